@@ -1,0 +1,71 @@
+# Shared build settings and the two helpers every folder uses.
+
+add_library(talvo_settings INTERFACE)
+target_compile_features(talvo_settings INTERFACE cxx_std_20)
+target_compile_options(talvo_settings INTERFACE -Wall -Wextra $<$<BOOL:${TALVO_WERROR}>:-Werror>)
+target_compile_definitions(talvo_settings INTERFACE
+  QT_DISABLE_DEPRECATED_UP_TO=0x060400
+  QT_NO_CAST_FROM_BYTEARRAY
+  QT_USE_QSTRINGBUILDER)
+target_include_directories(talvo_settings INTERFACE ${PROJECT_SOURCE_DIR})
+
+# Precompiled Qt headers. Each target gets its own (Qt's per-module defines
+# differ between targets, which rules out sharing one).
+set(TALVO_PCH_HEADERS
+  <QString> <QStringList> <QVariant> <QDateTime> <QList> <QHash> <QMap> <QByteArray>
+  <memory> <vector> <string> <functional> <optional> <stdexcept>)
+function(talvo_pch target)
+  target_precompile_headers(${target} PRIVATE ${TALVO_PCH_HEADERS})
+endfunction()
+
+# talvo_library(NAME <target> [UI] [DIR <folder>] [LIBS ...])
+# Builds every .cpp below DIR (default: the current folder) into one static library.
+# A logic library may not link Qt Widgets; a UI library (UI) may.
+function(talvo_library)
+  cmake_parse_arguments(A "UI" "NAME;DIR" "LIBS;EXCLUDE" ${ARGN})
+  if(NOT A_DIR)
+    set(A_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${A_DIR}/*.cpp ${A_DIR}/*.h)
+  foreach(ex IN LISTS A_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${ex}")
+  endforeach()
+  add_library(${A_NAME} STATIC ${srcs})
+  target_link_libraries(${A_NAME} PUBLIC talvo_settings ${A_LIBS})
+  talvo_pch(${A_NAME})
+  if(NOT A_UI)
+    foreach(lib IN LISTS A_LIBS)
+      if(lib MATCHES "Widgets|PrintSupport|_ui$")
+        message(FATAL_ERROR "${A_NAME} is a logic library and may not link ${lib}")
+      endif()
+    endforeach()
+  endif()
+endfunction()
+
+# talvo_test(NAME <exe> DIR <folder> LIBS ... [DB] [UI])
+# One GoogleTest executable per library, built from every .cpp in DIR.
+# DB: the test needs the throwaway PostgreSQL cluster of the run.
+# UI: the test needs a QApplication (run offscreen).
+function(talvo_test)
+  cmake_parse_arguments(A "DB;UI" "NAME;DIR" "LIBS" ${ARGN})
+  if(NOT A_DIR)
+    set(A_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${A_DIR}/*.cpp ${A_DIR}/*.h)
+  add_executable(${A_NAME} ${srcs})
+  if(A_UI)
+    set(main talvo_test_main_ui)
+  else()
+    set(main talvo_test_main)
+  endif()
+  target_link_libraries(${A_NAME} PRIVATE talvo_testsupport ${main} ${A_LIBS} GTest::gtest GTest::gmock)
+  talvo_pch(${A_NAME})
+  target_compile_options(${A_NAME} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/Printers.h)
+  add_test(NAME ${A_NAME} COMMAND ${A_NAME})
+  set(env "QT_QPA_PLATFORM=offscreen" "TALVO_TEST_PGHOST=${TALVO_TEST_PGHOST}"
+          "TALVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "LC_ALL=C.UTF-8")
+  set_tests_properties(${A_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+  if(A_DB)
+    set_tests_properties(${A_NAME} PROPERTIES FIXTURES_REQUIRED talvo_db)
+  endif()
+endfunction()

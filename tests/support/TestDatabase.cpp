@@ -1,0 +1,68 @@
+#include "tests/support/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace talvo::test {
+
+sql::ServerAddress testServer()
+{
+    sql::ServerAddress s;
+    s.host = qEnvironmentVariable("TALVO_TEST_PGHOST");
+    s.user = QStringLiteral("postgres");
+    return s;
+}
+
+bool testServerAvailable()
+{
+    return !qEnvironmentVariableIsEmpty("TALVO_TEST_PGHOST");
+}
+
+TestDatabase::TestDatabase(const QString &suiteName)
+{
+    static int counter = 0;
+    m_name = QStringLiteral("t_%1_%2_%3").arg(suiteName.toLower()).arg(::getpid()).arg(++counter);
+    if (!testServerAvailable())
+        throw std::runtime_error("TALVO_TEST_PGHOST is not set: run the tests through ctest");
+    sql::createDatabaseIfMissing(testServer(), m_name, QString(), templateDatabaseName());
+}
+
+TestDatabase::~TestDatabase()
+{
+    for (const QString &c : m_connections) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(c, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(c);
+    }
+    try {
+        sql::dropDatabase(testServer(), m_name);
+    } catch (...) {
+        // The cluster is thrown away at the end of the run anyway.
+    }
+}
+
+QSqlDatabase TestDatabase::connection(const QString &connectionName)
+{
+    const QString name = connectionName.isEmpty() ? m_name : connectionName;
+    if (QSqlDatabase::contains(name))
+        return QSqlDatabase::database(name);
+    m_connections << name;
+    return sql::openConnection(name, testServer(), m_name);
+}
+
+void TestDatabase::exec(const QString &sqlText)
+{
+    QSqlDatabase db = connection();
+    QSqlQuery q(db);
+    if (!q.exec(sqlText))
+        ADD_FAILURE() << "SQL failed: " << q.lastError().text().toStdString() << "\n" << sqlText.toStdString();
+}
+
+} // namespace talvo::test

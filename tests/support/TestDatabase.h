@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include "platform/sql/DbScript.h"
+
+namespace talvo::test {
+
+// The throwaway cluster of this test run (started by the talvo_db fixture).
+sql::ServerAddress testServer();
+bool testServerAvailable();
+
+// A fresh database cloned from the run's template, dropped on destruction.
+// Give each test suite one (a static in SetUpTestSuite or a fixture member).
+class TestDatabase final {
+public:
+    explicit TestDatabase(const QString &suiteName);
+    ~TestDatabase();
+    TestDatabase(const TestDatabase &) = delete;
+    TestDatabase &operator=(const TestDatabase &) = delete;
+
+    QString name() const { return m_name; }
+    // A connection to it, opened on first use under `connectionName`.
+    QSqlDatabase connection(const QString &connectionName = QString());
+    // Runs PostgreSQL's own SQL directly (fixture rows, checks); fails the test on error.
+    void exec(const QString &sql);
+
+private:
+    QString m_name;
+    QStringList m_connections;
+};
+
+// Name of the template database every test database is cloned from.
+inline QString templateDatabaseName()
+{
+    return QStringLiteral("talvo_template");
+}
+
+} // namespace talvo::test
