@@ -51,16 +51,19 @@ function(talvo_library)
   endif()
 endfunction()
 
-# talvo_test(NAME <exe> DIR <folder> LIBS ... [DB] [UI])
+# talvo_test(NAME <exe> DIR <folder> LIBS ... [EXCLUDE regex...] [DB] [UI])
 # One GoogleTest executable per library, built from every .cpp in DIR.
 # DB: the test needs the throwaway PostgreSQL cluster of the run.
 # UI: the test needs a QApplication (run offscreen).
 function(talvo_test)
-  cmake_parse_arguments(A "DB;UI" "NAME;DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "DB;UI" "NAME;DIR" "LIBS;EXCLUDE" ${ARGN})
   if(NOT A_DIR)
     set(A_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${A_DIR}/*.cpp ${A_DIR}/*.h)
+  foreach(ex IN LISTS A_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${ex}")
+  endforeach()
   set(cpps ${srcs})
   list(FILTER cpps INCLUDE REGEX "\\.cpp$")
   if(NOT cpps)
