@@ -129,7 +129,7 @@ QString LocalServer::binDir()
 
 QString LocalServer::defaultBaseDir()
 {
-    if (runningAsRoot()) {
+    if (runningAsRoot() && qEnvironmentVariableIsEmpty("XDG_DATA_HOME")) {
         // Root's home is closed to other users; the server's own user must
         // reach its folder.
         return QStringLiteral("/var/lib/talvo/local");
