@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace talvo::sql {
+
+// A failure reported by the server, classified by SQLSTATE (the session fixes
+// the server's message language, so classification never reads message text).
+// what() is the server message followed by the program's statement text.
+class SqlError : public std::runtime_error {
+public:
+    enum class Kind { UniqueViolation, ForeignKeyViolation, SerializationFailure, LostConnection, Other };
+
+    SqlError(Kind kind, QString sqlState, QString statement, QString serverMessage);
+    Kind kind() const { return m_kind; }
+    QString sqlState() const { return m_sqlState; } // five characters, empty when unknown
+    QString statement() const { return m_statement; } // the program's own text (SQL Server dialect)
+    QString serverMessage() const { return m_serverMessage; }
+    // Kind of a SQLSTATE ("23505" unique, "23503" foreign key, "40001"/"40P01"
+    // serialization, class "08" and "57P01".."57P03" lost connection).
+    static Kind kindOf(const QString &sqlState);
+
+private:
+    Kind m_kind;
+    QString m_sqlState;
+    QString m_statement;
+    QString m_serverMessage;
+};
+
+// Named parameter values; names as the statement writes its markers, without
+// the ':' ("@Codigo", "PARAM_EMPRESA"), compared without regard to case.
+// A talvo::Currency value is bound exactly (as numeric text).
+using SqlParams = std::vector<std::pair<QString, QVariant>>;
+
+class SqlSession;
+
+// A statement prepared once and run many times with new values. Belongs to
+// the session that prepared it and must not outlive it.
+class SqlStatement final {
+public:
+    SqlStatement(const SqlStatement &) = delete;
+    SqlStatement &operator=(const SqlStatement &) = delete;
+    SqlStatement(SqlStatement &&) noexcept;
+    SqlStatement &operator=(SqlStatement &&) noexcept;
+    ~SqlStatement();
+
+    // Sets the value of every marker with that name; throws on an unknown name.
+    void bind(const QString &name, const QVariant &value);
+    void bind(const SqlParams &params);
+    // Runs with the values bound so far; the result rows are in query().
+    void exec();
+    // The result of the last exec (rows, record with column names).
+    QSqlQuery &query();
+    // Rows changed by the last exec (-1 for statements without a count).
+    int rowsAffected() const;
+    QString text() const; // the program's own text
+    QStringList parameterNames() const; // distinct names, first use order
+
+private:
+    friend class SqlSession;
+    struct Data;
+    explicit SqlStatement(std::unique_ptr<Data> d);
+    std::unique_ptr<Data> d;
+};
+
+// One session on the program's PostgreSQL database over a QPSQL connection.
+// Runs the program's SQL Server dialect through the translator.
+class SqlSession final {
+public:
+    struct Options {
+        QString applicationTitle; // application_name = title + " - " + login
+        QString login;
+        int commandTimeoutSeconds = 86400; // statement_timeout; 0 = no limit
+    };
+
+    // Works on `db` (a QPSQL connection, open or not); does not take ownership
+    // of the connection's name. An open connection is set up at once.
+    explicit SqlSession(QSqlDatabase db);
+    SqlSession(QSqlDatabase db, Options options);
+    ~SqlSession();
+    SqlSession(const SqlSession &) = delete;
+    SqlSession &operator=(const SqlSession &) = delete;
+
+    // Opens the connection when closed and runs the set-up; throws SqlError.
+    void open();
+    void close();
+    bool isOpen() const;
+    // The connect-time set-up (application name, time-out, message language,
+    // date style); runs again after every (re)connect.
+    void setUp();
+    QSqlDatabase database() const;
+    Options options() const;
+    // New time-out for this and every later statement (0 = no limit).
+    void setCommandTimeout(int seconds);
+
+    // Starts a transaction (level 1) or a savepoint inside one; returns the new level.
+    int BeginTrans();
+    // Ends the innermost level: releases its savepoint, or commits at level 1.
+    void CommitTrans();
+    // Undoes the innermost level: back to its savepoint, or rolls back at level 1.
+    void RollbackTrans();
+    bool InTransaction() const;
+    int transactionLevel() const;
+
+    // Runs one statement (or a parameterless batch) with named values; the
+    // rows of a SELECT are in the returned query. Throws SqlError.
+    QSqlQuery exec(const QString &tsql, const SqlParams &params = {});
+    // Runs a statement without rows; returns the rows affected (0 when none).
+    int execute(const QString &tsql, const SqlParams &params = {});
+    // First column of the first row, or an invalid QVariant when no row.
+    QVariant scalar(const QString &tsql, const SqlParams &params = {});
+    // Prepares a statement once for repeated runs (translated through the cache).
+    SqlStatement prepare(const QString &tsql);
+    // Rows affected by the last statement run through this session.
+    int rowsAffected() const;
+    // The identity value generated by the last insert of this session
+    // (SCOPE_IDENTITY()); invalid when none.
+    QVariant lastIdentity();
+
+private:
+    friend class SqlStatement;
+    void runGuarded(QSqlQuery &q, const QString &statementText, bool prepared);
+    [[noreturn]] void raise(const QSqlQuery &q, const QString &statementText) const;
+
+    QSqlDatabase m_db;
+    Options m_options;
+    int m_level = 0;
+    int m_rowsAffected = 0;
+};
+
+} // namespace talvo::sql

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace talvo::sql {
+
+// A statement the translator cannot turn into PostgreSQL. It is never sent
+// half-translated; the message names the construct and quotes the statement.
+class TranslationError : public std::runtime_error {
+public:
+    TranslationError(const QString &construct, const QString &statement);
+    QString construct() const { return m_construct; }
+    QString statement() const { return m_statement; }
+
+private:
+    QString m_construct;
+    QString m_statement;
+};
+
+// The PostgreSQL form of one statement text written in SQL Server's dialect.
+struct Translation {
+    // PostgreSQL text. Parameters are positional `?` markers (Qt's binding);
+    // a batch becomes several statements separated by ";\n".
+    QString sql;
+    // Marker names without the leading ':' ("@Codigo", "PARAM_EMPRESA"), in
+    // the order of the positional markers in `sql`; a name used twice is
+    // listed twice.
+    QStringList parameters;
+    // Number of statements in `sql`. A batch with parameters is refused, since
+    // PostgreSQL prepares one statement at a time.
+    int statementCount = 1;
+};
+
+// Translates `tsql`; each text is translated once and then served from a
+// process-wide cache (thread-safe). Throws TranslationError.
+Translation translate(const QString &tsql);
+// The same without the cache (tools, benchmarks).
+Translation translateUncached(const QString &tsql);
+// Empties the cache (tests, benchmarks).
+void clearTranslationCache();
+
+} // namespace talvo::sql
