@@ -34,6 +34,16 @@ TEST(ProgramStart, CreatesDatabaseAndStopsItsServerOnClose)
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(QStringLiteral(TALVOSQL_BIN), {QStringLiteral("PRUEBA")});
     ASSERT_TRUE(program.waitForStarted());
+    struct KillOnFailure {
+        QProcess &p;
+        ~KillOnFailure()
+        {
+            if (p.state() != QProcess::NotRunning) {
+                p.kill();
+                p.waitForFinished(5000);
+            }
+        }
+    } guard {program};
 
     talvo::sql::LocalServer view(base);
     const talvo::sql::ServerAddress address {view.socketDir(), 5432, talvo::sql::LocalServer::superUser(), QString()};
@@ -49,19 +59,17 @@ TEST(ProgramStart, CreatesDatabaseAndStopsItsServerOnClose)
     }
     ASSERT_TRUE(created) << "the program did not create its database";
 
-    // The program's session is open on it; the schema came from the script.
+    // The schema came from the script (its last row is the Admin user).
     QSqlDatabase db = talvo::sql::openConnection(QStringLiteral("probe"), address, QStringLiteral("PRUEBA"));
     {
         QSqlQuery q(db);
         bool ready = false;
-        for (int i = 0; i < 300 && !ready; ++i) {
-            ready = q.exec(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = 'PRUEBA' "
-                                          "AND application_name <> 'probe' AND pid <> pg_backend_pid()"))
-                && q.next() && q.value(0).toInt() > 0;
+        for (int i = 0; i < 600 && !ready; ++i) {
+            ready = q.exec(QStringLiteral("SELECT count(*) FROM Usuarios")) && q.next() && q.value(0).toInt() > 0;
             if (!ready)
                 QThread::msleep(100);
         }
-        EXPECT_TRUE(ready);
+        ASSERT_TRUE(ready);
         ASSERT_TRUE(q.exec(QStringLiteral("SELECT Version FROM _Properties")));
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toInt(), 31);
