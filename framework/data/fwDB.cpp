@@ -1,0 +1,223 @@
+#include "framework/data/fwDB.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSqlError>
+#include <atomic>
+
+#include "framework/data/fwSession.h"
+#include "platform/sql/LocalServer.h"
+#include "platform/sql/SqlSession.h"
+
+namespace talvo {
+
+namespace {
+
+QMutex embeddedMutex;
+QString embeddedHost;
+
+QString newConnectionName()
+{
+    static std::atomic<int> counter {0};
+    return QStringLiteral("TfwConnection-%1").arg(++counter);
+}
+
+// Keeps the password out of any text that may be shown or logged.
+QString withoutSecret(QString text, const QString &secret)
+{
+    if (!secret.isEmpty())
+        text.replace(secret, QStringLiteral("****"));
+    return text;
+}
+
+} // namespace
+
+TfwConnection::TfwConnection(QObject *owner)
+    : QObject(owner)
+    , m_connectionName(newConnectionName())
+{
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+    sql::SqlSession::Options options;
+    options.applicationTitle = ConnectionAppName;
+    options.commandTimeoutSeconds = DefaultCommandTimeout;
+    m_session = std::make_unique<sql::SqlSession>(m_db, options);
+    m_mode = TConnectMode::Unknown;
+    m_cursorLocation = TCursorLocation::Client;
+    m_commandTimeout = DefaultCommandTimeout;
+    m_defaultDatabase = DBName;
+    m_userId = DBUserId;
+    m_serverName = DBServerName;
+    BuildConnectionString();
+}
+
+TfwConnection::~TfwConnection()
+{
+    if (m_db.isOpen())
+        m_db.close();
+    m_session.reset();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void TfwConnection::BuildConnectionString()
+{
+    QString s = QStringLiteral("Provider=") + Provider() + u';';
+    if (m_userId.isEmpty())
+        s += QStringLiteral("Integrated Security=SSPI;");
+    s += QStringLiteral("Persist Security Info=False;");
+    s += QStringLiteral("Initial Catalog=") + m_defaultDatabase;
+    s += QStringLiteral(";App=") + ConnectionAppName + u';';
+    if (!m_userId.isEmpty())
+        s += QStringLiteral("User ID=") + m_userId + u';';
+    if (!m_serverName.isEmpty())
+        s += QStringLiteral("Data Source=") + m_serverName;
+    m_connectionString = s;
+}
+
+void TfwConnection::Open()
+{
+    if (Connected())
+        return;
+    BuildConnectionString();
+    const sql::ServerAddress address = ServerAddressFor(m_serverName, m_userId);
+    m_db.setHostName(address.host);
+    m_db.setPort(address.port);
+    m_db.setUserName(address.user);
+    m_db.setDatabaseName(m_defaultDatabase);
+    m_db.setConnectOptions(
+        m_connectionTimeout > 0 ? QStringLiteral("connect_timeout=%1").arg(m_connectionTimeout) : QString());
+    const QString password = SupplyPassword();
+    // open(user, password) hands the password over without keeping it.
+    if (!m_db.open(address.user, password)) {
+        const QSqlError e = m_db.lastError();
+        throw sql::SqlError(
+            sql::SqlError::Kind::LostConnection, e.nativeErrorCode(), QString(), withoutSecret(e.text(), password));
+    }
+    try {
+        m_session->setCommandTimeout(m_commandTimeout);
+        m_session->setUp();
+        AfterConnectSetArithAbort();
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+void TfwConnection::AfterConnectSetArithAbort()
+{
+    m_session->execute(QStringLiteral("SET ARITHABORT ON"));
+}
+
+QString TfwConnection::SupplyPassword() const
+{
+    return DBPassword;
+}
+
+void TfwConnection::Close()
+{
+    m_session->close();
+    if (m_db.isOpen())
+        m_db.close();
+}
+
+bool TfwConnection::Connected() const
+{
+    return m_db.isOpen();
+}
+
+void TfwConnection::SetCommandTimeout(int seconds)
+{
+    m_commandTimeout = seconds;
+    m_session->setCommandTimeout(seconds);
+}
+
+void TfwConnection::SetMode(quint8 code)
+{
+    const int c = code & 0x7F;
+    m_mode = (c >= 1 && c <= 7) ? static_cast<TConnectMode>(c) : TConnectMode::Unknown;
+}
+
+void TfwConnection::SetCursorLocation(quint8 code)
+{
+    m_cursorLocation = code == 1 ? TCursorLocation::Client : TCursorLocation::Server;
+}
+
+int TfwConnection::BeginTrans()
+{
+    return m_session->BeginTrans();
+}
+
+void TfwConnection::CommitTrans()
+{
+    m_session->CommitTrans();
+}
+
+void TfwConnection::RollbackTrans()
+{
+    m_session->RollbackTrans();
+}
+
+bool TfwConnection::InTransaction() const
+{
+    return m_session->InTransaction();
+}
+
+sql::SqlSession &TfwConnection::ADOConnection()
+{
+    return *m_session;
+}
+
+QSqlDatabase TfwConnection::Database() const
+{
+    return m_db;
+}
+
+QString TfwConnection::EmbeddedServerHost()
+{
+    {
+        QMutexLocker lock(&embeddedMutex);
+        if (!embeddedHost.isEmpty())
+            return embeddedHost;
+    }
+    return sql::LocalServer(sql::LocalServer::defaultBaseDir()).socketDir();
+}
+
+void TfwConnection::SetEmbeddedServerHost(const QString &socketFolder)
+{
+    QMutexLocker lock(&embeddedMutex);
+    embeddedHost = socketFolder;
+}
+
+sql::ServerAddress TfwConnection::ServerAddressFor(const QString &serverName, const QString &userId)
+{
+    sql::ServerAddress a;
+    a.user = userId;
+    const QString name = serverName.trimmed();
+    if (name.isEmpty() || name.compare(QStringLiteral("(local)"), Qt::CaseInsensitive) == 0) {
+        a.host = EmbeddedServerHost();
+        if (a.user.isEmpty())
+            a.user = sql::LocalServer::superUser();
+        return a;
+    }
+    QString host = name;
+    // A socket folder is a host as it stands.
+    if (!host.startsWith(u'/')) {
+        const qsizetype instance = host.indexOf(u'\\');
+        if (instance >= 0)
+            host.truncate(instance);
+        qsizetype sep = host.lastIndexOf(u',');
+        if (sep < 0 && host.count(u':') == 1)
+            sep = host.indexOf(u':');
+        if (sep >= 0) {
+            bool ok = false;
+            const int port = host.mid(sep + 1).trimmed().toInt(&ok);
+            if (ok && port > 0 && port < 65536)
+                a.port = port;
+            host = host.left(sep).trimmed();
+        }
+    }
+    a.host = host;
+    return a;
+}
+
+} // namespace talvo

@@ -1,0 +1,189 @@
+#include "framework/data/fwRegist.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSettings>
+#include <QStringList>
+
+namespace talvo {
+
+namespace {
+
+QMutex storageMutex;
+QString storageFile;
+
+QString defaultStorageFile()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("TALVO"), QStringLiteral("TALVOSQL"))
+        .fileName();
+}
+
+// "\Software\TALVO" -> "Software/TALVO": QSettings separates groups with '/'.
+QString groupPath(QString path)
+{
+    path.replace(u'\\', u'/');
+    QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    return parts.join(u'/');
+}
+
+} // namespace
+
+TfwApplicationRegistry::TfwApplicationRegistry(const QString &key)
+    : m_key(key)
+    , m_settings(std::make_unique<QSettings>(StorageFile(), QSettings::IniFormat))
+{
+}
+
+TfwApplicationRegistry::~TfwApplicationRegistry() = default;
+
+void TfwApplicationRegistry::SetStorageFile(const QString &fileName)
+{
+    QMutexLocker lock(&storageMutex);
+    storageFile = fileName;
+}
+
+QString TfwApplicationRegistry::StorageFile()
+{
+    {
+        QMutexLocker lock(&storageMutex);
+        if (!storageFile.isEmpty())
+            return storageFile;
+    }
+    return defaultStorageFile();
+}
+
+// The value's key is everything before the last backslash of key + "\" + name;
+// every operation addresses the part after it inside that key.
+TfwApplicationRegistry::Location TfwApplicationRegistry::locate(const QString &name) const
+{
+    const QString full = m_key + u'\\' + name;
+    const qsizetype cut = full.lastIndexOf(u'\\');
+    return {groupPath(full.left(cut)), full.mid(cut + 1)};
+}
+
+QString TfwApplicationRegistry::ReadString(const QString &name, const QString &defaultValue) const
+{
+    const Location loc = locate(name);
+    m_settings->sync();
+    const QVariant v = m_settings->value(loc.group + u'/' + loc.value);
+    if (!v.isValid() || v.typeId() == QMetaType::QByteArray)
+        return defaultValue;
+    return v.toString();
+}
+
+QByteArray TfwApplicationRegistry::ReadBinaryAsString(const QString &name) const
+{
+    const Location loc = locate(name);
+    m_settings->sync();
+    const QVariant v = m_settings->value(loc.group + u'/' + loc.value);
+    if (v.typeId() != QMetaType::QByteArray)
+        return {};
+    return v.toByteArray();
+}
+
+int TfwApplicationRegistry::ReadInteger(const QString &name, int defaultValue) const
+{
+    const Location loc = locate(name);
+    m_settings->sync();
+    const QVariant v = m_settings->value(loc.group + u'/' + loc.value);
+    if (!v.isValid() || v.typeId() == QMetaType::QByteArray)
+        return defaultValue;
+    bool ok = false;
+    const int result = v.toInt(&ok);
+    return ok ? result : defaultValue;
+}
+
+int TfwApplicationRegistry::ReadIntegerInRange(const QString &name, int minimum, int defaultValue, int maximum) const
+{
+    const int v = ReadInteger(name, defaultValue);
+    if ((minimum != 0 || maximum != 0) && (v < minimum || v > maximum))
+        return defaultValue;
+    return v;
+}
+
+void TfwApplicationRegistry::write(const QString &name, const QVariant &value)
+{
+    const Location loc = locate(name);
+    m_settings->setValue(loc.group + u'/' + loc.value, value);
+    m_settings->sync();
+}
+
+void TfwApplicationRegistry::WriteString(const QString &name, const QString &value)
+{
+    write(name, value);
+}
+
+void TfwApplicationRegistry::WriteStringAsBinary(const QString &name, const QByteArray &value)
+{
+    write(name, value.left(255));
+}
+
+void TfwApplicationRegistry::WriteBinary(const QString &name, const void *buffer, qsizetype size)
+{
+    write(name, QByteArray(static_cast<const char *>(buffer), size));
+}
+
+void TfwApplicationRegistry::WriteBinary(const QString &name, const QByteArray &value)
+{
+    write(name, value);
+}
+
+void TfwApplicationRegistry::WriteInteger(const QString &name, int value)
+{
+    write(name, value);
+}
+
+bool TfwApplicationRegistry::ValueExists(const QString &name) const
+{
+    if (name.isEmpty())
+        return false;
+    const Location loc = locate(name);
+    m_settings->sync();
+    return m_settings->contains(loc.group + u'/' + loc.value);
+}
+
+bool TfwApplicationRegistry::RestoreBounds(QRect &bounds) const
+{
+    static const QString position = QStringLiteral("Position");
+    if (!ValueExists(position))
+        return false;
+    bounds = BoundsFromText(ReadString(position, BoundsText(bounds)));
+    return true;
+}
+
+void TfwApplicationRegistry::SaveBounds(const QRect &bounds)
+{
+    WriteString(QStringLiteral("Position"), BoundsText(bounds));
+}
+
+QString TfwApplicationRegistry::BoundsText(const QRect &bounds)
+{
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(qMax(0, bounds.left()))
+        .arg(qMax(0, bounds.top()))
+        .arg(bounds.width())
+        .arg(bounds.height());
+}
+
+// A height of 50 or less is taken for a collapsed window once a top value is
+// read; width and height never fall under 10.
+QRect TfwApplicationRegistry::BoundsFromText(const QString &text)
+{
+    const QStringList parts = text.split(u' ');
+    auto number = [&](qsizetype i) { return parts.value(i).toInt(); };
+    const int left = qMax(0, number(0));
+    int top = 0;
+    int width = 10;
+    int height = 10;
+    if (parts.size() > 1)
+        top = qMax(0, number(1));
+    if (parts.size() > 2)
+        width = qMax(10, number(2));
+    if (parts.size() > 3)
+        height = qMax(10, number(3));
+    if (parts.size() > 1 && height <= 50)
+        height = 60;
+    return QRect(left, top, width, height);
+}
+
+} // namespace talvo
