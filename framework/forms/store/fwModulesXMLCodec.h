@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <functional>
+
+// The module-design file format, apart from any database: writing a file from
+// designs and reading one back into designs.
+namespace talvo {
+
+// One design of `_Modules` as it travels in a file.
+struct ModuleDesign {
+    QString id; // class name of the module
+    QString name;
+    int type = 0;
+    QString description;
+    QString object; // the design text
+};
+
+// One part of a file as the reader sees it. Text is the character data and
+// CDATA sections between two tags, joined and with entities resolved.
+struct XmlPart {
+    enum Kind { StartTag, EmptyTag, EndTag, Text };
+    Kind kind = Text;
+    QString name;
+    QList<QPair<QString, QString>> attributes;
+    QString text;
+
+    QString attribute(const QString &attributeName) const;
+};
+
+// The whole file text: UTF-8 declaration, root "TalvoModules", one
+// "TalvoModule" element per design. Lines end in CR LF.
+QByteArray modulesXmlText(const QList<ModuleDesign> &designs);
+// Writes the file; false with the reason in `error` when it cannot be written.
+bool writeModulesXml(const QString &fileName, const QList<ModuleDesign> &designs, QString *error = nullptr);
+
+// Text of a file's bytes: UTF-8 when declared so (or undeclared and valid
+// UTF-8), otherwise the Windows code page the older files were written in.
+QString decodeModulesXml(const QByteArray &bytes);
+// The parts of a file text. Lenient like the files it reads: older files
+// carry "&" and "<" unescaped in attribute values.
+QList<XmlPart> parseModulesXml(const QString &text);
+
+// Receives a design read from a file; returns whether it was stored.
+using DesignSink = std::function<bool(const QString &id, const QString &name, int type, const QString &object)>;
+
+// The three import walks over the parts of a file; each stores through `sink`.
+// Designs of `moduleId` (and of `designName` when given), stored with `kind`.
+bool importModuleDesignParts(
+    const QList<XmlPart> &parts, int kind, const QString &designName, const QString &moduleId, const DesignSink &sink);
+// Designs whose ID starts with `prefix`, with their own type (0..4); the count stored.
+int importDesignsByPrefixParts(const QList<XmlPart> &parts, const QString &prefix, const DesignSink &sink);
+// Every design with its own type (0..4); whether one was stored.
+bool importAllParts(const QList<XmlPart> &parts, const DesignSink &sink);
+
+// The parts of a file, or none when it is missing or unreadable.
+QList<XmlPart> readModulesXmlFile(const QString &fileName);
+
+} // namespace talvo
