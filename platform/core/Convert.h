@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <exception>
+
+#include "platform/core/FormatSettings.h"
+
+class QDate;
+class QDateTime;
+
+namespace talvo {
+
+// The platform's conversion error: a text that does not read as the number or
+// date asked for. The message is the one the user sees.
+class ConvertError : public std::exception {
+public:
+    explicit ConvertError(const QString &message)
+        : m_message(message)
+        , m_utf8(message.toUtf8())
+    {
+    }
+    const QString &message() const noexcept { return m_message; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+// Floating-point text: blanks around, an optional sign, digits with the
+// settings' decimal separator (no thousands separators), an optional exponent.
+bool TryStrToFloat(const QString &text, double *value, const FormatSettings &settings = formatSettings());
+double StrToFloat(const QString &text, const FormatSettings &settings = formatSettings());
+
+// Date text in the order of the short date format (day, month, year here),
+// parts joined by the settings' date separator. Two parts take the current
+// year; a year of one or two digits is read inside the century window. A date
+// may be followed by a blank and a time "h:n[:s[.zzz]]" with an optional AM/PM.
+bool TryStrToDateTime(const QString &text, QDateTime *value, const FormatSettings &settings = formatSettings());
+QDateTime StrToDateTime(const QString &text, const FormatSettings &settings = formatSettings());
+// As above, with no time part allowed.
+bool TryStrToDate(const QString &text, QDate *value, const FormatSettings &settings = formatSettings());
+QDate StrToDate(const QString &text, const FormatSettings &settings = formatSettings());
+
+// A two-digit year placed inside the settings' century window, for `currentYear`.
+int ExpandTwoDigitYear(int year, int currentYear, const FormatSettings &settings = formatSettings());
+
+} // namespace talvo
