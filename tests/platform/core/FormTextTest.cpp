@@ -1,0 +1,338 @@
+#include "platform/core/FormText.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "platform/core/Color.h"
+
+using talvo::FormClassRegistry;
+using talvo::FormCollection;
+using talvo::FormCollectionOf;
+using talvo::FormTextError;
+using talvo::readFormText;
+using talvo::TColor;
+using talvo::writeFormText;
+namespace colors = talvo::colors;
+
+class TTestFont : public QObject {
+    Q_OBJECT
+public:
+    enum Style { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+    Q_DECLARE_FLAGS(Styles, Style)
+    Q_FLAG(Styles)
+
+private:
+    Q_PROPERTY(talvo::TColor Color MEMBER m_color)
+    Q_PROPERTY(int Height MEMBER m_height)
+    Q_PROPERTY(QString Name MEMBER m_name)
+    Q_PROPERTY(Styles Style READ style WRITE setStyle)
+
+public:
+    Styles style() const { return m_style; }
+    void setStyle(Styles s) { m_style = s; }
+
+    TColor m_color = colors::clWindowText;
+    int m_height = -11;
+    QString m_name = QStringLiteral("Tahoma");
+    Styles m_style;
+};
+Q_DECLARE_OPERATORS_FOR_FLAGS(TTestFont::Styles)
+
+class TTestTitle : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption MEMBER m_caption)
+    Q_PROPERTY(TAlignment Alignment MEMBER m_alignment)
+public:
+    enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+    Q_ENUM(TAlignment)
+
+    QString m_caption;
+    TAlignment m_alignment = taLeftJustify;
+};
+
+class TTestColumn : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString FieldName MEMBER m_fieldName)
+    Q_PROPERTY(TTestTitle *Title READ title)
+    Q_PROPERTY(int Width MEMBER m_width)
+    Q_PROPERTY(bool Visible MEMBER m_visible)
+    Q_PROPERTY(talvo::TColor Color MEMBER m_color)
+public:
+    TTestTitle *title() { return &m_title; }
+
+    QString m_fieldName;
+    TTestTitle m_title;
+    int m_width = 64;
+    bool m_visible = true;
+    TColor m_color = colors::clWindow;
+};
+
+using TTestColumns = FormCollectionOf<TTestColumn>;
+
+class TTestChild : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int Tag MEMBER m_tag)
+    Q_PROPERTY(double Ratio MEMBER m_ratio)
+public:
+    int m_tag = 0;
+    double m_ratio = 1.0;
+};
+
+class TTestStore : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("FormTextAlways", "Oblong")
+    Q_PROPERTY(QString Caption MEMBER m_caption)
+    Q_PROPERTY(QStringList SQL MEMBER m_sql)
+    Q_PROPERTY(TTestFont *Font READ font)
+    Q_PROPERTY(talvo::FormCollection *Columns READ columns)
+    Q_PROPERTY(TOrientation Orientation MEMBER m_orientation)
+    Q_PROPERTY(bool Oblong MEMBER m_oblong)
+    Q_PROPERTY(talvo::TColor OblongColor MEMBER m_oblongColor)
+    Q_PROPERTY(int MarginLeft MEMBER m_marginLeft)
+    Q_PROPERTY(QString Transient MEMBER m_transient STORED false)
+public:
+    enum TOrientation { poDefault, poPortrait, poLandscape };
+    Q_ENUM(TOrientation)
+
+    TTestFont *font() { return &m_font; }
+    FormCollection *columns() { return &m_columns; }
+    TTestColumns &cols() { return m_columns; }
+
+    QString m_caption;
+    QStringList m_sql;
+    TTestFont m_font;
+    TTestColumns m_columns;
+    TOrientation m_orientation = poDefault;
+    bool m_oblong = true;
+    TColor m_oblongColor {0xEEEEEE};
+    int m_marginLeft = -1;
+    QString m_transient;
+};
+
+namespace {
+
+class FormText : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        FormClassRegistry::registerClass<TTestStore>();
+        FormClassRegistry::registerClass<TTestChild>();
+    }
+
+    // A store with a bit of everything the format has.
+    static void fill(TTestStore &s)
+    {
+        s.setObjectName(QStringLiteral("Store1"));
+        s.m_caption = QStringLiteral("Año 'x'\r\nB");
+        s.m_sql = {QStringLiteral("select *"), QStringLiteral("from T")};
+        s.m_font.m_name = QStringLiteral("Arial");
+        s.m_font.m_color = colors::clRed;
+        s.m_font.m_style = TTestFont::fsBold | TTestFont::fsItalic;
+        auto *c1 = s.cols().add();
+        c1->m_fieldName = QStringLiteral("Codigo");
+        c1->m_title.m_caption = QStringLiteral("Código");
+        c1->m_width = 80;
+        auto *c2 = s.cols().add();
+        c2->m_fieldName = QStringLiteral("Nombre");
+        c2->m_title.m_alignment = TTestTitle::taCenter;
+        c2->m_visible = false;
+        c2->m_color = TColor::fromRgb(255, 255, 196);
+        s.m_orientation = TTestStore::poLandscape;
+        s.m_transient = QStringLiteral("not streamed");
+        auto *child = new TTestChild;
+        child->setObjectName(QStringLiteral("Child1"));
+        child->m_tag = 7;
+        child->m_ratio = 0.25;
+        child->setParent(&s);
+    }
+};
+
+const char *const kExpected = "object Store1: TTestStore\r\n"
+                              "  Caption = 'A'#241'o ''x'''#13#10'B'\r\n"
+                              "  SQL.Strings = (\r\n"
+                              "    'select *'\r\n"
+                              "    'from T')\r\n"
+                              "  Font.Color = clRed\r\n"
+                              "  Font.Name = 'Arial'\r\n"
+                              "  Font.Style = [fsBold, fsItalic]\r\n"
+                              "  Columns = <\r\n"
+                              "    item\r\n"
+                              "      FieldName = 'Codigo'\r\n"
+                              "      Title.Caption = 'C'#243'digo'\r\n"
+                              "      Width = 80\r\n"
+                              "    end\r\n"
+                              "    item\r\n"
+                              "      FieldName = 'Nombre'\r\n"
+                              "      Title.Alignment = taCenter\r\n"
+                              "      Visible = False\r\n"
+                              "      Color = 12910591\r\n"
+                              "    end>\r\n"
+                              "  Orientation = poLandscape\r\n"
+                              "  Oblong = True\r\n"
+                              "  object Child1: TTestChild\r\n"
+                              "    Tag = 7\r\n"
+                              "    Ratio = 0.25\r\n"
+                              "  end\r\n"
+                              "end\r\n";
+
+TEST_F(FormText, WritesOnlyValuesThatDifferFromTheDefaults)
+{
+    TTestStore s;
+    fill(s);
+    EXPECT_EQ(writeFormText(&s), QString::fromUtf8(kExpected));
+}
+
+TEST_F(FormText, DefaultObjectWritesTheAlwaysPropertiesOnly)
+{
+    TTestStore s;
+    EXPECT_EQ(writeFormText(&s), QStringLiteral("object TTestStore\r\n  Oblong = True\r\nend\r\n"));
+}
+
+TEST_F(FormText, ReadsBackIntoAnEqualObject)
+{
+    TTestStore original;
+    fill(original);
+    TTestStore copy;
+    readFormText(writeFormText(&original), &copy);
+
+    EXPECT_EQ(copy.objectName(), QStringLiteral("Store1"));
+    EXPECT_EQ(copy.m_caption, original.m_caption);
+    EXPECT_EQ(copy.m_sql, original.m_sql);
+    EXPECT_EQ(copy.m_font.m_style, TTestFont::Styles(TTestFont::fsBold | TTestFont::fsItalic));
+    EXPECT_EQ(copy.m_font.m_color, colors::clRed);
+    ASSERT_EQ(copy.cols().count(), 2);
+    EXPECT_EQ(copy.cols().item(0)->m_title.m_caption, QStringLiteral("Código"));
+    EXPECT_EQ(copy.cols().item(1)->m_color, TColor::fromRgb(255, 255, 196));
+    EXPECT_FALSE(copy.cols().item(1)->m_visible);
+    EXPECT_EQ(copy.m_orientation, TTestStore::poLandscape);
+    EXPECT_TRUE(copy.m_transient.isEmpty());
+    auto *child = copy.findChild<TTestChild *>(QStringLiteral("Child1"));
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->m_tag, 7);
+    EXPECT_EQ(child->m_ratio, 0.25);
+    EXPECT_EQ(writeFormText(&copy), writeFormText(&original));
+}
+
+TEST_F(FormText, ReadingReplacesCollectionsAndReusesNamedChildren)
+{
+    TTestStore original;
+    fill(original);
+    TTestStore target;
+    fill(target);
+    target.cols().add()->m_fieldName = QStringLiteral("Extra");
+    target.m_sql << QStringLiteral("where 1=1");
+
+    readFormText(writeFormText(&original), &target);
+    EXPECT_EQ(target.cols().count(), 2);
+    EXPECT_EQ(target.m_sql.size(), 2);
+    EXPECT_EQ(target.findChildren<TTestChild *>().size(), 1);
+}
+
+TEST_F(FormText, LongAndSpecialStringsRoundTrip)
+{
+    const QString texts[] = {
+        QString(150, QLatin1Char('x')) + QStringLiteral("é"),
+        QStringLiteral("''"),
+        QStringLiteral("\t\x01 end"),
+        QStringLiteral("€ 1.234,50"),
+    };
+    for (const auto &t : texts) {
+        TTestStore s;
+        s.m_caption = t;
+        const QString text = writeFormText(&s);
+        TTestStore back;
+        readFormText(text, &back);
+        EXPECT_EQ(back.m_caption, t) << text.toStdString();
+    }
+    TTestStore s;
+    s.m_caption = QString(130, QLatin1Char('a'));
+    EXPECT_EQ(writeFormText(&s).count(QStringLiteral(" +\r\n")), 2);
+}
+
+TEST_F(FormText, ReadsThePlatformsOtherSpellings)
+{
+    // Hand-written text: LF line ends, any case, hexadecimal numbers, #$ codes,
+    // an unnamed root, an integer enumeration and an empty set.
+    const QString text = QStringLiteral("OBJECT TTestStore\n"
+                                        "  caption = 'a'#$41 + 'b'\n"
+                                        "  OblongColor = $00C4FFFF\n"
+                                        "  Orientation = 1\n"
+                                        "  Font.Style = []\n"
+                                        "  Font.Color = clBtnFace\n"
+                                        "  MarginLeft = -20\n"
+                                        "  Columns = <>\n"
+                                        "END\n");
+    TTestStore s;
+    s.m_font.m_style = TTestFont::fsBold;
+    s.cols().add();
+    readFormText(text, &s);
+    EXPECT_EQ(s.m_caption, QStringLiteral("aAb"));
+    EXPECT_EQ(s.m_oblongColor, TColor::fromRgb(255, 255, 196));
+    EXPECT_EQ(s.m_orientation, TTestStore::poPortrait);
+    EXPECT_EQ(s.m_font.m_style, TTestFont::Styles());
+    EXPECT_EQ(s.m_font.m_color, colors::clBtnFace);
+    EXPECT_EQ(s.m_marginLeft, -20);
+    EXPECT_EQ(s.cols().count(), 0);
+}
+
+struct BadText {
+    const char *text;
+    const char *message; // part of the error text
+};
+
+TEST_F(FormText, BadTextRaisesAClearError)
+{
+    const BadText cases[] = {
+        {"object S: TTestStore\r\n  object C: TNoSuchClass\r\n  end\r\nend\r\n", "clase TNoSuchClass no encontrada"},
+        {"object S: TTestStore\r\n  Colour = clRed\r\nend\r\n", "la propiedad Colour no existe en TTestStore"},
+        {"object S: TTestStore\r\n  Font.Size = 3\r\nend\r\n", "la propiedad Font.Size no existe en TTestFont"},
+        {"object S: TTestStore\r\n  Caption.Text = 'x'\r\nend\r\n", "la propiedad Caption no existe en TTestStore"},
+        {"object S: TTestStore\r\n  MarginLeft = 'x'\r\nend\r\n",
+            "línea 2): valor no válido para la propiedad MarginLeft"},
+        {"object S: TTestStore\r\n  Oblong = Yes\r\nend\r\n", "valor no válido para la propiedad Oblong"},
+        {"object S: TTestStore\r\n  Orientation = poSideways\r\nend\r\n",
+            "valor no válido para la propiedad Orientation"},
+        {"object S: TTestStore\r\n  Font.Style = [fsBold, fsShadow]\r\nend\r\n",
+            "valor no válido para la propiedad Font.Style"},
+        {"object S: TTestStore\r\n  OblongColor = clPink\r\nend\r\n", "valor no válido para la propiedad OblongColor"},
+        {"object S: TTestStore\r\n  Caption = 'open\r\nend\r\n", "cadena sin terminar"},
+        {"object S: TTestStore\r\n  Caption = 'x'\r\n", "falta 'end'"},
+        {"object S: TTestStore\r\n  Columns = <\r\n    item\r\n      Width = 3\r\n    end\r\nend\r\n",
+            "se esperaba 'item'"},
+        {"object S: TTestStore\r\n  Columns = < thing end >\r\nend\r\n", "se esperaba 'item'"},
+        {"object S: TTestStore\r\nend\r\nend\r\n", "texto después del último 'end'"},
+        {"S: TTestStore\r\nend\r\n", "se esperaba 'object'"},
+        {"", "se esperaba 'object'"},
+        {"object S: TTestStore\r\n  Caption ~ 'x'\r\nend\r\n", "carácter inesperado '~'"},
+        {"object S: TTestStore\r\n  Transient = 'x'\r\nend\r\n", "la propiedad Transient no existe"},
+    };
+    for (const auto &c : cases) {
+        TTestStore s;
+        try {
+            readFormText(QString::fromUtf8(c.text), &s);
+            ADD_FAILURE() << "no error for: " << c.text;
+        } catch (const FormTextError &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromUtf8(c.message)))
+                << "text: " << c.text << "\nerror: " << e.what();
+        }
+    }
+}
+
+TEST(FormTextColor, NamesAndNumbers)
+{
+    QString ident;
+    EXPECT_TRUE(talvo::ColorToIdent(TColor(0xFFFFFF), &ident));
+    EXPECT_EQ(ident, QStringLiteral("clWhite"));
+    EXPECT_TRUE(talvo::ColorToIdent(colors::clBtnFace, &ident));
+    EXPECT_EQ(ident, QStringLiteral("clBtnFace"));
+    EXPECT_FALSE(talvo::ColorToIdent(TColor(0xC4FFFF), &ident));
+    TColor c;
+    EXPECT_TRUE(talvo::IdentToColor(QStringLiteral("CLWINDOW"), &c));
+    EXPECT_EQ(c, colors::clWindow);
+    EXPECT_EQ(TColor::fromRgb(255, 255, 196).value, 0xC4FFFF);
+}
+
+} // namespace
+
+#include "FormTextTest.moc"
