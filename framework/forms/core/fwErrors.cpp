@@ -1,0 +1,202 @@
+#include "framework/forms/core/fwErrors.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "framework/data/fwExceptions.h"
+#include "framework/data/fwSession.h"
+#include "framework/forms/core/fwMessages.h"
+#include "platform/dataset/DatabaseError.h"
+#include "platform/sql/SqlSession.h"
+
+namespace talvo {
+
+namespace {
+
+QString g_logPath;
+std::function<QString()> g_moduleText;
+
+const QString kTechnical = QStringLiteral("\r\n\r\nDetalles Técnicos: \r\n");
+
+QString rowChangedText(const QString &message)
+{
+    return QStringLiteral("No es posible guardar los cambios porque los datos de esta ventana han sido previamente "
+                          "modificados por otra Tarea, Usuario o Ventana. \r\n\r\nCierre la ventana y reábrala para "
+                          "actualizar los datos y si es necesario vuelva a realizar las modificaciones.")
+        + kTechnical + message;
+}
+
+QString duplicateText(const QString &message)
+{
+    return QStringLiteral("Clave Duplicada. Existe otro registro con esta misma clave.\r\n\r\nNOTA: Si la clave la "
+                          "asignado automaticamente TALVO, asegurese que los contadores estan sincronizados "
+                          "correctamente.")
+        + kTechnical + message;
+}
+
+QString deleteBlockedText(const QString &message)
+{
+    return QStringLiteral("No es posible borrar este registro porque está siendo utilizado en otra tabla o "
+                          "módulo.\r\n\r\nPara poder borrarlo primero debera borrar todas las referencias de este "
+                          "registro en las otras tablas o módulos. ")
+        + kTechnical + message;
+}
+
+QString moduleText()
+{
+    if (!g_moduleText)
+        return QString();
+    try {
+        return g_moduleText();
+    } catch (...) {
+        return QString();
+    }
+}
+
+} // namespace
+
+EAccessViolation::EAccessViolation(const QString &message)
+    : std::runtime_error(message.toStdString())
+    , m_message(message)
+{
+}
+
+QString TranslateDatabaseErrorText(const QString &message)
+{
+    if (message.left(35) == QLatin1String("Row cannot be located for updating.")
+        || message.left(37) == QLatin1String("No se puede encontrar la fila para su"))
+        return rowChangedText(message);
+    const QString upper = message.toUpper();
+    if (upper.contains(QLatin1String("DUPLIC")))
+        return duplicateText(message);
+    if (upper.contains(QLatin1String("DELETE")) && upper.contains(QLatin1String("REFERE")))
+        return deleteBlockedText(message);
+    return message;
+}
+
+QString TranslateSqlError(const sql::SqlError &error)
+{
+    const QString message = QString::fromUtf8(error.what());
+    switch (error.kind()) {
+    case sql::SqlError::Kind::UniqueViolation:
+        return duplicateText(message);
+    case sql::SqlError::Kind::ForeignKeyViolation:
+        // Only a delete is blocked by references; an insert or update that
+        // names a missing row is a different fault and is shown as it is.
+        if (error.statement().trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive))
+            return deleteBlockedText(message);
+        return message;
+    case sql::SqlError::Kind::SerializationFailure:
+        return rowChangedText(message);
+    default:
+        return TranslateDatabaseErrorText(message);
+    }
+}
+
+TfwErrorReport ClassifyException(std::exception_ptr error)
+{
+    TfwErrorReport r;
+    if (!error)
+        return r;
+    try {
+        std::rethrow_exception(error);
+    } catch (const EAbort &) {
+        r.kind = TfwErrorKind::Silent;
+    } catch (const EStop &e) {
+        r.kind = TfwErrorKind::Business;
+        r.boxText = e.message();
+    } catch (const EfwException &e) {
+        r.kind = TfwErrorKind::Business;
+        r.boxText = e.message();
+    } catch (const EAccessViolation &e) {
+        r.kind = TfwErrorKind::AccessViolation;
+        r.boxText = QStringLiteral("Acceso a posición de memória invalida.");
+        r.logText = e.message();
+    } catch (const sql::SqlError &e) {
+        r.kind = TfwErrorKind::Database;
+        r.boxText = TranslateSqlError(e);
+    } catch (const dataset::DatabaseError &e) {
+        r.kind = TfwErrorKind::Database;
+        r.boxText = TranslateDatabaseErrorText(e.message());
+    } catch (const std::exception &e) {
+        r.kind = TfwErrorKind::Unexpected;
+        r.boxText = QString::fromUtf8(e.what());
+        r.logText = r.boxText;
+    } catch (...) {
+        r.kind = TfwErrorKind::Unexpected;
+        r.boxText = QStringLiteral("Error inesperado.");
+        r.logText = r.boxText;
+    }
+    return r;
+}
+
+void HandleApplicationException(std::exception_ptr error)
+{
+    try {
+        const TfwErrorReport r = ClassifyException(error);
+        if (r.kind == TfwErrorKind::Silent)
+            return;
+        ShowFrameworkMessage(r.boxText, QString(), mtError, MsgButtons({mbOK}), 1, true, 0, -1, -1);
+        if (!r.logText.isEmpty())
+            AppendErrorLog(r.logText);
+    } catch (...) {
+        // The handler is the last stop: nothing may escape it.
+    }
+}
+
+QString ErrorLogLine(const QDateTime &when, const QString &message, const QString &moduleTextValue)
+{
+    return when.toString(QStringLiteral("dd/MM/yy hh:mm")) + u' ' + message + QStringLiteral(" - Modulo: ")
+        + moduleTextValue;
+}
+
+QString ErrorLogPath()
+{
+    if (!g_logPath.isEmpty())
+        return g_logPath;
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    return program.absolutePath() + u'/' + program.completeBaseName() + QStringLiteral(".LOG");
+}
+
+void SetErrorLogPath(const QString &path)
+{
+    g_logPath = path;
+}
+
+void SetModuleTextProvider(std::function<QString()> provider)
+{
+    g_moduleText = std::move(provider);
+}
+
+QString ScrubSecrets(const QString &text)
+{
+    static const QRegularExpression assignment(
+        QStringLiteral("\\b(password|passwd|pwd|initialkey|dbpassword)(\\s*[=:]\\s*)(\"[^\"]*\"|'[^']*'|[^;\\s]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out = text;
+    out.replace(assignment, QStringLiteral("\\1\\2***"));
+    if (!DBPassword.isEmpty()) {
+        // The password itself, wherever it stands on its own.
+        const QRegularExpression literal(
+            QStringLiteral("(?<![\\w])") + QRegularExpression::escape(DBPassword) + QStringLiteral("(?![\\w])"));
+        out.replace(literal, QStringLiteral("***"));
+    }
+    return out;
+}
+
+void AppendErrorLog(const QString &message)
+{
+    try {
+        const QString line = ScrubSecrets(ErrorLogLine(QDateTime::currentDateTime(), message, moduleText()));
+        QFile file(ErrorLogPath());
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+            return;
+        file.write(line.toUtf8() + "\r\n");
+    } catch (...) {
+        // Logging never raises.
+    }
+}
+
+} // namespace talvo

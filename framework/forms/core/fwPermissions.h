@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+// Who may open which module window. Every window class either maps to an
+// entry of the module catalogue or is declared free (dialogs and lookups
+// that any user may open); a class that does neither is refused to everyone
+// but administrators.
+namespace talvo {
+
+// The logged-in user's group and rights, as the shell reads them at login.
+struct TfwUserRights {
+    QString groupName;
+    bool mayDesign = false; // PermisoDisenyar
+    bool mayDelete = false; // PermisoBorrar
+    bool isAdmin() const { return groupName.toUpper() == QLatin1String("ADMIN"); }
+    // By the column name of the right ("PermisoDisenyar", "PermisoBorrar").
+    bool hasRight(const QString &right) const;
+};
+TfwUserRights &CurrentUserRights();
+
+// One entry of the module catalogue, as the opener needs it.
+struct TfwCatalogueEntry {
+    QString code;
+    QString caption;
+    bool permitted = false;
+};
+// Looks a module code up in the catalogue the shell filled (ignoring case).
+using TfwCatalogueLookup = std::function<std::optional<TfwCatalogueEntry>(const QString &code)>;
+void SetModuleCatalogueLookup(TfwCatalogueLookup lookup);
+
+enum class TfwModuleAccess { Catalogue, Free };
+struct TfwModuleAccessRule {
+    TfwModuleAccess access = TfwModuleAccess::Catalogue;
+    QString catalogueCode; // empty: the class name without its first three characters
+    QString right; // a right the user must also hold (empty: none)
+};
+void DeclareModuleAccess(const QString &className, const TfwModuleAccessRule &rule);
+std::optional<TfwModuleAccessRule> ModuleAccessRule(const QString &className);
+
+// "TkvVE302" -> "VE302" (at most 100 characters).
+QString ModuleCodeOf(const QString &className);
+
+// Where a class name to open came from: the program itself, or typed by the user.
+enum class TfwOpenOrigin { Program, Typed };
+
+// Returns when the current user may open the window class; raises EStop otherwise.
+void CheckModulePermission(const QString &className, TfwOpenOrigin origin = TfwOpenOrigin::Program);
+
+} // namespace talvo

@@ -1,0 +1,141 @@
+#include "framework/forms/core/fwUserStore.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "platform/sql/SqlSession.h"
+
+namespace talvo {
+
+TfwModuleUserStore::TfwModuleUserStore(sql::SqlSession *session, const QString &moduleId, int user)
+    : m_session(session)
+    , m_moduleId(moduleId)
+    , m_user(user)
+{
+}
+
+QList<TfwModuleUserStore::Row> TfwModuleUserStore::select() const
+{
+    QList<Row> rows;
+    if (!m_session)
+        return rows;
+    QSqlQuery q = m_session->exec(
+        QStringLiteral("SELECT VarName, V_String, V_Integer, V_Object FROM _ModulesUser WHERE ID = @ID AND Usr = @Usr"),
+        {{QStringLiteral("@ID"), m_moduleId}, {QStringLiteral("@Usr"), m_user}});
+    while (q.next())
+        rows << Row {q.value(0).toString(), q.value(1), q.value(2), q.value(3)};
+    return rows;
+}
+
+void TfwModuleUserStore::Load(bool copyFromModel, int company)
+{
+    m_rows = select();
+    if (!m_rows.isEmpty() || !copyFromModel || m_user == ModelUser || m_user == CommonUser || !m_session)
+        return;
+    try {
+        m_session->execute(QStringLiteral("EXEC UsuarioCopiarParamsModelo @ModuloID, @EmpresaOrigen, @UsuarioOrigen, "
+                                          "@EmpresaDestino, @UsuarioDestino"),
+            {{QStringLiteral("@ModuloID"), m_moduleId}, {QStringLiteral("@EmpresaOrigen"), company},
+                {QStringLiteral("@UsuarioOrigen"), ModelUser}, {QStringLiteral("@EmpresaDestino"), company},
+                {QStringLiteral("@UsuarioDestino"), m_user}});
+    } catch (...) {
+        // Without the model's values the window simply uses its defaults.
+    }
+    m_rows = select();
+}
+
+const TfwModuleUserStore::Row *TfwModuleUserStore::find(const QString &name) const
+{
+    for (const Row &r : m_rows)
+        if (r.varName.compare(name, Qt::CaseInsensitive) == 0)
+            return &r;
+    return nullptr;
+}
+
+bool TfwModuleUserStore::Exists(const QString &name) const
+{
+    return find(name) != nullptr;
+}
+
+QString TfwModuleUserStore::ReadString(const QString &name, const QString &defaultValue) const
+{
+    const Row *r = find(name);
+    return r ? r->vString.toString() : defaultValue;
+}
+
+int TfwModuleUserStore::ReadInteger(const QString &name, int defaultValue) const
+{
+    const Row *r = find(name);
+    return r ? r->vInteger.toInt() : defaultValue;
+}
+
+bool TfwModuleUserStore::ReadBool(const QString &name, bool defaultValue) const
+{
+    return ReadInteger(name, defaultValue ? 1 : 0) != 0;
+}
+
+QString TfwModuleUserStore::ReadObjectText(const QString &name, const QString &defaultValue) const
+{
+    const Row *r = find(name);
+    return r ? r->vObject.toString() : defaultValue;
+}
+
+void TfwModuleUserStore::write(const QString &name, const char *column, const QVariant &value, bool onlyWhenDifferent)
+{
+    if (!m_session)
+        return;
+    const QString col = QString::fromLatin1(column);
+    Row *existing = const_cast<Row *>(find(name));
+    auto stored = [&](Row &r) -> QVariant & {
+        if (col == QLatin1String("V_String"))
+            return r.vString;
+        if (col == QLatin1String("V_Integer"))
+            return r.vInteger;
+        return r.vObject;
+    };
+    try {
+        if (existing) {
+            if (onlyWhenDifferent && stored(*existing).toString() == value.toString())
+                return;
+            m_session->execute(QStringLiteral("UPDATE _ModulesUser SET ") + col
+                    + QStringLiteral(" = @Value WHERE ID = @ID AND Usr = @Usr AND VarName = @VarName"),
+                {{QStringLiteral("@Value"), value}, {QStringLiteral("@ID"), m_moduleId},
+                    {QStringLiteral("@Usr"), m_user}, {QStringLiteral("@VarName"), existing->varName}});
+            ++m_writes;
+            stored(*existing) = value;
+        } else {
+            m_session->execute(QStringLiteral("INSERT INTO _ModulesUser (ID, Usr, VarName, ") + col
+                    + QStringLiteral(") VALUES (@ID, @Usr, @VarName, @Value)"),
+                {{QStringLiteral("@ID"), m_moduleId}, {QStringLiteral("@Usr"), m_user},
+                    {QStringLiteral("@VarName"), name}, {QStringLiteral("@Value"), value}});
+            ++m_writes;
+            Row r {name, {}, {}, {}};
+            stored(r) = value;
+            m_rows << r;
+        }
+    } catch (...) {
+        // A failing write never disturbs the window; the stored value stays as it was.
+    }
+}
+
+void TfwModuleUserStore::WriteString(const QString &name, const QString &value)
+{
+    write(name, "V_String", value, m_user != CommonUser);
+}
+
+void TfwModuleUserStore::WriteObjectText(const QString &name, const QString &value)
+{
+    write(name, "V_Object", value, m_user != CommonUser);
+}
+
+void TfwModuleUserStore::WriteInteger(const QString &name, int value)
+{
+    write(name, "V_Integer", value, false);
+}
+
+void TfwModuleUserStore::WriteBool(const QString &name, bool value)
+{
+    WriteInteger(name, value ? 1 : 0);
+}
+
+} // namespace talvo

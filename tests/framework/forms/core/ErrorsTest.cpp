@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include "framework/data/fwExceptions.h"
+#include "framework/data/fwSession.h"
+#include "framework/forms/core/fwErrors.h"
+#include "framework/forms/core/fwMessages.h"
+#include "platform/sql/SqlSession.h"
+
+using namespace talvo;
+
+namespace {
+
+const QString kDup = QStringLiteral("Clave Duplicada. Existe otro registro con esta misma clave.");
+const QString kRow = QStringLiteral("No es posible guardar los cambios porque los datos de esta ventana han sido");
+const QString kRef = QStringLiteral("No es posible borrar este registro porque está siendo utilizado");
+const QString kTech = QStringLiteral("\r\n\r\nDetalles Técnicos: \r\n");
+
+class ErrorHandlerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        SetErrorLogPath(m_dir.filePath(QStringLiteral("TALVOsql.LOG")));
+        SetModuleTextProvider(nullptr);
+        SetDefaultMessageCaption(QStringLiteral("TALVO sql"));
+    }
+    void TearDown() override
+    {
+        SetErrorLogPath(QString());
+        SetModuleTextProvider(nullptr);
+        SetDefaultMessageCaption(QString());
+        DBPassword.clear();
+    }
+    QStringList logLines() const
+    {
+        QFile f(m_dir.filePath(QStringLiteral("TALVOsql.LOG")));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        const QString all = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(all.isEmpty() || all.endsWith(QStringLiteral("\r\n")));
+        return all.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+    template<class E> void handle(const E &e)
+    {
+        try {
+            throw e;
+        } catch (...) {
+            HandleApplicationException(std::current_exception());
+        }
+    }
+    TfwScriptedMessages boxes;
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST(DatabaseErrorText, WordRules)
+{
+    struct Case {
+        QString message;
+        QString startsWith; // empty: shown unchanged
+    };
+    const Case cases[] = {
+        {QStringLiteral("Row cannot be located for updating. Some values may have been changed"), kRow},
+        {QStringLiteral("No se puede encontrar la fila para su actualización"), kRow},
+        {QStringLiteral("duplicate key value violates unique constraint \"pk\""), kDup},
+        {QStringLiteral("Infracción de la restricción: clave DUPLICADA"), kDup},
+        {QStringLiteral("The DELETE statement conflicted with the REFERENCE constraint"), kRef},
+        {QStringLiteral("The DELETE statement failed"), QString()},
+        {QStringLiteral("Columna desconocida"), QString()},
+    };
+    for (const Case &c : cases) {
+        const QString text = TranslateDatabaseErrorText(c.message);
+        if (c.startsWith.isEmpty()) {
+            EXPECT_EQ(text, c.message);
+        } else {
+            EXPECT_TRUE(text.startsWith(c.startsWith)) << text;
+            EXPECT_TRUE(text.endsWith(kTech + c.message)) << text;
+        }
+    }
+}
+
+TEST(DatabaseErrorText, ServerErrorsByTheirKind)
+{
+    using K = sql::SqlError::Kind;
+    const sql::SqlError dup(K::UniqueViolation, QStringLiteral("23505"), QStringLiteral("INSERT INTO A"),
+        QStringLiteral("llave duplicada viola restricción"));
+    EXPECT_TRUE(TranslateSqlError(dup).startsWith(kDup));
+    const sql::SqlError delFk(K::ForeignKeyViolation, QStringLiteral("23503"),
+        QStringLiteral("  delete FROM Clientes WHERE Codigo = @Codigo"),
+        QStringLiteral("violates foreign key constraint"));
+    EXPECT_TRUE(TranslateSqlError(delFk).startsWith(kRef));
+    // A missing referenced row on insert is not a blocked delete.
+    const sql::SqlError insFk(K::ForeignKeyViolation, QStringLiteral("23503"), QStringLiteral("INSERT INTO A"),
+        QStringLiteral("violates foreign key constraint"));
+    EXPECT_EQ(TranslateSqlError(insFk), QString::fromUtf8(insFk.what()));
+    const sql::SqlError ser(K::SerializationFailure, QStringLiteral("40001"), QStringLiteral("UPDATE A"),
+        QStringLiteral("could not serialize access"));
+    EXPECT_TRUE(TranslateSqlError(ser).startsWith(kRow));
+}
+
+TEST_F(ErrorHandlerTest, EachKindShowsItsBoxAndOnlyUnexpectedOnesAreLogged)
+{
+    handle(dataset::Abort());
+    handle(EStop(QStringLiteral("Falta el cliente")));
+    handle(EfwException(QStringLiteral("Regla de negocio")));
+    handle(EfwDCError::forObject(QStringLiteral("duplicate key"), QStringLiteral("TdcClientes")));
+    handle(dataset::DatabaseError(QStringLiteral("Row cannot be located for updating. x")));
+    handle(EAccessViolation(QStringLiteral("Access violation at 0")));
+    handle(std::runtime_error("Algo inesperado"));
+
+    const QStringList shown = boxes.texts();
+    ASSERT_EQ(shown.size(), 6);
+    EXPECT_EQ(shown[0], QStringLiteral("Falta el cliente"));
+    EXPECT_EQ(shown[1], QStringLiteral("Regla de negocio"));
+    EXPECT_TRUE(shown[2].startsWith(kDup));
+    EXPECT_TRUE(shown[2].endsWith(QStringLiteral("duplicate key (Objeto:TdcClientes)")));
+    EXPECT_TRUE(shown[3].startsWith(kRow));
+    EXPECT_EQ(shown[4], QStringLiteral("Acceso a posición de memória invalida."));
+    EXPECT_EQ(shown[5], QStringLiteral("Algo inesperado"));
+    for (const TfwMessageRequest &m : boxes.messages) {
+        EXPECT_EQ(m.type, mtError);
+        EXPECT_EQ(m.buttons, MsgButtons({mbOK}));
+        EXPECT_EQ(m.caption, QStringLiteral("TALVO sql"));
+        EXPECT_TRUE(m.beep);
+    }
+
+    const QStringList log = logLines();
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_TRUE(log[0].endsWith(QStringLiteral(" Access violation at 0 - Modulo: "))) << log[0];
+    EXPECT_TRUE(log[1].endsWith(QStringLiteral(" Algo inesperado - Modulo: "))) << log[1];
+}
+
+TEST_F(ErrorHandlerTest, LogLineNamesTheActiveModule)
+{
+    SetModuleTextProvider([] { return QStringLiteral("TkvVE302 (Albaranes)"); });
+    handle(std::runtime_error("fallo"));
+    SetModuleTextProvider([]() -> QString { throw std::runtime_error("no window"); });
+    handle(std::runtime_error("otro"));
+    const QStringList log = logLines();
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_TRUE(log[0].endsWith(QStringLiteral(" fallo - Modulo: TkvVE302 (Albaranes)")));
+    EXPECT_TRUE(log[1].endsWith(QStringLiteral(" otro - Modulo: ")));
+    EXPECT_EQ(ErrorLogLine(QDateTime(QDate(2024, 1, 31), QTime(9, 5)), QStringLiteral("m"), QStringLiteral("X")),
+        QStringLiteral("31/01/24 09:05 m - Modulo: X"));
+}
+
+TEST_F(ErrorHandlerTest, LogNeverHoldsPasswords)
+{
+    DBPassword = QStringLiteral("s3cr3t!");
+    handle(std::runtime_error("connect failed: Password=s3cr3t!;User ID=sa"));
+    handle(std::runtime_error("login with pwd='abc def' refused"));
+    handle(std::runtime_error("password authentication failed, s3cr3t! was wrong"));
+    const QString all = logLines().join(u'\n');
+    EXPECT_FALSE(all.contains(QStringLiteral("s3cr3t")));
+    EXPECT_FALSE(all.contains(QStringLiteral("abc def")));
+    EXPECT_TRUE(all.contains(QStringLiteral("User ID=sa")));
+}
+
+TEST_F(ErrorHandlerTest, UnwritableLogIsIgnored)
+{
+    SetErrorLogPath(QStringLiteral("/nonexistent-folder/x/TALVOsql.LOG"));
+    handle(std::runtime_error("fallo"));
+    EXPECT_EQ(boxes.messages.size(), 1);
+}
+
+TEST(ErrorLogPath, NamedAfterTheProgramWithLogExtension)
+{
+    SetErrorLogPath(QString());
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    EXPECT_EQ(ErrorLogPath(), program.absolutePath() + u'/' + program.completeBaseName() + QStringLiteral(".LOG"));
+}
