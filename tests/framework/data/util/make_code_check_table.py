@@ -1,0 +1,173 @@
+#!/usr/bin/python3
+"""Writes fwCodeChecksTable.h: codes with python3-stdnum's verdict on each.
+
+Run by hand when the table needs to change (the tests never run Python):
+    /usr/bin/python3 make_code_check_table.py > fwCodeChecksTable.h
+Only codes where our rules and stdnum's agree go into the table; the known
+differences are tested on their own in fwCodeChecksTest.cpp.
+"""
+import random
+
+from stdnum import ean, iban
+from stdnum.es import ccc, nif
+from stdnum.eu import at_02
+
+rnd = random.Random(20261217)
+
+
+def digits(n):
+    return ''.join(rnd.choice('0123456789') for _ in range(n))
+
+
+def mutate(code):
+    # Change one digit to another digit.
+    positions = [i for i, c in enumerate(code) if c.isdigit()]
+    i = rnd.choice(positions)
+    new = rnd.choice([d for d in '0123456789' if d != code[i]])
+    return code[:i] + new + code[i + 1:]
+
+
+def emit(name, rows):
+    print('static const CodeCase %s[] = {' % name)
+    for code, valid in rows:
+        print('    {"%s", %s},' % (code, 'true' if valid else 'false'))
+    print('};')
+    print()
+
+
+# Bank account codes (CCC): all-digit codes.
+ccc_rows = []
+for _ in range(40):
+    base = digits(20)
+    good = base[:8] + ccc.calc_check_digits(base) + base[10:]
+    ccc_rows.append((good, ccc.is_valid(good)))
+    bad = mutate(good)
+    ccc_rows.append((bad, ccc.is_valid(bad)))
+
+# IBAN: Spanish ones from valid CCCs, and other countries' BBANs of the right length.
+BBANS = {'DE': lambda: digits(18), 'NL': lambda: 'ABNA' + digits(10), 'GB': lambda: 'NWBK' + digits(14),
+         'PT': lambda: digits(21), 'AT': lambda: digits(16), 'CH': lambda: digits(17)}
+iban_rows = []
+for i in range(60):
+    if i % 2 == 0:
+        b = digits(20)
+        bban = b[:8] + ccc.calc_check_digits(b) + b[10:]
+        country = 'ES'
+    else:
+        country = rnd.choice(sorted(BBANS))
+        bban = BBANS[country]()
+    code = country + iban.calc_check_digits(country + '00' + bban) + bban
+    if iban.is_valid(code):
+        iban_rows.append((code, True))
+    bad = mutate(code)
+    if not iban.is_valid(bad):
+        iban_rows.append((bad, False))
+# Written in groups of four, lower case too: both read these the same.
+spaced = []
+for code, valid in iban_rows[:8]:
+    grouped = ' '.join(code[i:i + 4] for i in range(0, len(code), 4))
+    spaced.append((grouped.lower() if len(spaced) % 2 else grouped, iban.is_valid(grouped)))
+iban_rows += spaced
+
+# IBAN check digits of Spanish accounts: (account, expected "ESnn").
+iban_digits = []
+for _ in range(20):
+    b = digits(20)
+    acc = b[:8] + ccc.calc_check_digits(b) + b[10:]
+    iban_digits.append((acc, 'ES' + iban.calc_check_digits('ES00' + acc)))
+
+# SEPA creditor identifiers: (national id, expected id with suffix "000").
+sepa = []
+for _ in range(20):
+    n = digits(8)
+    nid = n + 'TRWAGMYFPDXBNJZSQVHLCKE'[int(n) % 23]
+    expected = 'ES' + at_02.calc_check_digits('ES00000' + nid) + '000' + nid
+    assert at_02.is_valid(expected)
+    sepa.append((nid, expected))
+
+# Tax identifiers: DNI, NIE and CIF in the forms both accept, and wrong ones.
+LETTERS = 'TRWAGMYFPDXBNJZSQVHLCKE'
+tax_rows = []
+for _ in range(25):
+    n = digits(8)
+    good = n + LETTERS[int(n) % 23]
+    tax_rows.append((good, nif.is_valid(good)))
+    bad = n + rnd.choice([c for c in LETTERS if c != good[-1]])
+    tax_rows.append((bad, nif.is_valid(bad)))
+for _ in range(25):
+    x = rnd.choice('XYZ')
+    n = digits(7)
+    good = x + n + LETTERS[int('XYZ'.index(x).__str__() + n) % 23]
+    tax_rows.append((good, nif.is_valid(good)))
+    bad = mutate(good)
+    tax_rows.append((bad, nif.is_valid(bad)))
+
+
+def cif_control(body):
+    total = 0
+    for i, c in enumerate(body):
+        d = int(c)
+        if i % 2 == 0:
+            d *= 2
+            total += d // 10 + d % 10
+        else:
+            total += d
+    r = total % 10
+    return str((10 - r) % 10), 'JABCDEFGHI'[(10 - r) % 10]
+
+
+for _ in range(60):
+    first = rnd.choice('ABCDEFGHJNPQRSUVW')
+    body = digits(7)
+    digit, letter = cif_control(body)
+    control = letter if first in 'PQSW' else digit
+    good = first + body + control
+    tax_rows.append((good, nif.is_valid(good)))
+    wrong_digit = rnd.choice([d for d in '0123456789' if d != digit])
+    wrong_letter = rnd.choice([c for c in 'ABCDEFGHIJ' if c != letter])
+    bad = first + body + (wrong_letter if first in 'PQSW' else wrong_digit)
+    tax_rows.append((bad, nif.is_valid(bad)))
+for code in ['T1234567A', '1234567', 'B1234567', 'A12345678Z', 'I12345674', 'O12345674']:
+    tax_rows.append((code, nif.is_valid(code)))
+
+# EAN: the lengths stdnum knows (8, 12, 13, 14).
+ean_rows = []
+for _ in range(30):
+    n = rnd.choice([8, 12, 13, 14])
+    body = digits(n - 1)
+    good = body + ean.calc_check_digit(body)
+    ean_rows.append((good, ean.is_valid(good)))
+    bad = body + rnd.choice([d for d in '0123456789' if d != good[-1]])
+    ean_rows.append((bad, ean.is_valid(bad)))
+
+assert all(ccc.is_valid(c) == v for c, v in ccc_rows)
+print('// Generated by make_code_check_table.py from python3-stdnum %s; do not edit.' % __import__('stdnum').__version__)
+print('#pragma once')
+print()
+print('namespace {')
+print()
+print('struct CodeCase {')
+print('    const char *code;')
+print('    bool valid;')
+print('};')
+print()
+print('struct CodePair {')
+print('    const char *input;')
+print('    const char *expected;')
+print('};')
+print()
+emit('kCccCases', ccc_rows)
+emit('kIbanCases', iban_rows)
+emit('kTaxIdCases', tax_rows)
+emit('kEanCases', ean_rows)
+print('static const CodePair kIbanCheckDigitCases[] = {')
+for a, b in iban_digits:
+    print('    {"%s", "%s"},' % (a, b))
+print('};')
+print()
+print('static const CodePair kSepaCreditorCases[] = {')
+for a, b in sepa:
+    print('    {"%s", "%s"},' % (a, b))
+print('};')
+print()
+print('} // namespace')
