@@ -4,20 +4,15 @@
 
 namespace talvo {
 
-EfwBaseError::EfwBaseError(const QString &message)
-    : std::runtime_error(message.toStdString())
-    , m_message(message)
+EStop::EStop(const QString &message)
+    : m_message(message)
+    , m_utf8(message.toUtf8())
 {
 }
 
 void RaiseStop(const QString &message)
 {
     throw EStop(message);
-}
-
-const char *EAbort::what() const noexcept
-{
-    return "Operation aborted";
 }
 
 void Abort()

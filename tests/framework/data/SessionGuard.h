@@ -9,19 +9,25 @@ namespace talvo::test {
 struct SessionGuard {
     QString serverName = DBServerName;
     QString name = DBName;
-    QString userId = DBUserId;
+    QString dbUserId = DBUserId;
     QString password = DBPassword;
     QString appName = ConnectionAppName;
     int company = CurrentCompany;
+    QString companyName = CurrentCompanyName;
+    int userId = CurrentUserId;
+    QString userName = CurrentUserName;
     int timeout = DefaultCommandTimeout;
     ~SessionGuard()
     {
         DBServerName = serverName;
         DBName = name;
-        DBUserId = userId;
+        DBUserId = dbUserId;
         DBPassword = password;
         ConnectionAppName = appName;
         CurrentCompany = company;
+        CurrentCompanyName = companyName;
+        CurrentUserId = userId;
+        CurrentUserName = userName;
         DefaultCommandTimeout = timeout;
     }
 };

@@ -1,0 +1,106 @@
+#include "framework/data/fwDBNavigator.h"
+
+#include "framework/data/fwExceptions.h"
+
+namespace talvo {
+
+namespace {
+
+QVariantList asList(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QVariantList)
+        return v.toList();
+    if (v.typeId() == QMetaType::QStringList) {
+        QVariantList list;
+        for (const QString &s : v.toStringList())
+            list << s;
+        return list;
+    }
+    return {v};
+}
+
+bool isEmptyOperator(const QVariant &op)
+{
+    return op.isNull() || op.toString().isEmpty();
+}
+
+} // namespace
+
+TfwNavigatorStatement BuildNavigatorStatement(const QStringList &fieldNames, const QVariant &values,
+    const QVariant &operators, bool descending, const QString &tableName, bool perCompany, int company)
+{
+    TfwNavigatorStatement st;
+    const QVariantList vals = asList(values);
+    const QVariantList ops = asList(operators);
+    if (vals.size() != ops.size())
+        throw EfwException(QStringLiteral("Navigator Select Where: Invalid Number of Arguments"));
+    st.values = vals;
+
+    const QString direction = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    QStringList order;
+    for (const QString &f : fieldNames)
+        order << f + direction;
+
+    QStringList conditions;
+    if (!values.isNull()) {
+        for (int i = 0; i < fieldNames.size() && i < ops.size(); ++i) {
+            if (isEmptyOperator(ops[i]))
+                continue;
+            conditions << fieldNames[i] + u' ' + ops[i].toString() + QStringLiteral(" :@") + fieldNames[i];
+            st.parameterFields << i;
+        }
+    }
+    if (perCompany)
+        conditions << QStringLiteral(" Empresa = ") + QString::number(company);
+
+    st.lines << QStringLiteral("Select Top 1 ") + fieldNames.join(QStringLiteral(", "));
+    st.lines << QStringLiteral("   From ") + (tableName.contains(u' ') ? u'[' + tableName + u']' : tableName);
+    if (!conditions.isEmpty())
+        st.lines << QStringLiteral("   Where ") + conditions.join(QStringLiteral(" AND "));
+    st.lines << QStringLiteral("   Order By ") + order.join(QStringLiteral(", "));
+    return st;
+}
+
+void TfwDataSetItem::Assign(const TfwDataSetItem &other)
+{
+    if (m_collection)
+        m_collection->BeginUpdate();
+    m_dataSet = other.m_dataSet;
+    if (m_collection)
+        m_collection->EndUpdate();
+}
+
+TfwDataSetItem *TfwDataSetCollection::Add(dataset::DataSet *ds)
+{
+    m_items.push_back(std::make_unique<TfwDataSetItem>(this));
+    m_items.back()->SetDataSet(ds);
+    return m_items.back().get();
+}
+
+dataset::DataSet *TfwDataSetCollection::FindDataSet(const QString &name) const
+{
+    for (const auto &item : m_items) {
+        dataset::DataSet *ds = item->DataSet();
+        if (ds && ds->Name().compare(name, Qt::CaseInsensitive) == 0)
+            return ds;
+    }
+    return nullptr;
+}
+
+TCursorInspect::TCursorInspect(dataset::DataSet *ds)
+    : m_source(std::make_unique<dataset::DataSource>())
+{
+    m_source->setDataSet(ds);
+    setDataSource(m_source.get());
+    m_savedReadPosition = ds ? ds->readPosition() : -1;
+}
+
+// The row fields read is put back as it was, whatever window the caller used.
+TCursorInspect::~TCursorInspect()
+{
+    if (dataset::DataSet *ds = dataSet())
+        ds->setReadPosition(m_savedReadPosition >= 0 ? m_savedReadPosition : ds->currentPosition());
+    setDataSource(nullptr);
+}
+
+} // namespace talvo

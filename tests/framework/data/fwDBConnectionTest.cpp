@@ -1,0 +1,204 @@
+#include "framework/data/fwDB.h"
+
+#include <QSqlQuery>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include "framework/data/fwSession.h"
+#include "platform/sql/SqlSession.h"
+#include "tests/framework/data/SessionGuard.h"
+#include "tests/support/TestDatabase.h"
+
+using namespace talvo;
+
+namespace {
+
+// Records the password each connect is given.
+class RecordingConnection : public TfwConnection {
+public:
+    using TfwConnection::TfwConnection;
+    mutable QStringList supplied;
+
+protected:
+    QString SupplyPassword() const override
+    {
+        const QString p = TfwConnection::SupplyPassword();
+        supplied << p;
+        return p;
+    }
+};
+
+class ConnectionTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_db = new test::TestDatabase(QStringLiteral("fwconnection"));
+        s_db->exec(QStringLiteral("CREATE TABLE h6_trans (id int PRIMARY KEY, txt varchar(20) COLLATE es_ci)"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_db;
+        s_db = nullptr;
+    }
+    void SetUp() override
+    {
+        DBServerName = test::testServer().host;
+        DBUserId = test::testServer().user;
+        DBName = s_db->name();
+        DBPassword.clear();
+        s_db->exec(QStringLiteral("DELETE FROM h6_trans"));
+    }
+    static int count(TfwConnection &c, const QString &where = QStringLiteral("1=1"))
+    {
+        return c.ADOConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM h6_trans WHERE ") + where).toInt();
+    }
+
+    test::SessionGuard m_guard;
+    static test::TestDatabase *s_db;
+};
+test::TestDatabase *ConnectionTest::s_db = nullptr;
+
+TEST_F(ConnectionTest, OpensAndReopens)
+{
+    TfwConnection conn;
+    conn.Open();
+    ASSERT_TRUE(conn.Connected());
+    EXPECT_EQ(conn.ADOConnection().scalar(QStringLiteral("SELECT 1 + 1")).toInt(), 2);
+    EXPECT_EQ(conn.ADOConnection().scalar(QStringLiteral("SELECT current_database()")).toString(), s_db->name());
+
+    // Open on an open connection keeps the string.
+    const QString before = conn.ConnectionString();
+    conn.SetServerName(QStringLiteral("otro"));
+    conn.Open();
+    EXPECT_EQ(conn.ConnectionString(), before);
+
+    conn.Close();
+    EXPECT_FALSE(conn.Connected());
+    conn.SetServerName(DBServerName);
+    conn.Open();
+    EXPECT_TRUE(conn.Connected());
+    EXPECT_EQ(conn.ADOConnection().scalar(QStringLiteral("SELECT 3")).toInt(), 3);
+}
+
+TEST_F(ConnectionTest, PasswordIsHandedOverAtEachConnectOnly)
+{
+    DBPassword = QStringLiteral("primera");
+    RecordingConnection conn;
+    conn.Open();
+    const QString text = conn.ConnectionString();
+    conn.Close();
+    DBPassword = QStringLiteral("segunda");
+    conn.Open();
+    EXPECT_EQ(conn.supplied, (QStringList {QStringLiteral("primera"), QStringLiteral("segunda")}));
+    EXPECT_EQ(conn.ConnectionString(), text);
+    EXPECT_FALSE(conn.ConnectionString().contains(QStringLiteral("segunda")));
+    EXPECT_TRUE(conn.Database().password().isEmpty());
+}
+
+TEST_F(ConnectionTest, FailedConnectRaisesWithoutThePassword)
+{
+    DBServerName = QStringLiteral("/nonexistent/socket/dir");
+    DBPassword = QStringLiteral("MuySecreta");
+    TfwConnection conn;
+    conn.SetConnectionTimeout(2);
+    try {
+        conn.Open();
+        FAIL() << "connected to a missing server";
+    } catch (const sql::SqlError &e) {
+        EXPECT_FALSE(QString::fromUtf8(e.what()).contains(QStringLiteral("MuySecreta")));
+        EXPECT_FALSE(e.serverMessage().isEmpty());
+    }
+    EXPECT_FALSE(conn.Connected());
+}
+
+TEST_F(ConnectionTest, EmptyDefaultDatabaseIsTheLoginsOwn)
+{
+    TfwConnection conn;
+    conn.SetDefaultDatabase(QString());
+    conn.Open();
+    EXPECT_TRUE(conn.ConnectionString().contains(QStringLiteral("Initial Catalog=;App=")));
+    EXPECT_EQ(conn.ADOConnection().scalar(QStringLiteral("SELECT current_database()")).toString(), DBUserId);
+}
+
+TEST_F(ConnectionTest, NestedTransactionsWithAnInnerRollback)
+{
+    TfwConnection conn;
+    conn.Open();
+    auto &s = conn.ADOConnection();
+    EXPECT_FALSE(conn.InTransaction());
+    EXPECT_EQ(conn.BeginTrans(), 1);
+    s.execute(QStringLiteral("INSERT INTO h6_trans (id, txt) VALUES (1, 'exterior')"));
+    EXPECT_EQ(conn.BeginTrans(), 2);
+    s.execute(QStringLiteral("INSERT INTO h6_trans (id, txt) VALUES (2, 'interior')"));
+    EXPECT_EQ(count(conn), 2);
+    conn.RollbackTrans();
+    EXPECT_TRUE(conn.InTransaction());
+    EXPECT_EQ(count(conn), 1);
+    EXPECT_EQ(conn.BeginTrans(), 2);
+    s.execute(QStringLiteral("INSERT INTO h6_trans (id, txt) VALUES (3, 'otra')"));
+    conn.CommitTrans();
+    conn.CommitTrans();
+    EXPECT_FALSE(conn.InTransaction());
+
+    TfwConnection other;
+    other.Open();
+    EXPECT_EQ(count(other), 2);
+    EXPECT_EQ(count(other, QStringLiteral("id = 2")), 0);
+}
+
+TEST_F(ConnectionTest, AFailedStatementDoesNotPoisonTheTransaction)
+{
+    TfwConnection conn;
+    conn.Open();
+    auto &s = conn.ADOConnection();
+    conn.BeginTrans();
+    s.execute(QStringLiteral("INSERT INTO h6_trans (id, txt) VALUES (10, 'a')"));
+    EXPECT_THROW(s.execute(QStringLiteral("INSERT INTO h6_trans (id, txt) VALUES (10, 'duplicada')")), sql::SqlError);
+    s.execute(QStringLiteral("INSERT INTO h6_trans (id, txt) VALUES (11, 'b')"));
+    conn.CommitTrans();
+    EXPECT_EQ(count(conn), 2);
+}
+
+TEST_F(ConnectionTest, TwoThreadsWithTheirOwnConnections)
+{
+    // As the background reminder does: each thread creates and opens its own
+    // connection and works in its own transaction.
+    std::atomic<int> failures {0};
+    auto work = [&failures](int base) {
+        try {
+            TfwConnection conn;
+            conn.Open();
+            auto &s = conn.ADOConnection();
+            if (conn.BeginTrans() != 1)
+                ++failures;
+            for (int i = 0; i < 20; ++i)
+                s.execute(QStringLiteral("INSERT INTO h6_trans (id, txt) VALUES (:@id, 'hilo')"),
+                    {{QStringLiteral("@id"), base + i}});
+            if (s.scalar(QStringLiteral("SELECT COUNT(*) FROM h6_trans WHERE id >= :@a AND id < :@b"),
+                     {{QStringLiteral("@a"), base}, {QStringLiteral("@b"), base + 20}})
+                    .toInt()
+                != 20)
+                ++failures;
+            conn.CommitTrans();
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << e.what();
+            ++failures;
+        }
+    };
+    QThread *a = QThread::create(work, 1000);
+    QThread *b = QThread::create(work, 2000);
+    a->start();
+    b->start();
+    a->wait();
+    b->wait();
+    delete a;
+    delete b;
+    EXPECT_EQ(failures.load(), 0);
+    TfwConnection conn;
+    conn.Open();
+    EXPECT_EQ(count(conn), 40);
+    EXPECT_FALSE(conn.InTransaction());
+}
+
+} // namespace
