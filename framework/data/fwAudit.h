@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+namespace talvo {
+
+namespace sql {
+class SqlSession;
+}
+
+// The program's one writer of `_Audit` rows (changes of audited tables and
+// module openings). The shell creates it at start and hands it the session
+// connection at login.
+class TAuditComponent final {
+public:
+    enum Action : qint16 { Insert = 0, Update = 1, Delete = 2, ModuleOpened = 3 };
+
+    TAuditComponent();
+    void SetConnection(sql::SqlSession *session) { m_session = session; }
+    sql::SqlSession *Connection() const { return m_session; }
+    QString Device() const { return m_device; }
+
+    // Writes when AuditDataChanges is on or `forced`, and a connection is set.
+    // Negative company or user = Null. Database errors reach the caller.
+    void WriteEntry(qint16 company, qint16 userId, bool forced, const QString &comment, const QString &keyText,
+        const QString &tableName, qint16 action);
+    // One access row (TableId 1); module openings (action 3) only when
+    // AuditAccessToModules is on, and not again within 3 minutes for the same
+    // user and class.
+    void WriteAccessEntry(
+        qint16 company, qint16 userId, bool forced, const QString &comment, const QString &className, qint16 action);
+
+    // KeyId and Comment as stored (cut to the column sizes).
+    static QString KeyText(const QString &keyText);
+    static QString CommentText(const QString &comment);
+
+private:
+    void insert(qint16 company, qint16 userId, qint16 tableId, qint16 action, const QString &tableName,
+        const QString &keyText, const QString &comment, bool lock);
+
+    sql::SqlSession *m_session = nullptr;
+    QString m_device;
+    QHash<QString, QDateTime> m_lastOpened;
+};
+
+// The workstation name, upper case.
+QString WorkStationName();
+
+// The process-wide audit writer; none until the shell creates it.
+inline TAuditComponent *AuditComponent = nullptr;
+
+} // namespace talvo

@@ -1,0 +1,243 @@
+#include "framework/data/fwFields.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/data/fwExceptions.h"
+#include "platform/dataset/DataSet.h"
+
+using namespace talvo;
+using dataset::FieldDef;
+using dataset::FieldType;
+
+namespace {
+
+// Rows in memory: enough to give the fields a record to write to.
+class MemoryRows final : public dataset::DataSet {
+public:
+    QList<FieldDef> defs;
+
+protected:
+    void internalOpen(bool) override { bindFields(defs); }
+};
+
+class FieldsTest : public ::testing::Test {
+protected:
+    QObject owner;
+    MemoryRows ds;
+
+    template<class F> F *add(const QString &name, FieldType type, int size = 0)
+    {
+        auto *f = new F(&owner);
+        f->setFieldName(name);
+        f->setDataSet(&ds);
+        FieldDef def;
+        def.name = name;
+        def.type = type;
+        def.size = size;
+        ds.defs.append(def);
+        return f;
+    }
+    void openAndAppend()
+    {
+        ds.Open();
+        ds.Append();
+    }
+};
+
+} // namespace
+
+TEST_F(FieldsTest, EnumerationShowsAndTakesItems)
+{
+    auto *sm = add<TfwSmallintField>("Tipo", FieldType::Smallint);
+    auto *in = add<TfwIntegerField>("Clase", FieldType::Integer);
+    sm->SetEnumText("|No|Si");
+    in->SetEnumText("|Uno|Dos");
+    sm->setDisplayLabel("Activo");
+    FieldAnnexOf(sm)->EmptyMeansNull = true;
+    FieldAnnexOf(in)->EmptyMeansNull = true;
+    openAndAppend();
+
+    sm->setValue(5);
+    EXPECT_EQ(sm->DisplayText(), "");
+    sm->setValue(QVariant());
+    EXPECT_EQ(sm->DisplayText(), "");
+    sm->setText("s");
+    EXPECT_EQ(sm->AsInteger(), 1);
+    EXPECT_EQ(sm->DisplayText(), "Si");
+    sm->setText("  ");
+    EXPECT_TRUE(sm->IsNull()); // smallint with EmptyMeansNull
+    in->setText("  ");
+    EXPECT_FALSE(in->IsNull()); // integer always 0
+    EXPECT_EQ(in->AsInteger(), 0);
+    in->setText("dO");
+    EXPECT_EQ(in->AsInteger(), 1);
+
+    sm->setValue(1);
+    try {
+        sm->setText("x");
+        FAIL() << "no error";
+    } catch (const dataset::DatabaseError &e) {
+        EXPECT_EQ(
+            e.message(), "x: No es una opción valida para el campo \"Activo\". Las opciones posibles son: No, Si");
+    }
+    EXPECT_EQ(sm->AsInteger(), 1);
+    EXPECT_TRUE(IsEnumField(sm));
+}
+
+TEST_F(FieldsTest, NumbersAndDecimals)
+{
+    auto *fl = add<TfwFloatField>("Cantidad", FieldType::Float);
+    auto *bcd = add<TfwBCDField>("Importe", FieldType::BCD);
+    auto *n = add<TfwIntegerField>("Numero", FieldType::Integer);
+    openAndAppend();
+    TfwFieldAnnex *a = FieldAnnexOf(fl);
+    EXPECT_EQ(a->Decimals(), -1);
+    EXPECT_EQ(FieldAnnexOf(bcd)->Decimals(), 2);
+    EXPECT_EQ(FieldAnnexOf(n)->Decimals(), 0);
+
+    fl->setValue(1.23456789);
+    EXPECT_DOUBLE_EQ(fl->AsFloat(), 1.23456789); // -1: stored unrounded
+    struct Case {
+        int set, kept;
+        double in, out;
+    };
+    for (const Case c : {Case {20, 12, 0.1234567890123456, 0.123456789012}, Case {-5, -1, 2.345, 2.345},
+             Case {2, 2, 1.005, 1.01}, Case {0, 0, -2.5, -3.0}}) {
+        a->SetDecimals(c.set);
+        EXPECT_EQ(a->Decimals(), c.kept);
+        fl->setValue(c.in);
+        EXPECT_DOUBLE_EQ(fl->AsFloat(), c.out) << c.set;
+    }
+    fl->setText(" ");
+    EXPECT_EQ(fl->AsFloat(), 0.0);
+    EXPECT_FALSE(fl->IsNull());
+    a->EmptyMeansNull = true;
+    fl->setText("");
+    EXPECT_TRUE(fl->IsNull());
+    bcd->setText("");
+    EXPECT_EQ(bcd->AsCurrency(), Currency());
+    n->setText("");
+    EXPECT_FALSE(n->IsNull());
+    EXPECT_EQ(n->AsInteger(), 0);
+}
+
+TEST_F(FieldsTest, CodeAndTextRules)
+{
+    auto *code = add<TfwStringField>("Codigo", FieldType::String, 20);
+    auto *up = add<TfwStringField>("Nombre", FieldType::String, 200);
+    auto *opt = add<TfwStringField>("Obs", FieldType::String, 20);
+    FieldAnnexOf(code)->SetIsCode(true);
+    FieldAnnexOf(up)->UpperCase = true;
+    FieldAnnexOf(opt)->EmptyMeansNull = true;
+    openAndAppend();
+
+    code->setAsString("  abc 1 ");
+    EXPECT_EQ(code->AsString(), "Abc 1");
+    for (QChar c : QStringLiteral("\"%&'*|"))
+        EXPECT_FALSE(code->IsValidChar(c)) << QString(c).toStdString();
+    EXPECT_TRUE(code->IsValidChar(u'ñ'));
+    FieldAnnexOf(code)->SetIsCode(false);
+    EXPECT_TRUE(code->IsValidChar(u'%'));
+
+    up->setAsString("peña");
+    EXPECT_EQ(up->AsString(), "PEÑA");
+    opt->setAsString("   ");
+    EXPECT_TRUE(opt->IsNull());
+
+    up->AdjustSize(200);
+    EXPECT_EQ(up->DisplayWidth(), 150);
+    code->AdjustSize(20);
+    EXPECT_EQ(code->DisplayWidth(), 20);
+}
+
+TEST_F(FieldsTest, DatesBefore1753AreRefused)
+{
+    auto *d = add<TfwDateTimeField>("Fecha", FieldType::DateTime);
+    d->setDisplayLabel("Fecha Alta");
+    openAndAppend();
+    d->setText("15-03-2024");
+    EXPECT_EQ(d->AsDateTime(), QDateTime(QDate(2024, 3, 15), QTime(0, 0)));
+    try {
+        d->setText("01-01-1700");
+        FAIL() << "no error";
+    } catch (const EfwDCError &e) {
+        EXPECT_EQ(e.message(), "Fecha Alta: Fecha Incorrecta. El valor mínimo permitido es 01-01-1753");
+    }
+    EXPECT_EQ(d->AsDateTime().date(), QDate(2024, 3, 15));
+    d->setText("");
+    EXPECT_TRUE(d->IsNull());
+}
+
+TEST(TypedDates, ShortcutsAndTwoDigitYears)
+{
+    const QDate today(2026, 12, 17);
+    struct Case {
+        const char *text;
+        QDate want;
+    };
+    for (const Case &c :
+        {Case {"H", today}, Case {"t", today}, Case {"M", today.addDays(1)}, Case {"A", today.addDays(-1)},
+            Case {"31-01-2024", QDate(2024, 1, 31)}, Case {"310124", QDate(2024, 1, 31)},
+            Case {"1/2/07", QDate(2007, 2, 1)}, Case {"1-2-99", QDate(2099, 2, 1)}, Case {"1-2-05", QDate(2105, 2, 1)},
+            Case {"5", QDate(2026, 12, 5)}, Case {"31-02-2024", QDate()}, Case {"abc", QDate()}}) {
+        EXPECT_EQ(ParseTypedDate(c.text, today), c.want) << c.text;
+    }
+}
+
+TEST_F(FieldsTest, BooleanAndAnnexRules)
+{
+    auto *sm = add<TfwSmallintField>("Activo", FieldType::Smallint);
+    auto *fl = add<TfwFloatField>("Peso", FieldType::Float);
+    auto *code = add<TfwStringField>("Codigo", FieldType::String, 10);
+    openAndAppend();
+
+    FieldAnnexOf(sm)->SetBoolean(true);
+    EXPECT_TRUE(FieldAnnexOf(sm)->IsBoolean());
+    EXPECT_EQ(sm->DisplayFormat(), "|No|Si");
+    EXPECT_EQ(sm->DisplayWidth(), 5);
+    FieldAnnexOf(sm)->SetBoolean(false);
+    EXPECT_EQ(sm->DisplayFormat(), "|No|Si");
+    try {
+        FieldAnnexOf(fl)->SetBoolean(true);
+        FAIL() << "no error";
+    } catch (const EfwDCError &e) {
+        EXPECT_EQ(e.message(), "Pesoonly type Int Fields can be Boolean");
+    }
+
+    FieldAnnexOf(code)->KeyFields = "Activo";
+    sm->setValue(1);
+    code->setAsString("X1");
+    EXPECT_EQ(FieldAnnexOf(code)->GetLookupKey(), QVariant(QVariantList {1, "X1"}));
+    FieldAnnexOf(code)->KeyFields.clear();
+    code->setValue(QVariant());
+    EXPECT_FALSE(FieldAnnexOf(code)->GetLookupKey().isValid());
+
+    EXPECT_EQ(FieldAnnexOf(new TfwAutoIncField(&owner)), nullptr);
+    EXPECT_EQ(EnumItemText(1, "|No|Si"), "Si");
+    EXPECT_EQ(EnumItemText(4, "|No|Si"), "4");
+    EXPECT_EQ(EnumItemText(0, "x|A|B"), "A"); // the part before the first bar is no item
+    EXPECT_EQ(AdjustColumnWidth(code, 1000), 600);
+    EXPECT_EQ(AdjustColumnWidth(sm, 40), 120);
+}
+
+TEST(FieldErrors, RaiseFieldErrorTexts)
+{
+    QObject owner;
+    TfwStringField a(&owner), b(&owner);
+    a.setFieldName("Codigo");
+    a.setDisplayLabel("Código");
+    b.setFieldName("Serie");
+    struct Case {
+        const dataset::Field *field, *second;
+        const char *want;
+    };
+    for (const Case &c : {Case {nullptr, nullptr, "Falta"}, Case {&a, nullptr, "Código: Falta"},
+             Case {&a, &b, "Código: Falta (Serie: )"}}) {
+        try {
+            RaiseFieldError(c.field, "Falta", c.second);
+            FAIL();
+        } catch (const EfwDCError &e) {
+            EXPECT_EQ(e.message(), c.want);
+        }
+    }
+}
