@@ -97,9 +97,9 @@ bool readInt32(const QString &text, qint32 &out)
     if (t.isEmpty())
         return false;
     for (qsizetype i = 0; i < t.size(); ++i) {
-        if (!t[i].isDigit() && !(i == 0 && t[i] == QLatin1Char('-') && t.size() > 1))
-            return false;
-        if (t[i].isDigit() && t[i].unicode() > u'9')
+        const char16_t c = t[i].unicode();
+        const bool digit = c >= u'0' && c <= u'9';
+        if (!digit && !(i == 0 && c == u'-' && t.size() > 1))
             return false;
     }
     bool ok = false;
