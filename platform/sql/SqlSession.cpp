@@ -1,5 +1,15 @@
 #include "platform/sql/SqlSession.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QTime>
+#include <QTimeZone>
+
+#include "platform/core/Currency.h"
+#include "platform/sql/Translator.h"
+
 namespace talvo::sql {
 
 SqlError::SqlError(Kind kind, QString sqlState, QString statement, QString serverMessage)
@@ -11,14 +21,70 @@ SqlError::SqlError(Kind kind, QString sqlState, QString statement, QString serve
 {
 }
 
-SqlError::Kind SqlError::kindOf(const QString &)
+SqlError::Kind SqlError::kindOf(const QString &sqlState)
 {
+    if (sqlState == u"23505")
+        return Kind::UniqueViolation;
+    if (sqlState == u"23503")
+        return Kind::ForeignKeyViolation;
+    if (sqlState == u"40001" || sqlState == u"40P01")
+        return Kind::SerializationFailure;
+    if (sqlState.startsWith(QLatin1String("08")) || sqlState == u"57P01" || sqlState == u"57P02"
+        || sqlState == u"57P03")
+        return Kind::LostConnection;
     return Kind::Other;
 }
 
+namespace {
+
+// Values as PostgreSQL reads them exactly: money as numeric text, dates
+// without a time zone, Booleans as the 0/1 the schema stores.
+QVariant toDatabase(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QVariant(QMetaType::fromType<QString>());
+    if (v.metaType() == QMetaType::fromType<Currency>())
+        return v.value<Currency>().toString();
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+    default:
+        return v;
+    }
+}
+
+QString normalName(QString name)
+{
+    if (name.startsWith(u':'))
+        name.remove(0, 1);
+    return name.toLower();
+}
+
+QString quoteLiteral(QString s)
+{
+    s.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + s + u'\'';
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ statement
+
 struct SqlStatement::Data {
+    SqlSession *session = nullptr;
     QSqlQuery query;
     QString text;
+    Translation translation;
+    QStringList names; // distinct lower-case names, first use order
+    std::vector<QVariant> values; // per distinct name
+    std::vector<int> positions; // marker -> index in names
+    bool prepared = false;
 };
 
 SqlStatement::SqlStatement(std::unique_ptr<Data> data)
@@ -28,31 +94,62 @@ SqlStatement::SqlStatement(std::unique_ptr<Data> data)
 SqlStatement::SqlStatement(SqlStatement &&) noexcept = default;
 SqlStatement &SqlStatement::operator=(SqlStatement &&) noexcept = default;
 SqlStatement::~SqlStatement() = default;
-void SqlStatement::bind(const QString &, const QVariant &)
+
+void SqlStatement::bind(const QString &name, const QVariant &value)
 {
+    const int i = int(d->names.indexOf(normalName(name)));
+    if (i < 0)
+        throw SqlError(SqlError::Kind::Other, QString(), d->text,
+            QStringLiteral("El parámetro %1 no existe en la sentencia").arg(name));
+    d->values[size_t(i)] = value;
 }
-void SqlStatement::bind(const SqlParams &)
+
+void SqlStatement::bind(const SqlParams &params)
 {
+    for (const auto &[name, value] : params)
+        bind(name, value);
 }
+
 void SqlStatement::exec()
 {
+    Data &x = *d;
+    x.session->runGuarded(x.query, x.text, [&x] {
+        if (!x.prepared) {
+            if (!x.query.prepare(x.translation.sql))
+                return false;
+            x.prepared = true;
+        }
+        for (size_t m = 0; m < x.positions.size(); ++m)
+            x.query.bindValue(int(m), toDatabase(x.values[size_t(x.positions[m])]));
+        return x.query.exec();
+    });
 }
+
 QSqlQuery &SqlStatement::query()
 {
     return d->query;
 }
+
 int SqlStatement::rowsAffected() const
 {
-    return -1;
+    return d->query.isActive() ? d->query.numRowsAffected() : -1;
 }
+
 QString SqlStatement::text() const
 {
     return d->text;
 }
+
 QStringList SqlStatement::parameterNames() const
 {
-    return {};
+    QStringList out;
+    for (const QString &p : d->translation.parameters)
+        if (!out.contains(p, Qt::CaseInsensitive))
+            out << p;
+    return out;
 }
+
+// ------------------------------------------------------------------ session
 
 SqlSession::SqlSession(QSqlDatabase db)
     : SqlSession(std::move(db), Options())
@@ -63,85 +160,254 @@ SqlSession::SqlSession(QSqlDatabase db, Options options)
     : m_db(std::move(db))
     , m_options(std::move(options))
 {
+    // numeric columns (money) arrive as exact text, never through a double.
+    m_db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (m_db.isOpen())
+        setUp();
 }
+
 SqlSession::~SqlSession() = default;
+
 void SqlSession::open()
 {
+    if (!m_db.isOpen()) {
+        m_level = 0;
+        if (!m_db.open()) {
+            const QSqlError e = m_db.lastError();
+            throw SqlError(SqlError::Kind::LostConnection, e.nativeErrorCode(), QString(), e.databaseText());
+        }
+    }
+    setUp();
 }
+
 void SqlSession::close()
 {
+    m_db.close();
+    m_level = 0;
 }
+
 bool SqlSession::isOpen() const
 {
     return m_db.isOpen();
 }
+
 void SqlSession::setUp()
 {
+    QString name = m_options.applicationTitle;
+    if (!m_options.login.isEmpty())
+        name += QStringLiteral(" - ") + m_options.login;
+    simple(QStringLiteral("SET application_name = ") + quoteLiteral(name));
+    simple(QStringLiteral("SET DateStyle = 'ISO, YMD'"));
+    // getdate() reads the server clock in this workstation's zone.
+    const QByteArray zone = QTimeZone::systemTimeZoneId();
+    if (!zone.isEmpty() && QTimeZone(zone).isValid()) {
+        QSqlQuery q(m_db);
+        q.exec(QStringLiteral("SET TimeZone = ") + quoteLiteral(QString::fromLatin1(zone)));
+    }
+    // Errors are classified by SQLSTATE; a fixed language keeps logs alike.
+    // Only privileged logins may choose it, so a refusal is not an error.
+    QSqlQuery lang(m_db);
+    lang.exec(QStringLiteral("SET lc_messages = 'C'"));
+    setCommandTimeout(m_options.commandTimeoutSeconds);
 }
+
 QSqlDatabase SqlSession::database() const
 {
     return m_db;
 }
+
 SqlSession::Options SqlSession::options() const
 {
     return m_options;
 }
+
 void SqlSession::setCommandTimeout(int seconds)
 {
-    m_options.commandTimeoutSeconds = seconds;
+    m_options.commandTimeoutSeconds = seconds < 0 ? 0 : seconds;
+    if (m_db.isOpen())
+        simple(QStringLiteral("SET statement_timeout = %1").arg(qint64(m_options.commandTimeoutSeconds) * 1000));
 }
+
 int SqlSession::BeginTrans()
 {
+    if (m_level == 0)
+        simple(QStringLiteral("BEGIN"));
+    else
+        simple(QStringLiteral("SAVEPOINT talvo_level_%1").arg(m_level + 1));
     return ++m_level;
 }
+
 void SqlSession::CommitTrans()
 {
+    if (m_level == 0)
+        throw SqlError(SqlError::Kind::Other, QString(), QStringLiteral("COMMIT"),
+            QStringLiteral("No hay ninguna transacción activa"));
+    if (m_level == 1)
+        simple(QStringLiteral("COMMIT"));
+    else
+        simple(QStringLiteral("RELEASE SAVEPOINT talvo_level_%1").arg(m_level));
     --m_level;
 }
+
 void SqlSession::RollbackTrans()
 {
-    --m_level;
+    if (m_level == 0)
+        throw SqlError(SqlError::Kind::Other, QString(), QStringLiteral("ROLLBACK"),
+            QStringLiteral("No hay ninguna transacción activa"));
+    const int level = m_level--;
+    if (level == 1) {
+        simple(QStringLiteral("ROLLBACK"));
+    } else {
+        simple(QStringLiteral("ROLLBACK TO SAVEPOINT talvo_level_%1").arg(level));
+        simple(QStringLiteral("RELEASE SAVEPOINT talvo_level_%1").arg(level));
+    }
 }
+
 bool SqlSession::InTransaction() const
 {
     return m_level > 0;
 }
+
 int SqlSession::transactionLevel() const
 {
     return m_level;
 }
-QSqlQuery SqlSession::exec(const QString &, const SqlParams &)
+
+QSqlQuery SqlSession::exec(const QString &tsql, const SqlParams &params)
 {
-    return QSqlQuery(m_db);
+    const Translation t = translate(tsql);
+    QSqlQuery q(m_db);
+    if (t.statementCount == 0) {
+        m_rowsAffected = 0;
+        return q;
+    }
+    if (t.parameters.isEmpty()) {
+        // A batch runs statement by statement; its rows are the last one's.
+        for (const QString &statement : t.statements) {
+            q = QSqlQuery(m_db);
+            runGuarded(q, tsql, [&] { return q.exec(statement); });
+        }
+        return q;
+    }
+    std::vector<QVariant> values;
+    for (const QString &marker : t.parameters) {
+        const QString wanted = normalName(marker);
+        const auto it
+            = std::find_if(params.begin(), params.end(), [&](const auto &p) { return normalName(p.first) == wanted; });
+        if (it == params.end())
+            throw SqlError(
+                SqlError::Kind::Other, QString(), tsql, QStringLiteral("Falta el valor del parámetro %1").arg(marker));
+        values.push_back(toDatabase(it->second));
+    }
+    runGuarded(q, tsql, [&] {
+        if (!q.prepare(t.sql))
+            return false;
+        for (size_t i = 0; i < values.size(); ++i)
+            q.bindValue(int(i), values[i]);
+        return q.exec();
+    });
+    return q;
 }
-int SqlSession::execute(const QString &, const SqlParams &)
+
+int SqlSession::execute(const QString &tsql, const SqlParams &params)
 {
-    return 0;
+    exec(tsql, params);
+    return m_rowsAffected < 0 ? 0 : m_rowsAffected;
 }
-QVariant SqlSession::scalar(const QString &, const SqlParams &)
+
+QVariant SqlSession::scalar(const QString &tsql, const SqlParams &params)
 {
-    return {};
+    QSqlQuery q = exec(tsql, params);
+    if (q.isActive() && q.isSelect() && q.next())
+        return q.value(0);
+    return QVariant();
 }
+
 SqlStatement SqlSession::prepare(const QString &tsql)
 {
     auto data = std::make_unique<SqlStatement::Data>();
+    data->session = this;
     data->text = tsql;
+    data->translation = translate(tsql);
+    if (data->translation.statementCount != 1)
+        throw SqlError(SqlError::Kind::Other, QString(), tsql, QStringLiteral("Solo se puede preparar una sentencia"));
+    data->query = QSqlQuery(m_db);
+    for (const QString &p : data->translation.parameters) {
+        const QString n = normalName(p);
+        int i = int(data->names.indexOf(n));
+        if (i < 0) {
+            i = int(data->names.size());
+            data->names << n;
+            data->values.emplace_back();
+        }
+        data->positions.push_back(i);
+    }
     return SqlStatement(std::move(data));
 }
+
 int SqlSession::rowsAffected() const
 {
     return m_rowsAffected;
 }
+
 QVariant SqlSession::lastIdentity()
 {
-    return {};
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("SELECT scope_identity()")) || !q.next() || q.value(0).isNull())
+        return QVariant();
+    return q.value(0);
 }
-void SqlSession::runGuarded(QSqlQuery &, const QString &, bool)
+
+// Runs `run` on q; inside a transaction a savepoint around it keeps a failed
+// statement from aborting the transaction, as SQL Server does.
+void SqlSession::runGuarded(QSqlQuery &q, const QString &statementText, const std::function<bool()> &run)
 {
+    const bool guarded = m_level > 0;
+    if (guarded)
+        simple(QStringLiteral("SAVEPOINT talvo_stmt"));
+    if (!run()) {
+        const QSqlError e = q.lastError();
+        SqlError error = classify(e, statementText);
+        if (error.kind() == SqlError::Kind::LostConnection) {
+            m_level = 0;
+        } else if (guarded) {
+            QSqlQuery undo(m_db);
+            undo.exec(QStringLiteral("ROLLBACK TO SAVEPOINT talvo_stmt"));
+            undo.exec(QStringLiteral("RELEASE SAVEPOINT talvo_stmt"));
+        }
+        throw error;
+    }
+    m_rowsAffected = q.numRowsAffected();
+    if (guarded)
+        simple(QStringLiteral("RELEASE SAVEPOINT talvo_stmt"));
 }
-void SqlSession::raise(const QSqlQuery &, const QString &statementText) const
+
+SqlError SqlSession::classify(const QSqlError &e, const QString &statementText)
 {
-    throw SqlError(SqlError::Kind::Other, QString(), statementText, QString());
+    const QString state = e.nativeErrorCode();
+    SqlError::Kind kind = SqlError::kindOf(state);
+    if (kind == SqlError::Kind::Other && (state.isEmpty() || e.type() == QSqlError::ConnectionError)) {
+        // libpq reports a broken link without a SQLSTATE: ask the server.
+        QSqlQuery probe(m_db);
+        if (!probe.exec(QStringLiteral("SELECT 1")))
+            kind = SqlError::Kind::LostConnection;
+    }
+    QString message = e.databaseText();
+    if (message.isEmpty())
+        message = e.driverText();
+    return SqlError(kind, state, statementText, message.trimmed());
+}
+
+// Runs one of the session's own control statements.
+void SqlSession::simple(const QString &sql)
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(sql)) {
+        SqlError error = classify(q.lastError(), sql);
+        if (error.kind() == SqlError::Kind::LostConnection)
+            m_level = 0;
+        throw error;
+    }
 }
 
 } // namespace talvo::sql

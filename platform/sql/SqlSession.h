@@ -4,10 +4,13 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
+
+class QSqlError;
 
 namespace talvo::sql {
 
@@ -126,8 +129,9 @@ public:
 
 private:
     friend class SqlStatement;
-    void runGuarded(QSqlQuery &q, const QString &statementText, bool prepared);
-    [[noreturn]] void raise(const QSqlQuery &q, const QString &statementText) const;
+    void runGuarded(QSqlQuery &q, const QString &statementText, const std::function<bool()> &run);
+    SqlError classify(const QSqlError &e, const QString &statementText);
+    void simple(const QString &sql);
 
     QSqlDatabase m_db;
     Options m_options;

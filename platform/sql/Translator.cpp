@@ -379,6 +379,7 @@ public:
                 continue;
             out << render(r, &t.parameters);
         }
+        t.statements = out;
         t.statementCount = int(out.size());
         t.sql = out.join(QStringLiteral(";\n"));
         if (t.statementCount > 1 && !t.parameters.isEmpty())
@@ -416,7 +417,7 @@ private:
                 flush();
                 continue;
             }
-            if (!cur.empty() && startsStatement(n) && !continues(cur, n, i > 0 ? &all[i - 1] : nullptr))
+            if (!cur.empty() && startsStatement(n) && !continues(cur, n, &cur.back()))
                 flush();
             cur.push_back(std::move(n));
         }
@@ -1003,8 +1004,9 @@ private:
         Nodes cond;
         if (negated)
             cond.push_back(word(QStringLiteral("NOT")));
-        Nodes folded {word(QStringLiteral("talvo_fold")), group(castText(std::move(left)))};
         if (right.size() == 1 && right[0].k == K::String) {
+            Nodes folded {word(QStringLiteral("talvo_fold")), group(castText(std::move(left))),
+                raw(QStringLiteral("COLLATE \"C\""))};
             const QString p = right[0].text.toLower();
             cond.insert(cond.end(), folded.begin(), folded.end());
             if (p.contains(u'[')) {
@@ -1225,13 +1227,18 @@ private:
             need(3, 3);
             return callOf(QStringLiteral("substring"), {castText(argExpr(0)), argExpr(1), argExpr(2)});
         }
+        if (f == u"REPLACE") {
+            need(3, 3);
+            return callOf(
+                QStringLiteral("talvo_replace"), {castText(argExpr(0)), castText(argExpr(1)), castText(argExpr(2))});
+        }
         if (f == u"REPLICATE")
             return callOf(QStringLiteral("repeat"), allArgs());
         if (f == u"CHARINDEX" || f == u"STR" || f == u"SPACE" || f == u"STUFF" || f == u"ROUND" || f == u"LTRIM"
-            || f == u"RTRIM" || f == u"ABS" || f == u"COALESCE" || f == u"UPPER" || f == u"LOWER" || f == u"REPLACE"
-            || f == u"SUM" || f == u"MAX" || f == u"MIN" || f == u"AVG" || f == u"COUNT" || f == u"FLOOR"
-            || f == u"CEILING" || f == u"POWER" || f == u"SQRT" || f == u"SIGN" || f == u"NULLIF" || f == u"EXISTS"
-            || f == u"ROW_NUMBER" || f == u"RANK" || f == u"DENSE_RANK" || f == u"OBJECT_ID" || f == u"VALUES") {
+            || f == u"RTRIM" || f == u"ABS" || f == u"COALESCE" || f == u"UPPER" || f == u"LOWER" || f == u"SUM"
+            || f == u"MAX" || f == u"MIN" || f == u"AVG" || f == u"COUNT" || f == u"FLOOR" || f == u"CEILING"
+            || f == u"POWER" || f == u"SQRT" || f == u"SIGN" || f == u"NULLIF" || f == u"EXISTS" || f == u"ROW_NUMBER"
+            || f == u"RANK" || f == u"DENSE_RANK" || f == u"OBJECT_ID" || f == u"VALUES") {
             Nodes r {name};
             Node g = std::move(args);
             groupExpr(g.kids);
@@ -1889,8 +1896,11 @@ private:
     {
         QString out;
         bool noSpace = true;
+        const Node *prev = nullptr;
         for (const Node &n : s) {
-            const bool tight = n.op(",") || n.op(".") || n.op("::");
+            const bool call = n.k == K::Group && prev && prev->k == K::Word && !isKeywordBeforeGroup(*prev);
+            prev = &n;
+            const bool tight = n.op(",") || n.op(".") || n.op("::") || call;
             if (!noSpace && !tight)
                 out += u' ';
             noSpace = n.op(".") || n.op("::");

@@ -28,8 +28,10 @@ struct Translation {
     // the order of the positional markers in `sql`; a name used twice is
     // listed twice.
     QStringList parameters;
-    // Number of statements in `sql`. A batch with parameters is refused, since
+    // The statements of `sql` one by one (run in turn; the rows of a batch are
+    // those of its last statement). A batch with parameters is refused, since
     // PostgreSQL prepares one statement at a time.
+    QStringList statements;
     int statementCount = 1;
 };
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+#include "platform/sql/SqlSession.h"
+#include "tests/support/TestDatabase.h"
+
+namespace talvo::test {
+
+// A small schema of its own (schema fx, first in the search path, so it
+// never collides with the tables of the database script) and a session on it.
+class SqlFixture {
+public:
+    explicit SqlFixture(const QString &suite);
+    TestDatabase db;
+    std::unique_ptr<sql::SqlSession> session;
+};
+
+// The rows of an executed query as text: NULL as "NULL", date-times as
+// "yyyy-MM-dd HH:mm:ss.zzz", numerics as the server writes them.
+QList<QStringList> rowsOf(QSqlQuery &q);
+QString cellText(const QVariant &v);
+
+} // namespace talvo::test
