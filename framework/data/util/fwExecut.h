@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QUrl;
+
+namespace talvo {
+
+// The desktop the shell functions talk to. The program uses the real one
+// (QDesktopServices, detached processes); the window layer replaces ShowError
+// and Confirm with its message boxes; tests install a fake and look at what
+// would have been launched.
+class TfwDesktop {
+public:
+    virtual ~TfwDesktop();
+    // Opens a document, folder, web or mail address with the user's program.
+    virtual bool OpenUrl(const QUrl &url);
+    // Starts a program with an argument list (no shell in between).
+    virtual bool StartDetached(const QString &program, const QStringList &arguments);
+    virtual void ShowError(const QString &text);
+    virtual bool Confirm(const QString &text);
+};
+
+TfwDesktop *Desktop();
+// Installs a desktop (null: the real one) and returns the previous one.
+TfwDesktop *SetDesktop(TfwDesktop *desktop);
+
+// Installation settings: the address opened for an empty web link, and the
+// map-search address templates (one "%s" each).
+QString DefaultWebAddress();
+void SetDefaultWebAddress(const QString &address);
+enum TfwMapService { msGoogleMaps = 0, msMaporama = 1 };
+QString MapSearchUrlTemplate(TfwMapService service);
+void SetMapSearchUrlTemplate(TfwMapService service, const QString &urlTemplate);
+// The search address of the map window for a town and postal code (the
+// values are percent-encoded into the template).
+QString MapSearchAddress(TfwMapService service, const QString &town, const QString &postalCode);
+
+// Link kinds of OpenByKind.
+enum TfwLinkKind { lkDocument = 1, lkMail = 2, lkWeb = 3 };
+
+// Opens a document, folder or web address by its association. Programs are
+// never run: an executable, a script or a launcher file is refused with code
+// 31. Returns the shell's code (above 32: success). Parameters, directory and
+// show command are not passed on: a document is opened as it is.
+int ShellOpen(const QString &verb, const QString &fileName, const QString &parameters, const QString &directory,
+    int showCommand, bool showError);
+QString ShellErrorText(int code);
+void OpenByKind(int kind, const QString &target);
+void OpenWebAddress(const QString &address);
+// "mailto:" + the address, with every part percent-encoded.
+void OpenMailTo(const QString &address, const QString &subject = QString(), const QString &body = QString());
+// The mail link OpenMailTo opens.
+QString MailToLink(const QString &address, const QString &subject = QString(), const QString &body = QString());
+// Prepares a message in the user's mail program for review (xdg-email).
+void SendMail(bool useOutlook, const QString &to, const QString &cc, const QString &subject, const QString &body,
+    const QString &attachment);
+// The xdg-email arguments SendMail passes.
+QStringList SendMailArguments(
+    const QString &to, const QString &cc, const QString &subject, const QString &body, const QString &attachment);
+QString GetMyDocumentsFolder();
+// Deletes a folder and everything in it; asks first when confirm is on.
+void DeleteFolder(const QString &folder, bool confirm);
+
+// Runs a program with parameters and optionally waits for it.
+class TfwExecute {
+public:
+    TfwExecute() = default;
+    TfwExecute(const TfwExecute &) = delete;
+    TfwExecute &operator=(const TfwExecute &) = delete;
+
+    bool Wait = false;
+    bool UseAssociation = false;
+    unsigned char Priority = 0; // 0 normal, 1 idle, 2 high, 3 real-time
+    int LastError = 0;
+    bool Running = false;
+    bool WaitWithoutMessages = false;
+    std::function<void(TfwExecute *sender)> OnError;
+    QString FileName; // at most 255 characters
+    QString Parameters; // at most 255 characters; split like a command line, never run through a shell
+    unsigned char ShowMode = 0;
+    qint64 ProcessId = 0;
+    int ExitCode = 0;
+
+    bool Execute();
+    void ShowError();
+    // The argument list Parameters gives.
+    QStringList Arguments() const;
+
+private:
+    bool fail(int code);
+};
+
+} // namespace talvo
