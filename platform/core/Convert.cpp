@@ -168,7 +168,10 @@ int ExpandTwoDigitYear(int year, int currentYear, const FormatSettings &settings
     return y;
 }
 
-bool TryStrToFloat(const QString &text, double *value, const FormatSettings &settings)
+namespace {
+
+// The text in C notation ("-12.5e3"), or empty when it does not read.
+QByteArray floatText(const QString &text, const FormatSettings &settings)
 {
     const QString t = text.trimmed();
     QByteArray c;
@@ -189,7 +192,7 @@ bool TryStrToFloat(const QString &text, double *value, const FormatSettings &set
         }
     }
     if (digits == 0)
-        return false;
+        return QByteArray();
     if (i < t.size() && (t[i] == u'E' || t[i] == u'e')) {
         c += 'e';
         ++i;
@@ -201,9 +204,19 @@ bool TryStrToFloat(const QString &text, double *value, const FormatSettings &set
             ++expDigits;
         }
         if (expDigits == 0)
-            return false;
+            return QByteArray();
     }
     if (i != t.size())
+        return QByteArray();
+    return c;
+}
+
+} // namespace
+
+bool TryStrToFloat(const QString &text, double *value, const FormatSettings &settings)
+{
+    const QByteArray c = floatText(text, settings);
+    if (c.isEmpty())
         return false;
     bool ok = false;
     const double v = c.toDouble(&ok);
@@ -217,6 +230,35 @@ double StrToFloat(const QString &text, const FormatSettings &settings)
 {
     double v = 0;
     if (!TryStrToFloat(text, &v, settings))
+        throw ConvertError(QStringLiteral("'%1' no es un valor numérico válido").arg(text));
+    return v;
+}
+
+bool TryStrToCurr(const QString &text, Currency *value, const FormatSettings &settings)
+{
+    const QByteArray c = floatText(text, settings);
+    if (c.isEmpty())
+        return false;
+    try {
+        if (c.contains('e')) {
+            bool ok = false;
+            const double d = c.toDouble(&ok);
+            if (!ok)
+                return false;
+            *value = Currency::fromDouble(d);
+        } else {
+            *value = Currency::parse(QString::fromLatin1(c));
+        }
+    } catch (const CurrencyError &) {
+        return false;
+    }
+    return true;
+}
+
+Currency StrToCurr(const QString &text, const FormatSettings &settings)
+{
+    Currency v;
+    if (!TryStrToCurr(text, &v, settings))
         throw ConvertError(QStringLiteral("'%1' no es un valor numérico válido").arg(text));
     return v;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <exception>
 
+#include "platform/core/Currency.h"
 #include "platform/core/FormatSettings.h"
 
 class QDate;
@@ -32,6 +33,9 @@ private:
 // settings' decimal separator (no thousands separators), an optional exponent.
 bool TryStrToFloat(const QString &text, double *value, const FormatSettings &settings = formatSettings());
 double StrToFloat(const QString &text, const FormatSettings &settings = formatSettings());
+// The same notation read as an amount: exact without an exponent.
+bool TryStrToCurr(const QString &text, Currency *value, const FormatSettings &settings = formatSettings());
+Currency StrToCurr(const QString &text, const FormatSettings &settings = formatSettings());
 
 // Date text in the order of the short date format (day, month, year here),
 // parts joined by the settings' date separator. Two parts take the current

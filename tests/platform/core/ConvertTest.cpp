@@ -96,3 +96,20 @@ TEST(StrToDate, FollowsTheSettingsOrder)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StrToCurr, ExactAmounts)
+{
+    EXPECT_EQ(StrToCurr(QStringLiteral("1234,5678")), Currency::fromRaw(12345678));
+    EXPECT_EQ(StrToCurr(QStringLiteral(" -0,00005 ")), Currency::fromRaw(0)); // ties to even
+    EXPECT_EQ(StrToCurr(QStringLiteral("0,1")), Currency::fromRaw(1000));
+    EXPECT_EQ(StrToCurr(QStringLiteral("1,5E2")), Currency::fromInt(150));
+    EXPECT_THROW(StrToCurr(QStringLiteral("1.234,5")), ConvertError);
+    EXPECT_THROW(StrToCurr(QStringLiteral("99999999999999999999")), ConvertError); // beyond the range
+    Currency c = Currency::fromInt(7);
+    EXPECT_FALSE(TryStrToCurr(QStringLiteral("x"), &c));
+    EXPECT_EQ(c, Currency::fromInt(7));
+}
+
+} // namespace
