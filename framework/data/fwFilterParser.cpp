@@ -517,8 +517,11 @@ void TfwFieldFilterParser::nextToken()
         m_pos += 2;
         return;
     }
-    if (!isWordChar(c))
-        fail(4, QStringLiteral("Caracter inválido en expresión de filtro: '%1'").arg(c));
+    if (!isWordChar(c)) {
+        // A character outside the basic plane is named whole, not by half its pair.
+        const qsizetype len = c.isHighSurrogate() && m_pos + 1 < n && next.isLowSurrogate() ? 2 : 1;
+        fail(4, QStringLiteral("Caracter inválido en expresión de filtro: '%1'").arg(m_text.mid(m_pos, len)));
+    }
 
     // A word: a single "." stays inside (decimals, dotted dates); it ends at
     // "..", an operator, a separator or a character that is not allowed.

@@ -50,13 +50,7 @@ protected:
         delete s_db;
         s_db = nullptr;
     }
-    void SetUp() override
-    {
-        const QString probe = sql::translate(QStringLiteral("SELECT TOP 1 Id FROM FiltroPrueba")).sql;
-        if (probe.contains(QStringLiteral("TOP"), Qt::CaseInsensitive))
-            GTEST_SKIP() << "the dialect translator is not in place yet";
-        setFormatSettings(FormatSettings::spanish());
-    }
+    void SetUp() override { setFormatSettings(FormatSettings::spanish()); }
 
     // Ids of the rows the condition selects, or a failure text.
     static std::vector<int> select(const QString &condition, QString *error)

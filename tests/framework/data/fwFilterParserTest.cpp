@@ -102,6 +102,7 @@ TEST_F(FieldFilterParser, ConditionsOfTheEdgeCaseTable)
         {"A..M", ft::String, "", true, "Clientes.Nombre >= 'A' AND Clientes.Nombre <= 'M'"},
         {"Peña*", ft::String, "", false, "Clientes.Nombre LIKE 'Peña%%'"},
         {"*a b*", ft::Memo, "", false, "Clientes.Nombre LIKE '%a% %b%%'"},
+        {"Çà’ñ", ft::String, "", false, "Clientes.Nombre = 'Çà’ñ'"},
     };
     for (const ParseCase &c : cases) {
         const QString text = QString::fromUtf8(c.text);
@@ -154,6 +155,9 @@ TEST_F(FieldFilterParser, RefusedTextsGiveCodeAndMessage)
         {"", ft::String, 6, "Se esperaba una expresión pero se encontró nada"},
         {"1|<", ft::Integer, 6, "Se esperaba una expresión pero se encontró nada"},
         {"<<", ft::Integer, 6, "Se esperaba una expresión pero se encontró \"<\""},
+        {"a\xe2\x82\xac", ft::String, 4, "Caracter inválido en expresión de filtro: '\xe2\x82\xac'"},
+        {"\xc3\xbf", ft::String, 4, "Caracter inválido en expresión de filtro: '\xc3\xbf'"},
+        {"a\xf0\x9f\x98\x80", ft::String, 4, "Caracter inválido en expresión de filtro: '\xf0\x9f\x98\x80'"},
         {"A", ft::Time, 7, "Filter Field type not supported"},
         {"A", 0, 7, "Filter Field type not supported"},
         {"A", 24, 7, "Filter Field type not supported"},
