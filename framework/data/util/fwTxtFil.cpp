@@ -189,7 +189,15 @@ void TfwCustomTextFile::Open()
     default:
         openFile("rb");
         m_lineNo = 0;
-        Next();
+        try {
+            Next();
+        } catch (...) {
+            // A file that opens but cannot be read (a folder) is not left open.
+            std::fclose(m_file);
+            m_file = nullptr;
+            m_eof = true;
+            throw;
+        }
         return;
     }
     m_lineNo = 0;

@@ -213,6 +213,16 @@ TEST_F(TextFile, OperatingSystemErrorsCarryTheirSpanishText)
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("Acceso denegado.\nArchivo: "))) << e.what();
     }
 
+    f.Mode = TfwCustomTextFile::fmRead;
+    try {
+        f.Open();
+        FAIL();
+    } catch (const EfwTextFileError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Acceso denegado.\nArchivo: "))) << e.what();
+    }
+    EXPECT_FALSE(f.Active());
+    EXPECT_TRUE(f.Eof());
+
     f.FileName = path(QStringLiteral("cp.txt"));
     f.Encoding = QStringLiteral("no-such-code-page");
     try {
