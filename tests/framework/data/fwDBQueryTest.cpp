@@ -1,0 +1,252 @@
+#include "framework/data/fwDBQuery.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/data/fwDB.h"
+#include "framework/data/fwDebug.h"
+#include "framework/data/fwExceptions.h"
+#include "framework/data/fwSession.h"
+#include "platform/dataset/Field.h"
+#include "platform/sql/SqlSession.h"
+#include "tests/framework/data/SessionGuard.h"
+#include "tests/support/TestDatabase.h"
+
+using namespace talvo;
+
+namespace {
+
+class QueryTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_db = new test::TestDatabase(QStringLiteral("fwquery"));
+        s_db->exec(QStringLiteral(
+            "CREATE TABLE h6_clientes (Empresa smallint NOT NULL, Codigo varchar(10) COLLATE es_ci NOT NULL,"
+            " Nombre varchar(40) COLLATE es_ci, PRIMARY KEY (Empresa, Codigo));"
+            "INSERT INTO h6_clientes VALUES (1, 'C01', 'Uno'), (1, 'C02', 'Dos'), (1, 'c03', 'Tres'),"
+            " (2, 'A00', 'Otra empresa'), (2, 'Z99', 'Otra empresa');"
+            "CREATE TABLE \"h6 series\" (Serie varchar(3) COLLATE es_ci NOT NULL, Numero int NOT NULL,"
+            " PRIMARY KEY (Serie, Numero));"
+            "INSERT INTO \"h6 series\" VALUES ('A', 1), ('A', 2), ('B', 1), ('b', 5);"
+            "CREATE TABLE h6_lineas (id int PRIMARY KEY, txt varchar(20) COLLATE es_ci);"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_db;
+        s_db = nullptr;
+    }
+    void SetUp() override
+    {
+        DBServerName = test::testServer().host;
+        DBUserId = test::testServer().user;
+        DBName = s_db->name();
+        CurrentCompany = 1;
+        m_conn = std::make_unique<TfwConnection>();
+        m_conn->Open();
+    }
+    void TearDown() override
+    {
+        fwTrace()->SetActive(false);
+        m_conn.reset();
+    }
+
+    test::SessionGuard m_guard;
+    std::unique_ptr<TfwConnection> m_conn;
+    static test::TestDatabase *s_db;
+};
+test::TestDatabase *QueryTest::s_db = nullptr;
+
+// Fields as a data component would hand them to its navigator.
+struct KeyFields {
+    std::vector<std::unique_ptr<dataset::Field>> owned;
+    QList<dataset::Field *> list;
+    KeyFields &add(const char *name, dataset::FieldType type)
+    {
+        owned.push_back(std::make_unique<dataset::Field>(type));
+        owned.back()->setFieldName(QString::fromLatin1(name));
+        list << owned.back().get();
+        return *this;
+    }
+};
+
+TEST_F(QueryTest, NavigatorWalksACompanyTable)
+{
+    KeyFields k;
+    k.add("Codigo", dataset::FieldType::String);
+    TfwSQLNavigator nav;
+    nav.SetDBConnection(m_conn.get());
+    nav.SetTableName(QStringLiteral("h6_clientes"));
+    nav.SetPerCompany(true);
+
+    ASSERT_TRUE(nav.First(k.list, QVariant(), QVariant()));
+    EXPECT_EQ(nav.Query()->SQL().join(u'\n'),
+        QStringLiteral("Select Top 1 Codigo\n   From h6_clientes\n   Where  Empresa = 1\n   Order By Codigo ASC"));
+    EXPECT_EQ(nav.KeyValues(), QVariant(QStringLiteral("C01")));
+
+    ASSERT_TRUE(nav.Next(k.list, nav.KeyValues(), QStringLiteral(">")));
+    EXPECT_EQ(nav.Query()->SQL().join(u'\n'),
+        QStringLiteral("Select Top 1 Codigo\n   From h6_clientes\n   Where Codigo > :@Codigo AND  Empresa = 1\n"
+                       "   Order By Codigo ASC"));
+    EXPECT_EQ(nav.KeyValues(), QVariant(QStringLiteral("C02")));
+    // Text keys compare without regard to case, as the server's collation does.
+    ASSERT_TRUE(nav.Next(k.list, nav.KeyValues(), QStringLiteral(">")));
+    EXPECT_EQ(nav.KeyValues(), QVariant(QStringLiteral("c03")));
+
+    // Past the last row: false, and the last key found stays.
+    EXPECT_FALSE(nav.Next(k.list, nav.KeyValues(), QStringLiteral(">")));
+    EXPECT_EQ(nav.KeyValues(), QVariant(QStringLiteral("c03")));
+
+    ASSERT_TRUE(nav.Prior(k.list, nav.KeyValues(), QStringLiteral("<")));
+    EXPECT_EQ(nav.KeyValues(), QVariant(QStringLiteral("C02")));
+    ASSERT_TRUE(nav.Last(k.list, QVariant(), QVariant()));
+    EXPECT_EQ(nav.KeyValues(), QVariant(QStringLiteral("c03")));
+
+    // Another company: a new statement, its own rows.
+    CurrentCompany = 2;
+    ASSERT_TRUE(nav.Last(k.list, QVariant(), QVariant()));
+    EXPECT_EQ(nav.KeyValues(), QVariant(QStringLiteral("Z99")));
+    EXPECT_TRUE(nav.Query()->SQL().join(u'\n').contains(QStringLiteral("Where  Empresa = 2")));
+}
+
+TEST_F(QueryTest, NavigatorOnACompoundKeyWithABlankInTheTableName)
+{
+    KeyFields k;
+    k.add("Serie", dataset::FieldType::String).add("Numero", dataset::FieldType::Integer);
+    TfwSQLNavigator nav;
+    nav.SetDBConnection(m_conn.get());
+    nav.SetTableName(QStringLiteral("h6 series"));
+    nav.SetPerCompany(false);
+
+    ASSERT_TRUE(nav.First(k.list, QVariant(), QVariant()));
+    EXPECT_EQ(nav.Query()->SQL().join(u'\n'),
+        QStringLiteral("Select Top 1 Serie, Numero\n   From [h6 series]\n   Order By Serie ASC, Numero ASC"));
+    EXPECT_EQ(nav.KeyValues(), QVariant(QVariantList {QStringLiteral("A"), 1}));
+
+    const QVariant gt = QVariantList {QStringLiteral(">"), QStringLiteral(">")};
+    ASSERT_TRUE(nav.Next(k.list, QVariantList {QStringLiteral("A"), 0}, gt));
+    EXPECT_EQ(nav.Query()->SQL().join(u'\n'),
+        QStringLiteral("Select Top 1 Serie, Numero\n   From [h6 series]\n"
+                       "   Where Serie > :@Serie AND Numero > :@Numero\n   Order By Serie ASC, Numero ASC"));
+    EXPECT_EQ(nav.KeyValues(), QVariant(QVariantList {QStringLiteral("B"), 1}));
+
+    ASSERT_TRUE(nav.Last(k.list, QVariant(), QVariant()));
+    const QVariant last = nav.KeyValues();
+    EXPECT_EQ(last.toList().value(1).toInt(), 5);
+    EXPECT_FALSE(nav.Next(k.list, last, gt));
+    EXPECT_EQ(nav.KeyValues(), last);
+
+    const QVariant lt = QVariantList {QStringLiteral("<"), QStringLiteral("<")};
+    ASSERT_TRUE(nav.Prior(k.list, QVariantList {QStringLiteral("B"), 5}, lt));
+    EXPECT_EQ(nav.KeyValues(), QVariant(QVariantList {QStringLiteral("A"), 2}));
+
+    // Wrong numbers of values and operators.
+    EXPECT_THROW(nav.Next(k.list, QVariantList {QStringLiteral("A"), 1}, QStringLiteral(">")), EfwException);
+}
+
+TEST_F(QueryTest, ExecSQLCountsRows)
+{
+    TfwQuery q;
+    q.SetDBConnection(m_conn.get());
+    q.SQL() << QStringLiteral("INSERT INTO h6_lineas (id, txt) VALUES (1, 'a'), (2, 'b'), (3, 'c')");
+    EXPECT_EQ(q.ExecSQL(), 3);
+    q.SetSQLText(QStringLiteral("UPDATE h6_lineas SET txt = :@txt WHERE id >= :@id"));
+    q.ParamByName(QStringLiteral("@txt"))->setValue(QStringLiteral("x"));
+    q.ParamByName(QStringLiteral("@id"))->setValue(2);
+    EXPECT_EQ(q.ExecSQL(), 2);
+    EXPECT_EQ(q.RowsAffected(), 2);
+    q.SetSQLText(QStringLiteral("DELETE FROM h6_lineas WHERE id > 100"));
+    EXPECT_EQ(q.ExecSQL(), 0);
+    q.SetSQLText(QStringLiteral("DELETE FROM h6_lineas"));
+    EXPECT_EQ(q.ExecSQL(), 3);
+}
+
+TEST_F(QueryTest, ChangingTheTextClosesTheQuery)
+{
+    TfwQuery q;
+    q.SetDBConnection(m_conn.get());
+    q.SetSQLText(QStringLiteral("SELECT Codigo FROM h6_clientes WHERE Empresa = 1 ORDER BY Codigo"));
+    int hooks = 0;
+    q.SetAfterOpenCursor([&](TfwQuery &sender) {
+        EXPECT_EQ(&sender, &q);
+        ++hooks;
+    });
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 3);
+    EXPECT_EQ(hooks, 1);
+    q.SetSQLText(q.SQL().join(u'\n'));
+    EXPECT_FALSE(q.Active());
+    q.Open();
+    q.SQL() << QStringLiteral("");
+    EXPECT_FALSE(q.Active());
+}
+
+TEST_F(QueryTest, MonitorRecordsTextTimeAndSeparator)
+{
+    TfwQuery q;
+    q.SetDBConnection(m_conn.get());
+    q.SetSQLText(QStringLiteral("SELECT Top 1 Codigo FROM h6_clientes ORDER BY Codigo"));
+    q.Open();
+    q.Close();
+    EXPECT_TRUE(fwTrace()->Lines().isEmpty());
+
+    fwTrace()->SetActive(true);
+    q.Open();
+    q.Close();
+    q.SetSQLText(QStringLiteral("DELETE FROM h6_lineas WHERE id < 0"));
+    q.ExecSQL();
+    const QStringList lines = fwTrace()->Lines();
+    // The text the server ran follows the program's own only where they differ.
+    ASSERT_EQ(lines.size(), 7) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("SELECT Top 1 Codigo FROM h6_clientes ORDER BY Codigo"));
+    EXPECT_TRUE(lines[1].startsWith(TfwTraceStatement::translatedPrefix())) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("LIMIT")));
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral(" ms")));
+    EXPECT_EQ(lines[3], QStringLiteral("----------------------"));
+    EXPECT_EQ(lines[4], QStringLiteral("DELETE FROM h6_lineas WHERE id < 0"));
+    EXPECT_TRUE(lines[5].endsWith(QStringLiteral(" ms")));
+    EXPECT_EQ(lines[6], QStringLiteral("----------------------"));
+}
+
+TEST_F(QueryTest, TableQueryKeys)
+{
+    TfwTableQuery q;
+    q.SetDBConnection(m_conn.get());
+    q.SetSQLText(QStringLiteral("SELECT Serie, Numero FROM [h6 series] ORDER BY Serie, Numero"));
+    q.Open();
+    q.SetPrimaryKeyFields(QStringLiteral("Serie;Numero"));
+    EXPECT_EQ(q.KeyFields().size(), 2);
+    EXPECT_EQ(q.GetKeyValues(), QVariant(QVariantList {QStringLiteral("A"), 1}));
+    q.SetPrimaryKeyFields(QStringLiteral("Numero"));
+    EXPECT_EQ(q.GetKeyValues(), QVariant(1));
+    q.SetPrimaryKeyFields(QStringLiteral("  "));
+    EXPECT_TRUE(q.KeyFields().isEmpty());
+    EXPECT_EQ(q.GetKeyValues(), QVariant(QVariantList {QVariant()}));
+    try {
+        q.SetPrimaryKeyFields(QStringLiteral("Serie;Nada"));
+        FAIL();
+    } catch (const dataset::DatabaseError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("PrimaryKeyField Nada not Found."));
+    }
+}
+
+TEST_F(QueryTest, CommandAndStoredProcedure)
+{
+    s_db->exec(QStringLiteral("CREATE OR REPLACE FUNCTION h6_suma(a int, b int) RETURNS int LANGUAGE sql AS "
+                              "$$ SELECT a + b $$"));
+    TfwDBCommand cmd;
+    cmd.SetDBConnection(m_conn.get());
+    cmd.SetCommandText(QStringLiteral("INSERT INTO h6_lineas (id, txt) VALUES (:@id, 'cmd')"));
+    cmd.Execute({{QStringLiteral("@id"), 50}});
+    EXPECT_EQ(cmd.RowsAffected(), 1);
+    EXPECT_EQ(m_conn->ADOConnection().scalar(QStringLiteral("SELECT txt FROM h6_lineas WHERE id = 50")).toString(),
+        QStringLiteral("cmd"));
+    m_conn->ADOConnection().execute(QStringLiteral("DELETE FROM h6_lineas"));
+
+    TfwDBStoredProc sp;
+    sp.SetDBConnection(m_conn.get());
+    sp.SetProcedureName(QStringLiteral("h6_suma"));
+    sp.Parameters() << TfwProcParameter {QStringLiteral("@a"), 2} << TfwProcParameter {QStringLiteral("@b"), 40};
+    EXPECT_EQ(sp.ExecProc(), QVariant(42));
+}
+
+} // namespace
