@@ -140,7 +140,8 @@ TEST_F(SummaryTable, EqualsGroupByAfterRandomChanges)
                 s().execute(QStringLiteral("UPDATE DocLin SET Haber = Haber * 2 WHERE Numero = :N"),
                     {{QStringLiteral("N"), doc}});
                 EXPECT_THROW(
-                    s().execute(QStringLiteral("INSERT INTO DocLin (Empresa, Numero, Linea) VALUES (1, 1, NULL)")), talvo::sql::SqlError);
+                    s().execute(QStringLiteral("INSERT INTO DocLin (Empresa, Numero, Linea) VALUES (1, 1, NULL)")),
+                    talvo::sql::SqlError);
                 if (pick(2))
                     s().CommitTrans();
                 else
