@@ -44,7 +44,8 @@ bool IsSpainCountry(const QString &country);
 // Identifier types above 1 and foreign countries are not checked.
 bool ValidateTaxIdOfType(int idType, const QString &country, const QString &taxId);
 
-// EAN (weights 3 and 1 from the right).
+// EAN (weights 3 and 1 from the right). The digits followed by their check
+// digit; a text that is not all digits comes back unchanged.
 QString EAN13CheckDigit(const QString &digits);
 QString EAN13CheckDigitOf(const QString &code);
 bool IsValidEAN13(const QString &code);
