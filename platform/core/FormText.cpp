@@ -1,5 +1,6 @@
 #include "platform/core/FormText.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QMetaEnum>
 #include <QMetaProperty>
@@ -221,6 +222,50 @@ QString setText(const QMetaEnum &e, int value)
     return QLatin1Char('[') + keys.join(QLatin1String(", ")) + QLatin1Char(']');
 }
 
+// Days since 30 December 1899, the platform's date-time number.
+double dateTimeNumber(const QDateTime &dt)
+{
+    static const QDateTime kEpoch(QDate(1899, 12, 30), QTime(0, 0));
+    const QDateTime local(dt.date(), dt.time());
+    return static_cast<double>(kEpoch.msecsTo(local)) / 86400000.0;
+}
+
+// A variant property writes what it holds; an empty one is not written.
+// Dates go as the platform's date-time number (they read back as numbers,
+// as on the platform).
+std::optional<QString> variantText(const QVariant &v, int indent)
+{
+    if (!v.isValid())
+        return std::nullopt;
+    if (v.isNull() && v.typeId() != QMetaType::QString)
+        return QStringLiteral("Null");
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::SChar:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::ULong:
+        return QString::number(v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return floatText(v.toDouble());
+    case QMetaType::QString:
+        return quoteString(v.toString(), indent + 2);
+    case QMetaType::QDate:
+        return floatText(dateTimeNumber(QDateTime(v.toDate(), QTime(0, 0))));
+    case QMetaType::QDateTime:
+        return floatText(dateTimeNumber(v.toDateTime()));
+    default:
+        return std::nullopt;
+    }
+}
+
 // The text of a scalar property value; empty optional when the type is not
 // streamed.
 std::optional<QString> scalarText(const QMetaProperty &prop, const QVariant &v, int indent)
@@ -259,6 +304,8 @@ std::optional<QString> scalarText(const QMetaProperty &prop, const QVariant &v, 
         return floatText(v.toDouble());
     case QMetaType::QString:
         return quoteString(v.toString(), indent + 2);
+    case QMetaType::QVariant:
+        return variantText(v, indent);
     default:
         return std::nullopt;
     }
@@ -841,6 +888,9 @@ private:
                     valueError(obj, name);
                 value = tok.integer;
                 m_lex.next();
+                // Out of the property's range.
+                if (!value.convert(type) || value.toLongLong() != tok.integer)
+                    valueError(obj, name);
                 break;
             case QMetaType::Double:
             case QMetaType::Float:
@@ -852,6 +902,11 @@ private:
             case QMetaType::QString:
                 value = readStringValue(obj, name);
                 break;
+            case QMetaType::QVariant:
+                value = readVariant(obj, name);
+                if (!prop.write(obj, value))
+                    valueError(obj, name);
+                return;
             default:
                 valueError(obj, name);
             }
@@ -860,6 +915,34 @@ private:
         }
         if (!prop.write(obj, value))
             valueError(obj, name);
+    }
+
+    QVariant readVariant(const QObject *obj, const QString &name)
+    {
+        const Token tok = m_lex.token();
+        switch (tok.kind) {
+        case Token::Integer:
+            m_lex.next();
+            if (tok.integer >= std::numeric_limits<int>::min() && tok.integer <= std::numeric_limits<int>::max())
+                return QVariant(static_cast<int>(tok.integer));
+            return QVariant(tok.integer);
+        case Token::Float:
+            m_lex.next();
+            return QVariant(tok.number);
+        case Token::String:
+            return QVariant(readStringValue(obj, name));
+        case Token::Ident:
+            m_lex.next();
+            if (tok.text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+                return QVariant(true);
+            if (tok.text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+                return QVariant(false);
+            if (tok.text.compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0)
+                return QVariant::fromValue(nullptr);
+            valueError(obj, name);
+        default:
+            valueError(obj, name);
+        }
     }
 
     static int keyValue(const QMetaEnum &e, const QString &key)

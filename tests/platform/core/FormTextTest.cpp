@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QStringList>
+#include <limits>
 
 #include "platform/core/Color.h"
 
@@ -74,9 +76,11 @@ class TTestChild : public QObject {
     Q_OBJECT
     Q_PROPERTY(int Tag MEMBER m_tag)
     Q_PROPERTY(double Ratio MEMBER m_ratio)
+    Q_PROPERTY(QVariant Value MEMBER m_value)
 public:
     int m_tag = 0;
     double m_ratio = 1.0;
+    QVariant m_value;
 };
 
 class TTestStore : public QObject {
@@ -317,6 +321,47 @@ TEST_F(FormText, BadTextRaisesAClearError)
                 << "text: " << c.text << "\nerror: " << e.what();
         }
     }
+}
+
+TEST_F(FormText, VariantPropertiesWriteWhatTheyHold)
+{
+    const std::pair<QVariant, const char *> cases[] = {
+        {QVariant(7), "7"},
+        {QVariant(qint64(50000000000)), "50000000000"},
+        {QVariant(2.5), "2.5"},
+        {QVariant(QStringLiteral("Peña")), "'Pe'#241'a'"},
+        {QVariant(QString()), "''"},
+        {QVariant(true), "True"},
+        {QVariant::fromValue(nullptr), "Null"},
+        {QVariant(QDate(2024, 3, 5)), "45356.0"},
+    };
+    for (const auto &[value, text] : cases) {
+        TTestChild c;
+        c.m_value = value;
+        const QString written = writeFormText(&c);
+        EXPECT_EQ(written,
+            QStringLiteral("object TTestChild\r\n  Value = ") + QString::fromUtf8(text)
+                + QStringLiteral("\r\nend\r\n"));
+        TTestChild back;
+        readFormText(written, &back);
+        if (value.typeId() == QMetaType::QDate)
+            EXPECT_EQ(back.m_value, QVariant(45356.0)); // dates come back as date-time numbers
+        else if (value.isNull() && value.typeId() != QMetaType::QString)
+            EXPECT_TRUE(back.m_value.isNull());
+        else
+            EXPECT_EQ(back.m_value, value) << text;
+    }
+    TTestChild empty;
+    EXPECT_EQ(writeFormText(&empty), QStringLiteral("object TTestChild\r\nend\r\n"));
+    EXPECT_THROW(readFormText(QStringLiteral("object TTestChild\r\n  Value = [a]\r\nend\r\n"), &empty), FormTextError);
+}
+
+TEST_F(FormText, IntegersOutOfRangeAreRefused)
+{
+    TTestChild c;
+    EXPECT_THROW(readFormText(QStringLiteral("object TTestChild\r\n  Tag = 3000000000\r\nend\r\n"), &c), FormTextError);
+    readFormText(QStringLiteral("object TTestChild\r\n  Tag = -2147483648\r\nend\r\n"), &c);
+    EXPECT_EQ(c.m_tag, std::numeric_limits<int>::min());
 }
 
 TEST(FormTextColor, NamesAndNumbers)
