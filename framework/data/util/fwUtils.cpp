@@ -401,11 +401,10 @@ bool IsValidHHMM(const QString &text)
 {
     if (text.size() != 4)
         return false;
-    for (QChar c : text) {
-        double ignored;
-        if (!TryTextToFloat(QString(c), &ignored))
-            return false;
-    }
+    // Only digits: separators sort below "0" and would let "1.30" or "123."
+    // through the text comparisons below.
+    if (!IsDigitsOnly(text))
+        return false;
     const QString h = text.left(2);
     const QString m = text.mid(2, 2);
     return h >= QLatin1String("00") && h <= QLatin1String("23") && m >= QLatin1String("00") && m <= QLatin1String("59");

@@ -130,7 +130,7 @@ TEST(Times, HHMMTexts)
 {
     EXPECT_TRUE(IsValidHHMM(QStringLiteral("0000")));
     EXPECT_TRUE(IsValidHHMM(QStringLiteral("2359")));
-    const char *bad[] = {"2400", "1260", "123", "12345", "12a0", "  12", "-100"};
+    const char *bad[] = {"2400", "1260", "123", "12345", "12a0", "  12", "-100", "1.30", "1,30", "123."};
     for (const char *b : bad)
         EXPECT_FALSE(IsValidHHMM(QString::fromUtf8(b))) << b;
     const THourMinute hm = HHMMToHourMinute(QStringLiteral("0745"));
