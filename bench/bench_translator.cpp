@@ -1,0 +1,178 @@
+// The dialect layer's cost: translating a typical generated statement (cold
+// and from the cache), and running small cached statements through the
+// session against the same statements sent directly through Qt's driver.
+// Run: build/bench/bench_translator (starts a private cluster in /tmp).
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/sql/DbScript.h"
+#include "platform/sql/LocalServer.h"
+#include "platform/sql/SqlSession.h"
+#include "platform/sql/Translator.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+talvo::sql::LocalServer *g_server = nullptr;
+
+// A statement of about forty lines as the query maker and the reports write them.
+const QString typical = QStringLiteral(
+    "SELECT Distinct  TOP 500\r\n"
+    "    Clientes.Codigo, Clientes.Nombre, Clientes.NIF, Clientes.Poblacion, \r\n"
+    "    Clientes.Provincia, ISNULL(Zonas.Descripcion, '') AS Zona, Clientes.Telefono, Clientes.FechaAlta, \r\n"
+    "    (Clientes.Nombre + ' ' + ISNULL(Clientes.NombreComercial, '')) AS Rotulo, \r\n"
+    "    DATEDIFF(day, Clientes.FechaAlta, GETDATE()) AS Dias, YEAR(Clientes.FechaAlta) AS Anyo\r\n"
+    "FROM\r\n"
+    "    Clientes\r\n"
+    "    LEFT JOIN Zonas ON (Clientes.Empresa = Zonas.Empresa) AND\r\n"
+    "             (Clientes.Zona = Zonas.Codigo)\r\n"
+    "    LEFT JOIN ClientesCategorias ON (Clientes.Empresa = ClientesCategorias.Empresa) AND\r\n"
+    "             (Clientes.Categoria = ClientesCategorias.Codigo)\r\n"
+    "    LEFT JOIN (\r\n"
+    "    SELECT VenCliente, SUM(Importe) AS Importe, COUNT(*) AS Documentos\r\n"
+    "    FROM VistaDocumentosVentasClientes WITH (NOEXPAND)\r\n"
+    "    WHERE Empresa = 1 AND Estado < 2\r\n"
+    "    GROUP BY VenCliente\r\n"
+    "    ) [#ESTAD_A] ON (Clientes.Codigo = [#ESTAD_A].VenCliente)\r\n"
+    "WHERE\r\n"
+    "    (Clientes.Empresa = 1) AND\r\n"
+    "    (Clientes.Nombre LIKE 'GAR% %S%') AND\r\n"
+    "    (Clientes.FechaAlta BETWEEN CONVERT(DATETIME, '2024-01-01 00:00:00:00', 102) AND\r\n"
+    "     CONVERT(DATETIME, '2024-12-31 23:59:59:99', 102)) AND\r\n"
+    "    ([Clientes].[Provincia] is NULL  OR [Clientes].[Provincia] = '' ) AND\r\n"
+    "    (Clientes.Categoria IN ('A', 'B', 'C')) AND\r\n"
+    "    (NOT Clientes.NIF LIKE 'X%') AND\r\n"
+    "    (Clientes.Codigo > :PARAM_DESDE) AND\r\n"
+    "    (Clientes.Codigo <= :PARAM_HASTA) AND\r\n"
+    "    (ISNULL([#ESTAD_A].Importe, 0) >= 0) AND\r\n"
+    "    (DATEPART(wk, Clientes.FechaAlta) < 53) AND\r\n"
+    "    (LEN(Clientes.Telefono) > 6) AND\r\n"
+    "    (CHARINDEX('@', Clientes.Email) > 0)\r\n"
+    "GROUP BY\r\n"
+    "    Clientes.Codigo, Clientes.Nombre, Clientes.NIF, Clientes.Poblacion, \r\n"
+    "    Clientes.Provincia, Zonas.Descripcion, Clientes.Telefono, Clientes.FechaAlta, \r\n"
+    "    Clientes.NombreComercial\r\n"
+    "HAVING\r\n"
+    "    COUNT(*) > 0\r\n"
+    "ORDER BY\r\n"
+    "    Clientes.Nombre, Clientes.Codigo DESC\r\n");
+
+void BM_TranslateCold(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(talvo::sql::translateUncached(typical));
+}
+BENCHMARK(BM_TranslateCold)->Unit(benchmark::kMicrosecond);
+
+void BM_TranslateCached(benchmark::State &state)
+{
+    talvo::sql::translate(typical);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(talvo::sql::translate(typical));
+}
+BENCHMARK(BM_TranslateCached)->Unit(benchmark::kMicrosecond);
+
+constexpr int smallQueries = 10000;
+
+QSqlDatabase benchDb()
+{
+    if (QSqlDatabase::contains(QStringLiteral("bt")))
+        return QSqlDatabase::database(QStringLiteral("bt"));
+    const talvo::sql::ServerAddress a {g_server->socketDir(), 5432, talvo::sql::LocalServer::superUser(), QString()};
+    QSqlDatabase db = talvo::sql::openConnection(QStringLiteral("bt"), a, QStringLiteral("postgres"));
+    QSqlQuery q(db);
+    q.exec(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS bt_clientes (empresa smallint, codigo varchar(10), nombre varchar(60), "
+        "PRIMARY KEY (empresa, codigo))"));
+    q.exec(QStringLiteral("INSERT INTO bt_clientes SELECT 1, 'C' || g, 'Cliente ' || g FROM generate_series(1, 1000) g "
+                          "ON CONFLICT DO NOTHING"));
+    return db;
+}
+
+// 10 000 small statements, each prepared once and run with a new value:
+// through the session (translation from the cache, named parameters) ...
+void BM_SessionSmallQueries(benchmark::State &state)
+{
+    talvo::sql::SqlSession session(benchDb());
+    auto st = session.prepare(
+        QStringLiteral("Select Top 1 Nombre\r\n   From bt_clientes\r\n   Where Codigo = :@Codigo AND  Empresa = 1"));
+    for (auto _ : state) {
+        for (int i = 0; i < smallQueries; ++i) {
+            st.bind(QStringLiteral("@Codigo"), QStringLiteral("C%1").arg(i % 1000 + 1));
+            st.exec();
+            st.query().next();
+            benchmark::DoNotOptimize(st.query().value(0));
+        }
+    }
+}
+BENCHMARK(BM_SessionSmallQueries)->Unit(benchmark::kMillisecond);
+
+// ... and the same statements written for PostgreSQL and sent directly.
+void BM_DirectSmallQueries(benchmark::State &state)
+{
+    QSqlQuery q(benchDb());
+    q.prepare(QStringLiteral("Select Nombre From bt_clientes Where Codigo = ? AND Empresa = 1 LIMIT 1"));
+    for (auto _ : state) {
+        for (int i = 0; i < smallQueries; ++i) {
+            q.bindValue(0, QStringLiteral("C%1").arg(i % 1000 + 1));
+            q.exec();
+            q.next();
+            benchmark::DoNotOptimize(q.value(0));
+        }
+    }
+}
+BENCHMARK(BM_DirectSmallQueries)->Unit(benchmark::kMillisecond);
+
+// One-off statements (text translated from the cache, prepared each time).
+void BM_SessionOneOffQueries(benchmark::State &state)
+{
+    talvo::sql::SqlSession session(benchDb());
+    const QString text = QStringLiteral("SELECT Nombre FROM bt_clientes WHERE Empresa = 1 AND Codigo = :PARAM_CODIGO");
+    for (auto _ : state) {
+        for (int i = 0; i < smallQueries; ++i) {
+            QSqlQuery q
+                = session.exec(text, {{QStringLiteral("PARAM_CODIGO"), QStringLiteral("C%1").arg(i % 1000 + 1)}});
+            q.next();
+            benchmark::DoNotOptimize(q.value(0));
+        }
+    }
+}
+BENCHMARK(BM_SessionOneOffQueries)->Unit(benchmark::kMillisecond);
+
+void BM_DirectOneOffQueries(benchmark::State &state)
+{
+    QSqlDatabase db = benchDb();
+    for (auto _ : state) {
+        for (int i = 0; i < smallQueries; ++i) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("SELECT Nombre FROM bt_clientes WHERE Empresa = 1 AND Codigo = ?"));
+            q.bindValue(0, QStringLiteral("C%1").arg(i % 1000 + 1));
+            q.exec();
+            q.next();
+            benchmark::DoNotOptimize(q.value(0));
+        }
+    }
+}
+BENCHMARK(BM_DirectOneOffQueries)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir(QStringLiteral("/tmp/talvo-bench-XXXXXX"));
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    talvo::sql::LocalServer server(dir.path() + QStringLiteral("/srv"), talvo::sql::LocalServer::Options {false});
+    server.start();
+    g_server = &server;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    QSqlDatabase::removeDatabase(QStringLiteral("bt"));
+    server.stop();
+    return 0;
+}
