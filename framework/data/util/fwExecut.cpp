@@ -171,6 +171,11 @@ bool TfwDesktop::Confirm(const QString &)
     return false;
 }
 
+std::optional<QString> TfwDesktop::ChooseFileToOpen(const QString &, const QString &, const QString &)
+{
+    return std::nullopt;
+}
+
 TfwDesktop *Desktop()
 {
     std::lock_guard lock(g_mutex);
@@ -398,6 +403,15 @@ QString GetMyDocumentsFolder()
     if (folder.isEmpty())
         throw EfwException(QStringLiteral("Could not find MyDocuments folder location."));
     return folder;
+}
+
+bool SelectFileToOpen(QString &fileName, const QString &defaultExt, const QString &filter)
+{
+    const auto chosen = Desktop()->ChooseFileToOpen(fileName, defaultExt, filter);
+    if (!chosen)
+        return false;
+    fileName = *chosen;
+    return true;
 }
 
 void DeleteFolder(const QString &folder, bool confirm)

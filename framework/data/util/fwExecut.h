@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QUrl;
 
@@ -21,6 +22,9 @@ public:
     virtual bool StartDetached(const QString &program, const QStringList &arguments);
     virtual void ShowError(const QString &text);
     virtual bool Confirm(const QString &text);
+    // The file-open dialog; none when cancelled (and without a screen).
+    virtual std::optional<QString> ChooseFileToOpen(
+        const QString &fileName, const QString &defaultExt, const QString &filter);
 };
 
 TfwDesktop *Desktop();
@@ -61,6 +65,8 @@ void SendMail(bool useOutlook, const QString &to, const QString &cc, const QStri
 QStringList SendMailArguments(
     const QString &to, const QString &cc, const QString &subject, const QString &body, const QString &attachment);
 QString GetMyDocumentsFolder();
+// The file-open dialog preset with the three; true and the chosen file on OK.
+bool SelectFileToOpen(QString &fileName, const QString &defaultExt, const QString &filter);
 // Deletes a folder and everything in it; asks first when confirm is on.
 void DeleteFolder(const QString &folder, bool confirm);
 

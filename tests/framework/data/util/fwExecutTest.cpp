@@ -39,12 +39,20 @@ public:
         questions << text;
         return confirmAnswer;
     }
+    std::optional<QString> ChooseFileToOpen(
+        const QString &fileName, const QString &defaultExt, const QString &filter) override
+    {
+        fileRequests << QStringList {fileName, defaultExt, filter};
+        return chosenFile;
+    }
 
     QList<QUrl> urls;
     QStringList programs;
     QList<QStringList> argumentLists;
     QStringList errors;
     QStringList questions;
+    QList<QStringList> fileRequests;
+    std::optional<QString> chosenFile;
     bool openResult = true;
     bool startResult = true;
     bool confirmAnswer = false;
@@ -322,6 +330,19 @@ TEST_F(Shell, DeleteFolderAsksWhenToldTo)
     DeleteFolder(m_dir.filePath(QStringLiteral("tmp2")), false);
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("tmp2"))));
     EXPECT_EQ(m_desktop.questions.size(), 2);
+}
+
+TEST_F(Shell, SelectFileToOpenKeepsTheNameOnCancel)
+{
+    QString name = QStringLiteral("datos.txt");
+    EXPECT_FALSE(SelectFileToOpen(name, QStringLiteral("txt"), QStringLiteral("Texto (*.txt)")));
+    EXPECT_EQ(name, QStringLiteral("datos.txt"));
+    m_desktop.chosenFile = QStringLiteral("/tmp/otro.txt");
+    EXPECT_TRUE(SelectFileToOpen(name, QStringLiteral("txt"), QStringLiteral("Texto (*.txt)")));
+    EXPECT_EQ(name, QStringLiteral("/tmp/otro.txt"));
+    ASSERT_EQ(m_desktop.fileRequests.size(), 2);
+    EXPECT_EQ(m_desktop.fileRequests[0],
+        (QStringList {QStringLiteral("datos.txt"), QStringLiteral("txt"), QStringLiteral("Texto (*.txt)")}));
 }
 
 TEST_F(Shell, MapSearchAddresses)
