@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace talvo::sql {
+class SqlSession;
+}
+
+namespace talvo::dataset {
+
+class DataSet;
+
+// Writes the changes of a client cursor back to the single base table of its
+// rows. Rows are found by the table's real primary key, read from the
+// catalogue (it includes Empresa for company tables); updates and deletes
+// also compare the original values of the columns they change, so a row
+// changed or deleted by another user is not overwritten: the statement
+// touches no row and the post fails with "Row cannot be located for
+// updating.", leaving the data set in its edit state. Identity columns are
+// left to the database and read back after an insert.
+class Resolver final {
+public:
+    explicit Resolver(sql::SqlSession &session);
+
+    // The base table: `tableName` when given, else the one table every
+    // data field comes from.
+    void setTableName(const QString &table) { m_table = table; }
+    QString tableName(const DataSet &ds) const;
+
+    // `values`/`oldValues` in field order; an insert may fill identity values.
+    void post(const DataSet &ds, QList<QVariant> &values, const QList<QVariant> &oldValues, bool inserting);
+    void remove(const DataSet &ds, const QList<QVariant> &values);
+
+    // The statement of the last change (the program's dialect), for tracing.
+    QString lastStatement() const { return m_lastStatement; }
+
+    struct TableInfo {
+        QString name;
+        QStringList columns; // lower case, table order
+        QStringList keyColumns; // lower case, key order
+        QSet<QString> identity;
+    };
+    const TableInfo &tableInfo(const QString &table);
+
+private:
+    QString whereClause(const DataSet &ds, const TableInfo &info, const QList<QVariant> &original,
+        const QList<int> &alsoCompare, QList<std::pair<QString, QVariant>> &params) const;
+
+    sql::SqlSession &m_session;
+    QString m_table;
+    QHash<QString, TableInfo> m_tables;
+    QString m_lastStatement;
+};
+
+} // namespace talvo::dataset
