@@ -20,8 +20,10 @@ namespace talvo {
 // - children whose class is registered and that no property refers to, as
 //   nested "object" blocks.
 // Only values that differ from a freshly created object of the same class are
-// written. Properties named in Q_CLASSINFO("FormTextAlways", "A,B") are
-// written even when they hold the default.
+// written (so register every streamed class with FormClassRegistry: an
+// unregistered root class has no known defaults and writes every property).
+// QVariant properties write what they hold (an empty one is not written). Properties named in
+// Q_CLASSINFO("FormTextAlways", "A,B") are written even when they hold the default.
 
 class FormTextError : public std::runtime_error {
 public:
