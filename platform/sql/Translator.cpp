@@ -857,6 +857,14 @@ private:
                 likeAt(out, s, i);
                 continue;
             }
+            if (isComparison(n) && !out.empty() && out.back().k == K::String && i + 1 < s.size()
+                && s[i + 1].k == K::String && !(i + 2 < s.size() && s[i + 2].op("+"))
+                && !(out.size() > 1 && out[out.size() - 2].op("+"))) {
+                // Two literals compare as the database's text columns do.
+                out.push_back(raw(QStringLiteral("COLLATE es_ci")));
+                out.push_back(n);
+                continue;
+            }
             if ((n.op("=") || n.op("<>") || n.op("!=")) && i + 1 < s.size() && s[i + 1].k == K::String
                 && s[i + 1].text.trimmed().isEmpty() && !(i + 2 < s.size() && (s[i + 2].op("+")))) {
                 // Blank-only values equal '' as SQL Server's padding makes them.
@@ -888,6 +896,11 @@ private:
             return;
         }
         expr(kids);
+    }
+
+    static bool isComparison(const Node &n)
+    {
+        return n.op("=") || n.op("<>") || n.op("!=") || n.op("<") || n.op(">") || n.op("<=") || n.op(">=");
     }
 
     static bool isKeywordBeforeGroup(const Node &n)

@@ -1,4 +1,6 @@
+#include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +188,14 @@ TEST_F(Session, ValuesBindExactly)
     EXPECT_FALSE(s().scalar(QStringLiteral("SELECT Codigo FROM Clientes WHERE Apellido = :V"),
                         {{QStringLiteral("V"), QVariant()}})
                      .isValid());
+}
+
+TEST_F(Session, TextColumnSizesReachTheResult)
+{
+    QSqlQuery q = s().exec(QStringLiteral("SELECT TOP 1 Codigo, Nombre, [Apellido] FROM Clientes"));
+    EXPECT_EQ(q.record().field(0).length(), 10);
+    EXPECT_EQ(q.record().field(1).length(), 60);
+    EXPECT_EQ(q.record().field(2).length(), 60);
 }
 
 TEST_F(Session, MissingParameterValueIsAnError)

@@ -192,6 +192,8 @@ TEST_F(DialectDb, SelectForms)
             "Empresa = :E)",
             {{"E", one}}, {row({"2"})}},
         {"@@VERSION", "SELECT CASE WHEN @@VERSION LIKE '%PostgreSQL%' THEN 1 ELSE 0 END", {}, {row({"1"})}},
+        {"question marks in literals beside parameters", "SELECT '?', :P, 'a?b'", {{"P", QStringLiteral("x")}},
+            {row({"?", "x", "a?b"})}},
         {"comments and strings with markers", "SELECT /* :x */ 'a -- b' -- :y\n, '[x]'", {}, {row({"a -- b", "[x]"})}},
     };
     for (const Case &c : cases)
@@ -304,6 +306,10 @@ TEST_F(DialectDb, StringConcatenation)
 TEST_F(DialectDb, TextComparisonIgnoresCaseNotAccents)
 {
     const Case cases[] = {
+        {"literals",
+            "SELECT CASE WHEN 'garcia' = 'GARCÍA' THEN 1 ELSE 0 END, CASE WHEN 'garcía' = 'GARCÍA' THEN 1 ELSE 0 END, "
+            "CASE WHEN 'n' < 'ñ' AND 'ñ' < 'o' THEN 1 ELSE 0 END",
+            {}, {row({"0", "1", "1"})}},
         {"accents count", "SELECT Codigo FROM Clientes WHERE Empresa = 1 AND Nombre = 'garcia'", {}, {row({"C3"})}},
         {"case does not", "SELECT Codigo FROM Clientes WHERE Empresa = 1 AND Nombre = 'GARCÍA' ORDER BY Codigo", {},
             {row({"C1"}), row({"C2"})}},
