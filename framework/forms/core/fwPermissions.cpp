@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "framework/data/fwExceptions.h"
+#include "framework/data/util/fwClass.h"
 
 namespace talvo {
 
@@ -36,6 +37,12 @@ TfwUserRights &CurrentUserRights()
 {
     static TfwUserRights rights;
     return rights;
+}
+
+TfwModulesCollection &ModuleCatalogue()
+{
+    static TfwModulesCollection catalogue;
+    return catalogue;
 }
 
 void SetModuleCatalogueLookup(TfwCatalogueLookup lookup)
@@ -75,7 +82,12 @@ void CheckModulePermission(const QString &className, TfwOpenOrigin origin)
     if (rule.access == TfwModuleAccess::Free)
         return;
     const QString code = (rule.catalogueCode.isEmpty() ? ModuleCodeOf(className) : rule.catalogueCode).toUpper();
-    const std::optional<TfwCatalogueEntry> entry = g_catalogue ? g_catalogue(code) : std::nullopt;
+    std::optional<TfwCatalogueEntry> entry;
+    if (g_catalogue) {
+        entry = g_catalogue(code);
+    } else if (const TfwModule *m = ModuleCatalogue().FindByCode(code)) {
+        entry = TfwCatalogueEntry {m->Code, m->Caption, m->Permitted};
+    }
     // Not in the catalogue and not declared free: nobody but an administrator.
     if (!entry)
         refuse(className, className);

@@ -27,9 +27,13 @@ struct TfwCatalogueEntry {
     QString caption;
     bool permitted = false;
 };
-// Looks a module code up in the catalogue the shell filled (ignoring case).
+// Looks a module code up (ignoring case); by default in ModuleCatalogue().
 using TfwCatalogueLookup = std::function<std::optional<TfwCatalogueEntry>(const QString &code)>;
 void SetModuleCatalogueLookup(TfwCatalogueLookup lookup);
+
+class TfwModulesCollection;
+// The process-wide module catalogue (the menu tree) that the shell fills after login.
+TfwModulesCollection &ModuleCatalogue();
 
 enum class TfwModuleAccess { Catalogue, Free };
 struct TfwModuleAccessRule {

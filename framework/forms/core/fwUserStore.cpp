@@ -3,9 +3,42 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "framework/data/fwDB.h"
+#include "framework/data/fwSession.h"
 #include "platform/sql/SqlSession.h"
 
+#include <memory>
+
 namespace talvo {
+
+namespace {
+sql::SqlSession *g_storeSession = nullptr;
+}
+
+void SetFormsStoreSession(sql::SqlSession *session)
+{
+    g_storeSession = session;
+}
+
+sql::SqlSession *FormsStoreSession()
+{
+    if (g_storeSession)
+        return g_storeSession;
+    if (SessionConnection)
+        return &SessionConnection->ADOConnection();
+    static std::unique_ptr<TfwConnection> own;
+    try {
+        if (!own) {
+            own = std::make_unique<TfwConnection>();
+            own->SetDefaultDatabase(DBName);
+        }
+        if (!own->Connected())
+            own->Open();
+        return &own->ADOConnection();
+    } catch (...) {
+        return nullptr;
+    }
+}
 
 TfwModuleUserStore::TfwModuleUserStore(sql::SqlSession *session, const QString &moduleId, int user)
     : m_session(session)

@@ -11,6 +11,12 @@ namespace sql {
 class SqlSession;
 }
 
+// The session module windows keep their values on: the one set here, else
+// the program's session connection, else a connection of their own to the
+// program's database (none when it cannot be opened).
+sql::SqlSession *FormsStoreSession();
+void SetFormsStoreSession(sql::SqlSession *session);
+
 // The values of one module for one user in _ModulesUser (user -1: the
 // installation's values shared by every user). Reads come from the rows
 // loaded by Load; writes go to the database at once and never raise.

@@ -1,0 +1,556 @@
+#include "framework/forms/ui/fwModuleDBForm.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "framework/data/fwDBNavigator.h"
+#include "framework/data/util/fwClass.h"
+#include "framework/forms/core/fwCursor.h"
+#include "framework/forms/core/fwErrors.h"
+#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/ui/fwModules.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/dataset/Field.h"
+
+namespace talvo {
+
+using dataset::DataSet;
+using dataset::DataSetState;
+
+TfwModuleDBForm::TfwModuleDBForm(QWidget *owner, bool embedded, QObject *master)
+    : TfwModuleStoreForm(owner, embedded, master)
+    , m_mainSource(new dataset::DataSource(this))
+    , m_dataSets(std::make_unique<TfwDataSetCollection>())
+    , m_designDataSets(std::make_unique<TfwDataSetCollection>())
+{
+    connect(m_mainSource, &dataset::DataSource::dataChange, this, &TfwModuleDBForm::mainDataChange);
+    connect(m_mainSource, &dataset::DataSource::stateChange, this, [this] { StateChanged(); });
+    connect(m_mainSource, &dataset::DataSource::dataSetDestroyed, this, [this] {
+        if (!m_destroyingForm)
+            SetMainDataSet(nullptr);
+    });
+
+    auto handler = [this](QAction *a) { HandleAction(a); };
+    m_moduleMenuItem = AddMenu(QStringLiteral("&Módulo"));
+    actDesign = AddAction(QStringLiteral("Diseñar ..."), m_moduleMenuItem, 0, -1, QStringLiteral("actDesign"),
+        QStringLiteral("Ctrl+F2"), handler);
+    actImportDesign = AddAction(QStringLiteral("Importar Diseño ..."), m_moduleMenuItem, 0, -1,
+        QStringLiteral("actImportDesign"), QString(), handler);
+    actExportDesign = AddAction(QStringLiteral("Exportar Diseño ..."), m_moduleMenuItem, 0, -1,
+        QStringLiteral("actExportDesign"), QString(), handler);
+    AddMenuSeparator(m_moduleMenuItem);
+    actSaveAndClose = AddAction(QStringLiteral("Guardar y Cerrar"), m_moduleMenuItem, 0, -1,
+        QStringLiteral("actSaveAndClose"), QStringLiteral("F4"), handler);
+    AddMenuSeparator(m_moduleMenuItem);
+    actPrintWindow = AddAction(QStringLiteral("Imprimir Ventana"), m_moduleMenuItem, 0, -1,
+        QStringLiteral("actPrintWindow"), QString(), handler);
+    actCopyWindow = AddAction(QStringLiteral("Copiar Ventana al Portapapeles"), m_moduleMenuItem, 0, -1,
+        QStringLiteral("actCopyWindow"), QString(), [this](QAction *) { CopyWindowToClipboard(); });
+    AddMenuSeparator(m_moduleMenuItem);
+    actProperties = AddAction(
+        QStringLiteral("Propiedades"), m_moduleMenuItem, 0, -1, QStringLiteral("actProperties"), QString(), handler);
+
+    m_recordMenuItem = AddMenu(QStringLiteral("&Registro"));
+    actNew = AddAction(
+        QStringLiteral("Nuevo"), m_recordMenuItem, 0, -1, QStringLiteral("actNew"), QStringLiteral("Ctrl+N"), handler);
+    actDelete = AddAction(QStringLiteral("Eliminar..."), m_recordMenuItem, 0, -1, QStringLiteral("actDelete"),
+        QKeySequence(Qt::CTRL | Qt::Key_Delete).toString(), handler);
+    actSave = AddAction(QStringLiteral("Guardar"), m_recordMenuItem, 0, -1, QStringLiteral("actSave"),
+        QStringLiteral("Ctrl+G"), handler);
+    actModify = AddAction(QStringLiteral("Modificar"), m_recordMenuItem, 0, -1, QStringLiteral("actModify"),
+        QStringLiteral("Ctrl+M"), handler);
+    AddMenuSeparator(m_recordMenuItem);
+    actFind = AddAction(QStringLiteral("Buscar... "), m_recordMenuItem, 0, -1, QStringLiteral("actFind"),
+        QStringLiteral("Ctrl+B"), handler);
+    actFindNext = AddAction(QStringLiteral("Buscar Siguiente"), m_recordMenuItem, 0, -1, QStringLiteral("actFindNext"),
+        QStringLiteral("Ctrl+L"), handler);
+    actReplace = AddAction(QStringLiteral("Remplazar..."), m_recordMenuItem, 0, -1, QStringLiteral("actReplace"),
+        QStringLiteral("Ctrl+R"), handler);
+    actReplace->setVisible(false);
+    actGoTo
+        = AddAction(QStringLiteral("Ir a... "), m_recordMenuItem, 0, -1, QStringLiteral("actGoTo"), QString(), handler);
+    AddMenuSeparator(m_recordMenuItem);
+    actZoom = AddAction(
+        QStringLiteral("Zoom"), m_recordMenuItem, 0, -1, QStringLiteral("actZoom"), QStringLiteral("Ctrl+F8"), handler);
+    actChangeAudit = AddAction(QStringLiteral("Auditoria de Cambios"), m_recordMenuItem, 0, -1,
+        QStringLiteral("actChangeAudit"), QStringLiteral("Ctrl+F9"), handler);
+    AddMenuSeparator(m_recordMenuItem);
+    actRefresh = AddAction(QStringLiteral("Refrescar"), m_recordMenuItem, 0, -1, QStringLiteral("actRefresh"),
+        QStringLiteral("F5"), handler);
+
+    for (QAction *a : Actions())
+        a->setEnabled(a == actPrintWindow || a == actCopyWindow || a == actProperties);
+    // The record menu works through shortcuts and the main window's commands only.
+    m_recordMenuItem->menuAction()->setVisible(false);
+    if (embedded)
+        m_moduleMenuItem->menuAction()->setVisible(false);
+}
+
+TfwModuleDBForm::~TfwModuleDBForm()
+{
+    m_destroyingForm = true;
+}
+
+void TfwModuleDBForm::AfterConstruction()
+{
+    TfwModuleStoreForm::AfterConstruction();
+    UpdateEditActions();
+}
+
+void TfwModuleDBForm::SetMainDataSet(DataSet *ds)
+{
+    m_mainDataSet = ds;
+    m_mainSource->setDataSet(ds);
+    rebuildCaptionFields();
+    MainDataSetChanged();
+}
+
+void TfwModuleDBForm::rebuildCaptionFields()
+{
+    m_captionFields.clear();
+    if (!m_mainDataSet)
+        return;
+    for (const QString &name : m_captionFieldsText.split(u';', Qt::SkipEmptyParts))
+        if (dataset::Field *f = m_mainDataSet->FindField(name.trimmed()))
+            m_captionFields << f;
+}
+
+void TfwModuleDBForm::SetCaptionFields(const QString &text)
+{
+    if (text == m_captionFieldsText)
+        return;
+    m_captionFieldsText = text;
+    rebuildCaptionFields();
+    UpdateCaption();
+}
+
+void TfwModuleDBForm::SetEditMode(int mode)
+{
+    m_editMode = mode;
+    UpdateEditActions();
+}
+
+void TfwModuleDBForm::SetSharedMaster(bool on)
+{
+    m_sharedMaster = on;
+    if (on)
+        SetCloseWithCaller(true);
+}
+
+void TfwModuleDBForm::UpdateEditActions()
+{
+    if (m_editMode != 0 && m_editMode != 1)
+        return;
+    for (QAction *a : {actNew, actDelete, actSave, actModify, actSaveAndClose})
+        a->setEnabled(m_editMode == 0);
+}
+
+QList<DataSet *> TfwModuleDBForm::registered() const
+{
+    QList<DataSet *> list;
+    for (int i = 0; i < m_dataSets->Count(); ++i)
+        list << m_dataSets->GetItem(i)->DataSet();
+    return list;
+}
+
+bool TfwModuleDBForm::editing(const DataSet *ds) const
+{
+    if (!ds)
+        return false;
+    const DataSetState s = ds->State();
+    return s == DataSetState::Edit || s == DataSetState::Insert || s == DataSetState::SetKey;
+}
+
+QString TfwModuleDBForm::questionCaption() const
+{
+    return ModuleCaption().isEmpty() ? windowTitle() : ModuleCaption();
+}
+
+DataSet *TfwModuleDBForm::GetActiveDataSet() const
+{
+    return m_mainDataSet;
+}
+
+bool TfwModuleDBForm::HasPendingEdits() const
+{
+    const QList<DataSet *> sets = registered();
+    for (qsizetype i = 0; i < sets.size(); ++i) {
+        if (i == 0 && m_sharedMaster && sets.size() > 1)
+            continue;
+        if (sets[i] && sets[i]->Active() && editing(sets[i]))
+            return true;
+    }
+    return false;
+}
+
+bool TfwModuleDBForm::HasLinkKey() const
+{
+    const QVariant &k = Link()->KeyValue;
+    return k.isValid() && !k.isNull() && !(k.typeId() == QMetaType::QString && k.toString().isEmpty());
+}
+
+void TfwModuleDBForm::PostPendingEdits()
+{
+    const QList<DataSet *> sets = registered();
+    for (qsizetype i = sets.size() - 1; i >= 0; --i) {
+        DataSet *ds = sets[i];
+        if (!editing(ds))
+            continue;
+        ds->UpdateRecord();
+        if (ds->Modified())
+            ds->Post();
+        else
+            ds->Cancel();
+    }
+}
+
+void TfwModuleDBForm::UpdatePendingRecords()
+{
+    for (DataSet *ds : registered())
+        if (editing(ds))
+            ds->UpdateRecord();
+}
+
+void TfwModuleDBForm::CancelPendingEdits()
+{
+    const QList<DataSet *> sets = registered();
+    for (qsizetype i = sets.size() - 1; i >= 0; --i) {
+        if (i == 0 && m_sharedMaster && sets.size() > 1)
+            continue;
+        if (editing(sets[i]))
+            sets[i]->Cancel();
+    }
+}
+
+void TfwModuleDBForm::EditMainDataSet()
+{
+    if (m_mainDataSet)
+        m_mainDataSet->Edit();
+}
+
+void TfwModuleDBForm::SaveChanges()
+{
+    TfwHourglass hourglass;
+    PostPendingEdits();
+}
+
+void TfwModuleDBForm::CancelChanges()
+{
+    CancelPendingEdits();
+}
+
+void TfwModuleDBForm::ModifyRecord()
+{
+    DataSet *ds = GetActiveDataSet();
+    if (m_editMode == 0 && ds && ds->CanModify())
+        ds->Edit();
+}
+
+void TfwModuleDBForm::NewRecord()
+{
+    if (m_editMode == 0)
+        AppendRecord();
+}
+
+void TfwModuleDBForm::AppendRecord()
+{
+    DataSet *ds = GetActiveDataSet();
+    if (m_editMode != 0 || !ds || !ds->CanModify())
+        return;
+    ds->Last();
+    ds->Append();
+}
+
+void TfwModuleDBForm::AppendMainRecord()
+{
+    if (m_editMode == 0 && m_mainDataSet)
+        m_mainDataSet->Append();
+}
+
+QString TfwModuleDBForm::HeaderDeleteConfirmText(int lines)
+{
+    if (lines == 0)
+        return QStringLiteral("¿Borrar la Cabecera?");
+    if (lines == 1)
+        return QStringLiteral("¿Borrar Cabecera y Línea?\r\n\r\nATENCIÓN: Si confirma la orden borrará la cabecera con "
+                              "su línea.");
+    return QStringLiteral("¿Borrar Cabecera y Líneas?\r\n\r\nATENCIÓN: Si confirma la orden borrará la cabecera con "
+                          "sus ")
+        + QString::number(lines) + QStringLiteral(" líneas.");
+}
+
+void TfwModuleDBForm::DeleteRecord()
+{
+    DataSet *ds = GetActiveDataSet();
+    if (m_editMode != 0 || !ds || !ds->CanModify())
+        return;
+    if (!CurrentUserRights().mayDelete) {
+        ShowInformation(QStringLiteral("No tiene permiso para realizar esta acción"));
+        return;
+    }
+    if (m_deleting)
+        return;
+    QString text = QStringLiteral("¿Borrar?");
+    GetDeleteConfirmation(ds, text);
+    if (text.isEmpty())
+        return;
+    if (ShowMessageBox(text, questionCaption(), mtWarning, MsgButtons({mbYes, mbNo}), 2, true, 0) != mrYes)
+        return;
+    TfwHourglass hourglass;
+    ds->Delete();
+}
+
+void TfwModuleDBForm::RefreshData()
+{
+    if (m_refreshing)
+        return;
+    if (HasPendingEdits() && m_editMode == 0) {
+        ShowMessageOfType(QStringLiteral("Para poder Refrescar los datos, es necesario guardar o cancelar los cambios "
+                                         "pendientes. "),
+            ModuleCaption(), mtInformation);
+        return;
+    }
+    struct Flag {
+        bool &f;
+        ~Flag() { f = false; }
+    } flag {m_refreshing};
+    m_refreshing = true;
+    TfwHourglass hourglass;
+    TfwStatusText status(QStringLiteral("Refrescando Datos..."));
+    ReloadData();
+    UpdateCaption();
+    DataChanged();
+}
+
+void TfwModuleDBForm::GoToRecord(int direction)
+{
+    SaveChanges();
+    NavigateRecord(direction);
+}
+
+void TfwModuleDBForm::ShowZoom()
+{
+    DataSet *ds = GetActiveDataSet();
+    if (!ds)
+        return;
+    TfwHourglass hourglass;
+    TfwModuleForm *zoom = CreateModule(QStringLiteral("TfwDBZoomForm"), ds, false);
+    zoom->SetModuleCaption(QStringLiteral("Zoom"));
+    zoom->ShowModule();
+}
+
+void TfwModuleDBForm::ShowChangeAudit()
+{
+    DataSet *ds = GetActiveDataSet();
+    if (!ds || !ds->parent())
+        return;
+    TfwModuleForm *audit = CreateModule(QStringLiteral("TkvGN111"), ds->parent(), false);
+    QPointer<TfwModuleForm> guard(audit);
+    audit->ShowModuleModal();
+    if (guard)
+        guard->Free();
+}
+
+void TfwModuleDBForm::UpdateCaption()
+{
+    QString text;
+    try {
+        for (const QPointer<dataset::Field> &f : std::as_const(m_captionFields))
+            if (f && f->dataSet() && f->dataSet()->Active())
+                text += QStringLiteral(" - ") + f->DisplayText();
+        if (!m_captionFields.isEmpty() && text.isEmpty())
+            text = QStringLiteral("Sin Título");
+    } catch (...) {
+        ShowWarning(QStringLiteral("Error Setting Form Caption"));
+    }
+    setWindowTitle(ModuleCaption() + text);
+}
+
+void TfwModuleDBForm::mainDataChange(dataset::Field *field)
+{
+    if (m_refreshing)
+        return;
+    if (!field || m_captionFields.contains(field))
+        UpdateCaption();
+    if (!field) {
+        ShowMessageBar(QString());
+        RecordChanged();
+    }
+    DataChanged();
+}
+
+bool TfwModuleDBForm::CanCloseOnEscape()
+{
+    const QList<DataSet *> sets = registered();
+    bool modified = false;
+    for (qsizetype i = 0; i < sets.size() && !modified; ++i) {
+        if (i == 0 && m_sharedMaster && sets.size() > 1)
+            continue;
+        DataSet *ds = sets[i];
+        modified = ds && ds->Active() && editing(ds) && ds->Modified();
+    }
+    if (!modified) {
+        CancelChanges();
+        return true;
+    }
+    if (ShowMessageBox(QStringLiteral("¿Cancelar Cambios?"), ModuleCaption(), mtConfirmation, MsgButtons({mbYes, mbNo}),
+            1, false, 0)
+        != mrYes)
+        return false;
+    CancelChanges();
+    return ModalLoop();
+}
+
+bool TfwModuleDBForm::CanClose()
+{
+    if (!TfwModuleStoreForm::CanClose())
+        return false;
+    try {
+        bool modified = false;
+        for (DataSet *ds : registered()) {
+            if (m_sharedMaster && ds == m_mainDataSet)
+                continue;
+            if (ds && ds->Active() && editing(ds)) {
+                ds->UpdateRecord();
+                modified = ds->Modified();
+                break;
+            }
+        }
+        if (!modified)
+            return true;
+        const int answer = ShowMessageBox(QStringLiteral("¿Desea guardar los cambios pendientes?"), ModuleCaption(),
+            mtConfirmation, MsgButtons({mbYes, mbNo, mbCancel}), 1, false, 0);
+        if (answer == mrYes) {
+            SaveChanges();
+            return true;
+        }
+        if (answer == mrNo) {
+            CancelChanges();
+            return true;
+        }
+        return false;
+    } catch (...) {
+        HandleApplicationException(std::current_exception());
+        return ShowMessageBox(QStringLiteral("Imposible guardar los cambios ahora.\r\n\r\nSi cierra la ventana ahora, "
+                                             "se perderán los cambios que realizó. ¿Desea cerrar la ventana de todas "
+                                             "formas?"),
+                   QString(), mtConfirmation, MsgButtons({mbYes, mbNo}), 1, false, 0)
+            == mrYes;
+    }
+}
+
+void TfwModuleDBForm::ExecuteCommand(int code)
+{
+    switch (code) {
+    case 0:
+        NewRecord();
+        break;
+    case 1:
+        SaveChanges();
+        break;
+    case 2:
+        DeleteRecord();
+        break;
+    case 4:
+        RefreshData();
+        break;
+    case 5:
+        CancelChanges();
+        break;
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+        GoToRecord(code - 7);
+        break;
+    case 15:
+        HandleAction(actChangeAudit);
+        break;
+    default:
+        TfwModuleStoreForm::ExecuteCommand(code);
+    }
+}
+
+void TfwModuleDBForm::HandleAction(QAction *a)
+{
+    if (a == actSave)
+        SaveChanges();
+    else if (a == actModify)
+        ModifyRecord();
+    else if (a == actSaveAndClose) {
+        SaveChanges();
+        CloseModule();
+    } else if (a == actNew)
+        NewRecord();
+    else if (a == actDelete)
+        DeleteRecord();
+    else if (a == actFind)
+        Find();
+    else if (a == actFindNext)
+        FindNext();
+    else if (a == actGoTo)
+        GoToKey();
+    else if (a == actZoom)
+        ShowZoom();
+    else if (a == actChangeAudit)
+        ShowChangeAudit();
+    else if (a == actRefresh)
+        RefreshData();
+    else if (a == actProperties)
+        ShowProperties();
+}
+
+void TfwModuleDBForm::LoadUserData()
+{
+    TfwModuleStoreForm::LoadUserData();
+    if (RememberRecord)
+        LastKey = TextToVariant(ReadString(QStringLiteral("MasterPos"), QString()), u'\t');
+}
+
+void TfwModuleDBForm::SaveUserData()
+{
+    TfwModuleStoreForm::SaveUserData();
+    if (!RememberRecord || !m_mainDataSet)
+        return;
+    QStringList parts;
+    if (m_mainDataSet->Active() && !m_mainDataSet->IsEmpty())
+        for (const QString &name : KeyFieldNames.split(u';', Qt::SkipEmptyParts))
+            if (dataset::Field *f = m_mainDataSet->FindField(name.trimmed()))
+                parts << f->AsString();
+    const QString text = parts.join(u'\t');
+    if (!HasLinkKey() || !text.isEmpty())
+        WriteString(QStringLiteral("MasterPos"), text);
+}
+
+void TfwModuleDBForm::loadDataOnce()
+{
+    if (m_dataLoaded)
+        return;
+    m_dataLoaded = true;
+    TfwHourglass hourglass;
+    TfwStatusText status(QStringLiteral("Leyendo Datos..."));
+    LoadData();
+}
+
+void TfwModuleDBForm::PlaceWindow()
+{
+    TfwModuleStoreForm::PlaceWindow();
+    loadDataOnce();
+}
+
+void TfwModuleDBForm::showEvent(QShowEvent *event)
+{
+    TfwModuleStoreForm::showEvent(event);
+    // Child windows load once placed; embedded and dialog windows here.
+    if (!SubWindow()) {
+        try {
+            loadDataOnce();
+        } catch (...) {
+            HandleApplicationException(std::current_exception());
+        }
+    }
+}
+
+} // namespace talvo

@@ -1,0 +1,212 @@
+#include "framework/forms/ui/fwModuleStoreForm.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "framework/data/fwExceptions.h"
+#include "framework/data/fwSession.h"
+#include "framework/forms/core/fwErrors.h"
+#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/core/fwPlacement.h"
+#include "framework/forms/core/fwUserStore.h"
+
+namespace talvo {
+
+TfwModuleStoreForm::TfwModuleStoreForm(QWidget *owner, bool embedded, QObject *master)
+    : TfwModuleForm(owner, embedded, master)
+{
+}
+
+TfwModuleStoreForm::~TfwModuleStoreForm() = default;
+
+void TfwModuleStoreForm::AfterConstruction()
+{
+    // The class name is known once the opener has named the window.
+    m_moduleId = ClassName();
+    m_userStore = std::make_unique<TfwModuleUserStore>(FormsStoreSession(), m_moduleId, CurrentUserId);
+    LoadUserStore();
+    TfwModuleForm::AfterConstruction();
+}
+
+void TfwModuleStoreForm::LoadUserStore()
+{
+    try {
+        m_userStore->Load(true, CurrentCompany);
+    } catch (...) {
+        const TfwErrorReport r = ClassifyException(std::current_exception());
+        ShowError(QStringLiteral("Error Leyendo datos en la Tabla \"Datos Usuario\": \"%1\".").arg(r.boxText));
+    }
+}
+
+QString TfwModuleStoreForm::ReadString(const QString &name, const QString &defaultValue) const
+{
+    return m_userStore ? m_userStore->ReadString(name, defaultValue) : defaultValue;
+}
+
+int TfwModuleStoreForm::ReadInteger(const QString &name, int defaultValue) const
+{
+    return m_userStore ? m_userStore->ReadInteger(name, defaultValue) : defaultValue;
+}
+
+bool TfwModuleStoreForm::ReadBool(const QString &name, bool defaultValue) const
+{
+    return m_userStore ? m_userStore->ReadBool(name, defaultValue) : defaultValue;
+}
+
+QString TfwModuleStoreForm::ReadObjectText(const QString &name, const QString &defaultValue) const
+{
+    return m_userStore ? m_userStore->ReadObjectText(name, defaultValue) : defaultValue;
+}
+
+void TfwModuleStoreForm::WriteString(const QString &name, const QString &value)
+{
+    if (m_userStore)
+        m_userStore->WriteString(name, value);
+}
+
+void TfwModuleStoreForm::WriteObjectText(const QString &name, const QString &value)
+{
+    if (m_userStore)
+        m_userStore->WriteObjectText(name, value);
+}
+
+void TfwModuleStoreForm::WriteInteger(const QString &name, int value)
+{
+    if (m_userStore)
+        m_userStore->WriteInteger(name, value);
+}
+
+void TfwModuleStoreForm::WriteBool(const QString &name, bool value)
+{
+    if (m_userStore)
+        m_userStore->WriteBool(name, value);
+}
+
+TfwModuleUserStore *TfwModuleStoreForm::commonStore()
+{
+    if (!m_commonStore) {
+        m_commonStore
+            = std::make_unique<TfwModuleUserStore>(FormsStoreSession(), ClassName(), TfwModuleUserStore::CommonUser);
+        try {
+            m_commonStore->Load();
+        } catch (...) {
+            // Missing values read as their defaults.
+        }
+    }
+    return m_commonStore.get();
+}
+
+QString TfwModuleStoreForm::ReadCommonString(const QString &name, const QString &defaultValue)
+{
+    return commonStore()->ReadString(name, defaultValue);
+}
+
+int TfwModuleStoreForm::ReadCommonInteger(const QString &name, int defaultValue)
+{
+    return commonStore()->ReadInteger(name, defaultValue);
+}
+
+bool TfwModuleStoreForm::ReadCommonBool(const QString &name, bool defaultValue)
+{
+    return commonStore()->ReadBool(name, defaultValue);
+}
+
+void TfwModuleStoreForm::WriteCommonString(const QString &name, const QString &value)
+{
+    commonStore()->WriteString(name, value);
+}
+
+void TfwModuleStoreForm::WriteCommonInteger(const QString &name, int value)
+{
+    commonStore()->WriteInteger(name, value);
+}
+
+void TfwModuleStoreForm::WriteCommonBool(const QString &name, bool value)
+{
+    commonStore()->WriteBool(name, value);
+}
+
+bool TfwModuleStoreForm::HasDesignRight() const
+{
+    return CurrentUserRights().mayDesign;
+}
+
+void TfwModuleStoreForm::CheckDesignRight() const
+{
+    if (!HasDesignRight())
+        throw EfwException(QStringLiteral("No tiene permisos para realizar esta acción."));
+}
+
+void TfwModuleStoreForm::CloseForDesignChange()
+{
+    ShowInformation(QStringLiteral("Para ver los cambios es necesario cerrar el formulario y volverlo a abrir."));
+    CloseModule();
+}
+
+QWidget *TfwModuleStoreForm::PlacedWidget()
+{
+    if (SubWindow())
+        return SubWindow();
+    return isWindow() ? this : nullptr;
+}
+
+void TfwModuleStoreForm::PlaceWindow()
+{
+    if (Embedded())
+        return;
+    QWidget *w = PlacedWidget();
+    if (!w)
+        return;
+    try {
+        QRect bounds = w->geometry();
+        const QString position = ReadString(QStringLiteral("Position"), QString());
+        if (!position.isEmpty()) {
+            bounds = ApplyFormBoundsText(position, bounds);
+        } else {
+            SetDefaultBounds();
+            bounds = w->geometry();
+            const QSize client = MainMdiArea() ? MainMdiArea()->viewport()->size() : QSize(0, 0);
+            if (MainMdiArea())
+                bounds.moveTopLeft(QuarterPlacement(client, bounds.size()));
+        }
+        if (QMdiArea *area = MainMdiArea()) {
+            QList<TfwSibling> siblings;
+            // Most recently active first, as the main window lists its children.
+            const QList<QMdiSubWindow *> order = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+            for (qsizetype i = order.size() - 1; i >= 0; --i) {
+                QMdiSubWindow *sub = order[i];
+                auto *form = qobject_cast<TfwModuleForm *>(sub->widget());
+                if (!form || form == this || !sub->isVisible())
+                    continue;
+                siblings << TfwSibling {form->ClassName(), sub->pos(), !sub->isMinimized() && !sub->isMaximized()};
+            }
+            if (const auto cascade = CascadePlacement(m_moduleId, siblings)) {
+                bounds.moveTopLeft(*cascade);
+                m_cascaded = true;
+            }
+        }
+        w->setGeometry(bounds);
+        m_shown = bounds;
+    } catch (...) {
+        // The window keeps the bounds it had.
+    }
+}
+
+void TfwModuleStoreForm::SaveUserData()
+{
+    TfwModuleForm::SaveUserData();
+    QWidget *w = PlacedWidget();
+    if (!w)
+        return;
+    TfwSaveDecision d;
+    d.embedded = Embedded();
+    d.normalState = !w->isMaximized() && !w->isMinimized();
+    d.cascaded = m_cascaded;
+    d.shown = m_shown;
+    d.current = w->geometry();
+    if (ShouldSavePosition(d))
+        WriteString(QStringLiteral("Position"), FormBoundsText(d.current));
+}
+
+} // namespace talvo

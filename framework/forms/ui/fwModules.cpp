@@ -1,0 +1,258 @@
+#include "framework/forms/ui/fwModules.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QHash>
+#include <QLabel>
+#include <QStatusBar>
+
+#include "framework/forms/core/fwCursor.h"
+#include "framework/forms/ui/fwModuleForm.h"
+#include "framework/forms/ui/fwTaskForm.h"
+
+namespace talvo {
+
+namespace {
+
+QHash<QString, TfwModuleFactory> &factories()
+{
+    static QHash<QString, TfwModuleFactory> table;
+    return table;
+}
+
+// Panels 0 (status text), 1 (server) and 3 (user) of the main window's status bar.
+QLabel *panel(QStatusBar *bar, int index)
+{
+    if (!bar)
+        return nullptr;
+    QList<QLabel *> labels = bar->findChildren<QLabel *>(QStringLiteral("fwStatusPanel%1").arg(index));
+    if (!labels.isEmpty())
+        return labels.first();
+    for (int i = 0; i <= 3; ++i) {
+        if (!bar->findChildren<QLabel *>(QStringLiteral("fwStatusPanel%1").arg(i)).isEmpty())
+            continue;
+        auto *label = new QLabel(bar);
+        label->setObjectName(QStringLiteral("fwStatusPanel%1").arg(i));
+        if (i == 0)
+            bar->addWidget(label, 1);
+        else
+            bar->addPermanentWidget(label);
+    }
+    return bar->findChild<QLabel *>(QStringLiteral("fwStatusPanel%1").arg(index));
+}
+
+} // namespace
+
+void RegisterModuleClass(const QString &className, TfwModuleFactory factory, const TfwModuleAccessRule &access)
+{
+    factories().insert(className.toUpper(), std::move(factory));
+    DeclareModuleAccess(className, access);
+}
+
+bool IsModuleClassRegistered(const QString &className)
+{
+    return factories().contains(className.toUpper());
+}
+
+EClassNotFound::EClassNotFound(const QString &className)
+    : std::runtime_error(QStringLiteral("No se encuentra la clase %1").arg(className).toStdString())
+{
+}
+
+namespace detail {
+void checkAndPrepareCreate(const QString &className)
+{
+    CheckModulePermission(className);
+}
+} // namespace detail
+
+TfwModuleForm *CreateModule(
+    const QString &className, QObject *master, bool embedded, TfwOpenOrigin origin, QWidget *owner)
+{
+    TfwStatusText status(QStringLiteral("Cargando Módulo..."));
+    TfwHourglass hourglass(true);
+    CheckModulePermission(className, origin);
+    const auto it = factories().constFind(className.toUpper());
+    if (it == factories().constEnd())
+        throw EClassNotFound(className);
+    TfwModuleForm *form = (*it)(owner, embedded, master);
+    form->SetClassName(className);
+    try {
+        form->AfterConstruction();
+    } catch (...) {
+        // Nothing is left behind; the window never existed for the user.
+        delete form;
+        throw;
+    }
+    return form;
+}
+
+TfwModuleForm *OpenModule(const QString &className, TfwOpenOrigin origin)
+{
+    TfwModuleForm *form = CreateModule(className, nullptr, false, origin);
+    form->ShowModule();
+    return form;
+}
+
+TfwModuleStatusBar &TfwModuleStatusBar::Instance()
+{
+    static TfwModuleStatusBar instance;
+    return instance;
+}
+
+void TfwModuleStatusBar::SetStatusBar(QStatusBar *bar)
+{
+    m_bar = bar;
+}
+
+void TfwModuleStatusBar::ShowStatus(const QString &text)
+{
+    QLabel *p = panel(m_bar, 0);
+    if (!p)
+        return;
+    p->setText(text);
+    p->repaint();
+    if (++m_calls > 1000) {
+        // A loop that reports every row keeps the program responsive.
+        m_calls = 0;
+        if (auto *dispatcher = QAbstractEventDispatcher::instance())
+            dispatcher->processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+QString TfwModuleStatusBar::GetStatusText() const
+{
+    QLabel *p = panel(m_bar, 0);
+    return p ? p->text() : QString();
+}
+
+void TfwModuleStatusBar::ShowServerName(const QString &server)
+{
+    if (QLabel *p = panel(m_bar, 1))
+        p->setText(server);
+}
+
+void TfwModuleStatusBar::ShowUserName(const QString &user)
+{
+    if (QLabel *p = panel(m_bar, 3))
+        p->setText(user);
+}
+
+void TfwModuleStatusBar::BeginProcess()
+{
+    try {
+        if (!m_dialog)
+            m_dialog = new TfwProcessDialog();
+        m_dialog->ShowModal();
+        m_dialog->repaint();
+        QCoreApplication::processEvents();
+    } catch (...) {
+    }
+}
+
+void TfwModuleStatusBar::SetProcessTask(const QString &text)
+{
+    try {
+        if (m_dialog)
+            m_dialog->SetTask(text);
+    } catch (...) {
+    }
+}
+
+void TfwModuleStatusBar::SetProcessPhase(const QString &text)
+{
+    try {
+        if (m_dialog)
+            m_dialog->SetPhase(text);
+    } catch (...) {
+    }
+}
+
+QString TfwModuleStatusBar::GetProcessPhase() const
+{
+    return m_dialog ? m_dialog->GetPhase() : QString();
+}
+
+void TfwModuleStatusBar::BeginProgress(int total)
+{
+    try {
+        if (m_dialog)
+            m_dialog->BeginProgress(total);
+    } catch (...) {
+    }
+}
+
+void TfwModuleStatusBar::StepProgress()
+{
+    try {
+        if (m_dialog)
+            m_dialog->StepProgress();
+    } catch (...) {
+    }
+}
+
+int TfwModuleStatusBar::GetProgressTotal() const
+{
+    return m_dialog ? m_dialog->GetTotal() : 0;
+}
+
+void TfwModuleStatusBar::BeginProgress2(int total)
+{
+    try {
+        if (m_dialog)
+            m_dialog->BeginProgress2(total);
+    } catch (...) {
+    }
+}
+
+void TfwModuleStatusBar::StepProgress2()
+{
+    try {
+        if (m_dialog)
+            m_dialog->StepProgress2();
+    } catch (...) {
+    }
+}
+
+void TfwModuleStatusBar::HideProcess()
+{
+    try {
+        if (m_dialog)
+            m_dialog->EndTask();
+    } catch (...) {
+    }
+}
+
+void TfwModuleStatusBar::ShowProcess()
+{
+    try {
+        if (m_dialog)
+            m_dialog->ShowModal();
+    } catch (...) {
+    }
+}
+
+void TfwModuleStatusBar::EndProcess()
+{
+    ShowStatus(QString());
+    try {
+        if (m_dialog) {
+            TfwProcessDialog *dialog = m_dialog;
+            m_dialog = nullptr;
+            dialog->CloseTask();
+        }
+    } catch (...) {
+    }
+}
+
+TfwStatusText::TfwStatusText(const QString &text)
+{
+    TfwModuleStatusBar::Instance().ShowStatus(text);
+}
+
+TfwStatusText::~TfwStatusText()
+{
+    TfwModuleStatusBar::Instance().ShowStatus(QString());
+}
+
+} // namespace talvo
