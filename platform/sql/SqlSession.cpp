@@ -113,7 +113,7 @@ void SqlStatement::bind(const SqlParams &params)
 void SqlStatement::exec()
 {
     Data &x = *d;
-    x.session->runGuarded(x.query, x.text, [&x] {
+    x.session->runGuarded(x.query, x.text, x.translation.prelude, [&x] {
         if (!x.prepared) {
             if (!x.query.prepare(x.translation.sql))
                 return false;
@@ -285,7 +285,7 @@ QSqlQuery SqlSession::exec(const QString &tsql, const SqlParams &params)
         // A batch runs statement by statement; its rows are the last one's.
         for (const QString &statement : t.statements) {
             q = QSqlQuery(m_db);
-            runGuarded(q, tsql, [&] { return q.exec(statement); });
+            runGuarded(q, tsql, t.prelude, [&] { return q.exec(statement); });
         }
         return q;
     }
@@ -299,7 +299,7 @@ QSqlQuery SqlSession::exec(const QString &tsql, const SqlParams &params)
                 SqlError::Kind::Other, QString(), tsql, QStringLiteral("Falta el valor del parámetro %1").arg(marker));
         values.push_back(toDatabase(it->second));
     }
-    runGuarded(q, tsql, [&] {
+    runGuarded(q, tsql, t.prelude, [&] {
         if (!q.prepare(t.sql))
             return false;
         for (size_t i = 0; i < values.size(); ++i)
@@ -360,13 +360,13 @@ QVariant SqlSession::lastIdentity()
 
 // Runs `run` on q; inside a transaction a savepoint around it keeps a failed
 // statement from aborting the transaction, as SQL Server does.
-void SqlSession::runGuarded(QSqlQuery &q, const QString &statementText, const std::function<bool()> &run)
+void SqlSession::runGuarded(
+    QSqlQuery &q, const QString &statementText, const QStringList &prelude, const std::function<bool()> &run)
 {
     const bool guarded = m_level > 0;
     if (guarded)
         simple(QStringLiteral("SAVEPOINT talvo_stmt"));
-    if (!run()) {
-        const QSqlError e = q.lastError();
+    const auto fail = [&](const QSqlError &e) {
         SqlError error = classify(e, statementText);
         if (error.kind() == SqlError::Kind::LostConnection) {
             m_level = 0;
@@ -376,7 +376,14 @@ void SqlSession::runGuarded(QSqlQuery &q, const QString &statementText, const st
             undo.exec(QStringLiteral("RELEASE SAVEPOINT talvo_stmt"));
         }
         throw error;
+    };
+    for (const QString &sql : prelude) {
+        QSqlQuery lock(m_db);
+        if (!lock.exec(sql))
+            fail(lock.lastError());
     }
+    if (!run())
+        fail(q.lastError());
     m_rowsAffected = q.numRowsAffected();
     if (guarded)
         simple(QStringLiteral("RELEASE SAVEPOINT talvo_stmt"));

@@ -129,7 +129,8 @@ public:
 
 private:
     friend class SqlStatement;
-    void runGuarded(QSqlQuery &q, const QString &statementText, const std::function<bool()> &run);
+    void runGuarded(
+        QSqlQuery &q, const QString &statementText, const QStringList &prelude, const std::function<bool()> &run);
     SqlError classify(const QSqlError &e, const QString &statementText);
     void simple(const QString &sql);
 

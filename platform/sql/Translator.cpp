@@ -380,6 +380,7 @@ public:
             out << render(r, &t.parameters);
         }
         t.statements = out;
+        t.prelude = m_prelude;
         t.statementCount = int(out.size());
         t.sql = out.join(QStringLiteral(";\n"));
         if (t.statementCount > 1 && !t.parameters.isEmpty())
@@ -790,19 +791,47 @@ private:
         return true;
     }
 
-    static void dropHints(Nodes &s, bool *updlock)
+    void dropHints(Nodes &s, bool *updlock)
     {
         Nodes out;
         for (size_t i = 0; i < s.size(); ++i) {
-            if (s[i].is("WITH") && i + 1 < s.size() && isHintGroup(s[i + 1], updlock)) {
+            bool lock = false;
+            if (s[i].is("WITH") && i + 1 < s.size() && isHintGroup(s[i + 1], &lock)) {
                 ++i;
+            } else if (s[i].k == K::Group && i > 0 && (isNameName(s[i - 1])) && isHintGroup(s[i], &lock)) {
+            } else {
+                out.push_back(std::move(s[i]));
                 continue;
             }
-            if (s[i].k == K::Group && i > 0 && (isNameName(s[i - 1])) && isHintGroup(s[i], updlock))
-                continue;
-            out.push_back(std::move(s[i]));
+            if (lock) {
+                *updlock = true;
+                lockTable(out);
+            }
         }
         s = std::move(out);
+    }
+
+    // Readers that take update locks on a table (the "next number" pattern:
+    // SELECT MAX(..) FROM t WITH (UPDLOCK)) wait for each other until the
+    // transaction ends, as SQL Server's update locks make them. The lock is
+    // taken by a statement of its own, so the reading statement's snapshot
+    // comes after the wait.
+    void lockTable(const Nodes &before)
+    {
+        // before ends with: table [AS] [alias]
+        size_t n = before.size();
+        if (n == 0 || !isNameName(before[n - 1]))
+            return;
+        const Node *table = &before[n - 1];
+        if (n >= 2 && before[n - 2].is("AS") && n >= 3)
+            table = &before[n - 3];
+        else if (n >= 2 && isNameName(before[n - 2]) && !before[n - 2].is("FROM") && !before[n - 2].is("JOIN")
+            && !before[n - 2].is("UPDATE") && !before[n - 2].is("INTO"))
+            table = &before[n - 2];
+        const QString sql = QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('talvo.updlock.%1'))")
+                                .arg(objectName(*table).replace(u'\'', QStringLiteral("''")));
+        if (!m_prelude.contains(sql))
+            m_prelude << sql;
     }
 
     static bool isTemp(const Node &n) { return n.k == K::Word && n.text.startsWith(u'#'); }
@@ -1950,6 +1979,7 @@ private:
 
     QString m_text;
     QHash<QString, QString> m_vars; // declared variables and their PostgreSQL types
+    QStringList m_prelude; // lock statements to run first
 };
 
 struct Cache {

@@ -32,6 +32,9 @@ struct Translation {
     // those of its last statement). A batch with parameters is refused, since
     // PostgreSQL prepares one statement at a time.
     QStringList statements;
+    // Statements without rows to run just before (update locks of tables
+    // read WITH (UPDLOCK)); they hold until the transaction ends.
+    QStringList prelude;
     int statementCount = 1;
 };
 

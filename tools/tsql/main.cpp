@@ -99,7 +99,10 @@ int main(int argc, char **argv)
     for (const QString &batch : batches) {
         try {
             if (!run) {
-                out << talvo::sql::translateUncached(batch).sql << "\n";
+                const talvo::sql::Translation t = talvo::sql::translateUncached(batch);
+                for (const QString &lock : t.prelude)
+                    out << lock << ";\n";
+                out << t.sql << "\n";
                 if (batches.size() > 1)
                     out << "GO\n";
                 continue;

@@ -190,6 +190,33 @@ TEST_F(Session, ValuesBindExactly)
                      .isValid());
 }
 
+TEST_F(Session, UpdateLockedReadersWaitForEachOther)
+{
+    const QString next = QStringLiteral("SELECT MAX(Id) FROM Facturas f WITH (UPDLOCK, HOLDLOCK) WHERE Empresa = :E");
+    QSqlDatabase c = talvo::sql::openConnection(QStringLiteral("second"), talvo::test::testServer(), fx->db.name());
+    {
+        QSqlQuery path(c);
+        path.exec(QStringLiteral("SET search_path = fx, public"));
+        SqlSession other(c);
+        other.execute(QStringLiteral("SET LOCK_TIMEOUT 300"));
+        s().BeginTrans();
+        EXPECT_EQ(s().scalar(next, {{QStringLiteral("E"), 1}}).toInt(), 3);
+        try {
+            other.scalar(next, {{QStringLiteral("E"), 1}});
+            ADD_FAILURE() << "the second reader did not wait";
+        } catch (const SqlError &e) {
+            EXPECT_EQ(e.sqlState(), QStringLiteral("55P03")) << e.what();
+        }
+        // Readers without the hint do not wait.
+        EXPECT_EQ(other.scalar(QStringLiteral("SELECT MAX(Id) FROM Facturas")).toInt(), 3);
+        s().CommitTrans();
+        EXPECT_EQ(other.scalar(next, {{QStringLiteral("E"), 1}}).toInt(), 3);
+    }
+    c.close();
+    c = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("second"));
+}
+
 TEST_F(Session, TextColumnSizesReachTheResult)
 {
     QSqlQuery q = s().exec(QStringLiteral("SELECT TOP 1 Codigo, Nombre, [Apellido] FROM Clientes"));
