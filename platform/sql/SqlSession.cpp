@@ -77,14 +77,20 @@ QString quoteLiteral(QString s)
 // ------------------------------------------------------------------ statement
 
 struct SqlStatement::Data {
+    // One PostgreSQL statement of the text: prepared on first run when it
+    // has markers, else run as it is.
+    struct Part {
+        QSqlQuery query;
+        QString sql;
+        std::vector<int> positions; // marker -> index in names
+        bool prepared = false;
+    };
     SqlSession *session = nullptr;
-    QSqlQuery query;
+    std::vector<Part> parts;
     QString text;
     Translation translation;
     QStringList names; // distinct lower-case names, first use order
     std::vector<QVariant> values; // per distinct name
-    std::vector<int> positions; // marker -> index in names
-    bool prepared = false;
 };
 
 SqlStatement::SqlStatement(std::unique_ptr<Data> data)
@@ -113,26 +119,33 @@ void SqlStatement::bind(const SqlParams &params)
 void SqlStatement::exec()
 {
     Data &x = *d;
-    x.session->runGuarded(x.query, x.text, x.translation.prelude, [&x] {
-        if (!x.prepared) {
-            if (!x.query.prepare(x.translation.sql))
-                return false;
-            x.prepared = true;
-        }
-        for (size_t m = 0; m < x.positions.size(); ++m)
-            x.query.bindValue(int(m), toDatabase(x.values[size_t(x.positions[m])]));
-        return x.query.exec();
-    });
+    for (size_t i = 0; i < x.parts.size(); ++i) {
+        Data::Part &part = x.parts[i];
+        const QStringList &prelude = i == 0 ? x.translation.prelude : QStringList();
+        x.session->runGuarded(part.query, x.text, prelude, [&x, &part] {
+            if (part.positions.empty())
+                return part.query.exec(part.sql);
+            if (!part.prepared) {
+                if (!part.query.prepare(part.sql))
+                    return false;
+                part.prepared = true;
+            }
+            for (size_t m = 0; m < part.positions.size(); ++m)
+                part.query.bindValue(int(m), toDatabase(x.values[size_t(part.positions[m])]));
+            return part.query.exec();
+        });
+    }
 }
 
 QSqlQuery &SqlStatement::query()
 {
-    return d->query;
+    return d->parts.back().query;
 }
 
 int SqlStatement::rowsAffected() const
 {
-    return d->query.isActive() ? d->query.numRowsAffected() : -1;
+    const QSqlQuery &q = d->parts.back().query;
+    return q.isActive() ? q.numRowsAffected() : -1;
 }
 
 QString SqlStatement::text() const
@@ -281,31 +294,35 @@ QSqlQuery SqlSession::exec(const QString &tsql, const SqlParams &params)
         m_rowsAffected = 0;
         return q;
     }
-    if (t.parameters.isEmpty()) {
-        // A batch runs statement by statement; its rows are the last one's.
-        for (const QString &statement : t.statements) {
-            q = QSqlQuery(m_db);
-            runGuarded(q, tsql, t.prelude, [&] { return q.exec(statement); });
-        }
-        return q;
-    }
-    std::vector<QVariant> values;
-    for (const QString &marker : t.parameters) {
+    const auto valueOf = [&](const QString &marker) {
         const QString wanted = normalName(marker);
         const auto it
             = std::find_if(params.begin(), params.end(), [&](const auto &p) { return normalName(p.first) == wanted; });
         if (it == params.end())
             throw SqlError(
                 SqlError::Kind::Other, QString(), tsql, QStringLiteral("Falta el valor del parámetro %1").arg(marker));
-        values.push_back(toDatabase(it->second));
+        return toDatabase(it->second);
+    };
+    std::vector<std::vector<QVariant>> values;
+    for (const QStringList &markers : t.statementParameters) {
+        values.emplace_back();
+        for (const QString &marker : markers)
+            values.back().push_back(valueOf(marker));
     }
-    runGuarded(q, tsql, t.prelude, [&] {
-        if (!q.prepare(t.sql))
-            return false;
-        for (size_t i = 0; i < values.size(); ++i)
-            q.bindValue(int(i), values[i]);
-        return q.exec();
-    });
+    // A batch runs statement by statement; its rows are the last one's.
+    for (qsizetype s = 0; s < t.statements.size(); ++s) {
+        q = QSqlQuery(m_db);
+        const std::vector<QVariant> &v = values[size_t(s)];
+        runGuarded(q, tsql, s == 0 ? t.prelude : QStringList(), [&] {
+            if (v.empty())
+                return q.exec(t.statements[s]);
+            if (!q.prepare(t.statements[s]))
+                return false;
+            for (size_t i = 0; i < v.size(); ++i)
+                q.bindValue(int(i), v[i]);
+            return q.exec();
+        });
+    }
     return q;
 }
 
@@ -329,18 +346,29 @@ SqlStatement SqlSession::prepare(const QString &tsql)
     data->session = this;
     data->text = tsql;
     data->translation = translate(tsql);
-    if (data->translation.statementCount != 1)
-        throw SqlError(SqlError::Kind::Other, QString(), tsql, QStringLiteral("Solo se puede preparar una sentencia"));
-    data->query = QSqlQuery(m_db);
-    for (const QString &p : data->translation.parameters) {
-        const QString n = normalName(p);
-        int i = int(data->names.indexOf(n));
-        if (i < 0) {
-            i = int(data->names.size());
-            data->names << n;
-            data->values.emplace_back();
+    const Translation &t = data->translation;
+    for (qsizetype s = 0; s < t.statements.size(); ++s) {
+        SqlStatement::Data::Part part;
+        part.query = QSqlQuery(m_db);
+        part.sql = t.statements[s];
+        for (const QString &p : t.statementParameters[s]) {
+            const QString n = normalName(p);
+            int i = int(data->names.indexOf(n));
+            if (i < 0) {
+                i = int(data->names.size());
+                data->names << n;
+                data->values.emplace_back();
+            }
+            part.positions.push_back(i);
         }
-        data->positions.push_back(i);
+        data->parts.push_back(std::move(part));
+    }
+    if (data->parts.empty()) {
+        // Only options (SET NOCOUNT ON): a statement that does nothing.
+        SqlStatement::Data::Part part;
+        part.query = QSqlQuery(m_db);
+        part.sql = QStringLiteral("SELECT 1 WHERE false");
+        data->parts.push_back(std::move(part));
     }
     return SqlStatement(std::move(data));
 }

@@ -49,14 +49,15 @@ public:
             Nodes r = statement(std::move(s));
             if (r.empty())
                 continue;
-            out << render(r, &t.parameters);
+            QStringList params;
+            out << render(r, &params);
+            t.parameters += params;
+            t.statementParameters << params;
         }
         t.statements = out;
         t.prelude = m_prelude;
         t.statementCount = int(out.size());
         t.sql = out.join(QStringLiteral(";\n"));
-        if (t.statementCount > 1 && !t.parameters.isEmpty())
-            fail(QStringLiteral("un lote de varias sentencias con parámetros"));
         return t;
     }
 

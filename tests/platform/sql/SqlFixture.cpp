@@ -77,6 +77,15 @@ INSERT INTO fx.DocumentosVentasCab VALUES (1, 1, 1, 'C1', 0, '2024-01-05', NULL)
   (1, 2, 3, 'C1', 0, '2024-01-07', NULL), (1, 1, 4, 'C2', 0, '2024-01-08', NULL);
 CREATE TABLE fx.DocumentosVentasLin (Empresa smallint, TipoDoc smallint, Numero integer, Linea integer, Importe numeric(19,4));
 INSERT INTO fx.DocumentosVentasLin VALUES (1, 1, 1, 1, 10), (1, 1, 1, 2, 5), (1, 1, 2, 1, 7), (1, 2, 3, 1, 1);
+CREATE TABLE fx.Productos (Empresa smallint, Codigo varchar(16) COLLATE es_ci, Nombre varchar(60) COLLATE es_ci,
+  Atributo1 varchar(10) COLLATE es_ci, Atributo2 varchar(10) COLLATE es_ci, Atributo3 varchar(10) COLLATE es_ci,
+  Atributo4 varchar(10) COLLATE es_ci, Estatus smallint);
+INSERT INTO fx.Productos VALUES (1, 'MESA', 'Mesa', 'a', NULL, NULL, NULL, 0), (1, 'PATA', 'Pata', NULL, NULL, NULL, NULL, 0),
+  (1, 'TABLERO', 'Tablero', NULL, NULL, NULL, NULL, 1);
+CREATE FUNCTION fx.ExpandirElemento(empresa integer, elemento varchar)
+RETURNS TABLE (Nivel smallint, Conjunto varchar, Cant double precision) LANGUAGE sql AS $$
+  SELECT 0::smallint, $2, 1::float8 UNION ALL SELECT 1::smallint, 'pata', 4 UNION ALL SELECT 1::smallint, 'TABLERO', 1
+$$;
 )SQL";
 
 } // namespace

@@ -166,6 +166,25 @@ TEST_F(Session, PreparedStatementRunsWithNewValues)
     EXPECT_EQ(st.text().left(6), QStringLiteral("SELECT"));
 }
 
+TEST_F(Session, PreparedBatchRunsEachStatementWithItsValues)
+{
+    auto st = s().prepare(QStringLiteral(
+        "IF OBJECT_ID('tempdb..#K') IS NOT NULL DROP TABLE #K\nCREATE TABLE #K (Codigo varchar(10))\n"
+        "INSERT INTO #K SELECT Codigo FROM Clientes WHERE Empresa = :E\nSELECT COUNT(*) FROM #K WHERE Codigo <> :X"));
+    EXPECT_EQ(st.parameterNames(), (QStringList {QStringLiteral("E"), QStringLiteral("X")}));
+    const struct {
+        int empresa;
+        const char *excluded;
+        int count;
+    } runs[] = {{1, "C1", 6}, {2, "C1", 0}, {1, "c9", 7}};
+    for (const auto &r : runs) {
+        st.bind({{QStringLiteral("E"), r.empresa}, {QStringLiteral("X"), QString::fromLatin1(r.excluded)}});
+        st.exec();
+        ASSERT_TRUE(st.query().next());
+        EXPECT_EQ(st.query().value(0).toInt(), r.count);
+    }
+}
+
 TEST_F(Session, ValuesBindExactly)
 {
     const struct {

@@ -541,6 +541,16 @@ TEST_F(DialectDb, HandWrittenStatements)
             "WHERE LDGAsientosLin.Empresa = 1 AND LDGAsientosLin.Centro IS NOT NULL GROUP BY LDGAsientosLin.Cuenta "
             "ORDER BY LDGAsientosLin.Cuenta",
             {}, {row({"43000001", "15"})}},
+        {"bill of materials batch with parameters",
+            "SET NOCOUNT ON IF (SELECT OBJECT_ID('tempdb..#Arbol')) IS NOT NULL BEGIN DROP TABLE #Arbol END\n"
+            "CREATE TABLE #Arbol (Nivel Smallint, Conjunto Varchar(16), Cant Float)\nSET NOCOUNT ON\n"
+            "INSERT INTO #Arbol EXEC ExpandirElemento :@Empresa, :@Elemento\nSET NOCOUNT OFF\n"
+            "SELECT A.Nivel, A.Conjunto, P.Nombre, P.Atributo1, P.Atributo2, P.Atributo3, P.Atributo4, A.Cant FROM "
+            "#Arbol A\n"
+            "LEFT JOIN PRODUCTOS P ON A.Conjunto COLLATE database_default = P.Codigo COLLATE database_default\n"
+            "WHERE P.Empresa = :@Empresa2 AND P.Estatus = :@Estatus AND A.Nivel > 0 ORDER BY A.Nivel,  A.Conjunto",
+            {{"@Empresa", one}, {"@Elemento", QStringLiteral("MESA")}, {"@Empresa2", one}, {"@Estatus", 0}},
+            {row({"1", "pata", "Pata", "NULL", "NULL", "NULL", "NULL", "4"})}},
         {"statistics table under a # alias",
             "SELECT Clientes.Codigo, \"#ESTAD_A\".CAL_IMPORTE, \"#ESTAD_A\".CAL_IMPORTE_B FROM Clientes RIGHT JOIN "
             "(\r\n"
@@ -581,7 +591,6 @@ TEST(Translator, RefusesWhatItCannotTranslate)
         {"SET DATEFORMAT dmy", "SET DATEFORMAT"},
         {"SELECT 'abc", "texto sin cerrar"},
         {"SELECT CONVERT(DATETIME, '2024-02-30', 102)", "2024-02-30"},
-        {"SELECT a FROM t WHERE b = :P\nSELECT c FROM u", "lote"},
     };
     for (const auto &c : cases) {
         try {
