@@ -298,6 +298,7 @@ void DataSet::bindFields(const QList<FieldDef> &defs)
             m_fields << f;
         }
         m_defaultFields = true;
+        reindexFields();
     }
     QList<int> map;
     map.reserve(m_fields.size());
@@ -330,6 +331,7 @@ void DataSet::addField(Field *field)
     m_fields << field;
     field->m_dataSet = this;
     m_defaultFields = false;
+    reindexFields();
 }
 
 void DataSet::removeField(Field *field)
@@ -338,6 +340,13 @@ void DataSet::removeField(Field *field)
         Close();
     m_fields.removeAll(field);
     field->m_dataSet = nullptr;
+    reindexFields();
+}
+
+void DataSet::reindexFields()
+{
+    for (int i = 0; i < m_fields.size(); ++i)
+        m_fields[i]->m_index = i;
 }
 
 Field *DataSet::FindField(const QString &name) const

@@ -271,6 +271,7 @@ private:
     QVariant fieldOldValue(int index) const;
     void setFieldValue(Field *field, const QVariant &value);
     void addField(Field *field);
+    void reindexFields();
     void removeField(Field *field);
     void calculateFields(QList<QVariant> &values) const;
     void ensureCalculated(Row &row) const;

@@ -208,7 +208,7 @@ void Field::setDataSet(DataSet *ds)
 
 int Field::Index() const
 {
-    return m_dataSet ? int(m_dataSet->m_fields.indexOf(const_cast<Field *>(this))) : -1;
+    return m_dataSet ? m_index : -1;
 }
 
 int Field::DisplayWidth() const

@@ -174,6 +174,7 @@ private:
     QString plainText(const QVariant &v) const;
 
     FieldType m_type;
+    int m_index = -1; // position in the data set's field list
     FieldKind m_kind = FieldKind::Data;
     QString m_fieldName;
     DataSet *m_dataSet = nullptr;
