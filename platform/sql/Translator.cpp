@@ -545,6 +545,12 @@ private:
                 out.push_back(std::move(n));
                 continue;
             }
+            if (n.k == K::Param && i + 1 < s.size() && s[i + 1].is("IS")) {
+                // ":P IS NULL" gives PostgreSQL no type for the marker.
+                out.push_back(word(QStringLiteral("CAST")));
+                out.push_back(group({n, word(QStringLiteral("AS")), word(QStringLiteral("text"))}));
+                continue;
+            }
             if (n.k == K::Var) {
                 out.push_back(variable(n.text));
                 continue;
@@ -946,6 +952,14 @@ private:
             need(3, 3);
             return callOf(
                 QStringLiteral("talvo_replace"), {castText(argExpr(0)), castText(argExpr(1)), castText(argExpr(2))});
+        }
+        if (f == u"ISNUMERIC") {
+            need(1, 1);
+            return callOf(QStringLiteral("isnumeric"), {castText(argExpr(0))});
+        }
+        if (f == u"CHAR" || f == u"NCHAR") {
+            need(1, 1);
+            return callOf(QStringLiteral("chr"), allArgs());
         }
         if (f == u"REPLICATE")
             return callOf(QStringLiteral("repeat"), allArgs());

@@ -8,6 +8,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QSqlRecord>
 #include <QTextStream>
 
@@ -44,6 +45,8 @@ QString cell(const QVariant &v)
 {
     if (v.isNull())
         return QStringLiteral("NULL");
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     QString s = v.toString();
     s.replace(u'\t', u' ').replace(u'\n', u' ');
     return s;

@@ -278,6 +278,12 @@ TEST_F(DialectDb, Functions)
             "INSERT INTO Facturas (Empresa, Cliente, Total) VALUES (1, 'C3', 1)\nGO\nSELECT SCOPE_IDENTITY(), "
             "@@IDENTITY",
             {}, {row({"4", "4"})}},
+        {"ISNUMERIC CHAR",
+            "SELECT ISNUMERIC('12.5'), ISNUMERIC(' -3 '), ISNUMERIC('1e3'), ISNUMERIC('abc'), ISNUMERIC(NULL), 'a' + "
+            "CHAR(65) FROM Clientes WHERE ISNUMERIC(Codigo) = 0 AND Codigo = 'C1' AND Empresa = 1",
+            {}, {row({"1", "1", "1", "0", "0", "aA"})}},
+        {"a marker tested for NULL", "SELECT COUNT(*) FROM Clientes WHERE (:P IS NULL OR Codigo = :P) AND Empresa = 1",
+            {{"P", QVariant()}}, {row({"7"})}},
         {"datetime + days", "SELECT Alta + 1, Alta - 0.5 FROM Clientes WHERE Codigo = 'C5'", {},
             {row({"2024-03-02 08:00:00.000", "2024-02-29 20:00:00.000"})}},
     };
