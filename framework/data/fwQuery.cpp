@@ -1,0 +1,741 @@
+#include "framework/data/fwQuery.h"
+
+#include "framework/data/fwComponentName.h"
+#include "framework/data/fwDB.h"
+#include "framework/data/fwDBQuery.h"
+#include "framework/data/fwDataComponent.h"
+#include "framework/data/fwFields.h"
+#include "framework/data/fwFilterParser.h"
+#include "framework/data/fwSQL.h"
+#include "framework/data/fwSession.h"
+#include "framework/data/util/fwException.h"
+
+namespace talvo {
+
+using dataset::Field;
+using dataset::FieldType;
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+const QString Indent = QStringLiteral("    ");
+
+QStringList splitNames(const QString &names)
+{
+    QStringList list;
+    for (const QString &n : names.split(u';', Qt::SkipEmptyParts)) {
+        const QString name = n.trimmed();
+        if (!name.isEmpty())
+            list << name;
+    }
+    return list;
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool isDateTimeType(FieldType type)
+{
+    return type == FieldType::Date || type == FieldType::Time || type == FieldType::DateTime;
+}
+
+// "[table].[field]", or the field alone without a table.
+QString qualifiedName(const QString &tableName, const QString &fieldName)
+{
+    if (tableName.trimmed().isEmpty())
+        return fieldName;
+    return SqlName(tableName) + u'.' + SqlName(fieldName);
+}
+
+} // namespace
+
+EQueryMakerError::EQueryMakerError(const QString &message)
+    : std::runtime_error(message.toStdString())
+    , m_message(message)
+{
+}
+
+QString SqlName(const QString &name)
+{
+    return name.contains(u' ') ? u'[' + name + u']' : name;
+}
+
+quint8 FilterTypeCode(FieldType type)
+{
+    switch (type) {
+    case FieldType::String:
+        return FilterFieldType::String;
+    case FieldType::Smallint:
+        return FilterFieldType::SmallInt;
+    case FieldType::Integer:
+        return FilterFieldType::Integer;
+    case FieldType::Word:
+        return FilterFieldType::Word;
+    case FieldType::Boolean:
+        return FilterFieldType::Boolean;
+    case FieldType::Float:
+        return FilterFieldType::Float;
+    case FieldType::Currency:
+        return FilterFieldType::Currency;
+    case FieldType::BCD:
+        return FilterFieldType::BCD;
+    case FieldType::Date:
+        return FilterFieldType::Date;
+    case FieldType::Time:
+        return FilterFieldType::Time;
+    case FieldType::DateTime:
+        return FilterFieldType::DateTime;
+    case FieldType::Memo:
+        return FilterFieldType::Memo;
+    case FieldType::Largeint:
+        return FilterFieldType::LargeInt;
+    case FieldType::AutoInc:
+        return 14;
+    case FieldType::Blob:
+        return 15;
+    case FieldType::Unknown:
+        break;
+    }
+    return 0;
+}
+
+// ---- collections ---------------------------------------------------------
+
+QString TfwQuerySource::GetCaption() const
+{
+    if (!Alias.isEmpty())
+        return Alias;
+    return DataComponent ? DataComponent->GetCaption() : QString();
+}
+
+TfwQuerySource *TfwQuerySources::Add(TfwDataComponent *dataComponent, const QString &alias)
+{
+    if (!dataComponent)
+        throw EQueryMakerError(QStringLiteral("TfwQuerySources: ADataComponent is nil in Add Method"));
+    auto source = std::make_unique<TfwQuerySource>();
+    source->DataComponent = dataComponent;
+    source->Alias = alias;
+    return append(std::move(source));
+}
+
+TfwQuerySource *TfwQuerySources::FindByTable(const QString &tableName) const
+{
+    for (const auto &s : m_items)
+        if (sameName(s->DataComponent->TableName(), tableName))
+            return s.get();
+    return nullptr;
+}
+
+TfwQuerySource *TfwQuerySources::FindByTableExact(const QString &tableName) const
+{
+    for (const auto &s : m_items)
+        if (s->DataComponent->TableName() == tableName)
+            return s.get();
+    return nullptr;
+}
+
+TfwQueryJoin *TfwQueryJoins::Add(const QString &leftTable, const QString &leftFields, const QString &rightTable,
+    const QString &rightFields, quint8 joinType)
+{
+    auto join = std::make_unique<TfwQueryJoin>();
+    join->LeftTable = leftTable;
+    join->LeftFields = leftFields;
+    join->RightTable = rightTable;
+    join->RightFields = rightFields;
+    join->JoinType = joinType;
+    return append(std::move(join));
+}
+
+TfwQueryJoin *TfwQueryJoins::AddDataComponents(TfwDataComponent *left, TfwDataComponent *right, quint8 joinType)
+{
+    if (!left || !right)
+        return nullptr;
+    return Add(
+        left->TableName(), left->GetPrimaryKeyFields(), right->TableName(), right->GetPrimaryKeyFields(), joinType);
+}
+
+TfwQueryJoin *TfwQueryJoins::AddSQLDirect(const QString &sql)
+{
+    if (sql.trimmed().isEmpty())
+        throw EQueryMakerError(QStringLiteral("TfwQueryJoins- AddSQLDirect: sql is empty"));
+    auto join = std::make_unique<TfwQueryJoin>();
+    join->SQLDirect = sql;
+    return append(std::move(join));
+}
+
+QString TfwQueryCol::DisplayLabel() const
+{
+    return m_displayLabel.isEmpty() ? SQLText() : m_displayLabel;
+}
+
+QString TfwQueryCol::SQLText() const
+{
+    if (m_colType == qcExpression)
+        return u'(' + m_expression + QStringLiteral(") AS ") + FieldName;
+    return qualifiedName(TableName, FieldName);
+}
+
+TfwQueryCol *TfwQueryCols::Add(const QString &tableName, const QString &fieldName)
+{
+    auto col = std::make_unique<TfwQueryCol>();
+    col->TableName = tableName;
+    col->FieldName = fieldName;
+    m_keyFieldNamesCached = false;
+    return append(std::move(col));
+}
+
+TfwQueryCol *TfwQueryCols::AddLabeled(
+    const QString &tableName, const QString &fieldName, quint8 dataType, const QString &displayLabel)
+{
+    TfwQueryCol *col = Add(tableName, fieldName);
+    col->DataType = dataType;
+    col->m_displayLabel = displayLabel;
+    return col;
+}
+
+TfwQueryCol *TfwQueryCols::AddExpression(const QString &name, const QString &expression, const QString &displayLabel,
+    quint8 dataType, const QString &displayFormat)
+{
+    // An empty name would write "(...) AS " and break the statement.
+    if (!IsValidIdent(name))
+        throw EComponentError(QStringLiteral("''%1'' no es un nombre de Componente válido").arg(name));
+    auto col = std::make_unique<TfwQueryCol>();
+    col->FieldName = name;
+    col->m_expression = expression;
+    col->m_colType = qcExpression;
+    col->m_displayLabel = displayLabel.isEmpty() ? name : displayLabel;
+    col->DataType = dataType;
+    col->DisplayFormat = displayFormat;
+    m_keyFieldNamesCached = false;
+    return append(std::move(col));
+}
+
+TfwQueryCol *TfwQueryCols::Find(const QString &tableName, const QString &fieldName) const
+{
+    for (const auto &c : m_items)
+        if (sameName(c->TableName, tableName) && sameName(c->FieldName, fieldName))
+            return c.get();
+    return nullptr;
+}
+
+void TfwQueryCols::AssignKeyFields(TfwDataComponent *dataComponent)
+{
+    if (!dataComponent)
+        return;
+    const QStringList keys = splitNames(dataComponent->GetPrimaryKeyFields());
+    if (keys.isEmpty())
+        return;
+    Clear();
+    for (const QString &k : keys)
+        Add(dataComponent->TableName(), k);
+}
+
+void TfwQueryCols::GetFieldValues(QVariant &values) const
+{
+    auto valueOf = [](const TfwQueryCol &c) { return c.m_field ? c.m_field->Value() : QVariant(); };
+    if (m_items.size() == 1) {
+        values = valueOf(*m_items.front());
+        return;
+    }
+    QVariantList list;
+    for (const auto &c : m_items)
+        list << valueOf(*c);
+    if (list.isEmpty())
+        list << QVariant();
+    values = list;
+}
+
+QString TfwQueryCols::KeyFieldNames() const
+{
+    if (!m_keyFieldNamesCached) {
+        QStringList names;
+        for (const auto &c : m_items)
+            if (c->m_field)
+                names << c->m_field->FieldName();
+        m_keyFieldNames = names.join(u';');
+        m_keyFieldNamesCached = true;
+    }
+    return m_keyFieldNames;
+}
+
+TfwQueryFilter *TfwQueryFilters::Add(const QString &tableName, const QString &fieldName)
+{
+    auto filter = std::make_unique<TfwQueryFilter>();
+    filter->TableName = tableName;
+    filter->FieldName = fieldName;
+    return append(std::move(filter));
+}
+
+TfwQueryFilter *TfwQueryFilters::Find(const QString &tableName, const QString &fieldName) const
+{
+    for (const auto &f : m_items)
+        if (sameName(f->TableName, tableName) && sameName(f->FieldName, fieldName))
+            return f.get();
+    return nullptr;
+}
+
+void TfwQueryFilters::ClearExpressions()
+{
+    for (const auto &f : m_items)
+        f->Expression.clear();
+}
+
+QString TfwQueryGroupItem::SQLText() const
+{
+    if (m_colType == qcExpression)
+        return m_expression;
+    return qualifiedName(TableName, FieldName);
+}
+
+TfwQueryGroupItem *TfwQueryGroup::Add(const QString &tableName, const QString &fieldName)
+{
+    auto item = std::make_unique<TfwQueryGroupItem>();
+    item->TableName = tableName;
+    item->FieldName = fieldName;
+    return append(std::move(item));
+}
+
+TfwQueryGroupItem *TfwQueryGroup::AddExpression(const QString &name, const QString &expression)
+{
+    if (!IsValidIdent(name))
+        throw EComponentError(QStringLiteral("''%1'' no es un nombre de Componente válido").arg(name));
+    auto item = std::make_unique<TfwQueryGroupItem>();
+    item->FieldName = name;
+    item->m_expression = expression;
+    item->m_colType = qcExpression;
+    return append(std::move(item));
+}
+
+TfwQueryGroupItem *TfwQueryGroup::Find(const QString &tableName, const QString &fieldName) const
+{
+    for (const auto &g : m_items)
+        if (sameName(g->TableName, tableName) && sameName(g->FieldName, fieldName))
+            return g.get();
+    return nullptr;
+}
+
+QString TfwQueryOrderItem::SQLText() const
+{
+    return qualifiedName(TableName, FieldName) + (Descendent ? QStringLiteral(" DESC") : QString());
+}
+
+TfwQueryOrderItem *TfwQueryOrder::Add(const QString &tableName, const QString &fieldName, bool descendent)
+{
+    auto item = std::make_unique<TfwQueryOrderItem>();
+    item->TableName = tableName;
+    item->FieldName = fieldName;
+    item->Descendent = descendent;
+    return append(std::move(item));
+}
+
+// ---- the maker -----------------------------------------------------------
+
+TfwCustomQueryMaker::TfwCustomQueryMaker(QObject *owner)
+    : QObject(owner)
+    , CompanyNumber(CurrentCompany)
+    , m_queryData(new TfwQuery(this))
+    , m_builder(std::make_unique<TfwSQLQueryConstructor>())
+    , m_parser(std::make_unique<TfwFieldFilterParser>())
+{
+    m_queryData->setName(QStringLiteral("QueryData"));
+    m_savedCursorType = quint8(m_queryData->CursorType());
+    m_savedLockType = quint8(m_queryData->LockType());
+}
+
+TfwCustomQueryMaker::~TfwCustomQueryMaker() = default;
+
+TfwConnection *TfwCustomQueryMaker::Connection() const
+{
+    return m_connection;
+}
+
+void TfwCustomQueryMaker::SetConnection(TfwConnection *connection)
+{
+    m_connection = connection;
+}
+
+QString TfwCustomQueryMaker::className() const
+{
+    QString name = QString::fromLatin1(metaObject()->className());
+    const qsizetype colons = name.lastIndexOf(QStringLiteral("::"));
+    return colons < 0 ? name : name.mid(colons + 2);
+}
+
+void TfwCustomQueryMaker::SetInheritFieldProperties(bool value)
+{
+    m_inheritFieldProperties = value;
+    if (value && m_queryData->Active())
+        inheritProperties();
+}
+
+void TfwCustomQueryMaker::SetForwardOnly(bool value)
+{
+    m_forwardOnly = value;
+    m_queryData->setCursorType(
+        value ? dataset::CursorType::ForwardOnly : static_cast<dataset::CursorType>(m_savedCursorType));
+}
+
+void TfwCustomQueryMaker::SetReadOnly(bool value)
+{
+    m_readOnly = value;
+    m_queryData->setLockType(value ? dataset::LockType::ReadOnly : static_cast<dataset::LockType>(m_savedLockType));
+}
+
+void TfwCustomQueryMaker::PrepareQuery(bool autoGroupBy)
+{
+    m_queryData->Close();
+    if (m_sources.Count() == 0)
+        throw EQueryMakerError(QStringLiteral("No Query Maker Table Sources defined"));
+
+    // Key and order columns must be in the result to be read back.
+    for (const auto &k : m_keyCols)
+        if (!m_cols.Find(k->TableName, k->FieldName))
+            m_cols.Add(k->TableName, k->FieldName);
+    for (const auto &o : m_order)
+        if (!m_cols.Find(o->TableName, o->FieldName))
+            m_cols.Add(o->TableName, o->FieldName);
+
+    if (autoGroupBy) {
+        m_group.Clear();
+        for (const auto &c : m_cols) {
+            if (c->Aggregate)
+                continue;
+            // Grouping repeats the expression: SQL Server does not group by a column alias.
+            const TfwQueryCol *calc
+                = c->ColType() == qcField && !sourceField(c->TableName, c->FieldName) ? calculatedFor(*c) : nullptr;
+            if (c->ColType() == qcExpression)
+                m_group.AddExpression(c->FieldName, c->Expression());
+            else if (calc)
+                m_group.AddExpression(calc->FieldName, calc->Expression());
+            else
+                m_group.Add(c->TableName, c->FieldName);
+        }
+    }
+    if (m_group.Count() > 0)
+        for (const auto &o : m_order)
+            if (!m_group.Find(o->TableName, o->FieldName))
+                m_group.Add(o->TableName, o->FieldName);
+
+    TfwConnection *connection = m_connection;
+    if (!connection)
+        connection = m_sources.GetItem(0)->DataComponent->Connection();
+    if (!connection)
+        throw EQueryMakerError(QStringLiteral("No Connection Defined"));
+    if (m_queryData->DBConnection() != connection)
+        m_queryData->SetDBConnection(connection);
+
+    const QString text = buildStatement();
+    m_sqlText = text;
+    QString current = text;
+    current.replace(CRLF, QStringLiteral("\n"));
+    if (m_prepared && m_queryData->SQL().Text() == current)
+        return;
+    m_prepared = false;
+    // Emptying first drops the statement prepared for an equal text, so an
+    // Unprepare really prepares again.
+    m_queryData->SQL().Clear();
+    m_queryData->SetSQLText(text);
+    m_queryData->Prepare();
+    m_prepared = true;
+}
+
+QString TfwCustomQueryMaker::buildStatement()
+{
+    m_builder->Clear();
+    m_builder->SetTop(Top);
+    m_builder->SetDistinct(Distinct);
+    m_builder->AddSelect(buildSelectList());
+    m_builder->AddFrom(buildFrom());
+    m_builder->AddWhere(buildWhere(), QStringLiteral("AND"));
+    m_builder->AddGroupBy(buildGroupBy());
+    m_builder->AddHaving(Having);
+    m_builder->AddOrderBy(buildOrderBy());
+    return m_builder->GetSelectText();
+}
+
+Field *TfwCustomQueryMaker::sourceField(const QString &tableName, const QString &fieldName) const
+{
+    for (const auto &s : m_sources) {
+        if (s->DataComponent->TableName() != tableName || !s->DataComponent->DataSet())
+            continue;
+        if (Field *f = s->DataComponent->DataSet()->FindField(fieldName))
+            return f;
+    }
+    return nullptr;
+}
+
+TfwQueryCol *TfwCustomQueryMaker::calculatedFor(const TfwQueryCol &col) const
+{
+    for (const auto &c : m_calculatedCols)
+        if (c->ColType() == qcExpression && sameName(c->TableName, col.TableName)
+            && sameName(c->FieldName, col.FieldName))
+            return c.get();
+    return nullptr;
+}
+
+bool TfwCustomQueryMaker::isCompanySource(const QString &tableName) const
+{
+    for (const auto &s : m_sources)
+        if (s->DataComponent->TableName() == tableName && s->DataComponent->PerCompany())
+            return true;
+    return false;
+}
+
+QString TfwCustomQueryMaker::buildSelectList() const
+{
+    QString text;
+    int n = 0;
+    for (const auto &c : m_cols) {
+        if (n > 0)
+            text += n % 4 == 0 ? QStringLiteral(", ") + CRLF + Indent : QStringLiteral(", ");
+        const TfwQueryCol *calc = nullptr;
+        if (c->ColType() == qcField && !sourceField(c->TableName, c->FieldName))
+            calc = calculatedFor(*c);
+        text += calc ? calc->SQLText() : c->SQLText();
+        ++n;
+    }
+    return text;
+}
+
+QString TfwCustomQueryMaker::buildFrom() const
+{
+    if (m_joins.Count() == 0) {
+        QStringList tables;
+        for (const auto &s : m_sources)
+            tables << SqlName(s->DataComponent->TableName());
+        return tables.join(QStringLiteral(", "));
+    }
+    QString text = SqlName(m_joins.GetItem(0)->LeftTable);
+    for (const auto &j : m_joins)
+        text += joinText(*j);
+    return text;
+}
+
+QString TfwCustomQueryMaker::joinText(const TfwQueryJoin &join) const
+{
+    if (!join.SQLDirect.isEmpty())
+        return CRLF + Indent + join.SQLDirect;
+    static const char *const keywords[] = {"LEFT JOIN", "RIGHT JOIN", "INNER JOIN", "FULL JOIN"};
+    QString text = CRLF + Indent;
+    if (join.JoinType < 4)
+        text += QLatin1String(keywords[join.JoinType]);
+    if (!join.SubQuery.isEmpty())
+        text += QStringLiteral(" (") + CRLF + Indent + join.SubQuery + Indent + u')';
+    text += u' ' + SqlName(join.RightTable);
+    if (join.NoExpand)
+        text += QStringLiteral(" WITH (NOEXPAND)");
+    text += QStringLiteral(" ON");
+    const QString next = QStringLiteral(" AND") + CRLF + Indent + Indent;
+    const QString left = SqlName(join.LeftTable);
+    const QString right = SqlName(join.RightTable);
+    if (isCompanySource(join.LeftTable) && isCompanySource(join.RightTable))
+        text
+            += QStringLiteral(" (") + left + QStringLiteral(".Empresa = ") + right + QStringLiteral(".Empresa)") + next;
+    const QStringList leftFields = splitNames(join.LeftFields);
+    const QStringList rightFields = splitNames(join.RightFields);
+    // A missing partner field would write an unusable condition.
+    if (leftFields.size() != rightFields.size())
+        throw EQueryMakerError(
+            QStringLiteral("%1: the join of %2 and %3 does not pair its fields (%4 / %5)")
+                .arg(className(), join.LeftTable, join.RightTable, join.LeftFields, join.RightFields));
+    for (int i = 0; i < leftFields.size(); ++i) {
+        if (i > 0)
+            text += next;
+        text += QStringLiteral(" (") + left + u'.' + SqlName(leftFields.at(i)) + QStringLiteral(" = ") + right + u'.'
+            + SqlName(rightFields.at(i)) + u')';
+    }
+    return text;
+}
+
+QString TfwCustomQueryMaker::buildWhere()
+{
+    QStringList conditions;
+    const TfwDataComponent *first = m_sources.GetItem(0)->DataComponent;
+    if (CompanyFilter && first->PerCompany())
+        conditions << u'(' + SqlName(first->TableName()) + QStringLiteral(".Empresa = ")
+                + QString::number(CompanyNumber) + u')';
+
+    m_parser->SetUseFieldNameAsIs(true);
+    for (const auto &f : m_filters) {
+        f->Field = nullptr;
+        f->DataComponent = nullptr;
+        if (TfwQuerySource *s = m_sources.FindByTable(f->TableName)) {
+            f->DataComponent = s->DataComponent;
+            if (dataset::DataSet *ds = s->DataComponent->DataSet())
+                f->Field = ds->FindField(f->FieldName);
+        }
+    }
+    for (const auto &f : m_filters) {
+        const QString condition = filterCondition(*f);
+        if (!condition.isEmpty())
+            conditions << u'(' + condition + u')';
+    }
+    return conditions.join(QStringLiteral(" AND") + CRLF + Indent);
+}
+
+QString TfwCustomQueryMaker::filterCondition(TfwQueryFilter &filter)
+{
+    if (filter.Expression.isEmpty())
+        return QString();
+    auto rawText = [&filter]() -> QString {
+        if (filter.TableName.isEmpty() || filter.FieldName.isEmpty())
+            return filter.Expression;
+        return filter.TableName + u'.' + filter.FieldName + u' ' + filter.Expression;
+    };
+    if (filter.DataComponent && filter.Field) {
+        if (filter.Raw)
+            return rawText();
+        const Field *field = filter.Field;
+        TfwFilterField info;
+        info.sqlName = SqlName(filter.TableName) + u'.' + SqlName(filter.FieldName);
+        info.dataType = FilterTypeCode(field->DataType());
+        if (IsEnumField(field))
+            info.enumText = field->DisplayFormat();
+        if (dynamic_cast<const TfwStringField *>(field)) {
+            if (const TfwFieldAnnex *annex = FieldAnnexOf(field))
+                info.matchWords = annex->WordFilter;
+        }
+        if (!m_parser->Parse(filter.Expression, info))
+            throw EfwException(
+                QStringLiteral("Filtro ") + field->DisplayLabel() + QStringLiteral(": ") + m_parser->ErrorText());
+        return m_parser->SQLText();
+    }
+    if (filter.Raw)
+        return rawText();
+    const TfwQueryCol *col = filter.Column;
+    if (col && !filter.FieldName.isEmpty() && (!filter.TableName.isEmpty() || !col->Expression().isEmpty())) {
+        TfwFilterField info;
+        info.sqlName = filter.TableName.isEmpty() ? col->Expression()
+                                                  : SqlName(filter.TableName) + u'.' + SqlName(filter.FieldName);
+        info.dataType = col->DataType;
+        info.enumText = col->EnumText;
+        info.matchWords = col->MatchWords;
+        if (!m_parser->Parse(filter.Expression, info))
+            throw EQueryMakerError(
+                QStringLiteral("Filtro ") + col->StoredLabel() + QStringLiteral(": ") + m_parser->ErrorText());
+        return m_parser->SQLText();
+    }
+    return QString();
+}
+
+QString TfwCustomQueryMaker::buildGroupBy() const
+{
+    QStringList items;
+    for (const auto &g : m_group)
+        items << g->SQLText();
+    return items.join(QStringLiteral(", "));
+}
+
+QString TfwCustomQueryMaker::buildOrderBy() const
+{
+    QStringList items;
+    for (const auto &o : m_order)
+        items << o->SQLText();
+    return items.join(QStringLiteral(", "));
+}
+
+void TfwCustomQueryMaker::Open()
+{
+    if (m_queryData->Active())
+        return;
+    m_queryData->Open();
+    bindFields();
+    if (m_inheritFieldProperties)
+        inheritProperties();
+}
+
+void TfwCustomQueryMaker::bindFields()
+{
+    const QList<Field *> &fields = m_queryData->Fields();
+    const QString mappingError = className() + QStringLiteral(": Error mapping Select Fields with Query Fields");
+    int i = 0;
+    for (const auto &c : m_cols) {
+        if (i >= fields.size())
+            throw EQueryMakerError(mappingError);
+        c->m_field = fields.at(i++);
+        c->m_field->setDisplayLabel(c->DisplayLabel());
+    }
+    for (const auto &k : m_keyCols) {
+        const TfwQueryCol *c = m_cols.Find(k->TableName, k->FieldName);
+        if (!c || !c->m_field)
+            throw EQueryMakerError(mappingError);
+        k->m_field = c->m_field;
+        k->m_field->setDisplayLabel(k->DisplayLabel());
+    }
+    m_keyCols.m_keyFieldNamesCached = false;
+    m_cols.m_keyFieldNamesCached = false;
+}
+
+void TfwCustomQueryMaker::inheritProperties()
+{
+    for (const auto &c : m_cols) {
+        Field *result = c->m_field;
+        if (!result)
+            continue;
+        if (const Field *source = sourceField(c->TableName, c->FieldName)) {
+            result->setDisplayLabel(source->DisplayLabel());
+            result->setAlignment(source->Alignment());
+            if (result->IsNumeric() && IsEnumField(source)) {
+                const QString items = source->DisplayFormat();
+                result->setDisplayFormat(items);
+                result->OnGetText = [items](Field &f, QString &text, bool displayText) {
+                    if (f.IsNull())
+                        text.clear();
+                    else if (displayText)
+                        text = EnumItemText(f.AsInteger(), items);
+                    else
+                        text = QString::number(f.AsLargeInt());
+                };
+            } else if (!source->DisplayFormat().isEmpty()
+                && ((result->IsNumeric() && source->IsNumeric())
+                    || (isDateTimeType(result->DataType()) && isDateTimeType(source->DataType())))) {
+                result->setDisplayFormat(source->DisplayFormat());
+            }
+        } else if (const TfwQueryCol *calc = calculatedFor(*c)) {
+            result->setDisplayLabel(calc->DisplayLabel());
+            if (result->IsNumeric() && !calc->DisplayFormat.isEmpty())
+                result->setDisplayFormat(calc->DisplayFormat);
+        }
+    }
+}
+
+void TfwCustomQueryMaker::Close()
+{
+    m_queryData->Close();
+}
+
+void TfwCustomQueryMaker::Unprepare()
+{
+    m_queryData->Close();
+    m_prepared = false;
+}
+
+void TfwCustomQueryMaker::Requery()
+{
+    if (!m_queryData->Active())
+        throw EQueryMakerError(className() + QStringLiteral(": Requery error Dataset is not active"));
+    m_queryData->Requery();
+}
+
+dataset::SqlParameter *TfwCustomQueryMaker::ParamByName(const QString &name) const
+{
+    return m_queryData->ParamByName(name);
+}
+
+void TfwCustomQueryMaker::Clear()
+{
+    m_sources.Clear();
+    m_filters.Clear();
+    m_order.Clear();
+    m_cols.Clear();
+    m_keyCols.Clear();
+    m_calculatedCols.Clear();
+    m_joins.Clear();
+    m_group.Clear();
+    Top = 0;
+    m_builder->Clear();
+}
+
+} // namespace talvo
