@@ -309,7 +309,9 @@ private:
             rest.erase(rest.begin() + optionAt, rest.begin() + std::min<size_t>(optionAt + 2, rest.size()));
 
         bool updlock = false;
+        const qsizetype lockedBefore = m_lockRefs.size();
         dropHints(rest, &updlock);
+        const QList<Node> lockRefs = m_lockRefs.mid(lockedBefore);
         Nodes items = selectList(std::move(list));
         Nodes order;
         const int ob = find(rest, "ORDER");
@@ -349,8 +351,15 @@ private:
         out.insert(out.end(), rest.begin(), rest.end());
         out.insert(out.end(), order.begin(), order.end());
         out.insert(out.end(), limit.begin(), limit.end());
-        if (updlock && topLevel && find(out, "GROUP") < 0 && find(head, "DISTINCT") < 0 && !hasAggregate(items))
-            *lock = {word(QStringLiteral("FOR")), word(QStringLiteral("UPDATE"))};
+        if (updlock && topLevel && find(out, "GROUP") < 0 && find(head, "DISTINCT") < 0 && !hasAggregate(items)) {
+            // Only the hinted tables: PostgreSQL refuses to lock the nullable side of an outer join.
+            *lock = {word(QStringLiteral("FOR")), word(QStringLiteral("UPDATE")), word(QStringLiteral("OF"))};
+            for (qsizetype r = 0; r < lockRefs.size(); ++r) {
+                if (r)
+                    lock->push_back(opn(QStringLiteral(",")));
+                lock->push_back(lockRefs[r]);
+            }
+        }
         return out;
     }
 
@@ -505,6 +514,7 @@ private:
                                 .arg(objectName(*table).replace(u'\'', QStringLiteral("''")));
         if (!m_prelude.contains(sql))
             m_prelude << sql;
+        m_lockRefs << before[n - 1];
     }
 
     static bool isTemp(const Node &n) { return n.k == K::Word && n.text.startsWith(u'#'); }
@@ -1667,6 +1677,7 @@ private:
     QString m_text;
     QHash<QString, QString> m_vars; // declared variables and their PostgreSQL types
     QStringList m_prelude; // lock statements to run first
+    QList<Node> m_lockRefs; // names (or aliases) of the tables read WITH (UPDLOCK)
 };
 
 struct Cache {

@@ -161,6 +161,10 @@ TEST_F(DialectDb, SelectForms)
             {}, {row({"3"})}},
         {"UPDLOCK locks the rows", "SELECT Codigo FROM Clientes WITH (UPDLOCK) WHERE Empresa = 1 AND Codigo = 'C1'", {},
             {row({"C1"})}},
+        {"UPDLOCK beside an outer join",
+            "SELECT c.Codigo, f.Id FROM Clientes c WITH (UPDLOCK) LEFT JOIN Facturas f ON f.Cliente = c.Codigo AND "
+            "f.Empresa = c.Empresa WHERE c.Empresa = 1 AND c.Codigo = 'C3'",
+            {}, {row({"C3", "NULL"})}},
         {"UPDLOCK with an aggregate", "SELECT MAX(Id) FROM Facturas WITH (UPDLOCK, ROWLOCK)", {}, {row({"3"})}},
         {"SET options are no-ops",
             "SET NOCOUNT ON\nSET ARITHABORT ON\nSET QUOTED_IDENTIFIER ON\nSELECT 1\nSET NOCOUNT OFF", {}, {row({"1"})}},
