@@ -1,207 +1,17 @@
 #include "framework/data/fwDBQuery.h"
 
-#include <QSqlField>
-#include <QSqlRecord>
-
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwDebug.h"
 #include "framework/data/fwSession.h"
-#include "platform/core/Currency.h"
 #include "platform/dataset/DatabaseError.h"
 #include "platform/sql/Translator.h"
 
 namespace talvo {
 
 using dataset::DatabaseError;
-using dataset::FieldType;
 
 namespace {
-
-[[noreturn]] void conversionError(const QVariant &v, FieldType type)
-{
-    throw DatabaseError(QStringLiteral("Could not convert variant of type (%1) into type (%2)")
-                            .arg(QString::fromLatin1(v.typeName()), dataset::fieldTypeName(type)));
-}
-
-// A value in the form the data set keeps for a field of `type`; Null stays
-// an invalid variant. Throws when the value does not fit.
-QVariant convertTo(const QVariant &v, FieldType type)
-{
-    if (!v.isValid() || v.isNull())
-        return QVariant();
-    bool ok = true;
-    switch (type) {
-    case FieldType::Unknown:
-        return v;
-    case FieldType::String:
-    case FieldType::Memo:
-        return v.toString();
-    case FieldType::Smallint:
-    case FieldType::Integer:
-    case FieldType::Word:
-    case FieldType::AutoInc: {
-        const int n = v.typeId() == QMetaType::QString ? v.toString().trimmed().toInt(&ok) : v.toInt(&ok);
-        if (!ok)
-            conversionError(v, type);
-        return n;
-    }
-    case FieldType::Largeint: {
-        const qlonglong n
-            = v.typeId() == QMetaType::QString ? v.toString().trimmed().toLongLong(&ok) : v.toLongLong(&ok);
-        if (!ok)
-            conversionError(v, type);
-        return n;
-    }
-    case FieldType::Float: {
-        if (v.metaType() == QMetaType::fromType<Currency>())
-            return v.value<Currency>().toDouble();
-        const double d = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
-        if (!ok)
-            conversionError(v, type);
-        return d;
-    }
-    case FieldType::Currency:
-    case FieldType::BCD: {
-        if (v.metaType() == QMetaType::fromType<Currency>())
-            return v;
-        Currency c;
-        switch (v.typeId()) {
-        case QMetaType::QString:
-            if (!Currency::tryParse(v.toString().trimmed(), &c))
-                conversionError(v, type);
-            break;
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UInt:
-            c = Currency::fromInt(v.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            c = Currency::fromDouble(v.toDouble());
-            break;
-        default:
-            conversionError(v, type);
-        }
-        return QVariant::fromValue(c);
-    }
-    case FieldType::Boolean:
-        if (v.typeId() == QMetaType::QString) {
-            const QString s = v.toString().trimmed().toLower();
-            if (s == u"true" || s == u"1" || s == u"t")
-                return true;
-            if (s == u"false" || s == u"0" || s == u"f")
-                return false;
-            conversionError(v, type);
-        }
-        return v.toBool();
-    case FieldType::Date: {
-        const QDate d = v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
-        if (!d.isValid())
-            conversionError(v, type);
-        return d;
-    }
-    case FieldType::Time: {
-        const QTime t = v.typeId() == QMetaType::QDateTime ? v.toDateTime().time() : v.toTime();
-        if (!t.isValid())
-            conversionError(v, type);
-        return t;
-    }
-    case FieldType::DateTime: {
-        const QDateTime d = v.typeId() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
-        if (!d.isValid())
-            conversionError(v, type);
-        return d;
-    }
-    case FieldType::Blob:
-        return v.toByteArray();
-    }
-    return v;
-}
-
-// PostgreSQL type oids of the columns the program reads.
-dataset::FieldDef fieldDefOf(const QSqlField &f)
-{
-    dataset::FieldDef d;
-    d.name = f.name();
-    switch (f.typeID()) {
-    case 21:
-        d.type = FieldType::Smallint;
-        break;
-    case 23:
-    case 26:
-        d.type = FieldType::Integer;
-        break;
-    case 20:
-        d.type = FieldType::Largeint;
-        break;
-    case 16:
-        d.type = FieldType::Boolean;
-        break;
-    case 700:
-    case 701:
-        d.type = FieldType::Float;
-        break;
-    case 1700:
-        // numeric(19,4) is money; other numerics are reals.
-        d.type = f.precision() == 4 ? FieldType::Currency : FieldType::Float;
-        break;
-    case 1042:
-    case 1043:
-        d.type = FieldType::String;
-        d.size = f.length() > 0 ? f.length() : 0;
-        break;
-    case 25:
-        d.type = FieldType::Memo;
-        break;
-    case 1082:
-        d.type = FieldType::Date;
-        break;
-    case 1083:
-        d.type = FieldType::Time;
-        break;
-    case 1114:
-    case 1184:
-        d.type = FieldType::DateTime;
-        break;
-    case 17:
-        d.type = FieldType::Blob;
-        break;
-    default:
-        switch (f.metaType().id()) {
-        case QMetaType::Int:
-            d.type = FieldType::Integer;
-            break;
-        case QMetaType::LongLong:
-            d.type = FieldType::Largeint;
-            break;
-        case QMetaType::Double:
-            d.type = FieldType::Float;
-            break;
-        case QMetaType::Bool:
-            d.type = FieldType::Boolean;
-            break;
-        case QMetaType::QDate:
-            d.type = FieldType::Date;
-            break;
-        case QMetaType::QTime:
-            d.type = FieldType::Time;
-            break;
-        case QMetaType::QDateTime:
-            d.type = FieldType::DateTime;
-            break;
-        case QMetaType::QByteArray:
-            d.type = FieldType::Blob;
-            break;
-        default:
-            d.type = FieldType::String;
-            break;
-        }
-    }
-    d.required = f.requiredStatus() == QSqlField::Required;
-    return d;
-}
 
 sql::SqlSession *sessionOf(TfwConnection *connection, sql::SqlSession *session)
 {
@@ -245,19 +55,12 @@ void TfwSQLText::changed()
         OnChange();
 }
 
-// ---- TfwParameter --------------------------------------------------------
-
-void TfwParameter::setValue(const QVariant &value)
-{
-    m_value = convertTo(value, m_dataType);
-}
-
 // ---- TfwQuery ------------------------------------------------------------
 
 TfwQuery::TfwQuery(QObject *owner)
-    : dataset::DataSet(owner)
-    , m_commandTimeout(DefaultCommandTimeout)
+    : dataset::SqlDataSet(owner)
 {
+    setCommandTimeout(DefaultCommandTimeout);
     m_sql.OnChange = [this] { sqlChanged(); };
     AfterOpenCursor = [this](dataset::DataSet &) { cursorOpened(); };
 }
@@ -272,67 +75,60 @@ void TfwQuery::SetDBConnection(TfwConnection *connection)
     if (m_connection)
         disconnect(m_connection, nullptr, this, nullptr);
     Close();
-    Unprepare();
     m_connection = connection;
-    m_session = nullptr;
-    // A statement must not outlive its session.
+    setSession(connection ? &connection->ADOConnection() : nullptr);
+    m_preparesBeforeText = prepareCount();
+    // A prepared statement must not outlive its session.
     if (connection)
         connect(connection, &QObject::destroyed, this, [this] {
-            Unprepare();
             m_connection = nullptr;
+            Detach();
         });
 }
 
 void TfwQuery::SetSession(sql::SqlSession *session)
 {
+    if (m_connection)
+        disconnect(m_connection, nullptr, this, nullptr);
+    m_connection = nullptr;
     Close();
-    Unprepare();
-    m_session = session;
+    setSession(session);
+    m_preparesBeforeText = prepareCount();
 }
 
 sql::SqlSession *TfwQuery::Session() const
 {
-    return sessionOf(m_connection, m_session);
+    return session();
 }
 
+// Any change closes the query, also one that leaves the same text.
 void TfwQuery::sqlChanged()
 {
     Close();
-    Unprepare();
-    m_params.clear();
-    const QString text = m_sql.Text();
-    if (text.trimmed().isEmpty())
+    setCommandText(m_sql.Text());
+    m_preparesBeforeText = prepareCount();
+}
+
+bool TfwQuery::Prepared() const
+{
+    return session() && prepareCount() > m_preparesBeforeText;
+}
+
+void TfwQuery::Requery()
+{
+    if (!Active()) {
+        Open();
         return;
-    QStringList names;
-    try {
-        names = sql::translate(text).parameters;
-    } catch (const sql::TranslationError &) {
-        // Reported when the statement runs.
     }
-    for (const QString &n : std::as_const(names))
-        if (!FindParam(n))
-            m_params.push_back(std::make_unique<TfwParameter>(n));
+    TfwTraceStatement trace(m_sql.Text());
+    dataset::SqlDataSet::Requery();
+    trace.Finish();
 }
 
-TfwParameter *TfwQuery::FindParam(const QString &name)
-{
-    for (const auto &p : m_params)
-        if (p->Name().compare(name, Qt::CaseInsensitive) == 0)
-            return p.get();
-    return nullptr;
-}
-
-TfwParameter *TfwQuery::ParamByName(const QString &name)
-{
-    if (TfwParameter *p = FindParam(name))
-        return p;
-    throw DatabaseError(QStringLiteral("Parameter '%1' not found").arg(name));
-}
-
-QList<TfwParameter *> TfwQuery::Params()
+QList<TfwParameter *> TfwQuery::Params() const
 {
     QList<TfwParameter *> list;
-    for (const auto &p : m_params)
+    for (const auto &p : Parameters())
         list << p.get();
     return list;
 }
@@ -341,37 +137,7 @@ void TfwQuery::SetCursorType(quint8 code)
 {
     const int c = code & 0x7F;
     if (c <= 4)
-        m_cursorType = c;
-}
-
-sql::SqlStatement &TfwQuery::statement()
-{
-    sql::SqlSession *s = Session();
-    if (!s)
-        noConnection();
-    if (!m_statement || m_preparedOn != s) {
-        m_statement.reset();
-        m_statement.emplace(s->prepare(m_sql.Text()));
-        m_preparedOn = s;
-    }
-    return *m_statement;
-}
-
-void TfwQuery::Prepare()
-{
-    statement();
-}
-
-void TfwQuery::Unprepare()
-{
-    m_statement.reset();
-    m_preparedOn = nullptr;
-}
-
-void TfwQuery::bindParams(sql::SqlStatement &st)
-{
-    for (const auto &p : m_params)
-        st.bind(p->Name(), p->Value());
+        setCursorType(static_cast<dataset::CursorType>(c));
 }
 
 void TfwQuery::internalOpen(bool fieldInfoOnly)
@@ -379,30 +145,7 @@ void TfwQuery::internalOpen(bool fieldInfoOnly)
     m_trace = std::make_unique<TfwTraceStatement>(
         m_sql.Text(), fieldInfoOnly ? QStringLiteral("[InfoQuery]: ") : QString());
     try {
-        sql::SqlStatement &st = statement();
-        bindParams(st);
-        st.exec();
-        QSqlQuery &q = st.query();
-        const QSqlRecord rec = q.record();
-        QList<dataset::FieldDef> defs;
-        defs.reserve(rec.count());
-        for (int i = 0; i < rec.count(); ++i)
-            defs << fieldDefOf(rec.field(i));
-        bindFields(defs);
-        auto &rows = store()->rows;
-        rows.clear();
-        if (fieldInfoOnly)
-            return;
-        const QList<int> map = fieldToColumn();
-        const QList<dataset::Field *> &fields = Fields();
-        const int width = FieldCount();
-        while (q.next()) {
-            dataset::RowPtr row = store()->newRow(width);
-            for (int i = 0; i < width; ++i)
-                if (map[i] >= 0)
-                    row->values[i] = convertTo(q.value(map[i]), fields[i]->DataType());
-            rows.push_back(std::move(row));
-        }
+        dataset::SqlDataSet::internalOpen(fieldInfoOnly);
     } catch (...) {
         m_trace.reset();
         throw;
@@ -419,28 +162,10 @@ void TfwQuery::cursorOpened()
     }
 }
 
-void TfwQuery::internalClose()
-{
-    store()->rows.clear();
-}
-
-void TfwQuery::Requery()
-{
-    if (!Active()) {
-        Open();
-        return;
-    }
-    Close();
-    Open();
-}
-
 int TfwQuery::ExecSQL()
 {
     TfwTraceStatement trace(m_sql.Text());
-    sql::SqlStatement &st = statement();
-    bindParams(st);
-    st.exec();
-    m_rowsAffected = qMax(0, st.rowsAffected());
+    m_rowsAffected = dataset::SqlDataSet::ExecSQL();
     trace.Finish();
     return m_rowsAffected;
 }
@@ -450,7 +175,8 @@ int TfwQuery::ExecSQL()
 TfwTableQuery::TfwTableQuery(QObject *owner)
     : TfwQuery(owner)
 {
-    SetCursorType(2);
+    setCursorType(dataset::CursorType::Keyset);
+    setLockType(dataset::LockType::Optimistic);
 }
 
 void TfwTableQuery::SetPrimaryKeyFields(const QString &names)
@@ -636,7 +362,6 @@ bool TfwSQLNavigator::search(
             // Each parameter takes the type of the field it compares.
             for (int j = 0; j < params.size() && j < st.parameterFields.size(); ++j)
                 params[j]->setDataType(fields[st.parameterFields[j]]->DataType());
-            m_query->Prepare();
         }
         const QList<TfwParameter *> params = m_query->Params();
         try {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/dataset/DataSet.h"
+#include "platform/dataset/SqlDataSet.h"
 #include "platform/sql/SqlSession.h"
 
 namespace talvo {
@@ -43,32 +43,14 @@ private:
     QStringList m_lines;
 };
 
-// A named parameter of a statement (":@Codigo" is "@Codigo"). A value that
-// cannot become the parameter's type is refused with a database error.
-class TfwParameter final {
-public:
-    explicit TfwParameter(QString name)
-        : m_name(std::move(name))
-    {
-    }
-    QString Name() const { return m_name; }
-    dataset::FieldType DataType() const { return m_dataType; }
-    void setDataType(dataset::FieldType type) { m_dataType = type; }
-    QVariant Value() const { return m_value; }
-    void setValue(const QVariant &value);
-    void Clear() { m_value = QVariant(); }
+// A named parameter (":@Codigo" is "@Codigo"); typed values are checked.
+using TfwParameter = dataset::SqlParameter;
 
-private:
-    QString m_name;
-    dataset::FieldType m_dataType = dataset::FieldType::Unknown;
-    QVariant m_value;
-};
-
-// The program's query: a data set over one statement in SQL Server's
+// The program's query: a client cursor over one statement in SQL Server's
 // dialect, run on a framework connection (or a session bound directly),
-// with named parameters, the statement prepared once per text, a hook after
-// each cursor open, and the SQL monitor's trace.
-class TfwQuery : public dataset::DataSet {
+// with its text kept as lines, a hook after each cursor open, and the SQL
+// monitor's trace.
+class TfwQuery : public dataset::SqlDataSet {
     Q_OBJECT
 public:
     using AfterOpenCursorHook = std::function<void(TfwQuery &sender)>;
@@ -87,21 +69,18 @@ public:
     void SetSession(sql::SqlSession *session);
     sql::SqlSession *Session() const;
 
-    // Raises a database error when the statement has no such parameter.
-    TfwParameter *ParamByName(const QString &name);
-    TfwParameter *FindParam(const QString &name);
-    QList<TfwParameter *> Params();
-    int ParamCount() const { return int(m_params.size()); }
+    // The statement's parameters, in order of first use.
+    QList<TfwParameter *> Params() const;
 
-    int CommandTimeout() const { return m_commandTimeout; }
-    void SetCommandTimeout(int seconds) { m_commandTimeout = seconds; }
+    void SetCommandTimeout(int seconds) { setCommandTimeout(seconds); }
+    // The statement is prepared when it first runs and kept while its text
+    // stays the same; nothing more to do ahead of that.
+    void Prepare() { }
+    // The statement of the current text has been prepared on the session.
+    bool Prepared() const;
     // 0 unspecified, 1 forward only, 2 keyset, 3 dynamic, 4 static; other
     // codes (low seven bits looked at) change nothing.
     void SetCursorType(quint8 code);
-    int CursorType() const { return m_cursorType; }
-    bool Prepared() const { return m_statement.has_value(); }
-    void Prepare();
-    void Unprepare();
 
     void SetAfterOpenCursor(AfterOpenCursorHook hook) { m_afterOpenCursor = std::move(hook); }
 
@@ -109,31 +88,22 @@ public:
     // returns the rows affected.
     int ExecSQL();
     int RowsAffected() const { return m_rowsAffected; }
-
-    // Runs the statement again with the current parameter values.
+    // Runs the statement again; the monitor shows it like an open.
     void Requery() override;
 
 protected:
     void internalOpen(bool fieldInfoOnly) override;
-    void internalClose() override;
 
 private:
     void sqlChanged();
-    sql::SqlStatement &statement();
-    void bindParams(sql::SqlStatement &st);
     void cursorOpened();
 
     TfwSQLText m_sql;
     TfwConnection *m_connection = nullptr;
-    sql::SqlSession *m_session = nullptr;
-    std::vector<std::unique_ptr<TfwParameter>> m_params;
-    std::optional<sql::SqlStatement> m_statement;
-    sql::SqlSession *m_preparedOn = nullptr;
     std::unique_ptr<TfwTraceStatement> m_trace;
     AfterOpenCursorHook m_afterOpenCursor;
-    int m_commandTimeout;
-    int m_cursorType = 0;
     int m_rowsAffected = 0;
+    int m_preparesBeforeText = 0;
 };
 
 // A query bound to one table's primary-key fields.

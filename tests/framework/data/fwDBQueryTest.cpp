@@ -229,6 +229,40 @@ TEST_F(QueryTest, TableQueryKeys)
     }
 }
 
+TEST_F(QueryTest, DataQueryForwardsEveryEventWithItsNumber)
+{
+    m_conn->ADOConnection().execute(QStringLiteral("DELETE FROM h6_lineas"));
+    TfwDataQuery q;
+    q.SetDBConnection(m_conn.get());
+    q.SetSQLText(QStringLiteral("SELECT id, txt FROM h6_lineas ORDER BY id"));
+    QList<int> numbers;
+    QStringList order;
+    q.SetAllEventHandlers([&](quint8 n) {
+        numbers << n;
+        order << QStringLiteral("slot");
+    });
+    q.setEvent(dataset::DataSetEvent::BeforePost, [&](dataset::DataSet &) { order << QStringLiteral("public"); });
+    q.Open();
+    EXPECT_EQ(numbers, (QList<int> {14, 15}));
+    numbers.clear();
+    order.clear();
+    q.Append();
+    q.FieldByName(QStringLiteral("id"))->setValue(7);
+    q.FieldByName(QStringLiteral("txt"))->setValue(QStringLiteral("siete"));
+    q.Post();
+    EXPECT_EQ(numbers.mid(0, 2), (QList<int> {2, 12}));
+    EXPECT_TRUE(numbers.contains(11));
+    EXPECT_TRUE(numbers.contains(6));
+    EXPECT_TRUE(numbers.contains(7));
+    // The public event property runs before the slot of the same event.
+    const qsizetype pub = order.indexOf(QStringLiteral("public"));
+    ASSERT_GE(pub, 0);
+    EXPECT_EQ(numbers.indexOf(6), pub);
+    EXPECT_EQ(m_conn->ADOConnection().scalar(QStringLiteral("SELECT txt FROM h6_lineas WHERE id = 7")).toString(),
+        QStringLiteral("siete"));
+    m_conn->ADOConnection().execute(QStringLiteral("DELETE FROM h6_lineas"));
+}
+
 TEST_F(QueryTest, CommandAndStoredProcedure)
 {
     s_db->exec(QStringLiteral("CREATE OR REPLACE FUNCTION h6_suma(a int, b int) RETURNS int LANGUAGE sql AS "
