@@ -1,38 +1,16 @@
 #include "framework/forms/core/fwPlacement.h"
 
 #include <QStringList>
-#include <algorithm>
+
+#include "framework/data/util/fwUtils.h"
 
 namespace talvo {
 
 QRect ApplyFormBoundsText(const QString &text, const QRect &bounds)
 {
-    const QStringList parts = text.split(u' ', Qt::SkipEmptyParts);
-    if (parts.isEmpty())
+    if (text.trimmed().isEmpty())
         return bounds;
-    auto number = [&](int i) { return i < parts.size() ? parts[i].toInt() : 0; };
-    const int left = std::max(0, number(0));
-    int top = bounds.top();
-    int width = 10;
-    int height = 10;
-    if (parts.size() > 1)
-        top = std::max(0, number(1));
-    if (parts.size() > 2)
-        width = std::max(10, number(2));
-    if (parts.size() > 3)
-        height = std::max(10, number(3));
-    if (parts.size() > 1 && height <= 50)
-        height = 60;
-    return QRect(left, top, width, height);
-}
-
-QString FormBoundsText(const QRect &bounds)
-{
-    return QStringLiteral("%1 %2 %3 %4")
-        .arg(std::max(0, bounds.left()))
-        .arg(std::max(0, bounds.top()))
-        .arg(bounds.width())
-        .arg(bounds.height());
+    return FormBoundsFromText(text.trimmed());
 }
 
 QPoint QuarterPlacement(const QSize &client, const QSize &window)

@@ -10,12 +10,9 @@
 // Where a module window goes when it is shown, and when its place is worth storing.
 namespace talvo {
 
-// Reads "left top width height" over `bounds`: left and top at least 0,
-// width and height at least 10, a height of 50 or less becomes 60 once a
-// second number is read. Returns the new bounds.
+// The bounds a stored "left top width height" text gives (the framework's
+// form-bounds rules); `bounds` unchanged for an empty text.
 QRect ApplyFormBoundsText(const QString &text, const QRect &bounds);
-// "left top width height", left and top at least 0.
-QString FormBoundsText(const QRect &bounds);
 
 // A quarter of the free space from the top-left corner of the parent's
 // client area, or 6 on a side where the window does not fit.

@@ -314,6 +314,8 @@ void TfwModuleForm::attachToArea(bool modal)
         PlaceWindow();
         return;
     }
+    const QSize designed = size();
+    const bool firstTime = !m_subWindow;
     if (!m_subWindow) {
         m_subWindow = new QMdiSubWindow(area);
         m_subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -332,6 +334,11 @@ void TfwModuleForm::attachToArea(bool modal)
     m_subWindow->setWindowFlags(flags);
     m_subWindow->show();
     show();
+    if (firstTime) {
+        // The child window takes the size the module gave itself, plus its frame.
+        const QSize frame = m_subWindow->size() - size();
+        m_subWindow->resize(designed + QSize(std::max(0, frame.width()), std::max(0, frame.height())));
+    }
     PlaceWindow();
     area->setActiveSubWindow(m_subWindow);
 }

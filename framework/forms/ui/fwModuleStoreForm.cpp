@@ -5,6 +5,7 @@
 
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
+#include "framework/data/util/fwUtils.h"
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"

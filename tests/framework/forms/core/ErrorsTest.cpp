@@ -80,8 +80,8 @@ TEST(DatabaseErrorText, WordRules)
         if (c.startsWith.isEmpty()) {
             EXPECT_EQ(text, c.message);
         } else {
-            EXPECT_TRUE(text.startsWith(c.startsWith)) << text;
-            EXPECT_TRUE(text.endsWith(kTech + c.message)) << text;
+            EXPECT_TRUE(text.startsWith(c.startsWith)) << text.toStdString();
+            EXPECT_TRUE(text.endsWith(kTech + c.message)) << text.toStdString();
         }
     }
 }
@@ -133,8 +133,8 @@ TEST_F(ErrorHandlerTest, EachKindShowsItsBoxAndOnlyUnexpectedOnesAreLogged)
 
     const QStringList log = logLines();
     ASSERT_EQ(log.size(), 2);
-    EXPECT_TRUE(log[0].endsWith(QStringLiteral(" Access violation at 0 - Modulo: "))) << log[0];
-    EXPECT_TRUE(log[1].endsWith(QStringLiteral(" Algo inesperado - Modulo: "))) << log[1];
+    EXPECT_TRUE(log[0].endsWith(QStringLiteral(" Access violation at 0 - Modulo: "))) << log[0].toStdString();
+    EXPECT_TRUE(log[1].endsWith(QStringLiteral(" Algo inesperado - Modulo: "))) << log[1].toStdString();
 }
 
 TEST_F(ErrorHandlerTest, LogLineNamesTheActiveModule)

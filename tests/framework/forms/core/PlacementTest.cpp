@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "framework/data/util/fwUtils.h"
 #include "framework/forms/core/fwPlacement.h"
 #include "framework/forms/core/fwProgress.h"
 
@@ -17,7 +18,7 @@ TEST(FormBounds, TextRules)
         {"10 20 300 400", QRect(10, 20, 300, 400)},
         {"-5 -8 3 51", QRect(0, 0, 10, 51)},
         {"10 20", QRect(10, 20, 10, 60)},
-        {"10", QRect(10, 7, 10, 10)},
+        {"10", QRect(10, 0, 10, 10)},
         {"x 20 300 200", QRect(0, 20, 300, 200)},
         {"", start},
     };

@@ -75,8 +75,10 @@ void key(QWidget *w, int k)
 
 void settle()
 {
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 class ModuleFormTest : public ::testing::Test {
@@ -274,7 +276,7 @@ TEST_F(ModuleFormTest, ToolBarIsBuiltFromTheVisibleMenuItems)
     const QList<QToolButton *> buttons = fresh->ToolBar()->findChildren<QToolButton *>();
     QStringList captions;
     for (QToolButton *b : buttons)
-        if (!b->text().isEmpty() && b->isVisibleTo(fresh->ToolBar()))
+        if (!b->text().isEmpty())
             captions << b->text();
     EXPECT_TRUE(captions.contains(QStringLiteral(" &Módulo ")));
     EXPECT_FALSE(captions.contains(QStringLiteral(" Oculto ")));

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "framework/data/fwDB.h"
+#include "framework/data/fwDataComponent.h"
+
+namespace talvo {
+
+class TfwDBStoredProc;
+
+// Kinds of design in _Modules.
+enum TfwDesignKind : qint16 { dkNone = 0, dkForm = 1, dkQuery = 2, dkLineReport = 3, dkPageReport = 4 };
+
+// Designs and saved views of module windows (_Modules).
+class TfwDCFormStore : public TfwDataComponent {
+    Q_OBJECT
+public:
+    explicit TfwDCFormStore(QObject *owner)
+        : TfwDataComponent(owner)
+    {
+    }
+
+    TfwStringField *ID = nullptr;
+    TfwStringField *Name = nullptr;
+    TfwSmallintField *Type = nullptr;
+    TfwStringField *Description = nullptr;
+    TfwMemoField *Object = nullptr;
+    TfwDateTimeField *Created = nullptr;
+    TfwDateTimeField *Modified = nullptr;
+
+    // Replaces the text of the design with that key, or adds it. Errors reach
+    // the caller; the data set is left as it was.
+    void SaveDesign(const QString &id, const QString &name, const QString &design, int kind);
+
+protected:
+    void GetParams(TfwDCParams &params) override;
+    void DefineFields() override;
+    void DataBeforePost() override;
+};
+
+// Per-user and installation-wide (Usr = -1) values of module windows (_ModulesUser).
+class TdcFormsUser : public TfwDataComponent {
+    Q_OBJECT
+public:
+    explicit TdcFormsUser(QObject *owner)
+        : TfwDataComponent(owner)
+    {
+    }
+
+    TfwStringField *ID = nullptr;
+    TfwSmallintField *Usr = nullptr;
+    TfwStringField *VarName = nullptr;
+    TfwStringField *V_String = nullptr;
+    TfwSmallintField *V_Bool = nullptr;
+    TfwIntegerField *V_Integer = nullptr;
+    TfwFloatField *V_Float = nullptr;
+    TfwMemoField *V_Object = nullptr;
+    TfwDateTimeField *Created = nullptr;
+    TfwDateTimeField *Modified = nullptr;
+
+protected:
+    void GetParams(TfwDCParams &params) override;
+    void DefineFields() override;
+};
+
+// The connection windows open to read and write designs.
+class TfwFormsConnection : public TfwConnection {
+    Q_OBJECT
+public:
+    explicit TfwFormsConnection(QObject *owner = nullptr);
+};
+
+// Gives a user the module values of another (the model user 0 for new users).
+class TspUsuarioCopiarParamsModelo : public QObject {
+    Q_OBJECT
+public:
+    // Without a connection it opens one of its own.
+    TspUsuarioCopiarParamsModelo(QObject *owner, TfwConnection *connection);
+    ~TspUsuarioCopiarParamsModelo() override;
+
+    QString ModuloID;
+    qint16 EmpresaOrigen = 0;
+    qint16 EmpresaDestino = 0;
+    qint16 UsuarioOrigen = 0;
+    qint16 UsuarioDestino = 0;
+
+    // Runs the procedure once; a failure reaches the caller.
+    bool Execute();
+
+private:
+    TfwConnection *m_connection;
+    std::unique_ptr<TfwConnection> m_ownConnection;
+    TfwDBStoredProc *m_proc;
+};
+
+// Reads one module's installation-wide values (Usr = -1).
+class TfwManageModuleParam : public QObject {
+    Q_OBJECT
+public:
+    TfwManageModuleParam(QObject *owner, const QString &moduleId, TfwConnection *connection);
+    ~TfwManageModuleParam() override;
+
+    QString ReadString(const QString &name, const QString &defaultValue) const;
+    int ReadInteger(const QString &name, int defaultValue) const;
+
+private:
+    bool locate(const QString &name) const;
+
+    std::unique_ptr<TfwConnection> m_ownConnection;
+    TdcFormsUser *m_store;
+};
+
+// Gives the current user the model user's values of a module when the user
+// has none yet; true when it copied (the caller then reads them again).
+bool CopyModelUserParams(TfwConnection *connection, const QString &moduleClassName);
+
+} // namespace talvo

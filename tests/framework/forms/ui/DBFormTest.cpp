@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "framework/data/fwDBNavigator.h"
+#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/core/fwUserStore.h"
+#include "framework/forms/ui/fwModuleDBForm.h"
+#include "framework/forms/ui/fwModules.h"
+#include "platform/dataset/DatabaseError.h"
+#include "platform/dataset/MemTable.h"
+
+using namespace talvo;
+using dataset::DataSetEvent;
+using dataset::DataSetState;
+
+namespace {
+
+// A sample maintenance window over a customer table.
+class TkvDBTest : public TfwModuleDBForm {
+public:
+    using TfwModuleDBForm::TfwModuleDBForm;
+    void mfOnCreate() override
+    {
+        SetModuleCaption(QStringLiteral("Clientes"));
+        table = new dataset::MemTable(this);
+        table->addFieldDef(QStringLiteral("Codigo"), dataset::FieldType::Integer);
+        table->addFieldDef(QStringLiteral("Nombre"), dataset::FieldType::String, 40);
+        table->CreateTable();
+        for (int i = 1; i <= 3; ++i) {
+            table->Append();
+            table->FieldByName(QStringLiteral("Codigo"))->setValue(i);
+            table->FieldByName(QStringLiteral("Nombre"))->setValue(QStringLiteral("Cliente %1").arg(i));
+            table->Post();
+        }
+        table->First();
+        DataSets()->Add(table);
+        SetMainDataSet(table);
+        SetCaptionFields(QStringLiteral("Nombre"));
+        auto *l = new QVBoxLayout(ClientArea());
+        edit = new QLineEdit(ClientArea());
+        l->addWidget(edit);
+        l->addStretch(1);
+        resize(520, 360);
+    }
+    void GetDeleteConfirmation(dataset::DataSet *, QString &text) override
+    {
+        if (emptyConfirmation)
+            text.clear();
+    }
+    void ReloadData() override { ++reloads; }
+    void LoadData() override { ++loads; }
+    dataset::MemTable *table = nullptr;
+    QLineEdit *edit = nullptr;
+    bool emptyConfirmation = false;
+    int reloads = 0;
+    int loads = 0;
+};
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+class DBFormTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterModuleClass<TkvDBTest>(QStringLiteral("TkvDBTest")); }
+    void SetUp() override
+    {
+        // No store connection: per-user values read as their defaults.
+        static sql::SqlSession *none = nullptr;
+        SetFormsStoreSession(none);
+        m_main = new QMainWindow;
+        m_area = new QMdiArea(m_main);
+        m_main->setCentralWidget(m_area);
+        m_main->resize(1000, 700);
+        m_main->show();
+        SetMainMdiArea(m_area);
+        CurrentUserRights().groupName = QStringLiteral("ADMIN");
+        form = static_cast<TkvDBTest *>(OpenModule(QStringLiteral("TkvDBTest")));
+        settle();
+    }
+    void TearDown() override
+    {
+        if (form)
+            form->Free();
+        settle();
+        SetMainMdiArea(nullptr);
+        delete m_main;
+        CurrentUserRights() = TfwUserRights();
+    }
+    void editName(const QString &name)
+    {
+        form->table->Edit();
+        form->table->FieldByName(QStringLiteral("Nombre"))->setValue(name);
+    }
+    QString name() const { return form->table->FieldByName(QStringLiteral("Nombre"))->AsString(); }
+
+    QMainWindow *m_main = nullptr;
+    QMdiArea *m_area = nullptr;
+    QPointer<TkvDBTest> form;
+    TfwScriptedMessages boxes;
+};
+
+} // namespace
+
+TEST_F(DBFormTest, FirstShowingLoadsDataOnceAndCaptionFollowsTheRow)
+{
+    EXPECT_EQ(form->loads, 1);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Clientes - Cliente 1"));
+    form->table->Next();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Clientes - Cliente 2"));
+    form->table->Close();
+    form->UpdateCaption();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("ClientesSin Título"));
+}
+
+TEST_F(DBFormTest, ClosingWithPendingEditsAsks)
+{
+    editName(QStringLiteral("Cambiado"));
+    boxes.answer(TfwScriptedMessages::result(mrCancel));
+    EXPECT_FALSE(form->CloseModule());
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_EQ(boxes.messages[0].text, QStringLiteral("¿Desea guardar los cambios pendientes?"));
+    EXPECT_EQ(boxes.messages[0].buttons, MsgButtons({mbYes, mbNo, mbCancel}));
+    EXPECT_EQ(boxes.messages[0].caption, QStringLiteral("Clientes"));
+    EXPECT_EQ(form->table->State(), DataSetState::Edit);
+
+    boxes.answer(TfwScriptedMessages::enter()); // Yes is the default: save
+    dataset::MemTable *table = form->table;
+    int posted = 0;
+    table->setEvent(DataSetEvent::AfterPost, [&](dataset::DataSet &) { ++posted; });
+    EXPECT_TRUE(form->CloseModule());
+    EXPECT_EQ(posted, 1);
+    settle();
+    EXPECT_TRUE(form.isNull());
+}
+
+TEST_F(DBFormTest, AnswerNoDiscardsTheEdits)
+{
+    editName(QStringLiteral("Cambiado"));
+    boxes.answer(TfwScriptedMessages::result(mrNo));
+    dataset::MemTable *table = form->table;
+    EXPECT_TRUE(form->CloseModule());
+    EXPECT_EQ(table->State(), DataSetState::Browse);
+    EXPECT_EQ(table->FieldByName(QStringLiteral("Nombre"))->AsString(), QStringLiteral("Cliente 1"));
+}
+
+TEST_F(DBFormTest, UntouchedEditClosesWithoutAsking)
+{
+    form->table->Edit();
+    EXPECT_TRUE(form->CloseModule());
+    EXPECT_TRUE(boxes.messages.isEmpty());
+}
+
+TEST_F(DBFormTest, FailedSaveShowsTheReasonAndOffersToCloseAnyway)
+{
+    form->table->setEvent(DataSetEvent::BeforePost, [](dataset::DataSet &) {
+        throw dataset::DatabaseError(QStringLiteral("Row cannot be located for updating. Some values may have been "
+                                                    "changed since it was last read."));
+    });
+    editName(QStringLiteral("Cambiado"));
+    boxes.answer(
+        {TfwScriptedMessages::result(mrYes), TfwScriptedMessages::escape(), TfwScriptedMessages::result(mrNo)});
+    EXPECT_FALSE(form->CloseModule());
+    ASSERT_EQ(boxes.messages.size(), 3);
+    EXPECT_TRUE(boxes.messages[1].text.startsWith(
+        QStringLiteral("No es posible guardar los cambios porque los datos de esta ventana han sido previamente "
+                       "modificados por otra Tarea, Usuario o Ventana.")));
+    EXPECT_EQ(boxes.messages[1].type, mtError);
+    EXPECT_EQ(boxes.messages[2].text,
+        QStringLiteral("Imposible guardar los cambios ahora.\r\n\r\nSi cierra la ventana ahora, se perderán los "
+                       "cambios que realizó. ¿Desea cerrar la ventana de todas formas?"));
+    EXPECT_EQ(form->table->State(), DataSetState::Edit); // the edit is still there to retry
+
+    boxes.answer({TfwScriptedMessages::result(mrYes), TfwScriptedMessages::escape(), TfwScriptedMessages::enter()});
+    EXPECT_TRUE(form->CloseModule());
+}
+
+TEST_F(DBFormTest, DeleteNeedsTheRightAndAsksWithNoAsDefault)
+{
+    const int rows = form->table->RecordCount();
+    CurrentUserRights().mayDelete = false;
+    form->DeleteRecord();
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_EQ(boxes.messages[0].text, QStringLiteral("No tiene permiso para realizar esta acción"));
+    EXPECT_EQ(form->table->RecordCount(), rows);
+
+    CurrentUserRights().mayDelete = true;
+    boxes.answer(TfwScriptedMessages::enter());
+    form->DeleteRecord();
+    ASSERT_EQ(boxes.messages.size(), 2);
+    EXPECT_EQ(boxes.messages[1].text, QStringLiteral("¿Borrar?"));
+    EXPECT_EQ(boxes.messages[1].type, mtWarning);
+    EXPECT_EQ(boxes.messages[1].caption, QStringLiteral("Clientes"));
+    EXPECT_TRUE(boxes.messages[1].beep);
+    EXPECT_EQ(form->table->RecordCount(), rows); // Enter answers No
+
+    boxes.answer(TfwScriptedMessages::result(mrYes));
+    form->DeleteRecord();
+    EXPECT_EQ(form->table->RecordCount(), rows - 1);
+
+    form->emptyConfirmation = true;
+    form->DeleteRecord();
+    EXPECT_EQ(boxes.messages.size(), 3);
+    EXPECT_EQ(form->table->RecordCount(), rows - 1);
+
+    form->SetEditMode(1);
+    form->emptyConfirmation = false;
+    form->DeleteRecord();
+    EXPECT_EQ(boxes.messages.size(), 3);
+}
+
+TEST_F(DBFormTest, RefreshWaitsForPendingEditsUnlessReadOnly)
+{
+    editName(QStringLiteral("Cambiado"));
+    form->RefreshData();
+    EXPECT_EQ(form->reloads, 0);
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_EQ(boxes.messages[0].text,
+        QStringLiteral("Para poder Refrescar los datos, es necesario guardar o cancelar "
+                       "los cambios pendientes. "));
+    form->SetEditMode(1);
+    RunModuleCommand(form, 4);
+    EXPECT_EQ(form->reloads, 1);
+    EXPECT_FALSE(form->Refreshing());
+}
+
+TEST_F(DBFormTest, EscAsksBeforeDroppingChanges)
+{
+    editName(QStringLiteral("Cambiado"));
+    boxes.answer(TfwScriptedMessages::result(mrNo));
+    EXPECT_FALSE(form->CanCloseOnEscape());
+    EXPECT_EQ(form->table->State(), DataSetState::Edit);
+    boxes.answer(TfwScriptedMessages::enter());
+    // Changes dropped; a child window that is not modal stays open.
+    EXPECT_FALSE(form->CanCloseOnEscape());
+    EXPECT_EQ(form->table->State(), DataSetState::Browse);
+    EXPECT_EQ(name(), QStringLiteral("Cliente 1"));
+    EXPECT_EQ(boxes.messages.last().text, QStringLiteral("¿Cancelar Cambios?"));
+    EXPECT_TRUE(form->CanCloseOnEscape());
+}
+
+TEST_F(DBFormTest, EditModeSwitchesTheEditActions)
+{
+    EXPECT_TRUE(form->actNew->isEnabled());
+    EXPECT_TRUE(form->actSaveAndClose->isEnabled());
+    EXPECT_FALSE(form->actZoom->isEnabled());
+    EXPECT_TRUE(form->actProperties->isEnabled());
+    form->SetEditMode(1);
+    EXPECT_FALSE(form->actNew->isEnabled());
+    EXPECT_FALSE(form->actDelete->isEnabled());
+    form->SetEditMode(2);
+    EXPECT_FALSE(form->actNew->isEnabled());
+    EXPECT_EQ(form->actGoTo->text(), QStringLiteral("Ir a... "));
+    EXPECT_EQ(form->actFind->text(), QStringLiteral("Buscar... "));
+    EXPECT_FALSE(form->actReplace->isVisible());
+}
+
+TEST_F(DBFormTest, DocumentDeleteTexts)
+{
+    EXPECT_EQ(TfwModuleDBForm::HeaderDeleteConfirmText(0), QStringLiteral("¿Borrar la Cabecera?"));
+    EXPECT_EQ(TfwModuleDBForm::HeaderDeleteConfirmText(1),
+        QStringLiteral("¿Borrar Cabecera y Línea?\r\n\r\nATENCIÓN: Si confirma la orden borrará la cabecera con "
+                       "su línea."));
+    EXPECT_EQ(TfwModuleDBForm::HeaderDeleteConfirmText(4),
+        QStringLiteral("¿Borrar Cabecera y Líneas?\r\n\r\nATENCIÓN: Si confirma la orden borrará la cabecera "
+                       "con sus 4 líneas."));
+}
+
+TEST_F(DBFormTest, SampleWindowRendersWithItsBottomToolBar)
+{
+    QStringList captions;
+    for (QToolButton *b : form->ToolBar()->findChildren<QToolButton *>())
+        if (!b->text().isEmpty())
+            captions << b->text();
+    EXPECT_EQ(captions, QStringList {QStringLiteral(" &Módulo ")}); // the record menu stays hidden
+    EXPECT_FALSE(form->BottomBar()->isHidden());
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString png = dir.filePath(QStringLiteral("TkvDBTest.png"));
+    const QPixmap shot = form->SubWindow()->grab();
+    ASSERT_TRUE(shot.save(png));
+    const QImage image(png);
+    EXPECT_EQ(image.size(), form->SubWindow()->size());
+    EXPECT_GE(image.width(), 520);
+    // The bottom bar is painted in its grey.
+    const QPoint inBar = form->BottomBar()->mapTo(form->SubWindow(), QPoint(2, form->BottomBar()->height() / 2));
+    EXPECT_EQ(image.pixelColor(inBar), QColor(0xDD, 0xDD, 0xDD));
+}
