@@ -1,6 +1,7 @@
 #include "platform/dataset/DataSetModel.h"
 
 #include "platform/dataset/DataSource.h"
+#include "platform/dataset/DatabaseError.h"
 
 namespace talvo::dataset {
 
@@ -182,11 +183,16 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
     if (role != Qt::EditRole || !f || !(flags(index) & Qt::ItemIsEditable))
         return false;
     DataSet *ds = dataSet();
-    if (ds->currentPosition() != index.row())
-        ds->setRecNo(index.row() + 1);
-    if (!m_link->Edit())
+    try {
+        if (ds->currentPosition() != index.row())
+            ds->setRecNo(index.row() + 1);
+        if (!m_link->Edit())
+            return false;
+        f->setText(value.toString());
+    } catch (const DatabaseError &e) {
+        emit editRefused(e.message());
         return false;
-    f->setText(value.toString());
+    }
     return true;
 }
 

@@ -39,6 +39,9 @@ public:
 
 signals:
     void currentRowChanged(int row);
+    // A cell edit the field or the data set refused (setData then returns
+    // false): exceptions must not cross Qt's view code.
+    void editRefused(const QString &message);
 
 private:
     class Link;

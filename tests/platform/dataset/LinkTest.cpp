@@ -227,7 +227,11 @@ TEST_F(ModelAdapter, EditingACellEditsItsRecord)
     // Moving on posts the record.
     t->First();
     EXPECT_EQ(t->Lookup("Codigo", 4, "Nombre").toString(), "Nuevo");
-    EXPECT_THROW(model.setData(model.index(0, 0), "abc"), DatabaseError);
+    QString refused;
+    QObject::connect(&model, &DataSetModel::editRefused, [&](const QString &m) { refused = m; });
+    EXPECT_FALSE(model.setData(model.index(0, 0), "abc"));
+    EXPECT_EQ(refused, "'abc' is not a valid integer value");
+    EXPECT_EQ(t->State(), DataSetState::Edit);
     t->Cancel();
     model.setReadOnly(true);
     EXPECT_FALSE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
