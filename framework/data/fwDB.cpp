@@ -52,6 +52,7 @@ TfwConnection::TfwConnection(QObject *owner)
 
 TfwConnection::~TfwConnection()
 {
+    emit Destroying();
     if (m_db.isOpen())
         m_db.close();
     m_session.reset();

@@ -100,6 +100,11 @@ public:
     static QString EmbeddedServerHost();
     static void SetEmbeddedServerHost(const QString &socketFolder);
 
+signals:
+    // Sent first thing when the connection is being freed, while its session
+    // still exists: queries let go of their statements on it.
+    void Destroying();
+
 protected:
     // The will-connect step: the password handed to the server for this connect.
     virtual QString SupplyPassword() const;

@@ -80,7 +80,7 @@ void TfwQuery::SetDBConnection(TfwConnection *connection)
     m_preparesBeforeText = prepareCount();
     // A prepared statement must not outlive its session.
     if (connection)
-        connect(connection, &QObject::destroyed, this, [this] {
+        connect(connection, &TfwConnection::Destroying, this, [this] {
             m_connection = nullptr;
             Detach();
         });

@@ -263,6 +263,24 @@ TEST_F(QueryTest, DataQueryForwardsEveryEventWithItsNumber)
     m_conn->ADOConnection().execute(QStringLiteral("DELETE FROM h6_lineas"));
 }
 
+TEST_F(QueryTest, AQueryOutlivesItsConnection)
+{
+    auto conn = std::make_unique<TfwConnection>();
+    conn->Open();
+    TfwQuery q;
+    q.SetDBConnection(conn.get());
+    q.SetSQLText(QStringLiteral("SELECT Codigo FROM h6_clientes WHERE Empresa = :@e ORDER BY Codigo"));
+    q.ParamByName(QStringLiteral("@e"))->setValue(2);
+    q.Open();
+    conn.reset();
+    // The rows fetched stay browsable; a new run has no connection.
+    EXPECT_EQ(q.DBConnection(), nullptr);
+    q.Last();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Codigo"))->AsString(), QStringLiteral("Z99"));
+    q.Close();
+    EXPECT_THROW(q.Open(), dataset::DatabaseError);
+}
+
 TEST_F(QueryTest, CommandAndStoredProcedure)
 {
     s_db->exec(QStringLiteral("CREATE OR REPLACE FUNCTION h6_suma(a int, b int) RETURNS int LANGUAGE sql AS "
