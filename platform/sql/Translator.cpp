@@ -1405,6 +1405,12 @@ private:
             }
             if (!a.empty() && (a.back().is("OUTPUT") || a.back().is("OUT")))
                 fail(QStringLiteral("EXEC con parámetros OUTPUT"));
+            // A number goes as an untyped literal, so that it fits a smallint
+            // or numeric argument as SQL Server converts it.
+            if (a.size() == 1 && a[0].k == K::Number)
+                a[0] = str(a[0].text);
+            else if (a.size() == 2 && a[0].op("-") && a[1].k == K::Number)
+                a = {str(QStringLiteral("-") + a[1].text)};
             expr(a);
             inner.insert(inner.end(), a.begin(), a.end());
         }

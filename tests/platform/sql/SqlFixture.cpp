@@ -39,7 +39,7 @@ CREATE TABLE fx.Facturas (
 INSERT INTO fx.Facturas (Empresa, Cliente, Fecha, Total) VALUES
   (1, 'C1', '2024-01-20 00:00:00', 50), (1, 'C1', '2024-02-20 00:00:00', 25.5), (1, 'C2', '2024-02-21 00:00:00', 10);
 CREATE TABLE fx.Nombres (Nombre varchar(20) COLLATE es_ci PRIMARY KEY);
-CREATE FUNCTION fx.ClientesDeEmpresa(e integer, minimo numeric) RETURNS TABLE (Codigo varchar, Total numeric)
+CREATE FUNCTION fx.ClientesDeEmpresa(e smallint, minimo numeric) RETURNS TABLE (Codigo varchar, Total numeric)
 LANGUAGE sql AS 'SELECT Codigo, Saldo FROM fx.Clientes WHERE Empresa = $1 AND Saldo >= $2 ORDER BY Codigo';
 -- Ledger tables as the accounting statements read them.
 CREATE TABLE fx.LDGCuentas (Empresa smallint, Cuenta varchar(14) COLLATE es_ci, Titulo varchar(60) COLLATE es_ci,
