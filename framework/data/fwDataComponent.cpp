@@ -1,0 +1,1181 @@
+#include "framework/data/fwDataComponent.h"
+
+#include <QHash>
+#include <QMutex>
+#include <stdexcept>
+
+#include "framework/data/fwAudit.h"
+#include "framework/data/fwDB.h"
+#include "framework/data/fwDBQuery.h"
+#include "framework/data/fwExceptions.h"
+#include "framework/data/fwScriptHost.h"
+#include "framework/data/fwSession.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/sql/SqlSession.h"
+
+namespace talvo {
+
+using dataset::DataSetEvent;
+using dataset::DataSetState;
+using dataset::Field;
+using dataset::FieldType;
+
+// The component's own query: writes the audit row of a change in the same
+// transaction as the change, and only once the change went through.
+class TfwDCQuery final : public TfwDataQuery {
+public:
+    TfwDCQuery(TfwDataComponent *dc)
+        : TfwDataQuery(dc)
+        , m_dc(dc)
+    {
+    }
+
+protected:
+    void internalPost(QList<QVariant> &values, const QList<QVariant> &oldValues, bool inserting) override
+    {
+        audited([&] { TfwDataQuery::internalPost(values, oldValues, inserting); });
+    }
+    void internalDelete(const QList<QVariant> &values) override
+    {
+        audited([&] { TfwDataQuery::internalDelete(values); });
+    }
+
+private:
+    template<class Write> void audited(Write write)
+    {
+        std::optional<TfwDataComponent::PendingAudit> audit;
+        audit.swap(m_dc->m_pendingAudit);
+        sql::SqlSession *session = Session();
+        if (!audit || !session) {
+            write();
+            if (audit)
+                m_dc->writeAudit(*audit);
+            return;
+        }
+        session->BeginTrans();
+        try {
+            write();
+            m_dc->writeAudit(*audit);
+            session->CommitTrans();
+        } catch (...) {
+            session->RollbackTrans();
+            throw;
+        }
+    }
+
+    TfwDataComponent *m_dc;
+};
+
+namespace {
+
+const char *const kEventNames[dataset::DataSetEventCount] = {"BeforeEdit", "AfterEdit", "BeforeInsert", "AfterInsert",
+    "BeforeDelete", "AfterDelete", "BeforePost", "AfterPost", "BeforeCancel", "AfterCancel", "OnDataChange",
+    "OnNewRecord", "BeforeScroll", "AfterScroll", "BeforeOpen", "AfterOpen"};
+
+QStringList toNames(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QStringList)
+        return v.toStringList();
+    if (v.typeId() == QMetaType::QVariantList) {
+        QStringList out;
+        for (const QVariant &x : v.toList())
+            out << x.toString();
+        return out;
+    }
+    return {v.toString()};
+}
+
+bool isList(const QVariant &v)
+{
+    return v.typeId() == QMetaType::QVariantList || v.typeId() == QMetaType::QStringList;
+}
+
+QString bracketed(const QString &table)
+{
+    return table.contains(u' ') ? u'[' + table + u']' : table;
+}
+
+QString quoted(const QString &s)
+{
+    QString q = s;
+    q.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + q + u'\'';
+}
+
+QString joinValues(const QVariant &v, const QString &sep)
+{
+    if (!isList(v))
+        return v.toString();
+    QStringList parts;
+    for (const QVariant &x : v.toList())
+        parts << x.toString();
+    return parts.join(sep);
+}
+
+// Keeps controls disabled for a scope when asked to.
+class ControlsGuard {
+public:
+    explicit ControlsGuard(dataset::DataSet *ds)
+        : m_ds(ds)
+    {
+    }
+    void disable()
+    {
+        if (!m_disabled && m_ds) {
+            m_ds->DisableControls();
+            m_disabled = true;
+        }
+    }
+    ~ControlsGuard()
+    {
+        if (m_disabled && m_ds)
+            m_ds->EnableControls();
+    }
+
+private:
+    dataset::DataSet *m_ds;
+    bool m_disabled = false;
+};
+
+// ---- customer definitions, read once per session connection and table
+
+struct CustomerFieldDef {
+    QString fieldName;
+    int fieldType = -1;
+    QString displayLabel;
+    bool required = false;
+    QString lookupModule;
+    QString displayFormat;
+    QString enumText;
+    int displayWidth = 0;
+};
+
+struct CustomerDefs {
+    bool fieldsLoaded = false;
+    QList<CustomerFieldDef> fields;
+    bool scriptsLoaded = false;
+    QMap<int, QString> scripts;
+};
+
+QMutex g_cacheMutex;
+QHash<QString, CustomerDefs> g_cache;
+
+sql::SqlSession *definitionsSession(TfwConnection *fallback)
+{
+    TfwConnection *c = SessionConnection ? SessionConnection : fallback;
+    return c ? &c->ADOConnection() : nullptr;
+}
+
+QString cacheKey(const sql::SqlSession *session, const QString &table)
+{
+    return QString::number(quintptr(session), 16) + u'|' + table.toUpper();
+}
+
+} // namespace
+
+void ClearCustomerDefinitionsCache()
+{
+    QMutexLocker lock(&g_cacheMutex);
+    g_cache.clear();
+}
+
+// ---- audit texts
+
+QString AuditOldValueText(const Field *field)
+{
+    const QVariant v = field->OldValue();
+    if (!v.isValid())
+        return QString();
+    switch (field->DataType()) {
+    case FieldType::String:
+    case FieldType::Memo: {
+        const QString s = v.toString();
+        return quoted(s.size() < 16 ? s : s.left(15) + QStringLiteral("..."));
+    }
+    case FieldType::Smallint:
+    case FieldType::Word: {
+        const QString text = v.toString();
+        bool whole = false;
+        const int n = text.toInt(&whole);
+        if (!field->DisplayFormat().isEmpty() && whole)
+            return EnumItemText(n, field->DisplayFormat());
+        return text;
+    }
+    case FieldType::Currency:
+    case FieldType::BCD:
+        return v.value<Currency>().toString(4);
+    case FieldType::DateTime:
+    case FieldType::Date: {
+        const QDateTime dt = v.toDateTime();
+        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd-MM-yyyy"))
+                                        : dt.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss"));
+    }
+    default:
+        return v.toString();
+    }
+}
+
+QString AuditCurrentValueText(const Field *field)
+{
+    if (field->IsNull())
+        return QString();
+    const QString text = field->DisplayText();
+    if (field->DataType() == FieldType::String || field->DataType() == FieldType::Memo)
+        return u'\'' + (text.size() <= 30 ? text : text.left(30) + QStringLiteral("...")) + u'\'';
+    return text;
+}
+
+bool AuditFieldChanged(const Field *field)
+{
+    if (field->IsCalculated())
+        return false;
+    const QVariant oldV = field->OldValue();
+    const QVariant newV = field->Value();
+    if (field->DataType() == FieldType::DateTime && newV.isValid()) {
+        // A time stamp set to "now" by the program is no change of the user's.
+        QDateTime a = newV.toDateTime();
+        QDateTime b = QDateTime::currentDateTime();
+        a.setTime(QTime(a.time().hour(), a.time().minute(), a.time().second()));
+        b.setTime(QTime(b.time().hour(), b.time().minute(), b.time().second()));
+        if (std::abs(a.msecsTo(b)) < 1)
+            return false;
+    }
+    const auto text = [&](const QVariant &v) {
+        if (!v.isValid())
+            return QString();
+        if (v.metaType() == QMetaType::fromType<Currency>())
+            return v.value<Currency>().toString(4);
+        return v.toString();
+    };
+    return text(oldV) != text(newV);
+}
+
+// ---- construction
+
+TfwDataComponent::TfwDataComponent(QObject *owner)
+    : QObject(owner)
+{
+}
+
+TfwDataComponent::~TfwDataComponent()
+{
+    DestroyObjects();
+    if (m_dataSet && m_dataSet != m_query)
+        disconnect(m_dataSet, nullptr, this, nullptr);
+}
+
+QObject *TfwDataComponent::FieldOwner() const
+{
+    return parent() ? parent() : const_cast<TfwDataComponent *>(this);
+}
+
+TfwDataQuery *TfwDataComponent::Query() const
+{
+    return m_query;
+}
+
+void TfwDataComponent::GetParams(TfwDCParams &params)
+{
+    Q_UNUSED(params);
+}
+
+void TfwDataComponent::Construct(const QString &dataSetName, TfwConnection *connection)
+{
+    m_query = new TfwDCQuery(this);
+    m_query->SetCursorType(2);
+    TfwDCParams params;
+    AuditEnabled = true;
+    Customizable = true;
+    GetParams(params);
+    if (params.TableName.isEmpty())
+        RaiseError(QStringLiteral("Param.TableName can't be null"));
+    if (params.PrimaryKeyFields.isEmpty())
+        RaiseError(QStringLiteral("Param.PrimaryKeyFields can't be null"));
+    m_tableName = params.TableName;
+    m_primaryKeyFields = params.PrimaryKeyFields;
+    m_perCompany = params.PerCompany;
+    if (!connection)
+        RaiseError(QStringLiteral("Connection is nil."));
+    m_connection = connection;
+    m_query->SetDBConnection(connection);
+    QString name = dataSetName;
+    if (name.isEmpty()) {
+        name = QStringLiteral("dc") + m_tableName;
+        name.replace(u' ', u'_').replace(u'.', u'_');
+    }
+    m_query->setName(name);
+    SetDataSet(m_query);
+    m_query->SetAfterOpenCursor([this](TfwQuery &) { adjustStringSizes(); });
+    m_query->SetPrimaryKeyFields(m_primaryKeyFields);
+    if (Customizable)
+        loadScripts();
+    AfterCreate();
+}
+
+void TfwDataComponent::SetDataSet(dataset::DataSet *dataSet)
+{
+    if (dataSet == m_dataSet)
+        return;
+    if (m_dataSet && m_dataSet != m_query)
+        disconnect(m_dataSet, nullptr, this, nullptr);
+    m_dataSet = dataSet;
+    try {
+        if (auto *q = qobject_cast<TfwDataQuery *>(dataSet))
+            q->SetAllEventHandlers([this](quint8 event) { dispatch(event); });
+        CreateFields();
+        DataSetBound();
+        if (dataSet && dataSet != m_query)
+            connect(dataSet, &QObject::destroyed, this, [this] { m_dataSet = nullptr; });
+    } catch (...) {
+        m_dataSet = nullptr;
+        throw;
+    }
+}
+
+void TfwDataComponent::CreateFields()
+{
+    if (!m_dataSet)
+        return;
+    const bool wasActive = m_dataSet->Active();
+    if (wasActive)
+        m_dataSet->Close();
+    if (m_perCompany) {
+        m_companyField = AddSmallintField(QStringLiteral("Empresa"));
+        m_companyField->setDisplayLabel(QStringLiteral("Empresa"));
+        m_companyField->setVisible(false);
+        m_companyField->GetAnnex()->EditRestriction = 1;
+    }
+    DefineFields();
+    if (Customizable)
+        addCustomerFields();
+    if (wasActive)
+        m_dataSet->Open();
+}
+
+template<class F> F *TfwDataComponent::addField(const QString &name)
+{
+    auto *f = new F(FieldOwner());
+    try {
+        f->setFieldName(name);
+        f->setDataSet(m_dataSet);
+    } catch (...) {
+        delete f;
+        throw;
+    }
+    return f;
+}
+
+TfwStringField *TfwDataComponent::AddStringField(const QString &n)
+{
+    return addField<TfwStringField>(n);
+}
+TfwSmallintField *TfwDataComponent::AddSmallintField(const QString &n)
+{
+    return addField<TfwSmallintField>(n);
+}
+TfwIntegerField *TfwDataComponent::AddIntegerField(const QString &n)
+{
+    return addField<TfwIntegerField>(n);
+}
+TfwLargeintField *TfwDataComponent::AddLargeintField(const QString &n)
+{
+    return addField<TfwLargeintField>(n);
+}
+TfwWordField *TfwDataComponent::AddWordField(const QString &n)
+{
+    return addField<TfwWordField>(n);
+}
+TfwFloatField *TfwDataComponent::AddFloatField(const QString &n)
+{
+    return addField<TfwFloatField>(n);
+}
+TfwBCDField *TfwDataComponent::AddBCDField(const QString &n)
+{
+    return addField<TfwBCDField>(n);
+}
+TfwDateTimeField *TfwDataComponent::AddDateTimeField(const QString &n)
+{
+    return addField<TfwDateTimeField>(n);
+}
+TfwTimeField *TfwDataComponent::AddTimeField(const QString &n)
+{
+    return addField<TfwTimeField>(n);
+}
+TfwAutoIncField *TfwDataComponent::AddAutoIncField(const QString &n)
+{
+    return addField<TfwAutoIncField>(n);
+}
+TfwBlobField *TfwDataComponent::AddBlobField(const QString &n)
+{
+    return addField<TfwBlobField>(n);
+}
+TfwMemoField *TfwDataComponent::AddMemoField(const QString &n)
+{
+    return addField<TfwMemoField>(n);
+}
+
+Field *TfwDataComponent::AddCalcField(const QString &name, FieldType type, int size)
+{
+    if (m_dataSet) {
+        if (Field *existing = m_dataSet->FindField(name))
+            return existing;
+    }
+    if (type == FieldType::Unknown)
+        throw dataset::DatabaseError(QStringLiteral("El campo '%1' es de tipo desconocido").arg(name));
+    Field *f = dataset::createField(type, FieldOwner());
+    try {
+        f->setFieldName(name);
+        f->setKind(dataset::FieldKind::Calculated);
+        if (type == FieldType::String || type == FieldType::Blob)
+            f->setSize(size);
+        f->setDataSet(m_dataSet);
+    } catch (...) {
+        delete f;
+        throw;
+    }
+    return f;
+}
+
+void TfwDataComponent::adjustStringSizes()
+{
+    for (Field *f : m_query->Fields()) {
+        auto *sf = dynamic_cast<TfwStringField *>(f);
+        if (!sf)
+            continue;
+        for (const dataset::FieldDef &d : m_query->FieldDefs()) {
+            if (d.name.compare(f->FieldName(), Qt::CaseInsensitive) == 0 && d.size > 0) {
+                sf->AdjustSize(d.size);
+                break;
+            }
+        }
+    }
+}
+
+// ---- errors
+
+void TfwDataComponent::RaiseError(const QString &text) const
+{
+    throw EfwDCError::forObject(text, QString::fromLatin1(metaObject()->className()));
+}
+
+void TfwDataComponent::RaiseErrorFmt(const QString &format, const QStringList &args) const
+{
+    QString text = format;
+    for (const QString &a : args)
+        text = text.arg(a);
+    RaiseError(text);
+}
+
+// ---- selects
+
+bool TfwDataComponent::SelectByPK(const QVariant &values)
+{
+    return SelectByPKInCompany(m_perCompany ? CurrentCompany : -1, values);
+}
+
+bool TfwDataComponent::SelectByPKInCompany(int company, const QVariant &values)
+{
+    const QStringList keys = m_primaryKeyFields.split(u';', Qt::SkipEmptyParts);
+    if (keys.isEmpty())
+        RaiseError(QStringLiteral("SelectByPK, No PrimaryKeyFields Defined for ") + m_tableName);
+    QVariantList ops;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        ops << QStringLiteral("=");
+    return SelectWhere(company, keys, 0, QString(), values, ops.size() == 1 ? ops.first() : QVariant(ops));
+}
+
+void TfwDataComponent::SelectByPKOrRaise(const QVariant &values)
+{
+    if (!SelectByPK(values))
+        throw EfwDCRecordNotFound::forKey(isList(values) ? values.toList() : QVariantList {values}, GetCaption());
+}
+
+void TfwDataComponent::SelectByPKInCompanyOrRaise(int company, const QVariant &values)
+{
+    if (!SelectByPKInCompany(company, values)) {
+        const EfwDCRecordNotFound e
+            = EfwDCRecordNotFound::forKey(isList(values) ? values.toList() : QVariantList {values}, GetCaption());
+        throw EfwDCRecordNotFound(e.message() + QStringLiteral(" (De la Empresa: ") + QString::number(company) + u')');
+    }
+}
+
+bool TfwDataComponent::SelectWhereCurrentCompany(
+    const QVariant &fields, int top, const QString &order, const QVariant &values, const QVariant &operators)
+{
+    return SelectWhere(m_perCompany ? CurrentCompany : -1, fields, top, order, values, operators);
+}
+
+bool TfwDataComponent::SelectWhere(int company, const QVariant &fields, int top, const QString &order,
+    const QVariant &values, const QVariant &operators)
+{
+    const QStringList names = toNames(fields);
+    const qsizetype n = names.size();
+    QVariantList vals;
+    if (isList(values)) {
+        const QVariantList given = values.toList();
+        if (given.size() < n)
+            throw std::out_of_range("Range check error");
+        vals = given.mid(0, n);
+    } else {
+        vals << values;
+        while (vals.size() < n)
+            vals << QVariant();
+    }
+    const QStringList ops = toNames(operators);
+    if (ops.size() != n)
+        RaiseError(QStringLiteral("Select Where: Invalid Number of Arguments"));
+
+    QString cond = QStringLiteral("   Where ");
+    bool any = false;
+    if (company >= 0) {
+        cond += QStringLiteral(" Empresa = ") + QString::number(company);
+        any = true;
+    }
+    for (qsizetype i = 0; i < n; ++i) {
+        if (any)
+            cond += QStringLiteral(" AND ");
+        cond += names[i] + u' ' + ops[i] + QStringLiteral(" :@") + names[i];
+        any = true;
+    }
+    QStringList lines;
+    lines << (top > 0 ? QStringLiteral("Select Top %1 *").arg(top) : QStringLiteral("Select *"));
+    lines << QStringLiteral("   From ") + bracketed(m_tableName);
+    if (any)
+        lines << cond;
+    if (!order.trimmed().isEmpty())
+        lines << QStringLiteral("   Order By ") + order;
+    const QString text = lines.join(u'\n');
+
+    ControlsGuard controls(m_query);
+    const bool replaced = text != m_query->SQL().Text();
+    if (replaced) {
+        controls.disable();
+        m_query->Close();
+        m_query->SQL().Clear();
+        m_query->SetSQLText(text);
+        for (qsizetype i = 0; i < n; ++i) {
+            if (Field *f = m_query->FindField(names[i]))
+                m_query->ParamByName(u'@' + names[i])->setDataType(f->DataType());
+        }
+        m_query->Prepare();
+    }
+    // A value its parameter cannot take (text for a number) matches no row;
+    // anything the server reports reaches the caller.
+    try {
+        for (qsizetype i = 0; i < n; ++i)
+            m_query->ParamByName(u'@' + names[i])->setValue(vals[i]);
+    } catch (const dataset::DatabaseError &) {
+        for (TfwParameter *p : m_query->Params())
+            p->Clear();
+    }
+    if (replaced)
+        m_query->Close();
+    if (!replaced && m_query->Active()) {
+        try {
+            m_query->Requery();
+        } catch (...) {
+            controls.disable();
+            m_query->Close();
+            m_query->Open();
+        }
+    } else {
+        m_query->Open();
+    }
+    return !m_query->IsEmpty();
+}
+
+bool TfwDataComponent::SelectAll(int company, const QString &order)
+{
+    ControlsGuard controls(m_query);
+    controls.disable();
+    QStringList lines {QStringLiteral("Select *"), QStringLiteral("   From ") + bracketed(m_tableName)};
+    if (m_perCompany)
+        lines << QStringLiteral("   Where Empresa = ") + QString::number(company);
+    if (!order.trimmed().isEmpty())
+        lines << QStringLiteral("   Order By ") + order;
+    const QString text = lines.join(u'\n');
+    if (text != m_query->SQL().Text()) {
+        m_query->Close();
+        m_query->SetSQLText(text);
+        m_query->Prepare();
+    }
+    m_query->Close();
+    m_query->Open();
+    return !m_query->IsEmpty();
+}
+
+bool TfwDataComponent::SelectAllCurrentCompany(const QString &order)
+{
+    return SelectAll(CurrentCompany, order);
+}
+
+bool TfwDataComponent::OpenSQL(const QString &text)
+{
+    const bool replaced = text != m_query->SQL().Text();
+    if (replaced) {
+        m_query->Close();
+        m_query->SetSQLText(text);
+    }
+    if (!replaced && m_query->Active()) {
+        try {
+            m_query->Requery();
+        } catch (...) {
+            ControlsGuard controls(m_query);
+            controls.disable();
+            m_query->Close();
+            m_query->Open();
+        }
+    } else {
+        m_query->Open();
+    }
+    return !m_query->IsEmpty();
+}
+
+void TfwDataComponent::Refresh()
+{
+    if (!m_query->Active())
+        return;
+    try {
+        m_query->Requery();
+    } catch (...) {
+        ControlsGuard controls(m_query);
+        controls.disable();
+        m_query->Close();
+        m_query->Open();
+    }
+}
+
+bool TfwDataComponent::LocateByPK(const QVariant &values)
+{
+    return m_dataSet && m_dataSet->Locate(m_primaryKeyFields, values);
+}
+
+void TfwDataComponent::OpenAndAppend()
+{
+    if (!m_query->Active())
+        SelectByPK(QVariant());
+    m_query->Append();
+}
+
+void TfwDataComponent::SetSort(const QString &text)
+{
+    m_query->setSort(text);
+}
+
+bool TfwDataComponent::Navigate(int direction)
+{
+    return NavigateRecord(direction);
+}
+
+bool TfwDataComponent::NavigateRecord(int direction)
+{
+    Q_UNUSED(direction);
+    return false;
+}
+
+TfwSQLNavigator *TfwDataComponent::GetNavigator()
+{
+    if (!m_navigator) {
+        m_navigator = new TfwSQLNavigator(this);
+        m_navigator->SetDBConnection(m_connection);
+        m_navigator->SetTableName(m_tableName);
+        m_navigator->SetPerCompany(m_perCompany);
+    }
+    return m_navigator;
+}
+
+// ---- keys and master-detail
+
+QList<Field *> TfwDataComponent::GetKeyFieldList() const
+{
+    return m_query->KeyFields();
+}
+
+QVariant TfwDataComponent::GetPKValues() const
+{
+    return m_query->GetKeyValues();
+}
+
+void TfwDataComponent::SetMasterDataSet(dataset::DataSet *master)
+{
+    m_masterDataSet = master;
+    if (!m_masterSource) {
+        m_masterSource = new dataset::DataSource(this);
+        connect(m_masterSource, &dataset::DataSource::dataChange, this, [this](Field *field) {
+            if (!field)
+                MasterChanged();
+        });
+        // Opening the master is a record change of its own for the detail.
+        connect(m_masterSource, &dataset::DataSource::stateChange, this, [this] {
+            const bool active = m_masterDataSet && m_masterDataSet->Active();
+            if (active && !m_masterWasActive)
+                MasterChanged();
+            m_masterWasActive = active;
+        });
+    }
+    m_masterWasActive = master && master->Active();
+    if (master) {
+        m_masterSource->setDataSet(master);
+        auto *table = qobject_cast<TfwTableQuery *>(master);
+        SetMasterFields(table ? table->PrimaryKeyFields() : QString());
+    } else {
+        m_masterSource->setDataSet(nullptr);
+    }
+}
+
+void TfwDataComponent::SetMasterFields(const QString &names)
+{
+    m_masterFieldsText = names;
+    m_masterFieldList.clear();
+    for (const QString &raw : names.split(u';', Qt::SkipEmptyParts)) {
+        const QString name = raw.trimmed();
+        Field *f = m_masterDataSet ? m_masterDataSet->FindField(name) : nullptr;
+        if (!f)
+            RaiseErrorFmt(QStringLiteral("MasterField %1 not Found."), {name});
+        m_masterFieldList << f;
+    }
+}
+
+void TfwDataComponent::MasterChanged()
+{
+    if (!m_masterDataSet || !m_masterDataSet->Active())
+        return;
+    QVariant values;
+    if (m_masterFieldList.size() == 1) {
+        values = m_masterFieldList.first()->Value();
+    } else {
+        QVariantList list;
+        for (Field *f : std::as_const(m_masterFieldList))
+            list << f->Value();
+        values = list;
+    }
+    if (OnMasterChange)
+        OnMasterChange(*this);
+    m_masterValues = values;
+}
+
+void TfwDataComponent::RepostMaster()
+{
+    struct Flag {
+        bool &f;
+        ~Flag() { f = false; }
+    } flag {m_reposting};
+    m_reposting = true;
+    dataset::DataSet *master = m_masterDataSet;
+    if (!master || !master->CanModify())
+        return;
+    if (master->State() == DataSetState::Edit || master->State() == DataSetState::Insert)
+        master->Post();
+    struct Tag {
+        dataset::DataSet *ds;
+        ~Tag() { ds->setTag(0); }
+    } tag {master};
+    master->setTag(1);
+    if (master->State() == DataSetState::Browse)
+        master->Edit();
+    master->Post();
+}
+
+void TfwDataComponent::DataNewRecord()
+{
+    if (m_perCompany && m_companyField)
+        m_companyField->setValue(CurrentCompany);
+    if (!m_masterFieldList.isEmpty()) {
+        const QList<Field *> keys = m_query->KeyFields();
+        for (qsizetype i = 0; i < m_masterFieldList.size() && i < keys.size(); ++i)
+            keys[i]->setValue(m_masterFieldList[i]->Value());
+    }
+}
+
+void TfwDataComponent::DoOnNewRecord()
+{
+    if (OnNewRecord)
+        OnNewRecord(*this);
+}
+
+void TfwDataComponent::DataBeforeDelete()
+{
+    prepareAudit(TAuditComponent::Delete);
+}
+
+// ---- events
+
+void TfwDataComponent::dispatch(quint8 event)
+{
+    switch (DataSetEvent(event)) {
+    case DataSetEvent::BeforeEdit:
+        DataBeforeEdit();
+        break;
+    case DataSetEvent::AfterEdit:
+        DataAfterEdit();
+        break;
+    case DataSetEvent::BeforeInsert:
+        DataBeforeInsert();
+        break;
+    case DataSetEvent::AfterInsert:
+        DataAfterInsert();
+        break;
+    case DataSetEvent::BeforeDelete:
+        m_pendingAudit.reset();
+        DataBeforeDelete();
+        break;
+    case DataSetEvent::AfterDelete:
+        writePendingElsewhere();
+        DataAfterDelete();
+        break;
+    case DataSetEvent::BeforePost:
+        m_pendingAudit.reset();
+        DataBeforePost();
+        if (!SkipValidation)
+            Validate();
+        prepareAudit(m_dataSet && m_dataSet->State() == DataSetState::Insert ? TAuditComponent::Insert
+                                                                             : TAuditComponent::Update);
+        break;
+    case DataSetEvent::AfterPost:
+        writePendingElsewhere();
+        DataAfterPost();
+        break;
+    case DataSetEvent::BeforeCancel:
+        m_pendingAudit.reset();
+        DataBeforeCancel();
+        break;
+    case DataSetEvent::AfterCancel:
+        DataAfterCancel();
+        break;
+    case DataSetEvent::OnCalcFields:
+        DataCalcFields();
+        return;
+    case DataSetEvent::OnNewRecord:
+        DataNewRecord();
+        DoOnNewRecord();
+        break;
+    case DataSetEvent::BeforeScroll:
+        DataBeforeScroll();
+        break;
+    case DataSetEvent::AfterScroll:
+        DataAfterScroll();
+        break;
+    case DataSetEvent::BeforeOpen:
+        DataBeforeOpen();
+        break;
+    case DataSetEvent::AfterOpen:
+        DataAfterOpen();
+        break;
+    }
+    RunScript(event);
+}
+
+// A data set bound from outside writes its rows without the component's
+// query: its audit row follows the change that went through.
+void TfwDataComponent::writePendingElsewhere()
+{
+    if (!m_pendingAudit)
+        return;
+    const PendingAudit audit = *m_pendingAudit;
+    m_pendingAudit.reset();
+    writeAudit(audit);
+}
+
+// ---- audit
+
+void TfwDataComponent::prepareAudit(qint16 action)
+{
+    if (!AuditDataChanges || !AuditEnabled || !m_dataSet)
+        return;
+    if (action == TAuditComponent::Update && m_dataSet->Tag() == 1)
+        return;
+    PendingAudit a;
+    a.action = action;
+    a.company = m_perCompany && m_companyField ? qint16(m_companyField->AsInteger()) : qint16(-1);
+    QString comment;
+    const auto add = [&](const Field *f, const QString &text) {
+        if (!comment.isEmpty())
+            comment += u';';
+        comment += f->DisplayLabel() + u'=' + text;
+    };
+    if (action == TAuditComponent::Update) {
+        for (const Field *f : m_dataSet->Fields()) {
+            if (AuditFieldChanged(f))
+                add(f, AuditOldValueText(f));
+        }
+    } else if (action == TAuditComponent::Delete) {
+        if (!AuditFields.isEmpty()) {
+            for (const QString &name : AuditFields.split(u';', Qt::SkipEmptyParts)) {
+                if (const Field *f = m_dataSet->FindField(name.trimmed()))
+                    add(f, AuditCurrentValueText(f));
+            }
+        } else {
+            const qsizetype start = (m_perCompany ? 1 : 0) + m_primaryKeyFields.split(u';', Qt::SkipEmptyParts).size();
+            int taken = 0;
+            const QList<Field *> &fields = m_dataSet->Fields();
+            for (qsizetype i = start; i < fields.size() && taken < 2; ++i) {
+                if (fields[i]->Visible()) {
+                    add(fields[i], AuditCurrentValueText(fields[i]));
+                    ++taken;
+                }
+            }
+        }
+    }
+    a.comment = comment;
+    a.keyText = joinValues(GetPKValues(), QStringLiteral(";"));
+    m_pendingAudit = a;
+}
+
+void TfwDataComponent::writeAudit(const PendingAudit &a)
+{
+    if (AuditComponent)
+        AuditComponent->WriteEntry(
+            a.company, qint16(CurrentUserId), false, a.comment, a.keyText, m_tableName, a.action);
+}
+
+// ---- customer scripts and fields
+
+bool TfwDataComponent::HasScript(int event) const
+{
+    return event >= 0 && event < dataset::DataSetEventCount && m_scripts[event];
+}
+
+void TfwDataComponent::RunScript(int event, Field *field)
+{
+    if (!HasScript(event))
+        return;
+    TfwScriptHost *host = m_scripts[event].get();
+    host->SetDataSet(m_dataSet);
+    host->SetMasterDataSet(m_masterDataSet);
+    host->SetChangedField(field);
+    if (host->Run(!m_scriptCompiled[event])) {
+        m_scriptCompiled[event] = true;
+        return;
+    }
+    m_scriptCompiled[event] = false;
+    QString message;
+    for (const QString &line : host->MessageLines())
+        message += line + u'\n';
+    message += QStringLiteral("\n\n[Script Personalizado en Tabla: ") + m_tableName + QStringLiteral(" y Evento: ")
+        + QString::fromLatin1(kEventNames[event]) + u']';
+    throw EStop(message);
+}
+
+void TfwDataComponent::loadScripts()
+{
+    sql::SqlSession *session = definitionsSession(m_connection);
+    if (!session)
+        return;
+    const QString key = cacheKey(session, m_tableName);
+    QMap<int, QString> scripts;
+    bool cached = false;
+    {
+        QMutexLocker lock(&g_cacheMutex);
+        const auto it = g_cache.constFind(key);
+        if (it != g_cache.constEnd() && it->scriptsLoaded) {
+            scripts = it->scripts;
+            cached = true;
+        }
+    }
+    if (!cached) {
+        TfwQuery q;
+        q.SetSession(session);
+        q.SetCursorType(1);
+        q.SetSQLText(
+            QStringLiteral("SELECT Event, ScriptText FROM _CustomerDCEvents WHERE TableName = ") + quoted(m_tableName));
+        q.Open();
+        for (; !q.Eof(); q.Next()) {
+            const int e = q.FieldByName(QStringLiteral("Event"))->AsInteger();
+            const QString text = q.FieldByName(QStringLiteral("ScriptText"))->AsString();
+            // A later row of the same event takes the slot.
+            if (e >= 0 && e < dataset::DataSetEventCount && !text.isEmpty())
+                scripts.insert(e, text);
+        }
+        QMutexLocker lock(&g_cacheMutex);
+        g_cache[key].scripts = scripts;
+        g_cache[key].scriptsLoaded = true;
+    }
+    const ScriptHostFactory &factory = GetScriptHostFactory();
+    if (!factory)
+        return;
+    for (auto it = scripts.constBegin(); it != scripts.constEnd(); ++it) {
+        std::unique_ptr<TfwScriptHost> host = factory(this);
+        host->SetScriptText(it.value());
+        m_scripts[it.key()] = std::move(host);
+        m_scriptCompiled[it.key()] = false;
+    }
+    if (m_scripts[10] && m_dataSet) {
+        m_changeSource = new dataset::DataSource(this);
+        m_changeSource->setDataSet(m_dataSet);
+        connect(m_changeSource, &dataset::DataSource::dataChange, this, [this](Field *field) {
+            if (field && field->Kind() == dataset::FieldKind::Data)
+                RunScript(10, field);
+        });
+    }
+}
+
+void TfwDataComponent::addCustomerFields()
+{
+    sql::SqlSession *session = definitionsSession(m_connection);
+    if (!session)
+        return;
+    const QString key = cacheKey(session, m_tableName);
+    QList<CustomerFieldDef> defs;
+    bool cached = false;
+    {
+        QMutexLocker lock(&g_cacheMutex);
+        const auto it = g_cache.constFind(key);
+        if (it != g_cache.constEnd() && it->fieldsLoaded) {
+            defs = it->fields;
+            cached = true;
+        }
+    }
+    if (!cached) {
+        TfwQuery q;
+        q.SetSession(session);
+        q.SetCursorType(1);
+        q.SetSQLText(QStringLiteral("SELECT FieldName, FieldType, DisplayLabel, Required, LookukModule, "
+                                    "DisplayFormat, EnumText, DisplayWidth FROM _CustomerDCFields WHERE TableName = ")
+            + quoted(m_tableName) + QStringLiteral(" ORDER BY Pos"));
+        q.Open();
+        for (; !q.Eof(); q.Next()) {
+            CustomerFieldDef d;
+            d.fieldName = q.FieldByName(QStringLiteral("FieldName"))->AsString();
+            d.fieldType = q.FieldByName(QStringLiteral("FieldType"))->AsInteger();
+            d.displayLabel = q.FieldByName(QStringLiteral("DisplayLabel"))->AsString();
+            d.required = q.FieldByName(QStringLiteral("Required"))->AsInteger() == 1;
+            d.lookupModule = q.FieldByName(QStringLiteral("LookukModule"))->AsString();
+            d.displayFormat = q.FieldByName(QStringLiteral("DisplayFormat"))->AsString();
+            d.enumText = q.FieldByName(QStringLiteral("EnumText"))->AsString();
+            d.displayWidth = q.FieldByName(QStringLiteral("DisplayWidth"))->AsInteger();
+            defs << d;
+        }
+        QMutexLocker lock(&g_cacheMutex);
+        g_cache[key].fields = defs;
+        g_cache[key].fieldsLoaded = true;
+    }
+    for (qsizetype i = 0; i < defs.size(); ++i) {
+        const CustomerFieldDef &d = defs[i];
+        if (i == 0 && d.fieldName.compare(QStringLiteral("Empresa"), Qt::CaseInsensitive) == 0)
+            continue;
+        Field *f = nullptr;
+        TfwEnumCapable *enumField = nullptr;
+        switch (d.fieldType) {
+        case 0:
+            f = AddStringField(d.fieldName);
+            break;
+        case 1:
+            f = AddSmallintField(d.fieldName);
+            break;
+        case 2:
+            f = AddIntegerField(d.fieldName);
+            break;
+        case 3:
+            f = AddLargeintField(d.fieldName);
+            break;
+        case 4:
+            f = AddWordField(d.fieldName);
+            break;
+        case 5:
+            f = AddFloatField(d.fieldName);
+            break;
+        case 6:
+            f = AddBCDField(d.fieldName);
+            break;
+        case 7:
+            f = AddDateTimeField(d.fieldName);
+            break;
+        default:
+            continue;
+        }
+        enumField = dynamic_cast<TfwEnumCapable *>(f);
+        f->setDisplayLabel(d.displayLabel);
+        if (d.required)
+            f->setRequired(true);
+        if (d.displayWidth > 0)
+            f->setDisplayWidth(d.displayWidth);
+        if (!d.lookupModule.isEmpty())
+            FieldAnnexOf(f)->EditModule = d.lookupModule;
+        if (!d.displayFormat.isEmpty() && d.fieldType >= 1)
+            f->setDisplayFormat(d.displayFormat);
+        if (!d.enumText.isEmpty() && enumField)
+            enumField->SetEnumText(u'|' + QString(d.enumText).replace(u';', u'|'));
+    }
+}
+
+// ---- shortcuts
+
+bool TfwDataComponent::Eof() const
+{
+    return m_query->Eof();
+}
+bool TfwDataComponent::Bof() const
+{
+    return m_query->Bof();
+}
+bool TfwDataComponent::IsEmpty() const
+{
+    return m_query->IsEmpty();
+}
+bool TfwDataComponent::Active() const
+{
+    return m_query->Active();
+}
+DataSetState TfwDataComponent::State() const
+{
+    return m_query->State();
+}
+void TfwDataComponent::EnableControls()
+{
+    m_query->EnableControls();
+}
+void TfwDataComponent::DisableControls()
+{
+    m_query->DisableControls();
+}
+void TfwDataComponent::Post()
+{
+    m_query->Post();
+}
+void TfwDataComponent::Cancel()
+{
+    m_query->Cancel();
+}
+void TfwDataComponent::Edit()
+{
+    m_query->Edit();
+}
+void TfwDataComponent::Delete()
+{
+    m_query->Delete();
+}
+void TfwDataComponent::Append()
+{
+    m_query->Append();
+}
+void TfwDataComponent::First()
+{
+    m_query->First();
+}
+void TfwDataComponent::Last()
+{
+    m_query->Last();
+}
+void TfwDataComponent::Next()
+{
+    m_query->Next();
+}
+void TfwDataComponent::Prior()
+{
+    m_query->Prior();
+}
+void TfwDataComponent::Close()
+{
+    m_query->Close();
+}
+void TfwDataComponent::Reopen()
+{
+    if (!m_query->Active())
+        return;
+    ControlsGuard controls(m_query);
+    controls.disable();
+    m_query->Close();
+    m_query->Open();
+}
+
+} // namespace talvo

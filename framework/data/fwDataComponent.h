@@ -1,0 +1,238 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "framework/data/fwFields.h"
+#include "platform/dataset/DataSet.h"
+
+namespace talvo {
+
+class TfwConnection;
+class TfwDataQuery;
+class TfwSQLNavigator;
+class TfwScriptHost;
+class TfwDCQuery;
+namespace dataset {
+class DataSource;
+}
+
+// What a table's gateway declares about its table.
+struct TfwDCParams {
+    QString TableName;
+    QString PrimaryKeyFields; // ";"-separated, without Empresa
+    bool PerCompany = true;
+};
+
+// The base of the controllers of documents: no behaviour of its own.
+class TfwProcedureComponent : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+};
+
+// The gateway of one table: builds its selects on its own query, scopes them
+// and new rows to the current company, follows a master, routes the data-set
+// events to the hooks below, checks rows before posting and runs the
+// customer fields, customer scripts and change audit.
+//
+// Create descendants with TfwDataComponent::Create<TdcX>(owner, name,
+// connection): the hooks that define the table run after construction.
+class TfwDataComponent : public QObject {
+    Q_OBJECT
+public:
+    template<class T> static T *Create(QObject *owner, const QString &dataSetName, TfwConnection *connection)
+    {
+        std::unique_ptr<T> dc(new T(owner));
+        dc->Construct(dataSetName, connection);
+        return dc.release();
+    }
+
+    ~TfwDataComponent() override;
+
+    // Members
+    TfwDataQuery *Query() const;
+    dataset::DataSet *DataSet() const { return m_dataSet; }
+    QString TableName() const { return m_tableName; }
+    QString GetPrimaryKeyFields() const { return m_primaryKeyFields; }
+    bool PerCompany() const { return m_perCompany; }
+    QString Caption;
+    QString GetCaption() const { return Caption.isEmpty() ? m_tableName : Caption; }
+    TfwConnection *Connection() const { return m_connection; }
+    TfwSmallintField *GetCompanyField() const { return m_companyField; }
+    dataset::DataSet *MasterDataSet() const { return m_masterDataSet; }
+    QString MasterFields() const { return m_masterFieldsText; }
+    QVariant MasterValues() const { return m_masterValues; }
+    std::function<void(TfwDataComponent &)> OnMasterChange;
+    std::function<void(TfwDataComponent &)> OnNewRecord;
+    bool SkipValidation = false;
+    bool AuditEnabled = true;
+    QString AuditFields;
+    bool Customizable = true;
+    bool Reposting() const { return m_reposting; }
+
+    // Field adders: the field is owned by the component's owner and attached
+    // to DataSet.
+    TfwStringField *AddStringField(const QString &name);
+    TfwSmallintField *AddSmallintField(const QString &name);
+    TfwIntegerField *AddIntegerField(const QString &name);
+    TfwLargeintField *AddLargeintField(const QString &name);
+    TfwWordField *AddWordField(const QString &name);
+    TfwFloatField *AddFloatField(const QString &name);
+    TfwBCDField *AddBCDField(const QString &name);
+    TfwDateTimeField *AddDateTimeField(const QString &name);
+    TfwTimeField *AddTimeField(const QString &name);
+    TfwAutoIncField *AddAutoIncField(const QString &name);
+    TfwBlobField *AddBlobField(const QString &name);
+    TfwMemoField *AddMemoField(const QString &name);
+    dataset::Field *AddCalcField(const QString &name, dataset::FieldType type, int size = 0);
+
+    // Selects: true when a row was found.
+    bool SelectByPK(const QVariant &values);
+    bool SelectByPKInCompany(int company, const QVariant &values);
+    void SelectByPKOrRaise(const QVariant &values);
+    void SelectByPKInCompanyOrRaise(int company, const QVariant &values);
+    bool SelectAll(int company, const QString &order = QString());
+    bool SelectAllCurrentCompany(const QString &order = QString());
+    bool SelectWhereCurrentCompany(
+        const QVariant &fields, int top, const QString &order, const QVariant &values, const QVariant &operators);
+    // company -1: no company condition. `fields`, `values` and `operators`
+    // are one value or a list each.
+    bool SelectWhere(int company, const QVariant &fields, int top, const QString &order, const QVariant &values,
+        const QVariant &operators);
+    bool OpenSQL(const QString &text);
+    void Refresh();
+    bool LocateByPK(const QVariant &values);
+    void OpenAndAppend();
+    void SetSort(const QString &text);
+    bool Navigate(int direction);
+    TfwSQLNavigator *GetNavigator();
+
+    // Keys and master-detail
+    QList<dataset::Field *> GetKeyFieldList() const;
+    QVariant GetPKValues() const;
+    void SetMasterDataSet(dataset::DataSet *master);
+    void SetMasterFields(const QString &names);
+    void MasterChanged();
+    void RepostMaster();
+
+    // Shortcuts on Query
+    bool Eof() const;
+    bool Bof() const;
+    bool IsEmpty() const;
+    bool Active() const;
+    dataset::DataSetState State() const;
+    void EnableControls();
+    void DisableControls();
+    void Post();
+    void Cancel();
+    void Edit();
+    void Delete();
+    void Append();
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    void Close();
+    void Reopen();
+
+    [[noreturn]] void RaiseError(const QString &text) const;
+    // `format` with %1, %2... filled from `args`.
+    [[noreturn]] void RaiseErrorFmt(const QString &format, const QStringList &args) const;
+
+    // Runs the customer script of an event (10: data change of `field`).
+    void RunScript(int event, dataset::Field *field = nullptr);
+    bool HasScript(int event) const;
+
+    virtual void SetDataSet(dataset::DataSet *dataSet);
+
+protected:
+    explicit TfwDataComponent(QObject *owner);
+    void Construct(const QString &dataSetName, TfwConnection *connection);
+
+    virtual void GetParams(TfwDCParams &params);
+    virtual void SpareHook() { }
+    virtual void AfterCreate() { }
+    virtual void DestroyObjects() { }
+    virtual void DataSetBound() { }
+    virtual void CreateFields();
+    virtual void DefineFields() { }
+    virtual void Validate() { }
+    virtual void DataBeforeEdit() { }
+    virtual void DataAfterEdit() { }
+    virtual void DataBeforeInsert() { }
+    virtual void DataAfterInsert() { }
+    virtual void DataBeforeDelete();
+    virtual void DataAfterDelete() { }
+    virtual void DataBeforePost() { }
+    virtual void DataAfterPost() { }
+    virtual void DataBeforeCancel() { }
+    virtual void DataAfterCancel() { }
+    virtual void DataCalcFields() { }
+    virtual void DataNewRecord();
+    virtual void DoOnNewRecord();
+    virtual void DataBeforeScroll() { }
+    virtual void DataAfterScroll() { }
+    virtual void DataBeforeOpen() { }
+    virtual void DataAfterOpen() { }
+    virtual bool NavigateRecord(int direction);
+
+    // The field owner: the component's owner, or the component without one.
+    QObject *FieldOwner() const;
+
+private:
+    friend class TfwDCQuery;
+    struct PendingAudit {
+        qint16 company;
+        QString comment;
+        QString keyText;
+        qint16 action;
+    };
+
+    template<class F> F *addField(const QString &name);
+    void dispatch(quint8 event);
+    void adjustStringSizes();
+    void loadScripts();
+    void addCustomerFields();
+    void prepareAudit(qint16 action);
+    void writeAudit(const PendingAudit &audit);
+    void writePendingElsewhere();
+
+    TfwDCQuery *m_query = nullptr;
+    QPointer<dataset::DataSet> m_dataSet;
+    QString m_tableName;
+    QString m_primaryKeyFields;
+    bool m_perCompany = true;
+    TfwConnection *m_connection = nullptr;
+    TfwSmallintField *m_companyField = nullptr;
+    TfwSQLNavigator *m_navigator = nullptr;
+    QPointer<dataset::DataSet> m_masterDataSet;
+    dataset::DataSource *m_masterSource = nullptr;
+    bool m_masterWasActive = false;
+    QString m_masterFieldsText;
+    QList<dataset::Field *> m_masterFieldList;
+    QVariant m_masterValues;
+    bool m_reposting = false;
+    std::array<std::unique_ptr<TfwScriptHost>, dataset::DataSetEventCount> m_scripts;
+    std::array<bool, dataset::DataSetEventCount> m_scriptCompiled {};
+    dataset::DataSource *m_changeSource = nullptr;
+    std::optional<PendingAudit> m_pendingAudit;
+};
+
+// Texts of the change audit (exposed for tests and the audit viewer).
+QString AuditOldValueText(const dataset::Field *field);
+QString AuditCurrentValueText(const dataset::Field *field);
+bool AuditFieldChanged(const dataset::Field *field);
+
+// Customer definitions are read once per session connection and table;
+// the customisation windows call this after changing them.
+void ClearCustomerDefinitionsCache();
+
+} // namespace talvo

@@ -1,0 +1,357 @@
+#include "framework/data/fwDataComponent.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/data/dmEmpresa.h"
+#include "framework/data/fwDB.h"
+#include "framework/data/fwDBQuery.h"
+#include "framework/data/fwDebug.h"
+#include "framework/data/fwExceptions.h"
+#include "framework/data/fwSession.h"
+#include "platform/sql/SqlSession.h"
+#include "tests/framework/data/SessionGuard.h"
+#include "tests/support/TestDatabase.h"
+
+using namespace talvo;
+
+namespace {
+
+class TdcH8Clientes : public TfwDataComponent {
+    Q_OBJECT
+public:
+    using TfwDataComponent::TfwDataComponent;
+    TfwStringField *Codigo = nullptr;
+    TfwStringField *Nombre = nullptr;
+
+protected:
+    void GetParams(TfwDCParams &p) override
+    {
+        p.TableName = "h8_clientes";
+        p.PrimaryKeyFields = "Codigo";
+        Customizable = false;
+    }
+    void DefineFields() override
+    {
+        Codigo = AddStringField("Codigo");
+        Nombre = AddStringField("Nombre");
+    }
+};
+
+class TdcH8Paises : public TfwDataComponent {
+    Q_OBJECT
+public:
+    using TfwDataComponent::TfwDataComponent;
+
+protected:
+    void GetParams(TfwDCParams &p) override
+    {
+        p.TableName = "h8.paises x";
+        p.PrimaryKeyFields = "Codigo";
+        p.PerCompany = false;
+        Customizable = false;
+    }
+    void DefineFields() override
+    {
+        AddStringField("Codigo");
+        AddStringField("Nombre");
+    }
+};
+
+class TdcH8Pedidos : public TfwDataComponent {
+    Q_OBJECT
+public:
+    using TfwDataComponent::TfwDataComponent;
+
+protected:
+    void GetParams(TfwDCParams &p) override
+    {
+        p.TableName = "h8_pedidos";
+        p.PrimaryKeyFields = "Numero";
+        Customizable = false;
+    }
+    void DefineFields() override
+    {
+        AddIntegerField("Numero");
+        AddStringField("Cliente");
+    }
+};
+
+class TdcH8Lineas : public TfwDataComponent {
+    Q_OBJECT
+public:
+    using TfwDataComponent::TfwDataComponent;
+    QStringList newRecordSaw;
+
+protected:
+    void GetParams(TfwDCParams &p) override
+    {
+        p.TableName = "h8_lineas";
+        p.PrimaryKeyFields = "Numero;Linea";
+        Customizable = false;
+    }
+    void DefineFields() override
+    {
+        AddIntegerField("Numero");
+        AddIntegerField("Linea");
+        AddStringField("Texto");
+    }
+};
+
+// Declares what the test asks for, to reach the construction errors.
+class TdcH8Bad : public TfwDataComponent {
+    Q_OBJECT
+public:
+    using TfwDataComponent::TfwDataComponent;
+    static inline TfwDCParams next;
+
+protected:
+    void GetParams(TfwDCParams &p) override
+    {
+        p = next;
+        Customizable = false;
+    }
+    void DefineFields() override { AddStringField("Codigo"); }
+};
+
+class DataComponentTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_db = new test::TestDatabase("fwdatacomponent");
+        s_db->exec("CREATE TABLE h8_clientes (Empresa smallint NOT NULL, Codigo varchar(10) COLLATE es_ci NOT NULL,"
+                   " Nombre varchar(200) COLLATE es_ci, PRIMARY KEY (Empresa, Codigo));"
+                   "INSERT INTO h8_clientes VALUES (1, 'C01', 'Uno'), (1, 'C02', 'Dos'), (2, 'C01', 'Otra');"
+                   "CREATE TABLE \"h8.paises x\" (Codigo varchar(3) COLLATE es_ci PRIMARY KEY,"
+                   " Nombre varchar(40) COLLATE es_ci);"
+                   "INSERT INTO \"h8.paises x\" VALUES ('ES', 'España'), ('PT', 'Portugal');"
+                   "CREATE TABLE h8_pedidos (Empresa smallint NOT NULL, Numero int NOT NULL,"
+                   " Cliente varchar(10) COLLATE es_ci, PRIMARY KEY (Empresa, Numero));"
+                   "INSERT INTO h8_pedidos VALUES (1, 10, 'C01'), (1, 11, 'C02'), (2, 10, 'C01');"
+                   "CREATE TABLE h8_lineas (Empresa smallint NOT NULL, Numero int NOT NULL, Linea int NOT NULL,"
+                   " Texto varchar(30) COLLATE es_ci, PRIMARY KEY (Empresa, Numero, Linea));"
+                   "INSERT INTO h8_lineas VALUES (1, 10, 1, 'a'), (1, 10, 2, 'b'), (1, 11, 1, 'c');");
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_db;
+        s_db = nullptr;
+    }
+    void SetUp() override
+    {
+        DBServerName = test::testServer().host;
+        DBUserId = test::testServer().user;
+        DBName = s_db->name();
+        CurrentCompany = 1;
+        m_conn = std::make_unique<TfwConnection>();
+        m_conn->Open();
+    }
+    void TearDown() override
+    {
+        fwTrace()->SetActive(false);
+        m_owner.reset();
+        m_conn.reset();
+    }
+    template<class T> T *create(const QString &name = QString())
+    {
+        return TfwDataComponent::Create<T>(m_owner.get(), name, m_conn.get());
+    }
+    static QStringList column(TfwDataComponent *dc, const char *field)
+    {
+        QStringList out;
+        for (dc->First(); !dc->Eof(); dc->Next())
+            out << dc->DataSet()->FieldByName(field)->AsString();
+        return out;
+    }
+
+    test::SessionGuard m_guard;
+    std::unique_ptr<QObject> m_owner = std::make_unique<QObject>();
+    std::unique_ptr<TfwConnection> m_conn;
+    static test::TestDatabase *s_db;
+};
+test::TestDatabase *DataComponentTest::s_db = nullptr;
+
+} // namespace
+
+TEST_F(DataComponentTest, CompanyTablesSeeOnlyTheirCompany)
+{
+    auto *cl = create<TdcH8Clientes>();
+    auto *pa = create<TdcH8Paises>();
+    ASSERT_TRUE(cl->SelectAllCurrentCompany("Codigo"));
+    EXPECT_EQ(column(cl, "Nombre"), (QStringList {"Uno", "Dos"}));
+    EXPECT_EQ(cl->Query()->SQL().Text(), "Select *\n   From h8_clientes\n   Where Empresa = 1\n   Order By Codigo");
+    ASSERT_TRUE(pa->SelectAllCurrentCompany("Codigo"));
+    EXPECT_EQ(column(pa, "Codigo"), (QStringList {"ES", "PT"}));
+    EXPECT_EQ(pa->Query()->SQL().Text(), "Select *\n   From [h8.paises x]\n   Order By Codigo");
+
+    CurrentCompany = 2;
+    ASSERT_TRUE(cl->SelectByPK("C01"));
+    EXPECT_EQ(column(cl, "Nombre"), QStringList {"Otra"});
+    EXPECT_EQ(cl->Query()->SQL().Text(), "Select *\n   From h8_clientes\n   Where  Empresa = 2 AND Codigo = :@Codigo");
+    EXPECT_FALSE(cl->SelectByPK("C02"));
+    ASSERT_TRUE(pa->SelectByPK("pt"));
+    EXPECT_EQ(pa->Query()->SQL().Text(), "Select *\n   From [h8.paises x]\n   Where Codigo = :@Codigo");
+    // An explicit company is written also for tables without one.
+    EXPECT_TRUE(cl->SelectByPKInCompany(1, "C02"));
+}
+
+TEST_F(DataComponentTest, FieldsStartWithTheHiddenCompanyAndTakeTheColumnSize)
+{
+    auto *cl = create<TdcH8Clientes>();
+    QStringList names;
+    for (const dataset::Field *f : cl->DataSet()->Fields())
+        names << f->FieldName();
+    EXPECT_EQ(names, (QStringList {"Empresa", "Codigo", "Nombre"}));
+    ASSERT_NE(cl->GetCompanyField(), nullptr);
+    EXPECT_FALSE(cl->GetCompanyField()->Visible());
+    EXPECT_EQ(cl->GetCompanyField()->GetAnnex()->EditRestriction, 1);
+    EXPECT_EQ(cl->DataSet()->Name(), "dch8_clientes");
+    EXPECT_EQ(create<TdcH8Paises>()->DataSet()->Name(), "dch8_paises_x");
+    EXPECT_EQ(create<TdcH8Paises>("Propio")->DataSet()->Name(), "Propio");
+    // Fields belong to the component's owner.
+    EXPECT_EQ(cl->Codigo->parent(), m_owner.get());
+
+    cl->SelectByPK("C01");
+    EXPECT_EQ(cl->Codigo->Size(), 10);
+    EXPECT_EQ(cl->Nombre->Size(), 200);
+    EXPECT_EQ(cl->Nombre->DisplayWidth(), 150);
+}
+
+TEST_F(DataComponentTest, NewRowsGetTheCurrentCompany)
+{
+    CurrentCompany = 2;
+    auto *cl = create<TdcH8Clientes>();
+    cl->OpenAndAppend();
+    EXPECT_EQ(cl->GetCompanyField()->AsInteger(), 2);
+    EXPECT_TRUE(cl->IsEmpty() || cl->State() == dataset::DataSetState::Insert);
+    cl->Cancel();
+}
+
+TEST_F(DataComponentTest, SameSelectTextKeepsThePreparedStatement)
+{
+    auto *cl = create<TdcH8Clientes>();
+    fwTrace()->SetActive(true);
+    ASSERT_TRUE(cl->SelectByPK("C01"));
+    const QString text = cl->Query()->SQL().Text();
+    ASSERT_TRUE(cl->Query()->Prepared());
+    const int linesAfterFirst = int(fwTrace()->Lines().size());
+    ASSERT_TRUE(cl->SelectByPK("C02"));
+    EXPECT_EQ(cl->Nombre->AsString(), "Dos");
+    EXPECT_EQ(cl->Query()->SQL().Text(), text);
+    EXPECT_TRUE(cl->Query()->Prepared());
+    // The second select only re-ran the statement: the monitor shows it again.
+    EXPECT_GT(fwTrace()->Lines().size(), linesAfterFirst);
+    EXPECT_TRUE(cl->SelectWhereCurrentCompany(QStringList {"Codigo"}, 0, "", QVariantList {"C01"}, "="));
+    EXPECT_EQ(cl->Nombre->AsString(), "Uno");
+}
+
+TEST_F(DataComponentTest, ValueThatCannotBeAParameterMeansNoRowsButServerErrorsReachTheCaller)
+{
+    auto *pe = create<TdcH8Pedidos>();
+    EXPECT_FALSE(pe->SelectByPK("no es un número"));
+    EXPECT_TRUE(pe->Active());
+    EXPECT_TRUE(pe->IsEmpty());
+    EXPECT_TRUE(pe->SelectByPK(10));
+
+    auto *cl = create<TdcH8Clientes>();
+    EXPECT_THROW(cl->SelectWhere(-1, "NoExiste", 0, "", "x", "="), sql::SqlError);
+    EXPECT_THROW(cl->OpenSQL("Select * From h8_no_existe"), sql::SqlError);
+}
+
+TEST_F(DataComponentTest, ErrorsNameTheClass)
+{
+    auto *cl = create<TdcH8Clientes>();
+    try {
+        cl->SelectWhere(1, QStringList {"Codigo", "Nombre"}, 0, "", QVariantList {"a", "b"}, "=");
+        FAIL();
+    } catch (const EfwDCError &e) {
+        EXPECT_EQ(e.message(), "Select Where: Invalid Number of Arguments (Objeto:TdcH8Clientes)");
+    }
+    try {
+        cl->SelectByPKOrRaise("ZZ");
+        FAIL();
+    } catch (const EfwDCRecordNotFound &e) {
+        EXPECT_EQ(e.message(), "La clave \"ZZ\" no existe en la tabla \"h8_clientes\".");
+    }
+    try {
+        cl->SelectByPKInCompanyOrRaise(2, "C02");
+        FAIL();
+    } catch (const EfwDCRecordNotFound &e) {
+        EXPECT_EQ(e.message(), "La clave \"C02\" no existe en la tabla \"h8_clientes\". (De la Empresa: 2)");
+    }
+
+    struct Case {
+        TfwDCParams params;
+        bool connection;
+        const char *message;
+    };
+    const Case cases[] = {
+        {{"", "Codigo", true}, true, "Param.TableName can't be null (Objeto:TdcH8Bad)"},
+        {{"h8_clientes", "", true}, true, "Param.PrimaryKeyFields can't be null (Objeto:TdcH8Bad)"},
+        {{"h8_clientes", "Codigo", true}, false, "Connection is nil. (Objeto:TdcH8Bad)"},
+        {{"h8_clientes", "Falta", true}, true, "PrimaryKeyField Falta not Found."},
+    };
+    for (const Case &c : cases) {
+        TdcH8Bad::next = c.params;
+        try {
+            TfwDataComponent::Create<TdcH8Bad>(m_owner.get(), "", c.connection ? m_conn.get() : nullptr);
+            ADD_FAILURE() << c.message;
+        } catch (const dataset::DatabaseError &e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+    }
+}
+
+TEST_F(DataComponentTest, DetailFollowsItsMaster)
+{
+    auto *pe = create<TdcH8Pedidos>();
+    auto *li = create<TdcH8Lineas>();
+    int selects = 0;
+    li->OnMasterChange = [&](TfwDataComponent &dc) {
+        ++selects;
+        const QVariant numero = dc.MasterDataSet()->FieldByName("Numero")->Value();
+        dc.SelectWhereCurrentCompany("Numero", 0, "Linea", numero, "=");
+    };
+    li->SetMasterDataSet(pe->DataSet());
+    EXPECT_EQ(li->MasterFields(), "Numero");
+
+    ASSERT_TRUE(pe->SelectAllCurrentCompany("Numero"));
+    EXPECT_EQ(column(li, "Texto"), (QStringList {"a", "b"}));
+    pe->Next();
+    EXPECT_EQ(li->MasterValues(), QVariant(11));
+    EXPECT_EQ(column(li, "Texto"), QStringList {"c"});
+    EXPECT_GE(selects, 2);
+
+    // New detail rows: company and the master's key before OnNewRecord.
+    QVariantList seen;
+    li->OnNewRecord = [&](TfwDataComponent &dc) {
+        seen << dc.GetCompanyField()->Value() << dc.DataSet()->FieldByName("Numero")->Value();
+    };
+    li->Append();
+    EXPECT_EQ(seen, (QVariantList {1, 11}));
+    li->Cancel();
+
+    EXPECT_THROW(li->SetMasterFields("NoHay"), EfwDCError);
+}
+
+TEST_F(DataComponentTest, CompanyComponentListsEveryCompanyWithoutCustomerQueries)
+{
+    s_db->exec("DELETE FROM Empresa; INSERT INTO Empresa (ID, Nombre, NIF) VALUES (1, 'Primera', 'A1'),"
+               " (2, 'Segunda', 'B2')");
+    ClearCustomerDefinitionsCache();
+    fwTrace()->SetActive(true);
+    SessionConnection = m_conn.get();
+    auto *em = create<TdcEmpresa>();
+    SessionConnection = nullptr;
+    for (const QString &line : fwTrace()->Lines())
+        EXPECT_FALSE(line.contains("_Customer")) << line.toStdString();
+    EXPECT_FALSE(em->PerCompany());
+    EXPECT_EQ(em->GetCompanyField(), nullptr);
+    EXPECT_EQ(em->GetCaption(), "Empresa");
+    EXPECT_EQ(em->ID->DisplayLabel(), "Nº");
+    EXPECT_FALSE(em->Parametros->Visible());
+    CurrentCompany = 2;
+    ASSERT_TRUE(em->SelectAllCurrentCompany("ID"));
+    EXPECT_EQ(column(em, "Nombre"), (QStringList {"Primera", "Segunda"}));
+}
+
+#include "fwDataComponentTest.moc"
