@@ -662,6 +662,11 @@ void TfwDataComponent::SetSort(const QString &text)
     m_query->setSort(text);
 }
 
+void TfwDataComponent::SetMaxRecords(int count)
+{
+    m_query->setMaxRecords(count);
+}
+
 bool TfwDataComponent::Navigate(int direction)
 {
     return NavigateRecord(direction);

@@ -112,6 +112,7 @@ public:
     bool LocateByPK(const QVariant &values);
     void OpenAndAppend();
     void SetSort(const QString &text);
+    void SetMaxRecords(int count);
     bool Navigate(int direction);
     TfwSQLNavigator *GetNavigator();
 

@@ -333,4 +333,57 @@ TEST_F(CustomerDCTest, AuditSwitchesAndDeleteFields)
     EXPECT_EQ(auditRows(), QStringList {"2|h8_familias|F1|Nombre='Otra'|1|5"});
 }
 
+namespace {
+
+// Refuses rows without a name unless told to skip the check.
+class TdcH8Checked : public TdcH8Familias {
+    Q_OBJECT
+public:
+    using TdcH8Familias::TdcH8Familias;
+    int validations = 0;
+
+protected:
+    void Validate() override
+    {
+        ++validations;
+        if (DataSet()->FieldByName("Nombre")->IsNull())
+            RaiseFieldError(DataSet()->FieldByName("Nombre"), "Falta el nombre");
+    }
+};
+
+} // namespace
+
+TEST_F(CustomerDCTest, ValidateRefusesThePostUnlessSkipped)
+{
+    auto *fa = create<TdcH8Checked>();
+    fa->OpenAndAppend();
+    fa->DataSet()->FieldByName("Codigo")->setAsString("F9");
+    EXPECT_THROW(fa->Post(), EfwDCError);
+    EXPECT_EQ(count("SELECT count(*) FROM h8_familias"), 0);
+    EXPECT_TRUE(auditRows().isEmpty());
+
+    fa->SkipValidation = true;
+    const int before = fa->validations;
+    fa->Post();
+    EXPECT_EQ(fa->validations, before);
+    EXPECT_EQ(count("SELECT count(*) FROM h8_familias"), 1);
+    EXPECT_EQ(auditRows(), QStringList {"0|h8_familias|F9||1|5"}); // the audit still runs
+}
+
+TEST_F(CustomerDCTest, RepostingTheMasterWritesNoUpdateAudit)
+{
+    s_db->exec("INSERT INTO h8_familias VALUES (1, 'F1', 'Uno')");
+    auto *master = create<TdcH8Familias>();
+    auto *detail = create<TdcH8Familias>();
+    ASSERT_TRUE(master->SelectByPK("F1"));
+    detail->SetMasterDataSet(master->DataSet());
+    int posts = 0;
+    master->DataSet()->setEvent(dataset::DataSetEvent::BeforePost, [&](dataset::DataSet &) { ++posts; });
+    detail->RepostMaster();
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(master->DataSet()->Tag(), 0);
+    EXPECT_FALSE(detail->Reposting());
+    EXPECT_TRUE(auditRows().isEmpty());
+}
+
 #include "fwCustomerDCTest.moc"
