@@ -205,6 +205,14 @@ TEST_F(QueryTest, MonitorRecordsTextTimeAndSeparator)
     EXPECT_EQ(lines[4], QStringLiteral("DELETE FROM h6_lineas WHERE id < 0"));
     EXPECT_TRUE(lines[5].endsWith(QStringLiteral(" ms")));
     EXPECT_EQ(lines[6], QStringLiteral("----------------------"));
+
+    // An open that only learns the columns is marked.
+    fwTrace()->SetActive(false);
+    fwTrace()->SetActive(true);
+    q.SetSQLText(QStringLiteral("SELECT Codigo FROM h6_clientes"));
+    q.OpenFieldInfoOnly();
+    EXPECT_EQ(fwTrace()->Lines().value(0), QStringLiteral("[InfoQuery]: SELECT Codigo FROM h6_clientes"));
+    EXPECT_EQ(fwTrace()->Lines().value(2), QStringLiteral("----------------------"));
 }
 
 TEST_F(QueryTest, TableQueryKeys)

@@ -1,5 +1,7 @@
 #include "framework/data/fwRegist.h"
 
+#include "framework/data/fwSession.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -140,6 +142,14 @@ TEST_F(RegistryTest, WindowPositions)
     FakeWindow other;
     EXPECT_TRUE(reg.RestorePosition(&other));
     EXPECT_EQ(other.bounds, QRect(10, 20, 640, 480));
+}
+
+TEST_F(RegistryTest, DefaultDatabasePasswordIsAnInstallationSetting)
+{
+    const QString installation = QStringLiteral("\\Software\\TALVO\\TALVOSQL");
+    EXPECT_EQ(talvo::InstallationDefaultDBPassword(installation), QString());
+    TfwApplicationRegistry(installation).WriteString(QStringLiteral("DefaultDBPassword"), QStringLiteral("clave"));
+    EXPECT_EQ(talvo::InstallationDefaultDBPassword(installation), QStringLiteral("clave"));
 }
 
 TEST(BoundsText, ReadsBack)
