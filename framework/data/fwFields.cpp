@@ -1,11 +1,10 @@
 #include "framework/data/fwFields.h"
 
-#include <QRegularExpression>
-#include <cmath>
-#include <limits>
+#include <algorithm>
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
+#include "framework/data/util/fwUtils.h"
 #include "platform/dataset/DataSet.h"
 
 namespace talvo {
@@ -16,17 +15,6 @@ using dataset::FieldType;
 namespace {
 
 const QString kCodeRefused = QStringLiteral("\"%&'*|");
-
-// Rounds half away from zero at `decimals`, correcting the binary error of
-// values such as 1.005 first.
-double roundTo(int decimals, double value)
-{
-    const double scale = std::pow(10.0, decimals);
-    const double scaled = value * scale;
-    const double nudged
-        = scaled + std::copysign(std::fabs(scaled) * 8 * std::numeric_limits<double>::epsilon(), scaled);
-    return std::round(nudged) / scale;
-}
 
 bool isIntType(FieldType t)
 {
@@ -313,7 +301,7 @@ QVariant TfwFloatField::adjustValue(const QVariant &value)
     const int decimals = GetAnnex()->Decimals();
     if (!value.isValid() || decimals < 0)
         return value;
-    return roundTo(decimals, value.toDouble());
+    return RoundFloat(decimals, value.toDouble());
 }
 
 TfwBCDField::TfwBCDField(QObject *owner)
@@ -354,9 +342,12 @@ void TfwDateTimeField::SetText(const QString &text)
         setValue(QVariant());
         return;
     }
-    const QDateTime value = ParseTypedDateTime(text, GetAnnex()->DateOnly);
-    if (!value.isValid())
-        throw dataset::DatabaseError(QStringLiteral("'%1' no es una fecha válida").arg(text.trimmed()));
+    const QDateTime value
+        = GetAnnex()->DateOnly ? QDateTime(ParseUserDateOnly(text), QTime(0, 0)) : ParseUserDateLoose(text);
+    if (!value.isValid()) {
+        setValue(QVariant());
+        return;
+    }
     if (value.date() < MinimumDate)
         RaiseFieldError(this, QStringLiteral("Fecha Incorrecta. El valor mínimo permitido es 01-01-1753"));
     setValue(value);
@@ -446,67 +437,6 @@ void ClearSortAndGoLast(dataset::DataSet *dataSet)
         dataSet->setSort(QString());
         dataSet->Last();
     }
-}
-
-QDate ParseTypedDate(const QString &input, const QDate &today)
-{
-    const QString t = input.trimmed().toUpper();
-    if (t == u"H" || t == u"T")
-        return today;
-    if (t == u"M")
-        return today.addDays(1);
-    if (t == u"A")
-        return today.addDays(-1);
-    QStringList parts;
-    static const QRegularExpression separators(QStringLiteral("[-/.]"));
-    if (t.contains(separators)) {
-        parts = t.split(separators);
-    } else if (t.size() == 6 || t.size() == 8) {
-        parts = {t.left(2), t.mid(2, 2), t.mid(4)};
-    } else if (t.size() <= 2) {
-        parts = {t};
-    } else if (t.size() <= 4) {
-        parts = {t.left(2), t.mid(2)};
-    }
-    if (parts.isEmpty() || parts.size() > 3)
-        return QDate();
-    bool okD = false, okM = true, okY = true;
-    const int day = parts.value(0).toInt(&okD);
-    const int month = parts.size() > 1 ? parts.at(1).toInt(&okM) : today.month();
-    int year = today.year();
-    if (parts.size() > 2) {
-        const QString y = parts.at(2);
-        year = y.toInt(&okY);
-        if (okY && y.size() <= 2) {
-            // Two-digit years fall within the century starting 20 years back.
-            const int first = today.year() - 20;
-            year = first - first % 100 + year;
-            if (year < first)
-                year += 100;
-        }
-    }
-    if (!okD || !okM || !okY)
-        return QDate();
-    return QDate(year, month, day);
-}
-
-QDateTime ParseTypedDateTime(const QString &text, bool dateOnly, const QDate &today)
-{
-    const QString t = text.trimmed();
-    const qsizetype blank = t.indexOf(u' ');
-    const QDate date = ParseTypedDate(blank < 0 ? t : t.left(blank), today);
-    if (!date.isValid())
-        return QDateTime();
-    QTime time(0, 0);
-    if (blank >= 0 && !dateOnly) {
-        const QString tt = t.mid(blank + 1).trimmed();
-        time = QTime::fromString(tt, QStringLiteral("H:mm:ss"));
-        if (!time.isValid())
-            time = QTime::fromString(tt, QStringLiteral("H:mm"));
-        if (!time.isValid())
-            return QDateTime();
-    }
-    return QDateTime(date, time);
 }
 
 } // namespace talvo

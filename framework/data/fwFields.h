@@ -211,11 +211,4 @@ inline bool OneIsTrue(quint8 b)
     return b == 1;
 }
 
-// Dates typed by the user: day first with "-" or "/" (or none), two-digit
-// years read within the 20 years before the current one, "H"/"T" today,
-// "M" tomorrow, "A" yesterday. An invalid QDate when not a date.
-QDate ParseTypedDate(const QString &text, const QDate &today = QDate::currentDate());
-// A date with an optional time ("31-01-2024 10:30").
-QDateTime ParseTypedDateTime(const QString &text, bool dateOnly, const QDate &today = QDate::currentDate());
-
 } // namespace talvo

@@ -168,22 +168,6 @@ TEST_F(FieldsTest, DatesBefore1753AreRefused)
     EXPECT_TRUE(d->IsNull());
 }
 
-TEST(TypedDates, ShortcutsAndTwoDigitYears)
-{
-    const QDate today(2026, 12, 17);
-    struct Case {
-        const char *text;
-        QDate want;
-    };
-    for (const Case &c :
-        {Case {"H", today}, Case {"t", today}, Case {"M", today.addDays(1)}, Case {"A", today.addDays(-1)},
-            Case {"31-01-2024", QDate(2024, 1, 31)}, Case {"310124", QDate(2024, 1, 31)},
-            Case {"1/2/07", QDate(2007, 2, 1)}, Case {"1-2-99", QDate(2099, 2, 1)}, Case {"1-2-05", QDate(2105, 2, 1)},
-            Case {"5", QDate(2026, 12, 5)}, Case {"31-02-2024", QDate()}, Case {"abc", QDate()}}) {
-        EXPECT_EQ(ParseTypedDate(c.text, today), c.want) << c.text;
-    }
-}
-
 TEST_F(FieldsTest, BooleanAndAnnexRules)
 {
     auto *sm = add<TfwSmallintField>("Activo", FieldType::Smallint);
