@@ -95,7 +95,7 @@ void TfwConnection::Open()
             sql::SqlError::Kind::LostConnection, e.nativeErrorCode(), QString(), withoutSecret(e.text(), password));
     }
     try {
-        m_session->setCommandTimeout(m_commandTimeout);
+        // The set-up also applies the command time-out kept by the session.
         m_session->setUp();
         AfterConnectSetArithAbort();
     } catch (...) {

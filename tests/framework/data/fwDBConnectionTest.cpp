@@ -81,6 +81,23 @@ TEST_F(ConnectionTest, OpensAndReopens)
     EXPECT_EQ(conn.ADOConnection().scalar(QStringLiteral("SELECT 3")).toInt(), 3);
 }
 
+TEST_F(ConnectionTest, CommandTimeoutReachesTheServer)
+{
+    DefaultCommandTimeout = 120;
+    TfwConnection conn;
+    conn.SetCommandTimeout(5);
+    conn.Open();
+    EXPECT_EQ(conn.ADOConnection().scalar(QStringLiteral("SELECT current_setting('statement_timeout')")).toString(),
+        QStringLiteral("5s"));
+    conn.SetCommandTimeout(0);
+    EXPECT_EQ(conn.ADOConnection().scalar(QStringLiteral("SELECT current_setting('statement_timeout')")).toString(),
+        QStringLiteral("0"));
+    TfwConnection other;
+    other.Open();
+    EXPECT_EQ(other.ADOConnection().scalar(QStringLiteral("SELECT current_setting('statement_timeout')")).toString(),
+        QStringLiteral("2min"));
+}
+
 TEST_F(ConnectionTest, PasswordIsHandedOverAtEachConnectOnly)
 {
     DBPassword = QStringLiteral("primera");
