@@ -234,7 +234,9 @@ TEST_F(DataComponentTest, SameSelectTextKeepsThePreparedStatement)
     const QString text = cl->Query()->SQL().Text();
     ASSERT_TRUE(cl->Query()->Prepared());
     const int linesAfterFirst = int(fwTrace()->Lines().size());
+    const int prepares = cl->Query()->prepareCount();
     ASSERT_TRUE(cl->SelectByPK("C02"));
+    EXPECT_EQ(cl->Query()->prepareCount(), prepares);
     EXPECT_EQ(cl->Nombre->AsString(), "Dos");
     EXPECT_EQ(cl->Query()->SQL().Text(), text);
     EXPECT_TRUE(cl->Query()->Prepared());
@@ -242,6 +244,12 @@ TEST_F(DataComponentTest, SameSelectTextKeepsThePreparedStatement)
     EXPECT_GT(fwTrace()->Lines().size(), linesAfterFirst);
     EXPECT_TRUE(cl->SelectWhereCurrentCompany(QStringList {"Codigo"}, 0, "", QVariantList {"C01"}, "="));
     EXPECT_EQ(cl->Nombre->AsString(), "Uno");
+    EXPECT_EQ(cl->Query()->prepareCount(), prepares);
+    // Another text is a new statement.
+    EXPECT_TRUE(cl->SelectWhereCurrentCompany("Nombre", 1, "Codigo", "dos", "="));
+    EXPECT_EQ(cl->Query()->SQL().Text(),
+        "Select Top 1 *\n   From h8_clientes\n   Where  Empresa = 1 AND Nombre = :@Nombre\n   Order By Codigo");
+    EXPECT_GT(cl->Query()->prepareCount(), prepares);
 }
 
 TEST_F(DataComponentTest, ValueThatCannotBeAParameterMeansNoRowsButServerErrorsReachTheCaller)
@@ -299,6 +307,18 @@ TEST_F(DataComponentTest, ErrorsNameTheClass)
             EXPECT_EQ(e.message(), c.message);
         }
     }
+}
+
+TEST_F(DataComponentTest, CompoundKeysTakeTheirValuesInKeyOrder)
+{
+    auto *li = create<TdcH8Lineas>();
+    ASSERT_TRUE(li->SelectByPK(QVariantList {10, 2}));
+    EXPECT_EQ(li->DataSet()->FieldByName("Texto")->AsString(), "b");
+    EXPECT_EQ(li->GetPKValues(), QVariant(QVariantList {10, 2}));
+    EXPECT_TRUE(li->LocateByPK(QVariantList {10, 2}));
+    // One value for a compound key fills only the first parameter.
+    EXPECT_FALSE(li->SelectByPK(10));
+    EXPECT_THROW(li->SelectByPK(QVariantList {10}), std::out_of_range);
 }
 
 TEST_F(DataComponentTest, DetailFollowsItsMaster)
