@@ -628,8 +628,12 @@ TEST_F(QueryMakerDbTest, CustomerExampleRunsAndBindsItsColumns)
     EXPECT_EQ(qm->Cols().FieldValues(), QVariant(QVariantList {"C2", "alba"}));
     EXPECT_EQ(TfwQueryCols().FieldValues(), QVariant(QVariantList {QVariant()}));
 
-    // Labels and formats of the source fields, enumeration texts shown.
+    // Labels and formats of the source fields, enumeration texts shown, and
+    // those of a calculated column standing for a field.
     qm->Cols().Add("Clientes", "Tipo");
+    qm->CalculatedCols().AddExpression("Puntos", "Clientes.Tipo * 1.5", "Puntos cliente", 6, "0.00")->TableName
+        = "Clientes";
+    qm->Cols().Add("Clientes", "Puntos");
     qm->Prepare();
     qm->Open();
     qm->SetInheritFieldProperties(true);
@@ -640,6 +644,11 @@ TEST_F(QueryMakerDbTest, CustomerExampleRunsAndBindsItsColumns)
     qm->QueryData()->First();
     EXPECT_EQ(tipo->DisplayText(), "Moroso");
     EXPECT_EQ(tipo->Text(), "2");
+    dataset::Field *puntos = qm->Cols().GetItem(3)->Field();
+    ASSERT_NE(puntos, nullptr);
+    EXPECT_EQ(puntos->DisplayLabel(), "Puntos cliente");
+    EXPECT_EQ(puntos->DisplayFormat(), "0.00");
+    EXPECT_EQ(puntos->DisplayText(), "3,00");
     qm->Requery();
     EXPECT_EQ(column("Codigo"), (QStringList {"C2", "C4"}));
 }
