@@ -90,6 +90,11 @@ TfwDBSearchForm::TfwDBSearchForm(QWidget *parent)
     connect(m_first, &QPushButton::clicked, this, &TfwDBSearchForm::SearchFirst);
     connect(m_next, &QPushButton::clicked, this, &TfwDBSearchForm::SearchNext);
     connect(m_close, &QPushButton::clicked, this, &QDialog::close);
+    // A text taken from the history is ready to be searched or typed over.
+    connect(m_text, &QComboBox::activated, this, [this] {
+        m_text->lineEdit()->selectAll();
+        m_text->setFocus();
+    });
     textChanged(QString());
 }
 

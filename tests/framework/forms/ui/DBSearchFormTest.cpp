@@ -150,6 +150,12 @@ TEST_F(DBSearchFormTest, HistoryKeepsTheLatestFortyOneTexts)
     EXPECT_EQ(f->History().mid(0, 4), (QStringList {"ana", "Ana", "10", "44"}));
     EXPECT_EQ(f->History().size(), TfwDBSearchForm::MaxHistory);
     EXPECT_EQ(f->TextBox()->currentText(), "ana");
+
+    // Taken from the history: copied into the box and selected whole.
+    f->TextBox()->setCurrentIndex(2);
+    emit f->TextBox()->activated(2);
+    EXPECT_EQ(f->TextBox()->currentText(), "10");
+    EXPECT_EQ(f->TextBox()->lineEdit()->selectedText(), "10");
 }
 
 TEST_F(DBSearchFormTest, PlacedBesideItsOwner)
