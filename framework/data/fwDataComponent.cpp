@@ -33,15 +33,22 @@ public:
 protected:
     void internalPost(QList<QVariant> &values, const QList<QVariant> &oldValues, bool inserting) override
     {
-        audited([&] { TfwDataQuery::internalPost(values, oldValues, inserting); });
+        audited([&] { TfwDataQuery::internalPost(values, oldValues, inserting); },
+            [&] {
+                // The row as written: an identity key is known only now.
+                QStringList parts;
+                for (const dataset::Field *f : KeyFields())
+                    parts << values.value(f->Index()).toString();
+                return parts.join(u';');
+            });
     }
     void internalDelete(const QList<QVariant> &values) override
     {
-        audited([&] { TfwDataQuery::internalDelete(values); });
+        audited([&] { TfwDataQuery::internalDelete(values); }, nullptr);
     }
 
 private:
-    template<class Write> void audited(Write write)
+    template<class Write> void audited(Write write, const std::function<QString()> &writtenKey)
     {
         std::optional<TfwDataComponent::PendingAudit> audit;
         audit.swap(m_dc->m_pendingAudit);
@@ -55,6 +62,8 @@ private:
         session->BeginTrans();
         try {
             write();
+            if (audit->action == TAuditComponent::Insert && writtenKey)
+                audit->keyText = writtenKey();
             m_dc->writeAudit(*audit);
             session->CommitTrans();
         } catch (...) {
