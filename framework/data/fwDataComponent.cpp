@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QSqlDatabase>
 #include <stdexcept>
 
 #include "framework/data/fwAudit.h"
@@ -175,9 +176,12 @@ sql::SqlSession *definitionsSession(TfwConnection *fallback)
     return c ? &c->ADOConnection() : nullptr;
 }
 
+// Definitions belong to a database, so a later connection to the same one
+// shares them and one to another database does not.
 QString cacheKey(const sql::SqlSession *session, const QString &table)
 {
-    return QString::number(quintptr(session), 16) + u'|' + table.toUpper();
+    const QSqlDatabase db = session->database();
+    return db.hostName() + u'|' + QString::number(db.port()) + u'|' + db.databaseName() + u'|' + table.toUpper();
 }
 
 } // namespace
