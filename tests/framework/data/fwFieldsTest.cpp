@@ -204,6 +204,34 @@ TEST_F(FieldsTest, BooleanAndAnnexRules)
     EXPECT_EQ(AdjustColumnWidth(sm, 40), 120);
 }
 
+TEST_F(FieldsTest, CalculatedNumbersAreEditableOnlyWhenTheAnnexSaysSo)
+{
+    auto *qty = add<TfwFloatField>("Cantidad", FieldType::Float);
+    auto *amount = add<TfwBCDField>("Importe", FieldType::BCD);
+    auto *total = new TfwFloatField(&owner);
+    total->setFieldName("Total");
+    total->setKind(dataset::FieldKind::Calculated);
+    total->setDataSet(&ds);
+    auto *totalBcd = new TfwBCDField(&owner);
+    totalBcd->setFieldName("TotalBCD");
+    totalBcd->setKind(dataset::FieldKind::Calculated);
+    totalBcd->setDataSet(&ds);
+    openAndAppend();
+
+    EXPECT_TRUE(qty->CanModify());
+    EXPECT_TRUE(amount->CanModify());
+    EXPECT_FALSE(total->CanModify());
+    EXPECT_FALSE(totalBcd->CanModify());
+    FieldAnnexOf(total)->CalculatedEditable = true;
+    FieldAnnexOf(totalBcd)->CalculatedEditable = true;
+    EXPECT_TRUE(total->CanModify());
+    EXPECT_TRUE(totalBcd->CanModify());
+    qty->setReadOnly(true);
+    EXPECT_FALSE(qty->CanModify());
+    ds.setReadOnly(true);
+    EXPECT_FALSE(amount->CanModify());
+}
+
 TEST(FieldErrors, RaiseFieldErrorTexts)
 {
     QObject owner;
