@@ -385,6 +385,29 @@ void RaiseFieldError(const Field *field, const QString &message, const Field *se
     throw EfwDCError(text);
 }
 
+namespace {
+
+FieldConfirmation &fieldConfirmation()
+{
+    static FieldConfirmation confirm;
+    return confirm;
+}
+
+} // namespace
+
+void SetFieldConfirmation(FieldConfirmation confirm)
+{
+    fieldConfirmation() = std::move(confirm);
+}
+
+void ConfirmFieldOrAbort(const Field *field, const QString &message, int defaultButton)
+{
+    const QString text = field ? field->DisplayName() + QStringLiteral(": ") + message : message;
+    const FieldConfirmation &confirm = fieldConfirmation();
+    if (!confirm || !confirm(text, defaultButton))
+        throw dataset::Abort();
+}
+
 bool IsEnumField(const Field *field)
 {
     return field && field->IsNumeric() && field->DisplayFormat().startsWith(u'|');

@@ -200,6 +200,13 @@ TfwFieldAnnex *FieldAnnexOf(const dataset::Field *field);
 // Refuses a row: "<display name>: <message> (<label>: <text>)" as EfwDCError.
 [[noreturn]] void RaiseFieldError(
     const dataset::Field *field, const QString &message, const dataset::Field *second = nullptr);
+// Asks "<display name>: <message>" (OK and Cancel, `defaultButton` 1 OK,
+// 2 Cancel); any answer but OK aborts the operation silently (dataset::Abort).
+void ConfirmFieldOrAbort(const dataset::Field *field, const QString &message, int defaultButton);
+// The confirmation box: the window layer installs the framework's message box
+// here (true = OK). Without one nothing can be confirmed, so the step aborts.
+using FieldConfirmation = std::function<bool(const QString &text, int defaultButton)>;
+void SetFieldConfirmation(FieldConfirmation confirm);
 bool IsEnumField(const dataset::Field *field);
 QString MakeEnumText(const QStringList &texts);
 void EnumTextToStrings(const QString &text, QStringList &list);

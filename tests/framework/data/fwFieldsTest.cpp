@@ -232,6 +232,29 @@ TEST_F(FieldsTest, CalculatedNumbersAreEditableOnlyWhenTheAnnexSaysSo)
     EXPECT_FALSE(amount->CanModify());
 }
 
+TEST(FieldErrors, ConfirmFieldOrAbortGoesOnOnlyWithOk)
+{
+    QObject owner;
+    TfwStringField f(&owner);
+    f.setFieldName("Precio");
+    QString asked;
+    int askedDefault = 0;
+    bool answer = true;
+    SetFieldConfirmation([&](const QString &text, int def) {
+        asked = text;
+        askedDefault = def;
+        return answer;
+    });
+    EXPECT_NO_THROW(ConfirmFieldOrAbort(&f, "¿Seguro?", 2));
+    EXPECT_EQ(asked, "Precio: ¿Seguro?");
+    EXPECT_EQ(askedDefault, 2);
+    answer = false;
+    EXPECT_THROW(ConfirmFieldOrAbort(nullptr, "¿Seguro?", 1), dataset::Abort);
+    EXPECT_EQ(asked, "¿Seguro?");
+    SetFieldConfirmation(nullptr);
+    EXPECT_THROW(ConfirmFieldOrAbort(&f, "x", 1), dataset::Abort);
+}
+
 TEST(FieldErrors, RaiseFieldErrorTexts)
 {
     QObject owner;
