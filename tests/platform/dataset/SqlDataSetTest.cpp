@@ -145,6 +145,13 @@ TEST_F(SqlDataSetTest, ExecSqlReturnsRowsAffected)
     EXPECT_EQ(ds.ExecSQL(), 2);
     ds.ParamByName("E")->setValue(9);
     EXPECT_EQ(ds.ExecSQL(), 0);
+    // The same object first used as a query.
+    ds.setCommandText("SELECT * FROM dsclientes");
+    ds.Open();
+    ds.Close();
+    ds.setCommandText("DELETE FROM dsclientes WHERE Codigo < 0");
+    EXPECT_EQ(ds.ExecSQL(), 0);
+    EXPECT_FALSE(ds.Active());
 }
 
 TEST_F(SqlDataSetTest, InsertLeavesTheIdentityToTheDatabaseAndReadsItBack)
