@@ -7,7 +7,8 @@
 #include "framework/data/fwSession.h"
 #include "platform/sql/SqlSession.h"
 
-#include <memory>
+#include <QCoreApplication>
+#include <QPointer>
 
 namespace talvo {
 
@@ -26,10 +27,11 @@ sql::SqlSession *FormsStoreSession()
         return g_storeSession;
     if (SessionConnection)
         return &SessionConnection->ADOConnection();
-    static std::unique_ptr<TfwConnection> own;
+    // Owned by the application, so it goes before the application does.
+    static QPointer<TfwConnection> own;
     try {
         if (!own) {
-            own = std::make_unique<TfwConnection>();
+            own = new TfwConnection(QCoreApplication::instance());
             own->SetDefaultDatabase(DBName);
         }
         if (!own->Connected())
@@ -53,8 +55,8 @@ QList<TfwModuleUserStore::Row> TfwModuleUserStore::select() const
     if (!m_session)
         return rows;
     QSqlQuery q = m_session->exec(
-        QStringLiteral("SELECT VarName, V_String, V_Integer, V_Object FROM _ModulesUser WHERE ID = @ID AND Usr = @Usr"),
-        {{QStringLiteral("@ID"), m_moduleId}, {QStringLiteral("@Usr"), m_user}});
+        QStringLiteral("SELECT VarName, V_String, V_Integer, V_Object FROM _ModulesUser WHERE ID = :ID AND Usr = :Usr"),
+        {{QStringLiteral("ID"), m_moduleId}, {QStringLiteral("Usr"), m_user}});
     while (q.next())
         rows << Row {q.value(0).toString(), q.value(1), q.value(2), q.value(3)};
     return rows;
@@ -66,11 +68,11 @@ void TfwModuleUserStore::Load(bool copyFromModel, int company)
     if (!m_rows.isEmpty() || !copyFromModel || m_user == ModelUser || m_user == CommonUser || !m_session)
         return;
     try {
-        m_session->execute(QStringLiteral("EXEC UsuarioCopiarParamsModelo @ModuloID, @EmpresaOrigen, @UsuarioOrigen, "
-                                          "@EmpresaDestino, @UsuarioDestino"),
-            {{QStringLiteral("@ModuloID"), m_moduleId}, {QStringLiteral("@EmpresaOrigen"), company},
-                {QStringLiteral("@UsuarioOrigen"), ModelUser}, {QStringLiteral("@EmpresaDestino"), company},
-                {QStringLiteral("@UsuarioDestino"), m_user}});
+        m_session->execute(QStringLiteral("EXEC UsuarioCopiarParamsModelo :ModuloID, :EmpresaOrigen, :UsuarioOrigen, "
+                                          ":EmpresaDestino, :UsuarioDestino"),
+            {{QStringLiteral("ModuloID"), m_moduleId}, {QStringLiteral("EmpresaOrigen"), company},
+                {QStringLiteral("UsuarioOrigen"), ModelUser}, {QStringLiteral("EmpresaDestino"), company},
+                {QStringLiteral("UsuarioDestino"), m_user}});
     } catch (...) {
         // Without the model's values the window simply uses its defaults.
     }
@@ -131,16 +133,16 @@ void TfwModuleUserStore::write(const QString &name, const char *column, const QV
             if (onlyWhenDifferent && stored(*existing).toString() == value.toString())
                 return;
             m_session->execute(QStringLiteral("UPDATE _ModulesUser SET ") + col
-                    + QStringLiteral(" = @Value WHERE ID = @ID AND Usr = @Usr AND VarName = @VarName"),
-                {{QStringLiteral("@Value"), value}, {QStringLiteral("@ID"), m_moduleId},
-                    {QStringLiteral("@Usr"), m_user}, {QStringLiteral("@VarName"), existing->varName}});
+                    + QStringLiteral(" = :Value WHERE ID = :ID AND Usr = :Usr AND VarName = :VarName"),
+                {{QStringLiteral("Value"), value}, {QStringLiteral("ID"), m_moduleId}, {QStringLiteral("Usr"), m_user},
+                    {QStringLiteral("VarName"), existing->varName}});
             ++m_writes;
             stored(*existing) = value;
         } else {
             m_session->execute(QStringLiteral("INSERT INTO _ModulesUser (ID, Usr, VarName, ") + col
-                    + QStringLiteral(") VALUES (@ID, @Usr, @VarName, @Value)"),
-                {{QStringLiteral("@ID"), m_moduleId}, {QStringLiteral("@Usr"), m_user},
-                    {QStringLiteral("@VarName"), name}, {QStringLiteral("@Value"), value}});
+                    + QStringLiteral(") VALUES (:ID, :Usr, :VarName, :Value)"),
+                {{QStringLiteral("ID"), m_moduleId}, {QStringLiteral("Usr"), m_user}, {QStringLiteral("VarName"), name},
+                    {QStringLiteral("Value"), value}});
             ++m_writes;
             Row r {name, {}, {}, {}};
             stored(r) = value;

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "framework/data/fwAudit.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwErrors.h"
@@ -515,8 +516,17 @@ void TfwModuleForm::showEvent(QShowEvent *event)
     } catch (...) {
         HandleApplicationException(std::current_exception());
     }
-    if (AuditOnOpen && !m_modalLoop && !m_createdEmbedded && !m_link->Master && g_auditor)
-        g_auditor(CurrentCompany, CurrentUserId, m_moduleCaption, ClassName());
+    if (AuditOnOpen && !m_modalLoop && !m_createdEmbedded && !m_link->Master) {
+        try {
+            if (g_auditor)
+                g_auditor(CurrentCompany, CurrentUserId, m_moduleCaption, ClassName());
+            else if (AuditComponent)
+                AuditComponent->WriteAccessEntry(qint16(CurrentCompany), qint16(CurrentUserId), false, m_moduleCaption,
+                    ClassName(), TAuditComponent::ModuleOpened);
+        } catch (...) {
+            HandleApplicationException(std::current_exception());
+        }
+    }
     if (!m_subWindow && isWindow() && isActiveWindow())
         activated();
 }

@@ -4,9 +4,13 @@
 #include <QApplication>
 #include <QHash>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStatusBar>
 
 #include "framework/forms/core/fwCursor.h"
+#include "framework/forms/core/fwErrors.h"
+#include "framework/forms/ui/fwDlgs.h"
 #include "framework/forms/ui/fwModuleForm.h"
 #include "framework/forms/ui/fwTaskForm.h"
 
@@ -85,6 +89,20 @@ TfwModuleForm *CreateModule(
         throw;
     }
     return form;
+}
+
+void InstallModuleFormServices()
+{
+    InstallDialogMessageService();
+    SetModuleTextProvider([]() -> QString {
+        TfwModuleForm *form = nullptr;
+        if (QMdiArea *area = MainMdiArea())
+            if (QMdiSubWindow *sub = area->activeSubWindow())
+                form = qobject_cast<TfwModuleForm *>(sub->widget());
+        if (!form)
+            return QString();
+        return form->ClassName() + QStringLiteral(" (") + form->windowTitle() + u')';
+    });
 }
 
 TfwModuleForm *OpenModule(const QString &className, TfwOpenOrigin origin)

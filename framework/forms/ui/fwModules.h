@@ -39,6 +39,10 @@ public:
     explicit EClassNotFound(const QString &className);
 };
 
+// Puts the framework's dialogs behind the message functions and names the
+// active child window in the error log (the main window calls it at start-up).
+void InstallModuleFormServices();
+
 // A new window of the class (not yet shown); raises EStop when refused.
 TfwModuleForm *CreateModule(const QString &className, QObject *master = nullptr, bool embedded = false,
     TfwOpenOrigin origin = TfwOpenOrigin::Program, QWidget *owner = nullptr);

@@ -20,6 +20,8 @@
 #include "framework/forms/ui/fwModules.h"
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/MemTable.h"
+#include "platform/sql/SqlSession.h"
+#include "tests/support/TestDatabase.h"
 
 using namespace talvo;
 using dataset::DataSetEvent;
@@ -78,12 +80,21 @@ void settle()
 
 class DBFormTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { RegisterModuleClass<TkvDBTest>(QStringLiteral("TkvDBTest")); }
+    static void SetUpTestSuite()
+    {
+        RegisterModuleClass<TkvDBTest>(QStringLiteral("TkvDBTest"));
+        s_db = new test::TestDatabase(QStringLiteral("fwforms_dbform"));
+        s_session = new sql::SqlSession(s_db->connection());
+        s_session->open();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_session;
+        delete s_db;
+    }
     void SetUp() override
     {
-        // No store connection: per-user values read as their defaults.
-        static sql::SqlSession *none = nullptr;
-        SetFormsStoreSession(none);
+        SetFormsStoreSession(s_session);
         m_main = new QMainWindow;
         m_area = new QMdiArea(m_main);
         m_main->setCentralWidget(m_area);
@@ -101,6 +112,7 @@ protected:
         settle();
         SetMainMdiArea(nullptr);
         delete m_main;
+        SetFormsStoreSession(nullptr);
         CurrentUserRights() = TfwUserRights();
     }
     void editName(const QString &name)
@@ -110,6 +122,8 @@ protected:
     }
     QString name() const { return form->table->FieldByName(QStringLiteral("Nombre"))->AsString(); }
 
+    static inline test::TestDatabase *s_db = nullptr;
+    static inline sql::SqlSession *s_session = nullptr;
     QMainWindow *m_main = nullptr;
     QMdiArea *m_area = nullptr;
     QPointer<TkvDBTest> form;
