@@ -3,6 +3,7 @@
 #include <QMap>
 
 #include "framework/data/fwExceptions.h"
+#include "framework/data/util/fwClass.h"
 #include "framework/forms/core/fwPermissions.h"
 
 using namespace talvo;
@@ -96,4 +97,23 @@ TEST(ModuleCode, FromTheFourthCharacter)
     EXPECT_EQ(ModuleCodeOf(QStringLiteral("TkvVE302")), QStringLiteral("VE302"));
     EXPECT_EQ(ModuleCodeOf(QStringLiteral("TkvLDG568L")), QStringLiteral("LDG568L"));
     EXPECT_EQ(ModuleCodeOf(QStringLiteral("Tkv") + QString(150, u'A')).size(), 100);
+}
+
+TEST(PermissionCatalogue, TheShellsCatalogueDecidesByDefault)
+{
+    SetModuleCatalogueLookup(nullptr);
+    ModuleCatalogue().Clear();
+    ModuleCatalogue().Add(1, QStringLiteral("pv100"), QStringLiteral("Pedidos a Proveedor"), false, false, true, true);
+    ModuleCatalogue().Add(
+        1, QStringLiteral("PV200"), QStringLiteral("Albaranes de Proveedor"), false, true, true, true);
+    CurrentUserRights().groupName = QStringLiteral("COMPRAS");
+    try {
+        CheckModulePermission(QStringLiteral("TkvPV100"));
+        FAIL();
+    } catch (const EStop &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Permiso Denegado para el Módulo: Pedidos a Proveedor (TkvPV100)"));
+    }
+    EXPECT_NO_THROW(CheckModulePermission(QStringLiteral("TkvPV200")));
+    ModuleCatalogue().Clear();
+    CurrentUserRights() = TfwUserRights();
 }

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -15,6 +17,7 @@
 
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwCursor.h"
+#include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModuleForm.h"
@@ -391,4 +394,26 @@ TEST_F(ModuleFormTest, MessageBoxShowsTheArrowDuringAnHourglass)
     }
     EXPECT_FALSE(hourglassWhileAsking);
     EXPECT_TRUE(IsDefaultCursor());
+}
+
+TEST_F(ModuleFormTest, ErrorLogNamesTheActiveChildWindow)
+{
+    TkvTestWindow *w = open();
+    m_area->setActiveSubWindow(w->SubWindow());
+    settle();
+    InstallModuleFormServices();
+    SetMessageService(&boxes); // keep answering without a screen
+    QTemporaryDir dir;
+    SetErrorLogPath(dir.filePath(QStringLiteral("prog.LOG")));
+    try {
+        throw std::runtime_error("fallo raro");
+    } catch (...) {
+        HandleApplicationException();
+    }
+    QFile log(dir.filePath(QStringLiteral("prog.LOG")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll())
+                    .endsWith(QStringLiteral(" fallo raro - Modulo: TkvTestWindow (Ventana de prueba)\r\n")));
+    SetErrorLogPath(QString());
+    SetModuleTextProvider(nullptr);
 }
