@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchServer.h"
+
 #include "platform/sql/DbScript.h"
 #include "platform/sql/LocalServer.h"
 
@@ -61,14 +63,9 @@ BENCHMARK(BM_Fetch100kRows5Cols)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir(QStringLiteral("/tmp/talvo-bench-XXXXXX"));
-    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
-    talvo::sql::LocalServer server(dir.path() + QStringLiteral("/srv"), talvo::sql::LocalServer::Options {false});
-    server.start();
+    talvo::bench::BenchServer bench;
+    talvo::sql::LocalServer &server = bench.server();
     g_server = &server;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    server.stop();
+    talvo::bench::runBenchmarks(argc, argv);
     return 0;
 }

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchServer.h"
+
 #include "platform/dataset/SqlDataSet.h"
 #include "platform/sql/DbScript.h"
 #include "platform/sql/LocalServer.h"
@@ -111,16 +113,11 @@ BENCHMARK(BM_SortInMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir(QStringLiteral("/tmp/talvo-bench-XXXXXX"));
-    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
-    talvo::sql::LocalServer server(dir.path() + QStringLiteral("/srv"), talvo::sql::LocalServer::Options {false});
-    server.start();
+    talvo::bench::BenchServer bench;
+    talvo::sql::LocalServer &server = bench.server();
     g_server = &server;
     createTable();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    talvo::bench::runBenchmarks(argc, argv);
     QSqlDatabase::removeDatabase(g_conn);
-    server.stop();
     return 0;
 }

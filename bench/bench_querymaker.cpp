@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchServer.h"
+
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwDataComponent.h"
@@ -188,20 +190,15 @@ BENCHMARK(BM_QueryMakerOpenFiveJoins100kRows)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir(QStringLiteral("/tmp/talvo-bench-XXXXXX"));
-    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
-    talvo::sql::LocalServer server(dir.path() + QStringLiteral("/srv"), talvo::sql::LocalServer::Options {false});
-    server.start();
+    talvo::bench::BenchServer bench;
+    talvo::sql::LocalServer &server = bench.server();
     g_server = &server;
     createData();
     DBServerName = server.socketDir();
     DBUserId = talvo::sql::LocalServer::superUser();
     DBName = benchDatabase;
     CurrentCompany = 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    talvo::bench::runBenchmarks(argc, argv);
     QSqlDatabase::removeDatabase(QStringLiteral("bqm"));
-    server.stop();
     return 0;
 }

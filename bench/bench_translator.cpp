@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchServer.h"
+
 #include "platform/sql/DbScript.h"
 #include "platform/sql/LocalServer.h"
 #include "platform/sql/SqlSession.h"
@@ -164,15 +166,10 @@ BENCHMARK(BM_DirectOneOffQueries)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir(QStringLiteral("/tmp/talvo-bench-XXXXXX"));
-    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
-    talvo::sql::LocalServer server(dir.path() + QStringLiteral("/srv"), talvo::sql::LocalServer::Options {false});
-    server.start();
+    talvo::bench::BenchServer bench;
+    talvo::sql::LocalServer &server = bench.server();
     g_server = &server;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    talvo::bench::runBenchmarks(argc, argv);
     QSqlDatabase::removeDatabase(QStringLiteral("bt"));
-    server.stop();
     return 0;
 }
