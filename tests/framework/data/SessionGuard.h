@@ -2,6 +2,7 @@
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
+#include "tests/support/TestDatabase.h"
 
 namespace talvo::test {
 
@@ -31,5 +32,13 @@ struct SessionGuard {
         DefaultCommandTimeout = timeout;
     }
 };
+
+// Makes new connections of the session values reach the test database.
+inline void PointSessionAt(const TestDatabase &db)
+{
+    DBServerName = testServer().host;
+    DBUserId = testServer().user;
+    DBName = db.name();
+}
 
 } // namespace talvo::test

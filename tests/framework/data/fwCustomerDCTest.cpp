@@ -127,9 +127,7 @@ protected:
     }
     void SetUp() override
     {
-        DBServerName = test::testServer().host;
-        DBUserId = test::testServer().user;
-        DBName = s_db->name();
+        test::PointSessionAt(*s_db);
         CurrentCompany = 1;
         CurrentUserId = 5;
         m_conn = std::make_unique<TfwConnection>();

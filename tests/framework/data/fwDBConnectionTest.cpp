@@ -43,9 +43,7 @@ protected:
     }
     void SetUp() override
     {
-        DBServerName = test::testServer().host;
-        DBUserId = test::testServer().user;
-        DBName = s_db->name();
+        test::PointSessionAt(*s_db);
         DBPassword.clear();
         s_db->exec(QStringLiteral("DELETE FROM h6_trans"));
     }

@@ -138,9 +138,7 @@ protected:
     }
     void SetUp() override
     {
-        DBServerName = test::testServer().host;
-        DBUserId = test::testServer().user;
-        DBName = s_db->name();
+        test::PointSessionAt(*s_db);
         CurrentCompany = 1;
         m_conn = std::make_unique<TfwConnection>();
         m_conn->Open();

@@ -586,9 +586,7 @@ protected:
     }
     void SetUp() override
     {
-        DBServerName = test::testServer().host;
-        DBUserId = test::testServer().user;
-        DBName = s_db->name();
+        test::PointSessionAt(*s_db);
         QueryMakerTextTest::SetUp();
         m_conn->Open();
         productos = create<TdcQmProductos>();

@@ -14,6 +14,7 @@
 #include "framework/data/fwSession.h"
 #include "framework/forms/store/fwModulesXML.h"
 #include "platform/sql/SqlSession.h"
+#include "tests/framework/data/SessionGuard.h"
 #include "tests/support/TestDatabase.h"
 
 using namespace talvo;
@@ -33,9 +34,7 @@ protected:
         m_saved = {DBServerName, DBUserId, DBName};
         m_savedUser = CurrentUserId;
         m_savedCompany = CurrentCompany;
-        DBServerName = test::testServer().host;
-        DBUserId = test::testServer().user;
-        DBName = s_db->name();
+        test::PointSessionAt(*s_db);
         s_db->exec("DELETE FROM _Modules; DELETE FROM _ModulesUser");
         m_conn = std::make_unique<TfwConnection>();
         m_conn->Open();
