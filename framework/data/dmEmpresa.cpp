@@ -1,5 +1,7 @@
 #include "framework/data/dmEmpresa.h"
 
+#include "framework/data/fwDB.h"
+
 namespace talvo {
 
 void TdcEmpresa::GetParams(TfwDCParams &params)
@@ -29,6 +31,32 @@ void TdcEmpresa::DefineFields()
     PeriodoProtegido = AddDateTimeField(QStringLiteral("PeriodoProtegido"));
     PeriodoProtegido->setDisplayLabel(QStringLiteral("PeriodoProtegido"));
     PeriodoProtegido->setVisible(false);
+}
+
+TluEmpresa::TluEmpresa(QObject *owner)
+    : TfwLookUpList(owner)
+{
+}
+
+void TluEmpresa::PrepareList()
+{
+    TfwLookUpList::PrepareList();
+    if (!m_connection) {
+        m_connection = new TfwConnection(this);
+        m_connection->SetMode(1);
+    }
+    if (!m_connection->Connected())
+        m_connection->Open();
+    if (!m_dc)
+        m_dc = TfwDataComponent::Create<TdcEmpresa>(this, QStringLiteral("luEmpresa"), m_connection);
+    SetListDataSet(m_dc->DataSet());
+    SetKeyField(QStringLiteral("Id"));
+    SetListField(QStringLiteral("Id;Nombre"));
+}
+
+bool TluEmpresa::OpenList()
+{
+    return m_dc->SelectAllCurrentCompany(m_dc->ID->FieldName());
 }
 
 } // namespace talvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/data/fwDataComponent.h"
+#include "framework/data/fwLookUpList.h"
 
 namespace talvo {
 
@@ -23,6 +24,25 @@ public:
 protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
+};
+
+class TfwConnection;
+
+// The list of companies: every company, whatever the current one, read on a
+// connection of its own so that it never disturbs the window's data.
+class TluEmpresa : public TfwLookUpList {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TluEmpresa(QObject *owner = nullptr);
+
+    void PrepareList() override;
+    bool OpenList() override;
+
+    TdcEmpresa *Component() const { return m_dc; }
+
+private:
+    TfwConnection *m_connection = nullptr;
+    TdcEmpresa *m_dc = nullptr;
 };
 
 } // namespace talvo

@@ -198,4 +198,54 @@ int TfwManageModuleParam::ReadInteger(const QString &name, int defaultValue) con
     return locate(name) ? m_store->V_Integer->AsInteger() : defaultValue;
 }
 
+// ---- lookups of saved views
+
+namespace {
+std::function<QString()> &activeModuleClassProvider()
+{
+    static std::function<QString()> provider;
+    return provider;
+}
+} // namespace
+
+void TluVistas::SetActiveModuleClassProvider(std::function<QString()> provider)
+{
+    activeModuleClassProvider() = std::move(provider);
+}
+
+QString TluVistas::ActiveModuleClassName()
+{
+    return activeModuleClassProvider() ? activeModuleClassProvider()() : QString();
+}
+
+TluVistas::TluVistas(QObject *owner, int kind)
+    : TfwLookUpList(owner)
+    , m_kind(kind)
+{
+}
+
+void TluVistas::PrepareList()
+{
+    TfwLookUpList::PrepareList();
+    if (!m_connection) {
+        m_connection = new TfwConnection(this);
+        m_connection->SetMode(1);
+    }
+    if (!m_connection->Connected())
+        m_connection->Open();
+    if (!m_store)
+        m_store = TfwDataComponent::Create<TfwDCFormStore>(this, QStringLiteral("luVistas"), m_connection);
+    SetListDataSet(m_store->DataSet());
+    SetKeyField(QStringLiteral("Name"));
+    SetListField(QStringLiteral("Name"));
+}
+
+bool TluVistas::OpenList()
+{
+    // The window's class name goes in as a parameter, never into the text.
+    return m_store->SelectWhere(-1, QVariantList {QStringLiteral("ID"), QStringLiteral("Type")}, 0,
+        QStringLiteral("Name"), QVariantList {ActiveModuleClassName(), m_kind},
+        QVariantList {QStringLiteral("="), QStringLiteral("=")});
+}
+
 } // namespace talvo

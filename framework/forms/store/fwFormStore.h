@@ -2,6 +2,7 @@
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDataComponent.h"
+#include "framework/data/fwLookUpList.h"
 
 namespace talvo {
 
@@ -112,5 +113,57 @@ private:
 // Gives the current user the model user's values of a module when the user
 // has none yet; true when it copied (the caller then reads them again).
 bool CopyModelUserParams(TfwConnection *connection, const QString &moduleClassName);
+
+// The saved views of one kind for the window in front, on a connection of
+// their own.
+class TluVistas : public TfwLookUpList {
+    Q_OBJECT
+public:
+    // Class name of the main window's active child window; the window layer
+    // installs it.
+    static void SetActiveModuleClassProvider(std::function<QString()> provider);
+    static QString ActiveModuleClassName();
+
+    void PrepareList() override;
+    bool OpenList() override;
+
+    TfwDCFormStore *Store() const { return m_store; }
+    int Kind() const { return m_kind; }
+
+protected:
+    TluVistas(QObject *owner, int kind);
+
+private:
+    int m_kind;
+    TfwConnection *m_connection = nullptr;
+    TfwDCFormStore *m_store = nullptr;
+};
+
+class TluVistasQuery : public TluVistas {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TluVistasQuery(QObject *owner = nullptr)
+        : TluVistas(owner, dkQuery)
+    {
+    }
+};
+
+class TluVistasLineReport : public TluVistas {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TluVistasLineReport(QObject *owner = nullptr)
+        : TluVistas(owner, dkLineReport)
+    {
+    }
+};
+
+class TluVistasPageReport : public TluVistas {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TluVistasPageReport(QObject *owner = nullptr)
+        : TluVistas(owner, dkPageReport)
+    {
+    }
+};
 
 } // namespace talvo

@@ -1,0 +1,302 @@
+#include "framework/data/fwLookUpList.h"
+
+#include <QElapsedTimer>
+#include <QMetaObject>
+
+#include "framework/data/fwDB.h"
+#include "framework/data/fwDBQuery.h"
+#include "framework/data/fwFields.h"
+#include "framework/data/fwSession.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/dataset/DatabaseError.h"
+#include "platform/dataset/Field.h"
+
+namespace talvo {
+
+namespace {
+
+// The monotonic clock: milliseconds since system start on Linux.
+qint64 systemClock()
+{
+    QElapsedTimer timer;
+    timer.start();
+    return timer.msecsSinceReference();
+}
+
+TfwLookUpList::Clock &clock()
+{
+    static TfwLookUpList::Clock c = systemClock;
+    return c;
+}
+
+// One value for every list: two lists searched in turn share the timing.
+qint64 g_lastSearchKey = 0;
+
+TfwLookUpList::ModuleOpener &moduleOpener()
+{
+    static TfwLookUpList::ModuleOpener opener;
+    return opener;
+}
+
+bool isBlank(const QVariant &v)
+{
+    return !v.isValid() || v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().isEmpty());
+}
+
+} // namespace
+
+void TfwLookUpList::SetClock(Clock c)
+{
+    clock() = c ? std::move(c) : Clock(systemClock);
+}
+
+qint64 TfwLookUpList::LastSearchKeyTime()
+{
+    return g_lastSearchKey;
+}
+
+void TfwLookUpList::ResetLastSearchKeyTime()
+{
+    g_lastSearchKey = 0;
+}
+
+void TfwLookUpList::SetModuleOpener(ModuleOpener opener)
+{
+    moduleOpener() = std::move(opener);
+}
+
+TfwLookUpList::TfwLookUpList(QObject *owner)
+    : QObject(owner)
+{
+}
+
+TfwLookUpList::~TfwLookUpList() = default;
+
+QStringList TfwLookUpList::ListFieldNames() const
+{
+    QStringList names;
+    for (const QString &n : m_listField.split(u';', Qt::SkipEmptyParts))
+        if (!n.trimmed().isEmpty())
+            names << n.trimmed();
+    return names;
+}
+
+void TfwLookUpList::SetKeyValue(const QVariant &value)
+{
+    m_keyValue = value;
+    emit keyValueChanged(value);
+}
+
+void TfwLookUpList::SetListDataSet(dataset::DataSet *dataSet)
+{
+    if (!m_listSource)
+        m_listSource = new dataset::DataSource(this);
+    m_listSource->setDataSet(dataSet);
+}
+
+dataset::DataSet *TfwLookUpList::GetListDataSet() const
+{
+    return m_listSource ? m_listSource->dataSet() : nullptr;
+}
+
+void TfwLookUpList::SetMeasures(int zeroCharWidth, int parentWidth)
+{
+    m_zeroCharWidth = zeroCharWidth;
+    m_parentWidth = parentWidth;
+}
+
+void TfwLookUpList::ShowList()
+{
+    SetKeyValue(QVariant());
+    PrepareList();
+    OpenList();
+
+    m_popupItems.clear();
+    if (!m_editModule.isEmpty())
+        m_popupItems << EditItemText();
+
+    if (m_widthMode == -1) {
+        int width = 0;
+        bool measured = false;
+        if (dataset::DataSet *ds = GetListDataSet()) {
+            for (const QString &name : ListFieldNames()) {
+                if (dataset::Field *f = ds->FindField(name)) {
+                    width += m_zeroCharWidth * f->DisplayWidth() + 7;
+                    measured = true;
+                }
+            }
+        }
+        if (!measured)
+            width = DefaultWidth;
+        if (m_parentWidth > width)
+            width = m_parentWidth;
+        m_clientWidth = width;
+    } else if (m_widthMode == 0) {
+        m_clientWidth = m_parentWidth >= 0 ? m_parentWidth : DefaultWidth;
+    } else {
+        m_clientWidth = m_widthMode;
+    }
+    m_rowCount = m_dropDownRows;
+}
+
+void TfwLookUpList::EditItemChosen()
+{
+    if (m_editModule.isEmpty() || !moduleOpener())
+        return;
+    moduleOpener()(m_editModule, m_annex ? m_annex->GetLookupKey() : QVariant());
+}
+
+bool TfwLookUpList::IsForeignControl(QObject *control) const
+{
+    return control && control != m_popupMenuObject.data();
+}
+
+bool TfwLookUpList::CanModify() const
+{
+    const dataset::DataSet *ds = GetListDataSet();
+    return ds && ds->Active() && !m_readOnly;
+}
+
+bool TfwLookUpList::LocateKey()
+{
+    try {
+        dataset::DataSet *ds = GetListDataSet();
+        if (isBlank(m_keyValue) || !ds || !ds->Active())
+            return false;
+        dataset::Field *key = ds->FindField(m_keyField);
+        if (!key)
+            return false;
+        const dataset::LocateOptions options
+            = key->DataType() == dataset::FieldType::String ? dataset::LocateCaseInsensitive : 0;
+        if (!ds->Locate(m_keyField, m_keyValue, options))
+            return false;
+        SetKeyValue(m_keyValue);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TfwLookUpList::searchOn(dataset::Field *field, const QString &text)
+{
+    dataset::DataSet *ds = GetListDataSet();
+    if (!ds->Locate(field->FieldName(), text, dataset::LocateCaseInsensitive | dataset::LocatePartialKey))
+        return false;
+    dataset::Field *key = ds->FindField(m_keyField);
+    SetKeyValue(key ? key->Value() : QVariant());
+    return true;
+}
+
+void TfwLookUpList::ProcessSearchKey(QChar c)
+{
+    const ushort code = c.unicode();
+    if (code == 8 || code == 27) {
+        m_searchText.clear();
+        return;
+    }
+    // Every printable character of the ANSI range and beyond.
+    if (code < 32 || !CanModify())
+        return;
+    const qint64 now = clock()();
+    if (now - g_lastSearchKey > SearchResetMs)
+        m_searchText.clear();
+    g_lastSearchKey = now;
+    if (m_searchText.size() >= MaxSearchLength)
+        return;
+
+    dataset::DataSet *ds = GetListDataSet();
+    const QStringList names = ListFieldNames();
+    dataset::Field *field = names.isEmpty() ? nullptr : ds->FindField(names.first());
+    // A text column is searched as shown; anything else by its key.
+    const bool textList = field && field->DataType() == dataset::FieldType::String
+        && (field->Kind() == dataset::FieldKind::Data || field->Kind() == dataset::FieldKind::InternalCalc);
+    if (!textList)
+        field = ds->FindField(m_keyField);
+
+    const QString s = m_searchText + c;
+    try {
+        if (field && searchOn(field, s))
+            m_searchText = s;
+    } catch (...) {
+        m_searchText = s;
+    }
+}
+
+void TfwLookUpList::PrepareList()
+{
+    if (!m_listSource)
+        m_listSource = new dataset::DataSource(this);
+}
+
+void TfwLookUpList::CloseList()
+{
+    try {
+        if (dataset::DataSet *ds = GetListDataSet())
+            ds->Close();
+    } catch (...) {
+    }
+    if (m_listSource)
+        m_listSource->setDataSet(nullptr);
+}
+
+TfwLookUpList *TfwLookUpList::CreateLookupListForControl(QObject *control, const QMetaObject *listClass)
+{
+    if (!listClass)
+        return nullptr;
+    QObject *created = listClass->newInstance(Q_ARG(QObject *, control));
+    auto *list = qobject_cast<TfwLookUpList *>(created);
+    if (!list)
+        delete created;
+    return list;
+}
+
+// ---- distinct values of a column
+
+TfwLookUpListFieldDistinct::TfwLookUpListFieldDistinct(QObject *owner)
+    : TfwLookUpList(owner)
+{
+}
+
+TfwLookUpListFieldDistinct::~TfwLookUpListFieldDistinct() = default;
+
+void TfwLookUpListFieldDistinct::PrepareList()
+{
+    QString table;
+    QString field;
+    GetDistinctSource(table, field);
+    TfwLookUpList::PrepareList();
+    if (!m_query) {
+        if (!SessionConnection)
+            throw dataset::DatabaseError(QStringLiteral("No hay conexión con la base de datos"));
+        m_query = new TfwQuery(this);
+        m_query->SetSession(&SessionConnection->ADOConnection());
+        m_query->SQL() << QStringLiteral("SELECT DISTINCT ") + field << QStringLiteral("FROM ") + table
+                       << QStringLiteral("WHERE") << QStringLiteral("    (")
+                       << QStringLiteral("\t    Empresa = :PARAM_EMPRESA") << QStringLiteral("    )")
+                       << QStringLiteral("ORDER BY ") + field;
+        m_companyParam = m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"));
+        m_query->Prepare();
+    }
+    SetListDataSet(m_query);
+    SetKeyField(field);
+    SetListField(field);
+}
+
+bool TfwLookUpListFieldDistinct::OpenList()
+{
+    m_companyParam->setValue(CurrentCompany);
+    if (m_query->Active()) {
+        try {
+            m_query->Requery();
+        } catch (...) {
+            m_query->Close();
+            m_query->Open();
+        }
+    } else {
+        m_query->Open();
+    }
+    return !m_query->IsEmpty();
+}
+
+} // namespace talvo
