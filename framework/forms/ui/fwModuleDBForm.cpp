@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "framework/data/fwDBNavigator.h"
+#include "framework/data/fwDataComponent.h"
 #include "framework/data/util/fwClass.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwErrors.h"
@@ -26,7 +27,16 @@ TfwModuleDBForm::TfwModuleDBForm(QWidget *owner, bool embedded, QObject *master)
     , m_designDataSets(std::make_unique<TfwDataSetCollection>())
 {
     connect(m_mainSource, &dataset::DataSource::dataChange, this, &TfwModuleDBForm::mainDataChange);
-    connect(m_mainSource, &dataset::DataSource::stateChange, this, [this] { StateChanged(); });
+    connect(m_mainSource, &dataset::DataSource::stateChange, this, [this] {
+        const bool active = m_mainSource->State() != DataSetState::Inactive;
+        const bool opened = active && !m_mainActive;
+        m_mainActive = active;
+        StateChanged();
+        // The source reports an opening only as a change of state, yet every
+        // row is new: the caption and the record hooks follow the first row.
+        if (opened)
+            mainDataChange(nullptr);
+    });
     connect(m_mainSource, &dataset::DataSource::dataSetDestroyed, this, [this] {
         if (!m_destroyingForm)
             SetMainDataSet(nullptr);
@@ -344,9 +354,11 @@ void TfwModuleDBForm::ShowZoom()
 void TfwModuleDBForm::ShowChangeAudit()
 {
     DataSet *ds = GetActiveDataSet();
-    if (!ds || !ds->parent())
+    // Only a data component's rows have a change audit.
+    auto *dc = ds ? qobject_cast<TfwDataComponent *>(ds->parent()) : nullptr;
+    if (!dc)
         return;
-    TfwModuleForm *audit = CreateModule(QStringLiteral("TkvGN111"), ds->parent(), false);
+    TfwModuleForm *audit = CreateModule(QStringLiteral("TkvGN111"), dc, false);
     QPointer<TfwModuleForm> guard(audit);
     audit->ShowModuleModal();
     if (guard)

@@ -146,6 +146,7 @@ private:
     int m_editMode = 0;
     bool m_sharedMaster = false;
     bool m_refreshing = false;
+    bool m_mainActive = false;
     bool m_dataLoaded = false;
     bool m_deleting = false;
     bool m_destroyingForm = false;
