@@ -1,16 +1,22 @@
 #include "framework/forms/ui/fwModuleStoreForm.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
 #include "framework/data/util/fwUtils.h"
+#include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/core/fwPlacement.h"
 #include "framework/forms/core/fwUserStore.h"
+#include "framework/forms/store/fwFormStore.h"
+#include "framework/forms/store/fwModulesXML.h"
 
 namespace talvo {
 
@@ -143,6 +149,67 @@ void TfwModuleStoreForm::CloseForDesignChange()
 {
     ShowInformation(QStringLiteral("Para ver los cambios es necesario cerrar el formulario y volverlo a abrir."));
     CloseModule();
+}
+
+TfwConnection *TfwModuleStoreForm::StoreConnection()
+{
+    if (SessionConnection)
+        return SessionConnection;
+    if (!m_ownConnection)
+        m_ownConnection = std::make_unique<TfwFormsConnection>();
+    if (!m_ownConnection->Connected())
+        m_ownConnection->Open();
+    return m_ownConnection.get();
+}
+
+namespace {
+
+TfwFileRequest designFileRequest(TfwFileRequest::Kind kind, const QString &title, const QString &moduleId)
+{
+    TfwFileRequest r;
+    r.kind = kind;
+    r.title = title;
+    r.fileName = QDir(QCoreApplication::applicationDirPath()).filePath(moduleId + QStringLiteral(".xml"));
+    r.defaultExt = QStringLiteral("XML");
+    r.filter = QStringLiteral("Modulos (*.xml)|*.XML");
+    return r;
+}
+
+} // namespace
+
+void TfwModuleStoreForm::ImportDesign(const QString &designName, int kind)
+{
+    CheckDesignRight();
+    TfwFileRequest request
+        = designFileRequest(TfwFileRequest::Open, QStringLiteral("Importar Diseño Módulo"), m_moduleId);
+    request.mustExist = true;
+    const std::optional<QString> file = MessageService()->chooseFile(request);
+    if (!file)
+        return;
+    bool stored = false;
+    {
+        TfwHourglass hourglass;
+        TfwModulesXML xml;
+        stored = xml.ImportModuleDesign(*file, kind, StoreConnection(), designName, m_moduleId);
+    }
+    if (stored)
+        CloseForDesignChange();
+    else
+        ShowError(QStringLiteral("No se han encontrado ningun diseño valido para este módulo."));
+}
+
+void TfwModuleStoreForm::ExportDesign(const QString &designName, int kind)
+{
+    CheckDesignRight();
+    TfwFileRequest request
+        = designFileRequest(TfwFileRequest::Save, QStringLiteral("Exportar Diseño Módulo"), m_moduleId);
+    request.confirmOverwrite = true;
+    const std::optional<QString> file = MessageService()->chooseFile(request);
+    if (!file)
+        return;
+    TfwHourglass hourglass;
+    TfwModulesXML xml;
+    xml.ExportModuleDesign(*file, kind, StoreConnection(), ModuleCaption(), designName, m_moduleId);
 }
 
 QWidget *TfwModuleStoreForm::PlacedWidget()

@@ -7,6 +7,7 @@
 
 namespace talvo {
 
+class TfwConnection;
 class TfwModuleUserStore;
 
 // A module window that remembers per-user values of its module in
@@ -44,6 +45,13 @@ public:
     // Raises "No tiene permisos para realizar esta acción." without the design right.
     void CheckDesignRight() const;
     void CloseForDesignChange();
+    // The module's designs of a kind (the named one, or all with an empty
+    // name) from and to an XML file the user picks; need the design right.
+    void ImportDesign(const QString &designName, int kind);
+    void ExportDesign(const QString &designName, int kind);
+    // Where designs are read and written: the program's session connection,
+    // else one of the window's own, opened on first use.
+    TfwConnection *StoreConnection();
 
     // Bounds when first placed (all 0 until then), and whether they came from cascading.
     QRect ShownBounds() const { return m_shown; }
@@ -59,6 +67,7 @@ private:
     QString m_moduleId;
     std::unique_ptr<TfwModuleUserStore> m_userStore;
     std::unique_ptr<TfwModuleUserStore> m_commonStore;
+    std::unique_ptr<TfwConnection> m_ownConnection;
     QRect m_shown {0, 0, 0, 0};
     bool m_cascaded = false;
 };
