@@ -5,6 +5,7 @@
 #include "framework/data/dmEmpresa.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
+#include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/MemTable.h"
@@ -221,7 +222,11 @@ TEST_F(LookUpListTest, EditItemOnlyWithAnEditModuleAndItOpensThatModule)
     EXPECT_FALSE(list.HasPopupMenu());
 
     QString opened;
-    TfwLookUpList::SetModuleOpener([&](const QString &className, const QVariant &) { opened = className; });
+    QVariant key = "unset";
+    TfwLookUpList::SetModuleOpener([&](const QString &className, const QVariant &k) {
+        opened = className;
+        key = k;
+    });
     list.EditItemChosen();
     EXPECT_EQ(opened, "") << "nothing to open";
 
@@ -230,6 +235,14 @@ TEST_F(LookUpListTest, EditItemOnlyWithAnEditModuleAndItOpensThatModule)
     EXPECT_EQ(list.PopupItems(), QStringList {"Editar..."});
     list.EditItemChosen();
     EXPECT_EQ(opened, "TkvMA101");
+    EXPECT_TRUE(key.isNull()) << "no field being edited: no key";
+
+    // The field being edited hands its value to the window as the key to show.
+    m_table.Locate("Codigo", 12);
+    TfwFieldAnnex annex(m_table.FieldByName("Codigo"), nullptr);
+    list.SetAnnex(&annex);
+    list.EditItemChosen();
+    EXPECT_EQ(key, 12);
 }
 
 TEST_F(LookUpListTest, OnlyOtherControlsAreForeign)
