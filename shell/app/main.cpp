@@ -9,6 +9,7 @@
 
 #include "platform/sql/DbScript.h"
 #include "platform/sql/LocalServer.h"
+#include "shell/app/FrameworkServices.h"
 #include "shell/app/TkvMainForm.h"
 
 #include <csignal>
@@ -99,6 +100,7 @@ int main(int argc, char **argv)
     int rc = 0;
     {
         TkvMainForm mainForm;
+        InstallFrameworkServices(mainForm);
         mainForm.show();
         rc = app.exec();
     }

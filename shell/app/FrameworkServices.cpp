@@ -1,0 +1,47 @@
+#include "shell/app/FrameworkServices.h"
+
+#include <QStatusBar>
+
+#include "framework/data/fwFields.h"
+#include "framework/data/util/fwExecut.h"
+#include "framework/data/util/fwTxtFil.h"
+#include "framework/data/util/fwUtils.h"
+#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwDBSeaF.h"
+#include "framework/forms/ui/fwModuleForm.h"
+#include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwTraceForm.h"
+#include "shell/app/TkvMainForm.h"
+
+namespace {
+
+// The desktop with the framework's own message boxes.
+class DesktopWithMessages final : public talvo::TfwDesktop {
+public:
+    void ShowError(const QString &text) override
+    {
+        talvo::ShowMessageBox(text, QString(), talvo::mtError, talvo::MsgButtons({talvo::mbOK}), 1, true, 0);
+    }
+    bool Confirm(const QString &text) override { return talvo::ConfirmYes(text); }
+};
+
+} // namespace
+
+void InstallFrameworkServices(TkvMainForm &mainForm)
+{
+    using namespace talvo;
+    InitFrameworkSettings();
+    InstallModuleFormServices();
+    SetMainMdiArea(mainForm.mdiArea());
+    TfwModuleStatusBar::Instance().SetStatusBar(mainForm.statusBar());
+    InstallDBSearchForm();
+    // The installation's settings live under the key of the default database.
+    InstallTraceForm(QStringLiteral("\\Software\\TALVO\\TALVOSQL\\DB_TALVO"));
+    static DesktopWithMessages desktop;
+    SetDesktop(&desktop);
+    TfwCustomTextFile::SetConfirmFunction([](const QString &question) { return ConfirmYes(question); });
+    SetFieldConfirmation([](const QString &text, int defaultButton) {
+        return ShowMessageBox(text, QString(), mtConfirmation, MsgButtons({mbOK, mbCancel}), defaultButton, false, 0)
+            == mrOk;
+    });
+}
