@@ -7,7 +7,9 @@
 #include "framework/data/util/fwTxtFil.h"
 #include "framework/data/util/fwUtils.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/store/fwFormStore.h"
 #include "framework/forms/ui/fwDBSeaF.h"
+#include "framework/forms/ui/fwLookUpListPopup.h"
 #include "framework/forms/ui/fwModuleForm.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwTraceForm.h"
@@ -35,6 +37,11 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
     SetMainMdiArea(mainForm.mdiArea());
     TfwModuleStatusBar::Instance().SetStatusBar(mainForm.statusBar());
     InstallDBSearchForm();
+    InstallLookUpListModuleOpener();
+    TluVistas::SetActiveModuleClassProvider([] {
+        TfwModuleForm *form = ActiveModuleForm();
+        return form ? form->ClassName() : QString();
+    });
     // The installation's settings live under the key of the default database.
     InstallTraceForm(QStringLiteral("\\Software\\TALVO\\TALVOSQL\\DB_TALVO"));
     static DesktopWithMessages desktop;
