@@ -512,6 +512,8 @@ void TfwModuleDBForm::HandleAction(QAction *a)
         RefreshData();
     else if (a == actProperties)
         ShowProperties();
+    else if (a == actPrintWindow)
+        PrintWindowImage();
 }
 
 void TfwModuleDBForm::LoadUserData()

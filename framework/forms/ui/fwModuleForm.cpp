@@ -14,11 +14,15 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "framework/data/fwAudit.h"
+#include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwErrors.h"
@@ -757,6 +761,46 @@ void TfwModuleForm::ShowProperties()
 void TfwModuleForm::CopyWindowToClipboard()
 {
     QApplication::clipboard()->setPixmap(grab());
+}
+
+namespace {
+
+std::unique_ptr<QPrinter> askForPrinter(QWidget *parent)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(printer.get(), parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return nullptr;
+    return printer;
+}
+
+TfwModuleForm::PrinterSetup &printerSetup()
+{
+    static TfwModuleForm::PrinterSetup setup = askForPrinter;
+    return setup;
+}
+
+} // namespace
+
+void TfwModuleForm::SetPrinterSetup(PrinterSetup setup)
+{
+    printerSetup() = setup ? std::move(setup) : PrinterSetup(askForPrinter);
+}
+
+void TfwModuleForm::PrintWindowImage()
+{
+    const QPixmap image = grab();
+    std::unique_ptr<QPrinter> printer = printerSetup()(this);
+    if (!printer)
+        return;
+    QPainter painter;
+    if (!painter.begin(printer.get()))
+        RaiseStop(QStringLiteral("No se ha podido imprimir la ventana."));
+    // The window's image keeps its proportions and fits the printable area.
+    const QRect page = painter.viewport();
+    const QSize scaled = image.size().scaled(page.size(), Qt::KeepAspectRatio);
+    painter.drawPixmap(QRect(page.topLeft(), scaled), image);
+    painter.end();
 }
 
 void TfwModuleForm::SetCloseWithCaller(bool on)

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QFrame;
@@ -18,6 +19,8 @@ class QMenu;
 // of four ways: as a child window (a QMdiSubWindow of the main window's
 // QMdiArea), as a modal child window that runs its own event loop and blocks
 // only its caller, as a modal dialog, or embedded in another window.
+class QPrinter;
+
 namespace talvo {
 
 class TSizeGripPanel;
@@ -139,6 +142,13 @@ public:
     QString GetMessageBarText() const;
     void ShowProperties();
     void CopyWindowToClipboard();
+    // Asks for a printer (printer-setup dialog) and prints the window's image
+    // on it, scaled to the page; nothing when the dialog is cancelled.
+    void PrintWindowImage();
+    // The printer-setup step; tests replace it to print without a screen.
+    // It returns no printer when the user cancels.
+    using PrinterSetup = std::function<std::unique_ptr<QPrinter>(QWidget *parent)>;
+    static void SetPrinterSetup(PrinterSetup setup);
     bool EscapeCloseAllowed() { return CanCloseOnEscape(); }
     void SetCloseWithCaller(bool on);
 

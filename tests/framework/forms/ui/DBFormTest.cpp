@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -316,4 +317,29 @@ TEST_F(DBFormTest, SampleWindowRendersWithItsBottomToolBar)
     // The bottom bar is painted in its grey.
     const QPoint inBar = form->BottomBar()->mapTo(form->SubWindow(), QPoint(2, form->BottomBar()->height() / 2));
     EXPECT_EQ(image.pixelColor(inBar), QColor(0xDD, 0xDD, 0xDD));
+}
+
+TEST_F(DBFormTest, PrintWindowPrintsItsImageUnlessTheSetupIsCancelled)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("ventana.pdf"));
+    bool cancel = true;
+    TfwModuleForm::SetPrinterSetup([&](QWidget *) -> std::unique_ptr<QPrinter> {
+        if (cancel)
+            return nullptr;
+        auto printer = std::make_unique<QPrinter>();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return printer;
+    });
+    form->actPrintWindow->trigger();
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    cancel = false;
+    form->actPrintWindow->trigger();
+    TfwModuleForm::SetPrinterSetup({});
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_TRUE(bytes.contains("/Image")) << "the window's image is on the page";
 }
