@@ -41,14 +41,8 @@ TluEmpresa::TluEmpresa(QObject *owner)
 void TluEmpresa::PrepareList()
 {
     TfwLookUpList::PrepareList();
-    if (!m_connection) {
-        m_connection = new TfwConnection(this);
-        m_connection->SetMode(1);
-    }
-    if (!m_connection->Connected())
-        m_connection->Open();
     if (!m_dc)
-        m_dc = TfwDataComponent::Create<TdcEmpresa>(this, QStringLiteral("luEmpresa"), m_connection);
+        m_dc = TfwDataComponent::Create<TdcEmpresa>(this, QStringLiteral("luEmpresa"), ReadConnection());
     SetListDataSet(m_dc->DataSet());
     SetKeyField(QStringLiteral("Id"));
     SetListField(QStringLiteral("Id;Nombre"));

@@ -41,7 +41,6 @@ public:
     TdcEmpresa *Component() const { return m_dc; }
 
 private:
-    TfwConnection *m_connection = nullptr;
     TdcEmpresa *m_dc = nullptr;
 };
 

@@ -299,4 +299,15 @@ bool TfwLookUpListFieldDistinct::OpenList()
     return !m_query->IsEmpty();
 }
 
+TfwConnection *TfwLookUpList::ReadConnection()
+{
+    if (!m_readConnection) {
+        m_readConnection = new TfwConnection(this);
+        m_readConnection->SetMode(1);
+    }
+    if (!m_readConnection->Connected())
+        m_readConnection->Open();
+    return m_readConnection;
+}
+
 } // namespace talvo

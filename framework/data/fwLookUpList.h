@@ -11,6 +11,7 @@ struct QMetaObject;
 
 namespace talvo {
 
+class TfwConnection;
 class TfwFieldAnnex;
 class TfwQuery;
 namespace dataset {
@@ -122,6 +123,11 @@ public:
     // constructor taking the owner) owned by the editing control.
     static TfwLookUpList *CreateLookupListForControl(QObject *control, const QMetaObject *listClass);
 
+protected:
+    // A read-only connection of the list's own (lists read apart from the
+    // session's work), created and opened on first use.
+    TfwConnection *ReadConnection();
+
 signals:
     // The key value changed through a search or LocateKey.
     void keyValueChanged(const QVariant &value);
@@ -146,6 +152,7 @@ private:
     QString m_searchText;
     QStringList m_popupItems;
     QPointer<QObject> m_popupMenuObject;
+    TfwConnection *m_readConnection = nullptr;
 };
 
 // The distinct values already typed into one column of a table, for the

@@ -227,14 +227,8 @@ TluVistas::TluVistas(QObject *owner, int kind)
 void TluVistas::PrepareList()
 {
     TfwLookUpList::PrepareList();
-    if (!m_connection) {
-        m_connection = new TfwConnection(this);
-        m_connection->SetMode(1);
-    }
-    if (!m_connection->Connected())
-        m_connection->Open();
     if (!m_store)
-        m_store = TfwDataComponent::Create<TfwDCFormStore>(this, QStringLiteral("luVistas"), m_connection);
+        m_store = TfwDataComponent::Create<TfwDCFormStore>(this, QStringLiteral("luVistas"), ReadConnection());
     SetListDataSet(m_store->DataSet());
     SetKeyField(QStringLiteral("Name"));
     SetListField(QStringLiteral("Name"));

@@ -135,7 +135,6 @@ protected:
 
 private:
     int m_kind;
-    TfwConnection *m_connection = nullptr;
     TfwDCFormStore *m_store = nullptr;
 };
 

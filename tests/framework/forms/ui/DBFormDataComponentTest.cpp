@@ -20,9 +20,11 @@
 #include "platform/dataset/MemTable.h"
 #include "tests/framework/data/SessionGuard.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/framework/forms/ui/UiTestSupport.h"
 
 using namespace talvo;
 using dataset::DataSetState;
+using talvo::test::settle;
 
 namespace {
 
@@ -92,14 +94,6 @@ public:
         QTimer::singleShot(0, this, [this] { CloseWithResult(mrOk); });
     }
 };
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 class DBFormDataComponentTest : public ::testing::Test {
 protected:

@@ -23,10 +23,12 @@
 #include "platform/dataset/MemTable.h"
 #include "platform/sql/SqlSession.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/framework/forms/ui/UiTestSupport.h"
 
 using namespace talvo;
 using dataset::DataSetEvent;
 using dataset::DataSetState;
+using talvo::test::settle;
 
 namespace {
 
@@ -70,14 +72,6 @@ public:
     int reloads = 0;
     int loads = 0;
 };
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 class DBFormTest : public ::testing::Test {
 protected:

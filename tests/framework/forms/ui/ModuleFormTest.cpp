@@ -22,8 +22,10 @@
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModuleForm.h"
 #include "framework/forms/ui/fwModules.h"
+#include "tests/framework/forms/ui/UiTestSupport.h"
 
 using namespace talvo;
+using talvo::test::settle;
 
 namespace {
 
@@ -74,14 +76,6 @@ void key(QWidget *w, int k)
 {
     QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
-}
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
 }
 
 class ModuleFormTest : public ::testing::Test {

@@ -20,8 +20,10 @@
 #include "platform/sql/SqlSession.h"
 #include "tests/framework/data/SessionGuard.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/framework/forms/ui/UiTestSupport.h"
 
 using namespace talvo;
+using talvo::test::settle;
 
 namespace {
 
@@ -30,14 +32,6 @@ public:
     using TfwModuleStoreForm::TfwModuleStoreForm;
     void mfOnCreate() override { SetModuleCaption(QStringLiteral("Vistas de ventas")); }
 };
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 // Designs go through the window's own connection: no session connection is set.
 class StoreFormDesignTest : public ::testing::Test {

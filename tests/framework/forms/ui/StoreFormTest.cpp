@@ -16,8 +16,10 @@
 #include "framework/forms/ui/fwModules.h"
 #include "platform/sql/SqlSession.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/framework/forms/ui/UiTestSupport.h"
 
 using namespace talvo;
+using talvo::test::settle;
 
 namespace {
 
@@ -30,14 +32,6 @@ public:
         resize(400, 300);
     }
 };
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 class StoreFormTest : public ::testing::Test {
 protected:
