@@ -34,7 +34,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_db = new test::TestDatabase(QStringLiteral("fwconnection"));
-        s_db->exec(QStringLiteral("CREATE TABLE h6_trans (id int PRIMARY KEY, txt varchar(20) COLLATE es_ci)"));
+        s_db->exec(QStringLiteral("CREATE TABLE fx_trans (id int PRIMARY KEY, txt varchar(20) COLLATE es_ci)"));
     }
     static void TearDownTestSuite()
     {
@@ -45,11 +45,11 @@ protected:
     {
         test::PointSessionAt(*s_db);
         DBPassword.clear();
-        s_db->exec(QStringLiteral("DELETE FROM h6_trans"));
+        s_db->exec(QStringLiteral("DELETE FROM fx_trans"));
     }
     static int count(TfwConnection &c, const QString &where = QStringLiteral("1=1"))
     {
-        return c.ADOConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM h6_trans WHERE ") + where).toInt();
+        return c.ADOConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM fx_trans WHERE ") + where).toInt();
     }
 
     test::SessionGuard m_guard;
@@ -143,15 +143,15 @@ TEST_F(ConnectionTest, NestedTransactionsWithAnInnerRollback)
     auto &s = conn.ADOConnection();
     EXPECT_FALSE(conn.InTransaction());
     EXPECT_EQ(conn.BeginTrans(), 1);
-    s.execute(QStringLiteral("INSERT INTO h6_trans (id, txt) VALUES (1, 'exterior')"));
+    s.execute(QStringLiteral("INSERT INTO fx_trans (id, txt) VALUES (1, 'exterior')"));
     EXPECT_EQ(conn.BeginTrans(), 2);
-    s.execute(QStringLiteral("INSERT INTO h6_trans (id, txt) VALUES (2, 'interior')"));
+    s.execute(QStringLiteral("INSERT INTO fx_trans (id, txt) VALUES (2, 'interior')"));
     EXPECT_EQ(count(conn), 2);
     conn.RollbackTrans();
     EXPECT_TRUE(conn.InTransaction());
     EXPECT_EQ(count(conn), 1);
     EXPECT_EQ(conn.BeginTrans(), 2);
-    s.execute(QStringLiteral("INSERT INTO h6_trans (id, txt) VALUES (3, 'otra')"));
+    s.execute(QStringLiteral("INSERT INTO fx_trans (id, txt) VALUES (3, 'otra')"));
     conn.CommitTrans();
     conn.CommitTrans();
     EXPECT_FALSE(conn.InTransaction());
@@ -168,9 +168,9 @@ TEST_F(ConnectionTest, AFailedStatementDoesNotPoisonTheTransaction)
     conn.Open();
     auto &s = conn.ADOConnection();
     conn.BeginTrans();
-    s.execute(QStringLiteral("INSERT INTO h6_trans (id, txt) VALUES (10, 'a')"));
-    EXPECT_THROW(s.execute(QStringLiteral("INSERT INTO h6_trans (id, txt) VALUES (10, 'duplicada')")), sql::SqlError);
-    s.execute(QStringLiteral("INSERT INTO h6_trans (id, txt) VALUES (11, 'b')"));
+    s.execute(QStringLiteral("INSERT INTO fx_trans (id, txt) VALUES (10, 'a')"));
+    EXPECT_THROW(s.execute(QStringLiteral("INSERT INTO fx_trans (id, txt) VALUES (10, 'duplicada')")), sql::SqlError);
+    s.execute(QStringLiteral("INSERT INTO fx_trans (id, txt) VALUES (11, 'b')"));
     conn.CommitTrans();
     EXPECT_EQ(count(conn), 2);
 }
@@ -188,9 +188,9 @@ TEST_F(ConnectionTest, TwoThreadsWithTheirOwnConnections)
             if (conn.BeginTrans() != 1)
                 ++failures;
             for (int i = 0; i < 20; ++i)
-                s.execute(QStringLiteral("INSERT INTO h6_trans (id, txt) VALUES (:@id, 'hilo')"),
+                s.execute(QStringLiteral("INSERT INTO fx_trans (id, txt) VALUES (:@id, 'hilo')"),
                     {{QStringLiteral("@id"), base + i}});
-            if (s.scalar(QStringLiteral("SELECT COUNT(*) FROM h6_trans WHERE id >= :@a AND id < :@b"),
+            if (s.scalar(QStringLiteral("SELECT COUNT(*) FROM fx_trans WHERE id >= :@a AND id < :@b"),
                      {{QStringLiteral("@a"), base}, {QStringLiteral("@b"), base + 20}})
                     .toInt()
                 != 20)

@@ -21,14 +21,14 @@ protected:
     {
         s_db = new test::TestDatabase(QStringLiteral("fwquery"));
         s_db->exec(QStringLiteral(
-            "CREATE TABLE h6_clientes (Empresa smallint NOT NULL, Codigo varchar(10) COLLATE es_ci NOT NULL,"
+            "CREATE TABLE fx_clientes (Empresa smallint NOT NULL, Codigo varchar(10) COLLATE es_ci NOT NULL,"
             " Nombre varchar(40) COLLATE es_ci, PRIMARY KEY (Empresa, Codigo));"
-            "INSERT INTO h6_clientes VALUES (1, 'C01', 'Uno'), (1, 'C02', 'Dos'), (1, 'c03', 'Tres'),"
+            "INSERT INTO fx_clientes VALUES (1, 'C01', 'Uno'), (1, 'C02', 'Dos'), (1, 'c03', 'Tres'),"
             " (2, 'A00', 'Otra empresa'), (2, 'Z99', 'Otra empresa');"
-            "CREATE TABLE \"h6 series\" (Serie varchar(3) COLLATE es_ci NOT NULL, Numero int NOT NULL,"
+            "CREATE TABLE \"fx series\" (Serie varchar(3) COLLATE es_ci NOT NULL, Numero int NOT NULL,"
             " PRIMARY KEY (Serie, Numero));"
-            "INSERT INTO \"h6 series\" VALUES ('A', 1), ('A', 2), ('B', 1), ('b', 5);"
-            "CREATE TABLE h6_lineas (id int PRIMARY KEY, txt varchar(20) COLLATE es_ci);"));
+            "INSERT INTO \"fx series\" VALUES ('A', 1), ('A', 2), ('B', 1), ('b', 5);"
+            "CREATE TABLE fx_lineas (id int PRIMARY KEY, txt varchar(20) COLLATE es_ci);"));
     }
     static void TearDownTestSuite()
     {
@@ -73,17 +73,17 @@ TEST_F(QueryTest, NavigatorWalksACompanyTable)
     k.add("Codigo", dataset::FieldType::String);
     TfwSQLNavigator nav;
     nav.SetDBConnection(m_conn.get());
-    nav.SetTableName(QStringLiteral("h6_clientes"));
+    nav.SetTableName(QStringLiteral("fx_clientes"));
     nav.SetPerCompany(true);
 
     ASSERT_TRUE(nav.First(k.list, QVariant(), QVariant()));
     EXPECT_EQ(nav.Query()->SQL().join(u'\n'),
-        QStringLiteral("Select Top 1 Codigo\n   From h6_clientes\n   Where  Empresa = 1\n   Order By Codigo ASC"));
+        QStringLiteral("Select Top 1 Codigo\n   From fx_clientes\n   Where  Empresa = 1\n   Order By Codigo ASC"));
     EXPECT_EQ(nav.KeyValues(), QVariant(QStringLiteral("C01")));
 
     ASSERT_TRUE(nav.Next(k.list, nav.KeyValues(), QStringLiteral(">")));
     EXPECT_EQ(nav.Query()->SQL().join(u'\n'),
-        QStringLiteral("Select Top 1 Codigo\n   From h6_clientes\n   Where Codigo > :@Codigo AND  Empresa = 1\n"
+        QStringLiteral("Select Top 1 Codigo\n   From fx_clientes\n   Where Codigo > :@Codigo AND  Empresa = 1\n"
                        "   Order By Codigo ASC"));
     EXPECT_EQ(nav.KeyValues(), QVariant(QStringLiteral("C02")));
     // Text keys compare without regard to case, as the server's collation does.
@@ -112,18 +112,18 @@ TEST_F(QueryTest, NavigatorOnACompoundKeyWithABlankInTheTableName)
     k.add("Serie", dataset::FieldType::String).add("Numero", dataset::FieldType::Integer);
     TfwSQLNavigator nav;
     nav.SetDBConnection(m_conn.get());
-    nav.SetTableName(QStringLiteral("h6 series"));
+    nav.SetTableName(QStringLiteral("fx series"));
     nav.SetPerCompany(false);
 
     ASSERT_TRUE(nav.First(k.list, QVariant(), QVariant()));
     EXPECT_EQ(nav.Query()->SQL().join(u'\n'),
-        QStringLiteral("Select Top 1 Serie, Numero\n   From [h6 series]\n   Order By Serie ASC, Numero ASC"));
+        QStringLiteral("Select Top 1 Serie, Numero\n   From [fx series]\n   Order By Serie ASC, Numero ASC"));
     EXPECT_EQ(nav.KeyValues(), QVariant(QVariantList {QStringLiteral("A"), 1}));
 
     const QVariant gt = QVariantList {QStringLiteral(">"), QStringLiteral(">")};
     ASSERT_TRUE(nav.Next(k.list, QVariantList {QStringLiteral("A"), 0}, gt));
     EXPECT_EQ(nav.Query()->SQL().join(u'\n'),
-        QStringLiteral("Select Top 1 Serie, Numero\n   From [h6 series]\n"
+        QStringLiteral("Select Top 1 Serie, Numero\n   From [fx series]\n"
                        "   Where Serie > :@Serie AND Numero > :@Numero\n   Order By Serie ASC, Numero ASC"));
     EXPECT_EQ(nav.KeyValues(), QVariant(QVariantList {QStringLiteral("B"), 1}));
 
@@ -145,16 +145,16 @@ TEST_F(QueryTest, ExecSQLCountsRows)
 {
     TfwQuery q;
     q.SetDBConnection(m_conn.get());
-    q.SQL() << QStringLiteral("INSERT INTO h6_lineas (id, txt) VALUES (1, 'a'), (2, 'b'), (3, 'c')");
+    q.SQL() << QStringLiteral("INSERT INTO fx_lineas (id, txt) VALUES (1, 'a'), (2, 'b'), (3, 'c')");
     EXPECT_EQ(q.ExecSQL(), 3);
-    q.SetSQLText(QStringLiteral("UPDATE h6_lineas SET txt = :@txt WHERE id >= :@id"));
+    q.SetSQLText(QStringLiteral("UPDATE fx_lineas SET txt = :@txt WHERE id >= :@id"));
     q.ParamByName(QStringLiteral("@txt"))->setValue(QStringLiteral("x"));
     q.ParamByName(QStringLiteral("@id"))->setValue(2);
     EXPECT_EQ(q.ExecSQL(), 2);
     EXPECT_EQ(q.RowsAffected(), 2);
-    q.SetSQLText(QStringLiteral("DELETE FROM h6_lineas WHERE id > 100"));
+    q.SetSQLText(QStringLiteral("DELETE FROM fx_lineas WHERE id > 100"));
     EXPECT_EQ(q.ExecSQL(), 0);
-    q.SetSQLText(QStringLiteral("DELETE FROM h6_lineas"));
+    q.SetSQLText(QStringLiteral("DELETE FROM fx_lineas"));
     EXPECT_EQ(q.ExecSQL(), 3);
 }
 
@@ -162,7 +162,7 @@ TEST_F(QueryTest, ChangingTheTextClosesTheQuery)
 {
     TfwQuery q;
     q.SetDBConnection(m_conn.get());
-    q.SetSQLText(QStringLiteral("SELECT Codigo FROM h6_clientes WHERE Empresa = 1 ORDER BY Codigo"));
+    q.SetSQLText(QStringLiteral("SELECT Codigo FROM fx_clientes WHERE Empresa = 1 ORDER BY Codigo"));
     int hooks = 0;
     q.SetAfterOpenCursor([&](TfwQuery &sender) {
         EXPECT_EQ(&sender, &q);
@@ -182,7 +182,7 @@ TEST_F(QueryTest, MonitorRecordsTextTimeAndSeparator)
 {
     TfwQuery q;
     q.SetDBConnection(m_conn.get());
-    q.SetSQLText(QStringLiteral("SELECT Top 1 Codigo FROM h6_clientes ORDER BY Codigo"));
+    q.SetSQLText(QStringLiteral("SELECT Top 1 Codigo FROM fx_clientes ORDER BY Codigo"));
     q.Open();
     q.Close();
     EXPECT_TRUE(fwTrace()->Lines().isEmpty());
@@ -190,26 +190,26 @@ TEST_F(QueryTest, MonitorRecordsTextTimeAndSeparator)
     fwTrace()->SetActive(true);
     q.Open();
     q.Close();
-    q.SetSQLText(QStringLiteral("DELETE FROM h6_lineas WHERE id < 0"));
+    q.SetSQLText(QStringLiteral("DELETE FROM fx_lineas WHERE id < 0"));
     q.ExecSQL();
     const QStringList lines = fwTrace()->Lines();
     // The text the server ran follows the program's own only where they differ.
     ASSERT_EQ(lines.size(), 7) << lines.join(u'\n').toStdString();
-    EXPECT_EQ(lines[0], QStringLiteral("SELECT Top 1 Codigo FROM h6_clientes ORDER BY Codigo"));
+    EXPECT_EQ(lines[0], QStringLiteral("SELECT Top 1 Codigo FROM fx_clientes ORDER BY Codigo"));
     EXPECT_TRUE(lines[1].startsWith(TfwTraceStatement::translatedPrefix())) << lines[1].toStdString();
     EXPECT_TRUE(lines[1].contains(QStringLiteral("LIMIT")));
     EXPECT_TRUE(lines[2].endsWith(QStringLiteral(" ms")));
     EXPECT_EQ(lines[3], QStringLiteral("----------------------"));
-    EXPECT_EQ(lines[4], QStringLiteral("DELETE FROM h6_lineas WHERE id < 0"));
+    EXPECT_EQ(lines[4], QStringLiteral("DELETE FROM fx_lineas WHERE id < 0"));
     EXPECT_TRUE(lines[5].endsWith(QStringLiteral(" ms")));
     EXPECT_EQ(lines[6], QStringLiteral("----------------------"));
 
     // An open that only learns the columns is marked.
     fwTrace()->SetActive(false);
     fwTrace()->SetActive(true);
-    q.SetSQLText(QStringLiteral("SELECT Codigo FROM h6_clientes"));
+    q.SetSQLText(QStringLiteral("SELECT Codigo FROM fx_clientes"));
     q.OpenFieldInfoOnly();
-    EXPECT_EQ(fwTrace()->Lines().value(0), QStringLiteral("[InfoQuery]: SELECT Codigo FROM h6_clientes"));
+    EXPECT_EQ(fwTrace()->Lines().value(0), QStringLiteral("[InfoQuery]: SELECT Codigo FROM fx_clientes"));
     EXPECT_EQ(fwTrace()->Lines().value(2), QStringLiteral("----------------------"));
 }
 
@@ -217,7 +217,7 @@ TEST_F(QueryTest, TableQueryKeys)
 {
     TfwTableQuery q;
     q.SetDBConnection(m_conn.get());
-    q.SetSQLText(QStringLiteral("SELECT Serie, Numero FROM [h6 series] ORDER BY Serie, Numero"));
+    q.SetSQLText(QStringLiteral("SELECT Serie, Numero FROM [fx series] ORDER BY Serie, Numero"));
     q.Open();
     q.SetPrimaryKeyFields(QStringLiteral("Serie;Numero"));
     EXPECT_EQ(q.KeyFields().size(), 2);
@@ -237,10 +237,10 @@ TEST_F(QueryTest, TableQueryKeys)
 
 TEST_F(QueryTest, DataQueryForwardsEveryEventWithItsNumber)
 {
-    m_conn->ADOConnection().execute(QStringLiteral("DELETE FROM h6_lineas"));
+    m_conn->ADOConnection().execute(QStringLiteral("DELETE FROM fx_lineas"));
     TfwDataQuery q;
     q.SetDBConnection(m_conn.get());
-    q.SetSQLText(QStringLiteral("SELECT id, txt FROM h6_lineas ORDER BY id"));
+    q.SetSQLText(QStringLiteral("SELECT id, txt FROM fx_lineas ORDER BY id"));
     QList<int> numbers;
     QStringList order;
     q.SetAllEventHandlers([&](quint8 n) {
@@ -264,9 +264,9 @@ TEST_F(QueryTest, DataQueryForwardsEveryEventWithItsNumber)
     const qsizetype pub = order.indexOf(QStringLiteral("public"));
     ASSERT_GE(pub, 0);
     EXPECT_EQ(numbers.indexOf(6), pub);
-    EXPECT_EQ(m_conn->ADOConnection().scalar(QStringLiteral("SELECT txt FROM h6_lineas WHERE id = 7")).toString(),
+    EXPECT_EQ(m_conn->ADOConnection().scalar(QStringLiteral("SELECT txt FROM fx_lineas WHERE id = 7")).toString(),
         QStringLiteral("siete"));
-    m_conn->ADOConnection().execute(QStringLiteral("DELETE FROM h6_lineas"));
+    m_conn->ADOConnection().execute(QStringLiteral("DELETE FROM fx_lineas"));
 }
 
 TEST_F(QueryTest, AQueryOutlivesItsConnection)
@@ -275,7 +275,7 @@ TEST_F(QueryTest, AQueryOutlivesItsConnection)
     conn->Open();
     TfwQuery q;
     q.SetDBConnection(conn.get());
-    q.SetSQLText(QStringLiteral("SELECT Codigo FROM h6_clientes WHERE Empresa = :@e ORDER BY Codigo"));
+    q.SetSQLText(QStringLiteral("SELECT Codigo FROM fx_clientes WHERE Empresa = :@e ORDER BY Codigo"));
     q.ParamByName(QStringLiteral("@e"))->setValue(2);
     q.Open();
     conn.reset();
@@ -289,20 +289,20 @@ TEST_F(QueryTest, AQueryOutlivesItsConnection)
 
 TEST_F(QueryTest, CommandAndStoredProcedure)
 {
-    s_db->exec(QStringLiteral("CREATE OR REPLACE FUNCTION h6_suma(a int, b int) RETURNS int LANGUAGE sql AS "
+    s_db->exec(QStringLiteral("CREATE OR REPLACE FUNCTION fx_suma(a int, b int) RETURNS int LANGUAGE sql AS "
                               "$$ SELECT a + b $$"));
     TfwDBCommand cmd;
     cmd.SetDBConnection(m_conn.get());
-    cmd.SetCommandText(QStringLiteral("INSERT INTO h6_lineas (id, txt) VALUES (:@id, 'cmd')"));
+    cmd.SetCommandText(QStringLiteral("INSERT INTO fx_lineas (id, txt) VALUES (:@id, 'cmd')"));
     cmd.Execute({{QStringLiteral("@id"), 50}});
     EXPECT_EQ(cmd.RowsAffected(), 1);
-    EXPECT_EQ(m_conn->ADOConnection().scalar(QStringLiteral("SELECT txt FROM h6_lineas WHERE id = 50")).toString(),
+    EXPECT_EQ(m_conn->ADOConnection().scalar(QStringLiteral("SELECT txt FROM fx_lineas WHERE id = 50")).toString(),
         QStringLiteral("cmd"));
-    m_conn->ADOConnection().execute(QStringLiteral("DELETE FROM h6_lineas"));
+    m_conn->ADOConnection().execute(QStringLiteral("DELETE FROM fx_lineas"));
 
     TfwDBStoredProc sp;
     sp.SetDBConnection(m_conn.get());
-    sp.SetProcedureName(QStringLiteral("h6_suma"));
+    sp.SetProcedureName(QStringLiteral("fx_suma"));
     sp.Parameters() << TfwProcParameter {QStringLiteral("@a"), 2} << TfwProcParameter {QStringLiteral("@b"), 40};
     EXPECT_EQ(sp.ExecProc(), QVariant(42));
 }

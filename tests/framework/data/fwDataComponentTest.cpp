@@ -16,7 +16,7 @@ using namespace talvo;
 
 namespace {
 
-class TdcH8Clientes : public TfwDataComponent {
+class TdcFxClientes : public TfwDataComponent {
     Q_OBJECT
 public:
     using TfwDataComponent::TfwDataComponent;
@@ -26,7 +26,7 @@ public:
 protected:
     void GetParams(TfwDCParams &p) override
     {
-        p.TableName = "h8_clientes";
+        p.TableName = "fx_clientes";
         p.PrimaryKeyFields = "Codigo";
         Customizable = false;
     }
@@ -37,7 +37,7 @@ protected:
     }
 };
 
-class TdcH8Paises : public TfwDataComponent {
+class TdcFxPaises : public TfwDataComponent {
     Q_OBJECT
 public:
     using TfwDataComponent::TfwDataComponent;
@@ -45,7 +45,7 @@ public:
 protected:
     void GetParams(TfwDCParams &p) override
     {
-        p.TableName = "h8.paises x";
+        p.TableName = "fx.paises x";
         p.PrimaryKeyFields = "Codigo";
         p.PerCompany = false;
         Customizable = false;
@@ -57,7 +57,7 @@ protected:
     }
 };
 
-class TdcH8Pedidos : public TfwDataComponent {
+class TdcFxPedidos : public TfwDataComponent {
     Q_OBJECT
 public:
     using TfwDataComponent::TfwDataComponent;
@@ -65,7 +65,7 @@ public:
 protected:
     void GetParams(TfwDCParams &p) override
     {
-        p.TableName = "h8_pedidos";
+        p.TableName = "fx_pedidos";
         p.PrimaryKeyFields = "Numero";
         Customizable = false;
     }
@@ -76,7 +76,7 @@ protected:
     }
 };
 
-class TdcH8Lineas : public TfwDataComponent {
+class TdcFxLineas : public TfwDataComponent {
     Q_OBJECT
 public:
     using TfwDataComponent::TfwDataComponent;
@@ -85,7 +85,7 @@ public:
 protected:
     void GetParams(TfwDCParams &p) override
     {
-        p.TableName = "h8_lineas";
+        p.TableName = "fx_lineas";
         p.PrimaryKeyFields = "Numero;Linea";
         Customizable = false;
     }
@@ -98,7 +98,7 @@ protected:
 };
 
 // Declares what the test asks for, to reach the construction errors.
-class TdcH8Bad : public TfwDataComponent {
+class TdcFxBad : public TfwDataComponent {
     Q_OBJECT
 public:
     using TfwDataComponent::TfwDataComponent;
@@ -118,18 +118,18 @@ protected:
     static void SetUpTestSuite()
     {
         s_db = new test::TestDatabase("fwdatacomponent");
-        s_db->exec("CREATE TABLE h8_clientes (Empresa smallint NOT NULL, Codigo varchar(10) COLLATE es_ci NOT NULL,"
+        s_db->exec("CREATE TABLE fx_clientes (Empresa smallint NOT NULL, Codigo varchar(10) COLLATE es_ci NOT NULL,"
                    " Nombre varchar(200) COLLATE es_ci, PRIMARY KEY (Empresa, Codigo));"
-                   "INSERT INTO h8_clientes VALUES (1, 'C01', 'Uno'), (1, 'C02', 'Dos'), (2, 'C01', 'Otra');"
-                   "CREATE TABLE \"h8.paises x\" (Codigo varchar(3) COLLATE es_ci PRIMARY KEY,"
+                   "INSERT INTO fx_clientes VALUES (1, 'C01', 'Uno'), (1, 'C02', 'Dos'), (2, 'C01', 'Otra');"
+                   "CREATE TABLE \"fx.paises x\" (Codigo varchar(3) COLLATE es_ci PRIMARY KEY,"
                    " Nombre varchar(40) COLLATE es_ci);"
-                   "INSERT INTO \"h8.paises x\" VALUES ('ES', 'España'), ('PT', 'Portugal');"
-                   "CREATE TABLE h8_pedidos (Empresa smallint NOT NULL, Numero int NOT NULL,"
+                   "INSERT INTO \"fx.paises x\" VALUES ('ES', 'España'), ('PT', 'Portugal');"
+                   "CREATE TABLE fx_pedidos (Empresa smallint NOT NULL, Numero int NOT NULL,"
                    " Cliente varchar(10) COLLATE es_ci, PRIMARY KEY (Empresa, Numero));"
-                   "INSERT INTO h8_pedidos VALUES (1, 10, 'C01'), (1, 11, 'C02'), (2, 10, 'C01');"
-                   "CREATE TABLE h8_lineas (Empresa smallint NOT NULL, Numero int NOT NULL, Linea int NOT NULL,"
+                   "INSERT INTO fx_pedidos VALUES (1, 10, 'C01'), (1, 11, 'C02'), (2, 10, 'C01');"
+                   "CREATE TABLE fx_lineas (Empresa smallint NOT NULL, Numero int NOT NULL, Linea int NOT NULL,"
                    " Texto varchar(30) COLLATE es_ci, PRIMARY KEY (Empresa, Numero, Linea));"
-                   "INSERT INTO h8_lineas VALUES (1, 10, 1, 'a'), (1, 10, 2, 'b'), (1, 11, 1, 'c');");
+                   "INSERT INTO fx_lineas VALUES (1, 10, 1, 'a'), (1, 10, 2, 'b'), (1, 11, 1, 'c');");
     }
     static void TearDownTestSuite()
     {
@@ -172,29 +172,29 @@ test::TestDatabase *DataComponentTest::s_db = nullptr;
 
 TEST_F(DataComponentTest, CompanyTablesSeeOnlyTheirCompany)
 {
-    auto *cl = create<TdcH8Clientes>();
-    auto *pa = create<TdcH8Paises>();
+    auto *cl = create<TdcFxClientes>();
+    auto *pa = create<TdcFxPaises>();
     ASSERT_TRUE(cl->SelectAllCurrentCompany("Codigo"));
     EXPECT_EQ(column(cl, "Nombre"), (QStringList {"Uno", "Dos"}));
-    EXPECT_EQ(cl->Query()->SQL().Text(), "Select *\n   From h8_clientes\n   Where Empresa = 1\n   Order By Codigo");
+    EXPECT_EQ(cl->Query()->SQL().Text(), "Select *\n   From fx_clientes\n   Where Empresa = 1\n   Order By Codigo");
     ASSERT_TRUE(pa->SelectAllCurrentCompany("Codigo"));
     EXPECT_EQ(column(pa, "Codigo"), (QStringList {"ES", "PT"}));
-    EXPECT_EQ(pa->Query()->SQL().Text(), "Select *\n   From [h8.paises x]\n   Order By Codigo");
+    EXPECT_EQ(pa->Query()->SQL().Text(), "Select *\n   From [fx.paises x]\n   Order By Codigo");
 
     CurrentCompany = 2;
     ASSERT_TRUE(cl->SelectByPK("C01"));
     EXPECT_EQ(column(cl, "Nombre"), QStringList {"Otra"});
-    EXPECT_EQ(cl->Query()->SQL().Text(), "Select *\n   From h8_clientes\n   Where  Empresa = 2 AND Codigo = :@Codigo");
+    EXPECT_EQ(cl->Query()->SQL().Text(), "Select *\n   From fx_clientes\n   Where  Empresa = 2 AND Codigo = :@Codigo");
     EXPECT_FALSE(cl->SelectByPK("C02"));
     ASSERT_TRUE(pa->SelectByPK("pt"));
-    EXPECT_EQ(pa->Query()->SQL().Text(), "Select *\n   From [h8.paises x]\n   Where Codigo = :@Codigo");
+    EXPECT_EQ(pa->Query()->SQL().Text(), "Select *\n   From [fx.paises x]\n   Where Codigo = :@Codigo");
     // An explicit company is written also for tables without one.
     EXPECT_TRUE(cl->SelectByPKInCompany(1, "C02"));
 }
 
 TEST_F(DataComponentTest, FieldsStartWithTheHiddenCompanyAndTakeTheColumnSize)
 {
-    auto *cl = create<TdcH8Clientes>();
+    auto *cl = create<TdcFxClientes>();
     QStringList names;
     for (const dataset::Field *f : cl->DataSet()->Fields())
         names << f->FieldName();
@@ -202,9 +202,9 @@ TEST_F(DataComponentTest, FieldsStartWithTheHiddenCompanyAndTakeTheColumnSize)
     ASSERT_NE(cl->GetCompanyField(), nullptr);
     EXPECT_FALSE(cl->GetCompanyField()->Visible());
     EXPECT_EQ(cl->GetCompanyField()->GetAnnex()->EditRestriction, 1);
-    EXPECT_EQ(cl->DataSet()->Name(), "dch8_clientes");
-    EXPECT_EQ(create<TdcH8Paises>()->DataSet()->Name(), "dch8_paises_x");
-    EXPECT_EQ(create<TdcH8Paises>("Propio")->DataSet()->Name(), "Propio");
+    EXPECT_EQ(cl->DataSet()->Name(), "dcfx_clientes");
+    EXPECT_EQ(create<TdcFxPaises>()->DataSet()->Name(), "dcfx_paises_x");
+    EXPECT_EQ(create<TdcFxPaises>("Propio")->DataSet()->Name(), "Propio");
     // Fields belong to the component's owner.
     EXPECT_EQ(cl->Codigo->parent(), m_owner.get());
 
@@ -217,7 +217,7 @@ TEST_F(DataComponentTest, FieldsStartWithTheHiddenCompanyAndTakeTheColumnSize)
 TEST_F(DataComponentTest, NewRowsGetTheCurrentCompany)
 {
     CurrentCompany = 2;
-    auto *cl = create<TdcH8Clientes>();
+    auto *cl = create<TdcFxClientes>();
     cl->OpenAndAppend();
     EXPECT_EQ(cl->GetCompanyField()->AsInteger(), 2);
     EXPECT_TRUE(cl->IsEmpty() || cl->State() == dataset::DataSetState::Insert);
@@ -226,7 +226,7 @@ TEST_F(DataComponentTest, NewRowsGetTheCurrentCompany)
 
 TEST_F(DataComponentTest, SameSelectTextKeepsThePreparedStatement)
 {
-    auto *cl = create<TdcH8Clientes>();
+    auto *cl = create<TdcFxClientes>();
     fwTrace()->SetActive(true);
     ASSERT_TRUE(cl->SelectByPK("C01"));
     const QString text = cl->Query()->SQL().Text();
@@ -246,43 +246,43 @@ TEST_F(DataComponentTest, SameSelectTextKeepsThePreparedStatement)
     // Another text is a new statement.
     EXPECT_TRUE(cl->SelectWhereCurrentCompany("Nombre", 1, "Codigo", "dos", "="));
     EXPECT_EQ(cl->Query()->SQL().Text(),
-        "Select Top 1 *\n   From h8_clientes\n   Where  Empresa = 1 AND Nombre = :@Nombre\n   Order By Codigo");
+        "Select Top 1 *\n   From fx_clientes\n   Where  Empresa = 1 AND Nombre = :@Nombre\n   Order By Codigo");
     EXPECT_GT(cl->Query()->prepareCount(), prepares);
 }
 
 TEST_F(DataComponentTest, ValueThatCannotBeAParameterMeansNoRowsButServerErrorsReachTheCaller)
 {
-    auto *pe = create<TdcH8Pedidos>();
+    auto *pe = create<TdcFxPedidos>();
     EXPECT_FALSE(pe->SelectByPK("no es un número"));
     EXPECT_TRUE(pe->Active());
     EXPECT_TRUE(pe->IsEmpty());
     EXPECT_TRUE(pe->SelectByPK(10));
 
-    auto *cl = create<TdcH8Clientes>();
+    auto *cl = create<TdcFxClientes>();
     EXPECT_THROW(cl->SelectWhere(-1, "NoExiste", 0, "", "x", "="), sql::SqlError);
-    EXPECT_THROW(cl->OpenSQL("Select * From h8_no_existe"), sql::SqlError);
+    EXPECT_THROW(cl->OpenSQL("Select * From fx_no_existe"), sql::SqlError);
 }
 
 TEST_F(DataComponentTest, ErrorsNameTheClass)
 {
-    auto *cl = create<TdcH8Clientes>();
+    auto *cl = create<TdcFxClientes>();
     try {
         cl->SelectWhere(1, QStringList {"Codigo", "Nombre"}, 0, "", QVariantList {"a", "b"}, "=");
         FAIL();
     } catch (const EfwDCError &e) {
-        EXPECT_EQ(e.message(), "Select Where: Invalid Number of Arguments (Objeto:TdcH8Clientes)");
+        EXPECT_EQ(e.message(), "Select Where: Invalid Number of Arguments (Objeto:TdcFxClientes)");
     }
     try {
         cl->SelectByPKOrRaise("ZZ");
         FAIL();
     } catch (const EfwDCRecordNotFound &e) {
-        EXPECT_EQ(e.message(), "La clave \"ZZ\" no existe en la tabla \"h8_clientes\".");
+        EXPECT_EQ(e.message(), "La clave \"ZZ\" no existe en la tabla \"fx_clientes\".");
     }
     try {
         cl->SelectByPKInCompanyOrRaise(2, "C02");
         FAIL();
     } catch (const EfwDCRecordNotFound &e) {
-        EXPECT_EQ(e.message(), "La clave \"C02\" no existe en la tabla \"h8_clientes\". (De la Empresa: 2)");
+        EXPECT_EQ(e.message(), "La clave \"C02\" no existe en la tabla \"fx_clientes\". (De la Empresa: 2)");
     }
 
     struct Case {
@@ -291,15 +291,15 @@ TEST_F(DataComponentTest, ErrorsNameTheClass)
         const char *message;
     };
     const Case cases[] = {
-        {{"", "Codigo", true}, true, "Param.TableName can't be null (Objeto:TdcH8Bad)"},
-        {{"h8_clientes", "", true}, true, "Param.PrimaryKeyFields can't be null (Objeto:TdcH8Bad)"},
-        {{"h8_clientes", "Codigo", true}, false, "Connection is nil. (Objeto:TdcH8Bad)"},
-        {{"h8_clientes", "Falta", true}, true, "PrimaryKeyField Falta not Found."},
+        {{"", "Codigo", true}, true, "Param.TableName can't be null (Objeto:TdcFxBad)"},
+        {{"fx_clientes", "", true}, true, "Param.PrimaryKeyFields can't be null (Objeto:TdcFxBad)"},
+        {{"fx_clientes", "Codigo", true}, false, "Connection is nil. (Objeto:TdcFxBad)"},
+        {{"fx_clientes", "Falta", true}, true, "PrimaryKeyField Falta not Found."},
     };
     for (const Case &c : cases) {
-        TdcH8Bad::next = c.params;
+        TdcFxBad::next = c.params;
         try {
-            TfwDataComponent::Create<TdcH8Bad>(m_owner.get(), "", c.connection ? m_conn.get() : nullptr);
+            TfwDataComponent::Create<TdcFxBad>(m_owner.get(), "", c.connection ? m_conn.get() : nullptr);
             ADD_FAILURE() << c.message;
         } catch (const dataset::DatabaseError &e) {
             EXPECT_EQ(e.message(), c.message);
@@ -309,7 +309,7 @@ TEST_F(DataComponentTest, ErrorsNameTheClass)
 
 TEST_F(DataComponentTest, CompoundKeysTakeTheirValuesInKeyOrder)
 {
-    auto *li = create<TdcH8Lineas>();
+    auto *li = create<TdcFxLineas>();
     ASSERT_TRUE(li->SelectByPK(QVariantList {10, 2}));
     EXPECT_EQ(li->DataSet()->FieldByName("Texto")->AsString(), "b");
     EXPECT_EQ(li->GetPKValues(), QVariant(QVariantList {10, 2}));
@@ -321,8 +321,8 @@ TEST_F(DataComponentTest, CompoundKeysTakeTheirValuesInKeyOrder)
 
 TEST_F(DataComponentTest, DetailFollowsItsMaster)
 {
-    auto *pe = create<TdcH8Pedidos>();
-    auto *li = create<TdcH8Lineas>();
+    auto *pe = create<TdcFxPedidos>();
+    auto *li = create<TdcFxLineas>();
     int selects = 0;
     li->OnMasterChange = [&](TfwDataComponent &dc) {
         ++selects;

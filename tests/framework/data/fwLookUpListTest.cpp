@@ -269,7 +269,7 @@ TEST_F(LookUpListTest, ListsAreCreatedByClassForTheirControl)
 
 // ---- on the database
 
-class TluH11Ciudades : public TfwLookUpListFieldDistinct {
+class TluFxCiudades : public TfwLookUpListFieldDistinct {
     Q_OBJECT
 public:
     using TfwLookUpListFieldDistinct::TfwLookUpListFieldDistinct;
@@ -277,7 +277,7 @@ public:
 protected:
     void GetDistinctSource(QString &tableName, QString &fieldName) const override
     {
-        tableName = "h11_clientes";
+        tableName = "fx_clientes";
         fieldName = "Ciudad";
     }
 };
@@ -287,9 +287,9 @@ protected:
     static void SetUpTestSuite()
     {
         s_db = new test::TestDatabase("fwlookuplist");
-        s_db->exec("CREATE TABLE h11_clientes (Empresa smallint NOT NULL, Codigo int NOT NULL,"
+        s_db->exec("CREATE TABLE fx_clientes (Empresa smallint NOT NULL, Codigo int NOT NULL,"
                    " Ciudad varchar(30) COLLATE es_ci, PRIMARY KEY (Empresa, Codigo));"
-                   "INSERT INTO h11_clientes VALUES (1, 1, 'Vigo'), (1, 2, 'Lugo'), (1, 3, 'Vigo'),"
+                   "INSERT INTO fx_clientes VALUES (1, 1, 'Vigo'), (1, 2, 'Lugo'), (1, 3, 'Vigo'),"
                    " (1, 4, 'Ávila'), (2, 1, 'Soria'), (2, 2, 'Cuenca');"
                    "DELETE FROM Empresa; INSERT INTO Empresa (ID, Nombre, NIF) VALUES (1, 'Primera', 'A1'),"
                    " (2, 'Segunda', 'B2'), (3, 'Tercera', 'C3')");
@@ -347,7 +347,7 @@ TEST_F(LookUpListDbTest, DistinctListShowsEachValueOnceForTheCurrentCompany)
     session.Open();
     SessionConnection = &session;
     {
-        TluH11Ciudades list;
+        TluFxCiudades list;
         list.ShowList();
         EXPECT_EQ(column(list, "Ciudad"), (QStringList {"Ávila", "Lugo", "Vigo"}));
         EXPECT_EQ(list.KeyField(), "Ciudad");
@@ -376,7 +376,7 @@ TEST_F(LookUpListDbTest, DistinctListShowsEachValueOnceForTheCurrentCompany)
 TEST_F(LookUpListDbTest, DistinctListWithoutSessionRaises)
 {
     SessionConnection = nullptr;
-    TluH11Ciudades list;
+    TluFxCiudades list;
     EXPECT_THROW(list.ShowList(), dataset::DatabaseError);
 }
 

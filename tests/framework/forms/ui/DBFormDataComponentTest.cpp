@@ -28,7 +28,7 @@ using talvo::test::settle;
 
 namespace {
 
-class TdcH10Clientes : public TfwDataComponent {
+class TdcFxClientes : public TfwDataComponent {
     Q_OBJECT
 public:
     using TfwDataComponent::TfwDataComponent;
@@ -38,7 +38,7 @@ public:
 protected:
     void GetParams(TfwDCParams &p) override
     {
-        p.TableName = QStringLiteral("h10_clientes");
+        p.TableName = QStringLiteral("fx_clientes");
         p.PrimaryKeyFields = QStringLiteral("Codigo");
         Customizable = false;
     }
@@ -50,13 +50,13 @@ protected:
 };
 
 // A maintenance window whose main data set is a data component on the session connection.
-class TkvH10Clientes : public TfwModuleDBForm {
+class TkvFxClientes : public TfwModuleDBForm {
 public:
     using TfwModuleDBForm::TfwModuleDBForm;
     void mfOnCreate() override
     {
         SetModuleCaption(QStringLiteral("Clientes"));
-        dc = TfwDataComponent::Create<TdcH10Clientes>(this, QString(), SessionConnection);
+        dc = TfwDataComponent::Create<TdcFxClientes>(this, QString(), SessionConnection);
         DataSets()->Add(dc->DataSet());
         SetMainDataSet(dc->DataSet());
         SetCaptionFields(QStringLiteral("Nombre"));
@@ -64,11 +64,11 @@ public:
     }
     void LoadData() override { dc->SelectAllCurrentCompany(QStringLiteral("Codigo")); }
     void ReloadData() override { dc->Refresh(); }
-    TdcH10Clientes *dc = nullptr;
+    TdcFxClientes *dc = nullptr;
 };
 
 // The same window over an in-memory table, which has no change audit.
-class TkvH10Memoria : public TfwModuleDBForm {
+class TkvFxMemoria : public TfwModuleDBForm {
 public:
     using TfwModuleDBForm::TfwModuleDBForm;
     void mfOnCreate() override
@@ -82,7 +82,7 @@ public:
 };
 
 // Stands for the change-audit viewer: notes what it was opened on and closes.
-class TkvH10Auditoria : public TfwModuleDBForm {
+class TkvFxAuditoria : public TfwModuleDBForm {
 public:
     using TfwModuleDBForm::TfwModuleDBForm;
     static inline QPointer<QObject> openedOn;
@@ -99,12 +99,12 @@ class DBFormDataComponentTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        RegisterModuleClass<TkvH10Clientes>(QStringLiteral("TkvH10Clientes"));
-        RegisterModuleClass<TkvH10Memoria>(QStringLiteral("TkvH10Memoria"));
-        RegisterModuleClass<TkvH10Auditoria>(QStringLiteral("TkvGN111"));
+        RegisterModuleClass<TkvFxClientes>(QStringLiteral("TkvFxClientes"));
+        RegisterModuleClass<TkvFxMemoria>(QStringLiteral("TkvFxMemoria"));
+        RegisterModuleClass<TkvFxAuditoria>(QStringLiteral("TkvGN111"));
         s_db = new test::TestDatabase(QStringLiteral("fwforms_dbform_dc"));
         s_db->exec(QStringLiteral(
-            "CREATE TABLE h10_clientes (Empresa smallint NOT NULL, Codigo varchar(10) COLLATE es_ci NOT NULL,"
+            "CREATE TABLE fx_clientes (Empresa smallint NOT NULL, Codigo varchar(10) COLLATE es_ci NOT NULL,"
             " Nombre varchar(40) COLLATE es_ci, PRIMARY KEY (Empresa, Codigo));"));
     }
     static void TearDownTestSuite()
@@ -114,7 +114,7 @@ protected:
     }
     void SetUp() override
     {
-        s_db->exec(QStringLiteral("DELETE FROM h10_clientes; INSERT INTO h10_clientes VALUES (1, 'C01', 'Uno'),"
+        s_db->exec(QStringLiteral("DELETE FROM fx_clientes; INSERT INTO fx_clientes VALUES (1, 'C01', 'Uno'),"
                                   " (1, 'C02', 'Dos'), (2, 'C01', 'Otra empresa');"));
         test::PointSessionAt(*s_db);
         CurrentCompany = 1;
@@ -129,7 +129,7 @@ protected:
         m_main->show();
         SetMainMdiArea(m_area);
         CurrentUserRights().groupName = QStringLiteral("ADMIN");
-        form = static_cast<TkvH10Clientes *>(OpenModule(QStringLiteral("TkvH10Clientes")));
+        form = static_cast<TkvFxClientes *>(OpenModule(QStringLiteral("TkvFxClientes")));
         settle();
         ASSERT_TRUE(form->dc->Active());
     }
@@ -154,7 +154,7 @@ protected:
     static QString storedName(const QString &code, int company = 1)
     {
         QSqlQuery q(s_db->connection());
-        q.prepare(QStringLiteral("SELECT Nombre FROM h10_clientes WHERE Empresa = ? AND Codigo = ?"));
+        q.prepare(QStringLiteral("SELECT Nombre FROM fx_clientes WHERE Empresa = ? AND Codigo = ?"));
         q.addBindValue(company);
         q.addBindValue(code);
         if (!q.exec() || !q.next())
@@ -167,7 +167,7 @@ protected:
         TfwConnection other;
         other.Open();
         QObject owner;
-        auto *dc = TfwDataComponent::Create<TdcH10Clientes>(&owner, QString(), &other);
+        auto *dc = TfwDataComponent::Create<TdcFxClientes>(&owner, QString(), &other);
         ASSERT_TRUE(dc->SelectByPK(code));
         dc->Edit();
         dc->Nombre->setValue(name);
@@ -180,7 +180,7 @@ protected:
     TfwConnection *m_previousSession = nullptr;
     QMainWindow *m_main = nullptr;
     QMdiArea *m_area = nullptr;
-    QPointer<TkvH10Clientes> form;
+    QPointer<TkvFxClientes> form;
     TfwScriptedMessages boxes;
 };
 
@@ -219,7 +219,7 @@ TEST_F(DBFormDataComponentTest, ClosingWithPendingEditsAsksAndTheAnswerDecides)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         if (!form) {
-            form = static_cast<TkvH10Clientes *>(OpenModule(QStringLiteral("TkvH10Clientes")));
+            form = static_cast<TkvFxClientes *>(OpenModule(QStringLiteral("TkvFxClientes")));
             settle();
         }
         boxes.messages.clear();
@@ -321,18 +321,18 @@ TEST_F(DBFormDataComponentTest, RefreshShowsWhatAnotherUserSaved)
 
 TEST_F(DBFormDataComponentTest, ChangeAuditOpensOnTheDataComponentOnly)
 {
-    TkvH10Auditoria::opened = 0;
+    TkvFxAuditoria::opened = 0;
     RunModuleCommand(form, 15);
     settle();
-    EXPECT_EQ(TkvH10Auditoria::opened, 1);
-    EXPECT_EQ(TkvH10Auditoria::openedOn.data(), form->dc);
+    EXPECT_EQ(TkvFxAuditoria::opened, 1);
+    EXPECT_EQ(TkvFxAuditoria::openedOn.data(), form->dc);
 
     // An in-memory table belongs to the window itself: there is no audit to show.
-    auto *memory = static_cast<TkvH10Memoria *>(OpenModule(QStringLiteral("TkvH10Memoria")));
+    auto *memory = static_cast<TkvFxMemoria *>(OpenModule(QStringLiteral("TkvFxMemoria")));
     settle();
     memory->ShowChangeAudit();
     settle();
-    EXPECT_EQ(TkvH10Auditoria::opened, 1);
+    EXPECT_EQ(TkvFxAuditoria::opened, 1);
 }
 
 #include "DBFormDataComponentTest.moc"

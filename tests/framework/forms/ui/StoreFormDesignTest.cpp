@@ -27,7 +27,7 @@ using talvo::test::settle;
 
 namespace {
 
-class TkvH10Vistas : public TfwModuleStoreForm {
+class TkvFxVistas : public TfwModuleStoreForm {
 public:
     using TfwModuleStoreForm::TfwModuleStoreForm;
     void mfOnCreate() override { SetModuleCaption(QStringLiteral("Vistas de ventas")); }
@@ -38,7 +38,7 @@ class StoreFormDesignTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        RegisterModuleClass<TkvH10Vistas>(QStringLiteral("TkvH10Vistas"));
+        RegisterModuleClass<TkvFxVistas>(QStringLiteral("TkvFxVistas"));
         s_db = new test::TestDatabase(QStringLiteral("fwforms_store_design"));
         s_session = new sql::SqlSession(s_db->connection());
         s_session->open();
@@ -54,9 +54,9 @@ protected:
         s_db->exec(
             QStringLiteral("DELETE FROM _Modules;"
                            "INSERT INTO _Modules (ID, Name, Type, Description, Object) VALUES"
-                           " ('TkvH10Vistas', 'Por cliente', 2, 'd1', 'object Vista: TVista\r\n  Campos = 3\r\nend'),"
-                           " ('TkvH10Vistas', 'Por mes', 2, 'd2', 'object Vista: TVista\r\n  Campos = 5\r\nend'),"
-                           " ('TkvH10Vistas', 'Informe', 4, '', 'informe'),"
+                           " ('TkvFxVistas', 'Por cliente', 2, 'd1', 'object Vista: TVista\r\n  Campos = 3\r\nend'),"
+                           " ('TkvFxVistas', 'Por mes', 2, 'd2', 'object Vista: TVista\r\n  Campos = 5\r\nend'),"
+                           " ('TkvFxVistas', 'Informe', 4, '', 'informe'),"
                            " ('TkvOtra', 'Por cliente', 2, '', 'otra')"));
         test::PointSessionAt(*s_db);
         SetFormsStoreSession(s_session);
@@ -68,7 +68,7 @@ protected:
         SetMainMdiArea(m_area);
         CurrentUserRights().groupName = QStringLiteral("ADMIN");
         CurrentUserRights().mayDesign = true;
-        form = static_cast<TkvH10Vistas *>(OpenModule(QStringLiteral("TkvH10Vistas")));
+        form = static_cast<TkvFxVistas *>(OpenModule(QStringLiteral("TkvFxVistas")));
         settle();
     }
     void TearDown() override
@@ -101,7 +101,7 @@ protected:
     QTemporaryDir m_dir;
     QMainWindow *m_main = nullptr;
     QMdiArea *m_area = nullptr;
-    QPointer<TkvH10Vistas> form;
+    QPointer<TkvFxVistas> form;
     TfwScriptedMessages boxes;
 };
 
@@ -116,7 +116,7 @@ TEST_F(StoreFormDesignTest, ExportedDesignsOfTheModuleComeBackOnImport)
     const TfwFileRequest &save = boxes.fileRequests[0];
     EXPECT_EQ(save.kind, TfwFileRequest::Save);
     EXPECT_EQ(save.title, QStringLiteral("Exportar Diseño Módulo"));
-    EXPECT_EQ(save.fileName, QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("TkvH10Vistas.xml")));
+    EXPECT_EQ(save.fileName, QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("TkvFxVistas.xml")));
     EXPECT_EQ(save.defaultExt, QStringLiteral("XML"));
     EXPECT_EQ(save.filter, QStringLiteral("Modulos (*.xml)|*.XML"));
     EXPECT_TRUE(save.confirmOverwrite);
@@ -130,7 +130,7 @@ TEST_F(StoreFormDesignTest, ExportedDesignsOfTheModuleComeBackOnImport)
     EXPECT_FALSE(text.contains(QStringLiteral("TkvOtra")));
 
     // Into a table without them: the same rows, and the window closes to show them.
-    s_db->exec(QStringLiteral("DELETE FROM _Modules WHERE ID = 'TkvH10Vistas' AND Type = 2"));
+    s_db->exec(QStringLiteral("DELETE FROM _Modules WHERE ID = 'TkvFxVistas' AND Type = 2"));
     boxes.answer({TfwScriptedMessages::file(path(QStringLiteral("vistas.xml"))), TfwScriptedMessages::enter()});
     form->ImportDesign(QString(), 2);
     ASSERT_EQ(boxes.fileRequests.size(), 2);
@@ -149,12 +149,12 @@ TEST_F(StoreFormDesignTest, NamedDesignTravelsAlone)
 {
     boxes.answer(TfwScriptedMessages::file(path(QStringLiteral("una.xml"))));
     form->ExportDesign(QStringLiteral("Por mes"), 2);
-    s_db->exec(QStringLiteral("UPDATE _Modules SET Object = 'cambiado' WHERE ID = 'TkvH10Vistas' AND Type = 2"));
+    s_db->exec(QStringLiteral("UPDATE _Modules SET Object = 'cambiado' WHERE ID = 'TkvFxVistas' AND Type = 2"));
     boxes.answer({TfwScriptedMessages::file(path(QStringLiteral("una.xml"))), TfwScriptedMessages::enter()});
     form->ImportDesign(QString(), 2);
-    EXPECT_EQ(designs(QStringLiteral("ID = 'TkvH10Vistas' AND Type = 2")),
-        (QStringList {QStringLiteral("TkvH10Vistas|Por cliente|2|cambiado"),
-            QStringLiteral("TkvH10Vistas|Por mes|2|object Vista: TVista\r\n  Campos = 5\r\nend")}));
+    EXPECT_EQ(designs(QStringLiteral("ID = 'TkvFxVistas' AND Type = 2")),
+        (QStringList {QStringLiteral("TkvFxVistas|Por cliente|2|cambiado"),
+            QStringLiteral("TkvFxVistas|Por mes|2|object Vista: TVista\r\n  Campos = 5\r\nend")}));
 }
 
 TEST_F(StoreFormDesignTest, FileWithoutDesignsOfTheModuleIsReportedAndTheWindowStays)
@@ -184,7 +184,7 @@ TEST_F(StoreFormDesignTest, CancelledDialogDoesNothing)
     form->ImportDesign(QString(), 2);
     EXPECT_EQ(boxes.fileRequests.size(), 2);
     EXPECT_TRUE(boxes.messages.isEmpty());
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("TkvH10Vistas.xml"))));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("TkvFxVistas.xml"))));
     settle();
     EXPECT_FALSE(form.isNull());
 }
