@@ -6,6 +6,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
 #include "platform/sql/SqlSession.h"
+#include "framework/forms/core/fwErrors.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -148,8 +149,11 @@ void TfwModuleUserStore::write(const QString &name, const char *column, const QV
             stored(r) = value;
             m_rows << r;
         }
-    } catch (...) {
-        // A failing write never disturbs the window; the stored value stays as it was.
+    } catch (const std::exception &e) {
+        // A failing write never disturbs the window and the stored value stays
+        // as it was, but it is not passed off as done: the log keeps it.
+        AppendErrorLog(QStringLiteral("No se pudo guardar el valor %1 del módulo %2: %3")
+                           .arg(name, m_moduleId, QString::fromUtf8(e.what())));
     }
 }
 

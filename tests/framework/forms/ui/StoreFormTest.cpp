@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -9,6 +11,7 @@
 
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
+#include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/core/fwUserStore.h"
@@ -221,4 +224,21 @@ TEST_F(StoreFormTest, DesignRightIsChecked)
     }
     CurrentUserRights().mayDesign = true;
     EXPECT_NO_THROW(w->CheckDesignRight());
+}
+
+TEST_F(StoreFormTest, FailedWriteKeepsTheValueAndLeavesALogLine)
+{
+    QTemporaryDir dir;
+    SetErrorLogPath(dir.filePath(QStringLiteral("TALVOsql.LOG")));
+    TfwModuleUserStore store(s_session, QStringLiteral("TkvStoreTest"), 5);
+    store.Load();
+    store.WriteString(QStringLiteral("Vista"), QStringLiteral("Antes"));
+    s_db->exec(QStringLiteral("ALTER TABLE _ModulesUser ADD CONSTRAINT corto CHECK (length(V_String) < 6)"));
+    store.WriteString(QStringLiteral("Vista"), QStringLiteral("Demasiado largo"));
+    s_db->exec(QStringLiteral("ALTER TABLE _ModulesUser DROP CONSTRAINT corto"));
+    SetErrorLogPath(QString());
+    EXPECT_EQ(store.ReadString(QStringLiteral("Vista"), QString()), QStringLiteral("Antes"));
+    QFile log(dir.filePath(QStringLiteral("TALVOsql.LOG")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("No se pudo guardar el valor Vista")));
 }
