@@ -4,12 +4,6 @@
 
 namespace talvo {
 
-EStop::EStop(const QString &message)
-    : m_message(message)
-    , m_utf8(message.toUtf8())
-{
-}
-
 void RaiseStop(const QString &message)
 {
     throw EStop(message);

@@ -10,15 +10,9 @@
 namespace talvo {
 
 // Stops an operation with a message to the user; never logged.
-class EStop : public std::exception {
+class EStop : public MessageError {
 public:
-    explicit EStop(const QString &message);
-    const QString &message() const noexcept { return m_message; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_utf8;
+    using MessageError::MessageError;
 };
 
 [[noreturn]] void RaiseStop(const QString &message);

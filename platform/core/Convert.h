@@ -6,6 +6,7 @@
 
 #include "platform/core/Currency.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/core/MessageError.h"
 
 class QDate;
 class QDateTime;
@@ -14,19 +15,9 @@ namespace talvo {
 
 // The platform's conversion error: a text that does not read as the number or
 // date asked for. The message is the one the user sees.
-class ConvertError : public std::exception {
+class ConvertError : public MessageError {
 public:
-    explicit ConvertError(const QString &message)
-        : m_message(message)
-        , m_utf8(message.toUtf8())
-    {
-    }
-    const QString &message() const noexcept { return m_message; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_utf8;
+    using MessageError::MessageError;
 };
 
 // Floating-point text: blanks around, an optional sign, digits with the
