@@ -122,12 +122,8 @@ protected:
         m_session->Open();
         m_previousSession = SessionConnection;
         SessionConnection = m_session.get();
-        m_main = new QMainWindow;
-        m_area = new QMdiArea(m_main);
-        m_main->setCentralWidget(m_area);
-        m_main->resize(1000, 700);
-        m_main->show();
-        SetMainMdiArea(m_area);
+        m_main = test::ShowTestMainWindow(QSize(1000, 700));
+        m_area = test::TestMdiArea(m_main);
         CurrentUserRights().groupName = QStringLiteral("ADMIN");
         form = static_cast<TkvFxClientes *>(OpenModule(QStringLiteral("TkvFxClientes")));
         settle();
@@ -135,12 +131,7 @@ protected:
     }
     void TearDown() override
     {
-        for (QMdiSubWindow *s : m_area->subWindowList())
-            if (auto *f = qobject_cast<TfwModuleForm *>(s->widget()))
-                f->Free();
-        settle();
-        SetMainMdiArea(nullptr);
-        delete m_main;
+        test::CloseTestMainWindow(m_main);
         SessionConnection = m_previousSession;
         m_session.reset();
         CurrentUserRights() = TfwUserRights();

@@ -90,12 +90,8 @@ protected:
     void SetUp() override
     {
         SetFormsStoreSession(s_session);
-        m_main = new QMainWindow;
-        m_area = new QMdiArea(m_main);
-        m_main->setCentralWidget(m_area);
-        m_main->resize(1000, 700);
-        m_main->show();
-        SetMainMdiArea(m_area);
+        m_main = test::ShowTestMainWindow(QSize(1000, 700));
+        m_area = test::TestMdiArea(m_main);
         CurrentUserRights().groupName = QStringLiteral("ADMIN");
         form = static_cast<TkvDBTest *>(OpenModule(QStringLiteral("TkvDBTest")));
         settle();
@@ -105,8 +101,7 @@ protected:
         if (form)
             form->Free();
         settle();
-        SetMainMdiArea(nullptr);
-        delete m_main;
+        test::CloseTestMainWindow(m_main);
         SetFormsStoreSession(nullptr);
         CurrentUserRights() = TfwUserRights();
     }

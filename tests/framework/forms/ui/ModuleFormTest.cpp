@@ -87,25 +87,15 @@ protected:
     }
     void SetUp() override
     {
-        m_main = new QMainWindow;
-        m_area = new QMdiArea(m_main);
-        m_main->setCentralWidget(m_area);
-        m_main->resize(1000, 700);
-        m_main->show();
-        m_main->activateWindow();
-        SetMainMdiArea(m_area);
+        m_main = test::ShowTestMainWindow(QSize(1000, 700));
+        m_area = test::TestMdiArea(m_main);
         CurrentUserRights().groupName = QStringLiteral("ADMIN");
         settle();
     }
     void TearDown() override
     {
         SetModuleOpenAuditor(nullptr);
-        for (QMdiSubWindow *s : m_area->subWindowList())
-            if (auto *f = qobject_cast<TfwModuleForm *>(s->widget()))
-                f->Free();
-        settle();
-        SetMainMdiArea(nullptr);
-        delete m_main;
+        test::CloseTestMainWindow(m_main);
         CurrentUserRights() = TfwUserRights();
         while (QGuiApplication::overrideCursor())
             QGuiApplication::restoreOverrideCursor();

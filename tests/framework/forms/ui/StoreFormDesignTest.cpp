@@ -60,12 +60,8 @@ protected:
                            " ('TkvOtra', 'Por cliente', 2, '', 'otra')"));
         test::PointSessionAt(*s_db);
         SetFormsStoreSession(s_session);
-        m_main = new QMainWindow;
-        m_area = new QMdiArea(m_main);
-        m_main->setCentralWidget(m_area);
-        m_main->resize(900, 600);
-        m_main->show();
-        SetMainMdiArea(m_area);
+        m_main = test::ShowTestMainWindow(QSize(900, 600));
+        m_area = test::TestMdiArea(m_main);
         CurrentUserRights().groupName = QStringLiteral("ADMIN");
         CurrentUserRights().mayDesign = true;
         form = static_cast<TkvFxVistas *>(OpenModule(QStringLiteral("TkvFxVistas")));
@@ -76,8 +72,7 @@ protected:
         if (form)
             form->Free();
         settle();
-        SetMainMdiArea(nullptr);
-        delete m_main;
+        test::CloseTestMainWindow(m_main);
         SetFormsStoreSession(nullptr);
         CurrentUserRights() = TfwUserRights();
     }

@@ -54,24 +54,15 @@ protected:
     {
         s_db->exec(QStringLiteral("DELETE FROM _ModulesUser"));
         SetFormsStoreSession(s_session);
-        m_main = new QMainWindow;
-        m_area = new QMdiArea(m_main);
-        m_main->setCentralWidget(m_area);
-        m_main->resize(1000, 700);
-        m_main->show();
-        SetMainMdiArea(m_area);
+        m_main = test::ShowTestMainWindow(QSize(1000, 700));
+        m_area = test::TestMdiArea(m_main);
         CurrentUserRights().groupName = QStringLiteral("ADMIN");
         CurrentUserId = 5;
         settle();
     }
     void TearDown() override
     {
-        for (QMdiSubWindow *s : m_area->subWindowList())
-            if (auto *f = qobject_cast<TfwModuleForm *>(s->widget()))
-                f->Free();
-        settle();
-        SetMainMdiArea(nullptr);
-        delete m_main;
+        test::CloseTestMainWindow(m_main);
         SetFormsStoreSession(nullptr);
         CurrentUserRights() = TfwUserRights();
         CurrentUserId = 0;

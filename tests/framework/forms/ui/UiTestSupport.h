@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "framework/forms/ui/fwModuleForm.h"
 
 namespace talvo::test {
 
@@ -11,6 +16,35 @@ inline void settle()
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// A shown main window whose MDI area module windows open in.
+inline QMainWindow *ShowTestMainWindow(QSize size)
+{
+    auto *main = new QMainWindow;
+    auto *area = new QMdiArea(main);
+    main->setCentralWidget(area);
+    main->resize(size);
+    main->show();
+    main->activateWindow();
+    SetMainMdiArea(area);
+    return main;
+}
+
+inline QMdiArea *TestMdiArea(QMainWindow *main)
+{
+    return static_cast<QMdiArea *>(main->centralWidget());
+}
+
+// Frees the module windows still open in it, then the window itself.
+inline void CloseTestMainWindow(QMainWindow *main)
+{
+    for (QMdiSubWindow *s : TestMdiArea(main)->subWindowList())
+        if (auto *f = qobject_cast<TfwModuleForm *>(s->widget()))
+            f->Free();
+    settle();
+    SetMainMdiArea(nullptr);
+    delete main;
 }
 
 } // namespace talvo::test
