@@ -723,13 +723,28 @@ void DataSet::Post()
             at = std::find(rows.begin(), rows.end(), m_order[m_pos + 1]);
         rows.insert(at, row);
     }
+    leaveEditState();
+    repositionCurrentRow();
+    dataEvent(DataEvent::DataSetChange);
+    fireEvent(DataSetEvent::AfterPost);
+}
+
+void DataSet::leaveEditState()
+{
     m_editRow.reset();
     m_buffer.clear();
     m_oldValues.clear();
     setState(DataSetState::Browse);
-    repositionCurrentRow();
-    dataEvent(DataEvent::DataSetChange);
-    fireEvent(DataSetEvent::AfterPost);
+}
+
+// Takes the current row out of the visible order; the next one (or the new
+// last) becomes current.
+void DataSet::dropCurrentFromOrder()
+{
+    m_order.erase(m_order.begin() + m_pos);
+    m_pos = std::min(m_pos, int(m_order.size()) - 1);
+    m_eof = m_order.empty();
+    m_bof = m_order.empty();
 }
 
 void DataSet::Cancel()
@@ -740,15 +755,9 @@ void DataSet::Cancel()
     dataEvent(DataEvent::CheckBrowseMode);
     fireEvent(DataSetEvent::BeforeCancel);
     if (m_state == DataSetState::Insert) {
-        m_order.erase(m_order.begin() + m_pos);
-        m_pos = std::min(m_pos, int(m_order.size()) - 1);
-        m_eof = m_order.empty();
-        m_bof = m_order.empty();
+        dropCurrentFromOrder();
     }
-    m_editRow.reset();
-    m_buffer.clear();
-    m_oldValues.clear();
-    setState(DataSetState::Browse);
+    leaveEditState();
     dataEvent(DataEvent::DataSetChange);
     fireEvent(DataSetEvent::AfterCancel);
 }
@@ -773,14 +782,8 @@ void DataSet::Delete()
     row->deleted = true;
     auto &rows = m_store->rows;
     rows.erase(std::remove(rows.begin(), rows.end(), row), rows.end());
-    m_order.erase(m_order.begin() + m_pos);
-    m_pos = std::min(m_pos, int(m_order.size()) - 1);
-    m_eof = m_order.empty();
-    m_bof = m_order.empty();
-    m_editRow.reset();
-    m_buffer.clear();
-    m_oldValues.clear();
-    setState(DataSetState::Browse);
+    dropCurrentFromOrder();
+    leaveEditState();
     dataEvent(DataEvent::DataSetChange);
     fireEvent(DataSetEvent::AfterDelete);
     fireEvent(DataSetEvent::AfterScroll);

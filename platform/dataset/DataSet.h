@@ -280,6 +280,8 @@ private:
     RowPtr currentRow() const;
     bool rowPasses(Row &row);
     void setState(DataSetState state);
+    void leaveEditState();
+    void dropCurrentFromOrder();
     void doOpen(bool fieldInfoOnly);
     void moveTo(int pos, bool scrollEvents);
     void beginInsertAppend(bool append);
