@@ -235,7 +235,10 @@ public:
     KeyPressEvent OnKeyPress;
 
 protected:
-    bool event(QEvent *event) override;
+    // For sheets that bind some nodes themselves (BindFields overrides).
+    static void SetNodeField(TfwDataSheetNode *node, dataset::Field *field);
+
+    bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -247,12 +250,12 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
-    bool viewportEvent(QEvent *event) override;
 
 private:
     friend class TfwDataSheetNode;
     friend class TfwDataSheetDataLink;
     friend class TfwDataSheetEditor;
+    friend class TfwDataSheetLineEdit;
 
     // Tree bookkeeping
     void attachNode(TfwDataSheetNode *parent, TfwDataSheetNode *node);
@@ -266,8 +269,7 @@ private:
     void nodeValueChanged(TfwDataSheetNode *node);
     void nodeTextSet(TfwDataSheetNode *node);
     void nodeDestroyed(TfwDataSheetNode *node);
-    TfwDataSheetNode *addNode(
-        TfwDataSheetNode *parent, const QString &caption, TfwNodeType type, const QString &name, bool topLevelCall);
+    TfwDataSheetNode *addNode(TfwDataSheetNode *parent, const QString &caption, TfwNodeType type, const QString &name);
 
     // Editing cycle
     QString editorTextForRow(int row);
@@ -282,6 +284,7 @@ private:
     void toggle(TfwDataSheetNode *node);
     bool handleSheetKey(QKeyEvent *event);
     void runGuarded(const std::function<void()> &action);
+    void focusChanged(QFocusEvent *event);
 
     // Geometry and painting
     void updateScrollBar();
