@@ -10,6 +10,8 @@
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/data/fwBookmarkList.h"
+#include "framework/forms/ui/fwDataAware.h"
 #include "framework/forms/ui/fwModules.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSource.h"
@@ -180,6 +182,12 @@ QString TfwModuleDBForm::questionCaption() const
 
 DataSet *TfwModuleDBForm::GetActiveDataSet() const
 {
+    if (IfwDataAwareControl *control = FocusedDataAwareControl()) {
+        if (auto *grid = dynamic_cast<IfwDataGridControl *>(control))
+            grid->CloseEditor();
+        if (DataSet *ds = ControlDataSet(control))
+            return ds;
+    }
     return m_mainDataSet;
 }
 
@@ -269,6 +277,8 @@ void TfwModuleDBForm::AppendRecord()
     DataSet *ds = GetActiveDataSet();
     if (m_editMode != 0 || !ds || !ds->CanModify())
         return;
+    if (auto *grid = dynamic_cast<IfwDataGridControl *>(FocusedDataAwareControl()); grid && grid->GridReadOnly())
+        return;
     ds->Last();
     ds->Append();
 }
@@ -302,6 +312,15 @@ void TfwModuleDBForm::DeleteRecord()
     }
     if (m_deleting)
         return;
+    if (auto *grid = dynamic_cast<IfwDataGridControl *>(FocusedDataAwareControl())) {
+        if (grid->GridReadOnly())
+            return;
+        TfwBookmarkList *selected = grid->SelectedRows();
+        if (selected && selected->Count() > 0) {
+            deleteSelectedRows(ds, selected);
+            return;
+        }
+    }
     QString text = QStringLiteral("¿Borrar?");
     GetDeleteConfirmation(ds, text);
     if (text.isEmpty())
@@ -310,6 +329,30 @@ void TfwModuleDBForm::DeleteRecord()
         return;
     TfwHourglass hourglass;
     ds->Delete();
+}
+
+void TfwModuleDBForm::deleteSelectedRows(DataSet *ds, TfwBookmarkList *selected)
+{
+    const QString question = QStringLiteral("ATENCIÓN: ¿Confirma que desea borrar las ")
+        + QString::number(selected->Count()) + QStringLiteral(" Filas Seleccionadas?");
+    if (!ConfirmYesWarning(question))
+        return;
+    struct Flag {
+        bool &f;
+        ~Flag() { f = false; }
+    } flag {m_deleting};
+    m_deleting = true;
+    TfwHourglass hourglass;
+    // The list follows the data set; take the rows first, as the deletes
+    // change it under the loop.
+    QStringList rows;
+    for (int i = 0; i < selected->Count(); ++i)
+        rows << selected->Items(i);
+    for (const QString &row : std::as_const(rows)) {
+        ds->GotoBookmark(dataset::Bookmark::fromText(row));
+        ds->Delete();
+    }
+    selected->Clear();
 }
 
 void TfwModuleDBForm::RefreshData()

@@ -16,6 +16,7 @@ class DataSource;
 class Field;
 } // namespace dataset
 
+class TfwBookmarkList;
 class TfwDataSetCollection;
 
 // The module window that edits database rows: one main data set drives the
@@ -126,6 +127,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void deleteSelectedRows(dataset::DataSet *ds, TfwBookmarkList *selected);
     void rebuildCaptionFields();
     void loadDataOnce();
     void mainDataChange(dataset::Field *field);

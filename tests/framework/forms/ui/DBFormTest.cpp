@@ -17,8 +17,11 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/core/fwUserStore.h"
+#include "framework/forms/data/fwBookmarkList.h"
+#include "framework/forms/ui/fwDataAware.h"
 #include "framework/forms/ui/fwModuleDBForm.h"
 #include "framework/forms/ui/fwModules.h"
+#include "platform/dataset/DataSource.h"
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/MemTable.h"
 #include "platform/sql/SqlSession.h"
@@ -72,6 +75,49 @@ public:
     int reloads = 0;
     int loads = 0;
 };
+
+// Stands in for the window's line grid: its own data set, a multi-selection
+// and an editor that the form must close before it acts.
+class FakeGrid : public QLineEdit, public IfwDataGridControl {
+public:
+    FakeGrid(dataset::DataSet *ds, QWidget *parent)
+        : QLineEdit(parent)
+        , source(new dataset::DataSource(this))
+        , selection(ds)
+    {
+        source->setDataSet(ds);
+    }
+    dataset::DataSource *ControlDataSource() const override { return source; }
+    void CloseEditor() override { ++editorClosed; }
+    bool GridReadOnly() const override { return readOnly; }
+    TfwBookmarkList *SelectedRows() const override { return const_cast<TfwBookmarkList *>(&selection); }
+
+    dataset::DataSource *source;
+    TfwBookmarkList selection;
+    bool readOnly = false;
+    int editorClosed = 0;
+};
+
+dataset::MemTable *makeLines(QObject *owner, int count)
+{
+    auto *t = new dataset::MemTable(owner);
+    t->addFieldDef(QStringLiteral("Linea"), dataset::FieldType::Integer);
+    t->CreateTable();
+    for (int i = 1; i <= count; ++i) {
+        t->Append();
+        t->FieldByName(QStringLiteral("Linea"))->setValue(i);
+        t->Post();
+    }
+    return t;
+}
+
+QList<int> lineNumbers(dataset::DataSet *t)
+{
+    QList<int> out;
+    for (t->First(); !t->Eof(); t->Next())
+        out << t->FieldByName(QStringLiteral("Linea"))->AsInteger();
+    return out;
+}
 
 class DBFormTest : public ::testing::Test {
 protected:
@@ -227,6 +273,77 @@ TEST_F(DBFormTest, DeleteNeedsTheRightAndAsksWithNoAsDefault)
     form->emptyConfirmation = false;
     form->DeleteRecord();
     EXPECT_EQ(boxes.messages.size(), 3);
+}
+
+TEST_F(DBFormTest, FocusedDataControlDecidesTheActiveDataSet)
+{
+    dataset::MemTable *lines = makeLines(form, 3);
+    auto *grid = new FakeGrid(lines, form->ClientArea());
+    grid->show();
+    form->edit->setFocus();
+    settle();
+    EXPECT_EQ(form->GetActiveDataSet(), form->table); // a plain control: the main data set
+
+    grid->setFocus();
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(form->GetActiveDataSet(), lines);
+    EXPECT_GE(grid->editorClosed, 1);
+
+    form->ModifyRecord();
+    EXPECT_EQ(lines->State(), DataSetState::Edit);
+    EXPECT_EQ(form->table->State(), DataSetState::Browse);
+    lines->Cancel();
+
+    grid->readOnly = true; // a read-only grid appends nothing
+    form->NewRecord();
+    EXPECT_EQ(lines->RecordCount(), 3);
+    EXPECT_EQ(lines->State(), DataSetState::Browse);
+    grid->readOnly = false;
+    form->NewRecord();
+    EXPECT_EQ(lines->State(), DataSetState::Insert);
+    lines->Cancel();
+
+    grid->source->setDataSet(nullptr); // no data set behind the control
+    EXPECT_EQ(form->GetActiveDataSet(), form->table);
+}
+
+TEST_F(DBFormTest, SelectedGridRowsAreDeletedAfterOneQuestion)
+{
+    dataset::MemTable *lines = makeLines(form, 5);
+    auto *grid = new FakeGrid(lines, form->ClientArea());
+    grid->show();
+    grid->setFocus();
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    CurrentUserRights().mayDelete = true;
+    for (int n : {2, 4, 5}) {
+        lines->setRecNo(n);
+        grid->selection.setCurrentRowSelected(true);
+    }
+
+    boxes.answer(TfwScriptedMessages::result(mrNo));
+    form->DeleteRecord();
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_EQ(
+        boxes.messages[0].text, QStringLiteral("ATENCIÓN: ¿Confirma que desea borrar las 3 Filas Seleccionadas?"));
+    EXPECT_EQ(boxes.messages[0].type, mtWarning);
+    EXPECT_EQ(lines->RecordCount(), 5); // No deletes nothing and never falls back to the single row
+
+    boxes.answer(TfwScriptedMessages::enter()); // Yes is the default
+    form->DeleteRecord();
+    ASSERT_EQ(boxes.messages.size(), 2);
+    EXPECT_EQ(lineNumbers(lines), QList<int>({1, 3}));
+    EXPECT_EQ(grid->selection.Count(), 0);
+    EXPECT_FALSE(form->Deleting());
+    EXPECT_EQ(form->table->RecordCount(), 3); // the main data set is untouched
+
+    grid->readOnly = true;
+    lines->First();
+    grid->selection.setCurrentRowSelected(true);
+    form->DeleteRecord();
+    EXPECT_EQ(boxes.messages.size(), 2);
+    EXPECT_EQ(lines->RecordCount(), 2);
 }
 
 TEST_F(DBFormTest, RefreshWaitsForPendingEditsUnlessReadOnly)
