@@ -100,6 +100,8 @@ void TfwDataSheetDataLink::RecordChanged(dataset::Field *field)
 
 void TfwDataSheetDataLink::LayoutChanged()
 {
+    // Also reached when the source switches to another open data set.
+    m_sheet->BindFields();
     m_sheet->viewport()->update();
 }
 

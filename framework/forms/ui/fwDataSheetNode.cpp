@@ -367,8 +367,11 @@ void TfwDataSheetNode::SetValue(const QVariant &value)
     QVariant v = convertTo(value, m_type);
     dataset::Field *f = Field();
     const QVariant stored = f ? f->Value() : m_value;
-    if (stored.isValid() && v.isValid() && sameValue(convertTo(stored, m_type), v, m_type))
+    if (stored.isValid() && v.isValid() && sameValue(convertTo(stored, m_type), v, m_type)) {
+        if (!f)
+            m_value = v; // the initial 0 takes the node's type, without hooks
         return;
+    }
     if (OnValidate) {
         OnValidate(this, v);
         v = convertTo(v, m_type);
@@ -485,7 +488,7 @@ QString TfwDataSheetNode::GetDisplayText() const
             break;
         }
         case ntList:
-            text = itemAt(m_items, GetValue().toInt());
+            text = m_value.metaType().id() == QMetaType::Int ? itemAt(m_items, m_value.toInt()) : QString();
             break;
         case ntInteger: {
             const int i = AsInteger();
@@ -545,7 +548,7 @@ QString TfwDataSheetNode::GetEditText() const
     } else {
         switch (m_type) {
         case ntList:
-            text = itemAt(m_items, GetValue().toInt());
+            text = m_value.metaType().id() == QMetaType::Int ? itemAt(m_items, m_value.toInt()) : QString();
             break;
         case ntBoolean:
             text = m_value.toBool() ? QStringLiteral("Si") : QStringLiteral("No");

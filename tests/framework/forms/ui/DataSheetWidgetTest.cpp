@@ -1,0 +1,410 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "framework/forms/core/fwErrors.h"
+#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwDataSheet.h"
+#include "tests/framework/forms/ui/DataSheetTestSupport.h"
+#include "tests/framework/forms/ui/UiTestSupport.h"
+
+using namespace talvo;
+using talvo::test::pressKey;
+using talvo::test::SheetEditor;
+using talvo::test::typeOver;
+
+namespace {
+
+// The window around the sheet: records the keys that reach it.
+class KeyRecordingHost : public QWidget {
+public:
+    QList<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override { keys << event->key(); }
+};
+
+void mouse(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+{
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent e(
+        type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+void click(QWidget *w, QPoint at)
+{
+    mouse(w, QEvent::MouseButtonPress, at);
+    mouse(w, QEvent::MouseButtonRelease, at);
+}
+
+// General (group): Nombre, Importe, Detalle (group): Nota; then Activo and Vista.
+class DataSheetWidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetErrorLogPath(m_logDir.filePath(QStringLiteral("TALVOsql.LOG")));
+        auto *layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        sheet = new TfwDataSheet(&host);
+        layout->addWidget(sheet);
+        sheet->SetSheetOptions(
+            sheet->SheetOptions() | soSeparator | soCurrentBold | soTreeLines | soButtons | soIndentTop);
+        sheet->Clear();
+        sheet->BeginUpdate();
+        general = sheet->AddNode(QStringLiteral("General"), QStringLiteral("General"), ntGroup);
+        nombre = sheet->AddChildNode(general, QStringLiteral("Nombre"), ntString, QStringLiteral("Nombre"));
+        importe = sheet->AddChildNode(general, QStringLiteral("Importe"), ntFloat, QStringLiteral("Importe"));
+        detalle = sheet->AddChildNode(general, QStringLiteral("Detalle"), ntGroup, QStringLiteral("Detalle"));
+        nota = sheet->AddChildNode(detalle, QStringLiteral("Nota"), ntString, QStringLiteral("Nota"));
+        activo = sheet->AddNode(QStringLiteral("Activo"), QStringLiteral("Activo"), ntBoolean);
+        vista = sheet->AddNode(QStringLiteral("Vista"), QStringLiteral("Vista"), ntButtonText);
+        nombre->SetValue(QStringLiteral("Ana"));
+        sheet->EndUpdate();
+        sheet->FullExpand();
+        host.resize(400, 300);
+        host.show();
+        host.activateWindow();
+        talvo::test::settle();
+    }
+    void TearDown() override { SetErrorLogPath(QString()); }
+
+    QStringList rows() const
+    {
+        QStringList out;
+        for (int r = 0; r < sheet->RowCount(); ++r)
+            out << sheet->RowNode(r)->GetCaption();
+        return out;
+    }
+
+    QPoint captionPoint(TfwDataSheetNode *node) const
+    {
+        for (int r = 0; r < sheet->RowCount(); ++r)
+            if (sheet->RowNode(r) == node)
+                return QPoint(sheet->CaptionWidth() - 20, r * sheet->RowHeight() + sheet->RowHeight() / 2);
+        return QPoint();
+    }
+
+    QPoint valuePoint(TfwDataSheetNode *node) const { return captionPoint(node) + QPoint(60, 0); }
+
+    QTemporaryDir m_logDir;
+    TfwScriptedMessages messages;
+    KeyRecordingHost host;
+    TfwDataSheet *sheet = nullptr;
+    TfwDataSheetNode *general = nullptr, *nombre = nullptr, *importe = nullptr, *detalle = nullptr, *nota = nullptr,
+                     *activo = nullptr, *vista = nullptr;
+};
+
+} // namespace
+
+TEST_F(DataSheetWidgetTest, EscRestoresAPendingEditAndOtherwiseReachesTheWindow)
+{
+    int hooks = 0;
+    nombre->OnValidate = [&](TfwDataSheetNode *, QVariant &) { ++hooks; };
+    nombre->OnChange = [&](TfwDataSheetNode *) { ++hooks; };
+    sheet->SelectNode(nombre);
+    QLineEdit *line = SheetEditor(*sheet);
+    line->setFocus();
+    typeOver(*sheet, QStringLiteral("Eva"));
+    EXPECT_TRUE(sheet->EditPending());
+    pressKey(line, Qt::Key_Escape);
+    EXPECT_EQ(line->text(), QStringLiteral("Ana"));
+    EXPECT_FALSE(sheet->EditPending());
+    EXPECT_TRUE(host.keys.isEmpty());
+    pressKey(line, Qt::Key_Escape);
+    EXPECT_EQ(host.keys, QList<int> {Qt::Key_Escape});
+    EXPECT_EQ(hooks, 0);
+    EXPECT_EQ(nombre->GetValue(), QVariant(QStringLiteral("Ana")));
+}
+
+TEST_F(DataSheetWidgetTest, MovingToAnotherRowAppliesTheTypedText)
+{
+    sheet->SelectNode(nombre);
+    QLineEdit *line = SheetEditor(*sheet);
+    typeOver(*sheet, QStringLiteral("Eva"));
+    pressKey(line, Qt::Key_Down);
+    EXPECT_EQ(nombre->GetValue(), QVariant(QStringLiteral("Eva")));
+    EXPECT_EQ(sheet->CurrentNode(), importe);
+    EXPECT_EQ(line->text(), QStringLiteral("0"));
+
+    typeOver(*sheet, QStringLiteral("2,5"));
+    pressKey(line, Qt::Key_Return); // Enter applies too
+    EXPECT_EQ(importe->GetValue(), QVariant(2.5));
+    EXPECT_EQ(sheet->CurrentNode(), importe);
+    pressKey(line, Qt::Key_Up);
+    EXPECT_EQ(sheet->CurrentNode(), nombre);
+}
+
+TEST_F(DataSheetWidgetTest, EnterTogglesAGroupAndReachesTheWindowsKeyHook)
+{
+    QList<QChar> pressed;
+    sheet->OnKeyPress = [&](TfwCustomDataSheet *, QChar &key) { pressed << key; };
+    sheet->SelectNode(general);
+    pressKey(sheet, Qt::Key_Return);
+    EXPECT_FALSE(general->Expanded());
+    EXPECT_EQ(rows(), (QStringList {"General", "Activo", "Vista"}));
+    pressKey(sheet, Qt::Key_Enter);
+    EXPECT_TRUE(general->Expanded());
+    EXPECT_EQ(pressed, (QList<QChar> {u'\r', u'\r'}));
+}
+
+TEST_F(DataSheetWidgetTest, PlusMinusAndStarFoldTheCurrentNode)
+{
+    sheet->SelectNode(general);
+    struct Step {
+        const char *key;
+        QStringList rows;
+    };
+    const Step steps[] = {
+        {"-", {"General", "Activo", "Vista"}},
+        {"+", {"General", "Nombre", "Importe", "Detalle", "Activo", "Vista"}}, // Detalle stays folded
+        {"*", {"General", "Activo", "Vista"}},
+        {"*", {"General", "Nombre", "Importe", "Detalle", "Nota", "Activo", "Vista"}},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.key);
+        const QString text = QString::fromLatin1(s.key);
+        const int key = text == u'-' ? Qt::Key_Minus : text == u'+' ? Qt::Key_Plus : Qt::Key_Asterisk;
+        EXPECT_TRUE(pressKey(sheet, key, Qt::NoModifier, text));
+        EXPECT_EQ(rows(), s.rows);
+    }
+    EXPECT_EQ(SheetEditor(*sheet)->text(), QString()); // the characters were not typed
+}
+
+TEST_F(DataSheetWidgetTest, LeftAndRightFoldUnfoldAndStepIntoTheEditor)
+{
+    sheet->SelectNode(general);
+    sheet->setFocus();
+    pressKey(sheet, Qt::Key_Left);
+    EXPECT_FALSE(general->Expanded());
+    pressKey(sheet, Qt::Key_Right);
+    EXPECT_TRUE(general->Expanded());
+    EXPECT_EQ(sheet->CurrentNode(), general);
+    pressKey(sheet, Qt::Key_Right);
+    EXPECT_EQ(sheet->CurrentNode(), nombre);
+    sheet->setFocus();
+    pressKey(sheet, Qt::Key_Right); // a leaf: editing starts
+    EXPECT_TRUE(SheetEditor(*sheet)->hasFocus());
+
+    // In the editor Left only leaves the text at its start.
+    QLineEdit *line = SheetEditor(*sheet);
+    line->setCursorPosition(2);
+    pressKey(line, Qt::Key_Left);
+    EXPECT_EQ(line->cursorPosition(), 1);
+    EXPECT_EQ(sheet->CurrentNode(), nombre);
+}
+
+TEST_F(DataSheetWidgetTest, CtrlDownJumpsToTheNextSibling)
+{
+    sheet->SelectNode(nombre);
+    pressKey(sheet, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(sheet->CurrentNode(), importe);
+    pressKey(sheet, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(sheet->CurrentNode(), detalle);
+    pressKey(sheet, Qt::Key_Down, Qt::ControlModifier); // the last child stays
+    EXPECT_EQ(sheet->CurrentNode(), detalle);
+    sheet->SelectNode(general);
+    pressKey(sheet, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(sheet->CurrentNode(), activo);
+}
+
+TEST_F(DataSheetWidgetTest, ClicksSelectRowsAndFoldNodes)
+{
+    QWidget *vp = sheet->viewport();
+    click(vp, captionPoint(activo));
+    EXPECT_EQ(sheet->CurrentNode(), activo);
+
+    // The plus/minus button of a top-level node lies just right of the left edge.
+    const QPoint button(3 + 4, captionPoint(general).y());
+    click(vp, button);
+    EXPECT_FALSE(general->Expanded());
+    EXPECT_EQ(sheet->CurrentNode(), activo);
+    click(vp, button);
+    EXPECT_TRUE(general->Expanded());
+
+    // A double click on a caption folds it; a click in the current value selects the whole text.
+    mouse(vp, QEvent::MouseButtonDblClick, captionPoint(detalle));
+    EXPECT_TRUE(detalle->Expanded());
+    mouse(vp, QEvent::MouseButtonDblClick, captionPoint(detalle));
+    EXPECT_FALSE(detalle->Expanded());
+
+    click(vp, captionPoint(nombre));
+    EXPECT_EQ(sheet->CurrentNode(), nombre);
+    SheetEditor(*sheet)->deselect();
+    click(vp, valuePoint(nombre));
+    EXPECT_EQ(SheetEditor(*sheet)->selectedText(), QStringLiteral("Ana"));
+}
+
+TEST_F(DataSheetWidgetTest, CaptionColumnKeepsThirtyPixelsOnEachSide)
+{
+    const int client = sheet->viewport()->width();
+    struct Case {
+        int width;
+        int expected;
+    };
+    const Case cases[] = {{29, 198}, {30, 30}, {client - 30, client - 30}, {client - 29, client - 30}, {150, 150}};
+    for (const Case &c : cases) {
+        sheet->SetCaptionWidth(c.width);
+        EXPECT_EQ(sheet->CaptionWidth(), c.expected) << c.width;
+    }
+
+    // Dragging the column's edge: too narrow is refused, a fair width taken.
+    QWidget *vp = sheet->viewport();
+    const QPoint edge(sheet->CaptionWidth() - 2, 5);
+    mouse(vp, QEvent::MouseMove, edge);
+    EXPECT_EQ(vp->cursor().shape(), Qt::SplitHCursor);
+    mouse(vp, QEvent::MouseButtonPress, edge);
+    mouse(vp, QEvent::MouseMove, QPoint(10, 5));
+    EXPECT_EQ(sheet->CaptionWidth(), 150);
+    mouse(vp, QEvent::MouseMove, QPoint(120, 5));
+    mouse(vp, QEvent::MouseButtonRelease, QPoint(120, 5));
+    EXPECT_EQ(sheet->CaptionWidth(), 120);
+    mouse(vp, QEvent::MouseMove, QPoint(200, 5)); // the drag is over
+    EXPECT_EQ(sheet->CaptionWidth(), 120);
+    EXPECT_EQ(vp->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(DataSheetWidgetTest, ButtonsOfTheEditorRunTheNodesEventAndPickItems)
+{
+    int clicks = 0;
+    vista->OnButtonClick = [&](TfwDataSheetNode *n) {
+        ++clicks;
+        n->SetValue(QStringLiteral("Elegida"));
+    };
+    sheet->SelectNode(vista);
+    QLineEdit *line = SheetEditor(*sheet);
+    EXPECT_TRUE(line->isReadOnly()); // its value comes from the button only
+    EXPECT_EQ(line->text(), QStringLiteral("Haga clic en botón »"));
+    auto *ellipsis = sheet->findChild<QToolButton *>(QStringLiteral("ellipsisButton"));
+    ASSERT_NE(ellipsis, nullptr);
+    EXPECT_TRUE(ellipsis->isVisible());
+    ellipsis->click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(line->text(), QStringLiteral("Elegida"));
+    pressKey(line, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(clicks, 2);
+
+    // The list button drops the items; choosing one sets the node.
+    sheet->SelectNode(activo);
+    EXPECT_FALSE(ellipsis->isVisible());
+    auto *listButton = sheet->findChild<QToolButton *>(QStringLiteral("listButton"));
+    ASSERT_NE(listButton, nullptr);
+    EXPECT_TRUE(listButton->isVisible());
+    listButton->click();
+    auto *list = sheet->findChild<QListWidget *>(QStringLiteral("itemList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentRow(), 0); // "No" is the value shown
+    list->setCurrentRow(1);
+    pressKey(line, Qt::Key_Return);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(activo->GetValue(), QVariant(true));
+    EXPECT_EQ(line->text(), QStringLiteral("Si"));
+}
+
+TEST_F(DataSheetWidgetTest, APickedItemCompletesAFilterEndingInAnOperator)
+{
+    nota->Items() = QStringList {QStringLiteral("Madrid"), QStringLiteral("Lugo")};
+    sheet->SelectNode(nota);
+    QLineEdit *line = SheetEditor(*sheet);
+    struct Case {
+        QString before;
+        int item;
+        QString after;
+    };
+    const Case cases[] = {
+        {"Madrid|", 1, "Madrid|Lugo"},
+        {">=", 0, ">=Madrid"},
+        {"Otra", 1, "Lugo"},
+    };
+    for (const Case &c : cases) {
+        typeOver(*sheet, c.before); // typed, still pending: the pick applies it first
+        pressKey(line, Qt::Key_Down, Qt::AltModifier);
+        auto *list = sheet->findChild<QListWidget *>(QStringLiteral("itemList"));
+        ASSERT_TRUE(list && list->isVisible());
+        list->setCurrentRow(c.item);
+        pressKey(line, Qt::Key_Return);
+        EXPECT_EQ(nota->GetValue(), QVariant(c.after)) << c.before.toStdString();
+        EXPECT_EQ(line->selectedText(), c.after);
+    }
+}
+
+TEST_F(DataSheetWidgetTest, ARefusedTextKeepsTheFocusInTheSheetWhenLeaving)
+{
+    QLineEdit outside(&host);
+    host.layout()->addWidget(&outside);
+    importe->OnValidate = [](TfwDataSheetNode *, QVariant &v) {
+        if (v.toDouble() < 0)
+            throw ENodeError(QStringLiteral("El importe no puede ser negativo"));
+    };
+    sheet->SelectNode(importe);
+    QLineEdit *line = SheetEditor(*sheet);
+    line->setFocus();
+    talvo::test::settle();
+    ASSERT_TRUE(line->hasFocus());
+    typeOver(*sheet, QStringLiteral("-1"));
+    outside.setFocus();
+    talvo::test::settle();
+    EXPECT_EQ(messages.texts(), QStringList {QStringLiteral("El importe no puede ser negativo")});
+    EXPECT_TRUE(sheet->SheetFocused());
+    EXPECT_EQ(line->text(), QStringLiteral("-1"));
+    EXPECT_FALSE(sheet->EditPending());
+    EXPECT_EQ(importe->GetValue(), QVariant(0));
+}
+
+TEST_F(DataSheetWidgetTest, RendersCaptionsTreeAndValues)
+{
+    sheet->SetFixedColor(QColor(0xE9, 0xE9, 0xE9));
+    activo->Enabled = false;
+    sheet->SelectNode(nota);
+    SheetEditor(*sheet)->setFocus();
+    talvo::test::settle();
+    const QImage image = sheet->viewport()->grab().toImage();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("datasheet.png"));
+    ASSERT_TRUE(image.save(path));
+    ASSERT_TRUE(QImage(path).size() == image.size());
+
+    const int rh = sheet->RowHeight();
+    // Below the last row the caption column keeps its colour to the bottom.
+    EXPECT_EQ(image.pixelColor(5, image.height() - 2), QColor(0xE9, 0xE9, 0xE9));
+    // The focused current caption is navy; the other captions are not.
+    auto hasNavy = [&](const QImage &img, int row) {
+        for (int y = row * rh; y < (row + 1) * rh; ++y)
+            for (int x = 0; x < sheet->CaptionWidth() - 2; ++x) {
+                const QColor c = img.pixelColor(x, y);
+                if (c.blue() > 90 && c.red() < 60 && c.green() < 60)
+                    return true;
+            }
+        return false;
+    };
+    const int notaRow = 4;
+    ASSERT_EQ(sheet->RowNode(notaRow), nota);
+    EXPECT_TRUE(hasNavy(image, notaRow));
+    EXPECT_FALSE(hasNavy(image, 1));
+    // Dotted tree lines: the vertical line of a level-3 node sits half a row
+    // left of its text, every other pixel.
+    const int lineX = 3 * rh - rh / 2;
+    int dots = 0;
+    for (int y = notaRow * rh; y < notaRow * rh + rh / 2; ++y)
+        if (image.pixelColor(lineX, y) != QColor(0xE9, 0xE9, 0xE9))
+            ++dots;
+    EXPECT_GT(dots, 1);
+    EXPECT_LT(dots, rh / 2);
+
+    // With the focus elsewhere the current caption is drawn as the others.
+    QLineEdit outside(&host);
+    host.layout()->addWidget(&outside);
+    outside.setFocus();
+    talvo::test::settle();
+    EXPECT_FALSE(sheet->SheetFocused());
+    EXPECT_FALSE(hasNavy(sheet->viewport()->grab().toImage(), notaRow));
+}
