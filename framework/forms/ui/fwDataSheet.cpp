@@ -145,6 +145,9 @@ TfwCustomDataSheet::TfwCustomDataSheet(QWidget *parent)
 
 TfwCustomDataSheet::~TfwCustomDataSheet()
 {
+    // The editor goes first: its focus-out must not reach a half-destroyed sheet.
+    delete m_editor;
+    m_editor = nullptr;
     // The link may call back while it leaves its source.
     m_dataLink->setDataSource(nullptr);
     m_current = nullptr;
@@ -245,6 +248,9 @@ void TfwCustomDataSheet::structureChanged()
         return;
     updateScrollBar();
     viewport()->update();
+    // The first row of a sheet built outside a batch becomes current.
+    if (!m_current && RowCount() > 0)
+        runGuarded([this] { setCurrent(m_rows.front()); });
 }
 
 void TfwCustomDataSheet::ensureIndexes() const
@@ -519,8 +525,11 @@ void TfwCustomDataSheet::SelectNode(TfwDataSheetNode *node)
 void TfwCustomDataSheet::setCurrent(TfwDataSheetNode *node)
 {
     TfwDataSheetNode *old = m_current;
-    if (node == old)
+    if (node == old) {
+        if (node && m_editor && m_editor->isHidden() && !IsUpdating())
+            RefreshEditor();
         return;
+    }
     // Selecting another row applies what was typed in this one.
     CommitEdit();
     m_current = node;
@@ -719,7 +728,9 @@ void TfwCustomDataSheet::SetDataSource(dataset::DataSource *source)
 
 void TfwCustomDataSheet::SetCaptionWidth(int width)
 {
-    if (width == m_captionWidth || width < MinColumnWidth || width > viewport()->width() - MinColumnWidth)
+    // Before the first show the sheet has not its real width yet (layouts run
+    // late): only the lower limit applies then.
+    if (width == m_captionWidth || width < MinColumnWidth || (m_shown && width > viewport()->width() - MinColumnWidth))
         return;
     m_captionWidth = width;
     updateColumns();
@@ -845,6 +856,12 @@ bool TfwCustomDataSheet::focusNextPrevChild(bool next)
     return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
+void TfwCustomDataSheet::showEvent(QShowEvent *e)
+{
+    QAbstractScrollArea::showEvent(e);
+    m_shown = true;
+}
+
 void TfwCustomDataSheet::resizeEvent(QResizeEvent *e)
 {
     QAbstractScrollArea::resizeEvent(e);
@@ -881,7 +898,11 @@ void TfwCustomDataSheet::focusOutEvent(QFocusEvent *e)
 
 void TfwCustomDataSheet::focusChanged(QFocusEvent *e)
 {
+    if (!m_editor)
+        return; // being destroyed
     const bool focused = SheetFocused();
+    if (e->type() == QEvent::FocusOut)
+        m_sizing = false;
     m_editor->SetFocusedLook(focused);
     if (focused != m_lastFocused)
         viewport()->update();
@@ -1140,8 +1161,7 @@ void TfwCustomDataSheet::paintEvent(QPaintEvent *e)
     // Below the last row the caption column continues to the bottom.
     if (y < h) {
         p.fillRect(QRect(0, y, m_captionWidth, h - y), m_fixedColor);
-        p.fillRect(QRect(m_captionWidth, y, w - m_captionWidth, h - y),
-            rows == 0 ? m_color : palette().color(QPalette::Window));
+        p.fillRect(QRect(m_captionWidth, y, w - m_captionWidth, h - y), m_color);
         if (m_sheetOptions & soSeparator) {
             p.setPen(m_separatorColor);
             p.drawLine(m_captionWidth - 1, y, m_captionWidth - 1, h);
@@ -1205,9 +1225,10 @@ void TfwCustomDataSheet::paintValue(QPainter &p, const QRect &cell, TfwDataSheet
 {
     QColor bg = m_color;
     QColor fg = palette().color(QPalette::Text);
-    if (!node->Enabled)
-        fg = fg == palette().color(QPalette::PlaceholderText) ? QColor(192, 192, 192)
-                                                              : palette().color(QPalette::Disabled, QPalette::Text);
+    if (!node->Enabled) {
+        const QColor grayText = palette().color(QPalette::Disabled, QPalette::Text);
+        fg = fg == grayText ? QColor(192, 192, 192) : grayText;
+    }
     if (current) {
         bg = palette().color(QPalette::Text);
         fg = palette().color(QPalette::Base);

@@ -241,6 +241,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -328,6 +329,7 @@ private:
     QColor m_separatorColor;
     int m_rowHeight = 17;
     bool m_sizing = false;
+    bool m_shown = false; // caption widths are checked against the real width only after the first show
 };
 
 // The class the windows create.

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "framework/forms/core/fwErrors.h"
+#include "platform/core/FormatSettings.h"
 #include "platform/dataset/Field.h"
 
 namespace talvo {
@@ -139,6 +140,7 @@ void TfwDataSheetEditor::DropDown()
     }
     m_list->clear();
     m_list->addItems(m_node->Items());
+    m_searchText.clear();
     m_list->setFont(m_edit->font());
     const QString text = m_edit->text();
     m_list->setCurrentRow(-1);
@@ -181,6 +183,32 @@ void TfwDataSheetEditor::CloseUp(bool accept)
     m_list->hide();
     if (accept)
         guarded([this, value] { ApplyValue(value); });
+}
+
+void TfwDataSheetEditor::SearchList(QChar c)
+{
+    // Typed characters pick the first item that begins with them; a pause starts afresh.
+    if (m_searchClock.isValid() && m_searchClock.elapsed() > 2000)
+        m_searchText.clear();
+    m_searchClock.start();
+    if (m_searchText.size() < 32)
+        m_searchText += c;
+    for (int i = 0; i < m_list->count(); ++i)
+        if (m_list->item(i)->text().startsWith(m_searchText, Qt::CaseInsensitive)) {
+            m_list->setCurrentRow(i);
+            return;
+        }
+}
+
+void TfwDataSheetEditor::ClickDefaultMenuItem()
+{
+    if (!m_node || !m_node->PopupMenu)
+        return;
+    for (QAction *a : m_node->PopupMenu->actions())
+        if (a == m_node->PopupMenu->defaultAction() && a->isVisible() && a->isEnabled()) {
+            a->trigger();
+            return;
+        }
 }
 
 void TfwDataSheetEditor::ButtonClick()
@@ -278,6 +306,19 @@ void TfwDataSheetLineEdit::keyPressEvent(QKeyEvent *event)
             QCoreApplication::sendEvent(m_editor->m_list, event);
             return;
         }
+        if (key == Qt::Key_Backspace) {
+            m_editor->m_searchText.clear();
+            return;
+        }
+        const QString typed = event->text();
+        if (typed.size() == 1 && typed.at(0).isPrint() && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+            m_editor->SearchList(typed.at(0));
+            return;
+        }
+    }
+    if (key == Qt::Key_Space && mods == Qt::ControlModifier) {
+        guarded([this] { m_editor->ClickDefaultMenuItem(); });
+        return;
     }
     if ((key == Qt::Key_Down || key == Qt::Key_Up) && mods == Qt::AltModifier) {
         if (m_editor->DroppedDown())
@@ -312,6 +353,14 @@ void TfwDataSheetLineEdit::keyPressEvent(QKeyEvent *event)
         guarded([&] { allowed = m_sheet->CanEditModify(); });
         if (!allowed)
             return;
+    }
+    // The keypad's point is the decimal separator on numeric values.
+    TfwDataSheetNode *node = m_sheet->CurrentNode();
+    if (printable && key == Qt::Key_Period && (event->modifiers() & Qt::KeypadModifier) && node
+        && (node->ValueType() == ntFloat || node->ValueType() == ntCurrency)) {
+        QKeyEvent decimal(event->type(), key, event->modifiers(), QString(formatSettings().decimalSeparator));
+        QLineEdit::keyPressEvent(&decimal);
+        return;
     }
     if (printable && m_sheet->OnKeyPress) {
         QChar c = text.at(0);
@@ -356,7 +405,11 @@ void TfwDataSheetLineEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QLineEdit::mouseDoubleClickEvent(event);
     TfwDataSheetNode *node = m_sheet->CurrentNode();
-    if (!node || node->PopupMenu || !node->HasItems())
+    if (node && node->PopupMenu) {
+        guarded([this] { m_editor->ClickDefaultMenuItem(); });
+        return;
+    }
+    if (!node || !node->HasItems())
         return;
     // A double click steps to the next choice.
     const QStringList &items = node->Items();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -58,6 +59,8 @@ public:
     void CloseUp(bool accept);
     bool DroppedDown() const;
     void ButtonClick();
+    void SearchList(QChar c);
+    void ClickDefaultMenuItem();
     // Applies a picked value to the node (a filter text ending in an operator is completed).
     void ApplyValue(const QVariant &value);
     void SetFocusedLook(bool focused);
@@ -75,6 +78,8 @@ private:
     QToolButton *m_listButton;
     QToolButton *m_ellipsisButton;
     QListWidget *m_list = nullptr;
+    QString m_searchText;
+    QElapsedTimer m_searchClock;
     TfwDataSheetNode *m_node = nullptr;
     bool m_hasList = false;
     bool m_hasEllipsis = false;

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -407,4 +408,104 @@ TEST_F(DataSheetWidgetTest, RendersCaptionsTreeAndValues)
     talvo::test::settle();
     EXPECT_FALSE(sheet->SheetFocused());
     EXPECT_FALSE(hasNavy(sheet->viewport()->grab().toImage(), notaRow));
+}
+
+TEST_F(DataSheetWidgetTest, TheDroppedListSearchesAsTheUserTypes)
+{
+    nota->Items() = QStringList {QStringLiteral("Madrid"), QStringLiteral("Málaga"), QStringLiteral("Lugo")};
+    sheet->SelectNode(nota);
+    QLineEdit *line = SheetEditor(*sheet);
+    pressKey(line, Qt::Key_Down, Qt::AltModifier);
+    auto *list = sheet->findChild<QListWidget *>(QStringLiteral("itemList"));
+    ASSERT_TRUE(list && list->isVisible());
+    talvo::test::typeText(line, QStringLiteral("má"));
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(line->text(), QString()); // the characters searched, they were not typed
+    pressKey(line, Qt::Key_Backspace);
+    talvo::test::typeText(line, QStringLiteral("l"));
+    EXPECT_EQ(list->currentRow(), 2);
+    pressKey(line, Qt::Key_Escape); // closes without taking the item
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(nota->GetValue(), QVariant(QString()));
+}
+
+TEST_F(DataSheetWidgetTest, KeypadPointTypesTheDecimalSeparatorOnNumbers)
+{
+    sheet->SelectNode(importe);
+    QLineEdit *line = SheetEditor(*sheet);
+    line->selectAll();
+    talvo::test::typeText(line, QStringLiteral("1"));
+    pressKey(line, Qt::Key_Period, Qt::KeypadModifier, QStringLiteral("."));
+    talvo::test::typeText(line, QStringLiteral("5"));
+    EXPECT_EQ(line->text(), QStringLiteral("1,5"));
+    sheet->CommitEdit();
+    EXPECT_EQ(importe->GetValue(), QVariant(1.5));
+
+    sheet->SelectNode(nombre); // text keeps the point
+    line->selectAll();
+    pressKey(line, Qt::Key_Period, Qt::KeypadModifier, QStringLiteral("."));
+    EXPECT_EQ(line->text(), QStringLiteral("."));
+}
+
+TEST_F(DataSheetWidgetTest, TheNodesMenuDefaultItemRunsFromTheEditor)
+{
+    QMenu menu;
+    int defaults = 0;
+    QAction *other = menu.addAction(QStringLiteral("Otra"));
+    QAction *byDefault = menu.addAction(QStringLiteral("Por defecto"));
+    menu.setDefaultAction(byDefault);
+    QObject::connect(byDefault, &QAction::triggered, [&] { ++defaults; });
+    QObject::connect(other, &QAction::triggered, [&] { defaults += 100; });
+    nota->PopupMenu = &menu;
+    sheet->SelectNode(nota);
+    QLineEdit *line = SheetEditor(*sheet);
+    pressKey(line, Qt::Key_Space, Qt::ControlModifier, QStringLiteral(" "));
+    EXPECT_EQ(defaults, 1);
+    EXPECT_EQ(line->text(), QString()); // the space is dropped
+    mouse(line, QEvent::MouseButtonDblClick, QPoint(5, 5));
+    EXPECT_EQ(defaults, 2);
+    byDefault->setEnabled(false);
+    pressKey(line, Qt::Key_Space, Qt::ControlModifier, QStringLiteral(" "));
+    EXPECT_EQ(defaults, 2);
+    nota->PopupMenu = nullptr;
+}
+
+TEST_F(DataSheetWidgetTest, TheFirstNodeAddedOutsideABatchGetsTheEditor)
+{
+    TfwDataSheet plain(&host);
+    host.layout()->addWidget(&plain);
+    talvo::test::settle();
+    TfwDataSheetNode *n = plain.AddNode(QStringLiteral("Uno"), QStringLiteral("Uno"), ntString);
+    n->SetValue(QStringLiteral("valor"));
+    EXPECT_EQ(plain.CurrentNode(), n);
+    QLineEdit *line = SheetEditor(plain);
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->text(), QStringLiteral("valor"));
+}
+
+TEST(DataSheetLifetime, CaptionWidthWaitsForTheRealWidthAndTheSheetDiesWithFocus)
+{
+    QWidget host;
+    auto *layout = new QVBoxLayout(&host);
+    auto *sheet = new TfwDataSheet(&host);
+    layout->addWidget(sheet);
+    // Not shown yet: the stored width of a window is taken as it is.
+    sheet->SetCaptionWidth(250);
+    EXPECT_EQ(sheet->CaptionWidth(), 250);
+    sheet->SetCaptionWidth(20);
+    EXPECT_EQ(sheet->CaptionWidth(), 250);
+    host.resize(200, 100);
+    host.show();
+    talvo::test::settle();
+    sheet->SetCaptionWidth(190); // shown: 30 pixels stay for the values
+    EXPECT_EQ(sheet->CaptionWidth(), 250);
+
+    sheet->AddNode(QStringLiteral("Uno"), QStringLiteral("Uno"), ntString);
+    SheetEditor(*sheet)->setFocus();
+    talvo::test::settle();
+    typeOver(*sheet, QStringLiteral("pendiente"));
+    delete sheet; // a pending edit and the focus in the editor
+    talvo::test::settle();
+    SUCCEED();
 }
