@@ -509,3 +509,29 @@ TEST(DataSheetLifetime, CaptionWidthWaitsForTheRealWidthAndTheSheetDiesWithFocus
     talvo::test::settle();
     SUCCEED();
 }
+
+TEST_F(DataSheetWidgetTest, NodeMenusPopNextToTheCurrentValue)
+{
+    QMenu menu;
+    menu.addAction(QStringLiteral("Limpiar"));
+    sheet->ShowNodeMenu(nullptr);
+    sheet->ShowNodeMenu(nota); // no menu: nothing
+    nota->PopupMenu = &menu;
+    sheet->SelectNode(nota);
+    sheet->ShowNodeMenu(nota);
+    talvo::test::settle();
+    ASSERT_TRUE(menu.isVisible());
+    const int row = 4;
+    const QPoint expected = sheet->viewport()->mapToGlobal(
+        QPoint(sheet->viewport()->width() - 1 - 25, (row + 1) * sheet->RowHeight() - 1));
+    EXPECT_EQ(menu.pos(), expected);
+    menu.hide();
+
+    sheet->setFocus();
+    pressKey(sheet, Qt::Key_Menu); // the Apps key: under the caption
+    talvo::test::settle();
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(menu.pos(), sheet->viewport()->mapToGlobal(QPoint(0, (row + 1) * sheet->RowHeight() - 1)));
+    menu.hide();
+    nota->PopupMenu = nullptr;
+}
