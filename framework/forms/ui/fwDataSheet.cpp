@@ -667,6 +667,7 @@ void TfwCustomDataSheet::RefreshEditor()
     line->setReadOnly(!nodeEditable(node));
     const dataset::Field *f = node->Field();
     line->setMaxLength(f && f->DataType() == dataset::FieldType::String && f->Size() > 0 ? f->Size() : 32767);
+    line->setInputMask(QtInputMask(f && m_dataLink->Active() ? f->EditMask() : node->EditMask));
     line->setText(text);
     placeEditor();
     m_editor->show();

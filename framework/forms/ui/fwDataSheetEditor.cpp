@@ -39,6 +39,104 @@ void guarded(const std::function<void()> &action)
 
 } // namespace
 
+QString QtInputMask(const QString &platformMask)
+{
+    if (platformMask.isEmpty())
+        return QString();
+    // Split off the save-literals and blank-character fields at unescaped ";".
+    QString mask;
+    QStringList extra;
+    QString *out = &mask;
+    QString field;
+    for (qsizetype i = 0; i < platformMask.size(); ++i) {
+        const QChar c = platformMask.at(i);
+        if (c == u'\\' && i + 1 < platformMask.size() && out == &mask) {
+            mask += c;
+            mask += platformMask.at(++i);
+        } else if (c == u';') {
+            if (out != &mask)
+                extra << field;
+            field.clear();
+            out = &field;
+        } else {
+            *out += c;
+        }
+    }
+    if (out != &mask)
+        extra << field;
+    const QChar blank = extra.size() >= 2 && !extra.at(1).isEmpty() ? extra.at(1).at(0) : QChar(u'_');
+
+    static const QString qtMeta = QStringLiteral("AaNnXx90Dd#HhBb><![]{}\\;");
+    auto literal = [](QString &to, QChar c) {
+        if (qtMeta.contains(c))
+            to += u'\\';
+        to += c;
+    };
+    QString result;
+    for (qsizetype i = 0; i < mask.size(); ++i) {
+        const QChar c = mask.at(i);
+        switch (c.unicode()) {
+        case '\\':
+            if (i + 1 < mask.size())
+                literal(result, mask.at(++i));
+            break;
+        case '!': // leading blanks trimmed: no equivalent, the mask still holds
+            break;
+        case '<':
+            if (i + 1 < mask.size() && mask.at(i + 1) == u'>') {
+                result += u'!';
+                ++i;
+            } else {
+                result += u'<';
+            }
+            break;
+        case '>':
+            result += u'>';
+            break;
+        case 'L':
+            result += u'A';
+            break;
+        case 'l':
+            result += u'a';
+            break;
+        case 'A':
+            result += u'N';
+            break;
+        case 'a':
+            result += u'n';
+            break;
+        case 'C':
+            result += u'X';
+            break;
+        case 'c':
+            result += u'x';
+            break;
+        case '0':
+            result += u'9';
+            break;
+        case '9':
+            result += u'0';
+            break;
+        case '#':
+            result += u'#';
+            break;
+        case ':':
+            literal(result, formatSettings().timeSeparator);
+            break;
+        case '/':
+            literal(result, formatSettings().dateSeparator);
+            break;
+        case '_':
+            result += u' ';
+            break;
+        default:
+            literal(result, c);
+            break;
+        }
+    }
+    return result + u';' + blank;
+}
+
 TfwDataSheetEditor::TfwDataSheetEditor(TfwCustomDataSheet *sheet)
     : QWidget(sheet->viewport())
     , m_sheet(sheet)

@@ -447,6 +447,21 @@ TEST_F(DataSheetWidgetTest, KeypadPointTypesTheDecimalSeparatorOnNumbers)
     EXPECT_EQ(line->text(), QStringLiteral("."));
 }
 
+TEST_F(DataSheetWidgetTest, TheNodesEditMaskShapesTheEditor)
+{
+    nota->EditMask = QStringLiteral("!90:00;1;_");
+    sheet->SelectNode(nota);
+    QLineEdit *line = SheetEditor(*sheet);
+    EXPECT_EQ(line->inputMask(), QStringLiteral("09:99;_"));
+    line->setCursorPosition(0);
+    talvo::test::typeText(line, QStringLiteral("1230"));
+    EXPECT_EQ(line->text(), QStringLiteral("12:30"));
+    sheet->CommitEdit();
+    EXPECT_EQ(nota->GetValue(), QVariant(QStringLiteral("12:30")));
+    sheet->SelectNode(nombre);
+    EXPECT_EQ(line->inputMask(), QString());
+}
+
 TEST_F(DataSheetWidgetTest, TheNodesMenuDefaultItemRunsFromTheEditor)
 {
     QMenu menu;
