@@ -264,12 +264,10 @@ private:
     void ensureRows() const;
     void ensureIndexes() const;
     void registerName(TfwDataSheetNode *node, const QString &oldName);
-    void forgetNames(TfwDataSheetNode *node);
     void nodeExpanded(TfwDataSheetNode *node);
     void nodeCollapsed(TfwDataSheetNode *node);
     void nodeValueChanged(TfwDataSheetNode *node);
     void nodeTextSet(TfwDataSheetNode *node);
-    void nodeDestroyed(TfwDataSheetNode *node);
     TfwDataSheetNode *addNode(TfwDataSheetNode *parent, const QString &caption, TfwNodeType type, const QString &name);
 
     // Editing cycle
