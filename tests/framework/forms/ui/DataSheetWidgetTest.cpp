@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -549,4 +550,45 @@ TEST_F(DataSheetWidgetTest, NodeMenusPopNextToTheCurrentValue)
     EXPECT_EQ(menu.pos(), sheet->viewport()->mapToGlobal(QPoint(0, (row + 1) * sheet->RowHeight() - 1)));
     menu.hide();
     nota->PopupMenu = nullptr;
+}
+
+TEST_F(DataSheetWidgetTest, TabStepsThroughRowsAndTheKeyHookMayEatCharacters)
+{
+    sheet->SelectNode(nombre);
+    QLineEdit *line = SheetEditor(*sheet);
+    line->setFocus();
+    talvo::test::settle();
+    pressKey(line, Qt::Key_Tab);
+    EXPECT_EQ(sheet->CurrentNode(), importe);
+    EXPECT_TRUE(line->hasFocus());
+    pressKey(line, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(sheet->CurrentNode(), nombre);
+
+    sheet->OnKeyPress = [](TfwCustomDataSheet *, QChar &key) {
+        if (key == u'x')
+            key = QChar(); // eaten
+        else if (key == u'a')
+            key = u'b';
+    };
+    line->selectAll();
+    talvo::test::typeText(line, QStringLiteral("xaxc"));
+    EXPECT_EQ(line->text(), QStringLiteral("bc"));
+}
+
+TEST_F(DataSheetWidgetTest, TheCurrentRowIsScrolledIntoView)
+{
+    sheet->BeginUpdate();
+    TfwDataSheetNode *last = nullptr;
+    for (int i = 0; i < 60; ++i)
+        last = sheet->AddNode(QStringLiteral("Fila %1").arg(i), QString(), ntInteger);
+    sheet->EndUpdate();
+    sheet->SelectNode(last);
+    EXPECT_GT(sheet->verticalScrollBar()->value(), 0);
+    const QRect editor = SheetEditor(*sheet)->parentWidget()->geometry();
+    EXPECT_TRUE(sheet->viewport()->rect().contains(editor)) << editor.y() << " " << sheet->viewport()->height();
+    pressKey(sheet, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(sheet->CurrentNode(), general);
+    EXPECT_EQ(sheet->verticalScrollBar()->value(), 0);
+    pressKey(sheet, Qt::Key_PageDown);
+    EXPECT_EQ(sheet->CurrentNode(), sheet->RowNode(sheet->viewport()->height() / sheet->RowHeight()));
 }
