@@ -9,6 +9,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/store/fwFormStore.h"
 #include "framework/forms/ui/fwDBSeaF.h"
+#include "framework/forms/ui/fwDBZoomForm.h"
 #include "framework/forms/ui/fwLookUpListPopup.h"
 #include "framework/forms/ui/fwModuleForm.h"
 #include "framework/forms/ui/fwModules.h"
@@ -37,6 +38,7 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
     SetMainMdiArea(mainForm.mdiArea());
     TfwModuleStatusBar::Instance().SetStatusBar(mainForm.statusBar());
     InstallDBSearchForm();
+    InstallDBZoomForm();
     InstallLookUpListModuleOpener();
     TluVistas::SetActiveModuleClassProvider([] {
         TfwModuleForm *form = ActiveModuleForm();
