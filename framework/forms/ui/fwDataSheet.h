@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/forms/ui/fwDataAware.h"
 #include "platform/core/MessageError.h"
 
 class QMenu;
@@ -162,7 +163,7 @@ private:
 };
 
 // The sheet's behaviour; windows create TfwDataSheet.
-class TfwCustomDataSheet : public QAbstractScrollArea {
+class TfwCustomDataSheet : public QAbstractScrollArea, public IfwDataAwareControl {
     Q_OBJECT
 public:
     using NodeChangeEvent = std::function<void(TfwCustomDataSheet *sender, int index)>;
@@ -209,6 +210,7 @@ public:
 
     // Data binding ------------------------------------------------------------
     dataset::DataSource *DataSource() const;
+    dataset::DataSource *ControlDataSource() const override { return DataSource(); }
     void SetDataSource(dataset::DataSource *source);
     TfwDataSheetDataLink *DataLink() const { return m_dataLink.get(); }
 

@@ -19,6 +19,7 @@
 #include "framework/forms/core/fwUserStore.h"
 #include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/ui/fwDataAware.h"
+#include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModuleDBForm.h"
 #include "framework/forms/ui/fwModules.h"
 #include "platform/dataset/DataSource.h"
@@ -306,6 +307,18 @@ TEST_F(DBFormTest, FocusedDataControlDecidesTheActiveDataSet)
 
     grid->source->setDataSet(nullptr); // no data set behind the control
     EXPECT_EQ(form->GetActiveDataSet(), form->table);
+
+    // A data sheet counts through its source, also while its editor has the focus.
+    auto *source = new dataset::DataSource(form);
+    source->setDataSet(lines);
+    auto *sheet = new TfwDataSheet(form->ClientArea());
+    sheet->SetDataSource(source);
+    sheet->AddNode(QStringLiteral("Línea"), QStringLiteral("Linea"), ntInteger);
+    sheet->show();
+    sheet->setFocus();
+    settle();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(form->GetActiveDataSet(), lines);
 }
 
 TEST_F(DBFormTest, SelectedGridRowsAreDeletedAfterOneQuestion)
