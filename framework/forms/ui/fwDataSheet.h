@@ -143,6 +143,7 @@ private:
     friend class TfwCustomDataSheet;
 
     QString storedText() const;
+    QString boundText(const dataset::Field *f, bool display) const;
     void collapseTree();
     void clearFields();
 

@@ -459,23 +459,28 @@ QString TfwDataSheetNode::storedText() const
     return ok ? t : QString();
 }
 
+// A bound node's text: list items and booleans as the node shows them, the
+// field's own display or edit text otherwise (always with OnGetText).
+QString TfwDataSheetNode::boundText(const dataset::Field *f, bool display) const
+{
+    if (!f->dataSet() || !f->dataSet()->Active())
+        return QString();
+    if (!OnGetText) {
+        if (m_type == ntList)
+            return f->IsNull() ? QString() : itemAt(m_items, f->AsInteger());
+        if (m_type == ntBoolean)
+            return f->AsBoolean() ? QStringLiteral("Si") : QStringLiteral("No");
+        if (m_type == ntGroup)
+            return QString();
+    }
+    return display ? f->DisplayText() : f->Text();
+}
+
 QString TfwDataSheetNode::GetDisplayText() const
 {
     QString text;
     if (const dataset::Field *f = Field()) {
-        const bool open = f->dataSet() && f->dataSet()->Active();
-        if (!open)
-            text.clear();
-        else if (OnGetText)
-            text = f->DisplayText();
-        else if (m_type == ntList)
-            text = f->IsNull() ? QString() : itemAt(m_items, f->AsInteger());
-        else if (m_type == ntBoolean)
-            text = f->AsBoolean() ? QStringLiteral("Si") : QStringLiteral("No");
-        else if (m_type == ntGroup)
-            text.clear();
-        else
-            text = f->DisplayText();
+        text = boundText(f, true);
     } else if (!m_value.isValid() && m_type != ntList && m_type != ntGroup) {
         text.clear();
     } else {
@@ -532,19 +537,7 @@ QString TfwDataSheetNode::GetEditText() const
 {
     QString text;
     if (const dataset::Field *f = Field()) {
-        const bool open = f->dataSet() && f->dataSet()->Active();
-        if (!open)
-            text.clear();
-        else if (OnGetText)
-            text = f->Text();
-        else if (m_type == ntList)
-            text = f->IsNull() ? QString() : itemAt(m_items, f->AsInteger());
-        else if (m_type == ntBoolean)
-            text = f->AsBoolean() ? QStringLiteral("Si") : QStringLiteral("No");
-        else if (m_type == ntGroup)
-            text.clear();
-        else
-            text = f->Text();
+        text = boundText(f, false);
     } else {
         switch (m_type) {
         case ntList:

@@ -27,6 +27,7 @@
 #include "platform/dataset/MemTable.h"
 #include "platform/sql/SqlSession.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/framework/forms/ui/FormsDatabaseTest.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
 
 using namespace talvo;
@@ -120,19 +121,12 @@ QList<int> lineNumbers(dataset::DataSet *t)
     return out;
 }
 
-class DBFormTest : public ::testing::Test {
+class DBFormTest : public test::FormsDatabaseTest<DBFormTest> {
 protected:
     static void SetUpTestSuite()
     {
         RegisterModuleClass<TkvDBTest>(QStringLiteral("TkvDBTest"));
-        s_db = new test::TestDatabase(QStringLiteral("fwforms_dbform"));
-        s_session = new sql::SqlSession(s_db->connection());
-        s_session->open();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_session;
-        delete s_db;
+        OpenDatabase(QStringLiteral("fwforms_dbform"));
     }
     void SetUp() override
     {
@@ -159,8 +153,6 @@ protected:
     }
     QString name() const { return form->table->FieldByName(QStringLiteral("Nombre"))->AsString(); }
 
-    static inline test::TestDatabase *s_db = nullptr;
-    static inline sql::SqlSession *s_session = nullptr;
     QMainWindow *m_main = nullptr;
     QMdiArea *m_area = nullptr;
     QPointer<TkvDBTest> form;

@@ -19,6 +19,7 @@
 #include "platform/dataset/MemTable.h"
 #include "platform/sql/SqlSession.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/framework/forms/ui/FormsDatabaseTest.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
 
 using namespace talvo;
@@ -49,19 +50,12 @@ dataset::MemTable *makeCustomers(QObject *owner)
     return t;
 }
 
-class DBZoomFormTest : public ::testing::Test {
+class DBZoomFormTest : public test::FormsDatabaseTest<DBZoomFormTest> {
 protected:
     static void SetUpTestSuite()
     {
         InstallDBZoomForm();
-        s_db = new test::TestDatabase(QStringLiteral("fwforms_zoom"));
-        s_session = new sql::SqlSession(s_db->connection());
-        s_session->open();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_session;
-        delete s_db;
+        OpenDatabase(QStringLiteral("fwforms_zoom"));
     }
     void SetUp() override
     {
@@ -93,8 +87,6 @@ protected:
         return out;
     }
 
-    static inline test::TestDatabase *s_db = nullptr;
-    static inline sql::SqlSession *s_session = nullptr;
     QMainWindow *m_main = nullptr;
     dataset::MemTable *table = nullptr;
     TfwScriptedMessages boxes;

@@ -20,6 +20,7 @@
 #include "platform/sql/SqlSession.h"
 #include "tests/framework/data/SessionGuard.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/framework/forms/ui/FormsDatabaseTest.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
 
 using namespace talvo;
@@ -34,19 +35,12 @@ public:
 };
 
 // Designs go through the window's own connection: no session connection is set.
-class StoreFormDesignTest : public ::testing::Test {
+class StoreFormDesignTest : public test::FormsDatabaseTest<StoreFormDesignTest> {
 protected:
     static void SetUpTestSuite()
     {
         RegisterModuleClass<TkvFxVistas>(QStringLiteral("TkvFxVistas"));
-        s_db = new test::TestDatabase(QStringLiteral("fwforms_store_design"));
-        s_session = new sql::SqlSession(s_db->connection());
-        s_session->open();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_session;
-        delete s_db;
+        OpenDatabase(QStringLiteral("fwforms_store_design"));
     }
     void SetUp() override
     {
@@ -90,8 +84,6 @@ protected:
     }
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
-    static inline test::TestDatabase *s_db = nullptr;
-    static inline sql::SqlSession *s_session = nullptr;
     test::SessionGuard m_guard;
     QTemporaryDir m_dir;
     QMainWindow *m_main = nullptr;

@@ -19,6 +19,7 @@
 #include "framework/forms/ui/fwModules.h"
 #include "platform/sql/SqlSession.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/framework/forms/ui/FormsDatabaseTest.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
 
 using namespace talvo;
@@ -36,19 +37,12 @@ public:
     }
 };
 
-class StoreFormTest : public ::testing::Test {
+class StoreFormTest : public test::FormsDatabaseTest<StoreFormTest> {
 protected:
     static void SetUpTestSuite()
     {
         RegisterModuleClass<TkvStoreTest>(QStringLiteral("TkvStoreTest"));
-        s_db = new test::TestDatabase(QStringLiteral("fwforms_store"));
-        s_session = new sql::SqlSession(s_db->connection());
-        s_session->open();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_session;
-        delete s_db;
+        OpenDatabase(QStringLiteral("fwforms_store"));
     }
     void SetUp() override
     {
@@ -90,8 +84,6 @@ protected:
         return q.value(0).toString();
     }
 
-    static inline test::TestDatabase *s_db = nullptr;
-    static inline sql::SqlSession *s_session = nullptr;
     QMainWindow *m_main = nullptr;
     QMdiArea *m_area = nullptr;
     TfwScriptedMessages boxes;
