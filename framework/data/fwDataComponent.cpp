@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QScopedValueRollback>
 #include <QSqlDatabase>
 #include <stdexcept>
 
@@ -774,11 +775,7 @@ void TfwDataComponent::MasterChanged()
 
 void TfwDataComponent::RepostMaster()
 {
-    struct Flag {
-        bool &f;
-        ~Flag() { f = false; }
-    } flag {m_reposting};
-    m_reposting = true;
+    const QScopedValueRollback<bool> busy(m_reposting, true);
     dataset::DataSet *master = m_masterDataSet;
     if (!master || !master->CanModify())
         return;

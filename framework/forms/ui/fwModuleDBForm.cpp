@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScopedValueRollback>
 
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwDataComponent.h"
@@ -337,11 +338,7 @@ void TfwModuleDBForm::deleteSelectedRows(DataSet *ds, TfwBookmarkList *selected)
         + QString::number(selected->Count()) + QStringLiteral(" Filas Seleccionadas?");
     if (!ConfirmYesWarning(question))
         return;
-    struct Flag {
-        bool &f;
-        ~Flag() { f = false; }
-    } flag {m_deleting};
-    m_deleting = true;
+    const QScopedValueRollback<bool> busy(m_deleting, true);
     TfwHourglass hourglass;
     // The list follows the data set; take the rows first, as the deletes
     // change it under the loop.
@@ -365,11 +362,7 @@ void TfwModuleDBForm::RefreshData()
             ModuleCaption(), mtInformation);
         return;
     }
-    struct Flag {
-        bool &f;
-        ~Flag() { f = false; }
-    } flag {m_refreshing};
-    m_refreshing = true;
+    const QScopedValueRollback<bool> busy(m_refreshing, true);
     TfwHourglass hourglass;
     TfwStatusText status(QStringLiteral("Refrescando Datos..."));
     ReloadData();
