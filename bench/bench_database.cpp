@@ -2,31 +2,22 @@
 // Run: build/bench/bench_database (starts a private cluster in /tmp).
 #include <QCoreApplication>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchServer.h"
-
 #include "platform/sql/DbScript.h"
-#include "platform/sql/LocalServer.h"
-
-#include <sys/stat.h>
 
 namespace {
 
-talvo::sql::LocalServer *g_server = nullptr;
-
-talvo::sql::ServerAddress address()
-{
-    return {g_server->socketDir(), 5432, talvo::sql::LocalServer::superUser(), QString()};
-}
+const talvo::bench::BenchServer *g_bench = nullptr;
 
 void BM_ConnectAndTrivialQuery(benchmark::State &state)
 {
     for (auto _ : state) {
         {
-            QSqlDatabase db = talvo::sql::openConnection(QStringLiteral("b1"), address(), QStringLiteral("postgres"));
+            QSqlDatabase db
+                = talvo::sql::openConnection(QStringLiteral("b1"), g_bench->address(), QStringLiteral("postgres"));
             QSqlQuery q(db);
             q.exec(QStringLiteral("SELECT 1"));
             q.next();
@@ -40,7 +31,8 @@ BENCHMARK(BM_ConnectAndTrivialQuery)->Unit(benchmark::kMillisecond);
 void BM_Fetch100kRows5Cols(benchmark::State &state)
 {
     {
-        QSqlDatabase db = talvo::sql::openConnection(QStringLiteral("b2"), address(), QStringLiteral("postgres"));
+        QSqlDatabase db
+            = talvo::sql::openConnection(QStringLiteral("b2"), g_bench->address(), QStringLiteral("postgres"));
         for (auto _ : state) {
             QSqlQuery q(db);
             q.setForwardOnly(true);
@@ -64,8 +56,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     talvo::bench::BenchServer bench;
-    talvo::sql::LocalServer &server = bench.server();
-    g_server = &server;
+    g_bench = &bench;
     talvo::bench::runBenchmarks(argc, argv);
     return 0;
 }

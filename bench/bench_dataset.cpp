@@ -3,7 +3,6 @@
 // Run: build/bench/bench_dataset (starts a private cluster in /tmp).
 #include <QCoreApplication>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -11,22 +10,18 @@
 
 #include "platform/dataset/SqlDataSet.h"
 #include "platform/sql/DbScript.h"
-#include "platform/sql/LocalServer.h"
 #include "platform/sql/SqlSession.h"
-
-#include <sys/stat.h>
 
 namespace {
 
-talvo::sql::LocalServer *g_server = nullptr;
+const talvo::bench::BenchServer *g_bench = nullptr;
 const QString g_conn = QStringLiteral("bench_dataset");
 
 QSqlDatabase connection()
 {
     if (QSqlDatabase::contains(g_conn))
         return QSqlDatabase::database(g_conn);
-    return talvo::sql::openConnection(g_conn,
-        {g_server->socketDir(), 5432, talvo::sql::LocalServer::superUser(), QString()}, QStringLiteral("postgres"));
+    return talvo::sql::openConnection(g_conn, g_bench->address(), QStringLiteral("postgres"));
 }
 
 void createTable()
@@ -114,8 +109,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     talvo::bench::BenchServer bench;
-    talvo::sql::LocalServer &server = bench.server();
-    g_server = &server;
+    g_bench = &bench;
     createTable();
     talvo::bench::runBenchmarks(argc, argv);
     QSqlDatabase::removeDatabase(g_conn);

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -18,13 +17,11 @@
 #include "platform/sql/DbScript.h"
 #include "platform/sql/LocalServer.h"
 
-#include <sys/stat.h>
-
 namespace {
 
 using namespace talvo;
 
-talvo::sql::LocalServer *g_server = nullptr;
+const talvo::bench::BenchServer *g_bench = nullptr;
 const QString benchDatabase = QStringLiteral("talvo_bench_querymaker");
 
 // A gateway declared from a table name, a key and its fields.
@@ -119,7 +116,7 @@ void fill(TfwQueryMaker &qm, const Gateways &g)
 
 void createData()
 {
-    const talvo::sql::ServerAddress a {g_server->socketDir(), 5432, talvo::sql::LocalServer::superUser(), QString()};
+    const talvo::sql::ServerAddress a = g_bench->address();
     talvo::sql::createDatabaseIfMissing(a, benchDatabase, talvo::sql::defaultScriptPath());
     QSqlDatabase db = talvo::sql::openConnection(QStringLiteral("bqm"), a, benchDatabase);
     QSqlQuery q(db);
@@ -191,10 +188,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     talvo::bench::BenchServer bench;
-    talvo::sql::LocalServer &server = bench.server();
-    g_server = &server;
+    g_bench = &bench;
     createData();
-    DBServerName = server.socketDir();
+    DBServerName = bench.server().socketDir();
     DBUserId = talvo::sql::LocalServer::superUser();
     DBName = benchDatabase;
     CurrentCompany = 1;

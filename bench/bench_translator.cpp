@@ -4,22 +4,18 @@
 // Run: build/bench/bench_translator (starts a private cluster in /tmp).
 #include <QCoreApplication>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchServer.h"
 
 #include "platform/sql/DbScript.h"
-#include "platform/sql/LocalServer.h"
 #include "platform/sql/SqlSession.h"
 #include "platform/sql/Translator.h"
 
-#include <sys/stat.h>
-
 namespace {
 
-talvo::sql::LocalServer *g_server = nullptr;
+const talvo::bench::BenchServer *g_bench = nullptr;
 
 // A statement of about forty lines as the query maker and the reports write them.
 const QString typical = QStringLiteral(
@@ -84,8 +80,7 @@ QSqlDatabase benchDb()
 {
     if (QSqlDatabase::contains(QStringLiteral("bt")))
         return QSqlDatabase::database(QStringLiteral("bt"));
-    const talvo::sql::ServerAddress a {g_server->socketDir(), 5432, talvo::sql::LocalServer::superUser(), QString()};
-    QSqlDatabase db = talvo::sql::openConnection(QStringLiteral("bt"), a, QStringLiteral("postgres"));
+    QSqlDatabase db = talvo::sql::openConnection(QStringLiteral("bt"), g_bench->address(), QStringLiteral("postgres"));
     QSqlQuery q(db);
     q.exec(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS bt_clientes (empresa smallint, codigo varchar(10), nombre varchar(60), "
@@ -167,8 +162,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     talvo::bench::BenchServer bench;
-    talvo::sql::LocalServer &server = bench.server();
-    g_server = &server;
+    g_bench = &bench;
     talvo::bench::runBenchmarks(argc, argv);
     QSqlDatabase::removeDatabase(QStringLiteral("bt"));
     return 0;
