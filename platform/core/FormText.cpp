@@ -641,7 +641,7 @@ private:
     // Reads an object block; with parent set, finds or creates the object.
     void readObject(QObject *root, QObject *parent)
     {
-        if (!(m_lex.isKeyword("object") || m_lex.isKeyword("inherited") || m_lex.isKeyword("inline")))
+        if (!atObjectKeyword())
             m_lex.fail(QStringLiteral("se esperaba 'object'"));
         m_lex.next();
         QString name;
@@ -651,13 +651,7 @@ private:
             name = className;
             className = m_lex.expectIdent();
         }
-        if (m_lex.isSymbol(QLatin1Char('['))) { // creation order index of inherited forms
-            m_lex.next();
-            if (m_lex.token().kind != Token::Integer)
-                m_lex.fail(QStringLiteral("se esperaba un número"));
-            m_lex.next();
-            m_lex.expectSymbol(QLatin1Char(']'));
-        }
+        skipOrderIndex();
         QObject *obj = root;
         if (parent)
             obj = findOrCreateChild(parent, name, className);
@@ -666,12 +660,30 @@ private:
         while (!m_lex.isKeyword("end")) {
             if (m_lex.token().kind == Token::End)
                 m_lex.fail(QStringLiteral("falta 'end'"));
-            if (m_lex.isKeyword("object") || m_lex.isKeyword("inherited") || m_lex.isKeyword("inline"))
+            if (atObjectKeyword())
                 readObject(nullptr, obj);
             else
                 readProperty(obj);
         }
         m_lex.next();
+    }
+
+    bool atObjectKeyword() const
+    {
+        return m_lex.isKeyword("object") || m_lex.isKeyword("inherited") || m_lex.isKeyword("inline");
+    }
+
+    // "[n]" after an object or a collection item: the creation order of
+    // inherited forms, which does not matter here.
+    void skipOrderIndex()
+    {
+        if (!m_lex.isSymbol(QLatin1Char('[')))
+            return;
+        m_lex.next();
+        if (m_lex.token().kind != Token::Integer)
+            m_lex.fail(QStringLiteral("se esperaba un número"));
+        m_lex.next();
+        m_lex.expectSymbol(QLatin1Char(']'));
     }
 
     QObject *findOrCreateChild(QObject *parent, const QString &name, const QString &className)
@@ -707,7 +719,7 @@ private:
             const auto prop = findProperty(target, path[i]);
             if (prop && prop->metaType().id() == QMetaType::QStringList && i + 2 == path.size()
                 && path.last().compare(QLatin1String("Strings"), Qt::CaseInsensitive) == 0) {
-                readStringList(target, *prop, path.join(QLatin1Char('.')), line);
+                readStringList(target, *prop, path.join(QLatin1Char('.')));
                 return;
             }
             if (!prop || !isObjectPointer(prop->metaType()) || !objectValue(*prop, target))
@@ -725,7 +737,7 @@ private:
             return;
         }
         if (prop->metaType().id() == QMetaType::QStringList) {
-            readStringList(target, *prop, path.join(QLatin1Char('.')), line);
+            readStringList(target, *prop, path.join(QLatin1Char('.')));
             return;
         }
         readScalar(target, *prop, path.join(QLatin1Char('.')));
@@ -764,13 +776,7 @@ private:
             if (!m_lex.isKeyword("item"))
                 m_lex.fail(QStringLiteral("se esperaba 'item'"));
             m_lex.next();
-            if (m_lex.isSymbol(QLatin1Char('['))) {
-                m_lex.next();
-                if (m_lex.token().kind != Token::Integer)
-                    m_lex.fail(QStringLiteral("se esperaba un número"));
-                m_lex.next();
-                m_lex.expectSymbol(QLatin1Char(']'));
-            }
+            skipOrderIndex();
             QObject *item = coll->addItem();
             while (!m_lex.isKeyword("end")) {
                 if (m_lex.token().kind == Token::End)
@@ -798,7 +804,7 @@ private:
         return s;
     }
 
-    void readStringList(QObject *obj, const QMetaProperty &prop, const QString &name, int)
+    void readStringList(QObject *obj, const QMetaProperty &prop, const QString &name)
     {
         m_lex.expectSymbol(QLatin1Char('('));
         QStringList list;
