@@ -96,14 +96,12 @@ bool scanDate(Scanner &s, QDate *date, const FormatSettings &fs)
     const DateOrder order = orderOf(fs.shortDateFormat);
     int yearLength = 4;
     if (!hasThird) {
+        // Day and month; the month comes first unless the day leads the format.
         y = currentYear;
-        if (order == DateOrder::MDY) {
-            m = n1;
-            d = n2;
-        } else {
-            d = order == DateOrder::DMY ? n1 : n2;
-            m = order == DateOrder::DMY ? n2 : n1;
-        }
+        if (order == DateOrder::DMY)
+            d = n1, m = n2;
+        else
+            m = n1, d = n2;
     } else if (order == DateOrder::DMY) {
         d = n1, m = n2, y = n3, yearLength = l3;
     } else if (order == DateOrder::MDY) {

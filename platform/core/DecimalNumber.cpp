@@ -132,7 +132,7 @@ QString DecimalNumber::fractionDigits(int count) const
     return s;
 }
 
-QString DecimalNumber::toPlainString() const
+QString DecimalNumber::toPlainString(QChar point) const
 {
     if (isZero())
         return QStringLiteral("0");
@@ -141,7 +141,7 @@ QString DecimalNumber::toPlainString() const
     s += whole.isEmpty() ? QStringLiteral("0") : whole;
     const int decimals = digits.size() - exponent;
     if (decimals > 0)
-        s += u'.' + fractionDigits(decimals);
+        s += point + fractionDigits(decimals);
     return s;
 }
 

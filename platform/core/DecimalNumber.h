@@ -32,8 +32,8 @@ struct DecimalNumber {
     QString integerDigits() const;
     QString fractionDigits(int count) const;
 
-    // Plain fixed notation with "." ("-1234.5"); "0" for zero.
-    QString toPlainString() const;
+    // Plain fixed notation ("-1234.5"); "0" for zero.
+    QString toPlainString(QChar point = u'.') const;
     double toDouble() const;
 };
 

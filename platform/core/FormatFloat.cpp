@@ -103,22 +103,14 @@ Section parseSection(const QString &text)
 
 QString generalFormat(const DecimalNumber &n, const FormatSettings &fs)
 {
-    if (n.isZero())
-        return QStringLiteral("0");
-    QString out = n.negative ? QStringLiteral("-") : QString();
     const int precision = 15;
-    if (n.exponent > precision || n.exponent < -4) {
-        out += QChar::fromLatin1(n.digits[0]);
-        if (n.digits.size() > 1)
-            out += fs.decimalSeparator + QString::fromLatin1(n.digits.mid(1));
-        out += u'E' + QString::number(n.exponent - 1);
-        return out;
-    }
-    const QString whole = n.integerDigits();
-    out += whole.isEmpty() ? QStringLiteral("0") : whole;
-    const int decimals = n.digits.size() - n.exponent;
-    if (decimals > 0)
-        out += fs.decimalSeparator + n.fractionDigits(decimals);
+    if (n.isZero() || (n.exponent <= precision && n.exponent >= -4))
+        return n.toPlainString(fs.decimalSeparator);
+    QString out = n.negative ? QStringLiteral("-") : QString();
+    out += QChar::fromLatin1(n.digits[0]);
+    if (n.digits.size() > 1)
+        out += fs.decimalSeparator + QString::fromLatin1(n.digits.mid(1));
+    out += u'E' + QString::number(n.exponent - 1);
     return out;
 }
 
