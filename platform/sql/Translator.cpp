@@ -134,8 +134,6 @@ private:
             return true;
         if ((n.is("DELETE") || n.is("UPDATE")) && prev && prev->is("ON"))
             return true;
-        if (first.is("BEGIN") && (n.is("COMMIT") || n.is("ROLLBACK")))
-            return false;
         return false;
     }
 
@@ -830,8 +828,6 @@ private:
             return raw(QStringLiteral("version()"));
         if (lower == u"@@identity")
             return raw(QStringLiteral("scope_identity()"));
-        if (lower == u"@@rowcount" || lower == u"@@error" || lower == u"@@trancount")
-            fail(name.toUpper());
         if (lower.startsWith(QLatin1String("@@")))
             fail(name.toUpper());
         const QString v = varName(name);
@@ -895,7 +891,8 @@ private:
             return {group(std::move(r))};
         }
         if (f == u"DATEADD" || f == u"DATEDIFF" || f == u"DATEPART" || f == u"DATENAME") {
-            need(f == u"DATEPART" || f == u"DATENAME" ? 2 : 3, f == u"DATEPART" || f == u"DATENAME" ? 2 : 3);
+            const size_t count = f == u"DATEPART" || f == u"DATENAME" ? 2 : 3;
+            need(count, count);
             if (a[0].size() != 1 || !isNameName(a[0][0]))
                 fail(QStringLiteral("%1 con una parte de fecha no válida").arg(f));
             const QString part = canonicalDatePart(a[0][0].text);
@@ -905,9 +902,7 @@ private:
             for (size_t k = 1; k < a.size(); ++k)
                 rest.push_back(argExpr(k));
             QString p = part;
-            if (f == u"DATEADD" && (p == u"dayofyear" || p == u"weekday"))
-                p = QStringLiteral("day");
-            if (f == u"DATEDIFF" && (p == u"dayofyear" || p == u"weekday"))
+            if (f != u"DATEPART" && (p == u"dayofyear" || p == u"weekday"))
                 p = QStringLiteral("day");
             return callOf(f.toLower() + u'_' + p, std::move(rest));
         }
@@ -1131,12 +1126,7 @@ private:
                 && !from[j].is("LEFT") && !from[j].is("RIGHT") && !from[j].is("INNER") && !from[j].is("JOIN")
                 && !from[j].is("FULL") && !from[j].is("CROSS") && !from[j].is("OUTER") && !from[j].is("WITH"))
                 alias = from[j];
-            if (key(alias) == target || (key(name.back()) == target && key(alias) == target)) {
-                *table = name;
-                *ref = alias;
-                return true;
-            }
-            if (key(name.back()) == target) {
+            if (key(alias) == target || key(name.back()) == target) {
                 *table = name;
                 *ref = alias;
                 return true;
@@ -1184,40 +1174,28 @@ private:
             ++i;
         if (i >= s.size() || !s[i].is("SET"))
             fail(QStringLiteral("UPDATE sin SET"));
-        ++i;
+        return changeRows(true, s, i + 1, target);
+    }
+
+    // The rest of an UPDATE (from its SET list at s[i]) or of a DELETE (after
+    // its target): [FROM list] [WHERE condition]. When the rows come from a
+    // FROM list, the target row is matched by its row id, so inner and outer
+    // joins keep SQL Server's meaning.
+    Nodes changeRows(bool isUpdate, const Nodes &s, size_t i, const Nodes &target)
+    {
         const int fromAt = find(s, "FROM", i);
         const int whereAt = find(s, "WHERE", fromAt >= 0 ? size_t(fromAt) : i);
-        const size_t setEnd = fromAt >= 0 ? size_t(fromAt) : (whereAt >= 0 ? size_t(whereAt) : s.size());
-        Nodes sets(s.begin() + i, s.begin() + setEnd);
-        setList(sets);
+        const size_t fromEnd = whereAt >= 0 ? size_t(whereAt) : s.size();
+        Nodes sets;
+        if (isUpdate) {
+            sets.assign(s.begin() + i, s.begin() + (fromAt >= 0 ? size_t(fromAt) : fromEnd));
+            setList(sets);
+        }
         Nodes where;
         if (whereAt >= 0) {
             where.assign(s.begin() + whereAt + 1, s.end());
             expr(where);
         }
-        if (fromAt < 0) {
-            Nodes out {word(QStringLiteral("UPDATE"))};
-            out.insert(out.end(), target.begin(), target.end());
-            out.push_back(word(QStringLiteral("SET")));
-            out.insert(out.end(), sets.begin(), sets.end());
-            if (!where.empty()) {
-                out.push_back(word(QStringLiteral("WHERE")));
-                out.insert(out.end(), where.begin(), where.end());
-            }
-            return out;
-        }
-        Nodes from(s.begin() + fromAt + 1, s.begin() + (whereAt >= 0 ? whereAt : int(s.size())));
-        return joinedDml(true, target, sets, from, where);
-    }
-
-    // UPDATE/DELETE whose rows come from a join: the target row is matched by
-    // its row id, so inner and outer joins keep SQL Server's meaning.
-    Nodes joinedDml(bool isUpdate, const Nodes &target, const Nodes &sets, Nodes from, const Nodes &where)
-    {
-        Nodes table;
-        Node ref;
-        const bool inFrom = findTarget(from, key(target.back()), &table, &ref);
-        expr(from);
         Nodes out;
         if (isUpdate) {
             out.push_back(word(QStringLiteral("UPDATE")));
@@ -1225,6 +1203,23 @@ private:
             out.push_back(word(QStringLiteral("DELETE")));
             out.push_back(word(QStringLiteral("FROM")));
         }
+        if (fromAt < 0) {
+            out.insert(out.end(), target.begin(), target.end());
+            if (isUpdate) {
+                out.push_back(word(QStringLiteral("SET")));
+                out.insert(out.end(), sets.begin(), sets.end());
+            }
+            if (!where.empty()) {
+                out.push_back(word(QStringLiteral("WHERE")));
+                out.insert(out.end(), where.begin(), where.end());
+            }
+            return out;
+        }
+        Nodes from(s.begin() + fromAt + 1, s.begin() + fromEnd);
+        Nodes table;
+        Node ref;
+        const bool inFrom = findTarget(from, key(target.back()), &table, &ref);
+        expr(from);
         if (!inFrom) {
             out.insert(out.end(), target.begin(), target.end());
         } else {
@@ -1267,24 +1262,7 @@ private:
         Nodes target = tableName(s, i);
         if (target.empty())
             fail(QStringLiteral("DELETE sin tabla"));
-        const int fromAt = find(s, "FROM", i);
-        const int whereAt = find(s, "WHERE", fromAt >= 0 ? size_t(fromAt) : i);
-        Nodes where;
-        if (whereAt >= 0) {
-            where.assign(s.begin() + whereAt + 1, s.end());
-            expr(where);
-        }
-        if (fromAt < 0) {
-            Nodes out {word(QStringLiteral("DELETE")), word(QStringLiteral("FROM"))};
-            out.insert(out.end(), target.begin(), target.end());
-            if (!where.empty()) {
-                out.push_back(word(QStringLiteral("WHERE")));
-                out.insert(out.end(), where.begin(), where.end());
-            }
-            return out;
-        }
-        Nodes from(s.begin() + fromAt + 1, s.begin() + (whereAt >= 0 ? whereAt : int(s.size())));
-        return joinedDml(false, target, {}, from, where);
+        return changeRows(false, s, i, target);
     }
 
     // ------------------------------------------------ batch statements
@@ -1471,12 +1449,7 @@ private:
     }
 
     // The name as PostgreSQL stores it (folded like an unquoted name).
-    static QString objectName(const Node &n)
-    {
-        if (n.k == K::Word && !n.text.startsWith(u'#'))
-            return asciiLower(n.text);
-        return asciiLower(n.text);
-    }
+    static QString objectName(const Node &n) { return asciiLower(n.text); }
 
     Nodes drop(Nodes s)
     {

@@ -166,7 +166,7 @@ std::optional<TypeMap> mapType(const QString &nameIn, const Node *size)
             return base;
         QString inner;
         for (const Node &k : size->kids)
-            inner += k.k == K::Op ? k.text : k.text;
+            inner += k.text;
         if (inner.compare(QLatin1String("max"), Qt::CaseInsensitive) == 0)
             return QStringLiteral("text");
         return QString(base + u'(' + inner + u')');
