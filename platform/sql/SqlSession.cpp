@@ -103,15 +103,7 @@ SqlStatement::~SqlStatement() = default;
 
 void SqlStatement::bind(const QString &name, const QVariant &value)
 {
-    QStringView wanted(name);
-    if (wanted.startsWith(u':'))
-        wanted = wanted.mid(1);
-    int i = -1;
-    for (qsizetype k = 0; k < d->names.size(); ++k)
-        if (wanted.compare(d->names[k], Qt::CaseInsensitive) == 0) {
-            i = int(k);
-            break;
-        }
+    const qsizetype i = d->names.indexOf(normalName(name));
     if (i < 0)
         throw SqlError(SqlError::Kind::Other, QString(), d->text,
             QStringLiteral("El parámetro %1 no existe en la sentencia").arg(name));
