@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 #include "platform/sql/SqlSession.h"
@@ -20,6 +22,16 @@ public:
     explicit SqlFixture(const QString &suite);
     TestDatabase db;
     std::unique_ptr<sql::SqlSession> session;
+};
+
+// A test suite whose tests share one SqlFixture: SetUpTestSuite calls
+// openFixture with the suite's name.
+class SqlFixtureSuite : public ::testing::Test {
+protected:
+    static void openFixture(const QString &suite) { fx = std::make_unique<SqlFixture>(suite); }
+    static void TearDownTestSuite() { fx.reset(); }
+    static sql::SqlSession &s() { return *fx->session; }
+    static inline std::unique_ptr<SqlFixture> fx;
 };
 
 // The rows of an executed query as text: NULL as "NULL", date-times as

@@ -10,25 +10,18 @@
 
 using talvo::sql::SqlError;
 using talvo::sql::SqlSession;
-using talvo::test::SqlFixture;
 
 namespace {
 
-class Session : public ::testing::Test {
+class Session : public talvo::test::SqlFixtureSuite {
 protected:
-    static void SetUpTestSuite() { fx = new SqlFixture(QStringLiteral("session")); }
-    static void TearDownTestSuite()
-    {
-        delete fx;
-        fx = nullptr;
-    }
+    static void SetUpTestSuite() { openFixture(QStringLiteral("session")); }
     void TearDown() override
     {
         while (s().InTransaction())
             s().RollbackTrans();
         s().execute(QStringLiteral("DELETE FROM Nombres"));
     }
-    static SqlSession &s() { return *fx->session; }
     // Rows as another session sees them (committed data only).
     static int committedNames()
     {
@@ -48,10 +41,7 @@ protected:
         ADD_FAILURE() << "no error: " << sql.toStdString();
         return SqlError(SqlError::Kind::Other, QString(), QString(), QString());
     }
-    static SqlFixture *fx;
 };
-
-SqlFixture *Session::fx = nullptr;
 
 TEST_F(Session, SetUpOnConnect)
 {

@@ -11,7 +11,6 @@
 #include "SqlFixture.h"
 
 using talvo::sql::SqlParams;
-using talvo::test::SqlFixture;
 
 namespace {
 
@@ -20,11 +19,11 @@ const char *const definition
       "count(*) AS Filas FROM DocLin L JOIN DocCab C ON C.Empresa = L.Empresa AND C.Numero = L.Numero "
       "GROUP BY L.Empresa, C.Estado, L.Cuenta, L.Centro, C.Mes";
 
-class SummaryTable : public ::testing::Test {
+class SummaryTable : public talvo::test::SqlFixtureSuite {
 protected:
     static void SetUpTestSuite()
     {
-        fx = new SqlFixture(QStringLiteral("summary"));
+        openFixture(QStringLiteral("summary"));
         fx->db.exec(
             QStringLiteral("SET search_path = fx, public;"
                            "CREATE TABLE fx.DocCab (Empresa smallint, Numero integer, Estado smallint, Mes smallint, "
@@ -39,12 +38,6 @@ protected:
                 "SELECT talvo_summary_create('saldosfx', ARRAY['empresa','estado','cuenta','centro','mes'], '")
             + QString::fromLatin1(definition) + QStringLiteral("', ARRAY['doclin','doccab']);"));
     }
-    static void TearDownTestSuite()
-    {
-        delete fx;
-        fx = nullptr;
-    }
-    static talvo::sql::SqlSession &s() { return *fx->session; }
     // Rows that differ between the summary and a fresh GROUP BY (both ways).
     static int differences()
     {
@@ -54,10 +47,7 @@ protected:
                 + QString::fromLatin1(definition) + QStringLiteral(" EXCEPT SELECT * FROM SaldosFx) b)"))
             .toInt();
     }
-    static SqlFixture *fx;
 };
-
-SqlFixture *SummaryTable::fx = nullptr;
 
 TEST_F(SummaryTable, ProgramStatementsOnTheIndexedViewLeaveItInPlace)
 {

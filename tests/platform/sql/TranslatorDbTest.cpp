@@ -9,7 +9,6 @@
 #include "platform/sql/Translator.h"
 
 using talvo::sql::SqlParams;
-using talvo::test::SqlFixture;
 
 namespace {
 
@@ -31,33 +30,27 @@ QStringList row(std::initializer_list<const char *> cells)
     return r;
 }
 
-class DialectDb : public ::testing::Test {
+class DialectDb : public talvo::test::SqlFixtureSuite {
 protected:
-    static void SetUpTestSuite() { fx = new SqlFixture(QStringLiteral("dialect")); }
-    static void TearDownTestSuite()
-    {
-        delete fx;
-        fx = nullptr;
-    }
+    static void SetUpTestSuite() { openFixture(QStringLiteral("dialect")); }
 
     // Runs a case inside a transaction that is rolled back, so that cases do
     // not see each other's changes.
     static void run(const Case &c)
     {
         SCOPED_TRACE(c.name);
-        talvo::sql::SqlSession &s = *fx->session;
-        s.BeginTrans();
+        s().BeginTrans();
         QList<QStringList> rows;
         try {
             const QStringList parts = QString::fromUtf8(c.sql).split(QStringLiteral("\nGO\n"));
             for (const QString &part : parts) {
-                QSqlQuery q = s.exec(part, c.params);
+                QSqlQuery q = s().exec(part, c.params);
                 rows = talvo::test::rowsOf(q);
             }
         } catch (const std::exception &e) {
             ADD_FAILURE() << c.name << ": " << e.what();
         }
-        s.RollbackTrans();
+        s().RollbackTrans();
         QList<QStringList> expected = c.rows;
         if (!c.ordered) {
             std::sort(rows.begin(), rows.end());
@@ -65,11 +58,7 @@ protected:
         }
         EXPECT_EQ(rows, expected) << c.name;
     }
-
-    static SqlFixture *fx;
 };
-
-SqlFixture *DialectDb::fx = nullptr;
 
 const QVariant one(1);
 
