@@ -18,7 +18,7 @@ function(talvo_pch target)
   target_precompile_headers(${target} PRIVATE ${TALVO_PCH_HEADERS})
 endfunction()
 
-# talvo_library(NAME <target> [UI] [DIR <folder>] [LIBS ...])
+# talvo_library(NAME <target> [UI] [DIR <folder>] [LIBS ...] [EXCLUDE regex...])
 # Builds every .cpp below DIR (default: the current folder) into one static library.
 # A logic library may not link Qt Widgets; a UI library (UI) may.
 function(talvo_library)
@@ -30,7 +30,6 @@ function(talvo_library)
   foreach(ex IN LISTS A_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "${ex}")
   endforeach()
-  list(FILTER srcs INCLUDE REGEX "\\.cpp$|\\.h$")
   set(cpps ${srcs})
   list(FILTER cpps INCLUDE REGEX "\\.cpp$")
   if(NOT cpps)

@@ -3,8 +3,7 @@
 //
 //   tsql [--exec --db NAME [--host DIR] [--port N] [--user U]] < statements.sql
 //
-// Statements are separated by lines holding only GO (or by an empty line
-// when --exec is not given and the input has no GO).
+// Statements are separated by lines holding only GO.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
