@@ -6,7 +6,6 @@
 
 #include "SqlFixture.h"
 #include "platform/core/Currency.h"
-#include "platform/sql/DbScript.h"
 
 using talvo::sql::SqlError;
 using talvo::sql::SqlSession;
@@ -202,28 +201,23 @@ TEST_F(Session, ValuesBindExactly)
 TEST_F(Session, UpdateLockedReadersWaitForEachOther)
 {
     const QString next = QStringLiteral("SELECT MAX(Id) FROM Facturas f WITH (UPDLOCK, HOLDLOCK) WHERE Empresa = :E");
-    QSqlDatabase c = talvo::sql::openConnection(QStringLiteral("second"), talvo::test::testServer(), fx->db.name());
-    {
-        QSqlQuery path(c);
-        path.exec(QStringLiteral("SET search_path = fx, public"));
-        SqlSession other(c);
-        other.execute(QStringLiteral("SET LOCK_TIMEOUT 300"));
-        s().BeginTrans();
-        EXPECT_EQ(s().scalar(next, {{QStringLiteral("E"), 1}}).toInt(), 3);
-        try {
-            other.scalar(next, {{QStringLiteral("E"), 1}});
-            ADD_FAILURE() << "the second reader did not wait";
-        } catch (const SqlError &e) {
-            EXPECT_EQ(e.sqlState(), QStringLiteral("55P03")) << e.what();
-        }
-        // Readers without the hint do not wait.
-        EXPECT_EQ(other.scalar(QStringLiteral("SELECT MAX(Id) FROM Facturas")).toInt(), 3);
-        s().CommitTrans();
-        EXPECT_EQ(other.scalar(next, {{QStringLiteral("E"), 1}}).toInt(), 3);
+    QSqlDatabase c = fx->db.connection(QStringLiteral("second"));
+    QSqlQuery path(c);
+    path.exec(QStringLiteral("SET search_path = fx, public"));
+    SqlSession other(c);
+    other.execute(QStringLiteral("SET LOCK_TIMEOUT 300"));
+    s().BeginTrans();
+    EXPECT_EQ(s().scalar(next, {{QStringLiteral("E"), 1}}).toInt(), 3);
+    try {
+        other.scalar(next, {{QStringLiteral("E"), 1}});
+        ADD_FAILURE() << "the second reader did not wait";
+    } catch (const SqlError &e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("55P03")) << e.what();
     }
-    c.close();
-    c = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("second"));
+    // Readers without the hint do not wait.
+    EXPECT_EQ(other.scalar(QStringLiteral("SELECT MAX(Id) FROM Facturas")).toInt(), 3);
+    s().CommitTrans();
+    EXPECT_EQ(other.scalar(next, {{QStringLiteral("E"), 1}}).toInt(), 3);
 }
 
 TEST_F(Session, TextColumnSizesReachTheResult)
@@ -244,23 +238,17 @@ TEST_F(Session, LostConnectionIsReportedAsSuch)
 {
     talvo::sql::SqlSession::Options o;
     o.applicationTitle = QStringLiteral("victima");
-    QSqlDatabase c = talvo::sql::openConnection(QStringLiteral("victim"), talvo::test::testServer(), fx->db.name());
-    {
-        SqlSession victim(c, o);
-        const int pid = victim.scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
-        victim.BeginTrans();
-        s().scalar(QStringLiteral("SELECT pg_terminate_backend(:P)"), {{QStringLiteral("P"), pid}});
-        try {
-            victim.exec(QStringLiteral("SELECT 1"));
-            ADD_FAILURE() << "no error";
-        } catch (const SqlError &e) {
-            EXPECT_EQ(e.kind(), SqlError::Kind::LostConnection) << e.what();
-        }
-        EXPECT_FALSE(victim.InTransaction());
+    SqlSession victim(fx->db.connection(QStringLiteral("victim")), o);
+    const int pid = victim.scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    victim.BeginTrans();
+    s().scalar(QStringLiteral("SELECT pg_terminate_backend(:P)"), {{QStringLiteral("P"), pid}});
+    try {
+        victim.exec(QStringLiteral("SELECT 1"));
+        ADD_FAILURE() << "no error";
+    } catch (const SqlError &e) {
+        EXPECT_EQ(e.kind(), SqlError::Kind::LostConnection) << e.what();
     }
-    c.close();
-    c = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("victim"));
+    EXPECT_FALSE(victim.InTransaction());
 }
 
 } // namespace
