@@ -1,8 +1,5 @@
 #include "framework/data/util/fwPasswordStrength.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
-
 namespace talvo {
 namespace {
 
@@ -43,23 +40,10 @@ TPasswordStrength::TPasswordStrength(QObject *owner)
         QStringLiteral("bienven"), QStringLiteral("welcome"), QStringLiteral("love"), QStringLiteral("letmein"),
         QStringLiteral("flower"), QStringLiteral("foot"), QStringLiteral("ball"), QStringLiteral("drag"),
         QStringLiteral("1q2w"), QStringLiteral("0o9i")};
-    QStringDecoder ansi("windows-1252");
-    for (int code = 0; code < 256; ++code) {
-        const char byte = char(code);
-        const QString s = ansi.decode(QByteArrayView(&byte, 1));
-        m_table[code] = s.size() == 1 ? classify(s[0]) : 0;
-    }
 }
 
 quint16 TPasswordStrength::CharType(QChar c) const
 {
-    // Characters of the ANSI code page use its table; a character that does
-    // not come back unchanged is not in it and is classified by itself.
-    QStringEncoder toAnsi("windows-1252", QStringEncoder::Flag::Stateless);
-    QStringDecoder fromAnsi("windows-1252", QStringDecoder::Flag::Stateless);
-    const QByteArray b = toAnsi.encode(QString(c));
-    if (b.size() == 1 && fromAnsi.decode(b) == QString(c))
-        return m_table[quint8(b[0])];
     return classify(c);
 }
 

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QStringList>
-#include <array>
 
 namespace talvo {
 
@@ -36,8 +35,6 @@ public:
 
 private:
     Q_DISABLE_COPY_MOVE(TPasswordStrength)
-    // Classes of the 256 characters of the ANSI code page (windows-1252).
-    std::array<quint16, 256> m_table {};
 };
 
 } // namespace talvo
