@@ -123,17 +123,7 @@ int IBANRemainder(const QString &text)
     }
     if (digits.isEmpty() || !allDigits(digits))
         return 0;
-    // Nine characters at a time keep the running number inside 32 bits.
-    qint64 r = 0;
-    int pos = 0;
-    while (pos < digits.size()) {
-        const QString prefix = QString::number(r);
-        const int take = 9 - (r == 0 ? 0 : int(prefix.size()));
-        const QString chunk = (r == 0 ? QString() : prefix) + digits.mid(pos, take);
-        r = chunk.toLongLong() % 97;
-        pos += take;
-    }
-    return int(r);
+    return Mod97(digits);
 }
 
 bool IsValidIBAN(const QString &text)
