@@ -178,13 +178,10 @@ Currency LineAmount(int decimals, const QList<Currency> &percents, double firstF
     const long double base = denominator != 0
         ? static_cast<long double>(numerator) * ext(secondFactor) / denominator * firstFactor
         : ext(secondFactor) * firstFactor;
-    Currency v = cur(base);
+    const Currency v = cur(base);
     if (v.raw() == 0)
         return Currency();
-    v = chain(percents, v);
-    if (addend.raw() != 0)
-        v = v + addend;
-    return RoundCurrency(decimals, v);
+    return ApplyDiscountChainRounded(decimals, percents, v, addend);
 }
 
 Currency PercentOfAmount(int decimals, Currency amount, Currency percent1, Currency percent2)
