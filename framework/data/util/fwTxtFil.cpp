@@ -157,6 +157,13 @@ void TfwCustomTextFile::RaiseIOError(int code, const QString &systemMessage) con
     RaiseError(IOErrorMessage(code, FileName, systemMessage));
 }
 
+void TfwCustomTextFile::lineError(int code, const QString &systemMessage) const
+{
+    if (m_translateLineErrors)
+        RaiseIOError(code, systemMessage);
+    throw EInOutError(code, systemMessage);
+}
+
 void TfwCustomTextFile::openFile(const char *mode)
 {
     errno = 0;
@@ -243,11 +250,8 @@ void TfwCustomTextFile::Next()
     int code = 0;
     QString message;
     if (!readLine(&line, &code, &message)) {
-        if (code != 0) {
-            if (m_translateLineErrors)
-                RaiseIOError(code, message);
-            throw EInOutError(code, message);
-        }
+        if (code != 0)
+            lineError(code, message);
         m_eof = true;
         return;
     }
@@ -278,11 +282,8 @@ void TfwCustomTextFile::Post()
             std::clearerr(m_file);
         }
     }
-    if (code != 0) {
-        if (m_translateLineErrors)
-            RaiseIOError(code, message);
-        throw EInOutError(code, message);
-    }
+    if (code != 0)
+        lineError(code, message);
     ++m_lineNo;
 }
 

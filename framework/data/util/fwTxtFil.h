@@ -95,6 +95,8 @@ protected:
 private:
     void openFile(const char *mode);
     bool readLine(QString *line, int *errorCode, QString *systemMessage);
+    // A failed read or write: translated, or as it came (EInOutError).
+    [[noreturn]] void lineError(int code, const QString &systemMessage) const;
 
     std::FILE *m_file = nullptr;
     int m_lineNo = 0;
