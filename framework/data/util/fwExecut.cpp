@@ -98,6 +98,18 @@ bool isProgramFile(const QFileInfo &info)
     return info.isExecutable() && (mime.isDefault() || mime.inherits(QStringLiteral("text/plain")));
 }
 
+// The shell's code of a file that is not there: the file, or its folder, is missing.
+int missingFileCode(const QFileInfo &info)
+{
+    return QFileInfo(info.absolutePath()).isDir() ? 2 : 3;
+}
+
+// The end of every shell error message: the code's text and the code.
+QString statusText(int code)
+{
+    return ShellErrorText(code) + QLatin1String(" Status (") + QString::number(code) + QLatin1Char(')');
+}
+
 bool isWebScheme(const QString &scheme)
 {
     return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ftp")
@@ -123,7 +135,7 @@ int openTarget(const QString &target)
     }
     const QFileInfo info(path);
     if (!info.exists())
-        return QFileInfo(info.absolutePath()).isDir() ? 2 : 3;
+        return missingFileCode(info);
     if (!info.isDir() && isProgramFile(info))
         return kNoAssociation;
     return Desktop()->OpenUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? kShellOk : kNoAssociation;
@@ -284,8 +296,7 @@ int ShellOpen(const QString &, const QString &fileName, const QString &parameter
         code = openTarget(fileName);
     }
     if (code >= 0 && code <= 32 && showError) {
-        Desktop()->ShowError(fileName + QLatin1Char(' ') + parameters + QLatin1String(": ") + ShellErrorText(code)
-            + QLatin1String(" Status (") + QString::number(code) + QLatin1Char(')'));
+        Desktop()->ShowError(fileName + QLatin1Char(' ') + parameters + QLatin1String(": ") + statusText(code));
     }
     return code;
 }
@@ -322,8 +333,7 @@ void OpenWebAddress(const QString &address)
     const QUrl parsed(url, QUrl::StrictMode);
     const QString scheme = parsed.scheme().toLower();
     if (!parsed.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        Desktop()->ShowError(url + QLatin1String(" : ") + ShellErrorText(kNoAssociation) + QLatin1String(" Status (")
-            + QString::number(kNoAssociation) + QLatin1Char(')'));
+        Desktop()->ShowError(url + QLatin1String(" : ") + statusText(kNoAssociation));
         return;
     }
     ShellOpen(QStringLiteral("Open"), parsed.toString(QUrl::FullyEncoded), QString(), QString(), 5, true);
@@ -348,8 +358,7 @@ void OpenMailTo(const QString &address, const QString &subject, const QString &b
             code = kNoAssociation;
     }
     if (code != kShellOk)
-        Desktop()->ShowError(link + QLatin1String(" : ") + ShellErrorText(code) + QLatin1String(" Status (")
-            + QString::number(code) + QLatin1Char(')'));
+        Desktop()->ShowError(link + QLatin1String(" : ") + statusText(code));
 }
 
 QStringList SendMailArguments(
@@ -474,7 +483,7 @@ bool TfwExecute::Execute()
         }
         const QFileInfo info(FileName);
         if (FileName.contains(QLatin1Char('/')))
-            return fail(!info.exists() ? (QFileInfo(info.absolutePath()).isDir() ? 2 : 3) : 5);
+            return fail(!info.exists() ? missingFileCode(info) : 5);
         return fail(QStandardPaths::findExecutable(FileName).isEmpty() ? 2 : 5);
     }
     if (!Wait)
@@ -500,8 +509,7 @@ bool TfwExecute::Execute()
 
 void TfwExecute::ShowError()
 {
-    Desktop()->ShowError(FileName + QLatin1String(": ") + ShellErrorText(LastError) + QLatin1String(" Status (")
-        + QString::number(LastError) + QLatin1Char(')'));
+    Desktop()->ShowError(FileName + QLatin1String(": ") + statusText(LastError));
 }
 
 } // namespace talvo
