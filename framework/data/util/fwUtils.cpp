@@ -574,13 +574,7 @@ bool VariantToBoolDef(const QVariant &value, bool defaultValue)
 
 QString ZeroPadInt(int width, qint64 value)
 {
-    QString s = QString::number(value).rightJustified(width, u' ');
-    for (QChar &c : s) {
-        if (c != u' ')
-            break;
-        c = u'0';
-    }
-    return s;
+    return LeadingSpacesToZeros(QString::number(value).rightJustified(width, u' '));
 }
 
 void SortIntegers(QList<int> &values)
