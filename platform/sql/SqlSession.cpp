@@ -66,12 +66,6 @@ QString normalName(QString name)
     return name.toLower();
 }
 
-QString quoteLiteral(QString s)
-{
-    s.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + s + u'\'';
-}
-
 } // namespace
 
 // ------------------------------------------------------------------ statement
@@ -209,13 +203,13 @@ void SqlSession::setUp()
     QString name = m_options.applicationTitle;
     if (!m_options.login.isEmpty())
         name += QStringLiteral(" - ") + m_options.login;
-    simple(QStringLiteral("SET application_name = ") + quoteLiteral(name));
+    simple(QStringLiteral("SET application_name = ") + quotedString(name));
     simple(QStringLiteral("SET DateStyle = 'ISO, YMD'"));
     // getdate() reads the server clock in this workstation's zone.
     const QByteArray zone = QTimeZone::systemTimeZoneId();
     if (!zone.isEmpty() && QTimeZone(zone).isValid()) {
         QSqlQuery q(m_db);
-        q.exec(QStringLiteral("SET TimeZone = ") + quoteLiteral(QString::fromLatin1(zone)));
+        q.exec(QStringLiteral("SET TimeZone = ") + quotedString(QString::fromLatin1(zone)));
     }
     // Errors are classified by SQLSTATE; a fixed language keeps logs alike.
     // Only privileged logins may choose it, so a refusal is not an error.

@@ -17,6 +17,13 @@
 
 namespace talvo::sql {
 
+QString quotedString(const QString &text)
+{
+    QString s = text;
+    s.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + s + u'\'';
+}
+
 TranslationError::TranslationError(const QString &construct, const QString &statement)
     : std::runtime_error(
         QString(QStringLiteral("No se puede traducir ") + construct + QStringLiteral(" en: ") + statement)
@@ -508,8 +515,8 @@ private:
         else if (n >= 2 && isNameName(before[n - 2]) && !before[n - 2].is("FROM") && !before[n - 2].is("JOIN")
             && !before[n - 2].is("UPDATE") && !before[n - 2].is("INTO"))
             table = &before[n - 2];
-        const QString sql = QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('talvo.updlock.%1'))")
-                                .arg(objectName(*table).replace(u'\'', QStringLiteral("''")));
+        const QString sql = QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(%1))")
+                                .arg(quotedString(QStringLiteral("talvo.updlock.") + objectName(*table)));
         if (!m_prelude.contains(sql))
             m_prelude << sql;
         m_lockRefs << before[n - 1];
@@ -1627,12 +1634,9 @@ private:
             case K::Quoted:
                 out += renderName(n);
                 break;
-            case K::String: {
-                QString v = n.text;
-                v.replace(u'\'', QStringLiteral("''"));
-                out += u'\'' + v + u'\'';
+            case K::String:
+                out += quotedString(n.text);
                 break;
-            }
             case K::Number:
             case K::Op:
             case K::Raw:
