@@ -8,24 +8,16 @@ EComponentError::EComponentError(const QString &message)
 {
 }
 
-bool IsValidIdent(const QString &name)
+void CheckIdentName(const QString &name)
 {
-    if (name.isEmpty())
-        return false;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t c = name[i].unicode();
-        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
-        const bool digit = c >= u'0' && c <= u'9';
-        if (!(letter || (i > 0 && digit)))
-            return false;
-    }
-    return true;
+    if (!IsValidIdent(name))
+        throw EComponentError(QStringLiteral("''%1'' no es un nombre de Componente válido").arg(name));
 }
 
 void CheckComponentName(const QString &name)
 {
-    if (!name.isEmpty() && !IsValidIdent(name))
-        throw EComponentError(QStringLiteral("''%1'' no es un nombre de Componente válido").arg(name));
+    if (!name.isEmpty())
+        CheckIdentName(name);
 }
 
 } // namespace talvo

@@ -3,6 +3,8 @@
 #include <QString>
 #include <stdexcept>
 
+#include "framework/data/util/fwUtils.h"
+
 namespace talvo {
 
 // A component or collection item refused a name ("''x y'' no es un nombre de
@@ -16,8 +18,9 @@ private:
     QString m_message;
 };
 
-// A letter or "_", then letters, digits or "_" (ASCII only).
-bool IsValidIdent(const QString &name);
+// Throws EComponentError when the name is not a valid identifier (IsValidIdent);
+// an empty name is refused too.
+void CheckIdentName(const QString &name);
 // Throws EComponentError when a non-empty name is not a valid identifier.
 void CheckComponentName(const QString &name);
 

@@ -15,20 +15,6 @@
 namespace talvo {
 namespace {
 
-bool isValidIdent(const QString &s)
-{
-    if (s.isEmpty())
-        return false;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t c = s[i].unicode();
-        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
-        const bool digit = c >= u'0' && c <= u'9';
-        if (!(letter || (i > 0 && digit)))
-            return false;
-    }
-    return true;
-}
-
 // Integer of a text, 0 when it is not one.
 qint64 intOrZero(const QString &text)
 {
@@ -145,7 +131,7 @@ void TfwRecordField::SetName(const QString &name)
     if (name == m_name)
         return;
     const QString trimmed = name.trimmed();
-    if (!trimmed.isEmpty() && !isValidIdent(trimmed))
+    if (!trimmed.isEmpty() && !IsValidIdent(trimmed))
         throw EfwException(name + QLatin1String(": Invalid FieldName in") + ClassName() + QLatin1Char('.'));
     m_name = trimmed;
 }

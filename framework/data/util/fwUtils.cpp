@@ -702,6 +702,20 @@ QString NextToken(const QString &text, int &position, QChar separator)
     return text.mid(start, next - start).trimmed();
 }
 
+bool IsValidIdent(const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+        const bool digit = c >= u'0' && c <= u'9';
+        if (!(letter || (i > 0 && digit)))
+            return false;
+    }
+    return true;
+}
+
 QString StripAmpersand(const QString &text)
 {
     QString s = text;

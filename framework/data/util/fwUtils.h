@@ -134,6 +134,8 @@ std::optional<QString> StrToken(const std::optional<QString> &text, const QStrin
 // The trimmed text from `position` (from 0) to the next separator; `position`
 // moves past that separator, or to the end.
 QString NextToken(const QString &text, int &position, QChar separator);
+// A letter or "_", then letters, digits or "_" (ASCII only).
+bool IsValidIdent(const QString &name);
 QString StripAmpersand(const QString &text);
 QString ReplaceAll(const QString &text, const QString &oldText, const QString &newText);
 QString ReplaceChar(const QString &text, QChar oldChar, QChar newChar);
