@@ -9,6 +9,7 @@
 #include "framework/data/fwSQL.h"
 #include "framework/data/fwSession.h"
 #include "framework/data/util/fwException.h"
+#include "platform/core/FormText.h"
 
 namespace talvo {
 
@@ -39,6 +40,17 @@ bool sameName(const QString &a, const QString &b)
 bool isDateTimeType(FieldType type)
 {
     return type == FieldType::Date || type == FieldType::Time || type == FieldType::DateTime;
+}
+
+// The first item of a collection with these table and field names (case ignored).
+template<class Items>
+auto findByNames(const Items &items, const QString &tableName, const QString &fieldName)
+    -> decltype(items.begin()->get())
+{
+    for (const auto &item : items)
+        if (sameName(item->TableName, tableName) && sameName(item->FieldName, fieldName))
+            return item.get();
+    return nullptr;
 }
 
 // "[table].[field]", or the field alone without a table.
@@ -199,8 +211,7 @@ TfwQueryCol *TfwQueryCols::AddExpression(const QString &name, const QString &exp
     quint8 dataType, const QString &displayFormat)
 {
     // An empty name would write "(...) AS " and break the statement.
-    if (!IsValidIdent(name))
-        throw EComponentError(QStringLiteral("''%1'' no es un nombre de Componente válido").arg(name));
+    CheckIdentName(name);
     auto col = std::make_unique<TfwQueryCol>();
     col->FieldName = name;
     col->m_expression = expression;
@@ -214,10 +225,7 @@ TfwQueryCol *TfwQueryCols::AddExpression(const QString &name, const QString &exp
 
 TfwQueryCol *TfwQueryCols::Find(const QString &tableName, const QString &fieldName) const
 {
-    for (const auto &c : m_items)
-        if (sameName(c->TableName, tableName) && sameName(c->FieldName, fieldName))
-            return c.get();
-    return nullptr;
+    return findByNames(m_items, tableName, fieldName);
 }
 
 void TfwQueryCols::AssignKeyFields(TfwDataComponent *dataComponent)
@@ -270,10 +278,7 @@ TfwQueryFilter *TfwQueryFilters::Add(const QString &tableName, const QString &fi
 
 TfwQueryFilter *TfwQueryFilters::Find(const QString &tableName, const QString &fieldName) const
 {
-    for (const auto &f : m_items)
-        if (sameName(f->TableName, tableName) && sameName(f->FieldName, fieldName))
-            return f.get();
-    return nullptr;
+    return findByNames(m_items, tableName, fieldName);
 }
 
 void TfwQueryFilters::ClearExpressions()
@@ -299,8 +304,7 @@ TfwQueryGroupItem *TfwQueryGroup::Add(const QString &tableName, const QString &f
 
 TfwQueryGroupItem *TfwQueryGroup::AddExpression(const QString &name, const QString &expression)
 {
-    if (!IsValidIdent(name))
-        throw EComponentError(QStringLiteral("''%1'' no es un nombre de Componente válido").arg(name));
+    CheckIdentName(name);
     auto item = std::make_unique<TfwQueryGroupItem>();
     item->FieldName = name;
     item->m_expression = expression;
@@ -310,10 +314,7 @@ TfwQueryGroupItem *TfwQueryGroup::AddExpression(const QString &name, const QStri
 
 TfwQueryGroupItem *TfwQueryGroup::Find(const QString &tableName, const QString &fieldName) const
 {
-    for (const auto &g : m_items)
-        if (sameName(g->TableName, tableName) && sameName(g->FieldName, fieldName))
-            return g.get();
-    return nullptr;
+    return findByNames(m_items, tableName, fieldName);
 }
 
 QString TfwQueryOrderItem::SQLText() const
@@ -358,9 +359,7 @@ void TfwCustomQueryMaker::SetConnection(TfwConnection *connection)
 
 QString TfwCustomQueryMaker::className() const
 {
-    QString name = QString::fromLatin1(metaObject()->className());
-    const qsizetype colons = name.lastIndexOf(QStringLiteral("::"));
-    return colons < 0 ? name : name.mid(colons + 2);
+    return formClassName(metaObject());
 }
 
 void TfwCustomQueryMaker::SetInheritFieldProperties(bool value)
