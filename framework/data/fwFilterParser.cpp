@@ -816,13 +816,7 @@ QString DateRangeToText(const QDate &fromDate, const QDate &toDate)
 
 QString DateFilterToSQL(const QString &filterText, const QString &tableName, const QString &fieldName)
 {
-    if (filterText.trimmed().isEmpty())
-        return QString();
-    TfwFieldFilterParser parser;
-    parser.SetUseFieldNameAsIs(true);
-    if (!parser.Parse(filterText, tableName + QLatin1Char('.') + fieldName, FilterFieldType::DateTime, QString(), true))
-        return QString();
-    return parser.SQLText();
+    return FilterToSQL(filterText, tableName, fieldName, FilterFieldType::DateTime);
 }
 
 QString FilterToSQL(const QString &filterText, const QString &tableName, const QString &fieldName, quint8 fieldType)
