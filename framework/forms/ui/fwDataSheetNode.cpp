@@ -189,9 +189,9 @@ bool toDate(const QVariant &v, QDate *out)
     return true;
 }
 
-QString variantText(const QVariant &v, bool *ok)
+// Empty for an unassigned value and for one that has no text.
+QString variantText(const QVariant &v)
 {
-    *ok = true;
     if (!v.isValid())
         return QString();
     if (isCurrency(v))
@@ -207,12 +207,8 @@ QString variantText(const QVariant &v, bool *ok)
     case QMetaType::QDateTime:
         return DateTimeToStr(v.toDateTime());
     default:
-        break;
+        return v.toString(); // empty when the type has no text
     }
-    if (v.canConvert<QString>())
-        return v.toString();
-    *ok = false;
-    return QString();
 }
 
 // The value in the node's type; a value that does not convert becomes the
@@ -224,11 +220,8 @@ QVariant convertTo(const QVariant &v, TfwNodeType type)
     switch (type) {
     case ntString:
     case ntButtonText:
-    case ntGroup: {
-        bool ok = false;
-        const QString t = variantText(v, &ok);
-        return ok ? t : QString();
-    }
+    case ntGroup:
+        return variantText(v);
     case ntList:
     case ntInteger: {
         int i = 0;
@@ -454,9 +447,7 @@ void TfwDataSheetNode::SetText(const QString &text)
 
 QString TfwDataSheetNode::storedText() const
 {
-    bool ok = false;
-    const QString t = variantText(m_value, &ok);
-    return ok ? t : QString();
+    return variantText(m_value);
 }
 
 // A bound node's text: list items and booleans as the node shows them, the
