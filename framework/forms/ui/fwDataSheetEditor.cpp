@@ -9,7 +9,6 @@
 #include <QScreen>
 #include <QToolButton>
 
-#include "framework/forms/core/fwErrors.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/dataset/Field.h"
 
@@ -26,15 +25,6 @@ bool isIntegerField(const dataset::Field *f)
 {
     const dataset::FieldType t = f->DataType();
     return t == dataset::FieldType::Smallint || t == dataset::FieldType::Integer || t == dataset::FieldType::Word;
-}
-
-void guarded(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (...) {
-        HandleApplicationException(std::current_exception());
-    }
 }
 
 } // namespace
@@ -161,9 +151,9 @@ TfwDataSheetEditor::TfwDataSheetEditor(TfwCustomDataSheet *sheet)
         if (DroppedDown())
             CloseUp(false);
         else
-            guarded([this] { DropDown(); });
+            m_sheet->runGuarded([this] { DropDown(); });
     });
-    connect(m_ellipsisButton, &QToolButton::clicked, this, [this] { guarded([this] { ButtonClick(); }); });
+    connect(m_ellipsisButton, &QToolButton::clicked, this, [this] { m_sheet->runGuarded([this] { ButtonClick(); }); });
 }
 
 TfwDataSheetEditor::~TfwDataSheetEditor() = default;
@@ -280,7 +270,7 @@ void TfwDataSheetEditor::CloseUp(bool accept)
     }
     m_list->hide();
     if (accept)
-        guarded([this, value] { ApplyValue(value); });
+        m_sheet->runGuarded([this, value] { ApplyValue(value); });
 }
 
 void TfwDataSheetEditor::SearchList(QChar c)
@@ -415,21 +405,21 @@ void TfwDataSheetLineEdit::keyPressEvent(QKeyEvent *event)
         }
     }
     if (key == Qt::Key_Space && mods == Qt::ControlModifier) {
-        guarded([this] { m_editor->ClickDefaultMenuItem(); });
+        m_sheet->runGuarded([this] { m_editor->ClickDefaultMenuItem(); });
         return;
     }
     if ((key == Qt::Key_Down || key == Qt::Key_Up) && mods == Qt::AltModifier) {
         if (m_editor->DroppedDown())
             m_editor->CloseUp(true);
         else if (m_editor->HasListButton())
-            guarded([this] { m_editor->DropDown(); });
+            m_sheet->runGuarded([this] { m_editor->DropDown(); });
         return;
     }
     if (key == Qt::Key_F2 && mods == Qt::NoModifier) {
         if (m_editor->HasEllipsisButton())
-            guarded([this] { m_editor->ButtonClick(); });
+            m_sheet->runGuarded([this] { m_editor->ButtonClick(); });
         else if (m_editor->HasListButton())
-            guarded([this] { m_editor->DroppedDown() ? m_editor->CloseUp(true) : m_editor->DropDown(); });
+            m_sheet->runGuarded([this] { m_editor->DroppedDown() ? m_editor->CloseUp(true) : m_editor->DropDown(); });
         return;
     }
     if (key == Qt::Key_F3 && mods == Qt::NoModifier) {
@@ -448,7 +438,7 @@ void TfwDataSheetLineEdit::keyPressEvent(QKeyEvent *event)
         || event->matches(QKeySequence::DeleteEndOfWord) || event->matches(QKeySequence::DeleteStartOfWord);
     if (changes && !isReadOnly()) {
         bool allowed = false;
-        guarded([&] { allowed = m_sheet->CanEditModify(); });
+        m_sheet->runGuarded([&] { allowed = m_sheet->CanEditModify(); });
         if (!allowed)
             return;
     }
@@ -478,7 +468,7 @@ void TfwDataSheetLineEdit::inputMethodEvent(QInputMethodEvent *event)
 {
     if (!event->commitString().isEmpty() && !isReadOnly()) {
         bool allowed = false;
-        guarded([&] { allowed = m_sheet->CanEditModify(); });
+        m_sheet->runGuarded([&] { allowed = m_sheet->CanEditModify(); });
         if (!allowed)
             return;
     }
@@ -504,7 +494,7 @@ void TfwDataSheetLineEdit::mouseDoubleClickEvent(QMouseEvent *event)
     QLineEdit::mouseDoubleClickEvent(event);
     TfwDataSheetNode *node = m_sheet->CurrentNode();
     if (node && node->PopupMenu) {
-        guarded([this] { m_editor->ClickDefaultMenuItem(); });
+        m_sheet->runGuarded([this] { m_editor->ClickDefaultMenuItem(); });
         return;
     }
     if (!node || !node->HasItems())
@@ -516,7 +506,7 @@ void TfwDataSheetLineEdit::mouseDoubleClickEvent(QMouseEvent *event)
             const int next = (i + 1) % int(items.size());
             const dataset::Field *f = node->Field();
             const QVariant value = f && isIntegerField(f) ? QVariant(next) : QVariant(items.at(next));
-            guarded([this, value] { m_editor->ApplyValue(value); });
+            m_sheet->runGuarded([this, value] { m_editor->ApplyValue(value); });
             return;
         }
 }
