@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "framework/data/fwComponentName.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
@@ -27,7 +26,7 @@ public:
     void BindFields() override
     {
         TfwCustomDataSheet::BindFields();
-        dataset::DataSet *ds = DataSource() ? DataSource()->dataSet() : nullptr;
+        dataset::DataSet *ds = ControlDataSet(this);
         if (!ds)
             return;
         for (auto it = renamed.cbegin(); it != renamed.cend(); ++it)
