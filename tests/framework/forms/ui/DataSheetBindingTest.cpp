@@ -2,10 +2,8 @@
 
 #include <QDate>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <memory>
 
-#include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwDataSheet.h"
@@ -13,10 +11,9 @@
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/SqlDataSet.h"
-#include "platform/sql/SqlSession.h"
 #include "tests/framework/forms/ui/DataSheetTestSupport.h"
+#include "tests/framework/forms/ui/FormsDatabaseTest.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
-#include "tests/support/TestDatabase.h"
 
 using namespace talvo;
 using namespace talvo::dataset;
@@ -31,7 +28,6 @@ class DataSheetBindingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetErrorLogPath(m_logDir.filePath(QStringLiteral("TALVOsql.LOG")));
         codigo = add<IntegerField>("Codigo");
         nombre = add<StringField>("Nombre", 30);
         activo = add<BooleanField>("Activo");
@@ -60,8 +56,6 @@ protected:
         sheet.show();
         talvo::test::settle();
     }
-    void TearDown() override { SetErrorLogPath(QString()); }
-
     template<class F> Field *add(const char *name, int size = 0)
     {
         auto *f = new F(&owner);
@@ -93,7 +87,7 @@ protected:
         return out;
     }
 
-    QTemporaryDir m_logDir;
+    talvo::test::ScratchErrorLog m_log;
     TfwScriptedMessages messages;
     QObject owner;
     TfwMemoryDataSet table;
@@ -302,36 +296,24 @@ TEST_F(DataSheetBindingTest, EndOfABatchBindsNodesAddedMeanwhile)
 
 namespace {
 
-class DataSheetSqlTest : public ::testing::Test {
+class DataSheetSqlTest : public talvo::test::FormsDatabaseTest<DataSheetSqlTest> {
 protected:
     static void SetUpTestSuite()
     {
-        db = new talvo::test::TestDatabase(QStringLiteral("datasheet"));
-        db->exec(QStringLiteral("CREATE TABLE hojaclientes (Codigo integer PRIMARY KEY, "
-                                "Nombre varchar(20) COLLATE es_ci, Saldo numeric(19,4), Alta date);"
-                                "INSERT INTO hojaclientes VALUES (1, 'Ana', 10.5, '2024-01-31'), "
-                                "(2, 'Luis', NULL, NULL);"));
-        session = new talvo::sql::SqlSession(db->connection(QStringLiteral("hoja")));
+        OpenDatabase(QStringLiteral("datasheet"));
+        s_db->exec(QStringLiteral("CREATE TABLE hojaclientes (Codigo integer PRIMARY KEY, "
+                                  "Nombre varchar(20) COLLATE es_ci, Saldo numeric(19,4), Alta date);"
+                                  "INSERT INTO hojaclientes VALUES (1, 'Ana', 10.5, '2024-01-31'), "
+                                  "(2, 'Luis', NULL, NULL);"));
     }
-    static void TearDownTestSuite()
-    {
-        delete session;
-        delete db;
-    }
-
-    static talvo::test::TestDatabase *db;
-    static talvo::sql::SqlSession *session;
 };
-
-talvo::test::TestDatabase *DataSheetSqlTest::db = nullptr;
-talvo::sql::SqlSession *DataSheetSqlTest::session = nullptr;
 
 } // namespace
 
 TEST_F(DataSheetSqlTest, ASheetOverAQueryShowsAndEditsTheCurrentRow)
 {
     SqlDataSet ds;
-    ds.setSession(session);
+    ds.setSession(s_session);
     ds.setCommandText(QStringLiteral("SELECT * FROM hojaclientes ORDER BY Codigo"));
     ds.Open();
     DataSource src;
@@ -363,7 +345,7 @@ TEST_F(DataSheetSqlTest, ASheetOverAQueryShowsAndEditsTheCurrentRow)
 
     typeOver(sheet, QStringLiteral("Luisa"));
     ds.Post();
-    QSqlQuery q(db->connection());
+    QSqlQuery q(s_db->connection(QStringLiteral("hoja"))); // the change is seen from another connection
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT Nombre FROM hojaclientes WHERE Codigo = 2")));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("Luisa"));

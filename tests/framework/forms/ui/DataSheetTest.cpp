@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
-#include <QTemporaryDir>
 #include <functional>
 
 #include "framework/data/util/fwUtils.h"
-#include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwDataSheetPrivate.h"
 #include "platform/core/Currency.h"
 #include "platform/core/FormatDateTime.h"
+#include "tests/framework/forms/ui/DataSheetTestSupport.h"
 
 using namespace talvo;
 
@@ -20,9 +19,6 @@ namespace {
 // handler are answered by the scripted message service.
 class DataSheetTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetErrorLogPath(m_logDir.filePath(QStringLiteral("TALVOsql.LOG"))); }
-    void TearDown() override { SetErrorLogPath(QString()); }
-
     // Every node in pre-order, walked through the public tree.
     static QList<TfwDataSheetNode *> preOrder(TfwDataSheetNode *root)
     {
@@ -54,7 +50,7 @@ protected:
         return QString();
     }
 
-    QTemporaryDir m_logDir;
+    talvo::test::ScratchErrorLog m_log;
     TfwScriptedMessages messages;
     TfwDataSheet sheet;
 };

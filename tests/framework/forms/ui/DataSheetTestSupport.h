@@ -4,10 +4,24 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QString>
+#include <QTemporaryDir>
 
+#include "framework/forms/core/fwErrors.h"
 #include "framework/forms/ui/fwDataSheet.h"
 
 namespace talvo::test {
+
+// While it lives, errors the application's handler logs go to a throwaway folder.
+class ScratchErrorLog {
+public:
+    ScratchErrorLog() { SetErrorLogPath(m_dir.filePath(QStringLiteral("TALVOsql.LOG"))); }
+    ~ScratchErrorLog() { SetErrorLogPath(QString()); }
+    ScratchErrorLog(const ScratchErrorLog &) = delete;
+    ScratchErrorLog &operator=(const ScratchErrorLog &) = delete;
+
+private:
+    QTemporaryDir m_dir;
+};
 
 // One key press (and release) delivered to a widget, as the keyboard would.
 inline bool pressKey(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString &text = QString())

@@ -11,7 +11,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "tests/framework/forms/ui/DataSheetTestSupport.h"
@@ -52,7 +51,6 @@ class DataSheetWidgetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetErrorLogPath(m_logDir.filePath(QStringLiteral("TALVOsql.LOG")));
         auto *layout = new QVBoxLayout(&host);
         layout->setContentsMargins(0, 0, 0, 0);
         sheet = new TfwDataSheet(&host);
@@ -76,8 +74,6 @@ protected:
         host.activateWindow();
         talvo::test::settle();
     }
-    void TearDown() override { SetErrorLogPath(QString()); }
-
     QStringList rows() const
     {
         QStringList out;
@@ -96,7 +92,7 @@ protected:
 
     QPoint valuePoint(TfwDataSheetNode *node) const { return captionPoint(node) + QPoint(60, 0); }
 
-    QTemporaryDir m_logDir;
+    talvo::test::ScratchErrorLog m_log;
     TfwScriptedMessages messages;
     KeyRecordingHost host;
     TfwDataSheet *sheet = nullptr;
