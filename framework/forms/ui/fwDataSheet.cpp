@@ -58,6 +58,15 @@ void drawButton(QPainter &p, const QRect &box, bool expanded, const QPalette &pa
     p.restore();
 }
 
+// The nearest shown ancestor of a hidden node; null when only the root is shown.
+TfwDataSheetNode *shownAncestor(const TfwDataSheetNode *node)
+{
+    TfwDataSheetNode *p = node->Parent();
+    while (p && p->Parent() && !p->IsVisible())
+        p = p->Parent();
+    return p && p->Parent() ? p : nullptr;
+}
+
 } // namespace
 
 // ---- Data link --------------------------------------------------------------
@@ -431,10 +440,8 @@ void TfwCustomDataSheet::nodeCollapsed(TfwDataSheetNode *node)
     Q_UNUSED(node);
     structureChanged();
     if (m_current && !m_current->IsVisible()) {
-        TfwDataSheetNode *p = m_current->m_parent;
-        while (p && p != m_root.get() && !p->IsVisible())
-            p = p->m_parent;
-        runGuarded([this, p] { setCurrent(p == m_root.get() ? nullptr : p); });
+        TfwDataSheetNode *p = shownAncestor(m_current);
+        runGuarded([this, p] { setCurrent(p); });
     }
 }
 
@@ -491,10 +498,7 @@ int TfwCustomDataSheet::GetSelectedItem()
     if (!n)
         return 0;
     if (!n->IsVisible()) {
-        TfwDataSheetNode *p = n->m_parent;
-        while (p && p != m_root.get() && !p->IsVisible())
-            p = p->m_parent;
-        m_current = p == m_root.get() ? nullptr : p;
+        m_current = shownAncestor(n);
         n = CurrentNode();
     }
     return n ? n->Index() : 0;
