@@ -10,6 +10,7 @@
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/core/fwPendingEdits.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/ui/fwDataAware.h"
@@ -168,14 +169,6 @@ QList<DataSet *> TfwModuleDBForm::registered() const
     return list;
 }
 
-bool TfwModuleDBForm::editing(const DataSet *ds) const
-{
-    if (!ds)
-        return false;
-    const DataSetState s = ds->State();
-    return s == DataSetState::Edit || s == DataSetState::Insert || s == DataSetState::SetKey;
-}
-
 QString TfwModuleDBForm::questionCaption() const
 {
     return ModuleCaption().isEmpty() ? windowTitle() : ModuleCaption();
@@ -194,14 +187,7 @@ DataSet *TfwModuleDBForm::GetActiveDataSet() const
 
 bool TfwModuleDBForm::HasPendingEdits() const
 {
-    const QList<DataSet *> sets = registered();
-    for (qsizetype i = 0; i < sets.size(); ++i) {
-        if (i == 0 && m_sharedMaster && sets.size() > 1)
-            continue;
-        if (sets[i] && sets[i]->Active() && editing(sets[i]))
-            return true;
-    }
-    return false;
+    return HasPendingEdit(OwnEditedDataSets(registered(), m_sharedMaster));
 }
 
 bool TfwModuleDBForm::HasLinkKey() const
@@ -212,35 +198,17 @@ bool TfwModuleDBForm::HasLinkKey() const
 
 void TfwModuleDBForm::PostPendingEdits()
 {
-    const QList<DataSet *> sets = registered();
-    for (qsizetype i = sets.size() - 1; i >= 0; --i) {
-        DataSet *ds = sets[i];
-        if (!editing(ds))
-            continue;
-        ds->UpdateRecord();
-        if (ds->Modified())
-            ds->Post();
-        else
-            ds->Cancel();
-    }
+    PostEdits(registered());
 }
 
 void TfwModuleDBForm::UpdatePendingRecords()
 {
-    for (DataSet *ds : registered())
-        if (editing(ds))
-            ds->UpdateRecord();
+    UpdateEditedRecords(registered());
 }
 
 void TfwModuleDBForm::CancelPendingEdits()
 {
-    const QList<DataSet *> sets = registered();
-    for (qsizetype i = sets.size() - 1; i >= 0; --i) {
-        if (i == 0 && m_sharedMaster && sets.size() > 1)
-            continue;
-        if (editing(sets[i]))
-            sets[i]->Cancel();
-    }
+    CancelEdits(OwnEditedDataSets(registered(), m_sharedMaster));
 }
 
 void TfwModuleDBForm::EditMainDataSet()
@@ -431,15 +399,7 @@ void TfwModuleDBForm::mainDataChange(dataset::Field *field)
 
 bool TfwModuleDBForm::CanCloseOnEscape()
 {
-    const QList<DataSet *> sets = registered();
-    bool modified = false;
-    for (qsizetype i = 0; i < sets.size() && !modified; ++i) {
-        if (i == 0 && m_sharedMaster && sets.size() > 1)
-            continue;
-        DataSet *ds = sets[i];
-        modified = ds && ds->Active() && editing(ds) && ds->Modified();
-    }
-    if (!modified) {
+    if (!HasModifiedPendingEdit(OwnEditedDataSets(registered(), m_sharedMaster))) {
         CancelChanges();
         return true;
     }
@@ -456,17 +416,11 @@ bool TfwModuleDBForm::CanClose()
     if (!TfwModuleStoreForm::CanClose())
         return false;
     try {
-        bool modified = false;
-        for (DataSet *ds : registered()) {
-            if (m_sharedMaster && ds == m_mainDataSet)
-                continue;
-            if (ds && ds->Active() && editing(ds)) {
-                ds->UpdateRecord();
-                modified = ds->Modified();
-                break;
-            }
-        }
-        if (!modified)
+        // Here a shared master is left out by being the main data set.
+        QList<DataSet *> sets = registered();
+        if (m_sharedMaster)
+            sets.removeAll(m_mainDataSet.data());
+        if (!FirstPendingEditModified(sets))
             return true;
         const int answer = ShowMessageBox(QStringLiteral("¿Desea guardar los cambios pendientes?"), ModuleCaption(),
             mtConfirmation, MsgButtons({mbYes, mbNo, mbCancel}), 1, false, 0);

@@ -132,7 +132,6 @@ private:
     void loadDataOnce();
     void mainDataChange(dataset::Field *field);
     QList<dataset::DataSet *> registered() const;
-    bool editing(const dataset::DataSet *ds) const;
     QString questionCaption() const;
 
     QPointer<dataset::DataSet> m_mainDataSet;

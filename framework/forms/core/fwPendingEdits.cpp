@@ -1,0 +1,89 @@
+#include "framework/forms/core/fwPendingEdits.h"
+
+#include "platform/dataset/DataSet.h"
+
+namespace talvo {
+
+using dataset::DataSet;
+using dataset::DataSetState;
+
+namespace {
+
+bool openAndEditing(const DataSet *ds)
+{
+    return ds && ds->Active() && IsInEditState(ds);
+}
+
+} // namespace
+
+bool IsInEditState(const DataSet *ds)
+{
+    if (!ds)
+        return false;
+    const DataSetState s = ds->State();
+    return s == DataSetState::Edit || s == DataSetState::Insert || s == DataSetState::SetKey;
+}
+
+QList<DataSet *> OwnEditedDataSets(const QList<DataSet *> &registered, bool sharedMaster)
+{
+    if (sharedMaster && registered.size() > 1)
+        return registered.mid(1);
+    return registered;
+}
+
+bool HasPendingEdit(const QList<DataSet *> &sets)
+{
+    for (const DataSet *ds : sets)
+        if (openAndEditing(ds))
+            return true;
+    return false;
+}
+
+bool HasModifiedPendingEdit(const QList<DataSet *> &sets)
+{
+    for (const DataSet *ds : sets)
+        if (openAndEditing(ds) && ds->Modified())
+            return true;
+    return false;
+}
+
+void PostEdits(const QList<DataSet *> &sets)
+{
+    for (qsizetype i = sets.size() - 1; i >= 0; --i) {
+        DataSet *ds = sets[i];
+        if (!IsInEditState(ds))
+            continue;
+        ds->UpdateRecord();
+        if (ds->Modified())
+            ds->Post();
+        else
+            ds->Cancel();
+    }
+}
+
+void UpdateEditedRecords(const QList<DataSet *> &sets)
+{
+    for (DataSet *ds : sets)
+        if (IsInEditState(ds))
+            ds->UpdateRecord();
+}
+
+void CancelEdits(const QList<DataSet *> &sets)
+{
+    for (qsizetype i = sets.size() - 1; i >= 0; --i)
+        if (IsInEditState(sets[i]))
+            sets[i]->Cancel();
+}
+
+bool FirstPendingEditModified(const QList<DataSet *> &sets)
+{
+    for (DataSet *ds : sets) {
+        if (openAndEditing(ds)) {
+            ds->UpdateRecord();
+            return ds->Modified();
+        }
+    }
+    return false;
+}
+
+} // namespace talvo
