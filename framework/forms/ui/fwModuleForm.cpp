@@ -57,7 +57,16 @@ void setFlatColour(QWidget *w, const QColor &c)
     w->setAutoFillBackground(true);
 }
 
-// A menu item's copy on the tool bar, which takes over the item's name.
+// A copy on the tool bar takes over the name of the menu item it copies.
+void takeOverName(QObject *original, QObject *copy)
+{
+    if (original->objectName().isEmpty())
+        return;
+    copy->setObjectName(original->objectName());
+    original->setObjectName(original->objectName() + QStringLiteral("_OLD"));
+}
+
+// A menu item's copy on the tool bar.
 QAction *copyItem(const QAction *item, QObject *owner)
 {
     auto *copy = new QAction(item->icon(), item->text(), owner);
@@ -88,10 +97,7 @@ void copyChildren(const QMenu *from, QMenu *into, QObject *owner, const QList<QA
             QMenu *copySub = into->addMenu(child->text());
             copySub->menuAction()->setVisible(child->isVisible());
             copySub->menuAction()->setData(child->data());
-            if (!sub->objectName().isEmpty()) {
-                copySub->setObjectName(sub->objectName());
-                sub->setObjectName(sub->objectName() + QStringLiteral("_OLD"));
-            }
+            takeOverName(sub, copySub);
             copyChildren(sub, copySub, owner, boundActions);
             continue;
         }
@@ -101,10 +107,7 @@ void copyChildren(const QMenu *from, QMenu *into, QObject *owner, const QList<QA
             continue;
         }
         QAction *copy = copyItem(child, owner);
-        if (!child->objectName().isEmpty()) {
-            copy->setObjectName(child->objectName());
-            child->setObjectName(child->objectName() + QStringLiteral("_OLD"));
-        }
+        takeOverName(child, copy);
         into->addAction(copy);
     }
 }
@@ -708,10 +711,7 @@ void TfwModuleForm::BuildToolBar()
             button->setToolButtonStyle(Qt::ToolButtonTextOnly);
             auto *copy = new QMenu(button);
             copy->setTitle(item->text() + u' ');
-            if (!sub->objectName().isEmpty()) {
-                copy->setObjectName(sub->objectName());
-                sub->setObjectName(sub->objectName() + QStringLiteral("_OLD"));
-            }
+            takeOverName(sub, copy);
             copyChildren(sub, copy, this, m_actions);
             button->setMenu(copy);
             m_toolBar->addWidget(button);
@@ -719,10 +719,7 @@ void TfwModuleForm::BuildToolBar()
             QAction *copy = m_actions.contains(item) ? item : copyItem(item, this);
             if (copy != item) {
                 copy->setText(item->text() + u' ');
-                if (!item->objectName().isEmpty()) {
-                    copy->setObjectName(item->objectName());
-                    item->setObjectName(item->objectName() + QStringLiteral("_OLD"));
-                }
+                takeOverName(item, copy);
             }
             m_toolBar->addAction(copy);
         }
