@@ -116,29 +116,22 @@ QString TfwModuleUserStore::ReadObjectText(const QString &name, const QString &d
     return r ? r->vObject.toString() : defaultValue;
 }
 
-void TfwModuleUserStore::write(const QString &name, const char *column, const QVariant &value, bool onlyWhenDifferent)
+void TfwModuleUserStore::write(const QString &name, Column column, const QVariant &value, bool onlyWhenDifferent)
 {
     if (!m_session)
         return;
-    const QString col = QString::fromLatin1(column);
+    const QString col = QString::fromLatin1(column.name);
     Row *existing = const_cast<Row *>(find(name));
-    auto stored = [&](Row &r) -> QVariant & {
-        if (col == QLatin1String("V_String"))
-            return r.vString;
-        if (col == QLatin1String("V_Integer"))
-            return r.vInteger;
-        return r.vObject;
-    };
     try {
         if (existing) {
-            if (onlyWhenDifferent && stored(*existing).toString() == value.toString())
+            if (onlyWhenDifferent && (existing->*column.value).toString() == value.toString())
                 return;
             m_session->execute(QStringLiteral("UPDATE _ModulesUser SET ") + col
                     + QStringLiteral(" = :Value WHERE ID = :ID AND Usr = :Usr AND VarName = :VarName"),
                 {{QStringLiteral("Value"), value}, {QStringLiteral("ID"), m_moduleId}, {QStringLiteral("Usr"), m_user},
                     {QStringLiteral("VarName"), existing->varName}});
             ++m_writes;
-            stored(*existing) = value;
+            existing->*column.value = value;
         } else {
             m_session->execute(QStringLiteral("INSERT INTO _ModulesUser (ID, Usr, VarName, ") + col
                     + QStringLiteral(") VALUES (:ID, :Usr, :VarName, :Value)"),
@@ -146,7 +139,7 @@ void TfwModuleUserStore::write(const QString &name, const char *column, const QV
                     {QStringLiteral("Value"), value}});
             ++m_writes;
             Row r {name, {}, {}, {}};
-            stored(r) = value;
+            r.*column.value = value;
             m_rows << r;
         }
     } catch (const std::exception &e) {
@@ -159,17 +152,17 @@ void TfwModuleUserStore::write(const QString &name, const char *column, const QV
 
 void TfwModuleUserStore::WriteString(const QString &name, const QString &value)
 {
-    write(name, "V_String", value, m_user != CommonUser);
+    write(name, {"V_String", &Row::vString}, value, m_user != CommonUser);
 }
 
 void TfwModuleUserStore::WriteObjectText(const QString &name, const QString &value)
 {
-    write(name, "V_Object", value, m_user != CommonUser);
+    write(name, {"V_Object", &Row::vObject}, value, m_user != CommonUser);
 }
 
 void TfwModuleUserStore::WriteInteger(const QString &name, int value)
 {
-    write(name, "V_Integer", value, false);
+    write(name, {"V_Integer", &Row::vInteger}, value, false);
 }
 
 void TfwModuleUserStore::WriteBool(const QString &name, bool value)

@@ -56,8 +56,13 @@ private:
         QVariant vInteger;
         QVariant vObject;
     };
+    // A value column of _ModulesUser and where a loaded row keeps it.
+    struct Column {
+        const char *name;
+        QVariant Row::*value;
+    };
     const Row *find(const QString &name) const;
-    void write(const QString &name, const char *column, const QVariant &value, bool onlyWhenDifferent);
+    void write(const QString &name, Column column, const QVariant &value, bool onlyWhenDifferent);
     QList<Row> select() const;
 
     sql::SqlSession *m_session;
