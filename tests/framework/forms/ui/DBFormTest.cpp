@@ -130,9 +130,7 @@ protected:
     }
     void SetUp() override
     {
-        SetFormsStoreSession(s_session);
-        m_main = test::ShowTestMainWindow(QSize(1000, 700));
-        m_area = test::TestMdiArea(m_main);
+        OpenMainWindow(QSize(1000, 700));
         CurrentUserRights().groupName = QStringLiteral("ADMIN");
         form = static_cast<TkvDBTest *>(OpenModule(QStringLiteral("TkvDBTest")));
         settle();
@@ -142,9 +140,7 @@ protected:
         if (form)
             form->Free();
         settle();
-        test::CloseTestMainWindow(m_main);
-        SetFormsStoreSession(nullptr);
-        CurrentUserRights() = TfwUserRights();
+        CloseMainWindow();
     }
     void editName(const QString &name)
     {
@@ -153,8 +149,6 @@ protected:
     }
     QString name() const { return form->table->FieldByName(QStringLiteral("Nombre"))->AsString(); }
 
-    QMainWindow *m_main = nullptr;
-    QMdiArea *m_area = nullptr;
     QPointer<TkvDBTest> form;
     TfwScriptedMessages boxes;
 };

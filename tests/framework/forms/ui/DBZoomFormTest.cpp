@@ -60,16 +60,13 @@ protected:
     void SetUp() override
     {
         s_db->exec(QStringLiteral("DELETE FROM _ModulesUser"));
-        SetFormsStoreSession(s_session);
-        m_main = test::ShowTestMainWindow(QSize(1000, 700));
+        OpenMainWindow(QSize(1000, 700));
         CurrentUserId = 7;
         table = makeCustomers(m_main);
     }
     void TearDown() override
     {
-        test::CloseTestMainWindow(m_main);
-        SetFormsStoreSession(nullptr);
-        CurrentUserRights() = TfwUserRights();
+        CloseMainWindow();
         CurrentUserId = 0;
     }
     TfwDBZoomForm *openZoom(QObject *master)
@@ -87,7 +84,6 @@ protected:
         return out;
     }
 
-    QMainWindow *m_main = nullptr;
     dataset::MemTable *table = nullptr;
     TfwScriptedMessages boxes;
 };

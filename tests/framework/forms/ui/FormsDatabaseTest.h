@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QMainWindow>
+#include <QMdiArea>
+
+#include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/core/fwUserStore.h"
 #include "platform/sql/SqlSession.h"
+#include "tests/framework/forms/ui/UiTestSupport.h"
 #include "tests/support/TestDatabase.h"
 
 namespace talvo::test {
@@ -26,8 +32,29 @@ protected:
         s_db = nullptr;
     }
 
+    // A shown main window for the test's module windows, which keep their
+    // per-user values on the suite's session.
+    void OpenMainWindow(QSize size)
+    {
+        SetFormsStoreSession(s_session);
+        m_main = ShowTestMainWindow(size);
+        m_area = TestMdiArea(m_main);
+    }
+    // Frees the windows still open and the main window; the next test starts
+    // without a store session and without the user's rights.
+    void CloseMainWindow()
+    {
+        CloseTestMainWindow(m_main);
+        m_main = nullptr;
+        m_area = nullptr;
+        SetFormsStoreSession(nullptr);
+        CurrentUserRights() = TfwUserRights();
+    }
+
     static inline TestDatabase *s_db = nullptr;
     static inline sql::SqlSession *s_session = nullptr;
+    QMainWindow *m_main = nullptr;
+    QMdiArea *m_area = nullptr;
 };
 
 } // namespace talvo::test

@@ -53,9 +53,7 @@ protected:
                            " ('TkvFxVistas', 'Informe', 4, '', 'informe'),"
                            " ('TkvOtra', 'Por cliente', 2, '', 'otra')"));
         test::PointSessionAt(*s_db);
-        SetFormsStoreSession(s_session);
-        m_main = test::ShowTestMainWindow(QSize(900, 600));
-        m_area = test::TestMdiArea(m_main);
+        OpenMainWindow(QSize(900, 600));
         CurrentUserRights().groupName = QStringLiteral("ADMIN");
         CurrentUserRights().mayDesign = true;
         form = static_cast<TkvFxVistas *>(OpenModule(QStringLiteral("TkvFxVistas")));
@@ -66,9 +64,7 @@ protected:
         if (form)
             form->Free();
         settle();
-        test::CloseTestMainWindow(m_main);
-        SetFormsStoreSession(nullptr);
-        CurrentUserRights() = TfwUserRights();
+        CloseMainWindow();
     }
     static QStringList designs(const QString &where = QStringLiteral("true"))
     {
@@ -86,8 +82,6 @@ protected:
 
     test::SessionGuard m_guard;
     QTemporaryDir m_dir;
-    QMainWindow *m_main = nullptr;
-    QMdiArea *m_area = nullptr;
     QPointer<TkvFxVistas> form;
     TfwScriptedMessages boxes;
 };

@@ -47,18 +47,14 @@ protected:
     void SetUp() override
     {
         s_db->exec(QStringLiteral("DELETE FROM _ModulesUser"));
-        SetFormsStoreSession(s_session);
-        m_main = test::ShowTestMainWindow(QSize(1000, 700));
-        m_area = test::TestMdiArea(m_main);
+        OpenMainWindow(QSize(1000, 700));
         CurrentUserRights().groupName = QStringLiteral("ADMIN");
         CurrentUserId = 5;
         settle();
     }
     void TearDown() override
     {
-        test::CloseTestMainWindow(m_main);
-        SetFormsStoreSession(nullptr);
-        CurrentUserRights() = TfwUserRights();
+        CloseMainWindow();
         CurrentUserId = 0;
     }
     TkvStoreTest *open()
@@ -84,8 +80,6 @@ protected:
         return q.value(0).toString();
     }
 
-    QMainWindow *m_main = nullptr;
-    QMdiArea *m_area = nullptr;
     TfwScriptedMessages boxes;
 };
 
