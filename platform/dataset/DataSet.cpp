@@ -1,6 +1,7 @@
 #include "platform/dataset/DataSet.h"
 
 #include <QCollator>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 #include "platform/dataset/DataSource.h"
@@ -16,29 +17,6 @@ const QVariant &nullValue()
     static const QVariant v;
     return v;
 }
-
-bool isEditState(DataSetState s)
-{
-    return s == DataSetState::Edit || s == DataSetState::Insert || s == DataSetState::SetKey;
-}
-
-// Restores a member on every exit path.
-template<typename T> class Restore {
-public:
-    Restore(T &ref, T value)
-        : m_ref(ref)
-        , m_old(ref)
-    {
-        m_ref = value;
-    }
-    ~Restore() { m_ref = m_old; }
-    Restore(const Restore &) = delete;
-    Restore &operator=(const Restore &) = delete;
-
-private:
-    T &m_ref;
-    T m_old;
-};
 
 } // namespace
 
@@ -95,6 +73,11 @@ DataSet::DataSet(QObject *parent)
     : QObject(parent)
     , m_store(std::make_shared<RowStore>())
 {
+}
+
+bool DataSet::isEditState(DataSetState state)
+{
+    return state == DataSetState::Edit || state == DataSetState::Insert || state == DataSetState::SetKey;
 }
 
 DataSet::~DataSet()
@@ -235,13 +218,7 @@ void DataSet::doOpen(bool fieldInfoOnly)
     try {
         internalOpen(fieldInfoOnly);
     } catch (...) {
-        if (m_defaultFields) {
-            const QList<Field *> fields = m_fields;
-            m_fields.clear();
-            qDeleteAll(fields);
-            m_defaultFields = false;
-        }
-        m_fieldToColumn.clear();
+        releaseDefaultFields();
         throw;
     }
     m_fieldInfoOnly = fieldInfoOnly;
@@ -275,6 +252,13 @@ void DataSet::Close()
     internalClose();
     m_fieldInfoOnly = false;
     m_filter.reset();
+    releaseDefaultFields();
+}
+
+// Fields the data set made for itself live only while it is open; persistent
+// ones stay with their owner.
+void DataSet::releaseDefaultFields()
+{
     if (m_defaultFields) {
         const QList<Field *> fields = m_fields;
         m_fields.clear();
@@ -392,8 +376,8 @@ void DataSet::calculateFields(QList<QVariant> &values) const
     if (!any)
         return;
     auto *self = const_cast<DataSet *>(this);
-    Restore<QList<QVariant> *> target(self->m_calcTarget, &values);
-    Restore<DataSetState> state(self->m_state, DataSetState::CalcFields);
+    const QScopedValueRollback<QList<QVariant> *> target(self->m_calcTarget, &values);
+    const QScopedValueRollback<DataSetState> state(self->m_state, DataSetState::CalcFields);
     for (int i = 0; i < m_fields.size(); ++i)
         if (m_fields[i]->Kind() == FieldKind::Lookup)
             values[i] = lookupValue(m_fields[i], values);
@@ -591,11 +575,16 @@ void DataSet::setRecNo(int recNo)
     if (count == 0)
         return;
     const int target = std::clamp(recNo - 1, 0, count - 1);
-    if (target == m_pos)
-        return;
+    if (target != m_pos)
+        moveTo(target);
+}
+
+// Makes the row at `pos` of the current order current, with the scroll events.
+void DataSet::moveTo(int pos)
+{
     fireEvent(DataSetEvent::BeforeScroll);
     m_readPos = -1;
-    m_pos = target;
+    m_pos = pos;
     m_bof = m_eof = false;
     dataEvent(DataEvent::DataSetChange);
     fireEvent(DataSetEvent::AfterScroll);
@@ -996,7 +985,7 @@ bool DataSet::rowPasses(Row &row)
             return false;
     }
     if (OnFilterRecord) {
-        Restore<QList<QVariant> *> target(m_calcTarget, &row.values);
+        const QScopedValueRollback<QList<QVariant> *> target(m_calcTarget, &row.values);
         if (!OnFilterRecord(*this))
             return false;
     }
@@ -1099,12 +1088,7 @@ bool DataSet::Locate(const QString &keyFields, const QVariant &keyValues, Locate
     const int pos = findRow(fields, toValueList(keyValues, int(fields.size())), options);
     if (pos < 0)
         return false;
-    fireEvent(DataSetEvent::BeforeScroll);
-    m_readPos = -1;
-    m_pos = pos;
-    m_bof = m_eof = false;
-    dataEvent(DataEvent::DataSetChange);
-    fireEvent(DataSetEvent::AfterScroll);
+    moveTo(pos);
     return true;
 }
 
@@ -1157,12 +1141,7 @@ void DataSet::GotoBookmark(Bookmark b)
         }
     if (pos < 0)
         throw DatabaseError(QStringLiteral("Record not found"));
-    fireEvent(DataSetEvent::BeforeScroll);
-    m_readPos = -1;
-    m_pos = pos;
-    m_bof = m_eof = false;
-    dataEvent(DataEvent::DataSetChange);
-    fireEvent(DataSetEvent::AfterScroll);
+    moveTo(pos);
 }
 
 int DataSet::CompareBookmarks(Bookmark a, Bookmark b) const

@@ -214,6 +214,8 @@ public:
 
     // Data sources (maintained by DataSource).
     const QList<DataSource *> &dataSources() const { return m_sources; }
+    // Edit, Insert and SetKey: a record buffer is open.
+    static bool isEditState(DataSetState state);
 
     // Read position for data links showing several records: the row at
     // `position` (0-based in the current order) is what fields read, without
@@ -283,7 +285,8 @@ private:
     void leaveEditState();
     void dropCurrentFromOrder();
     void doOpen(bool fieldInfoOnly);
-    void moveTo(int pos, bool scrollEvents);
+    void moveTo(int pos);
+    void releaseDefaultFields();
     void beginInsertAppend(bool append);
     int findRow(const QList<Field *> &fields, const QVariantList &values, LocateOptions options) const;
     void checkBrowseModeForScroll();

@@ -4,15 +4,6 @@
 
 namespace talvo::dataset {
 
-namespace {
-
-bool isEditState(DataSetState s)
-{
-    return s == DataSetState::Edit || s == DataSetState::Insert || s == DataSetState::SetKey;
-}
-
-} // namespace
-
 DataSource::DataSource(QObject *parent)
     : QObject(parent)
 {
@@ -245,7 +236,7 @@ void DataLink::updateState()
             m_first = 0;
         ActiveChanged();
     }
-    const bool editing = active && !m_readOnly && isEditState(ds->State());
+    const bool editing = active && !m_readOnly && DataSet::isEditState(ds->State());
     if (editing != m_editing) {
         m_editing = editing;
         EditingChanged();

@@ -138,8 +138,7 @@ bool fwDeleteDetail(dataset::DataSet *master, dataset::DataSet *detail)
         return false;
     if (master == detail)
         throw dataset::DatabaseError(QStringLiteral("fwDeleteDetail: AMasterDataSet & ADetailDataSet are the same"));
-    const dataset::DataSetState s = master->State();
-    if (s != dataset::DataSetState::Edit && s != dataset::DataSetState::Insert && s != dataset::DataSetState::SetKey)
+    if (!dataset::DataSet::isEditState(master->State()))
         master->Edit();
     ControlsDisabled guard(detail);
     detail->Open();
