@@ -167,11 +167,7 @@ void MemTable::setIndexName(const QString &name)
     m_indexName = name;
     m_indexFieldNames.clear();
     m_sortOnKeys.clear();
-    if (Active()) {
-        CheckBrowseMode();
-        rebuildOrder();
-        dataEvent(DataEvent::DataSetChange);
-    }
+    reorder();
 }
 
 void MemTable::setIndexFieldNames(const QString &fields)
@@ -181,11 +177,7 @@ void MemTable::setIndexFieldNames(const QString &fields)
     m_indexFieldNames = fields;
     m_indexName.clear();
     m_sortOnKeys.clear();
-    if (Active()) {
-        CheckBrowseMode();
-        rebuildOrder();
-        dataEvent(DataEvent::DataSetChange);
-    }
+    reorder();
 }
 
 void MemTable::SortOn(const QString &fields, IndexOptions options)
@@ -199,6 +191,12 @@ void MemTable::SortOn(const QString &fields, IndexOptions options)
     m_sortOnKeys = keys;
     m_indexName.clear();
     m_indexFieldNames.clear();
+    reorder();
+}
+
+// Shows an open table in its new order.
+void MemTable::reorder()
+{
     if (Active()) {
         CheckBrowseMode();
         rebuildOrder();

@@ -77,6 +77,7 @@ private:
         bool ci;
     };
     QList<KeyPart> currentKeys() const;
+    void reorder();
     int lowerBound(const QVariantList &key, bool *exact);
     void notifyViews();
     QList<FieldDef> structure() const;
