@@ -5,9 +5,11 @@
 
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/client/ClientDataSet.h"
+#include "tests/platform/dataset/TestTable.h"
 
 using namespace talvo::dataset;
 using talvo::Currency;
+using talvo::dataset::test::addField;
 
 namespace {
 
@@ -163,13 +165,9 @@ TEST(ClientDataSet, DeclaredFieldsBindByNameWhateverTheFileOrder)
     writer.FieldByName("B")->setAsInteger(2);
     writer.Post();
     ClientDataSet reader;
-    auto *a = new StringField(&reader);
-    a->setFieldName("A");
+    auto *a = addField<StringField>(reader, "A");
     a->setSize(5);
-    a->setDataSet(&reader);
-    auto *b = new IntegerField(&reader);
-    b->setFieldName("B");
-    b->setDataSet(&reader);
+    auto *b = addField<IntegerField>(reader, "B");
     reader.LoadFromXml(writer.SaveToXml());
     EXPECT_EQ(a->AsString(), "x");
     EXPECT_EQ(b->AsInteger(), 2);

@@ -10,6 +10,14 @@ using talvo::Currency;
 
 namespace {
 
+// `view` attached to `master`, opened here with the one column given.
+void attachToOneColumn(MemTable &view, MemTable &master, const QString &column, FieldType type, int size = 0)
+{
+    master.addFieldDef(column, type, size);
+    master.Open();
+    view.setAttachedTo(&master);
+}
+
 // A one-row table with one field of each kind, in insert state.
 class Fields : public ::testing::Test {
 protected:
@@ -152,10 +160,8 @@ TEST_F(Fields, ReadOnlyFieldCannotBeSet)
     t.Cancel();
     t.Close();
     MemTable ro;
-    auto *a = new IntegerField(&ro);
-    a->setFieldName("A");
+    auto *a = addField<IntegerField>(ro, "A");
     a->setReadOnly(true);
-    a->setDataSet(&ro);
     ro.Open();
     ro.Append();
     EXPECT_THROW(a->setAsInteger(1), DatabaseError);
@@ -166,9 +172,7 @@ TEST(FieldBinding, PersistentFieldsBindByNameAtEveryOpen)
 {
     auto src = makeTable(fiveRows());
     MemTable copy;
-    auto *nombre = new StringField(&copy);
-    nombre->setFieldName("NOMBRE");
-    nombre->setDataSet(&copy);
+    auto *nombre = addField<StringField>(copy, "NOMBRE");
     copy.addFieldDef("Nombre", FieldType::String, 40);
     copy.addFieldDef("Codigo", FieldType::Integer);
     // Persistent fields define the structure of a memory table.
@@ -184,13 +188,9 @@ TEST(FieldBinding, PersistentFieldsBindByNameAtEveryOpen)
 TEST(FieldBinding, TypeMismatchAndMissingColumnRaise)
 {
     MemTable master;
-    master.addFieldDef("A", FieldType::String, 5);
-    master.Open();
     MemTable view;
-    view.setAttachedTo(&master);
-    auto *a = new DateField(&view);
-    a->setFieldName("A");
-    a->setDataSet(&view);
+    attachToOneColumn(view, master, "A", FieldType::String, 5);
+    auto *a = addField<DateField>(view, "A");
     try {
         view.Open();
         FAIL();
@@ -202,26 +202,18 @@ TEST(FieldBinding, TypeMismatchAndMissingColumnRaise)
     EXPECT_FALSE(view.Active());
     // Near types bind: an integer field on a smallint column.
     MemTable m2;
-    m2.addFieldDef("N", FieldType::Smallint);
-    m2.Open();
     MemTable v2;
-    v2.setAttachedTo(&m2);
-    auto *n = new IntegerField(&v2);
-    n->setFieldName("n");
-    n->setDataSet(&v2);
+    attachToOneColumn(v2, m2, "N", FieldType::Smallint);
+    addField<IntegerField>(v2, "n");
     EXPECT_NO_THROW(v2.Open());
 }
 
 TEST(FieldBinding, StringSizeComesFromTheColumnAtEachOpen)
 {
     MemTable master;
-    master.addFieldDef("A", FieldType::String, 25);
-    master.Open();
     MemTable view;
-    view.setAttachedTo(&master);
-    auto *a = new StringField(&view);
-    a->setFieldName("A");
-    a->setDataSet(&view);
+    attachToOneColumn(view, master, "A", FieldType::String, 25);
+    auto *a = addField<StringField>(view, "A");
     EXPECT_EQ(a->Size(), 0);
     view.Open();
     EXPECT_EQ(a->Size(), 25);

@@ -5,10 +5,12 @@
 #include "platform/dataset/Resolver.h"
 #include "platform/dataset/SqlDataSet.h"
 #include "platform/sql/SqlSession.h"
+#include "tests/platform/dataset/TestTable.h"
 #include "tests/support/TestDatabase.h"
 
 using namespace talvo::dataset;
 using talvo::Currency;
+using talvo::dataset::test::addField;
 
 namespace {
 
@@ -81,12 +83,8 @@ TEST_F(SqlDataSetTest, FieldsTakeThePlatformTypesOfTheColumns)
 TEST_F(SqlDataSetTest, PersistentFieldsBindAndFieldInfoOnlyFetchesNothing)
 {
     SqlDataSet ds;
-    auto *nombre = new StringField(&ds);
-    nombre->setFieldName("Nombre");
-    nombre->setDataSet(&ds);
-    auto *saldo = new FloatField(&ds); // a near type binds
-    saldo->setFieldName("Saldo");
-    saldo->setDataSet(&ds);
+    auto *nombre = addField<StringField>(ds, "Nombre");
+    auto *saldo = addField<FloatField>(ds, "Saldo"); // a near type binds
     ds.setSession(s1);
     ds.setCommandText("SELECT * FROM dsclientes ORDER BY Empresa, Codigo");
     ds.OpenFieldInfoOnly();

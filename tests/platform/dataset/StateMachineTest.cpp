@@ -254,11 +254,9 @@ TEST(StateMachine, EofAndBofFollowTheCursor)
 TEST(StateMachine, RequiredFieldIsCheckedOnPost)
 {
     MemTable t;
-    auto *code = new IntegerField(&t);
-    code->setFieldName("Codigo");
+    auto *code = addField<IntegerField>(t, "Codigo");
     code->setRequired(true);
     code->setDisplayLabel("Código");
-    code->setDataSet(&t);
     t.Open();
     t.Append();
     try {
@@ -324,13 +322,9 @@ TEST(DataSetEvents, OrderOfEventsAndThePropertyBeforeTheSlot)
 TEST(DataSetEvents, CalculatedFieldsPerRowAndAfterEdits)
 {
     MemTable t;
-    auto *codigo = new IntegerField(&t);
-    codigo->setFieldName("Codigo");
-    codigo->setDataSet(&t);
-    auto *doble = new IntegerField(&t);
-    doble->setFieldName("Doble");
+    auto *codigo = addField<IntegerField>(t, "Codigo");
+    auto *doble = addField<IntegerField>(t, "Doble");
     doble->setKind(FieldKind::Calculated);
-    doble->setDataSet(&t);
     int calls = 0;
     t.setEvent(DataSetEvent::OnCalcFields, [&](DataSet &ds) {
         ++calls;
@@ -362,17 +356,13 @@ TEST(DataSetEvents, LookupFieldReadsTheOtherDataSet)
 {
     auto nombres = makeTable(fiveRows());
     MemTable lines;
-    auto *code = new IntegerField(&lines);
-    code->setFieldName("Cliente");
-    code->setDataSet(&lines);
-    auto *name = new StringField(&lines);
-    name->setFieldName("NombreCliente");
+    auto *code = addField<IntegerField>(lines, "Cliente");
+    auto *name = addField<StringField>(lines, "NombreCliente");
     name->setKind(FieldKind::Lookup);
     name->setLookupDataSet(nombres.get());
     name->setKeyFields("Cliente");
     name->setLookupKeyFields("Codigo");
     name->setLookupResultField("Nombre");
-    name->setDataSet(&lines);
     lines.Open();
     lines.Append();
     code->setAsInteger(3);

@@ -68,4 +68,14 @@ inline int currentCode(DataSet &ds)
     return ds.FieldByName(QStringLiteral("Codigo"))->AsInteger();
 }
 
+// A persistent field of class F named `name`, owned by and attached to the
+// closed data set `ds`.
+template<class F> F *addField(DataSet &ds, const QString &name)
+{
+    auto *f = new F(&ds);
+    f->setFieldName(name);
+    f->setDataSet(&ds);
+    return f;
+}
+
 } // namespace talvo::dataset::test
