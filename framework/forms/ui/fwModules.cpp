@@ -64,9 +64,16 @@ EClassNotFound::EClassNotFound(const QString &className)
 }
 
 namespace detail {
-void checkAndPrepareCreate(const QString &className)
+void finishCreate(TfwModuleForm *form, const QString &className)
 {
-    CheckModulePermission(className);
+    form->SetClassName(className);
+    try {
+        form->AfterConstruction();
+    } catch (...) {
+        // Nothing is left behind; the window never existed for the user.
+        delete form;
+        throw;
+    }
 }
 } // namespace detail
 
@@ -80,14 +87,7 @@ TfwModuleForm *CreateModule(
     if (it == factories().constEnd())
         throw EClassNotFound(className);
     TfwModuleForm *form = (*it)(owner, embedded, master);
-    form->SetClassName(className);
-    try {
-        form->AfterConstruction();
-    } catch (...) {
-        // Nothing is left behind; the window never existed for the user.
-        delete form;
-        throw;
-    }
+    detail::finishCreate(form, className);
     return form;
 }
 

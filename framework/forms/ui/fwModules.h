@@ -99,8 +99,10 @@ public:
 };
 
 namespace detail {
-void checkAndPrepareCreate(const QString &className);
-}
+// Names a new window and runs its second construction step; when that fails
+// the window is freed and the error goes on.
+void finishCreate(TfwModuleForm *form, const QString &className);
+} // namespace detail
 
 template<class Form>
 Form *CreateModuleOfClass(
@@ -108,18 +110,11 @@ Form *CreateModuleOfClass(
 {
     TfwStatusText status(QStringLiteral("Cargando Módulo..."));
     TfwHourglass hourglass(true);
-    detail::checkAndPrepareCreate(className);
+    CheckModulePermission(className);
     variable = new Form(owner, embedded, master);
-    Form *form = variable;
-    form->SetClassName(className);
-    try {
-        form->AfterConstruction();
-    } catch (...) {
-        delete form;
-        variable = nullptr;
-        throw;
-    }
-    return form;
+    // A failure frees the window, which empties `variable`.
+    detail::finishCreate(variable, className);
+    return variable;
 }
 
 } // namespace talvo

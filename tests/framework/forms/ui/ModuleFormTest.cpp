@@ -367,6 +367,25 @@ TEST_F(ModuleFormTest, ConstructionFailureLeavesNothingBehind)
     TfwModuleStatusBar::Instance().SetStatusBar(nullptr);
 }
 
+TEST_F(ModuleFormTest, ClassKnownToTheCodeIsCreatedIntoItsVariable)
+{
+    QPointer<TkvTestWindow> window;
+    TkvTestWindow *w = CreateModuleOfClass(QStringLiteral("TkvTestWindow"), window);
+    EXPECT_EQ(window, w);
+    EXPECT_EQ(w->ClassName(), QStringLiteral("TkvTestWindow"));
+    EXPECT_FALSE(w->Constructing());
+    w->Free();
+
+    struct TkvBrokenKnown : TfwModuleForm {
+        using TfwModuleForm::TfwModuleForm;
+        void mfOnCreate() override { RaiseStop(QStringLiteral("No se puede abrir")); }
+    };
+    QPointer<TkvBrokenKnown> broken;
+    EXPECT_THROW(CreateModuleOfClass(QStringLiteral("TkvBrokenKnown"), broken), EStop);
+    EXPECT_TRUE(broken.isNull());
+    EXPECT_TRUE(IsDefaultCursor());
+}
+
 TEST_F(ModuleFormTest, MessageBoxShowsTheArrowDuringAnHourglass)
 {
     bool hourglassWhileAsking = true;
