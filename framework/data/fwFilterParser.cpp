@@ -714,8 +714,7 @@ QString TfwFieldFilterParser::valueCondition(const QString &value)
         PeriodToDateRange(period, from, to, Today());
         const QString f = fieldExpr();
         if (from.isValid() && to.isValid())
-            return f + QStringLiteral(" BETWEEN ") + SqlDateTimeLiteral(from) + QStringLiteral(" AND ")
-                + SqlEndOfDayLiteral(to);
+            return SqlBetween(f, from, to);
         if (from.isValid())
             return f + QStringLiteral(" >= ") + SqlDateTimeLiteral(from);
         return f + QStringLiteral(" <= ") + SqlEndOfDayLiteral(to);
