@@ -53,14 +53,20 @@ void BM_QSqlQueryFetch(benchmark::State &state)
 }
 BENCHMARK(BM_QSqlQueryFetch)->Unit(benchmark::kMillisecond);
 
+// Opens the whole table into `ds` through the session.
+void openRows(talvo::dataset::SqlDataSet &ds, talvo::sql::SqlSession &session)
+{
+    ds.setSession(&session);
+    ds.setCommandText(QStringLiteral("SELECT * FROM benchrows"));
+    ds.Open();
+}
+
 void BM_DataSetOpen(benchmark::State &state)
 {
     talvo::sql::SqlSession session(connection());
     for (auto _ : state) {
         talvo::dataset::SqlDataSet ds;
-        ds.setSession(&session);
-        ds.setCommandText(QStringLiteral("SELECT * FROM benchrows"));
-        ds.Open();
+        openRows(ds, session);
         state.counters["rows"] = double(ds.RecordCount());
     }
 }
@@ -71,9 +77,7 @@ void BM_DataSetOpenAndWalk(benchmark::State &state)
     talvo::sql::SqlSession session(connection());
     for (auto _ : state) {
         talvo::dataset::SqlDataSet ds;
-        ds.setSession(&session);
-        ds.setCommandText(QStringLiteral("SELECT * FROM benchrows"));
-        ds.Open();
+        openRows(ds, session);
         talvo::dataset::Field *nombre = ds.FieldByName(QStringLiteral("nombre"));
         talvo::dataset::Field *importe = ds.FieldByName(QStringLiteral("importe"));
         while (!ds.Eof()) {
@@ -89,9 +93,7 @@ void BM_SortInMemory(benchmark::State &state)
 {
     talvo::sql::SqlSession session(connection());
     talvo::dataset::SqlDataSet ds;
-    ds.setSession(&session);
-    ds.setCommandText(QStringLiteral("SELECT * FROM benchrows"));
-    ds.Open();
+    openRows(ds, session);
     ds.Detach();
     const QString sorts[] = {QStringLiteral("nombre"), QStringLiteral("importe DESC")};
     const QString sort = sorts[state.range(0)];
