@@ -10,7 +10,7 @@ using namespace talvo::dataset::test;
 
 namespace {
 
-// Counts a signal's emissions (and keeps the first argument when there is one).
+// Counts a signal's emissions.
 struct Counter {
     int n = 0;
     int count() const { return n; }
