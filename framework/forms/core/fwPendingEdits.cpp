@@ -5,7 +5,6 @@
 namespace talvo {
 
 using dataset::DataSet;
-using dataset::DataSetState;
 
 namespace {
 
@@ -18,10 +17,7 @@ bool openAndEditing(const DataSet *ds)
 
 bool IsInEditState(const DataSet *ds)
 {
-    if (!ds)
-        return false;
-    const DataSetState s = ds->State();
-    return s == DataSetState::Edit || s == DataSetState::Insert || s == DataSetState::SetKey;
+    return ds && DataSet::isEditState(ds->State());
 }
 
 QList<DataSet *> OwnEditedDataSets(const QList<DataSet *> &registered, bool sharedMaster)
