@@ -5,6 +5,8 @@
 #include <QSettings>
 #include <QStringList>
 
+#include "framework/data/util/fwUtils.h"
+
 namespace talvo {
 
 namespace {
@@ -54,18 +56,23 @@ QString TfwApplicationRegistry::StorageFile()
 
 // The value's key is everything before the last backslash of key + "\" + name;
 // every operation addresses the part after it inside that key.
-TfwApplicationRegistry::Location TfwApplicationRegistry::locate(const QString &name) const
+QString TfwApplicationRegistry::settingsKey(const QString &name) const
 {
     const QString full = m_key + u'\\' + name;
     const qsizetype cut = full.lastIndexOf(u'\\');
-    return {groupPath(full.left(cut)), full.mid(cut + 1)};
+    return groupPath(full.left(cut)) + u'/' + full.mid(cut + 1);
+}
+
+// What another registry object may have written since is read too.
+QVariant TfwApplicationRegistry::read(const QString &name) const
+{
+    m_settings->sync();
+    return m_settings->value(settingsKey(name));
 }
 
 QString TfwApplicationRegistry::ReadString(const QString &name, const QString &defaultValue) const
 {
-    const Location loc = locate(name);
-    m_settings->sync();
-    const QVariant v = m_settings->value(loc.group + u'/' + loc.value);
+    const QVariant v = read(name);
     if (!v.isValid() || v.typeId() == QMetaType::QByteArray)
         return defaultValue;
     return v.toString();
@@ -73,9 +80,7 @@ QString TfwApplicationRegistry::ReadString(const QString &name, const QString &d
 
 QByteArray TfwApplicationRegistry::ReadBinaryAsString(const QString &name) const
 {
-    const Location loc = locate(name);
-    m_settings->sync();
-    const QVariant v = m_settings->value(loc.group + u'/' + loc.value);
+    const QVariant v = read(name);
     if (v.typeId() != QMetaType::QByteArray)
         return {};
     return v.toByteArray();
@@ -83,9 +88,7 @@ QByteArray TfwApplicationRegistry::ReadBinaryAsString(const QString &name) const
 
 int TfwApplicationRegistry::ReadInteger(const QString &name, int defaultValue) const
 {
-    const Location loc = locate(name);
-    m_settings->sync();
-    const QVariant v = m_settings->value(loc.group + u'/' + loc.value);
+    const QVariant v = read(name);
     if (!v.isValid() || v.typeId() == QMetaType::QByteArray)
         return defaultValue;
     bool ok = false;
@@ -103,8 +106,7 @@ int TfwApplicationRegistry::ReadIntegerInRange(const QString &name, int minimum,
 
 void TfwApplicationRegistry::write(const QString &name, const QVariant &value)
 {
-    const Location loc = locate(name);
-    m_settings->setValue(loc.group + u'/' + loc.value, value);
+    m_settings->setValue(settingsKey(name), value);
     m_settings->sync();
 }
 
@@ -137,9 +139,8 @@ bool TfwApplicationRegistry::ValueExists(const QString &name) const
 {
     if (name.isEmpty())
         return false;
-    const Location loc = locate(name);
     m_settings->sync();
-    return m_settings->contains(loc.group + u'/' + loc.value);
+    return m_settings->contains(settingsKey(name));
 }
 
 bool TfwApplicationRegistry::RestoreBounds(QRect &bounds) const
@@ -158,32 +159,12 @@ void TfwApplicationRegistry::SaveBounds(const QRect &bounds)
 
 QString TfwApplicationRegistry::BoundsText(const QRect &bounds)
 {
-    return QStringLiteral("%1 %2 %3 %4")
-        .arg(qMax(0, bounds.left()))
-        .arg(qMax(0, bounds.top()))
-        .arg(bounds.width())
-        .arg(bounds.height());
+    return FormBoundsText(bounds);
 }
 
-// A height of 50 or less is taken for a collapsed window once a top value is
-// read; width and height never fall under 10.
 QRect TfwApplicationRegistry::BoundsFromText(const QString &text)
 {
-    const QStringList parts = text.split(u' ');
-    auto number = [&](qsizetype i) { return parts.value(i).toInt(); };
-    const int left = qMax(0, number(0));
-    int top = 0;
-    int width = 10;
-    int height = 10;
-    if (parts.size() > 1)
-        top = qMax(0, number(1));
-    if (parts.size() > 2)
-        width = qMax(10, number(2));
-    if (parts.size() > 3)
-        height = qMax(10, number(3));
-    if (parts.size() > 1 && height <= 50)
-        height = 60;
-    return QRect(left, top, width, height);
+    return FormBoundsFromText(text);
 }
 
 } // namespace talvo

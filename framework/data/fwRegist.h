@@ -58,7 +58,7 @@ public:
     void SaveBounds(const QRect &bounds);
 
     // Bounds as text: left, top, width and height separated by blanks (left
-    // and top at least 0), and back.
+    // and top at least 0), and back; the same text module windows keep.
     static QString BoundsText(const QRect &bounds);
     static QRect BoundsFromText(const QString &text);
 
@@ -68,11 +68,8 @@ public:
     static QString StorageFile();
 
 private:
-    struct Location {
-        QString group;
-        QString value;
-    };
-    Location locate(const QString &name) const;
+    QString settingsKey(const QString &name) const;
+    QVariant read(const QString &name) const;
     void write(const QString &name, const QVariant &value);
 
     QString m_key;
