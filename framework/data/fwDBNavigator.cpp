@@ -1,6 +1,7 @@
 #include "framework/data/fwDBNavigator.h"
 
 #include "framework/data/fwExceptions.h"
+#include "framework/data/fwQuery.h"
 
 namespace talvo {
 
@@ -54,7 +55,7 @@ TfwNavigatorStatement BuildNavigatorStatement(const QStringList &fieldNames, con
         conditions << QStringLiteral(" Empresa = ") + QString::number(company);
 
     st.lines << QStringLiteral("Select Top 1 ") + fieldNames.join(QStringLiteral(", "));
-    st.lines << QStringLiteral("   From ") + (tableName.contains(u' ') ? u'[' + tableName + u']' : tableName);
+    st.lines << QStringLiteral("   From ") + SqlName(tableName);
     if (!conditions.isEmpty())
         st.lines << QStringLiteral("   Where ") + conditions.join(QStringLiteral(" AND "));
     st.lines << QStringLiteral("   Order By ") + order.join(QStringLiteral(", "));

@@ -10,6 +10,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
+#include "framework/data/fwQuery.h"
 #include "framework/data/fwScriptHost.h"
 #include "framework/data/fwSession.h"
 #include "platform/dataset/DataSource.h"
@@ -83,27 +84,23 @@ const char *const kEventNames[dataset::DataSetEventCount] = {"BeforeEdit", "Afte
     "BeforeDelete", "AfterDelete", "BeforePost", "AfterPost", "BeforeCancel", "AfterCancel", "OnDataChange",
     "OnNewRecord", "BeforeScroll", "AfterScroll", "BeforeOpen", "AfterOpen"};
 
-QStringList toNames(const QVariant &v)
-{
-    if (v.typeId() == QMetaType::QStringList)
-        return v.toStringList();
-    if (v.typeId() == QMetaType::QVariantList) {
-        QStringList out;
-        for (const QVariant &x : v.toList())
-            out << x.toString();
-        return out;
-    }
-    return {v.toString()};
-}
-
 bool isList(const QVariant &v)
 {
     return v.typeId() == QMetaType::QVariantList || v.typeId() == QMetaType::QStringList;
 }
 
-QString bracketed(const QString &table)
+// One value, or the values of a list.
+QVariantList asList(const QVariant &v)
 {
-    return table.contains(u' ') ? u'[' + table + u']' : table;
+    return isList(v) ? v.toList() : QVariantList {v};
+}
+
+QStringList toNames(const QVariant &v)
+{
+    QStringList out;
+    for (const QVariant &x : asList(v))
+        out << x.toString();
+    return out;
 }
 
 QString quoted(const QString &s)
@@ -111,16 +108,6 @@ QString quoted(const QString &s)
     QString q = s;
     q.replace(u'\'', QStringLiteral("''"));
     return u'\'' + q + u'\'';
-}
-
-QString joinValues(const QVariant &v, const QString &sep)
-{
-    if (!isList(v))
-        return v.toString();
-    QStringList parts;
-    for (const QVariant &x : v.toList())
-        parts << x.toString();
-    return parts.join(sep);
 }
 
 // Keeps controls disabled for a scope when asked to.
@@ -161,15 +148,24 @@ struct CustomerFieldDef {
     int displayWidth = 0;
 };
 
-struct CustomerDefs {
-    bool fieldsLoaded = false;
-    QList<CustomerFieldDef> fields;
-    bool scriptsLoaded = false;
-    QMap<int, QString> scripts;
-};
-
 QMutex g_cacheMutex;
-QHash<QString, CustomerDefs> g_cache;
+QHash<QString, QList<CustomerFieldDef>> g_fieldsCache;
+QHash<QString, QMap<int, QString>> g_scriptsCache;
+
+// The cached value of `key`; `read` runs only when there is none yet.
+template<class T, class Read> T cached(QHash<QString, T> &cache, const QString &key, Read read)
+{
+    {
+        QMutexLocker lock(&g_cacheMutex);
+        const auto it = cache.constFind(key);
+        if (it != cache.constEnd())
+            return *it;
+    }
+    const T value = read();
+    QMutexLocker lock(&g_cacheMutex);
+    cache.insert(key, value);
+    return value;
+}
 
 sql::SqlSession *definitionsSession(TfwConnection *fallback)
 {
@@ -190,7 +186,8 @@ QString cacheKey(const sql::SqlSession *session, const QString &table)
 void ClearCustomerDefinitionsCache()
 {
     QMutexLocker lock(&g_cacheMutex);
-    g_cache.clear();
+    g_fieldsCache.clear();
+    g_scriptsCache.clear();
 }
 
 // ---- audit texts
@@ -501,14 +498,13 @@ bool TfwDataComponent::SelectByPKInCompany(int company, const QVariant &values)
 void TfwDataComponent::SelectByPKOrRaise(const QVariant &values)
 {
     if (!SelectByPK(values))
-        throw EfwDCRecordNotFound::forKey(isList(values) ? values.toList() : QVariantList {values}, GetCaption());
+        throw EfwDCRecordNotFound::forKey(asList(values), GetCaption());
 }
 
 void TfwDataComponent::SelectByPKInCompanyOrRaise(int company, const QVariant &values)
 {
     if (!SelectByPKInCompany(company, values)) {
-        const EfwDCRecordNotFound e
-            = EfwDCRecordNotFound::forKey(isList(values) ? values.toList() : QVariantList {values}, GetCaption());
+        const EfwDCRecordNotFound e = EfwDCRecordNotFound::forKey(asList(values), GetCaption());
         throw EfwDCRecordNotFound(e.message() + QStringLiteral(" (De la Empresa: ") + QString::number(company) + u')');
     }
 }
@@ -553,7 +549,7 @@ bool TfwDataComponent::SelectWhere(int company, const QVariant &fields, int top,
     }
     QStringList lines;
     lines << (top > 0 ? QStringLiteral("Select Top %1 *").arg(top) : QStringLiteral("Select *"));
-    lines << QStringLiteral("   From ") + bracketed(m_tableName);
+    lines << QStringLiteral("   From ") + SqlName(m_tableName);
     if (any)
         lines << cond;
     if (!order.trimmed().isEmpty())
@@ -584,17 +580,10 @@ bool TfwDataComponent::SelectWhere(int company, const QVariant &fields, int top,
     }
     if (replaced)
         m_query->Close();
-    if (!replaced && m_query->Active()) {
-        try {
-            m_query->Requery();
-        } catch (...) {
-            controls.disable();
-            m_query->Close();
-            m_query->Open();
-        }
-    } else {
+    if (!replaced && m_query->Active())
+        requery();
+    else
         m_query->Open();
-    }
     return !m_query->IsEmpty();
 }
 
@@ -602,7 +591,7 @@ bool TfwDataComponent::SelectAll(int company, const QString &order)
 {
     ControlsGuard controls(m_query);
     controls.disable();
-    QStringList lines {QStringLiteral("Select *"), QStringLiteral("   From ") + bracketed(m_tableName)};
+    QStringList lines {QStringLiteral("Select *"), QStringLiteral("   From ") + SqlName(m_tableName)};
     if (m_perCompany)
         lines << QStringLiteral("   Where Empresa = ") + QString::number(company);
     if (!order.trimmed().isEmpty())
@@ -630,25 +619,22 @@ bool TfwDataComponent::OpenSQL(const QString &text)
         m_query->Close();
         m_query->SetSQLText(text);
     }
-    if (!replaced && m_query->Active()) {
-        try {
-            m_query->Requery();
-        } catch (...) {
-            ControlsGuard controls(m_query);
-            controls.disable();
-            m_query->Close();
-            m_query->Open();
-        }
-    } else {
+    if (!replaced && m_query->Active())
+        requery();
+    else
         m_query->Open();
-    }
     return !m_query->IsEmpty();
 }
 
 void TfwDataComponent::Refresh()
 {
-    if (!m_query->Active())
-        return;
+    if (m_query->Active())
+        requery();
+}
+
+// Runs the open select again; one the server will not run again is opened afresh.
+void TfwDataComponent::requery()
+{
     try {
         m_query->Requery();
     } catch (...) {
@@ -932,7 +918,7 @@ void TfwDataComponent::prepareAudit(qint16 action)
         }
     }
     a.comment = comment;
-    a.keyText = joinValues(GetPKValues(), QStringLiteral(";"));
+    a.keyText = toNames(GetPKValues()).join(u';');
     m_pendingAudit = a;
 }
 
@@ -976,18 +962,8 @@ void TfwDataComponent::loadScripts()
     sql::SqlSession *session = definitionsSession(m_connection);
     if (!session)
         return;
-    const QString key = cacheKey(session, m_tableName);
-    QMap<int, QString> scripts;
-    bool cached = false;
-    {
-        QMutexLocker lock(&g_cacheMutex);
-        const auto it = g_cache.constFind(key);
-        if (it != g_cache.constEnd() && it->scriptsLoaded) {
-            scripts = it->scripts;
-            cached = true;
-        }
-    }
-    if (!cached) {
+    const QMap<int, QString> scripts = cached(g_scriptsCache, cacheKey(session, m_tableName), [&] {
+        QMap<int, QString> read;
         TfwQuery q;
         q.SetSession(session);
         q.SetCursorType(1);
@@ -999,12 +975,10 @@ void TfwDataComponent::loadScripts()
             const QString text = q.FieldByName(QStringLiteral("ScriptText"))->AsString();
             // A later row of the same event takes the slot.
             if (e >= 0 && e < dataset::DataSetEventCount && !text.isEmpty())
-                scripts.insert(e, text);
+                read.insert(e, text);
         }
-        QMutexLocker lock(&g_cacheMutex);
-        g_cache[key].scripts = scripts;
-        g_cache[key].scriptsLoaded = true;
-    }
+        return read;
+    });
     const ScriptHostFactory &factory = GetScriptHostFactory();
     if (!factory)
         return;
@@ -1029,18 +1003,8 @@ void TfwDataComponent::addCustomerFields()
     sql::SqlSession *session = definitionsSession(m_connection);
     if (!session)
         return;
-    const QString key = cacheKey(session, m_tableName);
-    QList<CustomerFieldDef> defs;
-    bool cached = false;
-    {
-        QMutexLocker lock(&g_cacheMutex);
-        const auto it = g_cache.constFind(key);
-        if (it != g_cache.constEnd() && it->fieldsLoaded) {
-            defs = it->fields;
-            cached = true;
-        }
-    }
-    if (!cached) {
+    const QList<CustomerFieldDef> defs = cached(g_fieldsCache, cacheKey(session, m_tableName), [&] {
+        QList<CustomerFieldDef> read;
         TfwQuery q;
         q.SetSession(session);
         q.SetCursorType(1);
@@ -1058,12 +1022,10 @@ void TfwDataComponent::addCustomerFields()
             d.displayFormat = q.FieldByName(QStringLiteral("DisplayFormat"))->AsString();
             d.enumText = q.FieldByName(QStringLiteral("EnumText"))->AsString();
             d.displayWidth = q.FieldByName(QStringLiteral("DisplayWidth"))->AsInteger();
-            defs << d;
+            read << d;
         }
-        QMutexLocker lock(&g_cacheMutex);
-        g_cache[key].fields = defs;
-        g_cache[key].fieldsLoaded = true;
-    }
+        return read;
+    });
     for (qsizetype i = 0; i < defs.size(); ++i) {
         const CustomerFieldDef &d = defs[i];
         if (i == 0 && d.fieldName.compare(QStringLiteral("Empresa"), Qt::CaseInsensitive) == 0)

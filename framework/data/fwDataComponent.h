@@ -199,6 +199,7 @@ private:
 
     template<class F> F *addField(const QString &name);
     void dispatch(quint8 event);
+    void requery();
     void adjustStringSizes();
     void loadScripts();
     void addCustomerFields();
