@@ -1,5 +1,6 @@
 #include "framework/data/fwFields.h"
 
+#include <QScopedValueRollback>
 #include <algorithm>
 
 #include "framework/data/fwDB.h"
@@ -157,11 +158,7 @@ void TfwEnumCapable::SetEnumText(const QString &text)
     TfwFieldAnnex *annex = m_annexed->GetAnnex();
     annex->GetEnumItems().clear();
     m_enumMode = false;
-    m_settingEnum = true;
-    struct Reset {
-        bool &flag;
-        ~Reset() { flag = false; }
-    } reset {m_settingEnum};
+    const QScopedValueRollback<bool> setting(m_settingEnum, true);
     if (text.startsWith(u'|')) {
         m_enumMode = true;
         m_itemsLoaded = false;
