@@ -6,22 +6,18 @@
 
 #include "framework/data/fwSession.h"
 #include "platform/sql/SqlSession.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/framework/data/DataTestSupport.h"
 
 using namespace talvo;
 
 namespace {
 
-class AuditWriterTest : public ::testing::Test {
+class AuditWriterTest : public test::DataDatabaseTest<AuditWriterTest> {
 protected:
-    static void SetUpTestSuite() { s_db = new test::TestDatabase("fwaudit"); }
-    static void TearDownTestSuite()
-    {
-        delete s_db;
-        s_db = nullptr;
-    }
+    static void SetUpTestSuite() { OpenDatabase("fwaudit"); }
     void SetUp() override
     {
+        DataDatabaseTest::SetUp();
         s_db->exec("DELETE FROM _Audit");
         m_session = std::make_unique<sql::SqlSession>(s_db->connection());
         m_audit.SetConnection(m_session.get());
@@ -45,12 +41,9 @@ protected:
         return out;
     }
 
-    static test::TestDatabase *s_db;
     std::unique_ptr<sql::SqlSession> m_session;
     TAuditComponent m_audit;
 };
-
-test::TestDatabase *AuditWriterTest::s_db = nullptr;
 
 } // namespace
 

@@ -7,8 +7,7 @@
 
 #include "framework/data/fwSession.h"
 #include "platform/sql/SqlSession.h"
-#include "tests/framework/data/SessionGuard.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/framework/data/DataTestSupport.h"
 
 using namespace talvo;
 
@@ -29,21 +28,16 @@ protected:
     }
 };
 
-class ConnectionTest : public ::testing::Test {
+class ConnectionTest : public test::DataDatabaseTest<ConnectionTest> {
 protected:
     static void SetUpTestSuite()
     {
-        s_db = new test::TestDatabase(QStringLiteral("fwconnection"));
-        s_db->exec(QStringLiteral("CREATE TABLE fx_trans (id int PRIMARY KEY, txt varchar(20) COLLATE es_ci)"));
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_db;
-        s_db = nullptr;
+        OpenDatabase(QStringLiteral("fwconnection"),
+            QStringLiteral("CREATE TABLE fx_trans (id int PRIMARY KEY, txt varchar(20) COLLATE es_ci)"));
     }
     void SetUp() override
     {
-        test::PointSessionAt(*s_db);
+        DataDatabaseTest::SetUp();
         DBPassword.clear();
         s_db->exec(QStringLiteral("DELETE FROM fx_trans"));
     }
@@ -51,11 +45,7 @@ protected:
     {
         return c.ADOConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM fx_trans WHERE ") + where).toInt();
     }
-
-    test::SessionGuard m_guard;
-    static test::TestDatabase *s_db;
 };
-test::TestDatabase *ConnectionTest::s_db = nullptr;
 
 TEST_F(ConnectionTest, OpensAndReopens)
 {

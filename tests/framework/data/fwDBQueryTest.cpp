@@ -8,51 +8,28 @@
 #include "framework/data/fwSession.h"
 #include "platform/dataset/Field.h"
 #include "platform/sql/SqlSession.h"
-#include "tests/framework/data/SessionGuard.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/framework/data/DataTestSupport.h"
 
 using namespace talvo;
 
 namespace {
 
-class QueryTest : public ::testing::Test {
+class QueryTest : public test::DataConnectionTest<QueryTest> {
 protected:
     static void SetUpTestSuite()
     {
-        s_db = new test::TestDatabase(QStringLiteral("fwquery"));
-        s_db->exec(QStringLiteral(
-            "CREATE TABLE fx_clientes (Empresa smallint NOT NULL, Codigo varchar(10) COLLATE es_ci NOT NULL,"
-            " Nombre varchar(40) COLLATE es_ci, PRIMARY KEY (Empresa, Codigo));"
-            "INSERT INTO fx_clientes VALUES (1, 'C01', 'Uno'), (1, 'C02', 'Dos'), (1, 'c03', 'Tres'),"
-            " (2, 'A00', 'Otra empresa'), (2, 'Z99', 'Otra empresa');"
-            "CREATE TABLE \"fx series\" (Serie varchar(3) COLLATE es_ci NOT NULL, Numero int NOT NULL,"
-            " PRIMARY KEY (Serie, Numero));"
-            "INSERT INTO \"fx series\" VALUES ('A', 1), ('A', 2), ('B', 1), ('b', 5);"
-            "CREATE TABLE fx_lineas (id int PRIMARY KEY, txt varchar(20) COLLATE es_ci);"));
+        OpenDatabase(QStringLiteral("fwquery"),
+            QStringLiteral(
+                "CREATE TABLE fx_clientes (Empresa smallint NOT NULL, Codigo varchar(10) COLLATE es_ci NOT NULL,"
+                " Nombre varchar(40) COLLATE es_ci, PRIMARY KEY (Empresa, Codigo));"
+                "INSERT INTO fx_clientes VALUES (1, 'C01', 'Uno'), (1, 'C02', 'Dos'), (1, 'c03', 'Tres'),"
+                " (2, 'A00', 'Otra empresa'), (2, 'Z99', 'Otra empresa');"
+                "CREATE TABLE \"fx series\" (Serie varchar(3) COLLATE es_ci NOT NULL, Numero int NOT NULL,"
+                " PRIMARY KEY (Serie, Numero));"
+                "INSERT INTO \"fx series\" VALUES ('A', 1), ('A', 2), ('B', 1), ('b', 5);"
+                "CREATE TABLE fx_lineas (id int PRIMARY KEY, txt varchar(20) COLLATE es_ci);"));
     }
-    static void TearDownTestSuite()
-    {
-        delete s_db;
-        s_db = nullptr;
-    }
-    void SetUp() override
-    {
-        test::PointSessionAt(*s_db);
-        CurrentCompany = 1;
-        m_conn = std::make_unique<TfwConnection>();
-        m_conn->Open();
-    }
-    void TearDown() override
-    {
-        fwTrace()->SetActive(false);
-        m_conn.reset();
-    }
-
-    test::SessionGuard m_guard;
-    std::unique_ptr<TfwConnection> m_conn;
-    static test::TestDatabase *s_db;
 };
-test::TestDatabase *QueryTest::s_db = nullptr;
 
 // Fields as a data component would hand them to its navigator.
 struct KeyFields {

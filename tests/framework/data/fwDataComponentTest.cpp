@@ -9,8 +9,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
 #include "platform/sql/SqlSession.h"
-#include "tests/framework/data/SessionGuard.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/framework/data/DataTestSupport.h"
 
 using namespace talvo;
 
@@ -113,60 +112,29 @@ protected:
     void DefineFields() override { AddStringField("Codigo"); }
 };
 
-class DataComponentTest : public ::testing::Test {
+class DataComponentTest : public test::DataConnectionTest<DataComponentTest> {
 protected:
     static void SetUpTestSuite()
     {
-        s_db = new test::TestDatabase("fwdatacomponent");
-        s_db->exec("CREATE TABLE fx_clientes (Empresa smallint NOT NULL, Codigo varchar(10) COLLATE es_ci NOT NULL,"
-                   " Nombre varchar(200) COLLATE es_ci, PRIMARY KEY (Empresa, Codigo));"
-                   "INSERT INTO fx_clientes VALUES (1, 'C01', 'Uno'), (1, 'C02', 'Dos'), (2, 'C01', 'Otra');"
-                   "CREATE TABLE \"fx.paises x\" (Codigo varchar(3) COLLATE es_ci PRIMARY KEY,"
-                   " Nombre varchar(40) COLLATE es_ci);"
-                   "INSERT INTO \"fx.paises x\" VALUES ('ES', 'España'), ('PT', 'Portugal');"
-                   "CREATE TABLE fx_pedidos (Empresa smallint NOT NULL, Numero int NOT NULL,"
-                   " Cliente varchar(10) COLLATE es_ci, PRIMARY KEY (Empresa, Numero));"
-                   "INSERT INTO fx_pedidos VALUES (1, 10, 'C01'), (1, 11, 'C02'), (2, 10, 'C01');"
-                   "CREATE TABLE fx_lineas (Empresa smallint NOT NULL, Numero int NOT NULL, Linea int NOT NULL,"
-                   " Texto varchar(30) COLLATE es_ci, PRIMARY KEY (Empresa, Numero, Linea));"
-                   "INSERT INTO fx_lineas VALUES (1, 10, 1, 'a'), (1, 10, 2, 'b'), (1, 11, 1, 'c');");
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_db;
-        s_db = nullptr;
-    }
-    void SetUp() override
-    {
-        test::PointSessionAt(*s_db);
-        CurrentCompany = 1;
-        m_conn = std::make_unique<TfwConnection>();
-        m_conn->Open();
-    }
-    void TearDown() override
-    {
-        fwTrace()->SetActive(false);
-        m_owner.reset();
-        m_conn.reset();
-    }
-    template<class T> T *create(const QString &name = QString())
-    {
-        return TfwDataComponent::Create<T>(m_owner.get(), name, m_conn.get());
+        OpenDatabase("fwdatacomponent",
+            "CREATE TABLE fx_clientes (Empresa smallint NOT NULL, Codigo varchar(10) COLLATE es_ci NOT NULL,"
+            " Nombre varchar(200) COLLATE es_ci, PRIMARY KEY (Empresa, Codigo));"
+            "INSERT INTO fx_clientes VALUES (1, 'C01', 'Uno'), (1, 'C02', 'Dos'), (2, 'C01', 'Otra');"
+            "CREATE TABLE \"fx.paises x\" (Codigo varchar(3) COLLATE es_ci PRIMARY KEY,"
+            " Nombre varchar(40) COLLATE es_ci);"
+            "INSERT INTO \"fx.paises x\" VALUES ('ES', 'España'), ('PT', 'Portugal');"
+            "CREATE TABLE fx_pedidos (Empresa smallint NOT NULL, Numero int NOT NULL,"
+            " Cliente varchar(10) COLLATE es_ci, PRIMARY KEY (Empresa, Numero));"
+            "INSERT INTO fx_pedidos VALUES (1, 10, 'C01'), (1, 11, 'C02'), (2, 10, 'C01');"
+            "CREATE TABLE fx_lineas (Empresa smallint NOT NULL, Numero int NOT NULL, Linea int NOT NULL,"
+            " Texto varchar(30) COLLATE es_ci, PRIMARY KEY (Empresa, Numero, Linea));"
+            "INSERT INTO fx_lineas VALUES (1, 10, 1, 'a'), (1, 10, 2, 'b'), (1, 11, 1, 'c');");
     }
     static QStringList column(TfwDataComponent *dc, const char *field)
     {
-        QStringList out;
-        for (dc->First(); !dc->Eof(); dc->Next())
-            out << dc->DataSet()->FieldByName(field)->AsString();
-        return out;
+        return test::ColumnValues(dc->DataSet(), field);
     }
-
-    test::SessionGuard m_guard;
-    std::unique_ptr<QObject> m_owner = std::make_unique<QObject>();
-    std::unique_ptr<TfwConnection> m_conn;
-    static test::TestDatabase *s_db;
 };
-test::TestDatabase *DataComponentTest::s_db = nullptr;
 
 } // namespace
 

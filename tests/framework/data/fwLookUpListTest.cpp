@@ -9,8 +9,7 @@
 #include "framework/data/fwSession.h"
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/MemTable.h"
-#include "tests/framework/data/SessionGuard.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/framework/data/DataTestSupport.h"
 
 using namespace talvo;
 
@@ -282,40 +281,27 @@ protected:
     }
 };
 
-class LookUpListDbTest : public ::testing::Test {
+class LookUpListDbTest : public test::DataDatabaseTest<LookUpListDbTest> {
 protected:
     static void SetUpTestSuite()
     {
-        s_db = new test::TestDatabase("fwlookuplist");
-        s_db->exec("CREATE TABLE fx_clientes (Empresa smallint NOT NULL, Codigo int NOT NULL,"
-                   " Ciudad varchar(30) COLLATE es_ci, PRIMARY KEY (Empresa, Codigo));"
-                   "INSERT INTO fx_clientes VALUES (1, 1, 'Vigo'), (1, 2, 'Lugo'), (1, 3, 'Vigo'),"
-                   " (1, 4, 'Ávila'), (2, 1, 'Soria'), (2, 2, 'Cuenca');"
-                   "DELETE FROM Empresa; INSERT INTO Empresa (ID, Nombre, NIF) VALUES (1, 'Primera', 'A1'),"
-                   " (2, 'Segunda', 'B2'), (3, 'Tercera', 'C3')");
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_db;
-        s_db = nullptr;
+        OpenDatabase("fwlookuplist",
+            "CREATE TABLE fx_clientes (Empresa smallint NOT NULL, Codigo int NOT NULL,"
+            " Ciudad varchar(30) COLLATE es_ci, PRIMARY KEY (Empresa, Codigo));"
+            "INSERT INTO fx_clientes VALUES (1, 1, 'Vigo'), (1, 2, 'Lugo'), (1, 3, 'Vigo'),"
+            " (1, 4, 'Ávila'), (2, 1, 'Soria'), (2, 2, 'Cuenca');"
+            "DELETE FROM Empresa; INSERT INTO Empresa (ID, Nombre, NIF) VALUES (1, 'Primera', 'A1'),"
+            " (2, 'Segunda', 'B2'), (3, 'Tercera', 'C3')");
     }
     void SetUp() override
     {
-        test::PointSessionAt(*s_db);
-        CurrentCompany = 1;
+        DataDatabaseTest::SetUp();
         TfwLookUpList::ResetLastSearchKeyTime();
     }
     static QStringList column(TfwLookUpList &list, const QString &name)
     {
-        QStringList out;
-        dataset::DataSet *ds = list.GetListDataSet();
-        for (ds->First(); !ds->Eof(); ds->Next())
-            out << ds->FieldByName(name)->AsString();
-        return out;
+        return test::ColumnValues(list.GetListDataSet(), name);
     }
-
-    test::SessionGuard m_guard;
-    static inline test::TestDatabase *s_db = nullptr;
 };
 
 TEST_F(LookUpListDbTest, CompanyListShowsEveryCompanyOnAReadConnectionOfItsOwn)

@@ -18,8 +18,7 @@
 #include "framework/forms/ui/fwModuleDBForm.h"
 #include "framework/forms/ui/fwModules.h"
 #include "platform/dataset/MemTable.h"
-#include "tests/framework/data/SessionGuard.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/framework/data/DataTestSupport.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
 
 using namespace talvo;
@@ -95,33 +94,25 @@ public:
     }
 };
 
-class DBFormDataComponentTest : public ::testing::Test {
+class DBFormDataComponentTest : public test::DataConnectionTest<DBFormDataComponentTest> {
 protected:
     static void SetUpTestSuite()
     {
         RegisterModuleClass<TkvFxClientes>(QStringLiteral("TkvFxClientes"));
         RegisterModuleClass<TkvFxMemoria>(QStringLiteral("TkvFxMemoria"));
         RegisterModuleClass<TkvFxAuditoria>(QStringLiteral("TkvGN111"));
-        s_db = new test::TestDatabase(QStringLiteral("fwforms_dbform_dc"));
-        s_db->exec(QStringLiteral(
-            "CREATE TABLE fx_clientes (Empresa smallint NOT NULL, Codigo varchar(10) COLLATE es_ci NOT NULL,"
-            " Nombre varchar(40) COLLATE es_ci, PRIMARY KEY (Empresa, Codigo));"));
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_db;
-        s_db = nullptr;
+        OpenDatabase(QStringLiteral("fwforms_dbform_dc"),
+            QStringLiteral(
+                "CREATE TABLE fx_clientes (Empresa smallint NOT NULL, Codigo varchar(10) COLLATE es_ci NOT NULL,"
+                " Nombre varchar(40) COLLATE es_ci, PRIMARY KEY (Empresa, Codigo));"));
     }
     void SetUp() override
     {
         s_db->exec(QStringLiteral("DELETE FROM fx_clientes; INSERT INTO fx_clientes VALUES (1, 'C01', 'Uno'),"
                                   " (1, 'C02', 'Dos'), (2, 'C01', 'Otra empresa');"));
-        test::PointSessionAt(*s_db);
-        CurrentCompany = 1;
-        m_session = std::make_unique<TfwConnection>();
-        m_session->Open();
+        DataConnectionTest::SetUp();
         m_previousSession = SessionConnection;
-        SessionConnection = m_session.get();
+        SessionConnection = m_conn.get();
         m_main = test::ShowTestMainWindow(QSize(1000, 700));
         m_area = test::TestMdiArea(m_main);
         CurrentUserRights().groupName = QStringLiteral("ADMIN");
@@ -133,8 +124,8 @@ protected:
     {
         test::CloseTestMainWindow(m_main);
         SessionConnection = m_previousSession;
-        m_session.reset();
         CurrentUserRights() = TfwUserRights();
+        DataConnectionTest::TearDown();
     }
     void editName(const QString &name)
     {
@@ -165,9 +156,6 @@ protected:
         dc->Post();
     }
 
-    static inline test::TestDatabase *s_db = nullptr;
-    test::SessionGuard m_guard;
-    std::unique_ptr<TfwConnection> m_session;
     TfwConnection *m_previousSession = nullptr;
     QMainWindow *m_main = nullptr;
     QMdiArea *m_area = nullptr;
