@@ -9,6 +9,7 @@
 #include "framework/data/fwSession.h"
 #include "framework/data/util/fwException.h"
 #include "platform/core/FormatSettings.h"
+#include "tests/framework/data/DataTestSupport.h"
 #include "tests/framework/data/SessionGuard.h"
 #include "tests/support/TestDatabase.h"
 
@@ -591,14 +592,7 @@ protected:
         m_conn->Open();
         productos = create<TdcQmProductos>();
     }
-    QStringList column(const char *field) const
-    {
-        QStringList out;
-        dataset::DataSet *ds = qm->QueryData();
-        for (ds->First(); !ds->Eof(); ds->Next())
-            out << ds->FieldByName(field)->AsString();
-        return out;
-    }
+    QStringList column(const char *field) const { return test::ColumnValues(qm->QueryData(), field); }
 
     TdcQmProductos *productos = nullptr;
     static test::TestDatabase *s_db;
