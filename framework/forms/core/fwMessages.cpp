@@ -137,7 +137,9 @@ std::optional<TMsgDlgBtn> MsgEnterButton(const TfwMessageRequest &request)
             return d;
         return present.first(); // the first button in tab order has the focus
     }
-    if (request.defaultButton <= present.size())
+    // Any other value only clears the default flags: Enter then presses the
+    // n-th button, or the first one (which has the focus) when there is none.
+    if (request.defaultButton >= 2 && request.defaultButton <= present.size())
         return present[request.defaultButton - 1];
     return present.first();
 }

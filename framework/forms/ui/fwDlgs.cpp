@@ -287,8 +287,8 @@ void TMessageForm::applyDefaultButton()
     }
     for (QPushButton *b : m_buttons)
         b->setDefault(false);
-    if (d >= 2) {
-        if (d <= m_buttons.size())
+    if (d != 0) {
+        if (d >= 2 && d <= m_buttons.size())
             m_buttons[d - 1]->setFocus();
         return;
     }

@@ -124,6 +124,10 @@ TEST_F(MessagesTest, BoxWithoutDefaultButtonIgnoresEnterAndEscStillCancels)
     EXPECT_EQ(MsgEscapeButton(r), mbCancel);
     r.defaultButton = 3;
     EXPECT_EQ(MsgEnterButton(r), mbCancel);
+    for (int outOfRange : {4, -1, -7}) {
+        r.defaultButton = outOfRange;
+        EXPECT_EQ(MsgEnterButton(r), mbYes) << outOfRange;
+    }
 
     boxes.answer(TfwScriptedMessages::enter());
     EXPECT_EQ(ShowMessageBox(QStringLiteral("x"), QString(), mtWarning, r.buttons, 0, false, 0), mrCancel);

@@ -80,6 +80,9 @@ TEST(MessageForm, EnterPressesTheDefaultOrTheFocusedButton)
         {MsgButtons({mbYes, mbNo}), 2, mrNo},
         {MsgButtons({mbYes, mbNo, mbCancel}), 3, mrCancel},
         {MsgButtons({mbOK, mbCancel}), 1, mrOk},
+        // Out of range: no default flag, the first button keeps the focus.
+        {MsgButtons({mbYes, mbNo}), 5, mrYes},
+        {MsgButtons({mbYes, mbNo}), -1, mrYes},
     };
     for (const Case &c : cases) {
         TMessageForm form(request(c.buttons, c.defaultButton));
