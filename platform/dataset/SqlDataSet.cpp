@@ -177,7 +177,13 @@ void SqlDataSet::Refresh()
     resetPositionToFirst();
     if (recNo > 1 && RecordCount() > 0) {
         DisableControls();
-        setRecNo(std::min(recNo, RecordCount()));
+        try {
+            setRecNo(std::min(recNo, RecordCount()));
+        } catch (...) {
+            // A scroll handler refused the move: the controls must not stay frozen.
+            EnableControls();
+            throw;
+        }
         EnableControls();
     }
     dataEvent(DataEvent::DataSetChange);

@@ -314,6 +314,15 @@ TEST_F(SqlDataSetTest, ReadOnlyLockAndRowLimit)
     EXPECT_THROW(ds.Edit(), DatabaseError);
 }
 
+TEST_F(SqlDataSetTest, RefreshRefusedByAScrollHandlerLeavesControlsEnabled)
+{
+    auto ds = open(s1, "SELECT * FROM dsclientes ORDER BY Empresa, Codigo");
+    ds->Last();
+    ds->setEvent(DataSetEvent::BeforeScroll, [](DataSet &) { throw std::runtime_error("no"); });
+    EXPECT_THROW(ds->Refresh(), std::runtime_error);
+    EXPECT_FALSE(ds->ControlsDisabled());
+}
+
 TEST_F(SqlDataSetTest, StatementErrorsReachTheCaller)
 {
     SqlDataSet ds;
