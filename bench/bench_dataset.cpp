@@ -8,7 +8,7 @@
 
 #include "bench/BenchServer.h"
 
-#include "platform/dataset/SqlDataSet.h"
+#include "platform/dataset/sql/SqlDataSet.h"
 #include "platform/sql/DbScript.h"
 #include "platform/sql/SqlSession.h"
 

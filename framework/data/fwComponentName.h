@@ -3,7 +3,7 @@
 #include <QString>
 #include <stdexcept>
 
-#include "framework/data/util/fwUtils.h"
+#include "framework/util/fwUtils.h"
 
 namespace talvo {
 

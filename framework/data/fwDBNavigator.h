@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/dataset/DataSource.h"
+#include "platform/dataset/core/DataSource.h"
 
 namespace talvo {
 

@@ -4,7 +4,7 @@
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwDebug.h"
 #include "framework/data/fwSession.h"
-#include "platform/dataset/DatabaseError.h"
+#include "platform/dataset/core/DatabaseError.h"
 #include "platform/sql/Translator.h"
 
 namespace talvo {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/dataset/SqlDataSet.h"
+#include "platform/dataset/sql/SqlDataSet.h"
 #include "platform/sql/SqlSession.h"
 
 namespace talvo {

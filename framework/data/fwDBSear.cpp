@@ -3,9 +3,9 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-#include "platform/dataset/DataSet.h"
-#include "platform/dataset/DatabaseError.h"
-#include "platform/dataset/Field.h"
+#include "platform/dataset/core/DataSet.h"
+#include "platform/dataset/core/DatabaseError.h"
+#include "platform/dataset/core/Field.h"
 
 namespace talvo {
 

@@ -13,7 +13,7 @@
 #include "framework/data/fwQuery.h"
 #include "framework/data/fwScriptHost.h"
 #include "framework/data/fwSession.h"
-#include "platform/dataset/DataSource.h"
+#include "platform/dataset/core/DataSource.h"
 #include "platform/sql/SqlSession.h"
 
 namespace talvo {

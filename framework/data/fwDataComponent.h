@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "framework/data/fwFields.h"
-#include "platform/dataset/DataSet.h"
+#include "platform/dataset/core/DataSet.h"
 
 namespace talvo {
 

@@ -4,8 +4,8 @@
 #include <QVariant>
 #include <exception>
 
-#include "framework/data/util/fwException.h"
-#include "platform/dataset/DatabaseError.h"
+#include "framework/util/fwException.h"
+#include "platform/dataset/core/DatabaseError.h"
 
 namespace talvo {
 

@@ -5,8 +5,8 @@
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
-#include "framework/data/util/fwUtils.h"
-#include "platform/dataset/DataSet.h"
+#include "framework/util/fwUtils.h"
+#include "platform/dataset/core/DataSet.h"
 
 namespace talvo {
 

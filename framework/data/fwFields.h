@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/dataset/Field.h"
+#include "platform/dataset/core/Field.h"
 
 struct QMetaObject;
 

@@ -6,7 +6,7 @@
 #include <QDateTime>
 
 #include "framework/data/fwSQL.h"
-#include "framework/data/util/fwUtils.h"
+#include "framework/util/fwUtils.h"
 #include "platform/core/Convert.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/core/FormatSettings.h"

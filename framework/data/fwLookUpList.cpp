@@ -7,10 +7,10 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
-#include "platform/dataset/DataSet.h"
-#include "platform/dataset/DataSource.h"
-#include "platform/dataset/DatabaseError.h"
-#include "platform/dataset/Field.h"
+#include "platform/dataset/core/DataSet.h"
+#include "platform/dataset/core/DataSource.h"
+#include "platform/dataset/core/DatabaseError.h"
+#include "platform/dataset/core/Field.h"
 
 namespace talvo {
 

@@ -8,7 +8,7 @@
 #include "framework/data/fwFilterParser.h"
 #include "framework/data/fwSQL.h"
 #include "framework/data/fwSession.h"
-#include "framework/data/util/fwException.h"
+#include "framework/util/fwException.h"
 #include "platform/core/FormText.h"
 
 namespace talvo {

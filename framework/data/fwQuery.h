@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/dataset/Field.h"
+#include "platform/dataset/core/Field.h"
 
 struct QMetaObject;
 

@@ -5,7 +5,7 @@
 #include <QSettings>
 #include <QStringList>
 
-#include "framework/data/util/fwUtils.h"
+#include "framework/util/fwUtils.h"
 
 namespace talvo {
 

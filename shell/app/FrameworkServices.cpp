@@ -3,9 +3,9 @@
 #include <QStatusBar>
 
 #include "framework/data/fwFields.h"
-#include "framework/data/util/fwExecut.h"
-#include "framework/data/util/fwTxtFil.h"
-#include "framework/data/util/fwUtils.h"
+#include "framework/util/fwExecut.h"
+#include "framework/util/fwTxtFil.h"
+#include "framework/util/fwUtils.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/store/fwFormStore.h"
 #include "framework/forms/ui/fwDBSeaF.h"

@@ -8,7 +8,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
-#include "platform/dataset/DatabaseError.h"
+#include "platform/dataset/core/DatabaseError.h"
 #include "platform/sql/SqlSession.h"
 
 namespace talvo {

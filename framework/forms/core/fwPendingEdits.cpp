@@ -1,6 +1,6 @@
 #include "framework/forms/core/fwPendingEdits.h"
 
-#include "platform/dataset/DataSet.h"
+#include "platform/dataset/core/DataSet.h"
 
 namespace talvo {
 

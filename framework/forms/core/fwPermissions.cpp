@@ -3,7 +3,7 @@
 #include <QHash>
 
 #include "framework/data/fwExceptions.h"
-#include "framework/data/util/fwClass.h"
+#include "framework/util/fwClass.h"
 
 namespace talvo {
 

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "framework/data/util/fwUtils.h"
+#include "framework/util/fwUtils.h"
 
 namespace talvo {
 

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "platform/dataset/DataSet.h"
+#include "platform/dataset/core/DataSet.h"
 
 namespace talvo {
 

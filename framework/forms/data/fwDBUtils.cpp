@@ -5,8 +5,8 @@
 #include <QImage>
 
 #include "framework/data/fwDBQuery.h"
-#include "platform/dataset/DataSet.h"
-#include "platform/dataset/DatabaseError.h"
+#include "platform/dataset/core/DataSet.h"
+#include "platform/dataset/core/DatabaseError.h"
 
 namespace talvo {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "framework/data/fwFields.h"
-#include "platform/dataset/DatabaseError.h"
+#include "platform/dataset/core/DatabaseError.h"
 
 namespace talvo {
 

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "platform/dataset/MemTable.h"
+#include "platform/dataset/core/MemTable.h"
 
 namespace talvo {
 

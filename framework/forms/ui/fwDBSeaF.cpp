@@ -16,8 +16,8 @@
 
 #include "framework/data/fwDBSear.h"
 #include "framework/forms/core/fwMessages.h"
-#include "platform/dataset/DataSet.h"
-#include "platform/dataset/Field.h"
+#include "platform/dataset/core/DataSet.h"
+#include "platform/dataset/core/Field.h"
 
 namespace talvo {
 

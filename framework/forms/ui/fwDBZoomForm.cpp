@@ -8,9 +8,9 @@
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPanels.h"
-#include "platform/dataset/DataSet.h"
-#include "platform/dataset/DataSource.h"
-#include "platform/dataset/Field.h"
+#include "platform/dataset/core/DataSet.h"
+#include "platform/dataset/core/DataSource.h"
+#include "platform/dataset/core/Field.h"
 
 namespace talvo {
 

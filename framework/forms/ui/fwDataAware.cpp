@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "platform/dataset/DataSource.h"
+#include "platform/dataset/core/DataSource.h"
 
 namespace talvo {
 

@@ -12,8 +12,8 @@
 
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/ui/fwDataSheetPrivate.h"
-#include "platform/dataset/DataSet.h"
-#include "platform/dataset/Field.h"
+#include "platform/dataset/core/DataSet.h"
+#include "platform/dataset/core/Field.h"
 
 namespace talvo {
 

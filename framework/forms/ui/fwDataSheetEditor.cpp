@@ -10,7 +10,7 @@
 #include <QToolButton>
 
 #include "platform/core/FormatSettings.h"
-#include "platform/dataset/Field.h"
+#include "platform/dataset/core/Field.h"
 
 namespace talvo {
 

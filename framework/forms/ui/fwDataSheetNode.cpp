@@ -7,14 +7,14 @@
 #include <QDateTime>
 
 #include "framework/data/fwComponentName.h"
-#include "framework/data/util/fwUtils.h"
+#include "framework/util/fwUtils.h"
 #include "framework/forms/ui/fwDataSheetPrivate.h"
 #include "platform/core/Convert.h"
 #include "platform/core/Currency.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/core/FormatFloat.h"
-#include "platform/dataset/DataSet.h"
-#include "platform/dataset/Field.h"
+#include "platform/dataset/core/DataSet.h"
+#include "platform/dataset/core/Field.h"
 
 namespace talvo {
 

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "framework/forms/ui/fwDataSheet.h"
-#include "platform/dataset/DataSource.h"
+#include "platform/dataset/core/DataSource.h"
 
 class QListWidget;
 class QToolButton;

@@ -11,8 +11,8 @@
 #include "framework/data/fwLookUpList.h"
 #include "framework/forms/ui/fwModuleForm.h"
 #include "framework/forms/ui/fwModules.h"
-#include "platform/dataset/DataSet.h"
-#include "platform/dataset/DataSetModel.h"
+#include "platform/dataset/core/DataSet.h"
+#include "platform/dataset/core/DataSetModel.h"
 
 namespace talvo {
 

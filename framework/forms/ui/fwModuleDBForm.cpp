@@ -6,7 +6,7 @@
 
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwDataComponent.h"
-#include "framework/data/util/fwClass.h"
+#include "framework/util/fwClass.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
@@ -15,9 +15,9 @@
 #include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/ui/fwDataAware.h"
 #include "framework/forms/ui/fwModules.h"
-#include "platform/dataset/DataSet.h"
-#include "platform/dataset/DataSource.h"
-#include "platform/dataset/Field.h"
+#include "platform/dataset/core/DataSet.h"
+#include "platform/dataset/core/DataSource.h"
+#include "platform/dataset/core/Field.h"
 
 namespace talvo {
 

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "framework/forms/ui/fwModuleStoreForm.h"
-#include "platform/dataset/DataSet.h"
-#include "platform/dataset/Field.h"
+#include "platform/dataset/core/DataSet.h"
+#include "platform/dataset/core/Field.h"
 
 namespace talvo {
 

@@ -7,7 +7,7 @@
 #include <QXmlStreamWriter>
 
 #include "platform/core/Currency.h"
-#include "platform/dataset/DatabaseError.h"
+#include "platform/dataset/core/DatabaseError.h"
 
 namespace talvo::dataset {
 

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "platform/dataset/MemTable.h"
+#include "platform/dataset/core/MemTable.h"
 
 namespace talvo::dataset {
 

@@ -1,6 +1,6 @@
 #include "platform/dataset/client/fwClientDataSet.h"
 
-#include "platform/dataset/DatabaseError.h"
+#include "platform/dataset/core/DatabaseError.h"
 
 namespace talvo {
 

@@ -11,7 +11,7 @@
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwDebug.h"
 #include "framework/data/fwSession.h"
-#include "platform/dataset/DataSet.h"
+#include "platform/dataset/core/DataSet.h"
 #include "tests/framework/data/SessionGuard.h"
 #include "tests/support/TestDatabase.h"
 

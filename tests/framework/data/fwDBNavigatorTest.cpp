@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/data/fwExceptions.h"
-#include "platform/dataset/MemTable.h"
+#include "platform/dataset/core/MemTable.h"
 
 using namespace talvo;
 

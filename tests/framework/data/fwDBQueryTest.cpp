@@ -6,7 +6,7 @@
 #include "framework/data/fwDebug.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
-#include "platform/dataset/Field.h"
+#include "platform/dataset/core/Field.h"
 #include "platform/sql/SqlSession.h"
 #include "tests/framework/data/DataTestSupport.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/FormatSettings.h"
-#include "platform/dataset/DatabaseError.h"
-#include "platform/dataset/Field.h"
-#include "platform/dataset/MemTable.h"
+#include "platform/dataset/core/DatabaseError.h"
+#include "platform/dataset/core/Field.h"
+#include "platform/dataset/core/MemTable.h"
 
 using namespace talvo;
 using dataset::FieldType;

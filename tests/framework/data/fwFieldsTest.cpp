@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/data/fwExceptions.h"
-#include "platform/dataset/DataSet.h"
+#include "platform/dataset/core/DataSet.h"
 
 using namespace talvo;
 using dataset::FieldDef;

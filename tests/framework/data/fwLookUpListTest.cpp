@@ -7,8 +7,8 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
-#include "platform/dataset/DatabaseError.h"
-#include "platform/dataset/MemTable.h"
+#include "platform/dataset/core/DatabaseError.h"
+#include "platform/dataset/core/MemTable.h"
 #include "tests/framework/data/DataTestSupport.h"
 
 using namespace talvo;

@@ -7,7 +7,7 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwSession.h"
-#include "framework/data/util/fwException.h"
+#include "framework/util/fwException.h"
 #include "platform/core/FormatSettings.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/framework/data/SessionGuard.h"

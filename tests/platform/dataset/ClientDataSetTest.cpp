@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "platform/dataset/DatabaseError.h"
+#include "platform/dataset/core/DatabaseError.h"
 #include "platform/dataset/client/ClientDataSet.h"
 #include "tests/platform/dataset/TestTable.h"
 

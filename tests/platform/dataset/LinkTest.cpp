@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/dataset/DataSetModel.h"
-#include "platform/dataset/DataSource.h"
-#include "platform/dataset/DatabaseError.h"
+#include "platform/dataset/core/DataSetModel.h"
+#include "platform/dataset/core/DataSource.h"
+#include "platform/dataset/core/DatabaseError.h"
 #include "tests/platform/dataset/TestTable.h"
 
 using namespace talvo::dataset;

@@ -1,9 +1,9 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
-#include "platform/dataset/DatabaseError.h"
-#include "platform/dataset/Resolver.h"
-#include "platform/dataset/SqlDataSet.h"
+#include "platform/dataset/core/DatabaseError.h"
+#include "platform/dataset/sql/Resolver.h"
+#include "platform/dataset/sql/SqlDataSet.h"
 #include "platform/sql/SqlSession.h"
 #include "tests/platform/dataset/TestTable.h"
 #include "tests/support/TestDatabase.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/dataset/DatabaseError.h"
+#include "platform/dataset/core/DatabaseError.h"
 #include "tests/platform/dataset/TestTable.h"
 
 using namespace talvo::dataset;

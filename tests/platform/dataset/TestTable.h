@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "platform/dataset/MemTable.h"
+#include "platform/dataset/core/MemTable.h"
 
 namespace talvo::dataset::test {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "framework/forms/core/fwPendingEdits.h"
-#include "platform/dataset/MemTable.h"
+#include "platform/dataset/core/MemTable.h"
 
 using namespace talvo;
 using dataset::DataSet;

@@ -3,7 +3,7 @@
 #include <QMap>
 
 #include "framework/data/fwExceptions.h"
-#include "framework/data/util/fwClass.h"
+#include "framework/util/fwClass.h"
 #include "framework/forms/core/fwPermissions.h"
 
 using namespace talvo;

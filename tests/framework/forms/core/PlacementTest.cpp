@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/data/util/fwUtils.h"
+#include "framework/util/fwUtils.h"
 #include "framework/forms/core/fwPlacement.h"
 #include "framework/forms/core/fwProgress.h"
 

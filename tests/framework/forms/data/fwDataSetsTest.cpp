@@ -7,7 +7,7 @@
 #include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/data/fwDBUtils.h"
 #include "framework/forms/data/fwMemData.h"
-#include "platform/dataset/DatabaseError.h"
+#include "platform/dataset/core/DatabaseError.h"
 #include "platform/dataset/client/fwClientDataSet.h"
 
 using namespace talvo;

@@ -17,7 +17,7 @@
 #include "framework/forms/core/fwUserStore.h"
 #include "framework/forms/ui/fwModuleDBForm.h"
 #include "framework/forms/ui/fwModules.h"
-#include "platform/dataset/MemTable.h"
+#include "platform/dataset/core/MemTable.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
 

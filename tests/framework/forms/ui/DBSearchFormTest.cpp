@@ -13,8 +13,8 @@
 #include "framework/data/fwDBSear.h"
 #include "framework/forms/core/fwMessages.h"
 #include "platform/core/FormatSettings.h"
-#include "platform/dataset/Field.h"
-#include "platform/dataset/MemTable.h"
+#include "platform/dataset/core/Field.h"
+#include "platform/dataset/core/MemTable.h"
 
 using namespace talvo;
 using dataset::FieldType;

@@ -16,7 +16,7 @@
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModuleDBForm.h"
 #include "framework/forms/ui/fwModules.h"
-#include "platform/dataset/MemTable.h"
+#include "platform/dataset/core/MemTable.h"
 #include "platform/sql/SqlSession.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/framework/forms/ui/FormsDatabaseTest.h"

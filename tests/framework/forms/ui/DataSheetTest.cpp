@@ -3,7 +3,7 @@
 #include <QDate>
 #include <functional>
 
-#include "framework/data/util/fwUtils.h"
+#include "framework/util/fwUtils.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwDataSheetPrivate.h"

@@ -10,7 +10,7 @@
 #include <QTableView>
 
 #include "framework/data/fwLookUpList.h"
-#include "platform/dataset/MemTable.h"
+#include "platform/dataset/core/MemTable.h"
 
 using namespace talvo;
 

@@ -1,0 +1,246 @@
+#include "framework/util/fwCodeChecks.h"
+
+#include <QRegularExpression>
+
+#include "framework/util/fwException.h"
+
+namespace talvo {
+namespace {
+
+bool allDigits(const QString &text)
+{
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+// Digit sum with weights 3, 1, 3, 1 ... from the rightmost digit.
+int eanCheckDigit(const QString &digits)
+{
+    int sum = 0;
+    int weight = 3;
+    for (int i = int(digits.size()) - 1; i >= 0; --i) {
+        sum += (digits[i].unicode() - '0') * weight;
+        weight = weight == 3 ? 1 : 3;
+    }
+    const int r = sum % 10;
+    return r == 0 ? 0 : 10 - r;
+}
+
+} // namespace
+
+QString CCCCheckDigit(const QString &text)
+{
+    if (text.size() != 10 || !allDigits(text))
+        return QStringLiteral(" ");
+    static const int weights[] = {1, 2, 4, 8, 5, 10, 9, 7, 3, 6};
+    int sum = 0;
+    for (int i = 0; i < 10; ++i)
+        sum += (text[i].unicode() - '0') * weights[i];
+    const int r = sum % 11;
+    const int digit = r == 0 ? 0 : (r == 1 ? 1 : 11 - r);
+    return QString::number(digit);
+}
+
+void TfwCCC::SetCode(const QString &code)
+{
+    Bank = code.mid(0, 4);
+    Office = code.mid(4, 4);
+    CheckDigits = code.mid(8, 2);
+    Account = code.mid(10, 10);
+}
+
+QString TfwCCC::GetCode() const
+{
+    return QString(Bank + Office + CheckDigits + Account).trimmed();
+}
+
+bool TfwCCC::Validate()
+{
+    if (GetCode().size() != 20)
+        return false;
+    CalculatedCheckDigits = CCCCheckDigit(QStringLiteral("00") + Bank + Office) + CCCCheckDigit(Account);
+    if (CheckDigits == QLatin1String("**")) {
+        // The caller takes the calculated digits: only real digits will do.
+        return allDigits(CalculatedCheckDigits);
+    }
+    return CalculatedCheckDigits == CheckDigits;
+}
+
+bool IsValidCCC(const QString &code)
+{
+    TfwCCC ccc;
+    ccc.SetCode(code);
+    return ccc.Validate();
+}
+
+int Mod97(const QString &text)
+{
+    static const QString alphabet = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    int r = 0;
+    for (QChar c : text) {
+        const int v = int(alphabet.indexOf(c));
+        if (v < 0)
+            throw EfwException(QStringLiteral("Modulo97PruefZiffer(%1): invalid data").arg(text));
+        r = (v < 10 ? r * 10 + v : r * 100 + v) % 97;
+    }
+    return r;
+}
+
+QString IBANCheckDigitsOnly(const QString &country, const QString &account)
+{
+    QString acc = account;
+    acc.remove(u' ');
+    const int digits = 98 - Mod97(acc + country + QStringLiteral("00"));
+    return QStringLiteral("%1").arg(digits, 2, 10, QLatin1Char('0'));
+}
+
+QString IBANCheckDigits(const QString &country, const QString &account)
+{
+    return country + IBANCheckDigitsOnly(country, account);
+}
+
+QString BuildSepaCreditorId(const QString &country, const QString &suffix, const QString &nationalId)
+{
+    return country + IBANCheckDigitsOnly(country, nationalId) + suffix + nationalId;
+}
+
+int IBANRemainder(const QString &text)
+{
+    QString t = text.toUpper();
+    const int word = int(t.indexOf(QLatin1String("IBAN")));
+    if (word >= 0)
+        t.remove(word, 4);
+    t = t.mid(4) + t.left(4);
+    QString digits;
+    for (QChar c : t) {
+        if (c >= u'A' && c <= u'Z')
+            digits += QString::number(c.unicode() - 'A' + 10);
+        else
+            digits += c;
+    }
+    if (digits.isEmpty() || !allDigits(digits))
+        return 0;
+    return Mod97(digits);
+}
+
+bool IsValidIBAN(const QString &text)
+{
+    QString t = text;
+    t.remove(u' ');
+    return IBANRemainder(t) == 1;
+}
+
+QString NormalizeTaxId(const QString &text)
+{
+    QString out;
+    for (QChar c : text.toUpper()) {
+        if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'))
+            out += c;
+    }
+    return out;
+}
+
+QChar NIFLetter(qint64 number)
+{
+    static const QString letters = QStringLiteral("TRWAGMYFPDXBNJZSQVHLCKE");
+    return letters[int(((number % 23) + 23) % 23)];
+}
+
+bool IsValidNIFNumber(const QString &text)
+{
+    if (text.size() < 9)
+        return false;
+    const QString number = text.left(8);
+    const qint64 n = allDigits(number) ? number.toLongLong() : 0;
+    return NIFLetter(n) == text[8];
+}
+
+bool ValidateTaxId(const QString &text)
+{
+    const QString t = text.trimmed().toUpper();
+    if (t.size() != 9)
+        return false;
+    const QChar first = t[0];
+    if (first >= u'0' && first <= u'9')
+        return IsValidNIFNumber(t);
+    if (first == u'X' || first == u'Y' || first == u'Z') {
+        const QChar digit = QChar(u'0' + (first.unicode() - u'X'));
+        return IsValidNIFNumber(digit + t.mid(1));
+    }
+    if (!QStringLiteral("ABCDEFGHJNPQRSUVWKLMX").contains(first))
+        return false;
+    const bool letterControl = QStringLiteral("PQSW").contains(first);
+    if (!allDigits(t.mid(1, 7)))
+        return false;
+    if (!letterControl && !allDigits(t.mid(8, 1)))
+        return false;
+    int sum = 0;
+    for (int pos = 2; pos <= 8; ++pos) {
+        const int d = t[pos - 1].unicode() - '0';
+        if (pos % 2 == 1) {
+            sum += d;
+        } else {
+            sum += (2 * d) % 10 + (2 * d) / 10;
+        }
+    }
+    const int r = sum % 10;
+    if (letterControl)
+        return t[8] == QChar(u'A' + (r == 0 ? 9 : 9 - r));
+    return t[8] == QChar(u'0' + (r == 0 ? 0 : 10 - r));
+}
+
+bool IsSpainCountry(const QString &country)
+{
+    const QString c = country.trimmed().toUpper();
+    return c.isEmpty() || c == QLatin1String("ES") || c == QLatin1String("724");
+}
+
+bool ValidateTaxIdOfType(int idType, const QString &country, const QString &taxId)
+{
+    if (idType > 1)
+        return true;
+    if (!IsSpainCountry(country))
+        return true;
+    return ValidateTaxId(NormalizeTaxId(taxId));
+}
+
+QString EAN13CheckDigit(const QString &digits)
+{
+    if (digits.isEmpty() || !allDigits(digits))
+        return digits;
+    return digits + QString::number(eanCheckDigit(digits));
+}
+
+QString EAN13CheckDigitOf(const QString &code)
+{
+    if (code.size() < 12 || !allDigits(code.left(12)))
+        return QString();
+    return QString::number(eanCheckDigit(code.left(12)));
+}
+
+bool IsValidEAN13(const QString &code)
+{
+    if (code.size() != 13 || !allDigits(code))
+        return false;
+    return code[12].unicode() - '0' == eanCheckDigit(code.left(12));
+}
+
+bool IsValidEANCode(const QString &code)
+{
+    const QString t = code.trimmed();
+    if (t.size() < 8 || !allDigits(t))
+        return false;
+    return t.back().unicode() - '0' == eanCheckDigit(t.left(t.size() - 1));
+}
+
+bool IsValidEMail(const QString &text)
+{
+    // \w of the original library: ASCII letters, digits and "_".
+    static const QRegularExpression re(QStringLiteral("[A-Za-z0-9_\\-.]+@[A-Za-z0-9_\\-]+(\\.[A-Za-z0-9_\\-]+)+"));
+    return re.match(text).hasMatch();
+}
+
+} // namespace talvo

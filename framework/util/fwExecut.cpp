@@ -1,0 +1,515 @@
+#include "framework/util/fwExecut.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+#include <mutex>
+#include <sys/resource.h>
+
+#include "framework/util/fwException.h"
+
+namespace talvo {
+namespace {
+
+std::mutex g_mutex;
+TfwDesktop g_realDesktop;
+TfwDesktop *g_desktop = nullptr;
+QString g_defaultWebAddress = QStringLiteral("https://www.google.es/");
+QString g_mapTemplates[2]
+    = {QStringLiteral("https://maps.google.es/maps?q=%s"), QStringLiteral("http://www.maporama.com/share/map.asp?%s")};
+
+constexpr int kShellOk = 42;
+constexpr int kNoAssociation = 31;
+
+// The arrow-with-hourglass cursor while the shell works, when there is a screen.
+class BusyCursor {
+public:
+    BusyCursor()
+        : m_active(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
+    {
+        if (m_active)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+    }
+    ~BusyCursor()
+    {
+        if (m_active)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+
+private:
+    bool m_active;
+};
+
+// Files that would run something when "opened": programs, scripts, installers
+// and launchers. Records and settings name files; such a file is never run.
+bool isProgramFile(const QFileInfo &info)
+{
+    static const char *const kProgramTypes[] = {
+        "application/x-executable",
+        "application/x-pie-executable",
+        "application/x-sharedlib",
+        "application/x-shellscript",
+        "application/x-desktop",
+        "application/x-ms-dos-executable",
+        "application/x-msdownload",
+        "application/vnd.microsoft.portable-executable",
+        "application/x-msi",
+        "application/x-ms-shortcut",
+        "application/x-bat",
+        "application/java-archive",
+        "application/x-java-archive",
+        "application/x-perl",
+        "text/x-python",
+        "text/x-python3",
+        "application/x-ruby",
+        "application/x-csh",
+        "application/javascript",
+        "application/x-appimage",
+        "application/vnd.appimage",
+        "application/x-deb",
+        "application/vnd.debian.binary-package",
+        "application/x-rpm",
+    };
+    static const char *const kProgramSuffixes[]
+        = {"exe", "com", "bat", "cmd", "msi", "vbs", "vbe", "js", "jse", "wsf", "wsh", "ps1", "scr", "pif", "lnk",
+            "hta", "cpl", "desktop", "sh", "run", "bash", "jar", "py", "pl", "rb", "appimage"};
+    const QString suffix = info.suffix().toLower();
+    for (const char *s : kProgramSuffixes) {
+        if (suffix == QLatin1String(s))
+            return true;
+    }
+    const QMimeType mime = QMimeDatabase().mimeTypeForFile(info);
+    for (const char *t : kProgramTypes) {
+        if (mime.inherits(QLatin1String(t)))
+            return true;
+    }
+    // An executable file of no known document type is a program.
+    return info.isExecutable() && (mime.isDefault() || mime.inherits(QStringLiteral("text/plain")));
+}
+
+// The shell's code of a file that is not there: the file, or its folder, is missing.
+int missingFileCode(const QFileInfo &info)
+{
+    return QFileInfo(info.absolutePath()).isDir() ? 2 : 3;
+}
+
+// The end of every shell error message: the code's text and the code.
+QString statusText(int code)
+{
+    return ShellErrorText(code) + QLatin1String(" Status (") + QString::number(code) + QLatin1Char(')');
+}
+
+bool isWebScheme(const QString &scheme)
+{
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ftp")
+        || scheme == QLatin1String("mailto");
+}
+
+// Opens what the target names; the shell's code.
+int openTarget(const QString &target)
+{
+    const QString trimmed = target.trimmed();
+    if (trimmed.isEmpty())
+        return 2;
+    const QUrl url(trimmed, QUrl::StrictMode);
+    QString path = trimmed;
+    // A one-letter scheme is a drive letter of a path.
+    if (url.isValid() && url.scheme().size() > 1) {
+        const QString scheme = url.scheme().toLower();
+        if (isWebScheme(scheme))
+            return Desktop()->OpenUrl(url) ? kShellOk : kNoAssociation;
+        if (scheme != QLatin1String("file"))
+            return kNoAssociation;
+        path = url.toLocalFile();
+    }
+    const QFileInfo info(path);
+    if (!info.exists())
+        return missingFileCode(info);
+    if (!info.isDir() && isProgramFile(info))
+        return kNoAssociation;
+    return Desktop()->OpenUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? kShellOk : kNoAssociation;
+}
+
+QString encodePart(const QString &text, const QByteArray &keep = QByteArray())
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, keep));
+}
+
+QStringList recipients(const QString &text)
+{
+    QStringList list;
+    for (const QString &r : text.split(QLatin1Char(';'))) {
+        if (!r.trimmed().isEmpty())
+            list << r.trimmed();
+    }
+    return list;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Desktop
+
+TfwDesktop::~TfwDesktop() = default;
+
+bool TfwDesktop::OpenUrl(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+bool TfwDesktop::StartDetached(const QString &program, const QStringList &arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+
+void TfwDesktop::ShowError(const QString &text)
+{
+    qWarning().noquote() << text;
+}
+
+bool TfwDesktop::Confirm(const QString &)
+{
+    return false;
+}
+
+std::optional<QString> TfwDesktop::ChooseFileToOpen(const QString &, const QString &, const QString &)
+{
+    return std::nullopt;
+}
+
+TfwDesktop *Desktop()
+{
+    std::lock_guard lock(g_mutex);
+    return g_desktop ? g_desktop : &g_realDesktop;
+}
+
+TfwDesktop *SetDesktop(TfwDesktop *desktop)
+{
+    std::lock_guard lock(g_mutex);
+    TfwDesktop *previous = g_desktop ? g_desktop : &g_realDesktop;
+    g_desktop = desktop == &g_realDesktop ? nullptr : desktop;
+    return previous;
+}
+
+QString DefaultWebAddress()
+{
+    std::lock_guard lock(g_mutex);
+    return g_defaultWebAddress;
+}
+
+void SetDefaultWebAddress(const QString &address)
+{
+    std::lock_guard lock(g_mutex);
+    g_defaultWebAddress = address;
+}
+
+QString MapSearchUrlTemplate(TfwMapService service)
+{
+    std::lock_guard lock(g_mutex);
+    return g_mapTemplates[service == msMaporama ? 1 : 0];
+}
+
+void SetMapSearchUrlTemplate(TfwMapService service, const QString &urlTemplate)
+{
+    std::lock_guard lock(g_mutex);
+    g_mapTemplates[service == msMaporama ? 1 : 0] = urlTemplate;
+}
+
+QString MapSearchAddress(TfwMapService service, const QString &town, const QString &postalCode)
+{
+    QString value;
+    if (service == msMaporama)
+        value = QLatin1String("&CITYNAME=") + encodePart(town) + QLatin1String("&ZIPCODE=") + encodePart(postalCode);
+    else
+        value = encodePart(postalCode + QLatin1String(", ") + town);
+    QString address = MapSearchUrlTemplate(service);
+    return address.replace(QLatin1String("%s"), value);
+}
+
+// ---------------------------------------------------------------------------
+// Shell
+
+QString ShellErrorText(int code)
+{
+    switch (code) {
+    case 0:
+        return QStringLiteral("System was out of memory, executable file was corrupt, or relocations were invalid.");
+    case 2:
+        return QStringLiteral("File was not found.");
+    case 3:
+        return QStringLiteral("Path was not found.");
+    case 5:
+        return QStringLiteral("Attempt was made to dynamically link to a task, or there was a sharing or "
+                              "network-protection error.");
+    case 6:
+        return QStringLiteral("Library required separate data segments for each task.");
+    case 8:
+        return QStringLiteral("There was insufficient memory to start the application.");
+    case 10:
+        return QStringLiteral("Windows version was incorrect.");
+    case 11:
+        return QStringLiteral("Executable file was invalid. Either it was not a Windows application or there was an "
+                              "error in the .EXE image.");
+    case 12:
+        return QStringLiteral("Application was designed for a different operating system.");
+    case 13:
+        return QStringLiteral("Application was designed for MS-DOS 4.0.");
+    case 14:
+        return QStringLiteral("Type of executable file was unknown.");
+    case 15:
+        return QStringLiteral("Attempt was made to load a real-mode application (developed for an earlier version of "
+                              "Windows).");
+    case 16:
+        return QStringLiteral("Attempt was made to load a second instance of an executable file containing multiple "
+                              "data segments that were not marked read-only.");
+    case 19:
+        return QStringLiteral("Attempt was made to load a compressed executable file. The file must be decompressed "
+                              "before it can be loaded.");
+    case 20:
+        return QStringLiteral("Dynamic-link library (DLL) file was invalid. One of the DLLs required to run this "
+                              "application was corrupt.");
+    case 21:
+        return QStringLiteral("Application requires Windows 32-bit extensions.");
+    case 31:
+        return QStringLiteral("No association for specified file.");
+    default:
+        return QStringLiteral("Unknow Error Description");
+    }
+}
+
+int ShellOpen(const QString &, const QString &fileName, const QString &parameters, const QString &, int, bool showError)
+{
+    int code;
+    {
+        BusyCursor cursor;
+        code = openTarget(fileName);
+    }
+    if (code >= 0 && code <= 32 && showError) {
+        Desktop()->ShowError(fileName + QLatin1Char(' ') + parameters + QLatin1String(": ") + statusText(code));
+    }
+    return code;
+}
+
+void OpenByKind(int kind, const QString &target)
+{
+    if (target.isEmpty())
+        return;
+    switch (kind) {
+    case lkDocument:
+        ShellOpen(QStringLiteral("Open"), target, QString(), QString(), 1, true);
+        break;
+    case lkMail:
+        OpenMailTo(target);
+        break;
+    case lkWeb:
+        OpenWebAddress(target);
+        break;
+    default:
+        break;
+    }
+}
+
+void OpenWebAddress(const QString &address)
+{
+    QString url = address.trimmed();
+    if (url.isEmpty())
+        url = DefaultWebAddress();
+    else if (url.startsWith(QLatin1String("www"), Qt::CaseInsensitive))
+        url = QLatin1String("http://") + url;
+    else if (!url.startsWith(QLatin1String("http"), Qt::CaseInsensitive))
+        url = QLatin1String("http://www.") + url;
+    // Only web addresses leave here: anything that does not read as one is refused.
+    const QUrl parsed(url, QUrl::StrictMode);
+    const QString scheme = parsed.scheme().toLower();
+    if (!parsed.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        Desktop()->ShowError(url + QLatin1String(" : ") + statusText(kNoAssociation));
+        return;
+    }
+    ShellOpen(QStringLiteral("Open"), parsed.toString(QUrl::FullyEncoded), QString(), QString(), 5, true);
+}
+
+QString MailToLink(const QString &address, const QString &subject, const QString &body)
+{
+    // Every part is encoded, so an address cannot add headers or attachments.
+    QString link = QLatin1String("mailto:") + encodePart(address.trimmed(), "@,+");
+    if (!subject.isEmpty() && !body.isEmpty())
+        link += QLatin1String("?subject=") + encodePart(subject) + QLatin1String("&body=") + encodePart(body);
+    return link;
+}
+
+void OpenMailTo(const QString &address, const QString &subject, const QString &body)
+{
+    const QString link = MailToLink(address, subject, body);
+    int code = kShellOk;
+    {
+        BusyCursor cursor;
+        if (!Desktop()->OpenUrl(QUrl(link, QUrl::StrictMode)))
+            code = kNoAssociation;
+    }
+    if (code != kShellOk)
+        Desktop()->ShowError(link + QLatin1String(" : ") + statusText(code));
+}
+
+QStringList SendMailArguments(
+    const QString &to, const QString &cc, const QString &subject, const QString &body, const QString &attachment)
+{
+    const QString attach = attachment.trimmed();
+    QString subjectText = subject.trimmed();
+    if (subjectText.isEmpty() && !attach.isEmpty())
+        subjectText = QFileInfo(attach).completeBaseName();
+    // Values follow their option, and the recipients travel inside one
+    // mailto: link, so no text of a record can be read as an option.
+    QStringList args {QStringLiteral("--utf8")};
+    for (const QString &r : recipients(cc))
+        args << QStringLiteral("--cc") << r;
+    if (!subjectText.isEmpty())
+        args << QStringLiteral("--subject") << subjectText;
+    if (!body.trimmed().isEmpty())
+        args << QStringLiteral("--body") << body;
+    if (!attach.isEmpty())
+        args << QStringLiteral("--attach") << QFileInfo(attach).absoluteFilePath();
+    QStringList encoded;
+    for (const QString &r : recipients(to))
+        encoded << encodePart(r, "@+");
+    args << QLatin1String("mailto:") + encoded.join(QLatin1Char(','));
+    return args;
+}
+
+void SendMail(bool useOutlook, const QString &to, const QString &cc, const QString &subject, const QString &body,
+    const QString &attachment)
+{
+    const QStringList args = SendMailArguments(to, cc, subject, body, attachment);
+    if (Desktop()->StartDetached(QStringLiteral("xdg-email"), args))
+        return;
+    const QString detail = QStringLiteral("no se pudo iniciar xdg-email");
+    if (useOutlook)
+        throw EfwException(
+            QStringLiteral("Error llamando a su gestor de correo Outlook (Si tiene otro gestor de correo "
+                           "que no sea Outlook puede ir a Sistema/Usuaris y establecer para su usuario "
+                           "otro gestor). Detalle Error=")
+            + detail);
+    throw EfwException(QStringLiteral("Error llamando a su gestor de correo por defecto. NOTA: Via MAPI Solo son "
+                                      "compatibles los clientes de 32 bits  (Si tiene instalado Outlook de 32 o 64 "
+                                      "bits en su ordenador puede ir a Sistema/Usuarios y establecer en su usuario "
+                                      "que utilice el gestor \"Microsoft Outlook\"). Detalle Error=")
+        + detail);
+}
+
+QString GetMyDocumentsFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        throw EfwException(QStringLiteral("Could not find MyDocuments folder location."));
+    return folder;
+}
+
+bool SelectFileToOpen(QString &fileName, const QString &defaultExt, const QString &filter)
+{
+    const auto chosen = Desktop()->ChooseFileToOpen(fileName, defaultExt, filter);
+    if (!chosen)
+        return false;
+    fileName = *chosen;
+    return true;
+}
+
+void DeleteFolder(const QString &folder, bool confirm)
+{
+    const QFileInfo info(folder.trimmed());
+    if (folder.trimmed().isEmpty() || !info.isDir())
+        return;
+    const QString path = info.canonicalFilePath();
+    // Never the root or the user's own folder, whatever a caller passes.
+    if (path == QDir::rootPath() || path == QDir::homePath())
+        return;
+    if (confirm
+        && !Desktop()->Confirm(QStringLiteral("¿Desea borrar la carpeta \"%1\" y todo su contenido?").arg(path)))
+        return;
+    QDir(path).removeRecursively();
+}
+
+// ---------------------------------------------------------------------------
+// TfwExecute
+
+QStringList TfwExecute::Arguments() const
+{
+    return QProcess::splitCommand(Parameters);
+}
+
+bool TfwExecute::fail(int code)
+{
+    LastError = code;
+    if (OnError)
+        OnError(this);
+    return false;
+}
+
+bool TfwExecute::Execute()
+{
+    QProcess process;
+    process.setProgram(FileName);
+    process.setArguments(Arguments());
+    const int niceness = Priority == 1 ? 19 : Priority == 2 ? -10 : Priority == 3 ? -20 : 0;
+    if (niceness != 0)
+        process.setChildProcessModifier([niceness] { (void)::setpriority(PRIO_PROCESS, 0, niceness); });
+
+    bool started;
+    if (!Wait) {
+        qint64 pid = 0;
+        started = !FileName.trimmed().isEmpty() && process.startDetached(&pid);
+        if (started)
+            ProcessId = pid;
+    } else {
+        if (!FileName.trimmed().isEmpty())
+            process.start();
+        started = process.waitForStarted(-1);
+    }
+    if (!started) {
+        if (UseAssociation) {
+            const int code = ShellOpen(QStringLiteral("Open"), FileName, Parameters, QString(), ShowMode, false);
+            if (code > 32)
+                return true;
+            return fail(code);
+        }
+        const QFileInfo info(FileName);
+        if (FileName.contains(QLatin1Char('/')))
+            return fail(!info.exists() ? missingFileCode(info) : 5);
+        return fail(QStandardPaths::findExecutable(FileName).isEmpty() ? 2 : 5);
+    }
+    if (!Wait)
+        return true;
+
+    ProcessId = process.processId();
+    Running = true;
+    if (WaitWithoutMessages) {
+        process.waitForFinished(-1);
+    } else {
+        // Window messages keep being served; a request to quit the program
+        // ends this loop too.
+        QEventLoop loop;
+        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+        if (process.state() != QProcess::NotRunning)
+            loop.exec();
+    }
+    Running = false;
+    if (process.state() == QProcess::NotRunning)
+        ExitCode = process.exitCode();
+    return true;
+}
+
+void TfwExecute::ShowError()
+{
+    Desktop()->ShowError(FileName + QLatin1String(": ") + statusText(LastError));
+}
+
+} // namespace talvo

@@ -1,0 +1,183 @@
+#include "framework/util/fwCodeChecks.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/util/fwException.h"
+#include "fwCodeChecksTable.h"
+
+using namespace talvo;
+
+namespace {
+
+// The tables hold python3-stdnum's verdicts on generated codes.
+TEST(CodeChecksAgainstStdnum, BankAccountCodes)
+{
+    for (const auto &c : kCccCases)
+        EXPECT_EQ(IsValidCCC(QString::fromLatin1(c.code)), c.valid) << c.code;
+}
+
+TEST(CodeChecksAgainstStdnum, Ibans)
+{
+    for (const auto &c : kIbanCases)
+        EXPECT_EQ(IsValidIBAN(QString::fromLatin1(c.code)), c.valid) << c.code;
+    for (const auto &c : kIbanCheckDigitCases)
+        EXPECT_EQ(IBANCheckDigits(QStringLiteral("ES"), QString::fromLatin1(c.input)), QString::fromLatin1(c.expected))
+            << c.input;
+}
+
+TEST(CodeChecksAgainstStdnum, SepaCreditorIds)
+{
+    for (const auto &c : kSepaCreditorCases)
+        EXPECT_EQ(BuildSepaCreditorId(QStringLiteral("ES"), QStringLiteral("000"), QString::fromLatin1(c.input)),
+            QString::fromLatin1(c.expected))
+            << c.input;
+}
+
+TEST(CodeChecksAgainstStdnum, TaxIdentifiers)
+{
+    for (const auto &c : kTaxIdCases)
+        EXPECT_EQ(ValidateTaxId(QString::fromLatin1(c.code)), c.valid) << c.code;
+}
+
+TEST(CodeChecksAgainstStdnum, EanCodes)
+{
+    for (const auto &c : kEanCases) {
+        const QString code = QString::fromLatin1(c.code);
+        EXPECT_EQ(IsValidEANCode(code), c.valid) << c.code;
+        if (code.size() == 13) {
+            EXPECT_EQ(IsValidEAN13(code), c.valid) << c.code;
+        }
+    }
+}
+
+// Where our rules and stdnum part ways, ours hold; each case says why.
+TEST(CodeChecks, RulesThatDifferFromStdnum)
+{
+    // stdnum drops hyphens; a hyphen makes our IBAN text unreadable.
+    EXPECT_FALSE(IsValidIBAN(QStringLiteral("ES91-2100-0418-4502-0005-1332")));
+    // No per-country length or account rule, only the MOD 97 remainder
+    // (stdnum refuses both: wrong bank account check digits, too short).
+    EXPECT_TRUE(IsValidIBAN(QStringLiteral("ES9421000418991234567891")));
+    EXPECT_TRUE(IsValidIBAN(QStringLiteral("ES78123456")));
+    // CIFs of P, Q, S and W take a letter control only, the other letters a
+    // digit only; stdnum accepts either form for all of them.
+    const QString body = QStringLiteral("2248555");
+    for (QChar first : QStringLiteral("PQSWABNR")) {
+        int letters = 0;
+        int digits = 0;
+        for (QChar c : QStringLiteral("ABCDEFGHIJ"))
+            letters += ValidateTaxId(first + body + c) ? 1 : 0;
+        for (QChar c : QStringLiteral("0123456789"))
+            digits += ValidateTaxId(first + body + c) ? 1 : 0;
+        const bool letterControl = QStringLiteral("PQSW").contains(first);
+        EXPECT_EQ(letters, letterControl ? 1 : 0) << QString(first).toStdString();
+        EXPECT_EQ(digits, letterControl ? 0 : 1) << QString(first).toStdString();
+    }
+    // K, L and M are CIF letters with a digit control here; stdnum reads them
+    // with the DNI letter.
+    int kDigits = 0;
+    for (QChar c : QStringLiteral("0123456789"))
+        kDigits += ValidateTaxId(QStringLiteral("K1234567") + c) ? 1 : 0;
+    EXPECT_EQ(kDigits, 1);
+    EXPECT_FALSE(ValidateTaxId(QStringLiteral("K1234567L"))); // DNI letter of 1234567
+    // Any EAN of eight digits or more (stdnum: only 8, 12, 13 and 14).
+    const QString nine = EAN13CheckDigit(QStringLiteral("12345678"));
+    EXPECT_EQ(nine.size(), 9);
+    EXPECT_TRUE(IsValidEANCode(nine));
+}
+
+TEST(CodeChecks, BankAccountCode)
+{
+    TfwCCC ccc;
+    ccc.SetCode(QStringLiteral("21000418**0200051332"));
+    EXPECT_TRUE(ccc.Validate());
+    EXPECT_EQ(ccc.CalculatedCheckDigits, QStringLiteral("45"));
+    EXPECT_EQ(ccc.Bank, QStringLiteral("2100"));
+    EXPECT_EQ(ccc.Office, QStringLiteral("0418"));
+    EXPECT_EQ(ccc.Account, QStringLiteral("0200051332"));
+    EXPECT_TRUE(IsValidCCC(QStringLiteral("21000418450200051332")));
+    EXPECT_FALSE(IsValidCCC(QStringLiteral("2100041845020005133"))); // 19 characters
+    EXPECT_FALSE(IsValidCCC(QStringLiteral("21000418540200051332"))); // digits swapped
+    // "**" asks for the digits; a code that has none to give is not valid.
+    EXPECT_FALSE(IsValidCCC(QStringLiteral("2100041A**0200051332")));
+    EXPECT_EQ(CCCCheckDigit(QStringLiteral("123")), QStringLiteral(" "));
+    EXPECT_EQ(CCCCheckDigit(QStringLiteral("0000000000")), QStringLiteral("0"));
+}
+
+TEST(CodeChecks, IbanAndMod97)
+{
+    EXPECT_TRUE(IsValidIBAN(QStringLiteral("ES91 2100 0418 4502 0005 1332")));
+    EXPECT_TRUE(IsValidIBAN(QStringLiteral("IBAN ES91 2100 0418 4502 0005 1332")));
+    EXPECT_TRUE(IsValidIBAN(QStringLiteral("es9121000418450200051332")));
+    EXPECT_FALSE(IsValidIBAN(QStringLiteral("ES9221000418450200051332")));
+    EXPECT_FALSE(IsValidIBAN(QString()));
+    EXPECT_EQ(IBANRemainder(QStringLiteral("GB82WEST12345698765432")), 1);
+    EXPECT_EQ(
+        IBANCheckDigits(QStringLiteral("ES"), QStringLiteral("2100 0418 4502 0005 1332")), QStringLiteral("ES91"));
+    EXPECT_EQ(IBANCheckDigitsOnly(QStringLiteral("ES"), QStringLiteral("21000418450200051332")), QStringLiteral("91"));
+    EXPECT_EQ(Mod97(QStringLiteral("1234567890")), 1234567890 % 97);
+    EXPECT_EQ(Mod97(QStringLiteral("A")), 10);
+    try {
+        Mod97(QStringLiteral("es12"));
+        FAIL();
+    } catch (const EfwException &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Modulo97PruefZiffer(es12): invalid data"));
+    }
+    EXPECT_EQ(BuildSepaCreditorId(QStringLiteral("ES"), QStringLiteral("ZZZ"), QStringLiteral("47690558N")),
+        QStringLiteral("ES23ZZZ47690558N"));
+}
+
+TEST(CodeChecks, TaxIdentifiers)
+{
+    EXPECT_EQ(NormalizeTaxId(QStringLiteral(" b-12.345/678 ")), QStringLiteral("B12345678"));
+    EXPECT_EQ(NormalizeTaxId(QStringLiteral("   ")), QString());
+    EXPECT_EQ(NIFLetter(12345678), u'Z');
+    EXPECT_TRUE(ValidateTaxId(QStringLiteral(" 12345678z ")));
+    EXPECT_TRUE(ValidateTaxId(QStringLiteral("X1234567L")));
+    EXPECT_TRUE(ValidateTaxId(QStringLiteral("A58818501")));
+    EXPECT_FALSE(ValidateTaxId(QStringLiteral("1234567Z"))); // eight characters
+    EXPECT_FALSE(ValidateTaxId(QStringLiteral("T58818501"))); // no such first letter
+    EXPECT_TRUE(IsSpainCountry(QStringLiteral(" es ")));
+    EXPECT_TRUE(IsSpainCountry(QStringLiteral("724")));
+    EXPECT_TRUE(IsSpainCountry(QString()));
+    EXPECT_FALSE(IsSpainCountry(QStringLiteral("FR")));
+    EXPECT_TRUE(ValidateTaxIdOfType(0, QStringLiteral("FR"), QStringLiteral("nonsense")));
+    EXPECT_TRUE(ValidateTaxIdOfType(2, QStringLiteral("ES"), QStringLiteral("nonsense")));
+    EXPECT_FALSE(ValidateTaxIdOfType(1, QStringLiteral("ES"), QStringLiteral("nonsense")));
+    EXPECT_TRUE(ValidateTaxIdOfType(1, QStringLiteral("ES"), QStringLiteral("12.345.678-z")));
+}
+
+TEST(CodeChecks, EanAndEmail)
+{
+    const QString full = EAN13CheckDigit(QStringLiteral("400638133393"));
+    EXPECT_EQ(full, QStringLiteral("4006381333931"));
+    // With the check digit at weight 1 the weighted sum is a multiple of 10.
+    int sum = 0;
+    for (int i = 0; i < 13; ++i)
+        sum += (full[12 - i].unicode() - '0') * (i % 2 == 0 ? 1 : 3);
+    EXPECT_EQ(sum % 10, 0);
+    EXPECT_EQ(EAN13CheckDigitOf(QStringLiteral("4006381333930")), QStringLiteral("1"));
+    EXPECT_EQ(EAN13CheckDigitOf(QStringLiteral("40063813339")), QString());
+    EXPECT_TRUE(IsValidEAN13(QStringLiteral("4006381333931")));
+    EXPECT_FALSE(IsValidEAN13(QStringLiteral("400638133393")));
+    EXPECT_TRUE(IsValidEANCode(QStringLiteral(" 96385074 ")));
+    EXPECT_FALSE(IsValidEANCode(QStringLiteral("9638507")));
+    EXPECT_FALSE(IsValidEANCode(QStringLiteral("9638507A")));
+    const struct {
+        const char *text;
+        bool valid;
+    } mails[] = {
+        {"ana.gomez@empresa.es", true},
+        {"Escribir a: soporte-1@talvo.co.uk, gracias", true},
+        {"nombre_apellido@dominio.com", true},
+        {"sin arroba.es", false},
+        {"ana@dominio", false},
+        {"@dominio.es", false},
+        {"ana@.es", false},
+        {"", false},
+    };
+    for (const auto &m : mails)
+        EXPECT_EQ(IsValidEMail(QString::fromUtf8(m.text)), m.valid) << m.text;
+}
+
+} // namespace
