@@ -18,28 +18,36 @@ function(talvo_pch target)
   target_precompile_headers(${target} PRIVATE ${TALVO_PCH_HEADERS})
 endfunction()
 
-# Every .cpp and .h below DIR (default: the calling folder) except those
-# matching one of the EXCLUDE regexes into <all>, and the .cpp files of them into <cpps>.
+# Every .cpp and .h directly in DIR (default: the calling folder) into <all>,
+# and the .cpp files of them into <cpps>. A library is one folder: sub-folders
+# are libraries (or test executables) of their own.
 function(talvo_sources all cpps dir)
   if(NOT dir)
     set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
-  foreach(ex IN LISTS ARGN)
-    list(FILTER srcs EXCLUDE REGEX "${ex}")
-  endforeach()
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   set(sources ${srcs})
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   set(${all} ${srcs} PARENT_SCOPE)
   set(${cpps} ${sources} PARENT_SCOPE)
 endfunction()
 
-# talvo_library(NAME <target> [UI] [DIR <folder>] [LIBS ...] [EXCLUDE regex...])
-# Builds every .cpp below DIR (default: the current folder) into one static library.
+# Adds every sub-folder of the calling folder that has a CMakeLists.txt.
+function(talvo_subdirs)
+  file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(d IN LISTS children)
+    if(IS_DIRECTORY ${d} AND EXISTS ${d}/CMakeLists.txt)
+      add_subdirectory(${d})
+    endif()
+  endforeach()
+endfunction()
+
+# talvo_library(NAME <target> [UI] [DIR <folder>] [LIBS ...])
+# Builds every .cpp in DIR (default: the current folder) into one static library.
 # A logic library may not link Qt Widgets; a UI library (UI) may.
 function(talvo_library)
-  cmake_parse_arguments(A "UI" "NAME;DIR" "LIBS;EXCLUDE" ${ARGN})
-  talvo_sources(srcs cpps "${A_DIR}" ${A_EXCLUDE})
+  cmake_parse_arguments(A "UI" "NAME;DIR" "LIBS" ${ARGN})
+  talvo_sources(srcs cpps "${A_DIR}")
   if(NOT cpps)
     # Nothing to compile yet: a header-only placeholder keeps dependants linking.
     add_library(${A_NAME} INTERFACE)
@@ -58,13 +66,13 @@ function(talvo_library)
   endif()
 endfunction()
 
-# talvo_test(NAME <exe> DIR <folder> LIBS ... [EXCLUDE regex...] [DB] [UI])
+# talvo_test(NAME <exe> DIR <folder> LIBS ... [DB] [UI])
 # One GoogleTest executable per library, built from every .cpp in DIR.
 # DB: the test needs the throwaway PostgreSQL cluster of the run.
 # UI: the test needs a QApplication (run offscreen).
 function(talvo_test)
-  cmake_parse_arguments(A "DB;UI" "NAME;DIR" "LIBS;EXCLUDE" ${ARGN})
-  talvo_sources(srcs cpps "${A_DIR}" ${A_EXCLUDE})
+  cmake_parse_arguments(A "DB;UI" "NAME;DIR" "LIBS" ${ARGN})
+  talvo_sources(srcs cpps "${A_DIR}")
   if(NOT cpps)
     return()
   endif()
