@@ -2,7 +2,10 @@
 
 add_library(talvo_settings INTERFACE)
 target_compile_features(talvo_settings INTERFACE cxx_std_20)
-target_compile_options(talvo_settings INTERFACE -Wall -Wextra $<$<BOOL:${TALVO_WERROR}>:-Werror>)
+target_compile_options(talvo_settings INTERFACE -Wall -Wextra $<$<BOOL:${TALVO_WERROR}>:-Werror>
+  # A unity batch includes each source like a header, so a test fixture in an
+  # anonymous namespace would be reported as used from a header.
+  $<$<BOOL:${TALVO_UNITY}>:-Wno-subobject-linkage>)
 target_compile_definitions(talvo_settings INTERFACE
   QT_DISABLE_DEPRECATED_UP_TO=0x060400
   QT_NO_CAST_FROM_BYTEARRAY

@@ -2,23 +2,11 @@
 
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwQuery.h"
+#include "platform/core/VariantList.h"
 
 namespace talvo {
 
 namespace {
-
-QVariantList asList(const QVariant &v)
-{
-    if (v.typeId() == QMetaType::QVariantList)
-        return v.toList();
-    if (v.typeId() == QMetaType::QStringList) {
-        QVariantList list;
-        for (const QString &s : v.toStringList())
-            list << s;
-        return list;
-    }
-    return {v};
-}
 
 bool isEmptyOperator(const QVariant &op)
 {
@@ -31,8 +19,8 @@ TfwNavigatorStatement BuildNavigatorStatement(const QStringList &fieldNames, con
     const QVariant &operators, bool descending, const QString &tableName, bool perCompany, int company)
 {
     TfwNavigatorStatement st;
-    const QVariantList vals = asList(values);
-    const QVariantList ops = asList(operators);
+    const QVariantList vals = valueList(values);
+    const QVariantList ops = valueList(operators);
     if (vals.size() != ops.size())
         throw EfwException(QStringLiteral("Navigator Select Where: Invalid Number of Arguments"));
     st.values = vals;

@@ -15,6 +15,7 @@
 #include "framework/data/fwSession.h"
 #include "platform/dataset/core/DataSource.h"
 #include "platform/sql/SqlSession.h"
+#include "platform/core/VariantList.h"
 
 namespace talvo {
 
@@ -89,16 +90,10 @@ bool isList(const QVariant &v)
     return v.typeId() == QMetaType::QVariantList || v.typeId() == QMetaType::QStringList;
 }
 
-// One value, or the values of a list.
-QVariantList asList(const QVariant &v)
-{
-    return isList(v) ? v.toList() : QVariantList {v};
-}
-
 QStringList toNames(const QVariant &v)
 {
     QStringList out;
-    for (const QVariant &x : asList(v))
+    for (const QVariant &x : valueList(v))
         out << x.toString();
     return out;
 }
@@ -498,13 +493,13 @@ bool TfwDataComponent::SelectByPKInCompany(int company, const QVariant &values)
 void TfwDataComponent::SelectByPKOrRaise(const QVariant &values)
 {
     if (!SelectByPK(values))
-        throw EfwDCRecordNotFound::forKey(asList(values), GetCaption());
+        throw EfwDCRecordNotFound::forKey(valueList(values), GetCaption());
 }
 
 void TfwDataComponent::SelectByPKInCompanyOrRaise(int company, const QVariant &values)
 {
     if (!SelectByPKInCompany(company, values)) {
-        const EfwDCRecordNotFound e = EfwDCRecordNotFound::forKey(asList(values), GetCaption());
+        const EfwDCRecordNotFound e = EfwDCRecordNotFound::forKey(valueList(values), GetCaption());
         throw EfwDCRecordNotFound(e.message() + QStringLiteral(" (De la Empresa: ") + QString::number(company) + u')');
     }
 }

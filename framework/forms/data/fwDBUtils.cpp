@@ -7,17 +7,11 @@
 #include "framework/data/fwDBQuery.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DatabaseError.h"
+#include "platform/core/VariantList.h"
 
 namespace talvo {
 
 namespace {
-
-QVariantList asList(const QVariant &v)
-{
-    if (v.metaType().id() == QMetaType::QVariantList)
-        return v.toList();
-    return QVariantList {v};
-}
 
 // Re-enables a data set's controls on every exit path.
 class ControlsDisabled {
@@ -41,7 +35,7 @@ bool LocateByKey(dataset::DataSet *ds, const QVariant &values, const QString &ke
 {
     if (!ds || !values.isValid() || values.isNull())
         return false;
-    const QVariantList list = asList(values);
+    const QVariantList list = valueList(values);
     const int n = int(list.size());
     if (auto *query = dynamic_cast<TfwQuery *>(ds)) {
         const QList<TfwParameter *> params = query->Params();

@@ -3,15 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "framework/util/fwException.h"
+#include "tests/support/CurrencyLiteral.h"
 
 using namespace talvo;
 
 namespace {
 
-Currency C(const char *text)
-{
-    return Currency::parse(QString::fromUtf8(text));
-}
+using testsupport::C;
 
 class CalculoVtos : public ::testing::Test {
 protected:

@@ -1,4 +1,5 @@
 #include "framework/util/fwPriceCalc.h"
+#include "tests/support/CurrencyLiteral.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +7,7 @@ using namespace talvo;
 
 namespace {
 
-Currency C(const char *text)
-{
-    return Currency::parse(QString::fromUtf8(text));
-}
+using testsupport::C;
 
 QList<Currency> P(std::initializer_list<const char *> list)
 {

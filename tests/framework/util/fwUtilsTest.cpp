@@ -8,15 +8,13 @@
 
 #include "framework/util/fwException.h"
 #include "platform/core/Convert.h"
+#include "tests/support/CurrencyLiteral.h"
 
 using namespace talvo;
 
 namespace {
 
-Currency C(const char *text)
-{
-    return Currency::parse(QString::fromUtf8(text));
-}
+using testsupport::C;
 
 class FrameworkSettings : public ::testing::Test {
 protected:
