@@ -183,6 +183,9 @@ bool TdmSII::LocateFirst(const std::function<bool()> &matches)
     }
     if (found < 0)
         return false;
+    // A found row is never past the end, even when the cursor already stood on it there.
+    if (ds->Eof())
+        ds->First();
     ds->setRecNo(found + 1);
     return true;
 }

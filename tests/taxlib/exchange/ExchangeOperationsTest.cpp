@@ -80,6 +80,15 @@ TEST_P(InvoiceLocates, FindTheFirstRowInFileOrderIgnoringCase)
     EXPECT_EQ(recNo(), 3);
 }
 
+TEST_P(InvoiceLocates, AFoundRowIsNotPastTheEnd)
+{
+    m_dm->Dataset()->Last();
+    ASSERT_TRUE(m_dm->Dataset()->Eof());
+    EXPECT_TRUE(m_dm->LocateByOtroID(QString(), QStringLiteral("X9"), QStringLiteral("04")));
+    EXPECT_EQ(recNo(), 5);
+    EXPECT_FALSE(m_dm->Dataset()->Eof());
+}
+
 TEST_P(InvoiceLocates, StayPutWhenNothingMatches)
 {
     m_dm->Dataset()->setRecNo(3);
