@@ -59,8 +59,6 @@ public:
     bool LocateByOtroIDFra(const QString &pais, const QString &otroID, const QString &tipoID, const QString &fechaSII,
         const QString &numFra);
 
-    static std::span<const SIIColumn> Columns();
-
 protected:
     void CreateFields() override;
     // Stops with "Factura Duplicada en remesa de envio: " + `describe()` when

@@ -87,14 +87,9 @@ TdmSII::TdmSII(QObject *owner, const QString &name)
 
 TdmSII::~TdmSII() = default;
 
-std::span<const SIIColumn> TdmSII::Columns()
-{
-    return siiColumns;
-}
-
 void TdmSII::CreateFields()
 {
-    AddColumns(Columns());
+    AddColumns(siiColumns);
 }
 
 void TdmSII::AddColumns(std::span<const SIIColumn> columns)

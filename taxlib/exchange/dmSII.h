@@ -64,9 +64,6 @@ public:
     // An unexpected value raises "<label>= "<value>": Valor no previsto".
     TSII_EstadoHacienda GetEstadoHacienda() const;
 
-    // The columns this class declares, in file order (without its parent's).
-    static std::span<const SIIColumn> Columns();
-
 protected:
     void CreateFields() override;
     void AddColumns(std::span<const SIIColumn> columns);
