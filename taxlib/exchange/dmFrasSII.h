@@ -2,6 +2,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <functional>
+#include <initializer_list>
 
 #include "platform/core/Currency.h"
 #include "taxlib/exchange/dmSII.h"

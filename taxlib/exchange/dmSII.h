@@ -40,6 +40,7 @@ struct SIIColumn {
 // agency's answers into it and saves it over the same file.
 // Create with TfwClientDataSet::Create<T>(owner, name); the data set starts
 // closed: CreateDataSet() for a new file, LoadFromFile() for an existing one.
+// Errors of these operations are MessageErrors carrying the user's text.
 class TdmSII : public TfwClientDataSet {
     Q_OBJECT
 public:
