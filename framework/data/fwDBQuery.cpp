@@ -5,7 +5,6 @@
 #include "framework/data/fwDebug.h"
 #include "framework/data/fwSession.h"
 #include "platform/dataset/core/DatabaseError.h"
-#include "platform/sql/Translator.h"
 
 namespace talvo {
 

@@ -6,12 +6,10 @@
 
 #include "framework/forms/ui/fwModuleStoreForm.h"
 #include "platform/dataset/core/DataSet.h"
-#include "platform/dataset/core/Field.h"
 
 namespace talvo {
 
 namespace dataset {
-class DataSet;
 class DataSource;
 class Field;
 } // namespace dataset
