@@ -2,6 +2,7 @@
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <chrono>
 #include <mutex>
 
 #include <curl/curl.h>
@@ -23,7 +24,35 @@ struct CallState {
     std::shared_ptr<const TClientCertificate> certificate;
     QString tlsFailure; // set when the TLS context refused our settings
     QString certificateFailureText;
+    // Progress watch: the longest stretch without a byte either way.
+    int sendTimeout = 0;
+    int receiveTimeout = 0;
+    curl_off_t lastUp = -1;
+    curl_off_t lastDown = -1;
+    std::chrono::steady_clock::time_point lastProgress = std::chrono::steady_clock::now();
+    bool timedOut = false;
 };
+
+int WatchProgress(void *user, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal, curl_off_t upNow)
+{
+    (void)downTotal;
+    auto *state = static_cast<CallState *>(user);
+    const auto now = std::chrono::steady_clock::now();
+    if (upNow != state->lastUp || downNow != state->lastDown) {
+        state->lastUp = upNow;
+        state->lastDown = downNow;
+        state->lastProgress = now;
+        return 0;
+    }
+    // Still sending: the send time-out; then waiting for or reading the answer.
+    const int limit = upTotal > 0 && upNow < upTotal ? state->sendTimeout : state->receiveTimeout;
+    const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(now - state->lastProgress).count();
+    if (limit > 0 && idle >= limit) {
+        state->timedOut = true;
+        return 1;
+    }
+    return 0;
+}
 
 size_t CollectAnswer(char *data, size_t size, size_t count, void *user)
 {
@@ -162,15 +191,18 @@ QByteArray TSoapClient::Invoke(const QString &method, const std::function<void(Q
     curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, PrepareTls);
     curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &state);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectTimeout));
-    // No progress for the longer of the two time-outs ends the call.
-    const long stall = std::max(1, (std::max(SendTimeout, ReceiveTimeout) + 999) / 1000);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, stall);
+    state.sendTimeout = SendTimeout;
+    state.receiveTimeout = ReceiveTimeout;
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, WatchProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &state);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
 
     const CURLcode code = curl_easy_perform(c);
     if (code != CURLE_OK) {
         if (!state.tlsFailure.isEmpty())
             throw ESOAPError(state.tlsFailure);
+        if (state.timedOut)
+            throw ESOAPError(QStringLiteral("The operation timed out"));
         const QString detail
             = errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(curl_easy_strerror(code));
         throw ESOAPError(detail.trimmed());
