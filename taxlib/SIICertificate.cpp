@@ -1,6 +1,7 @@
 #include "taxlib/SIICertificate.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -78,9 +79,12 @@ void ShowExpiryNotice(const QString &message)
         notice(message);
         return;
     }
-    // A box only where a widgets application runs and in its own thread.
+    // A box only where a widgets application runs, in its own thread, on a
+    // screen someone can answer (a headless run would wait for ever).
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (app && QThread::currentThread() == app->thread())
+    if (app && QThread::currentThread() == app->thread()
+        && QGuiApplication::platformName() != QLatin1String("offscreen")
+        && QGuiApplication::platformName() != QLatin1String("minimal"))
         QMessageBox::warning(nullptr, QStringLiteral("Tributor"), message);
 }
 
