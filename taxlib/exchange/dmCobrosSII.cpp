@@ -42,15 +42,10 @@ TdmPagosCobrosSII::TdmPagosCobrosSII(QObject *owner, const QString &name)
 
 TdmPagosCobrosSII::~TdmPagosCobrosSII() = default;
 
-std::span<const SIIColumn> TdmPagosCobrosSII::Columns()
-{
-    return pagosCobrosColumns;
-}
-
 void TdmPagosCobrosSII::CreateFields()
 {
     TdmSII::CreateFields();
-    AddColumns(Columns());
+    AddColumns(pagosCobrosColumns);
 }
 
 bool TdmPagosCobrosSII::pendingRowOf(const QString &numFra, const QDate &fecha) const

@@ -34,8 +34,6 @@ public:
 
     QString GetCurrentFraID() const;
 
-    static std::span<const SIIColumn> Columns();
-
 protected:
     void CreateFields() override;
 

@@ -134,15 +134,10 @@ TdmFrasSII::TdmFrasSII(QObject *owner, const QString &name)
 
 TdmFrasSII::~TdmFrasSII() = default;
 
-std::span<const SIIColumn> TdmFrasSII::Columns()
-{
-    return frasColumns;
-}
-
 void TdmFrasSII::CreateFields()
 {
     TdmSII::CreateFields();
-    AddColumns(Columns());
+    AddColumns(frasColumns);
 }
 
 TEstadoCuadre TdmFrasSII::GetEstadoCuadre() const

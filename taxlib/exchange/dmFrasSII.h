@@ -2,6 +2,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <functional>
+#include <initializer_list>
 
 #include "platform/core/Currency.h"
 #include "taxlib/exchange/dmSII.h"
@@ -58,8 +61,6 @@ public:
     bool LocateByNIFFra(const QString &nif, const QString &numFra, const QString &fechaSII);
     bool LocateByOtroIDFra(const QString &pais, const QString &otroID, const QString &tipoID, const QString &fechaSII,
         const QString &numFra);
-
-    static std::span<const SIIColumn> Columns();
 
 protected:
     void CreateFields() override;

@@ -87,14 +87,9 @@ TdmSII::TdmSII(QObject *owner, const QString &name)
 
 TdmSII::~TdmSII() = default;
 
-std::span<const SIIColumn> TdmSII::Columns()
-{
-    return siiColumns;
-}
-
 void TdmSII::CreateFields()
 {
-    AddColumns(Columns());
+    AddColumns(siiColumns);
 }
 
 void TdmSII::AddColumns(std::span<const SIIColumn> columns)
@@ -183,6 +178,9 @@ bool TdmSII::LocateFirst(const std::function<bool()> &matches)
     }
     if (found < 0)
         return false;
+    // A found row is never past the end, even when the cursor already stood on it there.
+    if (ds->Eof())
+        ds->First();
     ds->setRecNo(found + 1);
     return true;
 }

@@ -40,6 +40,7 @@ struct SIIColumn {
 // agency's answers into it and saves it over the same file.
 // Create with TfwClientDataSet::Create<T>(owner, name); the data set starts
 // closed: CreateDataSet() for a new file, LoadFromFile() for an existing one.
+// Errors of these operations are MessageErrors carrying the user's text.
 class TdmSII : public TfwClientDataSet {
     Q_OBJECT
 public:
@@ -63,9 +64,6 @@ public:
     int GetEstadoRegistro() const;
     // An unexpected value raises "<label>= "<value>": Valor no previsto".
     TSII_EstadoHacienda GetEstadoHacienda() const;
-
-    // The columns this class declares, in file order (without its parent's).
-    static std::span<const SIIColumn> Columns();
 
 protected:
     void CreateFields() override;

@@ -1,67 +1,24 @@
 #include "taxlib/exchange/SIIUtils.h"
 
-#include <QLocale>
-#include <clocale>
-
 #include <gtest/gtest.h>
 
 #include "platform/core/Convert.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/MessageError.h"
+#include "tests/taxlib/exchange/UserSettings.h"
 
 namespace talvo {
 namespace {
 
-// The user's number and date settings under which every conversion must
-// still give the schema's forms.
-struct UserSettings {
-    const char *name;
-    QChar decimal;
-    QChar thousands;
-    QChar dateSeparator;
-    const char *shortDateFormat;
-    QLocale::Language language;
-};
-
-const UserSettings userSettings[] = {
-    {"comma", u',', u'.', u'-', "dd/mm/yyyy", QLocale::Spanish},
-    {"point", u'.', u',', u'/', "mm/dd/yyyy", QLocale::English},
-    {"commaSlash", u',', u' ', u'/', "dd/mm/yyyy", QLocale::German},
-};
+using test::ScopedUserSettings;
+using test::UserSettings;
 
 class SIIUtilsTest : public ::testing::TestWithParam<UserSettings> {
 protected:
-    void SetUp() override
-    {
-        m_saved = formatSettings();
-        m_savedLocale = QLocale();
-        m_savedNumeric = std::setlocale(LC_NUMERIC, nullptr);
-        FormatSettings s = FormatSettings::spanish();
-        s.decimalSeparator = GetParam().decimal;
-        s.thousandSeparator = GetParam().thousands;
-        s.dateSeparator = GetParam().dateSeparator;
-        s.shortDateFormat = QString::fromLatin1(GetParam().shortDateFormat);
-        setFormatSettings(s);
-        QLocale::setDefault(QLocale(GetParam().language));
-        // A comma-decimal C locale too, where the machine has one.
-        if (GetParam().decimal == u',' && !std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-            std::setlocale(LC_NUMERIC, "es_ES.UTF-8");
-    }
-    void TearDown() override
-    {
-        setFormatSettings(m_saved);
-        QLocale::setDefault(m_savedLocale);
-        std::setlocale(LC_NUMERIC, m_savedNumeric.c_str());
-    }
-
-private:
-    FormatSettings m_saved;
-    QLocale m_savedLocale;
-    std::string m_savedNumeric;
+    ScopedUserSettings m_settings {GetParam()};
 };
 
-INSTANTIATE_TEST_SUITE_P(Settings, SIIUtilsTest, ::testing::ValuesIn(userSettings),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Settings, SIIUtilsTest, ::testing::ValuesIn(test::userSettings), test::userSettingsName);
 
 TEST_P(SIIUtilsTest, CurrencyToSIIWritesPointDecimalsAndZeroForms)
 {
