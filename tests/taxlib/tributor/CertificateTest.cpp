@@ -7,6 +7,7 @@
 #include <QXmlStreamWriter>
 #include <sys/stat.h>
 
+#include "taxlib/ClientCertificate.h"
 #include "taxlib/SIICertificate.h"
 #include "taxlib/SIIServices.h"
 #include "taxlib/SIIValidarNIF.h"
@@ -149,6 +150,28 @@ TEST_F(TributorCertificateTest, StoreOpenToOthersIsIgnored)
     QFile::setPermissions(m_store, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_TRUE(FindCertificateInStore(QStringLiteral("B12345678"), request));
     ASSERT_NE(request.ClientCertificate(), nullptr);
+}
+
+// PEM certificates: key in the same file or beside it as <name>.key.
+TEST_F(TributorCertificateTest, PemCertificates)
+{
+    const QString folder = Path(QStringLiteral("pem"));
+    QDir().mkpath(folder);
+    QFile::copy(Pki().Path(QStringLiteral("store-pem.pem")), folder + QStringLiteral("/junto.pem"));
+    QFile::copy(Pki().Path(QStringLiteral("store-pem.crt")), folder + QStringLiteral("/par.crt"));
+    QFile::copy(Pki().Path(QStringLiteral("store-pem.key")), folder + QStringLiteral("/par.key"));
+    QFile::copy(Pki().Path(QStringLiteral("store-pem.crt")), folder + QStringLiteral("/sola.crt"));
+    QFile::copy(Pki().Path(QStringLiteral("client.key")), folder + QStringLiteral("/ajena.key"));
+    QFile::copy(Pki().Path(QStringLiteral("store-pem.crt")), folder + QStringLiteral("/ajena.crt"));
+    for (const char *name : {"junto.pem", "par.crt"}) {
+        const auto certificate = TClientCertificate::FromFile(folder + u'/' + QLatin1String(name), QByteArray());
+        EXPECT_TRUE(certificate->Subject().contains(QStringLiteral("CN=EMPRESA ALMACEN"))) << name;
+        EXPECT_TRUE(certificate->NotAfter() > QDateTime::currentDateTimeUtc()) << name;
+    }
+    EXPECT_THROW(
+        TClientCertificate::FromFile(folder + QStringLiteral("/sola.crt"), QByteArray()), ECertificateLoadError);
+    EXPECT_THROW(
+        TClientCertificate::FromFile(folder + QStringLiteral("/ajena.crt"), QByteArray()), ECertificateLoadError);
 }
 
 // The server is verified, chain and host name: an untrusted or misnamed one
