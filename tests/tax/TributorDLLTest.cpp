@@ -1,0 +1,229 @@
+// The program's binding of libTributor.so: loading, version and entry-point
+// checks, retries, and the call frame seen through the wrappers.
+
+#include <QFileInfo>
+#include <sys/stat.h>
+
+#include "platform/core/MessageError.h"
+#include "tax/SIIFiles.h"
+#include "tax/TributorDLL.h"
+#include "tests/taxlib/tributor/TributorFixture.h"
+
+using namespace talvo;
+using namespace talvo::testing;
+
+namespace {
+
+QString ErrorOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const MessageError &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+} // namespace
+
+class TributorDLLTest : public TributorFixture {
+protected:
+    void SetUp() override
+    {
+        TributorFixture::SetUp();
+        FreeTributorLibrary();
+    }
+    void TearDown() override { FreeTributorLibrary(); }
+
+    // A folder of its own holding `source` as libTributor.so.
+    QString Install(const char *source)
+    {
+        const QString folder = Path(QStringLiteral("lib%1").arg(++m_installs));
+        QDir().mkpath(folder);
+        const QString target = folder + QStringLiteral("/libTributor.so");
+        Replace(target, source);
+        return target;
+    }
+    static void Replace(const QString &target, const char *source)
+    {
+        QFile::remove(target);
+        EXPECT_TRUE(QFile::copy(QString::fromLocal8Bit(source), target));
+    }
+
+    QString Certificate() const { return Pki().Path(QStringLiteral("client.p12")); }
+    int m_installs = 0;
+};
+
+TEST_F(TributorDLLTest, RefusedLibraries)
+{
+    const struct {
+        const char *title;
+        const char *source; // nullptr: no file at all
+        QString error;
+    } cases[] = {
+        {"missing", nullptr, QStringLiteral("Error Loading Library\": libTributor.so")},
+        {"other interface version", TRIBUTOR_STUB_OLD_VERSION, QStringLiteral("Versión Incorrecta de libTributor.so")},
+        {"an entry point missing", TRIBUTOR_STUB_WITHOUT_COBROS_METALICO,
+            QStringLiteral("Error llamando funcion Externa: LRCobrosMetalico")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        const QString file = c.source ? Install(c.source) : Path(QStringLiteral("nada/libTributor.so"));
+        SetTributorLibraryFileName(file);
+        QString name;
+        EXPECT_EQ(ErrorOf([&] {
+            CallValidarNIF(QStringLiteral("B12345678"), QString(), QString(), QString(), QString(), name);
+        }),
+            c.error);
+        EXPECT_FALSE(TributorLibraryLoaded());
+    }
+}
+
+// A refused load is retried on the next call: fixing the file is enough.
+TEST_F(TributorDLLTest, RetrySucceedsOnceTheLibraryIsFixed)
+{
+    StartAgency({Reply(Fault(QStringLiteral("sin tráfico")))});
+    const QString file = Install(TRIBUTOR_STUB_WITHOUT_COBROS_METALICO);
+    SetTributorLibraryFileName(file);
+    const QString exchange = Path(QStringLiteral("SII_1.tmp"));
+    WriteFileBytes(exchange, "x");
+    EXPECT_EQ(ErrorOf([&] { CallLRFacturasEmitidas(3, QString(), QString(), QString(), QString(), exchange, true); }),
+        QStringLiteral("Error llamando funcion Externa: LRCobrosMetalico"));
+    Replace(file, TRIBUTOR_LIBRARY_FILE);
+    uint8_t result = 0;
+    EXPECT_EQ(ErrorOf([&] {
+        result = CallLRFacturasEmitidas(3, QString(), QString(), QString(), QString(), exchange, true);
+    }),
+        QString());
+    EXPECT_EQ(result, 2);
+    EXPECT_TRUE(TributorLibraryLoaded());
+    // Loaded once: the file is no longer needed.
+    QFile::remove(file);
+    EXPECT_EQ(CallLRCobrosEmitidas(1, QString(), QString(), QString(), QString(), exchange, true), 2);
+}
+
+// Kinds outside an export's table: 2, no error, the file as the program wrote
+// it, nothing sent.
+TEST_F(TributorDLLTest, KindsOutsideTheTable)
+{
+    FakeAgency &agency = StartAgency({Reply(Fault(QStringLiteral("sin tráfico")))});
+    SetTributorLibraryFileName(Install(TRIBUTOR_LIBRARY_FILE));
+    const QString exchange = NewSIITempFileName();
+    const QByteArray content = "<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"/>";
+    WriteFileBytes(exchange, content);
+    using Wrapper = uint8_t (*)(
+        uint8_t, const QString &, const QString &, const QString &, const QString &, const QString &, bool);
+    const struct {
+        const char *title;
+        Wrapper call;
+        uint8_t kind;
+    } cases[] = {
+        {"issued invoices, 3", CallLRFacturasEmitidas, 3},
+        {"issued invoices, 255", CallLRFacturasEmitidas, 255},
+        {"received invoices, 3", CallLRFacturasRecibidas, 3},
+        {"cash collections, 3", CallLRCobrosMetalico, 3},
+        {"collections of issued invoices, 1", CallLRCobrosEmitidas, 1},
+        {"payments of received invoices, 1", CallLRPagosRecibidas, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        uint8_t result = 0;
+        EXPECT_EQ(ErrorOf([&] {
+            result = c.call(c.kind, QStringLiteral("B12345678"), QStringLiteral("EMPRESA"), Certificate(),
+                QString::fromLatin1(TestPki::Password), exchange, true);
+        }),
+            QString());
+        EXPECT_EQ(result, 2);
+        EXPECT_EQ(ReadFileBytes(exchange), content);
+    }
+    EXPECT_TRUE(agency.Requests().isEmpty());
+    QFile::remove(exchange);
+}
+
+// The library's error text becomes the exception's text unchanged, also when
+// it was cut at 255 bytes; a long company name reaches the agency cut too.
+TEST_F(TributorDLLTest, ErrorsAndLongTexts)
+{
+    FakeAgency &agency = StartAgency({Reply(Envelope(VNifAnswer({{"B12345678", "EMPRESA", "IDENTIFICADO"}})))});
+    SetTributorLibraryFileName(Install(TRIBUTOR_LIBRARY_FILE));
+
+    const QString exchange = Path(QStringLiteral("SII_2.tmp"));
+    WriteFileBytes(exchange, "x");
+    EXPECT_EQ(ErrorOf([&] {
+        CallLRCobrosMetalicoConsulta(QString(), QString(), QString(), QString(), exchange, 2026, true);
+    }),
+        QStringLiteral("Servicio SII no disponible en esta versión de Tributor: TSII_CobrosMetalico.Consulta"));
+
+    QString certificate = Path(QStringLiteral("certificados/"));
+    while (certificate.toUtf8().size() < 200)
+        certificate += QStringLiteral("é");
+    QString name;
+    const QString error = ErrorOf([&] {
+        CallValidarNIF(QStringLiteral("B12345678"), QStringLiteral("X"), QStringLiteral("B12345678"), certificate,
+            QStringLiteral("clave"), name);
+    });
+    EXPECT_TRUE(
+        error.startsWith(QStringLiteral("Error llamando al Servicio de hacienda para Validar un NIF CERTIFICATE "
+                                        "ERROR (OpenSSL) - ")))
+        << error.toStdString();
+    EXPECT_LE(error.toUtf8().size(), 255);
+    EXPECT_GE(error.toUtf8().size(), 254);
+    EXPECT_FALSE(error.contains(QChar::ReplacementCharacter));
+    EXPECT_TRUE(agency.Requests().isEmpty());
+
+    QString longName(300, u'N');
+    longName[0] = QChar(0x00D1);
+    EXPECT_TRUE(CallValidarNIF(QStringLiteral("B12345678"), longName, QStringLiteral("B12345678"), Certificate(),
+        QString::fromLatin1(TestPki::Password), name));
+    EXPECT_EQ(name, QStringLiteral("EMPRESA"));
+    const QList<TRecordedRequest> requests = agency.Requests();
+    ASSERT_EQ(requests.size(), 1);
+    const QByteArray body = ReadFileBytes(requests[0].bodyFile);
+    QByteArray sent = body.mid(body.indexOf("Nombre>") + 7);
+    sent.truncate(sent.indexOf('<'));
+    EXPECT_EQ(sent.size(), 255);
+    EXPECT_TRUE(sent.startsWith("\xC3\x91NNN"));
+}
+
+TEST(SIIFilesTest, TempFilesArePrivate)
+{
+    const QString a = NewSIITempFileName();
+    const QString b = NewSIITempFileName();
+    EXPECT_NE(a, b);
+    for (const QString &file : {a, b}) {
+        const QFileInfo info(file);
+        EXPECT_TRUE(info.fileName().startsWith(QStringLiteral("SII_")));
+        EXPECT_EQ(info.size(), 0);
+        struct stat st = {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        ASSERT_EQ(::stat(QFile::encodeName(info.path()).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_TRUE(info.path().startsWith(QDir::tempPath()));
+        QFile::remove(file);
+    }
+    EXPECT_EQ(SIIActionName(0), QStringLiteral("Alta"));
+    EXPECT_EQ(SIIActionName(1), QStringLiteral("Modificación"));
+    EXPECT_EQ(SIIActionName(2), QStringLiteral("Anulación"));
+    EXPECT_EQ(SIIActionName(3), QStringLiteral("Consulta"));
+}
+
+// A folder of that name that others can enter is not used.
+TEST(SIIFilesTest, RefusesASharedFolder)
+{
+    QTemporaryDir tmp;
+    const QByteArray old = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tmp.path().toUtf8());
+    const QString folder = tmp.path() + QStringLiteral("/talvo-") + QString::number(::geteuid());
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder,
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::WriteOther | QFile::ExeOther
+            | QFile::ReadOther);
+    try {
+        NewSIITempFileName();
+        ADD_FAILURE() << "a shared folder was used";
+    } catch (const MessageError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("GetTempFileName API failed. ")));
+    }
+    qputenv("TMPDIR", old);
+}
