@@ -71,6 +71,36 @@ TEST(SchemaScript, EveryFragmentIsPartOfTheShippedScript)
     }
 }
 
+// The SQL dialect's run-time needs nothing of the areas: it builds an empty
+// database into one where translated statements run.
+TEST(SchemaScript, RunTimeFragmentStandsAlone)
+{
+    if (!talvo::test::testServerAvailable())
+        GTEST_SKIP() << "no test cluster";
+    QString text = readText(sourceDir() + QStringLiteral("/platform/sql/schema/runtime.sql"));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
+    const QStringList batches = talvo::sql::splitBatches(text);
+    ASSERT_GT(batches.size(), 10);
+
+    const QString name = QStringLiteral("t_runtime_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    talvo::sql::createDatabaseIfMissing(testServer(), name, QString(), QStringLiteral("template1"));
+    {
+        QSqlDatabase db = talvo::sql::openConnection(name, testServer(), name);
+        QSqlQuery q(db);
+        for (const QString &batch : batches)
+            EXPECT_TRUE(q.exec(batch)) << q.lastError().text().toStdString() << "\n" << batch.left(200).toStdString();
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT talvo_like('Núñez', 'nú[ñn]%', ''), 'a' + 'b', "
+                                          "datediff_day(timestamp '2024-01-01', timestamp '2024-03-01')")));
+        ASSERT_TRUE(q.next());
+        EXPECT_TRUE(q.value(0).toBool());
+        EXPECT_EQ(q.value(1).toString(), QStringLiteral("ab"));
+        EXPECT_EQ(q.value(2).toInt(), 60);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    talvo::sql::dropDatabase(testServer(), name);
+}
+
 // One line per object of the public schema, in an order of its own, so two
 // databases compare as two lists of lines.
 QStringList catalogue(QSqlDatabase db)
