@@ -102,8 +102,8 @@ QString defaultScriptPath()
     const QString besideProgram = QCoreApplication::applicationDirPath() + u'/' + name;
     if (QFileInfo::exists(besideProgram))
         return besideProgram;
-#ifdef TALVO_SOURCE_DATA_DIR
-    return QStringLiteral(TALVO_SOURCE_DATA_DIR) + u'/' + name;
+#ifdef TALVO_BUILD_DB_SCRIPT
+    return QStringLiteral(TALVO_BUILD_DB_SCRIPT);
 #else
     return besideProgram;
 #endif

@@ -26,8 +26,8 @@ QStringList splitBatches(const QString &sql);
 // Runs every batch, then records the version and the administrators' group
 // and user. Throws std::runtime_error naming the failing batch.
 void runCreationScript(QSqlDatabase &db, const QString &scriptPath);
-// Where the program finds its script: beside the executable, then the source
-// tree's data folder (development builds).
+// Where the program finds its script: beside the executable, then the one the
+// build assembled (programs run from elsewhere in the build tree).
 QString defaultScriptPath();
 
 } // namespace talvo::sql

@@ -8,6 +8,7 @@
 #include "framework/data/fwSession.h"
 #include "platform/sql/SqlSession.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/FixtureTables.h"
 
 using namespace talvo;
 
@@ -32,18 +33,18 @@ class ConnectionTest : public test::DataDatabaseTest<ConnectionTest> {
 protected:
     static void SetUpTestSuite()
     {
-        OpenDatabase(QStringLiteral("fwconnection"),
-            QStringLiteral("CREATE TABLE fx_trans (id int PRIMARY KEY, txt varchar(20) COLLATE es_ci)"));
+        OpenDatabase(QStringLiteral("fwconnection"));
+        test::createTextLines(*s_db);
     }
     void SetUp() override
     {
         DataDatabaseTest::SetUp();
         DBPassword.clear();
-        s_db->exec(QStringLiteral("DELETE FROM fx_trans"));
+        s_db->exec(QStringLiteral("DELETE FROM fx_lineas"));
     }
     static int count(TfwConnection &c, const QString &where = QStringLiteral("1=1"))
     {
-        return c.ADOConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM fx_trans WHERE ") + where).toInt();
+        return c.ADOConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM fx_lineas WHERE ") + where).toInt();
     }
 };
 
@@ -133,15 +134,15 @@ TEST_F(ConnectionTest, NestedTransactionsWithAnInnerRollback)
     auto &s = conn.ADOConnection();
     EXPECT_FALSE(conn.InTransaction());
     EXPECT_EQ(conn.BeginTrans(), 1);
-    s.execute(QStringLiteral("INSERT INTO fx_trans (id, txt) VALUES (1, 'exterior')"));
+    s.execute(QStringLiteral("INSERT INTO fx_lineas (id, txt) VALUES (1, 'exterior')"));
     EXPECT_EQ(conn.BeginTrans(), 2);
-    s.execute(QStringLiteral("INSERT INTO fx_trans (id, txt) VALUES (2, 'interior')"));
+    s.execute(QStringLiteral("INSERT INTO fx_lineas (id, txt) VALUES (2, 'interior')"));
     EXPECT_EQ(count(conn), 2);
     conn.RollbackTrans();
     EXPECT_TRUE(conn.InTransaction());
     EXPECT_EQ(count(conn), 1);
     EXPECT_EQ(conn.BeginTrans(), 2);
-    s.execute(QStringLiteral("INSERT INTO fx_trans (id, txt) VALUES (3, 'otra')"));
+    s.execute(QStringLiteral("INSERT INTO fx_lineas (id, txt) VALUES (3, 'otra')"));
     conn.CommitTrans();
     conn.CommitTrans();
     EXPECT_FALSE(conn.InTransaction());
@@ -158,9 +159,9 @@ TEST_F(ConnectionTest, AFailedStatementDoesNotPoisonTheTransaction)
     conn.Open();
     auto &s = conn.ADOConnection();
     conn.BeginTrans();
-    s.execute(QStringLiteral("INSERT INTO fx_trans (id, txt) VALUES (10, 'a')"));
-    EXPECT_THROW(s.execute(QStringLiteral("INSERT INTO fx_trans (id, txt) VALUES (10, 'duplicada')")), sql::SqlError);
-    s.execute(QStringLiteral("INSERT INTO fx_trans (id, txt) VALUES (11, 'b')"));
+    s.execute(QStringLiteral("INSERT INTO fx_lineas (id, txt) VALUES (10, 'a')"));
+    EXPECT_THROW(s.execute(QStringLiteral("INSERT INTO fx_lineas (id, txt) VALUES (10, 'duplicada')")), sql::SqlError);
+    s.execute(QStringLiteral("INSERT INTO fx_lineas (id, txt) VALUES (11, 'b')"));
     conn.CommitTrans();
     EXPECT_EQ(count(conn), 2);
 }
@@ -178,9 +179,9 @@ TEST_F(ConnectionTest, TwoThreadsWithTheirOwnConnections)
             if (conn.BeginTrans() != 1)
                 ++failures;
             for (int i = 0; i < 20; ++i)
-                s.execute(QStringLiteral("INSERT INTO fx_trans (id, txt) VALUES (:@id, 'hilo')"),
+                s.execute(QStringLiteral("INSERT INTO fx_lineas (id, txt) VALUES (:@id, 'hilo')"),
                     {{QStringLiteral("@id"), base + i}});
-            if (s.scalar(QStringLiteral("SELECT COUNT(*) FROM fx_trans WHERE id >= :@a AND id < :@b"),
+            if (s.scalar(QStringLiteral("SELECT COUNT(*) FROM fx_lineas WHERE id >= :@a AND id < :@b"),
                      {{QStringLiteral("@a"), base}, {QStringLiteral("@b"), base + 20}})
                     .toInt()
                 != 20)

@@ -9,6 +9,7 @@
 #include "platform/dataset/core/Field.h"
 #include "platform/sql/SqlSession.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/FixtureTables.h"
 
 using namespace talvo;
 
@@ -19,15 +20,15 @@ protected:
     static void SetUpTestSuite()
     {
         OpenDatabase(QStringLiteral("fwquery"),
-            QStringLiteral(
-                "CREATE TABLE fx_clientes (Empresa smallint NOT NULL, Codigo varchar(10) COLLATE es_ci NOT NULL,"
-                " Nombre varchar(40) COLLATE es_ci, PRIMARY KEY (Empresa, Codigo));"
-                "INSERT INTO fx_clientes VALUES (1, 'C01', 'Uno'), (1, 'C02', 'Dos'), (1, 'c03', 'Tres'),"
-                " (2, 'A00', 'Otra empresa'), (2, 'Z99', 'Otra empresa');"
-                "CREATE TABLE \"fx series\" (Serie varchar(3) COLLATE es_ci NOT NULL, Numero int NOT NULL,"
-                " PRIMARY KEY (Serie, Numero));"
-                "INSERT INTO \"fx series\" VALUES ('A', 1), ('A', 2), ('B', 1), ('b', 5);"
-                "CREATE TABLE fx_lineas (id int PRIMARY KEY, txt varchar(20) COLLATE es_ci);"));
+            QStringLiteral("CREATE TABLE \"fx series\" (Serie varchar(3) COLLATE es_ci NOT NULL, Numero int NOT NULL,"
+                           " PRIMARY KEY (Serie, Numero));"
+                           "INSERT INTO \"fx series\" VALUES ('A', 1), ('A', 2), ('B', 1), ('b', 5);"));
+        test::createCustomers(*s_db,
+            {{1, QStringLiteral("C01"), QStringLiteral("Uno")}, {1, QStringLiteral("C02"), QStringLiteral("Dos")},
+                {1, QStringLiteral("c03"), QStringLiteral("Tres")},
+                {2, QStringLiteral("A00"), QStringLiteral("Otra empresa")},
+                {2, QStringLiteral("Z99"), QStringLiteral("Otra empresa")}});
+        test::createTextLines(*s_db);
     }
 };
 

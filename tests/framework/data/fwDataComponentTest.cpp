@@ -10,31 +10,12 @@
 #include "framework/data/fwSession.h"
 #include "platform/sql/SqlSession.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/FixtureTables.h"
+#include "tests/support/data/FixtureComponents.h"
 
 using namespace talvo;
 
 namespace {
-
-class TdcFxClientes : public TfwDataComponent {
-    Q_OBJECT
-public:
-    using TfwDataComponent::TfwDataComponent;
-    TfwStringField *Codigo = nullptr;
-    TfwStringField *Nombre = nullptr;
-
-protected:
-    void GetParams(TfwDCParams &p) override
-    {
-        p.TableName = "fx_clientes";
-        p.PrimaryKeyFields = "Codigo";
-        Customizable = false;
-    }
-    void DefineFields() override
-    {
-        Codigo = AddStringField("Codigo");
-        Nombre = AddStringField("Nombre");
-    }
-};
 
 class TdcFxPaises : public TfwDataComponent {
     Q_OBJECT
@@ -53,46 +34,6 @@ protected:
     {
         AddStringField("Codigo");
         AddStringField("Nombre");
-    }
-};
-
-class TdcFxPedidos : public TfwDataComponent {
-    Q_OBJECT
-public:
-    using TfwDataComponent::TfwDataComponent;
-
-protected:
-    void GetParams(TfwDCParams &p) override
-    {
-        p.TableName = "fx_pedidos";
-        p.PrimaryKeyFields = "Numero";
-        Customizable = false;
-    }
-    void DefineFields() override
-    {
-        AddIntegerField("Numero");
-        AddStringField("Cliente");
-    }
-};
-
-class TdcFxLineas : public TfwDataComponent {
-    Q_OBJECT
-public:
-    using TfwDataComponent::TfwDataComponent;
-    QStringList newRecordSaw;
-
-protected:
-    void GetParams(TfwDCParams &p) override
-    {
-        p.TableName = "fx_lineas";
-        p.PrimaryKeyFields = "Numero;Linea";
-        Customizable = false;
-    }
-    void DefineFields() override
-    {
-        AddIntegerField("Numero");
-        AddIntegerField("Linea");
-        AddStringField("Texto");
     }
 };
 
@@ -117,18 +58,12 @@ protected:
     static void SetUpTestSuite()
     {
         OpenDatabase("fwdatacomponent",
-            "CREATE TABLE fx_clientes (Empresa smallint NOT NULL, Codigo varchar(10) COLLATE es_ci NOT NULL,"
-            " Nombre varchar(200) COLLATE es_ci, PRIMARY KEY (Empresa, Codigo));"
-            "INSERT INTO fx_clientes VALUES (1, 'C01', 'Uno'), (1, 'C02', 'Dos'), (2, 'C01', 'Otra');"
             "CREATE TABLE \"fx.paises x\" (Codigo varchar(3) COLLATE es_ci PRIMARY KEY,"
             " Nombre varchar(40) COLLATE es_ci);"
-            "INSERT INTO \"fx.paises x\" VALUES ('ES', 'España'), ('PT', 'Portugal');"
-            "CREATE TABLE fx_pedidos (Empresa smallint NOT NULL, Numero int NOT NULL,"
-            " Cliente varchar(10) COLLATE es_ci, PRIMARY KEY (Empresa, Numero));"
-            "INSERT INTO fx_pedidos VALUES (1, 10, 'C01'), (1, 11, 'C02'), (2, 10, 'C01');"
-            "CREATE TABLE fx_lineas (Empresa smallint NOT NULL, Numero int NOT NULL, Linea int NOT NULL,"
-            " Texto varchar(30) COLLATE es_ci, PRIMARY KEY (Empresa, Numero, Linea));"
-            "INSERT INTO fx_lineas VALUES (1, 10, 1, 'a'), (1, 10, 2, 'b'), (1, 11, 1, 'c');");
+            "INSERT INTO \"fx.paises x\" VALUES ('ES', 'España'), ('PT', 'Portugal');");
+        test::createCustomers(*s_db, {{1, "C01", "Uno"}, {1, "C02", "Dos"}, {2, "C01", "Otra"}});
+        test::createOrders(*s_db, {{1, 10, "C01"}, {1, 11, "C02"}, {2, 10, "C01"}},
+            {{1, 10, 1, "a"}, {1, 10, 2, "b"}, {1, 11, 1, "c"}});
     }
     static QStringList column(TfwDataComponent *dc, const char *field)
     {
@@ -321,8 +256,7 @@ TEST_F(DataComponentTest, DetailFollowsItsMaster)
 
 TEST_F(DataComponentTest, CompanyComponentListsEveryCompanyWithoutCustomerQueries)
 {
-    s_db->exec("DELETE FROM Empresa; INSERT INTO Empresa (ID, Nombre, NIF) VALUES (1, 'Primera', 'A1'),"
-               " (2, 'Segunda', 'B2')");
+    test::setCompanies(*s_db, {{1, "Primera", "A1"}, {2, "Segunda", "B2"}});
     ClearCustomerDefinitionsCache();
     fwTrace()->SetActive(true);
     SessionConnection = m_conn.get();

@@ -10,6 +10,7 @@
 #include "platform/dataset/core/DatabaseError.h"
 #include "platform/dataset/core/MemTable.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/FixtureTables.h"
 
 using namespace talvo;
 
@@ -285,13 +286,11 @@ class LookUpListDbTest : public test::DataDatabaseTest<LookUpListDbTest> {
 protected:
     static void SetUpTestSuite()
     {
-        OpenDatabase("fwlookuplist",
-            "CREATE TABLE fx_clientes (Empresa smallint NOT NULL, Codigo int NOT NULL,"
-            " Ciudad varchar(30) COLLATE es_ci, PRIMARY KEY (Empresa, Codigo));"
-            "INSERT INTO fx_clientes VALUES (1, 1, 'Vigo'), (1, 2, 'Lugo'), (1, 3, 'Vigo'),"
-            " (1, 4, 'Ávila'), (2, 1, 'Soria'), (2, 2, 'Cuenca');"
-            "DELETE FROM Empresa; INSERT INTO Empresa (ID, Nombre, NIF) VALUES (1, 'Primera', 'A1'),"
-            " (2, 'Segunda', 'B2'), (3, 'Tercera', 'C3')");
+        OpenDatabase("fwlookuplist");
+        test::createCustomers(*s_db,
+            {{1, "1", {}, "Vigo"}, {1, "2", {}, "Lugo"}, {1, "3", {}, "Vigo"}, {1, "4", {}, "Ávila"},
+                {2, "1", {}, "Soria"}, {2, "2", {}, "Cuenca"}});
+        test::setCompanies(*s_db, {{1, "Primera", "A1"}, {2, "Segunda", "B2"}, {3, "Tercera", "C3"}});
     }
     void SetUp() override
     {

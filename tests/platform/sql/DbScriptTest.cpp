@@ -28,8 +28,7 @@ TEST(DbScript, ReadsTheShippedCreationScript)
 {
     talvo::sql::CreationScript script;
     QString error;
-    ASSERT_TRUE(talvo::sql::readCreationScript(
-        qEnvironmentVariable("TALVO_SOURCE_DIR") + QStringLiteral("/data/TalvoSQLBDScript.xml"), &script, &error))
+    ASSERT_TRUE(talvo::sql::readCreationScript(qEnvironmentVariable("TALVO_DB_SCRIPT"), &script, &error))
         << error.toStdString();
     EXPECT_EQ(script.version, QStringLiteral("31"));
     EXPECT_EQ(script.revision, QStringLiteral("0"));

@@ -20,33 +20,14 @@
 #include "platform/dataset/core/MemTable.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
+#include "tests/support/FixtureTables.h"
+#include "tests/support/data/FixtureComponents.h"
 
 using namespace talvo;
 using dataset::DataSetState;
 using talvo::test::settle;
 
 namespace {
-
-class TdcFxClientes : public TfwDataComponent {
-    Q_OBJECT
-public:
-    using TfwDataComponent::TfwDataComponent;
-    TfwStringField *Codigo = nullptr;
-    TfwStringField *Nombre = nullptr;
-
-protected:
-    void GetParams(TfwDCParams &p) override
-    {
-        p.TableName = QStringLiteral("fx_clientes");
-        p.PrimaryKeyFields = QStringLiteral("Codigo");
-        Customizable = false;
-    }
-    void DefineFields() override
-    {
-        Codigo = AddStringField(QStringLiteral("Codigo"));
-        Nombre = AddStringField(QStringLiteral("Nombre"));
-    }
-};
 
 // A maintenance window whose main data set is a data component on the session connection.
 class TkvFxClientes : public TfwModuleDBForm {
@@ -101,15 +82,14 @@ protected:
         RegisterModuleClass<TkvFxClientes>(QStringLiteral("TkvFxClientes"));
         RegisterModuleClass<TkvFxMemoria>(QStringLiteral("TkvFxMemoria"));
         RegisterModuleClass<TkvFxAuditoria>(QStringLiteral("TkvGN111"));
-        OpenDatabase(QStringLiteral("fwforms_dbform_dc"),
-            QStringLiteral(
-                "CREATE TABLE fx_clientes (Empresa smallint NOT NULL, Codigo varchar(10) COLLATE es_ci NOT NULL,"
-                " Nombre varchar(40) COLLATE es_ci, PRIMARY KEY (Empresa, Codigo));"));
+        OpenDatabase(QStringLiteral("fwforms_dbform_dc"));
+        test::createCustomers(*s_db);
     }
     void SetUp() override
     {
-        s_db->exec(QStringLiteral("DELETE FROM fx_clientes; INSERT INTO fx_clientes VALUES (1, 'C01', 'Uno'),"
-                                  " (1, 'C02', 'Dos'), (2, 'C01', 'Otra empresa');"));
+        test::resetCustomers(*s_db,
+            {{1, QStringLiteral("C01"), QStringLiteral("Uno")}, {1, QStringLiteral("C02"), QStringLiteral("Dos")},
+                {2, QStringLiteral("C01"), QStringLiteral("Otra empresa")}});
         DataConnectionTest::SetUp();
         m_previousSession = SessionConnection;
         SessionConnection = m_conn.get();

@@ -1,0 +1,93 @@
+#include "tests/support/FixtureTables.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/TestDatabase.h"
+
+namespace talvo::test {
+
+namespace {
+
+// Runs one statement per row with the row's values bound; fails the test on error.
+void insertRows(TestDatabase &db, const QString &sql, const QList<QVariantList> &rows)
+{
+    QSqlQuery q(db.connection());
+    if (!q.prepare(sql)) {
+        ADD_FAILURE() << "SQL failed: " << q.lastError().text().toStdString() << "\n" << sql.toStdString();
+        return;
+    }
+    for (const QVariantList &row : rows) {
+        for (const QVariant &v : row)
+            q.addBindValue(v);
+        if (!q.exec())
+            ADD_FAILURE() << "SQL failed: " << q.lastError().text().toStdString() << "\n" << sql.toStdString();
+    }
+}
+
+QVariant textOrNull(const QString &s)
+{
+    return s.isNull() ? QVariant() : QVariant(s);
+}
+
+} // namespace
+
+void setCompanies(TestDatabase &db, const QList<FxCompany> &companies)
+{
+    db.exec(QStringLiteral("DELETE FROM Empresa"));
+    QList<QVariantList> rows;
+    for (const FxCompany &c : companies)
+        rows << QVariantList {c.id, textOrNull(c.name), textOrNull(c.nif)};
+    insertRows(db, QStringLiteral("INSERT INTO Empresa (ID, Nombre, NIF) VALUES (?, ?, ?)"), rows);
+}
+
+void createCustomers(TestDatabase &db, const QList<FxCustomer> &rows)
+{
+    db.exec(QStringLiteral("CREATE TABLE fx_clientes (Empresa smallint NOT NULL,"
+                           " Codigo varchar(10) COLLATE es_ci NOT NULL, Nombre varchar(200) COLLATE es_ci,"
+                           " Ciudad varchar(30) COLLATE es_ci, PRIMARY KEY (Empresa, Codigo))"));
+    insertCustomers(db, rows);
+}
+
+void insertCustomers(TestDatabase &db, const QList<FxCustomer> &rows)
+{
+    QList<QVariantList> values;
+    for (const FxCustomer &c : rows)
+        values << QVariantList {c.company, c.code, textOrNull(c.name), textOrNull(c.city)};
+    insertRows(
+        db, QStringLiteral("INSERT INTO fx_clientes (Empresa, Codigo, Nombre, Ciudad) VALUES (?, ?, ?, ?)"), values);
+}
+
+void resetCustomers(TestDatabase &db, const QList<FxCustomer> &rows)
+{
+    db.exec(QStringLiteral("DELETE FROM fx_clientes"));
+    insertCustomers(db, rows);
+}
+
+void createOrders(TestDatabase &db, const QList<FxOrder> &orders, const QList<FxOrderLine> &lines)
+{
+    db.exec(QStringLiteral("CREATE TABLE fx_pedidos (Empresa smallint NOT NULL, Numero int NOT NULL,"
+                           " Cliente varchar(10) COLLATE es_ci, PRIMARY KEY (Empresa, Numero));"
+                           "CREATE TABLE fx_pedidos_lineas (Empresa smallint NOT NULL, Numero int NOT NULL,"
+                           " Linea int NOT NULL, Texto varchar(30) COLLATE es_ci,"
+                           " PRIMARY KEY (Empresa, Numero, Linea))"));
+    QList<QVariantList> rows;
+    for (const FxOrder &o : orders)
+        rows << QVariantList {o.company, o.number, textOrNull(o.customer)};
+    insertRows(db, QStringLiteral("INSERT INTO fx_pedidos (Empresa, Numero, Cliente) VALUES (?, ?, ?)"), rows);
+    rows.clear();
+    for (const FxOrderLine &l : lines)
+        rows << QVariantList {l.company, l.number, l.line, textOrNull(l.text)};
+    insertRows(
+        db, QStringLiteral("INSERT INTO fx_pedidos_lineas (Empresa, Numero, Linea, Texto) VALUES (?, ?, ?, ?)"), rows);
+}
+
+void createTextLines(TestDatabase &db)
+{
+    db.exec(QStringLiteral("CREATE TABLE fx_lineas (id int PRIMARY KEY, txt varchar(20) COLLATE es_ci)"));
+}
+
+} // namespace talvo::test

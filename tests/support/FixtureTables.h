@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace talvo::test {
+
+class TestDatabase;
+
+// The shared fixture tables. A test database is a copy of the product's
+// (made from the shipped script), so the fixtures sit beside the product's
+// tables, use its Spanish collation and take their company from its Empresa
+// table. Each table is declared here once; a suite creates the ones it needs
+// and writes its own rows.
+
+// A row of the product's Empresa table.
+struct FxCompany {
+    int id = 1;
+    QString name;
+    QString nif;
+};
+// Replaces every company of Empresa with `companies`.
+void setCompanies(TestDatabase &db, const QList<FxCompany> &companies);
+
+// fx_clientes: a customer-like table kept per company (Empresa, Codigo,
+// Nombre, Ciudad; key Empresa, Codigo).
+struct FxCustomer {
+    FxCustomer(int company_, const QString &code_, const QString &name_, const QString &city_ = QString())
+        : company(company_)
+        , code(code_)
+        , name(name_)
+        , city(city_)
+    {
+    }
+    int company;
+    QString code;
+    QString name;
+    QString city; // null: NULL
+};
+void createCustomers(TestDatabase &db, const QList<FxCustomer> &rows = {});
+void insertCustomers(TestDatabase &db, const QList<FxCustomer> &rows);
+// Empties fx_clientes and writes `rows`.
+void resetCustomers(TestDatabase &db, const QList<FxCustomer> &rows);
+
+// A document: header fx_pedidos (Empresa, Numero, Cliente) and its lines
+// fx_pedidos_lineas (Empresa, Numero, Linea, Texto).
+struct FxOrder {
+    int company = 1;
+    int number = 0;
+    QString customer;
+};
+struct FxOrderLine {
+    int company = 1;
+    int number = 0;
+    int line = 0;
+    QString text;
+};
+void createOrders(TestDatabase &db, const QList<FxOrder> &orders = {}, const QList<FxOrderLine> &lines = {});
+
+// fx_lineas (id, txt): plain lines of text for statement and transaction tests.
+void createTextLines(TestDatabase &db);
+
+} // namespace talvo::test
