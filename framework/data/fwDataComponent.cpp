@@ -10,7 +10,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
-#include "framework/data/fwQuery.h"
+#include "framework/data/fwSQL.h"
 #include "framework/data/fwScriptHost.h"
 #include "framework/data/fwSession.h"
 #include "platform/dataset/core/DataSource.h"

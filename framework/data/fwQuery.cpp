@@ -69,11 +69,6 @@ EQueryMakerError::EQueryMakerError(const QString &message)
 {
 }
 
-QString SqlName(const QString &name)
-{
-    return name.contains(u' ') ? u'[' + name + u']' : name;
-}
-
 quint8 FilterTypeCode(FieldType type)
 {
     switch (type) {

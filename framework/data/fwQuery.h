@@ -34,8 +34,6 @@ private:
     QString m_message;
 };
 
-// A name as it is written into SQL: bracketed when it holds a blank.
-QString SqlName(const QString &name);
 // The parser's type code of a data-set field type (0 for none it knows).
 quint8 FilterTypeCode(dataset::FieldType type);
 
