@@ -638,6 +638,7 @@ void TfwDataComponent::requery()
     try {
         m_query->Requery();
     } catch (...) {
+        // Opened afresh below; an error of that reaches the caller.
         ControlsGuard controls(m_query);
         controls.disable();
         m_query->Close();

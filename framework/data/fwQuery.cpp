@@ -63,12 +63,6 @@ QString qualifiedName(const QString &tableName, const QString &fieldName)
 
 } // namespace
 
-EQueryMakerError::EQueryMakerError(const QString &message)
-    : std::runtime_error(message.toStdString())
-    , m_message(message)
-{
-}
-
 quint8 FilterTypeCode(FieldType type)
 {
     switch (type) {

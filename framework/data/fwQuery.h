@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/core/MessageError.h"
 #include "platform/dataset/core/Field.h"
 
 struct QMetaObject;
@@ -25,13 +26,9 @@ class SqlParameter;
 
 // A fault of the query maker's set-up or of its statement (not a business
 // error: the application handler logs it).
-class EQueryMakerError : public std::runtime_error {
+class EQueryMakerError : public MessageError {
 public:
-    explicit EQueryMakerError(const QString &message);
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using MessageError::MessageError;
 };
 
 // The parser's type code of a data-set field type (0 for none it knows).
