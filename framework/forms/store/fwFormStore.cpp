@@ -40,18 +40,18 @@ void TfwDCFormStore::DefineFields()
 {
     ID = AddStringField(QStringLiteral("ID"));
     ID->setRequired(true);
-    ID->GetAnnex()->EditRestriction = 2;
+    ID->GetAnnex()->EditRestriction = TfwEditRestriction::WhileInserting;
     Name = AddStringField(QStringLiteral("Name"));
     Name->setDisplayLabel(QStringLiteral("Nombre Modelo"));
     Name->setRequired(true);
     Name->setDisplayWidth(20);
-    Name->GetAnnex()->EditRestriction = 2;
+    Name->GetAnnex()->EditRestriction = TfwEditRestriction::WhileInserting;
     Type = AddSmallintField(QStringLiteral("Type"));
     Type->setDisplayLabel(QStringLiteral("Tipo"));
     Type->setRequired(true);
     Type->SetEnumText(MakeEnumText({QString(), QStringLiteral("Form"), QStringLiteral("Query"),
         QStringLiteral("Line Report"), QStringLiteral("Page Report")}));
-    Type->GetAnnex()->EditRestriction = 2;
+    Type->GetAnnex()->EditRestriction = TfwEditRestriction::WhileInserting;
     Description = AddStringField(QStringLiteral("Description"));
     Description->setDisplayLabel(QStringLiteral("Descripción"));
     Description->setDisplayWidth(30);
@@ -59,10 +59,10 @@ void TfwDCFormStore::DefineFields()
     Object->setDisplayLabel(QStringLiteral("Datos"));
     Created = AddDateTimeField(QStringLiteral("Created"));
     Created->setDisplayLabel(QStringLiteral("Creado"));
-    Created->GetAnnex()->EditRestriction = 1;
+    Created->GetAnnex()->EditRestriction = TfwEditRestriction::Never;
     Modified = AddDateTimeField(QStringLiteral("Modified"));
     Modified->setDisplayLabel(QStringLiteral("Modificado"));
-    Modified->GetAnnex()->EditRestriction = 1;
+    Modified->GetAnnex()->EditRestriction = TfwEditRestriction::Never;
 }
 
 void TfwDCFormStore::DataBeforePost()
