@@ -2,12 +2,6 @@
 
 namespace talvo {
 
-EComponentError::EComponentError(const QString &message)
-    : std::runtime_error(message.toStdString())
-    , m_message(message)
-{
-}
-
 void CheckIdentName(const QString &name)
 {
     if (!IsValidIdent(name))

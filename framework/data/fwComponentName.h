@@ -4,18 +4,15 @@
 #include <stdexcept>
 
 #include "framework/util/fwUtils.h"
+#include "platform/core/MessageError.h"
 
 namespace talvo {
 
 // A component or collection item refused a name ("''x y'' no es un nombre de
 // Componente válido", "Ya existe un Componente de nombre X").
-class EComponentError : public std::runtime_error {
+class EComponentError : public MessageError {
 public:
-    explicit EComponentError(const QString &message);
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using MessageError::MessageError;
 };
 
 // Throws EComponentError when the name is not a valid identifier (IsValidIdent);

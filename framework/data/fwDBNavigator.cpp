@@ -1,7 +1,7 @@
 #include "framework/data/fwDBNavigator.h"
 
 #include "framework/data/fwExceptions.h"
-#include "framework/data/fwQuery.h"
+#include "framework/data/fwSQL.h"
 #include "platform/core/VariantList.h"
 
 namespace talvo {

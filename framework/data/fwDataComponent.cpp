@@ -10,7 +10,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
-#include "framework/data/fwQuery.h"
+#include "framework/data/fwSQL.h"
 #include "framework/data/fwScriptHost.h"
 #include "framework/data/fwSession.h"
 #include "platform/dataset/core/DataSource.h"
@@ -80,10 +80,6 @@ private:
 };
 
 namespace {
-
-const char *const kEventNames[dataset::DataSetEventCount] = {"BeforeEdit", "AfterEdit", "BeforeInsert", "AfterInsert",
-    "BeforeDelete", "AfterDelete", "BeforePost", "AfterPost", "BeforeCancel", "AfterCancel", "OnDataChange",
-    "OnNewRecord", "BeforeScroll", "AfterScroll", "BeforeOpen", "AfterOpen"};
 
 bool isList(const QVariant &v)
 {
@@ -349,7 +345,7 @@ void TfwDataComponent::CreateFields()
         m_companyField = AddSmallintField(QStringLiteral("Empresa"));
         m_companyField->setDisplayLabel(QStringLiteral("Empresa"));
         m_companyField->setVisible(false);
-        m_companyField->GetAnnex()->EditRestriction = 1;
+        m_companyField->GetAnnex()->EditRestriction = TfwEditRestriction::Never;
     }
     DefineFields();
     if (Customizable)
@@ -633,6 +629,7 @@ void TfwDataComponent::requery()
     try {
         m_query->Requery();
     } catch (...) {
+        // Opened afresh below; an error of that reaches the caller.
         ControlsGuard controls(m_query);
         controls.disable();
         m_query->Close();
@@ -858,7 +855,8 @@ void TfwDataComponent::dispatch(quint8 event)
         DataAfterOpen();
         break;
     }
-    RunScript(event);
+    if (const std::optional<TfwScriptEvent> script = ScriptEventOf(DataSetEvent(event)))
+        RunScript(*script);
 }
 
 // A data set bound from outside writes its rows without the component's
@@ -926,29 +924,30 @@ void TfwDataComponent::writeAudit(const PendingAudit &a)
 
 // ---- customer scripts and fields
 
-bool TfwDataComponent::HasScript(int event) const
+bool TfwDataComponent::HasScript(TfwScriptEvent event) const
 {
-    return event >= 0 && event < dataset::DataSetEventCount && m_scripts[event];
+    return m_scripts[size_t(event)] != nullptr;
 }
 
-void TfwDataComponent::RunScript(int event, Field *field)
+void TfwDataComponent::RunScript(TfwScriptEvent event, Field *field)
 {
     if (!HasScript(event))
         return;
-    TfwScriptHost *host = m_scripts[event].get();
+    const size_t slot = size_t(event);
+    TfwScriptHost *host = m_scripts[slot].get();
     host->SetDataSet(m_dataSet);
     host->SetMasterDataSet(m_masterDataSet);
     host->SetChangedField(field);
-    if (host->Run(!m_scriptCompiled[event])) {
-        m_scriptCompiled[event] = true;
+    if (host->Run(!m_scriptCompiled[slot])) {
+        m_scriptCompiled[slot] = true;
         return;
     }
-    m_scriptCompiled[event] = false;
+    m_scriptCompiled[slot] = false;
     QString message;
     for (const QString &line : host->MessageLines())
         message += line + u'\n';
     message += QStringLiteral("\n\n[Script Personalizado en Tabla: ") + m_tableName + QStringLiteral(" y Evento: ")
-        + QString::fromLatin1(kEventNames[event]) + u']';
+        + ScriptEventName(event) + u']';
     throw EStop(message);
 }
 
@@ -969,7 +968,7 @@ void TfwDataComponent::loadScripts()
             const int e = q.FieldByName(QStringLiteral("Event"))->AsInteger();
             const QString text = q.FieldByName(QStringLiteral("ScriptText"))->AsString();
             // A later row of the same event takes the slot.
-            if (e >= 0 && e < dataset::DataSetEventCount && !text.isEmpty())
+            if (ScriptEventFromCode(e) && !text.isEmpty())
                 read.insert(e, text);
         }
         return read;
@@ -983,12 +982,12 @@ void TfwDataComponent::loadScripts()
         m_scripts[it.key()] = std::move(host);
         m_scriptCompiled[it.key()] = false;
     }
-    if (m_scripts[10] && m_dataSet) {
+    if (HasScript(TfwScriptEvent::OnDataChange) && m_dataSet) {
         m_changeSource = new dataset::DataSource(this);
         m_changeSource->setDataSet(m_dataSet);
         connect(m_changeSource, &dataset::DataSource::dataChange, this, [this](Field *field) {
             if (field && field->Kind() == dataset::FieldKind::Data)
-                RunScript(10, field);
+                RunScript(TfwScriptEvent::OnDataChange, field);
         });
     }
 }

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "framework/data/fwFields.h"
+#include "framework/data/fwScriptEvents.h"
 #include "platform/dataset/core/DataSet.h"
 
 namespace talvo {
@@ -148,9 +149,9 @@ public:
     // `format` with %1, %2... filled from `args`.
     [[noreturn]] void RaiseErrorFmt(const QString &format, const QStringList &args) const;
 
-    // Runs the customer script of an event (10: data change of `field`).
-    void RunScript(int event, dataset::Field *field = nullptr);
-    bool HasScript(int event) const;
+    // Runs the customer script of an event (OnDataChange: the change of `field`).
+    void RunScript(TfwScriptEvent event, dataset::Field *field = nullptr);
+    bool HasScript(TfwScriptEvent event) const;
 
     virtual void SetDataSet(dataset::DataSet *dataSet);
 
@@ -222,8 +223,8 @@ private:
     QList<dataset::Field *> m_masterFieldList;
     QVariant m_masterValues;
     bool m_reposting = false;
-    std::array<std::unique_ptr<TfwScriptHost>, dataset::DataSetEventCount> m_scripts;
-    std::array<bool, dataset::DataSetEventCount> m_scriptCompiled {};
+    std::array<std::unique_ptr<TfwScriptHost>, ScriptEventCount> m_scripts;
+    std::array<bool, ScriptEventCount> m_scriptCompiled {};
     dataset::DataSource *m_changeSource = nullptr;
     std::optional<PendingAudit> m_pendingAudit;
 };

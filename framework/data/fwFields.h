@@ -15,6 +15,15 @@ namespace talvo {
 
 class TfwLookUpList;
 
+// When edit controls and grid editors let the user change a field. The codes
+// are the annex's stored ones; any other code means always.
+enum class TfwEditRestriction : quint8 {
+    Always = 0,
+    Never = 1, // the hidden Empresa field, columns the program maintains
+    WhileInserting = 2, // numbers given when the row is created
+    WhileEditing = 3, // an existing row only
+};
+
 // The framework's knowledge about a column that the platform field lacks:
 // enumeration texts, lookup, rounding, code rules and how empty input is stored.
 class TfwFieldAnnex final {
@@ -37,8 +46,7 @@ public:
     QString KeyFields;
     QString EditModule;
     QString EditModuleField;
-    // 1 never, 2 only while inserting, 3 only while editing, other values always.
-    quint8 EditRestriction = 0;
+    TfwEditRestriction EditRestriction = TfwEditRestriction::Always;
     bool EmptyMeansNull = false;
     bool CalculatedEditable = false;
     bool UpperCase = false;

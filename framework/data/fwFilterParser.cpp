@@ -51,29 +51,29 @@ int ansiCode(QChar c)
     return -1;
 }
 
-bool isWholeNumberType(quint8 t)
+bool isWholeNumberType(FilterFieldType t)
 {
-    namespace ft = FilterFieldType;
+    using ft = FilterFieldType;
     return t == ft::SmallInt || t == ft::Integer || t == ft::Word || t == ft::Boolean || t == ft::LargeInt;
 }
 
-bool isNumberType(quint8 t)
+bool isNumberType(FilterFieldType t)
 {
-    namespace ft = FilterFieldType;
+    using ft = FilterFieldType;
     return t == ft::Float || t == ft::Currency || t == ft::BCD;
 }
 
-bool isDateType(quint8 t)
+bool isDateType(FilterFieldType t)
 {
     return t == FilterFieldType::Date || t == FilterFieldType::DateTime;
 }
 
-bool isTextType(quint8 t)
+bool isTextType(FilterFieldType t)
 {
     return t == FilterFieldType::String || t == FilterFieldType::Memo;
 }
 
-bool isSupportedType(quint8 t)
+bool isSupportedType(FilterFieldType t)
 {
     return isWholeNumberType(t) || isNumberType(t) || isDateType(t) || isTextType(t);
 }
@@ -387,7 +387,7 @@ bool TfwFieldFilterParser::Parse(const QString &text, const TfwFilterField &fiel
 }
 
 bool TfwFieldFilterParser::Parse(
-    const QString &text, const QString &fieldName, quint8 fieldType, const QString &enumList, bool matchWords)
+    const QString &text, const QString &fieldName, FilterFieldType fieldType, const QString &enumList, bool matchWords)
 {
     m_errorCode = 0;
     m_errorText.clear();
@@ -818,7 +818,8 @@ QString DateFilterToSQL(const QString &filterText, const QString &tableName, con
     return FilterToSQL(filterText, tableName, fieldName, FilterFieldType::DateTime);
 }
 
-QString FilterToSQL(const QString &filterText, const QString &tableName, const QString &fieldName, quint8 fieldType)
+QString FilterToSQL(
+    const QString &filterText, const QString &tableName, const QString &fieldName, FilterFieldType fieldType)
 {
     if (filterText.trimmed().isEmpty())
         return QString();

@@ -6,28 +6,33 @@
 
 namespace talvo {
 
-// Field type codes of the data-set model the parser understands.
-namespace FilterFieldType {
-constexpr quint8 String = 1;
-constexpr quint8 SmallInt = 2;
-constexpr quint8 Integer = 3;
-constexpr quint8 Word = 4;
-constexpr quint8 Boolean = 5;
-constexpr quint8 Float = 6;
-constexpr quint8 Currency = 7;
-constexpr quint8 BCD = 8;
-constexpr quint8 Date = 9;
-constexpr quint8 Time = 10;
-constexpr quint8 DateTime = 11;
-constexpr quint8 Memo = 16;
-constexpr quint8 LargeInt = 25;
-} // namespace FilterFieldType
+// The platform's field type codes, as the parser and the query maker's
+// columns keep them. The numbering is the platform's, not the data set's own
+// FieldType: FilterTypeCode (fwQuery) maps one to the other. A code outside
+// this list (0: none) is kept as it is and refused by the parser.
+enum class FilterFieldType : quint8 {
+    String = 1,
+    SmallInt = 2,
+    Integer = 3,
+    Word = 4,
+    Boolean = 5,
+    Float = 6,
+    Currency = 7,
+    BCD = 8,
+    Date = 9,
+    Time = 10,
+    DateTime = 11,
+    AutoInc = 14,
+    Blob = 15,
+    Memo = 16,
+    LargeInt = 25,
+};
 
 // What the parser needs to know of a field; typed fields and query columns
 // describe themselves with it.
 struct TfwFilterField {
     QString sqlName; // the expression written into the condition
-    quint8 dataType = FilterFieldType::String;
+    FilterFieldType dataType = FilterFieldType::String;
     QString enumText; // "|No|Si": the item at position n stands for the value n
     bool matchWords = false;
 };
@@ -46,8 +51,8 @@ class TfwFieldFilterParser final {
 public:
     TfwFieldFilterParser() = default;
 
-    bool Parse(const QString &text, const QString &fieldName, quint8 fieldType, const QString &enumList = QString(),
-        bool matchWords = false);
+    bool Parse(const QString &text, const QString &fieldName, FilterFieldType fieldType,
+        const QString &enumList = QString(), bool matchWords = false);
     // The same, with the field's own description (its SQL name is written as it is).
     bool Parse(const QString &text, const TfwFilterField &field);
 
@@ -57,7 +62,7 @@ public:
     bool UseFieldNameAsIs() const { return m_useFieldNameAsIs; }
     void SetUseFieldNameAsIs(bool value) { m_useFieldNameAsIs = value; }
     QString FieldName() const { return m_fieldName; }
-    quint8 FieldType() const { return m_fieldType; }
+    FilterFieldType FieldType() const { return m_fieldType; }
     QStringList EnumItems() const { return m_enumItems; }
     bool MatchWords() const { return m_matchWords; }
 
@@ -95,7 +100,7 @@ private:
     QString m_sqlText;
     bool m_useFieldNameAsIs = false;
     QString m_fieldName;
-    quint8 m_fieldType = 0;
+    FilterFieldType m_fieldType {};
     QStringList m_enumItems;
     bool m_matchWords = false;
     QDate m_today;
@@ -125,6 +130,7 @@ void ParseDateRangeText(const QString &text, QDate &fromDate, QDate &toDate);
 QString DateRangeToText(const QDate &fromDate, const QDate &toDate);
 // One-off parses for "table.field"; empty when the text is blank or refused.
 QString DateFilterToSQL(const QString &filterText, const QString &tableName, const QString &fieldName);
-QString FilterToSQL(const QString &filterText, const QString &tableName, const QString &fieldName, quint8 fieldType);
+QString FilterToSQL(
+    const QString &filterText, const QString &tableName, const QString &fieldName, FilterFieldType fieldType);
 
 } // namespace talvo

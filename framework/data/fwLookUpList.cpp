@@ -174,6 +174,8 @@ bool TfwLookUpList::LocateKey()
         SetKeyValue(m_keyValue);
         return true;
     } catch (...) {
+        // A key the list cannot search for (a value its field cannot take)
+        // simply is not in the list.
         return false;
     }
 }
@@ -219,6 +221,7 @@ void TfwLookUpList::ProcessSearchKey(QChar c)
         if (field && searchOn(field, s))
             m_searchText = s;
     } catch (...) {
+        // Typing must go on whatever the list data set makes of the text.
         m_searchText = s;
     }
 }
@@ -235,6 +238,8 @@ void TfwLookUpList::CloseList()
         if (dataset::DataSet *ds = GetListDataSet())
             ds->Close();
     } catch (...) {
+        // A list that fails to close is let go of all the same: the control
+        // is closing its drop-down, not working on the rows.
     }
     if (m_listSource)
         m_listSource->setDataSet(nullptr);
@@ -290,6 +295,8 @@ bool TfwLookUpListFieldDistinct::OpenList()
         try {
             m_query->Requery();
         } catch (...) {
+            // A statement the server will not run again is opened afresh;
+            // an error of that reaches the caller.
             m_query->Close();
             m_query->Open();
         }

@@ -74,7 +74,7 @@ void TfwInputFields::checkUniqueName(const TfwInputField *field, const QString &
     }
 }
 
-TfwInputField *TfwInputFields::Add(const QString &caption, const QString &name, quint8 valueType,
+TfwInputField *TfwInputFields::Add(const QString &caption, const QString &name, TfwInputField::ValueType valueType,
     const QString &groupName, const QString &groupCaption)
 {
     auto field = std::unique_ptr<TfwInputField>(new TfwInputField(this));

@@ -58,8 +58,8 @@ public:
 
     QString Caption() const { return m_caption; }
     void SetCaption(const QString &caption) { m_caption = caption; }
-    quint8 GetValueType() const { return m_valueType; }
-    void SetValueType(quint8 valueType) { m_valueType = valueType; }
+    ValueType GetValueType() const { return m_valueType; }
+    void SetValueType(ValueType valueType) { m_valueType = valueType; }
     // The choices of a list value, created on first use.
     QStringList &GetItems();
     bool HasItems() const { return m_items != nullptr; }
@@ -101,7 +101,7 @@ private:
     QString m_name;
     QVariant m_value;
     QString m_caption;
-    quint8 m_valueType = vtText;
+    ValueType m_valueType = vtText;
     std::unique_ptr<QStringList> m_items;
     QString m_groupName;
     QString m_groupCaption;
@@ -125,7 +125,7 @@ public:
     TfwInputFields &operator=(const TfwInputFields &) = delete;
 
     // Appends a field; when the name is refused nothing is appended.
-    TfwInputField *Add(const QString &caption, const QString &name, quint8 valueType,
+    TfwInputField *Add(const QString &caption, const QString &name, TfwInputField::ValueType valueType,
         const QString &groupName = QString(), const QString &groupCaption = QString());
     TfwInputField *GetItem(int index) const;
     int Count() const { return static_cast<int>(m_items.size()); }

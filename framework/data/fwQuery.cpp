@@ -63,18 +63,7 @@ QString qualifiedName(const QString &tableName, const QString &fieldName)
 
 } // namespace
 
-EQueryMakerError::EQueryMakerError(const QString &message)
-    : std::runtime_error(message.toStdString())
-    , m_message(message)
-{
-}
-
-QString SqlName(const QString &name)
-{
-    return name.contains(u' ') ? u'[' + name + u']' : name;
-}
-
-quint8 FilterTypeCode(FieldType type)
+FilterFieldType FilterTypeCode(FieldType type)
 {
     switch (type) {
     case FieldType::String:
@@ -104,13 +93,13 @@ quint8 FilterTypeCode(FieldType type)
     case FieldType::Largeint:
         return FilterFieldType::LargeInt;
     case FieldType::AutoInc:
-        return 14;
+        return FilterFieldType::AutoInc;
     case FieldType::Blob:
-        return 15;
+        return FilterFieldType::Blob;
     case FieldType::Unknown:
         break;
     }
-    return 0;
+    return FilterFieldType {};
 }
 
 // ---- collections ---------------------------------------------------------
@@ -199,7 +188,7 @@ TfwQueryCol *TfwQueryCols::Add(const QString &tableName, const QString &fieldNam
 }
 
 TfwQueryCol *TfwQueryCols::AddLabeled(
-    const QString &tableName, const QString &fieldName, quint8 dataType, const QString &displayLabel)
+    const QString &tableName, const QString &fieldName, FilterFieldType dataType, const QString &displayLabel)
 {
     TfwQueryCol *col = Add(tableName, fieldName);
     col->DataType = dataType;
@@ -208,7 +197,7 @@ TfwQueryCol *TfwQueryCols::AddLabeled(
 }
 
 TfwQueryCol *TfwQueryCols::AddExpression(const QString &name, const QString &expression, const QString &displayLabel,
-    quint8 dataType, const QString &displayFormat)
+    FilterFieldType dataType, const QString &displayFormat)
 {
     // An empty name would write "(...) AS " and break the statement.
     CheckIdentName(name);

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "framework/data/fwFilterParser.h"
+#include "platform/core/MessageError.h"
 #include "platform/dataset/core/Field.h"
 
 struct QMetaObject;
@@ -25,19 +27,13 @@ class SqlParameter;
 
 // A fault of the query maker's set-up or of its statement (not a business
 // error: the application handler logs it).
-class EQueryMakerError : public std::runtime_error {
+class EQueryMakerError : public MessageError {
 public:
-    explicit EQueryMakerError(const QString &message);
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using MessageError::MessageError;
 };
 
-// A name as it is written into SQL: bracketed when it holds a blank.
-QString SqlName(const QString &name);
-// The parser's type code of a data-set field type (0 for none it knows).
-quint8 FilterTypeCode(dataset::FieldType type);
+// The parser's type code of a data-set field type (code 0 for none it knows).
+FilterFieldType FilterTypeCode(dataset::FieldType type);
 
 // An ordered collection owning its items.
 template<class Item> class TfwQueryCollection {
@@ -105,7 +101,7 @@ public:
     QString FieldName;
     QString TableName;
     QString DisplayFormat;
-    quint8 DataType = 1; // the parser's type codes (1 string)
+    FilterFieldType DataType = FilterFieldType::String;
     bool Aggregate = false;
     bool MatchWords = false;
     QString EnumText; // "|No|Si"
@@ -141,11 +137,11 @@ public:
     }
     TfwQueryCol *Add(const QString &tableName, const QString &fieldName);
     TfwQueryCol *AddLabeled(
-        const QString &tableName, const QString &fieldName, quint8 dataType, const QString &displayLabel);
+        const QString &tableName, const QString &fieldName, FilterFieldType dataType, const QString &displayLabel);
     // A calculated column; an empty label means the name. The name must be an
     // identifier (EComponentError).
     TfwQueryCol *AddExpression(const QString &name, const QString &expression, const QString &displayLabel = QString(),
-        quint8 dataType = 1, const QString &displayFormat = QString());
+        FilterFieldType dataType = FilterFieldType::String, const QString &displayFormat = QString());
     // Both names compared without case.
     TfwQueryCol *Find(const QString &tableName, const QString &fieldName) const;
     // One column per primary-key field of the component, in key order.

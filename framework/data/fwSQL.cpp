@@ -46,6 +46,11 @@ bool isDayZero(const QDate &d)
 
 } // namespace
 
+QString SqlName(const QString &name)
+{
+    return name.contains(u' ') ? u'[' + name + u']' : name;
+}
+
 QString SqlDateTimeLiteral(const QDateTime &value)
 {
     if (!value.isValid())

@@ -6,6 +6,9 @@
 
 namespace talvo {
 
+// A name as it is written into SQL: bracketed when it holds a blank.
+QString SqlName(const QString &name);
+
 // SQL Server literals for the statements the data layer writes by hand.
 // A null date or date-time stands for day 0 (30 December 1899), the value the
 // callers use for "no date".

@@ -16,7 +16,7 @@ constexpr std::int64_t pow10(int n)
 
 [[noreturn]] void overflow()
 {
-    throw CurrencyError("Desbordamiento en un importe");
+    throw CurrencyError(QStringLiteral("Desbordamiento en un importe"));
 }
 
 std::int64_t checkedAdd(std::int64_t a, std::int64_t b)
@@ -40,7 +40,7 @@ std::int64_t checkedMul(std::int64_t a, std::int64_t b)
 std::int64_t divRound(std::int64_t num, std::int64_t den, bool even)
 {
     if (den == 0)
-        throw CurrencyError("División por cero en un importe");
+        throw CurrencyError(QStringLiteral("División por cero en un importe"));
     if (den < 0) {
         if (num == std::numeric_limits<std::int64_t>::min() || den == std::numeric_limits<std::int64_t>::min())
             overflow();
@@ -127,10 +127,10 @@ Currency Currency::parse(const QString &text)
             ++i;
         }
         if (fracDigits == 0 && intDigits == 0)
-            throw CurrencyError(QStringLiteral("Importe no válido: \"%1\"").arg(text).toStdString());
+            throw CurrencyError(QStringLiteral("Importe no válido: \"%1\"").arg(text));
     }
     if (i != t.size() || (intDigits == 0 && fracDigits == 0))
-        throw CurrencyError(QStringLiteral("Importe no válido: \"%1\"").arg(text).toStdString());
+        throw CurrencyError(QStringLiteral("Importe no válido: \"%1\"").arg(text));
     frac *= pow10(4 - fracDigits);
     std::int64_t raw = checkedAdd(checkedMul(whole, Scale), frac);
     if (roundDigit >= 0) {
@@ -144,7 +144,7 @@ Currency Currency::parse(const QString &text)
 QString Currency::toString(int decimals) const
 {
     if (decimals < 0 || decimals > 4)
-        throw CurrencyError("Número de decimales fuera de rango");
+        throw CurrencyError(QStringLiteral("Número de decimales fuera de rango"));
     const Currency r = roundHalfAwayFromZero(decimals);
     const std::int64_t unit = pow10(4 - decimals);
     const std::int64_t v = r.m_raw / unit;
@@ -198,7 +198,7 @@ Currency Currency::divRoundEven(std::int64_t divisor) const
 Currency Currency::roundHalfEven(int decimals) const
 {
     if (decimals < 0 || decimals > 4)
-        throw CurrencyError("Número de decimales fuera de rango");
+        throw CurrencyError(QStringLiteral("Número de decimales fuera de rango"));
     const std::int64_t unit = pow10(4 - decimals);
     return fromRaw(checkedMul(divRound(m_raw, unit, true), unit));
 }
@@ -206,7 +206,7 @@ Currency Currency::roundHalfEven(int decimals) const
 Currency Currency::roundHalfAwayFromZero(int decimals) const
 {
     if (decimals < 0 || decimals > 4)
-        throw CurrencyError("Número de decimales fuera de rango");
+        throw CurrencyError(QStringLiteral("Número de decimales fuera de rango"));
     const std::int64_t unit = pow10(4 - decimals);
     return fromRaw(checkedMul(divRound(m_raw, unit, false), unit));
 }

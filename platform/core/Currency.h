@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "platform/core/MessageError.h"
+
 namespace talvo {
 
-class CurrencyError : public std::runtime_error {
+class CurrencyError : public MessageError {
 public:
-    using std::runtime_error::runtime_error;
+    using MessageError::MessageError;
 };
 
 // Money: a signed 64-bit count of ten-thousandths. Every conversion from text

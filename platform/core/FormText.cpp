@@ -28,7 +28,7 @@ FormCollection::~FormCollection() = default;
 QObject *FormCollection::itemAt(int index) const
 {
     if (index < 0 || index >= count())
-        throw FormTextError(QStringLiteral("Índice de elemento fuera de rango (%1)").arg(index).toStdString());
+        throw FormTextError(QStringLiteral("Índice de elemento fuera de rango (%1)").arg(index));
     return m_items[static_cast<size_t>(index)].get();
 }
 
@@ -440,8 +440,7 @@ public:
 
     [[noreturn]] void fail(const QString &what) const
     {
-        throw FormTextError(
-            QStringLiteral("Texto de componente no válido (línea %1): %2").arg(m_token.line).arg(what).toStdString());
+        throw FormTextError(QStringLiteral("Texto de componente no válido (línea %1): %2").arg(m_token.line).arg(what));
     }
 
     void next()
@@ -758,8 +757,7 @@ private:
     {
         throw FormTextError(QStringLiteral("Texto de componente no válido (línea %1): la propiedad %2 no existe en %3")
                                 .arg(line)
-                                .arg(name, formClassName(obj->metaObject()))
-                                .toStdString());
+                                .arg(name, formClassName(obj->metaObject())));
     }
 
     [[noreturn]] void valueError(const QObject *obj, const QString &name) const

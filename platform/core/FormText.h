@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/core/MessageError.h"
+
 namespace talvo {
 
 // The platform's form-text format for components ("object Name: Class ...
@@ -25,9 +27,9 @@ namespace talvo {
 // QVariant properties write what they hold (an empty one is not written). Properties named in
 // Q_CLASSINFO("FormTextAlways", "A,B") are written even when they hold the default.
 
-class FormTextError : public std::runtime_error {
+class FormTextError : public MessageError {
 public:
-    using std::runtime_error::runtime_error;
+    using MessageError::MessageError;
 };
 
 // The platform's collection: an ordered list of items owned by the

@@ -13,7 +13,7 @@
 namespace talvo::sql {
 
 SqlError::SqlError(Kind kind, QString sqlState, QString statement, QString serverMessage)
-    : std::runtime_error(QString(serverMessage + QStringLiteral("\n") + statement).toStdString())
+    : MessageError(serverMessage + QStringLiteral("\n") + statement)
     , m_kind(kind)
     , m_sqlState(std::move(sqlState))
     , m_statement(std::move(statement))

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/MessageError.h"
+
 class QSqlError;
 
 namespace talvo::sql {
@@ -17,7 +19,7 @@ namespace talvo::sql {
 // A failure reported by the server, classified by SQLSTATE (the session fixes
 // the server's message language, so classification never reads message text).
 // what() is the server message followed by the program's statement text.
-class SqlError : public std::runtime_error {
+class SqlError : public MessageError {
 public:
     enum class Kind { UniqueViolation, ForeignKeyViolation, SerializationFailure, LostConnection, Other };
 

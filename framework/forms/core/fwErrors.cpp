@@ -51,17 +51,12 @@ QString moduleText()
     try {
         return g_moduleText();
     } catch (...) {
+        // The log line is written without the window's name rather than not at all.
         return QString();
     }
 }
 
 } // namespace
-
-EAccessViolation::EAccessViolation(const QString &message)
-    : std::runtime_error(message.toStdString())
-    , m_message(message)
-{
-}
 
 QString TranslateDatabaseErrorText(const QString &message)
 {
@@ -117,6 +112,9 @@ TfwErrorReport ClassifyException(std::exception_ptr error)
     } catch (const sql::SqlError &e) {
         r.kind = TfwErrorKind::Database;
         r.boxText = TranslateSqlError(e);
+    } catch (const dataset::RowNotLocatedError &e) {
+        r.kind = TfwErrorKind::Database;
+        r.boxText = rowChangedText(e.message());
     } catch (const dataset::DatabaseError &e) {
         r.kind = TfwErrorKind::Database;
         r.boxText = TranslateDatabaseErrorText(e.message());

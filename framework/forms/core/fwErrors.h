@@ -6,6 +6,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include "platform/core/MessageError.h"
+
 // The one place every escaping exception ends: what the user sees, and which
 // errors go to the program's log.
 namespace talvo {
@@ -16,13 +18,9 @@ class SqlError;
 
 // Stands for the platform's invalid memory access: raised where code meets
 // an object that is gone.
-class EAccessViolation : public std::runtime_error {
+class EAccessViolation : public MessageError {
 public:
-    explicit EAccessViolation(const QString &message);
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using MessageError::MessageError;
 };
 
 enum class TfwErrorKind { Silent, Business, AccessViolation, Database, Unexpected };

@@ -19,7 +19,9 @@ void SetFormsStoreSession(sql::SqlSession *session);
 
 // The values of one module for one user in _ModulesUser (user -1: the
 // installation's values shared by every user). Reads come from the rows
-// loaded by Load; writes go to the database at once and never raise.
+// loaded by Load; writes go to the database at once and never raise. The one
+// place that reads and writes the table's values: windows, the installation
+// readers and the model-user copy all come through here.
 class TfwModuleUserStore final {
 public:
     static constexpr int CommonUser = -1;
@@ -36,6 +38,8 @@ public:
     bool ReadBool(const QString &name, bool defaultValue) const;
     QString ReadObjectText(const QString &name, const QString &defaultValue) const;
     bool Exists(const QString &name) const;
+    // Whether Load found any row of this module and user.
+    bool HasValues() const { return !m_rows.isEmpty(); }
 
     // Written only when the stored text differs.
     void WriteString(const QString &name, const QString &value);

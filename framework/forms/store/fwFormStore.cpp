@@ -2,6 +2,8 @@
 
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwSession.h"
+#include "framework/forms/core/fwUserStore.h"
+#include "platform/sql/SqlSession.h"
 
 namespace talvo {
 
@@ -10,6 +12,14 @@ namespace {
 QVariantList designKey(const QString &id, const QString &name, int kind)
 {
     return {id, name, kind};
+}
+
+// The session of a connection, opened first when it is not yet.
+sql::SqlSession *openSession(TfwConnection *connection)
+{
+    if (!connection->Connected())
+        connection->Open();
+    return &connection->ADOConnection();
 }
 
 } // namespace
@@ -30,18 +40,18 @@ void TfwDCFormStore::DefineFields()
 {
     ID = AddStringField(QStringLiteral("ID"));
     ID->setRequired(true);
-    ID->GetAnnex()->EditRestriction = 2;
+    ID->GetAnnex()->EditRestriction = TfwEditRestriction::WhileInserting;
     Name = AddStringField(QStringLiteral("Name"));
     Name->setDisplayLabel(QStringLiteral("Nombre Modelo"));
     Name->setRequired(true);
     Name->setDisplayWidth(20);
-    Name->GetAnnex()->EditRestriction = 2;
+    Name->GetAnnex()->EditRestriction = TfwEditRestriction::WhileInserting;
     Type = AddSmallintField(QStringLiteral("Type"));
     Type->setDisplayLabel(QStringLiteral("Tipo"));
     Type->setRequired(true);
     Type->SetEnumText(MakeEnumText({QString(), QStringLiteral("Form"), QStringLiteral("Query"),
         QStringLiteral("Line Report"), QStringLiteral("Page Report")}));
-    Type->GetAnnex()->EditRestriction = 2;
+    Type->GetAnnex()->EditRestriction = TfwEditRestriction::WhileInserting;
     Description = AddStringField(QStringLiteral("Description"));
     Description->setDisplayLabel(QStringLiteral("Descripción"));
     Description->setDisplayWidth(30);
@@ -49,10 +59,10 @@ void TfwDCFormStore::DefineFields()
     Object->setDisplayLabel(QStringLiteral("Datos"));
     Created = AddDateTimeField(QStringLiteral("Created"));
     Created->setDisplayLabel(QStringLiteral("Creado"));
-    Created->GetAnnex()->EditRestriction = 1;
+    Created->GetAnnex()->EditRestriction = TfwEditRestriction::Never;
     Modified = AddDateTimeField(QStringLiteral("Modified"));
     Modified->setDisplayLabel(QStringLiteral("Modificado"));
-    Modified->GetAnnex()->EditRestriction = 1;
+    Modified->GetAnnex()->EditRestriction = TfwEditRestriction::Never;
 }
 
 void TfwDCFormStore::DataBeforePost()
@@ -150,9 +160,9 @@ bool TspUsuarioCopiarParamsModelo::Execute()
 
 bool CopyModelUserParams(TfwConnection *connection, const QString &moduleClassName)
 {
-    std::unique_ptr<TdcFormsUser> store(TfwDataComponent::Create<TdcFormsUser>(nullptr, QString(), connection));
-    if (store->SelectWhere(-1, QStringList {QStringLiteral("ID"), QStringLiteral("Usr")}, 1, QString(),
-            QVariantList {moduleClassName, CurrentUserId}, QStringList {QStringLiteral("="), QStringLiteral("=")}))
+    TfwModuleUserStore store(openSession(connection), moduleClassName, CurrentUserId);
+    store.Load();
+    if (store.HasValues())
         return false;
     TspUsuarioCopiarParamsModelo proc(nullptr, connection);
     proc.ModuloID = moduleClassName;
@@ -172,30 +182,20 @@ TfwManageModuleParam::TfwManageModuleParam(QObject *owner, const QString &module
         m_ownConnection = std::make_unique<TfwConnection>();
         connection = m_ownConnection.get();
     }
-    m_store = TfwDataComponent::Create<TdcFormsUser>(this, QString(), connection);
-    m_store->SelectWhere(-1, QStringList {QStringLiteral("ID"), QStringLiteral("Usr")}, 0, QString(),
-        QVariantList {moduleId, -1}, QStringList {QStringLiteral("="), QStringLiteral("=")});
+    m_store = std::make_unique<TfwModuleUserStore>(openSession(connection), moduleId, TfwModuleUserStore::CommonUser);
+    m_store->Load();
 }
 
-TfwManageModuleParam::~TfwManageModuleParam()
-{
-    delete m_store;
-}
-
-bool TfwManageModuleParam::locate(const QString &name) const
-{
-    return m_store->Active()
-        && m_store->DataSet()->Locate(QStringLiteral("VarName"), name, dataset::LocateCaseInsensitive);
-}
+TfwManageModuleParam::~TfwManageModuleParam() = default;
 
 QString TfwManageModuleParam::ReadString(const QString &name, const QString &defaultValue) const
 {
-    return locate(name) ? m_store->V_String->AsString() : defaultValue;
+    return m_store->ReadString(name, defaultValue);
 }
 
 int TfwManageModuleParam::ReadInteger(const QString &name, int defaultValue) const
 {
-    return locate(name) ? m_store->V_Integer->AsInteger() : defaultValue;
+    return m_store->ReadInteger(name, defaultValue);
 }
 
 // ---- lookups of saved views

@@ -7,6 +7,7 @@
 namespace talvo {
 
 class TfwDBStoredProc;
+class TfwModuleUserStore;
 
 // Kinds of design in _Modules.
 enum TfwDesignKind : qint16 { dkNone = 0, dkForm = 1, dkQuery = 2, dkLineReport = 3, dkPageReport = 4 };
@@ -38,7 +39,10 @@ protected:
     void DataBeforePost() override;
 };
 
-// Per-user and installation-wide (Usr = -1) values of module windows (_ModulesUser).
+// Per-user and installation-wide (Usr = -1) values of module windows
+// (_ModulesUser), as a data component for windows that list the rows. The
+// values themselves are read and written through TfwModuleUserStore, the one
+// place that knows the table's statements.
 class TdcFormsUser : public TfwDataComponent {
     Q_OBJECT
 public:
@@ -104,10 +108,8 @@ public:
     int ReadInteger(const QString &name, int defaultValue) const;
 
 private:
-    bool locate(const QString &name) const;
-
     std::unique_ptr<TfwConnection> m_ownConnection;
-    TdcFormsUser *m_store;
+    std::unique_ptr<TfwModuleUserStore> m_store;
 };
 
 // Gives the current user the model user's values of a module when the user

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/data/fwProcess.h"
 #include "framework/forms/ui/fwDataAware.h"
 #include "platform/core/MessageError.h"
 
@@ -42,6 +43,12 @@ enum TfwNodeType : quint8 {
     ntGroup = 7,
     ntButtonText = 8,
 };
+
+// The node an input field is shown with. The two numberings agree up to
+// ntDate; an input field's text with a button (7) is ntButtonText (8), since
+// 7 is the heading ntGroup among the nodes, and a code outside the list is
+// plain text.
+TfwNodeType NodeTypeOfInputValue(TfwInputField::ValueType type);
 
 class ENodeError : public MessageError {
 public:

@@ -283,6 +283,29 @@ QString itemAt(const QStringList &items, int index)
 
 } // namespace
 
+TfwNodeType NodeTypeOfInputValue(TfwInputField::ValueType type)
+{
+    switch (type) {
+    case TfwInputField::vtText:
+        return ntString;
+    case TfwInputField::vtList:
+        return ntList;
+    case TfwInputField::vtInteger:
+        return ntInteger;
+    case TfwInputField::vtFloat:
+        return ntFloat;
+    case TfwInputField::vtCurrency:
+        return ntCurrency;
+    case TfwInputField::vtBoolean:
+        return ntBoolean;
+    case TfwInputField::vtDate:
+        return ntDate;
+    case TfwInputField::vtTextButton:
+        return ntButtonText;
+    }
+    return ntString;
+}
+
 TfwDataSheetNode::TfwDataSheetNode() = default;
 
 TfwDataSheetNode::~TfwDataSheetNode() = default;

@@ -45,6 +45,16 @@ QLabel *panel(QStatusBar *bar, int index)
     return bar->findChild<QLabel *>(QStringLiteral("fwStatusPanel%1").arg(index));
 }
 
+// The progress window only reports on a process: a failure to show or update
+// it must never stop the process it reports on, so its errors end here.
+template<class Step> void progressQuietly(Step step)
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
 } // namespace
 
 void RegisterModuleClass(const QString &className, TfwModuleFactory factory, const TfwModuleAccessRule &access)
@@ -59,7 +69,7 @@ bool IsModuleClassRegistered(const QString &className)
 }
 
 EClassNotFound::EClassNotFound(const QString &className)
-    : std::runtime_error(QStringLiteral("No se encuentra la clase %1").arg(className).toStdString())
+    : MessageError(QStringLiteral("No se encuentra la clase %1").arg(className))
 {
 }
 
@@ -158,32 +168,29 @@ void TfwModuleStatusBar::ShowUserName(const QString &user)
 
 void TfwModuleStatusBar::BeginProcess()
 {
-    try {
+    progressQuietly([&] {
         if (!m_dialog)
             m_dialog = new TfwProcessDialog();
         m_dialog->ShowModal();
         m_dialog->repaint();
         QCoreApplication::processEvents();
-    } catch (...) {
-    }
+    });
 }
 
 void TfwModuleStatusBar::SetProcessTask(const QString &text)
 {
-    try {
+    progressQuietly([&] {
         if (m_dialog)
             m_dialog->SetTask(text);
-    } catch (...) {
-    }
+    });
 }
 
 void TfwModuleStatusBar::SetProcessPhase(const QString &text)
 {
-    try {
+    progressQuietly([&] {
         if (m_dialog)
             m_dialog->SetPhase(text);
-    } catch (...) {
-    }
+    });
 }
 
 QString TfwModuleStatusBar::GetProcessPhase() const
@@ -193,20 +200,18 @@ QString TfwModuleStatusBar::GetProcessPhase() const
 
 void TfwModuleStatusBar::BeginProgress(int total)
 {
-    try {
+    progressQuietly([&] {
         if (m_dialog)
             m_dialog->BeginProgress(total);
-    } catch (...) {
-    }
+    });
 }
 
 void TfwModuleStatusBar::StepProgress()
 {
-    try {
+    progressQuietly([&] {
         if (m_dialog)
             m_dialog->StepProgress();
-    } catch (...) {
-    }
+    });
 }
 
 int TfwModuleStatusBar::GetProgressTotal() const
@@ -216,51 +221,46 @@ int TfwModuleStatusBar::GetProgressTotal() const
 
 void TfwModuleStatusBar::BeginProgress2(int total)
 {
-    try {
+    progressQuietly([&] {
         if (m_dialog)
             m_dialog->BeginProgress2(total);
-    } catch (...) {
-    }
+    });
 }
 
 void TfwModuleStatusBar::StepProgress2()
 {
-    try {
+    progressQuietly([&] {
         if (m_dialog)
             m_dialog->StepProgress2();
-    } catch (...) {
-    }
+    });
 }
 
 void TfwModuleStatusBar::HideProcess()
 {
-    try {
+    progressQuietly([&] {
         if (m_dialog)
             m_dialog->EndTask();
-    } catch (...) {
-    }
+    });
 }
 
 void TfwModuleStatusBar::ShowProcess()
 {
-    try {
+    progressQuietly([&] {
         if (m_dialog)
             m_dialog->ShowModal();
-    } catch (...) {
-    }
+    });
 }
 
 void TfwModuleStatusBar::EndProcess()
 {
     ShowStatus(QString());
-    try {
+    progressQuietly([&] {
         if (m_dialog) {
             TfwProcessDialog *dialog = m_dialog;
             m_dialog = nullptr;
             dialog->CloseTask();
         }
-    } catch (...) {
-    }
+    });
 }
 
 TfwStatusText::TfwStatusText(const QString &text)

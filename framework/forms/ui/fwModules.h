@@ -9,6 +9,7 @@
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwTaskForm.h"
+#include "platform/core/MessageError.h"
 
 class QObject;
 class QWidget;
@@ -34,7 +35,7 @@ void RegisterModuleClass(const QString &className, const TfwModuleAccessRule &ac
 bool IsModuleClassRegistered(const QString &className);
 
 // Raised for a class name nobody registered.
-class EClassNotFound : public std::runtime_error {
+class EClassNotFound : public MessageError {
 public:
     explicit EClassNotFound(const QString &className);
 };

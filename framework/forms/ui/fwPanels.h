@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QToolButton>
 
 // The framework's visual building blocks: the view bar, framed control,
 // panels, the size grip of the module windows' bottom bar, page control and
@@ -208,21 +207,6 @@ class TfwPageControl : public QTabWidget {
     Q_OBJECT
 public:
     explicit TfwPageControl(QWidget *parent = nullptr);
-};
-
-// A speed button that, after its own click, opens the module named by Module
-// with the data-editing form's DockMaster as master.
-class TfwSpeedButton : public QToolButton {
-    Q_OBJECT
-    Q_PROPERTY(QString Module MEMBER Module)
-public:
-    explicit TfwSpeedButton(QWidget *parent = nullptr);
-    QString Module;
-    // Keeps its own caption when an action is assigned.
-    void SetAction(QAction *action);
-
-private:
-    void openLinkedModule();
 };
 
 } // namespace talvo

@@ -1,23 +1,25 @@
 #pragma once
 
 #include <QString>
-#include <stdexcept>
+#include <exception>
+
+#include "platform/core/MessageError.h"
 
 namespace talvo::dataset {
 
 // The data-set layer's error: what a caller shows the user. Framework errors
 // (data components, fields) derive from it.
-class DatabaseError : public std::runtime_error {
+class DatabaseError : public MessageError {
 public:
-    explicit DatabaseError(const QString &message)
-        : std::runtime_error(message.toStdString())
-        , m_message(message)
-    {
-    }
-    const QString &message() const { return m_message; }
+    using MessageError::MessageError;
+};
 
-private:
-    QString m_message;
+// An update or delete found its row no longer as it was read: another user
+// changed or deleted it in between. Handlers recognise it by its type; the
+// text is the one the user is shown under the explanation.
+class RowNotLocatedError : public DatabaseError {
+public:
+    RowNotLocatedError();
 };
 
 // A silent stop: the operation ends without a message (the caller shows nothing).
@@ -25,5 +27,11 @@ class Abort : public std::exception {
 public:
     const char *what() const noexcept override { return "Operation aborted"; }
 };
+
+inline RowNotLocatedError::RowNotLocatedError()
+    : DatabaseError(
+        QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."))
+{
+}
 
 } // namespace talvo::dataset

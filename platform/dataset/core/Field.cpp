@@ -180,6 +180,16 @@ Field::~Field()
         m_dataSet->removeField(this);
 }
 
+DataSet *Field::LookupDataSet() const
+{
+    return m_lookupDataSet.data();
+}
+
+void Field::setLookupDataSet(DataSet *ds)
+{
+    m_lookupDataSet = ds;
+}
+
 void Field::setKind(FieldKind kind)
 {
     if (m_dataSet && m_dataSet->Active())

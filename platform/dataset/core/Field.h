@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -109,8 +110,9 @@ public:
 
     // Lookup fields: the value is `LookupResultField` of the row of
     // `LookupDataSet` whose `LookupKeyFields` equal this data set's `KeyFields`.
-    DataSet *LookupDataSet() const { return m_lookupDataSet; }
-    void setLookupDataSet(DataSet *ds) { m_lookupDataSet = ds; }
+    // Not owned: null again once that data set is destroyed.
+    DataSet *LookupDataSet() const;
+    void setLookupDataSet(DataSet *ds);
     QString KeyFields() const { return m_keyFields; }
     void setKeyFields(const QString &f) { m_keyFields = f; }
     QString LookupKeyFields() const { return m_lookupKeyFields; }
@@ -193,7 +195,7 @@ private:
     QString m_invalidChars;
     int m_tag = 0;
     QString m_displayValues = QStringLiteral("True;False");
-    DataSet *m_lookupDataSet = nullptr;
+    QPointer<DataSet> m_lookupDataSet;
     QString m_keyFields;
     QString m_lookupKeyFields;
     QString m_lookupResultField;

@@ -11,9 +11,6 @@ namespace talvo::dataset {
 
 namespace {
 
-const char *const RowNotLocated
-    = "Row cannot be located for updating. Some values may have been changed since it was last read.";
-
 QString bracket(const QString &name)
 {
     return QLatin1Char('[') + name + QLatin1Char(']');
@@ -177,7 +174,7 @@ void Resolver::post(const DataSet &ds, QList<QVariant> &values, const QList<QVar
         = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(bracket(info.name), sets.join(QStringLiteral(", ")), where);
     sql::SqlParams p(params.begin(), params.end());
     if (m_session.execute(m_lastStatement, p) == 0)
-        throw DatabaseError(QString::fromLatin1(RowNotLocated));
+        throw RowNotLocatedError();
 }
 
 void Resolver::remove(const DataSet &ds, const QList<QVariant> &values)
@@ -188,7 +185,7 @@ void Resolver::remove(const DataSet &ds, const QList<QVariant> &values)
     m_lastStatement = QStringLiteral("DELETE FROM %1 WHERE %2").arg(bracket(info.name), where);
     sql::SqlParams p(params.begin(), params.end());
     if (m_session.execute(m_lastStatement, p) == 0)
-        throw DatabaseError(QString::fromLatin1(RowNotLocated));
+        throw RowNotLocatedError();
 }
 
 } // namespace talvo::dataset

@@ -19,9 +19,9 @@ class DataSet;
 // catalogue (it includes Empresa for company tables); updates and deletes
 // also compare the original values of the columns they change, so a row
 // changed or deleted by another user is not overwritten: the statement
-// touches no row and the post fails with "Row cannot be located for
-// updating.", leaving the data set in its edit state. Identity columns are
-// left to the database and read back after an insert.
+// touches no row and the post fails with RowNotLocatedError, leaving the
+// data set in its edit state. Identity columns are left to the database and
+// read back after an insert.
 class Resolver final {
 public:
     explicit Resolver(sql::SqlSession &session);

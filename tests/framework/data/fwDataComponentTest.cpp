@@ -104,7 +104,7 @@ TEST_F(DataComponentTest, FieldsStartWithTheHiddenCompanyAndTakeTheColumnSize)
     EXPECT_EQ(names, (QStringList {"Empresa", "Codigo", "Nombre"}));
     ASSERT_NE(cl->GetCompanyField(), nullptr);
     EXPECT_FALSE(cl->GetCompanyField()->Visible());
-    EXPECT_EQ(cl->GetCompanyField()->GetAnnex()->EditRestriction, 1);
+    EXPECT_EQ(cl->GetCompanyField()->GetAnnex()->EditRestriction, TfwEditRestriction::Never);
     EXPECT_EQ(cl->DataSet()->Name(), "dcfx_clientes");
     EXPECT_EQ(create<TdcFxPaises>()->DataSet()->Name(), "dcfx_paises_x");
     EXPECT_EQ(create<TdcFxPaises>("Propio")->DataSet()->Name(), "Propio");

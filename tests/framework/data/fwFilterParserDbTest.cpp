@@ -10,7 +10,7 @@
 #include "tests/support/TestDatabase.h"
 
 using namespace talvo;
-namespace ft = talvo::FilterFieldType;
+using ft = talvo::FilterFieldType;
 
 namespace {
 
@@ -82,7 +82,7 @@ test::TestDatabase *FieldFilterOnDatabase::s_db = nullptr;
 
 struct DbCase {
     const char *field;
-    quint8 type;
+    ft type;
     const char *text;
     const char *enumText;
     bool matchWords;

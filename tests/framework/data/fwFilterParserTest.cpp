@@ -9,7 +9,7 @@
 #include "platform/core/FormatSettings.h"
 
 using namespace talvo;
-namespace ft = talvo::FilterFieldType;
+using ft = talvo::FilterFieldType;
 
 namespace {
 
@@ -35,7 +35,7 @@ private:
 
 struct ParseCase {
     const char *text;
-    quint8 type;
+    ft type;
     const char *enumText;
     bool matchWords;
     QString expected;
@@ -44,7 +44,7 @@ struct ParseCase {
 class FieldFilterParser : public ::testing::Test {
 protected:
     FieldFilterParser() { m_parser.SetUseFieldNameAsIs(true); }
-    bool parse(const QString &text, quint8 type, const QString &enumText = QString(), bool matchWords = false)
+    bool parse(const QString &text, ft type, const QString &enumText = QString(), bool matchWords = false)
     {
         return m_parser.Parse(text, F, type, enumText, matchWords);
     }
@@ -127,7 +127,7 @@ TEST_F(FieldFilterParser, FieldNameIsBracketedUnlessUsedAsIs)
 
 struct FailCase {
     const char *text;
-    quint8 type;
+    ft type;
     int code;
     QString message;
 };
@@ -159,8 +159,8 @@ TEST_F(FieldFilterParser, RefusedTextsGiveCodeAndMessage)
         {"\xc3\xbf", ft::String, 4, "Caracter inválido en expresión de filtro: '\xc3\xbf'"},
         {"a\xf0\x9f\x98\x80", ft::String, 4, "Caracter inválido en expresión de filtro: '\xf0\x9f\x98\x80'"},
         {"A", ft::Time, 7, "Filter Field type not supported"},
-        {"A", 0, 7, "Filter Field type not supported"},
-        {"A", 24, 7, "Filter Field type not supported"},
+        {"A", ft {0}, 7, "Filter Field type not supported"},
+        {"A", ft {24}, 7, "Filter Field type not supported"},
     };
     for (const FailCase &c : cases) {
         const QString text = QString::fromUtf8(c.text);

@@ -195,6 +195,20 @@ const char *const NineLines = "SELECT\r\n"
 
 } // namespace
 
+// The data set numbers its field types its own way; filters and query
+// columns keep the platform's codes, which saved views rely on.
+TEST(FilterTypeCodes, DataSetTypesMapToThePlatformsCodes)
+{
+    using dataset::FieldType;
+    const std::pair<FieldType, int> cases[]
+        = {{FieldType::String, 1}, {FieldType::Smallint, 2}, {FieldType::Integer, 3}, {FieldType::Word, 4},
+            {FieldType::Boolean, 5}, {FieldType::Float, 6}, {FieldType::Currency, 7}, {FieldType::BCD, 8},
+            {FieldType::Date, 9}, {FieldType::Time, 10}, {FieldType::DateTime, 11}, {FieldType::AutoInc, 14},
+            {FieldType::Blob, 15}, {FieldType::Memo, 16}, {FieldType::Largeint, 25}, {FieldType::Unknown, 0}};
+    for (const auto &[type, code] : cases)
+        EXPECT_EQ(int(FilterTypeCode(type)), code) << dataset::fieldTypeName(type).toStdString();
+}
+
 TEST_F(QueryMakerTextTest, CustomerExampleGivesNineLines)
 {
     fillCustomerExample(qm, clientes);
@@ -418,19 +432,20 @@ TEST_F(QueryMakerTextTest, ColumnFiltersAndCalculatedColumns)
 {
     qm->Sources().Add(clientes);
     qm->CompanyFilter = false;
-    TfwQueryCol *saldo = qm->CalculatedCols().AddExpression("Saldo", "SELECT 1", "Saldo vivo", 6, "0.00");
+    TfwQueryCol *saldo
+        = qm->CalculatedCols().AddExpression("Saldo", "SELECT 1", "Saldo vivo", FilterFieldType::Float, "0.00");
     saldo->TableName = "Clientes";
     // A field no source has is written as the calculated column of that name.
     qm->Cols().Add("Clientes", "saldo");
     qm->Cols().Add("Clientes", "Nombre");
     TfwQueryCol *total = qm->Cols().AddExpression("Total", "Clientes.A + Clientes.B");
     EXPECT_EQ(total->DisplayLabel(), "Total");
-    total->DataType = 6;
+    total->DataType = FilterFieldType::Float;
     TfwQueryFilter *onExpression = qm->Filters().Add("", "Total");
     onExpression->Column = total;
     onExpression->Expression = ">5";
     TfwQueryFilter *onOtherTable = qm->Filters().Add("Otra Tabla", "Fecha");
-    onOtherTable->Column = qm->Cols().AddLabeled("Otra Tabla", "Fecha", 11, "Fecha alta");
+    onOtherTable->Column = qm->Cols().AddLabeled("Otra Tabla", "Fecha", FilterFieldType::DateTime, "Fecha alta");
     onOtherTable->Expression = "01-02-2024";
     EXPECT_EQ(prepared(true),
         "SELECT\r\n    (SELECT 1) AS Saldo, Clientes.Nombre, (Clientes.A + Clientes.B) AS Total, [Otra Tabla].Fecha\r\n"
@@ -623,7 +638,9 @@ TEST_F(QueryMakerDbTest, CustomerExampleRunsAndBindsItsColumns)
     // Labels and formats of the source fields, enumeration texts shown, and
     // those of a calculated column standing for a field.
     qm->Cols().Add("Clientes", "Tipo");
-    qm->CalculatedCols().AddExpression("Puntos", "Clientes.Tipo * 1.5", "Puntos cliente", 6, "0.00")->TableName
+    qm->CalculatedCols()
+        .AddExpression("Puntos", "Clientes.Tipo * 1.5", "Puntos cliente", FilterFieldType::Float, "0.00")
+        ->TableName
         = "Clientes";
     qm->Cols().Add("Clientes", "Puntos");
     qm->Prepare();

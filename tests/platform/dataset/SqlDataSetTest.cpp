@@ -185,7 +185,7 @@ TEST_F(SqlDataSetTest, SecondSessionPostingAChangedRowIsRefusedAndKeepsItsEdit)
     try {
         b->Post();
         FAIL() << "the second post must be refused";
-    } catch (const DatabaseError &e) {
+    } catch (const RowNotLocatedError &e) {
         EXPECT_TRUE(e.message().startsWith("Row cannot be located for updating.")) << e.message().toStdString();
     }
     EXPECT_EQ(b->State(), DataSetState::Edit);
@@ -230,13 +230,13 @@ TEST_F(SqlDataSetTest, RowDeletedByAnotherSessionIsDetected)
     try {
         a->Delete();
         FAIL() << "deleting a vanished row must be refused";
-    } catch (const DatabaseError &e) {
+    } catch (const RowNotLocatedError &e) {
         EXPECT_TRUE(e.message().startsWith("Row cannot be located for updating."));
     }
     EXPECT_EQ(a->RecordCount(), 2);
     a->Edit();
     a->FieldByName("Nombre")->setAsString("x");
-    EXPECT_THROW(a->Post(), DatabaseError);
+    EXPECT_THROW(a->Post(), RowNotLocatedError);
     EXPECT_EQ(a->State(), DataSetState::Edit);
     a->Cancel();
     a->First();

@@ -372,4 +372,29 @@ TEST(DataSetEvents, LookupFieldReadsTheOtherDataSet)
     EXPECT_EQ(nombres->RecNo(), 1); // the lookup does not move the other data set
 }
 
+TEST(DataSetEvents, LookupFieldLetsGoOfADestroyedDataSet)
+{
+    auto nombres = makeTable(fiveRows());
+    MemTable lines;
+    auto *code = addField<IntegerField>(lines, "Cliente");
+    auto *name = addField<StringField>(lines, "NombreCliente");
+    name->setKind(FieldKind::Lookup);
+    name->setLookupDataSet(nombres.get());
+    name->setKeyFields("Cliente");
+    name->setLookupKeyFields("Codigo");
+    name->setLookupResultField("Nombre");
+    lines.Open();
+    lines.Append();
+    code->setAsInteger(3);
+    EXPECT_EQ(name->AsString(), "Zapata");
+    lines.Post();
+    nombres.reset();
+    EXPECT_EQ(name->LookupDataSet(), nullptr);
+    // The row is shown again without reading the freed data set.
+    lines.Edit();
+    code->setAsInteger(2);
+    EXPECT_EQ(name->AsString(), "");
+    lines.Cancel();
+}
+
 } // namespace

@@ -6,10 +6,14 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "framework/data/fwComponentName.h"
 #include "framework/data/fwExceptions.h"
+#include "framework/data/fwQuery.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
+#include "platform/core/Currency.h"
+#include "platform/core/FormText.h"
 #include "platform/sql/SqlSession.h"
 
 using namespace talvo;
@@ -103,6 +107,48 @@ TEST(DatabaseErrorText, ServerErrorsByTheirKind)
     const sql::SqlError ser(K::SerializationFailure, QStringLiteral("40001"), QStringLiteral("UPDATE A"),
         QStringLiteral("could not serialize access"));
     EXPECT_TRUE(TranslateSqlError(ser).startsWith(kRow));
+}
+
+TEST(DatabaseErrorText, RowNotLocatedIsRecognisedByItsType)
+{
+    const dataset::RowNotLocatedError error;
+    const TfwErrorReport r = ClassifyException(std::make_exception_ptr(error));
+    EXPECT_EQ(r.kind, TfwErrorKind::Database);
+    EXPECT_TRUE(r.boxText.startsWith(kRow)) << r.boxText.toStdString();
+    EXPECT_TRUE(r.boxText.endsWith(kTech + error.message())) << r.boxText.toStdString();
+    EXPECT_TRUE(r.logText.isEmpty());
+    // The type decides, not the words: the words alone of some other error
+    // are only the fallback for database errors of unknown origin.
+    const TfwErrorReport plain = ClassifyException(
+        std::make_exception_ptr(EfwException(QStringLiteral("Row cannot be located for updating."))));
+    EXPECT_EQ(plain.kind, TfwErrorKind::Business);
+    EXPECT_EQ(plain.boxText, QStringLiteral("Row cannot be located for updating."));
+}
+
+// Every error a user may be shown carries its text in one root, and what()
+// is that text, so no handler has to know each class to show it.
+TEST(ErrorRoot, UserVisibleErrorsShareTheMessageRoot)
+{
+    const QString text = QStringLiteral("Importe no válido: «x»");
+    const std::vector<std::exception_ptr> errors {std::make_exception_ptr(dataset::DatabaseError(text)),
+        std::make_exception_ptr(EfwDCError(text)), std::make_exception_ptr(EStop(text)),
+        std::make_exception_ptr(EfwException(text)), std::make_exception_ptr(EQueryMakerError(text)),
+        std::make_exception_ptr(EComponentError(text)), std::make_exception_ptr(EAccessViolation(text)),
+        std::make_exception_ptr(CurrencyError(text)), std::make_exception_ptr(FormTextError(text))};
+    for (const std::exception_ptr &e : errors) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const MessageError &m) {
+            EXPECT_EQ(m.message(), text);
+            EXPECT_EQ(QString::fromUtf8(m.what()), text);
+        } catch (...) {
+            ADD_FAILURE() << "an error outside the message root";
+        }
+    }
+    const sql::SqlError server(sql::SqlError::Kind::Other, QStringLiteral("42P01"), QStringLiteral("SELECT 1"),
+        QStringLiteral("no existe la relación"));
+    const MessageError &asMessage = server;
+    EXPECT_EQ(asMessage.message(), QStringLiteral("no existe la relación\nSELECT 1"));
 }
 
 TEST_F(ErrorHandlerTest, EachKindShowsItsBoxAndOnlyUnexpectedOnesAreLogged)

@@ -12,6 +12,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
+#include "framework/forms/core/fwUserStore.h"
 #include "framework/forms/store/fwModulesXML.h"
 #include "platform/sql/SqlSession.h"
 #include "tests/framework/data/SessionGuard.h"
@@ -182,6 +183,25 @@ TEST_F(FormStoreTest, NewUserReceivesTheModelUsersValues)
     EXPECT_EQ(params.ReadString("serie", "x"), "A");
     EXPECT_EQ(params.ReadInteger("SERIE", 0), 7);
     EXPECT_EQ(params.ReadString("Position", "def"), "def"); // per-user values are not installation values
+}
+
+TEST_F(FormStoreTest, InstallationValuesAWindowWritesAreWhatTheModuleReaderReads)
+{
+    TfwModuleUserStore common(&m_conn->ADOConnection(), "TkvVE413", TfwModuleUserStore::CommonUser);
+    common.Load();
+    common.WriteString("CuentaPPago", "5700001");
+    common.WriteInteger("ContabilizarExistencias", 1);
+    TfwModuleUserStore mine(&m_conn->ADOConnection(), "TkvVE413", 4);
+    mine.Load();
+    mine.WriteString("CuentaPPago", "per-user");
+
+    TfwManageModuleParam params(nullptr, "TkvVE413", m_conn.get());
+    EXPECT_EQ(params.ReadString("cuentappago", ""), "5700001");
+    EXPECT_EQ(params.ReadInteger("ContabilizarExistencias", 0), 1);
+    EXPECT_EQ(params.ReadInteger("Falta", 9), 9);
+    // Without a connection the reader opens one of its own on the session's database.
+    TfwManageModuleParam own(nullptr, "TkvVE413", nullptr);
+    EXPECT_EQ(own.ReadString("CuentaPPago", ""), "5700001");
 }
 
 TEST_F(FormStoreTest, CopyProcedureFailureIsReported)

@@ -206,10 +206,7 @@ TEST_F(DBFormTest, UntouchedEditClosesWithoutAsking)
 
 TEST_F(DBFormTest, FailedSaveShowsTheReasonAndOffersToCloseAnyway)
 {
-    form->table->setEvent(DataSetEvent::BeforePost, [](dataset::DataSet &) {
-        throw dataset::DatabaseError(QStringLiteral("Row cannot be located for updating. Some values may have been "
-                                                    "changed since it was last read."));
-    });
+    form->table->setEvent(DataSetEvent::BeforePost, [](dataset::DataSet &) { throw dataset::RowNotLocatedError(); });
     editName(QStringLiteral("Cambiado"));
     boxes.answer(
         {TfwScriptedMessages::result(mrYes), TfwScriptedMessages::escape(), TfwScriptedMessages::result(mrNo)});

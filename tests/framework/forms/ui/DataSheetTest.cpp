@@ -64,6 +64,24 @@ QVariant money(const char *text)
 
 // ---- Values and texts ---------------------------------------------------------
 
+TEST(DataSheetNodeType, InputFieldsMapToNodesByMeaningNotByNumber)
+{
+    const std::pair<TfwInputField::ValueType, TfwNodeType> cases[] = {
+        {TfwInputField::vtText, ntString},
+        {TfwInputField::vtList, ntList},
+        {TfwInputField::vtInteger, ntInteger},
+        {TfwInputField::vtFloat, ntFloat},
+        {TfwInputField::vtCurrency, ntCurrency},
+        {TfwInputField::vtBoolean, ntBoolean},
+        {TfwInputField::vtDate, ntDate},
+        // 7 is a text with a button among input fields and a heading among nodes.
+        {TfwInputField::vtTextButton, ntButtonText},
+        {TfwInputField::ValueType(9), ntString},
+    };
+    for (const auto &[input, node] : cases)
+        EXPECT_EQ(NodeTypeOfInputValue(input), node) << int(input);
+}
+
 TEST_F(DataSheetTest, FreshNodesShowTheirTypesEmptyValue)
 {
     struct Case {

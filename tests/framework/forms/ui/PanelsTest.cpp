@@ -7,6 +7,7 @@
 #include "framework/forms/ui/fwModuleDBForm.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPanels.h"
+#include "framework/forms/ui/fwSpeedButton.h"
 
 using namespace talvo;
 

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+
+#include "platform/core/Currency.h"
+
+// Dates and times of day as the program reads, writes and steps them; reached through fwUtils.h.
+namespace talvo {
+
+QDate Today();
+QDate DateOnly(const QDateTime &value);
+QDateTime TruncateToMinute(const QDateTime &value);
+// What a user may type in a date field: "H"/"T" today, "M" tomorrow, "A"
+// yesterday, "ddmm[yy[yy]]" without separators, or a date with "-", "/" or "."
+// between its parts (and an optional time). Empty gives an invalid value (no
+// date); an unreadable text throws ConvertError.
+QDateTime ParseUserDate(const QString &text);
+QDate ParseUserDateOnly(const QString &text);
+// The same for a half-typed date: "12-03-" or "12/03//" read as 12 March.
+QDateTime ParseUserDateLoose(const QString &text);
+// Compact dates of imported files; a null QDate stands for "no date".
+QDate DdmmyyToDate(const QString &text);
+QDate YymmddToDate(const QString &text);
+QDate YyyymmddToDate(const QString &text);
+QString DateToISO(const QDate &date);
+QDate FirstDayOfMonth(int year, int month);
+QDate LastDayOfMonth(int year, int month);
+QDate EndOfQuarter(const QDate &date);
+int QuarterOfDate(const QDate &date);
+// The same day one month on (+1) or back (-1), capped at the month's last day.
+QDate MonthStep(int direction, const QDate &date);
+int DaysInMonth(int year, int month);
+bool IsLeapYear(int year);
+int YearOfDate(const QDate &date);
+int MonthOfDate(const QDate &date);
+int DayOfDate(const QDate &date);
+int DayOfWeekMondayFirst(const QDate &date);
+// Weeks start on Monday and week 1 holds 1 January.
+QDate MondayOfWeek(int year, int week);
+// The ISO week, kept inside the date's own year (52 for a date in week 1 of
+// the next year, 1 for a date in the last week of the previous one).
+int WeekOfYear(const QDate &date);
+QDate AddWorkingDays(int count, const QDate &date);
+bool SameDateTime(const QDateTime &a, const QDateTime &b);
+
+// Times -------------------------------------------------------------------
+
+struct THourMinute {
+    quint16 Hour = 0;
+    quint16 Minute = 0;
+};
+
+bool IsValidHHMM(const QString &text);
+THourMinute HHMMToHourMinute(const QString &text);
+QString IntToHHMM(int value);
+int TimeToHHMMInt(const QTime &time);
+QTime HourMinuteToTime(THourMinute value);
+int HourMinuteToMinutes(THourMinute value);
+// Hours from start to finish; a finish hour below the start hour is on the next day.
+Currency HoursBetween(THourMinute start, THourMinute finish);
+
+} // namespace talvo

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// Temporary files, folders and file names; reached through fwUtils.h.
+namespace talvo {
+
+// The system temporary folder, with a final "/".
+QString TempFolder();
+// A new, empty, uniquely named file "sbb..." in the temporary folder.
+QString NewTempFileName();
+// Paths on this system end folders with "/"; a final "\" of an old path text
+// is taken as a separator too.
+QString IncludeBackslash(const QString &path);
+QString ExcludeBackslash(const QString &path);
+// The characters a file name may not hold become blanks.
+QString CleanFileName(const QString &text);
+QString FileNameWithoutExt(const QString &path);
+
+} // namespace talvo

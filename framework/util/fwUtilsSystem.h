@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+// Start-up settings, the program and the system it runs on; reached through fwUtils.h.
+namespace talvo {
+
+// The program-wide number and date settings (dates as 16-12-2026, two-digit
+// years from 20 years back) and the program's temporary folder.
+void InitFrameworkSettings();
+// Decimals a currency or decimal field shows when its annex says nothing.
+int DefaultCurrencyDecimals();
+
+// "major.minor.release Build: build" of the program's version.
+QString ProgramVersionText();
+QString NewGuidText(bool strip);
+bool IsRemoteSession();
+// A window's bounds as "left top width height" and back (a window applies it).
+QString FormBoundsText(const QRect &bounds);
+QRect FormBoundsFromText(const QString &text);
+
+} // namespace talvo
