@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 
+#include "framework/data/fwSession.h"
 #include "platform/sql/DbScript.h"
 
 namespace talvo::sql {
@@ -16,13 +17,11 @@ namespace talvo {
 
 class TfwConnection;
 
-// Command time-out in seconds of every new connection, query, command and
-// stored procedure.
-inline int DefaultCommandTimeout = 86400;
+// Session settings of this unit, kept in the session object (fwSession.h).
+inline TfwSessionValue<int, &TfwSessionValues::DefaultCommandTimeout> DefaultCommandTimeout {"DefaultCommandTimeout"};
+inline TfwSessionValue<QString, &TfwSessionValues::ConnectionAppName> ConnectionAppName {"ConnectionAppName"};
 // The session the shell opens at login; not owned by the framework.
-inline TfwConnection *SessionConnection = nullptr;
-// Written after "App=" in every connection string.
-inline QString ConnectionAppName;
+inline TfwSessionObject<TfwConnection, &TfwSession::Connection, &TfwSession::SetConnection> SessionConnection;
 // Earliest date a framework date field accepts.
 inline const QDate MinimumDate {1753, 1, 1};
 

@@ -16,13 +16,13 @@
 #include <sys/resource.h>
 
 #include "framework/util/fwException.h"
+#include "framework/util/fwServices.h"
 
 namespace talvo {
 namespace {
 
 std::mutex g_mutex;
 TfwDesktop g_realDesktop;
-TfwDesktop *g_desktop = nullptr;
 QString g_defaultWebAddress = QStringLiteral("https://www.google.es/");
 QString g_mapTemplates[2]
     = {QStringLiteral("https://maps.google.es/maps?q=%s"), QStringLiteral("http://www.maporama.com/share/map.asp?%s")};
@@ -190,16 +190,15 @@ std::optional<QString> TfwDesktop::ChooseFileToOpen(const QString &, const QStri
 
 TfwDesktop *Desktop()
 {
-    std::lock_guard lock(g_mutex);
-    return g_desktop ? g_desktop : &g_realDesktop;
+    TfwDesktop *desktop = Service(&TfwServices::desktop);
+    return desktop ? desktop : &g_realDesktop;
 }
 
 TfwDesktop *SetDesktop(TfwDesktop *desktop)
 {
-    std::lock_guard lock(g_mutex);
-    TfwDesktop *previous = g_desktop ? g_desktop : &g_realDesktop;
-    g_desktop = desktop == &g_realDesktop ? nullptr : desktop;
-    return previous;
+    TfwDesktop *previous
+        = ReplaceService(&TfwServices::desktop, desktop == &g_realDesktop ? nullptr : desktop, "Desktop");
+    return previous ? previous : &g_realDesktop;
 }
 
 QString DefaultWebAddress()

@@ -2,6 +2,7 @@
 
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwSession.h"
+#include "framework/util/fwServices.h"
 
 namespace talvo {
 
@@ -152,7 +153,7 @@ bool CopyModelUserParams(TfwConnection *connection, const QString &moduleClassNa
 {
     std::unique_ptr<TdcFormsUser> store(TfwDataComponent::Create<TdcFormsUser>(nullptr, QString(), connection));
     if (store->SelectWhere(-1, QStringList {QStringLiteral("ID"), QStringLiteral("Usr")}, 1, QString(),
-            QVariantList {moduleClassName, CurrentUserId}, QStringList {QStringLiteral("="), QStringLiteral("=")}))
+            QVariantList {moduleClassName, CurrentUserId()}, QStringList {QStringLiteral("="), QStringLiteral("=")}))
         return false;
     TspUsuarioCopiarParamsModelo proc(nullptr, connection);
     proc.ModuloID = moduleClassName;
@@ -200,22 +201,15 @@ int TfwManageModuleParam::ReadInteger(const QString &name, int defaultValue) con
 
 // ---- lookups of saved views
 
-namespace {
-std::function<QString()> &activeModuleClassProvider()
-{
-    static std::function<QString()> provider;
-    return provider;
-}
-} // namespace
-
 void TluVistas::SetActiveModuleClassProvider(std::function<QString()> provider)
 {
-    activeModuleClassProvider() = std::move(provider);
+    ReplaceService(&TfwServices::activeModuleClass, std::move(provider), "ActiveModuleClassProvider");
 }
 
 QString TluVistas::ActiveModuleClassName()
 {
-    return activeModuleClassProvider() ? activeModuleClassProvider()() : QString();
+    const std::function<QString()> provider = Service(&TfwServices::activeModuleClass);
+    return provider ? provider() : QString();
 }
 
 TluVistas::TluVistas(QObject *owner, int kind)

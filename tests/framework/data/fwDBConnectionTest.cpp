@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         DataDatabaseTest::SetUp();
-        DBPassword.clear();
+        DBPassword = QString();
         s_db->exec(QStringLiteral("DELETE FROM fx_trans"));
     }
     static int count(TfwConnection &c, const QString &where = QStringLiteral("1=1"))

@@ -35,7 +35,7 @@ protected:
         SetErrorLogPath(QString());
         SetModuleTextProvider(nullptr);
         SetDefaultMessageCaption(QString());
-        DBPassword.clear();
+        DBPassword = QString();
     }
     QStringList logLines() const
     {
