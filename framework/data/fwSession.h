@@ -87,8 +87,7 @@ public:
     TfwSessionValues Snapshot() const { return m_values; }
 
     // Writes one value; `what` names it in a report of a write from the wrong thread.
-    template <class T>
-    void Set(T TfwSessionValues::*member, std::type_identity_t<T> value, const char *what)
+    template<class T> void Set(T TfwSessionValues::*member, std::type_identity_t<T> value, const char *what)
     {
         if (CheckUiThreadWrite(what))
             m_values.*member = std::move(value);
@@ -126,8 +125,7 @@ TfwSession &Session();
 
 // One session value under its own name: reads like the value, assignment
 // writes the session.
-template <class T, T TfwSessionValues::*Member>
-class TfwSessionValue final {
+template<class T, T TfwSessionValues::*Member> class TfwSessionValue final {
 public:
     explicit constexpr TfwSessionValue(const char *name)
         : m_name(name)
@@ -148,8 +146,7 @@ private:
 };
 
 // One object of the session under its own name, as TfwSessionValue.
-template <class T, T *(TfwSession::*Get)() const, void (TfwSession::*Put)(T *)>
-class TfwSessionObject final {
+template<class T, T *(TfwSession::*Get)() const, void (TfwSession::*Put)(T *)> class TfwSessionObject final {
 public:
     constexpr TfwSessionObject() = default;
     TfwSessionObject(const TfwSessionObject &) = delete;
@@ -191,8 +188,7 @@ QString InstallationDefaultDBPassword(const QString &installationKey);
 } // namespace talvo
 
 // A text value of the session in a QString concatenation (QStringBuilder).
-template <QString talvo::TfwSessionValues::*Member>
-struct QConcatenable<talvo::TfwSessionValue<QString, Member>> {
+template<QString talvo::TfwSessionValues::*Member> struct QConcatenable<talvo::TfwSessionValue<QString, Member>> {
     using type = talvo::TfwSessionValue<QString, Member>;
     using ConvertTo = QString;
     enum { ExactSize = true };

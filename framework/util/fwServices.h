@@ -79,8 +79,7 @@ TfwServices Services();
 TfwServices InstallServices(TfwServices services);
 
 // A copy of one service.
-template <class T>
-T Service(T TfwServices::*hook)
+template<class T> T Service(T TfwServices::*hook)
 {
     std::lock_guard lock(servicesDetail::mutex());
     return servicesDetail::installed().*hook;
@@ -88,8 +87,7 @@ T Service(T TfwServices::*hook)
 
 // Replaces one service, named `what` in a report of a write from the wrong
 // thread; returns the one installed before.
-template <class T>
-T ReplaceService(T TfwServices::*hook, std::type_identity_t<T> value, const char *what)
+template<class T> T ReplaceService(T TfwServices::*hook, std::type_identity_t<T> value, const char *what)
 {
     if (!CheckUiThreadWrite(what))
         return Service(hook);

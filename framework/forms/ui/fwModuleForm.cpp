@@ -34,7 +34,6 @@ namespace talvo {
 
 namespace {
 
-
 const QColor kBarColour(0xDD, 0xDD, 0xDD); // $DDDDDD
 const QColor kMessageBack(0xDE, 0xBC, 0xBC); // $BCBCDE
 const QColor kMaroon(128, 0, 0);
