@@ -13,11 +13,18 @@ namespace {
 // Static initialisation runs on the main thread, before main().
 const std::thread::id g_mainThread = std::this_thread::get_id();
 
+// On in debug builds; the test runs switch it on in every build through the
+// environment, so that every test also checks where it writes.
+bool enabledAtStart()
+{
 #ifdef NDEBUG
-std::atomic<bool> g_enabled {false};
+    return qEnvironmentVariableIntValue("TALVO_UI_THREAD_CHECK") != 0;
 #else
-std::atomic<bool> g_enabled {true};
+    return true;
 #endif
+}
+
+std::atomic<bool> g_enabled {enabledAtStart()};
 
 std::mutex g_handlerMutex;
 TfwUiThreadViolationHandler g_handler;

@@ -5,7 +5,8 @@
 // The process-wide session values and framework services are written by the
 // user-interface thread only; background work takes a copy when it starts.
 // Writes from any other thread are caught here: in debug builds always, in
-// other builds when a test switches the check on.
+// other builds when TALVO_UI_THREAD_CHECK=1 is set (every test run sets it)
+// or a test switches the check on.
 namespace talvo {
 
 // True on the thread of the application object (the main thread while there is none).
