@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 #include <QtGlobal>
+#include <array>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -42,8 +43,14 @@ struct TfwServices {
     // framework/util
     TfwDesktop *desktop = nullptr; // null: the real desktop
     std::function<bool(const QString &question)> textFileConfirm; // empty: no
+    // Installation settings: the address opened for an empty web link, and
+    // the map searches ("%s": the search terms), Google's first.
+    QString defaultWebAddress = QStringLiteral("https://www.google.es/");
+    std::array<QString, 2> mapSearchUrlTemplates {
+        QStringLiteral("https://maps.google.es/maps?q=%s"), QStringLiteral("http://www.maporama.com/share/map.asp?%s")};
 
     // framework/data
+    QString registryFile; // empty: TALVO/TALVOSQL.ini in the user's configuration folder
     std::function<bool(const QString &text, int defaultButton)> fieldConfirmation; // empty: no
     std::function<void(TfwDBSearch &search)> searchWindow; // empty: no window
     std::function<void(const QString &message)> searchNotFound; // empty: not reported
