@@ -46,6 +46,11 @@ class TfwConnection : public QObject {
     Q_OBJECT
 public:
     explicit TfwConnection(QObject *owner = nullptr);
+    // For background work: everything the session settings would give
+    // (server, login, database, time-out, application name, password) comes
+    // from `settings`, a copy of the session taken on the user-interface
+    // thread, and later changes of the session do not reach it.
+    explicit TfwConnection(const TfwSessionValues &settings, QObject *owner = nullptr);
     ~TfwConnection() override;
     TfwConnection(const TfwConnection &) = delete;
     TfwConnection &operator=(const TfwConnection &) = delete;
@@ -110,10 +115,14 @@ protected:
 
 private:
     void AfterConnectSetArithAbort();
+    // The copy given at creation, else the live session.
+    const TfwSessionValues &settings() const;
+    void init();
 
     QString m_connectionName;
     QSqlDatabase m_db;
     std::unique_ptr<sql::SqlSession> m_session;
+    std::unique_ptr<const TfwSessionValues> m_settings;
     QString m_serverName;
     QString m_userId;
     QString m_defaultDatabase;

@@ -78,12 +78,15 @@ TEST(fwSession, WritesFromAnotherThreadAreCaughtAndLeftUndone)
         AuditComponent = &otherAudit;
         Session().Set(&TfwSessionValues::AuditDataChanges, true, "AuditDataChanges");
         Session().SetValues(TfwSessionValues());
+        // Even asking for the values to change in place is reported.
+        Session().EditValues("CurrentUserRights");
     });
 
     EXPECT_EQ(check.reported,
         (QStringList {QStringLiteral("CurrentCompany"), QStringLiteral("DBName"),
             QStringLiteral("DefaultCommandTimeout"), QStringLiteral("SessionConnection"),
-            QStringLiteral("AuditComponent"), QStringLiteral("AuditDataChanges"), QStringLiteral("TfwSessionValues")}));
+            QStringLiteral("AuditComponent"), QStringLiteral("AuditDataChanges"), QStringLiteral("TfwSessionValues"),
+            QStringLiteral("CurrentUserRights")}));
     EXPECT_EQ(CurrentCompany, 3);
     EXPECT_EQ(DBName(), QStringLiteral("TALVO"));
     EXPECT_EQ(SessionConnection, connection);
