@@ -3,11 +3,10 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include "framework/util/fwServices.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DatabaseError.h"
 #include "platform/dataset/core/Field.h"
-
-#include "framework/util/fwServices.h"
 
 namespace talvo {
 

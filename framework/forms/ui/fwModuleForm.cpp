@@ -124,7 +124,7 @@ void SetMainMdiArea(QMdiArea *area)
 
 QMdiArea *MainMdiArea()
 {
-    return static_cast<QMdiArea *>(Service(&TfwServices::mainMdiArea).data());
+    return qobject_cast<QMdiArea *>(Service(&TfwServices::mainMdiArea).data());
 }
 
 void SetModuleOpenAuditor(TfwModuleOpenAuditor auditor)
