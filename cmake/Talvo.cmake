@@ -90,7 +90,8 @@ function(talvo_test)
   target_compile_options(${A_NAME} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/Printers.h)
   add_test(NAME ${A_NAME} COMMAND ${A_NAME})
   set(env "QT_QPA_PLATFORM=offscreen" "TALVO_TEST_PGHOST=${TALVO_TEST_PGHOST}"
-          "TALVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "TALVO_DB_SCRIPT=${TALVO_DB_SCRIPT}" "LC_ALL=C.UTF-8")
+          "TALVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "TALVO_DB_SCRIPT=${TALVO_DB_SCRIPT}" "LC_ALL=C.UTF-8"
+          "TALVO_UI_THREAD_CHECK=1")
   set_tests_properties(${A_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
   if(A_DB)
     set_tests_properties(${A_NAME} PROPERTIES FIXTURES_REQUIRED talvo_db)

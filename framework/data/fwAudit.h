@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QString>
 
+#include "framework/data/fwSession.h"
+
 namespace talvo {
 
 namespace sql {
@@ -49,6 +51,6 @@ private:
 QString WorkStationName();
 
 // The process-wide audit writer; none until the shell creates it.
-inline TAuditComponent *AuditComponent = nullptr;
+inline TfwSessionObject<TAuditComponent, &TfwSession::AuditWriter, &TfwSession::SetAuditWriter> AuditComponent;
 
 } // namespace talvo

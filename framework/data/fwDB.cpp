@@ -36,17 +36,36 @@ TfwConnection::TfwConnection(QObject *owner)
     : QObject(owner)
     , m_connectionName(newConnectionName())
 {
+    init();
+}
+
+TfwConnection::TfwConnection(const TfwSessionValues &settings, QObject *owner)
+    : QObject(owner)
+    , m_connectionName(newConnectionName())
+    , m_settings(std::make_unique<const TfwSessionValues>(settings))
+{
+    init();
+}
+
+const TfwSessionValues &TfwConnection::settings() const
+{
+    return m_settings ? *m_settings : Session().Values();
+}
+
+void TfwConnection::init()
+{
+    const TfwSessionValues &s = settings();
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
     sql::SqlSession::Options options;
-    options.applicationTitle = ConnectionAppName;
-    options.commandTimeoutSeconds = DefaultCommandTimeout;
+    options.applicationTitle = s.ConnectionAppName;
+    options.commandTimeoutSeconds = s.DefaultCommandTimeout;
     m_session = std::make_unique<sql::SqlSession>(m_db, options);
     m_mode = TConnectMode::Unknown;
     m_cursorLocation = TCursorLocation::Client;
-    m_commandTimeout = DefaultCommandTimeout;
-    m_defaultDatabase = DBName;
-    m_userId = DBUserId;
-    m_serverName = DBServerName;
+    m_commandTimeout = s.DefaultCommandTimeout;
+    m_defaultDatabase = s.DBName;
+    m_userId = s.DBUserId;
+    m_serverName = s.DBServerName;
     BuildConnectionString();
 }
 
@@ -67,7 +86,7 @@ void TfwConnection::BuildConnectionString()
         s += QStringLiteral("Integrated Security=SSPI;");
     s += QStringLiteral("Persist Security Info=False;");
     s += QStringLiteral("Initial Catalog=") + m_defaultDatabase;
-    s += QStringLiteral(";App=") + ConnectionAppName + u';';
+    s += QStringLiteral(";App=") + settings().ConnectionAppName + u';';
     if (!m_userId.isEmpty())
         s += QStringLiteral("User ID=") + m_userId + u';';
     if (!m_serverName.isEmpty())
@@ -111,7 +130,7 @@ void TfwConnection::AfterConnectSetArithAbort()
 
 QString TfwConnection::SupplyPassword() const
 {
-    return DBPassword;
+    return settings().DBPassword;
 }
 
 void TfwConnection::Close()

@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 
+#include "framework/data/fwSession.h"
 #include "platform/sql/DbScript.h"
 
 namespace talvo::sql {
@@ -16,13 +17,11 @@ namespace talvo {
 
 class TfwConnection;
 
-// Command time-out in seconds of every new connection, query, command and
-// stored procedure.
-inline int DefaultCommandTimeout = 86400;
+// Session settings of this unit, kept in the session object (fwSession.h).
+inline TfwSessionValue<int, &TfwSessionValues::DefaultCommandTimeout> DefaultCommandTimeout {"DefaultCommandTimeout"};
+inline TfwSessionValue<QString, &TfwSessionValues::ConnectionAppName> ConnectionAppName {"ConnectionAppName"};
 // The session the shell opens at login; not owned by the framework.
-inline TfwConnection *SessionConnection = nullptr;
-// Written after "App=" in every connection string.
-inline QString ConnectionAppName;
+inline TfwSessionObject<TfwConnection, &TfwSession::Connection, &TfwSession::SetConnection> SessionConnection;
 // Earliest date a framework date field accepts.
 inline const QDate MinimumDate {1753, 1, 1};
 
@@ -47,6 +46,11 @@ class TfwConnection : public QObject {
     Q_OBJECT
 public:
     explicit TfwConnection(QObject *owner = nullptr);
+    // For background work: everything the session settings would give
+    // (server, login, database, time-out, application name, password) comes
+    // from `settings`, a copy of the session taken on the user-interface
+    // thread, and later changes of the session do not reach it.
+    explicit TfwConnection(const TfwSessionValues &settings, QObject *owner = nullptr);
     ~TfwConnection() override;
     TfwConnection(const TfwConnection &) = delete;
     TfwConnection &operator=(const TfwConnection &) = delete;
@@ -111,10 +115,14 @@ protected:
 
 private:
     void AfterConnectSetArithAbort();
+    // The copy given at creation, else the live session.
+    const TfwSessionValues &settings() const;
+    void init();
 
     QString m_connectionName;
     QSqlDatabase m_db;
     std::unique_ptr<sql::SqlSession> m_session;
+    std::unique_ptr<const TfwSessionValues> m_settings;
     QString m_serverName;
     QString m_userId;
     QString m_defaultDatabase;

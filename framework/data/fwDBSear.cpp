@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include "framework/util/fwServices.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DatabaseError.h"
 #include "platform/dataset/core/Field.h"
@@ -12,18 +13,6 @@ namespace talvo {
 using dataset::Field;
 
 namespace {
-
-TfwDBSearch::Handler &windowHook()
-{
-    static TfwDBSearch::Handler hook;
-    return hook;
-}
-
-std::function<void(const QString &)> &notFoundHook()
-{
-    static std::function<void(const QString &)> hook;
-    return hook;
-}
 
 bool sameText(QStringView a, QStringView b, bool caseInsensitive)
 {
@@ -123,20 +112,20 @@ TfwDBSearch::~TfwDBSearch() = default;
 
 void TfwDBSearch::SetWindowHook(Handler show)
 {
-    windowHook() = std::move(show);
+    ReplaceService(&TfwServices::searchWindow, std::move(show), "DBSearchWindow");
 }
 
 void TfwDBSearch::SetNotFoundHook(std::function<void(const QString &message)> report)
 {
-    notFoundHook() = std::move(report);
+    ReplaceService(&TfwServices::searchNotFound, std::move(report), "DBSearchNotFound");
 }
 
 void TfwDBSearch::Execute()
 {
     if (!m_dataSet)
         return;
-    if (windowHook())
-        windowHook()(*this);
+    if (const Handler show = Service(&TfwServices::searchWindow))
+        show(*this);
 }
 
 bool TfwDBSearch::SearchFirst(
@@ -186,8 +175,10 @@ bool TfwDBSearch::search(
     m_searching = false;
     if (OnAfterSearch)
         OnAfterSearch(*this);
-    if (!m_found && ReportNotFound && notFoundHook())
-        notFoundHook()(notFoundMessage());
+    if (!m_found && ReportNotFound) {
+        if (const auto report = Service(&TfwServices::searchNotFound))
+            report(notFoundMessage());
+    }
     return m_found;
 }
 

@@ -772,7 +772,7 @@ void TfwDataComponent::RepostMaster()
 void TfwDataComponent::DataNewRecord()
 {
     if (m_perCompany && m_companyField)
-        m_companyField->setValue(CurrentCompany);
+        m_companyField->setValue(CurrentCompany());
     if (!m_masterFieldList.isEmpty()) {
         const QList<Field *> keys = m_query->KeyFields();
         for (qsizetype i = 0; i < m_masterFieldList.size() && i < keys.size(); ++i)
@@ -973,7 +973,7 @@ void TfwDataComponent::loadScripts()
         }
         return read;
     });
-    const ScriptHostFactory &factory = GetScriptHostFactory();
+    const ScriptHostFactory factory = GetScriptHostFactory();
     if (!factory)
         return;
     for (auto it = scripts.constBegin(); it != scripts.constEnd(); ++it) {

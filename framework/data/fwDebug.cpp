@@ -4,14 +4,12 @@
 #include <QMutexLocker>
 #include <QThread>
 
+#include "framework/util/fwServices.h"
 #include "platform/sql/Translator.h"
 
 namespace talvo {
 
 namespace {
-
-QMutex factoryMutex;
-TfwTrace::ViewFactory viewFactory;
 
 } // namespace
 
@@ -28,8 +26,7 @@ TfwTrace::~TfwTrace()
 
 void TfwTrace::SetViewFactory(ViewFactory factory)
 {
-    QMutexLocker lock(&factoryMutex);
-    viewFactory = std::move(factory);
+    ReplaceService(&TfwServices::traceViewFactory, std::move(factory), "TraceViewFactory");
 }
 
 void TfwTrace::SetActive(bool active)
@@ -37,11 +34,7 @@ void TfwTrace::SetActive(bool active)
     if (active == Active())
         return;
     if (active) {
-        ViewFactory factory;
-        {
-            QMutexLocker lock(&factoryMutex);
-            factory = viewFactory;
-        }
+        const ViewFactory factory = Service(&TfwServices::traceViewFactory);
         {
             QMutexLocker lock(&m_mutex);
             m_lines.clear();

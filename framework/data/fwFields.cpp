@@ -5,6 +5,7 @@
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
+#include "framework/util/fwServices.h"
 #include "framework/util/fwUtils.h"
 #include "platform/dataset/core/DataSet.h"
 
@@ -382,25 +383,15 @@ void RaiseFieldError(const Field *field, const QString &message, const Field *se
     throw EfwDCError(text);
 }
 
-namespace {
-
-FieldConfirmation &fieldConfirmation()
-{
-    static FieldConfirmation confirm;
-    return confirm;
-}
-
-} // namespace
-
 void SetFieldConfirmation(FieldConfirmation confirm)
 {
-    fieldConfirmation() = std::move(confirm);
+    ReplaceService(&TfwServices::fieldConfirmation, std::move(confirm), "FieldConfirmation");
 }
 
 void ConfirmFieldOrAbort(const Field *field, const QString &message, int defaultButton)
 {
     const QString text = field ? field->DisplayName() + QStringLiteral(": ") + message : message;
-    const FieldConfirmation &confirm = fieldConfirmation();
+    const FieldConfirmation confirm = Service(&TfwServices::fieldConfirmation);
     if (!confirm || !confirm(text, defaultButton))
         throw dataset::Abort();
 }

@@ -7,6 +7,7 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
+#include "framework/util/fwServices.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DataSource.h"
 #include "platform/dataset/core/DatabaseError.h"
@@ -24,20 +25,14 @@ qint64 systemClock()
     return timer.msecsSinceReference();
 }
 
-TfwLookUpList::Clock &clock()
+qint64 clockNow()
 {
-    static TfwLookUpList::Clock c = systemClock;
-    return c;
+    const TfwLookUpList::Clock clock = Service(&TfwServices::lookupClock);
+    return clock ? clock() : systemClock();
 }
 
 // One value for every list: two lists searched in turn share the timing.
 qint64 g_lastSearchKey = 0;
-
-TfwLookUpList::ModuleOpener &moduleOpener()
-{
-    static TfwLookUpList::ModuleOpener opener;
-    return opener;
-}
 
 bool isBlank(const QVariant &v)
 {
@@ -48,7 +43,7 @@ bool isBlank(const QVariant &v)
 
 void TfwLookUpList::SetClock(Clock c)
 {
-    clock() = c ? std::move(c) : Clock(systemClock);
+    ReplaceService(&TfwServices::lookupClock, std::move(c), "LookUpListClock");
 }
 
 qint64 TfwLookUpList::LastSearchKeyTime()
@@ -63,7 +58,7 @@ void TfwLookUpList::ResetLastSearchKeyTime()
 
 void TfwLookUpList::SetModuleOpener(ModuleOpener opener)
 {
-    moduleOpener() = std::move(opener);
+    ReplaceService(&TfwServices::lookupModuleOpener, std::move(opener), "LookUpListModuleOpener");
 }
 
 TfwLookUpList::TfwLookUpList(QObject *owner)
@@ -142,9 +137,10 @@ void TfwLookUpList::ShowList()
 
 void TfwLookUpList::EditItemChosen()
 {
-    if (m_editModule.isEmpty() || !moduleOpener())
+    const ModuleOpener opener = Service(&TfwServices::lookupModuleOpener);
+    if (m_editModule.isEmpty() || !opener)
         return;
-    moduleOpener()(m_editModule, m_annex ? m_annex->GetLookupKey() : QVariant());
+    opener(m_editModule, m_annex ? m_annex->GetLookupKey() : QVariant());
 }
 
 bool TfwLookUpList::IsForeignControl(QObject *control) const
@@ -200,7 +196,7 @@ void TfwLookUpList::ProcessSearchKey(QChar c)
     // Every printable character of the ANSI range and beyond.
     if (code < 32 || !CanModify())
         return;
-    const qint64 now = clock()();
+    const qint64 now = clockNow();
     if (now - g_lastSearchKey > SearchResetMs)
         m_searchText.clear();
     g_lastSearchKey = now;
@@ -290,7 +286,7 @@ void TfwLookUpListFieldDistinct::PrepareList()
 
 bool TfwLookUpListFieldDistinct::OpenList()
 {
-    m_companyParam->setValue(CurrentCompany);
+    m_companyParam->setValue(CurrentCompany());
     if (m_query->Active()) {
         try {
             m_query->Requery();

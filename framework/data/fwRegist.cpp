@@ -1,18 +1,14 @@
 #include "framework/data/fwRegist.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSettings>
 #include <QStringList>
 
+#include "framework/util/fwServices.h"
 #include "framework/util/fwUtils.h"
 
 namespace talvo {
 
 namespace {
-
-QMutex storageMutex;
-QString storageFile;
 
 QString defaultStorageFile()
 {
@@ -40,18 +36,13 @@ TfwApplicationRegistry::~TfwApplicationRegistry() = default;
 
 void TfwApplicationRegistry::SetStorageFile(const QString &fileName)
 {
-    QMutexLocker lock(&storageMutex);
-    storageFile = fileName;
+    ReplaceService(&TfwServices::registryFile, fileName, "RegistryStorageFile");
 }
 
 QString TfwApplicationRegistry::StorageFile()
 {
-    {
-        QMutexLocker lock(&storageMutex);
-        if (!storageFile.isEmpty())
-            return storageFile;
-    }
-    return defaultStorageFile();
+    const QString file = Service(&TfwServices::registryFile);
+    return file.isEmpty() ? defaultStorageFile() : file;
 }
 
 // The value's key is everything before the last backslash of key + "\" + name;

@@ -1,25 +1,17 @@
 #include "framework/data/fwScriptHost.h"
 
+#include "framework/util/fwServices.h"
+
 namespace talvo {
 
-namespace {
-
-ScriptHostFactory &factory()
+void SetScriptHostFactory(ScriptHostFactory factory)
 {
-    static ScriptHostFactory f;
-    return f;
+    ReplaceService(&TfwServices::scriptHostFactory, std::move(factory), "ScriptHostFactory");
 }
 
-} // namespace
-
-void SetScriptHostFactory(ScriptHostFactory f)
+ScriptHostFactory GetScriptHostFactory()
 {
-    factory() = std::move(f);
-}
-
-const ScriptHostFactory &GetScriptHostFactory()
-{
-    return factory();
+    return Service(&TfwServices::scriptHostFactory);
 }
 
 } // namespace talvo

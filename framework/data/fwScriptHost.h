@@ -33,6 +33,6 @@ public:
 // start-up. Without one, tables carry no customer scripts.
 using ScriptHostFactory = std::function<std::unique_ptr<TfwScriptHost>(QObject *owner)>;
 void SetScriptHostFactory(ScriptHostFactory factory);
-const ScriptHostFactory &GetScriptHostFactory();
+ScriptHostFactory GetScriptHostFactory();
 
 } // namespace talvo

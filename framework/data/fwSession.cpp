@@ -1,8 +1,67 @@
 #include "framework/data/fwSession.h"
 
 #include "framework/data/fwRegist.h"
+#include "framework/util/fwClass.h"
 
 namespace talvo {
+
+bool TfwUserRights::hasRight(const QString &right) const
+{
+    if (right.compare(QLatin1String("PermisoDisenyar"), Qt::CaseInsensitive) == 0)
+        return mayDesign;
+    if (right.compare(QLatin1String("PermisoBorrar"), Qt::CaseInsensitive) == 0)
+        return mayDelete;
+    return false;
+}
+
+TfwSession::TfwSession()
+    : m_catalogue(std::make_unique<TfwModulesCollection>())
+{
+}
+
+TfwSession::~TfwSession() = default;
+
+void TfwSession::SetValues(const TfwSessionValues &values)
+{
+    if (CheckUiThreadWrite("TfwSessionValues"))
+        m_values = values;
+}
+
+TfwSessionValues &TfwSession::EditValues(const char *what)
+{
+    CheckUiThreadWrite(what);
+    return m_values;
+}
+
+void TfwSession::SetConnection(TfwConnection *connection)
+{
+    if (CheckUiThreadWrite("SessionConnection"))
+        m_connection = connection;
+}
+
+void TfwSession::SetAuditWriter(TAuditComponent *audit)
+{
+    if (CheckUiThreadWrite("AuditComponent"))
+        m_audit = audit;
+}
+
+void TfwSession::SetFormsStore(sql::SqlSession *session)
+{
+    if (CheckUiThreadWrite("FormsStoreSession"))
+        m_formsStore = session;
+}
+
+TfwModulesCollection &TfwSession::ModuleCatalogue()
+{
+    CheckUiThreadWrite("ModuleCatalogue");
+    return *m_catalogue;
+}
+
+TfwSession &Session()
+{
+    static TfwSession session;
+    return session;
+}
 
 QString InstallationDefaultDBPassword(const QString &installationKey)
 {

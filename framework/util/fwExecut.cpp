@@ -12,20 +12,15 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
-#include <mutex>
 #include <sys/resource.h>
 
 #include "framework/util/fwException.h"
+#include "framework/util/fwServices.h"
 
 namespace talvo {
 namespace {
 
-std::mutex g_mutex;
 TfwDesktop g_realDesktop;
-TfwDesktop *g_desktop = nullptr;
-QString g_defaultWebAddress = QStringLiteral("https://www.google.es/");
-QString g_mapTemplates[2]
-    = {QStringLiteral("https://maps.google.es/maps?q=%s"), QStringLiteral("http://www.maporama.com/share/map.asp?%s")};
 
 constexpr int kShellOk = 42;
 constexpr int kNoAssociation = 31;
@@ -190,40 +185,37 @@ std::optional<QString> TfwDesktop::ChooseFileToOpen(const QString &, const QStri
 
 TfwDesktop *Desktop()
 {
-    std::lock_guard lock(g_mutex);
-    return g_desktop ? g_desktop : &g_realDesktop;
+    TfwDesktop *desktop = Service(&TfwServices::desktop);
+    return desktop ? desktop : &g_realDesktop;
 }
 
 TfwDesktop *SetDesktop(TfwDesktop *desktop)
 {
-    std::lock_guard lock(g_mutex);
-    TfwDesktop *previous = g_desktop ? g_desktop : &g_realDesktop;
-    g_desktop = desktop == &g_realDesktop ? nullptr : desktop;
-    return previous;
+    TfwDesktop *previous
+        = ReplaceService(&TfwServices::desktop, desktop == &g_realDesktop ? nullptr : desktop, "Desktop");
+    return previous ? previous : &g_realDesktop;
 }
 
 QString DefaultWebAddress()
 {
-    std::lock_guard lock(g_mutex);
-    return g_defaultWebAddress;
+    return Service(&TfwServices::defaultWebAddress);
 }
 
 void SetDefaultWebAddress(const QString &address)
 {
-    std::lock_guard lock(g_mutex);
-    g_defaultWebAddress = address;
+    ReplaceService(&TfwServices::defaultWebAddress, address, "DefaultWebAddress");
 }
 
 QString MapSearchUrlTemplate(TfwMapService service)
 {
-    std::lock_guard lock(g_mutex);
-    return g_mapTemplates[service == msMaporama ? 1 : 0];
+    return Service(&TfwServices::mapSearchUrlTemplates)[service == msMaporama ? 1 : 0];
 }
 
 void SetMapSearchUrlTemplate(TfwMapService service, const QString &urlTemplate)
 {
-    std::lock_guard lock(g_mutex);
-    g_mapTemplates[service == msMaporama ? 1 : 0] = urlTemplate;
+    std::array<QString, 2> templates = Service(&TfwServices::mapSearchUrlTemplates);
+    templates[service == msMaporama ? 1 : 0] = urlTemplate;
+    ReplaceService(&TfwServices::mapSearchUrlTemplates, templates, "MapSearchUrlTemplate");
 }
 
 QString MapSearchAddress(TfwMapService service, const QString &town, const QString &postalCode)

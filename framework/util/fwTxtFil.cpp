@@ -7,23 +7,16 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 #include "platform/dataset/core/DatabaseError.h"
+#include "framework/util/fwServices.h"
 
 namespace talvo {
 namespace {
 
-std::mutex g_confirmMutex;
-TfwCustomTextFile::ConfirmFunction g_confirm;
-
 bool askYes(const QString &question)
 {
-    TfwCustomTextFile::ConfirmFunction confirm;
-    {
-        std::lock_guard lock(g_confirmMutex);
-        confirm = g_confirm;
-    }
+    const TfwCustomTextFile::ConfirmFunction confirm = Service(&TfwServices::textFileConfirm);
     return confirm && confirm(question);
 }
 
@@ -122,8 +115,7 @@ TfwCustomTextFile::~TfwCustomTextFile()
 
 void TfwCustomTextFile::SetConfirmFunction(ConfirmFunction confirm)
 {
-    std::lock_guard lock(g_confirmMutex);
-    g_confirm = std::move(confirm);
+    ReplaceService(&TfwServices::textFileConfirm, std::move(confirm), "TextFileConfirm");
 }
 
 bool TfwCustomTextFile::Exists() const

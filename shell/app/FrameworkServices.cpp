@@ -1,9 +1,11 @@
 #include "shell/app/FrameworkServices.h"
 
+#include <QMdiArea>
 #include <QStatusBar>
 
 #include "framework/data/fwFields.h"
 #include "framework/util/fwExecut.h"
+#include "framework/util/fwServices.h"
 #include "framework/util/fwTxtFil.h"
 #include "framework/util/fwUtils.h"
 #include "framework/forms/core/fwMessages.h"
@@ -34,23 +36,28 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
 {
     using namespace talvo;
     InitFrameworkSettings();
-    InstallModuleFormServices();
-    SetMainMdiArea(mainForm.mdiArea());
     TfwModuleStatusBar::Instance().SetStatusBar(mainForm.statusBar());
-    InstallDBSearchForm();
     InstallDBZoomForm();
+    // The framework's own windows put in the services they answer (message
+    // boxes, the search window, the lookup opener, the SQL monitor)...
+    InstallModuleFormServices();
+    InstallDBSearchForm();
     InstallLookUpListModuleOpener();
-    TluVistas::SetActiveModuleClassProvider([] {
-        TfwModuleForm *form = ActiveModuleForm();
-        return form ? form->ClassName() : QString();
-    });
     // The installation's settings live under the key of the default database.
     InstallTraceForm(QStringLiteral("\\Software\\TALVO\\TALVOSQL\\DB_TALVO"));
+    // ...and the program adds its own, installed as one set.
     static DesktopWithMessages desktop;
-    SetDesktop(&desktop);
-    TfwCustomTextFile::SetConfirmFunction([](const QString &question) { return ConfirmYes(question); });
-    SetFieldConfirmation([](const QString &text, int defaultButton) {
+    TfwServices services = Services();
+    services.mainMdiArea = mainForm.mdiArea();
+    services.desktop = &desktop;
+    services.activeModuleClass = [] {
+        TfwModuleForm *form = ActiveModuleForm();
+        return form ? form->ClassName() : QString();
+    };
+    services.textFileConfirm = [](const QString &question) { return ConfirmYes(question); };
+    services.fieldConfirmation = [](const QString &text, int defaultButton) {
         return ShowMessageBox(text, QString(), mtConfirmation, MsgButtons({mbOK, mbCancel}), defaultButton, false, 0)
             == mrOk;
-    });
+    };
+    InstallServices(std::move(services));
 }

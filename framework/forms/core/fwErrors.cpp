@@ -8,15 +8,13 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/util/fwServices.h"
 #include "platform/dataset/core/DatabaseError.h"
 #include "platform/sql/SqlSession.h"
 
 namespace talvo {
 
 namespace {
-
-QString g_logPath;
-std::function<QString()> g_moduleText;
 
 const QString kTechnical = QStringLiteral("\r\n\r\nDetalles Técnicos: \r\n");
 
@@ -46,10 +44,11 @@ QString deleteBlockedText(const QString &message)
 
 QString moduleText()
 {
-    if (!g_moduleText)
+    const std::function<QString()> provider = Service(&TfwServices::moduleText);
+    if (!provider)
         return QString();
     try {
-        return g_moduleText();
+        return provider();
     } catch (...) {
         // The log line is written without the window's name rather than not at all.
         return QString();
@@ -152,20 +151,21 @@ QString ErrorLogLine(const QDateTime &when, const QString &message, const QStrin
 
 QString ErrorLogPath()
 {
-    if (!g_logPath.isEmpty())
-        return g_logPath;
+    const QString path = Service(&TfwServices::errorLogPath);
+    if (!path.isEmpty())
+        return path;
     const QFileInfo program(QCoreApplication::applicationFilePath());
     return program.absolutePath() + u'/' + program.completeBaseName() + QStringLiteral(".LOG");
 }
 
 void SetErrorLogPath(const QString &path)
 {
-    g_logPath = path;
+    ReplaceService(&TfwServices::errorLogPath, path, "ErrorLogPath");
 }
 
 void SetModuleTextProvider(std::function<QString()> provider)
 {
-    g_moduleText = std::move(provider);
+    ReplaceService(&TfwServices::moduleText, std::move(provider), "ModuleTextProvider");
 }
 
 QString ScrubSecrets(const QString &text)
@@ -175,7 +175,7 @@ QString ScrubSecrets(const QString &text)
         QRegularExpression::CaseInsensitiveOption);
     QString out = text;
     out.replace(assignment, QStringLiteral("\\1\\2***"));
-    if (!DBPassword.isEmpty()) {
+    if (!DBPassword().isEmpty()) {
         // The password itself, wherever it stands on its own.
         const QRegularExpression literal(
             QStringLiteral("(?<![\\w])") + QRegularExpression::escape(DBPassword) + QStringLiteral("(?![\\w])"));

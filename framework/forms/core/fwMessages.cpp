@@ -7,12 +7,11 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCursor.h"
+#include "framework/util/fwServices.h"
 
 namespace talvo {
 
 namespace {
-
-QString g_defaultCaption;
 
 // Answers without a screen: Esc, or nothing when there is no one to ask.
 class TfwSilentMessages final : public TfwMessageService {
@@ -32,7 +31,6 @@ public:
 };
 
 TfwSilentMessages g_silent;
-TfwMessageService *g_service = &g_silent;
 
 } // namespace
 
@@ -94,19 +92,19 @@ TMsgTypeLook MsgTypeLook(TMsgDlgType type)
 
 QString ApplicationTitleText()
 {
-    if (!ApplicationTitle.isEmpty())
+    if (!ApplicationTitle().isEmpty())
         return ApplicationTitle;
     return QCoreApplication::applicationName();
 }
 
 void SetDefaultMessageCaption(const QString &caption)
 {
-    g_defaultCaption = caption;
+    ReplaceService(&TfwServices::defaultMessageCaption, caption, "DefaultMessageCaption");
 }
 
 QString DefaultMessageCaption()
 {
-    return g_defaultCaption;
+    return Service(&TfwServices::defaultMessageCaption);
 }
 
 std::optional<TMsgDlgBtn> MsgDefaultButton(TMsgDlgButtons buttons)
@@ -160,14 +158,15 @@ TfwMessageService::~TfwMessageService() = default;
 
 TfwMessageService *MessageService()
 {
-    return g_service;
+    TfwMessageService *service = Service(&TfwServices::messages);
+    return service ? service : &g_silent;
 }
 
 TfwMessageService *SetMessageService(TfwMessageService *service)
 {
-    TfwMessageService *previous = g_service;
-    g_service = service ? service : &g_silent;
-    return previous;
+    TfwMessageService *previous
+        = ReplaceService(&TfwServices::messages, service == &g_silent ? nullptr : service, "MessageService");
+    return previous ? previous : &g_silent;
 }
 
 TfwScriptedMessages::TfwScriptedMessages()
@@ -311,8 +310,8 @@ qint16 ShowFrameworkMessage(const QString &text, const QString &caption, TMsgDlg
     TfwMessageRequest r = CreateMessageRequest(text, type, buttons);
     if (!caption.isEmpty())
         r.caption = caption;
-    else if (!g_defaultCaption.isEmpty())
-        r.caption = g_defaultCaption;
+    else if (const QString defaultCaption = DefaultMessageCaption(); !defaultCaption.isEmpty())
+        r.caption = defaultCaption;
     else
         r.caption = ApplicationTitleText();
     r.helpContext = helpContext;

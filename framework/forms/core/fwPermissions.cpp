@@ -4,12 +4,11 @@
 
 #include "framework/data/fwExceptions.h"
 #include "framework/util/fwClass.h"
+#include "framework/util/fwServices.h"
 
 namespace talvo {
 
 namespace {
-
-TfwCatalogueLookup g_catalogue;
 
 QHash<QString, TfwModuleAccessRule> &rules()
 {
@@ -24,30 +23,19 @@ QHash<QString, TfwModuleAccessRule> &rules()
 
 } // namespace
 
-bool TfwUserRights::hasRight(const QString &right) const
-{
-    if (right.compare(QLatin1String("PermisoDisenyar"), Qt::CaseInsensitive) == 0)
-        return mayDesign;
-    if (right.compare(QLatin1String("PermisoBorrar"), Qt::CaseInsensitive) == 0)
-        return mayDelete;
-    return false;
-}
-
 TfwUserRights &CurrentUserRights()
 {
-    static TfwUserRights rights;
-    return rights;
+    return Session().EditValues("CurrentUserRights").CurrentUserRights;
 }
 
 TfwModulesCollection &ModuleCatalogue()
 {
-    static TfwModulesCollection catalogue;
-    return catalogue;
+    return Session().ModuleCatalogue();
 }
 
 void SetModuleCatalogueLookup(TfwCatalogueLookup lookup)
 {
-    g_catalogue = std::move(lookup);
+    ReplaceService(&TfwServices::catalogueLookup, std::move(lookup), "ModuleCatalogueLookup");
 }
 
 void DeclareModuleAccess(const QString &className, const TfwModuleAccessRule &rule)
@@ -70,7 +58,7 @@ QString ModuleCodeOf(const QString &className)
 
 void CheckModulePermission(const QString &className, TfwOpenOrigin origin)
 {
-    const TfwUserRights &user = CurrentUserRights();
+    const TfwUserRights &user = Session().Values().CurrentUserRights;
     if (user.isAdmin())
         return;
     // A class name the user typed could name any window at all.
@@ -83,8 +71,8 @@ void CheckModulePermission(const QString &className, TfwOpenOrigin origin)
         return;
     const QString code = (rule.catalogueCode.isEmpty() ? ModuleCodeOf(className) : rule.catalogueCode).toUpper();
     std::optional<TfwCatalogueEntry> entry;
-    if (g_catalogue) {
-        entry = g_catalogue(code);
+    if (const TfwCatalogueLookup lookup = Service(&TfwServices::catalogueLookup)) {
+        entry = lookup(code);
     } else if (const TfwModule *m = ModuleCatalogue().FindByCode(code)) {
         entry = TfwCatalogueEntry {m->Code, m->Caption, m->Permitted};
     }

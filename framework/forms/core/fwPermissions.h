@@ -4,21 +4,16 @@
 #include <functional>
 #include <optional>
 
+#include "framework/data/fwSession.h"
+
 // Who may open which module window. Every window class either maps to an
 // entry of the module catalogue or is declared free (dialogs and lookups
 // that any user may open); a class that does neither is refused to everyone
 // but administrators.
 namespace talvo {
 
-// The logged-in user's group and rights, as the shell reads them at login.
-struct TfwUserRights {
-    QString groupName;
-    bool mayDesign = false; // PermisoDisenyar
-    bool mayDelete = false; // PermisoBorrar
-    bool isAdmin() const { return groupName.toUpper() == QLatin1String("ADMIN"); }
-    // By the column name of the right ("PermisoDisenyar", "PermisoBorrar").
-    bool hasRight(const QString &right) const;
-};
+// The logged-in user's group and rights (TfwUserRights, fwSession.h), kept in
+// the session; a mutable access, so user-interface thread only.
 TfwUserRights &CurrentUserRights();
 
 // One entry of the module catalogue, as the opener needs it.
@@ -32,7 +27,8 @@ using TfwCatalogueLookup = std::function<std::optional<TfwCatalogueEntry>(const 
 void SetModuleCatalogueLookup(TfwCatalogueLookup lookup);
 
 class TfwModulesCollection;
-// The process-wide module catalogue (the menu tree) that the shell fills after login.
+// The process-wide module catalogue (the menu tree) that the shell fills
+// after login, kept in the session; user-interface thread only.
 TfwModulesCollection &ModuleCatalogue();
 
 enum class TfwModuleAccess { Catalogue, Free };

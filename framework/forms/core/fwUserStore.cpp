@@ -13,19 +13,15 @@
 
 namespace talvo {
 
-namespace {
-sql::SqlSession *g_storeSession = nullptr;
-}
-
 void SetFormsStoreSession(sql::SqlSession *session)
 {
-    g_storeSession = session;
+    Session().SetFormsStore(session);
 }
 
 sql::SqlSession *FormsStoreSession()
 {
-    if (g_storeSession)
-        return g_storeSession;
+    if (sql::SqlSession *session = Session().FormsStore())
+        return session;
     if (SessionConnection)
         return &SessionConnection->ADOConnection();
     // Owned by the application, so it goes before the application does.

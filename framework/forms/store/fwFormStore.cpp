@@ -4,6 +4,7 @@
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwUserStore.h"
 #include "platform/sql/SqlSession.h"
+#include "framework/util/fwServices.h"
 
 namespace talvo {
 
@@ -160,7 +161,7 @@ bool TspUsuarioCopiarParamsModelo::Execute()
 
 bool CopyModelUserParams(TfwConnection *connection, const QString &moduleClassName)
 {
-    TfwModuleUserStore store(openSession(connection), moduleClassName, CurrentUserId);
+    TfwModuleUserStore store(openSession(connection), moduleClassName, CurrentUserId());
     store.Load();
     if (store.HasValues())
         return false;
@@ -200,22 +201,15 @@ int TfwManageModuleParam::ReadInteger(const QString &name, int defaultValue) con
 
 // ---- lookups of saved views
 
-namespace {
-std::function<QString()> &activeModuleClassProvider()
-{
-    static std::function<QString()> provider;
-    return provider;
-}
-} // namespace
-
 void TluVistas::SetActiveModuleClassProvider(std::function<QString()> provider)
 {
-    activeModuleClassProvider() = std::move(provider);
+    ReplaceService(&TfwServices::activeModuleClass, std::move(provider), "ActiveModuleClassProvider");
 }
 
 QString TluVistas::ActiveModuleClassName()
 {
-    return activeModuleClassProvider() ? activeModuleClassProvider()() : QString();
+    const std::function<QString()> provider = Service(&TfwServices::activeModuleClass);
+    return provider ? provider() : QString();
 }
 
 TluVistas::TluVistas(QObject *owner, int kind)

@@ -28,13 +28,11 @@
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwPanels.h"
+#include "framework/util/fwServices.h"
 
 namespace talvo {
 
 namespace {
-
-QPointer<QMdiArea> g_area;
-TfwModuleOpenAuditor g_auditor;
 
 const QColor kBarColour(0xDD, 0xDD, 0xDD); // $DDDDDD
 const QColor kMessageBack(0xDE, 0xBC, 0xBC); // $BCBCDE
@@ -121,17 +119,17 @@ bool isButton(QWidget *w)
 
 void SetMainMdiArea(QMdiArea *area)
 {
-    g_area = area;
+    ReplaceService(&TfwServices::mainMdiArea, QPointer<QObject>(area), "MainMdiArea");
 }
 
 QMdiArea *MainMdiArea()
 {
-    return g_area;
+    return qobject_cast<QMdiArea *>(Service(&TfwServices::mainMdiArea).data());
 }
 
 void SetModuleOpenAuditor(TfwModuleOpenAuditor auditor)
 {
-    g_auditor = std::move(auditor);
+    ReplaceService(&TfwServices::moduleOpenAuditor, std::move(auditor), "ModuleOpenAuditor");
 }
 
 TfwModuleForm::TfwModuleForm(QWidget *owner, bool embedded, QObject *master)
@@ -525,8 +523,8 @@ void TfwModuleForm::showEvent(QShowEvent *event)
     }
     if (AuditOnOpen && !m_modalLoop && !m_createdEmbedded && !m_link->Master) {
         try {
-            if (g_auditor)
-                g_auditor(CurrentCompany, CurrentUserId, m_moduleCaption, ClassName());
+            if (const TfwModuleOpenAuditor auditor = Service(&TfwServices::moduleOpenAuditor))
+                auditor(CurrentCompany, CurrentUserId, m_moduleCaption, ClassName());
             else if (AuditComponent)
                 AuditComponent->WriteAccessEntry(qint16(CurrentCompany), qint16(CurrentUserId), false, m_moduleCaption,
                     ClassName(), TAuditComponent::ModuleOpened);
@@ -771,23 +769,18 @@ std::unique_ptr<QPrinter> askForPrinter(QWidget *parent)
     return printer;
 }
 
-TfwModuleForm::PrinterSetup &printerSetup()
-{
-    static TfwModuleForm::PrinterSetup setup = askForPrinter;
-    return setup;
-}
-
 } // namespace
 
 void TfwModuleForm::SetPrinterSetup(PrinterSetup setup)
 {
-    printerSetup() = setup ? std::move(setup) : PrinterSetup(askForPrinter);
+    ReplaceService(&TfwServices::printerSetup, std::move(setup), "PrinterSetup");
 }
 
 void TfwModuleForm::PrintWindowImage()
 {
     const QPixmap image = grab();
-    std::unique_ptr<QPrinter> printer = printerSetup()(this);
+    const PrinterSetup setup = Service(&TfwServices::printerSetup);
+    std::unique_ptr<QPrinter> printer = setup ? setup(this) : askForPrinter(this);
     if (!printer)
         return;
     QPainter painter;

@@ -2,10 +2,12 @@
 
 #include <QSqlQuery>
 #include <QThread>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "framework/data/fwSession.h"
+#include "framework/util/fwUiThread.h"
 #include "platform/sql/SqlSession.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/FixtureTables.h"
@@ -39,7 +41,7 @@ protected:
     void SetUp() override
     {
         DataDatabaseTest::SetUp();
-        DBPassword.clear();
+        DBPassword = QString();
         s_db->exec(QStringLiteral("DELETE FROM fx_lineas"));
     }
     static int count(TfwConnection &c, const QString &where = QStringLiteral("1=1"))
@@ -205,6 +207,43 @@ TEST_F(ConnectionTest, TwoThreadsWithTheirOwnConnections)
     conn.Open();
     EXPECT_EQ(count(conn), 40);
     EXPECT_FALSE(conn.InTransaction());
+}
+
+TEST_F(ConnectionTest, ABackgroundConnectionWorksFromItsCopyOfTheSession)
+{
+    QStringList reported;
+    TfwUiThreadCheckScope check([&reported](const char *what) { reported << QString::fromUtf8(what); });
+    ConnectionAppName = QStringLiteral("Recordatorio");
+    TfwSessionValues settings = Session().Snapshot();
+    settings.DBPassword = QStringLiteral("de la copia");
+    // The user-interface thread moves on while the work starts.
+    DBName = QStringLiteral("no_existe");
+    ConnectionAppName = QStringLiteral("Otra");
+
+    QString database, appName, connectionString, error;
+    QStringList supplied;
+    std::thread([&] {
+        try {
+            RecordingConnection conn(settings);
+            conn.Open();
+            database = conn.ADOConnection().scalar(QStringLiteral("SELECT current_database()")).toString();
+            appName
+                = conn.ADOConnection().scalar(QStringLiteral("SELECT current_setting('application_name')")).toString();
+            connectionString = conn.ConnectionString();
+            supplied = conn.supplied;
+        } catch (const std::exception &e) {
+            error = QString::fromUtf8(e.what());
+        }
+    }).join();
+
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(database, s_db->name());
+    EXPECT_EQ(appName, QStringLiteral("Recordatorio"));
+    EXPECT_TRUE(connectionString.contains(
+        QStringLiteral("Initial Catalog=") + s_db->name() + QStringLiteral(";App=Recordatorio;")))
+        << connectionString.toStdString();
+    EXPECT_EQ(supplied, QStringList {QStringLiteral("de la copia")});
+    EXPECT_TRUE(reported.isEmpty()) << reported.join(u',').toStdString();
 }
 
 } // namespace

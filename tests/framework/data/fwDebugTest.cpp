@@ -119,6 +119,9 @@ TEST_F(TraceTest, LinesFromAnotherThreadReachTheWindowInItsThread)
     QCoreApplication::processEvents();
     EXPECT_EQ(shown.size(), 100);
     EXPECT_EQ(shown.value(99), QStringLiteral("99"));
+    // The window writes into this test's variables as it goes: close it while they exist.
+    trace->SetActive(false);
+    EXPECT_FALSE(alive);
 }
 
 } // namespace

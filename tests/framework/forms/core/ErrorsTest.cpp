@@ -39,7 +39,7 @@ protected:
         SetErrorLogPath(QString());
         SetModuleTextProvider(nullptr);
         SetDefaultMessageCaption(QString());
-        DBPassword.clear();
+        DBPassword = QString();
     }
     QStringList logLines() const
     {

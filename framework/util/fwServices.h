@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <type_traits>
+
+#include "framework/util/fwUiThread.h"
+
+class QObject;
+class QPrinter;
+class QVariant;
+class QWidget;
+
+// The framework's services: what the framework calls but the program
+// supplies (message boxes, the desktop, search and monitor windows, the
+// opener of module windows...). One object for the whole process; the program
+// fills it at start (shell/app/FrameworkServices), tests replace parts of it.
+// An empty hook means the framework's own default, as the member says.
+//
+// Threading: it is written by the user-interface thread only (a write from
+// another thread is caught, see fwUiThread.h); any thread may read it, each
+// read returns a copy taken under a lock.
+//
+// It sits in the lowest framework library so that every layer reads its own
+// hooks from it; the types of the upper layers are only named here.
+namespace talvo {
+
+struct TfwCatalogueEntry;
+class TfwDBSearch;
+class TfwDesktop;
+class TfwMessageService;
+class TfwScriptHost;
+class TfwTrace;
+class TfwTraceView;
+
+struct TfwServices {
+    // framework/util
+    TfwDesktop *desktop = nullptr; // null: the real desktop
+    std::function<bool(const QString &question)> textFileConfirm; // empty: no
+    // Installation settings: the address opened for an empty web link, and
+    // the map searches ("%s": the search terms), Google's first.
+    QString defaultWebAddress = QStringLiteral("https://www.google.es/");
+    std::array<QString, 2> mapSearchUrlTemplates {
+        QStringLiteral("https://maps.google.es/maps?q=%s"), QStringLiteral("http://www.maporama.com/share/map.asp?%s")};
+
+    // framework/data
+    QString registryFile; // empty: TALVO/TALVOSQL.ini in the user's configuration folder
+    std::function<bool(const QString &text, int defaultButton)> fieldConfirmation; // empty: no
+    std::function<void(TfwDBSearch &search)> searchWindow; // empty: no window
+    std::function<void(const QString &message)> searchNotFound; // empty: not reported
+    std::function<void(const QString &className, const QVariant &key)> lookupModuleOpener;
+    std::function<qint64()> lookupClock; // empty: the system's monotonic clock
+    std::function<std::unique_ptr<TfwTraceView>(TfwTrace *trace)> traceViewFactory; // empty: no monitor window
+    std::function<std::unique_ptr<TfwScriptHost>(QObject *owner)> scriptHostFactory; // empty: no scripts
+
+    // framework/forms/core
+    TfwMessageService *messages = nullptr; // null: every question answered by its default
+    QString defaultMessageCaption;
+    QString errorLogPath; // empty: next to the program
+    std::function<QString()> moduleText; // the active window, for error logs
+    std::function<std::optional<TfwCatalogueEntry>(const QString &code)> catalogueLookup; // empty: the catalogue
+
+    // framework/forms/store
+    std::function<QString()> activeModuleClass;
+
+    // framework/forms/ui
+    QPointer<QObject> mainMdiArea; // the main window's QMdiArea
+    std::function<void(int company, int user, const QString &caption, const QString &className)> moduleOpenAuditor;
+    std::function<std::unique_ptr<QPrinter>(QWidget *parent)> printerSetup; // empty: the print dialog
+};
+
+namespace servicesDetail {
+std::mutex &mutex();
+TfwServices &installed();
+} // namespace servicesDetail
+
+// A copy of the installed services.
+TfwServices Services();
+// Replaces every service at once; returns the ones installed before.
+TfwServices InstallServices(TfwServices services);
+
+// A copy of one service.
+template<class T> T Service(T TfwServices::*hook)
+{
+    std::lock_guard lock(servicesDetail::mutex());
+    return servicesDetail::installed().*hook;
+}
+
+// Replaces one service, named `what` in a report of a write from the wrong
+// thread; returns the one installed before.
+template<class T> T ReplaceService(T TfwServices::*hook, std::type_identity_t<T> value, const char *what)
+{
+    if (!CheckUiThreadWrite(what))
+        return Service(hook);
+    std::lock_guard lock(servicesDetail::mutex());
+    std::swap(servicesDetail::installed().*hook, value);
+    return value;
+}
+
+} // namespace talvo
