@@ -24,15 +24,6 @@ QString quotedString(const QString &text)
     return u'\'' + s + u'\'';
 }
 
-TranslationError::TranslationError(const QString &construct, const QString &statement)
-    : std::runtime_error(
-        QString(QStringLiteral("No se puede traducir ") + construct + QStringLiteral(" en: ") + statement)
-            .toStdString())
-    , m_construct(construct)
-    , m_statement(statement)
-{
-}
-
 namespace {
 
 using namespace tsql;

@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <QTime>
 
-#include "platform/sql/Translator.h"
+#include "platform/sql/TranslationError.h"
 
 namespace talvo::sql::tsql {
 
