@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QReadWriteLock>
 
+#include "platform/sql/SqlLiteral.h"
 #include "platform/sql/TsqlLexer.h"
 
 // The program writes SQL Server's dialect; this turns one statement text (or
@@ -16,13 +17,6 @@
 // by clause. What cannot be translated raises TranslationError.
 
 namespace talvo::sql {
-
-QString quotedString(const QString &text)
-{
-    QString s = text;
-    s.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + s + u'\'';
-}
 
 namespace {
 

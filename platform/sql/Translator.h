@@ -27,9 +27,6 @@ struct Translation {
     int statementCount = 1;
 };
 
-// `text` as a SQL string literal ('it''s'), written alike in both dialects.
-QString quotedString(const QString &text);
-
 // Translates `tsql`; each text is translated once and then served from a
 // process-wide cache (thread-safe). Throws TranslationError.
 Translation translate(const QString &tsql);
