@@ -2,6 +2,9 @@
 
 #include <QReadWriteLock>
 
+#include <iterator>
+#include <utility>
+
 #include "platform/sql/SqlLiteral.h"
 #include "platform/sql/TranslatorEngine.h"
 
@@ -22,12 +25,11 @@ TranslatorEngine::TranslatorEngine(const QString &text)
 
 Translation TranslatorEngine::run()
 {
-    Nodes all = tokenize(m_text, m_text);
-    std::vector<Nodes> statements = split(all);
+    std::vector<Nodes> statements = split(tokenize(m_text, m_text));
     QStringList out;
     Translation t;
     for (Nodes &s : statements) {
-        Nodes r = statement(std::move(s));
+        const Nodes r = statement(std::move(s));
         if (r.empty())
             continue;
         QStringList params;
@@ -38,7 +40,7 @@ Translation TranslatorEngine::run()
     t.statements = out;
     t.prelude = m_prelude;
     t.statementCount = int(out.size());
-    t.sql = out.join(QStringLiteral(";\n"));
+    t.sql = out.size() == 1 ? out.front() : out.join(QStringLiteral(";\n"));
     return t;
 }
 
@@ -53,63 +55,128 @@ bool TranslatorEngine::startsStatement(const Node &n)
     return false;
 }
 
-std::vector<Nodes> TranslatorEngine::split(Nodes &all)
+namespace {
+
+// What is known of the statement being collected, kept up to date token by
+// token so that each decision takes constant time (a batch of any length
+// splits in linear time).
+class OpenStatement {
+public:
+    explicit OpenStatement(const Nodes &all)
+        : m_all(all)
+    {
+    }
+
+    void restart(size_t begin)
+    {
+        m_begin = begin;
+        m_starts.clear();
+        m_body = 0;
+        m_begins = false;
+        m_lastSource = m_lastSelect = -1;
+    }
+
+    void add(size_t i)
+    {
+        const Node &n = m_all[i];
+        if (TranslatorEngine::startsStatement(n))
+            m_starts.push_back(i);
+        if (i > m_begin && n.is("BEGIN"))
+            m_begins = true;
+        if (n.is("SELECT") || n.is("VALUES") || n.is("EXEC") || n.is("EXECUTE"))
+            m_lastSource = qsizetype(i);
+        if (n.is("SELECT"))
+            m_lastSelect = qsizetype(i);
+    }
+
+    // Whether keyword all[i] belongs to the statement begun at m_begin.
+    bool continues(size_t i)
+    {
+        const Node &n = m_all[i];
+        const Node &prev = m_all[i - 1];
+        size_t first = m_begin;
+        if (m_all[first].is("IF")) {
+            // The condition, then one statement or a BEGIN ... END block; the
+            // statement may be another IF.
+            if (m_starts.size() < 2)
+                return true;
+            if (m_begins)
+                return !prev.is("END");
+            if (m_body == 0)
+                m_body = 1;
+            while (m_all[m_starts[m_body]].is("IF") && m_body + 1 < m_starts.size())
+                ++m_body;
+            if (m_all[m_starts[m_body]].is("IF"))
+                return true;
+            first = m_starts[m_body];
+        }
+        const Node &f = m_all[first];
+        if (f.is("BEGIN") && first + 1 == i)
+            return false;
+        if (prev.is("UNION") || prev.is("ALL") || prev.is("EXCEPT") || prev.is("INTERSECT"))
+            return true;
+        if (prev.is("AS") && f.is("CREATE"))
+            return true; // CREATE VIEW ... AS SELECT
+        if (n.is("SELECT") || n.is("EXEC") || n.is("EXECUTE") || n.is("WITH")) {
+            if (f.is("INSERT"))
+                return m_lastSource < qsizetype(first);
+            if (f.is("WITH") && n.is("SELECT"))
+                return m_lastSelect <= qsizetype(first);
+            if (n.is("WITH"))
+                return true; // table hints: FROM t WITH (NOLOCK)
+        }
+        if (n.is("SET") && f.is("UPDATE"))
+            return true;
+        if ((n.is("DELETE") || n.is("UPDATE")) && prev.is("ON"))
+            return true;
+        return false;
+    }
+
+private:
+    const Nodes &m_all;
+    size_t m_begin = 0;
+    std::vector<size_t> m_starts; // words that start statements, in order
+    size_t m_body = 0; // in m_starts: the statement an IF runs
+    bool m_begins = false; // BEGIN after the first word
+    qsizetype m_lastSource = -1; // last SELECT, VALUES or EXEC
+    qsizetype m_lastSelect = -1;
+};
+
+} // namespace
+
+std::vector<Nodes> TranslatorEngine::split(Nodes all)
 {
-    std::vector<Nodes> out;
-    Nodes cur;
-    auto flush = [&] {
-        if (!cur.empty())
-            out.push_back(std::move(cur));
-        cur.clear();
+    std::vector<std::pair<size_t, size_t>> ranges;
+    OpenStatement open(all);
+    size_t begin = 0;
+    const auto flush = [&](size_t end) {
+        if (end > begin)
+            ranges.emplace_back(begin, end);
     };
     for (size_t i = 0; i < all.size(); ++i) {
-        Node &n = all[i];
-        if (n.op(";")) {
-            flush();
+        if (all[i].op(";")) {
+            flush(i);
+            begin = i + 1;
+            open.restart(begin);
             continue;
         }
-        if (!cur.empty() && startsStatement(n) && !continues(cur, n, &cur.back()))
-            flush();
-        cur.push_back(std::move(n));
+        if (i > begin && startsStatement(all[i]) && !open.continues(i)) {
+            flush(i);
+            begin = i;
+            open.restart(begin);
+        }
+        open.add(i);
     }
-    flush();
+    flush(all.size());
+    std::vector<Nodes> out;
+    if (ranges.size() == 1 && ranges.front().first == 0 && ranges.front().second == all.size()) {
+        out.push_back(std::move(all)); // one statement: no copy of a long text's tokens
+        return out;
+    }
+    for (const auto &[b, e] : ranges)
+        out.emplace_back(
+            std::make_move_iterator(all.begin() + qsizetype(b)), std::make_move_iterator(all.begin() + qsizetype(e)));
     return out;
-}
-
-// Whether keyword `n` belongs to the statement begun in `cur`.
-bool TranslatorEngine::continues(const Nodes &cur, const Node &n, const Node *prev)
-{
-    const Node &first = cur.front();
-    if (first.is("IF")) {
-        // The condition, then one statement or a BEGIN ... END block.
-        const bool hasBody = std::any_of(cur.begin() + 1, cur.end(), [](const Node &x) { return startsStatement(x); });
-        if (!hasBody)
-            return true;
-        if (cur.size() > 1 && std::any_of(cur.begin() + 1, cur.end(), [](const Node &x) { return x.is("BEGIN"); }))
-            return !cur.back().is("END");
-        const auto body = std::find_if(cur.begin() + 1, cur.end(), [](const Node &x) { return startsStatement(x); });
-        return continues(Nodes(body, cur.end()), n, prev);
-    }
-    if (first.is("BEGIN") && cur.size() == 1)
-        return false;
-    if (prev && (prev->is("UNION") || prev->is("ALL") || prev->is("EXCEPT") || prev->is("INTERSECT")))
-        return true;
-    if (prev && prev->is("AS") && first.is("CREATE"))
-        return true; // CREATE VIEW ... AS SELECT
-    if (n.is("SELECT") || n.is("EXEC") || n.is("EXECUTE") || n.is("WITH")) {
-        if (first.is("INSERT"))
-            return !std::any_of(cur.begin(), cur.end(),
-                [](const Node &x) { return x.is("SELECT") || x.is("VALUES") || x.is("EXEC") || x.is("EXECUTE"); });
-        if (first.is("WITH") && n.is("SELECT"))
-            return !std::any_of(cur.begin() + 1, cur.end(), [](const Node &x) { return x.is("SELECT"); });
-        if (n.is("WITH"))
-            return true; // table hints: FROM t WITH (NOLOCK)
-    }
-    if (n.is("SET") && first.is("UPDATE"))
-        return true;
-    if ((n.is("DELETE") || n.is("UPDATE")) && prev && prev->is("ON"))
-        return true;
-    return false;
 }
 
 // ------------------------------------------------ statements
@@ -143,8 +210,8 @@ Nodes TranslatorEngine::statement(Nodes s)
     if (f.is("BEGIN") && s.size() >= 2 && (s[1].is("TRAN") || s[1].is("TRANSACTION")))
         return {word(QStringLiteral("BEGIN"))};
     if ((f.is("COMMIT") || f.is("ROLLBACK")))
-        return {word(f.text.toUpper())};
-    fail(QStringLiteral("la sentencia %1").arg(f.text.toUpper()));
+        return {word(f.text().toUpper())};
+    fail(QStringLiteral("la sentencia %1").arg(f.text().toUpper()));
 }
 
 // Index of the first top-level word `w` at or after `from`, or -1.
@@ -182,11 +249,11 @@ std::vector<Nodes> TranslatorEngine::splitComma(Nodes list)
 QString TranslatorEngine::renderName(const Node &n)
 {
     if (n.k == K::Word) {
-        if (n.text.startsWith(u'#'))
-            return u'"' + asciiLower(n.text) + u'"';
-        return n.text;
+        if (n.text().startsWith(u'#'))
+            return u'"' + asciiLower(n.text()) + u'"';
+        return n.text();
     }
-    QString q = asciiLower(n.text);
+    QString q = asciiLower(n.text());
     q.replace(u'"', QStringLiteral("\"\""));
     return u'"' + q + u'"';
 }
@@ -194,6 +261,13 @@ QString TranslatorEngine::renderName(const Node &n)
 QString TranslatorEngine::render(const Nodes &s, QStringList *params) const
 {
     QString out;
+    renderInto(s, out, params);
+    return out;
+}
+
+// Appends to one string, so that nested groups cost no copies.
+void TranslatorEngine::renderInto(const Nodes &s, QString &out, QStringList *params) const
+{
     bool noSpace = true;
     const Node *prev = nullptr;
     for (const Node &n : s) {
@@ -209,26 +283,25 @@ QString TranslatorEngine::render(const Nodes &s, QStringList *params) const
             out += renderName(n);
             break;
         case K::String:
-            out += quotedString(n.text);
+            out += quotedString(n.text());
             break;
         case K::Number:
         case K::Op:
         case K::Raw:
-            out += n.text;
+        case K::Var:
+            out += n.text();
             break;
         case K::Param:
             out += u'?';
-            params->append(n.text);
-            break;
-        case K::Var:
-            out += n.text;
+            params->append(n.text());
             break;
         case K::Group:
-            out += u'(' + render(n.kids, params) + u')';
+            out += u'(';
+            renderInto(n.kids(), out, params);
+            out += u')';
             break;
         }
     }
-    return out;
 }
 
 } // namespace tsql

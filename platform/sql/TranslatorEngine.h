@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -23,14 +24,14 @@ public:
     explicit TranslatorEngine(const QString &text);
     Translation run();
 
+    // Whether `n` is a word that may begin a statement of a batch.
+    static bool startsStatement(const Node &n);
+
 private:
     [[noreturn]] void fail(const QString &what) const { throw TranslationError(what, m_text); }
 
     // --- Batches and statements (Translator.cpp)
-    static bool startsStatement(const Node &n);
-    std::vector<Nodes> split(Nodes &all);
-    // Whether keyword `n` belongs to the statement begun in `cur`.
-    static bool continues(const Nodes &cur, const Node &n, const Node *prev);
+    std::vector<Nodes> split(Nodes all);
 
     Nodes statement(Nodes s);
     // Index of the first top-level word `w` at or after `from`, or -1.
@@ -55,8 +56,8 @@ private:
     // transaction ends, as SQL Server's update locks make them. The lock is
     // taken by a statement of its own, so the reading statement's snapshot
     // comes after the wait.
-    void lockTable(const Nodes &before);
-    static bool isTemp(const Node &n) { return n.k == K::Word && n.text.startsWith(u'#'); }
+    void lockTable(const Nodes &before, size_t n);
+    static bool isTemp(const Node &n) { return n.k == K::Word && n.text().startsWith(u'#'); }
 
     // --- Expressions (TranslatorExpressions.cpp)
     // Rewrites an expression list in place: names, functions, parameters,
@@ -95,7 +96,7 @@ private:
     // --- DML and batch statements (TranslatorStatements.cpp)
     // The name of a table reference starting at s[i] (name or a.b), advancing i.
     static Nodes tableName(const Nodes &s, size_t &i);
-    static QString key(const Node &n) { return n.k == K::Word || n.k == K::Quoted ? n.text.toLower() : QString(); }
+    static QString key(const Node &n) { return n.k == K::Word || n.k == K::Quoted ? n.text().toLower() : QString(); }
     Nodes insert(Nodes s);
     // Finds the table reference named (or aliased) `target` in a FROM list;
     // returns its table name and the name it is referred to by.
@@ -107,7 +108,7 @@ private:
     // its target): [FROM list] [WHERE condition]. When the rows come from a
     // FROM list, the target row is matched by its row id, so inner and outer
     // joins keep SQL Server's meaning.
-    Nodes changeRows(bool isUpdate, const Nodes &s, size_t i, const Nodes &target);
+    Nodes changeRows(bool isUpdate, Nodes &s, size_t i, const Nodes &target);
     Nodes remove(Nodes s);
 
     Nodes set(Nodes s);
@@ -120,7 +121,7 @@ private:
     Nodes ifStatement(Nodes s);
     Nodes dropView(const Node &name);
     // The name as PostgreSQL stores it (folded like an unquoted name).
-    static QString objectName(const Node &n) { return asciiLower(n.text); }
+    static QString objectName(const Node &n) { return asciiLower(n.text()); }
     Nodes drop(Nodes s);
     Nodes create(Nodes s);
     // CREATE TABLE: temporary tables for #names; types mapped; text columns
@@ -130,10 +131,13 @@ private:
     // --- Output (Translator.cpp)
     static QString renderName(const Node &n);
     QString render(const Nodes &s, QStringList *params) const;
+    void renderInto(const Nodes &s, QString &out, QStringList *params) const;
 
+    TextPool m_pool; // first: outlives every node of this translation
     QString m_text;
     QHash<QString, QString> m_vars; // declared variables and their PostgreSQL types
     QStringList m_prelude; // lock statements to run first
+    QSet<QString> m_preludeSet;
     QList<Node> m_lockRefs; // names (or aliases) of the tables read WITH (UPDLOCK)
 };
 

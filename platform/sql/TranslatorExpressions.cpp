@@ -15,12 +15,12 @@ void TranslatorEngine::expr(Nodes &s)
         Node &n = s[i];
         // dbo. / database.dbo. prefixes
         if (isNameName(n) && i + 1 < s.size() && s[i + 1].op(".")) {
-            if (n.text.compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0) {
+            if (n.text().compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0) {
                 ++i;
                 continue;
             }
             if (i + 3 < s.size() && isNameName(s[i + 2]) && s[i + 3].op(".")
-                && s[i + 2].text.compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0) {
+                && s[i + 2].text().compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0) {
                 i += 3;
                 continue;
             }
@@ -30,27 +30,27 @@ void TranslatorEngine::expr(Nodes &s)
             continue;
         }
         if (n.k == K::Group) {
-            if (!n.kids.empty() && (n.kids.front().is("SELECT") || n.kids.front().is("WITH")))
-                n.kids = select(std::move(n.kids), false);
+            if (!n.kids().empty() && (n.kids().front().is("SELECT") || n.kids().front().is("WITH")))
+                n.kids() = select(std::move(n.kids()), false);
             else
-                groupExpr(n.kids);
+                groupExpr(n.kids());
             out.push_back(std::move(n));
             continue;
         }
         if (n.k == K::Param && i + 1 < s.size() && s[i + 1].is("IS")) {
             // ":P IS NULL" gives PostgreSQL no type for the marker.
             out.push_back(word(QStringLiteral("CAST")));
-            out.push_back(group({n, word(QStringLiteral("AS")), word(QStringLiteral("text"))}));
+            out.push_back(group(nodes(std::move(n), word(QStringLiteral("AS")), word(QStringLiteral("text")))));
             continue;
         }
         if (n.k == K::Var) {
-            out.push_back(variable(n.text));
+            out.push_back(variable(n.text()));
             continue;
         }
         if (n.k == K::Word && i + 1 < s.size() && s[i + 1].k == K::Group && !isKeywordBeforeGroup(n)) {
-            Nodes call = function(n, s[i + 1]);
+            Nodes call = function(n, std::move(s[i + 1]));
             ++i;
-            out.insert(out.end(), call.begin(), call.end());
+            append(out, std::move(call));
             continue;
         }
         if (n.is("LIKE")) {
@@ -61,18 +61,18 @@ void TranslatorEngine::expr(Nodes &s)
             && !(i + 2 < s.size() && s[i + 2].op("+")) && !(out.size() > 1 && out[out.size() - 2].op("+"))) {
             // Two literals compare as the database's text columns do.
             out.push_back(raw(QStringLiteral("COLLATE es_ci")));
-            out.push_back(n);
+            out.push_back(std::move(n));
             continue;
         }
         if ((n.op("=") || n.op("<>") || n.op("!=")) && i + 1 < s.size() && s[i + 1].k == K::String
-            && s[i + 1].text.trimmed().isEmpty() && !(i + 2 < s.size() && (s[i + 2].op("+")))) {
+            && s[i + 1].text().trimmed().isEmpty() && !(i + 2 < s.size() && (s[i + 2].op("+")))) {
             // Blank-only values equal '' as SQL Server's padding makes them.
             Nodes left = takeOperandBack(out);
             if (!left.empty()) {
                 out.push_back(word(QStringLiteral("rtrim")));
                 out.push_back(group(std::move(left)));
             }
-            out.push_back(n);
+            out.push_back(std::move(n));
             continue;
         }
         out.push_back(std::move(n));
@@ -86,12 +86,11 @@ void TranslatorEngine::groupExpr(Nodes &kids)
 {
     const int ob = find(kids, "ORDER");
     if (ob >= 0 && ob + 1 < int(kids.size()) && kids[ob + 1].is("BY")) {
-        Nodes head(kids.begin(), kids.begin() + ob);
-        Nodes order(kids.begin() + ob, kids.end());
-        expr(head);
+        Nodes order = take(kids, size_t(ob), kids.size());
+        kids.resize(size_t(ob));
+        expr(kids);
         orderBy(order);
-        head.insert(head.end(), order.begin(), order.end());
-        kids = std::move(head);
+        append(kids, std::move(order));
         return;
     }
     expr(kids);
@@ -158,30 +157,30 @@ Nodes TranslatorEngine::takeOperandForward(Nodes &s, size_t &i)
         if (i >= s.size())
             return false;
         if (s[i].op("-") || s[i].op("+")) {
-            operand.push_back(s[i++]);
+            operand.push_back(std::move(s[i++]));
         }
         if (i >= s.size())
             return false;
-        Nodes one {s[i]};
-        const size_t first = i;
-        ++i;
-        if (s[first].k == K::Word && i < s.size() && s[i].k == K::Group && !isKeywordBeforeGroup(s[first])) {
-            one.push_back(s[i++]);
+        const bool call = s[i].k == K::Word && !isKeywordBeforeGroup(s[i]);
+        Nodes one;
+        one.push_back(std::move(s[i++]));
+        if (call && i < s.size() && s[i].k == K::Group) {
+            one.push_back(std::move(s[i++]));
         } else {
             while (i + 1 < s.size() && s[i].op(".") && isNameName(s[i + 1])) {
-                one.push_back(s[i]);
-                one.push_back(s[i + 1]);
+                one.push_back(std::move(s[i]));
+                one.push_back(std::move(s[i + 1]));
                 i += 2;
             }
         }
         expr(one);
-        operand.insert(operand.end(), one.begin(), one.end());
+        append(operand, std::move(one));
         return true;
     };
     if (!primary())
         return {};
     while (i < s.size() && (s[i].op("+") || s[i].op("||"))) {
-        operand.push_back(s[i++]);
+        operand.push_back(std::move(s[i++]));
         if (!primary())
             break;
     }
@@ -207,9 +206,9 @@ void TranslatorEngine::likeAt(Nodes &out, Nodes &s, size_t &i)
         fail(QStringLiteral("LIKE sin patrón"));
     QString escape;
     if (i < s.size() && s[i].is("ESCAPE")) {
-        if (i + 1 >= s.size() || s[i + 1].k != K::String || s[i + 1].text.size() != 1)
+        if (i + 1 >= s.size() || s[i + 1].k != K::String || s[i + 1].text().size() != 1)
             fail(QStringLiteral("LIKE ... ESCAPE"));
-        escape = s[i + 1].text;
+        escape = s[i + 1].text();
         i += 2;
     }
     --i; // the loop steps past the last node taken
@@ -217,10 +216,10 @@ void TranslatorEngine::likeAt(Nodes &out, Nodes &s, size_t &i)
     if (negated)
         cond.push_back(word(QStringLiteral("NOT")));
     if (right.size() == 1 && right[0].k == K::String) {
-        Nodes folded {
-            word(QStringLiteral("talvo_fold")), group(castText(std::move(left))), raw(QStringLiteral("COLLATE \"C\""))};
-        const QString p = right[0].text.toLower();
-        cond.insert(cond.end(), folded.begin(), folded.end());
+        cond.push_back(word(QStringLiteral("talvo_fold")));
+        cond.push_back(group(castText(std::move(left))));
+        cond.push_back(raw(QStringLiteral("COLLATE \"C\"")));
+        const QString p = right[0].text().toLower();
         if (p.contains(u'[')) {
             cond.push_back(opn(QStringLiteral("~")));
             cond.push_back(str(likeToRegex(p, escape)));
@@ -231,8 +230,7 @@ void TranslatorEngine::likeAt(Nodes &out, Nodes &s, size_t &i)
     } else {
         Nodes args = castText(std::move(left));
         args.push_back(opn(QStringLiteral(",")));
-        Nodes r = castText(std::move(right));
-        args.insert(args.end(), r.begin(), r.end());
+        append(args, castText(std::move(right)));
         args.push_back(opn(QStringLiteral(",")));
         args.push_back(str(escape));
         cond.push_back(word(QStringLiteral("talvo_like")));
@@ -246,7 +244,7 @@ Nodes TranslatorEngine::castText(Nodes operand)
     Nodes inner = std::move(operand);
     inner.push_back(word(QStringLiteral("AS")));
     inner.push_back(word(QStringLiteral("text")));
-    return {word(QStringLiteral("CAST")), group(std::move(inner))};
+    return nodes(word(QStringLiteral("CAST")), group(std::move(inner)));
 }
 
 // A SQL Server pattern without classes as a PostgreSQL LIKE pattern with

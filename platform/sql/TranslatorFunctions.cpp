@@ -78,7 +78,7 @@ Nodes callOf(const QString &fn, std::vector<Nodes> list)
             inner.push_back(opn(QStringLiteral(",")));
         inner.insert(inner.end(), std::make_move_iterator(list[k].begin()), std::make_move_iterator(list[k].end()));
     }
-    return Nodes {word(fn), group(std::move(inner))};
+    return nodes(word(fn), group(std::move(inner)));
 }
 
 } // namespace
@@ -86,26 +86,26 @@ Nodes callOf(const QString &fn, std::vector<Nodes> list)
 // Function calls.
 Nodes TranslatorEngine::function(const Node &name, Node args)
 {
-    const QString f = name.text.toUpper();
+    const QString f = name.text().toUpper();
     const auto it = functionForms().constFind(f);
     if (it == functionForms().constEnd()) {
         // A user function or a table-valued source: keep, rewrite the arguments.
-        if (!args.kids.empty() && (args.kids.front().is("SELECT") || args.kids.front().is("WITH")))
-            args.kids = select(std::move(args.kids), false);
+        if (!args.kids().empty() && (args.kids().front().is("SELECT") || args.kids().front().is("WITH")))
+            args.kids() = select(std::move(args.kids()), false);
         else
-            groupExpr(args.kids);
-        return {name, std::move(args)};
+            groupExpr(args.kids());
+        return nodes(name, std::move(args));
     }
     const FunctionForm &form = *it;
     if (form.form == Form::Keep) {
-        groupExpr(args.kids);
-        return {name, std::move(args)};
+        groupExpr(args.kids());
+        return nodes(name, std::move(args));
     }
     if (form.form == Form::Cast)
-        return cast(std::move(args.kids));
+        return cast(std::move(args.kids()));
     std::vector<Nodes> a;
-    if (!args.kids.empty())
-        a = splitComma(std::move(args.kids));
+    if (!args.kids().empty())
+        a = splitComma(std::move(args.kids()));
     if (form.minArgs != anyCount && (int(a.size()) < form.minArgs || int(a.size()) > form.maxArgs))
         fail(QStringLiteral("%1 con %2 argumentos").arg(f).arg(a.size()));
     switch (form.form) {
@@ -143,7 +143,7 @@ Nodes TranslatorEngine::iif(std::vector<Nodes> &a)
         r.insert(r.end(), std::make_move_iterator(a[k].begin()), std::make_move_iterator(a[k].end()));
         r.push_back(word(QString::fromLatin1(joints[k])));
     }
-    return {group(std::move(r))};
+    return nodes(group(std::move(r)));
 }
 
 // DATEADD(part, n, d), DATEDIFF(part, a, b), DATEPART(part, d) -> the
@@ -152,9 +152,9 @@ Nodes TranslatorEngine::datePart(const QString &f, std::vector<Nodes> &a)
 {
     if (a[0].size() != 1 || !isNameName(a[0][0]))
         fail(QStringLiteral("%1 con una parte de fecha no válida").arg(f));
-    const QString part = canonicalDatePart(a[0][0].text);
+    const QString part = canonicalDatePart(a[0][0].text());
     if (part.isEmpty() || f == u"DATENAME")
-        fail(QStringLiteral("%1(%2)").arg(f, a[0][0].text));
+        fail(QStringLiteral("%1(%2)").arg(f, a[0][0].text()));
     std::vector<Nodes> rest;
     for (size_t k = 1; k < a.size(); ++k) {
         expr(a[k]);
@@ -178,16 +178,16 @@ Nodes TranslatorEngine::cast(Nodes in)
     if (as < 1 || as + 1 >= int(in.size()))
         fail(QStringLiteral("CAST mal formado"));
     const Node *size = as + 2 < int(in.size()) && in[as + 2].k == K::Group ? &in[as + 2] : nullptr;
-    const auto t = mapType(in[as + 1].text, size);
+    const auto t = mapType(in[as + 1].text(), size);
     if (!t)
-        fail(QStringLiteral("CAST AS %1").arg(in[as + 1].text));
+        fail(QStringLiteral("CAST AS %1").arg(in[as + 1].text()));
     if (as == 1 && in[0].k == K::String && t->pg.startsWith(QLatin1String("timestamp")))
-        return dateLiteral(in[0].text, 0, false);
+        return dateLiteral(in[0].text(), 0, false);
     in.resize(size_t(as));
     expr(in);
     in.push_back(word(QStringLiteral("AS")));
     in.push_back(raw(t->pg));
-    return {word(QStringLiteral("CAST")), group(std::move(in))};
+    return nodes(word(QStringLiteral("CAST")), group(std::move(in)));
 }
 
 Nodes TranslatorEngine::dateLiteral(const QString &text, int style, bool dateOnly)
@@ -197,7 +197,7 @@ Nodes TranslatorEngine::dateLiteral(const QString &text, int style, bool dateOnl
         fail(QStringLiteral("la fecha '%1'").arg(text));
     Nodes inner {
         str(*iso), word(QStringLiteral("AS")), raw(dateOnly ? QStringLiteral("date") : QStringLiteral("timestamp(3)"))};
-    return {word(QStringLiteral("CAST")), group(std::move(inner))};
+    return nodes(word(QStringLiteral("CAST")), group(std::move(inner)));
 }
 
 // CONVERT(type[(n)], x[, style])
@@ -207,50 +207,50 @@ Nodes TranslatorEngine::convert(std::vector<Nodes> &a)
     if (type.empty() || !isNameName(type[0]))
         fail(QStringLiteral("CONVERT sin tipo"));
     const Node *size = type.size() > 1 && type[1].k == K::Group ? &type[1] : nullptr;
-    const auto t = mapType(type[0].text, size);
+    const auto t = mapType(type[0].text(), size);
     if (!t)
-        fail(QStringLiteral("CONVERT a %1").arg(type[0].text));
+        fail(QStringLiteral("CONVERT a %1").arg(type[0].text()));
     int style = 0;
     if (a.size() == 3) {
         if (a[2].size() != 1 || a[2][0].k != K::Number)
             fail(QStringLiteral("CONVERT con un estilo que no es un número"));
-        style = a[2][0].text.toInt();
+        style = a[2][0].text().toInt();
     }
     Nodes x = std::move(a[1]);
     const bool toDate = t->pg.startsWith(QLatin1String("timestamp")) || t->pg == u"date";
     if (toDate && x.size() == 1 && x[0].k == K::String)
-        return dateLiteral(x[0].text, style, t->pg == u"date");
+        return dateLiteral(x[0].text(), style, t->pg == u"date");
     expr(x);
     if (toDate && style != 0) {
         Nodes args = castText(std::move(x));
         args.push_back(opn(QStringLiteral(",")));
-        args.push_back(Node {K::Number, QString::number(style), {}});
-        Nodes call {word(QStringLiteral("talvo_to_datetime")), group(std::move(args))};
+        args.push_back(Node(K::Number, QString::number(style)));
+        Nodes call = nodes(word(QStringLiteral("talvo_to_datetime")), group(std::move(args)));
         if (t->pg == u"date") {
             call.push_back(word(QStringLiteral("AS")));
             call.push_back(raw(QStringLiteral("date")));
-            return {word(QStringLiteral("CAST")), group(std::move(call))};
+            return nodes(word(QStringLiteral("CAST")), group(std::move(call)));
         }
         return call;
     }
     if (t->text && style != 0) {
         Nodes args = std::move(x);
         args.push_back(opn(QStringLiteral(",")));
-        args.push_back(Node {K::Number, QString::number(style), {}});
-        Nodes call {word(QStringLiteral("talvo_datetime_text")), group(std::move(args))};
+        args.push_back(Node(K::Number, QString::number(style)));
+        Nodes call = nodes(word(QStringLiteral("talvo_datetime_text")), group(std::move(args)));
         if (size) {
             call.push_back(word(QStringLiteral("AS")));
             call.push_back(raw(t->pg));
-            return {word(QStringLiteral("CAST")), group(std::move(call))};
+            return nodes(word(QStringLiteral("CAST")), group(std::move(call)));
         }
         return call;
     }
     QString pg = t->pg;
-    if (t->text && !size && type[0].text.compare(QLatin1String("text"), Qt::CaseInsensitive) != 0)
+    if (t->text && !size && type[0].text().compare(QLatin1String("text"), Qt::CaseInsensitive) != 0)
         pg += QStringLiteral("(30)"); // SQL Server's length when none is given
     x.push_back(word(QStringLiteral("AS")));
     x.push_back(raw(pg));
-    return {word(QStringLiteral("CAST")), group(std::move(x))};
+    return nodes(word(QStringLiteral("CAST")), group(std::move(x)));
 }
 
 } // namespace talvo::sql::tsql

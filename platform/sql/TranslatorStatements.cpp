@@ -35,21 +35,21 @@ Nodes TranslatorEngine::insert(Nodes s)
     if (i < s.size() && s[i].is("WITH") && i + 1 < s.size() && isHintGroup(s[i + 1], &upd))
         i += 2;
     if (i < s.size() && s[i].k == K::Group) {
-        Node cols = s[i++];
-        expr(cols.kids);
-        out.push_back(cols);
+        Node cols = std::move(s[i++]);
+        expr(cols.kids());
+        out.push_back(std::move(cols));
     }
-    Nodes rest(s.begin() + i, s.end());
+    Nodes rest = take(s, i, s.size());
+    Nodes().swap(s);
     if (!rest.empty() && (rest.front().is("EXEC") || rest.front().is("EXECUTE"))) {
-        Nodes call = exec(std::move(rest));
-        out.insert(out.end(), call.begin(), call.end());
+        append(out, exec(std::move(rest)));
         return out;
     }
     if (!rest.empty() && (rest.front().is("SELECT") || rest.front().is("WITH")))
         rest = select(std::move(rest), false);
     else
         expr(rest);
-    out.insert(out.end(), rest.begin(), rest.end());
+    append(out, std::move(rest));
     return out;
 }
 
@@ -82,7 +82,7 @@ bool TranslatorEngine::findTarget(const Nodes &from, const QString &target, Node
 // SET targets may be qualified in SQL Server (SET t.Col = ...), never in PostgreSQL.
 void TranslatorEngine::setList(Nodes &list)
 {
-    std::vector<Nodes> items = splitComma(list);
+    std::vector<Nodes> items = splitComma(std::move(list));
     Nodes out;
     for (size_t n = 0; n < items.size(); ++n) {
         Nodes &it = items[n];
@@ -91,14 +91,14 @@ void TranslatorEngine::setList(Nodes &list)
         const auto eq = std::find_if(it.begin(), it.end(), [](const Node &x) { return x.op("="); });
         if (eq == it.end())
             fail(QStringLiteral("SET sin '='"));
-        Nodes lhs(it.begin(), eq);
-        Nodes rhs(eq + 1, it.end());
-        if (lhs.empty() || !isNameName(lhs.back()))
+        const size_t at = size_t(eq - it.begin());
+        if (at == 0 || !isNameName(it[at - 1]))
             fail(QStringLiteral("una asignación de UPDATE"));
+        Nodes rhs = take(it, at + 1, it.size());
         expr(rhs);
-        out.push_back(lhs.back());
+        out.push_back(std::move(it[at - 1]));
         out.push_back(opn(QStringLiteral("=")));
-        out.insert(out.end(), rhs.begin(), rhs.end());
+        append(out, std::move(rhs));
     }
     list = std::move(out);
 }
@@ -125,19 +125,19 @@ Nodes TranslatorEngine::update(Nodes s)
 // its target): [FROM list] [WHERE condition]. When the rows come from a
 // FROM list, the target row is matched by its row id, so inner and outer
 // joins keep SQL Server's meaning.
-Nodes TranslatorEngine::changeRows(bool isUpdate, const Nodes &s, size_t i, const Nodes &target)
+Nodes TranslatorEngine::changeRows(bool isUpdate, Nodes &s, size_t i, const Nodes &target)
 {
     const int fromAt = find(s, "FROM", i);
     const int whereAt = find(s, "WHERE", fromAt >= 0 ? size_t(fromAt) : i);
     const size_t fromEnd = whereAt >= 0 ? size_t(whereAt) : s.size();
     Nodes sets;
     if (isUpdate) {
-        sets.assign(s.begin() + i, s.begin() + (fromAt >= 0 ? size_t(fromAt) : fromEnd));
+        sets = take(s, i, fromAt >= 0 ? size_t(fromAt) : fromEnd);
         setList(sets);
     }
     Nodes where;
     if (whereAt >= 0) {
-        where.assign(s.begin() + whereAt + 1, s.end());
+        where = take(s, size_t(whereAt) + 1, s.size());
         expr(where);
     }
     Nodes out;
@@ -151,15 +151,15 @@ Nodes TranslatorEngine::changeRows(bool isUpdate, const Nodes &s, size_t i, cons
         out.insert(out.end(), target.begin(), target.end());
         if (isUpdate) {
             out.push_back(word(QStringLiteral("SET")));
-            out.insert(out.end(), sets.begin(), sets.end());
+            append(out, std::move(sets));
         }
         if (!where.empty()) {
             out.push_back(word(QStringLiteral("WHERE")));
-            out.insert(out.end(), where.begin(), where.end());
+            append(out, std::move(where));
         }
         return out;
     }
-    Nodes from(s.begin() + fromAt + 1, s.begin() + fromEnd);
+    Nodes from = take(s, size_t(fromAt) + 1, fromEnd);
     Nodes table;
     Node ref;
     const bool inFrom = findTarget(from, key(target.back()), &table, &ref);
@@ -173,12 +173,12 @@ Nodes TranslatorEngine::changeRows(bool isUpdate, const Nodes &s, size_t i, cons
     }
     if (isUpdate) {
         out.push_back(word(QStringLiteral("SET")));
-        out.insert(out.end(), sets.begin(), sets.end());
+        append(out, std::move(sets));
         out.push_back(word(QStringLiteral("FROM")));
     } else {
         out.push_back(word(QStringLiteral("USING")));
     }
-    out.insert(out.end(), from.begin(), from.end());
+    append(out, std::move(from));
     Nodes cond;
     if (inFrom) {
         cond = {raw(QStringLiteral("talvo_target.ctid")), opn(QStringLiteral("=")), ref, opn(QStringLiteral(".")),
@@ -187,11 +187,11 @@ Nodes TranslatorEngine::changeRows(bool isUpdate, const Nodes &s, size_t i, cons
     if (!where.empty()) {
         if (!cond.empty())
             cond.push_back(word(QStringLiteral("AND")));
-        cond.push_back(group(where));
+        cond.push_back(group(std::move(where)));
     }
     if (!cond.empty()) {
         out.push_back(word(QStringLiteral("WHERE")));
-        out.insert(out.end(), cond.begin(), cond.end());
+        append(out, std::move(cond));
     }
     return out;
 }
@@ -213,22 +213,22 @@ Nodes TranslatorEngine::remove(Nodes s)
 Nodes TranslatorEngine::set(Nodes s)
 {
     if (s.size() >= 2 && s[1].k == K::Var) {
-        const QString v = varName(s[1].text);
+        const QString v = varName(s[1].text());
         if (!m_vars.contains(v))
-            fail(QStringLiteral("la variable %1 sin DECLARE").arg(s[1].text));
+            fail(QStringLiteral("la variable %1 sin DECLARE").arg(s[1].text()));
         if (s.size() < 4 || !s[2].op("="))
             fail(QStringLiteral("SET de variable"));
         Nodes value(s.begin() + 3, s.end());
-        if (!value.empty() && value.front().k == K::Group && !value.front().kids.empty()
-            && value.front().kids.front().is("SELECT"))
-            value.front().kids = select(std::move(value.front().kids), false);
+        if (!value.empty() && value.front().k == K::Group && !value.front().kids().empty()
+            && value.front().kids().front().is("SELECT"))
+            value.front().kids() = select(std::move(value.front().kids()), false);
         else
             expr(value);
         return assign(v, std::move(value));
     }
     if (s.size() < 2)
         fail(QStringLiteral("SET"));
-    const QString option = s[1].text.toUpper();
+    const QString option = s[1].text().toUpper();
     static const QStringList ignored = {QStringLiteral("ARITHABORT"), QStringLiteral("NOCOUNT"),
         QStringLiteral("QUOTED_IDENTIFIER"), QStringLiteral("ANSI_PADDING"), QStringLiteral("ANSI_WARNINGS"),
         QStringLiteral("ANSI_NULLS"), QStringLiteral("CONCAT_NULL_YIELDS_NULL"), QStringLiteral("NUMERIC_ROUNDABORT"),
@@ -237,25 +237,25 @@ Nodes TranslatorEngine::set(Nodes s)
     if (ignored.contains(option))
         return {};
     if (option == u"DATEFIRST") {
-        if (s.size() != 3 || s[2].k != K::Number || s[2].text.toInt() < 1 || s[2].text.toInt() > 7)
+        if (s.size() != 3 || s[2].k != K::Number || s[2].text().toInt() < 1 || s[2].text().toInt() > 7)
             fail(QStringLiteral("SET DATEFIRST"));
-        return {raw(QStringLiteral("SET talvo.datefirst = ") + s[2].text)};
+        return {raw(QString(QStringLiteral("SET talvo.datefirst = ") + s[2].text()))};
     }
     if (option == u"LOCK_TIMEOUT" && s.size() == 3 && s[2].k == K::Number) {
-        const int ms = s[2].text.toInt();
+        const int ms = s[2].text().toInt();
         return {raw(QStringLiteral("SET lock_timeout = %1").arg(ms < 0 ? 0 : ms))};
     }
     if (option == u"TRANSACTION") {
         QString level;
         for (size_t k = 2; k < s.size(); ++k)
-            level += s[k].text.toUpper() + u' ';
+            level += s[k].text().toUpper() + u' ';
         level = level.trimmed();
         if (level == u"ISOLATION LEVEL READ UNCOMMITTED" || level == u"ISOLATION LEVEL READ COMMITTED")
             return {raw(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL READ COMMITTED"))};
         if (level == u"ISOLATION LEVEL REPEATABLE READ" || level == u"ISOLATION LEVEL SERIALIZABLE"
             || level == u"ISOLATION LEVEL SNAPSHOT")
-            return {raw(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ")
-                + level.replace(QStringLiteral("SNAPSHOT"), QStringLiteral("REPEATABLE READ")))};
+            return {raw(QString(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ")
+                + level.replace(QStringLiteral("SNAPSHOT"), QStringLiteral("REPEATABLE READ"))))};
     }
     fail(QStringLiteral("SET %1").arg(option));
 }
@@ -265,13 +265,13 @@ Nodes TranslatorEngine::assign(const QString &v, Nodes value)
     Nodes inner {raw(QStringLiteral("'talvo.v_%1', COALESCE(CAST(").arg(v))};
     inner.insert(inner.end(), value.begin(), value.end());
     inner.push_back(raw(QStringLiteral("AS text), ''), false")));
-    return {word(QStringLiteral("SELECT")), word(QStringLiteral("set_config")), group(std::move(inner))};
+    return nodes(word(QStringLiteral("SELECT")), word(QStringLiteral("set_config")), group(std::move(inner)));
 }
 
 Nodes TranslatorEngine::declare(Nodes s)
 {
     // DECLARE @a type [= value] [, @b type ...]
-    std::vector<Nodes> items = splitComma(Nodes(s.begin() + 1, s.end()));
+    std::vector<Nodes> items = splitComma(take(s, 1, s.size()));
     Nodes out;
     for (Nodes &it : items) {
         if (it.size() < 2 || it[0].k != K::Var || !isNameName(it[1]))
@@ -280,10 +280,10 @@ Nodes TranslatorEngine::declare(Nodes s)
         const Node *size = k < it.size() && it[k].k == K::Group ? &it[k++] : nullptr;
         if (it[1].is("TABLE"))
             fail(QStringLiteral("DECLARE ... TABLE"));
-        const auto t = mapType(it[1].text, size);
+        const auto t = mapType(it[1].text(), size);
         if (!t)
-            fail(QStringLiteral("DECLARE de tipo %1").arg(it[1].text));
-        const QString v = varName(it[0].text);
+            fail(QStringLiteral("DECLARE de tipo %1").arg(it[1].text()));
+        const QString v = varName(it[0].text());
         m_vars.insert(v, t->pg);
         Nodes value;
         if (k < it.size() && it[k].op("=")) {
@@ -310,7 +310,7 @@ Nodes TranslatorEngine::exec(Nodes s)
     Nodes name = tableName(s, i);
     if (name.empty())
         fail(QStringLiteral("EXEC sin procedimiento"));
-    std::vector<Nodes> args = splitComma(Nodes(s.begin() + i, s.end()));
+    std::vector<Nodes> args = splitComma(take(s, i, s.size()));
     if (i >= s.size())
         args.clear();
     Nodes inner;
@@ -319,7 +319,7 @@ Nodes TranslatorEngine::exec(Nodes s)
         if (k)
             inner.push_back(opn(QStringLiteral(",")));
         if (a.size() >= 3 && a[0].k == K::Var && a[1].op("=")) {
-            inner.push_back(raw(asciiLower(a[0].text.mid(1))));
+            inner.push_back(raw(asciiLower(a[0].text().mid(1))));
             inner.push_back(raw(QStringLiteral("=>")));
             a.erase(a.begin(), a.begin() + 2);
         }
@@ -328,9 +328,9 @@ Nodes TranslatorEngine::exec(Nodes s)
         // A number goes as an untyped literal, so that it fits a smallint
         // or numeric argument as SQL Server converts it.
         if (a.size() == 1 && a[0].k == K::Number)
-            a[0] = str(a[0].text);
+            a[0] = str(a[0].text());
         else if (a.size() == 2 && a[0].op("-") && a[1].k == K::Number)
-            a = {str(QStringLiteral("-") + a[1].text)};
+            a = {str(QString(u'-' + a[1].text()))};
         expr(a);
         inner.insert(inner.end(), a.begin(), a.end());
     }
@@ -349,12 +349,12 @@ Nodes TranslatorEngine::ifStatement(Nodes s)
     if (i + 1 < s.size() && s[i].is("OBJECT_ID") && s[i + 1].k == K::Group) {
         call = &s[i + 1];
         i += 2;
-    } else if (i < s.size() && s[i].k == K::Group && s[i].kids.size() == 3 && s[i].kids[0].is("SELECT")
-        && s[i].kids[1].is("OBJECT_ID") && s[i].kids[2].k == K::Group) {
-        call = &s[i].kids[2];
+    } else if (i < s.size() && s[i].k == K::Group && s[i].kids().size() == 3 && s[i].kids()[0].is("SELECT")
+        && s[i].kids()[1].is("OBJECT_ID") && s[i].kids()[2].k == K::Group) {
+        call = &s[i].kids()[2];
         i += 1;
     }
-    if (!call || call->kids.empty() || call->kids[0].k != K::String || i + 2 >= s.size() || !s[i].is("IS")
+    if (!call || call->kids().empty() || call->kids()[0].k != K::String || i + 2 >= s.size() || !s[i].is("IS")
         || !s[i + 1].is("NOT") || !s[i + 2].is("NULL"))
         fail(QStringLiteral("IF"));
     i += 3;
@@ -366,7 +366,7 @@ Nodes TranslatorEngine::ifStatement(Nodes s)
     }
     if (!body.empty() && body.back().op(";"))
         body.pop_back();
-    QString object = call->kids[0].text;
+    QString object = call->kids()[0].text();
     const int dots = object.lastIndexOf(u'.');
     if (dots >= 0)
         object = object.mid(dots + 1);
@@ -404,7 +404,7 @@ Nodes TranslatorEngine::drop(Nodes s)
         return dropView(name.back());
     if (s[1].is("TABLE") || s[1].is("FUNCTION") || s[1].is("PROCEDURE")) {
         Nodes out {word(QStringLiteral("DROP")),
-            word(s[1].is("PROCEDURE") ? QStringLiteral("FUNCTION") : s[1].text.toUpper())};
+            word(s[1].is("PROCEDURE") ? QStringLiteral("FUNCTION") : s[1].text().toUpper())};
         if (ifExists) {
             out.push_back(word(QStringLiteral("IF")));
             out.push_back(word(QStringLiteral("EXISTS")));
@@ -412,7 +412,7 @@ Nodes TranslatorEngine::drop(Nodes s)
         out.insert(out.end(), name.begin(), name.end());
         return out;
     }
-    fail(QStringLiteral("DROP %1").arg(s[1].text.toUpper()));
+    fail(QStringLiteral("DROP %1").arg(s[1].text().toUpper()));
 }
 
 Nodes TranslatorEngine::create(Nodes s)
@@ -433,11 +433,11 @@ Nodes TranslatorEngine::create(Nodes s)
         if (i >= s.size() || !s[i].is("AS"))
             fail(QStringLiteral("CREATE VIEW sin AS"));
         ++i;
-        Nodes body = select(Nodes(s.begin() + i, s.end()), false);
+        Nodes body = select(take(s, i, s.size()), false);
         QStringList params;
         QString definition;
         if (!cols.empty()) {
-            expr(cols.front().kids);
+            expr(cols.front().kids());
             definition = render(cols, &params) + u' ';
         }
         definition += QStringLiteral("AS ") + render(body, &params);
@@ -464,15 +464,15 @@ Nodes TranslatorEngine::create(Nodes s)
         if (table.empty() || i >= s.size() || s[i].k != K::Group)
             fail(QStringLiteral("CREATE INDEX"));
         Node cols = s[i++];
-        expr(cols.kids);
+        expr(cols.kids());
         QStringList params;
-        const QString colText = render(cols.kids, &params);
+        const QString colText = render(cols.kids(), &params);
         return {word(QStringLiteral("SELECT")), word(QStringLiteral("talvo_create_index")),
             group({str(objectName(index.back())), opn(QStringLiteral(",")), str(objectName(table.back())),
                 opn(QStringLiteral(",")), str(colText), opn(QStringLiteral(",")),
                 word(unique ? QStringLiteral("true") : QStringLiteral("false"))})};
     }
-    fail(QStringLiteral("CREATE %1").arg(i < s.size() ? s[i].text.toUpper() : QString()));
+    fail(QStringLiteral("CREATE %1").arg(i < s.size() ? s[i].text().toUpper() : QString()));
 }
 
 // CREATE TABLE: temporary tables for #names; types mapped; text columns
@@ -488,7 +488,7 @@ Nodes TranslatorEngine::createTable(Nodes s)
         out.push_back(word(QStringLiteral("TEMP")));
     out.push_back(word(QStringLiteral("TABLE")));
     out.insert(out.end(), name.begin(), name.end());
-    std::vector<Nodes> cols = splitComma(s[i].kids);
+    std::vector<Nodes> cols = splitComma(s[i].kids());
     Nodes defs;
     for (size_t c = 0; c < cols.size(); ++c) {
         Nodes &col = cols[c];
@@ -498,9 +498,9 @@ Nodes TranslatorEngine::createTable(Nodes s)
             && !col[0].is("CONSTRAINT") && !col[0].is("UNIQUE")) {
             size_t k = 2;
             const Node *size = k < col.size() && col[k].k == K::Group ? &col[k++] : nullptr;
-            const auto t = mapType(col[1].text, size);
+            const auto t = mapType(col[1].text(), size);
             if (!t)
-                fail(QStringLiteral("el tipo %1").arg(col[1].text));
+                fail(QStringLiteral("el tipo %1").arg(col[1].text()));
             defs.push_back(col[0]);
             defs.push_back(raw(t->pg));
             bool collate = t->text;
