@@ -182,20 +182,13 @@ public:
                 while (i < n && m_s[i] != u'\n')
                     ++i;
             } else if (c == u'/' && i + 1 < n && m_s[i + 1] == u'*') {
-                const int end = int(m_s.indexOf(QStringLiteral("*/"), i + 2));
-                if (end < 0)
-                    fail(QStringLiteral("un comentario sin cerrar"));
-                i = end + 2;
+                i = blockCommentEnd(i);
             } else if (c == u'\'' || ((c == u'N' || c == u'n') && i + 1 < n && m_s[i + 1] == u'\'')) {
                 if (c != u'\'')
                     ++i;
                 add(K::String, quoted(i, u'\''));
             } else if (c == u'[') {
-                const int end = int(m_s.indexOf(u']', i + 1));
-                if (end < 0)
-                    fail(QStringLiteral("un nombre entre corchetes sin cerrar"));
-                add(K::Quoted, view(i + 1, end));
-                i = end + 1;
+                add(K::Quoted, bracketed(i));
             } else if (c == u'"') {
                 add(K::Quoted, quoted(i, u'"'));
             } else if (c == u'(') {
@@ -266,6 +259,49 @@ private:
     static bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
     QStringView view(int from, int to) const { return QStringView(m_s).mid(from, to - from); }
+
+    // Past the block comment that opens at i. Block comments nest, as on SQL
+    // Server: "/* a /* b */ c */" is one comment, and everything up to the
+    // last "*/" stays inside it.
+    int blockCommentEnd(int i) const
+    {
+        const int n = int(m_s.size());
+        int depth = 0;
+        int j = i;
+        while (j + 1 < n) {
+            if (m_s[j] == u'/' && m_s[j + 1] == u'*') {
+                ++depth;
+                j += 2;
+            } else if (m_s[j] == u'*' && m_s[j + 1] == u'/') {
+                j += 2;
+                if (--depth == 0)
+                    return j;
+            } else {
+                ++j;
+            }
+        }
+        fail(QStringLiteral("un comentario sin cerrar"));
+    }
+
+    // The name in brackets at i ("]]" inside stands for "]"); i moves past it.
+    QString bracketed(int &i)
+    {
+        QString name;
+        int j = i + 1;
+        for (;;) {
+            const int end = int(m_s.indexOf(u']', j));
+            if (end < 0)
+                fail(QStringLiteral("un nombre entre corchetes sin cerrar"));
+            name += view(j, end);
+            if (end + 1 < m_s.size() && m_s[end + 1] == u']') {
+                name += u']';
+                j = end + 2;
+                continue;
+            }
+            i = end + 1;
+            return name;
+        }
+    }
 
     // The value of a literal or name quoted by `q` at i (a doubled `q` stands
     // for itself); i moves past it.

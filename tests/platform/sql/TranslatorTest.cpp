@@ -127,4 +127,27 @@ TEST(TranslatorLimits, LongStatementsTranslate)
     EXPECT_FALSE(refusal(repeated("IF ", 100000) + QStringLiteral("SELECT 1")).isEmpty());
 }
 
+TEST(TranslatorLexer, BlockCommentsNestAndBracketsDoubleTheirClose)
+{
+    const struct {
+        const char *sql;
+        const char *translated;
+    } cases[] = {
+        {"SELECT 1 /* a /* b */ ; DELETE FROM Pedidos WHERE Id = 3; -- */", "SELECT 1"},
+        {"SELECT 1 /* a /* b /* c */ */ x */ + 2", "SELECT 1 + 2"},
+        {"SELECT 1 /**/ + /* ** / * */ 2", "SELECT 1 + 2"},
+        {"SELECT 1 -- /* a line comment opens nothing\n + 2", "SELECT 1 + 2"},
+        {"SELECT [a]]b] FROM t", "SELECT \"a]b\" FROM t"},
+        {"SELECT [a]]]]] FROM [t]]]", "SELECT \"a]]\" FROM \"t]\""},
+        {"SELECT [a\"b] FROM t", "SELECT \"a\"\"b\" FROM t"},
+    };
+    for (const auto &c : cases) {
+        const auto t = translateUncached(QString::fromUtf8(c.sql));
+        EXPECT_EQ(t.statementCount, 1) << c.sql;
+        EXPECT_EQ(t.sql, QString::fromUtf8(c.translated)) << c.sql;
+    }
+    for (const char *unclosed : {"SELECT 1 /* a /* b */", "SELECT 1 /* /* */ */ */ /*", "SELECT [a]]"})
+        EXPECT_FALSE(refusal(QString::fromUtf8(unclosed)).isEmpty()) << unclosed;
+}
+
 } // namespace
