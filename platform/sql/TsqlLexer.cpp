@@ -245,7 +245,9 @@ public:
                     if (i + 1 < n && view(i, i + 2) == QStringView(t))
                         o = view(i, i + 2);
                 if (QStringView(u",.;=<>+-*/%!|&^~").indexOf(o[0]) < 0)
-                    fail(QStringLiteral("el carácter '%1'").arg(c));
+                    fail(c.isPrint() ? QStringLiteral("el carácter '%1'").arg(c)
+                                     // a control character (NUL ...) would cut or garble the message
+                                     : QStringLiteral("el carácter U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')));
                 add(K::Op, o);
                 i += int(o.size());
             }
