@@ -308,14 +308,14 @@ void TranslatorEngine::renderInto(const Nodes &s, QString &out, QStringList *par
 
 namespace {
 
-struct Cache {
+struct TranslationCache {
     QReadWriteLock lock;
     QHash<QString, Translation> map;
 };
 
-Cache &cache()
+TranslationCache &translationCache()
 {
-    static Cache c;
+    static TranslationCache c;
     return c;
 }
 
@@ -328,7 +328,7 @@ Translation translateUncached(const QString &tsql)
 
 Translation translate(const QString &tsql)
 {
-    Cache &c = cache();
+    TranslationCache &c = translationCache();
     {
         QReadLocker read(&c.lock);
         const auto it = c.map.constFind(tsql);
@@ -345,7 +345,7 @@ Translation translate(const QString &tsql)
 
 void clearTranslationCache()
 {
-    Cache &c = cache();
+    TranslationCache &c = translationCache();
     QWriteLocker write(&c.lock);
     c.map.clear();
 }

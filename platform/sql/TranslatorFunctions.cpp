@@ -10,7 +10,7 @@ namespace talvo::sql::tsql {
 namespace {
 
 // How a SQL Server function becomes PostgreSQL.
-enum class Form {
+enum class CallForm {
     Rename, // the same arguments under the name `target`
     Constant, // the expression `target`; the arguments are dropped
     Keep, // the same call with its arguments rewritten
@@ -23,7 +23,7 @@ enum class Form {
 constexpr int anyCount = -1;
 
 struct FunctionForm {
-    Form form;
+    CallForm form;
     int minArgs = anyCount; // argument counts refused outside [minArgs, maxArgs]
     int maxArgs = anyCount;
     const char *target = nullptr;
@@ -40,31 +40,31 @@ const QHash<QString, FunctionForm> &functionForms()
             for (const char *n : names)
                 m.insert(QString::fromLatin1(n), form);
         };
-        add({"ISNULL"}, {Form::Rename, 2, 2, "COALESCE"});
-        add({"COUNT_BIG"}, {Form::Rename, anyCount, anyCount, "count"});
-        add({"SCOPE_IDENTITY", "IDENT_CURRENT"}, {Form::Constant, anyCount, anyCount, "scope_identity()"});
-        add({"NEWID"}, {Form::Constant, anyCount, anyCount, "gen_random_uuid()"});
-        add({"GETDATE", "CURRENT_TIMESTAMP", "SYSDATETIME"}, {Form::Constant, 0, 0, "getdate()"});
-        add({"IIF"}, {Form::Iif, 3, 3});
-        add({"DATEADD", "DATEDIFF"}, {Form::DatePart, 3, 3});
-        add({"DATEPART", "DATENAME"}, {Form::DatePart, 2, 2});
-        add({"YEAR"}, {Form::Rename, 1, 1, "datepart_year"});
-        add({"MONTH"}, {Form::Rename, 1, 1, "datepart_month"});
-        add({"DAY"}, {Form::Rename, 1, 1, "datepart_day"});
-        add({"CONVERT", "TRY_CONVERT"}, {Form::Convert, 2, 3});
-        add({"CAST"}, {Form::Cast});
-        add({"LEN", "DATALENGTH"}, {Form::Rename, 1, 1, "len", 0b1});
-        add({"LEFT"}, {Form::Rename, 2, 2, "left", 0b1});
-        add({"RIGHT"}, {Form::Rename, 2, 2, "right", 0b1});
-        add({"SUBSTRING"}, {Form::Rename, 3, 3, "substring", 0b1});
-        add({"REPLACE"}, {Form::Rename, 3, 3, "talvo_replace", 0b111});
-        add({"ISNUMERIC"}, {Form::Rename, 1, 1, "isnumeric", 0b1});
-        add({"CHAR", "NCHAR"}, {Form::Rename, 1, 1, "chr"});
-        add({"REPLICATE"}, {Form::Rename, anyCount, anyCount, "repeat"});
+        add({"ISNULL"}, {CallForm::Rename, 2, 2, "COALESCE"});
+        add({"COUNT_BIG"}, {CallForm::Rename, anyCount, anyCount, "count"});
+        add({"SCOPE_IDENTITY", "IDENT_CURRENT"}, {CallForm::Constant, anyCount, anyCount, "scope_identity()"});
+        add({"NEWID"}, {CallForm::Constant, anyCount, anyCount, "gen_random_uuid()"});
+        add({"GETDATE", "CURRENT_TIMESTAMP", "SYSDATETIME"}, {CallForm::Constant, 0, 0, "getdate()"});
+        add({"IIF"}, {CallForm::Iif, 3, 3});
+        add({"DATEADD", "DATEDIFF"}, {CallForm::DatePart, 3, 3});
+        add({"DATEPART", "DATENAME"}, {CallForm::DatePart, 2, 2});
+        add({"YEAR"}, {CallForm::Rename, 1, 1, "datepart_year"});
+        add({"MONTH"}, {CallForm::Rename, 1, 1, "datepart_month"});
+        add({"DAY"}, {CallForm::Rename, 1, 1, "datepart_day"});
+        add({"CONVERT", "TRY_CONVERT"}, {CallForm::Convert, 2, 3});
+        add({"CAST"}, {CallForm::Cast});
+        add({"LEN", "DATALENGTH"}, {CallForm::Rename, 1, 1, "len", 0b1});
+        add({"LEFT"}, {CallForm::Rename, 2, 2, "left", 0b1});
+        add({"RIGHT"}, {CallForm::Rename, 2, 2, "right", 0b1});
+        add({"SUBSTRING"}, {CallForm::Rename, 3, 3, "substring", 0b1});
+        add({"REPLACE"}, {CallForm::Rename, 3, 3, "talvo_replace", 0b111});
+        add({"ISNUMERIC"}, {CallForm::Rename, 1, 1, "isnumeric", 0b1});
+        add({"CHAR", "NCHAR"}, {CallForm::Rename, 1, 1, "chr"});
+        add({"REPLICATE"}, {CallForm::Rename, anyCount, anyCount, "repeat"});
         add({"CHARINDEX", "STR", "SPACE", "STUFF", "ROUND", "LTRIM", "RTRIM", "ABS", "COALESCE", "UPPER", "LOWER",
                 "SUM", "MAX", "MIN", "AVG", "COUNT", "FLOOR", "CEILING", "POWER", "SQRT", "SIGN", "NULLIF", "EXISTS",
                 "ROW_NUMBER", "RANK", "DENSE_RANK", "OBJECT_ID", "VALUES"},
-            {Form::Keep});
+            {CallForm::Keep});
         return m;
     }();
     return forms;
@@ -97,11 +97,11 @@ Nodes TranslatorEngine::function(const Node &name, Node args)
         return nodes(name, std::move(args));
     }
     const FunctionForm &form = *it;
-    if (form.form == Form::Keep) {
+    if (form.form == CallForm::Keep) {
         groupExpr(args.kids());
         return nodes(name, std::move(args));
     }
-    if (form.form == Form::Cast)
+    if (form.form == CallForm::Cast)
         return cast(std::move(args.kids()));
     std::vector<Nodes> a;
     if (!args.kids().empty())
@@ -109,23 +109,23 @@ Nodes TranslatorEngine::function(const Node &name, Node args)
     if (form.minArgs != anyCount && (int(a.size()) < form.minArgs || int(a.size()) > form.maxArgs))
         fail(QStringLiteral("%1 con %2 argumentos").arg(f).arg(a.size()));
     switch (form.form) {
-    case Form::Rename:
+    case CallForm::Rename:
         for (size_t k = 0; k < a.size(); ++k) {
             expr(a[k]);
             if (k < 32 && (form.textArgs & (1u << k)))
                 a[k] = castText(std::move(a[k]));
         }
         return callOf(QString::fromLatin1(form.target), std::move(a));
-    case Form::Constant:
+    case CallForm::Constant:
         return {raw(QString::fromLatin1(form.target))};
-    case Form::Iif:
+    case CallForm::Iif:
         return iif(a);
-    case Form::DatePart:
+    case CallForm::DatePart:
         return datePart(f, a);
-    case Form::Convert:
+    case CallForm::Convert:
         return convert(a);
-    case Form::Keep:
-    case Form::Cast:
+    case CallForm::Keep:
+    case CallForm::Cast:
         break;
     }
     Q_UNREACHABLE();

@@ -52,6 +52,9 @@ const QString *TextPool::intern(QStringView text)
     return stored;
 }
 
+// A long statement is mostly its nodes: keep them small.
+static_assert(sizeof(Node) <= 16, "a node is a kind and one pointer");
+
 Node::Node()
     : m_text(nullptr)
 {
