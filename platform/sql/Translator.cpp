@@ -235,13 +235,18 @@ bool TranslatorEngine::isClauseWord(const Node &n)
 
 std::vector<Nodes> TranslatorEngine::splitComma(Nodes list)
 {
-    std::vector<Nodes> items(1);
-    for (Node &x : list) {
-        if (x.op(","))
-            items.emplace_back();
-        else
-            items.back().push_back(std::move(x));
+    std::vector<Nodes> items;
+    size_t from = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].op(",")) {
+            items.push_back(take(list, from, i));
+            from = i + 1;
+        }
     }
+    if (from == 0)
+        items.push_back(std::move(list)); // one item: no copy
+    else
+        items.push_back(take(list, from, list.size()));
     return items;
 }
 

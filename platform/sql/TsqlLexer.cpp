@@ -44,11 +44,20 @@ const QString *TextPool::intern(QStringView text)
     TextPool *pool = currentPool;
     if (!pool)
         throw std::logic_error("talvo::sql::tsql: a node made without a TextPool");
+    // Operators and digits are most of a long statement's tokens: they skip the hash.
+    const bool single = text.size() == 1 && text[0].unicode() < 128;
+    if (single && pool->m_single[text[0].unicode()])
+        return pool->m_single[text[0].unicode()];
     const auto it = pool->m_index.constFind(text);
-    if (it != pool->m_index.constEnd())
+    if (it != pool->m_index.constEnd()) {
+        if (single)
+            pool->m_single[text[0].unicode()] = *it;
         return *it;
+    }
     const QString *stored = &pool->m_texts.emplace_back(text.toString());
     pool->m_index.insert(QStringView(*stored), stored);
+    if (single)
+        pool->m_single[text[0].unicode()] = stored;
     return stored;
 }
 

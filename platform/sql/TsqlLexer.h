@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <iterator>
@@ -44,6 +45,7 @@ public:
 private:
     std::deque<QString> m_texts;
     QHash<QStringView, const QString *> m_index;
+    std::array<const QString *, 128> m_single {}; // one ASCII character
     TextPool *m_previous;
 };
 
