@@ -1,11 +1,18 @@
 // The dialect layer's cost: translating a typical generated statement (cold
-// and from the cache), and running small cached statements through the
-// session against the same statements sent directly through Qt's driver.
+// and from the cache), long and deeply nested statements (time and peak heap
+// must grow linearly with the text), and running small cached statements
+// through the session against the same statements sent directly through Qt's
+// driver.
 // Run: build/bench/bench_translator (starts a private cluster in /tmp).
 #include <QCoreApplication>
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <atomic>
+#include <cstddef>
 
 #include "bench/BenchServer.h"
 
@@ -13,9 +20,169 @@
 #include "platform/sql/SqlSession.h"
 #include "platform/sql/Translator.h"
 
+// The heap in use, counted by wrapping the C library's allocator (Qt's
+// strings allocate with malloc, so counting operator new alone would miss
+// them). glibc supports replacing these functions.
+namespace {
+
+std::atomic<long long> g_heapInUse {0};
+std::atomic<long long> g_heapPeak {0};
+
+void heapChanged(long long delta)
+{
+    const long long now = g_heapInUse.fetch_add(delta, std::memory_order_relaxed) + delta;
+    long long peak = g_heapPeak.load(std::memory_order_relaxed);
+    while (now > peak && !g_heapPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) { }
+}
+
+long long usable(void *p)
+{
+    return p ? static_cast<long long>(malloc_usable_size(p)) : 0;
+}
+
+} // namespace
+
+extern "C" {
+void *__libc_malloc(size_t size);
+void *__libc_calloc(size_t count, size_t size);
+void *__libc_realloc(void *p, size_t size);
+void *__libc_memalign(size_t alignment, size_t size);
+void __libc_free(void *p);
+
+void *malloc(size_t size)
+{
+    void *p = __libc_malloc(size);
+    heapChanged(usable(p));
+    return p;
+}
+
+void *calloc(size_t count, size_t size)
+{
+    void *p = __libc_calloc(count, size);
+    heapChanged(usable(p));
+    return p;
+}
+
+void *realloc(void *old, size_t size)
+{
+    const long long before = usable(old);
+    void *p = __libc_realloc(old, size);
+    if (p || size == 0)
+        heapChanged(usable(p) - before);
+    return p;
+}
+
+void *memalign(size_t alignment, size_t size)
+{
+    void *p = __libc_memalign(alignment, size);
+    heapChanged(usable(p));
+    return p;
+}
+
+void *aligned_alloc(size_t alignment, size_t size)
+{
+    return memalign(alignment, size);
+}
+
+int posix_memalign(void **out, size_t alignment, size_t size)
+{
+    void *p = memalign(alignment, size);
+    if (!p)
+        return 12; // ENOMEM
+    *out = p;
+    return 0;
+}
+
+void free(void *p)
+{
+    heapChanged(-usable(p));
+    __libc_free(p);
+}
+}
+
 namespace {
 
 const talvo::bench::BenchServer *g_bench = nullptr;
+
+// The most heap `work` takes beyond what was in use when it began, in MB.
+template<typename F> double peakHeapMb(F &&work)
+{
+    const long long before = g_heapInUse.load();
+    g_heapPeak.store(before);
+    work();
+    return double(g_heapPeak.load() - before) / (1024.0 * 1024.0);
+}
+
+// SELECT 1+1+...+1, `bytes` characters long.
+QString longSum(qsizetype bytes)
+{
+    QString s = QStringLiteral("SELECT 1");
+    s.reserve(bytes);
+    while (s.size() + 2 <= bytes)
+        s += QStringLiteral("+1");
+    return s;
+}
+
+// A long flat expression: time and peak heap linear in its length (the
+// complexity fit and the peak_MB counter; 1 MB must stay under 50 MB).
+void BM_TranslateLongSum(benchmark::State &state)
+{
+    const QString text = longSum(state.range(0));
+    double peak = 0;
+    for (auto _ : state)
+        peak = peakHeapMb([&] { benchmark::DoNotOptimize(talvo::sql::translateUncached(text)); });
+    state.counters["peak_MB"] = peak;
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_TranslateLongSum)
+    ->RangeMultiplier(2)
+    ->Range(128 << 10, 1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// Function calls nested as deep as the translator allows (256 levels),
+// repeated side by side to the length given: linear too, not quadratic in
+// the depth.
+void BM_TranslateNestedCalls(benchmark::State &state)
+{
+    QString one;
+    for (int i = 0; i < 256; ++i)
+        one += QStringLiteral("ISNULL(");
+    one += u'a';
+    for (int i = 0; i < 256; ++i)
+        one += QStringLiteral(", 0)");
+    QString text = QStringLiteral("SELECT ") + one;
+    while (text.size() + one.size() + 1 <= state.range(0))
+        text += u'+' + one;
+    double peak = 0;
+    for (auto _ : state)
+        peak = peakHeapMb([&] { benchmark::DoNotOptimize(talvo::sql::translateUncached(text)); });
+    state.counters["peak_MB"] = peak;
+    state.SetComplexityN(text.size());
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+}
+BENCHMARK(BM_TranslateNestedCalls)
+    ->RangeMultiplier(4)
+    ->Range(64 << 10, 1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// Nesting past the limit is refused as soon as the lexer sees it.
+void BM_RefuseDeepNesting(benchmark::State &state)
+{
+    QString text = QStringLiteral("SELECT ");
+    for (int i = 0; i < 10000; ++i)
+        text += QStringLiteral("ISNULL(");
+    for (auto _ : state) {
+        try {
+            talvo::sql::translateUncached(text);
+        } catch (const talvo::sql::TranslationError &e) {
+            benchmark::DoNotOptimize(e.what());
+        }
+    }
+}
+BENCHMARK(BM_RefuseDeepNesting)->Unit(benchmark::kMicrosecond);
 
 // A statement of about forty lines as the query maker and the reports write them.
 const QString typical = QStringLiteral(

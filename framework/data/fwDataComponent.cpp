@@ -14,6 +14,7 @@
 #include "framework/data/fwScriptHost.h"
 #include "framework/data/fwSession.h"
 #include "platform/dataset/core/DataSource.h"
+#include "platform/sql/SqlLiteral.h"
 #include "platform/sql/SqlSession.h"
 #include "platform/core/VariantList.h"
 
@@ -92,13 +93,6 @@ QStringList toNames(const QVariant &v)
     for (const QVariant &x : valueList(v))
         out << x.toString();
     return out;
-}
-
-QString quoted(const QString &s)
-{
-    QString q = s;
-    q.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + q + u'\'';
 }
 
 // Keeps controls disabled for a scope when asked to.
@@ -192,7 +186,7 @@ QString AuditOldValueText(const Field *field)
     case FieldType::String:
     case FieldType::Memo: {
         const QString s = v.toString();
-        return quoted(s.size() < 16 ? s : s.left(15) + QStringLiteral("..."));
+        return sql::quotedString(s.size() < 16 ? s : s.left(15) + QStringLiteral("..."));
     }
     case FieldType::Smallint:
     case FieldType::Word: {
@@ -961,8 +955,8 @@ void TfwDataComponent::loadScripts()
         TfwQuery q;
         q.SetSession(session);
         q.SetCursorType(1);
-        q.SetSQLText(
-            QStringLiteral("SELECT Event, ScriptText FROM _CustomerDCEvents WHERE TableName = ") + quoted(m_tableName));
+        q.SetSQLText(QStringLiteral("SELECT Event, ScriptText FROM _CustomerDCEvents WHERE TableName = ")
+            + sql::quotedString(m_tableName));
         q.Open();
         for (; !q.Eof(); q.Next()) {
             const int e = q.FieldByName(QStringLiteral("Event"))->AsInteger();
@@ -1004,7 +998,7 @@ void TfwDataComponent::addCustomerFields()
         q.SetCursorType(1);
         q.SetSQLText(QStringLiteral("SELECT FieldName, FieldType, DisplayLabel, Required, LookukModule, "
                                     "DisplayFormat, EnumText, DisplayWidth FROM _CustomerDCFields WHERE TableName = ")
-            + quoted(m_tableName) + QStringLiteral(" ORDER BY Pos"));
+            + sql::quotedString(m_tableName) + QStringLiteral(" ORDER BY Pos"));
         q.Open();
         for (; !q.Eof(); q.Next()) {
             CustomerFieldDef d;

@@ -10,6 +10,7 @@
 #include "platform/core/Convert.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/sql/SqlLiteral.h"
 
 namespace talvo {
 
@@ -139,13 +140,6 @@ QDate readUserDate(const QString &text)
 QString shortDateText(const QDate &d)
 {
     return DateToStr(d);
-}
-
-QString quoted(const QString &value)
-{
-    QString v = value;
-    v.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + v + QLatin1Char('\'');
 }
 
 QDate realToday()
@@ -736,7 +730,7 @@ QString TfwFieldFilterParser::valueCondition(const QString &value)
         v.replace(QLatin1Char(' '), QStringLiteral("% %"));
         v += QLatin1Char('%');
     }
-    return writeComparison(quoted(v), like);
+    return writeComparison(sql::quotedString(v), like);
 }
 
 QString TfwFieldFilterParser::writeComparison(const QString &literal, bool like)

@@ -8,6 +8,7 @@
 #include <QTimeZone>
 
 #include "platform/core/Currency.h"
+#include "platform/sql/SqlLiteral.h"
 #include "platform/sql/Translator.h"
 
 namespace talvo::sql {

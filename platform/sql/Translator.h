@@ -2,22 +2,10 @@
 
 #include <QString>
 #include <QStringList>
-#include <stdexcept>
+
+#include "platform/sql/TranslationError.h"
 
 namespace talvo::sql {
-
-// A statement the translator cannot turn into PostgreSQL. It is never sent
-// half-translated; the message names the construct and quotes the statement.
-class TranslationError : public std::runtime_error {
-public:
-    TranslationError(const QString &construct, const QString &statement);
-    QString construct() const { return m_construct; }
-    QString statement() const { return m_statement; }
-
-private:
-    QString m_construct;
-    QString m_statement;
-};
 
 // The PostgreSQL form of one statement text written in SQL Server's dialect.
 struct Translation {
@@ -38,9 +26,6 @@ struct Translation {
     QStringList prelude;
     int statementCount = 1;
 };
-
-// `text` as a SQL string literal ('it''s'), written alike in both dialects.
-QString quotedString(const QString &text);
 
 // Translates `tsql`; each text is translated once and then served from a
 // process-wide cache (thread-safe). Throws TranslationError.

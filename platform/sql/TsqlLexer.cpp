@@ -5,7 +5,9 @@
 #include <QRegularExpression>
 #include <QTime>
 
-#include "platform/sql/Translator.h"
+#include <stdexcept>
+
+#include "platform/sql/TranslationError.h"
 
 namespace talvo::sql::tsql {
 
@@ -17,6 +19,153 @@ QString asciiLower(const QString &s)
             c = QChar(c.unicode() + 32);
     return r;
 }
+
+// ---------------------------------------------------------------- nodes
+
+namespace {
+
+thread_local TextPool *currentPool = nullptr;
+
+} // namespace
+
+TextPool::TextPool()
+    : m_previous(currentPool)
+{
+    currentPool = this;
+}
+
+TextPool::~TextPool()
+{
+    currentPool = m_previous;
+}
+
+const QString *TextPool::intern(QStringView text)
+{
+    TextPool *pool = currentPool;
+    if (!pool)
+        throw std::logic_error("talvo::sql::tsql: a node made without a TextPool");
+    // Operators and digits are most of a long statement's tokens: they skip the hash.
+    const bool single = text.size() == 1 && text[0].unicode() < 128;
+    if (single && pool->m_single[text[0].unicode()])
+        return pool->m_single[text[0].unicode()];
+    const auto it = pool->m_index.constFind(text);
+    if (it != pool->m_index.constEnd()) {
+        if (single)
+            pool->m_single[text[0].unicode()] = *it;
+        return *it;
+    }
+    const QString *stored = &pool->m_texts.emplace_back(text.toString());
+    pool->m_index.insert(QStringView(*stored), stored);
+    if (single)
+        pool->m_single[text[0].unicode()] = stored;
+    return stored;
+}
+
+// A long statement is mostly its nodes: keep them small.
+static_assert(sizeof(Node) <= 16, "a node is a kind and one pointer");
+
+Node::Node()
+    : m_text(nullptr)
+{
+}
+
+Node::Node(K kind, QStringView text)
+    : k(kind)
+{
+    if (k == K::Group)
+        m_kids = new Nodes;
+    else
+        m_text = TextPool::intern(text);
+}
+
+Node::Node(const Node &other)
+    : k(other.k)
+{
+    if (k == K::Group)
+        m_kids = new Nodes(*other.m_kids);
+    else
+        m_text = other.m_text;
+}
+
+Node::Node(Node &&other) noexcept
+    : k(other.k)
+{
+    if (k == K::Group) {
+        m_kids = other.m_kids;
+        other.k = K::Raw; // the moved-from node keeps a valid (empty) text
+        other.m_text = nullptr;
+    } else {
+        m_text = other.m_text;
+    }
+}
+
+Node &Node::operator=(const Node &other)
+{
+    if (this != &other)
+        *this = Node(other);
+    return *this;
+}
+
+Node &Node::operator=(Node &&other) noexcept
+{
+    if (this != &other) {
+        // `other` may live inside this node's own tokens: take it first.
+        Node taken(std::move(other));
+        release();
+        k = taken.k;
+        if (k == K::Group) {
+            m_kids = taken.m_kids;
+            taken.k = K::Raw;
+            taken.m_text = nullptr;
+        } else {
+            m_text = taken.m_text;
+        }
+    }
+    return *this;
+}
+
+Node::~Node()
+{
+    release();
+}
+
+void Node::release() noexcept
+{
+    if (k == K::Group)
+        delete m_kids;
+    k = K::Raw;
+    m_text = nullptr;
+}
+
+const QString &Node::text() const
+{
+    static const QString empty;
+    return k != K::Group && m_text ? *m_text : empty;
+}
+
+const Nodes &Node::kids() const
+{
+    static const Nodes none;
+    return k == K::Group ? *m_kids : none;
+}
+
+Nodes &Node::kids()
+{
+    if (k != K::Group) {
+        k = K::Group;
+        m_kids = new Nodes;
+    }
+    return *m_kids;
+}
+
+Node group(Nodes kids)
+{
+    Node n(K::Group, QStringView());
+    n.kids() = std::move(kids);
+    return n;
+}
+
+// ---------------------------------------------------------------- tokens
 
 namespace {
 
@@ -30,9 +179,13 @@ public:
 
     Nodes run()
     {
+        // Open groups; a group's tokens become a node when it closes. Never
+        // deeper than maxNesting, so the nodes made here can be copied and
+        // destroyed recursively.
         std::vector<Nodes> stack(1);
-        const int n = m_s.size();
+        const int n = int(m_s.size());
         int i = 0;
+        auto add = [&](K kind, QStringView text) { stack.back().emplace_back(kind, text); };
         while (i < n) {
             const QChar c = m_s[i];
             if (c.isSpace()) {
@@ -41,23 +194,18 @@ public:
                 while (i < n && m_s[i] != u'\n')
                     ++i;
             } else if (c == u'/' && i + 1 < n && m_s[i + 1] == u'*') {
-                const int end = m_s.indexOf(QStringLiteral("*/"), i + 2);
-                if (end < 0)
-                    fail(QStringLiteral("un comentario sin cerrar"));
-                i = end + 2;
+                i = blockCommentEnd(i);
             } else if (c == u'\'' || ((c == u'N' || c == u'n') && i + 1 < n && m_s[i + 1] == u'\'')) {
                 if (c != u'\'')
                     ++i;
-                stack.back().push_back(str(quoted(i, u'\'')));
+                add(K::String, quoted(i, u'\''));
             } else if (c == u'[') {
-                const int end = m_s.indexOf(u']', i + 1);
-                if (end < 0)
-                    fail(QStringLiteral("un nombre entre corchetes sin cerrar"));
-                stack.back().push_back(Node {K::Quoted, m_s.mid(i + 1, end - i - 1), {}});
-                i = end + 1;
+                add(K::Quoted, bracketed(i));
             } else if (c == u'"') {
-                stack.back().push_back(Node {K::Quoted, quoted(i, u'"'), {}});
+                add(K::Quoted, quoted(i, u'"'));
             } else if (c == u'(') {
+                if (int(stack.size()) > maxNesting)
+                    fail(QStringLiteral("un anidamiento de paréntesis de más de %1 niveles").arg(maxNesting));
                 stack.emplace_back();
                 ++i;
             } else if (c == u')') {
@@ -68,7 +216,7 @@ public:
                 stack.back().push_back(std::move(g));
                 ++i;
             } else if (c == u':' && i + 1 < n && m_s[i + 1] == u':') {
-                stack.back().push_back(opn(QStringLiteral("::")));
+                add(K::Op, u"::");
                 i += 2;
             } else if (c == u':' && i + 1 < n && (m_s[i + 1] == u'@' || isNameChar(m_s[i + 1]))) {
                 int j = i + 1;
@@ -76,13 +224,13 @@ public:
                     ++j;
                 while (j < n && isNameChar(m_s[j]))
                     ++j;
-                stack.back().push_back(Node {K::Param, m_s.mid(i + 1, j - i - 1), {}});
+                add(K::Param, view(i + 1, j));
                 i = j;
             } else if (c == u'@') {
                 int j = i + 1;
                 while (j < n && (isNameChar(m_s[j]) || m_s[j] == u'@'))
                     ++j;
-                stack.back().push_back(Node {K::Var, m_s.mid(i, j - i), {}});
+                add(K::Var, view(i, j));
                 i = j;
             } else if (c.isDigit() || (c == u'.' && i + 1 < n && m_s[i + 1].isDigit())) {
                 int j = i;
@@ -94,24 +242,26 @@ public:
                     while (j < n && m_s[j].isDigit())
                         ++j;
                 }
-                stack.back().push_back(Node {K::Number, m_s.mid(i, j - i), {}});
+                add(K::Number, view(i, j));
                 i = j;
             } else if (isNameChar(c) || c == u'#') {
                 int j = i + 1;
                 while (j < n && (isNameChar(m_s[j]) || m_s[j] == u'#' || m_s[j] == u'$'))
                     ++j;
-                stack.back().push_back(word(m_s.mid(i, j - i)));
+                add(K::Word, view(i, j));
                 i = j;
             } else {
-                static const char *const twoChar[] = {"<>", "<=", ">=", "!=", "!<", "!>", "||"};
-                QString o(c);
-                for (const char *t : twoChar)
-                    if (m_s.mid(i, 2) == QLatin1String(t))
-                        o = QLatin1String(t);
-                if (QStringLiteral(",.;=<>+-*/%!|&^~").indexOf(o[0]) < 0)
-                    fail(QStringLiteral("el carácter '%1'").arg(c));
-                stack.back().push_back(opn(o));
-                i += o.size();
+                static const char16_t *const twoChar[] = {u"<>", u"<=", u">=", u"!=", u"!<", u"!>", u"||"};
+                QStringView o = view(i, i + 1);
+                for (const char16_t *t : twoChar)
+                    if (i + 1 < n && view(i, i + 2) == QStringView(t))
+                        o = view(i, i + 2);
+                if (QStringView(u",.;=<>+-*/%!|&^~").indexOf(o[0]) < 0)
+                    fail(c.isPrint() ? QStringLiteral("el carácter '%1'").arg(c)
+                                     // a control character (NUL ...) would cut or garble the message
+                                     : QStringLiteral("el carácter U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')));
+                add(K::Op, o);
+                i += int(o.size());
             }
         }
         if (stack.size() != 1)
@@ -122,22 +272,69 @@ public:
 private:
     static bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
+    QStringView view(int from, int to) const { return QStringView(m_s).mid(from, to - from); }
+
+    // Past the block comment that opens at i. Block comments nest, as on SQL
+    // Server: "/* a /* b */ c */" is one comment, and everything up to the
+    // last "*/" stays inside it.
+    int blockCommentEnd(int i) const
+    {
+        const int n = int(m_s.size());
+        int depth = 0;
+        int j = i;
+        while (j + 1 < n) {
+            if (m_s[j] == u'/' && m_s[j + 1] == u'*') {
+                ++depth;
+                j += 2;
+            } else if (m_s[j] == u'*' && m_s[j + 1] == u'/') {
+                j += 2;
+                if (--depth == 0)
+                    return j;
+            } else {
+                ++j;
+            }
+        }
+        fail(QStringLiteral("un comentario sin cerrar"));
+    }
+
+    // The name in brackets at i ("]]" inside stands for "]"); i moves past it.
+    QString bracketed(int &i)
+    {
+        QString name;
+        int j = i + 1;
+        for (;;) {
+            const int end = int(m_s.indexOf(u']', j));
+            if (end < 0)
+                fail(QStringLiteral("un nombre entre corchetes sin cerrar"));
+            name += view(j, end);
+            if (end + 1 < m_s.size() && m_s[end + 1] == u']') {
+                name += u']';
+                j = end + 2;
+                continue;
+            }
+            i = end + 1;
+            return name;
+        }
+    }
+
+    // The value of a literal or name quoted by `q` at i (a doubled `q` stands
+    // for itself); i moves past it.
     QString quoted(int &i, QChar q)
     {
         QString value;
         int j = i + 1;
         for (;;) {
-            if (j >= m_s.size())
+            const int end = int(m_s.indexOf(q, j));
+            if (end < 0)
                 fail(QStringLiteral("un texto sin cerrar"));
-            if (m_s[j] == q) {
-                if (j + 1 < m_s.size() && m_s[j + 1] == q) {
-                    value += q;
-                    j += 2;
-                    continue;
-                }
-                break;
+            value += view(j, end);
+            if (end + 1 < m_s.size() && m_s[end + 1] == q) {
+                value += q;
+                j = end + 2;
+                continue;
             }
-            value += m_s[j++];
+            j = end;
+            break;
         }
         i = j + 1;
         return value;
@@ -146,7 +343,7 @@ private:
     [[noreturn]] void fail(const QString &what) const { throw TranslationError(what, m_statement); }
 
     const QString &m_s;
-    QString m_statement;
+    const QString &m_statement;
 };
 
 } // namespace
@@ -165,8 +362,8 @@ std::optional<TypeMap> mapType(const QString &nameIn, const Node *size)
         if (!size)
             return base;
         QString inner;
-        for (const Node &k : size->kids)
-            inner += k.text;
+        for (const Node &k : size->kids())
+            inner += k.text();
         if (inner.compare(QLatin1String("max"), Qt::CaseInsensitive) == 0)
             return QStringLiteral("text");
         return QString(base + u'(' + inner + u')');
@@ -180,7 +377,7 @@ std::optional<TypeMap> mapType(const QString &nameIn, const Node *size)
     if (name == u"time")
         return TypeMap {QStringLiteral("time(3)")};
     if (name == u"float")
-        return TypeMap {size && !size->kids.empty() && size->kids[0].text.toInt() <= 24
+        return TypeMap {size && !size->kids().empty() && size->kids()[0].text().toInt() <= 24
                 ? QStringLiteral("real")
                 : QStringLiteral("double precision")};
     if (name == u"real")

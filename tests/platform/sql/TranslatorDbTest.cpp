@@ -574,6 +574,24 @@ TEST_F(DialectDb, HandWrittenStatements)
         run(c);
 }
 
+// Comments and bracketed names read as SQL Server reads them: block comments
+// nest (the DELETE below is inside the comment), "]]" in brackets is "]".
+TEST_F(DialectDb, CommentsAndBrackets)
+{
+    const Case cases[] = {
+        {"a nested block comment hides the rest of the batch",
+            "CREATE TABLE Pedidos (Id int)\nGO\nINSERT INTO Pedidos VALUES (3)\nGO\n"
+            "SELECT 1 /* a /* b */ ; DELETE FROM Pedidos WHERE Id = 3; -- */\nGO\n"
+            "SELECT COUNT(*) FROM Pedidos",
+            {}, {row({"1"})}},
+        {"the commented statement returns its own rows", "SELECT 1 /* a /* b */ ; DELETE FROM Pedidos; -- */", {},
+            {row({"1"})}},
+        {"a closing bracket written twice", "SELECT d.[a]]b] FROM (SELECT 5 AS [a]]b]) d", {}, {row({"5"})}},
+    };
+    for (const Case &c : cases)
+        run(c);
+}
+
 // Untranslatable statements are refused with the construct named, never sent half-translated.
 TEST(Translator, RefusesWhatItCannotTranslate)
 {
@@ -589,6 +607,8 @@ TEST(Translator, RefusesWhatItCannotTranslate)
         {"SELECT DATEADD(fortnight, 1, a) FROM t", "DATEADD"},
         {"SET DATEFORMAT dmy", "SET DATEFORMAT"},
         {"SELECT 'abc", "texto sin cerrar"},
+        {"SELECT 1 /* a /* b */", "comentario sin cerrar"},
+        {"SELECT [a]]", "corchetes sin cerrar"},
         {"SELECT CONVERT(DATETIME, '2024-02-30', 102)", "2024-02-30"},
     };
     for (const auto &c : cases) {

@@ -1,0 +1,153 @@
+// The translator's limits: nesting is bounded (so no statement can exhaust
+// the stack), and long or deep statements are translated or refused without
+// a crash. Speed and memory are measured in bench/bench_translator.
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/sql/Translator.h"
+
+namespace {
+
+using talvo::sql::translateUncached;
+using talvo::sql::TranslationError;
+
+QString repeated(const char *piece, int times)
+{
+    QString s;
+    for (int i = 0; i < times; ++i)
+        s += QString::fromLatin1(piece);
+    return s;
+}
+
+QString parens(int depth)
+{
+    return QStringLiteral("SELECT ") + repeated("(", depth) + u'1' + repeated(")", depth);
+}
+
+QString isnulls(int depth)
+{
+    return QStringLiteral("SELECT ") + repeated("ISNULL(", depth) + u'a' + repeated(", 0)", depth)
+        + QStringLiteral(" FROM t");
+}
+
+QString subSelects(int depth)
+{
+    return QStringLiteral("SELECT a FROM t WHERE a IN ") + repeated("(SELECT a FROM t WHERE a IN ", depth) + u'1'
+        + repeated(")", depth);
+}
+
+// The construct named by the refusal of `sql`, or empty when it translates.
+QString refusal(const QString &sql)
+{
+    try {
+        translateUncached(sql);
+        return {};
+    } catch (const TranslationError &e) {
+        return e.construct();
+    }
+}
+
+TEST(TranslatorLimits, NestingUpToTheLimitTranslates)
+{
+    const struct {
+        const char *name;
+        QString sql;
+    } cases[] = {
+        {"parentheses, 255", parens(255)},
+        {"parentheses, 256", parens(256)},
+        {"ISNULL, 255", isnulls(255)},
+        {"sub-selects, 255", subSelects(255)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(refusal(c.sql), QString()) << c.name;
+    EXPECT_EQ(translateUncached(parens(3)).sql, QStringLiteral("SELECT (((1)))"));
+    EXPECT_TRUE(translateUncached(isnulls(255)).sql.startsWith(QStringLiteral("SELECT COALESCE(COALESCE(")));
+}
+
+TEST(TranslatorLimits, DeeperNestingIsRefusedNamingTheLimit)
+{
+    const struct {
+        const char *name;
+        QString sql;
+    } cases[] = {
+        {"parentheses, 257", parens(257)},
+        {"parentheses, 10 500", parens(10500)},
+        {"parentheses never closed, 10 500", QStringLiteral("SELECT ") + repeated("(", 10500)},
+        {"sub-selects, 5 000", subSelects(5000)},
+        {"sub-selects never closed, 5 000", QStringLiteral("SELECT a FROM t WHERE a IN ") + repeated("(SELECT ", 5000)},
+        {"ISNULL, 10 000", isnulls(10000)},
+    };
+    for (const auto &c : cases) {
+        const QString construct = refusal(c.sql);
+        EXPECT_TRUE(construct.contains(QStringLiteral("más de 256 niveles")))
+            << c.name << ": " << construct.toStdString();
+    }
+}
+
+// Every step that follows the nesting (lexer, rewriting, rendering, copying
+// and freeing the nodes) fits a small stack at the deepest nesting allowed,
+// far below the 8 MB a thread gets by default.
+TEST(TranslatorLimits, DeepestNestingFitsASmallStack)
+{
+    const QString texts[] = {parens(256), isnulls(256), subSelects(255),
+        QStringLiteral("SELECT a FROM t WHERE a LIKE ") + repeated("(", 256) + QStringLiteral("'x%'")
+            + repeated(")", 256)};
+    for (const QString &text : texts) {
+        bool translated = false;
+        QThread *thread = QThread::create([&] {
+            try {
+                translated = !translateUncached(text).sql.isEmpty();
+            } catch (const TranslationError &) {
+            }
+        });
+        thread->setStackSize(1024 * 1024);
+        thread->start();
+        ASSERT_TRUE(thread->wait(60000));
+        delete thread;
+        EXPECT_TRUE(translated) << text.left(60).toStdString();
+    }
+}
+
+TEST(TranslatorLimits, LongStatementsTranslate)
+{
+    QString sum = QStringLiteral("SELECT 1");
+    for (int i = 0; i < 200000; ++i)
+        sum += QStringLiteral("+1");
+    const auto t = translateUncached(sum);
+    EXPECT_EQ(t.sql.size(), QStringLiteral("SELECT 1").size() + 200000 * 4);
+    EXPECT_TRUE(t.sql.endsWith(QStringLiteral("1 + 1")));
+
+    // A long batch and a long chain of IF: split without recursion.
+    const auto batch = translateUncached(repeated("SELECT 1 ", 20000));
+    EXPECT_EQ(batch.statementCount, 20000);
+    EXPECT_FALSE(refusal(repeated("IF ", 100000) + QStringLiteral("SELECT 1")).isEmpty());
+}
+
+TEST(TranslatorLexer, BlockCommentsNestAndBracketsDoubleTheirClose)
+{
+    const struct {
+        const char *sql;
+        const char *translated;
+    } cases[] = {
+        {"SELECT 1 /* a /* b */ ; DELETE FROM Pedidos WHERE Id = 3; -- */", "SELECT 1"},
+        {"SELECT 1 /* a /* b /* c */ */ x */ + 2", "SELECT 1 + 2"},
+        {"SELECT 1 /**/ + /* ** / * */ 2", "SELECT 1 + 2"},
+        {"SELECT 1 -- /* a line comment opens nothing\n + 2", "SELECT 1 + 2"},
+        {"SELECT [a]]b] FROM t", "SELECT \"a]b\" FROM t"},
+        {"SELECT [a]]]]] FROM [t]]]", "SELECT \"a]]\" FROM \"t]\""},
+        {"SELECT [a\"b] FROM t", "SELECT \"a\"\"b\" FROM t"},
+    };
+    for (const auto &c : cases) {
+        const auto t = translateUncached(QString::fromUtf8(c.sql));
+        EXPECT_EQ(t.statementCount, 1) << c.sql;
+        EXPECT_EQ(t.sql, QString::fromUtf8(c.translated)) << c.sql;
+    }
+    for (const char *unclosed : {"SELECT 1 /* a /* b */", "SELECT 1 /* /* */ */ */ /*", "SELECT [a]]"})
+        EXPECT_FALSE(refusal(QString::fromUtf8(unclosed)).isEmpty()) << unclosed;
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+// tsql as its users run it: statements on standard input, translation or
+// rows on standard output, Spanish messages on standard error.
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/TestDatabase.h"
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Result tsql(const QStringList &arguments, const QByteArray &input)
+{
+    QProcess p;
+    p.start(QStringLiteral(TSQL_PROGRAM), arguments);
+    p.write(input);
+    p.closeWriteChannel();
+    Result r;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        ADD_FAILURE() << "tsql did not finish";
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+TEST(Tsql, TranslatesBatchesSeparatedByGo)
+{
+    const Result r = tsql({}, "SELECT TOP 1 [Código] FROM Clientes\nGO\nSELECT ISNULL(a, 0) FROM t\r\ngo\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("SELECT \"código\" FROM Clientes LIMIT 1\nGO\nSELECT COALESCE(a, 0) FROM t\nGO\n"));
+}
+
+TEST(Tsql, RefusesInputThatIsNotText)
+{
+    const struct {
+        const char *name;
+        QByteArray input;
+        const char *message;
+    } cases[] = {
+        {"Latin-1 on the third line", QByteArray("SELECT 1\nGO\nSELECT 'Mart\xed' FROM t\n"),
+            "tsql: la línea 3 no es texto UTF-8 válido\n"},
+        {"a lone continuation byte", QByteArray("SELECT '\x80'"), "tsql: la línea 1 no es texto UTF-8 válido\n"},
+        {"a NUL, and text after it", QByteArray("SELECT 1\nSELECT 'a\0b' FROM t\n", 27),
+            "tsql: la línea 2 contiene un carácter nulo (NUL): la entrada debe ser texto\n"},
+    };
+    for (const auto &c : cases) {
+        const Result r = tsql({}, c.input);
+        EXPECT_EQ(r.exitCode, 2) << c.name;
+        EXPECT_EQ(r.err, QString::fromUtf8(c.message)) << c.name;
+        EXPECT_EQ(r.out, QString()) << c.name;
+    }
+}
+
+TEST(Tsql, ErrorsDoNotEchoLongStatements)
+{
+    QByteArray statement = "MERGE t USING u ON t.a = u.a -- ";
+    statement += QByteArray(5000, 'x');
+    const Result r = tsql({}, statement);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("tsql: No se puede traducir la sentencia MERGE en: MERGE t USING")))
+        << r.err.left(200).toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("… (%1 caracteres)").arg(statement.size() + 1)));
+    EXPECT_LT(r.err.size(), 500);
+
+    // A short one is quoted whole.
+    const Result shortOne = tsql({}, "SELECT TOP 10 PERCENT a FROM t");
+    EXPECT_EQ(
+        shortOne.err, QStringLiteral("tsql: No se puede traducir TOP PERCENT en: SELECT TOP 10 PERCENT a FROM t\n\n"));
+}
+
+TEST(Tsql, OptionsAndHelp)
+{
+    const Result help = tsql({QStringLiteral("--help")}, {});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith(QStringLiteral("Uso: tsql [opciones] < sentencias.sql\n")));
+    EXPECT_TRUE(help.out.contains(QStringLiteral("entrada estándar")));
+    EXPECT_TRUE(help.out.contains(QStringLiteral("líneas que solo contienen GO")));
+    EXPECT_FALSE(help.out.contains(QStringLiteral("Usage"))) << help.out.toStdString();
+    EXPECT_FALSE(help.out.contains(QStringLiteral("Displays"))) << help.out.toStdString();
+
+    const struct {
+        QStringList arguments;
+        const char *message;
+    } refused[] = {
+        {{QStringLiteral("--exec"), QStringLiteral("--db"), QStringLiteral("x"), QStringLiteral("--port"),
+             QStringLiteral("abc")},
+            "tsql: --port necesita un número de puerto entre 1 y 65535, no \"abc\"\n"},
+        {{QStringLiteral("--port"), QStringLiteral("70000")},
+            "tsql: --port necesita un número de puerto entre 1 y 65535, no \"70000\"\n"},
+        {{QStringLiteral("--exec")}, "tsql: --exec necesita --db\n"},
+        {{QStringLiteral("--nada")}, "tsql: opción desconocida: nada\nUse tsql --help para ver las opciones.\n"},
+        {{QStringLiteral("sentencias.sql")},
+            "tsql: las sentencias se leen de la entrada estándar; sobra: sentencias.sql\n"},
+    };
+    for (const auto &c : refused) {
+        const Result r = tsql(c.arguments, "SELECT 1");
+        EXPECT_EQ(r.exitCode, 2) << c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(r.err, QString::fromUtf8(c.message));
+    }
+}
+
+TEST(Tsql, ExecReportsAffectedRows)
+{
+    if (!talvo::test::testServerAvailable())
+        GTEST_SKIP() << "no test cluster";
+    talvo::test::TestDatabase db(QStringLiteral("tsql"));
+    const auto server = talvo::test::testServer();
+    const Result r
+        = tsql({QStringLiteral("--exec"), QStringLiteral("--db"), db.name(), QStringLiteral("--host"), server.host,
+                   QStringLiteral("--port"), QString::number(server.port), QStringLiteral("--user"), server.user},
+            "CREATE TABLE #T (a int)\nGO\nINSERT INTO #T VALUES (1)\nGO\nINSERT INTO #T VALUES (2)\nGO\n"
+            "UPDATE #T SET a = a + 1\nGO\nDELETE FROM #T WHERE a = 7\nGO\nSELECT a FROM #T ORDER BY a\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out,
+        QStringLiteral("(0 filas afectadas)\n(1 fila afectada)\n(1 fila afectada)\n(2 filas afectadas)\n"
+                       "(0 filas afectadas)\na\n2\n3\n"));
+}
+
+} // namespace
