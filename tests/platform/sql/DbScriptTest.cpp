@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using talvo::Currency;
 using talvo::test::TestDatabase;
 
@@ -82,6 +84,39 @@ TEST_F(FixtureA, DatabasesAreClonedAndIndependent)
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT Login, Grupo FROM Usuarios WHERE Id = 0")));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("Admin"));
+}
+
+// Complete means: `_Properties` holds the version the script records last.
+TEST(DatabaseState, CompleteOnlyWithTheRecordedVersion)
+{
+    using talvo::sql::DatabaseState;
+    const auto server = talvo::test::testServer();
+    const QString name = QStringLiteral("state_%1").arg(::getpid());
+    EXPECT_EQ(talvo::sql::databaseState(server, name), DatabaseState::Missing);
+    talvo::sql::createDatabaseIfMissing(server, name, QString(), QStringLiteral("template0"));
+    EXPECT_EQ(talvo::sql::databaseState(server, name), DatabaseState::Incomplete);
+    QSqlDatabase db = talvo::sql::openConnection(QStringLiteral("state"), server, name);
+    {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE _Properties (Version int, Rev int)")));
+        EXPECT_EQ(talvo::sql::databaseState(server, name), DatabaseState::Incomplete);
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO _Properties (Version, Rev) VALUES (31, 0)")));
+        EXPECT_EQ(talvo::sql::databaseState(server, name), DatabaseState::Complete);
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("state"));
+    talvo::sql::dropDatabase(server, name);
+
+    // A creation that fails (not killed) removes what it made.
+    talvo::sql::PrepareOptions options;
+    options.afterBatch = [](int done, int) {
+        if (done == 3)
+            throw std::runtime_error("stopped");
+    };
+    EXPECT_THROW(
+        talvo::sql::prepareDatabase(server, name, talvo::sql::defaultScriptPath(), options), std::runtime_error);
+    EXPECT_EQ(talvo::sql::databaseState(server, name), DatabaseState::Missing);
 }
 
 TEST(CurrencyOnServer, NumericRoundTripIsExact)
