@@ -193,6 +193,11 @@ QSqlDatabase openDatabase(
         options << QStringLiteral("connect_timeout=%1").arg(server.connectTimeoutSeconds);
     if (server.statementTimeoutSeconds > 0)
         options << QStringLiteral("options=-cstatement_timeout=%1").arg(qint64(server.statementTimeoutSeconds) * 1000);
+    if (!server.applicationName.isEmpty()) {
+        QString name = server.applicationName;
+        name.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+        options << QStringLiteral("application_name='%1'").arg(name);
+    }
     db.setConnectOptions(options.join(u';'));
     if (!db.open(server.user, server.password)) {
         QString text = db.lastError().text();

@@ -47,6 +47,7 @@ struct ServerAddress {
     QString password; // handed over at connect time only
     int connectTimeoutSeconds = 20; // a server that never answers is given up
     int statementTimeoutSeconds = 0; // 0: none
+    QString applicationName {}; // shown in the server's list of sessions
 };
 
 // Opens (adds) a QPSQL connection under `connectionName`; throws a Spanish

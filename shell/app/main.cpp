@@ -128,6 +128,7 @@ int main(int argc, char **argv)
         if (!ready)
             return 1;
         address.statementTimeoutSeconds = 0;
+        address.applicationName = QApplication::applicationDisplayName();
         talvo::sql::openConnection(connectionName, address, cl.database);
         g_exitAtOnce = 0;
     } catch (const std::exception &e) {
