@@ -342,4 +342,24 @@ TEST(ProgramStart, TerminationEndsAStartInProgress)
     }
 }
 
+// Without a display the run script says so in Spanish before building anything.
+TEST(RunScript, NoDisplayStopsBeforeBuilding)
+{
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString build = scratch.path() + QStringLiteral("/build");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("TALVO_BUILD_DIR"), build);
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.start(QStringLiteral("bash"), {qEnvironmentVariable("TALVO_SOURCE_DIR") + QStringLiteral("/scripts/run")});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_EQ(run.exitCode(), 1);
+    const QString text = QString::fromUtf8(run.readAllStandardError());
+    EXPECT_TRUE(text.contains(QStringLiteral("necesita una pantalla gráfica"))) << text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(build)) << "it built before checking the display";
+}
+
 } // namespace
