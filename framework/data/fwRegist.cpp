@@ -66,6 +66,10 @@ QString TfwApplicationRegistry::ReadString(const QString &name, const QString &d
     const QVariant v = read(name);
     if (!v.isValid() || v.typeId() == QMetaType::QByteArray)
         return defaultValue;
+    // A hand-written value with commas ("127.0.0.1,5999") reads back as a
+    // list from the INI file; the value is the text as written.
+    if (v.typeId() == QMetaType::QStringList)
+        return v.toStringList().join(u',');
     return v.toString();
 }
 

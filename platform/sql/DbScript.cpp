@@ -71,7 +71,7 @@ QStringList splitBatches(const QString &sql)
     return batches;
 }
 
-void runCreationScript(QSqlDatabase &db, const QString &scriptPath)
+void runCreationScript(QSqlDatabase &db, const QString &scriptPath, const BatchHook &afterBatch)
 {
     CreationScript script;
     QString error;
@@ -86,14 +86,29 @@ void runCreationScript(QSqlDatabase &db, const QString &scriptPath)
             throw std::runtime_error(
                 QStringLiteral("Error: %1\r\n\r\nSQL: %2").arg(q.lastError().text(), sql.left(2000)).toStdString());
     };
-    for (const QString &b : batches)
+    int done = 0;
+    for (const QString &b : batches) {
         run(b);
-    run(QStringLiteral("INSERT INTO _Properties (Version, Rev) VALUES ( %1, %2)")
-            .arg(script.version.toInt())
-            .arg(script.revision.toInt()));
-    run(QStringLiteral("INSERT INTO UsuariosGrupos (Nombre, Descripcion) VALUES ('Admin', 'Administradores' )"));
-    run(QStringLiteral("INSERT INTO Usuarios (Id, Nombre, Login, Password, Grupo, Centro, AccesoAreasRestingidas, "
-                       "PermisoDisenyar) VALUES (0, 'Admin', 'Admin', null, 'Admin', 'Central', 1, 1)"));
+        if (afterBatch)
+            afterBatch(++done, int(batches.size()));
+    }
+    // The version is what marks the database complete: it is written with the
+    // closing rows or not at all.
+    if (!db.transaction())
+        throw std::runtime_error(db.lastError().text().toStdString());
+    try {
+        run(QStringLiteral("INSERT INTO _Properties (Version, Rev) VALUES ( %1, %2)")
+                .arg(script.version.toInt())
+                .arg(script.revision.toInt()));
+        run(QStringLiteral("INSERT INTO UsuariosGrupos (Nombre, Descripcion) VALUES ('Admin', 'Administradores' )"));
+        run(QStringLiteral("INSERT INTO Usuarios (Id, Nombre, Login, Password, Grupo, Centro, AccesoAreasRestingidas, "
+                           "PermisoDisenyar) VALUES (0, 'Admin', 'Admin', null, 'Admin', 'Central', 1, 1)"));
+        if (!db.commit())
+            throw std::runtime_error(db.lastError().text().toStdString());
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
 }
 
 QString defaultScriptPath()
@@ -111,6 +126,7 @@ QString defaultScriptPath()
 
 } // namespace talvo::sql
 
+#include <QDeadlineTimer>
 #include <QThread>
 #include <QUuid>
 
@@ -123,21 +139,82 @@ QString quoteIdentifier(const QString &name)
     return u'"' + q + u'"';
 }
 
-QSqlDatabase openConnection(const QString &connectionName, const ServerAddress &server, const QString &database)
+namespace {
+
+// What the user can do something about, in Spanish; the driver's own text
+// follows only when no known cause matches.
+QString connectionFailure(const ServerAddress &server, const QString &database, const QString &driverText)
+{
+    const QString where = server.host.startsWith(u'/')
+        ? QStringLiteral("el servidor de base de datos local (%1)").arg(server.host)
+        : QStringLiteral("el servidor de base de datos %1, puerto %2").arg(server.host).arg(server.port);
+    QString message = QStringLiteral("No se pudo conectar con %1").arg(where);
+    if (!database.isEmpty())
+        message += QStringLiteral(" (base de datos %1)").arg(database);
+    message += u'.';
+    struct Cause {
+        const char *marker;
+        const char *text;
+    };
+    static const Cause causes[] = {
+        {"timeout expired", "el servidor no respondió a tiempo."},
+        {"Connection refused", "nadie acepta conexiones en esa dirección y puerto."},
+        {"could not translate host name", "no se encuentra el nombre del servidor."},
+        {"Name or service not known", "no se encuentra el nombre del servidor."},
+        {"No route to host", "no hay camino en la red hasta el servidor."},
+        {"Network is unreachable", "no hay camino en la red hasta el servidor."},
+        {"password authentication failed", "el usuario o la contraseña no son válidos."},
+        {"no password supplied", "el servidor pide una contraseña y no hay ninguna configurada."},
+        {"Peer authentication failed", "el usuario del sistema no puede entrar en el servidor."},
+        {"No such file or directory", "el servidor no está en marcha."},
+        {"too many clients", "el servidor no admite más conexiones."},
+    };
+    for (const Cause &c : causes) {
+        if (driverText.contains(QLatin1String(c.marker), Qt::CaseInsensitive))
+            return message + QStringLiteral("\nCausa: ") + QString::fromUtf8(c.text);
+    }
+    if (driverText.contains(QLatin1String("does not exist")) && driverText.contains(QLatin1String("role")))
+        return message + QStringLiteral("\nCausa: el usuario %1 no existe en el servidor.").arg(server.user);
+    if (driverText.contains(QLatin1String("does not exist")) && driverText.contains(QLatin1String("database")))
+        return message + QStringLiteral("\nCausa: la base de datos no existe.");
+    return message + QStringLiteral("\nDetalle: ") + driverText.trimmed();
+}
+
+QSqlDatabase openDatabase(
+    const QString &connectionName, const ServerAddress &server, const QString &database, const QString &shownDatabase)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
     db.setHostName(server.host);
     db.setPort(server.port);
     db.setUserName(server.user);
     db.setDatabaseName(database);
+    QStringList options;
+    if (server.connectTimeoutSeconds > 0)
+        options << QStringLiteral("connect_timeout=%1").arg(server.connectTimeoutSeconds);
+    if (server.statementTimeoutSeconds > 0)
+        options << QStringLiteral("options=-cstatement_timeout=%1").arg(qint64(server.statementTimeoutSeconds) * 1000);
+    if (!server.applicationName.isEmpty()) {
+        QString name = server.applicationName;
+        name.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+        options << QStringLiteral("application_name='%1'").arg(name);
+    }
+    db.setConnectOptions(options.join(u';'));
     if (!db.open(server.user, server.password)) {
-        const QString text = db.lastError().text();
+        QString text = db.lastError().text();
+        if (!server.password.isEmpty())
+            text.replace(server.password, QStringLiteral("****"));
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
-        throw std::runtime_error(
-            QStringLiteral("No se pudo conectar con la base de datos %1: %2").arg(database, text).toStdString());
+        throw std::runtime_error(connectionFailure(server, shownDatabase, text).toStdString());
     }
     return db;
+}
+
+} // namespace
+
+QSqlDatabase openConnection(const QString &connectionName, const ServerAddress &server, const QString &database)
+{
+    return openDatabase(connectionName, server, database, database);
 }
 
 namespace {
@@ -148,7 +225,11 @@ public:
     explicit AdminConnection(const ServerAddress &server)
         : m_name(QStringLiteral("talvo_admin_") + QUuid::createUuid().toString(QUuid::WithoutBraces))
     {
-        m_db = openConnection(m_name, server, QStringLiteral("postgres"));
+        ServerAddress admin = server;
+        if (admin.statementTimeoutSeconds <= 0)
+            admin.statementTimeoutSeconds = 300;
+        // The user never asked for the maintenance database: it is not named.
+        m_db = openDatabase(m_name, admin, QStringLiteral("postgres"), QString());
     }
     ~AdminConnection()
     {
@@ -156,6 +237,8 @@ public:
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
     }
+    AdminConnection(const AdminConnection &) = delete;
+    AdminConnection &operator=(const AdminConnection &) = delete;
     QSqlDatabase &db() { return m_db; }
 
 private:
@@ -173,16 +256,8 @@ bool exists(QSqlDatabase &db, const QString &database)
     return q.next();
 }
 
-} // namespace
-
-bool databaseExists(const ServerAddress &server, const QString &database)
-{
-    AdminConnection admin(server);
-    return exists(admin.db(), database);
-}
-
-bool createDatabaseIfMissing(
-    const ServerAddress &server, const QString &database, const QString &scriptPath, const QString &templateName)
+bool createDatabase(const ServerAddress &server, const QString &database, const QString &scriptPath,
+    const QString &templateName, const BatchHook &afterBatch)
 {
     {
         AdminConnection admin(server);
@@ -208,7 +283,7 @@ bool createDatabaseIfMissing(
         const QString name = QStringLiteral("talvo_create_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         try {
             QSqlDatabase db = openConnection(name, server, database);
-            runCreationScript(db, scriptPath);
+            runCreationScript(db, scriptPath, afterBatch);
             db.close();
         } catch (...) {
             QSqlDatabase::removeDatabase(name);
@@ -221,6 +296,20 @@ bool createDatabaseIfMissing(
     return true;
 }
 
+} // namespace
+
+bool databaseExists(const ServerAddress &server, const QString &database)
+{
+    AdminConnection admin(server);
+    return exists(admin.db(), database);
+}
+
+bool createDatabaseIfMissing(
+    const ServerAddress &server, const QString &database, const QString &scriptPath, const QString &templateName)
+{
+    return createDatabase(server, database, scriptPath, templateName, {});
+}
+
 void dropDatabase(const ServerAddress &server, const QString &database)
 {
     AdminConnection admin(server);
@@ -228,6 +317,77 @@ void dropDatabase(const ServerAddress &server, const QString &database)
     if (!q.exec(
             QStringLiteral("DROP DATABASE IF EXISTS ") + quoteIdentifier(database) + QStringLiteral(" WITH (FORCE)")))
         throw std::runtime_error(q.lastError().text().toStdString());
+}
+
+DatabaseState databaseState(const ServerAddress &server, const QString &database)
+{
+    if (!databaseExists(server, database))
+        return DatabaseState::Missing;
+    const QString name = QStringLiteral("talvo_state_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    DatabaseState state = DatabaseState::Incomplete;
+    {
+        QSqlDatabase db = openConnection(name, server, database);
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT to_regclass('_properties') IS NOT NULL")) || !q.next())
+            throw std::runtime_error(q.lastError().text().toStdString());
+        if (q.value(0).toBool()) {
+            if (!q.exec(QStringLiteral("SELECT count(*) FROM _properties WHERE version IS NOT NULL")) || !q.next())
+                throw std::runtime_error(q.lastError().text().toStdString());
+            if (q.value(0).toInt() > 0)
+                state = DatabaseState::Complete;
+        }
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return state;
+}
+
+QString incompleteDatabaseMessage(const QString &database)
+{
+    return QStringLiteral("La base de datos %1 no se terminó de crear.\n¿Desea borrarla y crearla de nuevo? Se "
+                          "perderá lo que contenga.")
+        .arg(database);
+}
+
+PrepareResult prepareDatabase(
+    const ServerAddress &server, const QString &database, const QString &scriptPath, const PrepareOptions &options)
+{
+    // Held on this connection until it closes, so a creator that dies frees it.
+    AdminConnection lock(server);
+    const QString key = QStringLiteral("talvo-create:") + database;
+    QDeadlineTimer deadline(30 * 60 * 1000);
+    for (;;) {
+        QSqlQuery q(lock.db());
+        q.prepare(QStringLiteral("SELECT pg_try_advisory_lock(hashtext(?))"));
+        q.addBindValue(key);
+        if (!q.exec() || !q.next())
+            throw std::runtime_error(q.lastError().text().toStdString());
+        if (q.value(0).toBool())
+            break;
+        if (options.cancelRequested && options.cancelRequested())
+            throw PrepareCancelled();
+        if (deadline.hasExpired())
+            throw std::runtime_error(
+                QStringLiteral("Otro programa está creando la base de datos %1 y no terminó a tiempo.")
+                    .arg(database)
+                    .toStdString());
+        QThread::msleep(200);
+    }
+    switch (databaseState(server, database)) {
+    case DatabaseState::Complete:
+        return PrepareResult::Ready;
+    case DatabaseState::Missing:
+        createDatabase(server, database, scriptPath, QString(), options.afterBatch);
+        return PrepareResult::Created;
+    case DatabaseState::Incomplete:
+        break;
+    }
+    if (!options.confirmRecreate || !options.confirmRecreate(incompleteDatabaseMessage(database)))
+        return PrepareResult::Refused;
+    dropDatabase(server, database);
+    createDatabase(server, database, scriptPath, QString(), options.afterBatch);
+    return PrepareResult::Created;
 }
 
 } // namespace talvo::sql

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <stdexcept>
 
 namespace talvo::sql {
@@ -15,14 +16,34 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
-// A private PostgreSQL cluster in a folder of its own: created on first use,
-// reachable only through a Unix socket inside that folder (no TCP port).
-// PostgreSQL refuses to run as root, so a root process runs the server as the
-// `postgres` system user, which then owns the folder.
+// A start given up because the process was asked to end.
+class LocalServerCancelled final : public LocalServerError {
+public:
+    LocalServerCancelled()
+        : LocalServerError(QStringLiteral("Se canceló el inicio de la base de datos local."))
+    {
+    }
+};
+
+// A private PostgreSQL cluster in a folder of its own, shared by every
+// program instance that uses that folder. Reachable only through a Unix
+// socket inside the folder (no TCP), by the socket's owner only.
+//
+// Set-up, start and stop are serialised by a lock file in the folder; each
+// instance registers itself there while it uses the server, and the server is
+// stopped only when the last live instance leaves. A server found running
+// with nobody registered (after a crash) is adopted by the next instance.
+//
+// PostgreSQL refuses to run as root, so a root process runs the server as
+// the `postgres` system user, which then owns the folder.
 class LocalServer final {
 public:
     struct Options {
         bool durable = true; // false: fsync off, for throwaway test clusters
+        // Polled while waiting (for the lock, for the server tools); true
+        // gives the start up with LocalServerCancelled.
+        std::function<bool()> cancelRequested {};
+        int lockWaitSeconds = 600;
     };
 
     explicit LocalServer(QString baseDir);
@@ -31,36 +52,64 @@ public:
     LocalServer(const LocalServer &) = delete;
     LocalServer &operator=(const LocalServer &) = delete;
 
-    // Creates the cluster when missing, then starts it unless it already runs
-    // (a running cluster is reused; a stale lock from a crash is cleared).
+    // Creates the cluster when missing, starts it unless it already runs (a
+    // stale postmaster.pid is cleared) and registers this instance.
     void start();
-    // Stops the server if this object started it (or `force`).
+    // Leaves: unregisters this instance and stops the server when no other
+    // live instance is registered. `force` stops it whoever uses it.
     void stop(bool force = false);
+    // True when the postmaster of this folder runs.
     bool isRunning() const;
+    // This instance had to start the server (it was not running).
     bool startedHere() const { return m_startedHere; }
-    // Leaves a server this object started running after it is destroyed.
-    void detach() { m_startedHere = false; }
+    bool registered() const { return m_registered; }
+    // Unregisters without stopping: the server outlives this object.
+    void detach();
 
     QString baseDir() const { return m_baseDir; }
     QString dataDir() const;
     QString socketDir() const; // the host name for libpq
+    // Start-up output and the raw output of the server tools.
     QString logFile() const;
+    // The running server's own log, rotated by size.
+    QString logDir() const;
+    QString lockFile() const;
+    QString instancesDir() const;
     static QString superUser() { return QStringLiteral("postgres"); }
 
     // Folder of the embedded server of the program: the user's data folder,
     // or one the postgres user can reach when running as root.
     static QString defaultBaseDir();
+    // The Spanish sentence telling which variable chooses another folder.
+    static QString folderChoiceHint();
     // PostgreSQL's server programs (initdb, pg_ctl); empty when not installed.
     static QString binDir();
 
 private:
+    class FolderLock;
+
+    void checkCancelled() const;
+    void prepareFolder();
     void initCluster();
-    void clearStaleLock();
+    void writeAccessRules(const QString &dir) const;
+    void rotateLogs() const;
+    qint64 runningPostmaster() const;
+    void waitUntilReady(qint64 pid) const;
+    void clearStaleLock() const;
+    void startServer();
+    void stopServer();
+    void registerInstance();
+    void unregisterInstance();
+    bool otherLiveInstances() const;
+    void appendToLog(const QString &title, const QString &text) const;
+    [[noreturn]] void fail(const QString &what, const QString &detail) const;
     int runTool(const QString &tool, const QStringList &args, QString *output, int timeoutMs) const;
 
     QString m_baseDir;
     Options m_options;
+    QString m_instanceFile;
     bool m_startedHere = false;
+    bool m_registered = false;
 };
 
 } // namespace talvo::sql

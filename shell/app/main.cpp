@@ -3,14 +3,16 @@
 // and shows the main window until it closes.
 #include <QApplication>
 #include <QMessageBox>
-#include <QSettings>
 #include <QSocketNotifier>
 #include <QSqlDatabase>
 
+#include "framework/data/fwDB.h"
+#include "framework/forms/ui/fwDlgs.h"
 #include "platform/sql/DbScript.h"
 #include "platform/sql/LocalServer.h"
 #include "shell/app/FrameworkServices.h"
 #include "shell/app/TkvMainForm.h"
+#include "shell/core/ProgramStart.h"
 
 #include <csignal>
 #include <memory>
@@ -20,11 +22,23 @@
 namespace {
 
 int g_signalFd[2] = {-1, -1};
+volatile sig_atomic_t g_terminate = 0;
+// Set while the start waits on something that needs no clean-up (a
+// configured server): a termination request then ends the process at once.
+volatile sig_atomic_t g_exitAtOnce = 0;
 
-void onTerminate(int)
+void onTerminate(int signal)
 {
+    g_terminate = 1;
+    if (g_exitAtOnce)
+        ::_exit(128 + signal);
     const char c = 1;
     (void)!::write(g_signalFd[1], &c, 1);
+}
+
+bool terminateRequested()
+{
+    return g_terminate != 0;
 }
 
 struct CommandLine {
@@ -47,6 +61,11 @@ CommandLine readCommandLine(const QStringList &args)
     return cl;
 }
 
+// Seconds the start waits for a server before giving up on it; the
+// creation script's batches may take long (index builds).
+constexpr int ConnectTimeoutSeconds = 20;
+constexpr int StatementTimeoutSeconds = 4000;
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -56,8 +75,9 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("TALVO"));
     QApplication::setApplicationDisplayName(QStringLiteral("TALVO sql"));
 
-    // SIGTERM/SIGINT close the main window the normal way.
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalFd) == 0) {
+    // SIGTERM/SIGINT end a start in progress, and close the main window the
+    // normal way once it is up.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalFd) == 0) {
         auto *notifier = new QSocketNotifier(g_signalFd[0], QSocketNotifier::Read, &app);
         QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
             char c;
@@ -66,39 +86,60 @@ int main(int argc, char **argv)
                 w->close();
             QApplication::quit();
         });
-        std::signal(SIGTERM, onTerminate);
-        std::signal(SIGINT, onTerminate);
+        struct sigaction sa { };
+        sa.sa_handler = onTerminate;
+        sigemptyset(&sa.sa_mask);
+        ::sigaction(SIGTERM, &sa, nullptr);
+        ::sigaction(SIGINT, &sa, nullptr);
     }
+    // Questions asked during the start go through the framework's boxes.
+    talvo::InstallDialogMessageService();
 
     const CommandLine cl = readCommandLine(app.arguments());
-    QSettings registry;
-    const QString serverName = registry.value(QStringLiteral("DB_TALVO/ServerName")).toString();
+    const talvo::InstallationSettings settings = talvo::ReadInstallationSettings(talvo::InstallationKey());
 
     std::unique_ptr<talvo::sql::LocalServer> local;
-    talvo::sql::ServerAddress address;
     const QString connectionName = QStringLiteral("SessionConnection");
     try {
-        if (serverName.isEmpty() || serverName.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0) {
-            local = std::make_unique<talvo::sql::LocalServer>(talvo::sql::LocalServer::defaultBaseDir());
+        talvo::sql::ServerAddress address;
+        if (talvo::IsEmbeddedServer(settings.serverName)) {
+            talvo::sql::LocalServer::Options options;
+            options.cancelRequested = terminateRequested;
+            local = std::make_unique<talvo::sql::LocalServer>(talvo::sql::LocalServer::defaultBaseDir(), options);
             local->start();
-            address.host = local->socketDir();
-            address.user = talvo::sql::LocalServer::superUser();
+            talvo::TfwConnection::SetEmbeddedServerHost(local->socketDir());
+            address = talvo::TfwConnection::ServerAddressFor(QString(), settings.userId);
         } else {
-            const qsizetype colon = serverName.lastIndexOf(u',');
-            address.host = colon > 0 ? serverName.left(colon) : serverName;
-            if (colon > 0)
-                address.port = serverName.mid(colon + 1).toInt();
-            address.user = registry.value(QStringLiteral("DB_TALVO/DabaBaseUserID")).toString();
+            g_exitAtOnce = 1;
+            if (g_terminate)
+                return 128 + SIGTERM;
+            address = talvo::TfwConnection::ServerAddressFor(settings.serverName, settings.userId);
+            address.password = settings.password;
         }
-        talvo::sql::createDatabaseIfMissing(address, cl.database, talvo::sql::defaultScriptPath());
+        address.connectTimeoutSeconds = ConnectTimeoutSeconds;
+        address.statementTimeoutSeconds = StatementTimeoutSeconds;
+        const bool ready = talvo::PrepareProgramDatabase(
+            address, cl.database, talvo::sql::defaultScriptPath(),
+            [](int, int) {
+                if (terminateRequested())
+                    throw talvo::sql::PrepareCancelled();
+            },
+            terminateRequested);
+        if (!ready)
+            return 1;
+        address.statementTimeoutSeconds = 0;
+        address.applicationName = QApplication::applicationDisplayName();
         talvo::sql::openConnection(connectionName, address, cl.database);
+        g_exitAtOnce = 0;
     } catch (const std::exception &e) {
-        QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), QString::fromUtf8(e.what()));
+        g_exitAtOnce = 0;
+        if (!terminateRequested())
+            QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), QString::fromUtf8(e.what()));
         return 1;
     }
 
     int rc = 0;
-    {
+    if (!terminateRequested()) {
         TkvMainForm mainForm;
         InstallFrameworkServices(mainForm);
         mainForm.show();

@@ -1,7 +1,9 @@
 #include "platform/sql/DbScript.h"
 #include "platform/sql/LocalServer.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
@@ -11,86 +13,353 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <netinet/in.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+using talvo::sql::LocalServer;
+
+const QString Database = QStringLiteral("PRUEBA");
+
+// A user's home of its own: data and settings folders in /tmp, which the
+// server's user can reach when the tests run as root.
+class Home {
+public:
+    Home()
+        : m_dir(QStringLiteral("/tmp/talvo-prog-XXXXXX"))
+    {
+        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
+    }
+    bool valid() const { return m_dir.isValid(); }
+    QString base() const { return m_dir.path() + QStringLiteral("/data/TALVO/pgsql"); }
+    QString configFile() const { return m_dir.path() + QStringLiteral("/config/TALVO/TALVOSQL.ini"); }
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.path() + QStringLiteral("/data"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.path() + QStringLiteral("/config"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return env;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// One run of the real program, killed if the test leaves it running.
+class Program {
+public:
+    explicit Program(const Home &home)
+    {
+        m_process.setProcessEnvironment(home.environment());
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(QStringLiteral(TALVOSQL_BIN), {Database});
+        m_process.waitForStarted();
+    }
+    ~Program()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
+
+    bool running() const { return m_process.state() == QProcess::Running; }
+    qint64 pid() const { return m_process.processId(); }
+    void signal(int sig) { ::kill(static_cast<pid_t>(m_process.processId()), sig); }
+    // Ends it as the desktop does; true when it closed cleanly in time.
+    bool terminate(int timeoutMs = 60000)
+    {
+        signal(SIGTERM);
+        return m_process.waitForFinished(timeoutMs) && m_process.exitStatus() == QProcess::NormalExit
+            && m_process.exitCode() == 0;
+    }
+    bool waitForFinished(int timeoutMs) { return m_process.waitForFinished(timeoutMs); }
+    QString output() { return QString::fromLocal8Bit(m_process.readAll()); }
+
+private:
+    QProcess m_process;
+};
+
+bool alive(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    return !text.mid(text.lastIndexOf(')') + 2).startsWith('Z');
+}
+
+qint64 postmasterPid(const QString &base)
+{
+    QFile f(base + QStringLiteral("/data/postmaster.pid"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    return QString::fromLatin1(f.readLine()).trimmed().toLongLong();
+}
+
+// Sessions of the programs on their database: each instance that reached its
+// main window holds one. -1 while the server cannot be reached.
+int programSessions(const QString &base)
+{
+    const LocalServer view(base);
+    talvo::sql::ServerAddress address {view.socketDir(), 5432, LocalServer::superUser(), QString()};
+    address.connectTimeoutSeconds = 5;
+    const QString name = QStringLiteral("probe");
+    int n = -1;
+    try {
+        QSqlDatabase db = talvo::sql::openConnection(name, address, QStringLiteral("postgres"));
+        {
+            QSqlQuery q(db);
+            q.prepare(
+                QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ? AND application_name = ?"));
+            q.addBindValue(Database);
+            q.addBindValue(QStringLiteral("TALVO sql"));
+            if (q.exec() && q.next())
+                n = q.value(0).toInt();
+        }
+        db.close();
+    } catch (const std::exception &) {
+    }
+    QSqlDatabase::removeDatabase(name);
+    return n;
+}
+
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 60000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+// A process that is not a postgres server (of the postgres user when we are root).
+class Sleeper {
+public:
+    Sleeper()
+    {
+        if (::geteuid() == 0)
+            m_process.start(QStringLiteral("runuser"),
+                {QStringLiteral("-u"), LocalServer::superUser(), QStringLiteral("--"), QStringLiteral("sleep"),
+                    QStringLiteral("120")});
+        else
+            m_process.start(QStringLiteral("sleep"), {QStringLiteral("120")});
+        m_process.waitForStarted();
+        m_pid = m_process.processId();
+        for (int i = 0; ::geteuid() == 0 && i < 100; ++i) {
+            QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(m_process.processId()));
+            const QString list
+                = children.open(QIODevice::ReadOnly) ? QString::fromLatin1(children.readAll()) : QString();
+            if (!list.trimmed().isEmpty()) {
+                m_pid = list.section(u' ', 0, 0).toLongLong();
+                break;
+            }
+            QThread::msleep(20);
+        }
+    }
+    ~Sleeper()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    qint64 pid() const { return m_pid; }
+
+private:
+    QProcess m_process;
+    qint64 m_pid = 0;
+};
 
 // The program on its embedded server: start creates the cluster and the
 // database, a close request ends it and leaves no server behind.
 TEST(ProgramStart, CreatesDatabaseAndStopsItsServerOnClose)
 {
-    QTemporaryDir home(QStringLiteral("/tmp/talvo-prog-XXXXXX"));
-    ASSERT_TRUE(home.isValid());
-    ::chmod(QFile::encodeName(home.path()).constData(), 0755);
-    const QString dataHome = home.path() + QStringLiteral("/data");
-    const QString base = dataHome + QStringLiteral("/TALVO/pgsql");
+    Home home;
+    ASSERT_TRUE(home.valid());
+    Program program(home);
+    ASSERT_TRUE(waitUntil([&] { return programSessions(home.base()) == 1 || !program.running(); }))
+        << program.output().toStdString();
+    ASSERT_TRUE(program.running()) << program.output().toStdString();
 
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QStringLiteral(TALVOSQL_BIN), {QStringLiteral("PRUEBA")});
-    ASSERT_TRUE(program.waitForStarted());
-    struct KillOnFailure {
-        QProcess &p;
-        ~KillOnFailure()
-        {
-            if (p.state() != QProcess::NotRunning) {
-                p.kill();
-                p.waitForFinished(5000);
-            }
-        }
-    } guard {program};
-
-    talvo::sql::LocalServer view(base);
-    const talvo::sql::ServerAddress address {view.socketDir(), 5432, talvo::sql::LocalServer::superUser(), QString()};
-    bool created = false;
-    for (int i = 0; i < 600 && !created && program.state() == QProcess::Running; ++i) {
-        QThread::msleep(100);
-        if (!QFileInfo::exists(view.socketDir() + QStringLiteral("/.s.PGSQL.5432")))
-            continue;
-        try {
-            created = talvo::sql::databaseExists(address, QStringLiteral("PRUEBA"));
-        } catch (const std::exception &) {
-        }
-    }
-    ASSERT_TRUE(created) << "the program did not create its database";
-
-    // The schema came from the script (its last row is the Admin user).
-    QSqlDatabase db = talvo::sql::openConnection(QStringLiteral("probe"), address, QStringLiteral("PRUEBA"));
+    // The schema came from the script (its last rows are the version and the Admin user).
+    const LocalServer view(home.base());
+    const talvo::sql::ServerAddress address {view.socketDir(), 5432, LocalServer::superUser(), QString()};
+    QSqlDatabase db = talvo::sql::openConnection(QStringLiteral("schema"), address, Database);
     {
         QSqlQuery q(db);
-        bool ready = false;
-        for (int i = 0; i < 600 && !ready; ++i) {
-            ready = q.exec(QStringLiteral("SELECT count(*) FROM Usuarios")) && q.next() && q.value(0).toInt() > 0;
-            if (!ready)
-                QThread::msleep(100);
-        }
-        ASSERT_TRUE(ready);
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT Version FROM _Properties")));
-        ASSERT_TRUE(q.next());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM Usuarios")) && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 1);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT Version FROM _Properties")) && q.next());
         EXPECT_EQ(q.value(0).toInt(), 31);
     }
     db.close();
     db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("probe"));
+    QSqlDatabase::removeDatabase(QStringLiteral("schema"));
 
-    QFile pidFile(view.dataDir() + QStringLiteral("/postmaster.pid"));
-    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
-    const pid_t postmaster = QString::fromLatin1(pidFile.readLine()).trimmed().toInt();
-    pidFile.close();
-
-    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(60000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
+    const qint64 postmaster = postmasterPid(home.base());
+    EXPECT_TRUE(program.terminate()) << program.output().toStdString();
     EXPECT_FALSE(QFileInfo::exists(view.dataDir() + QStringLiteral("/postmaster.pid")));
-    for (int i = 0; i < 100 && ::kill(postmaster, 0) == 0; ++i)
-        QThread::msleep(50);
-    EXPECT_NE(::kill(postmaster, 0), 0) << "postgres still running";
+    EXPECT_TRUE(waitUntil([&] { return !alive(postmaster); }, 10000)) << "postgres still running";
+}
+
+// Several instances on one private server, started together, leaving in any
+// order, or killed: the server runs while one of them needs it and stops
+// with the last. Repeated, since the faults were races.
+TEST(ProgramStart, InstancesShareOneServer)
+{
+    constexpr int Rounds = 20;
+    // Bounded: a slow machine runs fewer rounds rather than the suite's time out.
+    constexpr qint64 TimeBudgetMs = 60000;
+    QElapsedTimer clock;
+    clock.start();
+    int round = 0;
+    for (; round < Rounds && clock.elapsed() < TimeBudgetMs; ++round) {
+        SCOPED_TRACE(::testing::Message() << "round " << round);
+        Home home;
+        ASSERT_TRUE(home.valid());
+        const QString base = home.base();
+
+        // Two at once on a fresh folder: one server, both reach their window.
+        Program first(home);
+        Program second(home);
+        ASSERT_TRUE(waitUntil([&] { return programSessions(base) == 2 || !first.running() || !second.running(); }))
+            << first.output().toStdString() << second.output().toStdString();
+        ASSERT_TRUE(first.running()) << first.output().toStdString();
+        ASSERT_TRUE(second.running()) << second.output().toStdString();
+        const qint64 server = postmasterPid(base);
+        ASSERT_TRUE(alive(server));
+
+        // The first to leave leaves the other working on the same server.
+        ASSERT_TRUE(first.terminate()) << first.output().toStdString();
+        EXPECT_TRUE(second.running());
+        EXPECT_EQ(postmasterPid(base), server);
+        EXPECT_TRUE(alive(server));
+        EXPECT_EQ(programSessions(base), 1) << "the remaining instance lost its session";
+
+        // The last one stops it.
+        ASSERT_TRUE(second.terminate()) << second.output().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return !alive(server); }, 10000)) << "the last exit left the server running";
+
+        if (round % 5 != 4)
+            continue;
+
+        // Killed: the server stays; the next instance adopts it and stops it on exit.
+        qint64 adopted = 0;
+        {
+            Program killed(home);
+            ASSERT_TRUE(waitUntil([&] { return programSessions(base) == 1 || !killed.running(); }));
+            adopted = postmasterPid(base);
+            killed.signal(SIGKILL);
+            ASSERT_TRUE(killed.waitForFinished(10000));
+        }
+        ASSERT_TRUE(alive(adopted));
+        {
+            Program next(home);
+            ASSERT_TRUE(waitUntil([&] { return programSessions(base) == 1 || !next.running(); }))
+                << next.output().toStdString();
+            EXPECT_EQ(postmasterPid(base), adopted) << "the running server was not reused";
+            ASSERT_TRUE(next.terminate()) << next.output().toStdString();
+        }
+        EXPECT_TRUE(waitUntil([&] { return !alive(adopted); }, 10000)) << "the adopted server was not stopped";
+
+        // A stale postmaster.pid naming an unrelated live process does not block.
+        Sleeper unrelated;
+        {
+            QFile pidFile(base + QStringLiteral("/data/postmaster.pid"));
+            ASSERT_TRUE(pidFile.open(QIODevice::WriteOnly));
+            pidFile.write(QByteArray::number(unrelated.pid()) + '\n' + QFile::encodeName(base + QStringLiteral("/data"))
+                + "\n1700000000\n5432\n" + QFile::encodeName(base + QStringLiteral("/run")) + "\n\n0 0\nready   \n");
+        }
+        {
+            Program afterStale(home);
+            ASSERT_TRUE(waitUntil([&] { return programSessions(base) == 1 || !afterStale.running(); }))
+                << afterStale.output().toStdString();
+            EXPECT_NE(postmasterPid(base), unrelated.pid());
+            ASSERT_TRUE(afterStale.terminate()) << afterStale.output().toStdString();
+        }
+        EXPECT_TRUE(alive(unrelated.pid())) << "the unrelated process was signalled";
+    }
+    EXPECT_GE(round, 5) << "too few rounds ran to mean anything";
+    std::printf("%d rounds in %lld ms\n", round, static_cast<long long>(clock.elapsed()));
+}
+
+// A termination request ends a start that waits: on a server that accepts
+// the connection and never answers, and on a folder another program holds.
+TEST(ProgramStart, TerminationEndsAStartInProgress)
+{
+    {
+        Home home;
+        const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(listener, 0);
+        sockaddr_in addr {};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof addr;
+        ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+        ASSERT_EQ(::listen(listener, 8), 0);
+        ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr *>(&addr), &length), 0);
+        // Never accepted: the kernel completes the connection, nobody answers.
+        QDir().mkpath(QFileInfo(home.configFile()).absolutePath());
+        QFile ini(home.configFile());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Software]\nTALVO\\TALVOSQL\\DB_TALVO\\ServerName=127.0.0.1,"
+            + QByteArray::number(ntohs(addr.sin_port)) + "\n");
+        ini.close();
+
+        Program program(home);
+        QThread::msleep(1500);
+        ASSERT_TRUE(program.running()) << program.output().toStdString();
+        program.signal(SIGTERM);
+        EXPECT_TRUE(program.waitForFinished(5000)) << "SIGTERM did not end the start";
+        ::close(listener);
+    }
+    {
+        Home home;
+        const LocalServer view(home.base());
+        ASSERT_TRUE(QDir().mkpath(home.base()));
+        ::chmod(QFile::encodeName(home.base()).constData(), 0700);
+        const int lock = ::open(QFile::encodeName(view.lockFile()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(lock, 0);
+        ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+        Program program(home);
+        QThread::msleep(1500);
+        ASSERT_TRUE(program.running()) << program.output().toStdString();
+        program.signal(SIGTERM);
+        EXPECT_TRUE(program.waitForFinished(5000)) << "SIGTERM did not end the start";
+        ::close(lock);
+        EXPECT_FALSE(view.isRunning());
+    }
+}
+
+// Without a display the run script says so in Spanish before building anything.
+TEST(RunScript, NoDisplayStopsBeforeBuilding)
+{
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString build = scratch.path() + QStringLiteral("/build");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("TALVO_BUILD_DIR"), build);
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.start(QStringLiteral("bash"), {qEnvironmentVariable("TALVO_SOURCE_DIR") + QStringLiteral("/scripts/run")});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_EQ(run.exitCode(), 1);
+    const QString text = QString::fromUtf8(run.readAllStandardError());
+    EXPECT_TRUE(text.contains(QStringLiteral("necesita una pantalla gráfica"))) << text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(build)) << "it built before checking the display";
 }
 
 } // namespace

@@ -4,9 +4,14 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using talvo::Currency;
 using talvo::test::TestDatabase;
@@ -81,6 +86,102 @@ TEST_F(FixtureA, DatabasesAreClonedAndIndependent)
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT Login, Grupo FROM Usuarios WHERE Id = 0")));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("Admin"));
+}
+
+// Complete means: `_Properties` holds the version the script records last.
+TEST(DatabaseState, CompleteOnlyWithTheRecordedVersion)
+{
+    using talvo::sql::DatabaseState;
+    const auto server = talvo::test::testServer();
+    const QString name = QStringLiteral("state_%1").arg(::getpid());
+    EXPECT_EQ(talvo::sql::databaseState(server, name), DatabaseState::Missing);
+    talvo::sql::createDatabaseIfMissing(server, name, QString(), QStringLiteral("template0"));
+    EXPECT_EQ(talvo::sql::databaseState(server, name), DatabaseState::Incomplete);
+    QSqlDatabase db = talvo::sql::openConnection(QStringLiteral("state"), server, name);
+    {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE _Properties (Version int, Rev int)")));
+        EXPECT_EQ(talvo::sql::databaseState(server, name), DatabaseState::Incomplete);
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO _Properties (Version, Rev) VALUES (31, 0)")));
+        EXPECT_EQ(talvo::sql::databaseState(server, name), DatabaseState::Complete);
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("state"));
+    talvo::sql::dropDatabase(server, name);
+
+    // A creation that fails (not killed) removes what it made.
+    talvo::sql::PrepareOptions options;
+    options.afterBatch = [](int done, int) {
+        if (done == 3)
+            throw std::runtime_error("stopped");
+    };
+    EXPECT_THROW(
+        talvo::sql::prepareDatabase(server, name, talvo::sql::defaultScriptPath(), options), std::runtime_error);
+    EXPECT_EQ(talvo::sql::databaseState(server, name), DatabaseState::Missing);
+}
+
+// Connection failures say in Spanish what went wrong, within the time-out,
+// and never show the password.
+TEST(ConnectionFailure, NamesTheCauseInSpanish)
+{
+    // A listener nobody accepts on: the connection is made and never answered.
+    const int silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(silent, 0);
+    sockaddr_in addr {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof addr;
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(silent, 8), 0);
+    ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr *>(&addr), &length), 0);
+    const int silentPort = ntohs(addr.sin_port);
+    // A port nobody listens on: the silent one's number once it is closed is
+    // not certain to stay free, so a second socket is bound and closed.
+    const int closed = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in other = addr;
+    other.sin_port = 0;
+    ASSERT_EQ(::bind(closed, reinterpret_cast<sockaddr *>(&other), sizeof other), 0);
+    ASSERT_EQ(::getsockname(closed, reinterpret_cast<sockaddr *>(&other), &length), 0);
+    const int closedPort = ntohs(other.sin_port);
+    ::close(closed);
+    QTemporaryDir noServer;
+
+    struct Case {
+        QString host;
+        int port;
+        const char *cause;
+    };
+    const Case cases[] = {
+        {QStringLiteral("127.0.0.1"), silentPort, "el servidor no respondió a tiempo"},
+        {QStringLiteral("127.0.0.1"), closedPort, "nadie acepta conexiones"},
+        {noServer.path(), 5432, "el servidor no está en marcha"},
+    };
+    for (const Case &c : cases) {
+        talvo::sql::ServerAddress a {c.host, c.port, QStringLiteral("talvo"), QStringLiteral("secreto-de-prueba")};
+        a.connectTimeoutSeconds = 2;
+        try {
+            talvo::sql::openConnection(QStringLiteral("failing"), a, QStringLiteral("TALVO"));
+            ADD_FAILURE() << "connected to " << c.host.toStdString();
+        } catch (const std::exception &e) {
+            const QString text = QString::fromUtf8(e.what());
+            EXPECT_TRUE(text.startsWith(QStringLiteral("No se pudo conectar con el servidor de base de datos")))
+                << e.what();
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.cause))) << e.what();
+            EXPECT_FALSE(text.contains(QStringLiteral("secreto-de-prueba"))) << e.what();
+        }
+    }
+    ::close(silent);
+
+    // The maintenance database is the program's business, not the user's.
+    talvo::sql::ServerAddress wrongUser = talvo::test::testServer();
+    wrongUser.user = QStringLiteral("nadie_%1").arg(::getpid());
+    try {
+        talvo::sql::databaseExists(wrongUser, QStringLiteral("TALVO"));
+        ADD_FAILURE() << "an unknown user connected";
+    } catch (const std::exception &e) {
+        EXPECT_FALSE(QString::fromUtf8(e.what()).contains(QStringLiteral("postgres"))) << e.what();
+    }
 }
 
 TEST(CurrencyOnServer, NumericRoundTripIsExact)

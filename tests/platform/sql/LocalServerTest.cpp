@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +56,56 @@ int countRows(const LocalServer &s)
     return n;
 }
 
+QString showSetting(const LocalServer &s, const QString &name)
+{
+    talvo::sql::ServerAddress a {s.socketDir(), 5432, LocalServer::superUser(), QString()};
+    QSqlDatabase db = talvo::sql::openConnection(QStringLiteral("ls_show"), a, QStringLiteral("postgres"));
+    QString value;
+    {
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("SELECT current_setting('%1')").arg(name)) && q.next())
+            value = q.value(0).toString();
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("ls_show"));
+    return value;
+}
+
+bool alive(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    return !text.mid(text.lastIndexOf(')') + 2).startsWith('Z');
+}
+
+void waitGone(qint64 pid)
+{
+    for (int i = 0; i < 200 && alive(pid); ++i)
+        ::usleep(50000);
+}
+
+QString readText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+struct StatOf {
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+    bool operator==(const StatOf &) const = default;
+};
+StatOf statOf(const QString &path)
+{
+    struct stat st { };
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return {st.st_uid, st.st_gid, st.st_mode};
+}
+
 TEST_F(ServerDir, FirstStartCreatesSecondReusesAndStopEnds)
 {
     LocalServer first(base(), LocalServer::Options {false});
@@ -69,19 +120,22 @@ TEST_F(ServerDir, FirstStartCreatesSecondReusesAndStopEnds)
         second.start();
         EXPECT_FALSE(second.startedHere());
         EXPECT_EQ(postmasterPid(second), pid);
-    } // the second one did not start it, so leaving it does not stop it
+    } // another instance is still registered, so leaving does not stop it
     EXPECT_TRUE(first.isRunning());
 
-    // No TCP listener: only the socket in our folder.
-    QFile conf(first.dataDir() + QStringLiteral("/postgresql.auto.conf"));
-    ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(conf.readAll().contains("listen_addresses = ''"));
-
-    first.stop();
+    // The first to leave does not stop the server under the one still there.
+    {
+        LocalServer third(base(), LocalServer::Options {false});
+        third.start();
+        first.stop();
+        EXPECT_TRUE(third.isRunning());
+        EXPECT_GT(countRows(third), 0);
+        third.stop();
+    }
     EXPECT_FALSE(first.isRunning());
-    for (int i = 0; i < 100 && ::kill(static_cast<pid_t>(pid), 0) == 0; ++i)
-        ::usleep(50000);
-    EXPECT_NE(::kill(static_cast<pid_t>(pid), 0), 0);
+    waitGone(pid);
+    EXPECT_FALSE(alive(pid));
+    EXPECT_TRUE(QDir(first.instancesDir()).isEmpty());
 }
 
 TEST_F(ServerDir, StaleLockAfterKillIsRecovered)
@@ -133,6 +187,265 @@ TEST_F(ServerDir, UnreachableFolderGivesSpanishMessage)
     } catch (const talvo::sql::LocalServerError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("no puede acceder"))) << e.what();
     }
+}
+
+// An instance that died (kill -9) stays registered in the folder; the next
+// one takes over the running server and stops it when it leaves.
+TEST_F(ServerDir, ServerOfDeadInstanceIsAdopted)
+{
+    LocalServer crashed(base(), LocalServer::Options {false});
+    crashed.start();
+    const qint64 pid = postmasterPid(crashed);
+    crashed.detach();
+    // What a killed instance leaves: a registration naming a dead process.
+    QProcess gone;
+    gone.start(QStringLiteral("true"));
+    ASSERT_TRUE(gone.waitForFinished());
+    const QString dead = crashed.instancesDir() + QStringLiteral("/%1-1").arg(gone.processId());
+    QFile f(dead);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("12345\n");
+    f.close();
+
+    LocalServer adopter(base(), LocalServer::Options {false});
+    adopter.start();
+    EXPECT_FALSE(adopter.startedHere());
+    EXPECT_EQ(postmasterPid(adopter), pid);
+    adopter.stop();
+    waitGone(pid);
+    EXPECT_FALSE(alive(pid)) << "nobody stopped the adopted server";
+    EXPECT_FALSE(QFileInfo::exists(dead));
+}
+
+// Only the private socket, only its owner, no statement text in the log.
+TEST_F(ServerDir, NoTcpAndOnlyTheSocketOwner)
+{
+    LocalServer server(base(), LocalServer::Options {false});
+    server.start();
+    const qint64 pid = postmasterPid(server);
+    ASSERT_GT(pid, 0);
+
+    QProcess ss;
+    ss.start(QStringLiteral("ss"), {QStringLiteral("-ltnp")});
+    ASSERT_TRUE(ss.waitForFinished(10000));
+    const QString listeners = QString::fromUtf8(ss.readAll());
+    EXPECT_FALSE(listeners.contains(QStringLiteral("pid=%1,").arg(pid))) << listeners.toStdString();
+
+    // Whatever may listen on 127.0.0.1:5432, it is not this server.
+    try {
+        talvo::sql::ServerAddress tcp {QStringLiteral("127.0.0.1"), 5432, LocalServer::superUser(), QString()};
+        tcp.connectTimeoutSeconds = 5;
+        QSqlDatabase db = talvo::sql::openConnection(QStringLiteral("ls_tcp"), tcp, QStringLiteral("postgres"));
+        {
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QStringLiteral("SHOW data_directory")) && q.next());
+            EXPECT_NE(q.value(0).toString(), server.dataDir());
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("ls_tcp"));
+    } catch (const std::exception &) {
+        // refused, as it should be
+    }
+
+    EXPECT_EQ(showSetting(server, QStringLiteral("listen_addresses")), QString());
+    EXPECT_EQ(showSetting(server, QStringLiteral("unix_socket_permissions")), QStringLiteral("0700"));
+    EXPECT_EQ(showSetting(server, QStringLiteral("log_min_error_statement")), QStringLiteral("panic"));
+    EXPECT_EQ(showSetting(server, QStringLiteral("log_rotation_size")), QStringLiteral("10MB"));
+    EXPECT_EQ(statOf(server.socketDir()).mode & 0777, 0700u);
+
+    // Every rule is a peer rule through the owner's map; no TCP line at all.
+    int rules = 0;
+    for (const QString &line : readText(server.dataDir() + QStringLiteral("/pg_hba.conf")).split(u'\n')) {
+        const QString rule = line.section(u'#', 0, 0).simplified();
+        if (rule.isEmpty())
+            continue;
+        ++rules;
+        EXPECT_EQ(rule, QStringLiteral("local all all peer map=talvo"));
+    }
+    EXPECT_EQ(rules, 1);
+    QStringList mapped;
+    for (const QString &line : readText(server.dataDir() + QStringLiteral("/pg_ident.conf")).split(u'\n')) {
+        const QString rule = line.section(u'#', 0, 0).simplified();
+        if (!rule.isEmpty())
+            mapped << rule.section(u' ', 1, 1).remove(u'"');
+    }
+    const QString me = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+    const QStringList expected = ::geteuid() == 0 ? QStringList {me, LocalServer::superUser()} : QStringList {me};
+    EXPECT_EQ(mapped, expected);
+
+    // A failing statement's text (a password being set) stays out of the log.
+    {
+        talvo::sql::ServerAddress a {server.socketDir(), 5432, LocalServer::superUser(), QString()};
+        QSqlDatabase db = talvo::sql::openConnection(QStringLiteral("ls_fail"), a, QStringLiteral("postgres"));
+        {
+            QSqlQuery q(db);
+            EXPECT_FALSE(q.exec(QStringLiteral("ALTER ROLE nadie PASSWORD 'secreto-del-registro'")));
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("ls_fail"));
+    }
+    server.stop();
+    waitGone(pid);
+    QString logs = readText(server.logFile());
+    for (const QString &f : QDir(server.logDir()).entryList(QDir::Files))
+        logs += readText(server.logDir() + u'/' + f);
+    EXPECT_TRUE(logs.contains(QStringLiteral("nadie"))) << "the error itself is logged";
+    EXPECT_FALSE(logs.contains(QStringLiteral("secreto-del-registro")));
+}
+
+// A postmaster.pid whose PID now belongs to another live process (even one
+// of the postgres user) neither blocks the start nor gets that process signalled.
+TEST_F(ServerDir, StalePidOfUnrelatedProcessDoesNotBlock)
+{
+    LocalServer server(base(), LocalServer::Options {false});
+    server.start();
+    const QString pidFile = server.dataDir() + QStringLiteral("/postmaster.pid");
+    const QByteArray original = readText(pidFile).toUtf8();
+    const qint64 pid = postmasterPid(server);
+    server.stop();
+    waitGone(pid);
+
+    QProcess other;
+    if (::geteuid() == 0)
+        other.start(QStringLiteral("runuser"),
+            {QStringLiteral("-u"), LocalServer::superUser(), QStringLiteral("--"), QStringLiteral("sleep"),
+                QStringLiteral("60")});
+    else
+        other.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(other.waitForStarted());
+    qint64 otherPid = other.processId();
+    if (::geteuid() == 0) {
+        // runuser's child is the postgres-owned process.
+        for (int i = 0; i < 100; ++i) {
+            const QString children
+                = readText(QStringLiteral("/proc/%1/task/%1/children").arg(other.processId())).trimmed();
+            if (!children.isEmpty()) {
+                otherPid = children.section(u' ', 0, 0).toLongLong();
+                break;
+            }
+            ::usleep(20000);
+        }
+    }
+    QByteArray stale = original;
+    stale.replace(0, original.indexOf('\n'), QByteArray::number(otherPid));
+    QFile f(pidFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(stale);
+    f.close();
+    EXPECT_FALSE(server.isRunning());
+
+    // Stopping must not signal the process the stale file names.
+    server.stop(true);
+    EXPECT_TRUE(alive(otherPid));
+
+    LocalServer again(base(), LocalServer::Options {false});
+    ASSERT_NO_THROW(again.start());
+    EXPECT_TRUE(again.startedHere());
+    EXPECT_NE(postmasterPid(again), otherPid);
+    EXPECT_GT(countRows(again), 0);
+    again.stop();
+    EXPECT_TRUE(alive(otherPid));
+    other.kill();
+    other.waitForFinished();
+}
+
+// Folders that another user could swap, or that lead elsewhere, are refused
+// before anything in them is changed.
+TEST_F(ServerDir, LinkedOrOpenFoldersAreRefusedUntouched)
+{
+    const QString target = m_dir->path() + QStringLiteral("/elsewhere");
+    ASSERT_TRUE(QDir().mkpath(target + QStringLiteral("/inside")));
+    ::chmod(QFile::encodeName(target).constData(), 0755);
+    const StatOf before = statOf(target);
+    const StatOf beforeInside = statOf(target + QStringLiteral("/inside"));
+    ASSERT_TRUE(QFile::link(target, base()));
+
+    LocalServer linked(base(), LocalServer::Options {false});
+    try {
+        linked.start();
+        FAIL() << "a linked folder was used";
+    } catch (const talvo::sql::LocalServerError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("enlace simbólico"))) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("XDG_DATA_HOME"))) << e.what();
+    }
+    EXPECT_EQ(statOf(target), before);
+    EXPECT_EQ(statOf(target + QStringLiteral("/inside")), beforeInside);
+    EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList {QStringLiteral("inside")});
+
+    // A parent anybody may write to (without the sticky bit) is refused too.
+    const QString open = m_dir->path() + QStringLiteral("/open");
+    ASSERT_TRUE(QDir().mkpath(open));
+    ::chmod(QFile::encodeName(open).constData(), 0777);
+    LocalServer shared(open + QStringLiteral("/srv"), LocalServer::Options {false});
+    try {
+        shared.start();
+        FAIL() << "a folder others may write to was used";
+    } catch (const talvo::sql::LocalServerError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Otros usuarios pueden modificar"))) << e.what();
+    }
+    EXPECT_FALSE(QFileInfo::exists(open + QStringLiteral("/srv")));
+}
+
+// The server tools' English goes to the log; the user reads Spanish, the
+// cause, and where the log is.
+TEST_F(ServerDir, ToolFailuresAreSpanishWithTheLogPath)
+{
+    const QString fakeBin = m_dir->path() + QStringLiteral("/bin");
+    ASSERT_TRUE(QDir().mkpath(fakeBin));
+    for (const char *tool : {"initdb", "pg_ctl"}) {
+        QFile script(fakeBin + u'/' + QLatin1String(tool));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho 'initdb: error: could not create directory \"x\": Permission denied'\nexit 1\n");
+        script.close();
+        ::chmod(QFile::encodeName(script.fileName()).constData(), 0755);
+    }
+    const QByteArray previous = qgetenv("TALVO_PG_BINDIR");
+    qputenv("TALVO_PG_BINDIR", QFile::encodeName(fakeBin));
+    LocalServer server(base(), LocalServer::Options {false});
+    QString message;
+    try {
+        server.start();
+    } catch (const talvo::sql::LocalServerError &e) {
+        message = e.message();
+    }
+    if (previous.isEmpty())
+        qunsetenv("TALVO_PG_BINDIR");
+    else
+        qputenv("TALVO_PG_BINDIR", previous);
+    const std::string shown = message.toStdString();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("No se pudo preparar la base de datos local"))) << shown;
+    EXPECT_TRUE(message.contains(QStringLiteral("permiso denegado"))) << shown;
+    EXPECT_TRUE(message.contains(server.logFile())) << shown;
+    EXPECT_TRUE(message.contains(QStringLiteral("XDG_DATA_HOME"))) << shown;
+    EXPECT_FALSE(message.contains(QStringLiteral("Permission denied"))) << shown;
+    EXPECT_FALSE(message.contains(QStringLiteral("ocupado"))) << shown;
+    EXPECT_TRUE(readText(server.logFile()).contains(QStringLiteral("Permission denied")));
+
+    // A cluster the server refuses to run: the same shape of message.
+    const QString base2 = m_dir->path() + QStringLiteral("/srv2");
+    {
+        LocalServer real(base2, LocalServer::Options {false});
+        real.start();
+        real.stop();
+    }
+    LocalServer broken(base2, LocalServer::Options {false});
+    QFile version(broken.dataDir() + QStringLiteral("/PG_VERSION"));
+    ASSERT_TRUE(version.open(QIODevice::WriteOnly));
+    version.write("9\n");
+    version.close();
+    try {
+        broken.start();
+        FAIL() << "a broken cluster started";
+    } catch (const talvo::sql::LocalServerError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("No se pudo iniciar el servidor de la base de datos local")))
+            << e.what();
+        EXPECT_TRUE(e.message().contains(broken.logFile())) << e.what();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("incompatible"))) << e.what();
+    }
+    EXPECT_TRUE(readText(broken.logFile()).contains(QStringLiteral("incompatible")));
 }
 
 } // namespace
