@@ -1,5 +1,6 @@
 #include "platform/sql/DbScript.h"
 #include "platform/sql/LocalServer.h"
+#include "tests/support/TextFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,8 @@
 using talvo::sql::LocalServer;
 
 namespace {
+
+using talvo::testsupport::readTextFile;
 
 // A folder in /tmp, which the postgres user can reach when we run as root.
 class ServerDir : public ::testing::Test {
@@ -85,12 +88,6 @@ void waitGone(qint64 pid)
 {
     for (int i = 0; i < 200 && alive(pid); ++i)
         ::usleep(50000);
-}
-
-QString readText(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 struct StatOf {
@@ -256,7 +253,7 @@ TEST_F(ServerDir, NoTcpAndOnlyTheSocketOwner)
 
     // Every rule is a peer rule through the owner's map; no TCP line at all.
     int rules = 0;
-    for (const QString &line : readText(server.dataDir() + QStringLiteral("/pg_hba.conf")).split(u'\n')) {
+    for (const QString &line : readTextFile(server.dataDir() + QStringLiteral("/pg_hba.conf")).split(u'\n')) {
         const QString rule = line.section(u'#', 0, 0).simplified();
         if (rule.isEmpty())
             continue;
@@ -265,7 +262,7 @@ TEST_F(ServerDir, NoTcpAndOnlyTheSocketOwner)
     }
     EXPECT_EQ(rules, 1);
     QStringList mapped;
-    for (const QString &line : readText(server.dataDir() + QStringLiteral("/pg_ident.conf")).split(u'\n')) {
+    for (const QString &line : readTextFile(server.dataDir() + QStringLiteral("/pg_ident.conf")).split(u'\n')) {
         const QString rule = line.section(u'#', 0, 0).simplified();
         if (!rule.isEmpty())
             mapped << rule.section(u' ', 1, 1).remove(u'"');
@@ -288,9 +285,9 @@ TEST_F(ServerDir, NoTcpAndOnlyTheSocketOwner)
     }
     server.stop();
     waitGone(pid);
-    QString logs = readText(server.logFile());
+    QString logs = readTextFile(server.logFile());
     for (const QString &f : QDir(server.logDir()).entryList(QDir::Files))
-        logs += readText(server.logDir() + u'/' + f);
+        logs += readTextFile(server.logDir() + u'/' + f);
     EXPECT_TRUE(logs.contains(QStringLiteral("nadie"))) << "the error itself is logged";
     EXPECT_FALSE(logs.contains(QStringLiteral("secreto-del-registro")));
 }
@@ -302,7 +299,7 @@ TEST_F(ServerDir, StalePidOfUnrelatedProcessDoesNotBlock)
     LocalServer server(base(), LocalServer::Options {false});
     server.start();
     const QString pidFile = server.dataDir() + QStringLiteral("/postmaster.pid");
-    const QByteArray original = readText(pidFile).toUtf8();
+    const QByteArray original = readTextFile(pidFile).toUtf8();
     const qint64 pid = postmasterPid(server);
     server.stop();
     waitGone(pid);
@@ -320,7 +317,7 @@ TEST_F(ServerDir, StalePidOfUnrelatedProcessDoesNotBlock)
         // runuser's child is the postgres-owned process.
         for (int i = 0; i < 100; ++i) {
             const QString children
-                = readText(QStringLiteral("/proc/%1/task/%1/children").arg(other.processId())).trimmed();
+                = readTextFile(QStringLiteral("/proc/%1/task/%1/children").arg(other.processId())).trimmed();
             if (!children.isEmpty()) {
                 otherPid = children.section(u' ', 0, 0).toLongLong();
                 break;
@@ -422,7 +419,7 @@ TEST_F(ServerDir, ToolFailuresAreSpanishWithTheLogPath)
     EXPECT_TRUE(message.contains(QStringLiteral("XDG_DATA_HOME"))) << shown;
     EXPECT_FALSE(message.contains(QStringLiteral("Permission denied"))) << shown;
     EXPECT_FALSE(message.contains(QStringLiteral("ocupado"))) << shown;
-    EXPECT_TRUE(readText(server.logFile()).contains(QStringLiteral("Permission denied")));
+    EXPECT_TRUE(readTextFile(server.logFile()).contains(QStringLiteral("Permission denied")));
 
     // A cluster the server refuses to run: the same shape of message.
     const QString base2 = m_dir->path() + QStringLiteral("/srv2");
@@ -445,7 +442,7 @@ TEST_F(ServerDir, ToolFailuresAreSpanishWithTheLogPath)
         EXPECT_TRUE(e.message().contains(broken.logFile())) << e.what();
         EXPECT_FALSE(e.message().contains(QStringLiteral("incompatible"))) << e.what();
     }
-    EXPECT_TRUE(readText(broken.logFile()).contains(QStringLiteral("incompatible")));
+    EXPECT_TRUE(readTextFile(broken.logFile()).contains(QStringLiteral("incompatible")));
 }
 
 } // namespace

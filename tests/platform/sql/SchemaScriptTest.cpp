@@ -2,6 +2,7 @@
 // owner (cmake/AssembleDbScript.cmake, ordered in data/CMakeLists.txt).
 #include "platform/sql/DbScript.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TextFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,17 +19,11 @@ using talvo::test::testServer;
 
 namespace {
 
+using talvo::testsupport::readTextFile;
+
 QString sourceDir()
 {
     return qEnvironmentVariable("TALVO_SOURCE_DIR");
-}
-
-QString readText(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(f.readAll());
 }
 
 // Every schema/*.sql of the source tree, relative to it. Build trees (they
@@ -63,7 +58,7 @@ TEST(SchemaScript, EveryFragmentIsPartOfTheShippedScript)
     ASSERT_TRUE(fragments.contains(QStringLiteral("platform/sql/schema/runtime.sql")))
         << fragments.join(u' ').toStdString();
     for (const QString &fragment : fragments) {
-        QString text = readText(sourceDir() + u'/' + fragment);
+        QString text = readTextFile(sourceDir() + u'/' + fragment);
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
         ASSERT_FALSE(text.isEmpty()) << fragment.toStdString();
         EXPECT_TRUE(script.sql.contains(text))
@@ -77,7 +72,7 @@ TEST(SchemaScript, RunTimeFragmentStandsAlone)
 {
     if (!talvo::test::testServerAvailable())
         GTEST_SKIP() << "no test cluster";
-    QString text = readText(sourceDir() + QStringLiteral("/platform/sql/schema/runtime.sql"));
+    QString text = readTextFile(sourceDir() + QStringLiteral("/platform/sql/schema/runtime.sql"));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
     const QStringList batches = talvo::sql::splitBatches(text);
     ASSERT_GT(batches.size(), 10);
@@ -182,7 +177,7 @@ TEST(SchemaScript, AssembledScriptCreatesTheCatalogueOfTheSingleScript)
         f.write((actual.join(u'\n') + u'\n').toUtf8());
     }
 
-    const QString expectedText = readText(sourceDir() + QStringLiteral("/tests/platform/sql/schema-catalogue.txt"));
+    const QString expectedText = readTextFile(sourceDir() + QStringLiteral("/tests/platform/sql/schema-catalogue.txt"));
     ASSERT_FALSE(expectedText.isEmpty());
     const QStringList expected = expectedText.split(u'\n', Qt::SkipEmptyParts);
     const QSet<QString> have(actual.cbegin(), actual.cend());
