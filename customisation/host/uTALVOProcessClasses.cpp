@@ -147,6 +147,15 @@ TProcessParam *TProcessParamsCollection::FindByName(const QString &name) const
     return nullptr;
 }
 
+int TProcessParamsCollection::IndexOf(const TProcessParam *item) const
+{
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        if (m_items[i].get() == item)
+            return int(i);
+    }
+    return -1;
+}
+
 TProcessParam *TProcessParamsCollection::Items(int index) const
 {
     if (index < 0 || index >= Count())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -25,11 +26,11 @@ class TProcessParamsCollection;
 
 // One parameter handed to a process script: its definition and the value the
 // run window put into Expression, with the conversions scripts splice into SQL.
-class TProcessParam final {
+class TProcessParam final : public QObject {
+    Q_OBJECT
 public:
     explicit TProcessParam(TProcessParamsCollection *collection = nullptr);
-    TProcessParam(const TProcessParam &) = delete;
-    TProcessParam &operator=(const TProcessParam &) = delete;
+    Q_DISABLE_COPY_MOVE(TProcessParam)
 
     QString Name;
     TProcessParamType ParamType = poString;
@@ -66,11 +67,11 @@ public:
 };
 
 // The parameters of one process run, owned by the script host.
-class TProcessParamsCollection final {
+class TProcessParamsCollection final : public QObject {
+    Q_OBJECT
 public:
     TProcessParamsCollection() = default;
-    TProcessParamsCollection(const TProcessParamsCollection &) = delete;
-    TProcessParamsCollection &operator=(const TProcessParamsCollection &) = delete;
+    Q_DISABLE_COPY_MOVE(TProcessParamsCollection)
 
     // A new empty item at the end.
     TProcessParam *Add();
@@ -79,6 +80,7 @@ public:
     // 0-based; raises EListError out of range.
     TProcessParam *Items(int index) const;
     int Count() const { return int(m_items.size()); }
+    int IndexOf(const TProcessParam *item) const;
     void Clear() { m_items.clear(); }
 
 private:
