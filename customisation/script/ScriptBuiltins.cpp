@@ -35,7 +35,15 @@ QString delphiTrim(const QString &s, bool left, bool right)
 
 bool parseInt(const QString &text, std::int64_t *out)
 {
-    const QString t = text.trimmed();
+    // Leading blanks are accepted, trailing ones are not (as the platform's Val).
+    int start = 0;
+    while (start < text.size() && text[start].isSpace())
+        ++start;
+    QString t = text.mid(start);
+    if (t.startsWith(u'+') && t.size() > 1 && t[1] != u'-')
+        t = t.mid(1);
+    if (t.isEmpty() || t.back().isSpace())
+        return false;
     bool ok = false;
     qlonglong v = 0;
     if (t.startsWith(u'$'))

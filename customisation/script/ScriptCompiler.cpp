@@ -116,6 +116,13 @@ struct Block {
     std::vector<int> finallyJumps; // JMPs to the finally block
 };
 
+Block block(Block::Kind kind)
+{
+    Block b;
+    b.kind = kind;
+    return b;
+}
+
 QString typeName(const Type *t)
 {
     if (!t)
@@ -1427,7 +1434,7 @@ public:
     }
 
     // Looks a name up as a member of a `with` subject.
-    bool withMember(const QString &lower, LV &lv, int pos, bool wantAddr)
+    bool withMember(const QString &lower, LV &lv, bool wantAddr)
     {
         for (int i = static_cast<int>(m_with.size()) - 1; i >= 0; --i) {
             const WithEntry &w = m_with[i];
@@ -1481,7 +1488,7 @@ public:
         lv.name = first.raw;
         ++m_p;
 
-        if (!m_with.empty() && !(m_locals && m_locals->contains(lower)) && withMember(lower, lv, pos, wantAddr)) {
+        if (!m_with.empty() && !(m_locals && m_locals->contains(lower)) && withMember(lower, lv, wantAddr)) {
             --m_p; // the member name is handled as a selector
             selectorMember(lv, wantAddr);
             return selectors(lv, wantAddr);
@@ -2009,7 +2016,8 @@ public:
             expectSym("(");
             const bool high = id == InHigh;
             if (tok().kind == Tok::Ident) {
-                if (const Type *ty = lookupType(tok().text); ty && !findSym(tok().text)) {
+                if (const Type *ty = lookupType(tok().text);
+                    ty && (!findSym(tok().text) || findSym(tok().text)->kind == Sym::TypeSym)) {
                     ++m_p;
                     expectSym(")");
                     if (ty->isOrdinal()) {
@@ -2297,13 +2305,13 @@ public:
         for (int i = static_cast<int>(m_blocks.size()) - 1; i > target; --i) {
             Block &b = m_blocks[i];
             switch (b.kind) {
-            case Block::TryExcept:
-                gen(OP_POP_HANDLER, 0, 0, pos);
-                break;
             case Block::Handler:
                 gen(OP_EXC_END, 0, 0, pos);
                 break;
+            case Block::TryExcept:
             case Block::TryFinally: {
+                // Whether the try ends in except or finally is known only
+                // later: an except block turns the detour into no-ops.
                 gen(OP_POP_HANDLER, 0, 0, pos);
                 const int cont = gen(OP_PUSH_CONT, 0, 0, pos);
                 const int j = gen(OP_JMP, 0, 0, pos);
@@ -2472,7 +2480,7 @@ public:
         condition();
         expectKw("do");
         const int jz = gen(OP_JZ);
-        m_blocks.push_back({Block::Loop, {}, {}});
+        m_blocks.push_back(block(Block::Loop));
         statement();
         gen(OP_JMP, top);
         patch(jz, here());
@@ -2483,7 +2491,7 @@ public:
     {
         ++m_p;
         const int top = here();
-        m_blocks.push_back({Block::Loop, {}, {}});
+        m_blocks.push_back(block(Block::Loop));
         statementList({"until"});
         expectKw("until");
         const int cond = here();
@@ -2525,7 +2533,7 @@ public:
         gen(OP_CMP_I, down ? RelGe : RelLe, 0, pos);
         const int skip = gen(OP_JZ, 0, 0, pos);
         const int body = here();
-        m_blocks.push_back({Block::Loop, {}, {}});
+        m_blocks.push_back(block(Block::Loop));
         statement();
         const int cont = here();
         load(var, pos);
@@ -2631,7 +2639,7 @@ public:
         ++m_p;
         const int handler = gen(OP_TRY_EXCEPT, 0, 0, pos);
         const size_t blockIndex = m_blocks.size();
-        m_blocks.push_back({Block::TryExcept, {}, {}});
+        m_blocks.push_back(block(Block::TryExcept));
         statementList({"except", "finally"});
         if (acceptKw("finally")) {
             m_prog->code[handler].op = OP_TRY_FINALLY;
@@ -2652,11 +2660,15 @@ public:
         }
         if (!acceptKw("except"))
             expected(u"'EXCEPT' o 'FINALLY'"_qs);
+        for (int j : m_blocks.back().finallyJumps) {
+            m_prog->code[j - 1].op = OP_NOP;
+            m_prog->code[j].op = OP_NOP;
+        }
         m_blocks.pop_back();
         gen(OP_POP_HANDLER, 0, 0, pos);
         const int skip = gen(OP_JMP, 0, 0, pos);
         patch(handler, here());
-        m_blocks.push_back({Block::Handler, {}, {}});
+        m_blocks.push_back(block(Block::Handler));
         std::vector<int> done;
         if (isKw("on")) {
             while (acceptKw("on")) {

@@ -294,7 +294,7 @@ struct Environment::Private {
     std::vector<std::unique_ptr<ClassImport>> classes;
     QHash<QString, ClassImport *> classByName;
     struct Decl {
-        enum Kind { Type, Constant, Routine, Variable } kind;
+        enum Kind { Type, Constant, Routine, Variable } kind = Type;
         QString text;
         NativeFn fn;
         bool hasValue = false;

@@ -500,6 +500,16 @@ bool ClassImport::inheritsFrom(const ClassImport *other) const
 }
 
 // ---- Environment ----
+namespace {
+Environment::Private::Decl makeDecl(Environment::Private::Decl::Kind kind, const QString &text)
+{
+    Environment::Private::Decl d;
+    d.kind = kind;
+    d.text = text;
+    return d;
+}
+} // namespace
+
 Environment::Environment()
     : m_d(std::make_unique<Private>())
 {
@@ -528,17 +538,20 @@ const ClassImport *Environment::findClass(const QString &name) const
 
 void Environment::addType(const QString &declaration)
 {
-    m_d->decls.push_back({Private::Decl::Type, declaration, {}, false, {}});
+    m_d->decls.push_back(makeDecl(Private::Decl::Type, declaration));
 }
 
 void Environment::addConstant(const QString &declaration)
 {
-    m_d->decls.push_back({Private::Decl::Constant, declaration, {}, false, {}});
+    m_d->decls.push_back(makeDecl(Private::Decl::Constant, declaration));
 }
 
 void Environment::addConstant(const QString &declaration, const Value &value)
 {
-    m_d->decls.push_back({Private::Decl::Constant, declaration, {}, true, value});
+    Private::Decl d = makeDecl(Private::Decl::Constant, declaration);
+    d.hasValue = true;
+    d.value = value;
+    m_d->decls.push_back(std::move(d));
 }
 
 void Environment::addRoutine(const QString &declaration, NativeFn fn)
@@ -555,7 +568,8 @@ void Environment::addRoutine(const QString &declaration, NativeFn fn)
         else
             ++it;
     }
-    Private::Decl d {Private::Decl::Routine, declaration, std::move(fn), false, {}};
+    Private::Decl d = makeDecl(Private::Decl::Routine, declaration);
+    d.fn = std::move(fn);
     d.name = name;
     d.builtin = m_d->addingBuiltins;
     m_d->decls.push_back(std::move(d));
@@ -563,7 +577,7 @@ void Environment::addRoutine(const QString &declaration, NativeFn fn)
 
 void Environment::addVariable(const QString &declaration)
 {
-    m_d->decls.push_back({Private::Decl::Variable, declaration, {}, false, {}});
+    m_d->decls.push_back(makeDecl(Private::Decl::Variable, declaration));
 }
 
 } // namespace talvo::script
