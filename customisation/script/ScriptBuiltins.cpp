@@ -468,12 +468,25 @@ void registerBuiltins(Environment &env)
         [](CallContext &ctx) { ctx.setResult(Value(delphiTrim(ctx.arg(0).toString(), true, false))); });
     env.addRoutine(u"function TrimRight(const S: string): string"_qs,
         [](CallContext &ctx) { ctx.setResult(Value(delphiTrim(ctx.arg(0).toString(), false, true))); });
-    for (const char *n : {"UpperCase", "AnsiUpperCase"})
-        env.addRoutine(u"function "_qs + QString::fromLatin1(n) + u"(const S: string): string"_qs,
-            [](CallContext &ctx) { ctx.setResult(Value(ctx.arg(0).toString().toUpper())); });
-    for (const char *n : {"LowerCase", "AnsiLowerCase"})
-        env.addRoutine(u"function "_qs + QString::fromLatin1(n) + u"(const S: string): string"_qs,
-            [](CallContext &ctx) { ctx.setResult(Value(ctx.arg(0).toString().toLower())); });
+    // UpperCase and LowerCase change only the letters a to z; the Ansi forms all letters.
+    env.addRoutine(u"function UpperCase(const S: string): string"_qs, [](CallContext &ctx) {
+        QString s = ctx.arg(0).toString();
+        for (QChar &c : s)
+            if (c >= u'a' && c <= u'z')
+                c = QChar(c.unicode() - 32);
+        ctx.setResult(Value(s));
+    });
+    env.addRoutine(u"function LowerCase(const S: string): string"_qs, [](CallContext &ctx) {
+        QString s = ctx.arg(0).toString();
+        for (QChar &c : s)
+            if (c >= u'A' && c <= u'Z')
+                c = QChar(c.unicode() + 32);
+        ctx.setResult(Value(s));
+    });
+    env.addRoutine(u"function AnsiUpperCase(const S: string): string"_qs,
+        [](CallContext &ctx) { ctx.setResult(Value(ctx.arg(0).toString().toUpper())); });
+    env.addRoutine(u"function AnsiLowerCase(const S: string): string"_qs,
+        [](CallContext &ctx) { ctx.setResult(Value(ctx.arg(0).toString().toLower())); });
     env.addRoutine(u"function UpCase(C: Char): Char"_qs,
         [](CallContext &ctx) { ctx.setResult(Value::character(ctx.arg(0).toChar().toUpper())); });
     env.addRoutine(u"function IntToStr(Value: Int64): string"_qs,

@@ -401,7 +401,7 @@ public:
         if (acceptKw("set")) {
             expectKw("of");
             const Type *elem = parseType();
-            if (!elem->isOrdinal() || elem->lo < 0 || elem->hi > 255)
+            if (!elem->isOrdinal() || elem->lo < 0 || (elem->hi > 255 && elem->kind != TK::Char))
                 error(u"El tipo base de un conjunto debe ser ordinal con hasta 256 valores"_qs, pos);
             Type *s = newType(TK::Set, newName.isEmpty() ? u"set of "_qs + elem->name : newName);
             s->elem = elem;
@@ -860,6 +860,8 @@ public:
         if (to->kind == TK::Variant) {
             if (from->kind == TK::Float && from->isDateTime)
                 gen(OP_TO_DT, 0, 0, pos);
+            else if (from->kind == TK::Char)
+                gen(OP_C2S, 0, 0, pos); // a character in a Variant is a string
             return;
         }
         if (from->kind == TK::Variant) {
