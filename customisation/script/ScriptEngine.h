@@ -96,6 +96,8 @@ struct ObjectBox {
     const ClassImport *cls = nullptr;
     Ownership ownership = Ownership::Host;
     bool freed = false;
+    // Keeps an engine-made instance (exceptions) alive with its box.
+    std::shared_ptr<void> keep;
 };
 
 // One value as scripts and native callbacks see it.
