@@ -2,6 +2,7 @@
 
 #include <QStatusBar>
 
+#include "customisation/host/uScriptCompiler.h"
 #include "framework/data/fwFields.h"
 #include "framework/util/fwExecut.h"
 #include "framework/util/fwTxtFil.h"
@@ -49,6 +50,14 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
     static DesktopWithMessages desktop;
     SetDesktop(&desktop);
     TfwCustomTextFile::SetConfirmFunction([](const QString &question) { return ConfirmYes(question); });
+    // Customer event scripts of the data components, run by the script host.
+    SetScriptHostServices({[](const QString &className) { OpenModule(className); },
+        [] {
+            TfwModuleForm *form = ActiveModuleForm();
+            return form ? form->ClassName() : QString();
+        },
+        nullptr});
+    InstallScriptHostFactory();
     SetFieldConfirmation([](const QString &text, int defaultButton) {
         return ShowMessageBox(text, QString(), mtConfirmation, MsgButtons({mbOK, mbCancel}), defaultButton, false, 0)
             == mrOk;
