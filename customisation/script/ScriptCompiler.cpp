@@ -92,7 +92,7 @@ struct Sym {
 
 // What a designator left pending: a value, or a place to load from / store to.
 struct LV {
-    enum Kind { Value, Local, Global, LocalRef, Ref, StrChar, Prop, Routine } kind = Value;
+    enum Kind { Value, Local, Global, LocalRef, Ref, StrChar, Prop, Routine, Dispatch } kind = Value;
     const Type *type = nullptr;
     int index = 0;
     int propWrite = -1;
@@ -1371,6 +1371,8 @@ public:
             error(u"No se puede leer la propiedad"_qs, pos);
         case LV::Routine:
             break;
+        case LV::Dispatch:
+            error(u"Se esperaba ':='"_qs, pos);
         }
         if (lv.type->kind == TK::Void)
             error(u"La rutina '"_qs + lv.name + u"' no devuelve ningún valor"_qs, pos);
@@ -1424,6 +1426,11 @@ public:
         case LV::Prop:
             gen(OP_CALL_NATIVE, lv.propWrite, lv.propArgs + 2, pos);
             break;
+        case LV::Dispatch:
+            gen(OP_POP, 0, 0, pos);
+            gen(OP_POP, 0, 0, pos);
+            gen(OP_VAR_DISPATCH, lv.index, 0, pos);
+            break;
         default:
             error(u"Se requiere una variable"_qs, pos);
         }
@@ -1432,7 +1439,7 @@ public:
     bool lvAssignable(const LV &lv) const
     {
         return lv.kind == LV::Local || lv.kind == LV::Global || lv.kind == LV::LocalRef || lv.kind == LV::Ref
-            || lv.kind == LV::StrChar || lv.kind == LV::Prop;
+            || lv.kind == LV::StrChar || lv.kind == LV::Prop || lv.kind == LV::Dispatch;
     }
 
     // Looks a name up as a member of a `with` subject.
@@ -1666,6 +1673,12 @@ public:
                     } while (acceptSym(","));
                 }
                 expectSym(")");
+            }
+            if (isSym(":=")) {
+                lv.kind = LV::Dispatch;
+                lv.index = constIndex(Value(name));
+                lv.type = &basic().Variant;
+                return;
             }
             gen(OP_VAR_DISPATCH, constIndex(Value(name)), 0, pos);
             lv.type = &basic().Variant;
@@ -1905,6 +1918,11 @@ public:
         const Signature sig = r.sig;
         const QString name = r.name;
         pushArgs(sig, name, pos);
+        if (r.isExternal) {
+            // fails where it is called, naming the function
+            gen(OP_FAIL, constIndex(Value(m_prog->routines[index].externalText)), 0, pos);
+            return;
+        }
         gen(OP_CALL, index, 0, pos);
     }
 
@@ -1965,10 +1983,10 @@ public:
     }
 
     // ---- intrinsics ----
-    LV argDesignator(int pos)
+    LV argDesignator(int)
     {
         if (tok().kind != Tok::Ident)
-            error(u"Se requiere una variable"_qs, pos);
+            error(u"Se requiere una variable"_qs, tok().pos);
         return designator(true);
     }
 
@@ -2406,8 +2424,8 @@ public:
 
         LV lv = designator(true);
         if (isSym(":=")) {
-            const int apos = tok().pos;
             ++m_p;
+            const int apos = tok().pos;
             if (!lvAssignable(lv)) {
                 if (lv.kind == LV::Value && lv.type->kind != TK::Void)
                     error(u"No se puede asignar a esta expresión"_qs, apos);
@@ -3014,6 +3032,7 @@ public:
         }
         if (isExternal) {
             r.isExternal = true;
+            r.externalText = externalText;
             r.defined = true;
             r.resultSlot = sig.result ? r.nParams : -1;
             if (sig.result)
