@@ -1,18 +1,17 @@
-// pscript: runs a script file with no database and no window.
+// pscript: runs a script file in the script host with no database and no window.
 //
 //   pscript FILE
 //
 // WriteLn/Write go to standard output; compile or run messages to standard
-// error, with exit status 1.
+// error, with exit status 1. The script sees what a customer process sees
+// (the host's routines and classes, the program's Spanish number formats).
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
 
-#include <cstdio>
-
-#include "customisation/script/ScriptEngine.h"
-#include "platform/core/FormatSettings.h"
+#include "customisation/host/uScriptCompiler.h"
+#include "framework/util/fwUtils.h"
 
 int main(int argc, char **argv)
 {
@@ -28,23 +27,18 @@ int main(int argc, char **argv)
         err << "No se puede abrir " << args[1] << ": " << file.errorString() << "\n";
         return 2;
     }
-    const QString source = QString::fromUtf8(file.readAll());
-    talvo::setFormatSettings(talvo::FormatSettings::spanish());
+    talvo::InitFrameworkSettings();
 
-    auto env = std::make_shared<talvo::script::Environment>();
-    const talvo::script::CompileResult compiled = talvo::script::compile(env, source);
-    if (!compiled.ok) {
-        for (const QString &m : compiled.messages)
-            err << m << "\n";
-        return 1;
-    }
     QTextStream out(stdout);
-    talvo::script::Execution run(compiled.code);
-    run.setOutput([&](const QString &text) { out << text << "\n"; }, [&](const QString &text) { out << text; });
-    const bool ok = run.run();
+    talvo::TScriptCompiler host;
+    host.ProcessMode = true;
+    host.Script = QString::fromUtf8(file.readAll());
+    host.OnWriteLn = [&out](const QString &line) { out << line << "\n"; };
+    const bool ok = host.Run(true);
     out.flush();
     if (!ok) {
-        err << run.errorMessage() << "\n";
+        for (const QString &m : std::as_const(host.Messages))
+            err << m << "\n";
         return 1;
     }
     return 0;
