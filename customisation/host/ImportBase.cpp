@@ -9,6 +9,7 @@ namespace talvo::scripthost {
 void *adoptCreated(CallContext &ctx, QObject *object, QObject *owner)
 {
     object->setProperty(kScriptCreated, true);
+    object->setProperty(kScriptOwner, QVariant::fromValue(owner));
     track(object);
     auto *host = static_cast<TScriptCompiler *>(ctx.hostData());
     if (host)
@@ -63,8 +64,12 @@ void ImportBase(Environment &env)
             else
                 o->setProperty("Tag", int(v.toInt()));
         });
-    readOnly<QObject>(component, QStringLiteral("property Owner: TComponent"),
-        [&env](QObject *o) { return hostObject(o->parent(), env.findClass(QStringLiteral("TComponent"))); });
+    readOnly<QObject>(component, QStringLiteral("property Owner: TComponent"), [&env](QObject *o) {
+        // A script's own component has the owner it was created with, while that lives.
+        const bool created = o->property(kScriptCreated).toBool();
+        QObject *owner = created ? o->property(kScriptOwner).value<QObject *>() : o->parent();
+        return hostObject(created && !isLive(owner) ? nullptr : owner, env.findClass(QStringLiteral("TComponent")));
+    });
 
     // The application object: only what a script may read of it.
     ClassImport &application = env.addClass(QStringLiteral("TApplication"), QStringLiteral("TComponent"));

@@ -76,6 +76,8 @@ void *adoptCreated(CallContext &ctx, QObject *object, QObject *owner);
 
 // Objects the program hands in may not be changed where only the script's own may.
 inline constexpr char kScriptCreated[] = "talvoScriptCreated";
+// The owner a script gave when it created a component.
+inline constexpr char kScriptOwner[] = "talvoScriptOwner";
 void checkScriptCreated(QObject *object);
 
 // Reads a file for a script through the file gate (text in the files'

@@ -440,3 +440,32 @@ TEST_F(ScriptHost, StringListsAndDates)
         (QStringList {"3 dos tres", "valor 2", "clave=valor,cuatro,\"dos tres\",uno", "2024-3-1 5", "29-02-2024 13:05",
             "86400", "01-03-2024 31-12-9999", "False", "1.234,50 'O''Brien'"}));
 }
+
+TEST_F(ScriptHost, ObjectsGoneWithTheirOwnerAreRunErrors)
+{
+    const auto item = RunScript("var c: TProcessParamsCollection; p: TProcessParam;\n"
+                                "begin\n"
+                                "  c := TProcessParamsCollection.Create;\n"
+                                "  p := c.Add;\n"
+                                "  p.Name := 'antes';\n"
+                                "  c.Free;\n"
+                                "  p.Name := 'después';\n"
+                                "end.");
+    EXPECT_FALSE(item.ok);
+    ASSERT_EQ(item.messages.size(), 1);
+    EXPECT_TRUE(item.messages.first().startsWith("[Error de ejecución] (7:"));
+
+    const auto owner = RunScript("var a, b: TComponent;\n"
+                                 "begin\n"
+                                 "  a := TComponent.Create(Self);\n"
+                                 "  b := TComponent.Create(a);\n"
+                                 "  WriteLn(BoolToStr(a.Owner = Self, True) + ' ' + BoolToStr(b.Owner = a, True));\n"
+                                 "  a.Free;\n"
+                                 "  WriteLn(BoolToStr(b.Owner = nil, True));\n"
+                                 "  b.Name := 'Propio';\n"
+                                 "  WriteLn(b.Name);\n"
+                                 "  Self.Name := 'Ajeno';\n"
+                                 "end.");
+    EXPECT_FALSE(owner.ok) << "the host's own name is not the script's";
+    EXPECT_EQ(owner.lines, (QStringList {"True True", "True", "Propio"}));
+}
