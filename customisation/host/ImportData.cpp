@@ -2,6 +2,7 @@
 #include "customisation/host/ScriptImports.h"
 #include "customisation/host/ScriptObjects.h"
 #include "customisation/host/uScriptCompiler.h"
+#include "customisation/script/ScriptInternal.h"
 #include "platform/dataset/core/DataSource.h"
 
 namespace talvo::scripthost {
@@ -122,6 +123,14 @@ void setFieldValue(Field *field, const Value &value)
 }
 
 namespace {
+
+// The members of a set argument (ordinals 0..63) as bits.
+std::uint64_t setBits(const Value &value)
+{
+    if (value.kind() != Value::Kind::Internal || value.m_sub != script::IkSet || !value.m_obj)
+        return 0;
+    return (*script::setOf(value) & script::CharSet(~std::uint64_t(0))).to_ullong();
+}
 
 enum RunKind { kFields = 1, kFieldDefs, kFieldDef };
 
@@ -370,15 +379,11 @@ void ImportData(Environment &env)
                        "Boolean"),
         [](DataSet *ds, CallContext &ctx) {
             dataset::LocateOptions options = 0;
-            try {
-                const std::int64_t set = ctx.arg(2).toInt();
-                if (set & 1)
-                    options |= dataset::LocateCaseInsensitive;
-                if (set & 2)
-                    options |= dataset::LocatePartialKey;
-            } catch (const ScriptException &) {
-                // A set the engine does not hand over as its bits: no options.
-            }
+            const std::uint64_t set = setBits(ctx.arg(2));
+            if (set & 1)
+                options |= dataset::LocateCaseInsensitive;
+            if (set & 2)
+                options |= dataset::LocatePartialKey;
             ctx.setResult(ds->Locate(ctx.arg(0).toString(), ctx.arg(1).toVariant(), options));
         });
     method<DataSet>(dataSet,

@@ -169,13 +169,18 @@ TEST_F(ScriptHost, EventScriptsWorkOnTheDataSet)
                     "  DataSet.FieldByName('Importe').AsFloat := 7.25;\n"
                     "  DataSet.Post;\n"
                     "  WriteLn(FormatFloat('0.00', DataSet.Fields[1].AsFloat));\n"
+                    "  WriteLn(BoolToStr(DataSet.Locate('Codigo', 'a', [loCaseInsensitive]), True) + ' ' + "
+                    "DataSet['Codigo']);\n"
+                    "  WriteLn(BoolToStr(DataSet.Locate('Codigo', 'b', []), True) + ' ' + "
+                    "VarToStr(DataSet.Lookup('Codigo', 'B', 'Importe')));\n"
                     "end.",
             false, [&](TScriptCompiler &h) {
                 h.SetDataSet(data.get());
                 h.SetChangedField(data->FieldByName("Codigo"));
             });
     ASSERT_TRUE(out.ok) << out.messages.join('\n').toStdString();
-    EXPECT_EQ(out.lines, (QStringList {"Codigo=A", "B 2", "7,25"}));
+    EXPECT_EQ(out.lines, (QStringList {"Codigo=A", "B 2", "7,25", "True A", "False 7,25"}));
+    ASSERT_TRUE(data->Locate("Codigo", "B"));
     EXPECT_DOUBLE_EQ(data->FieldByName("Importe")->AsFloat(), 7.25);
 }
 
