@@ -10,6 +10,18 @@
 
 namespace talvo::scripthost {
 
+// The registry holds the program's own secrets (the database password and
+// the key it is enciphered with): scripts may not read or write them.
+void checkRegistryAccess(const QString &path)
+{
+    const QStringList parts = QString(path).replace(u'/', u'\\').split(u'\\', Qt::SkipEmptyParts);
+    const bool secret = (!parts.isEmpty() && parts.first().compare(QLatin1String("Security"), Qt::CaseInsensitive) == 0)
+        || path.contains(QLatin1String("password"), Qt::CaseInsensitive);
+    if (secret)
+        throw ScriptException(QStringLiteral("ERegistryException"),
+            QStringLiteral("Acceso no permitido a un valor protegido del registro: ") + path);
+}
+
 // TRegistry and TRegIniFile on the program's registry stand-in.
 class ScriptRegistry final : public QObject {
     Q_OBJECT
@@ -23,6 +35,12 @@ public:
         if (!key)
             throw ScriptException(QStringLiteral("ERegistryException"), QStringLiteral("No hay ninguna clave abierta"));
         return *key;
+    }
+    // A value of the key, unless it is one of the program's secrets.
+    TfwApplicationRegistry &value(const QString &name)
+    {
+        checkRegistryAccess(currentPath + u'\\' + name);
+        return open();
     }
     void openKey(const QString &path)
     {
@@ -104,6 +122,7 @@ public:
         if (kind == Registry) {
             TfwApplicationRegistry reg(fileName);
             const QString name = sectionName + u'\\' + ident;
+            checkRegistryAccess(fileName + u'\\' + name);
             if (!reg.ValueExists(name))
                 return std::nullopt;
             return reg.ReadString(name, QString());
@@ -120,6 +139,7 @@ public:
     void write(const QString &sectionName, const QString &ident, const QString &value)
     {
         if (kind == Registry) {
+            checkRegistryAccess(fileName + u'\\' + sectionName + u'\\' + ident);
             TfwApplicationRegistry(fileName).WriteString(sectionName + u'\\' + ident, value);
             return;
         }
@@ -306,14 +326,18 @@ void ImportRegistry(Environment &env)
         r->key.reset();
         r->currentPath.clear();
     });
-    method<R>(registry, QStringLiteral("function ValueExists(const Name: string): Boolean"),
-        [](R *r, CallContext &ctx) { ctx.setResult(r->open().ValueExists(ctx.arg(0).toString())); });
-    method<R>(registry, QStringLiteral("function ReadString(const Name: string): string"),
-        [](R *r, CallContext &ctx) { ctx.setResult(r->open().ReadString(ctx.arg(0).toString(), QString())); });
-    method<R>(registry, QStringLiteral("procedure WriteString(const Name, Value: string)"),
-        [](R *r, CallContext &ctx) { r->open().WriteString(ctx.arg(0).toString(), ctx.arg(1).toString()); });
+    method<R>(
+        registry, QStringLiteral("function ValueExists(const Name: string): Boolean"), [](R *r, CallContext &ctx) {
+            ctx.setResult(r->value(ctx.arg(0).toString()).ValueExists(ctx.arg(0).toString()));
+        });
+    method<R>(registry, QStringLiteral("function ReadString(const Name: string): string"), [](R *r, CallContext &ctx) {
+        ctx.setResult(r->value(ctx.arg(0).toString()).ReadString(ctx.arg(0).toString(), QString()));
+    });
+    method<R>(registry, QStringLiteral("procedure WriteString(const Name, Value: string)"), [](R *r, CallContext &ctx) {
+        r->value(ctx.arg(0).toString()).WriteString(ctx.arg(0).toString(), ctx.arg(1).toString());
+    });
     auto readNumber = [](R *r, const QString &name) {
-        TfwApplicationRegistry &k = r->open();
+        TfwApplicationRegistry &k = r->value(name);
         if (!k.ValueExists(name))
             throw ScriptException(
                 QStringLiteral("ERegistryException"), QStringLiteral("Tipo de dato no válido para '%1'").arg(name));
@@ -322,11 +346,15 @@ void ImportRegistry(Environment &env)
     method<R>(registry, QStringLiteral("function ReadInteger(const Name: string): Integer"),
         [readNumber](R *r, CallContext &ctx) { ctx.setResult(readNumber(r, ctx.arg(0).toString())); });
     method<R>(registry, QStringLiteral("procedure WriteInteger(const Name: string; Value: Integer)"),
-        [](R *r, CallContext &ctx) { r->open().WriteInteger(ctx.arg(0).toString(), int(ctx.arg(1).toInt())); });
+        [](R *r, CallContext &ctx) {
+            r->value(ctx.arg(0).toString()).WriteInteger(ctx.arg(0).toString(), int(ctx.arg(1).toInt()));
+        });
     method<R>(registry, QStringLiteral("function ReadBool(const Name: string): Boolean"),
         [readNumber](R *r, CallContext &ctx) { ctx.setResult(readNumber(r, ctx.arg(0).toString()) != 0); });
     method<R>(registry, QStringLiteral("procedure WriteBool(const Name: string; Value: Boolean)"),
-        [](R *r, CallContext &ctx) { r->open().WriteInteger(ctx.arg(0).toString(), ctx.arg(1).toBool() ? 1 : 0); });
+        [](R *r, CallContext &ctx) {
+            r->value(ctx.arg(0).toString()).WriteInteger(ctx.arg(0).toString(), ctx.arg(1).toBool() ? 1 : 0);
+        });
 
     // TRegIniFile: the registry read by sections of one key.
     ClassImport &regIni = env.addClass(QStringLiteral("TRegIniFile"), QStringLiteral("TRegistry"));
@@ -339,20 +367,24 @@ void ImportRegistry(Environment &env)
     method<R>(regIni, QStringLiteral("function ReadString(const Section, Ident, Default: string): string"),
         [](R *r, CallContext &ctx) {
             ctx.setResult(
-                r->open().ReadString(ctx.arg(0).toString() + u'\\' + ctx.arg(1).toString(), ctx.arg(2).toString()));
+                r->value(ctx.arg(0).toString() + u'\\' + ctx.arg(1).toString())
+                    .ReadString(ctx.arg(0).toString() + u'\\' + ctx.arg(1).toString(), ctx.arg(2).toString()));
         });
     method<R>(regIni, QStringLiteral("procedure WriteString(const Section, Ident, Value: string)"),
         [](R *r, CallContext &ctx) {
-            r->open().WriteString(ctx.arg(0).toString() + u'\\' + ctx.arg(1).toString(), ctx.arg(2).toString());
+            r->value(ctx.arg(0).toString() + u'\\' + ctx.arg(1).toString())
+                .WriteString(ctx.arg(0).toString() + u'\\' + ctx.arg(1).toString(), ctx.arg(2).toString());
         });
     method<R>(regIni, QStringLiteral("function ReadInteger(const Section, Ident: string; Default: Longint): Longint"),
         [](R *r, CallContext &ctx) {
             ctx.setResult(
-                r->open().ReadInteger(ctx.arg(0).toString() + u'\\' + ctx.arg(1).toString(), int(ctx.arg(2).toInt())));
+                r->value(ctx.arg(0).toString() + u'\\' + ctx.arg(1).toString())
+                    .ReadInteger(ctx.arg(0).toString() + u'\\' + ctx.arg(1).toString(), int(ctx.arg(2).toInt())));
         });
     method<R>(regIni, QStringLiteral("procedure WriteInteger(const Section, Ident: string; Value: Longint)"),
         [](R *r, CallContext &ctx) {
-            r->open().WriteInteger(ctx.arg(0).toString() + u'\\' + ctx.arg(1).toString(), int(ctx.arg(2).toInt()));
+            r->value(ctx.arg(0).toString() + u'\\' + ctx.arg(1).toString())
+                .WriteInteger(ctx.arg(0).toString() + u'\\' + ctx.arg(1).toString(), int(ctx.arg(2).toInt()));
         });
 
     ClassImport &custom = env.addClass(QStringLiteral("TCustomIniFile"), QStringLiteral("TObject"));

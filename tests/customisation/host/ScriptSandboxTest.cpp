@@ -148,3 +148,29 @@ TEST_F(ScriptSandbox, RegistryOnTheProgramsStore)
     EXPECT_EQ(TfwApplicationRegistry("\\Software\\TALVO\\Scripts").ReadString("Ultimo", ""), "P0001");
     TfwApplicationRegistry::SetStorageFile(QString());
 }
+
+TEST_F(ScriptSandbox, TheProgramsSecretsStayOutOfReach)
+{
+    TfwApplicationRegistry::SetStorageFile(path("registro.ini"));
+    TfwApplicationRegistry("\\Security").WriteString("RegistryPasswordKeyText", "clave");
+    TfwApplicationRegistry("\\Software\\TALVO\\TALVOSQL\\DB_TALVO").WriteString("DefaultDBPassword", "secreto");
+    const char *scripts[] = {
+        "var r: TRegistry; begin r := TRegistry.Create; r.OpenKey('\\Security', False);"
+        " WriteLn(r.ReadString('RegistryPasswordKeyText')); end.",
+        "var r: TRegistry; begin r := TRegistry.Create; r.OpenKey('\\Software\\TALVO\\TALVOSQL\\DB_TALVO', False);"
+        " WriteLn(r.ReadString('DefaultDBPassword')); end.",
+        "var r: TRegistry; begin r := TRegistry.Create; r.OpenKey('\\Software\\TALVO', False);"
+        " r.WriteString('TALVOSQL\\DB_TALVO\\DefaultDBPassword', 'otro'); end.",
+        "var i: TRegistryIniFile; begin i := TRegistryIniFile.Create('\\Software\\TALVO\\TALVOSQL');"
+        " WriteLn(i.ReadString('DB_TALVO', 'DefaultDBPassword', '')); end.",
+    };
+    for (const char *script : scripts) {
+        const auto out = RunScript(QString::fromUtf8(script));
+        EXPECT_FALSE(out.ok) << script;
+        EXPECT_TRUE(out.lines.isEmpty()) << script;
+        EXPECT_TRUE(out.messages.value(0).contains("Acceso no permitido")) << out.messages.value(0).toStdString();
+    }
+    EXPECT_EQ(
+        TfwApplicationRegistry("\\Software\\TALVO\\TALVOSQL\\DB_TALVO").ReadString("DefaultDBPassword", ""), "secreto");
+    TfwApplicationRegistry::SetStorageFile(QString());
+}
