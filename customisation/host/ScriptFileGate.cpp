@@ -23,13 +23,18 @@ QString TScriptFileGate::Check(Access access, const QString &path)
         throw EStop(QStringLiteral("Nombre de archivo vacío"));
     // Devices and the process pseudo-files are no documents: a script reading
     // them could block the program or read another program's memory.
-    const QString absolute = QDir::cleanPath(QFileInfo(trimmed).absoluteFilePath());
-    for (const char *prefix : {"/dev/", "/proc/", "/sys/"}) {
-        if (absolute.startsWith(QLatin1String(prefix)) || absolute + u'/' == QLatin1String(prefix))
-            throw EStop(QStringLiteral("Acceso no permitido al archivo: ") + trimmed + QStringLiteral(" (")
-                + AccessName(access) + u')');
+    const QFileInfo info(trimmed);
+    const QString absolute = QDir::cleanPath(info.absoluteFilePath());
+    // A link is judged by where it leads.
+    const QString canonical = info.canonicalFilePath();
+    for (const QString &candidate : {absolute, canonical}) {
+        for (const char *root : {"/dev", "/proc", "/sys"}) {
+            if (candidate == QLatin1String(root) || candidate.startsWith(QLatin1String(root) + u'/'))
+                throw EStop(QStringLiteral("Acceso no permitido al archivo: ") + trimmed + QStringLiteral(" (")
+                    + AccessName(access) + u')');
+        }
     }
-    return absolute;
+    return canonical.isEmpty() ? absolute : canonical;
 }
 
 QString TScriptFileGate::AccessName(Access access)

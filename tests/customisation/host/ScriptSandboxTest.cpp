@@ -89,6 +89,12 @@ TEST_F(ScriptSandbox, EveryFileAccessPassesTheGate)
 
 TEST_F(ScriptSandbox, TheGateKeepsScriptsAwayFromSystemFiles)
 {
+    ASSERT_TRUE(QFile::link("/proc/self/environ", path("entorno.txt")));
+    const auto linked
+        = RunScript(QStringLiteral("var s: TStringList; begin s := TStringList.Create; s.LoadFromFile('%1'); end.")
+                        .arg(path("entorno.txt")));
+    EXPECT_FALSE(linked.ok);
+    EXPECT_TRUE(linked.messages.value(0).contains("Acceso no permitido")) << linked.messages.value(0).toStdString();
     for (const char *statement : {"s.LoadFromFile('/proc/self/environ')", "s.SaveToFile('/dev/null')",
              "s.LoadFromFile('/sys/../proc/self/maps')", "s.LoadFromFile('')"}) {
         const auto out = RunScript(QStringLiteral("var s: TStringList; begin s := TStringList.Create; %1; end.")
