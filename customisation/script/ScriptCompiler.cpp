@@ -1347,6 +1347,24 @@ public:
         gen(OP_ARR_MAKE, n, 0, pos);
     }
 
+    // An expression meant for a target type: a set constructor takes the
+    // set's type, a routine name given to a procedure value is not called.
+    const Type *exprFor(const Type *target)
+    {
+        if (target->kind == TK::Set && isSym("["))
+            return setConstructor(target);
+        if (target->kind == TK::Proc && tok().kind == Tok::Ident) {
+            Sym *s = findSym(tok().text);
+            if (s && s->kind == Sym::Routine && !(peek().kind == Tok::Symbol && peek().text == u"("_qs)) {
+                s->used = true;
+                gen(OP_PROC_VALUE, s->index, 0, tok().pos);
+                ++m_p;
+                return &basic().Proc;
+            }
+        }
+        return expr();
+    }
+
     // Loads what a designator left pending.
     const Type *load(const LV &lv, int pos)
     {
@@ -1902,11 +1920,7 @@ public:
             openArrayArg();
             return;
         }
-        if (p.type->kind == TK::Set && isSym("[")) {
-            setConstructor(p.type);
-            return;
-        }
-        const Type *t = expr();
+        const Type *t = exprFor(p.type);
         convert(t, p.type, apos);
         if (isAggregate(p.type) && p.mode == ParamMode::Value)
             gen(OP_CLONE, 0, 0, apos);
@@ -2437,7 +2451,7 @@ public:
                 m_resultAssigned = true;
             if (lv.kind == LV::Ref && false)
                 return;
-            const Type *t = (lv.type->kind == TK::Set && isSym("[")) ? setConstructor(lv.type) : expr();
+            const Type *t = exprFor(lv.type);
             convert(t, lv.type, apos);
             if (isAggregate(lv.type))
                 gen(OP_CLONE, 0, 0, apos);

@@ -1150,6 +1150,12 @@ bool Execution::run()
     const bool ok = d.runFrom(d.code->mainEntry, 0);
     for (Value *p = d.stack.get(); p < d.sp; ++p)
         *p = Value();
+    // Later event calls start from a clean main frame.
+    d.sp = d.bp = d.stack.get();
+    d.frames.assign(1, Private::Frame {-1, d.bp, -1});
+    d.handlers.clear();
+    d.conts.clear();
+    d.excs.clear();
     return ok;
 }
 
@@ -1163,8 +1169,9 @@ bool Execution::callProcedure(const Value &procedure, const std::vector<Value> &
     if (!d.stack) {
         d.stack = std::make_unique<Value[]>(StackSize);
         d.sp = d.bp = d.stack.get();
-        d.frames.push_back({-1, d.bp, -1});
     }
+    if (d.frames.empty())
+        d.frames.push_back({-1, d.bp, -1});
     const int savedPc = d.pc;
     const int savedStop = d.stopFrames;
     Value *savedSp = d.sp;
