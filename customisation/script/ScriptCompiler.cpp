@@ -2451,6 +2451,40 @@ public:
                 m_resultAssigned = true;
             if (lv.kind == LV::Ref && false)
                 return;
+            // s := s + ...: append in place instead of copying s each time
+            if (lv.type->kind == TK::String
+                && (lv.kind == LV::Local || lv.kind == LV::Global || lv.kind == LV::LocalRef)
+                && tok().kind == Tok::Ident && tok().text == lv.name.toLower() && peek().kind == Tok::Symbol
+                && peek().text == u"+"_qs && !lv.isResult) {
+                const size_t save = m_p;
+                const int mark = here();
+                m_p += 2;
+                const Type *rest = expr();
+                if (rest->kind == TK::String || rest->kind == TK::Char) {
+                    // the reference goes below the appended value
+                    std::vector<Instr> restCode(m_prog->code.begin() + mark, m_prog->code.end());
+                    std::vector<std::int32_t> restPos(m_prog->pos.begin() + mark, m_prog->pos.end());
+                    m_prog->code.resize(mark);
+                    m_prog->pos.resize(mark);
+                    LV target = lv;
+                    address(target, apos);
+                    const int shift = here() - mark;
+                    for (size_t i = 0; i < restCode.size(); ++i) {
+                        Instr in = restCode[i];
+                        if ((in.op == OP_JMP || in.op == OP_JZ || in.op == OP_JNZ || in.op == OP_JF_KEEP
+                                || in.op == OP_JT_KEEP)
+                            && in.a >= mark)
+                            in.a += shift;
+                        m_prog->code.push_back(in);
+                        m_prog->pos.push_back(restPos[i]);
+                    }
+                    gen(OP_APPEND_S, 0, 0, apos);
+                    return;
+                }
+                m_prog->code.resize(mark);
+                m_prog->pos.resize(mark);
+                m_p = save;
+            }
             const Type *t = exprFor(lv.type);
             convert(t, lv.type, apos);
             if (isAggregate(lv.type))

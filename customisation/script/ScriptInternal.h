@@ -196,6 +196,7 @@ enum Op : std::uint8_t {
     OP_MUL_CUR,
     OP_NEG_CUR,
     OP_ADD_S,
+    OP_APPEND_S, // pop string or char, pop ref to string: append in place
     OP_CMP_I, // a: relation
     OP_CMP_F,
     OP_CMP_CUR,

@@ -646,6 +646,17 @@ void Execution::Private::loop()
                 spL[0] = Value();
                 break;
             }
+            case OP_APPEND_S: {
+                Value *t = refTarget(spL[-2]);
+                if (spL[-1].m_kind == Value::Kind::Char)
+                    t->m_s += QChar(static_cast<char16_t>(spL[-1].m_i));
+                else
+                    t->m_s += spL[-1].m_s;
+                spL[-1] = Value();
+                spL[-2] = Value();
+                spL -= 2;
+                break;
+            }
             case OP_CMP_I:
                 --spL;
                 setBool(spL[-1], relation(in.a, spL[-1].m_i, spL[0].m_i));
