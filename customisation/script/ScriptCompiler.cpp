@@ -384,7 +384,7 @@ public:
                     a->hi = dims[i].second;
                     a->base = idxTypes[i];
                     a->elem = elem;
-                    if (a->hi - a->lo > 10000000)
+                    if (a->hi - a->lo >= 1000000)
                         error(u"Tamaño de array demasiado grande"_qs, pos);
                     elem = a;
                 }
@@ -1214,8 +1214,30 @@ public:
         }
     }
 
+    // Bounds the compiler's own recursion and the values one statement keeps
+    // on the VM stack, so a pathological script is a compile error.
+    struct Nest {
+        Compiler &c;
+        explicit Nest(Compiler &compiler)
+            : c(compiler)
+        {
+            if (++c.m_nest > 200)
+                c.error(u"Expresión o sentencia anidada demasiado profunda"_qs, c.tok().pos);
+        }
+        ~Nest() { --c.m_nest; }
+    };
+    int m_nest = 0;
+    int m_stackUse = 0;
+    void useStack(int n, int pos)
+    {
+        m_stackUse += n;
+        if (m_stackUse > 2000)
+            error(u"Expresión demasiado compleja"_qs, pos);
+    }
+
     const Type *factor()
     {
+        Nest nest(*this);
         const Token &k = tok();
         const int pos = k.pos;
         switch (k.kind) {
@@ -1336,13 +1358,16 @@ public:
         const int pos = tok().pos;
         expectSym("[");
         int n = 0;
+        const int used = m_stackUse;
         if (!isSym("]")) {
             do {
                 const Type *t = expr();
                 convert(t, &basic().Variant, pos);
+                useStack(1, pos);
                 ++n;
             } while (acceptSym(","));
         }
+        m_stackUse = used;
         expectSym("]");
         gen(OP_ARR_MAKE, n, 0, pos);
     }
@@ -1882,14 +1907,17 @@ public:
     {
         int n = 0;
         const bool paren = acceptSym("(");
+        const int used = m_stackUse;
         if (paren && !isSym(")")) {
             do {
                 if (n >= static_cast<int>(sig.params.size()))
                     error(u"Demasiados parámetros en la llamada a '"_qs + name + u"'"_qs, tok().pos);
                 pushArg(sig.params[n]);
+                useStack(1, tok().pos);
                 ++n;
             } while (acceptSym(","));
         }
+        m_stackUse = used;
         if (paren)
             expectSym(")");
         for (; n < static_cast<int>(sig.params.size()); ++n) {
@@ -2384,6 +2412,8 @@ public:
 
     void statement()
     {
+        Nest nest(*this);
+        m_stackUse = 0;
         const int pos = tok().pos;
         if (tok().kind == Tok::Symbol && tok().text == u";"_qs)
             return;

@@ -206,7 +206,7 @@ bool Execution::Private::unwind(size_t handlerFloor)
 void Execution::Private::call(int routine)
 {
     const Routine &r = code->routines[routine];
-    if (static_cast<int>(frames.size()) >= maxDepth || sp + r.localInit.size() + 64 >= stack.get() + StackSize)
+    if (static_cast<int>(frames.size()) >= maxDepth || sp + r.localInit.size() + 4096 >= stack.get() + StackSize)
         fail(u"EStackOverflow"_qs, u"Desbordamiento de pila: demasiadas llamadas anidadas"_qs);
     Value *newBp = sp - r.nParams;
     for (const Value &v : r.localInit)
@@ -448,12 +448,18 @@ void Execution::Private::loop()
                     fail(u"ERangeError"_qs, u"Índice fuera de rango ("_qs + QString::number(idx) + u")"_qs);
                 }
                 --spL;
-                spL[-1] = makeRef(&(*vec)[static_cast<size_t>(i)]);
+                // the reference keeps the array alive: a SetLength while a var
+                // parameter points into it must not leave it dangling
+                Value r = makeRef(&(*vec)[static_cast<size_t>(i)]);
+                r.m_obj = arr->m_obj;
+                spL[-1] = std::move(r);
                 break;
             }
             case OP_FIELD_ADDR: {
                 Value *rec = refTarget(spL[-1]);
-                spL[-1] = makeRef(&(*vecOf(*rec))[static_cast<size_t>(in.a)]);
+                Value r = makeRef(&(*vecOf(*rec))[static_cast<size_t>(in.a)]);
+                r.m_obj = rec->m_obj;
+                spL[-1] = std::move(r);
                 break;
             }
             case OP_STR_SETCHAR: {
