@@ -1265,6 +1265,12 @@ public:
         if (acceptSym("(")) {
             const Type *t = expr();
             expectSym(")");
+            if (isSym(".") || isSym("[")) {
+                LV lv;
+                lv.kind = LV::Value;
+                lv.type = t;
+                return load(selectors(lv, false), pos);
+            }
             return t;
         }
         if (acceptSym("-")) {
@@ -2417,6 +2423,18 @@ public:
         const int pos = tok().pos;
         if (tok().kind == Tok::Symbol && tok().text == u";"_qs)
             return;
+        if (isSym("(")) {
+            // (Obj as TClass).Member ...
+            ++m_p;
+            LV lv;
+            lv.kind = LV::Value;
+            lv.type = expr();
+            expectSym(")");
+            if (!isSym(".") && !isSym("["))
+                expected(u"'.'"_qs);
+            lv = selectors(lv, true);
+            return finishStatement(lv, pos);
+        }
         if (tok().kind != Tok::Ident) {
             if (tok().kind == Tok::End)
                 return;
@@ -2467,6 +2485,12 @@ public:
             expected(u"una sentencia"_qs);
 
         LV lv = designator(true);
+        finishStatement(lv, pos);
+    }
+
+    // An assignment to, or a call through, what a statement's designator left.
+    void finishStatement(LV lv, int pos)
+    {
         if (isSym(":=")) {
             ++m_p;
             const int apos = tok().pos;

@@ -238,3 +238,19 @@ TEST(Embedding, AHostRoutineReplacesTheBuiltInOfTheSameName)
     EXPECT_TRUE(r.ran);
     EXPECT_EQ(r.output, u"#5\n"_qs);
 }
+
+TEST(Embedding, ObjectsWorkWithWithIsAsAndTypecasts)
+{
+    Host host;
+    const Outcome o = runHosted(
+        u"var o: TObject; l: TLista;\nbegin\n  o := TLista.Create;\n"
+        u"  with TLista(o) do begin Add('uno'); Add('dos'); end;\n"
+        u"  WriteLn((o as TLista).Count, ' ', o is TLista, ' ', o is TEmpresa, ' ', o.ClassName);\n"
+        u"  l := o as TLista; WriteLn(l[1]);\n"
+        u"  try\n    (o as TEmpresa).Nombre;\n  except\n    on E: EInvalidCast do WriteLn('cast');\n  end;\n"
+        u"  o.Free;\nend."_qs,
+        host);
+    ASSERT_TRUE(o.compiled.ok) << o.compiled.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(o.ran) << o.error.toStdString();
+    EXPECT_EQ(o.output, u"2 TRUE FALSE TLista\ndos\ncast\n"_qs);
+}
