@@ -100,6 +100,13 @@ struct LV {
     QString name;
     bool readOnly = false;
     bool isResult = false;
+    // An element of an array variable reached by address: a store can go
+    // straight to the variable's array (the address code becomes no-ops).
+    int addrAt = -1;
+    int indexAt = -1;
+    LV::Kind arrayVarKind = Value;
+    int arraySlot = 0;
+    int arrayLow = 0;
 };
 
 struct WithEntry {
@@ -1467,6 +1474,15 @@ public:
             gen(OP_STORE_LREF, lv.index, 0, pos);
             break;
         case LV::Ref:
+            if (lv.addrAt >= 0 && lv.addrAt < here()
+                && m_prog->code[lv.addrAt].op == (lv.arrayVarKind == LV::Local ? OP_ADDR_LOCAL : OP_ADDR_GLOBAL)
+                && m_prog->code[lv.indexAt].op == OP_INDEX_ADDR) {
+                m_prog->code[lv.addrAt].op = OP_NOP;
+                m_prog->code[lv.indexAt].op = OP_NOP;
+                gen(lv.arrayVarKind == LV::Local ? OP_STORE_INDEX_LOCAL : OP_STORE_INDEX_GLOBAL, lv.arraySlot,
+                    lv.arrayLow, m_prog->pos[lv.indexAt]);
+                break;
+            }
             gen(OP_STORE_REF, 0, 0, pos);
             break;
         case LV::StrChar:
@@ -1864,9 +1880,15 @@ public:
                     const bool dyn = t->kind == TK::DynArray;
                     const std::int64_t lo = dyn ? 0 : t->lo;
                     const bool useAddr = wantAddr && lvAssignable(lv) && lv.kind != LV::Prop;
+                    const bool fromVar = lv.kind == LV::Local || lv.kind == LV::Global;
+                    const int addrAt = here();
+                    lv.addrAt = -1;
+                    // reading an element of an array variable: no copy of the array handle
+                    const bool direct = !useAddr && (lv.kind == LV::Local || lv.kind == LV::Global);
+                    const LV arrayVar = lv;
                     if (useAddr)
                         address(lv, pos);
-                    else
+                    else if (!direct)
                         load(lv, pos);
                     const Type *it = expr();
                     if (!it->isOrdinal() && it->kind != TK::Variant)
@@ -1874,8 +1896,19 @@ public:
                     if (it->kind == TK::Variant)
                         convert(it, &basic().Int64, pos);
                     if (useAddr) {
-                        gen(OP_INDEX_ADDR, static_cast<int>(lo), dyn ? 1 : 0, pos);
+                        const int indexAt = gen(OP_INDEX_ADDR, static_cast<int>(lo), dyn ? 1 : 0, pos);
+                        if (fromVar && !lv.readOnly) {
+                            lv.addrAt = addrAt;
+                            lv.indexAt = indexAt;
+                            lv.arrayVarKind = arrayVar.kind;
+                            lv.arraySlot = arrayVar.index;
+                            lv.arrayLow = static_cast<int>(lo);
+                        }
                         lv.kind = LV::Ref;
+                    } else if (direct) {
+                        gen(arrayVar.kind == LV::Local ? OP_INDEX_LOCAL : OP_INDEX_GLOBAL, arrayVar.index,
+                            static_cast<int>(lo), pos);
+                        lv.kind = LV::Value;
                     } else {
                         gen(OP_INDEX, static_cast<int>(lo), 0, pos);
                         lv.kind = LV::Value;
@@ -1887,6 +1920,7 @@ public:
             }
             if (isSym(".")) {
                 ++m_p;
+                lv.addrAt = -1;
                 if (lv.type->kind == TK::Record) {
                     if (wantAddr && lvAssignable(lv) && lv.kind != LV::Prop && lv.kind != LV::StrChar)
                         address(lv, pos);

@@ -166,6 +166,10 @@ enum Op : std::uint8_t {
     OP_STR_SETCHAR, // pop char, pop index, pop ref to string
     OP_INDEX, // pop index, pop array -> element; a: low bound
     OP_FIELD, // pop record -> field a
+    OP_INDEX_LOCAL, // pop index -> element of the array in local a; b: low bound
+    OP_INDEX_GLOBAL,
+    OP_STORE_INDEX_LOCAL, // pop value, pop index -> element of the array in local a; b: low bound
+    OP_STORE_INDEX_GLOBAL,
     OP_STR_INDEX, // pop index, pop string -> char
     OP_CLONE, // deep copy of an aggregate on top
     OP_TRUNC, // a: bits, b: signed

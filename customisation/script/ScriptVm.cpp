@@ -174,6 +174,8 @@ bool Execution::Private::unwind(size_t handlerFloor)
             const ClassImport *exc = env->classByName.value(u"exception"_qs);
             if (box->cls && exc && box->cls->inheritsFrom(exc) && box->instance)
                 message = *static_cast<QString *>(box->instance);
+            else if (box->keep)
+                message = *static_cast<QString *>(box->keep.get());
             else
                 message = u"Excepción de la clase "_qs + (box->cls ? box->cls->name() : u"?"_qs);
         }
@@ -486,6 +488,32 @@ void Execution::Private::loop()
                 Value e = (*vec)[static_cast<size_t>(i)];
                 --spL;
                 spL[-1] = std::move(e);
+                break;
+            }
+            case OP_INDEX_LOCAL:
+            case OP_INDEX_GLOBAL: {
+                const std::int64_t idx = spL[-1].m_i;
+                const ValueVec *vec = vecOf(in.op == OP_INDEX_LOCAL ? bpL[in.a] : globalsP[in.a]);
+                const std::int64_t i = idx - in.b;
+                if (!vec || i < 0 || i >= static_cast<std::int64_t>(vec->size())) {
+                    SYNC_OUT();
+                    fail(u"ERangeError"_qs, u"Índice fuera de rango ("_qs + QString::number(idx) + u")"_qs);
+                }
+                spL[-1] = (*vec)[static_cast<size_t>(i)];
+                break;
+            }
+            case OP_STORE_INDEX_LOCAL:
+            case OP_STORE_INDEX_GLOBAL: {
+                const std::int64_t idx = spL[-2].m_i;
+                ValueVec *vec = vecOf(in.op == OP_STORE_INDEX_LOCAL ? bpL[in.a] : globalsP[in.a]);
+                const std::int64_t i = idx - in.b;
+                if (!vec || i < 0 || i >= static_cast<std::int64_t>(vec->size())) {
+                    SYNC_OUT();
+                    fail(u"ERangeError"_qs, u"Índice fuera de rango ("_qs + QString::number(idx) + u")"_qs);
+                }
+                (*vec)[static_cast<size_t>(i)] = std::move(spL[-1]);
+                spL[-1] = Value();
+                spL -= 2;
                 break;
             }
             case OP_FIELD: {
