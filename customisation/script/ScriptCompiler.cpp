@@ -116,7 +116,7 @@ struct WithEntry {
 };
 
 struct Block {
-    enum Kind { Loop, TryExcept, Handler, TryFinally } kind;
+    enum Kind { Loop, TryExcept, Handler, TryFinally, FinallyBody } kind;
     std::vector<int> breaks;
     std::vector<int> continues;
     int finallyStart = -1; // TryFinally: patched later
@@ -2421,6 +2421,9 @@ public:
                 patch(cont, here());
                 break;
             }
+            case Block::FinallyBody:
+                gen(OP_DROP_CONT, 0, 0, pos);
+                break;
             case Block::Loop:
                 break;
             }
@@ -2807,9 +2810,10 @@ public:
             patch(handler, start);
             for (int j : m_blocks[blockIndex].finallyJumps)
                 patch(j, start);
-            Block fin = m_blocks[blockIndex];
             m_blocks.pop_back();
+            m_blocks.push_back(block(Block::FinallyBody));
             statementList({"end"});
+            m_blocks.pop_back();
             expectKw("end");
             gen(OP_END_FINALLY, 0, 0, pos);
             return;

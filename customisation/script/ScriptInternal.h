@@ -245,6 +245,7 @@ enum Op : std::uint8_t {
     OP_POP_HANDLER,
     OP_PUSH_CONT, // a: target pc (-1: fall through)
     OP_END_FINALLY,
+    OP_DROP_CONT, // leaving a finally block by Exit/Break: forget its continuation
     OP_RAISE,
     OP_RERAISE,
     OP_EXC_OBJ,

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "customisation/script/ScriptInternal.h"
+#include "platform/core/Convert.h"
 #include "platform/core/MessageError.h"
 
 namespace talvo::script {
@@ -1042,6 +1043,9 @@ void Execution::Private::loop()
                 }
                 break;
             }
+            case OP_DROP_CONT:
+                conts.pop_back();
+                break;
             case OP_RAISE: {
                 Value v = std::move(*--spL);
                 SYNC_OUT();
@@ -1119,8 +1123,10 @@ bool Execution::Private::runFrom(int entryPc, size_t handlerFloor)
         } catch (const RaiseSignal &) {
         } catch (const ScriptException &e) {
             makeException(e.className(), e.message());
-        } catch (const MessageError &e) {
+        } catch (const ConvertError &e) {
             makeException(u"EConvertError"_qs, QString::fromUtf8(e.what()));
+        } catch (const MessageError &e) {
+            makeException(QString(), QString::fromUtf8(e.what()));
         } catch (const CurrencyError &e) {
             makeException(u"EConvertError"_qs, QString::fromUtf8(e.what()));
         } catch (const std::bad_alloc &) {
