@@ -51,6 +51,9 @@ std::shared_ptr<Environment> hostEnvironment()
         l->items << ctx.arg(0).toString();
         ctx.setResult(Value(static_cast<int>(l->items.size()) - 1));
     });
+    list.addMethod(u"function Yo: TLista"_qs, [](CallContext &ctx) {
+        ctx.setResult(Value::object(ctx.self().instance(), ctx.self().classImport(), Ownership::Host));
+    });
     list.addProperty(u"property Count: Integer"_qs,
         [](CallContext &ctx) { ctx.setResult(Value(static_cast<int>(ctx.selfAs<FakeList>()->items.size()))); });
     list.addProperty(
@@ -253,4 +256,28 @@ TEST(Embedding, ObjectsWorkWithWithIsAsAndTypecasts)
     ASSERT_TRUE(o.compiled.ok) << o.compiled.messages.join(u'\n').toStdString();
     EXPECT_TRUE(o.ran) << o.error.toStdString();
     EXPECT_EQ(o.output, u"2 TRUE FALSE TLista\ndos\ncast\n"_qs);
+}
+
+TEST(Embedding, WrappingTheSameInstanceTwiceGivesTheSameObject)
+{
+    auto env = std::make_shared<Environment>();
+    const ClassImport &obj = *env->findClass(u"TObject"_qs);
+    int instance = 0;
+    const Value a = Value::object(&instance, &obj, Ownership::Host);
+    const Value b = Value::object(&instance, &obj, Ownership::Host);
+    EXPECT_EQ(a.toObject().box(), b.toObject().box());
+}
+
+TEST(Embedding, AnObjectFreedThroughOneReferenceIsFreedForAll)
+{
+    Host host;
+    FakeList::destroyed = 0;
+    const Outcome o = runHosted(
+        u"var a, b: TLista;\nbegin\n  a := TLista.Create;\n  b := a.Yo;\n  WriteLn(a = b);\n  a.Free;\n  WriteLn(b.Count);\nend."_qs,
+        host);
+    ASSERT_TRUE(o.compiled.ok) << o.compiled.messages.join(u'\n').toStdString();
+    EXPECT_FALSE(o.ran);
+    EXPECT_EQ(o.output, u"TRUE\n"_qs);
+    EXPECT_EQ(o.error, u"[Error de ejecución] (7:13): Acceso a un objeto ya liberado"_qs);
+    EXPECT_EQ(FakeList::destroyed, 1);
 }
