@@ -386,6 +386,18 @@ QVariant Value::toVariant() const
     }
 }
 
+std::uint64_t Value::setBits() const
+{
+    if (m_kind != Kind::Internal || m_sub != IkSet || !m_obj)
+        return 0;
+    const CharSet &set = *setOf(*this);
+    std::uint64_t bits = 0;
+    for (size_t i = 0; i < 64; ++i)
+        if (set.test(i))
+            bits |= std::uint64_t(1) << i;
+    return bits;
+}
+
 QString variantToString(const Value &v)
 {
     return v.toString();

@@ -1144,6 +1144,8 @@ Execution::Execution(std::shared_ptr<const CompiledScript> code)
     : m_d(std::make_unique<Private>())
 {
     m_d->code = std::move(code);
+    if (!m_d->code)
+        return; // run() reports it
     m_d->env = m_d->code->env->d();
     m_d->globals.reserve(m_d->code->globalInit.size());
     for (const Value &v : m_d->code->globalInit)
@@ -1165,6 +1167,8 @@ void Execution::setHostData(void *data)
 
 bool Execution::setGlobal(const QString &name, const Value &value)
 {
+    if (!m_d->code)
+        return false;
     auto it = m_d->code->globalIndex.find(name.toLower());
     if (it == m_d->code->globalIndex.end())
         return false;
@@ -1174,6 +1178,8 @@ bool Execution::setGlobal(const QString &name, const Value &value)
 
 Value Execution::global(const QString &name) const
 {
+    if (!m_d->code)
+        return Value();
     auto it = m_d->code->globalIndex.find(name.toLower());
     return it == m_d->code->globalIndex.end() ? Value() : m_d->globals[static_cast<size_t>(*it)];
 }
@@ -1186,6 +1192,10 @@ void Execution::setMaxCallDepth(int depth)
 bool Execution::run()
 {
     Private &d = *m_d;
+    if (!d.code) {
+        d.error = u"[Error de ejecución] (0:0): No hay código compilado"_qs;
+        return false;
+    }
     d.error.clear();
     d.errorLine = 0;
     if (!d.stack)
@@ -1213,7 +1223,7 @@ bool Execution::run()
 bool Execution::callProcedure(const Value &procedure, const std::vector<Value> &args)
 {
     Private &d = *m_d;
-    if (procedure.m_kind != Value::Kind::Internal || procedure.m_sub != IkProc)
+    if (!d.code || procedure.m_kind != Value::Kind::Internal || procedure.m_sub != IkProc)
         return true;
     const int routine = static_cast<int>(procedure.m_i);
     const Routine &r = d.code->routines[static_cast<size_t>(routine)];

@@ -281,3 +281,27 @@ TEST(Embedding, AnObjectFreedThroughOneReferenceIsFreedForAll)
     EXPECT_EQ(o.error, u"[Error de ejecución] (7:13): Acceso a un objeto ya liberado"_qs);
     EXPECT_EQ(FakeList::destroyed, 1);
 }
+
+TEST(Embedding, SetsReachNativesAsBitMasksAndSelfIsAnOrdinaryGlobal)
+{
+    auto env = std::make_shared<Environment>();
+    env->addType(u"TOpcion = (opUno, opDos, opTres)"_qs);
+    env->addType(u"TOpciones = set of TOpcion"_qs);
+    std::uint64_t seen = 99;
+    env->addRoutine(
+        u"procedure Usa(Opciones: TOpciones);"_qs, [&seen](CallContext &ctx) { seen = ctx.arg(0).setBits(); });
+    env->addVariable(u"Self: TObject"_qs);
+    const test::ScriptRun r = test::runScript(u"begin\n  Usa([opUno, opTres]);\n  WriteLn(Self = nil);\nend."_qs, env);
+    ASSERT_TRUE(r.compiled) << r.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(r.ran) << r.error.toStdString();
+    EXPECT_EQ(seen, 5u);
+    EXPECT_EQ(r.output, u"TRUE\n"_qs);
+}
+
+TEST(Embedding, AnExecutionWithoutCodeFailsWithoutCrashing)
+{
+    Execution ex(nullptr);
+    EXPECT_FALSE(ex.setGlobal(u"x"_qs, Value(1)));
+    EXPECT_FALSE(ex.run());
+    EXPECT_FALSE(ex.errorMessage().isEmpty());
+}
