@@ -329,7 +329,7 @@ void registerBuiltins(Environment &env)
         std::int64_t n = vc.raw(1).m_i;
         if (n < 0)
             n = 0;
-        if (n > 100000000)
+        if (n > (target->m_kind == Value::Kind::String ? 50000000 : 10000000))
             throw ScriptException(u"EOutOfMemory"_qs, u"Memoria insuficiente"_qs);
         if (target->m_kind == Value::Kind::String) {
             target->m_s.resize(static_cast<qsizetype>(n), QChar(0));
@@ -602,7 +602,7 @@ void registerBuiltins(Environment &env)
     env.addRoutine(u"function StringOfChar(C: Char; Count: Integer): string"_qs, [](CallContext &ctx) {
         const std::int64_t n = ctx.arg(1).toInt();
         ctx.setResult(
-            Value(n > 0 ? QString(static_cast<qsizetype>(std::min<std::int64_t>(n, 100000000)), ctx.arg(0).toChar())
+            Value(n > 0 ? QString(static_cast<qsizetype>(std::min<std::int64_t>(n, 50000000)), ctx.arg(0).toChar())
                         : QString()));
     });
 

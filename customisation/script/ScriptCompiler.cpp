@@ -100,6 +100,13 @@ struct LV {
     QString name;
     bool readOnly = false;
     bool isResult = false;
+    // An element of an array variable reached by address: a store can go
+    // straight to the variable's array (the address code becomes no-ops).
+    int addrAt = -1;
+    int indexAt = -1;
+    LV::Kind arrayVarKind = Value;
+    int arraySlot = 0;
+    int arrayLow = 0;
 };
 
 struct WithEntry {
@@ -109,7 +116,7 @@ struct WithEntry {
 };
 
 struct Block {
-    enum Kind { Loop, TryExcept, Handler, TryFinally } kind;
+    enum Kind { Loop, TryExcept, Handler, TryFinally, FinallyBody } kind;
     std::vector<int> breaks;
     std::vector<int> continues;
     int finallyStart = -1; // TryFinally: patched later
@@ -384,7 +391,7 @@ public:
                     a->hi = dims[i].second;
                     a->base = idxTypes[i];
                     a->elem = elem;
-                    if (a->hi - a->lo > 10000000)
+                    if (a->hi - a->lo >= 1000000)
                         error(u"Tamaño de array demasiado grande"_qs, pos);
                     elem = a;
                 }
@@ -1214,8 +1221,30 @@ public:
         }
     }
 
+    // Bounds the compiler's own recursion and the values one statement keeps
+    // on the VM stack, so a pathological script is a compile error.
+    struct Nest {
+        Compiler &c;
+        explicit Nest(Compiler &compiler)
+            : c(compiler)
+        {
+            if (++c.m_nest > 200)
+                c.error(u"Expresión o sentencia anidada demasiado profunda"_qs, c.tok().pos);
+        }
+        ~Nest() { --c.m_nest; }
+    };
+    int m_nest = 0;
+    int m_stackUse = 0;
+    void useStack(int n, int pos)
+    {
+        m_stackUse += n;
+        if (m_stackUse > 2000)
+            error(u"Expresión demasiado compleja"_qs, pos);
+    }
+
     const Type *factor()
     {
+        Nest nest(*this);
         const Token &k = tok();
         const int pos = k.pos;
         switch (k.kind) {
@@ -1243,6 +1272,12 @@ public:
         if (acceptSym("(")) {
             const Type *t = expr();
             expectSym(")");
+            if (isSym(".") || isSym("[")) {
+                LV lv;
+                lv.kind = LV::Value;
+                lv.type = t;
+                return load(selectors(lv, false), pos);
+            }
             return t;
         }
         if (acceptSym("-")) {
@@ -1336,15 +1371,36 @@ public:
         const int pos = tok().pos;
         expectSym("[");
         int n = 0;
+        const int used = m_stackUse;
         if (!isSym("]")) {
             do {
                 const Type *t = expr();
                 convert(t, &basic().Variant, pos);
+                useStack(1, pos);
                 ++n;
             } while (acceptSym(","));
         }
+        m_stackUse = used;
         expectSym("]");
         gen(OP_ARR_MAKE, n, 0, pos);
+    }
+
+    // An expression meant for a target type: a set constructor takes the
+    // set's type, a routine name given to a procedure value is not called.
+    const Type *exprFor(const Type *target)
+    {
+        if (target->kind == TK::Set && isSym("["))
+            return setConstructor(target);
+        if (target->kind == TK::Proc && tok().kind == Tok::Ident) {
+            Sym *s = findSym(tok().text);
+            if (s && s->kind == Sym::Routine && !(peek().kind == Tok::Symbol && peek().text == u"("_qs)) {
+                s->used = true;
+                gen(OP_PROC_VALUE, s->index, 0, tok().pos);
+                ++m_p;
+                return &basic().Proc;
+            }
+        }
+        return expr();
     }
 
     // Loads what a designator left pending.
@@ -1418,6 +1474,15 @@ public:
             gen(OP_STORE_LREF, lv.index, 0, pos);
             break;
         case LV::Ref:
+            if (lv.addrAt >= 0 && lv.addrAt < here()
+                && m_prog->code[lv.addrAt].op == (lv.arrayVarKind == LV::Local ? OP_ADDR_LOCAL : OP_ADDR_GLOBAL)
+                && m_prog->code[lv.indexAt].op == OP_INDEX_ADDR) {
+                m_prog->code[lv.addrAt].op = OP_NOP;
+                m_prog->code[lv.indexAt].op = OP_NOP;
+                gen(lv.arrayVarKind == LV::Local ? OP_STORE_INDEX_LOCAL : OP_STORE_INDEX_GLOBAL, lv.arraySlot,
+                    lv.arrayLow, m_prog->pos[lv.indexAt]);
+                break;
+            }
             gen(OP_STORE_REF, 0, 0, pos);
             break;
         case LV::StrChar:
@@ -1815,9 +1880,15 @@ public:
                     const bool dyn = t->kind == TK::DynArray;
                     const std::int64_t lo = dyn ? 0 : t->lo;
                     const bool useAddr = wantAddr && lvAssignable(lv) && lv.kind != LV::Prop;
+                    const bool fromVar = lv.kind == LV::Local || lv.kind == LV::Global;
+                    const int addrAt = here();
+                    lv.addrAt = -1;
+                    // reading an element of an array variable: no copy of the array handle
+                    const bool direct = !useAddr && (lv.kind == LV::Local || lv.kind == LV::Global);
+                    const LV arrayVar = lv;
                     if (useAddr)
                         address(lv, pos);
-                    else
+                    else if (!direct)
                         load(lv, pos);
                     const Type *it = expr();
                     if (!it->isOrdinal() && it->kind != TK::Variant)
@@ -1825,8 +1896,19 @@ public:
                     if (it->kind == TK::Variant)
                         convert(it, &basic().Int64, pos);
                     if (useAddr) {
-                        gen(OP_INDEX_ADDR, static_cast<int>(lo), dyn ? 1 : 0, pos);
+                        const int indexAt = gen(OP_INDEX_ADDR, static_cast<int>(lo), dyn ? 1 : 0, pos);
+                        if (fromVar && !lv.readOnly) {
+                            lv.addrAt = addrAt;
+                            lv.indexAt = indexAt;
+                            lv.arrayVarKind = arrayVar.kind;
+                            lv.arraySlot = arrayVar.index;
+                            lv.arrayLow = static_cast<int>(lo);
+                        }
                         lv.kind = LV::Ref;
+                    } else if (direct) {
+                        gen(arrayVar.kind == LV::Local ? OP_INDEX_LOCAL : OP_INDEX_GLOBAL, arrayVar.index,
+                            static_cast<int>(lo), pos);
+                        lv.kind = LV::Value;
                     } else {
                         gen(OP_INDEX, static_cast<int>(lo), 0, pos);
                         lv.kind = LV::Value;
@@ -1838,6 +1920,7 @@ public:
             }
             if (isSym(".")) {
                 ++m_p;
+                lv.addrAt = -1;
                 if (lv.type->kind == TK::Record) {
                     if (wantAddr && lvAssignable(lv) && lv.kind != LV::Prop && lv.kind != LV::StrChar)
                         address(lv, pos);
@@ -1864,14 +1947,17 @@ public:
     {
         int n = 0;
         const bool paren = acceptSym("(");
+        const int used = m_stackUse;
         if (paren && !isSym(")")) {
             do {
                 if (n >= static_cast<int>(sig.params.size()))
                     error(u"Demasiados parámetros en la llamada a '"_qs + name + u"'"_qs, tok().pos);
                 pushArg(sig.params[n]);
+                useStack(1, tok().pos);
                 ++n;
             } while (acceptSym(","));
         }
+        m_stackUse = used;
         if (paren)
             expectSym(")");
         for (; n < static_cast<int>(sig.params.size()); ++n) {
@@ -1902,11 +1988,7 @@ public:
             openArrayArg();
             return;
         }
-        if (p.type->kind == TK::Set && isSym("[")) {
-            setConstructor(p.type);
-            return;
-        }
-        const Type *t = expr();
+        const Type *t = exprFor(p.type);
         convert(t, p.type, apos);
         if (isAggregate(p.type) && p.mode == ParamMode::Value)
             gen(OP_CLONE, 0, 0, apos);
@@ -2339,6 +2421,9 @@ public:
                 patch(cont, here());
                 break;
             }
+            case Block::FinallyBody:
+                gen(OP_DROP_CONT, 0, 0, pos);
+                break;
             case Block::Loop:
                 break;
             }
@@ -2370,9 +2455,23 @@ public:
 
     void statement()
     {
+        Nest nest(*this);
+        m_stackUse = 0;
         const int pos = tok().pos;
         if (tok().kind == Tok::Symbol && tok().text == u";"_qs)
             return;
+        if (isSym("(")) {
+            // (Obj as TClass).Member ...
+            ++m_p;
+            LV lv;
+            lv.kind = LV::Value;
+            lv.type = expr();
+            expectSym(")");
+            if (!isSym(".") && !isSym("["))
+                expected(u"'.'"_qs);
+            lv = selectors(lv, true);
+            return finishStatement(lv, pos);
+        }
         if (tok().kind != Tok::Ident) {
             if (tok().kind == Tok::End)
                 return;
@@ -2423,6 +2522,12 @@ public:
             expected(u"una sentencia"_qs);
 
         LV lv = designator(true);
+        finishStatement(lv, pos);
+    }
+
+    // An assignment to, or a call through, what a statement's designator left.
+    void finishStatement(LV lv, int pos)
+    {
         if (isSym(":=")) {
             ++m_p;
             const int apos = tok().pos;
@@ -2437,7 +2542,41 @@ public:
                 m_resultAssigned = true;
             if (lv.kind == LV::Ref && false)
                 return;
-            const Type *t = (lv.type->kind == TK::Set && isSym("[")) ? setConstructor(lv.type) : expr();
+            // s := s + ...: append in place instead of copying s each time
+            if (lv.type->kind == TK::String
+                && (lv.kind == LV::Local || lv.kind == LV::Global || lv.kind == LV::LocalRef)
+                && tok().kind == Tok::Ident && tok().text == lv.name.toLower() && peek().kind == Tok::Symbol
+                && peek().text == u"+"_qs && !lv.isResult) {
+                const size_t save = m_p;
+                const int mark = here();
+                m_p += 2;
+                const Type *rest = expr();
+                if (rest->kind == TK::String || rest->kind == TK::Char) {
+                    // the reference goes below the appended value
+                    std::vector<Instr> restCode(m_prog->code.begin() + mark, m_prog->code.end());
+                    std::vector<std::int32_t> restPos(m_prog->pos.begin() + mark, m_prog->pos.end());
+                    m_prog->code.resize(mark);
+                    m_prog->pos.resize(mark);
+                    LV target = lv;
+                    address(target, apos);
+                    const int shift = here() - mark;
+                    for (size_t i = 0; i < restCode.size(); ++i) {
+                        Instr in = restCode[i];
+                        if ((in.op == OP_JMP || in.op == OP_JZ || in.op == OP_JNZ || in.op == OP_JF_KEEP
+                                || in.op == OP_JT_KEEP)
+                            && in.a >= mark)
+                            in.a += shift;
+                        m_prog->code.push_back(in);
+                        m_prog->pos.push_back(restPos[i]);
+                    }
+                    gen(OP_APPEND_S, 0, 0, apos);
+                    return;
+                }
+                m_prog->code.resize(mark);
+                m_prog->pos.resize(mark);
+                m_p = save;
+            }
+            const Type *t = exprFor(lv.type);
             convert(t, lv.type, apos);
             if (isAggregate(lv.type))
                 gen(OP_CLONE, 0, 0, apos);
@@ -2671,9 +2810,10 @@ public:
             patch(handler, start);
             for (int j : m_blocks[blockIndex].finallyJumps)
                 patch(j, start);
-            Block fin = m_blocks[blockIndex];
             m_blocks.pop_back();
+            m_blocks.push_back(block(Block::FinallyBody));
             statementList({"end"});
+            m_blocks.pop_back();
             expectKw("end");
             gen(OP_END_FINALLY, 0, 0, pos);
             return;

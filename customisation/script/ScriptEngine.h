@@ -49,7 +49,8 @@
 //   TDateTime                       DateTime (days since 1899-12-30, as double)
 //   Variant                         any of the above, or Unassigned / Null
 //   objects and nil                 Object (ObjectRef; nil is a null ref)
-// Sets, records and arrays do not cross the boundary.
+// Sets reach natives as an engine value; read them with Value::setBits().
+// Records and arrays do not cross the boundary.
 //
 // Native callbacks (NativeFn) read their arguments with ctx.arg(i), write
 // var/out arguments with ctx.setArg(i, v), give a result with ctx.setResult(v)
@@ -190,6 +191,9 @@ public:
     ObjectRef toObject() const;
     template<class T> T *objectAs() const { return static_cast<T *>(toObject().instance()); }
     QVariant toVariant() const;
+    // A set argument as a bit mask (bit n = ordinal n, ordinals 0..63); 0 for
+    // anything that is not a set.
+    std::uint64_t setBits() const;
 
     // Engine internals (public for the VM; hosts do not need them).
     Kind m_kind = Kind::Unassigned;

@@ -166,6 +166,10 @@ enum Op : std::uint8_t {
     OP_STR_SETCHAR, // pop char, pop index, pop ref to string
     OP_INDEX, // pop index, pop array -> element; a: low bound
     OP_FIELD, // pop record -> field a
+    OP_INDEX_LOCAL, // pop index -> element of the array in local a; b: low bound
+    OP_INDEX_GLOBAL,
+    OP_STORE_INDEX_LOCAL, // pop value, pop index -> element of the array in local a; b: low bound
+    OP_STORE_INDEX_GLOBAL,
     OP_STR_INDEX, // pop index, pop string -> char
     OP_CLONE, // deep copy of an aggregate on top
     OP_TRUNC, // a: bits, b: signed
@@ -196,6 +200,7 @@ enum Op : std::uint8_t {
     OP_MUL_CUR,
     OP_NEG_CUR,
     OP_ADD_S,
+    OP_APPEND_S, // pop string or char, pop ref to string: append in place
     OP_CMP_I, // a: relation
     OP_CMP_F,
     OP_CMP_CUR,
@@ -240,6 +245,7 @@ enum Op : std::uint8_t {
     OP_POP_HANDLER,
     OP_PUSH_CONT, // a: target pc (-1: fall through)
     OP_END_FINALLY,
+    OP_DROP_CONT, // leaving a finally block by Exit/Break: forget its continuation
     OP_RAISE,
     OP_RERAISE,
     OP_EXC_OBJ,

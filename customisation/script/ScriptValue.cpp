@@ -3,6 +3,8 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <mutex>
+#include <unordered_map>
 
 #include "customisation/script/ScriptInternal.h"
 #include "platform/core/Convert.h"
@@ -127,14 +129,52 @@ Value Value::dateTime(double days)
     return v;
 }
 
+namespace {
+
+// Live boxes by instance, so that wrapping the same instance again gives the
+// same script object: freeing it through one reference is seen by all.
+struct BoxRegistry {
+    std::mutex mutex;
+    std::unordered_map<void *, std::weak_ptr<ObjectBox>> boxes;
+    size_t sweepAt = 1024;
+};
+
+BoxRegistry &registry()
+{
+    static BoxRegistry r;
+    return r;
+}
+
+} // namespace
+
 Value Value::object(void *instance, const ClassImport *cls, Ownership ownership)
 {
     if (!instance)
         return nil();
+    BoxRegistry &r = registry();
+    std::lock_guard lock(r.mutex);
+    auto it = r.boxes.find(instance);
+    if (it != r.boxes.end()) {
+        if (std::shared_ptr<ObjectBox> box = it->second.lock(); box && !box->freed) {
+            if (cls && box->cls && cls != box->cls && cls->inheritsFrom(box->cls))
+                box->cls = cls; // the more derived class is the better one
+            return Value(ObjectRef(box));
+        }
+    }
     auto box = std::make_shared<ObjectBox>();
     box->instance = instance;
     box->cls = cls;
     box->ownership = ownership;
+    r.boxes[instance] = box;
+    if (r.boxes.size() >= r.sweepAt) {
+        for (auto i = r.boxes.begin(); i != r.boxes.end();) {
+            if (i->second.expired())
+                i = r.boxes.erase(i);
+            else
+                ++i;
+        }
+        r.sweepAt = std::max<size_t>(1024, r.boxes.size() * 2);
+    }
     return Value(ObjectRef(box));
 }
 
@@ -344,6 +384,18 @@ QVariant Value::toVariant() const
     default:
         return QVariant();
     }
+}
+
+std::uint64_t Value::setBits() const
+{
+    if (m_kind != Kind::Internal || m_sub != IkSet || !m_obj)
+        return 0;
+    const CharSet &set = *setOf(*this);
+    std::uint64_t bits = 0;
+    for (size_t i = 0; i < 64; ++i)
+        if (set.test(i))
+            bits |= std::uint64_t(1) << i;
+    return bits;
 }
 
 QString variantToString(const Value &v)

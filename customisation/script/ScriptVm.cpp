@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "customisation/script/ScriptInternal.h"
+#include "platform/core/Convert.h"
 #include "platform/core/MessageError.h"
 
 namespace talvo::script {
@@ -174,6 +175,8 @@ bool Execution::Private::unwind(size_t handlerFloor)
             const ClassImport *exc = env->classByName.value(u"exception"_qs);
             if (box->cls && exc && box->cls->inheritsFrom(exc) && box->instance)
                 message = *static_cast<QString *>(box->instance);
+            else if (box->keep)
+                message = *static_cast<QString *>(box->keep.get());
             else
                 message = u"Excepción de la clase "_qs + (box->cls ? box->cls->name() : u"?"_qs);
         }
@@ -206,7 +209,7 @@ bool Execution::Private::unwind(size_t handlerFloor)
 void Execution::Private::call(int routine)
 {
     const Routine &r = code->routines[routine];
-    if (static_cast<int>(frames.size()) >= maxDepth || sp + r.localInit.size() + 64 >= stack.get() + StackSize)
+    if (static_cast<int>(frames.size()) >= maxDepth || sp + r.localInit.size() + 4096 >= stack.get() + StackSize)
         fail(u"EStackOverflow"_qs, u"Desbordamiento de pila: demasiadas llamadas anidadas"_qs);
     Value *newBp = sp - r.nParams;
     for (const Value &v : r.localInit)
@@ -448,12 +451,18 @@ void Execution::Private::loop()
                     fail(u"ERangeError"_qs, u"Índice fuera de rango ("_qs + QString::number(idx) + u")"_qs);
                 }
                 --spL;
-                spL[-1] = makeRef(&(*vec)[static_cast<size_t>(i)]);
+                // the reference keeps the array alive: a SetLength while a var
+                // parameter points into it must not leave it dangling
+                Value r = makeRef(&(*vec)[static_cast<size_t>(i)]);
+                r.m_obj = arr->m_obj;
+                spL[-1] = std::move(r);
                 break;
             }
             case OP_FIELD_ADDR: {
                 Value *rec = refTarget(spL[-1]);
-                spL[-1] = makeRef(&(*vecOf(*rec))[static_cast<size_t>(in.a)]);
+                Value r = makeRef(&(*vecOf(*rec))[static_cast<size_t>(in.a)]);
+                r.m_obj = rec->m_obj;
+                spL[-1] = std::move(r);
                 break;
             }
             case OP_STR_SETCHAR: {
@@ -480,6 +489,32 @@ void Execution::Private::loop()
                 Value e = (*vec)[static_cast<size_t>(i)];
                 --spL;
                 spL[-1] = std::move(e);
+                break;
+            }
+            case OP_INDEX_LOCAL:
+            case OP_INDEX_GLOBAL: {
+                const std::int64_t idx = spL[-1].m_i;
+                const ValueVec *vec = vecOf(in.op == OP_INDEX_LOCAL ? bpL[in.a] : globalsP[in.a]);
+                const std::int64_t i = idx - in.b;
+                if (!vec || i < 0 || i >= static_cast<std::int64_t>(vec->size())) {
+                    SYNC_OUT();
+                    fail(u"ERangeError"_qs, u"Índice fuera de rango ("_qs + QString::number(idx) + u")"_qs);
+                }
+                spL[-1] = (*vec)[static_cast<size_t>(i)];
+                break;
+            }
+            case OP_STORE_INDEX_LOCAL:
+            case OP_STORE_INDEX_GLOBAL: {
+                const std::int64_t idx = spL[-2].m_i;
+                ValueVec *vec = vecOf(in.op == OP_STORE_INDEX_LOCAL ? bpL[in.a] : globalsP[in.a]);
+                const std::int64_t i = idx - in.b;
+                if (!vec || i < 0 || i >= static_cast<std::int64_t>(vec->size())) {
+                    SYNC_OUT();
+                    fail(u"ERangeError"_qs, u"Índice fuera de rango ("_qs + QString::number(idx) + u")"_qs);
+                }
+                (*vec)[static_cast<size_t>(i)] = std::move(spL[-1]);
+                spL[-1] = Value();
+                spL -= 2;
                 break;
             }
             case OP_FIELD: {
@@ -644,6 +679,17 @@ void Execution::Private::loop()
                 --spL;
                 spL[-1].m_s += spL[0].m_s;
                 spL[0] = Value();
+                break;
+            }
+            case OP_APPEND_S: {
+                Value *t = refTarget(spL[-2]);
+                if (spL[-1].m_kind == Value::Kind::Char)
+                    t->m_s += QChar(static_cast<char16_t>(spL[-1].m_i));
+                else
+                    t->m_s += spL[-1].m_s;
+                spL[-1] = Value();
+                spL[-2] = Value();
+                spL -= 2;
                 break;
             }
             case OP_CMP_I:
@@ -997,6 +1043,9 @@ void Execution::Private::loop()
                 }
                 break;
             }
+            case OP_DROP_CONT:
+                conts.pop_back();
+                break;
             case OP_RAISE: {
                 Value v = std::move(*--spL);
                 SYNC_OUT();
@@ -1074,8 +1123,10 @@ bool Execution::Private::runFrom(int entryPc, size_t handlerFloor)
         } catch (const RaiseSignal &) {
         } catch (const ScriptException &e) {
             makeException(e.className(), e.message());
-        } catch (const MessageError &e) {
+        } catch (const ConvertError &e) {
             makeException(u"EConvertError"_qs, QString::fromUtf8(e.what()));
+        } catch (const MessageError &e) {
+            makeException(QString(), QString::fromUtf8(e.what()));
         } catch (const CurrencyError &e) {
             makeException(u"EConvertError"_qs, QString::fromUtf8(e.what()));
         } catch (const std::bad_alloc &) {
@@ -1093,6 +1144,8 @@ Execution::Execution(std::shared_ptr<const CompiledScript> code)
     : m_d(std::make_unique<Private>())
 {
     m_d->code = std::move(code);
+    if (!m_d->code)
+        return; // run() reports it
     m_d->env = m_d->code->env->d();
     m_d->globals.reserve(m_d->code->globalInit.size());
     for (const Value &v : m_d->code->globalInit)
@@ -1114,6 +1167,8 @@ void Execution::setHostData(void *data)
 
 bool Execution::setGlobal(const QString &name, const Value &value)
 {
+    if (!m_d->code)
+        return false;
     auto it = m_d->code->globalIndex.find(name.toLower());
     if (it == m_d->code->globalIndex.end())
         return false;
@@ -1123,6 +1178,8 @@ bool Execution::setGlobal(const QString &name, const Value &value)
 
 Value Execution::global(const QString &name) const
 {
+    if (!m_d->code)
+        return Value();
     auto it = m_d->code->globalIndex.find(name.toLower());
     return it == m_d->code->globalIndex.end() ? Value() : m_d->globals[static_cast<size_t>(*it)];
 }
@@ -1135,6 +1192,10 @@ void Execution::setMaxCallDepth(int depth)
 bool Execution::run()
 {
     Private &d = *m_d;
+    if (!d.code) {
+        d.error = u"[Error de ejecución] (0:0): No hay código compilado"_qs;
+        return false;
+    }
     d.error.clear();
     d.errorLine = 0;
     if (!d.stack)
@@ -1150,21 +1211,28 @@ bool Execution::run()
     const bool ok = d.runFrom(d.code->mainEntry, 0);
     for (Value *p = d.stack.get(); p < d.sp; ++p)
         *p = Value();
+    // Later event calls start from a clean main frame.
+    d.sp = d.bp = d.stack.get();
+    d.frames.assign(1, Private::Frame {-1, d.bp, -1});
+    d.handlers.clear();
+    d.conts.clear();
+    d.excs.clear();
     return ok;
 }
 
 bool Execution::callProcedure(const Value &procedure, const std::vector<Value> &args)
 {
     Private &d = *m_d;
-    if (procedure.m_kind != Value::Kind::Internal || procedure.m_sub != IkProc)
+    if (!d.code || procedure.m_kind != Value::Kind::Internal || procedure.m_sub != IkProc)
         return true;
     const int routine = static_cast<int>(procedure.m_i);
     const Routine &r = d.code->routines[static_cast<size_t>(routine)];
     if (!d.stack) {
         d.stack = std::make_unique<Value[]>(StackSize);
         d.sp = d.bp = d.stack.get();
-        d.frames.push_back({-1, d.bp, -1});
     }
+    if (d.frames.empty())
+        d.frames.push_back({-1, d.bp, -1});
     const int savedPc = d.pc;
     const int savedStop = d.stopFrames;
     Value *savedSp = d.sp;

@@ -200,3 +200,40 @@ TEST(RunErrors, TheSameCodeRunsAgainAfterAFailure)
     EXPECT_TRUE(second.run());
     EXPECT_EQ(out, u"5"_qs);
 }
+
+TEST(Robustness, PathologicalScriptsAreCompileErrorsNotCrashes)
+{
+    const QString deepParens
+        = u"var x: Integer; begin x := "_qs + QString(5000, u'(') + u"1"_qs + QString(5000, u')') + u"; end."_qs;
+    QString deepCalls = u"function F(a: Integer): Integer; begin Result := a; end; begin WriteLn("_qs;
+    for (int i = 0; i < 3000; ++i)
+        deepCalls += u"F("_qs;
+    deepCalls += u"1"_qs + QString(3000, u')') + u"); end."_qs;
+    QString wide = u"begin WriteLn(Format('x', [1"_qs;
+    for (int i = 0; i < 5000; ++i)
+        wide += u",1"_qs;
+    wide += u"])); end."_qs;
+    QString deepBlocks = u"begin "_qs;
+    for (int i = 0; i < 3000; ++i)
+        deepBlocks += u"begin "_qs;
+    for (int i = 0; i < 3000; ++i)
+        deepBlocks += u"end; "_qs;
+    deepBlocks += u"end."_qs;
+    for (const QString &src : {deepParens, deepCalls, wide, deepBlocks}) {
+        const test::ScriptRun r = test::runScript(src);
+        EXPECT_FALSE(r.compiled);
+        ASSERT_FALSE(r.messages.isEmpty());
+        EXPECT_TRUE(r.messages.first().contains(u"demasiado"_qs)) << r.messages.first().toStdString();
+    }
+}
+
+TEST(Robustness, AVarParameterIntoAnArrayOutlivesItsResize)
+{
+    const test::ScriptRun r
+        = test::runScript(u"var a: array of Integer;\nprocedure P(var x: Integer);\nbegin\n  SetLength(a, 100000);\n  "
+                          u"x := 5;\n  WriteLn(a[0], ' ', Length(a));\nend;\n"
+                          u"begin\n  SetLength(a, 1);\n  P(a[0]);\nend."_qs);
+    ASSERT_TRUE(r.compiled);
+    EXPECT_TRUE(r.ran) << r.error.toStdString();
+    EXPECT_EQ(r.output, u"0 100000\n"_qs);
+}
