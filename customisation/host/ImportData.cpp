@@ -2,7 +2,6 @@
 #include "customisation/host/ScriptImports.h"
 #include "customisation/host/ScriptObjects.h"
 #include "customisation/host/uScriptCompiler.h"
-#include "customisation/script/ScriptInternal.h"
 #include "platform/dataset/core/DataSource.h"
 
 namespace talvo::scripthost {
@@ -123,14 +122,6 @@ void setFieldValue(Field *field, const Value &value)
 }
 
 namespace {
-
-// The members of a set argument (ordinals 0..63) as bits.
-std::uint64_t setBits(const Value &value)
-{
-    if (value.kind() != Value::Kind::Internal || value.m_sub != script::IkSet || !value.m_obj)
-        return 0;
-    return (*script::setOf(value) & script::CharSet(~std::uint64_t(0))).to_ullong();
-}
 
 enum RunKind { kFields = 1, kFieldDefs, kFieldDef };
 
@@ -379,7 +370,7 @@ void ImportData(Environment &env)
                        "Boolean"),
         [](DataSet *ds, CallContext &ctx) {
             dataset::LocateOptions options = 0;
-            const std::uint64_t set = setBits(ctx.arg(2));
+            const std::uint64_t set = ctx.arg(2).setBits();
             if (set & 1)
                 options |= dataset::LocateCaseInsensitive;
             if (set & 2)
