@@ -180,3 +180,30 @@ TEST_F(ScriptSandbox, TheProgramsSecretsStayOutOfReach)
         TfwApplicationRegistry("\\Software\\TALVO\\TALVOSQL\\DB_TALVO").ReadString("DefaultDBPassword", ""), "secreto");
     TfwApplicationRegistry::SetStorageFile(QString());
 }
+
+TEST_F(ScriptSandbox, TextFilesLeftOpenAreClosedWithTheirOwner)
+{
+    auto contents = [this](const char *name) {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(ninguno)");
+    };
+    const QString script = QStringLiteral("var t: TTextFile;\n"
+                                          "begin\n"
+                                          "  t := TTextFile.Create(%1);\n"
+                                          "  t.FileName := '%2';\n"
+                                          "  t.Mode := fmOutput;\n"
+                                          "  t.Open;\n"
+                                          "  t.TextLine := 'pendiente';\n"
+                                          "  t.Post;\n"
+                                          "end.");
+    {
+        TScriptCompiler host;
+        host.Script = script.arg("nil", path("sin_dueno.txt"));
+        ASSERT_TRUE(host.Run(true)) << host.Messages.join('\n').toStdString();
+        // Nobody owns it: it goes when the run ends.
+        EXPECT_EQ(contents("sin_dueno.txt"), "pendiente\r\n");
+        host.Script = script.arg("Self", path("del_host.txt"));
+        ASSERT_TRUE(host.Run(true)) << host.Messages.join('\n').toStdString();
+    }
+    EXPECT_EQ(contents("del_host.txt"), "pendiente\r\n");
+}
