@@ -1,6 +1,7 @@
 #include "customisation/host/ScriptDataObjects.h"
 #include "customisation/host/ScriptImports.h"
 #include "customisation/host/ScriptObjects.h"
+#include "customisation/host/uScriptCompiler.h"
 #include "framework/data/fwDB.h"
 #include "platform/sql/SqlSession.h"
 
@@ -97,12 +98,18 @@ void ImportAdo(Environment &env)
                     QStringLiteral("EAccessViolation"), QStringLiteral("Objeto no válido o ya liberado"));
             dataset::SqlParameter *sp = ps->query->ParamByName(ctx.arg(0).toString());
             dataset::SqlDataSet *q = ps->query.data();
-            QObject *p = runObject(ctx, sp, kParam, [q, sp] {
+            auto make = [q, sp] {
                 auto *w = new ScriptParam;
                 w->query = q;
                 w->name = sp->Name();
                 return w;
-            });
+            };
+            auto *p = qobject_cast<ScriptParam *>(runObject(ctx, sp, kParam, make));
+            // A new statement may have put another parameter where an old one was.
+            if (!p || p->query != q || p->name != sp->Name()) {
+                p = make();
+                static_cast<TScriptCompiler *>(ctx.hostData())->AdoptCreated(p, false);
+            }
             ctx.setResult(hostObject(p, env.findClass(QStringLiteral("TParameter"))));
         });
 
