@@ -43,7 +43,7 @@ TScriptFileGate::Access accessForMode(TTextFile::TTextFileMode mode)
 void importTextFile(Environment &env)
 {
     env.addType(QStringLiteral("TTextFileMode = ( fmInput, fmOutput, fmAppend )"));
-    env.addClass(QStringLiteral("ETextFileError"), QStringLiteral("Exception"));
+    env.addClass(QStringLiteral("ETextFileError"), QStringLiteral("TObject"));
     ClassImport &cls = env.addClass(QStringLiteral("TTextFile"), QStringLiteral("TComponent"));
     env.addConstant(QStringLiteral("FILE_NOT_OPEN = 'File not Open'"));
     env.addConstant(QStringLiteral("FILE_OPEN_SIZE = 'Not possible to calculate the size if the file is open'"));

@@ -17,8 +17,7 @@ void ImportAdo(script::Environment &env); // TADOConnection, TADOQuery
 void ImportProcessParams(script::Environment &env); // TProcessParam, TProcessParamsCollection
 void ImportSession(script::Environment &env); // TTALVO and its parts
 void ImportRegistry(script::Environment &env); // TRegistry, INI files
-void ImportComAndLibraries(script::Environment &env); // present, failing when called
-void ImportDateTime(script::Environment &env); // date and time routines
+void ImportDateTime(script::Environment &env); // the system's own date routine
 void ImportHostRoutines(script::Environment &env); // ShowMessage, Confirm, pickers, mail, modules
 
 } // namespace talvo::scripthost

@@ -98,7 +98,6 @@ std::shared_ptr<script::Environment> buildEnvironment()
     ImportProcessParams(*env);
     ImportSession(*env);
     ImportRegistry(*env);
-    ImportComAndLibraries(*env);
     ImportDateTime(*env);
     ImportHostRoutines(*env);
     // Every script sees every global, whatever the mode it runs in.
