@@ -27,6 +27,15 @@ void checkScriptCreated(QObject *object)
 
 void ImportBase(Environment &env)
 {
+    // The exception classes the host's own objects raise, so scripts can catch them by class.
+    for (const auto &[name, ancestor] : {std::pair {"EStop", "Exception"}, std::pair {"EDatabaseError", "Exception"},
+             std::pair {"EADOError", "EDatabaseError"}, std::pair {"EOleException", "EOleError"},
+             std::pair {"EStreamError", "Exception"}, std::pair {"EFOpenError", "EStreamError"},
+             std::pair {"EFCreateError", "EStreamError"}, std::pair {"EBitsError", "Exception"},
+             std::pair {"ERegistryException", "Exception"}, std::pair {"EIniFileException", "Exception"},
+             std::pair {"EComponentError", "Exception"}})
+        env.addClass(QString::fromLatin1(name), QString::fromLatin1(ancestor));
+
     ClassImport &persistent = env.addClass(QStringLiteral("TPersistent"), QStringLiteral("TObject"));
     persistent.addMethod(QStringLiteral("procedure Assign(Source: TPersistent)"), guarded([](CallContext &ctx) {
         auto *target = selfOf<QObject>(ctx);

@@ -474,3 +474,21 @@ TEST_F(ScriptHost, ObjectsGoneWithTheirOwnerAreRunErrors)
     EXPECT_FALSE(owner.ok) << "the host's own name is not the script's";
     EXPECT_EQ(owner.lines, (QStringList {"True True", "True", "Propio"}));
 }
+
+TEST_F(ScriptHost, HostErrorsCarryTheirClass)
+{
+    const auto out
+        = RunScript("var q: TADOQuery; s: TStringList;\n"
+                    "begin\n"
+                    "  q := TADOQuery.Create(nil);\n"
+                    "  q.SQL.Text := 'SELECT 1';\n"
+                    "  try q.Active := True; except on E: EDatabaseError do WriteLn(E.ClassName); end;\n"
+                    "  try q.Open; except on E: EDatabaseError do WriteLn(E.ClassName + ' ' + E.Message); end;\n"
+                    "  s := TStringList.Create;\n"
+                    "  try s.LoadFromFile('/no/existe.txt'); except on E: EStreamError do WriteLn(E.ClassName); end;\n"
+                    "  try s.Delete(4); except on E: EStringListError do WriteLn(E.ClassName); end;\n"
+                    "end.");
+    ASSERT_TRUE(out.ok) << out.messages.join('\n').toStdString();
+    EXPECT_EQ(out.lines,
+        (QStringList {"EDatabaseError", "EADOError Falta la propiedad Connection", "EFOpenError", "EStringListError"}));
+}
