@@ -160,7 +160,8 @@ QString ScriptStrings::commaText() const
 {
     QStringList out;
     for (const QString &l : lines) {
-        bool quote = l.isEmpty() && lines.size() > 1;
+        // A lone empty item is written as "" so that it reads back as one item.
+        bool quote = l.isEmpty() && lines.size() == 1;
         for (QChar c : l)
             quote = quote || c == u',' || c == u'"' || c.unicode() <= 32;
         out << (quote ? u'"' + QString(l).replace(u'"', QStringLiteral("\"\"")) + u'"' : l);

@@ -492,3 +492,29 @@ TEST_F(ScriptHost, HostErrorsCarryTheirClass)
     EXPECT_EQ(out.lines,
         (QStringList {"EDatabaseError", "EADOError Falta la propiedad Connection", "EFOpenError", "EStringListError"}));
 }
+
+TEST_F(ScriptHost, CommaTextQuotesWhatWouldNotReadBack)
+{
+    const struct {
+        const char *add; // statements adding the items
+        const char *commaText;
+    } cases[] = {
+        {"s.Add('a'); s.Add('b c'); s.Add('d,e'); s.Add('f\"g');", "a,\"b c\",\"d,e\",\"f\"\"g\""},
+        {"s.Add('');", "\"\""},
+        {"s.Add('a'); s.Add(''); s.Add('b');", "a,,b"},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        const auto out = RunScript(QStringLiteral("var s, t: TStringList;\n"
+                                                  "begin\n"
+                                                  "  s := TStringList.Create; t := TStringList.Create;\n"
+                                                  "  %1\n"
+                                                  "  WriteLn(s.CommaText);\n"
+                                                  "  t.CommaText := s.CommaText;\n"
+                                                  "  WriteLn(BoolToStr(t.Text = s.Text, True));\n"
+                                                  "end.")
+                                       .arg(QString::fromUtf8(c.add)));
+        ASSERT_TRUE(out.ok) << c.add << out.messages.join('\n').toStdString();
+        EXPECT_EQ(out.lines, (QStringList {QString::fromUtf8(c.commaText), "True"})) << c.add;
+    }
+}
