@@ -1562,7 +1562,7 @@ public:
         lv.name = first.raw;
         ++m_p;
 
-        if (!m_with.empty() && !(m_locals && m_locals->contains(lower)) && withMember(lower, lv, wantAddr)) {
+        if (!m_with.empty() && withMember(lower, lv, wantAddr)) { // with members hide every other name
             --m_p; // the member name is handled as a selector
             selectorMember(lv, wantAddr);
             return selectors(lv, wantAddr);
