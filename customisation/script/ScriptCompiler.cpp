@@ -3554,7 +3554,21 @@ void Environment::Private::build(const Environment &env)
 }
 
 // ---- compile ----
+static CompileResult compileUnguarded(std::shared_ptr<const Environment> env, const QString &source, const CompileOptions &options);
+
 CompileResult compile(std::shared_ptr<const Environment> env, const QString &source, const CompileOptions &options)
+{
+    try {
+        return compileUnguarded(std::move(env), source, options);
+    } catch (...) {
+        CompileResult r;
+        r.messages << u"[Error] (1:1): Error interno del compilador"_qs;
+        r.errorPos = 1;
+        return r;
+    }
+}
+
+static CompileResult compileUnguarded(std::shared_ptr<const Environment> env, const QString &source, const CompileOptions &options)
 {
     CompileResult result;
     Environment::Private &envd = *env->d();
