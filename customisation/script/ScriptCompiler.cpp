@@ -714,7 +714,7 @@ public:
                 *t = ty;
                 return ordValue(v.m_i, ty);
             }
-            if (!s && !ec.key().size())
+            if (!s && ec == m_env.consts.end())
                 error(u"Identificador desconocido: '"_qs + k.raw + u"'"_qs, pos);
         }
         if (acceptSym("[")) {
@@ -3554,7 +3554,8 @@ void Environment::Private::build(const Environment &env)
 }
 
 // ---- compile ----
-static CompileResult compileUnguarded(std::shared_ptr<const Environment> env, const QString &source, const CompileOptions &options);
+static CompileResult compileUnguarded(
+    std::shared_ptr<const Environment> env, const QString &source, const CompileOptions &options);
 
 CompileResult compile(std::shared_ptr<const Environment> env, const QString &source, const CompileOptions &options)
 {
@@ -3568,7 +3569,8 @@ CompileResult compile(std::shared_ptr<const Environment> env, const QString &sou
     }
 }
 
-static CompileResult compileUnguarded(std::shared_ptr<const Environment> env, const QString &source, const CompileOptions &options)
+static CompileResult compileUnguarded(
+    std::shared_ptr<const Environment> env, const QString &source, const CompileOptions &options)
 {
     CompileResult result;
     Environment::Private &envd = *env->d();
