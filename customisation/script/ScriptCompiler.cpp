@@ -2086,8 +2086,24 @@ public:
                         if (t->kind == TK::Record || t->kind == TK::StaticArray || t->kind == TK::DynArray
                             || t->kind == TK::Set || t->kind == TK::Class)
                             error(u"No se puede escribir un valor de tipo '"_qs + t->name + u"'"_qs, pos);
+                        if (t->kind == TK::Enum) {
+                            // enumeration values print their names
+                            ValueVec names;
+                            for (const QString &e : t->enumNames)
+                                names.push_back(Value(e));
+                            gen(OP_PUSH_CONST, constIndex(makeVec(IkDynArray, names)), 0, pos);
+                            gen(OP_CALL_NATIVE, m_env.routines.find(u"$enumname"_qs)->front(), 2, pos);
+                        }
                         if (acceptSym(":")) {
-                            error(u"No se admite el formato ':' en Write"_qs, m_toks[m_p - 1].pos);
+                            // Value:Width[:Decimals]
+                            const int fpos = tok().pos;
+                            convert(expr(), &basic().Int64, fpos);
+                            if (acceptSym(":")) {
+                                convert(expr(), &basic().Int64, fpos);
+                            } else {
+                                gen(OP_PUSH_INT, -1, 0, fpos);
+                            }
+                            gen(OP_CALL_NATIVE, m_env.routines.find(u"$fmtwrite"_qs)->front(), 3, fpos);
                         }
                         ++n;
                     } while (acceptSym(","));
