@@ -312,6 +312,30 @@ void registerBuiltins(Environment &env)
     };
     internal("$writeln", nullptr, writeFn(true));
     internal("$write", nullptr, writeFn(false));
+    internal("$enumname", &b.String, [](CallContext &ctx) {
+        auto &vc = static_cast<VmContext &>(ctx);
+        const ValueVec &names = *vecOf(vc.raw(1));
+        const std::int64_t i = vc.raw(0).m_i;
+        ctx.setResult(i >= 0 && i < static_cast<std::int64_t>(names.size()) ? names[static_cast<size_t>(i)]
+                                                                            : Value(QString::number(i)));
+    });
+    // Write's Value:Width[:Decimals]: decimals in fixed notation with a point, then right-justified.
+    internal("$fmtwrite", &b.String, [](CallContext &ctx) {
+        const Value v = ctx.arg(0);
+        const std::int64_t width = ctx.arg(1).toInt(), decimals = ctx.arg(2).toInt();
+        QString text;
+        if (decimals >= 0
+            && (v.m_kind == Value::Kind::Float || v.m_kind == Value::Kind::Currency
+                || v.m_kind == Value::Kind::DateTime))
+            text = QString::number(v.toDouble(), 'f', static_cast<int>(std::min<std::int64_t>(decimals, 30)));
+        else if (v.m_kind == Value::Kind::Bool)
+            text = v.m_i ? u"TRUE"_qs : u"FALSE"_qs;
+        else
+            text = v.toString();
+        if (width > text.size())
+            text = text.rightJustified(static_cast<qsizetype>(std::min<std::int64_t>(width, 10000)));
+        ctx.setResult(Value(text));
+    });
     internal("$length", &b.Variant, [](CallContext &ctx) {
         const Value v = ctx.arg(0);
         if (v.m_kind == Value::Kind::Internal)

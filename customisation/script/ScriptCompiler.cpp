@@ -714,7 +714,7 @@ public:
                 *t = ty;
                 return ordValue(v.m_i, ty);
             }
-            if (!s && !ec.key().size())
+            if (!s && ec == m_env.consts.end())
                 error(u"Identificador desconocido: '"_qs + k.raw + u"'"_qs, pos);
         }
         if (acceptSym("[")) {
@@ -1562,7 +1562,7 @@ public:
         lv.name = first.raw;
         ++m_p;
 
-        if (!m_with.empty() && !(m_locals && m_locals->contains(lower)) && withMember(lower, lv, wantAddr)) {
+        if (!m_with.empty() && withMember(lower, lv, wantAddr)) { // with members hide every other name
             --m_p; // the member name is handled as a selector
             selectorMember(lv, wantAddr);
             return selectors(lv, wantAddr);
@@ -2086,8 +2086,24 @@ public:
                         if (t->kind == TK::Record || t->kind == TK::StaticArray || t->kind == TK::DynArray
                             || t->kind == TK::Set || t->kind == TK::Class)
                             error(u"No se puede escribir un valor de tipo '"_qs + t->name + u"'"_qs, pos);
+                        if (t->kind == TK::Enum) {
+                            // enumeration values print their names
+                            ValueVec names;
+                            for (const QString &e : t->enumNames)
+                                names.push_back(Value(e));
+                            gen(OP_PUSH_CONST, constIndex(makeVec(IkDynArray, names)), 0, pos);
+                            gen(OP_CALL_NATIVE, m_env.routines.find(u"$enumname"_qs)->front(), 2, pos);
+                        }
                         if (acceptSym(":")) {
-                            error(u"No se admite el formato ':' en Write"_qs, m_toks[m_p - 1].pos);
+                            // Value:Width[:Decimals]
+                            const int fpos = tok().pos;
+                            convert(expr(), &basic().Int64, fpos);
+                            if (acceptSym(":")) {
+                                convert(expr(), &basic().Int64, fpos);
+                            } else {
+                                gen(OP_PUSH_INT, -1, 0, fpos);
+                            }
+                            gen(OP_CALL_NATIVE, m_env.routines.find(u"$fmtwrite"_qs)->front(), 3, fpos);
                         }
                         ++n;
                     } while (acceptSym(","));
@@ -3554,7 +3570,23 @@ void Environment::Private::build(const Environment &env)
 }
 
 // ---- compile ----
+static CompileResult compileUnguarded(
+    std::shared_ptr<const Environment> env, const QString &source, const CompileOptions &options);
+
 CompileResult compile(std::shared_ptr<const Environment> env, const QString &source, const CompileOptions &options)
+{
+    try {
+        return compileUnguarded(std::move(env), source, options);
+    } catch (...) {
+        CompileResult r;
+        r.messages << u"[Error] (1:1): Error interno del compilador"_qs;
+        r.errorPos = 1;
+        return r;
+    }
+}
+
+static CompileResult compileUnguarded(
+    std::shared_ptr<const Environment> env, const QString &source, const CompileOptions &options)
 {
     CompileResult result;
     Environment::Private &envd = *env->d();

@@ -1133,6 +1133,8 @@ bool Execution::Private::runFrom(int entryPc, size_t handlerFloor)
             makeException(u"EOutOfMemory"_qs, u"Memoria insuficiente"_qs);
         } catch (const std::exception &e) {
             makeException(QString(), QString::fromUtf8(e.what()));
+        } catch (...) {
+            makeException(QString(), u"Error desconocido en una rutina del programa"_qs);
         }
         if (!unwind(handlerFloor))
             return false;
@@ -1208,7 +1210,14 @@ bool Execution::run()
     d.excs.clear();
     d.frames.push_back({-1, d.bp, -1});
     d.stopFrames = 0;
-    const bool ok = d.runFrom(d.code->mainEntry, 0);
+    bool ok = false;
+    try {
+        ok = d.runFrom(d.code->mainEntry, 0);
+    } catch (...) {
+        // runFrom handles the script's own failures; this is a last guard
+        d.error = u"[Error de ejecución] (0:0): Error interno al ejecutar el script"_qs;
+        ok = false;
+    }
     for (Value *p = d.stack.get(); p < d.sp; ++p)
         *p = Value();
     // Later event calls start from a clean main frame.

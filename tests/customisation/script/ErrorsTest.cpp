@@ -52,6 +52,9 @@ const BadScript badScripts[] = {
         21},
     {"RaiseWithoutObjectOutsideHandler", u"begin\n  raise;\nend.",
         u"[Error] (2:3): 'raise' sin objeto fuera de un bloque except", 9},
+    {"UnknownNameInConstant", u"const A = B + 1;\nbegin end.", u"[Error] (1:11): Identificador desconocido: 'B'", 11},
+    {"VariableInConstant", u"var v: Integer;\nconst A = v;\nbegin end.",
+        u"[Error] (2:11): Se esperaba una expresión constante", 27},
     {"ConditionMustBeBoolean", u"begin\n  if 1 then;\nend.", u"[Error] (2:6): Tipos incompatibles: 'Boolean' y 'Int64'",
         12},
 };
