@@ -3,6 +3,7 @@
 #include <QMdiArea>
 #include <QStatusBar>
 
+#include "customisation/host/uScriptCompiler.h"
 #include "framework/data/fwFields.h"
 #include "framework/util/fwExecut.h"
 #include "framework/util/fwServices.h"
@@ -45,15 +46,19 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
     InstallLookUpListModuleOpener();
     // The installation's settings live under the key of the default database.
     InstallTraceForm(QStringLiteral("\\Software\\TALVO\\TALVOSQL\\DB_TALVO"));
+    const auto activeModuleClass = [] {
+        TfwModuleForm *form = ActiveModuleForm();
+        return form ? form->ClassName() : QString();
+    };
+    // Customer event scripts of the data components, run by the script host.
+    SetScriptHostServices({[](const QString &className) { OpenModule(className); }, activeModuleClass, nullptr});
+    InstallScriptHostFactory();
     // ...and the program adds its own, installed as one set.
     static DesktopWithMessages desktop;
     TfwServices services = Services();
     services.mainMdiArea = mainForm.mdiArea();
     services.desktop = &desktop;
-    services.activeModuleClass = [] {
-        TfwModuleForm *form = ActiveModuleForm();
-        return form ? form->ClassName() : QString();
-    };
+    services.activeModuleClass = activeModuleClass;
     services.textFileConfirm = [](const QString &question) { return ConfirmYes(question); };
     services.fieldConfirmation = [](const QString &text, int defaultButton) {
         return ShowMessageBox(text, QString(), mtConfirmation, MsgButtons({mbOK, mbCancel}), defaultButton, false, 0)

@@ -413,6 +413,15 @@ QString OpenDialog(const QString &, const QString &fileName)
     return MessageService()->chooseFile(r).value_or(fileName);
 }
 
+QString SelectFolder(const QString &caption, const QString &root)
+{
+    TfwFileRequest r;
+    r.kind = TfwFileRequest::Folder;
+    r.title = caption;
+    r.fileName = root;
+    return MessageService()->chooseFile(r).value_or(QString());
+}
+
 bool InputText(const QString &caption, const QString &prompt, QString &value)
 {
     const auto answer = MessageService()->inputText(caption, prompt, value);

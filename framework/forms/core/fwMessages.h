@@ -215,6 +215,8 @@ void WarningBeep();
 QString BrowseForFolder();
 // The chosen file, or `fileName` when cancelled; the caption is not used.
 QString OpenDialog(const QString &caption, const QString &fileName);
+// The folder picker with a caption, starting at root; empty when cancelled.
+QString SelectFolder(const QString &caption, const QString &root);
 bool InputText(const QString &caption, const QString &prompt, QString &value);
 
 enum TfwKindDialog { fwKdNormal, fwKdExpert };

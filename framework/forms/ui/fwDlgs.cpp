@@ -112,7 +112,7 @@ public:
         QString path;
         QWidget *parent = QApplication::activeWindow();
         if (r.kind == TfwFileRequest::Folder) {
-            path = QFileDialog::getExistingDirectory(parent);
+            path = QFileDialog::getExistingDirectory(parent, r.title, r.fileName);
         } else {
             QFileDialog dlg(parent, r.title, r.fileName, QString(r.filter).replace(u'|', QStringLiteral(";;")));
             dlg.setAcceptMode(r.kind == TfwFileRequest::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -1,0 +1,105 @@
+// The script engine against CPython: five workloads (integer loop, real
+// loop, string building, recursive calls, array fill and sum) run as scripts
+// and as the same loops in python3, timed inside Python on this machine.
+// Each benchmark reports python_ms and ratio (ours / CPython); the aim is a
+// ratio within 3.
+// Run: build/bench/bench_script
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+
+#include "customisation/script/ScriptEngine.h"
+
+namespace {
+
+struct Workload {
+    const char *name;
+    const char *script;
+    const char *python; // defines work(); timed with perf_counter, best of 3
+};
+
+const Workload workloads[] = {
+    {"IntegerLoop", "var i, s: Integer;\nbegin\n  s := 0;\n  for i := 1 to 3000000 do s := s + i mod 7;\nend.",
+        "def work():\n    s = 0\n    for i in range(1, 3000001):\n        s = s + i % 7\n    return s\n"},
+    {"RealLoop", "var i: Integer; x: Double;\nbegin\n  x := 0;\n  for i := 1 to 2000000 do x := x + i * 0.5;\nend.",
+        "def work():\n    x = 0.0\n    for i in range(1, 2000001):\n        x = x + i * 0.5\n    return x\n"},
+    {"StringBuilding",
+        "var i: Integer; s: string;\nbegin\n  s := '';\n  for i := 1 to 300000 do s := s + IntToStr(i mod 10);\nend.",
+        "def work():\n    s = ''\n    for i in range(1, 300001):\n        s = s + str(i % 10)\n    return len(s)\n"},
+    {"RecursiveCalls",
+        "function Fib(n: Integer): Integer;\nbegin\n  if n < 2 then Result := n else Result := Fib(n - 1) + Fib(n - "
+        "2);\nend;\n"
+        "begin\n  Fib(27);\nend.",
+        "def fib(n):\n    return n if n < 2 else fib(n - 1) + fib(n - 2)\ndef work():\n    return fib(27)\n"},
+    {"ArrayFillAndSum",
+        "var a: array of Integer; i: Integer; s: Int64;\nbegin\n  SetLength(a, 1000000);\n"
+        "  for i := 0 to High(a) do a[i] := i;\n  s := 0;\n  for i := 0 to High(a) do s := s + a[i];\nend.",
+        "def work():\n    a = [0] * 1000000\n    for i in range(len(a)):\n        a[i] = i\n    s = 0\n    for i in "
+        "range(len(a)):\n        s = s + a[i]\n    return s\n"},
+};
+
+// Milliseconds CPython takes for the workload; negative when python3 is missing.
+double pythonMs(const Workload &w)
+{
+    static std::map<std::string, double> cache;
+    auto it = cache.find(w.name);
+    if (it != cache.end())
+        return it->second;
+    double ms = -1;
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (!python.isEmpty()) {
+        const QString code = QString::fromUtf8(w.python)
+            + QStringLiteral("import time\nbest = None\nfor _ in range(3):\n    t = time.perf_counter()\n    work()\n"
+                             "    d = time.perf_counter() - t\n    best = d if best is None or d < best else best\n"
+                             "print(best * 1000)\n");
+        QProcess p;
+        p.start(python, {QStringLiteral("-c"), code});
+        if (p.waitForFinished(300000) && p.exitCode() == 0)
+            ms = QString::fromUtf8(p.readAllStandardOutput()).trimmed().toDouble();
+    }
+    cache[w.name] = ms;
+    return ms;
+}
+
+void runWorkload(benchmark::State &state, const Workload &w)
+{
+    auto env = std::make_shared<talvo::script::Environment>();
+    const talvo::script::CompileResult compiled = talvo::script::compile(env, QString::fromUtf8(w.script));
+    if (!compiled.ok) {
+        state.SkipWithError(compiled.messages.join(u'\n').toStdString().c_str());
+        return;
+    }
+    double totalMs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        talvo::script::Execution ex(compiled.code);
+        if (!ex.run()) {
+            state.SkipWithError(ex.errorMessage().toStdString().c_str());
+            return;
+        }
+        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double py = pythonMs(w);
+    if (py > 0 && state.iterations() > 0) {
+        state.counters["python_ms"] = py;
+        state.counters["ratio"] = totalMs / static_cast<double>(state.iterations()) / py;
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    for (const Workload &w : workloads)
+        benchmark::RegisterBenchmark(w.name, [&w](benchmark::State &s) { runWorkload(s, w); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,296 @@
+#include "customisation/host/uScriptCompiler.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <mutex>
+
+#include "customisation/host/ScriptImportSupport.h"
+#include "customisation/host/ScriptImports.h"
+#include "customisation/host/uTALVOProcessClasses.h"
+#include "customisation/script/ScriptEngine.h"
+#include "framework/data/fwDB.h"
+#include "framework/data/fwSession.h"
+#include "framework/data/uTALVOClasses.h"
+#include "platform/dataset/core/DataSet.h"
+#include "platform/sql/SqlSession.h"
+
+namespace talvo {
+
+namespace {
+
+TScriptHostServices &services()
+{
+    static TScriptHostServices s;
+    return s;
+}
+
+// Company parameters are "Name=Value" lines; the first line of a name counts.
+QString parameterValue(const QString &parameters, const QString &name)
+{
+    for (const QString &line : parameters.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq > 0 && line.left(eq).compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return QString();
+}
+
+quint8 integerParameter(const QString &parameters, const QString &name, quint8 defaultValue)
+{
+    bool ok = false;
+    const int v = parameterValue(parameters, name).toInt(&ok);
+    return ok && v >= 0 && v <= 255 ? quint8(v) : defaultValue;
+}
+
+bool booleanParameter(const QString &parameters, const QString &name, bool defaultValue)
+{
+    const QString v = parameterValue(parameters, name).trimmed();
+    if (v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (v.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    return ok ? n != 0 : defaultValue;
+}
+
+// What the session object holds beyond the user and company the session
+// names: the company's tax identifier and accounting settings and the user's
+// restricted-area right, read from the session's database.
+void readSessionDetails(TTALVO &session)
+{
+    TTALVOEmpresa *empresa = session.Empresa();
+    empresa->setNivelesPC(5);
+    empresa->setSubcuentasLong(8);
+    TfwConnection *connection = SessionConnection;
+    if (!connection || !connection->Connected())
+        return;
+    try {
+        sql::SqlSession &db = connection->ADOConnection();
+        QSqlQuery company = db.exec(QStringLiteral("SELECT NIF, Parametros FROM Empresa WHERE ID = :ID"),
+            {{QStringLiteral("ID"), CurrentCompany}});
+        if (company.next()) {
+            const QString parameters = company.value(1).toString();
+            empresa->setNIF(company.value(0).toString());
+            empresa->setNivelesPC(integerParameter(parameters, QStringLiteral("ContableNivelesPC"), 5));
+            empresa->setSubcuentasLong(integerParameter(parameters, QStringLiteral("ContableSubcuentasLong"), 8));
+            empresa->setAnalitica(booleanParameter(parameters, QStringLiteral("ContableAnaliticaActivada"), false));
+        }
+        QSqlQuery user = db.exec(QStringLiteral("SELECT AccesoAreasRestingidas FROM Usuarios WHERE Id = :Id"),
+            {{QStringLiteral("Id"), CurrentUserId}});
+        if (user.next())
+            session.Usuario()->setAccesoAreasRestringidas(user.value(0).toInt() == 1);
+    } catch (const std::exception &) {
+        // A session without these tables (a bare database) keeps the defaults.
+    }
+}
+
+std::shared_ptr<script::Environment> buildEnvironment()
+{
+    using namespace scripthost;
+    auto env = std::make_shared<script::Environment>();
+    ImportBase(*env);
+    ImportClasses(*env);
+    ImportData(*env);
+    ImportTextFile(*env);
+    ImportAdo(*env);
+    ImportProcessParams(*env);
+    ImportSession(*env);
+    ImportRegistry(*env);
+    ImportDateTime(*env);
+    ImportHostRoutines(*env);
+    // Every script sees every global, whatever the mode it runs in.
+    env->addVariable(QStringLiteral("Self: TComponent"));
+    env->addVariable(QStringLiteral("Application: TApplication"));
+    env->addVariable(QStringLiteral("TALVO: TTALVO"));
+    env->addVariable(QStringLiteral("ProcessParams: TProcessParamsCollection"));
+    env->addVariable(QStringLiteral("DataSet: TDataSet"));
+    env->addVariable(QStringLiteral("MasterDataSet: TDataSet"));
+    env->addVariable(QStringLiteral("ChangedField: TField"));
+    return env;
+}
+
+} // namespace
+
+void SetScriptHostServices(const TScriptHostServices &s)
+{
+    services() = s;
+}
+
+const TScriptHostServices &ScriptHostServices()
+{
+    return services();
+}
+
+void InstallScriptHostFactory()
+{
+    // The component owns its hosts through the slot it keeps them in.
+    SetScriptHostFactory([](QObject *) { return std::make_unique<TScriptCompiler>(); });
+}
+
+std::shared_ptr<const script::Environment> TScriptCompiler::SharedEnvironment()
+{
+    static std::once_flag once;
+    static std::shared_ptr<const script::Environment> env;
+    std::call_once(once, [] { env = buildEnvironment(); });
+    return env;
+}
+
+TScriptCompiler::TScriptCompiler(QObject *owner)
+    : QObject(owner)
+    , m_session(new TTALVO(this))
+    , m_params(std::make_unique<TProcessParamsCollection>())
+{
+    readSessionDetails(*m_session);
+}
+
+TScriptCompiler::~TScriptCompiler()
+{
+    freeRunObjects();
+    for (const QPointer<QObject> &o : std::as_const(m_hostObjects))
+        delete o.data();
+}
+
+dataset::DataSet *TScriptCompiler::DataSet() const
+{
+    return m_dataSet.data();
+}
+
+dataset::DataSet *TScriptCompiler::MasterDataSet() const
+{
+    return m_masterDataSet.data();
+}
+
+dataset::Field *TScriptCompiler::ChangedField() const
+{
+    return m_changedField.data();
+}
+
+void TScriptCompiler::SetDataSet(dataset::DataSet *dataSet)
+{
+    m_dataSet = dataSet;
+}
+
+void TScriptCompiler::SetMasterDataSet(dataset::DataSet *dataSet)
+{
+    m_masterDataSet = dataSet;
+}
+
+void TScriptCompiler::SetChangedField(dataset::Field *field)
+{
+    m_changedField = field;
+}
+
+bool TScriptCompiler::Compile()
+{
+    Messages.clear();
+    ErrorPos = 0;
+    m_code.reset();
+    try {
+        script::CompileResult r = script::compile(SharedEnvironment(), Script);
+        if (!r.ok) {
+            Messages = r.messages;
+            ErrorPos = r.errorPos;
+            return false;
+        }
+        m_code = r.code;
+        return true;
+    } catch (const std::exception &e) {
+        Messages << QStringLiteral("[Error] : ") + QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+bool TScriptCompiler::Run(bool recompile)
+{
+    // A script that sets off its own event again (posting its data set in
+    // BeforePost) would otherwise recurse until the stack runs out.
+    if (m_running) {
+        Messages << QStringLiteral("[Error de ejecución] : el script ya se está ejecutando");
+        return false;
+    }
+    if ((recompile || !m_code) && !Compile())
+        return false;
+    if (!m_code) {
+        Messages << QStringLiteral("[Error] : Could not load compiled data: ") + QStringLiteral("sin código");
+        return false;
+    }
+    bool ok = false;
+    m_running = true;
+    try {
+        using namespace scripthost;
+        const auto env = SharedEnvironment();
+        script::Execution ex(m_code);
+        ex.setHostData(this);
+        ex.setOutput([this](const QString &text) { writeLine(text); }, [this](const QString &text) { write(text); });
+        ex.setGlobal(QStringLiteral("Self"), hostObject(this, env->findClass(QStringLiteral("TComponent"))));
+        QObject *application = services().application ? services().application : QCoreApplication::instance();
+        ex.setGlobal(
+            QStringLiteral("Application"), hostObject(application, env->findClass(QStringLiteral("TApplication"))));
+        ex.setGlobal(QStringLiteral("TALVO"), hostObject(m_session, env->findClass(QStringLiteral("TTALVO"))));
+        if (ProcessMode) {
+            ex.setGlobal(QStringLiteral("ProcessParams"),
+                hostObject(m_params.get(), env->findClass(QStringLiteral("TProcessParamsCollection"))));
+        } else {
+            if (services().activeModuleClass) {
+                const QString active = services().activeModuleClass();
+                if (!active.isEmpty())
+                    m_session->setModuloActivo(active);
+            }
+            const script::ClassImport *dataSetClass = env->findClass(QStringLiteral("TDataSet"));
+            ex.setGlobal(QStringLiteral("DataSet"), hostObject(m_dataSet.data(), dataSetClass));
+            ex.setGlobal(QStringLiteral("MasterDataSet"), hostObject(m_masterDataSet.data(), dataSetClass));
+            ex.setGlobal(QStringLiteral("ChangedField"),
+                hostObject(m_changedField.data(), env->findClass(QStringLiteral("TField"))));
+        }
+        ok = ex.run();
+        if (!ok)
+            Messages << ex.errorMessage();
+    } catch (const std::exception &e) {
+        Messages << QStringLiteral("[Error de ejecución] : ") + QString::fromUtf8(e.what());
+        ok = false;
+    }
+    m_running = false;
+    if (!m_pendingWrite.isEmpty())
+        writeLine(QString());
+    freeRunObjects();
+    return ok;
+}
+
+void TScriptCompiler::AdoptCreated(QObject *object, bool ownedByHost)
+{
+    (ownedByHost ? m_hostObjects : m_runObjects).append(QPointer<QObject>(object));
+}
+
+QObject *TScriptCompiler::RunObject(const void *key, int kind, const std::function<QObject *()> &make)
+{
+    QPointer<QObject> &slot = m_runCache[qMakePair(key, kind)];
+    if (!slot) {
+        slot = make();
+        m_runObjects.append(slot);
+    }
+    return slot.data();
+}
+
+void TScriptCompiler::freeRunObjects()
+{
+    m_runCache.clear();
+    const QList<QPointer<QObject>> objects = std::exchange(m_runObjects, {});
+    for (const QPointer<QObject> &o : objects)
+        delete o.data();
+}
+
+void TScriptCompiler::write(const QString &text)
+{
+    m_pendingWrite += text;
+}
+
+void TScriptCompiler::writeLine(const QString &text)
+{
+    const QString line = std::exchange(m_pendingWrite, QString()) + text;
+    if (OnWriteLn)
+        OnWriteLn(line);
+}
+
+} // namespace talvo

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "framework/data/fwScriptHost.h"
+
+namespace talvo {
+
+namespace script {
+class CompiledScript;
+class Environment;
+} // namespace script
+
+class TTALVO;
+class TProcessParamsCollection;
+
+// The one host through which customer scripts are compiled and run: in event
+// mode for a data component (its data set, master data set and changed
+// field), in process mode for a customer process (its parameters). The
+// session a script sees as TALVO is taken when the host is created.
+class TScriptCompiler final : public QObject, public TfwScriptHost {
+    Q_OBJECT
+public:
+    explicit TScriptCompiler(QObject *owner = nullptr);
+    ~TScriptCompiler() override;
+    Q_DISABLE_COPY_MOVE(TScriptCompiler)
+
+    QString Script;
+    // Compiler messages of the last failed compile, or the error line of a failed run.
+    QStringList Messages;
+    // 1-based position of the first compile error in Script; 0 when none.
+    int ErrorPos = 0;
+    bool ProcessMode = false;
+    // Set by data components once the script ran successfully.
+    int Tag = 0;
+    // Receives every line the script writes; unset: the lines are dropped.
+    std::function<void(const QString &)> OnWriteLn;
+
+    TTALVO *Session() const { return m_session; }
+    TProcessParamsCollection *ProcessParams() const { return m_params.get(); }
+    bool HasCompiledCode() const { return m_code != nullptr; }
+
+    dataset::DataSet *DataSet() const;
+    dataset::DataSet *MasterDataSet() const;
+    dataset::Field *ChangedField() const;
+
+    // Replaces the compiled code only on success; never raises.
+    bool Compile();
+    // Compiles when asked or when nothing is compiled, then runs the main
+    // block; false with the reason in Messages. Never raises.
+    bool Run(bool recompile);
+
+    // TfwScriptHost
+    void SetScriptText(const QString &text) override { Script = text; }
+    void SetDataSet(dataset::DataSet *dataSet) override;
+    void SetMasterDataSet(dataset::DataSet *dataSet) override;
+    void SetChangedField(dataset::Field *field) override;
+    QStringList MessageLines() const override { return Messages; }
+
+    // The import table every host compiles against: built once, on first use,
+    // never changed afterwards.
+    static std::shared_ptr<const script::Environment> SharedEnvironment();
+
+    // Script-created objects: those owned by the host live as long as it,
+    // the others are freed when the run that made them ends.
+    void AdoptCreated(QObject *object, bool ownedByHost);
+    // A helper object of the current run (a field list, a parameter), made
+    // once per key and run and freed when the run ends.
+    QObject *RunObject(const void *key, int kind, const std::function<QObject *()> &make);
+
+private:
+    void writeLine(const QString &text);
+    void write(const QString &text);
+    void freeRunObjects();
+
+    TTALVO *m_session;
+    std::unique_ptr<TProcessParamsCollection> m_params;
+    std::shared_ptr<const script::CompiledScript> m_code;
+    QPointer<dataset::DataSet> m_dataSet;
+    QPointer<dataset::DataSet> m_masterDataSet;
+    QPointer<dataset::Field> m_changedField;
+    QList<QPointer<QObject>> m_hostObjects;
+    QList<QPointer<QObject>> m_runObjects;
+    QHash<QPair<const void *, int>, QPointer<QObject>> m_runCache;
+    QString m_pendingWrite;
+    bool m_running = false;
+};
+
+// What the program gives the host at start-up: how to open a module window
+// (with its permission check), which module window is active, the
+// application object scripts see. Unset parts do nothing / give nothing.
+struct TScriptHostServices {
+    std::function<void(const QString &className)> openModule;
+    std::function<QString()> activeModuleClass;
+    QObject *application = nullptr;
+};
+void SetScriptHostServices(const TScriptHostServices &services);
+const TScriptHostServices &ScriptHostServices();
+
+// Makes data components create a TScriptCompiler for each customer event script.
+void InstallScriptHostFactory();
+
+} // namespace talvo

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "customisation/host/uScriptCompiler.h"
+#include "framework/data/fwRegist.h"
+#include "framework/forms/core/fwMessages.h"
+#include "framework/util/fwUtils.h"
+#include "tests/customisation/host/HostTestSupport.h"
+
+using namespace talvo;
+using talvo::test::RunScript;
+
+namespace {
+
+class ScriptSandbox : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { InitFrameworkSettings(); }
+    QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(ScriptSandbox, EveryFileAccessPassesTheGate)
+{
+    test::RecordingGate gate;
+    test::RecordingDesktop desktop;
+    TfwScriptedMessages boxes;
+    boxes.answer({TfwScriptedMessages::file(path("e.txt")), TfwScriptedMessages::file(m_dir.path())});
+    const QString script
+        = QStringLiteral("const Dir = '%1/';\n"
+                         "var t: TTextFile; s: TStringList; m: TMemoryStream; i: TIniFile; mi: TMemIniFile;\n"
+                         "begin\n"
+                         "  t := TTextFile.Create(Self);\n"
+                         "  t.FileName := Dir + 'a.txt';\n"
+                         "  t.Mode := fmOutput;\n"
+                         "  t.Open;\n"
+                         "  t.TextLine := 'uno'; t.Post;\n"
+                         "  t.TextLine := 'dos'; t.Post;\n"
+                         "  t.Close;\n"
+                         "  t.Mode := fmAppend;\n"
+                         "  t.Open;\n"
+                         "  t.Append; t.TextLine := 'tres'; t.Post;\n"
+                         "  t.Close;\n"
+                         "  if t.Exists then WriteLn(IntToStr(t.GetSize));\n"
+                         "  t.Mode := fmInput;\n"
+                         "  t.Open;\n"
+                         "  t.Next;\n"
+                         "  WriteLn(t.TextLine);\n"
+                         "  t.First;\n"
+                         "  WriteLn(t.TextLine);\n"
+                         "  t.Close;\n"
+                         "  s := TStringList.Create;\n"
+                         "  s.Add('línea');\n"
+                         "  s.SaveToFile(Dir + 'b.txt');\n"
+                         "  s.LoadFromFile(Dir + 'b.txt');\n"
+                         "  WriteLn(s.Text);\n"
+                         "  m := TMemoryStream.Create;\n"
+                         "  m.LoadFromFile(Dir + 'a.txt');\n"
+                         "  m.SaveToFile(Dir + 'c.bin');\n"
+                         "  WriteLn(IntToStr(m.Size));\n"
+                         "  i := TIniFile.Create(Dir + 'd.ini');\n"
+                         "  i.WriteString('General', 'Nombre', 'Ruiz');\n"
+                         "  WriteLn(i.ReadString('general', 'NOMBRE', '?'));\n"
+                         "  mi := TMemIniFile.Create(Dir + 'd.ini');\n"
+                         "  mi.WriteInteger('General', 'Copias', 2);\n"
+                         "  mi.UpdateFile;\n"
+                         "  WriteLn(IntToStr(mi.ReadInteger('General', 'Copias', 0)));\n"
+                         "  WriteLn(OpenDialog('Abrir', ''));\n"
+                         "  WriteLn(SelectFolder('Carpeta', Dir));\n"
+                         "  SendEMail('a@b.es', '', 'Asunto', 'Texto', Dir + 'a.txt');\n"
+                         "end.")
+              .arg(m_dir.path());
+    const auto out = RunScript(script);
+    ASSERT_TRUE(out.ok) << out.messages.join('\n').toStdString();
+    EXPECT_EQ(out.lines.mid(0, 6), (QStringList {"16", "dos", "uno", "línea\r\n", "16", "Ruiz"}));
+    EXPECT_EQ(gate.seen,
+        (QStringList {"escritura a.txt", "añadir a.txt", "consulta a.txt", "consulta a.txt", "lectura a.txt",
+            "lectura a.txt", "escritura b.txt", "lectura b.txt", "lectura a.txt", "escritura c.bin", "lectura d.ini",
+            "escritura d.ini", "lectura d.ini", "lectura d.ini", "escritura d.ini", "selección e.txt",
+            "selección " + test::RecordingGate::QFileInfoName(m_dir.path()), "adjunto a.txt"}));
+    QFile ini(path("d.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), QByteArray("[General]\r\nNombre=Ruiz\r\nCopias=2\r\n\r\n"));
+    ASSERT_EQ(desktop.started.size(), 1);
+}
+
+TEST_F(ScriptSandbox, TheGateKeepsScriptsAwayFromSystemFiles)
+{
+    ASSERT_TRUE(QFile::link("/proc/self/environ", path("entorno.txt")));
+    const auto linked
+        = RunScript(QStringLiteral("var s: TStringList; begin s := TStringList.Create; s.LoadFromFile('%1'); end.")
+                        .arg(path("entorno.txt")));
+    EXPECT_FALSE(linked.ok);
+    EXPECT_TRUE(linked.messages.value(0).contains("Acceso no permitido")) << linked.messages.value(0).toStdString();
+    for (const char *statement : {"s.LoadFromFile('/proc/self/environ')", "s.SaveToFile('/dev/null')",
+             "s.LoadFromFile('/sys/../proc/self/maps')", "s.LoadFromFile('')"}) {
+        const auto out = RunScript(QStringLiteral("var s: TStringList; begin s := TStringList.Create; %1; end.")
+                                       .arg(QLatin1String(statement)));
+        EXPECT_FALSE(out.ok) << statement;
+        ASSERT_EQ(out.messages.size(), 1) << statement;
+        EXPECT_TRUE(out.messages.first().startsWith("[Error de ejecución]")) << statement;
+    }
+}
+
+TEST_F(ScriptSandbox, TextFileErrorsAreScriptExceptions)
+{
+    const auto out = RunScript(QStringLiteral("var t: TTextFile;\n"
+                                              "begin\n"
+                                              "  t := TTextFile.Create(nil);\n"
+                                              "  try\n"
+                                              "    t.FileName := '%1';\n"
+                                              "    WriteLn(IntToStr(t.GetSize));\n"
+                                              "    try\n"
+                                              "      t.Open;\n"
+                                              "    except\n"
+                                              "      on E: ETextFileError do WriteLn('no existe');\n"
+                                              "    end;\n"
+                                              "  finally\n"
+                                              "    t.Free;\n"
+                                              "  end;\n"
+                                              "  WriteLn(FILE_NOT_OPEN);\n"
+                                              "end.")
+                                   .arg(path("falta.txt")));
+    ASSERT_TRUE(out.ok) << out.messages.join('\n').toStdString();
+    EXPECT_EQ(out.lines, (QStringList {"0", "no existe", "File not Open"}));
+}
+
+TEST_F(ScriptSandbox, RegistryOnTheProgramsStore)
+{
+    TfwApplicationRegistry::SetStorageFile(path("registro.ini"));
+    const auto out = RunScript("var r: TRegistry;\n"
+                               "begin\n"
+                               "  r := TRegistry.Create;\n"
+                               "  try\n"
+                               "    r.RootKey := HKEY_CURRENT_USER;\n"
+                               "    if r.OpenKey('\\Software\\TALVO\\Scripts', True) then begin\n"
+                               "      r.WriteString('Ultimo', 'P0001');\n"
+                               "      r.WriteInteger('Veces', 3);\n"
+                               "      WriteLn(r.ReadString('Ultimo') + ' ' + IntToStr(r.ReadInteger('Veces')));\n"
+                               "      WriteLn(BoolToStr(r.ValueExists('Otro'), True));\n"
+                               "      r.ReadInteger('Otro');\n"
+                               "    end;\n"
+                               "  finally\n"
+                               "    r.Free;\n"
+                               "  end;\n"
+                               "end.");
+    TfwApplicationRegistry::SetStorageFile(QString());
+    EXPECT_FALSE(out.ok) << "reading a missing integer is an error";
+    EXPECT_EQ(out.lines, (QStringList {"P0001 3", "False"}));
+    TfwApplicationRegistry::SetStorageFile(path("registro.ini"));
+    EXPECT_EQ(TfwApplicationRegistry("\\Software\\TALVO\\Scripts").ReadString("Ultimo", ""), "P0001");
+    TfwApplicationRegistry::SetStorageFile(QString());
+}
+
+TEST_F(ScriptSandbox, TheProgramsSecretsStayOutOfReach)
+{
+    TfwApplicationRegistry::SetStorageFile(path("registro.ini"));
+    TfwApplicationRegistry("\\Security").WriteString("RegistryPasswordKeyText", "clave");
+    TfwApplicationRegistry("\\Software\\TALVO\\TALVOSQL\\DB_TALVO").WriteString("DefaultDBPassword", "secreto");
+    const char *scripts[] = {
+        "var r: TRegistry; begin r := TRegistry.Create; r.OpenKey('\\Security', False);"
+        " WriteLn(r.ReadString('RegistryPasswordKeyText')); end.",
+        "var r: TRegistry; begin r := TRegistry.Create; r.OpenKey('\\Software\\TALVO\\TALVOSQL\\DB_TALVO', False);"
+        " WriteLn(r.ReadString('DefaultDBPassword')); end.",
+        "var r: TRegistry; begin r := TRegistry.Create; r.OpenKey('\\Software\\TALVO', False);"
+        " r.WriteString('TALVOSQL\\DB_TALVO\\DefaultDBPassword', 'otro'); end.",
+        "var i: TRegistryIniFile; begin i := TRegistryIniFile.Create('\\Software\\TALVO\\TALVOSQL');"
+        " WriteLn(i.ReadString('DB_TALVO', 'DefaultDBPassword', '')); end.",
+    };
+    for (const char *script : scripts) {
+        const auto out = RunScript(QString::fromUtf8(script));
+        EXPECT_FALSE(out.ok) << script;
+        EXPECT_TRUE(out.lines.isEmpty()) << script;
+        EXPECT_TRUE(out.messages.value(0).contains("Acceso no permitido")) << out.messages.value(0).toStdString();
+    }
+    EXPECT_EQ(
+        TfwApplicationRegistry("\\Software\\TALVO\\TALVOSQL\\DB_TALVO").ReadString("DefaultDBPassword", ""), "secreto");
+    TfwApplicationRegistry::SetStorageFile(QString());
+}
+
+TEST_F(ScriptSandbox, TextFilesLeftOpenAreClosedWithTheirOwner)
+{
+    auto contents = [this](const char *name) {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(ninguno)");
+    };
+    const QString script = QStringLiteral("var t: TTextFile;\n"
+                                          "begin\n"
+                                          "  t := TTextFile.Create(%1);\n"
+                                          "  t.FileName := '%2';\n"
+                                          "  t.Mode := fmOutput;\n"
+                                          "  t.Open;\n"
+                                          "  t.TextLine := 'pendiente';\n"
+                                          "  t.Post;\n"
+                                          "end.");
+    {
+        TScriptCompiler host;
+        host.Script = script.arg("nil", path("sin_dueno.txt"));
+        ASSERT_TRUE(host.Run(true)) << host.Messages.join('\n').toStdString();
+        // Nobody owns it: it goes when the run ends.
+        EXPECT_EQ(contents("sin_dueno.txt"), "pendiente\r\n");
+        host.Script = script.arg("Self", path("del_host.txt"));
+        ASSERT_TRUE(host.Run(true)) << host.Messages.join('\n').toStdString();
+    }
+    EXPECT_EQ(contents("del_host.txt"), "pendiente\r\n");
+}
