@@ -155,7 +155,10 @@ Value Value::object(void *instance, const ClassImport *cls, Ownership ownership)
     std::lock_guard lock(r.mutex);
     auto it = r.boxes.find(instance);
     if (it != r.boxes.end()) {
-        if (std::shared_ptr<ObjectBox> box = it->second.lock(); box && !box->freed) {
+        std::shared_ptr<ObjectBox> box = it->second.lock();
+        // an unrelated class means the address now holds another object
+        const bool related = !cls || !box || !box->cls || cls->inheritsFrom(box->cls) || box->cls->inheritsFrom(cls);
+        if (box && !box->freed && related) {
             if (cls && box->cls && cls != box->cls && cls->inheritsFrom(box->cls))
                 box->cls = cls; // the more derived class is the better one
             return Value(ObjectRef(box));

@@ -1205,6 +1205,7 @@ bool Execution::run()
     d.sp = d.stack.get();
     d.bp = d.stack.get();
     d.frames.clear();
+    d.frames.reserve(static_cast<size_t>(d.maxDepth) + 2);
     d.handlers.clear();
     d.conts.clear();
     d.excs.clear();
