@@ -33,7 +33,7 @@ private:
 
 namespace {
 
-enum RunKind { kParams = 100, kParam };
+enum AdoRunKind { kParams = 100, kParam };
 
 dataset::SqlParameter *parameterOf(ScriptParam *p)
 {

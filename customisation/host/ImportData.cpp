@@ -123,7 +123,7 @@ void setFieldValue(Field *field, const Value &value)
 
 namespace {
 
-enum RunKind { kFields = 1, kFieldDefs, kFieldDef };
+enum DataRunKind { kFields = 1, kFieldDefs, kFieldDef };
 
 Field *fieldByName(DataSet *ds, const QString &name)
 {

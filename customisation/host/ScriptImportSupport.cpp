@@ -61,10 +61,10 @@ NativeFn guarded(NativeFn fn)
             throw ScriptException(QStringLiteral("EStop"), e.message());
         } catch (const sql::SqlError &e) {
             throw ScriptException(QStringLiteral("EOleException"), QString::fromUtf8(e.what()));
-        } catch (const MessageError &e) {
-            throw ScriptException(QString(), e.message());
         } catch (const dataset::DatabaseError &e) {
             throw ScriptException(QStringLiteral("EDatabaseError"), e.message());
+        } catch (const MessageError &e) {
+            throw ScriptException(QString(), e.message());
         } catch (const dataset::Abort &) {
             throw ScriptException(QStringLiteral("EAbort"), QStringLiteral("Operation aborted"));
         }

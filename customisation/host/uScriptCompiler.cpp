@@ -69,7 +69,7 @@ void readSessionDetails(TTALVO &session)
     try {
         sql::SqlSession &db = connection->ADOConnection();
         QSqlQuery company = db.exec(QStringLiteral("SELECT NIF, Parametros FROM Empresa WHERE ID = :ID"),
-            {{QStringLiteral("ID"), CurrentCompany}});
+            {{QStringLiteral("ID"), CurrentCompany()}});
         if (company.next()) {
             const QString parameters = company.value(1).toString();
             empresa->setNIF(company.value(0).toString());
@@ -78,7 +78,7 @@ void readSessionDetails(TTALVO &session)
             empresa->setAnalitica(booleanParameter(parameters, QStringLiteral("ContableAnaliticaActivada"), false));
         }
         QSqlQuery user = db.exec(QStringLiteral("SELECT AccesoAreasRestingidas FROM Usuarios WHERE Id = :Id"),
-            {{QStringLiteral("Id"), CurrentUserId}});
+            {{QStringLiteral("Id"), CurrentUserId()}});
         if (user.next())
             session.Usuario()->setAccesoAreasRestringidas(user.value(0).toInt() == 1);
     } catch (const std::exception &) {

@@ -1125,10 +1125,10 @@ bool Execution::Private::runFrom(int entryPc, size_t handlerFloor)
             makeException(e.className(), e.message());
         } catch (const ConvertError &e) {
             makeException(u"EConvertError"_qs, QString::fromUtf8(e.what()));
-        } catch (const MessageError &e) {
-            makeException(QString(), QString::fromUtf8(e.what()));
         } catch (const CurrencyError &e) {
             makeException(u"EConvertError"_qs, QString::fromUtf8(e.what()));
+        } catch (const MessageError &e) {
+            makeException(QString(), QString::fromUtf8(e.what()));
         } catch (const std::bad_alloc &) {
             makeException(u"EOutOfMemory"_qs, u"Memoria insuficiente"_qs);
         } catch (const std::exception &e) {

@@ -100,8 +100,8 @@ TEST(CompileMessages, SuccessHasNoErrorPosition)
 
 TEST(CompileMessages, EmptyScriptsAndScriptsWithoutMainBlockRunNothing)
 {
-    for (const QString &src :
-        {QString(), u"procedure P;\nbegin\n  WriteLn('x');\nend;"_qs, u"program P;\nbegin\nend."_qs, u"uses System;\nbegin\nend."_qs}) {
+    for (const QString &src : {QString(), u"procedure P;\nbegin\n  WriteLn('x');\nend;"_qs,
+             u"program P;\nbegin\nend."_qs, u"uses System;\nbegin\nend."_qs}) {
         const test::ScriptRun r = test::runScript(src);
         EXPECT_TRUE(r.compiled) << r.messages.join(u'\n').toStdString();
         EXPECT_TRUE(r.ran);
