@@ -2,10 +2,12 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <atomic>
 
 #include "framework/data/fwSession.h"
+#include "platform/sql/DbScript.h"
 #include "platform/sql/LocalServer.h"
 #include "platform/sql/SqlSession.h"
 
@@ -55,11 +57,11 @@ const TfwSessionValues &TfwConnection::settings() const
 void TfwConnection::init()
 {
     const TfwSessionValues &s = settings();
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+    m_db = std::make_unique<QSqlDatabase>(QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName));
     sql::SqlSession::Options options;
     options.applicationTitle = s.ConnectionAppName;
     options.commandTimeoutSeconds = s.DefaultCommandTimeout;
-    m_session = std::make_unique<sql::SqlSession>(m_db, options);
+    m_session = std::make_unique<sql::SqlSession>(*m_db, options);
     m_mode = TConnectMode::Unknown;
     m_cursorLocation = TCursorLocation::Client;
     m_commandTimeout = s.DefaultCommandTimeout;
@@ -72,10 +74,10 @@ void TfwConnection::init()
 TfwConnection::~TfwConnection()
 {
     emit Destroying();
-    if (m_db.isOpen())
-        m_db.close();
+    if (m_db->isOpen())
+        m_db->close();
     m_session.reset();
-    m_db = QSqlDatabase();
+    m_db.reset();
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
@@ -100,16 +102,16 @@ void TfwConnection::Open()
         return;
     BuildConnectionString();
     const sql::ServerAddress address = ServerAddressFor(m_serverName, m_userId);
-    m_db.setHostName(address.host);
-    m_db.setPort(address.port);
-    m_db.setUserName(address.user);
-    m_db.setDatabaseName(m_defaultDatabase);
-    m_db.setConnectOptions(
+    m_db->setHostName(address.host);
+    m_db->setPort(address.port);
+    m_db->setUserName(address.user);
+    m_db->setDatabaseName(m_defaultDatabase);
+    m_db->setConnectOptions(
         m_connectionTimeout > 0 ? QStringLiteral("connect_timeout=%1").arg(m_connectionTimeout) : QString());
     const QString password = SupplyPassword();
     // open(user, password) hands the password over without keeping it.
-    if (!m_db.open(address.user, password)) {
-        const QSqlError e = m_db.lastError();
+    if (!m_db->open(address.user, password)) {
+        const QSqlError e = m_db->lastError();
         throw sql::SqlError(
             sql::SqlError::Kind::LostConnection, e.nativeErrorCode(), QString(), withoutSecret(e.text(), password));
     }
@@ -136,13 +138,13 @@ QString TfwConnection::SupplyPassword() const
 void TfwConnection::Close()
 {
     m_session->close();
-    if (m_db.isOpen())
-        m_db.close();
+    if (m_db->isOpen())
+        m_db->close();
 }
 
 bool TfwConnection::Connected() const
 {
-    return m_db.isOpen();
+    return m_db->isOpen();
 }
 
 void TfwConnection::SetCommandTimeout(int seconds)
@@ -189,7 +191,7 @@ sql::SqlSession &TfwConnection::ADOConnection()
 
 QSqlDatabase TfwConnection::Database() const
 {
-    return m_db;
+    return *m_db;
 }
 
 QString TfwConnection::EmbeddedServerHost()

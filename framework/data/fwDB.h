@@ -2,16 +2,17 @@
 
 #include <QDate>
 #include <QObject>
-#include <QSqlDatabase>
 #include <QString>
 #include <memory>
 
 #include "framework/data/fwSession.h"
-#include "platform/sql/DbScript.h"
 
 namespace talvo::sql {
 class SqlSession;
-}
+struct ServerAddress;
+} // namespace talvo::sql
+
+class QSqlDatabase;
 
 namespace talvo {
 
@@ -120,7 +121,7 @@ private:
     void init();
 
     QString m_connectionName;
-    QSqlDatabase m_db;
+    std::unique_ptr<QSqlDatabase> m_db;
     std::unique_ptr<sql::SqlSession> m_session;
     std::unique_ptr<const TfwSessionValues> m_settings;
     QString m_serverName;
