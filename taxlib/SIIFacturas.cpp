@@ -69,6 +69,16 @@ QDate ColDate(const TdmFrasSII &dm, const char *name)
     return f->IsNull() ? QDate() : f->Value().toDate();
 }
 
+// A required date of the schema: a row without it is refused before sending,
+// as the agency would refuse the whole request for an empty date.
+QString RequiredDate(const TdmFrasSII &dm, const char *column, const char *element, const QString &id)
+{
+    const QDate date = ColDate(dm, column);
+    if (!date.isValid())
+        RefuseEmpty(element, id);
+    return DateToSII(date);
+}
+
 void SetText(TdmFrasSII &dm, const char *name, const QString &value)
 {
     Col(dm, name)->setAsString(value);
@@ -364,7 +374,7 @@ LRfacturasEmitidasType RegistroEmitida(const TdmFrasEmitidasSII &dm, const QStri
     LRfacturasEmitidasType r;
     r.IDFactura.IDEmisorFactura.NIF = titularNIF;
     r.IDFactura.NumSerieFacturaEmisor = ColText(dm, "NumFra");
-    r.IDFactura.FechaExpedicionFacturaEmisor = DateToSII(ColDate(dm, "FechaExpedicion"));
+    r.IDFactura.FechaExpedicionFacturaEmisor = RequiredDate(dm, "FechaExpedicion", "FechaExpedicionFacturaEmisor", id);
     r.PeriodoLiquidacion = RowPeriodo(dm);
     FacturaExpedidaType &f = r.FacturaExpedida;
     f.RefExterna = ColText(dm, "ClaveOrigen");
@@ -562,12 +572,12 @@ LRFacturasRecibidasType RegistroRecibida(const TdmFrasRecibidaSII &dm)
     LRFacturasRecibidasType r;
     RowEmisor(dm, id, r.IDFactura.IDEmisorFactura.NIF, r.IDFactura.IDEmisorFactura.IDOtro);
     r.IDFactura.NumSerieFacturaEmisor = ColText(dm, "NumFra");
-    r.IDFactura.FechaExpedicionFacturaEmisor = DateToSII(ColDate(dm, "FechaExpedicion"));
+    r.IDFactura.FechaExpedicionFacturaEmisor = RequiredDate(dm, "FechaExpedicion", "FechaExpedicionFacturaEmisor", id);
     r.PeriodoLiquidacion = RowPeriodo(dm);
     FacturaRecibidaType &f = r.FacturaRecibida;
     f.RefExterna = ColText(dm, "ClaveOrigen");
     f.TipoFactura = ToSIITipoFactura(ColText(dm, "TipoFra"), id, true);
-    f.FechaRegContable = DateToSII(ColDate(dm, "FechaRegContable_Operacion"));
+    f.FechaRegContable = RequiredDate(dm, "FechaRegContable_Operacion", "FechaRegContable", id);
     if (ColNull(dm, "CuotaDeducible"))
         RefuseEmpty("CuotaDeducible", id);
     f.CuotaDeducible = SIIImporte(ColCurrency(dm, "CuotaDeducible"), "CuotaDeducible", id);
@@ -714,7 +724,8 @@ TSII_WebServiceEstadoEnvio TSII_FactEmitidas::Anulacion()
         r.PeriodoLiquidacion = RowPeriodo(dm);
         r.IDFactura.IDEmisorFactura.NIF = TitularNIF;
         r.IDFactura.NumSerieFacturaEmisor = ColText(dm, "NumFra");
-        r.IDFactura.FechaExpedicionFacturaEmisor = DateToSII(ColDate(dm, "FechaExpedicion"));
+        r.IDFactura.FechaExpedicionFacturaEmisor
+            = RequiredDate(dm, "FechaExpedicion", "FechaExpedicionFacturaEmisor", dm.GetCurrentFraID());
         request.RegistroLRBajaExpedidas.push_back(std::move(r));
     }
     const RespuestaLRFacturas answer = CallPort(
@@ -816,7 +827,8 @@ TSII_WebServiceEstadoEnvio TSII_FactRecibidas::Anulacion()
         r.IDFactura.IDEmisorFactura.NombreRazon = ColText(dm, "ContraParteNombre");
         RowEmisor(dm, id, r.IDFactura.IDEmisorFactura.NIF, r.IDFactura.IDEmisorFactura.IDOtro);
         r.IDFactura.NumSerieFacturaEmisor = ColText(dm, "NumFra");
-        r.IDFactura.FechaExpedicionFacturaEmisor = DateToSII(ColDate(dm, "FechaExpedicion"));
+        r.IDFactura.FechaExpedicionFacturaEmisor
+            = RequiredDate(dm, "FechaExpedicion", "FechaExpedicionFacturaEmisor", id);
         request.RegistroLRBajaRecibidas.push_back(std::move(r));
     }
     const RespuestaLRFacturas answer = CallPort(
