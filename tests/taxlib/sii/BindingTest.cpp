@@ -156,8 +156,13 @@ TEST(SIIBindingTest, WritingFollowsTheFlagsAndTheSchemasOrder)
     record.IDFactura.FechaExpedicionFacturaEmisor = QStringLiteral("01-03-2026");
     record.PeriodoLiquidacion.Ejercicio = QStringLiteral("2026");
     NoExentaType noExenta;
-    noExenta.DesgloseIVA = {DetalleIVA {std::nullopt, QStringLiteral("10.00"), QStringLiteral("2.10")},
-        DetalleIVA {QStringLiteral("10.00"), QStringLiteral("5.00")}};
+    DetalleIVA first;
+    first.BaseImponible = QStringLiteral("10.00");
+    first.CuotaRepercutida = QStringLiteral("2.10");
+    DetalleIVA second;
+    second.TipoImpositivo = QStringLiteral("10.00");
+    second.BaseImponible = QStringLiteral("5.00");
+    noExenta.DesgloseIVA = {first, second};
     record.FacturaExpedida.TipoDesglose.DesgloseFactura.emplace().Sujeta.emplace().NoExenta = noExenta;
     request.RegistroLRFacturasEmitidas = {record, record};
 

@@ -607,3 +607,43 @@ TEST_F(SIIInvoiceTest, TestModeReachesTheTestHostOnly)
     EXPECT_EQ(pruebas.Requests().size(), 2);
     EXPECT_EQ(produccion.Requests().size(), 1);
 }
+
+// The overall state of the answer is the result of the send.
+TEST_F(SIIInvoiceTest, TheAnswersStateIsTheResult)
+{
+    const struct {
+        const char *title;
+        QJsonArray lineas;
+        TSII_WebServiceEstadoEnvio result;
+    } cases[] = {
+        {"all accepted", {Linea("Correcto"), Linea("Correcto")}, TSII_WebServiceEstadoEnvio::swscCorrecto},
+        {"some accepted", {Linea("Correcto"), Linea("Incorrecto", 1100, "Mal")},
+            TSII_WebServiceEstadoEnvio::swscParcialmenteCorrecto},
+        {"accepted with errors", {Linea("AceptadoConErrores", 2000, "Aviso"), Linea("Correcto")},
+            TSII_WebServiceEstadoEnvio::swscParcialmenteCorrecto},
+        {"none accepted", {Linea("Incorrecto", 1100, "Mal"), Linea("Incorrecto", 1101, "Peor")},
+            TSII_WebServiceEstadoEnvio::swscIncorrecto},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        FakeAgency &agency = StartAgency({Respuesta(QJsonObject {{QStringLiteral("lineas"), c.lineas}})});
+        const QString file = Path(QStringLiteral("estado.xml"));
+        WriteExchange<TdmFrasRecibidaSII>(file, {Recibida("R-1"), Recibida("R-2")});
+        TSII_FactRecibidas service;
+        Prepare(service, file);
+        EXPECT_EQ(service.Suministro(TSII_FrasTipoComunicacion::ftcAlta), c.result);
+        const std::vector<QVariantMap> rows = ReadExchange<TdmFrasRecibidaSII>(file);
+        ASSERT_EQ(rows.size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            const QString estado
+                = c.lineas[static_cast<qsizetype>(i)].toObject().value(QStringLiteral("estado")).toString();
+            const int expected = estado == QLatin1String("Correcto") ? 0
+                : estado == QLatin1String("Incorrecto")              ? 2
+                                                                     : 1;
+            EXPECT_EQ(rows[i].value(QStringLiteral("SII_EstadoRegistro")).toInt(), expected);
+            EXPECT_EQ(rows[i].contains(QStringLiteral("SII_CSV")), expected != 2);
+        }
+        ExpectValid(
+            agency.Requests().value(0).bodyFile.chopped(9) + QStringLiteral(".answer.xml"), "RespuestaSuministro.xsd");
+    }
+}
