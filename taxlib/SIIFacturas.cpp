@@ -216,6 +216,13 @@ TSII_WebServiceEstadoEnvio EstadoEnvioOf(EstadoEnvioType estado)
     throw MessageError(QStringLiteral("Valor EstadoEnvio imprevisto: ") + QString::number(static_cast<int>(estado)));
 }
 
+void CheckConDatos(ResultadoConsultaType resultado)
+{
+    if (resultado != ResultadoConsultaType::ConDatos)
+        throw MessageError(
+            QStringLiteral("Valor ConsultaDatos imprevisto: ") + QString::number(static_cast<int>(resultado)));
+}
+
 // One answer line into the current row.
 void SetRespuestaRegistro(TdmFrasSII &dm, const RespuestaLineaType &linea, const QString &csv, const QString &timestamp)
 {
@@ -756,6 +763,7 @@ int TSII_FactEmitidas::Consulta(int ejercicio, int periodo)
             dm.Dataset()->SaveToFile(FicheroDataSet);
             return 0;
         }
+        CheckConDatos(answer.ResultadoConsulta);
         for (const RegistroRespuestaConsultaEmitidasType &r : answer.RegistroRespuestaConsultaLRFacturasEmitidas)
             AppendRow(dm, [&] { FillEmitida(dm, answer.PeriodoLiquidacion, r); });
         const auto &items = answer.RegistroRespuestaConsultaLRFacturasEmitidas;
@@ -858,6 +866,7 @@ int TSII_FactRecibidas::Consulta(int ejercicio, int periodo)
             dm.Dataset()->SaveToFile(FicheroDataSet);
             return 0;
         }
+        CheckConDatos(answer.ResultadoConsulta);
         for (const RegistroRespuestaConsultaRecibidasType &r : answer.RegistroRespuestaConsultaLRFacturasRecibidas)
             AppendRow(dm, [&] { FillRecibida(dm, answer.PeriodoLiquidacion, r); });
         const auto &items = answer.RegistroRespuestaConsultaLRFacturasRecibidas;
