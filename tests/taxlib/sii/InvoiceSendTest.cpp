@@ -237,6 +237,7 @@ TEST_F(SIIInvoiceTest, IssuedRequestsFollowTheSchema)
     ASSERT_EQ(requests.size(), 2);
     for (const TRecordedRequest &r : requests) {
         ExpectValid(r.bodyFile, "SuministroLR.xsd");
+        ExpectValid(r.bodyFile.chopped(9) + QStringLiteral(".answer.xml"), "RespuestaSuministro.xsd");
         EXPECT_EQ(
             r.info.value(QStringLiteral("path")).toString(), QStringLiteral("/wlpl/SSII-FACT/ws/fe/SiiFactFEV1SOAP"));
     }
@@ -335,6 +336,7 @@ TEST_F(SIIInvoiceTest, ReceivedRequestsFollowTheSchema)
     ASSERT_EQ(requests.size(), 2);
     for (const TRecordedRequest &r : requests) {
         ExpectValid(r.bodyFile, "SuministroLR.xsd");
+        ExpectValid(r.bodyFile.chopped(9) + QStringLiteral(".answer.xml"), "RespuestaSuministro.xsd");
         EXPECT_EQ(
             r.info.value(QStringLiteral("path")).toString(), QStringLiteral("/wlpl/SSII-FACT/ws/fr/SiiFactFRV1SOAP"));
     }
