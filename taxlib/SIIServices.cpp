@@ -21,52 +21,6 @@ template<class T> void TQObjectFree<T>::operator()(T *object) const
     delete object;
 }
 
-TSII_FactEmitidas::TSII_FactEmitidas()
-    : FdmFrasSII(TfwClientDataSet::Create<TdmFrasEmitidasSII>(nullptr))
-{
-    SetModoPruebas(true);
-}
-TSII_FactEmitidas::~TSII_FactEmitidas() = default;
-void TSII_FactEmitidas::SetModoPruebas(bool value)
-{
-    SelectEndpoint(TSIIEndpoint::FactEmitidas, value);
-}
-TSII_WebServiceEstadoEnvio TSII_FactEmitidas::Suministro(TSII_FrasTipoComunicacion)
-{
-    ServiceNotAvailable("TSII_FactEmitidas.Suministro");
-}
-TSII_WebServiceEstadoEnvio TSII_FactEmitidas::Anulacion()
-{
-    ServiceNotAvailable("TSII_FactEmitidas.Anulacion");
-}
-int TSII_FactEmitidas::Consulta(int, int)
-{
-    ServiceNotAvailable("TSII_FactEmitidas.Consulta");
-}
-
-TSII_FactRecibidas::TSII_FactRecibidas()
-    : FdmFrasSII(TfwClientDataSet::Create<TdmFrasRecibidaSII>(nullptr))
-{
-    SetModoPruebas(true);
-}
-TSII_FactRecibidas::~TSII_FactRecibidas() = default;
-void TSII_FactRecibidas::SetModoPruebas(bool value)
-{
-    SelectEndpoint(TSIIEndpoint::FactRecibidas, value);
-}
-TSII_WebServiceEstadoEnvio TSII_FactRecibidas::Suministro(TSII_FrasTipoComunicacion)
-{
-    ServiceNotAvailable("TSII_FactRecibidas.Suministro");
-}
-TSII_WebServiceEstadoEnvio TSII_FactRecibidas::Anulacion()
-{
-    ServiceNotAvailable("TSII_FactRecibidas.Anulacion");
-}
-int TSII_FactRecibidas::Consulta(int, int)
-{
-    ServiceNotAvailable("TSII_FactRecibidas.Consulta");
-}
-
 TSII_CobrosMetalico::TSII_CobrosMetalico()
     : FdmCobrosSII(TfwClientDataSet::Create<TdmCobrosSII>(nullptr))
 {

@@ -15,11 +15,13 @@ class TdmCobrosSII;
 class TdmPagosCobrosSII;
 
 // The five SII services the exports create. Each owns its exchange data set
-// and switches between its test and production endpoint. Their operations
-// (requests built from the exchange file, answers written back into it) are
-// not part of this library version yet: they raise "Servicio SII no
-// disponible en esta versión de Tributor: <class>.<operation>" without
-// contacting the agency or touching the file.
+// and switches between its test and production endpoint. The invoice books
+// (SIIFacturas.cpp) read the exchange file, send all its rows in one request
+// and write the agency's answers back into it; a failure leaves the file as
+// it was. The cash collections and the collections and payments of invoices
+// are not part of this library version yet: their operations raise
+// "Servicio SII no disponible en esta versión de Tributor: <class>.<operation>"
+// without contacting the agency or touching the file.
 
 template<class T> struct TQObjectFree {
     void operator()(T *object) const;

@@ -78,6 +78,13 @@ protected:
     // One call of the service: DebugPath becomes the folder of the exchange
     // file, then the request goes out through the client with the hooks.
     QByteArray Invoke(const QString &method, const std::function<void(QXmlStreamWriter &)> &writeBody);
+    // Invoke as a function object, for the helpers that build and read a port's messages.
+    std::function<QByteArray(const QString &, const std::function<void(QXmlStreamWriter &)> &)> Invoker()
+    {
+        return [this](const QString &method, const std::function<void(QXmlStreamWriter &)> &writeBody) {
+            return Invoke(method, writeBody);
+        };
+    }
 
     bool m_modoPruebas = true;
 

@@ -232,10 +232,15 @@ bool sameDate(const dataset::Field *f, const QDate &date)
 
 } // namespace
 
+bool TdmFrasSII::Unconfirmed() const
+{
+    return !SoloNoConfirmadas || FieldByName(QStringLiteral("RecepcionConfirmada"))->AsInteger() == 0;
+}
+
 bool TdmFrasSII::LocateByFra(const QString &numFra, const QDate &fechaExpedicion)
 {
     const dataset::Field *fecha = FieldByName(QStringLiteral("FechaExpedicion"));
-    return LocateFirst([&] { return SameText("NumFra", numFra) && sameDate(fecha, fechaExpedicion); });
+    return LocateFirst([&] { return SameText("NumFra", numFra) && sameDate(fecha, fechaExpedicion) && Unconfirmed(); });
 }
 
 bool TdmFrasSII::LocateByFra(const QString &numFra, const QString &fechaSII)
@@ -247,8 +252,9 @@ bool TdmFrasSII::LocateByNIFFra(const QString &nif, const QString &numFra, const
 {
     const QDate date = SIIToDate(fechaSII);
     const dataset::Field *fecha = FieldByName(QStringLiteral("FechaExpedicion"));
-    return LocateFirst(
-        [&] { return SameText("ContraParteNIF", nif) && SameText("NumFra", numFra) && sameDate(fecha, date); });
+    return LocateFirst([&] {
+        return SameText("ContraParteNIF", nif) && SameText("NumFra", numFra) && sameDate(fecha, date) && Unconfirmed();
+    });
 }
 
 bool TdmFrasSII::LocateByOtroIDFra(
@@ -259,7 +265,8 @@ bool TdmFrasSII::LocateByOtroIDFra(
     const dataset::Field *fecha = FieldByName(QStringLiteral("FechaExpedicion"));
     return LocateFirst([&] {
         return SameText("ContraPartePais", pais) && SameText("ContraParteTipoID", tipoID)
-            && SameText("ContraParteOtroID", otroID) && SameText("NumFra", numFra) && sameDate(fecha, date);
+            && SameText("ContraParteOtroID", otroID) && SameText("NumFra", numFra) && sameDate(fecha, date)
+            && Unconfirmed();
     });
 }
 

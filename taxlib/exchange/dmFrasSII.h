@@ -55,6 +55,11 @@ public:
     int CalcularBasesServicios() const;
     int CalcularBases() const;
 
+    // While set, the invoice locates below pass over rows already confirmed
+    // (RecepcionConfirmada 1), so that answer lines for two rows of the same
+    // invoice go to one row each, in file order.
+    bool SoloNoConfirmadas = false;
+
     // The date as a day or as SII date text (dd-mm-yyyy).
     bool LocateByFra(const QString &numFra, const QDate &fechaExpedicion);
     bool LocateByFra(const QString &numFra, const QString &fechaSII);
@@ -72,6 +77,7 @@ protected:
 
 private:
     void checkBase(int n) const;
+    bool Unconfirmed() const;
     bool allNull(std::initializer_list<QString> names) const;
 };
 

@@ -7,7 +7,7 @@
 #include "platform/core/MessageError.h"
 #include "tax/SIIFiles.h"
 #include "tax/TributorDLL.h"
-#include "tests/taxlib/tributor/TributorFixture.h"
+#include "tests/taxlib/sii/SIITestSupport.h"
 
 using namespace talvo;
 using namespace talvo::testing;
@@ -226,4 +226,68 @@ TEST(SIIFilesTest, RefusesASharedFolder)
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("GetTempFileName API failed. ")));
     }
     qputenv("TMPDIR", old);
+}
+
+// The invoice books end to end: the program's wrappers, the library, the
+// fake agency and the exchange file.
+TEST_F(TributorDLLTest, InvoiceBooksEndToEnd)
+{
+    const QJsonObject accepted {{QStringLiteral("respuesta"), QJsonObject {}}};
+    const QJsonObject refused {{QStringLiteral("respuesta"),
+        QJsonObject {{QStringLiteral("lineas"),
+            QJsonArray {
+                QJsonObject {{QStringLiteral("estado"), QStringLiteral("Incorrecto")}, {QStringLiteral("codigo"), 3000},
+                    {QStringLiteral("descripcion"), QStringLiteral("Factura no existe")}}}}}}};
+    QueryRecord recibida;
+    recibida.num = QStringLiteral("P-1");
+    recibida.fecha = QStringLiteral("01-03-2026");
+    recibida.emisorNIF = recibida.contraNIF = QStringLiteral("A11111111");
+    recibida.desglose = QStringLiteral("<sii:DesgloseIVA>")
+        + DetallesIVA({{QStringLiteral("100.00"), QStringLiteral("21.00"), QStringLiteral("21.00")}}, "CuotaSoportada")
+        + QStringLiteral("</sii:DesgloseIVA>");
+    FakeAgency &agency = StartAgency(
+        {accepted, accepted, refused, Reply(Envelope(QueryPage(false, QStringLiteral("03"), false, {}, true))),
+            Reply(Envelope(QueryPage(true, QStringLiteral("03"), false, {recibida})))});
+    SetTributorLibraryFileName(Install(TRIBUTOR_LIBRARY_FILE));
+
+    const QString exchange = NewSIITempFileName();
+    WriteExchange<TdmFrasEmitidasSII>(exchange,
+        {{{"PeriodoEjercicio", 2026}, {"PeriodoMes", 3}, {"NumFra", QStringLiteral("E-1")},
+            {"FechaExpedicion", QDate(2026, 3, 1)}, {"TipoFra", QStringLiteral("F1")},
+            {"Regimen", QStringLiteral("01")}, {"TipoAplicacionIVA", QVariant(0)},
+            {"DescripcionOperacion", QStringLiteral("Venta")}, {"ContraParteNombre", QStringLiteral("CLIENTE SA")},
+            {"ContraParteNIF", QStringLiteral("A11111111")}, {"ClaveOrigen", QStringLiteral("1|E-1")},
+            {"Base1", Money("100")}, {"Tipo1", Money("21")}, {"Cuota1", Money("21")}}});
+    const QString nif = QStringLiteral("B12345678");
+    const QString nombre = QStringLiteral("EMPRESA PRUEBAS SL");
+    const QString password = QString::fromLatin1(TestPki::Password);
+    const struct {
+        uint8_t kind;
+        uint8_t result;
+        int estado;
+    } sends[] = {{0, 0, 0}, {1, 0, 0}, {2, 2, 2}};
+    for (const auto &s : sends) {
+        SCOPED_TRACE(int(s.kind));
+        EXPECT_EQ(CallLRFacturasEmitidas(s.kind, nif, nombre, Certificate(), password, exchange, true), s.result);
+        const std::vector<QVariantMap> rows = ReadExchange<TdmFrasEmitidasSII>(exchange);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].value(QStringLiteral("RecepcionConfirmada")).toInt(), 1);
+        EXPECT_EQ(rows[0].value(QStringLiteral("SII_EstadoRegistro")).toInt(), s.estado);
+    }
+    EXPECT_EQ(CallLRFacturasEmitidasConsulta(nif, nombre, Certificate(), password, exchange, 2026, 3, true), 0);
+    EXPECT_TRUE(ReadExchange<TdmFrasEmitidasSII>(exchange).empty());
+    EXPECT_EQ(CallLRFacturasRecibidasConsulta(nif, nombre, Certificate(), password, exchange, 2026, 3, true), 1);
+    const std::vector<QVariantMap> rows = ReadExchange<TdmFrasRecibidaSII>(exchange);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].value(QStringLiteral("NumFra")).toString(), QStringLiteral("P-1"));
+
+    const QList<TRecordedRequest> requests = agency.Requests();
+    ASSERT_EQ(requests.size(), 5);
+    const char *roots[] = {"SuministroLRFacturasEmitidas", "SuministroLRFacturasEmitidas", "BajaLRFacturasEmitidas",
+        "ConsultaLRFacturasEmitidas", "ConsultaLRFacturasRecibidas"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(LoadXml(requests[i].bodyFile).name, QLatin1String(roots[i]));
+    EXPECT_EQ(TextAt(LoadXml(requests[0].bodyFile), QStringLiteral("Cabecera/TipoComunicacion")), QStringLiteral("A0"));
+    EXPECT_EQ(TextAt(LoadXml(requests[1].bodyFile), QStringLiteral("Cabecera/TipoComunicacion")), QStringLiteral("A1"));
+    QFile::remove(exchange);
 }

@@ -9,7 +9,10 @@ body's element as a document of its own) and NNN.json (path, headers, the
 client certificate's common name).
 
 A reply is {"status": 200, "body": "<xml>"} with an optional "hang": seconds
-to wait before answering.
+to wait before answering, or, for the issued- and received-invoice sends
+and cancellations, {"respuesta": {...}}: the answer is built from the
+request's records (see build_answer). The body element of every answer goes
+to NNN.answer.xml.
 """
 
 import argparse
@@ -25,6 +28,96 @@ SOAP_ENV = "http://schemas.xmlsoap.org/soap/envelope/"
 # Lets an expired client certificate through, as an agency that decides by
 # itself would (X509_V_FLAG_NO_CHECK_TIME).
 NO_CHECK_TIME = 0x200000
+
+
+SII = ("https://www2.agenciatributaria.gob.es/static_files/common/internet/dep/"
+       "aplicaciones/es/aeat/ssii/fact/ws/")
+NS_INFO = SII + "SuministroInformacion.xsd"
+NS_LR = SII + "SuministroLR.xsd"
+NS_R = SII + "RespuestaSuministro.xsd"
+
+# Request root -> (answer root, record element).
+ANSWERS = {
+    "SuministroLRFacturasEmitidas": ("RespuestaLRFacturasEmitidas", "RegistroLRFacturasEmitidas"),
+    "BajaLRFacturasEmitidas": ("RespuestaLRBajaFacturasEmitidas", "RegistroLRBajaExpedidas"),
+    "SuministroLRFacturasRecibidas": ("RespuestaLRFacturasRecibidas", "RegistroLRFacturasRecibidas"),
+    "BajaLRFacturasRecibidas": ("RespuestaLRBajaFacturasRecibidas", "RegistroLRBajaRecibidas"),
+}
+
+
+def build_answer(raw, scenario):
+    """The agency's answer to a send or a cancellation of invoices.
+
+    scenario: "lineas": per record, in request order, {"estado": "Correcto" |
+    "AceptadoConErrores" | "Incorrecto", "codigo": n, "descripcion": text}
+    (default Correcto); "omitir": record indexes left unanswered; "extra":
+    further lines {"nif", "num", "fecha"} that match no record; "csv" and
+    "timestamp" of the submission (null leaves them out); "estadoEnvio"
+    (default: from the lines).
+    """
+    ET.register_namespace("env", SOAP_ENV)
+    ET.register_namespace("sii", NS_INFO)
+    ET.register_namespace("siiR", NS_R)
+    root = ET.fromstring(raw).find("{%s}Body" % SOAP_ENV)[0]
+    local = root.tag.split("}")[1]
+    answer_name, record_name = ANSWERS[local]
+    records = root.findall("{%s}%s" % (NS_LR, record_name))
+    lineas = scenario.get("lineas", [])
+    omitir = set(scenario.get("omitir", []))
+    answer = ET.Element("{%s}%s" % (NS_R, answer_name))
+    csv = scenario.get("csv", "A-CSV-DEL-ENVIO-0001")
+    if csv is not None:
+        ET.SubElement(answer, "{%s}CSV" % NS_R).text = csv
+    stamp = scenario.get("timestamp", "17-12-2026 10:11:12")
+    if stamp is not None:
+        datos = ET.SubElement(answer, "{%s}DatosPresentacion" % NS_R)
+        ET.SubElement(datos, "{%s}NIFPresentador" % NS_INFO).text = "B12345678"
+        ET.SubElement(datos, "{%s}TimestampPresentacion" % NS_INFO).text = stamp
+    cabecera = ET.SubElement(answer, "{%s}Cabecera" % NS_R)
+    for child in root.find("{%s}Cabecera" % NS_INFO):
+        cabecera.append(child)
+    estado_envio = ET.SubElement(answer, "{%s}EstadoEnvio" % NS_R)
+    estados = []
+
+    def line(id_factura, spec):
+        item = ET.SubElement(answer, "{%s}RespuestaLinea" % NS_R)
+        ident = ET.SubElement(item, "{%s}IDFactura" % NS_R)
+        for child in id_factura:
+            ident.append(child)
+        estado = spec.get("estado", "Correcto")
+        estados.append(estado)
+        ET.SubElement(item, "{%s}EstadoRegistro" % NS_R).text = estado
+        if "codigo" in spec:
+            ET.SubElement(item, "{%s}CodigoErrorRegistro" % NS_R).text = str(spec["codigo"])
+        if "descripcion" in spec:
+            ET.SubElement(item, "{%s}DescripcionErrorRegistro" % NS_R).text = spec["descripcion"]
+
+    for index, record in enumerate(records):
+        if index in omitir:
+            continue
+        spec = lineas[index] if index < len(lineas) else {}
+        line(list(record.find("{%s}IDFactura" % NS_LR)), spec)
+    for extra in scenario.get("extra", []):
+        emisor = ET.Element("{%s}IDEmisorFactura" % NS_INFO)
+        if "nombre" in extra:
+            ET.SubElement(emisor, "{%s}NombreRazon" % NS_INFO).text = extra["nombre"]
+        ET.SubElement(emisor, "{%s}NIF" % NS_INFO).text = extra["nif"]
+        num = ET.Element("{%s}NumSerieFacturaEmisor" % NS_INFO)
+        num.text = extra["num"]
+        fecha = ET.Element("{%s}FechaExpedicionFacturaEmisor" % NS_INFO)
+        fecha.text = extra["fecha"]
+        line([emisor, num, fecha], extra)
+    if "estadoEnvio" in scenario:
+        estado_envio.text = scenario["estadoEnvio"]
+    elif all(e == "Correcto" for e in estados):
+        estado_envio.text = "Correcto"
+    elif all(e == "Incorrecto" for e in estados):
+        estado_envio.text = "Incorrecto"
+    else:
+        estado_envio.text = "ParcialmenteCorrecto"
+    envelope = ET.Element("{%s}Envelope" % SOAP_ENV)
+    ET.SubElement(envelope, "{%s}Body" % SOAP_ENV).append(answer)
+    return '<?xml version="1.0" encoding="UTF-8"?>' + ET.tostring(envelope, encoding="unicode")
 
 
 def body_element(raw):
@@ -85,7 +178,14 @@ def main():
             reply = replies[min(index, len(replies) - 1)]
             if reply.get("hang"):
                 time.sleep(reply["hang"])
-            data = reply.get("body", "").encode("utf-8")
+            text = reply.get("body", "")
+            if "respuesta" in reply:
+                text = build_answer(raw, reply["respuesta"])
+            answer = body_element(text.encode("utf-8"))
+            if answer is not None:
+                with open(stem + ".answer.xml", "w", encoding="utf-8") as f:
+                    f.write(answer)
+            data = text.encode("utf-8")
             self.send_response(reply.get("status", 200))
             self.send_header("Content-Type", "text/xml; charset=utf-8")
             self.send_header("Content-Length", str(len(data)))

@@ -129,8 +129,9 @@ TEST_F(TributorFrameTest, UnknownKindsReturnNotAcceptedWithoutTraffic)
     EXPECT_TRUE(agency.Requests().isEmpty());
 }
 
-// The SII services are not in this version: their operations fail plainly,
-// before any traffic, and leave the file alone.
+// The cash and the collections and payments services are not in this
+// version: their operations fail plainly, before any traffic, and leave the
+// file alone.
 TEST_F(TributorFrameTest, ServicesNotInThisVersionFailWithTheirName)
 {
     FakeAgency &agency = StartAgency({Reply(Fault(QStringLiteral("no debería llamarse")))});
@@ -139,16 +140,16 @@ TEST_F(TributorFrameTest, ServicesNotInThisVersionFailWithTheirName)
     const auto empty = MakeShortString(QString());
     const auto path = MakeShortString(file);
     auto error = DirtyBuffer();
-    auto send = Export<TributorSendFunc>("LRFacturasEmitidas");
+    auto send = Export<TributorSendFunc>("LRCobrosMetalico");
     EXPECT_EQ(send(0, empty.data(), empty.data(), empty.data(), empty.data(), path.data(), 1, error.data()), 2);
     EXPECT_EQ(ReadShortString(error.data()),
-        QStringLiteral("Servicio SII no disponible en esta versión de Tributor: TSII_FactEmitidas.Suministro"));
+        QStringLiteral("Servicio SII no disponible en esta versión de Tributor: TSII_CobrosMetalico.Suministro"));
 
-    auto query = Export<TributorQueryMonthFunc>("LRFacturasRecibidasConsulta");
+    auto cobros = Export<TributorSendFunc>("LRCobrosEmitidas");
     error = DirtyBuffer();
-    EXPECT_EQ(query(empty.data(), empty.data(), empty.data(), empty.data(), path.data(), 2026, 1, 0, error.data()), 0);
+    EXPECT_EQ(cobros(0, empty.data(), empty.data(), empty.data(), empty.data(), path.data(), 1, error.data()), 2);
     EXPECT_EQ(ReadShortString(error.data()),
-        QStringLiteral("Servicio SII no disponible en esta versión de Tributor: TSII_FactRecibidas.Consulta"));
+        QStringLiteral("Servicio SII no disponible en esta versión de Tributor: TSII_FactEmitidasCobros.Suministro"));
 
     auto pagos = Export<TributorQueryPagosFunc>("LRPagosRecibidasConsulta");
     error = DirtyBuffer();

@@ -1,0 +1,890 @@
+// The issued- and received-invoice book services: records of the exchange
+// file sent, changed and cancelled at the agency's SII, the answers written
+// back into the file, and the queries of the agency's books.
+
+#include <QDate>
+#include <QXmlStreamWriter>
+#include <functional>
+#include <QXmlStreamReader>
+
+#include "platform/core/MessageError.h"
+#include "taxlib/SIIServices.h"
+#include "taxlib/SoapClient.h"
+#include "taxlib/exchange/SIIUtils.h"
+#include "taxlib/exchange/dmFrasSII.h"
+#include "taxlib/sii/SIIBinding.h"
+#include "taxlib/sii/SIIConversions.h"
+
+namespace talvo {
+
+namespace {
+
+using namespace talvo::sii;
+
+// The schema's bounds on the records of one request.
+constexpr int MaxRegistrosPorEnvio = 10000;
+
+// ---- Reading and writing the current row -------------------------------------
+
+dataset::Field *Col(const TdmFrasSII &dm, const char *name)
+{
+    return dm.FieldByName(QLatin1String(name));
+}
+
+QString ColText(const TdmFrasSII &dm, const char *name)
+{
+    return Col(dm, name)->AsString();
+}
+
+bool ColNull(const TdmFrasSII &dm, const char *name)
+{
+    return Col(dm, name)->IsNull();
+}
+
+Currency ColCurrency(const TdmFrasSII &dm, const char *name)
+{
+    const dataset::Field *f = Col(dm, name);
+    return f->IsNull() ? Currency() : f->AsCurrency();
+}
+
+QString Numbered(const char *prefix, int n)
+{
+    return QLatin1String(prefix) + QString::number(n);
+}
+
+dataset::Field *ColN(const TdmFrasSII &dm, const char *prefix, int n)
+{
+    return dm.FieldByName(Numbered(prefix, n));
+}
+
+Currency ColCurrencyN(const TdmFrasSII &dm, const char *prefix, int n)
+{
+    const dataset::Field *f = ColN(dm, prefix, n);
+    return f->IsNull() ? Currency() : f->AsCurrency();
+}
+
+QDate ColDate(const TdmFrasSII &dm, const char *name)
+{
+    const dataset::Field *f = Col(dm, name);
+    return f->IsNull() ? QDate() : f->Value().toDate();
+}
+
+// A required date of the schema: a row without it is refused before sending,
+// as the agency would refuse the whole request for an empty date.
+QString RequiredDate(const TdmFrasSII &dm, const char *column, const char *element, const QString &id)
+{
+    const QDate date = ColDate(dm, column);
+    if (!date.isValid())
+        RefuseEmpty(element, id);
+    return DateToSII(date);
+}
+
+void SetText(TdmFrasSII &dm, const char *name, const QString &value)
+{
+    Col(dm, name)->setAsString(value);
+}
+
+void SetCurrencyText(TdmFrasSII &dm, const QString &name, const std::optional<QString> &text)
+{
+    // An absent or empty element leaves the column null.
+    if (text && !text->trimmed().isEmpty())
+        dm.FieldByName(name)->setAsCurrency(SIIToCurrency(*text));
+}
+
+void SetDateText(TdmFrasSII &dm, const char *name, const QString &text)
+{
+    const QDate date = SIIToDate(text);
+    if (date.isValid())
+        Col(dm, name)->setValue(date);
+    else
+        Col(dm, name)->Clear();
+}
+
+// The zero date of an empty time stamp is a null column.
+void SetTimestampText(TdmFrasSII &dm, const char *name, const QString &text)
+{
+    const QDateTime stamp = SIIToDateTime(text);
+    if (stamp.isValid())
+        Col(dm, name)->setAsDateTime(stamp);
+    else
+        Col(dm, name)->Clear();
+}
+
+// ---- Frame of every operation -----------------------------------------------
+
+[[noreturn]] void ComunicationFailure(const QString &message)
+{
+    throw MessageError(
+        QStringLiteral("ERROR DE COMUNICACIÓN CON EL SISTEMA SII (AEAT).\r\rDetalle error:\r") + message);
+}
+
+// The body's root element of an answer.
+TXmlElement AnswerRoot(const QByteArray &envelope)
+{
+    QXmlStreamReader reader(envelope);
+    OpenSoapBody(reader);
+    TXmlElement root = ReadElement(reader);
+    if (reader.hasError())
+        throw ESOAPError(QStringLiteral("Invalid SOAP answer: ") + reader.errorString());
+    return root;
+}
+
+// One call of a port: the request out, the answer's root read back. Any
+// failure on the way (transport, certificate, fault, an answer that cannot
+// be read) becomes the communication error.
+using TInvoker = std::function<QByteArray(const QString &, const std::function<void(QXmlStreamWriter &)> &)>;
+
+template<class Request, class Read>
+auto CallPort(const TInvoker &invoke, const char *method, const Request &request, Read &&read)
+{
+    try {
+        const QByteArray envelope
+            = invoke(QLatin1String(method), [&](QXmlStreamWriter &writer) { request.Write(writer); });
+        return read(AnswerRoot(envelope));
+    } catch (const MessageError &e) {
+        ComunicationFailure(e.message());
+    }
+}
+
+void LoadExchangeFile(TdmFrasSII &dm, const QString &file)
+{
+    dataset::ClientDataSet *ds = dm.Dataset();
+    if (ds->Active())
+        ds->Close();
+    ds->LoadFromFile(file);
+}
+
+// An empty file would send a header alone, a larger one more records than
+// the schema allows: both are refused before anything is sent.
+void CheckRecordCount(const TdmFrasSII &dm)
+{
+    const int count = dm.Dataset()->RecordCount();
+    if (count == 0)
+        throw MessageError(QStringLiteral("El fichero de intercambio no tiene registros que enviar al SII"));
+    if (count > MaxRegistrosPorEnvio)
+        throw MessageError(QStringLiteral("El fichero de intercambio tiene ") + QString::number(count)
+            + QStringLiteral(" registros y el SII admite como máximo ") + QString::number(MaxRegistrosPorEnvio)
+            + QStringLiteral(" por envío"));
+}
+
+CabeceraType MakeCabecera(const TSIIWebServiceBase &service, ClaveTipoComunicacionType tipo)
+{
+    CabeceraType c;
+    c.IDVersionSii = VersionSiiType::_1_1;
+    c.Titular.NombreRazon = service.TitularNombre;
+    c.Titular.NIF = service.TitularNIF;
+    c.TipoComunicacion = tipo;
+    return c;
+}
+
+ClaveTipoComunicacionType TipoComunicacionOf(TSII_FrasTipoComunicacion tipo)
+{
+    switch (tipo) {
+    case TSII_FrasTipoComunicacion::ftcModificacion:
+        return ClaveTipoComunicacionType::A1;
+    case TSII_FrasTipoComunicacion::ftcModificacionRegimenViajeros:
+        return ClaveTipoComunicacionType::A4;
+    case TSII_FrasTipoComunicacion::ftcAlta:
+        break;
+    }
+    return ClaveTipoComunicacionType::A0;
+}
+
+PeriodoLiquidacionType PeriodoOf(int ejercicio, int mes)
+{
+    PeriodoLiquidacionType p;
+    p.Ejercicio = QString::number(ejercicio);
+    p.Periodo = static_cast<TipoPeriodoType>(ToSIIPeriodo(mes));
+    return p;
+}
+
+PeriodoLiquidacionType RowPeriodo(const TdmFrasSII &dm)
+{
+    return PeriodoOf(Col(dm, "PeriodoEjercicio")->AsInteger(), Col(dm, "PeriodoMes")->AsInteger());
+}
+
+TSII_WebServiceEstadoEnvio EstadoEnvioOf(EstadoEnvioType estado)
+{
+    switch (estado) {
+    case EstadoEnvioType::Correcto:
+        return TSII_WebServiceEstadoEnvio::swscCorrecto;
+    case EstadoEnvioType::ParcialmenteCorrecto:
+        return TSII_WebServiceEstadoEnvio::swscParcialmenteCorrecto;
+    case EstadoEnvioType::Incorrecto:
+        return TSII_WebServiceEstadoEnvio::swscIncorrecto;
+    }
+    throw MessageError(QStringLiteral("Valor EstadoEnvio imprevisto: ") + QString::number(static_cast<int>(estado)));
+}
+
+void CheckConDatos(ResultadoConsultaType resultado)
+{
+    if (resultado != ResultadoConsultaType::ConDatos)
+        throw MessageError(
+            QStringLiteral("Valor ConsultaDatos imprevisto: ") + QString::number(static_cast<int>(resultado)));
+}
+
+// One answer line into the current row.
+void SetRespuestaRegistro(TdmFrasSII &dm, const RespuestaLineaType &linea, const QString &csv, const QString &timestamp)
+{
+    dataset::ClientDataSet *ds = dm.Dataset();
+    ds->Edit();
+    try {
+        Col(dm, "RecepcionConfirmada")->setAsInteger(1);
+        Col(dm, "SII_EstadoRegistro")->setAsInteger(static_cast<int>(linea.EstadoRegistro));
+        if (linea.EstadoRegistro != EstadoRegistroType::Incorrecto) {
+            SetText(dm, "SII_CSV", csv);
+            SetTimestampText(dm, "SII_TimestampPresentacion", timestamp);
+        }
+        Col(dm, "SII_CodigoError")->setAsLargeInt(linea.CodigoErrorRegistro.value_or(0));
+        SetText(dm, "SII_DescripcionError", linea.DescripcionErrorRegistro.value_or(QString()));
+        ds->Post();
+    } catch (...) {
+        ds->Cancel();
+        throw;
+    }
+}
+
+// The whole answer of a send: its state, then every line into the first row
+// of its invoice not yet answered in this send.
+TSII_WebServiceEstadoEnvio WriteBack(
+    TdmFrasSII &dm, const RespuestaLRFacturas &answer, const std::function<bool(const RespuestaLineaType &)> &locate)
+{
+    const TSII_WebServiceEstadoEnvio result = EstadoEnvioOf(answer.EstadoEnvio);
+    const QString timestamp = answer.DatosPresentacion ? answer.DatosPresentacion->TimestampPresentacion : QString();
+    const QString csv = answer.CSV.value_or(QString());
+    dm.SoloNoConfirmadas = true;
+    try {
+        for (const RespuestaLineaType &linea : answer.RespuestaLinea)
+            if (locate(linea))
+                SetRespuestaRegistro(dm, linea, csv, timestamp);
+    } catch (...) {
+        dm.SoloNoConfirmadas = false;
+        throw;
+    }
+    dm.SoloNoConfirmadas = false;
+    return result;
+}
+
+// The counterpart of a foreign row, with the row's identification added to
+// the conversions' messages.
+IDOtroType RowIDOtro(const TdmFrasSII &dm, const QString &id)
+{
+    IDOtroType otro;
+    try {
+        otro.CodigoPais = ToSIIPais(ColText(dm, "ContraPartePais"));
+        otro.IDType = ToSIIIDType(ColText(dm, "ContraParteTipoID"));
+    } catch (const MessageError &e) {
+        throw MessageError(e.message() + QStringLiteral(" en ") + id);
+    }
+    otro.ID = ColText(dm, "ContraParteOtroID");
+    return otro;
+}
+
+// ---- Issued invoices ---------------------------------------------------------
+
+// One VAT item of delivery base n, or of service base n.
+DetalleIVA DetalleEntrega(const TdmFrasSII &dm, int n, const QString &id)
+{
+    DetalleIVA d;
+    if (!ColN(dm, "Tipo", n)->IsNull())
+        d.TipoImpositivo = SIITipo(ColCurrencyN(dm, "Tipo", n), "TipoImpositivo", id);
+    d.BaseImponible = SIIImporte(ColCurrencyN(dm, "Base", n), "BaseImponible", id);
+    if (!ColN(dm, "Cuota", n)->IsNull())
+        d.CuotaRepercutida = SIIImporte(ColCurrencyN(dm, "Cuota", n), "CuotaRepercutida", id);
+    const Currency tipoRE = ColCurrencyN(dm, "TipoRE", n);
+    const Currency cuotaRE = ColCurrencyN(dm, "CuotaRE", n);
+    if (tipoRE != Currency() && cuotaRE != Currency()) {
+        d.TipoRecargoEquivalencia = SIITipo(tipoRE, "TipoRecargoEquivalencia", id);
+        d.CuotaRecargoEquivalencia = SIIImporte(cuotaRE, "CuotaRecargoEquivalencia", id);
+    }
+    return d;
+}
+
+DetalleIVA DetalleServicios(const TdmFrasSII &dm, int n, const QString &id)
+{
+    DetalleIVA d;
+    if (!ColN(dm, "TipoServicios", n)->IsNull())
+        d.TipoImpositivo = SIITipo(ColCurrencyN(dm, "TipoServicios", n), "TipoImpositivo", id);
+    d.BaseImponible = SIIImporte(ColCurrencyN(dm, "BaseServicios", n), "BaseImponible", id);
+    if (!ColN(dm, "CuotaServicios", n)->IsNull())
+        d.CuotaRepercutida = SIIImporte(ColCurrencyN(dm, "CuotaServicios", n), "CuotaRepercutida", id);
+    return d;
+}
+
+TipoSinDesgloseType SujetaNoExenta(const TdmFrasEmitidasSII &dm, bool servicios, const QString &id)
+{
+    NoExentaType noExenta;
+    const QString tipo = ColText(dm, "TipoNoExenta");
+    // Left empty, the required element keeps its first member, S1.
+    if (!tipo.isEmpty())
+        noExenta.TipoNoExenta = ToSIITipoOperacionSujetaNoExenta(tipo, id);
+    for (int n = 1; n <= 4; ++n) {
+        if (servicios && !dm.BaseServiciosIsEmpty(n))
+            noExenta.DesgloseIVA.push_back(DetalleServicios(dm, n, id));
+        else if (!servicios && !dm.BaseEntregaIsEmpty(n))
+            noExenta.DesgloseIVA.push_back(DetalleEntrega(dm, n, id));
+    }
+    TipoSinDesgloseType t;
+    t.Sujeta.emplace().NoExenta = std::move(noExenta);
+    return t;
+}
+
+TipoSinDesgloseType SujetaExenta(CausaExencionType causa, const QString &base)
+{
+    TipoSinDesgloseType t;
+    t.Sujeta.emplace().Exenta.emplace().push_back({causa, base});
+    return t;
+}
+
+TipoDesgloseType DesgloseEmitida(const TdmFrasEmitidasSII &dm, const QString &id)
+{
+    const int eb = dm.CalcularBasesEntrega();
+    const int sb = dm.CalcularBasesServicios();
+    const bool porOperacion = sb > 0 || dm.DesglosarOperacion();
+    TipoDesgloseType desglose;
+    if (Col(dm, "TipoAplicacionIVA")->AsInteger() == 1) {
+        if (dm.GetSumaCuotas() != Currency())
+            throw MessageError(QStringLiteral("Este tipo de factura no puede tener cuota de IVA") + id);
+        if (porOperacion) {
+            TipoConDesgloseType &op = desglose.DesgloseTipoOperacion.emplace();
+            if (eb > 0)
+                op.Entrega = SujetaExenta(ToSIICausaException(ColText(dm, "CausaExencion"), id),
+                    SIIImporte(ColCurrency(dm, "Base1"), "BaseImponible", id));
+            if (sb > 0)
+                op.PrestacionServicios = SujetaExenta(ToSIICausaException(ColText(dm, "CausaExencion"), id),
+                    SIIImporte(ColCurrency(dm, "BaseServicios1"), "BaseImponible", id));
+        } else if (eb + sb != 1) {
+            throw MessageError(QStringLiteral("Este tipo de factura solo puede tener 1 base") + id);
+        } else {
+            desglose.DesgloseFactura = SujetaExenta(ToSIICausaException(ColText(dm, "CausaExencion"), id),
+                SIIImporte(ColCurrency(dm, "Base1"), "BaseImponible", id));
+        }
+        return desglose;
+    }
+    if (porOperacion) {
+        TipoConDesgloseType &op = desglose.DesgloseTipoOperacion.emplace();
+        if (sb > 0)
+            op.PrestacionServicios = SujetaNoExenta(dm, true, id);
+        if (eb > 0)
+            op.Entrega = SujetaNoExenta(dm, false, id);
+    } else {
+        desglose.DesgloseFactura = SujetaNoExenta(dm, false, id);
+    }
+    return desglose;
+}
+
+// One record of the current row; its elements are filled in this order, so
+// the first bad value of a row is the one reported.
+LRfacturasEmitidasType RegistroEmitida(const TdmFrasEmitidasSII &dm, const QString &titularNIF)
+{
+    const QString id = dm.GetCurrentFraID();
+    LRfacturasEmitidasType r;
+    r.IDFactura.IDEmisorFactura.NIF = titularNIF;
+    r.IDFactura.NumSerieFacturaEmisor = ColText(dm, "NumFra");
+    r.IDFactura.FechaExpedicionFacturaEmisor = RequiredDate(dm, "FechaExpedicion", "FechaExpedicionFacturaEmisor", id);
+    r.PeriodoLiquidacion = RowPeriodo(dm);
+    FacturaExpedidaType &f = r.FacturaExpedida;
+    f.RefExterna = ColText(dm, "ClaveOrigen");
+    f.TipoFactura = ToSIITipoFactura(ColText(dm, "TipoFra"), id, false);
+    if (f.TipoFactura == ClaveTipoFacturaType::F4)
+        r.IDFactura.NumSerieFacturaEmisorResumenFin = ColText(dm, "NumFraResumenFin");
+    const QDate operacion = ColDate(dm, "FechaRegContable_Operacion");
+    if (operacion.isValid())
+        f.FechaOperacion = DateToSII(operacion);
+    f.ClaveRegimenEspecialOTrascendencia = ToSIIClaveRegimen(ColText(dm, "Regimen"), id, false);
+    if (!ColNull(dm, "ImporteTotal"))
+        f.ImporteTotal = SIIImporte(ColCurrency(dm, "ImporteTotal"), "ImporteTotal", id);
+    f.DescripcionOperacion = ColText(dm, "DescripcionOperacion");
+    if (!dm.EsNacional() || dm.TieneNIF_O_OtroID_EnContraparte()) {
+        PersonaFisicaJuridicaType &c = f.Contraparte.emplace();
+        c.NombreRazon = ColText(dm, "ContraParteNombre");
+        if (dm.EsNacional())
+            c.NIF = ColText(dm, "ContraParteNIF");
+        else
+            c.IDOtro = RowIDOtro(dm, id);
+    }
+    if (!ColNull(dm, "TipoRectificativa")) {
+        f.TipoRectificativa = ToSIIClaveTipoRectificativa(ColText(dm, "TipoRectificativa"));
+        f.ImporteRectificacion
+            = DesgloseRectificacionType {SIIImporte(ColCurrency(dm, "BaseRectificada"), "BaseRectificada", id),
+                SIIImporte(ColCurrency(dm, "CuotaRectificada"), "CuotaRectificada", id)};
+    }
+    f.TipoDesglose = DesgloseEmitida(dm, id);
+    return r;
+}
+
+// The delivery or service columns of VAT items 1-4; a fifth stops the query.
+void FillDetalles(TdmFrasSII &dm, const std::vector<DetalleIVA> &items, bool servicios, const IDFacturaType &factura)
+{
+    if (items.size() > 4)
+        throw MessageError(QStringLiteral("La factura contine más detalles de IVA de los previstos: ")
+            + factura.NumSerieFacturaEmisor + QStringLiteral(" - ") + factura.FechaExpedicionFacturaEmisor);
+    for (int n = 1; n <= static_cast<int>(items.size()); ++n) {
+        const DetalleIVA &d = items[static_cast<size_t>(n - 1)];
+        const auto cuota = d.CuotaRepercutida ? d.CuotaRepercutida : d.CuotaSoportada;
+        if (servicios) {
+            SetCurrencyText(dm, Numbered("BaseServicios", n), d.BaseImponible);
+            SetCurrencyText(dm, Numbered("TipoServicios", n), d.TipoImpositivo);
+            SetCurrencyText(dm, Numbered("CuotaServicios", n), cuota);
+        } else {
+            SetCurrencyText(dm, Numbered("Base", n), d.BaseImponible);
+            SetCurrencyText(dm, Numbered("Tipo", n), d.TipoImpositivo);
+            SetCurrencyText(dm, Numbered("Cuota", n), cuota);
+            SetCurrencyText(dm, Numbered("TipoRE", n), d.TipoRecargoEquivalencia);
+            SetCurrencyText(dm, Numbered("CuotaRE", n), d.CuotaRecargoEquivalencia);
+        }
+    }
+}
+
+void FillSujeta(
+    TdmFrasSII &dm, const SujetaType &sujeta, bool servicios, bool noExentaFirst, const IDFacturaType &factura)
+{
+    const auto exenta = [&] {
+        if (!sujeta.Exenta || sujeta.Exenta->empty())
+            return;
+        Col(dm, "TipoAplicacionIVA")->setAsInteger(1);
+        // One exempt base is kept: the last item's.
+        for (const DetalleExentaType &d : *sujeta.Exenta) {
+            if (d.CausaExencion)
+                SetText(dm, "CausaExencion", SchemaValue(*d.CausaExencion));
+            SetCurrencyText(
+                dm, servicios ? QStringLiteral("BaseServicios1") : QStringLiteral("Base1"), d.BaseImponible);
+        }
+    };
+    const auto noExenta = [&] {
+        if (!sujeta.NoExenta)
+            return;
+        Col(dm, "TipoAplicacionIVA")->setAsInteger(0);
+        SetText(dm, "TipoNoExenta", SchemaValue(sujeta.NoExenta->TipoNoExenta));
+        FillDetalles(dm, sujeta.NoExenta->DesgloseIVA, servicios, factura);
+    };
+    if (noExentaFirst) {
+        noExenta();
+        exenta();
+    } else {
+        exenta();
+        noExenta();
+    }
+}
+
+// The columns the query fills from the counterpart, the rectification and
+// the answer's states, shared by both books.
+void FillContraparte(TdmFrasSII &dm, const PersonaFisicaJuridicaType &c)
+{
+    SetText(dm, "ContraParteNombre", c.NombreRazon);
+    SetText(dm, "ContraParteNIF", c.NIF.value_or(QString()));
+    if (c.IDOtro) {
+        SetText(dm, "ContraPartePais",
+            c.IDOtro->CodigoPais ? RemoveUnderscores(FromSIIPais(*c.IDOtro->CodigoPais)) : QString());
+        SetText(dm, "ContraParteTipoID", RemoveUnderscores(Identifier(c.IDOtro->IDType)));
+        SetText(dm, "ContraParteOtroID", c.IDOtro->ID);
+    }
+}
+
+void FillEstado(TdmFrasSII &dm, const DatosPresentacionType &presentacion, const EstadoFacturaType &estado)
+{
+    SetTimestampText(dm, "SII_TimestampPresentacion", presentacion.TimestampPresentacion);
+    SetText(dm, "SII_CSV", presentacion.CSV.value_or(QString()));
+    SetTimestampText(dm, "SII_TimestampUltimaModificacion", estado.TimestampUltimaModificacion);
+    Col(dm, "SII_EstadoCuadre")->setAsInteger(estado.EstadoCuadre ? FromSIIEstadoCuadre(estado.EstadoCuadre) : 1);
+    if (estado.DescripcionErrorRegistro && !estado.DescripcionErrorRegistro->isEmpty()) {
+        Col(dm, "SII_CodigoError")->setAsLargeInt(estado.CodigoErrorRegistro.value_or(0));
+        SetText(dm, "SII_DescripcionError", *estado.DescripcionErrorRegistro);
+    }
+    Col(dm, "SII_EstadoRegistroSII")->setAsInteger(static_cast<int>(estado.EstadoRegistro));
+}
+
+void FillFacturaComun(TdmFrasSII &dm, const PeriodoLiquidacionType &periodo, const IDFacturaType &factura)
+{
+    Col(dm, "PeriodoEjercicio")->setAsInteger(periodo.Ejercicio.trimmed().toInt());
+    Col(dm, "PeriodoMes")->setAsInteger(static_cast<int>(periodo.Periodo) + 1);
+    SetText(dm, "NumFra", factura.NumSerieFacturaEmisor);
+    SetDateText(dm, "FechaExpedicion", factura.FechaExpedicionFacturaEmisor);
+    SetText(dm, "NumFraResumenFin", factura.NumSerieFacturaEmisorResumenFin.value_or(QString()));
+}
+
+void FillRectificacion(TdmFrasSII &dm, const FacturaType &f)
+{
+    if (!f.ImporteRectificacion)
+        return;
+    if (f.TipoRectificativa)
+        SetText(dm, "TipoRectificativa", Identifier(*f.TipoRectificativa));
+    SetCurrencyText(dm, QStringLiteral("BaseRectificada"), f.ImporteRectificacion->BaseRectificada);
+    SetCurrencyText(dm, QStringLiteral("CuotaRectificada"), f.ImporteRectificacion->CuotaRectificada);
+}
+
+void FillEmitida(
+    TdmFrasEmitidasSII &dm, const PeriodoLiquidacionType &periodo, const RegistroRespuestaConsultaEmitidasType &r)
+{
+    const FacturaExpedidaType &f = r.DatosFacturaEmitida;
+    FillFacturaComun(dm, periodo, r.IDFactura);
+    if (f.Contraparte)
+        FillContraparte(dm, *f.Contraparte);
+    SetText(dm, "Regimen", SchemaValue(f.ClaveRegimenEspecialOTrascendencia));
+    SetText(dm, "TipoFra", SchemaValue(f.TipoFactura));
+    if (f.FechaOperacion && !f.FechaOperacion->trimmed().isEmpty())
+        SetDateText(dm, "FechaRegContable_Operacion", *f.FechaOperacion);
+    FillRectificacion(dm, f);
+    SetCurrencyText(dm, QStringLiteral("ImporteTotal"), f.ImporteTotal);
+    SetText(dm, "DescripcionOperacion", f.DescripcionOperacion);
+    if (const auto &op = f.TipoDesglose.DesgloseTipoOperacion) {
+        if (op->Entrega && op->Entrega->Sujeta)
+            FillSujeta(dm, *op->Entrega->Sujeta, false, false, r.IDFactura);
+        if (op->PrestacionServicios && op->PrestacionServicios->Sujeta)
+            FillSujeta(dm, *op->PrestacionServicios->Sujeta, true, false, r.IDFactura);
+    }
+    // Not exempt first, then exempt: a record with both reads as exempt.
+    if (const auto &fra = f.TipoDesglose.DesgloseFactura; fra && fra->Sujeta)
+        FillSujeta(dm, *fra->Sujeta, false, true, r.IDFactura);
+    FillEstado(dm, r.DatosPresentacion, r.EstadoFactura);
+    dm.ActualizarCampoClaseFactura(dm.GetClaseFactura());
+}
+
+// ---- Received invoices -------------------------------------------------------
+
+// The issuer (and counterpart) of a received invoice: NIF when national,
+// else the foreign identifier.
+void RowEmisor(const TdmFrasSII &dm, const QString &id, std::optional<QString> &nif, std::optional<IDOtroType> &otro)
+{
+    if (dm.EsNacional())
+        nif = ColText(dm, "ContraParteNIF");
+    else
+        otro = RowIDOtro(dm, id);
+}
+
+DetalleIVA DetalleRecibida(const TdmFrasSII &dm, int n, bool inversion, const QString &id)
+{
+    DetalleIVA d;
+    if (!ColN(dm, "Tipo", n)->IsNull())
+        d.TipoImpositivo = SIITipo(ColCurrencyN(dm, "Tipo", n), "TipoImpositivo", id);
+    else if (inversion)
+        RefuseEmpty("TipoImpositivo", id);
+    d.BaseImponible = SIIImporte(ColCurrencyN(dm, "Base", n), "BaseImponible", id);
+    if (!ColN(dm, "Cuota", n)->IsNull())
+        d.CuotaSoportada = SIIImporte(ColCurrencyN(dm, "Cuota", n), "CuotaSoportada", id);
+    else if (inversion)
+        RefuseEmpty("CuotaSoportada", id);
+    const Currency tipoRE = ColCurrencyN(dm, "TipoRE", n);
+    const Currency cuotaRE = ColCurrencyN(dm, "CuotaRE", n);
+    if (tipoRE != Currency() && cuotaRE != Currency()) {
+        d.TipoRecargoEquivalencia = SIITipo(tipoRE, "TipoRecargoEquivalencia", id);
+        d.CuotaRecargoEquivalencia = SIIImporte(cuotaRE, "CuotaRecargoEquivalencia", id);
+    }
+    return d;
+}
+
+LRFacturasRecibidasType RegistroRecibida(const TdmFrasRecibidaSII &dm)
+{
+    const QString id = dm.GetCurrentFraID();
+    LRFacturasRecibidasType r;
+    RowEmisor(dm, id, r.IDFactura.IDEmisorFactura.NIF, r.IDFactura.IDEmisorFactura.IDOtro);
+    r.IDFactura.NumSerieFacturaEmisor = ColText(dm, "NumFra");
+    r.IDFactura.FechaExpedicionFacturaEmisor = RequiredDate(dm, "FechaExpedicion", "FechaExpedicionFacturaEmisor", id);
+    r.PeriodoLiquidacion = RowPeriodo(dm);
+    FacturaRecibidaType &f = r.FacturaRecibida;
+    f.RefExterna = ColText(dm, "ClaveOrigen");
+    f.TipoFactura = ToSIITipoFactura(ColText(dm, "TipoFra"), id, true);
+    f.FechaRegContable = RequiredDate(dm, "FechaRegContable_Operacion", "FechaRegContable", id);
+    if (ColNull(dm, "CuotaDeducible"))
+        RefuseEmpty("CuotaDeducible", id);
+    f.CuotaDeducible = SIIImporte(ColCurrency(dm, "CuotaDeducible"), "CuotaDeducible", id);
+    f.ClaveRegimenEspecialOTrascendencia = ToSIIClaveRegimen(ColText(dm, "Regimen"), id, true);
+    if (!ColNull(dm, "ImporteTotal"))
+        f.ImporteTotal = SIIImporte(ColCurrency(dm, "ImporteTotal"), "ImporteTotal", id);
+    f.DescripcionOperacion = ColText(dm, "DescripcionOperacion");
+    f.Contraparte.NombreRazon = ColText(dm, "ContraParteNombre");
+    RowEmisor(dm, id, f.Contraparte.NIF, f.Contraparte.IDOtro);
+    if (!ColNull(dm, "TipoRectificativa")) {
+        f.TipoRectificativa = ToSIIClaveTipoRectificativa(ColText(dm, "TipoRectificativa"));
+        f.ImporteRectificacion
+            = DesgloseRectificacionType {SIIImporte(ColCurrency(dm, "BaseRectificada"), "BaseRectificada", id),
+                SIIImporte(ColCurrency(dm, "CuotaRectificada"), "CuotaRectificada", id)};
+    }
+    const bool inversion = dm.GetClaseFactura() == TClaseFacturaRecibida::cfrInversionSujetoPasivo;
+    std::vector<DetalleIVA> items;
+    for (int n = 1; n <= 4; ++n)
+        if (!dm.BaseEntregaIsEmpty(n))
+            items.push_back(DetalleRecibida(dm, n, inversion, id));
+    // Service groups only count for the base check: this book has no place for them.
+    if (inversion)
+        f.DesgloseFactura.InversionSujetoPasivo = std::move(items);
+    else
+        f.DesgloseFactura.DesgloseIVA = std::move(items);
+    return r;
+}
+
+bool LocateRecibida(TdmFrasRecibidaSII &dm, const RespuestaLineaType &linea)
+{
+    const IDEmisorFacturaType &emisor = linea.IDFactura.IDEmisorFactura;
+    const QString &num = linea.IDFactura.NumSerieFacturaEmisor;
+    const QString &fecha = linea.IDFactura.FechaExpedicionFacturaEmisor;
+    if (emisor.IDOtro) {
+        const QString pais
+            = emisor.IDOtro->CodigoPais ? RemoveUnderscores(FromSIIPais(*emisor.IDOtro->CodigoPais)) : QString();
+        return dm.LocateByOtroIDFra(
+            pais, emisor.IDOtro->ID, RemoveUnderscores(Identifier(emisor.IDOtro->IDType)), fecha, num);
+    }
+    return dm.LocateByNIFFra(emisor.NIF.value_or(QString()), num, fecha);
+}
+
+void FillRecibida(
+    TdmFrasRecibidaSII &dm, const PeriodoLiquidacionType &periodo, const RegistroRespuestaConsultaRecibidasType &r)
+{
+    const FacturaRecibidaType &f = r.DatosFacturaRecibida;
+    FillFacturaComun(dm, periodo, r.IDFactura);
+    FillContraparte(dm, f.Contraparte);
+    SetText(dm, "Regimen", SchemaValue(f.ClaveRegimenEspecialOTrascendencia));
+    SetText(dm, "TipoFra", SchemaValue(f.TipoFactura));
+    if (!f.FechaRegContable.trimmed().isEmpty())
+        SetDateText(dm, "FechaRegContable_Operacion", f.FechaRegContable);
+    SetCurrencyText(dm, QStringLiteral("CuotaDeducible"), f.CuotaDeducible);
+    FillRectificacion(dm, f);
+    SetCurrencyText(dm, QStringLiteral("ImporteTotal"), f.ImporteTotal);
+    SetText(dm, "DescripcionOperacion", f.DescripcionOperacion);
+    const auto &isp = f.DesgloseFactura.InversionSujetoPasivo;
+    if (isp && !isp->empty()) {
+        SetText(dm, "TipoNoExenta", QStringLiteral("S2"));
+        FillDetalles(dm, *isp, false, r.IDFactura);
+    } else if (f.DesgloseFactura.DesgloseIVA) {
+        FillDetalles(dm, *f.DesgloseFactura.DesgloseIVA, false, r.IDFactura);
+    }
+    FillEstado(dm, r.DatosPresentacion, r.EstadoFactura);
+    dm.ActualizarCampoClaseFactura(dm.GetClaseFactura());
+}
+
+// Appends, fills and posts one row.
+template<class Fill> void AppendRow(TdmFrasSII &dm, Fill &&fill)
+{
+    dataset::ClientDataSet *ds = dm.Dataset();
+    ds->Append();
+    try {
+        fill();
+        ds->Post();
+    } catch (...) {
+        ds->Cancel();
+        throw;
+    }
+}
+
+void StartEmpty(TdmFrasSII &dm)
+{
+    dataset::ClientDataSet *ds = dm.Dataset();
+    if (ds->Active())
+        ds->Close();
+    ds->CreateDataSet();
+}
+
+} // namespace
+
+// ---- TSII_FactEmitidas -------------------------------------------------------
+
+TSII_FactEmitidas::TSII_FactEmitidas()
+    : FdmFrasSII(TfwClientDataSet::Create<TdmFrasEmitidasSII>(nullptr))
+{
+    SetModoPruebas(true);
+}
+
+TSII_FactEmitidas::~TSII_FactEmitidas() = default;
+
+void TSII_FactEmitidas::SetModoPruebas(bool value)
+{
+    SelectEndpoint(TSIIEndpoint::FactEmitidas, value);
+}
+
+TSII_WebServiceEstadoEnvio TSII_FactEmitidas::Suministro(TSII_FrasTipoComunicacion tipo)
+{
+    TdmFrasEmitidasSII &dm = *FdmFrasSII;
+    LoadExchangeFile(dm, FicheroDataSet);
+    dm.ClearSIIFields();
+    dm.CheckForDuplicates();
+    CheckRecordCount(dm);
+    SuministroLRFacturasEmitidas request;
+    request.Cabecera = MakeCabecera(*this, TipoComunicacionOf(tipo));
+    request.RegistroLRFacturasEmitidas.reserve(static_cast<size_t>(dm.Dataset()->RecordCount()));
+    dataset::ClientDataSet *ds = dm.Dataset();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        if (dm.CalcularBases() == 0)
+            throw MessageError(QStringLiteral("Factura sin Bases Imponibles ") + dm.GetCurrentFraID());
+        request.RegistroLRFacturasEmitidas.push_back(RegistroEmitida(dm, TitularNIF));
+    }
+    const RespuestaLRFacturas answer = CallPort(
+        Invoker(), "SuministroLRFacturasEmitidas", request,
+        +[](const TXmlElement &root) { return RespuestaLRFacturas::Read(root, "RespuestaLRFacturasEmitidas"); });
+    const TSII_WebServiceEstadoEnvio result = WriteBack(dm, answer, [&](const RespuestaLineaType &linea) {
+        return dm.LocateByFra(linea.IDFactura.NumSerieFacturaEmisor, linea.IDFactura.FechaExpedicionFacturaEmisor);
+    });
+    ds->SaveToFile(FicheroDataSet);
+    return result;
+}
+
+TSII_WebServiceEstadoEnvio TSII_FactEmitidas::Anulacion()
+{
+    TdmFrasEmitidasSII &dm = *FdmFrasSII;
+    LoadExchangeFile(dm, FicheroDataSet);
+    dm.ClearSIIFields();
+    CheckRecordCount(dm);
+    BajaLRFacturasEmitidas request;
+    request.Cabecera = MakeCabecera(*this, ClaveTipoComunicacionType::A0);
+    dataset::ClientDataSet *ds = dm.Dataset();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        LRBajaType r;
+        r.PeriodoLiquidacion = RowPeriodo(dm);
+        r.IDFactura.IDEmisorFactura.NIF = TitularNIF;
+        r.IDFactura.NumSerieFacturaEmisor = ColText(dm, "NumFra");
+        r.IDFactura.FechaExpedicionFacturaEmisor
+            = RequiredDate(dm, "FechaExpedicion", "FechaExpedicionFacturaEmisor", dm.GetCurrentFraID());
+        request.RegistroLRBajaExpedidas.push_back(std::move(r));
+    }
+    const RespuestaLRFacturas answer = CallPort(
+        Invoker(), "AnulacionLRFacturasEmitidas", request,
+        +[](const TXmlElement &root) { return RespuestaLRFacturas::Read(root, "RespuestaLRBajaFacturasEmitidas"); });
+    const TSII_WebServiceEstadoEnvio result = WriteBack(dm, answer, [&](const RespuestaLineaType &linea) {
+        return dm.LocateByFra(linea.IDFactura.NumSerieFacturaEmisor, linea.IDFactura.FechaExpedicionFacturaEmisor);
+    });
+    ds->SaveToFile(FicheroDataSet);
+    return result;
+}
+
+int TSII_FactEmitidas::Consulta(int ejercicio, int periodo)
+{
+    TdmFrasEmitidasSII &dm = *FdmFrasSII;
+    const PeriodoLiquidacionType filtro = PeriodoOf(ejercicio, periodo);
+    StartEmpty(dm);
+    std::optional<IDFacturaType> clave;
+    for (;;) {
+        ConsultaLRFacturasEmitidas request;
+        request.Cabecera = MakeCabecera(*this, ClaveTipoComunicacionType::A0);
+        request.FiltroConsulta.PeriodoLiquidacion = filtro;
+        request.FiltroConsulta.ClavePaginacion = std::move(clave);
+        clave.reset();
+        const RespuestaConsultaLRFacturasEmitidas answer
+            = CallPort(Invoker(), "ConsultaLRFacturasEmitidas", request, &RespuestaConsultaLRFacturasEmitidas::Read);
+        if (answer.ResultadoConsulta == ResultadoConsultaType::SinDatos) {
+            dm.Dataset()->SaveToFile(FicheroDataSet);
+            return 0;
+        }
+        CheckConDatos(answer.ResultadoConsulta);
+        for (const RegistroRespuestaConsultaEmitidasType &r : answer.RegistroRespuestaConsultaLRFacturasEmitidas)
+            AppendRow(dm, [&] { FillEmitida(dm, answer.PeriodoLiquidacion, r); });
+        const auto &items = answer.RegistroRespuestaConsultaLRFacturasEmitidas;
+        // A page that announces more but holds nothing gives no key: the query ends.
+        if (answer.IndicadorPaginacion != IndicadorPaginacionType::S || items.empty())
+            break;
+        IDFacturaType &next = clave.emplace();
+        next.IDEmisorFactura.NIF = TitularNIF;
+        next.NumSerieFacturaEmisor = items.back().IDFactura.NumSerieFacturaEmisor;
+        next.FechaExpedicionFacturaEmisor = items.back().IDFactura.FechaExpedicionFacturaEmisor;
+    }
+    dm.Dataset()->SaveToFile(FicheroDataSet);
+    return dm.Dataset()->RecordCount();
+}
+
+// ---- TSII_FactRecibidas ------------------------------------------------------
+
+TSII_FactRecibidas::TSII_FactRecibidas()
+    : FdmFrasSII(TfwClientDataSet::Create<TdmFrasRecibidaSII>(nullptr))
+{
+    SetModoPruebas(true);
+}
+
+TSII_FactRecibidas::~TSII_FactRecibidas() = default;
+
+void TSII_FactRecibidas::SetModoPruebas(bool value)
+{
+    SelectEndpoint(TSIIEndpoint::FactRecibidas, value);
+}
+
+TSII_WebServiceEstadoEnvio TSII_FactRecibidas::Suministro(TSII_FrasTipoComunicacion tipo)
+{
+    TdmFrasRecibidaSII &dm = *FdmFrasSII;
+    LoadExchangeFile(dm, FicheroDataSet);
+    dm.ClearSIIFields();
+    dm.CheckForDuplicates();
+    CheckRecordCount(dm);
+    SuministroLRFacturasRecibidas request;
+    request.Cabecera = MakeCabecera(*this, TipoComunicacionOf(tipo));
+    request.RegistroLRFacturasRecibidas.reserve(static_cast<size_t>(dm.Dataset()->RecordCount()));
+    dataset::ClientDataSet *ds = dm.Dataset();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        if (dm.CalcularBases() == 0)
+            throw MessageError(QStringLiteral("Factura sin Bases Imponibles ") + dm.GetCurrentFraID());
+        request.RegistroLRFacturasRecibidas.push_back(RegistroRecibida(dm));
+    }
+    const RespuestaLRFacturas answer = CallPort(
+        Invoker(), "SuministroLRFacturasRecibidas", request,
+        +[](const TXmlElement &root) { return RespuestaLRFacturas::Read(root, "RespuestaLRFacturasRecibidas"); });
+    const TSII_WebServiceEstadoEnvio result
+        = WriteBack(dm, answer, [&](const RespuestaLineaType &linea) { return LocateRecibida(dm, linea); });
+    ds->SaveToFile(FicheroDataSet);
+    return result;
+}
+
+TSII_WebServiceEstadoEnvio TSII_FactRecibidas::Anulacion()
+{
+    TdmFrasRecibidaSII &dm = *FdmFrasSII;
+    LoadExchangeFile(dm, FicheroDataSet);
+    dm.ClearSIIFields();
+    CheckRecordCount(dm);
+    BajaLRFacturasRecibidas request;
+    request.Cabecera = MakeCabecera(*this, ClaveTipoComunicacionType::A0);
+    dataset::ClientDataSet *ds = dm.Dataset();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        const QString id = dm.GetCurrentFraID();
+        LRBajaType r;
+        r.PeriodoLiquidacion = RowPeriodo(dm);
+        r.IDFactura.IDEmisorFactura.NombreRazon = ColText(dm, "ContraParteNombre");
+        RowEmisor(dm, id, r.IDFactura.IDEmisorFactura.NIF, r.IDFactura.IDEmisorFactura.IDOtro);
+        r.IDFactura.NumSerieFacturaEmisor = ColText(dm, "NumFra");
+        r.IDFactura.FechaExpedicionFacturaEmisor
+            = RequiredDate(dm, "FechaExpedicion", "FechaExpedicionFacturaEmisor", id);
+        request.RegistroLRBajaRecibidas.push_back(std::move(r));
+    }
+    const RespuestaLRFacturas answer = CallPort(
+        Invoker(), "AnulacionLRFacturasRecibidas", request,
+        +[](const TXmlElement &root) { return RespuestaLRFacturas::Read(root, "RespuestaLRBajaFacturasRecibidas"); });
+    const TSII_WebServiceEstadoEnvio result
+        = WriteBack(dm, answer, [&](const RespuestaLineaType &linea) { return LocateRecibida(dm, linea); });
+    ds->SaveToFile(FicheroDataSet);
+    return result;
+}
+
+int TSII_FactRecibidas::Consulta(int ejercicio, int periodo)
+{
+    TdmFrasRecibidaSII &dm = *FdmFrasSII;
+    const PeriodoLiquidacionType filtro = PeriodoOf(ejercicio, periodo);
+    StartEmpty(dm);
+    std::optional<IDFacturaType> clave;
+    for (;;) {
+        ConsultaLRFacturasRecibidas request;
+        request.Cabecera = MakeCabecera(*this, ClaveTipoComunicacionType::A0);
+        request.FiltroConsulta.PeriodoLiquidacion = filtro;
+        request.FiltroConsulta.ClavePaginacion = std::move(clave);
+        clave.reset();
+        const RespuestaConsultaLRFacturasRecibidas answer
+            = CallPort(Invoker(), "ConsultaLRFacturasRecibidas", request, &RespuestaConsultaLRFacturasRecibidas::Read);
+        if (answer.ResultadoConsulta == ResultadoConsultaType::SinDatos) {
+            dm.Dataset()->SaveToFile(FicheroDataSet);
+            return 0;
+        }
+        CheckConDatos(answer.ResultadoConsulta);
+        for (const RegistroRespuestaConsultaRecibidasType &r : answer.RegistroRespuestaConsultaLRFacturasRecibidas)
+            AppendRow(dm, [&] { FillRecibida(dm, answer.PeriodoLiquidacion, r); });
+        const auto &items = answer.RegistroRespuestaConsultaLRFacturasRecibidas;
+        // A page that announces more but holds nothing gives no key: the query ends.
+        if (answer.IndicadorPaginacion != IndicadorPaginacionType::S || items.empty())
+            break;
+        const RegistroRespuestaConsultaRecibidasType &last = items.back();
+        IDFacturaType &next = clave.emplace();
+        next.IDEmisorFactura.NombreRazon = last.DatosFacturaRecibida.Contraparte.NombreRazon;
+        if (last.DatosFacturaRecibida.Contraparte.IDOtro)
+            next.IDEmisorFactura.IDOtro = last.DatosFacturaRecibida.Contraparte.IDOtro;
+        else
+            next.IDEmisorFactura.NIF = last.IDFactura.IDEmisorFactura.NIF.value_or(QString());
+        next.NumSerieFacturaEmisor = last.IDFactura.NumSerieFacturaEmisor;
+        next.FechaExpedicionFacturaEmisor = last.IDFactura.FechaExpedicionFacturaEmisor;
+    }
+    dm.Dataset()->SaveToFile(FicheroDataSet);
+    return dm.Dataset()->RecordCount();
+}
+
+} // namespace talvo
