@@ -631,6 +631,29 @@ TfwSessionValues ScriptConnectionSettings(const sql::ServerAddress &server)
     return settings;
 }
 
+void RunCreationScriptInto(const sql::ServerAddress &server, const QString &database, const QString &scriptFile,
+    const std::function<void(int done, int total)> &afterBatch)
+{
+    TfwBDScript script;
+    script.SetScriptFile(scriptFile);
+    TfwSessionValues settings = ScriptConnectionSettings(server);
+    settings.DBName = database;
+    script.SetConnectionSettings(settings);
+    script.AfterBatch = afterBatch;
+    QString reason;
+    script.OnError = [&reason](const QString &message) {
+        reason = message;
+        return TScriptErrorAction::Abort;
+    };
+    script.OnFailure = [&reason](const QString &message) { reason = message; };
+    TfwConnection connection(settings);
+    connection.SetCommandTimeout(ScriptCommandTimeout);
+    connection.Open();
+    if (!script.RunCreationScript(connection))
+        throw std::runtime_error(
+            QStringLiteral("No se pudo crear la base de datos %1.\n%2").arg(database, reason).toStdString());
+}
+
 void CreateDatabaseFromScript(const sql::ServerAddress &server, const QString &database, const QString &scriptFile,
     const std::function<void(int done, int total)> &afterBatch)
 {

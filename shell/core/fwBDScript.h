@@ -136,6 +136,11 @@ void CheckCreateDatabaseRequest(
 
 // The runner's connection settings for a server reached by address.
 TfwSessionValues ScriptConnectionSettings(const sql::ServerAddress &server);
+// Runs the creation script into the existing, empty `database` without
+// asking anyone; throws std::runtime_error with the reason on failure (the
+// database is then left without its version).
+void RunCreationScriptInto(const sql::ServerAddress &server, const QString &database, const QString &scriptFile,
+    const std::function<void(int done, int total)> &afterBatch = {});
 // Creates `database` from the script without asking anyone (fixtures,
 // benchmarks, an unattended start): the first failing batch ends it, nothing
 // is left behind, and the reason is thrown as std::runtime_error.

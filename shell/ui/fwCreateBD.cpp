@@ -15,6 +15,7 @@
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModules.h"
+#include "shell/core/DatabaseCreation.h"
 
 namespace talvo {
 
@@ -175,6 +176,17 @@ void TfrmCreateBD::chooseFolder()
     const QString folder = BrowseForFolder();
     if (!folder.isEmpty())
         m_folderBox->setText(folder);
+}
+
+bool ExecuteCreateDatabaseDialog(const CreateDatabaseRequest &request)
+{
+    TfrmCreateBD dialog;
+    dialog.SetScriptFile(request.scriptFileName);
+    dialog.ExpectedVersion = request.version;
+    dialog.ExpectedRevision = request.revision;
+    dialog.SetDatabaseName(request.databaseName);
+    dialog.Script().SetConnectionSettings(ScriptConnectionSettings(request.server));
+    return dialog.Execute();
 }
 
 } // namespace talvo

@@ -76,4 +76,9 @@ private:
     bool m_created = false;
 };
 
+struct CreateDatabaseRequest;
+// The dialog for the start-up (SetCreateDatabaseDialog): the request's
+// script, version and database, created on the server the start-up reached.
+bool ExecuteCreateDatabaseDialog(const CreateDatabaseRequest &request);
+
 } // namespace talvo

@@ -2,11 +2,14 @@
 // created under exactly the name the connection asks for, and opened.
 #include "shell/ui/fwCreateBD.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QUuid>
 
@@ -15,6 +18,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "platform/sql/DbScript.h"
 #include "platform/sql/SqlSession.h"
+#include "shell/core/DatabaseCreation.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +97,32 @@ TEST(CreateDatabaseDialog, MixedCaseNameIsCreatedAndOpened)
             QVariant(310));
     }
     talvo::sql::dropDatabase(server, name);
+}
+
+// The start-up's request goes through the dialog, which creates the database
+// on the server the start-up reached.
+TEST(CreateDatabaseDialog, StartUpRequestCreatesTheDatabase)
+{
+    talvo::TfwScriptedMessages messages;
+    talvo::CreateDatabaseRequest request;
+    request.server = talvo::test::testServer();
+    request.databaseName = QStringLiteral("Arranque_") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    auto press = [](bool create) {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<TfrmCreateBD *>(w); dialog && dialog->isVisible()) {
+                if (create)
+                    dialog->CreateButton()->click();
+                else
+                    dialog->reject();
+            }
+        }
+    };
+    QTimer::singleShot(0, [press] { press(true); });
+    // Should the creation not close it, the test ends instead of waiting.
+    QTimer::singleShot(120000, [press] { press(false); });
+    EXPECT_TRUE(talvo::ExecuteCreateDatabaseDialog(request)) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(talvo::sql::databaseState(request.server, request.databaseName), talvo::sql::DatabaseState::Complete);
+    talvo::sql::dropDatabase(request.server, request.databaseName);
 }
 
 } // namespace
