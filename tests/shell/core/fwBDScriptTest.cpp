@@ -2,16 +2,24 @@
 // behind for each answer, and how scripts are read and split.
 #include "shell/core/fwBDScript.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QSqlError>
 #include <QUuid>
 
 #include "framework/data/fwExceptions.h"
 #include "platform/sql/DbScript.h"
+#include "platform/sql/LocalServer.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
 
 using talvo::TfwBDScript;
 using talvo::TfwScriptBlock;
@@ -284,6 +292,22 @@ TEST(ScriptFile, ShippedScriptHoldsTheCreationScriptOfTheProgram)
     EXPECT_TRUE(QFile::exists(talvo::ProgramDataFile(QStringLiteral("TalvoModules.xml"))));
 }
 
+// What the program ships is well-formed XML.
+TEST(ScriptFile, ShippedFilesPassXmllint)
+{
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    ASSERT_FALSE(xmllint.isEmpty()) << "xmllint (libxml2-utils) is missing";
+    const QStringList files = {talvo::DatabaseScriptFile(), talvo::ProgramDataFile(QStringLiteral("TalvoModules.xml")),
+        qEnvironmentVariable("TALVO_SOURCE_DIR") + QStringLiteral("/data/TalvoModules.xml")};
+    for (const QString &file : files) {
+        QProcess lint;
+        lint.setProcessChannelMode(QProcess::MergedChannels);
+        lint.start(xmllint, {QStringLiteral("--noout"), file});
+        ASSERT_TRUE(lint.waitForFinished(60000)) << file.toStdString();
+        EXPECT_EQ(lint.exitCode(), 0) << file.toStdString() << "\n" << lint.readAll().toStdString();
+    }
+}
+
 // The create dialog's refusals, in their order.
 TEST(CreateDatabaseRequest, RefusalsInOrder)
 {
@@ -365,6 +389,55 @@ TEST(CreateDatabase, FailedCreationDropsTheDatabase)
     EXPECT_EQ(
         shown, QStringList {QStringLiteral("Error Leyendo el fichero: ") + dir.filePath(QStringLiteral("none.xml"))});
     EXPECT_EQ(talvo::sql::databaseState(server, name), talvo::sql::DatabaseState::Missing);
+}
+
+// "Personalizada:": the data go to a tablespace at the chosen folder, whose
+// path enters the SQL as a quoted literal.
+TEST(CreateDatabase, CustomFolderHoldsTheData)
+{
+    QTemporaryDir base;
+    const QString folder = base.filePath(QStringLiteral("datos tal-vo"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    if (::geteuid() == 0) {
+        // The server runs as its own system user, which must own the folder.
+        const passwd *pw = ::getpwnam(talvo::sql::LocalServer::superUser().toLocal8Bit().constData());
+        ASSERT_NE(pw, nullptr);
+        ASSERT_EQ(::chown(base.path().toLocal8Bit().constData(), pw->pw_uid, pw->pw_gid), 0);
+        ASSERT_EQ(::chown(folder.toLocal8Bit().constData(), pw->pw_uid, pw->pw_gid), 0);
+    }
+    const auto server = talvo::test::testServer();
+    const QString name = QStringLiteral("Lugar_") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    TfwBDScript script;
+    script.SetConnectionSettings(talvo::ScriptConnectionSettings(server));
+    QStringList shown;
+    script.OnFailure = [&](const QString &message) { shown << message; };
+    // A quote cannot close the literal: the server reads it as part of the
+    // path (and refuses such a path), nothing is made.
+    const QString quoted = base.filePath(QStringLiteral("x'); DROP DATABASE postgres; --"));
+    EXPECT_FALSE(script.CreateDatabase(name, quoted));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Error:"))) << shown[0].toStdString();
+    EXPECT_FALSE(talvo::sql::databaseExists(server, name));
+    EXPECT_TRUE(talvo::sql::databaseExists(server, QStringLiteral("postgres")));
+    shown.clear();
+    ASSERT_TRUE(script.CreateDatabase(name, folder)) << shown.join(u'\n').toStdString();
+    {
+        QSqlDatabase db = talvo::sql::openConnection(QStringLiteral("lugar"), server, QStringLiteral("postgres"));
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT t.spcname, pg_tablespace_location(t.oid) FROM pg_database d "
+                                 "JOIN pg_tablespace t ON t.oid = d.dattablespace WHERE d.datname = ?"));
+        q.addBindValue(name);
+        ASSERT_TRUE(q.exec() && q.next()) << q.lastError().text().toStdString();
+        EXPECT_EQ(q.value(0).toString(), name + QStringLiteral("_Data"));
+        EXPECT_EQ(q.value(1).toString(), folder);
+        q.finish();
+        talvo::sql::dropDatabase(server, name);
+        EXPECT_TRUE(
+            q.exec(QStringLiteral("DROP TABLESPACE ") + talvo::sql::quoteIdentifier(name + QStringLiteral("_Data"))))
+            << q.lastError().text().toStdString();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("lugar"));
 }
 
 } // namespace
