@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QUuid>
 
+#include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "platform/sql/DbScript.h"
 #include "platform/sql/LocalServer.h"
@@ -60,6 +61,17 @@ QString writeScript(const QTemporaryDir &dir, const QString &name, const QString
     f.write(xml.toUtf8());
     return path;
 }
+
+// What the progress window was told, in order.
+struct RecordedProgress final : talvo::TfwScriptProgress {
+    QStringList calls;
+    int steps = 0;
+    void Begin() override { calls << QStringLiteral("begin"); }
+    void SetTask(const QString &text) override { calls << QStringLiteral("task ") + text; }
+    void SetPhase(const QString &text) override { calls << QStringLiteral("phase ") + text; }
+    void StepProgress() override { ++steps; }
+    void End() override { calls << QStringLiteral("end"); }
+};
 
 QString versionUpdate(int version, int revision)
 {
@@ -119,7 +131,15 @@ TEST_F(ScriptRunner, RunsOnlyTheBlocksNewerThanTheDatabase)
         {"30", "1", {QStringLiteral("CREATE TABLE t301 (a int)"), versionUpdate(30, 1)}},
         {"30", "2", {QStringLiteral("CREATE TABLE t302 (a int)"), QString(), versionUpdate(30, 2)}},
     };
+    RecordedProgress progress;
+    script.SetProgress(&progress);
     ASSERT_TRUE(ranUpdate(blocks)) << script.LogLines().join(u'\n').toStdString();
+    EXPECT_EQ(progress.calls.first(), QStringLiteral("begin"));
+    EXPECT_EQ(progress.calls.last(), QStringLiteral("end"));
+    EXPECT_TRUE(progress.calls.contains(QStringLiteral("task Actualizando Base de Datos")));
+    for (const char *phase : {"phase Fase 1 de 3", "phase Fase 2 de 3", "phase Fase 3 de 3"})
+        EXPECT_TRUE(progress.calls.contains(QLatin1String(phase))) << phase;
+    EXPECT_EQ(progress.steps, 5) << "a step per batch of the blocks that ran";
     EXPECT_FALSE(tableExists("t301"));
     EXPECT_TRUE(tableExists("t302"));
     EXPECT_TRUE(tableExists("t310"));
@@ -420,7 +440,21 @@ TEST(CreateDatabase, CustomFolderHoldsTheData)
     EXPECT_FALSE(talvo::sql::databaseExists(server, name));
     EXPECT_TRUE(talvo::sql::databaseExists(server, QStringLiteral("postgres")));
     shown.clear();
-    ASSERT_TRUE(script.CreateDatabase(name, folder)) << shown.join(u'\n').toStdString();
+    RecordedProgress progress;
+    script.SetProgress(&progress);
+    QStringList imported;
+    TfwBDScript::SetReportDefinitionsImport([&](talvo::TfwConnection &connection, const QString &file) {
+        imported << connection.GetDefaultDatabase() << file;
+    });
+    const bool created = script.CreateDatabase(name, folder);
+    TfwBDScript::SetReportDefinitionsImport({});
+    ASSERT_TRUE(created) << shown.join(u'\n').toStdString();
+    EXPECT_EQ(imported, (QStringList {name, talvo::ProgramDataFile(QStringLiteral("TalvoReports.xml"))}));
+    EXPECT_EQ(progress.calls,
+        (QStringList {QStringLiteral("begin"), QStringLiteral("task Creando Base Datos"),
+            QStringLiteral("phase Fase 1 de 3"), QStringLiteral("task Ejecutando Script Base Datos"),
+            QStringLiteral("phase Fase 2 de 3"), QStringLiteral("task Cargando Formularios..."),
+            QStringLiteral("phase Fase 3 de 3"), QStringLiteral("end")}));
     {
         QSqlDatabase db = talvo::sql::openConnection(QStringLiteral("lugar"), server, QStringLiteral("postgres"));
         QSqlQuery q(db);
