@@ -119,7 +119,7 @@ int main(int argc, char **argv)
         address.connectTimeoutSeconds = ConnectTimeoutSeconds;
         address.statementTimeoutSeconds = StatementTimeoutSeconds;
         const bool ready = talvo::PrepareProgramDatabase(
-            address, cl.database, talvo::sql::defaultScriptPath(),
+            address, cl.database, talvo::DatabaseScriptFile(),
             [](int, int) {
                 if (terminateRequested())
                     throw talvo::sql::PrepareCancelled();

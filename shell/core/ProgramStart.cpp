@@ -1,11 +1,15 @@
 #include "shell/core/ProgramStart.h"
 
+#include <QEventLoop>
 #include <QStringDecoder>
+#include <QStringEncoder>
+#include <qt6keychain/keychain.h>
 
 #include "framework/data/fwRegist.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/util/Xtea.h"
+#include "shell/core/fwBDScript.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -17,36 +21,137 @@ QString InstallationKey()
     return QStringLiteral("\\Software\\TALVO\\TALVOSQL\\DB_TALVO");
 }
 
-namespace {
+CommandLine ParseCommandLine(const QStringList &arguments)
+{
+    CommandLine cl;
+    for (const QString &a : arguments) {
+        if (a.isEmpty())
+            continue;
+        if (a.startsWith(u'/')) {
+            if (a.left(2).compare(QLatin1String("/S"), Qt::CaseInsensitive) == 0)
+                cl.serviceMode = true;
+        } else {
+            cl.database = a;
+        }
+    }
+    return cl;
+}
 
-QString operatingSystemUser()
+QString OperatingSystemUser()
 {
     if (const passwd *pw = ::getpwuid(::geteuid()))
         return QString::fromLocal8Bit(pw->pw_name);
     return qEnvironmentVariable("USER");
 }
 
+namespace {
+
+const QString KeyringService = QStringLiteral("TALVOsql");
+
+bool &keyringSwitch()
+{
+    // Without a session bus there is no keyring to ask (and asking would try
+    // to start a bus).
+    static bool on = !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS");
+    return on;
+}
+
+// Runs one keyring job to its end; false when the keyring did not answer.
+bool runKeyringJob(QKeychain::Job &job)
+{
+    job.setAutoDelete(false);
+    job.setInsecureFallback(false);
+    QEventLoop loop;
+    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+    job.start();
+    loop.exec();
+    return job.error() == QKeychain::NoError;
+}
+
+QString keyringKey(const QString &installationKey, const QString &osUserName)
+{
+    return osUserName + installationKey;
+}
+
+QString decipherStored(const QByteArray &cipher, const QString &osUserName)
+{
+    if (cipher.isEmpty())
+        return QString();
+    QByteArray plain = DecryptText(cipher, RegistryPasswordKey(osUserName));
+    const qsizetype end = plain.indexOf('\0');
+    if (end >= 0)
+        plain.truncate(end);
+    QStringDecoder ansi("windows-1252");
+    return ansi.decode(plain);
+}
+
 } // namespace
+
+bool SetKeyringEnabled(bool on)
+{
+    return std::exchange(keyringSwitch(), on);
+}
+
+QString ReadStoredPassword(const QString &installationKey, const QString &osUserName)
+{
+    if (keyringSwitch()) {
+        QKeychain::ReadPasswordJob job(KeyringService);
+        job.setKey(keyringKey(installationKey, osUserName));
+        if (runKeyringJob(job))
+            return job.textData();
+    }
+    TfwApplicationRegistry registry(installationKey);
+    QString stored = decipherStored(registry.ReadBinaryAsString(QStringLiteral("InitialKey")), osUserName);
+    if (stored.isEmpty())
+        stored = decipherStored(
+            registry.ReadString(QStringLiteral("DabaBaseUserPassword"), QString()).toLatin1(), osUserName);
+    return stored;
+}
+
+void StorePassword(const QString &installationKey, const QString &osUserName, const QString &password)
+{
+    TfwApplicationRegistry registry(installationKey);
+    if (keyringSwitch()) {
+        QKeychain::WritePasswordJob job(KeyringService);
+        job.setKey(keyringKey(installationKey, osUserName));
+        job.setTextData(password);
+        if (runKeyringJob(job)) {
+            // Kept in one place only.
+            registry.WriteStringAsBinary(QStringLiteral("InitialKey"), QByteArray());
+            return;
+        }
+    }
+    QStringEncoder ansi("windows-1252");
+    const QByteArray plain = ansi.encode(password);
+    registry.WriteStringAsBinary(QStringLiteral("InitialKey"),
+        plain.isEmpty() ? QByteArray() : EncryptText(plain, RegistryPasswordKey(osUserName)));
+}
 
 InstallationSettings ReadInstallationSettings(const QString &installationKey)
 {
     InstallationSettings s;
-    TfwApplicationRegistry registry(installationKey);
-    s.serverName = registry.ReadString(QStringLiteral("ServerName"), QString()).trimmed();
-    s.userId = registry.ReadString(QStringLiteral("DabaBaseUserID"), QString()).trimmed();
-    s.password = InstallationDefaultDBPassword(installationKey);
-    const QByteArray cipher = registry.ReadBinaryAsString(QStringLiteral("InitialKey"));
-    if (!cipher.isEmpty()) {
-        QByteArray plain = DecryptText(cipher, RegistryPasswordKey(operatingSystemUser()));
-        const qsizetype end = plain.indexOf('\0');
-        if (end >= 0)
-            plain.truncate(end);
-        QStringDecoder ansi("windows-1252");
-        const QString stored = ansi.decode(plain);
-        if (!stored.isEmpty())
-            s.password = stored;
+    {
+        TfwApplicationRegistry registry(installationKey);
+        s.serverName = registry.ReadString(QStringLiteral("ServerName"), QString()).trimmed();
+        s.userId = registry.ReadString(QStringLiteral("DabaBaseUserID"), QString()).trimmed();
+        s.lastCompany = registry.ReadInteger(QStringLiteral("EmpresaActiva"), 1);
+        s.lastLogin = registry.ReadString(QStringLiteral("UsuarioActivo"), QStringLiteral("Admin"));
     }
+    const QString stored = ReadStoredPassword(installationKey, OperatingSystemUser());
+    s.password = stored.isEmpty() ? InstallationDefaultDBPassword(installationKey) : stored;
     return s;
+}
+
+void StoreServerSettings(
+    const QString &installationKey, const QString &serverName, const QString &password, const QString &userId)
+{
+    {
+        TfwApplicationRegistry registry(installationKey);
+        registry.WriteString(QStringLiteral("ServerName"), serverName);
+    }
+    StorePassword(installationKey, OperatingSystemUser(), password);
+    TfwApplicationRegistry registry(installationKey);
+    registry.WriteString(QStringLiteral("DabaBaseUserID"), userId);
 }
 
 bool IsEmbeddedServer(const QString &serverName)
@@ -59,11 +164,11 @@ bool PrepareProgramDatabase(const sql::ServerAddress &server, const QString &dat
     const sql::BatchHook &afterBatch, const std::function<bool()> &cancelRequested)
 {
     sql::PrepareOptions options;
-    options.afterBatch = afterBatch;
+    options.create = [&] { CreateDatabaseFromScript(server, database, scriptPath, afterBatch); };
     options.cancelRequested = cancelRequested;
     // Destructive: No is the preselected answer.
     options.confirmRecreate = [](const QString &message) { return ConfirmYesWarning(message, QString(), 2); };
-    return sql::prepareDatabase(server, database, scriptPath, options) != sql::PrepareResult::Refused;
+    return sql::prepareDatabase(server, database, options) != sql::PrepareResult::Refused;
 }
 
 } // namespace talvo

@@ -1,28 +1,57 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "platform/sql/DbScript.h"
+#include "shell/core/fwBDScript.h"
 
-// What the program needs before its main window: the installation's
-// connection settings and a database that is safe to open.
+// What the program needs before its main window: the command line, the
+// installation's connection settings and a database that is safe to open.
 namespace talvo {
 
 // The key the connection settings live under, whatever database the
 // command line names.
 QString InstallationKey();
 
+// The command line: the last argument not starting with "/" names the
+// database; any argument starting with "/S" (any case) is service mode.
+struct CommandLine {
+    QString database; // empty: none named
+    bool serviceMode = false;
+};
+CommandLine ParseCommandLine(const QStringList &arguments); // without the program itself
+
 struct InstallationSettings {
     QString serverName; // empty or "(local)": the embedded server
     QString userId;
     QString password; // in memory only
+    int lastCompany = 1; // EmpresaActiva
+    QString lastLogin = QStringLiteral("Admin"); // UsuarioActivo
 };
 
 // `ServerName` and `DabaBaseUserID` as text (a hand-written "host,port" is
-// not a list), and the password: `InitialKey` deciphered with the key of
-// this operating-system user, else the installation's DefaultDBPassword.
+// not a list), the password (the keyring's, else `InitialKey` deciphered with
+// the key of this operating-system user, else the older
+// `DabaBaseUserPassword`, else the installation's DefaultDBPassword),
+// `EmpresaActiva` and `UsuarioActivo`.
 InstallationSettings ReadInstallationSettings(const QString &installationKey);
+// What the server dialog stores, in this order: `ServerName`, the password
+// and `DabaBaseUserID`.
+void StoreServerSettings(
+    const QString &installationKey, const QString &serverName, const QString &password, const QString &userId);
+
+// The database password at rest. In the desktop keyring when one answers;
+// otherwise enciphered as `InitialKey` in the owner-only settings file, with
+// a key made of the operating-system user name and the installation's key
+// text, so another user reads nothing.
+QString ReadStoredPassword(const QString &installationKey, const QString &osUserName);
+void StorePassword(const QString &installationKey, const QString &osUserName, const QString &password);
+// Whether the keyring is tried (on by default when a desktop session bus is
+// there); returns the previous setting.
+bool SetKeyringEnabled(bool on);
+QString OperatingSystemUser();
 
 bool IsEmbeddedServer(const QString &serverName);
 

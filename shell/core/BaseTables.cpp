@@ -1,0 +1,100 @@
+#include "shell/core/BaseTables.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <array>
+
+#include "framework/data/fwSession.h"
+#include "framework/forms/core/fwMessages.h"
+#include "platform/core/MessageError.h"
+#include "shell/core/SessionState.h"
+
+namespace talvo {
+
+namespace {
+
+struct StepInfo {
+    BaseTableStep step;
+    const char *path; // under the folder
+    const char *task;
+    const char *failure;
+};
+
+const std::array<StepInfo, 5> &steps()
+{
+    static const std::array<StepInfo, 5> list {{
+        {BaseTableStep::ReportModels, "Informes", "Cargando Informes Contables",
+            "No ha sido posible cargar los Modelos de Informes Contables Predefinidos"},
+        {BaseTableStep::EntryModels, "LDGModelosAsiento.txt", "Cargando Modelos Asientos",
+            "No ha sido posible cargar los Modelos de Asiento Contables Predefinidos"},
+        {BaseTableStep::Countries, "Paises.txt", "Cargando Tabla de Paises",
+            "No ha sido posible cargar la tabla de Paises"},
+        {BaseTableStep::BankBIC, "BIC.txt", "Cargando Tabla Bancos (BIC)",
+            "No ha sido posible cargar la tabla de Bancos BIC"},
+        {BaseTableStep::PostalCodes, "CodigosPostales.txt", "Cargando Tabla de Codigos Postales",
+            "No ha sido posible cargar la tabla de Codigos Postales"},
+    }};
+    return list;
+}
+
+std::array<BaseTableLoader, 5> &loaders()
+{
+    static std::array<BaseTableLoader, 5> list;
+    return list;
+}
+
+// Puts the data-change audit back however the load ends.
+class AuditSwitchOff final {
+public:
+    AuditSwitchOff()
+        : m_was(Session().Values().AuditDataChanges)
+    {
+        State().SetAuditDataChanges(false);
+    }
+    ~AuditSwitchOff() { State().SetAuditDataChanges(m_was); }
+    AuditSwitchOff(const AuditSwitchOff &) = delete;
+    AuditSwitchOff &operator=(const AuditSwitchOff &) = delete;
+
+private:
+    bool m_was;
+};
+
+} // namespace
+
+BaseTableLoader RegisterBaseTableLoader(BaseTableStep step, BaseTableLoader loader)
+{
+    return std::exchange(loaders()[std::size_t(step) - 1], std::move(loader));
+}
+
+QString BaseTablesFolder()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("LDG"));
+}
+
+void LoadBaseTables(TfwConnection &connection, const BaseTableProgress &progress, const QString &folder)
+{
+    const AuditSwitchOff auditOff;
+    for (const StepInfo &info : steps()) {
+        const BaseTableLoader &load = loaders()[std::size_t(info.step) - 1];
+        if (!load)
+            continue;
+        if (progress)
+            progress(QString::fromUtf8(info.task));
+        const QString path = QDir(folder).filePath(QString::fromUtf8(info.path));
+        bool failed = false;
+        QString error;
+        try {
+            if (!QFileInfo::exists(path))
+                throw MessageError(QStringLiteral("Fichero no encontrado: %1").arg(QDir::toNativeSeparators(path)));
+            load(connection, path);
+        } catch (const std::exception &e) {
+            failed = true;
+            error = QString::fromUtf8(e.what());
+        }
+        if (failed)
+            ShowWarning(QString::fromUtf8(info.failure) + QStringLiteral("\r\n\r\n") + error);
+    }
+}
+
+} // namespace talvo
