@@ -252,6 +252,9 @@ public:
     {
         QWidget *editor = m_grid->CreateEditor(parent, m_grid->ColumnAt(index.column()));
         m_editor = editor;
+        // Typing puts the row into editing at once, as the row indicator shows.
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            QObject::connect(line, &QLineEdit::textEdited, m_grid, [grid = m_grid] { grid->CanEditModify(); });
         return editor;
     }
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const override
@@ -267,8 +270,10 @@ protected:
         if (event->type() == QEvent::KeyPress) {
             auto *ke = static_cast<QKeyEvent *>(event);
             if (ke->key() == Qt::Key_Escape) {
+                ke->accept();
                 m_grid->keyPressEvent(ke);
-                return true;
+                // Not taken by the grid: it travels on to the window.
+                return ke->isAccepted();
             }
         }
         return QStyledItemDelegate::eventFilter(object, event);
@@ -592,7 +597,7 @@ void TTalvoCustomDBGrid::LayoutChanged()
     QWidget *focusEditor = InplaceEditor();
     if (focusEditor)
         CloseEditor();
-    if (m_columns.count() == 0)
+    if (m_columns.count() == 0 && m_defaultColumns.empty())
         rebuildDefaultColumns();
     m_model->resetAll();
     m_rebuilding = false;
@@ -646,7 +651,8 @@ void TTalvoCustomDBGrid::modelReset()
         m_lastActive = active;
     }
     m_rebuilding = true;
-    if (m_columns.count() == 0)
+    // Default columns live until the fields change (a sort keeps them).
+    if (m_columns.count() == 0 && (fieldMapChanged || m_defaultColumns.empty()))
         rebuildDefaultColumns();
     m_model->resetAll();
     m_rebuilding = false;
@@ -755,6 +761,25 @@ void TTalvoCustomDBGrid::moveColumnInCollection(int from, int to)
     m_rebuilding = false;
     LayoutChanged();
     SetSelectedIndex(to);
+}
+
+bool TTalvoCustomDBGrid::CanEditModify()
+{
+    dataset::DataSet *ds = DataSet();
+    TColumn *col = SelectedColumn();
+    Field *f = ColumnField(col);
+    if (!ds || !ds->Active() || m_readOnly || !HasOption(dgEditing) || !f || col->ReadOnly() || !f->CanModify())
+        return false;
+    if (!dataset::DataSet::isEditState(ds->State())) {
+        try {
+            if (DataSource() && DataSource()->AutoEdit())
+                DataSource()->Edit();
+        } catch (...) {
+            HandleApplicationException();
+        }
+    }
+    m_indicator->viewport()->update();
+    return dataset::DataSet::isEditState(ds->State());
 }
 
 bool TTalvoCustomDBGrid::CanAppend() const

@@ -272,6 +272,9 @@ public:
     // `parent`. Its user property (a QLineEdit's text) carries the cell's
     // text both ways. This is the one place a grid chooses its editor.
     virtual QWidget *CreateEditor(QWidget *parent, TColumn *column);
+    // Puts the data set into editing for a change of the current cell;
+    // false when the cell may not be changed.
+    bool CanEditModify();
     // The in-place editor open now, or null.
     QWidget *InplaceEditor() const;
 

@@ -309,17 +309,12 @@ void TfwCustomDBGrid::keyPressEvent(QKeyEvent *event)
     }
     dataset::DataSet *ds = DataSet();
     const bool wasEditing = ds && dataset::DataSet::isEditState(ds->State());
-    TTalvoCustomDBGrid::keyPressEvent(event);
     if (key == Qt::Key_Escape && mods == Qt::NoModifier && !wasEditing) {
-        // No row was being edited: Escape is the window's.
-        if (QWidget *form = window()) {
-            QKeyEvent copy(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QWidget *target = parentWidget();
-            while (target && !target->isWindow() && !target->inherits("talvo::TfwModuleForm"))
-                target = target->parentWidget();
-            QCoreApplication::sendEvent(target ? target : form, &copy);
-        }
+        // No row is being edited: Escape is the window's.
+        event->ignore();
+        return;
     }
+    TTalvoCustomDBGrid::keyPressEvent(event);
 }
 
 void TfwCustomDBGrid::wheelEvent(QWheelEvent *event)
