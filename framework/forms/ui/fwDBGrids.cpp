@@ -622,6 +622,15 @@ void TTalvoCustomDBGrid::applyColumnSizes()
     m_rebuilding = was;
 }
 
+void TTalvoCustomDBGrid::MaterializeColumns()
+{
+    if (m_columns.count() > 0)
+        return;
+    for (const auto &c : m_defaultColumns)
+        m_columns.add()->Assign(*c);
+    m_defaultColumns.clear();
+}
+
 void TTalvoCustomDBGrid::rebuildDefaultColumns()
 {
     m_defaultColumns.clear();
@@ -748,11 +757,7 @@ void TTalvoCustomDBGrid::ColumnMoved(int from, int to)
 void TTalvoCustomDBGrid::moveColumnInCollection(int from, int to)
 {
     // The collection holds the order; the header goes back to identity.
-    if (m_columns.count() == 0) {
-        for (const auto &c : m_defaultColumns)
-            m_columns.add()->Assign(*c);
-        m_defaultColumns.clear();
-    }
+    MaterializeColumns();
     m_columns.move(from, to);
     m_rebuilding = true;
     const bool blocked = m_titles->blockSignals(true);

@@ -222,6 +222,8 @@ public:
 
     // The stored columns. Empty: one default column per visible field.
     TDBGridColumns &Columns() { return m_columns; }
+    // Turns the default columns into stored ones (before the user changes them).
+    void MaterializeColumns();
     // The columns shown (the stored ones, or the default ones).
     int ColumnCount() const;
     TColumn *ColumnAt(int index) const;

@@ -381,9 +381,7 @@ void TfwModuleFormGridMultiSelect::LoadData()
     TfwModuleFormGrid::LoadData();
     TfwDBGrid *grid = Grid();
     TDBGridColumns &cols = grid->Columns();
-    if (cols.count() == 0)
-        for (int i = 0; i < grid->ColumnCount(); ++i)
-            cols.add()->Assign(*grid->ColumnAt(i));
+    grid->MaterializeColumns();
     for (int i = cols.count() - 1; i >= 0; --i)
         if (!grid->ColumnField(cols.item(i)))
             cols.removeAt(i);

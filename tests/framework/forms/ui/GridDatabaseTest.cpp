@@ -10,12 +10,14 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include "framework/data/fwSession.h"
 #include "framework/forms/core/fwGridRules.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwBookmarkList.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/dataset/core/DataSource.h"
 #include "platform/dataset/core/Field.h"
+#include "framework/util/fwException.h"
 #include "platform/dataset/sql/SqlDataSet.h"
 #include "tests/framework/forms/ui/FormsDatabaseTest.h"
 #include "tests/support/FixtureTables.h"
@@ -54,6 +56,26 @@ protected:
         if (e->key() == Qt::Key_Escape)
             ++escapes;
     }
+};
+
+// Records what a grid hands to its line report.
+class RecordingLineReport : public IfwGridLineReport {
+public:
+    void SetDataSource(dataset::DataSource *s) override { source = s; }
+    void SetFont(const QFont &) override { }
+    void SetFontTitleCols(const QFont &) override { }
+    void SetReportTitle(const QString &t) override { title = t; }
+    void AddTitle(const TitleLine &line) override { titles << line; }
+    void AddColumn(const Column &column) override { columns << column; }
+    void SetDataFilter(std::function<bool(dataset::DataSet &)> f) override { filter = std::move(f); }
+    void Execute() override { ++*executed; }
+
+    dataset::DataSource *source = nullptr;
+    QString title;
+    QList<TitleLine> titles;
+    QList<Column> columns;
+    std::function<bool(dataset::DataSet &)> filter;
+    int *executed = nullptr;
 };
 
 class GridDatabaseTest : public test::FormsDatabaseTest<GridDatabaseTest> {
@@ -270,6 +292,90 @@ TEST_F(GridDatabaseTest, DownOnTheLastRowAppendsAndGoesToTheFirstColumn)
     ds->Last();
     sendGridKey(grid(), Qt::Key_Down);
     EXPECT_EQ(ds->State(), dataset::DataSetState::Browse);
+}
+
+TEST_F(GridDatabaseTest, PrintingHandsTheCompanyCaptionTitleLinesAndColumnsToTheLineReport)
+{
+    const TfwSessionValues saved = Session().Values();
+    Session().EditValues("test").CurrentCompany = 7;
+    Session().EditValues("test").CurrentCompanyName = QStringLiteral("Talleres Ruiz");
+    host.setWindowTitle(QStringLiteral("Listado de pruebas"));
+    RecordingLineReport *report = nullptr;
+    int executed = 0;
+    const TfwGridReportFactory old = SetGridReportFactory([&] {
+        auto r = std::make_unique<RecordingLineReport>();
+        r->executed = &executed;
+        report = r.get();
+        return r;
+    });
+    ApplyDefaultColumns(QStringLiteral("Codigo;Nombre Largo;Estado;SinCampo"), grid());
+    grid()->ColumnAt(1)->setColor(TColor(0x00FFFF));
+    grid()->ColumnAt(0)->Title()->setColor(TColor(0x0000FF));
+    panel->OnBeforePrint = [&] { panel->TitleLines() << QStringLiteral("Desde el 1"); };
+    panel->PrintGrid();
+    SetGridReportFactory(old);
+    Session().SetValues(saved);
+
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(executed, 1);
+    EXPECT_EQ(report->source, &source);
+    EXPECT_EQ(report->title, QStringLiteral("Listado de pruebas"));
+    ASSERT_EQ(report->titles.size(), 3);
+    EXPECT_EQ(report->titles[0].caption, QStringLiteral("7 - Talleres Ruiz"));
+    EXPECT_TRUE(report->titles[0].companyLine);
+    EXPECT_EQ(report->titles[1].caption, QStringLiteral("Listado de pruebas"));
+    EXPECT_EQ(report->titles[2].caption, QStringLiteral("Desde el 1"));
+    ASSERT_EQ(report->columns.size(), 3); // the column without a field is not printed
+    EXPECT_EQ(report->columns[0].fieldName, QStringLiteral("Codigo"));
+    EXPECT_EQ(report->columns[0].color, colors::clWhite); // default colour prints white
+    EXPECT_TRUE(report->columns[0].titleColorSet);
+    EXPECT_EQ(report->columns[1].name, QStringLiteral("Nombre Largo"));
+    EXPECT_EQ(report->columns[1].color, TColor(0x00FFFF));
+    EXPECT_FALSE(report->columns[1].titleColorSet);
+    EXPECT_EQ(report->columns[1].width, grid()->ColumnWidth(grid()->ColumnAt(1)));
+    EXPECT_EQ(report->columns[2].items, QStringList({"Alta", "Baja", "Anulada"}));
+    EXPECT_EQ(report->columns[0].alignment, TColumnTitle::taRightJustify);
+
+    // Without a report engine the command says so instead of printing nothing.
+    EXPECT_THROW(panel->PrintGrid(), EfwException);
+}
+
+TEST_F(GridDatabaseTest, ColumnsMenuNeedsTheRightAndHideDropsTheColumn)
+{
+    panel->AllowColumns = false;
+    try {
+        panel->ShowColumns();
+        FAIL() << "no exception";
+    } catch (const EfwException &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("No tiene permisos para esta acción"));
+    }
+    panel->AllowColumns = true;
+    int changes = 0;
+    grid()->OnLayoutChanged = [&] { ++changes; };
+    grid()->MenuColumn = 2; // "Nombre Largo"
+    panel->HideColumn();
+    ASSERT_EQ(grid()->Columns().count(), 5);
+    EXPECT_EQ(grid()->ColumnAt(1)->FieldName(), QStringLiteral("Importe"));
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(GridDatabaseTest, CellTextsFollowTheColumnFormatAndTheMoneyDefault)
+{
+    ds->First(); // Codigo 1: Importe 0, Fecha 15-01-2024
+    auto text = [&](int row, const char *field) {
+        for (int c = 0; c < grid()->ColumnCount(); ++c)
+            if (grid()->ColumnAt(c)->FieldName() == QString::fromUtf8(field))
+                return grid()->model()->index(row, c).data().toString();
+        return QStringLiteral("?");
+    };
+    EXPECT_EQ(text(0, "Importe"), QStringLiteral(" ")); // zero shows as a blank
+    EXPECT_EQ(text(2, "Importe"), QStringLiteral("1.234,5"));
+    EXPECT_EQ(text(1, "Importe"), QString()); // null
+    grid()->ColumnAt(2)->Format = QStringLiteral("#,##0.00");
+    grid()->ColumnAt(3)->Format = QStringLiteral("yyyy/mm");
+    EXPECT_EQ(text(2, "Importe"), QStringLiteral("1.234,50"));
+    EXPECT_EQ(text(1, "Importe"), QString()); // an empty value shows nothing
+    EXPECT_EQ(text(0, "Fecha"), QStringLiteral("2024-01"));
 }
 
 } // namespace
