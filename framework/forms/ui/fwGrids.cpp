@@ -20,6 +20,8 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/ui/fwModuleForm.h"
+#include "framework/forms/ui/kwDlgCustomGrid.h"
+#include "framework/forms/ui/kwDlgCustomGridCols.h"
 #include "framework/util/fwException.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/core/FormatFloat.h"
@@ -40,12 +42,6 @@ TfwGridReportFactory &gridReportFactory()
 {
     static TfwGridReportFactory factory;
     return factory;
-}
-
-std::function<bool(TfwGridPanel &)> &columnChooser()
-{
-    static std::function<bool(TfwGridPanel &)> chooser;
-    return chooser;
 }
 
 Qt::Alignment gridHAlign(TColumnTitle::TAlignment a)
@@ -715,11 +711,6 @@ void TfwGridPanel::SetDataSource(dataset::DataSource *source)
         m_grid->SetDataSource(source);
 }
 
-void TfwGridPanel::SetColumnChooser(std::function<bool(TfwGridPanel &)> chooser)
-{
-    columnChooser() = std::move(chooser);
-}
-
 QStringList &TfwGridPanel::TitleLines()
 {
     if (!m_titleLines)
@@ -812,8 +803,10 @@ void TfwGridPanel::ShowColumns()
     }
     if (!m_grid)
         return;
-    if (columnChooser())
-        columnChooser()(*this);
+    TfrmDlgCustomGrid chooser;
+    chooser.Grid = m_grid;
+    chooser.DefaultColumns = DefaultColumns;
+    chooser.ChooseColumns();
     m_grid->RefreshLayout();
     m_grid->DoLayoutChanged();
 }
@@ -848,6 +841,9 @@ void TfwGridPanel::FormatColumns()
 {
     if (!m_grid)
         return;
+    TDlgCustomGridCols dialog(this);
+    dialog.SetGrid(m_grid);
+    dialog.Execute();
     m_grid->RefreshLayout();
     m_grid->DoLayoutChanged();
 }

@@ -171,8 +171,6 @@ public:
     std::function<void()> OnBeforePrint;
     std::function<bool(dataset::DataSet &)> OnPrintFilter;
     std::function<void()> OnShowColumns;
-    // Runs the column chooser (set by the program; the dual-list dialog).
-    static void SetColumnChooser(std::function<bool(TfwGridPanel &)> chooser);
 
     QMenu *TitleMenu() const { return m_titleMenu; }
     QMenu *ViewMenu() const { return m_viewMenu; }
