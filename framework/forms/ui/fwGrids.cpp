@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDialog>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -238,8 +239,19 @@ QString TfwCustomDBGrid::SelectionText()
         fields << ColumnField(c);
     ds->DisableControls();
     try {
+        // Bookmark to row position once, so that a long selection is not a
+        // search per row.
+        QHash<quint64, int> positions;
+        positions.reserve(ds->RecordCount());
+        for (int pos = 0; pos < ds->RecordCount(); ++pos)
+            positions.insert(ds->BookmarkAt(pos).id, pos);
         for (int i = 0; i < selection->Count(); ++i) {
-            ds->GotoBookmark(dataset::Bookmark::fromText(selection->Items(i)));
+            const dataset::Bookmark b = dataset::Bookmark::fromText(selection->Items(i));
+            const int pos = positions.value(b.id, -1);
+            if (pos >= 0)
+                ds->setRecNo(pos + 1);
+            else
+                ds->GotoBookmark(b); // raises the data set's own error
             for (Field *f : fields) {
                 if (f)
                     text += f->IsCalculated() ? f->DisplayText() : f->AsString();
