@@ -58,6 +58,13 @@ Qt::Alignment gridHAlign(TColumnTitle::TAlignment a)
     return Qt::AlignLeft;
 }
 
+// The find dialog all panels share: made on first use, dropped with the next panel.
+QPointer<TfwDBSearch> &sharedGridSearch()
+{
+    static QPointer<TfwDBSearch> search;
+    return search;
+}
+
 // The window the panel belongs to: its module window, else its top level.
 QWidget *gridParentForm(QWidget *panel)
 {
@@ -693,6 +700,7 @@ TfwGridPanel::TfwGridPanel(QWidget *parent)
 
 TfwGridPanel::~TfwGridPanel()
 {
+    delete sharedGridSearch().data();
     m_storage->Bind(nullptr);
     delete m_grid;
 }
@@ -718,9 +726,27 @@ void TfwGridPanel::CreateGrid()
 
 void TfwGridPanel::SetDataSource(dataset::DataSource *source)
 {
+    if (m_dataSource)
+        disconnect(m_dataSource, nullptr, this, nullptr);
     m_dataSource = source;
     if (m_grid)
         m_grid->SetDataSource(source);
+    if (source)
+        connect(source, &dataset::DataSource::stateChange, this, [this] { EditOnInsert(); });
+}
+
+void TfwGridPanel::EditOnInsert()
+{
+    dataset::DataSet *ds = m_dataSource ? m_dataSource->dataSet() : nullptr;
+    if (ds && ds->State() == DataSetState::Insert && m_grid && !m_grid->HasOption(dgRowSelect)
+        && m_grid->HasOption(dgAlwaysShowEditor))
+        QMetaObject::invokeMethod(
+            m_grid,
+            [grid = QPointer<TfwDBGrid>(m_grid)] {
+                if (grid)
+                    grid->ShowEditor();
+            },
+            Qt::QueuedConnection);
 }
 
 QStringList &TfwGridPanel::TitleLines()
@@ -870,9 +896,10 @@ void TfwGridPanel::FindRows()
 {
     if (!m_grid || !m_grid->DataSet())
         return;
-    static TfwDBSearch *search = nullptr;
+    QPointer<TfwDBSearch> &search = sharedGridSearch();
     if (!search)
         search = new TfwDBSearch;
+    search->setParent(gridParentForm(this));
     search->SetDataSet(m_grid->DataSet());
     search->Execute();
 }

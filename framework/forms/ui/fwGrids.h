@@ -193,6 +193,8 @@ public:
     void FormatColumns();
     void SelectEveryRow();
     void FindRows();
+    // An inserted row opens the editor in grids that always show it.
+    void EditOnInsert();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
