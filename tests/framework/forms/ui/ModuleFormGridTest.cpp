@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QMenu>
 
@@ -253,6 +254,33 @@ TEST_F(ModuleFormGridTest, MultiSelectHasACheckColumnPreselectedKeysAndSpaceTogg
     EXPECT_TRUE(form->Selection()->CurrentRowSelected());
     EXPECT_EQ(form->changes, 2);
     form->Free();
+}
+
+TEST_F(ModuleFormGridTest, EscapeCancelsTheEditedRowThenClosesTheWindow)
+{
+    QPointer<TkvGridListTest> form = openList();
+    TfwDBGrid *grid = form->Grid();
+    grid->setFocus();
+    form->table->setRecNo(2);
+    grid->SetSelectedIndex(1);
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+    QCoreApplication::sendEvent(grid, &typed);
+    settle();
+    auto *editor = qobject_cast<QLineEdit *>(grid->InplaceEditor());
+    ASSERT_NE(editor, nullptr);
+    emit editor->textEdited(editor->text());
+    ASSERT_EQ(form->table->State(), DataSetState::Edit);
+
+    sendKeyTo(editor, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(form->table->State(), DataSetState::Browse);
+    EXPECT_EQ(form->table->FieldByName(QStringLiteral("Texto"))->AsString(), QStringLiteral("L2"));
+    ASSERT_FALSE(form.isNull());
+
+    sendKeyTo(grid, Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(form.isNull());
+    EXPECT_TRUE(boxes.messages.isEmpty());
 }
 
 } // namespace
