@@ -216,9 +216,15 @@ bool TfwCustomDBGrid::TitleRightPress(int dataColumn, QPoint globalPos)
 
 bool TfwCustomDBGrid::eventFilter(QObject *object, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress && qobject_cast<QAbstractButton *>(object) && CornerMenu) {
-        MenuColumn = 0;
-        CornerMenu->popup(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+    // The top-left corner opens the corner menu and does nothing else.
+    const QEvent::Type type = event->type();
+    if (qobject_cast<QAbstractButton *>(object)
+        && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+            || type == QEvent::MouseButtonDblClick)) {
+        if (type == QEvent::MouseButtonPress && CornerMenu) {
+            MenuColumn = 0;
+            CornerMenu->popup(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+        }
         return true;
     }
     return TTalvoCustomDBGrid::eventFilter(object, event);

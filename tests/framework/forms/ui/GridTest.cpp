@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
 #include "framework/forms/core/fwGridRules.h"
@@ -172,6 +175,33 @@ TEST_F(GridMemTest, AnInsertedRowOpensTheEditorAndShiftArrowsSelect)
     gridKey(grid(), Qt::Key_Up); // a plain move empties the selection
     EXPECT_EQ(grid()->SelectedRows()->Count(), 0);
     EXPECT_EQ(line(), 2);
+}
+
+TEST_F(GridMemTest, CornerAndTitleMenusPopUpAndNoteTheColumn)
+{
+    ApplyDefaultColumns(QStringLiteral("Linea;Texto"), grid());
+    auto *corner = grid()->findChild<QAbstractButton *>();
+    ASSERT_NE(corner, nullptr);
+    grid()->MenuColumn = 5;
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), corner->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(corner, &press);
+    EXPECT_EQ(grid()->MenuColumn, 0);
+    EXPECT_TRUE(panel.ViewMenu()->isVisible());
+    panel.ViewMenu()->hide();
+
+    QHeaderView *h = grid()->horizontalHeader();
+    const QPoint p(h->sectionViewportPosition(1) + 5, h->height() / 2);
+    QMouseEvent right(
+        QEvent::MouseButtonPress, p, h->viewport()->mapToGlobal(p), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(h->viewport(), &right);
+    EXPECT_EQ(grid()->MenuColumn, 2); // the indicator counts
+    EXPECT_TRUE(panel.TitleMenu()->isVisible());
+    // Memory tables sort from the menu too.
+    panel.SortDescending();
+    t.First();
+    EXPECT_EQ(t.FieldByName(QStringLiteral("Texto"))->AsString(), QStringLiteral("t5"));
+    panel.TitleMenu()->hide();
 }
 
 } // namespace
