@@ -204,4 +204,27 @@ TEST_F(GridMemTest, CornerAndTitleMenusPopUpAndNoteTheColumn)
     panel.TitleMenu()->hide();
 }
 
+TEST_F(GridMemTest, ResizingAColumnByHandStoresItsWidthAndReportsTheLayout)
+{
+    ApplyDefaultColumns(QStringLiteral("Linea;Texto"), grid());
+    int changes = 0;
+    grid()->OnLayoutChanged = [&] { ++changes; };
+    QHeaderView *h = grid()->horizontalHeader();
+    const int before = h->sectionSize(0);
+    const QPoint border(h->sectionViewportPosition(0) + before - 1, h->height() / 2);
+    const QPoint to = border + QPoint(30, 0);
+    QMouseEvent press(QEvent::MouseButtonPress, border, h->viewport()->mapToGlobal(border), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(h->viewport(), &press);
+    QMouseEvent move(
+        QEvent::MouseMove, to, h->viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(h->viewport(), &move);
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, to, h->viewport()->mapToGlobal(to), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(h->viewport(), &release);
+    EXPECT_EQ(grid()->ColumnAt(0)->Width(), before + 30);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(t.Sort(), QString()); // a resize is no title click
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include "framework/data/fwDBNavigator.h"
 #include "framework/forms/core/fwMessages.h"
@@ -253,6 +254,17 @@ TEST_F(ModuleFormGridTest, MultiSelectHasACheckColumnPreselectedKeysAndSpaceTogg
     EXPECT_EQ(form->table->RecNo(), 3);
     EXPECT_TRUE(form->Selection()->CurrentRowSelected());
     EXPECT_EQ(form->changes, 2);
+
+    // A click on the check column toggles the clicked row.
+    const QPoint p = grid->visualRect(grid->model()->index(0, 0)).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, p, grid->viewport()->mapToGlobal(p), Qt::LeftButton,
+            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid->viewport(), &e);
+    }
+    EXPECT_EQ(form->table->RecNo(), 1);
+    EXPECT_EQ(form->Selection()->Count(), 1); // the first row was ticked by Space: now off
+    EXPECT_FALSE(form->Selection()->CurrentRowSelected());
     form->Free();
 }
 
