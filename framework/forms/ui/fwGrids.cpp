@@ -446,17 +446,21 @@ void TfwCustomDBGrid::WriteTitleText(QPainter &painter, QRect rect, int margin, 
     else if (alignment == TColumnTitle::taRightJustify)
         rect.setRight(rect.right() - margin);
     rect.setTop(rect.top() + topOffset);
-    const QFontMetrics fm = painter.fontMetrics();
+    bool wrap = false;
+    const QString shown = TitleTextFor(painter.fontMetrics(), rect.width(), alignment, caption, &wrap);
     const Qt::Alignment al = gridHAlign(alignment) | Qt::AlignBottom;
-    if (!caption.contains(QLatin1Char(' '))) {
-        const QString shown
-            = alignment == TColumnTitle::taLeftJustify ? fm.elidedText(caption, Qt::ElideRight, rect.width()) : caption;
-        painter.drawText(rect, int(al | Qt::TextSingleLine), shown);
-    } else if (fm.horizontalAdvance(caption) <= rect.width()) {
-        painter.drawText(rect, int(al | Qt::TextSingleLine), caption);
-    } else {
-        painter.drawText(rect, int(al | Qt::TextWordWrap), caption);
-    }
+    painter.drawText(rect, int(al | (wrap ? Qt::TextWordWrap : Qt::TextSingleLine)), shown);
+}
+
+QString TfwCustomDBGrid::TitleTextFor(
+    const QFontMetrics &fm, int width, TColumnTitle::TAlignment alignment, const QString &caption, bool *wrap)
+{
+    *wrap = false;
+    if (!caption.contains(QLatin1Char(' ')))
+        return alignment == TColumnTitle::taLeftJustify ? fm.elidedText(caption, Qt::ElideRight, width) : caption;
+    // Captions of several words use the second line the taller title row offers.
+    *wrap = fm.horizontalAdvance(caption) > width;
+    return caption;
 }
 
 void TfwCustomDBGrid::DrawColumnCell(

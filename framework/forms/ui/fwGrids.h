@@ -63,6 +63,10 @@ public:
     void DrawCellText(QPainter &painter, const QRect &rect, TColumn *column);
     static void WriteCellText(
         QPainter &painter, const QRect &rect, TColumnTitle::TAlignment alignment, const QString &text);
+    // What a title cell shows in `width`: a caption without blanks is cut with
+    // an ellipsis when left-aligned; one with blanks wraps when it does not fit.
+    static QString TitleTextFor(
+        const QFontMetrics &fm, int width, TColumnTitle::TAlignment alignment, const QString &caption, bool *wrap);
     static void WriteTitleText(QPainter &painter, QRect rect, int margin, TColumnTitle::TAlignment alignment,
         const QString &caption, int topOffset);
 

@@ -227,4 +227,27 @@ TEST_F(GridMemTest, ResizingAColumnByHandStoresItsWidthAndReportsTheLayout)
     EXPECT_EQ(t.Sort(), QString()); // a resize is no title click
 }
 
+TEST(GridTitles, LongCaptionsWrapAtBlanksOrEndInAnEllipsis)
+{
+    const QFontMetrics fm(QApplication::font());
+    const int narrow = fm.horizontalAdvance(QStringLiteral("Nombre")) + 2;
+    bool wrap = false;
+    EXPECT_EQ(
+        TfwCustomDBGrid::TitleTextFor(fm, narrow, TColumnTitle::taLeftJustify, QStringLiteral("Nombre Cliente"), &wrap),
+        QStringLiteral("Nombre Cliente"));
+    EXPECT_TRUE(wrap);
+    EXPECT_EQ(
+        TfwCustomDBGrid::TitleTextFor(fm, 500, TColumnTitle::taLeftJustify, QStringLiteral("Nombre Cliente"), &wrap),
+        QStringLiteral("Nombre Cliente"));
+    EXPECT_FALSE(wrap);
+    const QString cut = TfwCustomDBGrid::TitleTextFor(
+        fm, narrow, TColumnTitle::taLeftJustify, QStringLiteral("NombreDelClienteHabitual"), &wrap);
+    EXPECT_FALSE(wrap);
+    EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+    // Right-aligned or centred captions are never cut.
+    EXPECT_EQ(TfwCustomDBGrid::TitleTextFor(
+                  fm, narrow, TColumnTitle::taRightJustify, QStringLiteral("NombreDelClienteHabitual"), &wrap),
+        QStringLiteral("NombreDelClienteHabitual"));
+}
+
 } // namespace
