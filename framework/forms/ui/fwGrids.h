@@ -8,6 +8,7 @@
 #include "framework/forms/ui/fwDBGrids.h"
 #include "framework/forms/ui/fwPanels.h"
 
+class QFontMetrics;
 class QMenu;
 class QAction;
 
