@@ -269,6 +269,8 @@ protected:
         // Escape belongs to the grid: it cancels the row, or reaches the form.
         if (event->type() == QEvent::KeyPress) {
             auto *ke = static_cast<QKeyEvent *>(event);
+            if (m_grid->EditorKeyPress(ke))
+                return true;
             if (ke->key() == Qt::Key_Escape) {
                 ke->accept();
                 m_grid->keyPressEvent(ke);
@@ -789,8 +791,7 @@ bool TTalvoCustomDBGrid::CanEditModify()
 bool TTalvoCustomDBGrid::CanAppend() const
 {
     dataset::DataSet *ds = DataSet();
-    return ds && ds->Active() && ds->CanModify() && !m_readOnly && HasOption(dgEditing)
-        && !(DataSource() && !DataSource()->AutoEdit() && false);
+    return ds && ds->Active() && ds->CanModify() && !m_readOnly && HasOption(dgEditing);
 }
 
 void TTalvoCustomDBGrid::AppendRow()

@@ -309,6 +309,13 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    // A key pressed in the in-place editor, before the editor sees it; true
+    // when the grid used it.
+    virtual bool EditorKeyPress(QKeyEvent *event)
+    {
+        Q_UNUSED(event);
+        return false;
+    }
     // A right-button press on a title; true when it was used (a menu).
     virtual bool TitleRightPress(int dataColumn, QPoint globalPos);
 

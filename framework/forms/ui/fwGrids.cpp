@@ -327,13 +327,8 @@ void TfwCustomDBGrid::keyPressEvent(QKeyEvent *event)
         return;
     if (key == Qt::Key_F8)
         return;
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && EnterAsTab) {
-        if (EditorMode()) {
-            CloseEditor();
-            SetSelectedIndex(std::min(SelectedIndex() + 1, ColumnCount() - 1));
-        }
-        return;
-    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && EnterAsTab)
+        return; // consumed; with the editor open it moves on (EditorKeyPress)
     if (key == Qt::Key_C && mods == Qt::ControlModifier) {
         if (SelectedRows() && SelectedRows()->Count() > 0)
             CopySelectionToClipboard();
@@ -347,6 +342,16 @@ void TfwCustomDBGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     TTalvoCustomDBGrid::keyPressEvent(event);
+}
+
+bool TfwCustomDBGrid::EditorKeyPress(QKeyEvent *event)
+{
+    if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) || !EnterAsTab)
+        return false;
+    // Enter acts as Tab: the typed text goes to the field, the next column follows.
+    CloseEditor();
+    SendTabKey(this);
+    return true;
 }
 
 void TfwCustomDBGrid::wheelEvent(QWheelEvent *event)

@@ -78,6 +78,7 @@ protected:
     void ColumnMoved(int from, int to) override;
     void ColWidthsChanged() override;
     bool TitleRightPress(int dataColumn, QPoint globalPos) override;
+    bool EditorKeyPress(QKeyEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;

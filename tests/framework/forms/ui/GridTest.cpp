@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -248,6 +249,28 @@ TEST(GridTitles, LongCaptionsWrapAtBlanksOrEndInAnEllipsis)
     EXPECT_EQ(TfwCustomDBGrid::TitleTextFor(
                   fm, narrow, TColumnTitle::taRightJustify, QStringLiteral("NombreDelClienteHabitual"), &wrap),
         QStringLiteral("NombreDelClienteHabitual"));
+}
+
+TEST_F(GridMemTest, EnterInTheEditorWritesTheTextAndMovesToTheNextColumn)
+{
+    ApplyDefaultColumns(QStringLiteral("Texto;Linea"), grid());
+    grid()->setFocus();
+    t.setRecNo(2);
+    grid()->SetSelectedIndex(0);
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QCoreApplication::sendEvent(grid(), &typed);
+    test::settle();
+    auto *editor = qobject_cast<QLineEdit *>(grid()->InplaceEditor());
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("nuevo"));
+    emit editor->textEdited(editor->text());
+    gridKey(editor, Qt::Key_Return);
+    test::settle();
+    EXPECT_EQ(t.FieldByName(QStringLiteral("Texto"))->AsString(), QStringLiteral("nuevo"));
+    EXPECT_EQ(grid()->SelectedIndex(), 1);
+    EXPECT_EQ(line(), 2);
+    EXPECT_EQ(t.State(), dataset::DataSetState::Edit);
+    t.Cancel();
 }
 
 } // namespace
