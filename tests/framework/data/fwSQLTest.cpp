@@ -5,12 +5,20 @@
 #include "framework/data/fwSQL.h"
 #include "tests/framework/data/fwTestStreams.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/sql/SqlLiteral.h"
 
 using namespace talvo;
 
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
+
+TEST(SqlLiterals, StringLiteralDoublesQuotes)
+{
+    EXPECT_EQ(sql::quotedString(QStringLiteral("TkvVE302")), QStringLiteral("'TkvVE302'"));
+    EXPECT_EQ(sql::quotedString(QStringLiteral("x' OR '1'='1")), QStringLiteral("'x'' OR ''1''=''1'"));
+    EXPECT_EQ(sql::quotedString(QString()), QStringLiteral("''"));
+}
 
 TEST(SqlLiterals, DateTimeLiteralPadsMillisecondsToTwoDigits)
 {
