@@ -12,6 +12,7 @@
 
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/ui/fwDataSheetPrivate.h"
+#include "framework/forms/core/fwEditorRules.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
 

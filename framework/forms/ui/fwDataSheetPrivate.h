@@ -14,9 +14,6 @@ class QToolButton;
 // in-place editor (kept apart so the framework's grid editor can take its place).
 namespace talvo {
 
-// The platform's edit mask ("mask;save literals;blank") as a QLineEdit input mask.
-QString QtInputMask(const QString &platformMask);
-
 // Follows the bound data set; remembers whether the sheet itself started the
 // data set's edit, so that only such edits take typed text.
 class TfwDataSheetDataLink final : public dataset::DataLink {
