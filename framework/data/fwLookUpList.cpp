@@ -53,7 +53,6 @@ ReadConnectionHolder &threadReadConnection()
     return holder;
 }
 
-
 bool isBlank(const QVariant &v)
 {
     return !v.isValid() || v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().isEmpty());
@@ -337,7 +336,6 @@ bool TfwLookUpListFieldDistinct::OpenList()
     }
     return !m_query->IsEmpty();
 }
-
 
 TfwConnection *TfwLookUpList::ThreadReadConnection()
 {
