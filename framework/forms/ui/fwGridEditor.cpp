@@ -15,6 +15,7 @@
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPickerRules.h"
+#include "framework/forms/ui/fwDBGrids.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwLookUpListPopup.h"
 #include "framework/forms/ui/fwModuleForm.h"
@@ -179,6 +180,76 @@ void TfwDBGridInplaceEdit::init()
 QLineEdit *TfwDBGridInplaceEdit::LineEdit() const
 {
     return m_edit;
+}
+
+QString TfwDBGridInplaceEdit::text() const
+{
+    return m_edit->text();
+}
+
+void TfwDBGridInplaceEdit::setText(const QString &text)
+{
+    m_edit->setText(text);
+    m_edit->selectAll();
+}
+
+namespace {
+
+// A framework grid seen through what its editor needs.
+class GridEditorOwner final : public IfwInplaceEditGrid {
+public:
+    explicit GridEditorOwner(TTalvoCustomDBGrid *grid)
+        : m_grid(grid)
+    {
+    }
+    dataset::Field *InplaceField() const override
+    {
+        TColumn *c = m_grid->SelectedColumn();
+        return c ? m_grid->ColumnField(c) : nullptr;
+    }
+    bool InplaceColumnEllipsis() const override
+    {
+        TColumn *c = m_grid->SelectedColumn();
+        return c && c->ButtonStyle() == TColumn::cbsEllipsis;
+    }
+    void InplaceEditButtonClick() override
+    {
+        if (OnEditButtonClick)
+            OnEditButtonClick();
+    }
+    bool InplaceCanModify() override
+    {
+        dataset::Field *f = InplaceField();
+        dataset::DataSet *ds = m_grid->DataSet();
+        if (m_grid->ReadOnly() || !f || !ds || !f->CanModify())
+            return false;
+        if (ds->State() == dataset::DataSetState::Browse)
+            ds->Edit();
+        return ds->State() == dataset::DataSetState::Edit || ds->State() == dataset::DataSetState::Insert;
+    }
+    void InplaceTab() override
+    {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_grid, &tab);
+    }
+    bool InplaceAlwaysShowEditor() const override { return m_grid->HasOption(dgAlwaysShowEditor); }
+    std::function<void()> OnEditButtonClick;
+
+private:
+    TTalvoCustomDBGrid *m_grid;
+};
+
+} // namespace
+
+QWidget *CreateGridInplaceEdit(TTalvoCustomDBGrid *grid, QWidget *parent, TColumn *column)
+{
+    auto owner = std::make_unique<GridEditorOwner>(grid);
+    auto *editor = new TfwDBGridInplaceEdit(parent, owner.get());
+    editor->m_ownedGrid = std::move(owner);
+    editor->BindFieldAnnex();
+    editor->LineEdit()->setInputMask(QtInputMask(grid->GetEditMask(column)));
+    editor->SetFocusedLook(true);
+    return editor;
 }
 
 void TfwDBGridInplaceEdit::guarded(const std::function<void()> &action)

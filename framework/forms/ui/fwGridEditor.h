@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "framework/forms/core/fwEditorRules.h"
 
@@ -21,6 +22,8 @@ struct QMetaObject;
 // text window, a popup menu).
 namespace talvo {
 
+class TColumn;
+class TTalvoCustomDBGrid;
 class TfwCustomDataSheet;
 class TfwDataSheetNode;
 class TfwFieldAnnex;
@@ -72,6 +75,8 @@ class TfwInplaceLineEdit;
 
 class TfwDBGridInplaceEdit final : public QWidget {
     Q_OBJECT
+    // The cell's text, read and written by the grid's item delegate.
+    Q_PROPERTY(QString text READ text WRITE setText USER true)
 public:
     // The editor of a data sheet, or of a grid through its interface.
     explicit TfwDBGridInplaceEdit(TfwCustomDataSheet *sheet);
@@ -79,6 +84,8 @@ public:
     ~TfwDBGridInplaceEdit() override;
 
     QLineEdit *LineEdit() const;
+    QString text() const;
+    void setText(const QString &text);
     TfwCustomDataSheet *OwnerSheet() const { return m_sheet; }
     IfwInplaceEditGrid *OwnerGrid() const { return m_grid; }
 
@@ -129,6 +136,8 @@ private:
     void init();
     void layoutButtons();
     void guarded(const std::function<void()> &action);
+    std::unique_ptr<IfwInplaceEditGrid> m_ownedGrid;
+    friend QWidget *CreateGridInplaceEdit(TTalvoCustomDBGrid *grid, QWidget *parent, TColumn *column);
     bool ownerCanModify();
     void applyLookupResult(const QVariant &result);
     QVariant itemValue(int index) const;
@@ -179,6 +188,10 @@ private:
     bool mayChange();
     TfwDBGridInplaceEdit *m_editor;
 };
+
+// The in-place editor of a framework grid's cell of `column` (the grid's
+// CreateEditor makes it here).
+QWidget *CreateGridInplaceEdit(TTalvoCustomDBGrid *grid, QWidget *parent, TColumn *column);
 
 // Lookup list classes named by text (sheet nodes name them so); a class
 // registers once at start.
