@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "framework/data/fwLookUpList.h"
+#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwDataSheet.h"
+#include "framework/forms/ui/fwGridEditor.h"
+#include "framework/forms/ui/fwLookUpListPopup.h"
+#include "framework/forms/ui/fwPickers.h"
+#include "platform/core/FormatDateTime.h"
+#include "platform/dataset/core/MemTable.h"
+#include "tests/framework/forms/ui/DataSheetTestSupport.h"
+#include "tests/framework/forms/ui/UiTestSupport.h"
+
+using namespace talvo;
+using talvo::test::pressKey;
+using talvo::test::SheetEditor;
+
+namespace {
+
+dataset::MemTable *g_cities = nullptr;
+
+// A lookup list over an in-memory table of cities, made by class name.
+class TluCiudadesPrueba : public TfwLookUpList {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TluCiudadesPrueba(QObject *owner = nullptr)
+        : TfwLookUpList(owner)
+    {
+    }
+    void PrepareList() override
+    {
+        TfwLookUpList::PrepareList();
+        SetListDataSet(g_cities);
+        SetKeyField(QStringLiteral("Codigo"));
+        SetListField(QStringLiteral("Nombre"));
+    }
+    bool OpenList() override
+    {
+        g_cities->Open();
+        return true;
+    }
+};
+
+// Runs `action` on the modal dialog of class T once it shows.
+template<class T> void whenModal(std::function<void(T *)> action)
+{
+    QTimer::singleShot(0, [action] {
+        if (auto *d = qobject_cast<T *>(QApplication::activeModalWidget()))
+            action(d);
+    });
+}
+
+class GridEditorSheetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        cities.addFieldDef(QStringLiteral("Codigo"), dataset::FieldType::String, 5);
+        cities.addFieldDef(QStringLiteral("Nombre"), dataset::FieldType::String, 30);
+        cities.CreateTable();
+        for (const auto &[code, name] : {std::pair {"VG", "Vigo"}, {"LU", "Lugo"}, {"OR", "Ourense"}}) {
+            cities.Append();
+            cities.FindField(QStringLiteral("Codigo"))->setAsString(QString::fromUtf8(code));
+            cities.FindField(QStringLiteral("Nombre"))->setAsString(QString::fromUtf8(name));
+            cities.Post();
+        }
+        g_cities = &cities;
+        RegisterLookUpListClass(QStringLiteral("TluCiudadesPrueba"), &TluCiudadesPrueba::staticMetaObject);
+
+        auto *layout = new QVBoxLayout(&host);
+        sheet = new TfwDataSheet(&host);
+        layout->addWidget(sheet);
+        sheet->BeginUpdate();
+        ciudad = sheet->AddNode(QStringLiteral("Ciudad"), QStringLiteral("Ciudad"), ntString);
+        ciudad->LookupClass = QStringLiteral("TluCiudadesPrueba");
+        fecha = sheet->AddNode(QStringLiteral("Fecha"), QStringLiteral("Fecha"), ntDate);
+        cliente = sheet->AddNode(QStringLiteral("Cliente"), QStringLiteral("Cliente"), ntString);
+        cliente->EditModule = QStringLiteral("FClientesWeb");
+        sheet->EndUpdate();
+        host.resize(400, 200);
+        host.show();
+        talvo::test::settle();
+    }
+    void TearDown() override
+    {
+        TfwDBGridInplaceEdit::SetTodayProvider(nullptr);
+        g_cities = nullptr;
+    }
+    TfwDBGridInplaceEdit *editor() const { return sheet->findChild<TfwDBGridInplaceEdit *>(); }
+
+    talvo::test::ScratchErrorLog m_log;
+    TfwScriptedMessages messages;
+    dataset::MemTable cities;
+    QWidget host;
+    TfwDataSheet *sheet = nullptr;
+    TfwDataSheetNode *ciudad = nullptr, *fecha = nullptr, *cliente = nullptr;
+};
+
+} // namespace
+
+TEST_F(GridEditorSheetTest, NodeKindsGiveTheirButtons)
+{
+    sheet->SelectNode(ciudad);
+    EXPECT_TRUE(editor()->HasListButton());
+    EXPECT_FALSE(editor()->HasEllipsisButton());
+    sheet->SelectNode(fecha); // a date without a hook gets the calendar
+    EXPECT_FALSE(editor()->HasListButton());
+    EXPECT_EQ(editor()->Buttons().action, TfwEllipsisAction::Calendar);
+    sheet->SelectNode(cliente);
+    EXPECT_EQ(editor()->Buttons().action, TfwEllipsisAction::LookupModule);
+    EXPECT_EQ(editor()->Buttons().areaWidth, EditorButtonWidth);
+}
+
+TEST_F(GridEditorSheetTest, ALookupClassListDropsFromTheEditorAndPicksTheKey)
+{
+    sheet->SelectNode(ciudad);
+    QLineEdit *line = SheetEditor(*sheet);
+    pressKey(line, Qt::Key_Down, Qt::AltModifier);
+    TfwLookUpListPopup *popup = editor()->LookupPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_TRUE(popup->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_TRUE(popup->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+    EXPECT_TRUE(line->hasFocus() || !QApplication::focusWidget()) << "the editor keeps the focus";
+    // Keys typed in the editor search the list.
+    talvo::test::typeText(line, QStringLiteral("lu"));
+    EXPECT_EQ(popup->List()->KeyValue(), QVariant(QStringLiteral("LU")));
+    pressKey(line, Qt::Key_Return);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(ciudad->GetValue(), QVariant(QStringLiteral("LU")));
+}
+
+TEST_F(GridEditorSheetTest, TheCalendarOpensOnTodayForAnUnreadableTextAndWritesThePickedDate)
+{
+    const QDate today(2026, 12, 17);
+    TfwDBGridInplaceEdit::SetTodayProvider([today] { return today; });
+    sheet->SelectNode(fecha);
+    QDate shown;
+    whenModal<TfwPickDateForm>([&](TfwPickDateForm *picker) {
+        shown = picker->GetDate();
+        picker->SetDate(QDate(2026, 3, 5));
+        picker->accept();
+    });
+    editor()->findChild<QToolButton *>(QStringLiteral("ellipsisButton"))->click();
+    EXPECT_EQ(shown, today);
+    EXPECT_EQ(SheetEditor(*sheet)->text(), QStringLiteral("05-03-2026"));
+
+    // A readable text opens the calendar on it; Cancel changes nothing.
+    whenModal<TfwPickDateForm>([&](TfwPickDateForm *picker) {
+        shown = picker->GetDate();
+        picker->reject();
+    });
+    editor()->ButtonClick();
+    EXPECT_EQ(shown, QDate(2026, 3, 5));
+    EXPECT_EQ(SheetEditor(*sheet)->text(), QStringLiteral("05-03-2026"));
+}
+
+TEST_F(GridEditorSheetTest, ACustomerLookupWithoutTheGenericFindWindowSaysSo)
+{
+    sheet->SelectNode(cliente);
+    pressKey(SheetEditor(*sheet), Qt::Key_F2);
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("FClientesWeb")));
+    EXPECT_FALSE(editor()->PopupRunning());
+}
+
+TEST(Pickers, RangePickerShowsAndReturnsRangeTexts)
+{
+    TfwPickDateRangeForm picker(nullptr, QDate(2026, 12, 17));
+    picker.SetRangeText(QStringLiteral("Mes pasado"));
+    EXPECT_EQ(picker.FromEdit()->text(), QStringLiteral("01-11-2026"));
+    EXPECT_EQ(picker.ToEdit()->text(), QStringLiteral("30-11-2026"));
+    EXPECT_EQ(picker.ToCalendar()->selectedDate(), QDate(2026, 11, 30));
+
+    TfwPickDateRangeForm open(nullptr, QDate(2026, 12, 17));
+    open.SetRangeText(QStringLiteral("05-03-2026.."));
+    EXPECT_EQ(open.ToEdit()->text(), QString());
+    open.ToEdit()->setText(QStringLiteral("01-03-2026"));
+    EXPECT_EQ(open.GetRangeText(), QStringLiteral("05-03-2026..01-03-2026"));
+}
+
+TEST(Pickers, NamePromptRefusesABlankNameWithItsMessage)
+{
+    TfwScriptedMessages messages;
+    TfwFormDlgAskName prompt;
+    prompt.NewName = QStringLiteral("   ");
+    whenModal<TfwFormDlgAskName>([](TfwFormDlgAskName *d) {
+        d->accept(); // refused: stays open
+        d->NameEdit()->setText(QStringLiteral("Vista 1"));
+        d->accept();
+    });
+    EXPECT_TRUE(prompt.Execute());
+    EXPECT_EQ(prompt.NewName, QStringLiteral("Vista 1"));
+    EXPECT_EQ(messages.texts(), QStringList {QStringLiteral("El Nombre no puede quedarse en blanco")});
+}
+
+#include "GridEditorTest.moc"
