@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -11,7 +12,10 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwGridEditor.h"
+#include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwLookUpListPopup.h"
+#include "framework/forms/ui/fwModuleForm.h"
+#include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPickers.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/dataset/core/MemTable.h"
@@ -45,6 +49,23 @@ public:
     {
         g_cities->Open();
         return true;
+    }
+};
+
+// A lookup window that hands back two keys at once and records what it was given.
+class TkvFxBuscaDos : public TfwModuleForm {
+public:
+    using TfwModuleForm::TfwModuleForm;
+    static inline QVariant givenKey;
+    static inline QString givenMode;
+    static inline int opened = 0;
+    void PrepareShow() override
+    {
+        ++opened;
+        givenKey = Link()->KeyValue;
+        givenMode = Link()->Mode();
+        Link()->ResultValue = QVariantList {QStringLiteral("a"), QStringLiteral("b")};
+        QTimer::singleShot(0, this, [this] { CloseWithResult(mrOk); });
     }
 };
 
@@ -168,6 +189,49 @@ TEST_F(GridEditorSheetTest, ACustomerLookupWithoutTheGenericFindWindowSaysSo)
     ASSERT_EQ(messages.texts().size(), 1);
     EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("FClientesWeb")));
     EXPECT_FALSE(editor()->PopupRunning());
+}
+
+TEST_F(GridEditorSheetTest, ALookupModuleReturningTwoKeysWritesThemJoinedAndAppendsAfterAnOperator)
+{
+    RegisterModuleClass<TkvFxBuscaDos>(QStringLiteral("TkvFxBuscaDos"));
+    QMainWindow *main = test::ShowTestMainWindow(QSize(800, 600));
+    CurrentUserRights().groupName = QStringLiteral("ADMIN");
+    cliente->EditModule = QStringLiteral("TkvFxBuscaDos");
+    struct Case {
+        QString before;
+        QVariant key;
+        QString after;
+    };
+    const Case cases[] = {
+        {QString(), QVariant(), "a;b"},
+        {"x|", QStringLiteral("x|"), "x|a;b"},
+        {"Otro", QStringLiteral("Otro"), "a;b"},
+    };
+    for (const Case &c : cases) {
+        sheet->SelectNode(cliente);
+        cliente->SetValue(c.before);
+        sheet->RefreshEditor();
+        editor()->ButtonClick();
+        EXPECT_EQ(TkvFxBuscaDos::givenMode, QStringLiteral("LOOKUP"));
+        EXPECT_EQ(TkvFxBuscaDos::givenKey, c.key) << c.before.toStdString();
+        EXPECT_EQ(cliente->GetValue(), QVariant(c.after)) << c.before.toStdString();
+        EXPECT_FALSE(editor()->PopupRunning());
+    }
+    EXPECT_TRUE(messages.texts().isEmpty());
+
+    // A user whose group may not open the module gets the refusal, and nothing opens.
+    const int opened = TkvFxBuscaDos::opened;
+    CurrentUserRights().groupName = QStringLiteral("VENTAS");
+    SetModuleCatalogueLookup([](const QString &code) -> std::optional<TfwCatalogueEntry> {
+        return TfwCatalogueEntry {code, QStringLiteral("Busca"), false};
+    });
+    sheet->SelectNode(cliente);
+    pressKey(SheetEditor(*sheet), Qt::Key_F2);
+    EXPECT_EQ(TkvFxBuscaDos::opened, opened);
+    EXPECT_EQ(messages.texts().size(), 1);
+    SetModuleCatalogueLookup(nullptr);
+    CurrentUserRights() = TfwUserRights();
+    test::CloseTestMainWindow(main);
 }
 
 TEST(Pickers, RangePickerShowsAndReturnsRangeTexts)
