@@ -252,6 +252,9 @@ public:
     {
         QWidget *editor = m_grid->CreateEditor(parent, m_grid->ColumnAt(index.column()));
         m_editor = editor;
+        // Typing puts the row into editing at once, as the row indicator shows.
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            QObject::connect(line, &QLineEdit::textEdited, m_grid, [grid = m_grid] { grid->CanEditModify(); });
         return editor;
     }
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const override
@@ -267,8 +270,10 @@ protected:
         if (event->type() == QEvent::KeyPress) {
             auto *ke = static_cast<QKeyEvent *>(event);
             if (ke->key() == Qt::Key_Escape) {
+                ke->accept();
                 m_grid->keyPressEvent(ke);
-                return true;
+                // Not taken by the grid: it travels on to the window.
+                return ke->isAccepted();
             }
         }
         return QStyledItemDelegate::eventFilter(object, event);
@@ -592,7 +597,7 @@ void TTalvoCustomDBGrid::LayoutChanged()
     QWidget *focusEditor = InplaceEditor();
     if (focusEditor)
         CloseEditor();
-    if (m_columns.count() == 0)
+    if (m_columns.count() == 0 && m_defaultColumns.empty())
         rebuildDefaultColumns();
     m_model->resetAll();
     m_rebuilding = false;
@@ -615,6 +620,15 @@ void TTalvoCustomDBGrid::applyColumnSizes()
         m_titles->resizeSection(i, ColumnWidth(c));
     }
     m_rebuilding = was;
+}
+
+void TTalvoCustomDBGrid::MaterializeColumns()
+{
+    if (m_columns.count() > 0)
+        return;
+    for (const auto &c : m_defaultColumns)
+        m_columns.add()->Assign(*c);
+    m_defaultColumns.clear();
 }
 
 void TTalvoCustomDBGrid::rebuildDefaultColumns()
@@ -646,7 +660,8 @@ void TTalvoCustomDBGrid::modelReset()
         m_lastActive = active;
     }
     m_rebuilding = true;
-    if (m_columns.count() == 0)
+    // Default columns live until the fields change (a sort keeps them).
+    if (m_columns.count() == 0 && (fieldMapChanged || m_defaultColumns.empty()))
         rebuildDefaultColumns();
     m_model->resetAll();
     m_rebuilding = false;
@@ -742,11 +757,7 @@ void TTalvoCustomDBGrid::ColumnMoved(int from, int to)
 void TTalvoCustomDBGrid::moveColumnInCollection(int from, int to)
 {
     // The collection holds the order; the header goes back to identity.
-    if (m_columns.count() == 0) {
-        for (const auto &c : m_defaultColumns)
-            m_columns.add()->Assign(*c);
-        m_defaultColumns.clear();
-    }
+    MaterializeColumns();
     m_columns.move(from, to);
     m_rebuilding = true;
     const bool blocked = m_titles->blockSignals(true);
@@ -755,6 +766,25 @@ void TTalvoCustomDBGrid::moveColumnInCollection(int from, int to)
     m_rebuilding = false;
     LayoutChanged();
     SetSelectedIndex(to);
+}
+
+bool TTalvoCustomDBGrid::CanEditModify()
+{
+    dataset::DataSet *ds = DataSet();
+    TColumn *col = SelectedColumn();
+    Field *f = ColumnField(col);
+    if (!ds || !ds->Active() || m_readOnly || !HasOption(dgEditing) || !f || col->ReadOnly() || !f->CanModify())
+        return false;
+    if (!dataset::DataSet::isEditState(ds->State())) {
+        try {
+            if (DataSource() && DataSource()->AutoEdit())
+                DataSource()->Edit();
+        } catch (...) {
+            HandleApplicationException();
+        }
+    }
+    m_indicator->viewport()->update();
+    return dataset::DataSet::isEditState(ds->State());
 }
 
 bool TTalvoCustomDBGrid::CanAppend() const

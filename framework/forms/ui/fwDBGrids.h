@@ -222,6 +222,8 @@ public:
 
     // The stored columns. Empty: one default column per visible field.
     TDBGridColumns &Columns() { return m_columns; }
+    // Turns the default columns into stored ones (before the user changes them).
+    void MaterializeColumns();
     // The columns shown (the stored ones, or the default ones).
     int ColumnCount() const;
     TColumn *ColumnAt(int index) const;
@@ -272,6 +274,9 @@ public:
     // `parent`. Its user property (a QLineEdit's text) carries the cell's
     // text both ways. This is the one place a grid chooses its editor.
     virtual QWidget *CreateEditor(QWidget *parent, TColumn *column);
+    // Puts the data set into editing for a change of the current cell;
+    // false when the cell may not be changed.
+    bool CanEditModify();
     // The in-place editor open now, or null.
     QWidget *InplaceEditor() const;
 

@@ -20,6 +20,7 @@
 #include "framework/forms/core/fwGridRules.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwBookmarkList.h"
+#include "framework/forms/ui/fwModuleForm.h"
 #include "framework/util/fwException.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/core/FormatFloat.h"
@@ -59,6 +60,16 @@ Qt::Alignment gridHAlign(TColumnTitle::TAlignment a)
         break;
     }
     return Qt::AlignLeft;
+}
+
+// The window the panel belongs to: its module window, else its top level.
+QWidget *gridParentForm(QWidget *panel)
+{
+    for (QWidget *w = panel->parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<TfwModuleForm *>(w))
+            return w;
+    QWidget *top = panel->window();
+    return top == panel ? nullptr : top;
 }
 
 } // namespace
@@ -315,17 +326,12 @@ void TfwCustomDBGrid::keyPressEvent(QKeyEvent *event)
     }
     dataset::DataSet *ds = DataSet();
     const bool wasEditing = ds && dataset::DataSet::isEditState(ds->State());
-    TTalvoCustomDBGrid::keyPressEvent(event);
     if (key == Qt::Key_Escape && mods == Qt::NoModifier && !wasEditing) {
-        // No row was being edited: Escape is the window's.
-        if (QWidget *form = window()) {
-            QKeyEvent copy(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QWidget *target = parentWidget();
-            while (target && !target->isWindow() && !target->inherits("talvo::TfwModuleForm"))
-                target = target->parentWidget();
-            QCoreApplication::sendEvent(target ? target : form, &copy);
-        }
+        // No row is being edited: Escape is the window's.
+        event->ignore();
+        return;
     }
+    TTalvoCustomDBGrid::keyPressEvent(event);
 }
 
 void TfwCustomDBGrid::wheelEvent(QWheelEvent *event)
@@ -793,10 +799,7 @@ void TfwGridPanel::HideColumn()
         const int index = m_grid ? m_grid->MenuColumn - 1 : -1;
         if (index < 0 || index >= m_grid->ColumnCount())
             return;
-        if (m_grid->Columns().count() == 0) {
-            for (int i = 0; i < m_grid->ColumnCount(); ++i)
-                m_grid->Columns().add()->Assign(*m_grid->ColumnAt(i));
-        }
+        m_grid->MaterializeColumns();
         m_grid->Columns().removeAt(index);
         m_grid->DoLayoutChanged();
         m_grid->RefreshLayout();
@@ -888,7 +891,8 @@ void TfwGridPanel::BuildPrintReport()
         + Session().Values().CurrentCompanyName;
     company.companyLine = true;
     r.AddTitle(company);
-    r.SetReportTitle(window() ? window()->windowTitle() : QString());
+    QWidget *form = gridParentForm(this);
+    r.SetReportTitle(form ? form->windowTitle() : QString());
     for (const QString &line : TitleLines()) {
         IfwGridLineReport::TitleLine t;
         t.caption = line;
@@ -927,7 +931,7 @@ void TfwGridPanel::PrintGrid()
 {
     if (!m_grid)
         return;
-    if (QWidget *form = window(); form && form != this)
+    if (QWidget *form = gridParentForm(this))
         TitleLines() = QStringList {form->windowTitle()};
     if (OnBeforePrint)
         OnBeforePrint();
