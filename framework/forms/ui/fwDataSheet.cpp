@@ -13,6 +13,8 @@
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/ui/fwDataSheetPrivate.h"
 #include "framework/forms/ui/fwGridEditor.h"
+#include "framework/forms/ui/fwPickers.h"
+#include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwEditorRules.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
@@ -697,6 +699,28 @@ void TfwCustomDataSheet::SetReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
     updateEditor();
+}
+
+void TfwCustomDataSheet::PickDate()
+{
+    if (!m_editor->isVisible())
+        return;
+    QLineEdit *line = m_editor->LineEdit();
+    std::unique_ptr<TfwPickDateRangeForm> picker;
+    {
+        TfwHourglass hourglass;
+        picker = std::make_unique<TfwPickDateRangeForm>(this);
+        picker->SetRangeText(line->text());
+    }
+    if (!picker->Execute() || !CanEditModify())
+        return;
+    const QString text = picker->GetRangeText();
+    line->setText(text);
+    editorTextTyped(text);
+    m_editor->hide();
+    m_editor->show();
+    line->setFocus(Qt::OtherFocusReason);
+    line->selectAll();
 }
 
 void TfwCustomDataSheet::ShowNodeMenu(TfwDataSheetNode *node)

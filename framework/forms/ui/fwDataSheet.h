@@ -215,6 +215,9 @@ public:
     bool CanEditModify();
     bool EditPending() const { return m_editPending; }
     void ShowNodeMenu(TfwDataSheetNode *node);
+    // The calendar of date filter nodes (their OnButtonClick): the range
+    // picker "Calendario", preset with the editor's text.
+    void PickDate();
 
     // Data binding ------------------------------------------------------------
     dataset::DataSource *DataSource() const;

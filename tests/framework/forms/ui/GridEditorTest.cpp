@@ -11,6 +11,9 @@
 #include "framework/data/fwLookUpList.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDataSheet.h"
+#include "framework/forms/ui/fwGrids.h"
+#include "framework/forms/core/fwCursor.h"
+#include "platform/dataset/core/DataSource.h"
 #include "framework/forms/ui/fwGridEditor.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwLookUpListPopup.h"
@@ -23,6 +26,7 @@
 #include "tests/framework/forms/ui/UiTestSupport.h"
 
 using namespace talvo;
+using dataset::FieldType;
 using talvo::test::pressKey;
 using talvo::test::SheetEditor;
 
@@ -232,6 +236,182 @@ TEST_F(GridEditorSheetTest, ALookupModuleReturningTwoKeysWritesThemJoinedAndAppe
     SetModuleCatalogueLookup(nullptr);
     CurrentUserRights() = TfwUserRights();
     test::CloseTestMainWindow(main);
+}
+
+TEST_F(GridEditorSheetTest, TheSheetsRangeCalendarReplacesTheTextOfADateFilter)
+{
+    fecha->OnButtonClick = [this](TfwDataSheetNode *) { sheet->PickDate(); };
+    fecha->SetText(QStringLiteral("05-03-2026"));
+    sheet->SelectNode(fecha);
+    EXPECT_EQ(editor()->Buttons().action, TfwEllipsisAction::ButtonEvent);
+    QString shownFrom, shownTo;
+    whenModal<TfwPickDateRangeForm>([&](TfwPickDateRangeForm *picker) {
+        shownFrom = picker->FromEdit()->text();
+        shownTo = picker->ToEdit()->text();
+        picker->ToEdit()->setText(QStringLiteral("31-03-2026"));
+        picker->accept();
+    });
+    editor()->ButtonClick();
+    EXPECT_EQ(shownFrom, QStringLiteral("05-03-2026"));
+    EXPECT_EQ(shownTo, QStringLiteral("05-03-2026"));
+    EXPECT_EQ(SheetEditor(*sheet)->text(), QStringLiteral("05-03-2026..31-03-2026"));
+    EXPECT_TRUE(sheet->EditPending());
+}
+
+namespace {
+
+// A list whose creation notes whether the hourglass was showing.
+class TluRelojPrueba : public TluCiudadesPrueba {
+    Q_OBJECT
+public:
+    static inline bool hourglassAtCreation = false;
+    Q_INVOKABLE explicit TluRelojPrueba(QObject *owner = nullptr)
+        : TluCiudadesPrueba(owner)
+    {
+        hourglassAtCreation = IsHourglassCursor();
+    }
+};
+
+// Lines of a document in a framework grid, with annexed fields.
+class GridEditorGridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tipo = add<TfwSmallintField>("Tipo", FieldType::Smallint);
+        estado = add<TfwStringField>("Estado", FieldType::String, 10);
+        numero = add<TfwStringField>("Numero", FieldType::String, 10);
+        fecha = add<TfwDateTimeField>("Fecha", FieldType::DateTime);
+        fijo = add<TfwStringField>("Fijo", FieldType::String, 10);
+        FieldAnnexOf(tipo)->GetEnumItems() = QStringList {"Venta", "Compra", "Traspaso"};
+        FieldAnnexOf(estado)->GetEnumItems() = QStringList {"Abierto", "Cerrado"};
+        FieldAnnexOf(numero)->EditRestriction = TfwEditRestriction::WhileInserting;
+        fijo->setReadOnly(true);
+        t.CreateTable();
+        t.Append();
+        tipo->setValue(0);
+        estado->setAsString(QStringLiteral("Abierto"));
+        numero->setAsString(QStringLiteral("N1"));
+        t.Post();
+        source.setDataSet(&t);
+        panel.resize(600, 300);
+        panel.CreateGrid();
+        panel.SetDataSource(&source);
+        ApplyDefaultColumns(QString(), panel.Grid());
+        panel.show();
+        test::settle();
+    }
+    template<class F> F *add(const char *name, FieldType type, int size = 0)
+    {
+        auto *f = new F(&owner);
+        f->setFieldName(QString::fromUtf8(name));
+        f->setDataSet(&t);
+        t.addFieldDef(QString::fromUtf8(name), type, size);
+        return f;
+    }
+    TfwDBGridInplaceEdit *editAt(int column)
+    {
+        TfwDBGrid *g = panel.Grid();
+        g->setCurrentIndex(g->model()->index(0, column));
+        g->ShowEditor();
+        test::settle();
+        return qobject_cast<TfwDBGridInplaceEdit *>(g->InplaceEditor());
+    }
+    void pick(TfwDBGridInplaceEdit *e, int item)
+    {
+        e->DropDown();
+        ASSERT_TRUE(e->ItemList() && e->ItemList()->isVisible());
+        e->ItemList()->setCurrentRow(item);
+        e->CloseUp(true);
+    }
+
+    talvo::test::ScratchErrorLog m_log;
+    TfwScriptedMessages messages;
+    QObject owner;
+    dataset::MemTable t;
+    dataset::DataSource source;
+    TfwGridPanel panel;
+    dataset::Field *tipo, *estado, *numero, *fecha, *fijo;
+};
+
+} // namespace
+
+TEST_F(GridEditorGridTest, CellsGetTheirAnnexesButtonsAndListChoicesWriteIndexOrText)
+{
+    TfwDBGridInplaceEdit *e = editAt(0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->BoundField(), tipo);
+    EXPECT_TRUE(e->HasListButton());
+    pick(e, 2);
+    EXPECT_EQ(tipo->Value(), QVariant(2)) << "a smallint takes the item's index";
+
+    e = editAt(1);
+    ASSERT_NE(e, nullptr);
+    pick(e, 1);
+    EXPECT_EQ(estado->Value(), QVariant(QStringLiteral("Cerrado"))) << "a text takes the item's text";
+
+    e = editAt(3);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->Buttons().action, TfwEllipsisAction::Calendar);
+}
+
+TEST_F(GridEditorGridTest, AFieldEditableOnlyWhileInsertingRefusesTypingDeleteAndChoicesWhileEditing)
+{
+    TfwDBGridInplaceEdit *e = editAt(2);
+    ASSERT_NE(e, nullptr);
+    t.Edit();
+    QLineEdit *line = e->LineEdit();
+    line->setText(QStringLiteral("N1"));
+    line->setCursorPosition(0);
+    talvo::test::typeText(line, QStringLiteral("x"));
+    pressKey(line, Qt::Key_Delete);
+    EXPECT_EQ(line->text(), QStringLiteral("N1"));
+    e->ApplyValue(QStringLiteral("N9"));
+    EXPECT_EQ(numero->AsString(), QStringLiteral("N1"));
+    t.Cancel();
+
+    t.Append();
+    e = editAt(2);
+    ASSERT_NE(e, nullptr);
+    e->LineEdit()->clear();
+    talvo::test::typeText(e->LineEdit(), QStringLiteral("N2"));
+    EXPECT_EQ(e->LineEdit()->text(), QStringLiteral("N2"));
+    t.Cancel();
+}
+
+TEST_F(GridEditorGridTest, AReadOnlyFieldRefusesTyping)
+{
+    // The grid opens no editor on it; one already open refuses the keys.
+    EXPECT_EQ(editAt(4), nullptr);
+    fijo->setReadOnly(false);
+    TfwDBGridInplaceEdit *e = editAt(4);
+    ASSERT_NE(e, nullptr);
+    fijo->setReadOnly(true);
+    QLineEdit *line = e->LineEdit();
+    const QString before = line->text();
+    talvo::test::typeText(line, QStringLiteral("abc"));
+    pressKey(line, Qt::Key_Backspace);
+    EXPECT_EQ(line->text(), before);
+    EXPECT_EQ(t.State(), dataset::DataSetState::Browse);
+}
+
+TEST_F(GridEditorGridTest, TheHourglassShowsWhileTheEditorCreatesAList)
+{
+    RegisterLookUpListClass(QStringLiteral("TluRelojPrueba"), &TluRelojPrueba::staticMetaObject);
+    dataset::MemTable cities;
+    cities.addFieldDef(QStringLiteral("Codigo"), dataset::FieldType::String, 5);
+    cities.addFieldDef(QStringLiteral("Nombre"), dataset::FieldType::String, 30);
+    cities.CreateTable();
+    g_cities = &cities;
+    FieldAnnexOf(estado)->GetEnumItems().clear();
+    FieldAnnexOf(estado)->LookupListClass = &TluRelojPrueba::staticMetaObject;
+    TluRelojPrueba::hourglassAtCreation = false;
+    TfwDBGridInplaceEdit *e = editAt(1);
+    ASSERT_NE(e, nullptr);
+    e->DropDown();
+    EXPECT_TRUE(TluRelojPrueba::hourglassAtCreation);
+    EXPECT_FALSE(IsHourglassCursor());
+    e->CloseUp(false);
+    g_cities = nullptr;
 }
 
 TEST(Pickers, RangePickerShowsAndReturnsRangeTexts)
