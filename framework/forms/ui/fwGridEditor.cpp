@@ -217,16 +217,9 @@ public:
         if (OnEditButtonClick)
             OnEditButtonClick();
     }
-    bool InplaceCanModify() override
-    {
-        dataset::Field *f = InplaceField();
-        dataset::DataSet *ds = m_grid->DataSet();
-        if (m_grid->ReadOnly() || !f || !ds || !f->CanModify())
-            return false;
-        if (ds->State() == dataset::DataSetState::Browse)
-            ds->Edit();
-        return ds->State() == dataset::DataSetState::Edit || ds->State() == dataset::DataSetState::Insert;
-    }
+    bool InplaceCanModify() override { return m_grid->CanEditModify(); }
+    // Typing (or a text set by a program) starts the row's edit.
+    void InplaceTextTyped(const QString &) override { m_grid->CanEditModify(); }
     void InplaceTab() override
     {
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
