@@ -1,6 +1,13 @@
 #include "framework/forms/ui/fwPickers.h"
 
+#include <QButtonGroup>
 #include <QCalendarWidget>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTreeWidget>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -198,6 +205,251 @@ void TfwFormDlgAskName::done(int result)
         return;
     }
     QDialog::done(result);
+}
+
+// ---- dual list over a tree
+
+namespace {
+constexpr int kNodeRole = Qt::UserRole + 1;
+constexpr int kStateRole = Qt::UserRole + 2;
+
+QTreeWidgetItem *lineNode(const QListWidgetItem *line)
+{
+    return static_cast<QTreeWidgetItem *>(line->data(kNodeRole).value<void *>());
+}
+} // namespace
+
+TfwFormDualList::TfwFormDualList(QWidget *owner)
+    : QDialog(owner)
+    , m_tree(new QTreeWidget(this))
+    , m_chosen(new QListWidget(this))
+    , m_group(new QGroupBox(this))
+    , m_options(new QButtonGroup(this))
+{
+    m_tree->setObjectName(QStringLiteral("SourceList"));
+    m_chosen->setObjectName(QStringLiteral("DstList"));
+    m_group->setObjectName(QStringLiteral("RadioGroup"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto *layout = new QVBoxLayout(this);
+    auto *lists = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    auto *sourceLabel = new QLabel(QStringLiteral("&Disponibles:"), this);
+    sourceLabel->setBuddy(m_tree);
+    left->addWidget(sourceLabel);
+    left->addWidget(m_tree);
+    auto *middle = new QVBoxLayout;
+    auto *right = new QVBoxLayout;
+    auto *chosenLabel = new QLabel(QStringLiteral("&Seleccionados:"), this);
+    chosenLabel->setBuddy(m_chosen);
+    right->addWidget(chosenLabel);
+    right->addWidget(m_chosen);
+    right->addWidget(m_group);
+    auto *side = new QVBoxLayout;
+    auto button = [this](QBoxLayout *to, const QString &text, void (TfwFormDualList::*slot)()) {
+        auto *b = new QPushButton(text, this);
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, slot);
+        to->addWidget(b);
+    };
+    middle->addStretch();
+    button(middle, QStringLiteral(">"), &TfwFormDualList::Include);
+    button(middle, QStringLiteral("<"), &TfwFormDualList::Exclude);
+    button(middle, QStringLiteral("<<"), &TfwFormDualList::ExcludeAll);
+    middle->addStretch();
+    button(side, QStringLiteral("Subir"), &TfwFormDualList::MoveUp);
+    button(side, QStringLiteral("Bajar"), &TfwFormDualList::MoveDown);
+    button(side, QStringLiteral("Borrar"), &TfwFormDualList::Exclude);
+    side->addStretch();
+    lists->addLayout(left);
+    lists->addLayout(middle);
+    lists->addLayout(right);
+    lists->addLayout(side);
+    layout->addLayout(lists);
+    layout->addWidget(okCancel(this));
+    m_group->setLayout(new QVBoxLayout);
+    m_group->hide();
+    m_group->setEnabled(false);
+    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &TfwFormDualList::Include);
+    connect(m_chosen, &QListWidget::itemDoubleClicked, this, &TfwFormDualList::Exclude);
+    connect(m_chosen, &QListWidget::currentRowChanged, this, &TfwFormDualList::chosenSelected);
+    connect(m_options, &QButtonGroup::idClicked, this, &TfwFormDualList::ChooseOption);
+    m_tree->installEventFilter(this);
+    m_chosen->installEventFilter(this);
+}
+
+QTreeWidgetItem *TfwFormDualList::AddSource(const QString &text, QTreeWidgetItem *parent)
+{
+    auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
+    item->setText(0, text);
+    return item;
+}
+
+void TfwFormDualList::AddChosen(QTreeWidgetItem *leaf)
+{
+    auto *line = new QListWidgetItem(leaf->text(0), m_chosen);
+    line->setData(kNodeRole, QVariant::fromValue<void *>(leaf));
+}
+
+QList<QTreeWidgetItem *> TfwFormDualList::ChosenNodes() const
+{
+    QList<QTreeWidgetItem *> nodes;
+    for (int i = 0; i < m_chosen->count(); ++i)
+        nodes << lineNode(m_chosen->item(i));
+    return nodes;
+}
+
+int TfwFormDualList::StateIndex(const QTreeWidgetItem *node)
+{
+    const QVariant v = node->data(0, kStateRole);
+    return v.isValid() ? v.toInt() : -1;
+}
+
+void TfwFormDualList::SetStateIndex(QTreeWidgetItem *node, int index)
+{
+    node->setData(0, kStateRole, index);
+}
+
+void TfwFormDualList::Clear()
+{
+    Changed = false;
+    m_chosen->clear();
+    m_tree->clear();
+}
+
+void TfwFormDualList::SetOptions(const QString &caption, const QStringList &options)
+{
+    m_group->setTitle(caption);
+    for (QAbstractButton *b : m_options->buttons()) {
+        m_options->removeButton(b);
+        delete b;
+    }
+    for (int i = 0; i < options.size(); ++i) {
+        auto *radio = new QRadioButton(options.at(i), m_group);
+        m_group->layout()->addWidget(radio);
+        m_options->addButton(radio, i);
+    }
+}
+
+void TfwFormDualList::ShowOptions(bool on)
+{
+    m_optionsShown = on;
+    m_group->setVisible(on);
+    m_group->setFocusPolicy(on ? Qt::TabFocus : Qt::NoFocus);
+}
+
+bool TfwFormDualList::Execute(QTreeWidgetItem *select)
+{
+    int parents = 0;
+    QTreeWidgetItemIterator it(m_tree);
+    for (; *it; ++it)
+        if ((*it)->childCount() > 0)
+            ++parents;
+    if (parents == 1)
+        m_tree->expandAll();
+    m_tree->setCurrentItem(select ? select : m_tree->topLevelItem(0));
+    return exec() == QDialog::Accepted;
+}
+
+void TfwFormDualList::Include()
+{
+    QTreeWidgetItem *node = m_tree->currentItem();
+    if (!node || node->childCount() > 0)
+        return;
+    SetStateIndex(node, 0);
+    AddChosen(node);
+    Changed = true;
+}
+
+void TfwFormDualList::Exclude()
+{
+    const QList<QListWidgetItem *> selected = m_chosen->selectedItems();
+    QListWidgetItem *line = selected.isEmpty() ? nullptr : selected.first();
+    m_chosen->setFocus();
+    if (!line) {
+        // Nothing picked: nothing goes, the first line is offered.
+        if (m_chosen->count() > 0)
+            m_chosen->setCurrentRow(0);
+        return;
+    }
+    const int row = m_chosen->row(line);
+    delete m_chosen->takeItem(row);
+    Changed = true;
+    if (m_chosen->count() > 0)
+        m_chosen->setCurrentRow(std::min(row, m_chosen->count() - 1));
+}
+
+void TfwFormDualList::ExcludeAll()
+{
+    m_chosen->clear();
+    Changed = true;
+}
+
+void TfwFormDualList::move(int step)
+{
+    const int row = m_chosen->currentRow();
+    const int to = row + step;
+    if (row < 0 || to < 0 || to >= m_chosen->count())
+        return;
+    QListWidgetItem *line = m_chosen->takeItem(row);
+    m_chosen->insertItem(to, line);
+    m_chosen->setCurrentItem(line);
+    Changed = true;
+}
+
+void TfwFormDualList::MoveUp()
+{
+    move(-1);
+}
+
+void TfwFormDualList::MoveDown()
+{
+    move(1);
+}
+
+void TfwFormDualList::chosenSelected()
+{
+    QListWidgetItem *line = m_chosen->currentItem();
+    if (!m_optionsShown || !line)
+        return;
+    m_group->setEnabled(true);
+    const int index = std::max(0, StateIndex(lineNode(line)));
+    if (QAbstractButton *b = m_options->button(index))
+        b->setChecked(true);
+}
+
+void TfwFormDualList::ChooseOption(int index)
+{
+    QListWidgetItem *line = m_chosen->currentItem();
+    if (!m_optionsShown || !line)
+        return;
+    SetStateIndex(lineNode(line), index);
+    if (QAbstractButton *b = m_options->button(index))
+        b->setChecked(true);
+    Changed = true;
+}
+
+bool TfwFormDualList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (watched == m_tree && key == Qt::Key_Space) {
+            Include();
+            return true;
+        }
+        if (watched == m_chosen && key == Qt::Key_Delete) {
+            Exclude();
+            return true;
+        }
+    }
+    if (watched == m_tree && event->type() == QEvent::FocusIn) {
+        // Entering the tree leaves no chosen line selected.
+        m_chosen->clearSelection();
+        m_chosen->setCurrentRow(-1);
+        m_group->setEnabled(false);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace talvo

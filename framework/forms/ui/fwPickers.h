@@ -4,7 +4,13 @@
 #include <QDialog>
 #include <QString>
 
+class QButtonGroup;
 class QCalendarWidget;
+class QGroupBox;
+class QListWidget;
+class QListWidgetItem;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -68,6 +74,60 @@ public:
 private:
     QLabel *m_label;
     QLineEdit *m_edit;
+};
+
+// Chooses leaves of a tree of available items into an ordered list (the
+// framework's column, grouping and sort-order selectors); an optional group
+// of options is kept per chosen item in its tree node's state index.
+class TfwFormDualList final : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfwFormDualList(QWidget *owner = nullptr);
+
+    QTreeWidget *SourceList() const { return m_tree; }
+    QListWidget *DstList() const { return m_chosen; }
+    QGroupBox *RadioGroup() const { return m_group; }
+    // Something was added, removed, moved or re-optioned since Clear.
+    bool Changed = false;
+
+    // A node of the available tree (a leaf unless it gets children).
+    QTreeWidgetItem *AddSource(const QString &text, QTreeWidgetItem *parent = nullptr);
+    // A chosen line for a leaf, as the caller's previous choice.
+    void AddChosen(QTreeWidgetItem *leaf);
+    QList<QTreeWidgetItem *> ChosenNodes() const;
+    // The option of a node (its state index); -1 until one is set.
+    static int StateIndex(const QTreeWidgetItem *node);
+    static void SetStateIndex(QTreeWidgetItem *node, int index);
+
+    void Clear();
+    // Names the option group and its options.
+    void SetOptions(const QString &caption, const QStringList &options);
+    void ShowOptions(bool on);
+    bool OptionsShown() const { return m_optionsShown; }
+    // Expands the whole tree when exactly one node has children, selects
+    // `select` or the top item, and shows the dialog modally.
+    bool Execute(QTreeWidgetItem *select = nullptr);
+
+    // What the buttons, double clicks and keys do.
+    void Include();
+    void Exclude();
+    void ExcludeAll();
+    void MoveUp();
+    void MoveDown();
+    void ChooseOption(int index);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void chosenSelected();
+    void move(int step);
+
+    QTreeWidget *m_tree;
+    QListWidget *m_chosen;
+    QGroupBox *m_group;
+    QButtonGroup *m_options;
+    bool m_optionsShown = false;
 };
 
 } // namespace talvo

@@ -5,11 +5,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QGroupBox>
+#include <QTreeWidget>
 #include <QTimer>
 
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwPasteFromExcel.h"
+#include "framework/forms/ui/fwPickers.h"
 #include "framework/forms/ui/kwDlgDualList.h"
 #include "platform/dataset/core/MemTable.h"
 #include "tests/framework/forms/ui/DataSheetTestSupport.h"
@@ -199,4 +202,65 @@ TEST_F(PasteWindowTest, TheColumnChooserOffersWritableColumnsAndTakesTheNewOrder
     EXPECT_EQ(offered, (QStringList {"Precio"}));
     EXPECT_EQ(w.PastedColumns, QStringLiteral("Cantidad;Producto;"));
     EXPECT_EQ(w.Preview()->item(1, 1)->text(), QStringLiteral("Cantidad"));
+}
+
+TEST(TreeDualList, OnlyLeavesAreChosenAndTheSameLeafMayBeChosenTwice)
+{
+    TfwFormDualList d;
+    QTreeWidgetItem *clientes = d.AddSource(QStringLiteral("Clientes"));
+    QTreeWidgetItem *nombre = d.AddSource(QStringLiteral("Nombre"), clientes);
+    QTreeWidgetItem *ciudad = d.AddSource(QStringLiteral("Ciudad"), clientes);
+    d.SourceList()->setCurrentItem(clientes);
+    d.Include();
+    EXPECT_TRUE(d.ChosenNodes().isEmpty());
+    EXPECT_FALSE(d.Changed);
+    d.SourceList()->setCurrentItem(nombre);
+    d.Include();
+    d.Include();
+    d.SourceList()->setCurrentItem(ciudad);
+    d.Include();
+    EXPECT_EQ(d.ChosenNodes(), (QList<QTreeWidgetItem *> {nombre, nombre, ciudad}));
+    EXPECT_TRUE(d.Changed);
+
+    // The last line removed: the new last line is selected.
+    d.DstList()->setCurrentRow(2);
+    d.Exclude();
+    EXPECT_EQ(d.ChosenNodes(), (QList<QTreeWidgetItem *> {nombre, nombre}));
+    EXPECT_EQ(d.DstList()->currentRow(), 1);
+    d.DstList()->setCurrentRow(0);
+    d.MoveDown();
+    EXPECT_EQ(d.DstList()->currentRow(), 1);
+    d.ExcludeAll();
+    EXPECT_TRUE(d.ChosenNodes().isEmpty());
+    d.Exclude(); // nothing left: no error
+    d.Clear();
+    EXPECT_FALSE(d.Changed);
+    EXPECT_EQ(d.SourceList()->topLevelItemCount(), 0);
+}
+
+TEST(TreeDualList, OptionsAreKeptInTheNodesStateIndex)
+{
+    TfwFormDualList d;
+    QTreeWidgetItem *fecha = d.AddSource(QStringLiteral("Fecha"));
+    QTreeWidgetItem *importe = d.AddSource(QStringLiteral("Importe"));
+    d.SetOptions(QStringLiteral(" Orden "), {QStringLiteral("Ascendente"), QStringLiteral("Descendente")});
+    d.ShowOptions(true);
+    EXPECT_EQ(TfwFormDualList::StateIndex(fecha), -1);
+    d.SourceList()->setCurrentItem(fecha);
+    d.Include();
+    EXPECT_EQ(TfwFormDualList::StateIndex(fecha), 0);
+    d.AddChosen(importe);
+    d.Changed = false;
+    d.DstList()->setCurrentRow(1);
+    EXPECT_TRUE(d.RadioGroup()->isEnabled());
+    d.ChooseOption(1);
+    EXPECT_EQ(TfwFormDualList::StateIndex(importe), 1);
+    EXPECT_EQ(TfwFormDualList::StateIndex(fecha), 0);
+    EXPECT_TRUE(d.Changed);
+    // With the options hidden a choice changes nothing.
+    d.ShowOptions(false);
+    d.Changed = false;
+    d.ChooseOption(0);
+    EXPECT_EQ(TfwFormDualList::StateIndex(importe), 1);
+    EXPECT_FALSE(d.Changed);
 }
