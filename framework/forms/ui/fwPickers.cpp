@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCalendarWidget>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -18,7 +19,9 @@
 #include <QVBoxLayout>
 
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwPickerRules.h"
+#include "framework/util/fwUtils.h"
 #include "platform/core/FormatDateTime.h"
 
 namespace talvo {
@@ -82,6 +85,70 @@ bool TfwPickDateForm::Execute()
 QDate TfwPickDateForm::GetDate() const
 {
     return m_calendar->selectedDate();
+}
+
+// ---- one typed date
+
+TfwPickDate2Form::TfwPickDate2Form(QWidget *owner)
+    : QDialog(owner)
+    , m_edit(new QLineEdit(this))
+    , m_picker(new QDateEdit(this))
+{
+    setWindowTitle(QStringLiteral("Fecha"));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(234, 234, 255));
+    setPalette(pal);
+    m_edit->setObjectName(QStringLiteral("edtFecha"));
+    m_picker->setObjectName(QStringLiteral("DateTimePicker"));
+    m_picker->setCalendarPopup(true);
+    m_picker->setFocusPolicy(Qt::NoFocus);
+    m_picker->setReadOnly(false);
+    m_picker->setDate(QDate::currentDate());
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_edit);
+    row->addWidget(m_picker);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(okCancel(this));
+    m_edit->setText(FormatDate(QStringLiteral("c"), m_picker->date()));
+    connect(m_picker, &QDateEdit::dateChanged, this, [this](QDate d) {
+        m_edit->setText(FormatDate(QStringLiteral("c"), d));
+        m_edit->selectAll();
+    });
+    m_edit->installEventFilter(this);
+    m_edit->setFocus();
+}
+
+void TfwPickDate2Form::SetDate(const QDate &date)
+{
+    m_edit->setText(FormatDate(QStringLiteral("c"), date));
+}
+
+bool TfwPickDate2Form::Execute()
+{
+    return exec() == QDialog::Accepted;
+}
+
+QDate TfwPickDate2Form::GetDate() const
+{
+    return ParseUserDateOnly(m_edit->text());
+}
+
+void TfwPickDate2Form::Reformat()
+{
+    m_edit->setText(FormatDate(QStringLiteral("c"), ParseUserDateOnly(m_edit->text())));
+}
+
+bool TfwPickDate2Form::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edit && event->type() == QEvent::FocusOut) {
+        try {
+            Reformat();
+        } catch (...) {
+            HandleApplicationException();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 // ---- date range

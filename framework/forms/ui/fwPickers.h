@@ -6,6 +6,7 @@
 
 class QButtonGroup;
 class QCalendarWidget;
+class QDateEdit;
 class QGroupBox;
 class QListWidget;
 class QListWidgetItem;
@@ -31,6 +32,26 @@ public:
 
 private:
     QCalendarWidget *m_calendar;
+};
+
+// "Fecha": one date typed (every date shortcut works) or picked from a drop-down calendar.
+class TfwPickDate2Form final : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfwPickDate2Form(QWidget *owner = nullptr);
+    void SetDate(const QDate &date);
+    bool Execute();
+    // The typed date; raises the conversion error on a text it cannot read.
+    QDate GetDate() const;
+    QLineEdit *DateEdit() const { return m_edit; }
+    QDateEdit *DropDown() const { return m_picker; }
+    // Leaving the edit: the text read and written back in the date format.
+    void Reformat();
+
+private:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    QLineEdit *m_edit;
+    QDateEdit *m_picker;
 };
 
 // "Calendario": a date range typed or picked on two calendars, read from and

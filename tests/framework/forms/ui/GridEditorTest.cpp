@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTimer>
@@ -427,6 +428,20 @@ TEST(Pickers, RangePickerShowsAndReturnsRangeTexts)
     EXPECT_EQ(open.ToEdit()->text(), QString());
     open.ToEdit()->setText(QStringLiteral("01-03-2026"));
     EXPECT_EQ(open.GetRangeText(), QStringLiteral("05-03-2026..01-03-2026"));
+}
+
+TEST(Pickers, TypedDatePickerTakesTheDateShortcuts)
+{
+    TfwPickDate2Form picker;
+    picker.SetDate(QDate(2026, 3, 5));
+    EXPECT_EQ(picker.DateEdit()->text(), QStringLiteral("05-03-2026"));
+    picker.DateEdit()->setText(QStringLiteral("h"));
+    picker.Reformat();
+    EXPECT_EQ(picker.GetDate(), QDate::currentDate());
+    picker.DropDown()->setDate(QDate(2026, 1, 2));
+    EXPECT_EQ(picker.DateEdit()->text(), QStringLiteral("02-01-2026"));
+    picker.DateEdit()->setText(QStringLiteral("no es fecha"));
+    EXPECT_ANY_THROW(picker.GetDate());
 }
 
 TEST(Pickers, NamePromptRefusesABlankNameWithItsMessage)
