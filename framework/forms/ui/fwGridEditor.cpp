@@ -17,6 +17,7 @@
 #include "framework/forms/core/fwPickerRules.h"
 #include "framework/forms/ui/fwDBGrids.h"
 #include "framework/forms/ui/fwDataSheet.h"
+#include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwLookUpListPopup.h"
 #include "framework/forms/ui/fwModuleForm.h"
 #include "framework/forms/ui/fwModules.h"
@@ -226,6 +227,7 @@ public:
         QCoreApplication::sendEvent(m_grid, &tab);
     }
     bool InplaceAlwaysShowEditor() const override { return m_grid->HasOption(dgAlwaysShowEditor); }
+    void CopyValueFromPriorRow() override { talvo::CopyValueFromPriorRow(m_grid); }
     std::function<void()> OnEditButtonClick;
 
 private:
@@ -240,6 +242,7 @@ QWidget *CreateGridInplaceEdit(TTalvoCustomDBGrid *grid, QWidget *parent, TColum
     auto *editor = new TfwDBGridInplaceEdit(parent, owner.get());
     editor->m_ownedGrid = std::move(owner);
     editor->BindFieldAnnex();
+    editor->setFont(grid->CellFont(column));
     editor->LineEdit()->setInputMask(QtInputMask(grid->GetEditMask(column)));
     editor->SetFocusedLook(true);
     return editor;
@@ -262,6 +265,8 @@ void TfwDBGridInplaceEdit::BindFieldAnnex()
 {
     if (DroppedDown())
         CloseUp(false);
+    // A message about the previous cell no longer applies.
+    TfwModuleStatusBar::Instance().ShowStatus(QString());
     m_annex = nullptr;
     m_field = nullptr;
     m_node = nullptr;
@@ -794,7 +799,11 @@ void TfwInplaceLineEdit::keyPressEvent(QKeyEvent *event)
     }
     if (key == Qt::Key_F8 && mods == Qt::NoModifier && e->OwnerGrid()) {
         if (e->CanEditInState())
-            e->guarded([e] { e->OwnerGrid()->CopyValueFromPriorRow(); });
+            e->guarded([e] {
+                e->OwnerGrid()->CopyValueFromPriorRow();
+                if (const dataset::Field *f = e->BoundField())
+                    e->setText(f->Text());
+            });
         return;
     }
     if (forwardsToSheet(event)) {

@@ -395,6 +395,29 @@ TEST_F(GridEditorGridTest, AReadOnlyFieldRefusesTyping)
     EXPECT_EQ(t.State(), dataset::DataSetState::Browse);
 }
 
+TEST_F(GridEditorGridTest, F8CopiesTheValueOfTheRowAboveAndNothingOnTheFirstRow)
+{
+    TfwDBGridInplaceEdit *e = editAt(1);
+    ASSERT_NE(e, nullptr);
+    pressKey(e->LineEdit(), Qt::Key_F8);
+    EXPECT_EQ(t.State(), dataset::DataSetState::Browse);
+    EXPECT_EQ(estado->AsString(), QStringLiteral("Abierto"));
+
+    panel.Grid()->CloseEditor();
+    t.Append();
+    numero->setAsString(QStringLiteral("N2"));
+    t.Post();
+    TfwDBGrid *g = panel.Grid();
+    g->setCurrentIndex(g->model()->index(1, 1));
+    g->ShowEditor();
+    test::settle();
+    e = qobject_cast<TfwDBGridInplaceEdit *>(g->InplaceEditor());
+    ASSERT_NE(e, nullptr);
+    pressKey(e->LineEdit(), Qt::Key_F8);
+    EXPECT_EQ(estado->AsString(), QStringLiteral("Abierto"));
+    EXPECT_EQ(e->LineEdit()->text(), QStringLiteral("Abierto"));
+}
+
 TEST_F(GridEditorGridTest, TheHourglassShowsWhileTheEditorCreatesAList)
 {
     RegisterLookUpListClass(QStringLiteral("TluRelojPrueba"), &TluRelojPrueba::staticMetaObject);
