@@ -15,6 +15,7 @@
 #include "framework/forms/ui/fwLookUpListPopup.h"
 #include "framework/forms/ui/fwModuleForm.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwPickers.h"
 #include "framework/forms/ui/fwTraceForm.h"
 #include "shell/app/TkvMainForm.h"
 
@@ -38,6 +39,7 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
     InitFrameworkSettings();
     TfwModuleStatusBar::Instance().SetStatusBar(mainForm.statusBar());
     InstallDBZoomForm();
+    InstallGotoRecordForm();
     // The framework's own windows put in the services they answer (message
     // boxes, the search window, the lookup opener, the SQL monitor)...
     InstallModuleFormServices();

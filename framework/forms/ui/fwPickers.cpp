@@ -20,6 +20,7 @@
 
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwErrors.h"
+#include "framework/forms/ui/fwModules.h"
 #include "framework/forms/core/fwPickerRules.h"
 #include "framework/util/fwUtils.h"
 #include "platform/core/FormatDateTime.h"
@@ -239,6 +240,54 @@ bool TfwPickDateRangeForm::Execute()
 QString TfwPickDateRangeForm::GetRangeText() const
 {
     return PickerRangeText(PickerSideDate(m_from->text()), PickerSideDate(m_to->text()));
+}
+
+// ---- go to a record
+
+TfwFormGotoRecord::TfwFormGotoRecord(QWidget *owner, bool embedded, QObject *master)
+    : TfwModuleStoreForm(owner, embedded, master)
+    , m_edit(new QLineEdit(ClientArea()))
+{
+    SetModuleCaption(QStringLiteral("Ir al Registro"));
+    m_edit->setObjectName(QStringLiteral("edtRecordID"));
+    auto *ok = new QPushButton(QStringLiteral("Aceptar"), ClientArea());
+    auto *cancel = new QPushButton(QStringLiteral("Cancelar"), ClientArea());
+    ok->setObjectName(QStringLiteral("btnOk"));
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    ok->setDefault(true);
+    auto *layout = new QVBoxLayout(ClientArea());
+    layout->addWidget(m_edit);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, [this] { CloseWithResult(mrOk); });
+    connect(cancel, &QPushButton::clicked, this, [this] { CloseWithResult(mrCancel); });
+    connect(m_edit, &QLineEdit::returnPressed, this, [this] { CloseWithResult(mrOk); });
+}
+
+void TfwFormGotoRecord::SetRecordID(const QString &key)
+{
+    m_edit->setText(key);
+}
+
+QString TfwFormGotoRecord::GetRecordID() const
+{
+    return m_edit->text().trimmed();
+}
+
+void TfwFormGotoRecord::ModuleShown()
+{
+    TfwModuleStoreForm::ModuleShown();
+    m_edit->setFocus();
+    m_edit->selectAll();
+}
+
+void InstallGotoRecordForm()
+{
+    RegisterModuleClass<TfwFormGotoRecord>(
+        QStringLiteral("TfwFormGotoRecord"), TfwModuleAccessRule {TfwModuleAccess::Free, QString(), QString()});
 }
 
 // ---- name prompt

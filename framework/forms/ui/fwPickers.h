@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "framework/forms/ui/fwModuleStoreForm.h"
+
 class QButtonGroup;
 class QCalendarWidget;
 class QDateEdit;
@@ -78,6 +80,25 @@ private:
     QCalendarWidget *m_fromCalendar;
     QCalendarWidget *m_toCalendar;
 };
+
+// "Ir al Registro": the key of the record to go to. A module window, so
+// that module windows create it by class name.
+class TfwFormGotoRecord final : public TfwModuleStoreForm {
+    Q_OBJECT
+public:
+    explicit TfwFormGotoRecord(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
+    void SetRecordID(const QString &key);
+    QString GetRecordID() const;
+    QLineEdit *RecordEdit() const { return m_edit; }
+
+protected:
+    void ModuleShown() override;
+
+private:
+    QLineEdit *m_edit;
+};
+// Registers it by class name, open to every user.
+void InstallGotoRecordForm();
 
 // "Nombre": asks for a name; a blank one is refused unless AllowEmpty.
 class TfwFormDlgAskName final : public QDialog {

@@ -467,6 +467,18 @@ TEST(Pickers, TypedDatePickerTakesTheDateShortcuts)
     EXPECT_ANY_THROW(picker.GetDate());
 }
 
+TEST(Pickers, GoToRecordIsRegisteredByNameAndReturnsTheTrimmedKey)
+{
+    InstallGotoRecordForm();
+    EXPECT_TRUE(IsModuleClassRegistered(QStringLiteral("TfwFormGotoRecord")));
+    auto *form = new TfwFormGotoRecord;
+    form->SetRecordID(QStringLiteral("A-12"));
+    EXPECT_EQ(form->RecordEdit()->text(), QStringLiteral("A-12"));
+    form->RecordEdit()->setText(QStringLiteral("  B-7 "));
+    EXPECT_EQ(form->GetRecordID(), QStringLiteral("B-7"));
+    delete form;
+}
+
 TEST(Pickers, NamePromptRefusesABlankNameWithItsMessage)
 {
     TfwScriptedMessages messages;
