@@ -94,8 +94,12 @@ TfwLookUpList::~TfwLookUpList()
         delete children().constFirst();
     releaseReadConnection();
     ReadConnectionHolder &h = threadReadConnection();
-    if (--h.lists == 0 && h.connection && h.connection->Connected())
-        h.connection->Close();
+    if (--h.lists == 0) {
+        if (h.connection && h.connection->Connected())
+            h.connection->Close();
+        if (h.idleTimer)
+            h.idleTimer->stop();
+    }
 }
 
 QStringList TfwLookUpList::ListFieldNames() const

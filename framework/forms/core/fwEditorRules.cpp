@@ -62,7 +62,7 @@ bool ListValueIsIndex(dataset::FieldType type)
 QVariant ListItemValue(dataset::FieldType type, int index, const QString &text)
 {
     if (index < 0)
-        return QString();
+        return QStringLiteral("");
     if (ListValueIsIndex(type))
         return index;
     return text;

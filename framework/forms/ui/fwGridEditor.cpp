@@ -407,10 +407,10 @@ bool TfwDBGridInplaceEdit::CanEditInState() const
 
 QVariant TfwDBGridInplaceEdit::itemValue(int index) const
 {
-    const QString text = index >= 0 && index < m_items.size() ? m_items.at(index) : QString();
+    // Nothing chosen writes an empty text (not a null, which writes nothing).
     if (index < 0 || index >= m_items.size())
-        return QString();
-    return ListItemValue(m_field ? m_field->DataType() : dataset::FieldType::String, index, text);
+        return QStringLiteral("");
+    return ListItemValue(m_field ? m_field->DataType() : dataset::FieldType::String, index, m_items.at(index));
 }
 
 void TfwDBGridInplaceEdit::DropDown()

@@ -350,6 +350,13 @@ TEST_F(GridEditorGridTest, CellsGetTheirAnnexesButtonsAndListChoicesWriteIndexOr
     pick(e, 1);
     EXPECT_EQ(estado->Value(), QVariant(QStringLiteral("Cerrado"))) << "a text takes the item's text";
 
+    // Enter with no item chosen writes an empty value.
+    e->DropDown();
+    e->ItemList()->setCurrentRow(-1);
+    pressKey(e->LineEdit(), Qt::Key_Return);
+    EXPECT_EQ(estado->Value(), QVariant(QString()));
+    EXPECT_FALSE(estado->IsNull());
+
     e = editAt(3);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->Buttons().action, TfwEllipsisAction::Calendar);
