@@ -425,6 +425,25 @@ TEST_F(GridEditorGridTest, F8CopiesTheValueOfTheRowAboveAndNothingOnTheFirstRow)
     EXPECT_EQ(e->LineEdit()->text(), QStringLiteral("Abierto"));
 }
 
+TEST_F(GridEditorGridTest, LongTextsOpenTheTextWindowHookAndMasksReadInQtsSyntax)
+{
+    FieldAnnexOf(numero)->TextEditorButton = true;
+    dataset::Field *zoomed = nullptr;
+    SetZoomTextHook([&](dataset::Field *f) { zoomed = f; });
+    TfwDBGridInplaceEdit *e = editAt(2);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->Buttons().action, TfwEllipsisAction::TextWindow);
+    e->ButtonClick();
+    EXPECT_EQ(zoomed, numero);
+    SetZoomTextHook(nullptr);
+
+    panel.Grid()->CloseEditor();
+    fecha->setEditMask(QStringLiteral("00/00/0000;1;_"));
+    e = editAt(3);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->LineEdit()->inputMask(), QStringLiteral("99-99-9999;_"));
+}
+
 TEST_F(GridEditorGridTest, TheHourglassShowsWhileTheEditorCreatesAList)
 {
     RegisterLookUpListClass(QStringLiteral("TluRelojPrueba"), &TluRelojPrueba::staticMetaObject);
