@@ -366,7 +366,6 @@ TTalvoCustomDBGrid::TTalvoCustomDBGrid(QWidget *parent)
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
         | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-    setCornerButtonEnabled(false);
     setWordWrap(false);
     verticalHeader()->setDefaultSectionSize(m_defaultRowHeight);
     verticalHeader()->setMinimumSectionSize(1);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDialog>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -21,6 +22,8 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/ui/fwModuleForm.h"
+#include "framework/forms/ui/kwDlgCustomGrid.h"
+#include "framework/forms/ui/kwDlgCustomGridCols.h"
 #include "framework/util/fwException.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/core/FormatFloat.h"
@@ -43,12 +46,6 @@ TfwGridReportFactory &gridReportFactory()
     return factory;
 }
 
-std::function<bool(TfwGridPanel &)> &columnChooser()
-{
-    static std::function<bool(TfwGridPanel &)> chooser;
-    return chooser;
-}
-
 Qt::Alignment gridHAlign(TColumnTitle::TAlignment a)
 {
     switch (a) {
@@ -60,6 +57,13 @@ Qt::Alignment gridHAlign(TColumnTitle::TAlignment a)
         break;
     }
     return Qt::AlignLeft;
+}
+
+// The find dialog all panels share: made on first use, dropped with the next panel.
+QPointer<TfwDBSearch> &sharedGridSearch()
+{
+    static QPointer<TfwDBSearch> search;
+    return search;
 }
 
 // The window the panel belongs to: its module window, else its top level.
@@ -218,9 +222,15 @@ bool TfwCustomDBGrid::TitleRightPress(int dataColumn, QPoint globalPos)
 
 bool TfwCustomDBGrid::eventFilter(QObject *object, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress && qobject_cast<QAbstractButton *>(object) && CornerMenu) {
-        MenuColumn = 0;
-        CornerMenu->popup(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+    // The top-left corner opens the corner menu and does nothing else.
+    const QEvent::Type type = event->type();
+    if (qobject_cast<QAbstractButton *>(object)
+        && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+            || type == QEvent::MouseButtonDblClick)) {
+        if (type == QEvent::MouseButtonPress && CornerMenu) {
+            MenuColumn = 0;
+            CornerMenu->popup(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+        }
         return true;
     }
     return TTalvoCustomDBGrid::eventFilter(object, event);
@@ -248,8 +258,19 @@ QString TfwCustomDBGrid::SelectionText()
         fields << ColumnField(c);
     ds->DisableControls();
     try {
+        // Bookmark to row position once, so that a long selection is not a
+        // search per row.
+        QHash<quint64, int> positions;
+        positions.reserve(ds->RecordCount());
+        for (int pos = 0; pos < ds->RecordCount(); ++pos)
+            positions.insert(ds->BookmarkAt(pos).id, pos);
         for (int i = 0; i < selection->Count(); ++i) {
-            ds->GotoBookmark(dataset::Bookmark::fromText(selection->Items(i)));
+            const dataset::Bookmark b = dataset::Bookmark::fromText(selection->Items(i));
+            const int pos = positions.value(b.id, -1);
+            if (pos >= 0)
+                ds->setRecNo(pos + 1);
+            else
+                ds->GotoBookmark(b); // raises the data set's own error
             for (Field *f : fields) {
                 if (f)
                     text += f->IsCalculated() ? f->DisplayText() : f->AsString();
@@ -431,17 +452,21 @@ void TfwCustomDBGrid::WriteTitleText(QPainter &painter, QRect rect, int margin, 
     else if (alignment == TColumnTitle::taRightJustify)
         rect.setRight(rect.right() - margin);
     rect.setTop(rect.top() + topOffset);
-    const QFontMetrics fm = painter.fontMetrics();
+    bool wrap = false;
+    const QString shown = TitleTextFor(painter.fontMetrics(), rect.width(), alignment, caption, &wrap);
     const Qt::Alignment al = gridHAlign(alignment) | Qt::AlignBottom;
-    if (!caption.contains(QLatin1Char(' '))) {
-        const QString shown
-            = alignment == TColumnTitle::taLeftJustify ? fm.elidedText(caption, Qt::ElideRight, rect.width()) : caption;
-        painter.drawText(rect, int(al | Qt::TextSingleLine), shown);
-    } else if (fm.horizontalAdvance(caption) <= rect.width()) {
-        painter.drawText(rect, int(al | Qt::TextSingleLine), caption);
-    } else {
-        painter.drawText(rect, int(al | Qt::TextWordWrap), caption);
-    }
+    painter.drawText(rect, int(al | (wrap ? Qt::TextWordWrap : Qt::TextSingleLine)), shown);
+}
+
+QString TfwCustomDBGrid::TitleTextFor(
+    const QFontMetrics &fm, int width, TColumnTitle::TAlignment alignment, const QString &caption, bool *wrap)
+{
+    *wrap = false;
+    if (!caption.contains(QLatin1Char(' ')))
+        return alignment == TColumnTitle::taLeftJustify ? fm.elidedText(caption, Qt::ElideRight, width) : caption;
+    // Captions of several words use the second line the taller title row offers.
+    *wrap = fm.horizontalAdvance(caption) > width;
+    return caption;
 }
 
 void TfwCustomDBGrid::DrawColumnCell(
@@ -691,6 +716,7 @@ TfwGridPanel::TfwGridPanel(QWidget *parent)
 
 TfwGridPanel::~TfwGridPanel()
 {
+    delete sharedGridSearch().data();
     m_storage->Bind(nullptr);
     delete m_grid;
 }
@@ -716,14 +742,27 @@ void TfwGridPanel::CreateGrid()
 
 void TfwGridPanel::SetDataSource(dataset::DataSource *source)
 {
+    if (m_dataSource)
+        disconnect(m_dataSource, nullptr, this, nullptr);
     m_dataSource = source;
     if (m_grid)
         m_grid->SetDataSource(source);
+    if (source)
+        connect(source, &dataset::DataSource::stateChange, this, [this] { EditOnInsert(); });
 }
 
-void TfwGridPanel::SetColumnChooser(std::function<bool(TfwGridPanel &)> chooser)
+void TfwGridPanel::EditOnInsert()
 {
-    columnChooser() = std::move(chooser);
+    dataset::DataSet *ds = m_dataSource ? m_dataSource->dataSet() : nullptr;
+    if (ds && ds->State() == DataSetState::Insert && m_grid && !m_grid->HasOption(dgRowSelect)
+        && m_grid->HasOption(dgAlwaysShowEditor))
+        QMetaObject::invokeMethod(
+            m_grid,
+            [grid = QPointer<TfwDBGrid>(m_grid)] {
+                if (grid)
+                    grid->ShowEditor();
+            },
+            Qt::QueuedConnection);
 }
 
 QStringList &TfwGridPanel::TitleLines()
@@ -818,8 +857,10 @@ void TfwGridPanel::ShowColumns()
     }
     if (!m_grid)
         return;
-    if (columnChooser())
-        columnChooser()(*this);
+    TfrmDlgCustomGrid chooser;
+    chooser.Grid = m_grid;
+    chooser.DefaultColumns = DefaultColumns;
+    chooser.ChooseColumns();
     m_grid->RefreshLayout();
     m_grid->DoLayoutChanged();
 }
@@ -854,6 +895,9 @@ void TfwGridPanel::FormatColumns()
 {
     if (!m_grid)
         return;
+    TDlgCustomGridCols dialog(this);
+    dialog.SetGrid(m_grid);
+    dialog.Execute();
     m_grid->RefreshLayout();
     m_grid->DoLayoutChanged();
 }
@@ -868,9 +912,10 @@ void TfwGridPanel::FindRows()
 {
     if (!m_grid || !m_grid->DataSet())
         return;
-    static TfwDBSearch *search = nullptr;
+    QPointer<TfwDBSearch> &search = sharedGridSearch();
     if (!search)
         search = new TfwDBSearch;
+    search->setParent(gridParentForm(this));
     search->SetDataSet(m_grid->DataSet());
     search->Execute();
 }

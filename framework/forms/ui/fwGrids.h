@@ -9,6 +9,7 @@
 #include "framework/forms/ui/fwPanels.h"
 #include "platform/dataset/core/DataSource.h"
 
+class QFontMetrics;
 class QMenu;
 class QAction;
 
@@ -64,6 +65,10 @@ public:
     void DrawCellText(QPainter &painter, const QRect &rect, TColumn *column);
     static void WriteCellText(
         QPainter &painter, const QRect &rect, TColumnTitle::TAlignment alignment, const QString &text);
+    // What a title cell shows in `width`: a caption without blanks is cut with
+    // an ellipsis when left-aligned; one with blanks wraps when it does not fit.
+    static QString TitleTextFor(
+        const QFontMetrics &fm, int width, TColumnTitle::TAlignment alignment, const QString &caption, bool *wrap);
     static void WriteTitleText(QPainter &painter, QRect rect, int margin, TColumnTitle::TAlignment alignment,
         const QString &caption, int topOffset);
 
@@ -174,8 +179,6 @@ public:
     std::function<void()> OnBeforePrint;
     std::function<bool(dataset::DataSet &)> OnPrintFilter;
     std::function<void()> OnShowColumns;
-    // Runs the column chooser (set by the program; the dual-list dialog).
-    static void SetColumnChooser(std::function<bool(TfwGridPanel &)> chooser);
 
     QMenu *TitleMenu() const { return m_titleMenu; }
     QMenu *ViewMenu() const { return m_viewMenu; }
@@ -198,6 +201,8 @@ public:
     void FormatColumns();
     void SelectEveryRow();
     void FindRows();
+    // An inserted row opens the editor in grids that always show it.
+    void EditOnInsert();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

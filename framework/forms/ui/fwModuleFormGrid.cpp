@@ -358,7 +358,13 @@ void TfwModuleFormGridMultiSelect::mfOnCreate()
               }
               p.fillRect(r,
                   (state & (gdSelected | gdFocused)) ? GridQColor(colors::clHighlight) : GridQColor(column->Color()));
-              const bool ticked = m_selection && m_selection->CurrentRowSelected();
+              // The row being painted is the data set's read position, not its current row.
+              bool ticked = false;
+              if (dataset::DataSet *ds = g.DataSet(); ds && m_selection) {
+                  const int row = ds->readPosition() >= 0 ? ds->readPosition() : ds->currentPosition();
+                  const QString bm = ds->BookmarkAt(row).toText();
+                  ticked = !bm.isEmpty() && m_selection->Find(bm, nullptr);
+              }
               const QRect box(r.left() + (r.width() - 12) / 2, r.top() + (r.height() - 12) / 2, 12, 12);
               p.setPen(Qt::black);
               p.setBrush(Qt::white);

@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include "framework/data/fwDBNavigator.h"
 #include "framework/forms/core/fwMessages.h"
@@ -252,7 +254,45 @@ TEST_F(ModuleFormGridTest, MultiSelectHasACheckColumnPreselectedKeysAndSpaceTogg
     EXPECT_EQ(form->table->RecNo(), 3);
     EXPECT_TRUE(form->Selection()->CurrentRowSelected());
     EXPECT_EQ(form->changes, 2);
+
+    // A click on the check column toggles the clicked row.
+    const QPoint p = grid->visualRect(grid->model()->index(0, 0)).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, p, grid->viewport()->mapToGlobal(p), Qt::LeftButton,
+            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid->viewport(), &e);
+    }
+    EXPECT_EQ(form->table->RecNo(), 1);
+    EXPECT_EQ(form->Selection()->Count(), 1); // the first row was ticked by Space: now off
+    EXPECT_FALSE(form->Selection()->CurrentRowSelected());
     form->Free();
+}
+
+TEST_F(ModuleFormGridTest, EscapeCancelsTheEditedRowThenClosesTheWindow)
+{
+    QPointer<TkvGridListTest> form = openList();
+    TfwDBGrid *grid = form->Grid();
+    grid->setFocus();
+    form->table->setRecNo(2);
+    grid->SetSelectedIndex(1);
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+    QCoreApplication::sendEvent(grid, &typed);
+    settle();
+    auto *editor = qobject_cast<QLineEdit *>(grid->InplaceEditor());
+    ASSERT_NE(editor, nullptr);
+    emit editor->textEdited(editor->text());
+    ASSERT_EQ(form->table->State(), DataSetState::Edit);
+
+    sendKeyTo(editor, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(form->table->State(), DataSetState::Browse);
+    EXPECT_EQ(form->table->FieldByName(QStringLiteral("Texto"))->AsString(), QStringLiteral("L2"));
+    ASSERT_FALSE(form.isNull());
+
+    sendKeyTo(grid, Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(form.isNull());
+    EXPECT_TRUE(boxes.messages.isEmpty());
 }
 
 } // namespace
