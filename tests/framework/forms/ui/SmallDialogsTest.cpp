@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <QTimer>
 
+#include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwPasteFromExcel.h"
