@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/kwDlgCustomGrid.h"
 #include "platform/dataset/core/Field.h"
 
 namespace talvo {
@@ -316,6 +317,33 @@ bool TDlgDualList::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_dstLabel && event->type() == QEvent::MouseButtonRelease)
         CopyChosenNames();
     return QDialog::eventFilter(watched, event);
+}
+
+bool RunDualList(TfwDualListRequest &request)
+{
+    TDlgDualList dialog;
+    dialog.setWindowTitle(request.caption);
+    dialog.SetLabels(request.srcLabel, request.dstLabel);
+    for (const auto &[text, field] : request.source)
+        dialog.AddSource(text, field);
+    for (const auto &[text, field] : request.destination)
+        dialog.AddDestination(text, field);
+    dialog.SetRestoreVisible(request.restoreVisible);
+    dialog.DefaultList = request.restoreList;
+    if (!dialog.Execute())
+        return false;
+    request.destination.clear();
+    for (int i = 0; i < dialog.DestinationList()->count(); ++i) {
+        const QListWidgetItem *item = dialog.DestinationList()->item(i);
+        request.destination.append({item->text(), qobject_cast<dataset::Field *>(entryField(item))});
+    }
+    request.changed = dialog.Changed();
+    return true;
+}
+
+void InstallDualListDialog()
+{
+    SetDualListRunner(RunDualList);
 }
 
 } // namespace talvo

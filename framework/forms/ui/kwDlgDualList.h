@@ -76,4 +76,10 @@ private:
     bool m_changed = false;
 };
 
+struct TfwDualListRequest;
+// The dialog for a column chooser's request; true on OK.
+bool RunDualList(TfwDualListRequest &request);
+// Makes it the dialog of the grids' column choosers.
+void InstallDualListDialog();
+
 } // namespace talvo

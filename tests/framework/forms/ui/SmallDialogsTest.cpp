@@ -14,6 +14,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwPasteFromExcel.h"
 #include "framework/forms/ui/fwPickers.h"
+#include "framework/forms/ui/kwDlgCustomGrid.h"
 #include "framework/forms/ui/kwDlgDualList.h"
 #include "platform/dataset/core/MemTable.h"
 #include "tests/framework/forms/ui/DataSheetTestSupport.h"
@@ -134,6 +135,24 @@ TEST_F(DualListTest, ChosenFieldNamesGoToTheClipboardWhenConfirmed)
     d.IncludeSelected();
     d.CopyChosenNames();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Producto;"));
+}
+
+TEST_F(DualListTest, RunsTheColumnChoosersRequest)
+{
+    TfwDualListRequest request;
+    request.caption = QStringLiteral("Personalizar Lista");
+    request.source = {{QStringLiteral("Cantidad"), table.FindField(QStringLiteral("Cantidad"))}};
+    request.destination = {{QStringLiteral("Producto"), table.FindField(QStringLiteral("Producto"))}};
+    onModal<TDlgDualList>([](TDlgDualList *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Personalizar Lista"));
+        d->IncludeAll();
+        d->accept();
+    });
+    ASSERT_TRUE(RunDualList(request));
+    EXPECT_TRUE(request.changed);
+    ASSERT_EQ(request.destination.size(), 2);
+    EXPECT_EQ(request.destination.at(1).first, QStringLiteral("Cantidad"));
+    EXPECT_EQ(request.destination.at(1).second, table.FindField(QStringLiteral("Cantidad")));
 }
 
 class PasteWindowTest : public LinesTable {
