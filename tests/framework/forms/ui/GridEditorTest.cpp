@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -462,6 +463,32 @@ TEST_F(GridEditorGridTest, TheHourglassShowsWhileTheEditorCreatesAList)
     EXPECT_FALSE(IsHourglassCursor());
     e->CloseUp(false);
     g_cities = nullptr;
+}
+
+TEST(DropDownWindow, NeverTakesTheFocusAndGoesAboveAndLeftAtTheScreensEdges)
+{
+    QLineEdit edit;
+    edit.resize(100, 20);
+    const QRect screen = edit.screen()->availableGeometry();
+    edit.move(screen.right() - 60, screen.bottom() - 30);
+    edit.show();
+    test::settle();
+    QWidget popup;
+    MakeDropDownWindow(&popup);
+    popup.resize(200, 120);
+    ShowDropDown(&popup, &edit);
+    test::settle();
+    const QPoint editorAt = edit.mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(popup.pos(), QPoint(editorAt.x() - 100, editorAt.y() - 120));
+    EXPECT_TRUE(popup.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(popup.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(popup.focusPolicy(), Qt::NoFocus);
+
+    edit.move(screen.left() + 10, screen.top() + 10);
+    test::settle();
+    ShowDropDown(&popup, &edit);
+    const QPoint below = edit.mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(popup.pos(), QPoint(below.x(), below.y() + 19));
 }
 
 TEST(Pickers, RangePickerShowsAndReturnsRangeTexts)
