@@ -1,6 +1,9 @@
 #include "framework/data/fwLookUpList.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
+#include <memory>
 #include <QMetaObject>
 
 #include "framework/data/fwDB.h"
@@ -34,6 +37,22 @@ qint64 clockNow()
 // One value for every list: two lists searched in turn share the timing.
 qint64 g_lastSearchKey = 0;
 
+// The read connection of one thread and who uses it.
+struct ReadConnectionHolder {
+    std::unique_ptr<TfwConnection> connection;
+    std::unique_ptr<QTimer> idleTimer;
+    int lists = 0; // lists that took the connection
+    int using_ = 0; // lists showing rows now
+    qint64 lastUse = 0;
+};
+
+ReadConnectionHolder &threadReadConnection()
+{
+    // Destroyed at the thread's end, before any static object.
+    thread_local ReadConnectionHolder holder;
+    return holder;
+}
+
 bool isBlank(const QVariant &v)
 {
     return !v.isValid() || v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().isEmpty());
@@ -66,7 +85,22 @@ TfwLookUpList::TfwLookUpList(QObject *owner)
 {
 }
 
-TfwLookUpList::~TfwLookUpList() = default;
+TfwLookUpList::~TfwLookUpList()
+{
+    if (!m_tookReadConnection)
+        return;
+    // The list's data sets go first: they still refer to the connection.
+    while (!children().isEmpty())
+        delete children().constFirst();
+    releaseReadConnection();
+    ReadConnectionHolder &h = threadReadConnection();
+    if (--h.lists == 0) {
+        if (h.connection && h.connection->Connected())
+            h.connection->Close();
+        if (h.idleTimer)
+            h.idleTimer->stop();
+    }
+}
 
 QStringList TfwLookUpList::ListFieldNames() const
 {
@@ -103,6 +137,10 @@ void TfwLookUpList::SetMeasures(int zeroCharWidth, int parentWidth)
 
 void TfwLookUpList::ShowList()
 {
+    // A list that reads on the shared connection takes it up again: it may
+    // have been closed while idle.
+    if (m_tookReadConnection)
+        ReadConnection();
     SetKeyValue(QVariant());
     PrepareList();
     OpenList();
@@ -239,6 +277,7 @@ void TfwLookUpList::CloseList()
     }
     if (m_listSource)
         m_listSource->setDataSet(nullptr);
+    releaseReadConnection();
 }
 
 TfwLookUpList *TfwLookUpList::CreateLookupListForControl(QObject *control, const QMetaObject *listClass)
@@ -302,15 +341,59 @@ bool TfwLookUpListFieldDistinct::OpenList()
     return !m_query->IsEmpty();
 }
 
+TfwConnection *TfwLookUpList::ThreadReadConnection()
+{
+    return threadReadConnection().connection.get();
+}
+
+void TfwLookUpList::CloseIdleReadConnection()
+{
+    ReadConnectionHolder &h = threadReadConnection();
+    if (!h.connection || h.using_ > 0 || clockNow() - h.lastUse < ReadConnectionIdleMs)
+        return;
+    if (h.connection->Connected())
+        h.connection->Close();
+    if (h.idleTimer)
+        h.idleTimer->stop();
+}
+
 TfwConnection *TfwLookUpList::ReadConnection()
 {
-    if (!m_readConnection) {
-        m_readConnection = new TfwConnection(this);
-        m_readConnection->SetMode(1);
+    ReadConnectionHolder &h = threadReadConnection();
+    if (!h.connection) {
+        h.connection = std::make_unique<TfwConnection>();
+        h.connection->SetMode(1);
     }
-    if (!m_readConnection->Connected())
-        m_readConnection->Open();
-    return m_readConnection;
+    if (!m_tookReadConnection) {
+        m_tookReadConnection = true;
+        ++h.lists;
+    }
+    if (!m_usingReadConnection) {
+        m_usingReadConnection = true;
+        ++h.using_;
+    }
+    h.lastUse = clockNow();
+    if (!h.connection->Connected())
+        h.connection->Open();
+    return h.connection.get();
+}
+
+void TfwLookUpList::releaseReadConnection()
+{
+    if (!m_usingReadConnection)
+        return;
+    m_usingReadConnection = false;
+    ReadConnectionHolder &h = threadReadConnection();
+    --h.using_;
+    h.lastUse = clockNow();
+    if (h.using_ == 0 && QCoreApplication::instance()) {
+        if (!h.idleTimer) {
+            h.idleTimer = std::make_unique<QTimer>();
+            h.idleTimer->setInterval(int(ReadConnectionIdleMs));
+            QObject::connect(h.idleTimer.get(), &QTimer::timeout, [] { CloseIdleReadConnection(); });
+        }
+        h.idleTimer->start();
+    }
 }
 
 } // namespace talvo

@@ -123,9 +123,20 @@ public:
     // constructor taking the owner) owned by the editing control.
     static TfwLookUpList *CreateLookupListForControl(QObject *control, const QMetaObject *listClass);
 
+    // Lists read apart from the session's work, on one read-only connection
+    // per thread that every list of the thread shares. It is opened on first
+    // use, closed when the last list that took it goes, and closed after
+    // this many milliseconds (lookup clock) without a list showing rows.
+    static constexpr qint64 ReadConnectionIdleMs = 60000;
+    // Closes the thread's read connection when it has been idle long enough;
+    // a timer of the thread calls it, tests call it after moving the clock.
+    static void CloseIdleReadConnection();
+    // The thread's read connection, or none before any list took it.
+    static TfwConnection *ThreadReadConnection();
+
 protected:
-    // A read-only connection of the list's own (lists read apart from the
-    // session's work), created and opened on first use.
+    // The thread's shared read connection, opened when closed; the list
+    // counts as using it until CloseList.
     TfwConnection *ReadConnection();
 
 signals:
@@ -152,7 +163,9 @@ private:
     QString m_searchText;
     QStringList m_popupItems;
     QPointer<QObject> m_popupMenuObject;
-    TfwConnection *m_readConnection = nullptr;
+    void releaseReadConnection();
+    bool m_tookReadConnection = false;
+    bool m_usingReadConnection = false;
 };
 
 // The distinct values already typed into one column of a table, for the

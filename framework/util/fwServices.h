@@ -73,6 +73,7 @@ struct TfwServices {
     QPointer<QObject> mainMdiArea; // the main window's QMdiArea
     std::function<void(int company, int user, const QString &caption, const QString &className)> moduleOpenAuditor;
     std::function<std::unique_ptr<QPrinter>(QWidget *parent)> printerSetup; // empty: the print dialog
+    std::function<void(QObject *field)> zoomText; // the text window of a long text; empty: none
 };
 
 namespace servicesDetail {

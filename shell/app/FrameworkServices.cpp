@@ -16,7 +16,9 @@
 #include "framework/forms/ui/fwLookUpListPopup.h"
 #include "framework/forms/ui/fwModuleForm.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwPickers.h"
 #include "framework/forms/ui/fwTraceForm.h"
+#include "framework/forms/ui/kwDlgDualList.h"
 #include "shell/app/TkvMainForm.h"
 
 namespace {
@@ -39,6 +41,8 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
     InitFrameworkSettings();
     TfwModuleStatusBar::Instance().SetStatusBar(mainForm.statusBar());
     InstallDBZoomForm();
+    InstallGotoRecordForm();
+    InstallDualListDialog();
     // The framework's own windows put in the services they answer (message
     // boxes, the search window, the lookup opener, the SQL monitor)...
     InstallModuleFormServices();

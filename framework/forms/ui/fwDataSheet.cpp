@@ -12,6 +12,10 @@
 
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/ui/fwDataSheetPrivate.h"
+#include "framework/forms/ui/fwGridEditor.h"
+#include "framework/forms/ui/fwPickers.h"
+#include "framework/forms/core/fwCursor.h"
+#include "framework/forms/core/fwEditorRules.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
 
@@ -147,7 +151,7 @@ TfwCustomDataSheet::TfwCustomDataSheet(QWidget *parent)
     viewport()->setAutoFillBackground(false);
     resize(121, 97);
 
-    m_editor = new TfwDataSheetEditor(this);
+    m_editor = new TfwDBGridInplaceEdit(this);
     m_editor->hide();
     recomputeRowHeight();
 }
@@ -593,8 +597,9 @@ bool TfwCustomDataSheet::CanEditModify()
     if (!ds || !m_dataLink->Active() || m_dataLink->ReadOnly())
         return true;
     dataset::Field *f = node->Field();
+    // A field that cannot be modified shows read-only: nothing typed would reach it.
     if (f && !f->CanModify())
-        return true; // typed text stays in the editor and is never applied
+        return false;
     m_dataLink->Edit();
     if (!f)
         return true;
@@ -666,10 +671,11 @@ void TfwCustomDataSheet::RefreshEditor()
     }
     ensureRows();
     const QString text = editorTextForRow(node->m_row);
-    m_editor->BindNode(node);
+    m_editor->BindFieldAnnex();
     QLineEdit *line = m_editor->LineEdit();
-    line->setReadOnly(!nodeEditable(node));
     const dataset::Field *f = node->Field();
+    const bool unmodifiable = f && m_dataLink->Active() && !m_dataLink->ReadOnly() && !f->CanModify();
+    line->setReadOnly(!nodeEditable(node) || unmodifiable);
     line->setMaxLength(f && f->DataType() == dataset::FieldType::String && f->Size() > 0 ? f->Size() : 32767);
     line->setInputMask(QtInputMask(f && m_dataLink->Active() ? f->EditMask() : node->EditMask));
     line->setText(text);
@@ -693,6 +699,28 @@ void TfwCustomDataSheet::SetReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
     updateEditor();
+}
+
+void TfwCustomDataSheet::PickDate()
+{
+    if (!m_editor->isVisible())
+        return;
+    QLineEdit *line = m_editor->LineEdit();
+    std::unique_ptr<TfwPickDateRangeForm> picker;
+    {
+        TfwHourglass hourglass;
+        picker = std::make_unique<TfwPickDateRangeForm>(this);
+        picker->SetRangeText(line->text());
+    }
+    if (!picker->Execute() || !CanEditModify())
+        return;
+    const QString text = picker->GetRangeText();
+    line->setText(text);
+    editorTextTyped(text);
+    m_editor->hide();
+    m_editor->show();
+    line->setFocus(Qt::OtherFocusReason);
+    line->selectAll();
 }
 
 void TfwCustomDataSheet::ShowNodeMenu(TfwDataSheetNode *node)

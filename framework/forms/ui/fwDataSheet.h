@@ -30,7 +30,7 @@ namespace talvo {
 
 class TfwCustomDataSheet;
 class TfwDataSheetDataLink;
-class TfwDataSheetEditor;
+class TfwDBGridInplaceEdit;
 
 enum TfwNodeType : quint8 {
     ntString = 0,
@@ -215,6 +215,9 @@ public:
     bool CanEditModify();
     bool EditPending() const { return m_editPending; }
     void ShowNodeMenu(TfwDataSheetNode *node);
+    // The calendar of date filter nodes (their OnButtonClick): the range
+    // picker "Calendario", preset with the editor's text.
+    void PickDate();
 
     // Data binding ------------------------------------------------------------
     dataset::DataSource *DataSource() const;
@@ -265,8 +268,8 @@ protected:
 private:
     friend class TfwDataSheetNode;
     friend class TfwDataSheetDataLink;
-    friend class TfwDataSheetEditor;
-    friend class TfwDataSheetLineEdit;
+    friend class TfwDBGridInplaceEdit;
+    friend class TfwInplaceLineEdit;
 
     // Tree bookkeeping
     void attachNode(TfwDataSheetNode *parent, TfwDataSheetNode *node);
@@ -310,7 +313,7 @@ private:
 
     std::unique_ptr<TfwDataSheetNode> m_root;
     std::unique_ptr<TfwDataSheetDataLink> m_dataLink;
-    TfwDataSheetEditor *m_editor = nullptr;
+    TfwDBGridInplaceEdit *m_editor = nullptr;
     QHash<QString, TfwDataSheetNode *> m_names; // case-folded name -> node
 
     mutable std::vector<TfwDataSheetNode *> m_rows;

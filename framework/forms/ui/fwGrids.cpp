@@ -1,4 +1,5 @@
 #include "framework/forms/ui/fwGrids.h"
+#include "framework/forms/ui/fwGridEditor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -154,6 +155,11 @@ void TfwCustomDBGrid::DefineFieldMap()
 {
     m_sortColumn = nullptr;
     m_sortOrder = 0;
+}
+
+QWidget *TfwCustomDBGrid::CreateEditor(QWidget *parent, TColumn *column)
+{
+    return CreateGridInplaceEdit(this, parent, column);
 }
 
 void TfwCustomDBGrid::TitleClick(TColumn *column)

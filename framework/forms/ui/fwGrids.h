@@ -7,6 +7,7 @@
 
 #include "framework/forms/ui/fwDBGrids.h"
 #include "framework/forms/ui/fwPanels.h"
+#include "platform/dataset/core/DataSource.h"
 
 class QFontMetrics;
 class QMenu;
@@ -72,6 +73,8 @@ public:
         const QString &caption, int topOffset);
 
 protected:
+    // The framework's in-place editor (fwGridEditor).
+    QWidget *CreateEditor(QWidget *parent, TColumn *column) override;
     void TitleClick(TColumn *column) override;
     void DefineFieldMap() override;
     void SetColumnAttributes() override;

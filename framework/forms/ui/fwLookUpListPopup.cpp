@@ -5,10 +5,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "framework/data/fwLookUpList.h"
+#include "framework/forms/core/fwEditorRules.h"
 #include "framework/forms/ui/fwModuleForm.h"
 #include "framework/forms/ui/fwModules.h"
 #include "platform/dataset/core/DataSet.h"
@@ -16,12 +18,30 @@
 
 namespace talvo {
 
+void MakeDropDownWindow(QWidget *popup)
+{
+    popup->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    popup->setAttribute(Qt::WA_ShowWithoutActivating);
+    popup->setFocusPolicy(Qt::NoFocus);
+}
+
+void ShowDropDown(QWidget *popup, QWidget *control)
+{
+    const QRect bounds(control->mapToGlobal(QPoint(0, 0)), control->size());
+    const QScreen *screen = control->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 20, 1 << 20);
+    popup->move(PlaceDropDown(bounds, popup->size(), area));
+    popup->show();
+    popup->raise();
+}
+
 TfwLookUpListPopup::TfwLookUpListPopup(TfwLookUpList *list, QWidget *parent)
-    : QWidget(parent, Qt::Popup)
+    : QWidget(parent)
     , m_list(list)
     , m_view(new QTableView(this))
     , m_model(new dataset::DataSetModel(this))
 {
+    MakeDropDownWindow(this);
     // The list starts hidden.
     hide();
     auto *layout = new QVBoxLayout(this);
@@ -41,6 +61,15 @@ TfwLookUpListPopup::~TfwLookUpListPopup() = default;
 
 void TfwLookUpListPopup::DropDown(QWidget *control)
 {
+    Prepare(control);
+    if (control)
+        ShowDropDown(this, control);
+    else
+        show();
+}
+
+void TfwLookUpListPopup::Prepare(QWidget *control)
+{
     const QWidget *owner = control ? control : parentWidget();
     m_list->SetMeasures(QFontMetrics(font()).horizontalAdvance(u'0'), owner ? owner->width() : -1);
     m_list->ShowList();
@@ -54,9 +83,6 @@ void TfwLookUpListPopup::DropDown(QWidget *control)
 
     const int rowHeight = m_view->verticalHeader()->defaultSectionSize();
     resize(m_list->ClientWidth(), rowHeight * m_list->RowCount() + 2 * m_view->frameWidth());
-    if (control)
-        move(control->mapToGlobal(QPoint(0, control->height())));
-    show();
 }
 
 void TfwLookUpListPopup::CloseUp()

@@ -12,6 +12,13 @@ namespace dataset {
 class DataSetModel;
 }
 
+// Drop-downs of the edit controls (lookup lists, item lists): top-most
+// windows without a frame that never take the focus; the control keeps it and
+// hands them the keys.
+void MakeDropDownWindow(QWidget *popup);
+// Shows a drop-down under (or above) `control`, as PlaceDropDown decides.
+void ShowDropDown(QWidget *popup, QWidget *control);
+
 // The window under an edit control that shows a lookup list: the list keeps
 // the rules, this widget measures, shows the rows, passes typed keys on and
 // offers the "Editar..." item.
@@ -28,6 +35,8 @@ public:
 
     // Prepares and opens the list below `control` (which gives the parent width).
     void DropDown(QWidget *control);
+    // Prepares and opens the list and takes its size, without showing it.
+    void Prepare(QWidget *control);
     // Closes the list and hides.
     void CloseUp();
 

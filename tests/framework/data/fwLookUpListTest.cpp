@@ -365,6 +365,45 @@ TEST_F(LookUpListDbTest, DistinctListWithoutSessionRaises)
     EXPECT_THROW(list.ShowList(), dataset::DatabaseError);
 }
 
+TEST_F(LookUpListDbTest, ListsOfOneThreadShareOneReadConnectionClosedWhenIdle)
+{
+    qint64 now = 500000;
+    TfwLookUpList::SetClock([&now] { return now; });
+    {
+        TluEmpresa first;
+        TluEmpresa second;
+        first.ShowList();
+        second.ShowList();
+        TfwConnection *shared = first.Component()->Connection();
+        EXPECT_EQ(second.Component()->Connection(), shared);
+        EXPECT_EQ(TfwLookUpList::ThreadReadConnection(), shared);
+        EXPECT_EQ(shared->Mode(), TConnectMode::Read);
+
+        // Not idle while a list shows rows, nor before the idle time is over.
+        first.CloseList();
+        now += TfwLookUpList::ReadConnectionIdleMs;
+        TfwLookUpList::CloseIdleReadConnection();
+        EXPECT_TRUE(shared->Connected());
+        second.CloseList();
+        now += TfwLookUpList::ReadConnectionIdleMs - 1;
+        TfwLookUpList::CloseIdleReadConnection();
+        EXPECT_TRUE(shared->Connected());
+        now += 1;
+        TfwLookUpList::CloseIdleReadConnection();
+        EXPECT_FALSE(shared->Connected());
+
+        // A list shown again opens it again and reads.
+        first.ShowList();
+        EXPECT_TRUE(shared->Connected());
+        EXPECT_EQ(column(first, "Nombre"), (QStringList {"Primera", "Segunda", "Tercera"}));
+        first.CloseList();
+    }
+    // The last list gone, nothing holds the server's connection.
+    ASSERT_NE(TfwLookUpList::ThreadReadConnection(), nullptr);
+    EXPECT_FALSE(TfwLookUpList::ThreadReadConnection()->Connected());
+    TfwLookUpList::SetClock(nullptr);
+}
+
 } // namespace
 
 #include "fwLookUpListTest.moc"

@@ -241,15 +241,18 @@ TEST_F(DataSheetBindingTest, EditingIsRefusedWhereTheNodeOrFieldCannotChange)
     }
 }
 
-TEST_F(DataSheetBindingTest, TextTypedForAFieldThatCannotBeModifiedIsNeverApplied)
+TEST_F(DataSheetBindingTest, AFieldThatCannotBeModifiedShowsReadOnlyAndLosesNothingTyped)
 {
     table.setReadOnly(true);
     sheet.SetDataSource(&source);
     sheet.SelectNode(nNombre);
-    EXPECT_TRUE(sheet.CanEditModify()); // the editor takes the text...
+    EXPECT_FALSE(sheet.CanEditModify());
+    EXPECT_TRUE(SheetEditor(sheet)->isReadOnly());
     typeOver(sheet, QStringLiteral("Otro"));
+    EXPECT_EQ(SheetEditor(sheet)->text(), QStringLiteral("Ana")); // nothing typed that would be dropped
+    EXPECT_FALSE(sheet.EditPending());
     sheet.CommitEdit();
-    EXPECT_EQ(table.State(), DataSetState::Browse); // ...the data set is left alone
+    EXPECT_EQ(table.State(), DataSetState::Browse);
     EXPECT_EQ(nombre->AsString(), QStringLiteral("Ana"));
     EXPECT_TRUE(messages.messages.isEmpty());
 }

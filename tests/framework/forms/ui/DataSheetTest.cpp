@@ -554,18 +554,3 @@ TEST_F(DataSheetTest, RowHeightIsOddAndGrowsWithTheFont)
         EXPECT_EQ(TfwCustomDataSheet::RowHeightFor(f, c.dpi), c.height) << c.points << "pt " << c.dpi;
     }
 }
-
-TEST(DataSheetEditMask, PlatformMasksBecomeInputMasks)
-{
-    struct Case {
-        const char *platform;
-        const char *qt;
-    };
-    const Case cases[] = {
-        {"", ""}, {"!90:00;1;_", "09:99;_"}, {"00/00/0000;1;_", "99-99-9999;_"}, // the date separator of the settings
-        {">LL-000;0; ", ">AA-999; "}, {"<>cC\\A\\;", "!xX\\A\\;;_"}, // escaped literals stay literal
-        {"aA#_9", "nN# 0;_"}, {"Hola", "\\Hoan;_"}, // a literal that is a mask character here is escaped
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(QtInputMask(QString::fromUtf8(c.platform)), QString::fromUtf8(c.qt)) << c.platform;
-}

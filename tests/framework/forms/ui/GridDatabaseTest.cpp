@@ -236,7 +236,10 @@ TEST_F(GridDatabaseTest, EscapeCancelsAnEditedRowThenReachesTheWindow)
     grid()->SetSelectedIndex(1);
     sendGridKey(grid(), Qt::Key_X, Qt::NoModifier, QStringLiteral("X"));
     test::settle();
-    auto *editor = qobject_cast<QLineEdit *>(grid()->InplaceEditor());
+    QWidget *inplace = grid()->InplaceEditor();
+    auto *editor = qobject_cast<QLineEdit *>(inplace);
+    if (!editor && inplace)
+        editor = inplace->findChild<QLineEdit *>(); // the framework's editor holds its line
     ASSERT_NE(editor, nullptr);
     editor->setText(QStringLiteral("Nuevo"));
     emit editor->textEdited(editor->text());

@@ -1,0 +1,891 @@
+#include "framework/forms/ui/fwGridEditor.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMetaObject>
+#include <QPainter>
+#include <QTableView>
+#include <QToolButton>
+
+#include "framework/data/fwExceptions.h"
+#include "framework/data/fwFields.h"
+#include "framework/data/fwLookUpList.h"
+#include "framework/forms/core/fwCursor.h"
+#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/core/fwPickerRules.h"
+#include "framework/forms/ui/fwDBGrids.h"
+#include "framework/forms/ui/fwDataSheet.h"
+#include "framework/forms/ui/fwGrids.h"
+#include "framework/forms/ui/fwLookUpListPopup.h"
+#include "framework/forms/ui/fwModuleForm.h"
+#include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwPickers.h"
+#include "framework/util/fwServices.h"
+#include "platform/core/FormatDateTime.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/dataset/core/DataSet.h"
+#include "platform/dataset/core/Field.h"
+
+namespace talvo {
+
+namespace {
+
+// The pale yellow of the focused editor.
+const QColor kEditorFocusedColor(255, 255, 196);
+// Characters after which a picked value completes a filter expression.
+const QString kFilterOperatorEnds = QStringLiteral("&.;<=>|");
+
+QHash<QString, const QMetaObject *> &lookupClasses()
+{
+    static QHash<QString, const QMetaObject *> classes;
+    return classes;
+}
+
+std::function<QDate()> &todayProvider()
+{
+    static std::function<QDate()> provider;
+    return provider;
+}
+
+QDate editorToday()
+{
+    return todayProvider() ? todayProvider()() : QDate::currentDate();
+}
+
+bool isDateField(const dataset::Field *f)
+{
+    return f && (f->DataType() == dataset::FieldType::DateTime || f->DataType() == dataset::FieldType::Date);
+}
+
+// Clears a flag on every way out.
+struct FlagGuard {
+    bool &flag;
+    explicit FlagGuard(bool &f)
+        : flag(f)
+    {
+        flag = true;
+    }
+    ~FlagGuard() { flag = false; }
+    FlagGuard(const FlagGuard &) = delete;
+    FlagGuard &operator=(const FlagGuard &) = delete;
+};
+
+} // namespace
+
+void RegisterLookUpListClass(const QString &name, const QMetaObject *listClass)
+{
+    lookupClasses().insert(name.toUpper(), listClass);
+}
+
+const QMetaObject *LookUpListClassByName(const QString &name)
+{
+    return lookupClasses().value(name.toUpper());
+}
+
+void SetZoomTextHook(TfwZoomTextHook hook)
+{
+    ReplaceService(&TfwServices::zoomText,
+        hook ? std::function<void(QObject *)>([hook](QObject *f) { hook(qobject_cast<dataset::Field *>(f)); })
+             : std::function<void(QObject *)>(),
+        "ZoomText");
+}
+
+void TfwDBGridInplaceEdit::SetTodayProvider(std::function<QDate()> today)
+{
+    todayProvider() = std::move(today);
+}
+
+// ---- the item list
+
+TPopupListbox::TPopupListbox(QWidget *owner)
+    : QListWidget(owner)
+{
+    setObjectName(QStringLiteral("itemList"));
+    MakeDropDownWindow(this);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, kEditorFocusedColor);
+    setPalette(pal);
+    setUniformItemSizes(true);
+}
+
+void TPopupListbox::SearchKey(QChar c)
+{
+    if (!m_lastKey.isValid() || m_lastKey.elapsed() > TfwLookUpList::SearchResetMs)
+        m_search.clear();
+    m_lastKey.start();
+    if (m_search.size() < TfwLookUpList::MaxSearchLength)
+        m_search += c;
+    for (int i = 0; i < count(); ++i)
+        if (item(i)->text().startsWith(m_search, Qt::CaseInsensitive)) {
+            setCurrentRow(i);
+            return;
+        }
+}
+
+// ---- the editor
+
+TfwDBGridInplaceEdit::TfwDBGridInplaceEdit(TfwCustomDataSheet *sheet)
+    : QWidget(sheet->viewport())
+    , m_sheet(sheet)
+{
+    init();
+}
+
+TfwDBGridInplaceEdit::TfwDBGridInplaceEdit(QWidget *parent, IfwInplaceEditGrid *grid)
+    : QWidget(parent)
+    , m_grid(grid)
+{
+    init();
+}
+
+TfwDBGridInplaceEdit::~TfwDBGridInplaceEdit()
+{
+    delete m_lookupPopup;
+    delete m_ownedList;
+}
+
+void TfwDBGridInplaceEdit::init()
+{
+    setObjectName(QStringLiteral("fwGridEditor"));
+    m_edit = new TfwInplaceLineEdit(this);
+    m_edit->setFrame(false);
+    m_listButton = new QToolButton(this);
+    m_listButton->setObjectName(QStringLiteral("listButton"));
+    m_listButton->setArrowType(Qt::DownArrow);
+    m_listButton->setFocusPolicy(Qt::NoFocus);
+    m_listButton->hide();
+    m_ellipsisButton = new QToolButton(this);
+    m_ellipsisButton->setObjectName(QStringLiteral("ellipsisButton"));
+    m_ellipsisButton->setText(QStringLiteral("…"));
+    m_ellipsisButton->setFocusPolicy(Qt::NoFocus);
+    m_ellipsisButton->hide();
+    setFocusProxy(m_edit);
+
+    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (m_sheet)
+            m_sheet->editorTextTyped(text);
+        else
+            m_grid->InplaceTextTyped(text);
+    });
+    connect(m_listButton, &QToolButton::clicked, this, [this] {
+        if (DroppedDown())
+            CloseUp(false);
+        else
+            guarded([this] { DropDown(); });
+    });
+    connect(m_ellipsisButton, &QToolButton::clicked, this, [this] { guarded([this] { ButtonClick(); }); });
+}
+
+QLineEdit *TfwDBGridInplaceEdit::LineEdit() const
+{
+    return m_edit;
+}
+
+QString TfwDBGridInplaceEdit::text() const
+{
+    return m_edit->text();
+}
+
+void TfwDBGridInplaceEdit::setText(const QString &text)
+{
+    m_edit->setText(text);
+    m_edit->selectAll();
+}
+
+namespace {
+
+// A framework grid seen through what its editor needs.
+class GridEditorOwner final : public IfwInplaceEditGrid {
+public:
+    explicit GridEditorOwner(TTalvoCustomDBGrid *grid)
+        : m_grid(grid)
+    {
+    }
+    dataset::Field *InplaceField() const override
+    {
+        TColumn *c = m_grid->SelectedColumn();
+        return c ? m_grid->ColumnField(c) : nullptr;
+    }
+    bool InplaceColumnEllipsis() const override
+    {
+        TColumn *c = m_grid->SelectedColumn();
+        return c && c->ButtonStyle() == TColumn::cbsEllipsis;
+    }
+    void InplaceEditButtonClick() override
+    {
+        if (OnEditButtonClick)
+            OnEditButtonClick();
+    }
+    bool InplaceCanModify() override { return m_grid->CanEditModify(); }
+    // Typing (or a text set by a program) starts the row's edit.
+    void InplaceTextTyped(const QString &) override { m_grid->CanEditModify(); }
+    void InplaceTab() override
+    {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_grid, &tab);
+    }
+    bool InplaceAlwaysShowEditor() const override { return m_grid->HasOption(dgAlwaysShowEditor); }
+    void CopyValueFromPriorRow() override { talvo::CopyValueFromPriorRow(m_grid); }
+    std::function<void()> OnEditButtonClick;
+
+private:
+    TTalvoCustomDBGrid *m_grid;
+};
+
+} // namespace
+
+QWidget *CreateGridInplaceEdit(TTalvoCustomDBGrid *grid, QWidget *parent, TColumn *column)
+{
+    auto owner = std::make_unique<GridEditorOwner>(grid);
+    auto *editor = new TfwDBGridInplaceEdit(parent, owner.get());
+    editor->m_ownedGrid = std::move(owner);
+    editor->BindFieldAnnex();
+    editor->setFont(grid->CellFont(column));
+    editor->LineEdit()->setInputMask(QtInputMask(grid->GetEditMask(column)));
+    editor->SetFocusedLook(true);
+    return editor;
+}
+
+void TfwDBGridInplaceEdit::guarded(const std::function<void()> &action)
+{
+    if (m_sheet)
+        m_sheet->runGuarded(action);
+    else
+        m_grid->InplaceGuarded(action);
+}
+
+bool TfwDBGridInplaceEdit::ownerCanModify()
+{
+    return m_sheet ? m_sheet->CanEditModify() : m_grid->InplaceCanModify();
+}
+
+void TfwDBGridInplaceEdit::BindFieldAnnex()
+{
+    if (DroppedDown())
+        CloseUp(false);
+    // A message about the previous cell no longer applies.
+    TfwModuleStatusBar::Instance().ShowStatus(QString());
+    m_annex = nullptr;
+    m_field = nullptr;
+    m_node = nullptr;
+    m_lookupList = nullptr;
+    m_lookupClassMeta = nullptr;
+    m_lookupClassName.clear();
+    m_lookupModule.clear();
+    m_lookupCallerValue.clear();
+    m_items.clear();
+    OnButtonClick = nullptr;
+    m_popupMenu = nullptr;
+    m_textWindow = false;
+
+    TfwEditorButtonSource source;
+    if (m_grid) {
+        m_field = m_grid->InplaceField();
+        source.date = isDateField(m_field);
+        source.columnEllipsis = m_grid->InplaceColumnEllipsis();
+    } else {
+        m_node = m_sheet->CurrentNode();
+        source.date = m_node && m_node->ValueType() == ntDate;
+        m_field = m_node ? m_node->Field() : nullptr;
+    }
+    m_annex = m_field ? FieldAnnexOf(m_field) : nullptr;
+    if (m_annex) {
+        m_popupMenu = qobject_cast<QMenu *>(m_annex->PopupMenu);
+        if (m_annex->HasEnumItems())
+            m_items = m_annex->GetEnumItems();
+        if (m_annex->OnButtonClick) {
+            TfwFieldAnnex *annex = m_annex;
+            OnButtonClick = [annex](TfwDBGridInplaceEdit *) { annex->ButtonClick(); };
+        }
+        m_lookupModule = m_annex->EditModule;
+        m_lookupList = m_annex->LookupList;
+        if (!m_lookupList)
+            m_lookupClassMeta = m_annex->LookupListClass;
+        m_textWindow = m_annex->TextEditorButton;
+    } else if (m_node) {
+        // An unbound node (or one over a field the framework knows nothing of)
+        // offers what the sheet's builder declared.
+        m_lookupClassName = m_node->LookupClass;
+        m_items = m_node->Items();
+        m_lookupModule = m_node->EditModule;
+        if (m_node->OnButtonClick) {
+            TfwDataSheetNode *node = m_node;
+            OnButtonClick = [node](TfwDBGridInplaceEdit *) { node->OnButtonClick(node); };
+        }
+        m_popupMenu = m_node->PopupMenu;
+    }
+    source.popupMenu = m_popupMenu != nullptr;
+    source.buttonEvent = static_cast<bool>(OnButtonClick);
+    source.items = !m_items.isEmpty();
+    source.lookupList = m_lookupList || m_lookupClassMeta || !m_lookupClassName.isEmpty();
+    source.lookupModule = !m_lookupModule.isEmpty();
+    source.textWindow = m_textWindow;
+    m_buttons = EditorButtons(source, ButtonWidth);
+    switch (m_buttons.action) {
+    case TfwEllipsisAction::Calendar:
+        OnButtonClick = [](TfwDBGridInplaceEdit *e) { e->PickDate(); };
+        break;
+    case TfwEllipsisAction::ColumnEvent: {
+        IfwInplaceEditGrid *grid = m_grid;
+        OnButtonClick = [grid](TfwDBGridInplaceEdit *) { grid->InplaceEditButtonClick(); };
+        break;
+    }
+    default:
+        break;
+    }
+    m_listButton->setVisible(m_buttons.arrow);
+    m_ellipsisButton->setVisible(m_buttons.ellipsis);
+    layoutButtons();
+    update();
+}
+
+void TfwDBGridInplaceEdit::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutButtons();
+}
+
+void TfwDBGridInplaceEdit::layoutButtons()
+{
+    const int w = width();
+    const int h = height();
+    const int area = m_buttons.areaWidth;
+    const int left = w - area;
+    if (m_buttons.count == 2) {
+        m_listButton->setGeometry(left, 0, area / 2, h);
+        m_ellipsisButton->setGeometry(left + area / 2, 0, area - area / 2, h);
+    } else if (m_buttons.arrow) {
+        m_listButton->setGeometry(left, 0, area, h);
+    } else if (m_buttons.ellipsis) {
+        m_ellipsisButton->setGeometry(left, 0, area, h);
+    }
+    m_edit->setGeometry(0, 0, std::max(0, left), h);
+}
+
+void TfwDBGridInplaceEdit::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (!m_buttons.cornerSign)
+        return;
+    // The corner sign: a small triangle at the top right of the button area.
+    QPainter p(this);
+    p.setPen(m_edit->palette().color(QPalette::Text));
+    const int right = width() - 1;
+    p.drawLine(right - 6, 0, right, 0);
+    for (int row = 0; row < 5; ++row)
+        p.drawLine(right - (4 - row), row + 1, right, row + 1);
+}
+
+void TfwDBGridInplaceEdit::mousePressEvent(QMouseEvent *event)
+{
+    // Only a corner sign: a press on it pops the menu up.
+    if (m_buttons.cornerSign && m_buttons.count == 0 && event->position().x() >= width() - m_buttons.areaWidth) {
+        PopupCornerMenu();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void TfwDBGridInplaceEdit::SetFocusedLook(bool focused)
+{
+    QPalette pal = m_edit->palette();
+    pal.setColor(QPalette::Base, focused ? kEditorFocusedColor : palette().color(QPalette::Base));
+    m_edit->setPalette(pal);
+}
+
+bool TfwDBGridInplaceEdit::CanEditInState() const
+{
+    if (!m_annex)
+        return true;
+    const dataset::DataSet *ds = m_field ? m_field->dataSet() : nullptr;
+    const bool inserting = ds && ds->State() == dataset::DataSetState::Insert;
+    const bool editing = ds && ds->State() == dataset::DataSetState::Edit;
+    return talvo::CanEditInState(m_annex->EditRestriction, inserting, editing || inserting);
+}
+
+QVariant TfwDBGridInplaceEdit::itemValue(int index) const
+{
+    // Nothing chosen writes an empty text (not a null, which writes nothing).
+    if (index < 0 || index >= m_items.size())
+        return QStringLiteral("");
+    return ListItemValue(m_field ? m_field->DataType() : dataset::FieldType::String, index, m_items.at(index));
+}
+
+void TfwDBGridInplaceEdit::DropDown()
+{
+    if (!m_lookupModule.isEmpty() && !m_buttons.arrow) {
+        OpenLookupModule();
+        return;
+    }
+    FlagGuard running(m_popupRunning);
+    m_savedPopupMenu = m_popupMenu;
+    QWidget *popup = nullptr;
+    if (!m_items.isEmpty()) {
+        if (!m_itemList) {
+            m_itemList = new TPopupListbox(this);
+            m_itemList->installEventFilter(this);
+            connect(m_itemList, &QListWidget::itemClicked, this, [this] { CloseUp(true); });
+        }
+        m_itemList->clear();
+        m_itemList->addItems(m_items);
+        m_itemList->ClearSearch();
+        m_itemList->setFont(m_edit->font());
+        m_itemList->setCurrentRow(-1);
+        const QString text = m_edit->text();
+        for (int i = 0; i < m_itemList->count(); ++i)
+            if (m_itemList->item(i)->text().compare(text, Qt::CaseInsensitive) == 0) {
+                m_itemList->setCurrentRow(i);
+                break;
+            }
+        const int itemHeight = std::max(11, m_itemList->sizeHintForRow(0));
+        const int rows = std::min<int>(int(m_items.size()), 20);
+        m_itemList->resize(std::max(width(), m_itemList->sizeHintForColumn(0) + 4), rows * itemHeight + 4);
+        popup = m_itemList;
+    } else if (m_lookupList || m_lookupClassMeta || !m_lookupClassName.isEmpty()) {
+        TfwLookUpList *list = m_lookupList;
+        {
+            TfwHourglass hourglass;
+            if (!list) {
+                const QMetaObject *meta
+                    = m_lookupClassMeta ? m_lookupClassMeta : LookUpListClassByName(m_lookupClassName);
+                if (!meta)
+                    throw EStop(
+                        QStringLiteral("La lista de búsqueda \"%1\" no está disponible").arg(m_lookupClassName));
+                if (!m_ownedList || m_ownedList->metaObject() != meta) {
+                    delete m_lookupPopup;
+                    m_lookupPopup = nullptr;
+                    delete m_ownedList;
+                    m_ownedList = nullptr;
+                    m_ownedList = TfwLookUpList::CreateLookupListForControl(this, meta);
+                }
+                list = m_ownedList;
+                m_lookupList = list;
+            }
+            if (list && (!m_lookupPopup || m_lookupPopup->List() != list)) {
+                delete m_lookupPopup;
+                m_lookupPopup = new TfwLookUpListPopup(list, this);
+            }
+        }
+        if (!list)
+            return;
+        if (m_annex) {
+            list->SetAnnex(m_annex);
+            list->SetFilterValue(m_annex->GetLookupKey());
+            m_annex->ListDropDown(list);
+        } else if (m_node) {
+            try {
+                list->SetFilterValue(m_node->GetValue());
+            } catch (...) {
+                // The filter is a courtesy: a node whose value cannot be read
+                // drops the whole list.
+            }
+        }
+        m_lookupPopup->setFont(m_edit->font());
+        m_lookupPopup->Prepare(this);
+        if (!m_edit->text().trimmed().isEmpty()) {
+            list->SetKeyValue(m_edit->text());
+            list->LocateKey();
+        }
+        if (QMenu *menu = m_lookupPopup->PopupMenu()) {
+            m_popupMenu = menu;
+            m_buttons.cornerSign = true;
+        }
+        popup = m_lookupPopup;
+    } else {
+        return;
+    }
+    ShowDropDown(popup, this);
+    m_droppedDown = true;
+    update();
+    m_edit->setFocus(Qt::PopupFocusReason);
+    m_edit->selectAll();
+}
+
+void TfwDBGridInplaceEdit::CloseUp(bool accept)
+{
+    if (!m_droppedDown)
+        return;
+    m_popupMenu = m_savedPopupMenu;
+    m_buttons.cornerSign = m_popupMenu != nullptr;
+    QVariant value;
+    if (m_lookupPopup && m_lookupPopup->isVisible()) {
+        value = m_lookupPopup->List()->KeyValue();
+        m_lookupPopup->CloseUp();
+    } else if (m_itemList) {
+        value = itemValue(m_itemList->currentRow());
+        m_itemList->hide();
+    }
+    m_droppedDown = false;
+    update();
+    if (accept)
+        guarded([this, value] { ApplyValue(value); });
+}
+
+void TfwDBGridInplaceEdit::ApplyValue(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull() || !CanEditInState() || m_edit->isReadOnly() || !ownerCanModify())
+        return;
+    if (m_sheet) {
+        TfwDataSheetNode *node = m_node ? m_node : m_sheet->CurrentNode();
+        if (!node)
+            return;
+        if (dataset::Field *f = node->Field()) {
+            if (node->ValueType() == ntList || node->ValueType() == ntBoolean)
+                node->SetText(value.toString());
+            else
+                f->setValue(value);
+        } else {
+            m_sheet->CommitEdit();
+            const QString current = node->GetEditText();
+            const QString picked = value.toString();
+            if (!current.isEmpty() && kFilterOperatorEnds.contains(current.back()))
+                node->SetText(current + picked);
+            else
+                node->SetText(picked);
+        }
+        m_sheet->RefreshEditor();
+    } else if (m_field) {
+        m_field->setValue(value);
+        m_edit->setText(m_field->Text());
+    }
+    m_edit->selectAll();
+}
+
+void TfwDBGridInplaceEdit::ButtonClick()
+{
+    if (OnButtonClick)
+        OnButtonClick(this);
+    else if (!m_lookupModule.isEmpty())
+        OpenLookupModule();
+    else if (m_textWindow)
+        ZoomText();
+}
+
+void TfwDBGridInplaceEdit::applyLookupResult(const QVariant &result)
+{
+    if (result.metaType().id() == QMetaType::QVariantList || result.metaType().id() == QMetaType::QStringList) {
+        QStringList parts;
+        for (const QVariant &v : result.toList())
+            parts << v.toString();
+        ApplyValue(parts.join(u';'));
+    } else {
+        ApplyValue(result);
+    }
+}
+
+void TfwDBGridInplaceEdit::OpenLookupModule()
+{
+    FlagGuard running(m_popupRunning);
+    const QString name = m_lookupModule;
+    const bool customerLookup = name.startsWith(u'F');
+    const QString className = customerLookup ? QStringLiteral("TkvLookupGeneric") : name;
+    if (customerLookup && !IsModuleClassRegistered(className))
+        throw EStop(
+            QStringLiteral("La búsqueda personalizada \"%1\" no se puede abrir: no está instalado el buscador genérico")
+                .arg(name));
+    // CreateModule checks the user's permission for the class first.
+    QPointer<TfwModuleForm> form = CreateModule(className);
+    struct FreeForm {
+        QPointer<TfwModuleForm> &form;
+        ~FreeForm()
+        {
+            if (form)
+                form->Free();
+        }
+    } freeForm {form};
+    TfwModuleLink *link = form->Link();
+    link->SetMode(QStringLiteral("LOOKUP"));
+    if (customerLookup) {
+        if (!QMetaObject::invokeMethod(form, "LoadLookup", Qt::DirectConnection, Q_ARG(QString, name)))
+            throw EStop(QStringLiteral(
+                "La búsqueda personalizada \"%1\" no se puede abrir: no está instalado el buscador genérico")
+                            .arg(name));
+    } else {
+        if (TfwModuleForm *active = ActiveModuleForm())
+            link->CallerClass = active->ClassName();
+        link->CallerValue = m_lookupCallerValue;
+    }
+    const QString text = m_edit->text();
+    link->KeyValue = text.trimmed().isEmpty() ? QVariant() : QVariant(text);
+    if (form->ShowModuleModal() != mrOk || !form)
+        return;
+    applyLookupResult(form->Link()->ResultValue);
+    if (m_sheet) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_sheet, &tab);
+    } else {
+        m_grid->InplaceTab();
+    }
+}
+
+void TfwDBGridInplaceEdit::PickDate()
+{
+    FlagGuard running(m_popupRunning);
+    std::unique_ptr<TfwPickDateForm> picker;
+    {
+        TfwHourglass hourglass;
+        picker = std::make_unique<TfwPickDateForm>(this);
+        picker->SetDate(PickerPresetDate(m_edit->text(), editorToday()));
+    }
+    if (picker->Execute()) {
+        ApplyValue(DateToStr(picker->GetDate()));
+        m_edit->selectAll();
+    }
+}
+
+void TfwDBGridInplaceEdit::ZoomText()
+{
+    const auto hook = Service(&TfwServices::zoomText);
+    if (hook && m_field)
+        hook(m_field);
+}
+
+void TfwDBGridInplaceEdit::SelectNextItem()
+{
+    for (int i = 0; i < m_items.size(); ++i)
+        if (m_items.at(i).compare(m_edit->text(), Qt::CaseInsensitive) == 0) {
+            ApplyValue(itemValue((i + 1) % int(m_items.size())));
+            return;
+        }
+}
+
+void TfwDBGridInplaceEdit::ClickDefaultMenuItem()
+{
+    if (!m_popupMenu)
+        return;
+    for (QAction *a : m_popupMenu->actions())
+        if (a == m_popupMenu->defaultAction() && a->isVisible() && a->isEnabled()) {
+            a->trigger();
+            return;
+        }
+}
+
+void TfwDBGridInplaceEdit::PopupCornerMenu()
+{
+    if (m_popupMenu)
+        m_popupMenu->popup(mapToGlobal(QPoint(0, height() - 1)));
+}
+
+bool TfwDBGridInplaceEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_itemList && event->type() == QEvent::KeyPress) {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            CloseUp(true);
+            return true;
+        }
+        if (ke->key() == Qt::Key_Escape) {
+            CloseUp(false);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- the line edit
+
+TfwInplaceLineEdit::TfwInplaceLineEdit(TfwDBGridInplaceEdit *editor)
+    : QLineEdit(editor)
+    , m_editor(editor)
+{
+}
+
+bool TfwInplaceLineEdit::mayChange()
+{
+    if (isReadOnly())
+        return true; // QLineEdit refuses by itself
+    if (!m_editor->CanEditInState())
+        return false;
+    bool allowed = false;
+    m_editor->guarded([&] { allowed = m_editor->ownerCanModify(); });
+    return allowed;
+}
+
+bool TfwInplaceLineEdit::forwardsToSheet(const QKeyEvent *event) const
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool allSelected = hasSelectedText() && selectedText().size() == text().size();
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Menu:
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return m_editor->OwnerGrid() != nullptr;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return (mods & Qt::ControlModifier) != 0;
+    case Qt::Key_Left:
+        return (mods & Qt::ControlModifier) || allSelected || (cursorPosition() == 0 && !hasSelectedText());
+    case Qt::Key_Right:
+        return (mods & Qt::ControlModifier) || allSelected || (cursorPosition() == text().size() && !hasSelectedText());
+    case Qt::Key_Asterisk:
+        return (event->modifiers() & Qt::KeypadModifier) && (mods & Qt::ControlModifier);
+    default:
+        return false;
+    }
+}
+
+void TfwInplaceLineEdit::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    TfwDBGridInplaceEdit *e = m_editor;
+    if (e->DroppedDown() && !(mods & Qt::AltModifier)) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+            e->CloseUp(key != Qt::Key_Escape);
+            return;
+        }
+        // The open list takes every other key: arrows and pages move it,
+        // characters search it.
+        QWidget *target = nullptr;
+        if (e->m_itemList && e->m_itemList->isVisible())
+            target = e->m_itemList;
+        else if (e->m_lookupPopup && e->m_lookupPopup->isVisible())
+            target = e->m_lookupPopup;
+        if (target) {
+            const QString typed = event->text();
+            if (target == e->m_itemList && key == Qt::Key_Backspace) {
+                e->m_itemList->ClearSearch();
+                return;
+            }
+            if (target == e->m_itemList && typed.size() == 1 && typed.at(0).isPrint()
+                && !(mods & Qt::ControlModifier)) {
+                e->m_itemList->SearchKey(typed.at(0));
+                return;
+            }
+            if (target == e->m_lookupPopup
+                && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown))
+                QCoreApplication::sendEvent(e->m_lookupPopup->View(), event);
+            else
+                QCoreApplication::sendEvent(target, event);
+            return;
+        }
+    }
+    if (key == Qt::Key_Space && mods == Qt::ControlModifier) {
+        e->guarded([e] { e->ClickDefaultMenuItem(); });
+        return;
+    }
+    if ((key == Qt::Key_Down || key == Qt::Key_Up) && mods == Qt::AltModifier) {
+        if (e->DroppedDown())
+            e->CloseUp(true);
+        else if (e->HasListButton() || !e->LookupModule().isEmpty())
+            e->guarded([e] { e->DropDown(); });
+        return;
+    }
+    if (key == Qt::Key_F2 && mods == Qt::NoModifier) {
+        if (e->OnButtonClick)
+            e->guarded([e] { e->ButtonClick(); });
+        else if (e->HasListButton() || !e->LookupModule().isEmpty())
+            e->guarded([e] { e->DroppedDown() ? e->CloseUp(true) : e->DropDown(); });
+        return;
+    }
+    if (key == Qt::Key_F3 && mods == Qt::NoModifier) {
+        end(false);
+        return;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::ControlModifier) {
+        if (e->HasEllipsisButton())
+            e->guarded([e] { e->ButtonClick(); });
+        return;
+    }
+    if (key == Qt::Key_F8 && mods == Qt::NoModifier && e->OwnerGrid()) {
+        if (e->CanEditInState())
+            e->guarded([e] {
+                e->OwnerGrid()->CopyValueFromPriorRow();
+                if (const dataset::Field *f = e->BoundField())
+                    e->setText(f->Text());
+            });
+        return;
+    }
+    if (forwardsToSheet(event)) {
+        event->ignore(); // reaches the sheet or grid through the viewport
+        return;
+    }
+    const QString text = event->text();
+    const bool printable = !text.isEmpty() && text.at(0).isPrint() && !(mods & (Qt::ControlModifier | Qt::AltModifier));
+    const bool changes = printable || key == Qt::Key_Backspace || key == Qt::Key_Delete
+        || event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)
+        || event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)
+        || event->matches(QKeySequence::DeleteEndOfWord) || event->matches(QKeySequence::DeleteStartOfWord);
+    if (changes && !mayChange())
+        return;
+    // The keypad's point is the decimal separator on numeric values.
+    const dataset::Field *field = e->BoundField();
+    TfwDataSheetNode *node = e->OwnerSheet() ? e->OwnerSheet()->CurrentNode() : nullptr;
+    const bool numeric
+        = (field && field->IsNumeric()) || (node && (node->ValueType() == ntFloat || node->ValueType() == ntCurrency));
+    if (printable && key == Qt::Key_Period && (event->modifiers() & Qt::KeypadModifier) && numeric) {
+        QKeyEvent decimal(event->type(), key, event->modifiers(), QString(formatSettings().decimalSeparator));
+        QLineEdit::keyPressEvent(&decimal);
+        return;
+    }
+    TfwCustomDataSheet *sheet = e->OwnerSheet();
+    if (printable && sheet && sheet->OnKeyPress) {
+        QChar c = text.at(0);
+        sheet->OnKeyPress(sheet, c);
+        if (c.isNull())
+            return;
+        if (c != text.at(0)) {
+            QKeyEvent changed(event->type(), key, event->modifiers(), QString(c));
+            QLineEdit::keyPressEvent(&changed);
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TfwInplaceLineEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!event->commitString().isEmpty() && !mayChange())
+        return;
+    QLineEdit::inputMethodEvent(event);
+}
+
+void TfwInplaceLineEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (TfwCustomDataSheet *sheet = m_editor->OwnerSheet())
+        sheet->focusChanged(event);
+}
+
+void TfwInplaceLineEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (m_editor->DroppedDown() && event->reason() != Qt::PopupFocusReason)
+        m_editor->CloseUp(false);
+    if (TfwCustomDataSheet *sheet = m_editor->OwnerSheet())
+        sheet->focusChanged(event);
+}
+
+void TfwInplaceLineEdit::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseDoubleClickEvent(event);
+    TfwDBGridInplaceEdit *e = m_editor;
+    if (e->PopupMenu()) {
+        if (!e->OwnerGrid() || e->OwnerGrid()->InplaceAlwaysShowEditor())
+            e->guarded([e] { e->ClickDefaultMenuItem(); });
+        return;
+    }
+    if (!e->Items().isEmpty())
+        e->guarded([e] { e->SelectNextItem(); });
+}
+
+void TfwInplaceLineEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (QMenu *menu = m_editor->PopupMenu()) {
+        menu->popup(event->globalPos());
+        return;
+    }
+    QLineEdit::contextMenuEvent(event);
+}
+
+} // namespace talvo

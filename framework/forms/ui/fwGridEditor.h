@@ -1,0 +1,206 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "framework/forms/core/fwEditorRules.h"
+
+class QMenu;
+class QToolButton;
+struct QMetaObject;
+
+// The in-place editor of the framework's grids and data sheets: plain typing
+// plus the buttons a field's annex or a sheet node declares (a list of
+// choices, a lookup list, a lookup module, a button event, the calendar, the
+// text window, a popup menu).
+namespace talvo {
+
+class TColumn;
+class TTalvoCustomDBGrid;
+class TfwCustomDataSheet;
+class TfwDataSheetNode;
+class TfwFieldAnnex;
+class TfwLookUpList;
+class TfwLookUpListPopup;
+namespace dataset {
+class Field;
+}
+
+// What the editor needs from the grid it edits in; the framework grid implements it.
+class IfwInplaceEditGrid {
+public:
+    virtual ~IfwInplaceEditGrid() = default;
+    // The current column's field (none for an unbound column).
+    virtual dataset::Field *InplaceField() const = 0;
+    // The current column has the ellipsis button style.
+    virtual bool InplaceColumnEllipsis() const { return false; }
+    // The grid's own edit-button event.
+    virtual void InplaceEditButtonClick() { }
+    // Whether the grid lets the current cell change now.
+    virtual bool InplaceCanModify() = 0;
+    // Moves to the next column, as Tab does.
+    virtual void InplaceTab() = 0;
+    // F8: the same column's value of the row above.
+    virtual void CopyValueFromPriorRow() { }
+    // The grid's dgAlwaysShowEditor option.
+    virtual bool InplaceAlwaysShowEditor() const { return false; }
+    // Runs an action and reports its error as the grid reports its own.
+    virtual void InplaceGuarded(const std::function<void()> &action) { action(); }
+    // The user typed in the editor.
+    virtual void InplaceTextTyped(const QString &) { }
+};
+
+// The list of choices an editor drops.
+class TPopupListbox final : public QListWidget {
+    Q_OBJECT
+public:
+    explicit TPopupListbox(QWidget *owner);
+    // Typed characters pick the first item that begins with them.
+    void SearchKey(QChar c);
+    void ClearSearch() { m_search.clear(); }
+
+private:
+    QString m_search;
+    QElapsedTimer m_lastKey;
+};
+
+class TfwInplaceLineEdit;
+
+class TfwDBGridInplaceEdit final : public QWidget {
+    Q_OBJECT
+    // The cell's text, read and written by the grid's item delegate.
+    Q_PROPERTY(QString text READ text WRITE setText USER true)
+public:
+    // The editor of a data sheet, or of a grid through its interface.
+    explicit TfwDBGridInplaceEdit(TfwCustomDataSheet *sheet);
+    TfwDBGridInplaceEdit(QWidget *parent, IfwInplaceEditGrid *grid);
+    ~TfwDBGridInplaceEdit() override;
+
+    QLineEdit *LineEdit() const;
+    QString text() const;
+    void setText(const QString &text);
+    TfwCustomDataSheet *OwnerSheet() const { return m_sheet; }
+    IfwInplaceEditGrid *OwnerGrid() const { return m_grid; }
+
+    int ButtonWidth = EditorButtonWidth;
+    std::function<void(TfwDBGridInplaceEdit *)> OnButtonClick;
+
+    // Takes what the current cell or node declares (run at every move).
+    void BindFieldAnnex();
+    const TfwEditorButtons &Buttons() const { return m_buttons; }
+    bool HasListButton() const { return m_buttons.arrow; }
+    bool HasEllipsisButton() const { return m_buttons.ellipsis; }
+    const QStringList &Items() const { return m_items; }
+    dataset::Field *BoundField() const { return m_field; }
+    TfwFieldAnnex *Annex() const { return m_annex; }
+    QString LookupModule() const { return m_lookupModule; }
+    QMenu *PopupMenu() const { return m_popupMenu; }
+
+    void DropDown();
+    void CloseUp(bool accept);
+    bool DroppedDown() const { return m_droppedDown; }
+    // True while a list, lookup window or calendar opened from the editor runs.
+    bool PopupRunning() const { return m_popupRunning; }
+    void ApplyValue(const QVariant &value);
+    void ButtonClick();
+    void OpenLookupModule();
+    void PickDate();
+    void ZoomText();
+    void SelectNextItem();
+    void ClickDefaultMenuItem();
+    void PopupCornerMenu();
+    bool CanEditInState() const;
+    void SetFocusedLook(bool focused);
+
+    TPopupListbox *ItemList() const { return m_itemList; }
+    TfwLookUpListPopup *LookupPopup() const { return m_lookupPopup; }
+
+    // The date the calendar opens on when the text cannot be read (tests fix it).
+    static void SetTodayProvider(std::function<QDate()> today);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class TfwInplaceLineEdit;
+    void init();
+    void layoutButtons();
+    void guarded(const std::function<void()> &action);
+    std::unique_ptr<IfwInplaceEditGrid> m_ownedGrid;
+    friend QWidget *CreateGridInplaceEdit(TTalvoCustomDBGrid *grid, QWidget *parent, TColumn *column);
+    bool ownerCanModify();
+    void applyLookupResult(const QVariant &result);
+    QVariant itemValue(int index) const;
+
+    TfwCustomDataSheet *m_sheet = nullptr;
+    IfwInplaceEditGrid *m_grid = nullptr;
+    TfwInplaceLineEdit *m_edit = nullptr;
+    QToolButton *m_listButton = nullptr;
+    QToolButton *m_ellipsisButton = nullptr;
+    TPopupListbox *m_itemList = nullptr;
+    TfwLookUpListPopup *m_lookupPopup = nullptr;
+    QPointer<TfwLookUpList> m_lookupList; // from the annex, or made from the class (owned)
+    TfwLookUpList *m_ownedList = nullptr;
+    const QMetaObject *m_lookupClassMeta = nullptr;
+    QString m_lookupClassName; // a sheet node's class, by name
+
+    dataset::Field *m_field = nullptr;
+    TfwDataSheetNode *m_node = nullptr;
+    TfwFieldAnnex *m_annex = nullptr;
+    QStringList m_items;
+    QString m_lookupModule;
+    QString m_lookupCallerValue;
+    QPointer<QMenu> m_popupMenu;
+    QPointer<QMenu> m_savedPopupMenu;
+    bool m_textWindow = false;
+    TfwEditorButtons m_buttons;
+    bool m_droppedDown = false;
+    bool m_popupRunning = false;
+};
+
+// The line edit inside the editor: asks before a key changes the text and
+// hands navigation keys to its grid or sheet.
+class TfwInplaceLineEdit final : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TfwInplaceLineEdit(TfwDBGridInplaceEdit *editor);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+
+private:
+    bool forwardsToSheet(const QKeyEvent *event) const;
+    bool mayChange();
+    TfwDBGridInplaceEdit *m_editor;
+};
+
+// The in-place editor of a framework grid's cell of `column` (the grid's
+// CreateEditor makes it here).
+QWidget *CreateGridInplaceEdit(TTalvoCustomDBGrid *grid, QWidget *parent, TColumn *column);
+
+// Lookup list classes named by text (sheet nodes name them so); a class
+// registers once at start.
+void RegisterLookUpListClass(const QString &name, const QMetaObject *listClass);
+const QMetaObject *LookUpListClassByName(const QString &name);
+
+// The text window the button of a long text opens (the module forms' text
+// window installs it): the data set's field, edit mode 1.
+using TfwZoomTextHook = std::function<void(dataset::Field *field)>;
+void SetZoomTextHook(TfwZoomTextHook hook);
+
+} // namespace talvo
