@@ -236,10 +236,7 @@ TEST_F(GridDatabaseTest, EscapeCancelsAnEditedRowThenReachesTheWindow)
     grid()->SetSelectedIndex(1);
     sendGridKey(grid(), Qt::Key_X, Qt::NoModifier, QStringLiteral("X"));
     test::settle();
-    QWidget *inplace = grid()->InplaceEditor();
-    auto *editor = qobject_cast<QLineEdit *>(inplace);
-    if (!editor && inplace)
-        editor = inplace->findChild<QLineEdit *>(); // the framework's editor holds its line
+    QLineEdit *editor = test::InplaceLine(grid()->InplaceEditor());
     ASSERT_NE(editor, nullptr);
     editor->setText(QStringLiteral("Nuevo"));
     emit editor->textEdited(editor->text());

@@ -260,7 +260,7 @@ TEST_F(GridMemTest, EnterInTheEditorWritesTheTextAndMovesToTheNextColumn)
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
     QCoreApplication::sendEvent(grid(), &typed);
     test::settle();
-    auto *editor = qobject_cast<QLineEdit *>(grid()->InplaceEditor());
+    QLineEdit *editor = test::InplaceLine(grid()->InplaceEditor());
     ASSERT_NE(editor, nullptr);
     editor->setText(QStringLiteral("nuevo"));
     emit editor->textEdited(editor->text());

@@ -278,10 +278,7 @@ TEST_F(ModuleFormGridTest, EscapeCancelsTheEditedRowThenClosesTheWindow)
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
     QCoreApplication::sendEvent(grid, &typed);
     settle();
-    QWidget *inplace = grid->InplaceEditor();
-    auto *editor = qobject_cast<QLineEdit *>(inplace);
-    if (!editor && inplace)
-        editor = inplace->findChild<QLineEdit *>(); // the framework's editor holds its line
+    QLineEdit *editor = test::InplaceLine(grid->InplaceEditor());
     ASSERT_NE(editor, nullptr);
     emit editor->textEdited(editor->text());
     ASSERT_EQ(form->table->State(), DataSetState::Edit);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -10,6 +11,16 @@
 namespace talvo::test {
 
 // Lets queued events and deferred deletions of windows run.
+// The text line of a grid's in-place editor: the editor itself, or the line
+// the framework's editor holds.
+inline QLineEdit *InplaceLine(QWidget *inplace)
+{
+    auto *line = qobject_cast<QLineEdit *>(inplace);
+    if (!line && inplace)
+        line = inplace->findChild<QLineEdit *>();
+    return line;
+}
+
 inline void settle()
 {
     for (int i = 0; i < 5; ++i) {
