@@ -16,6 +16,7 @@
 #include "framework/data/fwSession.h"
 #include "platform/sql/DbScript.h"
 #include "platform/sql/LocalServer.h"
+#include "shell/core/fwBDScript.h"
 
 namespace {
 
@@ -117,7 +118,8 @@ void fill(TfwQueryMaker &qm, const Gateways &g)
 void createData()
 {
     const talvo::sql::ServerAddress a = g_bench->address();
-    talvo::sql::createDatabaseIfMissing(a, benchDatabase, talvo::sql::defaultScriptPath());
+    if (!talvo::sql::databaseExists(a, benchDatabase))
+        talvo::CreateDatabaseFromScript(a, benchDatabase, talvo::DatabaseScriptFile());
     QSqlDatabase db = talvo::sql::openConnection(QStringLiteral("bqm"), a, benchDatabase);
     QSqlQuery q(db);
     for (const char *s : {

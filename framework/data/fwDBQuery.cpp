@@ -266,7 +266,27 @@ int TfwDBCommand::Execute(const sql::SqlParams &params)
     TfwTrace *trace = fwTrace();
     if (trace->Active())
         trace->AddLine(m_text);
-    m_rowsAffected = s->execute(m_text, params);
+    // The command's own time-out holds for this command only; the session
+    // keeps the one of its connection.
+    const int sessionTimeout = s->options().commandTimeoutSeconds;
+    const bool own = m_commandTimeout != sessionTimeout;
+    if (own)
+        s->setCommandTimeout(m_commandTimeout);
+    try {
+        m_rowsAffected = s->execute(m_text, params);
+    } catch (...) {
+        if (own) {
+            try {
+                s->setCommandTimeout(sessionTimeout);
+            } catch (...) {
+                // A lost connection cannot take the setting back; the
+                // statement's own error is the one to report.
+            }
+        }
+        throw;
+    }
+    if (own)
+        s->setCommandTimeout(sessionTimeout);
     return m_rowsAffected;
 }
 

@@ -1,134 +1,13 @@
 #include "platform/sql/DbScript.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QXmlStreamReader>
-
-#include <stdexcept>
-
-namespace talvo::sql {
-
-bool readCreationScript(const QString &path, CreationScript *out, QString *error)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("No se puede abrir el script de base de datos %1").arg(path);
-        return false;
-    }
-    QXmlStreamReader xml(&f);
-    bool watching = false;
-    QString element;
-    while (!xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement:
-            element = xml.name().toString();
-            if (element == QLatin1String("DB")) {
-                out->version = xml.attributes().value(QLatin1String("Version")).toString();
-                out->revision = xml.attributes().value(QLatin1String("Revision")).toString();
-                watching = true;
-            }
-            break;
-        case QXmlStreamReader::EndElement:
-            watching = false;
-            element.clear();
-            break;
-        case QXmlStreamReader::Characters:
-            if (watching && element.compare(QLatin1String("script"), Qt::CaseInsensitive) == 0 && !xml.isWhitespace()) {
-                out->sql = xml.text().toString();
-                // XML readers turn CR LF into LF; the batch separator is
-                // written with CR LF, so the line ends are put back.
-                if (!out->sql.contains(u'\r'))
-                    out->sql.replace(u'\n', QStringLiteral("\r\n"));
-                return true;
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    if (error)
-        *error = xml.hasError() ? xml.errorString() : QStringLiteral("El script no contiene script de creación");
-    return false;
-}
-
-QStringList splitBatches(const QString &sql)
-{
-    static const QString sep = QStringLiteral("\r\nGO\r\n");
-    QStringList batches;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype at = sql.indexOf(sep, from);
-        if (at < 0)
-            break;
-        batches << sql.mid(from, at - from);
-        from = at + sep.size();
-    }
-    return batches;
-}
-
-void runCreationScript(QSqlDatabase &db, const QString &scriptPath, const BatchHook &afterBatch)
-{
-    CreationScript script;
-    QString error;
-    if (!readCreationScript(scriptPath, &script, &error))
-        throw std::runtime_error(error.toStdString());
-    const QStringList batches = splitBatches(script.sql);
-    auto run = [&db](const QString &sql) {
-        if (sql.trimmed().isEmpty())
-            return;
-        QSqlQuery q(db);
-        if (!q.exec(sql))
-            throw std::runtime_error(
-                QStringLiteral("Error: %1\r\n\r\nSQL: %2").arg(q.lastError().text(), sql.left(2000)).toStdString());
-    };
-    int done = 0;
-    for (const QString &b : batches) {
-        run(b);
-        if (afterBatch)
-            afterBatch(++done, int(batches.size()));
-    }
-    // The version is what marks the database complete: it is written with the
-    // closing rows or not at all.
-    if (!db.transaction())
-        throw std::runtime_error(db.lastError().text().toStdString());
-    try {
-        run(QStringLiteral("INSERT INTO _Properties (Version, Rev) VALUES ( %1, %2)")
-                .arg(script.version.toInt())
-                .arg(script.revision.toInt()));
-        run(QStringLiteral("INSERT INTO UsuariosGrupos (Nombre, Descripcion) VALUES ('Admin', 'Administradores' )"));
-        run(QStringLiteral("INSERT INTO Usuarios (Id, Nombre, Login, Password, Grupo, Centro, AccesoAreasRestingidas, "
-                           "PermisoDisenyar) VALUES (0, 'Admin', 'Admin', null, 'Admin', 'Central', 1, 1)"));
-        if (!db.commit())
-            throw std::runtime_error(db.lastError().text().toStdString());
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
-}
-
-QString defaultScriptPath()
-{
-    const QString name = QStringLiteral("TalvoSQLBDScript.xml");
-    const QString besideProgram = QCoreApplication::applicationDirPath() + u'/' + name;
-    if (QFileInfo::exists(besideProgram))
-        return besideProgram;
-#ifdef TALVO_BUILD_DB_SCRIPT
-    return QStringLiteral(TALVO_BUILD_DB_SCRIPT);
-#else
-    return besideProgram;
-#endif
-}
-
-} // namespace talvo::sql
-
-#include <QDeadlineTimer>
 #include <QThread>
 #include <QUuid>
+
+#include <stdexcept>
 
 namespace talvo::sql {
 
@@ -256,42 +135,25 @@ bool exists(QSqlDatabase &db, const QString &database)
     return q.next();
 }
 
-bool createDatabase(const ServerAddress &server, const QString &database, const QString &scriptPath,
-    const QString &templateName, const BatchHook &afterBatch)
+bool createDatabase(const ServerAddress &server, const QString &database, const QString &templateName)
 {
-    {
-        AdminConnection admin(server);
-        if (exists(admin.db(), database))
-            return false;
-        QString sql = QStringLiteral("CREATE DATABASE ") + quoteIdentifier(database);
-        if (!templateName.isEmpty())
-            sql += QStringLiteral(" TEMPLATE ") + quoteIdentifier(templateName);
-        // Copying a template fails while another copy of it is being made;
-        // a few tries cover parallel test suites.
-        for (int attempt = 0;; ++attempt) {
-            QSqlQuery q(admin.db());
-            if (q.exec(sql))
-                break;
-            if (attempt >= 50 || !q.lastError().text().contains(QLatin1String("being accessed")))
-                throw std::runtime_error(QStringLiteral("No se pudo crear la base de datos %1: %2")
-                                             .arg(database, q.lastError().text())
-                                             .toStdString());
-            QThread::msleep(100);
-        }
-    }
-    if (templateName.isEmpty()) {
-        const QString name = QStringLiteral("talvo_create_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        try {
-            QSqlDatabase db = openConnection(name, server, database);
-            runCreationScript(db, scriptPath, afterBatch);
-            db.close();
-        } catch (...) {
-            QSqlDatabase::removeDatabase(name);
-            // Leave no half-built database behind: the next start retries.
-            dropDatabase(server, database);
-            throw;
-        }
-        QSqlDatabase::removeDatabase(name);
+    AdminConnection admin(server);
+    if (exists(admin.db(), database))
+        return false;
+    QString sql = QStringLiteral("CREATE DATABASE ") + quoteIdentifier(database);
+    if (!templateName.isEmpty())
+        sql += QStringLiteral(" TEMPLATE ") + quoteIdentifier(templateName);
+    // Copying a template fails while another copy of it is being made;
+    // a few tries cover parallel test suites.
+    for (int attempt = 0;; ++attempt) {
+        QSqlQuery q(admin.db());
+        if (q.exec(sql))
+            break;
+        if (attempt >= 50 || !q.lastError().text().contains(QLatin1String("being accessed")))
+            throw std::runtime_error(QStringLiteral("No se pudo crear la base de datos %1: %2")
+                                         .arg(database, q.lastError().text())
+                                         .toStdString());
+        QThread::msleep(100);
     }
     return true;
 }
@@ -304,10 +166,9 @@ bool databaseExists(const ServerAddress &server, const QString &database)
     return exists(admin.db(), database);
 }
 
-bool createDatabaseIfMissing(
-    const ServerAddress &server, const QString &database, const QString &scriptPath, const QString &templateName)
+bool createDatabaseFromTemplate(const ServerAddress &server, const QString &database, const QString &templateName)
 {
-    return createDatabase(server, database, scriptPath, templateName, {});
+    return createDatabase(server, database, templateName);
 }
 
 void dropDatabase(const ServerAddress &server, const QString &database)
@@ -350,9 +211,10 @@ QString incompleteDatabaseMessage(const QString &database)
         .arg(database);
 }
 
-PrepareResult prepareDatabase(
-    const ServerAddress &server, const QString &database, const QString &scriptPath, const PrepareOptions &options)
+PrepareResult prepareDatabase(const ServerAddress &server, const QString &database, const PrepareOptions &options)
 {
+    if (!options.create)
+        throw std::logic_error("prepareDatabase needs a way to create the database");
     // Held on this connection until it closes, so a creator that dies frees it.
     AdminConnection lock(server);
     const QString key = QStringLiteral("talvo-create:") + database;
@@ -378,7 +240,7 @@ PrepareResult prepareDatabase(
     case DatabaseState::Complete:
         return PrepareResult::Ready;
     case DatabaseState::Missing:
-        createDatabase(server, database, scriptPath, QString(), options.afterBatch);
+        options.create();
         return PrepareResult::Created;
     case DatabaseState::Incomplete:
         break;
@@ -386,7 +248,7 @@ PrepareResult prepareDatabase(
     if (!options.confirmRecreate || !options.confirmRecreate(incompleteDatabaseMessage(database)))
         return PrepareResult::Refused;
     dropDatabase(server, database);
-    createDatabase(server, database, scriptPath, QString(), options.afterBatch);
+    options.create();
     return PrepareResult::Created;
 }
 

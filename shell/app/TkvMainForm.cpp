@@ -13,6 +13,7 @@
 #include "platform/sql/LocalServer.h"
 #include "platform/sql/SqlSession.h"
 #include "shell/app/FrameworkServices.h"
+#include "shell/app/Registrations.h"
 #include "shell/core/BaseTables.h"
 #include "shell/core/DatabaseCreation.h"
 #include "shell/core/ProgramStart.h"
@@ -53,6 +54,7 @@ void TkvMainForm::exitAtOnce(bool on)
 void TkvMainForm::FormCreate(const QStringList &arguments)
 {
     InstallFrameworkServices(*this);
+    RegisterProgramParts();
     LoadStartupSettings();
     const CommandLine cl = ParseCommandLine(arguments);
     if (!cl.database.isEmpty())

@@ -1,7 +1,6 @@
 #include "shell/core/DatabaseCreation.h"
 
-#include <QSqlDatabase>
-#include <QUuid>
+#include "shell/core/fwBDScript.h"
 
 namespace talvo {
 
@@ -31,7 +30,8 @@ bool ShowCreateDatabaseDialog(const CreateDatabaseRequest &request)
     if (installedDialog())
         return installedDialog()(request);
     // No dialog in this build: the database comes from the script beside the program.
-    sql::createDatabaseIfMissing(request.server, request.databaseName, sql::defaultScriptPath());
+    if (!sql::databaseExists(request.server, request.databaseName))
+        CreateDatabaseFromScript(request.server, request.databaseName, ProgramDataFile(request.scriptFileName));
     return sql::databaseState(request.server, request.databaseName) == sql::DatabaseState::Complete;
 }
 
@@ -47,20 +47,7 @@ void RunCreationScript(const sql::ServerAddress &server, const QString &database
         installedRunner()(server, database, scriptPath, afterBatch);
         return;
     }
-    const QString name = QStringLiteral("talvo_create_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    {
-        QSqlDatabase db = sql::openConnection(name, server, database);
-        try {
-            sql::runCreationScript(db, scriptPath, afterBatch);
-        } catch (...) {
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name);
-            throw;
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    RunCreationScriptInto(server, database, scriptPath, afterBatch);
 }
 
 } // namespace talvo

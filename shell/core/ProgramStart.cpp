@@ -9,6 +9,7 @@
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/util/Xtea.h"
+#include "shell/core/fwBDScript.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -163,11 +164,11 @@ bool PrepareProgramDatabase(const sql::ServerAddress &server, const QString &dat
     const sql::BatchHook &afterBatch, const std::function<bool()> &cancelRequested)
 {
     sql::PrepareOptions options;
-    options.afterBatch = afterBatch;
+    options.create = [&] { CreateDatabaseFromScript(server, database, scriptPath, afterBatch); };
     options.cancelRequested = cancelRequested;
     // Destructive: No is the preselected answer.
     options.confirmRecreate = [](const QString &message) { return ConfirmYesWarning(message, QString(), 2); };
-    return sql::prepareDatabase(server, database, scriptPath, options) != sql::PrepareResult::Refused;
+    return sql::prepareDatabase(server, database, options) != sql::PrepareResult::Refused;
 }
 
 } // namespace talvo

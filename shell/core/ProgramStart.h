@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/sql/DbScript.h"
+#include "shell/core/fwBDScript.h"
 
 // What the program needs before its main window: the command line, the
 // installation's connection settings and a database that is safe to open.

@@ -1,5 +1,6 @@
 #include "platform/sql/DbScript.h"
 #include "platform/sql/LocalServer.h"
+#include "shell/core/fwBDScript.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -151,7 +152,7 @@ void prepareDatabase(const Home &home)
     LocalServer server(home.base());
     server.start();
     const talvo::sql::ServerAddress address {server.socketDir(), 5432, LocalServer::superUser(), QString()};
-    talvo::sql::createDatabaseIfMissing(address, Database, talvo::sql::defaultScriptPath());
+    talvo::CreateDatabaseFromScript(address, Database, talvo::DatabaseScriptFile());
     server.stop();
 }
 

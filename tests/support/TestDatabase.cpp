@@ -29,7 +29,7 @@ TestDatabase::TestDatabase(const QString &suiteName)
     m_name = QStringLiteral("t_%1_%2_%3").arg(suiteName.toLower()).arg(::getpid()).arg(++counter);
     if (!testServerAvailable())
         throw std::runtime_error("TALVO_TEST_PGHOST is not set: run the tests through ctest");
-    sql::createDatabaseIfMissing(testServer(), m_name, QString(), templateDatabaseName());
+    sql::createDatabaseFromTemplate(testServer(), m_name, templateDatabaseName());
 }
 
 TestDatabase::~TestDatabase()

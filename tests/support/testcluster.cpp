@@ -6,6 +6,7 @@
 
 #include "platform/sql/DbScript.h"
 #include "platform/sql/LocalServer.h"
+#include "shell/core/fwBDScript.h"
 
 #include <cstdio>
 
@@ -34,7 +35,8 @@ int main(int argc, char **argv)
             talvo::sql::ServerAddress address;
             address.host = server.socketDir();
             address.user = talvo::sql::LocalServer::superUser();
-            talvo::sql::createDatabaseIfMissing(address, QStringLiteral("talvo_template"), args[3]);
+            if (!talvo::sql::databaseExists(address, QStringLiteral("talvo_template")))
+                talvo::CreateDatabaseFromScript(address, QStringLiteral("talvo_template"), args[3]);
             std::printf("test cluster ready at %s\n", qPrintable(server.socketDir()));
             // Keep it running after this process ends.
             server.detach();

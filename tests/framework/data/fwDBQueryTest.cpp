@@ -278,6 +278,21 @@ TEST_F(QueryTest, CommandAndStoredProcedure)
         QStringLiteral("cmd"));
     m_conn->ADOConnection().execute(QStringLiteral("DELETE FROM fx_lineas"));
 
+    // A command's own time-out holds while it runs, and only then.
+    s_db->exec(QStringLiteral("CREATE OR REPLACE FUNCTION fx_timeout() RETURNS text LANGUAGE sql AS "
+                              "$$ SELECT current_setting('statement_timeout') $$"));
+    const QString before = m_conn->ADOConnection().scalar(QStringLiteral("SELECT fx_timeout()")).toString();
+    cmd.SetCommandTimeout(4000);
+    cmd.SetCommandText(QStringLiteral("INSERT INTO fx_lineas (id, txt) VALUES (51, fx_timeout())"));
+    cmd.Execute();
+    EXPECT_EQ(m_conn->ADOConnection().scalar(QStringLiteral("SELECT txt FROM fx_lineas WHERE id = 51")).toString(),
+        QStringLiteral("4000s"));
+    EXPECT_EQ(m_conn->ADOConnection().scalar(QStringLiteral("SELECT fx_timeout()")).toString(), before);
+    cmd.SetCommandText(QStringLiteral("INSERT INTO fx_lineas (id, txt) VALUES (51, 'twice')"));
+    EXPECT_THROW(cmd.Execute(), std::exception);
+    EXPECT_EQ(m_conn->ADOConnection().scalar(QStringLiteral("SELECT fx_timeout()")).toString(), before);
+    m_conn->ADOConnection().execute(QStringLiteral("DELETE FROM fx_lineas"));
+
     TfwDBStoredProc sp;
     sp.SetDBConnection(m_conn.get());
     sp.SetProcedureName(QStringLiteral("fx_suma"));

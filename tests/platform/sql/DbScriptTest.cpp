@@ -18,38 +18,6 @@ using talvo::test::TestDatabase;
 
 namespace {
 
-TEST(DbScript, SplitsAtGoLinesOnly)
-{
-    using talvo::sql::splitBatches;
-    EXPECT_EQ(splitBatches(QStringLiteral("a\r\nGO\r\nb\r\nGO\r\n")),
-        (QStringList {QStringLiteral("a"), QStringLiteral("b")}));
-    // Empty pieces are batches; text after the last separator is not.
-    EXPECT_EQ(splitBatches(QStringLiteral("\r\nGO\r\n\r\nGO\r\ntail")), (QStringList {QString(), QString()}));
-    // GOTO, a GO inside a line and bare LF endings do not split.
-    EXPECT_EQ(splitBatches(QStringLiteral("x GO y\r\nGOTO\r\n\nGO\n")), QStringList {});
-}
-
-TEST(DbScript, ReadsTheShippedCreationScript)
-{
-    talvo::sql::CreationScript script;
-    QString error;
-    ASSERT_TRUE(talvo::sql::readCreationScript(qEnvironmentVariable("TALVO_DB_SCRIPT"), &script, &error))
-        << error.toStdString();
-    EXPECT_EQ(script.version, QStringLiteral("31"));
-    EXPECT_EQ(script.revision, QStringLiteral("0"));
-    EXPECT_GT(talvo::sql::splitBatches(script.sql).size(), 3);
-}
-
-TEST(DbScript, MissingCreationScriptIsReported)
-{
-    QTemporaryFile f;
-    ASSERT_TRUE(f.open());
-    f.write("<DBRevision Version=\"31\" Revision=\"1\"><script>x</script></DBRevision>");
-    f.close();
-    talvo::sql::CreationScript script;
-    EXPECT_FALSE(talvo::sql::readCreationScript(f.fileName(), &script));
-}
-
 // Each suite's database is its own: a row written in one is not in the other.
 class FixtureA : public ::testing::Test {
 protected:
@@ -95,7 +63,7 @@ TEST(DatabaseState, CompleteOnlyWithTheRecordedVersion)
     const auto server = talvo::test::testServer();
     const QString name = QStringLiteral("state_%1").arg(::getpid());
     EXPECT_EQ(talvo::sql::databaseState(server, name), DatabaseState::Missing);
-    talvo::sql::createDatabaseIfMissing(server, name, QString(), QStringLiteral("template0"));
+    talvo::sql::createDatabaseFromTemplate(server, name, QStringLiteral("template0"));
     EXPECT_EQ(talvo::sql::databaseState(server, name), DatabaseState::Incomplete);
     QSqlDatabase db = talvo::sql::openConnection(QStringLiteral("state"), server, name);
     {
@@ -110,15 +78,13 @@ TEST(DatabaseState, CompleteOnlyWithTheRecordedVersion)
     QSqlDatabase::removeDatabase(QStringLiteral("state"));
     talvo::sql::dropDatabase(server, name);
 
-    // A creation that fails (not killed) removes what it made.
+    // Creation is the caller's; a missing database is created through it.
     talvo::sql::PrepareOptions options;
-    options.afterBatch = [](int done, int) {
-        if (done == 3)
-            throw std::runtime_error("stopped");
-    };
-    EXPECT_THROW(
-        talvo::sql::prepareDatabase(server, name, talvo::sql::defaultScriptPath(), options), std::runtime_error);
-    EXPECT_EQ(talvo::sql::databaseState(server, name), DatabaseState::Missing);
+    options.create = [&] { talvo::sql::createDatabaseFromTemplate(server, name, talvo::test::templateDatabaseName()); };
+    EXPECT_EQ(talvo::sql::prepareDatabase(server, name, options), talvo::sql::PrepareResult::Created);
+    EXPECT_EQ(talvo::sql::databaseState(server, name), DatabaseState::Complete);
+    EXPECT_EQ(talvo::sql::prepareDatabase(server, name, options), talvo::sql::PrepareResult::Ready);
+    talvo::sql::dropDatabase(server, name);
 }
 
 // Connection failures say in Spanish what went wrong, within the time-out,

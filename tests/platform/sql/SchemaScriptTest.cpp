@@ -50,10 +50,9 @@ QStringList fragmentsOnDisk()
 
 TEST(SchemaScript, EveryFragmentIsPartOfTheShippedScript)
 {
-    talvo::sql::CreationScript script;
-    QString error;
-    ASSERT_TRUE(talvo::sql::readCreationScript(qEnvironmentVariable("TALVO_DB_SCRIPT"), &script, &error))
-        << error.toStdString();
+    // The fragments stand verbatim in the script's CDATA section.
+    const QString scriptText = readTextFile(qEnvironmentVariable("TALVO_DB_SCRIPT"));
+    ASSERT_TRUE(scriptText.contains(QStringLiteral("<DB Version=\"31\" Revision=\"0\"><script><![CDATA[")));
     const QStringList fragments = fragmentsOnDisk();
     ASSERT_TRUE(fragments.contains(QStringLiteral("platform/sql/schema/runtime.sql")))
         << fragments.join(u' ').toStdString();
@@ -61,7 +60,7 @@ TEST(SchemaScript, EveryFragmentIsPartOfTheShippedScript)
         QString text = readTextFile(sourceDir() + u'/' + fragment);
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
         ASSERT_FALSE(text.isEmpty()) << fragment.toStdString();
-        EXPECT_TRUE(script.sql.contains(text))
+        EXPECT_TRUE(scriptText.contains(text))
             << fragment.toStdString() << " is not in the database script: list it in data/CMakeLists.txt";
     }
 }
@@ -74,11 +73,11 @@ TEST(SchemaScript, RunTimeFragmentStandsAlone)
         GTEST_SKIP() << "no test cluster";
     QString text = readTextFile(sourceDir() + QStringLiteral("/platform/sql/schema/runtime.sql"));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
-    const QStringList batches = talvo::sql::splitBatches(text);
+    const QStringList batches = text.split(QStringLiteral("\r\nGO\r\n"), Qt::SkipEmptyParts);
     ASSERT_GT(batches.size(), 10);
 
     const QString name = QStringLiteral("t_runtime_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-    talvo::sql::createDatabaseIfMissing(testServer(), name, QString(), QStringLiteral("template1"));
+    talvo::sql::createDatabaseFromTemplate(testServer(), name, QStringLiteral("template1"));
     {
         QSqlDatabase db = talvo::sql::openConnection(name, testServer(), name);
         QSqlQuery q(db);
@@ -159,7 +158,8 @@ TEST(SchemaScript, AssembledScriptCreatesTheCatalogueOfTheSingleScript)
     if (!talvo::test::testServerAvailable())
         GTEST_SKIP() << "no test cluster";
     const QString name = QStringLiteral("t_schema_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-    talvo::sql::createDatabaseIfMissing(testServer(), name, qEnvironmentVariable("TALVO_DB_SCRIPT"));
+    // The run's template is made from the assembled script by its runner.
+    talvo::sql::createDatabaseFromTemplate(testServer(), name, talvo::test::templateDatabaseName());
     QStringList actual;
     {
         QSqlDatabase db = talvo::sql::openConnection(name, testServer(), name);

@@ -1,9 +1,11 @@
 // The program's start-up in-process, on the test cluster, with scripted answers.
 #include <QDir>
+#include <QApplication>
 #include <QMdiArea>
 #include <QStatusBar>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwRegist.h"
@@ -14,6 +16,7 @@
 #include "shell/core/ProgramStart.h"
 #include "shell/core/ServerConnection.h"
 #include "shell/core/SessionState.h"
+#include "shell/ui/fwCreateBD.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +67,34 @@ struct DroppedAtEnd {
     }
 };
 
+// Presses "Crear BD" in the create-database dialog when it comes up.
+class CreateDialogAnswer final {
+public:
+    CreateDialogAnswer()
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *dialog = qobject_cast<talvo::TfrmCreateBD *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            m_timer.stop();
+            ++shown;
+            try {
+                dialog->Button1Click();
+            } catch (const std::exception &e) {
+                error = QString::fromUtf8(e.what());
+                dialog->reject();
+            }
+        });
+        m_timer.start();
+    }
+    int shown = 0;
+    QString error;
+
+private:
+    QTimer m_timer;
+};
+
 QStringList optionsOf(const TfwScriptedMessages &messages, int index)
 {
     return index < messages.optionRequests.size() ? messages.optionRequests[index].options : QStringList();
@@ -85,11 +116,13 @@ TEST_F(StartUpTest, MissingDatabaseIsCreatedAndOpened)
     {
         TfwScriptedMessages messages;
         messages.answer(TfwScriptedMessages::option(0)); // "&Crear Nueva Base de Datos"
-        messages.answer(TfwScriptedMessages::enter()); // the loader's warning
         TkvMainForm form;
         form.FormCreate({database});
         EXPECT_EQ(talvo::State().DatabaseName(), database);
+        const CreateDialogAnswer createDialog;
         ASSERT_TRUE(form.StartUp()) << messages.texts().join(u'\n').toStdString();
+        EXPECT_EQ(createDialog.shown, 1);
+        EXPECT_EQ(createDialog.error, QString());
         ASSERT_EQ(messages.optionRequests.size(), 1);
         EXPECT_EQ(messages.optionRequests[0].message, talvo::MissingDatabaseText(serverName(), database));
         EXPECT_EQ(optionsOf(messages, 0),
@@ -100,10 +133,10 @@ TEST_F(StartUpTest, MissingDatabaseIsCreatedAndOpened)
         // The BIC loader is registered and its file is not shipped here: one
         // warning, and the audit switch off meanwhile and back afterwards.
         EXPECT_EQ(loads, 0);
-        ASSERT_EQ(messages.messages.size(), 1);
-        EXPECT_TRUE(messages.messages[0].text.startsWith(
-            QStringLiteral("No ha sido posible cargar la tabla de Bancos BIC\r\n\r\n")))
-            << messages.messages[0].text.toStdString();
+        const QStringList warnings = messages.texts().filter(QStringLiteral("No ha sido posible cargar"));
+        ASSERT_EQ(warnings.size(), 1) << messages.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("No ha sido posible cargar la tabla de Bancos BIC\r\n\r\n")))
+            << warnings[0].toStdString();
         EXPECT_TRUE(talvo::Session().Values().AuditDataChanges);
 
         ASSERT_NE(form.Connection(), nullptr);

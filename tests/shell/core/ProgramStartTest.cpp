@@ -10,6 +10,7 @@
 #include "framework/data/fwRegist.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/util/Xtea.h"
+#include "shell/core/fwBDScript.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -32,11 +33,10 @@ TEST(HalfMadeDatabase, ChildKilledWhileCreating)
     const QString database = qEnvironmentVariable(ChildVariable);
     if (database.isEmpty())
         GTEST_SKIP() << "runs as the child of ReportedAndRecreatedOnlyAfterConfirmation";
-    talvo::PrepareProgramDatabase(
-        talvo::test::testServer(), database, talvo::sql::defaultScriptPath(), [](int done, int) {
-            if (done == BatchesBeforeKill)
-                ::raise(SIGKILL);
-        });
+    talvo::PrepareProgramDatabase(talvo::test::testServer(), database, talvo::DatabaseScriptFile(), [](int done, int) {
+        if (done == BatchesBeforeKill)
+            ::raise(SIGKILL);
+    });
     FAIL() << "the hook did not stop the creation";
 }
 
@@ -60,7 +60,7 @@ TEST(HalfMadeDatabase, ReportedAndRecreatedOnlyAfterConfirmation)
         // Refused: reported, left alone and not to be opened.
         talvo::TfwScriptedMessages messages;
         messages.answer(talvo::TfwScriptedMessages::result(talvo::mrNo));
-        EXPECT_FALSE(talvo::PrepareProgramDatabase(server, database, talvo::sql::defaultScriptPath()));
+        EXPECT_FALSE(talvo::PrepareProgramDatabase(server, database, talvo::DatabaseScriptFile()));
         ASSERT_EQ(messages.messages.size(), 1);
         EXPECT_TRUE(messages.messages[0].text.startsWith(report)) << messages.messages[0].text.toStdString();
         EXPECT_EQ(talvo::sql::databaseState(server, database), DatabaseState::Incomplete);
@@ -68,7 +68,7 @@ TEST(HalfMadeDatabase, ReportedAndRecreatedOnlyAfterConfirmation)
     {
         talvo::TfwScriptedMessages messages;
         messages.answer(talvo::TfwScriptedMessages::result(talvo::mrYes));
-        EXPECT_TRUE(talvo::PrepareProgramDatabase(server, database, talvo::sql::defaultScriptPath()));
+        EXPECT_TRUE(talvo::PrepareProgramDatabase(server, database, talvo::DatabaseScriptFile()));
         ASSERT_EQ(messages.messages.size(), 1);
         EXPECT_TRUE(messages.messages[0].text.startsWith(report));
         EXPECT_EQ(talvo::sql::databaseState(server, database), DatabaseState::Complete);
@@ -76,7 +76,7 @@ TEST(HalfMadeDatabase, ReportedAndRecreatedOnlyAfterConfirmation)
     {
         // Complete now: opened without a question.
         talvo::TfwScriptedMessages messages;
-        EXPECT_TRUE(talvo::PrepareProgramDatabase(server, database, talvo::sql::defaultScriptPath()));
+        EXPECT_TRUE(talvo::PrepareProgramDatabase(server, database, talvo::DatabaseScriptFile()));
         EXPECT_TRUE(messages.messages.isEmpty());
     }
     QSqlDatabase db = talvo::sql::openConnection(QStringLiteral("half_made"), server, database);

@@ -1,0 +1,675 @@
+#include "shell/core/fwBDScript.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+
+#include "framework/data/fwDB.h"
+#include "framework/data/fwDBQuery.h"
+#include "framework/data/fwExceptions.h"
+#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/store/fwModulesXML.h"
+#include "platform/core/FormatFloat.h"
+#include "platform/sql/DbScript.h"
+#include "platform/sql/SqlLiteral.h"
+#include "platform/sql/SqlSession.h"
+
+namespace talvo {
+
+namespace {
+
+const QString ScriptFileName = QStringLiteral("TalvoSQLBDScript.xml");
+// Index and view builds may take long.
+constexpr int ScriptCommandTimeout = 4000;
+constexpr int CreateConnectionTimeout = 30;
+const char *const ErrorStars = "********************************************";
+
+TfwBDScript::ReportImport &reportImport()
+{
+    static TfwBDScript::ReportImport import;
+    return import;
+}
+
+QString serverText(const QSqlError &e)
+{
+    const QString text = e.databaseText().trimmed();
+    return text.isEmpty() ? e.text().trimmed() : text;
+}
+
+// The XML reader hands text over with LF line ends whatever the file held;
+// the database gets them as the script was written, CR LF, so function
+// bodies come out the same from either kind of file.
+QString withScriptLineEnds(QString sql)
+{
+    if (!sql.contains(u'\r'))
+        sql.replace(u'\n', QStringLiteral("\r\n"));
+    return sql;
+}
+
+// Runs PostgreSQL's own SQL (the script's dialect) on the connection.
+bool execRaw(TfwConnection &connection, const QString &sql, QString *error = nullptr)
+{
+    QSqlQuery q(connection.Database());
+    if (q.exec(sql))
+        return true;
+    if (error)
+        *error = serverText(q.lastError());
+    return false;
+}
+
+void execRawOrThrow(TfwConnection &connection, const QString &sql)
+{
+    QString error;
+    if (!execRaw(connection, sql, &error))
+        throw std::runtime_error(error.toStdString());
+}
+
+// The progress window is open for one top-level call, whatever way it ends.
+class ScriptProgressScope final {
+public:
+    explicit ScriptProgressScope(TfwScriptProgress *progress)
+        : m_progress(progress)
+    {
+        if (m_progress)
+            m_progress->Begin();
+    }
+    ~ScriptProgressScope()
+    {
+        if (m_progress)
+            m_progress->End();
+    }
+    ScriptProgressScope(const ScriptProgressScope &) = delete;
+    ScriptProgressScope &operator=(const ScriptProgressScope &) = delete;
+
+private:
+    TfwScriptProgress *m_progress;
+};
+
+} // namespace
+
+QString ProgramDataFolder()
+{
+    const QString program = QCoreApplication::applicationDirPath();
+    if (QFileInfo::exists(program + u'/' + ScriptFileName))
+        return program;
+#ifdef TALVO_BUILD_DB_SCRIPT
+    return QFileInfo(QStringLiteral(TALVO_BUILD_DB_SCRIPT)).absolutePath();
+#else
+    return program;
+#endif
+}
+
+QString ProgramDataFile(const QString &name)
+{
+    return QDir(ProgramDataFolder()).filePath(name);
+}
+
+QString DatabaseScriptFile()
+{
+    return ProgramDataFile(ScriptFileName);
+}
+
+QStringList SplitScriptBatches(const QString &sql)
+{
+    QStringList batches;
+    qsizetype batchStart = 0;
+    qsizetype lineStart = 0;
+    while (lineStart <= sql.size()) {
+        qsizetype lineEnd = sql.indexOf(u'\n', lineStart);
+        const bool last = lineEnd < 0;
+        if (last)
+            lineEnd = sql.size();
+        QStringView line = QStringView(sql).mid(lineStart, lineEnd - lineStart);
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line == QLatin1String("GO")) {
+            // The line break before GO belongs to the separator.
+            qsizetype end = lineStart;
+            if (end > batchStart && sql[end - 1] == u'\n')
+                --end;
+            if (end > batchStart && sql[end - 1] == u'\r')
+                --end;
+            batches << sql.mid(batchStart, end - batchStart);
+            batchStart = last ? sql.size() : lineEnd + 1;
+        }
+        if (last)
+            break;
+        lineStart = lineEnd + 1;
+    }
+    // Text after the last GO line is run too: dropping it would lose SQL.
+    const QString tail = sql.mid(batchStart);
+    if (!tail.trimmed().isEmpty())
+        batches << tail;
+    return batches;
+}
+
+TfwScriptProgress::~TfwScriptProgress() = default;
+
+double TfwScriptBlock::number() const
+{
+    return QString(version + u'.' + revision).toDouble();
+}
+
+TfwBDScript::TfwBDScript(QObject *owner)
+    : QObject(owner)
+    , m_scriptFile(DatabaseScriptFile())
+    , m_settings(Session().Snapshot())
+{
+}
+
+TfwBDScript::~TfwBDScript() = default;
+
+void TfwBDScript::SetConnectionSettings(const TfwSessionValues &settings)
+{
+    m_settings = settings;
+}
+
+void TfwBDScript::SetReportDefinitionsImport(ReportImport import)
+{
+    reportImport() = std::move(import);
+}
+
+std::unique_ptr<TfwConnection> TfwBDScript::openConnection(const QString &database, int connectionTimeout) const
+{
+    TfwSessionValues settings = m_settings;
+    settings.DBName = database;
+    settings.DefaultCommandTimeout = ScriptCommandTimeout;
+    auto connection = std::make_unique<TfwConnection>(settings);
+    if (connectionTimeout > 0)
+        connection->SetConnectionTimeout(connectionTimeout);
+    connection->SetCommandTimeout(ScriptCommandTimeout);
+    connection->Open();
+    return connection;
+}
+
+void TfwBDScript::log(const QString &line)
+{
+    m_log << line;
+    if (m_logMemo)
+        m_logMemo(line);
+}
+
+void TfwBDScript::progressTask(const QString &task, const QString &phase)
+{
+    if (!m_progress)
+        return;
+    m_progress->SetTask(task);
+    m_progress->SetPhase(phase);
+}
+
+void TfwBDScript::fail(const QString &message)
+{
+    if (OnFailure)
+        OnFailure(message);
+    else
+        ShowError(message);
+}
+
+TScriptErrorAction TfwBDScript::ask(const QString &message)
+{
+    if (OnError)
+        return OnError(message);
+    const int answer = ShowFrameworkMessage(
+        message, QString(), mtError, MsgButtons({mbAbort, mbRetry, mbIgnore}), 1, true, 0, -1, -1);
+    if (answer == mrRetry)
+        return TScriptErrorAction::Retry;
+    if (answer == mrIgnore)
+        return TScriptErrorAction::Ignore;
+    // Abort, and a box closed without an answer.
+    return TScriptErrorAction::Abort;
+}
+
+bool TfwBDScript::readCreationScript(QString &version, QString &revision, QString &sql) const
+{
+    QFile f(m_scriptFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QXmlStreamReader xml(&f);
+    bool watching = false;
+    bool inScript = false;
+    bool found = false;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (xml.name() == QLatin1String("DB")) {
+                version = xml.attributes().value(QLatin1String("Version")).toString();
+                revision = xml.attributes().value(QLatin1String("Revision")).toString();
+                watching = true;
+            } else {
+                inScript = watching && xml.name() == QLatin1String("script");
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            // The text of the first `script` may come in several parts.
+            if (inScript && found) {
+                sql = withScriptLineEnds(sql);
+                return true;
+            }
+            watching = false;
+            inScript = false;
+            break;
+        case QXmlStreamReader::Characters:
+            if (inScript) {
+                sql += xml.text();
+                found = true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+bool TfwBDScript::ReadScriptVersion(QString &version, QString &revision) const
+{
+    QString sql;
+    return readCreationScript(version, revision, sql);
+}
+
+bool TfwBDScript::ReadRevisionBlocks(QList<TfwScriptBlock> &blocks) const
+{
+    blocks.clear();
+    QFile f(m_scriptFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QXmlStreamReader xml(&f);
+    bool inRevision = false;
+    bool inScript = false;
+    TfwScriptBlock current;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (xml.name() == QLatin1String("DBRevision")) {
+                inRevision = true;
+                current = TfwScriptBlock {};
+                current.version = xml.attributes().value(QLatin1String("Version")).toString();
+                current.revision = xml.attributes().value(QLatin1String("Revision")).toString();
+            } else if (inRevision && xml.name() == QLatin1String("script")) {
+                inScript = true;
+                current.sql.clear();
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            if (inScript && xml.name() == QLatin1String("script")) {
+                current.sql = withScriptLineEnds(current.sql);
+                blocks << current;
+                inScript = false;
+            } else if (xml.name() == QLatin1String("DBRevision")) {
+                inRevision = false;
+            }
+            break;
+        case QXmlStreamReader::Characters:
+            if (inScript)
+                current.sql += xml.text();
+            break;
+        default:
+            break;
+        }
+    }
+    if (xml.hasError())
+        return false;
+    std::stable_sort(blocks.begin(), blocks.end(), [](const TfwScriptBlock &a, const TfwScriptBlock &b) {
+        return a.key().compare(b.key(), Qt::CaseInsensitive) < 0;
+    });
+    return true;
+}
+
+bool TfwBDScript::runBatches(
+    TfwConnection &connection, const QStringList &batches, bool logErrors, const std::function<void(int)> &afterBatch)
+{
+    int done = 0;
+    for (const QString &batch : batches) {
+        // An empty batch has nothing to run and counts as done.
+        while (!batch.trimmed().isEmpty()) {
+            execRawOrThrow(connection, QStringLiteral("SAVEPOINT talvo_script_batch"));
+            QString error;
+            if (execRaw(connection, batch, &error)) {
+                execRawOrThrow(connection, QStringLiteral("RELEASE SAVEPOINT talvo_script_batch"));
+                break;
+            }
+            execRawOrThrow(connection, QStringLiteral("ROLLBACK TO SAVEPOINT talvo_script_batch"));
+            execRawOrThrow(connection, QStringLiteral("RELEASE SAVEPOINT talvo_script_batch"));
+            QString message;
+            if (logErrors) {
+                log(QString::fromLatin1(ErrorStars));
+                log(QStringLiteral("ERROR:"));
+                log(error);
+                log(QStringLiteral("Comando SQL:"));
+                log(batch);
+                message = QStringLiteral("Error:") + error;
+            } else {
+                message = QStringLiteral("Error: ") + error + QStringLiteral("\n\nSQL: ") + batch;
+            }
+            const TScriptErrorAction action = ask(message);
+            if (action == TScriptErrorAction::Abort)
+                return false;
+            if (action == TScriptErrorAction::Ignore)
+                break;
+        }
+        if (m_progress)
+            m_progress->StepProgress();
+        if (afterBatch)
+            afterBatch(++done);
+    }
+    return true;
+}
+
+bool TfwBDScript::RunCreationScript(TfwConnection &connection)
+{
+    QString version;
+    QString revision;
+    QString sql;
+    if (!readCreationScript(version, revision, sql)) {
+        fail(QStringLiteral("Error Leyendo el fichero: ") + m_scriptFile);
+        return false;
+    }
+    const QStringList batches = SplitScriptBatches(sql);
+    if (m_progress)
+        m_progress->BeginProgress(int(batches.size()));
+    progressTask(QStringLiteral("Ejecutando Script Base Datos"), QStringLiteral("Fase 2 de 3"));
+
+    sql::SqlSession &session = connection.ADOConnection();
+    session.BeginTrans();
+    try {
+        const int total = int(batches.size());
+        if (!runBatches(connection, batches, false, [this, total](int done) {
+                if (AfterBatch)
+                    AfterBatch(done, total);
+            })) {
+            session.RollbackTrans();
+            return false;
+        }
+        // The version marks the database complete: written with the closing
+        // rows, in the script's transaction, or not at all.
+        const QStringList closing = {
+            QStringLiteral("INSERT INTO _Properties (Version, Rev) VALUES ( %1, %2)")
+                .arg(version.toInt())
+                .arg(revision.toInt()),
+            QStringLiteral("INSERT INTO UsuariosGrupos (Nombre, Descripcion) VALUES ('Admin', 'Administradores' )"),
+            QStringLiteral("INSERT INTO Usuarios (Id, Nombre, Login, Password, Grupo, Centro, AccesoAreasRestingidas, "
+                           "PermisoDisenyar) VALUES (0, 'Admin', 'Admin', null, 'Admin', 'Central', 1, 1)"),
+        };
+        TfwDBCommand command;
+        command.SetDBConnection(&connection);
+        command.SetCommandTimeout(ScriptCommandTimeout);
+        for (const QString &statement : closing) {
+            command.SetCommandText(statement);
+            for (;;) {
+                try {
+                    command.Execute();
+                    break;
+                } catch (const std::exception &e) {
+                    const TScriptErrorAction action = ask(QStringLiteral("Error: ") + QString::fromUtf8(e.what())
+                        + QStringLiteral("\n\nSQL: ") + statement);
+                    if (action == TScriptErrorAction::Abort) {
+                        session.RollbackTrans();
+                        return false;
+                    }
+                    if (action == TScriptErrorAction::Ignore)
+                        break;
+                }
+            }
+        }
+        session.CommitTrans();
+    } catch (...) {
+        if (session.InTransaction()) {
+            try {
+                session.RollbackTrans();
+            } catch (...) {
+                // The connection is gone; the server has rolled back already.
+            }
+        }
+        throw;
+    }
+    return true;
+}
+
+void TfwBDScript::loadDesigns(TfwConnection &connection)
+{
+    if (m_progress)
+        m_progress->BeginProgress(0);
+    progressTask(QStringLiteral("Cargando Formularios..."), QStringLiteral("Fase 3 de 3"));
+    const QString designs = ProgramDataFile(QStringLiteral("TalvoModules.xml"));
+    if (QFileInfo::exists(designs)) {
+        TfwModulesXML xml;
+        xml.ImportAll(designs, &connection);
+    }
+    if (reportImport())
+        reportImport()(connection, ProgramDataFile(QStringLiteral("TalvoReports.xml")));
+}
+
+bool TfwBDScript::CreateDatabase(const QString &databaseName, const QString &folder)
+{
+    ScriptProgressScope scope(m_progress);
+    progressTask(QStringLiteral("Creando Base Datos"), QStringLiteral("Fase 1 de 3"));
+
+    // The name is created exactly as the connection will ask for it.
+    const QString database = sql::quoteIdentifier(databaseName);
+    const QString tablespace = sql::quoteIdentifier(databaseName + QStringLiteral("_Data"));
+    const QString place = folder.trimmed();
+    bool madeTablespace = false;
+    try {
+        auto server = openConnection(QStringLiteral("postgres"), CreateConnectionTimeout);
+        if (!place.isEmpty()) {
+            execRawOrThrow(*server,
+                QStringLiteral("CREATE TABLESPACE ") + tablespace + QStringLiteral(" LOCATION ")
+                    + sql::quotedString(place));
+            madeTablespace = true;
+        }
+        QString create = QStringLiteral("CREATE DATABASE ") + database;
+        if (!place.isEmpty())
+            create += QStringLiteral(" TABLESPACE ") + tablespace;
+        execRawOrThrow(*server, create);
+    } catch (const std::exception &e) {
+        if (madeTablespace) {
+            try {
+                auto server = openConnection(QStringLiteral("postgres"), CreateConnectionTimeout);
+                execRaw(*server, QStringLiteral("DROP TABLESPACE IF EXISTS ") + tablespace);
+            } catch (...) {
+                // The creation's own error is the one the user reads.
+            }
+        }
+        fail(QStringLiteral("Error:") + QString::fromUtf8(e.what()));
+        return false;
+    }
+
+    // From here on the database is ours: a failure takes it away again.
+    auto dropHalfMade = [&]() {
+        try {
+            auto server = openConnection(QStringLiteral("postgres"), CreateConnectionTimeout);
+            execRaw(*server, QStringLiteral("DROP DATABASE IF EXISTS ") + database + QStringLiteral(" WITH (FORCE)"));
+            if (madeTablespace)
+                execRaw(*server, QStringLiteral("DROP TABLESPACE IF EXISTS ") + tablespace);
+        } catch (...) {
+            // Nothing more can be done here; the start-up finds the database
+            // without its version and offers to create it again.
+        }
+    };
+    try {
+        auto connection = openConnection(databaseName);
+        if (!RunCreationScript(*connection)) {
+            connection.reset();
+            dropHalfMade();
+            return false;
+        }
+        loadDesigns(*connection);
+    } catch (const std::exception &e) {
+        dropHalfMade();
+        fail(QStringLiteral("Error:") + QString::fromUtf8(e.what()));
+        return false;
+    } catch (...) {
+        dropHalfMade();
+        throw;
+    }
+    return true;
+}
+
+bool TfwBDScript::RunRevision(const TfwScriptBlock &block)
+{
+    const QStringList batches = SplitScriptBatches(block.sql);
+    if (m_progress)
+        m_progress->BeginProgress(int(batches.size()));
+    auto connection = openConnection(m_settings.DBName);
+    sql::SqlSession &session = connection->ADOConnection();
+    session.BeginTrans();
+    try {
+        if (!runBatches(*connection, batches, true, {})) {
+            session.RollbackTrans();
+            return false;
+        }
+        QSqlQuery q = session.exec(QStringLiteral("SELECT Version, Rev\nFROM\n    _Properties"));
+        const bool recorded
+            = q.next() && q.value(0).toInt() == block.version.toInt() && q.value(1).toInt() == block.revision.toInt();
+        q.finish();
+        // A block that did not reach its version is not kept half done.
+        if (!recorded) {
+            session.RollbackTrans();
+            return false;
+        }
+        session.CommitTrans();
+    } catch (...) {
+        if (session.InTransaction()) {
+            try {
+                session.RollbackTrans();
+            } catch (...) {
+                // The connection is gone; the server has rolled back already.
+            }
+        }
+        throw;
+    }
+    return true;
+}
+
+bool TfwBDScript::UpdateDatabase()
+{
+    log(QStringLiteral("Iniciando Actualización..."));
+    bool ok = true;
+    {
+        QList<TfwScriptBlock> blocks;
+        if (!QFileInfo(m_scriptFile).isFile() || !ReadRevisionBlocks(blocks)) {
+            log(QStringLiteral("Error Leyendo el fichero: ") + m_scriptFile);
+            ok = false;
+        } else {
+            try {
+                double current = 0;
+                {
+                    auto connection = openConnection(m_settings.DBName);
+                    QSqlQuery q = connection->ADOConnection().exec(
+                        QStringLiteral("SELECT Version, Rev\nFROM\n    _Properties"));
+                    if (q.next())
+                        current = QString(q.value(0).toString() + u'.' + q.value(1).toString()).toDouble();
+                }
+                ScriptProgressScope shown(m_progress);
+                if (m_progress)
+                    m_progress->SetTask(QStringLiteral("Actualizando Base de Datos"));
+                const int n = int(blocks.size());
+                for (int i = 0; i < n && ok; ++i) {
+                    if (m_progress)
+                        m_progress->SetPhase(QStringLiteral("Fase %1 de %2").arg(i + 1).arg(n));
+                    const TfwScriptBlock &block = blocks[i];
+                    if (!(current < block.number()))
+                        continue;
+                    const QString line = QStringLiteral("Actualizando a Versión: ") + FloatToStr(block.number());
+                    if (m_progress)
+                        m_progress->SetTask(line);
+                    log(line);
+                    ok = RunRevision(block);
+                }
+            } catch (const std::exception &e) {
+                log(QString::fromUtf8(e.what()));
+                ok = false;
+            }
+        }
+    }
+    if (ok) {
+        log(QStringLiteral("=============================================="));
+        log(QStringLiteral("Proceso Finalizado Correctamente."));
+    } else {
+        log(QString::fromLatin1(ErrorStars));
+        log(QStringLiteral("***************   ERROR   ******************"));
+        log(QStringLiteral("*** Proceso Finalizado INCORRECTAMENTE *****"));
+        log(QString::fromLatin1(ErrorStars));
+    }
+    return ok;
+}
+
+void CheckCreateDatabaseRequest(
+    const QString &scriptFile, bool customFolder, const QString &folder, int expectedVersion, int expectedRevision)
+{
+    if (!QFileInfo::exists(scriptFile))
+        RaiseStop(QStringLiteral("El fichero: ") + scriptFile + QStringLiteral(" no existe "));
+    if (customFolder && folder.trimmed().isEmpty())
+        RaiseStop(QStringLiteral("Debe Indicar una carpeta para ubicar los archivos de la Base de Datos"));
+    TfwBDScript script;
+    script.SetScriptFile(scriptFile);
+    QString version;
+    QString revision;
+    if (!script.ReadScriptVersion(version, revision))
+        RaiseStop(QStringLiteral("Error Leyendo el fichero: ") + scriptFile);
+    if (version != QString::number(expectedVersion) || revision != QString::number(expectedRevision))
+        RaiseStop(QStringLiteral("La versión BD de la aplicación: ") + QString::number(expectedVersion) + u'.'
+            + QString::number(expectedRevision) + QStringLiteral(" no coincide con la versión del fihero script: ")
+            + scriptFile);
+}
+
+TfwSessionValues ScriptConnectionSettings(const sql::ServerAddress &server)
+{
+    TfwSessionValues settings;
+    settings.DBServerName = server.host.startsWith(u'/') || server.port == 5432
+        ? server.host
+        : server.host + u',' + QString::number(server.port);
+    settings.DBUserId = server.user;
+    settings.DBPassword = server.password;
+    settings.ConnectionAppName = server.applicationName;
+    return settings;
+}
+
+void RunCreationScriptInto(const sql::ServerAddress &server, const QString &database, const QString &scriptFile,
+    const std::function<void(int done, int total)> &afterBatch)
+{
+    TfwBDScript script;
+    script.SetScriptFile(scriptFile);
+    TfwSessionValues settings = ScriptConnectionSettings(server);
+    settings.DBName = database;
+    script.SetConnectionSettings(settings);
+    script.AfterBatch = afterBatch;
+    QString reason;
+    script.OnError = [&reason](const QString &message) {
+        reason = message;
+        return TScriptErrorAction::Abort;
+    };
+    script.OnFailure = [&reason](const QString &message) { reason = message; };
+    TfwConnection connection(settings);
+    connection.SetCommandTimeout(ScriptCommandTimeout);
+    connection.Open();
+    if (!script.RunCreationScript(connection))
+        throw std::runtime_error(
+            QStringLiteral("No se pudo crear la base de datos %1.\n%2").arg(database, reason).toStdString());
+}
+
+void CreateDatabaseFromScript(const sql::ServerAddress &server, const QString &database, const QString &scriptFile,
+    const std::function<void(int done, int total)> &afterBatch)
+{
+    TfwBDScript script;
+    script.SetScriptFile(scriptFile);
+    script.SetConnectionSettings(ScriptConnectionSettings(server));
+    script.AfterBatch = afterBatch;
+    QString reason;
+    script.OnError = [&reason](const QString &message) {
+        reason = message;
+        return TScriptErrorAction::Abort;
+    };
+    script.OnFailure = [&reason](const QString &message) { reason = message; };
+    if (!script.CreateDatabase(database, QString()))
+        throw std::runtime_error(
+            QStringLiteral("No se pudo crear la base de datos %1.\n%2").arg(database, reason).toStdString());
+}
+
+} // namespace talvo
