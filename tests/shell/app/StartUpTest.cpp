@@ -16,6 +16,7 @@
 #include "shell/core/ProgramStart.h"
 #include "shell/core/ServerConnection.h"
 #include "shell/core/SessionState.h"
+#include "shell/ui/TfrmServerConnect.h"
 #include "shell/ui/fwCreateBD.h"
 #include "tests/support/TestDatabase.h"
 
@@ -188,6 +189,56 @@ TEST_F(StartUpTest, QuitAtTheMissingDatabaseCreatesNothing)
     form.FormCreate({database});
     EXPECT_FALSE(form.StartUp());
     EXPECT_EQ(messages.optionRequests.size(), 1);
+    EXPECT_FALSE(talvo::sql::databaseExists(talvo::test::testServer(), database));
+}
+
+// "&Conectar con otro servidor" at the missing database: the server dialog's
+// values go to the session and to the settings of the default database's key
+// (whatever database the command line names), and only the database step is
+// tried again.
+TEST_F(StartUpTest, AnotherServerIsStoredUnderTheDefaultKey)
+{
+    const QString database = QStringLiteral("shell_other_%1").arg(::getpid());
+    configure(QStringLiteral("/nonexistent-socket-folder"), QString());
+    talvo::TfwScriptedMessages messages;
+    messages.answer({TfwScriptedMessages::option(0), // server unreachable: "&Reintentar"
+        TfwScriptedMessages::option(2), // "&Conectar con otro Servidor SQL"
+        TfwScriptedMessages::option(1), // missing database: "&Conectar con otro servidor"
+        TfwScriptedMessages::option(2)}); // "&Salir"
+    int dialogs = 0;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<talvo::TfrmServerConnect *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        ++dialogs;
+        dialog->SetServerName(serverName());
+        dialog->SetUserId(talvo::test::testServer().user);
+        dialog->SetPassword(QStringLiteral("-"));
+        dialog->PrepareShow();
+        dialog->SetPassword(QString());
+        try {
+            dialog->AcceptClick();
+        } catch (const std::exception &) {
+            dialog->reject();
+        }
+    });
+    timer.start();
+    TkvMainForm form;
+    form.FormCreate({database});
+    EXPECT_FALSE(form.StartUp());
+    timer.stop();
+    EXPECT_EQ(dialogs, 2);
+    ASSERT_EQ(messages.optionRequests.size(), 4) << messages.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(messages.optionRequests[0].message.startsWith(
+        QStringLiteral("No hay conexión con el Servidor de SQL /nonexistent-socket-folder")));
+    EXPECT_EQ(messages.optionRequests[2].message, talvo::MissingDatabaseText(serverName(), database));
+    EXPECT_EQ(messages.optionRequests[3].message, talvo::MissingDatabaseText(serverName(), database));
+    EXPECT_EQ(talvo::State().ServerName(), serverName());
+    const talvo::InstallationSettings stored = talvo::ReadInstallationSettings(talvo::InstallationKey());
+    EXPECT_EQ(stored.serverName, serverName());
+    EXPECT_EQ(stored.userId, talvo::test::testServer().user);
     EXPECT_FALSE(talvo::sql::databaseExists(talvo::test::testServer(), database));
 }
 
