@@ -1,5 +1,8 @@
 #include "framework/data/fwRegist.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
 
@@ -22,6 +25,21 @@ QString groupPath(QString path)
     path.replace(u'\\', u'/');
     QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
     return parts.join(u'/');
+}
+
+// The file holds logins and an enciphered password: only its owner may read
+// it. Made before the first write, so that every rewrite keeps its mode.
+void makeOwnerOnly(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists()) {
+        QDir().mkpath(info.absolutePath());
+        QFile::setPermissions(info.absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile file(fileName);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            file.close();
+    }
+    QFile::setPermissions(fileName, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 } // namespace
@@ -101,8 +119,10 @@ int TfwApplicationRegistry::ReadIntegerInRange(const QString &name, int minimum,
 
 void TfwApplicationRegistry::write(const QString &name, const QVariant &value)
 {
+    makeOwnerOnly(m_settings->fileName());
     m_settings->setValue(settingsKey(name), value);
     m_settings->sync();
+    QFile::setPermissions(m_settings->fileName(), QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void TfwApplicationRegistry::WriteString(const QString &name, const QString &value)

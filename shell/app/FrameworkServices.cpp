@@ -43,9 +43,12 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
     InstallDBZoomForm();
     InstallGotoRecordForm();
     InstallDualListDialog();
-    // The framework's own windows put in the services they answer (message
-    // boxes, the search window, the lookup opener, the SQL monitor)...
+    // The framework's own windows put in the services they answer (the
+    // search window, the lookup opener, the SQL monitor)... The message
+    // service stays the one the program chose before (tests: scripted answers).
+    TfwMessageService *const messages = MessageService();
     InstallModuleFormServices();
+    SetMessageService(messages);
     InstallDBSearchForm();
     InstallLookUpListModuleOpener();
     // The installation's settings live under the key of the default database.

@@ -1,15 +1,436 @@
 #include "shell/app/TkvMainForm.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QStatusBar>
+
+#include "framework/data/fwDB.h"
+#include "framework/forms/core/fwErrors.h"
+#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwTaskForm.h"
+#include "platform/sql/DbScript.h"
+#include "platform/sql/LocalServer.h"
+#include "platform/sql/SqlSession.h"
+#include "shell/app/FrameworkServices.h"
+#include "shell/app/Registrations.h"
+#include "shell/core/BaseTables.h"
+#include "shell/core/DatabaseCreation.h"
+#include "shell/core/ProgramStart.h"
+#include "shell/core/ServerConnection.h"
+#include "shell/core/SessionState.h"
+#include "shell/ui/TSplashForm.h"
+#include "shell/ui/TfrmServerConnect.h"
+
+using namespace talvo;
 
 TkvMainForm::TkvMainForm(QWidget *parent)
     : QMainWindow(parent)
     , m_mdi(new QMdiArea(this))
+    , m_serverPanel(new QLabel(this))
 {
-    setWindowTitle(QApplication::applicationDisplayName());
+    setWindowTitle(SessionState::DefaultApplicationTitle());
     setCentralWidget(m_mdi);
-    statusBar();
+    statusBar()->addPermanentWidget(m_serverPanel);
     resize(1024, 700);
+}
+
+TkvMainForm::~TkvMainForm()
+{
+    Shutdown();
+}
+
+bool TkvMainForm::terminateRequested() const
+{
+    return m_control.terminateRequested && m_control.terminateRequested();
+}
+
+void TkvMainForm::exitAtOnce(bool on)
+{
+    if (m_control.exitAtOnce)
+        m_control.exitAtOnce(on);
+}
+
+void TkvMainForm::FormCreate(const QStringList &arguments)
+{
+    InstallFrameworkServices(*this);
+    RegisterProgramParts();
+    LoadStartupSettings();
+    const CommandLine cl = ParseCommandLine(arguments);
+    if (!cl.database.isEmpty())
+        State().SetDatabaseName(cl.database);
+    State().SetServiceMode(cl.serviceMode);
+}
+
+void TkvMainForm::LoadStartupSettings()
+{
+    SessionState &state = State();
+    state.SetStartupDefaults();
+    setWindowTitle(state.ApplicationTitle());
+    QApplication::setApplicationDisplayName(state.ApplicationTitle());
+    // Whatever database the command line names, the settings are those of
+    // the default one: the key is formed before the command line is read.
+    const InstallationSettings settings = ReadInstallationSettings(InstallationKey());
+    state.SetConnectionSettings(settings.serverName, settings.userId, settings.password);
+    state.SetLastCompany(settings.lastCompany);
+    state.SetLastLogin(settings.lastLogin);
+}
+
+void TkvMainForm::ShowStatus(const QString &text)
+{
+    statusBar()->showMessage(text);
+    if (TSplashForm *splash = Splash())
+        splash->ShowStatus(text);
+}
+
+QString TkvMainForm::ServerPanelText() const
+{
+    return m_serverPanel->text();
+}
+
+void TkvMainForm::processPendingEvents()
+{
+    QApplication::processEvents();
+}
+
+bool TkvMainForm::StartUp()
+{
+    processPendingEvents();
+    try {
+        if (!LoginLoop())
+            return false;
+        ShowUserLogin();
+        CheckDatabaseVersion();
+        LoadSecurityPolicy();
+        BuildMenu();
+        LoadUserRights();
+        ShowStartWindow();
+    } catch (...) {
+        if (!terminateRequested())
+            HandleApplicationException();
+        return false;
+    }
+    return !terminateRequested();
+}
+
+bool TkvMainForm::LoginLoop()
+{
+    // The login dialog comes with the users; until then the start connects
+    // with the last login and the splash goes as the login step would free it.
+    const bool ok = ConnectAndLogin(State().LastLogin(), QString(), false);
+    delete Splash();
+    return ok;
+}
+
+void TkvMainForm::ShowUserLogin()
+{
+}
+
+void TkvMainForm::CheckDatabaseVersion()
+{
+}
+
+void TkvMainForm::LoadSecurityPolicy()
+{
+}
+
+void TkvMainForm::BuildMenu()
+{
+}
+
+void TkvMainForm::LoadUserRights()
+{
+}
+
+void TkvMainForm::ShowStartWindow()
+{
+}
+
+QString TkvMainForm::serverDisplayName() const
+{
+    const QString name = State().ServerName();
+    return name.isEmpty() ? QStringLiteral("(local)") : name;
+}
+
+void TkvMainForm::startEmbeddedServer()
+{
+    if (!IsEmbeddedServer(State().ServerName()) || m_local)
+        return;
+    sql::LocalServer::Options options;
+    options.cancelRequested = [this] { return terminateRequested(); };
+    auto local = std::make_unique<sql::LocalServer>(sql::LocalServer::defaultBaseDir(), options);
+    local->start();
+    TfwConnection::SetEmbeddedServerHost(local->socketDir());
+    m_local = std::move(local);
+}
+
+void TkvMainForm::ReleaseConnection()
+{
+    if (m_connection) {
+        try {
+            m_connection->Close();
+        } catch (const std::exception &) {
+            // A connection that cannot even close is dropped all the same.
+        }
+    }
+    State().SetConnected(false);
+    if (Session().Connection() == m_connection.get())
+        State().SetConnection(nullptr);
+    m_connection.reset();
+}
+
+bool TkvMainForm::ConnectAndLogin(const QString &login, const QString & /*password*/, bool blockUser)
+{
+    State().SetConnectingLogin(login);
+    ReleaseConnection();
+    if (!connectServer())
+        return false;
+    for (;;) {
+        const DatabaseStep step = openDatabase();
+        if (step == DatabaseStep::GiveUp)
+            return false;
+        if (step == DatabaseStep::Open)
+            break;
+    }
+    if (blockUser)
+        return false;
+    State().SetConnection(m_connection.get());
+    ShowStatus(QString());
+    return true;
+}
+
+bool TkvMainForm::connectServer()
+{
+    const SessionState &state = State();
+    while (!state.Connected()) {
+        if (terminateRequested())
+            return false;
+        if (m_connection) {
+            try {
+                m_connection->Close();
+            } catch (const std::exception &) {
+                // Replaced below in any case.
+            }
+        }
+        m_connection = std::make_unique<TfwConnection>();
+        const QString server = serverDisplayName();
+        QString reason;
+        try {
+            ShowStatus(QStringLiteral("Conectando con SQL Server ") + server);
+            startEmbeddedServer();
+            m_connection->SetDefaultDatabase(MaintenanceDatabase());
+            m_connection->SetServerName(state.ServerName());
+            m_connection->SetUserId(state.DatabaseLogin());
+            m_connection->SetConnectionTimeout(ServerStepTimeoutSeconds);
+            exitAtOnce(!m_local);
+            m_connection->Open();
+            exitAtOnce(false);
+            State().SetConnected(true);
+            m_serverPanel->setText(server);
+            break;
+        } catch (const std::exception &e) {
+            exitAtOnce(false);
+            reason = QString::fromUtf8(e.what());
+        }
+        if (terminateRequested())
+            return false;
+        ShowStatus(QString());
+        TfwOptionsDialog dialog;
+        dialog.Caption = state.ApplicationTitle();
+        dialog.DlgType = mtError;
+        dialog.setMessage(ServerUnreachableText(server, reason));
+        dialog.Options = {
+            QStringLiteral("&Reintentar"), QStringLiteral("&Salir"), QStringLiteral("&Conectar con otro Servidor SQL")};
+        dialog.OptionIndex = 0;
+        const bool ok = dialog.Execute();
+        processPendingEvents();
+        if (!ok || dialog.OptionIndex == 1 || terminateRequested())
+            return false;
+        if (dialog.OptionIndex == 2 && !ChooseServer())
+            return false;
+    }
+    return true;
+}
+
+TkvMainForm::DatabaseStep TkvMainForm::openDatabase()
+{
+    const SessionState &state = State();
+    if (terminateRequested())
+        return DatabaseStep::GiveUp;
+    m_connection->Close();
+    ShowStatus(QStringLiteral("Conectando con Servidor SQL ") + state.DatabaseName() + QStringLiteral("..."));
+    m_connection->SetConnectionTimeout(DatabaseStepTimeoutSeconds);
+    m_connection->SetServerName(state.ServerName());
+    m_connection->SetDefaultDatabase(state.DatabaseName());
+    m_connection->SetUserId(state.DatabaseLogin());
+    try {
+        startEmbeddedServer();
+        exitAtOnce(!m_local);
+        m_connection->Open();
+        exitAtOnce(false);
+    } catch (const std::exception &e) {
+        exitAtOnce(false);
+        m_connection->Close();
+        ShowStatus(QString());
+        if (terminateRequested())
+            return DatabaseStep::GiveUp;
+        return recoverDatabase(QString::fromUtf8(e.what()));
+    }
+    // A database without its version was never finished: it is not opened.
+    if (!databaseComplete()) {
+        m_connection->Close();
+        ShowStatus(QString());
+        if (!ConfirmYesWarning(sql::incompleteDatabaseMessage(state.DatabaseName()), QString(), 2))
+            return DatabaseStep::GiveUp;
+        sql::dropDatabase(StartupServerAddress(state.ServerName(), state.DatabaseLogin(), state.DatabasePassword(),
+                              DatabaseStepTimeoutSeconds),
+            state.DatabaseName());
+        return createAndLoad() ? DatabaseStep::Retry : DatabaseStep::GiveUp;
+    }
+    AfterDatabaseConnect();
+    m_serverPanel->setText(serverDisplayName());
+    return DatabaseStep::Open;
+}
+
+bool TkvMainForm::databaseComplete()
+{
+    try {
+        return !m_connection->ADOConnection().scalar(QStringLiteral("SELECT Version FROM _Properties")).isNull();
+    } catch (const sql::SqlError &e) {
+        // No _Properties at all: the script stopped before making it.
+        if (e.sqlState() == QLatin1String("42P01"))
+            return false;
+        throw;
+    }
+}
+
+TkvMainForm::DatabaseStep TkvMainForm::recoverDatabase(const QString &reason)
+{
+    const SessionState &state = State();
+    // Only a database that is not there is offered creation. The driver
+    // reports failures as text, so the server's catalogue decides.
+    bool missing = false;
+    try {
+        missing = !sql::databaseExists(StartupServerAddress(state.ServerName(), state.DatabaseLogin(),
+                                           state.DatabasePassword(), ServerStepTimeoutSeconds),
+            state.DatabaseName());
+    } catch (const std::exception &) {
+        // The server cannot tell: treated as a refusal, never as a missing database.
+    }
+    TfwOptionsDialog dialog;
+    dialog.Caption = state.ApplicationTitle();
+    if (missing) {
+        dialog.DlgType = mtInformation;
+        dialog.setMessage(MissingDatabaseText(state.ServerName(), state.DatabaseName()));
+        dialog.Options = {QStringLiteral("&Crear Nueva Base de Datos"), QStringLiteral("&Conectar con otro servidor"),
+            QStringLiteral("&Salir")};
+        dialog.OptionIndex = 2;
+    } else {
+        dialog.DlgType = mtError;
+        dialog.setMessage(ServerUnreachableText(serverDisplayName(), reason));
+        dialog.Options = {
+            QStringLiteral("&Reintentar"), QStringLiteral("&Salir"), QStringLiteral("&Conectar con otro Servidor SQL")};
+        dialog.OptionIndex = 0;
+    }
+    const bool ok = dialog.Execute();
+    processPendingEvents();
+    if (!ok || terminateRequested())
+        return DatabaseStep::GiveUp;
+    if (missing) {
+        switch (dialog.OptionIndex) {
+        case 0:
+            return createAndLoad() ? DatabaseStep::Retry : DatabaseStep::GiveUp;
+        case 1:
+            return ChooseServer() ? DatabaseStep::Retry : DatabaseStep::GiveUp;
+        default:
+            return DatabaseStep::GiveUp;
+        }
+    }
+    switch (dialog.OptionIndex) {
+    case 0:
+        return DatabaseStep::Retry;
+    case 2:
+        return ChooseServer() ? DatabaseStep::Retry : DatabaseStep::GiveUp;
+    default:
+        return DatabaseStep::GiveUp;
+    }
+}
+
+bool TkvMainForm::createAndLoad()
+{
+    if (!CreateDatabase())
+        return false;
+    const SessionState &state = State();
+    m_connection->SetDefaultDatabase(state.DatabaseName());
+    m_connection->SetConnectionTimeout(DatabaseStepTimeoutSeconds);
+    m_connection->Open();
+    LoadBaseTables(*m_connection);
+    NewCompanyData(true);
+    m_connection->Close();
+    return true;
+}
+
+bool TkvMainForm::CreateDatabase()
+{
+    const SessionState &state = State();
+    CreateDatabaseRequest request;
+    request.databaseName = state.DatabaseName();
+    request.server = StartupServerAddress(
+        state.ServerName(), state.DatabaseLogin(), state.DatabasePassword(), DatabaseStepTimeoutSeconds);
+    return ShowCreateDatabaseDialog(request);
+}
+
+void TkvMainForm::LoadBaseTables(TfwConnection &connection)
+{
+    TfwProcessDialog progress(this);
+    progress.SetTask(QStringLiteral("Cargando Tablas Básicas..."));
+    progress.SetPhase(QString());
+    progress.BeginProgress(5);
+    progress.ShowModal();
+    struct CloseProgress {
+        TfwProcessDialog &dialog;
+        ~CloseProgress() { dialog.CloseTask(); }
+    } closeProgress {progress};
+    talvo::LoadBaseTables(connection, [&progress](const QString &task) {
+        progress.StepProgress();
+        progress.SetTask(task);
+    });
+}
+
+void TkvMainForm::NewCompanyData(bool /*create*/)
+{
+    // The company window comes with the company administration.
+}
+
+void TkvMainForm::AfterDatabaseConnect()
+{
+    // The excursion-sales database is opened by its area when it exists.
+}
+
+bool TkvMainForm::ChooseServer()
+{
+    SessionState &state = State();
+    TfrmServerConnect dialog(this);
+    dialog.SetServerName(state.ServerName());
+    dialog.SetPassword(state.DatabasePassword());
+    dialog.SetUserId(state.DatabaseLogin());
+    dialog.SetDatabaseName(state.DatabaseName());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    state.SetConnectionSettings(dialog.ServerName(), dialog.UserId(), dialog.Password());
+    StoreServerSettings(InstallationKey(), dialog.ServerName(), dialog.Password(), dialog.UserId());
+    return true;
+}
+
+void TkvMainForm::Shutdown()
+{
+    ReleaseConnection();
+    if (m_local) {
+        try {
+            m_local->stop();
+        } catch (const std::exception &) {
+            // The server is left to the next instance, which adopts it.
+        }
+        m_local.reset();
+    }
 }

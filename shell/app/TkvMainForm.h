@@ -1,16 +1,89 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
+#include <memory>
 
+class QLabel;
 class QMdiArea;
 
-// The program's main window: an MDI area that module windows open in.
-class TkvMainForm final : public QMainWindow {
+namespace talvo {
+class TfwConnection;
+namespace sql {
+class LocalServer;
+}
+} // namespace talvo
+
+// How a start in progress learns that the program is asked to end.
+struct TkvStartControl {
+    std::function<bool()> terminateRequested;
+    // While on, a termination request ends the process at once: the start
+    // waits on a configured server and has nothing to clean up.
+    std::function<void(bool on)> exitAtOnce;
+};
+
+// The program's main window: an MDI area that module windows open in, and
+// the start-up from launch to an open database. Each start-up step is a
+// virtual slot so that the later steps fill in without touching the order.
+class TkvMainForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TkvMainForm(QWidget *parent = nullptr);
+    ~TkvMainForm() override;
     QMdiArea *mdiArea() const { return m_mdi; }
 
+    void SetStartControl(TkvStartControl control) { m_control = std::move(control); }
+    // Services, installation settings, then the command line (without the program).
+    void FormCreate(const QStringList &arguments);
+    // The start-up sequence; false when the program is to end.
+    bool StartUp();
+    // Closes the session connection; stops the embedded server when no other
+    // instance of the program uses it.
+    void Shutdown();
+
+    // The status text, mirrored into the splash window while it exists.
+    void ShowStatus(const QString &text);
+    QString ServerPanelText() const;
+    talvo::TfwConnection *Connection() const { return m_connection.get(); }
+
+protected:
+    virtual void LoadStartupSettings();
+    // Steps 2 to 8 of the start-up.
+    virtual bool LoginLoop();
+    virtual void ShowUserLogin();
+    virtual void CheckDatabaseVersion();
+    virtual void LoadSecurityPolicy();
+    virtual void BuildMenu();
+    virtual void LoadUserRights();
+    virtual void ShowStartWindow();
+
+    // Reaches the server and the program's database (then, in later steps, the login).
+    virtual bool ConnectAndLogin(const QString &login, const QString &password, bool blockUser);
+    // The server dialog; on OK its values go to the session and the settings.
+    virtual bool ChooseServer();
+    // The create-database dialog; true when the database was created.
+    virtual bool CreateDatabase();
+    virtual void LoadBaseTables(talvo::TfwConnection &connection);
+    virtual void NewCompanyData(bool create);
+    virtual void AfterDatabaseConnect();
+    void ReleaseConnection();
+
 private:
+    bool terminateRequested() const;
+    void exitAtOnce(bool on);
+    void startEmbeddedServer();
+    QString serverDisplayName() const;
+    bool connectServer();
+    enum class DatabaseStep { Open, Retry, GiveUp };
+    DatabaseStep openDatabase();
+    DatabaseStep recoverDatabase(const QString &reason);
+    bool databaseComplete();
+    bool createAndLoad();
+    void processPendingEvents();
+
     QMdiArea *m_mdi;
+    QLabel *m_serverPanel;
+    TkvStartControl m_control;
+    std::unique_ptr<talvo::sql::LocalServer> m_local;
+    std::unique_ptr<talvo::TfwConnection> m_connection;
 };

@@ -1,5 +1,6 @@
 #include "platform/sql/DbScript.h"
 #include "platform/sql/LocalServer.h"
+#include "shell/core/fwBDScript.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -121,9 +122,8 @@ int programSessions(const QString &base)
         {
             QSqlQuery q(db);
             q.prepare(
-                QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ? AND application_name = ?"));
+                QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid()"));
             q.addBindValue(Database);
-            q.addBindValue(QStringLiteral("TALVO sql"));
             if (q.exec() && q.next())
                 n = q.value(0).toInt();
         }
@@ -143,6 +143,17 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 60000)
         QThread::msleep(50);
     }
     return true;
+}
+
+// The program's database made in a home's private server, as a first start
+// that answered "&Crear Nueva Base de Datos" leaves it.
+void prepareDatabase(const Home &home)
+{
+    LocalServer server(home.base());
+    server.start();
+    const talvo::sql::ServerAddress address {server.socketDir(), 5432, LocalServer::superUser(), QString()};
+    talvo::CreateDatabaseFromScript(address, Database, talvo::DatabaseScriptFile());
+    server.stop();
 }
 
 // A process that is not a postgres server (of the postgres user when we are root).
@@ -181,32 +192,45 @@ private:
     qint64 m_pid = 0;
 };
 
-// The program on its embedded server: start creates the cluster and the
-// database, a close request ends it and leaves no server behind.
-TEST(ProgramStart, CreatesDatabaseAndStopsItsServerOnClose)
+// A first start on a fresh folder sets up the private server and, finding no
+// database, asks what to do; a termination request at that question ends
+// it cleanly and leaves no server behind. Two started together share the
+// server set-up.
+TEST(ProgramStart, FirstStartAsksAndEndsOnTermination)
 {
     Home home;
     ASSERT_TRUE(home.valid());
+    Program first(home);
+    Program second(home);
+    ASSERT_TRUE(waitUntil([&] { return alive(postmasterPid(home.base())) || !first.running() || !second.running(); }))
+        << first.output().toStdString() << second.output().toStdString();
+    const qint64 postmaster = postmasterPid(home.base());
+    // Both wait at the question (the database step has nothing to open).
+    QThread::msleep(1500);
+    ASSERT_TRUE(first.running()) << first.output().toStdString();
+    ASSERT_TRUE(second.running()) << second.output().toStdString();
+    EXPECT_EQ(programSessions(home.base()), 0);
+    EXPECT_TRUE(first.terminate()) << first.output().toStdString();
+    EXPECT_TRUE(alive(postmaster)) << "the first exit stopped the server under the second";
+    EXPECT_TRUE(second.terminate()) << second.output().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !alive(postmaster); }, 10000)) << "postgres still running";
+    const LocalServer view(home.base());
+    EXPECT_FALSE(QFileInfo::exists(view.dataDir() + QStringLiteral("/postmaster.pid")));
+}
+
+// The program on its embedded server with its database: it opens it, and a
+// close request ends it and leaves no server behind.
+TEST(ProgramStart, OpensItsDatabaseAndStopsItsServerOnClose)
+{
+    Home home;
+    ASSERT_TRUE(home.valid());
+    prepareDatabase(home);
     Program program(home);
     ASSERT_TRUE(waitUntil([&] { return programSessions(home.base()) == 1 || !program.running(); }))
         << program.output().toStdString();
     ASSERT_TRUE(program.running()) << program.output().toStdString();
 
-    // The schema came from the script (its last rows are the version and the Admin user).
     const LocalServer view(home.base());
-    const talvo::sql::ServerAddress address {view.socketDir(), 5432, LocalServer::superUser(), QString()};
-    QSqlDatabase db = talvo::sql::openConnection(QStringLiteral("schema"), address, Database);
-    {
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM Usuarios")) && q.next());
-        EXPECT_EQ(q.value(0).toInt(), 1);
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT Version FROM _Properties")) && q.next());
-        EXPECT_EQ(q.value(0).toInt(), 31);
-    }
-    db.close();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("schema"));
-
     const qint64 postmaster = postmasterPid(home.base());
     EXPECT_TRUE(program.terminate()) << program.output().toStdString();
     EXPECT_FALSE(QFileInfo::exists(view.dataDir() + QStringLiteral("/postmaster.pid")));
@@ -229,8 +253,9 @@ TEST(ProgramStart, InstancesShareOneServer)
         Home home;
         ASSERT_TRUE(home.valid());
         const QString base = home.base();
+        prepareDatabase(home);
 
-        // Two at once on a fresh folder: one server, both reach their window.
+        // Two at once: one server, both reach their window.
         Program first(home);
         Program second(home);
         ASSERT_TRUE(waitUntil([&] { return programSessions(base) == 2 || !first.running() || !second.running(); }))

@@ -1,0 +1,85 @@
+#include "shell/app/ProgramMain.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include "framework/forms/ui/fwDlgs.h"
+#include "shell/app/TkvMainForm.h"
+#include "shell/core/SessionState.h"
+#include "shell/ui/TSplashForm.h"
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int g_signalFd[2] = {-1, -1};
+volatile sig_atomic_t g_terminate = 0;
+// Set while the start waits on something that needs no clean-up (a
+// configured server): a termination request then ends the process at once.
+volatile sig_atomic_t g_exitAtOnce = 0;
+
+void onTerminate(int signal)
+{
+    g_terminate = 1;
+    if (g_exitAtOnce)
+        ::_exit(128 + signal);
+    const char c = 1;
+    (void)!::write(g_signalFd[1], &c, 1);
+}
+
+void installTerminationHandler(QApplication &app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalFd) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(g_signalFd[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        char c;
+        (void)!::read(g_signalFd[0], &c, 1);
+        // Open dialogs give up (the start ends), the main window closes.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->close();
+        QApplication::quit();
+    });
+    struct sigaction sa { };
+    sa.sa_handler = onTerminate;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGINT, &sa, nullptr);
+}
+
+} // namespace
+
+int RunTALVOsql(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("TALVOsql"));
+    QApplication::setOrganizationName(QStringLiteral("TALVO"));
+    QApplication::setApplicationVersion(QStringLiteral(TALVO_VERSION));
+    installTerminationHandler(app);
+    // Questions asked during the start go through the framework's boxes.
+    talvo::InstallDialogMessageService();
+
+    auto *splash = new talvo::TSplashForm;
+    splash->setAttribute(Qt::WA_DeleteOnClose, false);
+    talvo::SetSplash(splash);
+    splash->show();
+    splash->repaint();
+    QApplication::setApplicationDisplayName(talvo::SessionState::DefaultApplicationTitle());
+
+    int rc = 1;
+    {
+        TkvMainForm mainForm;
+        mainForm.SetStartControl({[] { return g_terminate != 0; }, [](bool on) { g_exitAtOnce = on ? 1 : 0; }});
+        mainForm.FormCreate(app.arguments().mid(1));
+        if (mainForm.StartUp() && g_terminate == 0) {
+            mainForm.show();
+            rc = app.exec();
+        }
+        delete talvo::Splash();
+        mainForm.Shutdown();
+    }
+    // Ended on request: a clean end, whatever step the start had reached.
+    return g_terminate != 0 ? 0 : rc;
+}

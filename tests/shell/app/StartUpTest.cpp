@@ -1,0 +1,332 @@
+// The program's start-up in-process, on the test cluster, with scripted answers.
+#include <QDir>
+#include <QApplication>
+#include <QMdiArea>
+#include <QStatusBar>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "framework/data/fwDB.h"
+#include "framework/data/fwRegist.h"
+#include "framework/data/fwSession.h"
+#include "framework/forms/core/fwMessages.h"
+#include "shell/app/TkvMainForm.h"
+#include "shell/core/BaseTables.h"
+#include "shell/core/ProgramStart.h"
+#include "shell/core/ServerConnection.h"
+#include "shell/core/SessionState.h"
+#include "shell/ui/TfrmServerConnect.h"
+#include "shell/ui/fwCreateBD.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using talvo::TfwScriptedMessages;
+
+namespace {
+
+// A private settings file naming the test cluster as the configured server.
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        talvo::TfwApplicationRegistry::SetStorageFile(m_dir.filePath(QStringLiteral("TALVOSQL.ini")));
+        m_keyring = talvo::SetKeyringEnabled(false);
+        configure(talvo::test::testServer().host, talvo::test::testServer().user);
+    }
+    void TearDown() override
+    {
+        talvo::SetKeyringEnabled(m_keyring);
+        talvo::TfwApplicationRegistry::SetStorageFile(QString());
+    }
+    void configure(const QString &server, const QString &login)
+    {
+        talvo::TfwApplicationRegistry registry(talvo::InstallationKey());
+        registry.WriteString(QStringLiteral("ServerName"), server);
+        registry.WriteString(QStringLiteral("DabaBaseUserID"), login);
+    }
+    QString serverName() const { return talvo::test::testServer().host; }
+
+    QTemporaryDir m_dir;
+    bool m_keyring = false;
+};
+
+// Drops the database when the test ends.
+struct DroppedAtEnd {
+    QString name;
+    ~DroppedAtEnd()
+    {
+        try {
+            talvo::sql::dropDatabase(talvo::test::testServer(), name);
+        } catch (const std::exception &) {
+            // Nothing left to drop.
+        }
+    }
+};
+
+// Presses "Crear BD" in the create-database dialog when it comes up.
+class CreateDialogAnswer final {
+public:
+    CreateDialogAnswer()
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *dialog = qobject_cast<talvo::TfrmCreateBD *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            m_timer.stop();
+            ++shown;
+            try {
+                dialog->Button1Click();
+            } catch (const std::exception &e) {
+                error = QString::fromUtf8(e.what());
+                dialog->reject();
+            }
+        });
+        m_timer.start();
+    }
+    int shown = 0;
+    QString error;
+
+private:
+    QTimer m_timer;
+};
+
+QStringList optionsOf(const TfwScriptedMessages &messages, int index)
+{
+    return index < messages.optionRequests.size() ? messages.optionRequests[index].options : QStringList();
+}
+
+// No database: the start offers to create it, the database comes out
+// complete with the administrators' group and user, and the main window opens.
+TEST_F(StartUpTest, MissingDatabaseIsCreatedAndOpened)
+{
+    const QString database = QStringLiteral("Shell_Start_%1").arg(::getpid());
+    DroppedAtEnd drop {database};
+    bool auditDuringLoad = true;
+    int loads = 0;
+    talvo::RegisterBaseTableLoader(talvo::BaseTableStep::BankBIC, [&](talvo::TfwConnection &, const QString &) {
+        ++loads;
+        auditDuringLoad = talvo::Session().Values().AuditDataChanges;
+    });
+    talvo::Session().Set(&talvo::TfwSessionValues::AuditDataChanges, true, "AuditDataChanges");
+    {
+        TfwScriptedMessages messages;
+        messages.answer(TfwScriptedMessages::option(0)); // "&Crear Nueva Base de Datos"
+        TkvMainForm form;
+        form.FormCreate({database});
+        EXPECT_EQ(talvo::State().DatabaseName(), database);
+        const CreateDialogAnswer createDialog;
+        ASSERT_TRUE(form.StartUp()) << messages.texts().join(u'\n').toStdString();
+        EXPECT_EQ(createDialog.shown, 1);
+        EXPECT_EQ(createDialog.error, QString());
+        ASSERT_EQ(messages.optionRequests.size(), 1);
+        EXPECT_EQ(messages.optionRequests[0].message, talvo::MissingDatabaseText(serverName(), database));
+        EXPECT_EQ(optionsOf(messages, 0),
+            QStringList({QStringLiteral("&Crear Nueva Base de Datos"), QStringLiteral("&Conectar con otro servidor"),
+                QStringLiteral("&Salir")}));
+        EXPECT_EQ(messages.optionRequests[0].optionIndex, 2);
+
+        // The BIC loader is registered and its file is not shipped here: one
+        // warning, and the audit switch off meanwhile and back afterwards.
+        EXPECT_EQ(loads, 0);
+        const QStringList warnings = messages.texts().filter(QStringLiteral("No ha sido posible cargar"));
+        ASSERT_EQ(warnings.size(), 1) << messages.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("No ha sido posible cargar la tabla de Bancos BIC\r\n\r\n")))
+            << warnings[0].toStdString();
+        EXPECT_TRUE(talvo::Session().Values().AuditDataChanges);
+
+        ASSERT_NE(form.Connection(), nullptr);
+        EXPECT_EQ(talvo::Session().Connection(), form.Connection());
+        EXPECT_TRUE(form.Connection()->Connected());
+        EXPECT_EQ(form.Connection()->GetDefaultDatabase(), database);
+        EXPECT_TRUE(form.mdiArea()->subWindowList().isEmpty());
+        form.Shutdown();
+        EXPECT_EQ(talvo::Session().Connection(), nullptr);
+    }
+    talvo::RegisterBaseTableLoader(talvo::BaseTableStep::BankBIC, {});
+    talvo::Session().Set(&talvo::TfwSessionValues::AuditDataChanges, false, "AuditDataChanges");
+
+    EXPECT_EQ(talvo::sql::databaseState(talvo::test::testServer(), database), talvo::sql::DatabaseState::Complete);
+    {
+        QSqlDatabase db = talvo::sql::openConnection(QStringLiteral("check"), talvo::test::testServer(), database);
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT Version, Rev FROM _Properties")) && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 31);
+        EXPECT_EQ(q.value(1).toInt(), 0);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT Nombre FROM UsuariosGrupos")) && q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("Admin"));
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT Id, Login, Grupo FROM Usuarios")) && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 0);
+        EXPECT_EQ(q.value(1).toString(), QStringLiteral("Admin"));
+        EXPECT_EQ(q.value(2).toString(), QStringLiteral("Admin"));
+        EXPECT_FALSE(q.next());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+
+    // Started again, it opens the database without a question.
+    {
+        TfwScriptedMessages messages;
+        TkvMainForm form;
+        form.FormCreate({database});
+        EXPECT_TRUE(form.StartUp());
+        EXPECT_TRUE(messages.optionRequests.isEmpty());
+        EXPECT_TRUE(messages.messages.isEmpty());
+    }
+}
+
+// Answering "&Salir" ends the start and creates nothing.
+TEST_F(StartUpTest, QuitAtTheMissingDatabaseCreatesNothing)
+{
+    const QString database = QStringLiteral("shell_quit_%1").arg(::getpid());
+    TfwScriptedMessages messages;
+    messages.answer(TfwScriptedMessages::option(2));
+    TkvMainForm form;
+    form.FormCreate({database});
+    EXPECT_FALSE(form.StartUp());
+    EXPECT_EQ(messages.optionRequests.size(), 1);
+    EXPECT_FALSE(talvo::sql::databaseExists(talvo::test::testServer(), database));
+}
+
+// "&Conectar con otro servidor" at the missing database: the server dialog's
+// values go to the session and to the settings of the default database's key
+// (whatever database the command line names), and only the database step is
+// tried again.
+TEST_F(StartUpTest, AnotherServerIsStoredUnderTheDefaultKey)
+{
+    const QString database = QStringLiteral("shell_other_%1").arg(::getpid());
+    configure(QStringLiteral("/nonexistent-socket-folder"), QString());
+    talvo::TfwScriptedMessages messages;
+    messages.answer({TfwScriptedMessages::option(0), // server unreachable: "&Reintentar"
+        TfwScriptedMessages::option(2), // "&Conectar con otro Servidor SQL"
+        TfwScriptedMessages::option(1), // missing database: "&Conectar con otro servidor"
+        TfwScriptedMessages::option(2)}); // "&Salir"
+    int dialogs = 0;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<talvo::TfrmServerConnect *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        ++dialogs;
+        dialog->SetServerName(serverName());
+        dialog->SetUserId(talvo::test::testServer().user);
+        dialog->SetPassword(QStringLiteral("-"));
+        dialog->PrepareShow();
+        dialog->SetPassword(QString());
+        try {
+            dialog->AcceptClick();
+        } catch (const std::exception &) {
+            dialog->reject();
+        }
+    });
+    timer.start();
+    TkvMainForm form;
+    form.FormCreate({database});
+    EXPECT_FALSE(form.StartUp());
+    timer.stop();
+    EXPECT_EQ(dialogs, 2);
+    ASSERT_EQ(messages.optionRequests.size(), 4) << messages.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(messages.optionRequests[0].message.startsWith(
+        QStringLiteral("No hay conexión con el Servidor de SQL /nonexistent-socket-folder")));
+    EXPECT_EQ(messages.optionRequests[2].message, talvo::MissingDatabaseText(serverName(), database));
+    EXPECT_EQ(messages.optionRequests[3].message, talvo::MissingDatabaseText(serverName(), database));
+    EXPECT_EQ(talvo::State().ServerName(), serverName());
+    const talvo::InstallationSettings stored = talvo::ReadInstallationSettings(talvo::InstallationKey());
+    EXPECT_EQ(stored.serverName, serverName());
+    EXPECT_EQ(stored.userId, talvo::test::testServer().user);
+    EXPECT_FALSE(talvo::sql::databaseExists(talvo::test::testServer(), database));
+}
+
+// A database that exists but refuses the connection (or a login the server
+// refuses) shows the reason and the server options, never creation.
+TEST_F(StartUpTest, RefusedConnectionShowsTheReason)
+{
+    talvo::test::TestDatabase existing(QStringLiteral("shell_refused"));
+    {
+        QSqlDatabase admin = existing.connection();
+        admin.close();
+    }
+    talvo::sql::ServerAddress server = talvo::test::testServer();
+    {
+        QSqlDatabase db = talvo::sql::openConnection(QStringLiteral("admin"), server, QStringLiteral("postgres"));
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '")
+            + existing.name() + QStringLiteral("'")));
+        ASSERT_TRUE(q.exec(QStringLiteral("ALTER DATABASE ") + talvo::sql::quoteIdentifier(existing.name())
+            + QStringLiteral(" ALLOW_CONNECTIONS false")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("admin"));
+
+    struct Case {
+        const char *what;
+        QString login;
+        QString password;
+    };
+    const QString secret = QStringLiteral("S3cr3t-never-shown");
+    const QList<Case> cases {
+        {"database refuses connections", server.user, QString()},
+        {"login refused by the server", QStringLiteral("talvo_nobody"), secret},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        configure(serverName(), c.login);
+        talvo::StorePassword(talvo::InstallationKey(), talvo::OperatingSystemUser(), c.password);
+        TfwScriptedMessages messages;
+        messages.answer(TfwScriptedMessages::option(1)); // "&Salir"
+        TkvMainForm form;
+        form.FormCreate({existing.name()});
+        EXPECT_FALSE(form.StartUp());
+        ASSERT_EQ(messages.optionRequests.size(), 1);
+        const talvo::TfwOptionsRequest &asked = messages.optionRequests[0];
+        EXPECT_TRUE(asked.message.startsWith(QStringLiteral("No hay conexión con el Servidor de SQL ") + serverName()
+            + QStringLiteral("\r\n\r\nMotivo:\r\n")))
+            << asked.message.toStdString();
+        // The options dialog cuts a long text short.
+        EXPECT_TRUE(asked.message.endsWith(QStringLiteral("\r\n\r\n¿Que desea hacer?"))
+            || (asked.message.size() == 255 && asked.message.endsWith(QStringLiteral("..."))));
+        EXPECT_EQ(asked.options,
+            QStringList({QStringLiteral("&Reintentar"), QStringLiteral("&Salir"),
+                QStringLiteral("&Conectar con otro Servidor SQL")}));
+        EXPECT_EQ(asked.type, talvo::mtError);
+        EXPECT_FALSE(asked.message.contains(secret));
+        EXPECT_EQ(form.statusBar()->currentMessage(), QString());
+    }
+    {
+        QSqlDatabase db = talvo::sql::openConnection(QStringLiteral("admin"), server, QStringLiteral("postgres"));
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("ALTER DATABASE ") + talvo::sql::quoteIdentifier(existing.name())
+            + QStringLiteral(" ALLOW_CONNECTIONS true"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("admin"));
+}
+
+// A database whose creation was cut short is reported, never opened.
+TEST_F(StartUpTest, HalfMadeDatabaseIsNotOpened)
+{
+    const QString database = QStringLiteral("shell_half_%1").arg(::getpid());
+    DroppedAtEnd drop {database};
+    {
+        QSqlDatabase db = talvo::sql::openConnection(
+            QStringLiteral("admin"), talvo::test::testServer(), QStringLiteral("postgres"));
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE DATABASE ") + talvo::sql::quoteIdentifier(database)));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("admin"));
+    TfwScriptedMessages messages;
+    messages.answer(TfwScriptedMessages::result(talvo::mrNo));
+    TkvMainForm form;
+    form.FormCreate({database});
+    EXPECT_FALSE(form.StartUp());
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].text.startsWith(
+        QStringLiteral("La base de datos %1 no se terminó de crear").arg(database)));
+    EXPECT_EQ(talvo::Session().Connection(), nullptr);
+    EXPECT_EQ(talvo::sql::databaseState(talvo::test::testServer(), database), talvo::sql::DatabaseState::Incomplete);
+}
+
+} // namespace
