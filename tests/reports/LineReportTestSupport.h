@@ -22,7 +22,7 @@ namespace talvo::reports::test {
 // a blank line. Installed as the writer of roExport while it lives.
 class CaptureOutput {
 public:
-    class Writer final : public TLineReportWriter {
+    class Writer : public TLineReportWriter {
     public:
         Writer(TCustomLineReport &report, CaptureOutput &owner)
             : TLineReportWriter(report)
