@@ -32,6 +32,13 @@ public:
         bool Open() override
         {
             m_owner.opened = true;
+            for (int i = 0; i < Report().TitlesCount(); ++i)
+                if (Report().Titles(i).Visible)
+                    m_owner.heading << Report().Titles(i).Caption;
+            QStringList titles;
+            for (int i = 0; i < Report().ColumnCount(); ++i)
+                titles << Report().GetColumn(i)->Title().Caption();
+            m_owner.heading << titles.join(u'|');
             return !m_owner.declineOpen;
         }
         void StartLine(TLineKind, TLineBandStyle) override { }
@@ -84,6 +91,7 @@ public:
         report.Execute();
     }
 
+    QStringList heading; // visible titles, then the column titles
     QStringList lines;
     QStringList bandValues;
     bool opened = false;
