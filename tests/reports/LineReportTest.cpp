@@ -4,6 +4,7 @@
 
 #include "LineReportTestSupport.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/data/fwMemData.h"
 #include "platform/dataset/core/DataSource.h"
 #include "platform/dataset/core/Field.h"
 #include "platform/dataset/core/MemTable.h"
@@ -487,6 +488,49 @@ TEST(LineReportDrillDown, ScreenLinesCarryTheKeyOfTheirRow)
         if (t->FieldByName("#LT")->AsInteger() != 1)
             keys << t->FieldByName("#DD")->AsString().replace(QChar(8), u'#');
     EXPECT_EQ(keys, QStringList({"Norte#ana", "Norte#ana", "", "Sur#Luis", "Sur#Luis", "", ""}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(LineReportRun, MemoryDataSetFieldsGiveTheirContentsTypes)
+{
+    TfwMemoryDataSet data;
+    data.addFieldDef("Estado", FieldType::Smallint);
+    data.addFieldDef("Alta", FieldType::DateTime);
+    data.addFieldDef("Activo", FieldType::Boolean);
+    data.addFieldDef("Peso", FieldType::Float);
+    data.CreateTable();
+    data.Append();
+    data.FieldByName("Estado")->setAsInteger(5);
+    data.FieldByName("Activo")->setAsBoolean(true);
+    data.FieldByName("Peso")->setAsFloat(0);
+    data.Post();
+    data.Append();
+    data.FieldByName("Estado")->setAsInteger(1);
+    data.FieldByName("Alta")->setAsDateTime(QDateTime(QDate(2026, 2, 1), QTime(8, 0)));
+    data.FieldByName("Activo")->setAsBoolean(false);
+    data.FieldByName("Peso")->setAsFloat(2.25);
+    data.Post();
+    talvo::dataset::DataSource source;
+    source.setDataSet(&data);
+    CaptureOutput capture;
+    TLineReport report;
+    report.SetDataSource(&source);
+    TLineReportCol &state = report.AddColumn();
+    state.SetFieldName("Estado");
+    state.EnumList() = QStringList {"Alta", "Baja", "Anulada"};
+    report.AddColumn().SetFieldName("Alta");
+    report.Columns(1).SetDisplayFormat("dd/mm/yyyy");
+    report.AddColumn().SetFieldName("Activo");
+    TLineReportCol &weight = report.AddColumn();
+    weight.SetFieldName("Peso");
+    weight.SetDisplayFormat("BWZ");
+    capture.run(report);
+    EXPECT_EQ(capture.lines, QStringList({"D|?5||X|", "D|Baja|01-02-2026| |2,25"}));
+    EXPECT_EQ(capture.heading, QStringList({"Estado|Alta|Activo|Peso"}));
+    EXPECT_FALSE(data.Active()); // CloseDataSetAtEnd
 }
 
 } // namespace
