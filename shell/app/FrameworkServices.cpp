@@ -19,6 +19,7 @@
 #include "framework/forms/ui/fwPickers.h"
 #include "framework/forms/ui/fwTraceForm.h"
 #include "framework/forms/ui/kwDlgDualList.h"
+#include "reports/ui/ReportEngineGrid.h"
 #include "shell/app/TkvMainForm.h"
 
 namespace {
@@ -60,6 +61,8 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
     // Customer event scripts of the data components, run by the script host.
     SetScriptHostServices({[](const QString &className) { OpenModule(className); }, activeModuleClass, nullptr});
     InstallScriptHostFactory();
+    // Grids print through the line-report engine.
+    reports::InstallGridLineReport();
     // ...and the program adds its own, installed as one set.
     static DesktopWithMessages desktop;
     TfwServices services = Services();
