@@ -7,6 +7,7 @@
 #include "platform/core/MessageError.h"
 #include "tax/SIIFiles.h"
 #include "tax/TributorDLL.h"
+#include "taxlib/exchange/dmCobrosSII.h"
 #include "tests/taxlib/sii/SIITestSupport.h"
 
 using namespace talvo;
@@ -148,11 +149,12 @@ TEST_F(TributorDLLTest, ErrorsAndLongTexts)
     SetTributorLibraryFileName(Install(TRIBUTOR_LIBRARY_FILE));
 
     const QString exchange = Path(QStringLiteral("SII_2.tmp"));
-    WriteFileBytes(exchange, "x");
-    EXPECT_EQ(ErrorOf([&] {
-        CallLRCobrosMetalicoConsulta(QString(), QString(), QString(), QString(), exchange, 2026, true);
-    }),
-        QStringLiteral("Servicio SII no disponible en esta versión de Tributor: TSII_CobrosMetalico.Consulta"));
+    WriteExchange<TdmCobrosSII>(exchange,
+        {{{"PeriodoEjercicio", 2026}, {"ContraParteNombre", QStringLiteral("CLIENTE")},
+            {"ContraPartePais", QStringLiteral("XX")}, {"ContraParteTipoID", QStringLiteral("02")},
+            {"ContraParteOtroID", QStringLiteral("X-1")}, {"ClaveOrigen", QStringLiteral("7")}}});
+    EXPECT_EQ(ErrorOf([&] { CallLRCobrosMetalico(0, QString(), QString(), QString(), QString(), exchange, true); }),
+        QStringLiteral("País Desconocido: XX en XX - X-1 (CLIENTE) {Clave:7}"));
 
     QString certificate = Path(QStringLiteral("certificados/"));
     while (certificate.toUtf8().size() < 200)
