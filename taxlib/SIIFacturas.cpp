@@ -247,6 +247,8 @@ void FillSujeta(
     }
 }
 
+// The columns the query fills from the answer's states, the invoice's
+// identity and the rectification, shared by both books.
 void FillEstado(TdmFrasSII &dm, const DatosPresentacionType &presentacion, const EstadoFacturaType &estado)
 {
     SetTimestampText(dm, "SII_TimestampPresentacion", presentacion.TimestampPresentacion);

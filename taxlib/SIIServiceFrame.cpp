@@ -215,8 +215,7 @@ IDOtroType RowIDOtro(const TdmSII &dm, const QString &id)
     return otro;
 }
 
-// The columns the query fills from the counterpart, the rectification and
-// the answer's states, shared by both books.
+// The counterpart columns a query fills.
 void FillContraparte(TdmSII &dm, const PersonaFisicaJuridicaType &c)
 {
     SetText(dm, "ContraParteNombre", c.NombreRazon);
