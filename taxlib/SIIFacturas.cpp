@@ -8,6 +8,7 @@
 #include <QXmlStreamReader>
 
 #include "platform/core/MessageError.h"
+#include "taxlib/SIIServiceFrame.h"
 #include "taxlib/SIIServices.h"
 #include "taxlib/SoapClient.h"
 #include "taxlib/exchange/SIIUtils.h"
@@ -20,32 +21,7 @@ namespace talvo {
 namespace {
 
 using namespace talvo::sii;
-
-// The schema's bounds on the records of one request.
-constexpr int MaxRegistrosPorEnvio = 10000;
-
-// ---- Reading and writing the current row -------------------------------------
-
-dataset::Field *Col(const TdmFrasSII &dm, const char *name)
-{
-    return dm.FieldByName(QLatin1String(name));
-}
-
-QString ColText(const TdmFrasSII &dm, const char *name)
-{
-    return Col(dm, name)->AsString();
-}
-
-bool ColNull(const TdmFrasSII &dm, const char *name)
-{
-    return Col(dm, name)->IsNull();
-}
-
-Currency ColCurrency(const TdmFrasSII &dm, const char *name)
-{
-    const dataset::Field *f = Col(dm, name);
-    return f->IsNull() ? Currency() : f->AsCurrency();
-}
+using namespace talvo::siiframe;
 
 QString Numbered(const char *prefix, int n)
 {
@@ -63,187 +39,6 @@ Currency ColCurrencyN(const TdmFrasSII &dm, const char *prefix, int n)
     return f->IsNull() ? Currency() : f->AsCurrency();
 }
 
-QDate ColDate(const TdmFrasSII &dm, const char *name)
-{
-    const dataset::Field *f = Col(dm, name);
-    return f->IsNull() ? QDate() : f->Value().toDate();
-}
-
-// A required date of the schema: a row without it is refused before sending,
-// as the agency would refuse the whole request for an empty date.
-QString RequiredDate(const TdmFrasSII &dm, const char *column, const char *element, const QString &id)
-{
-    const QDate date = ColDate(dm, column);
-    if (!date.isValid())
-        RefuseEmpty(element, id);
-    return DateToSII(date);
-}
-
-void SetText(TdmFrasSII &dm, const char *name, const QString &value)
-{
-    Col(dm, name)->setAsString(value);
-}
-
-void SetCurrencyText(TdmFrasSII &dm, const QString &name, const std::optional<QString> &text)
-{
-    // An absent or empty element leaves the column null.
-    if (text && !text->trimmed().isEmpty())
-        dm.FieldByName(name)->setAsCurrency(SIIToCurrency(*text));
-}
-
-void SetDateText(TdmFrasSII &dm, const char *name, const QString &text)
-{
-    const QDate date = SIIToDate(text);
-    if (date.isValid())
-        Col(dm, name)->setValue(date);
-    else
-        Col(dm, name)->Clear();
-}
-
-// The zero date of an empty time stamp is a null column.
-void SetTimestampText(TdmFrasSII &dm, const char *name, const QString &text)
-{
-    const QDateTime stamp = SIIToDateTime(text);
-    if (stamp.isValid())
-        Col(dm, name)->setAsDateTime(stamp);
-    else
-        Col(dm, name)->Clear();
-}
-
-// ---- Frame of every operation -----------------------------------------------
-
-[[noreturn]] void ComunicationFailure(const QString &message)
-{
-    throw MessageError(
-        QStringLiteral("ERROR DE COMUNICACIÓN CON EL SISTEMA SII (AEAT).\r\rDetalle error:\r") + message);
-}
-
-// The body's root element of an answer.
-TXmlElement AnswerRoot(const QByteArray &envelope)
-{
-    QXmlStreamReader reader(envelope);
-    OpenSoapBody(reader);
-    TXmlElement root = ReadElement(reader);
-    if (reader.hasError())
-        throw ESOAPError(QStringLiteral("Invalid SOAP answer: ") + reader.errorString());
-    return root;
-}
-
-// One call of a port: the request out, the answer's root read back. Any
-// failure on the way (transport, certificate, fault, an answer that cannot
-// be read) becomes the communication error.
-using TInvoker = std::function<QByteArray(const QString &, const std::function<void(QXmlStreamWriter &)> &)>;
-
-template<class Request, class Read>
-auto CallPort(const TInvoker &invoke, const char *method, const Request &request, Read &&read)
-{
-    try {
-        const QByteArray envelope
-            = invoke(QLatin1String(method), [&](QXmlStreamWriter &writer) { request.Write(writer); });
-        return read(AnswerRoot(envelope));
-    } catch (const MessageError &e) {
-        ComunicationFailure(e.message());
-    }
-}
-
-void LoadExchangeFile(TdmFrasSII &dm, const QString &file)
-{
-    dataset::ClientDataSet *ds = dm.Dataset();
-    if (ds->Active())
-        ds->Close();
-    ds->LoadFromFile(file);
-}
-
-// An empty file would send a header alone, a larger one more records than
-// the schema allows: both are refused before anything is sent.
-void CheckRecordCount(const TdmFrasSII &dm)
-{
-    const int count = dm.Dataset()->RecordCount();
-    if (count == 0)
-        throw MessageError(QStringLiteral("El fichero de intercambio no tiene registros que enviar al SII"));
-    if (count > MaxRegistrosPorEnvio)
-        throw MessageError(QStringLiteral("El fichero de intercambio tiene ") + QString::number(count)
-            + QStringLiteral(" registros y el SII admite como máximo ") + QString::number(MaxRegistrosPorEnvio)
-            + QStringLiteral(" por envío"));
-}
-
-CabeceraType MakeCabecera(const TSIIWebServiceBase &service, ClaveTipoComunicacionType tipo)
-{
-    CabeceraType c;
-    c.IDVersionSii = VersionSiiType::_1_1;
-    c.Titular.NombreRazon = service.TitularNombre;
-    c.Titular.NIF = service.TitularNIF;
-    c.TipoComunicacion = tipo;
-    return c;
-}
-
-ClaveTipoComunicacionType TipoComunicacionOf(TSII_FrasTipoComunicacion tipo)
-{
-    switch (tipo) {
-    case TSII_FrasTipoComunicacion::ftcModificacion:
-        return ClaveTipoComunicacionType::A1;
-    case TSII_FrasTipoComunicacion::ftcModificacionRegimenViajeros:
-        return ClaveTipoComunicacionType::A4;
-    case TSII_FrasTipoComunicacion::ftcAlta:
-        break;
-    }
-    return ClaveTipoComunicacionType::A0;
-}
-
-PeriodoLiquidacionType PeriodoOf(int ejercicio, int mes)
-{
-    PeriodoLiquidacionType p;
-    p.Ejercicio = QString::number(ejercicio);
-    p.Periodo = static_cast<TipoPeriodoType>(ToSIIPeriodo(mes));
-    return p;
-}
-
-PeriodoLiquidacionType RowPeriodo(const TdmFrasSII &dm)
-{
-    return PeriodoOf(Col(dm, "PeriodoEjercicio")->AsInteger(), Col(dm, "PeriodoMes")->AsInteger());
-}
-
-TSII_WebServiceEstadoEnvio EstadoEnvioOf(EstadoEnvioType estado)
-{
-    switch (estado) {
-    case EstadoEnvioType::Correcto:
-        return TSII_WebServiceEstadoEnvio::swscCorrecto;
-    case EstadoEnvioType::ParcialmenteCorrecto:
-        return TSII_WebServiceEstadoEnvio::swscParcialmenteCorrecto;
-    case EstadoEnvioType::Incorrecto:
-        return TSII_WebServiceEstadoEnvio::swscIncorrecto;
-    }
-    throw MessageError(QStringLiteral("Valor EstadoEnvio imprevisto: ") + QString::number(static_cast<int>(estado)));
-}
-
-void CheckConDatos(ResultadoConsultaType resultado)
-{
-    if (resultado != ResultadoConsultaType::ConDatos)
-        throw MessageError(
-            QStringLiteral("Valor ConsultaDatos imprevisto: ") + QString::number(static_cast<int>(resultado)));
-}
-
-// One answer line into the current row.
-void SetRespuestaRegistro(TdmFrasSII &dm, const RespuestaLineaType &linea, const QString &csv, const QString &timestamp)
-{
-    dataset::ClientDataSet *ds = dm.Dataset();
-    ds->Edit();
-    try {
-        Col(dm, "RecepcionConfirmada")->setAsInteger(1);
-        Col(dm, "SII_EstadoRegistro")->setAsInteger(static_cast<int>(linea.EstadoRegistro));
-        if (linea.EstadoRegistro != EstadoRegistroType::Incorrecto) {
-            SetText(dm, "SII_CSV", csv);
-            SetTimestampText(dm, "SII_TimestampPresentacion", timestamp);
-        }
-        Col(dm, "SII_CodigoError")->setAsLargeInt(linea.CodigoErrorRegistro.value_or(0));
-        SetText(dm, "SII_DescripcionError", linea.DescripcionErrorRegistro.value_or(QString()));
-        ds->Post();
-    } catch (...) {
-        ds->Cancel();
-        throw;
-    }
-}
-
 // The whole answer of a send: its state, then every line into the first row
 // of its invoice not yet answered in this send.
 TSII_WebServiceEstadoEnvio WriteBack(
@@ -256,28 +51,13 @@ TSII_WebServiceEstadoEnvio WriteBack(
     try {
         for (const RespuestaLineaType &linea : answer.RespuestaLinea)
             if (locate(linea))
-                SetRespuestaRegistro(dm, linea, csv, timestamp);
+                SetRespuestaRegistro(dm, TRespuestaRegistro::Of(linea), csv, timestamp);
     } catch (...) {
         dm.SoloNoConfirmadas = false;
         throw;
     }
     dm.SoloNoConfirmadas = false;
     return result;
-}
-
-// The counterpart of a foreign row, with the row's identification added to
-// the conversions' messages.
-IDOtroType RowIDOtro(const TdmFrasSII &dm, const QString &id)
-{
-    IDOtroType otro;
-    try {
-        otro.CodigoPais = ToSIIPais(ColText(dm, "ContraPartePais"));
-        otro.IDType = ToSIIIDType(ColText(dm, "ContraParteTipoID"));
-    } catch (const MessageError &e) {
-        throw MessageError(e.message() + QStringLiteral(" en ") + id);
-    }
-    otro.ID = ColText(dm, "ContraParteOtroID");
-    return otro;
 }
 
 // ---- Issued invoices ---------------------------------------------------------
@@ -467,20 +247,8 @@ void FillSujeta(
     }
 }
 
-// The columns the query fills from the counterpart, the rectification and
-// the answer's states, shared by both books.
-void FillContraparte(TdmFrasSII &dm, const PersonaFisicaJuridicaType &c)
-{
-    SetText(dm, "ContraParteNombre", c.NombreRazon);
-    SetText(dm, "ContraParteNIF", c.NIF.value_or(QString()));
-    if (c.IDOtro) {
-        SetText(dm, "ContraPartePais",
-            c.IDOtro->CodigoPais ? RemoveUnderscores(FromSIIPais(*c.IDOtro->CodigoPais)) : QString());
-        SetText(dm, "ContraParteTipoID", RemoveUnderscores(Identifier(c.IDOtro->IDType)));
-        SetText(dm, "ContraParteOtroID", c.IDOtro->ID);
-    }
-}
-
+// The columns the query fills from the answer's states, the invoice's
+// identity and the rectification, shared by both books.
 void FillEstado(TdmFrasSII &dm, const DatosPresentacionType &presentacion, const EstadoFacturaType &estado)
 {
     SetTimestampText(dm, "SII_TimestampPresentacion", presentacion.TimestampPresentacion);
@@ -651,29 +419,6 @@ void FillRecibida(
     FillEstado(dm, r.DatosPresentacion, r.EstadoFactura);
     dm.ActualizarCampoClaseFactura(dm.GetClaseFactura());
 }
-
-// Appends, fills and posts one row.
-template<class Fill> void AppendRow(TdmFrasSII &dm, Fill &&fill)
-{
-    dataset::ClientDataSet *ds = dm.Dataset();
-    ds->Append();
-    try {
-        fill();
-        ds->Post();
-    } catch (...) {
-        ds->Cancel();
-        throw;
-    }
-}
-
-void StartEmpty(TdmFrasSII &dm)
-{
-    dataset::ClientDataSet *ds = dm.Dataset();
-    if (ds->Active())
-        ds->Close();
-    ds->CreateDataSet();
-}
-
 } // namespace
 
 // ---- TSII_FactEmitidas -------------------------------------------------------

@@ -15,13 +15,12 @@ class TdmCobrosSII;
 class TdmPagosCobrosSII;
 
 // The five SII services the exports create. Each owns its exchange data set
-// and switches between its test and production endpoint. The invoice books
-// (SIIFacturas.cpp) read the exchange file, send all its rows in one request
-// and write the agency's answers back into it; a failure leaves the file as
-// it was. The cash collections and the collections and payments of invoices
-// are not part of this library version yet: their operations raise
-// "Servicio SII no disponible en esta versión de Tributor: <class>.<operation>"
-// without contacting the agency or touching the file.
+// and switches between its test and production endpoint. A send reads the
+// exchange file, sends all its rows in one request and writes the agency's
+// answers back into it; a query replaces the file's rows by what the agency
+// holds. A failure leaves the file as it was. The invoice books live in
+// SIIFacturas.cpp, the cash collections in SIICobrosMetalico.cpp, the
+// payments and collections of invoices in SIIPagosCobros.cpp.
 
 template<class T> struct TQObjectFree {
     void operator()(T *object) const;

@@ -35,6 +35,25 @@ QString TdmCobrosSII::GetDisplayID() const
     return id + QStringLiteral(" (") + Display("ContraParteNombre") + QStringLiteral(")");
 }
 
+bool TdmCobrosSII::pending() const
+{
+    const dataset::Field *confirmada = FieldByName(QStringLiteral("RecepcionConfirmada"));
+    return confirmada->IsNull() || confirmada->AsInteger() == 0;
+}
+
+bool TdmCobrosSII::LocatePendienteByNIF(const QString &nif)
+{
+    return LocateFirst([&] { return pending() && SameText("ContraParteNIF", nif); });
+}
+
+bool TdmCobrosSII::LocatePendienteByOtroID(const QString &pais, const QString &otroID, const QString &tipoID)
+{
+    return LocateFirst([&] {
+        return pending() && SameText("ContraPartePais", pais) && SameText("ContraParteTipoID", tipoID)
+            && SameText("ContraParteOtroID", otroID);
+    });
+}
+
 TdmPagosCobrosSII::TdmPagosCobrosSII(QObject *owner, const QString &name)
     : TdmSII(owner, name)
 {

@@ -15,6 +15,14 @@ public:
 
     // "<NIF> - <name>" or "<country> - <foreign id>", then " (<name>)".
     QString GetDisplayID() const;
+
+    // As LocateByNIF and LocateByOtroID, skipping rows already confirmed in
+    // this send, so that two rows of one counterpart get one answer each.
+    bool LocatePendienteByNIF(const QString &nif);
+    bool LocatePendienteByOtroID(const QString &pais, const QString &otroID, const QString &tipoID);
+
+private:
+    bool pending() const;
 };
 
 // Collections of issued invoices and payments of received invoices.

@@ -281,6 +281,59 @@ void WriteConsulta(Out &o, const char *rootName, const CabeceraType &cabecera, c
     o.End();
 }
 
+void WriteMetalico(Out &o, const char *rootName, const char *itemName, const CabeceraType &cabecera,
+    bool withTipoComunicacion, const std::vector<LRCobrosMetalicoType> &items, bool withImporte)
+{
+    o.Root(NsLR, "siiLR", rootName);
+    WriteCabecera(o, cabecera, withTipoComunicacion);
+    for (const LRCobrosMetalicoType &r : items) {
+        o.Start(NsLR, itemName);
+        WritePeriodo(o, r.PeriodoLiquidacion);
+        WritePersona(o, NsLR, "Contraparte", r.Contraparte);
+        if (withImporte)
+            o.Text(NsLR, "ImporteTotal", r.ImporteTotal);
+        o.End();
+    }
+    o.End();
+}
+
+// Pagos/Pago and Cobros/Cobro: the list in the book's namespace, each item in
+// the namespace of SuministroInformacion.xsd that declares it.
+void WritePagosCobros(Out &o, const char *rootName, const char *itemName, const char *listName, const char *entryName,
+    const CabeceraType &cabecera, const std::vector<LRPagosCobrosType> &items)
+{
+    o.Root(NsLR, "siiLR", rootName);
+    WriteCabecera(o, cabecera, false);
+    for (const LRPagosCobrosType &r : items) {
+        o.Start(NsLR, itemName);
+        WriteIDFactura(o, NsLR, "IDFactura", r.IDFactura);
+        o.Start(NsLR, listName);
+        for (const DatosPagoCobroType &d : r.Items) {
+            o.Start(I(), entryName);
+            o.Text(I(), "Fecha", d.Fecha);
+            o.Text(I(), "Importe", d.Importe);
+            o.Enum(I(), "Medio", d.Medio);
+            o.Text(I(), "Cuenta_O_Medio", d.Cuenta_O_Medio);
+            o.End();
+        }
+        o.End();
+        o.End();
+    }
+    o.End();
+}
+
+void WriteConsultaPagosCobros(
+    Out &o, const char *rootName, const char *filterName, const CabeceraType &cabecera, const FiltroPagosCobrosType &f)
+{
+    o.Root(NsConsulta, "siiLRC", rootName);
+    WriteCabecera(o, cabecera, false);
+    o.Start(NsConsulta, filterName);
+    WriteIDFactura(o, NsConsulta, "IDFactura", f.IDFactura);
+    o.Text(NsConsulta, "ClavePaginacion", f.ClavePaginacion);
+    o.End();
+    o.End();
+}
+
 // ---- Reading ----------------------------------------------------------------
 
 QString TextOf(const TXmlElement *parent, const QString &ns, const char *name)
@@ -614,6 +667,125 @@ RespuestaConsultaLRFacturasRecibidas RespuestaConsultaLRFacturasRecibidas::Read(
         r.EstadoFactura = ReadEstadoFactura(e->Child(ns, "EstadoFactura"));
         a.RegistroRespuestaConsultaLRFacturasRecibidas.push_back(std::move(r));
     }
+    return a;
+}
+
+void SuministroLRCobrosMetalico::Write(QXmlStreamWriter &writer) const
+{
+    Out o(writer);
+    WriteMetalico(
+        o, "SuministroLRCobrosMetalico", "RegistroLRCobrosMetalico", Cabecera, true, RegistroLRCobrosMetalico, true);
+}
+
+void BajaLRCobrosMetalico::Write(QXmlStreamWriter &writer) const
+{
+    Out o(writer);
+    WriteMetalico(o, "BajaLRCobrosMetalico", "RegistroLRBajaCobrosMetalico", Cabecera, false,
+        RegistroLRBajaCobrosMetalico, false);
+}
+
+void ConsultaLRCobrosMetalico::Write(QXmlStreamWriter &writer) const
+{
+    Out o(writer);
+    o.Root(NsConsulta, "siiLRC", "ConsultaLRCobrosMetalico");
+    WriteCabecera(o, Cabecera, false);
+    o.Start(NsConsulta, "FiltroConsulta");
+    WritePeriodo(o, FiltroConsulta.PeriodoLiquidacion);
+    if (FiltroConsulta.ClavePaginacion) {
+        o.Start(NsConsulta, "ClavePaginacion");
+        WritePersona(o, NsConsulta, "Contraparte", *FiltroConsulta.ClavePaginacion);
+        o.End();
+    }
+    o.End();
+    o.End();
+}
+
+void SuministroLRPagosRecibidas::Write(QXmlStreamWriter &writer) const
+{
+    Out o(writer);
+    WritePagosCobros(o, "SuministroLRPagosRecibidas", "RegistroLRPagos", "Pagos", "Pago", Cabecera, RegistroLRPagos);
+}
+
+void SuministroLRCobrosEmitidas::Write(QXmlStreamWriter &writer) const
+{
+    Out o(writer);
+    WritePagosCobros(
+        o, "SuministroLRCobrosEmitidas", "RegistroLRCobros", "Cobros", "Cobro", Cabecera, RegistroLRCobros);
+}
+
+void ConsultaPagos::Write(QXmlStreamWriter &writer) const
+{
+    Out o(writer);
+    WriteConsultaPagosCobros(o, "ConsultaPagos", "FiltroConsultaPagos", Cabecera, FiltroConsultaPagos);
+}
+
+void ConsultaCobros::Write(QXmlStreamWriter &writer) const
+{
+    Out o(writer);
+    WriteConsultaPagosCobros(o, "ConsultaCobros", "FiltroConsultaCobros", Cabecera, FiltroConsultaCobros);
+}
+
+RespuestaLRCobrosMetalico RespuestaLRCobrosMetalico::Read(const TXmlElement &root, const char *rootName)
+{
+    const QString &ns = NsRespuesta;
+    CheckRoot(root, ns, rootName);
+    RespuestaLRCobrosMetalico a;
+    a.CSV = OptText(&root, ns, "CSV");
+    if (const TXmlElement *datos = root.Child(ns, "DatosPresentacion"))
+        a.DatosPresentacion = ReadDatosPresentacion(datos);
+    a.EstadoEnvio = Enum<EstadoEnvioType>(&root, ns, "EstadoEnvio");
+    for (const TXmlElement *e : root.Children(ns, "RespuestaLinea")) {
+        RespuestaMetalicoType l;
+        l.PeriodoLiquidacion = ReadPeriodo(e->Child(ns, "PeriodoLiquidacion"), ns);
+        if (auto contraparte = ReadPersona(e->Child(ns, "Contraparte")))
+            l.Contraparte = std::move(*contraparte);
+        l.EstadoRegistro = Enum<EstadoRegistroType>(e, ns, "EstadoRegistro");
+        l.CodigoErrorRegistro = OptInt64(e, ns, "CodigoErrorRegistro");
+        l.DescripcionErrorRegistro = OptText(e, ns, "DescripcionErrorRegistro");
+        l.CSV = OptText(e, ns, "CSV");
+        a.RespuestaLinea.push_back(std::move(l));
+    }
+    return a;
+}
+
+RespuestaConsultaLRCobrosMetalico RespuestaConsultaLRCobrosMetalico::Read(const TXmlElement &root)
+{
+    const QString &ns = NsRespuestaConsulta;
+    CheckRoot(root, ns, "RespuestaConsultaLRCobrosMetalico");
+    RespuestaConsultaLRCobrosMetalico a;
+    ReadConsultaHeader(root, a);
+    for (const TXmlElement *e : root.Children(ns, "RegistroRespuestaConsultaLRCobrosMetalico")) {
+        RegistroRespuestaConsultaCobrosMetalicoType r;
+        const TXmlElement *datos = e->Child(ns, "DatosCobroMetalico");
+        if (auto contraparte = ReadPersona(datos ? datos->Child(ns, "Contraparte") : nullptr))
+            r.Contraparte = std::move(*contraparte);
+        r.ImporteTotal = TextOf(datos, ns, "ImporteTotal");
+        r.DatosPresentacion = ReadDatosPresentacion(e->Child(ns, "DatosPresentacion"));
+        r.EstadoCobroMetalico = ReadEstadoFactura(e->Child(ns, "EstadoCobroMetalico"));
+        a.RegistroRespuestaConsultaLRCobrosMetalico.push_back(std::move(r));
+    }
+    return a;
+}
+
+RespuestaConsultaPagosCobros RespuestaConsultaPagosCobros::Read(const TXmlElement &root, bool pagos)
+{
+    const QString &ns = NsRespuestaConsulta;
+    CheckRoot(root, ns, pagos ? "RespuestaConsultaPagos" : "RespuestaConsultaCobros");
+    RespuestaConsultaPagosCobros a;
+    a.IndicadorPaginacion = Enum<IndicadorPaginacionType>(&root, ns, "IndicadorPaginacion");
+    a.ResultadoConsulta = Enum<ResultadoConsultaType>(&root, ns, "ResultadoConsulta");
+    for (const TXmlElement *e :
+        root.Children(ns, pagos ? "RegistroRespuestaConsultaPagos" : "RegistroRespuestaConsultaCobros")) {
+        RegistroRespuestaConsultaPagoCobroType r;
+        const TXmlElement *datos = e->Child(ns, pagos ? "DatosPago" : "DatosCobro");
+        r.Datos.Fecha = TextOf(datos, I(), "Fecha");
+        r.Datos.Importe = TextOf(datos, I(), "Importe");
+        r.Datos.Medio = Enum<MedioPagoType>(datos, I(), "Medio");
+        r.Datos.Cuenta_O_Medio = OptText(datos, I(), "Cuenta_O_Medio");
+        r.DatosPresentacion = ReadDatosPresentacion(e->Child(ns, "DatosPresentacion"));
+        a.Registros.push_back(std::move(r));
+    }
+    a.ClavePaginacion = OptText(&root, ns, "ClavePaginacion");
     return a;
 }
 

@@ -9,8 +9,8 @@
 class QXmlStreamReader;
 class QXmlStreamWriter;
 
-// The elements of the SII schema set that the issued- and received-invoice
-// services build and read, one model shared by both ports. A field bears its
+// The elements of the SII schema set that the SII services build and read,
+// one model shared by the ports. A field bears its
 // element's name; an optional element is a std::optional, written only when
 // set and set when read (its "specified" flag); a required enumeration left
 // alone is its first member. Amounts, rates, dates and time stamps travel as
@@ -227,6 +227,89 @@ struct ConsultaLRFacturasRecibidas {
     void Write(QXmlStreamWriter &writer) const;
 };
 
+// ---- Cash collections (port SuministroOpTrascendTribu) ----------------------
+
+// LRCobrosMetalicoType (with ImporteTotal) and LRBajaCobrosMetalicoType
+// (without it).
+struct LRCobrosMetalicoType {
+    PeriodoLiquidacionType PeriodoLiquidacion;
+    PersonaFisicaJuridicaType Contraparte;
+    QString ImporteTotal;
+};
+
+struct SuministroLRCobrosMetalico {
+    CabeceraType Cabecera;
+    std::vector<LRCobrosMetalicoType> RegistroLRCobrosMetalico;
+    void Write(QXmlStreamWriter &writer) const;
+};
+
+struct BajaLRCobrosMetalico {
+    CabeceraType Cabecera;
+    std::vector<LRCobrosMetalicoType> RegistroLRBajaCobrosMetalico; // ImporteTotal not written
+    void Write(QXmlStreamWriter &writer) const;
+};
+
+// LRFiltroCobrosMetalicoType as the service sends it: the period, then the
+// paging key's counterpart (ClavePaginacion/Contraparte).
+struct FiltroCobrosMetalicoType {
+    PeriodoLiquidacionType PeriodoLiquidacion;
+    std::optional<PersonaFisicaJuridicaType> ClavePaginacion;
+};
+
+struct ConsultaLRCobrosMetalico {
+    CabeceraType Cabecera;
+    FiltroCobrosMetalicoType FiltroConsulta;
+    void Write(QXmlStreamWriter &writer) const;
+};
+
+// ---- Payments and collections of invoices (ports SuministroPagosRecibidas
+// and SuministroCobrosEmitidas) -------------------------------------------------
+
+struct DatosPagoCobroType {
+    QString Fecha;
+    QString Importe;
+    MedioPagoType Medio {};
+    std::optional<QString> Cuenta_O_Medio;
+};
+
+// LRPagosEmitidasType (items Pagos/Pago) and LRCobrosEmitidasType (items
+// Cobros/Cobro); IDFacturaRecibidaNombreBCType or IDFacturaExpedidaBCType.
+struct LRPagosCobrosType {
+    IDFacturaType IDFactura;
+    std::vector<DatosPagoCobroType> Items;
+};
+
+struct SuministroLRPagosRecibidas {
+    CabeceraType Cabecera; // no TipoComunicacion
+    std::vector<LRPagosCobrosType> RegistroLRPagos;
+    void Write(QXmlStreamWriter &writer) const;
+};
+
+struct SuministroLRCobrosEmitidas {
+    CabeceraType Cabecera; // no TipoComunicacion
+    std::vector<LRPagosCobrosType> RegistroLRCobros;
+    void Write(QXmlStreamWriter &writer) const;
+};
+
+// LRFiltroPagosType and LRFiltroCobrosType: the key is the schema's double,
+// written as text with a point.
+struct FiltroPagosCobrosType {
+    IDFacturaType IDFactura;
+    std::optional<QString> ClavePaginacion;
+};
+
+struct ConsultaPagos {
+    CabeceraType Cabecera;
+    FiltroPagosCobrosType FiltroConsultaPagos;
+    void Write(QXmlStreamWriter &writer) const;
+};
+
+struct ConsultaCobros {
+    CabeceraType Cabecera;
+    FiltroPagosCobrosType FiltroConsultaCobros;
+    void Write(QXmlStreamWriter &writer) const;
+};
+
 // ---- Answers ----------------------------------------------------------------
 
 // DatosPresentacionType and DatosPresentacion2Type.
@@ -292,6 +375,58 @@ struct RespuestaConsultaLRFacturasRecibidas {
     ResultadoConsultaType ResultadoConsulta {};
     std::vector<RegistroRespuestaConsultaRecibidasType> RegistroRespuestaConsultaLRFacturasRecibidas;
     static RespuestaConsultaLRFacturasRecibidas Read(const TXmlElement &root);
+};
+
+// RespuestaMetalicoType and RespuestaMetalicoBajaType.
+struct RespuestaMetalicoType {
+    PeriodoLiquidacionType PeriodoLiquidacion;
+    PersonaFisicaJuridicaType Contraparte;
+    EstadoRegistroType EstadoRegistro {};
+    std::optional<qint64> CodigoErrorRegistro;
+    std::optional<QString> DescripcionErrorRegistro;
+    std::optional<QString> CSV;
+};
+
+// RespuestaLRCobrosMetalico and RespuestaLRBajaCobrosMetalico: the root's
+// name is checked by Read.
+struct RespuestaLRCobrosMetalico {
+    std::optional<QString> CSV;
+    std::optional<DatosPresentacionType> DatosPresentacion;
+    EstadoEnvioType EstadoEnvio {};
+    std::vector<RespuestaMetalicoType> RespuestaLinea;
+    static RespuestaLRCobrosMetalico Read(const TXmlElement &root, const char *rootName);
+};
+
+struct RegistroRespuestaConsultaCobrosMetalicoType {
+    PersonaFisicaJuridicaType Contraparte; // DatosCobroMetalico/Contraparte
+    QString ImporteTotal; // DatosCobroMetalico/ImporteTotal
+    DatosPresentacionType DatosPresentacion;
+    EstadoFacturaType EstadoCobroMetalico;
+};
+
+struct RespuestaConsultaLRCobrosMetalico {
+    PeriodoLiquidacionType PeriodoLiquidacion;
+    IndicadorPaginacionType IndicadorPaginacion {};
+    ResultadoConsultaType ResultadoConsulta {};
+    std::vector<RegistroRespuestaConsultaCobrosMetalicoType> RegistroRespuestaConsultaLRCobrosMetalico;
+    static RespuestaConsultaLRCobrosMetalico Read(const TXmlElement &root);
+};
+
+// RegistroRespuestaConsultaPagosType (DatosPago) and
+// RegistroRespuestaConsultaCobrosType (DatosCobro).
+struct RegistroRespuestaConsultaPagoCobroType {
+    DatosPagoCobroType Datos;
+    DatosPresentacionType DatosPresentacion;
+};
+
+// RespuestaConsultaPagos and RespuestaConsultaCobros (the answers of the
+// sends are RespuestaLRFacturas read under their own root names).
+struct RespuestaConsultaPagosCobros {
+    IndicadorPaginacionType IndicadorPaginacion {};
+    ResultadoConsultaType ResultadoConsulta {};
+    std::vector<RegistroRespuestaConsultaPagoCobroType> Registros;
+    std::optional<QString> ClavePaginacion;
+    static RespuestaConsultaPagosCobros Read(const TXmlElement &root, bool pagos);
 };
 
 } // namespace talvo::sii

@@ -271,6 +271,7 @@ const char *const estadoRegistroSIIValues[] = {"Correcta", "AceptadaConErrores",
 const char *const estadoCuadreValues[] = {"1", "2", "3", "4", "5"};
 const char *const indicadorPaginacionValues[] = {"S", "N"};
 const char *const resultadoConsultaValues[] = {"ConDatos", "SinDatos"};
+const char *const medioPagoValues[] = {"01", "02", "03", "04", "05"};
 
 static_assert(std::size(countryValues) == 245);
 
@@ -299,6 +300,7 @@ template<> std::span<const char *const> SchemaValues<EstadoRegistroSIIType>() { 
 template<> std::span<const char *const> SchemaValues<EstadoCuadreType>() { return estadoCuadreValues; }
 template<> std::span<const char *const> SchemaValues<IndicadorPaginacionType>() { return indicadorPaginacionValues; }
 template<> std::span<const char *const> SchemaValues<ResultadoConsultaType>() { return resultadoConsultaValues; }
+template<> std::span<const char *const> SchemaValues<MedioPagoType>() { return medioPagoValues; }
 // clang-format on
 
 QString IdentifierOf(const QString &schemaValue)

@@ -75,6 +75,7 @@ enum class EstadoRegistroSIIType : quint8 { Correcta, AceptadaConErrores, Anulad
 enum class EstadoCuadreType : quint8 { _1, _2, _3, _4, _5 };
 enum class IndicadorPaginacionType : quint8 { S, N };
 enum class ResultadoConsultaType : quint8 { ConDatos, SinDatos };
+enum class MedioPagoType : quint8 { _01, _02, _03, _04, _05 };
 
 // The schema's values of an enumeration, in order.
 template<class E> std::span<const char *const> SchemaValues();

@@ -2,11 +2,15 @@
 // checks, retries, and the call frame seen through the wrappers.
 
 #include <QFileInfo>
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include "platform/core/MessageError.h"
 #include "tax/SIIFiles.h"
 #include "tax/TributorDLL.h"
+#include "taxlib/ShortString.h"
+#include "taxlib/Tributor.h"
+#include "taxlib/exchange/dmCobrosSII.h"
 #include "tests/taxlib/sii/SIITestSupport.h"
 
 using namespace talvo;
@@ -148,11 +152,12 @@ TEST_F(TributorDLLTest, ErrorsAndLongTexts)
     SetTributorLibraryFileName(Install(TRIBUTOR_LIBRARY_FILE));
 
     const QString exchange = Path(QStringLiteral("SII_2.tmp"));
-    WriteFileBytes(exchange, "x");
-    EXPECT_EQ(ErrorOf([&] {
-        CallLRCobrosMetalicoConsulta(QString(), QString(), QString(), QString(), exchange, 2026, true);
-    }),
-        QStringLiteral("Servicio SII no disponible en esta versión de Tributor: TSII_CobrosMetalico.Consulta"));
+    WriteExchange<TdmCobrosSII>(exchange,
+        {{{"PeriodoEjercicio", 2026}, {"ContraParteNombre", QStringLiteral("CLIENTE")},
+            {"ContraPartePais", QStringLiteral("XX")}, {"ContraParteTipoID", QStringLiteral("02")},
+            {"ContraParteOtroID", QStringLiteral("X-1")}, {"ClaveOrigen", QStringLiteral("7")}}});
+    EXPECT_EQ(ErrorOf([&] { CallLRCobrosMetalico(0, QString(), QString(), QString(), QString(), exchange, true); }),
+        QStringLiteral("País Desconocido: XX en XX - X-1 (CLIENTE) {Clave:7}"));
 
     QString certificate = Path(QStringLiteral("certificados/"));
     while (certificate.toUtf8().size() < 200)
@@ -289,5 +294,123 @@ TEST_F(TributorDLLTest, InvoiceBooksEndToEnd)
         EXPECT_EQ(LoadXml(requests[i].bodyFile).name, QLatin1String(roots[i]));
     EXPECT_EQ(TextAt(LoadXml(requests[0].bodyFile), QStringLiteral("Cabecera/TipoComunicacion")), QStringLiteral("A0"));
     EXPECT_EQ(TextAt(LoadXml(requests[1].bodyFile), QStringLiteral("Cabecera/TipoComunicacion")), QStringLiteral("A1"));
+    QFile::remove(exchange);
+}
+
+// The cash and the payment and collection exports end to end: the wrappers
+// the program calls, and by name the two queries it binds but never calls.
+TEST_F(TributorDLLTest, CashAndPaymentExportsEndToEnd)
+{
+    const QJsonObject accepted {{QStringLiteral("respuesta"), QJsonObject {}}};
+    const QJsonObject refused {{QStringLiteral("respuesta"),
+        QJsonObject {{QStringLiteral("lineas"),
+            QJsonArray {QJsonObject {{QStringLiteral("estado"), QStringLiteral("Incorrecto")},
+                {QStringLiteral("codigo"), 3000}, {QStringLiteral("descripcion"), QStringLiteral("No existe")}}}}}}};
+    const QString head = QStringLiteral("<sii:Cabecera><sii:IDVersionSii>1.1</sii:IDVersionSii><sii:Titular>"
+                                        "<sii:NombreRazon>EMPRESA</sii:NombreRazon><sii:NIF>B12345678</sii:NIF>"
+                                        "</sii:Titular></sii:Cabecera>");
+    const QString ns = QStringLiteral(" xmlns:c=\"%1\" xmlns:sii=\"%2\"")
+                           .arg(SiiNs("RespuestaConsultaLR.xsd"), SiiNs("SuministroInformacion.xsd"));
+    const QString cashEmpty = QStringLiteral("<c:RespuestaConsultaLRCobrosMetalico") + ns + u'>' + head
+        + QStringLiteral("<c:PeriodoLiquidacion><c:Ejercicio>2026</c:Ejercicio><c:Periodo>0A</c:Periodo>"
+                         "</c:PeriodoLiquidacion><c:IndicadorPaginacion>N</c:IndicadorPaginacion>"
+                         "<c:ResultadoConsulta>SinDatos</c:ResultadoConsulta></c:RespuestaConsultaLRCobrosMetalico>");
+    const QString cobros = QStringLiteral("<c:RespuestaConsultaCobros") + ns + u'>' + head
+        + QStringLiteral("<c:IDFactura><sii:IDEmisorFactura><sii:NIF>B12345678</sii:NIF></sii:IDEmisorFactura>"
+                         "<sii:NumSerieFacturaEmisor>E-1</sii:NumSerieFacturaEmisor><sii:FechaExpedicionFacturaEmisor>"
+                         "01-03-2026</sii:FechaExpedicionFacturaEmisor></c:IDFactura><c:IndicadorPaginacion>N"
+                         "</c:IndicadorPaginacion><c:ResultadoConsulta>ConDatos</c:ResultadoConsulta>"
+                         "<c:RegistroRespuestaConsultaCobros><c:DatosCobro><sii:Fecha>02-04-2026</sii:Fecha>"
+                         "<sii:Importe>10.00</sii:Importe><sii:Medio>02</sii:Medio></c:DatosCobro>"
+                         "<c:DatosPresentacion><sii:NIFPresentador>B12345678</sii:NIFPresentador>"
+                         "<sii:TimestampPresentacion>02-04-2026 10:00:00</sii:TimestampPresentacion>"
+                         "</c:DatosPresentacion></c:RegistroRespuestaConsultaCobros></c:RespuestaConsultaCobros>");
+    FakeAgency &agency = StartAgency({accepted, accepted, refused, Reply(Envelope(cashEmpty)), accepted, accepted,
+        Reply(Envelope(cobros)), Reply(Fault(QStringLiteral("Codigo[3503].No existe la factura")), 500)});
+    const QString library = Install(TRIBUTOR_LIBRARY_FILE);
+    SetTributorLibraryFileName(library);
+    const QString nif = QStringLiteral("B12345678");
+    const QString nombre = QStringLiteral("EMPRESA PRUEBAS SL");
+    const QString password = QString::fromLatin1(TestPki::Password);
+
+    const QString exchange = NewSIITempFileName();
+    WriteExchange<TdmCobrosSII>(exchange,
+        {{{"PeriodoEjercicio", 2026}, {"ContraParteNombre", QStringLiteral("CLIENTE")},
+            {"ContraParteNIF", QStringLiteral("A11111111")}, {"ImporteTotal", Money("6001.5")},
+            {"ClaveOrigen", QStringLiteral("7")}}});
+    const struct {
+        uint8_t kind;
+        uint8_t result;
+        int estado;
+    } sends[] = {{0, 0, 0}, {1, 0, 0}, {2, 2, 2}};
+    for (const auto &s : sends) {
+        SCOPED_TRACE(int(s.kind));
+        EXPECT_EQ(CallLRCobrosMetalico(s.kind, nif, nombre, Certificate(), password, exchange, true), s.result);
+        const std::vector<QVariantMap> rows = ReadExchange<TdmCobrosSII>(exchange);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].value(QStringLiteral("RecepcionConfirmada")).toInt(), 1);
+        EXPECT_EQ(rows[0].value(QStringLiteral("SII_EstadoRegistro")).toInt(), s.estado);
+    }
+    EXPECT_EQ(CallLRCobrosMetalicoConsulta(nif, nombre, Certificate(), password, exchange, 2026, true), 0);
+    EXPECT_TRUE(ReadExchange<TdmCobrosSII>(exchange).empty());
+
+    WriteExchange<TdmPagosCobrosSII>(exchange,
+        {{{"NumFra", QStringLiteral("F-1")}, {"FechaExpedicion", QDate(2026, 3, 1)}, {"Fecha", QDate(2026, 4, 2)},
+            {"ContraParteNombre", QStringLiteral("PROVEEDOR SA")}, {"ContraParteNIF", QStringLiteral("A22222222")},
+            {"TipoMedio", QStringLiteral("01")}, {"ImporteTotal", Money("10")}}});
+    EXPECT_EQ(CallLRCobrosEmitidas(0, nif, nombre, Certificate(), password, exchange, true), 0);
+    EXPECT_EQ(CallLRPagosRecibidas(0, nif, nombre, Certificate(), password, exchange, true), 0);
+    EXPECT_EQ(ReadExchange<TdmPagosCobrosSII>(exchange).at(0).value(QStringLiteral("RecepcionConfirmada")).toInt(), 1);
+
+    // The queries by name, with the program's calling convention.
+    void *handle = dlopen(library.toLocal8Bit().constData(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(handle, nullptr);
+    const auto cobrosConsulta = reinterpret_cast<TributorQueryCobrosFunc>(dlsym(handle, "LRCobrosEmitidasConsulta"));
+    const auto pagosConsulta = reinterpret_cast<TributorQueryPagosFunc>(dlsym(handle, "LRPagosRecibidasConsulta"));
+    ASSERT_NE(cobrosConsulta, nullptr);
+    ASSERT_NE(pagosConsulta, nullptr);
+    using tributor::MakeShortString;
+    const auto sNif = MakeShortString(nif);
+    const auto sNombre = MakeShortString(nombre);
+    const auto sCert = MakeShortString(Certificate());
+    const auto sPass = MakeShortString(password);
+    const auto sFile = MakeShortString(exchange);
+    const auto sNum = MakeShortString(QStringLiteral("E-1"));
+    const auto empty = MakeShortString(QString());
+    const double fecha = QDate(1899, 12, 30).daysTo(QDate(2026, 3, 1));
+    auto error = MakeShortString(QStringLiteral("basura"));
+    EXPECT_EQ(cobrosConsulta(sNif.data(), sNombre.data(), sCert.data(), sPass.data(), sFile.data(), sNum.data(), fecha,
+                  1, error.data()),
+        1);
+    EXPECT_EQ(tributor::ReadShortString(error.data()), QString());
+    const std::vector<QVariantMap> rows = ReadExchange<TdmPagosCobrosSII>(exchange);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].value(QStringLiteral("NumFra")).toString(), QStringLiteral("E-1"));
+    EXPECT_EQ(rows[0].value(QStringLiteral("FechaExpedicion")).toDate(), QDate(2026, 3, 1));
+    EXPECT_EQ(rows[0].value(QStringLiteral("TipoMedio")).toString(), QStringLiteral("02"));
+
+    const auto sProveedor = MakeShortString(QStringLiteral("A22222222"));
+    const auto sProveedorNombre = MakeShortString(QStringLiteral("PROVEEDOR SA"));
+    const auto sNumPago = MakeShortString(QStringLiteral("F-1"));
+    error = MakeShortString(QStringLiteral("basura"));
+    EXPECT_EQ(
+        pagosConsulta(sNif.data(), sNombre.data(), sCert.data(), sPass.data(), sFile.data(), sNumPago.data(), fecha,
+            sProveedor.data(), sProveedorNombre.data(), empty.data(), empty.data(), empty.data(), 1, error.data()),
+        0);
+    EXPECT_EQ(tributor::ReadShortString(error.data()), QString());
+    EXPECT_TRUE(ReadExchange<TdmPagosCobrosSII>(exchange).empty());
+    dlclose(handle);
+
+    const QList<TRecordedRequest> requests = agency.Requests();
+    ASSERT_EQ(requests.size(), 8);
+    const char *roots[] = {"SuministroLRCobrosMetalico", "SuministroLRCobrosMetalico", "BajaLRCobrosMetalico",
+        "ConsultaLRCobrosMetalico", "SuministroLRCobrosEmitidas", "SuministroLRPagosRecibidas", "ConsultaCobros",
+        "ConsultaPagos"};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(LoadXml(requests[i].bodyFile).name, QLatin1String(roots[i]));
+    EXPECT_EQ(TextAt(LoadXml(requests[1].bodyFile), QStringLiteral("Cabecera/TipoComunicacion")), QStringLiteral("A1"));
+    EXPECT_EQ(
+        TextAt(LoadXml(requests[7].bodyFile), QStringLiteral("FiltroConsultaPagos/IDFactura/IDEmisorFactura/NIF")),
+        QStringLiteral("A22222222"));
     QFile::remove(exchange);
 }

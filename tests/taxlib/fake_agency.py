@@ -11,7 +11,8 @@ client certificate's common name).
 A reply is {"status": 200, "body": "<xml>"} with an optional "hang": seconds
 to wait before answering, or, for the issued- and received-invoice sends
 and cancellations, {"respuesta": {...}}: the answer is built from the
-request's records (see build_answer). The body element of every answer goes
+request's records (see build_answer), for the invoice books, the cash
+collections and the payments and collections of invoices. The body element of every answer goes
 to NNN.answer.xml.
 """
 
@@ -42,7 +43,13 @@ ANSWERS = {
     "BajaLRFacturasEmitidas": ("RespuestaLRBajaFacturasEmitidas", "RegistroLRBajaExpedidas"),
     "SuministroLRFacturasRecibidas": ("RespuestaLRFacturasRecibidas", "RegistroLRFacturasRecibidas"),
     "BajaLRFacturasRecibidas": ("RespuestaLRBajaFacturasRecibidas", "RegistroLRBajaRecibidas"),
+    "SuministroLRCobrosMetalico": ("RespuestaLRCobrosMetalico", "RegistroLRCobrosMetalico"),
+    "BajaLRCobrosMetalico": ("RespuestaLRBajaCobrosMetalico", "RegistroLRBajaCobrosMetalico"),
+    "SuministroLRPagosRecibidas": ("RespuestaLRPagosRecibidas", "RegistroLRPagos"),
+    "SuministroLRCobrosEmitidas": ("RespuestaLRCobrosEmitidas", "RegistroLRCobros"),
 }
+# Cash-collection lines answer by period and counterpart, not by invoice.
+METALICO = {"SuministroLRCobrosMetalico", "BajaLRCobrosMetalico"}
 
 
 def build_answer(raw, scenario):
@@ -51,7 +58,9 @@ def build_answer(raw, scenario):
     scenario: "lineas": per record, in request order, {"estado": "Correcto" |
     "AceptadoConErrores" | "Incorrecto", "codigo": n, "descripcion": text}
     (default Correcto); "omitir": record indexes left unanswered; "extra":
-    further lines {"nif", "num", "fecha"} that match no record; "csv" and
+    further lines {"nif", "num", "fecha"} (cash: {"nif"}) that match no
+    record; a line's "nif" (cash) replaces the counterpart's NIF, so an answer
+    can differ in letter case; "csv" and
     "timestamp" of the submission (null leaves them out); "estadoEnvio"
     (default: from the lines).
     """
@@ -79,11 +88,23 @@ def build_answer(raw, scenario):
     estado_envio = ET.SubElement(answer, "{%s}EstadoEnvio" % NS_R)
     estados = []
 
-    def line(id_factura, spec):
+    metalico = local in METALICO
+
+    def line(id_factura, spec, periodo=None):
         item = ET.SubElement(answer, "{%s}RespuestaLinea" % NS_R)
-        ident = ET.SubElement(item, "{%s}IDFactura" % NS_R)
+        if metalico:
+            period = ET.SubElement(item, "{%s}PeriodoLiquidacion" % NS_R)
+            for child in periodo if periodo is not None else []:
+                ET.SubElement(period, "{%s}%s" % (NS_R, child.tag.split("}")[1])).text = child.text
+            ident = ET.SubElement(item, "{%s}Contraparte" % NS_R)
+        else:
+            ident = ET.SubElement(item, "{%s}IDFactura" % NS_R)
         for child in id_factura:
             ident.append(child)
+        if metalico and "nif" in spec:
+            nif = ident.find("{%s}NIF" % NS_INFO)
+            if nif is not None:
+                nif.text = spec["nif"]
         estado = spec.get("estado", "Correcto")
         estados.append(estado)
         ET.SubElement(item, "{%s}EstadoRegistro" % NS_R).text = estado
@@ -96,8 +117,22 @@ def build_answer(raw, scenario):
         if index in omitir:
             continue
         spec = lineas[index] if index < len(lineas) else {}
-        line(list(record.find("{%s}IDFactura" % NS_LR)), spec)
+        if metalico:
+            line(list(record.find("{%s}Contraparte" % NS_LR)), spec,
+                 record.find("{%s}PeriodoLiquidacion" % NS_INFO))
+        else:
+            line(list(record.find("{%s}IDFactura" % NS_LR)), spec)
     for extra in scenario.get("extra", []):
+        if metalico:
+            nombre = ET.Element("{%s}NombreRazon" % NS_INFO)
+            nombre.text = extra.get("nombre", "OTRO")
+            nif = ET.Element("{%s}NIF" % NS_INFO)
+            nif.text = extra["nif"]
+            period = ET.Element("p")
+            ET.SubElement(period, "{%s}Ejercicio" % NS_INFO).text = "2026"
+            ET.SubElement(period, "{%s}Periodo" % NS_INFO).text = "0A"
+            line([nombre, nif], {k: v for k, v in extra.items() if k != "nif"}, period)
+            continue
         emisor = ET.Element("{%s}IDEmisorFactura" % NS_INFO)
         if "nombre" in extra:
             ET.SubElement(emisor, "{%s}NombreRazon" % NS_INFO).text = extra["nombre"]

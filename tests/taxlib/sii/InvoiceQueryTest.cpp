@@ -36,44 +36,11 @@ QueryRecord RecordRecibida(const char *num, const char *fecha)
 
 } // namespace
 
-class SIIQueryTest : public TributorFixture {
+class SIIQueryTest : public SIIServiceTest {
 protected:
-    template<class S> void Prepare(S &service, const QString &file)
-    {
-        service.TitularNIF = QStringLiteral("B12345678");
-        service.TitularNombre = QStringLiteral("EMPRESA PRUEBAS SL");
-        service.FicheroCertificado = Pki().Path(QStringLiteral("client.p12"));
-        service.ContrasenyaCertificado = QString::fromLatin1(TestPki::Password);
-        service.SetModoPruebas(true);
-        service.FicheroDataSet = file;
-    }
-
-    static QString ErrorOf(const std::function<void()> &call)
-    {
-        try {
-            call();
-        } catch (const MessageError &e) {
-            return e.message();
-        }
-        return QString();
-    }
-
-    static void ExpectValid(const QString &file, const char *schema)
-    {
-        QByteArray detail;
-        EXPECT_TRUE(ValidatesAgainst(file, StandardsDir() + QStringLiteral("/sii/") + QLatin1String(schema), &detail))
-            << file.toStdString() << "\n"
-            << detail.toStdString() << ReadFileBytes(file).toStdString();
-    }
-
-    // Every request valid against ConsultaLR.xsd, every answer against
-    // RespuestaConsultaLR.xsd.
     static void ExpectExchangesValid(const QList<TRecordedRequest> &requests)
     {
-        for (const TRecordedRequest &r : requests) {
-            ExpectValid(r.bodyFile, "ConsultaLR.xsd");
-            ExpectValid(r.bodyFile.chopped(9) + QStringLiteral(".answer.xml"), "RespuestaConsultaLR.xsd");
-        }
+        SIIServiceTest::ExpectExchangesValid(requests, "ConsultaLR.xsd", "RespuestaConsultaLR.xsd");
     }
 
     // A file the query must replace.

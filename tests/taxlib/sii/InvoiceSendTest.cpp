@@ -45,51 +45,14 @@ Row Recibida(const char *num, const Row &changes = {})
 
 const QVariant Null;
 
-QJsonObject Respuesta(const QJsonObject &scenario)
-{
-    return QJsonObject {{QStringLiteral("respuesta"), scenario}};
-}
-
-QJsonObject Linea(const char *estado, int codigo = -1, const char *descripcion = nullptr)
-{
-    QJsonObject l {{QStringLiteral("estado"), QLatin1String(estado)}};
-    if (codigo >= 0)
-        l.insert(QStringLiteral("codigo"), codigo);
-    if (descripcion)
-        l.insert(QStringLiteral("descripcion"), QString::fromUtf8(descripcion));
-    return l;
-}
-
 } // namespace
 
-class SIIInvoiceTest : public TributorFixture {
+class SIIInvoiceTest : public SIIServiceTest {
 protected:
     template<class S> void Prepare(S &service, const QString &file, bool modoPruebas = true)
     {
-        service.TitularNIF = Titular;
-        service.TitularNombre = QStringLiteral("EMPRESA PRUEBAS SL");
-        service.FicheroCertificado = Pki().Path(QStringLiteral("client.p12"));
-        service.ContrasenyaCertificado = QString::fromLatin1(TestPki::Password);
+        SIIServiceTest::Prepare(service, file);
         service.SetModoPruebas(modoPruebas);
-        service.FicheroDataSet = file;
-    }
-
-    static QString ErrorOf(const std::function<void()> &call)
-    {
-        try {
-            call();
-        } catch (const MessageError &e) {
-            return e.message();
-        }
-        return QString();
-    }
-
-    static void ExpectValid(const QString &file, const char *schema)
-    {
-        QByteArray detail;
-        EXPECT_TRUE(ValidatesAgainst(file, StandardsDir() + QStringLiteral("/sii/") + QLatin1String(schema), &detail))
-            << file.toStdString() << "\n"
-            << detail.toStdString() << ReadFileBytes(file).toStdString();
     }
 };
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/MessageError.h"
 #include "platform/dataset/client/ClientDataSet.h"
 #include "taxlib/exchange/dmFrasSII.h"
 #include "taxlib/sii/SIIBinding.h"
@@ -211,6 +212,64 @@ inline QString QueryPage(
     return x
         + QStringLiteral("</c:RespuestaConsultaLRFacturas%1>")
               .arg(recibidas ? QStringLiteral("Recibidas") : QStringLiteral("Emitidas"));
+}
+
+// A service prepared as the exports do, errors caught as texts, messages
+// checked against the agency's schemas.
+class SIIServiceTest : public TributorFixture {
+protected:
+    template<class S> void Prepare(S &service, const QString &file)
+    {
+        service.TitularNIF = QStringLiteral("B12345678");
+        service.TitularNombre = QStringLiteral("EMPRESA PRUEBAS SL");
+        service.FicheroCertificado = Pki().Path(QStringLiteral("client.p12"));
+        service.ContrasenyaCertificado = QString::fromLatin1(TestPki::Password);
+        service.SetModoPruebas(true);
+        service.FicheroDataSet = file;
+    }
+
+    static QString ErrorOf(const std::function<void()> &call)
+    {
+        try {
+            call();
+        } catch (const MessageError &e) {
+            return e.message();
+        }
+        return QString();
+    }
+
+    static void ExpectValid(const QString &file, const char *schema)
+    {
+        QByteArray detail;
+        EXPECT_TRUE(ValidatesAgainst(file, StandardsDir() + QStringLiteral("/sii/") + QLatin1String(schema), &detail))
+            << file.toStdString() << "\n"
+            << detail.toStdString() << ReadFileBytes(file).toStdString();
+    }
+
+    // Every request valid against `request`, every answer against `answer`.
+    static void ExpectExchangesValid(const QList<TRecordedRequest> &requests, const char *request, const char *answer)
+    {
+        for (const TRecordedRequest &r : requests) {
+            ExpectValid(r.bodyFile, request);
+            ExpectValid(r.bodyFile.chopped(9) + QStringLiteral(".answer.xml"), answer);
+        }
+    }
+};
+
+inline QJsonObject Respuesta(const QJsonObject &scenario)
+{
+    return QJsonObject {{QStringLiteral("respuesta"), scenario}};
+}
+
+// One answer line of the fake agency's scenario.
+inline QJsonObject Linea(const char *estado, int codigo = -1, const char *descripcion = nullptr)
+{
+    QJsonObject l {{QStringLiteral("estado"), QLatin1String(estado)}};
+    if (codigo >= 0)
+        l.insert(QStringLiteral("codigo"), codigo);
+    if (descripcion)
+        l.insert(QStringLiteral("descripcion"), QString::fromUtf8(descripcion));
+    return l;
 }
 
 // VAT items of a breakdown: (base, rate, quota) texts.

@@ -129,34 +129,32 @@ TEST_F(TributorFrameTest, UnknownKindsReturnNotAcceptedWithoutTraffic)
     EXPECT_TRUE(agency.Requests().isEmpty());
 }
 
-// The cash and the collections and payments services are not in this
-// version: their operations fail plainly, before any traffic, and leave the
-// file alone.
-TEST_F(TributorFrameTest, ServicesNotInThisVersionFailWithTheirName)
+// The cash and the collections and payments exports run their services: an
+// exchange file they cannot read fails before any traffic and stays as it
+// was; the payments query fails on its filter before sending.
+TEST_F(TributorFrameTest, CashAndPaymentExportsRefuseBeforeTraffic)
 {
     FakeAgency &agency = StartAgency({Reply(Fault(QStringLiteral("no debería llamarse")))});
     const QString file = Path(QStringLiteral("SII_intercambio.tmp"));
     WriteFileBytes(file, "fichero");
     const auto empty = MakeShortString(QString());
     const auto path = MakeShortString(file);
-    auto error = DirtyBuffer();
-    auto send = Export<TributorSendFunc>("LRCobrosMetalico");
-    EXPECT_EQ(send(0, empty.data(), empty.data(), empty.data(), empty.data(), path.data(), 1, error.data()), 2);
-    EXPECT_EQ(ReadShortString(error.data()),
-        QStringLiteral("Servicio SII no disponible en esta versión de Tributor: TSII_CobrosMetalico.Suministro"));
-
-    auto cobros = Export<TributorSendFunc>("LRCobrosEmitidas");
-    error = DirtyBuffer();
-    EXPECT_EQ(cobros(0, empty.data(), empty.data(), empty.data(), empty.data(), path.data(), 1, error.data()), 2);
-    EXPECT_EQ(ReadShortString(error.data()),
-        QStringLiteral("Servicio SII no disponible en esta versión de Tributor: TSII_FactEmitidasCobros.Suministro"));
+    for (const char *name : {"LRCobrosMetalico", "LRCobrosEmitidas", "LRPagosRecibidas"}) {
+        SCOPED_TRACE(name);
+        auto send = Export<TributorSendFunc>(name);
+        auto error = DirtyBuffer();
+        EXPECT_EQ(send(0, empty.data(), empty.data(), empty.data(), empty.data(), path.data(), 1, error.data()), 2);
+        EXPECT_FALSE(ReadShortString(error.data()).isEmpty());
+        EXPECT_FALSE(ReadShortString(error.data()).contains(QStringLiteral("no disponible")));
+    }
 
     auto pagos = Export<TributorQueryPagosFunc>("LRPagosRecibidasConsulta");
-    error = DirtyBuffer();
+    const auto pais = MakeShortString(QStringLiteral("FR"));
+    auto error = DirtyBuffer();
     EXPECT_EQ(pagos(empty.data(), empty.data(), empty.data(), empty.data(), path.data(), empty.data(), 46000.5,
-                  empty.data(), empty.data(), empty.data(), empty.data(), empty.data(), 1, error.data()),
+                  empty.data(), empty.data(), pais.data(), empty.data(), empty.data(), 1, error.data()),
         0);
-    EXPECT_TRUE(ReadShortString(error.data()).endsWith(QStringLiteral("TSII_FactRecibidasPagos.Consulta")));
+    EXPECT_EQ(ReadShortString(error.data()), QStringLiteral("Tipo de Identificacion Incorrecto"));
     EXPECT_EQ(ReadFileBytes(file), QByteArray("fichero"));
     EXPECT_TRUE(agency.Requests().isEmpty());
 }
