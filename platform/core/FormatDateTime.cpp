@@ -111,7 +111,9 @@ public:
                 i += count > 2 ? 2 : count;
                 continue;
             case 'Z':
-                number(m_time.msec(), count >= 3 ? 3 : 1);
+                // "zz" prints three digits like "zzz": without the leading zeros
+                // 13:05:09.007 would read as 13:05:09:7. Only "z" drops them.
+                number(m_time.msec(), count >= 2 ? 3 : 1);
                 afterHour = false;
                 i += count >= 3 ? 3 : count;
                 continue;

@@ -48,6 +48,22 @@ TEST(FormatDateTime, PatternsOfTheProgram)
         EXPECT_EQ(FormatDateTime(QString::fromUtf8(c.format), c.value), QString::fromUtf8(c.expected)) << c.format;
 }
 
+TEST(FormatDateTime, MillisecondsKeepTheirZerosExceptWithOneZ)
+{
+    const QDateTime t(QDate(2026, 12, 16), QTime(13, 5, 9, 7));
+    const struct {
+        const char *format;
+        const char *expected;
+    } cases[] = {
+        {"hh:nn:ss:z", "13:05:09:7"},
+        {"hh:nn:ss:zz", "13:05:09:007"},
+        {"hh:nn:ss:zzz", "13:05:09:007"},
+        {"zzzz", "0077"}, // a fourth z starts a new one-digit field
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FormatDateTime(QString::fromUtf8(c.format), t), QString::fromUtf8(c.expected)) << c.format;
+}
+
 TEST(FormatDateTime, SpanishMonthAndDayNames)
 {
     const char *months[] = {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio", "agosto", "septiembre",
