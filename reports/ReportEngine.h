@@ -354,6 +354,7 @@ public:
     // Empty: the temporary folder + ReportTitle + ".TXT".
     QString FileName() const;
     void SetFileName(const QString &name) { m_fileName = name; }
+    QString StoredFileName() const { return m_fileName; }
     bool Formated = false;
     bool WarmRewrite = false;
 
@@ -406,7 +407,7 @@ public:
     TLineReportTitle &Titles(int i) const { return *m_titles[std::size_t(i)]; }
     TLineReportTitle &AddTitle();
 
-    dataset::DataSource *DataSource() const { return m_dataSource; }
+    dataset::DataSource *DataSource() const;
     void SetDataSource(dataset::DataSource *source);
     dataset::DataSet *DataSet() const;
     TLineReportDrillDown DrillDownSettings;
@@ -528,6 +529,7 @@ private:
     void finishOutput();
     void resetColumnTotals();
     void writeScreenLine();
+    void writeScreenBand(TLineReportBand &band);
     void loadLineValues();
     bool replay(TLineReportOutput output);
     void resolveColumnFields();
@@ -577,6 +579,10 @@ private:
     std::vector<TLineReportCol *> m_visible;
     std::unique_ptr<TLineReportWriter> m_writer;
     TLineKind m_pendingKind = TLineKind::Detail;
+    bool m_lineStarted = false;
+    int m_nextBandId = 0;
+    int m_pendingBandId = 0;
+    QString m_replayBandText;
     bool m_loading = false;
 };
 
