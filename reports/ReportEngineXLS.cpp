@@ -71,8 +71,8 @@ int xlsAlign(TAlignment alignment)
 
 [[noreturn]] void raiseXls(lxw_error error, const QString &fileName)
 {
-    throw ELineReport(QStringLiteral("Error en la hoja de cálculo %1: %2")
-            .arg(fileName, QString::fromUtf8(lxw_strerror(error))));
+    throw ELineReport(
+        QStringLiteral("Error en la hoja de cálculo %1: %2").arg(fileName, QString::fromUtf8(lxw_strerror(error))));
 }
 
 const QString exportKey = QStringLiteral("\\Software\\TALVO\\TALVOSQL\\Exportar");
