@@ -385,7 +385,9 @@ static QString derivedFormat(TLineContentsType type, const QString &format)
     case TLineContentsType::ctInteger:
         if (format.isEmpty())
             return QStringLiteral("#,##0");
-        return bwz ? QStringLiteral("#,##0;#,##0;#") : format;
+        // An explicit negative section prints no sign of its own: "-" is
+        // part of it, or a negative count would read as a positive one.
+        return bwz ? QStringLiteral("#,##0;-#,##0;#") : format;
     case TLineContentsType::ctFloat:
         return bwz ? QStringLiteral(";;#") : format;
     case TLineContentsType::ctCurrency:

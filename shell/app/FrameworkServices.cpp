@@ -17,6 +17,7 @@
 #include "framework/forms/ui/fwModuleForm.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwTraceForm.h"
+#include "reports/ui/ReportEngineGrid.h"
 #include "shell/app/TkvMainForm.h"
 
 namespace {
@@ -53,6 +54,8 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
     // Customer event scripts of the data components, run by the script host.
     SetScriptHostServices({[](const QString &className) { OpenModule(className); }, activeModuleClass, nullptr});
     InstallScriptHostFactory();
+    // Grids print through the line-report engine.
+    reports::InstallGridLineReport();
     // ...and the program adds its own, installed as one set.
     static DesktopWithMessages desktop;
     TfwServices services = Services();

@@ -55,9 +55,7 @@ TEST(FormatDateTime, MillisecondsKeepTheirZerosExceptWithOneZ)
         const char *format;
         const char *expected;
     } cases[] = {
-        {"hh:nn:ss:z", "13:05:09:7"},
-        {"hh:nn:ss:zz", "13:05:09:007"},
-        {"hh:nn:ss:zzz", "13:05:09:007"},
+        {"hh:nn:ss:z", "13:05:09:7"}, {"hh:nn:ss:zz", "13:05:09:007"}, {"hh:nn:ss:zzz", "13:05:09:007"},
         {"zzzz", "0077"}, // a fourth z starts a new one-digit field
     };
     for (const auto &c : cases)
