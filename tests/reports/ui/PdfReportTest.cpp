@@ -1,3 +1,4 @@
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QUrl>
@@ -9,6 +10,7 @@
 #include "framework/forms/ui/fwModuleForm.h"
 #include "framework/util/fwExecut.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/pagedevice/PageDevice.h"
 #include "reports/ReportEnginePrint.h"
 #include "reports/ui/ReportEngineProgressForm.h"
 #include "tests/support/PdfTools.h"
@@ -160,6 +162,53 @@ TEST_F(PagedReportTest, CancelledPrinterDialogRunsNothing)
     report.Execute();
     TfwModuleForm::SetPrinterSetup({});
     EXPECT_FALSE(started);
+}
+
+// A printer whose job the user stops after a number of pages.
+class AbortingPrinter final : public TPageDevice {
+public:
+    AbortingPrinter(const QString &fileName, int pages)
+        : m_writer(fileName)
+        , m_pages(pages)
+    {
+    }
+    QPagedPaintDevice *paintDevice() const override { return const_cast<QPdfWriter *>(&m_writer); }
+    void setTitle(const QString &title) override { m_writer.setTitle(title); }
+    bool newPage() override
+    {
+        ++m_started;
+        return m_writer.newPage();
+    }
+    bool aborted() const override { return m_started >= m_pages; }
+    QString targetName() const override { return QStringLiteral("Oficina"); }
+
+private:
+    QPdfWriter m_writer;
+    int m_pages;
+    int m_started = 1;
+};
+
+TEST_F(PagedReportTest, AbortedJobStopsTheRunWithoutEndBands)
+{
+    SalesListing sales(threeZones());
+    const QString file = sales.dir.filePath(QStringLiteral("abortado.pdf"));
+    const TPrinterDeviceFactory previous
+        = SetPrinterDeviceFactory([&](const TPrinterRequest &) { return std::make_unique<AbortingPrinter>(file, 2); });
+    TLineReport report;
+    bindThreePages(sales, report);
+    QString target;
+    report.OnFillColumns = [&](TCustomLineReport &r) { target = r.OutputTargetName(); };
+    report.SetOutput(TLineReportOutput::roPrinter);
+    report.AskPrinter = false;
+    report.Execute();
+    SetPrinterDeviceFactory(previous);
+
+    EXPECT_FALSE(report.Generating());
+    EXPECT_EQ(target, QStringLiteral("Impresora Oficina"));
+    const QString text = pdfText(file);
+    EXPECT_TRUE(text.contains(QStringLiteral("Cliente Norte 1")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Cliente Sur 1")));
+    EXPECT_FALSE(text.contains(QStringLiteral("TOTALES")));
 }
 
 TEST(PageMeasuresTest, MarginsAndScaleFollowTheDeviceResolution)
