@@ -300,13 +300,14 @@ void TCustomLineReport::Execute()
 
 void TCustomLineReport::GenerateFromDataSource()
 {
+    // Open before the run starts: group and column fields are resolved from it.
+    if (dataset::DataSet *ds = DataSet(); ds && !ds->Active() && !m_generating && !m_viewing)
+        ds->Open();
     try {
         BeginGenerate();
         if (dataset::DataSet *ds = DataSet()) {
             ds->DisableControls();
             try {
-                if (!ds->Active())
-                    ds->Open();
                 ds->First();
                 while (!ds->Eof() && !m_cancelled) {
                     runRow();

@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include "framework/forms/core/fwCursor.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DataSource.h"
 #include "platform/dataset/core/Field.h"
@@ -214,6 +215,7 @@ bool TCustomLineReport::replay(TLineReportOutput output)
                 {m_bandTable->FieldByName(QStringLiteral("#No"))->AsInteger(),
                     m_bandTable->FieldByName(QStringLiteral("#Text"))->AsString()});
     }
+    TfwHourglass hourglass;
     m_output = output;
     resetColumnTotals();
     m_replaying = true;

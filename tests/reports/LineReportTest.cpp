@@ -534,3 +534,46 @@ TEST(LineReportRun, MemoryDataSetFieldsGiveTheirContentsTypes)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LineReportRun, ResetTotalsForEveryLevelAtTheStartThenPerBand)
+{
+    SalesTable data({{"Norte", "ana", "1"}, {"Sur", "ana", "2"}});
+    CaptureOutput capture;
+    TLineReport report;
+    data.bindGrouped(report, true, false);
+    QList<int> levels;
+    report.OnResetTotals = [&](TCustomLineReport &, TLineSummaryLevel l) { levels << int(l); };
+    capture.run(report);
+    // 0..5 at the start; heading (0), footer (2), heading, footer, grand total (1).
+    EXPECT_EQ(levels, QList<int>({0, 1, 2, 3, 4, 5, 0, 2, 0, 2, 1}));
+}
+
+TEST(LineReportDrillDown, AKeyFieldOfAnotherTypeWarnsAndTheRunGoesOn)
+{
+    TfwScriptedMessages messages;
+    TfwMemoryDataSet data;
+    data.addFieldDef("Peso", FieldType::Float);
+    data.addFieldDef("Codigo", FieldType::Integer);
+    data.CreateTable();
+    data.Append();
+    data.FieldByName("Peso")->setAsFloat(1.5);
+    data.FieldByName("Codigo")->setAsInteger(42);
+    data.Post();
+    talvo::dataset::DataSource source;
+    source.setDataSet(&data);
+    TLineReport report;
+    report.SetDataSource(&source);
+    report.AddColumn().SetFieldName("Codigo");
+    report.DrillDownSettings.Enabled = true;
+    report.DrillDownSettings.Fields = "Peso;Codigo";
+    ViewerDouble viewer(report);
+    report.Execute();
+    EXPECT_EQ(messages.texts(), QStringList({"Warning: Field Type Error for Drill Down"}));
+    EXPECT_EQ(report.DrillDownSettings.DataSize, 1 + 12);
+    report.LineTable()->First();
+    EXPECT_EQ(report.LineTable()->FieldByName("#DD")->AsString(), QString("1,5") + QChar(8) + "42");
+}
+
+} // namespace
