@@ -195,7 +195,10 @@ void TLineReportXlsWriter::writeColumnTitles()
     worksheet_set_row(m_sheet, lxw_row_t(m_row - 1), 2 * LXW_DEF_ROW_HEIGHT, nullptr);
     for (int i = 0; i < report.ColumnCount(); ++i) {
         TLineReportCol &column = *report.GetColumn(i);
-        worksheet_set_column_pixels(m_sheet, lxw_col_t(i), lxw_col_t(i), uint32_t(qMax(0, column.Width())), nullptr);
+        // A column without a width keeps the sheet's default: a width of 0
+        // would hide it.
+        if (column.Width() > 0)
+            worksheet_set_column_pixels(m_sheet, lxw_col_t(i), lxw_col_t(i), uint32_t(column.Width()), nullptr);
         QString caption = column.Title().Caption();
         caption.replace(QLatin1String("\r\n"), QLatin1String(" "));
         FormatKey key = FormatKey::fromFont(column.Title().Font());

@@ -48,7 +48,8 @@ for ws in wb.worksheets:
                 cells.append(["text", str(v), c.font.b, c.border.bottom.style, c.border.top.style])
         rows.append({"row": r, "cells": cells})
     heights = {str(k): v.height for k, v in ws.row_dimensions.items() if v.height}
-    out["sheets"].append({"title": ws.title, "maxRow": last, "rows": rows, "heights": heights})
+    hidden = [k for k, d in ws.column_dimensions.items() if d.hidden or d.width == 0]
+    out["sheets"].append({"title": ws.title, "maxRow": last, "rows": rows, "heights": heights, "hiddenColumns": hidden})
 print(json.dumps(out))
 )PY";
     QProcess python;
@@ -157,12 +158,14 @@ TEST(ExportXlsTest, LongListingContinuesOnASecondSheetWithTheTitles)
             QDate(2026, 1, 1), 1.0, false});
     TLineReport report;
     sales.bind(report, false);
+    report.Columns(6).SetWidth(0); // not set: the sheet's default, not hidden
     const QString file = sales.run(report, TLineReportOutput::roXLS, QStringLiteral("largo.xlsx"));
     const QJsonObject book = readWorkbook(file, 8);
     const QJsonArray sheets = book.value(QStringLiteral("sheets")).toArray();
     ASSERT_EQ(sheets.size(), 2);
     const QJsonObject first = sheets.at(0).toObject();
     const QJsonObject second = sheets.at(1).toObject();
+    EXPECT_TRUE(first.value(QStringLiteral("hiddenColumns")).toArray().isEmpty());
     // The first sheet: two titles, an empty row, the column titles, then
     // rows up to the sheet's limit.
     EXPECT_EQ(first.value(QStringLiteral("maxRow")).toInt(), TLineReportXlsWriter::XlsRowsPerSheet - 1);
