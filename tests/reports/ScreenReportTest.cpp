@@ -65,6 +65,29 @@ TEST(ScreenReport, LinesAndBandsGoToTheTablesAndTheViewerIsTold)
     EXPECT_EQ(report.FindLineField("nada"), nullptr);
 }
 
+TEST(ScreenReport, TotalsOnlyKeepsOnlySummaryAndBlankRows)
+{
+    SalesTable data({{"Norte", "ana", "10"}, {"Norte", "Luis", "1"}, {"Sur", "Luis", "2"}});
+    TLineReport report;
+    data.bindGrouped(report, true);
+    report.TotalsOnly = true;
+    ViewerDouble viewer(report);
+    report.Execute();
+    EXPECT_EQ(screenLines(report),
+        QStringList({
+            "2|              ana (1)  ....................|~|~|10",
+            "2|              Luis (1)  ....................|~|~|1",
+            "2|        Norte (2)  ..................................................|~|~|11",
+            "1|~|~|~",
+            "2|              Luis (1)  ....................|~|~|2",
+            "2|        Sur (1)  ..................................................|~|~|2",
+            "1|~|~|~",
+            "2|TOTALES (3)|~|~|13",
+            "1|~|~|~",
+            "1|~|~|~",
+        }));
+}
+
 TEST(ScreenReport, LongBandTextsAreCutAndReportsWithoutBandsHaveNoBandTable)
 {
     {
