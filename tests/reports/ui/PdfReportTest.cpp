@@ -1,3 +1,4 @@
+#include <QImage>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -209,6 +210,72 @@ TEST_F(PagedReportTest, AbortedJobStopsTheRunWithoutEndBands)
     EXPECT_TRUE(text.contains(QStringLiteral("Cliente Norte 1")));
     EXPECT_FALSE(text.contains(QStringLiteral("Cliente Sur 1")));
     EXPECT_FALSE(text.contains(QStringLiteral("TOTALES")));
+}
+
+// The first page of a PDF at 96 dpi.
+QImage firstPage(const QString &pdf)
+{
+    const QString prefix = pdf + QStringLiteral("-img");
+    runTool(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+            prefix});
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
+// Runs of shaded pixels down a column of the image.
+int shadedRuns(const QImage &image, int x)
+{
+    int runs = 0;
+    bool inRun = false;
+    for (int y = 0; y < image.height(); ++y) {
+        const QColor c = image.pixelColor(x, y);
+        const bool shaded = c.red() == c.green() && c.green() == c.blue() && c.red() >= 225 && c.red() <= 245;
+        if (shaded && !inRun)
+            ++runs;
+        inRun = shaded;
+    }
+    return runs;
+}
+
+bool hasRed(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 180 && c.green() < 90 && c.blue() < 90)
+                return true;
+        }
+    return false;
+}
+
+TEST_F(PagedReportTest, OblongShadesEverySecondLineAcrossRunsAndNegativesPrintRed)
+{
+    SalesListing sales({});
+    for (int i = 1; i <= 5; ++i)
+        sales.append({QStringLiteral("Z"), QStringLiteral("C%1").arg(i), i,
+            i == 3 ? QStringLiteral("-5") : QStringLiteral("5"), QDate(2026, 1, i), 1.0, false});
+    TLineReport report;
+    sales.bind(report, false);
+    report.Oblong = true;
+    report.Columns(3).RedStyle = 1;
+    TReportEngineDocumentSettings settings = ReportEngineDocumentSettings();
+    settings.openPdf = false;
+    const TReportEngineDocumentSettings previous = SetReportEngineDocumentSettings(settings);
+    const QString first = sales.run(report, TLineReportOutput::roPDF, QStringLiteral("oblongo1.pdf"));
+    const QString second = sales.run(report, TLineReportOutput::roPDF, QStringLiteral("oblongo2.pdf"));
+    report.Columns(3).RedStyle = 0;
+    const QString plain = sales.run(report, TLineReportOutput::roPDF, QStringLiteral("sinrojo.pdf"));
+    SetReportEngineDocumentSettings(previous);
+
+    // x inside the customer column, right of its short texts.
+    const int x = 15 + 90 + 150;
+    const QImage one = firstPage(first);
+    ASSERT_FALSE(one.isNull());
+    EXPECT_EQ(shadedRuns(one, x), 3); // lines 1, 3 and 5
+    // The phase runs on: five lines later the next run starts unshaded.
+    EXPECT_EQ(shadedRuns(firstPage(second), x), 2);
+    EXPECT_TRUE(hasRed(one));
+    EXPECT_FALSE(hasRed(firstPage(plain)));
 }
 
 TEST(PageMeasuresTest, MarginsAndScaleFollowTheDeviceResolution)
