@@ -5,6 +5,7 @@
 
 #include "customisation/host/uScriptCompiler.h"
 #include "framework/data/fwFields.h"
+#include "framework/data/fwRegist.h"
 #include "framework/util/fwExecut.h"
 #include "framework/util/fwServices.h"
 #include "framework/util/fwTxtFil.h"
@@ -19,8 +20,11 @@
 #include "framework/forms/ui/fwPickers.h"
 #include "framework/forms/ui/fwTraceForm.h"
 #include "framework/forms/ui/kwDlgDualList.h"
+#include "reports/ReportEnginePrint.h"
 #include "reports/ui/ReportEngineGrid.h"
+#include "reports/ui/ReportEngineProgressForm.h"
 #include "shell/app/TkvMainForm.h"
+#include "shell/ui/TSplashForm.h"
 
 namespace {
 
@@ -63,6 +67,14 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
     InstallScriptHostFactory();
     // Grids print through the line-report engine.
     reports::InstallGridLineReport();
+    // The engine's file and page writers, its progress window, printer dialog
+    // and printers; PDF keywords are the installation's web address.
+    reports::InstallReportEngineWindows();
+    {
+        reports::TReportEngineDocumentSettings documents = reports::ReportEngineDocumentSettings();
+        documents.keywords = TSplashForm::WebAddressSetting();
+        reports::SetReportEngineDocumentSettings(documents);
+    }
     // ...and the program adds its own, installed as one set.
     static DesktopWithMessages desktop;
     TfwServices services = Services();

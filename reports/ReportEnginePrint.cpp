@@ -1,0 +1,507 @@
+#include "reports/ReportEnginePrint.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPen>
+#include <mutex>
+
+#include "framework/data/fwSession.h"
+#include "framework/forms/core/fwMessages.h"
+#include "framework/util/fwExecut.h"
+#include "platform/core/FormatDateTime.h"
+#include "platform/pagedevice/PageDevice.h"
+#include "platform/pdf/PdfPageDevice.h"
+
+namespace talvo::reports {
+
+namespace {
+
+std::mutex &documentSettingsMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+TReportEngineDocumentSettings &documentSettings()
+{
+    static TReportEngineDocumentSettings settings;
+    return settings;
+}
+
+const QString productName = QStringLiteral("TALVO sql");
+
+// n * dpi / 96 in one multiply-then-divide, rounded half away from zero.
+int scaleByDpi(int n, int dpi)
+{
+    const qint64 p = qint64(n) * dpi;
+    return int(p >= 0 ? (p + 48) / 96 : -((-p + 48) / 96));
+}
+
+Qt::Alignment qtAlignment(TAlignment alignment)
+{
+    switch (alignment) {
+    case TAlignment::taRightJustify:
+        return Qt::AlignRight;
+    case TAlignment::taCenter:
+        return Qt::AlignHCenter;
+    case TAlignment::taLeftJustify:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
+// Holds the printer the dialog chose until the run takes it; a child of
+// the report, so it goes with it.
+class ChosenPrinterHolder final : public QObject {
+public:
+    explicit ChosenPrinterHolder(QObject *report)
+        : QObject(report)
+    {
+        setObjectName(QStringLiteral("talvoChosenPrinter"));
+    }
+    std::unique_ptr<TPageDevice> device;
+};
+
+// The shading phase of oblong lines belongs to the report object and runs
+// on from one run to the next.
+const char oblongPhaseProperty[] = "talvoOblongPhase";
+
+} // namespace
+
+TReportEngineDocumentSettings SetReportEngineDocumentSettings(TReportEngineDocumentSettings settings)
+{
+    std::lock_guard lock(documentSettingsMutex());
+    std::swap(documentSettings(), settings);
+    return settings;
+}
+
+TReportEngineDocumentSettings ReportEngineDocumentSettings()
+{
+    std::lock_guard lock(documentSettingsMutex());
+    return documentSettings();
+}
+
+// --- TReportEnginePrinterBase -------------------------------------------------
+
+TReportEnginePrinterBase::TReportEnginePrinterBase(TTargetKind kind, std::unique_ptr<TPageDevice> device)
+    : m_kind(kind)
+    , m_device(std::move(device))
+    , m_font(QStringLiteral("Arial"), 8)
+{
+}
+
+TReportEnginePrinterBase::~TReportEnginePrinterBase()
+{
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+}
+
+int TReportEnginePrinterBase::ScaleX(int n) const
+{
+    return scaleByDpi(n, m_dpiX);
+}
+
+int TReportEnginePrinterBase::ScaleY(int n) const
+{
+    return scaleByDpi(n, m_dpiY);
+}
+
+int TReportEnginePrinterBase::PageWidth() const
+{
+    return m_device->paintDevice()->width();
+}
+
+int TReportEnginePrinterBase::PageHeight() const
+{
+    return m_device->paintDevice()->height();
+}
+
+void TReportEnginePrinterBase::BeginDoc()
+{
+    m_device->setOrientation(
+        m_settings.Orientation == TPrinterOrientation::poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(m_device->paintDevice()))
+        throw ELineReport(QStringLiteral("No se puede imprimir en %1").arg(m_device->targetName()));
+    m_printing = true;
+    m_dpiX = m_device->paintDevice()->logicalDpiX();
+    m_dpiY = m_device->paintDevice()->logicalDpiY();
+    X = 0;
+    Y = 0;
+    m_lineHeight = 0;
+    m_pageNumber = 1;
+    StartPage();
+}
+
+void TReportEnginePrinterBase::EndDoc()
+{
+    if (!m_printing)
+        return;
+    m_printing = false;
+    m_painter->end();
+    m_device->finish();
+}
+
+void TReportEnginePrinterBase::NewPage()
+{
+    m_device->newPage();
+    ++m_pageNumber;
+    StartPage();
+}
+
+void TReportEnginePrinterBase::StartPage()
+{
+    m_firstLine = true;
+    Y = ScaleY(m_settings.EffectiveMarginTop());
+    X = ScaleX(m_settings.EffectiveMarginLeft());
+    SetFont(m_font);
+    // The page header's own lines never break the page again.
+    m_inPageStart = true;
+    try {
+        if (OnNewPage)
+            OnNewPage();
+    } catch (...) {
+        m_inPageStart = false;
+        throw;
+    }
+    m_inPageStart = false;
+}
+
+void TReportEnginePrinterBase::NewLine()
+{
+    X = ScaleX(m_settings.EffectiveMarginLeft());
+    if (m_lineHeight == 0)
+        m_lineHeight = LineHeight();
+    if (m_firstLine) {
+        m_firstLine = false;
+        return;
+    }
+    Y += m_lineHeight;
+    if (!m_inPageStart && Y > PageHeight() - ScaleY(m_settings.EffectiveMarginBottom())) {
+        const QFont font = m_font;
+        NewPage();
+        SetFont(font);
+        NewLine();
+    }
+}
+
+void TReportEnginePrinterBase::SetFont(const QFont &font)
+{
+    m_font = font;
+    if (!m_printing) {
+        m_lineHeight = 0;
+        return;
+    }
+    m_painter->setFont(m_font);
+    m_lineHeight = LineHeight();
+}
+
+int TReportEnginePrinterBase::LineHeight() const
+{
+    const QFontMetrics metrics(m_font, m_device->paintDevice());
+    return metrics.height() + ScaleY(1);
+}
+
+QRect TReportEnginePrinterBase::LineRect() const
+{
+    const int left = ScaleX(m_settings.EffectiveMarginLeft());
+    const int right = PageWidth() - ScaleX(m_settings.EffectiveMarginRight());
+    return QRect(QPoint(left, Y), QPoint(right - 1, Y + m_lineHeight - 1));
+}
+
+int TReportEnginePrinterBase::TextWidth(const QString &text) const
+{
+    return QFontMetrics(m_font, m_device->paintDevice()).horizontalAdvance(text);
+}
+
+void TReportEnginePrinterBase::SetTextColor(const QColor &color)
+{
+    m_textColor = color;
+}
+
+void TReportEnginePrinterBase::FillRect(const QRect &rect, const QColor &color)
+{
+    m_painter->fillRect(rect, color);
+}
+
+void TReportEnginePrinterBase::DrawText(
+    QRect rect, int indent, bool wrapping, TAlignment alignment, const QString &text, int topOffset)
+{
+    if (text.isEmpty())
+        return;
+    if (alignment == TAlignment::taLeftJustify)
+        rect.setLeft(rect.left() + indent);
+    else if (alignment == TAlignment::taRightJustify)
+        rect.setRight(rect.right() - indent);
+    m_painter->setPen(m_textColor);
+    const QFontMetrics metrics(m_font, m_device->paintDevice());
+    const Qt::Alignment horizontal = qtAlignment(alignment);
+    if (!wrapping) {
+        rect.setTop(rect.top() + topOffset);
+        QString shown = text;
+        if (alignment == TAlignment::taLeftJustify && metrics.horizontalAdvance(text) > rect.width())
+            shown = metrics.elidedText(text, Qt::ElideRight, rect.width());
+        m_painter->drawText(rect, int(horizontal | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip), shown);
+        return;
+    }
+    rect.setBottom(rect.bottom() - (m_kind == tkPrinter ? 6 : 2));
+    int flags = int(horizontal | Qt::AlignBottom | Qt::TextDontClip);
+    QString shown = text;
+    if (text.contains(QLatin1Char('\r'))) {
+        shown.remove(QLatin1Char('\n'));
+        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    } else if (text.contains(QLatin1Char(' ')) && metrics.horizontalAdvance(text) > rect.width()) {
+        flags |= Qt::TextWordWrap;
+    } else {
+        flags |= Qt::TextSingleLine;
+        if (alignment == TAlignment::taLeftJustify && metrics.horizontalAdvance(text) > rect.width())
+            shown = metrics.elidedText(text, Qt::ElideRight, rect.width());
+    }
+    m_painter->drawText(rect, flags, shown);
+}
+
+void TReportEnginePrinterBase::DrawUnderline(const QRect &rect, TReportEngineUnderlinePos position, int penWidth,
+    TReportEngineUnderlineStyle style, const QColor &color)
+{
+    if (style == TReportEngineUnderlineStyle::usNone)
+        return;
+    m_painter->setPen(QPen(color, qMax(1, penWidth)));
+    const int gap = ScaleY(2);
+    const bool top = position == TReportEngineUnderlinePos::upTop;
+    const int first = top ? rect.top() : rect.bottom();
+    const int second = top ? first + gap : first - gap;
+    int left = rect.left();
+    if (style == TReportEngineUnderlineStyle::usTotal)
+        left += ScaleY(5);
+    m_painter->drawLine(left, first, rect.right(), first);
+    if (style == TReportEngineUnderlineStyle::usDouble)
+        m_painter->drawLine(left, second, rect.right(), second);
+}
+
+bool TReportEnginePrinterBase::Aborted() const
+{
+    return m_device->aborted();
+}
+
+void TReportEnginePrinterBase::SetTitle(const QString &text)
+{
+    m_device->setTitle(text);
+}
+
+QString TReportEnginePrinterBase::TargetName() const
+{
+    return m_device->targetName();
+}
+
+TReportEnginePDFPrinter::TReportEnginePDFPrinter(const QString &fileName)
+    : TReportEnginePrinterBase(tkPDF, [&] {
+        TPdfDocumentInfo info;
+        info.author = ApplicationTitleText() + QStringLiteral(" - ") + CurrentUserName();
+        info.creator = productName;
+        info.producer = productName;
+        info.keywords = ReportEngineDocumentSettings().keywords;
+        return std::make_unique<TPdfPageDevice>(fileName, info);
+    }())
+{
+}
+
+void SetChosenPrinterDevice(TCustomLineReport &report, std::unique_ptr<TPageDevice> device)
+{
+    auto *holder
+        = report.findChild<ChosenPrinterHolder *>(QStringLiteral("talvoChosenPrinter"), Qt::FindDirectChildrenOnly);
+    if (!holder)
+        holder = new ChosenPrinterHolder(&report);
+    holder->device = std::move(device);
+}
+
+std::unique_ptr<TPageDevice> TakeChosenPrinterDevice(TCustomLineReport &report)
+{
+    auto *holder
+        = report.findChild<ChosenPrinterHolder *>(QStringLiteral("talvoChosenPrinter"), Qt::FindDirectChildrenOnly);
+    return holder ? std::move(holder->device) : nullptr;
+}
+
+// --- TLineReportPageWriter ------------------------------------------------------
+
+TLineReportPageWriter::TLineReportPageWriter(TCustomLineReport &report)
+    : TLineReportWriter(report)
+{
+}
+
+TLineReportPageWriter::~TLineReportPageWriter() = default;
+
+bool TLineReportPageWriter::Open()
+{
+    TCustomLineReport &report = Report();
+    if (report.Output() == TLineReportOutput::roPDF) {
+        m_printer = std::make_unique<TReportEnginePDFPrinter>(report.ExportFileSettings().FileName());
+    } else {
+        std::unique_ptr<TPageDevice> device = TakeChosenPrinterDevice(report);
+        if (!device) {
+            TPrinterRequest request;
+            request.ask = false;
+            request.copies = report.PrinterSettings().Copies;
+            request.orientation = report.PrinterSettings().Orientation == TPrinterOrientation::poLandscape
+                ? QPageLayout::Landscape
+                : QPageLayout::Portrait;
+            device = CreatePrinterDevice(request);
+        }
+        if (!device)
+            return false;
+        m_printer = std::make_unique<TReportEnginePrinter>(std::move(device));
+    }
+    m_detailLinesOnPage = 0;
+    m_printer->OnNewPage = [this] { printPageHeader(); };
+    m_printer->SetTitle(report.ReportTitle + QStringLiteral(" - ") + ApplicationTitleText());
+    m_printer->SetFont(report.Font());
+    m_printer->Settings().Orientation = report.PrinterSettings().Orientation;
+    m_printer->Settings().MarginLeft = report.PrinterSettings().MarginLeft;
+    m_printer->BeginDoc();
+    report.ShowProgressWindow();
+    return true;
+}
+
+void TLineReportPageWriter::printPageHeader()
+{
+    TCustomLineReport &report = Report();
+    TReportEnginePrinterBase &p = *m_printer;
+    const TReportEngineDocumentSettings settings = ReportEngineDocumentSettings();
+    for (int i = 0; i < report.TitlesCount(); ++i) {
+        const TLineReportTitle &title = report.Titles(i);
+        if (!title.Visible)
+            continue;
+        p.SetFont(title.Font());
+        p.NewLine();
+        p.DrawText(p.LineRect(), 0, false, title.Alignment, title.Caption, 0);
+        QString right;
+        if (title.PrintDate) {
+            const QDateTime now = settings.clock ? settings.clock() : QDateTime::currentDateTime();
+            right = FormatDateTime(QStringLiteral("dd-mm-yyyy hh:nn"), now);
+        }
+        if (title.PrintPageNumber)
+            right += QStringLiteral("  Pág: ") + QString::number(p.PageNumber());
+        if (!right.isEmpty())
+            p.DrawText(p.LineRect(), 0, false, TAlignment::taRightJustify, right + QStringLiteral("   "), 0);
+    }
+    p.SetFont(report.Font());
+    p.NewLine();
+    p.SetFont(report.FontTitleCols());
+    p.NewLine();
+    int x = p.X;
+    for (int i = 0; i < report.ColumnCount(); ++i) {
+        TLineReportCol &column = *report.GetColumn(i);
+        p.SetFont(column.Title().Font());
+        const QRect box(QPoint(x + p.ScaleX(2), p.Y),
+            QPoint(x + p.ScaleX(column.Width() - 2) - 1, p.Y + 2 * p.CurrentLineHeight() - 1));
+        p.DrawText(box, 0, true, column.Title().Alignment(), column.Title().Caption(), 0);
+        p.DrawUnderline(box, TReportEngineUnderlinePos::upBottom, p.ScaleY(1), TReportEngineUnderlineStyle::usSingle);
+        x += p.ScaleX(column.Width());
+    }
+    p.NewLine();
+    p.SetFont(report.Font());
+    p.NewLine();
+    m_detailLinesOnPage = 0;
+    report.PostProgress(p.PageNumber());
+}
+
+void TLineReportPageWriter::StartLine(TLineKind, TLineBandStyle)
+{
+    m_printer->NewLine();
+}
+
+void TLineReportPageWriter::drawColumns(bool summary, TLineReportBand *band, int topOffset)
+{
+    TCustomLineReport &report = Report();
+    TReportEnginePrinterBase &p = *m_printer;
+    bool shade = false;
+    if (!summary && report.Oblong)
+        shade = !report.property(oblongPhaseProperty).toBool();
+    int x = p.ScaleX(p.Settings().EffectiveMarginLeft());
+    for (int i = 0; i < report.ColumnCount(); ++i) {
+        TLineReportCol &column = *report.GetColumn(i);
+        const QRect cell(x, p.Y, p.ScaleX(column.Width()), p.CurrentLineHeight());
+        p.SetFont(column.Font());
+        const bool red = (column.RedStyle == 1 && column.IsNegative()) || (column.RedStyle == 2 && !column.IsZero());
+        if (!summary) {
+            if (!report.Oblong)
+                p.FillRect(cell, column.Color());
+            else if (shade)
+                p.FillRect(cell, report.OblongColor);
+        }
+        if (column.Filled) {
+            p.SetTextColor(red ? QColor(Qt::red) : QColor(Qt::black));
+            p.DrawText(cell, p.ScaleX(3), false, column.Alignment(), summary ? column.SummaryText() : column.LineText(),
+                topOffset);
+            p.SetTextColor(Qt::black);
+            p.SetFont(report.Font());
+        }
+        if (summary && band && band->UnderlineStyle == TReportEngineUnderlineStyle::usTotal
+            && column.Summary != TLineSummaryOperation::soNone && !report.TotalsOnly)
+            p.DrawUnderline(cell, band->UnderlinePos, p.ScaleY(1), TReportEngineUnderlineStyle::usTotal);
+        x += p.ScaleX(column.Width());
+    }
+    if (!summary && report.Oblong)
+        report.setProperty(oblongPhaseProperty, !report.property(oblongPhaseProperty).toBool());
+}
+
+void TLineReportPageWriter::WriteDetail()
+{
+    TCustomLineReport &report = Report();
+    if (report.TotalsOnly)
+        return;
+    drawColumns(false, nullptr, m_printer->ScaleX(1));
+    ++m_detailLinesOnPage;
+}
+
+void TLineReportPageWriter::WriteBand(TLineReportBand &band)
+{
+    TCustomLineReport &report = Report();
+    TReportEnginePrinterBase &p = *m_printer;
+    const bool summaryBand
+        = band.Style() == TLineBandStyle::bsSummary || band.Style() == TLineBandStyle::bsSummaryEndReport;
+    if (report.TotalsOnly && !summaryBand)
+        return;
+    const int topOffset = summaryBand && band.UnderlineStyle == TReportEngineUnderlineStyle::usDouble
+            && band.UnderlinePos == TReportEngineUnderlinePos::upBottom
+        ? 0
+        : p.ScaleX(1);
+    p.SetFont(band.Font());
+    QRect rect = p.LineRect();
+    if (summaryBand)
+        rect.setWidth(p.ScaleX(report.WidthBeforeSummaries()));
+    else
+        rect.setWidth(qMax(p.ScaleX(report.TotalWidth()), p.TextWidth(band.Text)));
+    p.DrawText(rect, 0, false, band.Alignment, band.Text, topOffset);
+    p.SetFont(report.Font());
+    if (summaryBand)
+        drawColumns(true, &band, topOffset);
+    if (band.UnderlineStyle == TReportEngineUnderlineStyle::usSingle
+        || band.UnderlineStyle == TReportEngineUnderlineStyle::usDouble)
+        p.DrawUnderline(rect, band.UnderlinePos, p.ScaleY(1), band.UnderlineStyle);
+}
+
+void TLineReportPageWriter::NewPage()
+{
+    m_printer->NewPage();
+}
+
+bool TLineReportPageWriter::Aborted() const
+{
+    return m_printer && m_printer->Aborted();
+}
+
+void TLineReportPageWriter::Finish()
+{
+    if (!m_printer)
+        return;
+    m_printer->EndDoc();
+    if (m_printer->TargetKind() == TReportEnginePrinterBase::tkPDF && ReportEngineDocumentSettings().openPdf)
+        ShellOpen(QStringLiteral("Open"), m_printer->TargetName(), QString(), QString(), 1, true);
+}
+
+QString TLineReportPageWriter::TargetName() const
+{
+    return QStringLiteral("Impresora ") + (m_printer ? m_printer->TargetName() : QString());
+}
+
+} // namespace talvo::reports

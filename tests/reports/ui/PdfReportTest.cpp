@@ -1,0 +1,312 @@
+#include <QImage>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include "../ExportTestSupport.h"
+#include "framework/data/fwSession.h"
+#include "framework/forms/ui/fwModuleForm.h"
+#include "framework/util/fwExecut.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/pagedevice/PageDevice.h"
+#include "reports/ReportEnginePrint.h"
+#include "reports/ui/ReportEngineProgressForm.h"
+#include "tests/support/PdfTools.h"
+
+using namespace talvo;
+using namespace talvo::reports;
+using namespace talvo::reports::exporttest;
+using namespace talvo::testsupport;
+
+namespace {
+
+class RecordingDesktop final : public TfwDesktop {
+public:
+    bool OpenUrl(const QUrl &url) override
+    {
+        opened << url.toLocalFile();
+        return true;
+    }
+    QStringList opened;
+};
+
+// Three zones, each heading on a page of its own; a fixed clock and user.
+class PagedReportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setFormatSettings(FormatSettings::spanish());
+        m_saved = Session().Values();
+        Session().EditValues("test").CurrentUserName = QStringLiteral("PRUEBA");
+        Session().EditValues("test").ApplicationTitle = QStringLiteral("TALVO sql");
+        TReportEngineDocumentSettings settings;
+        settings.keywords = QStringLiteral("https://www.talvo.es");
+        settings.clock = [] { return QDateTime(QDate(2026, 12, 17), QTime(9, 5, 30)); };
+        m_settings = SetReportEngineDocumentSettings(settings);
+        m_desktop = SetDesktop(&desktop);
+        InstallReportEngineWindows();
+    }
+    void TearDown() override
+    {
+        SetDesktop(m_desktop);
+        SetReportEngineDocumentSettings(m_settings);
+        Session().SetValues(m_saved);
+    }
+
+    static QList<SaleRow> threeZones()
+    {
+        QList<SaleRow> rows;
+        for (const QString &zone : {QStringLiteral("Centro"), QStringLiteral("Norte"), QStringLiteral("Sur")})
+            for (int i = 1; i <= 4; ++i)
+                rows.append({zone, QStringLiteral("Cliente %1 %2").arg(zone).arg(i), i, QStringLiteral("10.5"),
+                    QDate(2026, 5, i), 1.5, i % 2 == 0});
+        return rows;
+    }
+
+    static void bindThreePages(SalesListing &sales, TLineReport &report)
+    {
+        sales.bind(report, true);
+        report.FindBand(QStringLiteral("Zona"))->ForceNewPage = true;
+    }
+
+    // Every page carries the titles, the moment, its number and the column titles.
+    static void expectPages(const QString &file)
+    {
+        const QStringList pages = pdfText(file).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        ASSERT_EQ(pages.size(), 3);
+        for (int n = 1; n <= 3; ++n) {
+            const QString &page = pages.at(n - 1);
+            EXPECT_TRUE(page.contains(QStringLiteral("Compañía Española de Prueba, S.L."))) << n;
+            // pdftotext may narrow the two blanks to one.
+            EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("17-12-2026 09:05 +Pág: %1\\n").arg(n))))
+                << page.toStdString();
+            EXPECT_TRUE(page.contains(QStringLiteral("Listado de ventas en €"))) << n;
+            EXPECT_TRUE(page.contains(QStringLiteral("Cliente"))) << n;
+            EXPECT_TRUE(page.contains(QStringLiteral("Unidades"))) << n;
+        }
+        EXPECT_TRUE(pages.at(0).contains(QStringLiteral("Cliente Centro 4")));
+        EXPECT_FALSE(pages.at(0).contains(QStringLiteral("Cliente Norte 1")));
+        EXPECT_TRUE(pages.at(1).contains(QStringLiteral("Cliente Norte 1")));
+        EXPECT_TRUE(pages.at(2).contains(QStringLiteral("TOTALES (12)")));
+        EXPECT_TRUE(pages.at(2).contains(QStringLiteral("126,00")));
+        QString check;
+        EXPECT_TRUE(qpdfCheck(file, &check)) << check.toStdString();
+    }
+
+    RecordingDesktop desktop;
+
+private:
+    TfwSessionValues m_saved;
+    TReportEngineDocumentSettings m_settings;
+    TfwDesktop *m_desktop = nullptr;
+};
+
+TEST_F(PagedReportTest, GroupedReportToPdf)
+{
+    SalesListing sales(threeZones());
+    TLineReport report;
+    bindThreePages(sales, report);
+    const QString file = sales.run(report, TLineReportOutput::roPDF, QStringLiteral("ventas.pdf"));
+
+    expectPages(file);
+    EXPECT_EQ(pdfInfoField(file, QStringLiteral("Pages")), QStringLiteral("3"));
+    EXPECT_EQ(pdfInfoField(file, QStringLiteral("Title")), QStringLiteral("Ventas - TALVO sql"));
+    EXPECT_EQ(pdfInfoField(file, QStringLiteral("Author")), QStringLiteral("TALVO sql - PRUEBA"));
+    EXPECT_EQ(pdfInfoField(file, QStringLiteral("Creator")), QStringLiteral("TALVO sql"));
+    EXPECT_EQ(pdfInfoField(file, QStringLiteral("Producer")), QStringLiteral("TALVO sql"));
+    EXPECT_EQ(pdfInfoField(file, QStringLiteral("Keywords")), QStringLiteral("https://www.talvo.es"));
+    EXPECT_EQ(pdfInfoField(file, QStringLiteral("Page size")), QStringLiteral("595 x 842 pts (A4)"));
+    // The finished file opens in the viewer.
+    EXPECT_EQ(desktop.opened, QStringList {file});
+}
+
+TEST_F(PagedReportTest, PrinterRunsOnAQPrinterThroughThePrinterSeam)
+{
+    SalesListing sales(threeZones());
+    const QString file = sales.dir.filePath(QStringLiteral("impresora.pdf"));
+    int asked = 0;
+    TfwModuleForm::SetPrinterSetup([&](QWidget *) {
+        ++asked;
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(file);
+        printer->setPageOrientation(QPageLayout::Landscape);
+        return printer;
+    });
+    TLineReport report;
+    bindThreePages(sales, report);
+    report.SetOutput(TLineReportOutput::roPrinter);
+    report.AskPrinter = true;
+    report.Execute();
+    TfwModuleForm::SetPrinterSetup({});
+
+    EXPECT_EQ(asked, 1);
+    // The dialog's orientation reached the report's settings and the pages.
+    EXPECT_EQ(report.PrinterSettings().Orientation, TPrinterOrientation::poLandscape);
+    EXPECT_EQ(pdfInfoField(file, QStringLiteral("Page size")), QStringLiteral("842 x 595 pts (A4)"));
+    expectPages(file);
+    EXPECT_TRUE(desktop.opened.isEmpty());
+}
+
+TEST_F(PagedReportTest, CancelledPrinterDialogRunsNothing)
+{
+    SalesListing sales(threeZones());
+    TfwModuleForm::SetPrinterSetup([](QWidget *) { return std::unique_ptr<QPrinter>(); });
+    TLineReport report;
+    bindThreePages(sales, report);
+    bool started = false;
+    report.BeforeGenerate = [&](TCustomLineReport &) { started = true; };
+    report.SetOutput(TLineReportOutput::roPrinter);
+    report.Execute();
+    TfwModuleForm::SetPrinterSetup({});
+    EXPECT_FALSE(started);
+}
+
+// A printer whose job the user stops after a number of pages.
+class AbortingPrinter final : public TPageDevice {
+public:
+    AbortingPrinter(const QString &fileName, int pages)
+        : m_writer(fileName)
+        , m_pages(pages)
+    {
+    }
+    QPagedPaintDevice *paintDevice() const override { return const_cast<QPdfWriter *>(&m_writer); }
+    void setTitle(const QString &title) override { m_writer.setTitle(title); }
+    bool newPage() override
+    {
+        ++m_started;
+        return m_writer.newPage();
+    }
+    bool aborted() const override { return m_started >= m_pages; }
+    QString targetName() const override { return QStringLiteral("Oficina"); }
+
+private:
+    QPdfWriter m_writer;
+    int m_pages;
+    int m_started = 1;
+};
+
+TEST_F(PagedReportTest, AbortedJobStopsTheRunWithoutEndBands)
+{
+    SalesListing sales(threeZones());
+    const QString file = sales.dir.filePath(QStringLiteral("abortado.pdf"));
+    const TPrinterDeviceFactory previous
+        = SetPrinterDeviceFactory([&](const TPrinterRequest &) { return std::make_unique<AbortingPrinter>(file, 2); });
+    TLineReport report;
+    bindThreePages(sales, report);
+    QString target;
+    report.OnFillColumns = [&](TCustomLineReport &r) { target = r.OutputTargetName(); };
+    report.SetOutput(TLineReportOutput::roPrinter);
+    report.AskPrinter = false;
+    report.Execute();
+    SetPrinterDeviceFactory(previous);
+
+    EXPECT_FALSE(report.Generating());
+    EXPECT_EQ(target, QStringLiteral("Impresora Oficina"));
+    const QString text = pdfText(file);
+    EXPECT_TRUE(text.contains(QStringLiteral("Cliente Norte 1")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Cliente Sur 1")));
+    EXPECT_FALSE(text.contains(QStringLiteral("TOTALES")));
+}
+
+// The first page of a PDF at 96 dpi.
+QImage firstPage(const QString &pdf)
+{
+    const QString prefix = pdf + QStringLiteral("-img");
+    runTool(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+            prefix});
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
+// Runs of shaded pixels down a column of the image.
+int shadedRuns(const QImage &image, int x)
+{
+    int runs = 0;
+    bool inRun = false;
+    for (int y = 0; y < image.height(); ++y) {
+        const QColor c = image.pixelColor(x, y);
+        const bool shaded = c.red() == c.green() && c.green() == c.blue() && c.red() >= 225 && c.red() <= 245;
+        if (shaded && !inRun)
+            ++runs;
+        inRun = shaded;
+    }
+    return runs;
+}
+
+bool hasRed(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 180 && c.green() < 90 && c.blue() < 90)
+                return true;
+        }
+    return false;
+}
+
+TEST_F(PagedReportTest, OblongShadesEverySecondLineAcrossRunsAndNegativesPrintRed)
+{
+    SalesListing sales({});
+    for (int i = 1; i <= 5; ++i)
+        sales.append({QStringLiteral("Z"), QStringLiteral("C%1").arg(i), i,
+            i == 3 ? QStringLiteral("-5") : QStringLiteral("5"), QDate(2026, 1, i), 1.0, false});
+    TLineReport report;
+    sales.bind(report, false);
+    report.Oblong = true;
+    report.Columns(3).RedStyle = 1;
+    TReportEngineDocumentSettings settings = ReportEngineDocumentSettings();
+    settings.openPdf = false;
+    const TReportEngineDocumentSettings previous = SetReportEngineDocumentSettings(settings);
+    const QString first = sales.run(report, TLineReportOutput::roPDF, QStringLiteral("oblongo1.pdf"));
+    const QString second = sales.run(report, TLineReportOutput::roPDF, QStringLiteral("oblongo2.pdf"));
+    report.Columns(3).RedStyle = 0;
+    const QString plain = sales.run(report, TLineReportOutput::roPDF, QStringLiteral("sinrojo.pdf"));
+    SetReportEngineDocumentSettings(previous);
+
+    // x inside the customer column, right of its short texts.
+    const int x = 15 + 90 + 150;
+    const QImage one = firstPage(first);
+    ASSERT_FALSE(one.isNull());
+    EXPECT_EQ(shadedRuns(one, x), 3); // lines 1, 3 and 5
+    // The phase runs on: five lines later the next run starts unshaded.
+    EXPECT_EQ(shadedRuns(firstPage(second), x), 2);
+    EXPECT_TRUE(hasRed(one));
+    EXPECT_FALSE(hasRed(firstPage(plain)));
+}
+
+TEST(PageMeasuresTest, MarginsAndScaleFollowTheDeviceResolution)
+{
+    TReportEnginePrinterSettings settings;
+    EXPECT_EQ(settings.EffectiveMarginLeft(), 15);
+    EXPECT_EQ(settings.EffectiveMarginTop(), 20);
+    EXPECT_EQ(settings.EffectiveMarginRight(), 0);
+    EXPECT_EQ(settings.EffectiveMarginBottom(), 20);
+
+    QTemporaryDir dir;
+    TReportEnginePDFPrinter printer(dir.filePath(QStringLiteral("medidas.pdf")));
+    printer.BeginDoc();
+    // QPdfWriter draws at 1200 dpi: 96 logical pixels are one inch.
+    EXPECT_EQ(printer.ScaleX(96), 1200);
+    EXPECT_EQ(printer.ScaleY(15), 188); // 187.5 rounds up
+    EXPECT_EQ(printer.X, printer.ScaleX(15));
+    EXPECT_EQ(printer.Y, printer.ScaleY(20));
+    // The first line of a page is the top line; the next one is a line lower.
+    printer.NewLine();
+    EXPECT_EQ(printer.Y, printer.ScaleY(20));
+    printer.NewLine();
+    EXPECT_EQ(printer.Y, printer.ScaleY(20) + printer.LineHeight());
+    // A line below the bottom margin starts a new page and follows its header.
+    int headers = 0;
+    printer.OnNewPage = [&] { ++headers; };
+    while (printer.PageNumber() == 1)
+        printer.NewLine();
+    EXPECT_EQ(headers, 1);
+    EXPECT_EQ(printer.Y, printer.ScaleY(20));
+    printer.EndDoc();
+}
+
+} // namespace
