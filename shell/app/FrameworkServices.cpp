@@ -4,6 +4,7 @@
 #include <QStatusBar>
 
 #include "customisation/host/uScriptCompiler.h"
+#include "customisation/script/ui/ScriptUi.h"
 #include "framework/data/fwFields.h"
 #include "framework/util/fwExecut.h"
 #include "framework/util/fwServices.h"
@@ -53,6 +54,7 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
     // Customer event scripts of the data components, run by the script host.
     SetScriptHostServices({[](const QString &className) { OpenModule(className); }, activeModuleClass, nullptr});
     InstallScriptHostFactory();
+    scriptui::RegisterScriptUiImports();
     // ...and the program adds its own, installed as one set.
     static DesktopWithMessages desktop;
     TfwServices services = Services();

@@ -511,3 +511,45 @@ end.
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScriptUiTest, CloseQueryCanRefuseAndOnCloseSeesTheModalResult)
+{
+    QPointer<QWidget> shown;
+    bool stillVisible = false;
+    whenShown([&](QWidget *form) {
+        ASSERT_NE(form, nullptr);
+        shown = form;
+        form->close();
+        stillVisible = form->isVisible();
+        form->close();
+    });
+    ASSERT_TRUE(run(QStringLiteral(R"(
+var F: TForm; Intentos: Integer;
+procedure Consulta(Sender: TObject; var CanClose: Boolean);
+begin
+  Intentos := Intentos + 1;
+  CanClose := Intentos > 1;
+  WriteLn('consulta ' + IntToStr(Intentos));
+end;
+procedure Cierra(Sender: TObject; var Action: TCloseAction);
+begin
+  WriteLn('cierre');
+  Action := caHide;
+end;
+begin
+  F := TForm.Create(nil);
+  F.OnCloseQuery := @Consulta;
+  F.OnClose := @Cierra;
+  WriteLn(IntToStr(F.ShowModal));
+end.
+)"))) << host.Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(stillVisible);
+    EXPECT_EQ(output,
+        QStringList({QStringLiteral("consulta 1"), QStringLiteral("consulta 2"), QStringLiteral("cierre"),
+            QStringLiteral("2")}));
+    EXPECT_TRUE(shown.isNull());
+}
+
+} // namespace
