@@ -46,6 +46,13 @@ bool isDayZero(const QDate &d)
 
 } // namespace
 
+QString SqlStringLiteral(const QString &text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
 QString SqlName(const QString &name)
 {
     return name.contains(u' ') ? u'[' + name + u']' : name;

@@ -9,6 +9,9 @@ namespace talvo {
 // A name as it is written into SQL: bracketed when it holds a blank.
 QString SqlName(const QString &name);
 
+// A text as a quoted SQL literal (quotes doubled).
+QString SqlStringLiteral(const QString &text);
+
 // SQL Server literals for the statements the data layer writes by hand.
 // A null date or date-time stands for day 0 (30 December 1899), the value the
 // callers use for "no date".

@@ -49,6 +49,15 @@ void FormCollection::removeAt(int index)
     m_items.erase(m_items.begin() + index);
 }
 
+void FormCollection::move(int from, int to)
+{
+    itemAt(from);
+    itemAt(to);
+    auto item = std::move(m_items[from]);
+    m_items.erase(m_items.begin() + from);
+    m_items.insert(m_items.begin() + to, std::move(item));
+}
+
 // ---------------------------------------------------------------------------
 // Registry
 

@@ -45,6 +45,8 @@ public:
     QObject *addItem();
     void clear();
     void removeAt(int index);
+    // Moves the item at `from` to position `to`.
+    void move(int from, int to);
     // A detached item holding the default values, for comparisons.
     std::unique_ptr<QObject> createDefaultItem() const { return newItem(); }
 

@@ -85,6 +85,20 @@ void createOrders(TestDatabase &db, const QList<FxOrder> &orders, const QList<Fx
         db, QStringLiteral("INSERT INTO fx_pedidos_lineas (Empresa, Numero, Linea, Texto) VALUES (?, ?, ?, ?)"), rows);
 }
 
+void createGridRows(TestDatabase &db, const QList<FxGridRow> &rows)
+{
+    db.exec(
+        QStringLiteral("CREATE TABLE fx_rejilla (Codigo int PRIMARY KEY, \"nombre largo\" varchar(200) COLLATE es_ci,"
+                       " Importe numeric(19,4), Fecha timestamp, Estado smallint)"));
+    QList<QVariantList> values;
+    for (const FxGridRow &r : rows)
+        values << QVariantList {r.code, textOrNull(r.name), textOrNull(r.amount), textOrNull(r.date), r.state};
+    insertRows(db,
+        QStringLiteral("INSERT INTO fx_rejilla (Codigo, \"nombre largo\", Importe, Fecha, Estado)"
+                       " VALUES (?, ?, CAST(? AS numeric), CAST(? AS timestamp), ?)"),
+        values);
+}
+
 void createTextLines(TestDatabase &db)
 {
     db.exec(QStringLiteral("CREATE TABLE fx_lineas (id int PRIMARY KEY, txt varchar(20) COLLATE es_ci)"));

@@ -57,6 +57,18 @@ struct FxOrderLine {
 };
 void createOrders(TestDatabase &db, const QList<FxOrder> &orders = {}, const QList<FxOrderLine> &lines = {});
 
+// fx_rejilla: rows for list grids: Codigo (key), "Nombre Largo" (a name
+// with a blank, varchar(200)), Importe numeric(19,4), Fecha timestamp and
+// Estado smallint (an enumerated value).
+struct FxGridRow {
+    int code = 0;
+    QString name;
+    QString amount; // decimal text with a point; null: NULL
+    QString date; // "yyyy-MM-dd hh:mm:ss"; null: NULL
+    int state = 0;
+};
+void createGridRows(TestDatabase &db, const QList<FxGridRow> &rows = {});
+
 // fx_lineas (id, txt): plain lines of text for statement and transaction tests.
 void createTextLines(TestDatabase &db);
 

@@ -20,6 +20,8 @@ CREATE TABLE _ModulesUser (
   V_Object text COLLATE es_ci,
   Created timestamp(3),
   Modified timestamp(3),
+  -- The company a layout was made in; the model picker lists it (empty when unknown).
+  Empresa smallint,
   PRIMARY KEY (ID, Usr, VarName)
 )
 GO

@@ -1120,6 +1120,13 @@ Bookmark DataSet::GetBookmark() const
     return r ? Bookmark {r->id} : Bookmark();
 }
 
+Bookmark DataSet::BookmarkAt(int position) const
+{
+    if (position < 0 || position >= int(m_order.size()))
+        return Bookmark();
+    return Bookmark {m_order[size_t(position)]->id};
+}
+
 bool DataSet::BookmarkValid(Bookmark b) const
 {
     if (b.isNull() || !Active())

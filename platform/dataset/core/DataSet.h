@@ -191,6 +191,9 @@ public:
 
     // Bookmarks
     Bookmark GetBookmark() const;
+    // The bookmark of the row at a position (0-based, current order), for
+    // controls that paint several rows; null outside the rows.
+    Bookmark BookmarkAt(int position) const;
     void GotoBookmark(Bookmark b);
     bool BookmarkValid(Bookmark b) const;
     int CompareBookmarks(Bookmark a, Bookmark b) const;

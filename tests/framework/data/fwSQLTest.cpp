@@ -12,6 +12,13 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
+TEST(SqlLiterals, StringLiteralDoublesQuotes)
+{
+    EXPECT_EQ(SqlStringLiteral(QStringLiteral("TkvVE302")), QStringLiteral("'TkvVE302'"));
+    EXPECT_EQ(SqlStringLiteral(QStringLiteral("x' OR '1'='1")), QStringLiteral("'x'' OR ''1''=''1'"));
+    EXPECT_EQ(SqlStringLiteral(QString()), QStringLiteral("''"));
+}
+
 TEST(SqlLiterals, DateTimeLiteralPadsMillisecondsToTwoDigits)
 {
     struct Case {

@@ -233,6 +233,19 @@ TEST_F(FormText, ReadingReplacesCollectionsAndReusesNamedChildren)
     EXPECT_EQ(target.findChildren<TTestChild *>().size(), 1);
 }
 
+TEST_F(FormText, CollectionItemsMoveWithTheirValues)
+{
+    TTestStore store;
+    for (const char *name : {"A", "B", "C"})
+        store.cols().add()->m_fieldName = QString::fromLatin1(name);
+    store.cols().move(2, 0);
+    EXPECT_EQ(store.cols().item(0)->m_fieldName, QStringLiteral("C"));
+    EXPECT_EQ(store.cols().item(1)->m_fieldName, QStringLiteral("A"));
+    store.cols().move(0, 2);
+    EXPECT_EQ(store.cols().item(2)->m_fieldName, QStringLiteral("C"));
+    EXPECT_THROW(store.cols().move(0, 3), FormTextError);
+}
+
 TEST_F(FormText, LongAndSpecialStringsRoundTrip)
 {
     const QString texts[] = {

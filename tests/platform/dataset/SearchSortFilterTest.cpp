@@ -49,6 +49,18 @@ TEST(Bookmarks, OrderIsTheRowsOrderNotTheSortOrder)
     EXPECT_LT(t->CompareBookmarks(Bookmark(), b2), 0);
 }
 
+TEST(Bookmarks, BookmarkAtFollowsTheCurrentOrder)
+{
+    auto t = makeTable(fiveRows());
+    t->setRecNo(2);
+    const Bookmark b2 = t->GetBookmark();
+    t->setSort("Codigo DESC");
+    EXPECT_EQ(t->BookmarkAt(3), b2); // 5, 4, 3, 2, 1
+    EXPECT_EQ(t->RecNo(), 4); // asking moves nothing
+    EXPECT_TRUE(t->BookmarkAt(5).isNull());
+    EXPECT_TRUE(t->BookmarkAt(-1).isNull());
+}
+
 TEST(Bookmarks, NewRowHasNoBookmarkUntilPosted)
 {
     auto t = makeTable(fiveRows());

@@ -2,6 +2,13 @@
 
 #include "framework/data/fwDataComponent.h"
 
+namespace talvo::dataset {
+class SqlDataSet;
+}
+namespace talvo::sql {
+class SqlSession;
+}
+
 // Data components over the shared fixture tables (tests/support/FixtureTables.h).
 // They stay outside any namespace: errors name the component's class, and the
 // tests expect the plain class name.
@@ -40,3 +47,9 @@ protected:
     void GetParams(talvo::TfwDCParams &p) override;
     void DefineFields() override;
 };
+
+// fx_rejilla (tests/support/FixtureTables.h) through an open client cursor
+// with persistent fields: Codigo, "Nombre Largo", Importe (BCD), Fecha
+// (date-time), Estado (enumerated: display format "|Alta|Baja|Anulada") and
+// the calculated Doble (twice Codigo). Ordered by Codigo.
+talvo::dataset::SqlDataSet *OpenFxRejilla(talvo::sql::SqlSession *session, QObject *owner);
