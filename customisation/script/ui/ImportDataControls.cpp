@@ -4,6 +4,7 @@
 #include "customisation/script/ui/ScriptUiImportSupport.h"
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwGrids.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DataSource.h"
 
@@ -95,6 +96,39 @@ void ImportDataControls(Environment &env)
     const ClassImport *sourceClass = env.findClass(QStringLiteral("TDataSource"));
     env.addType(QStringLiteral(
         "TNavigateBtn = (nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh)"));
+
+    env.addType(QStringLiteral("TDBGridOption = (dgEditing, dgAlwaysShowEditor, dgTitles, dgIndicator, dgColumnResize, "
+                               "dgColLines, dgRowLines, dgTabs, dgRowSelect, dgAlwaysShowSelection, dgConfirmDelete, "
+                               "dgCancelOnExit, dgMultiSelect)"));
+    env.addType(QStringLiteral("TDBGridOptions = set of TDBGridOption"));
+    ClassImport &grid = env.addClass(QStringLiteral("TDBGrid"), QStringLiteral("TWinControl"));
+    visualConstructor(grid, [](QObject *) {
+        auto *g = new TfwDBGrid;
+        ScriptControl::of(g);
+        g->resize(320, 120);
+        // Clicks land on the grid's viewport, not on the grid itself.
+        QObject::connect(
+            g, &QAbstractItemView::clicked, g, [g] { ScriptControl::of(g)->fire(QStringLiteral("OnClick")); });
+        QObject::connect(
+            g, &QAbstractItemView::doubleClicked, g, [g] { ScriptControl::of(g)->fire(QStringLiteral("OnDblClick")); });
+        return g;
+    });
+    readWrite<TfwDBGrid>(
+        grid, QStringLiteral("property DataSource: TDataSource"),
+        [sourceClass](TfwDBGrid *g) { return hostObject(g->DataSource(), sourceClass); },
+        [](TfwDBGrid *g, const Value &v) { g->SetDataSource(qobject_cast<dataset::DataSource *>(objectOf(v))); });
+    readWrite<TfwDBGrid>(
+        grid, QStringLiteral("property ReadOnly: Boolean"), [](TfwDBGrid *g) { return Value(g->ReadOnly()); },
+        [](TfwDBGrid *g, const Value &v) { g->SetReadOnly(v.toBool()); });
+    readWrite<TfwDBGrid>(
+        grid, QStringLiteral("property Options: TDBGridOptions"),
+        [](TfwDBGrid *g) { return Value::fromSetBits(g->Options()); },
+        [](TfwDBGrid *g, const Value &v) { g->SetOptions(TDBGridOptions(v.setBits() & 0x1FFFu)); });
+    readWrite<TfwDBGrid>(
+        grid, QStringLiteral("property SelectedIndex: Integer"), [](TfwDBGrid *g) { return Value(g->SelectedIndex()); },
+        [](TfwDBGrid *g, const Value &v) { g->SetSelectedIndex(toInt(v)); });
+    readOnly<TfwDBGrid>(
+        grid, QStringLiteral("property FieldCount: Integer"), [](TfwDBGrid *g) { return Value(g->ColumnCount()); });
 
     ClassImport &navigator = env.addClass(QStringLiteral("TDBNavigator"), QStringLiteral("TWinControl"));
     visualConstructor(navigator, [](QObject *) {

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -274,7 +275,7 @@ end.
             QStringLiteral("texto azul"), QStringLiteral("negrita")}));
 }
 
-TEST_F(ScriptUiTest, NavigatorMovesAndDeletesOnTheDataSetAndTheFormIsGrabbed)
+TEST_F(ScriptUiTest, GridShowsTheRowsAndTheNavigatorMovesAndDeletesAndTheFormIsGrabbed)
 {
     dataset::MemTable table;
     table.addFieldDef(QStringLiteral("Codigo"), dataset::FieldType::Integer);
@@ -300,15 +301,22 @@ TEST_F(ScriptUiTest, NavigatorMovesAndDeletesOnTheDataSetAndTheFormIsGrabbed)
         auto *next = form->findChild<QToolButton *>(QStringLiteral("nav2"));
         auto *remove = form->findChild<QToolButton *>(QStringLiteral("nav5"));
         ASSERT_TRUE(next && remove);
+        auto *grid = form->findChild<QTableView *>(QStringLiteral("Rejilla"));
+        ASSERT_NE(grid, nullptr);
+        ASSERT_NE(grid->model(), nullptr);
+        EXPECT_EQ(grid->model()->rowCount(), 3);
+        EXPECT_EQ(grid->model()->index(2, 1).data().toString(), QStringLiteral("Fila 3"));
+        EXPECT_GT(grid->height(), 100) << "a client-aligned grid fills the form";
         next->click();
         EXPECT_EQ(table.FieldByName(QStringLiteral("Codigo"))->AsString(), QStringLiteral("2"));
         remove->click();
         EXPECT_EQ(table.RecordCount(), 2);
+        EXPECT_EQ(grid->model()->rowCount(), 2);
         EXPECT_TRUE(form->grab().save(png));
         form->close();
     });
     ASSERT_TRUE(run(QStringLiteral(R"(
-var F: TForm; S: TDataSource; N: TDBNavigator;
+var F: TForm; S: TDataSource; N: TDBNavigator; G: TDBGrid;
 begin
   F := TForm.Create(nil);
   F.Width := 500;
@@ -319,6 +327,12 @@ begin
   N.Parent := F;
   N.Align := alTop;
   N.DataSource := S;
+  G := TDBGrid.Create(F);
+  G.Parent := F;
+  G.Name := 'Rejilla';
+  G.Align := alClient;
+  G.DataSource := S;
+  G.ReadOnly := True;
   F.ShowModal;
   WriteLn(IntToStr(DataSet.RecordCount));
 end.
