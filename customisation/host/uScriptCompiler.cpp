@@ -276,8 +276,6 @@ bool TScriptCompiler::Run(bool recompile)
     }
     m_execution = nullptr;
     m_running = false;
-    if (OnRunEnd)
-        OnRunEnd();
     if (!m_pendingWrite.isEmpty())
         writeLine(QString());
     freeRunObjects();

@@ -79,8 +79,6 @@ public:
     // The run in progress (null between runs) and a number telling runs apart.
     script::Execution *CurrentExecution() const { return m_execution; }
     quint64 RunSerial() const { return m_runSerial; }
-    // Called when a run ends, before its objects are freed.
-    std::function<void()> OnRunEnd;
 
     // Script-created objects: those owned by the host live as long as it,
     // the others are freed when the run that made them ends.

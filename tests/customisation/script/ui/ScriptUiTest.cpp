@@ -44,12 +44,14 @@ protected:
     }
 
     // Runs `step` once the script's first window is up.
-    static void whenShown(std::function<void(QWidget *)> step)
+    static void whenShown(std::function<void(QWidget *)> step, QWidget *below = nullptr)
     {
         auto tries = std::make_shared<int>(0);
         auto poll = std::make_shared<std::function<void()>>();
-        *poll = [step, tries, poll] {
+        *poll = [step, tries, poll, below] {
             QWidget *form = QApplication::activeModalWidget();
+            if (form == below)
+                form = nullptr;
             if (!form && ++*tries < 200) {
                 QTimer::singleShot(5, *poll);
                 return;
@@ -564,6 +566,64 @@ end.
         QStringList({QStringLiteral("consulta 1"), QStringLiteral("consulta 2"), QStringLiteral("cierre"),
             QStringLiteral("2")}));
     EXPECT_TRUE(shown.isNull());
+}
+
+} // namespace
+
+namespace {
+
+// A process runs from a modal run window: the script's modal form stacks
+// above it and blocks it, and the lines the script writes still arrive.
+TEST_F(ScriptUiTest, ScriptModalFormStacksAboveTheRunWindow)
+{
+    QWidget runWindow;
+    runWindow.setWindowTitle(QStringLiteral("Proceso"));
+    runWindow.setWindowModality(Qt::ApplicationModal);
+    runWindow.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &runWindow);
+    QStringList outputList;
+    host.OnWriteLn = [&outputList](const QString &line) { outputList << line; };
+    QPointer<QWidget> above;
+    whenShown(
+        [&](QWidget *form) {
+            above = form;
+            ASSERT_NE(form, nullptr);
+            EXPECT_EQ(form->windowTitle(), QStringLiteral("Del script"));
+            form->close();
+        },
+        &runWindow);
+    EXPECT_TRUE(run(QStringLiteral("var F: TForm;\nbegin\n  WriteLn('antes');\n  F := TForm.Create(nil);\n"
+                                   "  F.Caption := 'Del script';\n  F.ShowModal;\n  WriteLn('después');\nend.")))
+        << host.Messages.join(u'\n').toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), &runWindow) << "the run window is on top again";
+    EXPECT_EQ(outputList, QStringList({QStringLiteral("antes"), QStringLiteral("después")}));
+    EXPECT_TRUE(above.isNull());
+}
+
+TEST_F(ScriptUiTest, FormFreedFromItsOwnHandlerEndsItsModalLoop)
+{
+    whenShown([&](QWidget *form) {
+        ASSERT_NE(form, nullptr);
+        form->findChild<QAbstractButton *>(QStringLiteral("Fin"))->click();
+    });
+    ASSERT_TRUE(run(QStringLiteral(R"(
+var F: TForm; B: TButton;
+procedure Fin(Sender: TObject);
+begin
+  F.Free;
+  WriteLn('liberada');
+end;
+begin
+  F := TForm.Create(nil);
+  B := TButton.Create(F);
+  B.Parent := F;
+  B.Name := 'Fin';
+  B.OnClick := @Fin;
+  WriteLn(IntToStr(F.ShowModal));
+end.
+)"))) << host.Messages.join(u'\n').toStdString();
+    EXPECT_EQ(output, QStringList({QStringLiteral("liberada"), QStringLiteral("2")}));
+    EXPECT_EQ(scriptui::LiveScriptWindows(), 0);
 }
 
 } // namespace
