@@ -64,8 +64,10 @@ void ImportGraphics(Environment &env)
     (void)graphicsObject;
 
     ClassImport &font = env.addClass(QStringLiteral("TFont"), QStringLiteral("TGraphicsObject"));
-    font.addConstructor(QStringLiteral("constructor Create"),
-        [](CallContext &ctx) -> void * { return adoptVisual(ctx, new ScriptFont, nullptr); });
+    font.addConstructor(QStringLiteral("constructor Create"), [](CallContext &ctx) -> void * {
+        requireWindows();
+        return adoptVisual(ctx, new ScriptFont, nullptr);
+    });
     font.setDestructor(destroyVisual);
     readWrite<ScriptFont>(
         font, QStringLiteral("property Name: string"), [](ScriptFont *f) { return Value(f->font.family()); },
@@ -113,8 +115,10 @@ void ImportGraphics(Environment &env)
         });
 
     ClassImport &pen = env.addClass(QStringLiteral("TPen"), QStringLiteral("TGraphicsObject"));
-    pen.addConstructor(QStringLiteral("constructor Create"),
-        [](CallContext &ctx) -> void * { return adoptVisual(ctx, new ScriptPen, nullptr); });
+    pen.addConstructor(QStringLiteral("constructor Create"), [](CallContext &ctx) -> void * {
+        requireWindows();
+        return adoptVisual(ctx, new ScriptPen, nullptr);
+    });
     pen.setDestructor(destroyVisual);
     readWrite<ScriptPen>(
         pen, QStringLiteral("property Color: TColor"), [](ScriptPen *p) { return Value(p->color); },
@@ -127,8 +131,10 @@ void ImportGraphics(Environment &env)
         [](ScriptPen *p, const Value &v) { p->style = toInt(v); });
 
     ClassImport &brush = env.addClass(QStringLiteral("TBrush"), QStringLiteral("TGraphicsObject"));
-    brush.addConstructor(QStringLiteral("constructor Create"),
-        [](CallContext &ctx) -> void * { return adoptVisual(ctx, new ScriptBrush, nullptr); });
+    brush.addConstructor(QStringLiteral("constructor Create"), [](CallContext &ctx) -> void * {
+        requireWindows();
+        return adoptVisual(ctx, new ScriptBrush, nullptr);
+    });
     brush.setDestructor(destroyVisual);
     readWrite<ScriptBrush>(
         brush, QStringLiteral("property Color: TColor"), [](ScriptBrush *b) { return Value(b->color); },
@@ -233,8 +239,10 @@ void ImportGraphics(Environment &env)
         [](ScriptBitmap *b, CallContext &ctx) { saveImage(b->image, ctx.arg(0).toString()); });
 
     ClassImport &bitmap = env.addClass(QStringLiteral("TBitmap"), QStringLiteral("TGraphic"));
-    bitmap.addConstructor(QStringLiteral("constructor Create"),
-        [](CallContext &ctx) -> void * { return adoptVisual(ctx, new ScriptBitmap, nullptr); });
+    bitmap.addConstructor(QStringLiteral("constructor Create"), [](CallContext &ctx) -> void * {
+        requireWindows();
+        return adoptVisual(ctx, new ScriptBitmap, nullptr);
+    });
     bitmap.setDestructor(destroyVisual);
     const ClassImport *canvasClass = &canvas;
     readOnly<ScriptBitmap>(bitmap, QStringLiteral("property Canvas: TCanvas"),
