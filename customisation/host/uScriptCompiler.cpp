@@ -86,17 +86,32 @@ void readSessionDetails(TTALVO &session)
     }
 }
 
+struct VisualImports {
+    std::function<void(script::Environment &)> beforeTextFile;
+    std::function<void(script::Environment &)> afterSession;
+};
+
+VisualImports &visualImports()
+{
+    static VisualImports v;
+    return v;
+}
+
 std::shared_ptr<script::Environment> buildEnvironment()
 {
     using namespace scripthost;
     auto env = std::make_shared<script::Environment>();
     ImportBase(*env);
     ImportClasses(*env);
+    if (visualImports().beforeTextFile)
+        visualImports().beforeTextFile(*env);
     ImportData(*env);
     ImportTextFile(*env);
     ImportAdo(*env);
     ImportProcessParams(*env);
     ImportSession(*env);
+    if (visualImports().afterSession)
+        visualImports().afterSession(*env);
     ImportRegistry(*env);
     ImportDateTime(*env);
     ImportHostRoutines(*env);
@@ -127,6 +142,12 @@ void InstallScriptHostFactory()
 {
     // The component owns its hosts through the slot it keeps them in.
     SetScriptHostFactory([](QObject *) { return std::make_unique<TScriptCompiler>(); });
+}
+
+void TScriptCompiler::RegisterVisualImports(
+    std::function<void(script::Environment &)> beforeTextFile, std::function<void(script::Environment &)> afterSession)
+{
+    visualImports() = {std::move(beforeTextFile), std::move(afterSession)};
 }
 
 std::shared_ptr<const script::Environment> TScriptCompiler::SharedEnvironment()
@@ -244,6 +265,8 @@ bool TScriptCompiler::Run(bool recompile)
             ex.setGlobal(QStringLiteral("ChangedField"),
                 hostObject(m_changedField.data(), env->findClass(QStringLiteral("TField"))));
         }
+        m_execution = &ex;
+        ++m_runSerial;
         ok = ex.run();
         if (!ok)
             Messages << ex.errorMessage();
@@ -251,6 +274,7 @@ bool TScriptCompiler::Run(bool recompile)
         Messages << QStringLiteral("[Error de ejecución] : ") + QString::fromUtf8(e.what());
         ok = false;
     }
+    m_execution = nullptr;
     m_running = false;
     if (!m_pendingWrite.isEmpty())
         writeLine(QString());

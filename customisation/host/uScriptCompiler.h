@@ -17,6 +17,7 @@ namespace talvo {
 namespace script {
 class CompiledScript;
 class Environment;
+class Execution;
 } // namespace script
 
 class TTALVO;
@@ -68,6 +69,16 @@ public:
     // The import table every host compiles against: built once, on first use,
     // never changed afterwards.
     static std::shared_ptr<const script::Environment> SharedEnvironment();
+    // The visual groups (windows, controls, graphics; the data grid) live in
+    // a Widgets library: the program registers them once at start, before
+    // the first compile. `beforeTextFile` goes in ahead of the text-file
+    // group, `afterSession` after the session group.
+    static void RegisterVisualImports(std::function<void(script::Environment &)> beforeTextFile,
+        std::function<void(script::Environment &)> afterSession);
+
+    // The run in progress (null between runs) and a number telling runs apart.
+    script::Execution *CurrentExecution() const { return m_execution; }
+    quint64 RunSerial() const { return m_runSerial; }
 
     // Script-created objects: those owned by the host live as long as it,
     // the others are freed when the run that made them ends.
@@ -92,6 +103,8 @@ private:
     QHash<QPair<const void *, int>, QPointer<QObject>> m_runCache;
     QString m_pendingWrite;
     bool m_running = false;
+    script::Execution *m_execution = nullptr;
+    quint64 m_runSerial = 0;
 };
 
 // What the program gives the host at start-up: how to open a module window

@@ -436,26 +436,20 @@ public:
         if (isSym("^"))
             error(u"No se admiten punteros"_qs, pos);
         if (isKw("procedure") || isKw("function")) {
-            // procedural type (events): only its shape matters to us
+            // procedural type (events): a handler given to it must take the same parameters
             const bool isFunc = isKw("function");
             ++m_p;
-            if (acceptSym("(")) {
-                int depth = 1;
-                while (depth > 0 && tok().kind != Tok::End) {
-                    if (isSym("("))
-                        ++depth;
-                    else if (isSym(")"))
-                        --depth;
-                    ++m_p;
-                }
-            }
+            Type *pt = newType(TK::Proc, newName.isEmpty() ? (isFunc ? u"function"_qs : u"procedure"_qs) : newName);
+            pt->procTyped = true;
+            pt->procIsFunc = isFunc;
+            pt->procParams = parseParams();
             if (isFunc) {
                 expectSym(":");
                 parseType();
             }
             if (acceptKw("of"))
                 expectIdent();
-            return &basic().Proc;
+            return pt;
         }
         if (tok().kind == Tok::Ident && !isReserved(tok().text) && !isSym("..")
             && !(peek().kind == Tok::Symbol && peek().text == u".."_qs)) {
@@ -1324,8 +1318,13 @@ public:
         }
         if (isSym("["))
             return setConstructor(nullptr);
-        if (isSym("@"))
+        if (isSym("@")) {
+            ++m_p;
+            Sym *s = tok().kind == Tok::Ident ? findSym(tok().text) : nullptr;
+            if (s && s->kind == Sym::Routine)
+                return procedureValue(s, nullptr);
             error(u"No se admiten punteros"_qs, pos);
+        }
         if (k.kind == Tok::Ident && !isReserved(k.text)) {
             LV lv = designator(false);
             return load(lv, pos);
@@ -1391,16 +1390,40 @@ public:
     {
         if (target->kind == TK::Set && isSym("["))
             return setConstructor(target);
-        if (target->kind == TK::Proc && tok().kind == Tok::Ident) {
-            Sym *s = findSym(tok().text);
-            if (s && s->kind == Sym::Routine && !(peek().kind == Tok::Symbol && peek().text == u"("_qs)) {
-                s->used = true;
-                gen(OP_PROC_VALUE, s->index, 0, tok().pos);
-                ++m_p;
-                return &basic().Proc;
-            }
+        if (target->kind == TK::Proc && (tok().kind == Tok::Ident || isSym("@"))) {
+            const int at = m_p;
+            const bool addressOf = acceptSym("@");
+            Sym *s = tok().kind == Tok::Ident ? findSym(tok().text) : nullptr;
+            if (s && s->kind == Sym::Routine && (addressOf || !(peek().kind == Tok::Symbol && peek().text == u"("_qs)))
+                return procedureValue(s, target);
+            m_p = at;
         }
         return expr();
+    }
+
+    // A reference to one of the script's routines, checked against the
+    // parameters of the procedural type it is given to.
+    const Type *procedureValue(Sym *s, const Type *target)
+    {
+        const int pos = tok().pos;
+        const Routine &r = m_prog->routines[static_cast<size_t>(s->index)];
+        if (target && target->procTyped) {
+            bool same
+                = r.sig.params.size() == target->procParams.size() && (r.sig.result != nullptr) == target->procIsFunc;
+            for (size_t i = 0; same && i < r.sig.params.size(); ++i) {
+                const Param &a = r.sig.params[i];
+                const Param &b = target->procParams[i];
+                same = a.byRef() == b.byRef() && a.type->kind == b.type->kind
+                    && (a.type->kind != TK::Class || !a.type->cls || !b.type->cls
+                        || b.type->cls->inheritsFrom(a.type->cls));
+            }
+            if (!same)
+                error(u"La rutina '"_qs + s->name + u"' no tiene los parámetros de '"_qs + target->name + u"'"_qs, pos);
+        }
+        s->used = true;
+        gen(OP_PROC_VALUE, s->index, 0, pos);
+        ++m_p;
+        return target && target->kind == TK::Proc ? target : &basic().Proc;
     }
 
     // Loads what a designator left pending.

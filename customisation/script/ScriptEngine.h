@@ -194,6 +194,8 @@ public:
     // A set argument as a bit mask (bit n = ordinal n, ordinals 0..63); 0 for
     // anything that is not a set.
     std::uint64_t setBits() const;
+    // A set value for a native's result (bit n = ordinal n).
+    static Value fromSetBits(std::uint64_t bits);
 
     // Engine internals (public for the VM; hosts do not need them).
     Kind m_kind = Kind::Unassigned;
@@ -228,6 +230,25 @@ private:
     QString m_className;
     QString m_message;
     QByteArray m_utf8;
+};
+
+// Thrown by a native callback to end the run at once with `message` as its
+// error text (already formatted, e.g. an event handler's own run error): the
+// script cannot catch it and no finally block runs.
+class RunAborted : public std::exception {
+public:
+    RunAborted(QString message, int line)
+        : m_message(std::move(message))
+        , m_line(line)
+    {
+    }
+    const QString &message() const { return m_message; }
+    int line() const { return m_line; }
+    const char *what() const noexcept override { return "script run aborted"; }
+
+private:
+    QString m_message;
+    int m_line = 0;
 };
 
 class CallContext {
@@ -314,6 +335,8 @@ public:
     // Classes are declared in order; an ancestor must come first.
     ClassImport &addClass(const QString &name, const QString &ancestor);
     const ClassImport *findClass(const QString &name) const;
+    // A class already declared, to add members of another group to (null when unknown).
+    ClassImport *extendClass(const QString &name);
     // "TTextFileMode = (fmInput, fmOutput, fmAppend)"
     void addType(const QString &declaration);
     // "FILE_NOT_OPEN = 'File not Open'" or "NaN: Extended" with a value.
@@ -374,6 +397,15 @@ public:
     // Calls a script procedure handed to an event's write callback; false
     // (errorMessage set) when it ends with an unhandled exception.
     bool callProcedure(const Value &procedure, const std::vector<Value> &args);
+    // The same, writing back what the procedure left in its var and out
+    // parameters (an event's `var Key: Char`, `var CanClose: Boolean`).
+    bool callProcedureVar(const Value &procedure, std::vector<Value> &args);
+    // Ends the run at the next return from a native call with this error
+    // text (a failed handler's own); handlers no longer run after it.
+    void abortRun(const QString &message, int line);
+    bool isAborting() const;
+    // Whether `procedure` is a script procedure this code can call.
+    bool isProcedure(const Value &procedure) const;
     // "[Error de ejecución] (L:C): " + message of the failed run.
     QString errorMessage() const;
     int errorLine() const;

@@ -77,6 +77,8 @@ enum class TK : std::uint8_t {
     Proc,
 };
 
+struct Param;
+
 struct Type {
     TK kind = TK::Void;
     QString name;
@@ -94,6 +96,10 @@ struct Type {
     std::vector<Field> fields; // Record
     const ClassImport *cls = nullptr;
     const Type *base = nullptr; // subrange of
+    // Proc declared with its parameters (event types): handlers must match them.
+    bool procTyped = false;
+    bool procIsFunc = false;
+    std::vector<Param> procParams;
     bool isOrdinal() const { return kind == TK::Int || kind == TK::Bool || kind == TK::Char || kind == TK::Enum; }
     bool isNumeric() const { return kind == TK::Int || kind == TK::Float || kind == TK::Currency; }
 };

@@ -401,6 +401,15 @@ std::uint64_t Value::setBits() const
     return bits;
 }
 
+Value Value::fromSetBits(std::uint64_t bits)
+{
+    CharSet set;
+    for (size_t i = 0; i < 64; ++i)
+        if (bits & (std::uint64_t(1) << i))
+            set.set(i);
+    return makeSet(set);
+}
+
 QString variantToString(const Value &v)
 {
     return v.toString();
@@ -587,6 +596,11 @@ ClassImport &Environment::addClass(const QString &name, const QString &ancestor)
 }
 
 const ClassImport *Environment::findClass(const QString &name) const
+{
+    return m_d->classByName.value(name.toLower(), nullptr);
+}
+
+ClassImport *Environment::extendClass(const QString &name)
 {
     return m_d->classByName.value(name.toLower(), nullptr);
 }

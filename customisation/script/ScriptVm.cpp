@@ -117,6 +117,9 @@ struct Execution::Private {
     int raisedPc = 0;
     QString error;
     int errorLine = 0;
+    bool aborting = false;
+    QString abortMessage;
+    int abortLine = 0;
     int stopFrames = 0; // nested calls: leave the loop when frames drop to this
 
     void loop();
@@ -276,6 +279,9 @@ void Execution::Private::callNative(int index, int argc)
     if (ne.isFailingExternal)
         fail(QString(), ne.failText);
     ne.fn(ctx);
+    // A handler the native let run (a modal window's loop) failed: the run ends here.
+    if (aborting)
+        throw RunAborted(abortMessage, abortLine);
     for (Value *p = args; p < sp; ++p)
         *p = Value();
     sp = args;
@@ -1121,6 +1127,10 @@ bool Execution::Private::runFrom(int entryPc, size_t handlerFloor)
             loop();
             return true;
         } catch (const RaiseSignal &) {
+        } catch (const RunAborted &e) {
+            error = e.message();
+            errorLine = e.line();
+            return false;
         } catch (const ScriptException &e) {
             makeException(e.className(), e.message());
         } catch (const ConvertError &e) {
@@ -1200,6 +1210,7 @@ bool Execution::run()
     }
     d.error.clear();
     d.errorLine = 0;
+    d.aborting = false;
     if (!d.stack)
         d.stack = std::make_unique<Value[]>(StackSize);
     d.sp = d.stack.get();
@@ -1230,11 +1241,25 @@ bool Execution::run()
     return ok;
 }
 
+bool Execution::isProcedure(const Value &procedure) const
+{
+    return m_d->code && procedure.m_kind == Value::Kind::Internal && procedure.m_sub == IkProc && procedure.m_i >= 0
+        && procedure.m_i < static_cast<std::int64_t>(m_d->code->routines.size());
+}
+
 bool Execution::callProcedure(const Value &procedure, const std::vector<Value> &args)
+{
+    std::vector<Value> copy = args;
+    return callProcedureVar(procedure, copy);
+}
+
+bool Execution::callProcedureVar(const Value &procedure, std::vector<Value> &args)
 {
     Private &d = *m_d;
     if (!d.code || procedure.m_kind != Value::Kind::Internal || procedure.m_sub != IkProc)
         return true;
+    if (d.aborting)
+        return false;
     const int routine = static_cast<int>(procedure.m_i);
     const Routine &r = d.code->routines[static_cast<size_t>(routine)];
     if (!d.stack) {
@@ -1249,10 +1274,18 @@ bool Execution::callProcedure(const Value &procedure, const std::vector<Value> &
     Value *savedBp = d.bp;
     const size_t savedFrames = d.frames.size();
     const size_t floor = d.handlers.size();
-    for (int i = 0; i < r.nParams; ++i)
-        *d.sp++ = i < static_cast<int>(args.size())
-            ? coerceTo(args[static_cast<size_t>(i)], r.sig.params[static_cast<size_t>(i)].type)
-            : Value();
+    // var and out parameters refer to cells that outlive the call.
+    std::vector<Value> cells(static_cast<size_t>(r.nParams));
+    for (int i = 0; i < r.nParams; ++i) {
+        const Param &p = r.sig.params[static_cast<size_t>(i)];
+        Value v = i < static_cast<int>(args.size()) ? coerceTo(args[static_cast<size_t>(i)], p.type) : Value();
+        if (p.byRef()) {
+            cells[static_cast<size_t>(i)] = std::move(v);
+            *d.sp++ = makeRef(&cells[static_cast<size_t>(i)]);
+        } else {
+            *d.sp++ = std::move(v);
+        }
+    }
     d.stopFrames = static_cast<int>(savedFrames);
     bool ok = true;
     try {
@@ -1270,7 +1303,23 @@ bool Execution::callProcedure(const Value &procedure, const std::vector<Value> &
     d.bp = savedBp;
     d.pc = savedPc;
     d.stopFrames = savedStop;
+    for (int i = 0; i < r.nParams && i < static_cast<int>(args.size()); ++i) {
+        if (r.sig.params[static_cast<size_t>(i)].byRef())
+            args[static_cast<size_t>(i)] = cells[static_cast<size_t>(i)];
+    }
     return ok;
+}
+
+void Execution::abortRun(const QString &message, int line)
+{
+    m_d->aborting = true;
+    m_d->abortMessage = message;
+    m_d->abortLine = line;
+}
+
+bool Execution::isAborting() const
+{
+    return m_d->aborting;
 }
 
 QString Execution::errorMessage() const

@@ -4,8 +4,8 @@
 #include <QStatusBar>
 
 #include "customisation/host/uScriptCompiler.h"
+#include "customisation/script/ui/ScriptUi.h"
 #include "framework/data/fwFields.h"
-#include "framework/data/fwRegist.h"
 #include "framework/util/fwExecut.h"
 #include "framework/util/fwServices.h"
 #include "framework/util/fwTxtFil.h"
@@ -65,6 +65,8 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
     // Customer event scripts of the data components, run by the script host.
     SetScriptHostServices({[](const QString &className) { OpenModule(className); }, activeModuleClass, nullptr});
     InstallScriptHostFactory();
+    // The visual classes of customer scripts, registered before the first compile.
+    scriptui::RegisterScriptUiImports();
     // Grids print through the line-report engine.
     reports::InstallGridLineReport();
     // The engine's file and page writers, its progress window, printer dialog

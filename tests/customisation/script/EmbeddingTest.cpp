@@ -305,3 +305,77 @@ TEST(Embedding, AnExecutionWithoutCodeFailsWithoutCrashing)
     EXPECT_FALSE(ex.run());
     EXPECT_FALSE(ex.errorMessage().isEmpty());
 }
+
+// An event handler called while the run is inside a native call: its var
+// parameters come back to the host, and a failed handler ends the whole run
+// with its own error, past the script's try..except.
+TEST(Embedding, HandlersRunInsideANativeCallAndTheirFailureEndsTheRun)
+{
+    struct Events {
+        Value handler;
+        Execution *ex = nullptr;
+        std::vector<Value> lastArgs;
+    } events;
+    auto env = std::make_shared<Environment>();
+    env->addType(u"TAvisoEvent = procedure(Sender: TObject; var Valor: Integer) of object"_qs);
+    env->addRoutine(
+        u"procedure Escucha(Handler: TAvisoEvent);"_qs, [&events](CallContext &ctx) { events.handler = ctx.arg(0); });
+    env->addRoutine(u"procedure Espera;"_qs, [&events](CallContext &) {
+        std::vector<Value> args {Value::nil(), Value(20)};
+        if (!events.ex->callProcedureVar(events.handler, args))
+            events.ex->abortRun(events.ex->errorMessage(), events.ex->errorLine());
+        events.lastArgs = args;
+    });
+    const QString source = u"var Veces: Integer;\n"
+                           "procedure Aviso(Sender: TObject; var Valor: Integer);\n"
+                           "begin\n"
+                           "  Veces := Veces + 1;\n"
+                           "  if Veces > 1 then raise Exception.Create('segunda');\n"
+                           "  Valor := Valor * 2;\n"
+                           "end;\n"
+                           "begin\n"
+                           "  Escucha(@Aviso);\n"
+                           "  Espera;\n"
+                           "  WriteLn('primera');\n"
+                           "  try\n"
+                           "    Espera;\n"
+                           "  except\n"
+                           "    WriteLn('capturada');\n"
+                           "  end;\n"
+                           "  WriteLn('no llega');\n"
+                           "end."_qs;
+    const CompileResult compiled = compile(env, source);
+    ASSERT_TRUE(compiled.ok) << compiled.messages.join(u'\n').toStdString();
+    Execution ex(compiled.code);
+    events.ex = &ex;
+    QString output;
+    ex.setOutput([&output](const QString &t) { output += t + u'\n'; });
+    EXPECT_FALSE(ex.run());
+    EXPECT_EQ(output, u"primera\n"_qs);
+    EXPECT_EQ(ex.errorMessage(), u"[Error de ejecución] (5:21): segunda"_qs);
+    EXPECT_EQ(ex.errorLine(), 5);
+
+    const CompileResult wrong
+        = compile(env, u"procedure P(Sender: TObject);\nbegin\nend;\nbegin\n  Escucha(@P);\nend."_qs);
+    EXPECT_FALSE(wrong.ok);
+    EXPECT_EQ(wrong.messages.value(0), u"[Error] (5:12): La rutina 'P' no tiene los parámetros de 'TAvisoEvent'"_qs);
+}
+
+TEST(Embedding, VarParametersOfAHandlerComeBack)
+{
+    auto env = std::make_shared<Environment>();
+    env->addType(u"TAvisoEvent = procedure(Sender: TObject; var Valor: Integer) of object"_qs);
+    Value handler;
+    env->addRoutine(
+        u"procedure Escucha(Handler: TAvisoEvent);"_qs, [&handler](CallContext &ctx) { handler = ctx.arg(0); });
+    const CompileResult compiled = compile(env,
+        u"procedure Aviso(Sender: TObject; var Valor: Integer);\nbegin\n  Valor := Valor * 2;\nend;\n"
+        "begin\n  Escucha(@Aviso);\nend."_qs);
+    ASSERT_TRUE(compiled.ok) << compiled.messages.join(u'\n').toStdString();
+    Execution ex(compiled.code);
+    ASSERT_TRUE(ex.run()) << ex.errorMessage().toStdString();
+    ASSERT_TRUE(ex.isProcedure(handler));
+    std::vector<Value> args {Value::nil(), Value(21)};
+    EXPECT_TRUE(ex.callProcedureVar(handler, args));
+    EXPECT_EQ(args[1].toInt(), 42);
+}
