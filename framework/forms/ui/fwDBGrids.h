@@ -330,6 +330,7 @@ private:
     class Delegate;
     class TitleHeader;
     class IndicatorHeader;
+    class EditorLink;
     friend class Model;
     friend class Delegate;
     friend class TitleHeader;
@@ -340,9 +341,12 @@ private:
     void rebuildDefaultColumns();
     void applyColumnSizes();
     void moveColumnInCollection(int from, int to);
+    // Before the data set posts: the editor's changed text goes to its field.
+    void updateEditorData();
 
     dataset::DataSetModel *m_source = nullptr;
     Model *m_model = nullptr;
+    std::unique_ptr<EditorLink> m_editorLink;
     TitleHeader *m_titles = nullptr;
     IndicatorHeader *m_indicator = nullptr;
     TDBGridColumns m_columns;
