@@ -303,7 +303,7 @@ public:
     }
 
 protected:
-    void UpdateData() override { m_grid->updateEditorData(); }
+    void UpdateData() override { m_grid->writeEditorText(); }
 
 private:
     TTalvoCustomDBGrid *m_grid;
@@ -412,6 +412,11 @@ TTalvoCustomDBGrid::TTalvoCustomDBGrid(QWidget *parent)
             HandleApplicationException();
         }
     });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        const auto inside = [this](QWidget *w) { return w && (w == this || isAncestorOf(w)); };
+        if (now && inside(old) && !inside(now))
+            GridExit();
+    });
     connect(m_titles, &QHeaderView::sectionClicked, this, [this](int logical) { TitleClick(ColumnAt(logical)); });
     connect(m_titles, &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
         if (m_rebuilding)
@@ -432,6 +437,8 @@ TTalvoCustomDBGrid::TTalvoCustomDBGrid(QWidget *parent)
 
 TTalvoCustomDBGrid::~TTalvoCustomDBGrid()
 {
+    // Children going away move the focus: no exit handling from here on.
+    disconnect(qApp, nullptr, this, nullptr);
     m_editorLink->setDataSource(nullptr);
     // The model reads the columns: drop it before they go.
     setModel(nullptr);
@@ -448,22 +455,49 @@ void TTalvoCustomDBGrid::SetDataSource(dataset::DataSource *source)
     m_editorLink->setDataSource(source);
 }
 
-void TTalvoCustomDBGrid::updateEditorData()
+bool TTalvoCustomDBGrid::writeEditorText()
 {
     QWidget *e = InplaceEditor();
     dataset::DataSet *ds = DataSet();
     const QModelIndex idx = currentIndex();
     if (!e || !ds || !idx.isValid() || idx.row() != ds->currentPosition())
-        return;
+        return false;
     Field *f = ColumnField(ColumnAt(idx.column()));
     const QMetaProperty prop = e->metaObject()->userProperty();
     if (!f || !prop.isValid())
-        return;
+        return false;
     const QString text = prop.read(e).toString();
     // An untouched editor writes nothing (the field keeps its exact value).
     if (text == f->Text())
-        return;
+        return false;
     m_model->setData(idx, text, Qt::EditRole);
+    return true;
+}
+
+void TTalvoCustomDBGrid::GridExit()
+{
+    dataset::DataSet *ds = DataSet();
+    if (!LinkActive() || !ds)
+        return;
+    QWidget *e = InplaceEditor();
+    const QMetaProperty prop = e ? e->metaObject()->userProperty() : QMetaProperty();
+    Field *f = ColumnField(SelectedColumn());
+    const bool editorChanged = e && prop.isValid() && f && prop.read(e).toString() != f->Text();
+    if (HasOption(dgCancelOnExit) && ds->State() == DataSetState::Insert && !ds->Modified() && !editorChanged) {
+        try {
+            ds->Cancel();
+        } catch (...) {
+            HandleApplicationException();
+        }
+        return;
+    }
+    // A refused text keeps the focus in the grid, with the error shown.
+    try {
+        writeEditorText();
+    } catch (...) {
+        setFocus(Qt::OtherFocusReason);
+        HandleApplicationException();
+    }
 }
 
 dataset::DataSet *TTalvoCustomDBGrid::DataSet() const
