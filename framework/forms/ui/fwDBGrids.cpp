@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -200,6 +201,12 @@ public:
     {
         if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
             return false;
+        // An editor's text belongs to the row being edited: once the data set
+        // has left that row (or stopped editing) the text is dropped, never
+        // written elsewhere.
+        dataset::DataSet *ds = m_grid->DataSet();
+        if (!ds || !dataset::DataSet::isEditState(ds->State()) || index.row() != ds->currentPosition())
+            return false;
         const int src = sourceColumn(m_grid->ColumnField(m_grid->ColumnAt(index.column())));
         return m_grid->m_source->setData(m_grid->m_source->index(index.row(), src), value, role);
     }
@@ -286,6 +293,22 @@ private:
     mutable QPointer<QWidget> m_editor;
 };
 
+// Hands the editor's text to the field when the data set posts the row
+// (whoever posts it: a move, an append from code, the form's save).
+class TTalvoCustomDBGrid::EditorLink final : public dataset::DataLink {
+public:
+    explicit EditorLink(TTalvoCustomDBGrid *grid)
+        : m_grid(grid)
+    {
+    }
+
+protected:
+    void UpdateData() override { m_grid->writeEditorText(); }
+
+private:
+    TTalvoCustomDBGrid *m_grid;
+};
+
 class TTalvoCustomDBGrid::TitleHeader final : public QHeaderView {
 public:
     explicit TitleHeader(TTalvoCustomDBGrid *grid)
@@ -357,6 +380,7 @@ private:
 TTalvoCustomDBGrid::TTalvoCustomDBGrid(QWidget *parent)
     : QTableView(parent)
     , m_source(new dataset::DataSetModel(this))
+    , m_editorLink(std::make_unique<EditorLink>(this))
 {
     m_model = new Model(this);
     m_titles = new TitleHeader(this);
@@ -388,6 +412,11 @@ TTalvoCustomDBGrid::TTalvoCustomDBGrid(QWidget *parent)
             HandleApplicationException();
         }
     });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        const auto inside = [this](QWidget *w) { return w && (w == this || isAncestorOf(w)); };
+        if (now && inside(old) && !inside(now))
+            GridExit();
+    });
     connect(m_titles, &QHeaderView::sectionClicked, this, [this](int logical) { TitleClick(ColumnAt(logical)); });
     connect(m_titles, &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
         if (m_rebuilding)
@@ -408,6 +437,9 @@ TTalvoCustomDBGrid::TTalvoCustomDBGrid(QWidget *parent)
 
 TTalvoCustomDBGrid::~TTalvoCustomDBGrid()
 {
+    // Children going away move the focus: no exit handling from here on.
+    disconnect(qApp, nullptr, this, nullptr);
+    m_editorLink->setDataSource(nullptr);
     // The model reads the columns: drop it before they go.
     setModel(nullptr);
 }
@@ -420,6 +452,52 @@ dataset::DataSource *TTalvoCustomDBGrid::DataSource() const
 void TTalvoCustomDBGrid::SetDataSource(dataset::DataSource *source)
 {
     m_source->setDataSource(source);
+    m_editorLink->setDataSource(source);
+}
+
+bool TTalvoCustomDBGrid::writeEditorText()
+{
+    QWidget *e = InplaceEditor();
+    dataset::DataSet *ds = DataSet();
+    const QModelIndex idx = currentIndex();
+    if (!e || !ds || !idx.isValid() || idx.row() != ds->currentPosition())
+        return false;
+    Field *f = ColumnField(ColumnAt(idx.column()));
+    const QMetaProperty prop = e->metaObject()->userProperty();
+    if (!f || !prop.isValid())
+        return false;
+    const QString text = prop.read(e).toString();
+    // An untouched editor writes nothing (the field keeps its exact value).
+    if (text == f->Text())
+        return false;
+    m_model->setData(idx, text, Qt::EditRole);
+    return true;
+}
+
+void TTalvoCustomDBGrid::GridExit()
+{
+    dataset::DataSet *ds = DataSet();
+    if (!LinkActive() || !ds)
+        return;
+    QWidget *e = InplaceEditor();
+    const QMetaProperty prop = e ? e->metaObject()->userProperty() : QMetaProperty();
+    Field *f = ColumnField(SelectedColumn());
+    const bool editorChanged = e && prop.isValid() && f && prop.read(e).toString() != f->Text();
+    if (HasOption(dgCancelOnExit) && ds->State() == DataSetState::Insert && !ds->Modified() && !editorChanged) {
+        try {
+            ds->Cancel();
+        } catch (...) {
+            HandleApplicationException();
+        }
+        return;
+    }
+    // A refused text keeps the focus in the grid, with the error shown.
+    try {
+        writeEditorText();
+    } catch (...) {
+        setFocus(Qt::OtherFocusReason);
+        HandleApplicationException();
+    }
 }
 
 dataset::DataSet *TTalvoCustomDBGrid::DataSet() const
@@ -694,7 +772,9 @@ void TTalvoCustomDBGrid::currentChanged(const QModelIndex &current, const QModel
 {
     QTableView::currentChanged(current, previous);
     dataset::DataSet *ds = DataSet();
-    if (m_syncing || !ds || !ds->Active() || !current.isValid())
+    // While the model resets (the data set appended, refreshed...) the view
+    // picks a stand-in current cell; that is no move of the user's.
+    if (m_syncing || m_rebuilding || !ds || !ds->Active() || !current.isValid())
         return;
     if (current.row() != ds->currentPosition()) {
         try {

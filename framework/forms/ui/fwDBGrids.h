@@ -316,6 +316,10 @@ protected:
         Q_UNUSED(event);
         return false;
     }
+    // The focus left the grid and its editor for another control: an
+    // unchanged new row is dropped (dgCancelOnExit), else the editor's text
+    // goes to its field.
+    virtual void GridExit();
     // A right-button press on a title; true when it was used (a menu).
     virtual bool TitleRightPress(int dataColumn, QPoint globalPos);
 
@@ -330,6 +334,7 @@ private:
     class Delegate;
     class TitleHeader;
     class IndicatorHeader;
+    class EditorLink;
     friend class Model;
     friend class Delegate;
     friend class TitleHeader;
@@ -340,9 +345,12 @@ private:
     void rebuildDefaultColumns();
     void applyColumnSizes();
     void moveColumnInCollection(int from, int to);
+    // Before the data set posts: the editor's changed text goes to its field.
+    bool writeEditorText();
 
     dataset::DataSetModel *m_source = nullptr;
     Model *m_model = nullptr;
+    std::unique_ptr<EditorLink> m_editorLink;
     TitleHeader *m_titles = nullptr;
     IndicatorHeader *m_indicator = nullptr;
     TDBGridColumns m_columns;

@@ -400,6 +400,18 @@ void TfwCustomDBGrid::focusInEvent(QFocusEvent *event)
     }
 }
 
+void TfwCustomDBGrid::GridExit()
+{
+    auto *e = qobject_cast<TfwDBGridInplaceEdit *>(InplaceEditor());
+    // A list, lookup window or calendar opened from the editor is no exit:
+    // the editor's value arrives when it closes.
+    if (e && e->PopupRunning())
+        return;
+    if (e)
+        e->SetFocusedLook(false);
+    TTalvoCustomDBGrid::GridExit();
+}
+
 // Painting ------------------------------------------------------------------
 
 QString TfwCustomDBGrid::CellText(const TColumn *column, Field *field) const

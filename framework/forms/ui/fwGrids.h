@@ -86,6 +86,7 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void GridExit() override;
     bool eventFilter(QObject *object, QEvent *event) override;
 
 private:

@@ -426,6 +426,59 @@ TEST_F(GridEditorGridTest, F8CopiesTheValueOfTheRowAboveAndNothingOnTheFirstRow)
     EXPECT_EQ(e->LineEdit()->text(), QStringLiteral("Abierto"));
 }
 
+// Leaving the grid writes the editor's text to its field; the calendar
+// opened from the editor is no leaving, so an unreadable text is not written
+// then (it would only raise an error behind the calendar).
+TEST_F(GridEditorGridTest, TheGridIgnoresItsEditorsExitWhileTheCalendarRuns)
+{
+    TfwDBGridInplaceEdit::SetTodayProvider([] { return QDate(2026, 12, 17); });
+    panel.activateWindow();
+    test::settle();
+    TfwDBGridInplaceEdit *e = editAt(3);
+    ASSERT_NE(e, nullptr);
+    e->LineEdit()->setFocus();
+    test::settle();
+    talvo::test::typeText(e->LineEdit(), QStringLiteral("xx"));
+    ASSERT_EQ(t.State(), dataset::DataSetState::Edit);
+
+    int boxesDuring = -1;
+    bool editorDuring = false;
+    whenModal<TfwPickDateForm>([&](TfwPickDateForm *picker) {
+        picker->activateWindow();
+        picker->setFocus();
+        test::settle();
+        boxesDuring = int(messages.messages.size());
+        editorDuring = panel.Grid()->InplaceEditor() == e;
+        picker->SetDate(QDate(2026, 3, 5));
+        picker->accept();
+    });
+    e->PickDate();
+    EXPECT_EQ(boxesDuring, 0) << messages.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(editorDuring);
+    EXPECT_EQ(fecha->AsDateTime().date(), QDate(2026, 3, 5));
+
+    // A real exit writes the typed text.
+    panel.activateWindow();
+    test::settle();
+    e->LineEdit()->setFocus();
+    e->LineEdit()->setText(QStringLiteral("06-03-2026"));
+    QLineEdit elsewhere(&panel);
+    elsewhere.show();
+    elsewhere.setFocus();
+    test::settle();
+    EXPECT_EQ(fecha->AsDateTime().date(), QDate(2026, 3, 6));
+
+    // An unreadable text on leaving is refused with a box, not thrown through Qt.
+    e->LineEdit()->setFocus();
+    e->LineEdit()->setText(QStringLiteral("yy"));
+    elsewhere.setFocus();
+    test::settle();
+    EXPECT_FALSE(messages.messages.isEmpty());
+    EXPECT_EQ(fecha->AsDateTime().date(), QDate(2026, 3, 6));
+    TfwDBGridInplaceEdit::SetTodayProvider(nullptr);
+    t.Cancel();
+}
+
 TEST_F(GridEditorGridTest, LongTextsOpenTheTextWindowHookAndMasksReadInQtsSyntax)
 {
     FieldAnnexOf(numero)->TextEditorButton = true;

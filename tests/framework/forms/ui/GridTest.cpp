@@ -274,3 +274,64 @@ TEST_F(GridMemTest, EnterInTheEditorWritesTheTextAndMovesToTheNextColumn)
 }
 
 } // namespace
+
+namespace {
+
+// An editor open when a row is appended writes its typed text into the row
+// it was typed in, and never into a data set that stopped editing.
+TEST_F(GridMemTest, AppendingWithTheEditorOpenRaisesNoErrorAndKeepsTheTypedText)
+{
+    struct Case {
+        const char *name;
+        bool typed;
+        bool byKey; // Down on the last row, else the data set's Append from code
+    };
+    const Case cases[] = {
+        {"Down, nothing typed", false, true},
+        {"Down, text typed", true, true},
+        {"Append from code, nothing typed", false, false},
+        {"Append from code, text typed", true, false},
+    };
+    ApplyDefaultColumns(QStringLiteral("Texto;Linea"), grid());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.messages.clear();
+        grid()->setFocus();
+        t.Last();
+        test::settle();
+        grid()->SetSelectedIndex(0);
+        grid()->ShowEditor();
+        test::settle();
+        QLineEdit *editor = test::InplaceLine(grid()->InplaceEditor());
+        ASSERT_NE(editor, nullptr);
+        if (c.typed) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            QCoreApplication::sendEvent(editor, &key);
+            ASSERT_EQ(t.State(), dataset::DataSetState::Edit);
+            editor->setText(QStringLiteral("escrito"));
+            emit editor->textEdited(editor->text());
+        }
+        const int before = t.RecordCount();
+        if (c.byKey)
+            gridKey(editor, Qt::Key_Down);
+        else
+            t.Append();
+        test::settle();
+        EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.texts().join(u'\n').toStdString();
+        EXPECT_EQ(t.State(), dataset::DataSetState::Insert);
+        t.Cancel();
+        test::settle();
+        EXPECT_EQ(t.RecordCount(), before);
+        t.Last();
+        EXPECT_EQ(t.FieldByName(QStringLiteral("Texto"))->AsString(),
+            c.typed ? QStringLiteral("escrito") : QStringLiteral("t5"));
+        grid()->CloseEditor();
+        if (t.State() != dataset::DataSetState::Browse)
+            t.Cancel();
+        t.Edit();
+        t.FieldByName(QStringLiteral("Texto"))->setAsString(QStringLiteral("t5"));
+        t.Post();
+    }
+}
+
+} // namespace
