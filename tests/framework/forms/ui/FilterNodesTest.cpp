@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -16,6 +21,8 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModInputUtils.h"
+#include "framework/forms/ui/fwPickers.h"
+#include "framework/forms/ui/fwSelectors.h"
 #include "framework/util/fwClass.h"
 #include "platform/core/FormatSettings.h"
 #include "tests/framework/forms/ui/DataSheetTestSupport.h"
@@ -316,4 +323,156 @@ TEST_F(FilterNodesTest, FechaShowsTheDatesOfTheTypedPeriod)
     EXPECT_FALSE(fecha->isEnabled());
     EXPECT_EQ(fecha->text(), "Fecha");
     menu->Today = [] { return QDate::currentDate(); };
+}
+
+namespace {
+
+// Runs `script` on the selector's dialog once it is shown modally.
+void whenShown(TfwBaseSelectorEx &selector, std::function<void(TfwFormDualList &)> script)
+{
+    TfwFormDualList *dialog = selector.Dialog();
+    QTimer::singleShot(0, dialog, [dialog, script] { script(*dialog); });
+}
+
+QStringList chosenTexts(TfwFormDualList &d)
+{
+    QStringList out;
+    for (QTreeWidgetItem *leaf : d.ChosenNodes())
+        out << leaf->text(0);
+    return out;
+}
+
+QTreeWidgetItem *leafNamed(TfwFormDualList &d, const QString &text)
+{
+    const auto found = d.SourceList()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+} // namespace
+
+TEST_F(FilterNodesTest, FiltersSelectorKeepsTheExpressionOfAFieldAddedBack)
+{
+    filters.Add("Clientes", "Codigo")->Expression = "1..10";
+    filters.Add("Clientes", "Tipo")->Expression = "Normal";
+    filters.Add("clientes", "Nombre")->Expression = "x"; // not the exact table name: left out
+    calculated.AddExpression("Vencido", "GETDATE()", "Fecha vencida");
+    TfwFiltersSelectorEx selector;
+    selector.Sources = &sources;
+    selector.CalculatedCols = &calculated;
+    QStringList shown;
+    QStringList parents;
+    QString title;
+    whenShown(selector, [&](TfwFormDualList &d) {
+        title = d.windowTitle();
+        shown = chosenTexts(d);
+        for (int i = 0; i < d.SourceList()->topLevelItemCount(); ++i)
+            parents << d.SourceList()->topLevelItem(i)->text(0);
+        d.DstList()->setCurrentRow(0);
+        d.Exclude(); // Código out ...
+        d.SourceList()->setCurrentItem(leafNamed(d, "Clientes.Código"));
+        d.Include(); // ... and back at the end
+        d.SourceList()->setCurrentItem(leafNamed(d, "Fecha vencida"));
+        d.Include();
+        d.accept();
+    });
+    ASSERT_TRUE(selector.Execute(filters));
+    EXPECT_EQ(title, "Seleccionar Campos a Filtrar");
+    EXPECT_EQ(parents, QStringList({"Clientes", "Pedidos", "Calculados BD"}));
+    EXPECT_EQ(shown, QStringList({"Clientes.Código", "Clientes.Tipo cliente"}));
+    ASSERT_EQ(filters.Count(), 3);
+    EXPECT_EQ(filters.GetItem(0)->FieldName, "Tipo");
+    EXPECT_EQ(filters.GetItem(0)->Expression, "Normal");
+    EXPECT_EQ(filters.GetItem(1)->FieldName, "Codigo");
+    EXPECT_EQ(filters.GetItem(1)->Expression, "1..10");
+    EXPECT_EQ(filters.GetItem(2)->FieldName, "Vencido");
+    EXPECT_EQ(filters.GetItem(2)->Expression, "");
+}
+
+TEST_F(FilterNodesTest, SelectorsReturnFalseWithoutAChangeAndKeepTheCollection)
+{
+    for (bool accept : {true, false}) {
+        TfwQueryCols columns;
+        columns.Add("Clientes", "Codigo");
+        columns.Add("Pedidos", "Fecha");
+        TfwColumnsSelectorEx selector;
+        selector.Sources = &sources;
+        QString title;
+        whenShown(selector, [&](TfwFormDualList &d) {
+            title = d.windowTitle();
+            if (accept) {
+                d.accept();
+            } else {
+                d.DstList()->setCurrentRow(0);
+                d.Exclude();
+                d.reject();
+            }
+        });
+        EXPECT_FALSE(selector.Execute(columns)) << accept;
+        EXPECT_EQ(title, "Seleccionar Campos a Mostrar");
+        EXPECT_EQ(columns.Count(), 2);
+    }
+}
+
+TEST_F(FilterNodesTest, OrderSelectorKeepsTheDirectionsWhenReordered)
+{
+    TfwQueryOrder order;
+    order.Add("Pedidos", "Fecha", true);
+    order.Add("Clientes", "Codigo");
+    TfwOrderSelectorEx selector;
+    selector.Sources = &sources;
+    QList<int> states;
+    whenShown(selector, [&](TfwFormDualList &d) {
+        for (QTreeWidgetItem *leaf : d.ChosenNodes())
+            states << TfwFormDualList::StateIndex(leaf);
+        EXPECT_TRUE(d.OptionsShown());
+        EXPECT_EQ(d.RadioGroup()->title(), " Orden ");
+        d.DstList()->setCurrentRow(0);
+        d.MoveDown();
+        d.accept();
+    });
+    ASSERT_TRUE(selector.Execute(order));
+    EXPECT_EQ(states, QList<int>({1, 0}));
+    ASSERT_EQ(order.Count(), 2);
+    EXPECT_EQ(order.GetItem(0)->FieldName, "Codigo");
+    EXPECT_FALSE(order.GetItem(0)->Descendent);
+    EXPECT_EQ(order.GetItem(1)->FieldName, "Fecha");
+    EXPECT_TRUE(order.GetItem(1)->Descendent);
+}
+
+TEST_F(FilterNodesTest, GroupSelectorRebuildsTheColumns)
+{
+    TfwQueryCols columns;
+    TfwGroupBySelector selector;
+    selector.Sources = &sources;
+    QString title;
+    whenShown(selector, [&](TfwFormDualList &d) {
+        title = d.windowTitle();
+        d.SourceList()->setCurrentItem(leafNamed(d, "Pedidos.Cliente"));
+        d.Include();
+        d.accept();
+    });
+    ASSERT_TRUE(selector.Execute(columns));
+    EXPECT_EQ(title, "Seleccionar Campos para Agrupar");
+    ASSERT_EQ(columns.Count(), 1);
+    EXPECT_EQ(columns.GetItem(0)->TableName, "Pedidos");
+    EXPECT_EQ(columns.GetItem(0)->FieldName, "Cliente");
+}
+
+TEST_F(FilterNodesTest, HelpWindowListsTheSymbols)
+{
+    QPointer<TfrmHelpFilters> help = new TfrmHelpFilters();
+    EXPECT_EQ(help->windowTitle(), "Criterios en Filtros");
+    QTableWidget *grid = help->Grid();
+    ASSERT_EQ(grid->rowCount(), 22);
+    EXPECT_EQ(grid->item(14, 2)->text(), ">=200");
+    EXPECT_EQ(grid->columnWidth(0), 50);
+    EXPECT_EQ(grid->columnWidth(2), 150);
+    help->show();
+    help->resize(900, 400);
+    talvo::test::settle();
+    EXPECT_EQ(grid->columnWidth(3), grid->width() - 344);
+    help->close();
+    talvo::test::settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(help.isNull());
 }
