@@ -205,7 +205,10 @@ void TfwCalendar::paintEvent(QPaintEvent *)
             p.fillRect(cell, back);
             if (OnDrawDay) {
                 p.save();
-                OnDrawDay(this, c, r, cell, state, date, text);
+                p.setBrush(Color);
+                p.setPen(text);
+                p.setFont(font());
+                OnDrawDay(this, &p, c, r, cell, state, date, text);
                 p.restore();
             }
             const QRect box(cell.topLeft(), QSize(21, 16));

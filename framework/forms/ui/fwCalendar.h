@@ -8,6 +8,7 @@
 #include <vector>
 
 class QMenu;
+class QPainter;
 
 // A month grid that paints its own cells: a header of day names and five or
 // six week rows, the neighbouring months' days filling the first and last rows.
@@ -17,8 +18,9 @@ class TfwCalendar : public QWidget {
     Q_OBJECT
 public:
     enum CellState : quint8 { csSelected = 0x01, csFocused = 0x02, csOtherMonth = 0x04, csToday = 0x08 };
-    using DrawDayEvent = std::function<void(
-        TfwCalendar *sender, int column, int row, const QRect &rect, int state, const QDate &date, QColor &textColor)>;
+    // The canvas comes with the calendar's colour as brush and the text colour as pen.
+    using DrawDayEvent = std::function<void(TfwCalendar *sender, QPainter *canvas, int column, int row,
+        const QRect &rect, int state, const QDate &date, QColor &textColor)>;
     using CellDownEvent = std::function<void(TfwCalendar *sender, int column, int row, const QRect &rect)>;
 
     explicit TfwCalendar(QWidget *parent = nullptr);
