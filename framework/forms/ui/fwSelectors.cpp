@@ -18,15 +18,15 @@ namespace talvo {
 namespace {
 
 // What a tree entry stands for.
-constexpr int kTableRole = Qt::UserRole + 20;
-constexpr int kFieldRole = Qt::UserRole + 21;
-constexpr int kCalculatedRole = Qt::UserRole + 22;
+constexpr int kSelectorTableRole = Qt::UserRole + 20;
+constexpr int kSelectorFieldRole = Qt::UserRole + 21;
+constexpr int kSelectorCalculatedRole = Qt::UserRole + 22;
 
-void setEntry(QTreeWidgetItem *item, const QString &table, const QString &field, bool calculated)
+void setSelectorEntry(QTreeWidgetItem *item, const QString &table, const QString &field, bool calculated)
 {
-    item->setData(0, kTableRole, table);
-    item->setData(0, kFieldRole, field);
-    item->setData(0, kCalculatedRole, calculated);
+    item->setData(0, kSelectorTableRole, table);
+    item->setData(0, kSelectorFieldRole, field);
+    item->setData(0, kSelectorCalculatedRole, calculated);
 }
 
 } // namespace
@@ -58,7 +58,7 @@ void TfwBaseSelectorEx::fillTree()
                     continue;
                 QTreeWidgetItem *leaf
                     = m_dialog->AddSource(source->GetCaption() + QStringLiteral(".") + f->DisplayName(), parent);
-                setEntry(leaf, dc->TableName(), f->FieldName(), false);
+                setSelectorEntry(leaf, dc->TableName(), f->FieldName(), false);
                 TfwFormDualList::SetStateIndex(leaf, -1);
             }
         }
@@ -67,7 +67,7 @@ void TfwBaseSelectorEx::fillTree()
         QTreeWidgetItem *parent = m_dialog->AddSource(CalculatedCaption());
         for (const auto &col : *CalculatedCols) {
             QTreeWidgetItem *leaf = m_dialog->AddSource(col->DisplayLabel(), parent);
-            setEntry(leaf, col->TableName, col->FieldName, true);
+            setSelectorEntry(leaf, col->TableName, col->FieldName, true);
         }
     }
 }
@@ -81,12 +81,13 @@ QTreeWidgetItem *TfwBaseSelectorEx::findEntry(const Entry &entry) const
             for (int i = 0; i < tree->topLevelItemCount(); ++i) {
                 QTreeWidgetItem *parent = tree->topLevelItem(i);
                 if (parent->text(0) != source->GetCaption() || parent->childCount() == 0
-                    || parent->child(0)->data(0, kCalculatedRole).toBool())
+                    || parent->child(0)->data(0, kSelectorCalculatedRole).toBool())
                     continue;
                 for (int c = 0; c < parent->childCount(); ++c) {
                     QTreeWidgetItem *leaf = parent->child(c);
-                    if (leaf->data(0, kTableRole).toString() == entry.TableName
-                        && leaf->data(0, kFieldRole).toString().compare(entry.FieldName, Qt::CaseInsensitive) == 0)
+                    if (leaf->data(0, kSelectorTableRole).toString() == entry.TableName
+                        && leaf->data(0, kSelectorFieldRole).toString().compare(entry.FieldName, Qt::CaseInsensitive)
+                            == 0)
                         return leaf;
                 }
                 return nullptr;
@@ -101,8 +102,8 @@ QTreeWidgetItem *TfwBaseSelectorEx::findEntry(const Entry &entry) const
         return nullptr;
     for (int c = 0; c < calc->childCount(); ++c) {
         QTreeWidgetItem *leaf = calc->child(c);
-        if (leaf->data(0, kTableRole).toString().compare(entry.TableName, Qt::CaseInsensitive) == 0
-            && leaf->data(0, kFieldRole).toString().compare(entry.FieldName, Qt::CaseInsensitive) == 0)
+        if (leaf->data(0, kSelectorTableRole).toString().compare(entry.TableName, Qt::CaseInsensitive) == 0
+            && leaf->data(0, kSelectorFieldRole).toString().compare(entry.FieldName, Qt::CaseInsensitive) == 0)
             return leaf;
     }
     return nullptr;
@@ -125,8 +126,8 @@ bool TfwBaseSelectorEx::run(const QString &caption, const std::vector<Entry> &cu
         return false;
     chosen.clear();
     for (QTreeWidgetItem *leaf : m_dialog->ChosenNodes())
-        chosen.push_back({leaf->data(0, kTableRole).toString(), leaf->data(0, kFieldRole).toString(),
-            leaf->data(0, kCalculatedRole).toBool(), TfwFormDualList::StateIndex(leaf)});
+        chosen.push_back({leaf->data(0, kSelectorTableRole).toString(), leaf->data(0, kSelectorFieldRole).toString(),
+            leaf->data(0, kSelectorCalculatedRole).toBool(), TfwFormDualList::StateIndex(leaf)});
     return true;
 }
 
