@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QTableWidget>
@@ -475,4 +476,31 @@ TEST_F(FilterNodesTest, HelpWindowListsTheSymbols)
     talvo::test::settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(help.isNull());
+}
+
+TEST_F(FilterNodesTest, CalendarItemPutsThePickedRangeInPlaceOfTheSelection)
+{
+    filters.Add("Pedidos", "Fecha")->Expression = "Hoy|Ayer";
+    FillFilterNodesEx(sheet, sources, filters, nullptr);
+    show();
+    TfwDataSheetNode *node = sheet->NodeByName("Filtros")->Child(0);
+    sheet->SelectNode(node);
+    QLineEdit *line = sheet->EditorLine();
+    line->setFocus();
+    line->setSelection(4, 4); // "Ayer"
+    FilterSymbolsMenu()->Today = [] { return QDate(2026, 3, 17); };
+    QString preset;
+    QTimer::singleShot(0, [&preset] {
+        auto *picker = qobject_cast<TfwPickDateRangeForm *>(QApplication::activeModalWidget());
+        if (!picker)
+            return;
+        preset = picker->GetRangeText();
+        picker->SetRangeText("01-03-2026..05-03-2026");
+        picker->accept();
+    });
+    FilterSymbolsMenu()->Item(FilterSymbolCalendarItem)->trigger();
+    FilterSymbolsMenu()->Today = [] { return QDate::currentDate(); };
+    EXPECT_EQ(preset, "16-03-2026"); // the picker opens on the selected period's dates
+    EXPECT_EQ(node->GetEditText(), "Hoy|01-03-2026..05-03-2026");
+    EXPECT_EQ(sheet->EditorLine()->selectedText(), "Hoy|01-03-2026..05-03-2026");
 }
