@@ -723,6 +723,29 @@ void TfwCustomDataSheet::PickDate()
     line->selectAll();
 }
 
+QLineEdit *TfwCustomDataSheet::EditorLine() const
+{
+    return m_editor && m_editor->isVisible() ? m_editor->LineEdit() : nullptr;
+}
+
+void TfwCustomDataSheet::InsertEditorText(const QString &text)
+{
+    QLineEdit *line = EditorLine();
+    if (!line || !CanEditModify())
+        return;
+    line->insert(text);
+    const QString edited = line->text();
+    const int caret = line->cursorPosition();
+    editorTextTyped(edited);
+    // Applied in place: hiding a focused editor would move the focus to the next row.
+    CommitEdit();
+    RefreshEditor();
+    line = m_editor->LineEdit();
+    if (line->text() == edited)
+        line->setCursorPosition(caret);
+    line->setFocus(Qt::OtherFocusReason);
+}
+
 void TfwCustomDataSheet::ShowNodeMenu(TfwDataSheetNode *node)
 {
     if (!node || !node->PopupMenu)

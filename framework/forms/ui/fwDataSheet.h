@@ -16,6 +16,7 @@
 #include "framework/forms/ui/fwDataAware.h"
 #include "platform/core/MessageError.h"
 
+class QLineEdit;
 class QMenu;
 
 namespace talvo::dataset {
@@ -218,6 +219,11 @@ public:
     // The calendar of date filter nodes (their OnButtonClick): the range
     // picker "Calendario", preset with the editor's text.
     void PickDate();
+    // The in-place editor's line while it is shown, else none.
+    QLineEdit *EditorLine() const;
+    // Puts a text in place of the editor's selection as if typed (caret after
+    // it) and applies the edited text to the current node.
+    void InsertEditorText(const QString &text);
 
     // Data binding ------------------------------------------------------------
     dataset::DataSource *DataSource() const;
