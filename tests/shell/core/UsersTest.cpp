@@ -124,6 +124,23 @@ TEST_F(UsersTest, NarrowColumnComparesPlainText)
     s_db->exec(QStringLiteral("DROP TABLE Usuarios; ALTER TABLE u_full RENAME TO Usuarios"));
 }
 
+TEST_F(UsersTest, MigrationRefusesATwelveCharacterColumn)
+{
+    s_db->exec(QStringLiteral("CREATE TABLE u12 (LIKE Usuarios INCLUDING ALL); "
+                              "ALTER TABLE Usuarios RENAME TO u_full; ALTER TABLE u12 RENAME TO Usuarios; "
+                              "ALTER TABLE Usuarios ALTER COLUMN Password TYPE varchar(12); "
+                              "INSERT INTO Usuarios (Id, Login, Password, Grupo) VALUES (5, 'corto', 'abc', 'X')"));
+    QString message;
+    try {
+        EncryptUserPasswords(m_conn.get());
+    } catch (const dataset::DatabaseError &e) {
+        message = e.message();
+    }
+    EXPECT_EQ(message, QStringLiteral("Error al encriptar contraseñas (Size=12)"));
+    EXPECT_EQ(stored(5), QStringLiteral("abc"));
+    s_db->exec(QStringLiteral("DROP TABLE Usuarios; ALTER TABLE u_full RENAME TO Usuarios"));
+}
+
 TEST_F(UsersTest, FirstRowOfADuplicatedLoginIsCompared)
 {
     addUser(6, QStringLiteral("doble"), HashPassword(QStringLiteral("uno")));
