@@ -1,6 +1,12 @@
 CREATE TABLE _Properties (
   Version integer,
-  Rev integer
+  Rev integer,
+  AuditDataChanges integer NOT NULL DEFAULT 0,
+  AuditAccessToModules integer NOT NULL DEFAULT 0,
+  PasswordRequired integer NOT NULL DEFAULT 0,
+  PolicyDaysofChangingPassword integer NOT NULL DEFAULT 60,
+  PasswordStrengthPercentage integer NOT NULL DEFAULT 80,
+  MaxNumberLoginAttempts integer NOT NULL DEFAULT 5
 )
 GO
 CREATE TABLE Empresa (
@@ -25,7 +31,35 @@ CREATE TABLE Usuarios (
   Grupo varchar(20) COLLATE es_ci,
   Centro varchar(20) COLLATE es_ci,
   AccesoAreasRestingidas smallint,
-  PermisoDisenyar smallint
+  PermisoDisenyar smallint,
+  PermisoBorrar smallint,
+  PermisoCambiarPrecios smallint,
+  PermisoCambioCentro smallint,
+  Estatus smallint NOT NULL DEFAULT 0,
+  CaducaPassword smallint,
+  UltimoCambioPassword timestamp(3),
+  Empleado integer,
+  Vendedor varchar(20) COLLATE es_ci,
+  PermisoClientes smallint,
+  PermisoProveedores smallint,
+  PermisoProductos smallint,
+  Parametros text COLLATE es_ci,
+  FechaCreado timestamp(3),
+  FechaModificado timestamp(3),
+  Operador smallint
+)
+GO
+CREATE TABLE UsuariosGruposPermisos (
+  Grupo varchar(20) COLLATE es_ci NOT NULL,
+  Modulo varchar(20) COLLATE es_ci NOT NULL,
+  Permiso smallint,
+  PRIMARY KEY (Grupo, Modulo)
+)
+GO
+CREATE TABLE UsuariosGruposEmpresa (
+  Grupo varchar(20) COLLATE es_ci NOT NULL,
+  Empresa smallint NOT NULL,
+  PRIMARY KEY (Grupo, Empresa)
 )
 GO
 CREATE TABLE _CustomerDCFields (
