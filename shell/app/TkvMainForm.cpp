@@ -19,6 +19,7 @@
 #include "shell/core/ProgramStart.h"
 #include "shell/core/ServerConnection.h"
 #include "shell/core/SessionState.h"
+#include "shell/core/dmUsuarios.h"
 #include "shell/ui/TSplashForm.h"
 #include "shell/ui/TfrmServerConnect.h"
 
@@ -113,15 +114,6 @@ bool TkvMainForm::StartUp()
     return !terminateRequested();
 }
 
-bool TkvMainForm::LoginLoop()
-{
-    // The login dialog comes with the users; until then the start connects
-    // with the last login and the splash goes as the login step would free it.
-    const bool ok = ConnectAndLogin(State().LastLogin(), QString(), false);
-    delete Splash();
-    return ok;
-}
-
 void TkvMainForm::ShowUserLogin()
 {
 }
@@ -135,10 +127,6 @@ void TkvMainForm::LoadSecurityPolicy()
 }
 
 void TkvMainForm::BuildMenu()
-{
-}
-
-void TkvMainForm::LoadUserRights()
 {
 }
 
@@ -179,10 +167,11 @@ void TkvMainForm::ReleaseConnection()
     m_connection.reset();
 }
 
-bool TkvMainForm::ConnectAndLogin(const QString &login, const QString & /*password*/, bool blockUser)
+bool TkvMainForm::ConnectAndLogin(const QString &login, const QString &password, bool blockUser)
 {
     State().SetConnectingLogin(login);
     ReleaseConnection();
+    m_connectGaveUp = true;
     if (!connectServer())
         return false;
     for (;;) {
@@ -192,11 +181,14 @@ bool TkvMainForm::ConnectAndLogin(const QString &login, const QString & /*passwo
         if (step == DatabaseStep::Open)
             break;
     }
-    if (blockUser)
-        return false;
+    m_connectGaveUp = false;
     State().SetConnection(m_connection.get());
+    if (blockUser) {
+        BlockUserByLogin(m_connection.get(), login);
+        return false;
+    }
     ShowStatus(QString());
-    return true;
+    return CheckLoginOnConnection(login, password);
 }
 
 bool TkvMainForm::connectServer()

@@ -1,6 +1,7 @@
 #include "shell/core/PasswordRules.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "framework/forms/core/fwMessages.h"
 
@@ -112,11 +113,28 @@ TLoginLoopResult RunLoginLoop(TLoginLoopSteps &steps, QString &login)
             steps.LoginWindowDone();
             return TLoginLoopResult::LoggedIn;
         }
+        if (steps.GaveUp()) {
+            steps.LoginWindowDone();
+            return TLoginLoopResult::Cancelled;
+        }
     }
     steps.LoginWindowDone();
     steps.ConnectAndLogin(login, password, true);
     ShowError(UserBlockedByAttemptsText());
     return TLoginLoopResult::Blocked;
+}
+
+} // namespace talvo
+
+namespace talvo {
+
+bool PasswordExpired(bool expires, const QDateTime &lastChange, int policyDays, const QDate &today)
+{
+    if (!expires)
+        return false;
+    if (!lastChange.isValid())
+        return true;
+    return std::abs(lastChange.date().daysTo(today)) > policyDays;
 }
 
 } // namespace talvo

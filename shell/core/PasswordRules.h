@@ -45,6 +45,9 @@ public:
     virtual bool ConnectAndLogin(const QString &login, const QString &password, bool blockUser) = 0;
     // The login window is no longer needed.
     virtual void LoginWindowDone() { }
+    // The last ConnectAndLogin failed for want of a server or database the
+    // user gave up on, not for the login: the loop ends without blocking.
+    virtual bool GaveUp() { return false; }
 };
 
 enum class TLoginLoopResult { LoggedIn, Cancelled, Blocked };
@@ -53,5 +56,16 @@ enum class TLoginLoopResult { LoggedIn, Cancelled, Blocked };
 // every attempt fails the last typed login is blocked and the user told so.
 // `login` comes in as the proposed login and leaves as the last one typed.
 TLoginLoopResult RunLoginLoop(TLoginLoopSteps &steps, QString &login);
+
+} // namespace talvo
+
+#include <QDateTime>
+
+namespace talvo {
+
+// A password that expires must be changed once its last change is more than
+// `policyDays` whole days away from today (either way); never changed counts
+// as expired.
+bool PasswordExpired(bool expires, const QDateTime &lastChange, int policyDays, const QDate &today);
 
 } // namespace talvo
