@@ -1,9 +1,10 @@
 #include "framework/data/fwAudit.h"
 
-#include <QSysInfo>
+#include <cstdlib>
 
 #include "framework/data/fwDebug.h"
 #include "framework/data/fwSession.h"
+#include "framework/util/fwWorkStation.h"
 #include "platform/sql/SqlSession.h"
 
 namespace talvo {
@@ -23,8 +24,7 @@ QVariant nullWhenNegative(qint16 v)
 
 QString WorkStationName()
 {
-    static const QString name = QSysInfo::machineHostName().toUpper();
-    return name;
+    return TWorkStationInfo::GetName();
 }
 
 TAuditComponent::TAuditComponent()
@@ -54,15 +54,22 @@ void TAuditComponent::WriteAccessEntry(
 {
     if (!m_session || !(forced || AuditAccessToModules || action != ModuleOpened))
         return;
-    if (action == ModuleOpened && !forced) {
-        const QString key = QString::number(userId) + u'\x1f' + className.toUpper();
-        const QDateTime now = QDateTime::currentDateTimeUtc();
-        const auto it = m_lastOpened.constFind(key);
-        if (it != m_lastOpened.constEnd() && it.value().secsTo(now) < 180)
-            return;
-        m_lastOpened.insert(key, now);
-    }
+    const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTime();
+    if (action == ModuleOpened && userId == m_lastUser && className == m_lastTable && m_lastTime.isValid()
+        && std::abs(m_lastTime.secsTo(now)) / 60 < 3)
+        return;
     insert(company, userId, 1, action, className, QString(), comment, forced);
+    m_lastUser = userId;
+    m_lastTable = className;
+    m_lastTime = now;
+}
+
+void TAuditComponent::SetConnection(sql::SqlSession *session)
+{
+    m_session = session;
+    m_lastUser = -1;
+    m_lastTable.clear();
+    m_lastTime = QDateTime();
 }
 
 void TAuditComponent::insert(qint16 company, qint16 userId, qint16 tableId, qint16 action, const QString &tableName,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QDateTime>
-#include <QHash>
+#include <functional>
 #include <QString>
 
 #include "framework/data/fwSession.h"
@@ -20,17 +20,22 @@ public:
     enum Action : qint16 { Insert = 0, Update = 1, Delete = 2, ModuleOpened = 3 };
 
     TAuditComponent();
-    void SetConnection(sql::SqlSession *session) { m_session = session; }
+    // Binds the writer (none: it writes nothing) and forgets the last access entry.
+    void SetConnection(sql::SqlSession *session);
     sql::SqlSession *Connection() const { return m_session; }
     QString Device() const { return m_device; }
+    void SetDevice(const QString &device) { m_device = device; }
+    // The time of access entries; tests replace it (null: the system clock).
+    using Clock = std::function<QDateTime()>;
+    void SetClock(Clock clock) { m_clock = std::move(clock); }
 
     // Writes when AuditDataChanges is on or `forced`, and a connection is set.
     // Negative company or user = Null. Database errors reach the caller.
     void WriteEntry(qint16 company, qint16 userId, bool forced, const QString &comment, const QString &keyText,
         const QString &tableName, qint16 action);
     // One access row (TableId 1); module openings (action 3) only when
-    // AuditAccessToModules is on, and not again within 3 minutes for the same
-    // user and class.
+    // AuditAccessToModules is on or `forced`, and skipped when the last access
+    // entry was the same user and class fewer than 3 whole minutes ago.
     void WriteAccessEntry(
         qint16 company, qint16 userId, bool forced, const QString &comment, const QString &className, qint16 action);
 
@@ -44,10 +49,14 @@ private:
 
     sql::SqlSession *m_session = nullptr;
     QString m_device;
-    QHash<QString, QDateTime> m_lastOpened;
+    Clock m_clock;
+    // The last access entry written since the connection was bound.
+    qint16 m_lastUser = -1;
+    QString m_lastTable;
+    QDateTime m_lastTime;
 };
 
-// The workstation name, upper case.
+// The workstation name (TWorkStationInfo::GetName).
 QString WorkStationName();
 
 // The process-wide audit writer; none until the shell creates it.

@@ -876,10 +876,16 @@ void TfwDataComponent::prepareAudit(qint16 action)
     a.action = action;
     a.company = m_perCompany && m_companyField ? qint16(m_companyField->AsInteger()) : qint16(-1);
     QString comment;
+    const QStringList hidden = AuditHiddenFields.split(u';', Qt::SkipEmptyParts);
     const auto add = [&](const Field *f, const QString &text) {
+        for (const QString &name : hidden) {
+            if (f->FieldName().compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+                return false;
+        }
         if (!comment.isEmpty())
             comment += u';';
         comment += f->DisplayLabel() + u'=' + text;
+        return true;
     };
     if (action == TAuditComponent::Update) {
         for (const Field *f : m_dataSet->Fields()) {
@@ -897,10 +903,8 @@ void TfwDataComponent::prepareAudit(qint16 action)
             int taken = 0;
             const QList<Field *> &fields = m_dataSet->Fields();
             for (qsizetype i = start; i < fields.size() && taken < 2; ++i) {
-                if (fields[i]->Visible()) {
-                    add(fields[i], AuditCurrentValueText(fields[i]));
+                if (fields[i]->Visible() && add(fields[i], AuditCurrentValueText(fields[i])))
                     ++taken;
-                }
             }
         }
     }

@@ -101,4 +101,9 @@ void SessionState::SetCompanyOpen(bool on)
     write(m_companyOpen, on, "CompanyOpen");
 }
 
+void SessionState::SetUserRights(const UserSessionRights &rights)
+{
+    write(m_userRights, rights, "SessionState.UserRights");
+}
+
 } // namespace talvo

@@ -11,6 +11,23 @@
 // and left undone); background work takes BackgroundCopy() when it starts.
 namespace talvo {
 
+// The logged-in user's rights beyond the group and the design and delete
+// rights the framework keeps (TfwUserRights).
+struct UserSessionRights {
+    bool restrictedAreaAccess = false; // AccesoAreasRestingidas
+    bool isAdmin = false; // group "admin" in any case
+    bool mayChangePrices = false; // PermisoCambiarPrecios
+    bool mayChangeCentre = false; // PermisoCambioCentro
+    int employee = 0; // Empleado
+    QString crmUser; // Vendedor, trimmed
+    int customerPermission = 0; // 0 read and write, 1 read only
+    int supplierPermission = 0;
+    int productPermission = 0;
+    int mailAccount = 0; // EmailGestorCorreo of Parametros
+    bool crmCustomers = false; // CRMClientes
+    bool crmActivities = false; // CRMActividades
+};
+
 class SessionState final {
 public:
     SessionState(const SessionState &) = delete;
@@ -52,6 +69,8 @@ public:
     void SetConnected(bool on);
     bool CompanyOpen() const { return m_companyOpen; }
     void SetCompanyOpen(bool on);
+    const UserSessionRights &UserRights() const { return m_userRights; }
+    void SetUserRights(const UserSessionRights &rights);
 
     // What a background task reads: the connection settings with the password, copied now.
     TfwSessionValues BackgroundCopy() const { return Session().Snapshot(); }
@@ -67,6 +86,7 @@ private:
     QString m_userCentre = DefaultCentre();
     bool m_connected = false;
     bool m_companyOpen = false;
+    UserSessionRights m_userRights;
 };
 
 // The process's one SessionState.

@@ -1,6 +1,7 @@
 #include "shell/core/dmUsuarios.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <openssl/crypto.h>
@@ -8,10 +9,15 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
+#include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
+#include "framework/forms/core/fwPermissions.h"
+#include "framework/util/fwClass.h"
+#include "framework/util/fwPasswordStrength.h"
 #include "platform/sql/SqlSession.h"
 #include "shell/core/PasswordHash.h"
 #include "shell/core/PasswordScrambler.h"
+#include "shell/core/SessionState.h"
 
 namespace talvo {
 
@@ -91,6 +97,381 @@ bool TdcUsuariosLogin::CheckLogin(const QString &login, const QString &password,
     if (!stored.isEmpty() && wide)
         StoreUserPassword(Connection(), ID->AsInteger(), password, false);
     return true;
+}
+
+// ---- TdcUsuarios
+
+namespace {
+
+void setBoolean(TfwSmallintField *f, const QString &label)
+{
+    f->setDisplayLabel(label);
+    f->GetAnnex()->SetBoolean(true);
+}
+
+void setReadWriteChoice(TfwSmallintField *f, const QString &label)
+{
+    f->setDisplayLabel(label);
+    f->setDisplayWidth(12);
+    f->setAlignment(dataset::Alignment::Left);
+    f->SetEnumText(MakeEnumText({QStringLiteral("Lectura y Escritura"), QStringLiteral("Lectura")}));
+}
+
+void maskPassword(TfwStringField *f)
+{
+    f->setDisplayLabel(QStringLiteral("Contraseña"));
+    f->OnGetText = [](dataset::Field &field, QString &text, bool) {
+        text = field.AsString().isEmpty() ? QString() : QStringLiteral("************");
+    };
+}
+
+} // namespace
+
+void TdcUsuarios::GetParams(TfwDCParams &params)
+{
+    Caption = QStringLiteral("Usuarios");
+    params.TableName = QStringLiteral("Usuarios");
+    params.PrimaryKeyFields = QStringLiteral("ID");
+    params.PerCompany = false;
+    AuditHiddenFields = QStringLiteral("Password");
+}
+
+void TdcUsuarios::DefineFields()
+{
+    ID = AddSmallintField(QStringLiteral("ID"));
+    ID->setDisplayLabel(QStringLiteral("Código"));
+    ID->setRequired(true);
+    ID->setDisplayWidth(5);
+    ID->GetAnnex()->SetIsCode(true);
+    ID->GetAnnex()->EditRestriction = TfwEditRestriction::WhileInserting;
+    Nombre = AddStringField(QStringLiteral("Nombre"));
+    Nombre->setDisplayLabel(QStringLiteral("Nombre Usuario"));
+    Nombre->setDisplayWidth(20);
+    Password = AddStringField(QStringLiteral("Password"));
+    maskPassword(Password);
+    Login = AddStringField(QStringLiteral("Login"));
+    Login->setDisplayLabel(QStringLiteral("Usuario (Login)"));
+    Login->setDisplayWidth(10);
+    Login->setRequired(true);
+    Grupo = AddStringField(QStringLiteral("Grupo"));
+    Grupo->setDisplayLabel(QStringLiteral("Grupo"));
+    Grupo->setRequired(true);
+    Grupo->GetAnnex()->SetIsCode(true);
+    Grupo->GetAnnex()->LookupListClass = &TluUsuariosGrupos::staticMetaObject;
+    Centro = AddStringField(QStringLiteral("Centro"));
+    Centro->setDisplayLabel(QStringLiteral("Centro"));
+    Centro->setRequired(true);
+    Centro->GetAnnex()->SetIsCode(true);
+    PermisoDisenyar = AddSmallintField(QStringLiteral("PermisoDisenyar"));
+    setBoolean(PermisoDisenyar, QStringLiteral("Permiso para Diseñar"));
+    PermisoBorrar = AddSmallintField(QStringLiteral("PermisoBorrar"));
+    setBoolean(PermisoBorrar, QStringLiteral("Permiso para Borrar"));
+    AccesoAreasRestingidas = AddSmallintField(QStringLiteral("AccesoAreasRestingidas"));
+    setBoolean(AccesoAreasRestingidas, QStringLiteral("Acceso a Areas Restingidas"));
+    PermisoCambiarPrecios = AddSmallintField(QStringLiteral("PermisoCambiarPrecios"));
+    setBoolean(PermisoCambiarPrecios, QStringLiteral("Permiso para Cambiar Precios"));
+    PermisoCambioCentro = AddSmallintField(QStringLiteral("PermisoCambioCentro"));
+    setBoolean(PermisoCambioCentro, QStringLiteral("Permiso Cambiar de Centro / Almacén"));
+}
+
+void TdcUsuarios::DataNewRecord()
+{
+    TfwDataComponent::DataNewRecord();
+    Password->setAsString(QString());
+    Centro->setAsString(QStringLiteral("Central"));
+    PermisoDisenyar->setAsInteger(0);
+    PermisoBorrar->setAsInteger(1);
+    AccesoAreasRestingidas->setAsInteger(0);
+}
+
+void TdcUsuarios::DataBeforeEdit()
+{
+    m_oldPassword = Password->AsString();
+}
+
+void TdcUsuarios::DataBeforeInsert()
+{
+    m_oldPassword = QString();
+}
+
+void TdcUsuarios::Validate()
+{
+    const QString blank = QStringLiteral("No puede quedarse sin rellenar.");
+    if (!ID->IsNull() && ID->AsInteger() < 0)
+        RaiseFieldError(ID, QStringLiteral("No puede ser Negativo"), ID);
+    if (Grupo->AsString().trimmed().isEmpty())
+        RaiseFieldError(Grupo, blank, ID);
+    if (Login->AsString().trimmed().isEmpty())
+        RaiseFieldError(Login, blank, ID);
+}
+
+QString TdcUsuarios::GetUserName(int id)
+{
+    TfwQuery q;
+    q.SetDBConnection(Connection());
+    q.SetSQLText(QStringLiteral("SELECT Nombre, Login FROM Usuarios WHERE ID = :@ID"));
+    q.Params().value(0)->setValue(id);
+    q.Open();
+    if (q.Eof())
+        return {};
+    const QString name = q.FieldByName(QStringLiteral("Nombre"))->AsString();
+    return name.isEmpty() ? q.FieldByName(QStringLiteral("Login"))->AsString() : name;
+}
+
+// ---- TdcUsuarios2
+
+void TdcUsuarios2::DefineFields()
+{
+    TdcUsuarios::DefineFields();
+    Estatus = AddSmallintField(QStringLiteral("Estatus"));
+    Estatus->setDisplayLabel(QStringLiteral("Estatus"));
+    Estatus->setDisplayWidth(12);
+    Estatus->setAlignment(dataset::Alignment::Left);
+    Estatus->SetEnumText(MakeEnumText({QStringLiteral("Activo"), QStringLiteral("Baja")}));
+    CaducaPassword = AddSmallintField(QStringLiteral("CaducaPassword"));
+    setBoolean(CaducaPassword, QStringLiteral("La Contraseña Caduca"));
+    UltimoCambioPassword = AddDateTimeField(QStringLiteral("UltimoCambioPassword"));
+    UltimoCambioPassword->setDisplayLabel(QStringLiteral("Último Cambio de Contraseña"));
+    Empleado = AddIntegerField(QStringLiteral("Empleado"));
+    Empleado->setDisplayLabel(QStringLiteral("Código Empleado"));
+    Vendedor = AddStringField(QStringLiteral("Vendedor"));
+    Vendedor->setDisplayLabel(QStringLiteral("Código Vendedor"));
+    PermisoClientes = AddSmallintField(QStringLiteral("PermisoClientes"));
+    setReadWriteChoice(PermisoClientes, QStringLiteral("Permiso Clientes"));
+    PermisoProveedores = AddSmallintField(QStringLiteral("PermisoProveedores"));
+    setReadWriteChoice(PermisoProveedores, QStringLiteral("Permiso Proveedores"));
+    PermisoProductos = AddSmallintField(QStringLiteral("PermisoProductos"));
+    setReadWriteChoice(PermisoProductos, QStringLiteral("Permiso Productos"));
+    Parametros = AddMemoField(QStringLiteral("Parametros"));
+    Parametros->setDisplayLabel(QStringLiteral("Parámetros"));
+    FechaCreado = AddDateTimeField(QStringLiteral("FechaCreado"));
+    FechaCreado->setDisplayLabel(QStringLiteral("Fecha Creado"));
+    FechaCreado->GetAnnex()->EditRestriction = TfwEditRestriction::Never;
+    FechaModificado = AddDateTimeField(QStringLiteral("FechaModificado"));
+    FechaModificado->setDisplayLabel(QStringLiteral("Fecha Modificado"));
+    FechaModificado->setRequired(true);
+    FechaModificado->GetAnnex()->EditRestriction = TfwEditRestriction::Never;
+    Operador = AddSmallintField(QStringLiteral("Operador"));
+    Operador->setDisplayLabel(QStringLiteral("Actualizado por"));
+    Operador->setRequired(true);
+    Operador->GetAnnex()->EditRestriction = TfwEditRestriction::Never;
+    Operador->GetAnnex()->LookupListClass = &TluUsuarios::staticMetaObject;
+}
+
+void TdcUsuarios2::DataNewRecord()
+{
+    TdcUsuarios::DataNewRecord();
+    if (FechaCreado->IsNull())
+        FechaCreado->setValue(QDateTime::currentDateTime());
+    PermisoClientes->setAsInteger(0);
+    PermisoProductos->setAsInteger(0);
+    PermisoProveedores->setAsInteger(0);
+}
+
+void TdcUsuarios2::DataBeforePost()
+{
+    TdcUsuarios::DataBeforePost();
+    const QDateTime now = QDateTime::currentDateTime();
+    FechaModificado->setValue(now);
+    Operador->setAsInteger(Session().Values().CurrentUserId);
+    if (Password->AsString() != m_oldPassword)
+        UltimoCambioPassword->setValue(now);
+}
+
+void TdcUsuarios2::ClearPassword()
+{
+    Password->setAsString(QString());
+    m_oldPassword = QString();
+    UltimoCambioPassword->Clear();
+}
+
+QString TdcUsuarios2::ParameterValue(const QString &name, const QString &fallback) const
+{
+    const QStringList lines = Parametros->AsString().split(QRegularExpression(QStringLiteral("\\r\\n|\\n|\\r")));
+    for (const QString &line : lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq > 0 && line.left(eq).compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return fallback;
+}
+
+// ---- groups
+
+void TdcUsuariosGrupos::GetParams(TfwDCParams &params)
+{
+    Caption = QStringLiteral("Usuarios Grupos");
+    params.TableName = QStringLiteral("UsuariosGrupos");
+    params.PrimaryKeyFields = QStringLiteral("Nombre");
+    params.PerCompany = false;
+}
+
+void TdcUsuariosGrupos::DefineFields()
+{
+    Nombre = AddStringField(QStringLiteral("Nombre"));
+    Nombre->setDisplayLabel(QStringLiteral("Nombre"));
+    Nombre->setRequired(true);
+    Nombre->GetAnnex()->SetIsCode(true);
+    Nombre->GetAnnex()->EditRestriction = TfwEditRestriction::WhileInserting;
+    Descripcion = AddStringField(QStringLiteral("Descripcion"));
+    Descripcion->setDisplayLabel(QStringLiteral("Descripción"));
+    Descripcion->setDisplayWidth(30);
+    CALPermisos = AddCalcField(QStringLiteral("CALPermisos"), dataset::FieldType::String, 20);
+    CALPermisos->setDisplayLabel(QStringLiteral("Permisos Módulos"));
+    CALPermisos->setDisplayWidth(10);
+    CALPermisosEmpresas = AddCalcField(QStringLiteral("CALPermisosEmpresas"), dataset::FieldType::String, 20);
+    CALPermisosEmpresas->setDisplayLabel(QStringLiteral("Permisos Empresas"));
+    CALPermisosEmpresas->setDisplayWidth(10);
+}
+
+void TdcUsuariosGrupos::DataCalcFields()
+{
+    const QString text = IsAdminGroup(Nombre->AsString()) ? QStringLiteral("Todos") : QStringLiteral("Permisos");
+    CALPermisos->setAsString(text);
+    CALPermisosEmpresas->setAsString(text);
+}
+
+void TdcUsuariosGruposPermisos::GetParams(TfwDCParams &params)
+{
+    Caption = QStringLiteral("Permisos Grupos de Usuarios");
+    params.TableName = QStringLiteral("UsuariosGruposPermisos");
+    params.PrimaryKeyFields = QStringLiteral("Grupo;Modulo");
+    params.PerCompany = false;
+}
+
+void TdcUsuariosGruposPermisos::DefineFields()
+{
+    Grupo = AddStringField(QStringLiteral("Grupo"));
+    Grupo->setDisplayLabel(QStringLiteral("Grupo"));
+    Modulo = AddStringField(QStringLiteral("Modulo"));
+    Modulo->setDisplayLabel(QStringLiteral("Modulo"));
+    Permiso = AddSmallintField(QStringLiteral("Permiso"));
+    Permiso->setDisplayLabel(QStringLiteral("Permiso de"));
+    Permiso->setVisible(false);
+}
+
+void TdcUsuariosGruposEmpresa::GetParams(TfwDCParams &params)
+{
+    Caption = QStringLiteral("Usuarios Grupos Empresa");
+    params.TableName = QStringLiteral("UsuariosGruposEmpresa");
+    params.PrimaryKeyFields = QStringLiteral("Grupo;Empresa");
+    params.PerCompany = false;
+}
+
+void TdcUsuariosGruposEmpresa::DefineFields()
+{
+    Grupo = AddStringField(QStringLiteral("Grupo"));
+    Grupo->setDisplayLabel(QStringLiteral("Grupo"));
+    Empresa = AddSmallintField(QStringLiteral("Empresa"));
+    Empresa->setDisplayLabel(QStringLiteral("Empresa"));
+}
+
+// ---- lookups
+
+TluUsuarios::TluUsuarios(QObject *owner)
+    : TfwLookUpList(owner)
+{
+}
+
+void TluUsuarios::PrepareList()
+{
+    TfwLookUpList::PrepareList();
+    if (!m_dc)
+        m_dc = TfwDataComponent::Create<TdcUsuarios>(this, QStringLiteral("luUsuarios"), ReadConnection());
+    SetListDataSet(m_dc->DataSet());
+    SetKeyField(QStringLiteral("ID"));
+    SetListField(QStringLiteral("ID;Login"));
+}
+
+bool TluUsuarios::OpenList()
+{
+    return m_dc->SelectAllCurrentCompany();
+}
+
+TluUsuariosGrupos::TluUsuariosGrupos(QObject *owner)
+    : TfwLookUpList(owner)
+{
+    SetEditModule(QStringLiteral("TkvGN085"));
+}
+
+void TluUsuariosGrupos::PrepareList()
+{
+    TfwLookUpList::PrepareList();
+    if (!m_dc)
+        m_dc = TfwDataComponent::Create<TdcUsuariosGrupos>(this, QStringLiteral("luUsuariosGrupos"), ReadConnection());
+    SetListDataSet(m_dc->DataSet());
+    SetKeyField(QStringLiteral("Nombre"));
+    SetListField(QStringLiteral("Nombre;Descripcion"));
+}
+
+bool TluUsuariosGrupos::OpenList()
+{
+    return m_dc->SelectAllCurrentCompany(QStringLiteral("Nombre"));
+}
+
+// ---- rights
+
+bool IsAdminGroup(const QString &group)
+{
+    return group.compare(QLatin1String("admin"), Qt::CaseInsensitive) == 0;
+}
+
+void LoadSessionRights(TdcUsuarios2 *user)
+{
+    State().SetUserCentre(user->Centro->AsString());
+    TfwUserRights &framework = CurrentUserRights();
+    framework.groupName = user->Grupo->AsString();
+    framework.mayDesign = user->PermisoDisenyar->AsInteger() == 1;
+    framework.mayDelete = user->PermisoBorrar->AsInteger() == 1;
+    UserSessionRights r;
+    r.restrictedAreaAccess = user->AccesoAreasRestingidas->AsInteger() == 1;
+    r.isAdmin = IsAdminGroup(user->Grupo->AsString());
+    r.mayChangePrices = user->PermisoCambiarPrecios->AsInteger() == 1;
+    r.mayChangeCentre = user->PermisoCambioCentro->AsInteger() == 1;
+    r.employee = user->Empleado->AsInteger();
+    r.crmUser = user->Vendedor->AsString().trimmed();
+    r.customerPermission = user->PermisoClientes->AsInteger();
+    r.supplierPermission = user->PermisoProveedores->AsInteger();
+    r.productPermission = user->PermisoProductos->AsInteger();
+    r.mailAccount = user->ParameterValue(QStringLiteral("EmailGestorCorreo"), QStringLiteral("0")).trimmed().toInt();
+    if (!r.crmUser.isEmpty()) {
+        r.crmCustomers = user->ParameterValue(QStringLiteral("CRMClientes")).trimmed() == QLatin1String("1");
+        r.crmActivities = user->ParameterValue(QStringLiteral("CRMActividades")).trimmed() == QLatin1String("1");
+    }
+    State().SetUserRights(r);
+}
+
+void LoadModulePermissions(TfwConnection *connection, const QString &group)
+{
+    TfwModulesCollection &catalogue = ModuleCatalogue();
+    const bool admin = IsAdminGroup(group);
+    for (int i = 0; i < catalogue.Count(); ++i)
+        catalogue.Items(i)->Permitted = admin;
+    if (admin)
+        return;
+    TfwQuery q;
+    q.SetDBConnection(connection);
+    q.SetSQLText(QStringLiteral("SELECT Modulo FROM UsuariosGruposPermisos WHERE Grupo = :@Grupo"));
+    q.Params().value(0)->setValue(group);
+    q.Open();
+    for (; !q.Eof(); q.Next()) {
+        if (TfwModule *m = catalogue.FindByCode(q.FieldByName(QStringLiteral("Modulo"))->AsString().trimmed()))
+            m->Permitted = true;
+    }
+}
+
+bool IsPasswordStrongEnough(const QString &login, const QString &name, const QString &password)
+{
+    if (password.trimmed().isEmpty())
+        return false;
+    TPasswordStrength strength;
+    strength.WeakWords << login << name;
+    return strength.Score(password) >= Session().Values().PasswordStrengthPercentage;
+}
+
+bool IsPasswordStrongEnough(TdcUsuarios2 *user, const QString &password)
+{
+    return IsPasswordStrongEnough(user->Login->AsString(), user->Nombre->AsString(), password);
 }
 
 void StoreUserPassword(TfwConnection *connection, int userId, const QString &password, bool stampChange)

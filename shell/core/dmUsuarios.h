@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/data/fwDataComponent.h"
+#include "framework/data/fwLookUpList.h"
 
 namespace talvo {
 
@@ -35,6 +36,170 @@ protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
 };
+
+// The users table as the users windows keep it.
+class TdcUsuarios : public TfwDataComponent {
+    Q_OBJECT
+public:
+    explicit TdcUsuarios(QObject *owner)
+        : TfwDataComponent(owner)
+    {
+    }
+
+    TfwSmallintField *ID = nullptr;
+    TfwStringField *Nombre = nullptr;
+    TfwStringField *Password = nullptr;
+    TfwStringField *Login = nullptr;
+    TfwStringField *Grupo = nullptr;
+    TfwStringField *Centro = nullptr;
+    TfwSmallintField *PermisoDisenyar = nullptr;
+    TfwSmallintField *PermisoBorrar = nullptr;
+    TfwSmallintField *AccesoAreasRestingidas = nullptr;
+    TfwSmallintField *PermisoCambiarPrecios = nullptr;
+    TfwSmallintField *PermisoCambioCentro = nullptr;
+
+    // Nombre of that user, else Login; empty when there is no such user.
+    QString GetUserName(int id);
+
+protected:
+    void GetParams(TfwDCParams &params) override;
+    void DefineFields() override;
+    void DataNewRecord() override;
+    void DataBeforeEdit() override;
+    void DataBeforeInsert() override;
+    void Validate() override;
+
+    // The stored Password before the current edit (null on a new row).
+    QString m_oldPassword;
+};
+
+// The complete user row.
+class TdcUsuarios2 : public TdcUsuarios {
+    Q_OBJECT
+public:
+    explicit TdcUsuarios2(QObject *owner)
+        : TdcUsuarios(owner)
+    {
+    }
+
+    TfwSmallintField *Estatus = nullptr;
+    TfwSmallintField *CaducaPassword = nullptr;
+    TfwDateTimeField *UltimoCambioPassword = nullptr;
+    TfwIntegerField *Empleado = nullptr;
+    TfwStringField *Vendedor = nullptr;
+    TfwSmallintField *PermisoClientes = nullptr;
+    TfwSmallintField *PermisoProveedores = nullptr;
+    TfwSmallintField *PermisoProductos = nullptr;
+    TfwMemoField *Parametros = nullptr;
+    TfwDateTimeField *FechaCreado = nullptr;
+    TfwDateTimeField *FechaModificado = nullptr;
+    TfwSmallintField *Operador = nullptr;
+
+    // Empties Password, forgets the remembered one and clears UltimoCambioPassword.
+    void ClearPassword();
+    // One value of the Parametros lines ("name=value"); `fallback` when absent.
+    QString ParameterValue(const QString &name, const QString &fallback = QString()) const;
+
+protected:
+    void DefineFields() override;
+    void DataNewRecord() override;
+    void DataBeforePost() override;
+};
+
+class TdcUsuariosGrupos : public TfwDataComponent {
+    Q_OBJECT
+public:
+    explicit TdcUsuariosGrupos(QObject *owner)
+        : TfwDataComponent(owner)
+    {
+    }
+
+    TfwStringField *Nombre = nullptr;
+    TfwStringField *Descripcion = nullptr;
+    dataset::Field *CALPermisos = nullptr;
+    dataset::Field *CALPermisosEmpresas = nullptr;
+
+protected:
+    void GetParams(TfwDCParams &params) override;
+    void DefineFields() override;
+    void DataCalcFields() override;
+};
+
+// A row: the group may run that module.
+class TdcUsuariosGruposPermisos : public TfwDataComponent {
+    Q_OBJECT
+public:
+    explicit TdcUsuariosGruposPermisos(QObject *owner)
+        : TfwDataComponent(owner)
+    {
+    }
+
+    TfwStringField *Grupo = nullptr;
+    TfwStringField *Modulo = nullptr;
+    TfwSmallintField *Permiso = nullptr;
+
+protected:
+    void GetParams(TfwDCParams &params) override;
+    void DefineFields() override;
+};
+
+// A row: the group is barred from that company.
+class TdcUsuariosGruposEmpresa : public TfwDataComponent {
+    Q_OBJECT
+public:
+    explicit TdcUsuariosGruposEmpresa(QObject *owner)
+        : TfwDataComponent(owner)
+    {
+    }
+
+    TfwStringField *Grupo = nullptr;
+    TfwSmallintField *Empresa = nullptr;
+
+protected:
+    void GetParams(TfwDCParams &params) override;
+    void DefineFields() override;
+};
+
+class TluUsuarios : public TfwLookUpList {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TluUsuarios(QObject *owner = nullptr);
+    void PrepareList() override;
+    bool OpenList() override;
+    TdcUsuarios *Component() const { return m_dc; }
+
+private:
+    TdcUsuarios *m_dc = nullptr;
+};
+
+class TluUsuariosGrupos : public TfwLookUpList {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TluUsuariosGrupos(QObject *owner = nullptr);
+    void PrepareList() override;
+    bool OpenList() override;
+    TdcUsuariosGrupos *Component() const { return m_dc; }
+
+private:
+    TdcUsuariosGrupos *m_dc = nullptr;
+};
+
+// Whether "admin" in any letter case.
+bool IsAdminGroup(const QString &group);
+
+// The user's rights of the current row into the session (SessionState and
+// CurrentUserRights()).
+void LoadSessionRights(TdcUsuarios2 *user);
+
+// Marks the module catalogue: every entry for the administrators' group,
+// else the group's rows of UsuariosGruposPermisos (codes without case).
+void LoadModulePermissions(TfwConnection *connection, const QString &group);
+
+// False for a password blank after trimming; else whether its strength, with
+// the user's Login and Nombre as weak words, reaches PasswordStrengthPercentage.
+bool IsPasswordStrongEnough(TdcUsuarios2 *user, const QString &password);
+// The same with the words given (for a password typed before any row is at hand).
+bool IsPasswordStrongEnough(const QString &login, const QString &name, const QString &password);
 
 // Stores a new salted hash of `password` for user `userId` (an empty
 // password stores an empty value) and stamps UltimoCambioPassword when

@@ -3,8 +3,15 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "framework/data/fwAudit.h"
+#include "framework/forms/core/fwPermissions.h"
+#include "framework/util/fwClass.h"
+#include "framework/util/fwPasswordStrength.h"
+#include "platform/dataset/core/DatabaseError.h"
+#include "platform/sql/SqlSession.h"
 #include "shell/core/PasswordHash.h"
 #include "shell/core/PasswordScrambler.h"
+#include "shell/core/SessionState.h"
 #include "shell/core/dmUsuarios.h"
 #include "tests/framework/data/DataTestSupport.h"
 
@@ -182,6 +189,216 @@ TEST_F(UsersTest, MigrationLeavesNoPlainOrScrambledValue)
     EXPECT_TRUE(check(QStringLiteral("v"), QString()));
     EXPECT_TRUE(check(QStringLiteral("h"), QStringLiteral("hecha")));
     EXPECT_EQ(EncryptUserPasswords(m_conn.get()), 0);
+}
+
+} // namespace
+
+namespace {
+
+using namespace talvo;
+
+class UserRowsTest : public test::DataConnectionTest<UserRowsTest> {
+protected:
+    static void SetUpTestSuite() { OpenDatabase(QStringLiteral("userrows")); }
+    void SetUp() override
+    {
+        test::DataConnectionTest<UserRowsTest>::SetUp();
+        SetPasswordHashIterations(1000);
+        s_db->exec(QStringLiteral("DELETE FROM Usuarios WHERE Id <> 0; DELETE FROM _Audit; "
+                                  "DELETE FROM UsuariosGruposPermisos"));
+        CurrentUserId = 3;
+    }
+    void TearDown() override
+    {
+        SetPasswordHashIterations(0);
+        AuditDataChanges = false;
+        AuditComponent = nullptr;
+        test::DataConnectionTest<UserRowsTest>::TearDown();
+    }
+    TdcUsuarios2 *newUser(int id, const QString &login)
+    {
+        auto *dc = create<TdcUsuarios2>();
+        dc->SelectByPK(-99);
+        dc->Append();
+        dc->ID->setAsInteger(id);
+        dc->Login->setAsString(login);
+        dc->Nombre->setAsString(QStringLiteral("Nombre ") + login);
+        dc->Grupo->setAsString(QStringLiteral("Ventas"));
+        return dc;
+    }
+};
+
+TEST_F(UserRowsTest, NewRowDefaultsAndValidationOrder)
+{
+    auto *dc = create<TdcUsuarios2>();
+    dc->SelectByPK(-99);
+    dc->Append();
+    EXPECT_EQ(dc->Centro->AsString(), QStringLiteral("Central"));
+    EXPECT_EQ(dc->PermisoDisenyar->AsInteger(), 0);
+    EXPECT_EQ(dc->PermisoBorrar->AsInteger(), 1);
+    EXPECT_EQ(dc->AccesoAreasRestingidas->AsInteger(), 0);
+    EXPECT_EQ(dc->PermisoClientes->AsInteger(), 0);
+    EXPECT_FALSE(dc->FechaCreado->IsNull());
+    const auto refusal = [&] {
+        try {
+            dc->Post();
+        } catch (const dataset::DatabaseError &e) {
+            return e.message();
+        }
+        return QString();
+    };
+    dc->ID->setAsInteger(-1);
+    EXPECT_TRUE(refusal().contains(QStringLiteral("No puede ser Negativo")));
+    dc->ID->setAsInteger(20);
+    dc->Grupo->setAsString(QStringLiteral("  "));
+    QString text = refusal();
+    EXPECT_TRUE(text.contains(QStringLiteral("Grupo"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("No puede quedarse sin rellenar."))) << text.toStdString();
+    dc->Grupo->setAsString(QStringLiteral("Ventas"));
+    text = refusal();
+    EXPECT_TRUE(text.contains(QStringLiteral("Usuario (Login)"))) << text.toStdString();
+    dc->Login->setAsString(QStringLiteral("nuevo"));
+    dc->Post();
+    EXPECT_EQ(dc->Operador->AsInteger(), 3);
+    EXPECT_TRUE(dc->UltimoCambioPassword->IsNull()); // no password yet
+    EXPECT_EQ(dc->GetUserName(20), QStringLiteral("nuevo"));
+    EXPECT_EQ(dc->GetUserName(999), QString());
+}
+
+TEST_F(UserRowsTest, PasswordChangeStampsAndNeverReachesTheAudit)
+{
+    TAuditComponent audit;
+    sql::SqlSession session(s_db->connection());
+    audit.SetConnection(&session);
+    AuditComponent = &audit;
+    AuditDataChanges = true;
+    auto *dc = newUser(30, QStringLiteral("marta"));
+    const QString first = HashPassword(QStringLiteral("Primera1"));
+    dc->Password->setAsString(first);
+    dc->Post();
+    EXPECT_FALSE(dc->UltimoCambioPassword->IsNull());
+    EXPECT_EQ(dc->Password->DisplayText(), QStringLiteral("************"));
+    // Editing another column keeps the stamp.
+    s_db->exec(QStringLiteral("UPDATE Usuarios SET UltimoCambioPassword = '2001-02-03' WHERE Id = 30"));
+    dc->SelectByPK(30);
+    dc->Edit();
+    dc->Nombre->setAsString(QStringLiteral("Marta López"));
+    dc->Post();
+    EXPECT_EQ(dc->UltimoCambioPassword->AsDateTime().date(), QDate(2001, 2, 3));
+    dc->Edit();
+    const QString second = HashPassword(QStringLiteral("Segunda2"));
+    dc->Password->setAsString(second);
+    dc->Post();
+    EXPECT_EQ(dc->UltimoCambioPassword->AsDateTime().date(), QDate::currentDate());
+    dc->Delete();
+    QSqlQuery q(s_db->connection());
+    q.exec(QStringLiteral("SELECT Action, Comment FROM _Audit WHERE TableName = 'Usuarios' ORDER BY ID"));
+    int rows = 0;
+    QString deleted;
+    while (q.next()) {
+        ++rows;
+        const QString comment = q.value(1).toString();
+        EXPECT_FALSE(comment.contains(QStringLiteral("pbkdf2"))) << comment.toStdString();
+        EXPECT_FALSE(comment.contains(QStringLiteral("Contraseña"))) << comment.toStdString();
+        if (q.value(0).toInt() == TAuditComponent::Delete)
+            deleted = comment;
+    }
+    EXPECT_EQ(rows, 4);
+    // A deleted user's comment names the two first visible columns but the password.
+    EXPECT_EQ(deleted, QStringLiteral("Nombre Usuario='Marta López';Usuario (Login)='marta'"));
+}
+
+TEST_F(UserRowsTest, SessionRightsFromTheUserRow)
+{
+    s_db->exec(QStringLiteral(
+        "INSERT INTO Usuarios (Id, Nombre, Login, Grupo, Centro, AccesoAreasRestingidas, PermisoDisenyar, "
+        "PermisoBorrar, PermisoCambiarPrecios, PermisoCambioCentro, Empleado, Vendedor, PermisoClientes, "
+        "PermisoProveedores, PermisoProductos, Parametros) VALUES "
+        "(40, 'Jefe', 'jefe', 'aDmIn', 'Norte', 1, 1, 0, 1, 0, 77, ' V1 ', 1, 0, 1, "
+        "E'EmailGestorCorreo=1\\r\\nCRMClientes=1\\r\\nCRMActividades=0'), "
+        "(41, 'Caja', 'caja', 'Ventas', 'Sur', 0, 0, 1, 0, 1, NULL, '', 0, 1, 0, E'CRMClientes=1')"));
+    auto *dc = create<TdcUsuarios2>();
+    ASSERT_TRUE(dc->SelectByPK(40));
+    LoadSessionRights(dc);
+    UserSessionRights r = State().UserRights();
+    EXPECT_EQ(State().UserCentre(), QStringLiteral("Norte"));
+    EXPECT_TRUE(CurrentUserRights().isAdmin());
+    EXPECT_TRUE(CurrentUserRights().mayDesign);
+    EXPECT_FALSE(CurrentUserRights().mayDelete);
+    EXPECT_TRUE(r.isAdmin);
+    EXPECT_TRUE(r.restrictedAreaAccess);
+    EXPECT_TRUE(r.mayChangePrices);
+    EXPECT_FALSE(r.mayChangeCentre);
+    EXPECT_EQ(r.employee, 77);
+    EXPECT_EQ(r.crmUser, QStringLiteral("V1"));
+    EXPECT_EQ(r.customerPermission, 1);
+    EXPECT_EQ(r.supplierPermission, 0);
+    EXPECT_EQ(r.productPermission, 1);
+    EXPECT_EQ(r.mailAccount, 1);
+    EXPECT_TRUE(r.crmCustomers);
+    EXPECT_FALSE(r.crmActivities);
+    ASSERT_TRUE(dc->SelectByPK(41));
+    LoadSessionRights(dc);
+    r = State().UserRights();
+    EXPECT_FALSE(CurrentUserRights().isAdmin());
+    EXPECT_FALSE(r.isAdmin);
+    EXPECT_TRUE(r.mayChangeCentre);
+    EXPECT_EQ(r.mailAccount, 0);
+    EXPECT_FALSE(r.crmCustomers); // no CRM user code: the switches stay off
+    State().SetUserRights({});
+    State().SetUserCentre(SessionState::DefaultCentre());
+    CurrentUserRights() = {};
+}
+
+TEST_F(UserRowsTest, ModulePermissionsOfTheGroup)
+{
+    TfwModulesCollection &catalogue = ModuleCatalogue();
+    catalogue.Clear();
+    catalogue.Add(0, QStringLiteral("GN081"), QStringLiteral("Usuarios"), true, true, false, true);
+    catalogue.Add(0, QStringLiteral("VE001"), QStringLiteral("Ventas"), false, true, false, true);
+    catalogue.Add(0, QStringLiteral("CO010"), QStringLiteral("Compras"), false, false, false, true);
+    s_db->exec(QStringLiteral("INSERT INTO UsuariosGruposPermisos (Grupo, Modulo) VALUES "
+                              "('Ventas', 've001'), ('Ventas', 'XX999'), ('Otros', 'CO010')"));
+    LoadModulePermissions(m_conn.get(), QStringLiteral("Ventas"));
+    EXPECT_FALSE(catalogue.FindByCode(QStringLiteral("GN081"))->Permitted);
+    EXPECT_TRUE(catalogue.FindByCode(QStringLiteral("VE001"))->Permitted);
+    EXPECT_FALSE(catalogue.FindByCode(QStringLiteral("CO010"))->Permitted);
+    for (const QString &admin : {QStringLiteral("admin"), QStringLiteral("ADMIN"), QStringLiteral("Admin")}) {
+        LoadModulePermissions(m_conn.get(), admin);
+        for (int i = 0; i < catalogue.Count(); ++i)
+            EXPECT_TRUE(catalogue.Items(i)->Permitted);
+    }
+    catalogue.Clear();
+}
+
+TEST_F(UserRowsTest, PasswordStrengthAgainstThePolicy)
+{
+    const qint16 saved = Session().Values().PasswordStrengthPercentage;
+    auto *dc = newUser(50, QStringLiteral("pedro"));
+    Session().EditValues("test").PasswordStrengthPercentage = 0;
+    EXPECT_TRUE(IsPasswordStrongEnough(dc, QStringLiteral("a")));
+    EXPECT_FALSE(IsPasswordStrongEnough(dc, QStringLiteral("   ")));
+    EXPECT_FALSE(IsPasswordStrongEnough(dc, QString()));
+    Session().EditValues("test").PasswordStrengthPercentage = 70;
+    TPasswordStrength scorer;
+    const QString strong = QStringLiteral("Xq7#kLm2p9");
+    ASSERT_GE(scorer.Score(strong), 70);
+    EXPECT_TRUE(IsPasswordStrongEnough(dc, strong));
+    EXPECT_FALSE(IsPasswordStrongEnough(dc, QStringLiteral("abc")));
+    Session().EditValues("test").PasswordStrengthPercentage = saved;
+}
+
+TEST_F(UserRowsTest, GroupsShowAllForTheAdministrators)
+{
+    s_db->exec(QStringLiteral("INSERT INTO UsuariosGrupos (Nombre) VALUES ('Ventas')"));
+    auto *dc = create<TdcUsuariosGrupos>();
+    ASSERT_TRUE(dc->SelectAllCurrentCompany(QStringLiteral("Nombre")));
+    QStringList seen;
+    for (dc->First(); !dc->Eof(); dc->Next())
+        seen << dc->Nombre->AsString() + u'=' + dc->CALPermisos->AsString() + u'/'
+                + dc->CALPermisosEmpresas->AsString();
+    EXPECT_EQ(seen, QStringList({QStringLiteral("Admin=Todos/Todos"), QStringLiteral("Ventas=Permisos/Permisos")}));
+    s_db->exec(QStringLiteral("DELETE FROM UsuariosGrupos WHERE Nombre = 'Ventas'"));
 }
 
 } // namespace
