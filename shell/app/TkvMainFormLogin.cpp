@@ -96,7 +96,7 @@ UserRow readUserRow(TfwConnection &connection, int userId, bool full)
     return row;
 }
 
-void putRights(const UserRow &row, bool &restrictedRight)
+void putRights(TfwConnection &connection, const UserRow &row)
 {
     TfwUserRights rights;
     rights.groupName = row.group;
@@ -104,13 +104,11 @@ void putRights(const UserRow &row, bool &restrictedRight)
     rights.mayDelete = row.mayDelete;
     Session().Set(&TfwSessionValues::CurrentUserRights, rights, "CurrentUserRights");
     State().SetUserCentre(row.centre.isEmpty() ? SessionState::DefaultCentre() : row.centre);
-    restrictedRight = row.restricted;
-}
-
-bool &currentRestrictedRight()
-{
-    static bool right = false;
-    return right;
+    UserSessionRights userRights = State().UserRights();
+    userRights.restrictedAreaAccess = row.restricted;
+    userRights.isAdmin = groupIsAdmin(row.group);
+    State().SetUserRights(userRights);
+    LoadModulePermissions(&connection, row.group);
 }
 
 // Run the login loop through the main window's own steps.
@@ -142,7 +140,6 @@ private:
 
 bool TkvMainForm::LoginLoop()
 {
-    SetRestrictedAreaRightReader([] { return currentRestrictedRight(); });
     if (State().ServiceMode()) {
         if (ConnectAndLogin(QStringLiteral("Servicio"), serviceUserPassword(), false)) {
             delete Splash();
@@ -256,7 +253,7 @@ bool TkvMainForm::CheckUserAndLoadRights()
         else if (policy.PasswordStrengthPercentage != 0 && m_loginPasswordScore < policy.PasswordStrengthPercentage)
             forceChange();
     }
-    putRights(row, currentRestrictedRight());
+    putRights(*m_connection, row);
     return true;
 }
 
@@ -268,7 +265,7 @@ void TkvMainForm::LoadBasicRights()
     const UserRow row = readUserRow(connection, userId, false);
     if (!row.found)
         throw MessageError(MissingUserText(QString::number(userId)));
-    putRights(row, currentRestrictedRight());
+    putRights(connection, row);
     connection.Close();
 }
 

@@ -4,6 +4,7 @@
 #include "framework/data/fwDBQuery.h"
 #include "shell/core/PasswordHash.h"
 #include "shell/core/PasswordScrambler.h"
+#include "shell/core/SessionState.h"
 
 namespace talvo {
 
@@ -20,7 +21,7 @@ std::function<bool()> &restrictedAreaReader()
 bool CurrentUserHoldsRestrictedAreaRight()
 {
     const std::function<bool()> &reader = restrictedAreaReader();
-    return reader && reader();
+    return reader ? reader() : State().UserRights().restrictedAreaAccess;
 }
 
 void SetRestrictedAreaRightReader(std::function<bool()> reader)

@@ -7,8 +7,8 @@ namespace talvo {
 
 class TfwConnection;
 
-// Whether the logged-in user holds the restricted-area right; the login
-// installs the reader of its rights (false until then).
+// Whether the logged-in user holds the restricted-area right (the session's
+// rights, or what a reader installed in their place says).
 bool CurrentUserHoldsRestrictedAreaRight();
 void SetRestrictedAreaRightReader(std::function<bool()> reader);
 

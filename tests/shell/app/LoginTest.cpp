@@ -277,4 +277,22 @@ TEST_F(LoginTest, FirstAdministratorSetsPassword)
     }
 }
 
+// An older schema without the newer user columns logs in with the basic rights.
+TEST_F(LoginTest, OlderSchemaFallsBackToBasicRights)
+{
+    s_db->exec(QStringLiteral("UPDATE Usuarios SET AccesoAreasRestingidas = 1 WHERE Login = 'ana';"
+                              "ALTER TABLE Usuarios RENAME COLUMN CaducaPassword TO CaducaPasswordAntes"));
+    {
+        TfwScriptedMessages messages;
+        ScriptedMainForm form;
+        form.FormCreate({s_db->name()});
+        form.logins = {{QStringLiteral("ana"), QStringLiteral("Ana#2026x")}};
+        EXPECT_TRUE(form.StartUp()) << messages.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(talvo::State().UserRights().restrictedAreaAccess);
+        EXPECT_EQ(talvo::Session().Values().CurrentUserRights.groupName, QStringLiteral("Ventas"));
+        form.Shutdown();
+    }
+    s_db->exec(QStringLiteral("ALTER TABLE Usuarios RENAME COLUMN CaducaPasswordAntes TO CaducaPassword"));
+}
+
 } // namespace

@@ -123,6 +123,8 @@ TEST_F(StartUpTest, MissingDatabaseIsCreatedAndOpened)
         EXPECT_EQ(talvo::State().DatabaseName(), database);
         const CreateDialogAnswer createDialog;
         ASSERT_TRUE(form.StartUp()) << messages.texts().join(u'\n').toStdString();
+        // The new database's administrator has no password: it sets one at once.
+        EXPECT_EQ(form.passwordDialogs, QStringList {QStringLiteral("Asignar")});
         EXPECT_EQ(createDialog.shown, 1);
         EXPECT_EQ(createDialog.error, QString());
         ASSERT_EQ(messages.optionRequests.size(), 1);
