@@ -1,5 +1,6 @@
 #include "shell/app/TkvMainForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -34,6 +35,10 @@ TkvMainForm::TkvMainForm(QWidget *parent)
     setCentralWidget(m_mdi);
     statusBar()->addPermanentWidget(m_serverPanel);
     resize(1024, 700);
+    auto *setUser = new QAction(QStringLiteral("Cambiar de Usuario..."), this);
+    setUser->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
+    connect(setUser, &QAction::triggered, this, &TkvMainForm::actSetUserExecute);
+    addAction(setUser);
 }
 
 TkvMainForm::~TkvMainForm()
@@ -416,6 +421,7 @@ bool TkvMainForm::ChooseServer()
 
 void TkvMainForm::Shutdown()
 {
+    AuditLogout();
     ReleaseConnection();
     if (m_local) {
         try {

@@ -43,6 +43,9 @@ public:
 
     // The status text, mirrored into the splash window while it exists.
     void ShowStatus(const QString &text);
+    // "Cambiar de Usuario..." (Ctrl+Alt+C): another login in the running
+    // program; a failure closes the main window.
+    void actSetUserExecute();
     QString ServerPanelText() const;
     talvo::TfwConnection *Connection() const { return m_connection.get(); }
 

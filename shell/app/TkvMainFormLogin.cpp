@@ -3,6 +3,8 @@
 // logout entry.
 #include <QApplication>
 #include <QDate>
+#include <QMdiArea>
+#include <QStatusBar>
 
 #include "framework/data/fwAudit.h"
 #include "framework/data/fwDB.h"
@@ -312,6 +314,28 @@ bool TkvMainForm::ChangePassword(TfwConnection &connection)
     audit.WriteEntry(-1, qint16(userId), true, PasswordChangedAuditComment(row.login), QString(), QString(),
         TAuditComponent::Insert);
     return true;
+}
+
+void TkvMainForm::actSetUserExecute()
+{
+    m_mdi->closeAllSubWindows();
+    if (m_mdi->subWindowList().size() >= 2)
+        return;
+    try {
+        if (LoginLoop()) {
+            statusBar()->showMessage(m_userLogin);
+            LoadUserRights();
+            if (State().Connected() && State().CompanyOpen())
+                ShowStartWindow();
+            return;
+        }
+    } catch (const EAbort &) {
+        // A refused forced change ends the program like a failed login.
+    } catch (const std::exception &) {
+        HandleApplicationException();
+    }
+    close();
+    QApplication::quit();
 }
 
 void TkvMainForm::AuditLogout()

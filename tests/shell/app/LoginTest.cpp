@@ -106,7 +106,7 @@ TEST_F(LoginTest, AttemptsWarningsAndBlocking)
     };
     const Case cases[] = {
         {"3: right at the third, stored login kept", 3, {wrongAna, wrongLuis, rightAna}, true, {two, last}, {},
-            {"Login Denegado:-:ana", "Login Denegado:-:luis", "Login:1:ANA"}},
+            {"Login Denegado:-:ana", "Login Denegado:-:luis", "Login:1:ANA", "Logout:1:"}},
         {"3: all wrong, only the last typed blocked", 3, {wrongAna, wrongAna, wrongLuis}, false, {two, last, blocked},
             {"luis"}, {"Login Denegado:-:ana", "Login Denegado:-:ana", "Login Denegado:-:luis"}},
         {"3: a login that does not exist blocks nobody", 3, {wrongAna, wrongLuis, ghost}, false, {two, last, blocked},
@@ -140,12 +140,8 @@ TEST_F(LoginTest, AttemptsWarningsAndBlocking)
             form.Shutdown();
         }
         EXPECT_EQ(blockedLogins(), c.blocked);
-        QStringList audit = auditRows();
-        if (c.started) {
-            // The logout entry follows an audited login when the window closes.
-            EXPECT_EQ(audit.size(), c.audit.size());
-        }
-        EXPECT_EQ(audit.mid(0, c.audit.size()), c.audit);
+        // The logout entry follows an audited login when the window closes.
+        EXPECT_EQ(auditRows(), c.audit);
     }
 }
 
@@ -173,8 +169,8 @@ TEST_F(LoginTest, LogoutAfterAuditedLogin)
     ASSERT_TRUE(form.StartUp()) << messages.texts().join(u'\n').toStdString();
     form.AuditLogout();
     form.AuditLogout();
-    EXPECT_EQ(auditRows(), QStringList({QStringLiteral("Login:2:luis"), QStringLiteral("Logout:2:")}));
     form.Shutdown();
+    EXPECT_EQ(auditRows(), QStringList({QStringLiteral("Login:2:luis"), QStringLiteral("Logout:2:")}));
 }
 
 // A password that expires without a last change, and a weak one under an
@@ -293,6 +289,29 @@ TEST_F(LoginTest, OlderSchemaFallsBackToBasicRights)
         form.Shutdown();
     }
     s_db->exec(QStringLiteral("ALTER TABLE Usuarios RENAME COLUMN CaducaPasswordAntes TO CaducaPassword"));
+}
+
+// A change of user keeps the window when it succeeds and closes it when it
+// fails; each login ends with its logout entry.
+TEST_F(LoginTest, ChangeOfUser)
+{
+    TfwScriptedMessages messages;
+    ScriptedMainForm form;
+    form.FormCreate({s_db->name()});
+    form.logins = {{QStringLiteral("ana"), QStringLiteral("Ana#2026x")}};
+    ASSERT_TRUE(form.StartUp()) << messages.texts().join(u'\n').toStdString();
+    form.show();
+    form.logins = {{QStringLiteral("luis"), QStringLiteral("Luis#2026x")}};
+    form.actSetUserExecute();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(talvo::Session().Values().CurrentUserId, 2);
+    form.logins = {{QString(), QString(), true}};
+    form.actSetUserExecute();
+    EXPECT_FALSE(form.isVisible());
+    form.Shutdown();
+    EXPECT_EQ(auditRows(),
+        QStringList({QStringLiteral("Login:1:ana"), QStringLiteral("Logout:1:"), QStringLiteral("Login:2:luis"),
+            QStringLiteral("Logout:2:")}));
 }
 
 } // namespace
