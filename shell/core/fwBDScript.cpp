@@ -393,8 +393,10 @@ bool TfwBDScript::RunCreationScript(TfwConnection &connection)
                 .arg(version.toInt())
                 .arg(revision.toInt()),
             QStringLiteral("INSERT INTO UsuariosGrupos (Nombre, Descripcion) VALUES ('Admin', 'Administradores' )"),
+            // The first administrator: every right, no password (set at the first login).
             QStringLiteral("INSERT INTO Usuarios (Id, Nombre, Login, Password, Grupo, Centro, AccesoAreasRestingidas, "
-                           "PermisoDisenyar) VALUES (0, 'Admin', 'Admin', null, 'Admin', 'Central', 1, 1)"),
+                           "PermisoDisenyar, PermisoBorrar, PermisoCambiarPrecios, PermisoCambioCentro) "
+                           "VALUES (0, 'Admin', 'Admin', null, 'Admin', 'Central', 1, 1, 1, 1, 1)"),
         };
         TfwDBCommand command;
         command.SetDBConnection(&connection);

@@ -35,7 +35,7 @@ CREATE TABLE Usuarios (
   PermisoBorrar smallint,
   PermisoCambiarPrecios smallint,
   PermisoCambioCentro smallint,
-  Estatus smallint NOT NULL DEFAULT 0,
+  Estatus smallint DEFAULT 0,
   CaducaPassword smallint,
   UltimoCambioPassword timestamp(3),
   Empleado integer,

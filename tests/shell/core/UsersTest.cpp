@@ -402,3 +402,33 @@ TEST_F(UserRowsTest, GroupsShowAllForTheAdministrators)
 }
 
 } // namespace
+
+namespace {
+
+using namespace talvo;
+
+class FirstAdministratorTest : public test::DataConnectionTest<FirstAdministratorTest> {
+protected:
+    static void SetUpTestSuite() { OpenDatabase(QStringLiteral("firstadmin")); }
+};
+
+TEST_F(FirstAdministratorTest, NewDatabaseAdminHasEveryRightAndNoPassword)
+{
+    auto *dc = create<TdcUsuarios2>();
+    ASSERT_TRUE(dc->SelectByPK(0));
+    EXPECT_TRUE(dc->Password->IsNull());
+    EXPECT_EQ(dc->Estatus->AsInteger(), 0);
+    LoadSessionRights(dc);
+    const UserSessionRights r = State().UserRights();
+    EXPECT_TRUE(r.isAdmin);
+    EXPECT_TRUE(r.restrictedAreaAccess);
+    EXPECT_TRUE(r.mayChangePrices);
+    EXPECT_TRUE(r.mayChangeCentre);
+    EXPECT_TRUE(CurrentUserRights().mayDesign);
+    EXPECT_TRUE(CurrentUserRights().mayDelete);
+    State().SetUserRights({});
+    State().SetUserCentre(SessionState::DefaultCentre());
+    CurrentUserRights() = {};
+}
+
+} // namespace
