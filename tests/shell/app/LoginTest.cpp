@@ -314,4 +314,36 @@ TEST_F(LoginTest, ChangeOfUser)
             QStringLiteral("Logout:2:")}));
 }
 
+// Service mode logs in as "Servicio" with the installation's secret setting,
+// without a login window; a wrong password ends the start without a box.
+TEST_F(LoginTest, ServiceMode)
+{
+    s_db->exec(QStringLiteral("INSERT INTO Usuarios (Id, Nombre, Login, Password, Grupo) VALUES "
+                              "(9, 'Servicio', 'Servicio', '%1', 'Servicio')")
+                   .arg(talvo::HashPassword(QStringLiteral("Serv#2026x"))));
+    struct Case {
+        const char *name;
+        QString stored;
+        bool started;
+    };
+    const Case cases[]
+        = {{"right secret", QStringLiteral("Serv#2026x"), true}, {"wrong secret", QStringLiteral("otra"), false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        talvo::StorePassword(
+            talvo::InstallationKey() + QStringLiteral("/ServiceUserPassword"), talvo::OperatingSystemUser(), c.stored);
+        TfwScriptedMessages messages;
+        ScriptedMainForm form;
+        form.FormCreate({s_db->name(), QStringLiteral("/S")});
+        EXPECT_EQ(form.StartUp(), c.started);
+        EXPECT_EQ(form.loginsAsked, 0);
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'\n').toStdString();
+        if (c.started) {
+            EXPECT_EQ(talvo::Session().Values().CurrentUserId, 9);
+        }
+        form.Shutdown();
+    }
+    talvo::State().SetServiceMode(false);
+}
+
 } // namespace
