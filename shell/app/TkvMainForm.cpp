@@ -16,6 +16,7 @@
 #include "shell/app/FrameworkServices.h"
 #include "shell/app/Registrations.h"
 #include "shell/core/BaseTables.h"
+#include "shell/core/dmAudit.h"
 #include "shell/core/DatabaseCreation.h"
 #include "shell/core/ProgramStart.h"
 #include "shell/core/ServerConnection.h"
@@ -44,6 +45,7 @@ TkvMainForm::TkvMainForm(QWidget *parent)
 TkvMainForm::~TkvMainForm()
 {
     Shutdown();
+    FreeAuditComponent();
 }
 
 bool TkvMainForm::terminateRequested() const
@@ -60,6 +62,7 @@ void TkvMainForm::exitAtOnce(bool on)
 void TkvMainForm::FormCreate(const QStringList &arguments)
 {
     InstallFrameworkServices(*this);
+    CreateAuditComponent();
     RegisterProgramParts();
     LoadStartupSettings();
     const CommandLine cl = ParseCommandLine(arguments);

@@ -1,5 +1,7 @@
 #include "shell/core/SessionState.h"
 
+#include "framework/data/fwAudit.h"
+#include "framework/data/fwDB.h"
 #include "framework/util/fwUiThread.h"
 
 namespace talvo {
@@ -62,8 +64,13 @@ void SessionState::SetApplicationTitle(const QString &title)
 
 void SessionState::SetConnection(TfwConnection *connection)
 {
-    if (CheckUiThreadWrite("SessionConnection"))
-        Session().SetConnection(connection);
+    if (!CheckUiThreadWrite("SessionConnection"))
+        return;
+    Session().SetConnection(connection);
+    // The audit writer follows the session connection (and forgets its last
+    // access entry at every change).
+    if (TAuditComponent *audit = Session().AuditWriter())
+        audit->SetConnection(connection ? &connection->ADOConnection() : nullptr);
 }
 
 void SessionState::SetAuditDataChanges(bool on)

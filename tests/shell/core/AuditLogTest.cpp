@@ -4,6 +4,7 @@
 
 #include "framework/data/fwAudit.h"
 #include "platform/sql/SqlSession.h"
+#include "shell/core/SessionState.h"
 #include "shell/core/dmAudit.h"
 #include "tests/framework/data/DataTestSupport.h"
 
@@ -179,6 +180,46 @@ TEST_F(AuditLogTest, ViewerComponentReadsEntriesWithoutAuditingItself)
     dc->Comment->setAsString(QStringLiteral("cambiado"));
     dc->Post();
     EXPECT_EQ(count(), 1); // editing the log writes no entry of its own
+}
+
+} // namespace
+
+namespace {
+
+using namespace talvo;
+
+class AuditBindingTest : public test::DataConnectionTest<AuditBindingTest> {
+protected:
+    static void SetUpTestSuite() { OpenDatabase(QStringLiteral("auditbinding")); }
+    void TearDown() override
+    {
+        State().SetConnection(nullptr);
+        FreeAuditComponent();
+        test::DataConnectionTest<AuditBindingTest>::TearDown();
+    }
+};
+
+TEST_F(AuditBindingTest, WriterFollowsTheSessionConnection)
+{
+    CreateAuditComponent();
+    TAuditComponent *writer = Session().AuditWriter();
+    ASSERT_NE(writer, nullptr);
+    EXPECT_EQ(writer->Device(), WorkStationName());
+    EXPECT_EQ(writer->Connection(), nullptr);
+    State().SetConnection(m_conn.get());
+    EXPECT_EQ(writer->Connection(), &m_conn->ADOConnection());
+    writer->WriteAccessEntry(-1, 2, false, QStringLiteral("ana"), QStringLiteral("Login"), 0);
+    State().SetConnection(nullptr);
+    EXPECT_EQ(writer->Connection(), nullptr);
+    // A new writer replaces the old one in the session.
+    CreateAuditComponent();
+    EXPECT_NE(Session().AuditWriter(), nullptr);
+    FreeAuditComponent();
+    EXPECT_EQ(Session().AuditWriter(), nullptr);
+    QSqlQuery q(s_db->connection());
+    q.exec(QStringLiteral("SELECT COUNT(*) FROM _Audit WHERE TableName = 'Login' AND UserCode = 2"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
 }
 
 } // namespace
