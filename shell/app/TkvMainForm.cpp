@@ -1,5 +1,6 @@
 #include "shell/app/TkvMainForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -20,6 +21,7 @@
 #include "shell/core/ProgramStart.h"
 #include "shell/core/ServerConnection.h"
 #include "shell/core/SessionState.h"
+#include "shell/core/dmUsuarios.h"
 #include "shell/ui/TSplashForm.h"
 #include "shell/ui/TfrmServerConnect.h"
 
@@ -34,6 +36,10 @@ TkvMainForm::TkvMainForm(QWidget *parent)
     setCentralWidget(m_mdi);
     statusBar()->addPermanentWidget(m_serverPanel);
     resize(1024, 700);
+    auto *setUser = new QAction(QStringLiteral("Cambiar de Usuario..."), this);
+    setUser->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
+    connect(setUser, &QAction::triggered, this, &TkvMainForm::actSetUserExecute);
+    addAction(setUser);
 }
 
 TkvMainForm::~TkvMainForm()
@@ -116,15 +122,6 @@ bool TkvMainForm::StartUp()
     return !terminateRequested();
 }
 
-bool TkvMainForm::LoginLoop()
-{
-    // The login dialog comes with the users; until then the start connects
-    // with the last login and the splash goes as the login step would free it.
-    const bool ok = ConnectAndLogin(State().LastLogin(), QString(), false);
-    delete Splash();
-    return ok;
-}
-
 void TkvMainForm::ShowUserLogin()
 {
 }
@@ -138,10 +135,6 @@ void TkvMainForm::LoadSecurityPolicy()
 }
 
 void TkvMainForm::BuildMenu()
-{
-}
-
-void TkvMainForm::LoadUserRights()
 {
 }
 
@@ -182,10 +175,11 @@ void TkvMainForm::ReleaseConnection()
     m_connection.reset();
 }
 
-bool TkvMainForm::ConnectAndLogin(const QString &login, const QString & /*password*/, bool blockUser)
+bool TkvMainForm::ConnectAndLogin(const QString &login, const QString &password, bool blockUser)
 {
     State().SetConnectingLogin(login);
     ReleaseConnection();
+    m_connectGaveUp = true;
     if (!connectServer())
         return false;
     for (;;) {
@@ -195,11 +189,14 @@ bool TkvMainForm::ConnectAndLogin(const QString &login, const QString & /*passwo
         if (step == DatabaseStep::Open)
             break;
     }
-    if (blockUser)
-        return false;
+    m_connectGaveUp = false;
     State().SetConnection(m_connection.get());
+    if (blockUser) {
+        BlockUserByLogin(m_connection.get(), login);
+        return false;
+    }
     ShowStatus(QString());
-    return true;
+    return CheckLoginOnConnection(login, password);
 }
 
 bool TkvMainForm::connectServer()
@@ -427,6 +424,7 @@ bool TkvMainForm::ChooseServer()
 
 void TkvMainForm::Shutdown()
 {
+    AuditLogout();
     ReleaseConnection();
     if (m_local) {
         try {

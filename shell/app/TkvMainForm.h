@@ -43,6 +43,9 @@ public:
 
     // The status text, mirrored into the splash window while it exists.
     void ShowStatus(const QString &text);
+    // "Cambiar de Usuario..." (Ctrl+Alt+C): another login in the running
+    // program; a failure closes the main window.
+    void actSetUserExecute();
     QString ServerPanelText() const;
     talvo::TfwConnection *Connection() const { return m_connection.get(); }
 
@@ -68,6 +71,19 @@ protected:
     virtual void AfterDatabaseConnect();
     void ReleaseConnection();
 
+    // The login (TkvMainFormLogin.cpp).
+    // The login window: true with the typed values, false when cancelled.
+    virtual bool AskLogin(QString &login, QString &password);
+    // The password dialog of the user's own change; false when cancelled.
+    virtual bool RunOwnPasswordDialog(bool hasPassword, QString &newPassword);
+    // Lets the current user set a new password; false when not done.
+    virtual bool ChangePassword(talvo::TfwConnection &connection);
+    bool CheckUserAndLoadRights();
+    void LoadBasicRights();
+    void AuditLogout();
+    // The login check once connected: the typed login and password against the users.
+    bool CheckLoginOnConnection(const QString &login, const QString &password);
+
 private:
     bool terminateRequested() const;
     void exitAtOnce(bool on);
@@ -86,4 +102,15 @@ private:
     TkvStartControl m_control;
     std::unique_ptr<talvo::sql::LocalServer> m_local;
     std::unique_ptr<talvo::TfwConnection> m_connection;
+
+    // The last ConnectAndLogin ended because the user gave up on the server or database.
+    bool m_connectGaveUp = false;
+    QString m_userLogin;
+    QString m_userGroup;
+    bool m_loginAudited = false;
+    bool m_fullUserRecord = false;
+    bool m_scrambledPasswords = false;
+    // What the login knew of the typed password (never the text itself).
+    int m_loginPasswordScore = 0;
+    bool m_loginPasswordEmpty = true;
 };

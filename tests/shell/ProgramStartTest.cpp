@@ -61,7 +61,8 @@ public:
     {
         m_process.setProcessEnvironment(home.environment());
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(QStringLiteral(TALVOSQL_BIN), {Database});
+        // In service mode: the program logs in by itself, no login window waits.
+        m_process.start(QStringLiteral(TALVOSQL_BIN), {Database, QStringLiteral("/S")});
         m_process.waitForStarted();
     }
     ~Program()
@@ -153,6 +154,14 @@ void prepareDatabase(const Home &home)
     server.start();
     const talvo::sql::ServerAddress address {server.socketDir(), 5432, LocalServer::superUser(), QString()};
     talvo::CreateDatabaseFromScript(address, Database, talvo::DatabaseScriptFile());
+    {
+        // The service user the program logs in as without a login window.
+        QSqlDatabase db = talvo::sql::openConnection(QStringLiteral("service"), address, Database);
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("INSERT INTO Usuarios (Id, Nombre, Login, Grupo) VALUES (1, 'Servicio', 'Servicio', "
+                              "'Servicio')"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("service"));
     server.stop();
 }
 

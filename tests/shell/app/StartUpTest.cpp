@@ -12,6 +12,7 @@
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
 #include "shell/app/TkvMainForm.h"
+#include "tests/shell/app/ScriptedMainForm.h"
 #include "shell/core/BaseTables.h"
 #include "shell/core/ProgramStart.h"
 #include "shell/core/ServerConnection.h"
@@ -117,11 +118,13 @@ TEST_F(StartUpTest, MissingDatabaseIsCreatedAndOpened)
     {
         TfwScriptedMessages messages;
         messages.answer(TfwScriptedMessages::option(0)); // "&Crear Nueva Base de Datos"
-        TkvMainForm form;
+        ScriptedMainForm form;
         form.FormCreate({database});
         EXPECT_EQ(talvo::State().DatabaseName(), database);
         const CreateDialogAnswer createDialog;
         ASSERT_TRUE(form.StartUp()) << messages.texts().join(u'\n').toStdString();
+        // The new database's administrator has no password: it sets one at once.
+        EXPECT_EQ(form.passwordDialogs, QStringList {QStringLiteral("Asignar")});
         EXPECT_EQ(createDialog.shown, 1);
         EXPECT_EQ(createDialog.error, QString());
         ASSERT_EQ(messages.optionRequests.size(), 1);
@@ -168,10 +171,12 @@ TEST_F(StartUpTest, MissingDatabaseIsCreatedAndOpened)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("check"));
 
-    // Started again, it opens the database without a question.
+    // Started again with the password the first start had the administrator
+    // set, it opens the database without a question.
     {
         TfwScriptedMessages messages;
-        TkvMainForm form;
+        ScriptedMainForm form;
+        form.autoPassword = form.autoNewPassword;
         form.FormCreate({database});
         EXPECT_TRUE(form.StartUp());
         EXPECT_TRUE(messages.optionRequests.isEmpty());
@@ -185,7 +190,7 @@ TEST_F(StartUpTest, QuitAtTheMissingDatabaseCreatesNothing)
     const QString database = QStringLiteral("shell_quit_%1").arg(::getpid());
     TfwScriptedMessages messages;
     messages.answer(TfwScriptedMessages::option(2));
-    TkvMainForm form;
+    ScriptedMainForm form;
     form.FormCreate({database});
     EXPECT_FALSE(form.StartUp());
     EXPECT_EQ(messages.optionRequests.size(), 1);
@@ -225,7 +230,7 @@ TEST_F(StartUpTest, AnotherServerIsStoredUnderTheDefaultKey)
         }
     });
     timer.start();
-    TkvMainForm form;
+    ScriptedMainForm form;
     form.FormCreate({database});
     EXPECT_FALSE(form.StartUp());
     timer.stop();
@@ -278,7 +283,7 @@ TEST_F(StartUpTest, RefusedConnectionShowsTheReason)
         talvo::StorePassword(talvo::InstallationKey(), talvo::OperatingSystemUser(), c.password);
         TfwScriptedMessages messages;
         messages.answer(TfwScriptedMessages::option(1)); // "&Salir"
-        TkvMainForm form;
+        ScriptedMainForm form;
         form.FormCreate({existing.name()});
         EXPECT_FALSE(form.StartUp());
         ASSERT_EQ(messages.optionRequests.size(), 1);
@@ -319,7 +324,7 @@ TEST_F(StartUpTest, HalfMadeDatabaseIsNotOpened)
     QSqlDatabase::removeDatabase(QStringLiteral("admin"));
     TfwScriptedMessages messages;
     messages.answer(TfwScriptedMessages::result(talvo::mrNo));
-    TkvMainForm form;
+    ScriptedMainForm form;
     form.FormCreate({database});
     EXPECT_FALSE(form.StartUp());
     ASSERT_EQ(messages.messages.size(), 1);

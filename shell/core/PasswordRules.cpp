@@ -1,0 +1,140 @@
+#include "shell/core/PasswordRules.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "framework/forms/core/fwMessages.h"
+
+namespace talvo {
+
+QString OldPasswordWrongText()
+{
+    return QStringLiteral("La antigua contraseña es incorrecta");
+}
+
+QString ConfirmationMismatchText()
+{
+    return QStringLiteral("La nueva contraseña no coincide con la de confirmación");
+}
+
+QString PasswordTooWeakText(int requiredPercent)
+{
+    return QStringLiteral("La Contraseña introducida no cumple con los mínimos de fortaleza requerida del ")
+        + QString::number(requiredPercent) + QStringLiteral("%\r\n\r\n")
+        + QStringLiteral("Para que una contraseña sea más fuerte debe contener una combinación de números, letras "
+                         "(mayúsculas y minúsculas) que sea lo suficiente larga y que también contenga caracteres "
+                         "especiales o de puntación.")
+        + QStringLiteral("\r\n\r\nNOTA: No se permiten contraseñas simples del tipo: 1234, passw, ...");
+}
+
+QString NewEqualsOldText()
+{
+    return QStringLiteral("La nueva contraseña no puede ser igual a la antigua");
+}
+
+int PasswordStrengthBarWidth(int score, int panelWidth, bool empty)
+{
+    if (empty)
+        return 0;
+    const int width = int(std::lround(double(score) * double(panelWidth - 2) / 100.0));
+    return width < 10 ? 10 : width;
+}
+
+int EffectiveMaxLoginAttempts(int policyValue)
+{
+    return policyValue < 1 ? DefaultMaxLoginAttempts : policyValue;
+}
+
+QString TwoAttemptsLeftText()
+{
+    return QStringLiteral("Solo le quedan dos intentos para acceder");
+}
+
+QString LastAttemptText()
+{
+    return QStringLiteral("ATENCIÓN: Le queda un solo intento para acceder. Si falla el usuario quedara bloqueado");
+}
+
+QString UserBlockedByAttemptsText()
+{
+    return QStringLiteral("El usuario ha quedado bloqueado porque ha superado el número máximo de intentos "
+                          "fallidos para acceder al sistema. Pongase en contacto con el administrador para "
+                          "desbloquerar-lo");
+}
+
+QString ForcedPasswordChangeText()
+{
+    return QStringLiteral(
+        "Por motivos de seguridad, por favor introduzca una NUEVA contraseña para acceder a la aplicación");
+}
+
+QString UserBlockedText(const QString &login)
+{
+    return QStringLiteral("Usuario Bloqueado: ") + login;
+}
+
+QString MissingUserText(const QString &identifier)
+{
+    return QStringLiteral("Error Usuario Inexistente: ") + identifier;
+}
+
+QString ServiceLoginFailedText()
+{
+    return QStringLiteral("No Existe Usuario \"Servicio\" o la Contraseña es Incorrecta");
+}
+
+QString ChangePasswordUnavailableText()
+{
+    return QStringLiteral("Opción no disponible en esta versión. Para cambiarla vaya a la Lista de Usuarios");
+}
+
+QString PasswordChangedAuditComment(const QString &login)
+{
+    return QStringLiteral("Cambio de Contraseña del usuario: ") + login;
+}
+
+TLoginLoopSteps::~TLoginLoopSteps() = default;
+
+TLoginLoopResult RunLoginLoop(TLoginLoopSteps &steps, QString &login)
+{
+    const int maxAttempts = EffectiveMaxLoginAttempts(steps.MaxLoginAttempts());
+    QString password;
+    for (int attempt = 1; attempt <= maxAttempts; ++attempt) {
+        if (attempt == maxAttempts - 1)
+            ShowInformation(TwoAttemptsLeftText());
+        else if (attempt == maxAttempts)
+            ShowWarning(LastAttemptText());
+        password.clear();
+        if (!steps.AskLogin(login, password)) {
+            steps.LoginWindowDone();
+            return TLoginLoopResult::Cancelled;
+        }
+        if (steps.ConnectAndLogin(login, password, false)) {
+            steps.LoginWindowDone();
+            return TLoginLoopResult::LoggedIn;
+        }
+        if (steps.GaveUp()) {
+            steps.LoginWindowDone();
+            return TLoginLoopResult::Cancelled;
+        }
+    }
+    steps.LoginWindowDone();
+    steps.ConnectAndLogin(login, password, true);
+    ShowError(UserBlockedByAttemptsText());
+    return TLoginLoopResult::Blocked;
+}
+
+} // namespace talvo
+
+namespace talvo {
+
+bool PasswordExpired(bool expires, const QDateTime &lastChange, int policyDays, const QDate &today)
+{
+    if (!expires)
+        return false;
+    if (!lastChange.isValid())
+        return true;
+    return std::abs(lastChange.date().daysTo(today)) > policyDays;
+}
+
+} // namespace talvo

@@ -1,0 +1,349 @@
+// The login of the real start-up on the test cluster: attempts, warnings,
+// blocking, audit rows, the first administrator's password.
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "framework/data/fwRegist.h"
+#include "framework/data/fwSession.h"
+#include "framework/forms/core/fwMessages.h"
+#include "shell/core/PasswordHash.h"
+#include "shell/core/PasswordRules.h"
+#include "shell/core/ProgramStart.h"
+#include "shell/core/SessionState.h"
+#include "tests/shell/app/ScriptedMainForm.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using talvo::TfwScriptedMessages;
+using Typed = ScriptedMainForm::Typed;
+
+class LoginTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        talvo::SetPasswordHashIterations(1000);
+        s_db = new talvo::test::TestDatabase(QStringLiteral("shelllogin"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_db;
+        s_db = nullptr;
+        talvo::SetPasswordHashIterations(0);
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        talvo::TfwApplicationRegistry::SetStorageFile(m_dir.filePath(QStringLiteral("TALVOSQL.ini")));
+        m_keyring = talvo::SetKeyringEnabled(false);
+        talvo::TfwApplicationRegistry registry(talvo::InstallationKey());
+        registry.WriteString(QStringLiteral("ServerName"), talvo::test::testServer().host);
+        registry.WriteString(QStringLiteral("DabaBaseUserID"), talvo::test::testServer().user);
+        s_db->exec(QStringLiteral("UPDATE _Properties SET PasswordRequired = 0, PasswordStrengthPercentage = 0"));
+        s_db->exec(QStringLiteral("DELETE FROM _Audit; DELETE FROM Usuarios;"
+                                  "INSERT INTO Usuarios (Id, Nombre, Login, Password, Grupo) VALUES "
+                                  "(0, 'Administrador', 'Admin', '%1', 'Admin'),"
+                                  "(1, 'Ana', 'ana', '%2', 'Ventas'),"
+                                  "(2, 'Luis', 'luis', '%3', 'Ventas')")
+                       .arg(talvo::HashPassword(QStringLiteral("Admin#2026x")),
+                           talvo::HashPassword(QStringLiteral("Ana#2026x")),
+                           talvo::HashPassword(QStringLiteral("Luis#2026x"))));
+        m_attempts = talvo::Session().Values().MaxNumberLoginAttempts;
+    }
+    void TearDown() override
+    {
+        talvo::Session().Set(&talvo::TfwSessionValues::MaxNumberLoginAttempts, m_attempts, "MaxNumberLoginAttempts");
+        talvo::SetKeyringEnabled(m_keyring);
+        talvo::TfwApplicationRegistry::SetStorageFile(QString());
+    }
+
+    static QStringList blockedLogins()
+    {
+        QStringList out;
+        QSqlQuery q(s_db->connection());
+        q.exec(QStringLiteral("SELECT Login FROM Usuarios WHERE Estatus <> 0 ORDER BY Login"));
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+    // "TableName:UserCode:Comment" of every audit row, in order.
+    static QStringList auditRows()
+    {
+        QStringList out;
+        QSqlQuery q(s_db->connection());
+        q.exec(QStringLiteral("SELECT TableName, UserCode, Comment FROM _Audit ORDER BY ID"));
+        while (q.next())
+            out << q.value(0).toString() + u':' + (q.value(1).isNull() ? QStringLiteral("-") : q.value(1).toString())
+                    + u':' + q.value(2).toString();
+        return out;
+    }
+
+    static inline talvo::test::TestDatabase *s_db = nullptr;
+    QTemporaryDir m_dir;
+    bool m_keyring = false;
+    qint16 m_attempts = 5;
+};
+
+TEST_F(LoginTest, AttemptsWarningsAndBlocking)
+{
+    const Typed wrongAna {QStringLiteral("ana"), QStringLiteral("mala")};
+    const Typed wrongLuis {QStringLiteral("luis"), QStringLiteral("mala")};
+    const Typed ghost {QStringLiteral("nadie"), QStringLiteral("x")};
+    const Typed rightAna {QStringLiteral("ANA"), QStringLiteral("Ana#2026x")};
+    const Typed cancel {QString(), QString(), true};
+    const QString two = talvo::TwoAttemptsLeftText(), last = talvo::LastAttemptText(),
+                  blocked = talvo::UserBlockedByAttemptsText();
+    struct Case {
+        const char *name;
+        qint16 maxAttempts;
+        QList<Typed> typed;
+        bool started;
+        QStringList texts;
+        QStringList blocked;
+        QStringList audit;
+    };
+    const Case cases[] = {
+        {"3: right at the third, stored login kept", 3, {wrongAna, wrongLuis, rightAna}, true, {two, last}, {},
+            {"Login Denegado:-:ana", "Login Denegado:-:luis", "Login:1:ANA", "Logout:1:"}},
+        {"3: all wrong, only the last typed blocked", 3, {wrongAna, wrongAna, wrongLuis}, false, {two, last, blocked},
+            {"luis"}, {"Login Denegado:-:ana", "Login Denegado:-:ana", "Login Denegado:-:luis"}},
+        {"3: a login that does not exist blocks nobody", 3, {wrongAna, wrongLuis, ghost}, false, {two, last, blocked},
+            {}, {"Login Denegado:-:ana", "Login Denegado:-:luis", "Login Denegado:-:nadie"}},
+        {"3: cancel blocks nobody", 3, {wrongAna, cancel}, false, {two}, {}, {"Login Denegado:-:ana"}},
+        {"2: both messages", 2, {wrongLuis, wrongLuis}, false, {two, last, blocked}, {"luis"},
+            {"Login Denegado:-:luis", "Login Denegado:-:luis"}},
+        {"0 counts as 5", 0, {wrongAna, wrongAna, wrongAna, wrongAna, wrongAna}, false, {two, last, blocked}, {"ana"},
+            {"Login Denegado:-:ana", "Login Denegado:-:ana", "Login Denegado:-:ana", "Login Denegado:-:ana",
+                "Login Denegado:-:ana"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        s_db->exec(QStringLiteral("UPDATE Usuarios SET Estatus = 0; DELETE FROM _Audit;"));
+        talvo::Session().Set(&talvo::TfwSessionValues::MaxNumberLoginAttempts, c.maxAttempts, "MaxNumberLoginAttempts");
+        {
+            TfwScriptedMessages messages;
+            ScriptedMainForm form;
+            form.FormCreate({s_db->name()});
+            form.logins = c.typed;
+            EXPECT_EQ(form.StartUp(), c.started) << messages.texts().join(u'\n').toStdString();
+            EXPECT_EQ(messages.texts(), c.texts);
+            EXPECT_TRUE(form.passwordDialogs.isEmpty());
+            if (c.started) {
+                EXPECT_EQ(talvo::Session().Values().CurrentUserId, 1);
+                EXPECT_EQ(talvo::State().LastLogin(), QStringLiteral("ana"));
+                EXPECT_EQ(talvo::TfwApplicationRegistry(talvo::InstallationKey())
+                              .ReadString(QStringLiteral("UsuarioActivo"), QString()),
+                    QStringLiteral("ana"));
+            }
+            form.Shutdown();
+        }
+        EXPECT_EQ(blockedLogins(), c.blocked);
+        // The logout entry follows an audited login when the window closes.
+        EXPECT_EQ(auditRows(), c.audit);
+    }
+}
+
+// A blocked user is refused after the right password.
+TEST_F(LoginTest, BlockedUserIsRefused)
+{
+    s_db->exec(QStringLiteral("UPDATE Usuarios SET Estatus = 1 WHERE Login = 'ana'"));
+    TfwScriptedMessages messages;
+    ScriptedMainForm form;
+    form.FormCreate({s_db->name()});
+    form.logins = {{QStringLiteral("ana"), QStringLiteral("Ana#2026x")}};
+    EXPECT_FALSE(form.StartUp());
+    EXPECT_TRUE(messages.texts().contains(talvo::UserBlockedText(QStringLiteral("ana"))))
+        << messages.texts().join(u'\n').toStdString();
+    form.Shutdown();
+}
+
+// The logout entry is due only after an audited login, and written once.
+TEST_F(LoginTest, LogoutAfterAuditedLogin)
+{
+    TfwScriptedMessages messages;
+    ScriptedMainForm form;
+    form.FormCreate({s_db->name()});
+    form.logins = {{QStringLiteral("luis"), QStringLiteral("Luis#2026x")}};
+    ASSERT_TRUE(form.StartUp()) << messages.texts().join(u'\n').toStdString();
+    form.AuditLogout();
+    form.AuditLogout();
+    form.Shutdown();
+    EXPECT_EQ(auditRows(), QStringList({QStringLiteral("Login:2:luis"), QStringLiteral("Logout:2:")}));
+}
+
+// A password that expires without a last change, and a weak one under an
+// enforced policy, each force a change; cancelling it ends the start.
+TEST_F(LoginTest, ForcedChanges)
+{
+    struct Case {
+        const char *name;
+        const char *setup;
+        QString typed;
+        QStringList newPasswords;
+        bool started;
+        QStringList dialogs;
+    };
+    const Case cases[] = {
+        {"expired, changed", "UPDATE Usuarios SET CaducaPassword = 1 WHERE Login = 'ana'", QStringLiteral("Ana#2026x"),
+            {QStringLiteral("Nueva#2026y")}, true, {"Cambiar"}},
+        {"expired, cancelled", "UPDATE Usuarios SET CaducaPassword = 1 WHERE Login = 'ana'",
+            QStringLiteral("Ana#2026x"), {QString()}, false, {"Cambiar"}},
+        {"weak under the policy", "UPDATE _Properties SET PasswordRequired = 1, PasswordStrengthPercentage = 90",
+            QStringLiteral("Ana#2026x"), {QStringLiteral("Nueva#2026y")}, true, {"Cambiar"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        s_db->exec(QStringLiteral("UPDATE _Properties SET PasswordRequired = 0, PasswordStrengthPercentage = 0"));
+        s_db->exec(QString::fromUtf8(c.setup));
+        {
+            TfwScriptedMessages messages;
+            ScriptedMainForm form;
+            form.FormCreate({s_db->name()});
+            // The policy is read after the first login, as a change of user would find it.
+            QSqlQuery q(s_db->connection());
+            q.exec(QStringLiteral("SELECT PasswordRequired, PasswordStrengthPercentage FROM _Properties"));
+            q.next();
+            talvo::Session().Set(
+                &talvo::TfwSessionValues::PasswordRequired, q.value(0).toInt() == 1, "PasswordRequired");
+            talvo::Session().Set(&talvo::TfwSessionValues::PasswordStrengthPercentage, qint16(q.value(1).toInt()),
+                "PasswordStrengthPercentage");
+            form.logins = {{QStringLiteral("ana"), c.typed}};
+            form.newPasswords = c.newPasswords;
+            EXPECT_EQ(form.StartUp(), c.started) << messages.texts().join(u'\n').toStdString();
+            EXPECT_EQ(form.passwordDialogs, c.dialogs);
+            EXPECT_TRUE(messages.texts().contains(talvo::ForcedPasswordChangeText()));
+            form.Shutdown();
+        }
+        if (c.started) {
+            TfwScriptedMessages messages;
+            ScriptedMainForm form;
+            form.FormCreate({s_db->name()});
+            form.logins = {{QStringLiteral("ana"), c.typed}, {QStringLiteral("ana"), c.newPasswords[0]}};
+            EXPECT_TRUE(form.StartUp());
+            EXPECT_EQ(form.loginsAsked, 2);
+            form.Shutdown();
+        }
+    }
+    talvo::Session().Set(&talvo::TfwSessionValues::PasswordRequired, false, "PasswordRequired");
+}
+
+// The first administrator, with no password, may only set one: cancelling
+// ends the start and leaves none; once set, the empty one is refused.
+TEST_F(LoginTest, FirstAdministratorSetsPassword)
+{
+    s_db->exec(QStringLiteral("UPDATE Usuarios SET Password = NULL WHERE Login = 'Admin'"));
+    {
+        TfwScriptedMessages messages;
+        ScriptedMainForm form;
+        form.FormCreate({s_db->name()});
+        form.logins = {{QStringLiteral("Admin"), QString()}};
+        form.newPasswords = {QString()};
+        EXPECT_FALSE(form.StartUp());
+        EXPECT_EQ(form.passwordDialogs, QStringList {QStringLiteral("Asignar")});
+        form.Shutdown();
+    }
+    {
+        QSqlQuery q(s_db->connection());
+        q.exec(QStringLiteral("SELECT Password FROM Usuarios WHERE Login = 'Admin'"));
+        ASSERT_TRUE(q.next());
+        EXPECT_TRUE(q.value(0).toString().isEmpty());
+    }
+    {
+        TfwScriptedMessages messages;
+        ScriptedMainForm form;
+        form.FormCreate({s_db->name()});
+        form.logins = {{QStringLiteral("Admin"), QString()}};
+        form.newPasswords = {QStringLiteral("Primera#2026")};
+        EXPECT_TRUE(form.StartUp()) << messages.texts().join(u'\n').toStdString();
+        form.Shutdown();
+    }
+    {
+        TfwScriptedMessages messages;
+        ScriptedMainForm form;
+        form.FormCreate({s_db->name()});
+        form.logins = {{QStringLiteral("Admin"), QString()}, {QStringLiteral("Admin"), QStringLiteral("Primera#2026")}};
+        EXPECT_TRUE(form.StartUp());
+        EXPECT_EQ(form.loginsAsked, 2);
+        EXPECT_TRUE(form.passwordDialogs.isEmpty())
+            << form.passwordDialogs.join(u',').toStdString() << messages.texts().join(u'\n').toStdString();
+        form.Shutdown();
+    }
+}
+
+// An older schema without the newer user columns logs in with the basic rights.
+TEST_F(LoginTest, OlderSchemaFallsBackToBasicRights)
+{
+    s_db->exec(QStringLiteral("UPDATE Usuarios SET AccesoAreasRestingidas = 1 WHERE Login = 'ana';"
+                              "ALTER TABLE Usuarios RENAME COLUMN CaducaPassword TO CaducaPasswordAntes"));
+    {
+        TfwScriptedMessages messages;
+        ScriptedMainForm form;
+        form.FormCreate({s_db->name()});
+        form.logins = {{QStringLiteral("ana"), QStringLiteral("Ana#2026x")}};
+        EXPECT_TRUE(form.StartUp()) << messages.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(talvo::State().UserRights().restrictedAreaAccess);
+        EXPECT_EQ(talvo::Session().Values().CurrentUserRights.groupName, QStringLiteral("Ventas"));
+        form.Shutdown();
+    }
+    s_db->exec(QStringLiteral("ALTER TABLE Usuarios RENAME COLUMN CaducaPasswordAntes TO CaducaPassword"));
+}
+
+// A change of user keeps the window when it succeeds and closes it when it
+// fails; each login ends with its logout entry.
+TEST_F(LoginTest, ChangeOfUser)
+{
+    TfwScriptedMessages messages;
+    ScriptedMainForm form;
+    form.FormCreate({s_db->name()});
+    form.logins = {{QStringLiteral("ana"), QStringLiteral("Ana#2026x")}};
+    ASSERT_TRUE(form.StartUp()) << messages.texts().join(u'\n').toStdString();
+    form.show();
+    form.logins = {{QStringLiteral("luis"), QStringLiteral("Luis#2026x")}};
+    form.actSetUserExecute();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(talvo::Session().Values().CurrentUserId, 2);
+    form.logins = {{QString(), QString(), true}};
+    form.actSetUserExecute();
+    EXPECT_FALSE(form.isVisible());
+    form.Shutdown();
+    EXPECT_EQ(auditRows(),
+        QStringList({QStringLiteral("Login:1:ana"), QStringLiteral("Logout:1:"), QStringLiteral("Login:2:luis"),
+            QStringLiteral("Logout:2:")}));
+}
+
+// Service mode logs in as "Servicio" with the installation's secret setting,
+// without a login window; a wrong password ends the start without a box.
+TEST_F(LoginTest, ServiceMode)
+{
+    s_db->exec(QStringLiteral("INSERT INTO Usuarios (Id, Nombre, Login, Password, Grupo) VALUES "
+                              "(9, 'Servicio', 'Servicio', '%1', 'Servicio')")
+                   .arg(talvo::HashPassword(QStringLiteral("Serv#2026x"))));
+    struct Case {
+        const char *name;
+        QString stored;
+        bool started;
+    };
+    const Case cases[]
+        = {{"right secret", QStringLiteral("Serv#2026x"), true}, {"wrong secret", QStringLiteral("otra"), false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        talvo::StorePassword(
+            talvo::InstallationKey() + QStringLiteral("/ServiceUserPassword"), talvo::OperatingSystemUser(), c.stored);
+        TfwScriptedMessages messages;
+        ScriptedMainForm form;
+        form.FormCreate({s_db->name(), QStringLiteral("/S")});
+        EXPECT_EQ(form.StartUp(), c.started);
+        EXPECT_EQ(form.loginsAsked, 0);
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'\n').toStdString();
+        if (c.started) {
+            EXPECT_EQ(talvo::Session().Values().CurrentUserId, 9);
+        }
+        form.Shutdown();
+    }
+    talvo::State().SetServiceMode(false);
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "shell/app/TkvMainForm.h"
+
+// The main window with its login window and own password dialog answered
+// from a script instead of a person.
+class ScriptedMainForm : public TkvMainForm {
+public:
+    struct Typed {
+        QString login, password;
+        bool cancel = false;
+    };
+    // Answers of the login window, in order; once used up, the automatic one.
+    QList<Typed> logins;
+    QString autoLogin = QStringLiteral("Admin");
+    QString autoPassword;
+    // Answers of the own password dialog (empty text: cancelled).
+    QStringList newPasswords;
+    QString autoNewPassword = QStringLiteral("Clave#2026x");
+
+    // What was asked.
+    int loginsAsked = 0;
+    QStringList passwordDialogs; // "Asignar" or "Cambiar"
+
+    using TkvMainForm::AuditLogout;
+    using TkvMainForm::ChangePassword;
+
+protected:
+    bool AskLogin(QString &login, QString &password) override
+    {
+        ++loginsAsked;
+        if (!logins.isEmpty()) {
+            const Typed t = logins.takeFirst();
+            if (t.cancel)
+                return false;
+            login = t.login;
+            password = t.password;
+            return true;
+        }
+        login = autoLogin;
+        password = autoPassword;
+        return true;
+    }
+    bool RunOwnPasswordDialog(bool hasPassword, QString &newPassword) override
+    {
+        passwordDialogs << (hasPassword ? QStringLiteral("Cambiar") : QStringLiteral("Asignar"));
+        const QString answer = newPasswords.isEmpty() ? autoNewPassword : newPasswords.takeFirst();
+        if (answer.isEmpty())
+            return false;
+        newPassword = answer;
+        return true;
+    }
+};
