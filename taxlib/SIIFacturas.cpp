@@ -419,6 +419,37 @@ void FillRecibida(
     FillEstado(dm, r.DatosPresentacion, r.EstadoFactura);
     dm.ActualizarCampoClaseFactura(dm.GetClaseFactura());
 }
+// Pages through a book query: every page's records become rows, and the last
+// invoice of a page that announces more is the key of the next request.
+template<class Request, class Answer, class Items, class Dm, class Fill, class KeyOf>
+int PagedConsulta(const TSIIWebServiceBase &service, const TInvoker &invoke, const char *method, Dm &dm,
+    const PeriodoLiquidacionType &filtro, Items Answer::*items, Fill &&fill, KeyOf &&keyOf)
+{
+    StartEmpty(dm);
+    std::optional<IDFacturaType> clave;
+    for (;;) {
+        Request request;
+        request.Cabecera = MakeCabecera(service, ClaveTipoComunicacionType::A0);
+        request.FiltroConsulta.PeriodoLiquidacion = filtro;
+        request.FiltroConsulta.ClavePaginacion = std::move(clave);
+        clave.reset();
+        const Answer answer = CallPort(invoke, method, request, &Answer::Read);
+        if (answer.ResultadoConsulta == ResultadoConsultaType::SinDatos) {
+            dm.Dataset()->SaveToFile(service.FicheroDataSet);
+            return 0;
+        }
+        CheckConDatos(answer.ResultadoConsulta);
+        const Items &rows = answer.*items;
+        for (const auto &r : rows)
+            AppendRow(dm, [&] { fill(dm, answer.PeriodoLiquidacion, r); });
+        // A page that announces more but holds nothing gives no key: the query ends.
+        if (answer.IndicadorPaginacion != IndicadorPaginacionType::S || rows.empty())
+            break;
+        keyOf(rows.back(), clave.emplace());
+    }
+    dm.Dataset()->SaveToFile(service.FicheroDataSet);
+    return dm.Dataset()->RecordCount();
+}
 } // namespace
 
 // ---- TSII_FactEmitidas -------------------------------------------------------
@@ -492,36 +523,14 @@ TSII_WebServiceEstadoEnvio TSII_FactEmitidas::Anulacion()
 
 int TSII_FactEmitidas::Consulta(int ejercicio, int periodo)
 {
-    TdmFrasEmitidasSII &dm = *FdmFrasSII;
     const PeriodoLiquidacionType filtro = PeriodoOf(ejercicio, periodo);
-    StartEmpty(dm);
-    std::optional<IDFacturaType> clave;
-    for (;;) {
-        ConsultaLRFacturasEmitidas request;
-        request.Cabecera = MakeCabecera(*this, ClaveTipoComunicacionType::A0);
-        request.FiltroConsulta.PeriodoLiquidacion = filtro;
-        request.FiltroConsulta.ClavePaginacion = std::move(clave);
-        clave.reset();
-        const RespuestaConsultaLRFacturasEmitidas answer
-            = CallPort(Invoker(), "ConsultaLRFacturasEmitidas", request, &RespuestaConsultaLRFacturasEmitidas::Read);
-        if (answer.ResultadoConsulta == ResultadoConsultaType::SinDatos) {
-            dm.Dataset()->SaveToFile(FicheroDataSet);
-            return 0;
-        }
-        CheckConDatos(answer.ResultadoConsulta);
-        for (const RegistroRespuestaConsultaEmitidasType &r : answer.RegistroRespuestaConsultaLRFacturasEmitidas)
-            AppendRow(dm, [&] { FillEmitida(dm, answer.PeriodoLiquidacion, r); });
-        const auto &items = answer.RegistroRespuestaConsultaLRFacturasEmitidas;
-        // A page that announces more but holds nothing gives no key: the query ends.
-        if (answer.IndicadorPaginacion != IndicadorPaginacionType::S || items.empty())
-            break;
-        IDFacturaType &next = clave.emplace();
-        next.IDEmisorFactura.NIF = TitularNIF;
-        next.NumSerieFacturaEmisor = items.back().IDFactura.NumSerieFacturaEmisor;
-        next.FechaExpedicionFacturaEmisor = items.back().IDFactura.FechaExpedicionFacturaEmisor;
-    }
-    dm.Dataset()->SaveToFile(FicheroDataSet);
-    return dm.Dataset()->RecordCount();
+    return PagedConsulta<ConsultaLRFacturasEmitidas>(*this, Invoker(), "ConsultaLRFacturasEmitidas", *FdmFrasSII,
+        filtro, &RespuestaConsultaLRFacturasEmitidas::RegistroRespuestaConsultaLRFacturasEmitidas, FillEmitida,
+        [&](const RegistroRespuestaConsultaEmitidasType &last, IDFacturaType &next) {
+            next.IDEmisorFactura.NIF = TitularNIF;
+            next.NumSerieFacturaEmisor = last.IDFactura.NumSerieFacturaEmisor;
+            next.FechaExpedicionFacturaEmisor = last.IDFactura.FechaExpedicionFacturaEmisor;
+        });
 }
 
 // ---- TSII_FactRecibidas ------------------------------------------------------
@@ -595,41 +604,18 @@ TSII_WebServiceEstadoEnvio TSII_FactRecibidas::Anulacion()
 
 int TSII_FactRecibidas::Consulta(int ejercicio, int periodo)
 {
-    TdmFrasRecibidaSII &dm = *FdmFrasSII;
     const PeriodoLiquidacionType filtro = PeriodoOf(ejercicio, periodo);
-    StartEmpty(dm);
-    std::optional<IDFacturaType> clave;
-    for (;;) {
-        ConsultaLRFacturasRecibidas request;
-        request.Cabecera = MakeCabecera(*this, ClaveTipoComunicacionType::A0);
-        request.FiltroConsulta.PeriodoLiquidacion = filtro;
-        request.FiltroConsulta.ClavePaginacion = std::move(clave);
-        clave.reset();
-        const RespuestaConsultaLRFacturasRecibidas answer
-            = CallPort(Invoker(), "ConsultaLRFacturasRecibidas", request, &RespuestaConsultaLRFacturasRecibidas::Read);
-        if (answer.ResultadoConsulta == ResultadoConsultaType::SinDatos) {
-            dm.Dataset()->SaveToFile(FicheroDataSet);
-            return 0;
-        }
-        CheckConDatos(answer.ResultadoConsulta);
-        for (const RegistroRespuestaConsultaRecibidasType &r : answer.RegistroRespuestaConsultaLRFacturasRecibidas)
-            AppendRow(dm, [&] { FillRecibida(dm, answer.PeriodoLiquidacion, r); });
-        const auto &items = answer.RegistroRespuestaConsultaLRFacturasRecibidas;
-        // A page that announces more but holds nothing gives no key: the query ends.
-        if (answer.IndicadorPaginacion != IndicadorPaginacionType::S || items.empty())
-            break;
-        const RegistroRespuestaConsultaRecibidasType &last = items.back();
-        IDFacturaType &next = clave.emplace();
-        next.IDEmisorFactura.NombreRazon = last.DatosFacturaRecibida.Contraparte.NombreRazon;
-        if (last.DatosFacturaRecibida.Contraparte.IDOtro)
-            next.IDEmisorFactura.IDOtro = last.DatosFacturaRecibida.Contraparte.IDOtro;
-        else
-            next.IDEmisorFactura.NIF = last.IDFactura.IDEmisorFactura.NIF.value_or(QString());
-        next.NumSerieFacturaEmisor = last.IDFactura.NumSerieFacturaEmisor;
-        next.FechaExpedicionFacturaEmisor = last.IDFactura.FechaExpedicionFacturaEmisor;
-    }
-    dm.Dataset()->SaveToFile(FicheroDataSet);
-    return dm.Dataset()->RecordCount();
+    return PagedConsulta<ConsultaLRFacturasRecibidas>(*this, Invoker(), "ConsultaLRFacturasRecibidas", *FdmFrasSII,
+        filtro, &RespuestaConsultaLRFacturasRecibidas::RegistroRespuestaConsultaLRFacturasRecibidas, FillRecibida,
+        [](const RegistroRespuestaConsultaRecibidasType &last, IDFacturaType &next) {
+            next.IDEmisorFactura.NombreRazon = last.DatosFacturaRecibida.Contraparte.NombreRazon;
+            if (last.DatosFacturaRecibida.Contraparte.IDOtro)
+                next.IDEmisorFactura.IDOtro = last.DatosFacturaRecibida.Contraparte.IDOtro;
+            else
+                next.IDEmisorFactura.NIF = last.IDFactura.IDEmisorFactura.NIF.value_or(QString());
+            next.NumSerieFacturaEmisor = last.IDFactura.NumSerieFacturaEmisor;
+            next.FechaExpedicionFacturaEmisor = last.IDFactura.FechaExpedicionFacturaEmisor;
+        });
 }
 
 } // namespace talvo
