@@ -419,6 +419,25 @@ void FillRecibida(
     FillEstado(dm, r.DatosPresentacion, r.EstadoFactura);
     dm.ActualizarCampoClaseFactura(dm.GetClaseFactura());
 }
+// Sends a book's records, writes the answer back into the rows and saves the
+// exchange file.
+template<class Request>
+TSII_WebServiceEstadoEnvio SendAndWriteBack(const TInvoker &invoke, const char *method, const Request &request,
+    const char *answerRoot, TdmFrasSII &dm, const QString &file,
+    const std::function<bool(const RespuestaLineaType &)> &locate)
+{
+    const RespuestaLRFacturas answer = CallPort(invoke, method, request,
+        [answerRoot](const TXmlElement &root) { return RespuestaLRFacturas::Read(root, answerRoot); });
+    const TSII_WebServiceEstadoEnvio result = WriteBack(dm, answer, locate);
+    dm.Dataset()->SaveToFile(file);
+    return result;
+}
+
+bool LocateEmitida(TdmFrasEmitidasSII &dm, const RespuestaLineaType &linea)
+{
+    return dm.LocateByFra(linea.IDFactura.NumSerieFacturaEmisor, linea.IDFactura.FechaExpedicionFacturaEmisor);
+}
+
 // Pages through a book query: every page's records become rows, and the last
 // invoice of a page that announces more is the key of the next request.
 template<class Request, class Answer, class Items, class Dm, class Fill, class KeyOf>
@@ -483,14 +502,8 @@ TSII_WebServiceEstadoEnvio TSII_FactEmitidas::Suministro(TSII_FrasTipoComunicaci
             throw MessageError(QStringLiteral("Factura sin Bases Imponibles ") + dm.GetCurrentFraID());
         request.RegistroLRFacturasEmitidas.push_back(RegistroEmitida(dm, TitularNIF));
     }
-    const RespuestaLRFacturas answer = CallPort(
-        Invoker(), "SuministroLRFacturasEmitidas", request,
-        +[](const TXmlElement &root) { return RespuestaLRFacturas::Read(root, "RespuestaLRFacturasEmitidas"); });
-    const TSII_WebServiceEstadoEnvio result = WriteBack(dm, answer, [&](const RespuestaLineaType &linea) {
-        return dm.LocateByFra(linea.IDFactura.NumSerieFacturaEmisor, linea.IDFactura.FechaExpedicionFacturaEmisor);
-    });
-    ds->SaveToFile(FicheroDataSet);
-    return result;
+    return SendAndWriteBack(Invoker(), "SuministroLRFacturasEmitidas", request, "RespuestaLRFacturasEmitidas", dm,
+        FicheroDataSet, [&](const RespuestaLineaType &linea) { return LocateEmitida(dm, linea); });
 }
 
 TSII_WebServiceEstadoEnvio TSII_FactEmitidas::Anulacion()
@@ -511,14 +524,8 @@ TSII_WebServiceEstadoEnvio TSII_FactEmitidas::Anulacion()
             = RequiredDate(dm, "FechaExpedicion", "FechaExpedicionFacturaEmisor", dm.GetCurrentFraID());
         request.RegistroLRBajaExpedidas.push_back(std::move(r));
     }
-    const RespuestaLRFacturas answer = CallPort(
-        Invoker(), "AnulacionLRFacturasEmitidas", request,
-        +[](const TXmlElement &root) { return RespuestaLRFacturas::Read(root, "RespuestaLRBajaFacturasEmitidas"); });
-    const TSII_WebServiceEstadoEnvio result = WriteBack(dm, answer, [&](const RespuestaLineaType &linea) {
-        return dm.LocateByFra(linea.IDFactura.NumSerieFacturaEmisor, linea.IDFactura.FechaExpedicionFacturaEmisor);
-    });
-    ds->SaveToFile(FicheroDataSet);
-    return result;
+    return SendAndWriteBack(Invoker(), "AnulacionLRFacturasEmitidas", request, "RespuestaLRBajaFacturasEmitidas", dm,
+        FicheroDataSet, [&](const RespuestaLineaType &linea) { return LocateEmitida(dm, linea); });
 }
 
 int TSII_FactEmitidas::Consulta(int ejercicio, int periodo)
@@ -564,13 +571,8 @@ TSII_WebServiceEstadoEnvio TSII_FactRecibidas::Suministro(TSII_FrasTipoComunicac
             throw MessageError(QStringLiteral("Factura sin Bases Imponibles ") + dm.GetCurrentFraID());
         request.RegistroLRFacturasRecibidas.push_back(RegistroRecibida(dm));
     }
-    const RespuestaLRFacturas answer = CallPort(
-        Invoker(), "SuministroLRFacturasRecibidas", request,
-        +[](const TXmlElement &root) { return RespuestaLRFacturas::Read(root, "RespuestaLRFacturasRecibidas"); });
-    const TSII_WebServiceEstadoEnvio result
-        = WriteBack(dm, answer, [&](const RespuestaLineaType &linea) { return LocateRecibida(dm, linea); });
-    ds->SaveToFile(FicheroDataSet);
-    return result;
+    return SendAndWriteBack(Invoker(), "SuministroLRFacturasRecibidas", request, "RespuestaLRFacturasRecibidas", dm,
+        FicheroDataSet, [&](const RespuestaLineaType &linea) { return LocateRecibida(dm, linea); });
 }
 
 TSII_WebServiceEstadoEnvio TSII_FactRecibidas::Anulacion()
@@ -593,13 +595,8 @@ TSII_WebServiceEstadoEnvio TSII_FactRecibidas::Anulacion()
             = RequiredDate(dm, "FechaExpedicion", "FechaExpedicionFacturaEmisor", id);
         request.RegistroLRBajaRecibidas.push_back(std::move(r));
     }
-    const RespuestaLRFacturas answer = CallPort(
-        Invoker(), "AnulacionLRFacturasRecibidas", request,
-        +[](const TXmlElement &root) { return RespuestaLRFacturas::Read(root, "RespuestaLRBajaFacturasRecibidas"); });
-    const TSII_WebServiceEstadoEnvio result
-        = WriteBack(dm, answer, [&](const RespuestaLineaType &linea) { return LocateRecibida(dm, linea); });
-    ds->SaveToFile(FicheroDataSet);
-    return result;
+    return SendAndWriteBack(Invoker(), "AnulacionLRFacturasRecibidas", request, "RespuestaLRBajaFacturasRecibidas", dm,
+        FicheroDataSet, [&](const RespuestaLineaType &linea) { return LocateRecibida(dm, linea); });
 }
 
 int TSII_FactRecibidas::Consulta(int ejercicio, int periodo)
