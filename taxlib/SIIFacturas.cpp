@@ -419,6 +419,28 @@ void FillRecibida(
     FillEstado(dm, r.DatosPresentacion, r.EstadoFactura);
     dm.ActualizarCampoClaseFactura(dm.GetClaseFactura());
 }
+// A send starts from the exchange file with the answers of an earlier send
+// cleared; repeated invoices and a file of no or too many rows are refused.
+template<class Dm> void PrepareSend(Dm &dm, const QString &file)
+{
+    LoadExchangeFile(dm, file);
+    dm.ClearSIIFields();
+    dm.CheckForDuplicates();
+    CheckRecordCount(dm);
+}
+
+// One record a row; a row with no taxable base is refused.
+template<class Dm, class Registros, class Make> void CollectConBases(Dm &dm, Registros &registros, Make &&make)
+{
+    registros.reserve(static_cast<size_t>(dm.Dataset()->RecordCount()));
+    dataset::ClientDataSet *ds = dm.Dataset();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        if (dm.CalcularBases() == 0)
+            throw MessageError(QStringLiteral("Factura sin Bases Imponibles ") + dm.GetCurrentFraID());
+        registros.push_back(make());
+    }
+}
+
 // Sends a book's records, writes the answer back into the rows and saves the
 // exchange file.
 template<class Request>
@@ -489,19 +511,10 @@ void TSII_FactEmitidas::SetModoPruebas(bool value)
 TSII_WebServiceEstadoEnvio TSII_FactEmitidas::Suministro(TSII_FrasTipoComunicacion tipo)
 {
     TdmFrasEmitidasSII &dm = *FdmFrasSII;
-    LoadExchangeFile(dm, FicheroDataSet);
-    dm.ClearSIIFields();
-    dm.CheckForDuplicates();
-    CheckRecordCount(dm);
+    PrepareSend(dm, FicheroDataSet);
     SuministroLRFacturasEmitidas request;
     request.Cabecera = MakeCabecera(*this, TipoComunicacionOf(tipo));
-    request.RegistroLRFacturasEmitidas.reserve(static_cast<size_t>(dm.Dataset()->RecordCount()));
-    dataset::ClientDataSet *ds = dm.Dataset();
-    for (ds->First(); !ds->Eof(); ds->Next()) {
-        if (dm.CalcularBases() == 0)
-            throw MessageError(QStringLiteral("Factura sin Bases Imponibles ") + dm.GetCurrentFraID());
-        request.RegistroLRFacturasEmitidas.push_back(RegistroEmitida(dm, TitularNIF));
-    }
+    CollectConBases(dm, request.RegistroLRFacturasEmitidas, [&] { return RegistroEmitida(dm, TitularNIF); });
     return SendAndWriteBack(Invoker(), "SuministroLRFacturasEmitidas", request, "RespuestaLRFacturasEmitidas", dm,
         FicheroDataSet, [&](const RespuestaLineaType &linea) { return LocateEmitida(dm, linea); });
 }
@@ -558,19 +571,10 @@ void TSII_FactRecibidas::SetModoPruebas(bool value)
 TSII_WebServiceEstadoEnvio TSII_FactRecibidas::Suministro(TSII_FrasTipoComunicacion tipo)
 {
     TdmFrasRecibidaSII &dm = *FdmFrasSII;
-    LoadExchangeFile(dm, FicheroDataSet);
-    dm.ClearSIIFields();
-    dm.CheckForDuplicates();
-    CheckRecordCount(dm);
+    PrepareSend(dm, FicheroDataSet);
     SuministroLRFacturasRecibidas request;
     request.Cabecera = MakeCabecera(*this, TipoComunicacionOf(tipo));
-    request.RegistroLRFacturasRecibidas.reserve(static_cast<size_t>(dm.Dataset()->RecordCount()));
-    dataset::ClientDataSet *ds = dm.Dataset();
-    for (ds->First(); !ds->Eof(); ds->Next()) {
-        if (dm.CalcularBases() == 0)
-            throw MessageError(QStringLiteral("Factura sin Bases Imponibles ") + dm.GetCurrentFraID());
-        request.RegistroLRFacturasRecibidas.push_back(RegistroRecibida(dm));
-    }
+    CollectConBases(dm, request.RegistroLRFacturasRecibidas, [&] { return RegistroRecibida(dm); });
     return SendAndWriteBack(Invoker(), "SuministroLRFacturasRecibidas", request, "RespuestaLRFacturasRecibidas", dm,
         FicheroDataSet, [&](const RespuestaLineaType &linea) { return LocateRecibida(dm, linea); });
 }
