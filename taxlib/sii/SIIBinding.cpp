@@ -636,38 +636,42 @@ RespuestaLRFacturas RespuestaLRFacturas::Read(const TXmlElement &root, const cha
     return a;
 }
 
-RespuestaConsultaLRFacturasEmitidas RespuestaConsultaLRFacturasEmitidas::Read(const TXmlElement &root)
+// An invoice book's query answer: the header, then every record with its
+// invoice, its presentation and its state; the book names the elements.
+template<class Answer, class Registro, class Datos>
+Answer ReadConsultaFacturas(const TXmlElement &root, const char *rootName, const char *registroName,
+    std::vector<Registro> Answer::*registros, const char *datosName, Datos Registro::*datos,
+    Datos (*readDatos)(const TXmlElement *, const QString &))
 {
     const QString &ns = NsRespuestaConsulta;
-    CheckRoot(root, ns, "RespuestaConsultaLRFacturasEmitidas");
-    RespuestaConsultaLRFacturasEmitidas a;
+    CheckRoot(root, ns, rootName);
+    Answer a;
     ReadConsultaHeader(root, a);
-    for (const TXmlElement *e : root.Children(ns, "RegistroRespuestaConsultaLRFacturasEmitidas")) {
-        RegistroRespuestaConsultaEmitidasType r;
+    for (const TXmlElement *e : root.Children(ns, registroName)) {
+        Registro r;
         r.IDFactura = ReadIDFactura(e->Child(ns, "IDFactura"));
-        r.DatosFacturaEmitida = ReadFacturaExpedida(e->Child(ns, "DatosFacturaEmitida"), ns);
+        r.*datos = readDatos(e->Child(ns, datosName), ns);
         r.DatosPresentacion = ReadDatosPresentacion(e->Child(ns, "DatosPresentacion"));
         r.EstadoFactura = ReadEstadoFactura(e->Child(ns, "EstadoFactura"));
-        a.RegistroRespuestaConsultaLRFacturasEmitidas.push_back(std::move(r));
+        (a.*registros).push_back(std::move(r));
     }
     return a;
 }
 
+RespuestaConsultaLRFacturasEmitidas RespuestaConsultaLRFacturasEmitidas::Read(const TXmlElement &root)
+{
+    return ReadConsultaFacturas(root, "RespuestaConsultaLRFacturasEmitidas",
+        "RegistroRespuestaConsultaLRFacturasEmitidas",
+        &RespuestaConsultaLRFacturasEmitidas::RegistroRespuestaConsultaLRFacturasEmitidas, "DatosFacturaEmitida",
+        &RegistroRespuestaConsultaEmitidasType::DatosFacturaEmitida, &ReadFacturaExpedida);
+}
+
 RespuestaConsultaLRFacturasRecibidas RespuestaConsultaLRFacturasRecibidas::Read(const TXmlElement &root)
 {
-    const QString &ns = NsRespuestaConsulta;
-    CheckRoot(root, ns, "RespuestaConsultaLRFacturasRecibidas");
-    RespuestaConsultaLRFacturasRecibidas a;
-    ReadConsultaHeader(root, a);
-    for (const TXmlElement *e : root.Children(ns, "RegistroRespuestaConsultaLRFacturasRecibidas")) {
-        RegistroRespuestaConsultaRecibidasType r;
-        r.IDFactura = ReadIDFactura(e->Child(ns, "IDFactura"));
-        r.DatosFacturaRecibida = ReadFacturaRecibida(e->Child(ns, "DatosFacturaRecibida"), ns);
-        r.DatosPresentacion = ReadDatosPresentacion(e->Child(ns, "DatosPresentacion"));
-        r.EstadoFactura = ReadEstadoFactura(e->Child(ns, "EstadoFactura"));
-        a.RegistroRespuestaConsultaLRFacturasRecibidas.push_back(std::move(r));
-    }
-    return a;
+    return ReadConsultaFacturas(root, "RespuestaConsultaLRFacturasRecibidas",
+        "RegistroRespuestaConsultaLRFacturasRecibidas",
+        &RespuestaConsultaLRFacturasRecibidas::RegistroRespuestaConsultaLRFacturasRecibidas, "DatosFacturaRecibida",
+        &RegistroRespuestaConsultaRecibidasType::DatosFacturaRecibida, &ReadFacturaRecibida);
 }
 
 void SuministroLRCobrosMetalico::Write(QXmlStreamWriter &writer) const
