@@ -254,6 +254,25 @@ void WriteFacturaRecibida(Out &o, const QString &ns, const char *name, const Fac
     o.End();
 }
 
+// A send of an invoice book: each record its period, its invoice and the
+// book's invoice element.
+template<class Registro, class Factura>
+void WriteSuministro(Out &o, const char *rootName, const char *itemName, const CabeceraType &cabecera,
+    const std::vector<Registro> &items, const char *facturaName, Factura Registro::*factura,
+    void (*writeFactura)(Out &, const QString &, const char *, const Factura &))
+{
+    o.Root(NsLR, "siiLR", rootName);
+    WriteCabecera(o, cabecera, true);
+    for (const Registro &r : items) {
+        o.Start(NsLR, itemName);
+        WritePeriodo(o, r.PeriodoLiquidacion);
+        WriteIDFactura(o, NsLR, "IDFactura", r.IDFactura);
+        writeFactura(o, NsLR, facturaName, r.*factura);
+        o.End();
+    }
+    o.End();
+}
+
 void WriteBaja(Out &o, const char *rootName, const char *itemName, const CabeceraType &cabecera,
     const std::vector<LRBajaType> &items)
 {
@@ -563,31 +582,16 @@ template<class Answer> void ReadConsultaHeader(const TXmlElement &root, Answer &
 void SuministroLRFacturasEmitidas::Write(QXmlStreamWriter &writer) const
 {
     Out o(writer);
-    o.Root(NsLR, "siiLR", "SuministroLRFacturasEmitidas");
-    WriteCabecera(o, Cabecera, true);
-    for (const LRfacturasEmitidasType &r : RegistroLRFacturasEmitidas) {
-        o.Start(NsLR, "RegistroLRFacturasEmitidas");
-        WritePeriodo(o, r.PeriodoLiquidacion);
-        WriteIDFactura(o, NsLR, "IDFactura", r.IDFactura);
-        WriteFacturaExpedida(o, NsLR, "FacturaExpedida", r.FacturaExpedida);
-        o.End();
-    }
-    o.End();
+    WriteSuministro(o, "SuministroLRFacturasEmitidas", "RegistroLRFacturasEmitidas", Cabecera,
+        RegistroLRFacturasEmitidas, "FacturaExpedida", &LRfacturasEmitidasType::FacturaExpedida, &WriteFacturaExpedida);
 }
 
 void SuministroLRFacturasRecibidas::Write(QXmlStreamWriter &writer) const
 {
     Out o(writer);
-    o.Root(NsLR, "siiLR", "SuministroLRFacturasRecibidas");
-    WriteCabecera(o, Cabecera, true);
-    for (const LRFacturasRecibidasType &r : RegistroLRFacturasRecibidas) {
-        o.Start(NsLR, "RegistroLRFacturasRecibidas");
-        WritePeriodo(o, r.PeriodoLiquidacion);
-        WriteIDFactura(o, NsLR, "IDFactura", r.IDFactura);
-        WriteFacturaRecibida(o, NsLR, "FacturaRecibida", r.FacturaRecibida);
-        o.End();
-    }
-    o.End();
+    WriteSuministro(o, "SuministroLRFacturasRecibidas", "RegistroLRFacturasRecibidas", Cabecera,
+        RegistroLRFacturasRecibidas, "FacturaRecibida", &LRFacturasRecibidasType::FacturaRecibida,
+        &WriteFacturaRecibida);
 }
 
 void BajaLRFacturasEmitidas::Write(QXmlStreamWriter &writer) const
