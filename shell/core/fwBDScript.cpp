@@ -629,6 +629,27 @@ TfwSessionValues ScriptConnectionSettings(const sql::ServerAddress &server)
     return settings;
 }
 
+namespace {
+
+// Unattended runs: the first error aborts the script, and its text is kept
+// for the exception.
+void AbortOnFirstError(TfwBDScript &script, QString &reason)
+{
+    script.OnError = [&reason](const QString &message) {
+        reason = message;
+        return TScriptErrorAction::Abort;
+    };
+    script.OnFailure = [&reason](const QString &message) { reason = message; };
+}
+
+[[noreturn]] void CreationFailed(const QString &database, const QString &reason)
+{
+    throw std::runtime_error(
+        QStringLiteral("No se pudo crear la base de datos %1.\n%2").arg(database, reason).toStdString());
+}
+
+} // namespace
+
 void RunCreationScriptInto(const sql::ServerAddress &server, const QString &database, const QString &scriptFile,
     const std::function<void(int done, int total)> &afterBatch)
 {
@@ -639,17 +660,12 @@ void RunCreationScriptInto(const sql::ServerAddress &server, const QString &data
     script.SetConnectionSettings(settings);
     script.AfterBatch = afterBatch;
     QString reason;
-    script.OnError = [&reason](const QString &message) {
-        reason = message;
-        return TScriptErrorAction::Abort;
-    };
-    script.OnFailure = [&reason](const QString &message) { reason = message; };
+    AbortOnFirstError(script, reason);
     TfwConnection connection(settings);
     connection.SetCommandTimeout(ScriptCommandTimeout);
     connection.Open();
     if (!script.RunCreationScript(connection))
-        throw std::runtime_error(
-            QStringLiteral("No se pudo crear la base de datos %1.\n%2").arg(database, reason).toStdString());
+        CreationFailed(database, reason);
 }
 
 void CreateDatabaseFromScript(const sql::ServerAddress &server, const QString &database, const QString &scriptFile,
@@ -660,14 +676,9 @@ void CreateDatabaseFromScript(const sql::ServerAddress &server, const QString &d
     script.SetConnectionSettings(ScriptConnectionSettings(server));
     script.AfterBatch = afterBatch;
     QString reason;
-    script.OnError = [&reason](const QString &message) {
-        reason = message;
-        return TScriptErrorAction::Abort;
-    };
-    script.OnFailure = [&reason](const QString &message) { reason = message; };
+    AbortOnFirstError(script, reason);
     if (!script.CreateDatabase(database, QString()))
-        throw std::runtime_error(
-            QStringLiteral("No se pudo crear la base de datos %1.\n%2").arg(database, reason).toStdString());
+        CreationFailed(database, reason);
 }
 
 } // namespace talvo
