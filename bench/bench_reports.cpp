@@ -3,7 +3,6 @@
 // same data set and formatting every value alone (the floor of any output).
 // Run: build/bench/bench_reports (no database).
 #include <QCoreApplication>
-#include <QDateTime>
 
 #include <benchmark/benchmark.h>
 
@@ -12,54 +11,18 @@
 #include "platform/dataset/core/DataSource.h"
 #include "platform/dataset/core/Field.h"
 #include "platform/dataset/core/MemTable.h"
+#include "bench/SalesRows.h"
 #include "reports/ReportEngine.h"
 
 namespace {
 
-using talvo::dataset::FieldType;
 using namespace talvo::reports;
 
-constexpr int Rows = 100000;
-
-talvo::dataset::MemTable &rows()
-{
-    static talvo::dataset::MemTable *t = [] {
-        auto *table = new talvo::dataset::MemTable;
-        table->addFieldDef(QStringLiteral("Zona"), FieldType::String, 10);
-        table->addFieldDef(QStringLiteral("Cliente"), FieldType::String, 20);
-        table->addFieldDef(QStringLiteral("Codigo"), FieldType::Integer);
-        table->addFieldDef(QStringLiteral("Nombre"), FieldType::String, 40);
-        table->addFieldDef(QStringLiteral("Fecha"), FieldType::DateTime);
-        table->addFieldDef(QStringLiteral("Unidades"), FieldType::Float);
-        table->addFieldDef(QStringLiteral("Precio"), FieldType::Currency);
-        table->addFieldDef(QStringLiteral("Importe"), FieldType::Currency);
-        table->addFieldDef(QStringLiteral("Pagado"), FieldType::Boolean);
-        table->addFieldDef(QStringLiteral("Notas"), FieldType::String, 30);
-        table->CreateTable();
-        const QDateTime when(QDate(2024, 5, 1), QTime(9, 30));
-        for (int i = 0; i < Rows; ++i) {
-            table->Append();
-            const auto &f = table->Fields();
-            f[0]->setAsString(QStringLiteral("Zona %1").arg(i / 20000));
-            f[1]->setAsString(QStringLiteral("Cliente %1").arg(i / 100));
-            f[2]->setAsInteger(i);
-            f[3]->setAsString(QStringLiteral("Artículo %1").arg(i * 7919 % 100000));
-            f[4]->setAsDateTime(when.addSecs(i));
-            f[5]->setAsFloat(i % 13 + 0.5);
-            f[6]->setAsCurrency(talvo::Currency::fromRaw(i % 9999 * 100));
-            f[7]->setAsCurrency(talvo::Currency::fromRaw(i % 77777 * 10));
-            f[8]->setAsBoolean(i % 2);
-            f[9]->setAsString(QStringLiteral("Sin notas"));
-            table->Post();
-        }
-        return table;
-    }();
-    return *t;
-}
+using talvo::bench::SalesRowCount;
 
 void BM_WalkAndFormat(benchmark::State &state)
 {
-    talvo::dataset::MemTable &t = rows();
+    talvo::dataset::MemTable &t = talvo::bench::SalesRows();
     for (auto _ : state) {
         qsizetype chars = 0;
         for (t.First(); !t.Eof(); t.Next()) {
@@ -75,51 +38,25 @@ void BM_WalkAndFormat(benchmark::State &state)
         }
         benchmark::DoNotOptimize(chars);
     }
-    state.SetItemsProcessed(state.iterations() * Rows);
+    state.SetItemsProcessed(state.iterations() * SalesRowCount);
 }
 BENCHMARK(BM_WalkAndFormat)->Unit(benchmark::kMillisecond);
 
 void BM_GroupedReportToScreen(benchmark::State &state)
 {
-    talvo::dataset::MemTable &t = rows();
+    talvo::dataset::MemTable &t = talvo::bench::SalesRows();
     talvo::dataset::DataSource source;
     source.setDataSet(&t);
     for (auto _ : state) {
         TLineReport report;
-        report.SetDataSource(&source);
-        report.CloseDataSetAtEnd = false;
-        for (const char *name :
-            {"Zona", "Cliente", "Codigo", "Nombre", "Fecha", "Unidades", "Precio", "Importe", "Pagado", "Notas"}) {
-            TLineReportCol &c = report.AddColumn();
-            c.SetFieldName(QString::fromLatin1(name));
-        }
-        report.Columns(5).Summary = TLineSummaryOperation::soSum;
-        report.Columns(7).Summary = TLineSummaryOperation::soSum;
-        report.Columns(6).Summary = TLineSummaryOperation::soAverage;
-        TLineReportBand &zone = report.AddBand();
-        zone.GroupBy = zone.GroupByShow = QStringLiteral("Zona");
-        zone.FooterBand = QStringLiteral("PieZona");
-        TLineReportBand &customer = report.AddBand();
-        customer.GroupBy = customer.GroupByShow = QStringLiteral("Cliente");
-        customer.FooterBand = QStringLiteral("PieCliente");
-        TLineReportBand &zoneFooter = report.AddBand();
-        zoneFooter.Name = QStringLiteral("PieZona");
-        zoneFooter.SetStyle(TLineBandStyle::bsSummary);
-        zoneFooter.SummaryLevel = TLineSummaryLevel::sl1;
-        TLineReportBand &customerFooter = report.AddBand();
-        customerFooter.Name = QStringLiteral("PieCliente");
-        customerFooter.SetStyle(TLineBandStyle::bsSummary);
-        customerFooter.SummaryLevel = TLineSummaryLevel::sl2;
-        TLineReportBand &total = report.AddBand();
-        total.SetStyle(TLineBandStyle::bsSummaryEndReport);
-        total.Caption = QStringLiteral("TOTALES");
+        talvo::bench::BindGroupedSales(report, source);
         // Viewed, as under the viewer window, so the tables stay filled.
         report.OnShowViewer = [](TCustomLineReport &r) { r.SetViewing(true); };
         report.Execute();
         benchmark::DoNotOptimize(report.LineTable()->RecordCount());
         report.SetViewing(false);
     }
-    state.SetItemsProcessed(state.iterations() * Rows);
+    state.SetItemsProcessed(state.iterations() * SalesRowCount);
 }
 BENCHMARK(BM_GroupedReportToScreen)->Unit(benchmark::kMillisecond);
 

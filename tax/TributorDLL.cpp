@@ -96,6 +96,20 @@ uint8_t Send(TributorSendFunc TEntryPoints::*which, uint8_t tipo, const QString 
     return result;
 }
 
+int QueryMonth(TributorQueryMonthFunc TEntryPoints::*which, const QString &titularNIF, const QString &titularNombre,
+    const QString &ficheroCertificado, const QString &contrasenyaCertificado, const QString &ficheroDataSet,
+    int ejercicio, int periodo, bool modoPruebas)
+{
+    LoadTributorLibrary();
+    TCommonArguments a(titularNIF, titularNombre, ficheroCertificado, contrasenyaCertificado, ficheroDataSet);
+    TShortStringBuffer error {};
+    const int32_t result = (entry.*which)(a.titularNIF.data(), a.titularNombre.data(), a.ficheroCertificado.data(),
+        a.contrasenyaCertificado.data(), a.ficheroDataSet.data(), ejercicio, periodo, modoPruebas ? 1 : 0,
+        error.data());
+    RaiseIfError(error);
+    return result;
+}
+
 bool Check(TributorCheckFunc TEntryPoints::*which, const QString &nif, const QString &nombre, const QString &titularNIF,
     const QString &ficheroCertificado, const QString &contrasenyaCertificado, QString &nombreOut)
 {
@@ -236,28 +250,16 @@ int CallLRFacturasEmitidasConsulta(const QString &titularNIF, const QString &tit
     const QString &ficheroCertificado, const QString &contrasenyaCertificado, const QString &ficheroDataSet,
     int ejercicio, int periodo, bool modoPruebas)
 {
-    LoadTributorLibrary();
-    TCommonArguments a(titularNIF, titularNombre, ficheroCertificado, contrasenyaCertificado, ficheroDataSet);
-    TShortStringBuffer error {};
-    const int32_t result = entry.LRFacturasEmitidasConsulta(a.titularNIF.data(), a.titularNombre.data(),
-        a.ficheroCertificado.data(), a.contrasenyaCertificado.data(), a.ficheroDataSet.data(), ejercicio, periodo,
-        modoPruebas ? 1 : 0, error.data());
-    RaiseIfError(error);
-    return result;
+    return QueryMonth(&TEntryPoints::LRFacturasEmitidasConsulta, titularNIF, titularNombre, ficheroCertificado,
+        contrasenyaCertificado, ficheroDataSet, ejercicio, periodo, modoPruebas);
 }
 
 int CallLRFacturasRecibidasConsulta(const QString &titularNIF, const QString &titularNombre,
     const QString &ficheroCertificado, const QString &contrasenyaCertificado, const QString &ficheroDataSet,
     int ejercicio, int periodo, bool modoPruebas)
 {
-    LoadTributorLibrary();
-    TCommonArguments a(titularNIF, titularNombre, ficheroCertificado, contrasenyaCertificado, ficheroDataSet);
-    TShortStringBuffer error {};
-    const int32_t result = entry.LRFacturasRecibidasConsulta(a.titularNIF.data(), a.titularNombre.data(),
-        a.ficheroCertificado.data(), a.contrasenyaCertificado.data(), a.ficheroDataSet.data(), ejercicio, periodo,
-        modoPruebas ? 1 : 0, error.data());
-    RaiseIfError(error);
-    return result;
+    return QueryMonth(&TEntryPoints::LRFacturasRecibidasConsulta, titularNIF, titularNombre, ficheroCertificado,
+        contrasenyaCertificado, ficheroDataSet, ejercicio, periodo, modoPruebas);
 }
 
 int CallLRCobrosMetalicoConsulta(const QString &titularNIF, const QString &titularNombre,

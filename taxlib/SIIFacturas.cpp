@@ -419,6 +419,78 @@ void FillRecibida(
     FillEstado(dm, r.DatosPresentacion, r.EstadoFactura);
     dm.ActualizarCampoClaseFactura(dm.GetClaseFactura());
 }
+// A send starts from the exchange file with the answers of an earlier send
+// cleared; repeated invoices and a file of no or too many rows are refused.
+template<class Dm> void PrepareSend(Dm &dm, const QString &file)
+{
+    LoadExchangeFile(dm, file);
+    dm.ClearSIIFields();
+    dm.CheckForDuplicates();
+    CheckRecordCount(dm);
+}
+
+// One record a row; a row with no taxable base is refused.
+template<class Dm, class Registros, class Make> void CollectConBases(Dm &dm, Registros &registros, Make &&make)
+{
+    registros.reserve(static_cast<size_t>(dm.Dataset()->RecordCount()));
+    dataset::ClientDataSet *ds = dm.Dataset();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        if (dm.CalcularBases() == 0)
+            throw MessageError(QStringLiteral("Factura sin Bases Imponibles ") + dm.GetCurrentFraID());
+        registros.push_back(make());
+    }
+}
+
+// Sends a book's records, writes the answer back into the rows and saves the
+// exchange file.
+template<class Request>
+TSII_WebServiceEstadoEnvio SendAndWriteBack(const TInvoker &invoke, const char *method, const Request &request,
+    const char *answerRoot, TdmFrasSII &dm, const QString &file,
+    const std::function<bool(const RespuestaLineaType &)> &locate)
+{
+    const RespuestaLRFacturas answer = CallPort(invoke, method, request,
+        [answerRoot](const TXmlElement &root) { return RespuestaLRFacturas::Read(root, answerRoot); });
+    const TSII_WebServiceEstadoEnvio result = WriteBack(dm, answer, locate);
+    dm.Dataset()->SaveToFile(file);
+    return result;
+}
+
+bool LocateEmitida(TdmFrasEmitidasSII &dm, const RespuestaLineaType &linea)
+{
+    return dm.LocateByFra(linea.IDFactura.NumSerieFacturaEmisor, linea.IDFactura.FechaExpedicionFacturaEmisor);
+}
+
+// Pages through a book query: every page's records become rows, and the last
+// invoice of a page that announces more is the key of the next request.
+template<class Request, class Answer, class Items, class Dm, class Fill, class KeyOf>
+int PagedConsulta(const TSIIWebServiceBase &service, const TInvoker &invoke, const char *method, Dm &dm,
+    const PeriodoLiquidacionType &filtro, Items Answer::*items, Fill &&fill, KeyOf &&keyOf)
+{
+    StartEmpty(dm);
+    std::optional<IDFacturaType> clave;
+    for (;;) {
+        Request request;
+        request.Cabecera = MakeCabecera(service, ClaveTipoComunicacionType::A0);
+        request.FiltroConsulta.PeriodoLiquidacion = filtro;
+        request.FiltroConsulta.ClavePaginacion = std::move(clave);
+        clave.reset();
+        const Answer answer = CallPort(invoke, method, request, &Answer::Read);
+        if (answer.ResultadoConsulta == ResultadoConsultaType::SinDatos) {
+            dm.Dataset()->SaveToFile(service.FicheroDataSet);
+            return 0;
+        }
+        CheckConDatos(answer.ResultadoConsulta);
+        const Items &rows = answer.*items;
+        for (const auto &r : rows)
+            AppendRow(dm, [&] { fill(dm, answer.PeriodoLiquidacion, r); });
+        // A page that announces more but holds nothing gives no key: the query ends.
+        if (answer.IndicadorPaginacion != IndicadorPaginacionType::S || rows.empty())
+            break;
+        keyOf(rows.back(), clave.emplace());
+    }
+    dm.Dataset()->SaveToFile(service.FicheroDataSet);
+    return dm.Dataset()->RecordCount();
+}
 } // namespace
 
 // ---- TSII_FactEmitidas -------------------------------------------------------
@@ -439,27 +511,12 @@ void TSII_FactEmitidas::SetModoPruebas(bool value)
 TSII_WebServiceEstadoEnvio TSII_FactEmitidas::Suministro(TSII_FrasTipoComunicacion tipo)
 {
     TdmFrasEmitidasSII &dm = *FdmFrasSII;
-    LoadExchangeFile(dm, FicheroDataSet);
-    dm.ClearSIIFields();
-    dm.CheckForDuplicates();
-    CheckRecordCount(dm);
+    PrepareSend(dm, FicheroDataSet);
     SuministroLRFacturasEmitidas request;
     request.Cabecera = MakeCabecera(*this, TipoComunicacionOf(tipo));
-    request.RegistroLRFacturasEmitidas.reserve(static_cast<size_t>(dm.Dataset()->RecordCount()));
-    dataset::ClientDataSet *ds = dm.Dataset();
-    for (ds->First(); !ds->Eof(); ds->Next()) {
-        if (dm.CalcularBases() == 0)
-            throw MessageError(QStringLiteral("Factura sin Bases Imponibles ") + dm.GetCurrentFraID());
-        request.RegistroLRFacturasEmitidas.push_back(RegistroEmitida(dm, TitularNIF));
-    }
-    const RespuestaLRFacturas answer = CallPort(
-        Invoker(), "SuministroLRFacturasEmitidas", request,
-        +[](const TXmlElement &root) { return RespuestaLRFacturas::Read(root, "RespuestaLRFacturasEmitidas"); });
-    const TSII_WebServiceEstadoEnvio result = WriteBack(dm, answer, [&](const RespuestaLineaType &linea) {
-        return dm.LocateByFra(linea.IDFactura.NumSerieFacturaEmisor, linea.IDFactura.FechaExpedicionFacturaEmisor);
-    });
-    ds->SaveToFile(FicheroDataSet);
-    return result;
+    CollectConBases(dm, request.RegistroLRFacturasEmitidas, [&] { return RegistroEmitida(dm, TitularNIF); });
+    return SendAndWriteBack(Invoker(), "SuministroLRFacturasEmitidas", request, "RespuestaLRFacturasEmitidas", dm,
+        FicheroDataSet, [&](const RespuestaLineaType &linea) { return LocateEmitida(dm, linea); });
 }
 
 TSII_WebServiceEstadoEnvio TSII_FactEmitidas::Anulacion()
@@ -480,48 +537,20 @@ TSII_WebServiceEstadoEnvio TSII_FactEmitidas::Anulacion()
             = RequiredDate(dm, "FechaExpedicion", "FechaExpedicionFacturaEmisor", dm.GetCurrentFraID());
         request.RegistroLRBajaExpedidas.push_back(std::move(r));
     }
-    const RespuestaLRFacturas answer = CallPort(
-        Invoker(), "AnulacionLRFacturasEmitidas", request,
-        +[](const TXmlElement &root) { return RespuestaLRFacturas::Read(root, "RespuestaLRBajaFacturasEmitidas"); });
-    const TSII_WebServiceEstadoEnvio result = WriteBack(dm, answer, [&](const RespuestaLineaType &linea) {
-        return dm.LocateByFra(linea.IDFactura.NumSerieFacturaEmisor, linea.IDFactura.FechaExpedicionFacturaEmisor);
-    });
-    ds->SaveToFile(FicheroDataSet);
-    return result;
+    return SendAndWriteBack(Invoker(), "AnulacionLRFacturasEmitidas", request, "RespuestaLRBajaFacturasEmitidas", dm,
+        FicheroDataSet, [&](const RespuestaLineaType &linea) { return LocateEmitida(dm, linea); });
 }
 
 int TSII_FactEmitidas::Consulta(int ejercicio, int periodo)
 {
-    TdmFrasEmitidasSII &dm = *FdmFrasSII;
     const PeriodoLiquidacionType filtro = PeriodoOf(ejercicio, periodo);
-    StartEmpty(dm);
-    std::optional<IDFacturaType> clave;
-    for (;;) {
-        ConsultaLRFacturasEmitidas request;
-        request.Cabecera = MakeCabecera(*this, ClaveTipoComunicacionType::A0);
-        request.FiltroConsulta.PeriodoLiquidacion = filtro;
-        request.FiltroConsulta.ClavePaginacion = std::move(clave);
-        clave.reset();
-        const RespuestaConsultaLRFacturasEmitidas answer
-            = CallPort(Invoker(), "ConsultaLRFacturasEmitidas", request, &RespuestaConsultaLRFacturasEmitidas::Read);
-        if (answer.ResultadoConsulta == ResultadoConsultaType::SinDatos) {
-            dm.Dataset()->SaveToFile(FicheroDataSet);
-            return 0;
-        }
-        CheckConDatos(answer.ResultadoConsulta);
-        for (const RegistroRespuestaConsultaEmitidasType &r : answer.RegistroRespuestaConsultaLRFacturasEmitidas)
-            AppendRow(dm, [&] { FillEmitida(dm, answer.PeriodoLiquidacion, r); });
-        const auto &items = answer.RegistroRespuestaConsultaLRFacturasEmitidas;
-        // A page that announces more but holds nothing gives no key: the query ends.
-        if (answer.IndicadorPaginacion != IndicadorPaginacionType::S || items.empty())
-            break;
-        IDFacturaType &next = clave.emplace();
-        next.IDEmisorFactura.NIF = TitularNIF;
-        next.NumSerieFacturaEmisor = items.back().IDFactura.NumSerieFacturaEmisor;
-        next.FechaExpedicionFacturaEmisor = items.back().IDFactura.FechaExpedicionFacturaEmisor;
-    }
-    dm.Dataset()->SaveToFile(FicheroDataSet);
-    return dm.Dataset()->RecordCount();
+    return PagedConsulta<ConsultaLRFacturasEmitidas>(*this, Invoker(), "ConsultaLRFacturasEmitidas", *FdmFrasSII,
+        filtro, &RespuestaConsultaLRFacturasEmitidas::RegistroRespuestaConsultaLRFacturasEmitidas, FillEmitida,
+        [&](const RegistroRespuestaConsultaEmitidasType &last, IDFacturaType &next) {
+            next.IDEmisorFactura.NIF = TitularNIF;
+            next.NumSerieFacturaEmisor = last.IDFactura.NumSerieFacturaEmisor;
+            next.FechaExpedicionFacturaEmisor = last.IDFactura.FechaExpedicionFacturaEmisor;
+        });
 }
 
 // ---- TSII_FactRecibidas ------------------------------------------------------
@@ -542,26 +571,12 @@ void TSII_FactRecibidas::SetModoPruebas(bool value)
 TSII_WebServiceEstadoEnvio TSII_FactRecibidas::Suministro(TSII_FrasTipoComunicacion tipo)
 {
     TdmFrasRecibidaSII &dm = *FdmFrasSII;
-    LoadExchangeFile(dm, FicheroDataSet);
-    dm.ClearSIIFields();
-    dm.CheckForDuplicates();
-    CheckRecordCount(dm);
+    PrepareSend(dm, FicheroDataSet);
     SuministroLRFacturasRecibidas request;
     request.Cabecera = MakeCabecera(*this, TipoComunicacionOf(tipo));
-    request.RegistroLRFacturasRecibidas.reserve(static_cast<size_t>(dm.Dataset()->RecordCount()));
-    dataset::ClientDataSet *ds = dm.Dataset();
-    for (ds->First(); !ds->Eof(); ds->Next()) {
-        if (dm.CalcularBases() == 0)
-            throw MessageError(QStringLiteral("Factura sin Bases Imponibles ") + dm.GetCurrentFraID());
-        request.RegistroLRFacturasRecibidas.push_back(RegistroRecibida(dm));
-    }
-    const RespuestaLRFacturas answer = CallPort(
-        Invoker(), "SuministroLRFacturasRecibidas", request,
-        +[](const TXmlElement &root) { return RespuestaLRFacturas::Read(root, "RespuestaLRFacturasRecibidas"); });
-    const TSII_WebServiceEstadoEnvio result
-        = WriteBack(dm, answer, [&](const RespuestaLineaType &linea) { return LocateRecibida(dm, linea); });
-    ds->SaveToFile(FicheroDataSet);
-    return result;
+    CollectConBases(dm, request.RegistroLRFacturasRecibidas, [&] { return RegistroRecibida(dm); });
+    return SendAndWriteBack(Invoker(), "SuministroLRFacturasRecibidas", request, "RespuestaLRFacturasRecibidas", dm,
+        FicheroDataSet, [&](const RespuestaLineaType &linea) { return LocateRecibida(dm, linea); });
 }
 
 TSII_WebServiceEstadoEnvio TSII_FactRecibidas::Anulacion()
@@ -584,52 +599,24 @@ TSII_WebServiceEstadoEnvio TSII_FactRecibidas::Anulacion()
             = RequiredDate(dm, "FechaExpedicion", "FechaExpedicionFacturaEmisor", id);
         request.RegistroLRBajaRecibidas.push_back(std::move(r));
     }
-    const RespuestaLRFacturas answer = CallPort(
-        Invoker(), "AnulacionLRFacturasRecibidas", request,
-        +[](const TXmlElement &root) { return RespuestaLRFacturas::Read(root, "RespuestaLRBajaFacturasRecibidas"); });
-    const TSII_WebServiceEstadoEnvio result
-        = WriteBack(dm, answer, [&](const RespuestaLineaType &linea) { return LocateRecibida(dm, linea); });
-    ds->SaveToFile(FicheroDataSet);
-    return result;
+    return SendAndWriteBack(Invoker(), "AnulacionLRFacturasRecibidas", request, "RespuestaLRBajaFacturasRecibidas", dm,
+        FicheroDataSet, [&](const RespuestaLineaType &linea) { return LocateRecibida(dm, linea); });
 }
 
 int TSII_FactRecibidas::Consulta(int ejercicio, int periodo)
 {
-    TdmFrasRecibidaSII &dm = *FdmFrasSII;
     const PeriodoLiquidacionType filtro = PeriodoOf(ejercicio, periodo);
-    StartEmpty(dm);
-    std::optional<IDFacturaType> clave;
-    for (;;) {
-        ConsultaLRFacturasRecibidas request;
-        request.Cabecera = MakeCabecera(*this, ClaveTipoComunicacionType::A0);
-        request.FiltroConsulta.PeriodoLiquidacion = filtro;
-        request.FiltroConsulta.ClavePaginacion = std::move(clave);
-        clave.reset();
-        const RespuestaConsultaLRFacturasRecibidas answer
-            = CallPort(Invoker(), "ConsultaLRFacturasRecibidas", request, &RespuestaConsultaLRFacturasRecibidas::Read);
-        if (answer.ResultadoConsulta == ResultadoConsultaType::SinDatos) {
-            dm.Dataset()->SaveToFile(FicheroDataSet);
-            return 0;
-        }
-        CheckConDatos(answer.ResultadoConsulta);
-        for (const RegistroRespuestaConsultaRecibidasType &r : answer.RegistroRespuestaConsultaLRFacturasRecibidas)
-            AppendRow(dm, [&] { FillRecibida(dm, answer.PeriodoLiquidacion, r); });
-        const auto &items = answer.RegistroRespuestaConsultaLRFacturasRecibidas;
-        // A page that announces more but holds nothing gives no key: the query ends.
-        if (answer.IndicadorPaginacion != IndicadorPaginacionType::S || items.empty())
-            break;
-        const RegistroRespuestaConsultaRecibidasType &last = items.back();
-        IDFacturaType &next = clave.emplace();
-        next.IDEmisorFactura.NombreRazon = last.DatosFacturaRecibida.Contraparte.NombreRazon;
-        if (last.DatosFacturaRecibida.Contraparte.IDOtro)
-            next.IDEmisorFactura.IDOtro = last.DatosFacturaRecibida.Contraparte.IDOtro;
-        else
-            next.IDEmisorFactura.NIF = last.IDFactura.IDEmisorFactura.NIF.value_or(QString());
-        next.NumSerieFacturaEmisor = last.IDFactura.NumSerieFacturaEmisor;
-        next.FechaExpedicionFacturaEmisor = last.IDFactura.FechaExpedicionFacturaEmisor;
-    }
-    dm.Dataset()->SaveToFile(FicheroDataSet);
-    return dm.Dataset()->RecordCount();
+    return PagedConsulta<ConsultaLRFacturasRecibidas>(*this, Invoker(), "ConsultaLRFacturasRecibidas", *FdmFrasSII,
+        filtro, &RespuestaConsultaLRFacturasRecibidas::RegistroRespuestaConsultaLRFacturasRecibidas, FillRecibida,
+        [](const RegistroRespuestaConsultaRecibidasType &last, IDFacturaType &next) {
+            next.IDEmisorFactura.NombreRazon = last.DatosFacturaRecibida.Contraparte.NombreRazon;
+            if (last.DatosFacturaRecibida.Contraparte.IDOtro)
+                next.IDEmisorFactura.IDOtro = last.DatosFacturaRecibida.Contraparte.IDOtro;
+            else
+                next.IDEmisorFactura.NIF = last.IDFactura.IDEmisorFactura.NIF.value_or(QString());
+            next.NumSerieFacturaEmisor = last.IDFactura.NumSerieFacturaEmisor;
+            next.FechaExpedicionFacturaEmisor = last.IDFactura.FechaExpedicionFacturaEmisor;
+        });
 }
 
 } // namespace talvo

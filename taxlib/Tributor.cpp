@@ -59,6 +59,21 @@ void Fill(TSIIWebServiceBase &service, TributorShortString titularNIF, TributorS
     service.FicheroDataSet = ReadShortString(ficheroDataSet);
 }
 
+// A service of the kind named, filled from the arguments, run inside the frame.
+template<class Service, class Result, class Operation>
+Result RunService(Result failure, TributorTextBuffer error, TributorShortString titularNIF,
+    TributorShortString titularNombre, TributorShortString ficheroCertificado,
+    TributorShortString contrasenyaCertificado, TributorShortString ficheroDataSet, uint8_t modoPruebas,
+    Operation &&operation) noexcept
+{
+    return RunFrame<Result>(failure, error, [&]() -> Result {
+        auto service = std::make_unique<Service>();
+        Fill(*service, titularNIF, titularNombre, ficheroCertificado, contrasenyaCertificado, ficheroDataSet,
+            modoPruebas);
+        return operation(*service);
+    });
+}
+
 uint8_t Estado(TSII_WebServiceEstadoEnvio value)
 {
     return static_cast<uint8_t>(value);
@@ -73,21 +88,19 @@ uint8_t SendAllKinds(uint8_t kind, TributorShortString titularNIF, TributorShort
     TributorShortString ficheroCertificado, TributorShortString contrasenyaCertificado,
     TributorShortString ficheroDataSet, uint8_t modoPruebas, TributorTextBuffer error)
 {
-    return RunFrame<uint8_t>(Incorrecto, error, [&]() -> uint8_t {
-        auto service = std::make_unique<Service>();
-        Fill(*service, titularNIF, titularNombre, ficheroCertificado, contrasenyaCertificado, ficheroDataSet,
-            modoPruebas);
-        switch (kind) {
-        case 0:
-            return Estado(service->Suministro(TSII_FrasTipoComunicacion::ftcAlta));
-        case 1:
-            return Estado(service->Suministro(TSII_FrasTipoComunicacion::ftcModificacion));
-        case 2:
-            return Estado(service->Anulacion());
-        default:
-            return Incorrecto;
-        }
-    });
+    return RunService<Service>(Incorrecto, error, titularNIF, titularNombre, ficheroCertificado, contrasenyaCertificado,
+        ficheroDataSet, modoPruebas, [&](Service &service) -> uint8_t {
+            switch (kind) {
+            case 0:
+                return Estado(service.Suministro(TSII_FrasTipoComunicacion::ftcAlta));
+            case 1:
+                return Estado(service.Suministro(TSII_FrasTipoComunicacion::ftcModificacion));
+            case 2:
+                return Estado(service.Anulacion());
+            default:
+                return Incorrecto;
+            }
+        });
 }
 
 // Collections and payments of invoices: new records only.
@@ -96,14 +109,12 @@ uint8_t SendNewOnly(uint8_t kind, TributorShortString titularNIF, TributorShortS
     TributorShortString ficheroCertificado, TributorShortString contrasenyaCertificado,
     TributorShortString ficheroDataSet, uint8_t modoPruebas, TributorTextBuffer error)
 {
-    return RunFrame<uint8_t>(Incorrecto, error, [&]() -> uint8_t {
-        auto service = std::make_unique<Service>();
-        Fill(*service, titularNIF, titularNombre, ficheroCertificado, contrasenyaCertificado, ficheroDataSet,
-            modoPruebas);
-        if (kind != 0)
-            return Incorrecto;
-        return Estado(service->Suministro(TSII_FrasTipoComunicacion::ftcAlta));
-    });
+    return RunService<Service>(Incorrecto, error, titularNIF, titularNombre, ficheroCertificado, contrasenyaCertificado,
+        ficheroDataSet, modoPruebas, [&](Service &service) -> uint8_t {
+            if (kind != 0)
+                return Incorrecto;
+            return Estado(service.Suministro(TSII_FrasTipoComunicacion::ftcAlta));
+        });
 }
 
 // Days since 1899-12-30 to a date (the fraction is the time of day).
@@ -187,12 +198,9 @@ int32_t LRFacturasEmitidasConsulta(TributorShortString titularNIF, TributorShort
     TributorShortString ficheroDataSet, int32_t ejercicio, int32_t periodo, uint8_t modoPruebas,
     TributorTextBuffer error)
 {
-    return RunFrame<int32_t>(0, error, [&] {
-        auto service = std::make_unique<TSII_FactEmitidas>();
-        Fill(*service, titularNIF, titularNombre, ficheroCertificado, contrasenyaCertificado, ficheroDataSet,
-            modoPruebas);
-        return static_cast<int32_t>(service->Consulta(ejercicio, periodo));
-    });
+    return RunService<TSII_FactEmitidas>(int32_t(0), error, titularNIF, titularNombre, ficheroCertificado,
+        contrasenyaCertificado, ficheroDataSet, modoPruebas,
+        [&](TSII_FactEmitidas &service) { return static_cast<int32_t>(service.Consulta(ejercicio, periodo)); });
 }
 
 int32_t LRFacturasRecibidasConsulta(TributorShortString titularNIF, TributorShortString titularNombre,
@@ -200,24 +208,18 @@ int32_t LRFacturasRecibidasConsulta(TributorShortString titularNIF, TributorShor
     TributorShortString ficheroDataSet, int32_t ejercicio, int32_t periodo, uint8_t modoPruebas,
     TributorTextBuffer error)
 {
-    return RunFrame<int32_t>(0, error, [&] {
-        auto service = std::make_unique<TSII_FactRecibidas>();
-        Fill(*service, titularNIF, titularNombre, ficheroCertificado, contrasenyaCertificado, ficheroDataSet,
-            modoPruebas);
-        return static_cast<int32_t>(service->Consulta(ejercicio, periodo));
-    });
+    return RunService<TSII_FactRecibidas>(int32_t(0), error, titularNIF, titularNombre, ficheroCertificado,
+        contrasenyaCertificado, ficheroDataSet, modoPruebas,
+        [&](TSII_FactRecibidas &service) { return static_cast<int32_t>(service.Consulta(ejercicio, periodo)); });
 }
 
 int32_t LRCobrosMetalicoConsulta(TributorShortString titularNIF, TributorShortString titularNombre,
     TributorShortString ficheroCertificado, TributorShortString contrasenyaCertificado,
     TributorShortString ficheroDataSet, int32_t ejercicio, uint8_t modoPruebas, TributorTextBuffer error)
 {
-    return RunFrame<int32_t>(0, error, [&] {
-        auto service = std::make_unique<TSII_CobrosMetalico>();
-        Fill(*service, titularNIF, titularNombre, ficheroCertificado, contrasenyaCertificado, ficheroDataSet,
-            modoPruebas);
-        return static_cast<int32_t>(service->Consulta(ejercicio));
-    });
+    return RunService<TSII_CobrosMetalico>(int32_t(0), error, titularNIF, titularNombre, ficheroCertificado,
+        contrasenyaCertificado, ficheroDataSet, modoPruebas,
+        [&](TSII_CobrosMetalico &service) { return static_cast<int32_t>(service.Consulta(ejercicio)); });
 }
 
 int32_t LRCobrosEmitidasConsulta(TributorShortString titularNIF, TributorShortString titularNombre,
@@ -225,12 +227,11 @@ int32_t LRCobrosEmitidasConsulta(TributorShortString titularNIF, TributorShortSt
     TributorShortString ficheroDataSet, TributorShortString numeroFactura, double fechaExpedicion, uint8_t modoPruebas,
     TributorTextBuffer error)
 {
-    return RunFrame<int32_t>(0, error, [&] {
-        auto service = std::make_unique<TSII_FactEmitidasCobros>();
-        Fill(*service, titularNIF, titularNombre, ficheroCertificado, contrasenyaCertificado, ficheroDataSet,
-            modoPruebas);
-        return static_cast<int32_t>(service->Consulta(ReadShortString(numeroFactura), DateFromDays(fechaExpedicion)));
-    });
+    return RunService<TSII_FactEmitidasCobros>(int32_t(0), error, titularNIF, titularNombre, ficheroCertificado,
+        contrasenyaCertificado, ficheroDataSet, modoPruebas, [&](TSII_FactEmitidasCobros &service) {
+            return static_cast<int32_t>(
+                service.Consulta(ReadShortString(numeroFactura), DateFromDays(fechaExpedicion)));
+        });
 }
 
 int32_t LRPagosRecibidasConsulta(TributorShortString titularNIF, TributorShortString titularNombre,
@@ -239,14 +240,12 @@ int32_t LRPagosRecibidasConsulta(TributorShortString titularNIF, TributorShortSt
     TributorShortString proveedorNIF, TributorShortString proveedorNombre, TributorShortString codigoPais,
     TributorShortString tipoID, TributorShortString otroID, uint8_t modoPruebas, TributorTextBuffer error)
 {
-    return RunFrame<int32_t>(0, error, [&] {
-        auto service = std::make_unique<TSII_FactRecibidasPagos>();
-        Fill(*service, titularNIF, titularNombre, ficheroCertificado, contrasenyaCertificado, ficheroDataSet,
-            modoPruebas);
-        return static_cast<int32_t>(service->Consulta(ReadShortString(numeroFactura), DateFromDays(fechaExpedicion),
-            ReadShortString(proveedorNIF), ReadShortString(proveedorNombre), ReadShortString(codigoPais),
-            ReadShortString(tipoID), ReadShortString(otroID)));
-    });
+    return RunService<TSII_FactRecibidasPagos>(int32_t(0), error, titularNIF, titularNombre, ficheroCertificado,
+        contrasenyaCertificado, ficheroDataSet, modoPruebas, [&](TSII_FactRecibidasPagos &service) {
+            return static_cast<int32_t>(service.Consulta(ReadShortString(numeroFactura), DateFromDays(fechaExpedicion),
+                ReadShortString(proveedorNIF), ReadShortString(proveedorNombre), ReadShortString(codigoPais),
+                ReadShortString(tipoID), ReadShortString(otroID)));
+        });
 }
 
 uint8_t ValidarNIF(TributorShortString nif, TributorShortString nombre, TributorShortString titularNIF,

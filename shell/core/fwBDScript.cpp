@@ -24,6 +24,30 @@ namespace talvo {
 
 namespace {
 
+// Runs `work` in a transaction of the session: committed when it returns
+// true, rolled back when it returns false or raises.
+template<class Work> bool RunInTransaction(sql::SqlSession &session, Work &&work)
+{
+    session.BeginTrans();
+    try {
+        if (!work()) {
+            session.RollbackTrans();
+            return false;
+        }
+        session.CommitTrans();
+    } catch (...) {
+        if (session.InTransaction()) {
+            try {
+                session.RollbackTrans();
+            } catch (...) {
+                // The connection is gone; the server has rolled back already.
+            }
+        }
+        throw;
+    }
+    return true;
+}
+
 const QString ScriptFileName = QStringLiteral("TalvoSQLBDScript.xml");
 // Index and view builds may take long.
 constexpr int ScriptCommandTimeout = 4000;
@@ -376,14 +400,12 @@ bool TfwBDScript::RunCreationScript(TfwConnection &connection)
     progressTask(QStringLiteral("Ejecutando Script Base Datos"), QStringLiteral("Fase 2 de 3"));
 
     sql::SqlSession &session = connection.ADOConnection();
-    session.BeginTrans();
-    try {
+    return RunInTransaction(session, [&] {
         const int total = int(batches.size());
         if (!runBatches(connection, batches, false, [this, total](int done) {
                 if (AfterBatch)
                     AfterBatch(done, total);
             })) {
-            session.RollbackTrans();
             return false;
         }
         // The version marks the database complete: written with the closing
@@ -411,7 +433,6 @@ bool TfwBDScript::RunCreationScript(TfwConnection &connection)
                     const TScriptErrorAction action = ask(QStringLiteral("Error: ") + QString::fromUtf8(e.what())
                         + QStringLiteral("\n\nSQL: ") + statement);
                     if (action == TScriptErrorAction::Abort) {
-                        session.RollbackTrans();
                         return false;
                     }
                     if (action == TScriptErrorAction::Ignore)
@@ -419,18 +440,8 @@ bool TfwBDScript::RunCreationScript(TfwConnection &connection)
                 }
             }
         }
-        session.CommitTrans();
-    } catch (...) {
-        if (session.InTransaction()) {
-            try {
-                session.RollbackTrans();
-            } catch (...) {
-                // The connection is gone; the server has rolled back already.
-            }
-        }
-        throw;
-    }
-    return true;
+        return true;
+    });
 }
 
 void TfwBDScript::loadDesigns(TfwConnection &connection)
@@ -520,10 +531,8 @@ bool TfwBDScript::RunRevision(const TfwScriptBlock &block)
         m_progress->BeginProgress(int(batches.size()));
     auto connection = openConnection(m_settings.DBName);
     sql::SqlSession &session = connection->ADOConnection();
-    session.BeginTrans();
-    try {
+    return RunInTransaction(session, [&] {
         if (!runBatches(*connection, batches, true, {})) {
-            session.RollbackTrans();
             return false;
         }
         QSqlQuery q = session.exec(QStringLiteral("SELECT Version, Rev\nFROM\n    _Properties"));
@@ -532,21 +541,10 @@ bool TfwBDScript::RunRevision(const TfwScriptBlock &block)
         q.finish();
         // A block that did not reach its version is not kept half done.
         if (!recorded) {
-            session.RollbackTrans();
             return false;
         }
-        session.CommitTrans();
-    } catch (...) {
-        if (session.InTransaction()) {
-            try {
-                session.RollbackTrans();
-            } catch (...) {
-                // The connection is gone; the server has rolled back already.
-            }
-        }
-        throw;
-    }
-    return true;
+        return true;
+    });
 }
 
 bool TfwBDScript::UpdateDatabase()
@@ -633,6 +631,27 @@ TfwSessionValues ScriptConnectionSettings(const sql::ServerAddress &server)
     return settings;
 }
 
+namespace {
+
+// Unattended runs: the first error aborts the script, and its text is kept
+// for the exception.
+void AbortOnFirstError(TfwBDScript &script, QString &reason)
+{
+    script.OnError = [&reason](const QString &message) {
+        reason = message;
+        return TScriptErrorAction::Abort;
+    };
+    script.OnFailure = [&reason](const QString &message) { reason = message; };
+}
+
+[[noreturn]] void CreationFailed(const QString &database, const QString &reason)
+{
+    throw std::runtime_error(
+        QStringLiteral("No se pudo crear la base de datos %1.\n%2").arg(database, reason).toStdString());
+}
+
+} // namespace
+
 void RunCreationScriptInto(const sql::ServerAddress &server, const QString &database, const QString &scriptFile,
     const std::function<void(int done, int total)> &afterBatch)
 {
@@ -643,17 +662,12 @@ void RunCreationScriptInto(const sql::ServerAddress &server, const QString &data
     script.SetConnectionSettings(settings);
     script.AfterBatch = afterBatch;
     QString reason;
-    script.OnError = [&reason](const QString &message) {
-        reason = message;
-        return TScriptErrorAction::Abort;
-    };
-    script.OnFailure = [&reason](const QString &message) { reason = message; };
+    AbortOnFirstError(script, reason);
     TfwConnection connection(settings);
     connection.SetCommandTimeout(ScriptCommandTimeout);
     connection.Open();
     if (!script.RunCreationScript(connection))
-        throw std::runtime_error(
-            QStringLiteral("No se pudo crear la base de datos %1.\n%2").arg(database, reason).toStdString());
+        CreationFailed(database, reason);
 }
 
 void CreateDatabaseFromScript(const sql::ServerAddress &server, const QString &database, const QString &scriptFile,
@@ -664,14 +678,9 @@ void CreateDatabaseFromScript(const sql::ServerAddress &server, const QString &d
     script.SetConnectionSettings(ScriptConnectionSettings(server));
     script.AfterBatch = afterBatch;
     QString reason;
-    script.OnError = [&reason](const QString &message) {
-        reason = message;
-        return TScriptErrorAction::Abort;
-    };
-    script.OnFailure = [&reason](const QString &message) { reason = message; };
+    AbortOnFirstError(script, reason);
     if (!script.CreateDatabase(database, QString()))
-        throw std::runtime_error(
-            QStringLiteral("No se pudo crear la base de datos %1.\n%2").arg(database, reason).toStdString());
+        CreationFailed(database, reason);
 }
 
 } // namespace talvo

@@ -254,6 +254,25 @@ void WriteFacturaRecibida(Out &o, const QString &ns, const char *name, const Fac
     o.End();
 }
 
+// A send of an invoice book: each record its period, its invoice and the
+// book's invoice element.
+template<class Registro, class Factura>
+void WriteSuministro(Out &o, const char *rootName, const char *itemName, const CabeceraType &cabecera,
+    const std::vector<Registro> &items, const char *facturaName, Factura Registro::*factura,
+    void (*writeFactura)(Out &, const QString &, const char *, const Factura &))
+{
+    o.Root(NsLR, "siiLR", rootName);
+    WriteCabecera(o, cabecera, true);
+    for (const Registro &r : items) {
+        o.Start(NsLR, itemName);
+        WritePeriodo(o, r.PeriodoLiquidacion);
+        WriteIDFactura(o, NsLR, "IDFactura", r.IDFactura);
+        writeFactura(o, NsLR, facturaName, r.*factura);
+        o.End();
+    }
+    o.End();
+}
+
 void WriteBaja(Out &o, const char *rootName, const char *itemName, const CabeceraType &cabecera,
     const std::vector<LRBajaType> &items)
 {
@@ -563,31 +582,16 @@ template<class Answer> void ReadConsultaHeader(const TXmlElement &root, Answer &
 void SuministroLRFacturasEmitidas::Write(QXmlStreamWriter &writer) const
 {
     Out o(writer);
-    o.Root(NsLR, "siiLR", "SuministroLRFacturasEmitidas");
-    WriteCabecera(o, Cabecera, true);
-    for (const LRfacturasEmitidasType &r : RegistroLRFacturasEmitidas) {
-        o.Start(NsLR, "RegistroLRFacturasEmitidas");
-        WritePeriodo(o, r.PeriodoLiquidacion);
-        WriteIDFactura(o, NsLR, "IDFactura", r.IDFactura);
-        WriteFacturaExpedida(o, NsLR, "FacturaExpedida", r.FacturaExpedida);
-        o.End();
-    }
-    o.End();
+    WriteSuministro(o, "SuministroLRFacturasEmitidas", "RegistroLRFacturasEmitidas", Cabecera,
+        RegistroLRFacturasEmitidas, "FacturaExpedida", &LRfacturasEmitidasType::FacturaExpedida, &WriteFacturaExpedida);
 }
 
 void SuministroLRFacturasRecibidas::Write(QXmlStreamWriter &writer) const
 {
     Out o(writer);
-    o.Root(NsLR, "siiLR", "SuministroLRFacturasRecibidas");
-    WriteCabecera(o, Cabecera, true);
-    for (const LRFacturasRecibidasType &r : RegistroLRFacturasRecibidas) {
-        o.Start(NsLR, "RegistroLRFacturasRecibidas");
-        WritePeriodo(o, r.PeriodoLiquidacion);
-        WriteIDFactura(o, NsLR, "IDFactura", r.IDFactura);
-        WriteFacturaRecibida(o, NsLR, "FacturaRecibida", r.FacturaRecibida);
-        o.End();
-    }
-    o.End();
+    WriteSuministro(o, "SuministroLRFacturasRecibidas", "RegistroLRFacturasRecibidas", Cabecera,
+        RegistroLRFacturasRecibidas, "FacturaRecibida", &LRFacturasRecibidasType::FacturaRecibida,
+        &WriteFacturaRecibida);
 }
 
 void BajaLRFacturasEmitidas::Write(QXmlStreamWriter &writer) const
@@ -636,38 +640,42 @@ RespuestaLRFacturas RespuestaLRFacturas::Read(const TXmlElement &root, const cha
     return a;
 }
 
-RespuestaConsultaLRFacturasEmitidas RespuestaConsultaLRFacturasEmitidas::Read(const TXmlElement &root)
+// An invoice book's query answer: the header, then every record with its
+// invoice, its presentation and its state; the book names the elements.
+template<class Answer, class Registro, class Datos>
+Answer ReadConsultaFacturas(const TXmlElement &root, const char *rootName, const char *registroName,
+    std::vector<Registro> Answer::*registros, const char *datosName, Datos Registro::*datos,
+    Datos (*readDatos)(const TXmlElement *, const QString &))
 {
     const QString &ns = NsRespuestaConsulta;
-    CheckRoot(root, ns, "RespuestaConsultaLRFacturasEmitidas");
-    RespuestaConsultaLRFacturasEmitidas a;
+    CheckRoot(root, ns, rootName);
+    Answer a;
     ReadConsultaHeader(root, a);
-    for (const TXmlElement *e : root.Children(ns, "RegistroRespuestaConsultaLRFacturasEmitidas")) {
-        RegistroRespuestaConsultaEmitidasType r;
+    for (const TXmlElement *e : root.Children(ns, registroName)) {
+        Registro r;
         r.IDFactura = ReadIDFactura(e->Child(ns, "IDFactura"));
-        r.DatosFacturaEmitida = ReadFacturaExpedida(e->Child(ns, "DatosFacturaEmitida"), ns);
+        r.*datos = readDatos(e->Child(ns, datosName), ns);
         r.DatosPresentacion = ReadDatosPresentacion(e->Child(ns, "DatosPresentacion"));
         r.EstadoFactura = ReadEstadoFactura(e->Child(ns, "EstadoFactura"));
-        a.RegistroRespuestaConsultaLRFacturasEmitidas.push_back(std::move(r));
+        (a.*registros).push_back(std::move(r));
     }
     return a;
 }
 
+RespuestaConsultaLRFacturasEmitidas RespuestaConsultaLRFacturasEmitidas::Read(const TXmlElement &root)
+{
+    return ReadConsultaFacturas(root, "RespuestaConsultaLRFacturasEmitidas",
+        "RegistroRespuestaConsultaLRFacturasEmitidas",
+        &RespuestaConsultaLRFacturasEmitidas::RegistroRespuestaConsultaLRFacturasEmitidas, "DatosFacturaEmitida",
+        &RegistroRespuestaConsultaEmitidasType::DatosFacturaEmitida, &ReadFacturaExpedida);
+}
+
 RespuestaConsultaLRFacturasRecibidas RespuestaConsultaLRFacturasRecibidas::Read(const TXmlElement &root)
 {
-    const QString &ns = NsRespuestaConsulta;
-    CheckRoot(root, ns, "RespuestaConsultaLRFacturasRecibidas");
-    RespuestaConsultaLRFacturasRecibidas a;
-    ReadConsultaHeader(root, a);
-    for (const TXmlElement *e : root.Children(ns, "RegistroRespuestaConsultaLRFacturasRecibidas")) {
-        RegistroRespuestaConsultaRecibidasType r;
-        r.IDFactura = ReadIDFactura(e->Child(ns, "IDFactura"));
-        r.DatosFacturaRecibida = ReadFacturaRecibida(e->Child(ns, "DatosFacturaRecibida"), ns);
-        r.DatosPresentacion = ReadDatosPresentacion(e->Child(ns, "DatosPresentacion"));
-        r.EstadoFactura = ReadEstadoFactura(e->Child(ns, "EstadoFactura"));
-        a.RegistroRespuestaConsultaLRFacturasRecibidas.push_back(std::move(r));
-    }
-    return a;
+    return ReadConsultaFacturas(root, "RespuestaConsultaLRFacturasRecibidas",
+        "RegistroRespuestaConsultaLRFacturasRecibidas",
+        &RespuestaConsultaLRFacturasRecibidas::RegistroRespuestaConsultaLRFacturasRecibidas, "DatosFacturaRecibida",
+        &RegistroRespuestaConsultaRecibidasType::DatosFacturaRecibida, &ReadFacturaRecibida);
 }
 
 void SuministroLRCobrosMetalico::Write(QXmlStreamWriter &writer) const

@@ -11,6 +11,7 @@
 #include "platform/dataset/core/Field.h"
 #include "platform/dataset/core/MemTable.h"
 #include "reports/ReportEngine.h"
+#include "tests/reports/GroupedBands.h"
 
 // Test doubles of the line-report engine's surroundings: an output that
 // records its lines, rows fed by events, a small grouped data set and a
@@ -155,29 +156,7 @@ public:
         TLineReportCol &amount = report.AddColumn();
         amount.SetFieldName(QStringLiteral("Importe"));
         amount.Summary = TLineSummaryOperation::soSum;
-        TLineReportBand &zone = report.AddBand();
-        zone.GroupBy = zone.GroupByShow = QStringLiteral("Zona");
-        zone.FooterBand = QStringLiteral("PieZona");
-        if (twoLevels) {
-            TLineReportBand &customer = report.AddBand();
-            customer.GroupBy = customer.GroupByShow = QStringLiteral("Cliente");
-            customer.FooterBand = QStringLiteral("PieCliente");
-        }
-        TLineReportBand &zoneFooter = report.AddBand();
-        zoneFooter.Name = QStringLiteral("PieZona");
-        zoneFooter.SetStyle(TLineBandStyle::bsSummary);
-        zoneFooter.SummaryLevel = TLineSummaryLevel::sl1;
-        if (twoLevels) {
-            TLineReportBand &customerFooter = report.AddBand();
-            customerFooter.Name = QStringLiteral("PieCliente");
-            customerFooter.SetStyle(TLineBandStyle::bsSummary);
-            customerFooter.SummaryLevel = TLineSummaryLevel::sl2;
-        }
-        if (withTotal) {
-            TLineReportBand &total = report.AddBand();
-            total.SetStyle(TLineBandStyle::bsSummaryEndReport);
-            total.Caption = QStringLiteral("TOTALES");
-        }
+        AddZoneBands(report, withTotal, twoLevels);
     }
 
     dataset::MemTable table;

@@ -18,16 +18,6 @@ using namespace talvo::testing;
 
 namespace {
 
-QString ErrorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const MessageError &e) {
-        return e.message();
-    }
-    return QString();
-}
-
 } // namespace
 
 class TributorDLLTest : public TributorFixture {

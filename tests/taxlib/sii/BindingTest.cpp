@@ -14,16 +14,6 @@ using namespace talvo::testing;
 
 namespace {
 
-QString ErrorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const MessageError &e) {
-        return e.message();
-    }
-    return QString();
-}
-
 template<class Request> TXmlElement Written(const Request &request)
 {
     QByteArray xml;

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QVariant>
 #include <QXmlStreamReader>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -20,6 +21,17 @@ namespace talvo::testing {
 
 using Cell = std::pair<const char *, QVariant>;
 using Row = std::vector<Cell>;
+
+// The text of the error a call raises; empty when it raises none.
+inline QString ErrorOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const MessageError &e) {
+        return e.message();
+    }
+    return QString();
+}
 
 inline QVariant Money(const char *text)
 {
@@ -214,8 +226,7 @@ inline QString QueryPage(
               .arg(recibidas ? QStringLiteral("Recibidas") : QStringLiteral("Emitidas"));
 }
 
-// A service prepared as the exports do, errors caught as texts, messages
-// checked against the agency's schemas.
+// A service prepared as the exports do, messages checked against the agency's schemas.
 class SIIServiceTest : public TributorFixture {
 protected:
     template<class S> void Prepare(S &service, const QString &file)
@@ -226,16 +237,6 @@ protected:
         service.ContrasenyaCertificado = QString::fromLatin1(TestPki::Password);
         service.SetModoPruebas(true);
         service.FicheroDataSet = file;
-    }
-
-    static QString ErrorOf(const std::function<void()> &call)
-    {
-        try {
-            call();
-        } catch (const MessageError &e) {
-            return e.message();
-        }
-        return QString();
     }
 
     static void ExpectValid(const QString &file, const char *schema)
