@@ -8,7 +8,11 @@
 #include <QTimer>
 
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/data/fwMemData.h"
+#include "framework/forms/ui/fwDataSheet.h"
+#include "framework/forms/ui/fwModuleFieldList.h"
 #include "framework/forms/ui/fwModuleFormEditText.h"
+#include "platform/dataset/core/Field.h"
 #include "framework/forms/ui/fwModules.h"
 #include "tests/framework/forms/ui/FormsDatabaseTest.h"
 
@@ -22,6 +26,7 @@ protected:
     static void SetUpTestSuite()
     {
         RegisterModuleClass<TfwModuleFormEditText>(QStringLiteral("TfwModuleFormEditText"));
+        RegisterModuleClass<TfwModuleFieldList>(QStringLiteral("TfwModuleFieldList"));
         OpenDatabase(QStringLiteral("fwforms_smallforms"));
     }
     void SetUp() override
@@ -118,6 +123,45 @@ TEST_F(SmallModuleFormsTest, FreeTextWindowEnterMakesALineOnlyWithWantReturns)
     EXPECT_EQ(form->Text(), QStringLiteral("a\n"));
     EXPECT_TRUE(form->Memo()->tabChangesFocus()) << "the memo does not take Tab";
     EXPECT_EQ(form->Memo()->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xC4));
+    form->Free();
+}
+
+TEST_F(SmallModuleFormsTest, FieldListShowsTheVisibleFieldsAndForgetsAGoneDataSet)
+{
+    QPointer<TfwModuleFieldList> form
+        = static_cast<TfwModuleFieldList *>(CreateModule(QStringLiteral("TfwModuleFieldList")));
+    ASSERT_TRUE(form);
+    QObject owner;
+    auto *table = new TfwMemoryDataSet;
+    auto add = [&](const char *name, const char *label, bool visible) {
+        auto *f = new dataset::StringField(&owner);
+        f->setFieldName(QString::fromLatin1(name));
+        f->setDisplayLabel(QString::fromUtf8(label));
+        f->setSize(20);
+        f->setVisible(visible);
+        f->setDataSet(table);
+    };
+    add("Codigo", "Código", true);
+    add("Interno", "Interno", false);
+    add("Nombre", "Nombre", true);
+    table->Open();
+    table->Append();
+    table->FieldByName(QStringLiteral("Nombre"))->setAsString(QStringLiteral("Ana"));
+    table->Post();
+
+    form->SetDataSet(table);
+    TfwDataSheet *sheet = form->Sheet();
+    ASSERT_EQ(sheet->ItemCount(), 3) << "the root and one node per visible field";
+    EXPECT_EQ(sheet->GetItem(1)->Name(), QStringLiteral("Codigo"));
+    EXPECT_EQ(sheet->GetItem(1)->GetCaption(), QStringLiteral("Código"));
+    EXPECT_EQ(sheet->GetItem(2)->Name(), QStringLiteral("Nombre"));
+    EXPECT_EQ(sheet->FindNode(QStringLiteral("Interno")), nullptr);
+    EXPECT_EQ(sheet->NodeByName(QStringLiteral("Nombre"))->Field(), table->FieldByName(QStringLiteral("Nombre")));
+    EXPECT_FALSE(sheet->ReadOnly());
+
+    delete table;
+    EXPECT_EQ(sheet->ItemCount(), 0);
+    EXPECT_EQ(form->DataSet(), nullptr);
     form->Free();
 }
 
