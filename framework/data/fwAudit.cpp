@@ -20,6 +20,12 @@ QVariant nullWhenNegative(qint16 v)
     return v < 0 ? QVariant() : QVariant(v);
 }
 
+// Texts the caller left out are stored as empty texts, never as NULL.
+QVariant text(const QString &value)
+{
+    return value.isNull() ? QVariant(QStringLiteral("")) : QVariant(value);
+}
+
 } // namespace
 
 QString WorkStationName()
@@ -80,9 +86,8 @@ void TAuditComponent::insert(qint16 company, qint16 userId, qint16 tableId, qint
     m_session->execute(kInsert,
         {{QStringLiteral("Company"), nullWhenNegative(company)}, {QStringLiteral("UserCode"), nullWhenNegative(userId)},
             {QStringLiteral("Device"), m_device}, {QStringLiteral("TableId"), tableId},
-            {QStringLiteral("Action"), action}, {QStringLiteral("TableName"), tableName},
-            {QStringLiteral("KeyId"), KeyText(keyText)},
-            {QStringLiteral("Comment"), comment.isEmpty() ? QVariant() : QVariant(CommentText(comment))},
+            {QStringLiteral("Action"), action}, {QStringLiteral("TableName"), text(tableName)},
+            {QStringLiteral("KeyId"), text(KeyText(keyText))}, {QStringLiteral("Comment"), text(CommentText(comment))},
             {QStringLiteral("Lock"), qint16(lock ? 1 : 0)}});
 }
 

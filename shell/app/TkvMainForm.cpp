@@ -24,6 +24,8 @@
 #include "shell/core/dmUsuarios.h"
 #include "shell/ui/TSplashForm.h"
 #include "shell/ui/TfrmServerConnect.h"
+#include "shell/ui/TfwSystemInfoForm.h"
+#include "shell/ui/TfwfrmAbout.h"
 
 using namespace talvo;
 
@@ -46,6 +48,23 @@ TkvMainForm::~TkvMainForm()
 {
     Shutdown();
     FreeAuditComponent();
+}
+
+void TkvMainForm::ShowAbout()
+{
+    TfwfrmAbout about(this);
+    about.Fill(State().ApplicationTitle(), State().DatabaseName());
+    about.SetSystemInfoCallback([this] { ShowSystemInfo(); });
+    about.exec();
+}
+
+void TkvMainForm::ShowSystemInfo()
+{
+    // Reading the server's version may take a moment.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TfwSystemInfoForm info;
+    QApplication::restoreOverrideCursor();
+    info.exec();
 }
 
 bool TkvMainForm::terminateRequested() const

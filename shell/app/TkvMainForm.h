@@ -47,6 +47,9 @@ public:
     // program; a failure closes the main window.
     void actSetUserExecute();
     QString ServerPanelText() const;
+    // The About window (modal) and the system-information dialog it opens.
+    void ShowAbout();
+    void ShowSystemInfo();
     talvo::TfwConnection *Connection() const { return m_connection.get(); }
 
 protected:

@@ -13,7 +13,9 @@
 #include "framework/data/fwRegist.h"
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/core/fwPermissions.h"
 #include "framework/util/fwPasswordStrength.h"
+#include "platform/dataset/core/DatabaseError.h"
 #include "platform/sql/SqlSession.h"
 #include "shell/app/TkvMainForm.h"
 #include "shell/core/PasswordHash.h"
@@ -21,6 +23,7 @@
 #include "shell/core/ProgramStart.h"
 #include "shell/core/RestrictedArea.h"
 #include "shell/core/SessionState.h"
+#include "shell/core/dmAudit.h"
 #include "shell/core/dmUsuarios.h"
 #include "shell/ui/TSplashForm.h"
 #include "shell/ui/TfrmPassword.h"
@@ -36,81 +39,48 @@ QString serviceUserPassword()
     return ReadStoredPassword(InstallationKey() + QStringLiteral("/ServiceUserPassword"), OperatingSystemUser());
 }
 
-bool groupIsAdmin(const QString &group)
+// Login entries go through the session's one writer, bound to the session
+// connection; made here only when the start-up has not made it yet.
+TAuditComponent &auditWriter()
 {
-    return group.compare(QLatin1String("ADMIN"), Qt::CaseInsensitive) == 0;
+    if (!Session().AuditWriter())
+        CreateAuditComponent();
+    TAuditComponent &audit = *Session().AuditWriter();
+    if (!audit.Connection() && Session().Connection())
+        audit.SetConnection(&Session().Connection()->ADOConnection());
+    return audit;
 }
 
-void writeLoginAudit(TfwConnection *connection, int userId, const QString &comment, const QString &tableName)
+void writeLoginAudit(int userId, const QString &comment, const QString &tableName)
 {
-    TAuditComponent audit;
-    audit.SetConnection(&connection->ADOConnection());
-    audit.WriteEntry(-1, qint16(userId), true, comment, QString(), tableName, TAuditComponent::Insert);
+    auditWriter().WriteEntry(-1, qint16(userId), true, comment, QString(), tableName, TAuditComponent::Insert);
 }
 
+// A column of the user row the older schema lacks: named in the statement
+// (SQLSTATE 42703) or absent from the row read.
 bool isMissingColumn(const std::exception &e)
 {
+    if (dynamic_cast<const dataset::MissingColumnError *>(&e))
+        return true;
     const auto *error = dynamic_cast<const sql::SqlError *>(&e);
     return error && error->sqlState() == QLatin1String("42703");
 }
 
-// The user's row as the checks after login need it.
-struct UserRow {
-    bool found = false;
-    QString login, name, group, centre, password;
-    int status = 0;
-    bool expires = false;
-    QDateTime lastChange;
-    bool restricted = false, mayDesign = false, mayDelete = false;
-};
-
-UserRow readUserRow(TfwConnection &connection, int userId, bool full)
+// The user's complete row; raises the missing-user error when it is gone.
+template<class T> std::unique_ptr<T> selectUser(TfwConnection &connection, int userId)
 {
-    TfwQuery q;
-    q.SetDBConnection(&connection);
-    q.SetSQLText(full ? QStringLiteral("SELECT Login, Nombre, Grupo, Centro, Password, Estatus, CaducaPassword, "
-                                       "UltimoCambioPassword, AccesoAreasRestingidas, PermisoDisenyar, PermisoBorrar "
-                                       "FROM Usuarios WHERE Id = :Id")
-                      : QStringLiteral("SELECT Login, Nombre, Grupo, Centro, AccesoAreasRestingidas, PermisoDisenyar "
-                                       "FROM Usuarios WHERE Id = :Id"));
-    q.ParamByName(QStringLiteral("Id"))->setValue(userId);
-    q.Open();
-    UserRow row;
-    if (q.Eof())
-        return row;
-    row.found = true;
-    auto text = [&](const char *name) { return q.FieldByName(QString::fromLatin1(name))->AsString(); };
-    auto number = [&](const char *name) { return q.FieldByName(QString::fromLatin1(name))->AsInteger(); };
-    row.login = text("Login");
-    row.name = text("Nombre");
-    row.group = text("Grupo");
-    row.centre = text("Centro");
-    row.restricted = number("AccesoAreasRestingidas") == 1;
-    row.mayDesign = number("PermisoDisenyar") == 1;
-    if (full) {
-        row.password = text("Password");
-        row.status = number("Estatus");
-        row.expires = number("CaducaPassword") == 1;
-        const dataset::Field *last = q.FieldByName(QStringLiteral("UltimoCambioPassword"));
-        row.lastChange = last->IsNull() ? QDateTime() : last->AsDateTime();
-        row.mayDelete = number("PermisoBorrar") == 1;
-    }
-    return row;
+    std::unique_ptr<T> user(TfwDataComponent::Create<T>(nullptr, QString(), &connection));
+    if (!user->SelectByPK(userId))
+        throw MessageError(MissingUserText(QString::number(userId)));
+    return user;
 }
 
-void putRights(TfwConnection &connection, const UserRow &row)
+// Rights loaded: an empty centre means the default one.
+void completeRights(TfwConnection &connection, const QString &group)
 {
-    TfwUserRights rights;
-    rights.groupName = row.group;
-    rights.mayDesign = row.mayDesign;
-    rights.mayDelete = row.mayDelete;
-    Session().Set(&TfwSessionValues::CurrentUserRights, rights, "CurrentUserRights");
-    State().SetUserCentre(row.centre.isEmpty() ? SessionState::DefaultCentre() : row.centre);
-    UserSessionRights userRights = State().UserRights();
-    userRights.restrictedAreaAccess = row.restricted;
-    userRights.isAdmin = groupIsAdmin(row.group);
-    State().SetUserRights(userRights);
-    LoadModulePermissions(&connection, row.group);
+    if (State().UserCentre().isEmpty())
+        State().SetUserCentre(SessionState::DefaultCentre());
+    LoadModulePermissions(&connection, group);
 }
 
 // Run the login loop through the main window's own steps.
@@ -183,7 +153,7 @@ bool TkvMainForm::CheckLoginOnConnection(const QString &login, const QString &pa
         const int id = users->ID->AsInteger();
         const QString storedLogin = users->Login->AsString();
         if (scrambled) {
-            writeLoginAudit(m_connection.get(), id, login, QStringLiteral("Login"));
+            writeLoginAudit(id, login, QStringLiteral("Login"));
             m_loginAudited = true;
         }
         Session().Set(&TfwSessionValues::CurrentUserName, users->Nombre->AsString(), "CurrentUserName");
@@ -203,7 +173,7 @@ bool TkvMainForm::CheckLoginOnConnection(const QString &login, const QString &pa
             TfwApplicationRegistry(InstallationKey()).WriteString(QStringLiteral("UsuarioActivo"), storedLogin);
         }
     } else if (scrambled) {
-        writeLoginAudit(m_connection.get(), -1, login, QStringLiteral("Login Denegado"));
+        writeLoginAudit(-1, login, QStringLiteral("Login Denegado"));
     }
     owner.reset();
     QApplication::processEvents();
@@ -219,9 +189,9 @@ void TkvMainForm::LoadUserRights()
 bool TkvMainForm::CheckUserAndLoadRights()
 {
     const int userId = Session().Values().CurrentUserId;
-    UserRow row;
+    std::unique_ptr<TdcUsuarios2> user;
     try {
-        row = readUserRow(*m_connection, userId, true);
+        user = selectUser<TdcUsuarios2>(*m_connection, userId);
     } catch (const std::exception &e) {
         // Only an older schema without the newer columns may take the
         // fallback without the blocking and password checks.
@@ -229,33 +199,34 @@ bool TkvMainForm::CheckUserAndLoadRights()
             return false;
         throw;
     }
-    if (!row.found)
-        throw MessageError(MissingUserText(QString::number(userId)));
     m_fullUserRecord = true;
-    if (row.status != 0)
-        throw MessageError(UserBlockedText(row.login));
+    if (user->Estatus->AsInteger() != 0)
+        throw MessageError(UserBlockedText(user->Login->AsString()));
 
     const TfwSessionValues &policy = Session().Values();
     auto forceChange = [&] {
         ShowWarning(ForcedPasswordChangeText());
         if (!ChangePassword(*m_connection))
             Abort();
-        row = readUserRow(*m_connection, userId, true);
-        if (!row.found)
+        if (!user->SelectByPK(userId))
             throw EfwDCRecordNotFound::forKey({userId}, QStringLiteral("Usuarios"));
-        m_loginPasswordEmpty = row.password.isEmpty();
+        m_loginPasswordEmpty = user->Password->AsString().isEmpty();
     };
-    if (PasswordExpired(row.expires, row.lastChange, policy.PolicyDaysofChangingPassword, QDate::currentDate()))
+    const QDateTime lastChange
+        = user->UltimoCambioPassword->IsNull() ? QDateTime() : user->UltimoCambioPassword->AsDateTime();
+    if (PasswordExpired(user->CaducaPassword->AsInteger() == 1, lastChange, policy.PolicyDaysofChangingPassword,
+            QDate::currentDate()))
         forceChange();
     // A first administrator without a password may log in only to set one.
-    const bool emptyAdmin = groupIsAdmin(row.group) && row.password.isEmpty();
+    const bool emptyAdmin = IsAdminGroup(user->Grupo->AsString()) && user->Password->AsString().isEmpty();
     if (policy.PasswordRequired || emptyAdmin) {
-        if (m_loginPasswordEmpty || row.password.isEmpty())
+        if (m_loginPasswordEmpty || user->Password->AsString().isEmpty())
             forceChange();
         else if (policy.PasswordStrengthPercentage != 0 && m_loginPasswordScore < policy.PasswordStrengthPercentage)
             forceChange();
     }
-    putRights(*m_connection, row);
+    LoadSessionRights(user.get());
+    completeRights(*m_connection, user->Grupo->AsString());
     return true;
 }
 
@@ -263,11 +234,22 @@ void TkvMainForm::LoadBasicRights()
 {
     TfwConnection connection;
     connection.Open();
-    const int userId = Session().Values().CurrentUserId;
-    const UserRow row = readUserRow(connection, userId, false);
-    if (!row.found)
-        throw MessageError(MissingUserText(QString::number(userId)));
-    putRights(connection, row);
+    {
+        const auto user = selectUser<TdcUsuarios>(connection, Session().Values().CurrentUserId);
+        const QString group = user->Grupo->AsString();
+        TfwUserRights &rights = CurrentUserRights();
+        rights.groupName = group;
+        rights.mayDesign = user->PermisoDisenyar->AsInteger() == 1;
+        rights.mayDelete = user->PermisoBorrar->AsInteger() == 1;
+        State().SetUserCentre(user->Centro->AsString());
+        UserSessionRights userRights;
+        userRights.restrictedAreaAccess = user->AccesoAreasRestingidas->AsInteger() == 1;
+        userRights.isAdmin = IsAdminGroup(group);
+        userRights.mayChangePrices = user->PermisoCambiarPrecios->AsInteger() == 1;
+        userRights.mayChangeCentre = user->PermisoCambioCentro->AsInteger() == 1;
+        State().SetUserRights(userRights);
+        completeRights(connection, group);
+    }
     connection.Close();
 }
 
@@ -289,8 +271,8 @@ bool TkvMainForm::RunOwnPasswordDialog(bool hasPassword, QString &newPassword)
     const int userId = values.CurrentUserId;
     return dialog.ChangePassword(
         [connection, userId](const QString &typed) {
-            const UserRow row = readUserRow(*connection, userId, true);
-            return row.found && UserPasswordMatches(typed, row.password, userId);
+            const auto user = selectUser<TdcUsuarios2>(*connection, userId);
+            return UserPasswordMatches(typed, user->Password->AsString(), userId);
         },
         newPassword);
 }
@@ -302,17 +284,23 @@ bool TkvMainForm::ChangePassword(TfwConnection &connection)
         return false;
     }
     const int userId = Session().Values().CurrentUserId;
-    const UserRow row = readUserRow(connection, userId, true);
-    if (!row.found)
-        throw MessageError(MissingUserText(QString::number(userId)));
+    QString login;
+    bool hasPassword = false;
+    {
+        const auto user = selectUser<TdcUsuarios2>(connection, userId);
+        login = user->Login->AsString();
+        hasPassword = !user->Password->AsString().isEmpty();
+    }
     QString newPassword;
-    if (!RunOwnPasswordDialog(!row.password.isEmpty(), newPassword))
+    if (!RunOwnPasswordDialog(hasPassword, newPassword))
         return false;
     StoreUserPassword(&connection, userId, newPassword, true);
-    TAuditComponent audit;
-    audit.SetConnection(&connection.ADOConnection());
-    audit.WriteEntry(-1, qint16(userId), true, PasswordChangedAuditComment(row.login), QString(), QString(),
-        TAuditComponent::Insert);
+    // A fresh writer on the session connection (its last access entry forgotten).
+    CreateAuditComponent();
+    TAuditComponent &audit = *Session().AuditWriter();
+    audit.SetConnection(&(Session().Connection() ? *Session().Connection() : connection).ADOConnection());
+    audit.WriteEntry(
+        -1, qint16(userId), true, PasswordChangedAuditComment(login), QString(), QString(), TAuditComponent::Insert);
     return true;
 }
 
@@ -345,7 +333,7 @@ void TkvMainForm::AuditLogout()
     m_loginAudited = false;
     try {
         if (m_connection)
-            writeLoginAudit(m_connection.get(), Session().Values().CurrentUserId, QString(), QStringLiteral("Logout"));
+            writeLoginAudit(Session().Values().CurrentUserId, QString(), QStringLiteral("Logout"));
     } catch (const std::exception &) {
         // A logout entry that cannot be written does not keep anyone in.
     }

@@ -2,7 +2,9 @@
 
 #include <QSqlDatabase>
 #include <QtGlobal>
+#include <libpq-fe.h>
 
+#include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/util/fwUtilsSystem.h"
 #include "framework/util/fwWorkStation.h"
@@ -26,8 +28,44 @@ QString GetSqlServerVersion(TfwConnection *connection)
 QString ClientLibraryVersionText()
 {
     const bool driver = QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"));
-    return QStringLiteral("Qt %1, controlador QPSQL%2")
-        .arg(QString::fromLatin1(qVersion()), driver ? QString() : QStringLiteral(" (no disponible)"));
+    return QStringLiteral("Qt %1, controlador QPSQL%2, libpq %3")
+        .arg(QString::fromLatin1(qVersion()), driver ? QString() : QStringLiteral(" (no disponible)"),
+            PostgreSqlClientVersion(PQlibVersion()));
+}
+
+QString PostgreSqlClientVersion(int libVersion)
+{
+    // From version 10 on the number is major * 10000 + minor; before, major,
+    // minor and patch took two digits each.
+    if (libVersion >= 100000)
+        return QStringLiteral("%1.%2").arg(libVersion / 10000).arg(libVersion % 10000);
+    return QStringLiteral("%1.%2.%3").arg(libVersion / 10000).arg(libVersion / 100 % 100).arg(libVersion % 100);
+}
+
+QString ClientVersionOrError()
+{
+    try {
+        return ClientLibraryVersionText();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
+QString ServerVersionOrError(TfwConnection &connection)
+{
+    const bool wasOpen = connection.Connected();
+    try {
+        if (!wasOpen)
+            connection.Open();
+        const QString text = GetSqlServerVersion(&connection);
+        if (!wasOpen)
+            connection.Close();
+        return text;
+    } catch (const std::exception &e) {
+        if (!wasOpen && connection.Connected())
+            connection.Close();
+        return QString::fromUtf8(e.what());
+    }
 }
 
 QString AboutCaption(const QString &applicationTitle)

@@ -299,7 +299,7 @@ void DataSet::bindFields(const QList<FieldDef> &defs)
             }
         }
         if (col < 0)
-            throw DatabaseError(QStringLiteral("Field '%1' not found").arg(f->FieldName()));
+            throw MissingColumnError(QStringLiteral("Field '%1' not found").arg(f->FieldName()));
         if (!fieldTypesCompatible(f->DataType(), defs[col].type))
             throw DatabaseError(QStringLiteral("Type mismatch for field '%1', expecting: %2 actual: %3")
                                     .arg(f->FieldName(), fieldTypeName(f->DataType()), fieldTypeName(defs[col].type)));

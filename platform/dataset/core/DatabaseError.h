@@ -22,6 +22,14 @@ public:
     RowNotLocatedError();
 };
 
+// A field of the data set has no column in the result: typically an older
+// schema without a newer column. Callers that have a fallback for older
+// schemas recognise it by its type.
+class MissingColumnError : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
 // A silent stop: the operation ends without a message (the caller shows nothing).
 class Abort : public std::exception {
 public:

@@ -64,7 +64,25 @@ TEST_F(AuditWriterTest, WritesOneRowWithNullsForNegativeCompanyAndUser)
     EXPECT_EQ(r[0][8].toInt(), 0);
     EXPECT_TRUE(r[1][0].isNull());
     EXPECT_TRUE(r[1][1].isNull());
-    EXPECT_TRUE(r[1][7].isNull()); // no comment
+}
+
+// Texts left out (comment, key, table name) are stored as empty texts, not NULL.
+TEST_F(AuditWriterTest, MissingTextsAreStoredEmpty)
+{
+    m_audit.WriteEntry(-1, 3, true, QString(), QString(), QString(), TAuditComponent::Insert);
+    m_audit.WriteEntry(
+        -1, 3, true, QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), TAuditComponent::Insert);
+    m_audit.WriteAccessEntry(-1, 3, true, QString(), QStringLiteral("Logout"), TAuditComponent::Insert);
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 3);
+    for (const QVariantList &row : r) {
+        for (const int column : {5, 6, 7}) {
+            if (row[column].toString() == QLatin1String("Logout"))
+                continue;
+            EXPECT_FALSE(row[column].isNull()) << "column " << column;
+            EXPECT_EQ(row[column].toString(), QString()) << "column " << column;
+        }
+    }
 }
 
 TEST_F(AuditWriterTest, SwitchedOffWritesOnlyForcedEntries)

@@ -291,6 +291,35 @@ TEST_F(LoginTest, OlderSchemaFallsBackToBasicRights)
     s_db->exec(QStringLiteral("ALTER TABLE Usuarios RENAME COLUMN CaducaPasswordAntes TO CaducaPassword"));
 }
 
+// The price, centre-change and per-user rights reach the session with the
+// complete row; the older schema's fallback still loads price and centre.
+TEST_F(LoginTest, LoginLoadsTheUsersRights)
+{
+    s_db->exec(QStringLiteral("UPDATE Usuarios SET PermisoCambiarPrecios = 1, PermisoCambioCentro = 1, "
+                              "PermisoClientes = 1, Centro = 'Norte' WHERE Login = 'ana'"));
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "older schema" : "complete row");
+        if (older)
+            s_db->exec(QStringLiteral("ALTER TABLE Usuarios RENAME COLUMN CaducaPassword TO CaducaPasswordAntes"));
+        talvo::State().SetUserRights({});
+        {
+            TfwScriptedMessages messages;
+            ScriptedMainForm form;
+            form.FormCreate({s_db->name()});
+            form.logins = {{QStringLiteral("ana"), QStringLiteral("Ana#2026x")}};
+            EXPECT_TRUE(form.StartUp()) << messages.texts().join(u'\n').toStdString();
+            const talvo::UserSessionRights r = talvo::State().UserRights();
+            EXPECT_TRUE(r.mayChangePrices);
+            EXPECT_TRUE(r.mayChangeCentre);
+            EXPECT_EQ(r.customerPermission, older ? 0 : 1);
+            EXPECT_EQ(talvo::State().UserCentre(), QStringLiteral("Norte"));
+            form.Shutdown();
+        }
+        if (older)
+            s_db->exec(QStringLiteral("ALTER TABLE Usuarios RENAME COLUMN CaducaPasswordAntes TO CaducaPassword"));
+    }
+}
+
 // A change of user keeps the window when it succeeds and closes it when it
 // fails; each login ends with its logout entry.
 TEST_F(LoginTest, ChangeOfUser)
