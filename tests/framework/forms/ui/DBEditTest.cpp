@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "framework/data/fwFields.h"
+#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwDBCtrls.h"
+#include "platform/dataset/core/DataSource.h"
+#include "platform/dataset/core/DatabaseError.h"
+#include "platform/dataset/core/MemTable.h"
+#include "tests/framework/forms/ui/DataSheetTestSupport.h"
+#include "tests/framework/forms/ui/UiTestSupport.h"
+
+using namespace talvo;
+using dataset::FieldType;
+using talvo::test::pressKey;
+using talvo::test::typeText;
+
+namespace {
+
+// A card with one edit per field of a document.
+class DBEditTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tipo = add<TfwSmallintField>("Tipo", FieldType::Smallint);
+        numero = add<TfwStringField>("Numero", FieldType::String, 10);
+        fecha = add<TfwDateTimeField>("Fecha", FieldType::DateTime);
+        notas = add<TfwStringField>("Notas", FieldType::String, 40);
+        fijo = add<TfwStringField>("Fijo", FieldType::String, 10);
+        FieldAnnexOf(tipo)->GetEnumItems() = QStringList {"Venta", "Compra"};
+        FieldAnnexOf(numero)->EditRestriction = TfwEditRestriction::WhileInserting;
+        FieldAnnexOf(notas)->TextEditorButton = true;
+        fijo->setReadOnly(true);
+        t.CreateTable();
+        for (const char *n : {"N1", "N2"}) {
+            t.Append();
+            tipo->setValue(1);
+            numero->setAsString(QString::fromUtf8(n));
+            notas->setAsString(QStringLiteral("nota"));
+            t.Post();
+        }
+        t.First();
+        source.setDataSet(&t);
+        auto *layout = new QVBoxLayout(&card);
+        for (const char *name : {"Tipo", "Numero", "Fecha", "Notas", "Fijo"}) {
+            auto *e = new TfwDBEdit(&card);
+            e->setObjectName(QStringLiteral("ed") + QString::fromUtf8(name));
+            e->SetDataSource(&source);
+            e->SetDataField(QString::fromUtf8(name));
+            layout->addWidget(e);
+            edits << e;
+        }
+        card.show();
+        card.activateWindow();
+        test::settle();
+    }
+    template<class F> F *add(const char *name, FieldType type, int size = 0)
+    {
+        auto *f = new F(&owner);
+        f->setFieldName(QString::fromUtf8(name));
+        f->setDataSet(&t);
+        t.addFieldDef(QString::fromUtf8(name), type, size);
+        return f;
+    }
+    void focus(TfwDBEdit *e)
+    {
+        e->setFocus();
+        test::settle();
+    }
+
+    talvo::test::ScratchErrorLog m_log;
+    TfwScriptedMessages messages;
+    QObject owner;
+    dataset::MemTable t;
+    dataset::DataSource source;
+    QWidget card;
+    QList<TfwDBEdit *> edits;
+    dataset::Field *tipo, *numero, *fecha, *notas, *fijo;
+};
+
+} // namespace
+
+TEST_F(DBEditTest, TheAnnexGivesTheButtonsAndAnUnmodifiableFieldMakesTheEditReadOnly)
+{
+    struct Case {
+        int edit;
+        bool arrow, ellipsis;
+        int area;
+        bool date, textWindow, readOnly;
+    };
+    const Case cases[] = {
+        {0, true, false, 14, false, false, false}, // enumeration
+        {1, false, false, 0, false, false, false}, // restriction only
+        {2, false, true, 14, true, false, false}, // date: calendar
+        {3, false, true, 14, false, true, false}, // text window
+        {4, false, false, 0, false, false, true}, // read-only field
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.edit);
+        TfwDBEdit *e = edits[c.edit];
+        EXPECT_EQ(e->Buttons().arrow, c.arrow);
+        EXPECT_EQ(e->Buttons().ellipsis, c.ellipsis);
+        EXPECT_EQ(e->Buttons().areaWidth, c.area);
+        EXPECT_EQ(e->IsDateField(), c.date);
+        EXPECT_EQ(e->IsTextWindowField(), c.textWindow);
+        EXPECT_EQ(e->isReadOnly(), c.readOnly);
+    }
+    EXPECT_EQ(edits[0]->Items(), (QStringList {"Venta", "Compra"}));
+
+    // A button event beside the list makes two buttons; a popup menu alone a corner.
+    FieldAnnexOf(tipo)->OnButtonClick = [](TfwFieldAnnex &) {};
+    QMenu menu;
+    FieldAnnexOf(fecha)->PopupMenu = &menu;
+    FieldAnnexOf(fecha)->OnButtonClick = nullptr;
+    for (TfwDBEdit *e : edits)
+        e->BindFieldAnnex();
+    EXPECT_EQ(edits[0]->Buttons().areaWidth, 26);
+    EXPECT_EQ(edits[0]->Buttons().count, 2);
+    EXPECT_EQ(edits[2]->Buttons().cornerSign, true);
+    EXPECT_EQ(edits[2]->Buttons().ellipsis, true); // the date still gets its calendar
+    FieldAnnexOf(fecha)->PopupMenu = nullptr;
+
+    // Closing the data set unbinds everything; the edit then shows its name.
+    t.Close();
+    EXPECT_EQ(edits[4]->Buttons().areaWidth, 0);
+    EXPECT_FALSE(edits[4]->isReadOnly());
+    EXPECT_EQ(edits[1]->text(), QStringLiteral("edNumero"));
+}
+
+TEST_F(DBEditTest, AnEditNamingNoFieldShowsItsNameAndIsTheFocusedDataAwareControl)
+{
+    auto *e = new TfwDBEdit(&card);
+    e->setObjectName(QStringLiteral("edNada"));
+    e->SetDataSource(&source);
+    e->SetDataField(QStringLiteral("NoExiste"));
+    EXPECT_EQ(e->text(), QStringLiteral("edNada"));
+    EXPECT_EQ(e->BoundField(), nullptr);
+    EXPECT_TRUE(e->inputMask().isEmpty());
+    EXPECT_EQ(DataAwareControlOf(edits[1]), static_cast<IfwDataAwareControl *>(edits[1]));
+    EXPECT_EQ(ControlDataSet(edits[1]), &t);
+}
+
+TEST_F(DBEditTest, ShowsTheFieldAndFollowsTheRecord)
+{
+    EXPECT_EQ(edits[1]->text(), QStringLiteral("N1"));
+    t.Next();
+    EXPECT_EQ(edits[1]->text(), QStringLiteral("N2"));
+}
+
+TEST_F(DBEditTest, EnterWritesTheTextAndMovesOnAsTab)
+{
+    focus(edits[3]);
+    edits[3]->selectAll();
+    typeText(edits[3], QStringLiteral("otra"));
+    EXPECT_EQ(t.State(), dataset::DataSetState::Edit);
+    EXPECT_EQ(notas->AsString(), QStringLiteral("nota"));
+    pressKey(edits[3], Qt::Key_Return);
+    test::settle();
+    EXPECT_EQ(notas->AsString(), QStringLiteral("otra"));
+    EXPECT_TRUE(edits[4]->hasFocus());
+}
+
+TEST_F(DBEditTest, ArrowKeysMoveBetweenControlsUnlessTurnedOff)
+{
+    focus(edits[2]);
+    pressKey(edits[2], Qt::Key_Down);
+    test::settle();
+    EXPECT_TRUE(edits[3]->hasFocus());
+    pressKey(edits[3], Qt::Key_Up);
+    test::settle();
+    EXPECT_TRUE(edits[2]->hasFocus());
+    edits[2]->ArrowKeysMove = false;
+    pressKey(edits[2], Qt::Key_Down);
+    test::settle();
+    EXPECT_TRUE(edits[2]->hasFocus());
+}
+
+TEST_F(DBEditTest, AFieldEditableOnlyWhileInsertingRefusesTypingAndDeleteOnAnExistingRecord)
+{
+    TfwDBEdit *e = edits[1];
+    focus(e);
+    e->setCursorPosition(0);
+    typeText(e, QStringLiteral("x"));
+    pressKey(e, Qt::Key_Delete);
+    pressKey(e, Qt::Key_Backspace);
+    EXPECT_EQ(e->text(), QStringLiteral("N1"));
+    EXPECT_EQ(t.State(), dataset::DataSetState::Browse);
+
+    t.Append();
+    test::settle();
+    typeText(e, QStringLiteral("N3"));
+    EXPECT_EQ(e->text(), QStringLiteral("N3"));
+    pressKey(e, Qt::Key_Return);
+    EXPECT_EQ(numero->AsString(), QStringLiteral("N3"));
+    t.Cancel();
+}
+
+TEST_F(DBEditTest, AFailedWriteOnExitSelectsAllKeepsTheFocusAndReportsTheError)
+{
+    notas->OnValidate = [](dataset::Field &f) {
+        if (f.AsString() == QStringLiteral("mal"))
+            throw dataset::DatabaseError(QStringLiteral("Valor no válido"));
+    };
+    TfwDBEdit *e = edits[3];
+    focus(e);
+    e->selectAll();
+    typeText(e, QStringLiteral("mal"));
+    edits[4]->setFocus();
+    test::settle();
+    EXPECT_TRUE(e->hasFocus());
+    EXPECT_EQ(e->selectedText(), QStringLiteral("mal"));
+    EXPECT_EQ(notas->AsString(), QStringLiteral("nota"));
+    EXPECT_TRUE(messages.texts().join(u'\n').contains(QStringLiteral("Valor no válido")));
+
+    // Escape drops the pending text.
+    pressKey(e, Qt::Key_Escape);
+    EXPECT_EQ(e->text(), QStringLiteral("nota"));
+    t.Cancel();
+}
