@@ -6,6 +6,7 @@
 
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwErrors.h"
+#include "framework/forms/ui/fwGridEditor.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
 
@@ -246,6 +247,12 @@ void TfwDBEdit::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        if (mods == Qt::ControlModifier) {
+            if (m_buttons.ellipsis)
+                guarded([this] { ButtonClick(); });
+            event->accept();
+            return;
+        }
         if (mods == Qt::NoModifier) {
             // Enter moves on as Tab does.
             if (writeOrStay())
@@ -307,8 +314,81 @@ void TfwDBEdit::focusOutEvent(QFocusEvent *event)
 {
     setPalette(QPalette());
     QLineEdit::focusOutEvent(event);
+    // A window opened from the edit takes the focus for a while.
+    if (m_popupRunning)
+        return;
     if (writeOrStay() && !m_modified)
         dataChange();
+}
+
+void TfwDBEdit::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (!m_items.isEmpty()) {
+        guarded([this] { SelectNextItem(); });
+        return;
+    }
+    QLineEdit::mouseDoubleClickEvent(event);
+}
+
+void TfwDBEdit::guarded(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (...) {
+        HandleApplicationException(std::current_exception());
+    }
+}
+
+void TfwDBEdit::ButtonClick()
+{
+    if (OnButtonClick) {
+        m_link.UpdateRecord();
+        OnButtonClick(this);
+    } else if (!m_lookupModule.isEmpty()) {
+        OpenLookupModule();
+    }
+}
+
+void TfwDBEdit::OpenLookupModule()
+{
+    m_popupRunning = true;
+    std::optional<QVariant> result;
+    try {
+        result = RunLookupModule(m_lookupModule, text());
+    } catch (...) {
+        m_popupRunning = false;
+        throw;
+    }
+    m_popupRunning = false;
+    if (result && result->isValid())
+        applyValue(*result);
+}
+
+void TfwDBEdit::SelectNextItem()
+{
+    for (int i = 0; i < m_items.size(); ++i)
+        if (m_items.at(i).compare(text(), Qt::CaseInsensitive) == 0) {
+            const int next = (i + 1) % int(m_items.size());
+            if (const dataset::Field *field = BoundField())
+                applyValue(ListItemValue(field->DataType(), next, m_items.at(next)));
+            return;
+        }
+}
+
+void TfwDBEdit::applyValue(const QVariant &value)
+{
+    dataset::Field *field = BoundField();
+    if (!field) {
+        setText(value.toString());
+        selectAll();
+        return;
+    }
+    if (!mayChange())
+        return;
+    m_modified = false;
+    field->setValue(value);
+    dataChange();
+    selectAll();
 }
 
 } // namespace talvo

@@ -72,11 +72,23 @@ public:
     void UpdateRecord();
     bool Modified() const { return m_modified; }
 
+    // The ellipsis: the button event (after writing the pending text), else
+    // the lookup module.
+    void ButtonClick();
+    // Opens the lookup module the annex names, with the user's permission
+    // check, and writes the chosen value.
+    void OpenLookupModule();
+    // Double click: the item after the one shown, the first after the last.
+    void SelectNextItem();
+    // True while a window opened from the edit runs.
+    bool PopupRunning() const { return m_popupRunning; }
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     void dataChange();
@@ -87,6 +99,9 @@ private:
     // reports the error. False when the write failed.
     bool writeOrStay();
     void moveFocus(bool next);
+    // Writes a chosen value when the restriction allows it.
+    void applyValue(const QVariant &value);
+    void guarded(const std::function<void()> &action);
 
     TBorlandFieldDataLink m_link;
     TfwFieldAnnex *m_annex = nullptr;
@@ -98,6 +113,7 @@ private:
     bool m_textWindow = false;
     bool m_modified = false;
     bool m_settingText = false;
+    bool m_popupRunning = false;
 };
 
 } // namespace talvo

@@ -575,10 +575,8 @@ void TfwDBGridInplaceEdit::applyLookupResult(const QVariant &result)
     }
 }
 
-void TfwDBGridInplaceEdit::OpenLookupModule()
+std::optional<QVariant> RunLookupModule(const QString &name, const QString &keyText, const QString &callerValue)
 {
-    FlagGuard running(m_popupRunning);
-    const QString name = m_lookupModule;
     const bool customerLookup = name.startsWith(u'F');
     const QString className = customerLookup ? QStringLiteral("TkvLookupGeneric") : name;
     if (customerLookup && !IsModuleClassRegistered(className))
@@ -605,13 +603,21 @@ void TfwDBGridInplaceEdit::OpenLookupModule()
     } else {
         if (TfwModuleForm *active = ActiveModuleForm())
             link->CallerClass = active->ClassName();
-        link->CallerValue = m_lookupCallerValue;
+        link->CallerValue = callerValue;
     }
-    const QString text = m_edit->text();
-    link->KeyValue = text.trimmed().isEmpty() ? QVariant() : QVariant(text);
+    link->KeyValue = keyText.trimmed().isEmpty() ? QVariant() : QVariant(keyText);
     if (form->ShowModuleModal() != mrOk || !form)
+        return std::nullopt;
+    return form->Link()->ResultValue;
+}
+
+void TfwDBGridInplaceEdit::OpenLookupModule()
+{
+    FlagGuard running(m_popupRunning);
+    const std::optional<QVariant> result = RunLookupModule(m_lookupModule, m_edit->text(), m_lookupCallerValue);
+    if (!result)
         return;
-    applyLookupResult(form->Link()->ResultValue);
+    applyLookupResult(*result);
     if (m_sheet) {
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
         QCoreApplication::sendEvent(m_sheet, &tab);

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "framework/forms/core/fwEditorRules.h"
 
@@ -192,6 +193,13 @@ private:
 // The in-place editor of a framework grid's cell of `column` (the grid's
 // CreateEditor makes it here).
 QWidget *CreateGridInplaceEdit(TTalvoCustomDBGrid *grid, QWidget *parent, TColumn *column);
+
+// Opens the lookup module `name` modally with `keyText` as its input key: a
+// module class by name, or a customer-defined lookup (a name beginning with
+// "F") through the generic find window; both pass the user's permission check
+// when created. The chosen value when the user accepts, else nothing.
+std::optional<QVariant> RunLookupModule(
+    const QString &name, const QString &keyText, const QString &callerValue = QString());
 
 // Lookup list classes named by text (sheet nodes name them so); a class
 // registers once at start.

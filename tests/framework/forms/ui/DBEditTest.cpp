@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMainWindow>
+#include <QTimer>
 #include <QMenu>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/ui/fwModuleForm.h"
+#include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwDBCtrls.h"
 #include "platform/dataset/core/DataSource.h"
 #include "platform/dataset/core/DatabaseError.h"
@@ -20,6 +25,23 @@ using talvo::test::pressKey;
 using talvo::test::typeText;
 
 namespace {
+
+// A lookup window that answers with a fixed key and records what it was given.
+class TkvFxBuscaNota : public TfwModuleForm {
+public:
+    using TfwModuleForm::TfwModuleForm;
+    static inline QVariant givenKey;
+    static inline QString givenMode;
+    static inline int opened = 0;
+    void PrepareShow() override
+    {
+        ++opened;
+        givenKey = Link()->KeyValue;
+        givenMode = Link()->Mode();
+        Link()->ResultValue = QStringLiteral("elegida");
+        QTimer::singleShot(0, this, [this] { CloseWithResult(mrOk); });
+    }
+};
 
 // A card with one edit per field of a document.
 class DBEditTest : public ::testing::Test {
@@ -220,4 +242,58 @@ TEST_F(DBEditTest, AFailedWriteOnExitSelectsAllKeepsTheFocusAndReportsTheError)
     pressKey(e, Qt::Key_Escape);
     EXPECT_EQ(e->text(), QStringLiteral("nota"));
     t.Cancel();
+}
+
+TEST_F(DBEditTest, DoubleClickPicksTheNextItemAndWrapsToTheFirst)
+{
+    FieldAnnexOf(notas)->GetEnumItems() = QStringList {"Nota", "Otra", "Ultima"};
+    TfwDBEdit *e = edits[3];
+    e->BindFieldAnnex();
+    for (const char *expected : {"Otra", "Ultima", "Nota"}) {
+        e->SelectNextItem();
+        EXPECT_EQ(notas->AsString(), QString::fromUtf8(expected));
+        EXPECT_EQ(e->text(), QString::fromUtf8(expected));
+    }
+    // A text that is no item picks nothing.
+    notas->setAsString(QStringLiteral("libre"));
+    e->SelectNextItem();
+    EXPECT_EQ(notas->AsString(), QStringLiteral("libre"));
+    FieldAnnexOf(notas)->GetEnumItems().clear();
+    t.Cancel();
+}
+
+TEST_F(DBEditTest, TheLookupModuleOpensOnlyPastThePermissionCheckAndWritesItsChoice)
+{
+    RegisterModuleClass<TkvFxBuscaNota>(QStringLiteral("TkvFxBuscaNota"));
+    FieldAnnexOf(notas)->EditModule = QStringLiteral("TkvFxBuscaNota");
+    edits[3]->BindFieldAnnex();
+    EXPECT_TRUE(edits[3]->Buttons().ellipsis);
+    EXPECT_EQ(edits[3]->LookupModule(), QStringLiteral("TkvFxBuscaNota"));
+    QMainWindow *main = test::ShowTestMainWindow(QSize(800, 600));
+
+    // A user whose group may not open the module gets the refusal, and nothing opens.
+    CurrentUserRights().groupName = QStringLiteral("VENTAS");
+    SetModuleCatalogueLookup([](const QString &code) -> std::optional<TfwCatalogueEntry> {
+        return TfwCatalogueEntry {code, QStringLiteral("Busca"), false};
+    });
+    const int opened = TkvFxBuscaNota::opened;
+    focus(edits[3]);
+    pressKey(edits[3], Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(TkvFxBuscaNota::opened, opened);
+    EXPECT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(notas->AsString(), QStringLiteral("nota"));
+    EXPECT_FALSE(edits[3]->PopupRunning());
+    SetModuleCatalogueLookup(nullptr);
+
+    CurrentUserRights().groupName = QStringLiteral("ADMIN");
+    edits[3]->ButtonClick();
+    EXPECT_EQ(TkvFxBuscaNota::opened, opened + 1);
+    EXPECT_EQ(TkvFxBuscaNota::givenMode, QStringLiteral("LOOKUP"));
+    EXPECT_EQ(TkvFxBuscaNota::givenKey, QVariant(QStringLiteral("nota")));
+    EXPECT_EQ(notas->AsString(), QStringLiteral("elegida"));
+    EXPECT_EQ(edits[3]->text(), QStringLiteral("elegida"));
+    CurrentUserRights() = TfwUserRights();
+    FieldAnnexOf(notas)->EditModule.clear();
+    t.Cancel();
+    test::CloseTestMainWindow(main);
 }
