@@ -92,6 +92,11 @@ TfwDBEdit::TfwDBEdit(QWidget *parent)
     m_link.OnDataChange = [this] { dataChange(); };
     m_link.OnUpdateData = [this] { UpdateRecord(); };
     connect(this, &QLineEdit::textEdited, this, [this] { m_modified = true; });
+    // Unbound, the edit shows its name.
+    connect(this, &QObject::objectNameChanged, this, [this] {
+        if (!BoundField())
+            dataChange();
+    });
     dataChange();
 }
 
@@ -389,6 +394,60 @@ void TfwDBEdit::applyValue(const QVariant &value)
     field->setValue(value);
     dataChange();
     selectAll();
+}
+
+TfwDBText::TfwDBText(QWidget *parent)
+    : QLabel(parent)
+{
+    m_link.OnDataChange = [this] { dataChange(); };
+    connect(this, &QObject::objectNameChanged, this, [this] { dataChange(); });
+}
+
+TfwDBText::~TfwDBText()
+{
+    m_link.OnDataChange = nullptr;
+    m_link.setDataSource(nullptr);
+}
+
+void TfwDBText::SetDataSource(dataset::DataSource *source)
+{
+    m_link.setDataSource(source);
+    dataChange();
+}
+
+void TfwDBText::SetDataField(const QString &name)
+{
+    m_link.SetFieldName(name);
+    dataChange();
+}
+
+QString TfwDBText::FieldText(const dataset::Field &field) const
+{
+    return field.DisplayText();
+}
+
+void TfwDBText::dataChange()
+{
+    // Unbound, the control shows its own name, also at run time.
+    const dataset::Field *field = BoundField();
+    setText(field ? FieldText(*field) : objectName());
+}
+
+TfwDBFieldLabel::TfwDBFieldLabel(QWidget *parent)
+    : TfwDBText(parent)
+{
+    setTextFormat(Qt::PlainText);
+}
+
+void TfwDBFieldLabel::SetShowColon(bool show)
+{
+    m_showColon = show;
+    dataChange();
+}
+
+QString TfwDBFieldLabel::FieldText(const dataset::Field &field) const
+{
+    return m_showColon ? field.DisplayLabel() + u':' : field.DisplayLabel();
 }
 
 } // namespace talvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStringList>
@@ -114,6 +115,42 @@ private:
     bool m_modified = false;
     bool m_settingText = false;
     bool m_popupRunning = false;
+};
+
+// A read-only text showing a field's value.
+class TfwDBText : public QLabel {
+    Q_OBJECT
+public:
+    explicit TfwDBText(QWidget *parent = nullptr);
+    ~TfwDBText() override;
+    void SetDataSource(dataset::DataSource *source);
+    dataset::DataSource *DataSource() const { return m_link.dataSource(); }
+    void SetDataField(const QString &name);
+    QString DataField() const { return m_link.FieldName(); }
+    dataset::Field *BoundField() const { return m_link.Field(); }
+
+protected:
+    // The text shown for the bound field.
+    virtual QString FieldText(const dataset::Field &field) const;
+    void dataChange();
+
+private:
+    TBorlandFieldDataLink m_link;
+};
+
+// The caption of a field: its display label, with a colon when ShowColon.
+class TfwDBFieldLabel final : public TfwDBText {
+    Q_OBJECT
+public:
+    explicit TfwDBFieldLabel(QWidget *parent = nullptr);
+    bool ShowColon() const { return m_showColon; }
+    void SetShowColon(bool show);
+
+protected:
+    QString FieldText(const dataset::Field &field) const override;
+
+private:
+    bool m_showColon = true;
 };
 
 } // namespace talvo

@@ -156,9 +156,9 @@ TEST_F(DBEditTest, TheAnnexGivesTheButtonsAndAnUnmodifiableFieldMakesTheEditRead
 TEST_F(DBEditTest, AnEditNamingNoFieldShowsItsNameAndIsTheFocusedDataAwareControl)
 {
     auto *e = new TfwDBEdit(&card);
-    e->setObjectName(QStringLiteral("edNada"));
     e->SetDataSource(&source);
     e->SetDataField(QStringLiteral("NoExiste"));
+    e->setObjectName(QStringLiteral("edNada"));
     EXPECT_EQ(e->text(), QStringLiteral("edNada"));
     EXPECT_EQ(e->BoundField(), nullptr);
     EXPECT_TRUE(e->inputMask().isEmpty());
@@ -296,4 +296,32 @@ TEST_F(DBEditTest, TheLookupModuleOpensOnlyPastThePermissionCheckAndWritesItsCho
     FieldAnnexOf(notas)->EditModule.clear();
     t.Cancel();
     test::CloseTestMainWindow(main);
+}
+
+TEST_F(DBEditTest, TextsAndFieldLabelsFollowTheirFieldAndShowTheirNameUnbound)
+{
+    numero->setDisplayLabel(QStringLiteral("Número"));
+    TfwDBText text(&card);
+    text.setObjectName(QStringLiteral("txNumero"));
+    TfwDBFieldLabel label(&card);
+    label.setObjectName(QStringLiteral("lbNumero"));
+    EXPECT_EQ(text.text(), QStringLiteral("txNumero"));
+    EXPECT_EQ(label.text(), QStringLiteral("lbNumero"));
+    for (TfwDBText *c : {static_cast<TfwDBText *>(&text), static_cast<TfwDBText *>(&label)}) {
+        c->SetDataSource(&source);
+        c->SetDataField(QStringLiteral("Numero"));
+    }
+    EXPECT_EQ(text.text(), QStringLiteral("N1"));
+    EXPECT_EQ(label.text(), QStringLiteral("Número:"));
+    label.SetShowColon(false);
+    EXPECT_EQ(label.text(), QStringLiteral("Número"));
+    t.Next();
+    EXPECT_EQ(text.text(), QStringLiteral("N2"));
+    t.Edit();
+    numero->setAsString(QStringLiteral("N7"));
+    EXPECT_EQ(text.text(), QStringLiteral("N7"));
+    t.Cancel();
+    t.Close();
+    EXPECT_EQ(text.text(), QStringLiteral("txNumero"));
+    EXPECT_EQ(label.text(), QStringLiteral("lbNumero"));
 }
