@@ -7,6 +7,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/ui/fwGridEditor.h"
+#include "framework/forms/ui/fwModuleDBForm.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
 
@@ -289,11 +290,70 @@ void TfwDBEdit::keyPressEvent(QKeyEvent *event)
     default:
         break;
     }
+    if (moveMainRecord(event)) {
+        event->accept();
+        return;
+    }
     if (changesText(event) && !mayChange()) {
         event->accept();
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+bool TfwDBEdit::moveMainRecord(const QKeyEvent *event)
+{
+    enum class Move { None, Prior, Next, First, Last };
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool plainOrAlt = mods == Qt::NoModifier || mods == Qt::AltModifier;
+    const bool ctrlOrAlt = mods == Qt::ControlModifier || mods == Qt::AltModifier;
+    Move move = Move::None;
+    switch (event->key()) {
+    case Qt::Key_PageUp:
+        move = plainOrAlt ? Move::Prior : Move::None;
+        break;
+    case Qt::Key_PageDown:
+        move = plainOrAlt ? Move::Next : Move::None;
+        break;
+    case Qt::Key_Home:
+        move = ctrlOrAlt ? Move::First : Move::None;
+        break;
+    case Qt::Key_End:
+        move = ctrlOrAlt ? Move::Last : Move::None;
+        break;
+    default:
+        break;
+    }
+    if (move == Move::None || !m_link.Active())
+        return false;
+    TfwModuleDBForm *form = nullptr;
+    for (QWidget *w = parentWidget(); w && !form; w = w->parentWidget())
+        form = qobject_cast<TfwModuleDBForm *>(w);
+    dataset::DataSet *main = form ? form->MainDataSet() : nullptr;
+    if (!main)
+        return false;
+    if (!writeOrStay())
+        return true;
+    guarded([&] {
+        switch (move) {
+        case Move::Prior:
+            main->Prior();
+            break;
+        case Move::Next:
+            main->Next();
+            break;
+        case Move::First:
+            main->First();
+            break;
+        case Move::Last:
+            main->Last();
+            break;
+        case Move::None:
+            break;
+        }
+    });
+    selectAll();
+    return true;
 }
 
 void TfwDBEdit::inputMethodEvent(QInputMethodEvent *event)

@@ -100,6 +100,9 @@ private:
     // reports the error. False when the write failed.
     bool writeOrStay();
     void moveFocus(bool next);
+    // Page keys move the main record of the data-editing window holding the
+    // edit; false when the key is not one of them or there is no such window.
+    bool moveMainRecord(const QKeyEvent *event);
     // Writes a chosen value when the restriction allows it.
     void applyValue(const QVariant &value);
     void guarded(const std::function<void()> &action);

@@ -7,9 +7,11 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/ui/fwModuleDBForm.h"
 #include "framework/forms/ui/fwModuleForm.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwDBCtrls.h"
@@ -41,6 +43,33 @@ public:
         Link()->ResultValue = QStringLiteral("elegida");
         QTimer::singleShot(0, this, [this] { CloseWithResult(mrOk); });
     }
+};
+
+// A data card over a small table, with one edit on its name.
+class TkvFichaPrueba : public TfwModuleDBForm {
+public:
+    using TfwModuleDBForm::TfwModuleDBForm;
+    void mfOnCreate() override
+    {
+        table = new dataset::MemTable(this);
+        table->addFieldDef(QStringLiteral("Nombre"), dataset::FieldType::String, 40);
+        table->CreateTable();
+        for (int i = 1; i <= 3; ++i) {
+            table->Append();
+            table->FieldByName(QStringLiteral("Nombre"))->setValue(QStringLiteral("Cliente %1").arg(i));
+            table->Post();
+        }
+        table->First();
+        DataSets()->Add(table);
+        SetMainDataSet(table);
+        auto *l = new QVBoxLayout(ClientArea());
+        edit = new TfwDBEdit(ClientArea());
+        edit->SetDataSource(MainSource());
+        edit->SetDataField(QStringLiteral("Nombre"));
+        l->addWidget(edit);
+    }
+    dataset::MemTable *table = nullptr;
+    TfwDBEdit *edit = nullptr;
 };
 
 // A card with one edit per field of a document.
@@ -324,4 +353,53 @@ TEST_F(DBEditTest, TextsAndFieldLabelsFollowTheirFieldAndShowTheirNameUnbound)
     t.Close();
     EXPECT_EQ(text.text(), QStringLiteral("txNumero"));
     EXPECT_EQ(label.text(), QStringLiteral("lbNumero"));
+}
+
+TEST(DBEditCard, PageKeysMoveTheCardsMainRecordAndSelectTheText)
+{
+    talvo::test::ScratchErrorLog log;
+    TfwScriptedMessages messages;
+    RegisterModuleClass<TkvFichaPrueba>(QStringLiteral("TkvFichaPrueba"));
+    QMainWindow *main = test::ShowTestMainWindow(QSize(800, 600));
+    CurrentUserRights().groupName = QStringLiteral("ADMIN");
+    auto *form = static_cast<TkvFichaPrueba *>(OpenModule(QStringLiteral("TkvFichaPrueba")));
+    ASSERT_NE(form, nullptr);
+    test::settle();
+    TfwDBEdit *e = form->edit;
+    e->setFocus();
+    test::settle();
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers mods;
+        int recNo;
+    };
+    const Case cases[] = {
+        {Qt::Key_PageDown, Qt::NoModifier, 2},
+        {Qt::Key_PageDown, Qt::AltModifier, 3},
+        {Qt::Key_PageUp, Qt::NoModifier, 2},
+        {Qt::Key_Home, Qt::ControlModifier, 1},
+        {Qt::Key_End, Qt::AltModifier, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        pressKey(e, c.key, c.mods);
+        EXPECT_EQ(form->table->RecNo(), c.recNo);
+        EXPECT_EQ(e->text(), QStringLiteral("Cliente %1").arg(c.recNo));
+        EXPECT_EQ(e->selectedText(), e->text());
+    }
+    // A plain Home stays a caret key.
+    pressKey(e, Qt::Key_Home);
+    EXPECT_EQ(form->table->RecNo(), 3);
+    EXPECT_EQ(e->cursorPosition(), 0);
+    // The edit's typed text goes into its record before the move.
+    e->selectAll();
+    typeText(e, QStringLiteral("Otro"));
+    pressKey(e, Qt::Key_PageUp);
+    EXPECT_EQ(form->table->RecNo(), 2);
+    form->table->Last();
+    EXPECT_EQ(form->table->FieldByName(QStringLiteral("Nombre"))->AsString(), QStringLiteral("Otro"));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+    form->Free();
+    CurrentUserRights() = TfwUserRights();
+    test::CloseTestMainWindow(main);
 }
