@@ -276,6 +276,26 @@ void TfwDBEdit::keyPressEvent(QKeyEvent *event)
             return;
         }
         break;
+    case Qt::Key_F2:
+        if (!m_buttons.arrow && !m_lookupModule.isEmpty()) {
+            guarded([this] { OpenLookupModule(); });
+            event->accept();
+            return;
+        }
+        if (!m_buttons.arrow && OnButtonClick) {
+            guarded([this] { ButtonClick(); });
+            event->accept();
+            return;
+        }
+        if (!m_buttons.arrow && mods == Qt::NoModifier) {
+            end(false);
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_F3:
+        end(false);
+        break;
     case Qt::Key_Escape:
         if (m_modified) {
             m_modified = false;

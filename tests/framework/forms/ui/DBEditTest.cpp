@@ -315,8 +315,11 @@ TEST_F(DBEditTest, TheLookupModuleOpensOnlyPastThePermissionCheckAndWritesItsCho
     SetModuleCatalogueLookup(nullptr);
 
     CurrentUserRights().groupName = QStringLiteral("ADMIN");
-    edits[3]->ButtonClick();
+    pressKey(edits[3], Qt::Key_F2);
     EXPECT_EQ(TkvFxBuscaNota::opened, opened + 1);
+    t.Cancel();
+    edits[3]->ButtonClick();
+    EXPECT_EQ(TkvFxBuscaNota::opened, opened + 2);
     EXPECT_EQ(TkvFxBuscaNota::givenMode, QStringLiteral("LOOKUP"));
     EXPECT_EQ(TkvFxBuscaNota::givenKey, QVariant(QStringLiteral("nota")));
     EXPECT_EQ(notas->AsString(), QStringLiteral("elegida"));
@@ -402,4 +405,25 @@ TEST(DBEditCard, PageKeysMoveTheCardsMainRecordAndSelectTheText)
     form->Free();
     CurrentUserRights() = TfwUserRights();
     test::CloseTestMainWindow(main);
+}
+
+TEST_F(DBEditTest, F2RunsTheButtonEventOrPutsTheCaretAtTheEndAndF3ClearsTheSelection)
+{
+    int clicks = 0;
+    FieldAnnexOf(fijo)->OnButtonClick = [&clicks](TfwFieldAnnex &) { ++clicks; };
+    edits[4]->BindFieldAnnex();
+    focus(edits[4]);
+    pressKey(edits[4], Qt::Key_F2);
+    EXPECT_EQ(clicks, 1);
+    FieldAnnexOf(fijo)->OnButtonClick = nullptr;
+
+    TfwDBEdit *e = edits[1];
+    focus(e);
+    e->setCursorPosition(0);
+    pressKey(e, Qt::Key_F2);
+    EXPECT_EQ(e->cursorPosition(), 2);
+    e->selectAll();
+    pressKey(e, Qt::Key_F3);
+    EXPECT_FALSE(e->hasSelectedText());
+    EXPECT_EQ(e->cursorPosition(), 2);
 }
