@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwErrors.h"
@@ -250,6 +251,8 @@ void TfwDBEdit::moveFocus(bool next)
 void TfwDBEdit::keyPressEvent(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() != Qt::Key_Space)
+        m_dropSpace = false;
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -272,6 +275,19 @@ void TfwDBEdit::keyPressEvent(QKeyEvent *event)
         if (ArrowKeysMove && mods == Qt::NoModifier) {
             if (writeOrStay())
                 moveFocus(event->key() == Qt::Key_Down);
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Space:
+        if (mods == Qt::ControlModifier) {
+            ClickDefaultMenuItem();
+            m_dropSpace = true;
+            event->accept();
+            return;
+        }
+        if (m_dropSpace && mods == Qt::NoModifier) {
+            m_dropSpace = false;
             event->accept();
             return;
         }
@@ -408,6 +424,10 @@ void TfwDBEdit::focusOutEvent(QFocusEvent *event)
 
 void TfwDBEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    if (m_popupMenu) {
+        ClickDefaultMenuItem();
+        return;
+    }
     if (!m_items.isEmpty()) {
         guarded([this] { SelectNextItem(); });
         return;
@@ -447,6 +467,17 @@ void TfwDBEdit::OpenLookupModule()
     m_popupRunning = false;
     if (result && result->isValid())
         applyValue(*result);
+}
+
+void TfwDBEdit::ClickDefaultMenuItem()
+{
+    auto *menu = qobject_cast<QMenu *>(m_popupMenu.data());
+    if (!menu)
+        return;
+    update();
+    QAction *a = menu->defaultAction();
+    if (a && a->isVisible() && a->isEnabled())
+        a->trigger();
 }
 
 void TfwDBEdit::SelectNextItem()

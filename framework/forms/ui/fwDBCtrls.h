@@ -79,6 +79,8 @@ public:
     // Opens the lookup module the annex names, with the user's permission
     // check, and writes the chosen value.
     void OpenLookupModule();
+    // Runs the popup menu's default item when it is visible and enabled.
+    void ClickDefaultMenuItem();
     // Double click: the item after the one shown, the first after the last.
     void SelectNextItem();
     // True while a window opened from the edit runs.
@@ -118,6 +120,7 @@ private:
     bool m_modified = false;
     bool m_settingText = false;
     bool m_popupRunning = false;
+    bool m_dropSpace = false; // the space of Ctrl+Space
 };
 
 // A read-only text showing a field's value.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -426,4 +427,34 @@ TEST_F(DBEditTest, F2RunsTheButtonEventOrPutsTheCaretAtTheEndAndF3ClearsTheSelec
     pressKey(e, Qt::Key_F3);
     EXPECT_FALSE(e->hasSelectedText());
     EXPECT_EQ(e->cursorPosition(), 2);
+}
+
+TEST_F(DBEditTest, CtrlSpaceAndDoubleClickRunTheMenusDefaultItemAndTheSpaceIsDropped)
+{
+    QMenu menu;
+    int runs = 0;
+    QAction *other = menu.addAction(QStringLiteral("Otra"));
+    QAction *def = menu.addAction(QStringLiteral("Por defecto"));
+    QObject::connect(def, &QAction::triggered, [&runs] { ++runs; });
+    QObject::connect(other, &QAction::triggered, [&runs] { runs += 100; });
+    menu.setDefaultAction(def);
+    FieldAnnexOf(notas)->PopupMenu = &menu;
+    TfwDBEdit *e = edits[3];
+    e->BindFieldAnnex();
+    focus(e);
+    e->end(false);
+    pressKey(e, Qt::Key_Space, Qt::ControlModifier);
+    pressKey(e, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(e->text(), QStringLiteral("nota"));
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), e->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(e, &dbl);
+    EXPECT_EQ(runs, 2);
+    // A disabled default item does not run.
+    def->setEnabled(false);
+    e->ClickDefaultMenuItem();
+    EXPECT_EQ(runs, 2);
+    FieldAnnexOf(notas)->PopupMenu = nullptr;
+    t.Cancel();
 }
