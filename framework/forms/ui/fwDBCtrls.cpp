@@ -6,9 +6,14 @@
 #include <QMenu>
 
 #include "framework/data/fwFields.h"
+#include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwErrors.h"
+#include "framework/forms/core/fwPickerRules.h"
 #include "framework/forms/ui/fwGridEditor.h"
 #include "framework/forms/ui/fwModuleDBForm.h"
+#include "framework/forms/ui/fwPickers.h"
+#include "framework/util/fwServices.h"
+#include "platform/core/FormatDateTime.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
 
@@ -451,7 +456,48 @@ void TfwDBEdit::ButtonClick()
         OnButtonClick(this);
     } else if (!m_lookupModule.isEmpty()) {
         OpenLookupModule();
+    } else if (m_dateField) {
+        PickDate();
+    } else if (m_textWindow) {
+        ZoomText();
     }
+}
+
+void TfwDBEdit::PickDate()
+{
+    struct Running {
+        bool &flag;
+        ~Running() { flag = false; }
+    } running {m_popupRunning = true};
+    std::unique_ptr<TfwPickDateForm> picker;
+    {
+        TfwHourglass hourglass;
+        picker = std::make_unique<TfwPickDateForm>(this);
+        picker->SetDate(PickerPresetDate(text(), TfwDBGridInplaceEdit::Today()));
+    }
+    if (!picker->Execute())
+        return;
+    const QString date = DateToStr(picker->GetDate());
+    dataset::Field *field = BoundField();
+    if (!field) {
+        setText(date);
+    } else if (mayChange()) {
+        m_modified = false;
+        field->setText(date);
+        dataChange();
+    }
+    selectAll();
+}
+
+void TfwDBEdit::ZoomText()
+{
+    struct Running {
+        bool &flag;
+        ~Running() { flag = false; }
+    } running {m_popupRunning = true};
+    const auto hook = Service(&TfwServices::zoomText);
+    if (hook && BoundField())
+        hook(BoundField());
 }
 
 void TfwDBEdit::OpenLookupModule()

@@ -79,6 +79,11 @@ public:
     // Opens the lookup module the annex names, with the user's permission
     // check, and writes the chosen value.
     void OpenLookupModule();
+    // The calendar on the date the text names (today when it names none);
+    // writes the picked date as short-date text.
+    void PickDate();
+    // The text window on the field.
+    void ZoomText();
     // Runs the popup menu's default item when it is visible and enabled.
     void ClickDefaultMenuItem();
     // Double click: the item after the one shown, the first after the last.

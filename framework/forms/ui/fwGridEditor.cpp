@@ -92,6 +92,11 @@ void SetZoomTextHook(TfwZoomTextHook hook)
         "ZoomText");
 }
 
+QDate TfwDBGridInplaceEdit::Today()
+{
+    return editorToday();
+}
+
 void TfwDBGridInplaceEdit::SetTodayProvider(std::function<QDate()> today)
 {
     todayProvider() = std::move(today);

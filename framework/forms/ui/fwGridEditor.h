@@ -125,6 +125,7 @@ public:
 
     // The date the calendar opens on when the text cannot be read (tests fix it).
     static void SetTodayProvider(std::function<QDate()> today);
+    static QDate Today();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

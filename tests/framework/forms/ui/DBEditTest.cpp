@@ -15,6 +15,8 @@
 #include "framework/forms/ui/fwModuleDBForm.h"
 #include "framework/forms/ui/fwModuleForm.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwPickers.h"
+#include "framework/forms/ui/fwGridEditor.h"
 #include "framework/forms/ui/fwDBCtrls.h"
 #include "platform/dataset/core/DataSource.h"
 #include "platform/dataset/core/DatabaseError.h"
@@ -457,4 +459,36 @@ TEST_F(DBEditTest, CtrlSpaceAndDoubleClickRunTheMenusDefaultItemAndTheSpaceIsDro
     EXPECT_EQ(runs, 2);
     FieldAnnexOf(notas)->PopupMenu = nullptr;
     t.Cancel();
+}
+
+TEST_F(DBEditTest, TheDateButtonOpensTheCalendarOnTodayAndWritesThePickedDateUnderTheRestriction)
+{
+    const QDate today(2026, 12, 17);
+    TfwDBGridInplaceEdit::SetTodayProvider([today] { return today; });
+    QDate shown;
+    QTimer::singleShot(0, [&] {
+        if (auto *picker = qobject_cast<TfwPickDateForm *>(QApplication::activeModalWidget())) {
+            shown = picker->GetDate();
+            picker->SetDate(QDate(2026, 3, 5));
+            picker->accept();
+        }
+    });
+    edits[2]->ButtonClick();
+    EXPECT_EQ(shown, today);
+    EXPECT_EQ(fecha->AsDateTime().date(), QDate(2026, 3, 5));
+    EXPECT_FALSE(edits[2]->PopupRunning());
+
+    // Under a restriction that forbids the change, the picked date is not written.
+    t.Cancel();
+    FieldAnnexOf(fecha)->EditRestriction = TfwEditRestriction::Never;
+    QTimer::singleShot(0, [&] {
+        if (auto *picker = qobject_cast<TfwPickDateForm *>(QApplication::activeModalWidget())) {
+            picker->SetDate(QDate(2026, 4, 1));
+            picker->accept();
+        }
+    });
+    edits[2]->PickDate();
+    EXPECT_TRUE(fecha->IsNull());
+    FieldAnnexOf(fecha)->EditRestriction = TfwEditRestriction::Always;
+    TfwDBGridInplaceEdit::SetTodayProvider(nullptr);
 }
