@@ -145,10 +145,6 @@ void TkvMainForm::ShowUserLogin()
 {
 }
 
-void TkvMainForm::CheckDatabaseVersion()
-{
-}
-
 void TkvMainForm::LoadSecurityPolicy()
 {
 }
@@ -215,7 +211,10 @@ bool TkvMainForm::ConnectAndLogin(const QString &login, const QString &password,
         return false;
     }
     ShowStatus(QString());
-    return CheckLoginOnConnection(login, password);
+    if (!CheckLoginOnConnection(login, password))
+        return false;
+    OpenCompanyAfterLogin();
+    return true;
 }
 
 bool TkvMainForm::connectServer()

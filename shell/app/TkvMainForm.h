@@ -3,12 +3,16 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QMdiArea;
 
 namespace talvo {
+class TAuditComponent;
+class TdcEmpresa;
 class TfwConnection;
+class TfwModule;
 namespace sql {
 class LocalServer;
 }
@@ -20,6 +24,13 @@ struct TkvStartControl {
     // While on, a termination request ends the process at once: the start
     // waits on a configured server and has nothing to clean up.
     std::function<void(bool on)> exitAtOnce;
+};
+
+// What the main window itself shows of the open company's settings.
+struct TkvCompanyLook {
+    int desktopColour = 0; // ColorEscritorio
+    int machineKind = 0; // OTTipo
+    bool plantProtection = false; // ControlarProductosFitosanitarios
 };
 
 // The program's main window: an MDI area that module windows open in, and
@@ -51,6 +62,26 @@ public:
     void ShowAbout();
     void ShowSystemInfo();
     talvo::TfwConnection *Connection() const { return m_connection.get(); }
+    // The session's audit writer, bound to the session connection.
+    static talvo::TAuditComponent &AuditWriter();
+
+    // The company (TkvMainFormCompany.cpp).
+    // Opens the company for the session; false when refused or failed.
+    bool OpenCompany(int company);
+    // After the company window saved: the open company's values read again
+    // on a connection of its own.
+    void ReloadCompany();
+    // Shows the no-company error and aborts when no company is open.
+    void RequireOpenCompany();
+    // "Abrir Empresa..." (Ctrl+A): the chooser until a company opens or it is cancelled.
+    void ChooseCompany();
+    // The company the next start opens (EmpresaActiva).
+    void SaveActiveCompany(int company);
+    // "SI054": the database update wizard, modal.
+    void RunDatabaseUpdate();
+    // $BBGGRR; 0 is the system's workspace colour.
+    void SetDesktopColour(int colour);
+    int DesktopColour() const { return m_desktopColour; }
 
 protected:
     virtual void LoadStartupSettings();
@@ -87,6 +118,28 @@ protected:
     // The login check once connected: the typed login and password against the users.
     bool CheckLoginOnConnection(const QString &login, const QString &password);
 
+    // The company steps (TkvMainFormCompany.cpp).
+    // After an accepted login: the remembered company if the group may open
+    // it, else the first one it may; none ends the program.
+    virtual void OpenCompanyAfterLogin();
+    // Reads the company row and its settings into the session; whether the row exists.
+    virtual bool LoadCompany(talvo::TfwConnection &connection);
+    // Closes the module windows; false when one refuses.
+    virtual bool CloseChildWindows();
+    // The company term and the areas a company setting shows in the catalogue.
+    virtual void AdjustMenuTree();
+    // The company chooser, modal: the chosen company or nothing when cancelled.
+    virtual std::optional<int> RunCompanyChooser();
+    // The main menu window, once a company is open.
+    virtual void ShowMainMenu();
+    virtual void SetMainMenuTitle(const QString &title);
+    // Copies the company row and its settings into the session.
+    virtual TkvCompanyLook LoadCompanySettings(talvo::TdcEmpresa &company);
+    // The workshop's machines sub-area the menu builder handed back; null before the menu.
+    virtual talvo::TfwModule *MachinesMenuEntry() const;
+    // The user's group, as the login read it.
+    const QString &UserGroup() const { return m_userGroup; }
+
 private:
     bool terminateRequested() const;
     void exitAtOnce(bool on);
@@ -115,5 +168,7 @@ private:
     bool m_scrambledPasswords = false;
     // What the login knew of the typed password (never the text itself).
     int m_loginPasswordScore = 0;
+    int m_desktopColour = 0;
+    TkvCompanyLook m_companyLook;
     bool m_loginPasswordEmpty = true;
 };

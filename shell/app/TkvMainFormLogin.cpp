@@ -39,9 +39,11 @@ QString serviceUserPassword()
     return ReadStoredPassword(InstallationKey() + QStringLiteral("/ServiceUserPassword"), OperatingSystemUser());
 }
 
+} // namespace
+
 // Login entries go through the session's one writer, bound to the session
 // connection; made here only when the start-up has not made it yet.
-TAuditComponent &auditWriter()
+TAuditComponent &TkvMainForm::AuditWriter()
 {
     if (!Session().AuditWriter())
         CreateAuditComponent();
@@ -51,9 +53,12 @@ TAuditComponent &auditWriter()
     return audit;
 }
 
+namespace {
+
 void writeLoginAudit(int userId, const QString &comment, const QString &tableName)
 {
-    auditWriter().WriteEntry(-1, qint16(userId), true, comment, QString(), tableName, TAuditComponent::Insert);
+    TkvMainForm::AuditWriter().WriteEntry(
+        -1, qint16(userId), true, comment, QString(), tableName, TAuditComponent::Insert);
 }
 
 // A column of the user row the older schema lacks: named in the statement
