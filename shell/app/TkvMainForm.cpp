@@ -36,12 +36,8 @@ TkvMainForm::TkvMainForm(QWidget *parent)
 {
     setWindowTitle(SessionState::DefaultApplicationTitle());
     setCentralWidget(m_mdi);
-    statusBar()->addPermanentWidget(m_serverPanel);
     resize(1024, 700);
-    auto *setUser = new QAction(QStringLiteral("Cambiar de Usuario..."), this);
-    setUser->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
-    connect(setUser, &QAction::triggered, this, &TkvMainForm::actSetUserExecute);
-    addAction(setUser);
+    CreateFrame();
 }
 
 TkvMainForm::~TkvMainForm()
@@ -104,13 +100,6 @@ void TkvMainForm::LoadStartupSettings()
     state.SetLastLogin(settings.lastLogin);
 }
 
-void TkvMainForm::ShowStatus(const QString &text)
-{
-    statusBar()->showMessage(text);
-    if (TSplashForm *splash = Splash())
-        splash->ShowStatus(text);
-}
-
 QString TkvMainForm::ServerPanelText() const
 {
     return m_serverPanel->text();
@@ -141,15 +130,7 @@ bool TkvMainForm::StartUp()
     return !terminateRequested();
 }
 
-void TkvMainForm::ShowUserLogin()
-{
-}
-
 void TkvMainForm::LoadSecurityPolicy()
-{
-}
-
-void TkvMainForm::BuildMenu()
 {
 }
 
@@ -413,11 +394,6 @@ void TkvMainForm::LoadBaseTables(TfwConnection &connection)
         progress.StepProgress();
         progress.SetTask(task);
     });
-}
-
-void TkvMainForm::NewCompanyData(bool /*create*/)
-{
-    // The company window comes with the company administration.
 }
 
 void TkvMainForm::AfterDatabaseConnect()

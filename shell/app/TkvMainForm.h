@@ -1,18 +1,25 @@
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
 
 namespace talvo {
 class TAuditComponent;
 class TdcEmpresa;
 class TfwConnection;
 class TfwModule;
+class TfwModuleForm;
 namespace sql {
 class LocalServer;
 }
@@ -24,6 +31,13 @@ struct TkvStartControl {
     // While on, a termination request ends the process at once: the start
     // waits on a configured server and has nothing to clean up.
     std::function<void(bool on)> exitAtOnce;
+};
+
+// How the company window ended.
+struct TkvCompanyWindowResult {
+    bool saved = false;
+    bool structureChanged = false; // analytics, chart levels or sub-account length
+    bool deleted = false;
 };
 
 // What the main window itself shows of the open company's settings.
@@ -65,6 +79,30 @@ public:
     // The session's audit writer, bound to the session connection.
     static talvo::TAuditComponent &AuditWriter();
 
+    // The frame and the menu commands (TkvMainFormCommands.cpp).
+    QAction *Action(const QString &name) const;
+    QString StatusText() const;
+    QString UserPanelText() const;
+    // Runs an entry of the main menu window: restricted-area check,
+    // permission, system command, company chooser or module window.
+    void ExecuteMenuCommand(const talvo::TfwModule &entry);
+    void SendCommandToActiveWindow(int code);
+    // Closes every module window but the main menu window, last first.
+    void CloseModuleWindows();
+    void RequireConnection();
+    void RequireCompany();
+    // Whether the current user may open the module of the code.
+    bool IsModuleAllowed(const QString &code) const;
+    // Service mode: every permitted catalogue entry with a code, in order.
+    void RunServiceModules();
+    // The window-list popup, rebuilt; its items as texts ("-" a separator).
+    void ShowWindowList();
+    QStringList WindowListItems() const;
+    // The outside query tool: the database key's QueryApp\Path, else a setting.
+    QString QueryToolPath() const;
+    // Ctrl+Alt+F / Ctrl+Alt+U: any window by class name, for administrators.
+    void OpenFormByName(const QString &defaultClassName);
+
     // The company (TkvMainFormCompany.cpp).
     // Opens the company for the session; false when refused or failed.
     bool OpenCompany(int company);
@@ -91,6 +129,17 @@ protected:
     virtual void CheckDatabaseVersion();
     virtual void LoadSecurityPolicy();
     virtual void BuildMenu();
+    virtual void ConnectServer();
+    virtual void DisconnectServer();
+    virtual void Backup();
+    virtual void Restore();
+    virtual void ShowGeneralConfiguration();
+    virtual void StartQueryTool();
+    // The audit entry every system command writes.
+    void AuditSystemCommand(const talvo::TfwModule &entry);
+    void RunSystemCommand(const QString &code);
+    bool ModuleWindowsMayClose();
+    static QString DefaultQueryTool();
     virtual void LoadUserRights();
     virtual void ShowStartWindow();
 
@@ -132,6 +181,10 @@ protected:
     virtual std::optional<int> RunCompanyChooser();
     // The main menu window, once a company is open.
     virtual void ShowMainMenu();
+    // "SI101": the company window for the open company.
+    virtual void EditCompanyData();
+    // The company window, modal: editing the open company or creating one.
+    virtual TkvCompanyWindowResult RunCompanyWindow(bool create, bool newDatabase);
     virtual void SetMainMenuTitle(const QString &title);
     // Copies the company row and its settings into the session.
     virtual TkvCompanyLook LoadCompanySettings(talvo::TdcEmpresa &company);
@@ -153,8 +206,20 @@ private:
     bool createAndLoad();
     void processPendingEvents();
 
+    void CreateFrame();
+    void UpdateActions();
+
     QMdiArea *m_mdi;
     QLabel *m_serverPanel;
+    QLabel *m_statusPanel = nullptr;
+    QLabel *m_noticePanel = nullptr;
+    QLabel *m_userPanel = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QMenu *m_windowMenu = nullptr;
+    QHash<QString, QAction *> m_actions;
+    QList<QPointer<QMdiSubWindow>> m_windowList;
+    QPointer<talvo::TfwModuleForm> m_mainMenu;
+    talvo::TfwModule *m_machinesEntry = nullptr;
     TkvStartControl m_control;
     std::unique_ptr<talvo::sql::LocalServer> m_local;
     std::unique_ptr<talvo::TfwConnection> m_connection;

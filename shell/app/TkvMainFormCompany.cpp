@@ -19,6 +19,7 @@
 #include "framework/util/fwClass.h"
 #include "shell/app/TkvMainForm.h"
 #include "shell/core/CompanyOpening.h"
+#include "shell/core/MenuTree.h"
 #include "shell/core/ProgramStart.h"
 #include "shell/core/SessionState.h"
 #include "shell/core/dmAudit.h"
@@ -74,15 +75,6 @@ void TkvMainForm::OpenCompanyAfterLogin()
         Abort();
     }
     OpenCompany(first);
-}
-
-bool TkvMainForm::CloseChildWindows()
-{
-    m_mdi->closeAllSubWindows();
-    for (QMdiSubWindow *window : m_mdi->subWindowList())
-        if (window->isVisible())
-            return false;
-    return true;
 }
 
 bool TkvMainForm::OpenCompany(int company)
@@ -160,19 +152,8 @@ void TkvMainForm::SetDesktopColour(int colour)
 
 void TkvMainForm::AdjustMenuTree()
 {
-    const TfwModulesCollection &catalogue = ModuleCatalogue();
-    if (TfwModule *machines = MachinesMenuEntry())
-        machines->Caption = MachinesCaption(m_companyLook.machineKind);
-    if (m_companyLook.plantProtection) {
-        for (const char *code : {"PV032", "VE032"})
-            if (TfwModule *entry = catalogue.FindByCode(QLatin1String(code)))
-                entry->Visible = true;
-    }
-}
-
-TfwModule *TkvMainForm::MachinesMenuEntry() const
-{
-    return nullptr;
+    talvo::AdjustMenuTree(
+        ModuleCatalogue(), MachinesMenuEntry(), m_companyLook.machineKind, m_companyLook.plantProtection);
 }
 
 void TkvMainForm::ReloadCompany()
@@ -233,4 +214,32 @@ void TkvMainForm::ShowMainMenu()
 void TkvMainForm::SaveActiveCompany(int company)
 {
     TfwApplicationRegistry(InstallationKey()).WriteInteger(QStringLiteral("EmpresaActiva"), company);
+}
+
+void TkvMainForm::NewCompanyData(bool newDatabase)
+{
+    WaitCursor wait;
+    RunCompanyWindow(true, newDatabase);
+}
+
+void TkvMainForm::EditCompanyData()
+{
+    WaitCursor wait;
+    CloseChildWindows();
+    const TkvCompanyWindowResult result = RunCompanyWindow(false, false);
+    if (result.saved) {
+        QApplication::processEvents();
+        if (result.structureChanged) {
+            TfwModuleForm *regeneration = CreateModule(QStringLiteral("TkvLDG592"));
+            regeneration->ShowModalWindow();
+            regeneration->Free();
+        }
+    } else if (result.deleted) {
+        ChooseCompany();
+    }
+}
+
+TkvCompanyWindowResult TkvMainForm::RunCompanyWindow(bool /*create*/, bool /*newDatabase*/)
+{
+    return {};
 }

@@ -311,12 +311,11 @@ bool TkvMainForm::ChangePassword(TfwConnection &connection)
 
 void TkvMainForm::actSetUserExecute()
 {
-    m_mdi->closeAllSubWindows();
-    if (m_mdi->subWindowList().size() >= 2)
+    if (!CloseChildWindows())
         return;
     try {
         if (LoginLoop()) {
-            statusBar()->showMessage(m_userLogin);
+            ShowUserLogin();
             LoadUserRights();
             if (State().Connected() && State().CompanyOpen())
                 ShowStartWindow();

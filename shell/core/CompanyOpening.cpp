@@ -113,9 +113,4 @@ QString CompanyCaption(const QString &title, int company, const QString &name)
     return CompanyCaption(title, company) + QStringLiteral("   ") + name;
 }
 
-QString MachinesCaption(int machineKind)
-{
-    return machineKind == 1 ? QStringLiteral("Vehículos") : QStringLiteral("Máquinas");
-}
-
 } // namespace talvo

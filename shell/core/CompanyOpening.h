@@ -44,7 +44,4 @@ QString CompanyOpeningErrorText(int company, const QString &reason);
 QString CompanyCaption(const QString &title, int company);
 QString CompanyCaption(const QString &title, int company, const QString &name);
 
-// The machines sub-area's caption for the company's machine term (OTTipo).
-QString MachinesCaption(int machineKind);
-
 } // namespace talvo

@@ -1,9 +1,19 @@
 // The company opened after login, the opening's refusals and captions, and
 // the schema-version check, on the test cluster.
+#include <QApplication>
 #include <QMdiArea>
 #include <QTemporaryDir>
 
+#include <QAction>
+#include <QSqlQuery>
+
+#include "framework/data/fwExceptions.h"
 #include "framework/data/fwRegist.h"
+#include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/ui/fwModuleForm.h"
+#include "framework/util/fwClass.h"
+#include "framework/util/fwExecut.h"
+#include "shell/core/RestrictedArea.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
 #include "shell/core/CompanyOpening.h"
@@ -14,6 +24,9 @@
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -183,6 +196,129 @@ TEST_F(CompanyTest, DesktopColourIsBlueGreenRed)
     EXPECT_EQ(form.DesktopColour(), 0x00FF8040);
     form.SetDesktopColour(0);
     EXPECT_EQ(form.DesktopColour(), 0);
+}
+
+// The main window with the company chooser answered by the test.
+class ChooserMainForm : public ScriptedMainForm {
+public:
+    std::optional<int> chosen;
+    int choosersShown = 0;
+
+protected:
+    std::optional<int> RunCompanyChooser() override
+    {
+        ++choosersShown;
+        return std::exchange(chosen, std::nullopt);
+    }
+};
+
+class RecordingDesktop final : public talvo::TfwDesktop {
+public:
+    RecordingDesktop() { m_previous = talvo::SetDesktop(this); }
+    ~RecordingDesktop() override { talvo::SetDesktop(m_previous); }
+    bool StartDetached(const QString &program, const QStringList &) override
+    {
+        programs << program;
+        return true;
+    }
+    void ShowError(const QString &text) override { errors << text; }
+    QStringList programs, errors;
+
+private:
+    talvo::TfwDesktop *m_previous = nullptr;
+};
+
+TEST_F(CompanyTest, MenuCommandsFollowRightsRestrictionsAndTheOpenCompany)
+{
+    s_db->exec(QStringLiteral("UPDATE _Properties SET AuditDataChanges = 0"));
+    TfwScriptedMessages messages;
+    ChooserMainForm form;
+    form.FormCreate({s_db->name()});
+    form.logins = {ana()};
+    ASSERT_TRUE(form.StartUp()) << messages.texts().join(u'\n').toStdString();
+    talvo::TfwModulesCollection &catalogue = talvo::ModuleCatalogue();
+    ASSERT_GT(catalogue.Count(), 800);
+    s_db->exec(QStringLiteral("DELETE FROM _Audit"));
+    const talvo::TfwModule *restricted
+        = catalogue.Add(2, QStringLiteral("VE998"), QStringLiteral("Restringido"), true, true, false, true);
+    const talvo::TfwModule *barred
+        = catalogue.Add(2, QStringLiteral("SI997"), QStringLiteral("Sin permiso"), false, false, false, true);
+    const talvo::TfwModule *system
+        = catalogue.Add(2, QStringLiteral("SI999"), QStringLiteral("Prueba"), false, true, false, true);
+    const talvo::TfwModule *module
+        = catalogue.Add(2, QStringLiteral("VE996"), QStringLiteral("Módulo"), false, true, false, true);
+    const talvo::TfwModule *chooser
+        = catalogue.Add(2, QStringLiteral("GN900"), QStringLiteral("Seleccionar"), false, true, false, true);
+
+    try {
+        form.ExecuteMenuCommand(*restricted);
+        ADD_FAILURE() << "restricted entry opened";
+    } catch (const talvo::EStop &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), talvo::NoRestrictedAreaRightText(QStringLiteral("ana")));
+    }
+
+    form.ExecuteMenuCommand(*barred);
+    form.ExecuteMenuCommand(*system);
+    QSqlQuery q(s_db->connection());
+    q.exec(QStringLiteral("SELECT Company, UserCode, Comment, TableName, Action FROM _Audit ORDER BY ID"));
+    QStringList audit;
+    while (q.next())
+        audit << QStringLiteral("%1:%2:%3:%4:%5")
+                     .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                         q.value(4).toString());
+    // Only the permitted system command, although the audit switch is off.
+    EXPECT_EQ(audit, QStringList {QStringLiteral("1:1:Prueba:SI999:2")});
+
+    talvo::State().SetCompanyOpen(false);
+    EXPECT_THROW(form.ExecuteMenuCommand(*module), talvo::EAbort);
+    EXPECT_EQ(messages.texts(), QStringList {talvo::NoOpenCompanyText()});
+
+    // The chooser needs no open company.
+    form.chosen = 2;
+    form.ExecuteMenuCommand(*chooser);
+    EXPECT_EQ(form.choosersShown, 1);
+    EXPECT_TRUE(talvo::State().CompanyOpen());
+    EXPECT_EQ(talvo::Session().Values().CurrentCompany, 2);
+
+    EXPECT_THROW(form.OpenFormByName(QStringLiteral("TkvGN099")), talvo::EStop);
+    form.Shutdown();
+}
+
+TEST_F(CompanyTest, WindowListDataButtonsAndQueryTool)
+{
+    ScriptedMainForm form;
+    form.FormCreate({s_db->name()});
+    form.show();
+    auto *menu = new talvo::TfwModuleForm;
+    menu->setWindowTitle(QStringLiteral("Menú"));
+    menu->setProperty("Tag", -1);
+    menu->ShowModule();
+    form.ShowWindowList();
+    EXPECT_EQ(form.WindowListItems(), QStringList {QStringLiteral("Menú")});
+    EXPECT_FALSE(form.Action(QStringLiteral("actDataSetInsert"))->isEnabled());
+    EXPECT_FALSE(form.Action(QStringLiteral("actDataSetDelete"))->isEnabled());
+
+    auto *module = new talvo::TfwModuleForm;
+    module->setWindowTitle(QStringLiteral("Clientes"));
+    module->ShowModule();
+    EXPECT_TRUE(form.Action(QStringLiteral("actDataSetInsert"))->isEnabled());
+    form.ShowWindowList();
+    EXPECT_EQ(form.WindowListItems(),
+        QStringList(
+            {QStringLiteral("Menú"), QStringLiteral("Clientes"), QStringLiteral("-"), QStringLiteral("Cerrar Todas")}));
+    form.CloseModuleWindows();
+    QApplication::processEvents();
+    form.ShowWindowList();
+    EXPECT_EQ(form.WindowListItems(), QStringList {QStringLiteral("Menú")});
+
+    RecordingDesktop desktop;
+    form.Action(QStringLiteral("actShowQuery"))->trigger();
+    talvo::TfwApplicationRegistry(talvo::InstallationKey() + QStringLiteral("\\QueryApp"))
+        .WriteString(QStringLiteral("Path"), QStringLiteral("/opt/consultas/herramienta"));
+    form.Action(QStringLiteral("actShowQuery"))->trigger();
+    EXPECT_EQ(desktop.programs,
+        QStringList({QStringLiteral("fwSQLQuery.exe"), QStringLiteral("/opt/consultas/herramienta")}));
+    form.close();
 }
 
 } // namespace

@@ -83,9 +83,6 @@ TEST(CompanyCaptionTest, BlanksAroundDashAndBeforeName)
 {
     EXPECT_EQ(CompanyCaption(QStringLiteral("TALVO sql"), 3, QStringLiteral("TRES")),
         QStringLiteral("TALVO sql  -  3   TRES"));
-    EXPECT_EQ(MachinesCaption(1), QStringLiteral("Vehículos"));
-    EXPECT_EQ(MachinesCaption(0), QStringLiteral("Máquinas"));
-    EXPECT_EQ(MachinesCaption(2), QStringLiteral("Máquinas"));
 }
 
 } // namespace
