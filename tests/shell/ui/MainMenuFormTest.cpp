@@ -329,6 +329,88 @@ TEST_F(MainMenuFormTest, GreyedRowsAndClosedSubAreas)
     f->Free();
 }
 
+void mouse(QWidget *target, QEvent::Type type, QPoint at)
+{
+    QMouseEvent e(type, QPointF(at), target->mapToGlobal(QPointF(at)), Qt::LeftButton,
+        type == QEvent::MouseButtonRelease || type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+        Qt::NoModifier);
+    QApplication::sendEvent(target, &e);
+}
+
+TEST_F(MainMenuFormTest, MouseAndKeyboardModes)
+{
+    remember(0, 0, -1);
+    TMainMenuForm *f = open();
+    QStringList run;
+    int companies = 0;
+    QObject::connect(f, &TMainMenuForm::entryChosen, f, [&](const TfwModule &m) { run << m.Code; });
+    QObject::connect(f, &TMainMenuForm::openCompanyRequested, f, [&] { ++companies; });
+    TMenuRowGrid *subs = f->SubAreaGrid();
+    const QPoint second(20, subs->RowTop(1) + 5);
+    // After a key a click only selects the row.
+    press(subs, Qt::Key_Down);
+    press(subs, Qt::Key_Up);
+    ASSERT_TRUE(f->KeyboardMode());
+    mouse(subs, QEvent::MouseButtonPress, second);
+    EXPECT_EQ(subs->CurrentRow(), 1);
+    EXPECT_FALSE(f->EntriesOpen());
+    // The third move over the sub-areas hands over to the mouse.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(f->KeyboardMode());
+        mouse(subs, QEvent::MouseMove, second);
+    }
+    EXPECT_FALSE(f->KeyboardMode());
+    mouse(subs, QEvent::MouseButtonPress, QPoint(20, subs->RowTop(0) + 5));
+    mouse(subs, QEvent::MouseButtonPress, second);
+    ASSERT_TRUE(f->EntriesOpen());
+    // Releasing the button over an entry runs it; a separator cannot be chosen.
+    TMenuRowGrid *entries = f->EntryGrid();
+    mouse(entries, QEvent::MouseButtonPress, QPoint(20, entries->RowTop(1) + 2));
+    EXPECT_EQ(entries->CurrentRow(), 0);
+    mouse(entries, QEvent::MouseButtonPress, QPoint(20, entries->RowTop(2) + 5));
+    mouse(entries, QEvent::MouseButtonRelease, QPoint(20, entries->RowTop(2) + 5));
+    EXPECT_EQ(run, QStringList {QStringLiteral("AA003")});
+    // A click on the background closes the entries; F5 asks for a company.
+    mouse(f->findChild<QWidget *>(QStringLiteral("PanelFondo")), QEvent::MouseButtonPress, QPoint(600, 300));
+    EXPECT_FALSE(f->EntriesOpen());
+    press(subs, Qt::Key_F5);
+    EXPECT_EQ(companies, 1);
+    f->Free();
+}
+
+TEST_F(MainMenuFormTest, StoredPositionAndGrowingToTheSubAreas)
+{
+    TfwApplicationRegistry(TMainMenuForm::RegistryKey())
+        .WriteString(QStringLiteral("Position"), QStringLiteral("10 20 650 480"));
+    remember(0, 1, 2);
+    TMainMenuForm *f = open();
+    EXPECT_EQ(f->FrameWidget()->geometry(), QRect(10, 20, 650, 480));
+    EXPECT_FALSE(f->SubWindow()->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    // The first refresh selects the remembered entry row; later ones keep the row.
+    EXPECT_EQ(f->EntryGrid()->CurrentRow(), 0);
+    f->RefreshEntries();
+    EXPECT_EQ(f->EntryGrid()->CurrentRow(), 2);
+    press(f->EntryGrid(), Qt::Key_Up);
+    f->RefreshEntries();
+    EXPECT_EQ(f->EntryGrid()->CurrentRow(), 0);
+    f->Free();
+
+    // An area taller than the window makes it grow to the panel's bottom + 60.
+    m_catalogue.Add(0, QString(), QStringLiteral("Larga"), false, true, true, true);
+    for (int i = 0; i < 30; ++i) {
+        m_catalogue.Add(1, QString(), QStringLiteral("Parte %1").arg(i), false, true, true, true);
+        m_catalogue.Add(2, QStringLiteral("LL%1").arg(i), QStringLiteral("Entrar"), false, true, true, true);
+    }
+    remember(3, 0, -1);
+    f = open();
+    ASSERT_EQ(f->CurrentArea(), 3);
+    QWidget *frame = f->FrameWidget();
+    const int bottom = f->SubAreaPanel()->mapTo(frame, QPoint(0, f->SubAreaPanel()->height())).y();
+    EXPECT_GT(bottom, 480);
+    EXPECT_EQ(frame->height(), bottom + 60);
+    f->Free();
+}
+
 TEST_F(MainMenuFormTest, LastTabPanelIsRightAligned)
 {
     TMainMenuForm *f = open();
