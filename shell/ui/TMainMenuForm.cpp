@@ -20,16 +20,16 @@ namespace talvo {
 namespace {
 
 // The window's colours ($00BBGGRR in the platform's notation).
-const QColor kWhite(255, 255, 255);
-const QColor kSilver(192, 192, 192);
-const QColor kGrey(128, 128, 128);
-const QColor kBlack(0, 0, 0);
-const QColor kInterior(0xDE, 0xDE, 0xEF); // $00EFDEDE
-const QColor kBackground(0xE9, 0xE9, 0xF3); // $00F3E9E9
+const QColor kMenuWhite(255, 255, 255);
+const QColor kMenuSilver(192, 192, 192);
+const QColor kMenuGrey(128, 128, 128);
+const QColor kMenuBlack(0, 0, 0);
+const QColor kMenuInterior(0xDE, 0xDE, 0xEF); // $00EFDEDE
+const QColor kMenuBackground(0xE9, 0xE9, 0xF3); // $00F3E9E9
 const QColor kChosenTop(0xC4, 0xC4, 0xE1); // $00E1C4C4
 const QColor kChosenBottom(0x9B, 0x9B, 0xCE); // $00CE9B9B
 
-constexpr int kMinHeight = 470;
+constexpr int kMenuMinHeight = 470;
 constexpr int kShrunkHeight = 30;
 constexpr int kSubAreaWidth = 180;
 constexpr int kEntryWidth = 220;
@@ -37,12 +37,12 @@ constexpr int kSubAreaMargin = 6;
 constexpr int kEntryMargin = 5;
 constexpr int kStripHeight = 35;
 
-int clampComponent(int v)
+int gradientComponent(int v)
 {
     return std::clamp(v, 0, 255);
 }
 
-void flatColour(QWidget *w, const QColor &colour)
+void menuFlatColour(QWidget *w, const QColor &colour)
 {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, colour);
@@ -50,10 +50,10 @@ void flatColour(QWidget *w, const QColor &colour)
     w->setAutoFillBackground(true);
 }
 
-QWidget *line(QWidget *parent, const QColor &colour)
+QWidget *menuLine(QWidget *parent, const QColor &colour)
 {
     auto *w = new QWidget(parent);
-    flatColour(w, colour);
+    menuFlatColour(w, colour);
     return w;
 }
 
@@ -64,14 +64,14 @@ public:
         : QFrame(parent)
         , m_top(top)
     {
-        flatColour(this, kInterior);
+        menuFlatColour(this, kMenuInterior);
     }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setPen(kGrey);
+        p.setPen(kMenuGrey);
         const QRect r = rect();
         p.drawLine(r.left(), r.top(), r.left(), r.bottom());
         p.drawLine(r.right(), r.top(), r.right(), r.bottom());
@@ -121,9 +121,9 @@ void GradientFill(QPainter &painter, const QRect &rect, QColor a, QColor b, int 
     };
     if (band >= 1) {
         for (int i = 0; i < bands; ++i) {
-            const QColor c(clampComponent(from.red() + MulDiv(i, to.red() - from.red(), bands - 1)),
-                clampComponent(from.green() + MulDiv(i, to.green() - from.green(), bands - 1)),
-                clampComponent(from.blue() + MulDiv(i, to.blue() - from.blue(), bands - 1)));
+            const QColor c(gradientComponent(from.red() + MulDiv(i, to.red() - from.red(), bands - 1)),
+                gradientComponent(from.green() + MulDiv(i, to.green() - from.green(), bands - 1)),
+                gradientComponent(from.blue() + MulDiv(i, to.blue() - from.blue(), bands - 1)));
             fill(start + i * band, band, c);
         }
     }
@@ -151,7 +151,7 @@ TPanelMenu::TPanelMenu(QWidget *parent)
     : QFrame(parent)
 {
     setFrameShape(QFrame::NoFrame);
-    flatColour(this, kWhite);
+    menuFlatColour(this, kMenuWhite);
 }
 
 void TPanelMenu::paintEvent(QPaintEvent *event)
@@ -159,8 +159,8 @@ void TPanelMenu::paintEvent(QPaintEvent *event)
     QFrame::paintEvent(event);
     QPainter p(this);
     const QRect r = contentsRect();
-    GradientFill(p, QRect(r.left(), r.top() + 15, r.width(), r.height() - 15), kWhite, kSilver, 0, 20);
-    p.setPen(kGrey);
+    GradientFill(p, QRect(r.left(), r.top() + 15, r.width(), r.height() - 15), kMenuWhite, kMenuSilver, 0, 20);
+    p.setPen(kMenuGrey);
     p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
 }
 
@@ -172,7 +172,7 @@ TMenuRowGrid::TMenuRowGrid(TMainMenuForm *form, QWidget *parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    flatColour(this, kInterior);
+    menuFlatColour(this, kMenuInterior);
 }
 
 void TMenuRowGrid::SetRows(const QList<Row> &rows)
@@ -231,23 +231,23 @@ void TMenuRowGrid::paintEvent(QPaintEvent *)
         const QRect cell(0, top, width(), h);
         top += h;
         if (row.separator) {
-            p.fillRect(cell, kInterior);
+            p.fillRect(cell, kMenuInterior);
             const int mid = cell.top() + h / 2;
-            p.setPen(kSilver);
+            p.setPen(kMenuSilver);
             p.drawLine(cell.left() + 9, mid, cell.right() - 9, mid);
-            p.setPen(kWhite);
+            p.setPen(kMenuWhite);
             p.drawLine(cell.left() + 9, mid + 1, cell.right() - 9, mid + 1);
             continue;
         }
-        QColor text = kBlack;
+        QColor text = kMenuBlack;
         if (i == m_row) {
             GradientFill(p, cell, kChosenTop, kChosenBottom, 0, 20);
-            text = kWhite;
+            text = kMenuWhite;
         } else {
-            p.fillRect(cell, kInterior);
+            p.fillRect(cell, kMenuInterior);
         }
         if (row.greyed)
-            text = kSilver;
+            text = kMenuSilver;
         p.setPen(text);
         p.drawText(cell.adjusted(10, 0, -10, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, row.caption);
     }
@@ -307,7 +307,7 @@ TMenuAreaGrid::TMenuAreaGrid(QWidget *parent)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
-    flatColour(this, kWhite);
+    menuFlatColour(this, kMenuWhite);
 }
 
 void TMenuAreaGrid::SetAreas(const QStringList &captions)
@@ -359,24 +359,24 @@ void TMenuAreaGrid::paintEvent(QPaintEvent *)
         const QRect cell(ColumnLeft(i), 0, m_widths.at(i), height());
         QFont f = font();
         if (i == m_column) {
-            p.fillRect(cell, kInterior);
+            p.fillRect(cell, kMenuInterior);
             f.setBold(true);
             // Outline on the left, top and right (3 px in), and a shadow on the right.
-            p.setPen(kGrey);
+            p.setPen(kMenuGrey);
             const int right = cell.right() - 3;
             p.drawLine(cell.left(), cell.bottom(), cell.left(), cell.top());
             p.drawLine(cell.left(), cell.top(), right, cell.top());
             p.drawLine(right, cell.top(), right, cell.bottom());
-            p.fillRect(QRect(right + 1, cell.top() + 2, 2, cell.height() - 2), kSilver);
+            p.fillRect(QRect(right + 1, cell.top() + 2, 2, cell.height() - 2), kMenuSilver);
         } else {
-            p.fillRect(cell, kWhite);
-            GradientFill(
-                p, QRect(cell.left(), cell.top() + 15, cell.width(), cell.height() - 15), kWhite, kSilver, 0, 20);
-            p.setPen(kGrey);
+            p.fillRect(cell, kMenuWhite);
+            GradientFill(p, QRect(cell.left(), cell.top() + 15, cell.width(), cell.height() - 15), kMenuWhite,
+                kMenuSilver, 0, 20);
+            p.setPen(kMenuGrey);
             p.drawLine(cell.left(), cell.bottom(), cell.right(), cell.bottom());
         }
         p.setFont(f);
-        p.setPen(kBlack);
+        p.setPen(kMenuBlack);
         p.drawText(cell.adjusted(0, 0, 0, -4), Qt::AlignCenter | Qt::TextSingleLine, m_captions.at(i));
     }
 }
@@ -394,7 +394,6 @@ void TMenuAreaGrid::mousePressEvent(QMouseEvent *event)
 
 TMainMenuForm::TMainMenuForm(QWidget *owner)
     : TfwModuleForm(owner, false)
-    , m_interior(kInterior)
 {
     SetModuleCaption(QStringLiteral("Menú"));
     EnterAsTab = false;
@@ -409,8 +408,8 @@ TMainMenuForm::TMainMenuForm(QWidget *owner)
     m_panParentAreas = new QWidget(ClientArea());
     m_panParentAreas->setObjectName(QStringLiteral("panParentAreas"));
     m_panParentAreas->setFixedHeight(kStripHeight);
-    flatColour(m_panParentAreas, kWhite);
-    line(m_panParentAreas, kGrey)->setGeometry(0, 0, 4000, 1);
+    menuFlatColour(m_panParentAreas, kMenuWhite);
+    menuLine(m_panParentAreas, kMenuGrey)->setGeometry(0, 0, 4000, 1);
     m_leftPanel = new TPanelMenu(m_panParentAreas);
     m_gridAreas = new TMenuAreaGrid(m_panParentAreas);
     m_gridAreas->setObjectName(QStringLiteral("gridAreas"));
@@ -419,9 +418,9 @@ TMainMenuForm::TMainMenuForm(QWidget *owner)
 
     m_panelFondo = new QWidget(ClientArea());
     m_panelFondo->setObjectName(QStringLiteral("PanelFondo"));
-    flatColour(m_panelFondo, kBackground);
+    menuFlatColour(m_panelFondo, kMenuBackground);
     m_panelFondo->installEventFilter(this);
-    line(m_panelFondo, kGrey)->setGeometry(0, 0, 1, 4000);
+    menuLine(m_panelFondo, kMenuGrey)->setGeometry(0, 0, 1, 4000);
     layout->addWidget(m_panelFondo, 1);
 
     QFont titleFont(QStringLiteral("Trebuchet MS"), 24);
@@ -433,7 +432,7 @@ TMainMenuForm::TMainMenuForm(QWidget *owner)
         l->setCursor(Qt::PointingHandCursor);
         l->installEventFilter(this);
         QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, l == m_title ? kGrey : kSilver);
+        p.setColor(QPalette::WindowText, l == m_title ? kMenuGrey : kMenuSilver);
         l->setPalette(p);
     }
     auto *grip = new TSizeGripPanel(m_panelFondo);
@@ -441,7 +440,7 @@ TMainMenuForm::TMainMenuForm(QWidget *owner)
     grip->setFixedSize(15, 15);
 
     for (QWidget *&s : m_shadows) {
-        s = line(m_panelFondo, kSilver);
+        s = menuLine(m_panelFondo, kMenuSilver);
         s->hide();
     }
 
@@ -551,8 +550,8 @@ void TMainMenuForm::AfterShowModule()
     }
     try {
         QWidget *frame = FrameWidget();
-        if (frame->height() < kMinHeight)
-            frame->resize(frame->width(), kMinHeight);
+        if (frame->height() < kMenuMinHeight)
+            frame->resize(frame->width(), kMenuMinHeight);
         if (m_areaActual < 0 || m_areaActual >= AreaCount())
             m_areaActual = 0;
         if (AreaCount() == 0)
@@ -686,7 +685,7 @@ void TMainMenuForm::growToFit()
     int height = frame->height();
     if (height < bottom)
         height = bottom + 60;
-    height = std::max(height, kMinHeight);
+    height = std::max(height, kMenuMinHeight);
     if (height != frame->height())
         frame->resize(frame->width(), height);
 }
@@ -828,7 +827,7 @@ void TMainMenuForm::RefreshEntries()
 void TMainMenuForm::RestoreHeight()
 {
     QWidget *frame = FrameWidget();
-    frame->resize(frame->width(), std::max(m_restoreHeight, kMinHeight));
+    frame->resize(frame->width(), std::max(m_restoreHeight, kMenuMinHeight));
 }
 
 void TMainMenuForm::activeChanged(bool active)
@@ -847,11 +846,10 @@ void TMainMenuForm::activeChanged(bool active)
     }
 }
 
-void TMainMenuForm::KeyDown(int key)
+void TMainMenuForm::KeyDown(int)
 {
     m_keyboardMode = true;
     m_mouseMoves = 0;
-    m_lastKey = key;
 }
 
 void TMainMenuForm::SubAreaMouseMove()

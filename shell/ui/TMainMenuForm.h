@@ -156,7 +156,7 @@ public:
     QWidget *FrameWidget() const;
 
     // Called by the grids.
-    void KeyDown(int key);
+    void KeyDown(int key); // any key: keyboard mode
     void SubAreaMouseMove();
     void MoveInGrid(TMenuRowGrid *grid, int step);
 
@@ -164,6 +164,9 @@ public:
     void SaveUserData() override;
     void PlaceWindow() override;
     void AfterShowModule() override;
+    // Closing never frees the menu: it hands over to another child window, or,
+    // as the only child, minimises and asks the program to end. The main
+    // window frees it with Free() when the program ends.
     bool CanClose() override;
 
 signals:
@@ -203,12 +206,10 @@ private:
     bool m_modulActualUsed = false;
     bool m_keyboardMode = false;
     int m_mouseMoves = 0;
-    int m_lastKey = 0;
     int m_restoreHeight = 0;
     bool m_active = false;
     bool m_ending = false;
     bool m_watchingFrame = false;
-    QColor m_interior;
 
     QWidget *m_panParentAreas = nullptr;
     TMenuAreaGrid *m_gridAreas = nullptr;
