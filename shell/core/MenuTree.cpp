@@ -5,6 +5,7 @@
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/util/fwClass.h"
 #include "shell/core/MenuTreeData.h"
+#include "shell/core/ProgramStart.h"
 #include "shell/core/RestrictedArea.h"
 
 namespace talvo {
@@ -72,6 +73,11 @@ TfwModule *BuildMenuTree(TfwModulesCollection &catalogue, const TMenuSwitches &s
             workshop = m;
     }
     return workshop;
+}
+
+TfwModule *BuildMenuTree()
+{
+    return BuildMenuTree(ModuleCatalogue(), ReadMenuSwitches(InstallationKey()));
 }
 
 void AdjustMenuTree(TfwModulesCollection &catalogue, TfwModule *workshop, int otTipo, bool plantProtectionControl)

@@ -29,6 +29,8 @@ QString DefaultShopChainName();
 // yet, `PV032` and `VE032` hidden. Returns the workshop sub-area of "Taller",
 // created with an empty caption for AdjustMenuTree to name.
 TfwModule *BuildMenuTree(TfwModulesCollection &catalogue, const TMenuSwitches &switches);
+// The program's catalogue (ModuleCatalogue()) with this installation's switches.
+TfwModule *BuildMenuTree();
 
 // What a company changes in the catalogue: the workshop sub-area reads
 // "Vehículos" when `otTipo` is 1, "Máquinas" otherwise; with plant-protection

@@ -5,9 +5,7 @@
 
 namespace talvo::menutree {
 
-namespace {
 using S = TMenuSwitch;
-} // namespace
 
 const TMenuTreeRow kRows[] = {
     {0, "", "Almacén", 0, S::None},

@@ -8,6 +8,7 @@
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/util/fwClass.h"
 #include "shell/core/MenuTree.h"
+#include "shell/core/ProgramStart.h"
 #include "shell/core/RestrictedArea.h"
 #include "tests/support/TextFile.h"
 
@@ -203,7 +204,7 @@ TEST(MenuTree, SwitchesFromTheInstallationKey)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     TfwApplicationRegistry::SetStorageFile(dir.filePath(QStringLiteral("TALVOSQL.ini")));
-    const QString key = QStringLiteral("\\Software\\TALVO\\TALVOSQL\\DB_TALVO");
+    const QString key = InstallationKey();
     TMenuSwitches s = ReadMenuSwitches(key);
     EXPECT_FALSE(s.IntegracionMecalux || s.AnalisisPlazos || s.VentasTiendas || s.VerticalTravia);
     EXPECT_EQ(s.ShopChainName, DefaultShopChainName());
@@ -214,6 +215,10 @@ TEST(MenuTree, SwitchesFromTheInstallationKey)
         registry.WriteString(QStringLiteral("NombreCadenaTiendas"), QStringLiteral("Panaderías Sol"));
     }
     s = ReadMenuSwitches(key);
+    // The program's catalogue follows the installation.
+    BuildMenuTree();
+    EXPECT_EQ(ModuleCatalogue().Count(), 840 + 8);
+    ModuleCatalogue().Clear();
     EXPECT_TRUE(s.VentasTiendas);
     EXPECT_FALSE(s.IntegracionMecalux || s.AnalisisPlazos || s.VerticalTravia);
     TfwModulesCollection catalogue;
