@@ -5,10 +5,12 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QStatusBar>
+#include <QToolBar>
 
 #include "framework/data/fwDB.h"
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwModuleForm.h"
 #include "framework/forms/ui/fwTaskForm.h"
 #include "platform/sql/DbScript.h"
 #include "platform/sql/LocalServer.h"
@@ -42,6 +44,9 @@ TkvMainForm::TkvMainForm(QWidget *parent)
 
 TkvMainForm::~TkvMainForm()
 {
+    // The menu window never frees itself on closing.
+    if (m_mainMenu)
+        m_mainMenu->Free();
     Shutdown();
     FreeAuditComponent();
 }
@@ -136,6 +141,17 @@ void TkvMainForm::LoadSecurityPolicy()
 
 void TkvMainForm::ShowStartWindow()
 {
+    if (!State().Connected())
+        return;
+    if (State().ServiceMode()) {
+        m_toolBar->hide();
+        for (QAction *action : std::as_const(m_actions))
+            action->setEnabled(false);
+        RunServiceModules();
+        return;
+    }
+    if (State().CompanyOpen())
+        ShowMainMenu();
 }
 
 QString TkvMainForm::serverDisplayName() const

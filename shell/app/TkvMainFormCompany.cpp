@@ -1,5 +1,6 @@
 // The company steps of the main window: the schema-version check, the
 // company chosen after login, opening and reloading a company, the chooser.
+#include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -24,6 +25,7 @@
 #include "shell/core/SessionState.h"
 #include "shell/core/dmAudit.h"
 #include "shell/core/dmUsuarios.h"
+#include "shell/ui/TMainMenuForm.h"
 
 using namespace talvo;
 
@@ -129,8 +131,10 @@ TkvCompanyLook TkvMainForm::LoadCompanySettings(TdcEmpresa & /*company*/)
     return {};
 }
 
-void TkvMainForm::SetMainMenuTitle(const QString & /*title*/)
+void TkvMainForm::SetMainMenuTitle(const QString &title)
 {
+    if (auto *menu = qobject_cast<TMainMenuForm *>(m_mainMenu.data()))
+        menu->SetTitle(title);
 }
 
 void TkvMainForm::SetDesktopColour(int colour)
@@ -209,6 +213,40 @@ std::optional<int> TkvMainForm::RunCompanyChooser()
 
 void TkvMainForm::ShowMainMenu()
 {
+    RequireConnection();
+    RequireCompany();
+    auto *menu = qobject_cast<TMainMenuForm *>(m_mainMenu.data());
+    if (!menu) {
+        WaitCursor wait;
+        menu = new TMainMenuForm(this);
+        menu->setProperty("Tag", -1);
+        menu->SetCatalogue(&ModuleCatalogue());
+        menu->BuildAreas();
+        connect(menu, &TMainMenuForm::entryChosen, this, [this](const TfwModule &entry) {
+            try {
+                ExecuteMenuCommand(entry);
+            } catch (...) {
+                HandleApplicationException();
+            }
+        });
+        connect(menu, &TMainMenuForm::aboutRequested, this, [this] { ShowAbout(); });
+        connect(menu, &TMainMenuForm::openCompanyRequested, this,
+            [this] { Action(QStringLiteral("actOpenCompany"))->trigger(); });
+        connect(menu, &TMainMenuForm::programEndRequested, this, [this] {
+            close();
+            QApplication::quit();
+        });
+        m_mainMenu = menu;
+        const TfwSessionValues &values = Session().Values();
+        menu->SetTitle(QString::number(values.CurrentCompany) + QStringLiteral(". ") + values.CurrentCompanyName);
+        menu->ShowModule();
+    }
+    menu->BringToFrontIfOpen();
+    if (QMdiSubWindow *window = menu->SubWindow())
+        window->showNormal();
+    menu->RestoreHeight();
+    menu->BringToFrontIfOpen();
+    menu->RefreshEntries();
 }
 
 void TkvMainForm::SaveActiveCompany(int company)
