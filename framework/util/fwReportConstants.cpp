@@ -21,7 +21,7 @@ ReportConstants &reportConstants()
     return constants;
 }
 
-qsizetype indexOfConstant(const QList<std::pair<QString, QString>> &items, const QString &name)
+qsizetype indexOfReportConstant(const QList<std::pair<QString, QString>> &items, const QString &name)
 {
     for (qsizetype i = 0; i < items.size(); ++i)
         if (items[i].first.compare(name, Qt::CaseInsensitive) == 0)
@@ -37,7 +37,7 @@ void DeleteReportConstant(const QString &name)
         return;
     ReportConstants &c = reportConstants();
     std::lock_guard lock(c.mutex);
-    const qsizetype i = indexOfConstant(c.items, name);
+    const qsizetype i = indexOfReportConstant(c.items, name);
     if (i >= 0)
         c.items.removeAt(i);
 }
@@ -48,7 +48,7 @@ void RegisterReportConstant(const QString &name, const QString &value)
         return;
     ReportConstants &c = reportConstants();
     std::lock_guard lock(c.mutex);
-    const qsizetype i = indexOfConstant(c.items, name);
+    const qsizetype i = indexOfReportConstant(c.items, name);
     if (i >= 0)
         c.items[i].second = value;
     else
@@ -59,7 +59,7 @@ std::optional<QString> ReportConstant(const QString &name)
 {
     ReportConstants &c = reportConstants();
     std::lock_guard lock(c.mutex);
-    const qsizetype i = indexOfConstant(c.items, name);
+    const qsizetype i = indexOfReportConstant(c.items, name);
     if (i < 0)
         return std::nullopt;
     return c.items[i].second;

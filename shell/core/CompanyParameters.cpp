@@ -26,7 +26,7 @@ const char *const CertificateKeySetting = "Security/CertificatePasswordKey";
 // The key every installation scrambles certificate passwords with unless it sets its own.
 constexpr int DefaultCertificateKey = 31089;
 
-const QDate ZeroDate(1899, 12, 30);
+const QDate ParameterZeroDate(1899, 12, 30);
 
 // The stored text's own number format: a decimal comma, whatever the machine uses.
 const FormatSettings &parameterFormat()
@@ -61,13 +61,13 @@ QString cleanParameterNumber(const QString &value)
     return digits;
 }
 
-TkvRegistroEmpresa &activeRecord()
+TkvRegistroEmpresa &activeCompanyRecord()
 {
     static TkvRegistroEmpresa record;
     return record;
 }
 
-QList<std::pair<QString, TCompanySettingsPublisher>> &publishers()
+QList<std::pair<QString, TCompanySettingsPublisher>> &companySettingsPublishers()
 {
     static QList<std::pair<QString, TCompanySettingsPublisher>> list;
     return list;
@@ -79,15 +79,15 @@ std::function<bool()> &mecaluxReader()
     return reader;
 }
 
-TfwConnection *connectionOrSession(TfwConnection *connection)
+TfwConnection *companyConnection(TfwConnection *connection)
 {
     return connection ? connection : Session().Connection();
 }
 
 // The keys loaded into the record, read from one parameters text.
-class RecordReader final {
+class CompanyRecordReader final {
 public:
-    explicit RecordReader(const TCompanyParameterList &list)
+    explicit CompanyRecordReader(const TCompanyParameterList &list)
         : m_list(list)
     {
     }
@@ -118,9 +118,9 @@ private:
     const TCompanyParameterList &m_list;
 };
 
-void readParameters(TkvRegistroEmpresa &r, const TCompanyParameterList &list, int company)
+void readCompanyParameters(TkvRegistroEmpresa &r, const TCompanyParameterList &list, int company)
 {
-    const RecordReader p(list);
+    const CompanyRecordReader p(list);
 
     r.AlmacenCentral = p.text("AlmacenCentral");
     r.CarpetaImagenesProductos = p.text("CarpetaImagenesProductos");
@@ -278,12 +278,12 @@ void readParameters(TkvRegistroEmpresa &r, const TCompanyParameterList &list, in
         r.CadenaConexionMecalux = p.text("CadenaConexionMecalux");
 }
 
-QDate rowDate(const dataset::Field *field)
+QDate companyRowDate(const dataset::Field *field)
 {
     if (field->IsNull())
         return QDate();
     const QDate d = field->AsDateTime().date();
-    return d == ZeroDate ? QDate() : d;
+    return d == ParameterZeroDate ? QDate() : d;
 }
 
 } // namespace
@@ -406,7 +406,7 @@ QDate ParameterDate(const QString &value)
         // An unreadable stored date counts as none, as a missing one does.
         return QDate();
     }
-    return d == ZeroDate ? QDate() : d;
+    return d == ParameterZeroDate ? QDate() : d;
 }
 
 QString ParameterTextOr(const QString &value, const QString &defaultValue)
@@ -445,20 +445,20 @@ QString DecimalParameterText(double value)
 
 QString DateParameterText(const QDate &value)
 {
-    return (value.isValid() ? value : ZeroDate).toString(QStringLiteral("dd-MM-yyyy"));
+    return (value.isValid() ? value : ParameterZeroDate).toString(QStringLiteral("dd-MM-yyyy"));
 }
 
 // ---- the session's record
 
 const TkvRegistroEmpresa &kvRegistroEmpresaActiva()
 {
-    return activeRecord();
+    return activeCompanyRecord();
 }
 
 void ClearCompanySettings()
 {
     if (CheckUiThreadWrite("kvRegistroEmpresaActiva"))
-        activeRecord() = TkvRegistroEmpresa();
+        activeCompanyRecord() = TkvRegistroEmpresa();
 }
 
 const QStringList &CompanyReportConstantNames()
@@ -476,14 +476,14 @@ void LoadCompanySettings(TdcEmpresa &company)
     if (!CheckUiThreadWrite("kvRegistroEmpresaActiva"))
         return;
     // A key left unread keeps the previous company's value.
-    TkvRegistroEmpresa r = activeRecord();
+    TkvRegistroEmpresa r = activeCompanyRecord();
     r.Nombre = company.Nombre->AsString();
     r.Decimales = quint8(company.Decimales->AsInteger());
-    r.PeriodoProtegido = rowDate(company.PeriodoProtegido);
+    r.PeriodoProtegido = companyRowDate(company.PeriodoProtegido);
     r.NIF = company.NIF->AsString();
     const TCompanyParameterList list(company.Parametros->AsString());
-    readParameters(r, list, company.ID->AsInteger());
-    activeRecord() = r;
+    readCompanyParameters(r, list, company.ID->AsInteger());
+    activeCompanyRecord() = r;
     CurrentCompanyName = r.Nombre;
 
     const QStringList &names = CompanyReportConstantNames();
@@ -498,15 +498,15 @@ void LoadCompanySettings(TdcEmpresa &company)
         RegisterReportConstant(names[i], values[i]);
 
     // A publisher may register or remove others; run over a copy.
-    const auto current = publishers();
+    const auto current = companySettingsPublishers();
     for (const auto &entry : current)
-        entry.second(activeRecord());
+        entry.second(activeCompanyRecord());
 }
 
 void ReloadCompanySettings(TfwConnection *connection)
 {
     QObject owner;
-    auto *dc = TfwDataComponent::Create<TdcEmpresa>(&owner, QStringLiteral("Empresa"), connectionOrSession(connection));
+    auto *dc = TfwDataComponent::Create<TdcEmpresa>(&owner, QStringLiteral("Empresa"), companyConnection(connection));
     dc->SelectByPKOrRaise(int(CurrentCompany));
     LoadCompanySettings(*dc);
     dc->Close();
@@ -516,7 +516,7 @@ void RegisterCompanySettingsPublisher(const QString &name, TCompanySettingsPubli
 {
     if (!CheckUiThreadWrite("CompanySettingsPublisher"))
         return;
-    auto &list = publishers();
+    auto &list = companySettingsPublishers();
     for (qsizetype i = 0; i < list.size(); ++i) {
         if (list[i].first.compare(name, Qt::CaseInsensitive) == 0) {
             if (publisher)
@@ -561,7 +561,7 @@ quint16 CertificatePasswordKey(const QSettings *settings)
 QString GetCompanyParameter(TfwConnection *connection, int company, const QString &name)
 {
     QObject owner;
-    auto *dc = TfwDataComponent::Create<TdcEmpresa>(&owner, QStringLiteral("Empresa"), connectionOrSession(connection));
+    auto *dc = TfwDataComponent::Create<TdcEmpresa>(&owner, QStringLiteral("Empresa"), companyConnection(connection));
     if (!dc->SelectByPK(company))
         return QString();
     return TCompanyParameterList(dc->Parametros->AsString()).Value(name);
@@ -570,7 +570,7 @@ QString GetCompanyParameter(TfwConnection *connection, int company, const QStrin
 void SetCompanyParameter(TfwConnection *connection, int company, const QString &name, const QString &value)
 {
     QObject owner;
-    auto *dc = TfwDataComponent::Create<TdcEmpresa>(&owner, QStringLiteral("Empresa"), connectionOrSession(connection));
+    auto *dc = TfwDataComponent::Create<TdcEmpresa>(&owner, QStringLiteral("Empresa"), companyConnection(connection));
     if (!dc->SelectByPK(company))
         return;
     TCompanyParameterList list(dc->Parametros->AsString());
@@ -591,8 +591,8 @@ TkvParametrosEmpresa::TkvParametrosEmpresa(TfwConnection *connection, int compan
     : m_owner(std::make_unique<QObject>())
     , m_company(company < 0 ? int(CurrentCompany) : company)
 {
-    m_dc = TfwDataComponent::Create<TdcEmpresa>(
-        m_owner.get(), QStringLiteral("Empresa"), connectionOrSession(connection));
+    m_dc
+        = TfwDataComponent::Create<TdcEmpresa>(m_owner.get(), QStringLiteral("Empresa"), companyConnection(connection));
     // The row stays open: its original values let Save notice another user's change.
     m_dc->SelectByPKOrRaise(m_company);
     m_list.SetText(m_dc->Parametros->AsString());

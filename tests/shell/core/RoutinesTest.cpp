@@ -214,12 +214,11 @@ TEST_F(CompanyRoutinesTest, PeriodLock)
         QDate date;
         const char *refusal;
     } cases[] = {
-        {QDate(2023, 12, 31), "31-12-2023: Periodo Bloqueado"},
-        {QDate(2023, 6, 15), "15-06-2023: Periodo Bloqueado"},
-        {QDate(2024, 1, 1), nullptr},
+        {QDate(2023, 12, 31), "31-12-2023: Periodo Bloqueado"}, {QDate(2023, 6, 15), "15-06-2023: Periodo Bloqueado"},
+        {QDate(2024, 1, 1), nullptr}, {QDate(), "30-12-1899: Periodo Bloqueado"}, // no date is the zero date
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());
+        SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString() + "/");
         if (!c.refusal) {
             EXPECT_NO_THROW(CheckPeriodLock(c.date));
             continue;
