@@ -14,6 +14,9 @@
 #include "platform/dataset/core/DatabaseError.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/PasswordScrambler.h"
+#include "shell/core/dmAudit.h"
+#include "framework/data/fwAudit.h"
+#include "platform/sql/SqlSession.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/CurrencyLiteral.h"
 #include "tests/support/Printers.h"
@@ -463,6 +466,26 @@ TEST_F(CompanyParametersTest, StaleSaveDoesNotOverwriteAnotherUsersChange)
     fresh.SetPersonaContacto(QStringLiteral("Luis"));
     fresh.Save();
     EXPECT_EQ(storedText(4), QStringLiteral("PersonaContacto=Luis\r\nLiquidacionIVAContador=2\r\n"));
+}
+
+TEST_F(CompanyParametersTest, AuditedChangesKeepTheParametersOutOfTheComment)
+{
+    const QString scrambled = ScrambleText(QStringLiteral("clave pfx"), CertificatePasswordKey());
+    addCompany(5, QStringLiteral("CertificadoContrasenya=") + scrambled + QStringLiteral("\r\n"));
+    s_db->exec(QStringLiteral("DELETE FROM _Audit"));
+    sql::SqlSession session(s_db->connection());
+    CreateAuditComponent();
+    Session().AuditWriter()->SetConnection(&session);
+    AuditDataChanges = true;
+    SetCompanyParameter(m_conn.get(), 5, QStringLiteral("PersonaContacto"), QStringLiteral("Ana"));
+    AuditDataChanges = false;
+    FreeAuditComponent();
+
+    QSqlQuery q(s_db->connection());
+    q.exec(QStringLiteral("SELECT Action, COALESCE(Comment, '') FROM _Audit WHERE TableName = 'Empresa'"));
+    ASSERT_TRUE(q.next()) << "the change is audited";
+    EXPECT_FALSE(q.value(1).toString().contains(scrambled)) << q.value(1).toString().toStdString();
+    EXPECT_FALSE(q.value(1).toString().contains(QStringLiteral("Parametros")));
 }
 
 } // namespace
