@@ -202,7 +202,8 @@ struct TkvRegistroEmpresa {
     QVariantMap PublishedSettings;
 };
 
-// The open company's record: empty until a company is opened.
+// The open company's record: empty until a company is opened. Written by the
+// user-interface thread only; background work copies it when it starts.
 const TkvRegistroEmpresa &kvRegistroEmpresaActiva();
 // Empties the record (the program's end).
 void ClearCompanySettings();
