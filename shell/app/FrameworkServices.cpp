@@ -24,7 +24,11 @@
 #include "reports/ui/ReportEngineGrid.h"
 #include "reports/ui/ReportEngineProgressForm.h"
 #include "shell/app/TkvMainForm.h"
+#include "shell/core/CompanyParameters.h"
+#include "shell/core/MenuTree.h"
+#include "shell/core/ProgramStart.h"
 #include "shell/ui/TSplashForm.h"
+#include "shell/ui/TextDialogs.h"
 
 namespace {
 
@@ -89,4 +93,7 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
             == mrOk;
     };
     InstallServices(std::move(services));
+    // The shell's text dialogs and the company loader's installation switch.
+    InstallTextDialogs();
+    SetMecaluxIntegrationReader([] { return ReadMenuSwitches(InstallationKey()).IntegracionMecalux; });
 }

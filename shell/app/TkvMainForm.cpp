@@ -18,6 +18,7 @@
 #include "shell/app/FrameworkServices.h"
 #include "shell/app/Registrations.h"
 #include "shell/core/BaseTables.h"
+#include "shell/core/CompanyParameters.h"
 #include "shell/core/dmAudit.h"
 #include "shell/core/DatabaseCreation.h"
 #include "shell/core/ProgramStart.h"
@@ -435,6 +436,7 @@ bool TkvMainForm::ChooseServer()
 void TkvMainForm::Shutdown()
 {
     AuditLogout();
+    ClearCompanySettings();
     ReleaseConnection();
     if (m_local) {
         try {

@@ -20,6 +20,7 @@
 #include "framework/util/fwClass.h"
 #include "shell/app/TkvMainForm.h"
 #include "shell/core/CompanyOpening.h"
+#include "shell/core/CompanyParameters.h"
 #include "shell/core/MenuTree.h"
 #include "shell/core/ProgramStart.h"
 #include "shell/core/SessionState.h"
@@ -126,9 +127,11 @@ bool TkvMainForm::LoadCompany(TfwConnection &connection)
     return found;
 }
 
-TkvCompanyLook TkvMainForm::LoadCompanySettings(TdcEmpresa & /*company*/)
+TkvCompanyLook TkvMainForm::LoadCompanySettings(TdcEmpresa &company)
 {
-    return {};
+    talvo::LoadCompanySettings(company);
+    const TkvRegistroEmpresa &settings = kvRegistroEmpresaActiva();
+    return {settings.ColorEscritorio, settings.OTTipo, settings.ControlarProductosFitosanitarios};
 }
 
 void TkvMainForm::SetMainMenuTitle(const QString &title)
