@@ -15,9 +15,12 @@
 #include <QTextEdit>
 #include <QTextList>
 
+#include "framework/data/fwDBNavigator.h"
 #include "framework/forms/core/fwProcessUnit.h"
+#include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwServices.h"
+#include "platform/dataset/core/Field.h"
 
 namespace talvo {
 
@@ -220,6 +223,48 @@ bool TfwIncidencesForm::eventFilter(QObject *watched, QEvent *event)
     return TfwModuleStoreForm::eventFilter(watched, event);
 }
 
+TkvIncidencias::TkvIncidencias(QWidget *owner, bool embedded, QObject *master)
+    : TfwModuleFormGrid(owner, embedded, master)
+    , m_table(new TfwMemoryDataSet(this))
+{
+    SetModuleCaption(QStringLiteral("Incidencias"));
+    SetDefaultColumns(QStringLiteral("Incidencia"));
+    m_table->setObjectName(QStringLiteral("Incidencias"));
+    m_table->addFieldDef(QStringLiteral("Incidencia"), dataset::FieldType::String, 255);
+    m_table->addFieldDef(QStringLiteral("Tipo"), dataset::FieldType::Integer);
+    m_table->CreateTable();
+}
+
+void TkvIncidencias::mfOnCreate()
+{
+    TfwModuleFormGrid::mfOnCreate();
+    DataSets()->Add(m_table);
+    SetMainDataSet(m_table);
+    SetGridMode(1);
+    SetEditMode(1);
+}
+
+void TkvIncidencias::AddIncidence(const QString &text, int kind)
+{
+    m_table->Append();
+    m_table->FieldByName(QStringLiteral("Incidencia"))->setAsString(text);
+    m_table->FieldByName(QStringLiteral("Tipo"))->setAsInteger(kind);
+    m_table->Post();
+}
+
+bool TkvIncidencias::HasIncidences() const
+{
+    return m_table->RecordCount() > 0;
+}
+
+bool TkvIncidencias::HasIncidenceOfKind(int kind)
+{
+    for (m_table->First(); !m_table->Eof(); m_table->Next())
+        if (m_table->FieldByName(QStringLiteral("Tipo"))->AsInteger() == kind)
+            return true;
+    return false;
+}
+
 void ShowIncidences(const QString &title, const QString &text)
 {
     QPointer<TfwIncidencesForm> form = new TfwIncidencesForm();
@@ -235,6 +280,8 @@ void InstallIncidencesForm()
 {
     RegisterModuleClass<TfwIncidencesForm>(
         kIncidencesClass, TfwModuleAccessRule {TfwModuleAccess::Free, QString(), QString()});
+    RegisterModuleClass<TkvIncidencias>(
+        QStringLiteral("TkvIncidencias"), TfwModuleAccessRule {TfwModuleAccess::Free, QString(), QString()});
     ReplaceService(&TfwServices::incidencesWindow, showCollectionWindow, "IncidencesWindow");
     ReplaceService(
         &TfwServices::statusText, [] { return TfwModuleStatusBar::Instance().GetStatusText(); }, "StatusText");

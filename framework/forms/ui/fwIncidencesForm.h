@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/forms/ui/fwModuleFormGrid.h"
 #include "framework/forms/ui/fwModuleStoreForm.h"
 
 class QLabel;
@@ -42,6 +43,28 @@ private:
     QTextEdit *m_memo;
     QLabel *m_image;
     bool m_errorIcon = false;
+};
+
+class TfwMemoryDataSet;
+
+// A read-only list of incidences ("Incidencia", "Tipo") that some processes
+// fill instead of a collection.
+class TkvIncidencias : public TfwModuleFormGrid {
+    Q_OBJECT
+public:
+    explicit TkvIncidencias(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
+
+    TfwMemoryDataSet *Table() const { return m_table; }
+    void AddIncidence(const QString &text, int kind);
+    bool HasIncidences() const;
+    // Walks from the first row; the row found stays current.
+    bool HasIncidenceOfKind(int kind);
+
+protected:
+    void mfOnCreate() override;
+
+private:
+    TfwMemoryDataSet *m_table;
 };
 
 // The incidences window with a text of lines, modal; file generators show

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "framework/forms/core/fwProcessUnit.h"
+#include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwIncidencesForm.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwServices.h"
@@ -215,4 +216,26 @@ TEST_F(IncidencesFormTest, TheStatusTextOfProcessesIsTheMainStatusBars)
         EXPECT_EQ(statusText(), QStringLiteral("Procesando pedido 4"));
     }
     TfwModuleStatusBar::Instance().SetStatusBar(nullptr);
+}
+
+TEST_F(IncidencesFormTest, IncidenceListAnswersWhetherItHoldsRowsOfAKind)
+{
+    QPointer<TkvIncidencias> list = static_cast<TkvIncidencias *>(CreateModule(QStringLiteral("TkvIncidencias")));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->ModuleCaption(), QStringLiteral("Incidencias"));
+    EXPECT_EQ(list->GridMode(), 1);
+    EXPECT_EQ(list->EditMode(), 1);
+    EXPECT_EQ(list->MainDataSet(), list->Table());
+    EXPECT_FALSE(list->HasIncidences());
+    EXPECT_FALSE(list->HasIncidenceOfKind(1));
+    list->AddIncidence(QStringLiteral("Pedido 3 sin stock"), 2);
+    list->AddIncidence(QStringLiteral("Pedido 4 servido"), 0);
+    EXPECT_TRUE(list->HasIncidences());
+    const struct {
+        int kind;
+        bool found;
+    } cases[] = {{2, true}, {0, true}, {1, false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(list->HasIncidenceOfKind(c.kind), c.found) << "kind " << c.kind;
+    list->Free();
 }
