@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "framework/forms/core/fwCursor.h"
+#include "framework/forms/core/fwErrors.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwGrids.h"
@@ -86,7 +87,7 @@ TfwModuleNavigateForm::TfwModuleNavigateForm(QWidget *owner, bool embedded, QObj
     m_sheet->OnKeyPress = [this](TfwCustomDataSheet *, QChar &key) {
         if (key == u'\r') {
             key = QChar();
-            Explore();
+            guarded([this] { Explore(); });
         }
     };
     sheetLayout->addWidget(m_sheet);
@@ -97,7 +98,7 @@ TfwModuleNavigateForm::TfwModuleNavigateForm(QWidget *owner, bool embedded, QObj
     buttons->setContentsMargins(8, 0, 0, 0);
     m_btnExecute = new QPushButton(QStringLiteral("Explorar"), panel3);
     m_btnExecute->setObjectName(QStringLiteral("btnExecute"));
-    connect(m_btnExecute, &QPushButton::clicked, this, [this] { Explore(); });
+    connect(m_btnExecute, &QPushButton::clicked, this, [this] { guarded([this] { Explore(); }); });
     buttons->addWidget(m_btnExecute);
     buttons->addStretch(1);
     top->addWidget(panel3);
@@ -240,6 +241,15 @@ void TfwModuleNavigateForm::ExecuteCommand(int code)
         TfwModuleStoreForm::ExecuteCommand(code);
 }
 
+void TfwModuleNavigateForm::guarded(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (...) {
+        HandleApplicationException();
+    }
+}
+
 int TfwModuleNavigateForm::parameterPanelHeight() const
 {
     const QList<int> sizes = m_splitter->sizes();
@@ -304,7 +314,7 @@ bool TfwModuleNavigateForm::eventFilter(QObject *watched, QEvent *event)
     if (grid && watched == grid && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            OpenDetail();
+            guarded([this] { OpenDetail(); });
             return true;
         }
     }
@@ -313,7 +323,7 @@ bool TfwModuleNavigateForm::eventFilter(QObject *watched, QEvent *event)
         // Titles and the row indicator are headers, so a valid index is a data cell.
         const QModelIndex index = grid->indexAt(pos);
         if (resultOpen && index.isValid()) {
-            OpenDetail();
+            guarded([this] { OpenDetail(); });
             return true;
         }
     }

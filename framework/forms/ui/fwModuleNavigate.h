@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "framework/forms/ui/fwModuleStoreForm.h"
 
 class QPushButton;
@@ -49,6 +51,8 @@ protected:
 
 private:
     void createResultTable();
+    // Runs a user command; a failure goes to the program's error handling.
+    void guarded(const std::function<void()> &work);
     int parameterPanelHeight() const;
     void saveLayout();
 

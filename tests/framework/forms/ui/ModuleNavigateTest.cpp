@@ -7,6 +7,7 @@
 
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwCursor.h"
+#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwGrids.h"
@@ -220,5 +221,17 @@ TEST_F(ModuleNavigateTest, ParameterPanelHeightAndCaptionWidthComeBackOnReopenin
     form = open();
     EXPECT_EQ(form->ParameterPanel()->height(), 120);
     EXPECT_EQ(form->DataSheet()->CaptionWidth(), 170);
+    form->Free();
+}
+
+TEST_F(ModuleNavigateTest, TheExploreButtonShowsTheStopMessageOfTheSubclass)
+{
+    TfwScriptedMessages boxes;
+    QPointer<TkvFxExplorar> form = open();
+    setCustomer(form, QString());
+    form->ExecuteButton()->click();
+    EXPECT_EQ(boxes.texts(), (QStringList {"Debe rellenar al menos uno de los Filtros"}));
+    EXPECT_EQ(form->ResultTable()->RecordCount(), 0);
+    EXPECT_TRUE(IsDefaultCursor());
     form->Free();
 }
