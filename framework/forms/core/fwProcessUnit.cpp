@@ -1,6 +1,7 @@
 #include "framework/forms/core/fwProcessUnit.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include "framework/data/fwDB.h"
 #include "framework/util/fwServices.h"

@@ -14,6 +14,8 @@
 #include "framework/forms/ui/fwIncidencesForm.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwServices.h"
+#include "framework/data/fwDB.h"
+#include "tests/framework/data/SessionGuard.h"
 #include "tests/framework/forms/ui/FormsDatabaseTest.h"
 
 using namespace talvo;
@@ -238,4 +240,36 @@ TEST_F(IncidencesFormTest, IncidenceListAnswersWhetherItHoldsRowsOfAKind)
     for (const auto &c : cases)
         EXPECT_EQ(list->HasIncidenceOfKind(c.kind), c.found) << "kind " << c.kind;
     list->Free();
+}
+
+namespace {
+class TpuCierre : public TfwProcessUnit {
+public:
+    using TfwProcessUnit::TfwProcessUnit;
+
+protected:
+    void ProcessItem() override { Incidences()->Add(QStringLiteral("Asiento descuadrado"), ikError); }
+};
+} // namespace
+
+TEST_F(IncidencesFormTest, AProcessShowsItsIncidencesInTheWindowAtTheEnd)
+{
+    test::SessionGuard guard;
+    test::PointSessionAt(*s_db);
+    TfwConnection connection;
+    TpuCierre process;
+    process.ProcessConnection = &connection;
+    process.IncidencesTitle = QStringLiteral("Cierre");
+    bool committed = true;
+    whileShown([&] { committed = process.Execute(true); },
+        [](TfwIncidencesForm *form) {
+            EXPECT_EQ(form->windowTitle(), QStringLiteral("Cierre - Incidencias"));
+            EXPECT_TRUE(form->ShowsErrorIcon());
+            const QList<Paragraph> shown = paragraphs(form->Memo());
+            ASSERT_EQ(shown.size(), 4);
+            EXPECT_EQ(shown[1].text, QStringLiteral("Asiento descuadrado"));
+            EXPECT_EQ(shown[3].text, QStringLiteral("Proceso Abortado!"));
+            form->CloseModule();
+        });
+    EXPECT_FALSE(committed);
 }
