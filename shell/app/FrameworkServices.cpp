@@ -14,6 +14,7 @@
 #include "framework/forms/store/fwFormStore.h"
 #include "framework/forms/ui/fwDBSeaF.h"
 #include "framework/forms/ui/fwDBZoomForm.h"
+#include "framework/forms/ui/fwIncidencesForm.h"
 #include "framework/forms/ui/fwLookUpListPopup.h"
 #include "framework/forms/ui/fwModuleForm.h"
 #include "framework/forms/ui/fwModules.h"
@@ -51,6 +52,7 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
     TfwModuleStatusBar::Instance().SetStatusBar(mainForm.statusBar());
     InstallDBZoomForm();
     InstallGotoRecordForm();
+    InstallIncidencesForm();
     InstallDualListDialog();
     // The framework's own windows put in the services they answer (the
     // search window, the lookup opener, the SQL monitor)... The message
