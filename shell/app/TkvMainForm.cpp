@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include "framework/data/fwDB.h"
@@ -41,6 +42,7 @@ TkvMainForm::TkvMainForm(QWidget *parent)
     setCentralWidget(m_mdi);
     resize(1024, 700);
     CreateFrame();
+    CreateNotifications();
 }
 
 TkvMainForm::~TkvMainForm()
@@ -48,6 +50,7 @@ TkvMainForm::~TkvMainForm()
     // The menu window never frees itself on closing.
     if (m_mainMenu)
         m_mainMenu->Free();
+    WaitForChecks();
     Shutdown();
     FreeAuditComponent();
 }
@@ -151,8 +154,10 @@ void TkvMainForm::ShowStartWindow()
         RunServiceModules();
         return;
     }
-    if (State().CompanyOpen())
+    if (State().CompanyOpen()) {
         ShowMainMenu();
+        m_reminderTimer->start();
+    }
 }
 
 QString TkvMainForm::serverDisplayName() const
@@ -429,6 +434,7 @@ bool TkvMainForm::ChooseServer()
     if (dialog.exec() != QDialog::Accepted)
         return false;
     state.SetConnectionSettings(dialog.ServerName(), dialog.UserId(), dialog.Password());
+    SetNotificationPending(false);
     StoreServerSettings(InstallationKey(), dialog.ServerName(), dialog.Password(), dialog.UserId());
     return true;
 }

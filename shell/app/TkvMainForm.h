@@ -12,6 +12,9 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QSystemTrayIcon;
+class QThread;
+class QTimer;
 class QToolBar;
 
 namespace talvo {
@@ -20,6 +23,8 @@ class TdcEmpresa;
 class TfwConnection;
 class TfwModule;
 class TfwModuleForm;
+class TdcNotifications;
+struct TCRMCheckResult;
 namespace sql {
 class LocalServer;
 }
@@ -102,6 +107,29 @@ public:
     QString QueryToolPath() const;
     // Ctrl+Alt+F / Ctrl+Alt+U: any window by class name, for administrators.
     void OpenFormByName(const QString &defaultClassName);
+
+    // Notifications (TkvMainFormNotifications.cpp).
+    // Shows a balloon and the pending sign; stored in the list unless the
+    // same one is still pending (or `store` is off).
+    void AddNotification(
+        const QString &title, const QString &text, int company, const QString &module, bool force, bool store);
+    void SetNotificationPending(bool pending);
+    bool NotificationPending() const { return m_notificationPending; }
+    QString NoticePanelText() const { return m_noticeText; }
+    // The list window, unless it is the active one.
+    void ShowNotifications();
+    void ReminderTimerTick();
+    void StartCRMTimer();
+    void CRMTimerTick();
+    void StartCRMCheck();
+    // The check's result, in the user-interface thread.
+    void CRMCheckDone(const talvo::TCRMCheckResult &result);
+    // Waits for the running checks (each has its own time-outs).
+    void WaitForChecks();
+    talvo::TdcNotifications *Notifications() const { return m_notifications; }
+    QTimer *ReminderTimer() const { return m_reminderTimer; }
+    QTimer *CRMTimer() const { return m_crmTimer; }
+    QSystemTrayIcon *TrayIcon() const { return m_tray; }
 
     // The company (TkvMainFormCompany.cpp).
     // Opens the company for the session; false when refused or failed.
@@ -207,6 +235,8 @@ private:
     void processPendingEvents();
 
     void CreateFrame();
+    void CreateNotifications();
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void UpdateActions();
 
     QMdiArea *m_mdi;
@@ -220,6 +250,15 @@ private:
     QList<QPointer<QMdiSubWindow>> m_windowList;
     QPointer<talvo::TfwModuleForm> m_mainMenu;
     talvo::TfwModule *m_machinesEntry = nullptr;
+    talvo::TdcNotifications *m_notifications = nullptr;
+    QSystemTrayIcon *m_tray = nullptr;
+    QTimer *m_reminderTimer = nullptr;
+    QTimer *m_crmTimer = nullptr;
+    int m_reminderTag = 0;
+    int m_crmTag = 1;
+    bool m_notificationPending = false;
+    QString m_noticeText;
+    QList<QPointer<QThread>> m_checks;
     TkvStartControl m_control;
     std::unique_ptr<talvo::sql::LocalServer> m_local;
     std::unique_ptr<talvo::TfwConnection> m_connection;

@@ -189,6 +189,8 @@ void TkvMainForm::LoadUserRights()
 {
     if (!CheckUserAndLoadRights())
         LoadBasicRights();
+    SetNotificationPending(false);
+    StartCRMTimer();
 }
 
 bool TkvMainForm::CheckUserAndLoadRights()
