@@ -219,8 +219,8 @@ TfwModuleQuery::~TfwModuleQuery()
 void TfwModuleQuery::AfterConstruction()
 {
     TfwModuleStoreForm::AfterConstruction();
-    if (ToolBar() && ToolBar()->parentWidget())
-        ToolBar()->parentWidget()->hide();
+    // The window's own bar holds its buttons and grip.
+    BottomBar()->hide();
     buildViewMenu();
 }
 

@@ -1,5 +1,7 @@
 #include "framework/forms/ui/fwModuleQuery.h"
 
+#include "framework/forms/ui/fwModuleQueryDesign.h"
+
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
@@ -18,6 +20,7 @@
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/core/fwUserStore.h"
 #include "framework/forms/store/fwFormStore.h"
 #include "framework/forms/store/fwModulesXMLCodec.h"
 #include "framework/forms/store/fwQueryViews.h"
@@ -473,6 +476,115 @@ TEST_F(QueryFormTest, ModelListReturnsTheChosenNameInLookupMode)
     EXPECT_EQ(columnValues(list->Store()->DataSet(), "Name"), (QStringList {"Abiertos", "Cerrados", "Pendientes"}));
     if (guard)
         guard->Free();
+}
+
+// Closes "Diseñar Consulta" once it shows, after `script` ran on it.
+void whenDesignShown(std::function<void(TfwModuleQueryDesign &)> script)
+{
+    QTimer::singleShot(0, [script] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<TfwModuleQueryDesign *>(w); d && d->isVisible()) {
+                script(*d);
+                d->accept();
+            }
+    });
+}
+
+TEST_F(QueryFormTest, DesignDialogChangesAreStoredAndShownAsTheyRequire)
+{
+    storeView("Estandard", {"Codigo"}, {"Codigo"});
+    TfwDesignSelector previous = SetDesignSelector([](TfwDesignPart part, TfwCustomQueryMaker &maker) {
+        if (part == TfwDesignPart::Columns)
+            maker.Cols().Add("fx_clientes", "Nombre");
+        else if (part == TfwDesignPart::Filters)
+            maker.Filters().Add("fx_clientes", "Nombre");
+        return true;
+    });
+    QPointer<TkvQueryClientes> f = open();
+    whenDesignShown([](TfwModuleQueryDesign &d) { d.FiltersButton()->click(); });
+    menuItem(f, "Diseñar...")->trigger();
+    EXPECT_EQ(filterTexts(f).size(), 2) << "the sheet shows the new filter";
+    EXPECT_EQ(storedColumns("Estandard"), QStringList {"Codigo"});
+
+    f->ExecuteButton()->click();
+    ASSERT_TRUE(f->ResultPageShown());
+    whenDesignShown([](TfwModuleQueryDesign &d) { d.ColumnsButton()->click(); });
+    f->DesignQuery();
+    EXPECT_EQ(f->Grid()->Columns().count(), 0) << "the columns go with the detached result";
+    EXPECT_FALSE(f->SelectButton()->isEnabled());
+    EXPECT_EQ(storedColumns("Estandard"), (QStringList {"Codigo", "Nombre"}));
+    SetDesignSelector(previous);
+    f->Free();
+}
+
+TEST_F(QueryFormTest, MoreFiltersRebuildsTheSheetStoresTheViewAndKeepsTheNode)
+{
+    storeView("Estandard", {"Codigo"}, {"Codigo"});
+    int runs = 0;
+    TfwDesignSelector previous = SetDesignSelector([&runs](TfwDesignPart part, TfwCustomQueryMaker &maker) {
+        EXPECT_EQ(part, TfwDesignPart::Filters);
+        if (++runs == 1)
+            return false;
+        maker.Filters().Add("fx_clientes", "Nombre");
+        return true;
+    });
+    QPointer<TkvQueryClientes> f = open();
+    TfwDataSheetNode *more = f->Sheet()->NodeByName("AGREGARMASFILTROS");
+    ASSERT_TRUE(more);
+    f->Sheet()->SelectNode(filterNode(f, 0));
+    const int node = f->Sheet()->GetSelectedItem();
+    more->OnButtonClick(more);
+    EXPECT_EQ(filterTexts(f).size(), 1) << "no change: nothing rebuilt";
+    more = f->Sheet()->NodeByName("AGREGARMASFILTROS");
+    more->OnButtonClick(more);
+    EXPECT_EQ(filterTexts(f).size(), 2);
+    EXPECT_EQ(f->Sheet()->GetSelectedItem(), node);
+    TfwQueryMaker stored;
+    TfwQueryViews(m_conn.get(), "TkvQueryClientes", &stored).ReadView("Estandard");
+    EXPECT_EQ(stored.Filters().Count(), 2);
+    SetDesignSelector(previous);
+    f->Free();
+}
+
+TEST_F(QueryFormTest, ClearButtonEmptiesTheFiltersAndRefreshReadsAgain)
+{
+    storeView("Estandard", {"Codigo", "Nombre"}, {"Codigo", "Nombre"});
+    QPointer<TkvQueryClientes> f = open();
+    filterNode(f, 0)->SetText("C02");
+    f->ExecuteButton()->click();
+    TfwQuery *query = f->RunMaker()->QueryData();
+    ASSERT_EQ(columnValues(query, "Nombre"), QStringList {"Dos"});
+    s_db->exec("UPDATE fx_clientes SET Nombre = 'Dos bis' WHERE Codigo = 'C02'");
+    f->ExecuteCommand(4);
+    EXPECT_EQ(columnValues(query, "Nombre"), QStringList {"Dos bis"});
+    s_db->exec("UPDATE fx_clientes SET Nombre = 'Dos' WHERE Codigo = 'C02'");
+
+    f->BackButton()->click();
+    f->UserButton()->click();
+    EXPECT_EQ(filterTexts(f), (QStringList {"", ""}));
+    EXPECT_FALSE(f->ResultPageShown());
+    f->Free();
+}
+
+TEST_F(QueryFormTest, AStoredLayoutOfOneColumnMeansOneColumnPerField)
+{
+    storeView("Estandard", {"Codigo", "Nombre"}, {"Codigo"});
+    QPointer<TkvQueryClientes> f = open();
+    f->ExecuteButton()->click();
+    ASSERT_EQ(f->Grid()->Columns().count(), 2);
+    f->Grid()->Columns().removeAt(1);
+    f->Grid()->LayoutChanged();
+    const QString oneColumn = f->GridPanel()->LayoutText();
+    f->Free();
+    settle();
+    s_db->exec("DELETE FROM _ModulesUser WHERE VarName = 'Grid'");
+    TfwModuleUserStore user(s_session, "TkvQueryClientes", CurrentUserId);
+    user.WriteObjectText("Grid", oneColumn);
+
+    f = open();
+    f->ExecuteButton()->click();
+    EXPECT_EQ(f->Grid()->Columns().count(), 2);
+    f->Free();
 }
 
 } // namespace
