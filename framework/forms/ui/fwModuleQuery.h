@@ -149,6 +149,7 @@ private:
 
     QString m_activeView = QStringLiteral("Estandard");
     int m_currentNode = 0;
+    bool m_viewLoaded = false;
     int m_storedCaptionWidth = -1;
     int m_storedSheetHeight = -1;
     QEvent *m_previewed = nullptr;
