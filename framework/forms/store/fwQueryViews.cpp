@@ -1,6 +1,7 @@
 #include "framework/forms/store/fwQueryViews.h"
 
 #include <QDateTime>
+#include <utility>
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwProcess.h"

@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwDBSear.h"
 #include "framework/data/fwFields.h"

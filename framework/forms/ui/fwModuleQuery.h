@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <memory>
+#include <functional>
 
 #include "framework/forms/ui/fwModuleFormGrid.h"
 #include "framework/forms/ui/fwModuleStoreForm.h"

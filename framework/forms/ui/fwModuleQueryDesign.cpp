@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "framework/data/fwQuery.h"
 #include "framework/forms/core/fwCursor.h"

@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QMenu>
+#include <utility>
 
 #include "framework/data/fwQuery.h"
 #include "framework/forms/core/fwCursor.h"
