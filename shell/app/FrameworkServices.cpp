@@ -17,6 +17,7 @@
 #include "framework/forms/ui/fwIncidencesForm.h"
 #include "framework/forms/ui/fwLookUpListPopup.h"
 #include "framework/forms/ui/fwModuleForm.h"
+#include "framework/forms/ui/fwModuleQuery.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPickers.h"
 #include "framework/forms/ui/fwTraceForm.h"
@@ -53,6 +54,7 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
     InstallDBZoomForm();
     InstallGotoRecordForm();
     InstallIncidencesForm();
+    InstallModelListForm();
     InstallDualListDialog();
     // The framework's own windows put in the services they answer (the
     // search window, the lookup opener, the SQL monitor)... The message
