@@ -7,6 +7,7 @@
 #include <QListWidgetItem>
 #include <QMenu>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QTextBlock>
 
@@ -1167,6 +1168,184 @@ void TfwDBEditLines::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     QPlainTextEdit::mouseDoubleClickEvent(event);
+}
+
+// ---- memo
+
+TfwDBMemo::TfwDBMemo(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+    m_link.OnActiveChange = [this] { activeChange(); };
+    m_link.OnDataChange = [this] { dataChange(); };
+    m_link.OnUpdateData = [this] { UpdateRecord(); };
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_settingText)
+            m_modified = true;
+    });
+    // Unbound, the memo shows its name.
+    connect(this, &QObject::objectNameChanged, this, [this] {
+        if (!BoundField())
+            dataChange();
+    });
+    dataChange();
+}
+
+TfwDBMemo::~TfwDBMemo()
+{
+    m_link.OnActiveChange = nullptr;
+    m_link.OnDataChange = nullptr;
+    m_link.OnUpdateData = nullptr;
+    m_link.setDataSource(nullptr);
+}
+
+void TfwDBMemo::SetDataSource(dataset::DataSource *source)
+{
+    m_link.setDataSource(source);
+    activeChange();
+    dataChange();
+}
+
+void TfwDBMemo::SetDataField(const QString &name)
+{
+    m_link.SetFieldName(name);
+}
+
+void TfwDBMemo::activeChange()
+{
+    const dataset::Field *field = BoundField();
+    setReadOnly(field && !field->CanModify());
+}
+
+void TfwDBMemo::dataChange()
+{
+    if (m_settingText)
+        return;
+    const QScopedValueRollback<bool> setting(m_settingText, true);
+    const dataset::Field *field = BoundField();
+    if (!field) {
+        // Unbound, the memo shows its name.
+        setPlainText(objectName());
+        m_modified = false;
+    } else if (!m_modified) {
+        setPlainText(field->AsString());
+    }
+}
+
+void TfwDBMemo::UpdateRecord()
+{
+    dataset::Field *field = BoundField();
+    if (!m_modified || !field)
+        return;
+    m_modified = false;
+    try {
+        field->setAsString(toPlainText());
+    } catch (...) {
+        m_modified = true;
+        throw;
+    }
+}
+
+bool TfwDBMemo::mayChange()
+{
+    dataset::Field *field = BoundField();
+    if (!field)
+        return true;
+    if (isReadOnly() || !field->CanModify())
+        return false;
+    const QScopedValueRollback<bool> setting(m_settingText, true);
+    try {
+        return m_link.Edit();
+    } catch (...) {
+        HandleApplicationException(std::current_exception());
+        return false;
+    }
+}
+
+void TfwDBMemo::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && m_modified) {
+        // The platform's Escape: the field's value back.
+        m_modified = false;
+        dataChange();
+        selectAll();
+        return;
+    }
+    if (changesText(event) || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (!mayChange())
+            return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TfwDBMemo::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!event->commitString().isEmpty() && !mayChange()) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+void TfwDBMemo::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    try {
+        m_link.UpdateRecord();
+    } catch (...) {
+        selectAll();
+        setFocus();
+        HandleApplicationException(std::current_exception());
+    }
+}
+
+// ---- image
+
+TfwDBImage::TfwDBImage(QWidget *parent)
+    : QLabel(parent)
+{
+    setAlignment(Qt::AlignCenter);
+    m_link.OnDataChange = [this] { dataChange(); };
+    connect(this, &QObject::objectNameChanged, this, [this] {
+        if (!BoundField())
+            dataChange();
+    });
+    dataChange();
+}
+
+TfwDBImage::~TfwDBImage()
+{
+    m_link.OnDataChange = nullptr;
+    m_link.setDataSource(nullptr);
+}
+
+void TfwDBImage::SetDataSource(dataset::DataSource *source)
+{
+    m_link.setDataSource(source);
+    dataChange();
+}
+
+void TfwDBImage::SetDataField(const QString &name)
+{
+    m_link.SetFieldName(name);
+    dataChange();
+}
+
+void TfwDBImage::dataChange()
+{
+    m_picture = QPixmap();
+    const dataset::Field *field = BoundField();
+    if (!field) {
+        setPixmap(QPixmap());
+        setText(objectName());
+        return;
+    }
+    // Bytes that are no picture show nothing.
+    if (!field->IsNull())
+        m_picture.loadFromData(field->Value().toByteArray());
+    if (m_picture.isNull())
+        clear();
+    else
+        setPixmap(m_picture);
 }
 
 TfwDBText::TfwDBText(QWidget *parent)

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QStringList>
@@ -229,6 +230,62 @@ private:
     TfwLookUpList *m_ownedList = nullptr;
     const QMetaObject *m_lookupClass = nullptr;
     QPointer<QObject> m_savedPopupMenu;
+};
+
+// A data-aware memo: the plain text of a field; typing puts the data set into
+// edit and the text goes into the field when the memo is left.
+class TfwDBMemo : public QPlainTextEdit, public IfwDataAwareControl {
+    Q_OBJECT
+public:
+    explicit TfwDBMemo(QWidget *parent = nullptr);
+    ~TfwDBMemo() override;
+    void SetDataSource(dataset::DataSource *source);
+    dataset::DataSource *DataSource() const { return m_link.dataSource(); }
+    void SetDataField(const QString &name);
+    QString DataField() const { return m_link.FieldName(); }
+    dataset::DataSource *ControlDataSource() const override { return DataSource(); }
+    dataset::Field *BoundField() const { return m_link.Field(); }
+    // Writes the pending text into the field; throws when the field refuses it.
+    void UpdateRecord();
+    bool Modified() const { return m_modified; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void activeChange();
+    void dataChange();
+    bool mayChange();
+
+    TBorlandFieldDataLink m_link;
+    bool m_modified = false;
+    bool m_settingText = false;
+    bool m_ownReadOnly = false;
+};
+
+// A data-aware image: the picture a blob field holds.
+class TfwDBImage : public QLabel, public IfwDataAwareControl {
+    Q_OBJECT
+public:
+    explicit TfwDBImage(QWidget *parent = nullptr);
+    ~TfwDBImage() override;
+    void SetDataSource(dataset::DataSource *source);
+    dataset::DataSource *DataSource() const { return m_link.dataSource(); }
+    void SetDataField(const QString &name);
+    QString DataField() const { return m_link.FieldName(); }
+    dataset::DataSource *ControlDataSource() const override { return DataSource(); }
+    dataset::Field *BoundField() const { return m_link.Field(); }
+    // True when the field holds a picture that could be read.
+    bool HasPicture() const { return !m_picture.isNull(); }
+    QPixmap Picture() const { return m_picture; }
+
+private:
+    void dataChange();
+
+    TBorlandFieldDataLink m_link;
+    QPixmap m_picture;
 };
 
 // A read-only text showing a field's value.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QTimer>
@@ -819,6 +820,59 @@ TEST_F(DBEditTest, TheKeypadPointIsTheDecimalSeparatorOnNumbersAndFormatShowsOut
     // A mask of the edit replaces the field's.
     edits[1]->SetMask(QStringLiteral("L0;1;_"));
     EXPECT_FALSE(edits[1]->inputMask().isEmpty());
+    t.Cancel();
+}
+
+TEST_F(DBEditTest, MemosAndImagesFollowTheirFieldAndAreTheFocusedDataAwareControl)
+{
+    TfwDBMemo memo(&card);
+    memo.setObjectName(QStringLiteral("mmNotas"));
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("mmNotas"));
+    memo.SetDataSource(&source);
+    memo.SetDataField(QStringLiteral("Notas"));
+    memo.show();
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("nota"));
+    memo.setFocus();
+    test::settle();
+    EXPECT_EQ(ControlDataSet(DataAwareControlOf(&memo)), &t);
+    memo.moveCursor(QTextCursor::End);
+    pressKey(&memo, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    typeText(&memo, QStringLiteral("mas"));
+    EXPECT_EQ(t.State(), dataset::DataSetState::Edit);
+    edits[1]->setFocus();
+    test::settle();
+    EXPECT_EQ(notas->AsString(), QStringLiteral("nota\nmas"));
+    t.Next();
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("nota"));
+    // A field that cannot change gives a read-only memo.
+    memo.SetDataField(QStringLiteral("Fijo"));
+    EXPECT_TRUE(memo.isReadOnly());
+
+    dataset::MemTable pictures;
+    pictures.addFieldDef(QStringLiteral("Foto"), FieldType::Blob);
+    pictures.CreateTable();
+    QImage red(4, 3, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    for (const QByteArray &bytes : {png, QByteArray("no es una imagen")}) {
+        pictures.Append();
+        pictures.FieldByName(QStringLiteral("Foto"))->setValue(bytes);
+        pictures.Post();
+    }
+    pictures.First();
+    dataset::DataSource pictureSource;
+    pictureSource.setDataSet(&pictures);
+    TfwDBImage image(&card);
+    image.SetDataSource(&pictureSource);
+    image.SetDataField(QStringLiteral("Foto"));
+    ASSERT_TRUE(image.HasPicture());
+    EXPECT_EQ(image.Picture().size(), QSize(4, 3));
+    EXPECT_EQ(ControlDataSet(&image), &pictures);
+    pictures.Next();
+    EXPECT_FALSE(image.HasPicture());
     t.Cancel();
 }
 
