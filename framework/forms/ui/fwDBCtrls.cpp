@@ -142,6 +142,7 @@ TfwDBEdit::~TfwDBEdit()
     m_link.OnDataChange = nullptr;
     m_link.OnUpdateData = nullptr;
     m_link.setDataSource(nullptr);
+    qApp->removeEventFilter(this);
     delete m_lookupPopup;
     delete m_ownedList;
 }
@@ -175,8 +176,7 @@ void TfwDBEdit::BindFieldAnnex()
     setReadOnly(false);
     if (m_lines)
         m_lines->setReadOnly(false);
-    setTextMargins(0, 0, 0, 0);
-    layoutLines();
+    applyMargins();
 
     dataset::Field *field = BoundField();
     if (!field)
@@ -210,8 +210,7 @@ void TfwDBEdit::BindFieldAnnex()
     m_dateField = m_buttons.action == TfwEllipsisAction::Calendar;
     m_textWindow = m_buttons.action == TfwEllipsisAction::TextWindow;
     // The text stays clear of the button area.
-    setTextMargins(0, 0, m_buttons.areaWidth, 0);
-    layoutLines();
+    applyMargins();
     if (!field->CanModify())
         setReadOnly(true);
     if (m_lines)
@@ -243,13 +242,58 @@ void TfwDBEdit::SetBorderKind(int kind)
 {
     m_borderKind = std::clamp(kind, 0, 6);
     setFrame(m_borderKind == 5);
-    QPalette p = palette();
-    p.setColor(QPalette::Base,
-        m_borderKind == 6 ? QApplication::palette().color(QPalette::Button)
-                          : QApplication::palette().color(QPalette::Base));
-    if (!hasFocus())
-        setPalette(p);
+    if (m_borderKind == 6)
+        m_outsideColor = QApplication::palette().color(QPalette::Button);
+    applyColor();
+    applyMargins();
     update();
+}
+
+QColor TfwDBEdit::Color() const
+{
+    return m_outsideColor.isValid() ? m_outsideColor : QApplication::palette().color(QPalette::Base);
+}
+
+void TfwDBEdit::SetColor(const QColor &color)
+{
+    // The colour set by the program is the one outside the focus.
+    m_outsideColor = color;
+    applyColor();
+}
+
+void TfwDBEdit::applyColor()
+{
+    QWidget *area = m_lines ? static_cast<QWidget *>(m_lines) : this;
+    const bool focused = area->hasFocus();
+    QPalette p = area->palette();
+    p.setColor(QPalette::Base, focused ? FocusColor : Color());
+    area->setPalette(p);
+}
+
+int TfwDBEdit::TextMargin(const QFont &font)
+{
+    const bool plain = !font.bold() && !font.italic() && !font.underline() && !font.strikeOut();
+    int margin = plain ? 2 : 3;
+    const qreal size = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / 96.0;
+    for (const int step : {8, 12, 16, 20})
+        if (size > step)
+            ++margin;
+    return margin;
+}
+
+void TfwDBEdit::applyMargins()
+{
+    const int area = m_buttons.areaWidth;
+    if (m_borderKind == 5) {
+        setTextMargins(0, 0, area, 0);
+    } else {
+        // The vertical margin gives way where the edit is too low for it, so
+        // that the text is never clipped.
+        const int m = TextMargin(font());
+        const int vertical = std::clamp((height() - fontMetrics().height()) / 2, 0, m);
+        setTextMargins(2 * m, vertical, 2 * m + area, vertical);
+    }
+    layoutLines();
 }
 
 void TfwDBEdit::SetWordWrap(bool on)
@@ -330,7 +374,14 @@ void TfwDBEdit::paintEvent(QPaintEvent *event)
 void TfwDBEdit::resizeEvent(QResizeEvent *event)
 {
     QLineEdit::resizeEvent(event);
-    layoutLines();
+    applyMargins();
+}
+
+void TfwDBEdit::changeEvent(QEvent *event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        applyMargins();
 }
 
 // ---- text
@@ -421,6 +472,8 @@ void TfwDBEdit::dataChange()
     } else if (!m_modified) {
         if (!m_lines)
             setInputMask(QtInputMask(m_mask.isEmpty() ? field->EditMask() : m_mask));
+        setAlignment(
+            (field->Alignment() == dataset::Alignment::Right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         const bool focused = hasFocus();
         if (!focused && !m_format.isEmpty() && !field->Text().isEmpty())
             showText(formattedText(*field));
@@ -709,20 +762,14 @@ void TfwDBEdit::inputMethodEvent(QInputMethodEvent *event)
 
 void TfwDBEdit::enterFocus()
 {
-    QWidget *area = m_lines ? static_cast<QWidget *>(m_lines) : this;
-    QPalette p = area->palette();
-    p.setColor(QPalette::Base, FocusColor);
-    area->setPalette(p);
+    applyColor();
     if (!m_modified)
         dataChange();
 }
 
 void TfwDBEdit::leaveFocus(QFocusEvent *event)
 {
-    QWidget *area = m_lines ? static_cast<QWidget *>(m_lines) : this;
-    area->setPalette(QPalette());
-    if (m_borderKind == 6)
-        SetBorderKind(6);
+    applyColor();
     if (m_droppedDown && event->reason() != Qt::PopupFocusReason)
         CloseUp(false);
     // A window opened from the edit takes the focus for a while.
@@ -944,6 +991,8 @@ void TfwDBEdit::DropDown()
     }
     ShowDropDown(popup, this);
     m_droppedDown = true;
+    // A press on another control closes the list (see eventFilter).
+    qApp->installEventFilter(this);
     update();
     QWidget *area = m_lines ? static_cast<QWidget *>(m_lines) : this;
     area->setFocus(Qt::PopupFocusReason);
@@ -954,6 +1003,7 @@ void TfwDBEdit::CloseUp(bool accept)
 {
     if (!m_droppedDown)
         return;
+    qApp->removeEventFilter(this);
     m_popupMenu = m_savedPopupMenu;
     m_buttons.cornerSign = m_popupMenu != nullptr;
     QVariant value;
@@ -976,6 +1026,18 @@ void TfwDBEdit::CloseUp(bool accept)
 
 bool TfwDBEdit::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_droppedDown && event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        // Another control takes the mouse: the list closes without a choice,
+        // unless the press is on the edit, the list or what the list counts
+        // as its own (its popup menu).
+        auto *w = static_cast<QWidget *>(watched);
+        const auto within = [w](const QWidget *owner) { return owner && (owner == w || owner->isAncestorOf(w)); };
+        const bool own = within(this) || within(m_itemList) || within(m_lookupPopup)
+            || (m_lookupPopup && m_lookupPopup->isVisible() && !m_lookupPopup->List()->IsForeignControl(w));
+        if (!own)
+            CloseUp(false);
+        return false;
+    }
     if (watched == m_itemList && event->type() == QEvent::KeyPress) {
         auto *ke = static_cast<QKeyEvent *>(event);
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter || ke->key() == Qt::Key_Escape) {
@@ -1109,6 +1171,7 @@ void TfwDBEdit::SetMultiLine(bool on)
         setFocusProxy(m_lines);
         QLineEdit::clear();
         m_lines->show();
+        applyColor();
         layoutLines();
     } else {
         setFocusProxy(nullptr);

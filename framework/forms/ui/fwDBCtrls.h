@@ -94,6 +94,13 @@ public:
     void SetBorderKind(int kind);
     // The colour of the frames.
     static QColor FrameColor();
+    // The colour outside the focus (the focused edit is pale yellow).
+    QColor Color() const;
+    void SetColor(const QColor &color);
+    // The margin around the text for a font: 2, 3 with a style, plus one for
+    // each of the sizes above 8, 12, 16 and 20 points; the text keeps twice
+    // the margin on the left and the right.
+    static int TextMargin(const QFont &font);
     // The number pattern or date-time pattern of the text shown outside the focus.
     QString Format() const { return m_format; }
     void SetFormat(const QString &format);
@@ -168,6 +175,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -187,6 +195,8 @@ private:
     void updatePressed(const QPoint &pos);
     void endTracking();
     void layoutLines();
+    void applyMargins();
+    void applyColor();
     QString formattedText(const dataset::Field &field) const;
     void dataChange();
     // Whether a key may change the text: the restriction and the field allow
@@ -221,6 +231,7 @@ private:
     bool m_ellipsisPressed = false;
     bool m_wordWrap = false;
     int m_borderKind = 0;
+    QColor m_outsideColor;
     QString m_format;
     QString m_mask;
     TfwDBEditLines *m_lines = nullptr;

@@ -274,7 +274,7 @@ TEST_F(DBEditDatabaseTest, TheAnnexesOfADataComponentGiveTheEditsTheirButtons)
         EXPECT_EQ(e->Buttons().ellipsis, c.ellipsis);
         EXPECT_EQ(e->Buttons().action, c.action);
         EXPECT_EQ(e->Buttons().areaWidth, c.area);
-        EXPECT_EQ(e->textMargins().right(), c.area);
+        EXPECT_EQ(e->textMargins().right(), c.area + 2 * TfwDBEdit::TextMargin(e->font()));
         EXPECT_EQ(ControlDataSet(e), form->dc->DataSet());
     }
     EXPECT_EQ(edit("Tipo")->Items(), (QStringList {"Normal", "Preferente", "Moroso"}));

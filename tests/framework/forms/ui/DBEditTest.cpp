@@ -739,12 +739,64 @@ TEST_F(DBEditTest, TheFrameAndButtonsArePaintedOverTheEdit)
     FieldAnnexOf(notas)->GetEnumItems().clear();
 }
 
-TEST_F(DBEditTest, TheFocusedEditIsPaleYellow)
+TEST_F(DBEditTest, TheFocusedEditIsPaleYellowAndAColourSetByTheProgramReturnsOutsideTheFocus)
 {
+    const QColor paleYellow(255, 255, 196);
+    edits[1]->SetColor(Qt::cyan);
+    EXPECT_EQ(edits[1]->palette().color(QPalette::Base), QColor(Qt::cyan));
     focus(edits[1]);
-    EXPECT_EQ(edits[1]->palette().color(QPalette::Base), QColor(255, 255, 196));
+    EXPECT_EQ(edits[1]->palette().color(QPalette::Base), paleYellow);
+    // Set while focused, the colour waits for the focus to go.
+    edits[1]->SetColor(Qt::green);
+    EXPECT_EQ(edits[1]->palette().color(QPalette::Base), paleYellow);
     focus(edits[2]);
-    EXPECT_NE(edits[1]->palette().color(QPalette::Base), QColor(255, 255, 196));
+    EXPECT_EQ(edits[1]->palette().color(QPalette::Base), QColor(Qt::green));
+}
+
+TEST(DBEditMargins, TheTextMarginGrowsWithTheFontSizeAndStyle)
+{
+    struct Case {
+        int points;
+        bool bold;
+        int margin;
+    };
+    const Case cases[] = {{8, false, 2}, {8, true, 3}, {9, false, 3}, {13, false, 4}, {17, false, 5}, {21, true, 7}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.points);
+        QFont f;
+        f.setPointSize(c.points);
+        f.setBold(c.bold);
+        EXPECT_EQ(TfwDBEdit::TextMargin(f), c.margin);
+    }
+    // A single border keeps the whole client area for the text.
+    TfwDBEdit edit;
+    edit.SetBorderKind(5);
+    EXPECT_EQ(edit.textMargins(), QMargins());
+    edit.SetBorderKind(2);
+    EXPECT_EQ(edit.textMargins().left(), 2 * TfwDBEdit::TextMargin(edit.font()));
+}
+
+TEST_F(DBEditTest, APressOnAnotherControlClosesTheListWithoutAChoice)
+{
+    FieldAnnexOf(notas)->GetEnumItems() = QStringList {"Nota", "Otra"};
+    TfwDBEdit *e = edits[3];
+    e->BindFieldAnnex();
+    focus(e);
+    e->DropDown();
+    ASSERT_TRUE(e->DroppedDown());
+    e->ItemList()->setCurrentRow(1);
+    // A press inside the list keeps it.
+    QMouseEvent inList(QEvent::MouseButtonPress, QPointF(2, 2), e->ItemList()->viewport()->mapToGlobal(QPointF(2, 2)),
+        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(e->ItemList()->viewport(), &inList);
+    EXPECT_TRUE(e->DroppedDown());
+    QWidget other(&card);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), other.mapToGlobal(QPointF(1, 1)), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&other, &press);
+    EXPECT_FALSE(e->DroppedDown());
+    EXPECT_EQ(notas->AsString(), QStringLiteral("nota"));
+    FieldAnnexOf(notas)->GetEnumItems().clear();
 }
 
 TEST_F(DBEditTest, AMultiLineEditMovesOnWithEnterUnlessItWantsReturns)
