@@ -279,6 +279,21 @@ TEST_F(DBEditDatabaseTest, TheAnnexesOfADataComponentGiveTheEditsTheirButtons)
     }
     EXPECT_EQ(edit("Tipo")->Items(), (QStringList {"Normal", "Preferente", "Moroso"}));
     EXPECT_EQ(edit("Tipo")->text(), QStringLiteral("Preferente"));
+
+    // Over a read-only data set every edit is read-only and refuses typing.
+    dataset::DataSet *ds = form->dc->DataSet();
+    ds->Close();
+    ds->setReadOnly(true);
+    ds->Open();
+    for (const char *name : kFieldNames) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(edit(name)->isReadOnly());
+    }
+    TfwDBEdit *notas = edit("Notas");
+    focus(notas);
+    typeText(notas, QStringLiteral("x"));
+    EXPECT_EQ(notas->text(), QStringLiteral("nota uno"));
+    EXPECT_EQ(ds->State(), dataset::DataSetState::Browse);
 }
 
 TEST_F(DBEditDatabaseTest, ChoicesFromTheListsAreStoredAsIndexOrKey)
