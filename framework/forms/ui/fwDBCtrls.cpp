@@ -1,19 +1,32 @@
 #include "framework/forms/ui/fwDBCtrls.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QListWidgetItem>
 #include <QMenu>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QTableView>
+#include <QTextBlock>
 
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwPickerRules.h"
+#include "framework/data/fwLookUpList.h"
 #include "framework/forms/ui/fwGridEditor.h"
+#include "framework/forms/ui/fwLookUpListPopup.h"
+#include "framework/forms/ui/fwModuleForm.h"
+#include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwModuleDBForm.h"
 #include "framework/forms/ui/fwPickers.h"
 #include "framework/util/fwServices.h"
+#include "platform/core/Convert.h"
 #include "platform/core/FormatDateTime.h"
+#include "platform/core/FormatFloat.h"
+#include "platform/core/FormatSettings.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
 
@@ -22,7 +35,22 @@ namespace talvo {
 namespace {
 
 // Pale yellow of the focused edit.
-const QColor FocusColor(0xC4, 0xFF, 0xFF);
+const QColor FocusColor(0xFF, 0xFF, 0xC4);
+// Row height of the list of choices.
+constexpr int DropDownItemHeight = 11;
+
+// Sets a flag for a scope and clears it on every way out.
+struct FlagGuard {
+    bool &flag;
+    explicit FlagGuard(bool &f)
+        : flag(f)
+    {
+        flag = true;
+    }
+    ~FlagGuard() { flag = false; }
+    FlagGuard(const FlagGuard &) = delete;
+    FlagGuard &operator=(const FlagGuard &) = delete;
+};
 
 bool isDateField(const dataset::Field *f)
 {
@@ -95,6 +123,7 @@ TfwDBEdit::TfwDBEdit(QWidget *parent)
 {
     setFrame(false);
     setFixedHeight(qMax(17, sizeHint().height()));
+    setMouseTracking(true);
     m_link.OnActiveChange = [this] { BindFieldAnnex(); };
     m_link.OnDataChange = [this] { dataChange(); };
     m_link.OnUpdateData = [this] { UpdateRecord(); };
@@ -113,6 +142,9 @@ TfwDBEdit::~TfwDBEdit()
     m_link.OnDataChange = nullptr;
     m_link.OnUpdateData = nullptr;
     m_link.setDataSource(nullptr);
+    qApp->removeEventFilter(this);
+    delete m_lookupPopup;
+    delete m_ownedList;
 }
 
 void TfwDBEdit::SetDataSource(dataset::DataSource *source)
@@ -129,20 +161,30 @@ void TfwDBEdit::SetDataField(const QString &name)
 
 void TfwDBEdit::BindFieldAnnex()
 {
+    if (m_droppedDown)
+        CloseUp(false);
     m_annex = nullptr;
     m_buttons = TfwEditorButtons();
     m_items.clear();
     m_lookupModule.clear();
+    m_lookupList = nullptr;
+    m_lookupClass = nullptr;
     m_popupMenu = nullptr;
     m_dateField = false;
     m_textWindow = false;
     OnButtonClick = nullptr;
     setReadOnly(false);
+    if (m_lines)
+        m_lines->setReadOnly(false);
+    applyMargins();
 
     dataset::Field *field = BoundField();
     if (!field)
         return;
     m_annex = FieldAnnexOf(field);
+    // The enumeration texts of a number load when it is first shown.
+    if (auto *enumerated = dynamic_cast<TfwEnumCapable *>(field); enumerated && enumerated->EnumMode())
+        (void)field->DisplayText();
     TfwEditorButtonSource source;
     source.date = isDateField(field);
     if (m_annex) {
@@ -154,20 +196,26 @@ void TfwDBEdit::BindFieldAnnex()
             OnButtonClick = [annex](TfwDBEdit *) { annex->ButtonClick(); };
         }
         m_lookupModule = m_annex->EditModule;
-        source.lookupList = m_annex->LookupList || m_annex->LookupListClass;
+        m_lookupList = m_annex->LookupList;
+        if (!m_lookupList)
+            m_lookupClass = m_annex->LookupListClass;
         source.textWindow = m_annex->TextEditorButton;
     }
     source.popupMenu = m_popupMenu != nullptr;
     source.buttonEvent = static_cast<bool>(OnButtonClick);
     source.items = !m_items.isEmpty();
+    source.lookupList = m_lookupList || m_lookupClass;
     source.lookupModule = !m_lookupModule.isEmpty();
     m_buttons = EditorButtons(source, ButtonWidth);
     m_dateField = m_buttons.action == TfwEllipsisAction::Calendar;
     m_textWindow = m_buttons.action == TfwEllipsisAction::TextWindow;
     // The text stays clear of the button area.
-    setTextMargins(0, 0, m_buttons.areaWidth, 0);
+    applyMargins();
     if (!field->CanModify())
         setReadOnly(true);
+    if (m_lines)
+        m_lines->setReadOnly(isReadOnly());
+    update();
 }
 
 bool TfwDBEdit::CanEditInState() const
@@ -180,6 +228,237 @@ bool TfwDBEdit::CanEditInState() const
         m_annex->EditRestriction, state == dataset::DataSetState::Insert, state == dataset::DataSetState::Edit);
 }
 
+// ---- look
+
+QColor TfwDBEdit::FrameColor()
+{
+    // Where the light 3D colour is silver itself, a darker grey keeps the frame visible.
+    const QColor silver(0xC0, 0xC0, 0xC0);
+    const QColor light = QApplication::palette().color(QPalette::Midlight);
+    return light.rgb() == silver.rgb() ? QColor(0xA0, 0xA0, 0xA4) : silver;
+}
+
+void TfwDBEdit::SetBorderKind(int kind)
+{
+    m_borderKind = std::clamp(kind, 0, 6);
+    setFrame(m_borderKind == 5);
+    if (m_borderKind == 6)
+        m_outsideColor = QApplication::palette().color(QPalette::Button);
+    applyColor();
+    applyMargins();
+    update();
+}
+
+QColor TfwDBEdit::Color() const
+{
+    return m_outsideColor.isValid() ? m_outsideColor : QApplication::palette().color(QPalette::Base);
+}
+
+void TfwDBEdit::SetColor(const QColor &color)
+{
+    // The colour set by the program is the one outside the focus.
+    m_outsideColor = color;
+    applyColor();
+}
+
+void TfwDBEdit::applyColor()
+{
+    QWidget *area = m_lines ? static_cast<QWidget *>(m_lines) : this;
+    const bool focused = area->hasFocus();
+    QPalette p = area->palette();
+    p.setColor(QPalette::Base, focused ? FocusColor : Color());
+    area->setPalette(p);
+}
+
+int TfwDBEdit::TextMargin(const QFont &font)
+{
+    const bool plain = !font.bold() && !font.italic() && !font.underline() && !font.strikeOut();
+    int margin = plain ? 2 : 3;
+    const qreal size = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / 96.0;
+    for (const int step : {8, 12, 16, 20})
+        if (size > step)
+            ++margin;
+    return margin;
+}
+
+void TfwDBEdit::applyMargins()
+{
+    const int area = m_buttons.areaWidth;
+    if (m_borderKind == 5) {
+        setTextMargins(0, 0, area, 0);
+    } else {
+        // The vertical margin gives way where the edit is too low for it, so
+        // that the text is never clipped.
+        const int m = TextMargin(font());
+        const int vertical = std::clamp((height() - fontMetrics().height()) / 2, 0, m);
+        setTextMargins(2 * m, vertical, 2 * m + area, vertical);
+    }
+    layoutLines();
+}
+
+void TfwDBEdit::SetWordWrap(bool on)
+{
+    m_wordWrap = on;
+    if (m_lines)
+        m_lines->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+QRect TfwDBEdit::ArrowButtonRect() const
+{
+    if (!m_buttons.shown() || !m_buttons.arrow)
+        return {};
+    const int area = m_buttons.areaWidth;
+    const int w = m_buttons.count == 2 ? area / 2 : area;
+    return QRect(width() - area, 0, w, height());
+}
+
+QRect TfwDBEdit::EllipsisButtonRect() const
+{
+    if (!m_buttons.shown() || !m_buttons.ellipsis)
+        return {};
+    const int area = m_buttons.areaWidth;
+    const int w = m_buttons.count == 2 ? area - area / 2 : area;
+    return QRect(width() - w, 0, w, height());
+}
+
+bool TfwDBEdit::inButtonArea(const QPoint &pos) const
+{
+    return m_buttons.shown() && pos.x() >= width() - m_buttons.areaWidth && rect().contains(pos);
+}
+
+void TfwDBEdit::paintEvent(QPaintEvent *event)
+{
+    QLineEdit::paintEvent(event);
+    QPainter p(this);
+    const QColor frame = FrameColor();
+    const QRect r = rect();
+    if (m_borderKind == 0 || m_borderKind == 2) {
+        p.setPen(frame);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+    } else if (m_borderKind == 6) {
+        p.setPen(frame);
+        for (int x = 1; x < r.width(); x += 2)
+            p.drawPoint(x, r.height() - 1);
+    }
+    const auto drawButton = [&](const QRect &button, bool pressed, bool arrow) {
+        if (button.isEmpty())
+            return;
+        const QRect b = button.adjusted(1, 1, -1, -1);
+        const QPalette &pal = QApplication::palette();
+        p.fillRect(b, pressed ? pal.color(QPalette::WindowText) : pal.color(QPalette::Button));
+        const QColor glyph = pressed ? pal.color(QPalette::Base) : pal.color(QPalette::WindowText);
+        const int cx = b.center().x();
+        const int cy = b.center().y();
+        if (arrow) {
+            // A down-pointing triangle of rows 5, 3 and 1 pixels wide.
+            p.setPen(glyph);
+            for (int row = 0; row < 3; ++row)
+                p.drawLine(cx - 2 + row, cy - 1 + row, cx + 2 - row, cy - 1 + row);
+        } else {
+            // Three 2 x 2 dots three pixels apart.
+            for (int dot = -1; dot <= 1; ++dot)
+                p.fillRect(cx + dot * 3 - 1, cy, 2, 2, glyph);
+        }
+    };
+    drawButton(ArrowButtonRect(), m_arrowPressed, true);
+    drawButton(EllipsisButtonRect(), m_ellipsisPressed, false);
+    if (m_buttons.cornerSign) {
+        // A small triangle at the top right of the button area, rows 5 to 1 pixels.
+        p.setPen(QColor(Qt::gray));
+        const int right = r.width() - 2;
+        for (int row = 0; row < 5; ++row)
+            p.drawLine(right - (4 - row), 1 + row, right, 1 + row);
+    }
+}
+
+void TfwDBEdit::resizeEvent(QResizeEvent *event)
+{
+    QLineEdit::resizeEvent(event);
+    applyMargins();
+}
+
+void TfwDBEdit::changeEvent(QEvent *event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        applyMargins();
+}
+
+// ---- text
+
+QString TfwDBEdit::EditText() const
+{
+    return m_lines ? m_lines->toPlainText() : text();
+}
+
+void TfwDBEdit::showText(const QString &value)
+{
+    if (m_lines) {
+        const bool wasSetting = m_settingText;
+        m_settingText = true;
+        m_lines->setPlainText(value);
+        m_settingText = wasSetting;
+    } else {
+        setText(value);
+    }
+}
+
+void TfwDBEdit::selectAllText()
+{
+    if (m_lines)
+        m_lines->selectAll();
+    else
+        selectAll();
+}
+
+void TfwDBEdit::caretToEnd()
+{
+    if (m_lines)
+        m_lines->moveCursor(QTextCursor::End);
+    else
+        end(false);
+}
+
+void TfwDBEdit::insertText(const QString &value)
+{
+    if (m_lines)
+        m_lines->insertPlainText(value);
+    else
+        insert(value);
+    m_modified = true;
+}
+
+void TfwDBEdit::SetFormat(const QString &format)
+{
+    m_format = format;
+    if (!m_modified)
+        dataChange();
+}
+
+void TfwDBEdit::SetMask(const QString &mask)
+{
+    m_mask = mask;
+    if (!m_modified)
+        dataChange();
+}
+
+QString TfwDBEdit::formattedText(const dataset::Field &field) const
+{
+    if (field.DataType() == dataset::FieldType::DateTime || field.DataType() == dataset::FieldType::Date
+        || field.DataType() == dataset::FieldType::Time) {
+        const QString shown = FormatDateTime(m_format, field.AsDateTime());
+        return shown.isEmpty() ? field.DisplayText() : shown;
+    }
+    double value = 0;
+    if (!TryStrToFloat(field.Text(), &value))
+        return field.DisplayText();
+    try {
+        return FormatFloat(m_format, value);
+    } catch (...) {
+        return field.DisplayText();
+    }
+}
+
 void TfwDBEdit::dataChange()
 {
     if (m_settingText)
@@ -189,10 +468,17 @@ void TfwDBEdit::dataChange()
     if (!field) {
         setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         setInputMask(QString());
-        setText(objectName());
+        showText(objectName());
     } else if (!m_modified) {
-        setInputMask(QtInputMask(field->EditMask()));
-        setText(hasFocus() ? field->Text() : field->DisplayText());
+        if (!m_lines)
+            setInputMask(QtInputMask(m_mask.isEmpty() ? field->EditMask() : m_mask));
+        setAlignment(
+            (field->Alignment() == dataset::Alignment::Right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        const bool focused = hasFocus();
+        if (!focused && !m_format.isEmpty() && !field->Text().isEmpty())
+            showText(formattedText(*field));
+        else
+            showText(focused && field->CanModify() ? field->Text() : field->DisplayText());
     }
     m_settingText = false;
 }
@@ -204,7 +490,7 @@ void TfwDBEdit::UpdateRecord()
         return;
     m_modified = false;
     try {
-        field->setText(text());
+        field->setText(EditText());
     } catch (...) {
         m_modified = true;
         throw;
@@ -241,7 +527,7 @@ bool TfwDBEdit::writeOrStay()
         m_link.UpdateRecord();
         return true;
     } catch (...) {
-        selectAll();
+        selectAllText();
         setFocus();
         HandleApplicationException(std::current_exception());
         return false;
@@ -253,93 +539,159 @@ void TfwDBEdit::moveFocus(bool next)
     focusNextPrevChild(next);
 }
 
+// ---- keys
+
 void TfwDBEdit::keyPressEvent(QKeyEvent *event)
 {
+    if (!handleKey(event))
+        QLineEdit::keyPressEvent(event);
+}
+
+bool TfwDBEdit::handleDroppedKey(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+        CloseUp(key != Qt::Key_Escape);
+        return true;
+    }
+    // The open list takes every other key: arrows and pages move it,
+    // characters search it.
+    const QString typed = event->text();
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    if (m_itemList && m_itemList->isVisible()) {
+        if (key == Qt::Key_Backspace) {
+            m_itemList->ClearSearch();
+            return true;
+        }
+        if (typed.size() == 1 && typed.at(0).isPrint() && !ctrl) {
+            m_itemList->SearchKey(typed.at(0));
+            return true;
+        }
+        QCoreApplication::sendEvent(m_itemList, event);
+        return true;
+    }
+    if (m_lookupPopup && m_lookupPopup->isVisible()) {
+        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)
+            QCoreApplication::sendEvent(m_lookupPopup->View(), event);
+        else
+            QCoreApplication::sendEvent(m_lookupPopup, event);
+        return true;
+    }
+    return false;
+}
+
+bool TfwDBEdit::handleKey(QKeyEvent *event)
+{
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (event->key() != Qt::Key_Space)
+    const int key = event->key();
+    if (key != Qt::Key_Space)
         m_dropSpace = false;
-    switch (event->key()) {
+    const bool hasList = m_buttons.arrow || !m_lookupModule.isEmpty();
+    if ((key == Qt::Key_Down || key == Qt::Key_Up) && mods == Qt::AltModifier) {
+        if (m_droppedDown)
+            CloseUp(true);
+        else
+            guarded([this] { DropDown(); });
+        return true;
+    }
+    if (key == Qt::Key_F2 && mods == Qt::NoModifier && hasList) {
+        if (m_droppedDown)
+            CloseUp(true);
+        else
+            guarded([this] { DropDown(); });
+        return true;
+    }
+    if (m_droppedDown && !(mods & Qt::AltModifier) && handleDroppedKey(event))
+        return true;
+    switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (mods == Qt::ControlModifier) {
-            if (m_buttons.ellipsis)
+            if (m_lines) {
+                if (mayChange())
+                    insertText(QStringLiteral("\n"));
+            } else if (m_buttons.ellipsis) {
                 guarded([this] { ButtonClick(); });
-            event->accept();
-            return;
+            }
+            return true;
         }
         if (mods == Qt::NoModifier) {
+            if (m_lines && WantReturns) {
+                // The line break goes in through the text area.
+                return !mayChange();
+            }
             // Enter moves on as Tab does.
             if (writeOrStay())
                 moveFocus(true);
-            event->accept();
-            return;
+            return true;
         }
         break;
     case Qt::Key_Down:
     case Qt::Key_Up:
         if (ArrowKeysMove && mods == Qt::NoModifier) {
+            if (m_lines) {
+                // In a multi-line edit only from the last (first) line.
+                const QTextCursor c = m_lines->textCursor();
+                const bool edge
+                    = key == Qt::Key_Down ? c.blockNumber() == m_lines->blockCount() - 1 : c.blockNumber() == 0;
+                if (!edge)
+                    return false;
+            }
             if (writeOrStay())
-                moveFocus(event->key() == Qt::Key_Down);
-            event->accept();
-            return;
+                moveFocus(key == Qt::Key_Down);
+            return true;
         }
         break;
     case Qt::Key_Space:
         if (mods == Qt::ControlModifier) {
             ClickDefaultMenuItem();
             m_dropSpace = true;
-            event->accept();
-            return;
+            return true;
         }
         if (m_dropSpace && mods == Qt::NoModifier) {
             m_dropSpace = false;
-            event->accept();
-            return;
+            return true;
         }
         break;
     case Qt::Key_F2:
-        if (!m_buttons.arrow && !m_lookupModule.isEmpty()) {
-            guarded([this] { OpenLookupModule(); });
-            event->accept();
-            return;
-        }
-        if (!m_buttons.arrow && OnButtonClick) {
+        if (OnButtonClick || m_dateField) {
             guarded([this] { ButtonClick(); });
-            event->accept();
-            return;
+            return true;
         }
-        if (!m_buttons.arrow && mods == Qt::NoModifier) {
-            end(false);
-            event->accept();
-            return;
+        if (mods == Qt::NoModifier) {
+            caretToEnd();
+            return true;
         }
         break;
     case Qt::Key_F3:
-        end(false);
+        caretToEnd();
         break;
     case Qt::Key_Escape:
         if (m_modified) {
             m_modified = false;
             dataChange();
-            selectAll();
-            event->accept();
-            return;
+            selectAllText();
+            return true;
         }
         // Unchanged: the form gets the Escape.
         event->ignore();
-        return;
+        return true;
     default:
         break;
     }
-    if (moveMainRecord(event)) {
-        event->accept();
-        return;
+    if (moveMainRecord(event))
+        return true;
+    if (changesText(event) && !mayChange())
+        return true;
+    // The keypad's point is the decimal separator on numbers and formatted values.
+    if (key == Qt::Key_Period && (event->modifiers() & Qt::KeypadModifier) && !(mods & Qt::ControlModifier)) {
+        const dataset::Field *field = BoundField();
+        if ((field && field->IsNumeric()) || !m_format.isEmpty()) {
+            insertText(QString(formatSettings().decimalSeparator));
+            return true;
+        }
     }
-    if (changesText(event) && !mayChange()) {
-        event->accept();
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
+    return false;
 }
 
 bool TfwDBEdit::moveMainRecord(const QKeyEvent *event)
@@ -365,7 +717,7 @@ bool TfwDBEdit::moveMainRecord(const QKeyEvent *event)
     default:
         break;
     }
-    if (move == Move::None || !m_link.Active())
+    if (move == Move::None || m_droppedDown || !m_link.Active())
         return false;
     TfwModuleDBForm *form = nullptr;
     for (QWidget *w = parentWidget(); w && !form; w = w->parentWidget())
@@ -393,7 +745,7 @@ bool TfwDBEdit::moveMainRecord(const QKeyEvent *event)
             break;
         }
     });
-    selectAll();
+    selectAllText();
     return true;
 }
 
@@ -406,38 +758,146 @@ void TfwDBEdit::inputMethodEvent(QInputMethodEvent *event)
     QLineEdit::inputMethodEvent(event);
 }
 
-void TfwDBEdit::focusInEvent(QFocusEvent *event)
+// ---- focus
+
+void TfwDBEdit::enterFocus()
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Base, FocusColor);
-    setPalette(p);
+    applyColor();
     if (!m_modified)
         dataChange();
+}
+
+void TfwDBEdit::leaveFocus(QFocusEvent *event)
+{
+    applyColor();
+    if (m_droppedDown && event->reason() != Qt::PopupFocusReason)
+        CloseUp(false);
+    // A window opened from the edit takes the focus for a while.
+    if (m_popupRunning)
+        return;
+    if (writeOrStay()) {
+        if (!m_modified)
+            dataChange();
+        TfwModuleStatusBar::Instance().ShowStatus(QString());
+    }
+}
+
+void TfwDBEdit::focusInEvent(QFocusEvent *event)
+{
+    enterFocus();
     QLineEdit::focusInEvent(event);
 }
 
 void TfwDBEdit::focusOutEvent(QFocusEvent *event)
 {
-    setPalette(QPalette());
     QLineEdit::focusOutEvent(event);
-    // A window opened from the edit takes the focus for a while.
-    if (m_popupRunning)
-        return;
-    if (writeOrStay() && !m_modified)
-        dataChange();
+    leaveFocus(event);
+}
+
+// ---- mouse
+
+void TfwDBEdit::doubleClick()
+{
+    if (m_popupMenu) {
+        ClickDefaultMenuItem();
+    } else if (!m_items.isEmpty()) {
+        guarded([this] { SelectNextItem(); });
+    } else if (m_dateField) {
+        guarded([this] { PickDate(); });
+    }
 }
 
 void TfwDBEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (m_popupMenu) {
-        ClickDefaultMenuItem();
+    // A double click on the buttons is no double click.
+    if (inButtonArea(event->position().toPoint()))
         return;
-    }
-    if (!m_items.isEmpty()) {
-        guarded([this] { SelectNextItem(); });
+    if (m_popupMenu || !m_items.isEmpty() || m_dateField) {
+        doubleClick();
         return;
     }
     QLineEdit::mouseDoubleClickEvent(event);
+}
+
+void TfwDBEdit::updatePressed(const QPoint &pos)
+{
+    const bool arrow = ArrowButtonRect().contains(pos);
+    const bool ellipsis = EllipsisButtonRect().contains(pos);
+    if (arrow != m_arrowPressed || ellipsis != m_ellipsisPressed) {
+        m_arrowPressed = arrow;
+        m_ellipsisPressed = ellipsis;
+        update();
+    }
+}
+
+void TfwDBEdit::endTracking()
+{
+    m_tracking = false;
+    m_arrowPressed = false;
+    m_ellipsisPressed = false;
+    update();
+}
+
+void TfwDBEdit::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (event->button() != Qt::LeftButton || !inButtonArea(pos)) {
+        QLineEdit::mousePressEvent(event);
+        return;
+    }
+    m_tracking = true;
+    updatePressed(pos);
+    if (m_droppedDown) {
+        CloseUp(false);
+    } else if (m_arrowPressed) {
+        guarded([this] { DropDown(); });
+        endTracking();
+    } else if (m_buttons.count == 0 && m_buttons.cornerSign) {
+        endTracking();
+        if (QMenu *menu = PopupMenu())
+            menu->popup(mapToGlobal(QPoint(0, height() - 1)));
+    } else if (m_ellipsisPressed && m_buttons.action == TfwEllipsisAction::Calendar) {
+        endTracking();
+        guarded([this] { PickDate(); });
+    }
+}
+
+void TfwDBEdit::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    setCursor(inButtonArea(pos) ? Qt::PointingHandCursor : Qt::IBeamCursor);
+    if (m_tracking) {
+        updatePressed(pos);
+        return;
+    }
+    QLineEdit::mouseMoveEvent(event);
+}
+
+void TfwDBEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_tracking) {
+        QLineEdit::mouseReleaseEvent(event);
+        return;
+    }
+    const bool click = event->button() == Qt::LeftButton && m_ellipsisPressed
+        && EllipsisButtonRect().contains(event->position().toPoint());
+    endTracking();
+    if (click)
+        guarded([this] { ButtonClick(); });
+}
+
+void TfwDBEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (QMenu *menu = PopupMenu()) {
+        menu->popup(event->globalPos());
+        return;
+    }
+    QLineEdit::contextMenuEvent(event);
+}
+
+QMenu *TfwDBEdit::PopupMenu() const
+{
+    return qobject_cast<QMenu *>(m_popupMenu.data());
 }
 
 void TfwDBEdit::guarded(const std::function<void()> &action)
@@ -448,6 +908,147 @@ void TfwDBEdit::guarded(const std::function<void()> &action)
         HandleApplicationException(std::current_exception());
     }
 }
+
+// ---- drop-downs
+
+void TfwDBEdit::DropDown()
+{
+    if (!m_buttons.arrow) {
+        if (!m_lookupModule.isEmpty())
+            OpenLookupModule();
+        return;
+    }
+    FlagGuard running(m_popupRunning);
+    m_savedPopupMenu = m_popupMenu;
+    QWidget *popup = nullptr;
+    if (!m_items.isEmpty()) {
+        if (!m_itemList) {
+            m_itemList = new TPopupListbox(this);
+            m_itemList->installEventFilter(this);
+            connect(m_itemList, &QListWidget::itemClicked, this, [this] { CloseUp(true); });
+        }
+        m_itemList->clear();
+        const QFontMetrics metrics(font());
+        int widest = 0;
+        for (const QString &item : std::as_const(m_items)) {
+            auto *row = new QListWidgetItem(item, m_itemList);
+            row->setSizeHint(QSize(metrics.horizontalAdvance(item) + 4, DropDownItemHeight));
+            widest = std::max(widest, metrics.horizontalAdvance(item));
+        }
+        m_itemList->ClearSearch();
+        m_itemList->setFont(font());
+        m_itemList->setCurrentRow(-1);
+        const QString current = EditText();
+        for (int i = 0; i < m_itemList->count(); ++i)
+            if (m_itemList->item(i)->text().compare(current, Qt::CaseInsensitive) == 0) {
+                m_itemList->setCurrentRow(i);
+                break;
+            }
+        const int rows = std::min<int>(int(m_items.size()), DropDownCount);
+        const int frame = 2 * m_itemList->frameWidth();
+        m_itemList->resize(std::max(width(), widest + 4 + frame), rows * DropDownItemHeight + 4);
+        popup = m_itemList;
+    } else if (m_lookupList || m_lookupClass) {
+        TfwLookUpList *list = m_lookupList;
+        {
+            TfwHourglass hourglass;
+            if (!list) {
+                if (!m_ownedList || m_ownedList->metaObject() != m_lookupClass) {
+                    delete m_lookupPopup;
+                    m_lookupPopup = nullptr;
+                    delete m_ownedList;
+                    m_ownedList = nullptr;
+                    m_ownedList = TfwLookUpList::CreateLookupListForControl(this, m_lookupClass);
+                }
+                list = m_ownedList;
+                m_lookupList = list;
+            }
+            if (list && (!m_lookupPopup || m_lookupPopup->List() != list)) {
+                delete m_lookupPopup;
+                m_lookupPopup = new TfwLookUpListPopup(list, this);
+            }
+        }
+        if (!list)
+            return;
+        if (m_annex) {
+            list->SetAnnex(m_annex);
+            list->SetFilterValue(m_annex->GetLookupKey());
+            m_annex->ListDropDown(list);
+        }
+        m_lookupPopup->setFont(font());
+        m_lookupPopup->Prepare(this);
+        if (!EditText().trimmed().isEmpty()) {
+            list->SetKeyValue(EditText());
+            list->LocateKey();
+        }
+        if (QMenu *menu = m_lookupPopup->PopupMenu()) {
+            m_popupMenu = menu;
+            m_buttons.cornerSign = true;
+        }
+        popup = m_lookupPopup;
+    } else {
+        return;
+    }
+    ShowDropDown(popup, this);
+    m_droppedDown = true;
+    // A press on another control closes the list (see eventFilter).
+    qApp->installEventFilter(this);
+    update();
+    QWidget *area = m_lines ? static_cast<QWidget *>(m_lines) : this;
+    area->setFocus(Qt::PopupFocusReason);
+    selectAllText();
+}
+
+void TfwDBEdit::CloseUp(bool accept)
+{
+    if (!m_droppedDown)
+        return;
+    qApp->removeEventFilter(this);
+    m_popupMenu = m_savedPopupMenu;
+    m_buttons.cornerSign = m_popupMenu != nullptr;
+    QVariant value;
+    if (m_lookupPopup && m_lookupPopup->isVisible()) {
+        value = m_lookupPopup->List()->KeyValue();
+        m_lookupPopup->CloseUp();
+    } else if (m_itemList) {
+        const int row = m_itemList->currentRow();
+        if (row >= 0 && row < m_items.size()) {
+            const dataset::Field *field = BoundField();
+            value = ListItemValue(field ? field->DataType() : dataset::FieldType::String, row, m_items.at(row));
+        }
+        m_itemList->hide();
+    }
+    m_droppedDown = false;
+    update();
+    if (accept && value.isValid() && !value.isNull())
+        guarded([this, value] { applyValue(value); });
+}
+
+bool TfwDBEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_droppedDown && event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        // Another control takes the mouse: the list closes without a choice,
+        // unless the press is on the edit, the list or what the list counts
+        // as its own (its popup menu).
+        auto *w = static_cast<QWidget *>(watched);
+        const auto within = [w](const QWidget *owner) { return owner && (owner == w || owner->isAncestorOf(w)); };
+        const bool own = within(this) || within(m_itemList) || within(m_lookupPopup)
+            || (m_lookupPopup && m_lookupPopup->isVisible() && !m_lookupPopup->List()->IsForeignControl(w));
+        if (!own)
+            CloseUp(false);
+        return false;
+    }
+    if (watched == m_itemList && event->type() == QEvent::KeyPress) {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter || ke->key() == Qt::Key_Escape) {
+            CloseUp(ke->key() != Qt::Key_Escape);
+            return true;
+        }
+    }
+    return QLineEdit::eventFilter(watched, event);
+}
+
+// ---- windows opened from the edit
 
 void TfwDBEdit::ButtonClick()
 {
@@ -465,36 +1066,30 @@ void TfwDBEdit::ButtonClick()
 
 void TfwDBEdit::PickDate()
 {
-    struct Running {
-        bool &flag;
-        ~Running() { flag = false; }
-    } running {m_popupRunning = true};
+    FlagGuard running(m_popupRunning);
     std::unique_ptr<TfwPickDateForm> picker;
     {
         TfwHourglass hourglass;
         picker = std::make_unique<TfwPickDateForm>(this);
-        picker->SetDate(PickerPresetDate(text(), TfwDBGridInplaceEdit::Today()));
+        picker->SetDate(PickerPresetDate(EditText(), TfwDBGridInplaceEdit::Today()));
     }
     if (!picker->Execute())
         return;
     const QString date = DateToStr(picker->GetDate());
     dataset::Field *field = BoundField();
     if (!field) {
-        setText(date);
+        showText(date);
     } else if (mayChange()) {
         m_modified = false;
         field->setText(date);
         dataChange();
     }
-    selectAll();
+    selectAllText();
 }
 
 void TfwDBEdit::ZoomText()
 {
-    struct Running {
-        bool &flag;
-        ~Running() { flag = false; }
-    } running {m_popupRunning = true};
+    FlagGuard running(m_popupRunning);
     const auto hook = Service(&TfwServices::zoomText);
     if (hook && BoundField())
         hook(BoundField());
@@ -502,22 +1097,18 @@ void TfwDBEdit::ZoomText()
 
 void TfwDBEdit::OpenLookupModule()
 {
-    m_popupRunning = true;
     std::optional<QVariant> result;
-    try {
-        result = RunLookupModule(m_lookupModule, text());
-    } catch (...) {
-        m_popupRunning = false;
-        throw;
+    {
+        FlagGuard running(m_popupRunning);
+        result = RunLookupModule(m_lookupModule, EditText());
     }
-    m_popupRunning = false;
     if (result && result->isValid())
         applyValue(*result);
 }
 
 void TfwDBEdit::ClickDefaultMenuItem()
 {
-    auto *menu = qobject_cast<QMenu *>(m_popupMenu.data());
+    QMenu *menu = PopupMenu();
     if (!menu)
         return;
     update();
@@ -528,11 +1119,12 @@ void TfwDBEdit::ClickDefaultMenuItem()
 
 void TfwDBEdit::SelectNextItem()
 {
+    const QString current = EditText();
     for (int i = 0; i < m_items.size(); ++i)
-        if (m_items.at(i).compare(text(), Qt::CaseInsensitive) == 0) {
+        if (m_items.at(i).compare(current, Qt::CaseInsensitive) == 0) {
             const int next = (i + 1) % int(m_items.size());
-            if (const dataset::Field *field = BoundField())
-                applyValue(ListItemValue(field->DataType(), next, m_items.at(next)));
+            const dataset::Field *field = BoundField();
+            applyValue(ListItemValue(field ? field->DataType() : dataset::FieldType::String, next, m_items.at(next)));
             return;
         }
 }
@@ -541,8 +1133,8 @@ void TfwDBEdit::applyValue(const QVariant &value)
 {
     dataset::Field *field = BoundField();
     if (!field) {
-        setText(value.toString());
-        selectAll();
+        showText(value.toString());
+        selectAllText();
         return;
     }
     if (!mayChange())
@@ -550,7 +1142,273 @@ void TfwDBEdit::applyValue(const QVariant &value)
     m_modified = false;
     field->setValue(value);
     dataChange();
-    selectAll();
+    selectAllText();
+}
+
+// ---- the multi-line text area
+
+void TfwDBEdit::SetMultiLine(bool on)
+{
+    if (on == MultiLine())
+        return;
+    if (on) {
+        m_lines = new TfwDBEditLines(this);
+        m_lines->setFont(font());
+        m_lines->setReadOnly(isReadOnly());
+        SetWordWrap(m_wordWrap);
+        connect(m_lines, &QPlainTextEdit::textChanged, this, [this] {
+            if (!m_settingText)
+                m_modified = true;
+        });
+        connect(this, &QLineEdit::textChanged, m_lines, [this] {
+            // The line edit stays empty under the text area.
+            if (!text().isEmpty() && m_lines)
+                QLineEdit::clear();
+        });
+        // Tab reaches the text area, in the edit's place, not the line edit under it.
+        QWidget::setTabOrder(this, m_lines);
+        setFocusPolicy(Qt::NoFocus);
+        setFocusProxy(m_lines);
+        QLineEdit::clear();
+        m_lines->show();
+        applyColor();
+        layoutLines();
+    } else {
+        setFocusProxy(nullptr);
+        setFocusPolicy(Qt::StrongFocus);
+        delete m_lines;
+        m_lines = nullptr;
+    }
+    if (!m_modified)
+        dataChange();
+}
+
+void TfwDBEdit::layoutLines()
+{
+    if (m_lines)
+        m_lines->setGeometry(1, 1, std::max(0, width() - 2 - m_buttons.areaWidth), std::max(0, height() - 2));
+}
+
+TfwDBEditLines::TfwDBEditLines(TfwDBEdit *edit)
+    : QPlainTextEdit(edit)
+    , m_edit(edit)
+{
+    setFrameShape(QFrame::NoFrame);
+    setTabChangesFocus(true);
+}
+
+void TfwDBEditLines::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_edit->handleKey(event))
+        QPlainTextEdit::keyPressEvent(event);
+}
+
+void TfwDBEditLines::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!event->commitString().isEmpty() && !m_edit->mayChange()) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+void TfwDBEditLines::focusInEvent(QFocusEvent *event)
+{
+    m_edit->enterFocus();
+    QPlainTextEdit::focusInEvent(event);
+}
+
+void TfwDBEditLines::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    m_edit->leaveFocus(event);
+}
+
+void TfwDBEditLines::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (m_edit->PopupMenu() || !m_edit->Items().isEmpty() || m_edit->IsDateField()) {
+        m_edit->doubleClick();
+        return;
+    }
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+}
+
+// ---- memo
+
+TfwDBMemo::TfwDBMemo(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+    m_link.OnActiveChange = [this] { activeChange(); };
+    m_link.OnDataChange = [this] { dataChange(); };
+    m_link.OnUpdateData = [this] { UpdateRecord(); };
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_settingText)
+            m_modified = true;
+    });
+    // Unbound, the memo shows its name.
+    connect(this, &QObject::objectNameChanged, this, [this] {
+        if (!BoundField())
+            dataChange();
+    });
+    dataChange();
+}
+
+TfwDBMemo::~TfwDBMemo()
+{
+    m_link.OnActiveChange = nullptr;
+    m_link.OnDataChange = nullptr;
+    m_link.OnUpdateData = nullptr;
+    m_link.setDataSource(nullptr);
+}
+
+void TfwDBMemo::SetDataSource(dataset::DataSource *source)
+{
+    m_link.setDataSource(source);
+    activeChange();
+    dataChange();
+}
+
+void TfwDBMemo::SetDataField(const QString &name)
+{
+    m_link.SetFieldName(name);
+}
+
+void TfwDBMemo::activeChange()
+{
+    const dataset::Field *field = BoundField();
+    setReadOnly(field && !field->CanModify());
+}
+
+void TfwDBMemo::dataChange()
+{
+    if (m_settingText)
+        return;
+    const QScopedValueRollback<bool> setting(m_settingText, true);
+    const dataset::Field *field = BoundField();
+    if (!field) {
+        // Unbound, the memo shows its name.
+        setPlainText(objectName());
+        m_modified = false;
+    } else if (!m_modified) {
+        setPlainText(field->AsString());
+    }
+}
+
+void TfwDBMemo::UpdateRecord()
+{
+    dataset::Field *field = BoundField();
+    if (!m_modified || !field)
+        return;
+    m_modified = false;
+    try {
+        field->setAsString(toPlainText());
+    } catch (...) {
+        m_modified = true;
+        throw;
+    }
+}
+
+bool TfwDBMemo::mayChange()
+{
+    dataset::Field *field = BoundField();
+    if (!field)
+        return true;
+    if (isReadOnly() || !field->CanModify())
+        return false;
+    const QScopedValueRollback<bool> setting(m_settingText, true);
+    try {
+        return m_link.Edit();
+    } catch (...) {
+        HandleApplicationException(std::current_exception());
+        return false;
+    }
+}
+
+void TfwDBMemo::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && m_modified) {
+        // The platform's Escape: the field's value back.
+        m_modified = false;
+        dataChange();
+        selectAll();
+        return;
+    }
+    if (changesText(event) || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (!mayChange())
+            return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TfwDBMemo::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!event->commitString().isEmpty() && !mayChange()) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+void TfwDBMemo::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    try {
+        m_link.UpdateRecord();
+    } catch (...) {
+        selectAll();
+        setFocus();
+        HandleApplicationException(std::current_exception());
+    }
+}
+
+// ---- image
+
+TfwDBImage::TfwDBImage(QWidget *parent)
+    : QLabel(parent)
+{
+    setAlignment(Qt::AlignCenter);
+    m_link.OnDataChange = [this] { dataChange(); };
+    connect(this, &QObject::objectNameChanged, this, [this] {
+        if (!BoundField())
+            dataChange();
+    });
+    dataChange();
+}
+
+TfwDBImage::~TfwDBImage()
+{
+    m_link.OnDataChange = nullptr;
+    m_link.setDataSource(nullptr);
+}
+
+void TfwDBImage::SetDataSource(dataset::DataSource *source)
+{
+    m_link.setDataSource(source);
+    dataChange();
+}
+
+void TfwDBImage::SetDataField(const QString &name)
+{
+    m_link.SetFieldName(name);
+    dataChange();
+}
+
+void TfwDBImage::dataChange()
+{
+    m_picture = QPixmap();
+    const dataset::Field *field = BoundField();
+    if (!field) {
+        setPixmap(QPixmap());
+        setText(objectName());
+        return;
+    }
+    // Bytes that are no picture show nothing.
+    if (!field->IsNull())
+        m_picture.loadFromData(field->Value().toByteArray());
+    if (m_picture.isNull())
+        clear();
+    else
+        setPixmap(m_picture);
 }
 
 TfwDBText::TfwDBText(QWidget *parent)

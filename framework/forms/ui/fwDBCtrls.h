@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QStringList>
 #include <functional>
@@ -11,9 +13,32 @@
 #include "platform/dataset/core/DataSource.h"
 
 // The framework's single-field data controls of card forms.
+class QMenu;
+
 namespace talvo {
 
 class TfwFieldAnnex;
+class TfwLookUpList;
+class TfwLookUpListPopup;
+class TPopupListbox;
+class TfwDBEdit;
+
+// The text area of a multi-line edit: its keys and focus go through the edit.
+class TfwDBEditLines final : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TfwDBEditLines(TfwDBEdit *edit);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    TfwDBEdit *m_edit;
+};
 
 // Follows one field of a data source: tells its control when the link turns
 // active or inactive, when the field's value changes and when pending text
@@ -57,7 +82,39 @@ public:
 
     int ButtonWidth = EditorButtonWidth;
     bool ArrowKeysMove = true;
+    // The most rows the list of choices shows.
+    int DropDownCount = 12;
+    // In a multi-line edit Enter inserts a line break instead of moving on.
+    bool WantReturns = false;
     std::function<void(TfwDBEdit *)> OnButtonClick;
+
+    // Frame: 0 the default (2), 1 to 4 flat (2 with a one-pixel frame), 5 a
+    // single border, 6 flat on the button face with a dotted bottom line.
+    int BorderKind() const { return m_borderKind; }
+    void SetBorderKind(int kind);
+    // The colour of the frames.
+    static QColor FrameColor();
+    // The colour outside the focus (the focused edit is pale yellow).
+    QColor Color() const;
+    void SetColor(const QColor &color);
+    // The margin around the text for a font: 2, 3 with a style, plus one for
+    // each of the sizes above 8, 12, 16 and 20 points; the text keeps twice
+    // the margin on the left and the right.
+    static int TextMargin(const QFont &font);
+    // The number pattern or date-time pattern of the text shown outside the focus.
+    QString Format() const { return m_format; }
+    void SetFormat(const QString &format);
+    // An edit mask replacing the field's.
+    QString Mask() const { return m_mask; }
+    void SetMask(const QString &mask);
+    // A multi-line edit shows its text in a plain-text area.
+    bool MultiLine() const { return m_lines != nullptr; }
+    void SetMultiLine(bool on);
+    TfwDBEditLines *LinesEditor() const { return m_lines; }
+    bool WordWrap() const { return m_wordWrap; }
+    void SetWordWrap(bool on);
+    // The text being edited (the plain-text area's in a multi-line edit).
+    QString EditText() const;
 
     // Takes what the bound field's annex declares (run whenever the link
     // turns active or inactive).
@@ -91,14 +148,56 @@ public:
     // True while a window opened from the edit runs.
     bool PopupRunning() const { return m_popupRunning; }
 
+    // Drops the list of choices or the lookup list under (or above) the edit;
+    // without a list, a lookup module opens instead.
+    void DropDown();
+    // Closes the dropped list, writing its choice when accepted.
+    void CloseUp(bool accept);
+    bool DroppedDown() const { return m_droppedDown; }
+    TPopupListbox *ItemList() const { return m_itemList; }
+    TfwLookUpListPopup *LookupPopup() const { return m_lookupPopup; }
+    QMenu *PopupMenu() const;
+    // The buttons' rectangles (empty when not shown).
+    QRect ArrowButtonRect() const;
+    QRect EllipsisButtonRect() const;
+    bool ArrowPressed() const { return m_arrowPressed; }
+    bool EllipsisPressed() const { return m_ellipsisPressed; }
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class TfwDBEditLines;
+    // The keys of the edit, for both text areas; true when consumed.
+    bool handleKey(QKeyEvent *event);
+    // Keys while a list is dropped; true when consumed.
+    bool handleDroppedKey(QKeyEvent *event);
+    void enterFocus();
+    void leaveFocus(QFocusEvent *event);
+    void doubleClick();
+    void showText(const QString &text);
+    void selectAllText();
+    void caretToEnd();
+    void insertText(const QString &text);
+    bool inButtonArea(const QPoint &pos) const;
+    void updatePressed(const QPoint &pos);
+    void endTracking();
+    void layoutLines();
+    void applyMargins();
+    void applyColor();
+    QString formattedText(const dataset::Field &field) const;
     void dataChange();
     // Whether a key may change the text: the restriction and the field allow
     // it and the data set can start editing.
@@ -126,6 +225,78 @@ private:
     bool m_settingText = false;
     bool m_popupRunning = false;
     bool m_dropSpace = false; // the space of Ctrl+Space
+    bool m_droppedDown = false;
+    bool m_tracking = false;
+    bool m_arrowPressed = false;
+    bool m_ellipsisPressed = false;
+    bool m_wordWrap = false;
+    int m_borderKind = 0;
+    QColor m_outsideColor;
+    QString m_format;
+    QString m_mask;
+    TfwDBEditLines *m_lines = nullptr;
+    TPopupListbox *m_itemList = nullptr;
+    TfwLookUpListPopup *m_lookupPopup = nullptr;
+    QPointer<TfwLookUpList> m_lookupList; // from the annex, or made from the class (owned)
+    TfwLookUpList *m_ownedList = nullptr;
+    const QMetaObject *m_lookupClass = nullptr;
+    QPointer<QObject> m_savedPopupMenu;
+};
+
+// A data-aware memo: the plain text of a field; typing puts the data set into
+// edit and the text goes into the field when the memo is left.
+class TfwDBMemo : public QPlainTextEdit, public IfwDataAwareControl {
+    Q_OBJECT
+public:
+    explicit TfwDBMemo(QWidget *parent = nullptr);
+    ~TfwDBMemo() override;
+    void SetDataSource(dataset::DataSource *source);
+    dataset::DataSource *DataSource() const { return m_link.dataSource(); }
+    void SetDataField(const QString &name);
+    QString DataField() const { return m_link.FieldName(); }
+    dataset::DataSource *ControlDataSource() const override { return DataSource(); }
+    dataset::Field *BoundField() const { return m_link.Field(); }
+    // Writes the pending text into the field; throws when the field refuses it.
+    void UpdateRecord();
+    bool Modified() const { return m_modified; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void activeChange();
+    void dataChange();
+    bool mayChange();
+
+    TBorlandFieldDataLink m_link;
+    bool m_modified = false;
+    bool m_settingText = false;
+    bool m_ownReadOnly = false;
+};
+
+// A data-aware image: the picture a blob field holds.
+class TfwDBImage : public QLabel, public IfwDataAwareControl {
+    Q_OBJECT
+public:
+    explicit TfwDBImage(QWidget *parent = nullptr);
+    ~TfwDBImage() override;
+    void SetDataSource(dataset::DataSource *source);
+    dataset::DataSource *DataSource() const { return m_link.dataSource(); }
+    void SetDataField(const QString &name);
+    QString DataField() const { return m_link.FieldName(); }
+    dataset::DataSource *ControlDataSource() const override { return DataSource(); }
+    dataset::Field *BoundField() const { return m_link.Field(); }
+    // True when the field holds a picture that could be read.
+    bool HasPicture() const { return !m_picture.isNull(); }
+    QPixmap Picture() const { return m_picture; }
+
+private:
+    void dataChange();
+
+    TBorlandFieldDataLink m_link;
+    QPixmap m_picture;
 };
 
 // A read-only text showing a field's value.

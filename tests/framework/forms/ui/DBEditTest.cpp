@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QMenu>
+#include <QScreen>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwFields.h"
+#include "framework/data/fwLookUpList.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModuleDBForm.h"
@@ -18,6 +22,8 @@
 #include "framework/forms/ui/fwPickers.h"
 #include "framework/forms/ui/fwGridEditor.h"
 #include "framework/forms/ui/fwDBCtrls.h"
+#include "framework/forms/ui/fwLookUpListPopup.h"
+#include "platform/core/FormatSettings.h"
 #include "platform/dataset/core/DataSource.h"
 #include "platform/dataset/core/DatabaseError.h"
 #include "platform/dataset/core/MemTable.h"
@@ -30,6 +36,30 @@ using talvo::test::pressKey;
 using talvo::test::typeText;
 
 namespace {
+
+dataset::MemTable *g_provincias = nullptr;
+
+// A lookup list over an in-memory table of provinces, made from its class.
+class TluProvinciasPrueba : public TfwLookUpList {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TluProvinciasPrueba(QObject *owner = nullptr)
+        : TfwLookUpList(owner)
+    {
+    }
+    void PrepareList() override
+    {
+        TfwLookUpList::PrepareList();
+        SetListDataSet(g_provincias);
+        SetKeyField(QStringLiteral("Codigo"));
+        SetListField(QStringLiteral("Nombre"));
+    }
+    bool OpenList() override
+    {
+        g_provincias->Open();
+        return true;
+    }
+};
 
 // A lookup window that answers with a fixed key and records what it was given.
 class TkvFxBuscaNota : public TfwModuleForm {
@@ -492,3 +522,410 @@ TEST_F(DBEditTest, TheDateButtonOpensTheCalendarOnTodayAndWritesThePickedDateUnd
     FieldAnnexOf(fecha)->EditRestriction = TfwEditRestriction::Always;
     TfwDBGridInplaceEdit::SetTodayProvider(nullptr);
 }
+
+TEST_F(DBEditTest, TheListOfChoicesIsTwelveRowsHighAtMostAndStoresTheIndexOrTheText)
+{
+    struct Case {
+        int items;
+        int height;
+    };
+    for (const Case &c : {Case {30, 136}, Case {3, 37}}) {
+        SCOPED_TRACE(c.items);
+        QStringList items;
+        for (int i = 0; i < c.items; ++i)
+            items << QStringLiteral("Elemento %1").arg(i);
+        FieldAnnexOf(notas)->GetEnumItems() = items;
+        edits[3]->BindFieldAnnex();
+        edits[3]->DropDown();
+        ASSERT_NE(edits[3]->ItemList(), nullptr);
+        EXPECT_TRUE(edits[3]->DroppedDown());
+        EXPECT_EQ(edits[3]->ItemList()->height(), c.height);
+        EXPECT_GE(edits[3]->ItemList()->width(), edits[3]->width());
+        edits[3]->CloseUp(false);
+        EXPECT_FALSE(edits[3]->ItemList()->isVisible());
+    }
+    FieldAnnexOf(notas)->GetEnumItems() = QStringList {"Nota", "Otra"};
+    edits[3]->BindFieldAnnex();
+    static_cast<TfwSmallintField *>(tipo)->SetEnumText(QStringLiteral("|Venta|Compra"));
+    edits[0]->SetDataSource(&source);
+    EXPECT_EQ(edits[0]->text(), QStringLiteral("Compra"));
+
+    // A smallint field stores the index, a string field the text.
+    struct Pick {
+        int edit;
+        QVariant stored;
+    };
+    for (const Pick &p : {Pick {0, QVariant(0)}, Pick {3, QVariant(QStringLiteral("Otra"))}}) {
+        SCOPED_TRACE(p.edit);
+        TfwDBEdit *e = edits[p.edit];
+        focus(e);
+        pressKey(e, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(e->DroppedDown());
+        // The list starts on the shown item and the arrows move it.
+        EXPECT_EQ(e->ItemList()->currentRow(), p.edit == 0 ? 1 : 0);
+        pressKey(e, p.edit == 0 ? Qt::Key_Up : Qt::Key_Down);
+        pressKey(e, Qt::Key_Return);
+        EXPECT_FALSE(e->DroppedDown());
+        dataset::Field *f = e->BoundField();
+        EXPECT_EQ(f->Value(), p.stored);
+        EXPECT_EQ(e->selectedText(), e->text());
+    }
+    // Escape closes without writing; typing searches the list.
+    TfwDBEdit *e = edits[3];
+    pressKey(e, Qt::Key_F2);
+    ASSERT_TRUE(e->DroppedDown());
+    typeText(e, QStringLiteral("n"));
+    EXPECT_EQ(e->ItemList()->currentRow(), 0);
+    pressKey(e, Qt::Key_Escape);
+    EXPECT_FALSE(e->DroppedDown());
+    EXPECT_EQ(notas->AsString(), QStringLiteral("Otra"));
+    FieldAnnexOf(notas)->GetEnumItems().clear();
+    t.Cancel();
+}
+
+TEST_F(DBEditTest, AListUnderRestrictionTwoWritesNothingOnAnExistingRecord)
+{
+    FieldAnnexOf(numero)->GetEnumItems() = QStringList {"N1", "N9"};
+    TfwDBEdit *e = edits[1];
+    e->BindFieldAnnex();
+    focus(e);
+    pressKey(e, Qt::Key_F2);
+    pressKey(e, Qt::Key_Down);
+    pressKey(e, Qt::Key_Return);
+    e->SelectNextItem();
+    EXPECT_EQ(numero->AsString(), QStringLiteral("N1"));
+    EXPECT_EQ(t.State(), dataset::DataSetState::Browse);
+    FieldAnnexOf(numero)->GetEnumItems().clear();
+}
+
+TEST_F(DBEditTest, AnEditNearTheBottomOfTheScreenDropsItsListAbove)
+{
+    const QRect screen = card.screen()->availableGeometry();
+    card.move(screen.left() + 10, screen.bottom() - card.height() - 10);
+    test::settle();
+    TfwDBEdit *e = edits[4]; // the last edit, near the bottom
+    FieldAnnexOf(fijo)->GetEnumItems() = QStringList {"A", "B", "C", "D", "E", "F", "G", "H"};
+    fijo->setReadOnly(false);
+    e->BindFieldAnnex();
+    e->DropDown();
+    const QPoint at = e->mapToGlobal(QPoint(0, 0));
+    ASSERT_TRUE(e->ItemList()->isVisible());
+    EXPECT_EQ(e->ItemList()->pos(), QPoint(at.x(), at.y() - e->ItemList()->height()));
+    e->CloseUp(false);
+
+    card.move(screen.left() + 10, screen.top() + 10);
+    test::settle();
+    e->DropDown();
+    const QPoint below = e->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(e->ItemList()->pos(), QPoint(below.x(), below.y() + e->height() - 1));
+    e->CloseUp(false);
+    FieldAnnexOf(fijo)->GetEnumItems().clear();
+}
+
+TEST_F(DBEditTest, ALookupListClassDropsFromTheEditAndWritesThePickedKey)
+{
+    dataset::MemTable provinces;
+    provinces.addFieldDef(QStringLiteral("Codigo"), FieldType::String, 5);
+    provinces.addFieldDef(QStringLiteral("Nombre"), FieldType::String, 30);
+    provinces.CreateTable();
+    for (auto [code, name] : {std::pair {"LU", "Lugo"}, {"MA", "Málaga"}, {"OU", "Ourense"}}) {
+        provinces.Append();
+        provinces.FieldByName(QStringLiteral("Codigo"))->setAsString(QString::fromUtf8(code));
+        provinces.FieldByName(QStringLiteral("Nombre"))->setAsString(QString::fromUtf8(name));
+        provinces.Post();
+    }
+    g_provincias = &provinces;
+    FieldAnnexOf(notas)->LookupListClass = &TluProvinciasPrueba::staticMetaObject;
+    TfwDBEdit *e = edits[3];
+    e->BindFieldAnnex();
+    EXPECT_TRUE(e->Buttons().arrow);
+    EXPECT_TRUE(e->Buttons().ellipsis); // the text window's
+    focus(e);
+    // A press on the arrow button drops the list.
+    const QPoint arrow = e->ArrowButtonRect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(arrow), e->mapToGlobal(QPointF(arrow)), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(e, &press);
+    TfwLookUpListPopup *popup = e->LookupPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_TRUE(e->DroppedDown());
+    EXPECT_EQ(popup->List()->parent(), e) << "a list made from its class belongs to the edit";
+    typeText(e, QStringLiteral("ou"));
+    EXPECT_EQ(popup->List()->KeyValue(), QVariant(QStringLiteral("OU")));
+    pressKey(e, Qt::Key_Return);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(notas->AsString(), QStringLiteral("OU"));
+    EXPECT_EQ(e->text(), QStringLiteral("OU"));
+
+    // Losing the focus closes the list without writing.
+    pressKey(e, Qt::Key_F2);
+    ASSERT_TRUE(e->DroppedDown());
+    pressKey(e, Qt::Key_Down);
+    edits[4]->setFocus();
+    test::settle();
+    EXPECT_FALSE(e->DroppedDown());
+    EXPECT_EQ(notas->AsString(), QStringLiteral("OU"));
+    FieldAnnexOf(notas)->LookupListClass = nullptr;
+    e->BindFieldAnnex();
+    g_provincias = nullptr;
+    t.Cancel();
+}
+
+TEST_F(DBEditTest, TheEllipsisRunsOnReleaseOverItAndTheCornerSignPopsTheMenuBelow)
+{
+    int clicks = 0;
+    FieldAnnexOf(notas)->OnButtonClick = [&clicks](TfwFieldAnnex &) { ++clicks; };
+    TfwDBEdit *e = edits[3];
+    e->BindFieldAnnex();
+    const QPoint on = e->EllipsisButtonRect().center();
+    const auto mouse = [e](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent ev(type, QPointF(at), e->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(e, &ev);
+    };
+    mouse(QEvent::MouseButtonPress, on, Qt::LeftButton);
+    EXPECT_TRUE(e->EllipsisPressed());
+    // Released away from the button: nothing runs.
+    mouse(QEvent::MouseMove, QPoint(2, 2), Qt::LeftButton);
+    EXPECT_FALSE(e->EllipsisPressed());
+    mouse(QEvent::MouseButtonRelease, QPoint(2, 2), Qt::NoButton);
+    EXPECT_EQ(clicks, 0);
+    mouse(QEvent::MouseButtonPress, on, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, on, Qt::NoButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(e->EllipsisPressed());
+    // A double click on the button is ignored.
+    mouse(QEvent::MouseButtonDblClick, on, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    FieldAnnexOf(notas)->OnButtonClick = nullptr;
+
+    QMenu menu;
+    menu.addAction(QStringLiteral("Una"));
+    FieldAnnexOf(fijo)->PopupMenu = &menu;
+    edits[4]->BindFieldAnnex();
+    EXPECT_EQ(edits[4]->Buttons().areaWidth, 5);
+    mouse(QEvent::MouseButtonPress, on, Qt::LeftButton); // away from edit 4: no effect there
+    const QPoint corner(edits[4]->width() - 2, 3);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(corner), edits[4]->mapToGlobal(QPointF(corner)), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edits[4], &press);
+    test::settle();
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(menu.pos().y(), edits[4]->mapToGlobal(QPoint(0, edits[4]->height() - 1)).y());
+    menu.hide();
+    FieldAnnexOf(fijo)->PopupMenu = nullptr;
+    t.Cancel();
+}
+
+TEST_F(DBEditTest, TheFrameAndButtonsArePaintedOverTheEdit)
+{
+    FieldAnnexOf(notas)->GetEnumItems() = QStringList {"Nota"};
+    TfwDBEdit *e = edits[3];
+    e->BindFieldAnnex(); // list and text window: two buttons
+    ASSERT_EQ(e->Buttons().count, 2);
+    EXPECT_EQ(e->ArrowButtonRect().width() + e->EllipsisButtonRect().width(), 26);
+    EXPECT_EQ(e->EllipsisButtonRect().right(), e->width() - 1);
+    const QImage image = e->grab().toImage();
+    EXPECT_EQ(image.pixelColor(0, 0), TfwDBEdit::FrameColor());
+    EXPECT_EQ(image.pixelColor(e->width() / 2, e->height() - 1), TfwDBEdit::FrameColor());
+    const QRect arrow = e->ArrowButtonRect();
+    EXPECT_EQ(image.pixelColor(arrow.left() + 1, arrow.top() + 1), QApplication::palette().color(QPalette::Button));
+    // A frame of kind 6 is a dotted bottom line on the button face.
+    e->SetBorderKind(6);
+    const QImage dotted = e->grab().toImage();
+    EXPECT_EQ(dotted.pixelColor(1, e->height() - 1), TfwDBEdit::FrameColor());
+    EXPECT_NE(dotted.pixelColor(2, e->height() - 1), TfwDBEdit::FrameColor());
+    EXPECT_NE(dotted.pixelColor(0, 0), TfwDBEdit::FrameColor());
+    FieldAnnexOf(notas)->GetEnumItems().clear();
+}
+
+TEST_F(DBEditTest, TheFocusedEditIsPaleYellowAndAColourSetByTheProgramReturnsOutsideTheFocus)
+{
+    const QColor paleYellow(255, 255, 196);
+    edits[1]->SetColor(Qt::cyan);
+    EXPECT_EQ(edits[1]->palette().color(QPalette::Base), QColor(Qt::cyan));
+    focus(edits[1]);
+    EXPECT_EQ(edits[1]->palette().color(QPalette::Base), paleYellow);
+    // Set while focused, the colour waits for the focus to go.
+    edits[1]->SetColor(Qt::green);
+    EXPECT_EQ(edits[1]->palette().color(QPalette::Base), paleYellow);
+    focus(edits[2]);
+    EXPECT_EQ(edits[1]->palette().color(QPalette::Base), QColor(Qt::green));
+}
+
+TEST(DBEditMargins, TheTextMarginGrowsWithTheFontSizeAndStyle)
+{
+    struct Case {
+        int points;
+        bool bold;
+        int margin;
+    };
+    const Case cases[] = {{8, false, 2}, {8, true, 3}, {9, false, 3}, {13, false, 4}, {17, false, 5}, {21, true, 7}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.points);
+        QFont f;
+        f.setPointSize(c.points);
+        f.setBold(c.bold);
+        EXPECT_EQ(TfwDBEdit::TextMargin(f), c.margin);
+    }
+    // A single border keeps the whole client area for the text.
+    TfwDBEdit edit;
+    edit.SetBorderKind(5);
+    EXPECT_EQ(edit.textMargins(), QMargins());
+    edit.SetBorderKind(2);
+    EXPECT_EQ(edit.textMargins().left(), 2 * TfwDBEdit::TextMargin(edit.font()));
+}
+
+TEST_F(DBEditTest, APressOnAnotherControlClosesTheListWithoutAChoice)
+{
+    FieldAnnexOf(notas)->GetEnumItems() = QStringList {"Nota", "Otra"};
+    TfwDBEdit *e = edits[3];
+    e->BindFieldAnnex();
+    focus(e);
+    e->DropDown();
+    ASSERT_TRUE(e->DroppedDown());
+    e->ItemList()->setCurrentRow(1);
+    // A press inside the list keeps it.
+    QMouseEvent inList(QEvent::MouseButtonPress, QPointF(2, 2), e->ItemList()->viewport()->mapToGlobal(QPointF(2, 2)),
+        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(e->ItemList()->viewport(), &inList);
+    EXPECT_TRUE(e->DroppedDown());
+    QWidget other(&card);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), other.mapToGlobal(QPointF(1, 1)), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&other, &press);
+    EXPECT_FALSE(e->DroppedDown());
+    EXPECT_EQ(notas->AsString(), QStringLiteral("nota"));
+    FieldAnnexOf(notas)->GetEnumItems().clear();
+}
+
+TEST_F(DBEditTest, AMultiLineEditMovesOnWithEnterUnlessItWantsReturns)
+{
+    TfwDBEdit *e = edits[3];
+    e->SetMultiLine(true);
+    TfwDBEditLines *lines = e->LinesEditor();
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->toPlainText(), QStringLiteral("nota"));
+    focus(e);
+    EXPECT_TRUE(lines->hasFocus());
+    lines->moveCursor(QTextCursor::End);
+    // Ctrl+Enter inserts a line break.
+    pressKey(lines, Qt::Key_Return, Qt::ControlModifier);
+    typeText(lines, QStringLiteral("dos"));
+    EXPECT_EQ(e->EditText(), QStringLiteral("nota\ndos"));
+    // Up moves within the text until the first line.
+    pressKey(lines, Qt::Key_Up);
+    EXPECT_TRUE(lines->hasFocus());
+    // Enter without WantReturns writes and moves on.
+    pressKey(lines, Qt::Key_Return);
+    test::settle();
+    EXPECT_EQ(notas->AsString(), QStringLiteral("nota\ndos"));
+    EXPECT_TRUE(edits[4]->hasFocus());
+    // Back in, with WantReturns Enter inserts the line break.
+    e->WantReturns = true;
+    focus(e);
+    lines->moveCursor(QTextCursor::End);
+    pressKey(lines, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(e->EditText(), QStringLiteral("nota\ndos\n"));
+    EXPECT_TRUE(lines->hasFocus());
+    // Down on the last line moves on.
+    pressKey(lines, Qt::Key_Down);
+    test::settle();
+    EXPECT_TRUE(edits[4]->hasFocus());
+    t.Cancel();
+
+    // Under restriction 2 the text area refuses typing on an existing record.
+    edits[1]->SetMultiLine(true);
+    focus(edits[1]);
+    typeText(edits[1]->LinesEditor(), QStringLiteral("x"));
+    pressKey(edits[1]->LinesEditor(), Qt::Key_Delete);
+    EXPECT_EQ(edits[1]->EditText(), QStringLiteral("N1"));
+}
+
+TEST_F(DBEditTest, TheKeypadPointIsTheDecimalSeparatorOnNumbersAndFormatShowsOutsideTheFocus)
+{
+    setFormatSettings(FormatSettings::spanish());
+    TfwDBEdit *e = edits[0];
+    FieldAnnexOf(tipo)->GetEnumItems().clear();
+    e->BindFieldAnnex();
+    focus(e);
+    e->end(false);
+    pressKey(e, Qt::Key_Period, Qt::KeypadModifier, QStringLiteral("."));
+    EXPECT_EQ(e->text(), QStringLiteral("1,"));
+    pressKey(e, Qt::Key_Escape);
+    // On a text field the keypad point stays a point.
+    focus(edits[3]);
+    edits[3]->end(false);
+    pressKey(edits[3], Qt::Key_Period, Qt::KeypadModifier, QStringLiteral("."));
+    EXPECT_EQ(edits[3]->text(), QStringLiteral("nota."));
+    pressKey(edits[3], Qt::Key_Escape);
+    EXPECT_EQ(e->text(), QStringLiteral("1"));
+
+    e->SetFormat(QStringLiteral("0.00"));
+    EXPECT_EQ(e->text(), QStringLiteral("1,00"));
+    edits[2]->SetFormat(QStringLiteral("yyyy"));
+    t.Edit();
+    fecha->setValue(QDateTime(QDate(2026, 3, 5), QTime()));
+    EXPECT_EQ(edits[2]->text(), QStringLiteral("2026"));
+    focus(edits[2]);
+    EXPECT_EQ(edits[2]->text(), QStringLiteral("05-03-2026"));
+    // A mask of the edit replaces the field's.
+    edits[1]->SetMask(QStringLiteral("L0;1;_"));
+    EXPECT_FALSE(edits[1]->inputMask().isEmpty());
+    t.Cancel();
+}
+
+TEST_F(DBEditTest, MemosAndImagesFollowTheirFieldAndAreTheFocusedDataAwareControl)
+{
+    TfwDBMemo memo(&card);
+    memo.setObjectName(QStringLiteral("mmNotas"));
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("mmNotas"));
+    memo.SetDataSource(&source);
+    memo.SetDataField(QStringLiteral("Notas"));
+    memo.show();
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("nota"));
+    memo.setFocus();
+    test::settle();
+    EXPECT_EQ(ControlDataSet(DataAwareControlOf(&memo)), &t);
+    memo.moveCursor(QTextCursor::End);
+    pressKey(&memo, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    typeText(&memo, QStringLiteral("mas"));
+    EXPECT_EQ(t.State(), dataset::DataSetState::Edit);
+    edits[1]->setFocus();
+    test::settle();
+    EXPECT_EQ(notas->AsString(), QStringLiteral("nota\nmas"));
+    t.Next();
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("nota"));
+    // A field that cannot change gives a read-only memo.
+    memo.SetDataField(QStringLiteral("Fijo"));
+    EXPECT_TRUE(memo.isReadOnly());
+
+    dataset::MemTable pictures;
+    pictures.addFieldDef(QStringLiteral("Foto"), FieldType::Blob);
+    pictures.CreateTable();
+    QImage red(4, 3, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    for (const QByteArray &bytes : {png, QByteArray("no es una imagen")}) {
+        pictures.Append();
+        pictures.FieldByName(QStringLiteral("Foto"))->setValue(bytes);
+        pictures.Post();
+    }
+    pictures.First();
+    dataset::DataSource pictureSource;
+    pictureSource.setDataSet(&pictures);
+    TfwDBImage image(&card);
+    image.SetDataSource(&pictureSource);
+    image.SetDataField(QStringLiteral("Foto"));
+    ASSERT_TRUE(image.HasPicture());
+    EXPECT_EQ(image.Picture().size(), QSize(4, 3));
+    EXPECT_EQ(ControlDataSet(&image), &pictures);
+    pictures.Next();
+    EXPECT_FALSE(image.HasPicture());
+    t.Cancel();
+}
+
+#include "DBEditTest.moc"
