@@ -1,0 +1,298 @@
+#include "framework/forms/ui/fwModuleQueryWizard.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include "framework/data/fwDBQuery.h"
+#include "framework/data/fwQuery.h"
+#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/data/fwBookmarkList.h"
+#include "framework/forms/ui/fwGrids.h"
+#include "framework/forms/ui/fwModules.h"
+#include "tests/framework/forms/ui/FormsDatabaseTest.h"
+#include "tests/support/FixtureTables.h"
+
+using namespace talvo;
+using talvo::test::settle;
+
+namespace {
+
+sql::SqlSession *g_wizardSession = nullptr;
+
+// A wizard over fx_rejilla whose total adds up Importe.
+class TkvWizardTest : public TfwModuleQueryWizard {
+public:
+    using TfwModuleQueryWizard::TfwModuleQueryWizard;
+    void mfOnCreate() override
+    {
+        SetModuleCaption(QStringLiteral("Asistente de Prueba"));
+        ShowTotals = true;
+        resize(700, 500);
+    }
+    void BuildQuery() override
+    {
+        TfwQuery *q = RunMaker()->GetQuery();
+        q->SetSession(g_wizardSession);
+        q->SetSQLText(QStringLiteral("Select Codigo, Importe From fx_rejilla Order By Codigo"));
+        RunMaker()->Open();
+    }
+    Currency RowAmount() override
+    {
+        return RunMaker()->GetQuery()->FieldByName(QStringLiteral("Importe"))->AsCurrency();
+    }
+    void ProcessSelected() override
+    {
+        processed.clear();
+        TfwQuery *q = RunMaker()->GetQuery();
+        for (int i = 0; i < Selection()->Count(); ++i) {
+            q->GotoBookmark(dataset::Bookmark::fromText(Selection()->Items(i)));
+            processed << q->FieldByName(QStringLiteral("Codigo"))->AsInteger();
+        }
+    }
+    void BeforeFinishPage() override { ++finishPages; }
+    QList<int> processed;
+    int finishPages = 0;
+};
+
+// Records the rows the grid's print takes.
+class RowsLineReport final : public IfwGridLineReport {
+public:
+    explicit RowsLineReport(QList<int> *rows)
+        : m_rows(rows)
+    {
+    }
+    void SetDataSource(dataset::DataSource *source) override { m_source = source; }
+    void SetFont(const QFont &) override { }
+    void SetFontTitleCols(const QFont &) override { }
+    void SetReportTitle(const QString &) override { }
+    void AddTitle(const TitleLine &) override { }
+    void AddColumn(const Column &) override { }
+    void SetDataFilter(std::function<bool(dataset::DataSet &)> filter) override { m_filter = std::move(filter); }
+    void Execute() override
+    {
+        dataset::DataSet *ds = m_source->dataSet();
+        for (ds->First(); !ds->Eof(); ds->Next())
+            if (!m_filter || m_filter(*ds))
+                *m_rows << ds->FieldByName(QStringLiteral("Codigo"))->AsInteger();
+    }
+
+private:
+    QList<int> *m_rows;
+    dataset::DataSource *m_source = nullptr;
+    std::function<bool(dataset::DataSet &)> m_filter;
+};
+
+void sendKey(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QKeyEvent e(QEvent::KeyPress, key, mods);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+class QueryWizardTest : public test::FormsDatabaseTest<QueryWizardTest> {
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterModuleClass<TkvWizardTest>(QStringLiteral("TkvWizardTest"));
+        OpenDatabase(QStringLiteral("fwforms_qwizard"));
+        test::createGridRows(*s_db,
+            {{1, QStringLiteral("Uno"), QStringLiteral("10"), QString(), 0},
+                {2, QStringLiteral("Dos"), QStringLiteral("20.5"), QString(), 0},
+                {3, QStringLiteral("Tres"), QStringLiteral("1.25"), QString(), 0},
+                {4, QStringLiteral("Cuatro"), QStringLiteral("100"), QString(), 0}});
+        g_wizardSession = s_session;
+    }
+    void SetUp() override
+    {
+        OpenMainWindow(QSize(1000, 700));
+        CurrentUserRights().groupName = QStringLiteral("ADMIN");
+    }
+    void TearDown() override
+    {
+        settle();
+        CloseMainWindow();
+    }
+    TkvWizardTest *open(bool hasFinishPage = false)
+    {
+        auto *f = static_cast<TkvWizardTest *>(CreateModule(QStringLiteral("TkvWizardTest")));
+        f->HasFinishPage = hasFinishPage;
+        f->ShowModule();
+        settle();
+        return f;
+    }
+    // Runs the query and ticks the rows of the given codes.
+    void runAndTick(TkvWizardTest *f, const QList<int> &codes)
+    {
+        f->NextButton()->click();
+        settle();
+        TfwQuery *q = f->RunMaker()->GetQuery();
+        for (int code : codes) {
+            for (q->First(); !q->Eof(); q->Next())
+                if (q->FieldByName(QStringLiteral("Codigo"))->AsInteger() == code)
+                    break;
+            f->ToggleRow();
+        }
+    }
+    TfwScriptedMessages boxes;
+};
+
+} // namespace
+
+TEST_F(QueryWizardTest, TheTotalAddsAndSubtractsTheTickedRowsExactly)
+{
+    QPointer<TkvWizardTest> f = open();
+    EXPECT_EQ(f->CurrentPage(), TfwWizardPage::Filters);
+    EXPECT_FALSE(f->TotalsPanel()->isVisibleTo(f));
+    f->NextButton()->click();
+    settle();
+    ASSERT_EQ(f->CurrentPage(), TfwWizardPage::Grid);
+    EXPECT_TRUE(f->TotalsPanel()->isVisibleTo(f));
+    EXPECT_EQ(f->TotalLabel()->text(), QStringLiteral("0,0"));
+
+    // Space ticks the current row and moves on.
+    TfwDBGrid *grid = f->Grid();
+    grid->setFocus();
+    f->RunMaker()->GetQuery()->First();
+    for (int i = 0; i < 3; ++i)
+        sendKey(grid, Qt::Key_Space);
+    EXPECT_EQ(f->Selection()->Count(), 3);
+    EXPECT_EQ(f->SelectionTotal(), Currency::fromRaw(317500));
+    EXPECT_EQ(f->TotalLabel()->text(), QStringLiteral("31,75"));
+
+    f->RunMaker()->GetQuery()->setRecNo(2);
+    f->ToggleRow();
+    EXPECT_EQ(f->TotalLabel()->text(), QStringLiteral("11,25"));
+    EXPECT_EQ(f->Selection()->Count(), 2);
+}
+
+TEST_F(QueryWizardTest, TodoTicksEveryRowAndOneRowsCheckUnticksItButKeepsTheRest)
+{
+    QPointer<TkvWizardTest> f = open();
+    f->NextButton()->click();
+    settle();
+    ASSERT_TRUE(f->CheckAll()->isVisibleTo(f));
+    f->CheckAll()->click();
+    EXPECT_TRUE(f->CheckAll()->isChecked());
+    EXPECT_EQ(f->Selection()->Count(), 4);
+    EXPECT_EQ(f->TotalLabel()->text(), QStringLiteral("131,75"));
+
+    f->RunMaker()->GetQuery()->setRecNo(1);
+    f->ToggleRow();
+    EXPECT_FALSE(f->CheckAll()->isChecked());
+    EXPECT_EQ(f->Selection()->Count(), 3);
+    EXPECT_EQ(f->TotalLabel()->text(), QStringLiteral("121,75"));
+
+    f->CheckAll()->click();
+    EXPECT_TRUE(f->CheckAll()->isChecked());
+    f->CheckAll()->click();
+    EXPECT_EQ(f->Selection()->Count(), 0);
+    EXPECT_EQ(f->TotalLabel()->text(), QStringLiteral("0,0"));
+}
+
+TEST_F(QueryWizardTest, ButtonStatesFollowThePagesWithAndWithoutAFinishPage)
+{
+    {
+        QPointer<TkvWizardTest> f = open(false);
+        EXPECT_TRUE(f->NextButton()->isEnabled());
+        EXPECT_FALSE(f->PriorButton()->isEnabled());
+        EXPECT_FALSE(f->FinishButton()->isEnabled());
+        f->NextButton()->click();
+        settle();
+        EXPECT_FALSE(f->NextButton()->isEnabled());
+        EXPECT_TRUE(f->FinishButton()->isEnabled());
+        EXPECT_TRUE(f->PriorButton()->isEnabled());
+        EXPECT_FALSE(f->ViewButton()->isVisibleTo(f));
+        EXPECT_TRUE(f->DetailButton()->isVisibleTo(f));
+        f->PriorButton()->click();
+        EXPECT_EQ(f->CurrentPage(), TfwWizardPage::Filters);
+        EXPECT_TRUE(f->ViewButton()->isVisibleTo(f));
+        EXPECT_FALSE(f->DetailButton()->isVisibleTo(f));
+        f->Free();
+        settle();
+    }
+    QPointer<TkvWizardTest> f = open(true);
+    runAndTick(f, {});
+    EXPECT_TRUE(f->NextButton()->isEnabled());
+    EXPECT_FALSE(f->FinishButton()->isEnabled());
+
+    // Nothing ticked: the finish page is refused.
+    f->NextButton()->click();
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_EQ(boxes.messages[0].text, QStringLiteral("Ningun Registro Seleccionado"));
+    EXPECT_EQ(f->CurrentPage(), TfwWizardPage::Grid);
+    EXPECT_EQ(f->finishPages, 0);
+
+    f->RunMaker()->GetQuery()->setRecNo(2);
+    f->ToggleRow();
+    f->NextButton()->click();
+    EXPECT_EQ(f->CurrentPage(), TfwWizardPage::Finish);
+    EXPECT_EQ(f->finishPages, 1);
+    EXPECT_FALSE(f->NextButton()->isEnabled());
+    EXPECT_TRUE(f->FinishButton()->isEnabled());
+    EXPECT_TRUE(f->PriorButton()->isEnabled());
+    EXPECT_FALSE(f->CheckAll()->isVisibleTo(f));
+
+    // Back to the result: still one check column, the selection kept.
+    f->PriorButton()->click();
+    EXPECT_EQ(f->CurrentPage(), TfwWizardPage::Grid);
+    int checkColumns = 0;
+    for (int i = 0; i < f->Grid()->Columns().count(); ++i)
+        if (f->Grid()->Columns().item(i)->Title()->Caption() == QStringLiteral(" "))
+            ++checkColumns;
+    EXPECT_EQ(checkColumns, 1);
+    EXPECT_EQ(f->Grid()->Columns().item(0), f->CheckColumn());
+    EXPECT_EQ(f->Selection()->Count(), 1);
+}
+
+TEST_F(QueryWizardTest, FinishProcessesOnlyTheTickedRowsAndRefusesAnEmptySelection)
+{
+    QPointer<TkvWizardTest> f = open();
+    runAndTick(f, {});
+    f->FinishButton()->click();
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_EQ(boxes.messages[0].text, QStringLiteral("Ningun Registro Seleccionado"));
+    EXPECT_EQ(boxes.messages[0].type, mtInformation);
+    EXPECT_TRUE(f->processed.isEmpty());
+
+    runAndTick(f, {4, 2});
+    f->FinishButton()->click();
+    EXPECT_EQ(boxes.messages.size(), 1);
+    EXPECT_EQ(f->processed, QList<int>({2, 4}));
+}
+
+TEST_F(QueryWizardTest, ThePrintTakesOnlyTheTickedRowsWhilePrintSelectedOnly)
+{
+    QPointer<TkvWizardTest> f = open();
+    runAndTick(f, {1, 3});
+    QList<int> printed;
+    const TfwGridReportFactory old
+        = SetGridReportFactory([&printed] { return std::make_unique<RowsLineReport>(&printed); });
+    f->GridPanel()->PrintGrid();
+    EXPECT_EQ(printed, QList<int>({1, 3}));
+    printed.clear();
+    f->PrintSelectedOnly = false;
+    f->GridPanel()->PrintGrid();
+    EXPECT_EQ(printed, QList<int>({1, 2, 3, 4}));
+    SetGridReportFactory(old);
+}
+
+TEST_F(QueryWizardTest, EscapeOnTheGridGoesBackAndElsewhereClosesTheWindow)
+{
+    QPointer<TkvWizardTest> f = open();
+    runAndTick(f, {1});
+    f->Grid()->setFocus();
+    settle();
+    sendKey(f->Grid(), Qt::Key_Escape);
+    settle();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->CurrentPage(), TfwWizardPage::Filters);
+    EXPECT_FALSE(f->CheckAll()->isChecked());
+    sendKey(f->FilterSheet(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(f);
+}
