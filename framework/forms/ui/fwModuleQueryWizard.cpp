@@ -19,10 +19,13 @@
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/core/fwUserStore.h"
 #include "framework/forms/data/fwBookmarkList.h"
+#include "framework/forms/store/fwQueryViews.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModInputUtils.h"
+#include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPanels.h"
 #include "framework/util/fwClass.h"
 #include "platform/dataset/core/DataSource.h"
@@ -241,8 +244,10 @@ TfwModuleQueryWizard::~TfwModuleQueryWizard()
     if (m_gridPanel) {
         m_gridPanel->OnBeforePrint = nullptr;
         m_gridPanel->OnPrintFilter = nullptr;
-        if (TfwDBGrid *grid = Grid())
+        if (TfwDBGrid *grid = Grid()) {
             grid->OnDrawColumnCell = nullptr;
+            grid->OnLayoutChanged = nullptr;
+        }
     }
 }
 
@@ -250,6 +255,15 @@ void TfwModuleQueryWizard::AfterConstruction()
 {
     TfwModuleStoreForm::AfterConstruction();
     m_activeView = ReadString(QStringLiteral("ActiveModel"), QStringLiteral("Estandard"));
+    Grid()->OnLayoutChanged = [this] { WriteObjectText(QStringLiteral("Grid"), m_gridPanel->LayoutText()); };
+}
+
+TfwQueryViews *TfwModuleQueryWizard::Views()
+{
+    if (!m_views)
+        m_views = std::make_unique<TfwQueryViews>(
+            StoreConnection(), ModuleId(), m_designMaker, TfwQueryViewStyle::Wizard());
+    return m_views.get();
 }
 
 TfwDBGrid *TfwModuleQueryWizard::Grid() const
@@ -418,9 +432,89 @@ void TfwModuleQueryWizard::ShowResult(dataset::DataSet *ds)
 // ---------------------------------------------------------------------------
 // Sheet and view
 
+void TfwModuleQueryWizard::ReadView()
+{
+    TfwStatusText status(QStringLiteral("Leyendo Datos..."));
+    LoadView();
+}
+
 void TfwModuleQueryWizard::LoadView()
 {
+    if (m_activeView.isEmpty())
+        return;
+    // Without any stored view the design the subclass set up stays.
+    const QString read = Views()->LoadView(m_activeView);
+    if (!read.isEmpty() && read != m_activeView)
+        SetActiveView(read);
+    RestoreUserValues();
     RebuildSheet();
+    try {
+        m_filterSheet->SetSelectedItem(m_currentNode);
+    } catch (...) {
+        // A remembered node the sheet no longer has: the first stays current.
+    }
+}
+
+void TfwModuleQueryWizard::SetActiveView(const QString &name)
+{
+    m_activeView = name;
+    WriteString(QStringLiteral("ActiveModel"), name);
+    ShowResult(nullptr);
+    UpdateCaption();
+}
+
+void TfwModuleQueryWizard::ChangeView(const QString &name)
+{
+    if (!name.trimmed().isEmpty())
+        SetActiveView(name);
+    ReadView();
+}
+
+void TfwModuleQueryWizard::RestoreUserValues()
+{
+    m_currentNode = 0;
+    try {
+        // A stored layout of one column counts as none.
+        const QString layout = ReadObjectText(QStringLiteral("Grid"), QString());
+        if (!layout.isEmpty())
+            m_gridPanel->SetLayoutText(layout);
+        if (UserStore())
+            m_currentNode
+                = Views()->RestoreUserValues(*UserStore(), m_activeView, m_options.get(), m_finishOptions.get());
+    } catch (...) {
+        // Values that no longer fit the view are left behind.
+    }
+    UserValuesRestored();
+}
+
+void TfwModuleQueryWizard::SaveUserValues()
+{
+    if (!UserStore() || m_activeView.isEmpty())
+        return;
+    ReadSheet();
+    m_currentNode = m_filterSheet->GetSelectedItem();
+    Views()->SaveUserValues(*UserStore(), m_activeView, m_options.get(), m_finishOptions.get(), m_currentNode);
+}
+
+void TfwModuleQueryWizard::SaveView()
+{
+    if (!m_activeView.isEmpty())
+        Views()->SaveView(m_activeView);
+}
+
+void TfwModuleQueryWizard::DeleteView()
+{
+    CheckDesignRight();
+    const QString view = m_activeView;
+    if (!ConfirmYes(QStringLiteral("¿Esta seguro que desea borrar la Vista: ") + view + u'?'))
+        return;
+    if (!Views()->DeleteView(view, false))
+        return;
+    // The last view gone: the active name and the design in memory stay.
+    const QStringList remaining = Views()->ViewNames();
+    if (!remaining.isEmpty())
+        ChangeView(remaining.first());
+    m_filterSheet->setFocus();
 }
 
 void TfwModuleQueryWizard::RebuildSheet()
@@ -647,6 +741,11 @@ void TfwModuleQueryWizard::LoadUserData()
 
 void TfwModuleQueryWizard::SaveUserData()
 {
+    try {
+        SaveUserValues();
+    } catch (...) {
+        HandleApplicationException(std::current_exception());
+    }
     if (m_sheetWidth != -1 && m_filterSheet->CaptionWidth() != m_sheetWidth)
         WriteInteger(QStringLiteral("DataSheetWidth"), m_filterSheet->CaptionWidth());
     if (m_sheet2Width != -1 && m_finishSheet->CaptionWidth() != m_sheet2Width)
@@ -704,7 +803,7 @@ void TfwModuleQueryWizard::showEvent(QShowEvent *event)
     if (m_viewRead || event->spontaneous())
         return;
     m_viewRead = true;
-    guarded([this] { LoadView(); });
+    guarded([this] { ReadView(); });
     ShowFiltersPage();
 }
 

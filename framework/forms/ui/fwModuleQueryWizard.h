@@ -29,6 +29,7 @@ class TfwFieldFilters;
 class TfwGridPanel;
 class TfwInputFields;
 class TfwQueryMaker;
+class TfwQueryViews;
 class TfwShape;
 
 // The base of the step-by-step processing windows: filters, then the result
@@ -77,6 +78,22 @@ public:
     QWidget *TotalsPanel() const { return m_panTotales; }
     QLabel *TotalLabel() const { return m_lblTotal; }
     TfwShape *TopLine() const { return m_topLine; }
+
+    // Saved views: designs of the window class and each user's last values.
+    // Made on first use, on the store's connection.
+    TfwQueryViews *Views();
+    // Makes the view active (remembered as "ActiveModel") and clears the result.
+    void SetActiveView(const QString &name);
+    // Stores nothing; a blank name keeps the active view. Reads the view.
+    void ChangeView(const QString &name);
+    // LoadView under the status text "Leyendo Datos...".
+    void ReadView();
+    void RestoreUserValues();
+    void SaveUserValues();
+    void SaveView();
+    // The view commands; they write views every user shares, so each one
+    // needs the design right.
+    void DeleteView();
 
     // No handler: the user button is hidden and disabled.
     void SetUserButton(const QString &caption, std::function<void()> handler);
@@ -153,6 +170,7 @@ private:
     std::unique_ptr<TfwInputFields> m_finishOptions;
     std::unique_ptr<TfwFieldFilters> m_presetFilters;
     std::unique_ptr<TfwBookmarkList> m_selection;
+    std::unique_ptr<TfwQueryViews> m_views;
     Currency m_selectionTotal;
     TfwWizardPage m_page = TfwWizardPage::Filters;
     QString m_activeView;

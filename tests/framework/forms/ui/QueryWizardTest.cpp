@@ -15,6 +15,9 @@
 #include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/data/fwDB.h"
+#include "framework/data/fwSession.h"
+#include "tests/framework/data/SessionGuard.h"
 #include "tests/framework/forms/ui/FormsDatabaseTest.h"
 #include "tests/support/FixtureTables.h"
 
@@ -109,6 +112,11 @@ protected:
     }
     void SetUp() override
     {
+        // Views are stored through the program's session connection.
+        test::PointSessionAt(*s_db);
+        m_conn = std::make_unique<TfwConnection>();
+        m_conn->Open();
+        SessionConnection = m_conn.get();
         OpenMainWindow(QSize(1000, 700));
         CurrentUserRights().groupName = QStringLiteral("ADMIN");
     }
@@ -116,7 +124,11 @@ protected:
     {
         settle();
         CloseMainWindow();
+        SessionConnection = nullptr;
+        m_conn.reset();
     }
+    test::SessionGuard m_guard;
+    std::unique_ptr<TfwConnection> m_conn;
     TkvWizardTest *open(bool hasFinishPage = false)
     {
         auto *f = static_cast<TkvWizardTest *>(CreateModule(QStringLiteral("TkvWizardTest")));
