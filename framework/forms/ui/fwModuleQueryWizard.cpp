@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -25,8 +26,10 @@
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModInputUtils.h"
+#include "framework/forms/ui/fwModuleQueryDesign.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPanels.h"
+#include "framework/forms/ui/fwQueryViewUi.h"
 #include "framework/util/fwClass.h"
 #include "platform/dataset/core/DataSource.h"
 
@@ -191,6 +194,17 @@ TfwModuleQueryWizard::TfwModuleQueryWizard(QWidget *owner, bool embedded, QObjec
     connect(m_btnPrior, &QPushButton::clicked, this, [this] { guarded([this] { btnPriorClick(); }); });
     connect(m_btnDetalle, &QPushButton::clicked, this, [this] { guarded([this] { btnDetalleClick(); }); });
     connect(m_chkAll, &QCheckBox::clicked, this, [this] { guarded([this] { chkAllClick(); }); });
+    connect(m_btnView, &QPushButton::clicked, this, [this] { btnViewClick(); });
+    TfwViewMenuCommands commands;
+    commands.Design = [this] { guarded([this] { DesignQuery(); }); };
+    commands.NewView = [this] { guarded([this] { NewView(); }); };
+    commands.SaveViewAs = [this] { guarded([this] { SaveViewAs(); }); };
+    commands.DeleteView = [this] { guarded([this] { DeleteView(); }); };
+    commands.Import = [this] { guarded([this] { ImportView(); }); };
+    commands.Export = [this] { guarded([this] { ExportView(); }); };
+    commands.Properties = [this] { guarded([this] { ShowProperties(); }); };
+    m_viewsMenu = CreateViewsMenu(this, HasDesignRight(), commands);
+    m_viewsMenu->setObjectName(QStringLiteral("ViewsMenu"));
     connect(m_btnUser, &QPushButton::clicked, this, [this] {
         if (m_userHandler)
             guarded(m_userHandler);
@@ -502,19 +516,76 @@ void TfwModuleQueryWizard::SaveView()
         Views()->SaveView(m_activeView);
 }
 
+TfwViewCommands *TfwModuleQueryWizard::viewCommands()
+{
+    if (!m_viewCommands) {
+        m_viewCommands = std::make_unique<TfwViewCommands>(this, Views());
+        TfwViewCommands &c = *m_viewCommands;
+        c.NewViewCaption = QStringLiteral("Nuevo Vista");
+        c.ActiveView = [this] { return m_activeView; };
+        c.SaveUserValues = [this] { SaveUserValues(); };
+        c.SetActiveView = [this](const QString &name) { SetActiveView(name); };
+        c.SwitchView = [this](const QString &name) { ChangeView(name); };
+        c.DesignQuery = [this] { DesignQuery(); };
+        c.AfterDelete = [this] {
+            // The last view gone: the active name and the design in memory stay.
+            const QStringList remaining = Views()->ViewNames();
+            if (!remaining.isEmpty())
+                ChangeView(remaining.first());
+            m_filterSheet->setFocus();
+        };
+    }
+    return m_viewCommands.get();
+}
+
+void TfwModuleQueryWizard::NewView()
+{
+    viewCommands()->NewView();
+}
+
+void TfwModuleQueryWizard::SaveViewAs()
+{
+    viewCommands()->SaveViewAs();
+}
+
 void TfwModuleQueryWizard::DeleteView()
 {
+    viewCommands()->DeleteView();
+}
+
+void TfwModuleQueryWizard::DesignQuery()
+{
     CheckDesignRight();
-    const QString view = m_activeView;
-    if (!ConfirmYes(QStringLiteral("¿Esta seguro que desea borrar la Vista: ") + view + u'?'))
-        return;
-    if (!Views()->DeleteView(view, false))
-        return;
-    // The last view gone: the active name and the design in memory stay.
-    const QStringList remaining = Views()->ViewNames();
-    if (!remaining.isEmpty())
-        ChangeView(remaining.first());
-    m_filterSheet->setFocus();
+    TfwHourglass wait;
+    TfwModuleQueryDesign dialog(m_designMaker, this);
+    {
+        TfwNormalCursorWhileAsking arrow;
+        dialog.Execute();
+    }
+    if (dialog.ColumnsChanged) {
+        m_gridSource->setDataSet(nullptr);
+        Grid()->Columns().clear();
+        m_checkColumn = nullptr;
+        Grid()->LayoutChanged();
+    }
+    if (dialog.FiltersChanged)
+        RebuildSheet();
+    SaveView();
+}
+
+void TfwModuleQueryWizard::ImportView()
+{
+    ImportDesign(QString(), TfwQueryViews::kQueryKind);
+}
+
+void TfwModuleQueryWizard::ExportView()
+{
+    ExportDesign(QString(), TfwQueryViews::kQueryKind);
+}
+
+void TfwModuleQueryWizard::btnViewClick()
+{
+    m_viewsMenu->popup(m_btnView->mapToGlobal(QPoint(m_btnView->width(), 0)));
 }
 
 void TfwModuleQueryWizard::RebuildSheet()
@@ -533,9 +604,38 @@ void TfwModuleQueryWizard::RebuildSheet()
 
 void TfwModuleQueryWizard::BuildSheet()
 {
+    AddViewNode(m_filterSheet, m_activeView, m_viewsMenu, [this](const QString &name) {
+        guarded([this] { SaveUserValues(); });
+        // The sheet is rebuilt: not from inside its own node's change.
+        QMetaObject::invokeMethod(
+            this, [this, name] { guarded([this, name] { ChangeView(name); }); }, Qt::QueuedConnection);
+    });
     FillFilterNodesEx(m_filterSheet, m_designMaker->Sources(), m_designMaker->Filters(),
         &m_designMaker->CalculatedCols(), m_presetFilters.get());
+    AddMoreFiltersNode(m_filterSheet, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { guarded([this] { AddMoreFilters(); }); }, Qt::QueuedConnection);
+    });
     FillOptionNodes(m_filterSheet, *m_options);
+}
+
+void TfwModuleQueryWizard::AddMoreFilters()
+{
+    TfwHourglass wait;
+    const int node = m_filterSheet->GetSelectedItem();
+    if (!RunDesignSelector(TfwDesignPart::Filters, *m_designMaker))
+        return;
+    RebuildSheet();
+    SaveView();
+    try {
+        m_filterSheet->SetSelectedItem(node);
+    } catch (...) {
+        try {
+            m_filterSheet->SetSelectedItem(m_filterSheet->ItemCount() - 1);
+        } catch (...) {
+            // An empty sheet has no node to make current.
+        }
+    }
 }
 
 void TfwModuleQueryWizard::ReadSheet()

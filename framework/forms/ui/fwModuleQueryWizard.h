@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QStackedWidget;
 
@@ -31,6 +32,7 @@ class TfwInputFields;
 class TfwQueryMaker;
 class TfwQueryViews;
 class TfwShape;
+class TfwViewCommands;
 
 // The base of the step-by-step processing windows: filters, then the result
 // with a check column whose ticked rows (and their running total) are
@@ -93,7 +95,16 @@ public:
     void SaveView();
     // The view commands; they write views every user shares, so each one
     // needs the design right.
+    void NewView();
+    void SaveViewAs();
     void DeleteView();
+    void DesignQuery();
+    void ImportView();
+    void ExportView();
+    // "[Más Filtros...]": more filter fields for the view.
+    void AddMoreFilters();
+    QMenu *ViewsMenu() const { return m_viewsMenu; }
+    void btnViewClick();
 
     // No handler: the user button is hidden and disabled.
     void SetUserButton(const QString &caption, std::function<void()> handler);
@@ -162,6 +173,7 @@ private:
     void setCheckAllSilently(bool ticked);
     void insertCheckColumn();
     void dropColumnsWithoutField();
+    TfwViewCommands *viewCommands();
     void drawCheckCell(QPainter &painter, const QRect &rect, bool ticked, bool highlighted);
 
     TfwQueryMaker *m_runMaker;
@@ -171,6 +183,7 @@ private:
     std::unique_ptr<TfwFieldFilters> m_presetFilters;
     std::unique_ptr<TfwBookmarkList> m_selection;
     std::unique_ptr<TfwQueryViews> m_views;
+    std::unique_ptr<TfwViewCommands> m_viewCommands;
     Currency m_selectionTotal;
     TfwWizardPage m_page = TfwWizardPage::Filters;
     QString m_activeView;
@@ -198,6 +211,7 @@ private:
     QCheckBox *m_chkAll = nullptr;
     QWidget *m_panTotales = nullptr;
     QLabel *m_lblTotal = nullptr;
+    QMenu *m_viewsMenu = nullptr;
 };
 
 } // namespace talvo

@@ -6,7 +6,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QMenu>
+#include <QSqlQuery>
 #include <QStackedWidget>
+#include <QTimer>
 
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwQuery.h"
@@ -14,12 +17,17 @@
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/ui/fwGrids.h"
+#include "framework/forms/store/fwQueryViews.h"
+#include "framework/forms/ui/fwDataSheet.h"
+#include "framework/forms/ui/fwModuleQueryDesign.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwQueryViewUi.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
 #include "tests/framework/data/SessionGuard.h"
 #include "tests/framework/forms/ui/FormsDatabaseTest.h"
 #include "tests/support/FixtureTables.h"
+#include "tests/support/data/FixtureComponents.h"
 
 using namespace talvo;
 using talvo::test::settle;
@@ -36,6 +44,13 @@ public:
     {
         SetModuleCaption(QStringLiteral("Asistente de Prueba"));
         ShowTotals = true;
+        // The design: customers filtered by code and name.
+        auto *customers = TfwDataComponent::Create<TdcFxClientes>(this, QString(), SessionConnection);
+        DesignMaker()->Sources().Add(customers);
+        DesignMaker()->Cols().Add(QStringLiteral("fx_clientes"), QStringLiteral("Codigo"));
+        DesignMaker()->Filters().Add(QStringLiteral("fx_clientes"), QStringLiteral("Codigo"));
+        DesignMaker()->Filters().Add(QStringLiteral("fx_clientes"), QStringLiteral("Nombre"));
+        Options()->Add(QStringLiteral("Copias"), QStringLiteral("Copias"), TfwInputField::vtInteger)->SetValue(1);
         resize(700, 500);
     }
     void BuildQuery() override
@@ -108,6 +123,7 @@ protected:
                 {2, QStringLiteral("Dos"), QStringLiteral("20.5"), QString(), 0},
                 {3, QStringLiteral("Tres"), QStringLiteral("1.25"), QString(), 0},
                 {4, QStringLiteral("Cuatro"), QStringLiteral("100"), QString(), 0}});
+        test::createCustomers(*s_db);
         g_wizardSession = s_session;
     }
     void SetUp() override
@@ -150,8 +166,53 @@ protected:
             f->ToggleRow();
         }
     }
+    QStringList viewRows()
+    {
+        QSqlQuery q(s_db->connection());
+        q.exec(QStringLiteral("SELECT Name, Type, Object FROM _Modules WHERE ID = 'TkvWizardTest' ORDER BY Name"));
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString() + u'|' + q.value(1).toString() + u'|'
+                    + q.value(2).toString().section(u'\n', 0, 0).trimmed();
+        return out;
+    }
+    void clearViews() { s_db->exec("DELETE FROM _Modules; DELETE FROM _ModulesUser"); }
     TfwScriptedMessages boxes;
 };
+
+// Answers the view-name dialog and records its captions.
+struct ScriptedViewNames {
+    ScriptedViewNames()
+    {
+        m_previous = SetViewNamePrompt([this](const QString &caption, const QString &preset) {
+            asked << caption + u'|' + preset;
+            if (answers.isEmpty())
+                return std::optional<QString>();
+            return std::optional<QString>(answers.takeFirst());
+        });
+    }
+    ~ScriptedViewNames() { SetViewNamePrompt(m_previous); }
+    QStringList answers;
+    QStringList asked;
+    TfwViewNamePrompt m_previous;
+};
+
+QAction *menuItem(QMenu *menu, const QString &text)
+{
+    for (QAction *a : menu->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+// Closes "Diseñar Consulta" as soon as it shows.
+void closeDesignDialogWhenShown()
+{
+    QTimer::singleShot(0, [] {
+        if (auto *d = qobject_cast<TfwModuleQueryDesign *>(QApplication::activeModalWidget()))
+            d->CloseButton()->click();
+    });
+}
 
 } // namespace
 
@@ -307,4 +368,127 @@ TEST_F(QueryWizardTest, EscapeOnTheGridGoesBackAndElsewhereClosesTheWindow)
     sendKey(f->FilterSheet(), Qt::Key_Escape);
     settle();
     EXPECT_FALSE(f);
+}
+
+TEST_F(QueryWizardTest, ViewCommandsNeedTheDesignRight)
+{
+    clearViews();
+    CurrentUserRights().mayDesign = false;
+    ScriptedViewNames names;
+    names.answers << QStringLiteral("Mia") << QStringLiteral("Mia");
+    QPointer<TkvWizardTest> f = open();
+    QMenu *menu = f->ViewsMenu();
+    EXPECT_FALSE(menuItem(menu, QStringLiteral("Diseñar..."))->isEnabled());
+    for (const QString &item :
+        {QStringLiteral("&Nueva..."), QStringLiteral("&Guardar Como..."), QStringLiteral("&Eliminar...")}) {
+        boxes.messages.clear();
+        menuItem(menu, item)->trigger();
+        ASSERT_EQ(boxes.messages.size(), 1) << item.toStdString();
+        EXPECT_EQ(boxes.messages[0].text, QStringLiteral("No tiene permisos para realizar esta acción."));
+    }
+    EXPECT_ANY_THROW(f->DesignQuery());
+    EXPECT_TRUE(names.asked.isEmpty());
+    EXPECT_TRUE(viewRows().isEmpty());
+}
+
+TEST_F(QueryWizardTest, WithoutStoredViewsSaveAsStoresTheSubclassDesignAndNewAsksNuevoVista)
+{
+    clearViews();
+    CurrentUserRights().mayDesign = true;
+    ScriptedViewNames names;
+    QPointer<TkvWizardTest> f = open();
+    EXPECT_EQ(f->ActiveView(), QStringLiteral("Estandard"));
+    EXPECT_EQ(f->DesignMaker()->Filters().Count(), 2);
+    ASSERT_NE(f->FilterSheet()->NodeByName(QStringLiteral("Vista")), nullptr);
+    EXPECT_EQ(
+        f->FilterSheet()->NodeByName(QStringLiteral("Vista"))->GetValue().toString(), QStringLiteral("Estandard"));
+    EXPECT_NE(f->FilterSheet()->NodeByName(QStringLiteral("AGREGARMASFILTROS")), nullptr);
+
+    names.answers << QStringLiteral("Pendientes");
+    menuItem(f->ViewsMenu(), QStringLiteral("&Guardar Como..."))->trigger();
+    EXPECT_EQ(names.asked, QStringList({QStringLiteral("Guardar Vista como|Estandard")}));
+    EXPECT_EQ(f->ActiveView(), QStringLiteral("Pendientes"));
+    EXPECT_EQ(viewRows(), QStringList({QStringLiteral("Pendientes|2|object TfwModuleQueryWizardStore")}));
+    EXPECT_EQ(f->ReadString(QStringLiteral("ActiveModel"), QString()), QStringLiteral("Pendientes"));
+
+    names.answers << QStringLiteral("Nueva");
+    closeDesignDialogWhenShown();
+    menuItem(f->ViewsMenu(), QStringLiteral("&Nueva..."))->trigger();
+    EXPECT_EQ(names.asked.last(), QStringLiteral("Nuevo Vista|"));
+    EXPECT_EQ(f->ActiveView(), QStringLiteral("Nueva"));
+    EXPECT_EQ(viewRows().size(), 2);
+    EXPECT_TRUE(boxes.messages.isEmpty());
+}
+
+TEST_F(QueryWizardTest, DeletingSwitchesToTheFirstRemainingViewAndTheLastKeepsTheName)
+{
+    clearViews();
+    CurrentUserRights().mayDesign = true;
+    ScriptedViewNames names;
+    QPointer<TkvWizardTest> f = open();
+    names.answers << QStringLiteral("B") << QStringLiteral("A");
+    f->SaveViewAs();
+    f->SaveViewAs();
+    ASSERT_EQ(f->ActiveView(), QStringLiteral("A"));
+
+    boxes.answer(TfwScriptedMessages::result(mrYes));
+    f->DeleteView();
+    EXPECT_EQ(boxes.messages.last().text, QStringLiteral("¿Esta seguro que desea borrar la Vista: A?"));
+    EXPECT_EQ(f->ActiveView(), QStringLiteral("B"));
+
+    boxes.answer(TfwScriptedMessages::result(mrYes));
+    f->DeleteView();
+    EXPECT_TRUE(viewRows().isEmpty());
+    EXPECT_EQ(f->ActiveView(), QStringLiteral("B"));
+    EXPECT_EQ(f->DesignMaker()->Filters().Count(), 2);
+}
+
+TEST_F(QueryWizardTest, TheUsersFilterTextsAndOptionsComeBackWithTheView)
+{
+    clearViews();
+    {
+        QPointer<TkvWizardTest> f = open();
+        TfwDataSheetNode *group = f->FilterSheet()->NodeByName(QStringLiteral("Filtros"));
+        ASSERT_NE(group, nullptr);
+        group->Child(1)->SetText(QStringLiteral("Ana*"));
+        f->FilterSheet()->NodeByName(QStringLiteral("Copias"))->SetValue(3);
+        f->Free();
+        settle();
+    }
+    QPointer<TkvWizardTest> f = open();
+    EXPECT_EQ(f->DesignMaker()->Filters().GetItem(0)->Expression, QString());
+    EXPECT_EQ(f->DesignMaker()->Filters().GetItem(1)->Expression, QStringLiteral("Ana*"));
+    EXPECT_EQ(f->Options()->FindField(QStringLiteral("Copias"))->GetValue().toInt(), 3);
+    QSqlQuery q(s_db->connection());
+    q.exec(QStringLiteral("SELECT VarName FROM _ModulesUser WHERE ID = 'TkvWizardTest'"));
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    EXPECT_TRUE(names.contains(QStringLiteral("UserQuery.Estandard"))) << names.join(u',').toStdString();
+    EXPECT_FALSE(names.contains(QStringLiteral("UserData.Estandard")));
+}
+
+TEST_F(QueryWizardTest, DesignQueryWithTheRightRebuildsTheSheetAndStoresTheView)
+{
+    clearViews();
+    CurrentUserRights().mayDesign = true;
+    QPointer<TkvWizardTest> f = open();
+    TfwDesignSelector previous = SetDesignSelector([](TfwDesignPart part, TfwCustomQueryMaker &maker) {
+        if (part != TfwDesignPart::Filters)
+            return false;
+        maker.Filters().Delete(0);
+        return true;
+    });
+    QTimer::singleShot(0, [] {
+        if (auto *d = qobject_cast<TfwModuleQueryDesign *>(QApplication::activeModalWidget())) {
+            d->FiltersButton()->click();
+            d->CloseButton()->click();
+        }
+    });
+    f->DesignQuery();
+    SetDesignSelector(previous);
+    // One filter and "[Más Filtros...]".
+    EXPECT_EQ(f->FilterSheet()->NodeByName(QStringLiteral("Filtros"))->ChildCount(), 2);
+    EXPECT_EQ(f->DesignMaker()->Filters().Count(), 1);
+    EXPECT_EQ(viewRows(), QStringList({QStringLiteral("Estandard|2|object TfwModuleQueryWizardStore")}));
 }
