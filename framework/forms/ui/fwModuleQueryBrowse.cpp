@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -21,8 +22,10 @@
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModInputUtils.h"
+#include "framework/forms/ui/fwModuleQueryDesign.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPanels.h"
+#include "framework/forms/ui/fwQueryViewUi.h"
 #include "framework/util/fwClass.h"
 #include "platform/dataset/core/DataSource.h"
 
@@ -174,6 +177,17 @@ TfwModuleQueryBrowse::TfwModuleQueryBrowse(QWidget *owner, bool embedded, QObjec
     connect(m_btnFiltros, &QPushButton::clicked, this, [this] { guarded([this] { ShowFilterPage(); }); });
     connect(m_btnUser, &QPushButton::clicked, this, [this] { guarded([this] { btnUserClick(); }); });
     connect(m_btnHelp, &QPushButton::clicked, this, [this] { guarded([this] { btnHelpClick(); }); });
+    connect(m_btnView, &QPushButton::clicked, this, [this] { btnViewClick(); });
+    TfwViewMenuCommands commands;
+    commands.Design = [this] { guarded([this] { DesignQuery(); }); };
+    commands.NewView = [this] { guarded([this] { NewView(); }); };
+    commands.SaveViewAs = [this] { guarded([this] { SaveViewAs(); }); };
+    commands.DeleteView = [this] { guarded([this] { DeleteView(); }); };
+    commands.Import = [this] { guarded([this] { ImportView(); }); };
+    commands.Export = [this] { guarded([this] { ExportView(); }); };
+    commands.Properties = [this] { guarded([this] { ShowProperties(); }); };
+    m_viewsMenu = CreateViewsMenu(this, HasDesignRight(), commands);
+    m_viewsMenu->setObjectName(QStringLiteral("ViewsMenu"));
 
     TfwDBGrid *grid = Grid();
     grid->setObjectName(QStringLiteral("gridQuery"));
@@ -354,9 +368,103 @@ void TfwModuleQueryBrowse::RebuildSheet()
 
 void TfwModuleQueryBrowse::BuildSheet()
 {
+    AddViewNode(m_sheet, m_activeView, m_viewsMenu, [this](const QString &name) {
+        guarded([this] { SaveUserValues(); });
+        // The sheet is rebuilt: not from inside its own node's change.
+        QMetaObject::invokeMethod(
+            this, [this, name] { guarded([this, name] { ChangeView(name); }); }, Qt::QueuedConnection);
+    });
     FillFilterNodesEx(m_sheet, m_designMaker->Sources(), m_designMaker->Filters(), &m_designMaker->CalculatedCols(),
         m_presetFilters.get());
+    AddMoreFiltersNode(m_sheet, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { guarded([this] { AddMoreFilters(); }); }, Qt::QueuedConnection);
+    });
     FillOptionNodes(m_sheet, *m_options);
+}
+
+void TfwModuleQueryBrowse::AddMoreFilters()
+{
+    TfwHourglass wait;
+    const int node = m_sheet->GetSelectedItem();
+    if (!RunDesignSelector(TfwDesignPart::Filters, *m_designMaker))
+        return;
+    RebuildSheet();
+    SaveView();
+    try {
+        m_sheet->SetSelectedItem(node);
+    } catch (...) {
+        try {
+            m_sheet->SetSelectedItem(m_sheet->ItemCount() - 1);
+        } catch (...) {
+            // An empty sheet has no node to make current.
+        }
+    }
+}
+
+TfwViewCommands *TfwModuleQueryBrowse::viewCommands()
+{
+    if (!m_viewCommands) {
+        // "Nueva Vista" and "Guardar Vista como"; after a delete the default
+        // view, found as when loading.
+        m_viewCommands = std::make_unique<TfwViewCommands>(this, Views());
+        TfwViewCommands &c = *m_viewCommands;
+        c.ActiveView = [this] { return m_activeView; };
+        c.SaveUserValues = [this] { SaveUserValues(); };
+        c.SetActiveView = [this](const QString &name) { SetActiveView(name); };
+        c.SwitchView = [this](const QString &name) { ChangeView(name); };
+        c.DesignQuery = [this] { DesignQuery(); };
+    }
+    return m_viewCommands.get();
+}
+
+void TfwModuleQueryBrowse::NewView()
+{
+    viewCommands()->NewView();
+}
+
+void TfwModuleQueryBrowse::SaveViewAs()
+{
+    viewCommands()->SaveViewAs();
+}
+
+void TfwModuleQueryBrowse::DeleteView()
+{
+    viewCommands()->DeleteView();
+}
+
+void TfwModuleQueryBrowse::DesignQuery()
+{
+    CheckDesignRight();
+    TfwHourglass wait;
+    TfwModuleQueryDesign dialog(m_designMaker, this);
+    {
+        TfwNormalCursorWhileAsking arrow;
+        dialog.Execute();
+    }
+    if (dialog.ColumnsChanged) {
+        SetResultDataSet(nullptr);
+        Grid()->Columns().clear();
+        Grid()->LayoutChanged();
+    }
+    if (dialog.FiltersChanged)
+        RebuildSheet();
+    SaveView();
+}
+
+void TfwModuleQueryBrowse::ImportView()
+{
+    ImportDesign(QString(), TfwQueryViews::kQueryKind);
+}
+
+void TfwModuleQueryBrowse::ExportView()
+{
+    ExportDesign(QString(), TfwQueryViews::kQueryKind);
+}
+
+void TfwModuleQueryBrowse::btnViewClick()
+{
+    m_viewsMenu->popup(m_btnView->mapToGlobal(QPoint(m_btnView->width(), 0)));
 }
 
 void TfwModuleQueryBrowse::ReadView()

@@ -5,6 +5,7 @@
 
 #include "framework/forms/ui/fwModuleStoreForm.h"
 
+class QMenu;
 class QPushButton;
 class QStackedWidget;
 
@@ -26,6 +27,7 @@ class TfwQueryMaker;
 class TfwQueryViews;
 class TfwShape;
 class TfwSQLQueryConstructor;
+class TfwViewCommands;
 
 // Finds rows with a filter sheet, then edits them in place in a grid. The
 // subclass builds the query and binds its editable data set; leaving the
@@ -85,6 +87,16 @@ public:
     void RestoreUserValues();
     void SaveUserValues();
     void SaveView();
+    // The view commands: each one needs the design right.
+    void NewView();
+    void SaveViewAs();
+    void DeleteView();
+    void DesignQuery();
+    void ImportView();
+    void ExportView();
+    void AddMoreFilters();
+    QMenu *ViewsMenu() const { return m_viewsMenu; }
+    void btnViewClick();
 
     // Keys seen before the controls: Esc closes unless the result grid has
     // the focus. True when the key was used.
@@ -112,6 +124,7 @@ protected:
 
 private:
     bool gridHasFocus() const;
+    TfwViewCommands *viewCommands();
 
     TfwQueryMaker *m_runMaker;
     TfwQueryMaker *m_designMaker;
@@ -119,6 +132,7 @@ private:
     std::unique_ptr<TfwFieldFilters> m_presetFilters;
     std::unique_ptr<TfwSQLQueryConstructor> m_sqlConstructor;
     std::unique_ptr<TfwQueryViews> m_views;
+    std::unique_ptr<TfwViewCommands> m_viewCommands;
     QString m_activeView;
     int m_currentNode = 0;
     int m_sheetWidth = -1;
@@ -138,6 +152,7 @@ private:
     QPushButton *m_btnHelp = nullptr;
     QPushButton *m_btnFiltros = nullptr;
     QPushButton *m_btnView = nullptr;
+    QMenu *m_viewsMenu = nullptr;
 };
 
 } // namespace talvo

@@ -45,7 +45,7 @@ QColor wizardBgr(unsigned bgr)
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
-void paintFlat(QWidget *w, unsigned bgr)
+void paintWizardPanel(QWidget *w, unsigned bgr)
 {
     w->setAutoFillBackground(true);
     QPalette p = w->palette();
@@ -98,7 +98,7 @@ TfwModuleQueryWizard::TfwModuleQueryWizard(QWidget *owner, bool embedded, QObjec
 
     auto *panDataSheet = new QWidget(m_notebook);
     panDataSheet->setObjectName(QStringLiteral("panDataSheet"));
-    paintFlat(panDataSheet, 0xE9E9E9);
+    paintWizardPanel(panDataSheet, 0xE9E9E9);
     auto *filtersLayout = new QVBoxLayout(panDataSheet);
     filtersLayout->setContentsMargins(0, 0, 0, 0);
     m_filterSheet = makeWizardSheet(panDataSheet, QStringLiteral("DataSheet"));
@@ -129,7 +129,7 @@ TfwModuleQueryWizard::TfwModuleQueryWizard(QWidget *owner, bool embedded, QObjec
     // The bottom bar.
     auto *panel1 = new QWidget(panDesign);
     panel1->setObjectName(QStringLiteral("Panel1"));
-    paintFlat(panel1, 0xDDDDDD);
+    paintWizardPanel(panel1, 0xDDDDDD);
     panel1->setFixedHeight(38);
     auto *barLayout = new QVBoxLayout(panel1);
     barLayout->setContentsMargins(0, 0, 0, 0);
@@ -137,7 +137,7 @@ TfwModuleQueryWizard::TfwModuleQueryWizard(QWidget *owner, bool embedded, QObjec
     m_topLine = new TfwShape(panel1);
     m_topLine->setObjectName(QStringLiteral("Shape1"));
     m_topLine->setFixedHeight(1);
-    paintFlat(m_topLine, 0xC0C0C0);
+    paintWizardPanel(m_topLine, 0xC0C0C0);
     barLayout->addWidget(m_topLine);
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(6, 0, 0, 0);

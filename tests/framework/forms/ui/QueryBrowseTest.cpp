@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QMenu>
+#include <QSqlQuery>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -11,6 +13,7 @@
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwQueryViewUi.h"
 #include "platform/dataset/core/MemTable.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
@@ -95,7 +98,7 @@ protected:
     TfwScriptedMessages boxes;
 };
 
-const QString kPending = QStringLiteral("¿Desea guardar los cambios pendientes?");
+const QString kBrowsePendingQuestion = QStringLiteral("¿Desea guardar los cambios pendientes?");
 
 } // namespace
 
@@ -112,7 +115,7 @@ TEST_F(QueryBrowseTest, BackWithAPendingEditAsksAndFollowsTheAnswer)
     boxes.answer(TfwScriptedMessages::result(mrCancel));
     f->BackButton()->click();
     ASSERT_EQ(boxes.messages.size(), 1);
-    EXPECT_EQ(boxes.messages[0].text, kPending);
+    EXPECT_EQ(boxes.messages[0].text, kBrowsePendingQuestion);
     EXPECT_EQ(boxes.messages[0].caption, QStringLiteral("Revisión de Tarifas"));
     EXPECT_EQ(boxes.messages[0].buttons, MsgButtons({mbYes, mbNo, mbCancel}));
     EXPECT_TRUE(f->ResultShown());
@@ -223,4 +226,40 @@ TEST_F(QueryBrowseTest, HelpShowsTheFilterExamples)
     EXPECT_EQ(lines[18], QStringLiteral(" ..."));
     EXPECT_EQ(lines[19], QString());
     EXPECT_EQ(boxes.messages[0].text, QueryFilterHelpText());
+}
+
+TEST_F(QueryBrowseTest, NewViewWithoutTheDesignRightIsRefusedAndCreatesNothing)
+{
+    s_db->exec("DELETE FROM _Modules; DELETE FROM _ModulesUser");
+    CurrentUserRights().mayDesign = false;
+    int asked = 0;
+    const TfwViewNamePrompt previous = SetViewNamePrompt([&asked](const QString &, const QString &) {
+        ++asked;
+        return std::optional<QString>(QStringLiteral("Mia"));
+    });
+    QPointer<TkvBrowseTest> f = static_cast<TkvBrowseTest *>(OpenModule(QStringLiteral("TkvBrowseTest")));
+    settle();
+    for (QAction *a : f->ViewsMenu()->actions())
+        if (a->text() == QStringLiteral("&Nueva..."))
+            a->trigger();
+    EXPECT_ANY_THROW(f->DesignQuery());
+    SetViewNamePrompt(previous);
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_EQ(boxes.messages[0].text, QStringLiteral("No tiene permisos para realizar esta acción."));
+    EXPECT_EQ(asked, 0);
+    QSqlQuery q(s_db->connection());
+    q.exec(QStringLiteral("SELECT count(*) FROM _Modules"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+
+    CurrentUserRights().mayDesign = true;
+    QStringList captions;
+    const TfwViewNamePrompt again = SetViewNamePrompt([&captions](const QString &caption, const QString &preset) {
+        captions << caption + u'|' + preset;
+        return std::optional<QString>(QStringLiteral("Copia"));
+    });
+    f->SaveViewAs();
+    SetViewNamePrompt(again);
+    EXPECT_EQ(captions, QStringList({QStringLiteral("Guardar Vista como|Estandard")}));
+    EXPECT_EQ(f->ActiveView(), QStringLiteral("Copia"));
 }

@@ -106,7 +106,7 @@ private:
     std::function<bool(dataset::DataSet &)> m_filter;
 };
 
-void sendKey(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+void sendWizardKey(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     QKeyEvent e(QEvent::KeyPress, key, mods);
     QCoreApplication::sendEvent(w, &e);
@@ -197,7 +197,7 @@ struct ScriptedViewNames {
     TfwViewNamePrompt m_previous;
 };
 
-QAction *menuItem(QMenu *menu, const QString &text)
+QAction *wizardMenuItem(QMenu *menu, const QString &text)
 {
     for (QAction *a : menu->actions())
         if (a->text() == text)
@@ -232,7 +232,7 @@ TEST_F(QueryWizardTest, TheTotalAddsAndSubtractsTheTickedRowsExactly)
     grid->setFocus();
     f->RunMaker()->GetQuery()->First();
     for (int i = 0; i < 3; ++i)
-        sendKey(grid, Qt::Key_Space);
+        sendWizardKey(grid, Qt::Key_Space);
     EXPECT_EQ(f->Selection()->Count(), 3);
     EXPECT_EQ(f->SelectionTotal(), Currency::fromRaw(317500));
     EXPECT_EQ(f->TotalLabel()->text(), QStringLiteral("31,75"));
@@ -360,12 +360,12 @@ TEST_F(QueryWizardTest, EscapeOnTheGridGoesBackAndElsewhereClosesTheWindow)
     runAndTick(f, {1});
     f->Grid()->setFocus();
     settle();
-    sendKey(f->Grid(), Qt::Key_Escape);
+    sendWizardKey(f->Grid(), Qt::Key_Escape);
     settle();
     ASSERT_TRUE(f);
     EXPECT_EQ(f->CurrentPage(), TfwWizardPage::Filters);
     EXPECT_FALSE(f->CheckAll()->isChecked());
-    sendKey(f->FilterSheet(), Qt::Key_Escape);
+    sendWizardKey(f->FilterSheet(), Qt::Key_Escape);
     settle();
     EXPECT_FALSE(f);
 }
@@ -378,11 +378,11 @@ TEST_F(QueryWizardTest, ViewCommandsNeedTheDesignRight)
     names.answers << QStringLiteral("Mia") << QStringLiteral("Mia");
     QPointer<TkvWizardTest> f = open();
     QMenu *menu = f->ViewsMenu();
-    EXPECT_FALSE(menuItem(menu, QStringLiteral("Diseñar..."))->isEnabled());
+    EXPECT_FALSE(wizardMenuItem(menu, QStringLiteral("Diseñar..."))->isEnabled());
     for (const QString &item :
         {QStringLiteral("&Nueva..."), QStringLiteral("&Guardar Como..."), QStringLiteral("&Eliminar...")}) {
         boxes.messages.clear();
-        menuItem(menu, item)->trigger();
+        wizardMenuItem(menu, item)->trigger();
         ASSERT_EQ(boxes.messages.size(), 1) << item.toStdString();
         EXPECT_EQ(boxes.messages[0].text, QStringLiteral("No tiene permisos para realizar esta acción."));
     }
@@ -405,7 +405,7 @@ TEST_F(QueryWizardTest, WithoutStoredViewsSaveAsStoresTheSubclassDesignAndNewAsk
     EXPECT_NE(f->FilterSheet()->NodeByName(QStringLiteral("AGREGARMASFILTROS")), nullptr);
 
     names.answers << QStringLiteral("Pendientes");
-    menuItem(f->ViewsMenu(), QStringLiteral("&Guardar Como..."))->trigger();
+    wizardMenuItem(f->ViewsMenu(), QStringLiteral("&Guardar Como..."))->trigger();
     EXPECT_EQ(names.asked, QStringList({QStringLiteral("Guardar Vista como|Estandard")}));
     EXPECT_EQ(f->ActiveView(), QStringLiteral("Pendientes"));
     EXPECT_EQ(viewRows(), QStringList({QStringLiteral("Pendientes|2|object TfwModuleQueryWizardStore")}));
@@ -413,7 +413,7 @@ TEST_F(QueryWizardTest, WithoutStoredViewsSaveAsStoresTheSubclassDesignAndNewAsk
 
     names.answers << QStringLiteral("Nueva");
     closeDesignDialogWhenShown();
-    menuItem(f->ViewsMenu(), QStringLiteral("&Nueva..."))->trigger();
+    wizardMenuItem(f->ViewsMenu(), QStringLiteral("&Nueva..."))->trigger();
     EXPECT_EQ(names.asked.last(), QStringLiteral("Nuevo Vista|"));
     EXPECT_EQ(f->ActiveView(), QStringLiteral("Nueva"));
     EXPECT_EQ(viewRows().size(), 2);
