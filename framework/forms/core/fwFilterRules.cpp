@@ -102,42 +102,4 @@ const std::vector<QStringList> &FilterHelpRows()
     return rows;
 }
 
-QString QueryFilterHelpText()
-{
-    // Each example reads: a blank, the example, two blanks, ":", a tab, the meaning.
-    const auto example = [](const QString &text, const QString &meaning) -> QString {
-        return u' ' + text + QStringLiteral("  :\t") + meaning;
-    };
-    const QStringList lines {
-        QStringLiteral("Rellene las casillas de filtro con los datos que desea buscar. También puede usar algunos "
-                       "símbolos especiales o expresiones. A continuación se detallan los distintos formatos que se "
-                       "suelen utilizar:"),
-        QString(),
-        example(QStringLiteral("*casa"),
-            QStringLiteral("Textos que contengan en cualquier parte de la frase la palabra \"casa\". ")),
-        example(QStringLiteral("100"), QStringLiteral("Número 100.")),
-        example(QStringLiteral("1..100"), QStringLiteral("Número del número 1 al 100 ambos inclusive.")),
-        example(QStringLiteral("..100"), QStringLiteral("Número hasta el 100.")),
-        example(QStringLiteral("100.."), QStringLiteral("Número desde el 100.")),
-        example(QStringLiteral("<>Facturado"), QStringLiteral("Albaranes no Facturados")),
-        example(QStringLiteral("<1000"), QStringLiteral("Numeros menores de 1000")),
-        example(QStringLiteral(">1000"), QStringLiteral("Numeros mayores de 1000")),
-        QString(),
-        QString(),
-        QStringLiteral("También puede combinar los distintos formatos:"),
-        QString(),
-        example(QStringLiteral("*hotel*|*posada*"),
-            QStringLiteral("Textos que contengan en cualquier parte la palabra \"hotel\" o \"posada\"")),
-        example(QStringLiteral("..100|..200"),
-            QStringLiteral("Incluye los registros que cuyo número sea menor o igual a 100 o  menor o igual a 200")),
-        example(QStringLiteral("<1000&&>5000"), QStringLiteral("Números mayores que 1000 y Superiores a 5000.")),
-        example(QStringLiteral("Editado|Facturado"), QStringLiteral("Albaranes Editados o Facturados.")),
-        QStringLiteral(" ..."),
-    };
-    QString text;
-    for (const QString &line : lines)
-        text += line + QStringLiteral("\r\n");
-    return text;
-}
-
 } // namespace talvo

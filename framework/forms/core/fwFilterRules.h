@@ -34,8 +34,4 @@ QString FilterDateCaption(const QString &editText, const QDate &today);
 // The rows of "Criterios en Filtros", four cells each, the header first.
 const std::vector<QStringList> &FilterHelpRows();
 
-// What "?" of the query windows shows: how to type filters, with examples;
-// every line ends with CR LF.
-QString QueryFilterHelpText();
-
 } // namespace talvo

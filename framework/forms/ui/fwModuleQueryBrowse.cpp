@@ -15,13 +15,13 @@
 #include "framework/data/fwSQL.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwErrors.h"
-#include "framework/forms/core/fwFilterRules.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPendingEdits.h"
 #include "framework/forms/store/fwQueryViews.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModInputUtils.h"
+#include "framework/forms/ui/fwModuleQuery.h"
 #include "framework/forms/ui/fwModuleQueryDesign.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPanels.h"
@@ -346,7 +346,8 @@ void TfwModuleQueryBrowse::btnUserClick()
 
 void TfwModuleQueryBrowse::btnHelpClick()
 {
-    ShowInformation(QueryFilterHelpText());
+    // The query window's own help: the same filters, the same examples.
+    ShowInformation(TfwModuleQuery::FilterHelpText());
 }
 
 // ---------------------------------------------------------------------------

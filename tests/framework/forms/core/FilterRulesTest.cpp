@@ -69,28 +69,3 @@ TEST(FilterHelp, RowsOfTheHelpTable)
     EXPECT_EQ(rows[19][3], "Textos que contengan las lestras \"Cas\" y \"Jos\"");
     EXPECT_EQ(rows[21], QStringList({"", "", "<>NULO", "Campos cuyo contenido no sea vacio"}));
 }
-
-TEST(FilterRulesTest, TheQueryHelpTextListsTheExamplesLineByLine)
-{
-    const QStringList lines = QueryFilterHelpText().split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 20);
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Rellene las casillas de filtro con los datos que desea buscar. "
-                                                   "También puede usar algunos símbolos especiales o expresiones.")));
-    EXPECT_EQ(lines[1], QString());
-    EXPECT_EQ(lines[2],
-        QStringLiteral(" *casa  :\tTextos que contengan en cualquier parte de la frase la palabra \"casa\". "));
-    EXPECT_EQ(lines[9], QStringLiteral(" >1000  :\tNumeros mayores de 1000"));
-    EXPECT_EQ(lines[10], QString());
-    EXPECT_EQ(lines[11], QString());
-    EXPECT_EQ(lines[12], QStringLiteral("También puede combinar los distintos formatos:"));
-    EXPECT_EQ(lines[13], QString());
-    EXPECT_EQ(lines[14],
-        QStringLiteral(
-            " *hotel*|*posada*  :\tTextos que contengan en cualquier parte la palabra \"hotel\" o \"posada\""));
-    EXPECT_EQ(lines[15],
-        QStringLiteral(
-            " ..100|..200  :\tIncluye los registros que cuyo número sea menor o igual a 100 o  menor o igual "
-            "a 200"));
-    EXPECT_EQ(lines[18], QStringLiteral(" ..."));
-    EXPECT_EQ(lines[19], QString()) << "every line ends with CR LF";
-}

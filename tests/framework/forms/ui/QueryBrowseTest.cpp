@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
-#include "framework/forms/core/fwFilterRules.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwGrids.h"
+#include "framework/forms/ui/fwModuleQuery.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwQueryViewUi.h"
 #include "platform/dataset/core/MemTable.h"
@@ -213,19 +213,7 @@ TEST_F(QueryBrowseTest, HelpShowsTheFilterExamples)
     f->HelpButton()->click();
     ASSERT_EQ(boxes.messages.size(), 1);
     EXPECT_EQ(boxes.messages[0].type, mtInformation);
-    const QStringList lines = boxes.messages[0].text.split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 20) << boxes.messages[0].text.toStdString();
-    EXPECT_EQ(lines[2],
-        QStringLiteral(" *casa  :\tTextos que contengan en cualquier parte de la frase la palabra \"casa\". "));
-    EXPECT_EQ(lines[11], QString());
-    EXPECT_EQ(lines[12], QStringLiteral("También puede combinar los distintos formatos:"));
-    EXPECT_EQ(lines[15],
-        QStringLiteral(
-            " ..100|..200  :\tIncluye los registros que cuyo número sea menor o igual a 100 o  menor o igual "
-            "a 200"));
-    EXPECT_EQ(lines[18], QStringLiteral(" ..."));
-    EXPECT_EQ(lines[19], QString());
-    EXPECT_EQ(boxes.messages[0].text, QueryFilterHelpText());
+    EXPECT_EQ(boxes.messages[0].text, TfwModuleQuery::FilterHelpText());
 }
 
 TEST_F(QueryBrowseTest, NewViewWithoutTheDesignRightIsRefusedAndCreatesNothing)
