@@ -11,6 +11,8 @@ void TdcEmpresa::GetParams(TfwDCParams &params)
     params.PrimaryKeyFields = QStringLiteral("ID");
     params.PerCompany = false;
     Customizable = false;
+    // The parameters hold the scrambled certificate password: never in an audit comment.
+    AuditHiddenFields = QStringLiteral("Parametros");
 }
 
 void TdcEmpresa::DefineFields()

@@ -34,6 +34,7 @@ namespace talvo {
 struct TfwCatalogueEntry;
 class TfwDBSearch;
 class TfwDesktop;
+class TfwIncidenceCollection;
 class TfwMessageService;
 class TfwScriptHost;
 class TfwTrace;
@@ -65,6 +66,9 @@ struct TfwServices {
     QString errorLogPath; // empty: next to the program
     std::function<QString()> moduleText; // the active window, for error logs
     std::function<std::optional<TfwCatalogueEntry>(const QString &code)> catalogueLookup; // empty: the catalogue
+    std::function<QString()> statusText; // the main status bar's text; empty: none
+    // Shows incidences modally under a title; empty: not shown.
+    std::function<void(const TfwIncidenceCollection &incidences, const QString &title)> incidencesWindow;
 
     // framework/forms/store
     std::function<QString()> activeModuleClass;

@@ -14,6 +14,7 @@
 #include "framework/forms/store/fwFormStore.h"
 #include "framework/forms/ui/fwDBSeaF.h"
 #include "framework/forms/ui/fwDBZoomForm.h"
+#include "framework/forms/ui/fwIncidencesForm.h"
 #include "framework/forms/ui/fwLookUpListPopup.h"
 #include "framework/forms/ui/fwModuleForm.h"
 #include "framework/forms/ui/fwModuleQuery.h"
@@ -25,7 +26,11 @@
 #include "reports/ui/ReportEngineGrid.h"
 #include "reports/ui/ReportEngineProgressForm.h"
 #include "shell/app/TkvMainForm.h"
+#include "shell/core/CompanyParameters.h"
+#include "shell/core/MenuTree.h"
+#include "shell/core/ProgramStart.h"
 #include "shell/ui/TSplashForm.h"
+#include "shell/ui/TextDialogs.h"
 
 namespace {
 
@@ -49,6 +54,7 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
     InstallDBZoomForm();
     InstallGotoRecordForm();
     InstallModelListForm();
+    InstallIncidencesForm();
     InstallDualListDialog();
     // The framework's own windows put in the services they answer (the
     // search window, the lookup opener, the SQL monitor)... The message
@@ -91,4 +97,7 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
             == mrOk;
     };
     InstallServices(std::move(services));
+    // The shell's text dialogs and the company loader's installation switch.
+    InstallTextDialogs();
+    SetMecaluxIntegrationReader([] { return ReadMenuSwitches(InstallationKey()).IntegracionMecalux; });
 }

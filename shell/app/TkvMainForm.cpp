@@ -5,10 +5,12 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QStatusBar>
+#include <QToolBar>
 
 #include "framework/data/fwDB.h"
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwModuleForm.h"
 #include "framework/forms/ui/fwTaskForm.h"
 #include "platform/sql/DbScript.h"
 #include "platform/sql/LocalServer.h"
@@ -16,6 +18,7 @@
 #include "shell/app/FrameworkServices.h"
 #include "shell/app/Registrations.h"
 #include "shell/core/BaseTables.h"
+#include "shell/core/CompanyParameters.h"
 #include "shell/core/dmAudit.h"
 #include "shell/core/DatabaseCreation.h"
 #include "shell/core/ProgramStart.h"
@@ -36,16 +39,15 @@ TkvMainForm::TkvMainForm(QWidget *parent)
 {
     setWindowTitle(SessionState::DefaultApplicationTitle());
     setCentralWidget(m_mdi);
-    statusBar()->addPermanentWidget(m_serverPanel);
     resize(1024, 700);
-    auto *setUser = new QAction(QStringLiteral("Cambiar de Usuario..."), this);
-    setUser->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
-    connect(setUser, &QAction::triggered, this, &TkvMainForm::actSetUserExecute);
-    addAction(setUser);
+    CreateFrame();
 }
 
 TkvMainForm::~TkvMainForm()
 {
+    // The menu window never frees itself on closing.
+    if (m_mainMenu)
+        m_mainMenu->Free();
     Shutdown();
     FreeAuditComponent();
 }
@@ -104,13 +106,6 @@ void TkvMainForm::LoadStartupSettings()
     state.SetLastLogin(settings.lastLogin);
 }
 
-void TkvMainForm::ShowStatus(const QString &text)
-{
-    statusBar()->showMessage(text);
-    if (TSplashForm *splash = Splash())
-        splash->ShowStatus(text);
-}
-
 QString TkvMainForm::ServerPanelText() const
 {
     return m_serverPanel->text();
@@ -141,24 +136,23 @@ bool TkvMainForm::StartUp()
     return !terminateRequested();
 }
 
-void TkvMainForm::ShowUserLogin()
-{
-}
-
-void TkvMainForm::CheckDatabaseVersion()
-{
-}
-
 void TkvMainForm::LoadSecurityPolicy()
-{
-}
-
-void TkvMainForm::BuildMenu()
 {
 }
 
 void TkvMainForm::ShowStartWindow()
 {
+    if (!State().Connected())
+        return;
+    if (State().ServiceMode()) {
+        m_toolBar->hide();
+        for (QAction *action : std::as_const(m_actions))
+            action->setEnabled(false);
+        RunServiceModules();
+        return;
+    }
+    if (State().CompanyOpen())
+        ShowMainMenu();
 }
 
 QString TkvMainForm::serverDisplayName() const
@@ -215,7 +209,10 @@ bool TkvMainForm::ConnectAndLogin(const QString &login, const QString &password,
         return false;
     }
     ShowStatus(QString());
-    return CheckLoginOnConnection(login, password);
+    if (!CheckLoginOnConnection(login, password))
+        return false;
+    OpenCompanyAfterLogin();
+    return true;
 }
 
 bool TkvMainForm::connectServer()
@@ -416,11 +413,6 @@ void TkvMainForm::LoadBaseTables(TfwConnection &connection)
     });
 }
 
-void TkvMainForm::NewCompanyData(bool /*create*/)
-{
-    // The company window comes with the company administration.
-}
-
 void TkvMainForm::AfterDatabaseConnect()
 {
     // The excursion-sales database is opened by its area when it exists.
@@ -444,6 +436,7 @@ bool TkvMainForm::ChooseServer()
 void TkvMainForm::Shutdown()
 {
     AuditLogout();
+    ClearCompanySettings();
     ReleaseConnection();
     if (m_local) {
         try {

@@ -1,14 +1,25 @@
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 
+class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
 
 namespace talvo {
+class TAuditComponent;
+class TdcEmpresa;
 class TfwConnection;
+class TfwModule;
+class TfwModuleForm;
 namespace sql {
 class LocalServer;
 }
@@ -20,6 +31,20 @@ struct TkvStartControl {
     // While on, a termination request ends the process at once: the start
     // waits on a configured server and has nothing to clean up.
     std::function<void(bool on)> exitAtOnce;
+};
+
+// How the company window ended.
+struct TkvCompanyWindowResult {
+    bool saved = false;
+    bool structureChanged = false; // analytics, chart levels or sub-account length
+    bool deleted = false;
+};
+
+// What the main window itself shows of the open company's settings.
+struct TkvCompanyLook {
+    int desktopColour = 0; // ColorEscritorio
+    int machineKind = 0; // OTTipo
+    bool plantProtection = false; // ControlarProductosFitosanitarios
 };
 
 // The program's main window: an MDI area that module windows open in, and
@@ -51,6 +76,50 @@ public:
     void ShowAbout();
     void ShowSystemInfo();
     talvo::TfwConnection *Connection() const { return m_connection.get(); }
+    // The session's audit writer, bound to the session connection.
+    static talvo::TAuditComponent &AuditWriter();
+
+    // The frame and the menu commands (TkvMainFormCommands.cpp).
+    QAction *Action(const QString &name) const;
+    QString StatusText() const;
+    QString UserPanelText() const;
+    // Runs an entry of the main menu window: restricted-area check,
+    // permission, system command, company chooser or module window.
+    void ExecuteMenuCommand(const talvo::TfwModule &entry);
+    void SendCommandToActiveWindow(int code);
+    // Closes every module window but the main menu window, last first.
+    void CloseModuleWindows();
+    void RequireConnection();
+    void RequireCompany();
+    // Whether the current user may open the module of the code.
+    bool IsModuleAllowed(const QString &code) const;
+    // Service mode: every permitted catalogue entry with a code, in order.
+    void RunServiceModules();
+    // The window-list popup, rebuilt; its items as texts ("-" a separator).
+    void ShowWindowList();
+    QStringList WindowListItems() const;
+    // The outside query tool: the database key's QueryApp\Path, else a setting.
+    QString QueryToolPath() const;
+    // Ctrl+Alt+F / Ctrl+Alt+U: any window by class name, for administrators.
+    void OpenFormByName(const QString &defaultClassName);
+
+    // The company (TkvMainFormCompany.cpp).
+    // Opens the company for the session; false when refused or failed.
+    bool OpenCompany(int company);
+    // After the company window saved: the open company's values read again
+    // on a connection of its own.
+    void ReloadCompany();
+    // Shows the no-company error and aborts when no company is open.
+    void RequireOpenCompany();
+    // "Abrir Empresa..." (Ctrl+A): the chooser until a company opens or it is cancelled.
+    void ChooseCompany();
+    // The company the next start opens (EmpresaActiva).
+    void SaveActiveCompany(int company);
+    // "SI054": the database update wizard, modal.
+    void RunDatabaseUpdate();
+    // $BBGGRR; 0 is the system's workspace colour.
+    void SetDesktopColour(int colour);
+    int DesktopColour() const { return m_desktopColour; }
 
 protected:
     virtual void LoadStartupSettings();
@@ -60,6 +129,17 @@ protected:
     virtual void CheckDatabaseVersion();
     virtual void LoadSecurityPolicy();
     virtual void BuildMenu();
+    virtual void ConnectServer();
+    virtual void DisconnectServer();
+    virtual void Backup();
+    virtual void Restore();
+    virtual void ShowGeneralConfiguration();
+    virtual void StartQueryTool();
+    // The audit entry every system command writes.
+    void AuditSystemCommand(const talvo::TfwModule &entry);
+    void RunSystemCommand(const QString &code);
+    bool ModuleWindowsMayClose();
+    static QString DefaultQueryTool();
     virtual void LoadUserRights();
     virtual void ShowStartWindow();
 
@@ -87,6 +167,32 @@ protected:
     // The login check once connected: the typed login and password against the users.
     bool CheckLoginOnConnection(const QString &login, const QString &password);
 
+    // The company steps (TkvMainFormCompany.cpp).
+    // After an accepted login: the remembered company if the group may open
+    // it, else the first one it may; none ends the program.
+    virtual void OpenCompanyAfterLogin();
+    // Reads the company row and its settings into the session; whether the row exists.
+    virtual bool LoadCompany(talvo::TfwConnection &connection);
+    // Closes the module windows; false when one refuses.
+    virtual bool CloseChildWindows();
+    // The company term and the areas a company setting shows in the catalogue.
+    virtual void AdjustMenuTree();
+    // The company chooser, modal: the chosen company or nothing when cancelled.
+    virtual std::optional<int> RunCompanyChooser();
+    // The main menu window, once a company is open.
+    virtual void ShowMainMenu();
+    // "SI101": the company window for the open company.
+    virtual void EditCompanyData();
+    // The company window, modal: editing the open company or creating one.
+    virtual TkvCompanyWindowResult RunCompanyWindow(bool create, bool newDatabase);
+    virtual void SetMainMenuTitle(const QString &title);
+    // Copies the company row and its settings into the session.
+    virtual TkvCompanyLook LoadCompanySettings(talvo::TdcEmpresa &company);
+    // The workshop's machines sub-area the menu builder handed back; null before the menu.
+    virtual talvo::TfwModule *MachinesMenuEntry() const;
+    // The user's group, as the login read it.
+    const QString &UserGroup() const { return m_userGroup; }
+
 private:
     bool terminateRequested() const;
     void exitAtOnce(bool on);
@@ -100,8 +206,20 @@ private:
     bool createAndLoad();
     void processPendingEvents();
 
+    void CreateFrame();
+    void UpdateActions();
+
     QMdiArea *m_mdi;
     QLabel *m_serverPanel;
+    QLabel *m_statusPanel = nullptr;
+    QLabel *m_noticePanel = nullptr;
+    QLabel *m_userPanel = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QMenu *m_windowMenu = nullptr;
+    QHash<QString, QAction *> m_actions;
+    QList<QPointer<QMdiSubWindow>> m_windowList;
+    QPointer<talvo::TfwModuleForm> m_mainMenu;
+    talvo::TfwModule *m_machinesEntry = nullptr;
     TkvStartControl m_control;
     std::unique_ptr<talvo::sql::LocalServer> m_local;
     std::unique_ptr<talvo::TfwConnection> m_connection;
@@ -115,5 +233,7 @@ private:
     bool m_scrambledPasswords = false;
     // What the login knew of the typed password (never the text itself).
     int m_loginPasswordScore = 0;
+    int m_desktopColour = 0;
+    TkvCompanyLook m_companyLook;
     bool m_loginPasswordEmpty = true;
 };

@@ -39,9 +39,11 @@ QString serviceUserPassword()
     return ReadStoredPassword(InstallationKey() + QStringLiteral("/ServiceUserPassword"), OperatingSystemUser());
 }
 
+} // namespace
+
 // Login entries go through the session's one writer, bound to the session
 // connection; made here only when the start-up has not made it yet.
-TAuditComponent &auditWriter()
+TAuditComponent &TkvMainForm::AuditWriter()
 {
     if (!Session().AuditWriter())
         CreateAuditComponent();
@@ -51,9 +53,12 @@ TAuditComponent &auditWriter()
     return audit;
 }
 
+namespace {
+
 void writeLoginAudit(int userId, const QString &comment, const QString &tableName)
 {
-    auditWriter().WriteEntry(-1, qint16(userId), true, comment, QString(), tableName, TAuditComponent::Insert);
+    TkvMainForm::AuditWriter().WriteEntry(
+        -1, qint16(userId), true, comment, QString(), tableName, TAuditComponent::Insert);
 }
 
 // A column of the user row the older schema lacks: named in the statement
@@ -306,12 +311,11 @@ bool TkvMainForm::ChangePassword(TfwConnection &connection)
 
 void TkvMainForm::actSetUserExecute()
 {
-    m_mdi->closeAllSubWindows();
-    if (m_mdi->subWindowList().size() >= 2)
+    if (!CloseChildWindows())
         return;
     try {
         if (LoginLoop()) {
-            statusBar()->showMessage(m_userLogin);
+            ShowUserLogin();
             LoadUserRights();
             if (State().Connected() && State().CompanyOpen())
                 ShowStartWindow();

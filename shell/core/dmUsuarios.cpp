@@ -454,9 +454,13 @@ void LoadModulePermissions(TfwConnection *connection, const QString &group)
     q.SetSQLText(QStringLiteral("SELECT Modulo FROM UsuariosGruposPermisos WHERE Grupo = :@Grupo"));
     q.Params().value(0)->setValue(group);
     q.Open();
+    // A code may stand in several places of the menu: its right is granted in all.
     for (; !q.Eof(); q.Next()) {
-        if (TfwModule *m = catalogue.FindByCode(q.FieldByName(QStringLiteral("Modulo"))->AsString().trimmed()))
-            m->Permitted = true;
+        const QString code = AsciiUpper(q.FieldByName(QStringLiteral("Modulo"))->AsString().trimmed());
+        for (int i = 0; i < catalogue.Count(); ++i) {
+            if (catalogue.Items(i)->Code == code)
+                catalogue.Items(i)->Permitted = true;
+        }
     }
 }
 

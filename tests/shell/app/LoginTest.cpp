@@ -106,7 +106,7 @@ TEST_F(LoginTest, AttemptsWarningsAndBlocking)
     };
     const Case cases[] = {
         {"3: right at the third, stored login kept", 3, {wrongAna, wrongLuis, rightAna}, true, {two, last}, {},
-            {"Login Denegado:-:ana", "Login Denegado:-:luis", "Login:1:ANA", "Logout:1:"}},
+            {"Login Denegado:-:ana", "Login Denegado:-:luis", "Login:1:ANA", ":1:", "Logout:1:"}},
         {"3: all wrong, only the last typed blocked", 3, {wrongAna, wrongAna, wrongLuis}, false, {two, last, blocked},
             {"luis"}, {"Login Denegado:-:ana", "Login Denegado:-:ana", "Login Denegado:-:luis"}},
         {"3: a login that does not exist blocks nobody", 3, {wrongAna, wrongLuis, ghost}, false, {two, last, blocked},
@@ -170,7 +170,9 @@ TEST_F(LoginTest, LogoutAfterAuditedLogin)
     form.AuditLogout();
     form.AuditLogout();
     form.Shutdown();
-    EXPECT_EQ(auditRows(), QStringList({QStringLiteral("Login:2:luis"), QStringLiteral("Logout:2:")}));
+    // The company opening between them is audited too (no table name, no comment).
+    EXPECT_EQ(
+        auditRows(), QStringList({QStringLiteral("Login:2:luis"), QStringLiteral(":2:"), QStringLiteral("Logout:2:")}));
 }
 
 // A password that expires without a last change, and a weak one under an
@@ -339,8 +341,8 @@ TEST_F(LoginTest, ChangeOfUser)
     EXPECT_FALSE(form.isVisible());
     form.Shutdown();
     EXPECT_EQ(auditRows(),
-        QStringList({QStringLiteral("Login:1:ana"), QStringLiteral("Logout:1:"), QStringLiteral("Login:2:luis"),
-            QStringLiteral("Logout:2:")}));
+        QStringList({QStringLiteral("Login:1:ana"), QStringLiteral(":1:"), QStringLiteral("Logout:1:"),
+            QStringLiteral("Login:2:luis"), QStringLiteral(":2:"), QStringLiteral("Logout:2:")}));
 }
 
 // Service mode logs in as "Servicio" with the installation's secret setting,

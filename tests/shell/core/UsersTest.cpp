@@ -374,11 +374,13 @@ TEST_F(UserRowsTest, ModulePermissionsOfTheGroup)
     catalogue.Add(0, QStringLiteral("GN081"), QStringLiteral("Usuarios"), true, true, false, true);
     catalogue.Add(0, QStringLiteral("VE001"), QStringLiteral("Ventas"), false, true, false, true);
     catalogue.Add(0, QStringLiteral("CO010"), QStringLiteral("Compras"), false, false, false, true);
+    catalogue.Add(0, QStringLiteral("VE001"), QStringLiteral("Ventas"), false, false, false, true);
     s_db->exec(QStringLiteral("INSERT INTO UsuariosGruposPermisos (Grupo, Modulo) VALUES "
                               "('Ventas', 've001'), ('Ventas', 'XX999'), ('Otros', 'CO010')"));
     LoadModulePermissions(m_conn.get(), QStringLiteral("Ventas"));
     EXPECT_FALSE(catalogue.FindByCode(QStringLiteral("GN081"))->Permitted);
-    EXPECT_TRUE(catalogue.FindByCode(QStringLiteral("VE001"))->Permitted);
+    EXPECT_TRUE(catalogue.Items(1)->Permitted);
+    EXPECT_TRUE(catalogue.Items(3)->Permitted); // the same code again
     EXPECT_FALSE(catalogue.FindByCode(QStringLiteral("CO010"))->Permitted);
     for (const QString &admin : {QStringLiteral("admin"), QStringLiteral("ADMIN"), QStringLiteral("Admin")}) {
         LoadModulePermissions(m_conn.get(), admin);

@@ -1,0 +1,139 @@
+#include "framework/forms/core/fwProcessUnit.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "framework/data/fwDB.h"
+#include "framework/util/fwServices.h"
+#include "platform/core/MessageError.h"
+
+namespace talvo {
+
+namespace {
+
+QString processErrorText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const MessageError &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QString();
+    }
+}
+
+} // namespace
+
+TfwIncidenceItem *TfwIncidenceCollection::Add(const QString &text, quint8 kind)
+{
+    m_items.push_back(std::make_unique<TfwIncidenceItem>(text, kind));
+    if (kind == ikWarning)
+        ++m_warnings;
+    else if (kind == ikError)
+        ++m_errors;
+    return m_items.back().get();
+}
+
+void TfwIncidenceCollection::Clear()
+{
+    m_items.clear();
+    m_warnings = 0;
+    m_errors = 0;
+}
+
+void TfwIncidenceCollection::Show() const
+{
+    if (auto window = Service(&TfwServices::incidencesWindow))
+        window(*this, QString());
+}
+
+TfwProcessUnit::TfwProcessUnit(QObject *owner)
+    : QObject(owner)
+    , m_incidences(std::make_unique<TfwIncidenceCollection>())
+{
+}
+
+TfwProcessUnit::~TfwProcessUnit() = default;
+
+void TfwProcessUnit::DoItemProcessed()
+{
+    if (OnItemProcessed)
+        OnItemProcessed(this);
+}
+
+void TfwProcessUnit::recordException(std::exception_ptr error)
+{
+    const auto statusText = Service(&TfwServices::statusText);
+    m_incidences->Add(statusText ? statusText() : QString(), 0);
+    m_incidences->Add(processErrorText(error), ikError);
+}
+
+bool TfwProcessUnit::Execute(bool single)
+{
+    m_incidences->Clear();
+    if (!ProcessConnection)
+        throw std::runtime_error("ProcessConnection can't be nil");
+    TfwConnection *connection = ProcessConnection;
+
+    connection->Open();
+    connection->BeginTrans();
+    bool committed = false;
+    // Once the transaction is over (either way) nothing is rolled back any
+    // more, and AfterProcess runs once only.
+    bool transactionOver = false;
+    bool afterProcessRun = false;
+    try {
+        BeforeProcess();
+        if (single) {
+            ProcessItem();
+        } else if (OnNextItem) {
+            for (;;) {
+                bool done = false;
+                OnNextItem(this, done);
+                if (done)
+                    break;
+                ProcessItem();
+            }
+        }
+        if (m_incidences->ErrorCount() < 1) {
+            connection->CommitTrans();
+            committed = true;
+            transactionOver = true;
+            connection->Close();
+        } else {
+            connection->RollbackTrans();
+            transactionOver = true;
+            connection->Close();
+            m_incidences->Add(QString(), 0);
+            m_incidences->Add(QStringLiteral("Proceso Abortado!"), ikError);
+        }
+        afterProcessRun = true;
+        AfterProcess();
+    } catch (...) {
+        recordException(std::current_exception());
+        if (!transactionOver && ProcessConnection) {
+            try {
+                if (connection->InTransaction())
+                    connection->RollbackTrans();
+            } catch (...) {
+                // A broken connection: closing it below discards the transaction anyway.
+            }
+            connection->Close();
+        }
+        if (!afterProcessRun) {
+            try {
+                AfterProcess();
+            } catch (...) {
+                recordException(std::current_exception());
+            }
+        }
+    }
+    if (ShowIncidencesAtEnd && m_incidences->Count() > 0)
+        if (auto window = Service(&TfwServices::incidencesWindow))
+            window(*m_incidences, IncidencesTitle);
+    return committed;
+}
+
+} // namespace talvo

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+
+#include "framework/forms/ui/fwModuleStoreForm.h"
+
+class QPushButton;
+class QSplitter;
+
+namespace talvo {
+
+namespace dataset {
+class DataSource;
+}
+class TfwDataSheet;
+class TfwDBGrid;
+class TfwGridPanel;
+class TfwMemoryDataSet;
+
+// The base of the "Explorar" windows: a parameter sheet above, one summary
+// line per kind of related record below. A subclass adds the parameter nodes
+// in mfOnCreate, fills ResultTable in BuildTree and opens the records behind
+// a line in OpenDetail.
+class TfwModuleNavigateForm : public TfwModuleStoreForm {
+    Q_OBJECT
+public:
+    explicit TfwModuleNavigateForm(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
+    ~TfwModuleNavigateForm() override;
+
+    TfwDataSheet *DataSheet() const { return m_sheet; }
+    TfwMemoryDataSet *ResultTable() const { return m_resultTable; }
+    TfwGridPanel *GridPanel() const { return m_gridPanel; }
+    TfwDBGrid *Grid() const;
+    QWidget *ParameterPanel() const { return m_panel2; }
+    QSplitter *Splitter() const { return m_splitter; }
+    QPushButton *ExecuteButton() const { return m_btnExecute; }
+
+    void SetResultDataSet(TfwMemoryDataSet *dataSet);
+    void Explore();
+
+    void LoadUserData() override;
+    void SaveUserData() override;
+    void ExecuteCommand(int code) override;
+
+protected:
+    virtual void BuildTree() { }
+    virtual void OpenDetail() { }
+
+    void ModuleShown() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createResultTable();
+    // Runs a user command; a failure goes to the program's error handling.
+    void guarded(const std::function<void()> &work);
+    int parameterPanelHeight() const;
+    void saveLayout();
+
+    TfwDataSheet *m_sheet = nullptr;
+    dataset::DataSource *m_source = nullptr;
+    TfwGridPanel *m_gridPanel = nullptr;
+    TfwMemoryDataSet *m_resultTable = nullptr;
+    QWidget *m_panel2 = nullptr;
+    QSplitter *m_splitter = nullptr;
+    QPushButton *m_btnExecute = nullptr;
+    int m_captionWidth = -1;
+    int m_panelHeight = -1;
+};
+
+} // namespace talvo

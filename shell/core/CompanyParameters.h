@@ -1,0 +1,293 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <array>
+#include <climits>
+#include <functional>
+#include <memory>
+
+#include "platform/core/Currency.h"
+
+class QObject;
+class QSettings;
+
+// The company parameters: the "name=value" lines of Empresa.Parametros, how
+// each kind of value is written and read, the accessor the document and tax
+// code uses, and the loader that copies the open company's values into the
+// session's company record, from which every area reads them.
+namespace talvo {
+
+class TdcEmpresa;
+class TfwConnection;
+
+// The lines of a parameters text. Names compare without regard to case and
+// the first line of a name counts; lines of unknown names and lines without
+// "=" are kept in their place.
+class TCompanyParameterList final {
+public:
+    TCompanyParameterList() = default;
+    explicit TCompanyParameterList(const QString &text) { SetText(text); }
+
+    // CR, LF and CR LF each end a line.
+    void SetText(const QString &text);
+    // Every line, the last included, ends with CR LF.
+    QString Text() const;
+    bool IsEmpty() const { return m_lines.isEmpty(); }
+    qsizetype Count() const { return m_lines.size(); }
+    const QStringList &Lines() const { return m_lines; }
+
+    qsizetype IndexOfName(const QString &name) const;
+    bool Contains(const QString &name) const { return IndexOfName(name) >= 0; }
+    // The text after the first "=" of the name's first line; empty when missing.
+    QString Value(const QString &name) const;
+    // Replaces the name's first line or appends one; an empty value removes the line.
+    void SetValue(const QString &name, const QString &value);
+
+private:
+    QStringList m_lines;
+};
+
+// Readers of stored values. Decimals use the program's decimal comma
+// whatever the machine's locale says: the text is shared by every workstation.
+// A whole number; anything else (blank, decimals, letters, out of range) gives the default.
+int ParameterInteger(const QString &value, int defaultValue, int minimum = INT_MIN, int maximum = INT_MAX);
+// "True"/"False" in any case or a number (non-zero is true); anything else gives the default.
+bool ParameterBoolean(const QString &value, bool defaultValue);
+// Digits and the first decimal comma count, every other character is dropped;
+// a "-" at the start or the end makes it negative; unreadable gives 0.
+Currency ParameterAmount(const QString &value);
+double ParameterDecimal(const QString &value);
+// A plain decimal number ("5,2"); anything else gives the default.
+Currency ParameterPercentage(const QString &value, Currency defaultValue);
+// A date as a user types it; unreadable text and the zero date give a null date.
+QDate ParameterDate(const QString &value);
+// The value, or the default when it is blank.
+QString ParameterTextOr(const QString &value, const QString &defaultValue);
+
+// Writers of the same forms.
+QString BooleanParameterText(bool value);
+QString AmountParameterText(Currency value);
+QString DecimalParameterText(double value);
+// "dd-mm-yyyy"; a null date is the zero date "30-12-1899".
+QString DateParameterText(const QDate &value);
+
+// The session's record of the open company.
+struct TkvRegistroEmpresa {
+    // Columns of the row.
+    QString Nombre;
+    QString NIF;
+    quint8 Decimales = 0;
+    QDate PeriodoProtegido; // null: no posting lock
+
+    // Products and stock.
+    QString AlmacenCentral;
+    QString CarpetaImagenesProductos;
+    bool AvisaStockNegativo = true;
+    bool PermiteSalidaStockNegativo = true;
+    QString TPVCharLectorOptico;
+    QString EANPesoDigitosPrefijo;
+    qint16 EANPesoCodigoLong = 0;
+    qint16 EANPesoPesoLong = 0;
+    qint16 EANPesoPesoPosDecimales = 0;
+    bool ControlarProductosFitosanitarios = false;
+    std::array<QString, 5> ProAtributoTitulo; // 1..4
+    std::array<QString, 5> ProAtributoMascara; // 1..4
+    QString ProLibreClave1Titulo, ProLibreClave2Titulo, ProLibreTexto1Titulo, ProLibreFecha1Titulo,
+        ProLibreFecha2Titulo, ProLibreEntero1Titulo, ProLibreEntero2Titulo, ProLibreNumerico1Titulo;
+    qint16 BaseCalculoTarifas = 0;
+    bool TratarRAEEComoCoste = true;
+    QChar SepSubCategorias = u':';
+
+    // Purchases.
+    bool ComprasActualizarTarifasProveedores = false;
+    bool PedidosComprasGuardarHistorico = false;
+    bool ComprasAvisarPedidosDuplicados = true;
+    int CopiasPedidosCompras = 1;
+    QString ProvLibreClave1Titulo, ProvLibreClave2Titulo, ProvLibreTexto1Titulo, ProvLibreTexto2Titulo,
+        ProvLibreFecha1Titulo, ProvLibreEntero1Titulo, ProvLibreNumerico1Titulo;
+
+    // Sales.
+    int TPVClienteContado = 0;
+    QString FormaPagoContado;
+    QString TipoIRPF;
+    bool VentasConIVAIncluido = false;
+    bool PrecioVentaIVAIncluido = false;
+    bool CalculoComisiones = false;
+    bool AvisaLimiteCredito = true;
+    bool PromocionesVentasActivas = false;
+    bool PedidosVentasAutoRellenarCantEnviar = true;
+    bool PedidosGuardarHistorico = false;
+    bool OrdenCronologicoFacturasVentas = true;
+    int SerieAbonos = 0;
+    bool AutoContabilizarFacturasVentas = false;
+    bool FacturacionAgrupaAlbaranesPorProyecto = true;
+    bool EnlazarVentasConModuloCaja = false;
+    Currency TPVImporteMaxSinNIF;
+    quint8 TipoCalculoMArgen = 0;
+    Currency MargenMinimo;
+    bool AvisaMargenMinimo = true;
+    bool PermiteMargenMinimo = true;
+    bool PermiteVentaACosteZero = true;
+    int CopiasPresupuestosVentas = 1;
+    int CopiasPedidosVentas = 1;
+    int CopiasAlbaranesVentas = 1;
+    int CopiasFacturasVentas = 1;
+    QString ClieLibreClave1Titulo, ClieLibreClave2Titulo, ClieLibreTexto1Titulo, ClieLibreTexto2Titulo,
+        ClieLibreFecha1Titulo, ClieLibreEntero1Titulo, ClieLibreNumerico1Titulo;
+    int SerieTPV = 0;
+    bool VentasBuscarUltimoPrecioCliente = false;
+    int VentasDiasBuscarUltimoPrecioCliente = 60;
+    bool VentasSoloTarifaMinimaBuscarUltimoPrecioCliente = true;
+    bool TPV_RepartoPedidosActivado = false;
+    int SerieIVAExento = 0;
+    int EmpresaIVAExento = 0;
+
+    // Accounting.
+    quint8 ContableNivelesPC = 5;
+    quint8 ContableSubcuentasLong = 8;
+    QString ContableGruposClientes = QStringLiteral("43;44");
+    QString ContableGruposIVARepercutido = QStringLiteral("477");
+    Currency ContableRepercutidoPorcIVA = Currency::fromRaw(21 * Currency::Scale);
+    Currency ContableRepercutidoPorcRE;
+    QString ContableCuentaIVARepercutidoCriterioCaja = QStringLiteral("47701001");
+    QString ContableCuentaIVARepercutidoCobradoCriterioCaja = QStringLiteral("47700001");
+    QString ContableGruposProveedores = QStringLiteral("40;41;173;523");
+    QString ContableGruposIVASoportado = QStringLiteral("472");
+    Currency ContableSoportadoPorcIVA = Currency::fromRaw(21 * Currency::Scale);
+    Currency ContableSoportadoPorcRE;
+    QString ContableGruposIRPF = QStringLiteral("4751");
+    QString ContableCuentaIVASoportadoCriterioCaja = QStringLiteral("47201001");
+    QString ContableCuentaIVASoportadoPagoCriterioCaja = QStringLiteral("47200001");
+    QString ContableAnaliticaGrupos = QStringLiteral("6;7");
+    bool ContableAnaliticaActivada = false;
+    bool SII_Activo = false;
+    QDate SII_FechaInicio;
+    qint16 SII_DiasPlazoEnvioFacturas = 4;
+
+    // Portfolio.
+    QString DiasPago;
+    int DiasCirculante = 58;
+    QString SEPA_Sufijo = QStringLiteral("000");
+    QString Concepto_SEPA = QStringLiteral("FACTURA {NumeroDocumento} - VTO {FechaVencimiento}");
+
+    // VAT, Intrastat, workshop, rental, glassworks.
+    QString TipoIVA;
+    bool RegimenCriterioIVACaja = false;
+    bool IntrastatCompras = false;
+    bool IntrastatVentas = false;
+    quint8 OTTipo = 0;
+    quint8 OTClave = 1;
+    int OTSerie = 11;
+    QString OTObjeto = QStringLiteral("Máquina"); // what work orders are about
+    QString GrupoContableNegoTaller;
+    QString GrupoContableNegoAlquiler;
+    int AlquilerDtoCliente = 0;
+    double RecargoEnergetico = 0;
+
+    // System.
+    QString CarpetaVinculos;
+    QString GrupoContableProd;
+    QString GrupoContableNego;
+    std::array<QString, 27> SerieFmtDoc; // 1..26 = "A".."Z"
+    QString FmtMoneda, FmtCantidad, FmtStocks, FmtPrecioCoste, FmtPrecioVenta, FmtDtos, FmtPorcImptos, FmtPorcComis,
+        FmtMargen, FmtPeso, FmtVolumen, FmtEntero, FmtFlotante, FmtCotizacion;
+    int ColorEscritorio = 0;
+    QString CadenaConexionMecalux;
+
+    // What the registered settings publishers (e-commerce, web shop) put here;
+    // their owners give the names their meaning.
+    QVariantMap PublishedSettings;
+};
+
+// The open company's record: empty until a company is opened. Written by the
+// user-interface thread only; background work copies it when it starts.
+const TkvRegistroEmpresa &kvRegistroEmpresaActiva();
+// Empties the record (the program's end).
+void ClearCompanySettings();
+
+// Fills the record from the row `company` stands on, then the page-format
+// constants of the company and the registered settings publishers.
+void LoadCompanySettings(TdcEmpresa &company);
+// The same for the current company's row read on `connection`; a missing row
+// raises the data component's not-found error.
+void ReloadCompanySettings(TfwConnection *connection);
+
+// Names of the page-format constants the loader registers, in their order.
+const QStringList &CompanyReportConstantNames();
+
+// The loader's last step: each publisher copies the settings of its area into
+// the record, in the order they were registered. Registering a name again
+// replaces its publisher; an empty publisher removes it.
+using TCompanySettingsPublisher = std::function<void(TkvRegistroEmpresa &record)>;
+void RegisterCompanySettingsPublisher(const QString &name, TCompanySettingsPublisher publisher);
+
+// Whether the warehouse-system switch of the installation is on; the program
+// installs the reader of its switches (none: off).
+void SetMecaluxIntegrationReader(std::function<bool()> reader);
+
+// The default folder of a company's linked files: "Vinculos/<company>" in the
+// installation's writable data folder (the program's folder may be read-only).
+QString DefaultLinksFolder(int company);
+
+// The key that scrambles the certificate password: the installation setting
+// "Security/CertificatePasswordKey" (of `settings` or the program's own).
+quint16 CertificatePasswordKey(const QSettings *settings = nullptr);
+
+// One parameter of any company, read and written on `connection` (null: the
+// session connection). A missing row reads as empty and is not written.
+QString GetCompanyParameter(TfwConnection *connection, int company, const QString &name);
+void SetCompanyParameter(TfwConnection *connection, int company, const QString &name, const QString &value);
+// LiquidacionIVAHastaFecha as a date; null when missing.
+QDate GetVATSettlementDate(TfwConnection *connection, int company);
+
+// A snapshot of one company's parameters, read once when created. Save writes
+// the snapshot back only if nobody changed the row since: a stale save fails
+// with the data-set layer's row-changed error instead of overwriting.
+class TkvParametrosEmpresa final {
+public:
+    // A null connection is the session's; company -1 is the current one. A
+    // missing row raises the data component's not-found error.
+    explicit TkvParametrosEmpresa(TfwConnection *connection = nullptr, int company = -1);
+    ~TkvParametrosEmpresa();
+    TkvParametrosEmpresa(const TkvParametrosEmpresa &) = delete;
+    TkvParametrosEmpresa &operator=(const TkvParametrosEmpresa &) = delete;
+
+    int Company() const { return m_company; }
+    const TCompanyParameterList &Parameters() const { return m_list; }
+
+    // Values with surrounding blanks removed.
+    QString GetNombreFiscal() const;
+    int GetTipoFiscal() const;
+    QString GetPersonaFisicaNombre() const;
+    QString GetPersonaFisicaApellido1() const;
+    QString GetPersonaFisicaApellido2() const;
+    QString GetDomicilioFiscal() const;
+    QString GetPoblacion() const;
+    QString GetCPostal() const;
+    QString GetEstado() const;
+    QString GetTelefono() const;
+    QString GetEMail() const;
+    QString GetWeb() const;
+    QString GetPersonaContacto() const;
+    QString GetCertificadoDigital() const;
+    // The certificate password in clear, for the signer only; empty when
+    // none is stored or it does not unscramble.
+    QString GetCertificadoContrasenya() const;
+
+    void SetPersonaContacto(const QString &text);
+    // Refuses an empty list with "No hay parametros".
+    void Save();
+
+private:
+    QString trimmedValue(const QString &name) const;
+
+    std::unique_ptr<QObject> m_owner;
+    TdcEmpresa *m_dc = nullptr;
+    int m_company = 0;
+    TCompanyParameterList m_list;
+};
+
+} // namespace talvo

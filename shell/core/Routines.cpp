@@ -1,0 +1,154 @@
+#include "shell/core/Routines.h"
+
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "framework/data/fwExceptions.h"
+#include "framework/util/fwCodeChecks.h"
+#include "framework/util/fwException.h"
+#include "framework/util/fwServices.h"
+#include "framework/util/fwUiThread.h"
+#include "platform/core/FormatDateTime.h"
+#include "platform/dataset/core/DataSet.h"
+#include "platform/dataset/core/Field.h"
+#include "shell/core/CompanyParameters.h"
+#include "shell/core/SessionState.h"
+
+namespace talvo {
+
+namespace {
+
+TEditTextRunner &editTextRunner()
+{
+    static TEditTextRunner runner;
+    return runner;
+}
+
+} // namespace
+
+void FillSeriesLetters(QStringList *list)
+{
+    if (!list)
+        return;
+    list->append(QString());
+    for (int n = 1; n <= 26; ++n)
+        list->append(SeriesLetter(n));
+}
+
+QString SeriesEnumText()
+{
+    QString text = QStringLiteral("| ");
+    for (int n = 1; n <= 26; ++n)
+        text += u'|' + SeriesLetter(n);
+    return text;
+}
+
+QString SeriesLetter(int series)
+{
+    if (series < 1 || series > 26)
+        return QString();
+    return QString(QChar(u'A' + series - 1));
+}
+
+int SeriesFromLetter(const QString &letter)
+{
+    if (letter.size() != 1)
+        return 0;
+    const QChar c = letter.at(0);
+    if (c < u'A' || c > u'Z')
+        return 0;
+    return c.unicode() - u'A' + 1;
+}
+
+QString SeriesName(int series)
+{
+    const TkvRegistroEmpresa &r = kvRegistroEmpresaActiva();
+    QString name = series >= 1 && series <= 26 ? r.SerieFmtDoc[series] : QString();
+    if (name.isEmpty())
+        name = r.SerieFmtDoc[1];
+    if (name.isEmpty())
+        name = QStringLiteral("Estandard");
+    return name;
+}
+
+void CheckPeriodLock(const QDate &date)
+{
+    const QDate lock = kvRegistroEmpresaActiva().PeriodoProtegido;
+    if (!lock.isValid())
+        return;
+    // A missing date counts as the platform's zero date, which every lock covers.
+    const QDate day = date.isValid() ? date : QDate(1899, 12, 30);
+    if (day <= lock)
+        throw EfwException(DateToStr(day) + QStringLiteral(": Periodo Bloqueado"));
+}
+
+int PaymentDayFromText(const QString &text, int index)
+{
+    if (index < 1 || index > 3)
+        return 0;
+    bool ok = false;
+    const int day = text.mid((index - 1) * 2, 2).trimmed().toInt(&ok);
+    return ok ? day : 0;
+}
+
+bool IsWeightBarcode(const QString &code)
+{
+    const QString prefix = kvRegistroEmpresaActiva().EANPesoDigitosPrefijo;
+    return !prefix.isEmpty() && code.startsWith(prefix, Qt::CaseSensitive) && IsValidEAN13(code);
+}
+
+Currency MultiplyByFactor(Currency factor, Currency value)
+{
+    if (factor.raw() <= 0)
+        return value.raw() < 0 ? -value : value;
+    // Exact product in ten-thousandths squared, then back to four decimals.
+    __int128 product = static_cast<__int128>(factor.raw()) * value.raw();
+    if (product < 0)
+        product = -product;
+    __int128 quotient = product / Currency::Scale;
+    const __int128 remainder = product % Currency::Scale;
+    if (remainder * 2 > Currency::Scale || (remainder * 2 == Currency::Scale && (quotient & 1) != 0))
+        ++quotient;
+    if (quotient > std::numeric_limits<std::int64_t>::max())
+        throw CurrencyError(QStringLiteral("Desbordamiento en la multiplicación de importes"));
+    return Currency::fromRaw(static_cast<std::int64_t>(quotient));
+}
+
+void CheckCustomerVisibility(const QString &agentCode)
+{
+    const UserSessionRights &rights = State().UserRights();
+    if (rights.crmUser.isEmpty() || !rights.crmCustomers)
+        return;
+    if (agentCode.trimmed().compare(rights.crmUser, Qt::CaseInsensitive) != 0)
+        throw EStop(QStringLiteral("No Tiene Permiso para Ver este Cliente o Prospecto"));
+}
+
+void ShowFieldTextForm(dataset::DataSet *dataSet, const QString &fieldName, bool enterInsertsLines)
+{
+    // The framework's zoom window decides about line breaks itself.
+    Q_UNUSED(enterInsertsLines);
+    dataset::Field *field = dataSet ? dataSet->FindField(fieldName) : nullptr;
+    const auto zoom = Service(&TfwServices::zoomText);
+    if (field && zoom)
+        zoom(field);
+}
+
+bool EditTextDialog(const QString &caption, const QString &text, QString &newText, bool enterInsertsLines)
+{
+    newText.clear();
+    const TEditTextRunner runner = editTextRunner();
+    QString edited;
+    if (!runner || !runner(caption, text, enterInsertsLines, &edited))
+        return false;
+    newText = edited;
+    return edited.compare(text, Qt::CaseInsensitive) != 0;
+}
+
+void SetEditTextRunner(TEditTextRunner runner)
+{
+    if (CheckUiThreadWrite("EditTextRunner"))
+        editTextRunner() = std::move(runner);
+}
+
+} // namespace talvo

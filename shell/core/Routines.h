@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+#include "platform/core/Currency.h"
+
+// Small routines of every business area, over the open company's settings
+// and the user's rights: document series named by letters and their print
+// formats, the posting lock, payment days, weight barcodes, conversion
+// factors, the CRM visibility of customers and the two text dialogs.
+namespace talvo {
+
+namespace dataset {
+class DataSet;
+}
+
+// The texts of active/withdrawn state fields, indexed 0..1.
+inline const std::array<QString, 2> ActiveStateTexts {QStringLiteral("Activo"), QStringLiteral("Baja")};
+
+// Series 1..26 are "A".."Z"; 0 is no series.
+// Adds an empty item and then "A".."Z" (item index = series number).
+void FillSeriesLetters(QStringList *list);
+// The enumeration text of a series field: "| |A|B|...|Z".
+QString SeriesEnumText();
+// "A".."Z" for 1..26, empty otherwise.
+QString SeriesLetter(int series);
+// 1..26 for exactly one upper-case letter "A".."Z", 0 otherwise.
+int SeriesFromLetter(const QString &letter);
+// The print format of a series: its own, else that of series "A", else "Estandard".
+QString SeriesName(int series);
+
+// Refuses a date on or before the open company's posting-lock date with
+// "<date>: Periodo Bloqueado"; without a lock date every date passes.
+void CheckPeriodLock(const QDate &date);
+
+// The day at two-character position 1, 2 or 3 of a payment-days text ("0515");
+// 0 when blank, not a whole number or another index.
+int PaymentDayFromText(const QString &text, int index);
+
+// A valid EAN-13 that starts with the company's weight-barcode prefix (never
+// when no prefix is set).
+bool IsWeightBarcode(const QString &code);
+
+// |factor x value| rounded to four decimals (ties to even) for a factor above
+// 0; |value| otherwise.
+Currency MultiplyByFactor(Currency factor, Currency value);
+
+// Stops a user limited to his own CRM agent's customers from seeing one of
+// another agent.
+void CheckCustomerVisibility(const QString &agentCode);
+
+// The text window of a field of `dataSet` (the framework's zoom window of the
+// field, when the program installed one); nothing without such a field.
+void ShowFieldTextForm(dataset::DataSet *dataSet, const QString &fieldName, bool enterInsertsLines);
+
+// Edits a text in the free-text window. Accepted: `newText` is the edited
+// text, and the result is true only when it differs from `text` other than
+// in letter case. Left: `newText` is empty and the result false.
+bool EditTextDialog(const QString &caption, const QString &text, QString &newText, bool enterInsertsLines);
+
+// The window EditTextDialog runs: true when accepted, the edited text in `edited`.
+using TEditTextRunner
+    = std::function<bool(const QString &caption, const QString &text, bool enterInsertsLines, QString *edited)>;
+// Installs the runner (the shell's windows do); none: nothing is accepted.
+void SetEditTextRunner(TEditTextRunner runner);
+
+} // namespace talvo

@@ -1,0 +1,264 @@
+// The menu catalogue: its entries in order, the installation switches, the
+// company's adjustments and the may-open test.
+#include <QSet>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "framework/data/fwRegist.h"
+#include "framework/forms/core/fwPermissions.h"
+#include "framework/util/fwClass.h"
+#include "shell/core/MenuTree.h"
+#include "shell/core/ProgramStart.h"
+#include "shell/core/RestrictedArea.h"
+#include "tests/support/TextFile.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace talvo;
+
+// One line per entry: level, code, caption and flags (R restricted, H
+// hidden), separated by "|" so that trailing blanks of captions show.
+QStringList dump(const TfwModulesCollection &catalogue)
+{
+    QStringList lines;
+    for (int i = 0; i < catalogue.Count(); ++i) {
+        const TfwModule *m = catalogue.Items(i);
+        lines << QString::number(m->Level) + u'|' + m->Code + u'|' + m->Caption + u'|'
+                + (m->Restricted ? QStringLiteral("R") : QString()) + (m->Visible ? QString() : QStringLiteral("H"));
+    }
+    return lines;
+}
+
+QStringList golden()
+{
+    QStringList lines = testsupport::readTextFile(
+        qEnvironmentVariable("TALVO_SOURCE_DIR") + QStringLiteral("/tests/shell/core/data/MenuTree.txt"))
+                            .split(u'\n');
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+TEST(MenuTree, EverySwitchOnEqualsTheListing)
+{
+    TfwModulesCollection catalogue;
+    TfwModule *workshop = BuildMenuTree(catalogue, TMenuSwitches::All(QStringLiteral("Cadena Tiendas")));
+    const QStringList expected = golden();
+    ASSERT_EQ(expected.size(), 866);
+    const QStringList actual = dump(catalogue);
+    for (int i = 0; i < std::min(actual.size(), expected.size()); ++i)
+        ASSERT_EQ(actual.at(i), expected.at(i)) << "entry " << i;
+    ASSERT_EQ(actual.size(), expected.size());
+
+    int areas = 0, subAreas = 0, coded = 0, separators = 0;
+    for (int i = 0; i < catalogue.Count(); ++i) {
+        const TfwModule *m = catalogue.Items(i);
+        EXPECT_FALSE(m->Permitted);
+        if (m->Caption == QLatin1String("-")) {
+            ++separators;
+            EXPECT_TRUE(m->Code.isEmpty());
+        } else if (m->Level == 0) {
+            ++areas;
+        } else if (m->Level == 1) {
+            ++subAreas;
+        } else if (!m->Code.isEmpty()) {
+            ++coded;
+        }
+    }
+    EXPECT_EQ(areas, 16);
+    EXPECT_EQ(subAreas, 111);
+    EXPECT_EQ(coded, 455);
+    EXPECT_EQ(separators, 284);
+
+    // The workshop sub-area is the first one of "Taller", still unnamed.
+    ASSERT_NE(workshop, nullptr);
+    EXPECT_EQ(workshop->Level, 1);
+    EXPECT_TRUE(workshop->Caption.isEmpty());
+    int i = 0;
+    while (catalogue.Items(i) != workshop)
+        ++i;
+    EXPECT_EQ(catalogue.Items(i - 1)->Caption, QStringLiteral("Taller"));
+    EXPECT_EQ(catalogue.Items(i + 1)->Code, QStringLiteral("OT021"));
+
+    // Building again starts over instead of doubling the menu.
+    BuildMenuTree(catalogue, TMenuSwitches::All(QStringLiteral("Cadena Tiendas")));
+    EXPECT_EQ(catalogue.Count(), 866);
+}
+
+TEST(MenuTree, EachSwitchOffRemovesExactlyItsEntries)
+{
+    struct Case {
+        const char *name;
+        bool TMenuSwitches::*flag;
+        QStringList codes; // the coded entries it adds
+        int separators;
+        QStringList headers; // the areas and sub-areas it adds
+    };
+    const QList<Case> cases {
+        {"IntegracionMecalux", &TMenuSwitches::IntegracionMecalux, {QStringLiteral("PR910")}, 1, {}},
+        {"AnalisisPlazos", &TMenuSwitches::AnalisisPlazos, {QStringLiteral("PR538"), QStringLiteral("VE295")}, 2, {}},
+        {"VentasTiendas", &TMenuSwitches::VentasTiendas,
+            {QStringLiteral("PR361"), QStringLiteral("VE260"), QStringLiteral("TP010"), QStringLiteral("TP020"),
+                QStringLiteral("TP021"), QStringLiteral("LDG589")},
+            1, {QStringLiteral("Cadena Tiendas")}},
+        {"VerticalTravia", &TMenuSwitches::VerticalTravia,
+            {QStringLiteral("OD003"), QStringLiteral("OD004"), QStringLiteral("OD001"), QStringLiteral("OD002"),
+                QStringLiteral("OD005")},
+            3,
+            {QStringLiteral("TRAVIA"), QStringLiteral("Ventas"), QStringLiteral("Tablas"),
+                QStringLiteral("Utilidades")}},
+    };
+    TfwModulesCollection catalogue;
+    BuildMenuTree(catalogue, TMenuSwitches::All(QStringLiteral("Cadena Tiendas")));
+    const QStringList all = dump(catalogue);
+    int removedByAll = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TMenuSwitches switches = TMenuSwitches::All(QStringLiteral("Cadena Tiendas"));
+        switches.*c.flag = false;
+        BuildMenuTree(catalogue, switches);
+        const QStringList some = dump(catalogue);
+        // What stays keeps its order: walk both lists and collect what is gone.
+        QStringList gone;
+        int k = 0;
+        for (const QString &line : all) {
+            if (k < some.size() && some.at(k) == line)
+                ++k;
+            else
+                gone << line;
+        }
+        EXPECT_EQ(k, some.size()) << "an entry changed or moved";
+        QStringList goneCodes, goneHeaders;
+        int goneSeparators = 0;
+        for (const QString &line : gone) {
+            const QStringList f = line.split(u'|');
+            if (f.at(2) == QLatin1String("-"))
+                ++goneSeparators;
+            else if (f.at(1).isEmpty())
+                goneHeaders << f.at(2);
+            else
+                goneCodes << f.at(1);
+        }
+        EXPECT_EQ(goneCodes, c.codes);
+        EXPECT_EQ(goneSeparators, c.separators);
+        EXPECT_EQ(goneHeaders, c.headers);
+        removedByAll += static_cast<int>(gone.size());
+    }
+    BuildMenuTree(catalogue, TMenuSwitches());
+    EXPECT_EQ(catalogue.Count(), 866 - removedByAll);
+    EXPECT_EQ(removedByAll, 26);
+}
+
+TEST(MenuTree, CodesRepeatUnderSeveralAreas)
+{
+    TfwModulesCollection catalogue;
+    BuildMenuTree(catalogue, TMenuSwitches());
+    QHash<QString, int> count;
+    for (int i = 0; i < catalogue.Count(); ++i)
+        if (!catalogue.Items(i)->Code.isEmpty())
+            ++count[catalogue.Items(i)->Code];
+    QStringList repeated;
+    for (auto it = count.cbegin(); it != count.cend(); ++it)
+        if (it.value() > 1)
+            repeated << it.key();
+    repeated.sort();
+    EXPECT_EQ(repeated,
+        QStringList({QStringLiteral("CA003"), QStringLiteral("CA005"), QStringLiteral("GN088"), QStringLiteral("OT040"),
+            QStringLiteral("OT043"), QStringLiteral("OT050")}));
+}
+
+TEST(MenuTree, CompanyAdjustments)
+{
+    TfwModulesCollection catalogue;
+    TfwModule *workshop = BuildMenuTree(catalogue, TMenuSwitches());
+    const auto visible = [&](const char *code) { return catalogue.FindByCode(QLatin1String(code))->Visible; };
+    struct Step {
+        int otTipo;
+        bool plantProtection;
+        QString caption;
+        bool listed;
+    };
+    // Plant-protection entries, once listed, stay listed.
+    const QList<Step> steps {
+        {0, false, QStringLiteral("Máquinas"), false},
+        {1, false, QStringLiteral("Vehículos"), false},
+        {2, true, QStringLiteral("Máquinas"), true},
+        {1, false, QStringLiteral("Vehículos"), true},
+    };
+    for (const Step &s : steps) {
+        AdjustMenuTree(catalogue, workshop, s.otTipo, s.plantProtection);
+        EXPECT_EQ(workshop->Caption, s.caption);
+        EXPECT_EQ(visible("PV032"), s.listed);
+        EXPECT_EQ(visible("VE032"), s.listed);
+    }
+    // Before the menu is built there is nothing to adjust.
+    TfwModulesCollection empty;
+    AdjustMenuTree(empty, nullptr, 1, true);
+    EXPECT_EQ(empty.Count(), 0);
+}
+
+TEST(MenuTree, SwitchesFromTheInstallationKey)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TfwApplicationRegistry::SetStorageFile(dir.filePath(QStringLiteral("TALVOSQL.ini")));
+    const QString key = InstallationKey();
+    TMenuSwitches s = ReadMenuSwitches(key);
+    EXPECT_FALSE(s.IntegracionMecalux || s.AnalisisPlazos || s.VentasTiendas || s.VerticalTravia);
+    EXPECT_EQ(s.ShopChainName, DefaultShopChainName());
+    {
+        TfwApplicationRegistry registry(key);
+        registry.WriteInteger(QStringLiteral("VentasTiendas"), 1);
+        registry.WriteInteger(QStringLiteral("VerticalTravia"), 0);
+        registry.WriteString(QStringLiteral("NombreCadenaTiendas"), QStringLiteral("Panaderías Sol"));
+    }
+    s = ReadMenuSwitches(key);
+    // The program's catalogue follows the installation.
+    BuildMenuTree();
+    EXPECT_EQ(ModuleCatalogue().Count(), 840 + 8);
+    ModuleCatalogue().Clear();
+    EXPECT_TRUE(s.VentasTiendas);
+    EXPECT_FALSE(s.IntegracionMecalux || s.AnalisisPlazos || s.VerticalTravia);
+    TfwModulesCollection catalogue;
+    BuildMenuTree(catalogue, s);
+    EXPECT_TRUE(dump(catalogue).contains(QStringLiteral("1||Panaderías Sol|")));
+    TfwApplicationRegistry::SetStorageFile(QString());
+}
+
+TEST(MenuTree, MayOpenDeniesWhatItDoesNotKnow)
+{
+    TfwModulesCollection catalogue;
+    catalogue.Add(2, QStringLiteral("ve302"), QStringLiteral("Entrar"), false, true, true, true);
+    catalogue.Add(2, QStringLiteral("VE401"), QStringLiteral("Buscar"), false, false, true, true);
+    catalogue.Add(2, QStringLiteral("GN081"), QStringLiteral("Crear / Modificar"), true, true, true, true);
+    DeclareModuleAccess(QStringLiteral("TkvZZ001"), {TfwModuleAccess::Free, QString(), QString()});
+    bool restrictedRight = false;
+    SetRestrictedAreaRightReader([&] { return restrictedRight; });
+    const TfwUserRights saved = CurrentUserRights();
+    struct Case {
+        const char *group;
+        bool right;
+        const char *code;
+        bool allowed;
+    };
+    const QList<Case> cases {
+        {"Ventas", false, "VE302", true}, {"Ventas", false, "ve302", true}, {"Ventas", false, "VE401", false},
+        {"Ventas", false, "GN081", false}, // restricted, no right
+        {"Ventas", true, "GN081", true}, {"Ventas", false, "XX999", false}, // unknown: refused
+        {"Ventas", false, "ZZ001", true}, // declared free
+        {"admin", false, "XX999", true},
+        {"admin", false, "GN081", false}, // permitted, but restricted without the right
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.group) + " " + c.code);
+        CurrentUserRights().groupName = QLatin1String(c.group);
+        restrictedRight = c.right;
+        EXPECT_EQ(IsModuleAllowed(catalogue, QLatin1String(c.code)), c.allowed);
+    }
+    CurrentUserRights() = saved;
+    SetRestrictedAreaRightReader(nullptr);
+}
+
+} // namespace
