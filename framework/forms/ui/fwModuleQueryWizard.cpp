@@ -20,6 +20,7 @@
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/core/fwProcessUnit.h"
 #include "framework/forms/core/fwUserStore.h"
 #include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/store/fwQueryViews.h"
@@ -31,6 +32,7 @@
 #include "framework/forms/ui/fwPanels.h"
 #include "framework/forms/ui/fwQueryViewUi.h"
 #include "framework/util/fwClass.h"
+#include "framework/util/fwServices.h"
 #include "platform/dataset/core/DataSource.h"
 
 namespace talvo {
@@ -74,6 +76,7 @@ TfwModuleQueryWizard::TfwModuleQueryWizard(QWidget *owner, bool embedded, QObjec
     , m_designMaker(new TfwQueryMaker(this))
     , m_options(std::make_unique<TfwInputFields>())
     , m_finishOptions(std::make_unique<TfwInputFields>())
+    , m_incidences(std::make_unique<TfwIncidenceCollection>())
     , m_gridSource(new dataset::DataSource(this))
 {
     m_runMaker->SetInheritFieldProperties(true);
@@ -671,7 +674,14 @@ void TfwModuleQueryWizard::Finish()
 {
     RequireSelection();
     ReadOptionNodes(m_finishSheet);
+    m_incidences->Clear();
     ProcessSelected();
+}
+
+void TfwModuleQueryWizard::ShowIncidences()
+{
+    if (const auto window = Service(&TfwServices::incidencesWindow))
+        window(*m_incidences, windowTitle());
 }
 
 void TfwModuleQueryWizard::Refresh()

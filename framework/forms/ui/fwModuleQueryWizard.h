@@ -28,6 +28,7 @@ class TfwDBGrid;
 class TfwDBSearch;
 class TfwFieldFilters;
 class TfwGridPanel;
+class TfwIncidenceCollection;
 class TfwInputFields;
 class TfwQueryMaker;
 class TfwQueryViews;
@@ -56,6 +57,10 @@ public:
     TfwInputFields *Options() const { return m_options.get(); }
     TfwInputFields *FinishOptions() const { return m_finishOptions.get(); }
     TfwBookmarkList *Selection() const { return m_selection.get(); }
+    // What processing the selection ran into; emptied on every finish.
+    TfwIncidenceCollection *Incidences() const { return m_incidences.get(); }
+    // The incidences window over the collection, titled with the caption.
+    void ShowIncidences();
     Currency SelectionTotal() const { return m_selectionTotal; }
     // Filled by the opening module before the window shows; made on first use.
     TfwFieldFilters *GetPresetFilters();
@@ -182,6 +187,7 @@ private:
     std::unique_ptr<TfwInputFields> m_finishOptions;
     std::unique_ptr<TfwFieldFilters> m_presetFilters;
     std::unique_ptr<TfwBookmarkList> m_selection;
+    std::unique_ptr<TfwIncidenceCollection> m_incidences;
     std::unique_ptr<TfwQueryViews> m_views;
     std::unique_ptr<TfwViewCommands> m_viewCommands;
     Currency m_selectionTotal;

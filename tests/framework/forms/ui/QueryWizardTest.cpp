@@ -15,6 +15,7 @@
 #include "framework/data/fwQuery.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/core/fwProcessUnit.h"
 #include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/store/fwQueryViews.h"
@@ -26,6 +27,7 @@
 #include "framework/data/fwSession.h"
 #include "tests/framework/data/SessionGuard.h"
 #include "tests/framework/forms/ui/FormsDatabaseTest.h"
+#include "framework/util/fwServices.h"
 #include "tests/support/FixtureTables.h"
 #include "tests/support/data/FixtureComponents.h"
 
@@ -72,7 +74,11 @@ public:
             q->GotoBookmark(dataset::Bookmark::fromText(Selection()->Items(i)));
             processed << q->FieldByName(QStringLiteral("Codigo"))->AsInteger();
         }
+        incidencesAtStart = Incidences()->Count();
+        Incidences()->Add(QStringLiteral("Procesadas %1").arg(processed.size()), ikWarning);
+        ShowIncidences();
     }
+    int incidencesAtStart = -1;
     void BeforeFinishPage() override { ++finishPages; }
     QList<int> processed;
     int finishPages = 0;
@@ -332,10 +338,23 @@ TEST_F(QueryWizardTest, FinishProcessesOnlyTheTickedRowsAndRefusesAnEmptySelecti
     EXPECT_EQ(boxes.messages[0].type, mtInformation);
     EXPECT_TRUE(f->processed.isEmpty());
 
+    QStringList shown;
+    const auto saved = ReplaceService(
+        &TfwServices::incidencesWindow,
+        [&shown](const TfwIncidenceCollection &incidences, const QString &title) {
+            shown << title + u'|' + incidences.Items(incidences.Count() - 1)->Text;
+        },
+        "test");
     runAndTick(f, {4, 2});
     f->FinishButton()->click();
     EXPECT_EQ(boxes.messages.size(), 1);
     EXPECT_EQ(f->processed, QList<int>({2, 4}));
+    f->FinishButton()->click();
+    EXPECT_EQ(f->incidencesAtStart, 0) << "every finish starts without incidences";
+    ReplaceService(&TfwServices::incidencesWindow, saved, "test");
+    EXPECT_EQ(shown,
+        QStringList(
+            {QStringLiteral("Asistente de Prueba|Procesadas 2"), QStringLiteral("Asistente de Prueba|Procesadas 2")}));
 }
 
 TEST_F(QueryWizardTest, ThePrintTakesOnlyTheTickedRowsWhilePrintSelectedOnly)
