@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSet>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -684,43 +685,68 @@ void TfwModuleQueryWizard::ShowIncidences()
         window(*m_incidences, windowTitle());
 }
 
+QString TfwModuleQueryWizard::currentRowKey() const
+{
+    QStringList values;
+    for (const auto &k : m_runMaker->KeyCols()) {
+        if (!k->Field())
+            return QString();
+        values << k->Field()->AsString();
+    }
+    return values.join(u'\t');
+}
+
 void TfwModuleQueryWizard::Refresh()
 {
     TfwQuery *query = m_runMaker->GetQuery();
     if (!query->Active())
         return;
-    {
-        TfwHourglass wait;
-        query->DisableControls();
-        try {
-            m_runMaker->Close();
-            m_runMaker->Open();
-        } catch (...) {
-            query->EnableControls();
-            throw;
-        }
-        query->EnableControls();
-        ShowResult(query);
-        ShowGridPage();
-    }
-    if (ShowTotals) {
-        // Only the rows still there count.
-        Currency total;
-        const dataset::Bookmark here = query->GetBookmark();
-        query->DisableControls();
+    TfwHourglass wait;
+    // Reopening gives every row a new bookmark: the ticked rows are found
+    // again by their key columns; without keys the ticks cannot follow them.
+    QSet<QString> ticked;
+    query->DisableControls();
+    try {
         for (int i = 0; i < m_selection->Count(); ++i) {
             const dataset::Bookmark b = dataset::Bookmark::fromText(m_selection->Items(i));
             if (!query->BookmarkValid(b))
                 continue;
             query->GotoBookmark(b);
-            total += RowAmount();
+            const QString key = currentRowKey();
+            if (!key.isEmpty())
+                ticked.insert(key);
         }
-        if (query->BookmarkValid(here))
-            query->GotoBookmark(here);
+        m_runMaker->Close();
+        m_runMaker->Open();
+    } catch (...) {
         query->EnableControls();
-        m_selectionTotal = total;
-        ShowTotal();
+        throw;
     }
+    query->EnableControls();
+    ShowResult(query);
+    ShowGridPage();
+    m_selection->Clear();
+    Currency total;
+    if (!ticked.isEmpty()) {
+        query->DisableControls();
+        try {
+            for (query->First(); !query->Eof(); query->Next()) {
+                if (!ticked.contains(currentRowKey()))
+                    continue;
+                m_selection->setCurrentRowSelected(true);
+                if (ShowTotals)
+                    total += RowAmount();
+            }
+            query->First();
+        } catch (...) {
+            query->EnableControls();
+            throw;
+        }
+        query->EnableControls();
+    }
+    m_selectionTotal = total;
+    ShowTotal();
+    Grid()->viewport()->update();
 }
 
 void TfwModuleQueryWizard::btnNextClick()

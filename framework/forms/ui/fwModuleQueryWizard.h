@@ -179,6 +179,8 @@ private:
     void insertCheckColumn();
     void dropColumnsWithoutField();
     TfwViewCommands *viewCommands();
+    // The key columns' values of the result's current row; empty without keys.
+    QString currentRowKey() const;
     void drawCheckCell(QPainter &painter, const QRect &rect, bool ticked, bool highlighted);
 
     TfwQueryMaker *m_runMaker;

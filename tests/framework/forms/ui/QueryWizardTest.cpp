@@ -60,6 +60,10 @@ public:
         TfwQuery *q = RunMaker()->GetQuery();
         q->SetSession(g_wizardSession);
         q->SetSQLText(QStringLiteral("Select Codigo, Importe From fx_rejilla Order By Codigo"));
+        RunMaker()->Cols().Add(QStringLiteral("fx_rejilla"), QStringLiteral("Codigo"));
+        RunMaker()->Cols().Add(QStringLiteral("fx_rejilla"), QStringLiteral("Importe"));
+        if (keyed)
+            RunMaker()->KeyCols().Add(QStringLiteral("fx_rejilla"), QStringLiteral("Codigo"));
         RunMaker()->Open();
     }
     Currency RowAmount() override
@@ -80,6 +84,9 @@ public:
     }
     int incidencesAtStart = -1;
     void BeforeFinishPage() override { ++finishPages; }
+    void ShowDetail() override { ++details; }
+    int details = 0;
+    bool keyed = true;
     QList<int> processed;
     int finishPages = 0;
 };
@@ -510,4 +517,62 @@ TEST_F(QueryWizardTest, DesignQueryWithTheRightRebuildsTheSheetAndStoresTheView)
     EXPECT_EQ(f->FilterSheet()->NodeByName(QStringLiteral("Filtros"))->ChildCount(), 2);
     EXPECT_EQ(f->DesignMaker()->Filters().Count(), 1);
     EXPECT_EQ(viewRows(), QStringList({QStringLiteral("Estandard|2|object TfwModuleQueryWizardStore")}));
+}
+
+TEST_F(QueryWizardTest, RefreshKeepsTheTickedRowsAndTheirTotal)
+{
+    QPointer<TkvWizardTest> f = open();
+    runAndTick(f, {1, 3});
+    ASSERT_EQ(f->TotalLabel()->text(), QStringLiteral("11,25"));
+    f->Grid()->setFocus();
+    settle();
+    // Another session removes a ticked row meanwhile.
+    s_db->exec("DELETE FROM fx_rejilla WHERE Codigo = 3");
+    sendWizardKey(f->Grid(), Qt::Key_F5);
+    s_db->exec("INSERT INTO fx_rejilla (Codigo, \"nombre largo\", Importe, Estado) VALUES (3, 'Tres', 1.25, 0)");
+    EXPECT_EQ(f->CurrentPage(), TfwWizardPage::Grid);
+    EXPECT_EQ(f->Selection()->Count(), 1);
+    EXPECT_EQ(f->TotalLabel()->text(), QStringLiteral("10,0"));
+    EXPECT_EQ(f->Grid()->Columns().item(0), f->CheckColumn());
+    f->FinishButton()->click();
+    EXPECT_EQ(f->processed, QList<int>({1}));
+
+    // Without key columns the ticks cannot follow the rows: none stays.
+    f->keyed = false;
+    f->PriorButton()->click();
+    runAndTick(f, {1, 2});
+    f->Refresh();
+    EXPECT_EQ(f->Selection()->Count(), 0);
+    EXPECT_EQ(f->TotalLabel()->text(), QStringLiteral("0,0"));
+}
+
+TEST_F(QueryWizardTest, UserButtonOnlyOnTheFiltersPageSelectAllAfterRunAndDetailKeys)
+{
+    QPointer<TkvWizardTest> f = open();
+    int clicks = 0;
+    f->SetUserButton(QStringLiteral("Limpiar"), [&clicks] { ++clicks; });
+    EXPECT_TRUE(f->UserButton()->isVisibleTo(f));
+    f->UserButton()->click();
+    EXPECT_EQ(clicks, 1);
+    f->SelectAllAfterRun = true;
+    f->NextButton()->click();
+    settle();
+    EXPECT_FALSE(f->UserButton()->isVisibleTo(f));
+    EXPECT_TRUE(f->CheckAll()->isChecked());
+    EXPECT_EQ(f->Selection()->Count(), 4);
+    EXPECT_EQ(f->TotalLabel()->text(), QStringLiteral("131,75"));
+
+    f->Grid()->setFocus();
+    settle();
+    sendWizardKey(f->Grid(), Qt::Key_Return);
+    EXPECT_EQ(f->details, 1);
+    f->DetailButton()->click();
+    EXPECT_EQ(f->details, 2);
+
+    f->PriorButton()->click();
+    EXPECT_TRUE(f->UserButton()->isVisibleTo(f));
+    EXPECT_FALSE(f->CheckAll()->isChecked());
+    f->SetUserButton(QString(), nullptr);
+    EXPECT_FALSE(f->UserButton()->isVisibleTo(f));
+    EXPECT_FALSE(f->UserButton()->isEnabled());
 }
