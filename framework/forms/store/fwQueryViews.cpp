@@ -1,6 +1,7 @@
 #include "framework/forms/store/fwQueryViews.h"
 
 #include <QDateTime>
+#include <utility>
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwProcess.h"
@@ -32,12 +33,12 @@ void registerViewClasses()
     (void)done;
 }
 
-bool sameText(const QString &a, const QString &b)
+bool sameViewText(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-void writeFilters(const TfwQueryFilters &filters, FormCollection &out)
+void writeViewFilters(const TfwQueryFilters &filters, FormCollection &out)
 {
     out.clear();
     for (const auto &f : filters) {
@@ -48,7 +49,7 @@ void writeFilters(const TfwQueryFilters &filters, FormCollection &out)
     }
 }
 
-void writeOptions(TfwInputFields *options, FormCollection &out)
+void writeViewOptions(TfwInputFields *options, FormCollection &out)
 {
     out.clear();
     if (!options)
@@ -63,7 +64,7 @@ void writeOptions(TfwInputFields *options, FormCollection &out)
 
 // Dates are stored as the platform's day numbers: a date option reads them
 // back as a date, not as a number.
-QVariant optionValue(const TfwInputField &field, const QVariant &stored)
+QVariant storedOptionValue(const TfwInputField &field, const QVariant &stored)
 {
     if (field.GetValueType() == TfwInputField::vtDate && stored.isValid() && !stored.isNull()) {
         bool ok = false;
@@ -76,7 +77,7 @@ QVariant optionValue(const TfwInputField &field, const QVariant &stored)
     return stored;
 }
 
-void readOptions(const FormCollection &stored, TfwInputFields *options)
+void readViewOptions(const FormCollection &stored, TfwInputFields *options)
 {
     if (!options)
         return;
@@ -86,7 +87,7 @@ void readOptions(const FormCollection &stored, TfwInputFields *options)
         if (!field)
             continue;
         try {
-            field->SetValue(optionValue(*field, item->Value));
+            field->SetValue(storedOptionValue(*field, item->Value));
         } catch (...) {
             // One value the option refuses does not stop the others.
         }
@@ -137,7 +138,7 @@ QString TfwModuleQueryStore::WriteDesign(TfwCustomQueryMaker &maker)
         item->DisplayLabel = c->StoredLabel();
         item->DisplayFormat = c->DisplayFormat;
     }
-    writeFilters(maker.Filters(), m_parts->filters);
+    writeViewFilters(maker.Filters(), m_parts->filters);
     m_parts->order.clear();
     for (const auto &o : maker.Order()) {
         TfwQueryOrderStoreItem *item = m_parts->order.add();
@@ -374,13 +375,13 @@ QString TfwQueryViews::UserValuesText(TfwInputFields *options, TfwInputFields *o
     std::unique_ptr<TfwModuleQueryUserStore> store;
     if (m_style.wizardClasses) {
         auto wizard = std::make_unique<TfwModuleQueryWizardUserStore>();
-        writeOptions(options2, *wizard->Options2());
+        writeViewOptions(options2, *wizard->Options2());
         store = std::move(wizard);
     } else {
         store = std::make_unique<TfwModuleQueryUserStore>();
     }
-    writeFilters(m_design->Filters(), *store->Filters());
-    writeOptions(options, *store->Options());
+    writeViewFilters(m_design->Filters(), *store->Filters());
+    writeViewOptions(options, *store->Options());
     store->CurrentNode = currentNode;
     return writeFormText(store.get());
 }
@@ -397,12 +398,12 @@ int TfwQueryViews::RestoreUserValuesText(const QString &text, TfwInputFields *op
     for (int i = 0; i < stored.count() && i < filters.Count(); ++i) {
         const auto *item = static_cast<const TfwQueryFilterItem *>(stored.itemAt(i));
         TfwQueryFilter *filter = filters.GetItem(i);
-        if (!sameText(item->TableName, filter->TableName) || !sameText(item->FieldName, filter->FieldName))
+        if (!sameViewText(item->TableName, filter->TableName) || !sameViewText(item->FieldName, filter->FieldName))
             break;
         filter->Expression = item->Expression;
     }
-    readOptions(*store.Options(), options);
-    readOptions(*store.Options2(), options2);
+    readViewOptions(*store.Options(), options);
+    readViewOptions(*store.Options2(), options2);
     return store.CurrentNode;
 }
 

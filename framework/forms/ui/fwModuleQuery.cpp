@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwDBSear.h"
 #include "framework/data/fwFields.h"
@@ -35,12 +36,12 @@ namespace talvo {
 
 namespace {
 
-QColor grey(int level)
+QColor queryGrey(int level)
 {
     return QColor(level, level, level);
 }
 
-QPushButton *barButton(QWidget *parent, const QString &name, const QString &caption)
+QPushButton *queryBarButton(QWidget *parent, const QString &name, const QString &caption)
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(name);
@@ -48,7 +49,7 @@ QPushButton *barButton(QWidget *parent, const QString &name, const QString &capt
     return button;
 }
 
-TColumnTitle::TAlignment titleAlignment(dataset::Alignment a)
+TColumnTitle::TAlignment queryTitleAlignment(dataset::Alignment a)
 {
     switch (a) {
     case dataset::Alignment::Right:
@@ -112,8 +113,8 @@ TfwModuleQuery::TfwModuleQuery(QWidget *owner, bool embedded, QObject *master)
     auto *gridLayout = new QVBoxLayout(panGrid);
     gridLayout->setContentsMargins(0, 0, 0, 0);
     m_frame = new TfwFrame(panGrid);
-    m_frame->SetColor(grey(0xE1));
-    m_frame->SetFrameColor(grey(0xE9));
+    m_frame->SetColor(queryGrey(0xE1));
+    m_frame->SetFrameColor(queryGrey(0xE9));
     m_frame->SetFrameSizes({1, 0, 1, 0});
     gridLayout->addWidget(m_frame, 1);
     auto *frameLayout = new QVBoxLayout(m_frame);
@@ -121,7 +122,7 @@ TfwModuleQuery::TfwModuleQuery(QWidget *owner, bool embedded, QObject *master)
     m_sheet = new TfwDataSheet(m_frame);
     m_sheet->setObjectName(QStringLiteral("DataSheet"));
     m_sheet->SetColor(Qt::white);
-    m_sheet->SetFixedColor(grey(0xE9));
+    m_sheet->SetFixedColor(queryGrey(0xE9));
     m_sheet->SetCaptionWidth(200);
     m_sheet->SetSheetOptions(m_sheet->SheetOptions() | 0x79);
     QFont fixed = m_sheet->FixedFont();
@@ -148,8 +149,8 @@ TfwModuleQuery::TfwModuleQuery(QWidget *owner, bool embedded, QObject *master)
     m_source = new dataset::DataSource(this);
     m_gridPanel = new TfwGridPanel(panel1);
     m_gridPanel->setObjectName(QStringLiteral("DBGrid"));
-    m_gridPanel->SetColor(grey(0xE9));
-    m_gridPanel->SetFrameColor(grey(0xDD));
+    m_gridPanel->SetColor(queryGrey(0xE9));
+    m_gridPanel->SetFrameColor(queryGrey(0xDD));
     m_gridPanel->SetInnerEdges(0x0F);
     m_gridPanel->CreateGrid();
     m_gridPanel->SetDataSource(m_source);
@@ -180,13 +181,13 @@ TfwModuleQuery::TfwModuleQuery(QWidget *owner, bool embedded, QObject *master)
     m_shape1->setObjectName(QStringLiteral("Shape1"));
     static_cast<QFrame *>(m_shape1)->setFrameShape(QFrame::HLine);
     layout->addWidget(m_shape1);
-    m_btnView = barButton(panel2, QStringLiteral("btnView"), QStringLiteral("Vista"));
-    m_btnUser = barButton(panel2, QStringLiteral("btnUser"), QStringLiteral(" "));
-    m_btnHelp = barButton(panel2, QStringLiteral("btnHelp"), QStringLiteral("?"));
-    m_btnFiltros = barButton(panel2, QStringLiteral("btnFiltros"), QStringLiteral("< &Atras"));
+    m_btnView = queryBarButton(panel2, QStringLiteral("btnView"), QStringLiteral("Vista"));
+    m_btnUser = queryBarButton(panel2, QStringLiteral("btnUser"), QStringLiteral(" "));
+    m_btnHelp = queryBarButton(panel2, QStringLiteral("btnHelp"), QStringLiteral("?"));
+    m_btnFiltros = queryBarButton(panel2, QStringLiteral("btnFiltros"), QStringLiteral("< &Atras"));
     m_btnFiltros->setToolTip(QStringLiteral("Para volver atrás pulsar la tecla ESC"));
-    m_btnExecute = barButton(panel2, QStringLiteral("btnExecute"), QStringLiteral("&Buscar >"));
-    m_btnSelect = barButton(panel2, QStringLiteral("btnSelect"), QStringLiteral("Selecciona"));
+    m_btnExecute = queryBarButton(panel2, QStringLiteral("btnExecute"), QStringLiteral("&Buscar >"));
+    m_btnSelect = queryBarButton(panel2, QStringLiteral("btnSelect"), QStringLiteral("Selecciona"));
     bar->addWidget(m_btnView);
     bar->addWidget(m_btnUser);
     bar->addWidget(m_btnHelp);
@@ -362,6 +363,7 @@ void TfwModuleQuery::LoadQueryView()
             SetActiveView(loaded);
         m_currentNode = RestoreUserView();
         RebuildSheet();
+        m_viewLoaded = true;
         selectNode(m_currentNode);
     } catch (...) {
         HandleApplicationException(std::current_exception());
@@ -454,7 +456,8 @@ void TfwModuleQuery::SaveView()
 
 void TfwModuleQuery::SaveUserView()
 {
-    if (m_activeView.isEmpty() || !UserStore())
+    // Before a view was read the sheet holds nothing of the user's.
+    if (!m_viewLoaded || m_activeView.isEmpty() || !UserStore())
         return;
     TfwHourglass hourglass;
     ReadFilterNodes(m_sheet);
@@ -491,7 +494,7 @@ void TfwModuleQuery::ShowResult(dataset::DataSet *query)
         for (dataset::Field *f : query->Fields()) {
             TColumn *column = grid->Columns().add();
             column->setFieldName(f->FieldName());
-            column->Title()->setAlignment(titleAlignment(f->Alignment()));
+            column->Title()->setAlignment(queryTitleAlignment(f->Alignment()));
         }
     }
     m_source->setDataSet(nullptr);
@@ -706,7 +709,7 @@ void TfwModuleQuery::ChooseColumns()
             readFormText(text, column);
         } else {
             column->setFieldName(f->FieldName());
-            column->Title()->setAlignment(titleAlignment(f->Alignment()));
+            column->Title()->setAlignment(queryTitleAlignment(f->Alignment()));
             column->setWidth(AdjustColumnWidth(f, grid->DefaultWidth(column)));
         }
     }

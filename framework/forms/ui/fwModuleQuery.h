@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <memory>
+#include <functional>
 
 #include "framework/forms/ui/fwModuleFormGrid.h"
 #include "framework/forms/ui/fwModuleStoreForm.h"
@@ -149,6 +150,7 @@ private:
 
     QString m_activeView = QStringLiteral("Estandard");
     int m_currentNode = 0;
+    bool m_viewLoaded = false;
     int m_storedCaptionWidth = -1;
     int m_storedSheetHeight = -1;
     QEvent *m_previewed = nullptr;

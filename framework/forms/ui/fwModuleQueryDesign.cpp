@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "framework/data/fwQuery.h"
 #include "framework/forms/core/fwCursor.h"
@@ -16,7 +17,20 @@ namespace talvo {
 
 namespace {
 
-QPushButton *designButton(QWidget *parent, const QString &name, const QString &caption, const QString &hint = QString())
+// Button handlers run from Qt's signal delivery: errors end in the handler.
+void guardedClick(QPushButton *button, QObject *context, std::function<void()> action)
+{
+    QObject::connect(button, &QPushButton::clicked, context, [action = std::move(action)] {
+        try {
+            action();
+        } catch (...) {
+            HandleApplicationException(std::current_exception());
+        }
+    });
+}
+
+QPushButton *viewDesignButton(
+    QWidget *parent, const QString &name, const QString &caption, const QString &hint = QString())
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(name);
@@ -34,19 +48,19 @@ TfwModuleQueryDesign::TfwModuleQueryDesign(TfwCustomQueryMaker *maker, QWidget *
     , m_maker(maker)
 {
     setWindowTitle(QStringLiteral("Diseñar Consulta"));
-    m_filters = designButton(this, QStringLiteral("btnFitros"), QStringLiteral("Filtros"),
+    m_filters = viewDesignButton(this, QStringLiteral("btnFitros"), QStringLiteral("Filtros"),
         QStringLiteral("Permite Seleccionar que campos deseamos filtrar."));
-    m_columns = designButton(this, QStringLiteral("btnColumnas"), QStringLiteral("Columnas"),
+    m_columns = viewDesignButton(this, QStringLiteral("btnColumnas"), QStringLiteral("Columnas"),
         QStringLiteral("Permite Seleccionar los Campos que aparecen en la vista."));
-    m_order = designButton(this, QStringLiteral("btnOrden"), QStringLiteral("Orden"),
+    m_order = viewDesignButton(this, QStringLiteral("btnOrden"), QStringLiteral("Orden"),
         QStringLiteral("Permite Seleccionar el orden en que aparecen los datos."));
-    m_close = designButton(this, QStringLiteral("btnCerrar"), QStringLiteral("Cerrar"));
+    m_close = viewDesignButton(this, QStringLiteral("btnCerrar"), QStringLiteral("Cerrar"));
     auto *layout = new QVBoxLayout(this);
     for (QPushButton *b : {m_filters, m_columns, m_order, m_close})
         layout->addWidget(b);
-    connect(m_filters, &QPushButton::clicked, this, [this] { btnFitrosClick(); });
-    connect(m_columns, &QPushButton::clicked, this, [this] { btnColumnasClick(); });
-    connect(m_order, &QPushButton::clicked, this, [this] { btnOrdenClick(); });
+    guardedClick(m_filters, this, [this] { btnFitrosClick(); });
+    guardedClick(m_columns, this, [this] { btnColumnasClick(); });
+    guardedClick(m_order, this, [this] { btnOrdenClick(); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -89,13 +103,13 @@ TfwModuleViewDesign::TfwModuleViewDesign(TfwQueryViews *views, QWidget *owner)
 {
     setWindowTitle(QStringLiteral("Diseñar Vistas"));
     m_list->setObjectName(QStringLiteral("ListBox"));
-    auto *newView = designButton(this, QStringLiteral("btnNewView"), QStringLiteral("Nueva"));
-    auto *remove = designButton(this, QStringLiteral("btnDelete"), QStringLiteral("Borrar"));
-    auto *rename = designButton(this, QStringLiteral("btnRename"), QStringLiteral("Renombrar"));
-    auto *columns = designButton(this, QStringLiteral("btnColumns"), QStringLiteral("Columnas"));
-    m_filters = designButton(this, QStringLiteral("btnFilters"), QStringLiteral("Filtros"));
-    auto *order = designButton(this, QStringLiteral("btnOrderBy"), QStringLiteral("Orden"));
-    m_close = designButton(this, QStringLiteral("btnClose"), QStringLiteral("Cerrar"));
+    auto *newView = viewDesignButton(this, QStringLiteral("btnNewView"), QStringLiteral("Nueva"));
+    auto *remove = viewDesignButton(this, QStringLiteral("btnDelete"), QStringLiteral("Borrar"));
+    auto *rename = viewDesignButton(this, QStringLiteral("btnRename"), QStringLiteral("Renombrar"));
+    auto *columns = viewDesignButton(this, QStringLiteral("btnColumns"), QStringLiteral("Columnas"));
+    m_filters = viewDesignButton(this, QStringLiteral("btnFilters"), QStringLiteral("Filtros"));
+    auto *order = viewDesignButton(this, QStringLiteral("btnOrderBy"), QStringLiteral("Orden"));
+    m_close = viewDesignButton(this, QStringLiteral("btnClose"), QStringLiteral("Cerrar"));
 
     auto *top = new QHBoxLayout;
     top->addWidget(m_list, 1);
@@ -113,12 +127,12 @@ TfwModuleViewDesign::TfwModuleViewDesign(TfwQueryViews *views, QWidget *owner)
     layout->addLayout(top, 1);
     layout->addLayout(bottom);
 
-    connect(newView, &QPushButton::clicked, this, [this] { btnNewViewClick(); });
-    connect(remove, &QPushButton::clicked, this, [this] { btnDeleteClick(); });
-    connect(rename, &QPushButton::clicked, this, [this] { btnRenameClick(); });
-    connect(columns, &QPushButton::clicked, this, [this] { btnColumnsClick(); });
-    connect(m_filters, &QPushButton::clicked, this, [this] { btnFiltersClick(); });
-    connect(order, &QPushButton::clicked, this, [this] { btnOrderByClick(); });
+    guardedClick(newView, this, [this] { btnNewViewClick(); });
+    guardedClick(remove, this, [this] { btnDeleteClick(); });
+    guardedClick(rename, this, [this] { btnRenameClick(); });
+    guardedClick(columns, this, [this] { btnColumnsClick(); });
+    guardedClick(m_filters, this, [this] { btnFiltersClick(); });
+    guardedClick(order, this, [this] { btnOrderByClick(); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 }
 

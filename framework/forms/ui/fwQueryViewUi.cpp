@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QMenu>
+#include <utility>
 
 #include "framework/data/fwQuery.h"
 #include "framework/forms/core/fwCursor.h"
@@ -16,19 +17,19 @@ namespace talvo {
 
 namespace {
 
-TfwViewNamePrompt &namePrompt()
+TfwViewNamePrompt &viewNamePrompt()
 {
     static TfwViewNamePrompt prompt;
     return prompt;
 }
 
-TfwDesignSelector &designSelector()
+TfwDesignSelector &viewDesignSelector()
 {
     static TfwDesignSelector selector;
     return selector;
 }
 
-template<class Selector, class Collection> bool runSelector(TfwCustomQueryMaker &maker, Collection &collection)
+template<class Selector, class Collection> bool runViewSelector(TfwCustomQueryMaker &maker, Collection &collection)
 {
     Selector selector;
     selector.Sources = &maker.Sources();
@@ -40,13 +41,13 @@ template<class Selector, class Collection> bool runSelector(TfwCustomQueryMaker 
 
 TfwViewNamePrompt SetViewNamePrompt(TfwViewNamePrompt prompt)
 {
-    return std::exchange(namePrompt(), std::move(prompt));
+    return std::exchange(viewNamePrompt(), std::move(prompt));
 }
 
 std::optional<QString> AskViewName(const QString &caption, const QString &preset)
 {
-    if (namePrompt())
-        return namePrompt()(caption, preset);
+    if (viewNamePrompt())
+        return viewNamePrompt()(caption, preset);
     TfwNormalCursorWhileAsking arrow;
     TfwFormDlgAskName dialog;
     dialog.setWindowTitle(caption);
@@ -58,20 +59,20 @@ std::optional<QString> AskViewName(const QString &caption, const QString &preset
 
 TfwDesignSelector SetDesignSelector(TfwDesignSelector selector)
 {
-    return std::exchange(designSelector(), std::move(selector));
+    return std::exchange(viewDesignSelector(), std::move(selector));
 }
 
 bool RunDesignSelector(TfwDesignPart part, TfwCustomQueryMaker &maker)
 {
-    if (designSelector())
-        return designSelector()(part, maker);
+    if (viewDesignSelector())
+        return viewDesignSelector()(part, maker);
     switch (part) {
     case TfwDesignPart::Columns:
-        return runSelector<TfwColumnsSelectorEx>(maker, maker.Cols());
+        return runViewSelector<TfwColumnsSelectorEx>(maker, maker.Cols());
     case TfwDesignPart::Filters:
-        return runSelector<TfwFiltersSelectorEx>(maker, maker.Filters());
+        return runViewSelector<TfwFiltersSelectorEx>(maker, maker.Filters());
     case TfwDesignPart::Order:
-        return runSelector<TfwOrderSelectorEx>(maker, maker.Order());
+        return runViewSelector<TfwOrderSelectorEx>(maker, maker.Order());
     }
     return false;
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QDialog>
+#include <QApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QSqlQuery>
