@@ -484,6 +484,7 @@ void TfwModuleQueryBrowse::LoadView()
         RestoreUserValues();
     }
     RebuildSheet();
+    m_viewLoaded = true;
     try {
         m_sheet->SetSelectedItem(m_currentNode);
     } catch (...) {
@@ -524,7 +525,8 @@ void TfwModuleQueryBrowse::RestoreUserValues()
 
 void TfwModuleQueryBrowse::SaveUserValues()
 {
-    if (!UserStore() || m_activeView.isEmpty())
+    // Before a view was read the sheet holds nothing of the user's.
+    if (!m_viewLoaded || !UserStore() || m_activeView.isEmpty())
         return;
     ReadFilterNodes(m_sheet);
     ReadOptionNodes(m_sheet);

@@ -138,6 +138,7 @@ private:
     int m_sheetWidth = -1;
     int m_splitterTop = -1;
     bool m_viewRead = false;
+    bool m_viewLoaded = false;
 
     QStackedWidget *m_notebook = nullptr;
     QWidget *m_panDataSheet = nullptr;

@@ -466,6 +466,7 @@ void TfwModuleQueryWizard::LoadView()
         SetActiveView(read);
     RestoreUserValues();
     RebuildSheet();
+    m_viewLoaded = true;
     try {
         m_filterSheet->SetSelectedItem(m_currentNode);
     } catch (...) {
@@ -507,7 +508,8 @@ void TfwModuleQueryWizard::RestoreUserValues()
 
 void TfwModuleQueryWizard::SaveUserValues()
 {
-    if (!UserStore() || m_activeView.isEmpty())
+    // Before a view was read the sheet holds nothing of the user's.
+    if (!m_viewLoaded || !UserStore() || m_activeView.isEmpty())
         return;
     ReadSheet();
     m_currentNode = m_filterSheet->GetSelectedItem();

@@ -200,6 +200,7 @@ private:
     int m_sheet2Width = -1;
     bool m_userButtonSet = false;
     bool m_viewRead = false;
+    bool m_viewLoaded = false;
     std::function<void()> m_userHandler;
 
     QStackedWidget *m_notebook = nullptr;

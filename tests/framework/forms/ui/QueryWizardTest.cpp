@@ -481,6 +481,12 @@ TEST_F(QueryWizardTest, TheUsersFilterTextsAndOptionsComeBackWithTheView)
         f->Free();
         settle();
     }
+    {
+        // A window freed before it showed read nothing and stores nothing.
+        QPointer<TfwModuleForm> unseen = CreateModule(QStringLiteral("TkvWizardTest"));
+        unseen->Free();
+        settle();
+    }
     QPointer<TkvWizardTest> f = open();
     EXPECT_EQ(f->DesignMaker()->Filters().GetItem(0)->Expression, QString());
     EXPECT_EQ(f->DesignMaker()->Filters().GetItem(1)->Expression, QStringLiteral("Ana*"));
