@@ -1,5 +1,6 @@
 #include "framework/forms/core/fwPendingEdits.h"
 
+#include "framework/forms/core/fwMessages.h"
 #include "platform/dataset/core/DataSet.h"
 
 namespace talvo {
@@ -78,6 +79,26 @@ bool FirstPendingEditModified(const QList<DataSet *> &sets)
             ds->UpdateRecord();
             return ds->Modified();
         }
+    }
+    return false;
+}
+
+bool AskSavePending(DataSet *ds, const QString &caption)
+{
+    if (!ds || !ds->Active())
+        return true;
+    const dataset::DataSetState state = ds->State();
+    if (state != dataset::DataSetState::Edit && state != dataset::DataSetState::Insert)
+        return true;
+    const int answer = ShowFrameworkMessage(QStringLiteral("¿Desea guardar los cambios pendientes?"), caption,
+        mtConfirmation, MsgButtons({mbYes, mbNo, mbCancel}), 1, false, 0, -1, -1);
+    if (answer == mrYes) {
+        ds->Post();
+        return true;
+    }
+    if (answer == mrNo) {
+        ds->Cancel();
+        return true;
     }
     return false;
 }

@@ -33,4 +33,10 @@ void CancelEdits(const QList<dataset::DataSet *> &sets);
 // whether that row was modified (false when none is in edit state).
 bool FirstPendingEditModified(const QList<dataset::DataSet *> &sets);
 
+// Before the rows of an editable result go away: with the data set editing
+// or inserting, asks "¿Desea guardar los cambios pendientes?" (Yes, No,
+// Cancel); Yes posts, No cancels the edit, Cancel answers false and the
+// caller stops. True without a question when nothing is pending.
+bool AskSavePending(dataset::DataSet *ds, const QString &caption);
+
 } // namespace talvo

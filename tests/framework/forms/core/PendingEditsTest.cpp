@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPendingEdits.h"
 #include "platform/dataset/core/MemTable.h"
 
@@ -100,4 +101,52 @@ TEST_F(PendingEditsTest, PostingKeepsChangesAndDropsUntouchedEdits)
     CancelEdits(sets);
     EXPECT_EQ(order, (QStringList {QStringLiteral("cancel 2"), QStringLiteral("cancel 1")}));
     EXPECT_EQ(value(1), QStringLiteral("antes"));
+}
+
+TEST_F(PendingEditsTest, AskSavePendingPostsCancelsOrStopsAsAnswered)
+{
+    const QString question = QStringLiteral("¿Desea guardar los cambios pendientes?");
+    struct Case {
+        int answer;
+        bool result;
+        DataSetState state;
+        QString value;
+    } cases[] = {
+        {mrYes, true, DataSetState::Browse, QStringLiteral("nuevo")},
+        {mrNo, true, DataSetState::Browse, QStringLiteral("antes")},
+        {mrCancel, false, DataSetState::Edit, QStringLiteral("nuevo")},
+    };
+    for (const Case &c : cases) {
+        TfwScriptedMessages boxes;
+        change(0, QStringLiteral("nuevo"));
+        boxes.answer(TfwScriptedMessages::result(c.answer));
+        EXPECT_EQ(AskSavePending(&table(0), QStringLiteral("Revisión de Tarifas")), c.result) << c.answer;
+        ASSERT_EQ(boxes.messages.size(), 1);
+        EXPECT_EQ(boxes.messages[0].text, question);
+        EXPECT_EQ(boxes.messages[0].caption, QStringLiteral("Revisión de Tarifas"));
+        EXPECT_EQ(boxes.messages[0].type, mtConfirmation);
+        EXPECT_EQ(boxes.messages[0].buttons, MsgButtons({mbYes, mbNo, mbCancel}));
+        EXPECT_EQ(table(0).State(), c.state) << c.answer;
+        EXPECT_EQ(value(0), c.value) << c.answer;
+        if (table(0).State() != DataSetState::Browse)
+            table(0).Cancel();
+        table(0).Edit();
+        table(0).FieldByName(QStringLiteral("Nombre"))->setValue(QStringLiteral("antes"));
+        table(0).Post();
+    }
+}
+
+TEST_F(PendingEditsTest, AskSavePendingAsksNothingWithoutAnEditAndAlsoAsksForAnInsert)
+{
+    TfwScriptedMessages boxes;
+    EXPECT_TRUE(AskSavePending(&table(0), QString()));
+    EXPECT_TRUE(AskSavePending(nullptr, QString()));
+    EXPECT_TRUE(boxes.messages.isEmpty());
+
+    table(1).Append();
+    table(1).FieldByName(QStringLiteral("Nombre"))->setValue(QStringLiteral("alta"));
+    boxes.answer(TfwScriptedMessages::result(mrYes));
+    EXPECT_TRUE(AskSavePending(&table(1), QString()));
+    EXPECT_EQ(boxes.messages.size(), 1);
+    EXPECT_EQ(table(1).RecordCount(), 2);
 }
