@@ -39,6 +39,9 @@ std::optional<qint64> StrictInteger(const QString &text)
 QString SimpleSearchPattern(const QString &text, bool leadingPercent)
 {
     QString pattern = text.trimmed();
+    // A typed bracket is a bracket, not the start of a character class
+    // (an unclosed one would make the statement fail).
+    pattern.replace(u'[', QStringLiteral("[[]"));
     pattern.replace(u'*', u'%');
     pattern.replace(u' ', u'%');
     pattern += u'%';

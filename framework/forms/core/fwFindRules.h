@@ -25,7 +25,7 @@ struct TfwSearchColumn {
 std::optional<qint64> StrictInteger(const QString &text);
 
 // The LIKE pattern of a search text: trimmed, every "*" and blank made "%",
-// "%" appended (and put in front when asked).
+// "%" appended (and put in front when asked); "[" stays a literal bracket.
 QString SimpleSearchPattern(const QString &text, bool leadingPercent = false);
 
 // The OR of the conditions over the columns; empty for a blank text. Text

@@ -47,6 +47,7 @@ TEST(FindRules, SimpleConditionWritesEveryTextAsALiteral)
             "Clientes.Codigo LIKE '1;%DROP%TABLE%x%' OR Clientes.Nombre LIKE '1;%DROP%TABLE%x%'"},
         {"99999999999999999999", false,
             "Clientes.Codigo LIKE '99999999999999999999%' OR Clientes.Nombre LIKE '99999999999999999999%'"},
+        {"a[b]", false, "Clientes.Codigo LIKE 'a[[]b]%' OR Clientes.Nombre LIKE 'a[[]b]%'"},
         {"", false, ""},
         {"   ", false, ""},
     };
