@@ -48,7 +48,7 @@ protected:
     }
 };
 
-const QString T = QStringLiteral("fx_buscar");
+const QString kFindTable = QStringLiteral("fx_buscar");
 
 class TkvFxBuscar : public TfwModuleFind {
 public:
@@ -70,17 +70,17 @@ public:
     }
     void DefineStandardView() override
     {
-        DesignMaker()->Cols().Add(T, QStringLiteral("Codigo"));
-        DesignMaker()->Cols().Add(T, QStringLiteral("Nombre"));
-        DesignMaker()->Cols().Add(T, QStringLiteral("Numero"));
-        DesignMaker()->Filters().Add(T, QStringLiteral("Nombre"));
-        DesignMaker()->Filters().Add(T, QStringLiteral("Numero"));
-        DesignMaker()->Order().Add(T, QStringLiteral("Codigo"));
+        DesignMaker()->Cols().Add(kFindTable, QStringLiteral("Codigo"));
+        DesignMaker()->Cols().Add(kFindTable, QStringLiteral("Nombre"));
+        DesignMaker()->Cols().Add(kFindTable, QStringLiteral("Numero"));
+        DesignMaker()->Filters().Add(kFindTable, QStringLiteral("Nombre"));
+        DesignMaker()->Filters().Add(kFindTable, QStringLiteral("Numero"));
+        DesignMaker()->Order().Add(kFindTable, QStringLiteral("Codigo"));
     }
     void BuildQuery() override
     {
         ++searches;
-        BuildStandardQuery(T, QStringLiteral("Codigo"),
+        BuildStandardQuery(kFindTable, QStringLiteral("Codigo"),
             {{QStringLiteral("fx_buscar.Codigo"), false}, {QStringLiteral("fx_buscar.Nombre"), false},
                 {QStringLiteral("fx_buscar.Numero"), true}});
     }
@@ -95,7 +95,7 @@ public:
     }
 };
 
-void key(QWidget *w, int k, const QString &text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier)
+void findKey(QWidget *w, int k, const QString &text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     QKeyEvent press(QEvent::KeyPress, k, mods, text);
     QCoreApplication::sendEvent(w, &press);
@@ -103,10 +103,10 @@ void key(QWidget *w, int k, const QString &text = QString(), Qt::KeyboardModifie
     QCoreApplication::sendEvent(w, &release);
 }
 
-void type(QLineEdit *edit, const QString &text)
+void findType(QLineEdit *edit, const QString &text)
 {
     for (QChar c : text)
-        key(edit, c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - u'A') : Qt::Key_Space, QString(c));
+        findKey(edit, c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - u'A') : Qt::Key_Space, QString(c));
 }
 
 class FindFormTest : public test::DataConnectionTest<FindFormTest> {
@@ -284,7 +284,7 @@ TEST_F(FindFormTest, OneSearchPerTypingPauseAndEnterAcceptsAnUnchangedText)
 {
     TkvFxBuscar *w = open();
     w->SearchEdit()->setFocus();
-    type(w->SearchEdit(), QStringLiteral("ca"));
+    findType(w->SearchEdit(), QStringLiteral("ca"));
     EXPECT_EQ(w->SearchEdit()->text(), QStringLiteral("ca"));
     EXPECT_TRUE(w->Timer()->isActive());
     EXPECT_EQ(w->searches, 0);
@@ -295,23 +295,23 @@ TEST_F(FindFormTest, OneSearchPerTypingPauseAndEnterAcceptsAnUnchangedText)
     EXPECT_EQ(w->ResultRowCount(), 1000);
 
     // Enter right after the search accepts the current row.
-    key(w->SearchEdit(), Qt::Key_Return, QStringLiteral("\r"));
+    findKey(w->SearchEdit(), Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(w->accepted, 1);
     EXPECT_EQ(w->searches, 1);
     EXPECT_FALSE(w->Timer()->isActive());
 
     // Enter after a change searches instead.
-    type(w->SearchEdit(), QStringLiteral("s"));
-    key(w->SearchEdit(), Qt::Key_Return, QStringLiteral("\r"));
+    findType(w->SearchEdit(), QStringLiteral("s"));
+    findKey(w->SearchEdit(), Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(w->searches, 2);
     EXPECT_EQ(w->accepted, 1);
 
     // Down arrow in the box moves the result; down to blanks clears without a search.
     w->Result()->First();
-    key(w->SearchEdit(), Qt::Key_Down);
+    findKey(w->SearchEdit(), Qt::Key_Down);
     EXPECT_EQ(current(w), QStringLiteral("B0002"));
     w->SearchEdit()->setText(QStringLiteral("   "));
-    key(w->SearchEdit(), Qt::Key_Space, QStringLiteral(" "));
+    findKey(w->SearchEdit(), Qt::Key_Space, QStringLiteral(" "));
     w->TimerTimer();
     EXPECT_EQ(w->searches, 2);
     EXPECT_FALSE(w->ResultOpen());
@@ -327,15 +327,16 @@ TEST_F(FindFormTest, LookupFromAnEditSearchesTheKeyOnceAndReturnsItWithOk)
     QTimer::singleShot(0, w, [&] {
         EXPECT_EQ(w->searches, 1);
         EXPECT_TRUE(w->LinkKey().isNull());
-        if (w->ResultOpen())
+        if (w->ResultOpen()) {
             EXPECT_EQ(codes(w->Result()), QStringList {QStringLiteral("B0007")});
+        }
         // The next search uses the typed text again.
         w->SearchEdit()->clear();
-        type(w->SearchEdit(), QStringLiteral("mesa 1200"));
+        findType(w->SearchEdit(), QStringLiteral("mesa 1200"));
         w->TimerTimer();
         EXPECT_EQ(w->searches, 2);
         EXPECT_EQ(w->ResultRowCount(), 1);
-        key(w->SearchEdit(), Qt::Key_Return, QStringLiteral("\r"));
+        findKey(w->SearchEdit(), Qt::Key_Return, QStringLiteral("\r"));
         if (guard && w->Shown())
             w->CloseWithResult(mrCancel);
     });
@@ -366,7 +367,7 @@ TEST_F(FindFormTest, RefreshLandsOnTheRowBeforeOneDeletedElsewhere)
     w->Grid()->SetSelectedIndex(1);
     s_db->exec(QStringLiteral("DELETE FROM fx_buscar WHERE Codigo = 'B0005'"));
     w->Grid()->setFocus();
-    key(w->Grid(), Qt::Key_F5);
+    findKey(w->Grid(), Qt::Key_F5);
     EXPECT_EQ(current(w), QStringLiteral("B0004"));
     EXPECT_EQ(w->ResultRowCount(), 999);
     EXPECT_EQ(w->Grid()->SelectedIndex(), 1);
@@ -383,7 +384,7 @@ TEST_F(FindFormTest, RefreshLandsOnTheRowBeforeOneDeletedElsewhere)
 TEST_F(FindFormTest, PresetFiltersOpenAdvancedSearchAtOnceAndKeepTheStoredMode)
 {
     TkvFxBuscar *w = create();
-    w->GetPresetFilters()->Add(T, QStringLiteral("Nombre"), QStringLiteral("Mesa*"));
+    w->GetPresetFilters()->Add(kFindTable, QStringLiteral("Nombre"), QStringLiteral("Mesa*"));
     w->ShowModule();
     settle();
     EXPECT_FALSE(w->SimpleMode());
@@ -429,17 +430,17 @@ TEST_F(FindFormTest, EscapeInTheGridClearsTheResultAndReturnsToTheBox)
     search(w, QStringLiteral("mesa"));
     ASSERT_TRUE(w->ResultOpen());
     w->Grid()->setFocus();
-    key(w->Grid(), Qt::Key_Escape);
+    findKey(w->Grid(), Qt::Key_Escape);
     EXPECT_FALSE(w->ResultOpen());
     EXPECT_EQ(w->SearchEdit()->text(), QString());
     QPointer<TkvFxBuscar> guard(w);
     // Typing in the grid starts a new search text.
     search(w, QStringLiteral("mesa"));
     w->Grid()->setFocus();
-    key(w->Grid(), Qt::Key_M, QStringLiteral("m"));
+    findKey(w->Grid(), Qt::Key_M, QStringLiteral("m"));
     EXPECT_EQ(w->SearchEdit()->text(), QStringLiteral("m"));
     // Esc elsewhere closes the window.
-    key(w->SearchEdit(), Qt::Key_Escape);
+    findKey(w->SearchEdit(), Qt::Key_Escape);
     settle();
     EXPECT_FALSE(guard);
 }
