@@ -16,6 +16,7 @@
 #include "framework/forms/ui/fwDBZoomForm.h"
 #include "framework/forms/ui/fwLookUpListPopup.h"
 #include "framework/forms/ui/fwModuleForm.h"
+#include "framework/forms/ui/fwModuleQuery.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPickers.h"
 #include "framework/forms/ui/fwTraceForm.h"
@@ -47,6 +48,7 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
     TfwModuleStatusBar::Instance().SetStatusBar(mainForm.statusBar());
     InstallDBZoomForm();
     InstallGotoRecordForm();
+    InstallModelListForm();
     InstallDualListDialog();
     // The framework's own windows put in the services they answer (the
     // search window, the lookup opener, the SQL monitor)... The message
