@@ -23,7 +23,12 @@
 #include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwGrids.h"
+#include "framework/forms/store/fwQueryViews.h"
 #include "framework/forms/ui/fwModInputUtils.h"
+#include "framework/forms/ui/fwModuleQueryDesign.h"
+#include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwQueryViewUi.h"
+#include "framework/forms/ui/fwSelectors.h"
 #include "framework/util/fwClass.h"
 #include "platform/core/Color.h"
 #include "platform/dataset/core/DataSource.h"
@@ -169,6 +174,7 @@ TfwModuleFind::TfwModuleFind(QWidget *owner, bool embedded, QObject *master)
     grid->setCursor(Qt::PointingHandCursor);
     grid->installEventFilter(this);
     grid->viewport()->installEventFilter(this);
+    grid->OnLayoutChanged = [this] { saveGridLayout(); };
     grid->hide();
 
     m_edtTexto->installEventFilter(this);
@@ -178,9 +184,41 @@ TfwModuleFind::TfwModuleFind(QWidget *owner, bool embedded, QObject *master)
     connect(m_btnExecute, &QPushButton::clicked, this, [this] { Search(); });
     connect(m_btnViewSimple, &QToolButton::clicked, this, [this] { SetSimpleMode(!m_simpleMode); });
     connect(m_btnViewAvanced, &QToolButton::clicked, this, [this] { SetSimpleMode(!m_simpleMode); });
+    connect(m_btnView, &QPushButton::clicked, this, [this] {
+        try {
+            ShowViewMenu();
+        } catch (...) {
+            HandleApplicationException(std::current_exception());
+        }
+    });
+    connect(m_sbtHelp, &QToolButton::clicked, this, [this] { (new TfrmHelpFilters(this))->exec(); });
+
+    QMenu *module = AddMenu(QStringLiteral("&Módulo"), QStringLiteral("ModuleMenuItem"));
+    AddAction(QStringLiteral("Diseñar ..."), module, 0, -1, QStringLiteral("DesignItem"), QStringLiteral("Ctrl+F2"),
+        [this](QAction *) {
+            try {
+                DesignViews();
+            } catch (...) {
+                HandleApplicationException(std::current_exception());
+            }
+        });
+    AddAction(QStringLiteral("Propiedades"), module, 0, -1, QStringLiteral("PropertiesItem"), QString(),
+        [this](QAction *) { ShowProperties(); });
 }
 
-TfwModuleFind::~TfwModuleFind() = default;
+TfwModuleFind::~TfwModuleFind()
+{
+    if (Grid())
+        Grid()->OnLayoutChanged = nullptr;
+}
+
+TfwQueryViews *TfwModuleFind::Views()
+{
+    if (!m_views)
+        m_views
+            = std::make_unique<TfwQueryViews>(StoreConnection(), ModuleId(), m_designMaker, TfwQueryViewStyle::Find());
+    return m_views.get();
+}
 
 void TfwModuleFind::AfterConstruction()
 {
@@ -570,15 +608,171 @@ void TfwModuleFind::SetActiveView(const QString &name)
 
 void TfwModuleFind::LoadFindView()
 {
-    // Without stored views the window works on its standard view.
-    m_designMaker->Filters().Clear();
-    m_designMaker->Order().Clear();
-    m_designMaker->Cols().Clear();
-    m_designMaker->CalculatedCols().Clear();
-    m_activeView = kStandardView;
-    DefineStandardView();
+    if (m_activeView.isEmpty())
+        return;
+    const QString loaded = Views()->LoadView(m_activeView);
+    if (loaded.isEmpty()) {
+        // No view stored and none to import: the screen's own standard view.
+        SetActiveView(kStandardView);
+        m_designMaker->Filters().Clear();
+        m_designMaker->Order().Clear();
+        m_designMaker->Cols().Clear();
+        DefineStandardView();
+        SaveView();
+    } else if (loaded != m_activeView) {
+        SetActiveView(loaded);
+    }
+    RestoreUserValues();
     BuildSheet();
-    UpdateCaption();
+    m_viewLoaded = true;
+    selectNode(m_currentNode);
+}
+
+void TfwModuleFind::ReadView()
+{
+    TfwStatusText status(QStringLiteral("Leyendo Datos..."));
+    try {
+        LoadFindView();
+    } catch (...) {
+        HandleApplicationException(std::current_exception());
+    }
+}
+
+void TfwModuleFind::selectNode(int index)
+{
+    try {
+        m_sheet->SetSelectedItem(index);
+    } catch (...) {
+        // A remembered node that no longer exists: the sheet keeps its own.
+    }
+}
+
+void TfwModuleFind::RestoreUserValues()
+{
+    const QString layout = ReadObjectText(Views()->GridValueName(m_activeView), QString());
+    if (!layout.isEmpty()) {
+        try {
+            m_gridPanel->SetLayoutText(layout);
+        } catch (const FormTextError &) {
+            // An unreadable layout is ignored: the grid keeps its columns.
+        }
+    }
+    // One stored column counts as none: the next result brings its fields.
+    if (Grid()->Columns().count() == 1)
+        Grid()->Columns().clear();
+    m_currentNode = UserStore() ? Views()->RestoreUserValues(*UserStore(), m_activeView, m_options.get(), nullptr) : 0;
+}
+
+void TfwModuleFind::SaveUserValues()
+{
+    if (!m_viewLoaded || m_activeView.isEmpty() || !UserStore())
+        return;
+    // Preset filters are the opener's, not the user's.
+    if (HasPresetFilters() && !KeepUserValues)
+        return;
+    TfwHourglass hourglass;
+    ReadSheet();
+    m_currentNode = m_sheet->ItemCount() > 0 ? m_sheet->GetSelectedItem() : 0;
+    Views()->SaveUserValues(*UserStore(), m_activeView, m_options.get(), nullptr, m_currentNode);
+}
+
+void TfwModuleFind::SaveView()
+{
+    if (!m_activeView.isEmpty())
+        Views()->SaveView(m_activeView);
+}
+
+void TfwModuleFind::saveGridLayout()
+{
+    if (Constructing() || !m_viewLoaded || m_activeView.isEmpty())
+        return;
+    WriteObjectText(Views()->GridValueName(m_activeView), m_gridPanel->LayoutText());
+}
+
+QMenu *TfwModuleFind::ShowViewMenu()
+{
+    TfwHourglass hourglass;
+    if (!m_viewPopup)
+        m_viewPopup = new QMenu(this);
+    m_viewPopup->clear();
+    FillViewChoiceMenu(
+        m_viewPopup, Views()->ViewNames(), m_activeView, HasDesignRight(),
+        [this](const QString &name) {
+            try {
+                ViewMenuClick(name);
+            } catch (...) {
+                HandleApplicationException(std::current_exception());
+            }
+        },
+        [this] {
+            try {
+                DesignViews();
+            } catch (...) {
+                HandleApplicationException(std::current_exception());
+            }
+        });
+    if (isVisible())
+        m_viewPopup->popup(m_btnView->mapToGlobal(QPoint(0, m_btnView->height())));
+    return m_viewPopup;
+}
+
+void TfwModuleFind::ViewMenuClick(const QString &name)
+{
+    SaveUserValues();
+    const bool shown = ResultOpen();
+    QString view = name;
+    view.remove(u'&');
+    ChangeView(view);
+    if (shown && m_simpleMode)
+        Search();
+}
+
+void TfwModuleFind::ChangeView(const QString &name)
+{
+    if (name.trimmed().isEmpty())
+        return;
+    SetActiveView(name);
+    ReadView();
+}
+
+void TfwModuleFind::DesignViews()
+{
+    CheckDesignRight();
+    TfwHourglass hourglass;
+    const bool shown = ResultOpen();
+    SaveUserValues();
+    TfwModuleViewDesign designer(Views(), this);
+    designer.ActiveView = m_activeView;
+    designer.FiltersButton()->setEnabled(!m_simpleMode);
+    designer.Execute();
+    ChangeView(designer.SelectedName());
+    if (designer.ColumnsChanged) {
+        Grid()->Columns().clear();
+        if (shown)
+            saveGridLayout();
+    }
+    if (shown)
+        Search();
+    if (m_simpleMode)
+        m_edtTexto->setFocus();
+    else
+        m_sheet->setFocus();
+}
+
+void TfwModuleFind::AddMoreFilters()
+{
+    TfwHourglass hourglass;
+    const int current = m_sheet->ItemCount() > 0 ? m_sheet->GetSelectedItem() : 0;
+    if (!RunDesignSelector(TfwDesignPart::Filters, *m_designMaker))
+        return;
+    BuildSheet();
+    SaveView();
+    const int last = m_sheet->ItemCount() - 1;
+    try {
+        m_sheet->SetSelectedItem(current);
+    } catch (...) {
+        selectNode(last);
+    }
 }
 
 void TfwModuleFind::BuildSheet()
@@ -588,6 +782,17 @@ void TfwModuleFind::BuildSheet()
     try {
         FillFilterNodesEx(m_sheet, m_designMaker->Sources(), m_designMaker->Filters(), &m_designMaker->CalculatedCols(),
             HasPresetFilters() ? m_presets : nullptr);
+        if (TfwDataSheetNode *group = m_sheet->FindNode(QStringLiteral("Filtros"))) {
+            TfwDataSheetNode *more = m_sheet->AddChildNode(
+                group, QStringLiteral("[Añadir Filtros...]"), ntButtonText, QStringLiteral("AGREGARMASFILTROS"));
+            more->OnButtonClick = [this](TfwDataSheetNode *) {
+                try {
+                    AddMoreFilters();
+                } catch (...) {
+                    HandleApplicationException(std::current_exception());
+                }
+            };
+        }
         FillOptionNodes(m_sheet, *m_options);
     } catch (...) {
         m_sheet->EndUpdate();
@@ -838,6 +1043,13 @@ void TfwModuleFind::LoadUserData()
 
 void TfwModuleFind::SaveUserData()
 {
+    if (!m_simpleMode) {
+        try {
+            SaveUserValues();
+        } catch (...) {
+            HandleApplicationException(std::current_exception());
+        }
+    }
     TfwModuleStoreForm::SaveUserData();
     if (m_sheet->CaptionWidth() != m_storedSheetWidth)
         WriteInteger(kDataSheetWidth, m_sheet->CaptionWidth());
@@ -870,11 +1082,7 @@ void TfwModuleFind::setKeyFilter(const QVariant &key)
 
 void TfwModuleFind::DoShow()
 {
-    try {
-        LoadFindView();
-    } catch (...) {
-        HandleApplicationException(std::current_exception());
-    }
+    ReadView();
     ClearResult();
     if (HasPresetFilters()) {
         SetSimpleMode(false);

@@ -10,6 +10,7 @@
 #include "framework/forms/ui/fwModuleStoreForm.h"
 
 class QAction;
+class QMenu;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -24,6 +25,7 @@ class TfwFieldFilters;
 class TfwGridPanel;
 class TfwInputFields;
 class TfwQueryMaker;
+class TfwQueryViews;
 namespace dataset {
 class DataSet;
 class DataSource;
@@ -52,6 +54,8 @@ public:
     bool HasPresetFilters() const;
 
     QString ActiveView() const { return m_activeView; }
+    // The window's saved views (made on first use).
+    TfwQueryViews *Views();
     bool SimpleMode() const { return m_simpleMode; }
     void SetSimpleMode(bool simple);
     bool MultiSelect() const { return m_multiSelect; }
@@ -113,8 +117,19 @@ public:
     virtual void AcceptRow() { }
     virtual void DoSearch() { Search(); }
     virtual void DoShow();
-    // Makes the active view's design current in DesignMaker.
+    // Reads the active view (else the first stored one, else the imported
+    // defaults, else the standard view stored as "Estandard") into
+    // DesignMaker, gives back the user's values and rebuilds the sheet.
     virtual void LoadFindView();
+
+    // Views: the "Vista" menu, switching, designing, the user's values.
+    QMenu *ShowViewMenu();
+    void ViewMenuClick(const QString &name);
+    void ChangeView(const QString &name);
+    void DesignViews();
+    void AddMoreFilters();
+    void SaveView();
+    void SaveUserValues();
 
 protected:
     // The parts of BuildQuery every subclass shares.
@@ -138,6 +153,8 @@ protected:
     void ClearFilterValues();
     void ShowResult(dataset::DataSet *dataSet);
     void SetActiveView(const QString &name);
+    void ReadView();
+    void RestoreUserValues();
 
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -152,11 +169,15 @@ private:
     void trimExtraRow(dataset::DataSet *dataSet, int shown);
     void buildColumns(dataset::DataSet *dataSet);
     void dropColumnsWithoutField(dataset::DataSet *dataSet);
+    void saveGridLayout();
+    void selectNode(int index);
 
     TfwQueryMaker *m_runMaker;
     TfwQueryMaker *m_designMaker;
     std::unique_ptr<TfwInputFields> m_options;
     TfwFieldFilters *m_presets = nullptr;
+    std::unique_ptr<TfwQueryViews> m_views;
+    QMenu *m_viewPopup = nullptr;
     dataset::DataSource *m_source;
 
     QWidget *m_panView = nullptr;
@@ -180,6 +201,7 @@ private:
     bool m_multiSelect = false;
     bool m_moreRows = false;
     bool m_firstShow = true;
+    bool m_viewLoaded = false;
     int m_storedSearchMode = 1;
     int m_storedPanViewHeight = 150;
     int m_storedSheetWidth = 200;

@@ -4,7 +4,9 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "framework/data/fwDBQuery.h"
@@ -13,9 +15,13 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/data/fwBookmarkList.h"
+#include "framework/forms/store/fwModulesXMLCodec.h"
+#include "framework/forms/store/fwQueryViews.h"
+#include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwClass.h"
+#include "framework/util/fwException.h"
 #include "platform/dataset/core/Field.h"
 #include "platform/dataset/sql/SqlDataSet.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -125,7 +131,7 @@ protected:
                                   " CASE WHEN i = 1500 THEN 'O''Brien --;/*[x]' WHEN i <= 1000 THEN 'Casa Grande ' || "
                                   "i ELSE 'Mesa ' || i END,"
                                   " i FROM generate_series(1, 1500) AS i"));
-        s_db->exec(QStringLiteral("DELETE FROM _ModulesUser"));
+        s_db->exec(QStringLiteral("DELETE FROM _ModulesUser; DELETE FROM _Modules"));
         DataConnectionTest::SetUp();
         m_previousSession = SessionConnection;
         SessionConnection = m_conn.get();
@@ -143,7 +149,38 @@ protected:
         CurrentUserId = 0;
         DataConnectionTest::TearDown();
     }
-    TkvFxBuscar *create() { return static_cast<TkvFxBuscar *>(CreateModule(QStringLiteral("TkvFxBuscar"))); }
+    // `defaults`: the module-design file the window's first views come from.
+    TkvFxBuscar *create(const QString &defaults = QString())
+    {
+        auto *w = static_cast<TkvFxBuscar *>(CreateModule(QStringLiteral("TkvFxBuscar")));
+        w->Views()->DefaultsFile = defaults.isEmpty() ? m_dir.filePath(QStringLiteral("none.xml")) : defaults;
+        return w;
+    }
+    QStringList rows(const QString &sql)
+    {
+        QSqlQuery q(s_db->connection());
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+    // A view of the window: its columns and filters by field name.
+    void storeView(const QString &name, const QStringList &columns, const QStringList &filters)
+    {
+        TfwQueryMaker maker;
+        for (const QString &c : columns)
+            maker.Cols().Add(kFindTable, c);
+        for (const QString &f : filters)
+            maker.Filters().Add(kFindTable, f);
+        maker.Order().Add(kFindTable, QStringLiteral("Codigo"));
+        TfwQueryViews(m_conn.get(), QStringLiteral("TkvFxBuscar"), &maker).SaveView(name);
+    }
+    static TfwDataSheetNode *filterNode(TkvFxBuscar *w, int index)
+    {
+        TfwDataSheetNode *group = w->Sheet()->NodeByName(QStringLiteral("Filtros"));
+        return group && index < group->ChildCount() ? group->Child(index) : nullptr;
+    }
     TkvFxBuscar *open()
     {
         TkvFxBuscar *w = create();
@@ -175,6 +212,7 @@ protected:
     TfwScriptedMessages boxes;
     TfwConnection *m_previousSession = nullptr;
     QMainWindow *m_main = nullptr;
+    QTemporaryDir m_dir;
 };
 
 } // namespace
@@ -443,4 +481,126 @@ TEST_F(FindFormTest, EscapeInTheGridClearsTheResultAndReturnsToTheBox)
     findKey(w->SearchEdit(), Qt::Key_Escape);
     settle();
     EXPECT_FALSE(guard);
+}
+
+TEST_F(FindFormTest, FirstOpeningStoresTheStandardViewAndAFixtureFileGivesTheFirstName)
+{
+    TkvFxBuscar *w = open();
+    EXPECT_EQ(w->ActiveView(), QStringLiteral("Estandard"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ID || '/' || Name || '/' || Type FROM _Modules")),
+        QStringList {QStringLiteral("TkvFxBuscar/Estandard/2")});
+    ASSERT_NE(filterNode(w, 2), nullptr);
+    EXPECT_EQ(filterNode(w, 2)->Name(), QStringLiteral("AGREGARMASFILTROS"));
+    EXPECT_EQ(filterNode(w, 2)->GetCaption(), QStringLiteral("[Añadir Filtros...]"));
+    ASSERT_TRUE(w->CloseModule());
+    settle();
+
+    s_db->exec(QStringLiteral("DELETE FROM _Modules; DELETE FROM _ModulesUser"));
+    TfwQueryMaker design;
+    design.Cols().Add(kFindTable, QStringLiteral("Nombre"));
+    design.Filters().Add(kFindTable, QStringLiteral("Numero"));
+    const QString text = TfwQueryViews(m_conn.get(), QStringLiteral("TkvFxBuscar"), &design).DesignText();
+    const QString file = m_dir.filePath(QStringLiteral("TalvoModules.xml"));
+    ASSERT_TRUE(writeModulesXml(file,
+        {{"TkvFxBuscar", "Pendientes", 2, "", text}, {"TkvFxBuscar", "Abiertos", 2, "", text},
+            {"TkvOtra", "Ajena", 2, "", text}}));
+    w = create(file);
+    w->ShowModule();
+    settle();
+    EXPECT_EQ(w->ActiveView(), QStringLiteral("Abiertos"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Buscar Pruebas - Abiertos"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Name FROM _Modules ORDER BY Name")),
+        (QStringList {QStringLiteral("Abiertos"), QStringLiteral("Pendientes")}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT V_String FROM _ModulesUser WHERE VarName = 'ActiveModel'")),
+        QStringList {QStringLiteral("Abiertos")});
+    search(w, QStringLiteral("mesa 1499"));
+    EXPECT_NE(w->Result()->FindField(QStringLiteral("Nombre")), nullptr);
+    EXPECT_EQ(w->Result()->FindField(QStringLiteral("Numero")), nullptr);
+}
+
+TEST_F(FindFormTest, UserValuesComeBackByPositionAndPresetFiltersLeaveThemAlone)
+{
+    storeView(QStringLiteral("Estandard"), {"Codigo", "Nombre"}, {"Nombre", "Numero"});
+    TkvFxBuscar *w = open();
+    w->SetSimpleMode(false);
+    filterNode(w, 0)->SetText(QStringLiteral("Mesa*"));
+    filterNode(w, 1)->SetText(QStringLiteral("1400..1409"));
+    w->Search();
+    EXPECT_EQ(w->ResultRowCount(), 10);
+    ASSERT_TRUE(w->CloseModule());
+    settle();
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM _ModulesUser WHERE VarName = 'UserData.Estandard'")),
+        QStringList {QStringLiteral("1")});
+
+    // The view's second filter changed: only the first value comes back.
+    storeView(QStringLiteral("Estandard"), {"Codigo", "Nombre"}, {"Nombre", "Codigo"});
+    w = open();
+    ASSERT_FALSE(w->SimpleMode());
+    EXPECT_EQ(filterNode(w, 0)->GetEditText(), QStringLiteral("Mesa*"));
+    EXPECT_EQ(filterNode(w, 1)->GetEditText(), QString());
+    ASSERT_TRUE(w->CloseModule());
+    settle();
+
+    // Preset filters are the opener's: the user's values stay as stored...
+    const QStringList before
+        = rows(QStringLiteral("SELECT V_Object FROM _ModulesUser WHERE VarName = 'UserData.Estandard'"));
+    w = create();
+    w->GetPresetFilters()->Add(kFindTable, QStringLiteral("Codigo"), QStringLiteral("B0001"));
+    w->ShowModule();
+    settle();
+    EXPECT_EQ(w->ResultRowCount(), 1);
+    ASSERT_TRUE(w->CloseModule());
+    settle();
+    EXPECT_EQ(rows(QStringLiteral("SELECT V_Object FROM _ModulesUser WHERE VarName = 'UserData.Estandard'")), before);
+
+    // ...unless the window keeps them.
+    w = create();
+    w->KeepUserValues = true;
+    w->GetPresetFilters()->Add(kFindTable, QStringLiteral("Codigo"), QStringLiteral("B0001"));
+    w->ShowModule();
+    settle();
+    ASSERT_TRUE(w->CloseModule());
+    settle();
+    EXPECT_NE(rows(QStringLiteral("SELECT V_Object FROM _ModulesUser WHERE VarName = 'UserData.Estandard'")), before);
+}
+
+TEST_F(FindFormTest, TheViewsMenuSwitchesViewAndSearchesAgain)
+{
+    storeView(QStringLiteral("Estandard"), {"Codigo", "Nombre", "Numero"}, {"Nombre"});
+    storeView(QStringLiteral("Corta"), {"Codigo"}, {"Nombre"});
+    TkvFxBuscar *w = open();
+    search(w, QStringLiteral("mesa 1499"));
+    EXPECT_EQ(w->Result()->FieldCount(), 3);
+    const int before = w->searches;
+
+    QMenu *menu = w->ShowViewMenu();
+    QStringList texts;
+    QAction *corta = nullptr;
+    for (QAction *a : menu->actions()) {
+        texts << a->text();
+        if (a->text() == QStringLiteral("Corta"))
+            corta = a;
+    }
+    EXPECT_EQ(texts,
+        (QStringList {QStringLiteral("Corta"), QStringLiteral("Estandard"), QString(), QStringLiteral("Diseñar")}));
+    ASSERT_NE(corta, nullptr);
+    EXPECT_FALSE(corta->isChecked());
+    menu->close();
+    corta->trigger();
+    EXPECT_EQ(w->ActiveView(), QStringLiteral("Corta"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Buscar Pruebas - Corta"));
+    EXPECT_EQ(w->searches, before + 1);
+    ASSERT_TRUE(w->ResultOpen());
+    EXPECT_EQ(w->Result()->FieldCount(), 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT V_String FROM _ModulesUser WHERE VarName = 'ActiveModel'")),
+        QStringList {QStringLiteral("Corta")});
+
+    // Designing needs the design right.
+    CurrentUserRights() = TfwUserRights();
+    try {
+        w->DesignViews();
+        ADD_FAILURE();
+    } catch (const EfwException &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("No tiene permisos para realizar esta acción."));
+    }
 }
