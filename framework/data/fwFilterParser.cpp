@@ -517,18 +517,16 @@ void TfwFieldFilterParser::nextToken()
         fail(4, QStringLiteral("Caracter inválido en expresión de filtro: '%1'").arg(m_text.mid(m_pos, len)));
     }
 
-    // A word: a single "." stays inside (decimals, dotted dates); it ends at
-    // "..", an operator, a separator or a character that is not allowed.
+    // A word: a single "." stays inside (decimals, dotted dates); it ends only at
+    // "..", an operator or a separator. The characters refused where a token
+    // begins belong to the value inside a word ("a;b"): the value reaches SQL
+    // only as a literal, so they need no refusing there.
     qsizetype end = m_pos;
     while (end < n) {
         const QChar ch = m_text[end];
-        if (ch == u'.') {
-            if (end + 1 < n && m_text[end + 1] == u'.')
-                break;
-            ++end;
-            continue;
-        }
-        if (!isWordChar(ch))
+        if (ch == u'.' && end + 1 < n && m_text[end + 1] == u'.')
+            break;
+        if (ch == u'&' || ch == u'|' || ch == u'<' || ch == u'>')
             break;
         ++end;
     }

@@ -159,7 +159,8 @@ TEST_F(FieldFilterOnDatabase, TextsSelectTheRowsSqlServerWould)
 TEST_F(FieldFilterOnDatabase, HostileTextsNeverChangeTheStatement)
 {
     const char *hostile[] = {"'; DROP TABLE FiltroPrueba; --", "x' OR 'a'='a", "' OR 1=1 --", "Robert'); DELETE",
-        "a' /* b", "*/ OR 1 /*", "[Nombre]", "'' OR Id > 0 OR ''", "O'Brien' OR '1", "%' OR '%"};
+        "a' /* b", "*/ OR 1 /*", "[Nombre]", "'' OR Id > 0 OR ''", "O'Brien' OR '1", "%' OR '%", "X' OR 1=1 --",
+        "a'; DELETE FROM FiltroPrueba; --", "a]; DROP TABLE FiltroPrueba", "a/* x */b;"};
     TfwFieldFilterParser parser;
     parser.SetUseFieldNameAsIs(true);
     for (const char *h : hostile) {

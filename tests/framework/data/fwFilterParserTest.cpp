@@ -141,23 +141,32 @@ TEST_F(FieldFilterParser, RefusedTextsGiveCodeAndMessage)
         {"A*..B", ft::String, 4, "Comodínes (*) colocados incorrectamente"},
         {"x", ft::Integer, 4, "[x] Valor Incorrecto"},
         {"3000000000", ft::Integer, 4, "[3000000000] Valor Incorrecto"},
-        {"1,5", ft::Integer, 4, "Caracter inválido en expresión de filtro: ','"},
+        {"1,5", ft::Integer, 4, "[1,5] Valor Incorrecto"},
+        {",5", ft::Integer, 4, "Caracter inválido en expresión de filtro: ','"},
         {"3.5", ft::Float, 4, "[3.5] Valor Incorrecto"},
         {"abc", ft::Currency, 4, "[abc] Valor Incorrecto"},
         {"inf", ft::Float, 4, "[inf] Valor Incorrecto"},
         {"Xyz", ft::Date, 4, "[Xyz] Periodo Incorrecto"},
         {"Hoy ", ft::Date, 4, "[Hoy ] Periodo Incorrecto"},
         {"31-02-2024", ft::Date, 4, "[31-02-2024] Fecha Incorrecta"},
-        {"A=B", ft::String, 4, "Caracter inválido en expresión de filtro: '='"},
+        {"=B", ft::String, 4, "Caracter inválido en expresión de filtro: '='"},
+        {"A|;B", ft::String, 4, "Caracter inválido en expresión de filtro: ';'"},
+        {"<!A", ft::String, 4, "Caracter inválido en expresión de filtro: '!'"},
+        {"A..[B]", ft::String, 4, "Caracter inválido en expresión de filtro: '['"},
+        {"a;b", ft::Integer, 4, "[a;b] Valor Incorrecto"},
         {".5", ft::Float, 4, "Caracter inválido en expresión de filtro: '.'"},
         {"<>A..B", ft::String, 4, "Caracter Invalido en Filtro"},
         {"10..20..30", ft::Integer, 1, "El intervalo no es correcto"},
         {"", ft::String, 6, "Se esperaba una expresión pero se encontró nada"},
         {"1|<", ft::Integer, 6, "Se esperaba una expresión pero se encontró nada"},
         {"<<", ft::Integer, 6, "Se esperaba una expresión pero se encontró \"<\""},
-        {"a\xe2\x82\xac", ft::String, 4, "Caracter inválido en expresión de filtro: '\xe2\x82\xac'"},
+        {"\xe2\x82\xac"
+         "a",
+            ft::String, 4, "Caracter inválido en expresión de filtro: '\xe2\x82\xac'"},
         {"\xc3\xbf", ft::String, 4, "Caracter inválido en expresión de filtro: '\xc3\xbf'"},
-        {"a\xf0\x9f\x98\x80", ft::String, 4, "Caracter inválido en expresión de filtro: '\xf0\x9f\x98\x80'"},
+        {"\xf0\x9f\x98\x80"
+         "a",
+            ft::String, 4, "Caracter inválido en expresión de filtro: '\xf0\x9f\x98\x80'"},
         {"A", ft::Time, 7, "Filter Field type not supported"},
         {"A", ft {0}, 7, "Filter Field type not supported"},
         {"A", ft {24}, 7, "Filter Field type not supported"},
@@ -192,7 +201,7 @@ TEST_F(FieldFilterParser, DecimalSeparatorFollowsTheProgramSettings)
     ASSERT_TRUE(parse(QStringLiteral("3.5"), ft::BCD));
     EXPECT_EQ(m_parser.SQLText(), QStringLiteral("Clientes.Nombre = 3.5"));
     EXPECT_FALSE(parse(QStringLiteral("3,5"), ft::BCD));
-    EXPECT_EQ(m_parser.ErrorText(), QStringLiteral("Caracter inválido en expresión de filtro: ','"));
+    EXPECT_EQ(m_parser.ErrorText(), QStringLiteral("[3,5] Valor Incorrecto"));
 }
 
 // Whatever the user types, the condition is the fixed skeleton of the parser
@@ -227,9 +236,32 @@ TEST_F(FieldFilterParser, UserTextNeverLeavesItsLiteral)
     EXPECT_EQ(m_parser.SQLText(), QStringLiteral("Clientes.Nombre = 'O''Brien'"));
     ASSERT_TRUE(parse(QStringLiteral("'''"), ft::String));
     EXPECT_EQ(m_parser.SQLText(), QStringLiteral("Clientes.Nombre = ''''''''"));
-    for (const char *refused : {"a;b", "[a]", "a\\b", "a=b", "a\"b", "a+b", "a,b", "a:b", "a\nb", "a\tb", "a`b"}) {
+    // Refused only where a token begins; inside a word they are part of the value.
+    for (const char *refused :
+        {";b", "[a]", "\\b", "=b", "\"b", "+b", ",b", ":b", "\nb", "\tb", "`b", "a|;b", "a&=b", ">!b", "a..;b"}) {
         EXPECT_FALSE(parse(QString::fromLatin1(refused), ft::String)) << refused;
         EXPECT_EQ(m_parser.ErrorCode(), 4) << refused;
+    }
+}
+
+TEST_F(FieldFilterParser, CharactersInsideAWordBelongToTheValue)
+{
+    const ParseCase cases[] = {
+        {"a;b", ft::String, "", false, "Clientes.Nombre = 'a;b'"},
+        {"X' OR 1=1 --", ft::String, "", false, "Clientes.Nombre = 'X'' OR 1=1 --'"},
+        {"a[b]", ft::String, "", false, "Clientes.Nombre = 'a[b]'"},
+        {"a=b|c!d", ft::String, "", false, "Clientes.Nombre = 'a=b' OR Clientes.Nombre = 'c!d'"},
+        {"a\"b;--", ft::Memo, "", false, "Clientes.Nombre = 'a\"b;--'"},
+        {"a,b*", ft::String, "", false, "Clientes.Nombre LIKE 'a,b%%'"},
+        {"a;b c", ft::String, "", true, "Clientes.Nombre LIKE 'a;b% %c%'"},
+        {"<>a'; DROP", ft::String, "", false, "Clientes.Nombre <> 'a''; DROP'"},
+        {"a/--x..z]", ft::String, "", false, "Clientes.Nombre >= 'a/--x' AND Clientes.Nombre <= 'z]'"},
+    };
+    for (const ParseCase &c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_TRUE(parse(text, c.type, QString::fromLatin1(c.enumText), c.matchWords))
+            << text << ": " << m_parser.ErrorText();
+        EXPECT_EQ(m_parser.SQLText(), c.expected) << text;
     }
 }
 

@@ -413,7 +413,7 @@ TEST_F(QueryMakerTextTest, RefusedFilterTextsNameTheField)
     const Case cases[] = {
         {"Nombre", "*", "Filtro Nombre cliente: Comodínes (*) colocados incorrectamente"},
         {"Tipo", "x", "Filtro Tipo cliente: [x] Valor Incorrecto"},
-        {"Codigo", "A=B", "Filtro Código: Caracter inválido en expresión de filtro: '='"},
+        {"Codigo", "A|=B", "Filtro Código: Caracter inválido en expresión de filtro: '='"},
         {"Hora", "10:00", "Filtro Hora: Filter Field type not supported"},
     };
     for (const Case &c : cases) {
@@ -752,15 +752,17 @@ TEST_F(QueryMakerDbTest, HostileFilterTextsStayLiterals)
     qm->Sources().Add(clientes);
     qm->Cols().Add("Clientes", "Codigo");
     TfwQueryFilter *f = qm->Filters().Add("Clientes", "Nombre");
-    for (const char *text : {"x' --", "a'/*", "' OR 1 --", "%", "_lba"}) {
+    for (const char *text :
+        {"x' --", "a'/*", "' OR 1 --", "%", "_lba", "x'; DELETE FROM clientes; --", "' OR ''='", "alba';--", "alba]"}) {
         SCOPED_TRACE(text);
         f->Expression = text;
         qm->Prepare();
         qm->Open();
         EXPECT_EQ(qm->QueryData()->RecordCount(), 0);
     }
-    // Characters that could end a statement or a name are refused outright.
-    for (const char *text : {"x'; DELETE FROM clientes; --", "[Nombre]", "' OR ''='", "alba' OR Nombre <> '"}) {
+    // Refused where a value begins, or as a left-over operator; inside a value
+    // they stay in its literal (above).
+    for (const char *text : {";DELETE FROM clientes", "[Nombre]", "=alba", "alba' OR Nombre <> '"}) {
         SCOPED_TRACE(text);
         f->Expression = text;
         EXPECT_THROW(qm->Prepare(), EfwException);

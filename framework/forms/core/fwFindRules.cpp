@@ -1,0 +1,168 @@
+#include "framework/forms/core/fwFindRules.h"
+
+#include <limits>
+
+#include "framework/data/fwExceptions.h"
+#include "platform/sql/SqlLiteral.h"
+
+namespace talvo {
+
+std::optional<qint64> StrictInteger(const QString &text)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    if (i >= text.size())
+        return std::nullopt;
+    // Accumulated as a negative number so that the lowest value fits.
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        const int digit = c - u'0';
+        if (value < (std::numeric_limits<qint64>::min() + digit) / 10)
+            return std::nullopt;
+        value = value * 10 - digit;
+    }
+    if (!negative) {
+        if (value == std::numeric_limits<qint64>::min())
+            return std::nullopt;
+        value = -value;
+    }
+    return value;
+}
+
+QString SimpleSearchPattern(const QString &text, bool leadingPercent)
+{
+    QString pattern = text.trimmed();
+    // A typed bracket is a bracket, not the start of a character class
+    // (an unclosed one would make the statement fail).
+    pattern.replace(u'[', QStringLiteral("[[]"));
+    pattern.replace(u'*', u'%');
+    pattern.replace(u' ', u'%');
+    pattern += u'%';
+    if (leadingPercent)
+        pattern.prepend(u'%');
+    return pattern;
+}
+
+QString SimpleSearchCondition(const QList<TfwSearchColumn> &columns, const QString &text, bool leadingPercent)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return QString();
+    const std::optional<qint64> number = StrictInteger(trimmed);
+    const QString pattern = sql::quotedString(SimpleSearchPattern(trimmed, leadingPercent));
+    QStringList conditions;
+    for (const TfwSearchColumn &c : columns) {
+        if (!c.numeric)
+            conditions << c.sqlName + QStringLiteral(" LIKE ") + pattern;
+        else if (number)
+            conditions << c.sqlName + QStringLiteral(" = ") + QString::number(*number);
+    }
+    return conditions.join(QStringLiteral(" OR "));
+}
+
+int ShownRowLimit(int top)
+{
+    return top >= 2 ? top - 1 : 0;
+}
+
+QString MoreRowsMessage(int shown)
+{
+    return QStringLiteral("Solo se muestran ") + QString::number(shown)
+        + QStringLiteral(" Registros. (Haga clic aquí para ver más)");
+}
+
+QString MoreRowsPrompt()
+{
+    return QStringLiteral("Nº Máximo de Registros a  Mostrar");
+}
+
+QString MoreRowsDefault(int top)
+{
+    const int shown = ShownRowLimit(top);
+    return shown > 0 ? QString::number(shown) : QStringLiteral("1000");
+}
+
+std::optional<int> TopForMoreRowsEntry(const QString &entry)
+{
+    bool ok = false;
+    const int n = entry.trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    if (n < 1)
+        return 0;
+    // The one extra row must still fit.
+    if (n == std::numeric_limits<int>::max())
+        return std::nullopt;
+    return n + 1;
+}
+
+QString JoinSelectedKeys(const QList<QStringList> &rows)
+{
+    QStringList texts;
+    for (const QStringList &row : rows)
+        texts << row.join(u'\t');
+    return texts.join(u'|');
+}
+
+QString MaxRowsCaption()
+{
+    return QStringLiteral("Nº Máx.de Filas en Resultado");
+}
+
+void CheckLocateMaxRows(int value)
+{
+    if (value < 100)
+        RaiseStop(QStringLiteral("El número minímo permitido son 100"));
+    if (value > 5000)
+        RaiseStop(QStringLiteral("El número máximo permitido son 5000"));
+}
+
+void TfwIncrementalSearch::TextEdited()
+{
+    if (!m_programWriting)
+        m_textChanged = true;
+}
+
+bool TfwIncrementalSearch::KeyUp(bool enter)
+{
+    m_keyReleased = true;
+    return !enter;
+}
+
+TfwIncrementalSearch::Action TfwIncrementalSearch::Tick(const QString &text, bool searchBlank)
+{
+    if (!m_textChanged || !m_keyReleased)
+        return None;
+    m_textChanged = false;
+    if (!searchBlank && text.trimmed().isEmpty())
+        return ClearResult;
+    return Search;
+}
+
+TfwIncrementalSearch::Action TfwIncrementalSearch::FindEnter(int rowCount)
+{
+    if (!m_textChanged && rowCount > 0)
+        return Accept;
+    m_textChanged = false;
+    return Search;
+}
+
+TfwIncrementalSearch::Action TfwIncrementalSearch::LocateEnter(bool resultOpen, int rowCount)
+{
+    Action action = None;
+    if (m_textChanged)
+        action = Search;
+    else if (resultOpen)
+        action = rowCount > 0 ? Accept : Search;
+    m_textChanged = false;
+    return action;
+}
+
+} // namespace talvo
