@@ -254,7 +254,7 @@ void TkvMainForm::ShowMainMenu()
 
 void TkvMainForm::SaveActiveCompany(int company)
 {
-    TfwApplicationRegistry(InstallationKey()).WriteInteger(QStringLiteral("EmpresaActiva"), company);
+    talvo::SaveActiveCompany(company);
 }
 
 void TkvMainForm::NewCompanyData(bool newDatabase)

@@ -2,6 +2,8 @@
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
+#include "framework/data/fwRegist.h"
+#include "shell/core/ProgramStart.h"
 #include "shell/core/dmUsuarios.h"
 
 namespace talvo {
@@ -80,6 +82,11 @@ int FirstUnrestrictedCompany(TfwConnection &connection, const QString &group)
     }
     q.Open();
     return q.Eof() ? -1 : q.FieldByName(QStringLiteral("ID"))->AsInteger();
+}
+
+void SaveActiveCompany(int company)
+{
+    TfwApplicationRegistry(InstallationKey()).WriteInteger(QStringLiteral("EmpresaActiva"), company);
 }
 
 QString NoCompanyAllowedText()

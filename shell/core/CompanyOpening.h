@@ -35,6 +35,9 @@ bool IsCompanyAllowed(TfwConnection &connection, const QString &group, int compa
 // the administrator group); -1 when there is none.
 int FirstUnrestrictedCompany(TfwConnection &connection, const QString &group);
 
+// The company the next start opens (EmpresaActiva of the installation).
+void SaveActiveCompany(int company);
+
 QString NoCompanyAllowedText();
 QString CompanyNotAllowedText();
 QString NoOpenCompanyText();
