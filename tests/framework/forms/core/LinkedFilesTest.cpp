@@ -16,10 +16,10 @@ using namespace talvo;
 namespace {
 
 // Records what would have been opened.
-class RecordingDesktop final : public TfwDesktop {
+class LinkedFolderDesktop final : public TfwDesktop {
 public:
-    RecordingDesktop() { m_previous = SetDesktop(this); }
-    ~RecordingDesktop() override { SetDesktop(m_previous); }
+    LinkedFolderDesktop() { m_previous = SetDesktop(this); }
+    ~LinkedFolderDesktop() override { SetDesktop(m_previous); }
     bool OpenUrl(const QUrl &url) override
     {
         opened << url.toLocalFile();
@@ -33,7 +33,7 @@ private:
     TfwDesktop *m_previous = nullptr;
 };
 
-QString stopText(const std::function<void()> &action)
+QString linkedStopText(const std::function<void()> &action)
 {
     try {
         action();
@@ -127,31 +127,32 @@ TEST(LinkedFileNames, SubFoldersStayInsideTheCompanyFolder)
 TEST_F(LinkedFilesTest, RemovesOnlyAnEmptyFolder)
 {
     QDir(m_dir.path()).mkpath("empresa/Clientes/1");
-    EXPECT_EQ(stopText([] { RemoveLinkedFilesFolder("Clientes\\1"); }), QString());
+    EXPECT_EQ(linkedStopText([] { RemoveLinkedFilesFolder("Clientes\\1"); }), QString());
     EXPECT_FALSE(exists("empresa/Clientes/1"));
     EXPECT_TRUE(exists("empresa/Clientes"));
 
-    EXPECT_EQ(stopText([] { RemoveLinkedFilesFolder("Clientes\\2"); }), QString()) << "a missing folder is no error";
+    EXPECT_EQ(linkedStopText([] { RemoveLinkedFilesFolder("Clientes\\2"); }), QString())
+        << "a missing folder is no error";
 
     // Files, or a sub-folder, stop the record's deletion and stay where they are.
     QDir(m_dir.path()).mkpath("empresa/Clientes/3");
     writeFile("empresa/Clientes/3/contrato.pdf");
     QDir(m_dir.path()).mkpath("empresa/Clientes/4/vacia");
-    EXPECT_EQ(stopText([] { RemoveLinkedFilesFolder("Clientes\\3"); }), kMustDeleteByHand);
-    EXPECT_EQ(stopText([] { RemoveLinkedFilesFolder("Clientes\\4"); }), kMustDeleteByHand);
+    EXPECT_EQ(linkedStopText([] { RemoveLinkedFilesFolder("Clientes\\3"); }), kMustDeleteByHand);
+    EXPECT_EQ(linkedStopText([] { RemoveLinkedFilesFolder("Clientes\\4"); }), kMustDeleteByHand);
     EXPECT_TRUE(exists("empresa/Clientes/3/contrato.pdf"));
     EXPECT_TRUE(exists("empresa/Clientes/4/vacia"));
 
     // Record data naming a folder outside the company's is refused before anything is touched.
     EXPECT_THROW(RemoveLinkedFilesFolder("..\\ajena"), EStop);
     EXPECT_TRUE(exists("ajena/factura.pdf"));
-    EXPECT_EQ(stopText([] { RemoveLinkedFilesFolder(""); }), QString());
+    EXPECT_EQ(linkedStopText([] { RemoveLinkedFilesFolder(""); }), QString());
     EXPECT_TRUE(exists("empresa"));
 }
 
 TEST_F(LinkedFilesTest, OpensTheFolderOfferingToCreateIt)
 {
-    RecordingDesktop desktop;
+    LinkedFolderDesktop desktop;
     boxes.answer(TfwScriptedMessages::result(mrNo));
     OpenLinkedFilesFolder("Clientes\\7");
     ASSERT_EQ(boxes.messages.size(), 1);
