@@ -18,19 +18,19 @@ TfwCompanyFolderReader &companyFolderReader()
     return reader;
 }
 
-bool isSeparator(QChar c)
+bool isLinkedPathSeparator(QChar c)
 {
     return c == u'/' || c == u'\\';
 }
 
-QString withoutFinalSeparators(QString folder)
+QString withoutFinalLinkedSeparators(QString folder)
 {
-    while (folder.size() > 1 && isSeparator(folder.back()))
+    while (folder.size() > 1 && isLinkedPathSeparator(folder.back()))
         folder.chop(1);
     return folder;
 }
 
-[[noreturn]] void refuseName(const QString &name)
+[[noreturn]] void refuseLinkedName(const QString &name)
 {
     RaiseStop(QStringLiteral("Nombre de carpeta o archivo no válido: \"") + name + u'"');
 }
@@ -58,28 +58,28 @@ QString PictureFileOfKey(const QString &key)
 
 QString ProductPicturePath(const QString &folder, const QString &key)
 {
-    return withoutFinalSeparators(folder) + u'/' + PictureFileOfKey(key);
+    return withoutFinalLinkedSeparators(folder) + u'/' + PictureFileOfKey(key);
 }
 
 QString CheckedSubFolder(const QString &subFolder)
 {
     const bool driveLetter = subFolder.size() >= 2 && subFolder.at(1) == u':' && subFolder.at(0).isLetter();
-    if ((!subFolder.isEmpty() && isSeparator(subFolder.front())) || driveLetter)
-        refuseName(subFolder);
+    if ((!subFolder.isEmpty() && isLinkedPathSeparator(subFolder.front())) || driveLetter)
+        refuseLinkedName(subFolder);
     QStringList parts;
     QString part;
     const auto take = [&] {
         if (part == QLatin1String(".") || part == QLatin1String(".."))
-            refuseName(subFolder);
+            refuseLinkedName(subFolder);
         if (!part.isEmpty())
             parts << part;
         part.clear();
     };
     for (QChar c : subFolder) {
-        if (isSeparator(c))
+        if (isLinkedPathSeparator(c))
             take();
         else if (c.unicode() == 0)
-            refuseName(subFolder);
+            refuseLinkedName(subFolder);
         else
             part += c;
     }
@@ -92,13 +92,13 @@ QString CheckedFileName(const QString &fileName)
     if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String("..")
         || fileName.contains(u'/') || fileName.contains(u'\\') || fileName.contains(QChar(0))
         || (fileName.size() >= 2 && fileName.at(1) == u':'))
-        refuseName(fileName);
+        refuseLinkedName(fileName);
     return fileName;
 }
 
 QString LinkedFolderUnder(const QString &companyFolder, const QString &subFolder)
 {
-    const QString base = withoutFinalSeparators(companyFolder.trimmed());
+    const QString base = withoutFinalLinkedSeparators(companyFolder.trimmed());
     if (base.isEmpty())
         RaiseStop(QStringLiteral("No esta definida la carpeta de archivos vinculados."));
     const QString sub = CheckedSubFolder(subFolder);

@@ -10,12 +10,12 @@ namespace talvo {
 namespace {
 
 // Points to pixels and back, cut toward zero as the ruler's integers are.
-int pointsToPixels(double points)
+int rulerPointsToPixels(double points)
 {
     return int(std::trunc(points * 4 / 3));
 }
 
-int pixelsToPoints(double pixels)
+int rulerPixelsToPoints(double pixels)
 {
     return int(std::trunc(pixels * 3 / 4));
 }
@@ -25,25 +25,25 @@ int pixelsToPoints(double pixels)
 TfwRulerMarkers RulerMarkersOf(const TfwParagraphIndents &indents, int rulerWidth)
 {
     TfwRulerMarkers m;
-    m.first = pointsToPixels(indents.first) + 2;
-    m.left = pointsToPixels(indents.left + indents.first) + 2;
-    m.right = rulerWidth - pointsToPixels(indents.right + 6) - 6;
+    m.first = rulerPointsToPixels(indents.first) + 2;
+    m.left = rulerPointsToPixels(indents.left + indents.first) + 2;
+    m.right = rulerWidth - rulerPointsToPixels(indents.right + 6) - 6;
     return m;
 }
 
 int FirstIndentFromMarker(int markerLeft, int halfWidth)
 {
-    return pixelsToPoints(markerLeft + halfWidth - 6);
+    return rulerPixelsToPoints(markerLeft + halfWidth - 6);
 }
 
 int LeftIndentFromMarker(int markerLeft, int halfWidth, int firstIndent)
 {
-    return pixelsToPoints(markerLeft + halfWidth - 6) - firstIndent;
+    return rulerPixelsToPoints(markerLeft + halfWidth - 6) - firstIndent;
 }
 
 int RightIndentFromMarker(int markerLeft, int halfWidth, int rulerWidth)
 {
-    return pixelsToPoints(rulerWidth + halfWidth - markerLeft - 2) - 12;
+    return rulerPixelsToPoints(rulerWidth + halfWidth - markerLeft - 2) - 12;
 }
 
 TfwBlockMargins BlockMarginsOf(const TfwParagraphIndents &indents)

@@ -25,7 +25,7 @@ namespace talvo {
 namespace {
 
 // A sheet with a folded corner and a band, in the given colour.
-QPixmap documentIcon(const QColor &colour)
+QPixmap pdfDocumentIcon(const QColor &colour)
 {
     QPixmap pixmap(32, 40);
     pixmap.fill(Qt::transparent);
@@ -94,10 +94,10 @@ void TfwFormOnePDF::mfOnCreate()
     auto *row = new QHBoxLayout(m_panel);
     m_colourIcon = new QLabel(m_panel);
     m_colourIcon->setObjectName(QStringLiteral("imgPDF"));
-    m_colourIcon->setPixmap(documentIcon(QColor(200, 16, 16)));
+    m_colourIcon->setPixmap(pdfDocumentIcon(QColor(200, 16, 16)));
     m_greyIcon = new QLabel(m_panel);
     m_greyIcon->setObjectName(QStringLiteral("imgPDFGris"));
-    m_greyIcon->setPixmap(documentIcon(QColor(150, 150, 150)));
+    m_greyIcon->setPixmap(pdfDocumentIcon(QColor(150, 150, 150)));
     m_fileLabel = new QLabel(m_panel);
     m_fileLabel->setObjectName(QStringLiteral("lblArchivo"));
     row->addWidget(m_colourIcon);

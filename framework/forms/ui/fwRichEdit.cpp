@@ -65,14 +65,14 @@ protected:
     }
 };
 
-bool storedAsHtml(const QString &text)
+bool richTextIsHtml(const QString &text)
 {
     const QString start = text.trimmed().left(14);
     return start.startsWith(QLatin1String("<!DOCTYPE"), Qt::CaseInsensitive)
         || start.startsWith(QLatin1String("<html"), Qt::CaseInsensitive);
 }
 
-QToolButton *toolButton(QToolBar *bar, const QString &name, const QString &text, bool checkable)
+QToolButton *richToolButton(QToolBar *bar, const QString &name, const QString &text, bool checkable)
 {
     auto *button = new QToolButton(bar);
     button->setObjectName(name);
@@ -192,9 +192,9 @@ void TfwRichEdit::buildToolBar()
     m_toolBar->addWidget(upDown);
     m_toolBar->addSeparator();
 
-    m_bold = toolButton(m_toolBar, QStringLiteral("BoldButton"), QStringLiteral("N"), true);
-    m_italic = toolButton(m_toolBar, QStringLiteral("ItalicButton"), QStringLiteral("K"), true);
-    m_underline = toolButton(m_toolBar, QStringLiteral("UnderlineButton"), QStringLiteral("S"), true);
+    m_bold = richToolButton(m_toolBar, QStringLiteral("BoldButton"), QStringLiteral("N"), true);
+    m_italic = richToolButton(m_toolBar, QStringLiteral("ItalicButton"), QStringLiteral("K"), true);
+    m_underline = richToolButton(m_toolBar, QStringLiteral("UnderlineButton"), QStringLiteral("S"), true);
     QFont f = m_bold->font();
     f.setBold(true);
     m_bold->setFont(f);
@@ -207,12 +207,12 @@ void TfwRichEdit::buildToolBar()
     for (QToolButton *b : {m_bold, m_italic, m_underline})
         connect(b, &QToolButton::clicked, this, [this, b] { styleClicked(b); });
     m_toolBar->addSeparator();
-    m_bullets = toolButton(m_toolBar, QStringLiteral("BulletsButton"), QStringLiteral("•"), true);
+    m_bullets = richToolButton(m_toolBar, QStringLiteral("BulletsButton"), QStringLiteral("•"), true);
     connect(m_bullets, &QToolButton::clicked, this, &TfwRichEdit::bulletsClicked);
     m_toolBar->addSeparator();
-    m_alignLeft = toolButton(m_toolBar, QStringLiteral("LeftAlign"), QStringLiteral("≡<"), true);
-    m_alignCenter = toolButton(m_toolBar, QStringLiteral("CenterAlign"), QStringLiteral("≡"), true);
-    m_alignRight = toolButton(m_toolBar, QStringLiteral("RightAlign"), QStringLiteral(">≡"), true);
+    m_alignLeft = richToolButton(m_toolBar, QStringLiteral("LeftAlign"), QStringLiteral("≡<"), true);
+    m_alignCenter = richToolButton(m_toolBar, QStringLiteral("CenterAlign"), QStringLiteral("≡"), true);
+    m_alignRight = richToolButton(m_toolBar, QStringLiteral("RightAlign"), QStringLiteral(">≡"), true);
     const std::pair<QToolButton *, Qt::Alignment> aligns[]
         = {{m_alignLeft, Qt::AlignLeft}, {m_alignCenter, Qt::AlignHCenter}, {m_alignRight, Qt::AlignRight}};
     for (const auto &[button, alignment] : aligns) {
@@ -269,7 +269,7 @@ QString TfwRichEdit::RichText() const
 
 void TfwRichEdit::SetRichText(const QString &text)
 {
-    if (storedAsHtml(text))
+    if (richTextIsHtml(text))
         m_editor->setHtml(text);
     else
         m_editor->setPlainText(text);

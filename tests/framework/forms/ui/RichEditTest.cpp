@@ -22,7 +22,7 @@ using talvo::test::settle;
 
 namespace {
 
-void typeText(QWidget *target, const QString &text)
+void richTypeText(QWidget *target, const QString &text)
 {
     for (QChar c : text) {
         QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
@@ -74,7 +74,7 @@ TEST_F(RichEditTest, ClosingAsksOnlyAboutChangedText)
     EXPECT_TRUE(form->CanClose());
     EXPECT_TRUE(boxes.messages.isEmpty()) << "an unchanged text closes without a question";
 
-    typeText(form->Editor(), "x");
+    richTypeText(form->Editor(), "x");
     boxes.answer(TfwScriptedMessages::result(mrCancel));
     EXPECT_FALSE(form->CloseModule());
     ASSERT_EQ(boxes.messages.size(), 1);
@@ -120,14 +120,14 @@ TEST_F(RichEditTest, BoldWithNothingSelectedAppliesToWhatIsTypedNext)
     form->Editor()->setTextCursor(cursorAt(3));
     EXPECT_FALSE(form->BoldButton()->isChecked());
     form->BoldButton()->click();
-    typeText(form->Editor(), "de");
+    richTypeText(form->Editor(), "de");
     EXPECT_EQ(form->Editor()->toPlainText(), "abcde");
     EXPECT_FALSE(cursorAt(2).charFormat().font().bold());
     EXPECT_TRUE(cursorAt(5).charFormat().font().bold());
     EXPECT_TRUE(form->BoldButton()->isChecked());
 
     form->BoldButton()->click();
-    typeText(form->Editor(), "f");
+    richTypeText(form->Editor(), "f");
     EXPECT_FALSE(cursorAt(6).charFormat().font().bold());
 }
 
@@ -136,16 +136,16 @@ TEST_F(RichEditTest, LettersInTheSizeBoxRaiseTheConversionError)
     form->SetRichText("abc");
     form->Editor()->setTextCursor(cursorAt(3));
     form->FontSize()->selectAll();
-    typeText(form->FontSize(), "16");
-    typeText(form->Editor(), "X");
+    richTypeText(form->FontSize(), "16");
+    richTypeText(form->Editor(), "X");
     EXPECT_EQ(cursorAt(4).charFormat().fontPointSize(), 16);
 
     form->FontSize()->selectAll();
-    typeText(form->FontSize(), "a");
+    richTypeText(form->FontSize(), "a");
     ASSERT_EQ(boxes.messages.size(), 1);
     EXPECT_TRUE(boxes.messages[0].text.contains("no es un valor entero válido"))
         << boxes.messages[0].text.toStdString();
-    typeText(form->Editor(), "Y");
+    richTypeText(form->Editor(), "Y");
     EXPECT_EQ(cursorAt(5).charFormat().fontPointSize(), 16) << "the size is left as it was";
 }
 
