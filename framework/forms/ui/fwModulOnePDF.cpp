@@ -201,11 +201,16 @@ void TfwFormOnePDF::AttachDocument()
     QDir().mkpath(m_folder);
     // Attaching the document to itself must not delete it first.
     if (source.canonicalFilePath() != QFileInfo(m_path).canonicalFilePath()) {
-        if (QFileInfo::exists(m_path))
-            QFile::remove(m_path);
-        if (!QFile::copy(source.absoluteFilePath(), m_path))
+        // Copied beside the document first, so a failed copy leaves the old one.
+        const QString copy = m_path + QStringLiteral(".nuevo");
+        QFile::remove(copy);
+        if (!QFile::copy(source.absoluteFilePath(), copy)) {
+            QFile::remove(copy);
             RaiseStop(QStringLiteral("No se ha podido copiar el archivo ") + source.absoluteFilePath()
                 + QStringLiteral(" en ") + m_path);
+        }
+        QFile::remove(m_path);
+        QFile::rename(copy, m_path);
     }
     RefreshDocument();
     registry.WriteString(QStringLiteral("CarpetaOrigen"), source.absolutePath());

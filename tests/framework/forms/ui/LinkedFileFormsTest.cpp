@@ -272,15 +272,20 @@ TEST_F(LinkedFileFormsTest, PdfIsAttachedOpenedAndDeleted)
     EXPECT_TRUE(form->ColourIcon()->isVisibleTo(form));
     EXPECT_FALSE(form->GreyIcon()->isVisibleTo(form));
 
-    // Attaching the document to itself keeps it.
+    // Attaching the document to itself keeps it; another one replaces it.
     boxes.answer(TfwScriptedMessages::file(document));
     form->actAttach->trigger();
     EXPECT_EQ(QFileInfo(document).size(), 15);
+    writeFile("origen/anexo.pdf", "%PDF-1.4\n% segundo\n%%EOF\n");
+    boxes.answer(TfwScriptedMessages::file(path("origen/anexo.pdf")));
+    form->actAttach->trigger();
+    EXPECT_EQ(QFileInfo(document).size(), 25);
+    EXPECT_EQ(QDir(path("vinculos/Proveedores/40")).entryList(QDir::Files), QStringList {"Contrato.pdf"});
 
     // A document already there opens without asking.
     form->SetDocument("Proveedores\\40", "Contrato");
-    EXPECT_EQ(boxes.fileRequests.size(), 2);
-    EXPECT_EQ(desktop.opened.size(), 3);
+    EXPECT_EQ(boxes.fileRequests.size(), 3);
+    EXPECT_EQ(desktop.opened.size(), 4);
 
     boxes.answer(TfwScriptedMessages::result(mrYes));
     form->actDeleteDocument->trigger();
