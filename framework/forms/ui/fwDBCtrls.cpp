@@ -1,6 +1,10 @@
 #include "framework/forms/ui/fwDBCtrls.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -1364,15 +1368,13 @@ void TfwDBMemo::focusOutEvent(QFocusEvent *event)
 // ---- image
 
 TfwDBImage::TfwDBImage(QWidget *parent)
-    : QLabel(parent)
+    : QWidget(parent)
 {
-    setAlignment(Qt::AlignCenter);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    setMinimumSize(32, 32);
     m_link.OnDataChange = [this] { dataChange(); };
-    connect(this, &QObject::objectNameChanged, this, [this] {
-        if (!BoundField())
-            dataChange();
-    });
-    dataChange();
+    // Unbound, it shows its name.
+    connect(this, &QObject::objectNameChanged, this, [this] { update(); });
 }
 
 TfwDBImage::~TfwDBImage()
@@ -1395,20 +1397,75 @@ void TfwDBImage::SetDataField(const QString &name)
 
 void TfwDBImage::dataChange()
 {
-    m_picture = QPixmap();
-    const dataset::Field *field = BoundField();
-    if (!field) {
-        setPixmap(QPixmap());
-        setText(objectName());
+    dataset::Field *field = BoundField();
+    // Bytes that are no picture show nothing.
+    m_picture = field && !field->IsNull() ? QImage::fromData(field->Value().toByteArray()) : QImage();
+    update();
+}
+
+QByteArray TfwDBImage::StoredBytes(const QImage &picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "BMP");
+    return bytes;
+}
+
+void TfwDBImage::SetPicture(const QImage &picture)
+{
+    dataset::Field *field = BoundField();
+    if (!field)
+        return;
+    m_link.Edit();
+    if (picture.isNull())
+        field->Clear();
+    else
+        field->setValue(StoredBytes(picture));
+}
+
+void TfwDBImage::UpdateRecord()
+{
+    m_link.UpdateRecord();
+}
+
+void TfwDBImage::CopyToClipboard()
+{
+    if (!m_picture.isNull())
+        QGuiApplication::clipboard()->setImage(m_picture);
+}
+
+void TfwDBImage::PasteFromClipboard()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasImage())
+        return;
+    const QImage picture = qvariant_cast<QImage>(data->imageData());
+    if (!picture.isNull())
+        SetPicture(picture);
+}
+
+void TfwDBImage::CutToClipboard()
+{
+    if (m_picture.isNull())
+        return;
+    CopyToClipboard();
+    SetPicture(QImage());
+}
+
+void TfwDBImage::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (!BoundField()) {
+        painter.drawText(rect(), Qt::AlignCenter, objectName());
         return;
     }
-    // Bytes that are no picture show nothing.
-    if (!field->IsNull())
-        m_picture.loadFromData(field->Value().toByteArray());
     if (m_picture.isNull())
-        clear();
-    else
-        setPixmap(m_picture);
+        return;
+    QSize size = m_picture.size();
+    if (size.width() > width() || size.height() > height())
+        size.scale(this->size(), Qt::KeepAspectRatio);
+    painter.drawImage(QRect(QPoint(0, 0), size), m_picture);
 }
 
 TfwDBText::TfwDBText(QWidget *parent)

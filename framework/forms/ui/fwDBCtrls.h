@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -277,7 +279,7 @@ private:
 };
 
 // A data-aware image: the picture a blob field holds.
-class TfwDBImage : public QLabel, public IfwDataAwareControl {
+class TfwDBImage : public QWidget, public IfwDataAwareControl {
     Q_OBJECT
 public:
     explicit TfwDBImage(QWidget *parent = nullptr);
@@ -290,13 +292,26 @@ public:
     dataset::Field *BoundField() const { return m_link.Field(); }
     // True when the field holds a picture that could be read.
     bool HasPicture() const { return !m_picture.isNull(); }
-    QPixmap Picture() const { return m_picture; }
+    QImage Picture() const { return m_picture; }
+    // Puts the data set in edit state and stores the picture in the field
+    // (as BMP, the form existing rows hold); a null picture empties it.
+    void SetPicture(const QImage &picture);
+    // Writes what the control holds into the record.
+    void UpdateRecord();
+    void CopyToClipboard();
+    void PasteFromClipboard();
+    void CutToClipboard();
+    // The bytes a picture is stored as.
+    static QByteArray StoredBytes(const QImage &picture);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void dataChange();
 
     TBorlandFieldDataLink m_link;
-    QPixmap m_picture;
+    QImage m_picture;
 };
 
 // A read-only text showing a field's value.
