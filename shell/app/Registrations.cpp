@@ -1,7 +1,15 @@
 #include "shell/app/Registrations.h"
 
+#include "framework/forms/core/fwLinkedFiles.h"
 #include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/ui/fwModulImags.h"
+#include "framework/forms/ui/fwModulJPG.h"
+#include "framework/forms/ui/fwModulOnePDF.h"
+#include "framework/forms/ui/fwModulVinculoJPG.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwRichEdit.h"
+#include "framework/forms/ui/kvGN101.h"
+#include "shell/core/CompanyParameters.h"
 #include "shell/core/DatabaseCreation.h"
 #include "shell/ui/TfrmNotifications.h"
 #include "shell/ui/TkvGN900.h"
@@ -16,4 +24,23 @@ void RegisterProgramParts()
     // The company chooser behind "Abrir Empresa..." (Ctrl+A), which every user
     // has; it lists only the companies the user's group may open.
     talvo::RegisterModuleClass<talvo::TkvGN900>(QStringLiteral("TkvGN900"), {talvo::TfwModuleAccess::Free, {}, {}});
+    // Windows other windows open on their own data: the rich-text editor,
+    // pictures and linked documents.
+    const talvo::TfwModuleAccessRule free {talvo::TfwModuleAccess::Free, {}, {}};
+    talvo::RegisterModuleClass<talvo::TfwRichEdit>(QStringLiteral("TfwRichEdit"), free);
+    talvo::RegisterModuleClass<talvo::TfwFormJPG>(QStringLiteral("TfwFormJPG"), free);
+    talvo::RegisterModuleClass<talvo::TfwFormVinculoJPG>(QStringLiteral("TfwFormVinculoJPG"), free);
+    talvo::RegisterModuleClass<talvo::TfwFormOnePDF>(QStringLiteral("TfwFormOnePDF"), free);
+    talvo::RegisterModuleClass<talvo::TfwModuleFormImages>(QStringLiteral("TfwModuleFormImages"), free);
+    // The saved-layout reset has no catalogue entry: administrators only.
+    talvo::RegisterModuleClass<talvo::TkvGN101>(QStringLiteral("TkvGN101"));
+    // The company folders of pictures and linked files come from the open company.
+    talvo::SetCompanyFolderReader([](const QString &parameter) {
+        const talvo::TkvRegistroEmpresa &company = talvo::kvRegistroEmpresaActiva();
+        if (parameter == QLatin1String(talvo::kProductPicturesFolderParameter))
+            return company.CarpetaImagenesProductos;
+        if (parameter == QLatin1String(talvo::kLinkedFilesFolderParameter))
+            return company.CarpetaVinculos;
+        return QString();
+    });
 }
