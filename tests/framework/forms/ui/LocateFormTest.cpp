@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "framework/data/fwDBQuery.h"
+#include "framework/data/fwDBSear.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwQuery.h"
 #include "framework/forms/core/fwMessages.h"
@@ -279,4 +280,20 @@ TEST_F(LocateFormTest, EnterWithoutRowsSearchesAgainAndWithoutResultDoesNothing)
     locateKey(w->SearchEdit(), Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(w->searched, (QStringList {QStringLiteral("nadie"), QStringLiteral("nadie")}));
     EXPECT_EQ(w->accepted, 0);
+}
+
+TEST_F(LocateFormTest, FindCommandOpensTheSearchWindowOnceOnTheResult)
+{
+    TkvFxLocalizar *w = open();
+    w->SetSearchText(QStringLiteral("4990"));
+    int shown = 0;
+    dataset::DataSet *searched = nullptr;
+    TfwDBSearch::SetWindowHook([&](TfwDBSearch &search) {
+        ++shown;
+        searched = search.DataSet();
+    });
+    w->ExecuteCommand(3);
+    TfwDBSearch::SetWindowHook(nullptr);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(searched, w->GetDataSet());
 }
