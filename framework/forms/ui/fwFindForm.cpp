@@ -432,10 +432,12 @@ void TfwModuleFind::ShowResult(dataset::DataSet *dataSet)
     TfwDBGrid *grid = Grid();
     const int shown = ShownRowLimit(m_runMaker->Top);
     if (dataSet) {
-        if (auto *sqlData = qobject_cast<dataset::SqlDataSet *>(dataSet))
+        auto *sqlData = qobject_cast<dataset::SqlDataSet *>(dataSet);
+        if (sqlData)
             sqlData->Detach();
         m_moreRows = shown > 0 && dataSet->RecordCount() > shown;
-        if (m_moreRows)
+        // Only a detached copy may lose rows: nothing can reach the server.
+        if (m_moreRows && sqlData && !sqlData->session())
             trimExtraRow(dataSet, shown);
         if (grid->Columns().count() < 2)
             buildColumns(dataSet);

@@ -297,3 +297,18 @@ TEST_F(LocateFormTest, FindCommandOpensTheSearchWindowOnceOnTheResult)
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(searched, w->GetDataSet());
 }
+
+TEST_F(LocateFormTest, ConfirmWarningAsksWithNoAsDefaultAndABeep)
+{
+    TkvFxLocalizar *w = open();
+    boxes.answer({TfwScriptedMessages::result(mrYes), TfwScriptedMessages::enter()});
+    EXPECT_TRUE(w->ConfirmWarning(QStringLiteral("¿Borrar la cuenta?")));
+    EXPECT_FALSE(w->ConfirmWarning(QStringLiteral("¿Borrar la cuenta?")));
+    ASSERT_EQ(boxes.messages.size(), 2);
+    const TfwMessageRequest &r = boxes.messages.first();
+    EXPECT_EQ(r.text, QStringLiteral("¿Borrar la cuenta?"));
+    EXPECT_EQ(r.type, mtWarning);
+    EXPECT_EQ(r.buttons, MsgButtons({mbYes, mbNo}));
+    EXPECT_EQ(r.defaultButton, 2);
+    EXPECT_TRUE(r.beep);
+}
