@@ -1,5 +1,7 @@
 #include "framework/forms/ui/fwFindForm.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -8,6 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -81,8 +84,13 @@ TfwModuleFind::TfwModuleFind(QWidget *owner, bool embedded, QObject *master)
     auto *layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    m_splitter = new QSplitter(Qt::Vertical, ClientArea());
+    m_splitter->setObjectName(QStringLiteral("Splitter"));
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->setHandleWidth(5);
+    layout->addWidget(m_splitter, 1);
 
-    m_panView = new QWidget(ClientArea());
+    m_panView = new QWidget(m_splitter);
     m_panView->setObjectName(QStringLiteral("panView"));
     m_panView->setAutoFillBackground(true);
     QPalette viewPalette = m_panView->palette();
@@ -150,9 +158,9 @@ TfwModuleFind::TfwModuleFind(QWidget *owner, bool embedded, QObject *master)
              static_cast<QWidget *>(m_btnView)})
         buttonLayout->addWidget(w, 0, Qt::AlignTop);
     viewLayout->addWidget(buttons, 0, Qt::AlignTop);
-    layout->addWidget(m_panView);
+    m_splitter->addWidget(m_panView);
 
-    auto *panelResult = new QWidget(ClientArea());
+    auto *panelResult = new QWidget(m_splitter);
     panelResult->setObjectName(QStringLiteral("panelResult"));
     auto *resultLayout = new QVBoxLayout(panelResult);
     resultLayout->setContentsMargins(0, 0, 0, 0);
@@ -161,7 +169,16 @@ TfwModuleFind::TfwModuleFind(QWidget *owner, bool embedded, QObject *master)
     m_gridPanel->CreateGrid();
     m_gridPanel->SetDataSource(m_source);
     resultLayout->addWidget(m_gridPanel, 1);
-    layout->addWidget(panelResult, 1);
+    m_splitter->addWidget(panelResult);
+    m_splitter->setStretchFactor(1, 1);
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this] { SplitterMoved(); });
+
+    // Messages of this window (the row limit) show at its bottom.
+    if (auto *formLayout = qobject_cast<QVBoxLayout *>(this->layout())) {
+        formLayout->removeWidget(MessageBar());
+        const int bottom = BottomBar() ? formLayout->indexOf(BottomBar()) : -1;
+        formLayout->insertWidget(bottom >= 0 ? bottom : formLayout->count(), MessageBar());
+    }
 
     TfwDBGrid *grid = Grid();
     grid->setObjectName(QStringLiteral("gridQuery"));
@@ -415,10 +432,12 @@ void TfwModuleFind::ShowResult(dataset::DataSet *dataSet)
     TfwDBGrid *grid = Grid();
     const int shown = ShownRowLimit(m_runMaker->Top);
     if (dataSet) {
-        if (auto *sqlData = qobject_cast<dataset::SqlDataSet *>(dataSet))
+        auto *sqlData = qobject_cast<dataset::SqlDataSet *>(dataSet);
+        if (sqlData)
             sqlData->Detach();
         m_moreRows = shown > 0 && dataSet->RecordCount() > shown;
-        if (m_moreRows)
+        // Only a detached copy may lose rows: nothing can reach the server.
+        if (m_moreRows && sqlData && !sqlData->session())
             trimExtraRow(dataSet, shown);
         if (grid->Columns().count() < 2)
             buildColumns(dataSet);
@@ -816,6 +835,7 @@ void TfwModuleFind::SetSimpleMode(bool simple)
     if (simple) {
         m_notebook->setCurrentIndex(0);
         m_panView->setFixedHeight(m_edtTexto->sizeHint().height() + 13);
+        m_splitter->handle(1)->setEnabled(false);
         m_sbtHelp->hide();
         m_btnViewAvanced->hide();
         m_btnViewSimple->show();
@@ -824,13 +844,27 @@ void TfwModuleFind::SetSimpleMode(bool simple)
         ClearFilterValues();
     } else {
         m_notebook->setCurrentIndex(1);
-        m_panView->setFixedHeight(m_storedPanViewHeight);
+        m_panView->setMinimumHeight(100);
+        m_panView->setMaximumHeight(QWIDGETSIZE_MAX);
+        m_splitter->handle(1)->setEnabled(true);
+        m_splitter->setSizes({m_storedPanViewHeight, std::max(100, m_splitter->height() - m_storedPanViewHeight)});
         m_btnViewAvanced->show();
         m_btnViewSimple->hide();
         m_sbtHelp->show();
         m_edtTexto->clear();
         m_sheet->setFocus();
     }
+}
+
+void TfwModuleFind::SplitterMoved()
+{
+    if (m_simpleMode)
+        return;
+    const int height = m_panView->height();
+    if (height == m_storedPanViewHeight)
+        return;
+    m_storedPanViewHeight = height;
+    WriteInteger(kPanViewHeight, height);
 }
 
 void TfwModuleFind::TimerTimer()

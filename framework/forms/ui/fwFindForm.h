@@ -13,6 +13,7 @@ class QAction;
 class QMenu;
 class QLineEdit;
 class QPushButton;
+class QSplitter;
 class QStackedWidget;
 class QTimer;
 class QToolButton;
@@ -102,6 +103,9 @@ public:
 
     // The 250 ms tick of the typing-pause search.
     void TimerTimer();
+    // Stores the top panel's height of the advanced mode when it changed.
+    void SplitterMoved();
+    QSplitter *Splitter() const { return m_splitter; }
 
     // Hooks of the module window.
     void LoadUserData() override;
@@ -180,6 +184,7 @@ private:
     QMenu *m_viewPopup = nullptr;
     dataset::DataSource *m_source;
 
+    QSplitter *m_splitter = nullptr;
     QWidget *m_panView = nullptr;
     QStackedWidget *m_notebook = nullptr;
     QLineEdit *m_edtTexto = nullptr;

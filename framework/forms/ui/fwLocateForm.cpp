@@ -435,7 +435,7 @@ void TfwLocateForm::LoadUserData()
         // A stored value outside the range (written by hand) is not taken.
         try {
             m_maxRowsNode->SetValue(ReadCommonInteger(kMaxRows, LocateDefaultMaxRows));
-        } catch (const std::exception &) {
+        } catch (...) {
         }
     }
     const QString text = ReadObjectText(kGrid, QString());

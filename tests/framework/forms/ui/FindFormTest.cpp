@@ -7,7 +7,9 @@
 #include <QMenu>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QSplitter>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwDebug.h"
@@ -603,4 +605,25 @@ TEST_F(FindFormTest, TheViewsMenuSwitchesViewAndSearchesAgain)
     } catch (const EfwException &e) {
         EXPECT_EQ(e.message(), QStringLiteral("No tiene permisos para realizar esta acción."));
     }
+}
+
+TEST_F(FindFormTest, TheAdvancedPanelHeightAndTheMessageBarPlace)
+{
+    TkvFxBuscar *w = open();
+    w->SetSimpleMode(false);
+    settle();
+    w->Splitter()->setSizes({220, 200});
+    w->SplitterMoved();
+    EXPECT_EQ(rows(QStringLiteral("SELECT V_Integer FROM _ModulesUser WHERE VarName = 'PanViewHeight'")),
+        QStringList {QStringLiteral("220")});
+    // The row-limit message shows below the result, above the bottom bar.
+    search(w, QString());
+    auto *layout = qobject_cast<QVBoxLayout *>(w->layout());
+    ASSERT_NE(layout, nullptr);
+    EXPECT_GT(layout->indexOf(w->MessageBar()), layout->indexOf(w->ClientArea()));
+    ASSERT_TRUE(w->CloseModule());
+    settle();
+    w = open();
+    ASSERT_FALSE(w->SimpleMode());
+    EXPECT_EQ(w->ViewPanel()->height(), 220);
 }

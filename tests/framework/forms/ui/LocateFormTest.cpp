@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "framework/data/fwDBQuery.h"
+#include "framework/data/fwDBSear.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwQuery.h"
 #include "framework/forms/core/fwMessages.h"
@@ -279,4 +280,35 @@ TEST_F(LocateFormTest, EnterWithoutRowsSearchesAgainAndWithoutResultDoesNothing)
     locateKey(w->SearchEdit(), Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(w->searched, (QStringList {QStringLiteral("nadie"), QStringLiteral("nadie")}));
     EXPECT_EQ(w->accepted, 0);
+}
+
+TEST_F(LocateFormTest, FindCommandOpensTheSearchWindowOnceOnTheResult)
+{
+    TkvFxLocalizar *w = open();
+    w->SetSearchText(QStringLiteral("4990"));
+    int shown = 0;
+    dataset::DataSet *searched = nullptr;
+    TfwDBSearch::SetWindowHook([&](TfwDBSearch &search) {
+        ++shown;
+        searched = search.DataSet();
+    });
+    w->ExecuteCommand(3);
+    TfwDBSearch::SetWindowHook(nullptr);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(searched, w->GetDataSet());
+}
+
+TEST_F(LocateFormTest, ConfirmWarningAsksWithNoAsDefaultAndABeep)
+{
+    TkvFxLocalizar *w = open();
+    boxes.answer({TfwScriptedMessages::result(mrYes), TfwScriptedMessages::enter()});
+    EXPECT_TRUE(w->ConfirmWarning(QStringLiteral("¿Borrar la cuenta?")));
+    EXPECT_FALSE(w->ConfirmWarning(QStringLiteral("¿Borrar la cuenta?")));
+    ASSERT_EQ(boxes.messages.size(), 2);
+    const TfwMessageRequest &r = boxes.messages.first();
+    EXPECT_EQ(r.text, QStringLiteral("¿Borrar la cuenta?"));
+    EXPECT_EQ(r.type, mtWarning);
+    EXPECT_EQ(r.buttons, MsgButtons({mbYes, mbNo}));
+    EXPECT_EQ(r.defaultButton, 2);
+    EXPECT_TRUE(r.beep);
 }
