@@ -16,6 +16,7 @@
 #include "framework/forms/ui/fwDBZoomForm.h"
 #include "framework/forms/ui/fwLookUpListPopup.h"
 #include "framework/forms/ui/fwModuleForm.h"
+#include "framework/forms/ui/fwModuleFormText.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPickers.h"
 #include "framework/forms/ui/fwTraceForm.h"
@@ -48,6 +49,7 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
     InstallDBZoomForm();
     InstallGotoRecordForm();
     InstallDualListDialog();
+    InstallModuleFormText();
     // The framework's own windows put in the services they answer (the
     // search window, the lookup opener, the SQL monitor)... The message
     // service stays the one the program chose before (tests: scripted answers).
