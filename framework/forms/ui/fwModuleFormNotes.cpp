@@ -65,11 +65,19 @@ void TfwModuleFormNotes::SetDataField(const QString &name)
 
 void TfwModuleFormNotes::SetDataSet(dataset::DataSet *ds)
 {
-    m_source->setDataSet(ds);
-    // Save, the close question and Escape work on the window's data sets.
+    // Save, the close question and Escape work on the window's data sets:
+    // the notes take the place of the ones set before, others stay.
+    const dataset::DataSet *previous = m_source->dataSet();
+    QList<dataset::DataSet *> kept;
+    for (int i = 0; i < DataSets()->Count(); ++i)
+        if (dataset::DataSet *other = DataSets()->GetItem(i)->DataSet(); other && other != previous && other != ds)
+            kept << other;
     DataSets()->Clear();
+    for (dataset::DataSet *other : kept)
+        DataSets()->Add(other);
     if (ds)
         DataSets()->Add(ds);
+    m_source->setDataSet(ds);
 }
 
 dataset::DataSet *TfwModuleFormNotes::GetDataSet() const

@@ -153,6 +153,30 @@ TEST_F(ModuleFormNotesTabsTest, NotesHaveNoNewAndNoDeleteOverAReadOnlyDataSet)
     }
 }
 
+TEST_F(ModuleFormNotesTabsTest, EmbeddedNotesHideTheirEmptyToolBarAndShape)
+{
+    TdcFxClientes *dc = customers();
+    QWidget host;
+    host.resize(400, 300);
+    host.show();
+    auto *form = static_cast<TfwModuleFormNotes *>(
+        CreateModule(QStringLiteral("TfwModuleFormNotes"), nullptr, true, TfwOpenOrigin::Program, &host));
+    form->SetDataField(QStringLiteral("Nombre"));
+    form->SetDataSet(dc->DataSet());
+    form->ShowEmbedded(&host);
+    settle();
+    EXPECT_FALSE(form->findChild<QFrame *>(QStringLiteral("Shape1"))->isVisible());
+    EXPECT_TRUE(form->findChild<QFrame *>(QStringLiteral("Bevel1"))->isVisible());
+    EXPECT_FALSE(form->ToolBar()->isVisible());
+    EXPECT_EQ(form->BottomBar()->height(), 0);
+    // A second data set of the notes takes the place of the first.
+    TdcFxClientes *other = customers();
+    form->SetDataSet(other->DataSet());
+    ASSERT_EQ(form->DataSets()->Count(), 1);
+    EXPECT_EQ(form->DataSets()->GetItem(0)->DataSet(), other->DataSet());
+    form->Free();
+}
+
 TEST_F(ModuleFormNotesTabsTest, NotesWriteTheMemoBeforeEscapeAndBeforeTheCloseQuestion)
 {
     TdcFxClientes *dc = customers();
