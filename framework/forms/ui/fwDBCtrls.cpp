@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QListWidgetItem>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QTableView>
@@ -15,6 +16,7 @@
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwPickerRules.h"
+#include "framework/forms/core/fwTextRules.h"
 #include "framework/data/fwLookUpList.h"
 #include "framework/forms/ui/fwGridEditor.h"
 #include "framework/forms/ui/fwLookUpListPopup.h"
@@ -1238,6 +1240,7 @@ void TfwDBEditLines::mouseDoubleClickEvent(QMouseEvent *event)
 TfwDBMemo::TfwDBMemo(QWidget *parent)
     : QPlainTextEdit(parent)
 {
+    setTabChangesFocus(true);
     m_link.OnActiveChange = [this] { activeChange(); };
     m_link.OnDataChange = [this] { dataChange(); };
     m_link.OnUpdateData = [this] { UpdateRecord(); };
@@ -1290,8 +1293,13 @@ void TfwDBMemo::dataChange()
         setPlainText(objectName());
         m_modified = false;
     } else if (!m_modified) {
-        setPlainText(field->AsString());
+        setPlainText(StoredTextToMemo(field->AsString()));
     }
+}
+
+QString TfwDBMemo::Text() const
+{
+    return MemoTextToStored(toPlainText());
 }
 
 void TfwDBMemo::UpdateRecord()
@@ -1300,11 +1308,26 @@ void TfwDBMemo::UpdateRecord()
     if (!m_modified || !field)
         return;
     m_modified = false;
+    // The field's own change notice must not reload the text being written.
+    const QScopedValueRollback<bool> setting(m_settingText, true);
     try {
-        field->setAsString(toPlainText());
+        field->setAsString(Text());
     } catch (...) {
         m_modified = true;
         throw;
+    }
+}
+
+bool TfwDBMemo::WriteOrStay()
+{
+    try {
+        m_link.UpdateRecord();
+        return true;
+    } catch (...) {
+        selectAll();
+        setFocus();
+        HandleApplicationException(std::current_exception());
+        return false;
     }
 }
 
@@ -1315,6 +1338,14 @@ bool TfwDBMemo::mayChange()
         return true;
     if (isReadOnly() || !field->CanModify())
         return false;
+    if (const TfwFieldAnnex *annex = FieldAnnexOf(field)) {
+        const dataset::DataSet *ds = m_link.dataSet();
+        const dataset::DataSetState state = ds ? ds->State() : dataset::DataSetState::Inactive;
+        if (!talvo::CanEditInState(
+                annex->EditRestriction, state == dataset::DataSetState::Insert, state == dataset::DataSetState::Edit))
+            return false;
+    }
+    // Going into edit re-reads the record; the text being typed stays.
     const QScopedValueRollback<bool> setting(m_settingText, true);
     try {
         return m_link.Edit();
@@ -1326,17 +1357,25 @@ bool TfwDBMemo::mayChange()
 
 void TfwDBMemo::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && m_modified) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !WantReturns) {
+        event->ignore();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        if (!m_modified) {
+            // Nothing to undo: the window decides what Escape does.
+            event->ignore();
+            return;
+        }
         // The platform's Escape: the field's value back.
         m_modified = false;
         dataChange();
         selectAll();
         return;
     }
-    if (changesText(event) || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (!mayChange())
-            return;
-    }
+    if ((changesText(event) || enter) && !mayChange())
+        return;
     QPlainTextEdit::keyPressEvent(event);
 }
 
@@ -1349,16 +1388,18 @@ void TfwDBMemo::inputMethodEvent(QInputMethodEvent *event)
     QPlainTextEdit::inputMethodEvent(event);
 }
 
+void TfwDBMemo::insertFromMimeData(const QMimeData *source)
+{
+    if (mayChange())
+        QPlainTextEdit::insertFromMimeData(source);
+}
+
 void TfwDBMemo::focusOutEvent(QFocusEvent *event)
 {
     QPlainTextEdit::focusOutEvent(event);
-    try {
-        m_link.UpdateRecord();
-    } catch (...) {
-        selectAll();
-        setFocus();
-        HandleApplicationException(std::current_exception());
-    }
+    // A window opened from here (a message box) is no reason to write.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        WriteOrStay();
 }
 
 // ---- image
