@@ -4,7 +4,6 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QListWidgetItem>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -38,8 +37,6 @@ namespace {
 
 // Pale yellow of the focused edit.
 const QColor FocusColor(0xFF, 0xFF, 0xC4);
-// Row height of the list of choices.
-constexpr int DropDownItemHeight = 11;
 
 // Sets a flag for a scope and clears it on every way out.
 struct FlagGuard {
@@ -929,61 +926,12 @@ void TfwDBEdit::DropDown()
             m_itemList->installEventFilter(this);
             connect(m_itemList, &QListWidget::itemClicked, this, [this] { CloseUp(true); });
         }
-        m_itemList->clear();
-        const QFontMetrics metrics(font());
-        int widest = 0;
-        for (const QString &item : std::as_const(m_items)) {
-            auto *row = new QListWidgetItem(item, m_itemList);
-            row->setSizeHint(QSize(metrics.horizontalAdvance(item) + 4, DropDownItemHeight));
-            widest = std::max(widest, metrics.horizontalAdvance(item));
-        }
-        m_itemList->ClearSearch();
-        m_itemList->setFont(font());
-        m_itemList->setCurrentRow(-1);
-        const QString current = EditText();
-        for (int i = 0; i < m_itemList->count(); ++i)
-            if (m_itemList->item(i)->text().compare(current, Qt::CaseInsensitive) == 0) {
-                m_itemList->setCurrentRow(i);
-                break;
-            }
-        const int rows = std::min<int>(int(m_items.size()), DropDownCount);
-        const int frame = 2 * m_itemList->frameWidth();
-        m_itemList->resize(std::max(width(), widest + 4 + frame), rows * DropDownItemHeight + 4);
+        FillItemList(m_itemList, m_items, EditText(), font(), DropDownCount, width(), DropDownItemHeight);
         popup = m_itemList;
     } else if (m_lookupList || m_lookupClass) {
-        TfwLookUpList *list = m_lookupList;
-        {
-            TfwHourglass hourglass;
-            if (!list) {
-                if (!m_ownedList || m_ownedList->metaObject() != m_lookupClass) {
-                    delete m_lookupPopup;
-                    m_lookupPopup = nullptr;
-                    delete m_ownedList;
-                    m_ownedList = nullptr;
-                    m_ownedList = TfwLookUpList::CreateLookupListForControl(this, m_lookupClass);
-                }
-                list = m_ownedList;
-                m_lookupList = list;
-            }
-            if (list && (!m_lookupPopup || m_lookupPopup->List() != list)) {
-                delete m_lookupPopup;
-                m_lookupPopup = new TfwLookUpListPopup(list, this);
-            }
-        }
-        if (!list)
+        if (!TakeLookupList(this, m_lookupList, m_ownedList, m_lookupPopup, m_lookupClass))
             return;
-        if (m_annex) {
-            list->SetAnnex(m_annex);
-            list->SetFilterValue(m_annex->GetLookupKey());
-            m_annex->ListDropDown(list);
-        }
-        m_lookupPopup->setFont(font());
-        m_lookupPopup->Prepare(this);
-        if (!EditText().trimmed().isEmpty()) {
-            list->SetKeyValue(EditText());
-            list->LocateKey();
-        }
-        if (QMenu *menu = m_lookupPopup->PopupMenu()) {
+        if (QMenu *menu = PrepareLookupPopup(m_lookupPopup, m_annex, this, font(), EditText())) {
             m_popupMenu = menu;
             m_buttons.cornerSign = true;
         }
@@ -1008,18 +956,9 @@ void TfwDBEdit::CloseUp(bool accept)
     qApp->removeEventFilter(this);
     m_popupMenu = m_savedPopupMenu;
     m_buttons.cornerSign = m_popupMenu != nullptr;
-    QVariant value;
-    if (m_lookupPopup && m_lookupPopup->isVisible()) {
-        value = m_lookupPopup->List()->KeyValue();
-        m_lookupPopup->CloseUp();
-    } else if (m_itemList) {
-        const int row = m_itemList->currentRow();
-        if (row >= 0 && row < m_items.size()) {
-            const dataset::Field *field = BoundField();
-            value = ListItemValue(field ? field->DataType() : dataset::FieldType::String, row, m_items.at(row));
-        }
-        m_itemList->hide();
-    }
+    const dataset::Field *field = BoundField();
+    const QVariant value = CloseDropDownLists(
+        m_lookupPopup, m_itemList, m_items, field ? field->DataType() : dataset::FieldType::String, QVariant());
     m_droppedDown = false;
     update();
     if (accept && value.isValid() && !value.isNull())
@@ -1121,14 +1060,11 @@ void TfwDBEdit::ClickDefaultMenuItem()
 
 void TfwDBEdit::SelectNextItem()
 {
-    const QString current = EditText();
-    for (int i = 0; i < m_items.size(); ++i)
-        if (m_items.at(i).compare(current, Qt::CaseInsensitive) == 0) {
-            const int next = (i + 1) % int(m_items.size());
-            const dataset::Field *field = BoundField();
-            applyValue(ListItemValue(field ? field->DataType() : dataset::FieldType::String, next, m_items.at(next)));
-            return;
-        }
+    const int next = NextListItem(m_items, EditText());
+    if (next < 0)
+        return;
+    const dataset::Field *field = BoundField();
+    applyValue(ListItemValue(field ? field->DataType() : dataset::FieldType::String, next, m_items.at(next)));
 }
 
 void TfwDBEdit::applyValue(const QVariant &value)
