@@ -4,7 +4,6 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QVBoxLayout>
 
 #include "framework/data/fwDBNavigator.h"
 #include "framework/forms/core/fwErrors.h"
@@ -18,14 +17,10 @@ namespace talvo {
 TfwModuleFormNotes::TfwModuleFormNotes(QWidget *owner, bool embedded, QObject *master)
     : TfwModuleDBForm(owner, embedded, master)
 {
-    m_panel = new QFrame(ClientArea());
-    m_panel->setObjectName(QStringLiteral("Panel1"));
-    m_shape = new QFrame(m_panel);
-    m_shape->setObjectName(QStringLiteral("Shape1"));
-    m_shape->setFrameShape(QFrame::Box);
-    m_bevel = new QFrame(m_panel);
-    m_bevel->setObjectName(QStringLiteral("Bevel1"));
-    m_bevel->setFrameShape(QFrame::HLine);
+    const TfwTextPanel panel = MakeTextPanel(ClientArea());
+    m_panel = panel.panel;
+    m_shape = panel.shape;
+    m_bevel = panel.bevel;
     m_source = new dataset::DataSource(this);
     m_source->setObjectName(QStringLiteral("dsDetail"));
     m_memo = new TfwDBMemo(m_panel);
@@ -36,15 +31,7 @@ TfwModuleFormNotes::TfwModuleFormNotes(QWidget *owner, bool embedded, QObject *m
     m_memo->SetDataSource(m_source);
     m_memo->SetDataField(QStringLiteral("Notas"));
     m_memo->installEventFilter(this);
-
-    auto *inner = new QVBoxLayout(m_panel);
-    inner->setContentsMargins(0, 0, 0, 0);
-    inner->addWidget(m_shape);
-    inner->addWidget(m_bevel);
-    inner->addWidget(m_memo, 1);
-    auto *outer = new QVBoxLayout(ClientArea());
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_panel);
+    panel.AddEditor(m_memo);
     if (embedded)
         m_shape->hide();
 }

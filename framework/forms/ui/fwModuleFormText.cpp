@@ -34,6 +34,32 @@ bool plainKey(const QKeyEvent *event)
 
 } // namespace
 
+TfwTextPanel MakeTextPanel(QWidget *clientArea)
+{
+    TfwTextPanel p {};
+    p.panel = new QFrame(clientArea);
+    p.panel->setObjectName(QStringLiteral("Panel1"));
+    p.shape = new QFrame(p.panel);
+    p.shape->setObjectName(QStringLiteral("Shape1"));
+    p.shape->setFrameShape(QFrame::Box);
+    p.bevel = new QFrame(p.panel);
+    p.bevel->setObjectName(QStringLiteral("Bevel1"));
+    p.bevel->setFrameShape(QFrame::HLine);
+    auto *inner = new QVBoxLayout(p.panel);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->addWidget(p.shape);
+    inner->addWidget(p.bevel);
+    auto *outer = new QVBoxLayout(clientArea);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(p.panel);
+    return p;
+}
+
+void TfwTextPanel::AddEditor(QWidget *editor) const
+{
+    static_cast<QVBoxLayout *>(panel->layout())->addWidget(editor, 1);
+}
+
 void HideEmptyToolBar(TfwModuleForm *form)
 {
     if (!form->Embedded() || !form->ToolBar())
@@ -50,14 +76,10 @@ TfwModuleFormText::TfwModuleFormText(QWidget *owner, bool embedded, QObject *mas
 {
     CloseOnEscape = false;
     EnterAsTab = false;
-    m_panel = new QFrame(ClientArea());
-    m_panel->setObjectName(QStringLiteral("Panel1"));
-    m_shape = new QFrame(m_panel);
-    m_shape->setObjectName(QStringLiteral("Shape1"));
-    m_shape->setFrameShape(QFrame::Box);
-    m_bevel = new QFrame(m_panel);
-    m_bevel->setObjectName(QStringLiteral("Bevel1"));
-    m_bevel->setFrameShape(QFrame::HLine);
+    const TfwTextPanel panel = MakeTextPanel(ClientArea());
+    m_panel = panel.panel;
+    m_shape = panel.shape;
+    m_bevel = panel.bevel;
     m_source = new dataset::DataSource(this);
     m_source->setObjectName(QStringLiteral("dsDetail"));
     m_edit = new TfwDBMemo(m_panel);
@@ -67,15 +89,7 @@ TfwModuleFormText::TfwModuleFormText(QWidget *owner, bool embedded, QObject *mas
     m_edit->WantReturns = false;
     m_edit->SetDataSource(m_source);
     m_edit->installEventFilter(this);
-
-    auto *inner = new QVBoxLayout(m_panel);
-    inner->setContentsMargins(0, 0, 0, 0);
-    inner->addWidget(m_shape);
-    inner->addWidget(m_bevel);
-    inner->addWidget(m_edit, 1);
-    auto *outer = new QVBoxLayout(ClientArea());
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_panel);
+    panel.AddEditor(m_edit);
     if (embedded) {
         m_shape->hide();
         m_bevel->hide();

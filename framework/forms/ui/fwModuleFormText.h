@@ -44,6 +44,17 @@ private:
     TfwDBMemo *m_edit;
 };
 
+// The client of the small text windows: "Panel1" filling the window's client
+// area, with "Shape1" and "Bevel1" above the window's editor.
+struct TfwTextPanel {
+    QFrame *panel;
+    QFrame *shape;
+    QFrame *bevel;
+    // Puts the editor (made with `panel` as its parent) below them, taking the rest.
+    void AddEditor(QWidget *editor) const;
+};
+TfwTextPanel MakeTextPanel(QWidget *clientArea);
+
 // Hides an embedded window's tool bar, and gives its bottom bar no height,
 // when none of the tool bar's items is visible.
 void HideEmptyToolBar(TfwModuleForm *form);
