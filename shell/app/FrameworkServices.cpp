@@ -17,6 +17,7 @@
 #include "framework/forms/ui/fwIncidencesForm.h"
 #include "framework/forms/ui/fwLookUpListPopup.h"
 #include "framework/forms/ui/fwModuleForm.h"
+#include "framework/forms/ui/fwModuleFormText.h"
 #include "framework/forms/ui/fwModuleQuery.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPickers.h"
@@ -56,6 +57,7 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
     InstallIncidencesForm();
     InstallModelListForm();
     InstallDualListDialog();
+    InstallModuleFormText();
     // The framework's own windows put in the services they answer (the
     // search window, the lookup opener, the SQL monitor)... The message
     // service stays the one the program chose before (tests: scripted answers).

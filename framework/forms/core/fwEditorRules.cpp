@@ -68,6 +68,20 @@ QVariant ListItemValue(dataset::FieldType type, int index, const QString &text)
     return text;
 }
 
+int FindListItem(const QStringList &items, const QString &text)
+{
+    for (int i = 0; i < items.size(); ++i)
+        if (items.at(i).compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int NextListItem(const QStringList &items, const QString &text)
+{
+    const int found = FindListItem(items, text);
+    return found < 0 ? -1 : (found + 1) % int(items.size());
+}
+
 QPoint PlaceDropDown(const QRect &editor, const QSize &popup, const QRect &screen)
 {
     int top = editor.top() + editor.height() - 1;

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "framework/data/fwFields.h"
@@ -55,6 +56,11 @@ bool CanEditInState(TfwEditRestriction restriction, bool inserting, bool editing
 // empty text when nothing is chosen.
 QVariant ListItemValue(dataset::FieldType type, int index, const QString &text);
 bool ListValueIsIndex(dataset::FieldType type);
+// The first item equal to `text` ignoring case; -1 when none is.
+int FindListItem(const QStringList &items, const QString &text);
+// The item a double click moves to: the one after the item equal to `text`,
+// the first after the last; -1 when no item is equal.
+int NextListItem(const QStringList &items, const QString &text);
 
 // Where a drop-down of `popup` size goes under an editor whose bounds are
 // `editor` (screen coordinates) on a screen whose usable area is `screen`:

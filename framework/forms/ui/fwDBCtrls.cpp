@@ -8,8 +8,8 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QListWidgetItem>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QTableView>
@@ -19,6 +19,7 @@
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwPickerRules.h"
+#include "framework/forms/core/fwTextRules.h"
 #include "framework/data/fwLookUpList.h"
 #include "framework/forms/ui/fwGridEditor.h"
 #include "framework/forms/ui/fwLookUpListPopup.h"
@@ -40,8 +41,6 @@ namespace {
 
 // Pale yellow of the focused edit.
 const QColor FocusColor(0xFF, 0xFF, 0xC4);
-// Row height of the list of choices.
-constexpr int DropDownItemHeight = 11;
 
 // Sets a flag for a scope and clears it on every way out.
 struct FlagGuard {
@@ -931,61 +930,12 @@ void TfwDBEdit::DropDown()
             m_itemList->installEventFilter(this);
             connect(m_itemList, &QListWidget::itemClicked, this, [this] { CloseUp(true); });
         }
-        m_itemList->clear();
-        const QFontMetrics metrics(font());
-        int widest = 0;
-        for (const QString &item : std::as_const(m_items)) {
-            auto *row = new QListWidgetItem(item, m_itemList);
-            row->setSizeHint(QSize(metrics.horizontalAdvance(item) + 4, DropDownItemHeight));
-            widest = std::max(widest, metrics.horizontalAdvance(item));
-        }
-        m_itemList->ClearSearch();
-        m_itemList->setFont(font());
-        m_itemList->setCurrentRow(-1);
-        const QString current = EditText();
-        for (int i = 0; i < m_itemList->count(); ++i)
-            if (m_itemList->item(i)->text().compare(current, Qt::CaseInsensitive) == 0) {
-                m_itemList->setCurrentRow(i);
-                break;
-            }
-        const int rows = std::min<int>(int(m_items.size()), DropDownCount);
-        const int frame = 2 * m_itemList->frameWidth();
-        m_itemList->resize(std::max(width(), widest + 4 + frame), rows * DropDownItemHeight + 4);
+        FillItemList(m_itemList, m_items, EditText(), font(), DropDownCount, width(), DropDownItemHeight);
         popup = m_itemList;
     } else if (m_lookupList || m_lookupClass) {
-        TfwLookUpList *list = m_lookupList;
-        {
-            TfwHourglass hourglass;
-            if (!list) {
-                if (!m_ownedList || m_ownedList->metaObject() != m_lookupClass) {
-                    delete m_lookupPopup;
-                    m_lookupPopup = nullptr;
-                    delete m_ownedList;
-                    m_ownedList = nullptr;
-                    m_ownedList = TfwLookUpList::CreateLookupListForControl(this, m_lookupClass);
-                }
-                list = m_ownedList;
-                m_lookupList = list;
-            }
-            if (list && (!m_lookupPopup || m_lookupPopup->List() != list)) {
-                delete m_lookupPopup;
-                m_lookupPopup = new TfwLookUpListPopup(list, this);
-            }
-        }
-        if (!list)
+        if (!TakeLookupList(this, m_lookupList, m_ownedList, m_lookupPopup, m_lookupClass))
             return;
-        if (m_annex) {
-            list->SetAnnex(m_annex);
-            list->SetFilterValue(m_annex->GetLookupKey());
-            m_annex->ListDropDown(list);
-        }
-        m_lookupPopup->setFont(font());
-        m_lookupPopup->Prepare(this);
-        if (!EditText().trimmed().isEmpty()) {
-            list->SetKeyValue(EditText());
-            list->LocateKey();
-        }
-        if (QMenu *menu = m_lookupPopup->PopupMenu()) {
+        if (QMenu *menu = PrepareLookupPopup(m_lookupPopup, m_annex, this, font(), EditText())) {
             m_popupMenu = menu;
             m_buttons.cornerSign = true;
         }
@@ -1010,18 +960,9 @@ void TfwDBEdit::CloseUp(bool accept)
     qApp->removeEventFilter(this);
     m_popupMenu = m_savedPopupMenu;
     m_buttons.cornerSign = m_popupMenu != nullptr;
-    QVariant value;
-    if (m_lookupPopup && m_lookupPopup->isVisible()) {
-        value = m_lookupPopup->List()->KeyValue();
-        m_lookupPopup->CloseUp();
-    } else if (m_itemList) {
-        const int row = m_itemList->currentRow();
-        if (row >= 0 && row < m_items.size()) {
-            const dataset::Field *field = BoundField();
-            value = ListItemValue(field ? field->DataType() : dataset::FieldType::String, row, m_items.at(row));
-        }
-        m_itemList->hide();
-    }
+    const dataset::Field *field = BoundField();
+    const QVariant value = CloseDropDownLists(
+        m_lookupPopup, m_itemList, m_items, field ? field->DataType() : dataset::FieldType::String, QVariant());
     m_droppedDown = false;
     update();
     if (accept && value.isValid() && !value.isNull())
@@ -1123,14 +1064,11 @@ void TfwDBEdit::ClickDefaultMenuItem()
 
 void TfwDBEdit::SelectNextItem()
 {
-    const QString current = EditText();
-    for (int i = 0; i < m_items.size(); ++i)
-        if (m_items.at(i).compare(current, Qt::CaseInsensitive) == 0) {
-            const int next = (i + 1) % int(m_items.size());
-            const dataset::Field *field = BoundField();
-            applyValue(ListItemValue(field ? field->DataType() : dataset::FieldType::String, next, m_items.at(next)));
-            return;
-        }
+    const int next = NextListItem(m_items, EditText());
+    if (next < 0)
+        return;
+    const dataset::Field *field = BoundField();
+    applyValue(ListItemValue(field ? field->DataType() : dataset::FieldType::String, next, m_items.at(next)));
 }
 
 void TfwDBEdit::applyValue(const QVariant &value)
@@ -1242,6 +1180,7 @@ void TfwDBEditLines::mouseDoubleClickEvent(QMouseEvent *event)
 TfwDBMemo::TfwDBMemo(QWidget *parent)
     : QPlainTextEdit(parent)
 {
+    setTabChangesFocus(true);
     m_link.OnActiveChange = [this] { activeChange(); };
     m_link.OnDataChange = [this] { dataChange(); };
     m_link.OnUpdateData = [this] { UpdateRecord(); };
@@ -1294,8 +1233,13 @@ void TfwDBMemo::dataChange()
         setPlainText(objectName());
         m_modified = false;
     } else if (!m_modified) {
-        setPlainText(field->AsString());
+        setPlainText(StoredTextToMemo(field->AsString()));
     }
+}
+
+QString TfwDBMemo::Text() const
+{
+    return MemoTextToStored(toPlainText());
 }
 
 void TfwDBMemo::UpdateRecord()
@@ -1304,11 +1248,26 @@ void TfwDBMemo::UpdateRecord()
     if (!m_modified || !field)
         return;
     m_modified = false;
+    // The field's own change notice must not reload the text being written.
+    const QScopedValueRollback<bool> setting(m_settingText, true);
     try {
-        field->setAsString(toPlainText());
+        field->setAsString(Text());
     } catch (...) {
         m_modified = true;
         throw;
+    }
+}
+
+bool TfwDBMemo::WriteOrStay()
+{
+    try {
+        m_link.UpdateRecord();
+        return true;
+    } catch (...) {
+        selectAll();
+        setFocus();
+        HandleApplicationException(std::current_exception());
+        return false;
     }
 }
 
@@ -1319,6 +1278,14 @@ bool TfwDBMemo::mayChange()
         return true;
     if (isReadOnly() || !field->CanModify())
         return false;
+    if (const TfwFieldAnnex *annex = FieldAnnexOf(field)) {
+        const dataset::DataSet *ds = m_link.dataSet();
+        const dataset::DataSetState state = ds ? ds->State() : dataset::DataSetState::Inactive;
+        if (!talvo::CanEditInState(
+                annex->EditRestriction, state == dataset::DataSetState::Insert, state == dataset::DataSetState::Edit))
+            return false;
+    }
+    // Going into edit re-reads the record; the text being typed stays.
     const QScopedValueRollback<bool> setting(m_settingText, true);
     try {
         return m_link.Edit();
@@ -1330,17 +1297,25 @@ bool TfwDBMemo::mayChange()
 
 void TfwDBMemo::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && m_modified) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !WantReturns) {
+        event->ignore();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        if (!m_modified) {
+            // Nothing to undo: the window decides what Escape does.
+            event->ignore();
+            return;
+        }
         // The platform's Escape: the field's value back.
         m_modified = false;
         dataChange();
         selectAll();
         return;
     }
-    if (changesText(event) || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (!mayChange())
-            return;
-    }
+    if ((changesText(event) || enter) && !mayChange())
+        return;
     QPlainTextEdit::keyPressEvent(event);
 }
 
@@ -1353,16 +1328,18 @@ void TfwDBMemo::inputMethodEvent(QInputMethodEvent *event)
     QPlainTextEdit::inputMethodEvent(event);
 }
 
+void TfwDBMemo::insertFromMimeData(const QMimeData *source)
+{
+    if (mayChange())
+        QPlainTextEdit::insertFromMimeData(source);
+}
+
 void TfwDBMemo::focusOutEvent(QFocusEvent *event)
 {
     QPlainTextEdit::focusOutEvent(event);
-    try {
-        m_link.UpdateRecord();
-    } catch (...) {
-        selectAll();
-        setFocus();
-        HandleApplicationException(std::current_exception());
-    }
+    // A window opened from here (a message box) is no reason to write.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        WriteOrStay();
 }
 
 // ---- image

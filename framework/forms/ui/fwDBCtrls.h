@@ -245,8 +245,11 @@ private:
     QPointer<QObject> m_savedPopupMenu;
 };
 
-// A data-aware memo: the plain text of a field; typing puts the data set into
-// edit and the text goes into the field when the memo is left.
+// A data-aware memo: the plain text of a field, shown with LF line breaks and
+// stored with CR LF ones. Typing puts the data set into edit, within the
+// annex's edit restriction; a field that cannot be modified gives a read-only
+// memo. The text goes into the field when the memo is left and when the data
+// set posts; Escape over a pending change brings the field's text back.
 class TfwDBMemo : public QPlainTextEdit, public IfwDataAwareControl {
     Q_OBJECT
 public:
@@ -258,24 +261,35 @@ public:
     QString DataField() const { return m_link.FieldName(); }
     dataset::DataSource *ControlDataSource() const override { return DataSource(); }
     dataset::Field *BoundField() const { return m_link.Field(); }
+
+    // Whether Enter starts a new line; otherwise the key goes to the window.
+    bool WantReturns = true;
+    bool Modified() const { return m_modified; }
+    void SetModified(bool on) { m_modified = on; }
+    // The text as it is stored (CR LF line breaks).
+    QString Text() const;
     // Writes the pending text into the field; throws when the field refuses it.
     void UpdateRecord();
-    bool Modified() const { return m_modified; }
+    // Writes the pending text through the data link; on failure selects
+    // all, keeps the focus and reports the error. False when it failed.
+    bool WriteOrStay();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void activeChange();
     void dataChange();
+    // Whether the text may change now: the field and its annex's restriction
+    // allow it and the data set can start editing.
     bool mayChange();
 
     TBorlandFieldDataLink m_link;
     bool m_modified = false;
     bool m_settingText = false;
-    bool m_ownReadOnly = false;
 };
 
 // A data-aware image: the picture a blob field holds.

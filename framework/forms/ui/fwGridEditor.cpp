@@ -129,6 +129,84 @@ void TPopupListbox::SearchKey(QChar c)
         }
 }
 
+// ---- the drop-down core
+
+void FillItemList(TPopupListbox *list, const QStringList &items, const QString &current, const QFont &font, int maxRows,
+    int minWidth, int rowHeight)
+{
+    list->clear();
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString &item : items) {
+        auto *row = new QListWidgetItem(item, list);
+        if (rowHeight > 0)
+            row->setSizeHint(QSize(metrics.horizontalAdvance(item) + 4, rowHeight));
+        widest = std::max(widest, metrics.horizontalAdvance(item));
+    }
+    list->ClearSearch();
+    list->setFont(font);
+    list->setCurrentRow(FindListItem(items, current));
+    const int height = rowHeight > 0 ? rowHeight : std::max(DropDownItemHeight, list->sizeHintForRow(0));
+    const int rows = std::min<int>(int(items.size()), maxRows);
+    list->resize(std::max(minWidth, widest + 4 + 2 * list->frameWidth()), rows * height + 4);
+}
+
+TfwLookUpList *TakeLookupList(QWidget *owner, QPointer<TfwLookUpList> &list, TfwLookUpList *&owned,
+    TfwLookUpListPopup *&popup, const QMetaObject *listClass)
+{
+    TfwHourglass hourglass;
+    if (!list) {
+        if (!owned || owned->metaObject() != listClass) {
+            delete popup;
+            popup = nullptr;
+            delete owned;
+            owned = nullptr;
+            owned = TfwLookUpList::CreateLookupListForControl(owner, listClass);
+        }
+        list = owned;
+    }
+    if (list && (!popup || popup->List() != list)) {
+        delete popup;
+        popup = new TfwLookUpListPopup(list, owner);
+    }
+    return list;
+}
+
+QMenu *PrepareLookupPopup(
+    TfwLookUpListPopup *popup, TfwFieldAnnex *annex, QWidget *control, const QFont &font, const QString &text)
+{
+    TfwLookUpList *list = popup->List();
+    if (annex) {
+        list->SetAnnex(annex);
+        list->SetFilterValue(annex->GetLookupKey());
+        annex->ListDropDown(list);
+    }
+    popup->setFont(font);
+    popup->Prepare(control);
+    if (!text.trimmed().isEmpty()) {
+        list->SetKeyValue(text);
+        list->LocateKey();
+    }
+    return popup->PopupMenu();
+}
+
+QVariant CloseDropDownLists(TfwLookUpListPopup *popup, TPopupListbox *itemList, const QStringList &items,
+    dataset::FieldType type, const QVariant &noChoice)
+{
+    if (popup && popup->isVisible()) {
+        const QVariant value = popup->List()->KeyValue();
+        popup->CloseUp();
+        return value;
+    }
+    if (!itemList)
+        return QVariant();
+    itemList->hide();
+    const int row = itemList->currentRow();
+    if (row < 0 || row >= items.size())
+        return noChoice;
+    return ListItemValue(type, row, items.at(row));
+}
+
 // ---- the editor
 
 TfwDBGridInplaceEdit::TfwDBGridInplaceEdit(TfwCustomDataSheet *sheet)
@@ -433,67 +511,26 @@ void TfwDBGridInplaceEdit::DropDown()
             m_itemList->installEventFilter(this);
             connect(m_itemList, &QListWidget::itemClicked, this, [this] { CloseUp(true); });
         }
-        m_itemList->clear();
-        m_itemList->addItems(m_items);
-        m_itemList->ClearSearch();
-        m_itemList->setFont(m_edit->font());
-        m_itemList->setCurrentRow(-1);
-        const QString text = m_edit->text();
-        for (int i = 0; i < m_itemList->count(); ++i)
-            if (m_itemList->item(i)->text().compare(text, Qt::CaseInsensitive) == 0) {
-                m_itemList->setCurrentRow(i);
-                break;
-            }
-        const int itemHeight = std::max(11, m_itemList->sizeHintForRow(0));
-        const int rows = std::min<int>(int(m_items.size()), 20);
-        m_itemList->resize(std::max(width(), m_itemList->sizeHintForColumn(0) + 4), rows * itemHeight + 4);
+        FillItemList(m_itemList, m_items, m_edit->text(), m_edit->font(), 20, width(), 0);
         popup = m_itemList;
     } else if (m_lookupList || m_lookupClassMeta || !m_lookupClassName.isEmpty()) {
-        TfwLookUpList *list = m_lookupList;
-        {
-            TfwHourglass hourglass;
-            if (!list) {
-                const QMetaObject *meta
-                    = m_lookupClassMeta ? m_lookupClassMeta : LookUpListClassByName(m_lookupClassName);
-                if (!meta)
-                    throw EStop(
-                        QStringLiteral("La lista de búsqueda \"%1\" no está disponible").arg(m_lookupClassName));
-                if (!m_ownedList || m_ownedList->metaObject() != meta) {
-                    delete m_lookupPopup;
-                    m_lookupPopup = nullptr;
-                    delete m_ownedList;
-                    m_ownedList = nullptr;
-                    m_ownedList = TfwLookUpList::CreateLookupListForControl(this, meta);
-                }
-                list = m_ownedList;
-                m_lookupList = list;
-            }
-            if (list && (!m_lookupPopup || m_lookupPopup->List() != list)) {
-                delete m_lookupPopup;
-                m_lookupPopup = new TfwLookUpListPopup(list, this);
-            }
+        const QMetaObject *meta = m_lookupClassMeta;
+        if (!m_lookupList && !meta) {
+            meta = LookUpListClassByName(m_lookupClassName);
+            if (!meta)
+                throw EStop(QStringLiteral("La lista de búsqueda \"%1\" no está disponible").arg(m_lookupClassName));
         }
-        if (!list)
+        if (!TakeLookupList(this, m_lookupList, m_ownedList, m_lookupPopup, meta))
             return;
-        if (m_annex) {
-            list->SetAnnex(m_annex);
-            list->SetFilterValue(m_annex->GetLookupKey());
-            m_annex->ListDropDown(list);
-        } else if (m_node) {
+        if (!m_annex && m_node) {
             try {
-                list->SetFilterValue(m_node->GetValue());
+                m_lookupList->SetFilterValue(m_node->GetValue());
             } catch (...) {
                 // The filter is a courtesy: a node whose value cannot be read
                 // drops the whole list.
             }
         }
-        m_lookupPopup->setFont(m_edit->font());
-        m_lookupPopup->Prepare(this);
-        if (!m_edit->text().trimmed().isEmpty()) {
-            list->SetKeyValue(m_edit->text());
-            list->LocateKey();
-        }
-        if (QMenu *menu = m_lookupPopup->PopupMenu()) {
+        if (QMenu *menu = PrepareLookupPopup(m_lookupPopup, m_annex, this, m_edit->font(), m_edit->text())) {
             m_popupMenu = menu;
             m_buttons.cornerSign = true;
         }
@@ -514,14 +551,9 @@ void TfwDBGridInplaceEdit::CloseUp(bool accept)
         return;
     m_popupMenu = m_savedPopupMenu;
     m_buttons.cornerSign = m_popupMenu != nullptr;
-    QVariant value;
-    if (m_lookupPopup && m_lookupPopup->isVisible()) {
-        value = m_lookupPopup->List()->KeyValue();
-        m_lookupPopup->CloseUp();
-    } else if (m_itemList) {
-        value = itemValue(m_itemList->currentRow());
-        m_itemList->hide();
-    }
+    // Nothing chosen in the list of choices writes an empty text.
+    const QVariant value = CloseDropDownLists(m_lookupPopup, m_itemList, m_items,
+        m_field ? m_field->DataType() : dataset::FieldType::String, QStringLiteral(""));
     m_droppedDown = false;
     update();
     if (accept)
@@ -655,11 +687,9 @@ void TfwDBGridInplaceEdit::ZoomText()
 
 void TfwDBGridInplaceEdit::SelectNextItem()
 {
-    for (int i = 0; i < m_items.size(); ++i)
-        if (m_items.at(i).compare(m_edit->text(), Qt::CaseInsensitive) == 0) {
-            ApplyValue(itemValue((i + 1) % int(m_items.size())));
-            return;
-        }
+    const int next = NextListItem(m_items, m_edit->text());
+    if (next >= 0)
+        ApplyValue(itemValue(next));
 }
 
 void TfwDBGridInplaceEdit::ClickDefaultMenuItem()

@@ -72,6 +72,33 @@ private:
     QElapsedTimer m_lastKey;
 };
 
+// The drop-down core the grid's editor shares with the card edit: each keeps
+// its own keys and caps, these do the lists' work.
+
+// Row height of the list of choices.
+constexpr int DropDownItemHeight = 11;
+// Fills the list of choices with `items` in `font`, selects the item equal to
+// `current` ignoring case (none when absent) and sizes it: at most `maxRows`
+// rows of `rowHeight` pixels (0: the font's row height, at least the item
+// height) plus 4, and at least `minWidth` and the widest item + 4 wide.
+void FillItemList(TPopupListbox *list, const QStringList &items, const QString &current, const QFont &font, int maxRows,
+    int minWidth, int rowHeight);
+// The lookup list an editor drops: `list` when set (the annex's), else one
+// made from `listClass` with `owner` and kept in `owned` (remade when the
+// class changes); `popup` becomes the window showing it. None without a list.
+TfwLookUpList *TakeLookupList(QWidget *owner, QPointer<TfwLookUpList> &list, TfwLookUpList *&owned,
+    TfwLookUpListPopup *&popup, const QMetaObject *listClass);
+// Readies the lookup popup under `control`: with an annex the list takes it,
+// its lookup key as the filter and its drop-down event; then the font, the
+// list's preparation and, for a text that is not blank, the key to find.
+// The popup's menu, none when it has none.
+QMenu *PrepareLookupPopup(
+    TfwLookUpListPopup *popup, TfwFieldAnnex *annex, QWidget *control, const QFont &font, const QString &text);
+// Closes what an editor dropped and gives the choice: the lookup list's key,
+// else the chosen item as ListItemValue stores it for `type`, else `noChoice`.
+QVariant CloseDropDownLists(TfwLookUpListPopup *popup, TPopupListbox *itemList, const QStringList &items,
+    dataset::FieldType type, const QVariant &noChoice);
+
 class TfwInplaceLineEdit;
 
 class TfwDBGridInplaceEdit final : public QWidget {

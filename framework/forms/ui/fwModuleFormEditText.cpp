@@ -5,10 +5,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QToolBar>
-#include <QVBoxLayout>
 
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwModuleFormText.h"
 
 namespace talvo {
 
@@ -17,14 +16,10 @@ TfwModuleFormEditText::TfwModuleFormEditText(QWidget *owner, bool embedded, QObj
 {
     CloseOnEscape = false;
     EnterAsTab = false;
-    m_panel = new QFrame(ClientArea());
-    m_panel->setObjectName(QStringLiteral("Panel1"));
-    m_shape = new QFrame(m_panel);
-    m_shape->setObjectName(QStringLiteral("Shape1"));
-    m_shape->setFrameShape(QFrame::Box);
-    m_bevel = new QFrame(m_panel);
-    m_bevel->setObjectName(QStringLiteral("Bevel1"));
-    m_bevel->setFrameShape(QFrame::HLine);
+    const TfwTextPanel panel = MakeTextPanel(ClientArea());
+    m_panel = panel.panel;
+    m_shape = panel.shape;
+    m_bevel = panel.bevel;
     m_memo = new QPlainTextEdit(m_panel);
     m_memo->setObjectName(QStringLiteral("Memo"));
     m_memo->setTabChangesFocus(true);
@@ -32,15 +27,7 @@ TfwModuleFormEditText::TfwModuleFormEditText(QWidget *owner, bool embedded, QObj
     pal.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xC4)); // pale yellow
     m_memo->setPalette(pal);
     m_memo->installEventFilter(this);
-
-    auto *inner = new QVBoxLayout(m_panel);
-    inner->setContentsMargins(0, 0, 0, 0);
-    inner->addWidget(m_shape);
-    inner->addWidget(m_bevel);
-    inner->addWidget(m_memo, 1);
-    auto *outer = new QVBoxLayout(ClientArea());
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_panel);
+    panel.AddEditor(m_memo);
     if (embedded) {
         m_shape->hide();
         m_bevel->hide();
@@ -61,16 +48,7 @@ void TfwModuleFormEditText::mfOnCreate()
 
 void TfwModuleFormEditText::ModuleShown()
 {
-    // Embedded, an empty tool bar takes no room.
-    if (!Embedded() || !ToolBar())
-        return;
-    bool anyVisible = false;
-    for (QAction *a : ToolBar()->actions())
-        anyVisible = anyVisible || a->isVisible();
-    if (!anyVisible) {
-        ToolBar()->hide();
-        BottomBar()->setFixedHeight(0);
-    }
+    HideEmptyToolBar(this);
 }
 
 QString TfwModuleFormEditText::Text() const

@@ -75,6 +75,28 @@ TEST(EditorButtons, ListChoiceWritesTheIndexOfWholeNumbersAndTheTextOfOthers)
     EXPECT_EQ(ListItemValue(T::String, -1, QString()), QVariant(QString()));
 }
 
+TEST(EditorButtons, ListItemsMatchIgnoringCaseAndTheNextWrapsToTheFirst)
+{
+    const QStringList items {"Venta", "Compra", "Abono"};
+    struct Case {
+        const char *text;
+        int found, next;
+    } cases[] = {
+        {"Venta", 0, 1},
+        {"compra", 1, 2},
+        {"ABONO", 2, 0}, // the last wraps to the first
+        {"Vent", -1, -1},
+        {"", -1, -1},
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(FindListItem(items, text), c.found) << c.text;
+        EXPECT_EQ(NextListItem(items, text), c.next) << c.text;
+    }
+    EXPECT_EQ(NextListItem({"Solo"}, QStringLiteral("solo")), 0);
+    EXPECT_EQ(NextListItem({}, QStringLiteral("x")), -1);
+}
+
 TEST(DropDownPlacement, BelowElseAboveShiftedLeftAtTheRightEdge)
 {
     const QRect screen(0, 0, 1000, 800);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QTimer>
@@ -893,7 +894,8 @@ TEST_F(DBEditTest, MemosAndImagesFollowTheirFieldAndAreTheFocusedDataAwareContro
     EXPECT_EQ(t.State(), dataset::DataSetState::Edit);
     edits[1]->setFocus();
     test::settle();
-    EXPECT_EQ(notas->AsString(), QStringLiteral("nota\nmas"));
+    // Stored line breaks are CR LF.
+    EXPECT_EQ(notas->AsString(), QStringLiteral("nota\r\nmas"));
     t.Next();
     EXPECT_EQ(memo.toPlainText(), QStringLiteral("nota"));
     // A field that cannot change gives a read-only memo.
@@ -925,6 +927,46 @@ TEST_F(DBEditTest, MemosAndImagesFollowTheirFieldAndAreTheFocusedDataAwareContro
     EXPECT_EQ(ControlDataSet(&image), &pictures);
     pictures.Next();
     EXPECT_FALSE(image.HasPicture());
+    t.Cancel();
+}
+
+TEST_F(DBEditTest, MemoKeysKeepTheAnnexRestrictionAndEscapeBringsTheFieldBack)
+{
+    TfwDBMemo memo(&card);
+    memo.SetDataSource(&source);
+    memo.show();
+    memo.setFocus();
+    test::settle();
+
+    // A field only editable while inserting: typing, Enter and pasting change nothing.
+    memo.SetDataField(QStringLiteral("Numero"));
+    EXPECT_FALSE(memo.isReadOnly());
+    memo.moveCursor(QTextCursor::End);
+    typeText(&memo, QStringLiteral("x"));
+    pressKey(&memo, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::clipboard()->setText(QStringLiteral("pegado"));
+    memo.paste();
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("N1"));
+    EXPECT_FALSE(memo.Modified());
+    EXPECT_EQ(t.State(), dataset::DataSetState::Browse);
+
+    // Escape over a change brings the field's text back and is consumed;
+    // with nothing to undo it goes on to the window.
+    memo.SetDataField(QStringLiteral("Notas"));
+    memo.moveCursor(QTextCursor::End);
+    typeText(&memo, QStringLiteral("!"));
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("nota!"));
+    EXPECT_TRUE(pressKey(&memo, Qt::Key_Escape));
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("nota"));
+    EXPECT_FALSE(memo.Modified());
+    EXPECT_FALSE(pressKey(&memo, Qt::Key_Escape));
+
+    // Without WantReturns Enter is the window's: no line break, no change.
+    memo.WantReturns = false;
+    memo.moveCursor(QTextCursor::End);
+    EXPECT_FALSE(pressKey(&memo, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("nota"));
+    EXPECT_FALSE(memo.Modified());
     t.Cancel();
 }
 

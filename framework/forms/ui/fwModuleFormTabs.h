@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+
+#include "framework/forms/ui/fwModuleDBForm.h"
+
+class QFrame;
+class QTabBar;
+
+namespace talvo {
+
+class TfwDockPanel;
+
+// The read-only data card: its records are shown, never edited, and it may
+// always close. (Only what the tab window needs of the card; the designed
+// layout of data cards is not part of it.)
+class TfwMFDataRO : public TfwModuleDBForm {
+    Q_OBJECT
+public:
+    explicit TfwMFDataRO(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
+
+    bool CanClose() override { return true; }
+    bool CanCloseOnEscape() override { return true; }
+
+protected:
+    void mfOnCreate() override;
+};
+
+// A read-only card whose tabs each show one module window embedded below
+// them; subclasses fill the tabs and open a tab's page in TabChanged.
+class TfwModuleFormTabs : public TfwMFDataRO {
+    Q_OBJECT
+public:
+    explicit TfwModuleFormTabs(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
+    ~TfwModuleFormTabs() override;
+
+    void AfterConstruction() override;
+
+    QTabBar *TabSet() const { return m_tabSet; }
+    TfwDockPanel *DockPanel() const { return m_dockPanel; }
+    // The window of the tab shown; none before the first page.
+    TfwModuleForm *Page() const { return m_page; }
+    QStringList GetTabs() const;
+    // Selects a tab; its page opens through TabChanged.
+    void SetTabIndex(int index);
+    // Frees the page shown, then creates the registered window `className`
+    // embedded in the dock panel, with the card's dock master as its master.
+    void ShowPage(const QString &className);
+
+protected:
+    // Run when another tab is selected (always allowed).
+    virtual void TabChanged(int index) { Q_UNUSED(index); }
+    void BeforeDestroy() override;
+
+private:
+    void tabSetChange(int index);
+    void tabChanged(int index);
+    void freePage();
+
+    QFrame *m_modulePanel;
+    QTabBar *m_tabSet;
+    TfwDockPanel *m_dockPanel;
+    QPointer<TfwModuleForm> m_page;
+    // The tab last handed to TabChanged; -1 before the first.
+    int m_tabIndex = -1;
+    bool m_selecting = false;
+};
+
+} // namespace talvo
