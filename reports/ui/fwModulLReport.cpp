@@ -264,4 +264,16 @@ bool TfwModuleLReportPreview::CanClose()
     return true;
 }
 
+void TfwModuleLReportPreview::AfterShowModule()
+{
+    TfwModuleStoreForm::AfterShowModule();
+    BlockCaller();
+}
+
+void TfwModuleLReportPreview::BeforeDestroy()
+{
+    UnblockCaller();
+    TfwModuleStoreForm::BeforeDestroy();
+}
+
 } // namespace talvo::reports

@@ -46,6 +46,9 @@ public:
 
 protected:
     void keyReleaseEvent(QKeyEvent *event) override;
+    // The window that opened the preview waits until it closes.
+    void AfterShowModule() override;
+    void BeforeDestroy() override;
 
 private:
     void gridKeyPress(QChar &key);

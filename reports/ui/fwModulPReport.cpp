@@ -359,7 +359,14 @@ void TfwModulePReportPreview::BeforeDestroy()
         m_pages->OnPagesChanged = nullptr;
         m_pages->PreviewClosed();
     }
+    UnblockCaller();
     TfwModuleStoreForm::BeforeDestroy();
+}
+
+void TfwModulePReportPreview::AfterShowModule()
+{
+    TfwModuleStoreForm::AfterShowModule();
+    BlockCaller();
 }
 
 } // namespace talvo::reports

@@ -46,6 +46,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void ModuleShown() override;
+    // The window that opened the preview waits until it closes.
+    void AfterShowModule() override;
     void BeforeDestroy() override;
 
 private:

@@ -348,3 +348,26 @@ TEST_F(PreviewWindowsTest, ChangedColumnWidthsAskBeforeClosing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PreviewWindowsTest, PreviewsBlockTheWindowThatOpenedThem)
+{
+    for (int kind = 0; kind < 2; ++kind) {
+        TfwModuleLReportPreview *caller = openLines();
+        ASSERT_EQ(ActiveModuleForm(), caller);
+        TfwModuleForm *preview = nullptr;
+        if (kind == 0)
+            preview = openPages(pages);
+        else
+            preview = openLines();
+        EXPECT_EQ(caller->BlockingWindow(), preview) << kind;
+        preview->CloseModule();
+        settle();
+        EXPECT_EQ(caller->BlockingWindow(), nullptr) << kind;
+        caller->Free();
+        settle();
+    }
+}
+
+} // namespace

@@ -265,3 +265,43 @@ TEST_F(ReportViewerTest, AGroupedReportPaintsBandsAcrossAndNegativeTotalsRed)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReportViewerTest, UserResizingAndMovingColumnsReachTheReport)
+{
+    SalesTable data(salesRows(6));
+    TLineReport report;
+    data.bindGrouped(report, true, false);
+    for (int i = 0; i < report.ColumnsCount(); ++i)
+        report.Columns(i).SetWidth(60);
+    int resized = 0;
+    viewer->OnColumnsResized = [&](TLineCustomReportViewer &) { ++resized; };
+    run(report);
+    ASSERT_EQ(grid()->FirstSummaryColumn, 2);
+
+    // Drag the right edge of the first title 30 pixels to the right.
+    QWidget *titles = grid()->horizontalHeader()->viewport();
+    const int edge = grid()->columnViewportPosition(0) + grid()->columnWidth(0) - 1;
+    const int y = grid()->horizontalHeader()->height() / 2;
+    const auto mouse = [&](QEvent::Type type, int x, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(x, y), titles->mapToGlobal(QPointF(x, y)), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(titles, &e);
+    };
+    mouse(QEvent::MouseButtonPress, edge, Qt::LeftButton);
+    mouse(QEvent::MouseMove, edge + 30, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, edge + 30, Qt::NoButton);
+    EXPECT_GE(resized, 1);
+    EXPECT_EQ(report.GetColumn(0)->Width(), grid()->columnWidth(0));
+    EXPECT_GT(report.GetColumn(0)->Width(), 60);
+
+    // Moving the amount column first moves it in the report too.
+    viewer->DropLockHandle(viewer->LeftMargin() + grid()->columnWidth(0));
+    ASSERT_EQ(grid()->FixedCols(), 1);
+    grid()->horizontalHeader()->moveSection(2, 0);
+    EXPECT_EQ(report.GetColumn(0)->FieldName(), QStringLiteral("Importe"));
+    EXPECT_EQ(grid()->FixedCols(), 0);
+    EXPECT_EQ(viewer->LockColumnsHandle()->x(), 5);
+}
+
+} // namespace
