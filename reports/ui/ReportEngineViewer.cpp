@@ -159,7 +159,7 @@ int TLineReportGrid::RowKind(int dataRow) const
     return f ? f->AsInteger() : -1;
 }
 
-TLineReportBand *TLineReportGrid::RowBand(int dataRow) const
+TLineReportBand *TLineReportGrid::RowBand(int dataRow, QString *text) const
 {
     if (!m_report || !m_report->BandView() || !m_report->BandView()->Active())
         return nullptr;
@@ -178,9 +178,9 @@ TLineReportBand *TLineReportGrid::RowBand(int dataRow) const
     const int no = bands->FieldByName(QStringLiteral("#No"))->AsInteger();
     if (no < 0 || no >= m_report->BandsCount())
         return nullptr;
-    TLineReportBand &band = m_report->Bands(no);
-    band.Text = bands->FieldByName(QStringLiteral("#Text"))->AsString();
-    return &band;
+    if (text)
+        *text = bands->FieldByName(QStringLiteral("#Text"))->AsString();
+    return &m_report->Bands(no);
 }
 
 TLineReportCol *TLineReportGrid::ReportColumn(int dataColumn) const
@@ -307,7 +307,8 @@ void TLineReportGrid::DrawCell(QPainter &painter, const QRect &rect, int dataCol
         drawRowOutline(painter, rect, dataColumn, dataRow, false);
         return;
     }
-    TLineReportBand *band = RowBand(dataRow);
+    QString bandText;
+    TLineReportBand *band = RowBand(dataRow, &bandText);
     if (!band) {
         drawRowOutline(painter, rect, dataColumn, dataRow, true);
         return;
@@ -337,7 +338,7 @@ void TLineReportGrid::DrawCell(QPainter &painter, const QRect &rect, int dataCol
     painter.setClipRect(rect);
     painter.setFont(band->Font());
     painter.setPen(Qt::black);
-    painter.drawText(row.adjusted(3, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, band->Text);
+    painter.drawText(row.adjusted(3, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, bandText);
     const bool groupBand = band->Style() == TLineBandStyle::bsGroup || band->Style() == TLineBandStyle::bsLink;
     if (band->UnderlinePos == TReportEngineUnderlinePos::upBottom || groupBand)
         drawUnderline(painter, rect, *band);

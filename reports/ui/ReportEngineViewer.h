@@ -41,7 +41,9 @@ public:
 
     // Row kind ("#LT") and band of a data row.
     int RowKind(int dataRow) const;
-    TLineReportBand *RowBand(int dataRow) const;
+    // `text` gets the band's stored text of that row (the band's own Text
+    // belongs to the run and is left alone).
+    TLineReportBand *RowBand(int dataRow, QString *text = nullptr) const;
     // The report column a grid column shows (by its field's tag), or none.
     TLineReportCol *ReportColumn(int dataColumn) const;
     // Drill-down at a cell; false when nothing was drilled.

@@ -262,6 +262,8 @@ TEST_F(ReportViewerTest, AGroupedReportPaintsBandsAcrossAndNegativeTotalsRed)
     EXPECT_FALSE(redIn(southTotal));
     const QRect heading = grid()->visualRect(grid()->model()->index(0, 0));
     EXPECT_TRUE(inkIn(heading));
+    // The footer's long dotted text runs on into the second column.
+    EXPECT_TRUE(inkIn(grid()->visualRect(grid()->model()->index(4, 1))));
 }
 
 } // namespace
