@@ -152,6 +152,21 @@ TEST_F(ReportViewerTest, DroppingTheHandleLocksTheColumnsUpToThatEdge)
     EXPECT_EQ(grid()->FixedCols(), 0);
     EXPECT_EQ(viewer->LockColumnsHandle()->x(), 5);
     EXPECT_FALSE(grid()->isColumnHidden(2));
+
+    // The same with the mouse: the handle follows it and snaps where it is let go.
+    QLabel *handle = viewer->LockColumnsHandle();
+    const auto mouse = [&](QEvent::Type type, int stripX, Qt::MouseButtons buttons) {
+        const QPointF local(stripX - handle->x(), 3);
+        QMouseEvent e(type, local, handle->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(handle, &e);
+    };
+    mouse(QEvent::MouseButtonPress, 8, Qt::LeftButton);
+    mouse(QEvent::MouseMove, 100, Qt::LeftButton);
+    EXPECT_EQ(handle->x() + handle->width() / 2, 100);
+    mouse(QEvent::MouseMove, edge(2), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, edge(2), Qt::NoButton);
+    EXPECT_EQ(grid()->FixedCols(), 3);
+    EXPECT_EQ(handle->x() + handle->width() / 2, edge(2));
 }
 
 TEST_F(ReportViewerTest, ARegenerationLandsOnTheRequestedRecordAndRow)
