@@ -10,6 +10,7 @@
 #include "framework/forms/ui/fwRichEdit.h"
 #include "framework/forms/ui/kvGN101.h"
 #include "shell/core/CompanyParameters.h"
+#include "reports/ui/ReportPreviewWindows.h"
 #include "shell/core/DatabaseCreation.h"
 #include "shell/ui/TfrmNotifications.h"
 #include "shell/ui/TkvGN900.h"
@@ -43,4 +44,5 @@ void RegisterProgramParts()
             return company.CarpetaVinculos;
         return QString();
     });
+    talvo::reports::RegisterReportPreviewWindows();
 }

@@ -9,6 +9,7 @@
 #include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include "framework/forms/core/fwErrors.h"
@@ -695,10 +696,27 @@ void TTalvoCustomDBGrid::applyColumnSizes()
     m_rebuilding = true;
     for (int i = 0; i < ColumnCount(); ++i) {
         TColumn *c = ColumnAt(i);
-        setColumnHidden(i, !c->Visible());
+        setColumnHidden(i, !c->Visible() || (i >= m_fixedCols && i < LeftCol()));
         m_titles->resizeSection(i, ColumnWidth(c));
     }
     m_rebuilding = was;
+}
+
+void TTalvoCustomDBGrid::SetFixedCols(int count)
+{
+    m_fixedCols = std::clamp(count, 0, std::max(0, ColumnCount()));
+    m_leftCol = m_fixedCols;
+    applyColumnSizes();
+    if (m_fixedCols > 0)
+        horizontalScrollBar()->setValue(0);
+    viewport()->update();
+}
+
+void TTalvoCustomDBGrid::SetLeftCol(int column)
+{
+    m_leftCol = std::clamp(column, m_fixedCols, std::max(m_fixedCols, ColumnCount() - 1));
+    applyColumnSizes();
+    viewport()->update();
 }
 
 void TTalvoCustomDBGrid::MaterializeColumns()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include <QFont>
 #include <QPointer>
 #include <QStringList>
@@ -241,6 +243,14 @@ public:
     int SelectedIndex() const;
     void SetSelectedIndex(int index);
 
+    // Data columns kept at the left while the others scroll by whole columns
+    // (the columns scrolled off are hidden). Setting them scrolls back.
+    int FixedCols() const { return m_fixedCols; }
+    void SetFixedCols(int count);
+    // The first scrolling column shown.
+    int LeftCol() const { return std::max(m_leftCol, m_fixedCols); }
+    void SetLeftCol(int column);
+
     TGridFont *Font() { return &m_font; }
     TGridFont *TitleFont() { return &m_titleFont; }
     QFont CellFont(const TColumn *column) const;
@@ -366,6 +376,8 @@ private:
     TColor m_color = colors::clWindow;
     TColor m_fixedColor = colors::clBtnFace;
     int m_defaultColumnWidth = 64;
+    int m_fixedCols = 0;
+    int m_leftCol = 0;
     int m_defaultRowHeight = 24;
     bool m_readOnly = false;
     bool m_syncing = false;
