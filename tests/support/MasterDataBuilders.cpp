@@ -28,4 +28,32 @@ void writeCompany(TestDatabase &db, const FxMasterCompany &company)
         ADD_FAILURE() << q.lastError().text().toStdString();
 }
 
+void writeSupplier(TestDatabase &db, const FxSupplier &supplier)
+{
+    const auto orNull = [](const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); };
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("DELETE FROM Proveedores WHERE Empresa = ? AND Codigo = ?"));
+    q.addBindValue(supplier.company);
+    q.addBindValue(supplier.code);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+    q.prepare(QStringLiteral("INSERT INTO Proveedores (Empresa, Codigo, Nombre, NombreFiscal, FormaPago, "
+                             "FormatoDocumentos, EMail1, EMail2, Idioma, MensajeAviso, Estatus, Bloqueado, TipoNIF, "
+                             "TTelefono3, AplicarIPV) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 6, 0)"));
+    q.addBindValue(supplier.company);
+    q.addBindValue(supplier.code);
+    q.addBindValue(supplier.name);
+    q.addBindValue(orNull(supplier.fiscalName));
+    q.addBindValue(orNull(supplier.paymentMethod));
+    q.addBindValue(orNull(supplier.documentFormat));
+    q.addBindValue(orNull(supplier.email1));
+    q.addBindValue(orNull(supplier.email2));
+    q.addBindValue(orNull(supplier.language));
+    q.addBindValue(orNull(supplier.warning));
+    q.addBindValue(supplier.status);
+    q.addBindValue(supplier.blocked ? 1 : 0);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+}
+
 } // namespace talvo::test

@@ -22,4 +22,22 @@ struct FxMasterCompany {
 // Writes the company, replacing a row of the same number.
 void writeCompany(TestDatabase &db, const FxMasterCompany &company);
 
+// One supplier of Proveedores; empty texts are written as NULL.
+struct FxSupplier {
+    int company = 1;
+    int code = 1;
+    QString name = QStringLiteral("Proveedor de Pruebas");
+    QString fiscalName;
+    QString paymentMethod = QStringLiteral("CONTADO");
+    QString documentFormat;
+    QString email1;
+    QString email2;
+    QString language;
+    QString warning; // MensajeAviso
+    int status = 0; // Estatus: 0 active, 1 withdrawn
+    bool blocked = false;
+};
+// Writes the supplier, replacing a row of the same company and code.
+void writeSupplier(TestDatabase &db, const FxSupplier &supplier);
+
 } // namespace talvo::test
