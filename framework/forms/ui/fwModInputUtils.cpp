@@ -83,6 +83,8 @@ void addFieldNode(TfwCustomDataSheet *sheet, TfwDataSheetNode *group, dataset::F
     if (TfwFieldAnnex *annex = FieldAnnexOf(field)) {
         if (annex->LookupListClass)
             node->LookupClass = QString::fromLatin1(annex->LookupListClass->className());
+        else if (!annex->LookupListClassName.isEmpty())
+            node->LookupClass = annex->LookupListClassName;
         node->EditModule = annex->EditModule;
         node->EditModuleField = annex->EditModuleField;
         if (annex->HasEnumItems())
