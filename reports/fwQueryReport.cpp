@@ -743,6 +743,12 @@ void TfwQueryLineReport::Execute()
     ConfigureLineReport();
     DoAfterConfigure();
     hourglass.restore();
+    if (Output == TfwLineReportOutput::lroPrinter && OnAskPrinter && !OnAskPrinter(*m_lineReport)) {
+        delete m_lineReport;
+        m_lineReport = nullptr;
+        m_maker->Close();
+        return;
+    }
     m_lineReport->Execute();
 }
 

@@ -272,6 +272,9 @@ public:
     bool Oblong = false;
     TColor OblongColor = TColor(0xEEEEEE);
     std::function<void(TfwQueryLineReport &)> OnDesignColumnsChanged;
+    // Asked before a printer run once the engine report is configured; false
+    // ends the run (the listing window's printer dialog).
+    std::function<bool(TLineReport &)> OnAskPrinter;
     bool ShowGroupCounts = true;
     bool ShowUser = true;
     bool ShowFilters = true;
