@@ -1306,6 +1306,13 @@ void SetTotalChoice(TfwQueryReportCol &column, int choice)
         = choice == 2 ? TfwQueryReportTotalOperation::lptAverage : TfwQueryReportTotalOperation::lptSum;
 }
 
+void ResetShownFields(const TfwQueryCols &group, TfwQueryCols &shown)
+{
+    shown.Clear();
+    for (const auto &c : group)
+        shown.Add(c->TableName, c->FieldName);
+}
+
 } // namespace design
 
 } // namespace talvo::reports

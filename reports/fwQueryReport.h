@@ -394,6 +394,8 @@ int MarginStored(int shown);
 // column that is not numeric always shows 0 and keeps no total.
 int TotalChoice(const TfwQueryReportCol &column);
 void SetTotalChoice(TfwQueryReportCol &column, int choice);
+// New group fields are shown as they are: the shown fields become a copy.
+void ResetShownFields(const TfwQueryCols &group, TfwQueryCols &shown);
 } // namespace design
 
 } // namespace talvo::reports

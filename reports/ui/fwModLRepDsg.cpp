@@ -448,10 +448,7 @@ void TfwModuleLinesReportDesign::runSelector(int which)
         if (shown) {
             s.Execute(*show);
         } else if (s.Execute(*group)) {
-            // New group fields are shown as they are.
-            show->Clear();
-            for (const auto &c : *group)
-                show->Add(c->TableName, c->FieldName);
+            design::ResetShownFields(*group, *show);
         }
     }
     }

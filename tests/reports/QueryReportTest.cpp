@@ -396,6 +396,15 @@ TEST_F(QueryReportTest, DesignerColumnRules)
         EXPECT_EQ(design::MarginStored(m.shown), m.stored);
     }
 
+    // Changing a group's fields shows the same fields.
+    report->GroupByShow()->Add("qr_ventas", "Vendedor");
+    report->GroupBy()->Add("qr_ventas", "Zona");
+    report->GroupBy()->Add("qr_ventas", "Serie");
+    design::ResetShownFields(*report->GroupBy(), *report->GroupByShow());
+    ASSERT_EQ(report->GroupByShow()->Count(), 2);
+    EXPECT_EQ(report->GroupByShow()->GetItem(0)->FieldName, "Zona");
+    EXPECT_EQ(report->GroupByShow()->GetItem(1)->FieldName, "Serie");
+
     // "Totalizar": a text column never keeps "Sumar" or "Promedio".
     design({"qr_ventas.Zona"});
     cols->BindSourceFields();

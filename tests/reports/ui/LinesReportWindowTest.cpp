@@ -88,6 +88,7 @@ protected:
         talvo::test::PointSessionAt(*s_db);
         CurrentCompany = 1;
         CurrentCompanyName = QStringLiteral("A/B");
+        CurrentUserName = QStringLiteral("PRUEBA");
         s_db->exec("DELETE FROM _Modules; DELETE FROM _ModulesUser");
         m_conn = std::make_unique<TfwConnection>();
         m_conn->Open();
@@ -335,6 +336,39 @@ TEST_F(LinesReportWindowTest, ExcelProposesTheCleanedNameAndATextChoiceWritesTab
     f->ExportButton()->click();
     settle();
     EXPECT_TRUE(m_boxes.fileRequests.last().fileName.startsWith(m_dir.path()));
+    f->Free();
+}
+
+TEST_F(LinesReportWindowTest, PrinterAndPdfEntriesAskFirstAndCancellingEndsTheRun)
+{
+    QPointer<TkvListadoVentas> f = open();
+    int asks = 0;
+    QStringList printedTitles;
+    bool confirm = false;
+    const TLineReportPrinterSetup previous = SetLineReportPrinterSetup([&](TCustomLineReport &engine) {
+        ++asks;
+        for (int i = 0; i < engine.TitlesCount(); ++i)
+            printedTitles << engine.Titles(i).Caption;
+        return confirm;
+    });
+    menuItem(f->PrintMenu(), "Impresora")->trigger();
+    settle();
+    EXPECT_EQ(asks, 1);
+    EXPECT_EQ(printedTitles.value(0), "1 - A/B");
+    EXPECT_EQ(printedTitles.value(1), "PRUEBA   ");
+    EXPECT_EQ(f->Output(), TfwLineReportOutput::lroPrinter);
+    EXPECT_EQ(f->Report()->LineReport(), nullptr);
+    SetLineReportPrinterSetup(previous);
+
+    m_boxes.answer(TfwScriptedMessages::file(m_dir.filePath("listado.pdf")));
+    menuItem(f->PrintMenu(), "PDF")->trigger();
+    settle();
+    ASSERT_FALSE(m_boxes.fileRequests.isEmpty());
+    const TfwFileRequest request = m_boxes.fileRequests.last();
+    EXPECT_EQ(request.title, "Guardar Archivo PDF en");
+    EXPECT_EQ(request.filter, "PDF (*.pdf)|*.pdf");
+    EXPECT_TRUE(request.fileName.endsWith("Listado Ventas - A B.pdf")) << request.fileName.toStdString();
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("listado.pdf")));
     f->Free();
 }
 
