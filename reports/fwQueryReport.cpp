@@ -707,8 +707,16 @@ void TfwQueryLineReport::dropUnknownOrder()
     TfwQueryOrder &order = m_maker->Order();
     for (int i = order.Count() - 1; i >= 0; --i) {
         const TfwQueryOrderItem *o = order.GetItem(i);
-        const bool known = o->TableName.isEmpty() ? m_maker->Cols().Find(QString(), o->FieldName) != nullptr
-                                                  : FindSourceField(o->TableName, o->FieldName) != nullptr;
+        bool known = false;
+        if (!o->TableName.isEmpty()) {
+            known = FindSourceField(o->TableName, o->FieldName) != nullptr;
+        } else if (m_maker->Cols().Find(QString(), o->FieldName)) {
+            known = true;
+        } else if (TfwQueryCol *e = m_expressionColumns->Find(QString(), o->FieldName)) {
+            // Sorting by an expression the view does not show selects it too.
+            EnsureQueryColumn(*e);
+            known = true;
+        }
         if (!known)
             order.Delete(i);
     }
@@ -727,8 +735,9 @@ void TfwQueryLineReport::Execute()
     if (!FeedFromEvents) {
         DoPrepareColumns();
         DoBuildQueryColumns();
-        DoSetupQuery(m_maker);
+        // The stored order is checked before the subclass adds its own.
         dropUnknownOrder();
+        DoSetupQuery(m_maker);
         m_maker->Prepare();
         m_maker->Open();
         DoAfterOpenQuery(m_maker);

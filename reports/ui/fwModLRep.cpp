@@ -169,8 +169,7 @@ TfwModuleLinesReport::TfwModuleLinesReport(QWidget *owner, bool embedded, QObjec
     connect(m_btnHelp, &QPushButton::clicked, this, [this] {
         guarded([this] {
             auto *help = new TfrmHelpFilters(this);
-            help->setModal(true);
-            help->show();
+            help->exec();
         });
     });
 }
@@ -290,6 +289,18 @@ void TfwModuleLinesReport::ModuleShown()
         guarded([this] { LoadView(); });
     }
     m_sheet->setFocus();
+}
+
+void TfwModuleLinesReport::HandleAction(QAction *action)
+{
+    TfwModuleStoreForm::HandleAction(action);
+    if (action && action == DesignAction)
+        DesignView();
+}
+
+void TfwModuleLinesReport::InstallStatusText()
+{
+    SetQueryReportStatus([](const QString &text) { TfwModuleStatusBar::Instance().ShowStatus(text); });
 }
 
 bool TfwModuleLinesReport::CanClose()

@@ -65,6 +65,10 @@ public:
     void ExecuteCommand(int code) override;
     void ModuleShown() override;
     bool CanClose() override;
+    void HandleAction(QAction *action) override;
+
+    // A design action a listing may register; running it designs the view.
+    QAction *DesignAction = nullptr;
 
     // Every run button and menu entry: the tag picks the output.
     void StartReport(int tag);
@@ -84,6 +88,10 @@ public:
     // The file names the export dialogs propose for a caption and a company.
     static QString ProposedExcelName(const QString &caption, const QString &company);
     static QString ProposedPdfName(const QString &caption, const QString &company);
+
+    // The status text of runs in the main window's status bar; the program
+    // calls it once at start.
+    static void InstallStatusText();
 
     // The designer of a view; tests replace it. Returns the previous one.
     using DesignerRunner = std::function<void(TfwModuleLinesReport &window)>;

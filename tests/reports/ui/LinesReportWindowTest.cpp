@@ -327,8 +327,9 @@ TEST_F(LinesReportWindowTest, ExcelProposesTheCleanedNameAndATextChoiceWritesTab
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         EXPECT_EQ(bytes.startsWith("PK"), !c.text); // a workbook is a zip archive
-        if (c.text)
+        if (c.text) {
             EXPECT_TRUE(bytes.contains("V01\t")) << bytes.toStdString();
+        }
         EXPECT_EQ(m_desktop.opened.last(), written);
     }
     // The folder of the last choice is proposed next time.
