@@ -1,5 +1,6 @@
 #include "reports/ReportEngineWriters.h"
 
+#include "platform/pagedevice/PageDevice.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportEngineExport.h"
 #include "reports/ReportEnginePrint.h"
