@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QHash>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include "framework/data/fwDB.h"
@@ -141,6 +142,44 @@ TEST_F(QueryReportTest, ScreenRunShowsTheCompanysRowsWithEveryKindOfColumn)
     ASSERT_EQ(report->drilled.size(), 1);
     EXPECT_EQ(report->drilled.at(0).toList(), QVariantList({"V02", "A"}));
     engine.SetViewing(false);
+}
+
+TEST_F(QueryReportTest, TheViewerRefreshesAtTheSameLineAndHandsBackItsColumnWidths)
+{
+    design({"qr_ventas.Codigo", "_Doble"});
+    QList<QPointer<TLineReport>> engines;
+    QList<int> startRecNo;
+    int closed = 0;
+    QObject window;
+    const TfwQueryReportPreviewHooks previous
+        = SetQueryReportPreviewHooks({[&](TfwQueryLineReport &, TLineReport &engine) -> QObject * {
+                                          engine.SetViewing(true);
+                                          engines << &engine;
+                                          startRecNo << engine.ViewerRecNo;
+                                          return &window;
+                                      },
+            [&](QObject *) {
+                ++closed;
+                engines.last()->SetViewing(false); // the preview lets go of its report
+            }});
+    int changed = 0;
+    report->OnDesignColumnsChanged = [&](TfwQueryLineReport &) { ++changed; };
+    report->Run();
+    ASSERT_EQ(engines.size(), 1);
+    engines.last()->Columns(1).SetWidth(133);
+    engines.last()->NotifyColumnWidthsChanged();
+    EXPECT_EQ(report->DesignColumns()->GetItem(1)->Width, 133);
+    EXPECT_EQ(changed, 1);
+
+    engines.last()->RequestRefresh(5, 2);
+    EXPECT_EQ(closed, 1);
+    ASSERT_EQ(engines.size(), 2);
+    EXPECT_EQ(startRecNo.last(), 5);
+    EXPECT_EQ(report->ViewerRowOffset, 2);
+    ASSERT_NE(report->LineReport(), nullptr);
+    EXPECT_EQ(report->LineReport(), engines.last().data());
+    report->LineReport()->SetViewing(false);
+    SetQueryReportPreviewHooks(previous);
 }
 
 TEST_F(QueryReportTest, TwoLevelViewWithATotalBuildsSummaryBandsAndNoneWithoutTotals)
