@@ -23,6 +23,7 @@
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwQueryViewUi.h"
+#include "framework/util/fwClass.h"
 #include "framework/util/fwExecut.h"
 #include "platform/core/FormatSettings.h"
 #include "reports/fwQueryReportViews.h"
@@ -55,6 +56,18 @@ public:
     }
 };
 
+// Opened from another window with a zone preset.
+class TkvListadoVentasZona : public TkvListadoVentas {
+public:
+    using TkvListadoVentas::TkvListadoVentas;
+    void BeforeShowModule() override
+    {
+        TkvListadoVentas::BeforeShowModule();
+        FieldFilters()->Add("qr_ventas", "Zona", "Sur");
+        FieldFilters()->Add("qr_ventas", "Serie", "B");
+    }
+};
+
 class ListingDesktop final : public TfwDesktop {
 public:
     bool OpenUrl(const QUrl &url) override
@@ -79,6 +92,8 @@ protected:
     {
         RegisterModuleClass<TkvListadoVentas>(
             QStringLiteral("TkvListadoVentas"), TfwModuleAccessRule {TfwModuleAccess::Free, QString(), QString()});
+        RegisterModuleClass<TkvListadoVentasZona>(
+            QStringLiteral("TkvListadoVentasZona"), TfwModuleAccessRule {TfwModuleAccess::Free, QString(), QString()});
         OpenDatabase(QStringLiteral("reports_lineswindow"));
         talvo::reports::test::createSales(*s_db);
     }
@@ -272,6 +287,29 @@ TEST_F(LinesReportWindowTest, OneRunAtATimeAndNoClosingDuringIt)
     EXPECT_EQ(m_boxes.messages.last().text, "Espere a que Listado Ventas termine.");
     EXPECT_FALSE(f->Running());
     EXPECT_TRUE(f->CloseModule());
+}
+
+TEST_F(LinesReportWindowTest, PresetValuesBecomeFilterTextsAndEnterRunsToTheScreen)
+{
+    auto *f = static_cast<TfwModuleLinesReport *>(CreateModule(QStringLiteral("TkvListadoVentasZona")));
+    f->Views()->DefaultsFile = m_dir.filePath("none.xml");
+    f->ShowModule();
+    settle();
+    EXPECT_EQ(filterNode(f, 0)->GetEditText(), "Sur");
+    EXPECT_EQ(f->Report()->Filters()->Count(), 3); // the preset on Serie was added
+    EXPECT_EQ(f->Report()->Filters()->GetItem(2)->Expression, "B");
+    int runs = 0;
+    SetQueryReportPreviewHooks({[&](TfwQueryLineReport &, TLineReport &) -> QObject * {
+                                    ++runs;
+                                    return nullptr;
+                                },
+        nullptr});
+    QChar enter = u'\r';
+    f->Sheet()->OnKeyPress(f->Sheet(), enter);
+    settle();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(f->Output(), TfwLineReportOutput::lroScreen);
+    f->Free();
 }
 
 TEST_F(LinesReportWindowTest, UsersWithoutTheDesignRightAreRefusedEveryDesignCommand)
