@@ -273,11 +273,17 @@ std::unique_ptr<TfwModuleQueryStore> TfwQueryViews::designStore() const
 
 QString TfwQueryViews::DesignText()
 {
+    if (DesignWriter)
+        return DesignWriter();
     return designStore()->WriteDesign(*m_design);
 }
 
 void TfwQueryViews::ReadDesignText(const QString &text)
 {
+    if (DesignReader) {
+        DesignReader(text);
+        return;
+    }
     designStore()->ReadDesign(text, *m_design);
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "platform/core/FormText.h"
@@ -185,6 +186,10 @@ public:
 
     // The module-design file the defaults come from; empty: the program's own.
     QString DefaultsFile;
+    // Windows whose design is not a query maker's (listings) say how it
+    // becomes text and is read back; unset, the design maker's collections.
+    std::function<QString()> DesignWriter;
+    std::function<void(const QString &text)> DesignReader;
 
     // Stored names of the window's views, in the order of Name.
     QStringList ViewNames();
