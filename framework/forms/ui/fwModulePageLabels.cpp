@@ -146,7 +146,7 @@ void TfwModulePageLabels::Run(int tag)
     BeforeRunReport();
     // Only a print that ran closes the window: a refused one keeps the copies typed.
     if (RunReport() && m_output == proPrinter)
-        CloseModule();
+        closeAfterPrint();
 }
 
 // ---- free labels
@@ -230,7 +230,7 @@ void TfwModulePrintFreeLabel::Run(int tag)
     ReadSheet();
     BeforeRunReport();
     if (RunReport() && Report()->Output() == proPrinter)
-        CloseModule();
+        closeAfterPrint();
 }
 
 } // namespace talvo

@@ -165,7 +165,12 @@ TfwCustomPageReportForm::TfwCustomPageReportForm(QWidget *owner, bool embedded, 
     foot->setContentsMargins(4, 4, 0, 4);
 }
 
-TfwCustomPageReportForm::~TfwCustomPageReportForm() = default;
+TfwCustomPageReportForm::~TfwCustomPageReportForm()
+{
+    // The sheet's option cells point into the report's options: they go first.
+    delete m_sheet;
+    m_sheet = nullptr;
+}
 
 void TfwCustomPageReportForm::AfterConstruction()
 {
@@ -240,6 +245,19 @@ void TfwCustomPageReportForm::selectNode(int index)
     } catch (...) {
         // A node that no longer exists: the sheet keeps its own.
     }
+}
+
+void TfwCustomPageReportForm::closeAfterPrint()
+{
+    // Not from inside the button's own click: the window goes with its buttons.
+    QPointer<TfwCustomPageReportForm> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self)
+                self->CloseModule();
+        },
+        Qt::QueuedConnection);
 }
 
 void TfwCustomPageReportForm::popupAtRight(QMenu *menu, QWidget *button)

@@ -111,6 +111,7 @@ protected:
     void guarded(const std::function<void()> &action);
     void selectNode(int index);
     void popupAtRight(QMenu *menu, QWidget *button);
+    void closeAfterPrint();
     QWidget *SheetPanel() const { return m_panDataSheet; }
     QWidget *FootPanel() const { return m_panFoot; }
     // None until an opener asked for them: then they replace the user's filter values.

@@ -33,6 +33,9 @@ using talvo::test::settle;
 
 namespace {
 
+// The outputs of every run, which outlive a window that closed after printing.
+QList<TfwPageReportOutput> g_allRuns;
+
 // A page report of the engine as far as the windows see it: it keeps what it
 // is given and tells what it was asked.
 class FakePageReport final : public IfwQueryPageReport {
@@ -82,6 +85,7 @@ public:
     void Execute() override
     {
         runs << output;
+        g_allRuns << output;
         printedCopies << records.CopiesToPrint();
         if (onExecute)
             onExecute();
@@ -182,6 +186,7 @@ protected:
         SetPageReportDesigner(nullptr);
         SetReportPrintDialog(nullptr);
         g_report = nullptr;
+        g_allRuns.clear();
     }
     template<class T> T *open(const QString &className, QList<FakePageReport::Row> rows = {})
     {
@@ -369,7 +374,7 @@ TEST_F(PageReportFormsTest, LabelsAboveAHundredAskFirstAndPrintingClosesTheWindo
     m_boxes.answer(TfwScriptedMessages::enter());
     f->PrintButton()->click();
     settle();
-    EXPECT_EQ(g_report->runs.last(), proPrinter);
+    EXPECT_EQ(g_allRuns.last(), proPrinter);
     EXPECT_FALSE(f) << "printing closes the window";
 }
 
@@ -456,12 +461,51 @@ TEST_F(PageReportFormsTest, FreeLabelsPrintTheCollectedRecordsAndPrintingCloses)
     m_printer = TfwPrinterChoice {0, 1};
     f->PrintButton()->click();
     settle();
-    EXPECT_EQ(g_report->runs, (QList<TfwPageReportOutput> {proScreen, proPrinter}));
+    EXPECT_EQ(g_allRuns, (QList<TfwPageReportOutput> {proScreen, proPrinter}));
     EXPECT_FALSE(f);
 
     // The user's output comes back with the view.
     f = open<TkvEtiquetaLibreFake>("TkvEtiquetaLibreFake", {{"A", 1, true}});
     EXPECT_EQ(g_report->output, proPrinter);
+    f->Free();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PageReportFormsTest, LabelsTakeTheOpenersFiltersWithoutShowingThem)
+{
+    auto *f = static_cast<TkvEtiquetasFake *>(CreateModule("TkvEtiquetasFake"));
+    g_report->rows = {{"Casa Uno", 2, true}};
+    f->Views()->DefaultsFile = m_dir.filePath("none.xml");
+    f->GetPresetFilters()->Add("fx_clientes", "Codigo", "C01");
+    f->ShowModule();
+    settle();
+    EXPECT_EQ(g_report->maker.Filters().GetItem(0)->Expression, "C01");
+    EXPECT_EQ(f->Sheet()->FindNode("Filtros"), nullptr);
+    EXPECT_EQ(f->Sheet()->GetItem(1)->Name(), "Vista");
+    EXPECT_EQ(labelLine(f, 0)->GetValue().toInt(), 2);
+    f->Free();
+}
+
+TEST_F(PageReportFormsTest, ALanguageSwitchesTranslationOnAndTheViewOfThatName)
+{
+    FakePageReport stored;
+    stored.format = "object Report: TfwQuickReport\r\n  Tag = 7\r\nend";
+    TfwQueryViews(
+        m_conn.get(), "TkvInformeFake", PageReportViewDesign(&stored), TfwQueryViewStyle::Query(), kPageReportViewKind)
+        .SaveView("EN");
+    auto *f = static_cast<TkvInformeFake *>(CreateModule("TkvInformeFake"));
+    f->SetLanguage("FR");
+    EXPECT_EQ(f->ActiveView(), "Estandard") << "a language without a view keeps the view";
+    f->SetLanguage("EN");
+    f->ShowModule();
+    settle();
+    EXPECT_EQ(f->ActiveView(), "EN");
+    EXPECT_TRUE(g_report->translate);
+    EXPECT_EQ(g_report->options.FindField("Idioma")->GetValue().toString(), "EN");
+    EXPECT_EQ(g_report->format, stored.format);
     f->Free();
 }
 
