@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QMenu>
 #include <QPointer>
@@ -23,6 +24,7 @@
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwQueryViewUi.h"
 #include "framework/util/fwClass.h"
+#include "platform/core/MessageError.h"
 #include "tests/framework/data/SessionGuard.h"
 #include "tests/framework/forms/ui/FormsDatabaseTest.h"
 #include "tests/support/FixtureTables.h"
@@ -56,7 +58,7 @@ public:
     void SetOutput(TfwPageReportOutput value) override { output = value; }
     QString DocumentTitle() const override { return title; }
     void SetDocumentTitle(const QString &value) override { title = value; }
-    bool AllowDesign() const override { return true; }
+    bool AllowDesign() const override { return allowDesign; }
     bool TranslateTexts() const override { return translate; }
     void SetTranslateTexts(bool on) override
     {
@@ -100,6 +102,7 @@ public:
     QString title;
     TfwPageReportOutput output = proScreen;
     bool translate = false;
+    bool allowDesign = true;
     bool collected = false;
     quint8 copies = 1;
     int printerIndex = -2;
@@ -507,6 +510,55 @@ TEST_F(PageReportFormsTest, ALanguageSwitchesTranslationOnAndTheViewOfThatName)
     EXPECT_EQ(g_report->options.FindField("Idioma")->GetValue().toString(), "EN");
     EXPECT_EQ(g_report->format, stored.format);
     f->Free();
+}
+
+TEST_F(PageReportFormsTest, DesigningAViewStoresItAndEnterOnTheSheetOffersTheOutputs)
+{
+    QPointer<TkvInformeFake> f = open<TkvInformeFake>("TkvInformeFake");
+    ASSERT_NE(f->Sheet()->FindNode("AGREGARMASFILTROS"), nullptr);
+    g_report->format = "object Report: TfwQuickReport\r\n  Tag = 3\r\nend";
+    menuItem(f->ViewMenu(), "Diseñar...")->trigger();
+    EXPECT_EQ(m_designs, QStringList {"Etiquetas - Diseñar"});
+    EXPECT_EQ(rows("SELECT Name FROM _Modules WHERE Type = 4"), QStringList {"Estandard"});
+    EXPECT_TRUE(rows("SELECT Object FROM _Modules").value(0).contains("Tag = 3"));
+
+    QChar enter(u'\r');
+    f->Sheet()->OnKeyPress(f->Sheet(), enter);
+    EXPECT_TRUE(f->OutputMenu()->isVisible());
+    f->OutputMenu()->hide();
+    EXPECT_TRUE(g_report->runs.isEmpty()) << "Enter only offers the outputs";
+    f->Free();
+}
+
+TEST_F(PageReportFormsTest, TheDesignDialogListsTheReportsFieldsAndDesignsOnlyWhatMayBe)
+{
+    FakePageReport report;
+    auto *dc = TfwDataComponent::Create<TdcFxClientes>(m_main, QString(), SessionConnection);
+    dc->SelectAllCurrentCompany();
+    report.maker.Sources().Add(dc);
+    report.maker.Filters().Add("fx_clientes", "Nombre");
+    report.maker.Filters().Add("fx_clientes", "NoExiste");
+    report.maker.Order().Add("FX_CLIENTES", "codigo");
+    report.allowDesign = false;
+
+    TfwModulePageReportDesign dialog;
+    try {
+        dialog.Prepare();
+        ADD_FAILURE() << "a dialog without report";
+    } catch (const MessageError &e) {
+        EXPECT_EQ(e.message(), "QueryReport is nil");
+    }
+    dialog.QueryReport = &report;
+    dialog.Prepare();
+    EXPECT_FALSE(dialog.DesignReportButton()->isEnabled());
+    ASSERT_EQ(dialog.FiltersList()->count(), 1) << "a field the report lacks is not listed";
+    EXPECT_TRUE(dialog.FiltersList()->item(0)->text().startsWith(dc->GetCaption() + "."));
+    ASSERT_EQ(dialog.OrderList()->count(), 1);
+    report.allowDesign = true;
+    dialog.Prepare();
+    dialog.DesignReportButton()->click();
+    EXPECT_EQ(report.formatDesigns, 1);
+    delete dc;
 }
 
 } // namespace
