@@ -152,12 +152,13 @@ public:
     }
     ~OptionNodeCell() override
     {
-        if (m_field->BoundCell() == this)
+        if (m_field && m_field->BoundCell() == this)
             m_field->SetBoundCell(nullptr);
     }
+    void FieldDestroyed() override { m_field = nullptr; }
     void SetCellValue(const QVariant &value) override
     {
-        if (!m_sheet)
+        if (!m_sheet || !m_field)
             return;
         TfwDataSheetNode *node = m_sheet->FindNode(m_name);
         if (node && node->Data == m_field)
