@@ -173,10 +173,26 @@ void TfwDesignDBForm::LayoutRead()
     m_gridPanel = findChild<layout::TfwGridPanel *>(QStringLiteral("GridPanel"));
 }
 
-QList<layout::TfwDockPanel *> TfwDesignDBForm::DockPanels() const
+QObjectList TfwDesignForm::LayoutObjects() const
 {
     // findChildren walks in creation order, parents before their children.
-    return findChildren<layout::TfwDockPanel *>();
+    QObjectList all = findChildren<QObject *>();
+    // A card shows its design area elsewhere; it still belongs to the layout.
+    QWidget *area = GetDesignArea();
+    if (area && !all.contains(area)) {
+        all << area;
+        all << area->findChildren<QObject *>();
+    }
+    return all;
+}
+
+QList<layout::TfwDockPanel *> TfwDesignDBForm::DockPanels() const
+{
+    QList<layout::TfwDockPanel *> panels;
+    for (QObject *o : LayoutObjects())
+        if (auto *panel = qobject_cast<layout::TfwDockPanel *>(o))
+            panels << panel;
+    return panels;
 }
 
 void TfwDesignDBForm::AddDataSet(dataset::DataSet *dataSet, bool readOnly)
@@ -191,7 +207,7 @@ void TfwDesignDBForm::BindDataSources()
             continue;
         const QString name = QStringLiteral("DS") + item.dataSet->Name();
         QObject *existing = nullptr;
-        for (QObject *o : findChildren<QObject *>()) {
+        for (QObject *o : LayoutObjects()) {
             if (o->objectName().compare(name, Qt::CaseInsensitive) == 0) {
                 existing = o;
                 break;
@@ -208,12 +224,14 @@ void TfwDesignDBForm::BindDataSources()
         if (item.readOnly)
             ds->SetAutoEdit(false);
     }
-    for (QObject *o : findChildren<QObject *>()) {
+    const QObjectList objects = LayoutObjects();
+    for (QObject *o : objects) {
         auto *control = dynamic_cast<layout::ILayoutDataControl *>(o);
         if (!control || control->DataSourceName().isEmpty())
             continue;
-        for (auto *ds : findChildren<layout::TDataSource *>()) {
-            if (ds->objectName().compare(control->DataSourceName(), Qt::CaseInsensitive) == 0) {
+        for (QObject *candidate : objects) {
+            auto *ds = qobject_cast<layout::TDataSource *>(candidate);
+            if (ds && ds->objectName().compare(control->DataSourceName(), Qt::CaseInsensitive) == 0) {
                 control->BindDataSource(ds->Source());
                 break;
             }

@@ -44,6 +44,8 @@ public:
     bool Modified() const { return m_modified; }
     bool DesignMode() const { return m_designMode; }
     layout::TPanel *GetDesignArea() const { return m_designArea; }
+    // Every component of the layout, the design area's too where it is shown.
+    QObjectList LayoutObjects() const;
 
     virtual void ReadLayout();
     virtual void WriteLayout();
