@@ -8,6 +8,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwDesigner.h"
 #include "framework/util/fwClass.h"
 #include "platform/core/FormText.h"
 #include "platform/dataset/core/DataSet.h"
@@ -60,7 +61,8 @@ void TfwDesignForm::ReadLayout()
 {
     // A reload starts from nothing: components of an earlier layout would
     // otherwise take the new values by name.
-    for (QObject *child : children())
+    const QObjectList kids = children();
+    for (QObject *child : kids)
         if (FormClassRegistry::isRegistered(formClassName(child->metaObject())))
             delete child;
     {
@@ -127,6 +129,11 @@ void TfwDesignForm::DesignModeChanging(bool)
 {
 }
 
+TfwDesigner *TfwDesignForm::Designer() const
+{
+    return m_designer;
+}
+
 void TfwDesignForm::SetDesignMode(bool on)
 {
     if (on == m_designMode)
@@ -134,6 +141,12 @@ void TfwDesignForm::SetDesignMode(bool on)
     DesignModeChanging(on);
     setMainWindowEnabled(this, !on);
     m_designMode = on;
+    if (on) {
+        m_designer = new TfwDesigner(this);
+    } else if (m_designer) {
+        m_designer->deleteLater();
+        m_designer = nullptr;
+    }
     if (OnDesignModeChanged)
         OnDesignModeChanged(this, on);
 }

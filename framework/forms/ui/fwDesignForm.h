@@ -11,6 +11,7 @@ namespace talvo {
 namespace dataset {
 class DataSet;
 }
+class TfwDesigner;
 
 // The holder of a designable layout: the layout text read into the form's
 // components, the design area found among them, and the run-time design of
@@ -63,7 +64,9 @@ public:
     void SetDesignMode(bool on);
     // The designer asks to close: false when the user cancelled.
     bool DesignerClosing();
-    // What a design session hooks into (the surface, palette and inspector).
+    // The designer while design mode is on.
+    TfwDesigner *Designer() const;
+    // Told after design mode changed.
     std::function<void(TfwDesignForm *, bool)> OnDesignModeChanged;
 
 protected:
@@ -74,6 +77,7 @@ private:
     QString m_ownerName;
     QString m_layoutText;
     QPointer<layout::TPanel> m_designArea;
+    QPointer<TfwDesigner> m_designer;
     int m_left = 0;
     int m_top = 0;
     int m_pixelsPerInch = 96;
