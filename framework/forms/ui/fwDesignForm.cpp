@@ -83,21 +83,30 @@ void TfwDesignForm::LoadDesign()
     m_designArea = nullptr;
     try {
         ReadLayout();
-        for (QObject *child : children()) {
-            auto *panel = qobject_cast<layout::TPanel *>(child);
-            if (panel && panel->objectName().compare(QLatin1String("DesignerArea"), Qt::CaseInsensitive) == 0) {
-                m_designArea = panel;
-                break;
-            }
-        }
-        if (!m_designArea)
-            throw MessageError(QStringLiteral("DesignerArea Panel not found."));
+        FindLayoutRoot();
         LayoutRead();
     } catch (const std::exception &e) {
         ShowError(m_ownerName + QStringLiteral(": Error cargando form.\n\r\n\r\"") + QString::fromUtf8(e.what())
             + QLatin1Char('"'));
         Abort();
     }
+}
+
+void TfwDesignForm::FindLayoutRoot()
+{
+    for (QObject *child : children()) {
+        auto *panel = qobject_cast<layout::TPanel *>(child);
+        if (panel && panel->objectName().compare(QLatin1String("DesignerArea"), Qt::CaseInsensitive) == 0) {
+            m_designArea = panel;
+            return;
+        }
+    }
+    throw MessageError(QStringLiteral("DesignerArea Panel not found."));
+}
+
+QWidget *TfwDesignForm::DesignRoot() const
+{
+    return m_designArea;
 }
 
 void TfwDesignForm::SetEmptyLayout()

@@ -45,6 +45,8 @@ public:
     bool Modified() const { return m_modified; }
     bool DesignMode() const { return m_designMode; }
     layout::TPanel *GetDesignArea() const { return m_designArea; }
+    // What the layout is built on (the design area; a report's report), never deleted in design.
+    virtual QWidget *DesignRoot() const;
     // Every component of the layout, the design area's too where it is shown.
     QObjectList LayoutObjects() const;
 
@@ -71,6 +73,9 @@ public:
 
 protected:
     virtual void DesignModeChanging(bool on);
+    // Finds what the layout must hold among the form's direct children;
+    // raises when it is missing.
+    virtual void FindLayoutRoot();
     virtual void LayoutRead() { }
 
 private:

@@ -21,6 +21,7 @@
 
 #include "framework/forms/ui/fwDesignClasses.h"
 #include "framework/forms/ui/fwDesignForm.h"
+#include "framework/forms/ui/fwDesignReport.h"
 #include "platform/core/Color.h"
 #include "platform/core/FormText.h"
 #include "platform/dataset/core/DataSet.h"
@@ -337,7 +338,7 @@ QList<QRect> TfwDesigner::Handles(QWidget *control) const
 
 bool TfwDesigner::mayDelete(QWidget *w) const
 {
-    return w && w != m_form && w != m_form->GetDesignArea();
+    return w && w != m_form && w != m_form->DesignRoot();
 }
 
 void TfwDesigner::snapshot()
@@ -912,6 +913,11 @@ QStringList TfwInspector::Choices(const QString &name) const
         return {QStringLiteral("False"), QStringLiteral("True")};
     if (referenceNames(found->first->metaObject()).contains(QString::fromLatin1(prop.name()), Qt::CaseInsensitive)) {
         QStringList names;
+        if (auto *report = qobject_cast<TfwDesignReport *>(m_designer->Form())) {
+            for (dataset::DataSet *ds : report->RealDataSets())
+                names << ds->Name();
+            return names;
+        }
         const bool pages = QString::fromLatin1(prop.name()) == QLatin1String("ActivePage");
         for (QObject *o : m_designer->Form()->LayoutObjects())
             if ((pages && qobject_cast<layout::TTabSheet *>(o) && o->parent() == m_component)

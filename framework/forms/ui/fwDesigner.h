@@ -27,6 +27,10 @@ public:
     virtual ~IfwReportDataElement() = default;
     virtual dataset::DataSet *ElementDataSet() const = 0;
     virtual void SetElementDataSet(dataset::DataSet *dataSet) = 0;
+    // The name of the data set it refers to (as read from a format until bound).
+    virtual QString ElementDataSetName() const = 0;
+    // A data-aware image: the format then prints pictures from data.
+    virtual bool IsDataImage() const { return false; }
     QString RememberedDataSetName;
 };
 
