@@ -764,6 +764,7 @@ TfwPalette::TfwPalette(TfwDesigner *designer)
         connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { Choose(item->text()); });
         tabs->addTab(list, page);
         m_pages.insert(page, list);
+        m_order << page;
     }
     box->addWidget(tabs);
     auto *close = new QPushButton(QStringLiteral("Cerrar"), this);
@@ -773,7 +774,7 @@ TfwPalette::TfwPalette(TfwDesigner *designer)
 
 QStringList TfwPalette::Pages() const
 {
-    return m_pages.keys();
+    return m_order;
 }
 
 QListWidget *TfwPalette::PageList(const QString &page) const

@@ -136,6 +136,7 @@ public:
 private:
     TfwDesigner *m_designer;
     QMap<QString, QListWidget *> m_pages;
+    QStringList m_order;
 };
 
 // The inspector: the stored properties of the one selected component,

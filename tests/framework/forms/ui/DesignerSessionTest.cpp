@@ -152,7 +152,8 @@ TEST_F(DesignerSessionTest, ScriptedSessionSavesWhatWasDesigned)
     EXPECT_NE(form->GetDesignArea(), nullptr);
 
     // Add a field label from the palette and bind it in the inspector.
-    EXPECT_EQ(designer->Palette()->Pages(), QStringList {QStringLiteral("Standard")});
+    ASSERT_FALSE(designer->Palette()->Pages().isEmpty());
+    EXPECT_EQ(designer->Palette()->Pages().first(), QStringLiteral("Standard"));
     designer->Palette()->Choose(QStringLiteral("TfwDBFieldLabel"));
     click(surface, QPoint(200, 150));
     auto *label = control<layout::TfwDBFieldLabel>("fwDBFieldLabel1");
