@@ -779,6 +779,14 @@ private:
     static std::optional<QMetaProperty> findProperty(const QObject *obj, const QString &name)
     {
         const QMetaObject *meta = obj->metaObject();
+        // The name as written is the usual case; the scan below also finds
+        // it in any other case.
+        const int exact = meta->indexOfProperty(name.toLatin1().constData());
+        if (exact > 0) {
+            const auto prop = meta->property(exact);
+            if (prop.isStored() && !isQtOwnProperty(prop))
+                return prop;
+        }
         for (int i = 1; i < meta->propertyCount(); ++i) {
             const auto prop = meta->property(i);
             if (QString::fromLatin1(prop.name()).compare(name, Qt::CaseInsensitive) == 0 && prop.isStored()

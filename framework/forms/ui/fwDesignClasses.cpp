@@ -183,6 +183,8 @@ void AdoptLoadedWidgets(QObject *root)
         parentWidget->setProperty(kLaidOutSize, parentWidget->size());
     for (QObject *child : children) {
         auto *w = qobject_cast<QWidget *>(child);
+        if (auto *font = qobject_cast<TFont *>(child))
+            font->ApplyPending();
         if (w && parentWidget && w->isWindow()) {
             const QRect g = w->geometry();
             w->setParent(nullptr);
@@ -323,29 +325,45 @@ TFont::TFont(QWidget *control)
 void TFont::SetColor(TColor c)
 {
     m_color = c;
-    Apply();
+    changed();
 }
 
 void TFont::SetHeight(int h)
 {
     m_height = h;
-    Apply();
+    changed();
 }
 
 void TFont::SetName(const QString &n)
 {
     m_name = n;
-    Apply();
+    changed();
 }
 
 void TFont::SetStyle(TFontStyles s)
 {
     m_style = s;
-    Apply();
+    changed();
+}
+
+// While a text is read the font is applied once, when the widgets are adopted.
+void TFont::changed()
+{
+    if (TLayoutLoadGuard::Loading())
+        m_pending = true;
+    else
+        Apply();
+}
+
+void TFont::ApplyPending()
+{
+    if (m_pending)
+        Apply();
 }
 
 void TFont::Apply()
 {
+    m_pending = false;
     QFont f = m_control->font();
     if (!m_name.isEmpty())
         f.setFamily(m_name);

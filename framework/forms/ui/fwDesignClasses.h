@@ -200,9 +200,12 @@ public:
     TFontStyles Style() const { return m_style; }
     void SetStyle(TFontStyles s);
     void Apply();
+    void ApplyPending();
 
 private:
+    void changed();
     QWidget *m_control;
+    bool m_pending = false;
     TFontCharset m_charset = DEFAULT_CHARSET;
     TColor m_color = colors::clWindowText;
     int m_height = -11;
