@@ -245,6 +245,11 @@ TfwDesigner::TfwDesigner(TfwDesignForm *form)
         const auto sel = Selection();
         m_inspector->SetComponent(sel.size() == 1 ? sel.first() : nullptr);
     });
+    // A report's designer keeps its tool windows above the report.
+    if (qobject_cast<TfwDesignReport *>(form)) {
+        m_palette->setWindowFlag(Qt::WindowStaysOnTopHint);
+        m_inspector->setWindowFlag(Qt::WindowStaysOnTopHint);
+    }
     m_palette->show();
     m_inspector->show();
 }
@@ -927,6 +932,20 @@ QStringList TfwInspector::Choices(const QString &name) const
         return names;
     }
     return {};
+}
+
+bool TfwInspector::EditExpression(const QString &name)
+{
+    const TfwExpressionBuilder builder = ExpressionBuilder();
+    if (!m_component || !builder)
+        return false;
+    const QString cls = formClassName(m_component->metaObject());
+    const bool expression = name == QLatin1String("Expression")
+        || (name == QLatin1String("Lines") && cls == QLatin1String("TfwQRExprMemo"));
+    if (!expression)
+        return false;
+    const std::optional<QString> result = builder(m_component, Value(name));
+    return result && SetValue(name, *result);
 }
 
 bool TfwInspector::SetValue(const QString &name, const QString &value)

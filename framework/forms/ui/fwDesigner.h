@@ -156,6 +156,10 @@ public:
     // Applies a value as the editor would; false (and nothing changed) when
     // the component refuses it.
     bool SetValue(const QString &name, const QString &value);
+    // Expressions of report elements open the report engine's expression
+    // builder once one is registered; false (edit as text) until then or
+    // when the builder is cancelled.
+    bool EditExpression(const QString &name);
     QTableWidget *Table() const { return m_table; }
 
 private:

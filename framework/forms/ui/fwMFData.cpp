@@ -50,6 +50,15 @@ QList<TfwModuleForm *> TfwMFData::DockModules() const
     return out;
 }
 
+TfwModuleForm *TfwMFData::FindDockModule(const QString &className) const
+{
+    for (TfwModuleForm *m : DockModules())
+        if (m->ClassName().compare(className, Qt::CaseInsensitive) == 0)
+            return m;
+    ShowWarning(className + QStringLiteral(": DockModule no encontrado"));
+    return nullptr;
+}
+
 QVariant TfwMFData::layoutKey() const
 {
     return QVariantList {m_cardClass, kCardLayoutName, kCardLayoutKind};

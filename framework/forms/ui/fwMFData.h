@@ -25,6 +25,9 @@ public:
     QWidget *DesignPanel() const { return m_designPanel; }
     TfwDCFormStore *LayoutStore() const { return m_store; }
     QList<TfwModuleForm *> DockModules() const;
+    // The first embedded window of the class; none (with a warning) when
+    // the layout embeds none.
+    TfwModuleForm *FindDockModule(const QString &className) const;
 
     // "Diseñar ...": the layout designed on a copy; a saved change is stored
     // and the card closes so that it opens again with it.

@@ -178,6 +178,9 @@ TEST_F(CardFormTest, EmbeddedModuleRefusingToCloseKeepsTheCardOpen)
     TfwModuleForm *child = card->DockModules().first();
     EXPECT_TRUE(child->Embedded());
     EXPECT_EQ(child->HostData, reinterpret_cast<quintptr>(card.data()));
+    EXPECT_EQ(card->FindDockModule(QStringLiteral("TkvFichaHija")), child);
+    EXPECT_EQ(card->FindDockModule(QStringLiteral("TkvOtra")), nullptr);
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("TkvOtra: DockModule no encontrado")});
     TkvFichaHija::allowClose = false;
     EXPECT_FALSE(card->CloseModule());
     settle();

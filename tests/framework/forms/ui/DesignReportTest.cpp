@@ -213,6 +213,8 @@ TEST_F(DesignReportTest, MissingReportIsALoadErrorAndTheReportIsNeverDeleted)
     designer->Select(element(*report, "Texto1"));
     EXPECT_EQ(designer->Inspector()->Choices(QStringLiteral("DataField")), QStringList {QStringLiteral("Numero")});
     EXPECT_EQ(designer->Inspector()->Choices(QStringLiteral("DataSet")), (QStringList {"Cabecera", "Lineas", "Pagos"}));
+    // Expressions are plain text until the report engine registers its builder.
+    EXPECT_FALSE(designer->Inspector()->EditExpression(QStringLiteral("Expression")));
     report->SetDesignMode(false);
 }
 
