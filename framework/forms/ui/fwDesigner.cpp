@@ -22,6 +22,7 @@
 #include "framework/forms/ui/fwDesignClasses.h"
 #include "framework/forms/ui/fwDesignForm.h"
 #include "framework/forms/ui/fwDesignReport.h"
+#include "framework/util/fwClass.h"
 #include "platform/core/Color.h"
 #include "platform/core/FormText.h"
 #include "platform/dataset/core/DataSet.h"
