@@ -230,6 +230,24 @@ bool TfwMFData::CanClose()
     return TfwModuleDBForm::CanClose();
 }
 
+void TfwMFData::ModuleShown()
+{
+    TfwModuleDBForm::ModuleShown();
+    QWidget *first = layout::FirstControlInTabOrder(m_designPanel);
+    for (QWidget *w = first; w && w != m_designPanel; w = w->parentWidget()) {
+        if (auto *pages = qobject_cast<layout::TfwPageControl *>(w)) {
+            if (!pages->Pages().isEmpty()) {
+                pages->SetActivePage(pages->Pages().first());
+                if (QWidget *onPage = layout::FirstControlInTabOrder(pages->Pages().first()))
+                    first = onPage;
+            }
+            break;
+        }
+    }
+    if (first)
+        first->setFocus();
+}
+
 QString TfwMFData::BuildDefaultLayout() const
 {
     TfwHourglass hourglass;

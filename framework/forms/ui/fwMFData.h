@@ -50,6 +50,9 @@ protected:
     void ReloadData() override;
     void PostPendingEdits() override;
     bool CanClose() override;
+    // The focus on show: the first control in tab order, on the first page
+    // when it lies on a page control.
+    void ModuleShown() override;
     virtual void ReloadCardData() { }
 
 private:

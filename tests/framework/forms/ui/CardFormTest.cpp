@@ -42,6 +42,22 @@ public:
     }
 };
 
+// The read-only card over the same table.
+class TkvFichaConsulta : public TfwMFDataRO {
+public:
+    using TfwMFDataRO::TfwMFDataRO;
+    void mfOnCreate() override
+    {
+        TfwMFDataRO::mfOnCreate();
+        auto *table = new dataset::MemTable(this);
+        table->setObjectName(QStringLiteral("Consulta"));
+        table->addFieldDef(QStringLiteral("Nombre"), dataset::FieldType::String, 20);
+        table->CreateTable();
+        DataSets()->Add(table);
+        SetMainDataSet(table);
+    }
+};
+
 // An embedded window that may refuse to close.
 class TkvFichaHija : public TfwModuleForm {
 public:
@@ -58,6 +74,7 @@ protected:
     {
         RegisterModuleClass<TkvFichaCliente>(QStringLiteral("TkvFichaCliente"));
         RegisterModuleClass<TkvFichaHija>(QStringLiteral("TkvFichaHija"));
+        RegisterModuleClass<TkvFichaConsulta>(QStringLiteral("TkvFichaConsulta"));
         OpenDatabase(QStringLiteral("fwforms_card"));
     }
     void SetUp() override
@@ -152,6 +169,8 @@ TEST_F(CardFormTest, StandardLayoutBindsToTheCardsDataSet)
     EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.texts().join(u'|').toStdString();
     auto *edit = card->DesignPanel()->findChild<layout::TfwDBEdit *>(QStringLiteral("fwDBEdit1"));
     ASSERT_NE(edit, nullptr);
+    // The first control in tab order has the focus.
+    EXPECT_EQ(card->focusWidget(), edit);
     EXPECT_EQ(edit->text(), QStringLiteral("Ana"));
     EXPECT_EQ(edit->DataSource(),
         card->DesignForm()->findChild<layout::TDataSource *>(QStringLiteral("DSClientes"))->Source());
@@ -189,6 +208,16 @@ TEST_F(CardFormTest, EmbeddedModuleRefusingToCloseKeepsTheCardOpen)
     EXPECT_TRUE(card->CloseModule());
     settle();
     EXPECT_TRUE(card.isNull());
+}
+
+TEST_F(CardFormTest, ReadOnlyCardIsInReadModeAndAlwaysClosesOnEscape)
+{
+    card = static_cast<TfwMFData *>(OpenModule(QStringLiteral("TkvFichaConsulta")));
+    settle();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->EditMode(), 1);
+    EXPECT_TRUE(card->EscapeCloseAllowed());
+    EXPECT_TRUE(rows().contains(QStringLiteral("TkvFichaConsulta|Form|1|<null>")));
 }
 
 TEST_F(CardFormTest, RedesignNeedsTheDesignRight)
