@@ -261,6 +261,13 @@ void RegisterLayoutClasses()
         registerLayout<TPanel>();
         registerLayout<TTabSheet>();
         registerLayout<TDataSource>();
+        registerLayout<TDBEdit>();
+        registerLayout<TShape>();
+        registerLayout<TButton>();
+        registerLayout<TfwButton>();
+        registerLayout<TfwSpeedButton>();
+        registerLayout<TAction>();
+        registerLayout<TActionList>();
         const QList<QPair<const QMetaObject *, std::function<QObject *()>>> standard {
             {&TfwLabel::staticMetaObject, [] { return new TfwLabel; }},
             {&TfwDBEdit::staticMetaObject, [] { return new TfwDBEdit; }},
@@ -677,6 +684,18 @@ TfwGridPanel::TfwGridPanel(QWidget *parent)
     : ::talvo::TfwGridPanel(parent)
 {
     InstallContainer(this);
+}
+
+TButton::TButton(QWidget *parent)
+    : QPushButton(parent)
+{
+    resize(75, 25);
+}
+
+TfwSpeedButton::TfwSpeedButton(QWidget *parent)
+    : ::talvo::TfwSpeedButton(parent)
+{
+    resize(23, 22);
 }
 
 TDataSource::TDataSource(QObject *parent)

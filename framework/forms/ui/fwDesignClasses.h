@@ -3,12 +3,14 @@
 #include <QFrame>
 #include <QLabel>
 #include <QObject>
+#include <QPushButton>
 #include <QPointer>
 #include <QStringList>
 
 #include "framework/forms/ui/fwDBCtrls.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwPanels.h"
+#include "framework/forms/ui/fwSpeedButton.h"
 #include "platform/core/Color.h"
 #include "platform/dataset/core/DataSource.h"
 
@@ -463,6 +465,68 @@ class TfwGridPanel : public ::talvo::TfwGridPanel, public ILayoutControl {
     TALVO_LAYOUT_CONTROL
 public:
     explicit TfwGridPanel(QWidget *parent = nullptr);
+};
+
+class TDBEdit : public TfwDBEdit {
+    Q_OBJECT
+public:
+    using TfwDBEdit::TfwDBEdit;
+};
+
+class TShape : public TfwShape {
+    Q_OBJECT
+public:
+    using TfwShape::TfwShape;
+};
+
+class TButton : public QPushButton, public ILayoutControl {
+    Q_OBJECT
+    TALVO_LAYOUT_CONTROL
+    Q_PROPERTY(QString Caption READ text WRITE setText)
+public:
+    explicit TButton(QWidget *parent = nullptr);
+};
+
+class TfwButton : public TButton {
+    Q_OBJECT
+public:
+    using TButton::TButton;
+};
+
+// The speed button that opens its linked module (the framework's own).
+class TfwSpeedButton : public ::talvo::TfwSpeedButton, public ILayoutControl {
+    Q_OBJECT
+    TALVO_LAYOUT_CONTROL
+    Q_PROPERTY(QString Caption READ text WRITE setText)
+public:
+    explicit TfwSpeedButton(QWidget *parent = nullptr);
+};
+
+// Actions of a layout: kept so that stored layouts holding them read back.
+class TAction : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption MEMBER Caption)
+    Q_PROPERTY(QString Hint MEMBER Hint)
+    Q_PROPERTY(bool Enabled MEMBER Enabled)
+    Q_PROPERTY(bool Visible MEMBER Visible)
+public:
+    Q_INVOKABLE explicit TAction(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
+    QString Caption;
+    QString Hint;
+    bool Enabled = true;
+    bool Visible = true;
+};
+
+class TActionList : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TActionList(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 };
 
 // A named data source of a layout; data controls find it by name.

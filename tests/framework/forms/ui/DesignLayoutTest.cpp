@@ -271,14 +271,50 @@ TEST_F(DesignLayoutTest, ClosingQuestionSavesOnYesOnly)
     }
 }
 
+TEST_F(DesignLayoutTest, ButtonsAndActionsReadBack)
+{
+    const QString text = QStringLiteral("object X_Form: TfwDesignDBForm\r\n"
+                                        "  object DesignerArea: TPanel\r\n"
+                                        "    Align = alClient\r\n"
+                                        "    object Boton: TfwSpeedButton\r\n"
+                                        "      Left = 8\r\n"
+                                        "      Caption = 'Ver'\r\n"
+                                        "      Module = 'TkvOtra'\r\n"
+                                        "    end\r\n"
+                                        "  end\r\n"
+                                        "  object Acciones: TActionList\r\n"
+                                        "    object Accion1: TAction\r\n"
+                                        "      Caption = 'Calcular'\r\n"
+                                        "    end\r\n"
+                                        "  end\r\n"
+                                        "end\r\n");
+    TfwDesignDBForm form(QStringLiteral("X"), text);
+    form.LoadDesign();
+    auto *button = form.findChild<layout::TfwSpeedButton *>(QStringLiteral("Boton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->Module, QStringLiteral("TkvOtra"));
+    EXPECT_EQ(button->text(), QStringLiteral("Ver"));
+    auto *action = form.findChild<layout::TAction *>(QStringLiteral("Accion1"));
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->Caption, QStringLiteral("Calcular"));
+    form.ApplyChanges();
+    EXPECT_TRUE(form.LayoutText().contains(QStringLiteral("      Module = 'TkvOtra'\r\n")));
+    EXPECT_TRUE(
+        form.LayoutText().contains(QStringLiteral("    object Accion1: TAction\r\n      Caption = 'Calcular'\r\n")));
+}
+
 TEST_F(DesignLayoutTest, StandardPaletteHoldsElevenCreatableClasses)
 {
+    RegisterDesignClasses();
     const QStringList standard = layout::PaletteClasses(QStringLiteral("Standard"));
     EXPECT_EQ(standard,
         (QStringList {"TfwLabel", "TfwDBEdit", "TfwDBText", "TfwPageControl", "TfwPanel", "TfwDockPanel", "TfwFrame",
             "TfwShape", "TfwGridPanel", "TfwSplitter", "TfwDBFieldLabel"}));
     for (const QString &name : standard)
         EXPECT_TRUE(layout::IsLayoutClass(name)) << name.toStdString();
+    for (const char *name : {"TLabel", "TPanel", "TTabSheet", "TDataSource", "TDBEdit", "TShape", "TButton",
+             "TfwButton", "TfwSpeedButton", "TAction", "TActionList", "TfwDesignDBForm"})
+        EXPECT_TRUE(layout::IsLayoutClass(QString::fromLatin1(name))) << name;
     EXPECT_FALSE(layout::IsLayoutClass(QStringLiteral("QPushButton")));
     EXPECT_FALSE(layout::IsLayoutClass(QStringLiteral("TfwModuleForm")));
 }
