@@ -460,11 +460,19 @@ public:
     explicit TfwSplitter(QWidget *parent = nullptr);
 };
 
-class TfwGridPanel : public ::talvo::TfwGridPanel, public ILayoutControl {
+class TfwGridPanel : public ::talvo::TfwGridPanel, public ILayoutControl, public ILayoutDataControl {
     Q_OBJECT
     TALVO_LAYOUT_CONTROL
+    Q_CLASSINFO("FormTextReferences", "DataSource")
+    Q_PROPERTY(QString DataSource READ DataSourceName WRITE SetDataSourceName)
 public:
     explicit TfwGridPanel(QWidget *parent = nullptr);
+    QString DataSourceName() const override { return m_dataSourceName; }
+    void SetDataSourceName(const QString &name) { m_dataSourceName = name; }
+    void BindDataSource(dataset::DataSource *source) override { SetDataSource(source); }
+
+private:
+    QString m_dataSourceName;
 };
 
 class TDBEdit : public TfwDBEdit {

@@ -12,6 +12,7 @@
 #include "framework/forms/store/fwModulesXML.h"
 #include "framework/forms/ui/fwDesignForm.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwSelectGridModel.h"
 #include "platform/dataset/core/DataSet.h"
 
 namespace talvo {
@@ -142,8 +143,12 @@ void TfwMFData::AfterConstruction()
     area->show();
     layout::AlignControls(m_designPanel);
 
-    if (auto *grid = m_design->GetGridPanel())
-        grid->CreateGrid();
+    if (auto *panel = m_design->GetGridPanel()) {
+        panel->CreateGrid();
+        if (panel->Grid())
+            panel->Grid()->OnLayoutChanged = [this] { SaveGridLayout(); };
+        RestoreGridLayout();
+    }
 
     const bool mayDesign = HasDesignRight();
     for (QAction *a : {actDesign, actImportDesign, actExportDesign})
@@ -228,6 +233,32 @@ bool TfwMFData::CanClose()
         return false;
     }
     return TfwModuleDBForm::CanClose();
+}
+
+void TfwMFData::SaveGridLayout()
+{
+    if (auto *panel = m_design ? m_design->GetGridPanel() : nullptr)
+        WriteObjectText(QStringLiteral("Grid"), panel->LayoutText());
+}
+
+void TfwMFData::RestoreGridLayout()
+{
+    auto *panel = m_design ? m_design->GetGridPanel() : nullptr;
+    if (!panel)
+        return;
+    const QString text = ReadObjectText(QStringLiteral("Grid"), QString());
+    if (!text.isEmpty())
+        panel->SetLayoutText(text);
+}
+
+void TfwMFData::SelectGridModel()
+{
+    auto *panel = m_design ? m_design->GetGridPanel() : nullptr;
+    if (!panel)
+        return;
+    TfrmSelectGridModel dialog(this);
+    if (dialog.Execute(StoreConnection(), m_cardClass, panel))
+        SaveGridLayout();
 }
 
 void TfwMFData::ModuleShown()

@@ -32,6 +32,11 @@ public:
     // "Diseñar ...": the layout designed on a copy; a saved change is stored
     // and the card closes so that it opens again with it.
     void Redesign();
+    // The layout grid's columns and fonts, per user, under "Grid".
+    void SaveGridLayout();
+    void RestoreGridLayout();
+    // "Modelos Disponibles": a grid layout another user stored for this card.
+    void SelectGridModel();
     // The standard layout of the main data set.
     QString BuildDefaultLayout() const;
     // Runs the designer on the editing copy; tests replace it.

@@ -176,6 +176,29 @@ TEST_F(CardFormTest, StandardLayoutBindsToTheCardsDataSet)
         card->DesignForm()->findChild<layout::TDataSource *>(QStringLiteral("DSClientes"))->Source());
 }
 
+TEST_F(CardFormTest, LayoutGridKeepsItsColumnsPerUser)
+{
+    storeLayout(QStringLiteral("object X_Form: TfwDesignDBForm\r\n"
+                               "  object DesignerArea: TPanel\r\n"
+                               "    Align = alClient\r\n"
+                               "    object GridPanel: TfwGridPanel\r\n"
+                               "      Align = alClient\r\n"
+                               "      DataSource = DSClientes\r\n"
+                               "    end\r\n"
+                               "  end\r\n"
+                               "end\r\n"));
+    ASSERT_NE(open(), nullptr);
+    auto *panel = card->DesignForm()->GetGridPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->Grid(), nullptr);
+    EXPECT_EQ(panel->DataSource(),
+        card->DesignForm()->findChild<layout::TDataSource *>(QStringLiteral("DSClientes"))->Source());
+    card->SaveGridLayout();
+    const QString saved = card->ReadObjectText(QStringLiteral("Grid"), QString());
+    EXPECT_FALSE(saved.isEmpty());
+    EXPECT_EQ(saved, panel->LayoutText());
+}
+
 TEST_F(CardFormTest, EmbeddedModuleRefusingToCloseKeepsTheCardOpen)
 {
     storeLayout(QStringLiteral("object X_Form: TfwDesignDBForm\r\n"
