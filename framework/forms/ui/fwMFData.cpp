@@ -1,6 +1,8 @@
 #include "framework/forms/ui/fwMFData.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "framework/data/fwDBNavigator.h"
@@ -275,8 +277,34 @@ void TfwMFData::ModuleShown()
             break;
         }
     }
+    m_firstControl = first;
     if (first)
         first->setFocus();
+}
+
+void TfwMFData::StateChanged()
+{
+    TfwModuleDBForm::StateChanged();
+    if (!MainDataSet() || !StatusImage())
+        return;
+    const auto state = MainDataSet()->State();
+    if (state == dataset::DataSetState::Insert) {
+        // Stand-ins for the insert and edit pictures of the card's resources.
+        StatusImage()->setPixmap(style()->standardIcon(QStyle::SP_FileDialogNewFolder).pixmap(16, 16));
+        for (QWidget *w = m_firstControl; w && w != m_designPanel; w = w->parentWidget()) {
+            if (auto *pages = qobject_cast<layout::TfwPageControl *>(w)) {
+                if (!pages->Pages().isEmpty())
+                    pages->SetActivePage(pages->Pages().first());
+                break;
+            }
+        }
+        if (m_firstControl)
+            m_firstControl->setFocus();
+    } else if (state == dataset::DataSetState::Edit) {
+        StatusImage()->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(16, 16));
+    } else {
+        StatusImage()->setPixmap(QPixmap());
+    }
 }
 
 QString TfwMFData::BuildDefaultLayout() const

@@ -58,6 +58,9 @@ protected:
     // The focus on show: the first control in tab order, on the first page
     // when it lies on a page control.
     void ModuleShown() override;
+    // Insert state: the insert picture, the first page and the first
+    // control; edit state: the edit picture; otherwise none.
+    void StateChanged() override;
     virtual void ReloadCardData() { }
 
 private:
@@ -73,6 +76,7 @@ private:
     int m_designHeight = 0;
     int m_designWidth = 0;
     QList<QPointer<TfwModuleForm>> m_docked;
+    QPointer<QWidget> m_firstControl;
 };
 
 // The read-only card.

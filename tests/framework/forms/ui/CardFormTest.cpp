@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QSqlQuery>
 
 #include "framework/data/fwDBNavigator.h"
@@ -164,13 +165,22 @@ TEST_F(CardFormTest, StandardLayoutBindsToTheCardsDataSet)
         {QStringLiteral("Empresa"), QStringLiteral("Empresa"), TfwCardLayoutField::Kind::Other, 0},
         {QStringLiteral("Nombre"), QStringLiteral("Nombre"), TfwCardLayoutField::Kind::String, 20},
     };
+    fields << TfwCardLayoutField {
+        QStringLiteral("Alta"), QStringLiteral("Alta"), TfwCardLayoutField::Kind::DateTime, 0};
     storeLayout(BuildStandardCardLayout(QStringLiteral("Clientes"), fields));
     ASSERT_NE(open(), nullptr);
     EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.texts().join(u'|').toStdString();
     auto *edit = card->DesignPanel()->findChild<layout::TfwDBEdit *>(QStringLiteral("fwDBEdit1"));
     ASSERT_NE(edit, nullptr);
-    // The first control in tab order has the focus.
+    // The first control in tab order has the focus, again when a record is inserted.
     EXPECT_EQ(card->focusWidget(), edit);
+    EXPECT_TRUE(card->StatusImage()->pixmap().isNull());
+    card->DesignPanel()->findChild<layout::TfwDBEdit *>(QStringLiteral("fwDBEdit2"))->setFocus();
+    card->MainDataSet()->Append();
+    EXPECT_FALSE(card->StatusImage()->pixmap().isNull());
+    EXPECT_EQ(card->focusWidget(), edit);
+    card->MainDataSet()->Cancel();
+    EXPECT_TRUE(card->StatusImage()->pixmap().isNull());
     EXPECT_EQ(edit->text(), QStringLiteral("Ana"));
     EXPECT_EQ(edit->DataSource(),
         card->DesignForm()->findChild<layout::TDataSource *>(QStringLiteral("DSClientes"))->Source());
