@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <variant>
@@ -140,17 +141,40 @@ std::unique_ptr<QObject> freshInstance(const QMetaObject *meta)
     return nullptr;
 }
 
-QStringList alwaysWritten(const QMetaObject *meta)
+QStringList classInfoNames(const QMetaObject *meta, const char *key)
 {
     QStringList names;
     for (int i = 0; i < meta->classInfoCount(); ++i) {
         const auto info = meta->classInfo(i);
-        if (qstrcmp(info.name(), "FormTextAlways") == 0) {
+        if (qstrcmp(info.name(), key) == 0) {
             for (const auto &n : QString::fromLatin1(info.value()).split(QLatin1Char(',')))
                 names << n.trimmed();
         }
     }
     return names;
+}
+
+// Properties Qt's own classes declare (a widget's geometry, palette, text)
+// are not the component's published state: components built on widgets
+// publish theirs under their own names.
+bool isQtOwnProperty(const QMetaProperty &prop)
+{
+    const QMetaObject *owner = prop.enclosingMetaObject();
+    const char *name = owner ? owner->className() : "";
+    return name[0] == 'Q' && !std::strchr(name, ':') && owner != &QObject::staticMetaObject;
+}
+
+QStringList alwaysWritten(const QMetaObject *meta)
+{
+    return classInfoNames(meta, "FormTextAlways");
+}
+
+// Text properties that hold the name of another component: written and read
+// as a bare identifier.
+bool isReference(const QMetaObject *meta, const QMetaProperty &prop)
+{
+    return prop.metaType().id() == QMetaType::QString
+        && classInfoNames(meta, "FormTextReferences").contains(QString::fromLatin1(prop.name()), Qt::CaseInsensitive);
 }
 
 // 'abc'#13#10'd''e' with runs of at most kStringChunk characters per line.
@@ -351,7 +375,7 @@ void writeProperties(QString &out, const QObject *obj, const QObject *defaults, 
     // Property 0 is QObject's objectName: the name goes in the object line.
     for (int i = 1; i < meta->propertyCount(); ++i) {
         const QMetaProperty prop = meta->property(i);
-        if (!prop.isReadable() || !prop.isStored())
+        if (!prop.isReadable() || !prop.isStored() || isQtOwnProperty(prop))
             continue;
         const QString name = QString::fromLatin1(prop.name());
         if (isObjectPointer(prop.metaType())) {
@@ -380,8 +404,9 @@ void writeProperties(QString &out, const QObject *obj, const QObject *defaults, 
                 out += kEol + pad(indent) + prefix + name + QLatin1String(".Strings = ") + stringListText(list, indent);
             continue;
         }
-        const auto text = scalarText(prop, value, indent);
-        if (!text)
+        const auto text
+            = isReference(meta, prop) ? std::optional<QString>(value.toString()) : scalarText(prop, value, indent);
+        if (!text || (isReference(meta, prop) && text->isEmpty()))
             continue;
         if (defaults && !always.contains(name)) {
             const auto def = scalarText(prop, prop.read(defaults), indent);
@@ -754,9 +779,18 @@ private:
     static std::optional<QMetaProperty> findProperty(const QObject *obj, const QString &name)
     {
         const QMetaObject *meta = obj->metaObject();
+        // The name as written is the usual case; the scan below also finds
+        // it in any other case.
+        const int exact = meta->indexOfProperty(name.toLatin1().constData());
+        if (exact > 0) {
+            const auto prop = meta->property(exact);
+            if (prop.isStored() && !isQtOwnProperty(prop))
+                return prop;
+        }
         for (int i = 1; i < meta->propertyCount(); ++i) {
             const auto prop = meta->property(i);
-            if (QString::fromLatin1(prop.name()).compare(name, Qt::CaseInsensitive) == 0 && prop.isStored())
+            if (QString::fromLatin1(prop.name()).compare(name, Qt::CaseInsensitive) == 0 && prop.isStored()
+                && !isQtOwnProperty(prop))
                 return prop;
         }
         return std::nullopt;
@@ -913,7 +947,12 @@ private:
                 m_lex.next();
                 break;
             case QMetaType::QString:
-                value = readStringValue(obj, name);
+                if (tok.kind == Token::Ident && isReference(obj->metaObject(), prop)) {
+                    value = tok.text;
+                    m_lex.next();
+                } else {
+                    value = readStringValue(obj, name);
+                }
                 break;
             case QMetaType::QVariant:
                 value = readVariant(obj, name);

@@ -26,6 +26,8 @@ namespace talvo {
 // unregistered root class has no known defaults and writes every property).
 // QVariant properties write what they hold (an empty one is not written). Properties named in
 // Q_CLASSINFO("FormTextAlways", "A,B") are written even when they hold the default.
+// Text properties named in Q_CLASSINFO("FormTextReferences", "A,B") hold the name of
+// another component and are written as a bare identifier ("DataSource = DSClientes").
 
 class FormTextError : public MessageError {
 public:

@@ -11,20 +11,6 @@
 
 namespace talvo {
 
-TfwMFDataRO::TfwMFDataRO(QWidget *owner, bool embedded, QObject *master)
-    : TfwModuleDBForm(owner, embedded, master)
-{
-    BottomBar()->show();
-    for (QAction *a : {actZoom, actChangeAudit, actRefresh})
-        a->setEnabled(true);
-}
-
-void TfwMFDataRO::mfOnCreate()
-{
-    TfwModuleDBForm::mfOnCreate();
-    SetEditMode(1);
-}
-
 TfwModuleFormTabs::TfwModuleFormTabs(QWidget *owner, bool embedded, QObject *master)
     : TfwMFDataRO(owner, embedded, master)
 {

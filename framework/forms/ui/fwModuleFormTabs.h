@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "framework/forms/ui/fwModuleDBForm.h"
+#include "framework/forms/ui/fwMFData.h"
 
 class QFrame;
 class QTabBar;
@@ -11,21 +11,6 @@ class QTabBar;
 namespace talvo {
 
 class TfwDockPanel;
-
-// The read-only data card: its records are shown, never edited, and it may
-// always close. (Only what the tab window needs of the card; the designed
-// layout of data cards is not part of it.)
-class TfwMFDataRO : public TfwModuleDBForm {
-    Q_OBJECT
-public:
-    explicit TfwMFDataRO(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
-
-    bool CanClose() override { return true; }
-    bool CanCloseOnEscape() override { return true; }
-
-protected:
-    void mfOnCreate() override;
-};
 
 // A read-only card whose tabs each show one module window embedded below
 // them; subclasses fill the tabs and open a tab's page in TabChanged.

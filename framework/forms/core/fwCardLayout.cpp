@@ -1,0 +1,211 @@
+#include "framework/forms/core/fwCardLayout.h"
+
+#include <QStringList>
+#include <algorithm>
+
+#include "framework/util/fwStringBuilder.h"
+#include "platform/dataset/core/DataSet.h"
+#include "platform/dataset/core/Field.h"
+
+namespace talvo {
+
+namespace {
+
+constexpr int kCardFieldRowHeight = 17;
+constexpr int kCardExtraHeight = 160;
+constexpr int kCardFirstLeft = 120;
+constexpr int kCardFirstTop = 46;
+constexpr int kCardRowStep = 16;
+
+// Field indices where a new column starts, and its left edge.
+struct ColumnBreak {
+    int index;
+    int left;
+};
+constexpr ColumnBreak kCardColumnBreaks[] = {{49, 590}, {99, 1030}};
+
+// A text inside single quotes: a quote doubles, so a label such as "Nº d'orden"
+// still gives a readable layout.
+QString quoted(const QString &text)
+{
+    QString t = text;
+    return t.replace(QLatin1Char('\''), QLatin1String("''"));
+}
+
+} // namespace
+
+QString EmptyCardLayout()
+{
+    static const QStringList lines {
+        QStringLiteral("object TM011002_Form: TfwDesignDBForm"),
+        QStringLiteral("  Left = 16"),
+        QStringLiteral("  Top = 99"),
+        QStringLiteral("  Width = 800"),
+        QStringLiteral("  Height = 512"),
+        QStringLiteral("  PixelsPerInch = 96"),
+        QStringLiteral("  TextHeight = 13"),
+        QStringLiteral("  object DesignerArea: TPanel"),
+        QStringLiteral("    Left = 0"),
+        QStringLiteral("    Top = 0"),
+        QStringLiteral("    Align = alClient"),
+        QStringLiteral("    BevelOuter = bvNone"),
+        QStringLiteral("    ParentColor = True"),
+        QStringLiteral("    TabOrder = 0"),
+        QStringLiteral("  end"),
+        QStringLiteral("end"),
+    };
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+QString StandardPageCaption(int number)
+{
+    switch (number) {
+    case 1:
+        return QStringLiteral("Generales");
+    case 2:
+        return QStringLiteral("Varios");
+    case 3:
+        return QStringLiteral("Libres");
+    default:
+        return QString::number(number);
+    }
+}
+
+int StandardEditWidth(const TfwCardLayoutField &field)
+{
+    switch (field.FieldKind) {
+    case TfwCardLayoutField::Kind::DateTime:
+        return 120;
+    case TfwCardLayoutField::Kind::String:
+        return std::min(field.DisplayWidth * 8, 300);
+    case TfwCardLayoutField::Kind::Other:
+        break;
+    }
+    return 100;
+}
+
+QString BuildStandardCardLayout(const QString &dataSetName, const QList<TfwCardLayoutField> &fields)
+{
+    TStringBuilder sb(4096);
+    const QString eol = QStringLiteral("\r\n");
+    auto line = [&](const QString &text) {
+        sb.Append(text);
+        sb.Append(eol);
+    };
+    auto value = [&](const QString &head, int v) { line(head + QString::number(v)); };
+
+    line(QStringLiteral("object TM011002_Form: TfwDesignDBForm"));
+    line(QStringLiteral("  Left = 16"));
+    line(QStringLiteral("  Top = 99"));
+    line(QStringLiteral("  Width = 800"));
+    value(QStringLiteral("  Height = "), int(fields.size()) * kCardFieldRowHeight + kCardExtraHeight);
+    line(QStringLiteral("  PixelsPerInch = 96"));
+    line(QStringLiteral("  TextHeight = 13"));
+
+    line(QStringLiteral("  object DesignerArea: TPanel"));
+    line(QStringLiteral("    Align = alClient"));
+    line(QStringLiteral("    BevelOuter = bvNone"));
+    line(QStringLiteral("    Color = 15921906"));
+    line(QStringLiteral("    TabOrder = 0"));
+
+    line(QStringLiteral("    object PageControl: TfwPageControl"));
+    line(QStringLiteral("      ActivePage = TabSheet1"));
+    line(QStringLiteral("      Align = alClient"));
+    line(QStringLiteral("      HotTrack = True"));
+    line(QStringLiteral("      TabOrder = 0"));
+
+    const int page = 1;
+    line(QStringLiteral("      object TabSheet%1: TTabSheet").arg(page));
+    line(QStringLiteral("        Caption = '%1'").arg(StandardPageCaption(page)));
+
+    line(QStringLiteral("        object fwFrame%1: TfwFrame").arg(page));
+    line(QStringLiteral("          Align = alClient"));
+    line(QStringLiteral("          Color = 15921906"));
+    line(QStringLiteral("          InnerEdges = []"));
+    line(QStringLiteral("          OuterEdges = []"));
+    line(QStringLiteral("          TabOrder = 0"));
+
+    line(QStringLiteral("          object fwLabelTitle: TfwLabel"));
+    line(QStringLiteral("            Left = 150"));
+    line(QStringLiteral("            Top = 7"));
+    line(QStringLiteral("            Alignment = taRightJustify"));
+    line(QStringLiteral("            Anchors = [akTop, akRight]"));
+    line(QStringLiteral("            Caption = '") + quoted(dataSetName.toUpper()) + QLatin1Char('\''));
+    line(QStringLiteral("            Font.Charset = ANSI_CHARSET"));
+    line(QStringLiteral("            Font.Color = 14540253"));
+    line(QStringLiteral("            Font.Height = -21"));
+    line(QStringLiteral("            Font.Name = 'Verdana'"));
+    line(QStringLiteral("            Font.Style = [fsBold, fsItalic]"));
+    line(QStringLiteral("            ParentFont = False"));
+    line(QStringLiteral("          end"));
+
+    int left = kCardFirstLeft;
+    int top = kCardFirstTop;
+    for (int i = 0; i < fields.size(); ++i) {
+        for (const auto &brk : kCardColumnBreaks) {
+            if (i == brk.index) {
+                left = brk.left;
+                top = kCardFirstTop;
+            }
+        }
+        const auto &field = fields[i];
+        // The company column is implied by the session; it keeps its number.
+        if (field.FieldName.compare(QLatin1String("Empresa"), Qt::CaseInsensitive) == 0)
+            continue;
+        line(QStringLiteral("          object fwLabel%1: TfwLabel").arg(i + 1));
+        value(QStringLiteral("            Left = "), left);
+        value(QStringLiteral("            Top = "), top + 2);
+        line(QStringLiteral("            Alignment = taRightJustify"));
+        line(QStringLiteral("            Caption = '") + quoted(field.DisplayLabel) + QStringLiteral(":'"));
+        line(QStringLiteral("            Font.Color = clNavy"));
+        line(QStringLiteral("            Font.Height = -11"));
+        line(QStringLiteral("            Font.Name = 'Verdana'"));
+        line(QStringLiteral("            Font.Style = []"));
+        line(QStringLiteral("          end"));
+
+        line(QStringLiteral("          object fwDBEdit%1: TfwDBEdit").arg(i));
+        value(QStringLiteral("            Left = "), left + 10);
+        value(QStringLiteral("            Top = "), top);
+        value(QStringLiteral("            Width = "), StandardEditWidth(field));
+        line(QStringLiteral("            Height = 17"));
+        line(QStringLiteral("            DataSource = DS") + dataSetName);
+        line(QStringLiteral("            DataField = '") + quoted(field.FieldName) + QLatin1Char('\''));
+        value(QStringLiteral("            TabOrder = "), i + 1);
+        line(QStringLiteral("          end"));
+        top += kCardRowStep;
+    }
+
+    line(QStringLiteral("        end"));
+    line(QStringLiteral("      end"));
+    line(QStringLiteral("    end"));
+    line(QStringLiteral("  end"));
+    line(QStringLiteral("end"));
+    return sb.GetText();
+}
+
+QString BuildStandardCardLayout(const dataset::DataSet &dataSet)
+{
+    QList<TfwCardLayoutField> fields;
+    for (const dataset::Field *f : dataSet.Fields()) {
+        TfwCardLayoutField field;
+        field.FieldName = f->FieldName();
+        field.DisplayLabel = f->DisplayLabel();
+        field.DisplayWidth = f->DisplayWidth();
+        switch (f->DataType()) {
+        case dataset::FieldType::Date:
+        case dataset::FieldType::Time:
+        case dataset::FieldType::DateTime:
+            field.FieldKind = TfwCardLayoutField::Kind::DateTime;
+            break;
+        case dataset::FieldType::String:
+            field.FieldKind = TfwCardLayoutField::Kind::String;
+            break;
+        default:
+            break;
+        }
+        fields << field;
+    }
+    return BuildStandardCardLayout(dataSet.Name(), fields);
+}
+
+} // namespace talvo

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace talvo {
+
+namespace dataset {
+class DataSet;
+}
+
+// The layout texts of card windows that need no screen: the built-in empty
+// layout and the standard layout generated from a card's main data set.
+
+// What the standard layout needs of one field.
+struct TfwCardLayoutField {
+    enum class Kind { DateTime, String, Other };
+    QString FieldName;
+    QString DisplayLabel;
+    Kind FieldKind = Kind::Other;
+    int DisplayWidth = 0;
+};
+
+// The layout shown when nothing else can be loaded: an empty design area.
+QString EmptyCardLayout();
+
+// The standard layout: one page "Generales" with a title and a label and an
+// edit per field, in columns of 49 fields.
+QString BuildStandardCardLayout(const QString &dataSetName, const QList<TfwCardLayoutField> &fields);
+QString BuildStandardCardLayout(const dataset::DataSet &dataSet);
+
+// The caption of a generated page by its number.
+QString StandardPageCaption(int number);
+
+// The width of a field's edit in the standard layout.
+int StandardEditWidth(const TfwCardLayoutField &field);
+
+} // namespace talvo

@@ -1,0 +1,357 @@
+#include "framework/forms/ui/fwMFData.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "framework/data/fwDBNavigator.h"
+#include "framework/data/fwExceptions.h"
+#include "framework/forms/core/fwCardLayout.h"
+#include "framework/forms/core/fwCursor.h"
+#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/store/fwFormStore.h"
+#include "framework/forms/store/fwModulesXML.h"
+#include "framework/forms/ui/fwDesignForm.h"
+#include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwSelectGridModel.h"
+#include "platform/dataset/core/DataSet.h"
+
+namespace talvo {
+
+namespace {
+
+const QString kCardLayoutName = QStringLiteral("Form");
+constexpr int kCardLayoutKind = 1;
+
+TfwMFData::DesignRunner &designRunner()
+{
+    static TfwMFData::DesignRunner runner = [](TfwDesignDBForm *form) { form->Design(); };
+    return runner;
+}
+
+} // namespace
+
+TfwMFData::TfwMFData(QWidget *owner, bool embedded, QObject *master)
+    : TfwModuleDBForm(owner, embedded, master)
+{
+}
+
+TfwMFData::~TfwMFData() = default;
+
+void TfwMFData::SetDesignRunner(DesignRunner runner)
+{
+    designRunner() = runner ? std::move(runner) : [](TfwDesignDBForm *form) { form->Design(); };
+}
+
+QList<TfwModuleForm *> TfwMFData::DockModules() const
+{
+    QList<TfwModuleForm *> out;
+    for (const auto &m : m_docked)
+        if (m)
+            out << m;
+    return out;
+}
+
+TfwModuleForm *TfwMFData::FindDockModule(const QString &className) const
+{
+    for (TfwModuleForm *m : DockModules())
+        if (m->ClassName().compare(className, Qt::CaseInsensitive) == 0)
+            return m;
+    ShowWarning(className + QStringLiteral(": DockModule no encontrado"));
+    return nullptr;
+}
+
+QVariant TfwMFData::layoutKey() const
+{
+    return QVariantList {m_cardClass, kCardLayoutName, kCardLayoutKind};
+}
+
+QString TfwMFData::storedLayout()
+{
+    const QVariant key = layoutKey();
+    bool found = m_store->SelectByPK(key);
+    bool imported = false;
+    if (!found || m_store->Object->AsString().isEmpty()) {
+        try {
+            TfwModulesXML xml;
+            imported
+                = xml.ImportModuleDesign(QString(), kCardLayoutKind, StoreConnection(), kCardLayoutName, m_cardClass);
+        } catch (const std::exception &) {
+            // A missing or unreadable shipped file only means there is no
+            // design to import: the card then starts from an empty layout.
+            imported = false;
+        }
+        if (imported) {
+            LoadUserStore();
+            found = m_store->SelectByPK(key);
+        }
+    }
+    if (!found && !imported) {
+        m_store->Append();
+        m_store->ID->setValue(m_cardClass);
+        m_store->Name->setValue(kCardLayoutName);
+        m_store->Type->setValue(kCardLayoutKind);
+        m_store->Object->setValue(QString());
+        m_store->Post();
+    }
+    return found ? m_store->Object->AsString() : QString();
+}
+
+// Loads the form's text; a failure (already reported by the load) falls back
+// to the built-in empty layout.
+void TfwMFData::loadInto(TfwDesignDBForm *form)
+{
+    try {
+        form->LoadDesign();
+    } catch (const EAbort &) {
+        form->SetEmptyLayout();
+        form->LoadDesign();
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()), ModuleCaption());
+        form->SetEmptyLayout();
+        form->LoadDesign();
+    }
+}
+
+void TfwMFData::AfterConstruction()
+{
+    m_cardClass = ClassName();
+    TfwModuleDBForm::AfterConstruction();
+    BottomBar()->setVisible(true);
+    m_store = TfwDataComponent::Create<TfwDCFormStore>(this, QString(), StoreConnection());
+
+    const QString text = BringsOwnLayout() ? OwnLayoutText() : storedLayout();
+    m_design = new TfwDesignDBForm(m_cardClass, text, this);
+    m_design->hide();
+    if (text.isEmpty())
+        m_design->SetEmptyLayout();
+    loadInto(m_design);
+    m_design->setObjectName(QStringLiteral("U") + m_design->objectName());
+    if (!m_design->GetDesignArea())
+        throw MessageError(QStringLiteral("%1: Error loading form, the form don't have design area.").arg(m_cardClass));
+
+    layout::TPanel *area = m_design->GetDesignArea();
+    m_designWidth = area->width();
+    m_designHeight = area->height();
+    m_designPanel = new QWidget(ClientArea());
+    m_designPanel->setObjectName(QStringLiteral("DesignPanel"));
+    layout::InstallContainer(m_designPanel);
+    if (!ClientArea()->layout())
+        new QVBoxLayout(ClientArea());
+    ClientArea()->layout()->setContentsMargins(0, 0, 0, 0);
+    ClientArea()->layout()->addWidget(m_designPanel);
+    area->setParent(m_designPanel);
+    area->show();
+    layout::AlignControls(m_designPanel);
+
+    if (auto *panel = m_design->GetGridPanel()) {
+        panel->CreateGrid();
+        if (panel->Grid())
+            panel->Grid()->OnLayoutChanged = [this] { SaveGridLayout(); };
+        RestoreGridLayout();
+    }
+
+    const bool mayDesign = HasDesignRight();
+    for (QAction *a : {actDesign, actImportDesign, actExportDesign})
+        if (a)
+            a->setEnabled(mayDesign);
+    for (QAction *a : {actZoom, actChangeAudit, actRefresh})
+        if (a)
+            a->setEnabled(true);
+}
+
+void TfwMFData::offerDataSets(TfwDesignDBForm *form, bool flagReadOnly)
+{
+    form->ClearDataSets();
+    for (int i = 0; i < DataSets()->Count(); ++i)
+        form->AddDataSet(DataSets()->GetItem(i)->DataSet(), false);
+    for (int i = 0; i < DesignDataSets()->Count(); ++i)
+        form->AddDataSet(DesignDataSets()->GetItem(i)->DataSet(), flagReadOnly);
+}
+
+void TfwMFData::PrepareShow()
+{
+    TfwModuleDBForm::PrepareShow();
+    offerDataSets(m_design, true);
+    m_design->BindDataSources();
+    m_docked.clear();
+    for (layout::TfwDockPanel *panel : m_design->DockPanels()) {
+        if (panel->Module.isEmpty() || !DockMaster())
+            continue;
+        try {
+            // The opener checks the user's right to the module like any other opening.
+            TfwModuleForm *module = CreateModule(panel->Module, DockMaster(), true, TfwOpenOrigin::Program, panel);
+            module->HostData = reinterpret_cast<quintptr>(this);
+            module->ShowEmbedded(panel);
+            m_docked << module;
+        } catch (const std::exception &) {
+            // A module that cannot be embedded is left out without a message.
+        }
+    }
+}
+
+void TfwMFData::HandleAction(QAction *action)
+{
+    TfwModuleDBForm::HandleAction(action);
+    if (action == actDesign)
+        Redesign();
+    else if (action == actImportDesign)
+        ImportDesign(kCardLayoutName, kCardLayoutKind);
+    else if (action == actExportDesign)
+        ExportDesign(kCardLayoutName, kCardLayoutKind);
+}
+
+void TfwMFData::SetDefaultBounds()
+{
+    resize(m_designWidth, m_designPanel->y() + m_designHeight);
+}
+
+void TfwMFData::ReloadData()
+{
+    TfwModuleDBForm::ReloadData();
+    ReloadCardData();
+    for (TfwModuleForm *m : DockModules())
+        if (auto *db = qobject_cast<TfwModuleDBForm *>(m))
+            db->RefreshData();
+}
+
+void TfwMFData::PostPendingEdits()
+{
+    TfwModuleDBForm::PostPendingEdits();
+    for (TfwModuleForm *m : DockModules())
+        if (auto *db = qobject_cast<TfwModuleDBForm *>(m))
+            db->SaveChanges();
+}
+
+bool TfwMFData::CanClose()
+{
+    try {
+        for (TfwModuleForm *m : DockModules())
+            if (!m->CanClose())
+                return false;
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()), ModuleCaption());
+        return false;
+    }
+    return TfwModuleDBForm::CanClose();
+}
+
+void TfwMFData::SaveGridLayout()
+{
+    if (auto *panel = m_design ? m_design->GetGridPanel() : nullptr)
+        WriteObjectText(QStringLiteral("Grid"), panel->LayoutText());
+}
+
+void TfwMFData::RestoreGridLayout()
+{
+    auto *panel = m_design ? m_design->GetGridPanel() : nullptr;
+    if (!panel)
+        return;
+    const QString text = ReadObjectText(QStringLiteral("Grid"), QString());
+    if (!text.isEmpty())
+        panel->SetLayoutText(text);
+}
+
+void TfwMFData::SelectGridModel()
+{
+    auto *panel = m_design ? m_design->GetGridPanel() : nullptr;
+    if (!panel)
+        return;
+    TfrmSelectGridModel dialog(this);
+    if (dialog.Execute(StoreConnection(), m_cardClass, panel))
+        SaveGridLayout();
+}
+
+void TfwMFData::ModuleShown()
+{
+    TfwModuleDBForm::ModuleShown();
+    QWidget *first = layout::FirstControlInTabOrder(m_designPanel);
+    for (QWidget *w = first; w && w != m_designPanel; w = w->parentWidget()) {
+        if (auto *pages = qobject_cast<layout::TfwPageControl *>(w)) {
+            if (!pages->Pages().isEmpty()) {
+                pages->SetActivePage(pages->Pages().first());
+                if (QWidget *onPage = layout::FirstControlInTabOrder(pages->Pages().first()))
+                    first = onPage;
+            }
+            break;
+        }
+    }
+    m_firstControl = first;
+    if (first)
+        first->setFocus();
+}
+
+void TfwMFData::StateChanged()
+{
+    TfwModuleDBForm::StateChanged();
+    if (!MainDataSet() || !StatusImage())
+        return;
+    const auto state = MainDataSet()->State();
+    if (state == dataset::DataSetState::Insert) {
+        // Stand-ins for the insert and edit pictures of the card's resources.
+        StatusImage()->setPixmap(style()->standardIcon(QStyle::SP_FileDialogNewFolder).pixmap(16, 16));
+        for (QWidget *w = m_firstControl; w && w != m_designPanel; w = w->parentWidget()) {
+            if (auto *pages = qobject_cast<layout::TfwPageControl *>(w)) {
+                if (!pages->Pages().isEmpty())
+                    pages->SetActivePage(pages->Pages().first());
+                break;
+            }
+        }
+        if (m_firstControl)
+            m_firstControl->setFocus();
+    } else if (state == dataset::DataSetState::Edit) {
+        StatusImage()->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(16, 16));
+    } else {
+        StatusImage()->setPixmap(QPixmap());
+    }
+}
+
+QString TfwMFData::BuildDefaultLayout() const
+{
+    TfwHourglass hourglass;
+    return MainDataSet() ? BuildStandardCardLayout(*MainDataSet()) : EmptyCardLayout();
+}
+
+void TfwMFData::Redesign()
+{
+    CheckDesignRight();
+    std::unique_ptr<TfwDesignDBForm> copy;
+    {
+        TfwHourglass hourglass;
+        const QString text = m_store->SelectByPK(layoutKey()) ? m_store->Object->AsString() : QString();
+        copy = std::make_unique<TfwDesignDBForm>(m_cardClass, text);
+        copy->setFont(font());
+        if (text.isEmpty()) {
+            if (ConfirmYes(QStringLiteral("¿Desea crear un formulario estandard?")))
+                copy->SetLayoutText(BuildDefaultLayout());
+            else
+                copy->SetEmptyLayout();
+        }
+        loadInto(copy.get());
+        offerDataSets(copy.get(), false);
+        copy->BindDataSources();
+    }
+    designRunner()(copy.get());
+    if (!copy->Modified())
+        return;
+    if (!m_store->SelectByPK(layoutKey())) {
+        m_store->Append();
+        m_store->ID->setValue(m_cardClass);
+        m_store->Name->setValue(kCardLayoutName);
+        m_store->Type->setValue(kCardLayoutKind);
+    } else {
+        m_store->Edit();
+    }
+    m_store->Object->setValue(copy->LayoutText());
+    m_store->Post();
+    CloseForDesignChange();
+}
+
+void TfwMFDataRO::mfOnCreate()
+{
+    TfwMFData::mfOnCreate();
+    SetEditMode(1);
+}
+
+} // namespace talvo

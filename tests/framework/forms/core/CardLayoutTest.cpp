@@ -1,0 +1,160 @@
+#include "framework/forms/core/fwCardLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace talvo {
+namespace {
+
+// 120 fields: the company first, then strings of display width 20 and 50, a
+// date-time, a number and a date, repeating.
+QList<TfwCardLayoutField> fixtureFields()
+{
+    QList<TfwCardLayoutField> fields;
+    fields << TfwCardLayoutField {
+        QStringLiteral("Empresa"), QStringLiteral("Empresa"), TfwCardLayoutField::Kind::Other, 10};
+    for (int i = 1; i < 120; ++i) {
+        TfwCardLayoutField f;
+        f.FieldName = QStringLiteral("Campo%1").arg(i);
+        f.DisplayLabel = QStringLiteral("Campo Nº %1").arg(i);
+        switch (i % 5) {
+        case 0:
+            f.FieldKind = TfwCardLayoutField::Kind::String;
+            f.DisplayWidth = 20;
+            break;
+        case 1:
+            f.FieldKind = TfwCardLayoutField::Kind::String;
+            f.DisplayWidth = 50;
+            break;
+        case 2:
+            f.FieldKind = TfwCardLayoutField::Kind::DateTime;
+            break;
+        default:
+            f.FieldKind = TfwCardLayoutField::Kind::Other;
+            f.DisplayWidth = 8;
+            break;
+        }
+        fields << f;
+    }
+    return fields;
+}
+
+QString readGolden()
+{
+    QFile file(qEnvironmentVariable("TALVO_SOURCE_DIR")
+        + QStringLiteral("/tests/framework/forms/core/data/StandardLayout120.txt"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    return QString::fromUtf8(file.readAll());
+}
+
+// The value of "Prop = v" inside the block of the named object.
+QString blockValue(const QString &text, const QString &object, const QString &prop)
+{
+    const auto start = text.indexOf(QStringLiteral("object ") + object + QLatin1Char(':'));
+    if (start < 0)
+        return QStringLiteral("<none>");
+    const auto end = text.indexOf(QStringLiteral(" end\r\n"), start);
+    const QRegularExpression re(QStringLiteral("\\r\\n +") + prop + QStringLiteral(" = ([^\\r]*)\\r\\n"));
+    const auto m = re.match(text.mid(start, end - start));
+    return m.hasMatch() ? m.captured(1) : QStringLiteral("<none>");
+}
+
+TEST(CardLayoutTest, StandardLayoutEqualsGoldenFileByteForByte)
+{
+    const QString text = BuildStandardCardLayout(QStringLiteral("Clientes"), fixtureFields());
+    EXPECT_EQ(text.toUtf8(), readGolden().toUtf8());
+}
+
+TEST(CardLayoutTest, StandardLayoutColumnsWidthsAndNumbering)
+{
+    const QString text = BuildStandardCardLayout(QStringLiteral("Clientes"), fixtureFields());
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n  Height = 2200\r\n")));
+    EXPECT_FALSE(text.contains(QLatin1Char('\n') + QString(QLatin1Char('\n'))));
+    EXPECT_EQ(text.count(QStringLiteral("\r\n")), text.count(QLatin1Char('\n')));
+    // The company field has neither label nor edit, but keeps its number.
+    EXPECT_FALSE(text.contains(QStringLiteral("fwLabel1:")));
+    EXPECT_FALSE(text.contains(QStringLiteral("fwDBEdit0:")));
+    EXPECT_FALSE(text.contains(QStringLiteral("'Empresa'")));
+    struct Case {
+        int index;
+        int left;
+        int top;
+        int width;
+    };
+    const Case cases[] = {
+        {1, 120, 46 + 0 * 16, 300}, // first shown field stays at the top: the skipped one took no row
+        {2, 120, 46 + 1 * 16, 120},
+        {3, 120, 46 + 2 * 16, 100},
+        {5, 120, 46 + 4 * 16, 160},
+        {48, 120, 46 + 47 * 16, 100},
+        {49, 590, 46, 100},
+        {98, 590, 46 + 49 * 16, 100},
+        {99, 1030, 46, 100},
+        {119, 1030, 46 + 20 * 16, 100},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.index);
+        const QString edit = QStringLiteral("fwDBEdit%1").arg(c.index);
+        const QString label = QStringLiteral("fwLabel%1").arg(c.index + 1);
+        EXPECT_EQ(blockValue(text, edit, QStringLiteral("Left")), QString::number(c.left + 10));
+        EXPECT_EQ(blockValue(text, edit, QStringLiteral("Top")), QString::number(c.top));
+        EXPECT_EQ(blockValue(text, edit, QStringLiteral("Width")), QString::number(c.width));
+        EXPECT_EQ(blockValue(text, edit, QStringLiteral("TabOrder")), QString::number(c.index + 1));
+        EXPECT_EQ(blockValue(text, edit, QStringLiteral("DataSource")), QStringLiteral("DSClientes"));
+        EXPECT_EQ(blockValue(text, label, QStringLiteral("Left")), QString::number(c.left));
+        EXPECT_EQ(blockValue(text, label, QStringLiteral("Top")), QString::number(c.top + 2));
+        EXPECT_EQ(blockValue(text, label, QStringLiteral("Caption")), QStringLiteral("'Campo Nº %1:'").arg(c.index));
+    }
+    EXPECT_EQ(
+        blockValue(text, QStringLiteral("fwLabelTitle"), QStringLiteral("Caption")), QStringLiteral("'CLIENTES'"));
+}
+
+TEST(CardLayoutTest, EditWidthsByFieldKind)
+{
+    using K = TfwCardLayoutField::Kind;
+    const struct {
+        K kind;
+        int displayWidth;
+        int width;
+    } cases[] = {
+        {K::DateTime, 50, 120},
+        {K::String, 20, 160},
+        {K::String, 37, 296},
+        {K::String, 38, 300},
+        {K::String, 50, 300},
+        {K::Other, 50, 100},
+        {K::String, 0, 0},
+    };
+    for (const auto &c : cases) {
+        TfwCardLayoutField f;
+        f.FieldKind = c.kind;
+        f.DisplayWidth = c.displayWidth;
+        EXPECT_EQ(StandardEditWidth(f), c.width) << c.displayWidth;
+    }
+}
+
+TEST(CardLayoutTest, QuotesInLabelsAreDoubled)
+{
+    QList<TfwCardLayoutField> fields {
+        {QStringLiteral("Orden"), QStringLiteral("Nº d'orden"), TfwCardLayoutField::Kind::Other, 0}};
+    const QString text = BuildStandardCardLayout(QStringLiteral("Pedidos"), fields);
+    EXPECT_TRUE(text.contains(QStringLiteral("Caption = 'Nº d''orden:'\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("  Height = 177\r\n")));
+}
+
+TEST(CardLayoutTest, PageCaptionsAndEmptyLayout)
+{
+    EXPECT_EQ(StandardPageCaption(1), QStringLiteral("Generales"));
+    EXPECT_EQ(StandardPageCaption(2), QStringLiteral("Varios"));
+    EXPECT_EQ(StandardPageCaption(3), QStringLiteral("Libres"));
+    EXPECT_EQ(StandardPageCaption(7), QStringLiteral("7"));
+    const QString empty = EmptyCardLayout();
+    EXPECT_TRUE(empty.startsWith(QStringLiteral("object TM011002_Form: TfwDesignDBForm\r\n  Left = 16\r\n")));
+    EXPECT_TRUE(empty.endsWith(QStringLiteral("    TabOrder = 0\r\n  end\r\nend\r\n")));
+    EXPECT_EQ(empty.count(QStringLiteral("\r\n")), 16);
+}
+
+} // namespace
+} // namespace talvo

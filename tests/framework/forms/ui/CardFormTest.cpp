@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QSqlQuery>
+
+#include "framework/data/fwDBNavigator.h"
+#include "framework/data/fwExceptions.h"
+#include "framework/forms/core/fwCardLayout.h"
+#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/ui/fwDesignForm.h"
+#include "framework/forms/ui/fwMFData.h"
+#include "framework/forms/ui/fwModules.h"
+#include "platform/dataset/core/MemTable.h"
+#include "tests/framework/data/SessionGuard.h"
+#include "tests/framework/forms/ui/FormsDatabaseTest.h"
+#include "tests/framework/forms/ui/UiTestSupport.h"
+
+namespace talvo {
+namespace {
+
+using test::settle;
+
+// A card over a memory table named "Clientes" whose record is its dock master.
+class TkvFichaCliente : public TfwMFData {
+public:
+    using TfwMFData::TfwMFData;
+    void mfOnCreate() override
+    {
+        auto *table = new dataset::MemTable(this);
+        table->setObjectName(QStringLiteral("Clientes"));
+        table->addFieldDef(QStringLiteral("Empresa"), dataset::FieldType::Integer);
+        table->addFieldDef(QStringLiteral("Nombre"), dataset::FieldType::String, 20);
+        table->addFieldDef(QStringLiteral("Alta"), dataset::FieldType::DateTime);
+        table->CreateTable();
+        table->Append();
+        table->FieldByName(QStringLiteral("Nombre"))->setValue(QStringLiteral("Ana"));
+        table->Post();
+        DataSets()->Add(table);
+        SetMainDataSet(table);
+        SetDockMaster(table);
+    }
+};
+
+// The read-only card over the same table.
+class TkvFichaConsulta : public TfwMFDataRO {
+public:
+    using TfwMFDataRO::TfwMFDataRO;
+    void mfOnCreate() override
+    {
+        TfwMFDataRO::mfOnCreate();
+        auto *table = new dataset::MemTable(this);
+        table->setObjectName(QStringLiteral("Consulta"));
+        table->addFieldDef(QStringLiteral("Nombre"), dataset::FieldType::String, 20);
+        table->CreateTable();
+        DataSets()->Add(table);
+        SetMainDataSet(table);
+    }
+};
+
+// An embedded window that may refuse to close.
+class TkvFichaHija : public TfwModuleForm {
+public:
+    using TfwModuleForm::TfwModuleForm;
+    static inline bool allowClose = true;
+    static inline int created = 0;
+    void mfOnCreate() override { ++created; }
+    bool CanClose() override { return allowClose; }
+};
+
+class CardFormTest : public test::FormsDatabaseTest<CardFormTest> {
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterModuleClass<TkvFichaCliente>(QStringLiteral("TkvFichaCliente"));
+        RegisterModuleClass<TkvFichaHija>(QStringLiteral("TkvFichaHija"));
+        RegisterModuleClass<TkvFichaConsulta>(QStringLiteral("TkvFichaConsulta"));
+        OpenDatabase(QStringLiteral("fwforms_card"));
+    }
+    void SetUp() override
+    {
+        s_db->exec(QStringLiteral("DELETE FROM _Modules"));
+        test::PointSessionAt(*s_db);
+        OpenMainWindow(QSize(900, 600));
+        CurrentUserRights().groupName = QStringLiteral("ADMIN");
+        CurrentUserRights().mayDesign = true;
+        TkvFichaHija::allowClose = true;
+        TkvFichaHija::created = 0;
+    }
+    void TearDown() override
+    {
+        TkvFichaHija::allowClose = true;
+        TfwMFData::SetDesignRunner(nullptr);
+        if (card)
+            card->Free();
+        settle();
+        CloseMainWindow();
+    }
+    void storeLayout(const QString &text)
+    {
+        QSqlQuery q(s_db->connection());
+        q.prepare(
+            QStringLiteral("INSERT INTO _Modules (ID, Name, Type, Object) VALUES ('TkvFichaCliente', 'Form', 1, ?)"));
+        q.addBindValue(text);
+        ASSERT_TRUE(q.exec());
+    }
+    static QStringList rows()
+    {
+        QStringList out;
+        QSqlQuery q(s_db->connection());
+        q.exec(QStringLiteral("SELECT ID, Name, Type, COALESCE(Object, '<null>') FROM _Modules ORDER BY ID"));
+        while (q.next())
+            out << QStringList {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                q.value(3).toString()}
+                       .join(u'|');
+        return out;
+    }
+    TfwMFData *open()
+    {
+        card = static_cast<TfwMFData *>(OpenModule(QStringLiteral("TkvFichaCliente")));
+        settle();
+        return card;
+    }
+
+    test::SessionGuard m_guard;
+    QPointer<TfwMFData> card;
+    TfwScriptedMessages boxes;
+};
+
+TEST_F(CardFormTest, FirstOpeningInsertsAnEmptyRowAndShowsAnEmptyDesignArea)
+{
+    ASSERT_NE(open(), nullptr);
+    // The empty memo is stored as NULL, the data layer's empty text.
+    EXPECT_EQ(rows(), QStringList {QStringLiteral("TkvFichaCliente|Form|1|<null>")});
+    auto *area = card->DesignForm()->GetDesignArea();
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->parentWidget(), card->DesignPanel());
+    EXPECT_TRUE(area->findChildren<QWidget *>().isEmpty());
+    EXPECT_EQ(card->DesignForm()->objectName(), QStringLiteral("UTM011002_Form"));
+    EXPECT_TRUE(boxes.messages.isEmpty());
+    EXPECT_TRUE(card->actDesign->isEnabled());
+    card->Free();
+    settle();
+    // A second opening finds the row and inserts nothing.
+    ASSERT_NE(open(), nullptr);
+    EXPECT_EQ(rows().size(), 1);
+}
+
+TEST_F(CardFormTest, BrokenLayoutGivesTheErrorBoxAndTheEmptyLayout)
+{
+    storeLayout(QStringLiteral("object X_Form: TfwDesignDBForm\r\n  object Panel1: TPanel\r\n  end\r\nend\r\n"));
+    ASSERT_NE(open(), nullptr);
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_EQ(boxes.messages[0].text,
+        QStringLiteral("TkvFichaCliente: Error cargando form.\n\r\n\r\"DesignerArea Panel not found.\""));
+    ASSERT_NE(card->DesignForm()->GetDesignArea(), nullptr);
+    EXPECT_EQ(card->DesignForm()->GetDesignArea()->objectName(), QStringLiteral("DesignerArea"));
+    EXPECT_EQ(card->DesignForm()->findChild<QObject *>(QStringLiteral("Panel1")), nullptr);
+}
+
+TEST_F(CardFormTest, StandardLayoutBindsToTheCardsDataSet)
+{
+    QList<TfwCardLayoutField> fields {
+        {QStringLiteral("Empresa"), QStringLiteral("Empresa"), TfwCardLayoutField::Kind::Other, 0},
+        {QStringLiteral("Nombre"), QStringLiteral("Nombre"), TfwCardLayoutField::Kind::String, 20},
+    };
+    fields << TfwCardLayoutField {
+        QStringLiteral("Alta"), QStringLiteral("Alta"), TfwCardLayoutField::Kind::DateTime, 0};
+    storeLayout(BuildStandardCardLayout(QStringLiteral("Clientes"), fields));
+    ASSERT_NE(open(), nullptr);
+    EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.texts().join(u'|').toStdString();
+    auto *edit = card->DesignPanel()->findChild<layout::TfwDBEdit *>(QStringLiteral("fwDBEdit1"));
+    ASSERT_NE(edit, nullptr);
+    // The first control in tab order has the focus, again when a record is inserted.
+    EXPECT_EQ(card->focusWidget(), edit);
+    EXPECT_TRUE(card->StatusImage()->pixmap().isNull());
+    card->DesignPanel()->findChild<layout::TfwDBEdit *>(QStringLiteral("fwDBEdit2"))->setFocus();
+    card->MainDataSet()->Append();
+    EXPECT_FALSE(card->StatusImage()->pixmap().isNull());
+    EXPECT_EQ(card->focusWidget(), edit);
+    card->MainDataSet()->Cancel();
+    EXPECT_TRUE(card->StatusImage()->pixmap().isNull());
+    EXPECT_EQ(edit->text(), QStringLiteral("Ana"));
+    EXPECT_EQ(edit->DataSource(),
+        card->DesignForm()->findChild<layout::TDataSource *>(QStringLiteral("DSClientes"))->Source());
+}
+
+TEST_F(CardFormTest, LayoutGridKeepsItsColumnsPerUser)
+{
+    storeLayout(QStringLiteral("object X_Form: TfwDesignDBForm\r\n"
+                               "  object DesignerArea: TPanel\r\n"
+                               "    Align = alClient\r\n"
+                               "    object GridPanel: TfwGridPanel\r\n"
+                               "      Align = alClient\r\n"
+                               "      DataSource = DSClientes\r\n"
+                               "    end\r\n"
+                               "  end\r\n"
+                               "end\r\n"));
+    ASSERT_NE(open(), nullptr);
+    auto *panel = card->DesignForm()->GetGridPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->Grid(), nullptr);
+    EXPECT_EQ(panel->DataSource(),
+        card->DesignForm()->findChild<layout::TDataSource *>(QStringLiteral("DSClientes"))->Source());
+    card->SaveGridLayout();
+    const QString saved = card->ReadObjectText(QStringLiteral("Grid"), QString());
+    EXPECT_FALSE(saved.isEmpty());
+    EXPECT_EQ(saved, panel->LayoutText());
+}
+
+TEST_F(CardFormTest, EmbeddedModuleRefusingToCloseKeepsTheCardOpen)
+{
+    storeLayout(QStringLiteral("object X_Form: TfwDesignDBForm\r\n"
+                               "  object DesignerArea: TPanel\r\n"
+                               "    Align = alClient\r\n"
+                               "    object Nada: TfwDockPanel\r\n"
+                               "      Module = 'TkvNoRegistrada'\r\n"
+                               "    end\r\n"
+                               "    object Hija: TfwDockPanel\r\n"
+                               "      Top = 50\r\n"
+                               "      Module = 'TkvFichaHija'\r\n"
+                               "    end\r\n"
+                               "  end\r\n"
+                               "end\r\n"));
+    ASSERT_NE(open(), nullptr);
+    // The unknown module is skipped without a message.
+    EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.texts().join(u'|').toStdString();
+    ASSERT_EQ(card->DockModules().size(), 1);
+    TfwModuleForm *child = card->DockModules().first();
+    EXPECT_TRUE(child->Embedded());
+    EXPECT_EQ(child->HostData, reinterpret_cast<quintptr>(card.data()));
+    EXPECT_EQ(card->FindDockModule(QStringLiteral("TkvFichaHija")), child);
+    EXPECT_EQ(card->FindDockModule(QStringLiteral("TkvOtra")), nullptr);
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("TkvOtra: DockModule no encontrado")});
+    TkvFichaHija::allowClose = false;
+    EXPECT_FALSE(card->CloseModule());
+    settle();
+    EXPECT_FALSE(card.isNull());
+    TkvFichaHija::allowClose = true;
+    EXPECT_TRUE(card->CloseModule());
+    settle();
+    EXPECT_TRUE(card.isNull());
+}
+
+TEST_F(CardFormTest, ReadOnlyCardIsInReadModeAndAlwaysClosesOnEscape)
+{
+    card = static_cast<TfwMFData *>(OpenModule(QStringLiteral("TkvFichaConsulta")));
+    settle();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->EditMode(), 1);
+    EXPECT_TRUE(card->EscapeCloseAllowed());
+    EXPECT_TRUE(rows().contains(QStringLiteral("TkvFichaConsulta|Form|1|<null>")));
+}
+
+TEST_F(CardFormTest, RedesignNeedsTheDesignRight)
+{
+    CurrentUserRights().mayDesign = false;
+    ASSERT_NE(open(), nullptr);
+    EXPECT_FALSE(card->actDesign->isEnabled());
+    bool ran = false;
+    TfwMFData::SetDesignRunner([&](TfwDesignDBForm *) { ran = true; });
+    try {
+        card->Redesign();
+        ADD_FAILURE() << "redesign without the right";
+    } catch (const MessageError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("No tiene permisos para realizar esta acción."));
+    }
+    EXPECT_FALSE(ran);
+}
+
+TEST_F(CardFormTest, RedesignOffersTheStandardLayoutAndStoresWhatWasSaved)
+{
+    ASSERT_NE(open(), nullptr);
+    TfwMFData::SetDesignRunner([](TfwDesignDBForm *form) {
+        EXPECT_NE(form->findChild<layout::TfwDBEdit *>(QStringLiteral("fwDBEdit1")), nullptr);
+        form->ApplyChanges();
+    });
+    boxes.answer({TfwScriptedMessages::result(mrYes), TfwScriptedMessages::enter()});
+    card->Redesign();
+    settle();
+    ASSERT_GE(boxes.messages.size(), 2);
+    EXPECT_EQ(boxes.messages[0].text, QStringLiteral("¿Desea crear un formulario estandard?"));
+    EXPECT_EQ(boxes.messages[1].text,
+        QStringLiteral("Para ver los cambios es necesario cerrar el formulario y volverlo a abrir."));
+    EXPECT_TRUE(card.isNull());
+    const QStringList stored = rows();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_TRUE(stored[0].startsWith(
+        QStringLiteral("TkvFichaCliente|Form|1|object TkvFichaCliente_Form: TfwDesignDBForm\r\n")));
+    EXPECT_TRUE(stored[0].contains(QStringLiteral("DataField = 'Nombre'")));
+}
+
+} // namespace
+} // namespace talvo
