@@ -51,6 +51,8 @@ public:
     bool Deleted() const { return m_deleted; }
     bool Creating() const { return m_creating; }
 
+    // The parameters the sheet was loaded from.
+    const TCompanyParameterList &Parameters() const { return m_parameters; }
     TfwDataSheet *Sheet() const { return m_sheet; }
     // The node of a parameter key or row column (ID, Nombre, NIF, PeriodoProtegido).
     TfwDataSheetNode *Node(const QString &key) const;
