@@ -619,12 +619,26 @@ void TGN901B::RememberInitialValues()
     m_initialAnalytics = Node(QStringLiteral("ContableAnaliticaActivada"))->GetValue().toBool();
 }
 
+static std::function<int(TGN901B &)> &gn901bDefaultRunner()
+{
+    static std::function<int(TGN901B &)> runner;
+    return runner;
+}
+
+std::function<int(TGN901B &)> TGN901B::SetDefaultModalRunner(std::function<int(TGN901B &)> runner)
+{
+    std::function<int(TGN901B &)> previous = std::move(gn901bDefaultRunner());
+    gn901bDefaultRunner() = std::move(runner);
+    return previous;
+}
+
 int TGN901B::RunModal()
 {
     TfwApplicationRegistry registry(InstallationKey() + QStringLiteral("\\Modules\\TGN901B"));
     if (!registry.RestorePosition(this))
         move(screen() ? screen()->availableGeometry().center() - rect().center() : pos());
-    const int result = ModalRunner ? ModalRunner(*this) : exec();
+    const std::function<int(TGN901B &)> &runner = ModalRunner ? ModalRunner : gn901bDefaultRunner();
+    const int result = runner ? runner(*this) : exec();
     TfwApplicationRegistry(InstallationKey() + QStringLiteral("\\Modules\\TGN901B")).SavePosition(this);
     return result;
 }

@@ -37,8 +37,12 @@ public:
     // Asks for the certificate's password (none when cancelled); the
     // password dialog when not set.
     std::function<std::optional<QString>()> CertificatePasswordPrompt;
-    // Shows the window modally and returns its modal result; exec() when not set.
+    // Shows the window modally and returns its modal result; the default
+    // runner, else exec(), when not set.
     std::function<int(TGN901B &)> ModalRunner;
+    // The runner of windows whose caller sets none (tests of the callers).
+    // Returns the previous one.
+    static std::function<int(TGN901B &)> SetDefaultModalRunner(std::function<int(TGN901B &)> runner);
 
     // Edits the company `Company`; true when it closed with OK.
     bool EditCompany();
