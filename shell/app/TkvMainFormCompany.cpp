@@ -19,6 +19,7 @@
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwClass.h"
 #include "shell/app/TkvMainForm.h"
+#include "shell/core/CompanyCreation.h"
 #include "shell/core/CompanyOpening.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/MenuTree.h"
@@ -26,6 +27,7 @@
 #include "shell/core/SessionState.h"
 #include "shell/core/dmAudit.h"
 #include "shell/core/dmUsuarios.h"
+#include "shell/ui/TGN901B.h"
 #include "shell/ui/TMainMenuForm.h"
 
 using namespace talvo;
@@ -280,7 +282,19 @@ void TkvMainForm::EditCompanyData()
     }
 }
 
-TkvCompanyWindowResult TkvMainForm::RunCompanyWindow(bool /*create*/, bool /*newDatabase*/)
+TkvCompanyWindowResult TkvMainForm::RunCompanyWindow(bool create, bool newDatabase)
 {
-    return {};
+    // Right after creating the database the window works on the start-up's
+    // connection, which already reaches the new database.
+    TGN901B window(this, newDatabase ? m_connection.get() : nullptr);
+    window.Company = Session().Values().CurrentCompany;
+    window.OnReloadCompany = [this] { ReloadCompany(); };
+    TkvCompanyWindowResult result;
+    if (create)
+        result.saved = window.CreateCompany(!DatabaseHasCompany(*m_connection));
+    else
+        result.saved = window.EditCompany();
+    result.structureChanged = window.StructureChanged();
+    result.deleted = window.Deleted();
+    return result;
 }

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QApplication>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@
 #include "shell/core/ServerConnection.h"
 #include "shell/core/SessionState.h"
 #include "shell/ui/TfrmServerConnect.h"
+#include "shell/ui/TGN901B.h"
 #include "shell/ui/fwCreateBD.h"
 #include "tests/support/TestDatabase.h"
 
@@ -115,6 +117,13 @@ TEST_F(StartUpTest, MissingDatabaseIsCreatedAndOpened)
         auditDuringLoad = talvo::Session().Values().AuditDataChanges;
     });
     talvo::Session().Set(&talvo::TfwSessionValues::AuditDataChanges, true, "AuditDataChanges");
+    // The new database gets its first company as proposed.
+    QString companyWindow;
+    talvo::TGN901B::SetDefaultModalRunner([&companyWindow](talvo::TGN901B &w) {
+        companyWindow = w.windowTitle();
+        w.OkButton()->click();
+        return w.result();
+    });
     {
         TfwScriptedMessages messages;
         messages.answer(TfwScriptedMessages::option(0)); // "&Crear Nueva Base de Datos"
@@ -147,10 +156,14 @@ TEST_F(StartUpTest, MissingDatabaseIsCreatedAndOpened)
         EXPECT_EQ(talvo::Session().Connection(), form.Connection());
         EXPECT_TRUE(form.Connection()->Connected());
         EXPECT_EQ(form.Connection()->GetDefaultDatabase(), database);
-        EXPECT_TRUE(form.mdiArea()->subWindowList().isEmpty());
+        // The first company is open with the main menu window.
+        EXPECT_EQ(form.mdiArea()->subWindowList().size(), 1);
+        EXPECT_EQ(talvo::Session().Values().CurrentCompany, 1);
         form.Shutdown();
         EXPECT_EQ(talvo::Session().Connection(), nullptr);
     }
+    talvo::TGN901B::SetDefaultModalRunner({});
+    EXPECT_EQ(companyWindow, QStringLiteral("Crear Empresa"));
     talvo::RegisterBaseTableLoader(talvo::BaseTableStep::BankBIC, {});
     talvo::Session().Set(&talvo::TfwSessionValues::AuditDataChanges, false, "AuditDataChanges");
 
@@ -168,6 +181,9 @@ TEST_F(StartUpTest, MissingDatabaseIsCreatedAndOpened)
         EXPECT_EQ(q.value(1).toString(), QStringLiteral("Admin"));
         EXPECT_EQ(q.value(2).toString(), QStringLiteral("Admin"));
         EXPECT_FALSE(q.next());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT ID, Nombre FROM Empresa")) && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 1);
+        EXPECT_EQ(q.value(1).toString(), QStringLiteral("EMPRESA 1"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("check"));
 

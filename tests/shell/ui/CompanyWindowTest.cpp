@@ -1,0 +1,574 @@
+// The company window offscreen on a test database: what a save writes and
+// keeps, the checks before anything is written, creation with its starting
+// parameters and the other areas' steps in their order, the certificate password.
+#include <QMenu>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "framework/data/dmEmpresa.h"
+#include "framework/data/fwExceptions.h"
+#include "framework/data/fwRegist.h"
+#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwDataSheet.h"
+#include "framework/forms/ui/fwGridEditor.h"
+#include "shell/core/CompanyCreation.h"
+#include "shell/core/CompanyParameters.h"
+#include "shell/core/PasswordScrambler.h"
+#include "shell/core/ProgramStart.h"
+#include "shell/ui/TGN901B.h"
+#include "tests/framework/data/DataTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace talvo;
+
+const QString kSavedWarning = QStringLiteral("ATENCIÓN: Para que los cambios sean aplicados a los otros usuarios que "
+                                             "estan conectados, debera pedirles que salgan y vuelvan a entrar a la "
+                                             "aplicación");
+
+class CompanyWindowTest : public test::DataConnectionTest<CompanyWindowTest> {
+protected:
+    static void SetUpTestSuite() { OpenDatabase(QStringLiteral("companywindow")); }
+    void SetUp() override
+    {
+        test::DataConnectionTest<CompanyWindowTest>::SetUp();
+        ASSERT_TRUE(m_dir.isValid());
+        TfwApplicationRegistry::SetStorageFile(m_dir.filePath(QStringLiteral("TALVOSQL.ini")));
+        m_keyring = SetKeyringEnabled(false);
+        s_db->exec(QStringLiteral("DELETE FROM Empresa"));
+        m_slots = CompanyWindowSlots();
+    }
+    void TearDown() override
+    {
+        CompanyWindowSlots() = m_slots;
+        SetKeyringEnabled(m_keyring);
+        TfwApplicationRegistry::SetStorageFile(QString());
+        test::DataConnectionTest<CompanyWindowTest>::TearDown();
+    }
+
+    void addCompany(int id, const QString &parameters, const QString &name = QStringLiteral("UNO"))
+    {
+        QSqlQuery q(s_db->connection());
+        q.prepare(
+            QStringLiteral("INSERT INTO Empresa (ID, Nombre, NIF, Decimales, Parametros) VALUES (?, ?, ?, 2, ?)"));
+        q.addBindValue(id);
+        q.addBindValue(name);
+        q.addBindValue(QStringLiteral("B12345678"));
+        q.addBindValue(parameters);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    }
+    QString stored(int id, const QString &column = QStringLiteral("Parametros"))
+    {
+        QSqlQuery q(s_db->connection());
+        q.exec(QStringLiteral("SELECT %1 FROM Empresa WHERE ID = %2").arg(column).arg(id));
+        return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+    }
+    int companies()
+    {
+        QSqlQuery q(s_db->connection());
+        q.exec(QStringLiteral("SELECT COUNT(*) FROM Empresa"));
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+    // The window "shown": runs the script, answers with the result it closed with.
+    static void script(TGN901B &window, std::function<void(TGN901B &)> steps)
+    {
+        window.ModalRunner = [steps](TGN901B &w) {
+            steps(w);
+            return w.result();
+        };
+    }
+    static void pressOk(TGN901B &w) { w.OkButton()->click(); }
+    static void pressCancel(TGN901B &w) { w.CancelButton()->click(); }
+
+    QTemporaryDir m_dir;
+    bool m_keyring = false;
+    TCompanyWindowSlots m_slots;
+};
+
+TEST(CompanyCreationText, StartingParametersAsListed)
+{
+    const QString expected = QStringLiteral(
+        "BaseCalculoMargenVentas=0\r\nContableNivelesPC=5\r\nContableGruposProveedores=40;41;173;523\r\n"
+        "ContableGruposClientes=43;44\r\nContableRepercutidoPorcIVA=21\r\nContableRepercutidoPorcRE=0\r\n"
+        "ContableSoportadoPorcIVA=21\r\nContableSoportadoPorcRE=0\r\nTipoCalculoMArgen=2\r\nMargenMinimo=0\r\n"
+        "AvisaLimiteCredito=1\r\nOrdenCronologicoFacturasVentas=1\r\nPermiteMargenMinimo=1\r\n"
+        "PermiteVentaACosteZero=1\r\nPromocionesVentasActivas=0\r\nVentasBuscarUltimoPrecioCliente=0\r\n"
+        "VentasDiasBuscarUltimoPrecioCliente=60\r\nVentasSoloTarifaMinimaBuscarUltimoPrecioCliente=1\r\n"
+        "AvisaStockNegativo=-1\r\nPermiteSalidaStockNegativo=-1\r\nAlmacenCentral=Central\r\nCalculoComisiones=-1\r\n"
+        "CopiasPresupuestosVentas=1\r\nCopiasPedidosVentas=1\r\nCopiasAlbaranesVentas=1\r\nCopiasFacturasVentas=1\r\n"
+        "CopiasPedidosCompras=1\r\nFmtMoneda=#,##0.00##;; \r\nFmtCantidad=#,##0.########;;#,###.##\r\n"
+        "FmtPrecioCoste=#,##0.00##;;#,###.##\r\nFmtPrecioVenta=#,##0.00##;; \r\nFmtDtos=#,##0.00;;#,###.##\r\n"
+        "FmtMargen=#,##0.00%;; \r\nFmtEntero=#,##0;;#,###\r\nSerieFmtDocA=Estandard\r\nGrupoContableNego=General\r\n"
+        "GrupoContableNegoTaller=General\r\nGrupoContableNegoAlquiler=General\r\n"
+        "CarpetaEnlaceContable=.\\LDG6\\DAT\r\nEnlaceContableCarteraVentasConceptoCliente=Cobro\r\n"
+        "EnlaceContableCarteraVentasConceptoTesoreria=Remesa\r\nTipoIVA=Normal\r\nGrupoContableProd=General\r\n"
+        "FormaPagoContado=Contado\r\nTratarRAEEComoCoste=-1\r\nComprasActualizarTarifasProveedores=1\r\n"
+        "PedidosGuardarHistorico=1\r\nBaseCalculoTarifas=1\r\nAutoContabilizarFacturasVentas=1\r\n"
+        "EnlazarVentasConModuloCaja=1\r\n");
+    EXPECT_EQ(DefaultCompanyParameters(), expected);
+    EXPECT_EQ(TCompanyParameterList(expected).Count(), 50);
+}
+
+TEST(CompanyCreationText, BaseRowsInTheirOrder)
+{
+    const QStringList &rows = CompanyBaseRowStatements();
+    ASSERT_EQ(rows.size(), 29);
+    EXPECT_EQ(rows.first(),
+        QStringLiteral("INSERT INTO ALMACENES (Empresa, Codigo, Descripcion) VALUES (:@Empresa, "
+                       "'Central', 'Almacen Central')"));
+    EXPECT_TRUE(rows.at(15).contains(QStringLiteral("TiposEfecto"))) << rows.at(15).toStdString();
+    EXPECT_TRUE(
+        rows.at(18).contains(QStringLiteral("'Contado', 'Contado', 1, 0, 0, NULL, 0, 0, NULL, NULL, 0, 0, 0, 0")));
+    EXPECT_TRUE(rows.last().endsWith(
+        QStringLiteral("'Trans1x30', 'Transferencia a 30 Dias', 1, 30, 0, 'Transfer', 0, 0, NULL, NULL, 1, 0, 0, 0)")));
+}
+
+TEST_F(CompanyWindowTest, BaseRowsGoIntoTheirTablesForTheCompany)
+{
+    // The owners' tables, reduced to the columns the rows fill.
+    s_db->exec(QStringLiteral(
+        "CREATE TABLE ALMACENES (Empresa int, Codigo varchar(20), Descripcion varchar(50));"
+        "CREATE TABLE Tarifas (Empresa int, Codigo varchar(20), Descripcion varchar(50));"
+        "CREATE TABLE CENTROS (Empresa int, Codigo varchar(20), Descripcion varchar(50), Almacen varchar(20), "
+        "Serie int);"
+        "CREATE TABLE PedidosPeriocidad (Empresa int, Codigo varchar(20), Descripcion varchar(50));"
+        "CREATE TABLE TiposIVA (Empresa int, Nombre varchar(20), IVA numeric(19,4), RE numeric(19,4), "
+        "CtaSoportado varchar(20), CtaRepercutido varchar(20));"
+        "CREATE TABLE GruposContablesNegocio (Empresa int, Codigo varchar(20), Descripcion varchar(50));"
+        "CREATE TABLE GruposContablesProductos (Empresa int, Codigo varchar(20), Descripcion varchar(50));"
+        "CREATE TABLE GruposContablesCtas (Empresa int, GrupoContableNegocio varchar(20), GrupoContableProducto "
+        "varchar(20), CtaVentas varchar(20), CtaCompras varchar(20), CtaExistencias varchar(20), CtaCostes "
+        "varchar(20));"
+        "CREATE TABLE TiposEfecto (Empresa int, Codigo varchar(20), Descripcion varchar(50), TipoeFactura int);"
+        "CREATE TABLE FormasPago (Empresa int, Codigo varchar(20), Descripcion varchar(50), NumeroPlazos int, "
+        "PrimerPlazo int, RestoPlazos int, TipoEfecto varchar(20), Financiacion numeric(19,4), ImporteMinimo "
+        "numeric(19,4), SiMinimoCambiarPor varchar(20), Contrapartida varchar(20), GeneraEfecto int, "
+        "DescuentaAbonos int, PorcIRPF numeric(19,4), CalculoIRPF int);"));
+    InsertCompanyBaseRows(*m_conn, 7);
+    QSqlQuery q(s_db->connection());
+    const struct {
+        const char *table;
+        int rows;
+    } expected[] = {{"ALMACENES", 1}, {"Tarifas", 2}, {"CENTROS", 1}, {"PedidosPeriocidad", 3}, {"TiposIVA", 2},
+        {"GruposContablesNegocio", 2}, {"GruposContablesProductos", 1}, {"GruposContablesCtas", 3}, {"TiposEfecto", 3},
+        {"FormasPago", 11}};
+    for (const auto &e : expected) {
+        SCOPED_TRACE(e.table);
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("SELECT COUNT(*), MIN(Empresa), MAX(Empresa) FROM %1").arg(QLatin1String(e.table))));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), e.rows);
+        EXPECT_EQ(q.value(1).toInt(), 7);
+        EXPECT_EQ(q.value(2).toInt(), 7);
+    }
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM GruposContablesCtas WHERE GrupoContableNegocio IS NULL "
+                                      "AND GrupoContableProducto = 'General' AND CtaCostes = '60200001'")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT TipoEfecto, GeneraEfecto FROM FormasPago WHERE Codigo = 'Contado'")));
+    ASSERT_TRUE(q.next());
+    EXPECT_TRUE(q.value(0).isNull());
+    EXPECT_EQ(q.value(1).toInt(), 0);
+}
+
+TEST_F(CompanyWindowTest, SaveKeepsUnknownKeysAndWritesWhatTheSheetShows)
+{
+    addCompany(1,
+        QStringLiteral("Desconocida=a=b\r\nEMail=info@uno.es\r\nsin igual\r\nTP0010_UltimoEnvioProductos=01-02-2024\r\n"
+                       "CertificadoContrasenya=\r\nOTClave=0\r\n"));
+    TfwScriptedMessages messages;
+    TGN901B window;
+    window.Company = 1;
+    bool reloaded = false;
+    window.OnReloadCompany = [&reloaded] { reloaded = true; };
+    QStringList shown;
+    script(window, [&shown](TGN901B &w) {
+        auto text = [&w](const char *key) { return w.Node(QString::fromLatin1(key))->GetDisplayText(); };
+        // What the window shows differently from the session's loader.
+        shown << text("CopiasPedidosCompras") << text("CopiasFacturasVentas") << text("OTSerie") << text("OTClave")
+              << text("SepSubCategorias") << text("SEPA_Sufijo") << text("CarpetaVinculos")
+              << text("ProAtributo4Titulo") << text("ContableGruposClientes");
+        EXPECT_EQ(w.Node(QStringLiteral("CopiasPedidosCompras"))->AsInteger(), 0);
+        pressOk(w);
+    });
+    EXPECT_TRUE(window.EditCompany());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("1 - UNO"));
+    EXPECT_EQ(shown,
+        (QStringList {QString(), QString(), QStringLiteral("T"), QString(), QStringLiteral(":"), QStringLiteral("000"),
+            QString(), QString(), QStringLiteral("43;44")}));
+    EXPECT_TRUE(reloaded);
+    EXPECT_EQ(messages.texts(), QStringList {kSavedWarning});
+
+    const TCompanyParameterList saved(stored(1));
+    const QStringList lines = saved.Lines();
+    // Unknown lines stay where they were, untouched; the e-mail key is written "Email" in place.
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines.at(0), QStringLiteral("Desconocida=a=b"));
+    EXPECT_EQ(lines.at(1), QStringLiteral("Email=info@uno.es"));
+    EXPECT_EQ(lines.at(2), QStringLiteral("sin igual"));
+    EXPECT_EQ(lines.at(3), QStringLiteral("TP0010_UltimoEnvioProductos=01-02-2024"));
+    // Copies shown as 0 are written as 0, not dropped or turned into the loader's 1.
+    for (const char *key : {"CopiasPedidosCompras", "CopiasPresupuestosVentas", "CopiasPedidosVentas",
+             "CopiasAlbaranesVentas", "CopiasFacturasVentas"})
+        EXPECT_EQ(saved.Value(QString::fromLatin1(key)), QStringLiteral("0")) << key;
+    EXPECT_EQ(saved.Value(QStringLiteral("OTSerie")), QStringLiteral("20"));
+    EXPECT_EQ(saved.Value(QStringLiteral("AvisaLimiteCredito")), QStringLiteral("True"));
+    EXPECT_EQ(saved.Value(QStringLiteral("ContableRepercutidoPorcIVA")), QStringLiteral("21"));
+    EXPECT_EQ(saved.Value(QStringLiteral("SII_FechaInicio")), QStringLiteral("30-12-1899"));
+    EXPECT_FALSE(saved.Contains(QStringLiteral("CertificadoContrasenya")));
+    EXPECT_FALSE(saved.Contains(QStringLiteral("PrecioVentaIVAIncluido")));
+    EXPECT_FALSE(saved.Contains(QStringLiteral("CadenaConexionMecalux")));
+    EXPECT_EQ(stored(1, QStringLiteral("Nombre")), QStringLiteral("UNO"));
+
+    // A second save of an unchanged window writes the same bytes.
+    TGN901B again;
+    again.Company = 1;
+    script(again, pressOk);
+    TfwScriptedMessages quiet;
+    EXPECT_TRUE(again.EditCompany());
+    EXPECT_EQ(stored(1), saved.Text());
+}
+
+TEST_F(CompanyWindowTest, SwitchesDecideTheVatIncludedAndWarehouseSystemKeys)
+{
+    addCompany(1, QStringLiteral("CadenaConexionMecalux=srv\r\nPrecioVentaIVAIncluido=True\r\n"));
+    TfwScriptedMessages messages;
+    TGN901B window;
+    window.Company = 1;
+    window.Switches.VentasTiendas = true;
+    window.Switches.IntegracionMecalux = true;
+    script(window, [](TGN901B &w) {
+        EXPECT_EQ(w.Node(QStringLiteral("VentasConIVAIncluido")), nullptr);
+        EXPECT_EQ(w.Node(QStringLiteral("CadenaConexionMecalux"))->GetDisplayText(), QStringLiteral("srv"));
+        w.Node(QStringLiteral("CadenaConexionMecalux"))->SetText(QStringLiteral("otro"));
+        pressOk(w);
+    });
+    EXPECT_TRUE(window.EditCompany());
+    const TCompanyParameterList saved(stored(1));
+    EXPECT_EQ(saved.Value(QStringLiteral("CadenaConexionMecalux")), QStringLiteral("otro"));
+    EXPECT_EQ(saved.Value(QStringLiteral("PrecioVentaIVAIncluido")), QStringLiteral("True"));
+    EXPECT_FALSE(saved.Contains(QStringLiteral("VentasConIVAIncluido")));
+}
+
+TEST_F(CompanyWindowTest, NodeHooksAskAndKeepTheOldValueOnNo)
+{
+    addCompany(1, QStringLiteral("LiquidacionIVAContador=3\r\nContableSubcuentasLong=10\r\n"));
+    TfwScriptedMessages messages;
+    TGN901B window;
+    window.Company = 1;
+    script(window, [&messages](TGN901B &w) {
+        TfwDataSheetNode *nif = w.Node(QStringLiteral("NIF"));
+        messages.answer(TfwScriptedMessages::result(mrNo));
+        nif->SetText(QStringLiteral("X-1"));
+        EXPECT_EQ(nif->GetValue().toString(), QStringLiteral("B12345678"));
+        nif->SetText(QStringLiteral("12345678-z"));
+        EXPECT_EQ(nif->GetValue().toString(), QStringLiteral("12345678Z"));
+
+        TfwDataSheetNode *counter = w.Node(QStringLiteral("LiquidacionIVAContador"));
+        messages.answer(TfwScriptedMessages::result(mrNo));
+        counter->SetValue(4);
+        EXPECT_EQ(counter->AsInteger(), 3);
+        messages.answer(TfwScriptedMessages::enter());
+        counter->SetValue(5);
+        EXPECT_EQ(counter->AsInteger(), 5);
+
+        TfwDataSheetNode *credit = w.Node(QStringLiteral("AvisaLimiteCredito"));
+        messages.answer(TfwScriptedMessages::enter()); // default No
+        credit->SetValue(false);
+        EXPECT_TRUE(credit->GetValue().toBool());
+
+        TfwDataSheetNode *length = w.Node(QStringLiteral("ContableSubcuentasLong"));
+        EXPECT_THROW(length->SetValue(9), EStop);
+        EXPECT_THROW(length->SetValue(13), EStop);
+        EXPECT_THROW(w.Node(QStringLiteral("ContableNivelesPC"))->SetValue(7), EStop);
+        EXPECT_EQ(length->AsInteger(), 10);
+    });
+    window.EditCompany();
+    const QStringList texts = messages.texts();
+    ASSERT_EQ(texts.size(), 4);
+    EXPECT_EQ(texts.at(0), QStringLiteral("Este NIF podria ser incorrecto ¿Confirma el NIF?"));
+    EXPECT_EQ(texts.at(1), QStringLiteral("¿Confirma que desea Cambiar el \"Contador de Declaraciones\"?"));
+    EXPECT_EQ(texts.at(2), texts.at(1));
+    EXPECT_TRUE(texts.at(3).startsWith(QStringLiteral("Si desactiva esta opción, la aplicación TALVO SQL no le avisara "
+                                                      "de los excesos del límite de crédito")));
+    EXPECT_EQ(messages.messages.at(3).defaultButton, 2);
+}
+
+TEST_F(CompanyWindowTest, LookupsOfferTheirListOnlyOnceRegistered)
+{
+    addCompany(1, QString());
+    RegisterLookUpListClass(QStringLiteral("TluTiposIVA"), &TluEmpresa::staticMetaObject);
+    TfwScriptedMessages messages;
+    TGN901B window;
+    window.Company = 1;
+    script(window, [](TGN901B &w) {
+        EXPECT_EQ(w.Node(QStringLiteral("TipoIVA"))->LookupClass, QStringLiteral("TluTiposIVA"));
+        EXPECT_TRUE(w.Node(QStringLiteral("TipoIRPF"))->LookupClass.isEmpty());
+        EXPECT_TRUE(w.Node(QStringLiteral("FormaPagoContado"))->LookupClass.isEmpty());
+    });
+    window.EditCompany();
+    RegisterLookUpListClass(QStringLiteral("TluTiposIVA"), nullptr);
+}
+
+TEST_F(CompanyWindowTest, CancelOnTheFirstCompanyIsRefusedThenItIsCreated)
+{
+    TfwScriptedMessages messages;
+    TGN901B window;
+    QString startedFrom;
+    script(window, [&](TGN901B &w) {
+        startedFrom = w.Parameters().Text();
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Crear Empresa"));
+        EXPECT_FALSE(w.Node(QStringLiteral("ID"))->ReadOnly);
+        EXPECT_EQ(w.Node(QStringLiteral("ID"))->AsInteger(), 1);
+        EXPECT_EQ(w.Node(QStringLiteral("Nombre"))->GetValue().toString(), QStringLiteral("EMPRESA 1"));
+        pressCancel(w);
+        EXPECT_EQ(messages.texts(), QStringList {QStringLiteral("Debe crear al menos una Empresa")});
+        EXPECT_EQ(w.result(), QDialog::Rejected);
+        pressOk(w);
+    });
+    EXPECT_TRUE(window.CreateCompany(true));
+    EXPECT_EQ(startedFrom, DefaultCompanyParameters());
+    EXPECT_EQ(stored(1, QStringLiteral("Nombre")), QStringLiteral("EMPRESA 1"));
+    // No structure questions, no saved-changes warning, no model-chart question without its importer.
+    EXPECT_EQ(messages.texts().size(), 1);
+
+    // Every starting line survives: unshown keys byte for byte, shown ones with the same meaning.
+    const TCompanyParameterList saved(stored(1));
+    const TCompanyParameterList defaults(DefaultCompanyParameters());
+    for (const QString &line : defaults.Lines()) {
+        const QString key = line.section(u'=', 0, 0);
+        const QString value = line.section(u'=', 1);
+        const QString now = saved.Value(key);
+        SCOPED_TRACE(key.toStdString());
+        if (value == QLatin1String("1") || value == QLatin1String("-1"))
+            EXPECT_TRUE(now == QLatin1String("True") || now == value) << now.toStdString();
+        else if (value == QLatin1String("0") && (now == QLatin1String("False")))
+            SUCCEED();
+        else
+            EXPECT_EQ(now, value);
+    }
+    // And the record a session loads from it is the one the starting text gives.
+    CurrentCompany = 1;
+    ReloadCompanySettings(m_conn.get());
+    const TkvRegistroEmpresa fromSaved = kvRegistroEmpresaActiva();
+    s_db->exec(QStringLiteral("UPDATE Empresa SET Parametros = '%1' WHERE ID = 1")
+                   .arg(DefaultCompanyParameters().replace(u'\'', QStringLiteral("''"))));
+    ReloadCompanySettings(m_conn.get());
+    const TkvRegistroEmpresa &fromDefaults = kvRegistroEmpresaActiva();
+    EXPECT_EQ(fromSaved.TipoCalculoMArgen, fromDefaults.TipoCalculoMArgen);
+    EXPECT_EQ(fromSaved.AvisaStockNegativo, fromDefaults.AvisaStockNegativo);
+    EXPECT_EQ(fromSaved.ContableRepercutidoPorcIVA, fromDefaults.ContableRepercutidoPorcIVA);
+    EXPECT_EQ(fromSaved.BaseCalculoTarifas, fromDefaults.BaseCalculoTarifas);
+    EXPECT_EQ(fromSaved.FmtMoneda, fromDefaults.FmtMoneda);
+    EXPECT_EQ(fromSaved.SerieFmtDoc[1], QStringLiteral("Estandard"));
+    EXPECT_EQ(fromSaved.CopiasFacturasVentas, 1);
+    ClearCompanySettings();
+}
+
+TEST_F(CompanyWindowTest, CancelOfALaterCreationCloses)
+{
+    addCompany(1, QString());
+    TfwScriptedMessages messages;
+    TGN901B window;
+    script(window, pressCancel);
+    EXPECT_FALSE(window.CreateCompany(false));
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(companies(), 1);
+}
+
+TEST_F(CompanyWindowTest, InvalidCodeOrNameRefusedBeforeAnythingIsWritten)
+{
+    addCompany(1, QString());
+    QStringList ran;
+    CompanyWindowSlots().insertBaseRows = [&ran](TfwConnection &, int) { ran << QStringLiteral("base"); };
+    const struct {
+        int code;
+        const char *name;
+        const char *refusal;
+    } cases[] = {
+        {0, "NUEVA", "Código Empresa Incorrecto"},
+        {-3, "NUEVA", "Código Empresa Incorrecto"},
+        {2, "   ", "Nombre Empresa Incorrecto"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.refusal);
+        TfwScriptedMessages messages;
+        TGN901B window;
+        script(window, [&c](TGN901B &w) {
+            w.Node(QStringLiteral("ID"))->SetValue(c.code);
+            w.Node(QStringLiteral("Nombre"))->SetText(QString::fromUtf8(c.name));
+            pressOk(w);
+            pressCancel(w);
+        });
+        EXPECT_FALSE(window.CreateCompany(false));
+        EXPECT_EQ(messages.texts(), QStringList {QString::fromUtf8(c.refusal)});
+        EXPECT_EQ(companies(), 1);
+        EXPECT_TRUE(ran.isEmpty());
+    }
+}
+
+TEST_F(CompanyWindowTest, CreationRunsTheAreasStepsInOrder)
+{
+    addCompany(1, QString());
+    QStringList ran;
+    TCompanyWindowSlots &s = CompanyWindowSlots();
+    s.insertBaseRows = [&ran](TfwConnection &, int c) { ran << QStringLiteral("base %1").arg(c); };
+    s.createCashDesks = [&ran](TfwConnection &, int c) { ran << QStringLiteral("cash %1").arg(c); };
+    s.addFiscalYear = [&ran](TfwConnection &, int c, int year) {
+        ran << QStringLiteral("year %1 %2").arg(c).arg(year);
+        throw EStop(QStringLiteral("No es psoible añadir un ejercicio con el año: 1"));
+    };
+    s.createWithholdingTypes = [&ran](TfwConnection &, int c) { ran << QStringLiteral("irpf %1").arg(c); };
+    s.importModelChart = [&ran](TfwConnection &, int c) { ran << QStringLiteral("chart %1").arg(c); };
+    s.lengthenSubaccounts = [&ran](TfwConnection &, int c, int from, int to) {
+        ran << QStringLiteral("lengthen %1 %2 %3").arg(c).arg(from).arg(to);
+        return true;
+    };
+    TfwScriptedMessages messages;
+    messages.answer(TfwScriptedMessages::enter()); // copy the model chart (default Yes)
+    TGN901B window;
+    script(window, [](TGN901B &w) {
+        w.Node(QStringLiteral("ID"))->SetValue(4);
+        w.Node(QStringLiteral("Nombre"))->SetText(QStringLiteral("CUATRO"));
+        w.Node(QStringLiteral("ContableSubcuentasLong"))->SetValue(10);
+        pressOk(w);
+    });
+    EXPECT_TRUE(window.CreateCompany(false));
+    const QString year = QString::number(QDate::currentDate().year());
+    EXPECT_EQ(ran,
+        (QStringList {QStringLiteral("base 4"), QStringLiteral("cash 4"), QStringLiteral("year 4 ") + year,
+            QStringLiteral("irpf 4"), QStringLiteral("chart 4"), QStringLiteral("lengthen 4 8 10")}));
+    EXPECT_EQ(messages.texts(), QStringList {QStringLiteral("¿Desea Copiar el Plan Contable Modelo?")});
+    EXPECT_EQ(stored(4, QStringLiteral("Nombre")), QStringLiteral("CUATRO"));
+    EXPECT_EQ(TCompanyParameterList(stored(4)).Value(QStringLiteral("ContableSubcuentasLong")), QStringLiteral("10"));
+}
+
+TEST_F(CompanyWindowTest, AFailingModelChartIsAWarningAndCreationEnds)
+{
+    addCompany(1, QString());
+    CompanyWindowSlots().importModelChart
+        = [](TfwConnection &, int) { throw EStop(QStringLiteral("Fichero no encontrado")); };
+    TfwScriptedMessages messages;
+    messages.answer(TfwScriptedMessages::enter());
+    TGN901B window;
+    script(window, [](TGN901B &w) {
+        w.Node(QStringLiteral("ID"))->SetValue(2);
+        w.Node(QStringLiteral("Nombre"))->SetText(QStringLiteral("DOS"));
+        pressOk(w);
+    });
+    EXPECT_TRUE(window.CreateCompany(false));
+    ASSERT_EQ(messages.texts().size(), 2);
+    EXPECT_EQ(messages.texts().at(1),
+        QStringLiteral("No ha sido posible cargar el Plan Contable modelo\r\n\r\nFichero no encontrado"));
+    EXPECT_EQ(companies(), 2);
+}
+
+TEST_F(CompanyWindowTest, StructureChangeRunsTheLedgerStepsBeforeSavingThenActivates)
+{
+    addCompany(1, QStringLiteral("ContableAnaliticaGrupos=6;7;9\r\n"));
+    QStringList ran;
+    TCompanyWindowSlots &s = CompanyWindowSlots();
+    s.lengthenSubaccounts = [&ran, this](TfwConnection &, int c, int from, int to) {
+        ran << QStringLiteral("lengthen %1 %2 %3 saved:%4")
+                   .arg(c)
+                   .arg(from)
+                   .arg(to)
+                   .arg(stored(1).contains(QStringLiteral("ContableSubcuentasLong")));
+        return true;
+    };
+    s.regenerateHigherAccounts = [&ran](TfwConnection &, int c) { ran << QStringLiteral("higher %1").arg(c); };
+    s.regenerateLedgerBalanceViews = [&ran](TfwConnection &) { ran << QStringLiteral("ledger"); };
+    s.regenerateBankBalanceView = [&ran](TfwConnection &) { ran << QStringLiteral("bank"); };
+    s.activateAnalytics
+        = [&ran](TfwConnection &, const QString &groups) { ran << QStringLiteral("activate ") + groups; };
+    TfwScriptedMessages messages;
+    TGN901B window;
+    window.Company = 1;
+    window.OnReloadCompany = [&ran] { ran << QStringLiteral("reload"); };
+    script(window, [&messages](TGN901B &w) {
+        w.Node(QStringLiteral("ContableAnaliticaActivada"))->SetValue(true);
+        w.Node(QStringLiteral("ContableNivelesPC"))->SetValue(6);
+        w.Node(QStringLiteral("ContableSubcuentasLong"))->SetValue(10);
+        // No to the sub-account length: the window stays open, nothing ran.
+        messages.answer({TfwScriptedMessages::result(mrYes), TfwScriptedMessages::result(mrYes),
+            TfwScriptedMessages::result(mrNo)});
+        pressOk(w);
+        EXPECT_EQ(w.result(), QDialog::Rejected);
+        messages.answer({TfwScriptedMessages::result(mrYes), TfwScriptedMessages::result(mrYes),
+            TfwScriptedMessages::result(mrYes)});
+        pressOk(w);
+    });
+    EXPECT_TRUE(window.EditCompany());
+    EXPECT_TRUE(window.StructureChanged());
+    EXPECT_EQ(ran,
+        (QStringList {QStringLiteral("lengthen 1 8 10 saved:0"), QStringLiteral("higher 1"), QStringLiteral("ledger"),
+            QStringLiteral("bank"), QStringLiteral("reload"), QStringLiteral("activate 6;7;9")}));
+    const QStringList texts = messages.texts();
+    ASSERT_EQ(texts.size(), 7);
+    EXPECT_EQ(texts.at(0), QStringLiteral("¿Confirma la Activación de la Contabilidad Analítica?"));
+    EXPECT_EQ(texts.at(1), QStringLiteral("¿Confirma el cambio de Niveles del Plan Contable?"));
+    EXPECT_EQ(texts.at(2), QStringLiteral("¿Confirma el cambio de la longitud de las subcuentas?"));
+    EXPECT_EQ(texts.at(6), kSavedWarning);
+    for (const TfwMessageRequest &question : messages.messages.mid(0, 6))
+        EXPECT_EQ(question.defaultButton, 2);
+}
+
+TEST_F(CompanyWindowTest, CertificatePasswordIsKeptScrambledAndAFailedTestRemovesIt)
+{
+    const QString scrambled = ScrambleText(QStringLiteral("antigua"), CertificatePasswordKey());
+    addCompany(
+        1, QStringLiteral("CertificadoDigital=/tmp/empresa.p12\r\nCertificadoContrasenya=%1\r\n").arg(scrambled));
+    QStringList tested;
+    CompanyWindowSlots().testCertificate = [&tested](const QString &path, const QString &password) {
+        tested << path;
+        if (password != QLatin1String("buena"))
+            throw EStop(QStringLiteral("Digital Signer. Error Leyendo Certificado"));
+    };
+
+    const struct {
+        const char *typed;
+        bool passes;
+    } cases[] = {{"mala", false}, {"buena", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        TfwScriptedMessages messages;
+        TGN901B window;
+        window.Company = 1;
+        window.CertificatePasswordPrompt = [&c] { return std::optional<QString>(QString::fromLatin1(c.typed)); };
+        script(window, [](TGN901B &w) {
+            TfwDataSheetNode *node = w.Node(QStringLiteral("CertificadoContrasenya"));
+            node->SetText(QStringLiteral("tecleada"));
+            EXPECT_NE(node->GetDisplayText(), QStringLiteral("tecleada"));
+            w.EnterCertificatePassword();
+            pressOk(w);
+        });
+        EXPECT_TRUE(window.EditCompany());
+        const QString text = stored(1);
+        EXPECT_FALSE(text.contains(QString::fromLatin1(c.typed)));
+        const QString kept = TCompanyParameterList(text).Value(QStringLiteral("CertificadoContrasenya"));
+        if (c.passes) {
+            EXPECT_EQ(messages.texts().first(),
+                QStringLiteral("Test de lectura del \"Certificado Digital\" pasado correctamente"));
+            EXPECT_EQ(UnscrambleText(kept, CertificatePasswordKey()), QStringLiteral("buena"));
+        } else {
+            EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("Error Leyendo Certificado")));
+            EXPECT_TRUE(kept.isEmpty());
+        }
+    }
+    EXPECT_EQ(tested, (QStringList {QStringLiteral("/tmp/empresa.p12"), QStringLiteral("/tmp/empresa.p12")}));
+
+    // What the node shows for a stored password is a mask, never the password.
+    TfwScriptedMessages messages;
+    TGN901B window;
+    window.Company = 1;
+    script(window, [](TGN901B &w) {
+        EXPECT_EQ(w.Node(QStringLiteral("CertificadoContrasenya"))->GetDisplayText(), QStringLiteral("************"));
+    });
+    window.EditCompany();
+}
+
+} // namespace
