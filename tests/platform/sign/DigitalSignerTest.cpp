@@ -30,7 +30,8 @@ void writeAll(const QString &name, const QByteArray &bytes)
     f.write(bytes);
 }
 
-// A throwaway self-signed certificate in a modern .pfx (AES) and in a legacy
+// A throwaway self-signed certificate (a short serial number: xmllint
+// handles integers of up to 24 digits only) in a modern .pfx (AES) and in a legacy
 // one (RC2 and 3DES), made once for the suite.
 class DigitalSignerTest : public ::testing::Test {
 protected:
@@ -44,7 +45,8 @@ protected:
             {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
                 QStringLiteral("-nodes"), QStringLiteral("-keyout"), dir + QStringLiteral("/key.pem"),
                 QStringLiteral("-out"), dir + QStringLiteral("/cert.pem"), QStringLiteral("-days"),
-                QStringLiteral("30"), QStringLiteral("-subj"), QStringLiteral("/C=ES/O=Empresa de Pruebas/CN=Pruebas")},
+                QStringLiteral("30"), QStringLiteral("-set_serial"), QStringLiteral("4660"), QStringLiteral("-subj"),
+                QStringLiteral("/C=ES/O=Empresa de Pruebas/CN=Pruebas")},
             &code);
         ASSERT_EQ(code, 0);
         for (const bool legacy : {false, true}) {
@@ -78,18 +80,38 @@ protected:
         return file;
     }
 
-    QString makeInvoice(const QString &name, const QString &total)
+    // The Factura-e fixture: one valid invoice as the writer lays it out.
+    QString makeInvoice(const QString &name)
     {
         const QString file = path(name);
         writeAll(file,
-            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><fe:Facturae "
-                           "xmlns:fe=\"http://www.facturae.gob.es/formato/Versiones/Facturaev3_2_1.xml\" "
-                           "xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"><FileHeader><SchemaVersion>3.2.1"
-                           "</SchemaVersion></FileHeader><Invoices><Invoice><InvoiceTotal>%1</InvoiceTotal>"
-                           "<ItemDescription>Café &amp; té</ItemDescription></Invoice></Invoices></fe:Facturae>\r\n")
-                .arg(total)
-                .toUtf8());
+            readAll(qEnvironmentVariable("TALVO_SOURCE_DIR")
+                + QStringLiteral("/tests/platform/sign/data/FacturaPrueba.xml")));
         return file;
+    }
+
+    // xmllint against Facturae 3.2.1 and XAdES 1.3.2, so the qualifying
+    // properties inside ds:Object are checked too.
+    bool schemaValid(const QString &file, QString *output) const
+    {
+        const QString standards = qEnvironmentVariable("TALVO_SOURCE_DIR") + QStringLiteral("/standards/facturae/");
+        const QString wrapper = path(QStringLiteral("wrapper.xsd"));
+        writeAll(wrapper,
+            QStringLiteral("<?xml version=\"1.0\"?><xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+                           "targetNamespace=\"urn:talvo:test\"><xs:import "
+                           "namespace=\"http://www.facturae.es/Facturae/2014/v3.2.1/Facturae\" "
+                           "schemaLocation=\"%1Facturaev3_2_1.xsd\"/><xs:import "
+                           "namespace=\"http://uri.etsi.org/01903/v1.3.2#\" schemaLocation=\"%1XAdES.xsd\"/>"
+                           "</xs:schema>")
+                .arg(standards)
+                .toUtf8());
+        QProcess p;
+        p.start(QStringLiteral("xmllint"),
+            {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"), wrapper, file});
+        p.waitForFinished(60000);
+        *output = QString::fromUtf8(p.readAllStandardError());
+        QFile::remove(wrapper);
+        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
 
     static bool xmlVerifies(const QString &file, QString *output = nullptr)
@@ -159,7 +181,7 @@ TEST_F(DigitalSignerTest, SignsXmlAsEnvelopedXadesThatVerifies)
 {
     for (const QString &cert : {QStringLiteral("modern.pfx"), QStringLiteral("legacy.pfx")}) {
         SCOPED_TRACE(cert.toStdString());
-        const QString xml = makeInvoice(QStringLiteral("Factura 1.xml"), QStringLiteral("121.00"));
+        const QString xml = makeInvoice(QStringLiteral("Factura 1.xml"));
         const QString xsig = path(QStringLiteral("Factura 1.xsig"));
         TDigitalSigner signer;
         signer.CertificateFile = certPath(cert);
@@ -169,11 +191,12 @@ TEST_F(DigitalSignerTest, SignsXmlAsEnvelopedXadesThatVerifies)
 
         QString output;
         EXPECT_TRUE(xmlVerifies(xsig, &output)) << output.toStdString();
+        EXPECT_TRUE(schemaValid(xsig, &output)) << output.toStdString();
         const QByteArray text = readAll(xsig);
         for (const char *part : {"SignedProperties", "SigningTime", "SigningCertificate", "SignaturePolicyIdentifier",
                  "politica_de_firma_formato_facturae_v3_1.pdf",
                  "Ohixl6upD6av8N7pEvDABhEL6hM=", "<xades:ClaimedRole>emisor</xades:ClaimedRole>",
-                 "http://uri.etsi.org/01903#SignedProperties", "Café &amp; té"})
+                 "http://uri.etsi.org/01903#SignedProperties", "Café &amp; Té S.A."})
             EXPECT_TRUE(text.contains(part)) << part;
 
         // A changed amount no longer verifies.
