@@ -42,6 +42,12 @@ public:
         if (!m_file.open())
             throw SignError(m_file.errorString());
         m_file.close();
+        // QTemporaryFile makes the file readable by its owner only; the
+        // signed document keeps the target's permissions, or a new file's.
+        const QFileDevice::Permissions permissions = QFileInfo::exists(target)
+            ? QFile::permissions(target)
+            : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QFile::setPermissions(m_file.fileName(), permissions);
     }
     QString fileName() const { return m_file.fileName(); }
     void commit()

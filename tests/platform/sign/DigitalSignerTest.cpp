@@ -177,6 +177,23 @@ TEST_F(DigitalSignerTest, SignsPdfIntoAnotherFile)
                     .contains(QStringLiteral("Signature is Valid.")));
 }
 
+TEST_F(DigitalSignerTest, SignedFileKeepsTheTargetsPermissions)
+{
+    const QString pdf = makePdf(QStringLiteral("p.pdf"), QStringLiteral("Factura"));
+    const QFileDevice::Permissions shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+        | QFileDevice::WriteGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(pdf, shared));
+    TDigitalSigner signer;
+    signer.CertificateFile = certPath(QStringLiteral("modern.pfx"));
+    signer.CertificatePassword = Password;
+    signer.SignPDF(pdf, pdf);
+    EXPECT_EQ(QFile::permissions(pdf) & 0x0077, shared & 0x0077); // group and others
+
+    signer.CertificatePassword = Password;
+    signer.SignPDF(pdf, path(QStringLiteral("nuevo.pdf")));
+    EXPECT_TRUE(QFile::permissions(path(QStringLiteral("nuevo.pdf"))) & QFileDevice::ReadOther);
+}
+
 TEST_F(DigitalSignerTest, SignsXmlAsEnvelopedXadesThatVerifies)
 {
     for (const QString &cert : {QStringLiteral("modern.pfx"), QStringLiteral("legacy.pfx")}) {
