@@ -57,6 +57,8 @@ QByteArray DetachedCms(const QByteArray &data, const TCertificateKey &key)
 void SignPdfFile(const QString &sourceFile, const QString &targetFile, const TCertificateKey &key)
 {
     using namespace PoDoFo;
+    // PoDoFo's debug output would go to the program's standard output.
+    PdfError::EnableDebug(false);
     try {
         PdfMemDocument document;
         document.Load(QFile::encodeName(sourceFile).constData(), true);
