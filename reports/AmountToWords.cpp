@@ -42,13 +42,13 @@ const TWordTable CatalanWords = {{
 constexpr std::int64_t LargestCents = 99999999999999; // 999 999 999 999.99
 
 // Entry `n` (1..10) of a row.
-QString word(const TWordTable &t, int row, int n)
+QString amountWord(const TWordTable &t, int row, int n)
 {
     return QString::fromLatin1(t[row][n - 1]);
 }
 
 // The words of a twelve-digit number, thousands of millions first.
-QString numberWords(const TWordTable &t, bool masculine, const QString &d)
+QString amountNumberWords(const TWordTable &t, bool masculine, const QString &d)
 {
     QString out;
     int i = 0;
@@ -63,7 +63,8 @@ QString numberWords(const TWordTable &t, bool masculine, const QString &d)
         case 0: // hundreds
             if (digit != 0) {
                 const int row = (pos == 1 || pos == 4) ? 4 : 3;
-                out += (digit == 1 && group.mid(1) != QLatin1String("00")) ? word(t, row, 10) : word(t, row, digit);
+                out += (digit == 1 && group.mid(1) != QLatin1String("00")) ? amountWord(t, row, 10)
+                                                                           : amountWord(t, row, digit);
             }
             break;
         case 1: { // tens
@@ -71,13 +72,13 @@ QString numberWords(const TWordTable &t, bool masculine, const QString &d)
             if (digit == 0)
                 break;
             if (units == 0)
-                out += word(t, 2, digit);
+                out += amountWord(t, 2, digit);
             else if (digit == 1)
-                out += word(t, 1, units);
+                out += amountWord(t, 1, units);
             else if (digit == 2)
-                out += word(t, 2, 10);
+                out += amountWord(t, 2, 10);
             else
-                out += word(t, 2, digit) + word(t, 5, 5);
+                out += amountWord(t, 2, digit) + amountWord(t, 5, 5);
             break;
         }
         default: { // units, then the scale word of the group
@@ -87,15 +88,15 @@ QString numberWords(const TWordTable &t, bool masculine, const QString &d)
                     // one thousand is MIL, not UN MIL
                 } else if (digit == 1 && (pos == 3 || pos == 6 || (pos == 9 && masculine))) {
                     // the short form before MIL and MILLON(ES): VEINTIUN MIL
-                    out += word(t, 0, 10);
+                    out += amountWord(t, 0, 10);
                 } else {
-                    out += word(t, 0, digit);
+                    out += amountWord(t, 0, digit);
                 }
             }
             if ((pos == 3 || pos == 9) && group != QLatin1String("000"))
-                out += word(t, 5, 1);
+                out += amountWord(t, 5, 1);
             else if (pos == 6)
-                out += d.left(6) == QLatin1String("000001") ? word(t, 5, 2) : word(t, 5, 3);
+                out += d.left(6) == QLatin1String("000001") ? amountWord(t, 5, 2) : amountWord(t, 5, 3);
             break;
         }
         }
@@ -103,7 +104,7 @@ QString numberWords(const TWordTable &t, bool masculine, const QString &d)
     return out;
 }
 
-QString twelveDigits(std::int64_t value)
+QString amountTwelveDigits(std::int64_t value)
 {
     return QStringLiteral("%1").arg(value, 12, 10, QLatin1Char('0'));
 }
@@ -135,11 +136,11 @@ void AmountToWords(int language, int gender, QString &result, double amount)
     const bool negative = cents < 0;
     if (negative)
         cents = -cents;
-    QString text = numberWords(table, masculine, twelveDigits(cents / 100));
+    QString text = amountNumberWords(table, masculine, amountTwelveDigits(cents / 100));
     if (text.isEmpty())
-        text = word(table, 5, 4);
+        text = amountWord(table, 5, 4);
     if (cents % 100 != 0)
-        text += word(table, 5, 8) + numberWords(table, masculine, twelveDigits(cents % 100));
+        text += amountWord(table, 5, 8) + amountNumberWords(table, masculine, amountTwelveDigits(cents % 100));
     if (language == 2)
         text.replace(QStringLiteral(" -"), QStringLiteral("-"));
     if (negative)

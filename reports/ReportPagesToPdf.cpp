@@ -15,13 +15,13 @@ namespace {
 // Prepared pages measure in 1/96 inch.
 constexpr int PreparedPageDpi = 96;
 
-std::mutex &paramMutex()
+std::mutex &pdfParamMutex()
 {
     static std::mutex m;
     return m;
 }
 
-TPDFDocumentParam &documentParam()
+TPDFDocumentParam &pdfDocumentParam()
 {
     static TPDFDocumentParam param;
     return param;
@@ -38,14 +38,14 @@ QPageSize PdfPageSize(const QSizeF &size)
 
 void SetPDFDocumentParam(const TPDFDocumentParam &param)
 {
-    std::lock_guard lock(paramMutex());
-    documentParam() = param;
+    std::lock_guard lock(pdfParamMutex());
+    pdfDocumentParam() = param;
 }
 
 TPDFDocumentParam PDFDocumentParam()
 {
-    std::lock_guard lock(paramMutex());
-    return documentParam();
+    std::lock_guard lock(pdfParamMutex());
+    return pdfDocumentParam();
 }
 
 void QRPagesToPDF(const QString &fileName, TfwPreparedPages *pages)

@@ -5,6 +5,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/valid.h>
+#include <memory>
 #include <mutex>
 #include <openssl/bn.h>
 #include <openssl/evp.h>
