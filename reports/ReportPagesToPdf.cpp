@@ -1,0 +1,89 @@
+#include "reports/ReportPagesToPdf.h"
+
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <mutex>
+
+#include "platform/pdf/PdfDocumentInfo.h"
+#include "reports/PreparedPages.h"
+
+namespace talvo::reports {
+
+namespace {
+
+// Prepared pages measure in 1/96 inch.
+constexpr int PreparedPageDpi = 96;
+
+std::mutex &pdfParamMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+TPDFDocumentParam &pdfDocumentParam()
+{
+    static TPDFDocumentParam param;
+    return param;
+}
+
+QPageSize PdfPageSize(const QSizeF &size)
+{
+    if (!size.isValid() || size.isEmpty())
+        return QPageSize(QPageSize::A4);
+    return QPageSize(size * 72.0 / PreparedPageDpi, QPageSize::Point, QString(), QPageSize::ExactMatch);
+}
+
+} // namespace
+
+void SetPDFDocumentParam(const TPDFDocumentParam &param)
+{
+    std::lock_guard lock(pdfParamMutex());
+    pdfDocumentParam() = param;
+}
+
+TPDFDocumentParam PDFDocumentParam()
+{
+    std::lock_guard lock(pdfParamMutex());
+    return pdfDocumentParam();
+}
+
+void QRPagesToPDF(const QString &fileName, TfwPreparedPages *pages)
+{
+    if (!pages)
+        return;
+    const QString identification = PDFDocumentParam().identification;
+    {
+        QPdfWriter writer(fileName);
+        writer.setResolution(PreparedPageDpi);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setTitle(identification);
+        writer.setCreator(identification);
+        const int count = pages->PageCount();
+        writer.setPageSize(PdfPageSize(count > 0 ? pages->PageSize(1) : QSizeF()));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw PdfError(QStringLiteral("No se puede escribir el archivo: ") + fileName);
+        for (int page = 1; page <= count; ++page) {
+            const QSizeF size = pages->PageSize(page);
+            if (page > 1) {
+                writer.setPageSize(PdfPageSize(size));
+                writer.newPage();
+            }
+            if (size.isValid() && !size.isEmpty()) {
+                painter.save();
+                pages->PaintPage(page, painter, QRectF(QPointF(0, 0), size));
+                painter.restore();
+            }
+        }
+        painter.end();
+    }
+    TPdfDocumentInfo info;
+    info.author = identification;
+    info.subject = identification;
+    info.keywords = identification;
+    info.producer = identification;
+    WritePdfDocumentInfo(fileName, info);
+}
+
+} // namespace talvo::reports
