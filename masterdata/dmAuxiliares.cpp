@@ -11,18 +11,7 @@ namespace talvo {
 
 namespace {
 
-using T = TAuxFieldType;
-
-constexpr unsigned R = acRequired;
-constexpr unsigned C = acCode;
-constexpr unsigned N = acBlankIsNull;
-constexpr unsigned K = acKeyEdit;
-constexpr unsigned H = acHidden;
-constexpr const char *kPercent = "#0.0#;; ";
-constexpr const char *kSubaccounts = "TkvLDG512C";
-constexpr const char *kAccounts = "TkvLDG512D";
-
-QString text(const char *utf8)
+QString auxText(const char *utf8)
 {
     return utf8 ? QString::fromUtf8(utf8) : QString();
 }
@@ -30,7 +19,8 @@ QString text(const char *utf8)
 // The code and description pair most members have.
 std::vector<TAuxColumn> codeAndDescription(unsigned codeFlags, int width = 30)
 {
-    return {{"Codigo", T::Text, "Código", codeFlags}, {"Descripcion", T::Text, "Descripción", 0, width}};
+    return {{"Codigo", TAuxFieldType::Text, "Código", codeFlags},
+        {"Descripcion", TAuxFieldType::Text, "Descripción", 0, width}};
 }
 
 std::vector<TAuxColumn> operator+(std::vector<TAuxColumn> a, const std::vector<TAuxColumn> &b)
@@ -39,8 +29,17 @@ std::vector<TAuxColumn> operator+(std::vector<TAuxColumn> a, const std::vector<T
     return a;
 }
 
-std::vector<TAuxTable> makeTables()
+std::vector<TAuxTable> makeAuxiliaryTables()
 {
+    using T = TAuxFieldType;
+    constexpr unsigned R = acRequired;
+    constexpr unsigned C = acCode;
+    constexpr unsigned N = acBlankIsNull;
+    constexpr unsigned K = acKeyEdit;
+    constexpr unsigned H = acHidden;
+    constexpr const char *kPercent = "#0.0#;; ";
+    constexpr const char *kSubaccounts = "TkvLDG512C";
+    constexpr const char *kAccounts = "TkvLDG512D";
     return {
         {"Paises", "Codigo", false, "Paises", "TluPaises", "Codigo", "Codigo;Descripcion", "TkvGN001", "Codigo", false,
             0,
@@ -198,7 +197,7 @@ const QMetaObject *ownLookupClass(const QString &name)
 void defineColumn(TfwDataComponent &dc, dataset::Field *field, const TAuxColumn &c)
 {
     Q_UNUSED(dc);
-    field->setDisplayLabel(text(c.label));
+    field->setDisplayLabel(auxText(c.label));
     if (c.width > 0)
         field->setDisplayWidth(c.width);
     if (c.flags & acRequired)
@@ -219,23 +218,23 @@ void defineColumn(TfwDataComponent &dc, dataset::Field *field, const TAuxColumn 
     if (c.flags & acKeyEdit)
         annex->EditRestriction = TfwEditRestriction::WhileInserting;
     if (c.lookup) {
-        const QString name = text(c.lookup);
+        const QString name = auxText(c.lookup);
         if (const QMetaObject *m = ownLookupClass(name))
             annex->LookupListClass = m;
         else
             annex->LookupListClassName = name;
     }
     if (c.editModule)
-        annex->EditModule = text(c.editModule);
+        annex->EditModule = auxText(c.editModule);
     if (c.format)
-        field->setDisplayFormat(text(c.format));
+        field->setDisplayFormat(auxText(c.format));
 }
 
 } // namespace
 
 const std::vector<TAuxTable> &AuxiliaryTables()
 {
-    static const std::vector<TAuxTable> tables = makeTables();
+    static const std::vector<TAuxTable> tables = makeAuxiliaryTables();
     return tables;
 }
 
@@ -273,40 +272,40 @@ TdcAuxiliar::TdcAuxiliar(QObject *owner, const char *table)
 
 void TdcAuxiliar::GetParams(TfwDCParams &params)
 {
-    params.TableName = text(m_definition->table);
-    params.PrimaryKeyFields = text(m_definition->key);
+    params.TableName = auxText(m_definition->table);
+    params.PrimaryKeyFields = auxText(m_definition->key);
     params.PerCompany = m_definition->perCompany;
-    Caption = text(m_definition->caption);
+    Caption = auxText(m_definition->caption);
 }
 
 void TdcAuxiliar::DefineFields()
 {
     for (const TAuxColumn &c : m_definition->columns) {
-        const QString name = text(c.name);
+        const QString name = auxText(c.name);
         dataset::Field *field = nullptr;
         switch (c.type) {
-        case T::Text:
+        case TAuxFieldType::Text:
             field = AddStringField(name);
             break;
-        case T::Smallint:
+        case TAuxFieldType::Smallint:
             field = AddSmallintField(name);
             break;
-        case T::Boolean: {
+        case TAuxFieldType::Boolean: {
             TfwSmallintField *f = AddSmallintField(name);
             f->GetAnnex()->SetBoolean(true);
             field = f;
             break;
         }
-        case T::Integer:
+        case TAuxFieldType::Integer:
             field = AddIntegerField(name);
             break;
-        case T::Fixed:
+        case TAuxFieldType::Fixed:
             field = AddBCDField(name);
             break;
-        case T::Float:
+        case TAuxFieldType::Float:
             field = AddFloatField(name);
             break;
-        case T::DateTime:
+        case TAuxFieldType::DateTime:
             field = AddDateTimeField(name);
             break;
         }
@@ -373,7 +372,7 @@ TluAuxiliar::TluAuxiliar(QObject *owner, const char *table, TAuxComponentFactory
     , m_factory(factory)
 {
     Q_ASSERT(m_definition);
-    SetEditModule(text(m_definition->editModule));
+    SetEditModule(auxText(m_definition->editModule));
     if (m_definition->dropDownRows > 0)
         SetDropDownRows(m_definition->dropDownRows);
 }
@@ -388,13 +387,13 @@ void TluAuxiliar::PrepareList()
         m_dc = m_factory(this, connection);
     }
     SetListDataSet(m_dc->DataSet());
-    SetKeyField(text(m_definition->lookupKey));
-    SetListField(text(m_definition->lookupShown));
+    SetKeyField(auxText(m_definition->lookupKey));
+    SetListField(auxText(m_definition->lookupShown));
 }
 
 bool TluAuxiliar::OpenList()
 {
-    return m_dc->SelectAllCurrentCompany(text(m_definition->lookupOrder));
+    return m_dc->SelectAllCurrentCompany(auxText(m_definition->lookupOrder));
 }
 
 TluTablasClasificacion::TluTablasClasificacion(QObject *owner, const QString &tableCode, const QString &editModule)

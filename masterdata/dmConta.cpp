@@ -13,15 +13,15 @@ namespace talvo {
 
 namespace {
 
-QDateTime startOf(const QDate &date)
+QDateTime counterDay(const QDate &date)
 {
     return date.startOfDay();
 }
 
 // Cancels a pending edit or insert of the component on every way out.
-struct CancelPending {
+struct CancelPendingCounterEdit {
     TfwDataComponent *dc;
-    ~CancelPending()
+    ~CancelPendingCounterEdit()
     {
         try {
             if (dc->Active())
@@ -192,7 +192,7 @@ QDate TdcContadores::today() const
 void TdcContadores::DataNewRecord()
 {
     TfwDataComponent::DataNewRecord();
-    FechaInicio->setAsDateTime(startOf(today()));
+    FechaInicio->setAsDateTime(counterDay(today()));
     Activo->setAsInteger(1);
     Incremento->setAsInteger(1);
 }
@@ -212,7 +212,7 @@ bool TdcContadores::selectCounters(int company, int code, int series)
 
 bool TdcContadores::findCounterInForce(int code, int series, const QDate &date)
 {
-    const QDateTime limit = startOf(date);
+    const QDateTime limit = counterDay(date);
     for (First(); !Eof(); Next()) {
         if (Codigo->AsInteger() != code || Serie->AsInteger() != series)
             return false;
@@ -224,13 +224,13 @@ bool TdcContadores::findCounterInForce(int code, int series, const QDate &date)
 
 void TdcContadores::createCounter(int code, int series, const QDate &date, const QString &defaultMask, int company)
 {
-    CancelPending cancel {this};
+    CancelPendingCounterEdit cancel {this};
     OpenAndAppend();
     if (company != 0)
         GetCompanyField()->setAsInteger(company);
     Codigo->setAsInteger(code);
     Serie->setAsInteger(series);
-    FechaInicio->setAsDateTime(startOf(date));
+    FechaInicio->setAsDateTime(counterDay(date));
     if (series > 0 || !defaultMask.isEmpty())
         UltimoUsado->setAsString(
             SeriesLetter(series) + (defaultMask.isEmpty() ? QStringLiteral("000000") : defaultMask));
@@ -274,14 +274,14 @@ void TdcContadores::NextNumber(
             + QStringLiteral(") y no puede dar más números. Cree un contador nuevo."));
     const QString newNumber = JoinDocumentNumber(prefix, next, width);
 
-    if (checkChronology && !FechaUltUsado->IsNull() && FechaUltUsado->AsDateTime() > startOf(date))
+    if (checkChronology && !FechaUltUsado->IsNull() && FechaUltUsado->AsDateTime() > counterDay(date))
         throw EfwException(QStringLiteral("El contador de ") + CounterDescription(code, series)
             + QStringLiteral(" no admite ser incrementado con esta fecha, porque se romperia el orden cronologico. "));
 
-    CancelPending cancel {this};
+    CancelPendingCounterEdit cancel {this};
     Edit();
     UltimoUsado->setAsString(newNumber);
-    FechaUltUsado->setAsDateTime(startOf(date));
+    FechaUltUsado->setAsDateTime(counterDay(date));
     Post();
     number = UltimoUsado->AsString();
 }
@@ -311,7 +311,7 @@ bool TdcContadores::UndoLastNumber(int code, int series, QDate date, const QStri
     int value = 0;
     int width = 0;
     SplitDocumentNumber(number, prefix, value, width);
-    CancelPending cancel {this};
+    CancelPendingCounterEdit cancel {this};
     Edit();
     UltimoUsado->setAsString(JoinDocumentNumber(prefix, qint64(value) - Incremento->AsInteger(), width));
     Post();

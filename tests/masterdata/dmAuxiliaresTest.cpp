@@ -376,6 +376,25 @@ TEST_F(AuxiliaryTablesTest, CentreNeedsASeriesAToZ)
     s_db->exec(QStringLiteral("DELETE FROM Centros"));
 }
 
+// Lists of this unit are attached by class; a list of another area by name.
+TEST_F(AuxiliaryTablesTest, LookupsOfTheColumns)
+{
+    auto *centres = make<TdcCentros>();
+    const TfwFieldAnnex *warehouse = FieldAnnexOf(centres->DataSet()->FieldByName(QStringLiteral("Almacen")));
+    EXPECT_EQ(warehouse->LookupListClass, nullptr);
+    EXPECT_EQ(warehouse->LookupListClassName, QStringLiteral("TluAlmacenes"));
+    const TfwFieldAnnex *tariff = FieldAnnexOf(centres->DataSet()->FieldByName(QStringLiteral("CambioTarifaNombre")));
+    EXPECT_EQ(tariff->LookupListClass, &TluTarifas::staticMetaObject);
+    EXPECT_TRUE(tariff->EmptyMeansNull);
+    const TfwFieldAnnex *centre = FieldAnnexOf(centres->DataSet()->FieldByName(QStringLiteral("CentroContable")));
+    EXPECT_EQ(centre->EditModule, QStringLiteral("TkvLDG582"));
+    auto *carriers = make<TdcTransportistas>();
+    EXPECT_EQ(FieldAnnexOf(carriers->DataSet()->FieldByName(QStringLiteral("Pais")))->LookupListClass,
+        &TluPaises::staticMetaObject);
+    EXPECT_EQ(FieldAnnexOf(carriers->DataSet()->FieldByName(QStringLiteral("Codigo")))->EditRestriction,
+        TfwEditRestriction::WhileInserting);
+}
+
 TEST_F(AuxiliaryTablesTest, ExchangeRateAtADate)
 {
     s_db->exec(QStringLiteral("INSERT INTO MonedasCotizaciones (Moneda, Fecha, Cotizacion) VALUES"
