@@ -1,5 +1,7 @@
 #include "masterdata/dmAuxiliares.h"
 
+#include <QHash>
+
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwFields.h"

@@ -3,6 +3,8 @@
 // tax, tariff, accounting-group, centre and currency members.
 #include <QSqlQuery>
 
+#include <algorithm>
+
 #include "accounting/AccountCodes.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
