@@ -40,6 +40,7 @@ qint64 g_lastSearchKey = 0;
 // The read connection of one thread and who uses it.
 struct ReadConnectionHolder {
     std::unique_ptr<TfwConnection> connection;
+    QString target; // the server, database and login it was made for
     std::unique_ptr<QTimer> idleTimer;
     int lists = 0; // lists that took the connection
     int using_ = 0; // lists showing rows now
@@ -360,9 +361,19 @@ void TfwLookUpList::CloseIdleReadConnection()
 TfwConnection *TfwLookUpList::ReadConnection()
 {
     ReadConnectionHolder &h = threadReadConnection();
+    // Made anew when the session has moved to another server or database
+    // since: lists must never read the old one.
+    const TfwSessionValues &session = Session().Values();
+    const QString target = session.DBServerName + u'\n' + session.DBName + u'\n' + session.DBUserId;
+    if (h.connection && h.target != target && h.using_ == 0) {
+        if (h.connection->Connected())
+            h.connection->Close();
+        h.connection.reset();
+    }
     if (!h.connection) {
         h.connection = std::make_unique<TfwConnection>();
         h.connection->SetMode(1);
+        h.target = target;
     }
     if (!m_tookReadConnection) {
         m_tookReadConnection = true;

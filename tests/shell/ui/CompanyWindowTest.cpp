@@ -129,22 +129,28 @@ TEST(CompanyCreationText, BaseRowsInTheirOrder)
 
 TEST_F(CompanyWindowTest, BaseRowsGoIntoTheirTablesForTheCompany)
 {
-    // The owners' tables, reduced to the columns the rows fill.
+    // The owners' tables where their areas have not made them yet, reduced to
+    // the columns the rows fill.
     s_db->exec(QStringLiteral(
-        "CREATE TABLE ALMACENES (Empresa int, Codigo varchar(20), Descripcion varchar(50));"
-        "CREATE TABLE Tarifas (Empresa int, Codigo varchar(20), Descripcion varchar(50));"
-        "CREATE TABLE CENTROS (Empresa int, Codigo varchar(20), Descripcion varchar(50), Almacen varchar(20), "
+        "CREATE TABLE IF NOT EXISTS ALMACENES (Empresa int, Codigo varchar(20), Descripcion varchar(50));"
+        "CREATE TABLE IF NOT EXISTS Tarifas (Empresa int, Codigo varchar(20), Descripcion varchar(50));"
+        "CREATE TABLE IF NOT EXISTS CENTROS (Empresa int, Codigo varchar(20), Descripcion varchar(50), Almacen "
+        "varchar(20), "
         "Serie int);"
-        "CREATE TABLE PedidosPeriocidad (Empresa int, Codigo varchar(20), Descripcion varchar(50));"
-        "CREATE TABLE TiposIVA (Empresa int, Nombre varchar(20), IVA numeric(19,4), RE numeric(19,4), "
+        "CREATE TABLE IF NOT EXISTS PedidosPeriocidad (Empresa int, Codigo varchar(20), Descripcion varchar(50));"
+        "CREATE TABLE IF NOT EXISTS TiposIVA (Empresa int, Nombre varchar(20), IVA numeric(19,4), RE numeric(19,4), "
         "CtaSoportado varchar(20), CtaRepercutido varchar(20));"
-        "CREATE TABLE GruposContablesNegocio (Empresa int, Codigo varchar(20), Descripcion varchar(50));"
-        "CREATE TABLE GruposContablesProductos (Empresa int, Codigo varchar(20), Descripcion varchar(50));"
-        "CREATE TABLE GruposContablesCtas (Empresa int, GrupoContableNegocio varchar(20), GrupoContableProducto "
+        "CREATE TABLE IF NOT EXISTS GruposContablesNegocio (Empresa int, Codigo varchar(20), Descripcion varchar(50));"
+        "CREATE TABLE IF NOT EXISTS GruposContablesProductos (Empresa int, Codigo varchar(20), Descripcion "
+        "varchar(50));"
+        "CREATE TABLE IF NOT EXISTS GruposContablesCtas (Empresa int, GrupoContableNegocio varchar(20), "
+        "GrupoContableProducto "
         "varchar(20), CtaVentas varchar(20), CtaCompras varchar(20), CtaExistencias varchar(20), CtaCostes "
         "varchar(20));"
-        "CREATE TABLE TiposEfecto (Empresa int, Codigo varchar(20), Descripcion varchar(50), TipoeFactura int);"
-        "CREATE TABLE FormasPago (Empresa int, Codigo varchar(20), Descripcion varchar(50), NumeroPlazos int, "
+        "CREATE TABLE IF NOT EXISTS TiposEfecto (Empresa int, Codigo varchar(20), Descripcion varchar(50), "
+        "TipoeFactura int);"
+        "CREATE TABLE IF NOT EXISTS FormasPago (Empresa int, Codigo varchar(20), Descripcion varchar(50), NumeroPlazos "
+        "int, "
         "PrimerPlazo int, RestoPlazos int, TipoEfecto varchar(20), Financiacion numeric(19,4), ImporteMinimo "
         "numeric(19,4), SiMinimoCambiarPor varchar(20), Contrapartida varchar(20), GeneraEfecto int, "
         "DescuentaAbonos int, PorcIRPF numeric(19,4), CalculoIRPF int);"));

@@ -673,6 +673,23 @@ TEST_F(DBEditTest, ALookupListClassDropsFromTheEditAndWritesThePickedKey)
     t.Cancel();
 }
 
+// A list of another area is named by text and found in the list registry;
+// an unregistered name offers no list.
+TEST_F(DBEditTest, ALookupListNamedByTextIsFoundInTheRegistry)
+{
+    TfwDBEdit *e = edits[3];
+    FieldAnnexOf(notas)->LookupListClassName = QStringLiteral("TluProvinciasSinRegistrar");
+    e->BindFieldAnnex();
+    EXPECT_FALSE(e->Buttons().arrow);
+    RegisterLookUpListClass(QStringLiteral("TluProvinciasPorNombre"), &TluProvinciasPrueba::staticMetaObject);
+    FieldAnnexOf(notas)->LookupListClassName = QStringLiteral("TluProvinciasPorNombre");
+    e->BindFieldAnnex();
+    EXPECT_TRUE(e->Buttons().arrow);
+    FieldAnnexOf(notas)->LookupListClassName.clear();
+    e->BindFieldAnnex();
+    EXPECT_FALSE(e->Buttons().arrow);
+}
+
 TEST_F(DBEditTest, TheEllipsisRunsOnReleaseOverItAndTheCornerSignPopsTheMenuBelow)
 {
     int clicks = 0;

@@ -1,0 +1,321 @@
+#include "masterdata/dmConta.h"
+
+#include <limits>
+
+#include "framework/data/fwSession.h"
+#include "framework/util/fwException.h"
+#include "framework/util/fwUtilsDates.h"
+#include "platform/core/FormatDateTime.h"
+#include "shell/core/Routines.h"
+#include "shell/core/dmUsuarios.h"
+
+namespace talvo {
+
+namespace {
+
+QDateTime counterDay(const QDate &date)
+{
+    return date.startOfDay();
+}
+
+// Cancels a pending edit or insert of the component on every way out.
+struct CancelPendingCounterEdit {
+    TfwDataComponent *dc;
+    ~CancelPendingCounterEdit()
+    {
+        try {
+            if (dc->Active())
+                dc->Cancel();
+        } catch (...) {
+            // Leaving the row as stored is all that is wanted here; the
+            // error that brought us here is the one the caller sees.
+        }
+    }
+};
+
+} // namespace
+
+const QStringList &DocumentCounterNames()
+{
+    static const QStringList names {
+        QString(),
+        QStringLiteral("Clientes"),
+        QStringLiteral("Productos"),
+        QStringLiteral("Presup. Compras"),
+        QStringLiteral("Pedido Compras"),
+        QStringLiteral("Albaran Compras"),
+        QStringLiteral("Factura Compras"),
+        QStringLiteral("Presup. Ventas"),
+        QStringLiteral("Pedido Ventas"),
+        QStringLiteral("Albaran Ventas"),
+        QStringLiteral("Factura Ventas"),
+        QString(),
+        QString(),
+        QStringLiteral("Movi. Ent/Sal"),
+        QStringLiteral("Movi. Regulariz."),
+        QStringLiteral("Movi. Traspaso"),
+        QStringLiteral("Remesa Cobros"),
+        QStringLiteral("Remesa Pagos"),
+        QStringLiteral("Proveedores"),
+        QString(),
+        QStringLiteral("Orden Producción"),
+        QStringLiteral("EDI - Relacion Facturas"),
+        QStringLiteral("Lote Producción"),
+        QStringLiteral("Lote Compras"),
+        QStringLiteral("Auto Expediente"),
+        QStringLiteral("Empleados"),
+        QStringLiteral("Deposito"),
+        QStringLiteral("Proyecto"),
+        QStringLiteral("EDI - SSCC"),
+        QStringLiteral("MFS Producto"),
+        QStringLiteral("MFS Entradas"),
+        QStringLiteral("MFS Salidas"),
+        QStringLiteral("MFS Orden Producción"),
+        QStringLiteral("MFS Partida"),
+        QStringLiteral("EAN Producto"),
+        QStringLiteral("Proyecto Compra"),
+        QStringLiteral("Alquiler Tarifas"),
+        QStringLiteral("Alquiler Productos"),
+        QStringLiteral("Alquiler Presupuestos"),
+        QStringLiteral("Alquiler Pedidos"),
+        QStringLiteral("Alquiler Contratos"),
+        QStringLiteral("OT Expediente"),
+        QStringLiteral("OT Operación"),
+        QStringLiteral("OT Orden"),
+        QStringLiteral("OT Cita"),
+        QStringLiteral("OT Presupuesto"),
+        QStringLiteral("GDA Expediente"),
+        QStringLiteral("Promoción Venta"),
+        QStringLiteral("Caja"),
+        QStringLiteral("Cierre Caja"),
+        QStringLiteral("Referencia SEPA"),
+    };
+    return names;
+}
+
+QString CounterDescription(int code, int series)
+{
+    const QStringList &names = DocumentCounterNames();
+    QString text = u'[' + (code >= 0 && code < names.size() ? names.at(code) : QString());
+    if (series != 0)
+        text += QStringLiteral(" Serie \"") + SeriesLetter(series) + u'"';
+    return text + u']';
+}
+
+void SplitDocumentNumber(const QString &text, QString &prefix, int &value, int &width, bool *outOfRange)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) >= u'A' && text.at(i) <= u'Z')
+        ++i;
+    prefix = text.left(i);
+    const qsizetype digitsStart = i;
+    while (i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9')
+        ++i;
+    const QString digits = text.mid(digitsStart, i - digitsStart);
+    width = int(digits.size());
+    bool ok = false;
+    value = digits.toInt(&ok);
+    if (!ok)
+        value = 0;
+    if (outOfRange)
+        *outOfRange = !digits.isEmpty() && !ok;
+}
+
+QString JoinDocumentNumber(const QString &prefix, qint64 value, int width)
+{
+    return prefix + QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+}
+
+void TdcContadores::GetParams(TfwDCParams &params)
+{
+    params.TableName = QStringLiteral("Contadores");
+    params.PrimaryKeyFields = QStringLiteral("Codigo;Serie;FechaInicio");
+    Caption = QStringLiteral("Contadores");
+    // Numbers taken by documents stay out of the audit log; the counters
+    // window switches it on for what a user changes there.
+    AuditEnabled = false;
+    AuditFields = QStringLiteral("UltimoUsado");
+}
+
+void TdcContadores::DefineFields()
+{
+    Codigo = AddSmallintField(QStringLiteral("Codigo"));
+    Codigo->setDisplayLabel(QStringLiteral("Código"));
+    Codigo->setRequired(true);
+    Codigo->SetEnumText(MakeEnumText(DocumentCounterNames()));
+    Codigo->GetAnnex()->EditRestriction = TfwEditRestriction::WhileInserting;
+    Serie = AddSmallintField(QStringLiteral("Serie"));
+    Serie->setDisplayLabel(QStringLiteral("Serie"));
+    Serie->SetEnumText(SeriesEnumText());
+    Serie->setAlignment(dataset::Alignment::Left);
+    Serie->setDisplayWidth(5);
+    FechaInicio = AddDateTimeField(QStringLiteral("FechaInicio"));
+    FechaInicio->setDisplayLabel(QStringLiteral("Fecha Inicio"));
+    FechaInicio->setRequired(true);
+    UltimoUsado = AddStringField(QStringLiteral("UltimoUsado"));
+    UltimoUsado->setDisplayLabel(QStringLiteral("Último Usado"));
+    UltimoUsado->setDisplayWidth(10);
+    UltimoUsado->GetAnnex()->SetIsCode(true);
+    // A typed number is kept in its normal form: a12x becomes A12.
+    UltimoUsado->OnSetText = [](dataset::Field &field, const QString &text) {
+        if (text.isEmpty()) {
+            field.setAsString(QString());
+            return;
+        }
+        QString prefix;
+        int value = 0;
+        int width = 0;
+        SplitDocumentNumber(text.toUpper(), prefix, value, width);
+        field.setAsString(JoinDocumentNumber(prefix, value, width));
+    };
+    FechaUltUsado = AddDateTimeField(QStringLiteral("FechaUltUsado"));
+    FechaUltUsado->setDisplayLabel(QStringLiteral("Fecha Ult. Usado"));
+    Incremento = AddSmallintField(QStringLiteral("Incremento"));
+    Incremento->setDisplayLabel(QStringLiteral("Incremento"));
+    Activo = AddSmallintField(QStringLiteral("Activo"));
+    Activo->setDisplayLabel(QStringLiteral("Activo"));
+    Activo->GetAnnex()->SetBoolean(true);
+    Actualizado = AddDateTimeField(QStringLiteral("Actualizado"));
+    Actualizado->setDisplayLabel(QStringLiteral("Actualizado"));
+    Actualizado->GetAnnex()->EditRestriction = TfwEditRestriction::Never;
+    Operador = AddSmallintField(QStringLiteral("Operador"));
+    Operador->setDisplayLabel(QStringLiteral("Actualizado por"));
+    Operador->GetAnnex()->LookupListClass = &TluUsuarios::staticMetaObject;
+    Operador->GetAnnex()->EditRestriction = TfwEditRestriction::Never;
+}
+
+QDate TdcContadores::today() const
+{
+    return TodayProvider ? TodayProvider() : Today();
+}
+
+void TdcContadores::DataNewRecord()
+{
+    TfwDataComponent::DataNewRecord();
+    FechaInicio->setAsDateTime(counterDay(today()));
+    Activo->setAsInteger(1);
+    Incremento->setAsInteger(1);
+}
+
+void TdcContadores::DataBeforePost()
+{
+    Actualizado->setAsDateTime(QDateTime::currentDateTime());
+    Operador->setAsInteger(CurrentUserId);
+}
+
+bool TdcContadores::selectCounters(int company, int code, int series)
+{
+    return SelectWhere(company, QStringList {QStringLiteral("Codigo"), QStringLiteral("Serie")}, 0,
+        QStringLiteral("FechaInicio DESC"), QVariantList {code, series},
+        QStringList {QStringLiteral("="), QStringLiteral("=")});
+}
+
+bool TdcContadores::findCounterInForce(int code, int series, const QDate &date)
+{
+    const QDateTime limit = counterDay(date);
+    for (First(); !Eof(); Next()) {
+        if (Codigo->AsInteger() != code || Serie->AsInteger() != series)
+            return false;
+        if (Activo->AsInteger() == 1 && !FechaInicio->IsNull() && FechaInicio->AsDateTime() <= limit)
+            return true;
+    }
+    return false;
+}
+
+void TdcContadores::createCounter(int code, int series, const QDate &date, const QString &defaultMask, int company)
+{
+    CancelPendingCounterEdit cancel {this};
+    OpenAndAppend();
+    if (company != 0)
+        GetCompanyField()->setAsInteger(company);
+    Codigo->setAsInteger(code);
+    Serie->setAsInteger(series);
+    FechaInicio->setAsDateTime(counterDay(date));
+    if (series > 0 || !defaultMask.isEmpty())
+        UltimoUsado->setAsString(
+            SeriesLetter(series) + (defaultMask.isEmpty() ? QStringLiteral("000000") : defaultMask));
+    Post();
+}
+
+void TdcContadores::NextNumber(
+    int code, int series, QDate date, bool checkChronology, const QString &defaultMask, int company, QString &number)
+{
+    if (date.isNull())
+        date = today();
+    if (Active())
+        Cancel();
+    const int selectCompany = company != 0 ? company : int(CurrentCompany);
+    if (!selectCounters(selectCompany, code, series) || IsEmpty()) {
+        createCounter(code, series, date, defaultMask, company);
+        if (!selectCounters(selectCompany, code, series) || IsEmpty())
+            throw EfwException(QStringLiteral("Error Creando contador ") + CounterDescription(code, series));
+    }
+    if (!findCounterInForce(code, series, date)) {
+        if (series == 0)
+            return;
+        throw EfwException(QStringLiteral("No hay contador de ") + CounterDescription(code, series)
+            + QStringLiteral(" disponible para esta fecha: ") + DateToStr(date)
+            + QStringLiteral(". Si es necesario puede ampliar el contador o crear uno nuevo."));
+    }
+
+    QString base = UltimoUsado->AsString();
+    if (base.isEmpty() && series != 0)
+        base = SeriesLetter(series) + QStringLiteral("000000");
+    QString prefix;
+    int value = 0;
+    int width = 0;
+    bool outOfRange = false;
+    SplitDocumentNumber(base, prefix, value, width, &outOfRange);
+    const qint64 next = qint64(value) + Incremento->AsInteger();
+    // Past the 32-bit range the counter would start again from old numbers.
+    if (outOfRange || next > std::numeric_limits<qint32>::max())
+        throw EfwException(QStringLiteral("El contador de ") + CounterDescription(code, series)
+            + QStringLiteral(" ha llegado a su número máximo (") + base
+            + QStringLiteral(") y no puede dar más números. Cree un contador nuevo."));
+    const QString newNumber = JoinDocumentNumber(prefix, next, width);
+
+    if (checkChronology && !FechaUltUsado->IsNull() && FechaUltUsado->AsDateTime() > counterDay(date))
+        throw EfwException(QStringLiteral("El contador de ") + CounterDescription(code, series)
+            + QStringLiteral(" no admite ser incrementado con esta fecha, porque se romperia el orden cronologico. "));
+
+    CancelPendingCounterEdit cancel {this};
+    Edit();
+    UltimoUsado->setAsString(newNumber);
+    FechaUltUsado->setAsDateTime(counterDay(date));
+    Post();
+    number = UltimoUsado->AsString();
+}
+
+bool TdcContadores::HasActiveCounter(int code, int series, QDate date)
+{
+    if (date.isNull())
+        date = today();
+    if (Active())
+        Cancel();
+    if (!selectCounters(CurrentCompany, code, series))
+        return false;
+    return findCounterInForce(code, series, date);
+}
+
+bool TdcContadores::UndoLastNumber(int code, int series, QDate date, const QString &number)
+{
+    if (Active())
+        Cancel();
+    if (date.isNull())
+        return false;
+    if (!selectCounters(CurrentCompany, code, series) || !findCounterInForce(code, series, date))
+        return false;
+    if (UltimoUsado->AsString() != number)
+        return false;
+    QString prefix;
+    int value = 0;
+    int width = 0;
+    SplitDocumentNumber(number, prefix, value, width);
+    CancelPendingCounterEdit cancel {this};
+    Edit();
+    UltimoUsado->setAsString(JoinDocumentNumber(prefix, qint64(value) - Incremento->AsInteger(), width));
+    Post();
+    return true;
+}
+
+} // namespace talvo

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "framework/data/fwDataComponent.h"
+
+namespace talvo {
+
+// The names of the document codes 0..50 of the counters (codes 0, 11, 12
+// and 19 have none).
+const QStringList &DocumentCounterNames();
+// "[Pedido Ventas]", or "[Pedido Ventas Serie "B"]" for a series.
+QString CounterDescription(int code, int series);
+
+// A number text read as a prefix of capitals "A".."Z", the digit run after
+// it and the count of those digits; anything after the digits is dropped. A
+// digit run that is empty or beyond 32 bits reads as 0; `outOfRange` (may be
+// null) tells the second case apart.
+void SplitDocumentNumber(const QString &text, QString &prefix, int &value, int &width, bool *outOfRange = nullptr);
+// The prefix and the value with at least `width` digits.
+QString JoinDocumentNumber(const QString &prefix, qint64 value, int width);
+
+// The document-number counters of every numbered document and master: a
+// counter per company, document code, series and starting date. Numbers
+// are issued on the component's own query under optimistic locking, with no
+// transaction of its own: a concurrent change of the counter row makes the
+// post fail with the data-set layer's row-changed error, so a number is
+// never issued twice.
+class TdcContadores : public TfwDataComponent {
+    Q_OBJECT
+public:
+    explicit TdcContadores(QObject *owner)
+        : TfwDataComponent(owner)
+    {
+    }
+
+    TfwSmallintField *Codigo = nullptr;
+    TfwSmallintField *Serie = nullptr;
+    TfwDateTimeField *FechaInicio = nullptr;
+    TfwStringField *UltimoUsado = nullptr;
+    TfwDateTimeField *FechaUltUsado = nullptr;
+    TfwSmallintField *Incremento = nullptr;
+    TfwSmallintField *Activo = nullptr;
+    TfwDateTimeField *Actualizado = nullptr;
+    TfwSmallintField *Operador = nullptr;
+
+    // Today's date for a date left null and for new counters; tests fix it.
+    std::function<QDate()> TodayProvider;
+
+    // Issues the next number of the counter in force at `date` (null: today)
+    // in `company` (0: the current one) and writes it back; see the
+    // implementation for when `number` is left unchanged.
+    void NextNumber(int code, int series, QDate date, bool checkChronology, const QString &defaultMask, int company,
+        QString &number);
+    // A counter of the code and series is active at `date` (null: today).
+    bool HasActiveCounter(int code, int series, QDate date);
+    // Steps the counter in force at `date` back when its last number is
+    // exactly `number`; false (nothing changed) otherwise.
+    bool UndoLastNumber(int code, int series, QDate date, const QString &number);
+
+protected:
+    void GetParams(TfwDCParams &params) override;
+    void DefineFields() override;
+    void DataNewRecord() override;
+    void DataBeforePost() override;
+
+private:
+    QDate today() const;
+    bool selectCounters(int company, int code, int series);
+    // Moves to the first active counter starting on or before `date`.
+    bool findCounterInForce(int code, int series, const QDate &date);
+    void createCounter(int code, int series, const QDate &date, const QString &defaultMask, int company);
+};
+
+} // namespace talvo

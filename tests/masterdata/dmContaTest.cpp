@@ -1,0 +1,425 @@
+// Document-number counters on PostgreSQL, with today fixed at 1 June 2024.
+#include <QSqlQuery>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+
+#include "framework/data/fwSession.h"
+#include "framework/util/fwException.h"
+#include "masterdata/dmConta.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/dataset/core/DatabaseError.h"
+#include "tests/framework/data/DataTestSupport.h"
+
+namespace talvo {
+namespace {
+
+const QDate kToday(2024, 6, 1);
+
+class CountersTest : public test::DataConnectionTest<CountersTest> {
+protected:
+    static void SetUpTestSuite() { OpenDatabase(QStringLiteral("md_counters")); }
+    void SetUp() override
+    {
+        test::DataConnectionTest<CountersTest>::SetUp();
+        setFormatSettings(FormatSettings::spanish());
+        s_db->exec(QStringLiteral("DELETE FROM Contadores"));
+        s_db->exec(QStringLiteral("DELETE FROM _Audit"));
+        dc = counters();
+    }
+    TdcContadores *counters(TfwConnection *connection = nullptr)
+    {
+        auto *c
+            = TfwDataComponent::Create<TdcContadores>(m_owner.get(), QString(), connection ? connection : m_conn.get());
+        c->TodayProvider = [] { return kToday; };
+        return c;
+    }
+    // A counter row written directly, as a user or an older program left it.
+    void addCounter(int code, int series, const QString &start, const QString &last, int increment = 1, int active = 1,
+        const QString &lastDate = QString(), int company = 1)
+    {
+        QSqlQuery q(s_db->connection());
+        q.prepare(QStringLiteral("INSERT INTO Contadores (Empresa, Codigo, Serie, FechaInicio, UltimoUsado,"
+                                 " FechaUltUsado, Incremento, Activo) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+        q.addBindValue(company);
+        q.addBindValue(code);
+        q.addBindValue(series);
+        q.addBindValue(QDate::fromString(start, Qt::ISODate).startOfDay());
+        q.addBindValue(last.isNull() ? QVariant() : QVariant(last));
+        q.addBindValue(
+            lastDate.isEmpty() ? QVariant() : QVariant(QDate::fromString(lastDate, Qt::ISODate).startOfDay()));
+        q.addBindValue(increment);
+        q.addBindValue(active);
+        ASSERT_TRUE(q.exec());
+    }
+    QString stored(int code, int series, const QString &start, const QString &column = QStringLiteral("UltimoUsado"))
+    {
+        QSqlQuery q(s_db->connection());
+        q.prepare(QStringLiteral("SELECT ") + column
+            + QStringLiteral(" FROM Contadores WHERE Empresa = 1 AND Codigo = ? AND Serie = ? AND FechaInicio = ?"));
+        q.addBindValue(code);
+        q.addBindValue(series);
+        q.addBindValue(QDate::fromString(start, Qt::ISODate).startOfDay());
+        if (!q.exec() || !q.next())
+            return QStringLiteral("<none>");
+        return q.value(0).toString();
+    }
+    int rowCount(const QString &sql)
+    {
+        QSqlQuery q(s_db->connection());
+        if (!q.exec(sql) || !q.next())
+            return -1;
+        return q.value(0).toInt();
+    }
+    QString next(int code, int series, const QDate &date, bool chronology = false, const QString &mask = QString())
+    {
+        QString number = QStringLiteral("<unchanged>");
+        dc->NextNumber(code, series, date, chronology, mask, 0, number);
+        return number;
+    }
+
+    TdcContadores *dc = nullptr;
+};
+
+TEST_F(CountersTest, CreatedOnDemandFromTheAskedDate)
+{
+    struct Case {
+        int code;
+        int series;
+        const char *mask;
+        const char *first;
+        const char *second;
+    };
+    const Case cases[] = {
+        {8, 1, "", "A000001", "A000002"},
+        {2, 0, "00000", "00001", "00002"},
+        {1, 0, "", "1", "2"},
+        {9, 3, "0000", "C0001", "C0002"},
+    };
+    const QDate date(2024, 3, 5);
+    for (const Case &c : cases) {
+        EXPECT_EQ(next(c.code, c.series, date, false, QString::fromLatin1(c.mask)), QString::fromLatin1(c.first))
+            << c.code;
+        EXPECT_EQ(next(c.code, c.series, date, false, QString::fromLatin1(c.mask)), QString::fromLatin1(c.second))
+            << c.code;
+        // Started on the document's date, not today.
+        EXPECT_EQ(stored(c.code, c.series, QStringLiteral("2024-03-05")), QString::fromLatin1(c.second)) << c.code;
+    }
+    // A null date is today's.
+    EXPECT_EQ(next(27, 0, QDate(), false, QStringLiteral("00000")), QStringLiteral("00001"));
+    EXPECT_EQ(stored(27, 0, QStringLiteral("2024-06-01")), QStringLiteral("00001"));
+    EXPECT_EQ(stored(27, 0, QStringLiteral("2024-06-01"), QStringLiteral("Activo")), QStringLiteral("1"));
+}
+
+TEST_F(CountersTest, TheCounterInForceAtTheDocumentDate)
+{
+    addCounter(9, 2, QStringLiteral("2023-01-01"), QStringLiteral("B2300010"));
+    addCounter(9, 2, QStringLiteral("2024-01-01"), QStringLiteral("B2400005"));
+    EXPECT_EQ(next(9, 2, QDate(2023, 12, 31)), QStringLiteral("B2300011"));
+    EXPECT_EQ(next(9, 2, QDate(2024, 2, 1)), QStringLiteral("B2400006"));
+    EXPECT_EQ(stored(9, 2, QStringLiteral("2024-01-01"), QStringLiteral("FechaUltUsado")).left(10),
+        QStringLiteral("2024-02-01"));
+
+    // An inactive newer counter is skipped for the older active one.
+    s_db->exec(QStringLiteral("UPDATE Contadores SET Activo = 0 WHERE FechaInicio = '2024-01-01'"));
+    EXPECT_EQ(next(9, 2, QDate(2024, 2, 1)), QStringLiteral("B2300012"));
+    EXPECT_TRUE(dc->HasActiveCounter(9, 2, QDate(2024, 2, 1)));
+    EXPECT_FALSE(dc->HasActiveCounter(9, 2, QDate(2022, 12, 31)));
+    EXPECT_FALSE(dc->HasActiveCounter(9, 5, QDate(2024, 2, 1)));
+    // Another company's counters are not this company's.
+    EXPECT_EQ(rowCount(QStringLiteral("SELECT count(*) FROM Contadores WHERE Codigo = 9")), 2);
+}
+
+TEST_F(CountersTest, NoCounterForTheDate)
+{
+    addCounter(9, 2, QStringLiteral("2023-01-01"), QStringLiteral("B000010"));
+    addCounter(2, 0, QStringLiteral("2023-01-01"), QStringLiteral("00010"));
+    try {
+        next(9, 2, QDate(2022, 12, 31));
+        FAIL() << "no error";
+    } catch (const EfwException &e) {
+        EXPECT_EQ(e.message(),
+            QStringLiteral("No hay contador de [Albaran Ventas Serie \"B\"] disponible para esta fecha: 31-12-2022. "
+                           "Si es necesario puede ampliar el contador o crear uno nuevo."));
+    }
+    // Series 0: no number and no error.
+    EXPECT_EQ(next(2, 0, QDate(2022, 12, 31)), QStringLiteral("<unchanged>"));
+    EXPECT_EQ(stored(9, 2, QStringLiteral("2023-01-01")), QStringLiteral("B000010"));
+    EXPECT_EQ(stored(2, 0, QStringLiteral("2023-01-01")), QStringLiteral("00010"));
+}
+
+TEST_F(CountersTest, NumberTexts)
+{
+    struct Case {
+        int code;
+        const char *last;
+        int increment;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {13, "F2023-0099", 1, "F2024"}, // the rest after the digits is dropped
+        {14, "99999", 1, "100000"}, // the width grows
+        {15, "X5", 0, "X5"}, // increment 0 gives the same number again
+        {16, "A999", 1, "A1000"},
+        {17, "AB0007", 5, "AB0012"},
+        {20, "", 1, "1"}, // an empty base in series 0
+        {21, "2147483646", 1, "2147483647"},
+    };
+    for (const Case &c : cases) {
+        addCounter(c.code, 0, QStringLiteral("2024-01-01"), QString::fromLatin1(c.last), c.increment);
+        EXPECT_EQ(next(c.code, 0, QDate(2024, 5, 1)), QString::fromLatin1(c.expected)) << c.last;
+    }
+    // An empty base of a series starts from its letter and six zeros.
+    addCounter(22, 4, QStringLiteral("2024-01-01"), QString());
+    EXPECT_EQ(next(22, 4, QDate(2024, 5, 1)), QStringLiteral("D000001"));
+}
+
+TEST_F(CountersTest, HandTypedLastNumberIsNormalised)
+{
+    addCounter(23, 0, QStringLiteral("2024-01-01"), QStringLiteral("1"));
+    ASSERT_TRUE(dc->SelectByPK(QVariantList {23, 0, QDate(2024, 1, 1).startOfDay()}));
+    dc->Edit();
+    dc->UltimoUsado->setText(QStringLiteral("abc"));
+    EXPECT_EQ(dc->UltimoUsado->AsString(), QStringLiteral("ABC0"));
+    dc->UltimoUsado->setText(QStringLiteral("a12x"));
+    EXPECT_EQ(dc->UltimoUsado->AsString(), QStringLiteral("A12"));
+    dc->UltimoUsado->setText(QStringLiteral("abc"));
+    dc->Post();
+    EXPECT_EQ(next(23, 0, QDate(2024, 5, 1)), QStringLiteral("ABC1"));
+}
+
+TEST_F(CountersTest, ChronologyCheck)
+{
+    addCounter(10, 1, QStringLiteral("2024-01-01"), QStringLiteral("A000007"), 1, 1, QStringLiteral("2024-03-10"));
+    try {
+        next(10, 1, QDate(2024, 3, 9), true);
+        FAIL() << "no error";
+    } catch (const EfwException &e) {
+        EXPECT_EQ(e.message(),
+            QStringLiteral("El contador de [Factura Ventas Serie \"A\"] no admite ser incrementado "
+                           "con esta fecha, porque se romperia el orden cronologico. "));
+    }
+    EXPECT_EQ(stored(10, 1, QStringLiteral("2024-01-01")), QStringLiteral("A000007"));
+    EXPECT_EQ(next(10, 1, QDate(2024, 3, 10), true), QStringLiteral("A000008"));
+    // Without the check the date simply moves back.
+    EXPECT_EQ(next(10, 1, QDate(2024, 3, 1), false), QStringLiteral("A000009"));
+    EXPECT_EQ(stored(10, 1, QStringLiteral("2024-01-01"), QStringLiteral("FechaUltUsado")).left(10),
+        QStringLiteral("2024-03-01"));
+}
+
+TEST_F(CountersTest, UndoLastNumber)
+{
+    addCounter(7, 1, QStringLiteral("2024-01-01"), QStringLiteral("A000020"), 1, 1, QStringLiteral("2024-04-01"));
+    const QString mine = next(7, 1, QDate(2024, 5, 2));
+    ASSERT_EQ(mine, QStringLiteral("A000021"));
+    const QString lastDate = stored(7, 1, QStringLiteral("2024-01-01"), QStringLiteral("FechaUltUsado"));
+
+    // Another user took a further number meanwhile: nothing is given back.
+    TdcContadores *other = counters();
+    QString theirs;
+    other->NextNumber(7, 1, QDate(2024, 5, 2), false, QString(), 0, theirs);
+    ASSERT_EQ(theirs, QStringLiteral("A000022"));
+    EXPECT_FALSE(dc->UndoLastNumber(7, 1, QDate(2024, 5, 2), mine));
+    EXPECT_EQ(stored(7, 1, QStringLiteral("2024-01-01")), QStringLiteral("A000022"));
+
+    // Compared exactly, case included; a null date finds no counter.
+    EXPECT_FALSE(dc->UndoLastNumber(7, 1, QDate(2024, 5, 2), QStringLiteral("a000022")));
+    EXPECT_FALSE(dc->UndoLastNumber(7, 1, QDate(), theirs));
+    EXPECT_TRUE(dc->UndoLastNumber(7, 1, QDate(2024, 5, 2), theirs));
+    EXPECT_EQ(stored(7, 1, QStringLiteral("2024-01-01")), QStringLiteral("A000021"));
+    // The date of the last number stays.
+    EXPECT_EQ(stored(7, 1, QStringLiteral("2024-01-01"), QStringLiteral("FechaUltUsado")), lastDate);
+}
+
+TEST_F(CountersTest, OverflowIsRefusedAndNothingWritten)
+{
+    struct Case {
+        int code;
+        const char *last;
+    };
+    const Case cases[] = {{24, "2147483647"}, {25, "P99999999999"}};
+    for (const Case &c : cases) {
+        addCounter(c.code, 0, QStringLiteral("2024-01-01"), QString::fromLatin1(c.last));
+        QString number = QStringLiteral("<unchanged>");
+        try {
+            dc->NextNumber(c.code, 0, QDate(2024, 5, 1), false, QString(), 0, number);
+            ADD_FAILURE() << "no error for " << c.last;
+        } catch (const EfwException &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("El contador de ") + CounterDescription(c.code, 0)))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(number, QStringLiteral("<unchanged>"));
+        EXPECT_EQ(stored(c.code, 0, QStringLiteral("2024-01-01")), QString::fromLatin1(c.last));
+        EXPECT_EQ(dc->State(), dataset::DataSetState::Browse);
+    }
+}
+
+TEST_F(CountersTest, AnotherCompanysCounters)
+{
+    addCounter(4, 1, QStringLiteral("2024-01-01"), QStringLiteral("A000100"), 1, 1, QString(), 2);
+    QString number;
+    dc->NextNumber(4, 1, QDate(2024, 5, 1), false, QString(), 2, number);
+    EXPECT_EQ(number, QStringLiteral("A000101"));
+    // Created on demand in the company asked for.
+    dc->NextNumber(3, 1, QDate(2024, 5, 1), false, QString(), 2, number);
+    EXPECT_EQ(number, QStringLiteral("A000001"));
+    EXPECT_EQ(rowCount(QStringLiteral("SELECT count(*) FROM Contadores WHERE Empresa = 2 AND Codigo = 3")), 1);
+    EXPECT_EQ(rowCount(QStringLiteral("SELECT count(*) FROM Contadores WHERE Empresa = 1")), 0);
+}
+
+TEST_F(CountersTest, NumbersTakenStayOutOfTheAuditLog)
+{
+    s_db->exec(QStringLiteral("UPDATE _Properties SET AuditDataChanges = 1"));
+    next(8, 1, QDate(2024, 5, 1));
+    next(8, 1, QDate(2024, 5, 1));
+    EXPECT_EQ(rowCount(QStringLiteral("SELECT count(*) FROM _Audit")), 0);
+    s_db->exec(QStringLiteral("UPDATE _Properties SET AuditDataChanges = 0"));
+    // The row is stamped.
+    EXPECT_NE(stored(8, 1, QStringLiteral("2024-05-01"), QStringLiteral("Actualizado")), QString());
+}
+
+TEST(CounterNames, TheCodeTable)
+{
+    const QStringList &names = DocumentCounterNames();
+    ASSERT_EQ(names.size(), 51);
+    for (int code : {0, 11, 12, 19})
+        EXPECT_TRUE(names.at(code).isEmpty()) << code;
+    EXPECT_EQ(names.at(1), QStringLiteral("Clientes"));
+    EXPECT_EQ(names.at(18), QStringLiteral("Proveedores"));
+    EXPECT_EQ(names.at(20), QStringLiteral("Orden Producción"));
+    EXPECT_EQ(names.at(42), QStringLiteral("OT Operación"));
+    EXPECT_EQ(names.at(47), QStringLiteral("Promoción Venta"));
+    EXPECT_EQ(names.at(50), QStringLiteral("Referencia SEPA"));
+    EXPECT_EQ(CounterDescription(8, 0), QStringLiteral("[Pedido Ventas]"));
+    EXPECT_EQ(CounterDescription(8, 2), QStringLiteral("[Pedido Ventas Serie \"B\"]"));
+}
+
+TEST(CounterNames, SplitDocumentNumber)
+{
+    struct Case {
+        const char *text;
+        const char *prefix;
+        int value;
+        int width;
+        bool outOfRange;
+    };
+    const Case cases[] = {
+        {"F2023-0099", "F", 2023, 4, false},
+        {"A000001", "A", 1, 6, false},
+        {"abc", "", 0, 0, false}, // lower case is no prefix
+        {"ABC", "ABC", 0, 0, false},
+        {"", "", 0, 0, false},
+        {"2147483647", "", 2147483647, 10, false},
+        {"2147483648", "", 0, 10, true},
+        {"Ñ12", "", 0, 0, false},
+    };
+    for (const Case &c : cases) {
+        QString prefix;
+        int value = -1;
+        int width = -1;
+        bool outOfRange = false;
+        SplitDocumentNumber(QString::fromUtf8(c.text), prefix, value, width, &outOfRange);
+        EXPECT_EQ(prefix, QString::fromLatin1(c.prefix)) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+        EXPECT_EQ(width, c.width) << c.text;
+        EXPECT_EQ(outOfRange, c.outOfRange) << c.text;
+    }
+    EXPECT_EQ(JoinDocumentNumber(QStringLiteral("A"), 12, 0), QStringLiteral("A12"));
+    EXPECT_EQ(JoinDocumentNumber(QString(), 7, 3), QStringLiteral("007"));
+}
+
+// Two users issuing from one counter: the one who posts second fails with the
+// row-changed error, and the counter keeps the first user's number.
+TEST_F(CountersTest, SecondOfTwoConcurrentPostsFails)
+{
+    addCounter(9, 1, QStringLiteral("2024-01-01"), QStringLiteral("A000050"));
+    TfwConnection first;
+    first.Open();
+    TdcContadores *firstUser = counters(&first);
+    QString firstNumber;
+    // The second user has read the counter; the first posts before it does.
+    bool ranFirst = false;
+    dc->DataSet()->setEvent(dataset::DataSetEvent::BeforePost, [&](dataset::DataSet &) {
+        if (ranFirst)
+            return;
+        ranFirst = true;
+        firstUser->NextNumber(9, 1, QDate(2024, 5, 1), false, QString(), 0, firstNumber);
+    });
+    QString secondNumber = QStringLiteral("<unchanged>");
+    EXPECT_THROW(
+        dc->NextNumber(9, 1, QDate(2024, 5, 1), false, QString(), 0, secondNumber), dataset::RowNotLocatedError);
+    EXPECT_EQ(firstNumber, QStringLiteral("A000051"));
+    EXPECT_EQ(secondNumber, QStringLiteral("<unchanged>"));
+    EXPECT_EQ(stored(9, 1, QStringLiteral("2024-01-01")), QStringLiteral("A000051"));
+    EXPECT_EQ(dc->State(), dataset::DataSetState::Browse);
+    // Asking again gives the next number, never the first one again.
+    dc->DataSet()->setEvent(dataset::DataSetEvent::BeforePost, nullptr);
+    EXPECT_EQ(next(9, 1, QDate(2024, 5, 1)), QStringLiteral("A000052"));
+}
+
+// With the first user's transaction still open the second waits for it, and
+// fails once it commits.
+TEST_F(CountersTest, SecondWaitsForAnOpenTransactionThenFails)
+{
+    addCounter(9, 2, QStringLiteral("2024-01-01"), QStringLiteral("B000050"));
+    TfwConnection first;
+    first.Open();
+    TdcContadores *firstUser = counters(&first);
+    const TfwSessionValues session = Session().Snapshot();
+    const int backends = rowCount(QStringLiteral("SELECT count(*) FROM pg_stat_activity"));
+    ASSERT_GT(backends, 0);
+
+    first.BeginTrans();
+    QString firstNumber;
+    // The second user reads the counter before the first posts: its read
+    // sees the committed row, its update then waits for the row lock.
+    std::atomic<bool> secondRead {false};
+    std::atomic<bool> secondDone {false};
+    std::atomic<bool> secondFailedAsChanged {false};
+    QString secondNumber = QStringLiteral("<unchanged>");
+    std::atomic<bool> mayPost {false};
+    std::thread second([&] {
+        TfwConnection connection(session);
+        connection.Open();
+        std::unique_ptr<TdcContadores> dc2(TfwDataComponent::Create<TdcContadores>(nullptr, QString(), &connection));
+        dc2->DataSet()->setEvent(dataset::DataSetEvent::BeforePost, [&](dataset::DataSet &) {
+            secondRead = true;
+            while (!mayPost)
+                QThread::msleep(5);
+        });
+        try {
+            dc2->NextNumber(9, 2, QDate(2024, 5, 1), false, QString(), 1, secondNumber);
+        } catch (const dataset::RowNotLocatedError &) {
+            secondFailedAsChanged = true;
+        } catch (...) {
+        }
+        dc2.reset();
+        connection.Close();
+        secondDone = true;
+    });
+    while (!secondRead)
+        QThread::msleep(5);
+    firstUser->NextNumber(9, 2, QDate(2024, 5, 1), false, QString(), 0, firstNumber);
+    mayPost = true;
+    // Wait until the second user's update is blocked on the row lock.
+    bool waiting = false;
+    for (int i = 0; i < 2000 && !waiting && !secondDone; ++i) {
+        waiting = rowCount(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'"
+                                          " AND datname = current_database()"))
+            > 0;
+        if (!waiting)
+            QThread::msleep(5);
+    }
+    EXPECT_TRUE(waiting) << "the second user did not wait for the row";
+    EXPECT_FALSE(secondDone);
+    first.CommitTrans();
+    second.join();
+    EXPECT_TRUE(secondFailedAsChanged);
+    EXPECT_EQ(secondNumber, QStringLiteral("<unchanged>"));
+    EXPECT_EQ(firstNumber, QStringLiteral("B000051"));
+    EXPECT_EQ(stored(9, 2, QStringLiteral("2024-01-01")), QStringLiteral("B000051"));
+}
+
+} // namespace
+} // namespace talvo
