@@ -3,6 +3,7 @@
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
 #include "shell/admin/ui/TGN902.h"
+#include "shell/admin/ui/TkvGN111.h"
 #include "shell/admin/ui/TkvGN112.h"
 #include "shell/admin/ui/TkvGN907.h"
 
@@ -13,6 +14,8 @@ void RegisterAdministrationWindows()
     // Every administration window is added here, next to its access rule.
     // Opened by the system command "Parámetros Generales".
     RegisterModuleClass<TGN902>(QStringLiteral("TGN902"), {TfwModuleAccess::Catalogue, QStringLiteral("SI115"), {}});
+    // The change history every data window opens (Ctrl+F9) on the record the user is already shown.
+    RegisterModuleClass<TkvGN111>(QStringLiteral("TkvGN111"), {TfwModuleAccess::Free, {}, {}});
     RegisterModuleClass<TkvGN112>(QStringLiteral("TkvGN112")); // catalogue GN112
     RegisterModuleClass<TkvGN907>(QStringLiteral("TkvGN907")); // catalogue GN907
 }
