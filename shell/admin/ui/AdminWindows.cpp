@@ -3,6 +3,7 @@
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
 #include "shell/admin/ui/TGN902.h"
+#include "shell/admin/ui/TfwHelpForm.h"
 #include "shell/admin/ui/TkvGN111.h"
 #include "shell/admin/ui/TkvGN112.h"
 #include "shell/admin/ui/TkvGN907.h"
@@ -16,6 +17,8 @@ void RegisterAdministrationWindows()
     RegisterModuleClass<TGN902>(QStringLiteral("TGN902"), {TfwModuleAccess::Catalogue, QStringLiteral("SI115"), {}});
     // The change history every data window opens (Ctrl+F9) on the record the user is already shown.
     RegisterModuleClass<TkvGN111>(QStringLiteral("TkvGN111"), {TfwModuleAccess::Free, {}, {}});
+    // Help opens over any window; editing asks for the restricted-area right.
+    RegisterModuleClass<TfwHelpForm>(QStringLiteral("TfwHelpForm"), {TfwModuleAccess::Free, {}, {}});
     RegisterModuleClass<TkvGN112>(QStringLiteral("TkvGN112")); // catalogue GN112
     RegisterModuleClass<TkvGN907>(QStringLiteral("TkvGN907")); // catalogue GN907
 }
