@@ -97,6 +97,11 @@ TLineReportPrinterSetup SetLineReportPrinterSetup(TLineReportPrinterSetup setup)
     return previous;
 }
 
+TLineReportPrinterSetup LineReportPrinterSetup()
+{
+    return printerSetupHook();
+}
+
 bool ConfirmReplaceFile(const QString &fileName)
 {
     return MessageDialog(fileName + QStringLiteral(" ya existe. ¿Desea reemplazarlo?"), mtConfirmation,

@@ -124,6 +124,9 @@ TLineReportProgressWindows SetLineReportProgressWindows(TLineReportProgressWindo
 // report's PrinterSettings. Without a hook the run goes on with the settings.
 using TLineReportPrinterSetup = std::function<bool(TCustomLineReport &)>;
 TLineReportPrinterSetup SetLineReportPrinterSetup(TLineReportPrinterSetup setup);
+// The printer-setup dialog in force (none without a window library); the
+// listing window asks through it before a printer run.
+TLineReportPrinterSetup LineReportPrinterSetup();
 
 // The question before an existing file is replaced (WarmRewrite):
 // name + " ya existe. ¿Desea reemplazarlo?" with Yes and No; true on Yes.

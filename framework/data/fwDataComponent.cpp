@@ -451,7 +451,10 @@ void TfwDataComponent::adjustStringSizes()
 
 void TfwDataComponent::RaiseError(const QString &text) const
 {
-    throw EfwDCError::forObject(text, QString::fromLatin1(metaObject()->className()));
+    // The user reads the class as it is named, without the C++ namespace.
+    const QString name = QString::fromLatin1(metaObject()->className());
+    const qsizetype separator = name.lastIndexOf(QLatin1String("::"));
+    throw EfwDCError::forObject(text, separator < 0 ? name : name.mid(separator + 2));
 }
 
 void TfwDataComponent::RaiseErrorFmt(const QString &format, const QStringList &args) const

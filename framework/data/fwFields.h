@@ -43,6 +43,9 @@ public:
     TfwLookUpList *LookupList = nullptr;
     // Class of the list edit controls create on demand when no LookupList is set.
     const QMetaObject *LookupListClass = nullptr;
+    // A list class named by text, for a list of an area this one cannot
+    // include; the window layer finds it in its list registry by name.
+    QString LookupListClassName;
     QString KeyFields;
     QString EditModule;
     QString EditModuleField;

@@ -15,6 +15,12 @@ TfwInputField::TfwInputField(TfwInputFields *collection)
 {
 }
 
+TfwInputField::~TfwInputField()
+{
+    if (m_cell)
+        m_cell->FieldDestroyed();
+}
+
 void TfwInputField::SetName(const QString &name)
 {
     if (name == m_name)

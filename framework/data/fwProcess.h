@@ -17,10 +17,12 @@ class TfwInputFields;
 
 // The data-sheet cell a field shows in; the sheet binds it when it builds
 // the cell and unbinds it (SetBoundCell(nullptr)) before the cell goes away.
+// A field that goes first tells its cell, so either may be freed first.
 class TfwInputFieldCell {
 public:
     virtual ~TfwInputFieldCell() = default;
     virtual void SetCellValue(const QVariant &value) = 0;
+    virtual void FieldDestroyed() { }
 };
 
 using TfwInputFieldEvent = std::function<void(TfwInputField &field)>;
@@ -43,6 +45,7 @@ public:
 
     TfwInputField(const TfwInputField &) = delete;
     TfwInputField &operator=(const TfwInputField &) = delete;
+    ~TfwInputField();
 
     TfwInputFields *Collection() const { return m_collection; }
 

@@ -257,6 +257,15 @@ QString TfwQueryCols::KeyFieldNames() const
     return m_keyFieldNames;
 }
 
+void TfwQueryCols::BindToQuery(TfwCustomQueryMaker &maker)
+{
+    for (const auto &c : m_items) {
+        const TfwQueryCol *result = maker.Cols().Find(c->TableName, c->FieldName);
+        c->m_field = result ? result->m_field : nullptr;
+    }
+    m_keyFieldNamesCached = false;
+}
+
 TfwQueryFilter *TfwQueryFilters::Add(const QString &tableName, const QString &fieldName)
 {
     auto filter = std::make_unique<TfwQueryFilter>();

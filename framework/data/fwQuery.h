@@ -19,6 +19,7 @@ namespace talvo {
 class TfwConnection;
 class TfwDataComponent;
 class TfwQuery;
+class TfwCustomQueryMaker;
 class TfwSQLQueryConstructor;
 class TfwFieldFilterParser;
 namespace dataset {
@@ -156,6 +157,9 @@ public:
     }
     // The bound result fields' names joined by ";".
     QString KeyFieldNames() const;
+    // Each column takes the result field of the maker's column of the same
+    // table and name; none when the maker has no such column.
+    void BindToQuery(TfwCustomQueryMaker &maker);
 
 private:
     friend class TfwCustomQueryMaker;

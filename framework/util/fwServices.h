@@ -50,6 +50,11 @@ struct TfwServices {
     std::array<QString, 2> mapSearchUrlTemplates {
         QStringLiteral("https://maps.google.es/maps?q=%s"), QStringLiteral("http://www.maporama.com/share/map.asp?%s")};
 
+    // Opens a module window by class name with a key to show, for code that
+    // has no windows; modal waits for it and returns its result key. Empty:
+    // nothing opens (null result).
+    std::function<QVariant(const QString &className, const QVariant &key, bool modal)> moduleWindowOpener;
+
     // framework/data
     QString registryFile; // empty: TALVO/TALVOSQL.ini in the user's configuration folder
     std::function<bool(const QString &text, int defaultButton)> fieldConfirmation; // empty: no

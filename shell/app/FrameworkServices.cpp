@@ -66,6 +66,7 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
     SetMessageService(messages);
     InstallDBSearchForm();
     InstallLookUpListModuleOpener();
+    InstallModuleWindowOpener();
     // The installation's settings live under the key of the default database.
     InstallTraceForm(QStringLiteral("\\Software\\TALVO\\TALVOSQL\\DB_TALVO"));
     const auto activeModuleClass = [] {

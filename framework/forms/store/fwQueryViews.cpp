@@ -38,7 +38,9 @@ bool sameViewText(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-void writeViewFilters(const TfwQueryFilters &filters, FormCollection &out)
+} // namespace
+
+void WriteViewFilterItems(const TfwQueryFilters &filters, FormCollection &out)
 {
     out.clear();
     for (const auto &f : filters) {
@@ -49,7 +51,7 @@ void writeViewFilters(const TfwQueryFilters &filters, FormCollection &out)
     }
 }
 
-void writeViewOptions(TfwInputFields *options, FormCollection &out)
+void WriteViewOptionItems(TfwInputFields *options, FormCollection &out)
 {
     out.clear();
     if (!options)
@@ -61,6 +63,8 @@ void writeViewOptions(TfwInputFields *options, FormCollection &out)
         item->Value = field->GetValue();
     }
 }
+
+namespace {
 
 // Dates are stored as the platform's day numbers: a date option reads them
 // back as a date, not as a number.
@@ -77,14 +81,16 @@ QVariant storedOptionValue(const TfwInputField &field, const QVariant &stored)
     return stored;
 }
 
-void readViewOptions(const FormCollection &stored, TfwInputFields *options)
+} // namespace
+
+void ReadViewOptionItems(const FormCollection &stored, TfwInputFields *options, bool restorableOnly)
 {
     if (!options)
         return;
     for (int i = 0; i < stored.count(); ++i) {
         const auto *item = static_cast<const TfwInputFieldItem *>(stored.itemAt(i));
         TfwInputField *field = options->FindField(item->Name);
-        if (!field)
+        if (!field || (restorableOnly && !field->RestoreValue()))
             continue;
         try {
             field->SetValue(storedOptionValue(*field, item->Value));
@@ -94,7 +100,16 @@ void readViewOptions(const FormCollection &stored, TfwInputFields *options)
     }
 }
 
-} // namespace
+void ReadViewFilterItems(const FormCollection &stored, TfwQueryFilters &filters)
+{
+    for (int i = 0; i < stored.count() && i < filters.Count(); ++i) {
+        const auto *item = static_cast<const TfwQueryFilterItem *>(stored.itemAt(i));
+        TfwQueryFilter *filter = filters.GetItem(i);
+        if (!sameViewText(item->TableName, filter->TableName) || !sameViewText(item->FieldName, filter->FieldName))
+            break;
+        filter->Expression = item->Expression;
+    }
+}
 
 // ---- design store
 
@@ -138,7 +153,7 @@ QString TfwModuleQueryStore::WriteDesign(TfwCustomQueryMaker &maker)
         item->DisplayLabel = c->StoredLabel();
         item->DisplayFormat = c->DisplayFormat;
     }
-    writeViewFilters(maker.Filters(), m_parts->filters);
+    WriteViewFilterItems(maker.Filters(), m_parts->filters);
     m_parts->order.clear();
     for (const auto &o : maker.Order()) {
         TfwQueryOrderStoreItem *item = m_parts->order.add();
@@ -230,7 +245,25 @@ TfwQueryViews::TfwQueryViews(
 {
 }
 
+TfwQueryViews::TfwQueryViews(
+    TfwConnection *connection, const QString &moduleId, TfwViewDesign design, TfwQueryViewStyle style, int kind)
+    : m_connection(connection)
+    , m_moduleId(moduleId)
+    , m_design(nullptr)
+    , m_own(std::move(design))
+    , m_style(std::move(style))
+    , m_kind(kind)
+{
+}
+
 TfwQueryViews::~TfwQueryViews() = default;
+
+TfwQueryFilters &TfwQueryViews::designFilters() const
+{
+    if (m_design)
+        return m_design->Filters();
+    return *m_own.Filters();
+}
 
 TfwDCFormStore *TfwQueryViews::Store()
 {
@@ -273,11 +306,23 @@ std::unique_ptr<TfwModuleQueryStore> TfwQueryViews::designStore() const
 
 QString TfwQueryViews::DesignText()
 {
+    if (DesignWriter)
+        return DesignWriter();
+    if (!m_design)
+        return m_own.Write();
     return designStore()->WriteDesign(*m_design);
 }
 
 void TfwQueryViews::ReadDesignText(const QString &text)
 {
+    if (DesignReader) {
+        DesignReader(text);
+        return;
+    }
+    if (!m_design) {
+        m_own.Read(text);
+        return;
+    }
     designStore()->ReadDesign(text, *m_design);
 }
 
@@ -375,35 +420,27 @@ QString TfwQueryViews::UserValuesText(TfwInputFields *options, TfwInputFields *o
     std::unique_ptr<TfwModuleQueryUserStore> store;
     if (m_style.wizardClasses) {
         auto wizard = std::make_unique<TfwModuleQueryWizardUserStore>();
-        writeViewOptions(options2, *wizard->Options2());
+        WriteViewOptionItems(options2, *wizard->Options2());
         store = std::move(wizard);
     } else {
         store = std::make_unique<TfwModuleQueryUserStore>();
     }
-    writeViewFilters(m_design->Filters(), *store->Filters());
-    writeViewOptions(options, *store->Options());
+    WriteViewFilterItems(designFilters(), *store->Filters());
+    WriteViewOptionItems(options, *store->Options());
     store->CurrentNode = currentNode;
     return writeFormText(store.get());
 }
 
 int TfwQueryViews::RestoreUserValuesText(const QString &text, TfwInputFields *options, TfwInputFields *options2)
 {
-    m_design->Filters().ClearExpressions();
+    designFilters().ClearExpressions();
     if (text.isEmpty())
         return 0;
     TfwModuleQueryWizardUserStore store;
     readFormText(text, &store);
-    const FormCollection &stored = *store.Filters();
-    TfwQueryFilters &filters = m_design->Filters();
-    for (int i = 0; i < stored.count() && i < filters.Count(); ++i) {
-        const auto *item = static_cast<const TfwQueryFilterItem *>(stored.itemAt(i));
-        TfwQueryFilter *filter = filters.GetItem(i);
-        if (!sameViewText(item->TableName, filter->TableName) || !sameViewText(item->FieldName, filter->FieldName))
-            break;
-        filter->Expression = item->Expression;
-    }
-    readViewOptions(*store.Options(), options);
-    readViewOptions(*store.Options2(), options2);
+    ReadViewFilterItems(*store.Filters(), designFilters());
+    ReadViewOptionItems(*store.Options(), options);
+    ReadViewOptionItems(*store.Options2(), options2);
     return store.CurrentNode;
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "platform/core/FormText.h"
@@ -15,6 +16,7 @@ class TfwCustomQueryMaker;
 class TfwDCFormStore;
 class TfwInputFields;
 class TfwModuleUserStore;
+class TfwQueryFilters;
 
 // ---- streamed classes of saved query views
 
@@ -158,6 +160,25 @@ struct TfwQueryViewStyle {
     static TfwQueryViewStyle Wizard() { return {true, QStringLiteral("UserQuery."), false}; }
 };
 
+// A design that is not a query maker's (page reports keep filters, order and
+// a print format): how it becomes stored text and back, and the filters the
+// users' values fill.
+struct TfwViewDesign {
+    std::function<QString()> Write;
+    std::function<void(const QString &text)> Read;
+    std::function<TfwQueryFilters *()> Filters;
+};
+
+// Stored option values: by name into the fields the collection holds (a
+// value one option refuses does not stop the others); with `restorableOnly`
+// fields that do not keep their values are skipped.
+void WriteViewOptionItems(TfwInputFields *options, FormCollection &out);
+void ReadViewOptionItems(const FormCollection &stored, TfwInputFields *options, bool restorableOnly = false);
+// Stored filter expressions by position while table and field names match
+// (case ignored); the first mismatch stops.
+void WriteViewFilterItems(const TfwQueryFilters &filters, FormCollection &out);
+void ReadViewFilterItems(const FormCollection &stored, TfwQueryFilters &filters);
+
 // The refusal of a view name another view of the window already has.
 inline constexpr const char *kViewNameTaken = "Ya existe otra vista con este nombre";
 
@@ -172,12 +193,15 @@ public:
     // Neither the connection nor the maker is owned.
     TfwQueryViews(TfwConnection *connection, const QString &moduleId, TfwCustomQueryMaker *design,
         TfwQueryViewStyle style = TfwQueryViewStyle::Query(), int kind = kQueryKind);
+    TfwQueryViews(
+        TfwConnection *connection, const QString &moduleId, TfwViewDesign design, TfwQueryViewStyle style, int kind);
     ~TfwQueryViews();
     TfwQueryViews(const TfwQueryViews &) = delete;
     TfwQueryViews &operator=(const TfwQueryViews &) = delete;
 
     QString ModuleId() const { return m_moduleId; }
     int Kind() const { return m_kind; }
+    // None for a design of its own (TfwViewDesign).
     TfwCustomQueryMaker *Design() const { return m_design; }
     const TfwQueryViewStyle &Style() const { return m_style; }
     TfwConnection *Connection() const { return m_connection; }
@@ -185,6 +209,10 @@ public:
 
     // The module-design file the defaults come from; empty: the program's own.
     QString DefaultsFile;
+    // Windows whose design is not a query maker's (listings) say how it
+    // becomes text and is read back; unset, the design maker's collections.
+    std::function<QString()> DesignWriter;
+    std::function<void(const QString &text)> DesignReader;
 
     // Stored names of the window's views, in the order of Name.
     QStringList ViewNames();
@@ -236,10 +264,12 @@ public:
 private:
     bool select(const QString &name);
     std::unique_ptr<TfwModuleQueryStore> designStore() const;
+    TfwQueryFilters &designFilters() const;
 
     TfwConnection *m_connection;
     QString m_moduleId;
     TfwCustomQueryMaker *m_design;
+    TfwViewDesign m_own;
     TfwQueryViewStyle m_style;
     int m_kind;
     TfwDCFormStore *m_store = nullptr;

@@ -201,7 +201,8 @@ void TfwDBEdit::BindFieldAnnex()
         m_lookupModule = m_annex->EditModule;
         m_lookupList = m_annex->LookupList;
         if (!m_lookupList)
-            m_lookupClass = m_annex->LookupListClass;
+            m_lookupClass = m_annex->LookupListClass ? m_annex->LookupListClass
+                                                     : LookUpListClassByName(m_annex->LookupListClassName);
         source.textWindow = m_annex->TextEditorButton;
     }
     source.popupMenu = m_popupMenu != nullptr;

@@ -385,7 +385,8 @@ void TfwDBGridInplaceEdit::BindFieldAnnex()
         m_lookupModule = m_annex->EditModule;
         m_lookupList = m_annex->LookupList;
         if (!m_lookupList)
-            m_lookupClassMeta = m_annex->LookupListClass;
+            m_lookupClassMeta = m_annex->LookupListClass ? m_annex->LookupListClass
+                                                         : LookUpListClassByName(m_annex->LookupListClassName);
         m_textWindow = m_annex->TextEditorButton;
     } else if (m_node) {
         // An unbound node (or one over a field the framework knows nothing of)

@@ -83,6 +83,8 @@ void addFieldNode(TfwCustomDataSheet *sheet, TfwDataSheetNode *group, dataset::F
     if (TfwFieldAnnex *annex = FieldAnnexOf(field)) {
         if (annex->LookupListClass)
             node->LookupClass = QString::fromLatin1(annex->LookupListClass->className());
+        else if (!annex->LookupListClassName.isEmpty())
+            node->LookupClass = annex->LookupListClassName;
         node->EditModule = annex->EditModule;
         node->EditModuleField = annex->EditModuleField;
         if (annex->HasEnumItems())
@@ -150,12 +152,13 @@ public:
     }
     ~OptionNodeCell() override
     {
-        if (m_field->BoundCell() == this)
+        if (m_field && m_field->BoundCell() == this)
             m_field->SetBoundCell(nullptr);
     }
+    void FieldDestroyed() override { m_field = nullptr; }
     void SetCellValue(const QVariant &value) override
     {
-        if (!m_sheet)
+        if (!m_sheet || !m_field)
             return;
         TfwDataSheetNode *node = m_sheet->FindNode(m_name);
         if (node && node->Data == m_field)

@@ -13,6 +13,7 @@
 #include "framework/forms/ui/fwDlgs.h"
 #include "framework/forms/ui/fwModuleForm.h"
 #include "framework/forms/ui/fwTaskForm.h"
+#include "framework/util/fwModuleOpener.h"
 
 namespace talvo {
 
@@ -112,6 +113,25 @@ void InstallModuleFormServices()
         if (!form)
             return QString();
         return form->ClassName() + QStringLiteral(" (") + form->windowTitle() + u')';
+    });
+}
+
+void InstallModuleWindowOpener()
+{
+    SetModuleWindowOpener([](const QString &className, const QVariant &key, bool modal) -> QVariant {
+        QPointer<TfwModuleForm> form = CreateModule(className);
+        if (!key.isNull())
+            form->Link()->KeyValue = key;
+        if (!modal) {
+            form->ShowModule();
+            return QVariant();
+        }
+        form->ShowModuleModal();
+        if (!form)
+            return QVariant();
+        const QVariant result = form->Link()->ResultValue;
+        form->Free();
+        return result;
     });
 }
 

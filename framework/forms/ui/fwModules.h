@@ -51,6 +51,10 @@ TfwModuleForm *CreateModule(const QString &className, QObject *master = nullptr,
 template<class Form>
 Form *CreateModuleOfClass(const QString &className, QPointer<Form> &variable, QObject *master = nullptr,
     bool embedded = false, QWidget *owner = nullptr);
+// Puts the module windows behind OpenModuleWindow (framework/util/fwModuleOpener.h),
+// through which code without windows opens them; the main window calls it at start-up.
+void InstallModuleWindowOpener();
+
 // CreateModule then ShowModule.
 TfwModuleForm *OpenModule(const QString &className, TfwOpenOrigin origin = TfwOpenOrigin::Program);
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+namespace talvo {
+
+// Logic libraries (data components, processes) open windows of the window
+// layer through this hook without linking it: the window layer installs the
+// opener at start, tests install a recording double.
+using TfwModuleWindowOpener = std::function<QVariant(const QString &className, const QVariant &key, bool modal)>;
+
+// Installs `opener`; returns the one installed before.
+TfwModuleWindowOpener SetModuleWindowOpener(TfwModuleWindowOpener opener);
+
+// Opens a window of `className` showing `key` (null: none). Modal: waits until
+// it closes and returns its result key (null when it gave none). Without an
+// installed opener nothing opens and the result is null.
+QVariant OpenModuleWindow(const QString &className, const QVariant &key = QVariant(), bool modal = false);
+
+} // namespace talvo

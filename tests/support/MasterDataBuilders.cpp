@@ -1,0 +1,59 @@
+#include "tests/support/MasterDataBuilders.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/TestDatabase.h"
+
+namespace talvo::test {
+
+void writeCompany(TestDatabase &db, const FxMasterCompany &company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("DELETE FROM Empresa WHERE ID = ?"));
+    q.addBindValue(company.id);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+    q.prepare(QStringLiteral("INSERT INTO Empresa (ID, Nombre, NIF, Decimales, Parametros) VALUES (?, ?, ?, ?, ?)"));
+    q.addBindValue(company.id);
+    q.addBindValue(company.name);
+    q.addBindValue(company.nif);
+    q.addBindValue(company.decimals);
+    q.addBindValue(
+        company.parameters.isEmpty() ? QVariant() : QVariant(company.parameters.join(QStringLiteral("\r\n"))));
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+}
+
+void writeSupplier(TestDatabase &db, const FxSupplier &supplier)
+{
+    const auto orNull = [](const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); };
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("DELETE FROM Proveedores WHERE Empresa = ? AND Codigo = ?"));
+    q.addBindValue(supplier.company);
+    q.addBindValue(supplier.code);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+    q.prepare(QStringLiteral("INSERT INTO Proveedores (Empresa, Codigo, Nombre, NombreFiscal, FormaPago, "
+                             "FormatoDocumentos, EMail1, EMail2, Idioma, MensajeAviso, Estatus, Bloqueado, TipoNIF, "
+                             "TTelefono3, AplicarIPV) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 6, 0)"));
+    q.addBindValue(supplier.company);
+    q.addBindValue(supplier.code);
+    q.addBindValue(supplier.name);
+    q.addBindValue(orNull(supplier.fiscalName));
+    q.addBindValue(orNull(supplier.paymentMethod));
+    q.addBindValue(orNull(supplier.documentFormat));
+    q.addBindValue(orNull(supplier.email1));
+    q.addBindValue(orNull(supplier.email2));
+    q.addBindValue(orNull(supplier.language));
+    q.addBindValue(orNull(supplier.warning));
+    q.addBindValue(supplier.status);
+    q.addBindValue(supplier.blocked ? 1 : 0);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+}
+
+} // namespace talvo::test

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace talvo::test {
+
+class TestDatabase;
+
+// Builders of the master data rows that the business areas' tests share:
+// write them through these rather than by hand in every suite.
+
+// One company of Empresa with its parameters ("Name=Value" lines) and the
+// decimals of its prices.
+struct FxMasterCompany {
+    int id = 1;
+    QString name = QStringLiteral("Empresa de Pruebas");
+    QString nif = QStringLiteral("B00000000");
+    int decimals = 2;
+    QStringList parameters;
+};
+// Writes the company, replacing a row of the same number.
+void writeCompany(TestDatabase &db, const FxMasterCompany &company);
+
+// One supplier of Proveedores; empty texts are written as NULL.
+struct FxSupplier {
+    int company = 1;
+    int code = 1;
+    QString name = QStringLiteral("Proveedor de Pruebas");
+    QString fiscalName;
+    QString paymentMethod = QStringLiteral("CONTADO");
+    QString documentFormat;
+    QString email1;
+    QString email2;
+    QString language;
+    QString warning; // MensajeAviso
+    int status = 0; // Estatus: 0 active, 1 withdrawn
+    bool blocked = false;
+};
+// Writes the supplier, replacing a row of the same company and code.
+void writeSupplier(TestDatabase &db, const FxSupplier &supplier);
+
+} // namespace talvo::test
