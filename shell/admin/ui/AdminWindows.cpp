@@ -4,6 +4,7 @@
 #include "framework/forms/ui/fwModules.h"
 #include "shell/admin/ui/TGN902.h"
 #include "shell/admin/ui/TfwHelpForm.h"
+#include "shell/admin/ui/TkvGN110.h"
 #include "shell/admin/ui/TkvGN111.h"
 #include "shell/admin/ui/TkvGN112.h"
 #include "shell/admin/ui/TkvGN907.h"
@@ -15,6 +16,8 @@ void RegisterAdministrationWindows()
     // Every administration window is added here, next to its access rule.
     // Opened by the system command "Parámetros Generales".
     RegisterModuleClass<TGN902>(QStringLiteral("TGN902"), {TfwModuleAccess::Catalogue, QStringLiteral("SI115"), {}});
+    RegisterModuleClass<TkvGN110>(QStringLiteral("TkvGN110")); // catalogue GN110
+    RegisterModuleClass<TkvGN110A>(QStringLiteral("TkvGN110A")); // catalogue GN110A
     // The change history every data window opens (Ctrl+F9) on the record the user is already shown.
     RegisterModuleClass<TkvGN111>(QStringLiteral("TkvGN111"), {TfwModuleAccess::Free, {}, {}});
     // Help opens over any window; editing asks for the restricted-area right.
