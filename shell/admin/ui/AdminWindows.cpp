@@ -2,12 +2,15 @@
 
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
+#include "shell/admin/ui/TMenuAccess.h"
 
 namespace talvo {
 
 void RegisterAdministrationWindows()
 {
-    // Every administration window is added here, next to its access rule.
+    // The rights editor is part of the groups window (GN085): the same right.
+    RegisterModuleClass<TMenuAccess>(
+        QStringLiteral("TMenuAccess"), {TfwModuleAccess::Catalogue, QStringLiteral("GN085"), {}});
 }
 
 } // namespace talvo
