@@ -3,7 +3,9 @@
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
 #include "shell/admin/ui/TGN902.h"
+#include "shell/admin/ui/TMenuAccess.h"
 #include "shell/admin/ui/TfwHelpForm.h"
+#include "shell/admin/ui/TkvGN085.h"
 #include "shell/admin/ui/TkvGN110.h"
 #include "shell/admin/ui/TkvGN111.h"
 #include "shell/admin/ui/TkvGN112.h"
@@ -24,6 +26,13 @@ void RegisterAdministrationWindows()
     RegisterModuleClass<TfwHelpForm>(QStringLiteral("TfwHelpForm"), {TfwModuleAccess::Free, {}, {}});
     RegisterModuleClass<TkvGN112>(QStringLiteral("TkvGN112")); // catalogue GN112
     RegisterModuleClass<TkvGN907>(QStringLiteral("TkvGN907")); // catalogue GN907
+    // Groups (a restricted catalogue entry) and the company access they open.
+    RegisterModuleClass<TkvGN085>(QStringLiteral("TkvGN085"));
+    RegisterModuleClass<TkvGN086>(
+        QStringLiteral("TkvGN086"), {TfwModuleAccess::Catalogue, QStringLiteral("GN085"), {}});
+    // The rights editor is part of the groups window (GN085): the same right.
+    RegisterModuleClass<TMenuAccess>(
+        QStringLiteral("TMenuAccess"), {TfwModuleAccess::Catalogue, QStringLiteral("GN085"), {}});
 }
 
 } // namespace talvo
