@@ -7,6 +7,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
@@ -146,6 +150,42 @@ TEST_F(ServerSessionsWindowTest, AnIdleSessionHasNoCommandToShow)
     EXPECT_EQ(NoSessionCommandText(),
         QStringLiteral("No es posible mostrar porque la sesión ya no tiene ningún comando SQL en ejecución"));
     w->CloseModule();
+}
+
+TEST_F(ServerSessionsWindowTest, ARunningStatementIsShown)
+{
+    // A session busy in a long statement on a thread of its own, until cancelled.
+    const QString source = s_db->connection(QStringLiteral("source")).connectionName();
+    std::atomic<int> pid {0};
+    std::thread busy([&] {
+        {
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(source, QStringLiteral("busy"));
+            if (db.open()) {
+                QSqlQuery q(db);
+                if (q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next())
+                    pid = q.value(0).toInt();
+                q.exec(QStringLiteral("SELECT pg_sleep(60)"));
+            } else {
+                pid = -1;
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("busy"));
+    });
+    while (pid == 0)
+        QThread::msleep(10);
+    ASSERT_GT(pid.load(), 0);
+    QSqlQuery watch(s_db->connection());
+    bool active = false;
+    for (int tries = 0; tries < 1000 && !active; ++tries) {
+        watch.exec(QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ") + QString::number(pid));
+        active = watch.next() && watch.value(0).toString() == QLatin1String("active");
+        if (!active)
+            QThread::msleep(10);
+    }
+    EXPECT_TRUE(active);
+    EXPECT_EQ(ServerSessionCommand(pid), QStringLiteral("SELECT pg_sleep(60)"));
+    watch.exec(QStringLiteral("SELECT pg_cancel_backend(") + QString::number(pid) + u')');
+    busy.join();
 }
 
 TEST(ServerSessionNumbers, TextThatIsNoWholeNumberGivesZero)
