@@ -22,7 +22,7 @@ const char *const kAuditNodes[] = {"AuditAccessToModules", "AuditDataChanges"};
 } // namespace
 
 TGN902::TGN902(QWidget *owner, bool embedded, QObject *master)
-    : TfwModuleForm(owner, embedded, master)
+    : TfwModuleStoreForm(owner, embedded, master)
     , m_sheet(new TfwDataSheet(ClientArea()))
 {
     SetModuleCaption(QStringLiteral("Configuración General"));

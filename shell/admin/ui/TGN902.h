@@ -1,13 +1,14 @@
 #pragma once
 
-#include "framework/forms/ui/fwModuleForm.h"
+#include "framework/forms/ui/fwModuleStoreForm.h"
 
-// "Configuración General": the login policy and the audit switches.
+// "Configuración General": the login policy and the audit switches; its
+// position is kept like every stored window's.
 namespace talvo {
 
 class TfwDataSheet;
 
-class TGN902 : public TfwModuleForm {
+class TGN902 : public TfwModuleStoreForm {
     Q_OBJECT
 public:
     TGN902(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
