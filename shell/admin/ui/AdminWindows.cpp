@@ -5,6 +5,7 @@
 #include "shell/admin/ui/TGN902.h"
 #include "shell/admin/ui/TMenuAccess.h"
 #include "shell/admin/ui/TfwHelpForm.h"
+#include "shell/admin/ui/TkvGN081.h"
 #include "shell/admin/ui/TkvGN085.h"
 #include "shell/admin/ui/TkvGN110.h"
 #include "shell/admin/ui/TkvGN111.h"
@@ -26,6 +27,12 @@ void RegisterAdministrationWindows()
     RegisterModuleClass<TfwHelpForm>(QStringLiteral("TfwHelpForm"), {TfwModuleAccess::Free, {}, {}});
     RegisterModuleClass<TkvGN112>(QStringLiteral("TkvGN112")); // catalogue GN112
     RegisterModuleClass<TkvGN907>(QStringLiteral("TkvGN907")); // catalogue GN907
+    // Users: the list is a restricted catalogue entry; its dialog shares its
+    // right. The plain grid has no entry: administrators only.
+    RegisterModuleClass<TkvGN081>(QStringLiteral("TkvGN081"));
+    RegisterModuleClass<TkvGN081A>(
+        QStringLiteral("TkvGN081A"), {TfwModuleAccess::Catalogue, QStringLiteral("GN081"), {}});
+    RegisterModuleClass<TkvGN080>(QStringLiteral("TkvGN080"));
     // Groups (a restricted catalogue entry) and the company access they open.
     RegisterModuleClass<TkvGN085>(QStringLiteral("TkvGN085"));
     RegisterModuleClass<TkvGN086>(
