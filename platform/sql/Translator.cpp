@@ -199,6 +199,14 @@ Nodes TranslatorEngine::statement(Nodes s)
         return exec(std::move(s));
     if (f.is("IF"))
         return ifStatement(std::move(s));
+    // KILL n: ends that server session, waiting up to 5 s for it to be gone,
+    // so a list read afterwards no longer shows it.
+    if (f.is("KILL")) {
+        if (s.size() != 2 || s[1].k != K::Number)
+            fail(QStringLiteral("KILL sin número de sesión"));
+        return {word(QStringLiteral("SELECT")), word(QStringLiteral("pg_terminate_backend")),
+            group({s[1], opn(QStringLiteral(",")), raw(QStringLiteral("5000"))})};
+    }
     if (f.is("DROP"))
         return drop(std::move(s));
     if (f.is("CREATE"))

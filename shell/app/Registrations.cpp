@@ -9,6 +9,7 @@
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwRichEdit.h"
 #include "framework/forms/ui/kvGN101.h"
+#include "shell/admin/ui/AdminWindows.h"
 #include "shell/core/CompanyParameters.h"
 #include "reports/ui/ReportPreviewWindows.h"
 #include "shell/core/DatabaseCreation.h"
@@ -45,4 +46,5 @@ void RegisterProgramParts()
         return QString();
     });
     talvo::reports::RegisterReportPreviewWindows();
+    talvo::RegisterAdministrationWindows();
 }

@@ -316,10 +316,17 @@ void TdcUsuariosGrupos::DefineFields()
     Descripcion = AddStringField(QStringLiteral("Descripcion"));
     Descripcion->setDisplayLabel(QStringLiteral("Descripción"));
     Descripcion->setDisplayWidth(30);
-    CALPermisos = AddCalcField(QStringLiteral("CALPermisos"), dataset::FieldType::String, 20);
+    // Calculated, yet framework fields: the groups window hangs its cell buttons on their annex.
+    const auto calculatedText = [this](const QString &name) {
+        TfwStringField *f = AddStringField(name);
+        f->setKind(dataset::FieldKind::Calculated);
+        f->setSize(20);
+        return f;
+    };
+    CALPermisos = calculatedText(QStringLiteral("CALPermisos"));
     CALPermisos->setDisplayLabel(QStringLiteral("Permisos Módulos"));
     CALPermisos->setDisplayWidth(10);
-    CALPermisosEmpresas = AddCalcField(QStringLiteral("CALPermisosEmpresas"), dataset::FieldType::String, 20);
+    CALPermisosEmpresas = calculatedText(QStringLiteral("CALPermisosEmpresas"));
     CALPermisosEmpresas->setDisplayLabel(QStringLiteral("Permisos Empresas"));
     CALPermisosEmpresas->setDisplayWidth(10);
 }

@@ -147,6 +147,23 @@ int NextMenuRow(const QList<bool> &separators, int current, int step)
 
 // ---------------------------------------------------------------------------
 
+int MenuSubAreaPanelLeft(int gridLeft, int tabLeft, int tabWidth, int tab, int tabs, int panelWidth)
+{
+    if (tab == tabs - 1 && tab > 0)
+        return gridLeft + tabLeft + tabWidth - panelWidth - 3;
+    return gridLeft + tabLeft;
+}
+
+int MenuEntryPanelLeft(const QRect &subAreaPanel)
+{
+    return subAreaPanel.right() + 1 - 20;
+}
+
+int MenuGrownHeight(int height, int panelBottom)
+{
+    return height < panelBottom ? panelBottom + 60 : height;
+}
+
 TPanelMenu::TPanelMenu(QWidget *parent)
     : QFrame(parent)
 {
@@ -666,12 +683,10 @@ void TMainMenuForm::PlaceSubAreaPanel(int n)
         return;
     CloseEntries();
     // In background coordinates: the strip and the background share their left edge.
-    const int gridLeft = m_gridAreas->x();
-    int left = gridLeft + m_gridAreas->ColumnLeft(n);
-    if (n == AreaCount() - 1 && n > 0)
-        left = gridLeft + m_gridAreas->ColumnLeft(n) + m_gridAreas->ColumnWidth(n) - kSubAreaWidth - 3;
-    m_panGridSubAreas->move(left, 0);
-    m_panModuls->move(m_panGridSubAreas->geometry().right() + 1 - 20, m_panModuls->y());
+    m_panGridSubAreas->move(MenuSubAreaPanelLeft(m_gridAreas->x(), m_gridAreas->ColumnLeft(n),
+                                m_gridAreas->ColumnWidth(n), n, AreaCount(), kSubAreaWidth),
+        0);
+    m_panModuls->move(MenuEntryPanelLeft(m_panGridSubAreas->geometry()), m_panModuls->y());
     placeShadows();
     growToFit();
 }
@@ -682,10 +697,7 @@ void TMainMenuForm::growToFit()
     if (frame->isMinimized() || (!m_active && frame->height() <= kShrunkHeight))
         return;
     const int bottom = m_panGridSubAreas->mapTo(frame, QPoint(0, m_panGridSubAreas->height())).y();
-    int height = frame->height();
-    if (height < bottom)
-        height = bottom + 60;
-    height = std::max(height, kMenuMinHeight);
+    const int height = std::max(MenuGrownHeight(frame->height(), bottom), kMenuMinHeight);
     if (height != frame->height())
         frame->resize(frame->width(), height);
 }
@@ -775,7 +787,7 @@ void TMainMenuForm::ShowEntries(int n)
     const int gridHeight = m_gridModuls->TotalHeight();
     const int top = m_panGridSubAreas->y() + kSubAreaMargin + 10 + m_gridSubAreas->RowTop(n);
     m_panModuls->setGeometry(
-        m_panGridSubAreas->geometry().right() + 1 - 20, top, kEntryWidth, gridHeight + 2 * kEntryMargin + 4);
+        MenuEntryPanelLeft(m_panGridSubAreas->geometry()), top, kEntryWidth, gridHeight + 2 * kEntryMargin + 4);
     m_gridModuls->setGeometry(1 + kEntryMargin, 1 + kEntryMargin, kEntryWidth - 2 - 2 * kEntryMargin, gridHeight);
     m_panModuls->show();
     placeShadows();

@@ -32,6 +32,15 @@ void GradientFill(QPainter &painter, const QRect &rect, QColor a, QColor b, int 
 // `current` when no other row can be chosen.
 int NextMenuRow(const QList<bool> &separators, int current, int step);
 
+// Where the menu's panels go, in the menu window and in the rights editor:
+// the sub-area panel under tab `tab` of `tabs` starts at the tab's left edge,
+// except that under the last of several tabs it ends 3 px inside that tab's
+// right edge; the entries panel starts 20 px inside the sub-area panel's right
+// edge; a window shorter than the panel's bottom grows to it + 60 px.
+int MenuSubAreaPanelLeft(int gridLeft, int tabLeft, int tabWidth, int tab, int tabs, int panelWidth);
+int MenuEntryPanelLeft(const QRect &subAreaPanel);
+int MenuGrownHeight(int height, int panelBottom);
+
 // A white panel of the area strip: a white-to-silver shade from 15 px below
 // its top and a grey line along its bottom.
 class TPanelMenu : public QFrame {

@@ -417,3 +417,26 @@ BEGIN
 END
 $$
 GO
+-- The server's sessions as SQL Server's SP_WHO2 lists them ("exec SP_WHO2").
+-- PostgreSQL does not report CPU time or disk traffic per session: 0.
+CREATE FUNCTION sp_who2() RETURNS TABLE(spid text, status text, login text, hostname text, blkby text,
+  dbname text, command text, cputime integer, diskio bigint, lastbatch text, programname text)
+LANGUAGE sql STABLE AS $$
+  SELECT a.pid::text, coalesce(a.state, ''), coalesce(a.usename::text, ''),
+    coalesce(a.client_hostname, host(a.client_addr), ''),
+    coalesce((pg_blocking_pids(a.pid))[1]::text, '  .'), coalesce(a.datname::text, ''),
+    CASE WHEN a.state = 'active' THEN upper(coalesce(substring(ltrim(a.query) from '^[A-Za-z]+'), ''))
+         ELSE 'AWAITING COMMAND' END,
+    0, 0::bigint, to_char(coalesce(a.query_start, a.backend_start), 'MM/DD HH24:MI:SS'),
+    coalesce(a.application_name, '')
+  FROM pg_stat_activity a
+  WHERE a.backend_type = 'client backend'
+  ORDER BY a.pid
+$$
+GO
+-- The statement a session is running now; no row when it runs none.
+CREATE FUNCTION fn_get_sql(p_spid integer) RETURNS TABLE("text" text)
+LANGUAGE sql STABLE AS $$
+  SELECT a.query FROM pg_stat_activity a WHERE a.pid = p_spid AND a.state = 'active'
+$$
+GO

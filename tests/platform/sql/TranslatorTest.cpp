@@ -151,3 +151,17 @@ TEST(TranslatorLexer, BlockCommentsNestAndBracketsDoubleTheirClose)
 }
 
 } // namespace
+
+namespace {
+
+// KILL ends a server session; only a session number is taken.
+TEST(TranslatorSessions, KillTakesOnlyASessionNumber)
+{
+    EXPECT_EQ(
+        translateUncached(QStringLiteral("KILL 42")).sql, QStringLiteral("SELECT pg_terminate_backend(42, 5000)"));
+    const char *refused[] = {"KILL", "KILL @spid", "KILL 'x'", "KILL 1 2", "KILL 1 + 1"};
+    for (const char *sql : refused)
+        EXPECT_FALSE(refusal(QString::fromLatin1(sql)).isEmpty()) << sql;
+}
+
+} // namespace

@@ -1,0 +1,45 @@
+#include "shell/admin/ui/AdminWindows.h"
+
+#include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/ui/fwModules.h"
+#include "shell/admin/ui/TGN902.h"
+#include "shell/admin/ui/TMenuAccess.h"
+#include "shell/admin/ui/TfwHelpForm.h"
+#include "shell/admin/ui/TkvGN081.h"
+#include "shell/admin/ui/TkvGN085.h"
+#include "shell/admin/ui/TkvGN110.h"
+#include "shell/admin/ui/TkvGN111.h"
+#include "shell/admin/ui/TkvGN112.h"
+#include "shell/admin/ui/TkvGN907.h"
+
+namespace talvo {
+
+void RegisterAdministrationWindows()
+{
+    // Every administration window is added here, next to its access rule.
+    // Opened by the system command "Parámetros Generales".
+    RegisterModuleClass<TGN902>(QStringLiteral("TGN902"), {TfwModuleAccess::Catalogue, QStringLiteral("SI115"), {}});
+    RegisterModuleClass<TkvGN110>(QStringLiteral("TkvGN110")); // catalogue GN110
+    RegisterModuleClass<TkvGN110A>(QStringLiteral("TkvGN110A")); // catalogue GN110A
+    // The change history every data window opens (Ctrl+F9) on the record the user is already shown.
+    RegisterModuleClass<TkvGN111>(QStringLiteral("TkvGN111"), {TfwModuleAccess::Free, {}, {}});
+    // Help opens over any window; editing asks for the restricted-area right.
+    RegisterModuleClass<TfwHelpForm>(QStringLiteral("TfwHelpForm"), {TfwModuleAccess::Free, {}, {}});
+    RegisterModuleClass<TkvGN112>(QStringLiteral("TkvGN112")); // catalogue GN112
+    RegisterModuleClass<TkvGN907>(QStringLiteral("TkvGN907")); // catalogue GN907
+    // Users: the list is a restricted catalogue entry; its dialog shares its
+    // right. The plain grid has no entry: administrators only.
+    RegisterModuleClass<TkvGN081>(QStringLiteral("TkvGN081"));
+    RegisterModuleClass<TkvGN081A>(
+        QStringLiteral("TkvGN081A"), {TfwModuleAccess::Catalogue, QStringLiteral("GN081"), {}});
+    RegisterModuleClass<TkvGN080>(QStringLiteral("TkvGN080"));
+    // Groups (a restricted catalogue entry) and the company access they open.
+    RegisterModuleClass<TkvGN085>(QStringLiteral("TkvGN085"));
+    RegisterModuleClass<TkvGN086>(
+        QStringLiteral("TkvGN086"), {TfwModuleAccess::Catalogue, QStringLiteral("GN085"), {}});
+    // The rights editor is part of the groups window (GN085): the same right.
+    RegisterModuleClass<TMenuAccess>(
+        QStringLiteral("TMenuAccess"), {TfwModuleAccess::Catalogue, QStringLiteral("GN085"), {}});
+}
+
+} // namespace talvo
