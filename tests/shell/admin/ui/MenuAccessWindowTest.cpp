@@ -2,6 +2,7 @@
 // refused, ticks reach the group's rows only after the save question, and an
 // untouched editor closes without asking.
 #include <QApplication>
+#include <QMouseEvent>
 #include <QSqlQuery>
 #include <QTimer>
 
@@ -185,6 +186,33 @@ TEST_F(MenuAccessWindowTest, UntouchedEditorOrNoKeepsTheRows)
         EXPECT_EQ(boxes.messages.size(), 1);
     }
     EXPECT_EQ(rows(QStringLiteral("Ventas")), QStringList {QStringLiteral("VE302=1")});
+}
+
+TEST_F(MenuAccessWindowTest, MouseOnTheCheckColumnAndEntryRows)
+{
+    TfwScriptedMessages boxes;
+    boxes.answer(TfwScriptedMessages::enter());
+    const auto click = [](QWidget *w, QEvent::Type type, QPoint pos) {
+        QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::LeftButton,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    edit(QStringLiteral("Ventas"), [&](TMenuAccess *editor) {
+        editor->SelectArea(areaOf(editor, QStringLiteral("Contable")));
+        TMenuAccessGrid *subs = editor->SubAreaGrid();
+        const int banks = rowOf(subs, QStringLiteral("Bancos"));
+        click(subs, QEvent::MouseButtonPress, QPoint(8, subs->RowTop(banks) + 5));
+        EXPECT_TRUE(subs->Rows().at(banks).checked);
+        EXPECT_EQ(editor->OpenSubArea(), banks);
+        TMenuAccessGrid *entries = editor->EntryGrid();
+        const int enter = rowOf(entries, QStringLiteral("Entrar"));
+        EXPECT_TRUE(entries->Rows().at(enter).checked);
+        click(entries, QEvent::MouseButtonRelease, QPoint(40, entries->RowTop(enter) + 5));
+        EXPECT_FALSE(entries->Rows().at(enter).checked);
+        editor->CloseModule();
+    });
+    // Every other open entry of "Bancos" stays granted.
+    EXPECT_EQ(rows(QStringLiteral("Ventas")), (QStringList {QStringLiteral("CA005=1"), QStringLiteral("LDG550=1")}));
 }
 
 } // namespace
