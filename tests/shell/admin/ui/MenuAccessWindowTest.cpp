@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include "framework/data/fwRegist.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "shell/admin/ui/TMenuAccess.h"
@@ -33,6 +35,8 @@ protected:
     static void SetUpTestSuite() { OpenDatabase(QStringLiteral("menuaccess")); }
     void SetUp() override
     {
+        ASSERT_TRUE(m_dir.isValid());
+        TfwApplicationRegistry::SetStorageFile(m_dir.filePath(QStringLiteral("TALVOSQL.ini")));
         test::DataConnectionTest<MenuAccessWindowTest>::SetUp();
         s_db->exec(QStringLiteral("DELETE FROM UsuariosGruposPermisos"));
         BuildMenuTree(ModuleCatalogue(), TMenuSwitches());
@@ -43,6 +47,7 @@ protected:
         test::CloseTestMainWindow(m_main);
         ModuleCatalogue().Clear();
         test::DataConnectionTest<MenuAccessWindowTest>::TearDown();
+        TfwApplicationRegistry::SetStorageFile(QString());
     }
     QStringList rows(const QString &group)
     {
@@ -85,6 +90,7 @@ protected:
         return -1;
     }
 
+    QTemporaryDir m_dir;
     QMainWindow *m_main = nullptr;
 };
 
@@ -213,6 +219,23 @@ TEST_F(MenuAccessWindowTest, MouseOnTheCheckColumnAndEntryRows)
     });
     // Every other open entry of "Bancos" stays granted.
     EXPECT_EQ(rows(QStringLiteral("Ventas")), (QStringList {QStringLiteral("CA005=1"), QStringLiteral("LDG550=1")}));
+}
+
+TEST_F(MenuAccessWindowTest, PositionKeptUnderItsOwnKey)
+{
+    QRect moved;
+    edit(QStringLiteral("Ventas"), [&](TMenuAccess *editor) {
+        QWidget *frame = editor->SubWindow() ? static_cast<QWidget *>(editor->SubWindow()) : editor;
+        frame->move(frame->pos() + QPoint(13, 7));
+        moved = frame->geometry();
+        editor->CloseModule();
+    });
+    edit(QStringLiteral("Ventas"), [&](TMenuAccess *editor) {
+        const QWidget *frame = editor->SubWindow() ? static_cast<QWidget *>(editor->SubWindow()) : editor;
+        EXPECT_EQ(frame->geometry().topLeft(), moved.topLeft());
+        editor->CloseModule();
+    });
+    EXPECT_TRUE(TfwApplicationRegistry(TMenuAccess::RegistryKey()).ValueExists(QStringLiteral("Position")));
 }
 
 } // namespace
