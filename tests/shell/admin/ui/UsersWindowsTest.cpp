@@ -278,6 +278,26 @@ TEST_F(UsersWindowsTest, ListMenuPasswordAssignmentAndRefindAfterModify)
     EXPECT_EQ(list->Users()->Nombre->AsString(), QStringLiteral("Luis Gil Pardo"));
 }
 
+TEST_F(UsersWindowsTest, RefusedRowKeepsTheDialogOpen)
+{
+    TfwScriptedMessages boxes;
+    boxes.answer(TfwScriptedMessages::enter());
+    TkvGN081A *d = dialog();
+    d->PrepareNew();
+    d->Node(QStringLiteral("Grupo"))->SetValue(QStringLiteral("Ventas"));
+    d->btnOk()->click(); // no login
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_TRUE(boxes.messages.first().text.contains(QStringLiteral("No puede quedarse sin rellenar.")))
+        << boxes.messages.first().text.toStdString();
+    EXPECT_NE(d->ModalResult(), mrOk);
+    EXPECT_TRUE(column(8, QStringLiteral("Login")).isNull());
+    // Put right, the same dialog saves.
+    d->Node(QStringLiteral("Login"))->SetValue(QStringLiteral("pepe"));
+    d->btnOk()->click();
+    EXPECT_EQ(d->ModalResult(), mrOk);
+    EXPECT_EQ(column(8, QStringLiteral("Login")).toString(), QStringLiteral("pepe"));
+}
+
 TEST(UsersAdmin, ParameterLineKeepsTheOthers)
 {
     EXPECT_EQ(SetParameterLine(
