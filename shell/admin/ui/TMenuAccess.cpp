@@ -2,10 +2,12 @@
 
 #include <QFrame>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 
+#include "framework/data/fwRegist.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
@@ -539,6 +541,38 @@ bool TMenuAccess::eventFilter(QObject *watched, QEvent *event)
     return TfwModuleForm::eventFilter(watched, event);
 }
 
+QString TMenuAccess::RegistryKey()
+{
+    return QStringLiteral("\\Software\\TALVO\\TALVOSQL\\Modulos\\TMenuAccess");
+}
+
+void TMenuAccess::SaveUserData()
+{
+    const QWidget *frame = SubWindow() ? static_cast<QWidget *>(SubWindow()) : this;
+    if (frame->isMaximized() || frame->isMinimized())
+        return;
+    TfwApplicationRegistry registry(RegistryKey());
+    registry.SaveBounds(frame->geometry());
+}
+
+void TMenuAccess::PlaceWindow()
+{
+    QWidget *frame = SubWindow() ? static_cast<QWidget *>(SubWindow()) : this;
+    const TfwApplicationRegistry registry(RegistryKey());
+    QRect bounds = frame->geometry();
+    if (registry.RestoreBounds(bounds)) {
+        frame->setGeometry(bounds);
+    } else if (QWidget *area = frame->parentWidget()) {
+        // Inside the main window's client area, as the menu window.
+        QPoint at = frame->pos();
+        if (at.x() + frame->width() > area->width())
+            at.setX(6);
+        if (at.y() + frame->height() > area->height())
+            at.setY(6);
+        frame->move(at);
+    }
+}
+
 void TMenuAccess::AfterShowModule()
 {
     BuildAreas();
@@ -561,6 +595,14 @@ bool EditGroupModuleRights(QWidget *owner, TfwConnection *connection, const QStr
         return false;
     }
     auto *editor = new TMenuAccess(owner, false);
+    editor->SetClassName(QStringLiteral("TMenuAccess"));
+    try {
+        editor->AfterConstruction();
+    } catch (...) {
+        // Never shown: nothing of it is left behind.
+        delete editor;
+        throw;
+    }
     editor->SetModuleCaption(QStringLiteral("Permisos de Acceso para: ") + group);
     editor->LoadTree(ModuleCatalogue());
     editor->Tree().SetPermittedCodes(ReadGroupModuleRights(connection, group));

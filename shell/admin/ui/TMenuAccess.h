@@ -112,6 +112,10 @@ public:
     void SubAreaMouseMove();
     void MoveInGrid(TMenuAccessGrid *grid, int step);
 
+    // "Position" under the editor's own key, placed like the menu window.
+    static QString RegistryKey();
+    void SaveUserData() override;
+    void PlaceWindow() override;
     bool CanClose() override;
     void AfterShowModule() override;
 

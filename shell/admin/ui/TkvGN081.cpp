@@ -21,9 +21,9 @@ namespace talvo {
 
 namespace {
 
-const QString kHiddenPassword = QStringLiteral("************");
+const QString kUsersHiddenPassword = QStringLiteral("************");
 
-QString passwordCaption()
+QString usersPasswordCaption()
 {
     return QStringLiteral("Introducir Contraseña - ") + Session().Values().ApplicationTitle;
 }
@@ -33,7 +33,7 @@ QString passwordCaption()
 bool AskAssignedPassword(QWidget *parent, const QString &login, const QString &name, QString &password)
 {
     TfrmPassword dialog(parent);
-    dialog.setWindowTitle(passwordCaption());
+    dialog.setWindowTitle(usersPasswordCaption());
     dialog.SetRequiredStrength(Session().Values().PasswordStrengthPercentage);
     dialog.StrengthRequired = false; // shown to the administrator, not enforced
     dialog.SetMaxLength(80);
@@ -227,7 +227,7 @@ void TkvGN081A::buildSheet()
 
 void TkvGN081A::showPassword(bool set)
 {
-    Node(QStringLiteral("Password"))->SetValue(set ? kHiddenPassword : QString());
+    Node(QStringLiteral("Password"))->SetValue(set ? kUsersHiddenPassword : QString());
 }
 
 void TkvGN081A::PrepareNew()
@@ -371,10 +371,10 @@ void TkvGN080::mfOnCreate()
     // The stored value is a hash: only whether one is set is shown, and what
     // is typed is stored hashed.
     m_users->Password->OnGetText = [](dataset::Field &f, QString &text, bool) {
-        text = f.IsNull() || f.AsString().isEmpty() ? QString() : kHiddenPassword;
+        text = f.IsNull() || f.AsString().isEmpty() ? QString() : kUsersHiddenPassword;
     };
     m_users->Password->OnSetText = [](dataset::Field &f, const QString &text) {
-        if (text == kHiddenPassword)
+        if (text == kUsersHiddenPassword)
             return;
         if (text.isEmpty())
             f.Clear();

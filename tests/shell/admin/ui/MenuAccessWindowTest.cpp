@@ -2,9 +2,12 @@
 // refused, ticks reach the group's rows only after the save question, and an
 // untouched editor closes without asking.
 #include <QApplication>
+#include <QMouseEvent>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include "framework/data/fwRegist.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "shell/admin/ui/TMenuAccess.h"
@@ -32,6 +35,8 @@ protected:
     static void SetUpTestSuite() { OpenDatabase(QStringLiteral("menuaccess")); }
     void SetUp() override
     {
+        ASSERT_TRUE(m_dir.isValid());
+        TfwApplicationRegistry::SetStorageFile(m_dir.filePath(QStringLiteral("TALVOSQL.ini")));
         test::DataConnectionTest<MenuAccessWindowTest>::SetUp();
         s_db->exec(QStringLiteral("DELETE FROM UsuariosGruposPermisos"));
         BuildMenuTree(ModuleCatalogue(), TMenuSwitches());
@@ -42,6 +47,7 @@ protected:
         test::CloseTestMainWindow(m_main);
         ModuleCatalogue().Clear();
         test::DataConnectionTest<MenuAccessWindowTest>::TearDown();
+        TfwApplicationRegistry::SetStorageFile(QString());
     }
     QStringList rows(const QString &group)
     {
@@ -84,6 +90,7 @@ protected:
         return -1;
     }
 
+    QTemporaryDir m_dir;
     QMainWindow *m_main = nullptr;
 };
 
@@ -185,6 +192,50 @@ TEST_F(MenuAccessWindowTest, UntouchedEditorOrNoKeepsTheRows)
         EXPECT_EQ(boxes.messages.size(), 1);
     }
     EXPECT_EQ(rows(QStringLiteral("Ventas")), QStringList {QStringLiteral("VE302=1")});
+}
+
+TEST_F(MenuAccessWindowTest, MouseOnTheCheckColumnAndEntryRows)
+{
+    TfwScriptedMessages boxes;
+    boxes.answer(TfwScriptedMessages::enter());
+    const auto click = [](QWidget *w, QEvent::Type type, QPoint pos) {
+        QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::LeftButton,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    edit(QStringLiteral("Ventas"), [&](TMenuAccess *editor) {
+        editor->SelectArea(areaOf(editor, QStringLiteral("Contable")));
+        TMenuAccessGrid *subs = editor->SubAreaGrid();
+        const int banks = rowOf(subs, QStringLiteral("Bancos"));
+        click(subs, QEvent::MouseButtonPress, QPoint(8, subs->RowTop(banks) + 5));
+        EXPECT_TRUE(subs->Rows().at(banks).checked);
+        EXPECT_EQ(editor->OpenSubArea(), banks);
+        TMenuAccessGrid *entries = editor->EntryGrid();
+        const int enter = rowOf(entries, QStringLiteral("Entrar"));
+        EXPECT_TRUE(entries->Rows().at(enter).checked);
+        click(entries, QEvent::MouseButtonRelease, QPoint(40, entries->RowTop(enter) + 5));
+        EXPECT_FALSE(entries->Rows().at(enter).checked);
+        editor->CloseModule();
+    });
+    // Every other open entry of "Bancos" stays granted.
+    EXPECT_EQ(rows(QStringLiteral("Ventas")), (QStringList {QStringLiteral("CA005=1"), QStringLiteral("LDG550=1")}));
+}
+
+TEST_F(MenuAccessWindowTest, PositionKeptUnderItsOwnKey)
+{
+    QRect moved;
+    edit(QStringLiteral("Ventas"), [&](TMenuAccess *editor) {
+        QWidget *frame = editor->SubWindow() ? static_cast<QWidget *>(editor->SubWindow()) : editor;
+        frame->move(frame->pos() + QPoint(13, 7));
+        moved = frame->geometry();
+        editor->CloseModule();
+    });
+    edit(QStringLiteral("Ventas"), [&](TMenuAccess *editor) {
+        const QWidget *frame = editor->SubWindow() ? static_cast<QWidget *>(editor->SubWindow()) : editor;
+        EXPECT_EQ(frame->geometry().topLeft(), moved.topLeft());
+        editor->CloseModule();
+    });
+    EXPECT_TRUE(TfwApplicationRegistry(TMenuAccess::RegistryKey()).ValueExists(QStringLiteral("Position")));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // reloaded at once.
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -223,6 +225,77 @@ TEST_F(UsersWindowsTest, PlainGridHashesWhatIsTyped)
     grid->Users()->Post();
     const QString stored = column(7, QStringLiteral("Password")).toString();
     EXPECT_TRUE(VerifyPasswordHash(QStringLiteral("Tecleada#1"), stored));
+}
+
+TEST_F(UsersWindowsTest, ListMenuPasswordAssignmentAndRefindAfterModify)
+{
+    auto *list = static_cast<TkvGN081 *>(CreateModule(QStringLiteral("TkvGN081")));
+    list->ShowModule();
+    test::settle();
+    EXPECT_EQ(list->ModuleCaption(), QStringLiteral("Usuarios"));
+    QMenu *menu = list->findChild<QMenu *>(QStringLiteral("UsuarioItem"));
+    ASSERT_NE(menu, nullptr);
+    QStringList items;
+    for (QAction *a : menu->actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(items,
+        (QStringList {QStringLiteral("Nuevo"), QStringLiteral("Modificar"), QStringLiteral("-"),
+            QStringLiteral("Asignar Contraseña"), QStringLiteral("-"), QStringLiteral("Grupos y Permisos")}));
+
+    // Assigning a weak password: the bar is red, the password is stored as a hash.
+    ASSERT_TRUE(list->Users()->LocateByPK(7));
+    bool red = false;
+    QTimer::singleShot(0, [&] {
+        TfrmPassword *p = openPasswordDialog();
+        ASSERT_NE(p, nullptr);
+        p->NewEdit()->setText(QStringLiteral("luis"));
+        p->ConfirmEdit()->setText(QStringLiteral("luis"));
+        red = p->StrengthBarRed();
+        p->done(QDialog::Accepted);
+    });
+    list->AssignPassword();
+    EXPECT_TRUE(red);
+    EXPECT_TRUE(VerifyPasswordHash(QStringLiteral("luis"), column(7, QStringLiteral("Password")).toString()));
+    EXPECT_EQ(column(7, QStringLiteral("UltimoCambioPassword")).toDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(list->Users()->ID->AsInteger(), 7);
+
+    // Modifying re-finds the row by its ID after the list is read again.
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        TkvGN081A *d = nullptr;
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *candidate = qobject_cast<TkvGN081A *>(w); candidate && candidate->Shown())
+                d = candidate;
+        ASSERT_NE(d, nullptr);
+        ran = true;
+        EXPECT_EQ(d->Node(QStringLiteral("Login"))->GetValue().toString(), QStringLiteral("luis"));
+        d->Node(QStringLiteral("Nombre"))->SetValue(QStringLiteral("Luis Gil Pardo"));
+        d->btnOk()->click();
+    });
+    list->ModifyUser();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(list->Users()->ID->AsInteger(), 7);
+    EXPECT_EQ(list->Users()->Nombre->AsString(), QStringLiteral("Luis Gil Pardo"));
+}
+
+TEST_F(UsersWindowsTest, RefusedRowKeepsTheDialogOpen)
+{
+    TfwScriptedMessages boxes;
+    boxes.answer(TfwScriptedMessages::enter());
+    TkvGN081A *d = dialog();
+    d->PrepareNew();
+    d->Node(QStringLiteral("Grupo"))->SetValue(QStringLiteral("Ventas"));
+    d->btnOk()->click(); // no login
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_TRUE(boxes.messages.first().text.contains(QStringLiteral("No puede quedarse sin rellenar.")))
+        << boxes.messages.first().text.toStdString();
+    EXPECT_NE(d->ModalResult(), mrOk);
+    EXPECT_TRUE(column(8, QStringLiteral("Login")).isNull());
+    // Put right, the same dialog saves.
+    d->Node(QStringLiteral("Login"))->SetValue(QStringLiteral("pepe"));
+    d->btnOk()->click();
+    EXPECT_EQ(d->ModalResult(), mrOk);
+    EXPECT_EQ(column(8, QStringLiteral("Login")).toString(), QStringLiteral("pepe"));
 }
 
 TEST(UsersAdmin, ParameterLineKeepsTheOthers)
