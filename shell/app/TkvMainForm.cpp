@@ -47,6 +47,9 @@ TkvMainForm::TkvMainForm(QWidget *parent)
 
 TkvMainForm::~TkvMainForm()
 {
+    // Closing the window while it is destroyed still reports window
+    // activations; the action table is gone by then.
+    disconnect(m_mdi, nullptr, this, nullptr);
     // The menu window never frees itself on closing.
     if (m_mainMenu)
         m_mainMenu->Free();
@@ -157,6 +160,8 @@ void TkvMainForm::ShowStartWindow()
     if (State().CompanyOpen()) {
         ShowMainMenu();
         m_reminderTimer->start();
+    } else {
+        Action(QStringLiteral("actOpenCompany"))->trigger();
     }
 }
 

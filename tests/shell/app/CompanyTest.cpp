@@ -198,20 +198,6 @@ TEST_F(CompanyTest, DesktopColourIsBlueGreenRed)
     EXPECT_EQ(form.DesktopColour(), 0);
 }
 
-// The main window with the company chooser answered by the test.
-class ChooserMainForm : public ScriptedMainForm {
-public:
-    std::optional<int> chosen;
-    int choosersShown = 0;
-
-protected:
-    std::optional<int> RunCompanyChooser() override
-    {
-        ++choosersShown;
-        return std::exchange(chosen, std::nullopt);
-    }
-};
-
 class RecordingDesktop final : public talvo::TfwDesktop {
 public:
     RecordingDesktop() { m_previous = talvo::SetDesktop(this); }
@@ -232,7 +218,7 @@ TEST_F(CompanyTest, MenuCommandsFollowRightsRestrictionsAndTheOpenCompany)
 {
     s_db->exec(QStringLiteral("UPDATE _Properties SET AuditDataChanges = 0"));
     TfwScriptedMessages messages;
-    ChooserMainForm form;
+    ScriptedMainForm form;
     form.FormCreate({s_db->name()});
     form.logins = {ana()};
     ASSERT_TRUE(form.StartUp()) << messages.texts().join(u'\n').toStdString();
@@ -274,7 +260,7 @@ TEST_F(CompanyTest, MenuCommandsFollowRightsRestrictionsAndTheOpenCompany)
     EXPECT_EQ(messages.texts(), QStringList {talvo::NoOpenCompanyText()});
 
     // The chooser needs no open company.
-    form.chosen = 2;
+    form.chosenCompanies = {2};
     form.ExecuteMenuCommand(*chooser);
     EXPECT_EQ(form.choosersShown, 1);
     EXPECT_TRUE(talvo::State().CompanyOpen());

@@ -22,6 +22,10 @@ public:
     QStringList newPasswords;
     QString autoNewPassword = QStringLiteral("Clave#2026x");
 
+    // The company chooser's answers, in order; once used up, cancelled.
+    QList<int> chosenCompanies;
+    int choosersShown = 0;
+
     // What was asked.
     int loginsAsked = 0;
     QStringList passwordDialogs; // "Asignar" or "Cambiar"
@@ -44,6 +48,13 @@ protected:
         login = autoLogin;
         password = autoPassword;
         return true;
+    }
+    std::optional<int> RunCompanyChooser() override
+    {
+        ++choosersShown;
+        if (chosenCompanies.isEmpty())
+            return std::nullopt;
+        return chosenCompanies.takeFirst();
     }
     bool RunOwnPasswordDialog(bool hasPassword, QString &newPassword) override
     {
