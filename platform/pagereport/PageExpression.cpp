@@ -590,11 +590,9 @@ TEvResult evalNode(const TEvNode &n, const TEvContext &ctx)
         TEvArgs args;
         for (const auto &child : n.children)
             args.append(evalNode(*child, ctx));
-        try {
-            return f->body(args);
-        } catch (const std::exception &e) {
-            return TEvResult::MakeError(QString::fromUtf8(e.what()));
-        }
+        // A function reports its failures as error results; what it throws
+        // (a silent abort, say) ends the run.
+        return f->body(args);
     }
     case TEvNode::Aggregate:
         if (n.name == u"COUNT")
