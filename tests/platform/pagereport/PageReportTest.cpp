@@ -330,3 +330,20 @@ TEST(PageExpression, AggregatesAccumulateAndReset)
     e.Reset();
     EXPECT_EQ(e.Value(ctx).AsText(), QStringLiteral("0"));
 }
+
+TEST(PageReport, AfterPrintRunsAlsoWhenTheRunFails)
+{
+    RegisterPageReportClasses();
+    TEvFunctionLibrary::Global().Register({QStringLiteral("FAILS"), QStringLiteral("FAILS|Throws"), QStringLiteral("1"),
+        QStringLiteral("Test"), [](const TEvArgs &) -> TEvResult { throw std::runtime_error("stopped"); }});
+    TfwQuickReport report;
+    auto *detail = add<TfwQRBand>(&report, QStringLiteral("Detail"));
+    add<TfwQRExpr>(detail, QStringLiteral("Broken"))->SetExpression(QStringLiteral("FAILS()"));
+    int rows = 0;
+    report.OnNeedData = [&rows](TfwQuickReport *, bool &more) { more = ++rows == 1; };
+    QStringList events;
+    report.BeforePrint = [&events](TfwQuickReport *) { events << QStringLiteral("before"); };
+    report.AfterPrint = [&events](TfwQuickReport *) { events << QStringLiteral("after"); };
+    EXPECT_THROW(report.Prepare(), std::runtime_error);
+    EXPECT_EQ(events, QStringList({QStringLiteral("before"), QStringLiteral("after")}));
+}
