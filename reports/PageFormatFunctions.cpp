@@ -21,9 +21,9 @@ using pagereport::TEvResult;
 
 namespace {
 
-const QString kVendor = QStringLiteral("Talvo");
+const QString kFormatFunctionVendor = QStringLiteral("Talvo");
 
-TEvResult numberToText(const TEvArgs &args)
+TEvResult evNumberToText(const TEvArgs &args)
 {
     if (args.isEmpty())
         return TEvResult::MakeError();
@@ -34,7 +34,7 @@ TEvResult numberToText(const TEvArgs &args)
     return TEvResult::FromString(words);
 }
 
-TEvResult dateToText(const TEvArgs &args)
+TEvResult evDateToText(const TEvArgs &args)
 {
     if (args.isEmpty())
         return TEvResult::MakeError();
@@ -53,7 +53,7 @@ TEvResult dateToText(const TEvArgs &args)
         + QString::number(date.year()));
 }
 
-TEvResult formatDateTime(const TEvArgs &args)
+TEvResult evFormatDateTime(const TEvArgs &args)
 {
     if (args.isEmpty())
         return TEvResult::MakeError();
@@ -69,7 +69,7 @@ TEvResult formatDateTime(const TEvArgs &args)
     return TEvResult::FromString(result);
 }
 
-TEvResult absValue(const TEvArgs &args)
+TEvResult evAbsValue(const TEvArgs &args)
 {
     if (args.size() != 1 || !args[0].IsNumber())
         return TEvResult::MakeError(QStringLiteral("Invalid argument to ABS function"));
@@ -79,7 +79,7 @@ TEvResult absValue(const TEvArgs &args)
 // The look-up keeps its own connection and query from its first use. Table
 // and field names come from formats: only a table of the database and its own
 // columns are accepted (by their catalogue spelling), the key value is bound.
-class GetField {
+class TEvGetFieldLookUp {
 public:
     TEvResult operator()(const TEvArgs &args)
     {
@@ -180,20 +180,20 @@ void RegisterPageFormatFunctions()
     auto &lib = pagereport::TEvFunctionLibrary::Global();
     lib.Register({QStringLiteral("fwNumberToText"),
         QStringLiteral("NumberToText(<X>, <Idiona>)|Convierte un número en Texto - Idioma 1: Castellano; 2: Català"),
-        QStringLiteral("7NN"), kVendor, numberToText});
+        QStringLiteral("7NN"), kFormatFunctionVendor, evNumberToText});
     lib.Register({QStringLiteral("fwDateToText"),
         QStringLiteral("DateToText(<X>, <Idiona>)|Convierte un número en Texto - Idioma 1: Castellano; 2: Català"),
-        QStringLiteral("7NN"), kVendor, dateToText});
-    auto getField = std::make_shared<GetField>();
+        QStringLiteral("7NN"), kFormatFunctionVendor, evDateToText});
+    auto getField = std::make_shared<TEvGetFieldLookUp>();
     lib.Register({QStringLiteral("fwGetField"),
         QStringLiteral("fwGetField(<Tabla>, <Campo>, <CampoClave>, <ValorClave>)|Devuelve el valor de un campo"),
-        QStringLiteral("7SSSS"), kVendor, [getField](const TEvArgs &args) { return (*getField)(args); }});
+        QStringLiteral("7SSSS"), kFormatFunctionVendor, [getField](const TEvArgs &args) { return (*getField)(args); }});
     lib.Register({QStringLiteral("fwFormatDateTime"),
         QStringLiteral("FormatDateTime(<Fecha>, <Formato>)|FormatDateTime formats the TDateTime value given by "
                        "DateTime using the format given by Format"),
-        QStringLiteral("7NS"), kVendor, formatDateTime});
+        QStringLiteral("7NS"), kFormatFunctionVendor, evFormatDateTime});
     lib.Register({QStringLiteral("ABS"), QStringLiteral("ABS(<X>)|Returns Absolute Value of <X>"), QStringLiteral("2N"),
-        kVendor, absValue});
+        kFormatFunctionVendor, evAbsValue});
 }
 
 void InstallPageFormatGlobals()
