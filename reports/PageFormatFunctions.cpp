@@ -1,6 +1,9 @@
 #include "reports/PageFormatFunctions.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QRegularExpression>
+#include <cmath>
 #include <memory>
 
 #include "framework/data/fwDB.h"

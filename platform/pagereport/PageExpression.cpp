@@ -4,6 +4,9 @@
 #include <QTime>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+
+#include "platform/core/FormatFloat.h"
 
 namespace talvo::pagereport {
 
@@ -91,7 +94,7 @@ QString TEvResult::AsText() const
     case Integer:
         return QString::number(intValue);
     case Float:
-        return QString::number(floatValue, 'g', 15);
+        return FloatToStr(floatValue);
     case Boolean:
         return boolValue ? QStringLiteral("True") : QStringLiteral("False");
     default:

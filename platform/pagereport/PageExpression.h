@@ -30,7 +30,7 @@ struct TEvResult {
     bool IsNumber() const { return kind == Integer || kind == Float; }
     double AsFloat() const;
     // The value as the elements print it without a mask: numbers in the
-    // general format without thousands separators.
+    // general format of the program's settings, without thousands separators.
     QString AsText() const;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/pagereport/PageReport.h"
 
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -33,7 +34,9 @@ QString FormatWithMask(const TEvResult &value, const QString &mask)
         if (mask.isEmpty())
             return value.AsText();
         if (value.kind == TEvResult::Float && mask.contains(QStringLiteral("%m")))
-            return QString(mask).replace(QStringLiteral("%m"), QString::number(value.floatValue, 'f', 2));
+            // The money format of the program's settings: grouped, two decimals, the euro after it.
+            return QString(mask).replace(
+                QStringLiteral("%m"), FormatFloat(QStringLiteral("#,##0.00"), value.floatValue) + QStringLiteral(" €"));
         return FormatFloat(mask, value.AsFloat());
     default:
         return value.AsText();
@@ -328,7 +331,7 @@ QString TfwQRDBBarcode::BarcodeText()
         return QString::number(v->toLongLong());
     case QMetaType::Double:
     case QMetaType::Float:
-        return QString::number(v->toDouble(), 'g', 15);
+        return FloatToStr(v->toDouble());
     default:
         return QString();
     }

@@ -87,7 +87,7 @@ TEST_F(PageFormatFunctionsTest, FunctionsAsATable)
         {"fwFormatDateTime(5, 'yyyy')", TEvResult::String, ""},
         {"fwFormatDateTime()", TEvResult::Error, "Error"},
         {"ABS(-2)", TEvResult::Float, "2"},
-        {"ABS(-2.5)", TEvResult::Float, "2.5"},
+        {"ABS(-2.5)", TEvResult::Float, "2,5"},
         {"ABS('x')", TEvResult::Error, "Invalid argument to ABS function"},
         {"ABS(1, 2)", TEvResult::Error, "Invalid argument to ABS function"},
         {"fwGetField('fx_articulos', 'Descripcion', 'Codigo', 'A1')", TEvResult::String, "Tornillo"},

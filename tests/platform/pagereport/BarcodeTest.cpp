@@ -64,7 +64,7 @@ TEST(PageBarcode, DrawnAt300DpiReadsBackAsItsText)
         {"code 39", TfwQRDBBarcode::bcCode39, QStringLiteral("HELLO39"), "", "HELLO39"},
         {"EAN-13 adds its check digit", TfwQRDBBarcode::bcCodeEAN13, QStringLiteral("590123412345"), "",
             "5901234123457"},
-        {"float without thousands separators", TfwQRDBBarcode::bcCode128B, 1234567.5, "", "1234567.5"},
+        {"float without thousands separators", TfwQRDBBarcode::bcCode128B, 1234567.5, "", "1234567,5"},
         {"integer field", TfwQRDBBarcode::bcCode128B, 987654, "", "987654"},
         {"expression beats the field", TfwQRDBBarcode::bcCode128B, QStringLiteral("FIELD"), "'EXP-' + Art.Code",
             "EXP-FIELD"},

@@ -293,8 +293,8 @@ TEST(PageExpression, Evaluates)
     } cases[] = {
         {"1 + 2 * 3", TEvResult::Integer, "7"},
         {"(1 + 2) * 3", TEvResult::Integer, "9"},
-        {"7 / 2", TEvResult::Float, "3.5"},
-        {"-Doc.Total + 1", TEvResult::Float, "-11.5"},
+        {"7 / 2", TEvResult::Float, "3,5"},
+        {"-Doc.Total + 1", TEvResult::Float, "-11,5"},
         {"'A' + 'B' + Doc.Name", TEvResult::String, "ABD1"},
         {"'It''s'", TEvResult::String, "It's"},
         {"Doc.Total > 10", TEvResult::Boolean, "True"},
@@ -326,7 +326,7 @@ TEST(PageExpression, AggregatesAccumulateAndReset)
     EXPECT_TRUE(e.IsAggregate());
     e.Aggregate(ctx);
     e.Aggregate(ctx);
-    EXPECT_EQ(e.Value(ctx).AsText(), QStringLiteral("39.5"));
+    EXPECT_EQ(e.Value(ctx).AsText(), QStringLiteral("39,5"));
     e.Reset();
     EXPECT_EQ(e.Value(ctx).AsText(), QStringLiteral("0"));
 }
@@ -346,4 +346,59 @@ TEST(PageReport, AfterPrintRunsAlsoWhenTheRunFails)
     report.AfterPrint = [&events](TfwQuickReport *) { events << QStringLiteral("after"); };
     EXPECT_THROW(report.Prepare(), std::runtime_error);
     EXPECT_EQ(events, QStringList({QStringLiteral("before"), QStringLiteral("after")}));
+}
+
+TEST(PageReport, LabelsStartAtAPositionThroughAnEmptyGroupAndChainedChildren)
+{
+    RegisterPageReportClasses();
+    TfwQuickReport report;
+    report.SetPage(90, 60);
+    report.SetMargins(0, 0, 0, 0);
+    report.SetColumns(3, 0);
+    auto *detail = add<TfwQRBand>(&report, QStringLiteral("Detail"));
+    detail->SetHeight(20);
+    auto *text = add<TfwQRLabel>(detail, QStringLiteral("LabelText"));
+    text->SetCaption(QStringLiteral("ET"));
+    // Start at position 4: the group and two chained children fill positions 1 to 3.
+    auto *skip = add<TfwQRGroup>(&report, QStringLiteral("StartGroup"));
+    skip->SetHeight(20);
+    QString parent = skip->objectName();
+    for (int i = 0; i < 2; ++i) {
+        auto *child = add<TfwQRChildBand>(&report, QStringLiteral("StartChild%1").arg(i));
+        child->SetParentBand(parent);
+        child->SetPrintIfEmpty(true);
+        child->SetHeight(20);
+        parent = child->objectName();
+    }
+    int n = 0;
+    text->OnPrint = [&n](TfwQRElement *, QString &t) { t += QString::number(n); };
+    report.OnNeedData = [&n](TfwQuickReport *, bool &more) { more = ++n <= 4; };
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("start.pdf"));
+    {
+        QPdfWriter writer(file);
+        report.PrintTo(writer);
+    }
+    ASSERT_EQ(report.PreparedPages().Count(), 1);
+    const QStringList lines = nonBlankLines(testsupport::pdfText(file).split(QLatin1Char('\f')).value(0));
+    EXPECT_EQ(lines, QStringList({"ET1 ET2 ET3", "ET4"}));
+}
+
+TEST(PageExpression, ValuesThroughAMask)
+{
+    struct Case {
+        TEvResult value;
+        const char *mask;
+        const char *text;
+    } cases[] = {
+        {TEvResult::FromInt(1234), "#,##0.00", "1.234,00"},
+        {TEvResult::FromFloat(1234.5), "0.0", "1234,5"},
+        {TEvResult::FromFloat(1234.5), "Total %m", "Total 1.234,50 €"},
+        {TEvResult::FromFloat(1234.5), "", "1234,5"},
+        {TEvResult::FromString(QStringLiteral("  ")), "0.00", "  "},
+        {TEvResult::FromBool(false), "0", "False"},
+        {TEvResult::MakeError(QStringLiteral("Mal")), "0", "Mal"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FormatWithMask(c.value, QString::fromUtf8(c.mask)), QString::fromUtf8(c.text)) << c.mask;
 }
