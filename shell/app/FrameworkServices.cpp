@@ -23,6 +23,7 @@
 #include "framework/forms/ui/fwPickers.h"
 #include "framework/forms/ui/fwTraceForm.h"
 #include "framework/forms/ui/kwDlgDualList.h"
+#include "reports/PageFormatFunctions.h"
 #include "reports/ReportEnginePrint.h"
 #include "reports/ui/ReportEngineGrid.h"
 #include "reports/ui/ReportEngineProgressForm.h"
@@ -83,6 +84,9 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
     // The engine's file and page writers, its progress window, printer dialog
     // and printers; PDF keywords are the installation's web address.
     reports::InstallReportEngineWindows();
+    // Page formats: the program's expression functions and the company's values.
+    reports::RegisterPageFormatFunctions();
+    reports::InstallPageFormatGlobals();
     {
         reports::TReportEngineDocumentSettings documents = reports::ReportEngineDocumentSettings();
         documents.keywords = TSplashForm::WebAddressSetting();
