@@ -25,12 +25,14 @@
 #include "framework/forms/ui/kwDlgDualList.h"
 #include "reports/PageFormatFunctions.h"
 #include "reports/ReportEnginePrint.h"
+#include "reports/fwReportsXML.h"
 #include "reports/ui/ReportEngineGrid.h"
 #include "reports/ui/ReportEngineProgressForm.h"
 #include "shell/app/TkvMainForm.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/MenuTree.h"
 #include "shell/core/ProgramStart.h"
+#include "shell/core/fwBDScript.h"
 #include "shell/ui/TSplashForm.h"
 #include "shell/ui/TextDialogs.h"
 
@@ -92,6 +94,11 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
         documents.keywords = TSplashForm::WebAddressSetting();
         reports::SetReportEngineDocumentSettings(documents);
     }
+    // A new database gets the shipped document print formats.
+    TfwBDScript::SetReportDefinitionsImport([](TfwConnection &connection, const QString &fileName) {
+        TLineReportsXML xml;
+        xml.Import(fileName, &connection);
+    });
     // ...and the program adds its own, installed as one set.
     static DesktopWithMessages desktop;
     TfwServices services = Services();

@@ -2,6 +2,7 @@
 
 #include "framework/forms/core/fwLinkedFiles.h"
 #include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/ui/fwGridEditor.h"
 #include "framework/forms/ui/fwModulImags.h"
 #include "framework/forms/ui/fwModulJPG.h"
 #include "framework/forms/ui/fwModulOnePDF.h"
@@ -11,6 +12,7 @@
 #include "framework/forms/ui/kvGN101.h"
 #include "shell/admin/ui/AdminWindows.h"
 #include "shell/core/CompanyParameters.h"
+#include "reports/dmFormatosDocumentos.h"
 #include "reports/ui/ReportPreviewWindows.h"
 #include "shell/core/DatabaseCreation.h"
 #include "shell/ui/TfrmNotifications.h"
@@ -45,6 +47,8 @@ void RegisterProgramParts()
             return company.CarpetaVinculos;
         return QString();
     });
+    talvo::RegisterLookUpListClass(
+        QStringLiteral("TluFormatosDocumentosCab"), &talvo::TluFormatosDocumentosCab::staticMetaObject);
     talvo::reports::RegisterReportPreviewWindows();
     talvo::RegisterAdministrationWindows();
 }

@@ -459,6 +459,21 @@ bool importAllParts(const QList<XmlPart> &parts, const DesignSink &sink)
         > 0;
 }
 
+QString xmlAttributeText(const QString &value)
+{
+    return escapeAttribute(value);
+}
+
+QString xmlCdataText(const QString &text)
+{
+    return cdata(text);
+}
+
+QString trimmedDesignText(const QString &text)
+{
+    return trimDesign(text);
+}
+
 QList<XmlPart> readModulesXmlFile(const QString &fileName)
 {
     QFile f(fileName);

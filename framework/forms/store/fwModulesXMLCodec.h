@@ -55,6 +55,14 @@ int importDesignsByPrefixParts(const QList<XmlPart> &parts, const QString &prefi
 // Every design with its own type (0..4); whether one was stored.
 bool importAllParts(const QList<XmlPart> &parts, const DesignSink &sink);
 
+// Pieces the other design files share with this one.
+// An attribute value escaped, without the characters XML cannot carry.
+QString xmlAttributeText(const QString &value);
+// A CDATA section of the text, a "]]>" in it split over two sections.
+QString xmlCdataText(const QString &text);
+// A design text without blanks and control characters at either end.
+QString trimmedDesignText(const QString &text);
+
 // The parts of a file, or none when it is missing or unreadable.
 QList<XmlPart> readModulesXmlFile(const QString &fileName);
 

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QApplication>
 #include <QMdiArea>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QSqlQuery>
@@ -12,6 +13,7 @@
 #include "framework/data/fwRegist.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwGridEditor.h"
 #include "shell/app/TkvMainForm.h"
 #include "tests/shell/app/ScriptedMainForm.h"
 #include "shell/core/BaseTables.h"
@@ -211,6 +213,16 @@ TEST_F(StartUpTest, QuitAtTheMissingDatabaseCreatesNothing)
     EXPECT_FALSE(form.StartUp());
     EXPECT_EQ(messages.optionRequests.size(), 1);
     EXPECT_FALSE(talvo::sql::databaseExists(talvo::test::testServer(), database));
+}
+
+// Windows of every area name the print-format list by text; the program
+// registers it when it starts.
+TEST_F(StartUpTest, PrintFormatListIsFoundByName)
+{
+    ScriptedMainForm form;
+    const QMetaObject *list = talvo::LookUpListClassByName(QStringLiteral("TluFormatosDocumentosCab"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_STREQ(list->className(), "talvo::TluFormatosDocumentosCab");
 }
 
 // "&Conectar con otro servidor" at the missing database: the server dialog's
