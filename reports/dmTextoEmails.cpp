@@ -146,7 +146,8 @@ void TdcTextoEmails::CreateDefaultTexts(const QString &documentCode)
     } enable {this};
     dataset::DataSet *ds = DataSet();
     for (const TMailText &t : DefaultMailTexts(documentCode)) {
-        Append();
+        // Opens an empty selection first when nothing is selected yet.
+        OpenAndAppend();
         ds->FieldByName(QStringLiteral("Documento"))->setAsString(documentCode);
         ds->FieldByName(QStringLiteral("Idioma"))->setAsString(t.language);
         ds->FieldByName(QStringLiteral("Asunto"))->setAsString(t.subject);
