@@ -1,5 +1,6 @@
 #include "reports/dmTextoEmails.h"
 
+#include <iterator>
 #include <memory>
 
 #include "framework/data/fwFields.h"

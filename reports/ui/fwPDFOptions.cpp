@@ -1,6 +1,7 @@
 #include "reports/ui/fwPDFOptions.h"
 
 #include <QPointer>
+#include <functional>
 
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
