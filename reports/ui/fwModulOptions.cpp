@@ -5,7 +5,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <stdexcept>
 
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwErrors.h"
@@ -242,21 +241,7 @@ std::unique_ptr<TPageDevice> TfwModuleOptionsForm::TakeChosenPrinter()
     return std::move(m_chosenPrinter);
 }
 
-bool TfwModuleOptionsForm::AskPDFOptions(const QString &settingsName)
-{
-    PDFSettingsName = settingsName;
-    return false;
-}
-
-void TfwModuleOptionsForm::SendDocumentByEmail(
-    const QString &, const QString &, const QString &, const QString &, const QString &, const QString &)
-{
-    throw std::logic_error("SendDocumentByEmail: the document-output windows are not installed");
-}
-
-void TfwModuleOptionsForm::SignPDFWithCompanyCertificate(const QString &)
-{
-    throw std::logic_error("SignPDFWithCompanyCertificate: the document-output windows are not installed");
-}
+// AskPDFOptions, SendDocumentByEmail and SignPDFWithCompanyCertificate live
+// with the PDF options windows (fwPDFOptions.cpp).
 
 } // namespace talvo::reports

@@ -19,8 +19,7 @@ namespace reports {
 // The base of the options windows: a parameter sheet over a row of bottom
 // buttons. The button pressed decides the output kind (by its tag), then the
 // window runs Execute, which each descendant writes. The base also chooses
-// the printer and, once the document-output windows exist, asks the PDF
-// options, signs PDFs and mails documents.
+// the printer, asks the PDF options, signs PDFs and mails documents.
 class TfwModuleOptionsForm : public TfwModuleStoreForm {
     Q_OBJECT
 public:
@@ -73,16 +72,16 @@ public:
     // is no longer installed) and the window's copies. Confirmed: the printer
     // and copies chosen are kept, the name stored for the user, true.
     bool SelectPrinter();
-    // The PDF options of a document (folder, mail, signature). Completed by
-    // the document-output windows; until then it offers none (false), so a
-    // descendant stops without output.
+    // The PDF options of a document ("Generar PDF") under `settingsName`:
+    // confirmed, the folder, sign and send flags and the address are kept
+    // here and the result is true; cancelled, nothing changes.
     virtual bool AskPDFOptions(const QString &settingsName);
-    // Prepares a document's mail for the user to review. Completed with the
-    // document-output windows; reached only after AskPDFOptions said yes.
+    // Prepares a document's mail for the user to review, its subject and
+    // body from the texts of the document code in `language`.
     virtual void SendDocumentByEmail(const QString &documentCode, const QString &defaultSubject,
         const QString &documentName, const QString &language, const QString &attachment, const QString &address);
-    // Signs a PDF in place with the company's certificate. Completed with the
-    // document-output windows; reached only after AskPDFOptions said yes.
+    // Signs a PDF in place with the company's certificate; a failure stops
+    // with the signer's text and leaves the file as it was.
     virtual void SignPDFWithCompanyCertificate(const QString &fileName);
 
     void LoadUserData() override;

@@ -11,8 +11,11 @@
 #include "framework/forms/ui/fwRichEdit.h"
 #include "framework/forms/ui/kvGN101.h"
 #include "shell/admin/ui/AdminWindows.h"
+#include "platform/sign/DigitalSigner.h"
+#include "shell/core/CompanyCreation.h"
 #include "shell/core/CompanyParameters.h"
 #include "reports/dmFormatosDocumentos.h"
+#include "framework/data/fwExceptions.h"
 #include "reports/ui/ReportPreviewWindows.h"
 #include "shell/core/DatabaseCreation.h"
 #include "shell/ui/TfrmNotifications.h"
@@ -49,6 +52,18 @@ void RegisterProgramParts()
     });
     talvo::RegisterLookUpListClass(
         QStringLiteral("TluFormatosDocumentosCab"), &talvo::TluFormatosDocumentosCab::staticMetaObject);
+    // The company window's certificate test opens the file with the typed
+    // password; the signer's text is what the user reads.
+    talvo::CompanyWindowSlots().testCertificate = [](const QString &path, const QString &password) {
+        talvo::sign::TDigitalSigner signer;
+        signer.CertificateFile = path;
+        signer.CertificatePassword = password;
+        try {
+            signer.CanLoadCertificate();
+        } catch (const talvo::sign::SignError &e) {
+            throw talvo::EStop(e.message());
+        }
+    };
     talvo::reports::RegisterReportPreviewWindows();
     talvo::RegisterAdministrationWindows();
 }

@@ -254,11 +254,4 @@ TEST_F(OptionsFormTest, SheetWidthIsKeptPerUser)
     EXPECT_EQ(form->DataSheet()->CurrentNode(), form->DataSheet()->NodeByName(QStringLiteral("Desde")));
 }
 
-TEST_F(OptionsFormTest, PdfOptionsOfferNothingUntilTheDocumentWindowsExist)
-{
-    TkvFxOpciones *form = open(2);
-    EXPECT_FALSE(form->AskPDFOptions(QStringLiteral("ALBV")));
-    EXPECT_EQ(form->PDFSettingsName, QStringLiteral("ALBV"));
-}
-
 } // namespace
