@@ -9,6 +9,7 @@
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwRichEdit.h"
 #include "framework/forms/ui/kvGN101.h"
+#include "masterdata/ui/CommercialLookups.h"
 #include "shell/admin/ui/AdminWindows.h"
 #include "shell/core/CompanyParameters.h"
 #include "reports/ui/ReportPreviewWindows.h"
@@ -47,4 +48,5 @@ void RegisterProgramParts()
     });
     talvo::reports::RegisterReportPreviewWindows();
     talvo::RegisterAdministrationWindows();
+    talvo::RegisterCommercialLookups();
 }
