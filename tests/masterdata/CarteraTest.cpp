@@ -132,5 +132,38 @@ TEST_F(CarteraTest, CirculatingDaysComeFromTheCompany)
     EXPECT_EQ(state.Circulante, Currency::fromInt(7));
 }
 
+TEST_F(CarteraTest, CustomerDataOfTheCurrentCompany)
+{
+    // The customer master is another unit's table: made here with the
+    // columns read when that unit's schema is not in the database.
+    s_db->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS Clientes (Empresa smallint, Codigo integer, "
+                              "CuentaContable varchar(20), LimiteCredito numeric(19,4), Nombre varchar(60))"));
+    s_db->exec(QStringLiteral("DELETE FROM Clientes"));
+    s_db->exec(QStringLiteral("INSERT INTO Clientes (Empresa, Codigo, CuentaContable, LimiteCredito, Nombre) VALUES "
+                              "(1, 5, '43000005', 1500.25, 'Ana'), (2, 6, '43000006', 10, 'Otra')"));
+    TkvGetDatosClienteAFacturar reader(nullptr, m_conn.get());
+    const struct {
+        int customer;
+        bool found;
+        QString account;
+        Currency limit;
+        QString name;
+    } cases[] = {
+        {5, true, QStringLiteral("43000005"), Currency::fromRaw(15002500), QStringLiteral("Ana")},
+        {6, false, QString(), Currency(), QString()},
+        {7, false, QString(), Currency(), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.customer);
+        QString account = QStringLiteral("previa");
+        Currency limit = Currency::fromInt(1);
+        QString name = QStringLiteral("previo");
+        EXPECT_EQ(reader.Execute(c.customer, account, limit, name), c.found);
+        EXPECT_EQ(account, c.account);
+        EXPECT_EQ(limit, c.limit);
+        EXPECT_EQ(name, c.name);
+    }
+}
+
 } // namespace
 } // namespace talvo
