@@ -1,6 +1,7 @@
 #include "masterdata/dmProyectos.h"
 
 #include "framework/data/fwExceptions.h"
+#include "framework/data/fwLookUpList.h"
 #include "masterdata/CommercialFields.h"
 #include "masterdata/MasterNavigation.h"
 #include "shell/core/CompanyParameters.h"
@@ -250,7 +251,9 @@ void TdcProyectosProductos::DefineFields()
     UnidadMedida = text(*this, "UnidadMedida", QStringLiteral("Unidad Medida"));
     code(UnidadMedida, true);
     lookup(UnidadMedida, "TluProductosUnidadesMed");
-    UnidadMedida->GetAnnex()->KeyFields = QStringLiteral("Producto");
+    // The units offered are the row's product's.
+    UnidadMedida->GetAnnex()->OnListDropDown
+        = [this](TfwLookUpList *list) { list->SetFilterValue(Producto->AsString()); };
     Unidades = AddBCDField(QStringLiteral("Unidades"));
     Unidades->setDisplayLabel(QStringLiteral("Unidades"));
     Unidades->setRequired(true);
@@ -280,7 +283,10 @@ void TdcProyectosProductos::DefineFields()
         f->setDisplayWidth(4);
         f->setDisplayFormat(company.FmtDtos);
     }
-    freeColumns(*this);
+    text(*this, "LibreTexto1", QStringLiteral("Libre Texto 1"));
+    dateTime(*this, "LibreFecha1", QStringLiteral("Libre Fecha 1"));
+    AddIntegerField(QStringLiteral("LibreEntero1"))->setDisplayLabel(QStringLiteral("Libre Entero 1"));
+    AddBCDField(QStringLiteral("LibreNumerico1"))->setDisplayLabel(QStringLiteral("Libre Numérico 1"));
 }
 
 void TdcProyectosProductos::DataNewRecord()

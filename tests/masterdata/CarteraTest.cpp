@@ -112,6 +112,11 @@ TEST_F(CarteraTest, SumsBySituationAndTheCirculatingWindow)
         EXPECT_EQ(state.ACuenta, Currency::fromInt(-40));
         EXPECT_EQ(state.Circulante, Currency::fromInt(12));
     }
+    // Without a connection of the caller's the object opens its own.
+    TkvEstadoCarteraCliente own(nullptr);
+    EXPECT_TRUE(own.Execute(QString::fromLatin1(acc)));
+    EXPECT_EQ(own.PdteCobrar, Currency::fromRaw(1505000));
+    EXPECT_EQ(own.Circulante, Currency::fromInt(12));
     // The results are reset on every run: an account without bills gives zeros.
     EXPECT_TRUE(state.Execute(QStringLiteral("43999999")));
     for (const Currency &c : {state.PdteCobrar, state.PdteImpagados, state.PdteAbonos, state.ACuenta, state.Circulante})

@@ -354,6 +354,22 @@ TEST_F(CommercialTest, NewProjectIsAnOfferWithNormalInvoicing)
     purchase->Cancel();
 }
 
+TEST_F(CommercialTest, PlannedProductUnitsAreTheRowsProducts)
+{
+    useCompany({QStringLiteral("ProAtributo3Titulo=Color")});
+    auto *dc = create<TdcProyectosProductos>();
+    dc->SelectAllCurrentCompany();
+    dc->Append();
+    EXPECT_EQ(dc->Unidades->AsCurrency(), Currency());
+    EXPECT_EQ(dc->Cantidad->AsFloat(), 0.0);
+    EXPECT_EQ(dc->CALAtributo[2]->DisplayLabel(), QStringLiteral("Color"));
+    dc->Producto->setAsString(QStringLiteral("TORNILLO"));
+    TluBancos list; // any list: only the filter value it is given matters
+    dc->UnidadMedida->GetAnnex()->ListDropDown(&list);
+    EXPECT_EQ(list.GetFilterValue(), QVariant(QStringLiteral("TORNILLO")));
+    dc->Cancel();
+}
+
 TEST_F(CommercialTest, FinishedProjectTakesNoMoreDocuments)
 {
     const struct {
