@@ -10,6 +10,7 @@
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwRichEdit.h"
 #include "framework/forms/ui/kvGN101.h"
+#include "masterdata/ui/CommercialLookups.h"
 #include "shell/admin/ui/AdminWindows.h"
 #include "platform/sign/DigitalSigner.h"
 #include "shell/core/CompanyCreation.h"
@@ -66,4 +67,5 @@ void RegisterProgramParts()
     };
     talvo::reports::RegisterReportPreviewWindows();
     talvo::RegisterAdministrationWindows();
+    talvo::RegisterCommercialLookups();
 }

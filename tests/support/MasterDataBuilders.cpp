@@ -28,6 +28,26 @@ void writeCompany(TestDatabase &db, const FxMasterCompany &company)
         ADD_FAILURE() << q.lastError().text().toStdString();
 }
 
+void writeWarehouse(TestDatabase &db, const FxWarehouse &warehouse)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("DELETE FROM Almacenes WHERE Empresa = ? AND Codigo = ?"));
+    q.addBindValue(warehouse.company);
+    q.addBindValue(warehouse.code);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+    q.prepare(
+        QStringLiteral("INSERT INTO Almacenes (Empresa, Codigo, Descripcion, Grupo, Activo, FechaCreado, "
+                       "FechaModificado, Operador) VALUES (?, ?, ?, ?, ?, LOCALTIMESTAMP(3), LOCALTIMESTAMP(3), 0)"));
+    q.addBindValue(warehouse.company);
+    q.addBindValue(warehouse.code);
+    q.addBindValue(warehouse.name);
+    q.addBindValue(warehouse.group.isEmpty() ? QVariant() : QVariant(warehouse.group));
+    q.addBindValue(warehouse.active ? 1 : 0);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+}
+
 void writeSupplier(TestDatabase &db, const FxSupplier &supplier)
 {
     const auto orNull = [](const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); };

@@ -22,6 +22,17 @@ struct FxMasterCompany {
 // Writes the company, replacing a row of the same number.
 void writeCompany(TestDatabase &db, const FxMasterCompany &company);
 
+// One warehouse of Almacenes; an empty group is written as NULL.
+struct FxWarehouse {
+    int company = 1;
+    QString code = QStringLiteral("Central");
+    QString name = QStringLiteral("Almacen Central");
+    QString group;
+    bool active = true;
+};
+// Writes the warehouse, replacing a row of the same company and code.
+void writeWarehouse(TestDatabase &db, const FxWarehouse &warehouse);
+
 // One supplier of Proveedores; empty texts are written as NULL.
 struct FxSupplier {
     int company = 1;

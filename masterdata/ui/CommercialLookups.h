@@ -1,0 +1,10 @@
+#pragma once
+
+namespace talvo {
+
+// Makes the commercial masters' lookup lists (banks, payment methods, bill
+// types, agents, commission groups, warehouses, administrative centres,
+// projects) known to the window layer by class name.
+void RegisterCommercialLookups();
+
+} // namespace talvo
