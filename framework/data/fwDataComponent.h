@@ -76,7 +76,8 @@ public:
     bool SkipValidation = false;
     bool AuditEnabled = true;
     QString AuditFields;
-    // ";"-separated fields whose values never go into an audit comment (secrets).
+    // ";"-separated fields whose values never go into an audit comment (secrets):
+    // a change shows as "label=***".
     QString AuditHiddenFields;
     bool Customizable = true;
     bool Reposting() const { return m_reposting; }
