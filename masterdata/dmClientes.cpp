@@ -255,7 +255,7 @@ void TdcClientes::GetParams(TfwDCParams &params)
     params.PrimaryKeyFields = QStringLiteral("Codigo");
     AuditEnabled = true;
     AuditFields = QStringLiteral("Nombre");
-    // The password is a secret: its changes are audited without the value.
+    // The password is a secret: an audited change never carries its value.
     AuditHiddenFields = QStringLiteral("Contrasenya");
 }
 

@@ -880,18 +880,14 @@ void TfwDataComponent::prepareAudit(qint16 action)
     a.company = m_perCompany && m_companyField ? qint16(m_companyField->AsInteger()) : qint16(-1);
     QString comment;
     const QStringList hidden = AuditHiddenFields.split(u';', Qt::SkipEmptyParts);
-    // A secret field is named with "***": the change shows, its value never.
     const auto add = [&](const Field *f, const QString &text) {
-        bool secret = false;
         for (const QString &name : hidden) {
             if (f->FieldName().compare(name.trimmed(), Qt::CaseInsensitive) == 0)
-                secret = true;
+                return false;
         }
-        if (secret && action != TAuditComponent::Update)
-            return false;
         if (!comment.isEmpty())
             comment += u';';
-        comment += f->DisplayLabel() + u'=' + (secret ? QStringLiteral("***") : text);
+        comment += f->DisplayLabel() + u'=' + text;
         return true;
     };
     if (action == TAuditComponent::Update) {

@@ -76,8 +76,7 @@ public:
     bool SkipValidation = false;
     bool AuditEnabled = true;
     QString AuditFields;
-    // ";"-separated fields whose values never go into an audit comment (secrets):
-    // a change shows as "label=***".
+    // ";"-separated fields whose values never go into an audit comment (secrets).
     QString AuditHiddenFields;
     bool Customizable = true;
     bool Reposting() const { return m_reposting; }

@@ -586,7 +586,8 @@ TEST_F(ClientesTest, AChangedPasswordIsAuditedWithoutItsValue)
     dc->Post();
     const QString comment
         = scalar(QStringLiteral("SELECT Comment FROM _Audit WHERE TableName = 'Clientes' AND Action = 1")).toString();
-    EXPECT_EQ(comment, QStringLiteral("Alias=;Contraseña=***"));
+    // The password's change leaves no trace of the value (nor of its label).
+    EXPECT_EQ(comment, QStringLiteral("Alias="));
     QSqlQuery q(s_db->connection());
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT Comment FROM _Audit")));
     int rows = 0;
