@@ -76,4 +76,30 @@ void writeSupplier(TestDatabase &db, const FxSupplier &supplier)
         ADD_FAILURE() << q.lastError().text().toStdString();
 }
 
+void writeCustomer(TestDatabase &db, const FxMasterCustomer &customer)
+{
+    const auto orNull = [](const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); };
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("DELETE FROM Clientes WHERE Empresa = ? AND Codigo = ?"));
+    q.addBindValue(customer.company);
+    q.addBindValue(customer.code);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+    q.prepare(QStringLiteral("INSERT INTO Clientes (Empresa, Codigo, Nombre, NombreFiscal, FormaPago, Categoria, "
+                             "MensajeAviso, Estatus, Bloqueado, FacturarA, TipoNIF, TTelefono3, AplicarIPV, "
+                             "Actualizado) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 6, 0, LOCALTIMESTAMP(3))"));
+    q.addBindValue(customer.company);
+    q.addBindValue(customer.code);
+    q.addBindValue(customer.name);
+    q.addBindValue(orNull(customer.fiscalName));
+    q.addBindValue(orNull(customer.paymentMethod));
+    q.addBindValue(orNull(customer.category));
+    q.addBindValue(orNull(customer.warning));
+    q.addBindValue(customer.status);
+    q.addBindValue(customer.blocked ? 1 : 0);
+    q.addBindValue(customer.code);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+}
+
 } // namespace talvo::test

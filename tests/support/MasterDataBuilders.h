@@ -51,4 +51,20 @@ struct FxSupplier {
 // Writes the supplier, replacing a row of the same company and code.
 void writeSupplier(TestDatabase &db, const FxSupplier &supplier);
 
+// One customer of Clientes (a negative code: a prospect); empty texts are
+// written as NULL, FacturarA is the customer itself.
+struct FxMasterCustomer {
+    int company = 1;
+    int code = 1;
+    QString name = QStringLiteral("Cliente de Pruebas");
+    QString fiscalName;
+    QString paymentMethod = QStringLiteral("CONTADO");
+    QString category;
+    QString warning; // MensajeAviso
+    int status = 0; // Estatus: 0 active, 1 withdrawn
+    bool blocked = false;
+};
+// Writes the customer, replacing a row of the same company and code.
+void writeCustomer(TestDatabase &db, const FxMasterCustomer &customer);
+
 } // namespace talvo::test

@@ -1,0 +1,290 @@
+#include "masterdata/dmClientesPrecios.h"
+
+#include "masterdata/dmClientes.h"
+#include "masterdata/qmClientes.h"
+
+#include <mutex>
+
+#include "framework/data/fwFields.h"
+#include "framework/data/fwSession.h"
+#include "shell/core/CompanyParameters.h"
+
+namespace talvo {
+
+namespace {
+
+std::mutex &priceMakerMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+CustomerPriceProductQueriesMaker &priceMakerSlot()
+{
+    static CustomerPriceProductQueriesMaker maker;
+    return maker;
+}
+
+std::unique_ptr<ICustomerPriceProductQueries> makePriceProductQueries(QObject *owner, TfwConnection *connection)
+{
+    CustomerPriceProductQueriesMaker maker;
+    {
+        std::lock_guard lock(priceMakerMutex());
+        maker = priceMakerSlot();
+    }
+    return maker ? maker(owner, connection) : nullptr;
+}
+
+TfwStringField *priceCode(TfwStringField *f, const QString &label)
+{
+    f->setDisplayLabel(label);
+    f->GetAnnex()->SetIsCode(true);
+    f->GetAnnex()->EmptyMeansNull = true;
+    return f;
+}
+
+void priceLookup(dataset::Field *f, const char *className)
+{
+    FieldAnnexOf(f)->LookupListClassName = QString::fromLatin1(className);
+}
+
+TfwBCDField *priceAmount(TfwDataComponent *dc, const QString &name, const QString &label, const QString &format)
+{
+    TfwBCDField *f = dc->AddBCDField(name);
+    f->setDisplayLabel(label);
+    f->setDisplayFormat(format);
+    return f;
+}
+
+dataset::Field *priceCalc(TfwDataComponent *dc, const QString &name, int size, const QString &label, int width = 0)
+{
+    dataset::Field *f = dc->AddCalcField(name, dataset::FieldType::String, size);
+    f->setDisplayLabel(label);
+    if (width > 0)
+        f->setDisplayWidth(width);
+    return f;
+}
+
+void priceDiscounts(TfwDataComponent *dc, TfwBCDField *&d1, TfwBCDField *&d2, TfwBCDField *&d3, const QString &prefix)
+{
+    const QString format = kvRegistroEmpresaActiva().FmtDtos;
+    d1 = priceAmount(dc, QStringLiteral("Dto1"), prefix + u'1', format);
+    d2 = priceAmount(dc, QStringLiteral("Dto2"), prefix + u'2', format);
+    d3 = priceAmount(dc, QStringLiteral("Dto3"), prefix + u'3', format);
+}
+
+void pricePeriod(TfwDataComponent *dc, TfwDateTimeField *&start, TfwDateTimeField *&end)
+{
+    start = dc->AddDateTimeField(QStringLiteral("FechaInicio"));
+    start->setDisplayLabel(QStringLiteral("Fecha Inicio"));
+    end = dc->AddDateTimeField(QStringLiteral("FechaFin"));
+    end->setDisplayLabel(QStringLiteral("Fecha Fin"));
+}
+
+// A start after the end is refused; an empty end counts as no date at all,
+// so a start without an end is refused too.
+void checkPricePeriod(const TfwDataComponent &dc, const TfwDateTimeField *start, const TfwDateTimeField *end)
+{
+    if (start->IsNull())
+        return;
+    if (end->IsNull() || start->AsDateTime() > end->AsDateTime())
+        dc.RaiseError(u'"' + end->DisplayLabel() + QStringLiteral("\" inferior a \"") + start->DisplayLabel() + u'"');
+}
+
+QString productCategoryText(ICustomerPriceProductQueries *products, const QString &code)
+{
+    if (!products || code.trimmed().isEmpty())
+        return QString();
+    return products->CategoryDescription(code);
+}
+
+} // namespace
+
+ICustomerPriceProductQueries::~ICustomerPriceProductQueries() = default;
+
+CustomerPriceProductQueriesMaker SetCustomerPriceProductQueriesMaker(CustomerPriceProductQueriesMaker maker)
+{
+    std::lock_guard lock(priceMakerMutex());
+    std::swap(priceMakerSlot(), maker);
+    return maker;
+}
+
+// ---- TdcClientesDtos
+
+TdcClientesDtos::TdcClientesDtos(QObject *owner)
+    : TfwDataComponent(owner)
+{
+}
+
+TdcClientesDtos::~TdcClientesDtos() = default;
+
+void TdcClientesDtos::GetParams(TfwDCParams &params)
+{
+    Caption = QStringLiteral("Clientes Dtos.");
+    params.TableName = QStringLiteral("ClientesDtos");
+    params.PrimaryKeyFields = QStringLiteral("Cliente;CategoriaProducto");
+}
+
+void TdcClientesDtos::DefineFields()
+{
+    Cliente = AddIntegerField(QStringLiteral("Cliente"));
+    Cliente->setDisplayLabel(QStringLiteral("Cliente"));
+    CategoriaProducto = priceCode(AddStringField(QStringLiteral("CategoriaProducto")), QStringLiteral("Cat. Producto"));
+    priceLookup(CategoriaProducto, "TluProductosCategorias");
+    CALDescripcionCategoriaProducto
+        = priceCalc(this, QStringLiteral("CALDescripcionCategoriaProducto"), 50, QStringLiteral("Descripción"), 30);
+    Tarifa = priceCode(AddStringField(QStringLiteral("Tarifa")), QStringLiteral("Tarifa"));
+    priceLookup(Tarifa, "TluTarifas");
+    priceDiscounts(this, Dto1, Dto2, Dto3, QStringLiteral("Dto. "));
+    pricePeriod(this, FechaInicio, FechaFin);
+    m_products = makePriceProductQueries(this, Connection());
+}
+
+void TdcClientesDtos::Validate()
+{
+    checkPricePeriod(*this, FechaInicio, FechaFin);
+}
+
+void TdcClientesDtos::DataCalcFields()
+{
+    CALDescripcionCategoriaProducto->setAsString(productCategoryText(m_products.get(), CategoriaProducto->AsString()));
+}
+
+// ---- TdcCategoriasDtos
+
+TdcCategoriasDtos::TdcCategoriasDtos(QObject *owner)
+    : TfwDataComponent(owner)
+{
+}
+
+TdcCategoriasDtos::~TdcCategoriasDtos() = default;
+
+void TdcCategoriasDtos::GetParams(TfwDCParams &params)
+{
+    Caption = QStringLiteral("Dtos. por Categorias");
+    params.TableName = QStringLiteral("CategoriasDtos");
+    params.PrimaryKeyFields = QStringLiteral("CategoriaCliente;CategoriaProducto");
+}
+
+void TdcCategoriasDtos::DefineFields()
+{
+    CategoriaCliente = priceCode(AddStringField(QStringLiteral("CategoriaCliente")), QStringLiteral("Cat. Cliente"));
+    CategoriaCliente->GetAnnex()->LookupListClass = &TluClientesCategorias::staticMetaObject;
+    CALDescripcionCategoriaCliente = priceCalc(
+        this, QStringLiteral("CALDescripcionCategoriaCliente"), 50, QStringLiteral("Cat. Cliente Desc."), 30);
+    CategoriaProducto = priceCode(AddStringField(QStringLiteral("CategoriaProducto")), QStringLiteral("Cat. Producto"));
+    priceLookup(CategoriaProducto, "TluProductosCategorias");
+    CALDescripcionCategoriaProducto = priceCalc(
+        this, QStringLiteral("CALDescripcionCategoriaProducto"), 50, QStringLiteral("Cat. Producto Desc."), 30);
+    Tarifa = priceCode(AddStringField(QStringLiteral("Tarifa")), QStringLiteral("Tarifa"));
+    priceLookup(Tarifa, "TluTarifas");
+    priceDiscounts(this, Dto1, Dto2, Dto3, QStringLiteral("% Dto. "));
+    pricePeriod(this, FechaInicio, FechaFin);
+    m_products = makePriceProductQueries(this, Connection());
+    m_customerCategory = new TkvGetDescripcionCategoriaCliente(this, Connection());
+}
+
+void TdcCategoriasDtos::Validate()
+{
+    checkPricePeriod(*this, FechaInicio, FechaFin);
+}
+
+void TdcCategoriasDtos::DataCalcFields()
+{
+    CALDescripcionCategoriaProducto->setAsString(productCategoryText(m_products.get(), CategoriaProducto->AsString()));
+    QString description;
+    m_customerCategory->Execute(CategoriaCliente->AsString(), description);
+    CALDescripcionCategoriaCliente->setAsString(description);
+}
+
+// ---- TdcClientesPrecios
+
+TdcClientesPrecios::TdcClientesPrecios(QObject *owner)
+    : TfwDataComponent(owner)
+{
+}
+
+TdcClientesPrecios::~TdcClientesPrecios() = default;
+
+void TdcClientesPrecios::GetParams(TfwDCParams &params)
+{
+    Caption = QStringLiteral("Clientes Precios");
+    params.TableName = QStringLiteral("ClientesPrecios");
+    params.PrimaryKeyFields = QStringLiteral("Cliente;Producto");
+}
+
+void TdcClientesPrecios2::GetParams(TfwDCParams &params)
+{
+    TdcClientesPrecios::GetParams(params);
+    params.PrimaryKeyFields = QStringLiteral("Producto;Cliente");
+}
+
+void TdcClientesPrecios::DefineFields()
+{
+    Cliente = AddIntegerField(QStringLiteral("Cliente"));
+    Cliente->setDisplayLabel(QStringLiteral("Cliente"));
+    Cliente->setDisplayWidth(10);
+    Cliente->GetAnnex()->EmptyMeansNull = true;
+    Cliente->GetAnnex()->EditModule = QStringLiteral("TkvVE010");
+    Producto = priceCode(AddStringField(QStringLiteral("Producto")), QStringLiteral("Producto"));
+    Producto->setDisplayWidth(10);
+    Producto->GetAnnex()->EditModule = QStringLiteral("TkvPR010");
+    CALNombreProducto = priceCalc(this, QStringLiteral("CALNombreProducto"), 50, QStringLiteral("Nombre Producto"));
+    dataset::Field **attributes[] = {&CALAtributo1, &CALAtributo2, &CALAtributo3, &CALAtributo4};
+    for (int n = 1; n <= 4; ++n) {
+        const QString title
+            = GetCompanyParameter(Connection(), CurrentCompany, QStringLiteral("ProAtributo%1Titulo").arg(n));
+        *attributes[n - 1] = priceCalc(this, QStringLiteral("CALAtributo%1").arg(n), 12,
+            title.trimmed().isEmpty() ? QStringLiteral("Atributo %1").arg(n) : title);
+    }
+    CALNombreCliente = priceCalc(this, QStringLiteral("CALNombreCliente"), 50, QStringLiteral("Nombre Cliente"));
+    Tarifa = priceCode(AddStringField(QStringLiteral("Tarifa")), QStringLiteral("Tarifa"));
+    priceLookup(Tarifa, "TluTarifas");
+    Precio = priceAmount(
+        this, QStringLiteral("Precio"), QStringLiteral("Precio"), kvRegistroEmpresaActiva().FmtPrecioVenta);
+    priceDiscounts(this, Dto1, Dto2, Dto3, QStringLiteral("Dto. "));
+    pricePeriod(this, FechaInicio, FechaFin);
+    ReferenciaCliente
+        = priceCode(AddStringField(QStringLiteral("ReferenciaCliente")), QStringLiteral("Referéncia Cliente"));
+    ReferenciaCliente->setDisplayWidth(10);
+    m_products = makePriceProductQueries(this, Connection());
+    m_customerName = new dmClientes::TkvGetNombreCliente(this, Connection());
+}
+
+void TdcClientesPrecios::Validate()
+{
+    checkPricePeriod(*this, FechaInicio, FechaFin);
+    const bool tariff = !Tarifa->AsString().isEmpty();
+    const bool price = Precio->AsCurrency().raw() != 0;
+    if (tariff && price)
+        RaiseError(QStringLiteral(
+            "Llene el campo Tarifa o llene el campo Precio, pero no puede dejar llenos los dos campos. "));
+    if (!tariff && !price && Dto1->AsCurrency().raw() == 0 && Dto2->AsCurrency().raw() == 0
+        && Dto3->AsCurrency().raw() == 0 && ReferenciaCliente->AsString().isEmpty())
+        RaiseError(QStringLiteral(
+            "Como mínimo debe rellenar uno de estos campos: Tarifa, Precio, Descuentos o Referéncia Cliente"));
+}
+
+void TdcClientesPrecios::DataCalcFields()
+{
+    if (ShowProductName) {
+        QString name;
+        QStringList attributes;
+        if (!m_products || !m_products->ProductName(Producto->AsString(), name, attributes)) {
+            name.clear();
+            attributes.clear();
+        }
+        CALNombreProducto->setAsString(name);
+        dataset::Field *fields[] = {CALAtributo1, CALAtributo2, CALAtributo3, CALAtributo4};
+        for (int i = 0; i < 4; ++i)
+            fields[i]->setAsString(attributes.value(i));
+    }
+    if (ShowCustomerName) {
+        QString name;
+        if (!Cliente->IsNull() && m_customerName->Execute(Cliente->AsInteger()))
+            name = m_customerName->Nombre;
+        CALNombreCliente->setAsString(name);
+    }
+}
+
+} // namespace talvo

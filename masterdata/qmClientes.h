@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+// Small read-only queries of the customer tables by code in the current
+// company, and the list of customers changed since a moment that the
+// e-commerce customer job sends.
+namespace talvo {
+
+class TfwConnection;
+class TfwQuery;
+
+namespace dataset {
+class Field;
+}
+
+// The description of a customer category.
+class TkvGetDescripcionCategoriaCliente : public QObject {
+    Q_OBJECT
+public:
+    // Without a connection it uses the session connection.
+    TkvGetDescripcionCategoriaCliente(QObject *owner, TfwConnection *connection);
+    ~TkvGetDescripcionCategoriaCliente() override;
+
+    // Empty for a blank category (no statement runs) or an unknown one.
+    void Execute(const QString &categoria, QString &descripcion);
+
+    TfwQuery *Query() const { return m_query; }
+
+private:
+    TfwQuery *m_query = nullptr;
+};
+
+// The change list: customers of code 0 or more (prospects never reach the
+// platform) changed at or after a moment.
+class TdcClientesSync : public QObject {
+    Q_OBJECT
+public:
+    explicit TdcClientesSync(QObject *owner);
+    ~TdcClientesSync() override;
+
+    void SetConnection(TfwConnection *connection);
+    // An invalid moment lists every customer.
+    void Open(const QDateTime &since);
+
+    TfwQuery *Query() const { return m_query; }
+    // The current row's columns, once open.
+    dataset::Field *Codigo() const;
+    dataset::Field *Actualizado() const;
+
+private:
+    TfwQuery *m_query = nullptr;
+};
+
+namespace dmClientes {
+
+// The name of a customer.
+class TkvGetNombreCliente : public QObject {
+    Q_OBJECT
+public:
+    // Without a connection it uses the session connection.
+    TkvGetNombreCliente(QObject *owner, TfwConnection *connection);
+    ~TkvGetNombreCliente() override;
+
+    // False for an unknown customer (Nombre empty).
+    bool Execute(int cliente);
+    QString Nombre;
+
+    TfwQuery *Query() const { return m_query; }
+
+private:
+    TfwQuery *m_query = nullptr;
+};
+
+} // namespace dmClientes
+
+} // namespace talvo
