@@ -1,0 +1,421 @@
+// The tables around a product: kit rows and the kit VAT split, supplier
+// terms, classification, batches, allergens, phytosanitary classes and phases.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDateTime>
+
+#include "framework/data/fwDB.h"
+#include "framework/data/fwDBQuery.h"
+#include "framework/data/fwExceptions.h"
+#include "framework/data/fwSession.h"
+#include "masterdata/dmAlergenos.h"
+#include "masterdata/dmProductosClasificacion.h"
+#include "masterdata/dmProductosConjuntos.h"
+#include "masterdata/dmProductosLotes.h"
+#include "masterdata/dmProductosProveedores.h"
+#include "masterdata/qmProveedores.h"
+#include "shell/core/CompanyParameters.h"
+#include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/CurrencyLiteral.h"
+#include "tests/support/MasterDataBuilders.h"
+
+namespace talvo {
+namespace {
+
+Currency money(const char *text)
+{
+    return Currency::parse(QString::fromLatin1(text));
+}
+
+// --- kit VAT split, without a database ---
+
+struct KitCost {
+    const char *code;
+    const char *cost;
+};
+
+TEST(KitVATSplit, SharesFollowTheCostsAndEachBearsItsVAT)
+{
+    const auto percentOf = [](const QString &code) {
+        if (code.compare(QStringLiteral("GENERAL"), Qt::CaseInsensitive) == 0)
+            return money("21");
+        if (code.compare(QStringLiteral("REDUCIDO"), Qt::CaseInsensitive) == 0)
+            return money("10");
+        return Currency();
+    };
+    struct Case {
+        const char *name;
+        std::vector<KitCost> costs;
+        const char *price;
+        int bases;
+        const char *totalVAT;
+        const char *totalWithVAT;
+    };
+    const Case cases[] = {
+        {"two types", {{"GENERAL", "60"}, {"REDUCIDO", "40"}}, "100", 2, "16.60", "116.60"},
+        // Codes written in another case fall into one base.
+        {"same type in two cases", {{"General", "30"}, {"GENERAL", "30"}, {"reducido", "40"}}, "100", 2, "16.60",
+            "116.60"},
+        // A code missing from the VAT types bears no VAT.
+        {"unknown type", {{"GENERAL", "50"}, {"OTRO", "50"}}, "100", 2, "10.50", "110.50"},
+        // Thirds stay unrounded until each VAT is rounded (7.00 + 3.33); the
+        // total adds each share as four decimals (3 x 33.3333).
+        {"thirds", {{"GENERAL", "1"}, {"REDUCIDO", "1"}, {"OTRO", "1"}}, "100", 3, "10.33", "110.3299"},
+        {"no cost", {{"GENERAL", "0"}}, "100", 1, "0", "0"},
+        {"no components", {}, "100", 0, "0", "0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TBasesIVA bases(2);
+        for (const KitCost &k : c.costs)
+            bases.AddCost(QString::fromLatin1(k.code), money(k.cost));
+        bases.Distribute(percentOf, money(c.price));
+        EXPECT_EQ(int(bases.Items().size()), c.bases);
+        EXPECT_EQ(bases.TotalVAT(), money(c.totalVAT));
+        EXPECT_EQ(bases.TotalWithVAT(), money(c.totalWithVAT));
+    }
+}
+
+TEST(KitVATSplit, EachBaseKeepsItsShareAndPercentage)
+{
+    TBasesIVA bases(2);
+    bases.AddCost(QStringLiteral("A"), money("60"));
+    bases.AddCost(QStringLiteral("B"), money("40"));
+    bases.AddCost(QStringLiteral("x"), money("0"));
+    bases.Distribute(
+        [](const QString &code) {
+            return code == QLatin1String("A") ? money("21") : code == QLatin1String("B") ? money("10") : Currency();
+        },
+        money("100"));
+    const TBaseIVA *a = bases.Find(QStringLiteral("a"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_DOUBLE_EQ(double(a->Share), 60.0);
+    EXPECT_EQ(a->VATPercent, money("21"));
+    EXPECT_EQ(a->VATAmount(), money("12.60"));
+    EXPECT_EQ(bases.Find(QStringLiteral("B"))->VATAmount(), money("4"));
+    EXPECT_EQ(bases.Find(QStringLiteral("X"))->VATPercent, Currency());
+    EXPECT_EQ(bases.Find(QStringLiteral("C")), nullptr);
+    // A second split starts from nothing.
+    bases.Distribute([](const QString &) { return money("21"); }, money("50"));
+    EXPECT_DOUBLE_EQ(double(bases.Find(QStringLiteral("A"))->Share), 30.0);
+}
+
+TEST(KitVATSplit, LoteIsTheKitTypeWhateverItsCase)
+{
+    EXPECT_TRUE(IsKitVATType(QStringLiteral("Lote")));
+    EXPECT_TRUE(IsKitVATType(QStringLiteral("LOTE")));
+    EXPECT_TRUE(IsKitVATType(QStringLiteral("lote")));
+    EXPECT_FALSE(IsKitVATType(QStringLiteral("Lotes")));
+    EXPECT_FALSE(IsKitVATType(QString()));
+}
+
+TEST(SupplierNetCost, DiscountsApplyInTurnWithoutSurcharges)
+{
+    struct Case {
+        const char *cost, *dto1, *dto2, *net;
+    };
+    const Case cases[] = {
+        {"100", "10", "5", "85.50"},
+        {"100", "0", "0", "100"},
+        {"0", "10", "5", "0"},
+        {"33.3333", "10", "10", "27.0000"}, // 29.99997 -> 30.0000 -> 27
+        {"100", "100", "5", "0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.cost);
+        EXPECT_EQ(SupplierNetCost(money(c.cost), money(c.dto1), money(c.dto2)), money(c.net));
+    }
+}
+
+TEST(CategoryPyramid, LevelsCountTheCompanySeparator)
+{
+    struct Case {
+        const char *code;
+        char separator;
+        int level;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"ALIM", ':', 0, " ALIM  Alimentación"},
+        {"ALIM:FRUTA:SECA", ':', 2, "         ALIM:FRUTA:SECA  Alimentación"},
+        {"ALIM:FRUTA.SECA", '.', 1, "     ALIM:FRUTA.SECA  Alimentación"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString code = QString::fromLatin1(c.code);
+        EXPECT_EQ(CategoryLevel(code, QChar::fromLatin1(c.separator)), c.level);
+        EXPECT_EQ(CategoryPyramidText(code, QStringLiteral("Alimentación"), QChar::fromLatin1(c.separator)),
+            QString::fromUtf8(c.text));
+    }
+}
+
+// --- against the database ---
+
+class ProductCompanionsTest : public test::DataConnectionTest<ProductCompanionsTest> {
+protected:
+    static void SetUpTestSuite() { OpenDatabase(QStringLiteral("md_product_companions")); }
+
+    void SetUp() override
+    {
+        test::DataConnectionTest<ProductCompanionsTest>::SetUp();
+        for (const char *table : {"ProductosConjuntos", "ProductosProveedores", "ProductosCategorias", "ProductosLotes",
+                 "ProductosLotesMotivosBloqueo", "ProductosClasificacionFitosanitarios", "ProductosFasesFabricacion",
+                 "ProductosFasesFabricacionInstrucciones", "Proveedores"})
+            s_db->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        useCompany({});
+        CurrentUserId = 3;
+    }
+    void TearDown() override
+    {
+        ClearCompanySettings();
+        test::DataConnectionTest<ProductCompanionsTest>::TearDown();
+    }
+
+    void useCompany(const QStringList &parameters)
+    {
+        test::FxMasterCompany company;
+        company.parameters = parameters;
+        test::writeCompany(*s_db, company);
+        ReloadCompanySettings(m_conn.get());
+    }
+
+    template<class T> T *appendTo()
+    {
+        auto *dc = create<T>();
+        dc->SelectAllCurrentCompany();
+        dc->Append();
+        return dc;
+    }
+};
+
+TEST_F(ProductCompanionsTest, KitRowDefaultsAndItsTwoChecks)
+{
+    auto *dc = appendTo<TdcProductosConjuntos>();
+    EXPECT_EQ(dc->Cantidad->AsFloat(), 0.0);
+    EXPECT_EQ(dc->Imprimir->AsInteger(), 1);
+    EXPECT_EQ(dc->Explosionar->AsInteger(), 0);
+    EXPECT_EQ(dc->AccesoRestringido->AsInteger(), 0);
+    EXPECT_TRUE(dc->Linea->IsNull());
+
+    dc->Conjunto->setAsString(QStringLiteral("KIT1"));
+    dc->Linea->setAsInteger(1);
+    dc->Elemento->setAsString(QStringLiteral("TORN"));
+    try {
+        dc->Post();
+        FAIL() << "posted with quantity 0";
+    } catch (const EfwDCError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Cantidad: No puede ser 0 (Conjunto: KIT1)"));
+    }
+    dc->Cantidad->setAsFloat(2);
+    dc->Elemento->setAsString(QStringLiteral("KIT1"));
+    try {
+        dc->Post();
+        FAIL() << "a kit posted as its own component";
+    } catch (const EfwDCError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral(
+            "Un Conjunto no puede ser elemento de si mismo. El Código Elemento es igual al Código del Conjunto")))
+            << e.message().toStdString();
+    }
+    EXPECT_NE(dc->State(), dataset::DataSetState::Browse);
+    // Without a component the quantity may stay 0.
+    dc->Elemento->Clear();
+    dc->Cantidad->setAsFloat(0);
+    dc->Post();
+    EXPECT_TRUE(dc->SelectByPK(QVariantList {QStringLiteral("KIT1"), 1}));
+}
+
+TEST_F(ProductCompanionsTest, KitAttributeColumnsTakeTheCompanyTitles)
+{
+    useCompany({QStringLiteral("ProAtributo1Titulo=Talla")});
+    auto *dc = create<TdcProductosConjuntos>();
+    EXPECT_EQ(dc->CALAtributo1->DisplayLabel(), QStringLiteral("Talla"));
+    EXPECT_EQ(dc->CALAtributo2->DisplayLabel(), QStringLiteral("Variante Atributo 2"));
+    // Before any company is open the columns keep their plain names.
+    ClearCompanySettings();
+    EXPECT_EQ(create<TdcProductosConjuntos>()->CALAtributo3->DisplayLabel(), QStringLiteral("Atributo 3"));
+}
+
+TEST_F(ProductCompanionsTest, SupplierRowStampsTheUserAndShowsItsNetCost)
+{
+    test::FxSupplier supplier;
+    supplier.code = 7;
+    supplier.name = QStringLiteral("Ferretería Sur");
+    test::writeSupplier(*s_db, supplier);
+
+    auto *dc = appendTo<TdcProductosProveedores>();
+    dc->Producto->setAsString(QStringLiteral("TORN"));
+    dc->Proveedor->setAsInteger(7);
+    dc->TCCosteEstandard->setAsCurrency(money("100"));
+    dc->TCDto1->setAsCurrency(money("10"));
+    dc->TCDto2->setAsCurrency(money("5"));
+    dc->Post();
+    EXPECT_TRUE(dc->FechaActualizacion->IsNull());
+
+    auto *read = create<TdcProductosProveedores>();
+    ASSERT_TRUE(read->SelectByPK(QVariantList {QStringLiteral("TORN"), 7}));
+    EXPECT_EQ(read->Operador->AsInteger(), 3);
+    EXPECT_EQ(read->CALCosteNeto->AsCurrency(), money("85.50"));
+    // Neither name is looked up unless asked for.
+    EXPECT_TRUE(read->CALNombreProveedor->AsString().isEmpty());
+    EXPECT_TRUE(read->CALNombreProducto->AsString().isEmpty());
+    EXPECT_FALSE(read->SupplierNameQuery()->Query()->Active());
+    EXPECT_FALSE(read->ProductNameQuery()->Active());
+
+    auto *named = create<TdcProductosProveedores>();
+    named->ShowSupplierName = true;
+    ASSERT_TRUE(named->SelectByPK(QVariantList {QStringLiteral("TORN"), 7}));
+    EXPECT_EQ(named->CALNombreProveedor->AsString(), QStringLiteral("Ferretería Sur"));
+    EXPECT_EQ(named->Producto->GetAnnex()->EditRestriction, TfwEditRestriction::WhileInserting);
+    EXPECT_EQ(named->Proveedor->GetAnnex()->EditRestriction, TfwEditRestriction::Always);
+}
+
+TEST_F(ProductCompanionsTest, CategoryStampsAndTreeText)
+{
+    useCompany({QStringLiteral("SepSubCategorias=.")});
+    auto *dc = appendTo<TdcProductosCategorias>();
+    EXPECT_EQ(dc->PublicarWeb->AsInteger(), 1);
+    dc->Codigo->setAsString(QStringLiteral("Alim.fruta"));
+    dc->Descripcion->setAsString(QStringLiteral("Fruta"));
+    dc->Post();
+    ASSERT_TRUE(dc->SelectByPK(QStringLiteral("Alim.fruta")));
+    const QDateTime created = dc->FechaCreada->AsDateTime();
+    EXPECT_TRUE(created.isValid());
+    EXPECT_EQ(dc->FechaModificada->AsDateTime(), created);
+    EXPECT_EQ(dc->Level(), 1);
+    EXPECT_EQ(dc->CALPiramide->AsString(), QStringLiteral("     Alim.fruta  Fruta"));
+
+    s_db->exec(QStringLiteral("UPDATE ProductosCategorias SET FechaCreada = '2020-01-01', FechaModificada = "
+                              "'2020-01-01'"));
+    const QDateTime old(QDate(2020, 1, 1), QTime(0, 0));
+    dc->KeepUpdateStamp = true;
+    ASSERT_TRUE(dc->SelectByPK(QStringLiteral("Alim.fruta")));
+    dc->Edit();
+    dc->Descripcion->setAsString(QStringLiteral("Frutas"));
+    dc->Post();
+    ASSERT_TRUE(dc->SelectByPK(QStringLiteral("Alim.fruta")));
+    EXPECT_EQ(dc->FechaModificada->AsDateTime(), old);
+    dc->KeepUpdateStamp = false;
+    dc->Edit();
+    dc->Descripcion->setAsString(QStringLiteral("Fruta fresca"));
+    dc->Post();
+    ASSERT_TRUE(dc->SelectByPK(QStringLiteral("Alim.fruta")));
+    EXPECT_EQ(dc->FechaCreada->AsDateTime(), old);
+    EXPECT_GT(dc->FechaModificada->AsDateTime(), old);
+
+    TkvGetDescripcionCategoriaProducto query(nullptr, m_conn.get());
+    QString text = QStringLiteral("x");
+    query.Execute(QStringLiteral("   "), text);
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_FALSE(query.Query()->Active());
+    query.Execute(QStringLiteral("ALIM.FRUTA"), text);
+    EXPECT_EQ(text, QStringLiteral("Fruta fresca"));
+    query.Execute(QStringLiteral("NADA"), text);
+    EXPECT_TRUE(text.isEmpty());
+}
+
+TEST_F(ProductCompanionsTest, BatchExpiryKeepsTheDateOnly)
+{
+    auto *dc = appendTo<TdcProductosLotes>();
+    dc->Producto->setAsString(QStringLiteral("LECHE"));
+    dc->Lote->setAsString(QStringLiteral("L1"));
+    dc->FechaCaducidad->setText(QStringLiteral("15/03/2027 10:30"));
+    dc->Bloqueado->setAsInteger(1);
+    dc->Fecha->setAsDateTime(QDateTime::currentDateTime());
+    dc->Motivo->setAsString(QStringLiteral("Análisis"));
+    dc->Post();
+    EXPECT_EQ(dc->FechaCaducidad->AsDateTime(), QDateTime(QDate(2027, 3, 15), QTime(0, 0)));
+
+    // Typed again at another time it is the same batch.
+    auto *again = appendTo<TdcProductosLotes>();
+    again->Producto->setAsString(QStringLiteral("LECHE"));
+    again->Lote->setAsString(QStringLiteral("L1"));
+    again->FechaCaducidad->setText(QStringLiteral("15/03/2027 18:45"));
+    again->Bloqueado->setAsInteger(0);
+    again->Fecha->setAsDateTime(QDateTime::currentDateTime());
+    again->Motivo->setAsString(QStringLiteral("Liberado"));
+    EXPECT_ANY_THROW(again->Post());
+    again->Cancel();
+    auto *found = create<TdcProductosLotes>();
+    EXPECT_TRUE(found->SelectByPK(
+        QVariantList {QStringLiteral("LECHE"), QStringLiteral("L1"), QDateTime(QDate(2027, 3, 15), QTime(0, 0))}));
+}
+
+TEST_F(ProductCompanionsTest, BatchHistoryRowIsWrittenByCodeOnly)
+{
+    auto *dc = appendTo<TdcProductosLotesMotivosBloqueo>();
+    EXPECT_EQ(dc->Usuario->AsInteger(), 3);
+    for (dataset::Field *f : std::initializer_list<dataset::Field *> {
+             dc->Producto, dc->Lote, dc->FechaCaducidad, dc->Fecha, dc->Bloqueado, dc->Motivo, dc->Usuario}) {
+        SCOPED_TRACE(f->FieldName().toStdString());
+        EXPECT_TRUE(f->Required());
+        EXPECT_EQ(FieldAnnexOf(f)->EditRestriction, TfwEditRestriction::Never);
+    }
+}
+
+TEST_F(ProductCompanionsTest, PhytosanitaryClassesJoinInCodeOrder)
+{
+    TqpProductosClasficacionFitosanitario query(nullptr, m_conn.get());
+    QString text = QStringLiteral("x");
+    query.Execute(QStringLiteral("HERB"), text);
+    EXPECT_TRUE(text.isEmpty());
+    for (const char *code : {"T", "C", "N"})
+        s_db->exec(QStringLiteral("INSERT INTO ProductosClasificacionFitosanitarios VALUES (1, 'HERB', '%1')")
+                       .arg(QLatin1String(code)));
+    s_db->exec(QStringLiteral("INSERT INTO ProductosClasificacionFitosanitarios VALUES (2, 'HERB', 'X')"));
+    query.Execute(QStringLiteral("HERB"), text);
+    EXPECT_EQ(text, QStringLiteral("C; N; T"));
+}
+
+TEST_F(ProductCompanionsTest, PhaseStampsAndInstructionsJustPastOneHundred)
+{
+    auto *dc = appendTo<TdcProductosFasesFabricacion>();
+    EXPECT_EQ(dc->Aplicacble->AsInteger(), 1);
+    dc->Producto->setAsString(QStringLiteral("PAN"));
+    dc->Codigo->setAsString(QStringLiteral("AMAS"));
+    dc->Orden->setAsInteger(1);
+    dc->Nombre->setAsString(QStringLiteral("Amasado"));
+    dc->Post();
+    ASSERT_TRUE(dc->SelectByPK(QVariantList {QStringLiteral("PAN"), QStringLiteral("AMAS")}));
+    EXPECT_EQ(dc->CreadoPor->AsInteger(), 3);
+    EXPECT_EQ(dc->ActualizadoPor->AsInteger(), 3);
+    EXPECT_EQ(dc->FechaCreado->AsDateTime(), dc->Actualizado->AsDateTime());
+    const QDateTime created = dc->FechaCreado->AsDateTime();
+
+    s_db->exec(QStringLiteral("UPDATE ProductosFasesFabricacion SET FechaCreado = '2020-01-01', Actualizado = "
+                              "'2020-01-01'"));
+    CurrentUserId = 9;
+    ASSERT_TRUE(dc->SelectByPK(QVariantList {QStringLiteral("PAN"), QStringLiteral("AMAS")}));
+    dc->Edit();
+    dc->Nombre->setAsString(QStringLiteral("Amasar"));
+    dc->Post();
+    ASSERT_TRUE(dc->SelectByPK(QVariantList {QStringLiteral("PAN"), QStringLiteral("AMAS")}));
+    EXPECT_EQ(dc->CreadoPor->AsInteger(), 3);
+    EXPECT_EQ(dc->ActualizadoPor->AsInteger(), 9);
+    EXPECT_EQ(dc->FechaCreado->AsDateTime(), QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
+    EXPECT_GE(dc->Actualizado->AsDateTime(), created.addSecs(-1));
+    EXPECT_TRUE(dc->CALInstrucciones->IsNull());
+
+    // Four lines of 40 characters: the third passes 100 (40 + 2 + 40 + 2 + 40)
+    // and the fourth is never read.
+    for (int line = 1; line <= 4; ++line)
+        s_db->exec(QStringLiteral("INSERT INTO ProductosFasesFabricacionInstrucciones VALUES (1, 'PAN', 'AMAS', %1, "
+                                  "'%2')")
+                       .arg(line)
+                       .arg(QString(40, QChar(u'a' + line))));
+    TBuscarInstruccionesFasesFabricacion query(nullptr, m_conn.get());
+    QString text;
+    query.Execute(QStringLiteral("PAN"), QStringLiteral("AMAS"), text);
+    EXPECT_EQ(
+        text, QString(40, u'b') + QStringLiteral("; ") + QString(40, u'c') + QStringLiteral("; ") + QString(40, u'd'));
+    query.Execute(QStringLiteral("PAN"), QStringLiteral("OTRA"), text);
+    EXPECT_TRUE(text.isEmpty());
+
+    auto *shown = create<TdcProductosFasesFabricacion>();
+    shown->ShowInstructions = true;
+    ASSERT_TRUE(shown->SelectByPK(QVariantList {QStringLiteral("PAN"), QStringLiteral("AMAS")}));
+    EXPECT_EQ(shown->CALInstrucciones->AsString().size(), 110);
+}
+
+} // namespace
+} // namespace talvo
