@@ -417,5 +417,45 @@ TEST_F(ProductCompanionsTest, PhaseStampsAndInstructionsJustPastOneHundred)
     EXPECT_EQ(shown->CALInstrucciones->AsString().size(), 110);
 }
 
+TEST_F(ProductCompanionsTest, NotesPushTheProductOnlyWhenSwitchedOn)
+{
+    QStringList pushed;
+    const TProductNotesPush before = SetProductNotesPush([&pushed](const QString &producto) { pushed << producto; });
+    s_db->exec(QStringLiteral("DELETE FROM ProductosNotas"));
+    auto *quiet = appendTo<TdcProductosNotas>();
+    quiet->Producto->setAsString(QStringLiteral("PAN"));
+    quiet->Notas->setAsString(QStringLiteral("Sin sal"));
+    quiet->Post();
+    EXPECT_TRUE(pushed.isEmpty());
+
+    auto *dc = create<TdcProductosNotas>();
+    dc->SyncToECommerce = true;
+    ASSERT_TRUE(dc->SelectByPK(QStringLiteral("PAN")));
+    dc->Edit();
+    dc->Notas->setAsString(QStringLiteral("Con sal"));
+    dc->Post();
+    dc->Delete();
+    // The deleted row's code, remembered before it went.
+    EXPECT_EQ(pushed, (QStringList {QStringLiteral("PAN"), QStringLiteral("PAN")}));
+    SetProductNotesPush(before);
+}
+
+TEST_F(ProductCompanionsTest, CategoryListShowsTheTreeOfTheCompany)
+{
+    s_db->exec(QStringLiteral("INSERT INTO ProductosCategorias (Empresa, Codigo, Descripcion) VALUES "
+                              "(1, 'B', 'Bebidas'), (1, 'A:X', 'Aguas'), (1, 'A', 'Alimentos'), (2, 'C', 'Otra')"));
+    TluProductosCategorias list;
+    list.PrepareList();
+    ASSERT_TRUE(list.OpenList());
+    EXPECT_EQ(list.DropDownRows(), 20);
+    QStringList shown;
+    auto *dc = static_cast<TdcProductosCategorias *>(list.Component());
+    for (dc->First(); !dc->Eof(); dc->Next())
+        shown << dc->CALPiramide->AsString();
+    EXPECT_EQ(shown,
+        (QStringList {
+            QStringLiteral(" A  Alimentos"), QStringLiteral("     A:X  Aguas"), QStringLiteral(" B  Bebidas")}));
+}
+
 } // namespace
 } // namespace talvo
