@@ -2,9 +2,9 @@
 -- notes and links, batches, allergens, phytosanitary classes and phases.
 CREATE TABLE ProductosConjuntos (
   Empresa smallint NOT NULL,
-  Conjunto varchar(20) COLLATE es_ci NOT NULL,
+  Conjunto varchar(30) COLLATE es_ci NOT NULL,
   Linea integer NOT NULL,
-  Elemento varchar(20) COLLATE es_ci,
+  Elemento varchar(30) COLLATE es_ci,
   AccesoRestringido smallint,
   Imprimir smallint,
   Explosionar smallint,
@@ -19,7 +19,7 @@ CREATE INDEX ProductosConjuntos_Elemento ON ProductosConjuntos (Empresa, Element
 GO
 CREATE TABLE ProductosProveedores (
   Empresa smallint NOT NULL,
-  Producto varchar(20) COLLATE es_ci NOT NULL,
+  Producto varchar(30) COLLATE es_ci NOT NULL,
   Proveedor integer NOT NULL,
   CantMinima double precision,
   Referencia varchar(30) COLLATE es_ci,
@@ -102,21 +102,21 @@ CREATE TABLE ProductosFabricantes (
 GO
 CREATE TABLE ProductosNotas (
   Empresa smallint NOT NULL,
-  Producto varchar(20) COLLATE es_ci NOT NULL,
+  Producto varchar(30) COLLATE es_ci NOT NULL,
   Notas text COLLATE es_ci,
   PRIMARY KEY (Empresa, Producto)
 )
 GO
 CREATE TABLE ProductosImagenes (
   Empresa smallint NOT NULL,
-  Producto varchar(20) COLLATE es_ci NOT NULL,
+  Producto varchar(30) COLLATE es_ci NOT NULL,
   Imagen bytea,
   PRIMARY KEY (Empresa, Producto)
 )
 GO
 CREATE TABLE ProductosVinculos (
   Empresa smallint NOT NULL,
-  Producto varchar(20) COLLATE es_ci NOT NULL,
+  Producto varchar(30) COLLATE es_ci NOT NULL,
   Nombre varchar(60) COLLATE es_ci NOT NULL,
   Tipo smallint,
   Vinculo varchar(255) COLLATE es_ci,
@@ -125,7 +125,7 @@ CREATE TABLE ProductosVinculos (
 GO
 CREATE TABLE ProductosTraducciones (
   Empresa smallint NOT NULL,
-  Codigo varchar(20) COLLATE es_ci NOT NULL,
+  Codigo varchar(30) COLLATE es_ci NOT NULL,
   Idioma varchar(20) COLLATE es_ci NOT NULL,
   Nombre varchar(100) COLLATE es_ci,
   PRIMARY KEY (Empresa, Codigo, Idioma)
@@ -133,7 +133,7 @@ CREATE TABLE ProductosTraducciones (
 GO
 CREATE TABLE ProductosLotes (
   Empresa smallint NOT NULL,
-  Producto varchar(20) COLLATE es_ci NOT NULL,
+  Producto varchar(30) COLLATE es_ci NOT NULL,
   Lote varchar(30) COLLATE es_ci NOT NULL,
   FechaCaducidad timestamp(3) NOT NULL,
   Bloqueado smallint NOT NULL DEFAULT 0,
@@ -144,7 +144,7 @@ CREATE TABLE ProductosLotes (
 GO
 CREATE TABLE ProductosLotesMotivosBloqueo (
   Empresa smallint NOT NULL,
-  Producto varchar(20) COLLATE es_ci NOT NULL,
+  Producto varchar(30) COLLATE es_ci NOT NULL,
   Lote varchar(30) COLLATE es_ci NOT NULL,
   FechaCaducidad timestamp(3) NOT NULL,
   Fecha timestamp(3) NOT NULL,
@@ -156,21 +156,21 @@ CREATE TABLE ProductosLotesMotivosBloqueo (
 GO
 CREATE TABLE ProductosAlergenos (
   Empresa smallint NOT NULL,
-  Producto varchar(20) COLLATE es_ci NOT NULL,
+  Producto varchar(30) COLLATE es_ci NOT NULL,
   Alergeno varchar(60) COLLATE es_ci NOT NULL,
   PRIMARY KEY (Empresa, Producto, Alergeno)
 )
 GO
 CREATE TABLE ProductosClasificacionFitosanitarios (
   Empresa smallint NOT NULL,
-  Producto varchar(20) COLLATE es_ci NOT NULL,
+  Producto varchar(30) COLLATE es_ci NOT NULL,
   ClasificacionFitosanitario varchar(8) COLLATE es_ci NOT NULL,
   PRIMARY KEY (Empresa, Producto, ClasificacionFitosanitario)
 )
 GO
 CREATE TABLE ProductosFasesFabricacion (
   Empresa smallint NOT NULL,
-  Producto varchar(20) COLLATE es_ci NOT NULL,
+  Producto varchar(30) COLLATE es_ci NOT NULL,
   Codigo varchar(20) COLLATE es_ci NOT NULL,
   Orden integer,
   Nombre varchar(60) COLLATE es_ci,
@@ -186,7 +186,7 @@ GO
 -- The instructions of a phase, one line each; the phases window keeps them.
 CREATE TABLE ProductosFasesFabricacionInstrucciones (
   Empresa smallint NOT NULL,
-  Producto varchar(20) COLLATE es_ci NOT NULL,
+  Producto varchar(30) COLLATE es_ci NOT NULL,
   Fase varchar(20) COLLATE es_ci NOT NULL,
   Linea integer NOT NULL,
   Descripcion varchar(255) COLLATE es_ci,
