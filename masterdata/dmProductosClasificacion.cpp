@@ -8,17 +8,12 @@
 #include "framework/data/fwSession.h"
 #include "masterdata/MasterNavigation.h"
 #include "masterdata/ProductFieldFlags.h"
+#include "masterdata/dmProductos.h"
 #include "shell/core/CompanyParameters.h"
 
 namespace talvo {
 
 namespace {
-
-TProductNotesPush &productNotesPush()
-{
-    static TProductNotesPush push;
-    return push;
-}
 
 TfwStringField *classText(TfwDataComponent *dc, const char *name, const QString &label, int width = 0)
 {
@@ -176,13 +171,6 @@ void TdcProductosFabricantes::DefineFields()
 
 // --- notes, pictures, links, translations ---
 
-TProductNotesPush SetProductNotesPush(TProductNotesPush push)
-{
-    TProductNotesPush before = std::move(productNotesPush());
-    productNotesPush() = std::move(push);
-    return before;
-}
-
 void TdcProductosNotas::GetParams(TfwDCParams &params)
 {
     params.TableName = QStringLiteral("ProductosNotas");
@@ -200,8 +188,8 @@ void TdcProductosNotas::DefineFields()
 
 void TdcProductosNotas::push(const QString &producto)
 {
-    if (SyncToECommerce && productNotesPush())
-        productNotesPush()(producto);
+    if (SyncToECommerce && ProductECommerceLinkActive() && ProductServices().saveProductToECommerce)
+        ProductServices().saveProductToECommerce(Connection(), producto);
 }
 
 void TdcProductosNotas::DataBeforeDelete()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwLookUpList.h"
@@ -153,12 +152,6 @@ protected:
     void DefineFields() override;
 };
 
-// Pushes a product to the e-commerce platform after its notes change; the
-// product queries install it, and it runs only while the platform's product
-// link is on.
-using TProductNotesPush = std::function<void(const QString &producto)>;
-TProductNotesPush SetProductNotesPush(TProductNotesPush push);
-
 class TdcProductosNotas : public TfwDataComponent {
     Q_OBJECT
 public:
@@ -168,6 +161,8 @@ public:
     }
     TfwStringField *Producto = nullptr;
     TfwMemoField *Notas = nullptr;
+    // Push the product to the e-commerce platform after its notes change,
+    // while the platform's product link is on.
     bool SyncToECommerce = false;
 
 protected:

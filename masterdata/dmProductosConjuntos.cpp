@@ -114,26 +114,6 @@ bool TkvGetDatosConjunto::Execute(const QString &codigo)
     return true;
 }
 
-TkvIsKit::TkvIsKit(QObject *owner, TfwConnection *connection)
-    : QObject(owner)
-{
-    m_query = new TfwQuery(this);
-    m_query->SetDBConnection(connection);
-    m_query->SQL() << QStringLiteral("SELECT TOP 1 Conjunto") << QStringLiteral("FROM")
-                   << QStringLiteral("    ProductosConjuntos") << QStringLiteral("WHERE") << QStringLiteral("    (")
-                   << QStringLiteral("\t    Empresa = :PARAM_EMPRESA AND")
-                   << QStringLiteral("     \tConjunto = :PARAM_PRODUCTO") << QStringLiteral("    )");
-    m_query->Prepare();
-}
-
-bool TkvIsKit::Execute(int empresa, const QString &codigo)
-{
-    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(empresa);
-    m_query->ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(codigo);
-    rerunKitQuery(m_query);
-    return !m_query->IsEmpty();
-}
-
 void TdcProductosConjuntos::GetParams(TfwDCParams &params)
 {
     Caption = QStringLiteral("Conjuntos");
@@ -313,7 +293,9 @@ TCalculadoraIVALotes::TCalculadoraIVALotes(QObject *owner)
     : QObject(owner)
     , m_bases(kvRegistroEmpresaActiva().Decimales)
 {
+    // The components read the table's design when made, so connect first.
     m_connection = new TfwConnection(this);
+    m_connection->Open();
     m_conjuntos = TfwDataComponent::Create<TdcProductosConjuntos>(this, QString(), m_connection);
     m_tiposIVA = TfwDataComponent::Create<TdcTiposIVA>(this, QString(), m_connection);
 }
@@ -322,8 +304,6 @@ TCalculadoraIVALotes::~TCalculadoraIVALotes() = default;
 
 void TCalculadoraIVALotes::Calculate(const QString &conjunto, Currency importe)
 {
-    if (!m_connection->Connected())
-        m_connection->Open();
     m_conjuntos->CalcComponentData = true;
     m_conjuntos->SelectWhereCurrentCompany(
         QStringLiteral("Conjunto"), 0, QStringLiteral("Linea"), conjunto, QStringLiteral("="));

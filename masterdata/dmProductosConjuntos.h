@@ -51,18 +51,6 @@ private:
     TfwQuery *m_query = nullptr;
 };
 
-// Whether a product has component rows, by a statement prepared once.
-class TkvIsKit : public QObject {
-    Q_OBJECT
-public:
-    TkvIsKit(QObject *owner, TfwConnection *connection);
-    bool Execute(int empresa, const QString &codigo);
-    TfwQuery *Query() const { return m_query; }
-
-private:
-    TfwQuery *m_query = nullptr;
-};
-
 class TdcProductosConjuntos : public TfwDataComponent {
     Q_OBJECT
 public:

@@ -23,6 +23,7 @@
 #include "framework/forms/ui/fwPickers.h"
 #include "framework/forms/ui/fwTraceForm.h"
 #include "framework/forms/ui/kwDlgDualList.h"
+#include "masterdata/ProductCompanionServices.h"
 #include "reports/ReportEnginePrint.h"
 #include "reports/ui/ReportEngineGrid.h"
 #include "reports/ui/ReportEngineProgressForm.h"
@@ -103,4 +104,5 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
     // The shell's text dialogs and the company loader's installation switch.
     InstallTextDialogs();
     SetMecaluxIntegrationReader([] { return ReadMenuSwitches(InstallationKey()).IntegracionMecalux; });
+    InstallProductCompanionServices();
 }

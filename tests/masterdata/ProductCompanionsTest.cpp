@@ -16,7 +16,10 @@
 #include "masterdata/dmProductosProveedores.h"
 #include "masterdata/qmProveedores.h"
 #include "shell/core/CompanyParameters.h"
+#include "masterdata/ProductCompanionServices.h"
+#include "masterdata/dmProductos.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/masterdata/ProductTestSupport.h"
 #include "tests/support/CurrencyLiteral.h"
 #include "tests/support/MasterDataBuilders.h"
 
@@ -152,32 +155,18 @@ TEST(CategoryPyramid, LevelsCountTheCompanySeparator)
 
 // --- against the database ---
 
-class ProductCompanionsTest : public test::DataConnectionTest<ProductCompanionsTest> {
+class ProductCompanionsTest : public test::ProductDatabaseTest<ProductCompanionsTest> {
 protected:
     static void SetUpTestSuite() { OpenDatabase(QStringLiteral("md_product_companions")); }
 
     void SetUp() override
     {
-        test::DataConnectionTest<ProductCompanionsTest>::SetUp();
+        test::ProductDatabaseTest<ProductCompanionsTest>::SetUp();
         for (const char *table : {"ProductosConjuntos", "ProductosProveedores", "ProductosCategorias", "ProductosLotes",
                  "ProductosLotesMotivosBloqueo", "ProductosClasificacionFitosanitarios", "ProductosFasesFabricacion",
-                 "ProductosFasesFabricacionInstrucciones", "Proveedores"})
+                 "ProductosFasesFabricacionInstrucciones", "ProductosNotas", "Proveedores"})
             s_db->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-        useCompany({});
         CurrentUserId = 3;
-    }
-    void TearDown() override
-    {
-        ClearCompanySettings();
-        test::DataConnectionTest<ProductCompanionsTest>::TearDown();
-    }
-
-    void useCompany(const QStringList &parameters)
-    {
-        test::FxMasterCompany company;
-        company.parameters = parameters;
-        test::writeCompany(*s_db, company);
-        ReloadCompanySettings(m_conn.get());
     }
 
     template<class T> T *appendTo()
@@ -417,27 +406,34 @@ TEST_F(ProductCompanionsTest, PhaseStampsAndInstructionsJustPastOneHundred)
     EXPECT_EQ(shown->CALInstrucciones->AsString().size(), 110);
 }
 
-TEST_F(ProductCompanionsTest, NotesPushTheProductOnlyWhenSwitchedOn)
+TEST_F(ProductCompanionsTest, NotesPushTheProductOnlyWhenSwitchedOnAndOnline)
 {
+    bool online = false;
     QStringList pushed;
-    const TProductNotesPush before = SetProductNotesPush([&pushed](const QString &producto) { pushed << producto; });
-    s_db->exec(QStringLiteral("DELETE FROM ProductosNotas"));
+    TProductServices services;
+    services.eCommerceProductsOnline = [&online] { return online; };
+    services.saveProductToECommerce = [&pushed](TfwConnection *, const QString &code) { pushed << code; };
+    test::ProductServicesGuard guard(services);
+
     auto *quiet = appendTo<TdcProductosNotas>();
     quiet->Producto->setAsString(QStringLiteral("PAN"));
     quiet->Notas->setAsString(QStringLiteral("Sin sal"));
     quiet->Post();
-    EXPECT_TRUE(pushed.isEmpty());
-
     auto *dc = create<TdcProductosNotas>();
     dc->SyncToECommerce = true;
     ASSERT_TRUE(dc->SelectByPK(QStringLiteral("PAN")));
     dc->Edit();
     dc->Notas->setAsString(QStringLiteral("Con sal"));
     dc->Post();
+    EXPECT_TRUE(pushed.isEmpty()); // the platform's product link is off
+
+    online = true;
+    dc->Edit();
+    dc->Notas->setAsString(QStringLiteral("Integral"));
+    dc->Post();
     dc->Delete();
-    // The deleted row's code, remembered before it went.
+    // After the delete the product goes again, by the code remembered before.
     EXPECT_EQ(pushed, (QStringList {QStringLiteral("PAN"), QStringLiteral("PAN")}));
-    SetProductNotesPush(before);
 }
 
 TEST_F(ProductCompanionsTest, CategoryListShowsTheTreeOfTheCompany)
@@ -455,6 +451,144 @@ TEST_F(ProductCompanionsTest, CategoryListShowsTheTreeOfTheCompany)
     EXPECT_EQ(shown,
         (QStringList {
             QStringLiteral(" A  Alimentos"), QStringLiteral("     A:X  Aguas"), QStringLiteral(" B  Bebidas")}));
+}
+
+TEST_F(ProductCompanionsTest, ComponentDataOfAProduct)
+{
+    test::FxProduct plain;
+    plain.code = QStringLiteral("TORN");
+    plain.name = QStringLiteral("Tornillo");
+    plain.standardCost = QStringLiteral("2.5");
+    plain.lastCost = QStringLiteral("0");
+    plain.salesPrice = QStringLiteral("4");
+    test::writeProduct(*s_db, plain);
+    test::FxProduct variant = plain;
+    variant.code = QStringLiteral("CAMI");
+    variant.name = QStringLiteral("Camisa");
+    variant.lastCost = QStringLiteral("7");
+    variant.variantDimensions = 2;
+    test::writeProduct(*s_db, variant);
+    s_db->exec(QStringLiteral("UPDATE Productos SET Atributo1 = 'ROJO', Atributo2 = 'XL', PesoNeto = 1.5"));
+
+    TkvGetDatosConjunto datos(nullptr, m_conn.get());
+    EXPECT_FALSE(datos.Execute(QStringLiteral("  ")));
+    EXPECT_FALSE(datos.Query()->Active());
+    ASSERT_TRUE(datos.Execute(QStringLiteral("torn")));
+    EXPECT_EQ(datos.Nombre, QStringLiteral("Tornillo"));
+    EXPECT_EQ(datos.Atributo1, QStringLiteral("ROJO"));
+    EXPECT_EQ(datos.CosteNeto, money("2.5"));
+    EXPECT_EQ(datos.UltimoCoste, Currency());
+    EXPECT_EQ(datos.TVTarifaVenta, money("4"));
+    EXPECT_EQ(datos.TipoIVA, QStringLiteral("GENERAL"));
+    EXPECT_DOUBLE_EQ(datos.PesoNeto, 1.5);
+    ASSERT_TRUE(datos.Execute(QStringLiteral("CAMI")));
+    EXPECT_EQ(datos.DimVariantes, 2);
+    EXPECT_TRUE(datos.Atributo1.isEmpty());
+    EXPECT_TRUE(datos.Atributo2.isEmpty());
+    EXPECT_FALSE(datos.Execute(QStringLiteral("NADA")));
+    EXPECT_TRUE(datos.Nombre.isEmpty());
+
+    // The kit rows show it: the net cost stands in for a last cost of 0,
+    // and a variant component shows no attributes.
+    s_db->exec(QStringLiteral("INSERT INTO ProductosConjuntos (Empresa, Conjunto, Linea, Elemento, Cantidad) VALUES "
+                              "(1, 'KIT', 1, 'TORN', 4), (1, 'KIT', 2, 'CAMI', 1)"));
+    auto *rows = create<TdcProductosConjuntos>();
+    rows->CalcComponentData = true;
+    rows->SelectWhereCurrentCompany(
+        QStringLiteral("Conjunto"), 0, QStringLiteral("Linea"), QStringLiteral("KIT"), QStringLiteral("="));
+    ASSERT_FALSE(rows->Eof());
+    EXPECT_EQ(rows->CALNombreProducto->AsString(), QStringLiteral("Tornillo"));
+    EXPECT_EQ(rows->CALAtributo1->AsString(), QStringLiteral("ROJO"));
+    EXPECT_EQ(rows->CALUltimoCoste->AsCurrency(), money("2.5"));
+    EXPECT_DOUBLE_EQ(rows->CALImporteCosteNeto->AsFloat(), 10.0);
+    EXPECT_DOUBLE_EQ(rows->CALImporteCosteUltimo->AsFloat(), 10.0);
+    rows->Next();
+    EXPECT_EQ(rows->CALNombreProducto->AsString(), QStringLiteral("Camisa"));
+    EXPECT_TRUE(rows->CALAtributo1->AsString().isEmpty());
+    EXPECT_EQ(rows->CALUltimoCoste->AsCurrency(), money("7"));
+}
+
+TEST_F(ProductCompanionsTest, KitPriceSplitOverTheComponentsVAT)
+{
+    s_db->exec(QStringLiteral("DELETE FROM TiposIVA"));
+    s_db->exec(QStringLiteral("INSERT INTO TiposIVA (Empresa, Nombre, IVA, RE) VALUES (1, 'GENERAL', 21, 5.2), "
+                              "(1, 'REDUCIDO', 10, 1.4)"));
+    struct Component {
+        const char *code, *vat, *cost;
+        double quantity;
+    };
+    const Component components[] = {
+        {"A1", "GENERAL", "15", 2}, // 30
+        {"A2", "general", "30", 1}, // same base, other case: 60 in all
+        {"B1", "REDUCIDO", "20", 2}, // 40
+        {"C1", "EXENTO", "0", 3}, // no cost: no share
+    };
+    int line = 0;
+    for (const Component &c : components) {
+        test::FxProduct p;
+        p.code = QString::fromLatin1(c.code);
+        p.vatType = QString::fromLatin1(c.vat);
+        p.standardCost = QString::fromLatin1(c.cost);
+        test::writeProduct(*s_db, p);
+        s_db->exec(QStringLiteral("INSERT INTO ProductosConjuntos (Empresa, Conjunto, Linea, Elemento, Cantidad) "
+                                  "VALUES (1, 'KIT', %1, '%2', %3)")
+                       .arg(++line)
+                       .arg(QLatin1String(c.code))
+                       .arg(c.quantity));
+    }
+    test::FxProduct kit;
+    kit.code = QStringLiteral("KIT");
+    kit.vatType = QStringLiteral("LOTE");
+    kit.salesPrice = QStringLiteral("100");
+    test::writeProduct(*s_db, kit);
+
+    TCalculadoraIVALotes calculator(nullptr);
+    calculator.Calculate(QStringLiteral("KIT"), money("100"));
+    const TBasesIVA &bases = calculator.Bases();
+    ASSERT_EQ(bases.Items().size(), 3u);
+    EXPECT_EQ(bases.TotalVAT(), money("16.60"));
+    EXPECT_EQ(bases.TotalWithVAT(), money("116.60"));
+    EXPECT_EQ(bases.Items().at(2).VATPercent, Currency());
+
+    // An empty kit has no shares.
+    calculator.Calculate(QStringLiteral("NADA"), money("100"));
+    EXPECT_TRUE(calculator.Bases().Items().empty());
+    EXPECT_EQ(calculator.Bases().TotalWithVAT(), Currency());
+}
+
+TEST_F(ProductCompanionsTest, ProductOfTypeLoteShowsItsKitPriceWithVAT)
+{
+    s_db->exec(QStringLiteral("INSERT INTO TiposIVA (Empresa, Nombre, IVA, RE) VALUES (1, 'REDUCIDO', 10, 1.4)"));
+    writeProduct([](test::FxProduct &p) {
+        p.code = QStringLiteral("A");
+        p.standardCost = QStringLiteral("60");
+    });
+    writeProduct([](test::FxProduct &p) {
+        p.code = QStringLiteral("B");
+        p.vatType = QStringLiteral("reducido");
+        p.standardCost = QStringLiteral("40");
+    });
+    writeProduct([](test::FxProduct &p) {
+        p.code = QStringLiteral("KIT");
+        p.vatType = QStringLiteral("lote");
+        p.salesPrice = QStringLiteral("100");
+    });
+    s_db->exec(QStringLiteral("INSERT INTO ProductosConjuntos (Empresa, Conjunto, Linea, Elemento, Cantidad) VALUES "
+                              "(1, 'KIT', 1, 'A', 1), (1, 'KIT', 2, 'B', 1)"));
+    s_db->exec(QStringLiteral("INSERT INTO ProductosClasificacionFitosanitarios VALUES (1, 'KIT', 'T'), "
+                              "(1, 'KIT', 'C')"));
+    useCompany({QStringLiteral("ControlarProductosFitosanitarios=1")});
+    test::ProductServicesGuard guard(ProductServices());
+    InstallProductCompanionServices();
+
+    auto *product = create<TdcProductos>();
+    ASSERT_TRUE(product->SelectByPK(QStringLiteral("KIT")));
+    EXPECT_TRUE(product->IsKit());
+    EXPECT_EQ(product->KitPriceWithVAT(), money("116.60"));
+    EXPECT_EQ(product->CALClasificacionFitosanitario->AsString(), QStringLiteral("C; T"));
+    ASSERT_TRUE(product->SelectByPK(QStringLiteral("A")));
+    EXPECT_FALSE(product->IsKit());
+    EXPECT_EQ(product->KitPriceWithVAT(), Currency());
 }
 
 } // namespace
