@@ -26,7 +26,7 @@
 namespace talvo {
 namespace {
 
-Currency money(const char *text)
+Currency kitMoney(const char *text)
 {
     return Currency::parse(QString::fromLatin1(text));
 }
@@ -42,9 +42,9 @@ TEST(KitVATSplit, SharesFollowTheCostsAndEachBearsItsVAT)
 {
     const auto percentOf = [](const QString &code) {
         if (code.compare(QStringLiteral("GENERAL"), Qt::CaseInsensitive) == 0)
-            return money("21");
+            return kitMoney("21");
         if (code.compare(QStringLiteral("REDUCIDO"), Qt::CaseInsensitive) == 0)
-            return money("10");
+            return kitMoney("10");
         return Currency();
     };
     struct Case {
@@ -72,35 +72,37 @@ TEST(KitVATSplit, SharesFollowTheCostsAndEachBearsItsVAT)
         SCOPED_TRACE(c.name);
         TBasesIVA bases(2);
         for (const KitCost &k : c.costs)
-            bases.AddCost(QString::fromLatin1(k.code), money(k.cost));
-        bases.Distribute(percentOf, money(c.price));
+            bases.AddCost(QString::fromLatin1(k.code), kitMoney(k.cost));
+        bases.Distribute(percentOf, kitMoney(c.price));
         EXPECT_EQ(int(bases.Items().size()), c.bases);
-        EXPECT_EQ(bases.TotalVAT(), money(c.totalVAT));
-        EXPECT_EQ(bases.TotalWithVAT(), money(c.totalWithVAT));
+        EXPECT_EQ(bases.TotalVAT(), kitMoney(c.totalVAT));
+        EXPECT_EQ(bases.TotalWithVAT(), kitMoney(c.totalWithVAT));
     }
 }
 
 TEST(KitVATSplit, EachBaseKeepsItsShareAndPercentage)
 {
     TBasesIVA bases(2);
-    bases.AddCost(QStringLiteral("A"), money("60"));
-    bases.AddCost(QStringLiteral("B"), money("40"));
-    bases.AddCost(QStringLiteral("x"), money("0"));
+    bases.AddCost(QStringLiteral("A"), kitMoney("60"));
+    bases.AddCost(QStringLiteral("B"), kitMoney("40"));
+    bases.AddCost(QStringLiteral("x"), kitMoney("0"));
     bases.Distribute(
         [](const QString &code) {
-            return code == QLatin1String("A") ? money("21") : code == QLatin1String("B") ? money("10") : Currency();
+            return code == QLatin1String("A") ? kitMoney("21")
+                : code == QLatin1String("B")  ? kitMoney("10")
+                                              : Currency();
         },
-        money("100"));
+        kitMoney("100"));
     const TBaseIVA *a = bases.Find(QStringLiteral("a"));
     ASSERT_NE(a, nullptr);
     EXPECT_DOUBLE_EQ(double(a->Share), 60.0);
-    EXPECT_EQ(a->VATPercent, money("21"));
-    EXPECT_EQ(a->VATAmount(), money("12.60"));
-    EXPECT_EQ(bases.Find(QStringLiteral("B"))->VATAmount(), money("4"));
+    EXPECT_EQ(a->VATPercent, kitMoney("21"));
+    EXPECT_EQ(a->VATAmount(), kitMoney("12.60"));
+    EXPECT_EQ(bases.Find(QStringLiteral("B"))->VATAmount(), kitMoney("4"));
     EXPECT_EQ(bases.Find(QStringLiteral("X"))->VATPercent, Currency());
     EXPECT_EQ(bases.Find(QStringLiteral("C")), nullptr);
     // A second split starts from nothing.
-    bases.Distribute([](const QString &) { return money("21"); }, money("50"));
+    bases.Distribute([](const QString &) { return kitMoney("21"); }, kitMoney("50"));
     EXPECT_DOUBLE_EQ(double(bases.Find(QStringLiteral("A"))->Share), 30.0);
 }
 
@@ -127,7 +129,7 @@ TEST(SupplierNetCost, DiscountsApplyInTurnWithoutSurcharges)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.cost);
-        EXPECT_EQ(SupplierNetCost(money(c.cost), money(c.dto1), money(c.dto2)), money(c.net));
+        EXPECT_EQ(SupplierNetCost(kitMoney(c.cost), kitMoney(c.dto1), kitMoney(c.dto2)), kitMoney(c.net));
     }
 }
 
@@ -235,16 +237,16 @@ TEST_F(ProductCompanionsTest, SupplierRowStampsTheUserAndShowsItsNetCost)
     auto *dc = appendTo<TdcProductosProveedores>();
     dc->Producto->setAsString(QStringLiteral("TORN"));
     dc->Proveedor->setAsInteger(7);
-    dc->TCCosteEstandard->setAsCurrency(money("100"));
-    dc->TCDto1->setAsCurrency(money("10"));
-    dc->TCDto2->setAsCurrency(money("5"));
+    dc->TCCosteEstandard->setAsCurrency(kitMoney("100"));
+    dc->TCDto1->setAsCurrency(kitMoney("10"));
+    dc->TCDto2->setAsCurrency(kitMoney("5"));
     dc->Post();
     EXPECT_TRUE(dc->FechaActualizacion->IsNull());
 
     auto *read = create<TdcProductosProveedores>();
     ASSERT_TRUE(read->SelectByPK(QVariantList {QStringLiteral("TORN"), 7}));
     EXPECT_EQ(read->Operador->AsInteger(), 3);
-    EXPECT_EQ(read->CALCosteNeto->AsCurrency(), money("85.50"));
+    EXPECT_EQ(read->CALCosteNeto->AsCurrency(), kitMoney("85.50"));
     // Neither name is looked up unless asked for.
     EXPECT_TRUE(read->CALNombreProveedor->AsString().isEmpty());
     EXPECT_TRUE(read->CALNombreProducto->AsString().isEmpty());
@@ -257,6 +259,16 @@ TEST_F(ProductCompanionsTest, SupplierRowStampsTheUserAndShowsItsNetCost)
     EXPECT_EQ(named->CALNombreProveedor->AsString(), QStringLiteral("Ferretería Sur"));
     EXPECT_EQ(named->Producto->GetAnnex()->EditRestriction, TfwEditRestriction::WhileInserting);
     EXPECT_EQ(named->Proveedor->GetAnnex()->EditRestriction, TfwEditRestriction::Always);
+
+    writeProduct([](test::FxProduct &p) {
+        p.code = QStringLiteral("TORN");
+        p.name = QStringLiteral("Tornillo M6");
+    });
+    auto *byProduct = create<TdcProductosProveedores>();
+    byProduct->ShowProductName = true;
+    ASSERT_TRUE(byProduct->SelectByPK(QVariantList {QStringLiteral("TORN"), 7}));
+    EXPECT_EQ(byProduct->CALNombreProducto->AsString(), QStringLiteral("Tornillo M6"));
+    EXPECT_TRUE(byProduct->CALNombreProveedor->AsString().isEmpty());
 }
 
 TEST_F(ProductCompanionsTest, CategoryStampsAndTreeText)
@@ -476,9 +488,9 @@ TEST_F(ProductCompanionsTest, ComponentDataOfAProduct)
     ASSERT_TRUE(datos.Execute(QStringLiteral("torn")));
     EXPECT_EQ(datos.Nombre, QStringLiteral("Tornillo"));
     EXPECT_EQ(datos.Atributo1, QStringLiteral("ROJO"));
-    EXPECT_EQ(datos.CosteNeto, money("2.5"));
+    EXPECT_EQ(datos.CosteNeto, kitMoney("2.5"));
     EXPECT_EQ(datos.UltimoCoste, Currency());
-    EXPECT_EQ(datos.TVTarifaVenta, money("4"));
+    EXPECT_EQ(datos.TVTarifaVenta, kitMoney("4"));
     EXPECT_EQ(datos.TipoIVA, QStringLiteral("GENERAL"));
     EXPECT_DOUBLE_EQ(datos.PesoNeto, 1.5);
     ASSERT_TRUE(datos.Execute(QStringLiteral("CAMI")));
@@ -499,13 +511,13 @@ TEST_F(ProductCompanionsTest, ComponentDataOfAProduct)
     ASSERT_FALSE(rows->Eof());
     EXPECT_EQ(rows->CALNombreProducto->AsString(), QStringLiteral("Tornillo"));
     EXPECT_EQ(rows->CALAtributo1->AsString(), QStringLiteral("ROJO"));
-    EXPECT_EQ(rows->CALUltimoCoste->AsCurrency(), money("2.5"));
+    EXPECT_EQ(rows->CALUltimoCoste->AsCurrency(), kitMoney("2.5"));
     EXPECT_DOUBLE_EQ(rows->CALImporteCosteNeto->AsFloat(), 10.0);
     EXPECT_DOUBLE_EQ(rows->CALImporteCosteUltimo->AsFloat(), 10.0);
     rows->Next();
     EXPECT_EQ(rows->CALNombreProducto->AsString(), QStringLiteral("Camisa"));
     EXPECT_TRUE(rows->CALAtributo1->AsString().isEmpty());
-    EXPECT_EQ(rows->CALUltimoCoste->AsCurrency(), money("7"));
+    EXPECT_EQ(rows->CALUltimoCoste->AsCurrency(), kitMoney("7"));
 }
 
 TEST_F(ProductCompanionsTest, KitPriceSplitOverTheComponentsVAT)
@@ -543,15 +555,15 @@ TEST_F(ProductCompanionsTest, KitPriceSplitOverTheComponentsVAT)
     test::writeProduct(*s_db, kit);
 
     TCalculadoraIVALotes calculator(nullptr);
-    calculator.Calculate(QStringLiteral("KIT"), money("100"));
+    calculator.Calculate(QStringLiteral("KIT"), kitMoney("100"));
     const TBasesIVA &bases = calculator.Bases();
     ASSERT_EQ(bases.Items().size(), 3u);
-    EXPECT_EQ(bases.TotalVAT(), money("16.60"));
-    EXPECT_EQ(bases.TotalWithVAT(), money("116.60"));
+    EXPECT_EQ(bases.TotalVAT(), kitMoney("16.60"));
+    EXPECT_EQ(bases.TotalWithVAT(), kitMoney("116.60"));
     EXPECT_EQ(bases.Items().at(2).VATPercent, Currency());
 
     // An empty kit has no shares.
-    calculator.Calculate(QStringLiteral("NADA"), money("100"));
+    calculator.Calculate(QStringLiteral("NADA"), kitMoney("100"));
     EXPECT_TRUE(calculator.Bases().Items().empty());
     EXPECT_EQ(calculator.Bases().TotalWithVAT(), Currency());
 }
@@ -584,7 +596,7 @@ TEST_F(ProductCompanionsTest, ProductOfTypeLoteShowsItsKitPriceWithVAT)
     auto *product = create<TdcProductos>();
     ASSERT_TRUE(product->SelectByPK(QStringLiteral("KIT")));
     EXPECT_TRUE(product->IsKit());
-    EXPECT_EQ(product->KitPriceWithVAT(), money("116.60"));
+    EXPECT_EQ(product->KitPriceWithVAT(), kitMoney("116.60"));
     EXPECT_EQ(product->CALClasificacionFitosanitario->AsString(), QStringLiteral("C; T"));
     ASSERT_TRUE(product->SelectByPK(QStringLiteral("A")));
     EXPECT_FALSE(product->IsKit());
