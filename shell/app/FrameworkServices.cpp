@@ -24,6 +24,7 @@
 #include "framework/forms/ui/fwTraceForm.h"
 #include "framework/forms/ui/kwDlgDualList.h"
 #include "reports/PageFormatFunctions.h"
+#include "masterdata/ProductCompanionServices.h"
 #include "reports/ReportEnginePrint.h"
 #include "reports/fwReportsXML.h"
 #include "reports/ui/ReportEngineGrid.h"
@@ -114,4 +115,5 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
     // The shell's text dialogs and the company loader's installation switch.
     InstallTextDialogs();
     SetMecaluxIntegrationReader([] { return ReadMenuSwitches(InstallationKey()).IntegracionMecalux; });
+    InstallProductCompanionServices();
 }
