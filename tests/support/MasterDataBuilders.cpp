@@ -98,6 +98,10 @@ void writeCustomer(TestDatabase &db, const FxMasterCustomer &customer)
     q.addBindValue(customer.status);
     q.addBindValue(customer.blocked ? 1 : 0);
     q.addBindValue(customer.code);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+}
+
 void writeProduct(TestDatabase &db, const FxProduct &product)
 {
     const auto orNull = [](const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); };

@@ -66,6 +66,7 @@ struct FxMasterCustomer {
 };
 // Writes the customer, replacing a row of the same company and code.
 void writeCustomer(TestDatabase &db, const FxMasterCustomer &customer);
+
 // One product of Productos; empty texts are written as NULL, money as text
 // ("12.5") so that it reaches the database exactly.
 struct FxProduct {
