@@ -14,6 +14,7 @@
 #include "framework/forms/store/fwFormStore.h"
 #include "framework/forms/ui/fwDBSeaF.h"
 #include "framework/forms/ui/fwDBZoomForm.h"
+#include "framework/forms/ui/fwGridEditor.h"
 #include "framework/forms/ui/fwIncidencesForm.h"
 #include "framework/forms/ui/fwLookUpListPopup.h"
 #include "framework/forms/ui/fwModuleForm.h"
@@ -23,6 +24,9 @@
 #include "framework/forms/ui/fwPickers.h"
 #include "framework/forms/ui/fwTraceForm.h"
 #include "framework/forms/ui/kwDlgDualList.h"
+#include "masterdata/ProductECommerce.h"
+#include "masterdata/dmVariantes.h"
+#include "masterdata/qmProductos.h"
 #include "reports/ReportEnginePrint.h"
 #include "reports/ui/ReportEngineGrid.h"
 #include "reports/ui/ReportEngineProgressForm.h"
@@ -103,4 +107,13 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
     // The shell's text dialogs and the company loader's installation switch.
     InstallTextDialogs();
     SetMecaluxIntegrationReader([] { return ReadMenuSwitches(InstallationKey()).IntegracionMecalux; });
+    // Product master: the e-commerce push writes the status bar; fields of
+    // other areas name its lists by class.
+    SetProductECommerceStatusSink([](const QString &text) { TfwModuleStatusBar::Instance().ShowStatus(text); });
+    RegisterLookUpListClass(QStringLiteral("TluVariante1"), &TluVariante1::staticMetaObject);
+    RegisterLookUpListClass(QStringLiteral("TluVariante2"), &TluVariante2::staticMetaObject);
+    RegisterLookUpListClass(QStringLiteral("TluVariante3"), &TluVariante3::staticMetaObject);
+    RegisterLookUpListClass(
+        QStringLiteral("TluProductosVariantesPlantillas"), &TluProductosVariantesPlantillas::staticMetaObject);
+    RegisterLookUpListClass(QStringLiteral("TluProductosLibreTexto1"), &TluProductosLibreTexto1::staticMetaObject);
 }
