@@ -4,6 +4,7 @@
 
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
+#include "masterdata/dmProductos.h"
 #include "platform/core/MessageError.h"
 
 namespace talvo {
@@ -77,15 +78,20 @@ void push(const QString &status, const QString &warningPrefix, TfwConnection *co
 
 TProductECommerceLink RegisterProductECommerceLink(TProductECommerceLink link)
 {
+    TProductServices services = ProductServices();
+    if (link.createJob) {
+        services.eCommerceProductsOnline = link.onLineProductos;
+        services.saveProductToECommerce = SaveProductToECommerce;
+        services.deleteProductFromECommerce = DeleteProductFromECommerce;
+    } else {
+        services.eCommerceProductsOnline = nullptr;
+        services.saveProductToECommerce = nullptr;
+        services.deleteProductFromECommerce = nullptr;
+    }
+    SetProductServices(std::move(services));
     std::lock_guard lock(linkMutex());
     std::swap(installedLink(), link);
     return link;
-}
-
-bool ProductECommerceLinkActive()
-{
-    const TProductECommerceLink link = currentLink();
-    return link.createJob && link.onLineProductos && link.onLineProductos();
 }
 
 TProductECommerceStatusSink SetProductECommerceStatusSink(TProductECommerceStatusSink sink)

@@ -28,10 +28,10 @@ struct TProductECommerceLink {
     std::function<std::unique_ptr<TProductECommerceJob>(TfwConnection *connection, bool interactive)> createJob;
 };
 
-// Installs the link (an empty one switches it off); returns the one before.
+// Installs the link (an empty one switches it off) and with it the product
+// master's push hooks (TProductServices); returns the one before. The
+// product master counts the link active while the online setting is on.
 TProductECommerceLink RegisterProductECommerceLink(TProductECommerceLink link);
-// A job is registered and the online update of products is on.
-bool ProductECommerceLinkActive();
 
 // Where the status texts of the pushes go (the main status bar); the window
 // layer installs it. Returns the one before.

@@ -11,6 +11,7 @@
 #include "framework/data/dmEmpresa.h"
 #include "framework/data/fwSession.h"
 #include "framework/util/fwException.h"
+#include "framework/util/fwPriceCalc.h"
 #include "framework/util/fwReportConstants.h"
 #include "framework/util/fwUiThread.h"
 #include "framework/util/fwUtilsDates.h"
@@ -457,8 +458,10 @@ const TkvRegistroEmpresa &kvRegistroEmpresaActiva()
 
 void ClearCompanySettings()
 {
-    if (CheckUiThreadWrite("kvRegistroEmpresaActiva"))
-        activeCompanyRecord() = TkvRegistroEmpresa();
+    if (!CheckUiThreadWrite("kvRegistroEmpresaActiva"))
+        return;
+    activeCompanyRecord() = TkvRegistroEmpresa();
+    SetPrecioVentaIVAIncluido(false);
 }
 
 const QStringList &CompanyReportConstantNames()
@@ -484,6 +487,7 @@ void LoadCompanySettings(TdcEmpresa &company)
     const TCompanyParameterList list(company.Parametros->AsString());
     readCompanyParameters(r, list, company.ID->AsInteger());
     activeCompanyRecord() = r;
+    SetPrecioVentaIVAIncluido(r.PrecioVentaIVAIncluido);
     CurrentCompanyName = r.Nombre;
 
     const QStringList &names = CompanyReportConstantNames();

@@ -10,6 +10,7 @@
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
 #include "masterdata/ProductECommerce.h"
+#include "tests/masterdata/ProductTestSupport.h"
 
 namespace talvo {
 namespace {
@@ -86,7 +87,7 @@ TEST_F(ProductECommerceTest, WithoutARegisteredJobTheLinkIsOff)
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 
-TEST_F(ProductECommerceTest, LinkFollowsTheOnlineSetting)
+TEST_F(ProductECommerceTest, RegisteringTheLinkSwitchesTheProductMasterOn)
 {
     registerJob(false);
     EXPECT_FALSE(ProductECommerceLinkActive());
@@ -143,6 +144,96 @@ TEST_F(ProductECommerceTest, OtherErrorsPassOnWithTheStatusCleared)
     ASSERT_EQ(m_status.size(), 2);
     EXPECT_EQ(m_status.value(1), QString());
     EXPECT_TRUE(IsDefaultCursor());
+}
+
+// The product master's own posts and deletes reaching the registered job.
+class ProductPushTest : public test::ProductDatabaseTest<ProductPushTest> {
+protected:
+    static void SetUpTestSuite() { OpenDatabase(QStringLiteral("md_productpush")); }
+    void TearDown() override
+    {
+        RegisterProductECommerceLink({});
+        test::ProductDatabaseTest<ProductPushTest>::TearDown();
+    }
+    void registerJob(bool online)
+    {
+        TProductECommerceLink link;
+        link.onLineProductos = [online] { return online; };
+        link.createJob = [this](TfwConnection *connection, bool) {
+            m_connections << connection;
+            return std::make_unique<RecordingJob>(m_log);
+        };
+        RegisterProductECommerceLink(link);
+    }
+    int stored(const QString &code)
+    {
+        QSqlQuery q(s_db->connection());
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM Productos WHERE Codigo = '%1'").arg(code)) && q.next());
+        return q.value(0).toInt();
+    }
+
+    JobLog m_log;
+    QList<TfwConnection *> m_connections;
+};
+
+TEST_F(ProductPushTest, OneSaveAfterAPostOnlyWithBothSwitchesOn)
+{
+    struct Case {
+        const char *name;
+        bool registered, online, sync;
+        int saves;
+    } const cases[] = {
+        {"all on", true, true, true, 1},
+        {"online products off", true, false, true, 0},
+        {"component not syncing", true, true, false, 0},
+        {"no job registered", false, true, true, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        s_db->exec(QStringLiteral("DELETE FROM Productos"));
+        m_log.calls.clear();
+        m_connections.clear();
+        RegisterProductECommerceLink({});
+        if (c.registered)
+            registerJob(c.online);
+        TfwScriptedMessages messages;
+        auto *dc = newProduct(QStringLiteral("P1"));
+        dc->SyncToECommerce = c.sync;
+        dc->Post();
+        EXPECT_EQ(m_log.calls, c.saves ? QStringList {QStringLiteral("save P1")} : QStringList());
+        if (c.saves) {
+            EXPECT_EQ(m_connections.value(0), m_conn.get());
+        }
+        EXPECT_TRUE(messages.messages.isEmpty());
+    }
+}
+
+TEST_F(ProductPushTest, AFailingJobWarnsAndTheProductStaysStored)
+{
+    registerJob(true);
+    m_log.failure = JobLog::Failure::Business;
+    TfwScriptedMessages messages;
+    auto *dc = newProduct(QStringLiteral("P1"));
+    dc->SyncToECommerce = true;
+    dc->Post();
+    EXPECT_EQ(
+        messages.texts(), QStringList {QStringLiteral("Error Guardando Producto en ylos: servidor no disponible")});
+    EXPECT_EQ(stored(QStringLiteral("P1")), 1);
+    EXPECT_TRUE(IsDefaultCursor());
+}
+
+TEST_F(ProductPushTest, TheDeletedProductsCodeReachesTheDelete)
+{
+    writeProduct([](test::FxProduct &p) { p.code = QStringLiteral("P7"); });
+    writeProduct([](test::FxProduct &p) { p.code = QStringLiteral("P8"); });
+    registerJob(true);
+    auto *dc = create<TdcProductos>();
+    dc->SyncToECommerce = true;
+    ASSERT_TRUE(dc->SelectByPK(QStringLiteral("P7")));
+    dc->Delete();
+    EXPECT_EQ(m_log.calls, QStringList {QStringLiteral("delete P7 ask=1")});
+    EXPECT_EQ(stored(QStringLiteral("P7")), 0);
+    EXPECT_EQ(stored(QStringLiteral("P8")), 1);
 }
 
 } // namespace

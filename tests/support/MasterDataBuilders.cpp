@@ -56,4 +56,39 @@ void writeSupplier(TestDatabase &db, const FxSupplier &supplier)
         ADD_FAILURE() << q.lastError().text().toStdString();
 }
 
+void writeProduct(TestDatabase &db, const FxProduct &product)
+{
+    const auto orNull = [](const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); };
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("DELETE FROM Productos WHERE Empresa = ? AND Codigo = ?"));
+    q.addBindValue(product.company);
+    q.addBindValue(product.code);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+    q.prepare(QStringLiteral(
+        "INSERT INTO Productos (Empresa, Codigo, Nombre, TipoIVA, GrupoContable, TCCosteEstandard, TCDto1, TCDto2, "
+        "TCRecargo1, TCRecargo2, IPV, UltimoCoste, TVTarifaVenta, TVMargen, TVBaseCalculo, TVRedondeo, MensajeAviso, "
+        "EnlazarCon, Estatus, Bloqueado, DimVariantes, CantPorEnvase, PermiteDtoClieProd, PermiteComision, "
+        "AvisaFaltaStock, EnviarATPV, FechaAlta) VALUES (?, ?, ?, ?, ?, CAST(? AS numeric), CAST(? AS numeric), "
+        "CAST(? AS numeric), CAST(? AS numeric), CAST(? AS numeric), CAST(? AS numeric), CAST(? AS numeric), "
+        "CAST(? AS numeric), CAST(? AS numeric), ?, ?, ?, ?, ?, ?, ?, 1, 1, 1, 1, 1, LOCALTIMESTAMP(3))"));
+    q.addBindValue(product.company);
+    q.addBindValue(product.code);
+    q.addBindValue(product.name);
+    q.addBindValue(orNull(product.vatType));
+    q.addBindValue(orNull(product.accountingGroup));
+    for (const QString *money : {&product.standardCost, &product.discount1, &product.discount2, &product.surcharge1,
+             &product.surcharge2, &product.specialTax, &product.lastCost, &product.salesPrice, &product.margin})
+        q.addBindValue(*money);
+    q.addBindValue(product.priceBase);
+    q.addBindValue(product.rounding);
+    q.addBindValue(orNull(product.warning));
+    q.addBindValue(orNull(product.associated));
+    q.addBindValue(product.status);
+    q.addBindValue(product.blocked ? 1 : 0);
+    q.addBindValue(product.variantDimensions);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+}
+
 } // namespace talvo::test

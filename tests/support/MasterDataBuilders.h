@@ -40,4 +40,32 @@ struct FxSupplier {
 // Writes the supplier, replacing a row of the same company and code.
 void writeSupplier(TestDatabase &db, const FxSupplier &supplier);
 
+// One product of Productos; empty texts are written as NULL, money as text
+// ("12.5") so that it reaches the database exactly.
+struct FxProduct {
+    int company = 1;
+    QString code = QStringLiteral("P001");
+    QString name = QStringLiteral("Producto de Pruebas");
+    QString vatType = QStringLiteral("GENERAL"); // TipoIVA
+    QString accountingGroup = QStringLiteral("MERC"); // GrupoContable
+    QString standardCost = QStringLiteral("0"); // TCCosteEstandard
+    QString discount1 = QStringLiteral("0"); // TCDto1
+    QString discount2 = QStringLiteral("0"); // TCDto2
+    QString surcharge1 = QStringLiteral("0"); // TCRecargo1
+    QString surcharge2 = QStringLiteral("0"); // TCRecargo2
+    QString specialTax = QStringLiteral("0"); // IPV
+    QString lastCost = QStringLiteral("0"); // UltimoCoste
+    QString salesPrice = QStringLiteral("0"); // TVTarifaVenta
+    QString margin = QStringLiteral("0"); // TVMargen
+    int priceBase = 0; // TVBaseCalculo
+    int rounding = 3; // TVRedondeo
+    QString warning; // MensajeAviso
+    QString associated; // EnlazarCon
+    int status = 0; // Estatus: 0 active, 1 withdrawn
+    bool blocked = false;
+    int variantDimensions = 0; // DimVariantes
+};
+// Writes the product, replacing a row of the same company and code.
+void writeProduct(TestDatabase &db, const FxProduct &product);
+
 } // namespace talvo::test
