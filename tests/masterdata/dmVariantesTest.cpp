@@ -147,8 +147,12 @@ TEST_F(VariantesTest, ValueListFollowsTheCompanyTheDimensionAndTheProduct)
         (QStringList {QStringLiteral("M"), QStringLiteral("S"), QStringLiteral("XL")}));
     EXPECT_FALSE(list.Query()->SQL().Text().contains(QStringLiteral("CodProducto")));
 
-    list.SetFilterValue(QStringLiteral("CAMISA"));
+    // The editing control passes its key fields' values, the product first.
+    list.SetFilterValue(QVariantList {QStringLiteral("CAMISA"), QStringLiteral("M")});
     ASSERT_TRUE(list.OpenList());
+    EXPECT_EQ(list.Query()->SQL().Text(),
+        QStringLiteral("SELECT Distinct Atributo FROM ProductosVariantes Where  Empresa = :PARAM_Empresa AND "
+                       "NumVariante = :PARAM_NumVariante\nAND CodProducto = :PARAM_Producto\nOrder By Atributo"));
     EXPECT_EQ(test::ColumnValues(list.Query(), QStringLiteral("Atributo")),
         (QStringList {QStringLiteral("M"), QStringLiteral("S")}));
 
