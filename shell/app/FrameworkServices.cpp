@@ -14,6 +14,7 @@
 #include "framework/forms/store/fwFormStore.h"
 #include "framework/forms/ui/fwDBSeaF.h"
 #include "framework/forms/ui/fwDBZoomForm.h"
+#include "framework/forms/ui/fwGridEditor.h"
 #include "framework/forms/ui/fwIncidencesForm.h"
 #include "framework/forms/ui/fwLookUpListPopup.h"
 #include "framework/forms/ui/fwModuleForm.h"
@@ -25,6 +26,9 @@
 #include "framework/forms/ui/kwDlgDualList.h"
 #include "reports/PageFormatFunctions.h"
 #include "masterdata/ProductCompanionServices.h"
+#include "masterdata/ProductECommerce.h"
+#include "masterdata/dmVariantes.h"
+#include "masterdata/qmProductos.h"
 #include "reports/ReportEnginePrint.h"
 #include "reports/fwReportsXML.h"
 #include "reports/ui/ReportEngineGrid.h"
@@ -116,4 +120,13 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
     InstallTextDialogs();
     SetMecaluxIntegrationReader([] { return ReadMenuSwitches(InstallationKey()).IntegracionMecalux; });
     InstallProductCompanionServices();
+    // Product master: the e-commerce push writes the status bar; fields of
+    // other areas name its lists by class.
+    SetProductECommerceStatusSink([](const QString &text) { TfwModuleStatusBar::Instance().ShowStatus(text); });
+    RegisterLookUpListClass(QStringLiteral("TluVariante1"), &TluVariante1::staticMetaObject);
+    RegisterLookUpListClass(QStringLiteral("TluVariante2"), &TluVariante2::staticMetaObject);
+    RegisterLookUpListClass(QStringLiteral("TluVariante3"), &TluVariante3::staticMetaObject);
+    RegisterLookUpListClass(
+        QStringLiteral("TluProductosVariantesPlantillas"), &TluProductosVariantesPlantillas::staticMetaObject);
+    RegisterLookUpListClass(QStringLiteral("TluProductosLibreTexto1"), &TluProductosLibreTexto1::staticMetaObject);
 }

@@ -402,6 +402,40 @@ TEST_F(ProductosTarifasTest, AskedTariffChangeAnsweredNo)
     EXPECT_EQ(dc->PrecioVenta->AsCurrency(), Currency::fromInt(1));
 }
 
+TEST_F(ProductosTarifasTest, TariffChangesPushTheProduct)
+{
+    QStringList saved;
+    TProductServices services;
+    services.eCommerceProductsOnline = [] { return true; };
+    services.saveProductToECommerce = [&saved](TfwConnection *, const QString &code) { saved << code; };
+    services.deleteProductFromECommerce = [](TfwConnection *, const QString &) { ADD_FAILURE() << "deleted"; };
+    test::ProductServicesGuard guard(services);
+    useCompany({QStringLiteral("TipoCalculoMArgen=1")});
+    auto *product = costedProduct(3);
+    auto *dc = create<TdcProductosTarifas>();
+    dc->ProductComponent = product;
+    dc->SyncToECommerce = true;
+    dc->SetMasterDataSet(product->DataSet());
+    dc->SelectWhereCurrentCompany(QStringLiteral("Producto"), 0, QString(), QStringLiteral("P1"), QStringLiteral("="));
+    dc->Append();
+    dc->FechaInicio->setAsDateTime(QDateTime(QDate(2025, 1, 1), QTime(0, 0)));
+    dc->FechaFin->setAsDateTime(QDateTime(QDate(2025, 2, 1), QTime(0, 0)));
+    dc->Post(); // a period price without tariff code: nothing pushed
+    EXPECT_TRUE(saved.isEmpty());
+    dc->Append();
+    dc->Tarifa->setAsString(QStringLiteral("MAYOR"));
+    dc->Post();
+    EXPECT_EQ(saved, QStringList {QStringLiteral("P1")});
+    dc->Delete();
+    EXPECT_EQ(saved.size(), 2); // the product is updated, never deleted
+    // The product's recalculation of its special tariffs pushes it once more.
+    product->SyncToECommerce = true;
+    addTariff(QStringLiteral("WEB"), QStringLiteral("10"), 1, 3, QStringLiteral("1"));
+    saved.clear();
+    EXPECT_TRUE(product->RecalculateSpecialTariffs(false));
+    EXPECT_EQ(saved, QStringList {QStringLiteral("P1")});
+}
+
 TEST_F(ProductosTarifasTest, QuantityScaleStartsAtOne)
 {
     auto *dc = create<TdcProductosDtosVenta>();

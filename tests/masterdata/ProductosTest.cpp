@@ -60,17 +60,17 @@ TEST_F(ProductosTest, NewRowDefaults)
 
 TEST_F(ProductosTest, LabelsOfAttributesAndFreeFieldsComeFromTheCompany)
 {
-    useCompany({QStringLiteral("ProAtributo1Titulo=Talla"), QStringLiteral("ProLibreTexto1Titulo=Origen")});
+    useCompany({QStringLiteral("ProAtributo1Titulo=Talla"), QStringLiteral("ProAtributo2Mascara=>LL"),
+        QStringLiteral("ProLibreTexto1Titulo=Origen"), QStringLiteral("VentasConIVAIncluido=True")});
     auto *dc = create<TdcProductos>();
     EXPECT_EQ(dc->Codigo->DisplayLabel(), QStringLiteral("Código Producto"));
     EXPECT_EQ(dc->UltimoCoste->DisplayLabel(), QStringLiteral("Último Coste"));
-    EXPECT_EQ(dc->LibreTexto1->DisplayLabel(),
-        kvRegistroEmpresaActiva().ProLibreTexto1Titulo.isEmpty() ? QStringLiteral("LibreTexto1")
-                                                                 : kvRegistroEmpresaActiva().ProLibreTexto1Titulo);
+    EXPECT_EQ(dc->Atributo1->DisplayLabel(), QStringLiteral("Talla"));
+    EXPECT_EQ(dc->Atributo2->DisplayLabel(), QStringLiteral("Variante Atributo 2"));
+    EXPECT_EQ(dc->Atributo2->EditMask(), QStringLiteral(">LL"));
+    EXPECT_EQ(dc->LibreTexto1->DisplayLabel(), QStringLiteral("Origen"));
     EXPECT_EQ(dc->LibreTexto2->DisplayLabel(), QStringLiteral("LibreTexto2"));
-    EXPECT_EQ(dc->Atributo1->DisplayLabel(),
-        kvRegistroEmpresaActiva().ProAtributoTitulo[1].isEmpty() ? QStringLiteral("Atributo1")
-                                                                 : kvRegistroEmpresaActiva().ProAtributoTitulo[1]);
+    EXPECT_EQ(dc->CALPrecioConIVA->DisplayFormat(), QStringLiteral("#,##0.00##;; "));
     EXPECT_EQ(dc->DataSet()->FindField(QStringLiteral("CosteNeto")), nullptr); // kept by the database
 }
 

@@ -1,0 +1,116 @@
+#include "masterdata/ProductECommerce.h"
+
+#include <mutex>
+
+#include "framework/forms/core/fwCursor.h"
+#include "framework/forms/core/fwMessages.h"
+#include "masterdata/dmProductos.h"
+#include "platform/core/MessageError.h"
+
+namespace talvo {
+
+namespace {
+
+std::mutex &linkMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+TProductECommerceLink &installedLink()
+{
+    static TProductECommerceLink link;
+    return link;
+}
+
+TProductECommerceStatusSink &installedSink()
+{
+    static TProductECommerceStatusSink sink;
+    return sink;
+}
+
+TProductECommerceLink currentLink()
+{
+    std::lock_guard lock(linkMutex());
+    return installedLink();
+}
+
+void showStatus(const QString &text)
+{
+    TProductECommerceStatusSink sink;
+    {
+        std::lock_guard lock(linkMutex());
+        sink = installedSink();
+    }
+    if (sink)
+        sink(text);
+}
+
+// The status text and hourglass of one push, given back on every exit path.
+class PushFeedback final {
+public:
+    explicit PushFeedback(const QString &text) { showStatus(text); }
+    ~PushFeedback() { showStatus(QString()); }
+    PushFeedback(const PushFeedback &) = delete;
+    PushFeedback &operator=(const PushFeedback &) = delete;
+
+private:
+    TfwHourglass m_hourglass;
+};
+
+template<class Call>
+void push(const QString &status, const QString &warningPrefix, TfwConnection *connection, Call call)
+{
+    const TProductECommerceLink link = currentLink();
+    if (!link.createJob)
+        return;
+    PushFeedback feedback(status);
+    try {
+        std::unique_ptr<TProductECommerceJob> job = link.createJob(connection, false);
+        if (job)
+            call(*job);
+    } catch (const MessageError &e) {
+        ShowWarning(warningPrefix + e.message());
+    }
+}
+
+} // namespace
+
+TProductECommerceLink RegisterProductECommerceLink(TProductECommerceLink link)
+{
+    TProductServices services = ProductServices();
+    if (link.createJob) {
+        services.eCommerceProductsOnline = link.onLineProductos;
+        services.saveProductToECommerce = SaveProductToECommerce;
+        services.deleteProductFromECommerce = DeleteProductFromECommerce;
+    } else {
+        services.eCommerceProductsOnline = nullptr;
+        services.saveProductToECommerce = nullptr;
+        services.deleteProductFromECommerce = nullptr;
+    }
+    SetProductServices(std::move(services));
+    std::lock_guard lock(linkMutex());
+    std::swap(installedLink(), link);
+    return link;
+}
+
+TProductECommerceStatusSink SetProductECommerceStatusSink(TProductECommerceStatusSink sink)
+{
+    std::lock_guard lock(linkMutex());
+    std::swap(installedSink(), sink);
+    return sink;
+}
+
+void SaveProductToECommerce(TfwConnection *connection, const QString &codigo)
+{
+    push(QStringLiteral("Guardando cambios Producto en ylos..."), QStringLiteral("Error Guardando Producto en ylos: "),
+        connection, [&](TProductECommerceJob &job) { job.SaveProduct(codigo); });
+}
+
+void DeleteProductFromECommerce(TfwConnection *connection, const QString &codigo)
+{
+    push(QStringLiteral("Borrando Producto en ylos..."), QStringLiteral("Error Borrando Producto en ylos: "),
+        connection, [&](TProductECommerceJob &job) { job.DeleteProduct(codigo, true); });
+}
+
+} // namespace talvo
