@@ -459,9 +459,16 @@ void TdcProductos::DefineFields()
     CALMargenUltimoCoste = productCalc(this, QStringLiteral("CALMargenUltimoCoste"), FieldType::BCD,
         QStringLiteral("% Margen (Ultimo Coste)"), company.FmtMargen);
     CALIVA = productCalc(this, QStringLiteral("CALIVA"), FieldType::BCD, QStringLiteral("IVA"), company.FmtPrecioVenta);
-    CALPrecioConIVA
-        = productCalc(this, QStringLiteral("CALPrecioConIVA"), FieldType::BCD, QStringLiteral("Precio con IVA"),
-            company.VentasConIVAIncluido ? QStringLiteral("#,##0.00##;; ") : QStringLiteral("#,##0.00;; "));
+    // The card turns a price with VAT typed here into the tariff.
+    auto *withVat = new TfwBCDField(FieldOwner());
+    withVat->setFieldName(QStringLiteral("CALPrecioConIVA"));
+    withVat->setKind(dataset::FieldKind::Calculated);
+    withVat->setDataSet(DataSet());
+    withVat->GetAnnex()->CalculatedEditable = true;
+    withVat->setDisplayLabel(QStringLiteral("Precio con IVA"));
+    withVat->setDisplayFormat(
+        company.VentasConIVAIncluido ? QStringLiteral("#,##0.00##;; ") : QStringLiteral("#,##0.00;; "));
+    CALPrecioConIVA = withVat;
     CALClasificacionFitosanitario = productCalc(this, QStringLiteral("CALClasificacionFitosanitario"),
         FieldType::String, QStringLiteral("Clasificación Fitosanitario"), QString());
 }

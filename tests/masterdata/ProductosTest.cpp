@@ -71,6 +71,8 @@ TEST_F(ProductosTest, LabelsOfAttributesAndFreeFieldsComeFromTheCompany)
     EXPECT_EQ(dc->LibreTexto1->DisplayLabel(), QStringLiteral("Origen"));
     EXPECT_EQ(dc->LibreTexto2->DisplayLabel(), QStringLiteral("LibreTexto2"));
     EXPECT_EQ(dc->CALPrecioConIVA->DisplayFormat(), QStringLiteral("#,##0.00##;; "));
+    EXPECT_TRUE(dc->CALPrecioConIVA->CanModify()); // the card turns it into a price
+    EXPECT_FALSE(dc->CALCosteNeto->CanModify());
     EXPECT_EQ(dc->DataSet()->FindField(QStringLiteral("CosteNeto")), nullptr); // kept by the database
 }
 
