@@ -6,13 +6,16 @@
 #include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
+#include "framework/data/fwRegist.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmProductos.h"
 #include "shell/core/CompanyParameters.h"
+#include "shell/core/ProgramStart.h"
 #include "tests/masterdata/ProductTestSupport.h"
 
 namespace talvo {
@@ -483,6 +486,26 @@ TEST_F(ProductosTest, AssociatedProductQuestion)
         EXPECT_EQ(r.optionIndex, 0);
     }
     SetAssociatedProductSwitchReader({});
+}
+
+TEST_F(ProductosTest, AssociatedProductSwitchIsReadFromTheInstallation)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TfwApplicationRegistry::SetStorageFile(dir.filePath(QStringLiteral("TALVOSQL.ini")));
+    {
+        TfwScriptedMessages messages;
+        messages.answer(TfwScriptedMessages::option(1));
+        EXPECT_EQ(AskAddAssociatedProduct(QStringLiteral("Tuerca")), 1); // off when missing
+        EXPECT_EQ(messages.optionRequests.size(), 1);
+    }
+    TfwApplicationRegistry(InstallationKey()).WriteInteger(QStringLiteral("InstalacionNoPreguntarProductoAsociado"), 1);
+    {
+        TfwScriptedMessages messages;
+        EXPECT_EQ(AskAddAssociatedProduct(QStringLiteral("Tuerca")), 2);
+        EXPECT_TRUE(messages.optionRequests.isEmpty());
+    }
+    TfwApplicationRegistry::SetStorageFile(QString());
 }
 
 TEST_F(ProductosTest, ECommercePushAfterPostAndDelete)
