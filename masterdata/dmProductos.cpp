@@ -236,6 +236,7 @@ void TdcProductos::DefineFields()
     Alias->GetAnnex()->WordFilter = true;
     Estatus = AddSmallintField(QStringLiteral("Estatus"));
     productEnum(Estatus, QStringLiteral("Estatus"), {QStringLiteral("Activo"), QStringLiteral("Baja")}, 12);
+    SetFieldMaximum(Estatus, 1);
     AvisaFaltaStock = AddSmallintField(QStringLiteral("AvisaFaltaStock"));
     productBoolean(AvisaFaltaStock, QStringLiteral("Control de Stock"));
     Referencia = productText(AddStringField(QStringLiteral("Referencia")), QStringLiteral("Referencia Producto"));
@@ -308,6 +309,7 @@ void TdcProductos::DefineFields()
     productEnum(TVRedondeo, QStringLiteral("Redondeo"),
         {QStringLiteral("No"), QStringLiteral("0 Decim."), QStringLiteral("1 Decim."), QStringLiteral("2 Decim."),
             QStringLiteral("3 Decim."), QStringLiteral("5 Centimos")});
+    SetFieldMaximum(TVRedondeo, 5);
     TVTarifaVenta = productMoney(
         AddBCDField(QStringLiteral("TVTarifaVenta")), QStringLiteral("Precio Venta"), company.FmtPrecioVenta);
     TVDto = productMoney(AddBCDField(QStringLiteral("TVDto")), QStringLiteral("% Dto. Venta"), company.FmtDtos);
@@ -423,6 +425,7 @@ void TdcProductos::DefineFields()
     VidaUtilPeriodo = AddSmallintField(QStringLiteral("VidaUtilPeriodo"));
     productEnum(VidaUtilPeriodo, QStringLiteral("Vida Util Periodo"),
         {QStringLiteral("Meses"), QStringLiteral("Años"), QStringLiteral("Semanas"), QStringLiteral("Dias")});
+    SetFieldMaximum(VidaUtilPeriodo, 3);
     VidaUtilValor = AddSmallintField(QStringLiteral("VidaUtilValor"));
     VidaUtilValor->setDisplayLabel(QStringLiteral("Vida Util Valor"));
     TipoProducto = productText(AddStringField(QStringLiteral("TipoProducto")), QStringLiteral("Tipo Producto"));

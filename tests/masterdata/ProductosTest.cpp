@@ -14,6 +14,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmProductos.h"
+#include "platform/dataset/core/DatabaseError.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/ProgramStart.h"
 #include "tests/masterdata/ProductTestSupport.h"
@@ -133,6 +134,32 @@ TEST_F(ProductosTest, ValidationOrderAndTexts)
         }
         EXPECT_EQ(storedCount(QStringLiteral("Productos")), c.message.isEmpty() ? 1 : 0);
     }
+}
+
+TEST_F(ProductosTest, EnumerationsRefuseValuesAboveTheirMaximum)
+{
+    auto *dc = newProduct(QStringLiteral("P1"));
+    struct Case {
+        dataset::Field *field;
+        int maximum;
+    } const cases[] = {{dc->Estatus, 1}, {dc->TVRedondeo, 5}, {dc->VidaUtilPeriodo, 3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field->FieldName().toStdString());
+        EXPECT_NO_THROW(c.field->setAsInteger(c.maximum));
+        try {
+            c.field->setAsInteger(c.maximum + 1);
+            ADD_FAILURE() << "accepted";
+        } catch (const dataset::DatabaseError &e) {
+            EXPECT_EQ(e.message(),
+                QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is 0 to %3")
+                    .arg(c.maximum + 1)
+                    .arg(c.field->DisplayLabel())
+                    .arg(c.maximum));
+        }
+        EXPECT_EQ(c.field->AsInteger(), c.maximum);
+        EXPECT_THROW(c.field->setAsInteger(-1), dataset::DatabaseError);
+    }
+    dc->Cancel();
 }
 
 TEST_F(ProductosTest, MarginLimitOnlyForMarginOnPrice)
