@@ -379,6 +379,34 @@ TEST_F(ProductosTest, NetCostArithmetic)
     }
 }
 
+TEST_F(ProductosTest, DatabaseNetCostFunctionMatchesTheComponentsArithmetic)
+{
+    // Costs and discounts chosen to hit ties at the fifth decimal, negative
+    // values and large amounts; both sides must agree on every one.
+    const qint64 costs[] = {10001, 10003, 15, 25, 999999999, -10001, 123456789012, 50005, 1};
+    const qint64 discounts[] = {0, 500000, 125000, 5, 333333, 1000000, -100000};
+    QSqlQuery q(s_db->connection());
+    q.prepare(QStringLiteral(
+        "SELECT CAST(CAST(talvo_productos_coste_neto(CAST(1 AS smallint), CAST(? AS numeric) / 10000, "
+        "CAST(? AS numeric) / 10000, CAST(? AS numeric) / 10000, 0.0001, 0.0002, 0.0003) AS numeric(19, 4)) AS text)"));
+    int checked = 0;
+    for (qint64 cost : costs) {
+        for (qint64 dto1 : discounts) {
+            for (qint64 dto2 : {qint64(0), qint64(250000), qint64(15)}) {
+                q.addBindValue(QString::number(cost));
+                q.addBindValue(QString::number(dto1));
+                q.addBindValue(QString::number(dto2));
+                ASSERT_TRUE(q.exec() && q.next()) << q.lastError().text().toStdString();
+                const Currency expected = ProductNetCost(Currency::fromRaw(cost), Currency::fromRaw(dto1),
+                    Currency::fromRaw(dto2), Currency::fromRaw(1), Currency::fromRaw(2), Currency::fromRaw(3), true);
+                EXPECT_EQ(q.value(0).toString(), expected.toString()) << cost << " " << dto1 << " " << dto2;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 9 * 7 * 3);
+}
+
 enum class ProductOutcome { GoesOn, Aborted, Stopped };
 
 TEST_F(ProductosTest, CheckUseInDocument)
