@@ -236,6 +236,7 @@ void TdcProductos::DefineFields()
     Alias->GetAnnex()->WordFilter = true;
     Estatus = AddSmallintField(QStringLiteral("Estatus"));
     productEnum(Estatus, QStringLiteral("Estatus"), {QStringLiteral("Activo"), QStringLiteral("Baja")}, 12);
+    SetFieldMaximum(Estatus, 1);
     AvisaFaltaStock = AddSmallintField(QStringLiteral("AvisaFaltaStock"));
     productBoolean(AvisaFaltaStock, QStringLiteral("Control de Stock"));
     Referencia = productText(AddStringField(QStringLiteral("Referencia")), QStringLiteral("Referencia Producto"));
@@ -308,6 +309,7 @@ void TdcProductos::DefineFields()
     productEnum(TVRedondeo, QStringLiteral("Redondeo"),
         {QStringLiteral("No"), QStringLiteral("0 Decim."), QStringLiteral("1 Decim."), QStringLiteral("2 Decim."),
             QStringLiteral("3 Decim."), QStringLiteral("5 Centimos")});
+    SetFieldMaximum(TVRedondeo, 5);
     TVTarifaVenta = productMoney(
         AddBCDField(QStringLiteral("TVTarifaVenta")), QStringLiteral("Precio Venta"), company.FmtPrecioVenta);
     TVDto = productMoney(AddBCDField(QStringLiteral("TVDto")), QStringLiteral("% Dto. Venta"), company.FmtDtos);
@@ -423,6 +425,7 @@ void TdcProductos::DefineFields()
     VidaUtilPeriodo = AddSmallintField(QStringLiteral("VidaUtilPeriodo"));
     productEnum(VidaUtilPeriodo, QStringLiteral("Vida Util Periodo"),
         {QStringLiteral("Meses"), QStringLiteral("Años"), QStringLiteral("Semanas"), QStringLiteral("Dias")});
+    SetFieldMaximum(VidaUtilPeriodo, 3);
     VidaUtilValor = AddSmallintField(QStringLiteral("VidaUtilValor"));
     VidaUtilValor->setDisplayLabel(QStringLiteral("Vida Util Valor"));
     TipoProducto = productText(AddStringField(QStringLiteral("TipoProducto")), QStringLiteral("Tipo Producto"));
@@ -459,9 +462,16 @@ void TdcProductos::DefineFields()
     CALMargenUltimoCoste = productCalc(this, QStringLiteral("CALMargenUltimoCoste"), FieldType::BCD,
         QStringLiteral("% Margen (Ultimo Coste)"), company.FmtMargen);
     CALIVA = productCalc(this, QStringLiteral("CALIVA"), FieldType::BCD, QStringLiteral("IVA"), company.FmtPrecioVenta);
-    CALPrecioConIVA
-        = productCalc(this, QStringLiteral("CALPrecioConIVA"), FieldType::BCD, QStringLiteral("Precio con IVA"),
-            company.VentasConIVAIncluido ? QStringLiteral("#,##0.00##;; ") : QStringLiteral("#,##0.00;; "));
+    // The card turns a price with VAT typed here into the tariff.
+    auto *withVat = new TfwBCDField(FieldOwner());
+    withVat->setFieldName(QStringLiteral("CALPrecioConIVA"));
+    withVat->setKind(dataset::FieldKind::Calculated);
+    withVat->setDataSet(DataSet());
+    withVat->GetAnnex()->CalculatedEditable = true;
+    withVat->setDisplayLabel(QStringLiteral("Precio con IVA"));
+    withVat->setDisplayFormat(
+        company.VentasConIVAIncluido ? QStringLiteral("#,##0.00##;; ") : QStringLiteral("#,##0.00;; "));
+    CALPrecioConIVA = withVat;
     CALClasificacionFitosanitario = productCalc(this, QStringLiteral("CALClasificacionFitosanitario"),
         FieldType::String, QStringLiteral("Clasificación Fitosanitario"), QString());
 }

@@ -217,7 +217,8 @@ struct TProductServices {
     std::function<void(TfwConnection *connection, const QString &code)> saveProductToECommerce;
     std::function<void(TfwConnection *connection, const QString &code)> deleteProductFromECommerce;
 };
-// Installs the services; returns the previous ones.
+// Installs the services; returns the previous ones. An owner sets only its
+// own members: copy ProductServices(), fill them, install the copy.
 TProductServices SetProductServices(TProductServices services);
 const TProductServices &ProductServices();
 // True when the product link is on and a push may be made.

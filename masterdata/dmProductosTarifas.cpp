@@ -96,6 +96,7 @@ void TdcProductosTarifas::DefineFields()
     Redondeo->setDisplayLabel(QStringLiteral("Redondeo"));
     Redondeo->SetEnumText(MakeEnumText(tariffRoundingTexts()));
     Redondeo->setAlignment(dataset::Alignment::Left);
+    SetFieldMaximum(Redondeo, 5);
     PrecioVenta = AddBCDField(QStringLiteral("PrecioVenta"));
     PrecioVenta->setDisplayLabel(QStringLiteral("Precio Venta"));
     PrecioVenta->setDisplayFormat(company.FmtPrecioVenta);

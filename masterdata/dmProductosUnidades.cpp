@@ -6,6 +6,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "masterdata/dmAuxiliares.h"
+#include "platform/dataset/core/DatabaseError.h"
 #include "platform/core/FormatFloat.h"
 
 namespace talvo {
@@ -63,6 +64,22 @@ QString MinimumValueMessage(const QString &fieldName, double minimum)
 {
     return QStringLiteral("El valor mínimo permitido para el campo \"") + fieldName + QStringLiteral("\" es ")
         + FormatFloat(QStringLiteral("#,##0.00"), minimum);
+}
+
+void SetFieldMaximum(dataset::Field *field, int maximum)
+{
+    field->OnValidate = [maximum](dataset::Field &f) {
+        if (f.IsNull())
+            return;
+        const int value = f.AsInteger();
+        if (value < 0 || value > maximum)
+            throw dataset::DatabaseError(
+                QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
+                    .arg(value)
+                    .arg(f.DisplayName())
+                    .arg(0)
+                    .arg(maximum));
+    };
 }
 
 QString GetCantPorUnidadMedidaLabel()

@@ -52,6 +52,10 @@ private:
 // written with two decimals.
 QString MinimumValueMessage(const QString &fieldName, double minimum);
 
+// Refuses values of `field` outside 0..maximum when they are assigned, as a
+// field with a maximum value does (null passes).
+void SetFieldMaximum(dataset::Field *field, int maximum);
+
 // The label the line tables give their CantPorUnidadMedida field.
 QString GetCantPorUnidadMedidaLabel();
 

@@ -6,13 +6,17 @@
 #include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
+#include "framework/data/fwRegist.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmProductos.h"
+#include "platform/dataset/core/DatabaseError.h"
 #include "shell/core/CompanyParameters.h"
+#include "shell/core/ProgramStart.h"
 #include "tests/masterdata/ProductTestSupport.h"
 
 namespace talvo {
@@ -71,6 +75,8 @@ TEST_F(ProductosTest, LabelsOfAttributesAndFreeFieldsComeFromTheCompany)
     EXPECT_EQ(dc->LibreTexto1->DisplayLabel(), QStringLiteral("Origen"));
     EXPECT_EQ(dc->LibreTexto2->DisplayLabel(), QStringLiteral("LibreTexto2"));
     EXPECT_EQ(dc->CALPrecioConIVA->DisplayFormat(), QStringLiteral("#,##0.00##;; "));
+    EXPECT_TRUE(dc->CALPrecioConIVA->CanModify()); // the card turns it into a price
+    EXPECT_FALSE(dc->CALCosteNeto->CanModify());
     EXPECT_EQ(dc->DataSet()->FindField(QStringLiteral("CosteNeto")), nullptr); // kept by the database
 }
 
@@ -128,6 +134,32 @@ TEST_F(ProductosTest, ValidationOrderAndTexts)
         }
         EXPECT_EQ(storedCount(QStringLiteral("Productos")), c.message.isEmpty() ? 1 : 0);
     }
+}
+
+TEST_F(ProductosTest, EnumerationsRefuseValuesAboveTheirMaximum)
+{
+    auto *dc = newProduct(QStringLiteral("P1"));
+    struct Case {
+        dataset::Field *field;
+        int maximum;
+    } const cases[] = {{dc->Estatus, 1}, {dc->TVRedondeo, 5}, {dc->VidaUtilPeriodo, 3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field->FieldName().toStdString());
+        EXPECT_NO_THROW(c.field->setAsInteger(c.maximum));
+        try {
+            c.field->setAsInteger(c.maximum + 1);
+            ADD_FAILURE() << "accepted";
+        } catch (const dataset::DatabaseError &e) {
+            EXPECT_EQ(e.message(),
+                QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is 0 to %3")
+                    .arg(c.maximum + 1)
+                    .arg(c.field->DisplayLabel())
+                    .arg(c.maximum));
+        }
+        EXPECT_EQ(c.field->AsInteger(), c.maximum);
+        EXPECT_THROW(c.field->setAsInteger(-1), dataset::DatabaseError);
+    }
+    dc->Cancel();
 }
 
 TEST_F(ProductosTest, MarginLimitOnlyForMarginOnPrice)
@@ -347,6 +379,34 @@ TEST_F(ProductosTest, NetCostArithmetic)
     }
 }
 
+TEST_F(ProductosTest, DatabaseNetCostFunctionMatchesTheComponentsArithmetic)
+{
+    // Costs and discounts chosen to hit ties at the fifth decimal, negative
+    // values and large amounts; both sides must agree on every one.
+    const qint64 costs[] = {10001, 10003, 15, 25, 999999999, -10001, 123456789012, 50005, 1};
+    const qint64 discounts[] = {0, 500000, 125000, 5, 333333, 1000000, -100000};
+    QSqlQuery q(s_db->connection());
+    q.prepare(QStringLiteral(
+        "SELECT CAST(CAST(talvo_productos_coste_neto(CAST(1 AS smallint), CAST(? AS numeric) / 10000, "
+        "CAST(? AS numeric) / 10000, CAST(? AS numeric) / 10000, 0.0001, 0.0002, 0.0003) AS numeric(19, 4)) AS text)"));
+    int checked = 0;
+    for (qint64 cost : costs) {
+        for (qint64 dto1 : discounts) {
+            for (qint64 dto2 : {qint64(0), qint64(250000), qint64(15)}) {
+                q.addBindValue(QString::number(cost));
+                q.addBindValue(QString::number(dto1));
+                q.addBindValue(QString::number(dto2));
+                ASSERT_TRUE(q.exec() && q.next()) << q.lastError().text().toStdString();
+                const Currency expected = ProductNetCost(Currency::fromRaw(cost), Currency::fromRaw(dto1),
+                    Currency::fromRaw(dto2), Currency::fromRaw(1), Currency::fromRaw(2), Currency::fromRaw(3), true);
+                EXPECT_EQ(q.value(0).toString(), expected.toString()) << cost << " " << dto1 << " " << dto2;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 9 * 7 * 3);
+}
+
 enum class ProductOutcome { GoesOn, Aborted, Stopped };
 
 TEST_F(ProductosTest, CheckUseInDocument)
@@ -481,6 +541,26 @@ TEST_F(ProductosTest, AssociatedProductQuestion)
         EXPECT_EQ(r.optionIndex, 0);
     }
     SetAssociatedProductSwitchReader({});
+}
+
+TEST_F(ProductosTest, AssociatedProductSwitchIsReadFromTheInstallation)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TfwApplicationRegistry::SetStorageFile(dir.filePath(QStringLiteral("TALVOSQL.ini")));
+    {
+        TfwScriptedMessages messages;
+        messages.answer(TfwScriptedMessages::option(1));
+        EXPECT_EQ(AskAddAssociatedProduct(QStringLiteral("Tuerca")), 1); // off when missing
+        EXPECT_EQ(messages.optionRequests.size(), 1);
+    }
+    TfwApplicationRegistry(InstallationKey()).WriteInteger(QStringLiteral("InstalacionNoPreguntarProductoAsociado"), 1);
+    {
+        TfwScriptedMessages messages;
+        EXPECT_EQ(AskAddAssociatedProduct(QStringLiteral("Tuerca")), 2);
+        EXPECT_TRUE(messages.optionRequests.isEmpty());
+    }
+    TfwApplicationRegistry::SetStorageFile(QString());
 }
 
 TEST_F(ProductosTest, ECommercePushAfterPostAndDelete)
