@@ -6,5 +6,7 @@ namespace talvo {
 // types, agents, commission groups, warehouses, administrative centres,
 // projects) known to the window layer by class name.
 void RegisterCommercialLookups();
+// Every lookup list of the common master data, the commercial ones included.
+void RegisterMasterDataLookups();
 
 } // namespace talvo

@@ -67,5 +67,5 @@ void RegisterProgramParts()
     };
     talvo::reports::RegisterReportPreviewWindows();
     talvo::RegisterAdministrationWindows();
-    talvo::RegisterCommercialLookups();
+    talvo::RegisterMasterDataLookups();
 }

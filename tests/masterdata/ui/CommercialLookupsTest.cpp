@@ -37,5 +37,18 @@ TEST(CommercialLookups, NamedListsResolveToTheirClasses)
     }
 }
 
+// The lists the company window, the customer and supplier cards and the
+// product fields name by text are all known once the master data registers.
+TEST(CommercialLookups, EveryMasterDataListIsKnownByName)
+{
+    RegisterMasterDataLookups();
+    for (const char *name : {"TluTiposIVA", "TluTiposIRPF", "TluGruposContablesNegocio", "TluGruposContablesProductos",
+             "TluPaises", "TluIdiomas", "TluClientesDirEnvio", "TluClientesCtaPago", "TluProveedoresCtaPago",
+             "TluProductosCategorias", "TluProductosUnidadesMed", "TluFormasPago", "TluAlmacenes"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(LookUpListClassByName(QString::fromLatin1(name)), nullptr);
+    }
+}
+
 } // namespace
 } // namespace talvo
