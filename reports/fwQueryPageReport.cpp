@@ -163,8 +163,8 @@ void TfwQueryPageReport::openQuery()
     DoBeforeBuildQuery();
     DoBuildQueryColumns();
     DoSetupQuery(m_maker);
+    m_maker.Prepare();
     m_maker.Open();
-    m_maker.KeyCols().BindToQuery(m_maker);
 }
 
 void TfwQueryPageReport::CollectRecords()
@@ -333,6 +333,18 @@ void TfwQueryPageReport::LoadFormat()
     }
     if (StartPosition > 1)
         addStartPosition();
+
+    // The engine opens the first page (and prints its header) before it asks
+    // for data: the variables hold a row from the start.
+    if (!m_vars->Active())
+        m_vars->Open();
+    if (m_vars->State() == dataset::DataSetState::Insert || m_vars->State() == dataset::DataSetState::Edit)
+        m_vars->Cancel();
+    m_vars->Insert();
+    CurrentCopy = 0;
+    TotalCopies = 0;
+    PageNumber = 0;
+    writeVariables();
 }
 
 void TfwQueryPageReport::addStartPosition()

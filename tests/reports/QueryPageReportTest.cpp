@@ -1,0 +1,472 @@
+#include "reports/fwQueryPageReport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include "framework/data/fwDB.h"
+#include "framework/data/fwDBQuery.h"
+#include "framework/data/fwSession.h"
+#include "framework/forms/core/fwMessages.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/dataset/core/MemTable.h"
+#include "platform/pagereport/PageReport.h"
+#include "tests/framework/data/SessionGuard.h"
+#include "tests/reports/QueryReportFixture.h"
+#include "tests/support/PdfTools.h"
+#include "tests/support/TestDatabase.h"
+
+using namespace talvo;
+using namespace talvo::reports;
+using namespace talvo::reports::test;
+using talvo::dataset::FieldType;
+using talvo::dataset::MemTable;
+namespace pr = talvo::pagereport;
+
+namespace {
+
+template<class T> T *add(QObject *parent, const QString &name)
+{
+    auto *item = new T(parent);
+    item->setObjectName(name);
+    return item;
+}
+
+// A document per sale: its head in "Doc", two lines in "Lineas".
+class TqpVentas : public TfwQueryPageReport {
+public:
+    explicit TqpVentas(TfwConnection *connection)
+    {
+        ventas = TfwDataComponent::Create<TdcQrVentas>(this, QStringLiteral("Ventas"), connection);
+        GetSources().Add(ventas);
+        GetKeyCols().Add(QStringLiteral("qr_ventas"), QStringLiteral("Codigo"));
+        GetKeyCols().Add(QStringLiteral("qr_ventas"), QStringLiteral("Serie"));
+        GetOrder().Add(QStringLiteral("qr_ventas"), QStringLiteral("Codigo"));
+        doc = table(QStringLiteral("Doc"), {QStringLiteral("Codigo"), QStringLiteral("Nada")});
+        lines = table(QStringLiteral("Lineas"), {QStringLiteral("Texto")});
+        DataSets().Add(doc);
+        DataSets().Add(lines);
+    }
+
+    MemTable *table(const QString &name, const QStringList &fields)
+    {
+        auto *t = new MemTable(this);
+        t->setObjectName(name);
+        for (const QString &f : fields)
+            t->addFieldDef(f, FieldType::String, 40);
+        return t;
+    }
+
+    void PrepareRecord(const QVariant &keys, quint16 currentCopy, quint16 &copies, bool &skip) override
+    {
+        const QString code = keys.toList().value(0).toString();
+        prepared << code + QStringLiteral("/") + QString::number(currentCopy);
+        skip = skipped.contains(code);
+        if (skip)
+            return;
+        if (fewerCopies.contains(code))
+            copies = quint16(fewerCopies.value(code));
+        doc->Close();
+        doc->Open();
+        doc->Append();
+        doc->FieldByName(QStringLiteral("Codigo"))->setValue(code);
+        doc->Post();
+        lines->Close();
+        lines->Open();
+        for (int i = 1; i <= 2; ++i) {
+            lines->Append();
+            lines->FieldByName(QStringLiteral("Texto"))->setValue(QStringLiteral("Linea %1.%2").arg(code).arg(i));
+            lines->Post();
+        }
+    }
+    void AfterPrint() override { events << QStringLiteral("AfterPrint"); }
+    void AfterExecute() override { events << QStringLiteral("AfterExecute"); }
+
+    TdcQrVentas *ventas = nullptr;
+    MemTable *doc = nullptr;
+    MemTable *lines = nullptr;
+    QSet<QString> skipped;
+    QHash<QString, int> fewerCopies;
+    QStringList prepared;
+    QStringList events;
+};
+
+// A document format: page header with the page number, a group per
+// document copy on a new page, detail and its two children (one left out
+// when empty, one printed anyway), the lines as sub-detail, a summary.
+QString documentFormat()
+{
+    pr::RegisterPageReportClasses();
+    pr::TfwQuickReport report;
+    report.setObjectName(QStringLiteral("Report"));
+    report.SetPage(100, 80);
+    report.SetMargins(5, 5, 5, 5);
+    auto *header = add<pr::TfwQRBand>(&report, QStringLiteral("PageHeader"));
+    header->SetBandType(pr::TfwQRBand::rbPageHeader);
+    header->SetHeight(8);
+    auto *page = add<pr::TfwQRExpr>(header, QStringLiteral("PageText"));
+    page->SetExpression(QStringLiteral("'Pagina ' + STR(VarsDataSet.PageNumber)"));
+    page->SetGeometry(0, 0, 60, 6);
+    auto *group = add<pr::TfwQRGroup>(&report, QStringLiteral("DocGroup"));
+    group->SetBandType(pr::TfwQRBand::rbGroupHeader);
+    group->SetExpression(QStringLiteral("Doc.Codigo + STR(VarsDataSet.CurrentCopy)"));
+    group->SetForceNewPage(true);
+    group->SetHeight(8);
+    auto *title = add<pr::TfwQRExpr>(group, QStringLiteral("DocTitle"));
+    title->SetExpression(QStringLiteral(
+        "'Doc ' + Doc.Codigo + ' copia ' + STR(VarsDataSet.CurrentCopy) + ' de ' + STR(VarsDataSet.TotalCopies)"));
+    title->SetGeometry(0, 0, 90, 6);
+    auto *detail = add<pr::TfwQRBand>(&report, QStringLiteral("Detail"));
+    detail->SetHeight(8);
+    auto *total = add<pr::TfwQRLabel>(detail, QStringLiteral("TotalLabel"));
+    total->SetCaption(QStringLiteral("Total:"));
+    total->SetGeometry(0, 0, 60, 6);
+    auto *empty = add<pr::TfwQRChildBand>(&report, QStringLiteral("EmptyChild"));
+    empty->SetParentBand(QStringLiteral("Detail"));
+    empty->SetHeight(8);
+    add<pr::TfwQRLabel>(empty, QStringLiteral("EmptyLabel"))->SetCaption(QStringLiteral("Oculta"));
+    auto *none = add<pr::TfwQRDBText>(empty, QStringLiteral("EmptyText"));
+    none->SetField(QStringLiteral("Doc"), QStringLiteral("Nada"));
+    auto *always = add<pr::TfwQRChildBand>(&report, QStringLiteral("AlwaysChild"));
+    always->SetParentBand(QStringLiteral("Detail"));
+    always->SetPrintIfEmpty(true);
+    always->SetHeight(8);
+    auto *alwaysLabel = add<pr::TfwQRLabel>(always, QStringLiteral("AlwaysLabel"));
+    alwaysLabel->SetCaption(QStringLiteral("Siempre"));
+    alwaysLabel->SetGeometry(0, 0, 60, 6);
+    auto *alwaysText = add<pr::TfwQRDBText>(always, QStringLiteral("AlwaysText"));
+    alwaysText->SetField(QStringLiteral("Doc"), QStringLiteral("Nada"));
+    auto *sub = add<pr::TfwQRSubDetail>(&report, QStringLiteral("Lines"));
+    sub->SetDataSet(QStringLiteral("Lineas"));
+    sub->SetHeight(7);
+    auto *line = add<pr::TfwQRDBText>(sub, QStringLiteral("LineText"));
+    line->SetField(QStringLiteral("Lineas"), QStringLiteral("Texto"));
+    line->SetGeometry(0, 0, 60, 6);
+    auto *summary = add<pr::TfwQRBand>(&report, QStringLiteral("Summary"));
+    summary->SetBandType(pr::TfwQRBand::rbSummary);
+    summary->SetHeight(8);
+    add<pr::TfwQRLabel>(summary, QStringLiteral("EndLabel"))->SetCaption(QStringLiteral("Fin del informe"));
+    return pr::WritePageFormat(report);
+}
+
+QStringList nonBlankLines(const QString &text)
+{
+    QStringList out;
+    for (const QString &l : text.split(QLatin1Char('\n'))) {
+        if (!l.trimmed().isEmpty())
+            out << l.simplified();
+    }
+    return out;
+}
+
+QList<QStringList> pdfPages(const QString &file)
+{
+    QList<QStringList> pages;
+    const QStringList parts = talvo::testsupport::pdfText(file).split(QLatin1Char('\f'));
+    for (const QString &p : parts) {
+        const QStringList lines = nonBlankLines(p);
+        if (!lines.isEmpty())
+            pages << lines;
+    }
+    return pages;
+}
+
+// Where a word starts on the first page, in points from the top; -1 when absent.
+double wordTop(const QString &file, const QString &word)
+{
+    const QString boxes = talvo::testsupport::runTool(
+        QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+    const QRegularExpression re(QStringLiteral("yMin=\"([0-9.]+)\"[^>]*>%1</word>").arg(word));
+    const QRegularExpressionMatch m = re.match(boxes);
+    return m.hasMatch() ? m.captured(1).toDouble() : -1;
+}
+
+class QueryPageReportTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_db = new talvo::test::TestDatabase(QStringLiteral("reports_querypagereport"));
+        createSales(*s_db);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_db;
+        s_db = nullptr;
+    }
+    void SetUp() override
+    {
+        setFormatSettings(FormatSettings::spanish());
+        talvo::test::PointSessionAt(*s_db);
+        CurrentCompany = 1;
+        CurrentCompanyName = QStringLiteral("Empresa Uno");
+        CurrentUserName = QStringLiteral("PRUEBA");
+        m_conn = std::make_unique<TfwConnection>();
+        m_conn->Open();
+        m_previousConnection = SessionConnection;
+        SessionConnection = m_conn.get();
+        TfwPageReportServices s;
+        s.OpenPDF = [this](const QString &path) { opened << path; };
+        s.SendPDF = [this](bool, const QString &to, const QString &path) { mailed << to + QStringLiteral("|") + path; };
+        s.EmailOptions = [this](const QString &, const QString &path, const QString &to, const QString &) {
+            mailOptions << to + QStringLiteral("|") + path;
+        };
+        m_previousServices = SetPageReportServices(s);
+        report = TfwQueryPageReport::Create<TqpVentas>(m_conn.get());
+        report->SetFormatText(documentFormat());
+        report->Filters().Add(QStringLiteral("qr_ventas"), QStringLiteral("Serie"))->Expression = QStringLiteral("A");
+        report->SetOutput(proPDF);
+        report->ConfirmPDFFileName = false;
+        report->OpenPDFAfterRun = false;
+        report->PDFEmailMode = 0;
+        report->PDFFolder = m_dir.path() + QStringLiteral("/");
+        report->PDFFileName = QStringLiteral("Ventas");
+        report->ReportCaption = QStringLiteral("Ventas");
+    }
+    void TearDown() override
+    {
+        report.reset();
+        SetPageReportServices(m_previousServices);
+        SessionConnection = m_previousConnection;
+        m_conn.reset();
+    }
+
+    static inline talvo::test::TestDatabase *s_db = nullptr;
+    talvo::test::SessionGuard m_guard;
+    std::unique_ptr<TfwConnection> m_conn;
+    TfwConnection *m_previousConnection = nullptr;
+    TfwPageReportServices m_previousServices;
+    QTemporaryDir m_dir;
+    std::unique_ptr<TqpVentas> report;
+    QStringList opened;
+    QStringList mailed;
+    QStringList mailOptions;
+};
+
+} // namespace
+
+TEST_F(QueryPageReportTest, EachDocumentPrintsItsCopiesInARowWithThePageNumberRestarting)
+{
+    report->Copies = 2;
+    report->Execute();
+    const QString file = m_dir.filePath(QStringLiteral("Ventas.pdf"));
+    EXPECT_EQ(report->PDFFileName, file);
+    const QList<QStringList> pages = pdfPages(file);
+    ASSERT_EQ(pages.size(), 6) << talvo::testsupport::pdfText(file).toStdString();
+    const QStringList docs = {"V01", "V01", "V02", "V02", "V03", "V03"};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        QStringList expected = {"Pagina 1", QStringLiteral("Doc %1 copia %2 de 2").arg(docs[i]).arg(i % 2 + 1),
+            "Total:", "Siempre", QStringLiteral("Linea %1.1").arg(docs[i]), QStringLiteral("Linea %1.2").arg(docs[i])};
+        if (i == 5)
+            expected << "Fin del informe";
+        EXPECT_EQ(pages[i], expected);
+    }
+    EXPECT_EQ(report->events, QStringList({"AfterPrint", "AfterExecute"}));
+    EXPECT_FALSE(report->VarsDataSet()->State() == dataset::DataSetState::Inactive) << "the variables stay open";
+    EXPECT_EQ(talvo::testsupport::pdfInfoField(file, "Title"), "Ventas - " + ApplicationTitleText());
+    EXPECT_EQ(talvo::testsupport::pdfInfoField(file, "Subject"), file);
+}
+
+TEST_F(QueryPageReportTest, SkippedDocumentsAndDocumentsWithoutCopiesAreDropped)
+{
+    report->Copies = 2;
+    report->skipped = {"V02"};
+    report->fewerCopies = {{"V03", 1}};
+    report->Execute();
+    QStringList titles;
+    for (const QStringList &page : pdfPages(m_dir.filePath(QStringLiteral("Ventas.pdf"))))
+        titles << page.value(1);
+    EXPECT_EQ(titles, QStringList({"Doc V01 copia 1 de 2", "Doc V01 copia 2 de 2", "Doc V03 copia 1 de 1"}));
+    EXPECT_EQ(report->prepared, QStringList({"V01/1", "V01/2", "V02/1", "V03/1"}))
+        << "a skipped document is passed over, not asked for its second copy";
+}
+
+TEST_F(QueryPageReportTest, TheBaseReportSkipsEveryDocument)
+{
+    TfwQueryPageReport base;
+    base.AfterConstruction();
+    base.GetSources().Add(report->ventas);
+    base.GetKeyCols().Add(QStringLiteral("qr_ventas"), QStringLiteral("Codigo"));
+    base.SetFormatText(documentFormat());
+    base.SetOutput(proPDF);
+    base.ConfirmPDFFileName = false;
+    base.OpenPDFAfterRun = false;
+    base.PDFEmailMode = 0;
+    base.PDFFileName = m_dir.filePath(QStringLiteral("base"));
+    base.Execute();
+    const QList<QStringList> pages = pdfPages(base.PDFFileName);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0], QStringList({"Pagina 1", "Fin del informe"}));
+}
+
+TEST_F(QueryPageReportTest, APdfNamePartCannotWriteIntoAnotherFolder)
+{
+    // Without confirmation too: the name part is cleaned, the folder keeps one separator.
+    report->PDFFileName = QStringLiteral("../Factura/2026");
+    report->Execute();
+    const QFileInfo written(report->PDFFileName);
+    EXPECT_EQ(written.absolutePath(), QDir(m_dir.path()).absolutePath()) << report->PDFFileName.toStdString();
+    EXPECT_TRUE(written.exists());
+    EXPECT_FALSE(report->PDFFileName.contains(QStringLiteral("//")));
+    EXPECT_TRUE(written.fileName().endsWith(QStringLiteral("Factura 2026.pdf"))) << written.fileName().toStdString();
+
+    // The save dialog is given the cleaned name too.
+    QString proposed;
+    TfwPageReportServices s = PageReportServices();
+    s.AskPDFFileName = [&proposed](const QString &p) {
+        proposed = p;
+        return std::optional<QString>();
+    };
+    SetPageReportServices(s);
+    report->ConfirmPDFFileName = true;
+    report->PDFFileName = QStringLiteral("Cliente/Caso");
+    report->Execute();
+    EXPECT_EQ(proposed, m_dir.path() + QStringLiteral("/Cliente Caso.pdf"));
+}
+
+TEST_F(QueryPageReportTest, MissingFormatFailsAndFailuresStillCloseTheData)
+{
+    report->SetFormatText(QString());
+    EXPECT_THROW(report->Execute(), MessageError);
+    EXPECT_EQ(report->events, QStringList({"AfterPrint", "AfterExecute"})) << "the query is closed again";
+    EXPECT_FALSE(report->Maker().QueryData()->Active());
+
+    report->events.clear();
+    report->SetFormatText(documentFormat());
+    report->fewerCopies.clear();
+    report->Copies = 1;
+    // PrepareRecord failing mid-run.
+    report->skipped.clear();
+    struct Failing : TqpVentas {
+        using TqpVentas::TqpVentas;
+        void PrepareRecord(const QVariant &, quint16, quint16 &, bool &) override
+        {
+            throw MessageError(QStringLiteral("roto"));
+        }
+    };
+    auto failing = TfwQueryPageReport::Create<Failing>(m_conn.get());
+    failing->SetFormatText(documentFormat());
+    failing->SetOutput(proPDF);
+    failing->ConfirmPDFFileName = false;
+    failing->PDFFileName = m_dir.filePath(QStringLiteral("roto"));
+    EXPECT_THROW(failing->Execute(), MessageError);
+    EXPECT_EQ(failing->events, QStringList({"AfterPrint", "AfterExecute"}));
+    EXPECT_FALSE(failing->Maker().QueryData()->Active());
+    EXPECT_FALSE(failing->doc->Active());
+}
+
+TEST_F(QueryPageReportTest, ThePdfIsOpenedAndMailedAsAsked)
+{
+    report->OpenPDFAfterRun = true;
+    report->EmailAddress = QStringLiteral("a@b.es");
+    const QString file = m_dir.filePath(QStringLiteral("Ventas.pdf"));
+    for (quint8 mode : {0, 1, 2}) {
+        report->PDFFileName = QStringLiteral("Ventas");
+        report->SetPDFEmailMode(mode);
+        report->Execute();
+    }
+    EXPECT_EQ(opened, QStringList({file, file, file}));
+    EXPECT_EQ(mailOptions, QStringList({"a@b.es|" + file}));
+    EXPECT_EQ(mailed, QStringList({"a@b.es|" + file}));
+
+    // Cancelling the save dialog: no output, no error.
+    TfwPageReportServices s = PageReportServices();
+    s.AskPDFFileName = [](const QString &) { return std::optional<QString>(); };
+    SetPageReportServices(s);
+    report->ConfirmPDFFileName = true;
+    report->events.clear();
+    report->Execute();
+    EXPECT_EQ(report->events, QStringList({"AfterExecute"}));
+}
+
+TEST_F(QueryPageReportTest, FormatTextsAreTranslatedKeepingOneTrailingMark)
+{
+    s_db->exec(
+        QStringLiteral("DELETE FROM TextosIdiomas; DELETE FROM Textos;"
+                       "INSERT INTO Textos (Id, TextoBase) VALUES (1, 'total'), (2, 'Siempre'), (3, 'Fin del informe');"
+                       "INSERT INTO TextosIdiomas VALUES (1, 'EN', 'Amount'), (2, 'EN', ''), (3, 'FR', 'Fin');"));
+    report->SetTranslateTexts(true);
+    ASSERT_NE(report->LanguageOption(), nullptr);
+    EXPECT_FALSE(report->LanguageOption()->RestoreValue());
+    report->LanguageOption()->SetValue(QStringLiteral("EN"));
+    report->skipped = {"V02", "V03"};
+    report->Execute();
+    const QList<QStringList> pages = pdfPages(m_dir.filePath(QStringLiteral("Ventas.pdf")));
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0].value(2), "Amount:") << "the stem is found without regard to case";
+    EXPECT_EQ(pages[0].value(3), "Siempre") << "an empty translation leaves the text";
+    EXPECT_EQ(pages[0].value(6), "Fin del informe") << "another language's text is not used";
+    EXPECT_EQ(report->TranslateText(QStringLiteral("Total")), "Amount");
+    EXPECT_EQ(report->TranslateText(QStringLiteral("Total;")), "Amount;");
+    EXPECT_EQ(report->TranslateText(QStringLiteral("Total::")), "Total::") << "only one mark is set aside";
+}
+
+TEST_F(QueryPageReportTest, LabelsStartAtTheChosenPositionOfAThreeColumnSheet)
+{
+    pr::RegisterPageReportClasses();
+    pr::TfwQuickReport sheet;
+    sheet.setObjectName(QStringLiteral("Report"));
+    sheet.SetPage(90, 80);
+    sheet.SetMargins(0, 0, 0, 0);
+    sheet.SetColumns(3, 0);
+    auto *detail = add<pr::TfwQRBand>(&sheet, QStringLiteral("Detail"));
+    detail->SetHeight(20);
+    auto *code = add<pr::TfwQRDBText>(detail, QStringLiteral("Code"));
+    code->SetField(QStringLiteral("Doc"), QStringLiteral("Codigo"));
+    code->SetGeometry(1, 1, 28, 6);
+    const QString format = pr::WritePageFormat(sheet);
+
+    struct Labels : TfwQueryLabelPageReport {
+        void PrepareRecord(const QVariant &keys, quint16, quint16 &, bool &skip) override
+        {
+            skip = false;
+            doc->Close();
+            doc->Open();
+            doc->Append();
+            doc->FieldByName(QStringLiteral("Codigo"))->setValue(keys);
+            doc->Post();
+        }
+        MemTable *doc = nullptr;
+    };
+    for (int start : {1, 4}) {
+        SCOPED_TRACE(start);
+        auto labels = TfwQueryPageReport::Create<Labels>();
+        labels->doc = new MemTable(labels.get());
+        labels->doc->setObjectName(QStringLiteral("Doc"));
+        labels->doc->addFieldDef(QStringLiteral("Codigo"), FieldType::String, 10);
+        labels->DataSets().Add(labels->doc);
+        labels->SetFormatText(format);
+        TfwInputField *option = nullptr;
+        for (int i = 0; i < labels->Options().Count(); ++i)
+            if (labels->Options().GetItem(i)->Caption() == QString::fromUtf8(kLabelStartOption))
+                option = labels->Options().GetItem(i);
+        ASSERT_NE(option, nullptr) << "the label window finds the option by its caption";
+        option->SetValue(start);
+        for (const char *key : {"E1", "E2", "E3", "E4"}) {
+            TfwRecordToPrint *r = labels->RecordsToPrint().Add();
+            r->KeyValues = QString::fromLatin1(key);
+            r->SetCopies(1);
+        }
+        labels->SetPrintCollected(true);
+        labels->SetOutput(proPDF);
+        labels->ConfirmPDFFileName = false;
+        labels->OpenPDFAfterRun = false;
+        labels->PDFEmailMode = 0;
+        labels->PDFFileName = m_dir.filePath(QStringLiteral("labels%1").arg(start));
+        labels->Execute();
+        EXPECT_EQ(labels->StartPosition, start);
+        const QList<QStringList> pages = pdfPages(labels->PDFFileName);
+        ASSERT_EQ(pages.size(), 1);
+        EXPECT_EQ(pages[0], QStringList({"E1 E2 E3", "E4"}));
+        // Start 4 leaves the first row of the sheet (20 mm, 56.7 points) empty.
+        const double top = wordTop(labels->PDFFileName, QStringLiteral("E1"));
+        if (start == 1)
+            EXPECT_LT(top, 20);
+        else
+            EXPECT_GT(top, 56.7);
+    }
+}
