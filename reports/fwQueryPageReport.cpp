@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwDataComponent.h"
+#include "framework/data/fwRegist.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwExecut.h"
@@ -40,7 +42,33 @@ QString cleanNamePart(const QString &name)
     return CleanFileName(name);
 }
 
+const QString kPdfFolderKey = QStringLiteral("\\Software\\TALVO\\PDF");
+
 } // namespace
+
+std::optional<QString> AskPDFFileName(const QString &proposed)
+{
+    TfwFileRequest request;
+    {
+        TfwApplicationRegistry registry(kPdfFolderKey);
+        const QString folder = registry.ReadString(QStringLiteral("Carpeta"), QString());
+        // The whole proposal is cleaned: a folder in it does not survive.
+        QString name = CleanFileName(proposed);
+        if (!name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+            name += QStringLiteral(".pdf");
+        request.kind = TfwFileRequest::Save;
+        request.title = QStringLiteral("Guardar Archivo PDF en");
+        request.fileName = folder.isEmpty() ? name : QDir(folder).filePath(name);
+        request.defaultExt = QStringLiteral("pdf");
+        request.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
+        request.confirmOverwrite = true;
+    }
+    const std::optional<QString> chosen = MessageService()->chooseFile(request);
+    if (!chosen || chosen->isEmpty())
+        return std::nullopt;
+    TfwApplicationRegistry(kPdfFolderKey).WriteString(QStringLiteral("Carpeta"), QFileInfo(*chosen).absolutePath());
+    return chosen;
+}
 
 TfwPageReportServices SetPageReportServices(TfwPageReportServices s)
 {
@@ -99,8 +127,17 @@ TfwQueryPageReport::TfwQueryPageReport(QObject *owner)
 
 TfwQueryPageReport::~TfwQueryPageReport()
 {
+    closePreview();
     // The format's elements refer to the data adapters.
+    m_pages.reset();
     m_format.reset();
+}
+
+void TfwQueryPageReport::closePreview()
+{
+    if (m_preview && services().ClosePreview)
+        services().ClosePreview(m_preview);
+    m_preview = nullptr;
 }
 
 void TfwQueryPageReport::AfterConstruction()
@@ -207,8 +244,9 @@ void TfwQueryPageReport::Run()
     QString pdfPath;
     if (m_output == proPDF) {
         pdfPath = ProposedPDFPath();
-        if (ConfirmPDFFileName && services().AskPDFFileName) {
-            const std::optional<QString> chosen = services().AskPDFFileName(pdfPath);
+        if (ConfirmPDFFileName) {
+            const std::optional<QString> chosen
+                = services().AskPDFFileName ? services().AskPDFFileName(pdfPath) : AskPDFFileName(pdfPath);
             if (!chosen)
                 return;
             pdfPath = *chosen;
@@ -236,12 +274,13 @@ void TfwQueryPageReport::Run()
         LoadFormat();
         DoAfterLoadFormat();
         m_format->Prepare();
-        TfwPageFormatPages pages(*m_format, PrinterName);
+        m_pages = std::make_unique<TfwPageFormatPages>(*m_format, PrinterName);
+        TfwPageFormatPages &pages = *m_pages;
         switch (m_output) {
         case proScreen:
         case proXML:
             if (services().Preview)
-                services().Preview(pages, m_format->ReportTitle());
+                m_preview = services().Preview(pages, m_format->ReportTitle());
             break;
         case proPDF: {
             QRPagesToPDF(pdfPath, &pages);
@@ -288,6 +327,8 @@ void TfwQueryPageReport::LoadFormat()
     m_dataActive = true;
     if (m_formatText.isEmpty())
         throw MessageError(QString::fromUtf8(kNoDocumentFormat));
+    closePreview();
+    m_pages.reset();
     m_format.reset();
     m_pageData.clear();
     auto format = std::make_unique<pagereport::TfwQuickReport>();

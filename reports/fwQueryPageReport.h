@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -25,6 +26,7 @@ class TfwQuickReport;
 namespace talvo::reports {
 
 class TfwPreparedPages;
+class TfwPageFormatPages;
 
 inline constexpr const char *kNoDocumentFormat = "No Existe el Formato para la Impresión de este Documento";
 inline constexpr const char *kStartPositionFailed = "No ha sido establecer la posici?n de Inicio.";
@@ -33,9 +35,12 @@ inline constexpr const char *kStartPositionFailed = "No ha sido establecer la po
 // has no windows): the preview, the PDF save dialog, the printer, opening the
 // PDF and its mail. The program installs them; tests replace them.
 struct TfwPageReportServices {
-    // Shows the prepared pages and returns when the preview is closed.
-    std::function<void(TfwPreparedPages &pages, const QString &caption)> Preview;
-    // The PDF save dialog on the proposed name; none when cancelled.
+    // Shows the prepared pages (kept by the report until its next run) and
+    // returns the preview; the report closes it before the pages go.
+    std::function<QObject *(TfwPreparedPages &pages, const QString &caption)> Preview;
+    std::function<void(QObject *preview)> ClosePreview;
+    // The PDF save dialog on the proposed name; none when cancelled (none
+    // set: AskPDFFileName).
     std::function<std::optional<QString>(const QString &proposed)> AskPDFFileName;
     std::function<void(TfwPreparedPages &pages, const QString &printerName, int copies)> Print;
     std::function<void(const QString &pdfPath)> OpenPDF;
@@ -48,6 +53,10 @@ struct TfwPageReportServices {
     // The names of the installed printers, in the system's order.
     std::function<QStringList()> PrinterNames;
 };
+// The PDF save dialog of the report windows ("Guardar Archivo PDF en"): the
+// proposal cleaned of what a file name may not hold, in the folder last used.
+std::optional<QString> AskPDFFileName(const QString &proposed);
+
 // Returns the previous services.
 TfwPageReportServices SetPageReportServices(TfwPageReportServices services);
 const TfwPageReportServices &PageReportServices();
@@ -79,7 +88,12 @@ public:
     TfwPageReportOutput Output() const override { return m_output; }
     void SetOutput(TfwPageReportOutput output) override { m_output = output; }
     QString DocumentTitle() const override { return ReportCaption; }
-    void SetDocumentTitle(const QString &title) override { ReportCaption = title; }
+    // The windows give the title before every PDF run: it names the PDF too.
+    void SetDocumentTitle(const QString &title) override
+    {
+        ReportCaption = title;
+        PDFFileName = title;
+    }
     bool AllowDesign() const override { return true; }
     bool TranslateTexts() const override { return m_translateTexts; }
     void SetTranslateTexts(bool on) override;
@@ -171,7 +185,11 @@ private:
     TfwDataSetCollection m_dataSets;
     TfwRecordToPrintCollection m_records;
     dataset::MemTable *m_vars = nullptr;
+    void closePreview();
+
     std::unique_ptr<pagereport::TfwQuickReport> m_format;
+    std::unique_ptr<TfwPageFormatPages> m_pages;
+    QPointer<QObject> m_preview;
     std::vector<std::unique_ptr<PageData>> m_pageData;
     std::unique_ptr<TfwQuery> m_translationQuery;
     std::unique_ptr<dataset::MemTable> m_translation;
