@@ -18,6 +18,8 @@
 #include "platform/pdf/PdfDocumentInfo.h"
 #include "reports/PageFormatPages.h"
 #include "reports/ReportPagesToPdf.h"
+#include "reports/fwQueryReport.h"
+#include "framework/forms/core/fwCursor.h"
 
 namespace talvo::reports {
 
@@ -43,6 +45,14 @@ QString cleanNamePart(const QString &name)
 }
 
 const QString kPdfFolderKey = QStringLiteral("\\Software\\TALVO\\PDF");
+
+// "Procesando SQL..." in the status bar and the hourglass while a report
+// works; both given back on every exit.
+struct TBusy {
+    TBusy() { ShowQueryReportStatus(QStringLiteral("Procesando SQL...")); }
+    ~TBusy() { ShowQueryReportStatus(QString()); }
+    TfwHourglass hourglass;
+};
 
 } // namespace
 
@@ -206,6 +216,7 @@ void TfwQueryPageReport::openQuery()
 
 void TfwQueryPageReport::CollectRecords()
 {
+    TBusy busy;
     m_records.Clear();
     struct Closer {
         TfwQueryMaker &maker;
@@ -227,6 +238,7 @@ void TfwQueryPageReport::Execute()
         TfwQueryPageReport *r;
         ~After() { r->AfterExecute(); }
     } after {this};
+    TBusy busy;
     BeforeExecute();
     Run();
 }
@@ -572,8 +584,14 @@ void TfwQueryLabelPageReport::BeforeExecute()
 {
     TfwQueryPageReport::BeforeExecute();
     if (TfwInputField *printer = Options().FindField(QStringLiteral("Printer"))) {
+        // A list value is its position; a name is looked up among the items.
         const QVariant v = printer->GetValue();
-        PrinterIndex = v.isValid() ? v.toInt() : -1;
+        bool number = false;
+        const int index = v.toInt(&number);
+        if (number)
+            PrinterIndex = index;
+        else
+            PrinterIndex = v.toString().isEmpty() ? -1 : printer->GetItems().indexOf(v.toString());
     }
     if (TfwInputField *start = Options().FindField(QStringLiteral("StartPosition")))
         StartPosition = quint8(qBound(0, start->GetValue().toInt(), 255));
