@@ -177,7 +177,18 @@ void TfwQueryPageReport::SetTranslateTexts(bool on)
 
 bool TfwQueryPageReport::FormatHasImages() const
 {
-    return m_format && !m_format->findChildren<pagereport::TfwQRDBImage *>().isEmpty();
+    if (m_format)
+        return !m_format->findChildren<pagereport::TfwQRDBImage *>().isEmpty();
+    // Before the first run the stored format is read on its own.
+    if (m_formatText.isEmpty())
+        return false;
+    pagereport::TfwQuickReport format;
+    try {
+        pagereport::ReadPageFormat(m_formatText, format);
+    } catch (const std::exception &) {
+        return false;
+    }
+    return !format.findChildren<pagereport::TfwQRDBImage *>().isEmpty();
 }
 
 void TfwQueryPageReport::DesignFormat()

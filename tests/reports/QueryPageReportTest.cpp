@@ -1,4 +1,5 @@
 #include "reports/fwQueryPageReport.h"
+#include "reports/PreparedPages.h"
 
 #include <gtest/gtest.h>
 
@@ -347,4 +348,40 @@ TEST_F(QueryPageReportTest, LabelsStartAtTheChosenPositionOfAThreeColumnSheet)
         else
             EXPECT_GT(top, 56.7);
     }
+}
+
+TEST_F(QueryPageReportTest, XmlOutputPreviewsLikeTheScreenAndCollectedRecordsPrintTheirOwnCopies)
+{
+    QList<int> previewed;
+    TfwPageReportServices s = PageReportServices();
+    s.Preview = [&previewed](TfwPreparedPages &pages, const QString &) -> QObject * {
+        previewed << pages.PageCount();
+        return nullptr;
+    };
+    SetPageReportServices(s);
+    report->Copies = 2;
+    for (TfwPageReportOutput output : {proScreen, proXML}) {
+        report->SetOutput(output);
+        report->Execute();
+    }
+    EXPECT_EQ(previewed, QList<int>({6, 6}));
+    EXPECT_FALSE(report->HasDataImage());
+
+    // Collected records: each prints its own copies, none for a record left at 0.
+    report->CollectRecords();
+    ASSERT_EQ(report->RecordsToPrint().Count(), 3);
+    EXPECT_EQ(report->RecordsToPrint().GetItem(1)->KeyValues, QVariant(QVariantList({"V02", "A"})));
+    report->RecordsToPrint().GetItem(0)->SetCopies(1);
+    report->RecordsToPrint().GetItem(2)->SetCopies(3);
+    report->SetPrintCollected(true);
+    report->prepared.clear();
+    report->Execute();
+    EXPECT_EQ(previewed.last(), 4);
+    EXPECT_EQ(report->prepared, QStringList({"V01/1", "V02/1", "V03/1", "V03/2", "V03/3"}))
+        << "V02 is asked for once and has no copy to print";
+
+    // An empty list prints an empty report.
+    report->RecordsToPrint().Clear();
+    report->Execute();
+    EXPECT_EQ(previewed.last(), 1);
 }
