@@ -318,12 +318,17 @@ void TfwQueryPageReport::Run()
                 WritePdfDocumentInfo(pdfPath, info);
             break;
         }
-        case proPrinter:
+        case proPrinter: {
+            // The walk makes the copies: the printer prints each page once.
+            QString printer = PrinterName;
+            if (printer.isEmpty() && PrinterIndex >= 0 && services().PrinterNames)
+                printer = services().PrinterNames().value(PrinterIndex);
             if (services().Print)
-                services().Print(pages, PrinterName, 1);
+                services().Print(pages, printer, 1);
             else
-                pages.Print(PrinterName, 1);
+                pages.Print(printer, 1);
             break;
+        }
         }
         QCoreApplication::processEvents();
     }

@@ -385,3 +385,21 @@ TEST_F(QueryPageReportTest, XmlOutputPreviewsLikeTheScreenAndCollectedRecordsPri
     report->Execute();
     EXPECT_EQ(previewed.last(), 1);
 }
+
+TEST_F(QueryPageReportTest, PrintingGoesToThePrinterChosenByIndexOrName)
+{
+    QStringList printed;
+    TfwPageReportServices s = PageReportServices();
+    s.PrinterNames = [] { return QStringList({"Oficina", "Almacen"}); };
+    s.Print = [&printed](TfwPreparedPages &pages, const QString &printer, int copies) {
+        printed << QStringLiteral("%1 %2x%3").arg(printer).arg(pages.PageCount()).arg(copies);
+    };
+    SetPageReportServices(s);
+    report->SetOutput(proPrinter);
+    report->SetPrinterIndex(1);
+    report->Execute();
+    report->SetPrinterName(QStringLiteral("Oficina"));
+    report->Execute();
+    EXPECT_EQ(printed, QStringList({"Almacen 3x1", "Oficina 3x1"}));
+    EXPECT_EQ(report->PrinterIndex, 0) << "the name wins over the index";
+}
