@@ -277,15 +277,8 @@ void TfwQueryPageReport::Run()
         PDFFileName = pdfPath;
     }
 
-    m_maker.Close();
-    if (UseRecordsToPrint)
-        RecordIndex = 0;
-    else {
-        openQuery();
-        DoAfterOpenQuery(m_maker);
-    }
-
     {
+        // A failing query, format or document still closes the data.
         struct Closer {
             TfwQueryPageReport *r;
             ~Closer()
@@ -294,6 +287,13 @@ void TfwQueryPageReport::Run()
                 r->AfterPrint();
             }
         } closer {this};
+        m_maker.Close();
+        if (UseRecordsToPrint)
+            RecordIndex = 0;
+        else {
+            openQuery();
+            DoAfterOpenQuery(m_maker);
+        }
         LoadFormat();
         DoAfterLoadFormat();
         m_format->Prepare();

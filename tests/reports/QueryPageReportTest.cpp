@@ -236,6 +236,17 @@ TEST_F(QueryPageReportTest, MissingFormatFailsAndFailuresStillCloseTheData)
     EXPECT_EQ(failing->events, QStringList({"AfterPrint", "AfterExecute"}));
     EXPECT_FALSE(failing->Maker().QueryData()->Active());
     EXPECT_FALSE(failing->doc->Active());
+
+    // A failure right after the query opened closes it too.
+    struct FailingQuery : TqpVentas {
+        using TqpVentas::TqpVentas;
+        void DoAfterOpenQuery(TfwQueryMaker &) override { throw MessageError(QStringLiteral("consulta")); }
+    };
+    auto query = TfwQueryPageReport::Create<FailingQuery>(m_conn.get());
+    query->SetFormatText(documentFormat());
+    EXPECT_THROW(query->Execute(), MessageError);
+    EXPECT_FALSE(query->Maker().QueryData()->Active());
+    EXPECT_EQ(query->events, QStringList({"AfterPrint", "AfterExecute"}));
 }
 
 TEST_F(QueryPageReportTest, ThePdfIsOpenedAndMailedAsAsked)
