@@ -414,3 +414,31 @@ TEST_F(QueryPageReportTest, PrintingGoesToThePrinterChosenByIndexOrName)
     EXPECT_EQ(printed, QStringList({"Almacen 3x1", "Oficina 3x1"}));
     EXPECT_EQ(report->PrinterIndex, 0) << "the name wins over the index";
 }
+
+TEST_F(QueryPageReportTest, TheOwnersTranslationComesFirstAndAStartPositionWithoutDetailOnlyWarns)
+{
+    report->OnTranslateText = [](QString &text) {
+        if (text == QStringLiteral("Siempre"))
+            text = QStringLiteral("  Always  ");
+    };
+    report->skipped = {"V02", "V03"};
+    report->Execute();
+    const QList<QStringList> pages = pdfPages(m_dir.filePath(QStringLiteral("Ventas.pdf")));
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0].value(3), "Always");
+
+    // A format without a detail band cannot take a start position: a warning, then the run.
+    TfwScriptedMessages boxes;
+    pr::RegisterPageReportClasses();
+    pr::TfwQuickReport bare;
+    bare.setObjectName(QStringLiteral("Report"));
+    auto *summary = add<pr::TfwQRBand>(&bare, QStringLiteral("Summary"));
+    summary->SetBandType(pr::TfwQRBand::rbSummary);
+    add<pr::TfwQRLabel>(summary, QStringLiteral("End"))->SetCaption(QStringLiteral("Fin"));
+    report->SetFormatText(pr::WritePageFormat(bare));
+    report->StartPosition = 3;
+    report->PDFFileName = QStringLiteral("bare");
+    report->Execute();
+    EXPECT_EQ(boxes.texts(), QStringList({QString::fromUtf8(kStartPositionFailed)}));
+    EXPECT_EQ(pdfPages(m_dir.filePath(QStringLiteral("bare.pdf"))), QList<QStringList>({{"Fin"}}));
+}
