@@ -179,6 +179,12 @@ TfwQueryReportStatus SetQueryReportStatus(TfwQueryReportStatus status)
     return std::exchange(statusHook(), std::move(status));
 }
 
+void ShowQueryReportStatus(const QString &text)
+{
+    if (statusHook())
+        statusHook()(text);
+}
+
 // ---- font
 
 TfwReportFont::TfwReportFont(QObject *owner)

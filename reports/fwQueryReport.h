@@ -374,6 +374,8 @@ TfwQueryReportPreviewHooks SetQueryReportPreviewHooks(TfwQueryReportPreviewHooks
 // The status-bar text of Run; a window library installs it.
 using TfwQueryReportStatus = std::function<void(const QString &text)>;
 TfwQueryReportStatus SetQueryReportStatus(TfwQueryReportStatus status);
+// Shows the text through the installed status hook (nothing without one).
+void ShowQueryReportStatus(const QString &text);
 
 // The designer's column rules.
 namespace design {

@@ -2,6 +2,9 @@
 
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/util/fwExecut.h"
+#include "platform/print/Printers.h"
+#include "reports/fwQueryPageReport.h"
 #include "reports/fwQueryReport.h"
 #include "reports/ui/fwModLRep.h"
 #include "reports/ui/fwModulLReport.h"
@@ -31,6 +34,51 @@ void RegisterReportPreviewWindows()
                 form->CloseModule();
         }});
     TfwModuleLinesReport::InstallStatusText();
+    InstallPageReportServices();
+}
+
+void InstallPageReportServices()
+{
+    TfwPageReportServices services;
+    // Documents show in the page preview, which the report closes before
+    // its pages go.
+    services.Preview = [](TfwPreparedPages &pages, const QString &caption) -> QObject * {
+        auto *preview
+            = qobject_cast<TfwModulePReportPreview *>(CreateModule(QStringLiteral("TfwModulePReportPreview")));
+        if (!preview)
+            return nullptr;
+        preview->SetQRPrinter(&pages);
+        if (!caption.isEmpty())
+            preview->SetModuleCaption(caption);
+        preview->ShowModule();
+        return preview;
+    };
+    services.ClosePreview = [](QObject *preview) {
+        if (auto *form = qobject_cast<TfwModulePReportPreview *>(preview)) {
+            form->SetQRPrinter(nullptr);
+            form->CloseModule();
+        }
+    };
+    services.OpenPDF = [](const QString &path) { OpenByKind(lkDocument, path); };
+    services.PrinterNames = [] {
+        QStringList names;
+        GetPrinterNames(names);
+        return names;
+    };
+    // The e-mail options window opens by class name once it is registered.
+    services.EmailOptions
+        = [](const QString &ownerClass, const QString &pdfPath, const QString &email, const QString &language) {
+              const QString className = QStringLiteral("TfwPDFOptionsEmailReport");
+              if (!IsModuleClassRegistered(className))
+                  return;
+              TfwModuleForm *form = CreateModule(className);
+              form->setProperty("OwnerClassName", ownerClass);
+              form->setProperty("PDFFileName", pdfPath);
+              form->setProperty("EmailAddress", email);
+              form->setProperty("Language", language);
+              form->ShowModalWindow();
+          };
+    SetPageReportServices(std::move(services));
 }
 
 } // namespace talvo::reports

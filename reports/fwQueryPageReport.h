@@ -1,0 +1,215 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "framework/data/fwDBNavigator.h"
+#include "framework/data/fwProcess.h"
+#include "framework/data/fwQuery.h"
+#include "framework/forms/core/fwPageReports.h"
+
+namespace talvo {
+class TfwQuery;
+namespace dataset {
+class MemTable;
+}
+namespace pagereport {
+class TfwQuickReport;
+}
+} // namespace talvo
+
+namespace talvo::reports {
+
+class TfwPreparedPages;
+class TfwPageFormatPages;
+
+inline constexpr const char *kNoDocumentFormat = "No Existe el Formato para la Impresión de este Documento";
+inline constexpr const char *kStartPositionFailed = "No ha sido establecer la posici?n de Inicio.";
+
+// What the windows and the desktop do for a page report (the report library
+// has no windows): the preview, the PDF save dialog, the printer, opening the
+// PDF and its mail. The program installs them; tests replace them.
+struct TfwPageReportServices {
+    // Shows the prepared pages (kept by the report until its next run) and
+    // returns the preview; the report closes it before the pages go.
+    std::function<QObject *(TfwPreparedPages &pages, const QString &caption)> Preview;
+    std::function<void(QObject *preview)> ClosePreview;
+    // The PDF save dialog on the proposed name; none when cancelled (none
+    // set: AskPDFFileName).
+    std::function<std::optional<QString>(const QString &proposed)> AskPDFFileName;
+    std::function<void(TfwPreparedPages &pages, const QString &printerName, int copies)> Print;
+    std::function<void(const QString &pdfPath)> OpenPDF;
+    // PDFEmailMode 1: the PDF e-mail options window.
+    std::function<void(
+        const QString &ownerClass, const QString &pdfPath, const QString &email, const QString &language)>
+        EmailOptions;
+    // PDFEmailMode 2: the mail at once.
+    std::function<void(bool useOutlook, const QString &to, const QString &pdfPath)> SendPDF;
+    // The names of the installed printers, in the system's order.
+    std::function<QStringList()> PrinterNames;
+};
+// The PDF save dialog of the report windows ("Guardar Archivo PDF en"): the
+// proposal cleaned of what a file name may not hold, in the folder last used.
+std::optional<QString> AskPDFFileName(const QString &proposed);
+
+// Returns the previous services.
+TfwPageReportServices SetPageReportServices(TfwPageReportServices services);
+const TfwPageReportServices &PageReportServices();
+
+// The base of printed documents and label sheets: a query maker selects the
+// keys of the documents, a stored page format pulls one document after the
+// other and prints each as many times as it has copies.
+class TfwQueryPageReport : public QObject, public IfwQueryPageReport {
+    Q_OBJECT
+public:
+    explicit TfwQueryPageReport(QObject *owner = nullptr);
+    ~TfwQueryPageReport() override;
+    // Two-phase: lets subclasses define their variables before the table opens.
+    void AfterConstruction();
+    template<class T, class... Args> static std::unique_ptr<T> Create(Args &&...args)
+    {
+        auto report = std::make_unique<T>(std::forward<Args>(args)...);
+        report->AfterConstruction();
+        return report;
+    }
+
+    // IfwQueryPageReport
+    QString FormatText() const override { return m_formatText; }
+    void SetFormatText(const QString &text) override { m_formatText = text; }
+    TfwQueryFilters &Filters() override { return m_maker.Filters(); }
+    TfwQueryOrder &GetOrder() override { return m_maker.Order(); }
+    TfwQuerySources &GetSources() override { return m_maker.Sources(); }
+    TfwInputFields &Options() override { return m_options; }
+    TfwPageReportOutput Output() const override { return m_output; }
+    void SetOutput(TfwPageReportOutput output) override { m_output = output; }
+    QString DocumentTitle() const override { return ReportCaption; }
+    // The windows give the title before every PDF run: it names the PDF too.
+    void SetDocumentTitle(const QString &title) override
+    {
+        ReportCaption = title;
+        PDFFileName = title;
+    }
+    bool AllowDesign() const override { return true; }
+    bool TranslateTexts() const override { return m_translateTexts; }
+    void SetTranslateTexts(bool on) override;
+    TfwRecordToPrintCollection &RecordsToPrint() override { return m_records; }
+    bool PrintCollected() const override { return UseRecordsToPrint; }
+    void SetPrintCollected(bool on) override { UseRecordsToPrint = on; }
+    bool HasDataImage() const override { return FormatHasImages(); }
+    void ReadOptions() override { DoReadOptions(); }
+    quint8 GetCopies() const override { return Copies; }
+    void SetCopies(quint8 copies) override { Copies = copies; }
+    void SetPrinterIndex(int index) override { PrinterIndex = index; }
+    void CollectRecords() override;
+    void Execute() override;
+    // The format designer is a window: the program's designer hook runs it.
+    void DesignFormat() override;
+
+    bool FormatHasImages() const;
+    TfwQueryCols &GetKeyCols() { return m_maker.KeyCols(); }
+    TfwQueryMaker &Maker() { return m_maker; }
+    TfwDataSetCollection &DataSets() { return m_dataSets; }
+    dataset::MemTable *VarsDataSet() const { return m_vars; }
+    pagereport::TfwQuickReport *Format() const { return m_format.get(); }
+    TfwInputField *LanguageOption() const { return m_languageOption; }
+    // TranslateText of the current run (the built-in translation only).
+    QString TranslateText(const QString &text) const;
+    bool TranslationActive() const { return m_translationActive; }
+    void SetPDFEmailMode(quint8 mode) { PDFEmailMode = mode; }
+    void SetPrinterName(const QString &name) { PrinterName = name; }
+
+    QString ReportCaption;
+    int PrinterIndex = -1;
+    QString PrinterName;
+    quint8 Copies = 1;
+    int RecordIndex = 0;
+    bool UseRecordsToPrint = false;
+    quint8 StartPosition = 0;
+    QString PDFFileName;
+    quint8 PDFEmailMode = 1;
+    QString EmailAddress;
+    QString PDFFolder;
+    bool ConfirmPDFFileName = true;
+    bool OpenPDFAfterRun = true;
+    bool UseOutlook = false;
+    std::function<void(QString &text)> OnTranslateText;
+
+    // The PDF path a run writes before the save dialog (folder, name, ".pdf").
+    QString ProposedPDFPath() const;
+
+    // The format designer of the program (a window); none leaves the text.
+    static void SetFormatDesigner(std::function<void(QString &formatText, TfwDataSetCollection &dataSets)> designer);
+
+protected:
+    virtual void BeforeExecute() { }
+    virtual void AfterExecute() { }
+    virtual void BeforePrint() { }
+    virtual void AfterPrint() { }
+    virtual void StartPage() { }
+    // Loads the document of the keys; must set skip (the base skips all).
+    virtual void PrepareRecord(const QVariant &keys, quint16 currentCopy, quint16 &copies, bool &skip);
+
+    virtual void DoReadOptions() { }
+    virtual void DoBuildQueryColumns();
+    virtual void Run();
+    virtual void DoBeforeBuildQuery() { }
+    virtual void DoSetupQuery(TfwQueryMaker &) { }
+    virtual void DoAfterOpenQuery(TfwQueryMaker &) { }
+    virtual void DoAfterCollectRecords() { }
+    virtual void DoDefineVariables(dataset::MemTable &) { }
+    virtual void DoAfterLoadFormat() { }
+
+    void LoadFormat();
+    void NeedData(bool &moreData);
+    void CloseData();
+
+    quint16 TotalCopies = 0;
+    quint16 CurrentCopy = 0;
+    quint16 PageNumber = 0;
+
+private:
+    class PageData;
+    void openQuery();
+    void loadTranslation();
+    void addStartPosition();
+    void writeVariables();
+    void setVariable(const char *name, int value);
+
+    TfwQueryMaker m_maker;
+    TfwInputFields m_options;
+    TfwDataSetCollection m_dataSets;
+    TfwRecordToPrintCollection m_records;
+    dataset::MemTable *m_vars = nullptr;
+    void closePreview();
+
+    std::unique_ptr<pagereport::TfwQuickReport> m_format;
+    std::unique_ptr<TfwPageFormatPages> m_pages;
+    QPointer<QObject> m_preview;
+    std::vector<std::unique_ptr<PageData>> m_pageData;
+    std::unique_ptr<TfwQuery> m_translationQuery;
+    std::unique_ptr<dataset::MemTable> m_translation;
+    TfwInputField *m_languageOption = nullptr;
+    TfwPageReportOutput m_output = proScreen;
+    QString m_formatText;
+    bool m_firstRecord = false;
+    bool m_dataActive = false;
+    bool m_translateTexts = false;
+    bool m_translationActive = false;
+};
+
+// Label sheets: the printer and the first label position as options.
+class TfwQueryLabelPageReport : public TfwQueryPageReport {
+    Q_OBJECT
+public:
+    explicit TfwQueryLabelPageReport(QObject *owner = nullptr);
+
+protected:
+    void BeforeExecute() override;
+};
+
+} // namespace talvo::reports
