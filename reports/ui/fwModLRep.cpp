@@ -348,16 +348,7 @@ void TfwModuleLinesReport::selectNode(int index)
 
 void TfwModuleLinesReport::RebuildSheet()
 {
-    m_sheet->Clear();
-    m_sheet->BeginUpdate();
-    try {
-        BuildSheet();
-    } catch (...) {
-        m_sheet->EndUpdate();
-        throw;
-    }
-    m_sheet->EndUpdate();
-    m_sheet->FullExpand();
+    m_sheet->Rebuild([this] { BuildSheet(); });
 }
 
 void TfwModuleLinesReport::BuildSheet()

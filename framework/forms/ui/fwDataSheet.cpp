@@ -403,6 +403,20 @@ TfwDataSheetNode *TfwCustomDataSheet::NodeByName(const QString &name) const
     return n;
 }
 
+void TfwCustomDataSheet::Rebuild(const std::function<void()> &fill)
+{
+    Clear();
+    BeginUpdate();
+    try {
+        fill();
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+    FullExpand();
+}
+
 void TfwCustomDataSheet::FullExpand()
 {
     m_root->FullExpand();

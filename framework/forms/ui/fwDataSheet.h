@@ -188,6 +188,9 @@ public:
     void Clear();
     void BeginUpdate();
     void EndUpdate();
+    // Clears the sheet, runs fill inside one update (ended also when fill
+    // throws, the error then passes on) and expands every node.
+    void Rebuild(const std::function<void()> &fill);
     bool IsUpdating() const { return m_updateCount > 0; }
     // Nodes plus the root; 0 for an empty sheet.
     int ItemCount() const;

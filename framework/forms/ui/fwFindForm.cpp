@@ -796,9 +796,7 @@ void TfwModuleFind::AddMoreFilters()
 
 void TfwModuleFind::BuildSheet()
 {
-    m_sheet->Clear();
-    m_sheet->BeginUpdate();
-    try {
+    m_sheet->Rebuild([this] {
         FillFilterNodesEx(m_sheet, m_designMaker->Sources(), m_designMaker->Filters(), &m_designMaker->CalculatedCols(),
             HasPresetFilters() ? m_presets : nullptr);
         if (TfwDataSheetNode *group = m_sheet->FindNode(QStringLiteral("Filtros"))) {
@@ -813,12 +811,7 @@ void TfwModuleFind::BuildSheet()
             };
         }
         FillOptionNodes(m_sheet, *m_options);
-    } catch (...) {
-        m_sheet->EndUpdate();
-        throw;
-    }
-    m_sheet->EndUpdate();
-    m_sheet->FullExpand();
+    });
 }
 
 void TfwModuleFind::ClearFilterValues()

@@ -309,16 +309,7 @@ void TfwModuleWizard::restoreUserValues()
 
 void TfwModuleWizard::rebuildSheet()
 {
-    m_sheet->Clear();
-    m_sheet->BeginUpdate();
-    try {
-        BuildSheet();
-    } catch (...) {
-        m_sheet->EndUpdate();
-        throw;
-    }
-    m_sheet->EndUpdate();
-    m_sheet->FullExpand();
+    m_sheet->Rebuild([this] { BuildSheet(); });
 }
 
 void TfwModuleWizard::ShowFiltersPage()

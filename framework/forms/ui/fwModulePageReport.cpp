@@ -386,16 +386,7 @@ void TfwCustomPageReportForm::LoadView()
 
 void TfwCustomPageReportForm::RebuildSheet()
 {
-    m_sheet->Clear();
-    m_sheet->BeginUpdate();
-    try {
-        BuildSheet();
-    } catch (...) {
-        m_sheet->EndUpdate();
-        throw;
-    }
-    m_sheet->EndUpdate();
-    m_sheet->FullExpand();
+    m_sheet->Rebuild([this] { BuildSheet(); });
 }
 
 void TfwCustomPageReportForm::BuildSheet()

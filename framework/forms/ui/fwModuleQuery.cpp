@@ -398,16 +398,7 @@ int TfwModuleQuery::RestoreUserView()
 
 void TfwModuleQuery::RebuildSheet()
 {
-    m_sheet->Clear();
-    m_sheet->BeginUpdate();
-    try {
-        BuildSheet();
-    } catch (...) {
-        m_sheet->EndUpdate();
-        throw;
-    }
-    m_sheet->EndUpdate();
-    m_sheet->FullExpand();
+    m_sheet->Rebuild([this] { BuildSheet(); });
 }
 
 void TfwModuleQuery::BuildSheet()

@@ -355,16 +355,7 @@ void TfwModuleQueryBrowse::btnHelpClick()
 
 void TfwModuleQueryBrowse::RebuildSheet()
 {
-    m_sheet->Clear();
-    m_sheet->BeginUpdate();
-    try {
-        BuildSheet();
-    } catch (...) {
-        m_sheet->EndUpdate();
-        throw;
-    }
-    m_sheet->EndUpdate();
-    m_sheet->FullExpand();
+    m_sheet->Rebuild([this] { BuildSheet(); });
 }
 
 void TfwModuleQueryBrowse::BuildSheet()

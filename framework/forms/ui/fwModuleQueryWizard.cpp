@@ -406,11 +406,7 @@ void TfwModuleQueryWizard::ShowFinishPage()
 
 void TfwModuleQueryWizard::BuildOptionsSheet()
 {
-    m_finishSheet->Clear();
-    m_finishSheet->BeginUpdate();
-    FillOptionNodes(m_finishSheet, *m_finishOptions);
-    m_finishSheet->EndUpdate();
-    m_finishSheet->FullExpand();
+    m_finishSheet->Rebuild([this] { FillOptionNodes(m_finishSheet, *m_finishOptions); });
 }
 
 void TfwModuleQueryWizard::ShowResult(dataset::DataSet *ds)
@@ -596,16 +592,7 @@ void TfwModuleQueryWizard::btnViewClick()
 
 void TfwModuleQueryWizard::RebuildSheet()
 {
-    m_filterSheet->Clear();
-    m_filterSheet->BeginUpdate();
-    try {
-        BuildSheet();
-    } catch (...) {
-        m_filterSheet->EndUpdate();
-        throw;
-    }
-    m_filterSheet->EndUpdate();
-    m_filterSheet->FullExpand();
+    m_filterSheet->Rebuild([this] { BuildSheet(); });
 }
 
 void TfwModuleQueryWizard::BuildSheet()
