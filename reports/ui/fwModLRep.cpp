@@ -196,23 +196,22 @@ void TfwModuleLinesReport::guarded(const std::function<void()> &action)
 
 void TfwModuleLinesReport::buildMenus()
 {
-    m_viewMenu = new QMenu(this);
+    TfwViewMenuCommands commands;
+    commands.Design = [this] { DesignView(); };
+    commands.NewView = [this] { NewView(); };
+    commands.SaveViewAs = [this] { SaveViewAs(); };
+    commands.DeleteView = [this] { DeleteView(); };
+    commands.Import = [this] { ImportDesign(QString(), kLineReportKind); };
+    commands.Export = [this] { ExportDesign(QString(), kLineReportKind); };
+    commands.Properties = [this] { ShowProperties(); };
+    m_viewMenu = CreateViewsMenu(
+        this, HasDesignRight(), commands, [this](const std::function<void()> &command) { guarded(command); });
+
     auto add = [this](QMenu *menu, const QString &caption, std::function<void()> run) {
         QAction *action = menu->addAction(caption);
         connect(action, &QAction::triggered, this, [this, run = std::move(run)] { guarded(run); });
         return action;
     };
-    add(m_viewMenu, QStringLiteral("Diseñar..."), [this] { DesignView(); })->setEnabled(HasDesignRight());
-    m_viewMenu->addSeparator();
-    add(m_viewMenu, QStringLiteral("&Nueva..."), [this] { NewView(); });
-    add(m_viewMenu, QStringLiteral("&Guardar Como..."), [this] { SaveViewAs(); });
-    add(m_viewMenu, QStringLiteral("&Eliminar..."), [this] { DeleteView(); });
-    m_viewMenu->addSeparator();
-    add(m_viewMenu, QStringLiteral("Importar..."), [this] { ImportDesign(QString(), kLineReportKind); });
-    add(m_viewMenu, QStringLiteral("Exportar..."), [this] { ExportDesign(QString(), kLineReportKind); });
-    m_viewMenu->addSeparator();
-    add(m_viewMenu, QStringLiteral("Propiedades"), [this] { ShowProperties(); });
-
     m_printMenu = new QMenu(this);
     add(m_printMenu, QStringLiteral("Impresora"), [this] { StartReport(1); })->setData(1);
     add(m_printMenu, QStringLiteral("PDF"), [this] { StartReport(4); })->setData(4);
@@ -353,20 +352,14 @@ void TfwModuleLinesReport::RebuildSheet()
 
 void TfwModuleLinesReport::BuildSheet()
 {
-    QPointer<TfwModuleLinesReport> self(this);
-    TfwDataSheetNode *view = AddViewNode(m_sheet, m_activeView, m_viewMenu, [self](const QString &name) {
+    TfwDataSheetNode *view = AddViewNode(m_sheet, m_activeView, m_viewMenu, [this](const QString &name) {
         // The sheet is rebuilt by the switch: not from inside its own node's event.
-        QMetaObject::invokeMethod(
-            self,
-            [self, name] {
-                if (!self)
-                    return;
-                self->guarded([&] {
-                    self->SaveViewUserData();
-                    self->SelectView(name);
-                });
-            },
-            Qt::QueuedConnection);
+        RunAfterEvent(this, [this, name] {
+            guarded([&] {
+                SaveViewUserData();
+                SelectView(name);
+            });
+        });
     });
     view->LookupClass = QStringLiteral("TluVistasLineReport");
     if (!m_report)

@@ -182,14 +182,15 @@ void TfwCustomPageReportForm::AfterConstruction()
     m_panFoot->layout()->addWidget(grip);
 
     TfwViewMenuCommands commands;
-    commands.Design = [this] { guarded([this] { DesignView(); }); };
-    commands.NewView = [this] { guarded([this] { NewView(); }); };
-    commands.SaveViewAs = [this] { guarded([this] { SaveViewAs(); }); };
-    commands.DeleteView = [this] { guarded([this] { DeleteView(); }); };
-    commands.Import = [this] { guarded([this] { ImportViews(); }); };
-    commands.Export = [this] { guarded([this] { ExportViews(); }); };
-    commands.Properties = [this] { guarded([this] { ShowProperties(); }); };
-    m_viewMenu = CreateViewsMenu(this, HasDesignRight(), commands);
+    commands.Design = [this] { DesignView(); };
+    commands.NewView = [this] { NewView(); };
+    commands.SaveViewAs = [this] { SaveViewAs(); };
+    commands.DeleteView = [this] { DeleteView(); };
+    commands.Import = [this] { ImportViews(); };
+    commands.Export = [this] { ExportViews(); };
+    commands.Properties = [this] { ShowProperties(); };
+    m_viewMenu = CreateViewsMenu(
+        this, HasDesignRight(), commands, [this](const std::function<void()> &command) { guarded(command); });
     m_viewMenu->setObjectName(QStringLiteral("ViewMenu"));
 }
 
@@ -250,14 +251,7 @@ void TfwCustomPageReportForm::selectNode(int index)
 void TfwCustomPageReportForm::closeAfterPrint()
 {
     // Not from inside the button's own click: the window goes with its buttons.
-    QPointer<TfwCustomPageReportForm> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (self)
-                self->CloseModule();
-        },
-        Qt::QueuedConnection);
+    RunAfterEvent(this, [this] { CloseModule(); });
 }
 
 void TfwCustomPageReportForm::popupAtRight(QMenu *menu, QWidget *button)
@@ -391,20 +385,14 @@ void TfwCustomPageReportForm::RebuildSheet()
 
 void TfwCustomPageReportForm::BuildSheet()
 {
-    QPointer<TfwCustomPageReportForm> self(this);
-    TfwDataSheetNode *node = AddViewNode(m_sheet, m_activeView, m_viewMenu, [self](const QString &name) {
+    TfwDataSheetNode *node = AddViewNode(m_sheet, m_activeView, m_viewMenu, [this](const QString &name) {
         // The sheet is rebuilt by the switch: not from inside its own node's event.
-        QMetaObject::invokeMethod(
-            self,
-            [self, name] {
-                if (!self)
-                    return;
-                self->guarded([&] {
-                    self->StoreUserData();
-                    self->SwitchView(name);
-                });
-            },
-            Qt::QueuedConnection);
+        RunAfterEvent(this, [this, name] {
+            guarded([&] {
+                StoreUserData();
+                SwitchView(name);
+            });
+        });
     });
     node->LookupClass = QStringLiteral("TluVistasPageReport");
 }

@@ -228,14 +228,15 @@ void TfwModuleQuery::AfterConstruction()
 void TfwModuleQuery::buildViewMenu()
 {
     TfwViewMenuCommands commands;
-    commands.Design = [this] { guarded([this] { DesignQuery(); }); };
-    commands.NewView = [this] { guarded([this] { NewView(); }); };
-    commands.SaveViewAs = [this] { guarded([this] { SaveViewAs(); }); };
-    commands.DeleteView = [this] { guarded([this] { DeleteView(); }); };
-    commands.Import = [this] { guarded([this] { ImportViews(); }); };
-    commands.Export = [this] { guarded([this] { ExportViews(); }); };
-    commands.Properties = [this] { guarded([this] { ShowProperties(); }); };
-    m_viewMenu = CreateViewsMenu(this, HasDesignRight(), commands);
+    commands.Design = [this] { DesignQuery(); };
+    commands.NewView = [this] { NewView(); };
+    commands.SaveViewAs = [this] { SaveViewAs(); };
+    commands.DeleteView = [this] { DeleteView(); };
+    commands.Import = [this] { ImportViews(); };
+    commands.Export = [this] { ExportViews(); };
+    commands.Properties = [this] { ShowProperties(); };
+    m_viewMenu = CreateViewsMenu(
+        this, HasDesignRight(), commands, [this](const std::function<void()> &command) { guarded(command); });
     m_viewMenu->setObjectName(QStringLiteral("ViewMenu"));
 }
 
@@ -403,20 +404,14 @@ void TfwModuleQuery::RebuildSheet()
 
 void TfwModuleQuery::BuildSheet()
 {
-    QPointer<TfwModuleQuery> self(this);
-    AddViewNode(m_sheet, m_activeView, m_viewMenu, [self](const QString &name) {
+    AddViewNode(m_sheet, m_activeView, m_viewMenu, [this](const QString &name) {
         // The sheet is rebuilt by the switch: not from inside its own node's event.
-        QMetaObject::invokeMethod(
-            self,
-            [self, name] {
-                if (!self)
-                    return;
-                self->guarded([&] {
-                    self->SaveUserView();
-                    self->SwitchView(name);
-                });
-            },
-            Qt::QueuedConnection);
+        RunAfterEvent(this, [this, name] {
+            guarded([&] {
+                SaveUserView();
+                SwitchView(name);
+            });
+        });
     });
     FillFilterNodesEx(m_sheet, m_designMaker->Sources(), m_designMaker->Filters(), &m_designMaker->CalculatedCols(),
         m_presetFilters.get());
@@ -725,13 +720,7 @@ bool TfwModuleQuery::FormKeyDown(QWidget *target, int key, Qt::KeyboardModifiers
         guarded([this] { ShowFilterPage(); });
         return true;
     }
-    QMetaObject::invokeMethod(
-        this,
-        [self = QPointer<TfwModuleQuery>(this)] {
-            if (self)
-                self->CloseModule();
-        },
-        Qt::QueuedConnection);
+    RunAfterEvent(this, [this] { CloseModule(); });
     return true;
 }
 

@@ -179,14 +179,15 @@ TfwModuleQueryBrowse::TfwModuleQueryBrowse(QWidget *owner, bool embedded, QObjec
     connect(m_btnHelp, &QPushButton::clicked, this, [this] { guarded([this] { btnHelpClick(); }); });
     connect(m_btnView, &QPushButton::clicked, this, [this] { btnViewClick(); });
     TfwViewMenuCommands commands;
-    commands.Design = [this] { guarded([this] { DesignQuery(); }); };
-    commands.NewView = [this] { guarded([this] { NewView(); }); };
-    commands.SaveViewAs = [this] { guarded([this] { SaveViewAs(); }); };
-    commands.DeleteView = [this] { guarded([this] { DeleteView(); }); };
-    commands.Import = [this] { guarded([this] { ImportView(); }); };
-    commands.Export = [this] { guarded([this] { ExportView(); }); };
-    commands.Properties = [this] { guarded([this] { ShowProperties(); }); };
-    m_viewsMenu = CreateViewsMenu(this, HasDesignRight(), commands);
+    commands.Design = [this] { DesignQuery(); };
+    commands.NewView = [this] { NewView(); };
+    commands.SaveViewAs = [this] { SaveViewAs(); };
+    commands.DeleteView = [this] { DeleteView(); };
+    commands.Import = [this] { ImportView(); };
+    commands.Export = [this] { ExportView(); };
+    commands.Properties = [this] { ShowProperties(); };
+    m_viewsMenu = CreateViewsMenu(
+        this, HasDesignRight(), commands, [this](const std::function<void()> &command) { guarded(command); });
     m_viewsMenu->setObjectName(QStringLiteral("ViewsMenu"));
 
     TfwDBGrid *grid = Grid();
@@ -363,15 +364,11 @@ void TfwModuleQueryBrowse::BuildSheet()
     AddViewNode(m_sheet, m_activeView, m_viewsMenu, [this](const QString &name) {
         guarded([this] { SaveUserValues(); });
         // The sheet is rebuilt: not from inside its own node's change.
-        QMetaObject::invokeMethod(
-            this, [this, name] { guarded([this, name] { ChangeView(name); }); }, Qt::QueuedConnection);
+        RunAfterEvent(this, [this, name] { guarded([this, name] { ChangeView(name); }); });
     });
     FillFilterNodesEx(m_sheet, m_designMaker->Sources(), m_designMaker->Filters(), &m_designMaker->CalculatedCols(),
         m_presetFilters.get());
-    AddMoreFiltersNode(m_sheet, [this] {
-        QMetaObject::invokeMethod(
-            this, [this] { guarded([this] { AddMoreFilters(); }); }, Qt::QueuedConnection);
-    });
+    AddMoreFiltersNode(m_sheet, [this] { RunAfterEvent(this, [this] { guarded([this] { AddMoreFilters(); }); }); });
     FillOptionNodes(m_sheet, *m_options);
 }
 
@@ -638,13 +635,7 @@ bool TfwModuleQueryBrowse::gridHasFocus() const
 bool TfwModuleQueryBrowse::FormKeyDown(int key)
 {
     if (key == Qt::Key_Escape && !gridHasFocus()) {
-        QMetaObject::invokeMethod(
-            this,
-            [self = QPointer<TfwModuleQueryBrowse>(this)] {
-                if (self)
-                    self->CloseModule();
-            },
-            Qt::QueuedConnection);
+        RunAfterEvent(this, [this] { CloseModule(); });
         return true;
     }
     return false;

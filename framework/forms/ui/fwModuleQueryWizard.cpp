@@ -200,14 +200,15 @@ TfwModuleQueryWizard::TfwModuleQueryWizard(QWidget *owner, bool embedded, QObjec
     connect(m_chkAll, &QCheckBox::clicked, this, [this] { guarded([this] { chkAllClick(); }); });
     connect(m_btnView, &QPushButton::clicked, this, [this] { btnViewClick(); });
     TfwViewMenuCommands commands;
-    commands.Design = [this] { guarded([this] { DesignQuery(); }); };
-    commands.NewView = [this] { guarded([this] { NewView(); }); };
-    commands.SaveViewAs = [this] { guarded([this] { SaveViewAs(); }); };
-    commands.DeleteView = [this] { guarded([this] { DeleteView(); }); };
-    commands.Import = [this] { guarded([this] { ImportView(); }); };
-    commands.Export = [this] { guarded([this] { ExportView(); }); };
-    commands.Properties = [this] { guarded([this] { ShowProperties(); }); };
-    m_viewsMenu = CreateViewsMenu(this, HasDesignRight(), commands);
+    commands.Design = [this] { DesignQuery(); };
+    commands.NewView = [this] { NewView(); };
+    commands.SaveViewAs = [this] { SaveViewAs(); };
+    commands.DeleteView = [this] { DeleteView(); };
+    commands.Import = [this] { ImportView(); };
+    commands.Export = [this] { ExportView(); };
+    commands.Properties = [this] { ShowProperties(); };
+    m_viewsMenu = CreateViewsMenu(
+        this, HasDesignRight(), commands, [this](const std::function<void()> &command) { guarded(command); });
     m_viewsMenu->setObjectName(QStringLiteral("ViewsMenu"));
     connect(m_btnUser, &QPushButton::clicked, this, [this] {
         if (m_userHandler)
@@ -600,15 +601,12 @@ void TfwModuleQueryWizard::BuildSheet()
     AddViewNode(m_filterSheet, m_activeView, m_viewsMenu, [this](const QString &name) {
         guarded([this] { SaveUserValues(); });
         // The sheet is rebuilt: not from inside its own node's change.
-        QMetaObject::invokeMethod(
-            this, [this, name] { guarded([this, name] { ChangeView(name); }); }, Qt::QueuedConnection);
+        RunAfterEvent(this, [this, name] { guarded([this, name] { ChangeView(name); }); });
     });
     FillFilterNodesEx(m_filterSheet, m_designMaker->Sources(), m_designMaker->Filters(),
         &m_designMaker->CalculatedCols(), m_presetFilters.get());
-    AddMoreFiltersNode(m_filterSheet, [this] {
-        QMetaObject::invokeMethod(
-            this, [this] { guarded([this] { AddMoreFilters(); }); }, Qt::QueuedConnection);
-    });
+    AddMoreFiltersNode(
+        m_filterSheet, [this] { RunAfterEvent(this, [this] { guarded([this] { AddMoreFilters(); }); }); });
     FillOptionNodes(m_filterSheet, *m_options);
 }
 
@@ -937,13 +935,7 @@ bool TfwModuleQueryWizard::FormKeyDown(int key)
     TfwDBGrid *grid = Grid();
     const bool onGrid = grid && QApplication::focusWidget() == grid;
     if (key == Qt::Key_Escape && !onGrid) {
-        QMetaObject::invokeMethod(
-            this,
-            [self = QPointer<TfwModuleQueryWizard>(this)] {
-                if (self)
-                    self->CloseModule();
-            },
-            Qt::QueuedConnection);
+        RunAfterEvent(this, [this] { CloseModule(); });
         return true;
     }
     if (key == Qt::Key_F5 && onGrid) {
