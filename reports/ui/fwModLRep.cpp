@@ -151,9 +151,7 @@ TfwModuleLinesReport::TfwModuleLinesReport(QWidget *owner, bool embedded, QObjec
     bar->addWidget(m_btnExport);
     bar->addWidget(m_btnPrint);
     bar->addWidget(m_btnStart);
-    auto *grip = new TSizeGripPanel(foot);
-    grip->setFixedWidth(15);
-    bar->addWidget(grip);
+    TSizeGripPanel::AddToBar(foot, bar);
     layout->addWidget(foot);
 
     auto startFrom = [this](QPushButton *button) {

@@ -200,10 +200,8 @@ TfwModuleForm::TfwModuleForm(QWidget *owner, bool embedded, QObject *master)
     tp->addWidget(m_toolBar);
     bb->addWidget(m_toolBarPanel, 1);
     if (!embedded) {
-        m_sizeGrip = new TSizeGripPanel(m_bottomBar);
+        m_sizeGrip = TSizeGripPanel::AddToBar(m_bottomBar, bb);
         m_sizeGrip->setObjectName(QStringLiteral("SizeGrip"));
-        m_sizeGrip->setFixedWidth(15);
-        bb->addWidget(m_sizeGrip);
     }
     layout->addWidget(m_bottomBar);
 }

@@ -126,9 +126,7 @@ TfwModuleNavigateForm::TfwModuleNavigateForm(QWidget *owner, bool embedded, QObj
     footLayout->addWidget(navigateLine(foot, QStringLiteral("Shape6"), QColor(Qt::gray)));
     auto *gripRow = new QHBoxLayout();
     gripRow->addStretch(1);
-    auto *grip = new TSizeGripPanel(foot);
-    grip->setFixedWidth(15);
-    gripRow->addWidget(grip);
+    TSizeGripPanel::AddToBar(foot, gripRow);
     footLayout->addLayout(gripRow, 1);
     layout->addWidget(foot);
 

@@ -177,9 +177,7 @@ void TfwCustomPageReportForm::AfterConstruction()
     TfwModuleStoreForm::AfterConstruction();
     // The window's own foot holds its buttons and grip.
     BottomBar()->hide();
-    auto *grip = new TSizeGripPanel(m_panFoot);
-    grip->setFixedWidth(15);
-    m_panFoot->layout()->addWidget(grip);
+    TSizeGripPanel::AddToBar(m_panFoot, m_panFoot->layout());
 
     TfwViewMenuCommands commands;
     commands.Design = [this] { DesignView(); };

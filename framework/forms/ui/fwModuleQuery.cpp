@@ -195,9 +195,7 @@ TfwModuleQuery::TfwModuleQuery(QWidget *owner, bool embedded, QObject *master)
     bar->addWidget(m_btnFiltros);
     bar->addWidget(m_btnExecute);
     bar->addWidget(m_btnSelect);
-    auto *grip = new TSizeGripPanel(panel2);
-    grip->setFixedWidth(15);
-    bar->addWidget(grip);
+    TSizeGripPanel::AddToBar(panel2, bar);
     layout->addWidget(panel2);
 
     connect(m_btnExecute, &QPushButton::clicked, this, [this] { guarded([this] { RunQuery(); }); });

@@ -165,12 +165,8 @@ TfwModuleQueryBrowse::TfwModuleQueryBrowse(QWidget *owner, bool embedded, QObjec
     buttons->addStretch(1);
     buttons->addWidget(m_btnFiltros);
     buttons->addWidget(m_btnExecute);
-    if (!embedded) {
-        auto *grip = new TSizeGripPanel(panel2);
-        grip->setObjectName(QStringLiteral("SizeGrip"));
-        grip->setFixedWidth(15);
-        buttons->addWidget(grip);
-    }
+    if (!embedded)
+        TSizeGripPanel::AddToBar(panel2, buttons)->setObjectName(QStringLiteral("SizeGrip"));
     designLayout->addWidget(panel2);
 
     connect(m_btnExecute, &QPushButton::clicked, this, [this] { guarded([this] { Run(); }); });

@@ -185,12 +185,8 @@ TfwModuleQueryWizard::TfwModuleQueryWizard(QWidget *owner, bool embedded, QObjec
     buttons->addWidget(m_btnPrior);
     buttons->addWidget(m_btnNext);
     buttons->addWidget(m_btnFinish);
-    if (!embedded) {
-        auto *grip = new TSizeGripPanel(panel1);
-        grip->setObjectName(QStringLiteral("SizeGrip"));
-        grip->setFixedWidth(15);
-        buttons->addWidget(grip);
-    }
+    if (!embedded)
+        TSizeGripPanel::AddToBar(panel1, buttons)->setObjectName(QStringLiteral("SizeGrip"));
     designLayout->addWidget(panel1);
 
     connect(m_btnNext, &QPushButton::clicked, this, [this] { guarded([this] { btnNextClick(); }); });
