@@ -330,17 +330,7 @@ void TfwModuleLinesReport::LoadView()
     m_viewLoaded = true;
     DoViewLoaded();
     RebuildSheet();
-    selectNode(m_currentNode);
-}
-
-void TfwModuleLinesReport::selectNode(int index)
-{
-    try {
-        if (index >= 0 && index < m_sheet->ItemCount())
-            m_sheet->SetSelectedItem(index);
-    } catch (...) {
-        // A row that no longer exists: the sheet keeps its own.
-    }
+    m_sheet->TrySelectItem(m_currentNode);
 }
 
 void TfwModuleLinesReport::RebuildSheet()
@@ -382,9 +372,9 @@ void TfwModuleLinesReport::chooseMoreFilters()
     SaveViewDesign();
     RebuildSheet();
     if (node >= 0 && node < m_sheet->ItemCount())
-        selectNode(node);
+        m_sheet->TrySelectItem(node);
     else
-        selectNode(m_sheet->ItemCount() - 1);
+        m_sheet->TrySelectItem(m_sheet->ItemCount() - 1);
 }
 
 void TfwModuleLinesReport::ReadSheet()

@@ -101,7 +101,6 @@ private:
     void guarded(const std::function<void()> &action);
     void buildMenus();
     void chooseMoreFilters();
-    void selectNode(int index);
     bool askExportFile(bool pdf);
 
     TfwQueryLineReport *m_report = nullptr;

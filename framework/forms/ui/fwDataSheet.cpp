@@ -533,6 +533,16 @@ void TfwCustomDataSheet::SetSelectedItem(int index)
     SelectNode(GetItem(index));
 }
 
+bool TfwCustomDataSheet::TrySelectItem(int index)
+{
+    try {
+        SetSelectedItem(index);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 void TfwCustomDataSheet::SelectNode(TfwDataSheetNode *node)
 {
     if (!node || node == m_root.get() || IsUpdating())

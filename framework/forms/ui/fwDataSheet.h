@@ -208,6 +208,9 @@ public:
     TfwDataSheetNode *CurrentNode() const;
     int GetSelectedItem();
     void SetSelectedItem(int index);
+    // As SetSelectedItem; false, the sheet keeping its own, when it has no
+    // such node or making it current failed.
+    bool TrySelectItem(int index);
     void SelectNode(TfwDataSheetNode *node);
 
     // Editing ---------------------------------------------------------------

@@ -644,7 +644,7 @@ void TfwModuleFind::LoadFindView()
     RestoreUserValues();
     BuildSheet();
     m_viewLoaded = true;
-    selectNode(m_currentNode);
+    m_sheet->TrySelectItem(m_currentNode);
 }
 
 void TfwModuleFind::ReadView()
@@ -654,15 +654,6 @@ void TfwModuleFind::ReadView()
         LoadFindView();
     } catch (...) {
         HandleApplicationException(std::current_exception());
-    }
-}
-
-void TfwModuleFind::selectNode(int index)
-{
-    try {
-        m_sheet->SetSelectedItem(index);
-    } catch (...) {
-        // A remembered node that no longer exists: the sheet keeps its own.
     }
 }
 
@@ -780,18 +771,10 @@ void TfwModuleFind::DesignViews()
 
 void TfwModuleFind::AddMoreFilters()
 {
-    TfwHourglass hourglass;
-    const int current = m_sheet->ItemCount() > 0 ? m_sheet->GetSelectedItem() : 0;
-    if (!RunDesignSelector(TfwDesignPart::Filters, *m_designMaker))
-        return;
-    BuildSheet();
-    SaveView();
-    const int last = m_sheet->ItemCount() - 1;
-    try {
-        m_sheet->SetSelectedItem(current);
-    } catch (...) {
-        selectNode(last);
-    }
+    ChooseMoreFilters(m_sheet, *m_designMaker, [this] {
+        BuildSheet();
+        SaveView();
+    });
 }
 
 void TfwModuleFind::BuildSheet()

@@ -237,15 +237,6 @@ void TfwCustomPageReportForm::guarded(const std::function<void()> &action)
     }
 }
 
-void TfwCustomPageReportForm::selectNode(int index)
-{
-    try {
-        m_sheet->SetSelectedItem(index);
-    } catch (...) {
-        // A node that no longer exists: the sheet keeps its own.
-    }
-}
-
 void TfwCustomPageReportForm::closeAfterPrint()
 {
     // Not from inside the button's own click: the window goes with its buttons.
@@ -373,7 +364,7 @@ void TfwCustomPageReportForm::LoadView()
     AfterLoadView();
     RebuildSheet();
     m_viewLoaded = true;
-    selectNode(LoadedNode());
+    m_sheet->TrySelectItem(LoadedNode());
 }
 
 void TfwCustomPageReportForm::RebuildSheet()
@@ -565,7 +556,7 @@ void TfwModulePageReport::ChooseFilters()
     SaveActiveView();
     RebuildSheet();
     const int before = Sheet()->ItemCount();
-    selectNode(current < before ? current : before - 1);
+    Sheet()->TrySelectItem(current < before ? current : before - 1);
 }
 
 void TfwModulePageReport::Run(int tag)

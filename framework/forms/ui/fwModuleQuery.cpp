@@ -363,18 +363,9 @@ void TfwModuleQuery::LoadQueryView()
         m_currentNode = RestoreUserView();
         RebuildSheet();
         m_viewLoaded = true;
-        selectNode(m_currentNode);
+        m_sheet->TrySelectItem(m_currentNode);
     } catch (...) {
         HandleApplicationException(std::current_exception());
-    }
-}
-
-void TfwModuleQuery::selectNode(int index)
-{
-    try {
-        m_sheet->SetSelectedItem(index);
-    } catch (...) {
-        // A remembered node that no longer exists: the sheet keeps its own.
     }
 }
 
@@ -654,17 +645,10 @@ void TfwModuleQuery::ExportViews()
 
 void TfwModuleQuery::ChooseFilters()
 {
-    TfwHourglass hourglass;
-    const int node = m_sheet->ItemCount() > 0 ? m_sheet->GetSelectedItem() : 0;
-    if (!RunDesignSelector(TfwDesignPart::Filters, *m_designMaker))
-        return;
-    RebuildSheet();
-    SaveView();
-    try {
-        m_sheet->SetSelectedItem(node);
-    } catch (...) {
-        selectNode(m_sheet->ItemCount() - 1);
-    }
+    ChooseMoreFilters(m_sheet, *m_designMaker, [this] {
+        RebuildSheet();
+        SaveView();
+    });
 }
 
 void TfwModuleQuery::ChooseColumns()

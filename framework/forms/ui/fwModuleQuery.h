@@ -122,7 +122,6 @@ private:
     void buildViewMenu();
     void guarded(const std::function<void()> &action);
     void storeGridLayout();
-    void selectNode(int index);
     void findIn(TfwCustomDBGrid *grid);
 
     TfwQueryMaker *m_runMaker;

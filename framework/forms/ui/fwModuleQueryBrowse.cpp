@@ -370,21 +370,10 @@ void TfwModuleQueryBrowse::BuildSheet()
 
 void TfwModuleQueryBrowse::AddMoreFilters()
 {
-    TfwHourglass wait;
-    const int node = m_sheet->GetSelectedItem();
-    if (!RunDesignSelector(TfwDesignPart::Filters, *m_designMaker))
-        return;
-    RebuildSheet();
-    SaveView();
-    try {
-        m_sheet->SetSelectedItem(node);
-    } catch (...) {
-        try {
-            m_sheet->SetSelectedItem(m_sheet->ItemCount() - 1);
-        } catch (...) {
-            // An empty sheet has no node to make current.
-        }
-    }
+    ChooseMoreFilters(m_sheet, *m_designMaker, [this] {
+        RebuildSheet();
+        SaveView();
+    });
 }
 
 TfwViewCommands *TfwModuleQueryBrowse::viewCommands()
@@ -469,11 +458,8 @@ void TfwModuleQueryBrowse::LoadView()
     }
     RebuildSheet();
     m_viewLoaded = true;
-    try {
-        m_sheet->SetSelectedItem(m_currentNode);
-    } catch (...) {
-        // A remembered node the sheet no longer has: the first stays current.
-    }
+    // A remembered node the sheet no longer has: the first stays current.
+    m_sheet->TrySelectItem(m_currentNode);
 }
 
 void TfwModuleQueryBrowse::SetActiveView(const QString &name)

@@ -394,11 +394,8 @@ void TfwModuleQueryWizard::ShowFinishPage()
     BuildOptionsSheet();
     m_notebook->setCurrentIndex(2);
     m_finishSheet->setFocus();
-    try {
-        m_finishSheet->SetSelectedItem(2);
-    } catch (...) {
-        // A finish sheet with fewer nodes keeps its first one current.
-    }
+    // A finish sheet with fewer nodes keeps its first one current.
+    m_finishSheet->TrySelectItem(2);
 }
 
 void TfwModuleQueryWizard::BuildOptionsSheet()
@@ -460,11 +457,8 @@ void TfwModuleQueryWizard::LoadView()
     RestoreUserValues();
     RebuildSheet();
     m_viewLoaded = true;
-    try {
-        m_filterSheet->SetSelectedItem(m_currentNode);
-    } catch (...) {
-        // A remembered node the sheet no longer has: the first stays current.
-    }
+    // A remembered node the sheet no longer has: the first stays current.
+    m_filterSheet->TrySelectItem(m_currentNode);
 }
 
 void TfwModuleQueryWizard::SetActiveView(const QString &name)
@@ -608,21 +602,10 @@ void TfwModuleQueryWizard::BuildSheet()
 
 void TfwModuleQueryWizard::AddMoreFilters()
 {
-    TfwHourglass wait;
-    const int node = m_filterSheet->GetSelectedItem();
-    if (!RunDesignSelector(TfwDesignPart::Filters, *m_designMaker))
-        return;
-    RebuildSheet();
-    SaveView();
-    try {
-        m_filterSheet->SetSelectedItem(node);
-    } catch (...) {
-        try {
-            m_filterSheet->SetSelectedItem(m_filterSheet->ItemCount() - 1);
-        } catch (...) {
-            // An empty sheet has no node to make current.
-        }
-    }
+    ChooseMoreFilters(m_filterSheet, *m_designMaker, [this] {
+        RebuildSheet();
+        SaveView();
+    });
 }
 
 void TfwModuleQueryWizard::ReadSheet()

@@ -118,6 +118,18 @@ TfwDataSheetNode *AddMoreFiltersNode(TfwCustomDataSheet *sheet, std::function<vo
     return node;
 }
 
+bool ChooseMoreFilters(TfwCustomDataSheet *sheet, TfwCustomQueryMaker &maker, const std::function<void()> &refresh)
+{
+    TfwHourglass wait;
+    const int node = sheet->GetSelectedItem();
+    if (!RunDesignSelector(TfwDesignPart::Filters, maker))
+        return false;
+    refresh();
+    if (!sheet->TrySelectItem(node))
+        sheet->TrySelectItem(sheet->ItemCount() - 1);
+    return true;
+}
+
 QMenu *CreateViewsMenu(QWidget *parent, bool mayDesign, const TfwViewMenuCommands &commands, TfwCommandGuard guard)
 {
     auto *menu = new QMenu(parent);

@@ -47,6 +47,11 @@ TfwDataSheetNode *AddViewNode(TfwCustomDataSheet *sheet, const QString &activeVi
 // "[Más Filtros...]" as the last child of the filter group (node index 2).
 TfwDataSheetNode *AddMoreFiltersNode(TfwCustomDataSheet *sheet, std::function<void()> onClick);
 
+// "[Más Filtros...]": the filter selector over the maker; when the user
+// changed something, refresh rebuilds the sheet (and stores the view) and the
+// node that was current stays so, else the last one. False when unchanged.
+bool ChooseMoreFilters(TfwCustomDataSheet *sheet, TfwCustomQueryMaker &maker, const std::function<void()> &refresh);
+
 // The views menu of query windows: "Diseñar..." (enabled with the design
 // right), "&Nueva...", "&Guardar Como...", "&Eliminar...", "Importar...",
 // "Exportar...", "Propiedades".
