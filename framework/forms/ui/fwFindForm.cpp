@@ -1014,20 +1014,10 @@ void TfwModuleFind::ExecuteCommand(int code)
         RefreshResult();
         return;
     case 7:
-        if (ds)
-            ds->First();
-        return;
     case 8:
-        if (ds)
-            ds->Prior();
-        return;
     case 9:
-        if (ds)
-            ds->Next();
-        return;
     case 10:
-        if (ds)
-            ds->Last();
+        MoveByCommand(ds, code);
         return;
     default:
         TfwModuleStoreForm::ExecuteCommand(code);

@@ -423,16 +423,7 @@ void TfwModuleWizard::ExecuteCommand(int code)
     case 8:
     case 9:
     case 10:
-        if (ds && ds->Active()) {
-            if (code == 7)
-                ds->First();
-            else if (code == 8)
-                ds->Prior();
-            else if (code == 9)
-                ds->Next();
-            else
-                ds->Last();
-        }
+        MoveByCommand(ds, code);
         return;
     case 4:
         return;

@@ -29,6 +29,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwPanels.h"
 #include "framework/util/fwServices.h"
+#include "platform/dataset/core/DataSet.h"
 
 namespace talvo {
 
@@ -880,6 +881,28 @@ void RunModuleCommand(TfwModuleForm *form, int code)
             edit->selectAll();
     } catch (...) {
         // Focusing the editor is a courtesy; nothing depends on it.
+    }
+}
+
+void MoveByCommand(dataset::DataSet *ds, int code)
+{
+    if (!ds || !ds->Active())
+        return;
+    switch (code) {
+    case 7:
+        ds->First();
+        return;
+    case 8:
+        ds->Prior();
+        return;
+    case 9:
+        ds->Next();
+        return;
+    case 10:
+        ds->Last();
+        return;
+    default:
+        return;
     }
 }
 

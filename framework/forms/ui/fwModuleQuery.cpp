@@ -533,26 +533,15 @@ void TfwModuleQuery::RefreshResult()
 void TfwModuleQuery::ExecuteCommand(int code)
 {
     TfwQuery *query = m_runMaker->QueryData();
-    const bool open = query && query->Active();
     switch (code) {
     case 4:
         RefreshResult();
         return;
     case 7:
-        if (open)
-            query->First();
-        return;
     case 8:
-        if (open)
-            query->Prior();
-        return;
     case 9:
-        if (open)
-            query->Next();
-        return;
     case 10:
-        if (open)
-            query->Last();
+        MoveByCommand(query, code);
         return;
     default:
         TfwModuleStoreForm::ExecuteCommand(code);

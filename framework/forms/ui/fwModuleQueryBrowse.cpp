@@ -558,20 +558,10 @@ void TfwModuleQueryBrowse::ExecuteCommand(int code)
         }
         return;
     case 7:
-        if (open)
-            ds->First();
-        return;
     case 8:
-        if (open)
-            ds->Prior();
-        return;
     case 9:
-        if (open)
-            ds->Next();
-        return;
     case 10:
-        if (open)
-            ds->Last();
+        MoveByCommand(ds, code);
         return;
     default:
         TfwModuleStoreForm::ExecuteCommand(code);
