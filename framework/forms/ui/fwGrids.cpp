@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMetaProperty>
 #include <QPainter>
@@ -1029,6 +1030,24 @@ void SendTabKey(QWidget *control)
 {
     QKeyEvent e(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
     QCoreApplication::sendEvent(control, &e);
+}
+
+bool TypeIntoSearchEdit(QKeyEvent *event, QLineEdit *edit)
+{
+    if (event->key() == Qt::Key_Backspace) {
+        edit->clear();
+        edit->setFocus();
+        return true;
+    }
+    const QString text = event->text();
+    if (text.size() == 1 && !(event->modifiers() & Qt::ControlModifier) && text[0].unicode() >= 32
+        && text[0].unicode() <= 122) {
+        edit->setFocus();
+        edit->setText(text);
+        edit->setCursorPosition(1);
+        return true;
+    }
+    return false;
 }
 
 void SendDownKey(QWidget *control)
