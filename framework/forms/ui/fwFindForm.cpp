@@ -659,14 +659,7 @@ void TfwModuleFind::ReadView()
 
 void TfwModuleFind::RestoreUserValues()
 {
-    const QString layout = ReadObjectText(Views()->GridValueName(m_activeView), QString());
-    if (!layout.isEmpty()) {
-        try {
-            m_gridPanel->SetLayoutText(layout);
-        } catch (const FormTextError &) {
-            // An unreadable layout is ignored: the grid keeps its columns.
-        }
-    }
+    m_gridPanel->ApplyStoredLayout(ReadObjectText(Views()->GridValueName(m_activeView), QString()));
     // One stored column counts as none: the next result brings its fields.
     if (Grid()->Columns().count() == 1)
         Grid()->Columns().clear();

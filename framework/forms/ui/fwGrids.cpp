@@ -26,6 +26,7 @@
 #include "framework/forms/ui/kwDlgCustomGrid.h"
 #include "framework/forms/ui/kwDlgCustomGridCols.h"
 #include "framework/util/fwException.h"
+#include "platform/core/FormText.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/core/FormatFloat.h"
 #include "platform/dataset/core/DataSource.h"
@@ -804,6 +805,17 @@ void TfwGridPanel::SetLayoutText(const QString &text)
         ApplyDefaultColumns(DefaultColumns, m_grid);
     else
         m_grid->LayoutChanged();
+}
+
+void TfwGridPanel::ApplyStoredLayout(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    try {
+        SetLayoutText(text);
+    } catch (const FormTextError &) {
+        // An unreadable layout is ignored: the grid keeps its columns.
+    }
 }
 
 void TfwGridPanel::resizeEvent(QResizeEvent *event)

@@ -192,6 +192,9 @@ public:
     // The layout in the platform's form text, and back (one column: defaults).
     QString LayoutText() const;
     void SetLayoutText(const QString &text);
+    // A stored layout: none (empty text) or an unreadable one leaves the
+    // grid's columns as they are.
+    void ApplyStoredLayout(const QString &text);
 
     void PrintGrid();
     void BuildPrintReport();

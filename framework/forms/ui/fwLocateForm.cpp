@@ -425,14 +425,7 @@ void TfwLocateForm::LoadUserData()
         } catch (...) {
         }
     }
-    const QString text = ReadObjectText(kGrid, QString());
-    if (!text.isEmpty()) {
-        try {
-            m_gridPanel->SetLayoutText(text);
-        } catch (const FormTextError &) {
-            // An unreadable layout is ignored: the grid keeps its columns.
-        }
-    }
+    m_gridPanel->ApplyStoredLayout(ReadObjectText(kGrid, QString()));
 }
 
 void TfwLocateForm::ExecuteCommand(int code)

@@ -264,14 +264,7 @@ void TfwModuleNavigateForm::LoadUserData()
     const int total = sizes.size() == 2 ? sizes[0] + sizes[1] : 0;
     m_splitter->setSizes({m_panelHeight, qMax(total - m_panelHeight, 1)});
 
-    const QString text = ReadObjectText(kNavigateGrid, QString());
-    if (!text.isEmpty()) {
-        try {
-            m_gridPanel->SetLayoutText(text);
-        } catch (const FormTextError &) {
-            // An unreadable layout is ignored: the grid keeps its columns.
-        }
-    }
+    m_gridPanel->ApplyStoredLayout(ReadObjectText(kNavigateGrid, QString()));
     if (Grid()->Columns().count() == 1)
         Grid()->Columns().clear();
     Grid()->LayoutChanged();

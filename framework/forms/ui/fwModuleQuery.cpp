@@ -371,14 +371,7 @@ void TfwModuleQuery::LoadQueryView()
 
 int TfwModuleQuery::RestoreUserView()
 {
-    const QString layout = ReadObjectText(Views()->GridValueName(m_activeView), QString());
-    if (!layout.isEmpty()) {
-        try {
-            m_gridPanel->SetLayoutText(layout);
-        } catch (const FormTextError &) {
-            // An unreadable layout is ignored: the grid keeps its columns.
-        }
-    }
+    m_gridPanel->ApplyStoredLayout(ReadObjectText(Views()->GridValueName(m_activeView), QString()));
     if (Grid()->Columns().count() == 1)
         ApplyDefaultColumns(QString(), Grid());
     if (!UserStore())
