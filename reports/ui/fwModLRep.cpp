@@ -183,15 +183,6 @@ void TfwModuleLinesReport::AfterConstruction()
     buildMenus();
 }
 
-void TfwModuleLinesReport::guarded(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (...) {
-        HandleApplicationException(std::current_exception());
-    }
-}
-
 void TfwModuleLinesReport::buildMenus()
 {
     TfwViewMenuCommands commands;

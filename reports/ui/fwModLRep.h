@@ -98,7 +98,6 @@ public:
     static DesignerRunner SetDesignerRunner(DesignerRunner runner);
 
 private:
-    void guarded(const std::function<void()> &action);
     void buildMenus();
     void chooseMoreFilters();
     bool askExportFile(bool pdf);

@@ -240,15 +240,6 @@ QString TfwModuleWizard::ActivePage() const
     return page ? page->objectName() : QString();
 }
 
-void TfwModuleWizard::guarded(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (...) {
-        HandleApplicationException();
-    }
-}
-
 void TfwModuleWizard::BuildSheet()
 {
     FillOptionNodes(m_sheet, *m_options);

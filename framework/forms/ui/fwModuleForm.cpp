@@ -300,6 +300,15 @@ void TfwModuleForm::ExecuteCommand(int code)
         GoToKey();
 }
 
+void TfwModuleForm::guarded(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (...) {
+        HandleApplicationException(std::current_exception());
+    }
+}
+
 void TfwModuleForm::release()
 {
     m_shown = false;

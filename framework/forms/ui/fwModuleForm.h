@@ -194,6 +194,8 @@ protected:
     void changeEvent(QEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Runs a user command; what it throws goes to the program's error handling.
+    void guarded(const std::function<void()> &step);
 
 private:
     friend void SetBlockingWindow(TfwModuleForm *form, TfwModuleForm *blocker);

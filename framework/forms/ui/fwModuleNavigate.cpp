@@ -239,15 +239,6 @@ void TfwModuleNavigateForm::ExecuteCommand(int code)
         TfwModuleStoreForm::ExecuteCommand(code);
 }
 
-void TfwModuleNavigateForm::guarded(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (...) {
-        HandleApplicationException();
-    }
-}
-
 int TfwModuleNavigateForm::parameterPanelHeight() const
 {
     const QList<int> sizes = m_splitter->sizes();

@@ -228,15 +228,6 @@ TfwQueryViews *TfwCustomPageReportForm::Views()
     return m_views.get();
 }
 
-void TfwCustomPageReportForm::guarded(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (...) {
-        HandleApplicationException(std::current_exception());
-    }
-}
-
 void TfwCustomPageReportForm::closeAfterPrint()
 {
     // Not from inside the button's own click: the window goes with its buttons.

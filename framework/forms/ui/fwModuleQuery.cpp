@@ -238,15 +238,6 @@ void TfwModuleQuery::buildViewMenu()
     m_viewMenu->setObjectName(QStringLiteral("ViewMenu"));
 }
 
-void TfwModuleQuery::guarded(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (...) {
-        HandleApplicationException(std::current_exception());
-    }
-}
-
 TfwFieldFilters *TfwModuleQuery::GetPresetFilters()
 {
     if (!m_presetFilters)

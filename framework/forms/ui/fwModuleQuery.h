@@ -120,7 +120,6 @@ protected:
 
 private:
     void buildViewMenu();
-    void guarded(const std::function<void()> &action);
     void storeGridLayout();
     void findIn(TfwCustomDBGrid *grid);
 

@@ -244,15 +244,6 @@ QString TfwModuleQueryBrowse::GetDefaultColumns() const
     return m_gridPanel->DefaultColumns;
 }
 
-void TfwModuleQueryBrowse::guarded(const std::function<void()> &step)
-{
-    try {
-        step();
-    } catch (...) {
-        HandleApplicationException(std::current_exception());
-    }
-}
-
 // ---------------------------------------------------------------------------
 // Result
 

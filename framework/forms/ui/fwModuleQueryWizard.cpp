@@ -305,15 +305,6 @@ void TfwModuleQueryWizard::SetUserButton(const QString &caption, std::function<v
     m_btnUser->setEnabled(show);
 }
 
-void TfwModuleQueryWizard::guarded(const std::function<void()> &step)
-{
-    try {
-        step();
-    } catch (...) {
-        HandleApplicationException(std::current_exception());
-    }
-}
-
 // ---------------------------------------------------------------------------
 // Pages
 
