@@ -151,9 +151,7 @@ TfwModuleLinesReport::TfwModuleLinesReport(QWidget *owner, bool embedded, QObjec
     bar->addWidget(m_btnExport);
     bar->addWidget(m_btnPrint);
     bar->addWidget(m_btnStart);
-    auto *grip = new TSizeGripPanel(foot);
-    grip->setFixedWidth(15);
-    bar->addWidget(grip);
+    TSizeGripPanel::AddToBar(foot, bar);
     layout->addWidget(foot);
 
     auto startFrom = [this](QPushButton *button) {
@@ -185,34 +183,24 @@ void TfwModuleLinesReport::AfterConstruction()
     buildMenus();
 }
 
-void TfwModuleLinesReport::guarded(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (...) {
-        HandleApplicationException(std::current_exception());
-    }
-}
-
 void TfwModuleLinesReport::buildMenus()
 {
-    m_viewMenu = new QMenu(this);
+    TfwViewMenuCommands commands;
+    commands.Design = [this] { DesignView(); };
+    commands.NewView = [this] { NewView(); };
+    commands.SaveViewAs = [this] { SaveViewAs(); };
+    commands.DeleteView = [this] { DeleteView(); };
+    commands.Import = [this] { ImportDesign(QString(), kLineReportKind); };
+    commands.Export = [this] { ExportDesign(QString(), kLineReportKind); };
+    commands.Properties = [this] { ShowProperties(); };
+    m_viewMenu = CreateViewsMenu(
+        this, HasDesignRight(), commands, [this](const std::function<void()> &command) { guarded(command); });
+
     auto add = [this](QMenu *menu, const QString &caption, std::function<void()> run) {
         QAction *action = menu->addAction(caption);
         connect(action, &QAction::triggered, this, [this, run = std::move(run)] { guarded(run); });
         return action;
     };
-    add(m_viewMenu, QStringLiteral("Diseñar..."), [this] { DesignView(); })->setEnabled(HasDesignRight());
-    m_viewMenu->addSeparator();
-    add(m_viewMenu, QStringLiteral("&Nueva..."), [this] { NewView(); });
-    add(m_viewMenu, QStringLiteral("&Guardar Como..."), [this] { SaveViewAs(); });
-    add(m_viewMenu, QStringLiteral("&Eliminar..."), [this] { DeleteView(); });
-    m_viewMenu->addSeparator();
-    add(m_viewMenu, QStringLiteral("Importar..."), [this] { ImportDesign(QString(), kLineReportKind); });
-    add(m_viewMenu, QStringLiteral("Exportar..."), [this] { ExportDesign(QString(), kLineReportKind); });
-    m_viewMenu->addSeparator();
-    add(m_viewMenu, QStringLiteral("Propiedades"), [this] { ShowProperties(); });
-
     m_printMenu = new QMenu(this);
     add(m_printMenu, QStringLiteral("Impresora"), [this] { StartReport(1); })->setData(1);
     add(m_printMenu, QStringLiteral("PDF"), [this] { StartReport(4); })->setData(4);
@@ -333,49 +321,24 @@ void TfwModuleLinesReport::LoadView()
     m_viewLoaded = true;
     DoViewLoaded();
     RebuildSheet();
-    selectNode(m_currentNode);
-}
-
-void TfwModuleLinesReport::selectNode(int index)
-{
-    try {
-        if (index >= 0 && index < m_sheet->ItemCount())
-            m_sheet->SetSelectedItem(index);
-    } catch (...) {
-        // A row that no longer exists: the sheet keeps its own.
-    }
+    m_sheet->TrySelectItem(m_currentNode);
 }
 
 void TfwModuleLinesReport::RebuildSheet()
 {
-    m_sheet->Clear();
-    m_sheet->BeginUpdate();
-    try {
-        BuildSheet();
-    } catch (...) {
-        m_sheet->EndUpdate();
-        throw;
-    }
-    m_sheet->EndUpdate();
-    m_sheet->FullExpand();
+    m_sheet->Rebuild([this] { BuildSheet(); });
 }
 
 void TfwModuleLinesReport::BuildSheet()
 {
-    QPointer<TfwModuleLinesReport> self(this);
-    TfwDataSheetNode *view = AddViewNode(m_sheet, m_activeView, m_viewMenu, [self](const QString &name) {
+    TfwDataSheetNode *view = AddViewNode(m_sheet, m_activeView, m_viewMenu, [this](const QString &name) {
         // The sheet is rebuilt by the switch: not from inside its own node's event.
-        QMetaObject::invokeMethod(
-            self,
-            [self, name] {
-                if (!self)
-                    return;
-                self->guarded([&] {
-                    self->SaveViewUserData();
-                    self->SelectView(name);
-                });
-            },
-            Qt::QueuedConnection);
+        RunAfterEvent(this, [this, name] {
+            guarded([&] {
+                SaveViewUserData();
+                SelectView(name);
+            });
+        });
     });
     view->LookupClass = QStringLiteral("TluVistasLineReport");
     if (!m_report)
@@ -400,9 +363,9 @@ void TfwModuleLinesReport::chooseMoreFilters()
     SaveViewDesign();
     RebuildSheet();
     if (node >= 0 && node < m_sheet->ItemCount())
-        selectNode(node);
+        m_sheet->TrySelectItem(node);
     else
-        selectNode(m_sheet->ItemCount() - 1);
+        m_sheet->TrySelectItem(m_sheet->ItemCount() - 1);
 }
 
 void TfwModuleLinesReport::ReadSheet()

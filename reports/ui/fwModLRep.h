@@ -98,10 +98,8 @@ public:
     static DesignerRunner SetDesignerRunner(DesignerRunner runner);
 
 private:
-    void guarded(const std::function<void()> &action);
     void buildMenus();
     void chooseMoreFilters();
-    void selectNode(int index);
     bool askExportFile(bool pdf);
 
     TfwQueryLineReport *m_report = nullptr;

@@ -226,20 +226,10 @@ void TfwModuleLReportPreview::ExecuteCommand(int code)
         Refresh();
         break;
     case 7:
-        if (ds && ds->Active())
-            ds->First();
-        break;
     case 8:
-        if (ds && ds->Active())
-            ds->Prior();
-        break;
     case 9:
-        if (ds && ds->Active())
-            ds->Next();
-        break;
     case 10:
-        if (ds && ds->Active())
-            ds->Last();
+        MoveByCommand(ds, code);
         break;
     default:
         break;

@@ -403,6 +403,20 @@ TfwDataSheetNode *TfwCustomDataSheet::NodeByName(const QString &name) const
     return n;
 }
 
+void TfwCustomDataSheet::Rebuild(const std::function<void()> &fill)
+{
+    Clear();
+    BeginUpdate();
+    try {
+        fill();
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+    FullExpand();
+}
+
 void TfwCustomDataSheet::FullExpand()
 {
     m_root->FullExpand();
@@ -517,6 +531,16 @@ void TfwCustomDataSheet::SetSelectedItem(int index)
     if (index < 1)
         throw ENodeError(QStringLiteral("Selección inválida"));
     SelectNode(GetItem(index));
+}
+
+bool TfwCustomDataSheet::TrySelectItem(int index)
+{
+    try {
+        SetSelectedItem(index);
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 void TfwCustomDataSheet::SelectNode(TfwDataSheetNode *node)

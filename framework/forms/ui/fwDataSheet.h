@@ -188,6 +188,9 @@ public:
     void Clear();
     void BeginUpdate();
     void EndUpdate();
+    // Clears the sheet, runs fill inside one update (ended also when fill
+    // throws, the error then passes on) and expands every node.
+    void Rebuild(const std::function<void()> &fill);
     bool IsUpdating() const { return m_updateCount > 0; }
     // Nodes plus the root; 0 for an empty sheet.
     int ItemCount() const;
@@ -205,6 +208,9 @@ public:
     TfwDataSheetNode *CurrentNode() const;
     int GetSelectedItem();
     void SetSelectedItem(int index);
+    // As SetSelectedItem; false, the sheet keeping its own, when it has no
+    // such node or making it current failed.
+    bool TrySelectItem(int index);
     void SelectNode(TfwDataSheetNode *node);
 
     // Editing ---------------------------------------------------------------

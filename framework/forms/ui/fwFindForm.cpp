@@ -644,7 +644,7 @@ void TfwModuleFind::LoadFindView()
     RestoreUserValues();
     BuildSheet();
     m_viewLoaded = true;
-    selectNode(m_currentNode);
+    m_sheet->TrySelectItem(m_currentNode);
 }
 
 void TfwModuleFind::ReadView()
@@ -657,25 +657,9 @@ void TfwModuleFind::ReadView()
     }
 }
 
-void TfwModuleFind::selectNode(int index)
-{
-    try {
-        m_sheet->SetSelectedItem(index);
-    } catch (...) {
-        // A remembered node that no longer exists: the sheet keeps its own.
-    }
-}
-
 void TfwModuleFind::RestoreUserValues()
 {
-    const QString layout = ReadObjectText(Views()->GridValueName(m_activeView), QString());
-    if (!layout.isEmpty()) {
-        try {
-            m_gridPanel->SetLayoutText(layout);
-        } catch (const FormTextError &) {
-            // An unreadable layout is ignored: the grid keeps its columns.
-        }
-    }
+    m_gridPanel->ApplyStoredLayout(ReadObjectText(Views()->GridValueName(m_activeView), QString()));
     // One stored column counts as none: the next result brings its fields.
     if (Grid()->Columns().count() == 1)
         Grid()->Columns().clear();
@@ -780,25 +764,15 @@ void TfwModuleFind::DesignViews()
 
 void TfwModuleFind::AddMoreFilters()
 {
-    TfwHourglass hourglass;
-    const int current = m_sheet->ItemCount() > 0 ? m_sheet->GetSelectedItem() : 0;
-    if (!RunDesignSelector(TfwDesignPart::Filters, *m_designMaker))
-        return;
-    BuildSheet();
-    SaveView();
-    const int last = m_sheet->ItemCount() - 1;
-    try {
-        m_sheet->SetSelectedItem(current);
-    } catch (...) {
-        selectNode(last);
-    }
+    ChooseMoreFilters(m_sheet, *m_designMaker, [this] {
+        BuildSheet();
+        SaveView();
+    });
 }
 
 void TfwModuleFind::BuildSheet()
 {
-    m_sheet->Clear();
-    m_sheet->BeginUpdate();
-    try {
+    m_sheet->Rebuild([this] {
         FillFilterNodesEx(m_sheet, m_designMaker->Sources(), m_designMaker->Filters(), &m_designMaker->CalculatedCols(),
             HasPresetFilters() ? m_presets : nullptr);
         if (TfwDataSheetNode *group = m_sheet->FindNode(QStringLiteral("Filtros"))) {
@@ -813,12 +787,7 @@ void TfwModuleFind::BuildSheet()
             };
         }
         FillOptionNodes(m_sheet, *m_options);
-    } catch (...) {
-        m_sheet->EndUpdate();
-        throw;
-    }
-    m_sheet->EndUpdate();
-    m_sheet->FullExpand();
+    });
 }
 
 void TfwModuleFind::ClearFilterValues()
@@ -972,20 +941,7 @@ bool TfwModuleFind::gridKeyPress(QKeyEvent *event)
     }
     if (!m_simpleMode)
         return false;
-    if (key == Qt::Key_Backspace) {
-        m_edtTexto->clear();
-        m_edtTexto->setFocus();
-        return true;
-    }
-    const QString text = event->text();
-    if (text.size() == 1 && !(event->modifiers() & Qt::ControlModifier) && text[0].unicode() >= 32
-        && text[0].unicode() <= 122) {
-        m_edtTexto->setFocus();
-        m_edtTexto->setText(text);
-        m_edtTexto->setCursorPosition(1);
-        return true;
-    }
-    return false;
+    return TypeIntoSearchEdit(event, m_edtTexto);
 }
 
 void TfwModuleFind::gridDoubleClick(QMouseEvent *event)
@@ -1038,20 +994,10 @@ void TfwModuleFind::ExecuteCommand(int code)
         RefreshResult();
         return;
     case 7:
-        if (ds)
-            ds->First();
-        return;
     case 8:
-        if (ds)
-            ds->Prior();
-        return;
     case 9:
-        if (ds)
-            ds->Next();
-        return;
     case 10:
-        if (ds)
-            ds->Last();
+        MoveByCommand(ds, code);
         return;
     default:
         TfwModuleStoreForm::ExecuteCommand(code);

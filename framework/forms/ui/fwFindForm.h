@@ -174,7 +174,6 @@ private:
     void buildColumns(dataset::DataSet *dataSet);
     void dropColumnsWithoutField(dataset::DataSet *dataSet);
     void saveGridLayout();
-    void selectNode(int index);
 
     TfwQueryMaker *m_runMaker;
     TfwQueryMaker *m_designMaker;

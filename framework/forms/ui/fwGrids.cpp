@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMetaProperty>
 #include <QPainter>
@@ -25,6 +26,7 @@
 #include "framework/forms/ui/kwDlgCustomGrid.h"
 #include "framework/forms/ui/kwDlgCustomGridCols.h"
 #include "framework/util/fwException.h"
+#include "platform/core/FormText.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/core/FormatFloat.h"
 #include "platform/dataset/core/DataSource.h"
@@ -805,6 +807,17 @@ void TfwGridPanel::SetLayoutText(const QString &text)
         m_grid->LayoutChanged();
 }
 
+void TfwGridPanel::ApplyStoredLayout(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    try {
+        SetLayoutText(text);
+    } catch (const FormTextError &) {
+        // An unreadable layout is ignored: the grid keeps its columns.
+    }
+}
+
 void TfwGridPanel::resizeEvent(QResizeEvent *event)
 {
     TfwCustomFrame::resizeEvent(event);
@@ -1029,6 +1042,24 @@ void SendTabKey(QWidget *control)
 {
     QKeyEvent e(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
     QCoreApplication::sendEvent(control, &e);
+}
+
+bool TypeIntoSearchEdit(QKeyEvent *event, QLineEdit *edit)
+{
+    if (event->key() == Qt::Key_Backspace) {
+        edit->clear();
+        edit->setFocus();
+        return true;
+    }
+    const QString text = event->text();
+    if (text.size() == 1 && !(event->modifiers() & Qt::ControlModifier) && text[0].unicode() >= 32
+        && text[0].unicode() <= 122) {
+        edit->setFocus();
+        edit->setText(text);
+        edit->setCursorPosition(1);
+        return true;
+    }
+    return false;
 }
 
 void SendDownKey(QWidget *control)

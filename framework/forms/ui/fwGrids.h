@@ -10,6 +10,8 @@
 #include "platform/dataset/core/DataSource.h"
 
 class QFontMetrics;
+class QKeyEvent;
+class QLineEdit;
 class QMenu;
 class QAction;
 
@@ -190,6 +192,9 @@ public:
     // The layout in the platform's form text, and back (one column: defaults).
     QString LayoutText() const;
     void SetLayoutText(const QString &text);
+    // A stored layout: none (empty text) or an unreadable one leaves the
+    // grid's columns as they are.
+    void ApplyStoredLayout(const QString &text);
 
     void PrintGrid();
     void BuildPrintReport();
@@ -234,6 +239,10 @@ void ApplyDefaultColumns(const QString &fieldNames, TTalvoCustomDBGrid *grid);
 void SendTabKey(QWidget *control);
 void SendDownKey(QWidget *control);
 QString GridEditorText(TTalvoCustomDBGrid *grid);
+// A key pressed on a result grid that belongs to its search edit: Backspace
+// empties the edit, a printable character (no Ctrl) starts a new search text
+// there; the edit takes the focus. False for any other key.
+bool TypeIntoSearchEdit(QKeyEvent *event, QLineEdit *edit);
 // F8 of the in-place editor: the value of the row above into the current cell.
 void CopyValueFromPriorRow(TTalvoCustomDBGrid *grid);
 

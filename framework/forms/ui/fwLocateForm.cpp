@@ -385,20 +385,7 @@ bool TfwLocateForm::gridKeyPress(QKeyEvent *event)
         Find();
         return true;
     }
-    if (key == Qt::Key_Backspace) {
-        m_edtTexto->clear();
-        m_edtTexto->setFocus();
-        return true;
-    }
-    const QString text = event->text();
-    if (text.size() == 1 && !(event->modifiers() & Qt::ControlModifier) && text[0].unicode() >= 32
-        && text[0].unicode() <= 122) {
-        m_edtTexto->setFocus();
-        m_edtTexto->setText(text);
-        m_edtTexto->setCursorPosition(1);
-        return true;
-    }
-    return false;
+    return TypeIntoSearchEdit(event, m_edtTexto);
 }
 
 bool TfwLocateForm::eventFilter(QObject *watched, QEvent *event)
@@ -438,14 +425,7 @@ void TfwLocateForm::LoadUserData()
         } catch (...) {
         }
     }
-    const QString text = ReadObjectText(kGrid, QString());
-    if (!text.isEmpty()) {
-        try {
-            m_gridPanel->SetLayoutText(text);
-        } catch (const FormTextError &) {
-            // An unreadable layout is ignored: the grid keeps its columns.
-        }
-    }
+    m_gridPanel->ApplyStoredLayout(ReadObjectText(kGrid, QString()));
 }
 
 void TfwLocateForm::ExecuteCommand(int code)

@@ -240,15 +240,6 @@ QString TfwModuleWizard::ActivePage() const
     return page ? page->objectName() : QString();
 }
 
-void TfwModuleWizard::guarded(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (...) {
-        HandleApplicationException();
-    }
-}
-
 void TfwModuleWizard::BuildSheet()
 {
     FillOptionNodes(m_sheet, *m_options);
@@ -309,16 +300,7 @@ void TfwModuleWizard::restoreUserValues()
 
 void TfwModuleWizard::rebuildSheet()
 {
-    m_sheet->Clear();
-    m_sheet->BeginUpdate();
-    try {
-        BuildSheet();
-    } catch (...) {
-        m_sheet->EndUpdate();
-        throw;
-    }
-    m_sheet->EndUpdate();
-    m_sheet->FullExpand();
+    m_sheet->Rebuild([this] { BuildSheet(); });
 }
 
 void TfwModuleWizard::ShowFiltersPage()
@@ -432,16 +414,7 @@ void TfwModuleWizard::ExecuteCommand(int code)
     case 8:
     case 9:
     case 10:
-        if (ds && ds->Active()) {
-            if (code == 7)
-                ds->First();
-            else if (code == 8)
-                ds->Prior();
-            else if (code == 9)
-                ds->Next();
-            else
-                ds->Last();
-        }
+        MoveByCommand(ds, code);
         return;
     case 4:
         return;

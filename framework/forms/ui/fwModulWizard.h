@@ -78,8 +78,6 @@ private:
     void loadValues();
     void restoreUserValues();
     void rebuildSheet();
-    // Runs a button's work; a failure goes to the program's error handling.
-    void guarded(const std::function<void()> &work);
 
     std::unique_ptr<TfwInputFields> m_options;
     std::unique_ptr<TfwInputFields> m_finishOptions;

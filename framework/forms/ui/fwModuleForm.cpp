@@ -29,6 +29,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwPanels.h"
 #include "framework/util/fwServices.h"
+#include "platform/dataset/core/DataSet.h"
 
 namespace talvo {
 
@@ -200,10 +201,8 @@ TfwModuleForm::TfwModuleForm(QWidget *owner, bool embedded, QObject *master)
     tp->addWidget(m_toolBar);
     bb->addWidget(m_toolBarPanel, 1);
     if (!embedded) {
-        m_sizeGrip = new TSizeGripPanel(m_bottomBar);
+        m_sizeGrip = TSizeGripPanel::AddToBar(m_bottomBar, bb);
         m_sizeGrip->setObjectName(QStringLiteral("SizeGrip"));
-        m_sizeGrip->setFixedWidth(15);
-        bb->addWidget(m_sizeGrip);
     }
     layout->addWidget(m_bottomBar);
 }
@@ -299,6 +298,15 @@ void TfwModuleForm::ExecuteCommand(int code)
         Find();
     else if (code == 6)
         GoToKey();
+}
+
+void TfwModuleForm::guarded(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (...) {
+        HandleApplicationException(std::current_exception());
+    }
 }
 
 void TfwModuleForm::release()
@@ -882,6 +890,28 @@ void RunModuleCommand(TfwModuleForm *form, int code)
             edit->selectAll();
     } catch (...) {
         // Focusing the editor is a courtesy; nothing depends on it.
+    }
+}
+
+void MoveByCommand(dataset::DataSet *ds, int code)
+{
+    if (!ds || !ds->Active())
+        return;
+    switch (code) {
+    case 7:
+        ds->First();
+        return;
+    case 8:
+        ds->Prior();
+        return;
+    case 9:
+        ds->Next();
+        return;
+    case 10:
+        ds->Last();
+        return;
+    default:
+        return;
     }
 }
 

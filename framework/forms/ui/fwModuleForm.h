@@ -23,6 +23,10 @@ class QPrinter;
 
 namespace talvo {
 
+namespace dataset {
+class DataSet;
+}
+
 class TSizeGripPanel;
 
 // What an opener passes to a module window and what it hands back.
@@ -190,6 +194,8 @@ protected:
     void changeEvent(QEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Runs a user command; what it throws goes to the program's error handling.
+    void guarded(const std::function<void()> &step);
 
 private:
     friend void SetBlockingWindow(TfwModuleForm *form, TfwModuleForm *blocker);
@@ -238,5 +244,9 @@ void SetBlockingWindow(TfwModuleForm *form, TfwModuleForm *blocker);
 TfwModuleForm *ActiveModuleForm();
 // A command of the main window's record tool bar, for the active child window.
 void RunModuleCommand(TfwModuleForm *form, int code);
+
+// Window commands 7 to 10 on a grid's records: first, prior, next, last,
+// when the data set is open.
+void MoveByCommand(dataset::DataSet *ds, int code);
 
 } // namespace talvo

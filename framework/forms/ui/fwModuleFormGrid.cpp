@@ -193,14 +193,7 @@ void TfwModuleFormGrid::saveLayout()
 void TfwModuleFormGrid::LoadUserData()
 {
     TfwModuleDBForm::LoadUserData();
-    const QString text = ReadObjectText(QStringLiteral("Grid"), QString());
-    if (!text.isEmpty()) {
-        try {
-            m_gridPanel->SetLayoutText(text);
-        } catch (const FormTextError &) {
-            // An unreadable layout is ignored: the grid keeps its columns.
-        }
-    }
+    m_gridPanel->ApplyStoredLayout(ReadObjectText(QStringLiteral("Grid"), QString()));
     if (Grid()->Columns().count() == 1)
         ApplyDefaultColumns(GetDefaultColumns(), Grid());
 }

@@ -126,9 +126,7 @@ TfwModuleNavigateForm::TfwModuleNavigateForm(QWidget *owner, bool embedded, QObj
     footLayout->addWidget(navigateLine(foot, QStringLiteral("Shape6"), QColor(Qt::gray)));
     auto *gripRow = new QHBoxLayout();
     gripRow->addStretch(1);
-    auto *grip = new TSizeGripPanel(foot);
-    grip->setFixedWidth(15);
-    gripRow->addWidget(grip);
+    TSizeGripPanel::AddToBar(foot, gripRow);
     footLayout->addLayout(gripRow, 1);
     layout->addWidget(foot);
 
@@ -241,15 +239,6 @@ void TfwModuleNavigateForm::ExecuteCommand(int code)
         TfwModuleStoreForm::ExecuteCommand(code);
 }
 
-void TfwModuleNavigateForm::guarded(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (...) {
-        HandleApplicationException();
-    }
-}
-
 int TfwModuleNavigateForm::parameterPanelHeight() const
 {
     const QList<int> sizes = m_splitter->sizes();
@@ -266,14 +255,7 @@ void TfwModuleNavigateForm::LoadUserData()
     const int total = sizes.size() == 2 ? sizes[0] + sizes[1] : 0;
     m_splitter->setSizes({m_panelHeight, qMax(total - m_panelHeight, 1)});
 
-    const QString text = ReadObjectText(kNavigateGrid, QString());
-    if (!text.isEmpty()) {
-        try {
-            m_gridPanel->SetLayoutText(text);
-        } catch (const FormTextError &) {
-            // An unreadable layout is ignored: the grid keeps its columns.
-        }
-    }
+    m_gridPanel->ApplyStoredLayout(ReadObjectText(kNavigateGrid, QString()));
     if (Grid()->Columns().count() == 1)
         Grid()->Columns().clear();
     Grid()->LayoutChanged();

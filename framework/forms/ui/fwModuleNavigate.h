@@ -51,8 +51,6 @@ protected:
 
 private:
     void createResultTable();
-    // Runs a user command; a failure goes to the program's error handling.
-    void guarded(const std::function<void()> &work);
     int parameterPanelHeight() const;
     void saveLayout();
 

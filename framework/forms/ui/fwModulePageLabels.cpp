@@ -27,6 +27,35 @@ QPushButton *labelFootButton(QWidget *parent, const QString &name, const QString
     return button;
 }
 
+struct TLabelFoot {
+    QPushButton *View;
+    QPushButton *Start;
+    QPushButton *Print;
+};
+
+// The labels windows' foot: "Vista" at the left, "&Visualizar" (tag 1) and
+// "&Imprimir" (tag 0, the default) at the right; Enter on the sheet prints.
+TLabelFoot addLabelFoot(QWidget *footPanel, TfwCustomDataSheet *sheet)
+{
+    auto *layout = static_cast<QHBoxLayout *>(footPanel->layout());
+    TLabelFoot foot;
+    foot.View = labelFootButton(footPanel, QStringLiteral("btnView"), QStringLiteral("Vista"), 0);
+    foot.Start = labelFootButton(footPanel, QStringLiteral("btnStart"), QStringLiteral("&Visualizar"), 1);
+    foot.Print = labelFootButton(footPanel, QStringLiteral("btnPrint"), QStringLiteral("&Imprimir"), 0);
+    foot.Print->setDefault(true);
+    layout->addWidget(foot.View);
+    layout->addStretch(1);
+    layout->addWidget(foot.Start);
+    layout->addWidget(foot.Print);
+    sheet->OnKeyPress = [print = foot.Print](TfwCustomDataSheet *, QChar &key) {
+        if (key == u'\r') {
+            key = QChar();
+            print->click();
+        }
+    };
+    return foot;
+}
+
 const QString &masterNodeName()
 {
     static const QString name = QStringLiteral("__MasterNode");
@@ -41,24 +70,13 @@ TfwModulePageLabels::TfwModulePageLabels(QWidget *owner, bool embedded, QObject 
     : TfwCustomPageReportForm(owner, embedded, master)
 {
     Sheet()->SetCaptionWidth(300);
-    auto *foot = static_cast<QHBoxLayout *>(FootPanel()->layout());
-    m_btnView = labelFootButton(FootPanel(), QStringLiteral("btnView"), QStringLiteral("Vista"), 0);
-    m_btnStart = labelFootButton(FootPanel(), QStringLiteral("btnStart"), QStringLiteral("&Visualizar"), 1);
-    m_btnPrint = labelFootButton(FootPanel(), QStringLiteral("btnPrint"), QStringLiteral("&Imprimir"), 0);
-    m_btnPrint->setDefault(true);
-    foot->addWidget(m_btnView);
-    foot->addStretch(1);
-    foot->addWidget(m_btnStart);
-    foot->addWidget(m_btnPrint);
+    const TLabelFoot foot = addLabelFoot(FootPanel(), Sheet());
+    m_btnView = foot.View;
+    m_btnStart = foot.Start;
+    m_btnPrint = foot.Print;
     connect(m_btnStart, &QPushButton::clicked, this, [this] { guarded([this] { Run(1); }); });
     connect(m_btnPrint, &QPushButton::clicked, this, [this] { guarded([this] { Run(0); }); });
     connect(m_btnView, &QPushButton::clicked, this, [this] { popupAtRight(ViewMenu(), m_btnView); });
-    Sheet()->OnKeyPress = [this](TfwCustomDataSheet *, QChar &key) {
-        if (key == u'\r') {
-            key = QChar();
-            m_btnPrint->click();
-        }
-    };
 }
 
 TfwModulePageLabels::~TfwModulePageLabels() = default;
@@ -172,24 +190,13 @@ TfwModulePrintFreeLabel::TfwModulePrintFreeLabel(QWidget *owner, bool embedded, 
     editLayout->addWidget(m_memoLabel, 1);
     sheetLayout->addWidget(m_editablePanel);
 
-    auto *foot = static_cast<QHBoxLayout *>(FootPanel()->layout());
-    m_btnView = labelFootButton(FootPanel(), QStringLiteral("btnView"), QStringLiteral("Vista"), 0);
-    m_btnStart = labelFootButton(FootPanel(), QStringLiteral("btnStart"), QStringLiteral("&Visualizar"), 1);
-    m_btnPrint = labelFootButton(FootPanel(), QStringLiteral("btnPrint"), QStringLiteral("&Imprimir"), 0);
-    m_btnPrint->setDefault(true);
-    foot->addWidget(m_btnView);
-    foot->addStretch(1);
-    foot->addWidget(m_btnStart);
-    foot->addWidget(m_btnPrint);
+    const TLabelFoot foot = addLabelFoot(FootPanel(), Sheet());
+    m_btnView = foot.View;
+    m_btnStart = foot.Start;
+    m_btnPrint = foot.Print;
     connect(m_btnStart, &QPushButton::clicked, this, [this] { guarded([this] { Run(1); }); });
     connect(m_btnPrint, &QPushButton::clicked, this, [this] { guarded([this] { Run(0); }); });
     connect(m_btnView, &QPushButton::clicked, this, [this] { popupAtRight(ViewMenu(), m_btnView); });
-    Sheet()->OnKeyPress = [this](TfwCustomDataSheet *, QChar &key) {
-        if (key == u'\r') {
-            key = QChar();
-            m_btnPrint->click();
-        }
-    };
 }
 
 TfwModulePrintFreeLabel::~TfwModulePrintFreeLabel() = default;

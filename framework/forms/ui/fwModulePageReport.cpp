@@ -177,19 +177,18 @@ void TfwCustomPageReportForm::AfterConstruction()
     TfwModuleStoreForm::AfterConstruction();
     // The window's own foot holds its buttons and grip.
     BottomBar()->hide();
-    auto *grip = new TSizeGripPanel(m_panFoot);
-    grip->setFixedWidth(15);
-    m_panFoot->layout()->addWidget(grip);
+    TSizeGripPanel::AddToBar(m_panFoot, m_panFoot->layout());
 
     TfwViewMenuCommands commands;
-    commands.Design = [this] { guarded([this] { DesignView(); }); };
-    commands.NewView = [this] { guarded([this] { NewView(); }); };
-    commands.SaveViewAs = [this] { guarded([this] { SaveViewAs(); }); };
-    commands.DeleteView = [this] { guarded([this] { DeleteView(); }); };
-    commands.Import = [this] { guarded([this] { ImportViews(); }); };
-    commands.Export = [this] { guarded([this] { ExportViews(); }); };
-    commands.Properties = [this] { guarded([this] { ShowProperties(); }); };
-    m_viewMenu = CreateViewsMenu(this, HasDesignRight(), commands);
+    commands.Design = [this] { DesignView(); };
+    commands.NewView = [this] { NewView(); };
+    commands.SaveViewAs = [this] { SaveViewAs(); };
+    commands.DeleteView = [this] { DeleteView(); };
+    commands.Import = [this] { ImportViews(); };
+    commands.Export = [this] { ExportViews(); };
+    commands.Properties = [this] { ShowProperties(); };
+    m_viewMenu = CreateViewsMenu(
+        this, HasDesignRight(), commands, [this](const std::function<void()> &command) { guarded(command); });
     m_viewMenu->setObjectName(QStringLiteral("ViewMenu"));
 }
 
@@ -229,35 +228,10 @@ TfwQueryViews *TfwCustomPageReportForm::Views()
     return m_views.get();
 }
 
-void TfwCustomPageReportForm::guarded(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (...) {
-        HandleApplicationException(std::current_exception());
-    }
-}
-
-void TfwCustomPageReportForm::selectNode(int index)
-{
-    try {
-        m_sheet->SetSelectedItem(index);
-    } catch (...) {
-        // A node that no longer exists: the sheet keeps its own.
-    }
-}
-
 void TfwCustomPageReportForm::closeAfterPrint()
 {
     // Not from inside the button's own click: the window goes with its buttons.
-    QPointer<TfwCustomPageReportForm> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (self)
-                self->CloseModule();
-        },
-        Qt::QueuedConnection);
+    RunAfterEvent(this, [this] { CloseModule(); });
 }
 
 void TfwCustomPageReportForm::popupAtRight(QMenu *menu, QWidget *button)
@@ -381,39 +355,24 @@ void TfwCustomPageReportForm::LoadView()
     AfterLoadView();
     RebuildSheet();
     m_viewLoaded = true;
-    selectNode(LoadedNode());
+    m_sheet->TrySelectItem(LoadedNode());
 }
 
 void TfwCustomPageReportForm::RebuildSheet()
 {
-    m_sheet->Clear();
-    m_sheet->BeginUpdate();
-    try {
-        BuildSheet();
-    } catch (...) {
-        m_sheet->EndUpdate();
-        throw;
-    }
-    m_sheet->EndUpdate();
-    m_sheet->FullExpand();
+    m_sheet->Rebuild([this] { BuildSheet(); });
 }
 
 void TfwCustomPageReportForm::BuildSheet()
 {
-    QPointer<TfwCustomPageReportForm> self(this);
-    TfwDataSheetNode *node = AddViewNode(m_sheet, m_activeView, m_viewMenu, [self](const QString &name) {
+    TfwDataSheetNode *node = AddViewNode(m_sheet, m_activeView, m_viewMenu, [this](const QString &name) {
         // The sheet is rebuilt by the switch: not from inside its own node's event.
-        QMetaObject::invokeMethod(
-            self,
-            [self, name] {
-                if (!self)
-                    return;
-                self->guarded([&] {
-                    self->StoreUserData();
-                    self->SwitchView(name);
-                });
-            },
-            Qt::QueuedConnection);
+        RunAfterEvent(this, [this, name] {
+            guarded([&] {
+                StoreUserData();
+                SwitchView(name);
+            });
+        });
     });
     node->LookupClass = QStringLiteral("TluVistasPageReport");
 }
@@ -588,7 +547,7 @@ void TfwModulePageReport::ChooseFilters()
     SaveActiveView();
     RebuildSheet();
     const int before = Sheet()->ItemCount();
-    selectNode(current < before ? current : before - 1);
+    Sheet()->TrySelectItem(current < before ? current : before - 1);
 }
 
 void TfwModulePageReport::Run(int tag)

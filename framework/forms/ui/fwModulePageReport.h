@@ -108,8 +108,6 @@ protected:
     // The node made current after a view was read.
     virtual int LoadedNode() const { return m_currentNode; }
     virtual bool PdfAllowed() const { return false; }
-    void guarded(const std::function<void()> &action);
-    void selectNode(int index);
     void popupAtRight(QMenu *menu, QWidget *button);
     void closeAfterPrint();
     QWidget *SheetPanel() const { return m_panDataSheet; }

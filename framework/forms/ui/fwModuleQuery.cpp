@@ -195,9 +195,7 @@ TfwModuleQuery::TfwModuleQuery(QWidget *owner, bool embedded, QObject *master)
     bar->addWidget(m_btnFiltros);
     bar->addWidget(m_btnExecute);
     bar->addWidget(m_btnSelect);
-    auto *grip = new TSizeGripPanel(panel2);
-    grip->setFixedWidth(15);
-    bar->addWidget(grip);
+    TSizeGripPanel::AddToBar(panel2, bar);
     layout->addWidget(panel2);
 
     connect(m_btnExecute, &QPushButton::clicked, this, [this] { guarded([this] { RunQuery(); }); });
@@ -228,24 +226,16 @@ void TfwModuleQuery::AfterConstruction()
 void TfwModuleQuery::buildViewMenu()
 {
     TfwViewMenuCommands commands;
-    commands.Design = [this] { guarded([this] { DesignQuery(); }); };
-    commands.NewView = [this] { guarded([this] { NewView(); }); };
-    commands.SaveViewAs = [this] { guarded([this] { SaveViewAs(); }); };
-    commands.DeleteView = [this] { guarded([this] { DeleteView(); }); };
-    commands.Import = [this] { guarded([this] { ImportViews(); }); };
-    commands.Export = [this] { guarded([this] { ExportViews(); }); };
-    commands.Properties = [this] { guarded([this] { ShowProperties(); }); };
-    m_viewMenu = CreateViewsMenu(this, HasDesignRight(), commands);
+    commands.Design = [this] { DesignQuery(); };
+    commands.NewView = [this] { NewView(); };
+    commands.SaveViewAs = [this] { SaveViewAs(); };
+    commands.DeleteView = [this] { DeleteView(); };
+    commands.Import = [this] { ImportViews(); };
+    commands.Export = [this] { ExportViews(); };
+    commands.Properties = [this] { ShowProperties(); };
+    m_viewMenu = CreateViewsMenu(
+        this, HasDesignRight(), commands, [this](const std::function<void()> &command) { guarded(command); });
     m_viewMenu->setObjectName(QStringLiteral("ViewMenu"));
-}
-
-void TfwModuleQuery::guarded(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (...) {
-        HandleApplicationException(std::current_exception());
-    }
 }
 
 TfwFieldFilters *TfwModuleQuery::GetPresetFilters()
@@ -364,31 +354,15 @@ void TfwModuleQuery::LoadQueryView()
         m_currentNode = RestoreUserView();
         RebuildSheet();
         m_viewLoaded = true;
-        selectNode(m_currentNode);
+        m_sheet->TrySelectItem(m_currentNode);
     } catch (...) {
         HandleApplicationException(std::current_exception());
     }
 }
 
-void TfwModuleQuery::selectNode(int index)
-{
-    try {
-        m_sheet->SetSelectedItem(index);
-    } catch (...) {
-        // A remembered node that no longer exists: the sheet keeps its own.
-    }
-}
-
 int TfwModuleQuery::RestoreUserView()
 {
-    const QString layout = ReadObjectText(Views()->GridValueName(m_activeView), QString());
-    if (!layout.isEmpty()) {
-        try {
-            m_gridPanel->SetLayoutText(layout);
-        } catch (const FormTextError &) {
-            // An unreadable layout is ignored: the grid keeps its columns.
-        }
-    }
+    m_gridPanel->ApplyStoredLayout(ReadObjectText(Views()->GridValueName(m_activeView), QString()));
     if (Grid()->Columns().count() == 1)
         ApplyDefaultColumns(QString(), Grid());
     if (!UserStore())
@@ -398,34 +372,19 @@ int TfwModuleQuery::RestoreUserView()
 
 void TfwModuleQuery::RebuildSheet()
 {
-    m_sheet->Clear();
-    m_sheet->BeginUpdate();
-    try {
-        BuildSheet();
-    } catch (...) {
-        m_sheet->EndUpdate();
-        throw;
-    }
-    m_sheet->EndUpdate();
-    m_sheet->FullExpand();
+    m_sheet->Rebuild([this] { BuildSheet(); });
 }
 
 void TfwModuleQuery::BuildSheet()
 {
-    QPointer<TfwModuleQuery> self(this);
-    AddViewNode(m_sheet, m_activeView, m_viewMenu, [self](const QString &name) {
+    AddViewNode(m_sheet, m_activeView, m_viewMenu, [this](const QString &name) {
         // The sheet is rebuilt by the switch: not from inside its own node's event.
-        QMetaObject::invokeMethod(
-            self,
-            [self, name] {
-                if (!self)
-                    return;
-                self->guarded([&] {
-                    self->SaveUserView();
-                    self->SwitchView(name);
-                });
-            },
-            Qt::QueuedConnection);
+        RunAfterEvent(this, [this, name] {
+            guarded([&] {
+                SaveUserView();
+                SwitchView(name);
+            });
+        });
     });
     FillFilterNodesEx(m_sheet, m_designMaker->Sources(), m_designMaker->Filters(), &m_designMaker->CalculatedCols(),
         m_presetFilters.get());
@@ -558,26 +517,15 @@ void TfwModuleQuery::RefreshResult()
 void TfwModuleQuery::ExecuteCommand(int code)
 {
     TfwQuery *query = m_runMaker->QueryData();
-    const bool open = query && query->Active();
     switch (code) {
     case 4:
         RefreshResult();
         return;
     case 7:
-        if (open)
-            query->First();
-        return;
     case 8:
-        if (open)
-            query->Prior();
-        return;
     case 9:
-        if (open)
-            query->Next();
-        return;
     case 10:
-        if (open)
-            query->Last();
+        MoveByCommand(query, code);
         return;
     default:
         TfwModuleStoreForm::ExecuteCommand(code);
@@ -670,17 +618,10 @@ void TfwModuleQuery::ExportViews()
 
 void TfwModuleQuery::ChooseFilters()
 {
-    TfwHourglass hourglass;
-    const int node = m_sheet->ItemCount() > 0 ? m_sheet->GetSelectedItem() : 0;
-    if (!RunDesignSelector(TfwDesignPart::Filters, *m_designMaker))
-        return;
-    RebuildSheet();
-    SaveView();
-    try {
-        m_sheet->SetSelectedItem(node);
-    } catch (...) {
-        selectNode(m_sheet->ItemCount() - 1);
-    }
+    ChooseMoreFilters(m_sheet, *m_designMaker, [this] {
+        RebuildSheet();
+        SaveView();
+    });
 }
 
 void TfwModuleQuery::ChooseColumns()
@@ -734,13 +675,7 @@ bool TfwModuleQuery::FormKeyDown(QWidget *target, int key, Qt::KeyboardModifiers
         guarded([this] { ShowFilterPage(); });
         return true;
     }
-    QMetaObject::invokeMethod(
-        this,
-        [self = QPointer<TfwModuleQuery>(this)] {
-            if (self)
-                self->CloseModule();
-        },
-        Qt::QueuedConnection);
+    RunAfterEvent(this, [this] { CloseModule(); });
     return true;
 }
 

@@ -120,9 +120,7 @@ protected:
 
 private:
     void buildViewMenu();
-    void guarded(const std::function<void()> &action);
     void storeGridLayout();
-    void selectNode(int index);
     void findIn(TfwCustomDBGrid *grid);
 
     TfwQueryMaker *m_runMaker;

@@ -165,12 +165,8 @@ TfwModuleQueryBrowse::TfwModuleQueryBrowse(QWidget *owner, bool embedded, QObjec
     buttons->addStretch(1);
     buttons->addWidget(m_btnFiltros);
     buttons->addWidget(m_btnExecute);
-    if (!embedded) {
-        auto *grip = new TSizeGripPanel(panel2);
-        grip->setObjectName(QStringLiteral("SizeGrip"));
-        grip->setFixedWidth(15);
-        buttons->addWidget(grip);
-    }
+    if (!embedded)
+        TSizeGripPanel::AddToBar(panel2, buttons)->setObjectName(QStringLiteral("SizeGrip"));
     designLayout->addWidget(panel2);
 
     connect(m_btnExecute, &QPushButton::clicked, this, [this] { guarded([this] { Run(); }); });
@@ -179,14 +175,15 @@ TfwModuleQueryBrowse::TfwModuleQueryBrowse(QWidget *owner, bool embedded, QObjec
     connect(m_btnHelp, &QPushButton::clicked, this, [this] { guarded([this] { btnHelpClick(); }); });
     connect(m_btnView, &QPushButton::clicked, this, [this] { btnViewClick(); });
     TfwViewMenuCommands commands;
-    commands.Design = [this] { guarded([this] { DesignQuery(); }); };
-    commands.NewView = [this] { guarded([this] { NewView(); }); };
-    commands.SaveViewAs = [this] { guarded([this] { SaveViewAs(); }); };
-    commands.DeleteView = [this] { guarded([this] { DeleteView(); }); };
-    commands.Import = [this] { guarded([this] { ImportView(); }); };
-    commands.Export = [this] { guarded([this] { ExportView(); }); };
-    commands.Properties = [this] { guarded([this] { ShowProperties(); }); };
-    m_viewsMenu = CreateViewsMenu(this, HasDesignRight(), commands);
+    commands.Design = [this] { DesignQuery(); };
+    commands.NewView = [this] { NewView(); };
+    commands.SaveViewAs = [this] { SaveViewAs(); };
+    commands.DeleteView = [this] { DeleteView(); };
+    commands.Import = [this] { ImportView(); };
+    commands.Export = [this] { ExportView(); };
+    commands.Properties = [this] { ShowProperties(); };
+    m_viewsMenu = CreateViewsMenu(
+        this, HasDesignRight(), commands, [this](const std::function<void()> &command) { guarded(command); });
     m_viewsMenu->setObjectName(QStringLiteral("ViewsMenu"));
 
     TfwDBGrid *grid = Grid();
@@ -245,15 +242,6 @@ void TfwModuleQueryBrowse::SetDefaultColumns(const QString &fields)
 QString TfwModuleQueryBrowse::GetDefaultColumns() const
 {
     return m_gridPanel->DefaultColumns;
-}
-
-void TfwModuleQueryBrowse::guarded(const std::function<void()> &step)
-{
-    try {
-        step();
-    } catch (...) {
-        HandleApplicationException(std::current_exception());
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -355,16 +343,7 @@ void TfwModuleQueryBrowse::btnHelpClick()
 
 void TfwModuleQueryBrowse::RebuildSheet()
 {
-    m_sheet->Clear();
-    m_sheet->BeginUpdate();
-    try {
-        BuildSheet();
-    } catch (...) {
-        m_sheet->EndUpdate();
-        throw;
-    }
-    m_sheet->EndUpdate();
-    m_sheet->FullExpand();
+    m_sheet->Rebuild([this] { BuildSheet(); });
 }
 
 void TfwModuleQueryBrowse::BuildSheet()
@@ -372,35 +351,20 @@ void TfwModuleQueryBrowse::BuildSheet()
     AddViewNode(m_sheet, m_activeView, m_viewsMenu, [this](const QString &name) {
         guarded([this] { SaveUserValues(); });
         // The sheet is rebuilt: not from inside its own node's change.
-        QMetaObject::invokeMethod(
-            this, [this, name] { guarded([this, name] { ChangeView(name); }); }, Qt::QueuedConnection);
+        RunAfterEvent(this, [this, name] { guarded([this, name] { ChangeView(name); }); });
     });
     FillFilterNodesEx(m_sheet, m_designMaker->Sources(), m_designMaker->Filters(), &m_designMaker->CalculatedCols(),
         m_presetFilters.get());
-    AddMoreFiltersNode(m_sheet, [this] {
-        QMetaObject::invokeMethod(
-            this, [this] { guarded([this] { AddMoreFilters(); }); }, Qt::QueuedConnection);
-    });
+    AddMoreFiltersNode(m_sheet, [this] { RunAfterEvent(this, [this] { guarded([this] { AddMoreFilters(); }); }); });
     FillOptionNodes(m_sheet, *m_options);
 }
 
 void TfwModuleQueryBrowse::AddMoreFilters()
 {
-    TfwHourglass wait;
-    const int node = m_sheet->GetSelectedItem();
-    if (!RunDesignSelector(TfwDesignPart::Filters, *m_designMaker))
-        return;
-    RebuildSheet();
-    SaveView();
-    try {
-        m_sheet->SetSelectedItem(node);
-    } catch (...) {
-        try {
-            m_sheet->SetSelectedItem(m_sheet->ItemCount() - 1);
-        } catch (...) {
-            // An empty sheet has no node to make current.
-        }
-    }
+    ChooseMoreFilters(m_sheet, *m_designMaker, [this] {
+        RebuildSheet();
+        SaveView();
+    });
 }
 
 TfwViewCommands *TfwModuleQueryBrowse::viewCommands()
@@ -485,11 +449,8 @@ void TfwModuleQueryBrowse::LoadView()
     }
     RebuildSheet();
     m_viewLoaded = true;
-    try {
-        m_sheet->SetSelectedItem(m_currentNode);
-    } catch (...) {
-        // A remembered node the sheet no longer has: the first stays current.
-    }
+    // A remembered node the sheet no longer has: the first stays current.
+    m_sheet->TrySelectItem(m_currentNode);
 }
 
 void TfwModuleQueryBrowse::SetActiveView(const QString &name)
@@ -588,20 +549,10 @@ void TfwModuleQueryBrowse::ExecuteCommand(int code)
         }
         return;
     case 7:
-        if (open)
-            ds->First();
-        return;
     case 8:
-        if (open)
-            ds->Prior();
-        return;
     case 9:
-        if (open)
-            ds->Next();
-        return;
     case 10:
-        if (open)
-            ds->Last();
+        MoveByCommand(ds, code);
         return;
     default:
         TfwModuleStoreForm::ExecuteCommand(code);
@@ -647,13 +598,7 @@ bool TfwModuleQueryBrowse::gridHasFocus() const
 bool TfwModuleQueryBrowse::FormKeyDown(int key)
 {
     if (key == Qt::Key_Escape && !gridHasFocus()) {
-        QMetaObject::invokeMethod(
-            this,
-            [self = QPointer<TfwModuleQueryBrowse>(this)] {
-                if (self)
-                    self->CloseModule();
-            },
-            Qt::QueuedConnection);
+        RunAfterEvent(this, [this] { CloseModule(); });
         return true;
     }
     return false;

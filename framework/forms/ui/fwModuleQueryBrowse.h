@@ -119,7 +119,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void guarded(const std::function<void()> &step);
     void RebuildSheet();
 
 private:

@@ -185,12 +185,8 @@ TfwModuleQueryWizard::TfwModuleQueryWizard(QWidget *owner, bool embedded, QObjec
     buttons->addWidget(m_btnPrior);
     buttons->addWidget(m_btnNext);
     buttons->addWidget(m_btnFinish);
-    if (!embedded) {
-        auto *grip = new TSizeGripPanel(panel1);
-        grip->setObjectName(QStringLiteral("SizeGrip"));
-        grip->setFixedWidth(15);
-        buttons->addWidget(grip);
-    }
+    if (!embedded)
+        TSizeGripPanel::AddToBar(panel1, buttons)->setObjectName(QStringLiteral("SizeGrip"));
     designLayout->addWidget(panel1);
 
     connect(m_btnNext, &QPushButton::clicked, this, [this] { guarded([this] { btnNextClick(); }); });
@@ -200,14 +196,15 @@ TfwModuleQueryWizard::TfwModuleQueryWizard(QWidget *owner, bool embedded, QObjec
     connect(m_chkAll, &QCheckBox::clicked, this, [this] { guarded([this] { chkAllClick(); }); });
     connect(m_btnView, &QPushButton::clicked, this, [this] { btnViewClick(); });
     TfwViewMenuCommands commands;
-    commands.Design = [this] { guarded([this] { DesignQuery(); }); };
-    commands.NewView = [this] { guarded([this] { NewView(); }); };
-    commands.SaveViewAs = [this] { guarded([this] { SaveViewAs(); }); };
-    commands.DeleteView = [this] { guarded([this] { DeleteView(); }); };
-    commands.Import = [this] { guarded([this] { ImportView(); }); };
-    commands.Export = [this] { guarded([this] { ExportView(); }); };
-    commands.Properties = [this] { guarded([this] { ShowProperties(); }); };
-    m_viewsMenu = CreateViewsMenu(this, HasDesignRight(), commands);
+    commands.Design = [this] { DesignQuery(); };
+    commands.NewView = [this] { NewView(); };
+    commands.SaveViewAs = [this] { SaveViewAs(); };
+    commands.DeleteView = [this] { DeleteView(); };
+    commands.Import = [this] { ImportView(); };
+    commands.Export = [this] { ExportView(); };
+    commands.Properties = [this] { ShowProperties(); };
+    m_viewsMenu = CreateViewsMenu(
+        this, HasDesignRight(), commands, [this](const std::function<void()> &command) { guarded(command); });
     m_viewsMenu->setObjectName(QStringLiteral("ViewsMenu"));
     connect(m_btnUser, &QPushButton::clicked, this, [this] {
         if (m_userHandler)
@@ -308,15 +305,6 @@ void TfwModuleQueryWizard::SetUserButton(const QString &caption, std::function<v
     m_btnUser->setEnabled(show);
 }
 
-void TfwModuleQueryWizard::guarded(const std::function<void()> &step)
-{
-    try {
-        step();
-    } catch (...) {
-        HandleApplicationException(std::current_exception());
-    }
-}
-
 // ---------------------------------------------------------------------------
 // Pages
 
@@ -397,20 +385,13 @@ void TfwModuleQueryWizard::ShowFinishPage()
     BuildOptionsSheet();
     m_notebook->setCurrentIndex(2);
     m_finishSheet->setFocus();
-    try {
-        m_finishSheet->SetSelectedItem(2);
-    } catch (...) {
-        // A finish sheet with fewer nodes keeps its first one current.
-    }
+    // A finish sheet with fewer nodes keeps its first one current.
+    m_finishSheet->TrySelectItem(2);
 }
 
 void TfwModuleQueryWizard::BuildOptionsSheet()
 {
-    m_finishSheet->Clear();
-    m_finishSheet->BeginUpdate();
-    FillOptionNodes(m_finishSheet, *m_finishOptions);
-    m_finishSheet->EndUpdate();
-    m_finishSheet->FullExpand();
+    m_finishSheet->Rebuild([this] { FillOptionNodes(m_finishSheet, *m_finishOptions); });
 }
 
 void TfwModuleQueryWizard::ShowResult(dataset::DataSet *ds)
@@ -467,11 +448,8 @@ void TfwModuleQueryWizard::LoadView()
     RestoreUserValues();
     RebuildSheet();
     m_viewLoaded = true;
-    try {
-        m_filterSheet->SetSelectedItem(m_currentNode);
-    } catch (...) {
-        // A remembered node the sheet no longer has: the first stays current.
-    }
+    // A remembered node the sheet no longer has: the first stays current.
+    m_filterSheet->TrySelectItem(m_currentNode);
 }
 
 void TfwModuleQueryWizard::SetActiveView(const QString &name)
@@ -596,16 +574,7 @@ void TfwModuleQueryWizard::btnViewClick()
 
 void TfwModuleQueryWizard::RebuildSheet()
 {
-    m_filterSheet->Clear();
-    m_filterSheet->BeginUpdate();
-    try {
-        BuildSheet();
-    } catch (...) {
-        m_filterSheet->EndUpdate();
-        throw;
-    }
-    m_filterSheet->EndUpdate();
-    m_filterSheet->FullExpand();
+    m_filterSheet->Rebuild([this] { BuildSheet(); });
 }
 
 void TfwModuleQueryWizard::BuildSheet()
@@ -613,35 +582,21 @@ void TfwModuleQueryWizard::BuildSheet()
     AddViewNode(m_filterSheet, m_activeView, m_viewsMenu, [this](const QString &name) {
         guarded([this] { SaveUserValues(); });
         // The sheet is rebuilt: not from inside its own node's change.
-        QMetaObject::invokeMethod(
-            this, [this, name] { guarded([this, name] { ChangeView(name); }); }, Qt::QueuedConnection);
+        RunAfterEvent(this, [this, name] { guarded([this, name] { ChangeView(name); }); });
     });
     FillFilterNodesEx(m_filterSheet, m_designMaker->Sources(), m_designMaker->Filters(),
         &m_designMaker->CalculatedCols(), m_presetFilters.get());
-    AddMoreFiltersNode(m_filterSheet, [this] {
-        QMetaObject::invokeMethod(
-            this, [this] { guarded([this] { AddMoreFilters(); }); }, Qt::QueuedConnection);
-    });
+    AddMoreFiltersNode(
+        m_filterSheet, [this] { RunAfterEvent(this, [this] { guarded([this] { AddMoreFilters(); }); }); });
     FillOptionNodes(m_filterSheet, *m_options);
 }
 
 void TfwModuleQueryWizard::AddMoreFilters()
 {
-    TfwHourglass wait;
-    const int node = m_filterSheet->GetSelectedItem();
-    if (!RunDesignSelector(TfwDesignPart::Filters, *m_designMaker))
-        return;
-    RebuildSheet();
-    SaveView();
-    try {
-        m_filterSheet->SetSelectedItem(node);
-    } catch (...) {
-        try {
-            m_filterSheet->SetSelectedItem(m_filterSheet->ItemCount() - 1);
-        } catch (...) {
-            // An empty sheet has no node to make current.
-        }
-    }
+    ChooseMoreFilters(m_filterSheet, *m_designMaker, [this] {
+        RebuildSheet();
+        SaveView();
+    });
 }
 
 void TfwModuleQueryWizard::ReadSheet()
@@ -907,16 +862,7 @@ void TfwModuleQueryWizard::ExecuteCommand(int code)
     case 8:
     case 9:
     case 10:
-        if (ds && ds->Active()) {
-            if (code == 7)
-                ds->First();
-            else if (code == 8)
-                ds->Prior();
-            else if (code == 9)
-                ds->Next();
-            else
-                ds->Last();
-        }
+        MoveByCommand(ds, code);
         return;
     default:
         TfwModuleStoreForm::ExecuteCommand(code);
@@ -950,13 +896,7 @@ bool TfwModuleQueryWizard::FormKeyDown(int key)
     TfwDBGrid *grid = Grid();
     const bool onGrid = grid && QApplication::focusWidget() == grid;
     if (key == Qt::Key_Escape && !onGrid) {
-        QMetaObject::invokeMethod(
-            this,
-            [self = QPointer<TfwModuleQueryWizard>(this)] {
-                if (self)
-                    self->CloseModule();
-            },
-            Qt::QueuedConnection);
+        RunAfterEvent(this, [this] { CloseModule(); });
         return true;
     }
     if (key == Qt::Key_F5 && onGrid) {

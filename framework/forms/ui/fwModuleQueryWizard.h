@@ -170,8 +170,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // Runs a step; what it raises goes to the application's handler.
-    void guarded(const std::function<void()> &step);
 
 private:
     void applyControls(TfwWizardPage page);

@@ -300,6 +300,14 @@ TfwPanel::TfwPanel(QWidget *parent)
     setAutoFillBackground(true);
 }
 
+TSizeGripPanel *TSizeGripPanel::AddToBar(QWidget *bar, QLayout *layout)
+{
+    auto *grip = new TSizeGripPanel(bar);
+    grip->setFixedWidth(15);
+    layout->addWidget(grip);
+    return grip;
+}
+
 TSizeGripPanel::TSizeGripPanel(QWidget *parent)
     : QFrame(parent)
 {

@@ -7,6 +7,8 @@
 #include <QSplitter>
 #include <QTabWidget>
 
+class QLayout;
+
 // The framework's visual building blocks: the view bar, framed control,
 // panels, the size grip of the module windows' bottom bar, page control and
 // the speed button that opens a linked module.
@@ -177,6 +179,8 @@ class TSizeGripPanel : public QFrame {
     Q_PROPERTY(int FreezeTopAt MEMBER FreezeTopAt)
 public:
     explicit TSizeGripPanel(QWidget *parent = nullptr);
+    // A grip of the windows' bar width, last in bar's layout.
+    static TSizeGripPanel *AddToBar(QWidget *bar, QLayout *layout);
     bool ShowGrip = true;
     bool ColoredGrip = true;
     bool FreezeTop = false;

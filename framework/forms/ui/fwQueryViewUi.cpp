@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QMenu>
+#include <QPointer>
 #include <utility>
 
 #include "framework/data/fwQuery.h"
@@ -77,6 +78,17 @@ bool RunDesignSelector(TfwDesignPart part, TfwCustomQueryMaker &maker)
     return false;
 }
 
+void RunAfterEvent(QObject *owner, std::function<void()> step)
+{
+    QMetaObject::invokeMethod(
+        owner,
+        [guard = QPointer<QObject>(owner), step = std::move(step)] {
+            if (guard && step)
+                step();
+        },
+        Qt::QueuedConnection);
+}
+
 TfwDataSheetNode *AddViewNode(TfwCustomDataSheet *sheet, const QString &activeView, QMenu *viewsMenu,
     std::function<void(const QString &name)> onChange)
 {
@@ -106,13 +118,29 @@ TfwDataSheetNode *AddMoreFiltersNode(TfwCustomDataSheet *sheet, std::function<vo
     return node;
 }
 
-QMenu *CreateViewsMenu(QWidget *parent, bool mayDesign, const TfwViewMenuCommands &commands)
+bool ChooseMoreFilters(TfwCustomDataSheet *sheet, TfwCustomQueryMaker &maker, const std::function<void()> &refresh)
+{
+    TfwHourglass wait;
+    const int node = sheet->GetSelectedItem();
+    if (!RunDesignSelector(TfwDesignPart::Filters, maker))
+        return false;
+    refresh();
+    if (!sheet->TrySelectItem(node))
+        sheet->TrySelectItem(sheet->ItemCount() - 1);
+    return true;
+}
+
+QMenu *CreateViewsMenu(QWidget *parent, bool mayDesign, const TfwViewMenuCommands &commands, TfwCommandGuard guard)
 {
     auto *menu = new QMenu(parent);
-    auto add = [menu](const QString &caption, const std::function<void()> &run) {
+    auto add = [menu, &guard](const QString &caption, const std::function<void()> &run) {
         QAction *action = menu->addAction(caption);
-        QObject::connect(action, &QAction::triggered, menu, [run] {
-            if (run)
+        QObject::connect(action, &QAction::triggered, menu, [run, guard] {
+            if (!run)
+                return;
+            if (guard)
+                guard(run);
+            else
                 run();
         });
         return action;

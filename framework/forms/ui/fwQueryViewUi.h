@@ -6,6 +6,7 @@
 #include <optional>
 
 class QMenu;
+class QObject;
 class QWidget;
 
 namespace talvo {
@@ -33,6 +34,11 @@ using TfwDesignSelector = std::function<bool(TfwDesignPart part, TfwCustomQueryM
 TfwDesignSelector SetDesignSelector(TfwDesignSelector selector);
 bool RunDesignSelector(TfwDesignPart part, TfwCustomQueryMaker &maker);
 
+// Runs step after the event being handled, unless owner is gone by then: a
+// sheet node's event must not rebuild the sheet, nor a button's click close
+// the window holding it.
+void RunAfterEvent(QObject *owner, std::function<void()> step);
+
 // The top node "Vista": the active view as value, the stored query views of
 // the window in front as its list, the views menu on its button and popup.
 // onChange runs with the typed or chosen name (not for the value set here).
@@ -40,6 +46,11 @@ TfwDataSheetNode *AddViewNode(TfwCustomDataSheet *sheet, const QString &activeVi
     std::function<void(const QString &name)> onChange);
 // "[Más Filtros...]" as the last child of the filter group (node index 2).
 TfwDataSheetNode *AddMoreFiltersNode(TfwCustomDataSheet *sheet, std::function<void()> onClick);
+
+// "[Más Filtros...]": the filter selector over the maker; when the user
+// changed something, refresh rebuilds the sheet (and stores the view) and the
+// node that was current stays so, else the last one. False when unchanged.
+bool ChooseMoreFilters(TfwCustomDataSheet *sheet, TfwCustomQueryMaker &maker, const std::function<void()> &refresh);
 
 // The views menu of query windows: "Diseñar..." (enabled with the design
 // right), "&Nueva...", "&Guardar Como...", "&Eliminar...", "Importar...",
@@ -53,7 +64,11 @@ struct TfwViewMenuCommands {
     std::function<void()> Export;
     std::function<void()> Properties;
 };
-QMenu *CreateViewsMenu(QWidget *parent, bool mayDesign, const TfwViewMenuCommands &commands);
+// Each command runs through guard when one is given (the window's own
+// error handling).
+using TfwCommandGuard = std::function<void(const std::function<void()> &command)>;
+QMenu *CreateViewsMenu(
+    QWidget *parent, bool mayDesign, const TfwViewMenuCommands &commands, TfwCommandGuard guard = nullptr);
 
 // The find window's views menu: one checkable item per stored view (the
 // active one ticked), a separator and "Diseñar" (enabled with the design right).
