@@ -172,6 +172,41 @@ void customerPush(const QString &errorPrefix, const std::function<void(ICustomer
     }
 }
 
+// The delivery columns a customer and each of its ship-to addresses share:
+// carrier, shipping terms, Intrastat and route.
+template<class Component> void defineDeliveryFields(Component &dc)
+{
+    dc.Transportista
+        = customerText(dc.AddStringField(QStringLiteral("Transportista")), QStringLiteral("Transportista"));
+    customerCode(dc.Transportista);
+    customerLookup(dc.Transportista, "TluTransportistas");
+    dc.Portes = customerText(dc.AddStringField(QStringLiteral("Portes")), QStringLiteral("Portes"));
+    customerCode(dc.Portes);
+    customerLookup(dc.Portes, "TluPortes");
+    dc.IncotermsCodigo
+        = customerText(dc.AddStringField(QStringLiteral("IncotermsCodigo")), QStringLiteral("Incoterms"));
+    customerCode(dc.IncotermsCodigo);
+    customerLookup(dc.IncotermsCodigo, "TluIncoterms");
+    dc.IncotermsPoblacion = customerText(
+        dc.AddStringField(QStringLiteral("IncotermsPoblacion")), QStringLiteral("Incoterms (Población)"));
+    dc.IncotermsPoblacion->GetAnnex()->EmptyMeansNull = true;
+    dc.IntrastatNaturaleza = customerText(
+        dc.AddStringField(QStringLiteral("IntrastatNaturaleza")), QStringLiteral("Intrastat - Naturaleza Transacción"));
+    customerCode(dc.IntrastatNaturaleza);
+    customerLookup(dc.IntrastatNaturaleza, "TluIntrastatNaturalezaTransaccion");
+    dc.IntrastatModoTransporte = customerText(
+        dc.AddStringField(QStringLiteral("IntrastatModoTransporte")), QStringLiteral("Intrastat - Modo Transporte"));
+    customerCode(dc.IntrastatModoTransporte);
+    customerLookup(dc.IntrastatModoTransporte, "TluIntrastatModoTransporte");
+    dc.IntrastatPuerto
+        = customerText(dc.AddStringField(QStringLiteral("IntrastatPuerto")), QStringLiteral("Intrastat - Cód. Puerto"));
+    customerCode(dc.IntrastatPuerto);
+    customerLookup(dc.IntrastatPuerto, "TluIntrastatPuerto");
+    dc.Ruta = customerText(dc.AddStringField(QStringLiteral("Ruta")), QStringLiteral("Ruta"));
+    customerCode(dc.Ruta);
+    customerLookup(dc.Ruta, "TluRutas");
+}
+
 } // namespace
 
 QString PhoneTypeName(int index)
@@ -388,33 +423,7 @@ void TdcClientes::DefineFields()
         = customerText(AddStringField(QStringLiteral("FormatoDocumentos")), QStringLiteral("Formato Documentos"));
     customerCode(FormatoDocumentos);
     customerLookup(FormatoDocumentos, "TluFormatosDocumentosCab");
-    Transportista = customerText(AddStringField(QStringLiteral("Transportista")), QStringLiteral("Transportista"));
-    customerCode(Transportista);
-    customerLookup(Transportista, "TluTransportistas");
-    Portes = customerText(AddStringField(QStringLiteral("Portes")), QStringLiteral("Portes"));
-    customerCode(Portes);
-    customerLookup(Portes, "TluPortes");
-    IncotermsCodigo = customerText(AddStringField(QStringLiteral("IncotermsCodigo")), QStringLiteral("Incoterms"));
-    customerCode(IncotermsCodigo);
-    customerLookup(IncotermsCodigo, "TluIncoterms");
-    IncotermsPoblacion
-        = customerText(AddStringField(QStringLiteral("IncotermsPoblacion")), QStringLiteral("Incoterms (Población)"));
-    IncotermsPoblacion->GetAnnex()->EmptyMeansNull = true;
-    IntrastatNaturaleza = customerText(
-        AddStringField(QStringLiteral("IntrastatNaturaleza")), QStringLiteral("Intrastat - Naturaleza Transacción"));
-    customerCode(IntrastatNaturaleza);
-    customerLookup(IntrastatNaturaleza, "TluIntrastatNaturalezaTransaccion");
-    IntrastatModoTransporte = customerText(
-        AddStringField(QStringLiteral("IntrastatModoTransporte")), QStringLiteral("Intrastat - Modo Transporte"));
-    customerCode(IntrastatModoTransporte);
-    customerLookup(IntrastatModoTransporte, "TluIntrastatModoTransporte");
-    IntrastatPuerto
-        = customerText(AddStringField(QStringLiteral("IntrastatPuerto")), QStringLiteral("Intrastat - Cód. Puerto"));
-    customerCode(IntrastatPuerto);
-    customerLookup(IntrastatPuerto, "TluIntrastatPuerto");
-    Ruta = customerText(AddStringField(QStringLiteral("Ruta")), QStringLiteral("Ruta"));
-    customerCode(Ruta);
-    customerLookup(Ruta, "TluRutas");
+    defineDeliveryFields(*this);
     OrdenReparto = AddIntegerField(QStringLiteral("OrdenReparto"));
     OrdenReparto->setDisplayLabel(QStringLiteral("Orden Reparto"));
     HorarioReparto = customerText(AddStringField(QStringLiteral("HorarioReparto")), QStringLiteral("Horario Reparto"));
@@ -779,33 +788,7 @@ void TdcClientesDirEnvio::DefineFields()
     Fax = customerText(AddStringField(QStringLiteral("Fax")), QStringLiteral("Fax"), 12);
     EMail1 = customerText(AddStringField(QStringLiteral("EMail1")), QStringLiteral("EMail 1"));
     EMail2 = customerText(AddStringField(QStringLiteral("EMail2")), QStringLiteral("EMail 2"));
-    Transportista = customerText(AddStringField(QStringLiteral("Transportista")), QStringLiteral("Transportista"));
-    customerCode(Transportista);
-    customerLookup(Transportista, "TluTransportistas");
-    Portes = customerText(AddStringField(QStringLiteral("Portes")), QStringLiteral("Portes"));
-    customerCode(Portes);
-    customerLookup(Portes, "TluPortes");
-    IncotermsCodigo = customerText(AddStringField(QStringLiteral("IncotermsCodigo")), QStringLiteral("Incoterms"));
-    customerCode(IncotermsCodigo);
-    customerLookup(IncotermsCodigo, "TluIncoterms");
-    IncotermsPoblacion
-        = customerText(AddStringField(QStringLiteral("IncotermsPoblacion")), QStringLiteral("Incoterms (Población)"));
-    IncotermsPoblacion->GetAnnex()->EmptyMeansNull = true;
-    IntrastatNaturaleza = customerText(
-        AddStringField(QStringLiteral("IntrastatNaturaleza")), QStringLiteral("Intrastat - Naturaleza Transacción"));
-    customerCode(IntrastatNaturaleza);
-    customerLookup(IntrastatNaturaleza, "TluIntrastatNaturalezaTransaccion");
-    IntrastatModoTransporte = customerText(
-        AddStringField(QStringLiteral("IntrastatModoTransporte")), QStringLiteral("Intrastat - Modo Transporte"));
-    customerCode(IntrastatModoTransporte);
-    customerLookup(IntrastatModoTransporte, "TluIntrastatModoTransporte");
-    IntrastatPuerto
-        = customerText(AddStringField(QStringLiteral("IntrastatPuerto")), QStringLiteral("Intrastat - Cód. Puerto"));
-    customerCode(IntrastatPuerto);
-    customerLookup(IntrastatPuerto, "TluIntrastatPuerto");
-    Ruta = customerText(AddStringField(QStringLiteral("Ruta")), QStringLiteral("Ruta"));
-    customerCode(Ruta);
-    customerLookup(Ruta, "TluRutas");
+    defineDeliveryFields(*this);
     HorarioReparto = customerText(AddStringField(QStringLiteral("HorarioReparto")), QStringLiteral("Horario Reparto"));
     HorarioReparto->GetAnnex()->EmptyMeansNull = true;
     Comentario = AddStringField(QStringLiteral("Comentario"));
