@@ -47,3 +47,112 @@ CREATE TABLE ProductosStocks (
   PRIMARY KEY (Empresa, Producto, Almacen)
 )
 GO
+
+-- A new movement makes the product's row for its warehouse.
+CREATE FUNCTION Movimientos_ProductosStocks() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  INSERT INTO ProductosStocks (Empresa, Producto, Almacen)
+  VALUES (NEW.Empresa, NEW.Producto, NEW.Almacen)
+  ON CONFLICT DO NOTHING;
+  RETURN NULL;
+END
+$$
+GO
+CREATE TRIGGER Movimientos_ProductosStocks AFTER INSERT OR UPDATE OF Producto, Almacen ON Movimientos
+FOR EACH ROW EXECUTE FUNCTION Movimientos_ProductosStocks()
+GO
+
+-- Stock journals: 0 entries and exits, 1 adjustments.
+CREATE TABLE DiarioMovProductosCab (
+  Empresa smallint NOT NULL,
+  CodDiario smallint NOT NULL,
+  Numero integer NOT NULL,
+  Serie smallint,
+  Fecha timestamp(3),
+  FechaCreado timestamp(3),
+  FechaActualizado timestamp(3),
+  Motivo varchar(60) COLLATE es_ci,
+  Centro varchar(20) COLLATE es_ci,
+  Comentario varchar(255) COLLATE es_ci,
+  PRIMARY KEY (Empresa, CodDiario, Numero)
+)
+GO
+CREATE TABLE DiarioMovProductosLin (
+  Empresa smallint NOT NULL,
+  CodDiario smallint NOT NULL,
+  Numero integer NOT NULL,
+  Linea integer NOT NULL,
+  Tipo smallint NOT NULL DEFAULT 0,
+  Producto varchar(30) COLLATE es_ci,
+  Descripcion varchar(100) COLLATE es_ci,
+  Almacen varchar(20) COLLATE es_ci,
+  Atributo1 varchar(20) COLLATE es_ci,
+  Atributo2 varchar(20) COLLATE es_ci,
+  Atributo3 varchar(20) COLLATE es_ci,
+  Atributo4 varchar(20) COLLATE es_ci,
+  UnidadMedida varchar(20) COLLATE es_ci,
+  NumeroSerie varchar(30) COLLATE es_ci,
+  FechaCaducidad timestamp(3),
+  Unidades numeric(19,4),
+  Cantidad numeric(19,4),
+  Precio numeric(19,4),
+  Importe numeric(19,4),
+  PrecioNeto numeric(19,4),
+  DimVariantes varchar(255) COLLATE es_ci,
+  LibreTexto1 varchar(60) COLLATE es_ci,
+  PRIMARY KEY (Empresa, CodDiario, Numero, Linea)
+)
+GO
+
+-- The movement of a journal line: origin = the journal code, document = the
+-- journal number. Written in the line's own transaction, so movements never
+-- drift from the lines; an update replaces the line's movement, a delete
+-- removes it. Lines without product or warehouse move nothing.
+CREATE FUNCTION DiarioMovProductosLin_Movimientos() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  IF TG_OP IN ('UPDATE', 'DELETE') THEN
+    DELETE FROM Movimientos
+    WHERE Empresa = OLD.Empresa AND Origen = OLD.CodDiario
+      AND OrigenDocumento = OLD.Numero::text AND OrigenLinea = OLD.Linea;
+  END IF;
+  IF TG_OP IN ('INSERT', 'UPDATE') AND COALESCE(NEW.Producto, '') <> '' AND COALESCE(NEW.Almacen, '') <> '' THEN
+    INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, OrigenDocumento, OrigenLinea, Producto, Almacen,
+      Atributo1, Atributo2, Atributo3, UnidadMedida, NumeroSerie, FechaCaducidad, Unidades, Cantidad,
+      PrecioNeto, Descripcion)
+    SELECT NEW.Empresa, c.Fecha, NEW.Tipo, NEW.CodDiario, NEW.Numero::text, NEW.Linea, NEW.Producto, NEW.Almacen,
+      COALESCE(NEW.Atributo1, ''), COALESCE(NEW.Atributo2, ''), COALESCE(NEW.Atributo3, ''),
+      COALESCE(NEW.UnidadMedida, ''), COALESCE(NEW.NumeroSerie, ''), NEW.FechaCaducidad,
+      COALESCE(NEW.Unidades, 0), COALESCE(NEW.Cantidad, 0), COALESCE(NEW.PrecioNeto, 0), NEW.Descripcion
+    FROM (SELECT 1) one
+    LEFT JOIN DiarioMovProductosCab c
+      ON c.Empresa = NEW.Empresa AND c.CodDiario = NEW.CodDiario AND c.Numero = NEW.Numero;
+  END IF;
+  RETURN NULL;
+END
+$$
+GO
+CREATE TRIGGER DiarioMovProductosLin_Movimientos AFTER INSERT OR UPDATE OR DELETE ON DiarioMovProductosLin
+FOR EACH ROW EXECUTE FUNCTION DiarioMovProductosLin_Movimientos()
+GO
+
+-- A journal's date change moves its lines' movements (a header written after
+-- its lines gives them its date); its delete removes them.
+CREATE FUNCTION DiarioMovProductosCab_Movimientos() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  IF TG_OP = 'DELETE' THEN
+    DELETE FROM Movimientos
+    WHERE Empresa = OLD.Empresa AND Origen = OLD.CodDiario AND OrigenDocumento = OLD.Numero::text;
+  ELSIF TG_OP = 'INSERT' OR NEW.Fecha IS DISTINCT FROM OLD.Fecha THEN
+    UPDATE Movimientos SET Fecha = NEW.Fecha
+    WHERE Empresa = NEW.Empresa AND Origen = NEW.CodDiario AND OrigenDocumento = NEW.Numero::text;
+  END IF;
+  RETURN NULL;
+END
+$$
+GO
+CREATE TRIGGER DiarioMovProductosCab_Movimientos AFTER INSERT OR UPDATE OF Fecha OR DELETE ON DiarioMovProductosCab
+FOR EACH ROW EXECUTE FUNCTION DiarioMovProductosCab_Movimientos()
+GO
