@@ -1,0 +1,254 @@
+// Stock journals keep their movements through the database's triggers: each
+// line mirrored by exactly one movement carrying the header's date, whoever
+// writes the line and whether the transaction commits or not.
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <map>
+#include <random>
+#include <set>
+#include <tuple>
+
+#include "tests/framework/data/DataTestSupport.h"
+
+namespace talvo {
+namespace {
+
+using LineKey = std::tuple<int, int, int>; // journal code, number, line
+using HeaderKey = std::pair<int, int>;
+
+struct Line {
+    int tipo = 0;
+    QString producto;
+    QString almacen;
+    int unidades = 0; // whole units keep the texts simple
+};
+
+class JournalMovementsTest : public test::DataDatabaseTest<JournalMovementsTest> {
+protected:
+    static void SetUpTestSuite() { OpenDatabase(QStringLiteral("stock_journal_moves")); }
+    void SetUp() override
+    {
+        test::DataDatabaseTest<JournalMovementsTest>::SetUp();
+        s_db->exec(QStringLiteral("DELETE FROM DiarioMovProductosLin; DELETE FROM DiarioMovProductosCab;"
+                                  " DELETE FROM Movimientos; DELETE FROM ProductosStocks"));
+    }
+
+    static void run(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
+    {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString();
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString() << " in " << sql.toStdString();
+    }
+    static QDateTime day(int d) { return QDateTime(QDate(2024, 1, 1).addDays(d), QTime(0, 0)); }
+
+    static void addHeader(QSqlDatabase db, int cod, int num, int d)
+    {
+        run(db,
+            QStringLiteral("INSERT INTO DiarioMovProductosCab (Empresa, CodDiario, Numero, Fecha) VALUES (1, ?, ?, ?)"),
+            {cod, num, day(d)});
+    }
+    static void addLine(QSqlDatabase db, const LineKey &k, const Line &l)
+    {
+        run(db,
+            QStringLiteral("INSERT INTO DiarioMovProductosLin (Empresa, CodDiario, Numero, Linea, Tipo, Producto,"
+                           " Almacen, Unidades, Cantidad) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {std::get<0>(k), std::get<1>(k), std::get<2>(k), l.tipo, l.producto, l.almacen, l.unidades, l.unidades});
+    }
+    static void updateLine(QSqlDatabase db, const LineKey &k, const Line &l)
+    {
+        run(db,
+            QStringLiteral("UPDATE DiarioMovProductosLin SET Tipo = ?, Producto = ?, Almacen = ?, Unidades = ?,"
+                           " Cantidad = ? WHERE Empresa = 1 AND CodDiario = ? AND Numero = ? AND Linea = ?"),
+            {l.tipo, l.producto, l.almacen, l.unidades, l.unidades, std::get<0>(k), std::get<1>(k), std::get<2>(k)});
+    }
+
+    // The movements as sorted texts: origin, document, line, date, kind, product, warehouse, units.
+    static QStringList movements()
+    {
+        QSqlQuery q(s_db->connection());
+        EXPECT_TRUE(q.exec(QStringLiteral(
+            "SELECT Origen || '/' || OrigenDocumento || '/' || OrigenLinea || ' ' || COALESCE(to_char(Fecha,"
+            " 'YYYY-MM-DD'), '-') || ' ' || Tipo || ' ' || Producto || ' ' || Almacen || ' ' || Unidades::integer"
+            " || ' ' || Cantidad::integer FROM Movimientos WHERE Empresa = 1 ORDER BY 1")));
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+    static QString expected(const LineKey &k, const QDateTime *date, const Line &l)
+    {
+        return QStringLiteral("%1/%2/%3 %4 %5 %6 %7 %8 %8")
+            .arg(std::get<0>(k))
+            .arg(std::get<1>(k))
+            .arg(std::get<2>(k))
+            .arg(date ? date->toString(QStringLiteral("yyyy-MM-dd")) : QStringLiteral("-"))
+            .arg(l.tipo)
+            .arg(l.producto, l.almacen)
+            .arg(l.unidades);
+    }
+    static QStringList column(const QString &sql)
+    {
+        QSqlQuery q(s_db->connection());
+        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+};
+
+TEST_F(JournalMovementsTest, EachChangeOfALineOrItsHeaderKeepsItsMovement)
+{
+    QSqlDatabase db = s_db->connection();
+    addHeader(db, 0, 1, 10);
+    addLine(db, {0, 1, 1}, {0, QStringLiteral("P1"), QStringLiteral("A1"), 5});
+    EXPECT_EQ(movements(), QStringList {QStringLiteral("0/1/1 2024-01-11 0 P1 A1 5 5")});
+
+    // A return keeps its sign: an exit of negative units.
+    addLine(db, {0, 1, 2}, {1, QStringLiteral("P1"), QStringLiteral("A1"), -2});
+    updateLine(db, {0, 1, 1}, {0, QStringLiteral("P2"), QStringLiteral("A2"), 7});
+    EXPECT_EQ(movements(),
+        (QStringList {
+            QStringLiteral("0/1/1 2024-01-11 0 P2 A2 7 7"), QStringLiteral("0/1/2 2024-01-11 1 P1 A1 -2 -2")}));
+
+    run(db, QStringLiteral("UPDATE DiarioMovProductosCab SET Fecha = ? WHERE CodDiario = 0 AND Numero = 1"), {day(20)});
+    EXPECT_EQ(movements(),
+        (QStringList {
+            QStringLiteral("0/1/1 2024-01-21 0 P2 A2 7 7"), QStringLiteral("0/1/2 2024-01-21 1 P1 A1 -2 -2")}));
+
+    // The same number in the other journal is another document.
+    addHeader(db, 1, 1, 3);
+    addLine(db, {1, 1, 1}, {0, QStringLiteral("P1"), QStringLiteral("A1"), 1});
+    run(db, QStringLiteral("DELETE FROM DiarioMovProductosLin WHERE CodDiario = 0 AND Numero = 1 AND Linea = 2"));
+    EXPECT_EQ(movements(),
+        (QStringList {QStringLiteral("0/1/1 2024-01-21 0 P2 A2 7 7"), QStringLiteral("1/1/1 2024-01-04 0 P1 A1 1 1")}));
+
+    run(db, QStringLiteral("DELETE FROM DiarioMovProductosCab WHERE CodDiario = 0 AND Numero = 1"));
+    EXPECT_EQ(movements(), QStringList {QStringLiteral("1/1/1 2024-01-04 0 P1 A1 1 1")});
+
+    // A line without product or warehouse moves nothing.
+    addLine(db, {1, 1, 2}, {0, QString(), QStringLiteral("A1"), 3});
+    addLine(db, {1, 1, 3}, {0, QStringLiteral("P1"), QString(), 3});
+    EXPECT_EQ(movements(), QStringList {QStringLiteral("1/1/1 2024-01-04 0 P1 A1 1 1")});
+
+    // Every warehouse a product moved in has its stock row, kept after the movements go.
+    EXPECT_EQ(column(QStringLiteral("SELECT Producto || ' ' || Almacen FROM ProductosStocks ORDER BY 1")),
+        (QStringList {QStringLiteral("P1 A1"), QStringLiteral("P2 A2")}));
+}
+
+// Random line and header changes from two sessions, some rolled back: after
+// each transaction the movements equal the mirror of the committed lines.
+TEST_F(JournalMovementsTest, MovementsMirrorTheCommittedLines)
+{
+    QSqlDatabase sessions[2] = {s_db->connection(QStringLiteral("a")), s_db->connection(QStringLiteral("b"))};
+    std::mt19937 random(30);
+    auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+    const QStringList products {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3")};
+    const QStringList warehouses {QStringLiteral("A1"), QStringLiteral("A2")};
+
+    std::map<HeaderKey, QDateTime> headers;
+    std::map<LineKey, Line> lines;
+    std::set<QString> stockRows;
+    for (int cod = 0; cod < 2; ++cod)
+        for (int num = 1; num <= 3; ++num) {
+            addHeader(sessions[0], cod, num, num);
+            headers[{cod, num}] = day(num);
+        }
+
+    for (int step = 0; step < 200; ++step) {
+        QSqlDatabase db = sessions[pick(2)];
+        ASSERT_TRUE(db.transaction());
+        auto newHeaders = headers;
+        auto newLines = lines;
+        auto newStockRows = stockRows;
+        const int changes = 1 + pick(3);
+        for (int c = 0; c < changes; ++c) {
+            const HeaderKey h {pick(2), 1 + pick(4)};
+            const LineKey k {h.first, h.second, 1 + pick(4)};
+            const Line l {pick(2), products[pick(3)], warehouses[pick(2)], pick(21) - 10};
+            switch (pick(6)) {
+            case 0:
+            case 1:
+                if (newLines.count(k))
+                    updateLine(db, k, l);
+                else
+                    addLine(db, k, l);
+                newLines[k] = l;
+                newStockRows.insert(l.producto + QLatin1Char(' ') + l.almacen);
+                break;
+            case 2:
+                run(db,
+                    QStringLiteral(
+                        "DELETE FROM DiarioMovProductosLin WHERE Empresa = 1 AND CodDiario = ? AND Numero = ?"
+                        " AND Linea = ?"),
+                    {std::get<0>(k), std::get<1>(k), std::get<2>(k)});
+                newLines.erase(k);
+                break;
+            case 3:
+                if (newHeaders.count(h)) {
+                    const QDateTime d = day(pick(60));
+                    run(db,
+                        QStringLiteral("UPDATE DiarioMovProductosCab SET Fecha = ? WHERE Empresa = 1 AND CodDiario = ? "
+                                       "AND Numero = ?"),
+                        {d, h.first, h.second});
+                    newHeaders[h] = d;
+                }
+                break;
+            case 4:
+                // A header delete leaves its lines behind (no cascade) without movements.
+                if (newHeaders.count(h)) {
+                    run(db,
+                        QStringLiteral(
+                            "DELETE FROM DiarioMovProductosCab WHERE Empresa = 1 AND CodDiario = ? AND Numero = ?"),
+                        {h.first, h.second});
+                    run(db,
+                        QStringLiteral(
+                            "DELETE FROM DiarioMovProductosLin WHERE Empresa = 1 AND CodDiario = ? AND Numero = ?"),
+                        {h.first, h.second});
+                    newHeaders.erase(h);
+                    for (auto it = newLines.begin(); it != newLines.end();)
+                        it = std::get<0>(it->first) == h.first && std::get<1>(it->first) == h.second
+                            ? newLines.erase(it)
+                            : std::next(it);
+                }
+                break;
+            default:
+                if (!newHeaders.count(h)) {
+                    const int d = pick(60);
+                    addHeader(db, h.first, h.second, d);
+                    newHeaders[h] = day(d);
+                }
+                break;
+            }
+        }
+        if (pick(4) == 0) {
+            ASSERT_TRUE(db.rollback());
+        } else {
+            ASSERT_TRUE(db.commit());
+            headers = newHeaders;
+            lines = newLines;
+            stockRows = newStockRows;
+        }
+
+        QStringList mirror;
+        for (const auto &[k, l] : lines) {
+            auto h = headers.find({std::get<0>(k), std::get<1>(k)});
+            mirror << expected(k, h == headers.end() ? nullptr : &h->second, l);
+        }
+        mirror.sort();
+        QStringList actual = movements();
+        actual.sort();
+        ASSERT_EQ(actual, mirror) << "after step " << step;
+        QStringList rows(stockRows.begin(), stockRows.end());
+        rows.sort();
+        QStringList actualRows = column(QStringLiteral("SELECT Producto || ' ' || Almacen FROM ProductosStocks"));
+        actualRows.sort();
+        ASSERT_EQ(actualRows, rows) << "after step " << step;
+    }
+}
+
+} // namespace
+} // namespace talvo
