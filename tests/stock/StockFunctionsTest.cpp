@@ -15,9 +15,9 @@ namespace {
 using sql::SqlParams;
 using sql::SqlSession;
 
-class KitCostFunctionsTest : public ::testing::Test {
+class StockFunctionsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_db = new test::TestDatabase(QStringLiteral("md_kit_cost_functions")); }
+    static void SetUpTestSuite() { s_db = new test::TestDatabase(QStringLiteral("stock_functions")); }
     static void TearDownTestSuite()
     {
         delete s_db;
@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         s_db->exec(QStringLiteral("DELETE FROM Productos; DELETE FROM ProductosConjuntos; "
-                                  "DELETE FROM ProductosUnidadesMed"));
+                                  "DELETE FROM ProductosUnidadesMed; DELETE FROM ProductosStocks"));
         m_session = std::make_unique<SqlSession>(s_db->connection(QStringLiteral("kitcost")));
     }
     void TearDown() override { m_session.reset(); }
@@ -118,7 +118,7 @@ protected:
     std::unique_ptr<SqlSession> m_session;
 };
 
-TEST_F(KitCostFunctionsTest, KitCostCountsComponentsByNetCostLeavingOutTheMarkedOnes)
+TEST_F(StockFunctionsTest, KitCostCountsComponentsByNetCostLeavingOutTheMarkedOnes)
 {
     threeLevels();
     // TABLERO: 2 x 2 + 0.5 x 8; MESA with TABLERO still at 0: 4 x 5.
@@ -127,7 +127,7 @@ TEST_F(KitCostFunctionsTest, KitCostCountsComponentsByNetCostLeavingOutTheMarked
     EXPECT_EQ(kitCost("NADA").toString(), QStringLiteral("0.0000"));
 }
 
-TEST_F(KitCostFunctionsTest, RecostingCostsEveryKitHoldingTheElementInnermostFirst)
+TEST_F(StockFunctionsTest, RecostingCostsEveryKitHoldingTheElementInnermostFirst)
 {
     threeLevels();
     recost("LISTON");
@@ -146,7 +146,7 @@ TEST_F(KitCostFunctionsTest, RecostingCostsEveryKitHoldingTheElementInnermostFir
     EXPECT_EQ(netCost("TABLERO"), QStringLiteral("8.0000"));
 }
 
-TEST_F(KitCostFunctionsTest, WhereUsedGivesQuantitiesMultipliedAlongThePath)
+TEST_F(StockFunctionsTest, WhereUsedGivesQuantitiesMultipliedAlongThePath)
 {
     threeLevels();
     EXPECT_EQ(whereUsed("LISTON"),
@@ -160,7 +160,7 @@ TEST_F(KitCostFunctionsTest, WhereUsedGivesQuantitiesMultipliedAlongThePath)
         1);
 }
 
-TEST_F(KitCostFunctionsTest, KitsInACycleAreWalkedOnceAndRefuseRecosting)
+TEST_F(StockFunctionsTest, KitsInACycleAreWalkedOnceAndRefuseRecosting)
 {
     // A holds B, B holds C, C holds A again; D holds C.
     product("A", "0");
@@ -188,7 +188,7 @@ TEST_F(KitCostFunctionsTest, KitsInACycleAreWalkedOnceAndRefuseRecosting)
     EXPECT_EQ(netCost("A"), QStringLiteral("0.0000"));
 }
 
-TEST_F(KitCostFunctionsTest, UnitsPerUnitOfMeasure)
+TEST_F(StockFunctionsTest, UnitsPerUnitOfMeasure)
 {
     s_db->exec(QStringLiteral("INSERT INTO ProductosUnidadesMed (Empresa, Producto, UnidadMedida, Cantidad) "
                               "VALUES (1, 'PATA', 'CAJA', 12)"));
@@ -199,6 +199,32 @@ TEST_F(KitCostFunctionsTest, UnitsPerUnitOfMeasure)
     };
     EXPECT_EQ(units("CAJA").toString(), QStringLiteral("12.0000"));
     EXPECT_FALSE(units("PALET").isValid());
+}
+
+TEST_F(StockFunctionsTest, SaleCostIsTheAverageElseTheLastCostPositive)
+{
+    s_db->exec(QStringLiteral("INSERT INTO Productos (Empresa, Codigo, UltimoCoste) VALUES (1, 'P', -3.5); "
+                              "INSERT INTO ProductosStocks (Empresa, Producto, Almacen, CosteMedio) VALUES "
+                              "(1, 'P', 'A', -7.25), (1, 'P', 'B', 0)"));
+    struct Case {
+        const char *warehouse;
+        const char *cost; // nullptr: no row
+    };
+    const Case cases[] = {
+        {"A", "7.2500"}, // the average cost, made positive
+        {"b", "3.5000"}, // no average: the product's last cost, made positive
+        {"C", nullptr}, // no stock row in the warehouse
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.warehouse);
+        const QVariant cost = m_session->scalar(QStringLiteral("EXEC GetCosteVenta :@Empresa, :@Producto, :@Almacen"),
+            {{QStringLiteral("@Empresa"), 1}, {QStringLiteral("@Producto"), QStringLiteral("P")},
+                {QStringLiteral("@Almacen"), QString::fromLatin1(c.warehouse)}});
+        if (c.cost)
+            EXPECT_EQ(cost.toString(), QString::fromLatin1(c.cost));
+        else
+            EXPECT_FALSE(cost.isValid());
+    }
 }
 
 } // namespace
