@@ -52,12 +52,12 @@ RETURNS TABLE (Nivel smallint, Conjunto varchar, Cant double precision) LANGUAGE
 BEGIN
   RETURN QUERY
     WITH RECURSIVE arbol(nivel, conjunto, cant, camino) AS (
-      SELECT 0, $2::varchar COLLATE es_ci, 1::double precision, ARRAY[talvo_fold($2) COLLATE "C"]
+      SELECT 0, $2::varchar COLLATE es_ci, 1::double precision, ARRAY[$2::varchar COLLATE es_ci]
       UNION ALL
-      SELECT a.nivel + 1, c.Conjunto::varchar, a.cant * coalesce(c.Cantidad, 0), a.camino || (talvo_fold(c.Conjunto) COLLATE "C")
+      SELECT a.nivel + 1, c.Conjunto::varchar, a.cant * coalesce(c.Cantidad, 0), a.camino || c.Conjunto::varchar
       FROM arbol a
       JOIN ProductosConjuntos c ON c.Empresa = $1 AND c.Elemento = a.conjunto
-      WHERE NOT (talvo_fold(c.Conjunto) COLLATE "C") = ANY (a.camino) AND a.nivel < 32000
+      WHERE NOT c.Conjunto = ANY (a.camino) AND a.nivel < 32000
     )
     SELECT a.nivel::smallint, a.conjunto, a.cant FROM arbol a;
 END
@@ -73,10 +73,9 @@ DECLARE
   k record;
 BEGIN
   WITH RECURSIVE arbol(nivel, conjunto, camino, repetido) AS (
-    SELECT 0, $2::varchar COLLATE es_ci, ARRAY[talvo_fold($2) COLLATE "C"], false
+    SELECT 0, $2::varchar COLLATE es_ci, ARRAY[$2::varchar COLLATE es_ci], false
     UNION ALL
-    SELECT a.nivel + 1, c.Conjunto::varchar, a.camino || (talvo_fold(c.Conjunto) COLLATE "C"),
-      (talvo_fold(c.Conjunto) COLLATE "C") = ANY (a.camino)
+    SELECT a.nivel + 1, c.Conjunto::varchar, a.camino || c.Conjunto::varchar, c.Conjunto = ANY (a.camino)
     FROM arbol a
     JOIN ProductosConjuntos c ON c.Empresa = $1 AND c.Elemento = a.conjunto
     WHERE NOT a.repetido
@@ -87,12 +86,13 @@ BEGIN
       USING ERRCODE = 'P0001';
   END IF;
   FOR k IN
-    WITH RECURSIVE arbol(nivel, conjunto) AS (
-      SELECT 0, $2::varchar COLLATE es_ci
+    WITH RECURSIVE arbol(nivel, conjunto, camino) AS (
+      SELECT 0, $2::varchar COLLATE es_ci, ARRAY[$2::varchar COLLATE es_ci]
       UNION ALL
-      SELECT a.nivel + 1, c.Conjunto::varchar
+      SELECT a.nivel + 1, c.Conjunto::varchar, a.camino || c.Conjunto::varchar
       FROM arbol a
       JOIN ProductosConjuntos c ON c.Empresa = $1 AND c.Elemento = a.conjunto
+      WHERE NOT c.Conjunto = ANY (a.camino)
     )
     SELECT a.conjunto, max(a.nivel) AS nivel FROM arbol a WHERE a.nivel > 0
     GROUP BY a.conjunto ORDER BY 2, 1

@@ -171,7 +171,7 @@ TEST_F(StockFunctionsTest, KitsInACycleAreWalkedOnceAndRefuseRecosting)
     component("A", 1, "B", 2);
     component("A", 2, "TORNILLO", 1);
     component("B", 1, "C", 3);
-    component("C", 1, "A", 5);
+    component("C", 1, "a", 5); // another case: still the same kit
     component("D", 1, "C", 1);
     EXPECT_EQ(
         whereUsed("C"), (QStringList {QStringLiteral("1 B 3"), QStringLiteral("1 D 1"), QStringLiteral("2 A 6")}));
@@ -183,7 +183,8 @@ TEST_F(StockFunctionsTest, KitsInACycleAreWalkedOnceAndRefuseRecosting)
         recost("TORNILLO");
         FAIL() << "recosting a cycle must fail";
     } catch (const std::exception &e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("ciclo"))) << e.what();
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("ciclo (TORNILLO > A > C > B > A)")))
+            << e.what();
     }
     EXPECT_EQ(netCost("A"), QStringLiteral("0.0000"));
 }
