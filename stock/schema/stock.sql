@@ -74,7 +74,12 @@ CREATE TABLE DiarioMovProductosCab (
   FechaActualizado timestamp(3),
   Motivo varchar(60) COLLATE es_ci,
   Centro varchar(20) COLLATE es_ci,
-  Comentario varchar(255) COLLATE es_ci,
+  DocumentoExterno varchar(30) COLLATE es_ci,
+  Estado smallint,
+  OrigenEmpresa smallint,
+  OrigenTipoDoc smallint,
+  OrigenNumDoc integer,
+  Operador smallint,
   PRIMARY KEY (Empresa, CodDiario, Numero)
 )
 GO
@@ -96,10 +101,15 @@ CREATE TABLE DiarioMovProductosLin (
   FechaCaducidad timestamp(3),
   Unidades numeric(19,4),
   Cantidad numeric(19,4),
+  CantPorEnvase double precision,
+  Envases double precision,
+  CantPorUnidadMedida numeric(19,4),
+  UnidStockFisico numeric(19,4),
+  UnidStockCalculadas numeric(19,4),
   Precio numeric(19,4),
   Importe numeric(19,4),
   PrecioNeto numeric(19,4),
-  DimVariantes varchar(255) COLLATE es_ci,
+  DimVariantes smallint,
   LibreTexto1 varchar(60) COLLATE es_ci,
   PRIMARY KEY (Empresa, CodDiario, Numero, Linea)
 )
