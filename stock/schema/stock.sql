@@ -166,3 +166,98 @@ GO
 CREATE TRIGGER DiarioMovProductosCab_Movimientos AFTER INSERT OR UPDATE OF Fecha OR DELETE ON DiarioMovProductosCab
 FOR EACH ROW EXECUTE FUNCTION DiarioMovProductosCab_Movimientos()
 GO
+
+-- Stock transfers between warehouses.
+CREATE TABLE TraspasosProductosCab (
+  Empresa smallint NOT NULL,
+  Numero integer NOT NULL,
+  Serie smallint,
+  Fecha timestamp(3),
+  Centro varchar(20) COLLATE es_ci,
+  DocumentoExterno varchar(30) COLLATE es_ci,
+  Comentario varchar(255) COLLATE es_ci,
+  AlmacenOrigen varchar(20) COLLATE es_ci,
+  AlmacenDestino varchar(20) COLLATE es_ci,
+  OrigenTipoDoc smallint,
+  OrigenNumDoc integer,
+  EnviadoATPV smallint,
+  FechaCreado timestamp(3),
+  FechaActualizado timestamp(3),
+  Operador smallint,
+  PRIMARY KEY (Empresa, Numero)
+)
+GO
+CREATE TABLE TraspasosProductosLin (
+  Empresa smallint NOT NULL,
+  Numero integer NOT NULL,
+  Linea integer NOT NULL,
+  Producto varchar(30) COLLATE es_ci,
+  Descripcion varchar(100) COLLATE es_ci,
+  Atributo1 varchar(20) COLLATE es_ci,
+  Atributo2 varchar(20) COLLATE es_ci,
+  Atributo3 varchar(20) COLLATE es_ci,
+  Atributo4 varchar(20) COLLATE es_ci,
+  UnidadMedida varchar(20) COLLATE es_ci,
+  AlmacenOrigen varchar(20) COLLATE es_ci,
+  AlmacenDestino varchar(20) COLLATE es_ci,
+  NumeroSerie varchar(30) COLLATE es_ci,
+  FechaCaducidad timestamp(3),
+  Unidades numeric(19,4),
+  Cantidad numeric(19,4),
+  CantPorUnidadMedida numeric(19,4),
+  Precio numeric(19,4),
+  Importe numeric(19,4),
+  PrecioNeto numeric(19,4),
+  LibreTexto1 varchar(60) COLLATE es_ci,
+  DimVariantes smallint,
+  PRIMARY KEY (Empresa, Numero, Linea)
+)
+GO
+
+-- A transfer line is an exit from its origin warehouse and an entry into its
+-- destination (origin 2), each written only when that warehouse is given.
+CREATE FUNCTION TraspasosProductosLin_Movimientos() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+  fecha timestamp(3);
+BEGIN
+  IF TG_OP IN ('UPDATE', 'DELETE') THEN
+    DELETE FROM Movimientos
+    WHERE Empresa = OLD.Empresa AND Origen = 2 AND OrigenDocumento = OLD.Numero::text AND OrigenLinea = OLD.Linea;
+  END IF;
+  IF TG_OP IN ('INSERT', 'UPDATE') AND COALESCE(NEW.Producto, '') <> '' THEN
+    SELECT c.Fecha INTO fecha FROM TraspasosProductosCab c WHERE c.Empresa = NEW.Empresa AND c.Numero = NEW.Numero;
+    INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, OrigenDocumento, OrigenLinea, Producto, Almacen,
+      Atributo1, Atributo2, Atributo3, UnidadMedida, NumeroSerie, FechaCaducidad, Unidades, Cantidad,
+      PrecioNeto, Descripcion)
+    SELECT NEW.Empresa, fecha, side.Tipo, 2, NEW.Numero::text, NEW.Linea, NEW.Producto, side.Almacen,
+      COALESCE(NEW.Atributo1, ''), COALESCE(NEW.Atributo2, ''), COALESCE(NEW.Atributo3, ''),
+      COALESCE(NEW.UnidadMedida, ''), COALESCE(NEW.NumeroSerie, ''), NEW.FechaCaducidad,
+      COALESCE(NEW.Unidades, 0), COALESCE(NEW.Cantidad, 0), COALESCE(NEW.PrecioNeto, 0), NEW.Descripcion
+    FROM (VALUES (1::smallint, NEW.AlmacenOrigen), (0::smallint, NEW.AlmacenDestino)) side (Tipo, Almacen)
+    WHERE COALESCE(side.Almacen, '') <> '';
+  END IF;
+  RETURN NULL;
+END
+$$
+GO
+CREATE TRIGGER TraspasosProductosLin_Movimientos AFTER INSERT OR UPDATE OR DELETE ON TraspasosProductosLin
+FOR EACH ROW EXECUTE FUNCTION TraspasosProductosLin_Movimientos()
+GO
+
+CREATE FUNCTION TraspasosProductosCab_Movimientos() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  IF TG_OP = 'DELETE' THEN
+    DELETE FROM Movimientos WHERE Empresa = OLD.Empresa AND Origen = 2 AND OrigenDocumento = OLD.Numero::text;
+  ELSIF TG_OP = 'INSERT' OR NEW.Fecha IS DISTINCT FROM OLD.Fecha THEN
+    UPDATE Movimientos SET Fecha = NEW.Fecha
+    WHERE Empresa = NEW.Empresa AND Origen = 2 AND OrigenDocumento = NEW.Numero::text;
+  END IF;
+  RETURN NULL;
+END
+$$
+GO
+CREATE TRIGGER TraspasosProductosCab_Movimientos AFTER INSERT OR UPDATE OF Fecha OR DELETE ON TraspasosProductosCab
+FOR EACH ROW EXECUTE FUNCTION TraspasosProductosCab_Movimientos()
+GO
