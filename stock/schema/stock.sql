@@ -63,6 +63,38 @@ CREATE TRIGGER Movimientos_ProductosStocks AFTER INSERT OR UPDATE OF Producto, A
 FOR EACH ROW EXECUTE FUNCTION Movimientos_ProductosStocks()
 GO
 
+-- What a line table's movement trigger calls: the clear removes the
+-- movements of one line (origin, document, line and, for work-order loadings,
+-- loading date), the move writes one movement of a line (nothing without
+-- product or warehouse).
+CREATE FUNCTION talvo_stock_line_clear(empresa smallint, origen smallint, documento text, linea integer,
+  fecha_carga timestamp DEFAULT NULL) RETURNS void
+LANGUAGE sql AS $$
+  DELETE FROM Movimientos m
+  WHERE m.Empresa = $1 AND m.Origen = $2 AND m.OrigenDocumento = $3 AND m.OrigenLinea = $4
+    AND m.OrigenFechaCarga IS NOT DISTINCT FROM $5
+$$
+GO
+CREATE FUNCTION talvo_stock_line_move(empresa smallint, origen smallint, documento text, linea integer,
+  fecha_carga timestamp, fecha timestamp, tipo smallint, producto text, almacen text, atributo1 text,
+  atributo2 text, atributo3 text, unidad_medida text, numero_serie text, fecha_caducidad timestamp,
+  unidades numeric, cantidad numeric, precio_neto numeric, descripcion text) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  IF COALESCE(producto, '') = '' OR COALESCE(almacen, '') = '' THEN
+    RETURN;
+  END IF;
+  INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, OrigenDocumento, OrigenLinea, OrigenFechaCarga,
+    Producto, Almacen, Atributo1, Atributo2, Atributo3, UnidadMedida, NumeroSerie, FechaCaducidad, Unidades,
+    Cantidad, PrecioNeto, Descripcion)
+  VALUES (empresa, fecha, tipo, origen, documento, linea, fecha_carga, producto, almacen,
+    COALESCE(atributo1, ''), COALESCE(atributo2, ''), COALESCE(atributo3, ''), COALESCE(unidad_medida, ''),
+    COALESCE(numero_serie, ''), fecha_caducidad, COALESCE(unidades, 0), COALESCE(cantidad, 0),
+    COALESCE(precio_neto, 0), descripcion);
+END
+$$
+GO
+
 -- Stock journals: 0 entries and exits, 1 adjustments.
 CREATE TABLE DiarioMovProductosCab (
   Empresa smallint NOT NULL,
@@ -121,23 +153,18 @@ GO
 -- removes it. Lines without product or warehouse move nothing.
 CREATE FUNCTION DiarioMovProductosLin_Movimientos() RETURNS trigger
 LANGUAGE plpgsql AS $$
+DECLARE
+  fecha timestamp(3);
 BEGIN
   IF TG_OP IN ('UPDATE', 'DELETE') THEN
-    DELETE FROM Movimientos
-    WHERE Empresa = OLD.Empresa AND Origen = OLD.CodDiario
-      AND OrigenDocumento = OLD.Numero::text AND OrigenLinea = OLD.Linea;
+    PERFORM talvo_stock_line_clear(OLD.Empresa, OLD.CodDiario, OLD.Numero::text, OLD.Linea);
   END IF;
-  IF TG_OP IN ('INSERT', 'UPDATE') AND COALESCE(NEW.Producto, '') <> '' AND COALESCE(NEW.Almacen, '') <> '' THEN
-    INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, OrigenDocumento, OrigenLinea, Producto, Almacen,
-      Atributo1, Atributo2, Atributo3, UnidadMedida, NumeroSerie, FechaCaducidad, Unidades, Cantidad,
-      PrecioNeto, Descripcion)
-    SELECT NEW.Empresa, c.Fecha, NEW.Tipo, NEW.CodDiario, NEW.Numero::text, NEW.Linea, NEW.Producto, NEW.Almacen,
-      COALESCE(NEW.Atributo1, ''), COALESCE(NEW.Atributo2, ''), COALESCE(NEW.Atributo3, ''),
-      COALESCE(NEW.UnidadMedida, ''), COALESCE(NEW.NumeroSerie, ''), NEW.FechaCaducidad,
-      COALESCE(NEW.Unidades, 0), COALESCE(NEW.Cantidad, 0), COALESCE(NEW.PrecioNeto, 0), NEW.Descripcion
-    FROM (SELECT 1) one
-    LEFT JOIN DiarioMovProductosCab c
-      ON c.Empresa = NEW.Empresa AND c.CodDiario = NEW.CodDiario AND c.Numero = NEW.Numero;
+  IF TG_OP IN ('INSERT', 'UPDATE') THEN
+    SELECT c.Fecha INTO fecha FROM DiarioMovProductosCab c
+    WHERE c.Empresa = NEW.Empresa AND c.CodDiario = NEW.CodDiario AND c.Numero = NEW.Numero;
+    PERFORM talvo_stock_line_move(NEW.Empresa, NEW.CodDiario, NEW.Numero::text, NEW.Linea, NULL, fecha, NEW.Tipo,
+      NEW.Producto, NEW.Almacen, NEW.Atributo1, NEW.Atributo2, NEW.Atributo3, NEW.UnidadMedida, NEW.NumeroSerie,
+      NEW.FechaCaducidad, NEW.Unidades, NEW.Cantidad, NEW.PrecioNeto, NEW.Descripcion);
   END IF;
   RETURN NULL;
 END
@@ -222,20 +249,16 @@ DECLARE
   fecha timestamp(3);
 BEGIN
   IF TG_OP IN ('UPDATE', 'DELETE') THEN
-    DELETE FROM Movimientos
-    WHERE Empresa = OLD.Empresa AND Origen = 2 AND OrigenDocumento = OLD.Numero::text AND OrigenLinea = OLD.Linea;
+    PERFORM talvo_stock_line_clear(OLD.Empresa, 2::smallint, OLD.Numero::text, OLD.Linea);
   END IF;
-  IF TG_OP IN ('INSERT', 'UPDATE') AND COALESCE(NEW.Producto, '') <> '' THEN
+  IF TG_OP IN ('INSERT', 'UPDATE') THEN
     SELECT c.Fecha INTO fecha FROM TraspasosProductosCab c WHERE c.Empresa = NEW.Empresa AND c.Numero = NEW.Numero;
-    INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, OrigenDocumento, OrigenLinea, Producto, Almacen,
-      Atributo1, Atributo2, Atributo3, UnidadMedida, NumeroSerie, FechaCaducidad, Unidades, Cantidad,
-      PrecioNeto, Descripcion)
-    SELECT NEW.Empresa, fecha, side.Tipo, 2, NEW.Numero::text, NEW.Linea, NEW.Producto, side.Almacen,
-      COALESCE(NEW.Atributo1, ''), COALESCE(NEW.Atributo2, ''), COALESCE(NEW.Atributo3, ''),
-      COALESCE(NEW.UnidadMedida, ''), COALESCE(NEW.NumeroSerie, ''), NEW.FechaCaducidad,
-      COALESCE(NEW.Unidades, 0), COALESCE(NEW.Cantidad, 0), COALESCE(NEW.PrecioNeto, 0), NEW.Descripcion
-    FROM (VALUES (1::smallint, NEW.AlmacenOrigen), (0::smallint, NEW.AlmacenDestino)) side (Tipo, Almacen)
-    WHERE COALESCE(side.Almacen, '') <> '';
+    PERFORM talvo_stock_line_move(NEW.Empresa, 2::smallint, NEW.Numero::text, NEW.Linea, NULL, fecha, 1::smallint,
+      NEW.Producto, NEW.AlmacenOrigen, NEW.Atributo1, NEW.Atributo2, NEW.Atributo3, NEW.UnidadMedida,
+      NEW.NumeroSerie, NEW.FechaCaducidad, NEW.Unidades, NEW.Cantidad, NEW.PrecioNeto, NEW.Descripcion);
+    PERFORM talvo_stock_line_move(NEW.Empresa, 2::smallint, NEW.Numero::text, NEW.Linea, NULL, fecha, 0::smallint,
+      NEW.Producto, NEW.AlmacenDestino, NEW.Atributo1, NEW.Atributo2, NEW.Atributo3, NEW.UnidadMedida,
+      NEW.NumeroSerie, NEW.FechaCaducidad, NEW.Unidades, NEW.Cantidad, NEW.PrecioNeto, NEW.Descripcion);
   END IF;
   RETURN NULL;
 END
