@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/StockMirror.h"
 
 namespace talvo {
 namespace {
@@ -242,6 +243,20 @@ TEST_F(JournalMovementsTest, MovementsMirrorTheCommittedLines)
         QStringList actual = movements();
         actual.sort();
         ASSERT_EQ(actual, mirror) << "after step " << step;
+        // The same through the shared check, over every column a movement copies.
+        ASSERT_EQ(
+            test::StockMirrorDifferences(s_db->connection(), QStringLiteral("0, 1"),
+                QStringLiteral(
+                    "SELECT l.Empresa, l.CodDiario AS Origen, l.Numero::text AS OrigenDocumento, l.Linea AS"
+                    " OrigenLinea, NULL::timestamp AS OrigenFechaCarga, c.Fecha, l.Tipo, l.Producto, l.Almacen,"
+                    " COALESCE(l.Atributo1, '') AS Atributo1, COALESCE(l.Atributo2, '') AS Atributo2,"
+                    " COALESCE(l.Atributo3, '') AS Atributo3, COALESCE(l.UnidadMedida, '') AS UnidadMedida,"
+                    " COALESCE(l.NumeroSerie, '') AS NumeroSerie, l.FechaCaducidad, COALESCE(l.Unidades, 0) AS"
+                    " Unidades, COALESCE(l.Cantidad, 0) AS Cantidad FROM DiarioMovProductosLin l LEFT JOIN"
+                    " DiarioMovProductosCab c ON c.Empresa = l.Empresa AND c.CodDiario = l.CodDiario AND"
+                    " c.Numero = l.Numero WHERE COALESCE(l.Producto, '') <> '' AND COALESCE(l.Almacen, '') <> ''")),
+            QStringList())
+            << "after step " << step;
         QStringList rows(stockRows.begin(), stockRows.end());
         rows.sort();
         QStringList actualRows = column(QStringLiteral("SELECT Producto || ' ' || Almacen FROM ProductosStocks"));
