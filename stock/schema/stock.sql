@@ -291,3 +291,15 @@ GO
 CREATE TRIGGER TraspasosProductosCab_Movimientos AFTER INSERT OR UPDATE OF Fecha OR DELETE ON TraspasosProductosCab
 FOR EACH ROW EXECUTE FUNCTION TraspasosProductosCab_Movimientos()
 GO
+
+-- The stock summary: movements grouped per company, warehouse, product,
+-- attributes, unit, batch, expiry and kind, kept in the writing transaction.
+SELECT talvo_summary_create('vistaproductosstocks',
+  ARRAY['empresa', 'almacen', 'producto', 'atributo1', 'atributo2', 'atributo3', 'unidadmedida', 'numeroserie',
+    'fechacaducidad', 'tipo'],
+  'SELECT Empresa, Almacen, Producto, Atributo1, Atributo2, Atributo3, UnidadMedida, NumeroSerie, FechaCaducidad,'
+  ' Tipo, SUM(Unidades) AS Unidades, SUM(Cantidad) AS Cantidad, COUNT(*) AS NumMovi FROM Movimientos'
+  ' GROUP BY Empresa, Almacen, Producto, Atributo1, Atributo2, Atributo3, UnidadMedida, NumeroSerie,'
+  ' FechaCaducidad, Tipo',
+  ARRAY['movimientos'])
+GO

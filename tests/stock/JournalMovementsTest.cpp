@@ -257,6 +257,17 @@ TEST_F(JournalMovementsTest, MovementsMirrorTheCommittedLines)
                     " c.Numero = l.Numero WHERE COALESCE(l.Producto, '') <> '' AND COALESCE(l.Almacen, '') <> ''")),
             QStringList())
             << "after step " << step;
+        // The stock summary equals a fresh GROUP BY over the movements.
+        const QString groupBy = QStringLiteral(
+            "SELECT Empresa, Almacen, Producto, Atributo1, Atributo2, Atributo3, UnidadMedida, NumeroSerie,"
+            " FechaCaducidad, Tipo, SUM(Unidades) AS Unidades, SUM(Cantidad) AS Cantidad, COUNT(*) AS NumMovi FROM"
+            " Movimientos GROUP BY Empresa, Almacen, Producto, Atributo1, Atributo2, Atributo3, UnidadMedida,"
+            " NumeroSerie, FechaCaducidad, Tipo");
+        ASSERT_EQ(column(QStringLiteral("SELECT (SELECT COUNT(*) FROM (SELECT * FROM VistaProductosStocks EXCEPT ")
+                      + groupBy + QStringLiteral(") a) + (SELECT COUNT(*) FROM (") + groupBy
+                      + QStringLiteral(" EXCEPT SELECT * FROM VistaProductosStocks) b)")),
+            QStringList {QStringLiteral("0")})
+            << "after step " << step;
         QStringList rows(stockRows.begin(), stockRows.end());
         rows.sort();
         QStringList actualRows = column(QStringLiteral("SELECT Producto || ' ' || Almacen FROM ProductosStocks"));
