@@ -44,22 +44,48 @@ CREATE TABLE ProductosStocks (
   StockMaximo numeric(19,4) NOT NULL DEFAULT 0,
   CosteMedio numeric(19,4) NOT NULL DEFAULT 0,
   Ubicacion varchar(30) COLLATE es_ci,
+  -- The entries CosteMedio averages (origins 0, 3 and 4): units and value,
+  -- summed so that the average does not depend on the order of the changes.
+  CosteEntradasUnidades numeric NOT NULL DEFAULT 0,
+  CosteEntradasImporte numeric NOT NULL DEFAULT 0,
   PRIMARY KEY (Empresa, Producto, Almacen)
 )
 GO
 
--- A new movement makes the product's row for its warehouse.
+-- A movement makes the product's row for its warehouse and keeps its
+-- average entry cost: the weighted average net price of the entries of
+-- origins 0 "Ent/Sal", 3 "Producción" and 4 "Compra", weighted by units.
 CREATE FUNCTION Movimientos_ProductosStocks() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
-  INSERT INTO ProductosStocks (Empresa, Producto, Almacen)
-  VALUES (NEW.Empresa, NEW.Producto, NEW.Almacen)
-  ON CONFLICT DO NOTHING;
+  IF TG_OP IN ('UPDATE', 'DELETE') AND OLD.Tipo = 0 AND OLD.Origen IN (0, 3, 4) THEN
+    UPDATE ProductosStocks SET
+      CosteEntradasUnidades = CosteEntradasUnidades - OLD.Unidades,
+      CosteEntradasImporte = CosteEntradasImporte - OLD.Unidades * OLD.PrecioNeto
+    WHERE Empresa = OLD.Empresa AND Producto = OLD.Producto AND Almacen = OLD.Almacen;
+    UPDATE ProductosStocks SET CosteMedio = CASE WHEN CosteEntradasUnidades = 0 THEN 0
+      ELSE round(CosteEntradasImporte / CosteEntradasUnidades, 4) END
+    WHERE Empresa = OLD.Empresa AND Producto = OLD.Producto AND Almacen = OLD.Almacen;
+  END IF;
+  IF TG_OP IN ('INSERT', 'UPDATE') THEN
+    INSERT INTO ProductosStocks (Empresa, Producto, Almacen)
+    VALUES (NEW.Empresa, NEW.Producto, NEW.Almacen)
+    ON CONFLICT DO NOTHING;
+    IF NEW.Tipo = 0 AND NEW.Origen IN (0, 3, 4) THEN
+      UPDATE ProductosStocks SET
+        CosteEntradasUnidades = CosteEntradasUnidades + NEW.Unidades,
+        CosteEntradasImporte = CosteEntradasImporte + NEW.Unidades * NEW.PrecioNeto
+      WHERE Empresa = NEW.Empresa AND Producto = NEW.Producto AND Almacen = NEW.Almacen;
+      UPDATE ProductosStocks SET CosteMedio = CASE WHEN CosteEntradasUnidades = 0 THEN 0
+        ELSE round(CosteEntradasImporte / CosteEntradasUnidades, 4) END
+      WHERE Empresa = NEW.Empresa AND Producto = NEW.Producto AND Almacen = NEW.Almacen;
+    END IF;
+  END IF;
   RETURN NULL;
 END
 $$
 GO
-CREATE TRIGGER Movimientos_ProductosStocks AFTER INSERT OR UPDATE OF Producto, Almacen ON Movimientos
+CREATE TRIGGER Movimientos_ProductosStocks AFTER INSERT OR UPDATE OR DELETE ON Movimientos
 FOR EACH ROW EXECUTE FUNCTION Movimientos_ProductosStocks()
 GO
 
