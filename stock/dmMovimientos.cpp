@@ -94,4 +94,37 @@ void TdcProductosStocks::DataNewRecord()
         f->setAsCurrency(Currency());
 }
 
+// ---- TdcProductosLotesCostesManuales
+
+void TdcProductosLotesCostesManuales::GetParams(TfwDCParams &params)
+{
+    Caption = QStringLiteral("Costes Manuales Lotes");
+    params.TableName = QStringLiteral("ProductosLotesCostesManuales");
+    params.PrimaryKeyFields = QStringLiteral("Producto;Lote;FechaCaducidad");
+}
+
+void TdcProductosLotesCostesManuales::DefineFields()
+{
+    Producto = text(*this, "Producto", QStringLiteral("Producto"));
+    Producto->setRequired(true);
+    code(Producto);
+    newRowOnly(Producto);
+    Lote = text(*this, "Lote", QStringLiteral("Lote"));
+    Lote->setRequired(true);
+    newRowOnly(Lote);
+    FechaCaducidad = dateTime(*this, "FechaCaducidad", QStringLiteral("Fecha Caducidad"));
+    FechaCaducidad->setRequired(true);
+    newRowOnly(FechaCaducidad);
+    Coste = AddFloatField(QStringLiteral("Coste"));
+    Coste->setDisplayLabel(QStringLiteral("Coste"));
+    Activo = boolean(*this, "Activo", QStringLiteral("Activo"));
+}
+
+void TdcProductosLotesCostesManuales::DataNewRecord()
+{
+    TfwDataComponent::DataNewRecord();
+    Coste->setAsFloat(0.0);
+    Activo->setAsInteger(1);
+}
+
 } // namespace talvo

@@ -64,4 +64,25 @@ protected:
     void DataNewRecord() override;
 };
 
+// The manual cost of a product's batch.
+class TdcProductosLotesCostesManuales : public TfwDataComponent {
+    Q_OBJECT
+public:
+    explicit TdcProductosLotesCostesManuales(QObject *owner)
+        : TfwDataComponent(owner)
+    {
+    }
+
+    TfwStringField *Producto = nullptr;
+    TfwStringField *Lote = nullptr;
+    TfwDateTimeField *FechaCaducidad = nullptr;
+    TfwFloatField *Coste = nullptr;
+    TfwSmallintField *Activo = nullptr;
+
+protected:
+    void GetParams(TfwDCParams &params) override;
+    void DefineFields() override;
+    void DataNewRecord() override;
+};
+
 } // namespace talvo

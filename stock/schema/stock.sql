@@ -52,6 +52,18 @@ CREATE TABLE ProductosStocks (
 )
 GO
 
+-- A batch's cost set by hand (product, batch, expiry date).
+CREATE TABLE ProductosLotesCostesManuales (
+  Empresa smallint NOT NULL,
+  Producto varchar(30) COLLATE es_ci NOT NULL,
+  Lote varchar(30) COLLATE es_ci NOT NULL,
+  FechaCaducidad timestamp(3) NOT NULL,
+  Coste double precision,
+  Activo smallint,
+  PRIMARY KEY (Empresa, Producto, Lote, FechaCaducidad)
+)
+GO
+
 -- A movement makes the product's row for its warehouse and keeps its
 -- average entry cost: the weighted average net price of the entries of
 -- origins 0 "Ent/Sal", 3 "Producción" and 4 "Compra", weighted by units.

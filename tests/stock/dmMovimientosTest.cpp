@@ -59,5 +59,26 @@ TEST_F(MovimientosComponentsTest, AStockRowIsMadeWithZeroFigures)
     EXPECT_EQ(q.value(2).toString(), QStringLiteral("0.0000"));
 }
 
+TEST_F(MovimientosComponentsTest, AManualBatchCostIsKeptPerProductBatchAndExpiry)
+{
+    auto *dc = create<TdcProductosLotesCostesManuales>();
+    for (int day : {1, 2}) {
+        dc->OpenAndAppend();
+        EXPECT_EQ(dc->Activo->AsInteger(), 1);
+        dc->Producto->setAsString(QStringLiteral("P1"));
+        dc->Lote->setAsString(QStringLiteral("L1"));
+        dc->FechaCaducidad->setValue(QDateTime(QDate(2025, 1, day), QTime(0, 0)));
+        dc->Coste->setAsFloat(1.5 * day);
+        dc->Post();
+    }
+    QSqlQuery q(s_db->connection());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT Coste FROM ProductosLotesCostesManuales WHERE Empresa = 1 AND"
+                                      " Producto = 'P1' AND Lote = 'L1' ORDER BY FechaCaducidad")));
+    ASSERT_TRUE(q.next());
+    EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 1.5);
+    ASSERT_TRUE(q.next());
+    EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 3.0);
+}
+
 } // namespace
 } // namespace talvo
