@@ -22,10 +22,12 @@
 #include "shell/ui/TfrmNotifications.h"
 #include "shell/ui/TkvGN900.h"
 #include "shell/ui/fwCreateBD.h"
+#include "stock/StockViews.h"
 
 void RegisterProgramParts()
 {
     talvo::SetCreateDatabaseDialog(talvo::ExecuteCreateDatabaseDialog);
+    talvo::RegisterStockViewRegenerations();
     // The user's own notifications: any user may list them.
     talvo::RegisterModuleClass<talvo::TfrmNotifications>(
         QStringLiteral("TfrmNotifications"), {talvo::TfwModuleAccess::Free, {}, {}});

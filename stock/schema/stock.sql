@@ -44,23 +44,93 @@ CREATE TABLE ProductosStocks (
   StockMaximo numeric(19,4) NOT NULL DEFAULT 0,
   CosteMedio numeric(19,4) NOT NULL DEFAULT 0,
   Ubicacion varchar(30) COLLATE es_ci,
+  -- The entries CosteMedio averages (origins 0, 3 and 4): units and value,
+  -- summed so that the average does not depend on the order of the changes.
+  CosteEntradasUnidades numeric NOT NULL DEFAULT 0,
+  CosteEntradasImporte numeric NOT NULL DEFAULT 0,
   PRIMARY KEY (Empresa, Producto, Almacen)
 )
 GO
 
--- A new movement makes the product's row for its warehouse.
+-- A batch's cost set by hand (product, batch, expiry date).
+CREATE TABLE ProductosLotesCostesManuales (
+  Empresa smallint NOT NULL,
+  Producto varchar(30) COLLATE es_ci NOT NULL,
+  Lote varchar(30) COLLATE es_ci NOT NULL,
+  FechaCaducidad timestamp(3) NOT NULL,
+  Coste double precision,
+  Activo smallint,
+  PRIMARY KEY (Empresa, Producto, Lote, FechaCaducidad)
+)
+GO
+
+-- A movement makes the product's row for its warehouse and keeps its
+-- average entry cost: the weighted average net price of the entries of
+-- origins 0 "Ent/Sal", 3 "Producción" and 4 "Compra", weighted by units.
 CREATE FUNCTION Movimientos_ProductosStocks() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
-  INSERT INTO ProductosStocks (Empresa, Producto, Almacen)
-  VALUES (NEW.Empresa, NEW.Producto, NEW.Almacen)
-  ON CONFLICT DO NOTHING;
+  IF TG_OP IN ('UPDATE', 'DELETE') AND OLD.Tipo = 0 AND OLD.Origen IN (0, 3, 4) THEN
+    UPDATE ProductosStocks SET
+      CosteEntradasUnidades = CosteEntradasUnidades - OLD.Unidades,
+      CosteEntradasImporte = CosteEntradasImporte - OLD.Unidades * OLD.PrecioNeto
+    WHERE Empresa = OLD.Empresa AND Producto = OLD.Producto AND Almacen = OLD.Almacen;
+    UPDATE ProductosStocks SET CosteMedio = CASE WHEN CosteEntradasUnidades = 0 THEN 0
+      ELSE round(CosteEntradasImporte / CosteEntradasUnidades, 4) END
+    WHERE Empresa = OLD.Empresa AND Producto = OLD.Producto AND Almacen = OLD.Almacen;
+  END IF;
+  IF TG_OP IN ('INSERT', 'UPDATE') THEN
+    INSERT INTO ProductosStocks (Empresa, Producto, Almacen)
+    VALUES (NEW.Empresa, NEW.Producto, NEW.Almacen)
+    ON CONFLICT DO NOTHING;
+    IF NEW.Tipo = 0 AND NEW.Origen IN (0, 3, 4) THEN
+      UPDATE ProductosStocks SET
+        CosteEntradasUnidades = CosteEntradasUnidades + NEW.Unidades,
+        CosteEntradasImporte = CosteEntradasImporte + NEW.Unidades * NEW.PrecioNeto
+      WHERE Empresa = NEW.Empresa AND Producto = NEW.Producto AND Almacen = NEW.Almacen;
+      UPDATE ProductosStocks SET CosteMedio = CASE WHEN CosteEntradasUnidades = 0 THEN 0
+        ELSE round(CosteEntradasImporte / CosteEntradasUnidades, 4) END
+      WHERE Empresa = NEW.Empresa AND Producto = NEW.Producto AND Almacen = NEW.Almacen;
+    END IF;
+  END IF;
   RETURN NULL;
 END
 $$
 GO
-CREATE TRIGGER Movimientos_ProductosStocks AFTER INSERT OR UPDATE OF Producto, Almacen ON Movimientos
+CREATE TRIGGER Movimientos_ProductosStocks AFTER INSERT OR UPDATE OR DELETE ON Movimientos
 FOR EACH ROW EXECUTE FUNCTION Movimientos_ProductosStocks()
+GO
+
+-- What a line table's movement trigger calls: the clear removes the
+-- movements of one line (origin, document, line and, for work-order loadings,
+-- loading date), the move writes one movement of a line (nothing without
+-- product or warehouse).
+CREATE FUNCTION talvo_stock_line_clear(empresa smallint, origen smallint, documento text, linea integer,
+  fecha_carga timestamp DEFAULT NULL) RETURNS void
+LANGUAGE sql AS $$
+  DELETE FROM Movimientos m
+  WHERE m.Empresa = $1 AND m.Origen = $2 AND m.OrigenDocumento = $3 AND m.OrigenLinea = $4
+    AND m.OrigenFechaCarga IS NOT DISTINCT FROM $5
+$$
+GO
+CREATE FUNCTION talvo_stock_line_move(empresa smallint, origen smallint, documento text, linea integer,
+  fecha_carga timestamp, fecha timestamp, tipo smallint, producto text, almacen text, atributo1 text,
+  atributo2 text, atributo3 text, unidad_medida text, numero_serie text, fecha_caducidad timestamp,
+  unidades numeric, cantidad numeric, precio_neto numeric, descripcion text) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  IF COALESCE(producto, '') = '' OR COALESCE(almacen, '') = '' THEN
+    RETURN;
+  END IF;
+  INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, OrigenDocumento, OrigenLinea, OrigenFechaCarga,
+    Producto, Almacen, Atributo1, Atributo2, Atributo3, UnidadMedida, NumeroSerie, FechaCaducidad, Unidades,
+    Cantidad, PrecioNeto, Descripcion)
+  VALUES (empresa, fecha, tipo, origen, documento, linea, fecha_carga, producto, almacen,
+    COALESCE(atributo1, ''), COALESCE(atributo2, ''), COALESCE(atributo3, ''), COALESCE(unidad_medida, ''),
+    COALESCE(numero_serie, ''), fecha_caducidad, COALESCE(unidades, 0), COALESCE(cantidad, 0),
+    COALESCE(precio_neto, 0), descripcion);
+END
+$$
 GO
 
 -- Stock journals: 0 entries and exits, 1 adjustments.
@@ -74,7 +144,12 @@ CREATE TABLE DiarioMovProductosCab (
   FechaActualizado timestamp(3),
   Motivo varchar(60) COLLATE es_ci,
   Centro varchar(20) COLLATE es_ci,
-  Comentario varchar(255) COLLATE es_ci,
+  DocumentoExterno varchar(30) COLLATE es_ci,
+  Estado smallint,
+  OrigenEmpresa smallint,
+  OrigenTipoDoc smallint,
+  OrigenNumDoc integer,
+  Operador smallint,
   PRIMARY KEY (Empresa, CodDiario, Numero)
 )
 GO
@@ -96,10 +171,15 @@ CREATE TABLE DiarioMovProductosLin (
   FechaCaducidad timestamp(3),
   Unidades numeric(19,4),
   Cantidad numeric(19,4),
+  CantPorEnvase double precision,
+  Envases double precision,
+  CantPorUnidadMedida numeric(19,4),
+  UnidStockFisico numeric(19,4),
+  UnidStockCalculadas numeric(19,4),
   Precio numeric(19,4),
   Importe numeric(19,4),
   PrecioNeto numeric(19,4),
-  DimVariantes varchar(255) COLLATE es_ci,
+  DimVariantes smallint,
   LibreTexto1 varchar(60) COLLATE es_ci,
   PRIMARY KEY (Empresa, CodDiario, Numero, Linea)
 )
@@ -111,23 +191,18 @@ GO
 -- removes it. Lines without product or warehouse move nothing.
 CREATE FUNCTION DiarioMovProductosLin_Movimientos() RETURNS trigger
 LANGUAGE plpgsql AS $$
+DECLARE
+  fecha timestamp(3);
 BEGIN
   IF TG_OP IN ('UPDATE', 'DELETE') THEN
-    DELETE FROM Movimientos
-    WHERE Empresa = OLD.Empresa AND Origen = OLD.CodDiario
-      AND OrigenDocumento = OLD.Numero::text AND OrigenLinea = OLD.Linea;
+    PERFORM talvo_stock_line_clear(OLD.Empresa, OLD.CodDiario, OLD.Numero::text, OLD.Linea);
   END IF;
-  IF TG_OP IN ('INSERT', 'UPDATE') AND COALESCE(NEW.Producto, '') <> '' AND COALESCE(NEW.Almacen, '') <> '' THEN
-    INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, OrigenDocumento, OrigenLinea, Producto, Almacen,
-      Atributo1, Atributo2, Atributo3, UnidadMedida, NumeroSerie, FechaCaducidad, Unidades, Cantidad,
-      PrecioNeto, Descripcion)
-    SELECT NEW.Empresa, c.Fecha, NEW.Tipo, NEW.CodDiario, NEW.Numero::text, NEW.Linea, NEW.Producto, NEW.Almacen,
-      COALESCE(NEW.Atributo1, ''), COALESCE(NEW.Atributo2, ''), COALESCE(NEW.Atributo3, ''),
-      COALESCE(NEW.UnidadMedida, ''), COALESCE(NEW.NumeroSerie, ''), NEW.FechaCaducidad,
-      COALESCE(NEW.Unidades, 0), COALESCE(NEW.Cantidad, 0), COALESCE(NEW.PrecioNeto, 0), NEW.Descripcion
-    FROM (SELECT 1) one
-    LEFT JOIN DiarioMovProductosCab c
-      ON c.Empresa = NEW.Empresa AND c.CodDiario = NEW.CodDiario AND c.Numero = NEW.Numero;
+  IF TG_OP IN ('INSERT', 'UPDATE') THEN
+    SELECT c.Fecha INTO fecha FROM DiarioMovProductosCab c
+    WHERE c.Empresa = NEW.Empresa AND c.CodDiario = NEW.CodDiario AND c.Numero = NEW.Numero;
+    PERFORM talvo_stock_line_move(NEW.Empresa, NEW.CodDiario, NEW.Numero::text, NEW.Linea, NULL, fecha, NEW.Tipo,
+      NEW.Producto, NEW.Almacen, NEW.Atributo1, NEW.Atributo2, NEW.Atributo3, NEW.UnidadMedida, NEW.NumeroSerie,
+      NEW.FechaCaducidad, NEW.Unidades, NEW.Cantidad, NEW.PrecioNeto, NEW.Descripcion);
   END IF;
   RETURN NULL;
 END
@@ -155,4 +230,114 @@ $$
 GO
 CREATE TRIGGER DiarioMovProductosCab_Movimientos AFTER INSERT OR UPDATE OF Fecha OR DELETE ON DiarioMovProductosCab
 FOR EACH ROW EXECUTE FUNCTION DiarioMovProductosCab_Movimientos()
+GO
+
+-- Stock transfers between warehouses.
+CREATE TABLE TraspasosProductosCab (
+  Empresa smallint NOT NULL,
+  Numero integer NOT NULL,
+  Serie smallint,
+  Fecha timestamp(3),
+  Centro varchar(20) COLLATE es_ci,
+  DocumentoExterno varchar(30) COLLATE es_ci,
+  Comentario varchar(255) COLLATE es_ci,
+  AlmacenOrigen varchar(20) COLLATE es_ci,
+  AlmacenDestino varchar(20) COLLATE es_ci,
+  OrigenTipoDoc smallint,
+  OrigenNumDoc integer,
+  EnviadoATPV smallint,
+  LibreClave1 varchar(20) COLLATE es_ci,
+  LibreClave2 varchar(20) COLLATE es_ci,
+  LibreTexto1 varchar(60) COLLATE es_ci,
+  LibreTexto2 varchar(60) COLLATE es_ci,
+  LibreFecha1 timestamp(3),
+  LibreEntero1 integer,
+  LibreNumerico1 numeric(19,4),
+  FechaCreado timestamp(3),
+  FechaActualizado timestamp(3),
+  Operador smallint,
+  PRIMARY KEY (Empresa, Numero)
+)
+GO
+CREATE TABLE TraspasosProductosLin (
+  Empresa smallint NOT NULL,
+  Numero integer NOT NULL,
+  Linea integer NOT NULL,
+  Producto varchar(30) COLLATE es_ci,
+  Descripcion varchar(100) COLLATE es_ci,
+  Atributo1 varchar(20) COLLATE es_ci,
+  Atributo2 varchar(20) COLLATE es_ci,
+  Atributo3 varchar(20) COLLATE es_ci,
+  Atributo4 varchar(20) COLLATE es_ci,
+  UnidadMedida varchar(20) COLLATE es_ci,
+  AlmacenOrigen varchar(20) COLLATE es_ci,
+  AlmacenDestino varchar(20) COLLATE es_ci,
+  NumeroSerie varchar(30) COLLATE es_ci,
+  FechaCaducidad timestamp(3),
+  Unidades numeric(19,4),
+  Cantidad numeric(19,4),
+  CantPorUnidadMedida numeric(19,4),
+  Precio numeric(19,4),
+  Importe numeric(19,4),
+  PrecioNeto numeric(19,4),
+  LibreTexto1 varchar(60) COLLATE es_ci,
+  DimVariantes smallint,
+  PRIMARY KEY (Empresa, Numero, Linea)
+)
+GO
+
+-- A transfer line is an exit from its origin warehouse and an entry into its
+-- destination (origin 2), each written only when that warehouse is given.
+CREATE FUNCTION TraspasosProductosLin_Movimientos() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+  fecha timestamp(3);
+BEGIN
+  IF TG_OP IN ('UPDATE', 'DELETE') THEN
+    PERFORM talvo_stock_line_clear(OLD.Empresa, 2::smallint, OLD.Numero::text, OLD.Linea);
+  END IF;
+  IF TG_OP IN ('INSERT', 'UPDATE') THEN
+    SELECT c.Fecha INTO fecha FROM TraspasosProductosCab c WHERE c.Empresa = NEW.Empresa AND c.Numero = NEW.Numero;
+    PERFORM talvo_stock_line_move(NEW.Empresa, 2::smallint, NEW.Numero::text, NEW.Linea, NULL, fecha, 1::smallint,
+      NEW.Producto, NEW.AlmacenOrigen, NEW.Atributo1, NEW.Atributo2, NEW.Atributo3, NEW.UnidadMedida,
+      NEW.NumeroSerie, NEW.FechaCaducidad, NEW.Unidades, NEW.Cantidad, NEW.PrecioNeto, NEW.Descripcion);
+    PERFORM talvo_stock_line_move(NEW.Empresa, 2::smallint, NEW.Numero::text, NEW.Linea, NULL, fecha, 0::smallint,
+      NEW.Producto, NEW.AlmacenDestino, NEW.Atributo1, NEW.Atributo2, NEW.Atributo3, NEW.UnidadMedida,
+      NEW.NumeroSerie, NEW.FechaCaducidad, NEW.Unidades, NEW.Cantidad, NEW.PrecioNeto, NEW.Descripcion);
+  END IF;
+  RETURN NULL;
+END
+$$
+GO
+CREATE TRIGGER TraspasosProductosLin_Movimientos AFTER INSERT OR UPDATE OR DELETE ON TraspasosProductosLin
+FOR EACH ROW EXECUTE FUNCTION TraspasosProductosLin_Movimientos()
+GO
+
+CREATE FUNCTION TraspasosProductosCab_Movimientos() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  IF TG_OP = 'DELETE' THEN
+    DELETE FROM Movimientos WHERE Empresa = OLD.Empresa AND Origen = 2 AND OrigenDocumento = OLD.Numero::text;
+  ELSIF TG_OP = 'INSERT' OR NEW.Fecha IS DISTINCT FROM OLD.Fecha THEN
+    UPDATE Movimientos SET Fecha = NEW.Fecha
+    WHERE Empresa = NEW.Empresa AND Origen = 2 AND OrigenDocumento = NEW.Numero::text;
+  END IF;
+  RETURN NULL;
+END
+$$
+GO
+CREATE TRIGGER TraspasosProductosCab_Movimientos AFTER INSERT OR UPDATE OF Fecha OR DELETE ON TraspasosProductosCab
+FOR EACH ROW EXECUTE FUNCTION TraspasosProductosCab_Movimientos()
+GO
+
+-- The stock summary: movements grouped per company, warehouse, product,
+-- attributes, unit, batch, expiry and kind, kept in the writing transaction.
+SELECT talvo_summary_create('vistaproductosstocks',
+  ARRAY['empresa', 'almacen', 'producto', 'atributo1', 'atributo2', 'atributo3', 'unidadmedida', 'numeroserie',
+    'fechacaducidad', 'tipo'],
+  'SELECT Empresa, Almacen, Producto, Atributo1, Atributo2, Atributo3, UnidadMedida, NumeroSerie, FechaCaducidad,'
+  ' Tipo, SUM(Unidades) AS Unidades, SUM(Cantidad) AS Cantidad, COUNT(*) AS NumMovi FROM Movimientos'
+  ' GROUP BY Empresa, Almacen, Producto, Atributo1, Atributo2, Atributo3, UnidadMedida, NumeroSerie,'
+  ' FechaCaducidad, Tipo',
+  ARRAY['movimientos'])
 GO

@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/StockMirror.h"
 
 namespace talvo {
 namespace {
@@ -139,6 +140,38 @@ TEST_F(JournalMovementsTest, EachChangeOfALineOrItsHeaderKeepsItsMovement)
         (QStringList {QStringLiteral("P1 A1"), QStringLiteral("P2 A2")}));
 }
 
+TEST_F(JournalMovementsTest, AverageCostFollowsTheEntriesInAnyOrder)
+{
+    QSqlDatabase db = s_db->connection();
+    addHeader(db, 0, 1, 1);
+    addHeader(db, 1, 1, 1);
+    auto line = [&db](int cod, int linea, int tipo, const char *units, const char *price) {
+        run(db,
+            QStringLiteral("INSERT INTO DiarioMovProductosLin (Empresa, CodDiario, Numero, Linea, Tipo, Producto,"
+                           " Almacen, Unidades, Cantidad, PrecioNeto) VALUES (1, ?, 1, ?, ?, 'P1', 'A1', ?, ?, ?)"),
+            {cod, linea, tipo, QString::fromLatin1(units), QString::fromLatin1(units), QString::fromLatin1(price)});
+    };
+    auto cost = [] {
+        return column(QStringLiteral(
+            "SELECT CosteMedio::text FROM ProductosStocks WHERE Empresa = 1 AND Producto = 'P1' AND Almacen = 'A1'"));
+    };
+    line(0, 1, 0, "5", "2");
+    EXPECT_EQ(cost(), QStringList {QStringLiteral("2.0000")});
+    line(0, 2, 0, "15", "4");
+    EXPECT_EQ(cost(), QStringList {QStringLiteral("3.5000")});
+    // Exits and adjustments do not count.
+    line(0, 3, 1, "10", "9");
+    line(1, 1, 0, "10", "9");
+    EXPECT_EQ(cost(), QStringList {QStringLiteral("3.5000")});
+    // Editing or deleting an old entry gives what its absence would have given.
+    run(db, QStringLiteral("UPDATE DiarioMovProductosLin SET PrecioNeto = 1 WHERE CodDiario = 0 AND Linea = 2"));
+    EXPECT_EQ(cost(), QStringList {QStringLiteral("1.2500")});
+    run(db, QStringLiteral("DELETE FROM DiarioMovProductosLin WHERE CodDiario = 0 AND Linea = 1"));
+    EXPECT_EQ(cost(), QStringList {QStringLiteral("1.0000")});
+    run(db, QStringLiteral("DELETE FROM DiarioMovProductosCab WHERE CodDiario = 0"));
+    EXPECT_EQ(cost(), QStringList {QStringLiteral("0.0000")});
+}
+
 // Random line and header changes from two sessions, some rolled back: after
 // each transaction the movements equal the mirror of the committed lines.
 TEST_F(JournalMovementsTest, MovementsMirrorTheCommittedLines)
@@ -242,6 +275,31 @@ TEST_F(JournalMovementsTest, MovementsMirrorTheCommittedLines)
         QStringList actual = movements();
         actual.sort();
         ASSERT_EQ(actual, mirror) << "after step " << step;
+        // The same through the shared check, over every column a movement copies.
+        ASSERT_EQ(
+            test::StockMirrorDifferences(s_db->connection(), QStringLiteral("0, 1"),
+                QStringLiteral(
+                    "SELECT l.Empresa, l.CodDiario AS Origen, l.Numero::text AS OrigenDocumento, l.Linea AS"
+                    " OrigenLinea, NULL::timestamp AS OrigenFechaCarga, c.Fecha, l.Tipo, l.Producto, l.Almacen,"
+                    " COALESCE(l.Atributo1, '') AS Atributo1, COALESCE(l.Atributo2, '') AS Atributo2,"
+                    " COALESCE(l.Atributo3, '') AS Atributo3, COALESCE(l.UnidadMedida, '') AS UnidadMedida,"
+                    " COALESCE(l.NumeroSerie, '') AS NumeroSerie, l.FechaCaducidad, COALESCE(l.Unidades, 0) AS"
+                    " Unidades, COALESCE(l.Cantidad, 0) AS Cantidad FROM DiarioMovProductosLin l LEFT JOIN"
+                    " DiarioMovProductosCab c ON c.Empresa = l.Empresa AND c.CodDiario = l.CodDiario AND"
+                    " c.Numero = l.Numero WHERE COALESCE(l.Producto, '') <> '' AND COALESCE(l.Almacen, '') <> ''")),
+            QStringList())
+            << "after step " << step;
+        // The stock summary equals a fresh GROUP BY over the movements.
+        const QString groupBy = QStringLiteral(
+            "SELECT Empresa, Almacen, Producto, Atributo1, Atributo2, Atributo3, UnidadMedida, NumeroSerie,"
+            " FechaCaducidad, Tipo, SUM(Unidades) AS Unidades, SUM(Cantidad) AS Cantidad, COUNT(*) AS NumMovi FROM"
+            " Movimientos GROUP BY Empresa, Almacen, Producto, Atributo1, Atributo2, Atributo3, UnidadMedida,"
+            " NumeroSerie, FechaCaducidad, Tipo");
+        ASSERT_EQ(column(QStringLiteral("SELECT (SELECT COUNT(*) FROM (SELECT * FROM VistaProductosStocks EXCEPT ")
+                      + groupBy + QStringLiteral(") a) + (SELECT COUNT(*) FROM (") + groupBy
+                      + QStringLiteral(" EXCEPT SELECT * FROM VistaProductosStocks) b)")),
+            QStringList {QStringLiteral("0")})
+            << "after step " << step;
         QStringList rows(stockRows.begin(), stockRows.end());
         rows.sort();
         QStringList actualRows = column(QStringLiteral("SELECT Producto || ' ' || Almacen FROM ProductosStocks"));

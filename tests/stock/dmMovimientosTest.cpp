@@ -1,0 +1,84 @@
+// The movement and stock-row components over their tables.
+#include <QSqlQuery>
+
+#include "stock/dmMovimientos.h"
+#include "tests/framework/data/DataTestSupport.h"
+
+namespace talvo {
+namespace {
+
+class MovimientosComponentsTest : public test::DataConnectionTest<MovimientosComponentsTest> {
+protected:
+    static void SetUpTestSuite() { OpenDatabase(QStringLiteral("stock_movement_components")); }
+    void SetUp() override
+    {
+        test::DataConnectionTest<MovimientosComponentsTest>::SetUp();
+        s_db->exec(QStringLiteral("DELETE FROM DiarioMovProductosLin; DELETE FROM DiarioMovProductosCab;"
+                                  " DELETE FROM Movimientos; DELETE FROM ProductosStocks"));
+    }
+};
+
+TEST_F(MovimientosComponentsTest, AJournalLineMovementReadsBackThroughTheComponent)
+{
+    s_db->exec(QStringLiteral(
+        "INSERT INTO DiarioMovProductosCab (Empresa, CodDiario, Numero, Fecha) VALUES (1, 1, 7, '2024-03-05');"
+        " INSERT INTO DiarioMovProductosLin (Empresa, CodDiario, Numero, Linea, Tipo, Producto, Almacen, Unidades,"
+        " Cantidad, PrecioNeto) VALUES (1, 1, 7, 2, 1, 'P1', 'A1', 3.5, 3.5, 1.25);"
+        " INSERT INTO DiarioMovProductosCab (Empresa, CodDiario, Numero, Fecha) VALUES (2, 1, 7, '2024-03-05');"
+        " INSERT INTO DiarioMovProductosLin (Empresa, CodDiario, Numero, Linea, Tipo, Producto, Almacen, Unidades)"
+        " VALUES (2, 1, 7, 2, 0, 'P9', 'A9', 1)"));
+    auto *dc = create<TdcMovimientos>();
+    ASSERT_TRUE(dc->SelectAllCurrentCompany(QStringLiteral("Numero")));
+    EXPECT_EQ(dc->Producto->AsString(), QStringLiteral("P1"));
+    EXPECT_EQ(dc->Almacen->AsString(), QStringLiteral("A1"));
+    EXPECT_EQ(dc->Tipo->AsInteger(), 1);
+    EXPECT_EQ(dc->Origen->AsInteger(), 1);
+    EXPECT_EQ(dc->OrigenDocumento->AsString(), QStringLiteral("7"));
+    EXPECT_EQ(dc->OrigenLinea->AsInteger(), 2);
+    EXPECT_EQ(dc->Fecha->AsDateTime().date(), QDate(2024, 3, 5));
+    EXPECT_EQ(dc->Unidades->AsCurrency(), Currency::fromRaw(35000));
+    EXPECT_EQ(dc->PrecioNeto->AsCurrency(), Currency::fromRaw(12500));
+    dc->Next();
+    EXPECT_TRUE(dc->Eof()) << "only the current company's movement";
+}
+
+TEST_F(MovimientosComponentsTest, AStockRowIsMadeWithZeroFigures)
+{
+    auto *dc = create<TdcProductosStocks>();
+    dc->OpenAndAppend();
+    dc->Producto->setAsString(QStringLiteral("P1"));
+    dc->Almacen->setAsString(QStringLiteral("A1"));
+    dc->StockMinimo->setAsCurrency(Currency::fromRaw(20000));
+    dc->Post();
+    QSqlQuery q(s_db->connection());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT StockMinimo::text, StockActual::text, CosteMedio::text FROM"
+                                      " ProductosStocks WHERE Empresa = 1 AND Producto = 'P1' AND Almacen = 'A1'")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("2.0000"));
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("0.0000"));
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral("0.0000"));
+}
+
+TEST_F(MovimientosComponentsTest, AManualBatchCostIsKeptPerProductBatchAndExpiry)
+{
+    auto *dc = create<TdcProductosLotesCostesManuales>();
+    for (int day : {1, 2}) {
+        dc->OpenAndAppend();
+        EXPECT_EQ(dc->Activo->AsInteger(), 1);
+        dc->Producto->setAsString(QStringLiteral("P1"));
+        dc->Lote->setAsString(QStringLiteral("L1"));
+        dc->FechaCaducidad->setValue(QDateTime(QDate(2025, 1, day), QTime(0, 0)));
+        dc->Coste->setAsFloat(1.5 * day);
+        dc->Post();
+    }
+    QSqlQuery q(s_db->connection());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT Coste FROM ProductosLotesCostesManuales WHERE Empresa = 1 AND"
+                                      " Producto = 'P1' AND Lote = 'L1' ORDER BY FechaCaducidad")));
+    ASSERT_TRUE(q.next());
+    EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 1.5);
+    ASSERT_TRUE(q.next());
+    EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 3.0);
+}
+
+} // namespace
+} // namespace talvo

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+
+// The check every line table with movement triggers runs: the movements of
+// some origins must be exactly the mirror of the committed lines.
+namespace talvo::test {
+
+// The columns a mirror query gives, in this order, one row per expected
+// movement.
+inline QString StockMirrorColumns()
+{
+    return QStringLiteral("Empresa, Origen, OrigenDocumento, OrigenLinea, OrigenFechaCarga, Fecha, Tipo, Producto,"
+                          " Almacen, Atributo1, Atributo2, Atributo3, UnidadMedida, NumeroSerie, FechaCaducidad,"
+                          " Unidades, Cantidad");
+}
+
+// The rows that differ between `Movimientos` of `origins` (a list such as
+// "0, 1") and `expectedSql` (PostgreSQL, the columns above; text columns
+// blank rather than null), each "missing: ..." or "extra: ...". Empty when
+// they agree, rows counted with their repeats.
+inline QStringList StockMirrorDifferences(QSqlDatabase db, const QString &origins, const QString &expectedSql)
+{
+    const QString actual = QStringLiteral("SELECT ") + StockMirrorColumns()
+        + QStringLiteral(" FROM Movimientos WHERE Origen IN (") + origins + QStringLiteral(")");
+    const QString expected = QStringLiteral("SELECT ") + StockMirrorColumns() + QStringLiteral(" FROM (") + expectedSql
+        + QStringLiteral(") e");
+    QStringList out;
+    QSqlQuery q(db);
+    const QString sql = QStringLiteral("SELECT 'missing: ' || d::text FROM (") + expected
+        + QStringLiteral(" EXCEPT ALL ") + actual + QStringLiteral(") d UNION ALL SELECT 'extra: ' || d::text FROM (")
+        + actual + QStringLiteral(" EXCEPT ALL ") + expected + QStringLiteral(") d ORDER BY 1");
+    if (!q.exec(sql))
+        return {QStringLiteral("query failed: ") + q.lastError().text()};
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+} // namespace talvo::test
