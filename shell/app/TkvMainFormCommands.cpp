@@ -14,6 +14,7 @@
 #include "framework/data/fwDebug.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwRegist.h"
+#include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
@@ -32,13 +33,6 @@
 using namespace talvo;
 
 namespace {
-
-struct CommandWaitCursor {
-    CommandWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CommandWaitCursor() { QApplication::restoreOverrideCursor(); }
-    CommandWaitCursor(const CommandWaitCursor &) = delete;
-    CommandWaitCursor &operator=(const CommandWaitCursor &) = delete;
-};
 
 // The main menu window carries Tag -1: it stays when the module windows close.
 bool keptOnClose(const QMdiSubWindow *window)
@@ -121,7 +115,7 @@ void TkvMainForm::CreateFrame()
     add(QStringLiteral("actPriorWindow"), QStringLiteral("Ventana Anterior"), QString(), {},
         [this] { m_mdi->activatePreviousSubWindow(); });
     add(QStringLiteral("actCloseAllWindows"), QStringLiteral("Cerrar &Todas"), QString(), {}, [this] {
-        CommandWaitCursor wait;
+        TfwHourglass wait;
         if (ModuleWindowsMayClose())
             CloseModuleWindows();
     });
@@ -210,7 +204,7 @@ void TkvMainForm::ShowUserLogin()
 
 void TkvMainForm::SendCommandToActiveWindow(int code)
 {
-    CommandWaitCursor wait;
+    TfwHourglass wait;
     if (QMdiSubWindow *active = m_mdi->activeSubWindow())
         if (auto *form = qobject_cast<TfwModuleForm *>(active->widget()))
             RunModuleCommand(form, code);
@@ -305,7 +299,7 @@ void TkvMainForm::ExecuteMenuCommand(const TfwModule &entry)
         TkvMainForm *form;
         ~ClearStatus() { form->ShowStatus(QString()); }
     } clearStatus {this};
-    CommandWaitCursor wait;
+    TfwHourglass wait;
     OpenModule(className);
 }
 
@@ -357,7 +351,7 @@ void TkvMainForm::RunServiceModules()
 
 void TkvMainForm::ShowGeneralConfiguration()
 {
-    CommandWaitCursor wait;
+    TfwHourglass wait;
     CloseChildWindows();
     TfwModuleForm *form = CreateModule(QStringLiteral("TGN902"));
     form->ShowModalWindow();
@@ -366,7 +360,7 @@ void TkvMainForm::ShowGeneralConfiguration()
 
 void TkvMainForm::Backup()
 {
-    CommandWaitCursor wait;
+    TfwHourglass wait;
     TfwModuleForm *form = CreateModule(QStringLiteral("TGN905"));
     form->ShowModalWindow();
     form->Free();
@@ -374,7 +368,7 @@ void TkvMainForm::Backup()
 
 void TkvMainForm::Restore()
 {
-    CommandWaitCursor wait;
+    TfwHourglass wait;
     TfwModuleForm *form = CreateModule(QStringLiteral("TGN906"));
     form->ShowModalWindow();
     form->Free();

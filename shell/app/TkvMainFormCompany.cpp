@@ -12,6 +12,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwRegist.h"
+#include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
@@ -32,18 +33,6 @@
 
 using namespace talvo;
 
-namespace {
-
-// The hourglass for the length of a step.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
-} // namespace
-
 void TkvMainForm::CheckDatabaseVersion()
 {
     for (;;) {
@@ -60,7 +49,7 @@ void TkvMainForm::CheckDatabaseVersion()
 
 void TkvMainForm::RunDatabaseUpdate()
 {
-    WaitCursor wait;
+    TfwHourglass wait;
     TfwModuleForm *wizard = CreateModule(QStringLiteral("TkvActualizarBD"));
     wizard->ShowModalWindow();
     wizard->Free();
@@ -222,7 +211,7 @@ void TkvMainForm::ShowMainMenu()
     RequireCompany();
     auto *menu = qobject_cast<TMainMenuForm *>(m_mainMenu.data());
     if (!menu) {
-        WaitCursor wait;
+        TfwHourglass wait;
         menu = new TMainMenuForm(this);
         menu->setProperty("Tag", -1);
         menu->SetCatalogue(&ModuleCatalogue());
@@ -261,13 +250,13 @@ void TkvMainForm::SaveActiveCompany(int company)
 
 void TkvMainForm::NewCompanyData(bool newDatabase)
 {
-    WaitCursor wait;
+    TfwHourglass wait;
     RunCompanyWindow(true, newDatabase);
 }
 
 void TkvMainForm::EditCompanyData()
 {
-    WaitCursor wait;
+    TfwHourglass wait;
     CloseChildWindows();
     const TkvCompanyWindowResult result = RunCompanyWindow(false, false);
     if (result.saved) {
