@@ -241,6 +241,7 @@ TEST_F(StockCheckTest, AShortageIsPutToTheUserWhenRaising)
     EXPECT_EQ(asked.options,
         (QStringList {
             QStringLiteral("&Cancelar"), QStringLiteral("&Continuar con la salida"), QStringLiteral("&Ver Stocks")}));
+    EXPECT_EQ(asked.optionIndex, 0) << "cancelling is the default";
     EXPECT_EQ(asked.message, QStringLiteral("Stock insuficiente: hay 10 y se necesitan 12.") + tail("P", "Central"));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.at(0).first, QStringLiteral("TkvPR032"));
