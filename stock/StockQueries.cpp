@@ -24,18 +24,18 @@ TfwQuery *newStockQuery(QObject *owner, TfwConnection *connection, const QString
     return q;
 }
 
-void setParam(TfwQuery *q, const char *name, const QVariant &value)
+void setStockQueryParam(TfwQuery *q, const char *name, const QVariant &value)
 {
     q->ParamByName(QString::fromLatin1(name))->setValue(value);
 }
 
-void reopen(TfwQuery *q)
+void reopenStockQuery(TfwQuery *q)
 {
     q->Close();
     q->Open();
 }
 
-bool sameText(const QString &a, const QString &b)
+bool sameStockText(const QString &a, const QString &b)
 {
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
@@ -63,8 +63,8 @@ bool TkvBuscarPorEAN::Execute(const QString &code)
     auto lookUp = [&](const QString &sql) {
         m_query->Close();
         m_query->SetSQLText(sql);
-        setParam(m_query, "PARAM_EMPRESA", int(CurrentCompany));
-        setParam(m_query, "PARAM_EAN", ean);
+        setStockQueryParam(m_query, "PARAM_EMPRESA", int(CurrentCompany));
+        setStockQueryParam(m_query, "PARAM_EAN", ean);
         m_query->Open();
         return !m_query->IsEmpty();
     };
@@ -102,9 +102,9 @@ bool TkvExisteProducto::Execute(const QString &code)
 {
     if (code.trimmed().isEmpty())
         return false;
-    setParam(m_query, "PARAM_EMPRESA", int(CurrentCompany));
-    setParam(m_query, "PARAM_CODIGO", code);
-    reopen(m_query);
+    setStockQueryParam(m_query, "PARAM_EMPRESA", int(CurrentCompany));
+    setStockQueryParam(m_query, "PARAM_CODIGO", code);
+    reopenStockQuery(m_query);
     return !m_query->IsEmpty();
 }
 
@@ -122,9 +122,9 @@ bool TkvTieneMovimientos::Execute(int company, const QString &product)
 {
     if (product.trimmed().isEmpty())
         return false;
-    setParam(m_query, "PARAM_EMPRESA", company);
-    setParam(m_query, "PARAM_PRODUCTO", product);
-    reopen(m_query);
+    setStockQueryParam(m_query, "PARAM_EMPRESA", company);
+    setStockQueryParam(m_query, "PARAM_PRODUCTO", product);
+    reopenStockQuery(m_query);
     return !m_query->IsEmpty();
 }
 
@@ -144,9 +144,9 @@ dataset::DataSet *TkvGetStockVariantes::Open(int company, const QString &product
 {
     if (product.trimmed().isEmpty())
         return nullptr;
-    setParam(m_query, "PARAM_EMPRESA", company);
-    setParam(m_query, "PARAM_PRODUCTO", product);
-    reopen(m_query);
+    setStockQueryParam(m_query, "PARAM_EMPRESA", company);
+    setStockQueryParam(m_query, "PARAM_PRODUCTO", product);
+    reopenStockQuery(m_query);
     return m_query;
 }
 
@@ -163,9 +163,9 @@ TqmStockProductoPorVariantes::TqmStockProductoPorVariantes(QObject *owner, TfwCo
 
 void TqmStockProductoPorVariantes::Open(int company, const QString &product)
 {
-    setParam(m_query, "PARAM_EMPRESA", company);
-    setParam(m_query, "PARAM_PRODUCTO", product);
-    reopen(m_query);
+    setStockQueryParam(m_query, "PARAM_EMPRESA", company);
+    setStockQueryParam(m_query, "PARAM_PRODUCTO", product);
+    reopenStockQuery(m_query);
 }
 
 double TqmStockProductoPorVariantes::StockOf(
@@ -183,7 +183,7 @@ double TqmStockProductoPorVariantes::StockOf(
     for (m_query->First(); !m_query->Eof(); m_query->Next()) {
         bool matches = true;
         for (int i = 0; i < 4 && matches; ++i)
-            matches = wanted[i].trimmed().isEmpty() || sameText(wanted[i], fields[i]->AsString());
+            matches = wanted[i].trimmed().isEmpty() || sameStockText(wanted[i], fields[i]->AsString());
         if (matches)
             sum += stock->AsCurrency();
     }
@@ -221,11 +221,11 @@ dataset::DataSet *TqpLotesDisponibles::Open(const QString &warehouse, const QStr
         + QStringLiteral(" AND A.Activo = 1 AND V.NumeroSerie <> '' AND V.FechaCaducidad >= :PARAM_FECHA GROUP BY"
                          " V.NumeroSerie, V.FechaCaducidad, V.Almacen HAVING ")
         + stock + QStringLiteral(" <> 0 ORDER BY V.FechaCaducidad, V.NumeroSerie, V.Almacen"));
-    setParam(m_query, "PARAM_EMPRESA", int(CurrentCompany));
-    setParam(m_query, "PARAM_PRODUCTO", product);
+    setStockQueryParam(m_query, "PARAM_EMPRESA", int(CurrentCompany));
+    setStockQueryParam(m_query, "PARAM_PRODUCTO", product);
     if (oneWarehouse)
-        setParam(m_query, "PARAM_ALMACEN", warehouse.trimmed());
-    setParam(m_query, "PARAM_FECHA", QDateTime(date, QTime(0, 0)));
+        setStockQueryParam(m_query, "PARAM_ALMACEN", warehouse.trimmed());
+    setStockQueryParam(m_query, "PARAM_FECHA", QDateTime(date, QTime(0, 0)));
     m_query->Open();
     return m_query;
 }
@@ -250,12 +250,13 @@ QDateTime TkvGetFechaProduccionLote::Execute(const QString &product, const QDate
 {
     if (product.trimmed().isEmpty() || batch.trimmed().isEmpty())
         return QDateTime();
-    setParam(m_query, "PARAM_EMPRESA", int(CurrentCompany));
-    setParam(m_query, "PARAM_PRODUCTO", product);
-    setParam(m_query, "PARAM_LOTE", batch);
-    setParam(m_query, "PARAM_SINCADUCIDAD", expiry.isValid() ? 0 : 1);
-    setParam(m_query, "PARAM_CADUCIDAD", expiry.isValid() ? expiry : QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
-    reopen(m_query);
+    setStockQueryParam(m_query, "PARAM_EMPRESA", int(CurrentCompany));
+    setStockQueryParam(m_query, "PARAM_PRODUCTO", product);
+    setStockQueryParam(m_query, "PARAM_LOTE", batch);
+    setStockQueryParam(m_query, "PARAM_SINCADUCIDAD", expiry.isValid() ? 0 : 1);
+    setStockQueryParam(
+        m_query, "PARAM_CADUCIDAD", expiry.isValid() ? expiry : QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+    reopenStockQuery(m_query);
     if (m_query->IsEmpty() || m_query->Fields().at(0)->IsNull())
         return QDateTime();
     return m_query->Fields().at(0)->AsDateTime();
