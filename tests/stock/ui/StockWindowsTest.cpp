@@ -79,10 +79,12 @@ TEST_F(StockWindowsTest, BatchPickerByItsOpenersKeysGivesBatchExpiryWarehouseAnd
         SCOPED_TRACE(c.name);
         QPointer<TfwModuleForm> form = CreateModule(QStringLiteral("TkvPR002F"));
         // Other areas reach the setters by name.
-        if (!c.setProduct.isEmpty())
+        if (!c.setProduct.isEmpty()) {
             ASSERT_TRUE(QMetaObject::invokeMethod(form, "SetProducto", Q_ARG(QString, c.setProduct)));
-        if (!c.setWarehouse.isEmpty())
+        }
+        if (!c.setWarehouse.isEmpty()) {
             ASSERT_TRUE(QMetaObject::invokeMethod(form, "SetAlmacen", Q_ARG(QString, c.setWarehouse)));
+        }
         if (!c.key.isNull())
             form->Link()->KeyValue = c.key;
         QStringList rows;
