@@ -16,6 +16,7 @@
 #include "masterdata/ui/kvGeneralTables.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
+#include "reports/dmTextoEmails.h"
 
 namespace talvo {
 
@@ -111,7 +112,31 @@ void gtEANField(TkvGeneralTable &w)
         field->OnSetText = [](dataset::Field &f, const QString &text) { SetEANText(f, text); };
 }
 
+// The mail texts of one document code, given as the link's key; a code
+// without rows gets its default texts.
+void gtMailTexts(TkvGeneralTable &w)
+{
+    auto *dc = w.ComponentAs<reports::TdcTextoEmails>();
+    if (!dc)
+        return;
+    dc->OnNewRecord = [&w](TfwDataComponent &c) {
+        c.DataSet()->FieldByName(QStringLiteral("Documento"))->setAsString(MailTextsDocumentCode(w));
+    };
+    w.OnLoadRows = [dc](TkvGeneralTable &window) {
+        const QString code = MailTextsDocumentCode(window);
+        if (!dc->SelectWhereCurrentCompany(
+                QStringLiteral("Documento"), 0, window.Member().Order, code, QStringLiteral("="))
+            && !code.isEmpty())
+            dc->CreateDefaultTexts(code);
+    };
+}
+
 } // namespace
+
+QString MailTextsDocumentCode(const TkvGeneralTable &window)
+{
+    return window.Link()->KeyValue.toString().trimmed();
+}
 
 void SetAccountCodeText(dataset::Field &field, const QString &text)
 {
@@ -156,6 +181,7 @@ void RegisterGeneralTableFamilyAdditions()
     for (const char *window : {"GN017", "GN018", "GN019", "GN020", "GN021", "GN022"})
         RegisterGeneralTableAddition(QString::fromLatin1(window), gtClassificationKey);
     RegisterGeneralTableAddition(QStringLiteral("GN026"), gtEANField);
+    RegisterGeneralTableAddition(QStringLiteral("GN046"), gtMailTexts);
     RegisterGeneralTableAddition(QStringLiteral("GN027"), gtEANField);
     // What is changed by hand here goes to the change audit; numbers taken by documents do not.
     RegisterGeneralTableAddition(QStringLiteral("GN031"), [](TkvGeneralTable &w) {

@@ -29,6 +29,8 @@ QString ClassificationTableOf(const QString &window);
 void SetAccountCodeText(dataset::Field &field, const QString &text);
 // A blank EAN is stored empty; an invalid one only once the user confirms it.
 void SetEANText(dataset::Field &field, const QString &text);
+// The document code the mail texts window was opened for.
+QString MailTextsDocumentCode(const TkvGeneralTable &window);
 // The account configuration window on the groups window's current group.
 void OpenAccountConfiguration(TkvGeneralTable &groups);
 

@@ -14,6 +14,7 @@
 #include "masterdata/dmClientesPrecios.h"
 #include "masterdata/dmConta.h"
 #include "masterdata/dmFormasPago.h"
+#include "masterdata/ui/kvGN029.h"
 #include "masterdata/ui/kvGN041.h"
 #include "masterdata/ui/kvGeneralTableAdditions.h"
 #include "reports/dmTextoEmails.h"
@@ -200,6 +201,7 @@ void RegisterGeneralTableWindows()
     }
     for (const TGeneralTableMember &m : gtMembers())
         gtRegisterClass(m);
+    RegisterModuleClass<TkvGN029>(QStringLiteral("TkvGN029"));
     // The centre picker other windows open to choose a centre.
     RegisterModuleClass<TkvGN041>(QStringLiteral("TkvGN041"), {TfwModuleAccess::Free, {}, {}});
 }

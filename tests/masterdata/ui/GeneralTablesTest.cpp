@@ -29,68 +29,22 @@
 #include "platform/dataset/core/DataSet.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
+#include "tests/masterdata/ui/MasterDataWindowTest.h"
 
 namespace talvo {
 namespace {
 
-class GeneralTablesTest : public test::DataConnectionTest<GeneralTablesTest> {
+class GeneralTablesTest : public test::MasterDataWindowTest<GeneralTablesTest> {
 protected:
     static void SetUpTestSuite()
     {
         RegisterGeneralTableWindows();
         OpenDatabase(QStringLiteral("md_general_tables"));
     }
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        TfwApplicationRegistry::SetStorageFile(m_dir.filePath(QStringLiteral("TALVOSQL.ini")));
-        DataConnectionTest::SetUp();
-        m_previousSession = SessionConnection;
-        SessionConnection = m_conn.get();
-        m_main = test::ShowTestMainWindow(QSize(1000, 700));
-        CurrentUserRights().groupName = QStringLiteral("ADMIN");
-        CurrentUserId = 1;
-        SetFieldConfirmation([](const QString &text, int defaultButton) {
-            return ShowMessageBox(
-                       text, QString(), mtConfirmation, MsgButtons({mbOK, mbCancel}), defaultButton, false, 0)
-                == mrOk;
-        });
-    }
-    void TearDown() override
-    {
-        SetFieldConfirmation(nullptr);
-        test::CloseTestMainWindow(m_main);
-        SessionConnection = m_previousSession;
-        CurrentUserRights() = TfwUserRights();
-        CurrentUserId = 0;
-        DataConnectionTest::TearDown();
-        TfwApplicationRegistry::SetStorageFile(QString());
-    }
     template<class T = TkvGeneralTable> T *open(const QString &className)
     {
-        auto *w = static_cast<T *>(CreateModule(className));
-        w->ShowModule();
-        test::settle();
-        return w;
+        return MasterDataWindowTest::open<T>(className);
     }
-    QStringList rows(const QString &sql)
-    {
-        QSqlQuery q(s_db->connection());
-        EXPECT_TRUE(q.exec(sql));
-        QStringList out;
-        while (q.next()) {
-            QStringList cols;
-            for (int i = 0; i < q.record().count(); ++i)
-                cols << q.value(i).toString();
-            out << cols.join(u'|');
-        }
-        return out;
-    }
-
-    TfwScriptedMessages boxes;
-    QTemporaryDir m_dir;
-    TfwConnection *m_previousSession = nullptr;
-    QMainWindow *m_main = nullptr;
 };
 
 struct MemberCase {
