@@ -11,6 +11,8 @@
 #include "masterdata/ui/kvGeneralTables.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tests/masterdata/ui/MasterDataWindowTest.h"
+#include "tests/reports/QueryPageReportFixture.h"
+#include "tests/support/PdfTools.h"
 
 namespace talvo {
 namespace {
@@ -119,6 +121,37 @@ TEST_F(TranslationsTest, SavingStripsPunctuationAndAnEmptiedCellDeletesItsTransl
     EXPECT_EQ(rows(QStringLiteral("SELECT TextoBase FROM Textos")), QStringList {"Total factura"});
     EXPECT_EQ(translations(), QStringList {"Total factura|FR|Total facture"});
     w->Free();
+}
+
+// What the window stores is what a document printed in another language finds:
+// the layout's "Total:" prints the translation of "Total" and its colon.
+TEST_F(TranslationsTest, ADocumentPrintsTheStoredTranslationWithTheLayoutsMark)
+{
+    QPointer<TkvGN029> w = openTexts();
+    dataset::DataSet *pivot = w->Pivot();
+    pivot->Append();
+    pivot->FieldByName(QStringLiteral("Texto"))->setAsString(QStringLiteral("Total:"));
+    pivot->FieldByName(QStringLiteral("EN"))->setAsString(QStringLiteral("Amount."));
+    pivot->Post();
+    w->Free();
+
+    reports::test::createSales(*s_db);
+    std::unique_ptr<reports::test::TqpVentas> report(
+        reports::TfwQueryPageReport::Create<reports::test::TqpVentas>(m_conn.get()));
+    report->SetFormatText(reports::test::documentFormat());
+    report->Filters().Add(QStringLiteral("qr_ventas"), QStringLiteral("Codigo"))->Expression = QStringLiteral("V01");
+    report->SetOutput(proPDF);
+    report->ConfirmPDFFileName = false;
+    report->OpenPDFAfterRun = false;
+    report->PDFEmailMode = 0;
+    report->PDFFolder = m_dir.path() + QStringLiteral("/");
+    report->PDFFileName = QStringLiteral("Factura");
+    report->SetTranslateTexts(true);
+    report->LanguageOption()->SetValue(QStringLiteral("EN"));
+    report->Execute();
+    const QString printed = testsupport::pdfText(m_dir.filePath(QStringLiteral("Factura.pdf")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Amount:"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("Total"))) << printed.toStdString();
 }
 
 TEST_F(TranslationsTest, BaseTextsAreUniqueWithoutRegardToCase)
