@@ -72,6 +72,13 @@ void gtPaymentMethods(TkvGeneralTable &w)
         annex->GetEnumItems().clear();
         annex->GetEnumItems() << PaymentEDIEquivalences();
     }
+    // Most offered texts are longer than the column: a chosen one keeps what
+    // fits (the code comes first), rather than failing when the row is saved.
+    dc->EquivalenciaEDI->OnChange = [](dataset::Field &f) {
+        const QString value = f.AsString();
+        if (f.Size() > 0 && value.size() > f.Size())
+            f.setAsString(value.left(f.Size()));
+    };
 }
 
 // "&Cuentas": the account configuration of the groups, opened on the current group.

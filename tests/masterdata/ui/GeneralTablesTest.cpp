@@ -206,6 +206,14 @@ TEST_F(GeneralTablesTest, PaymentMethodsRefuseInstalmentsWithAnAccountAndNeither
         (QStringList {QStringLiteral("42  - Pago a Cuenta Bancaria"), QStringLiteral("2   - Pago a Cuenta Bancaria"),
             QStringLiteral("14E - Pago Mediante Giro Bancario"), QStringLiteral("10  - En Efectivo"),
             QStringLiteral("20  - Cheque"), QStringLiteral("60  - Pagaré")}));
+    // A chosen text longer than the column keeps what fits, code first, and saves.
+    dc->Append();
+    dc->Codigo->setAsString(QStringLiteral("GIRO"));
+    dc->NumeroPlazos->setAsInteger(1);
+    dc->EquivalenciaEDI->setValue(QStringLiteral("14E - Pago Mediante Giro Bancario"));
+    dc->Post();
+    EXPECT_EQ(rows(QStringLiteral("SELECT EquivalenciaEDI FROM FormasPago WHERE Codigo = 'GIRO'")),
+        QStringList {QStringLiteral("14E - Pago Mediante")});
     w->Free();
 }
 
