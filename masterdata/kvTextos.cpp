@@ -12,9 +12,9 @@ namespace talvo {
 
 namespace {
 
-const QString kPunctuation = QStringLiteral(",.:;");
-const QString kIdField = QStringLiteral("Id");
-const QString kTextField = QStringLiteral("Texto");
+const QString kTextosPunctuation = QStringLiteral(",.:;");
+const QString kTextosIdField = QStringLiteral("Id");
+const QString kTextosTextField = QStringLiteral("Texto");
 
 bool textsDigitsOnly(const QString &text)
 {
@@ -29,7 +29,7 @@ bool textsDigitsOnly(const QString &text)
 QString StripTrailingPunctuation(const QString &text)
 {
     QString out = text.trimmed();
-    while (!out.isEmpty() && kPunctuation.contains(out.back()))
+    while (!out.isEmpty() && kTextosPunctuation.contains(out.back()))
         out.chop(1);
     return out;
 }
@@ -44,7 +44,7 @@ QString TextToOffer(const QString &callerText)
     QString text = callerText.trimmed();
     if (text.isEmpty() || textsDigitsOnly(text))
         return QString();
-    if (kPunctuation.contains(text.back()))
+    if (kTextosPunctuation.contains(text.back()))
         text.chop(1);
     return text;
 }
@@ -92,21 +92,22 @@ void TkvTextos::Load()
 
     m_table->Close();
     for (const dataset::IndexDef &index : m_table->Indexes())
-        if (index.name == kTextField) {
-            m_table->DeleteIndex(kTextField);
+        if (index.name == kTextosTextField) {
+            m_table->DeleteIndex(kTextosTextField);
             break;
         }
     m_table->setName(QStringLiteral("TablaTextos"));
     m_table->clearFieldDefs();
-    m_table->addFieldDef(kIdField, dataset::FieldType::Integer);
-    m_table->addFieldDef(kTextField, dataset::FieldType::String, 500, true);
+    m_table->addFieldDef(kTextosIdField, dataset::FieldType::Integer);
+    m_table->addFieldDef(kTextosTextField, dataset::FieldType::String, 500, true);
     m_languages.clear();
     m_idiomas->SelectAll(-1, QStringLiteral("Codigo"));
     for (m_idiomas->First(); !m_idiomas->Eof(); m_idiomas->Next()) {
         const QString code = m_idiomas->DataSet()->FieldByName(QStringLiteral("Codigo"))->AsString();
         // A code that would clash with the pivot's own columns cannot have one.
-        if (code.isEmpty() || code.compare(kIdField, Qt::CaseInsensitive) == 0
-            || code.compare(kTextField, Qt::CaseInsensitive) == 0 || m_languages.contains(code, Qt::CaseInsensitive))
+        if (code.isEmpty() || code.compare(kTextosIdField, Qt::CaseInsensitive) == 0
+            || code.compare(kTextosTextField, Qt::CaseInsensitive) == 0
+            || m_languages.contains(code, Qt::CaseInsensitive))
             continue;
         m_languages << code;
         m_table->addFieldDef(code, dataset::FieldType::String, 1000);
@@ -116,7 +117,7 @@ void TkvTextos::Load()
     for (dataset::Field *f : m_table->Fields())
         if (f->DataType() == dataset::FieldType::String)
             f->setDisplayWidth(25);
-    dataset::Field *text = m_table->FieldByName(kTextField);
+    dataset::Field *text = m_table->FieldByName(kTextosTextField);
     text->setDisplayWidth(40);
     text->setDisplayLabel(QStringLiteral("Texto Base"));
 
@@ -125,37 +126,38 @@ void TkvTextos::Load()
     QVariant current;
     bool pending = false;
     for (; !m_query->Eof(); m_query->Next()) {
-        const QVariant id = m_query->FieldByName(kIdField)->Value();
+        const QVariant id = m_query->FieldByName(kTextosIdField)->Value();
         if (!pending || id != current) {
             if (pending)
                 m_table->Post();
             m_table->Append();
-            m_table->FieldByName(kIdField)->setValue(id);
-            m_table->FieldByName(kTextField)->setValue(m_query->FieldByName(QStringLiteral("TextoBase"))->Value());
+            m_table->FieldByName(kTextosIdField)->setValue(id);
+            m_table->FieldByName(kTextosTextField)
+                ->setValue(m_query->FieldByName(QStringLiteral("TextoBase"))->Value());
             current = id;
             pending = true;
         }
         const dataset::Field *language = m_query->FieldByName(QStringLiteral("Idioma"));
-        const QString translated = m_query->FieldByName(kTextField)->AsString();
+        const QString translated = m_query->FieldByName(kTextosTextField)->AsString();
         if (language->IsNull() || translated.trimmed().isEmpty())
             continue;
         // Languages no longer in Idiomas are not shown.
         if (dataset::Field *column = m_table->FindField(language->AsString());
-            column && column->FieldName() != kIdField && column->FieldName() != kTextField)
+            column && column->FieldName() != kTextosIdField && column->FieldName() != kTextosTextField)
             column->setValue(translated);
     }
     if (pending)
         m_table->Post();
     m_query->Close();
-    m_table->AddIndex(kTextField, kTextField, dataset::IndexCaseInsensitive);
-    m_table->setIndexName(kTextField);
+    m_table->AddIndex(kTextosTextField, kTextosTextField, dataset::IndexCaseInsensitive);
+    m_table->setIndexName(kTextosTextField);
     m_table->First();
 }
 
 void SaveTextRow(dataset::DataSet &pivot, TdcTextos &texts, TdcTextosIdiomas &translations)
 {
-    const QString base = StripTrailingPunctuation(pivot.FieldByName(kTextField)->AsString());
-    dataset::Field *idField = pivot.FieldByName(kIdField);
+    const QString base = StripTrailingPunctuation(pivot.FieldByName(kTextosTextField)->AsString());
+    dataset::Field *idField = pivot.FieldByName(kTextosIdField);
     if (idField->IsNull()) {
         texts.OpenAndAppend();
         texts.TextoBase->setAsString(base);
@@ -206,7 +208,7 @@ void SaveTextRow(dataset::DataSet &pivot, TdcTextos &texts, TdcTextosIdiomas &tr
 
 void DeleteTextRow(dataset::DataSet &pivot, TdcTextos &texts)
 {
-    const dataset::Field *idField = pivot.FieldByName(kIdField);
+    const dataset::Field *idField = pivot.FieldByName(kTextosIdField);
     if (idField->IsNull())
         return;
     if (texts.SelectByPK(idField->Value()))
