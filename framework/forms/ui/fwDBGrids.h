@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTableView>
+#include <functional>
 #include <memory>
 
 #include "framework/forms/ui/fwDataAware.h"
@@ -221,6 +222,8 @@ public:
     bool HasOption(TDBGridOption o) const { return (m_options & o) != 0; }
     bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool ro);
+    // The in-place editor's button of a column with an ellipsis was clicked.
+    std::function<void()> OnEditButtonClick;
 
     // The stored columns. Empty: one default column per visible field.
     TDBGridColumns &Columns() { return m_columns; }

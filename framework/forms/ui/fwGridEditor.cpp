@@ -298,8 +298,8 @@ public:
     }
     void InplaceEditButtonClick() override
     {
-        if (OnEditButtonClick)
-            OnEditButtonClick();
+        if (m_grid->OnEditButtonClick)
+            m_grid->OnEditButtonClick();
     }
     bool InplaceCanModify() override { return m_grid->CanEditModify(); }
     // Typing (or a text set by a program) starts the row's edit.
@@ -311,7 +311,6 @@ public:
     }
     bool InplaceAlwaysShowEditor() const override { return m_grid->HasOption(dgAlwaysShowEditor); }
     void CopyValueFromPriorRow() override { talvo::CopyValueFromPriorRow(m_grid); }
-    std::function<void()> OnEditButtonClick;
 
 private:
     TTalvoCustomDBGrid *m_grid;

@@ -498,6 +498,24 @@ TEST_F(GridEditorGridTest, LongTextsOpenTheTextWindowHookAndMasksReadInQtsSyntax
     EXPECT_EQ(e->LineEdit()->inputMask(), QStringLiteral("99-99-9999;_"));
 }
 
+// A column with an ellipsis hands the click to whoever set the grid's hook.
+TEST_F(GridEditorGridTest, AnEllipsisColumnsButtonRunsTheGridsHook)
+{
+    TfwDBGrid *g = panel.Grid();
+    g->ColumnAt(2)->setButtonStyle(TColumn::cbsEllipsis);
+    int clicks = 0;
+    g->OnEditButtonClick = [&] { ++clicks; };
+    TfwDBGridInplaceEdit *e = editAt(2);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->Buttons().action, TfwEllipsisAction::ColumnEvent);
+    e->ButtonClick();
+    EXPECT_EQ(clicks, 1);
+    // Without a hook the click does nothing.
+    g->OnEditButtonClick = nullptr;
+    e->ButtonClick();
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(GridEditorGridTest, TheHourglassShowsWhileTheEditorCreatesAList)
 {
     RegisterLookUpListClass(QStringLiteral("TluRelojPrueba"), &TluRelojPrueba::staticMetaObject);
