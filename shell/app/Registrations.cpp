@@ -23,6 +23,7 @@
 #include "shell/ui/TkvGN900.h"
 #include "shell/ui/fwCreateBD.h"
 #include "stock/StockViews.h"
+#include "stock/ui/StockWindows.h"
 
 void RegisterProgramParts()
 {
@@ -70,4 +71,5 @@ void RegisterProgramParts()
     talvo::reports::RegisterReportPreviewWindows();
     talvo::RegisterAdministrationWindows();
     talvo::RegisterMasterDataLookups();
+    talvo::RegisterStockWindows();
 }
