@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+
+#include "platform/core/Currency.h"
+
+// The check of one stock movement before a line is saved (warehouse, period
+// lock, product and batch state, batch stock, resulting stock), the cost of
+// an outgoing line, and the two small checks document editors run on their
+// own: an active warehouse and the warehouse period lock.
+namespace talvo {
+
+class TfwConnection;
+class TfwQuery;
+
+// The check of one stock movement on a connection. Positive units leave the
+// warehouse, negative units enter it (entries are never short).
+class TkvStock : public QObject {
+    Q_OBJECT
+public:
+    // Without a connection it works on the session connection.
+    TkvStock(QObject *owner, TfwConnection *connection);
+    ~TkvStock() override;
+
+    // Validates the movement; false refuses it. With RaiseOnError a refusal
+    // raises EStop; without it the refusal and the warnings stay in
+    // Message(), followed by a "Producto: " and an "Almacen: " line (empty
+    // when all is well). With WarnStock a shortage is put to the user, who
+    // may cancel (a silent abort), go on with the exit or look at the stocks.
+    bool Check(const QString &Producto, const QString &Almacen, const QString &Lote, const QString &Atributo1,
+        const QString &Atributo2, const QString &Atributo3, const QDate &FechaCaducidad, Currency Unidades,
+        const QDate &Fecha, int DimVariantes, bool RaiseOnError, bool WarnStock);
+
+    // An inactive warehouse is refused; an empty code passes.
+    bool CheckWarehouseActive(const QString &Almacen, bool RaiseOnError);
+    // The warehouse period lock of the current company; raises EStop.
+    void CheckPeriod(const QDate &Fecha);
+
+    // Stock of the product in the warehouse in the current company.
+    Currency GetStock(const QString &Producto, const QString &Almacen);
+    // Cost of an outgoing line: the batch's average entry price for a
+    // traceable product with a batch, else the cost of sale of the warehouse,
+    // else the product's net cost.
+    Currency GetCost(const QString &Producto, const QString &Almacen, const QString &Lote, const QDate &FechaCaducidad);
+
+    // The line's values before an edit, counted back when the same line is
+    // checked again.
+    void SetPrevious(const QString &Producto, const QString &Almacen, const QString &Lote, const QString &Atributo1,
+        const QString &Atributo2, const QString &Atributo3, const QDate &FechaCaducidad, Currency Unidades);
+    void ClearPrevious();
+
+    // The refusal and warnings of the last Check or CheckWarehouseActive.
+    QString Message() const { return m_message; }
+
+private:
+    struct Previous {
+        bool set = false;
+        QString Producto, Almacen, Lote, Atributo1, Atributo2, Atributo3;
+        QDate FechaCaducidad;
+        Currency Unidades;
+    };
+
+    TfwConnection *connection() const;
+    TfwQuery *newQuery(const QString &sql);
+
+    TfwConnection *m_connection = nullptr;
+    Previous m_previous;
+    QString m_message;
+};
+
+// Refuses movements of purchases, sales and production in an inactive
+// warehouse.
+class TkvAlmacenActivo : public QObject {
+    Q_OBJECT
+public:
+    TkvAlmacenActivo(QObject *owner, TfwConnection *connection);
+    // Raises EStop for an inactive warehouse; an empty or unknown code passes.
+    void Check(const QString &Almacen);
+
+private:
+    TfwConnection *m_connection = nullptr;
+};
+
+// The warehouse period lock of a company.
+class TkvPeriodoProtegidoAlmacen2 : public QObject {
+    Q_OBJECT
+public:
+    TkvPeriodoProtegidoAlmacen2(QObject *owner, TfwConnection *connection);
+    // Empresa -1 is the current company. A null date and the lock date
+    // itself pass; an earlier date raises EStop.
+    void Check(int Empresa, const QDate &Fecha);
+
+private:
+    TfwConnection *m_connection = nullptr;
+};
+
+} // namespace talvo
