@@ -47,7 +47,8 @@ int StockDocumentNumber(const QString &counterText)
         && (series == 0 || value < kSeriesBlock);
     if (!fits)
         throw EfwException(QStringLiteral("El número ") + counterText
-            + QStringLiteral(" no es válido para un documento de almacén: debe ser una letra de serie y seis dígitos como máximo."));
+            + QStringLiteral(
+                " no es válido para un documento de almacén: debe ser una letra de serie y seis dígitos como máximo."));
     return series * kSeriesBlock + value;
 }
 

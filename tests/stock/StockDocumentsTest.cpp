@@ -65,18 +65,17 @@ protected:
                 " (1, 16, '2024-01-02', 0, 4, 'P2', 'A1', '', NULL, 100),"
                 " (2, 17, '2024-01-02', 0, 4, 'P1', 'A1', 'L1', '2025-01-01', 100)"));
     }
+    // The stock at the end of the day, summed by the server (the key's
+    // values are the test's own constants).
     Currency stockOn(const QDate &day, const TStockLedgerKey &key)
     {
         QSqlQuery q(s_db->connection());
-        q.prepare(QStringLiteral(
+        const QString sql = QStringLiteral(
             "SELECT COALESCE(SUM(CASE Tipo WHEN 0 THEN Unidades ELSE -Unidades END), 0)::text FROM Movimientos"
-            " WHERE Empresa = 1 AND Producto = ? AND Almacen = ? AND (? = '' OR NumeroSerie = ?) AND Fecha < ?"));
-        q.addBindValue(key.Producto);
-        q.addBindValue(key.Almacen);
-        q.addBindValue(key.Lote);
-        q.addBindValue(key.Lote);
-        q.addBindValue(day.addDays(1).startOfDay());
-        EXPECT_TRUE(q.exec() && q.next());
+            " WHERE Empresa = 1 AND Producto = '%1' AND Almacen = '%2' AND ('%3' = '' OR NumeroSerie = '%3')"
+            " AND Fecha < '%4'")
+                                .arg(key.Producto, key.Almacen, key.Lote, day.addDays(1).toString(Qt::ISODate));
+        EXPECT_TRUE(q.exec(sql) && q.next()) << sql.toStdString();
         return Currency::parse(q.value(0).toString());
     }
 };
@@ -104,7 +103,8 @@ TEST_F(StockLedgerTest, RunningStockIsTheStockOfEachDate)
                 << key.Lote.toStdString() << " on " << rows.at(i).Fecha.toString().toStdString();
         }
     }
-    const QList<TStockLedgerRow> all = ReadStockLedger(*m_conn, 1, TStockLedgerKey::FromVariant(QVariantList {"P1", "A1"}));
+    const QList<TStockLedgerRow> all
+        = ReadStockLedger(*m_conn, 1, TStockLedgerKey::FromVariant(QVariantList {"P1", "A1"}));
     ASSERT_EQ(all.size(), 5);
     EXPECT_EQ(all.last().Stock, Currency::parse(QStringLiteral("2.5")));
     EXPECT_EQ(all.at(3).Unidades, Currency::parse(QStringLiteral("4"))) << "exits keep their stored units";
