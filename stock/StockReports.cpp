@@ -50,6 +50,14 @@ TfwQueryReportCol *serverColumn(reports::TfwQueryLineReport &report, const QStri
     return column;
 }
 
+// The calculated column in the default view, with its title.
+TfwQueryReportCol *designColumn(reports::TfwQueryLineReport &report, const QString &name, const QString &caption)
+{
+    TfwQueryReportCol *column = report.DesignColumns()->Add(name);
+    column->Title()->SetCaption(caption);
+    return column;
+}
+
 void orderWhenNone(TfwQueryMaker *maker, const QString &table, const QStringList &fields)
 {
     if (maker->Order().Count() > 0)
@@ -101,7 +109,7 @@ TqrDetalleStockProducto::TqrDetalleStockProducto(TfwConnection *connection, QObj
         {QStringLiteral("Almacen"), QStringLiteral("Fecha"), QStringLiteral("Origen"),
             QStringLiteral("OrigenDocumento"), QStringLiteral("NumeroSerie"), QStringLiteral("FechaCaducidad")});
     serverColumn(*this, QStringLiteral("_Stock"), kSignedUnits, QStringLiteral("Stock"), FilterFieldType::BCD);
-    DesignColumns()->Add(QStringLiteral("_Stock"))->Total = true;
+    designColumn(*this, QStringLiteral("_Stock"), QStringLiteral("Stock"))->Total = true;
     addFilters(*this, kMovimientos,
         {QStringLiteral("Producto"), QStringLiteral("Almacen"), QStringLiteral("Fecha"),
             QStringLiteral("NumeroSerie")});
@@ -160,11 +168,11 @@ TqrInventarioFisico::TqrInventarioFisico(TfwConnection *connection, QObject *own
                              " AND Movimientos.Producto = ProductosStocks.Producto"
                              " AND Movimientos.Almacen = ProductosStocks.Almacen)"),
         QStringLiteral("Stock"), FilterFieldType::BCD);
-    DesignColumns()->Add(QStringLiteral("_Stock"));
+    designColumn(*this, QStringLiteral("_Stock"), QStringLiteral("Stock"));
     // Left empty for the count on paper.
     serverColumn(*this, QStringLiteral("_StockFisico"), QStringLiteral("''"), QStringLiteral("Stock Físico"),
         FilterFieldType::String);
-    DesignColumns()->Add(QStringLiteral("_StockFisico"));
+    designColumn(*this, QStringLiteral("_StockFisico"), QStringLiteral("Stock Físico"));
     addFilters(*this, kStocks, {QStringLiteral("Producto")});
     addFilters(*this, kProductos, {QStringLiteral("Codigo"), QStringLiteral("Categoria")});
     Options()->Add(QStringLiteral("Almacén"), QStringLiteral("Almacen"), TfwInputField::vtText);

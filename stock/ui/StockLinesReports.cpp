@@ -90,11 +90,25 @@ void TkvPR374::BeforeShowModule()
         SetAlmacen(almacen);
 }
 
+void TkvPR374::ModuleShown()
+{
+    TfwModuleLinesReport::ModuleShown();
+    if (m_almacenSet)
+        applyAlmacen();
+}
+
 void TkvPR374::SetAlmacen(const QString &text)
 {
-    m_report->SetAlmacen(text);
-    // The sheet shows the options: a shown window reads the new value.
-    if (Shown())
+    m_almacen = text;
+    m_almacenSet = true;
+    applyAlmacen();
+}
+
+void TkvPR374::applyAlmacen()
+{
+    m_report->SetAlmacen(m_almacen);
+    // The run reads the options from the sheet: it must show the new value.
+    if (Sheet())
         RebuildSheet();
 }
 

@@ -48,11 +48,17 @@ public:
     using reports::TfwModuleLinesReport::TfwModuleLinesReport;
     void mfOnCreate() override;
     void BeforeShowModule() override;
+    void ModuleShown() override;
     void SetAlmacen(const QString &text);
     TqrInventarioFisico *Inventario() const { return m_report; }
 
 private:
+    void applyAlmacen();
+
     TqrInventarioFisico *m_report = nullptr;
+    // The opener's warehouse wins over the one the user's view restores.
+    QString m_almacen;
+    bool m_almacenSet = false;
 };
 
 // The physical inventory opened from other windows on some products (a
