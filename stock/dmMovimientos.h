@@ -7,6 +7,8 @@
 // triggers, never through this component.
 namespace talvo {
 
+class TfwQuery;
+
 class TdcMovimientos : public TfwDataComponent {
     Q_OBJECT
 public:
@@ -40,6 +42,10 @@ protected:
     void DefineFields() override;
 };
 
+// The stock row of a product in a warehouse. The stock, the pending
+// quantities and the stock value are calculated from the stock summaries
+// for the row's company, product and warehouse; the production forecasts
+// only after SetProductionPending(true).
 class TdcProductosStocks : public TfwDataComponent {
     Q_OBJECT
 public:
@@ -50,18 +56,31 @@ public:
 
     TfwStringField *Producto = nullptr;
     TfwStringField *Almacen = nullptr;
-    TfwBCDField *StockActual = nullptr;
-    TfwBCDField *StockPdtServir = nullptr;
-    TfwBCDField *StockPdtRecibir = nullptr;
     TfwBCDField *StockMinimo = nullptr;
     TfwBCDField *StockMaximo = nullptr;
     TfwBCDField *CosteMedio = nullptr;
     TfwStringField *Ubicacion = nullptr;
+    // Calculated.
+    dataset::Field *StockActual = nullptr;
+    dataset::Field *StockPdtServir = nullptr;
+    dataset::Field *StockPdtRecibir = nullptr;
+    dataset::Field *CALValorExistencias = nullptr; // StockActual x CosteMedio
+    dataset::Field *CALPdteEntradaProduccion = nullptr; // launched orders' output still to come
+    dataset::Field *CALPdteSalidaProduccion = nullptr; // launched orders' consumption still to go
+
+    void SetProductionPending(bool On);
+    bool ProductionPending() const { return m_productionPending; }
 
 protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
     void DataNewRecord() override;
+    void DataCalcFields() override;
+
+private:
+    TfwQuery *m_figures = nullptr;
+    TfwQuery *m_production = nullptr;
+    bool m_productionPending = false;
 };
 
 // The manual cost of a product's batch.

@@ -1,21 +1,127 @@
 #include "stock/kvStock.h"
 
+#include <QDateTime>
+#include <QVariant>
 #include <memory>
+#include <optional>
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
+#include "framework/forms/core/fwMessages.h"
+#include "framework/util/fwModuleOpener.h"
+#include "platform/core/FormatDateTime.h"
+#include "platform/core/FormatFloat.h"
 #include "shell/core/CompanyParameters.h"
+#include "stock/spProductos.h"
 
 namespace talvo {
 
 namespace {
 
+// The texts of the stock check, in one place.
+namespace texts {
+const QString Inactive = QStringLiteral("Almacén Inactivo. \r\n\r\nNo se permiten movimientos en el Almacén: ");
+const QString InactiveDocuments = QStringLiteral(
+    "Almacén Inactivo. \r\n\r\nNo se permiten movimientos de Compra, Venta y Producción en el Almacén: ");
+const QString PeriodLocked = QStringLiteral(
+    "Periodo Bloqueado: No se Permite Modificar o Realizar nuevos movimientos de Almacen con fecha inferior al ");
+const QString NoWarehouse = QStringLiteral("Debe indicar el Almacén del movimiento.");
+const QString UnknownWarehouse = QStringLiteral("El Almacén no existe: ");
+const QString UnknownProduct = QStringLiteral("El Producto no existe: ");
+const QString BlockedProduct = QStringLiteral("Producto Bloqueado: %1\r\n\r\nSi desea realizar operaciones con este "
+                                              "Producto debera cambiar el estado en su ficha.");
+const QString NoBatch = QStringLiteral("Producto con Trazabilidad: debe indicar el Lote.");
+const QString NoExpiry = QStringLiteral("Producto con Trazabilidad: debe indicar la Fecha de Caducidad del Lote.");
+const QString BlockedBatch = QStringLiteral("Lote Bloqueado: %1\r\n\r\nNo se permiten salidas de este Lote.");
+const QString ExpiredBatch = QStringLiteral("Lote Caducado: %1 (Fecha de Caducidad %2).");
+const QString BatchShort = QStringLiteral("Stock insuficiente del Lote %1: hay %2 y se necesitan %3.");
+const QString StockShort = QStringLiteral("Stock insuficiente: hay %1 y se necesitan %2.");
+const QString NegativeRefused = QStringLiteral("No se permiten salidas con Stock Negativo.");
+const QString StockZero = QStringLiteral("El Stock del Producto queda a cero.");
+const QString BelowMinimum = QStringLiteral("El Stock del Producto queda por debajo del mínimo (%1).");
+const QString ShortageCaption = QStringLiteral("Aviso de Stock");
+const QString Cancel = QStringLiteral("&Cancelar");
+const QString Continue = QStringLiteral("&Continuar con la salida");
+const QString ShowStocks = QStringLiteral("&Ver Stocks");
+const QString ProductLine = QStringLiteral("Producto: ");
+const QString WarehouseLine = QStringLiteral("Almacen: ");
+} // namespace texts
+
 // The platform's zero date: a date field left empty.
 bool isZeroDate(const QDate &d)
 {
     return !d.isValid() || d == QDate(1899, 12, 30);
+}
+
+QString quantityText(Currency value)
+{
+    return FormatCurr(QStringLiteral("#,##0.####"), value);
+}
+
+// Codes compare as the database does: without regard to case or trailing blanks.
+bool sameCode(const QString &a, const QString &b)
+{
+    auto trimmedEnd = [](const QString &s) {
+        qsizetype n = s.size();
+        while (n > 0 && s.at(n - 1).isSpace())
+            --n;
+        return s.left(n);
+    };
+    return trimmedEnd(a).compare(trimmedEnd(b), Qt::CaseInsensitive) == 0;
+}
+
+bool sameExpiry(const QDate &a, const QDate &b)
+{
+    return isZeroDate(a) ? isZeroDate(b) : a == b;
+}
+
+// The lock date of a company's warehouse period; null without a lock.
+QDate lockDate(TfwConnection *connection, int empresa)
+{
+    if (empresa < 0 || empresa == int(CurrentCompany))
+        return kvRegistroEmpresaActiva().PeriodoProtegido;
+    TfwQuery q;
+    q.SetDBConnection(connection);
+    q.SQL() << QStringLiteral("SELECT PeriodoProtegido FROM Empresa WHERE ID = :PARAM_EMPRESA");
+    q.ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(empresa);
+    q.Open();
+    if (q.IsEmpty() || q.Fields().at(0)->IsNull())
+        return QDate();
+    const QDate d = q.Fields().at(0)->AsDateTime().date();
+    return isZeroDate(d) ? QDate() : d;
+}
+
+// The Activo of a warehouse of the current company; none when unknown.
+std::optional<bool> warehouseActive(TfwConnection *connection, const QString &almacen)
+{
+    TfwQuery q;
+    q.SetDBConnection(connection);
+    q.SQL() << QStringLiteral(
+        "SELECT Activo FROM Almacenes WHERE Empresa = :PARAM_EMPRESA AND Codigo = :PARAM_ALMACEN");
+    q.ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    q.ParamByName(QStringLiteral("PARAM_ALMACEN"))->setValue(almacen);
+    q.Open();
+    if (q.IsEmpty())
+        return std::nullopt;
+    return q.Fields().at(0)->AsInteger() != 0;
+}
+
+// The stock condition on a batch's expiry date: the day it names, or none.
+QString expiryCondition(const QDate &fechaCaducidad)
+{
+    return isZeroDate(fechaCaducidad)
+        ? QStringLiteral("FechaCaducidad IS NULL")
+        : QStringLiteral("FechaCaducidad >= :PARAM_CADUCIDAD AND FechaCaducidad < :PARAM_CADUCIDAD_FIN");
+}
+
+void bindExpiry(TfwQuery &q, const QDate &fechaCaducidad)
+{
+    if (isZeroDate(fechaCaducidad))
+        return;
+    q.ParamByName(QStringLiteral("PARAM_CADUCIDAD"))->setValue(fechaCaducidad.startOfDay());
+    q.ParamByName(QStringLiteral("PARAM_CADUCIDAD_FIN"))->setValue(fechaCaducidad.addDays(1).startOfDay());
 }
 
 } // namespace
@@ -43,32 +149,193 @@ TfwQuery *TkvStock::newQuery(const QString &sql)
     return q;
 }
 
-bool TkvStock::Check(const QString &, const QString &Almacen, const QString &, const QString &, const QString &,
-    const QString &, const QDate &, Currency, const QDate &Fecha, int, bool RaiseOnError, bool)
+bool TkvStock::Check(const QString &Producto, const QString &Almacen, const QString &Lote, const QString &Atributo1,
+    const QString &Atributo2, const QString &Atributo3, const QDate &FechaCaducidad, Currency Unidades,
+    const QDate &Fecha, int DimVariantes, bool RaiseOnError, bool WarnStock)
 {
     m_message.clear();
-    if (!CheckWarehouseActive(Almacen, RaiseOnError))
+    if (Producto.trimmed().isEmpty())
+        return true;
+
+    QStringList notes; // refusal and warnings, in the order found
+    auto finish = [&](bool ok) {
+        if (!notes.isEmpty())
+            m_message = notes.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + texts::ProductLine + Producto
+                + QStringLiteral("\r\n") + texts::WarehouseLine + Almacen;
+        return ok;
+    };
+    auto refuse = [&](const QString &text) {
+        notes << text;
+        finish(false);
+        if (RaiseOnError)
+            throw EStop(text);
         return false;
-    CheckPeriod(Fecha);
-    return true;
+    };
+
+    // Warehouse and period first: they refuse entries and exits alike.
+    if (Almacen.trimmed().isEmpty())
+        return refuse(texts::NoWarehouse);
+    const std::optional<bool> active = warehouseActive(connection(), Almacen);
+    if (!active)
+        return refuse(texts::UnknownWarehouse + Almacen + QStringLiteral("."));
+    if (!*active)
+        return refuse(texts::Inactive + Almacen + QStringLiteral("."));
+    try {
+        CheckPeriod(Fecha);
+    } catch (const EStop &e) {
+        return refuse(e.message());
+    }
+
+    std::unique_ptr<TfwQuery> product(
+        newQuery(QStringLiteral("SELECT Nombre, Bloqueado, Trazabilidad, AvisaFaltaStock FROM Productos "
+                                "WHERE Empresa = :PARAM_EMPRESA AND Codigo = :PARAM_PRODUCTO")));
+    product->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    product->ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(Producto);
+    product->Open();
+    if (product->IsEmpty())
+        return refuse(texts::UnknownProduct + Producto + QStringLiteral("."));
+    if (product->Fields().at(1)->AsInteger() == 1)
+        return refuse(texts::BlockedProduct.arg(product->Fields().at(0)->AsString()));
+    const bool traceable = product->Fields().at(2)->AsInteger() != 0;
+    const bool stockControl = product->Fields().at(3)->AsInteger() == 1;
+    const bool hasBatch = !Lote.trimmed().isEmpty();
+    if (traceable && !hasBatch)
+        return refuse(texts::NoBatch);
+    if (traceable && isZeroDate(FechaCaducidad))
+        return refuse(texts::NoExpiry);
+
+    // Entries are never short; a blocked batch may still come back in.
+    if (Unidades.raw() <= 0)
+        return finish(true);
+
+    if (hasBatch) {
+        std::unique_ptr<TfwQuery> batch(newQuery(
+            QStringLiteral(
+                "SELECT Bloqueado FROM ProductosLotes WHERE Empresa = :PARAM_EMPRESA AND Producto = :PARAM_PRODUCTO "
+                "AND Lote = :PARAM_LOTE AND ")
+            + expiryCondition(FechaCaducidad)));
+        batch->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+        batch->ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(Producto);
+        batch->ParamByName(QStringLiteral("PARAM_LOTE"))->setValue(Lote);
+        bindExpiry(*batch, FechaCaducidad);
+        batch->Open();
+        for (; !batch->Eof(); batch->Next())
+            if (batch->Fields().at(0)->AsInteger() == 1)
+                return refuse(texts::BlockedBatch.arg(Lote));
+    }
+
+    const QDate day = isZeroDate(Fecha) ? QDate::currentDate() : Fecha;
+    if (!isZeroDate(FechaCaducidad) && FechaCaducidad < day)
+        notes << texts::ExpiredBatch.arg(Lote, DateToStr(FechaCaducidad));
+
+    if (!stockControl)
+        return finish(true);
+
+    // The line's old units are still in the stock: a re-check of the same
+    // line counts them back.
+    const bool sameLine = m_previous.set && sameCode(m_previous.Producto, Producto)
+        && sameCode(m_previous.Almacen, Almacen)
+        && (DimVariantes <= 0
+            || (sameCode(m_previous.Atributo1, Atributo1) && sameCode(m_previous.Atributo2, Atributo2)
+                && sameCode(m_previous.Atributo3, Atributo3)));
+    const Currency back = sameLine ? m_previous.Unidades : Currency();
+    const bool sameBatch
+        = sameLine && sameCode(m_previous.Lote, Lote) && sameExpiry(m_previous.FechaCaducidad, FechaCaducidad);
+
+    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    QString shortage;
+    if (hasBatch) {
+        TkvGetStockLote batchStock(this, connection());
+        const Currency available = batchStock.Execute(Producto, Almacen, FechaCaducidad, Lote)
+            + (sameBatch ? m_previous.Unidades : Currency());
+        if (available < Unidades)
+            shortage = texts::BatchShort.arg(Lote, quantityText(available), quantityText(Unidades));
+    }
+    const Currency available = StockOf(Producto, Almacen, DimVariantes > 0, Atributo1, Atributo2, Atributo3) + back;
+    const Currency remaining = available - Unidades;
+    if (shortage.isEmpty() && remaining.raw() < 0)
+        shortage = texts::StockShort.arg(quantityText(available), quantityText(Unidades));
+
+    if (!shortage.isEmpty()) {
+        if (!company.PermiteSalidaStockNegativo)
+            return refuse(shortage + QStringLiteral("\r\n") + texts::NegativeRefused);
+        if (!WarnStock || !company.AvisaStockNegativo)
+            return finish(true);
+        notes << shortage;
+        if (!RaiseOnError)
+            return finish(true);
+        finish(true);
+        for (;;) {
+            TfwOptionsDialog dialog;
+            dialog.Caption = texts::ShortageCaption;
+            dialog.setMessage(m_message);
+            dialog.DlgType = mtWarning;
+            dialog.Options = {texts::Cancel, texts::Continue, texts::ShowStocks};
+            dialog.OptionIndex = 0;
+            if (!dialog.Execute() || dialog.OptionIndex == 0)
+                Abort();
+            if (dialog.OptionIndex == 1)
+                return true;
+            OpenModuleWindow(QStringLiteral("TkvPR032"), Producto, true);
+        }
+    }
+
+    if (WarnStock && remaining.raw() == 0) {
+        notes << texts::StockZero;
+    } else if (WarnStock && DimVariantes <= 0) {
+        const Currency minimum = MinimumOf(Producto, Almacen);
+        if (remaining < minimum)
+            notes << texts::BelowMinimum.arg(quantityText(minimum));
+    }
+    return finish(true);
+}
+
+Currency TkvStock::StockOf(const QString &Producto, const QString &Almacen, bool byAttributes, const QString &Atributo1,
+    const QString &Atributo2, const QString &Atributo3)
+{
+    QString sql = QStringLiteral(
+        "SELECT SUM(CASE Tipo WHEN 0 THEN Unidades ELSE 0 END) - SUM(CASE Tipo WHEN 1 THEN Unidades ELSE 0 END) "
+        "FROM VistaProductosStocks WITH (NOEXPAND) "
+        "WHERE Empresa = :PARAM_EMPRESA AND Producto = :PARAM_PRODUCTO AND Almacen = :PARAM_ALMACEN");
+    if (byAttributes)
+        sql += QStringLiteral(" AND Atributo1 = ISNULL(:PARAM_ATR1, '') AND Atributo2 = ISNULL(:PARAM_ATR2, '')"
+                              " AND Atributo3 = ISNULL(:PARAM_ATR3, '')");
+    std::unique_ptr<TfwQuery> q(newQuery(sql));
+    q->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    q->ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(Producto);
+    q->ParamByName(QStringLiteral("PARAM_ALMACEN"))->setValue(Almacen);
+    if (byAttributes) {
+        q->ParamByName(QStringLiteral("PARAM_ATR1"))->setValue(Atributo1);
+        q->ParamByName(QStringLiteral("PARAM_ATR2"))->setValue(Atributo2);
+        q->ParamByName(QStringLiteral("PARAM_ATR3"))->setValue(Atributo3);
+    }
+    q->Open();
+    return q->IsEmpty() ? Currency() : q->Fields().at(0)->AsCurrency();
+}
+
+Currency TkvStock::MinimumOf(const QString &Producto, const QString &Almacen)
+{
+    std::unique_ptr<TfwQuery> q(newQuery(QStringLiteral(
+        "SELECT StockMinimo FROM ProductosStocks WHERE Empresa = :PARAM_EMPRESA AND Producto = :PARAM_PRODUCTO "
+        "AND Almacen = :PARAM_ALMACEN")));
+    q->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    q->ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(Producto);
+    q->ParamByName(QStringLiteral("PARAM_ALMACEN"))->setValue(Almacen);
+    q->Open();
+    return q->IsEmpty() ? Currency() : q->Fields().at(0)->AsCurrency();
 }
 
 bool TkvStock::CheckWarehouseActive(const QString &Almacen, bool RaiseOnError)
 {
+    m_message.clear();
     if (Almacen.trimmed().isEmpty())
         return true;
-    std::unique_ptr<TfwQuery> q(newQuery(
-        QStringLiteral("SELECT Activo FROM Almacenes WHERE Empresa = :PARAM_EMPRESA AND Codigo = :PARAM_ALMACEN")));
-    q->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
-    q->ParamByName(QStringLiteral("PARAM_ALMACEN"))->setValue(Almacen);
-    q->Open();
-    if (q->IsEmpty() || q->Fields().at(0)->AsInteger() != 0)
+    const std::optional<bool> active = warehouseActive(connection(), Almacen);
+    if (!active || *active)
         return true;
-    const QString text = QStringLiteral("Almacén Inactivo. \r\n\r\nNo se permiten movimientos en el Almacén: ")
-        + Almacen + QStringLiteral(".");
+    m_message = texts::Inactive + Almacen + QStringLiteral(".");
     if (RaiseOnError)
-        throw EStop(text);
-    m_message = text;
+        throw EStop(m_message);
     return false;
 }
 
@@ -78,14 +345,48 @@ void TkvStock::CheckPeriod(const QDate &Fecha)
     period.Check(-1, Fecha);
 }
 
-Currency TkvStock::GetStock(const QString &, const QString &)
+Currency TkvStock::GetStock(const QString &Producto, const QString &Almacen)
 {
-    return Currency();
+    return StockOf(Producto, Almacen, false, QString(), QString(), QString());
 }
 
-Currency TkvStock::GetCost(const QString &, const QString &, const QString &, const QDate &)
+Currency TkvStock::GetCost(
+    const QString &Producto, const QString &Almacen, const QString &Lote, const QDate &FechaCaducidad)
 {
-    return Currency();
+    if (Producto.trimmed().isEmpty())
+        return Currency();
+    std::unique_ptr<TfwQuery> product(newQuery(QStringLiteral(
+        "SELECT Trazabilidad, CosteNeto FROM Productos WHERE Empresa = :PARAM_EMPRESA AND Codigo = :PARAM_PRODUCTO")));
+    product->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    product->ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(Producto);
+    product->Open();
+    if (product->IsEmpty())
+        return Currency();
+    if (product->Fields().at(0)->AsInteger() != 0 && !Lote.trimmed().isEmpty()) {
+        // The batch's entries wherever they came in: purchases, production
+        // and journal entries, as the warehouse's average cost counts them.
+        std::unique_ptr<TfwQuery> batch(
+            newQuery(QStringLiteral(
+                         "SELECT ROUND(SUM(Unidades * PrecioNeto) / NULLIF(SUM(Unidades), 0), 4) FROM Movimientos "
+                         "WHERE Empresa = :PARAM_EMPRESA AND Producto = :PARAM_PRODUCTO AND NumeroSerie = :PARAM_LOTE "
+                         "AND Tipo = 0 AND Origen IN (0, 3, 4) AND ")
+                + expiryCondition(FechaCaducidad)));
+        batch->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+        batch->ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(Producto);
+        batch->ParamByName(QStringLiteral("PARAM_LOTE"))->setValue(Lote);
+        bindExpiry(*batch, FechaCaducidad);
+        batch->Open();
+        if (!batch->IsEmpty() && !batch->Fields().at(0)->IsNull()) {
+            const Currency average = batch->Fields().at(0)->AsCurrency();
+            if (average.raw() != 0)
+                return average;
+        }
+    }
+    TspGetCosteVenta sale(this, connection());
+    const Currency cost = sale.Execute(int(CurrentCompany), Producto, Almacen);
+    if (cost.raw() != 0)
+        return cost;
+    return product->Fields().at(1)->AsCurrency();
 }
 
 void TkvStock::SetPrevious(const QString &Producto, const QString &Almacen, const QString &Lote,
@@ -108,8 +409,14 @@ TkvAlmacenActivo::TkvAlmacenActivo(QObject *owner, TfwConnection *connection)
 {
 }
 
-void TkvAlmacenActivo::Check(const QString &)
+void TkvAlmacenActivo::Check(const QString &Almacen)
 {
+    if (Almacen.trimmed().isEmpty())
+        return;
+    TfwConnection *c = m_connection ? m_connection : static_cast<TfwConnection *>(SessionConnection);
+    const std::optional<bool> active = warehouseActive(c, Almacen);
+    if (active && !*active)
+        throw EStop(texts::InactiveDocuments + Almacen + QStringLiteral("."));
 }
 
 // ---- TkvPeriodoProtegidoAlmacen2
@@ -120,16 +427,14 @@ TkvPeriodoProtegidoAlmacen2::TkvPeriodoProtegidoAlmacen2(QObject *owner, TfwConn
 {
 }
 
-void TkvPeriodoProtegidoAlmacen2::Check(int, const QDate &Fecha)
+void TkvPeriodoProtegidoAlmacen2::Check(int Empresa, const QDate &Fecha)
 {
     if (isZeroDate(Fecha))
         return;
-    const QDate lock = kvRegistroEmpresaActiva().PeriodoProtegido;
+    TfwConnection *c = m_connection ? m_connection : static_cast<TfwConnection *>(SessionConnection);
+    const QDate lock = lockDate(c, Empresa);
     if (lock.isValid() && Fecha < lock)
-        throw EStop(QStringLiteral(
-                        "Periodo Bloqueado: No se Permite Modificar o Realizar nuevos movimientos de Almacen con fecha "
-                        "inferior al ")
-            + lock.toString(QStringLiteral("dd/MM/yyyy")));
+        throw EStop(texts::PeriodLocked + DateToStr(lock));
 }
 
 } // namespace talvo

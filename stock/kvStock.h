@@ -64,6 +64,9 @@ private:
 
     TfwConnection *connection() const;
     TfwQuery *newQuery(const QString &sql);
+    Currency StockOf(const QString &Producto, const QString &Almacen, bool byAttributes, const QString &Atributo1,
+        const QString &Atributo2, const QString &Atributo3);
+    Currency MinimumOf(const QString &Producto, const QString &Almacen);
 
     TfwConnection *m_connection = nullptr;
     Previous m_previous;

@@ -3,13 +3,18 @@
 
 #include "stock/dmMovimientos.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/stock/StockSummaryTables.h"
 
 namespace talvo {
 namespace {
 
 class MovimientosComponentsTest : public test::DataConnectionTest<MovimientosComponentsTest> {
 protected:
-    static void SetUpTestSuite() { OpenDatabase(QStringLiteral("stock_movement_components")); }
+    static void SetUpTestSuite()
+    {
+        OpenDatabase(QStringLiteral("stock_movement_components"));
+        test::ensurePendingSummaryTables(*s_db);
+    }
     void SetUp() override
     {
         test::DataConnectionTest<MovimientosComponentsTest>::SetUp();
@@ -57,6 +62,50 @@ TEST_F(MovimientosComponentsTest, AStockRowIsMadeWithZeroFigures)
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("2.0000"));
     EXPECT_EQ(q.value(1).toString(), QStringLiteral("0.0000"));
     EXPECT_EQ(q.value(2).toString(), QStringLiteral("0.0000"));
+}
+
+TEST_F(MovimientosComponentsTest, TheStockRowCalculatesItsFiguresFromTheSummaries)
+{
+    // P1 in A1: 10 in at 2.5, 3 out; 5 units pending to serve in two
+    // variants, 2 to receive; production of launched orders: 6 still to come
+    // in, 5 still to go out. Other warehouses and companies do not count.
+    s_db->exec(QStringLiteral(
+        "INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, Producto, Almacen, Unidades, Cantidad, PrecioNeto)"
+        " VALUES (1, '2024-01-01', 0, 0, 'P1', 'A1', 10, 10, 2.5), (1, '2024-01-02', 1, 5, 'P1', 'A1', 3, 3, 9),"
+        " (1, '2024-01-02', 0, 0, 'P1', 'A2', 100, 100, 1), (2, '2024-01-02', 0, 0, 'P1', 'A1', 1, 1, 1);"
+        " DELETE FROM VistaProductosPdtServir; DELETE FROM VistaProductosPdtRecibir;"
+        " DELETE FROM VistaProductosOPLanzadasEntrada; DELETE FROM VistaProductosOPLanzadasConsumo;"
+        " INSERT INTO VistaProductosPdtServir (Empresa, Almacen, Producto, Atributo1, Atributo2, Atributo3,"
+        " Unidades, Lineas) VALUES (1, 'A1', 'P1', 'ROJO', '', '', 4, 2), (1, 'A1', 'P1', 'AZUL', '', '', 1, 1),"
+        " (1, 'A2', 'P1', '', '', '', 50, 1);"
+        " INSERT INTO VistaProductosPdtRecibir (Empresa, Almacen, Producto, Atributo1, Atributo2, Atributo3,"
+        " Unidades, Lineas) VALUES (1, 'A1', 'P1', '', '', '', 2, 1), (2, 'A1', 'P1', '', '', '', 70, 1);"
+        " INSERT INTO VistaProductosOPLanzadasEntrada (Empresa, Producto, Almacen, CantNecesaria, CantProducida,"
+        " CantRechazo, NumMovi) VALUES (1, 'P1', 'A1', 10, 4, 1, 2);"
+        " INSERT INTO VistaProductosOPLanzadasConsumo (Empresa, Producto, Almacen, CantNecesaria, CantConsumida,"
+        " NumMovi) VALUES (1, 'P1', 'A1', 8, 3, 1)"));
+    auto *dc = create<TdcProductosStocks>();
+    ASSERT_TRUE(dc->SelectByPK(QVariantList {QStringLiteral("P1"), QStringLiteral("A1")}));
+    EXPECT_EQ(dc->CosteMedio->AsCurrency(), Currency::fromRaw(25000));
+    EXPECT_EQ(dc->StockActual->AsCurrency(), Currency::fromInt(7));
+    EXPECT_EQ(dc->StockPdtServir->AsCurrency(), Currency::fromInt(5));
+    EXPECT_EQ(dc->StockPdtRecibir->AsCurrency(), Currency::fromInt(2));
+    EXPECT_EQ(dc->CALValorExistencias->AsCurrency(), Currency::fromRaw(175000));
+    EXPECT_FALSE(dc->CALPdteEntradaProduccion->Visible());
+    EXPECT_EQ(dc->CALPdteEntradaProduccion->AsCurrency(), Currency());
+
+    dc->SetProductionPending(true);
+    dc->Refresh();
+    EXPECT_TRUE(dc->CALPdteSalidaProduccion->Visible());
+    EXPECT_EQ(dc->CALPdteEntradaProduccion->AsCurrency(), Currency::fromInt(6));
+    EXPECT_EQ(dc->CALPdteSalidaProduccion->AsCurrency(), Currency::fromInt(5));
+
+    // A row of another company reads that company's figures.
+    ASSERT_TRUE(dc->SelectByPKInCompany(2, QVariantList {QStringLiteral("P1"), QStringLiteral("A1")}));
+    EXPECT_EQ(dc->StockActual->AsCurrency(), Currency::fromInt(1));
+    EXPECT_EQ(dc->StockPdtServir->AsCurrency(), Currency());
+    EXPECT_EQ(dc->StockPdtRecibir->AsCurrency(), Currency::fromInt(70));
+    EXPECT_EQ(dc->CALValorExistencias->AsCurrency(), Currency::fromInt(1));
 }
 
 TEST_F(MovimientosComponentsTest, AManualBatchCostIsKeptPerProductBatchAndExpiry)
