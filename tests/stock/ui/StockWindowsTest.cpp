@@ -1,0 +1,219 @@
+// The stock windows other windows open by class name: each created with the
+// key kinds its openers pass, showing a fixture's rows, and giving back what
+// its opener reads.
+#include <QMetaObject>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabBar>
+
+#include "framework/data/fwDBQuery.h"
+#include "shell/core/ViewRegeneration.h"
+#include "stock/StockViews.h"
+#include "stock/ui/TkvPR002F.h"
+#include "stock/ui/TkvPR032.h"
+#include "stock/ui/TkvPR901.h"
+#include "tests/stock/ui/StockWindowTest.h"
+
+namespace talvo {
+namespace {
+
+class StockWindowsTest : public test::StockWindowTest<StockWindowsTest> {
+protected:
+    static void SetUpTestSuite()
+    {
+        OpenStockDatabase(QStringLiteral("stock_ui_windows"),
+            QStringLiteral(
+                "INSERT INTO Productos (Empresa, Codigo, Nombre) VALUES (1, 'C', 'Camisa'), (2, 'C', 'Camisa 2');"
+                " INSERT INTO Almacenes (Empresa, Codigo, Descripcion, Activo) VALUES (1, 'A1', 'Uno', 1),"
+                " (1, 'A2', 'Dos', 1);"
+                " INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, Producto, Almacen, Atributo1, Atributo2,"
+                " NumeroSerie, FechaCaducidad, Unidades) VALUES"
+                " (1, '2024-01-10', 0, 0, 'C', 'A1', 'AZUL', 'M', 'L1', '2024-12-31', 10),"
+                " (1, '2024-02-01', 1, 5, 'C', 'A1', 'AZUL', 'M', 'L1', '2024-12-31', 4),"
+                " (1, '2024-01-10', 0, 0, 'C', 'A2', 'AZUL', 'L', 'L2', '2024-06-30', 5),"
+                " (1, '2024-01-10', 0, 0, 'C', 'A2', 'ROJO', 'M', '', NULL, 3),"
+                " (1, '2024-01-10', 0, 0, 'C', 'A2', 'ROJO', 'M', 'CERO', '2024-12-31', 2),"
+                " (1, '2024-01-11', 1, 0, 'C', 'A2', 'ROJO', 'M', 'CERO', '2024-12-31', 2),"
+                " (2, '2024-01-10', 0, 0, 'C', 'B9', '', '', '', NULL, 7);"
+                " UPDATE ProductosStocks SET StockMinimo = 2, Ubicacion = 'P-1' WHERE Empresa = 1 AND Almacen ="
+                " 'A1'"));
+    }
+    // Moves the list to the row whose column reads `value`.
+    static void goTo(TkvStockRowsWindow *w, const QString &column, const QString &value)
+    {
+        TfwQuery *rows = w->Rows();
+        for (rows->First(); !rows->Eof(); rows->Next())
+            if (rows->FieldByName(column)->AsString() == value)
+                return;
+        ADD_FAILURE() << "no row " << value.toStdString();
+    }
+};
+
+TEST_F(StockWindowsTest, BatchPickerByItsOpenersKeysGivesBatchExpiryWarehouseAndStock)
+{
+    const QStringList allRows {
+        QStringLiteral("||A2|3"), QStringLiteral("L2|30-06-2024|A2|5"), QStringLiteral("L1|31-12-2024|A1|6")};
+    struct Case {
+        const char *name;
+        QVariant key;
+        QString setProduct, setWarehouse;
+        QString pick; // batch of the row picked
+        QVariantList result;
+        QList<bool> silver;
+    };
+    const QList<Case> cases {
+        {"SetProducto and SetAlmacen", QVariant(), QStringLiteral("C"), QStringLiteral("A1"), QStringLiteral("L1"),
+            {QStringLiteral("L1"), QDateTime(QDate(2024, 12, 31), QTime(0, 0)), QStringLiteral("A1"), 6.0},
+            {true, true, false}},
+        {"SetProducto alone", QVariant(), QStringLiteral("C"), QString(), QString(),
+            {QString(), QDateTime(), QStringLiteral("A2"), 3.0}, {false, false, false}},
+        {"product key", QStringLiteral("C"), QString(), QString(), QStringLiteral("L2"),
+            {QStringLiteral("L2"), QDateTime(QDate(2024, 6, 30), QTime(0, 0)), QStringLiteral("A2"), 5.0},
+            {false, false, false}},
+        {"[product, warehouse] key", QVariantList {QStringLiteral("C"), QStringLiteral("A2")}, QString(), QString(),
+            QStringLiteral("L2"),
+            {QStringLiteral("L2"), QDateTime(QDate(2024, 6, 30), QTime(0, 0)), QStringLiteral("A2"), 5.0},
+            {false, false, true}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<TfwModuleForm> form = CreateModule(QStringLiteral("TkvPR002F"));
+        // Other areas reach the setters by name.
+        if (!c.setProduct.isEmpty()) {
+            ASSERT_TRUE(QMetaObject::invokeMethod(form, "SetProducto", Q_ARG(QString, c.setProduct)));
+        }
+        if (!c.setWarehouse.isEmpty()) {
+            ASSERT_TRUE(QMetaObject::invokeMethod(form, "SetAlmacen", Q_ARG(QString, c.setWarehouse)));
+        }
+        if (!c.key.isNull())
+            form->Link()->KeyValue = c.key;
+        QStringList rows;
+        QList<bool> silver;
+        QTimer::singleShot(0, [&] {
+            auto *picker = static_cast<TkvPR002F *>(form.data());
+            rows = test::GridRows(picker->Grid());
+            for (picker->Rows()->First(); !picker->Rows()->Eof(); picker->Rows()->Next())
+                silver << picker->IsOtherWarehouseRow();
+            goTo(picker, QStringLiteral("NumeroSerie"), c.pick);
+            picker->SelectRow();
+        });
+        EXPECT_EQ(form->ShowModuleModal(), int(mrOk));
+        EXPECT_EQ(rows, allRows);
+        EXPECT_EQ(silver, c.silver);
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->Link()->ResultValue.toList(), c.result);
+        EXPECT_EQ(form->property("Lote"), c.result[0]);
+        EXPECT_EQ(form->property("FechaCaducidad"), c.result[1]);
+        EXPECT_EQ(form->property("Almacen"), c.result[2]);
+        EXPECT_EQ(form->property("SelectedStock"), c.result[3]);
+        form->Free();
+    }
+}
+
+TEST_F(StockWindowsTest, StocksTabsShowWarehouseBatchAndVariantRows)
+{
+    const QList<QVariant> keys {QStringLiteral("C"), QVariantList {QStringLiteral("C")}};
+    for (const QVariant &key : keys) {
+        QList<QStringList> pages;
+        QStringList tabs;
+        const QVariant result = openModal(QStringLiteral("TkvPR032"), key, [&](TfwModuleForm *form) {
+            auto *w = static_cast<TkvPR032 *>(form);
+            tabs = w->GetTabs();
+            for (int i = 0; i < 3; ++i) {
+                w->SetTabIndex(i);
+                test::settle();
+                pages << test::GridRows(w->RowsPage()->Grid());
+            }
+            // Outside "LOOKUP" picking a row keeps the window open.
+            w->RowsPage()->SelectRow();
+            EXPECT_TRUE(w->isVisible());
+            w->CloseModule();
+        });
+        EXPECT_EQ(
+            tabs, QStringList({QStringLiteral("Almacenes"), QStringLiteral("Lotes"), QStringLiteral("Variantes")}));
+        ASSERT_EQ(pages.size(), 3);
+        EXPECT_EQ(pages[0], QStringList({QStringLiteral("A1|6|P-1|2||"), QStringLiteral("A2|8||||")}));
+        EXPECT_EQ(pages[1],
+            QStringList({QStringLiteral("A1|L1|31-12-2024|6"), QStringLiteral("A2|||3"),
+                QStringLiteral("A2|L2|30-06-2024|5")}));
+        EXPECT_EQ(pages[2],
+            QStringList(
+                {QStringLiteral("A1|AZUL|M||6"), QStringLiteral("A2|AZUL|L||5"), QStringLiteral("A2|ROJO|M||3")}));
+        EXPECT_TRUE(result.isNull());
+    }
+}
+
+TEST_F(StockWindowsTest, StocksInLookupModeGiveThePickedRowsWarehouse)
+{
+    for (int tab : {0, 1, 2}) {
+        SCOPED_TRACE(tab);
+        QPointer<TfwModuleForm> form = CreateModule(QStringLiteral("TkvPR032"));
+        form->Link()->SetMode(QStringLiteral("LOOKUP"));
+        form->Link()->KeyValue = QStringLiteral("C");
+        QTimer::singleShot(0, [&] {
+            auto *w = static_cast<TkvPR032 *>(form.data());
+            w->SetTabIndex(tab);
+            test::settle();
+            w->RowsPage()->Rows()->Last();
+            w->RowsPage()->SelectRow();
+        });
+        EXPECT_EQ(form->ShowModuleModal(), int(mrOk));
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->Link()->ResultValue.toString(), QStringLiteral("A2"));
+        form->Free();
+    }
+}
+
+TEST_F(StockWindowsTest, WarehouseStocksOfAnotherCompanyAndThePickedWarehouse)
+{
+    QStringList rows;
+    const QVariant result
+        = openModal(QStringLiteral("TkvPR032E"), QVariantList {2, QStringLiteral("C")}, [&](TfwModuleForm *form) {
+              auto *w = static_cast<TkvPR032E *>(form);
+              rows = test::GridRows(w->Grid());
+              w->SelectRow();
+          });
+    EXPECT_EQ(rows, QStringList({QStringLiteral("B9|7||||")}));
+    EXPECT_EQ(result.toString(), QStringLiteral("B9"));
+}
+
+TEST_F(StockWindowsTest, RecalculateStocksRunsEveryStockRegenerationOnItsOwnConnection)
+{
+    QStringList ran;
+    QList<TfwConnection *> connections;
+    auto record = [&](const char *name) {
+        return [&, name](TfwConnection &connection) {
+            ran << QString::fromLatin1(name);
+            connections << &connection;
+        };
+    };
+    RegisterStockViewRegenerations();
+    RegisterViewRegeneration(TViewRegeneration::RegenerateMFSStockView, record("MFS"));
+    RegisterViewRegeneration(TViewRegeneration::RegenerateRentalStockView, record("Alquiler"));
+    s_db->exec(QStringLiteral("DELETE FROM VistaProductosStocks"));
+
+    auto *w = static_cast<TkvPR901 *>(OpenModule(QStringLiteral("TkvPR901")));
+    test::settle();
+    EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Recalcular Stocks"));
+    EXPECT_EQ(w->btnStart()->text(), QStringLiteral("Iniciar Regeneración"));
+    boxes.answer({TfwScriptedMessages::enter(), TfwScriptedMessages::enter()});
+    w->btnStart()->click();
+    EXPECT_EQ(ran, QStringList({QStringLiteral("MFS"), QStringLiteral("Alquiler")}));
+    for (TfwConnection *c : connections)
+        EXPECT_NE(c, m_conn.get());
+    QSqlQuery q(s_db->connection());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM VistaProductosStocks")) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 7) << "the stock summary was rebuilt";
+    ran.clear();
+    w->RegenerateRentalStock();
+    EXPECT_EQ(ran, QStringList({QStringLiteral("Alquiler")}));
+    EXPECT_EQ(boxes.texts(),
+        QStringList({QStringLiteral("Proceso Finalizado Correctamente."),
+            QStringLiteral("Proceso Finalizado Correctamente.")}));
+    RegisterViewRegeneration(TViewRegeneration::RegenerateMFSStockView, {});
+    RegisterViewRegeneration(TViewRegeneration::RegenerateRentalStockView, {});
+    w->Free();
+}
+
+} // namespace
+} // namespace talvo
