@@ -23,7 +23,7 @@ using test::settle;
 
 const QString kLock = QStringLiteral(
     "Periodo Bloqueado: No se Permite Modificar o Realizar nuevos movimientos de Almacen con fecha inferior al "
-    "01/01/2024");
+    "01-01-2024");
 
 class StockCardsTest : public test::StockWindowTest<StockCardsTest> {
 protected:
@@ -193,6 +193,16 @@ TEST_F(StockCardsTest, JournalLinesPassTheStockCheckAndMoveTheStockThroughTheTri
     card->SaveChanges();
     setLine(lines, 1, QStringLiteral("A1"), "4");
     card->SaveChanges();
+    // An exit beyond the stock is put to the user: cancelling keeps the
+    // line out.
+    setLine(lines, 1, QStringLiteral("A1"), "100");
+    boxes.answer(TfwScriptedMessages::option(0));
+    EXPECT_THROW(card->SaveChanges(), EAbort);
+    ASSERT_EQ(boxes.optionRequests.size(), 1);
+    EXPECT_EQ(boxes.optionRequests.at(0).options,
+        QStringList(
+            {QStringLiteral("&Cancelar"), QStringLiteral("&Continuar con la salida"), QStringLiteral("&Ver Stocks")}));
+    lines->Cancel();
     // A line the stock check refuses (an inactive warehouse) is not stored.
     setLine(lines, 1, QStringLiteral("BAJA"), "1");
     EXPECT_EQ(messageOf([&] { card->SaveChanges(); }),
@@ -217,10 +227,14 @@ TEST_F(StockCardsTest, TransferLinesLeaveTheOriginAndEnterTheDestination)
     dataset::DataSet *lines = card->Lines()->DataSet();
     setLine(lines, 0, QString(), "3");
     EXPECT_EQ(card->Lines()->AlmacenDestino->AsString(), "A2") << "the header's warehouses are the line's defaults";
+    // Nothing is in stock at the origin: the user goes on with the exit.
+    boxes.answer(TfwScriptedMessages::option(1));
     card->SaveChanges();
+    EXPECT_EQ(boxes.optionRequests.size(), 1);
     // An inactive destination refuses the line.
     setLine(lines, 0, QString(), "1");
     card->Lines()->AlmacenDestino->setAsString(QStringLiteral("BAJA"));
+    boxes.answer(TfwScriptedMessages::option(1));
     EXPECT_EQ(messageOf([&] { card->SaveChanges(); }),
         QStringLiteral("Almacén Inactivo. \r\n\r\nNo se permiten movimientos en el Almacén: BAJA."));
     lines->Cancel();
