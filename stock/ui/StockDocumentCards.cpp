@@ -130,6 +130,9 @@ void TkvStockDocumentCard::wireHeader()
     });
     chainEvent(ds, DataSetEvent::BeforePost, [this](DataSet &d) {
         StockCheck()->CheckPeriod(dateOf(d.FieldByName(QStringLiteral("Fecha"))));
+        // Moving a document out of the protected period moves its stock too.
+        if (d.State() == DataSetState::Edit)
+            StockCheck()->CheckPeriod(oldDate(d, "Fecha"));
         if (d.State() != DataSetState::Insert)
             return;
         // The series or the date changed since the number was taken: the
@@ -142,6 +145,19 @@ void TkvStockDocumentCard::wireHeader()
         }
     });
     chainEvent(ds, DataSetEvent::AfterPost, [this](DataSet &) { m_taken = TakenNumber(); });
+    // The lines go with their header, each through its table's trigger.
+    chainEvent(ds, DataSetEvent::BeforeDelete, [this](DataSet &d) {
+        StockCheck()->CheckPeriod(dateOf(d.FieldByName(QStringLiteral("Fecha"))));
+        DataSet *lines = m_lines->DataSet();
+        if (!lines->Active())
+            return;
+        if (lines->State() == DataSetState::Insert || lines->State() == DataSetState::Edit)
+            lines->Cancel();
+        while (!lines->IsEmpty()) {
+            lines->First();
+            lines->Delete();
+        }
+    });
     chainEvent(
         ds, DataSetEvent::BeforeCancel, [this](DataSet &d) { m_cancellingInsert = d.State() == DataSetState::Insert; });
     chainEvent(ds, DataSetEvent::AfterCancel, [this](DataSet &) {
@@ -171,6 +187,9 @@ void TkvStockDocumentCard::wireLines()
     chainEvent(ds, DataSetEvent::BeforePost, [this](DataSet &) {
         CalculateLine();
         CheckLine();
+    });
+    chainEvent(ds, DataSetEvent::BeforeDelete, [this](DataSet &) {
+        StockCheck()->CheckPeriod(dateOf(m_header->DataSet()->FieldByName(QStringLiteral("Fecha"))));
     });
 }
 

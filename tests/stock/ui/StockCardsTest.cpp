@@ -246,6 +246,30 @@ TEST_F(StockCardsTest, TransferLinesLeaveTheOriginAndEnterTheDestination)
         QStringList({QStringLiteral("2|1000001|0|A2|3|2024-05-02"), QStringLiteral("2|1000001|1|A1|3|2024-05-02")}));
 }
 
+TEST_F(StockCardsTest, DeletingAJournalTakesItsLinesAndMovementsUnlessItIsProtected)
+{
+    s_db->exec(QStringLiteral(
+        "INSERT INTO DiarioMovProductosCab (Empresa, CodDiario, Numero, Serie, Fecha) VALUES"
+        " (1, 0, 1000001, 1, '2024-02-01'), (1, 0, 1000002, 1, '2023-12-01');"
+        "INSERT INTO DiarioMovProductosLin (Empresa, CodDiario, Numero, Linea, Tipo, Producto, Almacen, Unidades,"
+        " Cantidad) VALUES (1, 0, 1000001, 1, 0, 'P1', 'A1', 6, 6), (1, 0, 1000001, 2, 0, 'P1', 'A2', 1, 1),"
+        " (1, 0, 1000002, 1, 0, 'P1', 'A1', 9, 9);"));
+    auto *locked = open<TkvPR310>(QStringLiteral("TkvPR310"), QVariantList {0, 1000002});
+    EXPECT_EQ(messageOf([&] { locked->Header()->Delete(); }), kLock);
+    EXPECT_EQ(messageOf([&] { locked->Lines()->Delete(); }), kLock);
+    locked->Header()->Edit();
+    locked->Header()->Fecha->setAsDateTime(QDateTime(QDate(2024, 2, 1), QTime(0, 0)));
+    EXPECT_EQ(messageOf([&] { locked->SaveChanges(); }), kLock) << "nor moved out of the protected period";
+    locked->CancelChanges();
+
+    auto *card = open<TkvPR310>(QStringLiteral("TkvPR310"), QVariantList {0, 1000001});
+    card->Header()->Delete();
+    EXPECT_EQ(sql(QStringLiteral("SELECT Numero, COUNT(*) FROM DiarioMovProductosLin GROUP BY Numero")),
+        QStringList {QStringLiteral("1000002|1")});
+    EXPECT_EQ(sql(QStringLiteral("SELECT OrigenDocumento, Unidades FROM Movimientos")),
+        QStringList {QStringLiteral("1000002|9")});
+}
+
 TEST_F(StockCardsTest, SavedDocumentsOpenOnTheKeysTheirOpenersPass)
 {
     s_db->exec(QStringLiteral(
