@@ -44,6 +44,20 @@ protected:
     }
 };
 
+namespace {
+
+// Journals and transfers are shown by the number their counter wrote.
+QString documentText(const TStockLedgerRow &row)
+{
+    bool isNumber = false;
+    const int numero = row.OrigenDocumento.toInt(&isNumber);
+    if (row.Origen <= 2 && isNumber)
+        return StockDocumentNumberText(numero);
+    return row.OrigenDocumento;
+}
+
+} // namespace
+
 TkvPR030::TkvPR030(QWidget *owner, bool embedded, QObject *master)
     : TfwModuleFormGrid(owner, embedded, master)
 {
@@ -112,7 +126,7 @@ void TkvPR030::ShowLedger(const TStockLedgerKey &key)
             rows->FieldByName(QStringLiteral("Fecha"))->setAsDateTime(r.Fecha);
             rows->FieldByName(QStringLiteral("Numero"))->setValue(r.Numero);
             rows->FieldByName(QStringLiteral("Origen"))->setValue(StockOriginName(r.Origen));
-            rows->FieldByName(QStringLiteral("Documento"))->setValue(r.OrigenDocumento);
+            rows->FieldByName(QStringLiteral("Documento"))->setValue(documentText(r));
             rows->FieldByName(QStringLiteral("Almacen"))->setValue(r.Almacen);
             rows->FieldByName(QStringLiteral("Lote"))->setValue(r.NumeroSerie);
             if (r.FechaCaducidad.isValid())

@@ -40,14 +40,14 @@ TEST_F(StockLedgerWindowTest, ShowsTheMovementsOfEachKeyKindWithTheRunningStock)
     };
     const QList<Case> cases {
         {"product and warehouse", QVariantList {"P1", "A1"},
-            {"01-01-2024|Compra|C3|A1|L1|01-01-2025||10,00||10,00", "03-01-2024|Regulariz|1000001|A1|L2|||2,50||12,50",
-                "05-01-2024|Traspaso|2000004|A1|L2|||1,00||13,50", "05-01-2024|Venta|V7|A1|L1|01-01-2025|||4,00|9,50"},
+            {"01-01-2024|Compra|C3|A1|L1|01-01-2025||10,00||10,00", "03-01-2024|Regulariz|A000001|A1|L2|||2,50||12,50",
+                "05-01-2024|Traspaso|B000004|A1|L2|||1,00||13,50", "05-01-2024|Venta|V7|A1|L1|01-01-2025|||4,00|9,50"},
             "Extracto Movimientos: P1 Tornillo (A1)"},
         {"batch and expiry", QVariantList {"P1", "A1", "L1", QDateTime(QDate(2025, 1, 1), QTime(0, 0))},
             {"01-01-2024|Compra|C3|A1|L1|01-01-2025||10,00||10,00", "05-01-2024|Venta|V7|A1|L1|01-01-2025|||4,00|6,00"},
             "Extracto Movimientos: P1 Tornillo (A1)"},
         {"batch without expiry", QVariantList {"P1", "A1", "L2", 0},
-            {"03-01-2024|Regulariz|1000001|A1|L2|||2,50||2,50", "05-01-2024|Traspaso|2000004|A1|L2|||1,00||3,50"},
+            {"03-01-2024|Regulariz|A000001|A1|L2|||2,50||2,50", "05-01-2024|Traspaso|B000004|A1|L2|||1,00||3,50"},
             "Extracto Movimientos: P1 Tornillo (A1)"},
         {"unknown product", QVariantList {"NO", "A1"}, {}, "Extracto Movimientos: NO (A1)"},
     };
