@@ -32,8 +32,8 @@ protected:
         OpenStockDatabase(QStringLiteral("stock_ui_cards"));
         test::writeCompany(*s_db, {});
         s_db->exec(QStringLiteral("UPDATE Empresa SET PeriodoProtegido = '2024-01-01' WHERE ID = 1"));
-        test::writeWarehouse(*s_db, {1, QStringLiteral("A1"), QStringLiteral("Uno")});
-        test::writeWarehouse(*s_db, {1, QStringLiteral("A2"), QStringLiteral("Dos")});
+        test::writeWarehouse(*s_db, {1, QStringLiteral("A1"), QStringLiteral("Uno"), QString(), true});
+        test::writeWarehouse(*s_db, {1, QStringLiteral("A2"), QStringLiteral("Dos"), QString(), true});
         test::writeWarehouse(*s_db, {1, QStringLiteral("BAJA"), QStringLiteral("De baja"), QString(), false});
         test::FxProduct product;
         product.code = QStringLiteral("P1");
