@@ -286,7 +286,7 @@ int TkvPR310::CounterCode() const
 bool TkvPR310::SelectHeader(const QVariant &key)
 {
     const QVariantList values = key.toList();
-    m_codDiario = values.value(0).toInt() == 1 ? 1 : 0;
+    m_codDiario = values.isEmpty() ? DefaultJournal() : (values.at(0).toInt() == 1 ? 1 : 0);
     if (m_codDiario == 1)
         SetModuleCaption(QStringLiteral("Regularizaciones"));
     if (values.size() < 2 || values.at(1).toInt() == 0)

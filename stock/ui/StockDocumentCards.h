@@ -88,6 +88,8 @@ public:
     TdcDiarioMovProductosLin *Lines() const { return m_lin; }
 
 protected:
+    // The journal of a card opened without a key.
+    virtual int DefaultJournal() const { return 0; }
     void CreateComponents(TfwDataComponent *&header, TfwDataComponent *&lines) override;
     int CounterCode() const override;
     QString HeaderKeyFields() const override { return QStringLiteral("CodDiario;Numero"); }
@@ -100,6 +102,16 @@ private:
     TdcDiarioMovProductosCab *m_cab = nullptr;
     TdcDiarioMovProductosLin *m_lin = nullptr;
     int m_codDiario = 0;
+};
+
+// Regularisations: the journal card on journal 1 when opened without a key.
+class TkvPR320 : public TkvPR310 {
+    Q_OBJECT
+public:
+    using TkvPR310::TkvPR310;
+
+protected:
+    int DefaultJournal() const override { return 1; }
 };
 
 // Transfers between warehouses. Key: the transfer number; none starts a new

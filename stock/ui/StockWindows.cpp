@@ -31,6 +31,7 @@ void RegisterStockWindows()
     RegisterModuleClass<TkvPR901>(QStringLiteral("TkvPR901"), menu("PR901"));
     RegisterModuleClass<TkvPR030>(QStringLiteral("TkvPR030"), menu("PR030"));
     RegisterModuleClass<TkvPR310>(QStringLiteral("TkvPR310"), menu("PR310"));
+    RegisterModuleClass<TkvPR320>(QStringLiteral("TkvPR320"), menu("PR320"));
     RegisterModuleClass<TkvPR335>(QStringLiteral("TkvPR335"), menu("PR335"));
     RegisterModuleClass<TkvPR336>(QStringLiteral("TkvPR336"), menu("PR336"));
     RegisterModuleClass<TkvPR374>(QStringLiteral("TkvPR374"), menu("PR374"));

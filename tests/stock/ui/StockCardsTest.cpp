@@ -123,6 +123,8 @@ TEST_F(StockCardsTest, ANewDocumentTakesTheNextNumberOfItsCounterAndSeries)
         {"TkvPR310", QVariantList {0}, 13},
         {"TkvPR310", QVariantList {1}, 14},
         {"TkvPR310", QVariantList {1, 0}, 14},
+        {"TkvPR320", QVariant(), 14},
+        {"TkvPR320", QVariantList {0}, 13},
         {"TkvPR335", QVariant(), 15},
         {"TkvPR335", 0, 15},
     };
