@@ -132,7 +132,15 @@ TqrListadoTraspasos::TqrListadoTraspasos(TfwConnection *connection, QObject *own
     GetKeyCols().Add(kLin, QStringLiteral("Numero"));
     GetKeyCols().Add(kLin, QStringLiteral("Linea"));
     DesignTitle << QStringLiteral("Listado Traspasos");
-    addColumns(*this, kCab, {QStringLiteral("Numero"), QStringLiteral("Fecha")});
+    // The number as its counter wrote it (1000001 is "A000001").
+    serverColumn(*this, QStringLiteral("_Numero"),
+        QStringLiteral("CASE WHEN TraspasosProductosCab.Numero BETWEEN 1000000 AND 26999999"
+                       " THEN CHAR(64 + TraspasosProductosCab.Numero / 1000000)"
+                       " + RIGHT('000000' + CAST(TraspasosProductosCab.Numero % 1000000 AS VARCHAR(7)), 6)"
+                       " ELSE CAST(TraspasosProductosCab.Numero AS VARCHAR(11)) END"),
+        QStringLiteral("Número"), FilterFieldType::String);
+    designColumn(*this, QStringLiteral("_Numero"), QStringLiteral("Número"));
+    addColumns(*this, kCab, {QStringLiteral("Fecha")});
     addColumns(*this, kLin,
         {QStringLiteral("Producto"), QStringLiteral("Descripcion"), QStringLiteral("AlmacenOrigen"),
             QStringLiteral("AlmacenDestino"), QStringLiteral("NumeroSerie"), QStringLiteral("Unidades")});

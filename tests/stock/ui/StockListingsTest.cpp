@@ -167,8 +167,8 @@ TEST_F(StockListingsTest, TransfersListedWithTheirHeadersAndFilteredOnEither)
 {
     const QStringList head {
         "Listado Traspasos", "Número|Fecha|Producto|Descripción|Almacén Origen|Almacén Destino|Lote|Unidades|"};
-    const QString first = QStringLiteral("1.000.001|01-03-2024|P1|Tornillo|A1|A2|L1|1|");
-    const QString second = QStringLiteral("1.000.002|05-03-2024|P2|Tuerca|A2|A1||4|");
+    const QString first = QStringLiteral("A000001|01-03-2024|P1|Tornillo|A1|A2|L1|1|");
+    const QString second = QStringLiteral("A000002|05-03-2024|P2|Tuerca|A2|A1||4|");
     struct Case {
         const char *name;
         QList<Preset> presets;
