@@ -13,7 +13,7 @@
 namespace talvo {
 namespace {
 
-class StockProceduresTest : public test::DataConnectionTest<StockProceduresTest> {
+class SpProductosTest : public test::DataConnectionTest<SpProductosTest> {
 protected:
     static void SetUpTestSuite()
     {
@@ -84,7 +84,7 @@ protected:
     static QString text(Currency c) { return c.toString(4); }
 };
 
-TEST_F(StockProceduresTest, TheCostOfAnOutgoingLineFollowsItsThreePaths)
+TEST_F(SpProductosTest, TheCostOfAnOutgoingLineFollowsItsThreePaths)
 {
     TkvStock stock(nullptr, m_conn.get());
     struct Case {
@@ -112,7 +112,7 @@ TEST_F(StockProceduresTest, TheCostOfAnOutgoingLineFollowsItsThreePaths)
     }
 }
 
-TEST_F(StockProceduresTest, StockQueriesEqualTheMovements)
+TEST_F(SpProductosTest, StockQueriesEqualTheMovements)
 {
     TkvGetStock getStock(nullptr, m_conn.get());
     TkvStock stock(nullptr, m_conn.get());
@@ -149,7 +149,7 @@ TEST_F(StockProceduresTest, StockQueriesEqualTheMovements)
     EXPECT_EQ(text(lote.Execute(QString(), QStringLiteral("Central"), QDate(), QString())), QStringLiteral("0.0000"));
 }
 
-TEST_F(StockProceduresTest, TheProgramCallsTheCostProcedures)
+TEST_F(SpProductosTest, TheProgramCallsTheCostProcedures)
 {
     TspGetCosteVenta venta(nullptr, m_conn.get());
     EXPECT_EQ(text(venta.Execute(1, QStringLiteral("MEDIO"), QStringLiteral("Central"))), QStringLiteral("2.5000"));
