@@ -11,6 +11,7 @@
 #include "framework/forms/ui/fwRichEdit.h"
 #include "framework/forms/ui/kvGN101.h"
 #include "masterdata/ui/CommercialLookups.h"
+#include "masterdata/ui/CarrierCurrencyWarehouseWindows.h"
 #include "masterdata/ui/kvGeneralTables.h"
 #include "shell/admin/ui/AdminWindows.h"
 #include "platform/sign/DigitalSigner.h"
@@ -72,4 +73,5 @@ void RegisterProgramParts()
     talvo::RegisterAdministrationWindows();
     talvo::RegisterMasterDataLookups();
     talvo::RegisterGeneralTableWindows();
+    talvo::RegisterCarrierCurrencyWarehouseWindows();
 }
