@@ -23,6 +23,7 @@
 #include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/util/fwUtilsDates.h"
 #include "masterdata/BalanceRegeneration.h"
 #include "masterdata/WebShopParams.h"
 #include "masterdata/dmAlmacenes.h"
@@ -280,6 +281,39 @@ TEST_F(WindowsIVTest, ARateWindowWithoutKeyStartsANewRowDatedToday)
     one->Free();
 }
 
+TEST_F(WindowsIVTest, RatesAreSearchedAndInsertOpensANewRateRow)
+{
+    s_db->exec(QStringLiteral("INSERT INTO Monedas (Codigo, Descripcion) VALUES ('USD', 'Dolar'), ('GBP', 'Libra');"
+                              " INSERT INTO MonedasCotizaciones VALUES ('2026-01-02', 'USD', 1.1),"
+                              " ('2026-01-01', 'USD', 1.2), ('2026-01-01', 'GBP', 0.8)"));
+    auto *w = open<TkvGN013>(QStringLiteral("TkvGN013"));
+    EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Cotizaciones Monedas"));
+    w->RunQuery();
+    dataset::DataSet *result = w->RunMaker()->QueryData();
+    ASSERT_TRUE(result && result->Active());
+    EXPECT_EQ(test::ColumnValues(result, QStringLiteral("Moneda")), (QStringList {"GBP", "USD", "USD"}));
+    result->Last();
+    QVariant key;
+    w->RunMaker()->KeyCols().GetFieldValues(key);
+    EXPECT_EQ(key.toList().value(0).toString(), QStringLiteral("USD"));
+    EXPECT_EQ(key.toList().value(1).toDateTime().date(), QDate(2026, 1, 2));
+
+    // "&Insertar": the rate grid, modal, on a new row dated today.
+    bool seen = false;
+    QTimer::singleShot(0, [&seen] {
+        for (QWidget *top : QApplication::allWidgets())
+            if (auto *rate = qobject_cast<TkvGN013A *>(top)) {
+                seen = rate->Rates()->DataSet()->State() == dataset::DataSetState::Insert
+                    && rate->Rates()->DataSet()->FieldByName(QStringLiteral("Fecha"))->AsDateTime().date() == Today();
+                rate->Rates()->Cancel();
+                rate->CloseModule();
+            }
+    });
+    w->InsertRate();
+    EXPECT_TRUE(seen);
+    w->Free();
+}
+
 // ---- warehouses
 
 class WarehouseWindowsTest : public WindowsIVTest {
@@ -384,6 +418,11 @@ TEST_F(WarehouseWindowsTest, TheCardShowsInactiveWarehousesAndNavigatesByCode)
     EXPECT_EQ(card->Warehouses()->Codigo->AsString(), QStringLiteral("01"));
     card->Warehouses()->Edit();
     card->CodeChange(QStringLiteral("02"));
+    EXPECT_EQ(card->Warehouses()->Codigo->AsString(), QStringLiteral("02"));
+    card->Free();
+
+    // Opened again without a key, it shows the warehouse last shown.
+    card = open<TkvGN014>(QStringLiteral("TkvGN014"));
     EXPECT_EQ(card->Warehouses()->Codigo->AsString(), QStringLiteral("02"));
     card->Free();
 }
