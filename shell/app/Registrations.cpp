@@ -11,7 +11,6 @@
 #include "framework/forms/ui/fwRichEdit.h"
 #include "framework/forms/ui/kvGN101.h"
 #include "masterdata/ui/CommercialLookups.h"
-#include "masterdata/ui/CarrierCurrencyWarehouseWindows.h"
 #include "masterdata/ui/kvGeneralTables.h"
 #include "shell/admin/ui/AdminWindows.h"
 #include "platform/sign/DigitalSigner.h"
@@ -25,6 +24,7 @@
 #include "shell/ui/TkvGN900.h"
 #include "shell/ui/fwCreateBD.h"
 #include "stock/StockViews.h"
+#include "masterdata/ui/CarrierCurrencyWarehouseWindows.h"
 
 void RegisterProgramParts()
 {
@@ -69,9 +69,9 @@ void RegisterProgramParts()
             throw talvo::EStop(e.message());
         }
     };
+    talvo::RegisterCarrierCurrencyWarehouseWindows();
     talvo::reports::RegisterReportPreviewWindows();
     talvo::RegisterAdministrationWindows();
     talvo::RegisterMasterDataLookups();
     talvo::RegisterGeneralTableWindows();
-    talvo::RegisterCarrierCurrencyWarehouseWindows();
 }
