@@ -248,14 +248,30 @@ TEST_F(WindowsIVTest, TheCurrenciesGridSharesItsCurrencyWithTheDenominations)
     s_db->exec(QStringLiteral("INSERT INTO Monedas (Codigo, Descripcion) VALUES ('AUD', 'Dolar Australiano'),"
                               " ('EUR', 'Euro'), ('USD', 'Dolar')"));
     auto *currencies = open<TkvGeneralTable>(QStringLiteral("TkvGN012"));
-    ASSERT_TRUE(currencies->Component()->DataSet()->Locate(QStringLiteral("Codigo"), QStringLiteral("EUR")));
-    auto *w = open<TkvGN012A>(QStringLiteral("TkvGN012A"), currencies->Component());
-    EXPECT_TRUE(w->SharedMaster());
-    EXPECT_EQ(w->Fractions()->DataSet()->RecordCount(), 15);
-    // The grid of the caller keeps its rows and its current currency.
-    EXPECT_EQ(test::ColumnValues(currencies->Component()->DataSet(), QStringLiteral("Codigo")),
-        (QStringList {"AUD", "EUR", "USD"}));
-    w->Free();
+    dataset::DataSet *ds = currencies->Component()->DataSet();
+    ASSERT_TRUE(ds->Locate(QStringLiteral("Codigo"), QStringLiteral("EUR")));
+    QAction *fractions = currencies->findChild<QAction *>(QStringLiteral("FraccionesItem"));
+    ASSERT_NE(fractions, nullptr);
+    int shown = -1;
+    bool shared = false;
+    QString current;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *top : QApplication::allWidgets())
+            if (auto *w = qobject_cast<TkvGN012A *>(top)) {
+                shown = w->Fractions()->DataSet()->RecordCount();
+                shared = w->SharedMaster();
+                current = ds->FieldByName(QStringLiteral("Codigo"))->AsString();
+                w->CloseModule();
+            }
+    });
+    fractions->trigger();
+    test::settle();
+    EXPECT_EQ(shown, 15);
+    EXPECT_TRUE(shared);
+    // The caller's grid keeps its rows and its current currency while the euro is filled.
+    EXPECT_EQ(current, QStringLiteral("EUR"));
+    EXPECT_EQ(test::ColumnValues(ds, QStringLiteral("Codigo")), (QStringList {"AUD", "EUR", "USD"}));
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
 }
 
 TEST_F(WindowsIVTest, ARateWindowWithoutKeyStartsANewRowDatedToday)
