@@ -58,6 +58,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         TfwApplicationRegistry::SetStorageFile(m_dir.filePath(QStringLiteral("TALVOSQL.ini")));
+        m_organization = QCoreApplication::organizationName();
         QCoreApplication::setOrganizationName(QStringLiteral("TALVOtest"));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
         DataConnectionTest::SetUp();
@@ -86,6 +87,7 @@ protected:
         CurrentUserId = 0;
         DataConnectionTest::TearDown();
         TfwApplicationRegistry::SetStorageFile(QString());
+        QCoreApplication::setOrganizationName(m_organization);
     }
     template<class T> T *make(const QString &className, QObject *master = nullptr, const QVariant &key = QVariant())
     {
@@ -123,6 +125,7 @@ protected:
 
     TfwScriptedMessages boxes;
     QTemporaryDir m_dir;
+    QString m_organization;
     std::unique_ptr<sql::SqlSession> m_store;
     TfwConnection *m_previousSession = nullptr;
     QMainWindow *m_main = nullptr;
@@ -546,6 +549,13 @@ TEST_F(WindowsIVTest, SavingTheShopValuesEnciphersTheTokensAndPublishesThem)
     EXPECT_EQ(published.TokenClientes, QStringLiteral("claroantiguo"));
     EXPECT_EQ(PrestaShopPageAddress(published, TPrestaShopArea::Orders, QStringLiteral("7")),
         QStringLiteral("https://tienda/admin?controller=AdminOrders&id_order=7&vieworder"));
+
+    // Opening a company copies the stored values, deciphered.
+    ClearCompanySettings();
+    EXPECT_EQ(WebShopParamsOf(kvRegistroEmpresaActiva()), TPrestaShopParams());
+    ReloadCompanySettings(m_conn.get());
+    EXPECT_EQ(WebShopParamsOf(kvRegistroEmpresaActiva()), published);
+    ClearCompanySettings();
 }
 
 TEST_F(WindowsIVTest, AFailedStoreIsReportedAndTheDialogStaysOpen)
