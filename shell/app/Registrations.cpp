@@ -25,6 +25,7 @@
 #include "shell/ui/fwCreateBD.h"
 #include "stock/StockViews.h"
 #include "stock/ui/StockWindows.h"
+#include "masterdata/ui/CarrierCurrencyWarehouseWindows.h"
 
 void RegisterProgramParts()
 {
@@ -69,6 +70,7 @@ void RegisterProgramParts()
             throw talvo::EStop(e.message());
         }
     };
+    talvo::RegisterCarrierCurrencyWarehouseWindows();
     talvo::reports::RegisterReportPreviewWindows();
     talvo::RegisterAdministrationWindows();
     talvo::RegisterMasterDataLookups();

@@ -516,6 +516,13 @@ void ReloadCompanySettings(TfwConnection *connection)
     dc->Close();
 }
 
+void PublishCompanySettings(const TCompanySettingsPublisher &publisher)
+{
+    if (!publisher || !CheckUiThreadWrite("kvRegistroEmpresaActiva"))
+        return;
+    publisher(activeCompanyRecord());
+}
+
 void RegisterCompanySettingsPublisher(const QString &name, TCompanySettingsPublisher publisher)
 {
     if (!CheckUiThreadWrite("CompanySettingsPublisher"))

@@ -223,6 +223,9 @@ const QStringList &CompanyReportConstantNames();
 // replaces its publisher; an empty publisher removes it.
 using TCompanySettingsPublisher = std::function<void(TkvRegistroEmpresa &record)>;
 void RegisterCompanySettingsPublisher(const QString &name, TCompanySettingsPublisher publisher);
+// Runs `publisher` on the open company's record now (an area's settings
+// window after saving them).
+void PublishCompanySettings(const TCompanySettingsPublisher &publisher);
 
 // Whether the warehouse-system switch of the installation is on; the program
 // installs the reader of its switches (none: off).

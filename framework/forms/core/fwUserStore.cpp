@@ -7,6 +7,7 @@
 #include "framework/data/fwSession.h"
 #include "platform/sql/SqlSession.h"
 #include "framework/forms/core/fwErrors.h"
+#include "framework/util/fwException.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -112,10 +113,14 @@ QString TfwModuleUserStore::ReadObjectText(const QString &name, const QString &d
     return r ? r->vObject.toString() : defaultValue;
 }
 
-void TfwModuleUserStore::write(const QString &name, Column column, const QVariant &value, bool onlyWhenDifferent)
+void TfwModuleUserStore::write(
+    const QString &name, Column column, const QVariant &value, bool onlyWhenDifferent, bool raise)
 {
-    if (!m_session)
+    if (!m_session) {
+        if (raise)
+            throw EfwException(QStringLiteral("No se pudo guardar el valor %1 del módulo %2").arg(name, m_moduleId));
         return;
+    }
     const QString col = QString::fromLatin1(column.name);
     Row *existing = const_cast<Row *>(find(name));
     try {
@@ -139,6 +144,8 @@ void TfwModuleUserStore::write(const QString &name, Column column, const QVarian
             m_rows << r;
         }
     } catch (const std::exception &e) {
+        if (raise)
+            throw;
         // A failing write never disturbs the window and the stored value stays
         // as it was, but it is not passed off as done: the log keeps it.
         AppendErrorLog(QStringLiteral("No se pudo guardar el valor %1 del módulo %2: %3")
@@ -149,6 +156,11 @@ void TfwModuleUserStore::write(const QString &name, Column column, const QVarian
 void TfwModuleUserStore::WriteString(const QString &name, const QString &value)
 {
     write(name, {"V_String", &Row::vString}, value, m_user != CommonUser);
+}
+
+void TfwModuleUserStore::WriteStringOrRaise(const QString &name, const QString &value)
+{
+    write(name, {"V_String", &Row::vString}, value, m_user != CommonUser, true);
 }
 
 void TfwModuleUserStore::WriteObjectText(const QString &name, const QString &value)

@@ -43,6 +43,9 @@ public:
 
     // Written only when the stored text differs.
     void WriteString(const QString &name, const QString &value);
+    // The same for a value whose loss the caller must report: a failed write
+    // raises (no session: the store's error) instead of going to the log.
+    void WriteStringOrRaise(const QString &name, const QString &value);
     void WriteObjectText(const QString &name, const QString &value);
     // Always written (the installation's values, too, are always written).
     void WriteInteger(const QString &name, int value);
@@ -66,7 +69,7 @@ private:
         QVariant Row::*value;
     };
     const Row *find(const QString &name) const;
-    void write(const QString &name, Column column, const QVariant &value, bool onlyWhenDifferent);
+    void write(const QString &name, Column column, const QVariant &value, bool onlyWhenDifferent, bool raise = false);
     QList<Row> select() const;
 
     sql::SqlSession *m_session;

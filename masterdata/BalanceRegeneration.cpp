@@ -1,0 +1,54 @@
+#include "masterdata/BalanceRegeneration.h"
+
+#include "framework/data/fwDB.h"
+#include "framework/util/fwException.h"
+
+namespace talvo {
+
+namespace {
+
+std::shared_ptr<ILedgerRegeneration> &installed()
+{
+    static std::shared_ptr<ILedgerRegeneration> steps;
+    return steps;
+}
+
+} // namespace
+
+std::shared_ptr<ILedgerRegeneration> SetLedgerRegeneration(std::shared_ptr<ILedgerRegeneration> steps)
+{
+    std::shared_ptr<ILedgerRegeneration> previous = installed();
+    installed() = std::move(steps);
+    return previous;
+}
+
+std::shared_ptr<ILedgerRegeneration> LedgerRegeneration()
+{
+    return installed();
+}
+
+void RegenerateBalances(TfwConnection &connection, int company, int levels)
+{
+    const std::shared_ptr<ILedgerRegeneration> steps = installed();
+    if (!steps)
+        throw EfwException(QStringLiteral("La regeneración de saldos contables no está disponible"));
+    RegenerateBalances(connection, company, levels, *steps);
+}
+
+void RegenerateBalances(TfwConnection &connection, int company, int levels, ILedgerRegeneration &steps)
+{
+    if (levels == 5)
+        steps.DeleteAccountsOfLength(connection, company, 5);
+    steps.RegenerateHigherLevelAccounts(connection, company);
+    connection.BeginTrans();
+    try {
+        steps.RegenerateLedgerBalanceViews(connection);
+        steps.RegenerateBankBalanceView(connection);
+        connection.CommitTrans();
+    } catch (...) {
+        connection.RollbackTrans();
+        throw;
+    }
+}
+
+} // namespace talvo

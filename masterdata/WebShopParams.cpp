@@ -1,0 +1,228 @@
+#include "masterdata/WebShopParams.h"
+
+#include <QSettings>
+#include <memory>
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include "framework/forms/core/fwUserStore.h"
+#include "framework/util/fwException.h"
+#include "platform/sql/SqlSession.h"
+#include "shell/core/CompanyParameters.h"
+
+namespace talvo {
+
+namespace {
+
+const QString kPrefix = QStringLiteral("enc1:");
+constexpr int kKeySize = 32;
+constexpr int kNonceSize = 12;
+constexpr int kTagSize = 16;
+
+const QString kURL = QStringLiteral("URL");
+const QString kTokenProductos = QStringLiteral("TokenProductos");
+const QString kTokenClientes = QStringLiteral("TokenClientes");
+const QString kTokenPedidos = QStringLiteral("TokenPedidos");
+
+// Names of the company record's copy.
+const QString kPublishedURL = QStringLiteral("PrestaShop.URL");
+const QString kPublishedProductos = QStringLiteral("PrestaShop.TokenProductos");
+const QString kPublishedClientes = QStringLiteral("PrestaShop.TokenClientes");
+const QString kPublishedPedidos = QStringLiteral("PrestaShop.TokenPedidos");
+
+struct CipherContext {
+    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
+    ~CipherContext() { EVP_CIPHER_CTX_free(ctx); }
+};
+
+QByteArray keyFrom(const QSettings &settings)
+{
+    const QByteArray key = QByteArray::fromBase64(settings.value(QLatin1String(WebShopTokenKeySetting)).toByteArray());
+    return key.size() == kKeySize ? key : QByteArray();
+}
+
+const unsigned char *bytes(const QByteArray &data)
+{
+    return reinterpret_cast<const unsigned char *>(data.constData());
+}
+
+unsigned char *bytes(QByteArray &data)
+{
+    return reinterpret_cast<unsigned char *>(data.data());
+}
+
+QString moduleId()
+{
+    return QString::fromLatin1(WebShopModuleId);
+}
+
+} // namespace
+
+QByteArray WebShopTokenKey(QSettings *settings, bool create)
+{
+    std::unique_ptr<QSettings> own;
+    if (!settings) {
+        own = std::make_unique<QSettings>();
+        settings = own.get();
+    }
+    QByteArray key = keyFrom(*settings);
+    if (!key.isEmpty() || !create)
+        return key;
+    key.resize(kKeySize);
+    if (RAND_bytes(bytes(key), kKeySize) != 1)
+        throw EfwException(QStringLiteral("No se pudo generar la clave de los tokens de la tienda"));
+    settings->setValue(QLatin1String(WebShopTokenKeySetting), QString::fromLatin1(key.toBase64()));
+    settings->sync();
+    return key;
+}
+
+bool IsEncipheredShopToken(const QString &stored)
+{
+    return stored.startsWith(kPrefix);
+}
+
+QString EncipherShopToken(const QString &name, const QString &token, const QByteArray &key)
+{
+    if (token.isEmpty())
+        return QString();
+    if (key.size() != kKeySize)
+        throw EfwException(QStringLiteral("Falta la clave de los tokens de la tienda"));
+    QByteArray nonce(kNonceSize, '\0');
+    if (RAND_bytes(bytes(nonce), kNonceSize) != 1)
+        throw EfwException(QStringLiteral("No se pudo cifrar el token"));
+    const QByteArray plain = token.toUtf8();
+    const QByteArray aad = name.toUtf8();
+    QByteArray out(plain.size(), '\0');
+    QByteArray tag(kTagSize, '\0');
+    CipherContext c;
+    int len = 0;
+    const bool done = c.ctx && EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
+        && EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1
+        && EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, bytes(key), bytes(nonce)) == 1
+        && EVP_EncryptUpdate(c.ctx, nullptr, &len, bytes(aad), int(aad.size())) == 1
+        && EVP_EncryptUpdate(c.ctx, bytes(out), &len, bytes(plain), int(plain.size())) == 1
+        && EVP_EncryptFinal_ex(c.ctx, bytes(out) + len, &len) == 1
+        && EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, kTagSize, tag.data()) == 1;
+    if (!done)
+        throw EfwException(QStringLiteral("No se pudo cifrar el token"));
+    return kPrefix + QString::fromLatin1(QByteArray(nonce + out + tag).toBase64());
+}
+
+QString DecipherShopToken(const QString &name, const QString &stored, const QByteArray &key)
+{
+    if (!IsEncipheredShopToken(stored))
+        return stored; // written in clear by an older program
+    const QByteArray data = QByteArray::fromBase64(stored.mid(kPrefix.size()).toLatin1());
+    if (key.size() != kKeySize || data.size() < kNonceSize + kTagSize)
+        return QString();
+    const QByteArray nonce = data.left(kNonceSize);
+    const QByteArray cipher = data.mid(kNonceSize, data.size() - kNonceSize - kTagSize);
+    QByteArray tag = data.right(kTagSize);
+    const QByteArray aad = name.toUtf8();
+    QByteArray out(cipher.size(), '\0');
+    CipherContext c;
+    int len = 0;
+    const bool done = c.ctx && EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
+        && EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1
+        && EVP_DecryptInit_ex(c.ctx, nullptr, nullptr, bytes(key), bytes(nonce)) == 1
+        && EVP_DecryptUpdate(c.ctx, nullptr, &len, bytes(aad), int(aad.size())) == 1
+        && EVP_DecryptUpdate(c.ctx, bytes(out), &len, bytes(cipher), int(cipher.size())) == 1
+        && EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) == 1
+        && EVP_DecryptFinal_ex(c.ctx, bytes(out) + len, &len) == 1;
+    return done ? QString::fromUtf8(out) : QString();
+}
+
+TPrestaShopParams ReadWebShopParams(sql::SqlSession *session, const TPrestaShopParams &defaults, QSettings *settings)
+{
+    TfwModuleUserStore store(session ? session : FormsStoreSession(), moduleId(), TfwModuleUserStore::CommonUser);
+    store.Load();
+    const QByteArray key = WebShopTokenKey(settings);
+    const auto token = [&](const QString &name, const QString &fallback) {
+        return store.Exists(name) ? DecipherShopToken(name, store.ReadString(name, QString()), key) : fallback;
+    };
+    TPrestaShopParams p;
+    p.URL = store.ReadString(kURL, defaults.URL);
+    p.TokenProductos = token(kTokenProductos, defaults.TokenProductos);
+    p.TokenClientes = token(kTokenClientes, defaults.TokenClientes);
+    p.TokenPedidos = token(kTokenPedidos, defaults.TokenPedidos);
+    return p;
+}
+
+void StoreWebShopParams(sql::SqlSession *session, const TPrestaShopParams &values, QSettings *settings)
+{
+    if (!session)
+        session = FormsStoreSession();
+    if (!session)
+        throw EfwException(QStringLiteral("No hay conexión con la base de datos"));
+    const bool anyToken
+        = !values.TokenProductos.isEmpty() || !values.TokenClientes.isEmpty() || !values.TokenPedidos.isEmpty();
+    const QByteArray key = WebShopTokenKey(settings, anyToken);
+    TfwModuleUserStore store(session, moduleId(), TfwModuleUserStore::CommonUser);
+    store.Load();
+    session->BeginTrans();
+    try {
+        store.WriteStringOrRaise(kURL, values.URL);
+        store.WriteStringOrRaise(kTokenProductos, EncipherShopToken(kTokenProductos, values.TokenProductos, key));
+        store.WriteStringOrRaise(kTokenClientes, EncipherShopToken(kTokenClientes, values.TokenClientes, key));
+        store.WriteStringOrRaise(kTokenPedidos, EncipherShopToken(kTokenPedidos, values.TokenPedidos, key));
+        session->CommitTrans();
+    } catch (...) {
+        session->RollbackTrans();
+        throw;
+    }
+}
+
+void PutWebShopParams(TkvRegistroEmpresa &record, const TPrestaShopParams &values)
+{
+    record.PublishedSettings.insert(kPublishedURL, values.URL);
+    record.PublishedSettings.insert(kPublishedProductos, values.TokenProductos);
+    record.PublishedSettings.insert(kPublishedClientes, values.TokenClientes);
+    record.PublishedSettings.insert(kPublishedPedidos, values.TokenPedidos);
+}
+
+TPrestaShopParams WebShopParamsOf(const TkvRegistroEmpresa &record)
+{
+    const QVariantMap &m = record.PublishedSettings;
+    return {m.value(kPublishedURL).toString(), m.value(kPublishedProductos).toString(),
+        m.value(kPublishedClientes).toString(), m.value(kPublishedPedidos).toString()};
+}
+
+void RegisterWebShopSettingsPublisher()
+{
+    RegisterCompanySettingsPublisher(QStringLiteral("PrestaShop"), [](TkvRegistroEmpresa &record) {
+        TPrestaShopParams values;
+        try {
+            values = ReadWebShopParams(nullptr);
+        } catch (const std::exception &) {
+            // Without its values the shop's pages open without them; the
+            // company opens all the same.
+        }
+        PutWebShopParams(record, values);
+    });
+}
+
+QString PrestaShopPageAddress(const TPrestaShopParams &params, TPrestaShopArea area, const QString &shopId)
+{
+    QString address = params.URL;
+    QString token;
+    switch (area) {
+    case TPrestaShopArea::Products:
+        address += QStringLiteral("?controller=AdminProducts&id_product=") + shopId + QStringLiteral("&updateproduct");
+        token = params.TokenProductos;
+        break;
+    case TPrestaShopArea::Customers:
+        address += QStringLiteral("?controller=AdminCustomers&id_customer=") + shopId + QStringLiteral("&viewcustomer");
+        token = params.TokenClientes;
+        break;
+    case TPrestaShopArea::Orders:
+        address += QStringLiteral("?controller=AdminOrders&id_order=") + shopId + QStringLiteral("&vieworder");
+        token = params.TokenPedidos;
+        break;
+    }
+    if (!token.isEmpty())
+        address += QStringLiteral("&token=") + token;
+    return address;
+}
+
+} // namespace talvo
