@@ -10,6 +10,7 @@
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwRichEdit.h"
 #include "framework/forms/ui/kvGN101.h"
+#include "masterdata/ReferenceFiles.h"
 #include "masterdata/ui/CommercialLookups.h"
 #include "shell/admin/ui/AdminWindows.h"
 #include "platform/sign/DigitalSigner.h"
@@ -70,4 +71,7 @@ void RegisterProgramParts()
     talvo::reports::RegisterReportPreviewWindows();
     talvo::RegisterAdministrationWindows();
     talvo::RegisterMasterDataLookups();
+    // The start-up files of countries, postal codes and BIC, and a new
+    // company's withholding types.
+    talvo::RegisterReferenceTableLoaders();
 }
