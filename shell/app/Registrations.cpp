@@ -12,6 +12,7 @@
 #include "framework/forms/ui/kvGN101.h"
 #include "masterdata/ReferenceFiles.h"
 #include "masterdata/ui/CommercialLookups.h"
+#include "masterdata/ui/kvGeneralTables.h"
 #include "shell/admin/ui/AdminWindows.h"
 #include "platform/sign/DigitalSigner.h"
 #include "shell/core/CompanyCreation.h"
@@ -74,4 +75,5 @@ void RegisterProgramParts()
     // The start-up files of countries, postal codes and BIC, and a new
     // company's withholding types.
     talvo::RegisterReferenceTableLoaders();
+    talvo::RegisterGeneralTableWindows();
 }
