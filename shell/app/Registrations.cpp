@@ -13,6 +13,7 @@
 #include "masterdata/ReferenceFiles.h"
 #include "masterdata/ui/CommercialLookups.h"
 #include "masterdata/ui/kvGeneralTables.h"
+#include "masterdata/ui/kvReferenceTables.h"
 #include "shell/admin/ui/AdminWindows.h"
 #include "platform/sign/DigitalSigner.h"
 #include "shell/core/CompanyCreation.h"
@@ -76,4 +77,5 @@ void RegisterProgramParts()
     // company's withholding types.
     talvo::RegisterReferenceTableLoaders();
     talvo::RegisterGeneralTableWindows();
+    talvo::RegisterReferenceTableWindows();
 }
