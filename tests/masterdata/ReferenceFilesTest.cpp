@@ -2,6 +2,7 @@
 // over Windows-1252 fixtures, their batches and failures, and their
 // registration with the first load of a new database.
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -163,6 +164,20 @@ TEST_F(ReferenceFilesTest, AMissingFileIsAnError)
     EXPECT_THROW(ImportPostalCodesFile(*m_conn, missing), EfwTextFileError);
     EXPECT_THROW(ImportBankBICFile(*m_conn, missing), EfwTextFileError);
     EXPECT_FALSE(m_conn->InTransaction());
+}
+
+TEST_F(ReferenceFilesTest, TheCountriesFileMadeFromIsoCodes)
+{
+    // Made by the build beside the database script when iso-codes is installed.
+    const QString path
+        = QFileInfo(qEnvironmentVariable("TALVO_DB_SCRIPT")).dir().filePath(QStringLiteral("LDG/Paises.txt"));
+    if (!QFileInfo::exists(path))
+        GTEST_SKIP() << "no countries file was made";
+    auto *countries = create<TdcPaises>();
+    ImportCountriesFile(*countries, path);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Descripcion FROM Paises WHERE Codigo = '724'")),
+        QStringList {QStringLiteral("España")});
+    EXPECT_GT(count(QStringLiteral("Paises")).toInt(), 240);
 }
 
 TEST_F(ReferenceFilesTest, TheFirstLoadAndTheNewCompanyUseTheImports)
