@@ -2,6 +2,7 @@
 // (unasked, or after the question), the technical-sheet members and their
 // offers, the import command, and the postal-code locate window's search,
 // whose typed text reaches the statement only as one quoted literal.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -182,6 +183,31 @@ TEST_F(ReferenceTablesTest, TechnicalSheetMembersAndTheirOffers)
         boxes.texts(), QStringList {EmptyTableQuestion(QStringLiteral("Ficha Técnica Tipos Análisis Nutricional"))});
     EXPECT_EQ(shown(w), 9);
     EXPECT_EQ(w->Component()->DataSet()->FieldByName(QStringLiteral("Clave"))->AsString(), QStringLiteral("Sal (g)"));
+}
+
+TEST_F(ReferenceTablesTest, YesToTheCharacteristicsOfferReadsTheStartUpFile)
+{
+    s_db->exec(QStringLiteral("DELETE FROM FichaTecnicaCaracteres"));
+    // The file beside this program, as the installation ships it.
+    QDir beside(QCoreApplication::applicationDirPath());
+    const bool made = !beside.exists(QStringLiteral("LDG"));
+    ASSERT_TRUE(beside.mkpath(QStringLiteral("LDG")));
+    const QString path = beside.filePath(QStringLiteral("LDG/TALVOFichaTecnicaCaracteres.txt"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringEncoder("windows-1252")
+                    .encode(QStringLiteral("Grupo\tClave\tPosicion\r\n7\tGluten\t1\r\n0\tColor\t1\r\n7\tApio\t2\r\n")));
+    }
+    boxes.answer(TfwScriptedMessages::result(mrYes));
+    auto *w = open(QStringLiteral("TkvGN054"));
+    EXPECT_EQ(shown(w), 3);
+    close(w);
+    QFile::remove(path);
+    if (made)
+        beside.rmdir(QStringLiteral("LDG"));
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT count(*) FROM FichaTecnicaCaracteres WHERE Grupo = 7")), QStringLiteral("2"));
 }
 
 TEST_F(ReferenceTablesTest, ImportCommandAsksForTheFileAndAConfirmation)
