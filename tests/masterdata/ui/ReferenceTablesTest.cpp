@@ -293,6 +293,9 @@ TEST_F(ReferenceTablesTest, PostalCodeLocateFindsWhatWasTypedLiterally)
     };
     EXPECT_EQ(found(QStringLiteral("L'Hosp")), QStringList {QStringLiteral("08901")});
     EXPECT_TRUE(w->Maker()->SQLText().contains(QStringLiteral("Codigo LIKE 'L''Hosp%' OR")));
+    // The window's maximum rows limit the search.
+    EXPECT_TRUE(w->Maker()->SQLText().contains(QStringLiteral("TOP %1\r\n").arg(w->GetMaxRows()), Qt::CaseInsensitive))
+        << w->Maker()->SQLText().toStdString();
     EXPECT_EQ(found(QStringLiteral("Uno --")), QStringList {QStringLiteral("99001")});
     EXPECT_EQ(found(QStringLiteral("Tres;")), QStringList {QStringLiteral("99002")});
     EXPECT_EQ(found(QStringLiteral("Cinco /*")), QStringList {QStringLiteral("99003")});
