@@ -20,11 +20,11 @@ namespace talvo {
 
 namespace {
 
-constexpr int kBankNameLength = 100;
+constexpr int kRfBankNameLength = 100;
 
 // The first `count` tab-separated fields of a line, each trimmed; missing
 // ones are empty.
-QStringList splitFields(const QString &line, int count)
+QStringList rfSplitFields(const QString &line, int count)
 {
     QStringList fields;
     int position = 0;
@@ -35,17 +35,17 @@ QStringList splitFields(const QString &line, int count)
 
 // A start-up file opened for reading in the Windows code page, closed
 // however the import ends.
-class StartupFile final {
+class RfStartupFile final {
 public:
-    explicit StartupFile(const QString &fileName)
+    explicit RfStartupFile(const QString &fileName)
     {
         m_file.FileName = fileName;
         m_file.Mode = TfwCustomTextFile::fmRead;
         m_file.Encoding = QStringLiteral("windows-1252");
     }
-    ~StartupFile() { m_file.Close(); }
-    StartupFile(const StartupFile &) = delete;
-    StartupFile &operator=(const StartupFile &) = delete;
+    ~RfStartupFile() { m_file.Close(); }
+    RfStartupFile(const RfStartupFile &) = delete;
+    RfStartupFile &operator=(const RfStartupFile &) = delete;
 
     TfwTextFile &operator*() { return m_file; }
     TfwTextFile *operator->() { return &m_file; }
@@ -67,32 +67,32 @@ private:
     TfwTextFile m_file;
 };
 
-void report(const std::function<void()> &f)
+void rfReport(const std::function<void()> &f)
 {
     if (f)
         f();
 }
 
-bool isDuplicateKey(const sql::SqlError &e)
+bool rfIsDuplicateKey(const sql::SqlError &e)
 {
     return e.sqlState() == QLatin1String("23505");
 }
 
 // Rolls back the open transaction unless it was committed.
-class OpenBatch final {
+class RfOpenBatch final {
 public:
-    explicit OpenBatch(TfwConnection &connection)
+    explicit RfOpenBatch(TfwConnection &connection)
         : m_connection(connection)
     {
         begin();
     }
-    ~OpenBatch()
+    ~RfOpenBatch()
     {
         if (m_open)
             m_connection.RollbackTrans();
     }
-    OpenBatch(const OpenBatch &) = delete;
-    OpenBatch &operator=(const OpenBatch &) = delete;
+    RfOpenBatch(const RfOpenBatch &) = delete;
+    RfOpenBatch &operator=(const RfOpenBatch &) = delete;
 
     void commit()
     {
@@ -119,11 +119,11 @@ QString StartupFilePath(const QString &name)
 
 void ImportCountriesFile(TdcPaises &countries, const QString &fileName)
 {
-    StartupFile file(fileName);
+    RfStartupFile file(fileName);
     file->Open();
     dataset::DataSet *data = countries.DataSet();
     for (; !file->Eof(); file->Next()) {
-        const QStringList f = splitFields(file->TextLine, 2);
+        const QStringList f = rfSplitFields(file->TextLine, 2);
         if (f.at(0).isEmpty())
             continue;
         countries.OpenAndAppend();
@@ -134,7 +134,7 @@ void ImportCountriesFile(TdcPaises &countries, const QString &fileName)
             continue;
         } catch (const sql::SqlError &e) {
             countries.Cancel();
-            if (!isDuplicateKey(e))
+            if (!rfIsDuplicateKey(e))
                 throw;
             // A country already there keeps its code and takes the file's name.
             if (!countries.SelectByPK(f.at(0)))
@@ -156,14 +156,14 @@ void ImportPostalCodesFile(TfwConnection &connection, const QString &fileName, c
     auto *codes
         = TfwDataComponent::Create<TdcCodigosPostales>(&owner, QStringLiteral("dcImportPostalCodes"), &connection);
     codes->DisableControls();
-    StartupFile file(fileName);
+    RfStartupFile file(fileName);
     const int total = file.countLines();
     if (progress.begin)
         progress.begin(total);
     if (progress.task)
         progress.task(QStringLiteral("Cargando Tabla de Codigos Postales"));
     dataset::DataSet *data = codes->DataSet();
-    OpenBatch batch(connection);
+    RfOpenBatch batch(connection);
     int linesInBatch = 0;
     for (; !file->Eof(); file->Next()) {
         if (++linesInBatch > PostalCodesBatchLines) {
@@ -173,7 +173,7 @@ void ImportPostalCodesFile(TfwConnection &connection, const QString &fileName, c
             // The committed rows need not stay in memory.
             codes->Close();
         }
-        const QStringList f = splitFields(file->TextLine, 4);
+        const QStringList f = rfSplitFields(file->TextLine, 4);
         if (!f.at(1).isEmpty()) {
             codes->OpenAndAppend();
             data->FieldByName(QStringLiteral("Codigo"))->setAsString(f.at(1));
@@ -182,7 +182,7 @@ void ImportPostalCodesFile(TfwConnection &connection, const QString &fileName, c
             data->FieldByName(QStringLiteral("Poblacion"))->setAsString(f.at(2));
             codes->Post();
         }
-        report(progress.step);
+        rfReport(progress.step);
     }
     batch.commit();
 }
@@ -193,20 +193,20 @@ void ImportBankBICFile(TfwConnection &connection, const QString &fileName, const
     command.SetDBConnection(&connection);
     command.SetCommandText(QStringLiteral(
         "INSERT INTO BancosBIC (CodigoBIC, CodigoEntidadEs, Nombre) VALUES (:CODIGO, :ENTIDAD, :NOMBRE)"));
-    StartupFile file(fileName);
+    RfStartupFile file(fileName);
     const int total = file.countLines();
     if (progress.begin)
         progress.begin(total);
     if (progress.task)
         progress.task(QStringLiteral("Cargando Tabla Bancos (BIC)"));
-    OpenBatch transaction(connection);
+    RfOpenBatch transaction(connection);
     for (; !file->Eof(); file->Next()) {
-        const QStringList f = splitFields(file->TextLine, 3);
+        const QStringList f = rfSplitFields(file->TextLine, 3);
         if (!f.at(0).isEmpty()) {
             command.Execute({{QStringLiteral("CODIGO"), f.at(0)}, {QStringLiteral("ENTIDAD"), f.at(1)},
-                {QStringLiteral("NOMBRE"), f.at(2).left(kBankNameLength)}});
+                {QStringLiteral("NOMBRE"), f.at(2).left(kRfBankNameLength)}});
         }
-        report(progress.step);
+        rfReport(progress.step);
     }
     transaction.commit();
 }

@@ -11,7 +11,7 @@ namespace talvo {
 
 namespace {
 
-QVariantList textRow(std::initializer_list<const char *> texts)
+QVariantList rrTextRow(std::initializer_list<const char *> texts)
 {
     QVariantList row;
     for (const char *t : texts)
@@ -19,25 +19,25 @@ QVariantList textRow(std::initializer_list<const char *> texts)
     return row;
 }
 
-TReferenceRows codeAndDescriptionRows(std::initializer_list<std::pair<const char *, const char *>> rows)
+TReferenceRows rrCodeAndDescriptionRows(std::initializer_list<std::pair<const char *, const char *>> rows)
 {
     TReferenceRows out {{QStringLiteral("Codigo"), QStringLiteral("Descripcion")}, {}};
     for (const auto &[code, description] : rows)
-        out.rows << textRow({code, description});
+        out.rows << rrTextRow({code, description});
     return out;
 }
 
 // Gives the component's controls back however the fill ends.
-class ControlsOff final {
+class RrControlsOff final {
 public:
-    explicit ControlsOff(TfwDataComponent &dc)
+    explicit RrControlsOff(TfwDataComponent &dc)
         : m_dc(dc)
     {
         m_dc.DisableControls();
     }
-    ~ControlsOff() { m_dc.EnableControls(); }
-    ControlsOff(const ControlsOff &) = delete;
-    ControlsOff &operator=(const ControlsOff &) = delete;
+    ~RrControlsOff() { m_dc.EnableControls(); }
+    RrControlsOff(const RrControlsOff &) = delete;
+    RrControlsOff &operator=(const RrControlsOff &) = delete;
 
 private:
     TfwDataComponent &m_dc;
@@ -50,25 +50,26 @@ const TReferenceRows &DefaultIncoterms()
     static const TReferenceRows rows = [] {
         TReferenceRows r {
             {QStringLiteral("Codigo"), QStringLiteral("DescripcionIngles"), QStringLiteral("Descripcion")}, {}};
-        r.rows << textRow(
+        r.rows << rrTextRow(
             {"CFR", "Cost and Freight (named destination port)", "Coste y flete (puerto de destino convenido)"})
-               << textRow({"CIF", "Cost, Insurance and Freight (named destination port)",
+               << rrTextRow({"CIF", "Cost, Insurance and Freight (named destination port)",
                       "Ccoste, seguro y flete (puerto de destino convenido)"})
-               << textRow({"CIP", "Carriage and Insurance Paid (To) (named place of destination)",
+               << rrTextRow({"CIP", "Carriage and Insurance Paid (To) (named place of destination)",
                       "Transporte y seguro pagados hasta (lugar de destino convenido)"})
-               << textRow({"CPT", "Carriage Paid To (named place of destination)",
+               << rrTextRow({"CPT", "Carriage Paid To (named place of destination)",
                       "Transporte pagado hasta (lugar de destino convenido)"})
-               << textRow({"DAP", "Delivered At Place (named destination place)",
+               << rrTextRow({"DAP", "Delivered At Place (named destination place)",
                       "Entregado en un punto (lugar de destino convenido)"})
-               << textRow({"DAT", "Delivered At Terminal (named port)",
+               << rrTextRow({"DAT", "Delivered At Terminal (named port)",
                       "Entregado en terminal (puerto de destino convenido)"})
-               << textRow({"DDP", "Delivered Duty Paid (named destination place)",
+               << rrTextRow({"DDP", "Delivered Duty Paid (named destination place)",
                       "Entregada derechos pagados (lugar de destino convenido)"})
-               << textRow({"EXW", "Ex Works (named place)", "En fábrica (lugar convenido)"})
-               << textRow({"FAS", "Free Alongside Ship (named loading port)",
+               << rrTextRow({"EXW", "Ex Works (named place)", "En fábrica (lugar convenido)"})
+               << rrTextRow({"FAS", "Free Alongside Ship (named loading port)",
                       "Franco al costado del buque (puerto de carga convenido)"})
-               << textRow({"FCA", "Free Carrier (named place)", "Franco transportista (lugar convenido)"})
-               << textRow({"FOB", "Free On Board (named loading port)", "Franco a bordo (puerto de carga convenido)"});
+               << rrTextRow({"FCA", "Free Carrier (named place)", "Franco transportista (lugar convenido)"})
+               << rrTextRow(
+                      {"FOB", "Free On Board (named loading port)", "Franco a bordo (puerto de carga convenido)"});
         return r;
     }();
     return rows;
@@ -78,7 +79,7 @@ const TReferenceRows &DefaultTransportModes()
 {
     // There is no mode 6.
     static const TReferenceRows rows
-        = codeAndDescriptionRows({{"1", "MARITIMO"}, {"2", "FERROCARRIL"}, {"3", "CARRETERA"}, {"4", "AEREO"},
+        = rrCodeAndDescriptionRows({{"1", "MARITIMO"}, {"2", "FERROCARRIL"}, {"3", "CARRETERA"}, {"4", "AEREO"},
             {"5", "POSTALES"}, {"7", "INSTALACIONES FIJAS"}, {"8", "NAVEGACIÓN INTERIOR"}, {"9", "AUTOPROPULSIÓN"}});
     return rows;
 }
@@ -92,7 +93,7 @@ const TReferenceRows &DefaultTransactionNatures()
     static const char *const kConstruction
         = "Suministro de materiales y maquinaria en el marco de un contrato general de construcción o de ingeniería "
           "civil para el que no sea necesaria una facturación sepa";
-    static const TReferenceRows rows = codeAndDescriptionRows({
+    static const TReferenceRows rows = rrCodeAndDescriptionRows({
         {"11", "Compraventa en firme"},
         {"12",
             "Entrega para venta a la vista o de prueba, para consignación o con la mediación de un agente "
@@ -136,7 +137,7 @@ const TReferenceRows &DefaultTransactionNatures()
 
 const TReferenceRows &DefaultPhytosanitaryClasses()
 {
-    static const TReferenceRows rows = codeAndDescriptionRows(
+    static const TReferenceRows rows = rrCodeAndDescriptionRows(
         {{"Cat. A", "Productos de toxicidad baja"}, {"Cat. B", "Productos moderadamente tóxicos"},
             {"Cat. C", "Productos muy peligrosos"}, {"Xn", "Nocivo"}, {"T", "Tóxico"}, {"T+", "Muy tóxico"},
             {"C", "Corrosivos"}, {"Xi", "Irritante"}, {"F", "Fácilmente inflamables"}, {"E", "Explosivos"}});
@@ -171,7 +172,7 @@ QString EmptyTableQuestion(const QString &caption)
 void AppendReferenceRows(TfwDataComponent &dc, const TReferenceRows &rows, std::optional<int> company)
 {
     const TfwHourglass hourglass;
-    const ControlsOff controlsOff(dc);
+    const RrControlsOff controlsOff(dc);
     dataset::DataSet *data = dc.DataSet();
     for (const QVariantList &row : rows.rows) {
         dc.OpenAndAppend();

@@ -12,7 +12,7 @@ namespace talvo {
 
 namespace {
 
-const QString kPostalCodes = QStringLiteral("CodigosPostales");
+const QString kGN039BTable = QStringLiteral("CodigosPostales");
 
 } // namespace
 
@@ -43,12 +43,12 @@ void TkvGN039B::mfOnCreate()
     m_maker = new TfwQueryMaker(this);
     m_maker->SetConnection(m_connection);
     m_maker->Sources().Add(m_codes);
-    m_maker->Order().Add(kPostalCodes, QStringLiteral("Codigo"));
-    m_maker->Order().Add(kPostalCodes, QStringLiteral("Pais"));
+    m_maker->Order().Add(kGN039BTable, QStringLiteral("Codigo"));
+    m_maker->Order().Add(kGN039BTable, QStringLiteral("Pais"));
     for (const char *name : {"Pais", "Codigo", "Poblacion", "Estado"}) {
         const QString field = QString::fromLatin1(name);
         m_maker->Cols().AddLabeled(
-            kPostalCodes, field, FilterFieldType::String, m_codes->DataSet()->FieldByName(field)->DisplayLabel());
+            kGN039BTable, field, FilterFieldType::String, m_codes->DataSet()->FieldByName(field)->DisplayLabel());
     }
     SetDataSet(m_maker->QueryData());
     SetDefaultColumns(QStringLiteral("Codigo;Poblacion;Pais;Estado"));
