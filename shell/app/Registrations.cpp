@@ -10,8 +10,10 @@
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwRichEdit.h"
 #include "framework/forms/ui/kvGN101.h"
+#include "masterdata/ReferenceFiles.h"
 #include "masterdata/ui/CommercialLookups.h"
 #include "masterdata/ui/kvGeneralTables.h"
+#include "masterdata/ui/kvReferenceTables.h"
 #include "shell/admin/ui/AdminWindows.h"
 #include "platform/sign/DigitalSigner.h"
 #include "shell/core/CompanyCreation.h"
@@ -75,5 +77,9 @@ void RegisterProgramParts()
     talvo::RegisterAdministrationWindows();
     talvo::RegisterMasterDataLookups();
     talvo::RegisterStockWindows();
+    // The start-up files of countries, postal codes and BIC, and a new
+    // company's withholding types.
+    talvo::RegisterReferenceTableLoaders();
     talvo::RegisterGeneralTableWindows();
+    talvo::RegisterReferenceTableWindows();
 }

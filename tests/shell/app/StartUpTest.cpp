@@ -114,10 +114,6 @@ TEST_F(StartUpTest, MissingDatabaseIsCreatedAndOpened)
     DroppedAtEnd drop {database};
     bool auditDuringLoad = true;
     int loads = 0;
-    talvo::RegisterBaseTableLoader(talvo::BaseTableStep::BankBIC, [&](talvo::TfwConnection &, const QString &) {
-        ++loads;
-        auditDuringLoad = talvo::Session().Values().AuditDataChanges;
-    });
     talvo::Session().Set(&talvo::TfwSessionValues::AuditDataChanges, true, "AuditDataChanges");
     // The new database gets its first company as proposed.
     QString companyWindow;
@@ -131,6 +127,11 @@ TEST_F(StartUpTest, MissingDatabaseIsCreatedAndOpened)
         messages.answer(TfwScriptedMessages::option(0)); // "&Crear Nueva Base de Datos"
         ScriptedMainForm form;
         form.FormCreate({database});
+        // After the program's own registrations.
+        talvo::RegisterBaseTableLoader(talvo::BaseTableStep::BankBIC, [&](talvo::TfwConnection &, const QString &) {
+            ++loads;
+            auditDuringLoad = talvo::Session().Values().AuditDataChanges;
+        });
         EXPECT_EQ(talvo::State().DatabaseName(), database);
         const CreateDialogAnswer createDialog;
         ASSERT_TRUE(form.StartUp()) << messages.texts().join(u'\n').toStdString();
@@ -145,13 +146,19 @@ TEST_F(StartUpTest, MissingDatabaseIsCreatedAndOpened)
                 QStringLiteral("&Salir")}));
         EXPECT_EQ(messages.optionRequests[0].optionIndex, 2);
 
-        // The BIC loader is registered and its file is not shipped here: one
-        // warning, and the audit switch off meanwhile and back afterwards.
+        // The loaders of countries, BIC and postal codes are registered and
+        // their files are not beside this test program: one warning each, in
+        // step order, and the audit switch off meanwhile and back afterwards.
         EXPECT_EQ(loads, 0);
         const QStringList warnings = messages.texts().filter(QStringLiteral("No ha sido posible cargar"));
-        ASSERT_EQ(warnings.size(), 1) << messages.texts().join(u'\n').toStdString();
-        EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("No ha sido posible cargar la tabla de Bancos BIC\r\n\r\n")))
+        ASSERT_EQ(warnings.size(), 3) << messages.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("No ha sido posible cargar la tabla de Paises\r\n\r\n")))
             << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[1].startsWith(QStringLiteral("No ha sido posible cargar la tabla de Bancos BIC\r\n\r\n")))
+            << warnings[1].toStdString();
+        EXPECT_TRUE(
+            warnings[2].startsWith(QStringLiteral("No ha sido posible cargar la tabla de Codigos Postales\r\n\r\n")))
+            << warnings[2].toStdString();
         EXPECT_TRUE(talvo::Session().Values().AuditDataChanges);
 
         ASSERT_NE(form.Connection(), nullptr);
