@@ -331,66 +331,92 @@ SELECT talvo_summary_create('vistaproductosstocks',
   ' FechaCaducidad, Tipo',
   ARRAY[]::text[])
 GO
--- A movement without expiry date is a group of its own, one row like any other.
+-- Movements without expiry date make one group like any other; a product's
+-- stock over every warehouse is read by product.
 DROP INDEX vistaproductosstocks_key
 GO
 CREATE UNIQUE INDEX vistaproductosstocks_key ON vistaproductosstocks (empresa, almacen, producto, atributo1, atributo2,
   atributo3, unidadmedida, numeroserie, fechacaducidad, tipo) NULLS NOT DISTINCT
 GO
+CREATE INDEX vistaproductosstocks_producto ON vistaproductosstocks (empresa, producto)
+GO
 
--- Adds (sign 1) or takes away (sign -1) movements: the product's
--- ProductosStocks row for the warehouse, made at its first movement; the
--- entry sums behind CosteMedio (the weighted average net price of the
--- entries of origins 0 "Ent/Sal", 3 "Producción" and 4 "Compra", weighted by
--- units, so independent of the order of the changes); and the stock
--- summary's groups, a group whose count reaches 0 removed.
-CREATE FUNCTION talvo_movimientos_apply(movimientos Movimientos[], sign integer) RETURNS void
+-- What one statement on Movimientos changes, summed per stock-summary group:
+-- the sums and count of the group (negative for rows taken away), the rows
+-- added, and the units and value of the entries CosteMedio averages.
+CREATE TYPE talvo_movimientos_delta AS (
+  Empresa smallint, Almacen varchar(20) COLLATE es_ci, Producto varchar(30) COLLATE es_ci,
+  Atributo1 varchar(20) COLLATE es_ci, Atributo2 varchar(20) COLLATE es_ci, Atributo3 varchar(20) COLLATE es_ci,
+  UnidadMedida varchar(20) COLLATE es_ci, NumeroSerie varchar(30) COLLATE es_ci, FechaCaducidad timestamp(3),
+  Tipo smallint, Unidades numeric, Cantidad numeric, NumMovi bigint, Nuevos bigint, EntradasUnidades numeric,
+  EntradasImporte numeric)
+GO
+-- Applies a statement's changes: the product's ProductosStocks row for a
+-- warehouse, made at its first movement; the entry sums behind CosteMedio
+-- (the weighted average net price of the entries of origins 0 "Ent/Sal",
+-- 3 "Producción" and 4 "Compra", weighted by units, so independent of the
+-- order of the changes); and the stock summary's groups, a group whose
+-- count reaches 0 removed.
+CREATE FUNCTION talvo_movimientos_apply(deltas talvo_movimientos_delta[]) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
-  IF sign > 0 THEN
-    INSERT INTO ProductosStocks (Empresa, Producto, Almacen)
-    SELECT DISTINCT m.Empresa, m.Producto, m.Almacen FROM unnest(movimientos) m ORDER BY 1, 2, 3
-    ON CONFLICT DO NOTHING;
-  END IF;
+  INSERT INTO ProductosStocks (Empresa, Producto, Almacen)
+  SELECT DISTINCT d.Empresa, d.Producto, d.Almacen FROM unnest(deltas) d WHERE d.Nuevos > 0 ORDER BY 1, 2, 3
+  ON CONFLICT DO NOTHING;
   UPDATE ProductosStocks p SET
-    CosteEntradasUnidades = p.CosteEntradasUnidades + d.u,
-    CosteEntradasImporte = p.CosteEntradasImporte + d.i,
-    CosteMedio = CASE WHEN p.CosteEntradasUnidades + d.u = 0 THEN 0
-      ELSE round((p.CosteEntradasImporte + d.i) / (p.CosteEntradasUnidades + d.u), 4) END
-  FROM (SELECT m.Empresa, m.Producto, m.Almacen, sign * SUM(m.Unidades) AS u,
-          sign * SUM(m.Unidades * m.PrecioNeto) AS i
-        FROM unnest(movimientos) m WHERE m.Tipo = 0 AND m.Origen IN (0, 3, 4) GROUP BY 1, 2, 3) d
-  WHERE p.Empresa = d.Empresa AND p.Producto = d.Producto AND p.Almacen = d.Almacen;
+    CosteEntradasUnidades = p.CosteEntradasUnidades + e.u,
+    CosteEntradasImporte = p.CosteEntradasImporte + e.i,
+    CosteMedio = CASE WHEN p.CosteEntradasUnidades + e.u = 0 THEN 0
+      ELSE round((p.CosteEntradasImporte + e.i) / (p.CosteEntradasUnidades + e.u), 4) END
+  FROM (SELECT d.Empresa, d.Producto, d.Almacen, SUM(d.EntradasUnidades) AS u, SUM(d.EntradasImporte) AS i
+        FROM unnest(deltas) d WHERE d.EntradasUnidades IS NOT NULL GROUP BY 1, 2, 3) e
+  WHERE p.Empresa = e.Empresa AND p.Producto = e.Producto AND p.Almacen = e.Almacen;
   INSERT INTO VistaProductosStocks AS v (Empresa, Almacen, Producto, Atributo1, Atributo2, Atributo3, UnidadMedida,
     NumeroSerie, FechaCaducidad, Tipo, Unidades, Cantidad, NumMovi)
-  SELECT m.Empresa, m.Almacen, m.Producto, m.Atributo1, m.Atributo2, m.Atributo3, m.UnidadMedida, m.NumeroSerie,
-    m.FechaCaducidad, m.Tipo, sign * SUM(m.Unidades), sign * SUM(m.Cantidad), sign * COUNT(*)
-  FROM unnest(movimientos) m GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 ORDER BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10
+  SELECT d.Empresa, d.Almacen, d.Producto, d.Atributo1, d.Atributo2, d.Atributo3, d.UnidadMedida, d.NumeroSerie,
+    d.FechaCaducidad, d.Tipo, SUM(d.Unidades), SUM(d.Cantidad), SUM(d.NumMovi)
+  FROM unnest(deltas) d GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 ORDER BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10
   ON CONFLICT (Empresa, Almacen, Producto, Atributo1, Atributo2, Atributo3, UnidadMedida, NumeroSerie, FechaCaducidad,
     Tipo) DO UPDATE SET Unidades = v.Unidades + EXCLUDED.Unidades, Cantidad = v.Cantidad + EXCLUDED.Cantidad,
     NumMovi = v.NumMovi + EXCLUDED.NumMovi;
-  IF sign < 0 THEN
-    DELETE FROM VistaProductosStocks v USING (SELECT DISTINCT m.Empresa, m.Almacen, m.Producto, m.Atributo1,
-        m.Atributo2, m.Atributo3, m.UnidadMedida, m.NumeroSerie, m.FechaCaducidad, m.Tipo FROM unnest(movimientos) m) k
-    WHERE v.Empresa = k.Empresa AND v.Almacen = k.Almacen AND v.Producto = k.Producto AND v.Atributo1 = k.Atributo1
-      AND v.Atributo2 = k.Atributo2 AND v.Atributo3 = k.Atributo3 AND v.UnidadMedida = k.UnidadMedida
-      AND v.NumeroSerie = k.NumeroSerie AND v.FechaCaducidad IS NOT DISTINCT FROM k.FechaCaducidad
-      AND v.Tipo = k.Tipo AND v.NumMovi = 0;
-  END IF;
+  DELETE FROM VistaProductosStocks v USING unnest(deltas) k
+  WHERE k.NumMovi < 0 AND v.Empresa = k.Empresa AND v.Almacen = k.Almacen AND v.Producto = k.Producto
+    AND v.Atributo1 = k.Atributo1 AND v.Atributo2 = k.Atributo2 AND v.Atributo3 = k.Atributo3
+    AND v.UnidadMedida = k.UnidadMedida AND v.NumeroSerie = k.NumeroSerie
+    AND v.FechaCaducidad IS NOT DISTINCT FROM k.FechaCaducidad AND v.Tipo = k.Tipo AND v.NumMovi = 0;
 END
 $$
 GO
--- Each statement on Movimientos applies its old rows taken away and its new
--- rows added, in the writing transaction.
+-- Each statement on Movimientos sums its old rows (taken away) and its new
+-- rows (added) per group once, then applies them, in the writing
+-- transaction: the work follows the rows the statement changes, not the
+-- rows the groups hold.
 CREATE FUNCTION Movimientos_Resumenes() RETURNS trigger
 LANGUAGE plpgsql AS $$
+DECLARE
+  deltas talvo_movimientos_delta[] := '{}';
 BEGIN
+  -- Grouped by exact text first, which is cheap; the apply merges the
+  -- groups that differ only in case or accents.
   IF TG_OP IN ('UPDATE', 'DELETE') THEN
-    PERFORM talvo_movimientos_apply(ARRAY(SELECT ROW(o.*)::Movimientos FROM talvo_old_rows o), -1);
+    deltas := ARRAY(SELECT ROW(g.*)::talvo_movimientos_delta FROM (
+      SELECT m.Empresa, m.Almacen COLLATE "C", m.Producto COLLATE "C", m.Atributo1 COLLATE "C",
+        m.Atributo2 COLLATE "C", m.Atributo3 COLLATE "C", m.UnidadMedida COLLATE "C", m.NumeroSerie COLLATE "C",
+        m.FechaCaducidad, m.Tipo, -SUM(m.Unidades), -SUM(m.Cantidad), -COUNT(*), 0,
+        -SUM(m.Unidades) FILTER (WHERE m.Tipo = 0 AND m.Origen IN (0, 3, 4)),
+        -SUM(m.Unidades * m.PrecioNeto) FILTER (WHERE m.Tipo = 0 AND m.Origen IN (0, 3, 4))
+      FROM talvo_old_rows m GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10) g);
   END IF;
   IF TG_OP IN ('INSERT', 'UPDATE') THEN
-    PERFORM talvo_movimientos_apply(ARRAY(SELECT ROW(n.*)::Movimientos FROM talvo_new_rows n), 1);
+    deltas := deltas || ARRAY(SELECT ROW(g.*)::talvo_movimientos_delta FROM (
+      SELECT m.Empresa, m.Almacen COLLATE "C", m.Producto COLLATE "C", m.Atributo1 COLLATE "C",
+        m.Atributo2 COLLATE "C", m.Atributo3 COLLATE "C", m.UnidadMedida COLLATE "C", m.NumeroSerie COLLATE "C",
+        m.FechaCaducidad, m.Tipo, SUM(m.Unidades), SUM(m.Cantidad), COUNT(*), COUNT(*),
+        SUM(m.Unidades) FILTER (WHERE m.Tipo = 0 AND m.Origen IN (0, 3, 4)),
+        SUM(m.Unidades * m.PrecioNeto) FILTER (WHERE m.Tipo = 0 AND m.Origen IN (0, 3, 4))
+      FROM talvo_new_rows m GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10) g);
   END IF;
+  PERFORM talvo_movimientos_apply(deltas);
   RETURN NULL;
 END
 $$

@@ -220,6 +220,10 @@ TEST_F(JournalMovementsTest, StatementsOfManyLinesMoveEveryLine)
             " 'P1' END WHERE CodDiario = 0"},
         {"units doubled", "UPDATE DiarioMovProductosLin SET Unidades = Unidades * 2, Cantidad = Cantidad * 2"},
         {"an exit turned into an entry", "UPDATE DiarioMovProductosLin SET Tipo = 0 WHERE Tipo = 1"},
+        // Codes differing only in case are one product and warehouse, as the GROUP BY counts them.
+        {"the same codes in other case",
+            "INSERT INTO DiarioMovProductosLin (Empresa, CodDiario, Numero, Linea, Tipo, Producto, Almacen, Unidades,"
+            " Cantidad, PrecioNeto) VALUES (1, 0, 1, 6, 0, 'p1', 'a1', 3, 3, 5), (1, 0, 1, 7, 0, 'P1', 'a1', 2, 2, 1)"},
         {"one product's lines deleted", "DELETE FROM DiarioMovProductosLin WHERE Producto = 'P2'"},
         {"every line deleted", "DELETE FROM DiarioMovProductosLin"},
     };
