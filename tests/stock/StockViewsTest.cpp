@@ -14,6 +14,7 @@
 #include "shell/core/ViewRegeneration.h"
 #include "stock/StockViews.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/SummaryCheck.h"
 
 namespace talvo {
 namespace {
@@ -127,15 +128,11 @@ protected:
     }
     static int differences(const Summary &s)
     {
-        const QString name = QString::fromLatin1(s.name);
-        const QString groupBy = QString::fromLatin1(s.definition);
-        QSqlQuery q(s_db->connection());
-        EXPECT_TRUE(q.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM (SELECT * FROM %1 EXCEPT %2) a)"
-                                          " + (SELECT COUNT(*) FROM (%2 EXCEPT SELECT * FROM %1) b)")
-                               .arg(name, groupBy)))
-            << q.lastError().text().toStdString();
-        EXPECT_TRUE(q.next());
-        return q.value(0).toInt();
+        const QStringList rows = test::SummaryDifferences(
+            s_db->connection(), QString::fromLatin1(s.name), QString::fromLatin1(s.definition));
+        EXPECT_FALSE(!rows.isEmpty() && rows.front().startsWith(QStringLiteral("query failed")))
+            << rows.front().toStdString();
+        return int(rows.size());
     }
     static int groups(const Summary &s)
     {
