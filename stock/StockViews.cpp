@@ -71,9 +71,12 @@ void RegeneratePendingToReceiveSummary(TfwConnection &connection)
 
 void RegenerateProductionSummaries(TfwConnection &connection)
 {
+    // In the order of their names, the order in which a writer's statement
+    // triggers reach them, so that a writer and the rebuild never wait for
+    // each other in a circle.
     rebuildSummaries(connection, QStringLiteral("Regenerar Vistas Producción"),
-        {QStringLiteral("VistaOrdenesProduccionEnt"), QStringLiteral("VistaOrdenesProduccionCon"),
-            QStringLiteral("VistaProductosOPLanzadasEntrada"), QStringLiteral("VistaProductosOPLanzadasConsumo")});
+        {QStringLiteral("VistaOrdenesProduccionCon"), QStringLiteral("VistaOrdenesProduccionEnt"),
+            QStringLiteral("VistaProductosOPLanzadasConsumo"), QStringLiteral("VistaProductosOPLanzadasEntrada")});
 }
 
 void RegisterStockViewRegenerations()

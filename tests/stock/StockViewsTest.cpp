@@ -229,20 +229,20 @@ TEST_F(StockViewsTest, EachRegisteredOperationRebuildsItsSummariesFromEmptyAndDa
 // summaries refuses its rows) leaves every summary with its old rows.
 TEST_F(StockViewsTest, AFailedRebuildLeavesTheOldRows)
 {
-    s_db->exec(QStringLiteral("UPDATE VistaOrdenesProduccionEnt SET NumMovi = NumMovi + 100;"
-                              " ALTER TABLE VistaOrdenesProduccionCon ADD CONSTRAINT prueba_rechazo"
+    s_db->exec(QStringLiteral("UPDATE VistaOrdenesProduccionCon SET NumMovi = NumMovi + 100;"
+                              " ALTER TABLE VistaOrdenesProduccionEnt ADD CONSTRAINT prueba_rechazo"
                               " CHECK (NumMovi < 0) NOT VALID"));
-    const int damaged = differences(kOrderOutput);
+    const int damaged = differences(kOrderConsumption);
     ASSERT_GT(damaged, 0);
-    const int before = rows(QStringLiteral("VistaOrdenesProduccionCon"));
+    const int before = rows(QStringLiteral("VistaOrdenesProduccionEnt"));
     ASSERT_GT(before, 0);
     EXPECT_ANY_THROW(RegenerateProductionSummaries(*m_conn));
-    EXPECT_EQ(differences(kOrderOutput), damaged);
-    EXPECT_EQ(rows(QStringLiteral("VistaOrdenesProduccionCon")), before);
+    EXPECT_EQ(differences(kOrderConsumption), damaged);
+    EXPECT_EQ(rows(QStringLiteral("VistaOrdenesProduccionEnt")), before);
     EXPECT_FALSE(m_conn->InTransaction());
-    s_db->exec(QStringLiteral("ALTER TABLE VistaOrdenesProduccionCon DROP CONSTRAINT prueba_rechazo"));
+    s_db->exec(QStringLiteral("ALTER TABLE VistaOrdenesProduccionEnt DROP CONSTRAINT prueba_rechazo"));
     RegenerateProductionSummaries(*m_conn);
-    EXPECT_EQ(differences(kOrderOutput), 0);
+    EXPECT_EQ(differences(kOrderConsumption), 0);
 }
 
 // Readers in another session see the old rows while a rebuild runs, never an
