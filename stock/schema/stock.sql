@@ -359,18 +359,24 @@ GO
 -- count reaches 0 removed.
 CREATE FUNCTION talvo_movimientos_apply(deltas talvo_movimientos_delta[]) RETURNS void
 LANGUAGE plpgsql AS $$
+DECLARE
+  e record;
+  k record;
 BEGIN
   INSERT INTO ProductosStocks (Empresa, Producto, Almacen)
   SELECT DISTINCT d.Empresa, d.Producto, d.Almacen FROM unnest(deltas) d WHERE d.Nuevos > 0 ORDER BY 1, 2, 3
   ON CONFLICT DO NOTHING;
-  UPDATE ProductosStocks p SET
-    CosteEntradasUnidades = p.CosteEntradasUnidades + e.u,
-    CosteEntradasImporte = p.CosteEntradasImporte + e.i,
-    CosteMedio = CASE WHEN p.CosteEntradasUnidades + e.u = 0 THEN 0
-      ELSE round((p.CosteEntradasImporte + e.i) / (p.CosteEntradasUnidades + e.u), 4) END
-  FROM (SELECT d.Empresa, d.Producto, d.Almacen, SUM(d.EntradasUnidades) AS u, SUM(d.EntradasImporte) AS i
-        FROM unnest(deltas) d WHERE d.EntradasUnidades IS NOT NULL GROUP BY 1, 2, 3) e
-  WHERE p.Empresa = e.Empresa AND p.Producto = e.Producto AND p.Almacen = e.Almacen;
+  -- Row by row, each by its key: a product and warehouse seldom has more
+  -- than a few groups in one statement.
+  FOR e IN SELECT d.Empresa, d.Producto, d.Almacen, SUM(d.EntradasUnidades) AS u, SUM(d.EntradasImporte) AS i
+      FROM unnest(deltas) d WHERE d.EntradasUnidades IS NOT NULL GROUP BY 1, 2, 3 LOOP
+    UPDATE ProductosStocks p SET
+      CosteEntradasUnidades = p.CosteEntradasUnidades + e.u,
+      CosteEntradasImporte = p.CosteEntradasImporte + e.i,
+      CosteMedio = CASE WHEN p.CosteEntradasUnidades + e.u = 0 THEN 0
+        ELSE round((p.CosteEntradasImporte + e.i) / (p.CosteEntradasUnidades + e.u), 4) END
+    WHERE p.Empresa = e.Empresa AND p.Producto = e.Producto AND p.Almacen = e.Almacen;
+  END LOOP;
   INSERT INTO VistaProductosStocks AS v (Empresa, Almacen, Producto, Atributo1, Atributo2, Atributo3, UnidadMedida,
     NumeroSerie, FechaCaducidad, Tipo, Unidades, Cantidad, NumMovi)
   SELECT d.Empresa, d.Almacen, d.Producto, d.Atributo1, d.Atributo2, d.Atributo3, d.UnidadMedida, d.NumeroSerie,
@@ -379,11 +385,15 @@ BEGIN
   ON CONFLICT (Empresa, Almacen, Producto, Atributo1, Atributo2, Atributo3, UnidadMedida, NumeroSerie, FechaCaducidad,
     Tipo) DO UPDATE SET Unidades = v.Unidades + EXCLUDED.Unidades, Cantidad = v.Cantidad + EXCLUDED.Cantidad,
     NumMovi = v.NumMovi + EXCLUDED.NumMovi;
-  DELETE FROM VistaProductosStocks v USING unnest(deltas) k
-  WHERE k.NumMovi < 0 AND v.Empresa = k.Empresa AND v.Almacen = k.Almacen AND v.Producto = k.Producto
-    AND v.Atributo1 = k.Atributo1 AND v.Atributo2 = k.Atributo2 AND v.Atributo3 = k.Atributo3
-    AND v.UnidadMedida = k.UnidadMedida AND v.NumeroSerie = k.NumeroSerie
-    AND v.FechaCaducidad IS NOT DISTINCT FROM k.FechaCaducidad AND v.Tipo = k.Tipo AND v.NumMovi = 0;
+  -- Groups left without movements go, each found by its key.
+  FOR k IN SELECT DISTINCT d.Empresa, d.Almacen, d.Producto, d.Atributo1, d.Atributo2, d.Atributo3, d.UnidadMedida,
+      d.NumeroSerie, d.FechaCaducidad, d.Tipo FROM unnest(deltas) d WHERE d.NumMovi < 0 LOOP
+    DELETE FROM VistaProductosStocks v
+    WHERE v.Empresa = k.Empresa AND v.Almacen = k.Almacen AND v.Producto = k.Producto AND v.Atributo1 = k.Atributo1
+      AND v.Atributo2 = k.Atributo2 AND v.Atributo3 = k.Atributo3 AND v.UnidadMedida = k.UnidadMedida
+      AND v.NumeroSerie = k.NumeroSerie AND v.FechaCaducidad IS NOT DISTINCT FROM k.FechaCaducidad
+      AND v.Tipo = k.Tipo AND v.NumMovi = 0;
+  END LOOP;
 END
 $$
 GO
