@@ -351,12 +351,13 @@ CREATE TYPE talvo_movimientos_delta AS (
   Tipo smallint, Unidades numeric, Cantidad numeric, NumMovi bigint, Nuevos bigint, EntradasUnidades numeric,
   EntradasImporte numeric)
 GO
--- Applies a statement's changes: the product's ProductosStocks row for a
--- warehouse, made at its first movement; the entry sums behind CosteMedio
--- (the weighted average net price of the entries of origins 0 "Ent/Sal",
--- 3 "Producción" and 4 "Compra", weighted by units, so independent of the
--- order of the changes); and the stock summary's groups, a group whose
--- count reaches 0 removed.
+-- Applies a statement's changes, in key order so that concurrent statements
+-- take the same rows in the same order: the product's ProductosStocks row
+-- for a warehouse, made at its first movement; the entry sums behind
+-- CosteMedio (the weighted average net price of the entries of origins
+-- 0 "Ent/Sal", 3 "Producción" and 4 "Compra", weighted by units, so
+-- independent of the order of the changes); and the stock summary's groups,
+-- a group whose count reaches 0 removed.
 CREATE FUNCTION talvo_movimientos_apply(deltas talvo_movimientos_delta[]) RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
@@ -369,7 +370,7 @@ BEGIN
   -- Row by row, each by its key: a product and warehouse seldom has more
   -- than a few groups in one statement.
   FOR e IN SELECT d.Empresa, d.Producto, d.Almacen, SUM(d.EntradasUnidades) AS u, SUM(d.EntradasImporte) AS i
-      FROM unnest(deltas) d WHERE d.EntradasUnidades IS NOT NULL GROUP BY 1, 2, 3 LOOP
+      FROM unnest(deltas) d WHERE d.EntradasUnidades IS NOT NULL GROUP BY 1, 2, 3 ORDER BY 1, 2, 3 LOOP
     UPDATE ProductosStocks p SET
       CosteEntradasUnidades = p.CosteEntradasUnidades + e.u,
       CosteEntradasImporte = p.CosteEntradasImporte + e.i,
@@ -387,7 +388,8 @@ BEGIN
     NumMovi = v.NumMovi + EXCLUDED.NumMovi;
   -- Groups left without movements go, each found by its key.
   FOR k IN SELECT DISTINCT d.Empresa, d.Almacen, d.Producto, d.Atributo1, d.Atributo2, d.Atributo3, d.UnidadMedida,
-      d.NumeroSerie, d.FechaCaducidad, d.Tipo FROM unnest(deltas) d WHERE d.NumMovi < 0 LOOP
+      d.NumeroSerie, d.FechaCaducidad, d.Tipo FROM unnest(deltas) d WHERE d.NumMovi < 0
+      ORDER BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 LOOP
     DELETE FROM VistaProductosStocks v
     WHERE v.Empresa = k.Empresa AND v.Almacen = k.Almacen AND v.Producto = k.Producto AND v.Atributo1 = k.Atributo1
       AND v.Atributo2 = k.Atributo2 AND v.Atributo3 = k.Atributo3 AND v.UnidadMedida = k.UnidadMedida
