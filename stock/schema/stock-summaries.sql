@@ -23,6 +23,7 @@ DECLARE
   shape regclass;
   want record;
   have record;
+  old record;
   src text;
   i integer := 0;
 BEGIN
@@ -57,10 +58,12 @@ BEGIN
   END LOOP;
   DROP TABLE pg_temp.talvo_summary_shape;
   UPDATE _SummaryTables SET Definition = p_definition WHERE lower(Name) = lower(p_name);
+  -- The triggers of an earlier definition go, from whichever tables hold them.
+  FOR old IN SELECT t.tgname, t.tgrelid::regclass AS rel FROM pg_trigger t
+    WHERE t.tgname IN (lower(p_name) || '_ins', lower(p_name) || '_upd', lower(p_name) || '_del') LOOP
+    EXECUTE format('DROP TRIGGER %I ON %s', old.tgname, old.rel);
+  END LOOP;
   FOREACH src IN ARRAY p_sources LOOP
-    EXECUTE format('DROP TRIGGER IF EXISTS %I ON %I', lower(p_name) || '_ins', src);
-    EXECUTE format('DROP TRIGGER IF EXISTS %I ON %I', lower(p_name) || '_upd', src);
-    EXECUTE format('DROP TRIGGER IF EXISTS %I ON %I', lower(p_name) || '_del', src);
     EXECUTE format('CREATE TRIGGER %I AFTER INSERT ON %I REFERENCING NEW TABLE AS talvo_new_rows '
       'FOR EACH STATEMENT EXECUTE FUNCTION talvo_summary_trigger(%L)', lower(p_name) || '_ins', src, lower(p_name));
     EXECUTE format('CREATE TRIGGER %I AFTER UPDATE ON %I REFERENCING OLD TABLE AS talvo_old_rows '

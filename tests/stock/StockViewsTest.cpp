@@ -414,6 +414,25 @@ TEST_F(StockViewsTest, AttachTakesTheDefinitionsTypesAndRefusesOtherColumns)
     EXPECT_EQ(differences(kOrderOutput), 0);
     s_db->exec(QStringLiteral("INSERT INTO PruebaOPEnt VALUES (1, 'OP-2024-000009', 1, 'K9', 'A9', 1, 1, 0, 1, 0)"));
     EXPECT_EQ(differences(kOrderOutput), 0);
+
+    // Attached again, a summary keeps only the triggers of its new sources.
+    const QString triggers = QStringLiteral(
+        "SELECT string_agg(tgrelid::regclass::text, ' ' ORDER BY tgrelid::regclass::text, tgname) FROM pg_trigger"
+        " WHERE tgname LIKE 'vistaproductosoplanzadasentrada%'");
+    auto attach = [&](const char *sources) {
+        s_db->exec(QStringLiteral("SELECT talvo_summary_attach('%1', '%2', ARRAY['%3'])")
+                       .arg(QString::fromLatin1(kLaunchedOutput.name),
+                           QString::fromLatin1(kLaunchedOutput.definition).replace(u'\'', "''"),
+                           QString::fromLatin1(sources)));
+    };
+    attach("pruebaopent");
+    ASSERT_TRUE(q.exec(triggers) && q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("pruebaopent pruebaopent pruebaopent"));
+    attach(kLaunchedOutput.sources);
+    ASSERT_TRUE(q.exec(triggers) && q.next());
+    EXPECT_EQ(q.value(0).toString(),
+        QStringLiteral("pruebaopcab pruebaopcab pruebaopcab pruebaopent pruebaopent pruebaopent"));
+    EXPECT_EQ(differences(kLaunchedOutput), 0);
 }
 
 } // namespace
