@@ -1,5 +1,7 @@
 #include "stock/StockViews.h"
 
+#include <QStringList>
+
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "shell/core/ViewRegeneration.h"
@@ -8,6 +10,16 @@ namespace talvo {
 
 namespace {
 
+class RegenerationStatus final {
+public:
+    explicit RegenerationStatus(const QString &text) { ShowRegenerationStatus(text); }
+    ~RegenerationStatus() { ShowRegenerationStatus(QString()); }
+    RegenerationStatus(const RegenerationStatus &) = delete;
+    RegenerationStatus &operator=(const RegenerationStatus &) = delete;
+};
+
+// A rebuild reads every source row: it gets no time-out of its own, whatever
+// the connection's is.
 void runWithoutTimeout(TfwConnection &connection, const QString &sql)
 {
     TfwDBCommand command;
@@ -17,32 +29,62 @@ void runWithoutTimeout(TfwConnection &connection, const QString &sql)
     command.Execute();
 }
 
+// The summaries' definitions live with their tables in the database; the
+// server rebuilds each one from its own, all of them in one transaction.
+void rebuildSummaries(TfwConnection &connection, const QString &status, const QStringList &summaries)
+{
+    const RegenerationStatus shown(status);
+    connection.BeginTrans();
+    try {
+        for (const QString &summary : summaries)
+            runWithoutTimeout(connection, QStringLiteral("EXEC talvo_summary_rebuild '") + summary + u'\'');
+        connection.CommitTrans();
+    } catch (...) {
+        try {
+            connection.RollbackTrans();
+        } catch (...) {
+            // A lost connection has rolled back already; its error is the
+            // one to report.
+        }
+        throw;
+    }
+}
+
 } // namespace
 
 void RegenerateStockSummary(TfwConnection &connection)
 {
-    ShowRegenerationStatus(QStringLiteral("Regenerar VistaProductosStocks"));
-    connection.BeginTrans();
-    try {
-        runWithoutTimeout(connection, QStringLiteral("DELETE FROM VistaProductosStocks"));
-        runWithoutTimeout(connection,
-            QStringLiteral("INSERT INTO VistaProductosStocks SELECT Empresa, Almacen, Producto, Atributo1, Atributo2,"
-                           " Atributo3, UnidadMedida, NumeroSerie, FechaCaducidad, Tipo, SUM(Unidades) AS Unidades,"
-                           " SUM(Cantidad) AS Cantidad, COUNT(*) AS NumMovi FROM Movimientos GROUP BY Empresa,"
-                           " Almacen, Producto, Atributo1, Atributo2, Atributo3, UnidadMedida, NumeroSerie,"
-                           " FechaCaducidad, Tipo"));
-        connection.CommitTrans();
-    } catch (...) {
-        connection.RollbackTrans();
-        ShowRegenerationStatus(QString());
-        throw;
-    }
-    ShowRegenerationStatus(QString());
+    rebuildSummaries(connection, QStringLiteral("Regenerar Vista Stocks"), {QStringLiteral("VistaProductosStocks")});
+}
+
+void RegeneratePendingToServeSummary(TfwConnection &connection)
+{
+    rebuildSummaries(
+        connection, QStringLiteral("Regenerar Vista Stocks Pdt. Servir"), {QStringLiteral("VistaProductosPdtServir")});
+}
+
+void RegeneratePendingToReceiveSummary(TfwConnection &connection)
+{
+    rebuildSummaries(connection, QStringLiteral("Regenerar Vista Stocks Pdt. Recibir"),
+        {QStringLiteral("VistaProductosPdtRecibir")});
+}
+
+void RegenerateProductionSummaries(TfwConnection &connection)
+{
+    // In the order of their names, the order in which a writer's statement
+    // triggers reach them, so that a writer and the rebuild never wait for
+    // each other in a circle.
+    rebuildSummaries(connection, QStringLiteral("Regenerar Vistas Producción"),
+        {QStringLiteral("VistaOrdenesProduccionCon"), QStringLiteral("VistaOrdenesProduccionEnt"),
+            QStringLiteral("VistaProductosOPLanzadasConsumo"), QStringLiteral("VistaProductosOPLanzadasEntrada")});
 }
 
 void RegisterStockViewRegenerations()
 {
     RegisterViewRegeneration(TViewRegeneration::RegenerateStockView, &RegenerateStockSummary);
+    RegisterViewRegeneration(TViewRegeneration::RegeneratePendingToServeView, &RegeneratePendingToServeSummary);
+    RegisterViewRegeneration(TViewRegeneration::RegeneratePendingToReceiveView, &RegeneratePendingToReceiveSummary);
+    RegisterViewRegeneration(TViewRegeneration::RegenerateProductionViews, &RegenerateProductionSummaries);
 }
 
 } // namespace talvo

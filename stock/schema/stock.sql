@@ -64,43 +64,6 @@ CREATE TABLE ProductosLotesCostesManuales (
 )
 GO
 
--- A movement makes the product's row for its warehouse and keeps its
--- average entry cost: the weighted average net price of the entries of
--- origins 0 "Ent/Sal", 3 "Producción" and 4 "Compra", weighted by units.
-CREATE FUNCTION Movimientos_ProductosStocks() RETURNS trigger
-LANGUAGE plpgsql AS $$
-BEGIN
-  IF TG_OP IN ('UPDATE', 'DELETE') AND OLD.Tipo = 0 AND OLD.Origen IN (0, 3, 4) THEN
-    UPDATE ProductosStocks SET
-      CosteEntradasUnidades = CosteEntradasUnidades - OLD.Unidades,
-      CosteEntradasImporte = CosteEntradasImporte - OLD.Unidades * OLD.PrecioNeto
-    WHERE Empresa = OLD.Empresa AND Producto = OLD.Producto AND Almacen = OLD.Almacen;
-    UPDATE ProductosStocks SET CosteMedio = CASE WHEN CosteEntradasUnidades = 0 THEN 0
-      ELSE round(CosteEntradasImporte / CosteEntradasUnidades, 4) END
-    WHERE Empresa = OLD.Empresa AND Producto = OLD.Producto AND Almacen = OLD.Almacen;
-  END IF;
-  IF TG_OP IN ('INSERT', 'UPDATE') THEN
-    INSERT INTO ProductosStocks (Empresa, Producto, Almacen)
-    VALUES (NEW.Empresa, NEW.Producto, NEW.Almacen)
-    ON CONFLICT DO NOTHING;
-    IF NEW.Tipo = 0 AND NEW.Origen IN (0, 3, 4) THEN
-      UPDATE ProductosStocks SET
-        CosteEntradasUnidades = CosteEntradasUnidades + NEW.Unidades,
-        CosteEntradasImporte = CosteEntradasImporte + NEW.Unidades * NEW.PrecioNeto
-      WHERE Empresa = NEW.Empresa AND Producto = NEW.Producto AND Almacen = NEW.Almacen;
-      UPDATE ProductosStocks SET CosteMedio = CASE WHEN CosteEntradasUnidades = 0 THEN 0
-        ELSE round(CosteEntradasImporte / CosteEntradasUnidades, 4) END
-      WHERE Empresa = NEW.Empresa AND Producto = NEW.Producto AND Almacen = NEW.Almacen;
-    END IF;
-  END IF;
-  RETURN NULL;
-END
-$$
-GO
-CREATE TRIGGER Movimientos_ProductosStocks AFTER INSERT OR UPDATE OR DELETE ON Movimientos
-FOR EACH ROW EXECUTE FUNCTION Movimientos_ProductosStocks()
-GO
-
 -- What a line table's movement trigger calls: the clear removes the
 -- movements of one line (origin, document, line and, for work-order loadings,
 -- loading date), the move writes one movement of a line (nothing without
@@ -186,30 +149,42 @@ CREATE TABLE DiarioMovProductosLin (
 GO
 
 -- The movement of a journal line: origin = the journal code, document = the
--- journal number. Written in the line's own transaction, so movements never
--- drift from the lines; an update replaces the line's movement, a delete
--- removes it. Lines without product or warehouse move nothing.
+-- journal number. Written in the line's own statement, so movements never
+-- drift from the lines; an update replaces the lines' movements, a delete
+-- removes them. Lines without product or warehouse move nothing. Set-based,
+-- so that a statement writing many lines writes their movements at once.
 CREATE FUNCTION DiarioMovProductosLin_Movimientos() RETURNS trigger
 LANGUAGE plpgsql AS $$
-DECLARE
-  fecha timestamp(3);
 BEGIN
   IF TG_OP IN ('UPDATE', 'DELETE') THEN
-    PERFORM talvo_stock_line_clear(OLD.Empresa, OLD.CodDiario, OLD.Numero::text, OLD.Linea);
+    DELETE FROM Movimientos m USING talvo_old_rows o
+    WHERE m.Empresa = o.Empresa AND m.Origen = o.CodDiario AND m.OrigenDocumento = o.Numero::text
+      AND m.OrigenLinea = o.Linea AND m.OrigenFechaCarga IS NULL;
   END IF;
   IF TG_OP IN ('INSERT', 'UPDATE') THEN
-    SELECT c.Fecha INTO fecha FROM DiarioMovProductosCab c
-    WHERE c.Empresa = NEW.Empresa AND c.CodDiario = NEW.CodDiario AND c.Numero = NEW.Numero;
-    PERFORM talvo_stock_line_move(NEW.Empresa, NEW.CodDiario, NEW.Numero::text, NEW.Linea, NULL, fecha, NEW.Tipo,
-      NEW.Producto, NEW.Almacen, NEW.Atributo1, NEW.Atributo2, NEW.Atributo3, NEW.UnidadMedida, NEW.NumeroSerie,
-      NEW.FechaCaducidad, NEW.Unidades, NEW.Cantidad, NEW.PrecioNeto, NEW.Descripcion);
+    INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, OrigenDocumento, OrigenLinea, Producto, Almacen, Atributo1,
+      Atributo2, Atributo3, UnidadMedida, NumeroSerie, FechaCaducidad, Unidades, Cantidad, PrecioNeto, Descripcion)
+    SELECT n.Empresa, c.Fecha, n.Tipo, n.CodDiario, n.Numero::text, n.Linea, n.Producto, n.Almacen,
+      COALESCE(n.Atributo1, ''), COALESCE(n.Atributo2, ''), COALESCE(n.Atributo3, ''), COALESCE(n.UnidadMedida, ''),
+      COALESCE(n.NumeroSerie, ''), n.FechaCaducidad, COALESCE(n.Unidades, 0), COALESCE(n.Cantidad, 0),
+      COALESCE(n.PrecioNeto, 0), n.Descripcion
+    FROM talvo_new_rows n LEFT JOIN DiarioMovProductosCab c
+      ON c.Empresa = n.Empresa AND c.CodDiario = n.CodDiario AND c.Numero = n.Numero
+    WHERE COALESCE(n.Producto, '') <> '' AND COALESCE(n.Almacen, '') <> '';
   END IF;
   RETURN NULL;
 END
 $$
 GO
-CREATE TRIGGER DiarioMovProductosLin_Movimientos AFTER INSERT OR UPDATE OR DELETE ON DiarioMovProductosLin
-FOR EACH ROW EXECUTE FUNCTION DiarioMovProductosLin_Movimientos()
+CREATE TRIGGER DiarioMovProductosLin_Movimientos_ins AFTER INSERT ON DiarioMovProductosLin
+REFERENCING NEW TABLE AS talvo_new_rows FOR EACH STATEMENT EXECUTE FUNCTION DiarioMovProductosLin_Movimientos()
+GO
+CREATE TRIGGER DiarioMovProductosLin_Movimientos_upd AFTER UPDATE ON DiarioMovProductosLin
+REFERENCING OLD TABLE AS talvo_old_rows NEW TABLE AS talvo_new_rows FOR EACH STATEMENT
+EXECUTE FUNCTION DiarioMovProductosLin_Movimientos()
+GO
+CREATE TRIGGER DiarioMovProductosLin_Movimientos_del AFTER DELETE ON DiarioMovProductosLin
+REFERENCING OLD TABLE AS talvo_old_rows FOR EACH STATEMENT EXECUTE FUNCTION DiarioMovProductosLin_Movimientos()
 GO
 
 -- A journal's date change moves its lines' movements (a header written after
@@ -287,30 +262,41 @@ CREATE TABLE TraspasosProductosLin (
 GO
 
 -- A transfer line is an exit from its origin warehouse and an entry into its
--- destination (origin 2), each written only when that warehouse is given.
+-- destination (origin 2), each written only when that warehouse is given;
+-- set-based like the journal lines.
 CREATE FUNCTION TraspasosProductosLin_Movimientos() RETURNS trigger
 LANGUAGE plpgsql AS $$
-DECLARE
-  fecha timestamp(3);
 BEGIN
   IF TG_OP IN ('UPDATE', 'DELETE') THEN
-    PERFORM talvo_stock_line_clear(OLD.Empresa, 2::smallint, OLD.Numero::text, OLD.Linea);
+    DELETE FROM Movimientos m USING talvo_old_rows o
+    WHERE m.Empresa = o.Empresa AND m.Origen = 2 AND m.OrigenDocumento = o.Numero::text
+      AND m.OrigenLinea = o.Linea AND m.OrigenFechaCarga IS NULL;
   END IF;
   IF TG_OP IN ('INSERT', 'UPDATE') THEN
-    SELECT c.Fecha INTO fecha FROM TraspasosProductosCab c WHERE c.Empresa = NEW.Empresa AND c.Numero = NEW.Numero;
-    PERFORM talvo_stock_line_move(NEW.Empresa, 2::smallint, NEW.Numero::text, NEW.Linea, NULL, fecha, 1::smallint,
-      NEW.Producto, NEW.AlmacenOrigen, NEW.Atributo1, NEW.Atributo2, NEW.Atributo3, NEW.UnidadMedida,
-      NEW.NumeroSerie, NEW.FechaCaducidad, NEW.Unidades, NEW.Cantidad, NEW.PrecioNeto, NEW.Descripcion);
-    PERFORM talvo_stock_line_move(NEW.Empresa, 2::smallint, NEW.Numero::text, NEW.Linea, NULL, fecha, 0::smallint,
-      NEW.Producto, NEW.AlmacenDestino, NEW.Atributo1, NEW.Atributo2, NEW.Atributo3, NEW.UnidadMedida,
-      NEW.NumeroSerie, NEW.FechaCaducidad, NEW.Unidades, NEW.Cantidad, NEW.PrecioNeto, NEW.Descripcion);
+    INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, OrigenDocumento, OrigenLinea, Producto, Almacen, Atributo1,
+      Atributo2, Atributo3, UnidadMedida, NumeroSerie, FechaCaducidad, Unidades, Cantidad, PrecioNeto, Descripcion)
+    SELECT n.Empresa, c.Fecha, w.Tipo, 2, n.Numero::text, n.Linea, n.Producto, w.Almacen,
+      COALESCE(n.Atributo1, ''), COALESCE(n.Atributo2, ''), COALESCE(n.Atributo3, ''), COALESCE(n.UnidadMedida, ''),
+      COALESCE(n.NumeroSerie, ''), n.FechaCaducidad, COALESCE(n.Unidades, 0), COALESCE(n.Cantidad, 0),
+      COALESCE(n.PrecioNeto, 0), n.Descripcion
+    FROM talvo_new_rows n
+      CROSS JOIN LATERAL (VALUES (1::smallint, n.AlmacenOrigen), (0::smallint, n.AlmacenDestino)) w (Tipo, Almacen)
+      LEFT JOIN TraspasosProductosCab c ON c.Empresa = n.Empresa AND c.Numero = n.Numero
+    WHERE COALESCE(n.Producto, '') <> '' AND COALESCE(w.Almacen, '') <> '';
   END IF;
   RETURN NULL;
 END
 $$
 GO
-CREATE TRIGGER TraspasosProductosLin_Movimientos AFTER INSERT OR UPDATE OR DELETE ON TraspasosProductosLin
-FOR EACH ROW EXECUTE FUNCTION TraspasosProductosLin_Movimientos()
+CREATE TRIGGER TraspasosProductosLin_Movimientos_ins AFTER INSERT ON TraspasosProductosLin
+REFERENCING NEW TABLE AS talvo_new_rows FOR EACH STATEMENT EXECUTE FUNCTION TraspasosProductosLin_Movimientos()
+GO
+CREATE TRIGGER TraspasosProductosLin_Movimientos_upd AFTER UPDATE ON TraspasosProductosLin
+REFERENCING OLD TABLE AS talvo_old_rows NEW TABLE AS talvo_new_rows FOR EACH STATEMENT
+EXECUTE FUNCTION TraspasosProductosLin_Movimientos()
+GO
+CREATE TRIGGER TraspasosProductosLin_Movimientos_del AFTER DELETE ON TraspasosProductosLin
+REFERENCING OLD TABLE AS talvo_old_rows FOR EACH STATEMENT EXECUTE FUNCTION TraspasosProductosLin_Movimientos()
 GO
 
 CREATE FUNCTION TraspasosProductosCab_Movimientos() RETURNS trigger
@@ -331,7 +317,11 @@ FOR EACH ROW EXECUTE FUNCTION TraspasosProductosCab_Movimientos()
 GO
 
 -- The stock summary: movements grouped per company, warehouse, product,
--- attributes, unit, batch, expiry and kind, kept in the writing transaction.
+-- attributes, unit, batch, expiry and kind. Registered as a summary table
+-- (its definition rebuilds it; the program's DROP/CREATE VIEW leave it
+-- alone) but kept by the movements' own statement triggers below, which add
+-- each statement's sums instead of recounting its groups: a line's movement
+-- costs the same whatever the group already holds.
 SELECT talvo_summary_create('vistaproductosstocks',
   ARRAY['empresa', 'almacen', 'producto', 'atributo1', 'atributo2', 'atributo3', 'unidadmedida', 'numeroserie',
     'fechacaducidad', 'tipo'],
@@ -339,5 +329,116 @@ SELECT talvo_summary_create('vistaproductosstocks',
   ' Tipo, SUM(Unidades) AS Unidades, SUM(Cantidad) AS Cantidad, COUNT(*) AS NumMovi FROM Movimientos'
   ' GROUP BY Empresa, Almacen, Producto, Atributo1, Atributo2, Atributo3, UnidadMedida, NumeroSerie,'
   ' FechaCaducidad, Tipo',
-  ARRAY['movimientos'])
+  ARRAY[]::text[])
+GO
+-- Movements without expiry date make one group like any other; a product's
+-- stock over every warehouse is read by product.
+DROP INDEX vistaproductosstocks_key
+GO
+CREATE UNIQUE INDEX vistaproductosstocks_key ON vistaproductosstocks (empresa, almacen, producto, atributo1, atributo2,
+  atributo3, unidadmedida, numeroserie, fechacaducidad, tipo) NULLS NOT DISTINCT
+GO
+CREATE INDEX vistaproductosstocks_producto ON vistaproductosstocks (empresa, producto)
+GO
+
+-- What one statement on Movimientos changes, summed per stock-summary group:
+-- the sums and count of the group (negative for rows taken away), the rows
+-- added, and the units and value of the entries CosteMedio averages.
+CREATE TYPE talvo_movimientos_delta AS (
+  Empresa smallint, Almacen varchar(20) COLLATE es_ci, Producto varchar(30) COLLATE es_ci,
+  Atributo1 varchar(20) COLLATE es_ci, Atributo2 varchar(20) COLLATE es_ci, Atributo3 varchar(20) COLLATE es_ci,
+  UnidadMedida varchar(20) COLLATE es_ci, NumeroSerie varchar(30) COLLATE es_ci, FechaCaducidad timestamp(3),
+  Tipo smallint, Unidades numeric, Cantidad numeric, NumMovi bigint, Nuevos bigint, EntradasUnidades numeric,
+  EntradasImporte numeric)
+GO
+-- Applies a statement's changes, in key order so that concurrent statements
+-- take the same rows in the same order: the product's ProductosStocks row
+-- for a warehouse, made at its first movement; the entry sums behind
+-- CosteMedio (the weighted average net price of the entries of origins
+-- 0 "Ent/Sal", 3 "Producción" and 4 "Compra", weighted by units, so
+-- independent of the order of the changes); and the stock summary's groups,
+-- a group whose count reaches 0 removed.
+CREATE FUNCTION talvo_movimientos_apply(deltas talvo_movimientos_delta[]) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  e record;
+  k record;
+BEGIN
+  INSERT INTO ProductosStocks (Empresa, Producto, Almacen)
+  SELECT DISTINCT d.Empresa, d.Producto, d.Almacen FROM unnest(deltas) d WHERE d.Nuevos > 0 ORDER BY 1, 2, 3
+  ON CONFLICT DO NOTHING;
+  -- Row by row, each by its key: a product and warehouse seldom has more
+  -- than a few groups in one statement.
+  FOR e IN SELECT d.Empresa, d.Producto, d.Almacen, SUM(d.EntradasUnidades) AS u, SUM(d.EntradasImporte) AS i
+      FROM unnest(deltas) d WHERE d.EntradasUnidades IS NOT NULL GROUP BY 1, 2, 3 ORDER BY 1, 2, 3 LOOP
+    UPDATE ProductosStocks p SET
+      CosteEntradasUnidades = p.CosteEntradasUnidades + e.u,
+      CosteEntradasImporte = p.CosteEntradasImporte + e.i,
+      CosteMedio = CASE WHEN p.CosteEntradasUnidades + e.u = 0 THEN 0
+        ELSE round((p.CosteEntradasImporte + e.i) / (p.CosteEntradasUnidades + e.u), 4) END
+    WHERE p.Empresa = e.Empresa AND p.Producto = e.Producto AND p.Almacen = e.Almacen;
+  END LOOP;
+  INSERT INTO VistaProductosStocks AS v (Empresa, Almacen, Producto, Atributo1, Atributo2, Atributo3, UnidadMedida,
+    NumeroSerie, FechaCaducidad, Tipo, Unidades, Cantidad, NumMovi)
+  SELECT d.Empresa, d.Almacen, d.Producto, d.Atributo1, d.Atributo2, d.Atributo3, d.UnidadMedida, d.NumeroSerie,
+    d.FechaCaducidad, d.Tipo, SUM(d.Unidades), SUM(d.Cantidad), SUM(d.NumMovi)
+  FROM unnest(deltas) d GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 ORDER BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10
+  ON CONFLICT (Empresa, Almacen, Producto, Atributo1, Atributo2, Atributo3, UnidadMedida, NumeroSerie, FechaCaducidad,
+    Tipo) DO UPDATE SET Unidades = v.Unidades + EXCLUDED.Unidades, Cantidad = v.Cantidad + EXCLUDED.Cantidad,
+    NumMovi = v.NumMovi + EXCLUDED.NumMovi;
+  -- Groups left without movements go, each found by its key.
+  FOR k IN SELECT DISTINCT d.Empresa, d.Almacen, d.Producto, d.Atributo1, d.Atributo2, d.Atributo3, d.UnidadMedida,
+      d.NumeroSerie, d.FechaCaducidad, d.Tipo FROM unnest(deltas) d WHERE d.NumMovi < 0
+      ORDER BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 LOOP
+    DELETE FROM VistaProductosStocks v
+    WHERE v.Empresa = k.Empresa AND v.Almacen = k.Almacen AND v.Producto = k.Producto AND v.Atributo1 = k.Atributo1
+      AND v.Atributo2 = k.Atributo2 AND v.Atributo3 = k.Atributo3 AND v.UnidadMedida = k.UnidadMedida
+      AND v.NumeroSerie = k.NumeroSerie AND v.FechaCaducidad IS NOT DISTINCT FROM k.FechaCaducidad
+      AND v.Tipo = k.Tipo AND v.NumMovi = 0;
+  END LOOP;
+END
+$$
+GO
+-- Each statement on Movimientos sums its old rows (taken away) and its new
+-- rows (added) per group once, then applies them, in the writing
+-- transaction: the work follows the rows the statement changes, not the
+-- rows the groups hold.
+CREATE FUNCTION Movimientos_Resumenes() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+  deltas talvo_movimientos_delta[] := '{}';
+BEGIN
+  -- Grouped by exact text first, which is cheap; the apply merges the
+  -- groups that differ only in case or accents.
+  IF TG_OP IN ('UPDATE', 'DELETE') THEN
+    deltas := ARRAY(SELECT ROW(g.*)::talvo_movimientos_delta FROM (
+      SELECT m.Empresa, m.Almacen COLLATE "C", m.Producto COLLATE "C", m.Atributo1 COLLATE "C",
+        m.Atributo2 COLLATE "C", m.Atributo3 COLLATE "C", m.UnidadMedida COLLATE "C", m.NumeroSerie COLLATE "C",
+        m.FechaCaducidad, m.Tipo, -SUM(m.Unidades), -SUM(m.Cantidad), -COUNT(*), 0,
+        -SUM(m.Unidades) FILTER (WHERE m.Tipo = 0 AND m.Origen IN (0, 3, 4)),
+        -SUM(m.Unidades * m.PrecioNeto) FILTER (WHERE m.Tipo = 0 AND m.Origen IN (0, 3, 4))
+      FROM talvo_old_rows m GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10) g);
+  END IF;
+  IF TG_OP IN ('INSERT', 'UPDATE') THEN
+    deltas := deltas || ARRAY(SELECT ROW(g.*)::talvo_movimientos_delta FROM (
+      SELECT m.Empresa, m.Almacen COLLATE "C", m.Producto COLLATE "C", m.Atributo1 COLLATE "C",
+        m.Atributo2 COLLATE "C", m.Atributo3 COLLATE "C", m.UnidadMedida COLLATE "C", m.NumeroSerie COLLATE "C",
+        m.FechaCaducidad, m.Tipo, SUM(m.Unidades), SUM(m.Cantidad), COUNT(*), COUNT(*),
+        SUM(m.Unidades) FILTER (WHERE m.Tipo = 0 AND m.Origen IN (0, 3, 4)),
+        SUM(m.Unidades * m.PrecioNeto) FILTER (WHERE m.Tipo = 0 AND m.Origen IN (0, 3, 4))
+      FROM talvo_new_rows m GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10) g);
+  END IF;
+  PERFORM talvo_movimientos_apply(deltas);
+  RETURN NULL;
+END
+$$
+GO
+CREATE TRIGGER Movimientos_Resumenes_ins AFTER INSERT ON Movimientos REFERENCING NEW TABLE AS talvo_new_rows
+FOR EACH STATEMENT EXECUTE FUNCTION Movimientos_Resumenes()
+GO
+CREATE TRIGGER Movimientos_Resumenes_upd AFTER UPDATE ON Movimientos REFERENCING OLD TABLE AS talvo_old_rows
+NEW TABLE AS talvo_new_rows FOR EACH STATEMENT EXECUTE FUNCTION Movimientos_Resumenes()
+GO
+CREATE TRIGGER Movimientos_Resumenes_del AFTER DELETE ON Movimientos REFERENCING OLD TABLE AS talvo_old_rows
+FOR EACH STATEMENT EXECUTE FUNCTION Movimientos_Resumenes()
 GO

@@ -172,6 +172,77 @@ TEST_F(JournalMovementsTest, AverageCostFollowsTheEntriesInAnyOrder)
     EXPECT_EQ(cost(), QStringList {QStringLiteral("0.0000")});
 }
 
+// Statements writing many lines at once (imports, copies, scripts) move all
+// of them: the movements mirror the lines, the summary equals its GROUP BY,
+// and CosteMedio is the average of the entries, also when one statement
+// changes several entries of the same product and warehouse.
+TEST_F(JournalMovementsTest, StatementsOfManyLinesMoveEveryLine)
+{
+    QSqlDatabase db = s_db->connection();
+    addHeader(db, 0, 1, 5);
+    addHeader(db, 1, 1, 6);
+    const QString mirror = QStringLiteral(
+        "SELECT l.Empresa, l.CodDiario AS Origen, l.Numero::text AS OrigenDocumento, l.Linea AS OrigenLinea,"
+        " NULL::timestamp AS OrigenFechaCarga, c.Fecha, l.Tipo, l.Producto, l.Almacen, COALESCE(l.Atributo1, '')"
+        " AS Atributo1, COALESCE(l.Atributo2, '') AS Atributo2, COALESCE(l.Atributo3, '') AS Atributo3,"
+        " COALESCE(l.UnidadMedida, '') AS UnidadMedida, COALESCE(l.NumeroSerie, '') AS NumeroSerie,"
+        " l.FechaCaducidad, COALESCE(l.Unidades, 0) AS Unidades, COALESCE(l.Cantidad, 0) AS Cantidad"
+        " FROM DiarioMovProductosLin l LEFT JOIN DiarioMovProductosCab c ON c.Empresa = l.Empresa"
+        " AND c.CodDiario = l.CodDiario AND c.Numero = l.Numero WHERE COALESCE(l.Producto, '') <> ''"
+        " AND COALESCE(l.Almacen, '') <> ''");
+    const QString groupBy = QStringLiteral(
+        "SELECT Empresa, Almacen, Producto, Atributo1, Atributo2, Atributo3, UnidadMedida, NumeroSerie,"
+        " FechaCaducidad, Tipo, SUM(Unidades) AS Unidades, SUM(Cantidad) AS Cantidad, COUNT(*) AS NumMovi FROM"
+        " Movimientos GROUP BY Empresa, Almacen, Producto, Atributo1, Atributo2, Atributo3, UnidadMedida,"
+        " NumeroSerie, FechaCaducidad, Tipo");
+    // CosteMedio against the entries it averages, recomputed from the movements.
+    const QString costs = QStringLiteral(
+        "SELECT COUNT(*) FROM ProductosStocks p LEFT JOIN (SELECT Empresa, Producto, Almacen, SUM(Unidades) AS u,"
+        " SUM(Unidades * PrecioNeto) AS i FROM Movimientos WHERE Tipo = 0 AND Origen IN (0, 3, 4)"
+        " GROUP BY Empresa, Producto, Almacen) e ON e.Empresa = p.Empresa AND e.Producto = p.Producto"
+        " AND e.Almacen = p.Almacen WHERE p.CosteMedio <> CASE WHEN COALESCE(e.u, 0) = 0 THEN 0"
+        " ELSE round(e.i / e.u, 4) END");
+    struct Step {
+        const char *name;
+        const char *sql;
+    };
+    const Step steps[] = {
+        {"six lines in one insert",
+            "INSERT INTO DiarioMovProductosLin (Empresa, CodDiario, Numero, Linea, Tipo, Producto, Almacen, "
+            "NumeroSerie,"
+            " FechaCaducidad, Unidades, Cantidad, PrecioNeto) VALUES (1, 0, 1, 1, 0, 'P1', 'A1', NULL, NULL, 5, 5, 2),"
+            " (1, 0, 1, 2, 0, 'P1', 'A1', NULL, NULL, 15, 15, 4), (1, 0, 1, 3, 1, 'P1', 'A1', NULL, NULL, 3, 3, 9),"
+            " (1, 0, 1, 4, 0, 'P2', 'A1', 'L1', '2025-01-31', 4, 4, 1), (1, 0, 1, 5, 0, 'P2', 'A1', 'L1', '2025-01-31',"
+            " 6, 6, 3), (1, 1, 1, 1, 0, 'P1', 'A2', NULL, NULL, 1, 1, 7)"},
+        {"every entry's price at once", "UPDATE DiarioMovProductosLin SET PrecioNeto = PrecioNeto + Linea"},
+        {"products swapped",
+            "UPDATE DiarioMovProductosLin SET Producto = CASE Producto WHEN 'P1' THEN 'P2' ELSE"
+            " 'P1' END WHERE CodDiario = 0"},
+        {"units doubled", "UPDATE DiarioMovProductosLin SET Unidades = Unidades * 2, Cantidad = Cantidad * 2"},
+        {"an exit turned into an entry", "UPDATE DiarioMovProductosLin SET Tipo = 0 WHERE Tipo = 1"},
+        // Codes differing only in case are one product and warehouse, as the GROUP BY counts them.
+        {"the same codes in other case",
+            "INSERT INTO DiarioMovProductosLin (Empresa, CodDiario, Numero, Linea, Tipo, Producto, Almacen, Unidades,"
+            " Cantidad, PrecioNeto) VALUES (1, 0, 1, 6, 0, 'p1', 'a1', 3, 3, 5), (1, 0, 1, 7, 0, 'P1', 'a1', 2, 2, 1)"},
+        {"one product's lines deleted", "DELETE FROM DiarioMovProductosLin WHERE Producto = 'P2'"},
+        {"every line deleted", "DELETE FROM DiarioMovProductosLin"},
+    };
+    for (const Step &step : steps) {
+        run(db, QString::fromLatin1(step.sql));
+        EXPECT_EQ(test::StockMirrorDifferences(db, QStringLiteral("0, 1"), mirror), QStringList()) << step.name;
+        EXPECT_EQ(column(QStringLiteral("SELECT (SELECT COUNT(*) FROM (SELECT * FROM VistaProductosStocks EXCEPT ")
+                      + groupBy + QStringLiteral(") a) + (SELECT COUNT(*) FROM (") + groupBy
+                      + QStringLiteral(" EXCEPT SELECT * FROM VistaProductosStocks) b)")),
+            QStringList {QStringLiteral("0")})
+            << step.name;
+        EXPECT_EQ(column(costs), QStringList {QStringLiteral("0")}) << step.name;
+    }
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM VistaProductosStocks")), QStringList {QStringLiteral("0")});
+    EXPECT_EQ(column(QStringLiteral("SELECT Producto || ' ' || Almacen || ' ' || CosteMedio FROM ProductosStocks"
+                                    " ORDER BY 1")),
+        (QStringList {QStringLiteral("P1 A1 0.0000"), QStringLiteral("P1 A2 0.0000"), QStringLiteral("P2 A1 0.0000")}));
+}
+
 // Random line and header changes from two sessions, some rolled back: after
 // each transaction the movements equal the mirror of the committed lines.
 TEST_F(JournalMovementsTest, MovementsMirrorTheCommittedLines)
