@@ -319,9 +319,27 @@ QWidget *TfwDesigner::ControlAt(const QPoint &formPos) const
     }
 }
 
-QWidget *TfwDesigner::containerAt(const QPoint &formPos) const
+QWidget *TfwDesigner::acceptingContainer(QWidget *from, const QString &className) const
+{
+    bool restricted = dynamic_cast<IfwDesignContainer *>(m_form->DesignRoot()) != nullptr;
+    for (QWidget *w = from; w && w != m_form; w = w->parentWidget()) {
+        if (auto *c = dynamic_cast<IfwDesignContainer *>(w)) {
+            if (c->AcceptsClass(className))
+                return w;
+            restricted = true;
+        }
+    }
+    return restricted ? nullptr : m_form.data();
+}
+
+QWidget *TfwDesigner::containerAt(const QPoint &formPos, const QString &className) const
 {
     QWidget *w = ControlAt(formPos);
+    if (!className.isEmpty()) {
+        QWidget *accepting = acceptingContainer(w, className);
+        if (accepting != m_form)
+            return accepting;
+    }
     while (w && w != m_form) {
         if (qobject_cast<layout::TPanel *>(w) || qobject_cast<layout::TfwFrame *>(w)
             || qobject_cast<layout::TTabSheet *>(w) || qobject_cast<layout::TfwPageControl *>(w))
@@ -488,8 +506,13 @@ void TfwDesigner::Paste()
     for (const QString &block : topLevelBlocks(m_clipboard)) {
         static const QRegularExpression header(QStringLiteral("^object\\s+(?:\\w+\\s*:\\s*)?(\\w+)"));
         const auto m = header.match(block);
+        // A container that takes only some classes decides where a block goes.
+        QWidget *target
+            = m.hasMatch() ? acceptingContainer(sel.size() == 1 ? sel.first() : container, m.captured(1)) : nullptr;
+        if (target == m_form)
+            target = container;
         // Only registered classes are created, whatever the text names.
-        QObject *obj = m.hasMatch() ? FormClassRegistry::create(m.captured(1)) : nullptr;
+        QObject *obj = m.hasMatch() && target ? FormClassRegistry::create(m.captured(1)) : nullptr;
         auto *w = qobject_cast<QWidget *>(obj);
         if (!w) {
             delete obj;
@@ -504,12 +527,12 @@ void TfwDesigner::Paste()
             throw;
         }
         const QRect g = w->geometry();
-        w->setParent(container);
+        w->setParent(target);
         w->setGeometry(g);
         w->show();
         renameClashes(w);
         layout::AlignTree(w);
-        layout::AlignControls(container);
+        layout::AlignControls(target);
         pasted << w;
     }
     m_surface->raise();
@@ -544,7 +567,9 @@ QWidget *TfwDesigner::AddControl(const QString &className, const QPoint &formPos
 {
     if (!layout::IsLayoutClass(className))
         return nullptr;
-    QWidget *container = containerAt(formPos);
+    QWidget *container = containerAt(formPos, className);
+    if (!container)
+        return nullptr;
     snapshot();
     QString createClass = className;
     auto *pageControl = qobject_cast<layout::TfwPageControl *>(container);
@@ -918,9 +943,17 @@ QStringList TfwInspector::Choices(const QString &name) const
     }
     if (prop.metaType().id() == QMetaType::Bool)
         return {QStringLiteral("False"), QStringLiteral("True")};
+    auto *report = qobject_cast<TfwDesignReport *>(m_designer->Form());
+    // A report's parts name their data set as text: the caller's data sets.
+    if (report && name == QLatin1String("DataSet") && prop.metaType().id() == QMetaType::QString) {
+        QStringList names;
+        for (dataset::DataSet *ds : report->RealDataSets())
+            names << ds->Name();
+        return names;
+    }
     if (referenceNames(found->first->metaObject()).contains(QString::fromLatin1(prop.name()), Qt::CaseInsensitive)) {
         QStringList names;
-        if (auto *report = qobject_cast<TfwDesignReport *>(m_designer->Form())) {
+        if (report) {
             for (dataset::DataSet *ds : report->RealDataSets())
                 names << ds->Name();
             return names;
