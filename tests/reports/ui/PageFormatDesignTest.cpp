@@ -316,6 +316,31 @@ TEST_F(PageFormatDesignTest, DataAwareElementsRebindByNameAndUnknownNamesAreDrop
     EXPECT_TRUE(saved.contains(QStringLiteral("DataSet = 'Cabecera'")));
 }
 
+// The designer shows what prints: labels and shapes as the engine draws them,
+// data and expressions by what they name.
+TEST_F(PageFormatDesignTest, PartsAreDrawnAtTheirPlaceOnThePage)
+{
+    DesignRun run(everyClassFormat());
+    const QImage page = run.holder.GetReport()->grab().toImage();
+    auto darkPixels = [&](QWidget *w) {
+        const QRect r(w->mapTo(run.holder.GetReport(), QPoint(1, 1)), w->size() - QSize(2, 2));
+        int dark = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+        return dark;
+    };
+    for (const char *name : {"Etiqueta", "Linea", "Numero", "Total", "Foto"})
+        EXPECT_GT(darkPixels(run.find(name)), 0) << name;
+    // Above the first band the page is blank.
+    const QRect margin(0, 0, page.width(), run.find("Titulo")->y() - 1);
+    int dark = 0;
+    for (int y = margin.top(); y <= margin.bottom(); ++y)
+        for (int x = margin.left(); x <= margin.right(); ++x)
+            dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_EQ(dark, 0);
+}
+
 // ---------------------------------------------------------------------------
 // Expression builder
 
