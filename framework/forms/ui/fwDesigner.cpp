@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMetaProperty>
 #include <QMouseEvent>
@@ -15,6 +17,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstring>
@@ -894,7 +897,28 @@ void TfwInspector::refresh()
         m_table->setItem(i, 0, name);
         m_table->setItem(i, 1, new QTableWidgetItem(m_rows[i].second));
         const QStringList choices = Choices(m_rows[i].first);
-        if (!choices.isEmpty()) {
+        if (ExpressionBuilder() && IsExpression(m_rows[i].first)) {
+            // The text, and a button that opens the builder on it.
+            const QString prop = m_rows[i].first;
+            auto *cell = new QWidget;
+            auto *row = new QHBoxLayout(cell);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(0);
+            auto *edit = new QLineEdit(m_rows[i].second, cell);
+            auto *button = new QToolButton(cell);
+            button->setObjectName(QStringLiteral("ExpressionButton"));
+            button->setText(QStringLiteral("..."));
+            row->addWidget(edit);
+            row->addWidget(button);
+            connect(edit, &QLineEdit::editingFinished, this, [this, prop, edit] {
+                if (edit->text() != Value(prop))
+                    SetValue(prop, edit->text());
+            });
+            // Queued: applying the result rebuilds the rows and this cell.
+            connect(
+                button, &QToolButton::clicked, this, [this, prop] { EditExpression(prop); }, Qt::QueuedConnection);
+            m_table->setCellWidget(i, 1, cell);
+        } else if (!choices.isEmpty()) {
             auto *combo = new QComboBox;
             combo->setEditable(true);
             combo->addItems(choices);
@@ -968,15 +992,19 @@ QStringList TfwInspector::Choices(const QString &name) const
     return {};
 }
 
+bool TfwInspector::IsExpression(const QString &name) const
+{
+    if (!m_component)
+        return false;
+    const QString cls = formClassName(m_component->metaObject());
+    return name == QLatin1String("Expression")
+        || (name == QLatin1String("Lines") && cls == QLatin1String("TfwQRExprMemo"));
+}
+
 bool TfwInspector::EditExpression(const QString &name)
 {
     const TfwExpressionBuilder builder = ExpressionBuilder();
-    if (!m_component || !builder)
-        return false;
-    const QString cls = formClassName(m_component->metaObject());
-    const bool expression = name == QLatin1String("Expression")
-        || (name == QLatin1String("Lines") && cls == QLatin1String("TfwQRExprMemo"));
-    if (!expression)
+    if (!m_component || !builder || !IsExpression(name))
         return false;
     const std::optional<QString> result = builder(m_component, Value(name));
     return result && SetValue(name, *result);

@@ -172,6 +172,10 @@ public:
     // builder once one is registered; false (edit as text) until then or
     // when the builder is cancelled.
     bool EditExpression(const QString &name);
+    // Whether the property is an expression (a report element's
+    // `Expression`, an expression memo's `Lines`): its row has the builder's
+    // button once a builder is registered.
+    bool IsExpression(const QString &name) const;
     QTableWidget *Table() const { return m_table; }
 
 private:

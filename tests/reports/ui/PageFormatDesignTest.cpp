@@ -2,6 +2,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QTableWidget>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -399,12 +401,17 @@ TEST_F(ExprBuilderTest, TheInspectorOpensItForExpressionsAndTakesTheAcceptedText
     TfwInspector &inspector = *run.designer().Inspector();
     // Answers the builder when it shows: types a text and accepts, or cancels.
     auto answer = [](bool accept, const QString &text) {
-        QTimer::singleShot(0, [accept, text] {
+        auto *poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [poll, accept, text] {
             auto *form = qobject_cast<TfwExprBuilderForm *>(QApplication::activeModalWidget());
-            ASSERT_TRUE(form);
+            if (!form)
+                return;
+            poll->stop();
+            poll->deleteLater();
             form->SetExpression(text);
             accept ? form->accept() : form->reject();
         });
+        poll->start(1);
     };
     struct Case {
         const char *element;
@@ -426,6 +433,20 @@ TEST_F(ExprBuilderTest, TheInspectorOpensItForExpressionsAndTakesTheAcceptedText
     // Not an expression: edited as text.
     run.designer().Select(run.find("Etiqueta"));
     EXPECT_FALSE(inspector.EditExpression(QStringLiteral("Caption")));
+
+    // The expression's row has the builder's button.
+    run.designer().Select(run.find("Total"));
+    const int row = int(inspector.PropertyNames().indexOf(QStringLiteral("Expression")));
+    ASSERT_GE(row, 0);
+    QWidget *cell = inspector.Table()->cellWidget(row, 1);
+    ASSERT_TRUE(cell);
+    auto *button = cell->findChild<QToolButton *>(QStringLiteral("ExpressionButton"));
+    ASSERT_TRUE(button);
+    answer(true, QStringLiteral("Cabecera.Numero * 2"));
+    button->click();
+    QApplication::processEvents();
+    EXPECT_EQ(inspector.Value(QStringLiteral("Expression")), QStringLiteral("Cabecera.Numero * 2"));
+    inspector.SetValue(QStringLiteral("Expression"), QStringLiteral("ABS(Lineas.Importe)"));
     const QString format = run.format();
     for (const Case &c : cases) {
         if (c.stored)
