@@ -237,7 +237,7 @@ void TfwQRElement::place()
     m_placing = false;
 }
 
-void TfwQRElement::paintCaption(QPainter &painter, const QString &text) const
+void TfwQRElement::paintCaption(QPainter &painter, const QString &text, std::optional<int> alignment) const
 {
     auto *e = static_cast<pagereport::TfwQRElement *>(m_model.get());
     QFont font(FontName());
@@ -249,7 +249,7 @@ void TfwQRElement::paintCaption(QPainter &painter, const QString &text) const
     flags |= e->property("Alignment").toInt() == pagereport::TfwQRElement::taRightJustify ? Qt::AlignRight
         : e->property("Alignment").toInt() == pagereport::TfwQRElement::taCenter          ? Qt::AlignHCenter
                                                                                           : Qt::AlignLeft;
-    painter.drawText(rect(), flags, text);
+    painter.drawText(rect(), alignment ? *alignment : flags, text);
 }
 
 void TfwQRElement::paintEvent(QPaintEvent *)
@@ -303,8 +303,7 @@ QString TfwQRDBImage::DesignCaption() const
 void TfwQRDBImage::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setPen(Qt::darkBlue);
-    painter.drawText(rect(), Qt::AlignCenter, DesignCaption());
+    paintCaption(painter, DesignCaption(), Qt::AlignCenter);
     painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
@@ -438,6 +437,12 @@ void TfwQuickReport::place()
     setGeometry(m_placed);
     m_placing = false;
     Restack();
+    // A larger page grows the window it is designed in.
+    if (QWidget *holder = parentWidget(); holder && holder->isWindow()) {
+        const QSize needed = holder->size().expandedTo(QSize(m_placed.right() + 1, m_placed.bottom() + 1));
+        if (needed != holder->size())
+            holder->resize(needed);
+    }
 }
 
 bool TfwQuickReport::event(QEvent *event)

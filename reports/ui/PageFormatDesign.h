@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "framework/forms/ui/fwDesignClasses.h"
 #include "framework/forms/ui/fwDesignForm.h"
@@ -120,7 +121,8 @@ protected:
     // What the element shows in the designer: the engine's drawing unless a
     // subclass shows a caption instead (data and expressions have no value yet).
     virtual QString DesignCaption() const { return QString(); }
-    void paintCaption(QPainter &painter, const QString &text) const;
+    // The text in the element's font, aligned as the element (or as given).
+    void paintCaption(QPainter &painter, const QString &text, std::optional<int> alignment = std::nullopt) const;
 };
 
 class TfwQRLabel : public TfwQRElement {

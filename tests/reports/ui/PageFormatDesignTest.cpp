@@ -209,6 +209,14 @@ TEST_F(PageFormatDesignTest, BandsStandOneUnderTheOtherAndOnlyTheirHeightChanges
         << format.toStdString();
     // Nothing else moved.
     EXPECT_TRUE(format.contains(QStringLiteral("Height = 12.34")));
+
+    // A wider page widens the bands and the window it is designed in.
+    run.designer().Select(report);
+    EXPECT_TRUE(run.designer().Inspector()->SetValue(QStringLiteral("PageWidth"), QStringLiteral("250")));
+    EXPECT_EQ(detail->width(), design::MmToPixels(250 - 3.3 - 5.5));
+    EXPECT_GE(run.holder.width(), design::MmToPixels(250));
+    const QString wider = run.format();
+    EXPECT_TRUE(wider.contains(QStringLiteral("PageWidth = 250.0\r\n"))) << wider.left(300).toStdString();
 }
 
 TEST_F(PageFormatDesignTest, MovingAnElementChangesOnlyTheMeasureMoved)
