@@ -6,6 +6,8 @@
 #include <mutex>
 
 #include "platform/pdf/PdfDocumentInfo.h"
+#include "platform/pagereport/PageReport.h"
+#include "reports/PageFormatPages.h"
 #include "reports/PreparedPages.h"
 
 namespace talvo::reports {
@@ -84,6 +86,15 @@ void QRPagesToPDF(const QString &fileName, TfwPreparedPages *pages)
     info.keywords = identification;
     info.producer = identification;
     WritePdfDocumentInfo(fileName, info);
+}
+
+void QRReportToPDF(const QString &fileName, pagereport::TfwQuickReport *report)
+{
+    if (!report)
+        return;
+    report->Prepare();
+    TfwPageFormatPages pages(*report);
+    QRPagesToPDF(fileName, &pages);
 }
 
 } // namespace talvo::reports

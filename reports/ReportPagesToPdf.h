@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace talvo::pagereport {
+class TfwQuickReport;
+}
+
 namespace talvo::reports {
 
 class TfwPreparedPages;
@@ -19,5 +23,8 @@ TPDFDocumentParam PDFDocumentParam();
 // page without a size takes A4) and compressed; nothing happens without
 // pages. Throws PdfError when the file cannot be written.
 void QRPagesToPDF(const QString &fileName, TfwPreparedPages *pages);
+// Runs the format into its pages and writes them as QRPagesToPDF does;
+// nothing happens without a report.
+void QRReportToPDF(const QString &fileName, pagereport::TfwQuickReport *report);
 
 } // namespace talvo::reports

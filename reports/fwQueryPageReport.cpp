@@ -12,6 +12,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwExecut.h"
 #include "framework/util/fwUtilsFiles.h"
+#include "platform/core/FormText.h"
 #include "platform/core/MessageError.h"
 #include "platform/dataset/core/MemTable.h"
 #include "platform/pagereport/PageReport.h"
@@ -31,9 +32,9 @@ TfwPageReportServices &services()
     return s;
 }
 
-std::function<void(QString &, TfwDataSetCollection &)> &formatDesigner()
+TfwQueryPageReport::TFormatDesigner &formatDesigner()
 {
-    static std::function<void(QString &, TfwDataSetCollection &)> d;
+    static TfwQueryPageReport::TFormatDesigner d;
     return d;
 }
 
@@ -157,7 +158,7 @@ void TfwQueryPageReport::AfterConstruction()
     m_dataSets.Add(m_vars);
 }
 
-void TfwQueryPageReport::SetFormatDesigner(std::function<void(QString &, TfwDataSetCollection &)> designer)
+void TfwQueryPageReport::SetFormatDesigner(TFormatDesigner designer)
 {
     formatDesigner() = std::move(designer);
 }
@@ -194,7 +195,7 @@ bool TfwQueryPageReport::FormatHasImages() const
 void TfwQueryPageReport::DesignFormat()
 {
     if (formatDesigner())
-        formatDesigner()(m_formatText, m_dataSets);
+        formatDesigner()(m_formatText, m_dataSets, formClassName(metaObject()));
 }
 
 void TfwQueryPageReport::PrepareRecord(const QVariant &, quint16, quint16 &, bool &skip)

@@ -142,8 +142,11 @@ public:
     // The PDF path a run writes before the save dialog (folder, name, ".pdf").
     QString ProposedPDFPath() const;
 
-    // The format designer of the program (a window); none leaves the text.
-    static void SetFormatDesigner(std::function<void(QString &formatText, TfwDataSetCollection &dataSets)> designer);
+    // The format designer of the program (a window): it edits the text with
+    // the report's data sets; ownerName names the report. None leaves the text.
+    using TFormatDesigner
+        = std::function<void(QString &formatText, TfwDataSetCollection &dataSets, const QString &ownerName)>;
+    static void SetFormatDesigner(TFormatDesigner designer);
 
 protected:
     virtual void BeforeExecute() { }

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <algorithm>
+#include <utility>
 #include <zint.h>
 
 #include "platform/core/FormText.h"
@@ -18,7 +19,7 @@ namespace talvo::pagereport {
 namespace {
 // Pictures are recorded in tenths of a millimetre; fonts by pixel size so a
 // replay at any scale keeps their proportions.
-constexpr double kUnitsPerMm = 10.0;
+constexpr double kUnitsPerMm = kPageUnitsPerMm;
 
 QRectF toUnits(const QRectF &mm)
 {
@@ -899,9 +900,42 @@ void RegisterPageReportClasses()
     Q_UNUSED(done);
 }
 
-void ReadPageFormat(const QString &text, TfwQuickReport &report)
+namespace {
+thread_local int t_formatDesigns = 0;
+
+// The engine's classes while the engine reads or writes, design or not.
+class TEngineClassesScope {
+public:
+    TEngineClassesScope()
+        : m_saved(std::exchange(t_formatDesigns, 0))
+    {
+    }
+    ~TEngineClassesScope() { t_formatDesigns = m_saved; }
+    TEngineClassesScope(const TEngineClassesScope &) = delete;
+    TEngineClassesScope &operator=(const TEngineClassesScope &) = delete;
+
+private:
+    int m_saved;
+};
+} // namespace
+
+TFormatDesignScope::TFormatDesignScope()
 {
-    RegisterPageReportClasses();
+    ++t_formatDesigns;
+}
+
+TFormatDesignScope::~TFormatDesignScope()
+{
+    --t_formatDesigns;
+}
+
+bool TFormatDesignScope::Active()
+{
+    return t_formatDesigns > 0;
+}
+
+QString QuoteOldDataSources(const QString &text)
+{
     // The form text reads identifiers only for enumerations: an old data
     // source reference is read as the text of its name.
     static const QRegularExpression oldSource(
@@ -909,12 +943,20 @@ void ReadPageFormat(const QString &text, TfwQuickReport &report)
         QRegularExpression::MultilineOption);
     QString adapted = text;
     adapted.replace(oldSource, QStringLiteral("\\1'\\2'"));
-    readFormText(adapted, &report);
+    return adapted;
+}
+
+void ReadPageFormat(const QString &text, TfwQuickReport &report)
+{
+    RegisterPageReportClasses();
+    TEngineClassesScope engine;
+    readFormText(QuoteOldDataSources(text), &report);
 }
 
 QString WritePageFormat(const TfwQuickReport &report)
 {
     RegisterPageReportClasses();
+    TEngineClassesScope engine;
     return writeFormText(&report);
 }
 

@@ -17,6 +17,9 @@ class QPagedPaintDevice;
 
 namespace talvo::pagereport {
 
+// Elements paint in tenths of a millimetre (pages are recorded so).
+inline constexpr double kPageUnitsPerMm = 10.0;
+
 // A source of records for a format: the elements name it by `Name`.
 class TPageDataSet {
 public:
@@ -551,9 +554,24 @@ private:
 // Registers the format's classes for form text (once).
 void RegisterPageReportClasses();
 
+// While a format is designed, the run-time designer's stand-ins (widgets of
+// the same names and stored properties) take the format's class names in
+// form text. The engine's own reading and writing suspend that.
+class TFormatDesignScope {
+public:
+    TFormatDesignScope();
+    ~TFormatDesignScope();
+    TFormatDesignScope(const TFormatDesignScope &) = delete;
+    TFormatDesignScope &operator=(const TFormatDesignScope &) = delete;
+    static bool Active();
+};
+
 // A stored format into the report: older formats' barcode "DataSource"
 // names (identifiers) are accepted. Raises FormTextError on a broken text.
 void ReadPageFormat(const QString &text, TfwQuickReport &report);
+// The text as the form-text reader takes it: an older barcode's data source
+// (an identifier) becomes a quoted name.
+QString QuoteOldDataSources(const QString &text);
 QString WritePageFormat(const TfwQuickReport &report);
 // Barcodes of older formats that named a data source take the data set the
 // owner gives for it (an empty answer leaves them as they are).

@@ -32,6 +32,7 @@
 #include "reports/ReportEnginePrint.h"
 #include "reports/fwReportsXML.h"
 #include "reports/ui/ReportEngineGrid.h"
+#include "reports/ui/PageFormatDesign.h"
 #include "reports/ui/ReportEngineProgressForm.h"
 #include "shell/app/TkvMainForm.h"
 #include "shell/core/CompanyParameters.h"
@@ -94,6 +95,9 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
     // Page formats: the program's expression functions and the company's values.
     reports::RegisterPageFormatFunctions();
     reports::InstallPageFormatGlobals();
+    // Their designer: the "Report" palette page, the expression builder and
+    // the page reports' "design format".
+    reports::InstallPageFormatDesigner();
     {
         reports::TReportEngineDocumentSettings documents = reports::ReportEngineDocumentSettings();
         documents.keywords = TSplashForm::WebAddressSetting();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/pagereport/PageReport.h"
 #include "platform/pdf/PdfDocumentInfo.h"
 #include "reports/PreparedPages.h"
 #include "reports/ReportPagesToPdf.h"
@@ -94,6 +95,38 @@ TEST(ReportPagesToPdf, NothingWithoutPagesAndAnErrorForAnUnwritableFile)
 
     TFixedPages pages({{QSizeF(794, 1123), QStringLiteral("x")}});
     EXPECT_THROW(QRPagesToPDF(dir.filePath(QStringLiteral("no/existe/informe.pdf")), &pages), PdfError);
+}
+
+// A whole format: its run gives the pages, one per record here, at the
+// format's page size.
+TEST(ReportPagesToPdf, AReportIsPreparedAndWrittenPageByPage)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("formato.pdf"));
+    QRReportToPDF(file, nullptr);
+    EXPECT_FALSE(QFile::exists(file));
+
+    pagereport::RegisterPageReportClasses();
+    pagereport::TfwQuickReport report;
+    report.SetPage(100, 30);
+    report.SetMargins(5, 5, 5, 5);
+    auto *detail = new pagereport::TfwQRBand(&report);
+    detail->setObjectName(QStringLiteral("Detail"));
+    detail->SetHeight(15);
+    int records = 0;
+    report.OnNeedData = [&](pagereport::TfwQuickReport *, bool &more) { more = ++records <= 3; };
+    auto *label = new pagereport::TfwQRLabel(detail);
+    label->SetCaption(QStringLiteral("Detalle"));
+    label->SetGeometry(0, 7, 40, 6);
+    QRReportToPDF(file, &report);
+
+    EXPECT_EQ(pdfInfoField(file, QStringLiteral("Pages")), QStringLiteral("3"));
+    EXPECT_EQ(pageSizes(file, 3), QStringList(3, QStringLiteral("283 x 85")));
+    const QStringList texts = pdfText(file).split(QLatin1Char('\f'));
+    ASSERT_GE(texts.size(), 3);
+    for (int page = 0; page < 3; ++page)
+        EXPECT_TRUE(texts[page].contains(QStringLiteral("Detalle"))) << page;
+    EXPECT_TRUE(qpdfCheck(file));
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMetaProperty>
 #include <QMouseEvent>
@@ -15,6 +17,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstring>
@@ -319,9 +322,27 @@ QWidget *TfwDesigner::ControlAt(const QPoint &formPos) const
     }
 }
 
-QWidget *TfwDesigner::containerAt(const QPoint &formPos) const
+QWidget *TfwDesigner::acceptingContainer(QWidget *from, const QString &className) const
+{
+    bool restricted = dynamic_cast<IfwDesignContainer *>(m_form->DesignRoot()) != nullptr;
+    for (QWidget *w = from; w && w != m_form; w = w->parentWidget()) {
+        if (auto *c = dynamic_cast<IfwDesignContainer *>(w)) {
+            if (c->AcceptsClass(className))
+                return w;
+            restricted = true;
+        }
+    }
+    return restricted ? nullptr : m_form.data();
+}
+
+QWidget *TfwDesigner::containerAt(const QPoint &formPos, const QString &className) const
 {
     QWidget *w = ControlAt(formPos);
+    if (!className.isEmpty()) {
+        QWidget *accepting = acceptingContainer(w, className);
+        if (accepting != m_form)
+            return accepting;
+    }
     while (w && w != m_form) {
         if (qobject_cast<layout::TPanel *>(w) || qobject_cast<layout::TfwFrame *>(w)
             || qobject_cast<layout::TTabSheet *>(w) || qobject_cast<layout::TfwPageControl *>(w))
@@ -488,8 +509,13 @@ void TfwDesigner::Paste()
     for (const QString &block : topLevelBlocks(m_clipboard)) {
         static const QRegularExpression header(QStringLiteral("^object\\s+(?:\\w+\\s*:\\s*)?(\\w+)"));
         const auto m = header.match(block);
+        // A container that takes only some classes decides where a block goes.
+        QWidget *target
+            = m.hasMatch() ? acceptingContainer(sel.size() == 1 ? sel.first() : container, m.captured(1)) : nullptr;
+        if (target == m_form)
+            target = container;
         // Only registered classes are created, whatever the text names.
-        QObject *obj = m.hasMatch() ? FormClassRegistry::create(m.captured(1)) : nullptr;
+        QObject *obj = m.hasMatch() && target ? FormClassRegistry::create(m.captured(1)) : nullptr;
         auto *w = qobject_cast<QWidget *>(obj);
         if (!w) {
             delete obj;
@@ -504,12 +530,12 @@ void TfwDesigner::Paste()
             throw;
         }
         const QRect g = w->geometry();
-        w->setParent(container);
+        w->setParent(target);
         w->setGeometry(g);
         w->show();
         renameClashes(w);
         layout::AlignTree(w);
-        layout::AlignControls(container);
+        layout::AlignControls(target);
         pasted << w;
     }
     m_surface->raise();
@@ -544,7 +570,9 @@ QWidget *TfwDesigner::AddControl(const QString &className, const QPoint &formPos
 {
     if (!layout::IsLayoutClass(className))
         return nullptr;
-    QWidget *container = containerAt(formPos);
+    QWidget *container = containerAt(formPos, className);
+    if (!container)
+        return nullptr;
     snapshot();
     QString createClass = className;
     auto *pageControl = qobject_cast<layout::TfwPageControl *>(container);
@@ -869,7 +897,28 @@ void TfwInspector::refresh()
         m_table->setItem(i, 0, name);
         m_table->setItem(i, 1, new QTableWidgetItem(m_rows[i].second));
         const QStringList choices = Choices(m_rows[i].first);
-        if (!choices.isEmpty()) {
+        if (ExpressionBuilder() && IsExpression(m_rows[i].first)) {
+            // The text, and a button that opens the builder on it.
+            const QString prop = m_rows[i].first;
+            auto *cell = new QWidget;
+            auto *row = new QHBoxLayout(cell);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(0);
+            auto *edit = new QLineEdit(m_rows[i].second, cell);
+            auto *button = new QToolButton(cell);
+            button->setObjectName(QStringLiteral("ExpressionButton"));
+            button->setText(QStringLiteral("..."));
+            row->addWidget(edit);
+            row->addWidget(button);
+            connect(edit, &QLineEdit::editingFinished, this, [this, prop, edit] {
+                if (edit->text() != Value(prop))
+                    SetValue(prop, edit->text());
+            });
+            // Queued: applying the result rebuilds the rows and this cell.
+            connect(
+                button, &QToolButton::clicked, this, [this, prop] { EditExpression(prop); }, Qt::QueuedConnection);
+            m_table->setCellWidget(i, 1, cell);
+        } else if (!choices.isEmpty()) {
             auto *combo = new QComboBox;
             combo->setEditable(true);
             combo->addItems(choices);
@@ -918,9 +967,17 @@ QStringList TfwInspector::Choices(const QString &name) const
     }
     if (prop.metaType().id() == QMetaType::Bool)
         return {QStringLiteral("False"), QStringLiteral("True")};
+    auto *report = qobject_cast<TfwDesignReport *>(m_designer->Form());
+    // A report's parts name their data set as text: the caller's data sets.
+    if (report && name == QLatin1String("DataSet") && prop.metaType().id() == QMetaType::QString) {
+        QStringList names;
+        for (dataset::DataSet *ds : report->RealDataSets())
+            names << ds->Name();
+        return names;
+    }
     if (referenceNames(found->first->metaObject()).contains(QString::fromLatin1(prop.name()), Qt::CaseInsensitive)) {
         QStringList names;
-        if (auto *report = qobject_cast<TfwDesignReport *>(m_designer->Form())) {
+        if (report) {
             for (dataset::DataSet *ds : report->RealDataSets())
                 names << ds->Name();
             return names;
@@ -935,15 +992,19 @@ QStringList TfwInspector::Choices(const QString &name) const
     return {};
 }
 
+bool TfwInspector::IsExpression(const QString &name) const
+{
+    if (!m_component)
+        return false;
+    const QString cls = formClassName(m_component->metaObject());
+    return name == QLatin1String("Expression")
+        || (name == QLatin1String("Lines") && cls == QLatin1String("TfwQRExprMemo"));
+}
+
 bool TfwInspector::EditExpression(const QString &name)
 {
     const TfwExpressionBuilder builder = ExpressionBuilder();
-    if (!m_component || !builder)
-        return false;
-    const QString cls = formClassName(m_component->metaObject());
-    const bool expression = name == QLatin1String("Expression")
-        || (name == QLatin1String("Lines") && cls == QLatin1String("TfwQRExprMemo"));
-    if (!expression)
+    if (!m_component || !builder || !IsExpression(name))
         return false;
     const std::optional<QString> result = builder(m_component, Value(name));
     return result && SetValue(name, *result);

@@ -34,6 +34,15 @@ public:
     QString RememberedDataSetName;
 };
 
+// A container that takes only some classes (a report takes bands, a band
+// takes elements): the designer adds and pastes into the innermost one that
+// takes the class, and nowhere else within a layout built on one.
+class IfwDesignContainer {
+public:
+    virtual ~IfwDesignContainer() = default;
+    virtual bool AcceptsClass(const QString &className) const = 0;
+};
+
 // The report engine's expression builder: the new text, or none when
 // cancelled. Until one is registered, expressions are edited as text.
 using TfwExpressionBuilder = std::function<std::optional<QString>(QObject *component, const QString &text)>;
@@ -104,7 +113,10 @@ private:
     void snapshot();
     void reload(const QString &text);
     void changed();
-    QWidget *containerAt(const QPoint &formPos) const;
+    // The container a new control of the class goes into; none when the
+    // layout's containers refuse the class.
+    QWidget *containerAt(const QPoint &formPos, const QString &className = QString()) const;
+    QWidget *acceptingContainer(QWidget *from, const QString &className) const;
     QRect formRect(QWidget *w) const;
     bool mayDelete(QWidget *w) const;
     void renameClashes(QObject *root);
@@ -160,6 +172,10 @@ public:
     // builder once one is registered; false (edit as text) until then or
     // when the builder is cancelled.
     bool EditExpression(const QString &name);
+    // Whether the property is an expression (a report element's
+    // `Expression`, an expression memo's `Lines`): its row has the builder's
+    // button once a builder is registered.
+    bool IsExpression(const QString &name) const;
     QTableWidget *Table() const { return m_table; }
 
 private:
