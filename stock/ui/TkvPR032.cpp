@@ -132,7 +132,9 @@ void TkvPR032E::selectStocks()
 
 void TkvPR032E::NavigateRecord(int direction)
 {
-    if (!m_products->Navigate(direction))
+    // Products move in the current company's key order: another company's
+    // product stays where it is.
+    if (Company() != int(CurrentCompany) || !m_products->Navigate(direction))
         WarningBeep();
 }
 

@@ -216,6 +216,38 @@ TEST_F(StockWindowsTest, WarehouseStocksOfTheKeysCompanyAndThePickedWarehouse)
     }
 }
 
+// Rows are kept on the window's own connection, in the company shown.
+TEST_F(StockWindowsTest, WarehouseStockRowsAddedAndChangedBelongToTheCompanyShown)
+{
+    auto *w = static_cast<TkvPR032E *>(CreateModule(QStringLiteral("TkvPR032E")));
+    w->Link()->KeyValue = QVariantList {2, QStringLiteral("C")};
+    w->ShowModule();
+    test::settle();
+    TdcProductosStocks *stocks = w->Stocks();
+    EXPECT_NE(stocks->Connection(), m_conn.get());
+    stocks->Edit();
+    stocks->Ubicacion->setAsString(QStringLiteral("Z-9"));
+    stocks->Post();
+    stocks->Append();
+    stocks->Almacen->setAsString(QStringLiteral("B1"));
+    stocks->StockMinimo->setAsCurrency(Currency::fromInt(3));
+    stocks->Post();
+    w->CloseModule();
+    QSqlQuery q(s_db->connection());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT Empresa, Almacen, COALESCE(Ubicacion, ''), StockMinimo FROM"
+                                      " ProductosStocks WHERE Producto = 'C' AND Almacen IN ('B1', 'B9') ORDER BY"
+                                      " Almacen")));
+    QStringList rows;
+    while (q.next())
+        rows << QStringLiteral("%1|%2|%3|%4")
+                    .arg(q.value(0).toInt())
+                    .arg(q.value(1).toString(), q.value(2).toString())
+                    .arg(q.value(3).toDouble());
+    EXPECT_EQ(rows, QStringList({QStringLiteral("2|B1||3"), QStringLiteral("2|B9|Z-9|0")}));
+    s_db->exec(QStringLiteral("DELETE FROM ProductosStocks WHERE Almacen = 'B1';"
+                              " UPDATE ProductosStocks SET Ubicacion = NULL WHERE Almacen = 'B9'"));
+}
+
 // The button of the stock, average cost and pending columns opens that
 // column's line report, not modal, on the product and the row's warehouse.
 TEST_F(StockWindowsTest, WarehouseStockColumnButtonsOpenTheirReportsOnTheRowsWarehouse)
