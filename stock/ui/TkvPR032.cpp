@@ -27,13 +27,7 @@ QString stockSummarySql(const QString &groups)
         + groups;
 }
 
-} // namespace
-
-// ---- TkvPR032E
-
-namespace {
-
-// The line report behind each column's button.
+// The line report behind each column's button of the stocks per warehouse.
 struct StockColumnReport {
     const char *field;
     const char *report;
@@ -46,6 +40,8 @@ constexpr StockColumnReport kStockColumnReports[] = {
 };
 
 } // namespace
+
+// ---- TkvPR032E
 
 TkvPR032E::TkvPR032E(QWidget *owner, bool embedded, QObject *master)
     : TkvStockPickWindow(owner, embedded, master)
