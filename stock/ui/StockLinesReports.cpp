@@ -31,9 +31,11 @@ void TkvPR002H::mfOnCreate()
 void TkvPR002H::BeforeShowModule()
 {
     TfwModuleLinesReport::BeforeShowModule();
-    const QString producto = keyText(Link()->KeyValue, 0);
-    if (!producto.isEmpty())
-        FieldFilters()->Add(kMovimientos, QStringLiteral("Producto"), producto);
+    const std::pair<const char *, QString> presets[] {
+        {"Producto", keyText(Link()->KeyValue, 0)}, {"Almacen", keyText(Link()->KeyValue, 1)}};
+    for (const auto &[field, value] : presets)
+        if (!value.isEmpty())
+            FieldFilters()->Add(kMovimientos, QLatin1String(field), value);
 }
 
 // ---- TkvPR002S

@@ -8,8 +8,8 @@ namespace talvo {
 
 class TqrInventarioFisico;
 
-// "Histórico Producto". Key: a product code (a filter on
-// Movimientos.Producto).
+// "Histórico Producto". Key: a product code or [product, warehouse] (filters
+// on Movimientos.Producto and Movimientos.Almacen).
 class TkvPR002H : public reports::TfwModuleLinesReport {
     Q_OBJECT
 public:

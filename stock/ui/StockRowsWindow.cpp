@@ -36,14 +36,40 @@ void LabelStockColumns(TfwQuery *rows)
             f->setDisplayLabel(QString::fromUtf8(l.label));
 }
 
+// ---- TkvStockPickWindow
+
+QString TkvStockPickWindow::RowWarehouse() const
+{
+    dataset::DataSet *rows = GetGridDataSet();
+    if (!rows || !rows->Active() || rows->IsEmpty())
+        return QString();
+    return rows->FieldByName(QStringLiteral("Almacen"))->AsString();
+}
+
+void TkvStockPickWindow::SelectRow()
+{
+    dataset::DataSet *rows = GetGridDataSet();
+    if (!rows || !rows->Active() || rows->IsEmpty())
+        return;
+    const QString warehouse = RowWarehouse();
+    if (OnPickWarehouse) {
+        OnPickWarehouse(warehouse);
+        return;
+    }
+    Link()->ResultValue = warehouse;
+    CloseWithResult(mrOk);
+}
+
+// ---- TkvStockRowsWindow
+
 TkvStockRowsWindow::TkvStockRowsWindow(QWidget *owner, bool embedded, QObject *master)
-    : TfwModuleFormGrid(owner, embedded, master)
+    : TkvStockPickWindow(owner, embedded, master)
 {
 }
 
 void TkvStockRowsWindow::mfOnCreate()
 {
-    TfwModuleFormGrid::mfOnCreate();
+    TkvStockPickWindow::mfOnCreate();
     m_connection = new TfwConnection(this);
     m_connection->Open();
     m_query = new TfwQuery(this);
@@ -51,25 +77,31 @@ void TkvStockRowsWindow::mfOnCreate()
     DataSets()->Add(m_query);
 }
 
-void TkvStockRowsWindow::ResolveProduct()
+void ReadStockListKey(const QVariant &key, int &company, QString &product)
 {
-    m_company = CurrentCompany;
-    if (auto *products = qobject_cast<TdcProductos *>(Link()->Master)) {
-        m_product = products->Codigo->AsString();
-        return;
-    }
-    const QVariant key = Link()->KeyValue;
+    company = CurrentCompany;
+    product.clear();
     if (key.typeId() == QMetaType::QVariantList || key.typeId() == QMetaType::QStringList) {
         const QVariantList parts = key.toList();
         if (parts.size() >= 2) {
-            m_company = parts[0].toInt();
-            m_product = parts[1].toString();
+            company = parts[0].toInt();
+            product = parts[1].toString();
         } else if (parts.size() == 1) {
-            m_product = parts[0].toString();
+            product = parts[0].toString();
         }
         return;
     }
-    m_product = key.toString();
+    product = key.toString();
+}
+
+void TkvStockRowsWindow::ResolveProduct()
+{
+    if (auto *products = qobject_cast<TdcProductos *>(Link()->Master)) {
+        m_company = CurrentCompany;
+        m_product = products->Codigo->AsString();
+        return;
+    }
+    ReadStockListKey(Link()->KeyValue, m_company, m_product);
 }
 
 void TkvStockRowsWindow::LoadData()
@@ -86,26 +118,6 @@ void TkvStockRowsWindow::LoadData()
     SetDefaultColumns(RowsColumns());
     if (TfwDBGrid *grid = Grid())
         grid->SetReadOnly(true);
-}
-
-QString TkvStockRowsWindow::RowWarehouse() const
-{
-    if (!m_query->Active() || m_query->IsEmpty())
-        return QString();
-    return m_query->FieldByName(QStringLiteral("Almacen"))->AsString();
-}
-
-void TkvStockRowsWindow::SelectRow()
-{
-    if (!m_query->Active() || m_query->IsEmpty())
-        return;
-    const QString warehouse = RowWarehouse();
-    if (OnPickWarehouse) {
-        OnPickWarehouse(warehouse);
-        return;
-    }
-    Link()->ResultValue = warehouse;
-    CloseWithResult(mrOk);
 }
 
 } // namespace talvo

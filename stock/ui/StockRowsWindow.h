@@ -9,10 +9,26 @@ namespace talvo {
 class TfwConnection;
 class TfwQuery;
 
+// A list of a product's stock rows where picking a row gives its warehouse:
+// to a hosting window, or as this window's result when it closes with OK.
+class TkvStockPickWindow : public TfwModuleFormGrid {
+    Q_OBJECT
+public:
+    using TfwModuleFormGrid::TfwModuleFormGrid;
+
+    // The warehouse of the current row (empty without one).
+    QString RowWarehouse() const;
+
+    // Set by a window hosting this one: a picked row's warehouse goes to it
+    // instead of closing this window.
+    std::function<void(const QString &warehouse)> OnPickWarehouse;
+    void SelectRow() override;
+};
+
 // A read-only list of a product's stock rows on a connection of its own; the
 // product comes from a product component passed as master, else from the
 // key: a product code, [product] or [company, product].
-class TkvStockRowsWindow : public TfwModuleFormGrid {
+class TkvStockRowsWindow : public TkvStockPickWindow {
     Q_OBJECT
 public:
     explicit TkvStockRowsWindow(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
@@ -20,15 +36,6 @@ public:
     TfwQuery *Rows() const { return m_query; }
     int Company() const { return m_company; }
     QString Product() const { return m_product; }
-    // The warehouse of the current row (empty without one).
-    QString RowWarehouse() const;
-
-    // Set by a window hosting this one: a picked row's warehouse goes to it
-    // instead of closing this window.
-    std::function<void(const QString &warehouse)> OnPickWarehouse;
-    // Picking a row gives its warehouse: to the host, or as this window's
-    // result when it closes with OK.
-    void SelectRow() override;
 
 protected:
     void mfOnCreate() override;
@@ -51,6 +58,10 @@ private:
     int m_company = 0;
     QString m_product;
 };
+
+// The company and product of a stock list's key: [company, product],
+// [product] or a product code; the current company unless the key gives one.
+void ReadStockListKey(const QVariant &key, int &company, QString &product);
 
 // Labels of the stock lists' columns.
 void LabelStockColumns(TfwQuery *rows);

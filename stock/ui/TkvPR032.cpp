@@ -4,9 +4,14 @@
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwFields.h"
+#include "framework/data/fwSession.h"
+#include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwGrids.h"
+#include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmProductos.h"
 #include "platform/dataset/core/DataSet.h"
+#include "stock/dmMovimientos.h"
 
 namespace talvo {
 
@@ -22,30 +27,128 @@ QString stockSummarySql(const QString &groups)
         + groups;
 }
 
+// The line report behind each column's button of the stocks per warehouse.
+struct StockColumnReport {
+    const char *field;
+    const char *report;
+};
+constexpr StockColumnReport kStockColumnReports[] = {
+    {"StockActual", "TkvPR002S"},
+    {"CosteMedio", "TkvPR002H"},
+    {"StockPdtServir", "TkvPR002P"},
+    {"StockPdtRecibir", "TkvPR002R"},
+};
+
 } // namespace
 
 // ---- TkvPR032E
 
 TkvPR032E::TkvPR032E(QWidget *owner, bool embedded, QObject *master)
-    : TkvStockRowsWindow(owner, embedded, master)
+    : TkvStockPickWindow(owner, embedded, master)
 {
     SetModuleCaption(QStringLiteral("Stocks"));
 }
 
-QString TkvPR032E::RowsSql() const
+void TkvPR032E::mfOnCreate()
 {
-    // The current stock comes from the movement summary, the stored figure
-    // being no more than a copy of it.
-    return QStringLiteral("SELECT S.Almacen, ISNULL((SELECT SUM(CASE V.Tipo WHEN 0 THEN V.Unidades ELSE -V.Unidades"
-                          " END) FROM VistaProductosStocks V WITH (NOEXPAND) WHERE V.Empresa = S.Empresa AND"
-                          " V.Producto = S.Producto AND V.Almacen = S.Almacen), 0) AS StockActual, S.Ubicacion,"
-                          " S.StockMinimo, S.StockPdtServir, S.StockPdtRecibir FROM ProductosStocks S WHERE"
-                          " S.Empresa = :PARAM_EMPRESA AND S.Producto = :PARAM_PRODUCTO ORDER BY S.Almacen");
+    TkvStockPickWindow::mfOnCreate();
+    m_connection = new TfwConnection(this);
+    m_connection->Open();
+    if (auto *given = qobject_cast<TdcProductos *>(Link()->Master.data())) {
+        m_products = given;
+        SetSharedMaster(true);
+    } else {
+        m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), m_connection);
+    }
+    m_stocks = TfwDataComponent::Create<TdcProductosStocks>(this, QStringLiteral("dcProductosStocks"), m_connection);
+    m_stocks->CosteMedio->setVisible(false);
+    m_stocks->CALValorExistencias->setVisible(false);
+    // A row added here belongs to the company shown, which may not be the
+    // current one.
+    m_stocks->OnNewRecord = [this](TfwDataComponent &dc) { dc.GetCompanyField()->setValue(Company()); };
+    m_stocks->OnMasterChange = [this](TfwDataComponent &) { selectStocks(); };
+    m_stocks->SetMasterDataSet(m_products->DataSet());
+    DataSets()->Add(m_products->DataSet());
+    DataSets()->Add(m_stocks->DataSet());
+    SetMainDataSet(m_products->DataSet());
+    SetGridDataSet(m_stocks->DataSet());
+    SetCaptionFields(QStringLiteral("Codigo;Nombre"));
+    SetDefaultColumns(QStringLiteral("Almacen;StockActual;Ubicacion;StockMinimo;StockPdtServir;StockPdtRecibir"));
+    Grid()->OnEditButtonClick = [this] {
+        if (TColumn *column = Grid()->SelectedColumn())
+            OpenColumnReport(column->FieldName());
+    };
+    // Columns the user adds later get their buttons too.
+    Grid()->OnLayoutChanged = [this, save = Grid()->OnLayoutChanged] {
+        markReportColumns();
+        if (save)
+            save();
+    };
 }
 
-QString TkvPR032E::RowsColumns() const
+void TkvPR032E::LoadUserData()
 {
-    return QStringLiteral("Almacen;StockActual;Ubicacion;StockMinimo;StockPdtServir;StockPdtRecibir");
+    TkvStockPickWindow::LoadUserData();
+    markReportColumns();
+}
+
+void TkvPR032E::markReportColumns()
+{
+    TDBGridColumns &columns = Grid()->Columns();
+    for (int i = 0; i < columns.count(); ++i)
+        if (!ColumnReportClass(columns.item(i)->FieldName()).isEmpty())
+            columns.item(i)->setButtonStyle(TColumn::cbsEllipsis);
+}
+
+void TkvPR032E::LoadData()
+{
+    TkvStockPickWindow::LoadData();
+    if (!SharedMaster()) {
+        QString product;
+        ReadStockListKey(Link()->KeyValue, m_company, product);
+        m_products->SelectByPKInCompany(m_company, product);
+    }
+    selectStocks();
+}
+
+int TkvPR032E::Company() const
+{
+    TfwSmallintField *company = m_products->GetCompanyField();
+    if (m_products->Active() && !m_products->IsEmpty() && company && !company->IsNull())
+        return company->AsInteger();
+    return SharedMaster() ? int(CurrentCompany) : m_company;
+}
+
+void TkvPR032E::selectStocks()
+{
+    const bool found = m_products->Active() && !m_products->IsEmpty();
+    m_stocks->SelectWhere(Company(), QStringLiteral("Producto"), 0, QStringLiteral("Almacen"),
+        found ? m_products->Codigo->Value() : QVariant(), QStringLiteral("="));
+}
+
+void TkvPR032E::NavigateRecord(int direction)
+{
+    // Products move in the current company's key order: another company's
+    // product stays where it is.
+    if (Company() != int(CurrentCompany) || !m_products->Navigate(direction))
+        WarningBeep();
+}
+
+QString TkvPR032E::ColumnReportClass(const QString &fieldName)
+{
+    for (const StockColumnReport &r : kStockColumnReports)
+        if (fieldName.compare(QLatin1String(r.field), Qt::CaseInsensitive) == 0)
+            return QLatin1String(r.report);
+    return QString();
+}
+
+void TkvPR032E::OpenColumnReport(const QString &fieldName)
+{
+    const QString report = ColumnReportClass(fieldName);
+    if (report.isEmpty() || !m_products->Active() || m_products->IsEmpty() || RowWarehouse().isEmpty())
+        return;
+    TfwHourglass hourglass;
+    OpenModuleWindow(report, QVariantList {m_products->Codigo->AsString(), RowWarehouse()}, false);
 }
 
 // ---- TkvPR032L
@@ -122,13 +225,13 @@ void TkvPR032::TabChanged(int index)
     if (index < 0 || index > 2)
         return;
     ShowPage(QString::fromLatin1(pages[index]));
-    if (TkvStockRowsWindow *page = RowsPage())
+    if (TkvStockPickWindow *page = RowsPage())
         page->OnPickWarehouse = [this](const QString &warehouse) { pickWarehouse(warehouse); };
 }
 
-TkvStockRowsWindow *TkvPR032::RowsPage() const
+TkvStockPickWindow *TkvPR032::RowsPage() const
 {
-    return qobject_cast<TkvStockRowsWindow *>(Page());
+    return qobject_cast<TkvStockPickWindow *>(Page());
 }
 
 void TkvPR032::pickWarehouse(const QString &warehouse)

@@ -189,18 +189,14 @@ public:
     }
     Qt::ItemFlags flags(const QModelIndex &index) const override
     {
-        TColumn *col = m_grid->ColumnAt(index.column());
-        Field *f = m_grid->ColumnField(col);
         Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        const int src = sourceColumn(f);
-        if (src >= 0 && !m_grid->m_readOnly && m_grid->HasOption(dgEditing) && !col->ReadOnly()
-            && (m_grid->m_source->flags(m_grid->m_source->index(index.row(), src)) & Qt::ItemIsEditable))
+        if (cellEditable(index) || buttonCell(index))
             fl |= Qt::ItemIsEditable;
         return fl;
     }
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
     {
-        if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        if (role != Qt::EditRole || !cellEditable(index))
             return false;
         // An editor's text belongs to the row being edited: once the data set
         // has left that row (or stopped editing) the text is dropped, never
@@ -224,6 +220,23 @@ public:
     }
 
 private:
+    // A cell the user may change.
+    bool cellEditable(const QModelIndex &index) const
+    {
+        TColumn *col = m_grid->ColumnAt(index.column());
+        const int src = sourceColumn(m_grid->ColumnField(col));
+        return src >= 0 && !m_grid->m_readOnly && m_grid->HasOption(dgEditing) && !col->ReadOnly()
+            && (m_grid->m_source->flags(m_grid->m_source->index(index.row(), src)) & Qt::ItemIsEditable);
+    }
+    // A cell of a column with a button opens its editor even when it may not
+    // be changed (a calculated or read-only field): the editor refuses the
+    // typing and the button stays within reach.
+    bool buttonCell(const QModelIndex &index) const
+    {
+        TColumn *col = m_grid->ColumnAt(index.column());
+        return col && col->ButtonStyle() == TColumn::cbsEllipsis && sourceColumn(m_grid->ColumnField(col)) >= 0
+            && !m_grid->m_readOnly && m_grid->HasOption(dgEditing);
+    }
     int sourceColumn(Field *f) const
     {
         if (!f)

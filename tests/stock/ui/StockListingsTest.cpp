@@ -132,6 +132,8 @@ TEST_F(StockListingsTest, ProductHistoryByKeyOrPresetFilters)
         {"product key", QStringLiteral("P2"), {},
             {"10-01-2024|Compra|C2|Entrada|P2|A1||7|", "05-03-2024|Traspaso|1000002|Salida|P2|A2||4|",
                 "05-03-2024|Traspaso|1000002|Entrada|P2|A1||4|"}},
+        {"[product, warehouse] key", QVariantList {QStringLiteral("P1"), QStringLiteral("A2")}, {},
+            {"15-02-2024|Regulariz|1000001|Entrada|P1|A2||2|", "01-03-2024|Traspaso|1000001|Entrada|P1|A2|L1|1|"}},
         {"explorer row of one origin", QVariant(),
             {{"Movimientos", "Producto", "P1"}, {"Movimientos", "Origen", "Traspaso"},
                 {"Movimientos", "Almacen", "A1"}},

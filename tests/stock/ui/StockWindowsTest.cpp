@@ -7,11 +7,15 @@
 #include <QTabBar>
 
 #include "framework/data/fwDBQuery.h"
+#include "framework/forms/ui/fwGridEditor.h"
+#include "masterdata/dmProductos.h"
+#include "stock/dmMovimientos.h"
 #include "shell/core/ViewRegeneration.h"
 #include "stock/StockViews.h"
 #include "stock/ui/TkvPR002F.h"
 #include "stock/ui/TkvPR032.h"
 #include "stock/ui/TkvPR901.h"
+#include "tests/stock/StockSummaryTables.h"
 #include "tests/stock/ui/StockWindowTest.h"
 
 namespace talvo {
@@ -37,6 +41,13 @@ protected:
                 " (2, '2024-01-10', 0, 0, 'C', 'B9', '', '', '', NULL, 7);"
                 " UPDATE ProductosStocks SET StockMinimo = 2, Ubicacion = 'P-1' WHERE Empresa = 1 AND Almacen ="
                 " 'A1'"));
+        test::ensurePendingSummaryTables(*s_db);
+        s_db->exec(QStringLiteral(
+            "INSERT INTO VistaProductosPdtServir (Empresa, Almacen, Producto, Atributo1, Atributo2, Atributo3, "
+            "Unidades,"
+            " Lineas) VALUES (1, 'A1', 'C', '', '', '', 4, 1), (2, 'B9', 'C', '', '', '', 40, 1);"
+            " INSERT INTO VistaProductosPdtRecibir (Empresa, Almacen, Producto, Atributo1, Atributo2, Atributo3,"
+            " Unidades, Lineas) VALUES (1, 'A2', 'C', '', '', '', 1, 1)"));
     }
     // Moves the list to the row whose column reads `value`.
     static void goTo(TkvStockRowsWindow *w, const QString &column, const QString &value)
@@ -132,7 +143,7 @@ TEST_F(StockWindowsTest, StocksTabsShowWarehouseBatchAndVariantRows)
         EXPECT_EQ(
             tabs, QStringList({QStringLiteral("Almacenes"), QStringLiteral("Lotes"), QStringLiteral("Variantes")}));
         ASSERT_EQ(pages.size(), 3);
-        EXPECT_EQ(pages[0], QStringList({QStringLiteral("A1|6|P-1|2||"), QStringLiteral("A2|8||||")}));
+        EXPECT_EQ(pages[0], QStringList({QStringLiteral("A1|6|P-1|2|4|"), QStringLiteral("A2|8||||1")}));
         EXPECT_EQ(pages[1],
             QStringList({QStringLiteral("A1|L1|31-12-2024|6"), QStringLiteral("A2|||3"),
                 QStringLiteral("A2|L2|30-06-2024|5")}));
@@ -154,7 +165,7 @@ TEST_F(StockWindowsTest, StocksInLookupModeGiveThePickedRowsWarehouse)
             auto *w = static_cast<TkvPR032 *>(form.data());
             w->SetTabIndex(tab);
             test::settle();
-            w->RowsPage()->Rows()->Last();
+            w->RowsPage()->GetGridDataSet()->Last();
             w->RowsPage()->SelectRow();
         });
         EXPECT_EQ(form->ShowModuleModal(), int(mrOk));
@@ -164,17 +175,159 @@ TEST_F(StockWindowsTest, StocksInLookupModeGiveThePickedRowsWarehouse)
     }
 }
 
-TEST_F(StockWindowsTest, WarehouseStocksOfAnotherCompanyAndThePickedWarehouse)
+TEST_F(StockWindowsTest, WarehouseStocksOfTheKeysCompanyAndThePickedWarehouse)
 {
+    struct Case {
+        const char *name;
+        QVariant key;
+        QString productName;
+        QStringList rows;
+        QString picked; // the last row's warehouse
+    };
+    const QStringList ownRows {QStringLiteral("A1|6|P-1|2|4|"), QStringLiteral("A2|8||||1")};
+    const QList<Case> cases {
+        {"another company", QVariantList {2, QStringLiteral("C")}, QStringLiteral("Camisa 2"),
+            {QStringLiteral("B9|7|||40|")}, QStringLiteral("B9")},
+        {"the current company", QVariantList {1, QStringLiteral("C")}, QStringLiteral("Camisa"), ownRows,
+            QStringLiteral("A2")},
+        {"a product code", QStringLiteral("C"), QStringLiteral("Camisa"), ownRows, QStringLiteral("A2")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList rows, hidden;
+        QString caption, productName;
+        const QVariant result = openModal(QStringLiteral("TkvPR032E"), c.key, [&](TfwModuleForm *form) {
+            auto *w = static_cast<TkvPR032E *>(form);
+            rows = test::GridRows(w->Grid());
+            caption = w->ModuleCaption();
+            productName = w->Products()->Nombre->AsString();
+            for (dataset::Field *f :
+                std::initializer_list<dataset::Field *> {w->Stocks()->CosteMedio, w->Stocks()->CALValorExistencias})
+                if (!f->Visible())
+                    hidden << f->FieldName();
+            w->GetGridDataSet()->Last();
+            w->SelectRow();
+        });
+        EXPECT_EQ(caption, QStringLiteral("Stocks"));
+        EXPECT_EQ(productName, c.productName);
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(hidden, QStringList({QStringLiteral("CosteMedio"), QStringLiteral("CALValorExistencias")}));
+        EXPECT_EQ(result.toString(), c.picked);
+    }
+}
+
+// Rows are kept on the window's own connection, in the company shown.
+TEST_F(StockWindowsTest, WarehouseStockRowsAddedAndChangedBelongToTheCompanyShown)
+{
+    auto *w = static_cast<TkvPR032E *>(CreateModule(QStringLiteral("TkvPR032E")));
+    w->Link()->KeyValue = QVariantList {2, QStringLiteral("C")};
+    w->ShowModule();
+    test::settle();
+    TdcProductosStocks *stocks = w->Stocks();
+    EXPECT_NE(stocks->Connection(), m_conn.get());
+    stocks->Edit();
+    stocks->Ubicacion->setAsString(QStringLiteral("Z-9"));
+    stocks->Post();
+    stocks->Append();
+    stocks->Almacen->setAsString(QStringLiteral("B1"));
+    stocks->StockMinimo->setAsCurrency(Currency::fromInt(3));
+    stocks->Post();
+    w->CloseModule();
+    QSqlQuery q(s_db->connection());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT Empresa, Almacen, COALESCE(Ubicacion, ''), StockMinimo FROM"
+                                      " ProductosStocks WHERE Producto = 'C' AND Almacen IN ('B1', 'B9') ORDER BY"
+                                      " Almacen")));
     QStringList rows;
-    const QVariant result
-        = openModal(QStringLiteral("TkvPR032E"), QVariantList {2, QStringLiteral("C")}, [&](TfwModuleForm *form) {
-              auto *w = static_cast<TkvPR032E *>(form);
-              rows = test::GridRows(w->Grid());
-              w->SelectRow();
-          });
-    EXPECT_EQ(rows, QStringList({QStringLiteral("B9|7||||")}));
-    EXPECT_EQ(result.toString(), QStringLiteral("B9"));
+    while (q.next())
+        rows << QStringLiteral("%1|%2|%3|%4")
+                    .arg(q.value(0).toInt())
+                    .arg(q.value(1).toString(), q.value(2).toString())
+                    .arg(q.value(3).toDouble());
+    EXPECT_EQ(rows, QStringList({QStringLiteral("2|B1||3"), QStringLiteral("2|B9|Z-9|0")}));
+    s_db->exec(QStringLiteral("DELETE FROM ProductosStocks WHERE Almacen = 'B1';"
+                              " UPDATE ProductosStocks SET Ubicacion = NULL WHERE Almacen = 'B9'"));
+}
+
+// The button of the stock, average cost and pending columns opens that
+// column's line report, not modal, on the product and the row's warehouse.
+TEST_F(StockWindowsTest, WarehouseStockColumnButtonsOpenTheirReportsOnTheRowsWarehouse)
+{
+    QList<std::tuple<QString, QVariant, bool>> opened;
+    SetModuleWindowOpener([&](const QString &className, const QVariant &key, bool modal) {
+        opened << std::tuple {className, key, modal};
+        return QVariant();
+    });
+    auto *w = static_cast<TkvPR032E *>(CreateModule(QStringLiteral("TkvPR032E")));
+    w->Link()->KeyValue = QVariantList {1, QStringLiteral("C")};
+    w->ShowModule();
+    test::settle();
+    TfwDBGrid *grid = w->Grid();
+    // A stored layout may show the hidden average cost.
+    grid->Columns().add()->setFieldName(QStringLiteral("CosteMedio"));
+    grid->LayoutChanged();
+    grid->DoLayoutChanged();
+    const struct {
+        const char *field;
+        const char *report;
+        bool hidden;
+    } buttons[] {{"StockActual", "TkvPR002S", false}, {"CosteMedio", "TkvPR002H", true},
+        {"StockPdtServir", "TkvPR002P", false}, {"StockPdtRecibir", "TkvPR002R", false}};
+    auto columnOf = [&](const QString &field) {
+        for (int i = 0; i < grid->ColumnCount(); ++i)
+            if (grid->ColumnAt(i)->FieldName() == field)
+                return i;
+        return -1;
+    };
+    w->GetGridDataSet()->Last();
+    for (const auto &b : buttons) {
+        SCOPED_TRACE(b.field);
+        const int column = columnOf(QLatin1String(b.field));
+        ASSERT_GE(column, 0);
+        grid->setCurrentIndex(grid->model()->index(1, column));
+        opened.clear();
+        if (b.hidden) {
+            // A hidden field's cells open no editor: the grid's hook alone.
+            EXPECT_EQ(grid->ColumnAt(column)->ButtonStyle(), TColumn::cbsEllipsis);
+            grid->OnEditButtonClick();
+        } else {
+            grid->ShowEditor();
+            test::settle();
+            auto *editor = qobject_cast<TfwDBGridInplaceEdit *>(grid->InplaceEditor());
+            ASSERT_NE(editor, nullptr);
+            ASSERT_TRUE(editor->HasEllipsisButton());
+            editor->ButtonClick();
+        }
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(std::get<0>(opened[0]), QLatin1String(b.report));
+        EXPECT_EQ(std::get<1>(opened[0]), QVariant(QVariantList {QStringLiteral("C"), QStringLiteral("A2")}));
+        EXPECT_FALSE(std::get<2>(opened[0]));
+        grid->CloseEditor();
+    }
+    // Other columns have no button.
+    for (const char *field : {"Almacen", "Ubicacion", "StockMinimo"})
+        EXPECT_NE(grid->ColumnAt(columnOf(QLatin1String(field)))->ButtonStyle(), TColumn::cbsEllipsis) << field;
+    EXPECT_TRUE(grid->DataSet()->State() == dataset::DataSetState::Browse);
+
+    // Through the program's opener: the stock detail opens as a window of
+    // its own; a report not built yet gives the opener's message.
+    InstallModuleWindowOpener();
+    w->OpenColumnReport(QStringLiteral("StockActual"));
+    test::settle();
+    TfwModuleForm *detail = nullptr;
+    for (QWidget *widget : QApplication::allWidgets())
+        if (auto *form = qobject_cast<TfwModuleForm *>(widget); form && form->ClassName() == "TkvPR002S")
+            detail = form;
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(detail->Shown());
+    EXPECT_EQ(detail->ModuleCaption(), QStringLiteral("Detalle Stock Producto: C"));
+    detail->CloseModule();
+    try {
+        w->OpenColumnReport(QStringLiteral("StockPdtServir"));
+        ADD_FAILURE() << "no error";
+    } catch (const EClassNotFound &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("No se encuentra la clase TkvPR002P"));
+    }
+    w->CloseModule();
 }
 
 TEST_F(StockWindowsTest, RecalculateStocksRunsEveryStockRegenerationOnItsOwnConnection)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QScreen>
@@ -514,6 +515,29 @@ TEST_F(GridEditorGridTest, AnEllipsisColumnsButtonRunsTheGridsHook)
     g->OnEditButtonClick = nullptr;
     e->ButtonClick();
     EXPECT_EQ(clicks, 1);
+}
+
+// A cell that may not be changed opens no editor, unless its column has a
+// button: then the editor opens to reach the button and refuses typing.
+TEST_F(GridEditorGridTest, AButtonColumnOverAReadOnlyFieldStillReachesItsButton)
+{
+    TfwDBGrid *g = panel.Grid();
+    EXPECT_EQ(editAt(4), nullptr);
+    g->ColumnAt(4)->setButtonStyle(TColumn::cbsEllipsis);
+    int clicks = 0;
+    g->OnEditButtonClick = [&] { ++clicks; };
+    TfwDBGridInplaceEdit *e = editAt(4);
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->HasEllipsisButton());
+    e->ButtonClick();
+    EXPECT_EQ(clicks, 1);
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QCoreApplication::sendEvent(e->LineEdit(), &typed);
+    EXPECT_EQ(e->LineEdit()->text(), QString());
+    g->CloseEditor();
+    EXPECT_EQ(t.State(), dataset::DataSetState::Browse);
+    EXPECT_TRUE(fijo->IsNull());
+    g->OnEditButtonClick = nullptr;
 }
 
 TEST_F(GridEditorGridTest, TheHourglassShowsWhileTheEditorCreatesAList)
