@@ -302,6 +302,8 @@ std::optional<QString> variantText(const QVariant &v, int indent)
         return floatText(v.toDouble());
     case QMetaType::QString:
         return quoteString(v.toString(), indent + 2);
+    case QMetaType::QByteArray:
+        return binaryText(v.toByteArray(), indent);
     case QMetaType::QDate:
         return floatText(dateTimeNumber(QDateTime(v.toDate(), QTime(0, 0))));
     case QMetaType::QDateTime:
@@ -1035,6 +1037,10 @@ private:
             return QVariant(tok.number);
         case Token::String:
             return QVariant(readStringValue(obj, name));
+        case Token::Symbol:
+            if (!m_lex.isSymbol(QLatin1Char('{')))
+                valueError(obj, name);
+            return QVariant(m_lex.readBinary());
         case Token::Ident:
             m_lex.next();
             if (tok.text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)

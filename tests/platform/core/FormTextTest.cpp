@@ -357,6 +357,7 @@ TEST_F(FormText, VariantPropertiesWriteWhatTheyHold)
         {QVariant(true), "True"},
         {QVariant::fromValue(nullptr), "Null"},
         {QVariant(QDate(2024, 3, 5)), "45356.0"},
+        {QVariant(QByteArray("\x01\xAB")), "{\r\n    01AB}"},
     };
     for (const auto &[value, text] : cases) {
         TTestChild c;
