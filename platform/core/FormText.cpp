@@ -116,6 +116,7 @@ namespace {
 
 const QString kEol = QStringLiteral("\r\n");
 constexpr int kStringChunk = 64; // characters per line of a long string
+constexpr int kBinaryLine = 32; // bytes per line of a binary value
 
 QString pad(int indent)
 {
@@ -227,6 +228,17 @@ QString floatText(double v)
     return t;
 }
 
+// {
+//   0A54...
+//   ...}  upper-case hexadecimal digits, kBinaryLine bytes per line.
+QString binaryText(const QByteArray &bytes, int indent)
+{
+    QString out = QStringLiteral("{");
+    for (qsizetype i = 0; i < bytes.size(); i += kBinaryLine)
+        out += kEol + pad(indent + 2) + QString::fromLatin1(bytes.mid(i, kBinaryLine).toHex().toUpper());
+    return out + QLatin1Char('}');
+}
+
 // Enumerations and sets come back from read() as their own types; their
 // storage is a plain integer of the enum's size.
 int enumInt(const QVariant &v)
@@ -290,6 +302,8 @@ std::optional<QString> variantText(const QVariant &v, int indent)
         return floatText(v.toDouble());
     case QMetaType::QString:
         return quoteString(v.toString(), indent + 2);
+    case QMetaType::QByteArray:
+        return binaryText(v.toByteArray(), indent);
     case QMetaType::QDate:
         return floatText(dateTimeNumber(QDateTime(v.toDate(), QTime(0, 0))));
     case QMetaType::QDateTime:
@@ -337,6 +351,8 @@ std::optional<QString> scalarText(const QMetaProperty &prop, const QVariant &v, 
         return floatText(v.toDouble());
     case QMetaType::QString:
         return quoteString(v.toString(), indent + 2);
+    case QMetaType::QByteArray:
+        return binaryText(v.toByteArray(), indent);
     case QMetaType::QVariant:
         return variantText(v, indent);
     default:
@@ -517,6 +533,32 @@ public:
         next();
     }
 
+    // The hexadecimal digits after a "{" up to its "}", as bytes; blanks and
+    // line breaks between digits are skipped. The current token must be the "{".
+    QByteArray readBinary()
+    {
+        QByteArray hex;
+        for (;;) {
+            if (m_pos >= m_text.size())
+                failAt(QStringLiteral("falta '}' al final de los datos binarios"));
+            const QChar c = m_text[m_pos++];
+            if (c == QLatin1Char('}'))
+                break;
+            if (c == QLatin1Char('\n'))
+                ++m_line;
+            if (c.unicode() <= ' ')
+                continue;
+            const ushort u = c.unicode();
+            if (!((u >= '0' && u <= '9') || (u >= 'A' && u <= 'F') || (u >= 'a' && u <= 'f')))
+                failAt(QStringLiteral("carácter '%1' no válido en datos binarios").arg(c));
+            hex += char(c.unicode());
+        }
+        if (hex.size() % 2 != 0)
+            failAt(QStringLiteral("datos binarios con un número impar de dígitos"));
+        next();
+        return QByteArray::fromHex(hex);
+    }
+
     QString expectIdent()
     {
         if (m_token.kind != Token::Ident)
@@ -527,6 +569,13 @@ public:
     }
 
 private:
+    // An error at the line being read rather than the token's.
+    [[noreturn]] void failAt(const QString &what)
+    {
+        m_token.line = m_line;
+        fail(what);
+    }
+
     void skipBlanks()
     {
         while (m_pos < m_text.size() && m_text[m_pos].unicode() <= ' ') {
@@ -954,6 +1003,11 @@ private:
                     value = readStringValue(obj, name);
                 }
                 break;
+            case QMetaType::QByteArray:
+                if (!m_lex.isSymbol(QLatin1Char('{')))
+                    valueError(obj, name);
+                value = m_lex.readBinary();
+                break;
             case QMetaType::QVariant:
                 value = readVariant(obj, name);
                 if (!prop.write(obj, value))
@@ -983,6 +1037,10 @@ private:
             return QVariant(tok.number);
         case Token::String:
             return QVariant(readStringValue(obj, name));
+        case Token::Symbol:
+            if (!m_lex.isSymbol(QLatin1Char('{')))
+                valueError(obj, name);
+            return QVariant(m_lex.readBinary());
         case Token::Ident:
             m_lex.next();
             if (tok.text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)

@@ -17,6 +17,7 @@ namespace talvo {
 // - scalars (bool, integers, double, QString, TColor, Q_ENUM, Q_FLAG sets)
 //   that are readable, writable and STORED;
 // - QStringList as "Name.Strings = ( ... )";
+// - QByteArray as "Name = {" lines of hexadecimal digits "}";
 // - a QObject* property holding a FormCollection as "Name = < item ... end >";
 // - any other QObject* property as dotted sub-properties ("Font.Name = ...");
 // - children whose class is registered and that no property refers to, as

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QHash>
+#include <QBuffer>
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -275,9 +276,101 @@ void paintImage(QPainter &painter, const QRectF &rectMm, const QImage &image, bo
 }
 } // namespace
 
+// ---- pictures -------------------------------------------------------------------
+
+namespace {
+
+// The graphic classes whose files this side writes, by the file's first bytes.
+struct TGraphicKind {
+    const char *className;
+    QByteArray magic;
+    bool sized; // the data starts with the file's size
+};
+
+const std::vector<TGraphicKind> &graphicKinds()
+{
+    static const std::vector<TGraphicKind> kinds {
+        {"TPngImage", QByteArray("\x89PNG\r\n\x1a\n", 8), false},
+        {"TJPEGImage", QByteArray("\xFF\xD8", 2), true},
+        {"TBitmap", QByteArray("BM", 2), true},
+        {"TGIFImage", QByteArray("GIF8", 4), false},
+    };
+    return kinds;
+}
+
+quint32 littleEndian32(const QByteArray &b, qsizetype at)
+{
+    quint32 v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | quint8(b[at + i]);
+    return v;
+}
+
+} // namespace
+
+QString TPicture::GraphicClass() const
+{
+    if (m_data.isEmpty())
+        return QString();
+    const int n = quint8(m_data[0]);
+    return QString::fromLatin1(m_data.mid(1, n));
+}
+
+QByteArray TPicture::Image() const
+{
+    if (m_data.isEmpty())
+        return {};
+    const qsizetype start = 1 + quint8(m_data[0]);
+    if (start > m_data.size())
+        return {};
+    QByteArray graphic = m_data.mid(start);
+    // A size in front of the file is dropped only when it is the size of
+    // what follows, whatever the class.
+    if (graphic.size() >= 4 && littleEndian32(graphic, 0) == quint32(graphic.size() - 4))
+        graphic.remove(0, 4);
+    return graphic;
+}
+
+bool TPicture::SetImage(const QByteArray &bytes)
+{
+    if (bytes.isEmpty()) {
+        m_data.clear();
+        return true;
+    }
+    QByteArray file = bytes;
+    const TGraphicKind *kind = nullptr;
+    for (const TGraphicKind &k : graphicKinds())
+        if (file.startsWith(k.magic))
+            kind = &k;
+    if (kind && QImage::fromData(file).isNull())
+        kind = nullptr;
+    if (!kind) {
+        const QImage image = QImage::fromData(file);
+        if (image.isNull())
+            return false;
+        QBuffer buffer(&file);
+        file.clear();
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        kind = &graphicKinds().front();
+    }
+    const QByteArray name(kind->className);
+    QByteArray data;
+    data += char(name.size());
+    data += name;
+    if (kind->sized) {
+        const auto size = quint32(file.size());
+        for (int i = 0; i < 4; ++i)
+            data += char((size >> (8 * i)) & 0xFF);
+    }
+    data += file;
+    m_data = data;
+    return true;
+}
+
 void TfwQRImage::Paint(QPainter &painter, const QRectF &rectMm)
 {
-    paintImage(painter, rectMm, QImage::fromData(m_picture), m_stretch);
+    paintImage(painter, rectMm, QImage::fromData(m_picture->Image()), m_stretch);
 }
 
 void TfwQRDBImage::BeforeBandPrint()

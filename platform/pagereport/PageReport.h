@@ -254,21 +254,53 @@ private:
     double m_penWidth = 0.2;
 };
 
-// A fixed picture, stored as the bytes of an image file.
+// A picture as the platform's form text stores it ("Picture.Data"): the
+// graphic class name as a short string (a length byte and the name), then
+// the graphic's own data, which for TBitmap and TJPEGImage starts with its
+// size (4 bytes, little-endian) before the file's bytes. Data of a class not
+// known here is kept as read and written back unchanged.
+class TPicture : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QByteArray Data READ Data WRITE SetData)
+public:
+    explicit TPicture(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
+    QByteArray Data() const { return m_data; }
+    void SetData(const QByteArray &data) { m_data = data; }
+    // The graphic class the data names (empty without a picture).
+    QString GraphicClass() const;
+    // The image file's bytes (PNG, JPEG, BMP...), empty when there is none.
+    QByteArray Image() const;
+    // Takes an image file's bytes; PNG, JPEG, BMP and GIF files are kept as
+    // they are, other images Qt reads become PNG. False (and the picture
+    // unchanged) when the bytes are not an image; empty bytes clear it.
+    bool SetImage(const QByteArray &bytes);
+    bool IsEmpty() const { return m_data.isEmpty(); }
+
+private:
+    QByteArray m_data;
+};
+
+// A fixed picture.
 class TfwQRImage : public TfwQRElement {
     Q_OBJECT
-    Q_PROPERTY(QByteArray Picture MEMBER m_picture)
+    Q_PROPERTY(talvo::pagereport::TPicture *Picture READ Picture)
     Q_PROPERTY(bool Stretch MEMBER m_stretch)
 public:
     explicit TfwQRImage(QObject *parent = nullptr)
         : TfwQRElement(parent)
+        , m_picture(new TPicture(this))
     {
     }
-    void SetPicture(const QByteArray &bytes) { m_picture = bytes; }
+    TPicture *Picture() const { return m_picture; }
+    // An image file's bytes; see TPicture::SetImage.
+    bool SetPicture(const QByteArray &bytes) { return m_picture->SetImage(bytes); }
     void Paint(QPainter &painter, const QRectF &rectMm) override;
 
 protected:
-    QByteArray m_picture;
+    TPicture *m_picture;
     bool m_stretch = false;
 };
 

@@ -2,6 +2,11 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QScrollArea>
 #include <QMetaEnum>
 #include <QPainter>
 #include <QPen>
@@ -11,6 +16,7 @@
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwCursor.h"
+#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDesignReport.h"
 #include "framework/util/fwClass.h"
 #include "platform/core/FormText.h"
@@ -75,6 +81,62 @@ QString indented(const QString &text)
     return out;
 }
 
+// The design window fits its page, or the screen when the page is larger.
+QSize designWindowSize(const QSize &page)
+{
+    QSize room(1024, 768);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        room = screen->availableGeometry().size() * 9 / 10;
+    // Room for the frame and the scroll bars.
+    const QSize wanted = page + QSize(4, 4);
+    return wanted.boundedTo(room);
+}
+
+// Closing the design window asks as the designer's close does; a cancelled
+// question keeps it open.
+class TDesignWindowClose final : public QObject {
+public:
+    TDesignWindowClose(QWidget *window, std::function<bool()> mayClose)
+        : QObject(window)
+        , m_mayClose(std::move(mayClose))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close && !m_mayClose()) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::function<bool()> m_mayClose;
+};
+
+// The picture of an image element from a file, as its stored data.
+std::optional<QString> choosePicture(QObject *, const QString &)
+{
+    TfwFileRequest request;
+    request.kind = TfwFileRequest::Open;
+    request.title = QStringLiteral("Cargar imagen");
+    request.filter = QStringLiteral("Imágenes (*.png *.jpg *.jpeg *.bmp)|PNG (*.png)|JPEG (*.jpg *.jpeg)|BMP (*.bmp)");
+    request.mustExist = true;
+    const std::optional<QString> chosen = MessageService()->chooseFile(request);
+    if (!chosen || chosen->isEmpty())
+        return std::nullopt;
+    QFile file(*chosen);
+    pagereport::TPicture picture;
+    if (!file.open(QIODevice::ReadOnly) || !picture.SetImage(file.readAll()) || picture.IsEmpty()) {
+        ShowError(QStringLiteral("El archivo %1 no contiene una imagen válida").arg(*chosen));
+        return std::nullopt;
+    }
+    return QLatin1Char('{') + QString::fromLatin1(picture.Data().toHex().toUpper()) + QLatin1Char('}');
+}
+
 QString holderHeader(const QString &ownerName)
 {
     return QStringLiteral("object %1_Form: TfwDesignReport\r\n")
@@ -107,6 +169,7 @@ void RegisterPageFormatDesignClasses()
         registerPalettePart<design::TfwQRRotateLabel, pagereport::TfwQRRotateLabel>();
         registerPalettePart<design::TfwQRDBRotateText, pagereport::TfwQRDBRotateText>();
         registerPalettePart<design::TfwQRDBRichText, pagereport::TfwQRDBRichText>();
+        SetPropertyDialog(QStringLiteral("TfwQRImage"), QStringLiteral("Picture.Data"), &choosePicture);
     });
 }
 
@@ -130,6 +193,12 @@ void DesignPageFormat(QString &formatText, TfwDataSetCollection &dataSets, const
     TPageFormatDesignScope scope;
     QString designText;
     auto holder = std::make_unique<TfwDesignReport>(ownerName);
+    // Pages larger than the screen scroll; the holder stays ours.
+    QScrollArea window;
+    window.setObjectName(QStringLiteral("PageFormatDesignWindow"));
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    const auto giveBack = qScopeGuard([&window] { window.takeWidget(); });
+    TDesignWindowClose closing(&window, [&holder] { return !holder->DesignMode() || holder->DesignerClosing(); });
     {
         TfwHourglass hourglass;
         for (int i = 0; i < dataSets.Count(); ++i)
@@ -156,8 +225,10 @@ void DesignPageFormat(QString &formatText, TfwDataSetCollection &dataSets, const
         designText = holder->LayoutText();
         if (QWidget *report = holder->GetReport())
             holder->resize(report->size());
-        holder->setWindowTitle(ownerName);
-        holder->show();
+        window.setWindowTitle(ownerName);
+        window.setWidget(holder.get());
+        window.resize(designWindowSize(holder->size()));
+        window.show();
     }
     holder->Design();
     if (holder->LayoutText() != designText)

@@ -256,15 +256,17 @@ public:
 
 class TfwQRImage : public TfwQRElement {
     Q_OBJECT
-    Q_PROPERTY(QByteArray Picture READ Picture WRITE SetPicture)
+    Q_PROPERTY(talvo::pagereport::TPicture *Picture READ Picture)
     Q_PROPERTY(bool Stretch READ Stretch WRITE SetStretch)
-    TALVO_DESIGN_ACCESSORS(QByteArray, Picture)
     TALVO_DESIGN_ACCESSORS(bool, Stretch)
 public:
     TfwQRImage()
         : TfwQRElement(new pagereport::TfwQRImage)
     {
     }
+    // The engine element's own picture: what the designer reads into it is
+    // what the engine stores and prints.
+    pagereport::TPicture *Picture() const { return static_cast<pagereport::TfwQRImage *>(m_model.get())->Picture(); }
 };
 
 class TfwQRDBImage : public TfwQRDataElement {

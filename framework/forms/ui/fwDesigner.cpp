@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
@@ -39,6 +40,18 @@ TfwExpressionBuilder &expressionBuilder()
 {
     static TfwExpressionBuilder builder;
     return builder;
+}
+
+// By lower-case "class.property".
+QHash<QString, TfwPropertyDialog> &propertyDialogs()
+{
+    static QHash<QString, TfwPropertyDialog> dialogs;
+    return dialogs;
+}
+
+QString dialogKey(const QString &className, const QString &property)
+{
+    return (className + QLatin1Char('.') + property).toLower();
 }
 
 bool isLayoutControl(QObject *o)
@@ -167,6 +180,9 @@ QString valueText(const QMetaProperty &prop, const QVariant &v)
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     if (prop.metaType().id() == QMetaType::QStringList)
         return v.toStringList().join(QLatin1Char('\n'));
+    // Binary data is not text: its size stands for it.
+    if (prop.metaType().id() == QMetaType::QByteArray)
+        return v.toByteArray().isEmpty() ? QString() : QStringLiteral("(%1 bytes)").arg(v.toByteArray().size());
     return v.toString();
 }
 
@@ -233,6 +249,19 @@ void SetExpressionBuilder(TfwExpressionBuilder builder)
 TfwExpressionBuilder ExpressionBuilder()
 {
     return expressionBuilder();
+}
+
+void SetPropertyDialog(const QString &className, const QString &property, TfwPropertyDialog dialog)
+{
+    if (dialog)
+        propertyDialogs().insert(dialogKey(className, property), std::move(dialog));
+    else
+        propertyDialogs().remove(dialogKey(className, property));
+}
+
+TfwPropertyDialog PropertyDialog(const QString &className, const QString &property)
+{
+    return propertyDialogs().value(dialogKey(className, property));
 }
 
 // ---------------------------------------------------------------------------
@@ -897,8 +926,9 @@ void TfwInspector::refresh()
         m_table->setItem(i, 0, name);
         m_table->setItem(i, 1, new QTableWidgetItem(m_rows[i].second));
         const QStringList choices = Choices(m_rows[i].first);
-        if (ExpressionBuilder() && IsExpression(m_rows[i].first)) {
-            // The text, and a button that opens the builder on it.
+        const bool expression = ExpressionBuilder() && IsExpression(m_rows[i].first);
+        if (expression || HasDialog(m_rows[i].first)) {
+            // The text, and a button that opens the builder or the dialog on it.
             const QString prop = m_rows[i].first;
             auto *cell = new QWidget;
             auto *row = new QHBoxLayout(cell);
@@ -906,17 +936,28 @@ void TfwInspector::refresh()
             row->setSpacing(0);
             auto *edit = new QLineEdit(m_rows[i].second, cell);
             auto *button = new QToolButton(cell);
-            button->setObjectName(QStringLiteral("ExpressionButton"));
+            button->setObjectName(expression ? QStringLiteral("ExpressionButton") : QStringLiteral("PropertyButton"));
             button->setText(QStringLiteral("..."));
             row->addWidget(edit);
             row->addWidget(button);
-            connect(edit, &QLineEdit::editingFinished, this, [this, prop, edit] {
-                if (edit->text() != Value(prop))
-                    SetValue(prop, edit->text());
-            });
+            if (expression) {
+                connect(edit, &QLineEdit::editingFinished, this, [this, prop, edit] {
+                    if (edit->text() != Value(prop))
+                        SetValue(prop, edit->text());
+                });
+            } else {
+                edit->setReadOnly(true);
+            }
             // Queued: applying the result rebuilds the rows and this cell.
             connect(
-                button, &QToolButton::clicked, this, [this, prop] { EditExpression(prop); }, Qt::QueuedConnection);
+                button, &QToolButton::clicked, this,
+                [this, prop, expression] {
+                    if (expression)
+                        EditExpression(prop);
+                    else
+                        EditWithDialog(prop);
+                },
+                Qt::QueuedConnection);
             m_table->setCellWidget(i, 1, cell);
         } else if (!choices.isEmpty()) {
             auto *combo = new QComboBox;
@@ -1010,6 +1051,22 @@ bool TfwInspector::EditExpression(const QString &name)
     return result && SetValue(name, *result);
 }
 
+bool TfwInspector::HasDialog(const QString &name) const
+{
+    return m_component && PropertyDialog(formClassName(m_component->metaObject()), name);
+}
+
+bool TfwInspector::EditWithDialog(const QString &name)
+{
+    if (!m_component)
+        return false;
+    const TfwPropertyDialog dialog = PropertyDialog(formClassName(m_component->metaObject()), name);
+    if (!dialog)
+        return false;
+    const std::optional<QString> result = dialog(m_component, name);
+    return result && SetValue(name, *result);
+}
+
 bool TfwInspector::SetValue(const QString &name, const QString &value)
 {
     if (!m_component)
@@ -1063,6 +1120,7 @@ bool TfwInspector::SetValue(const QString &name, const QString &value)
         if (w->parentWidget())
             layout::AlignControls(w->parentWidget());
         layout::AlignControls(w);
+        w->update();
     }
     if (auto *db = qobject_cast<TfwDesignDBForm *>(m_designer->Form()))
         db->BindDataSources();

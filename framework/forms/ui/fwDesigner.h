@@ -49,6 +49,13 @@ using TfwExpressionBuilder = std::function<std::optional<QString>(QObject *compo
 void SetExpressionBuilder(TfwExpressionBuilder builder);
 TfwExpressionBuilder ExpressionBuilder();
 
+// A dialog that edits one stored property of a class (a picture from a file,
+// say): the new value as the layout text writes it, or none when cancelled.
+// The inspector gives such a property a "..." button.
+using TfwPropertyDialog = std::function<std::optional<QString>(QObject *component, const QString &property)>;
+void SetPropertyDialog(const QString &className, const QString &property, TfwPropertyDialog dialog);
+TfwPropertyDialog PropertyDialog(const QString &className, const QString &property);
+
 // The run-time designer of a layout holder: a transparent surface over the
 // form takes every mouse and key event; the palette adds registered classes
 // and the inspector edits the selected component's stored properties.
@@ -176,6 +183,11 @@ public:
     // `Expression`, an expression memo's `Lines`): its row has the builder's
     // button once a builder is registered.
     bool IsExpression(const QString &name) const;
+    // Properties with a registered dialog: their row has its "..." button.
+    bool HasDialog(const QString &name) const;
+    // Runs the property's dialog and applies its value; false when there is
+    // none, it was cancelled or the component refused the value.
+    bool EditWithDialog(const QString &name);
     QTableWidget *Table() const { return m_table; }
 
 private:

@@ -83,6 +83,15 @@ public:
     QVariant m_value;
 };
 
+class TTestBlob : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QByteArray Data MEMBER m_data)
+    Q_PROPERTY(int Tag MEMBER m_tag)
+public:
+    QByteArray m_data;
+    int m_tag = 0;
+};
+
 class TTestStore : public QObject {
     Q_OBJECT
     Q_CLASSINFO("FormTextAlways", "Oblong")
@@ -122,6 +131,7 @@ protected:
     {
         FormClassRegistry::registerClass<TTestStore>();
         FormClassRegistry::registerClass<TTestChild>();
+        FormClassRegistry::registerClass<TTestBlob>();
     }
 
     // A store with a bit of everything the format has.
@@ -347,6 +357,7 @@ TEST_F(FormText, VariantPropertiesWriteWhatTheyHold)
         {QVariant(true), "True"},
         {QVariant::fromValue(nullptr), "Null"},
         {QVariant(QDate(2024, 3, 5)), "45356.0"},
+        {QVariant(QByteArray("\x01\xAB")), "{\r\n    01AB}"},
     };
     for (const auto &[value, text] : cases) {
         TTestChild c;
@@ -375,6 +386,88 @@ TEST_F(FormText, IntegersOutOfRangeAreRefused)
     EXPECT_THROW(readFormText(QStringLiteral("object TTestChild\r\n  Tag = 3000000000\r\nend\r\n"), &c), FormTextError);
     readFormText(QStringLiteral("object TTestChild\r\n  Tag = -2147483648\r\nend\r\n"), &c);
     EXPECT_EQ(c.m_tag, std::numeric_limits<int>::min());
+}
+
+QByteArray bytesUpTo(int n)
+{
+    QByteArray b;
+    for (int i = 0; i < n; ++i)
+        b += char(i * 7 + 1);
+    return b;
+}
+
+TEST_F(FormText, BinaryValuesRoundTripAsHexLines)
+{
+    const std::pair<QByteArray, const char *> cases[] = {
+        {QByteArray(1, '\0'), "{\r\n    00}"},
+        {QByteArray("\x0ATJPEGImage"), "{\r\n    0A544A504547496D616765}"},
+        {bytesUpTo(32), nullptr}, // one full line
+        {bytesUpTo(33), nullptr}, // a second line with one byte
+        {bytesUpTo(1000), nullptr},
+    };
+    for (const auto &[bytes, text] : cases) {
+        TTestBlob b;
+        b.m_data = bytes;
+        b.m_tag = 5;
+        const QString written = writeFormText(&b);
+        if (text) {
+            EXPECT_EQ(written,
+                QStringLiteral("object TTestBlob\r\n  Data = ") + QString::fromLatin1(text)
+                    + QStringLiteral("\r\n  Tag = 5\r\nend\r\n"));
+        }
+        // Lines of at most 64 digits, each indented under the property.
+        const QStringList lines = written.split(QStringLiteral("\r\n"));
+        const qsizetype hexLines = (bytes.size() + 31) / 32;
+        for (qsizetype i = 0; i < hexLines; ++i) {
+            const QString line = lines[2 + i];
+            EXPECT_TRUE(line.startsWith(QStringLiteral("    "))) << line.toStdString();
+            EXPECT_LE(line.trimmed().remove(QLatin1Char('}')).size(), 64);
+        }
+        TTestBlob back;
+        readFormText(written, &back);
+        EXPECT_EQ(back.m_data, bytes) << bytes.size();
+        EXPECT_EQ(back.m_tag, 5) << "the property after the block is read";
+    }
+    // Empty is the default and not written; an empty block reads as empty;
+    // lower case and blanks inside the block are accepted.
+    TTestBlob empty;
+    EXPECT_EQ(writeFormText(&empty), QStringLiteral("object TTestBlob\r\nend\r\n"));
+    TTestBlob read;
+    read.m_data = "x";
+    readFormText(QStringLiteral("object TTestBlob\r\n  Data = {}\r\nend\r\n"), &read);
+    EXPECT_TRUE(read.m_data.isEmpty());
+    readFormText(
+        QStringLiteral("object TTestBlob\r\n  Data = {\r\n    0a 1B\r\n    ff\r\n  }\r\n  Tag = 2\r\nend\r\n"), &read);
+    EXPECT_EQ(read.m_data, QByteArray("\x0A\x1B\xFF"));
+    EXPECT_EQ(read.m_tag, 2);
+}
+
+TEST_F(FormText, MalformedBinaryValuesAreRefused)
+{
+    const BadText cases[] = {
+        {"object B: TTestBlob\r\n  Data = {\r\n    0A1\r\n  }\r\nend\r\n", "número impar de dígitos"},
+        {"object B: TTestBlob\r\n  Data = {\r\n    0A1G}\r\nend\r\n",
+            "(línea 3): carácter 'G' no válido en datos binarios"},
+        {"object B: TTestBlob\r\n  Data = {\r\n    0A'1B'}\r\nend\r\n", "no válido en datos binarios"},
+        {"object B: TTestBlob\r\n  Data = {\r\n    0A1B\r\nend\r\n", "carácter 'n' no válido"},
+        {"object B: TTestBlob\r\n  Data = {\r\n    0A1B", "falta '}'"},
+        {"object B: TTestBlob\r\n  Data = '0A'\r\nend\r\n", "valor no válido para la propiedad Data"},
+        {"object B: TTestBlob\r\n  Tag = {01}\r\nend\r\n", "valor no válido para la propiedad Tag"},
+        // Digits of other scripts are not hexadecimal digits.
+        {"object B: TTestBlob\r\n  Data = {\r\n    \xd9\xa1\xd9\xa2}\r\nend\r\n", "no válido en datos binarios"},
+    };
+    for (const auto &c : cases) {
+        TTestBlob b;
+        b.m_data = "kept";
+        try {
+            readFormText(QString::fromUtf8(c.text), &b);
+            ADD_FAILURE() << "no error for: " << c.text;
+        } catch (const FormTextError &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromUtf8(c.message)))
+                << "text: " << c.text << "\nerror: " << e.what();
+        }
+        EXPECT_EQ(b.m_data, QByteArray("kept")) << c.text;
+    }
 }
 
 TEST(FormTextColor, NamesAndNumbers)

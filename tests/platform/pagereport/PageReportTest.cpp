@@ -1,4 +1,6 @@
+#include <QBuffer>
 #include <QImage>
+#include <QMap>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -401,4 +403,154 @@ TEST(PageExpression, ValuesThroughAMask)
     };
     for (const Case &c : cases)
         EXPECT_EQ(FormatWithMask(c.value, QString::fromUtf8(c.mask)), QString::fromUtf8(c.text)) << c.mask;
+}
+
+namespace {
+
+// An image file of the format, filled with one colour.
+QByteArray imageFile(const char *format, QSize size, QColor colour = Qt::red)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// A short string, as the stored picture data starts.
+QByteArray shortString(const char *s)
+{
+    return char(qstrlen(s)) + QByteArray(s);
+}
+
+QByteArray littleEndian(quint32 v)
+{
+    QByteArray b;
+    for (int i = 0; i < 4; ++i)
+        b += char((v >> (8 * i)) & 0xFF);
+    return b;
+}
+
+} // namespace
+
+TEST(PagePicture, ImageFilesAreStoredUnderTheirGraphicClass)
+{
+    struct Case {
+        const char *format;
+        const char *graphicClass;
+        bool sized; // the class's data starts with the file's size
+    } cases[] = {
+        {"PNG", "TPngImage", false},
+        {"JPEG", "TJPEGImage", true},
+        {"BMP", "TBitmap", true},
+        {"GIF", "TGIFImage", false},
+    };
+    for (const Case &c : cases) {
+        // Qt does not write GIF: a 1 x 1 one.
+        const QByteArray file = qstrcmp(c.format, "GIF") == 0
+            ? QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==")
+            : imageFile(c.format, QSize(8, 5));
+        ASSERT_FALSE(file.isEmpty()) << c.format;
+        TPicture picture;
+        ASSERT_TRUE(picture.SetImage(file)) << c.format;
+        EXPECT_EQ(picture.GraphicClass(), QLatin1String(c.graphicClass));
+        EXPECT_EQ(picture.Data(),
+            shortString(c.graphicClass) + (c.sized ? littleEndian(quint32(file.size())) : QByteArray()) + file)
+            << c.format;
+        EXPECT_EQ(picture.Image(), file) << c.format;
+        // What is read is what comes back.
+        TPicture read;
+        read.SetData(picture.Data());
+        EXPECT_EQ(read.Image(), file) << c.format;
+    }
+    // Another image Qt reads is kept as PNG.
+    TPicture picture;
+    ASSERT_TRUE(picture.SetImage(imageFile("PPM", QSize(3, 2))));
+    EXPECT_EQ(picture.GraphicClass(), QStringLiteral("TPngImage"));
+    EXPECT_EQ(QImage::fromData(picture.Image()).size(), QSize(3, 2));
+}
+
+TEST(PagePicture, DataThatIsNotAnImageIsRefusedOrKeptAsRead)
+{
+    const QByteArray png = imageFile("PNG", QSize(4, 4));
+    TPicture picture;
+    ASSERT_TRUE(picture.SetImage(png));
+    const QByteArray before = picture.Data();
+    // Not images: refused, the picture unchanged.
+    for (const QByteArray &bad : {QByteArray("hello"), QByteArray("\x89PNG\r\n", 6), QByteArray("BM")}) {
+        EXPECT_FALSE(picture.SetImage(bad)) << bad.toHex().toStdString();
+        EXPECT_EQ(picture.Data(), before);
+    }
+    EXPECT_TRUE(picture.SetImage(QByteArray()));
+    EXPECT_TRUE(picture.IsEmpty());
+
+    // Stored data this side does not draw (another class, a length past the
+    // end) gives no image and no crash, and is written back as it was read.
+    const QByteArray foreign[] = {
+        shortString("TMetafile") + QByteArray("\x01\x02\x03", 3),
+        QByteArray("\x7FTPng", 5),
+        QByteArray("\x00", 1),
+        shortString("TBitmap") + littleEndian(1000) + QByteArray("BM"),
+    };
+    for (const QByteArray &data : foreign) {
+        TfwQRImage image;
+        image.Picture()->SetData(data);
+        const QString text = writeFormText(&image);
+        TfwQRImage back;
+        readFormText(text, &back);
+        EXPECT_EQ(back.Picture()->Data(), data) << data.toHex().toStdString();
+        EXPECT_TRUE(QImage::fromData(back.Picture()->Image()).isNull());
+    }
+}
+
+TEST(PagePicture, AFormatKeepsItsPicturesAndPrintsThem)
+{
+    Fixture f;
+    QTemporaryDir dir;
+    TfwQRBand *header = f.report.BandByName(QStringLiteral("PageHeader"));
+    header->SetHeight(30);
+    const QByteArray png = imageFile("PNG", QSize(40, 20), Qt::blue);
+    const QByteArray jpeg = imageFile("JPEG", QSize(30, 15), Qt::green);
+    auto *logo = add<TfwQRImage>(header, QStringLiteral("Logo"));
+    logo->SetGeometry(100, 0, 40, 20);
+    ASSERT_TRUE(logo->SetPicture(png));
+    auto *stamp = add<TfwQRImage>(header, QStringLiteral("Stamp"));
+    stamp->SetGeometry(150, 0, 30, 15);
+    ASSERT_TRUE(stamp->SetPicture(jpeg));
+
+    // format -> text -> format: the same text, the same pictures.
+    const QString text = WritePageFormat(f.report);
+    EXPECT_TRUE(text.contains(QStringLiteral("Picture.Data = {\r\n        0954506E67496D616765")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Picture.Data = {\r\n        0A544A504547496D616765")));
+    TfwQuickReport copy;
+    ReadPageFormat(text, copy);
+    EXPECT_EQ(WritePageFormat(copy), text);
+    auto *logoBack = copy.findChild<TfwQRImage *>(QStringLiteral("Logo"));
+    auto *stampBack = copy.findChild<TfwQRImage *>(QStringLiteral("Stamp"));
+    ASSERT_TRUE(logoBack && stampBack);
+    EXPECT_EQ(logoBack->Picture()->Image(), png);
+    EXPECT_EQ(stampBack->Picture()->Image(), jpeg);
+
+    // The read format prints both pictures on every page.
+    copy.SetDataSets({&f.docs, &f.lines});
+    const QString file = dir.filePath(QStringLiteral("pictures.pdf"));
+    {
+        QPdfWriter writer(file);
+        copy.PrintTo(writer);
+    }
+    ASSERT_EQ(copy.PreparedPages().Count(), 3);
+    int exitCode = -1;
+    const QString list = testsupport::runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file}, &exitCode);
+    EXPECT_EQ(exitCode, 0);
+    QMap<QString, int> sizes; // "width x height" -> images
+    for (const QString &line : list.split(QLatin1Char('\n')).mid(2)) {
+        const QStringList cols = line.simplified().split(QLatin1Char(' '));
+        if (cols.size() > 4 && cols[2] == QLatin1String("image"))
+            ++sizes[cols[3] + QLatin1Char('x') + cols[4]];
+    }
+    EXPECT_EQ(sizes.value(QStringLiteral("40x20")), 3) << list.toStdString();
+    EXPECT_EQ(sizes.value(QStringLiteral("30x15")), 3) << list.toStdString();
 }

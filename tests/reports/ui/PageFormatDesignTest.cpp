@@ -1,5 +1,11 @@
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QTableWidget>
@@ -30,6 +36,18 @@ template<class T> T *part(QObject *parent, const char *name)
     auto *o = new T(parent);
     o->setObjectName(QString::fromLatin1(name));
     return o;
+}
+
+// An image file of the format, filled with one colour.
+QByteArray imageFile(const char *format, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
 }
 
 // A format using every class, with measures the screen cannot show exactly.
@@ -67,7 +85,7 @@ QString everyClassFormat()
     expr->SetResetAfterPrint(true);
     part<TfwQRExprMemo>(detail, "Memo")->SetLines({QStringLiteral("Total {Cabecera.Numero}"), QStringLiteral("fin")});
     part<TfwQRShape>(detail, "Linea")->SetShape(TfwQRShape::qrsHorLine);
-    part<TfwQRImage>(detail, "Logo")->SetPicture(QByteArray("\x89PNG\r\n", 6));
+    part<TfwQRImage>(detail, "Logo")->SetPicture(imageFile("PNG", QSize(12, 6)));
     part<TfwQRDBImage>(detail, "Foto")->SetAutoHeight(true);
     auto *code = part<TfwQRDBBarcode>(detail, "Codigo");
     code->SetField(QStringLiteral("Cabecera"), QStringLiteral("Numero"));
@@ -310,6 +328,69 @@ TEST_F(PageFormatDesignTest, TheInspectorEditsStoredPropertiesWithChoicesAndCopi
     EXPECT_EQ(run.format().count(QStringLiteral("Caption = 'Factura: O''Brien'")), 1);
 }
 
+TEST_F(PageFormatDesignTest, AnImagesPictureIsChosenFromAFile)
+{
+    QTemporaryDir dir;
+    const QString original = everyClassFormat();
+    ASSERT_TRUE(original.contains(QStringLiteral("Picture.Data = {")));
+    const auto write = [&dir](const char *name, const QByteArray &bytes) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    const QByteArray jpeg = imageFile("JPEG", QSize(20, 10));
+    const QByteArray bmp = imageFile("BMP", QSize(5, 3));
+    const QString jpegFile = write("sello.jpg", jpeg);
+    const QString bmpFile = write("firma.bmp", bmp);
+    const QString textFile = write("nota.png", "no es una imagen");
+    struct Case {
+        std::optional<QString> file; // none: cancelled
+        QByteArray picture; // the image afterwards; empty: unchanged
+        bool errorBox;
+    } cases[] = {
+        {jpegFile, jpeg, false},
+        {bmpFile, bmp, false},
+        {std::nullopt, {}, false},
+        {textFile, {}, true},
+        {dir.filePath(QStringLiteral("no-existe.png")), {}, true},
+    };
+    for (const Case &c : cases) {
+        DesignRun run(original);
+        TfwInspector &inspector = *run.designer().Inspector();
+        run.designer().Select(run.find("Logo"));
+        const int row = int(inspector.PropertyNames().indexOf(QStringLiteral("Picture.Data")));
+        ASSERT_GE(row, 0) << inspector.PropertyNames().join(QLatin1Char(' ')).toStdString();
+        QWidget *cell = inspector.Table()->cellWidget(row, 1);
+        ASSERT_TRUE(cell);
+        auto *button = cell->findChild<QToolButton *>(QStringLiteral("PropertyButton"));
+        ASSERT_TRUE(button);
+        run.boxes.answer(c.file ? TfwScriptedMessages::file(*c.file) : TfwScriptedMessages::cancel());
+        if (c.errorBox)
+            run.boxes.answer(TfwScriptedMessages::enter());
+        button->click();
+        QApplication::processEvents();
+        ASSERT_EQ(run.boxes.fileRequests.size(), 1);
+        EXPECT_TRUE(run.boxes.fileRequests.first().filter.contains(QStringLiteral("*.png *.jpg *.jpeg *.bmp")));
+        EXPECT_EQ(run.boxes.messages.size(), c.errorBox ? 1 : 0);
+        EXPECT_EQ(run.boxes.pendingAnswers(), 0);
+
+        // The stored format has the chosen picture, the engine reads it back.
+        const QString format = run.format();
+        if (c.picture.isEmpty()) {
+            EXPECT_EQ(format, original);
+            continue;
+        }
+        EXPECT_NE(format, original);
+        EXPECT_TRUE(inspector.Value(QStringLiteral("Picture.Data")).endsWith(QStringLiteral(" bytes)")));
+        pagereport::TfwQuickReport report;
+        pagereport::ReadPageFormat(format, report);
+        auto *logo = report.findChild<pagereport::TfwQRImage *>(QStringLiteral("Logo"));
+        ASSERT_TRUE(logo);
+        EXPECT_EQ(logo->Picture()->Image(), c.picture);
+    }
+}
+
 TEST_F(PageFormatDesignTest, DataAwareElementsRebindByNameAndUnknownNamesAreDropped)
 {
     QString format = everyClassFormat();
@@ -480,14 +561,20 @@ protected:
         TfwQueryPageReport::SetFormatDesigner(nullptr);
         SetExpressionBuilder(nullptr);
     }
+    // The holder being designed, inside its design window.
+    static TfwDesignReport *designedHolder()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            for (auto *h : w->findChildren<TfwDesignReport *>())
+                if (h->DesignMode())
+                    return h;
+        return nullptr;
+    }
     // While the designer runs: does something to the open design, then asks to close.
     void whileDesigning(std::function<void(TfwDesignReport &)> edit)
     {
         QTimer::singleShot(0, [edit] {
-            TfwDesignReport *holder = nullptr;
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *h = qobject_cast<TfwDesignReport *>(w); h && h->DesignMode())
-                    holder = h;
+            TfwDesignReport *holder = designedHolder();
             ASSERT_TRUE(holder);
             if (edit)
                 edit(*holder);
@@ -543,6 +630,58 @@ TEST_F(DesignFormatTest, AnEmptyOrUnreadableFormatStartsANewReport)
         // The error box and the save question.
         EXPECT_EQ(int(boxes.messages.size()), c.errorBoxes + 1) << c.text;
     }
+}
+
+TEST_F(DesignFormatTest, APageLargerThanTheScreenScrollsAndClosingTheWindowAsksToSave)
+{
+    // A3 landscape: wider and taller than the screen.
+    pagereport::TfwQuickReport big;
+    big.setObjectName(QStringLiteral("Report"));
+    big.SetPage(420, 297);
+    auto *title = part<pagereport::TfwQRBand>(&big, "Titulo");
+    title->SetBandType(pagereport::TfwQRBand::rbTitle);
+    title->SetHeight(250);
+    auto *bottom = part<pagereport::TfwQRBand>(&big, "Pie");
+    bottom->SetBandType(pagereport::TfwQRBand::rbPageFooter);
+    bottom->SetHeight(20);
+    report->SetFormatText(pagereport::WritePageFormat(big));
+    const QString format = report->FormatText();
+
+    // Cancelled, the window stays open; then closed without saving.
+    boxes.answer({TfwScriptedMessages::result(mrCancel), TfwScriptedMessages::result(mrNo)});
+    bool checked = false;
+    QTimer::singleShot(0, [&checked] {
+        TfwDesignReport *holder = designedHolder();
+        ASSERT_TRUE(holder);
+        auto *window = qobject_cast<QScrollArea *>(holder->window());
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->isVisible());
+        const QSize page = holder->GetReport()->size();
+        EXPECT_EQ(page.width(), design::MmToPixels(420));
+        EXPECT_LT(window->width(), page.width());
+        EXPECT_LT(window->height(), page.height());
+        EXPECT_GT(window->verticalScrollBar()->maximum(), 0);
+        EXPECT_GT(window->horizontalScrollBar()->maximum(), 0);
+        // The footer under the tall title comes into view.
+        QWidget *footer = holder->findChild<QWidget *>(QStringLiteral("Pie"));
+        ASSERT_TRUE(footer);
+        window->ensureWidgetVisible(footer);
+        EXPECT_GT(window->verticalScrollBar()->value(), 0);
+        EXPECT_TRUE(window->viewport()->rect().intersects(
+            QRect(footer->mapTo(window->viewport(), QPoint(0, 0)), footer->size())));
+
+        window->close();
+        EXPECT_TRUE(holder->DesignMode());
+        EXPECT_TRUE(window->isVisible());
+        window->close();
+        EXPECT_FALSE(holder->DesignMode());
+        checked = true;
+    });
+    report->DesignFormat();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(boxes.pendingAnswers(), 0);
+    EXPECT_EQ(boxes.texts(), (QStringList {"¿Desea Guardar los Cambios?", "¿Desea Guardar los Cambios?"}));
+    EXPECT_EQ(report->FormatText(), format);
 }
 
 } // namespace
