@@ -157,8 +157,8 @@ GO
 -- journal number. Written in the line's own statement, so movements never
 -- drift from the lines; an update replaces the lines' movements, a delete
 -- removes them. Lines without product or warehouse move nothing. Set-based,
--- so that a statement writing many lines writes their movements at once; the
--- memory lets the movements' own statement trigger hold and group a large
+-- so that a statement writing many lines writes their movements at once; its
+-- work_mem lets the movements' own statement trigger keep and group a large
 -- statement's rows in memory rather than in temporary files.
 CREATE FUNCTION DiarioMovProductosLin_Movimientos() RETURNS trigger
 LANGUAGE plpgsql SET work_mem = '64MB' AS $$
