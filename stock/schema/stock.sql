@@ -26,7 +26,12 @@ CREATE TABLE Movimientos (
   PRIMARY KEY (Empresa, Numero)
 )
 GO
-CREATE INDEX IX_Movimientos_Origen ON Movimientos (Empresa, Origen, OrigenDocumento, OrigenLinea)
+-- A line's movements are found by their origin. The document is a key the
+-- triggers write from the document's number, never typed, so the index holds
+-- it as bytes (cheaper to keep than case-insensitive text on every movement
+-- written) and the triggers look it up with COLLATE "C"; the column keeps
+-- the common collation, so any query may still compare or join it.
+CREATE INDEX IX_Movimientos_Origen ON Movimientos (Empresa, Origen, OrigenDocumento COLLATE "C", OrigenLinea)
 GO
 CREATE INDEX IX_Movimientos_Producto ON Movimientos (Empresa, Producto, Almacen)
 GO
@@ -72,7 +77,7 @@ CREATE FUNCTION talvo_stock_line_clear(empresa smallint, origen smallint, docume
   fecha_carga timestamp DEFAULT NULL) RETURNS void
 LANGUAGE sql AS $$
   DELETE FROM Movimientos m
-  WHERE m.Empresa = $1 AND m.Origen = $2 AND m.OrigenDocumento = $3 AND m.OrigenLinea = $4
+  WHERE m.Empresa = $1 AND m.Origen = $2 AND m.OrigenDocumento COLLATE "C" = $3 AND m.OrigenLinea = $4
     AND m.OrigenFechaCarga IS NOT DISTINCT FROM $5
 $$
 GO
@@ -152,13 +157,15 @@ GO
 -- journal number. Written in the line's own statement, so movements never
 -- drift from the lines; an update replaces the lines' movements, a delete
 -- removes them. Lines without product or warehouse move nothing. Set-based,
--- so that a statement writing many lines writes their movements at once.
+-- so that a statement writing many lines writes their movements at once; its
+-- work_mem lets the movements' own statement trigger keep and group a large
+-- statement's rows in memory rather than in temporary files.
 CREATE FUNCTION DiarioMovProductosLin_Movimientos() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET work_mem = '64MB' AS $$
 BEGIN
   IF TG_OP IN ('UPDATE', 'DELETE') THEN
     DELETE FROM Movimientos m USING talvo_old_rows o
-    WHERE m.Empresa = o.Empresa AND m.Origen = o.CodDiario AND m.OrigenDocumento = o.Numero::text
+    WHERE m.Empresa = o.Empresa AND m.Origen = o.CodDiario AND m.OrigenDocumento COLLATE "C" = o.Numero::text
       AND m.OrigenLinea = o.Linea AND m.OrigenFechaCarga IS NULL;
   END IF;
   IF TG_OP IN ('INSERT', 'UPDATE') THEN
@@ -170,7 +177,7 @@ BEGIN
       COALESCE(n.PrecioNeto, 0), n.Descripcion
     FROM talvo_new_rows n LEFT JOIN DiarioMovProductosCab c
       ON c.Empresa = n.Empresa AND c.CodDiario = n.CodDiario AND c.Numero = n.Numero
-    WHERE COALESCE(n.Producto, '') <> '' AND COALESCE(n.Almacen, '') <> '';
+    WHERE n.Producto COLLATE "C" <> '' AND n.Almacen COLLATE "C" <> '';
   END IF;
   RETURN NULL;
 END
@@ -194,10 +201,10 @@ LANGUAGE plpgsql AS $$
 BEGIN
   IF TG_OP = 'DELETE' THEN
     DELETE FROM Movimientos
-    WHERE Empresa = OLD.Empresa AND Origen = OLD.CodDiario AND OrigenDocumento = OLD.Numero::text;
+    WHERE Empresa = OLD.Empresa AND Origen = OLD.CodDiario AND OrigenDocumento COLLATE "C" = OLD.Numero::text;
   ELSIF TG_OP = 'INSERT' OR NEW.Fecha IS DISTINCT FROM OLD.Fecha THEN
     UPDATE Movimientos SET Fecha = NEW.Fecha
-    WHERE Empresa = NEW.Empresa AND Origen = NEW.CodDiario AND OrigenDocumento = NEW.Numero::text;
+    WHERE Empresa = NEW.Empresa AND Origen = NEW.CodDiario AND OrigenDocumento COLLATE "C" = NEW.Numero::text;
   END IF;
   RETURN NULL;
 END
@@ -265,11 +272,11 @@ GO
 -- destination (origin 2), each written only when that warehouse is given;
 -- set-based like the journal lines.
 CREATE FUNCTION TraspasosProductosLin_Movimientos() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET work_mem = '64MB' AS $$
 BEGIN
   IF TG_OP IN ('UPDATE', 'DELETE') THEN
     DELETE FROM Movimientos m USING talvo_old_rows o
-    WHERE m.Empresa = o.Empresa AND m.Origen = 2 AND m.OrigenDocumento = o.Numero::text
+    WHERE m.Empresa = o.Empresa AND m.Origen = 2 AND m.OrigenDocumento COLLATE "C" = o.Numero::text
       AND m.OrigenLinea = o.Linea AND m.OrigenFechaCarga IS NULL;
   END IF;
   IF TG_OP IN ('INSERT', 'UPDATE') THEN
@@ -282,7 +289,7 @@ BEGIN
     FROM talvo_new_rows n
       CROSS JOIN LATERAL (VALUES (1::smallint, n.AlmacenOrigen), (0::smallint, n.AlmacenDestino)) w (Tipo, Almacen)
       LEFT JOIN TraspasosProductosCab c ON c.Empresa = n.Empresa AND c.Numero = n.Numero
-    WHERE COALESCE(n.Producto, '') <> '' AND COALESCE(w.Almacen, '') <> '';
+    WHERE n.Producto COLLATE "C" <> '' AND w.Almacen COLLATE "C" <> '';
   END IF;
   RETURN NULL;
 END
@@ -303,10 +310,11 @@ CREATE FUNCTION TraspasosProductosCab_Movimientos() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
   IF TG_OP = 'DELETE' THEN
-    DELETE FROM Movimientos WHERE Empresa = OLD.Empresa AND Origen = 2 AND OrigenDocumento = OLD.Numero::text;
+    DELETE FROM Movimientos
+    WHERE Empresa = OLD.Empresa AND Origen = 2 AND OrigenDocumento COLLATE "C" = OLD.Numero::text;
   ELSIF TG_OP = 'INSERT' OR NEW.Fecha IS DISTINCT FROM OLD.Fecha THEN
     UPDATE Movimientos SET Fecha = NEW.Fecha
-    WHERE Empresa = NEW.Empresa AND Origen = 2 AND OrigenDocumento = NEW.Numero::text;
+    WHERE Empresa = NEW.Empresa AND Origen = 2 AND OrigenDocumento COLLATE "C" = NEW.Numero::text;
   END IF;
   RETURN NULL;
 END
@@ -402,9 +410,11 @@ GO
 -- Each statement on Movimientos sums its old rows (taken away) and its new
 -- rows (added) per group once, then applies them, in the writing
 -- transaction: the work follows the rows the statement changes, not the
--- rows the groups hold.
+-- rows the groups hold. A statement has few groups for its rows, but the
+-- planner cannot know it of a transition table: with the memory it groups
+-- them by hashing instead of sorting every row.
 CREATE FUNCTION Movimientos_Resumenes() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET work_mem = '64MB' AS $$
 DECLARE
   deltas talvo_movimientos_delta[] := '{}';
 BEGIN
