@@ -81,7 +81,8 @@ QList<TStockLedgerRow> ReadStockLedger(TfwConnection &connection, int company, c
     q.SetDBConnection(&connection);
     QString sql = QStringLiteral(
         "SELECT Fecha, Numero, Origen, OrigenDocumento, Tipo, Almacen, NumeroSerie, FechaCaducidad, Descripcion,"
-        " Unidades, PrecioNeto FROM Movimientos WHERE Empresa = :Empresa AND Producto = :Producto");
+        " Unidades, PrecioNeto FROM Movimientos WHERE Empresa = :Empresa"
+        " AND talvo_code_key(Producto) = talvo_code_key(:ProductoClave) AND Producto = :Producto");
     if (!key.Almacen.isEmpty())
         sql += QStringLiteral(" AND Almacen = :Almacen");
     if (!key.Lote.isEmpty())
@@ -91,6 +92,7 @@ QList<TStockLedgerRow> ReadStockLedger(TfwConnection &connection, int company, c
     sql += QStringLiteral(" ORDER BY Fecha, Numero");
     q.SetSQLText(sql);
     q.ParamByName(QStringLiteral("Empresa"))->setValue(company);
+    q.ParamByName(QStringLiteral("ProductoClave"))->setValue(key.Producto);
     q.ParamByName(QStringLiteral("Producto"))->setValue(key.Producto);
     if (!key.Almacen.isEmpty())
         q.ParamByName(QStringLiteral("Almacen"))->setValue(key.Almacen);

@@ -113,8 +113,9 @@ bool TkvExisteProducto::Execute(const QString &code)
 TkvTieneMovimientos::TkvTieneMovimientos(QObject *owner, TfwConnection *connection)
     : QObject(owner)
     , m_query(newStockQuery(this, connection,
-          QStringLiteral("SELECT TOP 1 Numero FROM Movimientos WHERE Empresa = :PARAM_EMPRESA AND Producto ="
-                         " :PARAM_PRODUCTO")))
+          QStringLiteral(
+              "SELECT TOP 1 Numero FROM Movimientos WHERE Empresa = :PARAM_EMPRESA AND talvo_code_key(Producto) ="
+              " talvo_code_key(:PARAM_CLAVE) AND Producto = :PARAM_PRODUCTO")))
 {
 }
 
@@ -123,6 +124,7 @@ bool TkvTieneMovimientos::Execute(int company, const QString &product)
     if (product.trimmed().isEmpty())
         return false;
     setStockQueryParam(m_query, "PARAM_EMPRESA", company);
+    setStockQueryParam(m_query, "PARAM_CLAVE", product);
     setStockQueryParam(m_query, "PARAM_PRODUCTO", product);
     reopenStockQuery(m_query);
     return !m_query->IsEmpty();
@@ -240,8 +242,10 @@ dataset::DataSet *TqpLotesDisponibles::DataSet() const
 TkvGetFechaProduccionLote::TkvGetFechaProduccionLote(QObject *owner, TfwConnection *connection)
     : QObject(owner)
     , m_query(newStockQuery(this, connection,
-          QStringLiteral("SELECT MIN(Fecha) AS Fecha FROM Movimientos WHERE Empresa = :PARAM_EMPRESA AND Producto ="
-                         " :PARAM_PRODUCTO AND NumeroSerie = :PARAM_LOTE AND Origen = 3 AND Tipo = 0 AND"
+          QStringLiteral("SELECT MIN(Fecha) AS Fecha FROM Movimientos WHERE Empresa = :PARAM_EMPRESA AND "
+                         "talvo_code_key(Producto) ="
+                         " talvo_code_key(:PARAM_CLAVE) AND Producto = :PARAM_PRODUCTO AND NumeroSerie = :PARAM_LOTE "
+                         "AND Origen = 3 AND Tipo = 0 AND"
                          " (:PARAM_SINCADUCIDAD = 1 OR FechaCaducidad = :PARAM_CADUCIDAD)")))
 {
 }
@@ -251,6 +255,7 @@ QDateTime TkvGetFechaProduccionLote::Execute(const QString &product, const QDate
     if (product.trimmed().isEmpty() || batch.trimmed().isEmpty())
         return QDateTime();
     setStockQueryParam(m_query, "PARAM_EMPRESA", int(CurrentCompany));
+    setStockQueryParam(m_query, "PARAM_CLAVE", product);
     setStockQueryParam(m_query, "PARAM_PRODUCTO", product);
     setStockQueryParam(m_query, "PARAM_LOTE", batch);
     setStockQueryParam(m_query, "PARAM_SINCADUCIDAD", expiry.isValid() ? 0 : 1);

@@ -173,6 +173,7 @@ TqrInventarioFisico::TqrInventarioFisico(TfwConnection *connection, QObject *own
     serverColumn(*this, QStringLiteral("_Stock"),
         QStringLiteral("(SELECT ISNULL(SUM(") + kSignedUnits
             + QStringLiteral("), 0) FROM Movimientos WHERE Movimientos.Empresa = ProductosStocks.Empresa"
+                             " AND talvo_code_key(Movimientos.Producto) = talvo_code_key(ProductosStocks.Producto)"
                              " AND Movimientos.Producto = ProductosStocks.Producto"
                              " AND Movimientos.Almacen = ProductosStocks.Almacen)"),
         QStringLiteral("Stock"), FilterFieldType::BCD);

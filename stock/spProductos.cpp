@@ -116,10 +116,13 @@ void TqpCalcularStock::Calculate()
 {
     TfwQuery q;
     q.SetDBConnection(connectionOr(m_connection));
-    q.SQL() << QStringLiteral("SELECT (SUM(CASE Tipo WHEN 0 THEN Unidades ELSE 0 END) - SUM(CASE Tipo WHEN 1 THEN "
-                              "Unidades ELSE 0 END)) AS Stock FROM Movimientos WHERE Empresa = :PARAM_EMPRESA AND "
-                              "Producto = :PARAM_PRODUCTO AND Almacen = :PARAM_ALMACEN");
+    q.SQL() << QStringLiteral(
+        "SELECT (SUM(CASE Tipo WHEN 0 THEN Unidades ELSE 0 END) - SUM(CASE Tipo WHEN 1 THEN "
+        "Unidades ELSE 0 END)) AS Stock FROM Movimientos WHERE Empresa = :PARAM_EMPRESA AND "
+        "talvo_code_key(Producto) = talvo_code_key(:PARAM_CLAVE) AND Producto = :PARAM_PRODUCTO AND "
+        "Almacen = :PARAM_ALMACEN");
     q.ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    q.ParamByName(QStringLiteral("PARAM_CLAVE"))->setValue(Producto);
     q.ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(Producto);
     q.ParamByName(QStringLiteral("PARAM_ALMACEN"))->setValue(Almacen);
     Stock = firstCurrency(q);

@@ -31,9 +31,21 @@ GO
 -- it as bytes (cheaper to keep than case-insensitive text on every movement
 -- written) and the triggers look it up with COLLATE "C"; the column keeps
 -- the common collation, so any query may still compare or join it.
-CREATE INDEX IX_Movimientos_Origen ON Movimientos (Empresa, Origen, OrigenDocumento COLLATE "C", OrigenLinea)
+CREATE FUNCTION talvo_document_key(document text) RETURNS integer
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT hashtext(document COLLATE "C") $$
 GO
-CREATE INDEX IX_Movimientos_Producto ON Movimientos (Empresa, Producto, Almacen)
+CREATE INDEX IX_Movimientos_Origen ON Movimientos (Empresa, Origen, talvo_document_key(OrigenDocumento), OrigenLinea)
+GO
+-- A product's movements are found through a number made from its code as
+-- the common collation sees it (so codes equal but for case give the same
+-- number): an index of case-insensitive text would cost a collation
+-- comparison at every level of the tree for every movement written. Queries
+-- compare talvo_code_key(Producto) = talvo_code_key(code) to reach the index
+-- and keep Producto = code for the exact match.
+CREATE FUNCTION talvo_code_key(code text) RETURNS integer
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT hashtext(code COLLATE es_ci) $$
+GO
+CREATE INDEX IX_Movimientos_Producto ON Movimientos (Empresa, talvo_code_key(Producto))
 GO
 
 -- Stock figures per product and warehouse; a row is made at the warehouse's
@@ -77,7 +89,7 @@ CREATE FUNCTION talvo_stock_line_clear(empresa smallint, origen smallint, docume
   fecha_carga timestamp DEFAULT NULL) RETURNS void
 LANGUAGE sql AS $$
   DELETE FROM Movimientos m
-  WHERE m.Empresa = $1 AND m.Origen = $2 AND m.OrigenDocumento COLLATE "C" = $3 AND m.OrigenLinea = $4
+  WHERE m.Empresa = $1 AND m.Origen = $2 AND talvo_document_key(m.OrigenDocumento) = talvo_document_key($3) AND m.OrigenDocumento COLLATE "C" = $3 AND m.OrigenLinea = $4
     AND m.OrigenFechaCarga IS NOT DISTINCT FROM $5
 $$
 GO
@@ -165,7 +177,7 @@ LANGUAGE plpgsql SET work_mem = '64MB' AS $$
 BEGIN
   IF TG_OP IN ('UPDATE', 'DELETE') THEN
     DELETE FROM Movimientos m USING talvo_old_rows o
-    WHERE m.Empresa = o.Empresa AND m.Origen = o.CodDiario AND m.OrigenDocumento COLLATE "C" = o.Numero::text
+    WHERE m.Empresa = o.Empresa AND m.Origen = o.CodDiario AND talvo_document_key(m.OrigenDocumento) = talvo_document_key(o.Numero::text) AND m.OrigenDocumento COLLATE "C" = o.Numero::text
       AND m.OrigenLinea = o.Linea AND m.OrigenFechaCarga IS NULL;
   END IF;
   IF TG_OP IN ('INSERT', 'UPDATE') THEN
@@ -201,10 +213,10 @@ LANGUAGE plpgsql AS $$
 BEGIN
   IF TG_OP = 'DELETE' THEN
     DELETE FROM Movimientos
-    WHERE Empresa = OLD.Empresa AND Origen = OLD.CodDiario AND OrigenDocumento COLLATE "C" = OLD.Numero::text;
+    WHERE Empresa = OLD.Empresa AND Origen = OLD.CodDiario AND talvo_document_key(OrigenDocumento) = talvo_document_key(OLD.Numero::text) AND OrigenDocumento COLLATE "C" = OLD.Numero::text;
   ELSIF TG_OP = 'INSERT' OR NEW.Fecha IS DISTINCT FROM OLD.Fecha THEN
     UPDATE Movimientos SET Fecha = NEW.Fecha
-    WHERE Empresa = NEW.Empresa AND Origen = NEW.CodDiario AND OrigenDocumento COLLATE "C" = NEW.Numero::text;
+    WHERE Empresa = NEW.Empresa AND Origen = NEW.CodDiario AND talvo_document_key(OrigenDocumento) = talvo_document_key(NEW.Numero::text) AND OrigenDocumento COLLATE "C" = NEW.Numero::text;
   END IF;
   RETURN NULL;
 END
@@ -276,7 +288,7 @@ LANGUAGE plpgsql SET work_mem = '64MB' AS $$
 BEGIN
   IF TG_OP IN ('UPDATE', 'DELETE') THEN
     DELETE FROM Movimientos m USING talvo_old_rows o
-    WHERE m.Empresa = o.Empresa AND m.Origen = 2 AND m.OrigenDocumento COLLATE "C" = o.Numero::text
+    WHERE m.Empresa = o.Empresa AND m.Origen = 2 AND talvo_document_key(m.OrigenDocumento) = talvo_document_key(o.Numero::text) AND m.OrigenDocumento COLLATE "C" = o.Numero::text
       AND m.OrigenLinea = o.Linea AND m.OrigenFechaCarga IS NULL;
   END IF;
   IF TG_OP IN ('INSERT', 'UPDATE') THEN
@@ -311,10 +323,10 @@ LANGUAGE plpgsql AS $$
 BEGIN
   IF TG_OP = 'DELETE' THEN
     DELETE FROM Movimientos
-    WHERE Empresa = OLD.Empresa AND Origen = 2 AND OrigenDocumento COLLATE "C" = OLD.Numero::text;
+    WHERE Empresa = OLD.Empresa AND Origen = 2 AND talvo_document_key(OrigenDocumento) = talvo_document_key(OLD.Numero::text) AND OrigenDocumento COLLATE "C" = OLD.Numero::text;
   ELSIF TG_OP = 'INSERT' OR NEW.Fecha IS DISTINCT FROM OLD.Fecha THEN
     UPDATE Movimientos SET Fecha = NEW.Fecha
-    WHERE Empresa = NEW.Empresa AND Origen = 2 AND OrigenDocumento COLLATE "C" = NEW.Numero::text;
+    WHERE Empresa = NEW.Empresa AND Origen = 2 AND talvo_document_key(OrigenDocumento) = talvo_document_key(NEW.Numero::text) AND OrigenDocumento COLLATE "C" = NEW.Numero::text;
   END IF;
   RETURN NULL;
 END

@@ -87,6 +87,41 @@ TEST_F(StockQueriesTest, ExistenceAndMovementsByCompany)
     EXPECT_FALSE(moves.Execute(2, QStringLiteral("B")));
 }
 
+// Movements are found by product through a number made from the code as
+// the common collation sees it: a code typed in another case, with accents
+// and an eñe, still finds them, and the lookups go through the indexes.
+TEST_F(StockQueriesTest, MovementsOfAProductAreFoundInAnyCaseThroughTheIndex)
+{
+    s_db->exec(QStringLiteral("INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, Producto, Almacen, Unidades)"
+                              " VALUES (1, '2024-03-01', 0, 0, 'Ñandú-x', 'A1', 4)"));
+    TkvTieneMovimientos moves(m_owner.get(), m_conn.get());
+    EXPECT_TRUE(moves.Execute(1, QStringLiteral("ñANDÚ-X")));
+    EXPECT_FALSE(moves.Execute(1, QStringLiteral("NANDU-X")));
+
+    QSqlQuery plan(s_db->connection());
+    ASSERT_TRUE(plan.exec(QStringLiteral("SET enable_seqscan = off")));
+    ASSERT_TRUE(plan.exec(QStringLiteral("EXPLAIN SELECT Numero FROM Movimientos WHERE Empresa = 1 AND"
+                                         " talvo_code_key(Producto) = talvo_code_key('ñandú-X') AND"
+                                         " Producto = 'ñandú-X'")));
+    QString text;
+    while (plan.next())
+        text += plan.value(0).toString() + u'\n';
+    EXPECT_TRUE(text.contains(QLatin1String("ix_movimientos_producto")) && text.contains(QLatin1String("Index Cond")))
+        << text.toStdString();
+    EXPECT_TRUE(text.section(QLatin1String("Filter"), 0, 0).contains(QLatin1String("hashtext"))) << text.toStdString();
+
+    // A line's movements, as the line triggers look them up.
+    ASSERT_TRUE(plan.exec(QStringLiteral("EXPLAIN SELECT Numero FROM Movimientos WHERE Empresa = 1 AND Origen = 0 AND"
+                                         " talvo_document_key(OrigenDocumento) = talvo_document_key('7') AND"
+                                         " OrigenDocumento COLLATE \"C\" = '7' AND OrigenLinea = 1")));
+    text.clear();
+    while (plan.next())
+        text += plan.value(0).toString() + u'\n';
+    EXPECT_TRUE(text.contains(QLatin1String("ix_movimientos_origen")) && text.contains(QLatin1String("Index Cond")))
+        << text.toStdString();
+    EXPECT_TRUE(text.section(QLatin1String("Filter"), 0, 0).contains(QLatin1String("hashtext"))) << text.toStdString();
+}
+
 TEST_F(StockQueriesTest, StockByVariantsAndStockOfWithEmptyMeaningAny)
 {
     TkvGetStockVariantes variants(m_owner.get(), m_conn.get());
