@@ -3,7 +3,6 @@
 
 #include "stock/dmMovimientos.h"
 #include "tests/framework/data/DataTestSupport.h"
-#include "tests/stock/StockSummaryTables.h"
 
 namespace talvo {
 namespace {
@@ -13,7 +12,6 @@ protected:
     static void SetUpTestSuite()
     {
         OpenDatabase(QStringLiteral("stock_movement_components"));
-        test::ensurePendingSummaryTables(*s_db);
     }
     void SetUp() override
     {

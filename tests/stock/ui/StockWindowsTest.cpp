@@ -15,7 +15,6 @@
 #include "stock/ui/TkvPR002F.h"
 #include "stock/ui/TkvPR032.h"
 #include "stock/ui/TkvPR901.h"
-#include "tests/stock/StockSummaryTables.h"
 #include "tests/stock/ui/StockWindowTest.h"
 
 namespace talvo {
@@ -41,7 +40,6 @@ protected:
                 " (2, '2024-01-10', 0, 0, 'C', 'B9', '', '', '', NULL, 7);"
                 " UPDATE ProductosStocks SET StockMinimo = 2, Ubicacion = 'P-1' WHERE Empresa = 1 AND Almacen ="
                 " 'A1'"));
-        test::ensurePendingSummaryTables(*s_db);
         s_db->exec(QStringLiteral(
             "INSERT INTO VistaProductosPdtServir (Empresa, Almacen, Producto, Atributo1, Atributo2, Atributo3, "
             "Unidades,"
