@@ -171,11 +171,10 @@ TqrInventarioFisico::TqrInventarioFisico(TfwConnection *connection, QObject *own
     addColumns(*this, kProductos, {QStringLiteral("Nombre")});
     addColumns(*this, kStocks, {QStringLiteral("Ubicacion")});
     serverColumn(*this, QStringLiteral("_Stock"),
-        QStringLiteral("(SELECT ISNULL(SUM(") + kSignedUnits
-            + QStringLiteral("), 0) FROM Movimientos WHERE Movimientos.Empresa = ProductosStocks.Empresa"
-                             " AND talvo_code_key(Movimientos.Producto) = talvo_code_key(ProductosStocks.Producto)"
-                             " AND Movimientos.Producto = ProductosStocks.Producto"
-                             " AND Movimientos.Almacen = ProductosStocks.Almacen)"),
+        // The stock summary keeps the movements' sums per group.
+        QStringLiteral("(SELECT ISNULL(SUM(CASE V.Tipo WHEN 0 THEN V.Unidades ELSE -V.Unidades END), 0)"
+                       " FROM VistaProductosStocks V WHERE V.Empresa = ProductosStocks.Empresa"
+                       " AND V.Producto = ProductosStocks.Producto AND V.Almacen = ProductosStocks.Almacen)"),
         QStringLiteral("Stock"), FilterFieldType::BCD);
     designColumn(*this, QStringLiteral("_Stock"), QStringLiteral("Stock"));
     // Left empty for the count on paper.
