@@ -9,10 +9,7 @@ namespace {
 
 class MovimientosComponentsTest : public test::DataConnectionTest<MovimientosComponentsTest> {
 protected:
-    static void SetUpTestSuite()
-    {
-        OpenDatabase(QStringLiteral("stock_movement_components"));
-    }
+    static void SetUpTestSuite() { OpenDatabase(QStringLiteral("stock_movement_components")); }
     void SetUp() override
     {
         test::DataConnectionTest<MovimientosComponentsTest>::SetUp();
