@@ -125,7 +125,7 @@ protected:
     }
 };
 
-const QString CRLF = QStringLiteral("\r\n");
+const QString StatementLineEnd = QStringLiteral("\r\n");
 
 // Builds statement texts; needs a connection object but no server.
 class QueryMakerTextTest : public ::testing::Test {
@@ -158,8 +158,8 @@ protected:
     QStringList lines(bool autoGroup = false)
     {
         const QString text = prepared(autoGroup);
-        EXPECT_TRUE(text.endsWith(CRLF));
-        QStringList l = text.split(CRLF);
+        EXPECT_TRUE(text.endsWith(StatementLineEnd));
+        QStringList l = text.split(StatementLineEnd);
         l.removeLast();
         return l;
     }
