@@ -66,6 +66,21 @@ TfwDataSetItem *TfwDataSetCollection::Add(dataset::DataSet *ds)
     return m_items.back().get();
 }
 
+void TfwDataSetCollection::Assign(const TfwDataSetCollection &other)
+{
+    if (&other == this)
+        return;
+    BeginUpdate();
+    std::vector<std::unique_ptr<TfwDataSetItem>> items;
+    items.reserve(other.m_items.size());
+    for (const auto &item : other.m_items) {
+        items.push_back(std::make_unique<TfwDataSetItem>(this));
+        items.back()->SetDataSet(item->DataSet());
+    }
+    m_items = std::move(items);
+    EndUpdate();
+}
+
 dataset::DataSet *TfwDataSetCollection::FindDataSet(const QString &name) const
 {
     for (const auto &item : m_items) {

@@ -50,6 +50,8 @@ private:
 class TfwDataSetCollection final {
 public:
     TfwDataSetItem *Add(dataset::DataSet *ds);
+    // The same data sets as `other`, in its order.
+    void Assign(const TfwDataSetCollection &other);
     TfwDataSetItem *GetItem(int index) const { return m_items.at(size_t(index)).get(); }
     int Count() const { return int(m_items.size()); }
     void Clear() { m_items.clear(); }

@@ -304,7 +304,7 @@ void TfwDataComponent::Construct(const QString &dataSetName, TfwConnection *conn
     m_query->SetAfterOpenCursor([this](TfwQuery &) { adjustStringSizes(); });
     m_query->SetPrimaryKeyFields(m_primaryKeyFields);
     if (Customizable)
-        loadScripts();
+        LoadEventScripts();
     AfterCreate();
 }
 
@@ -317,7 +317,7 @@ void TfwDataComponent::SetDataSet(dataset::DataSet *dataSet)
     m_dataSet = dataSet;
     try {
         if (auto *q = qobject_cast<TfwDataQuery *>(dataSet))
-            q->SetAllEventHandlers([this](quint8 event) { dispatch(event); });
+            q->SetAllEventHandlers([this](quint8 event) { DispatchDataSetEvent(event); });
         CreateFields();
         DataSetBound();
         if (dataSet && dataSet != m_query)
@@ -343,7 +343,7 @@ void TfwDataComponent::CreateFields()
     }
     DefineFields();
     if (Customizable)
-        addCustomerFields();
+        AddCustomerFields();
     if (wasActive)
         m_dataSet->Open();
 }
@@ -790,7 +790,7 @@ void TfwDataComponent::DataBeforeDelete()
 
 // ---- events
 
-void TfwDataComponent::dispatch(quint8 event)
+void TfwDataComponent::DispatchDataSetEvent(quint8 event)
 {
     switch (DataSetEvent(event)) {
     case DataSetEvent::BeforeEdit:
@@ -853,7 +853,7 @@ void TfwDataComponent::dispatch(quint8 event)
         break;
     }
     if (const std::optional<TfwScriptEvent> script = ScriptEventOf(DataSetEvent(event)))
-        RunScript(*script);
+        RunScriptEvent(*script);
 }
 
 // A data set bound from outside writes its rows without the component's
@@ -930,7 +930,7 @@ bool TfwDataComponent::HasScript(TfwScriptEvent event) const
     return m_scripts[size_t(event)] != nullptr;
 }
 
-void TfwDataComponent::RunScript(TfwScriptEvent event, Field *field)
+void TfwDataComponent::RunScriptEvent(TfwScriptEvent event, Field *field)
 {
     if (!HasScript(event))
         return;
@@ -952,7 +952,7 @@ void TfwDataComponent::RunScript(TfwScriptEvent event, Field *field)
     throw EStop(message);
 }
 
-void TfwDataComponent::loadScripts()
+void TfwDataComponent::LoadEventScripts()
 {
     sql::SqlSession *session = definitionsSession(m_connection);
     if (!session)
@@ -988,12 +988,12 @@ void TfwDataComponent::loadScripts()
         m_changeSource->setDataSet(m_dataSet);
         connect(m_changeSource, &dataset::DataSource::dataChange, this, [this](Field *field) {
             if (field && field->Kind() == dataset::FieldKind::Data)
-                RunScript(TfwScriptEvent::OnDataChange, field);
+                RunScriptEvent(TfwScriptEvent::OnDataChange, field);
         });
     }
 }
 
-void TfwDataComponent::addCustomerFields()
+void TfwDataComponent::AddCustomerFields()
 {
     sql::SqlSession *session = definitionsSession(m_connection);
     if (!session)

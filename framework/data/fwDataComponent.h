@@ -152,7 +152,7 @@ public:
     [[noreturn]] void RaiseErrorFmt(const QString &format, const QStringList &args) const;
 
     // Runs the customer script of an event (OnDataChange: the change of `field`).
-    void RunScript(TfwScriptEvent event, dataset::Field *field = nullptr);
+    void RunScriptEvent(TfwScriptEvent event, dataset::Field *field = nullptr);
     bool HasScript(TfwScriptEvent event) const;
 
     virtual void SetDataSet(dataset::DataSet *dataSet);
@@ -201,11 +201,11 @@ private:
     };
 
     template<class F> F *addField(const QString &name);
-    void dispatch(quint8 event);
+    void DispatchDataSetEvent(quint8 event);
     void requery();
     void adjustStringSizes();
-    void loadScripts();
-    void addCustomerFields();
+    void LoadEventScripts();
+    void AddCustomerFields();
     void prepareAudit(qint16 action);
     void writeAudit(const PendingAudit &audit);
     void writePendingElsewhere();

@@ -169,6 +169,11 @@ void TfwEnumCapable::SetEnumText(const QString &text)
     m_field->setDisplayFormat(text);
 }
 
+QString TfwEnumCapable::GetEnumText() const
+{
+    return m_enumMode ? m_field->DisplayFormat() : QString();
+}
+
 const QStringList &TfwEnumCapable::items() const
 {
     QStringList &list = m_annexed->GetAnnex()->GetEnumItems();

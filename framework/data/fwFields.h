@@ -111,6 +111,8 @@ class TfwEnumCapable {
 public:
     virtual ~TfwEnumCapable() = default;
     void SetEnumText(const QString &text);
+    // The text SetEnumText gave ("|No|Si"); empty when the field shows no enumeration.
+    QString GetEnumText() const;
     bool EnumMode() const { return m_enumMode; }
 
 protected:

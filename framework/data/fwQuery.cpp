@@ -257,6 +257,14 @@ QString TfwQueryCols::KeyFieldNames() const
     return m_keyFieldNames;
 }
 
+void TfwQueryCols::Assign(const TfwQueryCols &other)
+{
+    TfwQueryCollection::Assign(other);
+    for (const auto &c : m_items)
+        c->m_field = nullptr;
+    m_keyFieldNamesCached = false;
+}
+
 void TfwQueryCols::BindToQuery(TfwCustomQueryMaker &maker)
 {
     for (const auto &c : m_items) {
@@ -277,6 +285,29 @@ TfwQueryFilter *TfwQueryFilters::Add(const QString &tableName, const QString &fi
 TfwQueryFilter *TfwQueryFilters::Find(const QString &tableName, const QString &fieldName) const
 {
     return findByNames(m_items, tableName, fieldName);
+}
+
+void TfwQueryFilters::Assign(const TfwQueryFilters &other)
+{
+    TfwQueryCollection::Assign(other);
+    for (const auto &f : m_items) {
+        f->Column = nullptr;
+        f->DataComponent = nullptr;
+        f->Field = nullptr;
+    }
+}
+
+void TfwQueryFilters::BindFields(const TfwQuerySources &sources)
+{
+    for (const auto &f : m_items) {
+        f->Field = nullptr;
+        f->DataComponent = nullptr;
+        if (TfwQuerySource *s = sources.FindByTable(f->TableName)) {
+            f->DataComponent = s->DataComponent;
+            if (dataset::DataSet *ds = s->DataComponent->DataSet())
+                f->Field = ds->FindField(f->FieldName);
+        }
+    }
 }
 
 void TfwQueryFilters::ClearExpressions()
@@ -401,7 +432,7 @@ void TfwCustomQueryMaker::PrepareQuery(bool autoGroupBy)
                 continue;
             // Grouping repeats the expression: SQL Server does not group by a column alias.
             const TfwQueryCol *calc
-                = c->ColType() == qcField && !sourceField(c->TableName, c->FieldName) ? calculatedFor(*c) : nullptr;
+                = c->ColType() == qcField && !FindSourceField(c->TableName, c->FieldName) ? calculatedFor(*c) : nullptr;
             if (c->ColType() == qcExpression)
                 m_group.AddExpression(c->FieldName, c->Expression());
             else if (calc)
@@ -449,10 +480,12 @@ QString TfwCustomQueryMaker::buildStatement()
     m_builder->AddGroupBy(buildGroupBy());
     m_builder->AddHaving(Having);
     m_builder->AddOrderBy(buildOrderBy());
-    return m_builder->GetSelectText();
+    if (PrefixText.isEmpty())
+        return m_builder->GetSelectText();
+    return PrefixText + CRLF + CRLF + m_builder->GetSelectText();
 }
 
-Field *TfwCustomQueryMaker::sourceField(const QString &tableName, const QString &fieldName) const
+Field *TfwCustomQueryMaker::FindSourceField(const QString &tableName, const QString &fieldName) const
 {
     for (const auto &s : m_sources) {
         if (s->DataComponent->TableName() != tableName || !s->DataComponent->DataSet())
@@ -488,7 +521,7 @@ QString TfwCustomQueryMaker::buildSelectList() const
         if (n > 0)
             text += n % 4 == 0 ? QStringLiteral(", ") + CRLF + Indent : QStringLiteral(", ");
         const TfwQueryCol *calc = nullptr;
-        if (c->ColType() == qcField && !sourceField(c->TableName, c->FieldName))
+        if (c->ColType() == qcField && !FindSourceField(c->TableName, c->FieldName))
             calc = calculatedFor(*c);
         text += calc ? calc->SQLText() : c->SQLText();
         ++n;
@@ -555,15 +588,7 @@ QString TfwCustomQueryMaker::buildWhere()
                 + QString::number(CompanyNumber) + u')';
 
     m_parser->SetUseFieldNameAsIs(true);
-    for (const auto &f : m_filters) {
-        f->Field = nullptr;
-        f->DataComponent = nullptr;
-        if (TfwQuerySource *s = m_sources.FindByTable(f->TableName)) {
-            f->DataComponent = s->DataComponent;
-            if (dataset::DataSet *ds = s->DataComponent->DataSet())
-                f->Field = ds->FindField(f->FieldName);
-        }
-    }
+    m_filters.BindFields(m_sources);
     for (const auto &f : m_filters) {
         const QString condition = filterCondition(*f);
         if (!condition.isEmpty())
@@ -671,7 +696,7 @@ void TfwCustomQueryMaker::inheritProperties()
         Field *result = c->m_field;
         if (!result)
             continue;
-        if (const Field *source = sourceField(c->TableName, c->FieldName)) {
+        if (const Field *source = FindSourceField(c->TableName, c->FieldName)) {
             result->setDisplayLabel(source->DisplayLabel());
             result->setAlignment(source->Alignment());
             if (result->IsNumeric() && IsEnumField(source)) {
@@ -733,6 +758,42 @@ void TfwCustomQueryMaker::Clear()
     m_group.Clear();
     Top = 0;
     m_builder->Clear();
+}
+
+namespace {
+
+// The position of `col` among `from`'s columns, or -1.
+int queryColIndex(const TfwQueryCols &from, const TfwQueryCol *col)
+{
+    for (int i = 0; i < from.Count(); ++i)
+        if (from.GetItem(i) == col)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+void TfwCustomQueryMaker::Assign(const TfwCustomQueryMaker &other)
+{
+    if (&other == this)
+        return;
+    m_sources.Assign(other.m_sources);
+    m_joins.Assign(other.m_joins);
+    m_cols.Assign(other.m_cols);
+    m_keyCols.Assign(other.m_keyCols);
+    m_calculatedCols.Assign(other.m_calculatedCols);
+    m_filters.Assign(other.m_filters);
+    m_group.Assign(other.m_group);
+    m_order.Assign(other.m_order);
+    for (int i = 0; i < m_filters.Count(); ++i) {
+        const TfwQueryCol *col = other.m_filters.GetItem(i)->Column;
+        if (!col)
+            continue;
+        if (const int c = queryColIndex(other.m_cols, col); c >= 0)
+            m_filters.GetItem(i)->Column = m_cols.GetItem(c);
+        else if (const int k = queryColIndex(other.m_calculatedCols, col); k >= 0)
+            m_filters.GetItem(i)->Column = m_calculatedCols.GetItem(k);
+    }
 }
 
 } // namespace talvo

@@ -45,6 +45,17 @@ public:
     void Clear() { m_items.clear(); }
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }
+    // Replaces the items by copies of `other`'s.
+    void Assign(const TfwQueryCollection &other)
+    {
+        if (&other == this)
+            return;
+        std::vector<std::unique_ptr<Item>> items;
+        items.reserve(other.m_items.size());
+        for (const auto &item : other.m_items)
+            items.push_back(std::make_unique<Item>(*item));
+        m_items = std::move(items);
+    }
 
 protected:
     Item *append(std::unique_ptr<Item> item)
@@ -160,6 +171,8 @@ public:
     // Each column takes the result field of the maker's column of the same
     // table and name; none when the maker has no such column.
     void BindToQuery(TfwCustomQueryMaker &maker);
+    // Copies of `other`'s columns, bound to no result field.
+    void Assign(const TfwQueryCols &other);
 
 private:
     friend class TfwCustomQueryMaker;
@@ -184,6 +197,11 @@ public:
     TfwQueryFilter *Add(const QString &tableName, const QString &fieldName);
     TfwQueryFilter *Find(const QString &tableName, const QString &fieldName) const;
     void ClearExpressions();
+    // Each filter takes the data component of its table among `sources` and
+    // that component's field of its name; either stays unset when not found.
+    void BindFields(const TfwQuerySources &sources);
+    // Copies of `other`'s filters, bound to nothing (no column, source or field).
+    void Assign(const TfwQueryFilters &other);
 };
 
 class TfwQueryGroupItem {
@@ -251,6 +269,8 @@ public:
     int Top = 0;
     bool Distinct = false;
     QString Having;
+    // Text written before the SELECT, two line breaks apart; empty by default.
+    QString PrefixText;
 
     bool InheritFieldProperties() const { return m_inheritFieldProperties; }
     void SetInheritFieldProperties(bool value);
@@ -271,6 +291,12 @@ public:
     dataset::SqlParameter *ParamByName(const QString &name) const;
     // Empties every collection and the row limit; the switches stay.
     void Clear();
+    // Replaces every collection by copies of `other`'s (a run maker filled
+    // from a design maker); a filter on a column keeps to the copied column.
+    void Assign(const TfwCustomQueryMaker &other);
+    // The field of that name in the data set of the source whose table name is
+    // exactly `tableName`; nullptr when there is none.
+    dataset::Field *FindSourceField(const QString &tableName, const QString &fieldName) const;
 
 protected:
     QString className() const;
@@ -285,7 +311,6 @@ private:
     QString buildOrderBy() const;
     QString buildStatement();
     bool isCompanySource(const QString &tableName) const;
-    dataset::Field *sourceField(const QString &tableName, const QString &fieldName) const;
     TfwQueryCol *calculatedFor(const TfwQueryCol &col) const;
     void bindFields();
     void inheritProperties();

@@ -227,6 +227,12 @@ int TfwRecordField::GetAsInteger() const
     return static_cast<int>(intOrZero(m_value));
 }
 
+QDateTime TfwRecordField::GetAsDateTime() const
+{
+    const QDate date = readDateByFormat(m_value.trimmed(), m_format);
+    return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
+}
+
 void TfwRecordField::SetAsVariant(const QVariant &value)
 {
     if (!value.isValid() || value.isNull()) {
@@ -344,6 +350,11 @@ TfwRecordField *TfwRecord::FieldByName(const QString &name) const
     throw EfwException(name + QLatin1String(": Field not found in ") + Name + QLatin1Char('.'));
 }
 
+QVariant TfwRecord::GetFieldValue(const QString &name) const
+{
+    return FieldByName(name)->GetAsVariant();
+}
+
 void TfwRecord::SetFieldValue(const QString &name, const QVariant &value)
 {
     FieldByName(name)->SetAsVariant(value);
@@ -381,6 +392,16 @@ QString TfwRecord::GetLine() const
         break;
     }
     return line;
+}
+
+void TfwRecord::DetectFields(const QString &line)
+{
+    m_fields.clear();
+    if (line.isEmpty())
+        return;
+    const qsizetype count = Separator.isEmpty() ? 1 : line.count(Separator.at(0)) + 1;
+    for (qsizetype i = 0; i < count; ++i)
+        AddField(QString(), TfwRecordField::ftString, 0);
 }
 
 void TfwRecord::SetLine(const QString &text)
@@ -504,6 +525,12 @@ QString VariantToText(const QVariant &value, const QString &separator)
         return parts.join(separator);
     }
     return scalarText(value);
+}
+
+bool ParseDateByFormat(const QString &text, const QString &format, QDate *date)
+{
+    *date = readDateByFormat(text.trimmed(), format);
+    return date->isValid();
 }
 
 QVariant TextToVariant(const QString &text, QChar separator)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -43,6 +44,8 @@ public:
     QVariant GetAsVariant() const;
     void SetAsVariant(const QVariant &value);
     int GetAsInteger() const;
+    // The value read in the order of its Format; an invalid value when it does not read.
+    QDateTime GetAsDateTime() const;
     QString GetDisplayName() const;
     void Clear() { m_value.clear(); }
 
@@ -78,10 +81,15 @@ public:
     TfwRecordField *AddField(const QString &name, unsigned char fieldType, quint16 length,
         const QString &format = QString(), const QVariant &defaultValue = QVariant());
     TfwRecordField *FieldByName(const QString &name) const;
+    // The value of a field as its type gives it; an unknown name throws as FieldByName.
+    QVariant GetFieldValue(const QString &name) const;
     void SetFieldValue(const QString &name, const QVariant &value);
     void ClearValues();
     QString GetLine() const;
     void SetLine(const QString &text);
+    // Replaces the layout by unnamed free-width text fields, one per piece of
+    // `line` between the separator's first character (none for an empty line).
+    void DetectFields(const QString &line);
 
 private:
     std::vector<std::unique_ptr<TfwRecordField>> m_fields;
@@ -148,6 +156,10 @@ QString VariantToText(const QVariant &value, const QString &separator);
 // Empty text: an invalid variant; no separator: the text; else a list of the
 // trimmed pieces.
 QVariant TextToVariant(const QString &text, QChar separator);
+// A date written in the order of the first of the letters D, M and Y (or E)
+// in `format`: with "/" or "-" between its numbers, or by position without
+// them. False, and a null date, when it does not read.
+bool ParseDateByFormat(const QString &text, const QString &format, QDate *date);
 
 // The component in the platform's form-text format, and back.
 QString ComponentToText(const QObject *component);

@@ -245,6 +245,18 @@ QDate AddWorkingDays(int count, const QDate &date)
     return d;
 }
 
+QDate WorkingDaysBefore(int count, const QDate &date)
+{
+    QDate d = date;
+    int counted = 0;
+    while (counted < count) {
+        d = d.addDays(-1);
+        if (d.dayOfWeek() <= 5)
+            ++counted;
+    }
+    return d;
+}
+
 bool SameDateTime(const QDateTime &a, const QDateTime &b)
 {
     if (!a.isValid() || !b.isValid())

@@ -44,6 +44,9 @@ QDate MondayOfWeek(int year, int week);
 // the next year, 1 for a date in the last week of the previous one).
 int WeekOfYear(const QDate &date);
 QDate AddWorkingDays(int count, const QDate &date);
+// Steps back from `date` until `count` Monday-to-Friday days were stepped onto;
+// the last of them (the date itself for a count of 0 or less).
+QDate WorkingDaysBefore(int count, const QDate &date);
 bool SameDateTime(const QDateTime &a, const QDateTime &b);
 
 // Times -------------------------------------------------------------------

@@ -19,5 +19,10 @@ bool IsRemoteSession();
 // A window's bounds as "left top width height" and back (a window applies it).
 QString FormBoundsText(const QRect &bounds);
 QRect FormBoundsFromText(const QString &text);
+// Applies such a text to a window (any type with setGeometry, as QWidget).
+template<class Form> void SetFormBoundsText(const QString &text, Form *form)
+{
+    form->setGeometry(FormBoundsFromText(text));
+}
 
 } // namespace talvo

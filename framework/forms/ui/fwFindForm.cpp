@@ -567,36 +567,11 @@ void TfwModuleFind::CopyDesignFilters()
     }
 }
 
-namespace {
-
-void copyCols(const TfwQueryCols &from, TfwQueryCols &to)
-{
-    to.Clear();
-    for (const auto &c : from) {
-        TfwQueryCol *n = c->ColType() == qcExpression
-            ? to.AddExpression(c->FieldName, c->Expression(), c->StoredLabel(), c->DataType, c->DisplayFormat)
-            : to.Add(c->TableName, c->FieldName);
-        n->TableName = c->TableName;
-        n->SetDisplayLabel(c->StoredLabel());
-        n->DisplayFormat = c->DisplayFormat;
-        n->DataType = c->DataType;
-        n->EnumText = c->EnumText;
-        n->MatchWords = c->MatchWords;
-        n->Aggregate = c->Aggregate;
-        n->LookupClass = c->LookupClass;
-        n->EditModule = c->EditModule;
-    }
-}
-
-} // namespace
-
 void TfwModuleFind::CopyDesignColumns()
 {
-    copyCols(m_designMaker->Cols(), m_runMaker->Cols());
-    copyCols(m_designMaker->CalculatedCols(), m_runMaker->CalculatedCols());
-    m_runMaker->Order().Clear();
-    for (const auto &o : m_designMaker->Order())
-        m_runMaker->Order().Add(o->TableName, o->FieldName, o->Descendent);
+    m_runMaker->Cols().Assign(m_designMaker->Cols());
+    m_runMaker->CalculatedCols().Assign(m_designMaker->CalculatedCols());
+    m_runMaker->Order().Assign(m_designMaker->Order());
 }
 
 void TfwModuleFind::BuildStandardQuery(const QString &keyTable, const QString &keyField,

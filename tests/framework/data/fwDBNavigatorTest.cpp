@@ -88,6 +88,13 @@ TEST(DataSetCollection, FindsByNameAndForgetsFreedDataSets)
     c.GetItem(0)->Assign(*ia);
     EXPECT_EQ(c.GetItem(0)->DataSet(), a);
     EXPECT_EQ(c.UpdateCount(), 0);
+    TfwDataSetCollection copy;
+    copy.Add(&b);
+    copy.Assign(c);
+    ASSERT_EQ(copy.Count(), 3);
+    EXPECT_EQ(copy.GetItem(1)->DataSet(), a);
+    EXPECT_EQ(copy.GetItem(2)->DataSet(), &b);
+    EXPECT_EQ(copy.GetItem(2)->Collection(), &copy);
     delete a;
     EXPECT_EQ(ia->DataSet(), nullptr);
     EXPECT_EQ(c.FindDataSet(QStringLiteral("dcClientes")), nullptr);

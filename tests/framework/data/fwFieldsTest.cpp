@@ -82,6 +82,10 @@ TEST_F(FieldsTest, EnumerationShowsAndTakesItems)
     }
     EXPECT_EQ(sm->AsInteger(), 1);
     EXPECT_TRUE(IsEnumField(sm));
+    EXPECT_EQ(sm->GetEnumText(), "|No|Si");
+    in->SetEnumText("00"); // a plain display format: no enumeration to read back
+    EXPECT_EQ(in->GetEnumText(), "");
+    EXPECT_EQ(in->DisplayFormat(), "00");
 }
 
 TEST_F(FieldsTest, NumbersAndDecimals)

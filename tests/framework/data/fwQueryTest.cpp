@@ -125,7 +125,7 @@ protected:
     }
 };
 
-const QString CRLF = QStringLiteral("\r\n");
+const QString StatementLineEnd = QStringLiteral("\r\n");
 
 // Builds statement texts; needs a connection object but no server.
 class QueryMakerTextTest : public ::testing::Test {
@@ -158,8 +158,8 @@ protected:
     QStringList lines(bool autoGroup = false)
     {
         const QString text = prepared(autoGroup);
-        EXPECT_TRUE(text.endsWith(CRLF));
-        QStringList l = text.split(CRLF);
+        EXPECT_TRUE(text.endsWith(StatementLineEnd));
+        QStringList l = text.split(StatementLineEnd);
         l.removeLast();
         return l;
     }
@@ -520,6 +520,53 @@ TEST_F(QueryMakerTextTest, CollectionsAndClear)
     EXPECT_TRUE(qm->Distinct);
     EXPECT_EQ(qm->Having, "COUNT(*) > 1");
     EXPECT_FALSE(qm->CompanyFilter);
+}
+
+TEST_F(QueryMakerTextTest, SourceFieldsAndFilterBindingGoByTable)
+{
+    qm->Sources().Add(clientes);
+    qm->Sources().Add(pedidos);
+    EXPECT_EQ(qm->FindSourceField("Clientes", "Nombre"), clientes->DataSet()->FindField("Nombre"));
+    EXPECT_EQ(qm->FindSourceField("CLIENTES", "Nombre"), nullptr); // the table name compares exactly
+    EXPECT_EQ(qm->FindSourceField("Clientes", "Nada"), nullptr);
+
+    TfwQueryFilter *known = qm->Filters().Add("Pedidos", "Numero");
+    TfwQueryFilter *noField = qm->Filters().Add("Clientes", "Nada");
+    TfwQueryFilter *noTable = qm->Filters().Add("Paises", "Codigo");
+    qm->Filters().BindFields(qm->Sources());
+    EXPECT_EQ(known->DataComponent, pedidos);
+    EXPECT_EQ(known->Field, pedidos->DataSet()->FindField("Numero"));
+    EXPECT_EQ(noField->DataComponent, clientes);
+    EXPECT_EQ(noField->Field, nullptr);
+    EXPECT_EQ(noTable->DataComponent, nullptr);
+    EXPECT_EQ(noTable->Field, nullptr);
+}
+
+TEST_F(QueryMakerTextTest, AssignCopiesTheCollectionsAndThePrefixLeadsTheStatement)
+{
+    fillCustomerExample(qm, clientes);
+    qm->Joins().Add("Clientes", "Codigo", "Pedidos", "Cliente", jtLeft);
+    qm->Cols().AddExpression("Dos", "1 + 1");
+    TfwQueryFilter *onColumn = qm->Filters().Add("", "Dos");
+    onColumn->Expression = ">1";
+    onColumn->Column = qm->Cols().GetItem(2);
+    const QString design = prepared();
+    ASSERT_EQ(design.count("1 + 1"), 2) << design.toStdString(); // in the columns and in the filter
+
+    auto *run = new TfwQueryMaker(m_owner.get());
+    run->Filters().Add("Pedidos", "Numero")->Expression = "1";
+    run->Assign(*qm);
+    run->PrepareQuery(false);
+    EXPECT_EQ(run->SQLText(), design);
+    ASSERT_EQ(run->Filters().Count(), 2);
+    EXPECT_EQ(run->Filters().GetItem(1)->Column, run->Cols().GetItem(2));
+    // The copies are the run maker's own.
+    run->Filters().GetItem(0)->Expression = "B*";
+    EXPECT_EQ(qm->Filters().GetItem(0)->Expression, "A*");
+
+    run->PrefixText = "SET DATEFIRST 1";
+    run->PrepareQuery(false);
+    EXPECT_EQ(run->SQLText().left(22), "SET DATEFIRST 1\r\n\r\nSEL");
 }
 
 TEST_F(QueryMakerTextTest, SetUpFaults)

@@ -227,6 +227,62 @@ TEST(TfwRecordField, VariantsByType)
     EXPECT_EQ(s->GetAsVariant(), QVariant(QStringLiteral("123")));
 }
 
+TEST(TfwRecord, DetectFieldsTakesTheLayoutOfALine)
+{
+    TfwRecord r;
+    r.Separator = QStringLiteral(";");
+    r.AddField(QStringLiteral("Old"), F::ftInteger, 3);
+    r.DetectFields(QStringLiteral("a;b;;c"));
+    ASSERT_EQ(r.FieldCount(), 4);
+    for (int i = 0; i < r.FieldCount(); ++i) {
+        EXPECT_EQ(r.Field(i)->Name(), QString());
+        EXPECT_EQ(r.Field(i)->FieldType, F::ftString);
+        EXPECT_EQ(r.Field(i)->Length, 0);
+    }
+    r.SetLine(QStringLiteral("a;b;;c"));
+    EXPECT_EQ(r.Field(3)->Value(), QStringLiteral("c"));
+    r.DetectFields(QStringLiteral("abc;"));
+    EXPECT_EQ(r.FieldCount(), 2);
+    r.DetectFields(QString());
+    EXPECT_EQ(r.FieldCount(), 0);
+}
+
+TEST(TfwRecord, ValuesByNameAndDatesByFormat)
+{
+    TfwRecord r;
+    r.Name = QStringLiteral("Reg");
+    r.AddField(QStringLiteral("N"), F::ftInteger, 0);
+    auto *d = r.AddField(QStringLiteral("D"), F::ftDateTime, 0, QStringLiteral("dd/mm/yyyy"));
+    r.SetLine(QStringLiteral("42\t05/03/2024"));
+    EXPECT_EQ(r.GetFieldValue(QStringLiteral("n")), QVariant(42));
+    EXPECT_EQ(r.GetFieldValue(QStringLiteral("D")).toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    EXPECT_EQ(d->GetAsDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    EXPECT_EQ(errorOf([&] { r.GetFieldValue(QStringLiteral("X")); }), QStringLiteral("X: Field not found in Reg."));
+    d->SetAsString(QStringLiteral("31/02/2024"));
+    EXPECT_FALSE(d->GetAsDateTime().isValid());
+
+    struct Case {
+        const char *text;
+        const char *format;
+        QDate date; // null: not a date
+    };
+    const Case cases[] = {
+        {"05/03/2024", "dd/mm/yyyy", QDate(2024, 3, 5)},
+        {"03-05-24", "mm-dd-yy", QDate(2024, 3, 5)},
+        {"20240305", "yyyymmdd", QDate(2024, 3, 5)},
+        {"240305", "yymmdd", QDate(2024, 3, 5)},
+        {"050399", "ddmmyy", QDate(1999, 3, 5)},
+        {"31/02/2024", "dd/mm/yyyy", QDate()},
+        {"", "dd/mm/yyyy", QDate()},
+    };
+    for (const Case &c : cases) {
+        QDate date(2000, 1, 1);
+        EXPECT_EQ(ParseDateByFormat(QString::fromUtf8(c.text), QString::fromUtf8(c.format), &date), c.date.isValid())
+            << c.text;
+        EXPECT_EQ(date, c.date) << c.text;
+    }
+}
+
 TEST(TfwRecord, LinesThroughATextFile)
 {
     QTemporaryDir dir;

@@ -117,6 +117,11 @@ TEST(DateArithmetic, MonthsQuartersAndWeeks)
     EXPECT_EQ(AddWorkingDays(2, QDate(2024, 1, 5)), QDate(2024, 1, 9));
     EXPECT_EQ(AddWorkingDays(0, QDate(2024, 1, 6)), QDate(2024, 1, 6));
     EXPECT_EQ(AddWorkingDays(1, QDate(2024, 1, 6)), QDate(2024, 1, 8));
+    // Back from a Tuesday: Monday, then the Friday before; from a Monday the
+    // weekend is stepped over without counting.
+    EXPECT_EQ(WorkingDaysBefore(2, QDate(2024, 1, 9)), QDate(2024, 1, 5));
+    EXPECT_EQ(WorkingDaysBefore(1, QDate(2024, 1, 8)), QDate(2024, 1, 5));
+    EXPECT_EQ(WorkingDaysBefore(0, QDate(2024, 1, 7)), QDate(2024, 1, 7));
     EXPECT_TRUE(SameDateTime(QDateTime(QDate(2024, 1, 1), QTime(10, 0)), QDateTime(QDate(2024, 1, 1), QTime(10, 0))));
     EXPECT_FALSE(
         SameDateTime(QDateTime(QDate(2024, 1, 1), QTime(10, 0)), QDateTime(QDate(2024, 1, 1), QTime(10, 0, 0, 1))));
@@ -321,6 +326,12 @@ TEST(System, GuidsFoldersAndBounds)
     QFile::remove(b);
     EXPECT_EQ(FormBoundsText(QRect(-5, 20, 300, 200)), QStringLiteral("0 20 300 200"));
     EXPECT_EQ(FormBoundsFromText(QStringLiteral("10 20 300 40")), QRect(10, 20, 300, 60));
+    struct Form {
+        QRect bounds;
+        void setGeometry(const QRect &r) { bounds = r; }
+    } form;
+    SetFormBoundsText(QStringLiteral("10 20 300 40"), &form);
+    EXPECT_EQ(form.bounds, QRect(10, 20, 300, 60));
     EXPECT_EQ(FormBoundsFromText(QStringLiteral("10 20 300 400")), QRect(10, 20, 300, 400));
     EXPECT_EQ(FormBoundsFromText(QStringLiteral("10")), QRect(10, 0, 10, 10));
     EXPECT_EQ(FormBoundsFromText(QStringLiteral("-4 x 5")), QRect(0, 0, 10, 60));
