@@ -9,12 +9,10 @@
 #include "framework/data/fwDataComponent.h"
 #include "framework/util/fwTxtFil.h"
 #include "framework/util/fwUtilsTexts.h"
-#include "masterdata/ReferenceRows.h"
 #include "masterdata/dmAuxiliares.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/sql/SqlSession.h"
 #include "shell/core/BaseTables.h"
-#include "shell/core/CompanyCreation.h"
 
 namespace talvo {
 
@@ -222,8 +220,6 @@ void RegisterReferenceTableLoaders()
         [](TfwConnection &connection, const QString &path) { ImportBankBICFile(connection, path); });
     RegisterBaseTableLoader(BaseTableStep::PostalCodes,
         [](TfwConnection &connection, const QString &path) { ImportPostalCodesFile(connection, path); });
-    CompanyWindowSlots().createWithholdingTypes
-        = [](TfwConnection &connection, int company) { AddDefaultIRPFTypes(company, &connection); };
 }
 
 } // namespace talvo

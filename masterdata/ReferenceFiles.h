@@ -37,8 +37,7 @@ void ImportPostalCodesFile(TfwConnection &connection, const QString &fileName, c
 // one transaction: any failure, a BIC already there too, stores nothing.
 void ImportBankBICFile(TfwConnection &connection, const QString &fileName, const TImportProgress &progress = {});
 
-// Hands the three imports to the first load of a new database and the
-// withholding types to the company window's creation of a company.
+// Hands the three imports to the first load of a new database.
 void RegisterReferenceTableLoaders();
 
 } // namespace talvo

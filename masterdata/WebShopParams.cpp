@@ -1,5 +1,7 @@
 #include "masterdata/WebShopParams.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <memory>
 
@@ -59,22 +61,74 @@ QString moduleId()
 
 } // namespace
 
-QByteArray WebShopTokenKey(QSettings *settings, bool create)
+namespace {
+
+std::unique_ptr<QSettings> wsSystemSettings()
 {
-    std::unique_ptr<QSettings> own;
-    if (!settings) {
-        own = std::make_unique<QSettings>();
-        settings = own.get();
-    }
-    QByteArray key = keyFrom(*settings);
-    if (!key.isEmpty() || !create)
-        return key;
-    key.resize(kKeySize);
+    auto settings = std::make_unique<QSettings>(
+        QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("TALVO"), QStringLiteral("TALVOSQL"));
+    settings->setFallbacksEnabled(false);
+    return settings;
+}
+
+// Runs `use` on `settings`, or on the program's own user settings when null.
+template<class Use> auto wsWithUserSettings(QSettings *settings, Use use)
+{
+    if (settings)
+        return use(*settings);
+    QSettings own;
+    return use(own);
+}
+
+QByteArray wsMakeKey(QSettings &settings)
+{
+    QByteArray key(kKeySize, '\0');
     if (RAND_bytes(bytes(key), kKeySize) != 1)
         throw EfwException(QStringLiteral("No se pudo generar la clave de los tokens de la tienda"));
-    settings->setValue(QLatin1String(WebShopTokenKeySetting), QString::fromLatin1(key.toBase64()));
-    settings->sync();
+    settings.setValue(QLatin1String(WebShopTokenKeySetting), QString::fromLatin1(key.toBase64()));
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        throw EfwException(
+            QStringLiteral("No se pudo guardar la clave de los tokens de la tienda en ") + settings.fileName());
+    // The key deciphers shared credentials: only its owner reads the file.
+    QFile::setPermissions(settings.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return key;
+}
+
+} // namespace
+
+QString WebShopSystemSettingsFile()
+{
+    return wsSystemSettings()->fileName();
+}
+
+QList<QByteArray> WebShopTokenKeys(QSettings *userSettings)
+{
+    QList<QByteArray> keys;
+    const QByteArray system = keyFrom(*wsSystemSettings());
+    if (!system.isEmpty())
+        keys << system;
+    const QByteArray user = wsWithUserSettings(userSettings, [](QSettings &s) { return keyFrom(s); });
+    if (!user.isEmpty() && user != system)
+        keys << user;
+    return keys;
+}
+
+QByteArray WebShopTokenKey(QSettings *userSettings)
+{
+    const QList<QByteArray> keys = WebShopTokenKeys(userSettings);
+    return keys.isEmpty() ? QByteArray() : keys.first();
+}
+
+QString WebShopKeyMadeNotice(const QString &userFile)
+{
+    return QStringLiteral("No había ninguna clave para cifrar los tokens de la tienda. Se ha creado una clave nueva "
+                          "en la configuración de este usuario (%1), así que por ahora sólo este usuario podrá leer "
+                          "los tokens guardados.\r\n\r\nPara que todos los usuarios puedan leerlos, un administrador "
+                          "debe copiar la línea \"WebShopTokenKey\" de la sección [Security] de ese archivo en la "
+                          "sección [Security] del archivo de configuración del sistema %2, con permisos 0640 y el "
+                          "grupo de los usuarios del programa.")
+        .arg(userFile, WebShopSystemSettingsFile());
 }
 
 bool IsEncipheredShopToken(const QString &stored)
@@ -133,13 +187,25 @@ QString DecipherShopToken(const QString &name, const QString &stored, const QByt
     return done ? QString::fromUtf8(out) : QString();
 }
 
+QString DecipherShopToken(const QString &name, const QString &stored, const QList<QByteArray> &keys)
+{
+    if (!IsEncipheredShopToken(stored))
+        return stored;
+    for (const QByteArray &key : keys) {
+        const QString token = DecipherShopToken(name, stored, key);
+        if (!token.isEmpty())
+            return token;
+    }
+    return QString();
+}
+
 TPrestaShopParams ReadWebShopParams(sql::SqlSession *session, const TPrestaShopParams &defaults, QSettings *settings)
 {
     TfwModuleUserStore store(session ? session : FormsStoreSession(), moduleId(), TfwModuleUserStore::CommonUser);
     store.Load();
-    const QByteArray key = WebShopTokenKey(settings);
+    const QList<QByteArray> keys = WebShopTokenKeys(settings);
     const auto token = [&](const QString &name, const QString &fallback) {
-        return store.Exists(name) ? DecipherShopToken(name, store.ReadString(name, QString()), key) : fallback;
+        return store.Exists(name) ? DecipherShopToken(name, store.ReadString(name, QString()), keys) : fallback;
     };
     TPrestaShopParams p;
     p.URL = store.ReadString(kURL, defaults.URL);
@@ -149,7 +215,7 @@ TPrestaShopParams ReadWebShopParams(sql::SqlSession *session, const TPrestaShopP
     return p;
 }
 
-void StoreWebShopParams(sql::SqlSession *session, const TPrestaShopParams &values, QSettings *settings)
+QString StoreWebShopParams(sql::SqlSession *session, const TPrestaShopParams &values, QSettings *settings)
 {
     if (!session)
         session = FormsStoreSession();
@@ -157,20 +223,48 @@ void StoreWebShopParams(sql::SqlSession *session, const TPrestaShopParams &value
         throw EfwException(QStringLiteral("No hay conexión con la base de datos"));
     const bool anyToken
         = !values.TokenProductos.isEmpty() || !values.TokenClientes.isEmpty() || !values.TokenPedidos.isEmpty();
-    const QByteArray key = WebShopTokenKey(settings, anyToken);
-    TfwModuleUserStore store(session, moduleId(), TfwModuleUserStore::CommonUser);
-    store.Load();
-    session->BeginTrans();
+    QByteArray key = WebShopTokenKey(settings);
+    QString notice;
+    if (anyToken && key.isEmpty()) {
+        const QString system = WebShopSystemSettingsFile();
+        if (QFileInfo::exists(system) && !QFileInfo(system).isReadable())
+            throw EfwException(QStringLiteral("No tiene permiso para leer %1, donde está la clave de los tokens de la "
+                                              "tienda. Pida a un administrador que le añada al grupo de los usuarios "
+                                              "del programa.")
+                                   .arg(system));
+        key = wsWithUserSettings(settings, [&notice](QSettings &s) {
+            const QByteArray made = wsMakeKey(s);
+            notice = WebShopKeyMadeNotice(s.fileName());
+            return made;
+        });
+    }
     try {
-        store.WriteStringOrRaise(kURL, values.URL);
-        store.WriteStringOrRaise(kTokenProductos, EncipherShopToken(kTokenProductos, values.TokenProductos, key));
-        store.WriteStringOrRaise(kTokenClientes, EncipherShopToken(kTokenClientes, values.TokenClientes, key));
-        store.WriteStringOrRaise(kTokenPedidos, EncipherShopToken(kTokenPedidos, values.TokenPedidos, key));
-        session->CommitTrans();
+        TfwModuleUserStore store(session, moduleId(), TfwModuleUserStore::CommonUser);
+        store.Load();
+        session->BeginTrans();
+        try {
+            store.WriteStringOrRaise(kURL, values.URL);
+            store.WriteStringOrRaise(kTokenProductos, EncipherShopToken(kTokenProductos, values.TokenProductos, key));
+            store.WriteStringOrRaise(kTokenClientes, EncipherShopToken(kTokenClientes, values.TokenClientes, key));
+            store.WriteStringOrRaise(kTokenPedidos, EncipherShopToken(kTokenPedidos, values.TokenPedidos, key));
+            session->CommitTrans();
+        } catch (...) {
+            session->RollbackTrans();
+            throw;
+        }
     } catch (...) {
-        session->RollbackTrans();
+        // Nothing was stored with a key made for this save: it goes too, so
+        // the next first save still says where the key belongs.
+        if (!notice.isEmpty()) {
+            wsWithUserSettings(settings, [](QSettings &s) {
+                s.remove(QLatin1String(WebShopTokenKeySetting));
+                s.sync();
+                return 0;
+            });
+        }
         throw;
     }
+    return notice;
 }
 
 void PutWebShopParams(TkvRegistroEmpresa &record, const TPrestaShopParams &values)

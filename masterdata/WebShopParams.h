@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 class QSettings;
@@ -30,9 +31,22 @@ inline constexpr const char *WebShopModuleId = "TkvGN071";
 
 // The installation setting holding the tokens' key (base64 of 32 bytes).
 inline constexpr const char *WebShopTokenKeySetting = "Security/WebShopTokenKey";
-// The key of `settings` (null: the program's own); with `create`, a missing
-// key is made at random and stored there first. Empty when there is none.
-QByteArray WebShopTokenKey(QSettings *settings = nullptr, bool create = false);
+// Every user of the installation must read the key, so it belongs in the
+// system-wide settings file, TALVO/TALVOSQL.ini in the first folder of
+// XDG_CONFIG_DIRS (/etc/xdg/TALVO/TALVOSQL.ini), which an administrator
+// writes (mode 0640, the program's group). The user's own settings are only
+// a fallback. The file's name:
+QString WebShopSystemSettingsFile();
+// The keys tokens are read with, the one they are written with first: the
+// system-wide key, then the one of `userSettings` (null: the program's own
+// user settings). Keys kept in either place stay readable.
+QList<QByteArray> WebShopTokenKeys(QSettings *userSettings = nullptr);
+// The key tokens are written with; empty when there is none.
+QByteArray WebShopTokenKey(QSettings *userSettings = nullptr);
+// The notice of a first save without a key: the key was made in the user's
+// settings file `userFile`, and an administrator should copy it to the
+// system-wide file for the other users to read the tokens.
+QString WebShopKeyMadeNotice(const QString &userFile);
 
 // "enc1:" + base64(nonce, cipher text, tag); the name is authenticated with it.
 QString EncipherShopToken(const QString &name, const QString &token, const QByteArray &key);
@@ -40,6 +54,8 @@ QString EncipherShopToken(const QString &name, const QString &token, const QByte
 // older program comes back as it is. A value that fails its check (another
 // key, a changed text) reads as empty.
 QString DecipherShopToken(const QString &name, const QString &stored, const QByteArray &key);
+// The same with the first of `keys` the value passes its check with.
+QString DecipherShopToken(const QString &name, const QString &stored, const QList<QByteArray> &keys);
 bool IsEncipheredShopToken(const QString &stored);
 
 // The stored values on `session` (null: the windows' store session);
@@ -47,8 +63,13 @@ bool IsEncipheredShopToken(const QString &stored);
 TPrestaShopParams ReadWebShopParams(
     sql::SqlSession *session, const TPrestaShopParams &defaults = {}, QSettings *settings = nullptr);
 // Writes the four values, the tokens enciphered, in one transaction; an
-// error rolls back and goes on to the caller.
-void StoreWebShopParams(sql::SqlSession *session, const TPrestaShopParams &values, QSettings *settings = nullptr);
+// error rolls back and goes on to the caller. A token to write without any
+// key makes one at random in the user's settings (owner-only), so the saver
+// reads the tokens back at once; the answer is then the notice saying where
+// the key should go, else empty. A system-wide file the user may not read
+// stops the save: a key of the user's own would hide the tokens from the
+// other users.
+QString StoreWebShopParams(sql::SqlSession *session, const TPrestaShopParams &values, QSettings *settings = nullptr);
 
 // The copy in the company record and back.
 void PutWebShopParams(TkvRegistroEmpresa &record, const TPrestaShopParams &values);

@@ -88,7 +88,9 @@ void TkvGN071::Execute()
 {
     reports::TfwModuleOptionsForm::Execute();
     // A failed store goes to the program's handler and the dialog stays open.
-    StoreWebShopParams(nullptr, Values());
+    const QString keyNotice = StoreWebShopParams(nullptr, Values());
+    if (!keyNotice.isEmpty())
+        ShowMessageOfType(keyNotice, QString(), mtInformation);
     ApplyToCompanyState();
     ShowMessageOfType(WebShopChangeNotice(), QString(), mtInformation);
     CloseWithResult(mrOk);

@@ -10,6 +10,7 @@
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwRichEdit.h"
 #include "framework/forms/ui/kvGN101.h"
+#include "masterdata/CompanyBaseRows.h"
 #include "masterdata/ReferenceFiles.h"
 #include "masterdata/ui/CommercialLookups.h"
 #include "masterdata/ui/kvGeneralTables.h"
@@ -77,9 +78,11 @@ void RegisterProgramParts()
     talvo::RegisterAdministrationWindows();
     talvo::RegisterMasterDataLookups();
     talvo::RegisterStockWindows();
-    // The start-up files of countries, postal codes and BIC, and a new
-    // company's withholding types.
+    // The start-up files of countries, postal codes and BIC; a new company's
+    // base rows and withholding types. The stock area has no rows of its own
+    // in a new company.
     talvo::RegisterReferenceTableLoaders();
+    talvo::RegisterMasterDataCompanyData();
     talvo::RegisterGeneralTableWindows();
     talvo::RegisterReferenceTableWindows();
 }

@@ -1,7 +1,12 @@
 #include "shell/core/CompanyCreation.h"
 
+#include <QObject>
+
+#include "framework/data/dmEmpresa.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
+#include "framework/data/fwExceptions.h"
+#include "platform/sql/SqlSession.h"
 
 namespace talvo {
 
@@ -79,86 +84,110 @@ QString FirstCompanyName()
     return QStringLiteral("EMPRESA 1");
 }
 
-const QStringList &CompanyBaseRowStatements()
+namespace {
+
+// Runs `work` inside one more transaction level of `connection`: kept when it
+// returns true, undone when it returns false or throws. A step that failed
+// with levels of its own still open is unwound down to this one first.
+bool ccInOneTransaction(TfwConnection &connection, const std::function<bool()> &work)
 {
-    static const QStringList statements = [] {
-        QStringList s;
-        auto row = [&s](const QString &table, const QString &columns, const QString &values) {
-            s << QStringLiteral("INSERT INTO %1 (Empresa, %2) VALUES (:@Empresa, %3)").arg(table, columns, values);
-        };
-        const QString simple = QStringLiteral("Codigo, Descripcion");
-        row(QStringLiteral("ALMACENES"), simple, QStringLiteral("'Central', 'Almacen Central'"));
-        row(QStringLiteral("Tarifas"), simple, QStringLiteral("'Distribuidor', 'Tarifa para Distribuidores'"));
-        row(QStringLiteral("Tarifas"), simple, QStringLiteral("'Oferta', 'Ofertas'"));
-        row(QStringLiteral("CENTROS"), QStringLiteral("Codigo, Descripcion, Almacen, Serie"),
-            QStringLiteral("'Central', 'Centro Principal', 'Central', 1"));
-        row(QStringLiteral("PedidosPeriocidad"), simple, QStringLiteral("'Semanal', 'Servir Semanalmente'"));
-        row(QStringLiteral("PedidosPeriocidad"), simple, QStringLiteral("'Mensual', 'Servir Mensualmente'"));
-        row(QStringLiteral("PedidosPeriocidad"), simple, QStringLiteral("'Trimestral', 'Servir Trimestralmente'"));
-        const QString vat = QStringLiteral("Nombre, IVA, RE, CtaSoportado, CtaRepercutido");
-        row(QStringLiteral("TiposIVA"), vat, QStringLiteral("'Normal', 21, 0, '47200001', '47700001'"));
-        row(QStringLiteral("TiposIVA"), vat, QStringLiteral("'Reducido', 10, 0, '47200001', '47700001'"));
-        row(QStringLiteral("GruposContablesNegocio"), simple, QStringLiteral("'General', ''"));
-        row(QStringLiteral("GruposContablesNegocio"), simple, QStringLiteral("'Garantia', ''"));
-        row(QStringLiteral("GruposContablesProductos"), simple, QStringLiteral("'General', ''"));
-        const QString groups = QStringLiteral(
-            "GrupoContableNegocio, GrupoContableProducto, CtaVentas, CtaCompras, CtaExistencias, CtaCostes");
-        const QString accounts = QStringLiteral("'70000001', '60000001', '32500001', '60200001'");
-        row(QStringLiteral("GruposContablesCtas"), groups, QStringLiteral("'General', 'General', ") + accounts);
-        row(QStringLiteral("GruposContablesCtas"), groups, QStringLiteral("NULL, 'General', ") + accounts);
-        row(QStringLiteral("GruposContablesCtas"), groups, QStringLiteral("'General', NULL, ") + accounts);
-        const QString effects = QStringLiteral("Codigo, Descripcion, TipoeFactura");
-        row(QStringLiteral("TiposEfecto"), effects, QStringLiteral("'Efecto', '', 2"));
-        row(QStringLiteral("TiposEfecto"), effects, QStringLiteral("'Talon', '', 5"));
-        row(QStringLiteral("TiposEfecto"), effects, QStringLiteral("'Transfer', '', 4"));
-        const QString payment = QStringLiteral(
-            "Codigo, Descripcion, NumeroPlazos, PrimerPlazo, RestoPlazos, TipoEfecto, Financiacion, ImporteMinimo, "
-            "SiMinimoCambiarPor, Contrapartida, GeneraEfecto, DescuentaAbonos, PorcIRPF, CalculoIRPF");
-        const struct {
-            const char *code, *description;
-            int terms, first, rest;
-            const char *effect;
-        } methods[] = {
-            {"Giro1x15", "Giro a 15 Dias", 1, 15, 0, "Efecto"},
-            {"Giro1x30", "Giro a 30 Dias", 1, 30, 0, "Efecto"},
-            {"Giro2x0x30", "Giro a la Vista / 30 Dias", 2, 0, 30, "Efecto"},
-            {"Giro2x30", "Giro a 30/60 Dias", 2, 30, 30, "Efecto"},
-            {"Giro3x0x30", "Giro a la Vista/30/60 Dias", 3, 0, 30, "Efecto"},
-            {"Giro3x30", "Giro a 30/60/90 Dias", 3, 30, 30, "Efecto"},
-            {"Giro4x30", "Giro a 30/60/90/120 Dias", 4, 30, 30, "Efecto"},
-            {"GiroVista", "Giro Vista", 1, 0, 0, "Efecto"},
-            {"Talon1x30", "Talon a 30 Dias", 1, 30, 0, "Talon"},
-            {"Trans1x30", "Transferencia a 30 Dias", 1, 30, 0, "Transfer"},
-        };
-        row(QStringLiteral("FormasPago"), payment,
-            QStringLiteral("'Contado', 'Contado', 1, 0, 0, NULL, 0, 0, NULL, NULL, 0, 0, 0, 0"));
-        for (const auto &m : methods)
-            row(QStringLiteral("FormasPago"), payment,
-                QStringLiteral("'%1', '%2', %3, %4, %5, '%6', 0, 0, NULL, NULL, 1, 0, 0, 0")
-                    .arg(QLatin1String(m.code), QLatin1String(m.description))
-                    .arg(m.terms)
-                    .arg(m.first)
-                    .arg(m.rest)
-                    .arg(QLatin1String(m.effect)));
-        return s;
-    }();
-    return statements;
+    sql::SqlSession &session = connection.ADOConnection();
+    const int level = connection.BeginTrans();
+    const auto undo = [&session, level] {
+        while (session.transactionLevel() >= level)
+            session.RollbackTrans();
+    };
+    bool keep = false;
+    try {
+        keep = work();
+    } catch (...) {
+        undo();
+        throw;
+    }
+    if (!keep) {
+        undo();
+        return false;
+    }
+    while (session.transactionLevel() > level)
+        session.CommitTrans();
+    session.CommitTrans();
+    return true;
 }
 
-void InsertCompanyBaseRows(TfwConnection &connection, int company)
+void ccWriteCompanyRow(TfwConnection &connection, const TNewCompany &company)
 {
-    TfwDBCommand command;
-    command.SetDBConnection(&connection);
-    for (const QString &statement : CompanyBaseRowStatements()) {
-        command.SetCommandText(statement);
-        command.Execute({{QStringLiteral("@Empresa"), company}});
-    }
+    QObject owner;
+    auto *empresa = TfwDataComponent::Create<TdcEmpresa>(&owner, QStringLiteral("dcNewCompany"), &connection);
+    empresa->OpenAndAppend();
+    empresa->ID->setValue(company.code);
+    empresa->Nombre->setValue(company.name);
+    empresa->NIF->setValue(company.nif);
+    if (company.protectedPeriod.isValid())
+        empresa->PeriodoProtegido->setValue(company.protectedPeriod.startOfDay());
+    empresa->Parametros->setValue(company.parameters);
+    empresa->Post();
+}
+
+} // namespace
+
+void CreateCompany(TfwConnection &connection, const TNewCompany &company, int fiscalYear)
+{
+    const TCompanyWindowSlots areas = CompanyWindowSlots();
+    ccInOneTransaction(connection, [&] {
+        ccWriteCompanyRow(connection, company);
+        for (const TCompanyWindowSlots::TBaseRows &rows : areas.insertBaseRows) {
+            if (rows.insert)
+                rows.insert(connection, company.code);
+        }
+        if (areas.createCashDesks)
+            areas.createCashDesks(connection, company.code);
+        if (areas.addFiscalYear) {
+            try {
+                ccInOneTransaction(connection, [&] {
+                    areas.addFiscalYear(connection, company.code, fiscalYear);
+                    return true;
+                });
+            } catch (const EAbort &) {
+                throw;
+            } catch (const std::exception &) {
+                // Undone on its own: the company is usable without its first
+                // fiscal year, which the ledger can add later.
+            }
+        }
+        if (areas.createWithholdingTypes)
+            areas.createWithholdingTypes(connection, company.code);
+        return true;
+    });
+}
+
+bool ImportCompanyModelChart(TfwConnection &connection, int company, int subaccountLength)
+{
+    const TCompanyWindowSlots areas = CompanyWindowSlots();
+    if (!areas.importModelChart)
+        return true;
+    return ccInOneTransaction(connection, [&] {
+        areas.importModelChart(connection, company);
+        return subaccountLength <= 8 || !areas.lengthenSubaccounts
+            || areas.lengthenSubaccounts(connection, company, 8, subaccountLength);
+    });
 }
 
 TCompanyWindowSlots &CompanyWindowSlots()
 {
     static TCompanyWindowSlots areas;
     return areas;
+}
+
+void AddCompanyBaseRows(const QString &area, std::function<void(TfwConnection &connection, int company)> insert)
+{
+    std::vector<TCompanyWindowSlots::TBaseRows> &list = CompanyWindowSlots().insertBaseRows;
+    for (TCompanyWindowSlots::TBaseRows &rows : list) {
+        if (rows.area == area) {
+            rows.insert = std::move(insert);
+            return;
+        }
+    }
+    list.push_back({area, std::move(insert)});
 }
 
 } // namespace talvo

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
-#include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // What a new company starts with, and the steps of the company window that
 // other areas own (warehouses, treasury, ledger, signing, interchange). Each
@@ -22,11 +23,29 @@ QString FirstCompanyName();
 // Whether the database holds any company yet.
 bool DatabaseHasCompany(TfwConnection &connection);
 
-// The base rows of a new company, one statement a row in insertion order;
-// each names the company as :@Empresa.
-const QStringList &CompanyBaseRowStatements();
-// Runs them one after the other on `connection`; an error stops the rest.
-void InsertCompanyBaseRows(TfwConnection &connection, int company);
+// What the company window saves as a new company's Empresa row.
+struct TNewCompany {
+    int code = 0;
+    QString name {};
+    QString nif {};
+    QDate protectedPeriod {}; // none when not valid
+    QString parameters {}; // the Parametros text
+};
+
+// Creates a company on `connection` in one transaction: its Empresa row,
+// then the areas' steps in this order: base rows, cash desks, the fiscal
+// year `fiscalYear`, withholding types. Any failure rolls all of it back and
+// goes on to the caller, so no company is ever left half made; only a
+// failing fiscal year is undone alone and skipped (it can be added later in
+// the ledger).
+void CreateCompany(TfwConnection &connection, const TNewCompany &company, int fiscalYear);
+
+// Imports the model chart of accounts into a new company and, when
+// `subaccountLength` is above the model's 8 digits, lengthens its
+// sub-accounts, in one transaction. False, with nothing kept, when the
+// lengthening did not succeed; other failures roll back and go on to the
+// caller. Does nothing (true) without an importer.
+bool ImportCompanyModelChart(TfwConnection &connection, int company, int subaccountLength);
 
 // The slots. Written by the user-interface thread only.
 struct TCompanyWindowSlots {
@@ -49,7 +68,13 @@ struct TCompanyWindowSlots {
     std::function<void(TfwConnection &connection, const QString &groups)> activateAnalytics;
 
     // A new company's data, in the order they run.
-    std::function<void(TfwConnection &connection, int company)> insertBaseRows;
+    // The base rows, one entry an area, run in the order the areas added them
+    // (AddCompanyBaseRows).
+    struct TBaseRows {
+        QString area;
+        std::function<void(TfwConnection &connection, int company)> insert;
+    };
+    std::vector<TBaseRows> insertBaseRows;
     std::function<void(TfwConnection &connection, int company)> createCashDesks;
     std::function<void(TfwConnection &connection, int company, int year)> addFiscalYear;
     std::function<void(TfwConnection &connection, int company)> createWithholdingTypes;
@@ -59,5 +84,9 @@ struct TCompanyWindowSlots {
 
 // The program's slots; an area assigns its members at start.
 TCompanyWindowSlots &CompanyWindowSlots();
+
+// Adds an area's base rows of a new company after those added before;
+// adding the same area again replaces its entry in place.
+void AddCompanyBaseRows(const QString &area, std::function<void(TfwConnection &connection, int company)> insert);
 
 } // namespace talvo

@@ -793,58 +793,47 @@ void TGN901B::SaveCompany()
     if (name.trimmed().isEmpty())
         throw EStop(QStringLiteral("Nombre Empresa Incorrecto"));
 
-    if (m_creating)
-        m_empresa->ID->setValue(code);
-    else if (m_empresa->State() == dataset::DataSetState::Browse)
+    const QString nif = Node(QStringLiteral("NIF"))->GetValue().toString();
+    const QDate lock = Node(QStringLiteral("PeriodoProtegido"))->GetValue().toDate();
+    TCompanyParameterList list = m_parameters;
+    WriteParameters(list);
+
+    if (m_creating) {
+        // The row and the areas' data in one transaction; on failure nothing
+        // is kept and the window stays as it was, ready for another try.
+        talvo::CreateCompany(Connection(),
+            {.code = code, .name = name, .nif = nif, .protectedPeriod = lock, .parameters = list.Text()},
+            QDate::currentDate().year());
+        m_parameters = list;
+        Company = code;
+        m_empresa->Cancel();
+        m_empresa->SelectByPK(code);
+        CreateCompanyData(code);
+        return;
+    }
+    if (m_empresa->State() == dataset::DataSetState::Browse)
         m_empresa->Edit();
     m_empresa->Nombre->setValue(name);
-    m_empresa->NIF->setValue(Node(QStringLiteral("NIF"))->GetValue().toString());
-    const QDate lock = Node(QStringLiteral("PeriodoProtegido"))->GetValue().toDate();
+    m_empresa->NIF->setValue(nif);
     if (lock.isValid())
         m_empresa->PeriodoProtegido->setValue(lock.startOfDay());
     else
         m_empresa->PeriodoProtegido->Clear();
-    TCompanyParameterList list = m_parameters;
-    WriteParameters(list);
     m_empresa->Parametros->setValue(list.Text());
     m_empresa->Post();
     m_parameters = list;
-
-    if (m_creating) {
-        Company = code;
-        CreateCompanyData(code);
-    } else {
-        ShowWarning(QStringLiteral("ATENCIÓN: Para que los cambios sean aplicados a los otros usuarios que estan "
-                                   "conectados, debera pedirles que salgan y vuelvan a entrar a la aplicación"));
-    }
+    ShowWarning(QStringLiteral("ATENCIÓN: Para que los cambios sean aplicados a los otros usuarios que estan "
+                               "conectados, debera pedirles que salgan y vuelvan a entrar a la aplicación"));
 }
 
 void TGN901B::CreateCompanyData(int company)
 {
-    const TCompanyWindowSlots &areas = CompanyWindowSlots();
-    if (areas.insertBaseRows)
-        areas.insertBaseRows(Connection(), company);
-    if (areas.createCashDesks)
-        areas.createCashDesks(Connection(), company);
-    if (areas.addFiscalYear) {
-        try {
-            areas.addFiscalYear(Connection(), company, QDate::currentDate().year());
-        } catch (...) {
-            // A company without its first fiscal year is still usable: the
-            // year can be added in the ledger.
-        }
-    }
-    if (areas.createWithholdingTypes)
-        areas.createWithholdingTypes(Connection(), company);
     // The question only makes sense once an importer of the model chart is there.
-    if (!areas.importModelChart || !ConfirmYes(QStringLiteral("¿Desea Copiar el Plan Contable Modelo?")))
+    if (!CompanyWindowSlots().importModelChart || !ConfirmYes(QStringLiteral("¿Desea Copiar el Plan Contable Modelo?")))
         return;
     TfwHourglass hourglass;
     try {
-        areas.importModelChart(Connection(), company);
-        const int length = Node(QStringLiteral("ContableSubcuentasLong"))->AsInteger();
-        if (length > 8 && areas.lengthenSubaccounts && !areas.lengthenSubaccounts(Connection(), company, 8, length))
-            return;
+        ImportCompanyModelChart(Connection(), company, Node(QStringLiteral("ContableSubcuentasLong"))->AsInteger());
     } catch (const EAbort &) {
         throw;
     } catch (const std::exception &e) {

@@ -18,7 +18,7 @@
 #include "masterdata/dmProyectos.h"
 #include "masterdata/dmVendedores.h"
 #include "platform/dataset/core/DatabaseError.h"
-#include "shell/core/CompanyCreation.h"
+#include "masterdata/CompanyBaseRows.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"

@@ -16,7 +16,6 @@
 #include "masterdata/dmAuxiliares.h"
 #include "platform/sql/SqlSession.h"
 #include "shell/core/BaseTables.h"
-#include "shell/core/CompanyCreation.h"
 #include "tests/framework/data/DataTestSupport.h"
 
 namespace talvo {
@@ -180,9 +179,8 @@ TEST_F(ReferenceFilesTest, TheCountriesFileMadeFromIsoCodes)
     EXPECT_GT(count(QStringLiteral("Paises")).toInt(), 240);
 }
 
-TEST_F(ReferenceFilesTest, TheFirstLoadAndTheNewCompanyUseTheImports)
+TEST_F(ReferenceFilesTest, TheFirstLoadUsesTheImports)
 {
-    const TCompanyWindowSlots saved = CompanyWindowSlots();
     RegisterReferenceTableLoaders();
     writeFile(QStringLiteral("Paises.txt"), {QStringLiteral("ES\tEspaña")});
     writeFile(QStringLiteral("BIC.txt"), {QStringLiteral("CAIXESBBXXX\t2100\tCaixaBank")});
@@ -191,14 +189,8 @@ TEST_F(ReferenceFilesTest, TheFirstLoadAndTheNewCompanyUseTheImports)
     EXPECT_EQ(count(QStringLiteral("Paises")), QStringLiteral("1"));
     EXPECT_EQ(count(QStringLiteral("BancosBIC")), QStringLiteral("1"));
     EXPECT_EQ(count(QStringLiteral("CodigosPostales")), QStringLiteral("1"));
-
-    s_db->exec(QStringLiteral("DELETE FROM TiposIRPF WHERE Empresa = 7"));
-    ASSERT_TRUE(CompanyWindowSlots().createWithholdingTypes);
-    CompanyWindowSlots().createWithholdingTypes(*m_conn, 7);
-    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM TiposIRPF WHERE Empresa = 7")), QStringList {"4"});
     for (BaseTableStep step : {BaseTableStep::Countries, BaseTableStep::BankBIC, BaseTableStep::PostalCodes})
         RegisterBaseTableLoader(step, {});
-    CompanyWindowSlots() = saved;
 }
 
 } // namespace

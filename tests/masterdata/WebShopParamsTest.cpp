@@ -1,8 +1,13 @@
 // The web shop's values: the tokens never rest in clear in _ModulesUser, a
 // token an older program stored in clear is still read, a changed or
-// foreign value reads as empty, and the page addresses.
+// foreign value reads as empty; the key comes from the system-wide settings
+// before the user's, and a first save without one says where it should go;
+// the page addresses.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,6 +24,7 @@ namespace {
 
 const TPrestaShopParams kValues {QStringLiteral("https://tienda.example/admin123/index.php"),
     QStringLiteral("a1b2c3d4e5f60718293a4b5c6d7e8f90"), QStringLiteral("CLI-TOKEN-ñ"), QStringLiteral("pedidos'--;/*")};
+const QString kTokenName = QStringLiteral("TokenClientes");
 
 class WebShopParamsTest : public test::DataDatabaseTest<WebShopParamsTest> {
 protected:
@@ -31,6 +37,43 @@ protected:
         m_settings = std::make_unique<QSettings>(m_dir.filePath(QStringLiteral("TALVOSQL.ini")), QSettings::IniFormat);
         m_session = std::make_unique<sql::SqlSession>(s_db->connection());
         m_session->open();
+        // The system-wide settings of this test, as XDG_CONFIG_DIRS would place them.
+        m_systemPath = QFileInfo(QFileInfo(WebShopSystemSettingsFile()).absolutePath()).absolutePath();
+        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, m_dir.filePath(QStringLiteral("xdg")));
+    }
+    void TearDown() override
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, m_systemPath);
+        test::DataDatabaseTest<WebShopParamsTest>::TearDown();
+    }
+    // What an administrator writes in the system-wide file; an empty key removes the file.
+    void setSystemKey(const QByteArray &key)
+    {
+        const QString file = WebShopSystemSettingsFile();
+        QFile::remove(file);
+        if (key.isEmpty())
+            return;
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Security]\nWebShopTokenKey=" + key.toBase64() + "\n");
+    }
+    void setUserKey(const QByteArray &key)
+    {
+        if (key.isEmpty())
+            m_settings->remove(QLatin1String(WebShopTokenKeySetting));
+        else
+            m_settings->setValue(QLatin1String(WebShopTokenKeySetting), QString::fromLatin1(key.toBase64()));
+        m_settings->sync();
+    }
+    QString storedValue(const QString &name)
+    {
+        QSqlQuery q(s_db->connection());
+        q.prepare(
+            QStringLiteral("SELECT V_String FROM _ModulesUser WHERE ID = 'TkvGN071' AND Usr = -1 AND VarName = ?"));
+        q.addBindValue(name);
+        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        return q.next() ? q.value(0).toString() : QString();
     }
     QStringList storedValues()
     {
@@ -54,6 +97,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    QString m_systemPath;
     std::unique_ptr<QSettings> m_settings;
     std::unique_ptr<sql::SqlSession> m_session;
 };
@@ -98,7 +142,7 @@ TEST_F(WebShopParamsTest, ATokenStoredInClearByAnOlderProgramIsStillRead)
 
 TEST_F(WebShopParamsTest, AValueThatFailsItsCheckReadsAsEmpty)
 {
-    const QByteArray key = WebShopTokenKey(m_settings.get(), true);
+    const QByteArray key(32, 'k');
     QByteArray otherKey = key;
     otherKey[0] = char(otherKey[0] ^ 1);
     const QString stored = EncipherShopToken(QStringLiteral("TokenClientes"), QStringLiteral("secreto"), key);
@@ -126,6 +170,80 @@ TEST_F(WebShopParamsTest, AValueThatFailsItsCheckReadsAsEmpty)
     }
 }
 
+TEST_F(WebShopParamsTest, TheKeyComesFromTheSystemSettingsThenTheUsers)
+{
+    const QByteArray systemKey(32, 's');
+    const QByteArray userKey(32, 'u');
+    const struct {
+        const char *what;
+        QByteArray system;
+        QByteArray user;
+        bool made; // a key made in the user's settings, with the notice
+    } cases[] = {
+        {"system only", systemKey, {}, false},
+        {"the user's as fallback", {}, userKey, false},
+        {"both: the system's writes", systemKey, userKey, false},
+        {"none: made for the saver", {}, {}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        s_db->exec(QStringLiteral("DELETE FROM _ModulesUser"));
+        setSystemKey(c.system);
+        setUserKey(c.user);
+        const QString notice = StoreWebShopParams(m_session.get(), kValues, m_settings.get());
+        const QByteArray user
+            = QByteArray::fromBase64(m_settings->value(QLatin1String(WebShopTokenKeySetting)).toString().toLatin1());
+        if (c.made) {
+            EXPECT_EQ(notice, WebShopKeyMadeNotice(m_settings->fileName()));
+            EXPECT_TRUE(notice.contains(m_dir.filePath(QStringLiteral("xdg/TALVO/TALVOSQL.ini"))));
+            EXPECT_TRUE(notice.contains(m_settings->fileName()));
+            EXPECT_EQ(user.size(), 32);
+            // Only its owner reads the file holding the key.
+            const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+            EXPECT_FALSE(QFileInfo(m_settings->fileName()).permissions() & others);
+            EXPECT_FALSE(QFileInfo::exists(WebShopSystemSettingsFile()));
+        } else {
+            EXPECT_EQ(notice, QString());
+            EXPECT_EQ(user, c.user); // nothing written there
+        }
+        const QByteArray writer = c.system.isEmpty() ? user : c.system;
+        EXPECT_EQ(DecipherShopToken(kTokenName, storedValue(kTokenName), writer), kValues.TokenClientes);
+        EXPECT_EQ(ReadWebShopParams(m_session.get(), {}, m_settings.get()), kValues);
+        // A second save finds the key: no notice.
+        EXPECT_EQ(StoreWebShopParams(m_session.get(), kValues, m_settings.get()), QString());
+    }
+}
+
+TEST_F(WebShopParamsTest, TokensOfTheUsersKeyStayReadableOnceTheSystemHasOne)
+{
+    EXPECT_FALSE(StoreWebShopParams(m_session.get(), kValues, m_settings.get()).isEmpty());
+    const QString before = storedValue(kTokenName);
+    // The administrator puts a key of its own in the system-wide file.
+    setSystemKey(QByteArray(32, 'n'));
+    EXPECT_EQ(ReadWebShopParams(m_session.get(), {}, m_settings.get()), kValues);
+    // The next save writes with the system's key.
+    EXPECT_EQ(StoreWebShopParams(m_session.get(), kValues, m_settings.get()), QString());
+    EXPECT_NE(storedValue(kTokenName), before);
+    EXPECT_EQ(DecipherShopToken(kTokenName, storedValue(kTokenName), QByteArray(32, 'n')), kValues.TokenClientes);
+    // Without a token to write no key is needed, and none is made.
+    setSystemKey({});
+    setUserKey({});
+    EXPECT_EQ(StoreWebShopParams(m_session.get(), {kValues.URL, {}, {}, {}}, m_settings.get()), QString());
+    EXPECT_FALSE(m_settings->contains(QLatin1String(WebShopTokenKeySetting)));
+}
+
+TEST_F(WebShopParamsTest, ASystemFileTheUserMayNotReadStopsASaveThatWouldMakeAKey)
+{
+    setSystemKey(QByteArray(32, 's'));
+    QFile::setPermissions(WebShopSystemSettingsFile(), QFileDevice::ReadOwner);
+    if (QFileInfo(WebShopSystemSettingsFile()).isReadable())
+        GTEST_SKIP() << "the test runs with rights that read any file";
+    EXPECT_ANY_THROW(StoreWebShopParams(m_session.get(), kValues, m_settings.get()));
+    EXPECT_TRUE(storedValues().isEmpty());
+    EXPECT_FALSE(m_settings->contains(QLatin1String(WebShopTokenKeySetting)));
+}
+
 TEST_F(WebShopParamsTest, AFailedStoreRaisesAndWritesNothing)
 {
     // The last token enciphered outgrows its column: its write fails after
@@ -136,6 +254,9 @@ TEST_F(WebShopParamsTest, AFailedStoreRaisesAndWritesNothing)
                               " ('TkvGN071', -1, 'TokenPedidos', 'antiguo')"));
     EXPECT_ANY_THROW(StoreWebShopParams(m_session.get(), tooLong, m_settings.get()));
     EXPECT_EQ(storedValues(), QStringList {QStringLiteral("TokenPedidos=antiguo")});
+    // The key made for it went too: the next first save still gives the notice.
+    EXPECT_FALSE(m_settings->contains(QLatin1String(WebShopTokenKeySetting)));
+    EXPECT_FALSE(StoreWebShopParams(m_session.get(), kValues, m_settings.get()).isEmpty());
 }
 
 TEST_F(WebShopParamsTest, TheCompanyOpeningPublishesTheStoredValues)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -61,6 +62,8 @@ protected:
         m_organization = QCoreApplication::organizationName();
         QCoreApplication::setOrganizationName(QStringLiteral("TALVOtest"));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
+        m_systemPath = QFileInfo(QFileInfo(WebShopSystemSettingsFile()).absolutePath()).absolutePath();
+        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, m_dir.filePath(QStringLiteral("xdg")));
         DataConnectionTest::SetUp();
         s_db->exec(
             QStringLiteral("DELETE FROM Transportistas; DELETE FROM TransportistasTarifas; DELETE FROM Monedas;"
@@ -87,6 +90,7 @@ protected:
         CurrentUserId = 0;
         DataConnectionTest::TearDown();
         TfwApplicationRegistry::SetStorageFile(QString());
+        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, m_systemPath);
         QCoreApplication::setOrganizationName(m_organization);
     }
     template<class T> T *make(const QString &className, QObject *master = nullptr, const QVariant &key = QVariant())
@@ -126,6 +130,7 @@ protected:
     TfwScriptedMessages boxes;
     QTemporaryDir m_dir;
     QString m_organization;
+    QString m_systemPath;
     std::unique_ptr<sql::SqlSession> m_store;
     TfwConnection *m_previousSession = nullptr;
     QMainWindow *m_main = nullptr;
@@ -533,7 +538,8 @@ TEST_F(WindowsIVTest, SavingTheShopValuesEnciphersTheTokensAndPublishesThem)
     QPointer<TkvGN071> alive(w);
     w->btnStartClick(w->btnOk());
     test::settle();
-    EXPECT_EQ(texts(), QStringList {WebShopChangeNotice()});
+    // No key anywhere yet: the first save makes one and says where it should go.
+    EXPECT_EQ(texts(), (QStringList {WebShopKeyMadeNotice(QSettings().fileName()), WebShopChangeNotice()}));
     EXPECT_EQ(WebShopChangeNotice(),
         QStringLiteral("ATENCIÓN: Si hay otros usuarios ahora conectados en TALVO, estos deberan salir de TALVO y "
                        "volver a entrar para que los cambios tengan efecto en su sesión."));

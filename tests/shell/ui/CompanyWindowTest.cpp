@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "framework/data/dmEmpresa.h"
+#include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwRegist.h"
 #include "framework/forms/core/fwMessages.h"
@@ -111,74 +112,6 @@ TEST(CompanyCreationText, StartingParametersAsListed)
         "EnlazarVentasConModuloCaja=1\r\n");
     EXPECT_EQ(DefaultCompanyParameters(), expected);
     EXPECT_EQ(TCompanyParameterList(expected).Count(), 50);
-}
-
-TEST(CompanyCreationText, BaseRowsInTheirOrder)
-{
-    const QStringList &rows = CompanyBaseRowStatements();
-    ASSERT_EQ(rows.size(), 29);
-    EXPECT_EQ(rows.first(),
-        QStringLiteral("INSERT INTO ALMACENES (Empresa, Codigo, Descripcion) VALUES (:@Empresa, "
-                       "'Central', 'Almacen Central')"));
-    EXPECT_TRUE(rows.at(15).contains(QStringLiteral("TiposEfecto"))) << rows.at(15).toStdString();
-    EXPECT_TRUE(
-        rows.at(18).contains(QStringLiteral("'Contado', 'Contado', 1, 0, 0, NULL, 0, 0, NULL, NULL, 0, 0, 0, 0")));
-    EXPECT_TRUE(rows.last().endsWith(
-        QStringLiteral("'Trans1x30', 'Transferencia a 30 Dias', 1, 30, 0, 'Transfer', 0, 0, NULL, NULL, 1, 0, 0, 0)")));
-}
-
-TEST_F(CompanyWindowTest, BaseRowsGoIntoTheirTablesForTheCompany)
-{
-    // The owners' tables where their areas have not made them yet, reduced to
-    // the columns the rows fill.
-    s_db->exec(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS ALMACENES (Empresa int, Codigo varchar(20), Descripcion varchar(50));"
-        "CREATE TABLE IF NOT EXISTS Tarifas (Empresa int, Codigo varchar(20), Descripcion varchar(50));"
-        "CREATE TABLE IF NOT EXISTS CENTROS (Empresa int, Codigo varchar(20), Descripcion varchar(50), Almacen "
-        "varchar(20), "
-        "Serie int);"
-        "CREATE TABLE IF NOT EXISTS PedidosPeriocidad (Empresa int, Codigo varchar(20), Descripcion varchar(50));"
-        "CREATE TABLE IF NOT EXISTS TiposIVA (Empresa int, Nombre varchar(20), IVA numeric(19,4), RE numeric(19,4), "
-        "CtaSoportado varchar(20), CtaRepercutido varchar(20));"
-        "CREATE TABLE IF NOT EXISTS GruposContablesNegocio (Empresa int, Codigo varchar(20), Descripcion varchar(50));"
-        "CREATE TABLE IF NOT EXISTS GruposContablesProductos (Empresa int, Codigo varchar(20), Descripcion "
-        "varchar(50));"
-        "CREATE TABLE IF NOT EXISTS GruposContablesCtas (Empresa int, GrupoContableNegocio varchar(20), "
-        "GrupoContableProducto "
-        "varchar(20), CtaVentas varchar(20), CtaCompras varchar(20), CtaExistencias varchar(20), CtaCostes "
-        "varchar(20));"
-        "CREATE TABLE IF NOT EXISTS TiposEfecto (Empresa int, Codigo varchar(20), Descripcion varchar(50), "
-        "TipoeFactura int);"
-        "CREATE TABLE IF NOT EXISTS FormasPago (Empresa int, Codigo varchar(20), Descripcion varchar(50), NumeroPlazos "
-        "int, "
-        "PrimerPlazo int, RestoPlazos int, TipoEfecto varchar(20), Financiacion numeric(19,4), ImporteMinimo "
-        "numeric(19,4), SiMinimoCambiarPor varchar(20), Contrapartida varchar(20), GeneraEfecto int, "
-        "DescuentaAbonos int, PorcIRPF numeric(19,4), CalculoIRPF int);"));
-    InsertCompanyBaseRows(*m_conn, 7);
-    QSqlQuery q(s_db->connection());
-    const struct {
-        const char *table;
-        int rows;
-    } expected[] = {{"ALMACENES", 1}, {"Tarifas", 2}, {"CENTROS", 1}, {"PedidosPeriocidad", 3}, {"TiposIVA", 2},
-        {"GruposContablesNegocio", 2}, {"GruposContablesProductos", 1}, {"GruposContablesCtas", 3}, {"TiposEfecto", 3},
-        {"FormasPago", 11}};
-    for (const auto &e : expected) {
-        SCOPED_TRACE(e.table);
-        ASSERT_TRUE(
-            q.exec(QStringLiteral("SELECT COUNT(*), MIN(Empresa), MAX(Empresa) FROM %1").arg(QLatin1String(e.table))));
-        ASSERT_TRUE(q.next());
-        EXPECT_EQ(q.value(0).toInt(), e.rows);
-        EXPECT_EQ(q.value(1).toInt(), 7);
-        EXPECT_EQ(q.value(2).toInt(), 7);
-    }
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM GruposContablesCtas WHERE GrupoContableNegocio IS NULL "
-                                      "AND GrupoContableProducto = 'General' AND CtaCostes = '60200001'")));
-    ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 1);
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT TipoEfecto, GeneraEfecto FROM FormasPago WHERE Codigo = 'Contado'")));
-    ASSERT_TRUE(q.next());
-    EXPECT_TRUE(q.value(0).isNull());
-    EXPECT_EQ(q.value(1).toInt(), 0);
 }
 
 TEST_F(CompanyWindowTest, SaveKeepsUnknownKeysAndWritesWhatTheSheetShows)
@@ -390,7 +323,7 @@ TEST_F(CompanyWindowTest, InvalidCodeOrNameRefusedBeforeAnythingIsWritten)
 {
     addCompany(1, QString());
     QStringList ran;
-    CompanyWindowSlots().insertBaseRows = [&ran](TfwConnection &, int) { ran << QStringLiteral("base"); };
+    AddCompanyBaseRows(QStringLiteral("test"), [&ran](TfwConnection &, int) { ran << QStringLiteral("base"); });
     const struct {
         int code;
         const char *name;
@@ -422,7 +355,9 @@ TEST_F(CompanyWindowTest, CreationRunsTheAreasStepsInOrder)
     addCompany(1, QString());
     QStringList ran;
     TCompanyWindowSlots &s = CompanyWindowSlots();
-    s.insertBaseRows = [&ran](TfwConnection &, int c) { ran << QStringLiteral("base %1").arg(c); };
+    s.insertBaseRows
+        = {{QStringLiteral("first"), [&ran](TfwConnection &, int c) { ran << QStringLiteral("base %1").arg(c); }},
+            {QStringLiteral("second"), [&ran](TfwConnection &, int c) { ran << QStringLiteral("more %1").arg(c); }}};
     s.createCashDesks = [&ran](TfwConnection &, int c) { ran << QStringLiteral("cash %1").arg(c); };
     s.addFiscalYear = [&ran](TfwConnection &, int c, int year) {
         ran << QStringLiteral("year %1 %2").arg(c).arg(year);
@@ -446,11 +381,49 @@ TEST_F(CompanyWindowTest, CreationRunsTheAreasStepsInOrder)
     EXPECT_TRUE(window.CreateCompany(false));
     const QString year = QString::number(QDate::currentDate().year());
     EXPECT_EQ(ran,
-        (QStringList {QStringLiteral("base 4"), QStringLiteral("cash 4"), QStringLiteral("year 4 ") + year,
-            QStringLiteral("irpf 4"), QStringLiteral("chart 4"), QStringLiteral("lengthen 4 8 10")}));
+        (QStringList {QStringLiteral("base 4"), QStringLiteral("more 4"), QStringLiteral("cash 4"),
+            QStringLiteral("year 4 ") + year, QStringLiteral("irpf 4"), QStringLiteral("chart 4"),
+            QStringLiteral("lengthen 4 8 10")}));
     EXPECT_EQ(messages.texts(), QStringList {QStringLiteral("¿Desea Copiar el Plan Contable Modelo?")});
     EXPECT_EQ(stored(4, QStringLiteral("Nombre")), QStringLiteral("CUATRO"));
     EXPECT_EQ(TCompanyParameterList(stored(4)).Value(QStringLiteral("ContableSubcuentasLong")), QStringLiteral("10"));
+}
+
+TEST_F(CompanyWindowTest, AFailingStepKeepsNoCompanyAndTheWindowTriesAgain)
+{
+    addCompany(1, QString());
+    bool fail = true;
+    AddCompanyBaseRows(QStringLiteral("test"), [&fail](TfwConnection &connection, int c) {
+        TfwDBCommand command;
+        command.SetDBConnection(&connection);
+        command.SetCommandText(QStringLiteral("INSERT INTO Tarifas (Empresa, Codigo) VALUES (:@Empresa, 'Base')"));
+        command.Execute({{QStringLiteral("@Empresa"), c}});
+        if (fail)
+            throw EStop(QStringLiteral("Tabla no disponible"));
+    });
+    TfwScriptedMessages messages;
+    TGN901B window;
+    QStringList between;
+    script(window, [&](TGN901B &w) {
+        w.Node(QStringLiteral("ID"))->SetValue(3);
+        w.Node(QStringLiteral("Nombre"))->SetText(QStringLiteral("TRES"));
+        pressOk(w);
+        between << QString::number(w.result()) << QString::number(companies()) << stored(3, QStringLiteral("Nombre"));
+        fail = false;
+        pressOk(w);
+    });
+    EXPECT_TRUE(window.CreateCompany(false));
+    // The first try left neither the company nor the row written before the failure.
+    EXPECT_EQ(
+        between, (QStringList {QString::number(QDialog::Rejected), QStringLiteral("1"), QStringLiteral("<none>")}));
+    EXPECT_EQ(messages.texts(), QStringList {QStringLiteral("Tabla no disponible")});
+    EXPECT_EQ(window.Company, 3);
+    EXPECT_EQ(stored(3, QStringLiteral("Nombre")), QStringLiteral("TRES"));
+    QSqlQuery q(s_db->connection());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM Tarifas WHERE Empresa = 3")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    s_db->exec(QStringLiteral("DELETE FROM Tarifas WHERE Empresa = 3"));
 }
 
 TEST_F(CompanyWindowTest, AFailingModelChartIsAWarningAndCreationEnds)
