@@ -107,6 +107,9 @@ public:
     QString QueryToolPath() const;
     // Ctrl+Alt+F / Ctrl+Alt+U: any window by class name, for administrators.
     void OpenFormByName(const QString &defaultClassName);
+    // "Ayuda" (F1): the help window over the active window (none: the help
+    // of no window); nothing while the help window itself is active.
+    void ShowHelp();
 
     // Notifications (TkvMainFormNotifications.cpp).
     // Shows a balloon and the pending sign; stored in the list unless the

@@ -22,6 +22,7 @@
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwClass.h"
 #include "framework/util/fwExecut.h"
+#include "shell/admin/ui/TfwHelpForm.h"
 #include "shell/app/TkvMainForm.h"
 #include "shell/core/CompanyOpening.h"
 #include "shell/core/MenuTree.h"
@@ -140,6 +141,8 @@ void TkvMainForm::CreateFrame()
     add(QStringLiteral("actShowQuery"), QStringLiteral("Query Manager"), QString(), {}, [this] { StartQueryTool(); });
     add(QStringLiteral("actBackup"), QStringLiteral("Copia de Seguridad..."), QString(), {}, [this] { Backup(); });
     add(QStringLiteral("actRestore"), QStringLiteral("Restaurar Copia..."), QString(), {}, [this] { Restore(); });
+    add(QStringLiteral("actHelp"), QStringLiteral("Ayuda"), QStringLiteral("Ayuda (F1)"), QKeySequence(Qt::Key_F1),
+        [this] { ShowHelp(); });
     add(QStringLiteral("actHelpAbout"), QStringLiteral("Acerca de..."), QString(), {}, [this] { ShowAbout(); });
     add(QStringLiteral("actCargarFormulario"), QString(), QString(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F),
         [this] { OpenFormByName(QStringLiteral("TkvGN099")); });
@@ -386,6 +389,17 @@ void TkvMainForm::DisconnectServer()
     State().SetCompanyOpen(false);
     ReleaseConnection();
     m_serverPanel->clear();
+}
+
+void TkvMainForm::ShowHelp()
+{
+    const QMdiSubWindow *active = m_mdi->activeSubWindow();
+    QWidget *target = active ? active->widget() : nullptr;
+    if (qobject_cast<TfwHelpForm *>(target))
+        return;
+    TfwHourglass wait;
+    TfwModuleForm *help = CreateModule(QStringLiteral("TfwHelpForm"), target);
+    help->ShowModule();
 }
 
 void TkvMainForm::ShowWindowList()

@@ -372,6 +372,7 @@ void TfwCustomDBGrid::wheelEvent(QWheelEvent *event)
         event->accept();
         return;
     }
+    const bool keep = KeepSelection;
     KeepSelection = true;
     const bool ro = ReadOnly();
     SetReadOnly(true);
@@ -383,7 +384,7 @@ void TfwCustomDBGrid::wheelEvent(QWheelEvent *event)
         HandleApplicationException();
     }
     SetReadOnly(ro);
-    KeepSelection = false;
+    KeepSelection = keep;
     event->accept();
 }
 

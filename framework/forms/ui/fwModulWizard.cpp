@@ -118,7 +118,7 @@ TfwModuleWizard::TfwModuleWizard(QWidget *owner, bool embedded, QObject *master)
     , m_options(std::make_unique<TfwInputFields>())
     , m_finishOptions(std::make_unique<TfwInputFields>())
     , m_incidences(std::make_unique<TfwIncidenceCollection>())
-    , m_selection(std::make_unique<TfwBookmarkList>(nullptr))
+    , m_noSelection(std::make_unique<TfwBookmarkList>(nullptr))
     , m_source(new dataset::DataSource(this))
 {
     BottomBar()->hide();
@@ -202,6 +202,26 @@ TfwModuleWizard::TfwModuleWizard(QWidget *owner, bool embedded, QObject *master)
             ShowFiltersPage();
     });
     connect(m_btnFinish, &QPushButton::clicked, this, [this] { guarded([this] { Finish(); }); });
+    connect(btnSelectAll, &QPushButton::clicked, this, [this] {
+        guarded([this] {
+            setCheckAllSilently(true);
+            SelectAll();
+        });
+    });
+    connect(btnClear, &QPushButton::clicked, this, [this] {
+        guarded([this] {
+            setCheckAllSilently(false);
+            UnselectAll();
+        });
+    });
+    connect(m_chkAll, &QCheckBox::clicked, this, [this](bool ticked) {
+        guarded([this, ticked] {
+            if (ticked)
+                SelectAll();
+            else
+                UnselectAll();
+        });
+    });
 
     // Enter in either sheet is "&Siguiente >".
     for (TfwDataSheet *sheet : {m_sheet, m_finishSheet})
@@ -215,7 +235,10 @@ TfwModuleWizard::TfwModuleWizard(QWidget *owner, bool embedded, QObject *master)
     TfwDBGrid *grid = Grid();
     grid->SetReadOnly(true);
     grid->viewport()->setCursor(Qt::PointingHandCursor);
-    grid->SetOptions(grid->Options() & ~(dgEditing | dgAlwaysShowEditor));
+    grid->SetOptions((grid->Options() & ~(dgEditing | dgAlwaysShowEditor)) | dgMultiSelect);
+    // Rows are marked one by one with a click; moving through them keeps the marks.
+    grid->ToggleSelectOnClick = true;
+    grid->KeepSelection = true;
     grid->SetColor(TColor(0xE9E9E9));
     grid->SetFixedColor(TColor(0xE9E9E9));
     grid->EnterAsTab = false;
@@ -303,12 +326,15 @@ void TfwModuleWizard::rebuildSheet()
     m_sheet->Rebuild([this] { BuildSheet(); });
 }
 
+void TfwModuleWizard::setCheckAllSilently(bool ticked)
+{
+    const QSignalBlocker silent(m_chkAll);
+    m_chkAll->setChecked(ticked);
+}
+
 void TfwModuleWizard::ShowFiltersPage()
 {
-    {
-        const QSignalBlocker silent(m_chkAll);
-        m_chkAll->setChecked(false);
-    }
+    setCheckAllSilently(false);
     m_notebook->setCurrentIndex(0);
     m_btnNext->setEnabled(true);
     m_btnPrior->setEnabled(false);
@@ -330,7 +356,7 @@ void TfwModuleWizard::Run()
     ReadSheet();
     BeforeBuildResult();
     TfwHourglass hourglass;
-    m_selection->Clear();
+    Selection()->Clear();
     BuildResult();
     ShowGridPage();
 }
@@ -362,11 +388,46 @@ void TfwModuleWizard::SetResultDataSet(dataset::DataSet *dataSet)
     m_source->setDataSet(nullptr);
     if (grid->ColumnCount() > 0)
         grid->SetSelectedIndex(0);
-    if (!m_selection || dataSet != ResultDataSet())
-        m_selection = std::make_unique<TfwBookmarkList>(dataSet);
     m_source->setDataSet(dataSet);
     grid->setVisible(dataSet != nullptr);
     grid->CloseEditor();
+}
+
+TfwBookmarkList *TfwModuleWizard::Selection() const
+{
+    TfwDBGrid *grid = Grid();
+    TfwBookmarkList *rows = grid && ResultDataSet() ? grid->SelectedRows() : nullptr;
+    return rows ? rows : m_noSelection.get();
+}
+
+void TfwModuleWizard::SelectAll()
+{
+    dataset::DataSet *ds = ResultDataSet();
+    TfwBookmarkList *rows = Selection();
+    if (!ds || !ds->Active() || rows == m_noSelection.get())
+        return;
+    TfwHourglass hourglass;
+    const dataset::Bookmark current = ds->GetBookmark();
+    ds->DisableControls();
+    try {
+        rows->Clear();
+        for (ds->First(); !ds->Eof(); ds->Next())
+            rows->setCurrentRowSelected(true);
+        if (ds->BookmarkValid(current))
+            ds->GotoBookmark(current);
+    } catch (...) {
+        ds->EnableControls();
+        throw;
+    }
+    ds->EnableControls();
+    Grid()->viewport()->update();
+}
+
+void TfwModuleWizard::UnselectAll()
+{
+    Selection()->Clear();
+    if (TfwDBGrid *grid = Grid())
+        grid->viewport()->update();
 }
 
 dataset::DataSet *TfwModuleWizard::ResultDataSet() const

@@ -40,8 +40,10 @@ public:
     TfwGridPanel *GridPanel() const { return m_gridPanel; }
     TfwDBGrid *Grid() const;
     TfwIncidenceCollection *Incidences() const { return m_incidences.get(); }
-    // The rows picked in the result: the bookmark list of the bound data set.
-    TfwBookmarkList *Selection() const { return m_selection.get(); }
+    // The rows marked in the result: the grid's bookmark list of the bound
+    // data set (an empty list while none is bound). A click on a row marks or
+    // unmarks it; "&Marcar Todos" and "&Desmarcar Todos" mark and unmark all.
+    TfwBookmarkList *Selection() const;
     QStackedWidget *Notebook() const { return m_notebook; }
     // "Filters", "Grid" or "Finish".
     QString ActivePage() const;
@@ -50,6 +52,9 @@ public:
     QPushButton *FinishButton() const { return m_btnFinish; }
 
     void SetResultDataSet(dataset::DataSet *dataSet);
+    // Marks every row of the result; the current row stays where it was.
+    void SelectAll();
+    void UnselectAll();
     dataset::DataSet *ResultDataSet() const;
     void Run();
     void Finish();
@@ -78,11 +83,12 @@ private:
     void loadValues();
     void restoreUserValues();
     void rebuildSheet();
+    void setCheckAllSilently(bool ticked);
 
     std::unique_ptr<TfwInputFields> m_options;
     std::unique_ptr<TfwInputFields> m_finishOptions;
     std::unique_ptr<TfwIncidenceCollection> m_incidences;
-    std::unique_ptr<TfwBookmarkList> m_selection;
+    std::unique_ptr<TfwBookmarkList> m_noSelection;
     TfwDataSheet *m_sheet = nullptr;
     TfwDataSheet *m_finishSheet = nullptr;
     dataset::DataSource *m_source = nullptr;

@@ -21,9 +21,12 @@ void RegisterAdministrationWindows()
     RegisterModuleClass<TGN902>(QStringLiteral("TGN902"), {TfwModuleAccess::Catalogue, QStringLiteral("SI115"), {}});
     RegisterModuleClass<TkvGN110>(QStringLiteral("TkvGN110")); // catalogue GN110
     RegisterModuleClass<TkvGN110A>(QStringLiteral("TkvGN110A")); // catalogue GN110A
-    // The change history every data window opens (Ctrl+F9) on the record the user is already shown.
-    RegisterModuleClass<TkvGN111>(QStringLiteral("TkvGN111"), {TfwModuleAccess::Free, {}, {}});
-    // Help opens over any window; editing asks for the restricted-area right.
+    // The change history every data window opens (Ctrl+F9) shows other users'
+    // changes: it takes the right of the change listing (GN110).
+    RegisterModuleClass<TkvGN111>(
+        QStringLiteral("TkvGN111"), {TfwModuleAccess::Catalogue, QStringLiteral("GN110"), {}});
+    // Help opens over any window for every user; editing a text asks for the
+    // restricted-area right (TfwHelpForm::RequireEditRight).
     RegisterModuleClass<TfwHelpForm>(QStringLiteral("TfwHelpForm"), {TfwModuleAccess::Free, {}, {}});
     RegisterModuleClass<TkvGN112>(QStringLiteral("TkvGN112")); // catalogue GN112
     RegisterModuleClass<TkvGN907>(QStringLiteral("TkvGN907")); // catalogue GN907

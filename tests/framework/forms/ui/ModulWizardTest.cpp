@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 
@@ -197,6 +199,74 @@ TEST_F(ModulWizardTest, TheSelectionIsTheBookmarkListOfTheResultAndEveryRunEmpti
     form->PriorButton()->click();
     form->NextButton()->click();
     EXPECT_EQ(form->builds, 2);
+    EXPECT_EQ(form->Selection()->Count(), 0);
+    form->Free();
+}
+
+TEST_F(ModulWizardTest, MarkAllClearAllAndTheAllBoxMarkTheListAsTheirCaptionsSay)
+{
+    QPointer<TkvFxAsistente> form = open();
+    node(form, QStringLiteral("Destino"))->SetValue(QStringLiteral("Tienda"));
+    form->NextButton()->click();
+    auto *markAll = form->findChild<QPushButton *>(QStringLiteral("btnSelectAll"));
+    auto *clearAll = form->findChild<QPushButton *>(QStringLiteral("btnClear"));
+    auto *all = form->findChild<QCheckBox *>(QStringLiteral("chkAll"));
+    ASSERT_TRUE(markAll && clearAll && all);
+    EXPECT_EQ(markAll->text(), QStringLiteral("&Marcar Todos"));
+    EXPECT_EQ(clearAll->text(), QStringLiteral("&Desmarcar Todos"));
+    EXPECT_EQ(all->text(), QStringLiteral("&Todos"));
+    auto document = [&] { return form->Table()->FieldByName(QStringLiteral("Documento"))->AsInteger(); };
+    auto marked = [&] {
+        QList<int> rows;
+        for (int row = 0; row < form->Table()->RecordCount(); ++row)
+            if (form->Grid()->IsRowSelected(row))
+                rows << row + 1;
+        return rows;
+    };
+    form->Table()->First();
+    form->Table()->Next();
+
+    markAll->click();
+    EXPECT_EQ(form->Selection()->Count(), 3);
+    EXPECT_EQ(marked(), (QList<int> {1, 2, 3})) << "the grid shows the marks";
+    EXPECT_EQ(document(), 2) << "the current row stays";
+    EXPECT_TRUE(all->isChecked());
+    // Moving through the rows keeps them marked.
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(form->Grid(), &down);
+    EXPECT_EQ(document(), 3);
+    EXPECT_EQ(form->Selection()->Count(), 3);
+
+    clearAll->click();
+    EXPECT_EQ(form->Selection()->Count(), 0);
+    EXPECT_TRUE(marked().isEmpty());
+    EXPECT_FALSE(all->isChecked());
+
+    all->click();
+    EXPECT_EQ(form->Selection()->Count(), 3);
+    all->click();
+    EXPECT_EQ(form->Selection()->Count(), 0);
+
+    // A click marks or unmarks the row under it.
+    form->Grid()->show();
+    settle();
+    const QRect first = form->Grid()->visualRect(form->Grid()->model()->index(0, 0));
+    ASSERT_TRUE(first.isValid());
+    for (int click = 0; click < 2; ++click) {
+        QMouseEvent press(QEvent::MouseButtonPress, first.center(),
+            form->Grid()->viewport()->mapToGlobal(first.center()), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form->Grid()->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, first.center(),
+            form->Grid()->viewport()->mapToGlobal(first.center()), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(form->Grid()->viewport(), &release);
+        EXPECT_EQ(marked(), click == 0 ? QList<int> {1} : QList<int> {}) << "click " << click;
+    }
+
+    // Back to the options and on again: the new list starts unmarked.
+    markAll->click();
+    form->PriorButton()->click();
+    EXPECT_FALSE(all->isChecked());
+    form->NextButton()->click();
     EXPECT_EQ(form->Selection()->Count(), 0);
     form->Free();
 }
