@@ -12,6 +12,7 @@
 #include "framework/util/fwException.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/dataset/core/DatabaseError.h"
+#include "platform/sql/SqlLiteral.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/framework/data/SessionGuard.h"
 #include "tests/support/TestDatabase.h"
@@ -870,6 +871,52 @@ TEST_F(QueryMakerDbTest, ADataSetOpensOneStatementOnly)
     q.SetSQLText("SELECT Codigo FROM clientes WHERE Empresa = 1;");
     q.Open();
     EXPECT_EQ(q.RecordCount(), 4);
+}
+
+// A server, database or role may read a backslash as an escape; the
+// program's connections set the standard reading, so a typed value with a
+// backslash and a quote stays inside its literal.
+TEST(StandardStrings, ABackslashInAValueStaysInItsLiteralWhereTheDatabaseSaysOtherwise)
+{
+    test::TestDatabase db(QStringLiteral("fwstrings"));
+    db.exec("DROP TABLE IF EXISTS clientes CASCADE;"
+            "CREATE TABLE clientes (Empresa smallint NOT NULL, Codigo varchar(10) COLLATE es_ci NOT NULL,"
+            " Nombre varchar(60) COLLATE es_ci, Pais varchar(3) COLLATE es_ci, Tipo smallint, Hora time,"
+            " PRIMARY KEY (Empresa, Codigo));"
+            "INSERT INTO clientes VALUES (1, 'C1', 'Ana', 'ES', 0, NULL);"
+            "ALTER DATABASE "
+        + db.name() + " SET standard_conforming_strings = off");
+    const auto setting = [](const QSqlDatabase &connection) {
+        QSqlQuery q(connection);
+        return q.exec("SHOW standard_conforming_strings") && q.next() ? q.value(0).toString() : QString();
+    };
+    EXPECT_EQ(setting(db.connection(QStringLiteral("plain"))), "off");
+
+    test::SessionGuard guard;
+    test::PointSessionAt(db);
+    CurrentCompany = 1;
+    setFormatSettings(FormatSettings::spanish());
+    TfwConnection conn;
+    conn.Open();
+    EXPECT_EQ(setting(conn.Database()), "on");
+    QObject owner;
+    auto *clientes = TfwDataComponent::Create<TdcQmClientes>(&owner, QString(), &conn);
+    // Read with backslash escapes, its literal would end after "x'" and the
+    // UPDATE would run.
+    const QString value = "x\\'); UPDATE clientes SET Nombre=CHR(88); --";
+    TfwQueryMaker qm;
+    qm.Sources().Add(clientes);
+    qm.Cols().Add("Clientes", "Codigo");
+    // As a find window writes typed text into its condition.
+    TfwQueryFilter *raw = qm.Filters().Add(QString(), QString());
+    raw->Raw = true;
+    raw->Expression = "Clientes.Nombre = " + sql::quotedString(value);
+    qm.Prepare();
+    qm.Open();
+    EXPECT_EQ(qm.QueryData()->RecordCount(), 0);
+    QSqlQuery check(db.connection());
+    ASSERT_TRUE(check.exec("SELECT Nombre FROM clientes") && check.next());
+    EXPECT_EQ(check.value(0).toString(), "Ana");
 }
 
 TEST_F(QueryMakerDbTest, ResultFieldsThatDoNotMatchTheColumnsAreRefused)
