@@ -890,7 +890,12 @@ TEST(StandardStrings, ABackslashInAValueStaysInItsLiteralWhereTheDatabaseSaysOth
         QSqlQuery q(connection);
         return q.exec("SHOW standard_conforming_strings") && q.next() ? q.value(0).toString() : QString();
     };
-    EXPECT_EQ(setting(db.connection(QStringLiteral("plain"))), "off");
+    // What every new session of this database starts with.
+    QSqlQuery stored(db.connection());
+    ASSERT_TRUE(stored.exec("SELECT array_to_string(s.setconfig, ',') FROM pg_db_role_setting s"
+                            " JOIN pg_database d ON d.oid = s.setdatabase WHERE d.datname = current_database()")
+        && stored.next());
+    EXPECT_EQ(stored.value(0).toString(), "standard_conforming_strings=off");
 
     test::SessionGuard guard;
     test::PointSessionAt(db);

@@ -478,6 +478,7 @@ TEST_F(WindowsIVTest, AViewImportedIntoTheRatesWindowRunsOnlyItsOwnColumns)
                               " INSERT INTO Usuarios (Id, Nombre, Login, Grupo) VALUES (5, 'Eva', 'eva', 'USER');"
                               " INSERT INTO Monedas (Codigo, Descripcion) VALUES ('USD', 'Dolar');"
                               " INSERT INTO MonedasCotizaciones VALUES ('2026-01-02', 'USD', 1.1)"));
+    CurrentUserRights().mayDesign = true; // importing designs asks for it
     QPointer<TkvGN013> first(open<TkvGN013>(QStringLiteral("TkvGN013")));
     boxes.answer({TfwScriptedMessages::file(hostileViewFile(m_dir.path(), QStringLiteral("TkvGN013"),
                       QStringLiteral("MonedasCotizaciones"), QStringLiteral("Moneda"))),
