@@ -1,6 +1,7 @@
 #include "masterdata/WarehouseRules.h"
 
 #include "framework/data/fwDataComponent.h"
+#include "framework/forms/core/fwFindRules.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/sql/SqlLiteral.h"
 
@@ -11,7 +12,8 @@ QString WarehouseSearchCondition(const QString &text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return QString();
-    QString pattern = trimmed;
+    // The find window has read "*" as "%" already: that one stays a wildcard.
+    QString pattern = LikeTextOf(trimmed, LikePercent::Wildcard);
     pattern.replace(u' ', u'%');
     const QString q = sql::quotedString(u'%' + pattern + u'%');
     return QStringLiteral("Almacenes.Descripcion LIKE ") + q + QStringLiteral(" OR Almacenes.Grupo LIKE ") + q;

@@ -10,9 +10,10 @@ class TfwDataComponent;
 
 // The find window's condition for a search text that is not all digits:
 // "Almacenes.Descripcion LIKE q OR Almacenes.Grupo LIKE q", where q is the
-// trimmed text with blanks made "%", wrapped in "%" and written as one SQL
-// string literal, so quotes, "--", ";" and "/*" are only text. Empty for a
-// blank text.
+// trimmed text escaped by LikeTextOf ("%" stays the wildcard "*" became),
+// with blanks made "%", wrapped in "%" and written as one SQL string
+// literal, so quotes, "--", ";", "/*", "_" and "[" are only text. Empty for
+// a blank text.
 QString WarehouseSearchCondition(const QString &text);
 
 // Fills the analyses of an inspection that has none: one row per analysis

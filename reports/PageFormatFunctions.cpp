@@ -8,6 +8,7 @@
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
+#include "framework/data/fwSQL.h"
 #include "framework/data/fwSession.h"
 #include "framework/util/fwReportConstants.h"
 #include "framework/util/fwUtilsDates.h"
@@ -79,6 +80,25 @@ TEvResult evAbsValue(const TEvArgs &args)
     return TEvResult::FromFloat(std::abs(args[0].AsFloat()));
 }
 
+// What fwGetField refuses to read or to look up by: every column of the
+// program's own tables (names starting with "_"), the login hashes, and the
+// settings that hold secrets (the company's and the users' parameters,
+// customers' web passwords, keys and tokens).
+bool pageFormatFieldDenied(const QString &tableName, const QString &columnName)
+{
+    if (tableName.startsWith(u'_'))
+        return true;
+    if (tableName.compare(QLatin1String("Usuarios"), Qt::CaseInsensitive) == 0
+        && columnName.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (columnName.compare(QLatin1String("Parametros"), Qt::CaseInsensitive) == 0)
+        return true;
+    for (const char *secret : {"password", "contrasenya", "contraseña", "token", "secret"})
+        if (columnName.contains(QString::fromUtf8(secret), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 // The look-up keeps its own connection and query from its first use. Table
 // and field names come from formats: only a table of the database and its own
 // columns are accepted (by their catalogue spelling), the key value is bound.
@@ -113,15 +133,17 @@ private:
         const QString keyField = columnOf(columns, args[2].AsText());
         if (columns.isEmpty() || field.isEmpty() || keyField.isEmpty())
             return TEvResult::MakeError();
+        for (const QString &column : {field, keyField})
+            if (pageFormatFieldDenied(m_tableName, column))
+                return TEvResult::MakeError(QStringLiteral("fwGetField no puede leer %1.%2").arg(m_tableName, column));
         const TEvResult &key = args[3];
         if (key.kind != TEvResult::Integer && key.kind != TEvResult::String)
             return TEvResult::MakeError();
 
         m_query->Close();
         m_query->SQL().Clear();
-        m_query->SQL() << QStringLiteral("SELECT [%1]").arg(field) << QStringLiteral("FROM")
-                       << QStringLiteral("[%1]").arg(m_tableName) << QStringLiteral("WHERE")
-                       << QStringLiteral("[%1] = :@Valor").arg(keyField);
+        m_query->SQL() << QStringLiteral("SELECT ") + SqlName(field) << QStringLiteral("FROM") << SqlName(m_tableName)
+                       << QStringLiteral("WHERE") << SqlName(keyField) + QStringLiteral(" = :@Valor");
         const QString upper = table.toUpper();
         const bool shared = upper == u"USUARIOS" || upper == u"INCOTERMS";
         if (!shared)

@@ -4,6 +4,7 @@
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
+#include "platform/sql/SqlLiteral.h"
 #include "shell/core/ViewRegeneration.h"
 
 namespace talvo {
@@ -37,7 +38,7 @@ void rebuildSummaries(TfwConnection &connection, const QString &status, const QS
     connection.BeginTrans();
     try {
         for (const QString &summary : summaries)
-            runWithoutTimeout(connection, QStringLiteral("EXEC talvo_summary_rebuild '") + summary + u'\'');
+            runWithoutTimeout(connection, QStringLiteral("EXEC talvo_summary_rebuild ") + sql::quotedString(summary));
         connection.CommitTrans();
     } catch (...) {
         try {

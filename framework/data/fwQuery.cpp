@@ -10,6 +10,7 @@
 #include "framework/data/fwSession.h"
 #include "framework/util/fwException.h"
 #include "platform/core/FormText.h"
+#include "platform/sql/Translator.h"
 
 namespace talvo {
 
@@ -53,13 +54,70 @@ auto findByNames(const Items &items, const QString &tableName, const QString &fi
     return nullptr;
 }
 
-// "[table].[field]", or the field alone without a table.
+// "[table].[field]", or "[field]" without a table.
 QString qualifiedName(const QString &tableName, const QString &fieldName)
 {
     if (tableName.trimmed().isEmpty())
-        return fieldName;
+        return SqlName(fieldName);
     return SqlName(tableName) + u'.' + SqlName(fieldName);
 }
+
+// Stored views (and imported ones) name their columns, sort, groups and
+// filters as text. The statement holds only the names the maker offers: a
+// field of a source, a calculated column, a key column, or a column of a view
+// or derived table the program joins (which has no field list here); a sort
+// or group item without a table may also name a calculated column of the
+// result. Everything else stays in its collection, unbound. Every name is
+// written bracketed (SqlName), so even an offered name is only a name.
+struct OfferedNames {
+    const TfwQuerySources &sources;
+    const TfwQueryJoins &joins;
+    const TfwQueryCols &calculated;
+    const TfwQueryCols &keys;
+    const TfwQueryCols &cols;
+
+    bool sourceField(const QString &tableName, const QString &fieldName) const
+    {
+        if (tableName.isEmpty() || fieldName.isEmpty())
+            return false;
+        for (const auto &s : sources) {
+            if (!sameName(s->DataComponent->TableName(), tableName) || !s->DataComponent->DataSet())
+                continue;
+            if (s->DataComponent->DataSet()->FindField(fieldName))
+                return true;
+        }
+        return false;
+    }
+    bool field(const QString &tableName, const QString &fieldName) const
+    {
+        if (sourceField(tableName, fieldName) || keys.Find(tableName, fieldName))
+            return true;
+        for (const auto &c : calculated)
+            if (c->ColType() == qcExpression && sameName(c->TableName, tableName) && sameName(c->FieldName, fieldName))
+                return true;
+        if (tableName.trimmed().isEmpty() || fieldName.isEmpty() || sources.FindByTable(tableName))
+            return false;
+        for (const auto &j : joins)
+            if (j->SQLDirect.isEmpty() && sameName(j->RightTable, tableName))
+                return true;
+        return false;
+    }
+    bool column(const TfwQueryCol &col) const
+    {
+        return col.ColType() == qcExpression || field(col.TableName, col.FieldName);
+    }
+    bool sortOrGroup(const QString &tableName, const QString &fieldName) const
+    {
+        if (field(tableName, fieldName))
+            return true;
+        if (!tableName.isEmpty())
+            return false;
+        for (const auto &c : cols)
+            if (c->ColType() == qcExpression && sameName(c->FieldName, fieldName))
+                return true;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -168,7 +226,13 @@ TfwQueryJoin *TfwQueryJoins::AddSQLDirect(const QString &sql)
 
 QString TfwQueryCol::DisplayLabel() const
 {
-    return m_displayLabel.isEmpty() ? SQLText() : m_displayLabel;
+    if (!m_displayLabel.isEmpty())
+        return m_displayLabel;
+    if (m_colType == qcExpression)
+        return SQLText();
+    // As the user reads a name: bracketed only when it holds a blank.
+    const auto shown = [](const QString &name) { return name.contains(u' ') ? u'[' + name + u']' : name; };
+    return TableName.trimmed().isEmpty() ? FieldName : shown(TableName) + u'.' + shown(FieldName);
 }
 
 QString TfwQueryCol::SQLText() const
@@ -417,18 +481,19 @@ void TfwCustomQueryMaker::PrepareQuery(bool autoGroupBy)
     if (m_sources.Count() == 0)
         throw EQueryMakerError(QStringLiteral("No Query Maker Table Sources defined"));
 
+    const OfferedNames offered {m_sources, m_joins, m_calculatedCols, m_keyCols, m_cols};
     // Key and order columns must be in the result to be read back.
     for (const auto &k : m_keyCols)
         if (!m_cols.Find(k->TableName, k->FieldName))
             m_cols.Add(k->TableName, k->FieldName);
     for (const auto &o : m_order)
-        if (!m_cols.Find(o->TableName, o->FieldName))
+        if (!m_cols.Find(o->TableName, o->FieldName) && offered.sortOrGroup(o->TableName, o->FieldName))
             m_cols.Add(o->TableName, o->FieldName);
 
     if (autoGroupBy) {
         m_group.Clear();
         for (const auto &c : m_cols) {
-            if (c->Aggregate)
+            if (c->Aggregate || !offered.column(*c))
                 continue;
             // Grouping repeats the expression: SQL Server does not group by a column alias.
             const TfwQueryCol *calc
@@ -443,7 +508,7 @@ void TfwCustomQueryMaker::PrepareQuery(bool autoGroupBy)
     }
     if (m_group.Count() > 0)
         for (const auto &o : m_order)
-            if (!m_group.Find(o->TableName, o->FieldName))
+            if (!m_group.Find(o->TableName, o->FieldName) && offered.sortOrGroup(o->TableName, o->FieldName))
                 m_group.Add(o->TableName, o->FieldName);
 
     TfwConnection *connection = m_connection;
@@ -455,6 +520,16 @@ void TfwCustomQueryMaker::PrepareQuery(bool autoGroupBy)
         m_queryData->SetDBConnection(connection);
 
     const QString text = buildStatement();
+    // Stored views feed this text: it must stay one statement. (A text the
+    // translator refuses is reported when it is prepared.)
+    int statements = 1;
+    try {
+        statements = sql::translate(text).statementCount;
+    } catch (const sql::TranslationError &) {
+    }
+    if (statements > 1)
+        throw EQueryMakerError(
+            className() + QStringLiteral(": la consulta contiene más de una sentencia y no se ejecuta"));
     m_sqlText = text;
     QString current = text;
     current.replace(CRLF, QStringLiteral("\n"));
@@ -515,9 +590,12 @@ bool TfwCustomQueryMaker::isCompanySource(const QString &tableName) const
 
 QString TfwCustomQueryMaker::buildSelectList() const
 {
+    const OfferedNames offered {m_sources, m_joins, m_calculatedCols, m_keyCols, m_cols};
     QString text;
     int n = 0;
     for (const auto &c : m_cols) {
+        if (!offered.column(*c))
+            continue;
         if (n > 0)
             text += n % 4 == 0 ? QStringLiteral(", ") + CRLF + Indent : QStringLiteral(", ");
         const TfwQueryCol *calc = nullptr;
@@ -604,7 +682,7 @@ QString TfwCustomQueryMaker::filterCondition(TfwQueryFilter &filter)
     auto rawText = [&filter]() -> QString {
         if (filter.TableName.isEmpty() || filter.FieldName.isEmpty())
             return filter.Expression;
-        return filter.TableName + u'.' + filter.FieldName + u' ' + filter.Expression;
+        return SqlName(filter.TableName) + u'.' + SqlName(filter.FieldName) + u' ' + filter.Expression;
     };
     if (filter.DataComponent && filter.Field) {
         if (filter.Raw)
@@ -644,17 +722,21 @@ QString TfwCustomQueryMaker::filterCondition(TfwQueryFilter &filter)
 
 QString TfwCustomQueryMaker::buildGroupBy() const
 {
+    const OfferedNames offered {m_sources, m_joins, m_calculatedCols, m_keyCols, m_cols};
     QStringList items;
     for (const auto &g : m_group)
-        items << g->SQLText();
+        if (g->ColType() == qcExpression || offered.sortOrGroup(g->TableName, g->FieldName))
+            items << g->SQLText();
     return items.join(QStringLiteral(", "));
 }
 
 QString TfwCustomQueryMaker::buildOrderBy() const
 {
+    const OfferedNames offered {m_sources, m_joins, m_calculatedCols, m_keyCols, m_cols};
     QStringList items;
     for (const auto &o : m_order)
-        items << o->SQLText();
+        if (offered.sortOrGroup(o->TableName, o->FieldName))
+            items << o->SQLText();
     return items.join(QStringLiteral(", "));
 }
 
@@ -672,8 +754,14 @@ void TfwCustomQueryMaker::bindFields()
 {
     const QList<Field *> &fields = m_queryData->Fields();
     const QString mappingError = className() + QStringLiteral(": Error mapping Select Fields with Query Fields");
+    const OfferedNames offered {m_sources, m_joins, m_calculatedCols, m_keyCols, m_cols};
     int i = 0;
     for (const auto &c : m_cols) {
+        // A name the maker does not offer was left out of the statement.
+        if (!offered.column(*c)) {
+            c->m_field = nullptr;
+            continue;
+        }
         if (i >= fields.size())
             throw EQueryMakerError(mappingError);
         c->m_field = fields.at(i++);

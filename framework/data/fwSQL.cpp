@@ -46,9 +46,13 @@ bool isDayZero(const QDate &d)
 
 } // namespace
 
+// Always between brackets, each "]" doubled: no name (stored in a view,
+// imported from a file) can end the identifier and go on as SQL.
 QString SqlName(const QString &name)
 {
-    return name.contains(u' ') ? u'[' + name + u']' : name;
+    QString inner = name;
+    inner.replace(u']', QStringLiteral("]]"));
+    return u'[' + inner + u']';
 }
 
 QString SqlDateTimeLiteral(const QDateTime &value)

@@ -3,6 +3,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwQuery.h"
+#include "framework/forms/core/fwFindRules.h"
 #include "framework/forms/core/fwMessages.h"
 #include "masterdata/dmAuxiliares.h"
 #include "platform/dataset/core/DataSet.h"
@@ -18,7 +19,8 @@ const QString kGN039BTable = QStringLiteral("CodigosPostales");
 
 QString PostalCodeSearchCondition(const QString &typed)
 {
-    QString pattern = typed;
+    // Only the typed "*" is a wildcard.
+    QString pattern = LikeTextOf(typed, LikePercent::Literal);
     pattern.replace(u'*', u'%');
     pattern += u'%';
     // The typed text reaches the statement only as a literal.

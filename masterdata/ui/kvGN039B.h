@@ -12,8 +12,9 @@ class TfwConnection;
 class TfwQueryMaker;
 class TdcCodigosPostales;
 
-// The raw condition of a search text: the text as typed (not trimmed), every
-// "*" a "%", a "%" appended, written as one SQL string literal.
+// The raw condition of a search text: the text as typed (not trimmed), its
+// "[", "_" and "%" only text (LikeTextOf), every "*" a "%", a "%" appended,
+// written as one SQL string literal.
 QString PostalCodeSearchCondition(const QString &typed);
 
 class TkvGN039B : public TfwLocateForm {

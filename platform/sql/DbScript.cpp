@@ -70,8 +70,12 @@ QSqlDatabase openDatabase(
     QStringList options;
     if (server.connectTimeoutSeconds > 0)
         options << QStringLiteral("connect_timeout=%1").arg(server.connectTimeoutSeconds);
+    // Literals are written for standard_conforming_strings = on, whatever the
+    // server, database or role says (checked once connected).
+    QString serverOptions = QStringLiteral("-cstandard_conforming_strings=on");
     if (server.statementTimeoutSeconds > 0)
-        options << QStringLiteral("options=-cstatement_timeout=%1").arg(qint64(server.statementTimeoutSeconds) * 1000);
+        serverOptions += QStringLiteral(" -cstatement_timeout=%1").arg(qint64(server.statementTimeoutSeconds) * 1000);
+    options << QStringLiteral("options='%1'").arg(serverOptions);
     if (!server.applicationName.isEmpty()) {
         QString name = server.applicationName;
         name.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
@@ -85,6 +89,17 @@ QSqlDatabase openDatabase(
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
         throw std::runtime_error(connectionFailure(server, shownDatabase, text).toStdString());
+    }
+    QSqlQuery check(db);
+    if (!check.exec(QStringLiteral("SHOW standard_conforming_strings")) || !check.next()
+        || check.value(0).toString().compare(QLatin1String("on"), Qt::CaseInsensitive) != 0) {
+        check = QSqlQuery();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        throw std::runtime_error(
+            QStringLiteral("El servidor no admite standard_conforming_strings = on; la conexión no sigue.")
+                .toStdString());
     }
     return db;
 }

@@ -206,6 +206,16 @@ void SqlSession::setUp()
         name += QStringLiteral(" - ") + m_options.login;
     simple(QStringLiteral("SET application_name = ") + quotedString(name));
     simple(QStringLiteral("SET DateStyle = 'ISO, YMD'"));
+    // String literals are written for a server that reads a backslash as an
+    // ordinary character. A server, database or role set otherwise would let
+    // a backslash in a value end the literal: the setting is made here, and a
+    // connection where it does not hold goes no further.
+    simple(QStringLiteral("SET standard_conforming_strings = on"));
+    QSqlQuery strings(m_db);
+    if (!strings.exec(QStringLiteral("SHOW standard_conforming_strings")) || !strings.next()
+        || strings.value(0).toString().compare(QLatin1String("on"), Qt::CaseInsensitive) != 0)
+        throw SqlError(SqlError::Kind::Other, QString(), QStringLiteral("SET standard_conforming_strings = on"),
+            QStringLiteral("El servidor no admite standard_conforming_strings = on; la conexión no sigue"));
     // getdate() reads the server clock in this workstation's zone.
     const QByteArray zone = QTimeZone::systemTimeZoneId();
     if (!zone.isEmpty() && QTimeZone(zone).isValid()) {

@@ -70,6 +70,9 @@ TEST(WarehouseSearch, TheTypedTextIsOneLiteral)
         {"x'; DROP TABLE Almacenes --",
             "Almacenes.Descripcion LIKE '%x'';%DROP%TABLE%Almacenes%--%' OR Almacenes.Grupo LIKE "
             "'%x'';%DROP%TABLE%Almacenes%--%'"},
+        {"n_1 [x", "Almacenes.Descripcion LIKE '%n[_]1%[[]x%' OR Almacenes.Grupo LIKE '%n[_]1%[[]x%'"},
+        // "%" is what the window made of a typed "*".
+        {"a%b", "Almacenes.Descripcion LIKE '%a%b%' OR Almacenes.Grupo LIKE '%a%b%'"},
         {"   ", ""},
     };
     for (const auto &c : cases) {
@@ -90,6 +93,7 @@ TEST_F(WarehouseRulesTest, SearchFindsQuotesAndCommentMarksAsText)
         {"O'Brien", {"A1"}}, {"--", {"A2"}}, {"; /*", {"A2"}}, {"*/", {"A2"}},
         {"nave norte", {}}, // "nave" then "norte" within one column only
         {"nave", {"A1", "A3"}}, {"sur", {"A3"}}, // the group too
+        {"n_ve", {}}, {"08[", {}}, // no typed wildcard, no broken bracket
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);

@@ -147,6 +147,41 @@ TEST_F(PageFormatFunctionsTest, HostileNamesAreRefusedBeforeAnySelect)
         << fwTrace()->Lines().join(u'\n').toStdString();
 }
 
+TEST_F(PageFormatFunctionsTest, SecretsAndTheProgramsOwnTablesAreRefused)
+{
+    s_db->exec(QStringLiteral("DELETE FROM usuarios WHERE Id = 77;"
+                              "INSERT INTO usuarios (Id, Nombre, Login, Password, Parametros)"
+                              " VALUES (77, 'Ana', 'ana', 'pbkdf2-sha256$1$c2Fs$aGFzaA==', 'Clave=1')"));
+    fwTrace()->SetActive(true);
+    const struct {
+        const char *source;
+        const char *refused; // the column named in the refusal
+    } cases[] = {
+        {"fwGetField('Usuarios', 'Password', 'Id', 77)", "usuarios.password"},
+        {"fwGetField('USUARIOS', 'password', 'ID', 77)", "usuarios.password"},
+        // A secret is not a key either: no guessing it one row at a time.
+        {"fwGetField('Usuarios', 'Login', 'Password', 'pbkdf2-sha256$1$c2Fs$aGFzaA==')", "usuarios.password"},
+        {"fwGetField('Usuarios', 'Parametros', 'Id', 77)", "usuarios.parametros"},
+        {"fwGetField('Empresa', 'Parametros', 'ID', 1)", "empresa.parametros"},
+        {"fwGetField('Clientes', 'Contrasenya', 'Codigo', 'C1')", "clientes.contrasenya"},
+        {"fwGetField('_Properties', 'Version', 'Version', 1)", "_properties.version"},
+        {"fwGetField('_Modules', 'Object', 'ID', 'TkvGN014B')", "_modules.object"},
+    };
+    for (const auto &c : cases) {
+        const TEvResult r = Evaluate(QString::fromUtf8(c.source), m_ctx);
+        EXPECT_EQ(r.kind, TEvResult::Error) << c.source;
+        EXPECT_EQ(r.AsText(), QStringLiteral("fwGetField no puede leer ") + QString::fromUtf8(c.refused)) << c.source;
+    }
+    const QStringList lines = fwTrace()->Lines();
+    fwTrace()->SetActive(false);
+    EXPECT_TRUE(lines.filter(QStringLiteral("[password]"), Qt::CaseInsensitive).isEmpty())
+        << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("[parametros]"), Qt::CaseInsensitive).isEmpty());
+    // The same tables' other columns are still read.
+    EXPECT_EQ(
+        Evaluate(QStringLiteral("fwGetField('Usuarios', 'Nombre', 'Id', 77)"), m_ctx).AsText(), QStringLiteral("Ana"));
+}
+
 TEST_F(PageFormatFunctionsTest, CompanyConstantsAreGlobalValues)
 {
     RegisterReportConstant(QStringLiteral("Empresa_Nombre"), QStringLiteral("Ferretería O'Neil + Hijos"));

@@ -36,12 +36,25 @@ std::optional<qint64> StrictInteger(const QString &text)
     return value;
 }
 
+QString LikeTextOf(const QString &text, LikePercent percent)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'[' || c == u'_' || (c == u'%' && percent == LikePercent::Literal)) {
+            out += u'[';
+            out += c;
+            out += u']';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 QString SimpleSearchPattern(const QString &text, bool leadingPercent)
 {
-    QString pattern = text.trimmed();
-    // A typed bracket is a bracket, not the start of a character class
-    // (an unclosed one would make the statement fail).
-    pattern.replace(u'[', QStringLiteral("[[]"));
+    QString pattern = LikeTextOf(text.trimmed(), LikePercent::Wildcard);
     pattern.replace(u'*', u'%');
     pattern.replace(u' ', u'%');
     pattern += u'%';

@@ -24,8 +24,19 @@ struct TfwSearchColumn {
 // Optional sign and decimal digits only, within 64 bits.
 std::optional<qint64> StrictInteger(const QString &text);
 
-// The LIKE pattern of a search text: trimmed, every "*" and blank made "%",
-// "%" appended (and put in front when asked); "[" stays a literal bracket.
+// What a typed "%" means in a LIKE text: itself, or the wildcard the user's
+// "*" became before the text got here.
+enum class LikePercent { Literal, Wildcard };
+
+// Typed text as LIKE text that matches itself: "[" and "_" (and "%" when it
+// is literal) become one-character classes ("[[]", "[_]", "[%]"), so a typed
+// character is never a wildcard and an unclosed bracket cannot break the
+// statement. Every LIKE pattern made of typed text goes through it.
+QString LikeTextOf(const QString &text, LikePercent percent);
+
+// The LIKE pattern of a search text ("*" already read as "%"): trimmed,
+// escaped by LikeTextOf, every "*" and blank made "%", "%" appended (and put
+// in front when asked).
 QString SimpleSearchPattern(const QString &text, bool leadingPercent = false);
 
 // The OR of the conditions over the columns; empty for a blank text. Text

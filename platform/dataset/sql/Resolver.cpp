@@ -11,9 +11,13 @@ namespace talvo::dataset {
 
 namespace {
 
+// Names come from the catalogue; a "]" in one is doubled all the same, so no
+// name can end its brackets.
 QString bracket(const QString &name)
 {
-    return QLatin1Char('[') + name + QLatin1Char(']');
+    QString inner = name;
+    inner.replace(QLatin1Char(']'), QLatin1String("]]"));
+    return QLatin1Char('[') + inner + QLatin1Char(']');
 }
 
 bool sameValue(const QVariant &a, const QVariant &b)

@@ -126,6 +126,11 @@ void SqlDataSet::execute()
 
 void SqlDataSet::internalOpen(bool fieldInfoOnly)
 {
+    // A data set reads the rows of one statement. A text that holds more
+    // (a name from a stored design that ends the statement and goes on) is
+    // refused before anything runs.
+    if (sql::translate(m_text).statementCount > 1)
+        throw DatabaseError(QStringLiteral("La consulta contiene más de una sentencia y no se abre"));
     execute();
     QSqlQuery &q = m_statement->query();
     const QSqlRecord rec = q.record();

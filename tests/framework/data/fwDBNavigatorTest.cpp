@@ -32,22 +32,22 @@ TEST(NavigatorStatement, Texts)
     };
     const Case cases[] = {
         {"first, company", one, QVariant(), QVariant(), false, QStringLiteral("Clientes"), true,
-            QStringLiteral("Select Top 1 Codigo\n   From Clientes\n   Where  Empresa = 3\n   Order By Codigo ASC")},
+            QStringLiteral("Select Top 1 Codigo\n   From [Clientes]\n   Where  Empresa = 3\n   Order By Codigo ASC")},
         {"last, no company", one, QVariant(), QVariant(), true, QStringLiteral("Paises"), false,
-            QStringLiteral("Select Top 1 Codigo\n   From Paises\n   Order By Codigo DESC")},
+            QStringLiteral("Select Top 1 Codigo\n   From [Paises]\n   Order By Codigo DESC")},
         {"next, company", one, QStringLiteral("C1"), QStringLiteral(">"), false, QStringLiteral("Clientes"), true,
-            QStringLiteral("Select Top 1 Codigo\n   From Clientes\n   Where Codigo > :@Codigo AND  Empresa = 3\n"
+            QStringLiteral("Select Top 1 Codigo\n   From [Clientes]\n   Where Codigo > :@Codigo AND  Empresa = 3\n"
                            "   Order By Codigo ASC")},
         {"prior, compound, blank in name", two, twoValues, lt, true, QStringLiteral("Series Doc"), false,
             QStringLiteral("Select Top 1 Serie, Numero\n   From [Series Doc]\n"
                            "   Where Serie < :@Serie AND Numero < :@Numero\n   Order By Serie DESC, Numero DESC")},
         {"next, compound, company", two, twoValues, gt, false, QStringLiteral("Docs"), true,
-            QStringLiteral("Select Top 1 Serie, Numero\n   From Docs\n"
+            QStringLiteral("Select Top 1 Serie, Numero\n   From [Docs]\n"
                            "   Where Serie > :@Serie AND Numero > :@Numero AND  Empresa = 3\n"
                            "   Order By Serie ASC, Numero ASC")},
         {"empty operator skipped", two, twoValues, QVariantList {QString(), QStringLiteral(">=")}, false,
             QStringLiteral("Docs"), false,
-            QStringLiteral("Select Top 1 Serie, Numero\n   From Docs\n   Where Numero >= :@Numero\n"
+            QStringLiteral("Select Top 1 Serie, Numero\n   From [Docs]\n   Where Numero >= :@Numero\n"
                            "   Order By Serie ASC, Numero ASC")},
     };
     for (const Case &c : cases) {

@@ -56,12 +56,12 @@ TEST_F(QueryTest, NavigatorWalksACompanyTable)
 
     ASSERT_TRUE(nav.First(k.list, QVariant(), QVariant()));
     EXPECT_EQ(nav.Query()->SQL().join(u'\n'),
-        QStringLiteral("Select Top 1 Codigo\n   From fx_clientes\n   Where  Empresa = 1\n   Order By Codigo ASC"));
+        QStringLiteral("Select Top 1 Codigo\n   From [fx_clientes]\n   Where  Empresa = 1\n   Order By Codigo ASC"));
     EXPECT_EQ(nav.KeyValues(), QVariant(QStringLiteral("C01")));
 
     ASSERT_TRUE(nav.Next(k.list, nav.KeyValues(), QStringLiteral(">")));
     EXPECT_EQ(nav.Query()->SQL().join(u'\n'),
-        QStringLiteral("Select Top 1 Codigo\n   From fx_clientes\n   Where Codigo > :@Codigo AND  Empresa = 1\n"
+        QStringLiteral("Select Top 1 Codigo\n   From [fx_clientes]\n   Where Codigo > :@Codigo AND  Empresa = 1\n"
                        "   Order By Codigo ASC"));
     EXPECT_EQ(nav.KeyValues(), QVariant(QStringLiteral("C02")));
     // Text keys compare without regard to case, as the server's collation does.

@@ -79,7 +79,7 @@ TEST_F(DataComponentTest, CompanyTablesSeeOnlyTheirCompany)
     auto *pa = create<TdcFxPaises>();
     ASSERT_TRUE(cl->SelectAllCurrentCompany("Codigo"));
     EXPECT_EQ(column(cl, "Nombre"), (QStringList {"Uno", "Dos"}));
-    EXPECT_EQ(cl->Query()->SQL().Text(), "Select *\n   From fx_clientes\n   Where Empresa = 1\n   Order By Codigo");
+    EXPECT_EQ(cl->Query()->SQL().Text(), "Select *\n   From [fx_clientes]\n   Where Empresa = 1\n   Order By Codigo");
     ASSERT_TRUE(pa->SelectAllCurrentCompany("Codigo"));
     EXPECT_EQ(column(pa, "Codigo"), (QStringList {"ES", "PT"}));
     EXPECT_EQ(pa->Query()->SQL().Text(), "Select *\n   From [fx.paises x]\n   Order By Codigo");
@@ -87,7 +87,8 @@ TEST_F(DataComponentTest, CompanyTablesSeeOnlyTheirCompany)
     CurrentCompany = 2;
     ASSERT_TRUE(cl->SelectByPK("C01"));
     EXPECT_EQ(column(cl, "Nombre"), QStringList {"Otra"});
-    EXPECT_EQ(cl->Query()->SQL().Text(), "Select *\n   From fx_clientes\n   Where  Empresa = 2 AND Codigo = :@Codigo");
+    EXPECT_EQ(
+        cl->Query()->SQL().Text(), "Select *\n   From [fx_clientes]\n   Where  Empresa = 2 AND Codigo = :@Codigo");
     EXPECT_FALSE(cl->SelectByPK("C02"));
     ASSERT_TRUE(pa->SelectByPK("pt"));
     EXPECT_EQ(pa->Query()->SQL().Text(), "Select *\n   From [fx.paises x]\n   Where Codigo = :@Codigo");
@@ -149,7 +150,7 @@ TEST_F(DataComponentTest, SameSelectTextKeepsThePreparedStatement)
     // Another text is a new statement.
     EXPECT_TRUE(cl->SelectWhereCurrentCompany("Nombre", 1, "Codigo", "dos", "="));
     EXPECT_EQ(cl->Query()->SQL().Text(),
-        "Select Top 1 *\n   From fx_clientes\n   Where  Empresa = 1 AND Nombre = :@Nombre\n   Order By Codigo");
+        "Select Top 1 *\n   From [fx_clientes]\n   Where  Empresa = 1 AND Nombre = :@Nombre\n   Order By Codigo");
     EXPECT_GT(cl->Query()->prepareCount(), prepares);
 }
 

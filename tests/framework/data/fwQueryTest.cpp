@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSqlQuery>
+
 #include "framework/data/fwComponentName.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
@@ -9,6 +11,8 @@
 #include "framework/data/fwSession.h"
 #include "framework/util/fwException.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/dataset/core/DatabaseError.h"
+#include "platform/sql/SqlLiteral.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/framework/data/SessionGuard.h"
 #include "tests/support/TestDatabase.h"
@@ -184,14 +188,14 @@ void fillCustomerExample(TfwCustomQueryMaker *qm, TfwDataComponent *clientes)
 }
 
 const char *const NineLines = "SELECT\r\n"
-                              "    Clientes.Codigo, Clientes.Nombre\r\n"
+                              "    [Clientes].[Codigo], [Clientes].[Nombre]\r\n"
                               "FROM\r\n"
-                              "    Clientes\r\n"
+                              "    [Clientes]\r\n"
                               "WHERE\r\n"
-                              "    (Clientes.Empresa = 1) AND\r\n"
-                              "    (Clientes.Nombre LIKE 'A%%')\r\n"
+                              "    ([Clientes].Empresa = 1) AND\r\n"
+                              "    ([Clientes].[Nombre] LIKE 'A%%')\r\n"
                               "ORDER BY\r\n"
-                              "    Clientes.Nombre\r\n";
+                              "    [Clientes].[Nombre]\r\n";
 
 } // namespace
 
@@ -221,16 +225,38 @@ TEST_F(QueryMakerTextTest, SelectListHoldsFourColumnsALine)
 {
     qm->Sources().Add(paises);
     for (int i = 1; i <= 9; ++i)
-        qm->Cols().Add("Paises", QStringLiteral("C%1").arg(i));
+        qm->Cols().Add("Paises", i % 2 ? "Codigo" : "Nombre");
     const QStringList l = lines();
     ASSERT_GE(l.size(), 4);
-    EXPECT_EQ(l[1], "    Paises.C1, Paises.C2, Paises.C3, Paises.C4, ");
-    EXPECT_EQ(l[2], "    Paises.C5, Paises.C6, Paises.C7, Paises.C8, ");
-    EXPECT_EQ(l[3], "    Paises.C9");
+    EXPECT_EQ(l[1], "    [Paises].[Codigo], [Paises].[Nombre], [Paises].[Codigo], [Paises].[Nombre], ");
+    EXPECT_EQ(l[2], "    [Paises].[Codigo], [Paises].[Nombre], [Paises].[Codigo], [Paises].[Nombre], ");
+    EXPECT_EQ(l[3], "    [Paises].[Codigo]");
     EXPECT_EQ(l[4], "FROM");
     // Without columns, and no company condition for a table of every company.
     qm->Cols().Clear();
-    EXPECT_EQ(prepared(), "SELECT\r\n*\r\nFROM\r\n    Paises\r\n");
+    EXPECT_EQ(prepared(), "SELECT\r\n*\r\nFROM\r\n    [Paises]\r\n");
+}
+
+TEST_F(QueryMakerTextTest, GroupAndSortItemsTheSourcesDoNotOfferAreLeftOut)
+{
+    qm->Sources().Add(clientes);
+    qm->Cols().Add("Clientes", "Pais");
+    qm->Cols().AddExpression("Cuantos", "COUNT(*)")->Aggregate = true;
+    qm->Cols().Add("", "x) FROM Usuarios --");
+    qm->Group().Add("Clientes", "Pais");
+    qm->Group().Add("", "Pais; DROP TABLE Clientes");
+    qm->Group().Add("Usuarios", "Password");
+    qm->Order().Add("Clientes", "Pais", true);
+    qm->Order().Add("", "Cuantos; DROP TABLE Clientes");
+    EXPECT_EQ(lines(),
+        (QStringList {"SELECT", "    [Clientes].[Pais], (COUNT(*)) AS Cuantos", "FROM", "    [Clientes]", "WHERE",
+            "    ([Clientes].Empresa = 1)", "GROUP BY", "    [Clientes].[Pais]", "ORDER BY",
+            "    [Clientes].[Pais] DESC"}));
+    // A sort item without a table may name a calculated column of the result.
+    qm->Group().Clear();
+    qm->Order().Clear();
+    qm->Order().Add("", "cuantos", true);
+    EXPECT_EQ(lines().mid(6), (QStringList {"ORDER BY", "    [cuantos] DESC"}));
 }
 
 TEST_F(QueryMakerTextTest, OrderAndKeyColumnsJoinTheSelectAndTheGrouping)
@@ -246,12 +272,12 @@ TEST_F(QueryMakerTextTest, OrderAndKeyColumnsJoinTheSelectAndTheGrouping)
     qm->Having = "SUM(Pedidos.Total) > 0";
     EXPECT_EQ(prepared(true),
         "SELECT Distinct  TOP 10\r\n"
-        "    Pedidos.Cliente, (SUM(Pedidos.Total)) AS Suma, (YEAR(Pedidos.Fecha)) AS Anio, Pedidos.Fecha\r\n"
-        "FROM\r\n    Pedidos\r\n"
-        "WHERE\r\n    (Pedidos.Empresa = 1)\r\n"
-        "GROUP BY\r\n    Pedidos.Cliente, YEAR(Pedidos.Fecha), Pedidos.Fecha\r\n"
+        "    [Pedidos].[Cliente], (SUM(Pedidos.Total)) AS Suma, (YEAR(Pedidos.Fecha)) AS Anio, [Pedidos].[Fecha]\r\n"
+        "FROM\r\n    [Pedidos]\r\n"
+        "WHERE\r\n    ([Pedidos].Empresa = 1)\r\n"
+        "GROUP BY\r\n    [Pedidos].[Cliente], YEAR(Pedidos.Fecha), [Pedidos].[Fecha]\r\n"
         "HAVING\r\n    SUM(Pedidos.Total) > 0\r\n"
-        "ORDER BY\r\n    Pedidos.Fecha DESC\r\n");
+        "ORDER BY\r\n    [Pedidos].[Fecha] DESC\r\n");
     EXPECT_EQ(qm->Cols().Count(), 4);
 
     // A grouping of the caller's own gains the order items it lacks.
@@ -264,7 +290,7 @@ TEST_F(QueryMakerTextTest, OrderAndKeyColumnsJoinTheSelectAndTheGrouping)
     const QStringList l = lines();
     ASSERT_GE(l.size(), 9);
     EXPECT_EQ(l[6], "GROUP BY");
-    EXPECT_EQ(l[7], "    Pedidos.Cliente, Pedidos.Fecha");
+    EXPECT_EQ(l[7], "    [Pedidos].[Cliente], [Pedidos].[Fecha]");
 }
 
 TEST_F(QueryMakerTextTest, PerCompanyJoinsTieTheCompany)
@@ -277,26 +303,27 @@ TEST_F(QueryMakerTextTest, PerCompanyJoinsTieTheCompany)
     qm->Joins().Add("Clientes", "Pais", "Paises", "Codigo", jtLeft);
     qm->Joins().Add("Clientes", "Codigo;Pais", "Otros", "Cliente;Pais", jtRight);
     EXPECT_EQ(prepared(),
-        "SELECT\r\n    Pedidos.Numero\r\nFROM\r\n    Pedidos\r\n"
-        "    INNER JOIN Clientes ON (Pedidos.Empresa = Clientes.Empresa) AND\r\n"
-        "         (Pedidos.Cliente = Clientes.Codigo)\r\n"
-        "    LEFT JOIN Paises ON (Clientes.Pais = Paises.Codigo)\r\n"
-        "    RIGHT JOIN Otros ON (Clientes.Codigo = Otros.Cliente) AND\r\n"
-        "         (Clientes.Pais = Otros.Pais)\r\n"
-        "WHERE\r\n    (Pedidos.Empresa = 1)\r\n");
+        "SELECT\r\n    [Pedidos].[Numero]\r\nFROM\r\n    [Pedidos]\r\n"
+        "    INNER JOIN [Clientes] ON ([Pedidos].Empresa = [Clientes].Empresa) AND\r\n"
+        "         ([Pedidos].[Cliente] = [Clientes].[Codigo])\r\n"
+        "    LEFT JOIN [Paises] ON ([Clientes].[Pais] = [Paises].[Codigo])\r\n"
+        "    RIGHT JOIN [Otros] ON ([Clientes].[Codigo] = [Otros].[Cliente]) AND\r\n"
+        "         ([Clientes].[Pais] = [Otros].[Pais])\r\n"
+        "WHERE\r\n    ([Pedidos].Empresa = 1)\r\n");
 
     // Another company, or none at all.
     qm->CompanyNumber = 7;
-    EXPECT_TRUE(prepared().contains("WHERE\r\n    (Pedidos.Empresa = 7)\r\n"));
+    EXPECT_TRUE(prepared().contains("WHERE\r\n    ([Pedidos].Empresa = 7)\r\n"));
     qm->CompanyFilter = false;
     EXPECT_FALSE(prepared().contains("WHERE"));
-    // The company condition goes with the first source only.
+    // The company condition goes with the first source only (and a column
+    // of a table that is no longer a source or joined is left out).
     qm->Joins().Clear();
     qm->Sources().Clear();
     qm->Sources().Add(paises);
     qm->Sources().Add(clientes);
     qm->CompanyFilter = true;
-    EXPECT_EQ(prepared(), "SELECT\r\n    Pedidos.Numero\r\nFROM\r\n    Paises, Clientes\r\n");
+    EXPECT_EQ(prepared(), "SELECT\r\n*\r\nFROM\r\n    [Paises], [Clientes]\r\n");
 }
 
 TEST_F(QueryMakerTextTest, JoinKindsDerivedTablesAndIndexedViews)
@@ -308,14 +335,14 @@ TEST_F(QueryMakerTextTest, JoinKindsDerivedTablesAndIndexedViews)
     qm->Joins().AddSQLDirect("CROSS JOIN Paises");
     qm->Joins().Add("Clientes", "Pais", "Raro", "Codigo", 9);
     EXPECT_EQ(prepared(),
-        "SELECT\r\n*\r\nFROM\r\n    Clientes\r\n"
-        "    LEFT JOIN VentasCliente WITH (NOEXPAND) ON (Clientes.Codigo = VentasCliente.Cliente)\r\n"
+        "SELECT\r\n*\r\nFROM\r\n    [Clientes]\r\n"
+        "    LEFT JOIN [VentasCliente] WITH (NOEXPAND) ON ([Clientes].[Codigo] = [VentasCliente].[Cliente])\r\n"
         "    FULL JOIN (\r\n"
         "    SELECT Cliente FROM Pedidos\r\n"
-        "    ) Ult ON (Clientes.Codigo = Ult.Cliente)\r\n"
+        "    ) [Ult] ON ([Clientes].[Codigo] = [Ult].[Cliente])\r\n"
         "    CROSS JOIN Paises\r\n"
-        "     Raro ON (Clientes.Pais = Raro.Codigo)\r\n"
-        "WHERE\r\n    (Clientes.Empresa = 1)\r\n");
+        "     [Raro] ON ([Clientes].[Pais] = [Raro].[Codigo])\r\n"
+        "WHERE\r\n    ([Clientes].Empresa = 1)\r\n");
 
     // Fields that do not pair make no statement.
     qm->Joins().Clear();
@@ -323,25 +350,24 @@ TEST_F(QueryMakerTextTest, JoinKindsDerivedTablesAndIndexedViews)
     EXPECT_THROW(qm->Prepare(), EQueryMakerError);
 }
 
-TEST_F(QueryMakerTextTest, BlankNamesAreBracketedExceptInFromAndCompanyCondition)
+TEST_F(QueryMakerTextTest, EveryNameIsBracketed)
 {
     qm->Sources().Add(lineas);
     qm->Sources().Add(pedidos);
     qm->Cols().Add("Lineas Pedido", "Importe");
-    qm->Cols().Add("", "Numero");
+    qm->Cols().Add("", "Numero"); // no table and no calculated column: left out
     qm->Joins().Add("Lineas Pedido", "Numero", "Pedidos", "Numero", jtInner);
     qm->Order().Add("Lineas Pedido", "Linea");
-    // Bracketed in FROM and in the company condition too: unbracketed, the
-    // statement would not run.
+    // In the select list, FROM, the joins and the company condition alike.
     EXPECT_EQ(prepared(),
-        "SELECT\r\n    [Lineas Pedido].Importe, Numero, [Lineas Pedido].Linea\r\n"
+        "SELECT\r\n    [Lineas Pedido].[Importe], [Lineas Pedido].[Linea]\r\n"
         "FROM\r\n    [Lineas Pedido]\r\n"
-        "    INNER JOIN Pedidos ON ([Lineas Pedido].Empresa = Pedidos.Empresa) AND\r\n"
-        "         ([Lineas Pedido].Numero = Pedidos.Numero)\r\n"
+        "    INNER JOIN [Pedidos] ON ([Lineas Pedido].Empresa = [Pedidos].Empresa) AND\r\n"
+        "         ([Lineas Pedido].[Numero] = [Pedidos].[Numero])\r\n"
         "WHERE\r\n    ([Lineas Pedido].Empresa = 1)\r\n"
-        "ORDER BY\r\n    [Lineas Pedido].Linea\r\n");
+        "ORDER BY\r\n    [Lineas Pedido].[Linea]\r\n");
     qm->Joins().Clear();
-    EXPECT_TRUE(prepared().contains("FROM\r\n    [Lineas Pedido], Pedidos\r\n"));
+    EXPECT_TRUE(prepared().contains("FROM\r\n    [Lineas Pedido], [Pedidos]\r\n"));
 }
 
 TEST_F(QueryMakerTextTest, FiltersWriteTheirConditions)
@@ -360,13 +386,14 @@ TEST_F(QueryMakerTextTest, FiltersWriteTheirConditions)
         {"Clientes", "Nombre", "", false, ""},
         {"Clientes", "NoExiste", "x", false, ""},
         {"Otra", "Nombre", "x", false, ""},
-        {"clientes", "nombre", "o'Brien", false, "(clientes.nombre = 'o''Brien')"},
-        {"Clientes", "Tipo", "moroso|0", false, "(Clientes.Tipo = 2 OR Clientes.Tipo = 0)"},
-        {"Pedidos", "Total", "10..20,5", false, "(Pedidos.Total >= 10 AND Pedidos.Total <= 20.5)"},
-        {"Pedidos", "Fecha", "31-01-2024", false, "(Pedidos.Fecha = CONVERT(DATETIME, '2024-01-31 00:00:00:00', 102))"},
-        {"Pedidos", "Numero", "= :Param_Numero", true, "(Pedidos.Numero = :Param_Numero)"},
+        {"clientes", "nombre", "o'Brien", false, "([clientes].[nombre] = 'o''Brien')"},
+        {"Clientes", "Tipo", "moroso|0", false, "([Clientes].[Tipo] = 2 OR [Clientes].[Tipo] = 0)"},
+        {"Pedidos", "Total", "10..20,5", false, "([Pedidos].[Total] >= 10 AND [Pedidos].[Total] <= 20.5)"},
+        {"Pedidos", "Fecha", "31-01-2024", false,
+            "([Pedidos].[Fecha] = CONVERT(DATETIME, '2024-01-31 00:00:00:00', 102))"},
+        {"Pedidos", "Numero", "= :Param_Numero", true, "([Pedidos].[Numero] = :Param_Numero)"},
         {"", "", "Pedidos.Numero > 3", true, "(Pedidos.Numero > 3)"},
-        {"Clientes", "Nombre", "x' --", false, "(Clientes.Nombre = 'x'' --')"},
+        {"Clientes", "Nombre", "x' --", false, "([Clientes].[Nombre] = 'x'' --')"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.expression);
@@ -385,8 +412,8 @@ TEST_F(QueryMakerTextTest, FiltersWriteTheirConditions)
     qm->Filters().Clear();
     qm->Filters().Add("Clientes", "Nombre")->Expression = "A";
     qm->Filters().Add("Clientes", "Pais")->Expression = "ES|PT";
-    EXPECT_TRUE(prepared().endsWith("WHERE\r\n    (Clientes.Nombre = 'A') AND\r\n"
-                                    "    (Clientes.Pais = 'ES' OR Clientes.Pais = 'PT')\r\n"));
+    EXPECT_TRUE(prepared().endsWith("WHERE\r\n    ([Clientes].[Nombre] = 'A') AND\r\n"
+                                    "    ([Clientes].[Pais] = 'ES' OR [Clientes].[Pais] = 'PT')\r\n"));
     EXPECT_NE(qm->Filters().Find("CLIENTES", "pais"), nullptr);
     EXPECT_EQ(qm->Filters().GetItem(0)->DataComponent, clientes);
     EXPECT_EQ(qm->Filters().GetItem(0)->Field, clientes->DataSet()->FindField("Nombre"));
@@ -399,7 +426,7 @@ TEST_F(QueryMakerTextTest, FiltersWriteTheirConditions)
     qm->Sources().Clear();
     qm->Sources().Add(words);
     qm->Filters().GetItem(0)->Expression = "jo ga";
-    EXPECT_TRUE(prepared().contains("(Clientes.Nombre LIKE 'jo% %ga%')"));
+    EXPECT_TRUE(prepared().contains("([Clientes].[Nombre] LIKE 'jo% %ga%')"));
 }
 
 TEST_F(QueryMakerTextTest, RefusedFilterTextsNameTheField)
@@ -433,7 +460,7 @@ TEST_F(QueryMakerTextTest, ColumnFiltersAndCalculatedColumns)
     qm->Sources().Add(clientes);
     qm->CompanyFilter = false;
     TfwQueryCol *saldo
-        = qm->CalculatedCols().AddExpression("Saldo", "SELECT 1", "Saldo vivo", FilterFieldType::Float, "0.00");
+        = qm->CalculatedCols().AddExpression("Saldo", "(SELECT 1)", "Saldo vivo", FilterFieldType::Float, "0.00");
     saldo->TableName = "Clientes";
     // A field no source has is written as the calculated column of that name.
     qm->Cols().Add("Clientes", "saldo");
@@ -444,15 +471,17 @@ TEST_F(QueryMakerTextTest, ColumnFiltersAndCalculatedColumns)
     TfwQueryFilter *onExpression = qm->Filters().Add("", "Total");
     onExpression->Column = total;
     onExpression->Expression = ">5";
+    // A filter on a column the program declares is written; the column of a
+    // table that is neither a source nor joined is left out of the result.
     TfwQueryFilter *onOtherTable = qm->Filters().Add("Otra Tabla", "Fecha");
     onOtherTable->Column = qm->Cols().AddLabeled("Otra Tabla", "Fecha", FilterFieldType::DateTime, "Fecha alta");
     onOtherTable->Expression = "01-02-2024";
     EXPECT_EQ(prepared(true),
-        "SELECT\r\n    (SELECT 1) AS Saldo, Clientes.Nombre, (Clientes.A + Clientes.B) AS Total, [Otra Tabla].Fecha\r\n"
-        "FROM\r\n    Clientes\r\n"
+        "SELECT\r\n    ((SELECT 1)) AS Saldo, [Clientes].[Nombre], (Clientes.A + Clientes.B) AS Total\r\n"
+        "FROM\r\n    [Clientes]\r\n"
         "WHERE\r\n    (Clientes.A + Clientes.B > 5) AND\r\n"
-        "    ([Otra Tabla].Fecha = CONVERT(DATETIME, '2024-02-01 00:00:00:00', 102))\r\n"
-        "GROUP BY\r\n    SELECT 1, Clientes.Nombre, Clientes.A + Clientes.B, [Otra Tabla].Fecha\r\n");
+        "    ([Otra Tabla].[Fecha] = CONVERT(DATETIME, '2024-02-01 00:00:00:00', 102))\r\n"
+        "GROUP BY\r\n    (SELECT 1), [Clientes].[Nombre], Clientes.A + Clientes.B\r\n");
 
     onOtherTable->Expression = "ayer no";
     try {
@@ -655,6 +684,12 @@ protected:
         productos = create<TdcQmProductos>();
     }
     QStringList column(const char *field) const { return test::ColumnValues(qm->QueryData(), field); }
+    static int count(const char *sql)
+    {
+        QSqlQuery q(s_db->connection());
+        EXPECT_TRUE(q.exec(sql) && q.next()) << sql;
+        return q.value(0).toInt();
+    }
 
     TdcQmProductos *productos = nullptr;
     static test::TestDatabase *s_db;
@@ -738,10 +773,11 @@ TEST_F(QueryMakerDbTest, FiveJoinsWithADerivedTableAndAnIndexedView)
     qm->SetInheritFieldProperties(true);
     qm->Prepare();
     const QString text = qm->SQLText();
-    EXPECT_TRUE(text.contains("    INNER JOIN Productos ON ([Lineas Pedido].Empresa = Productos.Empresa) AND\r\n"
-                              "         ([Lineas Pedido].Producto = Productos.Codigo)\r\n"))
+    EXPECT_TRUE(text.contains("    INNER JOIN [Productos] ON ([Lineas Pedido].Empresa = [Productos].Empresa) AND\r\n"
+                              "         ([Lineas Pedido].[Producto] = [Productos].[Codigo])\r\n"))
         << text.toStdString();
-    EXPECT_TRUE(text.contains("    LEFT JOIN Paises ON (Clientes.Pais = Paises.Codigo)\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("    LEFT JOIN [Paises] ON ([Clientes].[Pais] = [Paises].[Codigo])\r\n"))
+        << text.toStdString();
     qm->Open();
     // Company 2's rows share numbers and codes with company 1's: the joins keep them out.
     EXPECT_EQ(column("Linea"), (QStringList {"2", "1"}));
@@ -818,6 +854,121 @@ TEST_F(QueryMakerDbTest, HostileFilterTextsStayLiterals)
     qm->Prepare();
     qm->Open();
     EXPECT_EQ(column("Codigo"), QStringList {"C2"});
+}
+
+// A view read back from storage (or imported) may name anything: only what
+// the sources or the calculated columns offer reaches the statement, the rest
+// stays in the collections unbound.
+TEST_F(QueryMakerDbTest, StoredNamesTheSourcesDoNotOfferNeverReachTheStatement)
+{
+    const QString hostile = "1;UPDATE/**/clientes/**/SET/**/Nombre='X';SELECT/**/Clientes.Codigo";
+    qm->Sources().Add(clientes);
+    qm->CalculatedCols().AddExpression("Puntos", "Clientes.Tipo * 2");
+    qm->Cols().Add("Clientes", "Codigo");
+    qm->Cols().Add("", hostile);
+    qm->Cols().Add("Clientes", hostile);
+    qm->Cols().Add("Usuarios", "Password");
+    qm->Cols().Add("", "Puntos");
+    qm->Cols().Add("clientes", "nombre");
+    qm->Order().Add("", hostile);
+    qm->Order().Add("Clientes", "Nombre] DESC; DROP TABLE clientes --");
+    qm->Order().Add("Clientes", "Codigo", true);
+    qm->Filters().Add("", hostile)->Expression = "1";
+    qm->Filters().Add("Usuarios", "Password")->Expression = "x*";
+    qm->Prepare();
+    EXPECT_EQ(qm->SQLText(),
+        "SELECT\r\n"
+        "    [Clientes].[Codigo], (Clientes.Tipo * 2) AS Puntos, [clientes].[nombre]\r\n"
+        "FROM\r\n"
+        "    [Clientes]\r\n"
+        "WHERE\r\n"
+        "    ([Clientes].Empresa = 1)\r\n"
+        "ORDER BY\r\n"
+        "    [Clientes].[Codigo] DESC\r\n");
+    qm->Open();
+    EXPECT_EQ(column("Codigo"), (QStringList {"C4", "C3", "C2", "C1"}));
+    EXPECT_EQ(qm->QueryData()->Fields().size(), 3);
+    for (int i : {1, 2, 3})
+        EXPECT_EQ(qm->Cols().GetItem(i)->Field(), nullptr) << i;
+    ASSERT_NE(qm->Cols().GetItem(4)->Field(), nullptr);
+    EXPECT_EQ(qm->Cols().GetItem(5)->Field()->FieldName().toLower(), "nombre");
+    EXPECT_EQ(count("SELECT count(*) FROM clientes WHERE Nombre = 'X'"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM clientes"), 5);
+
+    // Whatever the program writes itself goes on being one statement only.
+    qm->Having = "1 = 1; DELETE FROM clientes";
+    EXPECT_THROW(qm->Prepare(), EQueryMakerError);
+    EXPECT_EQ(count("SELECT count(*) FROM clientes"), 5);
+}
+
+TEST_F(QueryMakerDbTest, ADataSetOpensOneStatementOnly)
+{
+    TfwQuery q;
+    q.SetDBConnection(m_conn.get());
+    for (const char *text : {"SELECT Codigo FROM clientes; UPDATE clientes SET Nombre = 'X'",
+             "SELECT 1;UPDATE/**/clientes/**/SET/**/Nombre='X';SELECT/**/clientes.Codigo FROM clientes",
+             "SELECT Codigo FROM clientes DELETE FROM clientes"}) {
+        SCOPED_TRACE(text);
+        q.SetSQLText(text);
+        EXPECT_THROW(q.Open(), dataset::DatabaseError);
+        EXPECT_FALSE(q.Active());
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM clientes WHERE Nombre = 'X'"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM clientes"), 5);
+    q.SetSQLText("SELECT Codigo FROM clientes WHERE Empresa = 1;");
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 4);
+}
+
+// A server, database or role may read a backslash as an escape; the
+// program's connections set the standard reading, so a typed value with a
+// backslash and a quote stays inside its literal.
+TEST(StandardStrings, ABackslashInAValueStaysInItsLiteralWhereTheDatabaseSaysOtherwise)
+{
+    test::TestDatabase db(QStringLiteral("fwstrings"));
+    db.exec("DROP TABLE IF EXISTS clientes CASCADE;"
+            "CREATE TABLE clientes (Empresa smallint NOT NULL, Codigo varchar(10) COLLATE es_ci NOT NULL,"
+            " Nombre varchar(60) COLLATE es_ci, Pais varchar(3) COLLATE es_ci, Tipo smallint, Hora time,"
+            " PRIMARY KEY (Empresa, Codigo));"
+            "INSERT INTO clientes VALUES (1, 'C1', 'Ana', 'ES', 0, NULL);"
+            "ALTER DATABASE "
+        + db.name() + " SET standard_conforming_strings = off");
+    const auto setting = [](const QSqlDatabase &connection) {
+        QSqlQuery q(connection);
+        return q.exec("SHOW standard_conforming_strings") && q.next() ? q.value(0).toString() : QString();
+    };
+    // What every new session of this database starts with.
+    QSqlQuery stored(db.connection());
+    ASSERT_TRUE(stored.exec("SELECT array_to_string(s.setconfig, ',') FROM pg_db_role_setting s"
+                            " JOIN pg_database d ON d.oid = s.setdatabase WHERE d.datname = current_database()")
+        && stored.next());
+    EXPECT_EQ(stored.value(0).toString(), "standard_conforming_strings=off");
+
+    test::SessionGuard guard;
+    test::PointSessionAt(db);
+    CurrentCompany = 1;
+    setFormatSettings(FormatSettings::spanish());
+    TfwConnection conn;
+    conn.Open();
+    EXPECT_EQ(setting(conn.Database()), "on");
+    QObject owner;
+    auto *clientes = TfwDataComponent::Create<TdcQmClientes>(&owner, QString(), &conn);
+    // Read with backslash escapes, its literal would end after "x'" and the
+    // UPDATE would run.
+    const QString value = "x\\'); UPDATE clientes SET Nombre=CHR(88); --";
+    TfwQueryMaker qm;
+    qm.Sources().Add(clientes);
+    qm.Cols().Add("Clientes", "Codigo");
+    // As a find window writes typed text into its condition.
+    TfwQueryFilter *raw = qm.Filters().Add(QString(), QString());
+    raw->Raw = true;
+    raw->Expression = "Clientes.Nombre = " + sql::quotedString(value);
+    qm.Prepare();
+    qm.Open();
+    EXPECT_EQ(qm.QueryData()->RecordCount(), 0);
+    QSqlQuery check(db.connection());
+    ASSERT_TRUE(check.exec("SELECT Nombre FROM clientes") && check.next());
+    EXPECT_EQ(check.value(0).toString(), "Ana");
 }
 
 TEST_F(QueryMakerDbTest, ResultFieldsThatDoNotMatchTheColumnsAreRefused)

@@ -6,6 +6,7 @@
 #include "tests/framework/data/fwTestStreams.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/sql/SqlLiteral.h"
+#include "platform/sql/Translator.h"
 
 using namespace talvo;
 
@@ -18,6 +19,38 @@ TEST(SqlLiterals, StringLiteralDoublesQuotes)
     EXPECT_EQ(sql::quotedString(QStringLiteral("TkvVE302")), QStringLiteral("'TkvVE302'"));
     EXPECT_EQ(sql::quotedString(QStringLiteral("x' OR '1'='1")), QStringLiteral("'x'' OR ''1''=''1'"));
     EXPECT_EQ(sql::quotedString(QString()), QStringLiteral("''"));
+}
+
+// Every name goes between brackets with "]" doubled, and the translator reads
+// it back as that one name: nothing in a stored name becomes SQL.
+TEST(SqlNames, AlwaysBracketedAndReadBackAsOneName)
+{
+    const struct {
+        const char *name;
+        const char *written;
+        const char *translated; // the name as PostgreSQL reads it
+    } cases[] = {
+        {"Codigo", "[Codigo]", "\"codigo\""},
+        {"Lineas Pedido", "[Lineas Pedido]", "\"lineas pedido\""},
+        {"a]b", "[a]]b]", "\"a]b\""},
+        {"x] FROM Usuarios --", "[x]] FROM Usuarios --]", "\"x] from usuarios --\""},
+        {"1;UPDATE Usuarios SET Grupo='ADMIN';SELECT 1", "[1;UPDATE Usuarios SET Grupo='ADMIN';SELECT 1]",
+            "\"1;update usuarios set grupo='admin';select 1\""},
+        {"c/*x*/d", "[c/*x*/d]", "\"c/*x*/d\""},
+        {"e--f", "[e--f]", "\"e--f\""},
+        {"say \"hi\"", "[say \"hi\"]", "\"say \"\"hi\"\"\""},
+        {"]]", "[]]]]]", "\"]]\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString written = SqlName(QString::fromUtf8(c.name));
+        EXPECT_EQ(written, QString::fromUtf8(c.written));
+        const sql::Translation t
+            = sql::translateUncached(QStringLiteral("SELECT ") + written + QStringLiteral(" FROM T"));
+        EXPECT_EQ(t.statementCount, 1);
+        EXPECT_EQ(t.sql, QStringLiteral("SELECT ") + QString::fromUtf8(c.translated) + QStringLiteral(" FROM T"));
+    }
+    EXPECT_EQ(SqlName(QString()), QStringLiteral("[]"));
 }
 
 TEST(SqlLiterals, DateTimeLiteralPadsMillisecondsToTwoDigits)

@@ -1,7 +1,9 @@
 // The carrier tariff, currency, warehouse, web-shop and analytic windows on a
 // database, offscreen with scripted message boxes.
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QFileInfo>
 #include <QSettings>
@@ -21,6 +23,8 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/core/fwUserStore.h"
+#include "framework/forms/store/fwModulesXML.h"
+#include "framework/forms/store/fwQueryViews.h"
 #include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
@@ -415,6 +419,91 @@ TEST_F(WarehouseWindowsTest, FindInLookupModeReturnsTheKey)
     test::settle();
     if (alive)
         alive->Free();
+}
+
+// A view file as an attacker would write it: a column name that ends the
+// select list and goes on as SQL, the sort on the same name.
+QString hostileViewFile(const QString &folder, const QString &moduleId, const QString &table, const QString &field)
+{
+    const QString hostile
+        = QStringLiteral("1;UPDATE/**/Usuarios/**/SET/**/Grupo=''ADMIN''/**/WHERE/**/ID=5;SELECT/**/Almacenes.Codigo");
+    const QString design = QStringLiteral("object TfwModuleQueryStore\r\n"
+                                          "  Columns = <\r\n"
+                                          "    item\r\n"
+                                          "      TableName = '%1'\r\n"
+                                          "      FieldName = '%3'\r\n"
+                                          "    end\r\n"
+                                          "    item\r\n"
+                                          "      FieldName = '%2'\r\n"
+                                          "    end>\r\n"
+                                          "  Order = <\r\n"
+                                          "    item\r\n"
+                                          "      FieldName = '%2'\r\n"
+                                          "    end>\r\n"
+                                          "end\r\n")
+                               .arg(table, hostile, field);
+    const QString path = folder + QStringLiteral("/vista.xml");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write((QStringLiteral("<?xml version='1.0' encoding='UTF-8'?>\r\n<TalvoModules Version=\"1.0\">\r\n"
+                               "   <TalvoModule ID=\"%1\" Name=\"Estandard\" Type=\"2\" Desc=\"\">\r\n"
+                               "<Form><![CDATA[%2]]></Form>\r\n   </TalvoModule>\r\n</TalvoModules>\r\n")
+                    .arg(moduleId, design))
+                   .toUtf8());
+    return path;
+}
+
+TEST_F(WarehouseWindowsTest, AnImportedViewRunsOnlyTheNamesTheWindowOffers)
+{
+    s_db->exec(QStringLiteral("DELETE FROM Usuarios WHERE Id = 5;"
+                              " INSERT INTO Usuarios (Id, Nombre, Login, Grupo) VALUES (5, 'Eva', 'eva', 'USER')"));
+    TfwModulesXML xml;
+    ASSERT_TRUE(xml.ImportModuleDesign(hostileViewFile(m_dir.path(), QStringLiteral("TkvGN014B"),
+                                           QStringLiteral("Almacenes"), QStringLiteral("Codigo")),
+        TfwQueryViews::kQueryKind, m_conn.get(), QString(), QStringLiteral("TkvGN014B")));
+
+    auto *w = open<TkvGN014B>(QStringLiteral("TkvGN014B"));
+    QStringList codes = found(w, QStringLiteral("nave"));
+    codes.sort();
+    EXPECT_EQ(codes, (QStringList {"01", "10"}));
+    QStringList fields;
+    for (const dataset::Field *f : w->Result()->Fields())
+        fields << f->FieldName().toLower();
+    EXPECT_EQ(fields, QStringList {QStringLiteral("codigo")});
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
+    w->Free();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Grupo FROM Usuarios WHERE Id = 5")), QStringList {QStringLiteral("USER")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Almacenes")), QStringList {QStringLiteral("4")});
+}
+
+// The same file through the rates window's "Importar...".
+TEST_F(WindowsIVTest, AViewImportedIntoTheRatesWindowRunsOnlyItsOwnColumns)
+{
+    s_db->exec(QStringLiteral("DELETE FROM Usuarios WHERE Id = 5;"
+                              " INSERT INTO Usuarios (Id, Nombre, Login, Grupo) VALUES (5, 'Eva', 'eva', 'USER');"
+                              " INSERT INTO Monedas (Codigo, Descripcion) VALUES ('USD', 'Dolar');"
+                              " INSERT INTO MonedasCotizaciones VALUES ('2026-01-02', 'USD', 1.1)"));
+    CurrentUserRights().mayDesign = true; // importing designs asks for it
+    QPointer<TkvGN013> first(open<TkvGN013>(QStringLiteral("TkvGN013")));
+    boxes.answer({TfwScriptedMessages::file(hostileViewFile(m_dir.path(), QStringLiteral("TkvGN013"),
+                      QStringLiteral("MonedasCotizaciones"), QStringLiteral("Moneda"))),
+        TfwScriptedMessages::enter()});
+    first->ImportViews();
+    test::settle();
+    if (first)
+        first->Free();
+
+    auto *w = open<TkvGN013>(QStringLiteral("TkvGN013"));
+    w->RunQuery();
+    dataset::DataSet *result = w->RunMaker()->QueryData();
+    ASSERT_TRUE(result && result->Active());
+    EXPECT_EQ(test::ColumnValues(result, QStringLiteral("Moneda")), QStringList {QStringLiteral("USD")});
+    for (const dataset::Field *f : result->Fields())
+        EXPECT_FALSE(f->FieldName().contains(QStringLiteral("update"), Qt::CaseInsensitive));
+    EXPECT_FALSE(w->RunMaker()->SQLText().contains(QStringLiteral("UPDATE")));
+    w->Free();
+    EXPECT_EQ(texts().size(), 1) << texts().join(u'\n').toStdString(); // the import's "close and open again"
+    EXPECT_EQ(rows(QStringLiteral("SELECT Grupo FROM Usuarios WHERE Id = 5")), QStringList {QStringLiteral("USER")});
 }
 
 TEST_F(WarehouseWindowsTest, TheCardShowsInactiveWarehousesAndNavigatesByCode)

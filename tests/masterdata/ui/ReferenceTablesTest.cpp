@@ -265,6 +265,8 @@ TEST(PostalCodeSearch, TheTypedTextIsOneLiteral)
         {"a' OR 1=1 --", "'a'' OR 1=1 --%'"},
         {" x;y ", "' x;y %'"},
         {"p/*q", "'p/%q%'"},
+        {"08[", "'08[[]%'"},
+        {"a_b%", "'a[_]b[%]%'"},
     };
     for (const auto &c : cases) {
         const QString q = QString::fromUtf8(c.literal);
@@ -304,6 +306,11 @@ TEST_F(ReferenceTablesTest, PostalCodeLocateFindsWhatWasTypedLiterally)
     EXPECT_EQ(found(QStringLiteral("B*ona")),
         (QStringList {QStringLiteral("08001"), QStringLiteral("08901"), QStringLiteral("08911")}));
     EXPECT_EQ(found(QStringLiteral("bad*ONA")), QStringList {QStringLiteral("08911")});
+    // Only the star is a wildcard; an open bracket is a bracket.
+    EXPECT_TRUE(found(QStringLiteral("_8")).isEmpty());
+    EXPECT_TRUE(found(QStringLiteral("%8")).isEmpty());
+    EXPECT_TRUE(found(QStringLiteral("08[")).isEmpty());
+    EXPECT_TRUE(w->ResultOpen());
     // An empty text shows nothing.
     EXPECT_TRUE(found(QStringLiteral("   ")).isEmpty());
     EXPECT_FALSE(w->ResultOpen());

@@ -2,6 +2,7 @@
 // rows on standard output, Spanish messages on standard error.
 
 #include <QProcess>
+#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,29 @@ TEST(Tsql, ExecReportsAffectedRows)
     EXPECT_EQ(r.out,
         QStringLiteral("(0 filas afectadas)\n(1 fila afectada)\n(1 fila afectada)\n(2 filas afectadas)\n"
                        "(0 filas afectadas)\na\n2\n3\n"));
+}
+
+// A database set to read backslash escapes in literals: the value of a
+// literal with a backslash and a quote stays one value.
+TEST(Tsql, ABackslashStaysInItsLiteralWhereTheDatabaseReadsEscapes)
+{
+    if (!talvo::test::testServerAvailable())
+        GTEST_SKIP() << "no test cluster";
+    talvo::test::TestDatabase db(QStringLiteral("tsqlstrings"));
+    db.exec(QStringLiteral("CREATE TABLE cuentas (Id int PRIMARY KEY, Grupo varchar(20));"
+                           "INSERT INTO cuentas VALUES (0, 'USER');"
+                           "ALTER DATABASE %1 SET standard_conforming_strings = off")
+                .arg(db.name()));
+    const auto server = talvo::test::testServer();
+    const Result r
+        = tsql({QStringLiteral("--exec"), QStringLiteral("--db"), db.name(), QStringLiteral("--host"), server.host,
+                   QStringLiteral("--port"), QString::number(server.port), QStringLiteral("--user"), server.user},
+            "SELECT Id FROM cuentas WHERE Grupo = 'x\\''; UPDATE cuentas SET Grupo=CHR(88) WHERE Id=0; --'\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("id\n"));
+    QSqlQuery q(db.connection(QStringLiteral("check")));
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT Grupo FROM cuentas WHERE Id = 0")) && q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("USER"));
 }
 
 } // namespace

@@ -48,6 +48,7 @@ TEST(FindRules, SimpleConditionWritesEveryTextAsALiteral)
         {"99999999999999999999", false,
             "Clientes.Codigo LIKE '99999999999999999999%' OR Clientes.Nombre LIKE '99999999999999999999%'"},
         {"a[b]", false, "Clientes.Codigo LIKE 'a[[]b]%' OR Clientes.Nombre LIKE 'a[[]b]%'"},
+        {"a_b 5%", false, "Clientes.Codigo LIKE 'a[_]b%5%%' OR Clientes.Nombre LIKE 'a[_]b%5%%'"},
         {"", false, ""},
         {"   ", false, ""},
     };
@@ -65,6 +66,26 @@ TEST(FindRules, SimpleConditionWritesEveryTextAsALiteral)
         sql.replace(literal, QStringLiteral("L"));
         EXPECT_TRUE(skeleton.match(sql).hasMatch()) << hostile << " -> " << sql.toStdString();
     }
+}
+
+TEST(FindRules, LikeTextMatchesOnlyItself)
+{
+    const struct {
+        const char *text;
+        LikePercent percent;
+        const char *expected;
+    } cases[] = {
+        {"a_b", LikePercent::Literal, "a[_]b"},
+        {"100%", LikePercent::Literal, "100[%]"},
+        {"100%", LikePercent::Wildcard, "100%"},
+        {"08[", LikePercent::Literal, "08[[]"},
+        {"[a]", LikePercent::Wildcard, "[[]a]"},
+        {"*x*", LikePercent::Literal, "*x*"}, // the caller's wildcard
+        {"O'Brien", LikePercent::Literal, "O'Brien"}, // quoting is the literal writer's
+        {"", LikePercent::Literal, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LikeTextOf(QString::fromUtf8(c.text), c.percent), QString::fromUtf8(c.expected)) << c.text;
 }
 
 TEST(FindRules, RowLimitAndItsMessages)

@@ -430,7 +430,7 @@ TEST_F(FindFormTest, PresetFiltersOpenAdvancedSearchAtOnceAndKeepTheStoredMode)
     EXPECT_FALSE(w->SimpleMode());
     EXPECT_EQ(w->searches, 1);
     EXPECT_EQ(w->ResultRowCount(), 499);
-    EXPECT_TRUE(w->RunMaker()->SQLText().contains(QStringLiteral("(fx_buscar.Nombre LIKE 'Mesa%%')")))
+    EXPECT_TRUE(w->RunMaker()->SQLText().contains(QStringLiteral("([fx_buscar].[Nombre] LIKE 'Mesa%%')")))
         << w->RunMaker()->SQLText().toStdString();
     ASSERT_TRUE(w->CloseModule());
     settle();
