@@ -148,7 +148,14 @@ bool TLineReportsXML::Import(const QString &fileName, TfwConnection *connection)
         m_readError = f.errorString();
         return false;
     }
-    const QList<ReportDefinition> reports = readReportsXml(f.readAll(), &m_readError);
+    // Refused by its size before it is read, like the design files.
+    if (f.size() > MaxModulesXmlFileSize) {
+        m_readError = QStringLiteral("El fichero %1 ocupa más de %2 MB y no se importa.")
+                          .arg(f.fileName())
+                          .arg(MaxModulesXmlFileSize / (1024 * 1024));
+        return false;
+    }
+    const QList<ReportDefinition> reports = readReportsXml(f.read(MaxModulesXmlFileSize), &m_readError);
     if (reports.isEmpty())
         return false;
     auto formats = formatComponent<TdcFormatosDocumentosCab>(connection);

@@ -705,6 +705,45 @@ private:
     Token m_token;
 };
 
+// Objects and collections nest no deeper than this in any real design; a
+// deeper text is refused before the recursion that reads it can exhaust the
+// stack.
+constexpr int kMaxFormTextNesting = 64;
+
+[[noreturn]] void failNesting(const Lexer &lex)
+{
+    lex.fail(QStringLiteral("hay más de %1 niveles anidados").arg(kMaxFormTextNesting));
+}
+
+// Counts one level of nesting for as long as it lives.
+class NestingLevel {
+public:
+    NestingLevel(int &depth, const Lexer &lex)
+        : m_depth(depth)
+    {
+        if (++m_depth > kMaxFormTextNesting)
+            failNesting(lex);
+    }
+    ~NestingLevel() { --m_depth; }
+    NestingLevel(const NestingLevel &) = delete;
+    NestingLevel &operator=(const NestingLevel &) = delete;
+
+private:
+    int &m_depth;
+};
+
+// The path of a property name, "A.B.C", read into `path`.
+void readPropertyPath(Lexer &lex, QStringList &path)
+{
+    path << lex.expectIdent();
+    while (lex.isSymbol(QLatin1Char('.'))) {
+        if (path.size() >= kMaxFormTextNesting)
+            failNesting(lex);
+        lex.next();
+        path << lex.expectIdent();
+    }
+}
+
 class Reader {
 public:
     explicit Reader(const QString &text)
@@ -725,6 +764,7 @@ private:
     {
         if (!atObjectKeyword())
             m_lex.fail(QStringLiteral("se esperaba 'object'"));
+        const NestingLevel level(m_depth, m_lex);
         m_lex.next();
         QString name;
         QString className = m_lex.expectIdent();
@@ -787,11 +827,8 @@ private:
 
     void readProperty(QObject *obj)
     {
-        QStringList path {m_lex.expectIdent()};
-        while (m_lex.isSymbol(QLatin1Char('.'))) {
-            m_lex.next();
-            path << m_lex.expectIdent();
-        }
+        QStringList path;
+        readPropertyPath(m_lex, path);
         const int line = m_lex.token().line;
         m_lex.expectSymbol(QLatin1Char('='));
 
@@ -860,6 +897,7 @@ private:
 
     void readCollection(FormCollection *coll)
     {
+        const NestingLevel level(m_depth, m_lex);
         m_lex.expectSymbol(QLatin1Char('<'));
         coll->clear();
         while (!m_lex.isSymbol(QLatin1Char('>'))) {
@@ -1065,6 +1103,162 @@ private:
     }
 
     Lexer m_lex;
+    int m_depth = 0;
+};
+
+// Walks a text by the grammar alone: no class is created and no property
+// looked up, so a text can be checked before it is stored.
+class SyntaxChecker {
+public:
+    explicit SyntaxChecker(const QString &text)
+        : m_lex(text)
+    {
+    }
+
+    void checkRoot()
+    {
+        checkObject();
+        if (m_lex.token().kind != Token::End)
+            m_lex.fail(QStringLiteral("texto después del último 'end'"));
+    }
+
+private:
+    bool atObjectKeyword() const
+    {
+        return m_lex.isKeyword("object") || m_lex.isKeyword("inherited") || m_lex.isKeyword("inline");
+    }
+
+    void checkOrderIndex()
+    {
+        if (!m_lex.isSymbol(QLatin1Char('[')))
+            return;
+        m_lex.next();
+        if (m_lex.token().kind != Token::Integer)
+            m_lex.fail(QStringLiteral("se esperaba un número"));
+        m_lex.next();
+        m_lex.expectSymbol(QLatin1Char(']'));
+    }
+
+    void checkObject()
+    {
+        if (!atObjectKeyword())
+            m_lex.fail(QStringLiteral("se esperaba 'object'"));
+        const NestingLevel level(m_depth, m_lex);
+        m_lex.next();
+        m_lex.expectIdent();
+        if (m_lex.isSymbol(QLatin1Char(':'))) {
+            m_lex.next();
+            m_lex.expectIdent();
+        }
+        checkOrderIndex();
+        checkBody();
+    }
+
+    // Properties and nested objects up to the block's "end".
+    void checkBody()
+    {
+        while (!m_lex.isKeyword("end")) {
+            if (m_lex.token().kind == Token::End)
+                m_lex.fail(QStringLiteral("falta 'end'"));
+            if (atObjectKeyword())
+                checkObject();
+            else
+                checkProperty();
+        }
+        m_lex.next();
+    }
+
+    void checkProperty()
+    {
+        QStringList path;
+        readPropertyPath(m_lex, path);
+        m_lex.expectSymbol(QLatin1Char('='));
+        checkValue();
+    }
+
+    void checkValue()
+    {
+        const Token tok = m_lex.token();
+        switch (tok.kind) {
+        case Token::Ident:
+        case Token::Integer:
+        case Token::Float:
+            m_lex.next();
+            return;
+        case Token::String:
+            m_lex.next();
+            while (m_lex.isSymbol(QLatin1Char('+'))) {
+                m_lex.next();
+                if (m_lex.token().kind != Token::String)
+                    m_lex.fail(QStringLiteral("se esperaba una cadena"));
+                m_lex.next();
+            }
+            return;
+        case Token::Symbol:
+            if (m_lex.isSymbol(QLatin1Char('{'))) {
+                m_lex.readBinary();
+                return;
+            }
+            if (m_lex.isSymbol(QLatin1Char('[')))
+                return checkSet();
+            if (m_lex.isSymbol(QLatin1Char('(')))
+                return checkList();
+            if (m_lex.isSymbol(QLatin1Char('<')))
+                return checkCollection();
+            break;
+        case Token::End:
+            break;
+        }
+        m_lex.fail(QStringLiteral("valor no válido"));
+    }
+
+    void checkSet()
+    {
+        m_lex.next();
+        while (!m_lex.isSymbol(QLatin1Char(']'))) {
+            m_lex.expectIdent();
+            if (m_lex.isSymbol(QLatin1Char(',')))
+                m_lex.next();
+            else if (!m_lex.isSymbol(QLatin1Char(']')))
+                m_lex.fail(QStringLiteral("se esperaba ']'"));
+        }
+        m_lex.next();
+    }
+
+    void checkList()
+    {
+        m_lex.next();
+        while (!m_lex.isSymbol(QLatin1Char(')'))) {
+            if (m_lex.token().kind == Token::End)
+                m_lex.fail(QStringLiteral("falta ')'"));
+            if (m_lex.token().kind == Token::Symbol)
+                m_lex.fail(QStringLiteral("valor no válido"));
+            checkValue();
+        }
+        m_lex.next();
+    }
+
+    void checkCollection()
+    {
+        const NestingLevel level(m_depth, m_lex);
+        m_lex.next();
+        while (!m_lex.isSymbol(QLatin1Char('>'))) {
+            if (!m_lex.isKeyword("item"))
+                m_lex.fail(QStringLiteral("se esperaba 'item'"));
+            m_lex.next();
+            checkOrderIndex();
+            while (!m_lex.isKeyword("end")) {
+                if (m_lex.token().kind == Token::End)
+                    m_lex.fail(QStringLiteral("falta 'end'"));
+                checkProperty();
+            }
+            m_lex.next();
+        }
+        m_lex.next();
+    }
+
+    Lexer m_lex;
+    int m_depth = 0;
 };
 
 } // namespace
@@ -1079,6 +1273,11 @@ QString writeFormText(const QObject *component)
 void readFormText(const QString &text, QObject *instance)
 {
     Reader(text).readRoot(instance);
+}
+
+void checkFormText(const QString &text)
+{
+    SyntaxChecker(text).checkRoot();
 }
 
 } // namespace talvo

@@ -98,5 +98,9 @@ QString writeFormText(const QObject *component);
 // collections and string lists are replaced. Malformed text, unknown classes
 // and unknown properties raise FormTextError.
 void readFormText(const QString &text, QObject *instance);
+// Checks that a text reads as form text by its grammar alone (no class or
+// property is looked up); raises FormTextError when it does not. Objects and
+// collections nested more than 64 deep are refused here and by readFormText.
+void checkFormText(const QString &text);
 
 } // namespace talvo

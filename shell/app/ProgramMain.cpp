@@ -9,6 +9,7 @@
 #include "shell/ui/TSplashForm.h"
 
 #include <csignal>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -51,8 +52,14 @@ void installTerminationHandler(QApplication &app)
 
 } // namespace
 
+bool DisableCoreDumps()
+{
+    return ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) == 0 && ::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) == 0;
+}
+
 int RunTALVOsql(int argc, char **argv)
 {
+    DisableCoreDumps();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TALVOsql"));
     QApplication::setOrganizationName(QStringLiteral("TALVO"));

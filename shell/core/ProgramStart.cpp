@@ -1,6 +1,7 @@
 #include "shell/core/ProgramStart.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <qt6keychain/keychain.h>
@@ -8,6 +9,8 @@
 #include "framework/data/fwRegist.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/util/SecretBox.h"
+#include "framework/util/fwException.h"
 #include "framework/util/Xtea.h"
 #include "shell/core/fwBDScript.h"
 
@@ -73,6 +76,23 @@ QString keyringKey(const QString &installationKey, const QString &osUserName)
     return osUserName + installationKey;
 }
 
+// A sealed password is bound to its installation and its operating-system user.
+QByteArray passwordPlace(const QString &installationKey, const QString &osUserName)
+{
+    return (osUserName + installationKey + QStringLiteral("\\InitialKey")).toUtf8();
+}
+
+QString openSealed(const QString &stored, const QString &installationKey, const QString &osUserName)
+{
+    if (!IsSealedSecret(stored))
+        return QString();
+    const std::optional<QByteArray> plain
+        = OpenSecret(stored, InstallationSecretKey(false), passwordPlace(installationKey, osUserName));
+    return plain ? QString::fromUtf8(*plain) : QString();
+}
+
+// The older form: the settings' own key text and the user name, in a cipher
+// that only hides the value from a casual look.
 QString decipherStored(const QByteArray &cipher, const QString &osUserName)
 {
     if (cipher.isEmpty())
@@ -101,6 +121,9 @@ QString ReadStoredPassword(const QString &installationKey, const QString &osUser
             return job.textData();
     }
     TfwApplicationRegistry registry(installationKey);
+    const QString sealed = registry.ReadString(QStringLiteral("InitialKey"), QString());
+    if (IsSealedSecret(sealed))
+        return openSealed(sealed, installationKey, osUserName);
     QString stored = decipherStored(registry.ReadBinaryAsString(QStringLiteral("InitialKey")), osUserName);
     if (stored.isEmpty())
         stored = decipherStored(
@@ -121,10 +144,27 @@ void StorePassword(const QString &installationKey, const QString &osUserName, co
             return;
         }
     }
-    QStringEncoder ansi("windows-1252");
-    const QByteArray plain = ansi.encode(password);
-    registry.WriteStringAsBinary(QStringLiteral("InitialKey"),
-        plain.isEmpty() ? QByteArray() : EncryptText(plain, RegistryPasswordKey(osUserName)));
+    if (password.isEmpty()) {
+        registry.WriteStringAsBinary(QStringLiteral("InitialKey"), QByteArray());
+        return;
+    }
+    const QByteArray key = InstallationSecretKey(true);
+    if (key.isEmpty())
+        throw EfwException(QStringLiteral("No se puede guardar la contraseña: la clave de cifrado %1 no se puede leer "
+                                          "o la pueden leer otros usuarios.")
+                               .arg(InstallationSecretKeyFile()));
+    registry.WriteString(
+        QStringLiteral("InitialKey"), SealSecret(password.toUtf8(), key, passwordPlace(installationKey, osUserName)));
+}
+
+QString InstallationSecretKeyFile()
+{
+    return QFileInfo(TfwApplicationRegistry::StorageFile()).absolutePath() + QStringLiteral("/TALVOSQL.key");
+}
+
+QByteArray InstallationSecretKey(bool create)
+{
+    return SecretKeyFile(InstallationSecretKeyFile(), create);
 }
 
 InstallationSettings ReadInstallationSettings(const QString &installationKey)

@@ -43,11 +43,18 @@ void StoreServerSettings(
     const QString &installationKey, const QString &serverName, const QString &password, const QString &userId);
 
 // The database password at rest. In the desktop keyring when one answers;
-// otherwise enciphered as `InitialKey` in the owner-only settings file, with
-// a key made of the operating-system user name and the installation's key
-// text, so another user reads nothing.
+// otherwise sealed (AES-256-GCM, bound to the installation and the
+// operating-system user) as `InitialKey` in the owner-only settings file,
+// under a random key kept apart in InstallationSecretKeyFile(). The older
+// form of `InitialKey` (a cipher keyed by the user name and a setting's text,
+// which only hides the value) is still read; the next store replaces it.
 QString ReadStoredPassword(const QString &installationKey, const QString &osUserName);
+// Raises EfwException when the key file cannot be made or read safely.
 void StorePassword(const QString &installationKey, const QString &osUserName, const QString &password);
+// "TALVOSQL.key" beside the settings file: 32 random bytes, owner-only.
+QString InstallationSecretKeyFile();
+// The key of that file, made on first use when `create`; empty otherwise.
+QByteArray InstallationSecretKey(bool create);
 // Whether the keyring is tried (on by default when a desktop session bus is
 // there); returns the previous setting.
 bool SetKeyringEnabled(bool on);

@@ -319,6 +319,13 @@ TEST_F(ReportFormatsDbTest, NothingToImportAnswersFalse)
     EXPECT_FALSE(xml.Import(path, m_conn.get()));
     EXPECT_TRUE(formats(*s_db).isEmpty());
     EXPECT_TRUE(layouts(*s_db).isEmpty());
+    // A file of 100 MB is refused by its size (sparse: nothing is read).
+    QFile big(file(QStringLiteral("grande.xml")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(100LL * 1024 * 1024));
+    big.close();
+    EXPECT_FALSE(xml.Import(big.fileName(), m_conn.get()));
+    EXPECT_TRUE(xml.ReadError().contains(QStringLiteral("ocupa más de 16 MB"))) << xml.ReadError().toStdString();
 }
 
 TEST_F(ReportFormatsDbTest, DatabaseErrorsReachTheCallerAfterWhatWasStored)

@@ -1,9 +1,13 @@
 #include "framework/forms/core/fwErrors.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
@@ -154,8 +158,11 @@ QString ErrorLogPath()
     const QString path = Service(&TfwServices::errorLogPath);
     if (!path.isEmpty())
         return path;
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (state.isEmpty() || !QDir::isAbsolutePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
     const QFileInfo program(QCoreApplication::applicationFilePath());
-    return program.absolutePath() + u'/' + program.completeBaseName() + QStringLiteral(".LOG");
+    return state + QStringLiteral("/TALVO/") + program.completeBaseName() + QStringLiteral(".LOG");
 }
 
 void SetErrorLogPath(const QString &path)
@@ -184,14 +191,61 @@ QString ScrubSecrets(const QString &text)
     return out;
 }
 
+QString ScrubLiterals(const QString &text)
+{
+    // Quoted strings, with doubled quotes inside.
+    static const QRegularExpression quoted(QStringLiteral("'(?:[^']|'')*'"));
+    // The server's key details: "Key (Codigo)=(ABC) already exists".
+    static const QRegularExpression keyValues(QStringLiteral("\\)=\\([^)]*\\)"));
+    // Numbers compared, assigned or listed.
+    static const QRegularExpression numbers(QStringLiteral("([=<>(,]\\s*)[-+]?\\d+(?:\\.\\d+)?(?![\\w.])"));
+    QString out = text;
+    out.replace(quoted, QStringLiteral("'?'"));
+    out.replace(keyValues, QStringLiteral(")=(?)"));
+    out.replace(numbers, QStringLiteral("\\1?"));
+    return out;
+}
+
+namespace {
+
+// The log's folder, made owner-only when the program makes it.
+bool makeLogFolder(const QString &folder)
+{
+    if (QFileInfo(folder).isDir())
+        return true;
+    if (!QDir().mkpath(QFileInfo(folder).absolutePath()))
+        return false;
+    return ::mkdir(QFile::encodeName(folder).constData(), 0700) == 0 || QFileInfo(folder).isDir();
+}
+
+} // namespace
+
 void AppendErrorLog(const QString &message)
 {
     try {
-        const QString line = ScrubSecrets(ErrorLogLine(QDateTime::currentDateTime(), message, moduleText()));
-        QFile file(ErrorLogPath());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        const QString line
+            = ErrorLogLine(QDateTime::currentDateTime(), ScrubLiterals(ScrubSecrets(message)), moduleText());
+        const QString path = ErrorLogPath();
+        if (!makeLogFolder(QFileInfo(path).absolutePath()))
             return;
-        file.write(line.toUtf8() + "\r\n");
+        // Owner-only from its creation, never through a link.
+        const int fd = ::open(QFile::encodeName(path).constData(),
+            O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd < 0)
+            return;
+        struct stat st { };
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+            ::close(fd);
+            return;
+        }
+        if ((st.st_mode & 077) != 0)
+            ::fchmod(fd, S_IRUSR | S_IWUSR);
+        QFile file;
+        if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            return;
+        }
+        file.write(ScrubSecrets(line).toUtf8() + "\r\n");
     } catch (...) {
         // Logging never raises.
     }

@@ -8,6 +8,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/store/fwFormStore.h"
 #include "framework/forms/store/fwModulesXMLCodec.h"
+#include "platform/core/FormText.h"
 
 namespace talvo {
 
@@ -96,11 +97,14 @@ void TfwModulesXML::ExportModuleDesign(const QString &fileName, int kind, TfwCon
 
 namespace {
 
-// Stores designs through one store, keeping why any failed.
+// Stores designs through one store, keeping why any failed. A design that
+// does not read as form text is refused before it is stored, so a damaged or
+// hostile file never reaches the windows that read it.
 DesignSink storingSink(TfwDCFormStore &store, QStringList &errors)
 {
     return [&store, &errors](const QString &id, const QString &name, int type, const QString &object) {
         try {
+            checkFormText(trimmedDesignText(object));
             store.SaveDesign(id, name, object, type);
             return true;
         } catch (...) {
@@ -117,36 +121,43 @@ QString fileOrDefault(const QString &fileName)
 
 } // namespace
 
+std::optional<QString> TfwModulesXML::readFile(const QString &fileName)
+{
+    m_errors.clear();
+    QString error;
+    std::optional<QString> text = readModulesXmlText(fileOrDefault(fileName), &error);
+    if (!text)
+        m_errors << error;
+    return text;
+}
+
 bool TfwModulesXML::ImportModuleDesign(
     const QString &fileName, int kind, TfwConnection *connection, const QString &designName, const QString &moduleId)
 {
-    m_errors.clear();
-    const QList<XmlPart> parts = readModulesXmlFile(fileOrDefault(fileName));
-    if (parts.isEmpty())
+    const std::optional<QString> text = readFile(fileName);
+    if (!text)
         return false;
     auto store = openStore(connection);
-    return importModuleDesignParts(parts, kind, designName, moduleId, storingSink(*store, m_errors));
+    return importModuleDesignText(*text, kind, designName, moduleId, storingSink(*store, m_errors));
 }
 
 int TfwModulesXML::ImportDesignsByPrefix(const QString &fileName, const QString &prefix, TfwConnection *connection)
 {
-    m_errors.clear();
-    const QList<XmlPart> parts = readModulesXmlFile(fileOrDefault(fileName));
-    if (parts.isEmpty())
+    const std::optional<QString> text = readFile(fileName);
+    if (!text)
         return 0;
     auto store = openStore(connection);
-    return importDesignsByPrefixParts(parts, prefix, storingSink(*store, m_errors));
+    return importDesignsByPrefixText(*text, prefix, storingSink(*store, m_errors));
 }
 
 bool TfwModulesXML::ImportAll(const QString &fileName, TfwConnection *connection)
 {
-    m_errors.clear();
-    const QList<XmlPart> parts = readModulesXmlFile(fileOrDefault(fileName));
-    if (parts.isEmpty())
+    const std::optional<QString> text = readFile(fileName);
+    if (!text)
         return false;
     auto store = openStore(connection);
     store->AuditEnabled = false;
-    return importAllParts(parts, storingSink(*store, m_errors));
+    return importAllText(*text, storingSink(*store, m_errors));
 }
 
 } // namespace talvo

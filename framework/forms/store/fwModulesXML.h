@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace talvo {
 
@@ -29,10 +30,14 @@ public:
     int ImportDesignsByPrefix(const QString &fileName, const QString &prefix, TfwConnection *connection);
     bool ImportAll(const QString &fileName, TfwConnection *connection);
 
-    // Why designs of the last import were not stored, one line per design.
+    // Why the last import stored nothing or not everything: the file's
+    // reason (missing, unreadable, too large) or one line per design refused.
     QStringList Errors() const { return m_errors; }
 
 private:
+    // The text of the file to import, or nothing with its reason in Errors().
+    std::optional<QString> readFile(const QString &fileName);
+
     QStringList m_errors;
 };
 

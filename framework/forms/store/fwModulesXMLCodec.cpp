@@ -210,19 +210,26 @@ qsizetype parseTag(const QString &t, qsizetype i, XmlPart *part)
 }
 
 // Walks the parts keeping the name of the innermost open element.
+// Only the names of the outer levels are kept: the files nest three deep, and
+// a file nesting deeper holds no design below that anyway.
 class PartWalker {
 public:
     void step(const XmlPart &p)
     {
-        if (p.kind == XmlPart::StartTag)
-            m_open.append(p.name);
-        else if (p.kind == XmlPart::EndTag && !m_open.isEmpty())
-            m_open.removeLast();
+        if (p.kind == XmlPart::StartTag) {
+            if (m_depth++ < kKeptLevels)
+                m_open.append(p.name);
+        } else if (p.kind == XmlPart::EndTag && m_depth > 0) {
+            if (--m_depth < kKeptLevels)
+                m_open.removeLast();
+        }
     }
-    bool insideForm() const { return !m_open.isEmpty() && m_open.last() == kForm; }
+    bool insideForm() const { return m_depth <= kKeptLevels && !m_open.isEmpty() && m_open.last() == kForm; }
 
 private:
+    static constexpr int kKeptLevels = 16;
     QStringList m_open;
+    int m_depth = 0;
 };
 
 int typeOf(const XmlPart &p)
@@ -299,24 +306,26 @@ QString decodeModulesXml(const QByteArray &bytes)
     return QString::fromLatin1(data);
 }
 
-QList<XmlPart> parseModulesXml(const QString &t)
+void forEachModulesXmlPart(const QString &t, const XmlPartVisitor &visit)
 {
-    QList<XmlPart> parts;
     const qsizetype n = t.size();
     qsizetype i = 0;
     QString text;
     bool hasText = false;
     bool hadCdata = false;
+    // False once the visitor wants no more parts.
     auto flushText = [&] {
+        bool more = true;
         if (hasText) {
             XmlPart p;
             p.kind = XmlPart::Text;
             p.text = text;
-            parts.append(p);
+            more = visit(p);
         }
         text.clear();
         hasText = false;
         hadCdata = false;
+        return more;
     };
     while (i < n) {
         const qsizetype lt = t.indexOf(u'<', i);
@@ -355,7 +364,8 @@ QList<XmlPart> parseModulesXml(const QString &t)
             i = close < 0 ? n : close + 1;
             continue;
         }
-        flushText();
+        if (!flushText())
+            return;
         XmlPart p;
         if (rest.startsWith(u"</")) {
             const qsizetype close = t.indexOf(u'>', i);
@@ -366,14 +376,44 @@ QList<XmlPart> parseModulesXml(const QString &t)
         } else {
             i = parseTag(t, i + 1, &p);
         }
-        parts.append(p);
+        if (!visit(p))
+            return;
     }
     flushText();
+}
+
+QList<XmlPart> parseModulesXml(const QString &t)
+{
+    QList<XmlPart> parts;
+    forEachModulesXmlPart(t, [&parts](const XmlPart &p) {
+        parts.append(p);
+        return true;
+    });
     return parts;
 }
 
-bool importModuleDesignParts(
-    const QList<XmlPart> &parts, int kind, const QString &designName, const QString &moduleId, const DesignSink &sink)
+namespace {
+
+// Feeds parts to a visitor until it wants no more.
+using PartSource = std::function<void(const XmlPartVisitor &)>;
+
+PartSource partsOfList(const QList<XmlPart> &parts)
+{
+    return [&parts](const XmlPartVisitor &visit) {
+        for (const XmlPart &p : parts) {
+            if (!visit(p))
+                return;
+        }
+    };
+}
+
+PartSource partsOfText(const QString &text)
+{
+    return [&text](const XmlPartVisitor &visit) { forEachModulesXmlPart(text, visit); };
+}
+
+bool importModuleDesignFrom(
+    const PartSource &source, int kind, const QString &designName, const QString &moduleId, const DesignSink &sink)
 {
     const QString wantedName = designName.toUpper();
     const QString wantedId = moduleId.toUpper();
@@ -381,7 +421,7 @@ bool importModuleDesignParts(
     bool selected = false;
     bool stored = false;
     QString id, name;
-    for (const XmlPart &p : parts) {
+    source([&](const XmlPart &p) {
         walker.step(p);
         switch (p.kind) {
         case XmlPart::StartTag:
@@ -399,26 +439,24 @@ bool importModuleDesignParts(
         case XmlPart::EndTag:
             if (p.name == kModule) {
                 if (!wantedName.isEmpty() && stored)
-                    return true;
+                    return false;
                 selected = false;
             }
             break;
         }
-    }
+        return true;
+    });
     return stored;
 }
 
-namespace {
-
-int importByType(
-    const QList<XmlPart> &parts, const std::function<bool(const QString &id)> &accept, const DesignSink &sink)
+int importByType(const PartSource &source, const std::function<bool(const QString &id)> &accept, const DesignSink &sink)
 {
     PartWalker walker;
     bool selected = false;
     int count = 0;
     QString id, name;
     int type = -1;
-    for (const XmlPart &p : parts) {
+    source([&](const XmlPart &p) {
         walker.step(p);
         switch (p.kind) {
         case XmlPart::StartTag:
@@ -439,24 +477,53 @@ int importByType(
                 selected = false;
             break;
         }
-    }
+        return true;
+    });
     return count;
+}
+
+std::function<bool(const QString &id)> idStartsWith(const QString &prefix)
+{
+    return [wanted = prefix.toUpper()](const QString &id) { return id.toUpper().left(wanted.size()) == wanted; };
+}
+
+bool acceptEveryId(const QString &)
+{
+    return true;
 }
 
 } // namespace
 
+bool importModuleDesignParts(
+    const QList<XmlPart> &parts, int kind, const QString &designName, const QString &moduleId, const DesignSink &sink)
+{
+    return importModuleDesignFrom(partsOfList(parts), kind, designName, moduleId, sink);
+}
+
+bool importModuleDesignText(
+    const QString &text, int kind, const QString &designName, const QString &moduleId, const DesignSink &sink)
+{
+    return importModuleDesignFrom(partsOfText(text), kind, designName, moduleId, sink);
+}
+
 int importDesignsByPrefixParts(const QList<XmlPart> &parts, const QString &prefix, const DesignSink &sink)
 {
-    const QString wanted = prefix.toUpper();
-    return importByType(
-        parts, [&](const QString &id) { return id.toUpper().left(wanted.size()) == wanted; }, sink);
+    return importByType(partsOfList(parts), idStartsWith(prefix), sink);
+}
+
+int importDesignsByPrefixText(const QString &text, const QString &prefix, const DesignSink &sink)
+{
+    return importByType(partsOfText(text), idStartsWith(prefix), sink);
 }
 
 bool importAllParts(const QList<XmlPart> &parts, const DesignSink &sink)
 {
-    return importByType(
-               parts, [](const QString &) { return true; }, sink)
-        > 0;
+    return importByType(partsOfList(parts), acceptEveryId, sink) > 0;
+}
+
+bool importAllText(const QString &text, const DesignSink &sink)
+{
+    return importByType(partsOfText(text), acceptEveryId, sink) > 0;
 }
 
 QString xmlAttributeText(const QString &value)
@@ -474,12 +541,33 @@ QString trimmedDesignText(const QString &text)
     return trimDesign(text);
 }
 
-QList<XmlPart> readModulesXmlFile(const QString &fileName)
+std::optional<QString> readModulesXmlText(const QString &fileName, QString *error)
 {
     QFile f(fileName);
+    const auto refuse = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
     if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return parseModulesXml(decodeModulesXml(f.readAll()));
+        return refuse(QStringLiteral("No se puede leer el fichero %1: %2").arg(fileName, f.errorString()));
+    // Refused by its size before a byte is read.
+    if (f.size() > MaxModulesXmlFileSize)
+        return refuse(QStringLiteral("El fichero %1 ocupa más de %2 MB y no se importa.")
+                          .arg(fileName)
+                          .arg(MaxModulesXmlFileSize / (1024 * 1024)));
+    const QByteArray bytes = f.read(MaxModulesXmlFileSize + 1);
+    if (bytes.size() > MaxModulesXmlFileSize)
+        return refuse(QStringLiteral("El fichero %1 ocupa más de %2 MB y no se importa.")
+                          .arg(fileName)
+                          .arg(MaxModulesXmlFileSize / (1024 * 1024)));
+    return decodeModulesXml(bytes);
+}
+
+QList<XmlPart> readModulesXmlFile(const QString &fileName)
+{
+    const std::optional<QString> text = readModulesXmlText(fileName, nullptr);
+    return text ? parseModulesXml(*text) : QList<XmlPart>();
 }
 
 } // namespace talvo

@@ -4,6 +4,7 @@
 #include <QPair>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // The module-design file format, apart from any database: writing a file from
 // designs and reading one back into designs.
@@ -39,8 +40,12 @@ bool writeModulesXml(const QString &fileName, const QList<ModuleDesign> &designs
 // Text of a file's bytes: UTF-8 when declared so (or undeclared and valid
 // UTF-8), otherwise the Windows code page the older files were written in.
 QString decodeModulesXml(const QByteArray &bytes);
-// The parts of a file text. Lenient like the files it reads: older files
-// carry "&" and "<" unescaped in attribute values.
+// Receives the parts of a text one at a time; returns false to stop.
+using XmlPartVisitor = std::function<bool(const XmlPart &part)>;
+// The parts of a file text, one at a time. Lenient like the files it reads:
+// older files carry "&" and "<" unescaped in attribute values.
+void forEachModulesXmlPart(const QString &text, const XmlPartVisitor &visit);
+// The parts of a file text as a list.
 QList<XmlPart> parseModulesXml(const QString &text);
 
 // Receives a design read from a file; returns whether it was stored.
@@ -54,6 +59,11 @@ bool importModuleDesignParts(
 int importDesignsByPrefixParts(const QList<XmlPart> &parts, const QString &prefix, const DesignSink &sink);
 // Every design with its own type (0..4); whether one was stored.
 bool importAllParts(const QList<XmlPart> &parts, const DesignSink &sink);
+// The same walks over a file text, its parts read one at a time.
+bool importModuleDesignText(
+    const QString &text, int kind, const QString &designName, const QString &moduleId, const DesignSink &sink);
+int importDesignsByPrefixText(const QString &text, const QString &prefix, const DesignSink &sink);
+bool importAllText(const QString &text, const DesignSink &sink);
 
 // Pieces the other design files share with this one.
 // An attribute value escaped, without the characters XML cannot carry.
@@ -63,7 +73,12 @@ QString xmlCdataText(const QString &text);
 // A design text without blanks and control characters at either end.
 QString trimmedDesignText(const QString &text);
 
-// The parts of a file, or none when it is missing or unreadable.
+// The largest exchange file read: a larger one is refused by its size.
+constexpr qint64 MaxModulesXmlFileSize = 16 * 1024 * 1024;
+// The text of an exchange file, or nothing with the reason in `error` when it
+// is missing, unreadable or larger than MaxModulesXmlFileSize.
+std::optional<QString> readModulesXmlText(const QString &fileName, QString *error);
+// The parts of a file, or none when it cannot be read (as above).
 QList<XmlPart> readModulesXmlFile(const QString &fileName);
 
 } // namespace talvo

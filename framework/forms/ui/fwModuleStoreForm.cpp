@@ -187,13 +187,17 @@ void TfwModuleStoreForm::ImportDesign(const QString &designName, int kind)
     if (!file)
         return;
     bool stored = false;
+    QStringList errors;
     {
         TfwHourglass hourglass;
         TfwModulesXML xml;
         stored = xml.ImportModuleDesign(*file, kind, StoreConnection(), designName, m_moduleId);
+        errors = xml.Errors();
     }
     if (stored)
         CloseForDesignChange();
+    else if (!errors.isEmpty())
+        ShowError(errors.join(QLatin1Char('\n')));
     else
         ShowError(QStringLiteral("No se han encontrado ningun diseño valido para este módulo."));
 }

@@ -8,6 +8,7 @@
 
 #include "platform/core/Color.h"
 
+using talvo::checkFormText;
 using talvo::FormClassRegistry;
 using talvo::FormCollection;
 using talvo::FormCollectionOf;
@@ -344,6 +345,75 @@ TEST_F(FormText, BadTextRaisesAClearError)
                 << "text: " << c.text << "\nerror: " << e.what();
         }
     }
+}
+
+// A design nested deeper than any real one is refused with the message, by
+// the reader and by the check that runs before an imported design is stored,
+// and never by exhausting the stack.
+TEST_F(FormText, DeepNestingIsRefusedWithoutCrashing)
+{
+    const int levels = 60000;
+    QString objects;
+    for (int i = 0; i < levels; ++i)
+        objects += QStringLiteral("object C%1: TTestChild\r\n").arg(i);
+    for (int i = 0; i < levels; ++i)
+        objects += QStringLiteral("end\r\n");
+    QString items = QStringLiteral("object S: TTestStore\r\n  Columns = <");
+    for (int i = 0; i < levels; ++i)
+        items += QStringLiteral(" item Columns = <");
+    QString dotted = QStringLiteral("object S: TTestStore\r\n  Font");
+    for (int i = 0; i < levels; ++i)
+        dotted += QStringLiteral(".Font");
+    dotted += QStringLiteral(" = 1\r\nend\r\n");
+    // The reader stops collections earlier, at the first property an item
+    // does not have; the grammar check counts their levels.
+    struct Case {
+        QString text;
+        bool readerSeesNesting;
+    };
+    for (const Case &c : {Case {objects, true}, Case {items, false}, Case {dotted, true}}) {
+        for (const bool check : {false, true}) {
+            try {
+                TTestStore target;
+                if (check)
+                    checkFormText(c.text);
+                else
+                    readFormText(c.text, &target);
+                ADD_FAILURE() << "no error";
+            } catch (const FormTextError &e) {
+                if (check || c.readerSeesNesting)
+                    EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("más de 64 niveles anidados")))
+                        << e.what();
+            }
+        }
+    }
+    // 64 levels still read.
+    QString deepest;
+    for (int i = 0; i < 64; ++i)
+        deepest += QStringLiteral("object C%1: TTestChild\r\n").arg(i);
+    for (int i = 0; i < 64; ++i)
+        deepest += QStringLiteral("end\r\n");
+    TTestChild root;
+    EXPECT_NO_THROW(readFormText(deepest, &root));
+    EXPECT_NO_THROW(checkFormText(deepest));
+}
+
+TEST_F(FormText, CheckFollowsTheGrammarOnly)
+{
+    TTestStore s;
+    fill(s);
+    EXPECT_NO_THROW(checkFormText(writeFormText(&s)));
+    // Classes and properties are not looked up.
+    EXPECT_NO_THROW(checkFormText(QStringLiteral("object X: TNoSuchClass\r\n  Whatever.Name = 'a' + 'b'\r\n"
+                                                 "  Set = [a, b]\r\n  List.Strings = ('a' 'b')\r\n  Data = {0A0B}\r\n"
+                                                 "  Items = <\r\n    item\r\n      N = -1.5\r\n    end>\r\n"
+                                                 "  inherited Y: TOther [2]\r\n  end\r\nend\r\n")));
+    const char *const bad[] = {"", "card", "object S: TTestStore\r\n  Caption = 'x'\r\n",
+        "object S: TTestStore\r\nend\r\nend\r\n", "object S: TTestStore\r\n  Caption = \r\nend\r\n",
+        "object S: TTestStore\r\n  Set = [a b]\r\nend\r\n", "object S: TTestStore\r\n  Data = {0A0}\r\nend\r\n",
+        "object S: TTestStore\r\n  C = < x >\r\nend\r\n", "object S: TTestStore\r\n  L = ('a' 'b'\r\nend\r\n"};
+    for (const char *text : bad)
+        EXPECT_THROW(checkFormText(QString::fromUtf8(text)), FormTextError) << text;
 }
 
 TEST_F(FormText, VariantPropertiesWriteWhatTheyHold)

@@ -14,6 +14,7 @@
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwGridEditor.h"
+#include "shell/app/ProgramMain.h"
 #include "shell/app/TkvMainForm.h"
 #include "tests/shell/app/ScriptedMainForm.h"
 #include "shell/core/BaseTables.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 using talvo::TfwScriptedMessages;
@@ -370,3 +372,17 @@ TEST_F(StartUpTest, HalfMadeDatabaseIsNotOpened)
 }
 
 } // namespace
+
+// The program makes itself non-dumpable before anything reads the database
+// password; checked in a child process, so the test process keeps its own.
+TEST(ProgramSecrets, NoCoreDumpsWhileThePasswordIsInMemory)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(DisableCoreDumps() ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}

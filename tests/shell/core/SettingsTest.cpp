@@ -8,6 +8,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwRegist.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/util/fwException.h"
 #include "shell/core/BaseTables.h"
 #include "shell/core/ProgramStart.h"
 #include "shell/core/SessionState.h"
@@ -107,6 +108,42 @@ TEST_F(SettingsTest, ServerSettingsRoundTrip)
     // An empty password stores nothing to decipher.
     talvo::StorePassword(talvo::InstallationKey(), talvo::OperatingSystemUser(), QString());
     EXPECT_EQ(talvo::ReadStoredPassword(talvo::InstallationKey(), talvo::OperatingSystemUser()), QString());
+}
+
+// Without a keyring the password is sealed under a random key kept in a file
+// of its own beside the settings: the settings file alone gives nothing, and
+// a key file others may read is refused rather than used.
+TEST_F(SettingsTest, FallbackPasswordIsSealedUnderAKeyApart)
+{
+    const QString user = talvo::OperatingSystemUser();
+    talvo::StorePassword(talvo::InstallationKey(), user, QStringLiteral("Secreta-9"));
+    const QString keyFile = talvo::InstallationSecretKeyFile();
+    EXPECT_EQ(QFileInfo(keyFile).absolutePath(), QFileInfo(m_file).absolutePath());
+    struct stat st { };
+    ASSERT_EQ(::stat(QFile::encodeName(keyFile).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600);
+    EXPECT_EQ(st.st_size, 32);
+    EXPECT_TRUE(fileBytes().contains("InitialKey=enc1:")) << fileBytes().toStdString();
+    EXPECT_EQ(talvo::ReadStoredPassword(talvo::InstallationKey(), user), QStringLiteral("Secreta-9"));
+    // Bound to its installation and user.
+    EXPECT_EQ(talvo::ReadStoredPassword(talvo::InstallationKey(), QStringLiteral("otro_usuario")), QString());
+
+    // The settings file copied elsewhere without its key reads nothing.
+    const QByteArray key = talvo::InstallationSecretKey(false);
+    ASSERT_EQ(key.size(), 32);
+    ASSERT_TRUE(QFile::remove(keyFile));
+    EXPECT_EQ(talvo::ReadStoredPassword(talvo::InstallationKey(), user), QString());
+
+    // A key file others may read is neither used nor replaced.
+    QFile loose(keyFile);
+    ASSERT_TRUE(loose.open(QIODevice::WriteOnly));
+    loose.write(key);
+    loose.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(keyFile).constData(), 0644), 0);
+    EXPECT_EQ(talvo::ReadStoredPassword(talvo::InstallationKey(), user), QString());
+    EXPECT_THROW(talvo::StorePassword(talvo::InstallationKey(), user, QStringLiteral("otra")), talvo::EfwException);
+    ASSERT_EQ(::chmod(QFile::encodeName(keyFile).constData(), 0600), 0);
+    EXPECT_EQ(talvo::ReadStoredPassword(talvo::InstallationKey(), user), QStringLiteral("Secreta-9"));
 }
 
 TEST_F(SettingsTest, StartupDefaultsInTheSession)

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include "framework/data/fwComponentName.h"
 #include "framework/data/fwExceptions.h"
@@ -216,9 +217,62 @@ TEST_F(ErrorHandlerTest, UnwritableLogIsIgnored)
     EXPECT_EQ(boxes.messages.size(), 1);
 }
 
-TEST(ErrorLogPath, NamedAfterTheProgramWithLogExtension)
+// The log lives in the user's state folder, owner-only, and keeps no
+// literal value of the statements it records.
+TEST(ErrorLogPath, PrivateFileInTheUsersStateFolder)
 {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray saved = qgetenv("XDG_STATE_HOME");
+    const bool hadSaved = qEnvironmentVariableIsSet("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", home.path().toUtf8());
     SetErrorLogPath(QString());
+    SetModuleTextProvider(nullptr);
     const QFileInfo program(QCoreApplication::applicationFilePath());
-    EXPECT_EQ(ErrorLogPath(), program.absolutePath() + u'/' + program.completeBaseName() + QStringLiteral(".LOG"));
+    const QString expected
+        = home.path() + QStringLiteral("/TALVO/") + program.completeBaseName() + QStringLiteral(".LOG");
+    EXPECT_EQ(ErrorLogPath(), expected);
+
+    AppendErrorLog(QStringLiteral("SELECT * FROM Clientes WHERE Nombre LIKE 'GARC''IA%' AND Saldo > 1500.25 AND "
+                                  "Codigo IN (4711, 4712): Key (Codigo)=(C0042) already exists"));
+    QFile log(expected);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    for (const char *secret : {"GARC", "1500", "4711", "4712", "C0042"})
+        EXPECT_FALSE(text.contains(QString::fromLatin1(secret))) << secret << " in " << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("FROM Clientes WHERE Nombre LIKE '?' AND Saldo > ? AND Codigo IN (?, ?)")))
+        << text.toStdString();
+    struct stat fileStat {
+    }, folderStat {};
+    ASSERT_EQ(::stat(QFile::encodeName(expected).constData(), &fileStat), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(home.path() + QStringLiteral("/TALVO")).constData(), &folderStat), 0);
+    EXPECT_EQ(fileStat.st_mode & 0777, 0600u);
+    EXPECT_EQ(folderStat.st_mode & 0777, 0700u);
+
+    // A file left readable by others is narrowed on the next write.
+    ASSERT_EQ(::chmod(QFile::encodeName(expected).constData(), 0644), 0);
+    AppendErrorLog(QStringLiteral("otra"));
+    ASSERT_EQ(::stat(QFile::encodeName(expected).constData(), &fileStat), 0);
+    EXPECT_EQ(fileStat.st_mode & 0777, 0600u);
+
+    if (hadSaved)
+        qputenv("XDG_STATE_HOME", saved);
+    else
+        qunsetenv("XDG_STATE_HOME");
+}
+
+TEST(ErrorLog, LiteralsAreScrubbed)
+{
+    const struct {
+        const char *in, *out;
+    } cases[] = {
+        {"WHERE a = 'x' AND b = 'it''s'", "WHERE a = '?' AND b = '?'"},
+        {"Access violation at 0", "Access violation at 0"},
+        {"VALUES (1, -2.5, 'n')", "VALUES (?, ?, '?')"},
+        {"Key (Empresa, Codigo)=(1, ABC) already exists", "Key (Empresa, Codigo)=(?) already exists"},
+        {"Campo1 = Campo2", "Campo1 = Campo2"},
+        {"línea 3: columna Cliente2 desconocida", "línea 3: columna Cliente2 desconocida"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ScrubLiterals(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }

@@ -14,6 +14,7 @@
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwUserStore.h"
 #include "framework/forms/store/fwModulesXML.h"
+#include "framework/forms/store/fwModulesXMLCodec.h"
 #include "platform/sql/SqlSession.h"
 #include "tests/framework/data/SessionGuard.h"
 #include "tests/support/TestDatabase.h"
@@ -109,8 +110,8 @@ TEST_F(FormStoreTest, ExportThenImportIntoAnEmptyTableGivesTheSameRows)
     auto st = store();
     const QString tricky = "object F: TForm\r\n  Caption = 'A & B < C \"x\" ]]> 10 €'\r\nend";
     st->SaveDesign("TkvVE302", "Vista & <uno>", tricky, dkQuery);
-    st->SaveDesign("TkvVE302", "Form", "card", dkForm);
-    st->SaveDesign("TkvCO100", "Etiquetas \"A4\"", "labels", dkPageReport);
+    st->SaveDesign("TkvVE302", "Form", "object Card: TCard\r\nend", dkForm);
+    st->SaveDesign("TkvCO100", "Etiquetas \"A4\"", "object Labels: TLabels\r\n  Copias = 2\r\nend", dkPageReport);
     s_db->exec("UPDATE _Modules SET Description = 'Pedidos & más' WHERE Type = 2");
     const QString select = "SELECT ID, Name, Type, Object, COALESCE(Description, '') FROM _Modules ORDER BY ID, Type";
     const QStringList before = rows(select);
@@ -142,6 +143,33 @@ TEST_F(FormStoreTest, ExportThenImportIntoAnEmptyTableGivesTheSameRows)
     EXPECT_EQ(rows("SELECT Name, Type FROM _Modules ORDER BY Name"), (QStringList {"Form|2", "Vista & <uno>|2"}));
     EXPECT_EQ(xml.ImportDesignsByPrefix(file, "tkvco", m_conn.get()), 1);
     EXPECT_FALSE(xml.ImportAll(dir.filePath("missing.xml"), m_conn.get()));
+}
+
+// A design that does not read as form text (here nested 60 000 deep, which
+// would crash every window that opened it) is refused before it is stored;
+// the good designs of the same file are stored.
+TEST_F(FormStoreTest, ImportRefusesDesignsThatDoNotRead)
+{
+    QString deep;
+    for (int i = 0; i < 60000; ++i)
+        deep += QStringLiteral("object C: TPanel\r\n");
+    for (int i = 0; i < 60000; ++i)
+        deep += QStringLiteral("end\r\n");
+    const QList<ModuleDesign> designs = {
+        {"TkvVE302", "Buena", 2, "", "object V: TVista\r\n  Campos = 3\r\nend"},
+        {"TkvVE302", "Honda", 2, "", deep},
+        {"TkvVE302", "Texto", 2, "", "no es un diseño"},
+    };
+    QTemporaryDir dir;
+    const QString file = dir.filePath("TalvoModules.xml");
+    ASSERT_TRUE(writeModulesXml(file, designs));
+    TfwModulesXML xml;
+    EXPECT_TRUE(xml.ImportAll(file, m_conn.get()));
+    EXPECT_EQ(rows("SELECT Name FROM _Modules ORDER BY Name"), QStringList {"Buena"});
+    ASSERT_EQ(xml.Errors().size(), 2);
+    EXPECT_TRUE(xml.Errors()[0].startsWith("TkvVE302/Honda: ")) << xml.Errors()[0].toStdString();
+    EXPECT_TRUE(xml.Errors()[0].contains("más de 64 niveles anidados")) << xml.Errors()[0].toStdString();
+    EXPECT_TRUE(xml.Errors()[1].startsWith("TkvVE302/Texto: ")) << xml.Errors()[1].toStdString();
 }
 
 TEST_F(FormStoreTest, ExportOfOneModuleUsesTheGivenKindAndDescription)

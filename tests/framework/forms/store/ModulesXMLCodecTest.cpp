@@ -155,18 +155,25 @@ TEST(ModulesXmlCodec, ImportModuleDesignSelectsByModuleAndName)
         {"nothing of an unknown module", "", "TkvXX999", "", false, {}},
         {"a design the store refuses does not count", "Servidos", "TkvVE302", "Servidos", false, {}},
     };
+    const QString text = decodeModulesXml(modulesXmlText(kFile));
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.label);
-        Sink sink;
-        sink.refuse = c.refuse;
-        EXPECT_EQ(importModuleDesignParts(partsOf(kFile), 9, c.designName, c.moduleId, sink.fn()), c.result);
-        QStringList names;
-        for (const Stored &s : sink.rows) {
-            names << s.name;
-            EXPECT_EQ(s.type, 9);
-            EXPECT_EQ(s.id, "TkvVE302");
+        // The same walk over a list of parts and over a text read part by part.
+        for (const bool streamed : {false, true}) {
+            SCOPED_TRACE(std::string(c.label) + (streamed ? " (streamed)" : ""));
+            Sink sink;
+            sink.refuse = c.refuse;
+            const bool result = streamed
+                ? importModuleDesignText(text, 9, c.designName, c.moduleId, sink.fn())
+                : importModuleDesignParts(partsOf(kFile), 9, c.designName, c.moduleId, sink.fn());
+            EXPECT_EQ(result, c.result);
+            QStringList names;
+            for (const Stored &s : sink.rows) {
+                names << s.name;
+                EXPECT_EQ(s.type, 9);
+                EXPECT_EQ(s.id, "TkvVE302");
+            }
+            EXPECT_EQ(names, c.names);
         }
-        EXPECT_EQ(names, c.names);
     }
 }
 
@@ -199,4 +206,61 @@ TEST(ModulesXmlCodec, PrefixAndFullImportsKeepTheirOwnTypeAndSkipUnknownTypes)
     Sink none;
     EXPECT_FALSE(importAllParts(readModulesXmlFile("/nonexistent/TalvoModules.xml"), none.fn()));
     EXPECT_TRUE(none.rows.isEmpty());
+}
+
+TEST(ModulesXmlCodec, StreamedImportsMatchTheListOnes)
+{
+    const QString text = decodeModulesXml(modulesXmlText(kFile));
+    Sink fromList, fromText;
+    EXPECT_EQ(importDesignsByPrefixParts(parseModulesXml(text), "tkvve302", fromList.fn()),
+        importDesignsByPrefixText(text, "tkvve302", fromText.fn()));
+    EXPECT_EQ(fromText.rows, fromList.rows);
+    Sink allList, allText;
+    EXPECT_EQ(importAllParts(parseModulesXml(text), allList.fn()), importAllText(text, allText.fn()));
+    EXPECT_EQ(allText.rows, allList.rows);
+}
+
+// A file larger than the limit is refused by its size, before it is read: a
+// sparse file of 100 MB holds no data on disk and is never read whole.
+TEST(ModulesXmlCodec, LargeFilesAreRefusedBeforeReading)
+{
+    QTemporaryDir dir;
+    QFile big(dir.filePath("TalvoModules.xml"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(100LL * 1024 * 1024));
+    big.close();
+    QString error;
+    EXPECT_FALSE(readModulesXmlText(big.fileName(), &error).has_value());
+    EXPECT_TRUE(error.contains(QStringLiteral("ocupa más de 16 MB y no se importa"))) << error.toStdString();
+    EXPECT_TRUE(readModulesXmlFile(big.fileName()).isEmpty());
+
+    EXPECT_FALSE(readModulesXmlText(dir.filePath("missing.xml"), &error).has_value());
+    EXPECT_TRUE(error.startsWith(QStringLiteral("No se puede leer el fichero"))) << error.toStdString();
+
+    QFile small(dir.filePath("small.xml"));
+    ASSERT_TRUE(small.open(QIODevice::WriteOnly));
+    small.write(modulesXmlText(kFile));
+    small.close();
+    const auto text = readModulesXmlText(small.fileName(), &error);
+    ASSERT_TRUE(text.has_value());
+    Sink sink;
+    EXPECT_TRUE(importAllText(*text, sink.fn()));
+    EXPECT_EQ(sink.rows.size(), 4);
+}
+
+// Elements nested far deeper than the format's three levels neither grow
+// the walker without bound nor hide the designs after them.
+TEST(ModulesXmlCodec, DeepElementsAreWalkedWithoutHoldingTheirNames)
+{
+    QString text = QStringLiteral("<TalvoModules>");
+    for (int i = 0; i < 100000; ++i)
+        text += QStringLiteral("<a>");
+    for (int i = 0; i < 100000; ++i)
+        text += QStringLiteral("</a>");
+    text += QStringLiteral("<TalvoModule ID=\"TkvA\" Name=\"N\" Type=\"2\"><Form>object A: TA\r\nend</Form>"
+                           "</TalvoModule></TalvoModules>");
+    Sink sink;
+    EXPECT_TRUE(importAllText(text, sink.fn()));
+    ASSERT_EQ(sink.rows.size(), 1);
+    EXPECT_EQ(sink.rows[0].id, "TkvA");
 }

@@ -34,9 +34,9 @@ protected:
         m_conn->Open();
         s_db->exec("DELETE FROM _Modules; DELETE FROM _ModulesUser;"
                    "INSERT INTO _Modules (ID, Name, Type, Object) VALUES"
-                   " ('TkvVE302', 'Form', 1, 'estandar 302'),"
-                   " ('TkvVE302B', 'Pendientes', 2, 'estandar 302B'),"
-                   " ('TkvVE30', 'Form', 1, 'estandar 30')");
+                   " ('TkvVE302', 'Form', 1, 'object E302: TForm end'),"
+                   " ('TkvVE302B', 'Pendientes', 2, 'object E302B: TForm end'),"
+                   " ('TkvVE30', 'Form', 1, 'object E30: TForm end')");
         TfwModulesXML().ExportAll(file(), m_conn.get());
         s_db->exec("UPDATE _Modules SET Object = 'cambiado';"
                    "INSERT INTO _Modules (ID, Name, Type, Object) VALUES ('TkvVE302', 'Mia', 2, 'propia');"
@@ -78,8 +78,8 @@ TEST_F(ResetModulesTest, ReloadsDesignsByPrefixAndDeletesOnlyTheExactNamesValues
 {
     reset.ResetModule("tkvve302");
     EXPECT_EQ(designs(),
-        (QStringList {"TkvVE30|Form|cambiado", "TkvVE302|Form|estandar 302", "TkvVE302|Mia|propia",
-            "TkvVE302B|Pendientes|estandar 302B"}))
+        (QStringList {"TkvVE30|Form|cambiado", "TkvVE302|Form|object E302: TForm end", "TkvVE302|Mia|propia",
+            "TkvVE302B|Pendientes|object E302B: TForm end"}))
         << "designs of every class starting with the name come back; others are left alone";
     EXPECT_EQ(values(), (QStringList {"TkvVE30|7|Grid", "TkvVE302B|7|Grid"}))
         << "all users, the model user and the installation lose the values of that one class";

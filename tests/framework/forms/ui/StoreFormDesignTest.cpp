@@ -143,7 +143,8 @@ TEST_F(StoreFormDesignTest, FileWithoutDesignsOfTheModuleIsReportedAndTheWindowS
     QFile file(path(QStringLiteral("otra.xml")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("<?xml version='1.0' encoding='ISO-8859-1'?>\r\n<TalvoModules Version=\"1.0\">\r\n"
-               "   <TalvoModule ID=\"TkvOtra\" Name=\"X\" Type=\"2\" Desc=\"\">\r\n<Form><![CDATA[nuevo]]></Form>\r\n"
+               "   <TalvoModule ID=\"TkvOtra\" Name=\"X\" Type=\"2\" Desc=\"\">\r\n<Form><![CDATA[object Nuevo: "
+               "TVista\r\nend]]></Form>\r\n"
                "   </TalvoModule>\r\n</TalvoModules>\r\n");
     file.close();
     const QStringList before = designs();
