@@ -5,10 +5,8 @@
 #include <QSettings>
 #include <memory>
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 #include "framework/forms/core/fwUserStore.h"
+#include "framework/util/SecretBox.h"
 #include "framework/util/fwException.h"
 #include "platform/sql/SqlSession.h"
 #include "shell/core/CompanyParameters.h"
@@ -17,10 +15,7 @@ namespace talvo {
 
 namespace {
 
-const QString kPrefix = QStringLiteral("enc1:");
-constexpr int kKeySize = 32;
-constexpr int kNonceSize = 12;
-constexpr int kTagSize = 16;
+constexpr int kKeySize = SecretKeySize;
 
 const QString kURL = QStringLiteral("URL");
 const QString kTokenProductos = QStringLiteral("TokenProductos");
@@ -33,25 +28,10 @@ const QString kPublishedProductos = QStringLiteral("PrestaShop.TokenProductos");
 const QString kPublishedClientes = QStringLiteral("PrestaShop.TokenClientes");
 const QString kPublishedPedidos = QStringLiteral("PrestaShop.TokenPedidos");
 
-struct CipherContext {
-    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
-    ~CipherContext() { EVP_CIPHER_CTX_free(ctx); }
-};
-
 QByteArray keyFrom(const QSettings &settings)
 {
     const QByteArray key = QByteArray::fromBase64(settings.value(QLatin1String(WebShopTokenKeySetting)).toByteArray());
     return key.size() == kKeySize ? key : QByteArray();
-}
-
-const unsigned char *bytes(const QByteArray &data)
-{
-    return reinterpret_cast<const unsigned char *>(data.constData());
-}
-
-unsigned char *bytes(QByteArray &data)
-{
-    return reinterpret_cast<unsigned char *>(data.data());
 }
 
 QString moduleId()
@@ -82,9 +62,7 @@ template<class Use> auto wsWithUserSettings(QSettings *settings, Use use)
 
 QByteArray wsMakeKey(QSettings &settings)
 {
-    QByteArray key(kKeySize, '\0');
-    if (RAND_bytes(bytes(key), kKeySize) != 1)
-        throw EfwException(QStringLiteral("No se pudo generar la clave de los tokens de la tienda"));
+    const QByteArray key = NewSecretKey();
     settings.setValue(QLatin1String(WebShopTokenKeySetting), QString::fromLatin1(key.toBase64()));
     settings.sync();
     if (settings.status() != QSettings::NoError)
@@ -133,7 +111,7 @@ QString WebShopKeyMadeNotice(const QString &userFile)
 
 bool IsEncipheredShopToken(const QString &stored)
 {
-    return stored.startsWith(kPrefix);
+    return IsSealedSecret(stored);
 }
 
 QString EncipherShopToken(const QString &name, const QString &token, const QByteArray &key)
@@ -142,49 +120,15 @@ QString EncipherShopToken(const QString &name, const QString &token, const QByte
         return QString();
     if (key.size() != kKeySize)
         throw EfwException(QStringLiteral("Falta la clave de los tokens de la tienda"));
-    QByteArray nonce(kNonceSize, '\0');
-    if (RAND_bytes(bytes(nonce), kNonceSize) != 1)
-        throw EfwException(QStringLiteral("No se pudo cifrar el token"));
-    const QByteArray plain = token.toUtf8();
-    const QByteArray aad = name.toUtf8();
-    QByteArray out(plain.size(), '\0');
-    QByteArray tag(kTagSize, '\0');
-    CipherContext c;
-    int len = 0;
-    const bool done = c.ctx && EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
-        && EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1
-        && EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, bytes(key), bytes(nonce)) == 1
-        && EVP_EncryptUpdate(c.ctx, nullptr, &len, bytes(aad), int(aad.size())) == 1
-        && EVP_EncryptUpdate(c.ctx, bytes(out), &len, bytes(plain), int(plain.size())) == 1
-        && EVP_EncryptFinal_ex(c.ctx, bytes(out) + len, &len) == 1
-        && EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, kTagSize, tag.data()) == 1;
-    if (!done)
-        throw EfwException(QStringLiteral("No se pudo cifrar el token"));
-    return kPrefix + QString::fromLatin1(QByteArray(nonce + out + tag).toBase64());
+    return SealSecret(token.toUtf8(), key, name.toUtf8());
 }
 
 QString DecipherShopToken(const QString &name, const QString &stored, const QByteArray &key)
 {
     if (!IsEncipheredShopToken(stored))
         return stored; // written in clear by an older program
-    const QByteArray data = QByteArray::fromBase64(stored.mid(kPrefix.size()).toLatin1());
-    if (key.size() != kKeySize || data.size() < kNonceSize + kTagSize)
-        return QString();
-    const QByteArray nonce = data.left(kNonceSize);
-    const QByteArray cipher = data.mid(kNonceSize, data.size() - kNonceSize - kTagSize);
-    QByteArray tag = data.right(kTagSize);
-    const QByteArray aad = name.toUtf8();
-    QByteArray out(cipher.size(), '\0');
-    CipherContext c;
-    int len = 0;
-    const bool done = c.ctx && EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
-        && EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1
-        && EVP_DecryptInit_ex(c.ctx, nullptr, nullptr, bytes(key), bytes(nonce)) == 1
-        && EVP_DecryptUpdate(c.ctx, nullptr, &len, bytes(aad), int(aad.size())) == 1
-        && EVP_DecryptUpdate(c.ctx, bytes(out), &len, bytes(cipher), int(cipher.size())) == 1
-        && EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) == 1
-        && EVP_DecryptFinal_ex(c.ctx, bytes(out) + len, &len) == 1;
-    return done ? QString::fromUtf8(out) : QString();
+    const std::optional<QByteArray> plain = OpenSecret(stored, key, name.toUtf8());
+    return plain ? QString::fromUtf8(*plain) : QString();
 }
 
 QString DecipherShopToken(const QString &name, const QString &stored, const QList<QByteArray> &keys)
