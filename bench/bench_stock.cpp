@@ -45,7 +45,7 @@ void createData()
     talvo::sql::openConnection(connectionName, a, benchDatabase);
     for (const char *s : {
              "ALTER TABLE Movimientos DISABLE TRIGGER USER",
-             "INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, OrigenDocumento, OrigenLinea, Producto, Almacen,"
+             "INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, Documento, DocumentoLin, Producto, Almacen,"
              " NumeroSerie, FechaCaducidad, Unidades, Cantidad, PrecioNeto)"
              " SELECT 1, timestamp '2020-01-01' + (g % 1500) * interval '1 day', (g / 7) % 2, (g / 3) % 6,"
              " 'H' || (g / 10), g % 10, 'P' || lpad((g % 100)::text, 4, '0'), 'A' || ((g / 100) % 4),"

@@ -49,12 +49,13 @@ void showStatus(const QString &text)
 // The status text and hourglass of one push, given back on every exit path.
 class PushFeedback final {
 public:
-    explicit PushFeedback(const QString &text) { showStatus(text); }
-    ~PushFeedback() { showStatus(QString()); }
-    PushFeedback(const PushFeedback &) = delete;
-    PushFeedback &operator=(const PushFeedback &) = delete;
+    explicit PushFeedback(const QString &text)
+        : m_status(text)
+    {
+    }
 
 private:
+    TECommercePushStatus m_status;
     TfwHourglass m_hourglass;
 };
 
@@ -92,6 +93,16 @@ TProductECommerceLink RegisterProductECommerceLink(TProductECommerceLink link)
     std::lock_guard lock(linkMutex());
     std::swap(installedLink(), link);
     return link;
+}
+
+TECommercePushStatus::TECommercePushStatus(const QString &text)
+{
+    showStatus(text);
+}
+
+TECommercePushStatus::~TECommercePushStatus()
+{
+    showStatus(QString());
 }
 
 TProductECommerceStatusSink SetProductECommerceStatusSink(TProductECommerceStatusSink sink)

@@ -38,6 +38,16 @@ TProductECommerceLink RegisterProductECommerceLink(TProductECommerceLink link);
 using TProductECommerceStatusSink = std::function<void(const QString &text)>;
 TProductECommerceStatusSink SetProductECommerceStatusSink(TProductECommerceStatusSink sink);
 
+// The status text of one push to the platform (a product's or a customer's),
+// shown while the object lives and cleared when it goes.
+class TECommercePushStatus final {
+public:
+    explicit TECommercePushStatus(const QString &text);
+    ~TECommercePushStatus();
+    TECommercePushStatus(const TECommercePushStatus &) = delete;
+    TECommercePushStatus &operator=(const TECommercePushStatus &) = delete;
+};
+
 // Push one product after a local change. A failure of the platform is shown
 // as a warning and never undoes the local change; without a registered job
 // nothing happens.

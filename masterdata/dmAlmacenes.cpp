@@ -100,6 +100,8 @@ void TdcAlmacenes::DefineFields()
         f->setRequired(true);
         readOnly(f);
     }
+    CodigoTienda = AddIntegerField(QStringLiteral("CodigoTienda"));
+    CodigoTienda->setDisplayLabel(QStringLiteral("Código Tienda"));
     CALInspeccion = warehouseDots(*this, "CALInspeccion", QStringLiteral("Inspección..."));
 }
 

@@ -45,6 +45,8 @@ public:
     TfwDateTimeField *FechaCreado = nullptr;
     TfwDateTimeField *FechaModificado = nullptr;
     TfwSmallintField *Operador = nullptr;
+    // Other than 0: the warehouse is that shop of the point-of-sale manager.
+    TfwIntegerField *CodigoTienda = nullptr;
     dataset::Field *CALInspeccion = nullptr;
 
     bool NavigateRecord(int direction) override;

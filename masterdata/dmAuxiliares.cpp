@@ -90,9 +90,10 @@ std::vector<TAuxTable> makeAuxiliaryTables()
                 {"Grupo", T::Smallint, "Grupo", 0, 12}, {"CalculoIRPF", T::Smallint, "Tipo Cálculo", 0, 12},
                 {"CtaVentas", T::Text, "Cta. Contable Ventas", C, 10, nullptr, kSubaccounts},
                 {"CtaCompras", T::Text, "Cta. Contable Compras", C, 10, nullptr, kSubaccounts}}},
-        // Its list is TluTarifas, a query of its own.
+        // Its list is TluTarifas, a query of its own. Tipo 2 marks the
+        // tariffs the point-of-sale manager receives.
         {"Tarifas", "Codigo", true, "Tarifas", nullptr, nullptr, nullptr, "TkvGN004", nullptr, false, 0,
-            codeAndDescription(C | K)},
+            codeAndDescription(C | K) + std::vector<TAuxColumn> {{"Tipo", T::Smallint, "Tipo"}}},
         {"GruposContablesNegocio", "Codigo", true, "Grupos Contables Negocio", "TluGruposContablesNegocio", "Codigo",
             "Codigo;Descripcion", "TkvGN008", "Codigo", false, 0, codeAndDescription(R | C, 0)},
         {"GruposContablesProductos", "Codigo", true, "Grupos Contables Productos", "TluGruposContablesProductos",

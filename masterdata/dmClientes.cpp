@@ -1,6 +1,7 @@
 #include "masterdata/dmClientes.h"
 
 #include "masterdata/MasterNavigation.h"
+#include "masterdata/ProductECommerce.h"
 #include "masterdata/dmProveedores.h"
 
 #include <QDateTime>
@@ -155,13 +156,15 @@ QString customerAddressBlock(const TdcClientes &dc, bool postal)
     return lines.join(CustomerCrLf);
 }
 
-// One push to the platform: hourglass while it runs, a failure shown as a
-// warning, never undoing the local change.
-void customerPush(const QString &errorPrefix, const std::function<void(ICustomerECommerceLink &)> &job)
+// One push to the platform: status text and hourglass while it runs, a
+// failure shown as a warning, never undoing the local change.
+void customerPush(
+    const QString &status, const QString &errorPrefix, const std::function<void(ICustomerECommerceLink &)> &job)
 {
     const std::shared_ptr<ICustomerECommerceLink> link = CustomerECommerceLink();
     if (!link)
         return;
+    TECommercePushStatus statusText(status);
     TfwHourglass hourglass;
     try {
         job(*link);
@@ -271,13 +274,14 @@ void SetCustomerToday(const QDate &date)
 
 void SaveCustomerToECommerce(TfwConnection *connection, int codigo)
 {
-    customerPush(QStringLiteral("Error Guardando cliente en ylos: "),
+    customerPush(QStringLiteral("Guardando cambios cliente en ylos..."),
+        QStringLiteral("Error Guardando cliente en ylos: "),
         [&](ICustomerECommerceLink &link) { link.SaveCustomer(connection, codigo); });
 }
 
 void DeleteCustomerFromECommerce(TfwConnection *connection, int codigo)
 {
-    customerPush(QStringLiteral("Error Borrando cliente en ylos: "),
+    customerPush(QStringLiteral("Borrando cliente en ylos..."), QStringLiteral("Error Borrando cliente en ylos: "),
         [&](ICustomerECommerceLink &link) { link.DeleteCustomer(connection, codigo, true); });
 }
 

@@ -223,6 +223,7 @@ void TdcProductosImagenes::DefineFields()
 
 void TdcProductosVinculos::GetParams(TfwDCParams &params)
 {
+    Caption = QStringLiteral("Vínculos Productos");
     params.TableName = QStringLiteral("ProductosVinculos");
     params.PrimaryKeyFields = QStringLiteral("Producto;Nombre");
 }

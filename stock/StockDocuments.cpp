@@ -80,7 +80,7 @@ QList<TStockLedgerRow> ReadStockLedger(TfwConnection &connection, int company, c
     TfwQuery q;
     q.SetDBConnection(&connection);
     QString sql = QStringLiteral(
-        "SELECT Fecha, Numero, Origen, OrigenDocumento, Tipo, Almacen, NumeroSerie, FechaCaducidad, Descripcion,"
+        "SELECT Fecha, Numero, Origen, Documento, Tipo, Almacen, NumeroSerie, FechaCaducidad, Descripcion,"
         " Unidades, PrecioNeto FROM Movimientos WHERE Empresa = :Empresa"
         " AND talvo_code_key(Producto) = talvo_code_key(:ProductoClave) AND Producto = :Producto");
     if (!key.Almacen.isEmpty())
@@ -109,7 +109,7 @@ QList<TStockLedgerRow> ReadStockLedger(TfwConnection &connection, int company, c
         r.Fecha = q.FieldByName(QStringLiteral("Fecha"))->AsDateTime();
         r.Numero = q.FieldByName(QStringLiteral("Numero"))->AsInteger();
         r.Origen = q.FieldByName(QStringLiteral("Origen"))->AsInteger();
-        r.OrigenDocumento = q.FieldByName(QStringLiteral("OrigenDocumento"))->AsString();
+        r.Documento = q.FieldByName(QStringLiteral("Documento"))->AsString();
         r.Tipo = q.FieldByName(QStringLiteral("Tipo"))->AsInteger();
         r.Almacen = q.FieldByName(QStringLiteral("Almacen"))->AsString();
         r.NumeroSerie = q.FieldByName(QStringLiteral("NumeroSerie"))->AsString();

@@ -33,7 +33,7 @@ struct TStockLedgerRow {
     QDateTime Fecha;
     int Numero = 0;
     int Origen = 0;
-    QString OrigenDocumento;
+    QString Documento;
     int Tipo = 0;
     QString Almacen;
     QString NumeroSerie;

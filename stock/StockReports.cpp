@@ -82,7 +82,7 @@ TqrHistoricoProducto::TqrHistoricoProducto(TfwConnection *connection, QObject *o
     GetKeyCols().Add(kMovimientos, QStringLiteral("Numero"));
     DesignTitle << QStringLiteral("Histórico Producto");
     addColumns(*this, kMovimientos,
-        {QStringLiteral("Fecha"), QStringLiteral("Origen"), QStringLiteral("OrigenDocumento"), QStringLiteral("Tipo"),
+        {QStringLiteral("Fecha"), QStringLiteral("Origen"), QStringLiteral("Documento"), QStringLiteral("Tipo"),
             QStringLiteral("Producto"), QStringLiteral("Almacen"), QStringLiteral("NumeroSerie"),
             QStringLiteral("Unidades")});
     addFilters(*this, kMovimientos,
@@ -106,8 +106,8 @@ TqrDetalleStockProducto::TqrDetalleStockProducto(TfwConnection *connection, QObj
     GetKeyCols().Add(kMovimientos, QStringLiteral("Numero"));
     DesignTitle << QStringLiteral("Detalle Stock Producto");
     addColumns(*this, kMovimientos,
-        {QStringLiteral("Almacen"), QStringLiteral("Fecha"), QStringLiteral("Origen"),
-            QStringLiteral("OrigenDocumento"), QStringLiteral("NumeroSerie"), QStringLiteral("FechaCaducidad")});
+        {QStringLiteral("Almacen"), QStringLiteral("Fecha"), QStringLiteral("Origen"), QStringLiteral("Documento"),
+            QStringLiteral("NumeroSerie"), QStringLiteral("FechaCaducidad")});
     serverColumn(*this, QStringLiteral("_Stock"), kSignedUnits, QStringLiteral("Stock"), FilterFieldType::BCD);
     designColumn(*this, QStringLiteral("_Stock"), QStringLiteral("Stock"))->Total = true;
     addFilters(*this, kMovimientos,

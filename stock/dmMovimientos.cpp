@@ -52,10 +52,10 @@ void TdcMovimientos::DefineFields()
         {QStringLiteral("Ent/Sal"), QStringLiteral("Regulariz"), QStringLiteral("Traspaso"),
             QStringLiteral("Producción"), QStringLiteral("Compra"), QStringLiteral("Venta"), QString(), QString(),
             QStringLiteral("OT")});
-    OrigenDocumento = text(*this, "OrigenDocumento", QStringLiteral("Documento"));
-    OrigenLinea = AddIntegerField(QStringLiteral("OrigenLinea"));
-    OrigenLinea->setDisplayLabel(QStringLiteral("Línea"));
-    OrigenFechaCarga = dateTime(*this, "OrigenFechaCarga", QStringLiteral("Fecha Carga"));
+    Documento = text(*this, "Documento", QStringLiteral("Documento"));
+    DocumentoLin = AddIntegerField(QStringLiteral("DocumentoLin"));
+    DocumentoLin->setDisplayLabel(QStringLiteral("Documento Línea"));
+    FechaActualizado = dateTime(*this, "FechaActualizado", QStringLiteral("Fecha Actualizado"));
     Producto = text(*this, "Producto", QStringLiteral("Producto"));
     code(Producto);
     Almacen = text(*this, "Almacen", QStringLiteral("Almacén"));
@@ -69,6 +69,9 @@ void TdcMovimientos::DefineFields()
     Unidades = amount(*this, "Unidades", QStringLiteral("Unidades"));
     Cantidad = amount(*this, "Cantidad", QStringLiteral("Cantidad"));
     PrecioNeto = amount(*this, "PrecioNeto", QStringLiteral("Precio Neto"));
+    Importe = amount(*this, "Importe", QStringLiteral("Importe"));
+    Proyecto = text(*this, "Proyecto", QStringLiteral("Proyecto"));
+    code(Proyecto);
     Descripcion = text(*this, "Descripcion", QStringLiteral("Descripción"));
 }
 

@@ -21,9 +21,11 @@ public:
     TfwDateTimeField *Fecha = nullptr;
     TfwSmallintField *Tipo = nullptr;
     TfwSmallintField *Origen = nullptr;
-    TfwStringField *OrigenDocumento = nullptr;
-    TfwIntegerField *OrigenLinea = nullptr;
-    TfwDateTimeField *OrigenFechaCarga = nullptr;
+    // The line the movement mirrors: its document, line and, for a
+    // work-order loading, the loading's date (empty otherwise).
+    TfwStringField *Documento = nullptr;
+    TfwIntegerField *DocumentoLin = nullptr;
+    TfwDateTimeField *FechaActualizado = nullptr;
     TfwStringField *Producto = nullptr;
     TfwStringField *Almacen = nullptr;
     TfwStringField *Atributo1 = nullptr;
@@ -35,6 +37,8 @@ public:
     TfwBCDField *Unidades = nullptr;
     TfwBCDField *Cantidad = nullptr;
     TfwBCDField *PrecioNeto = nullptr;
+    TfwBCDField *Importe = nullptr;
+    TfwStringField *Proyecto = nullptr;
     TfwStringField *Descripcion = nullptr;
 
 protected:

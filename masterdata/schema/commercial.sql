@@ -150,6 +150,8 @@ CREATE TABLE Almacenes (
   FechaCreado timestamp(3),
   FechaModificado timestamp(3),
   Operador smallint,
+  -- A warehouse with a shop code other than 0 is a shop of the point-of-sale manager.
+  CodigoTienda integer,
   PRIMARY KEY (Empresa, Codigo)
 )
 GO

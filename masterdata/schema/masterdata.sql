@@ -132,6 +132,7 @@ CREATE TABLE Tarifas (
   Empresa smallint NOT NULL,
   Codigo varchar(20) COLLATE es_ci NOT NULL,
   Descripcion varchar(60) COLLATE es_ci,
+  Tipo smallint NOT NULL DEFAULT 0,
   PRIMARY KEY (Empresa, Codigo)
 )
 GO

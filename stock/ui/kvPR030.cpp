@@ -50,10 +50,10 @@ namespace {
 QString documentText(const TStockLedgerRow &row)
 {
     bool isNumber = false;
-    const int numero = row.OrigenDocumento.toInt(&isNumber);
+    const int numero = row.Documento.toInt(&isNumber);
     if (row.Origen <= 2 && isNumber)
         return StockDocumentNumberText(numero);
-    return row.OrigenDocumento;
+    return row.Documento;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwModuleOpener.h"
+#include "masterdata/ProductECommerce.h"
 #include "masterdata/dmClientes.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/RestrictedArea.h"
@@ -557,6 +558,12 @@ TEST_F(ClientesTest, AFailedPushIsAWarningAndKeepsTheChange)
 {
     auto link = installLink();
     link->failWith = QStringLiteral("sin conexión");
+    QStringList status;
+    // Put back before `status` goes, whatever way the test ends.
+    struct SinkGuard {
+        TProductECommerceStatusSink previous;
+        ~SinkGuard() { SetProductECommerceStatusSink(previous); }
+    } sinkGuard {SetProductECommerceStatusSink([&status](const QString &text) { status << text; })};
     TfwScriptedMessages messages;
     auto *dc = newCustomer(5);
     dc->SyncToECommerce = true;
@@ -569,6 +576,10 @@ TEST_F(ClientesTest, AFailedPushIsAWarningAndKeepsTheChange)
     ASSERT_EQ(messages.messages.size(), 2);
     EXPECT_EQ(messages.messages.last().text, QStringLiteral("Error Borrando cliente en ylos: sin conexión"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Clientes WHERE Codigo = 5")).toInt(), 0);
+    EXPECT_EQ(status,
+        QStringList({QStringLiteral("Guardando cambios cliente en ylos..."), QString(),
+            QStringLiteral("Borrando cliente en ylos..."), QString()}))
+        << "the status text while each push runs";
 }
 
 TEST_F(ClientesTest, AChangedPasswordIsAuditedWithoutItsValue)

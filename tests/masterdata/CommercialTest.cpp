@@ -193,7 +193,9 @@ TEST_F(CommercialTest, WarehouseStampsKeepTheCreationMoment)
     EXPECT_EQ(dc->Activo->AsInteger(), 1);
     EXPECT_EQ(dc->CALInspeccion->AsString(), QStringLiteral("..."));
     dc->Codigo->setAsString(QStringLiteral("Norte"));
+    dc->CodigoTienda->setAsInteger(3);
     dc->Post();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CodigoTienda FROM Almacenes")).toInt(), 3);
     ASSERT_TRUE(dc->SelectByPK(QStringLiteral("Norte")));
     const QDateTime created = dc->FechaCreado->AsDateTime();
     EXPECT_EQ(dc->Operador->AsInteger(), 4);

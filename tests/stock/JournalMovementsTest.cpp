@@ -71,7 +71,7 @@ protected:
     {
         QSqlQuery q(s_db->connection());
         EXPECT_TRUE(q.exec(QStringLiteral(
-            "SELECT Origen || '/' || OrigenDocumento || '/' || OrigenLinea || ' ' || COALESCE(to_char(Fecha,"
+            "SELECT Origen || '/' || Documento || '/' || DocumentoLin || ' ' || COALESCE(to_char(Fecha,"
             " 'YYYY-MM-DD'), '-') || ' ' || Tipo || ' ' || Producto || ' ' || Almacen || ' ' || Unidades::integer"
             " || ' ' || Cantidad::integer FROM Movimientos WHERE Empresa = 1 ORDER BY 1")));
         QStringList out;
@@ -182,12 +182,13 @@ TEST_F(JournalMovementsTest, StatementsOfManyLinesMoveEveryLine)
     addHeader(db, 0, 1, 5);
     addHeader(db, 1, 1, 6);
     const QString mirror = QStringLiteral(
-        "SELECT l.Empresa, l.CodDiario AS Origen, l.Numero::text AS OrigenDocumento, l.Linea AS OrigenLinea,"
-        " NULL::timestamp AS OrigenFechaCarga, c.Fecha, l.Tipo, l.Producto, l.Almacen, COALESCE(l.Atributo1, '')"
+        "SELECT l.Empresa, l.CodDiario AS Origen, l.Numero::text AS Documento, l.Linea AS DocumentoLin,"
+        " NULL::timestamp AS FechaActualizado, c.Fecha, l.Tipo, l.Producto, l.Almacen, COALESCE(l.Atributo1, '')"
         " AS Atributo1, COALESCE(l.Atributo2, '') AS Atributo2, COALESCE(l.Atributo3, '') AS Atributo3,"
         " COALESCE(l.UnidadMedida, '') AS UnidadMedida, COALESCE(l.NumeroSerie, '') AS NumeroSerie,"
-        " l.FechaCaducidad, COALESCE(l.Unidades, 0) AS Unidades, COALESCE(l.Cantidad, 0) AS Cantidad"
-        " FROM DiarioMovProductosLin l LEFT JOIN DiarioMovProductosCab c ON c.Empresa = l.Empresa"
+        " l.FechaCaducidad, COALESCE(l.Unidades, 0) AS Unidades, COALESCE(l.Cantidad, 0) AS Cantidad,"
+        " COALESCE(l.Importe, 0) AS Importe, NULL::varchar AS Proyecto FROM DiarioMovProductosLin l LEFT JOIN "
+        "DiarioMovProductosCab c ON c.Empresa = l.Empresa"
         " AND c.CodDiario = l.CodDiario AND c.Numero = l.Numero WHERE COALESCE(l.Producto, '') <> ''"
         " AND COALESCE(l.Almacen, '') <> ''");
     const QString groupBy = QStringLiteral(
@@ -236,6 +237,7 @@ TEST_F(JournalMovementsTest, StatementsOfManyLinesMoveEveryLine)
             QStringList {QStringLiteral("0")})
             << step.name;
         EXPECT_EQ(column(costs), QStringList {QStringLiteral("0")}) << step.name;
+        EXPECT_EQ(test::StockRowDifferences(db), QStringList()) << step.name;
     }
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM VistaProductosStocks")), QStringList {QStringLiteral("0")});
     EXPECT_EQ(column(QStringLiteral("SELECT Producto || ' ' || Almacen || ' ' || CosteMedio FROM ProductosStocks"
@@ -346,16 +348,18 @@ TEST_F(JournalMovementsTest, MovementsMirrorTheCommittedLines)
         QStringList actual = movements();
         actual.sort();
         ASSERT_EQ(actual, mirror) << "after step " << step;
+        ASSERT_EQ(test::StockRowDifferences(s_db->connection()), QStringList()) << "after step " << step;
         // The same through the shared check, over every column a movement copies.
         ASSERT_EQ(
             test::StockMirrorDifferences(s_db->connection(), QStringLiteral("0, 1"),
                 QStringLiteral(
-                    "SELECT l.Empresa, l.CodDiario AS Origen, l.Numero::text AS OrigenDocumento, l.Linea AS"
-                    " OrigenLinea, NULL::timestamp AS OrigenFechaCarga, c.Fecha, l.Tipo, l.Producto, l.Almacen,"
+                    "SELECT l.Empresa, l.CodDiario AS Origen, l.Numero::text AS Documento, l.Linea AS"
+                    " DocumentoLin, NULL::timestamp AS FechaActualizado, c.Fecha, l.Tipo, l.Producto, l.Almacen,"
                     " COALESCE(l.Atributo1, '') AS Atributo1, COALESCE(l.Atributo2, '') AS Atributo2,"
                     " COALESCE(l.Atributo3, '') AS Atributo3, COALESCE(l.UnidadMedida, '') AS UnidadMedida,"
                     " COALESCE(l.NumeroSerie, '') AS NumeroSerie, l.FechaCaducidad, COALESCE(l.Unidades, 0) AS"
-                    " Unidades, COALESCE(l.Cantidad, 0) AS Cantidad FROM DiarioMovProductosLin l LEFT JOIN"
+                    " Unidades, COALESCE(l.Cantidad, 0) AS Cantidad, COALESCE(l.Importe, 0) AS Importe,"
+                    " NULL::varchar AS Proyecto FROM DiarioMovProductosLin l LEFT JOIN"
                     " DiarioMovProductosCab c ON c.Empresa = l.Empresa AND c.CodDiario = l.CodDiario AND"
                     " c.Numero = l.Numero WHERE COALESCE(l.Producto, '') <> '' AND COALESCE(l.Almacen, '') <> ''")),
             QStringList())

@@ -20,7 +20,7 @@ protected:
         run(QStringLiteral(
             "CREATE TABLE TestCargasLin (Empresa smallint NOT NULL, Documento varchar(20) COLLATE es_ci NOT NULL,"
             " Linea integer NOT NULL, FechaCarga timestamp(3), Fecha timestamp(3), Producto varchar(30) COLLATE"
-            " es_ci, Almacen varchar(20) COLLATE es_ci, Unidades numeric(19,4))"));
+            " es_ci, Almacen varchar(20) COLLATE es_ci, Unidades numeric(19,4), Proyecto varchar(20) COLLATE es_ci)"));
         run(QStringLiteral(
             "CREATE FUNCTION TestCargasLin_Movimientos() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
             " IF TG_OP IN ('UPDATE', 'DELETE') THEN"
@@ -29,7 +29,7 @@ protected:
             " IF TG_OP IN ('INSERT', 'UPDATE') THEN"
             "   PERFORM talvo_stock_line_move(NEW.Empresa, 8::smallint, NEW.Documento, NEW.Linea, NEW.FechaCarga,"
             "     NEW.Fecha, 0::smallint, NEW.Producto, NEW.Almacen, NULL, NULL, NULL, NULL, NULL, NULL,"
-            "     NEW.Unidades, NEW.Unidades, 0, NULL);"
+            "     NEW.Unidades, NEW.Unidades, 0, NULL, NEW.Unidades * 2, NEW.Proyecto);"
             " END IF;"
             " RETURN NULL; END $$"));
         run(QStringLiteral("CREATE TRIGGER TestCargasLin_Movimientos AFTER INSERT OR UPDATE OR DELETE ON TestCargasLin"
@@ -52,25 +52,28 @@ protected:
     static QStringList differences()
     {
         return test::StockMirrorDifferences(s_db->connection(), QStringLiteral("8"),
-            QStringLiteral("SELECT Empresa, 8 AS Origen, Documento AS OrigenDocumento, Linea AS OrigenLinea,"
-                           " FechaCarga AS OrigenFechaCarga, Fecha, 0 AS Tipo, Producto, Almacen, '' AS Atributo1,"
-                           " '' AS Atributo2, '' AS Atributo3, '' AS UnidadMedida, '' AS NumeroSerie,"
-                           " NULL::timestamp AS FechaCaducidad, Unidades, Unidades AS Cantidad FROM TestCargasLin"
-                           " WHERE COALESCE(Producto, '') <> '' AND COALESCE(Almacen, '') <> ''"));
+            QStringLiteral(
+                "SELECT Empresa, 8 AS Origen, Documento, Linea AS DocumentoLin,"
+                " FechaCarga AS FechaActualizado, Fecha, 0 AS Tipo, Producto, Almacen, '' AS Atributo1,"
+                " '' AS Atributo2, '' AS Atributo3, '' AS UnidadMedida, '' AS NumeroSerie,"
+                " NULL::timestamp AS FechaCaducidad, Unidades, Unidades AS Cantidad, Unidades * 2 AS Importe,"
+                " NULLIF(Proyecto, '') AS Proyecto FROM TestCargasLin"
+                " WHERE COALESCE(Producto, '') <> '' AND COALESCE(Almacen, '') <> ''"));
     }
 };
 
 TEST_F(LineMovementsTest, EachLineKeepsExactlyItsOwnMovement)
 {
     // Lines sharing a document, a line number, or document and line with
-    // another loading date; one without warehouse moves nothing.
+    // another loading date; one without warehouse moves nothing. The amount
+    // and the project go with the movement.
     run(QStringLiteral("INSERT INTO TestCargasLin VALUES"
-                       " (1, 'OT/7', 1, '2024-03-01', '2024-03-01', 'P1', 'A1', 2),"
-                       " (1, 'OT/7', 1, '2024-03-02', '2024-03-02', 'P1', 'A1', 3),"
-                       " (1, 'OT/7', 2, NULL, '2024-03-01', 'P2', 'A1', 4),"
-                       " (1, 'OT/8', 1, NULL, '2024-03-05', 'P1', 'A2', 5),"
-                       " (2, 'OT/7', 1, '2024-03-01', '2024-03-01', 'P1', 'A1', 6),"
-                       " (1, 'OT/9', 1, NULL, '2024-03-05', 'P3', '', 7)"));
+                       " (1, 'OT/7', 1, '2024-03-01', '2024-03-01', 'P1', 'A1', 2, NULL),"
+                       " (1, 'OT/7', 1, '2024-03-02', '2024-03-02', 'P1', 'A1', 3, NULL),"
+                       " (1, 'OT/7', 2, NULL, '2024-03-01', 'P2', 'A1', 4, NULL),"
+                       " (1, 'OT/8', 1, NULL, '2024-03-05', 'P1', 'A2', 5, 'PRJ1'),"
+                       " (2, 'OT/7', 1, '2024-03-01', '2024-03-01', 'P1', 'A1', 6, NULL),"
+                       " (1, 'OT/9', 1, NULL, '2024-03-05', 'P3', '', 7, NULL)"));
     EXPECT_EQ(differences(), QStringList());
     EXPECT_EQ(movementCount(), 5);
 
@@ -78,7 +81,7 @@ TEST_F(LineMovementsTest, EachLineKeepsExactlyItsOwnMovement)
         "UPDATE TestCargasLin SET Unidades = 9, Almacen = 'A3' WHERE Empresa = 1 AND Documento = 'OT/7' AND Linea = 1"
         " AND FechaCarga = '2024-03-02'",
         "UPDATE TestCargasLin SET Unidades = 1 WHERE Documento = 'OT/8'",
-        "UPDATE TestCargasLin SET Almacen = 'A1' WHERE Documento = 'OT/9'",
+        "UPDATE TestCargasLin SET Almacen = 'A1', Proyecto = 'PRJ2' WHERE Documento = 'OT/9'",
         "UPDATE TestCargasLin SET Producto = NULL WHERE Documento = 'OT/7' AND Linea = 2",
         "DELETE FROM TestCargasLin WHERE Empresa = 1 AND Documento = 'OT/7' AND FechaCarga = '2024-03-01'",
         "UPDATE TestCargasLin SET Documento = 'OT/10' WHERE Documento = 'OT/8'",

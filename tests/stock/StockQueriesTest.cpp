@@ -112,8 +112,8 @@ TEST_F(StockQueriesTest, MovementsOfAProductAreFoundInAnyCaseThroughTheIndex)
 
     // A line's movements, as the line triggers look them up.
     ASSERT_TRUE(plan.exec(QStringLiteral("EXPLAIN SELECT Numero FROM Movimientos WHERE Empresa = 1 AND Origen = 0 AND"
-                                         " talvo_document_key(OrigenDocumento) = talvo_document_key('7') AND"
-                                         " OrigenDocumento COLLATE \"C\" = '7' AND OrigenLinea = 1")));
+                                         " talvo_document_key(Documento) = talvo_document_key('7') AND"
+                                         " Documento COLLATE \"C\" = '7' AND DocumentoLin = 1")));
     text.clear();
     while (plan.next())
         text += plan.value(0).toString() + u'\n';

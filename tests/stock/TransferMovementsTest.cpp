@@ -5,6 +5,7 @@
 
 #include "stock/dmTraspasosProductos.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/StockMirror.h"
 
 namespace talvo {
 namespace {
@@ -16,13 +17,14 @@ protected:
     {
         test::DataDatabaseTest<TransferMovementsTest>::SetUp();
         s_db->exec(QStringLiteral("DELETE FROM TraspasosProductosLin; DELETE FROM TraspasosProductosCab;"
+                                  " DELETE FROM DiarioMovProductosLin; DELETE FROM DiarioMovProductosCab;"
                                   " DELETE FROM Movimientos; DELETE FROM ProductosStocks"));
     }
     static QStringList movements()
     {
         QSqlQuery q(s_db->connection());
         EXPECT_TRUE(q.exec(QStringLiteral(
-            "SELECT Origen || '/' || OrigenDocumento || '/' || OrigenLinea || ' ' || COALESCE(to_char(Fecha,"
+            "SELECT Origen || '/' || Documento || '/' || DocumentoLin || ' ' || COALESCE(to_char(Fecha,"
             " 'YYYY-MM-DD'), '-') || ' ' || Tipo || ' ' || Producto || ' ' || Almacen || ' ' || Unidades::integer"
             " FROM Movimientos WHERE Empresa = 1 ORDER BY 1")))
             << q.lastError().text().toStdString();
@@ -49,6 +51,58 @@ TEST_F(TransferMovementsTest, ALineLeavesItsOriginAndEntersItsDestination)
 
     s_db->exec(QStringLiteral("DELETE FROM TraspasosProductosCab WHERE Numero = 4"));
     EXPECT_EQ(movements(), QStringList());
+}
+
+// The stored stock of each product and warehouse follows the movements: an
+// insert, an update, a delete, and a row removed while its movements stay.
+TEST_F(TransferMovementsTest, StockRowsKeepTheSummaryStock)
+{
+    auto stocks = []() {
+        QSqlQuery q(s_db->connection());
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT Producto || ' ' || Almacen || ' ' || StockActual::integer"
+                                          " FROM ProductosStocks WHERE Empresa = 1 ORDER BY 1")));
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    };
+    const struct {
+        const char *name;
+        const char *sql;
+        QStringList stocks;
+    } steps[] = {
+        {"a journal entry and a transfer",
+            "INSERT INTO DiarioMovProductosCab (Empresa, CodDiario, Numero, Fecha) VALUES (1, 0, 1, '2024-02-01');"
+            " INSERT INTO DiarioMovProductosLin (Empresa, CodDiario, Numero, Linea, Tipo, Producto, Almacen, Unidades,"
+            " Cantidad) VALUES (1, 0, 1, 1, 0, 'P1', 'A1', 10, 10);"
+            " INSERT INTO TraspasosProductosCab (Empresa, Numero, Fecha) VALUES (1, 4, '2024-02-02');"
+            " INSERT INTO TraspasosProductosLin (Empresa, Numero, Linea, Producto, AlmacenOrigen, AlmacenDestino,"
+            " Unidades, Cantidad) VALUES (1, 4, 1, 'P1', 'A1', 'A2', 3, 3), (1, 4, 2, 'P2', 'A1', 'A2', 2, 2)",
+            {QStringLiteral("P1 A1 7"), QStringLiteral("P1 A2 3"), QStringLiteral("P2 A1 -2"),
+                QStringLiteral("P2 A2 2")}},
+        {"a line's units and destination changed",
+            "UPDATE TraspasosProductosLin SET Unidades = 4, AlmacenDestino = 'A3' WHERE Linea = 1",
+            {QStringLiteral("P1 A1 6"), QStringLiteral("P1 A2 0"), QStringLiteral("P1 A3 4"),
+                QStringLiteral("P2 A1 -2"), QStringLiteral("P2 A2 2")}},
+        {"a line deleted", "DELETE FROM TraspasosProductosLin WHERE Linea = 2",
+            {QStringLiteral("P1 A1 6"), QStringLiteral("P1 A2 0"), QStringLiteral("P1 A3 4"), QStringLiteral("P2 A1 0"),
+                QStringLiteral("P2 A2 0")}},
+        {"a stock row removed while its movements stay, then moved again",
+            "DELETE FROM ProductosStocks WHERE Producto = 'P1' AND Almacen = 'A1';"
+            " INSERT INTO TraspasosProductosLin (Empresa, Numero, Linea, Producto, AlmacenOrigen, AlmacenDestino,"
+            " Unidades, Cantidad) VALUES (1, 4, 3, 'P1', 'A1', 'A2', 1, 1)",
+            {QStringLiteral("P1 A1 5"), QStringLiteral("P1 A2 1"), QStringLiteral("P1 A3 4"), QStringLiteral("P2 A1 0"),
+                QStringLiteral("P2 A2 0")}},
+        {"the transfer deleted", "DELETE FROM TraspasosProductosCab WHERE Numero = 4",
+            {QStringLiteral("P1 A1 10"), QStringLiteral("P1 A2 0"), QStringLiteral("P1 A3 0"),
+                QStringLiteral("P2 A1 0"), QStringLiteral("P2 A2 0")}},
+    };
+    for (const auto &step : steps) {
+        QSqlQuery q(s_db->connection());
+        ASSERT_TRUE(q.exec(QString::fromLatin1(step.sql))) << step.name << ": " << q.lastError().text().toStdString();
+        EXPECT_EQ(stocks(), step.stocks) << step.name;
+        EXPECT_EQ(test::StockRowDifferences(s_db->connection()), QStringList()) << step.name;
+    }
 }
 
 class TransferComponentsTest : public test::DataConnectionTest<TransferComponentsTest> {
@@ -84,12 +138,14 @@ TEST_F(TransferComponentsTest, ALineSavedThroughTheComponentsMovesTheStock)
     lin->Post();
 
     QSqlQuery q(s_db->connection());
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT Tipo || ' ' || Almacen || ' ' || to_char(Fecha, 'YYYY-MM-DD') FROM"
-                                      " Movimientos WHERE Origen = 2 AND OrigenDocumento = '9' ORDER BY 1")));
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT Tipo || ' ' || Almacen || ' ' || to_char(Fecha, 'YYYY-MM-DD') || ' '"
+                                      " || Importe FROM Movimientos WHERE Origen = 2 AND Documento = '9' ORDER BY 1")));
     QStringList rows;
     while (q.next())
         rows << q.value(0).toString();
-    EXPECT_EQ(rows, (QStringList {QStringLiteral("0 A2 2024-07-01"), QStringLiteral("1 A1 2024-07-01")}));
+    EXPECT_EQ(
+        rows, (QStringList {QStringLiteral("0 A2 2024-07-01 12.0000"), QStringLiteral("1 A1 2024-07-01 12.0000")}))
+        << "each movement carries the line's amount";
 }
 
 } // namespace

@@ -23,7 +23,7 @@ TEST_F(MovimientosComponentsTest, AJournalLineMovementReadsBackThroughTheCompone
     s_db->exec(QStringLiteral(
         "INSERT INTO DiarioMovProductosCab (Empresa, CodDiario, Numero, Fecha) VALUES (1, 1, 7, '2024-03-05');"
         " INSERT INTO DiarioMovProductosLin (Empresa, CodDiario, Numero, Linea, Tipo, Producto, Almacen, Unidades,"
-        " Cantidad, PrecioNeto) VALUES (1, 1, 7, 2, 1, 'P1', 'A1', 3.5, 3.5, 1.25);"
+        " Cantidad, PrecioNeto, Importe) VALUES (1, 1, 7, 2, 1, 'P1', 'A1', 3.5, 3.5, 1.25, 4.375);"
         " INSERT INTO DiarioMovProductosCab (Empresa, CodDiario, Numero, Fecha) VALUES (2, 1, 7, '2024-03-05');"
         " INSERT INTO DiarioMovProductosLin (Empresa, CodDiario, Numero, Linea, Tipo, Producto, Almacen, Unidades)"
         " VALUES (2, 1, 7, 2, 0, 'P9', 'A9', 1)"));
@@ -33,11 +33,14 @@ TEST_F(MovimientosComponentsTest, AJournalLineMovementReadsBackThroughTheCompone
     EXPECT_EQ(dc->Almacen->AsString(), QStringLiteral("A1"));
     EXPECT_EQ(dc->Tipo->AsInteger(), 1);
     EXPECT_EQ(dc->Origen->AsInteger(), 1);
-    EXPECT_EQ(dc->OrigenDocumento->AsString(), QStringLiteral("7"));
-    EXPECT_EQ(dc->OrigenLinea->AsInteger(), 2);
+    EXPECT_EQ(dc->Documento->AsString(), QStringLiteral("7"));
+    EXPECT_EQ(dc->DocumentoLin->AsInteger(), 2);
     EXPECT_EQ(dc->Fecha->AsDateTime().date(), QDate(2024, 3, 5));
     EXPECT_EQ(dc->Unidades->AsCurrency(), Currency::fromRaw(35000));
     EXPECT_EQ(dc->PrecioNeto->AsCurrency(), Currency::fromRaw(12500));
+    EXPECT_EQ(dc->Importe->AsCurrency(), Currency::fromRaw(43750));
+    EXPECT_TRUE(dc->FechaActualizado->IsNull()) << "only a work-order loading has a date";
+    EXPECT_TRUE(dc->Proyecto->IsNull());
     dc->Next();
     EXPECT_TRUE(dc->Eof()) << "only the current company's movement";
 }

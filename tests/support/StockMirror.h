@@ -14,9 +14,9 @@ namespace talvo::test {
 // movement.
 inline QString StockMirrorColumns()
 {
-    return QStringLiteral("Empresa, Origen, OrigenDocumento, OrigenLinea, OrigenFechaCarga, Fecha, Tipo, Producto,"
+    return QStringLiteral("Empresa, Origen, Documento, DocumentoLin, FechaActualizado, Fecha, Tipo, Producto,"
                           " Almacen, Atributo1, Atributo2, Atributo3, UnidadMedida, NumeroSerie, FechaCaducidad,"
-                          " Unidades, Cantidad");
+                          " Unidades, Cantidad, Importe, Proyecto");
 }
 
 // The rows that differ between `Movimientos` of `origins` (a list such as
@@ -36,6 +36,26 @@ inline QStringList StockMirrorDifferences(QSqlDatabase db, const QString &origin
         + actual + QStringLiteral(" EXCEPT ALL ") + expected + QStringLiteral(") d ORDER BY 1");
     if (!q.exec(sql))
         return {QStringLiteral("query failed: ") + q.lastError().text()};
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+// The stock rows whose StockActual differs from the stock of the stock
+// summary (entries minus exits of its groups), each "Empresa/Producto/Almacen
+// stored summary". Empty when every row agrees.
+inline QStringList StockRowDifferences(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    const QString sql
+        = QStringLiteral("SELECT p.Empresa || '/' || p.Producto || '/' || p.Almacen || ' ' || p.StockActual || ' '"
+                         " || COALESCE(v.s, 0) FROM ProductosStocks p LEFT JOIN (SELECT Empresa, Producto, Almacen,"
+                         " SUM(CASE Tipo WHEN 0 THEN Unidades ELSE -Unidades END) AS s FROM VistaProductosStocks"
+                         " GROUP BY Empresa, Producto, Almacen) v ON v.Empresa = p.Empresa AND v.Producto = p.Producto"
+                         " AND v.Almacen = p.Almacen WHERE p.StockActual <> COALESCE(v.s, 0) ORDER BY 1");
+    if (!q.exec(sql))
+        return {QStringLiteral("query failed: ") + q.lastError().text()};
+    QStringList out;
     while (q.next())
         out << q.value(0).toString();
     return out;

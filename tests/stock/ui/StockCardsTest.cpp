@@ -214,8 +214,8 @@ TEST_F(StockCardsTest, JournalLinesPassTheStockCheckAndMoveTheStockThroughTheTri
     EXPECT_EQ(sql(QStringLiteral("SELECT CodDiario, Numero, Linea, Tipo, Almacen, Unidades, Importe"
                                  " FROM DiarioMovProductosLin ORDER BY Linea")),
         QStringList({QStringLiteral("0|1000001|1|0|A1|10|25"), QStringLiteral("0|1000001|2|1|A1|4|0")}));
-    EXPECT_EQ(sql(QStringLiteral("SELECT Origen, OrigenDocumento, OrigenLinea, Tipo, Almacen, Unidades, Fecha::date"
-                                 " FROM Movimientos ORDER BY OrigenLinea")),
+    EXPECT_EQ(sql(QStringLiteral("SELECT Origen, Documento, DocumentoLin, Tipo, Almacen, Unidades, Fecha::date"
+                                 " FROM Movimientos ORDER BY DocumentoLin")),
         QStringList(
             {QStringLiteral("0|1000001|1|0|A1|10|2024-03-01"), QStringLiteral("0|1000001|2|1|A1|4|2024-03-01")}));
 }
@@ -243,7 +243,7 @@ TEST_F(StockCardsTest, TransferLinesLeaveTheOriginAndEnterTheDestination)
 
     EXPECT_EQ(sql(QStringLiteral("SELECT Numero, Linea, AlmacenOrigen, AlmacenDestino FROM TraspasosProductosLin")),
         QStringList {QStringLiteral("1000001|1|A1|A2")});
-    EXPECT_EQ(sql(QStringLiteral("SELECT Origen, OrigenDocumento, Tipo, Almacen, Unidades, Fecha::date"
+    EXPECT_EQ(sql(QStringLiteral("SELECT Origen, Documento, Tipo, Almacen, Unidades, Fecha::date"
                                  " FROM Movimientos ORDER BY Tipo")),
         QStringList({QStringLiteral("2|1000001|0|A2|3|2024-05-02"), QStringLiteral("2|1000001|1|A1|3|2024-05-02")}));
 }
@@ -268,8 +268,8 @@ TEST_F(StockCardsTest, DeletingAJournalTakesItsLinesAndMovementsUnlessItIsProtec
     card->Header()->Delete();
     EXPECT_EQ(sql(QStringLiteral("SELECT Numero, COUNT(*) FROM DiarioMovProductosLin GROUP BY Numero")),
         QStringList {QStringLiteral("1000002|1")});
-    EXPECT_EQ(sql(QStringLiteral("SELECT OrigenDocumento, Unidades FROM Movimientos")),
-        QStringList {QStringLiteral("1000002|9")});
+    EXPECT_EQ(
+        sql(QStringLiteral("SELECT Documento, Unidades FROM Movimientos")), QStringList {QStringLiteral("1000002|9")});
 }
 
 TEST_F(StockCardsTest, SavedDocumentsOpenOnTheKeysTheirOpenersPass)

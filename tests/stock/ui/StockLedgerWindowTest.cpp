@@ -14,7 +14,7 @@ protected:
     {
         OpenStockDatabase(QStringLiteral("stock_ui_pr030"),
             QStringLiteral(
-                "INSERT INTO Movimientos (Empresa, Numero, Fecha, Tipo, Origen, OrigenDocumento, Producto, Almacen,"
+                "INSERT INTO Movimientos (Empresa, Numero, Fecha, Tipo, Origen, Documento, Producto, Almacen,"
                 " NumeroSerie, FechaCaducidad, Unidades) VALUES"
                 " (1, 20, '2024-01-05', 1, 5, 'V7', 'P1', 'A1', 'L1', '2025-01-01', 4),"
                 " (1, 21, '2024-01-01', 0, 4, 'C3', 'P1', 'A1', 'L1', '2025-01-01', 10),"

@@ -42,7 +42,7 @@ protected:
         OpenStockDatabase(QStringLiteral("stock_ui_listings"));
         for (const QString &statement :
             QStringLiteral(
-                "INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, OrigenDocumento, Producto, Almacen,"
+                "INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, Documento, Producto, Almacen,"
                 " NumeroSerie, Atributo1, Unidades) VALUES"
                 " (1, '2024-01-01', 0, 4, 'C1', 'P1', 'A1', 'L1', 'ROJO', 10),"
                 " (1, '2024-02-01', 1, 5, 'V1', 'P1', 'A1', 'L1', 'ROJO', 3),"
