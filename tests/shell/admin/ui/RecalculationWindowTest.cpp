@@ -12,24 +12,27 @@
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
 #include "shell/core/ViewRegeneration.h"
+#include "tests/framework/data/DataTestSupport.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
 
 namespace {
 
 using namespace talvo;
 
-class RecalculationWindowTest : public ::testing::Test {
+class RecalculationWindowTest : public test::DataConnectionTest<RecalculationWindowTest> {
 protected:
     static void SetUpTestSuite()
     {
         RegisterModuleClass<TkvGN091>(QStringLiteral("TkvGN091"), {TfwModuleAccess::Free, {}, {}});
+        OpenDatabase(QStringLiteral("admin_gn091"));
     }
     void SetUp() override
     {
+        DataConnectionTest::SetUp();
         for (int op = 1; op <= ViewRegenerationCount; ++op)
             RegisterViewRegeneration(TViewRegeneration(op), [this, op](TfwConnection &) { order << op; });
         m_previousSession = SessionConnection;
-        SessionConnection = &m_connection;
+        SessionConnection = m_conn.get();
         m_main = test::ShowTestMainWindow(QSize(800, 600));
         m_window = static_cast<TkvGN091 *>(CreateModule(QStringLiteral("TkvGN091")));
         m_window->ShowModule();
@@ -43,10 +46,10 @@ protected:
         SessionConnection = m_previousSession;
         for (int op = 1; op <= ViewRegenerationCount; ++op)
             RegisterViewRegeneration(TViewRegeneration(op), {});
+        DataConnectionTest::TearDown();
     }
 
     TfwScriptedMessages boxes;
-    TfwConnection m_connection;
     TfwConnection *m_previousSession = nullptr;
     QMainWindow *m_main = nullptr;
     QPointer<TkvGN091> m_window;
