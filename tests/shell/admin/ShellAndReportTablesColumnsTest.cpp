@@ -48,7 +48,7 @@ TEST_F(ShellAndReportTablesColumnsTest, EveryColumnTheAreasUseIsThere)
         TfwQuery query;
         query.SetDBConnection(m_conn.get());
         query.SetSQLText(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0")
-                .arg(QString::fromLatin1(c.columns), QString::fromLatin1(c.table)));
+                             .arg(QString::fromLatin1(c.columns), QString::fromLatin1(c.table)));
         EXPECT_NO_THROW(query.Open());
         EXPECT_EQ(query.FieldCount(), QString::fromLatin1(c.columns).count(u',') + 1);
     }
