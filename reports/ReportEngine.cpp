@@ -134,6 +134,61 @@ TCustomLineReport::~TCustomLineReport()
     m_loading = true; // no renumbering while the columns go
 }
 
+TLineReportCol &TLineReportColumns::Add()
+{
+    return m_report.AddColumn();
+}
+
+int TLineReportColumns::Count() const
+{
+    return m_report.ColumnsCount();
+}
+
+TLineReportCol &TLineReportColumns::GetItem(int index) const
+{
+    return m_report.Columns(index);
+}
+
+void TLineReportColumns::Clear()
+{
+    m_report.ClearColumns();
+}
+
+TLineReportBand &TLineReportBands::Add()
+{
+    return m_report.AddBand();
+}
+
+int TLineReportBands::Count() const
+{
+    return m_report.BandsCount();
+}
+
+TLineReportBand &TLineReportBands::GetItem(int index) const
+{
+    return m_report.Bands(index);
+}
+
+void TLineReportBands::Clear()
+{
+    m_report.ClearBands();
+}
+
+TLineReportTitle &TLineReportTitles::Add()
+{
+    return m_report.AddTitle();
+}
+
+int TLineReportTitles::Count() const
+{
+    return m_report.TitlesCount();
+}
+
+TLineReportTitle &TLineReportTitles::GetItem(int index) const
+{
+    return m_report.Titles(index);
+}
+
 TLineReportCol &TCustomLineReport::AddColumn()
 {
     auto col = std::make_unique<TLineReportCol>(*this);

@@ -357,6 +357,9 @@ public:
     QString StoredFileName() const { return m_fileName; }
     bool Formated = false;
     bool WarmRewrite = false;
+    // The decimal character of numbers in text files; unset, raw numbers
+    // carry "," and formatted ones the program's separator.
+    QChar DecimalChar;
 
 private:
     TCustomLineReport &m_report;
@@ -384,6 +387,52 @@ struct TLineReportViewerSettings {
     bool FullScreen = false;
 };
 
+// The report's three collections as their own objects: `Columns().Add()`
+// is `AddColumn()`, and so on. They hold no items of their own.
+class TLineReportColumns final {
+public:
+    explicit TLineReportColumns(TCustomLineReport &report)
+        : m_report(report)
+    {
+    }
+    TLineReportCol &Add();
+    int Count() const;
+    TLineReportCol &GetItem(int index) const;
+    void Clear();
+
+private:
+    TCustomLineReport &m_report;
+};
+
+class TLineReportBands final {
+public:
+    explicit TLineReportBands(TCustomLineReport &report)
+        : m_report(report)
+    {
+    }
+    TLineReportBand &Add();
+    int Count() const;
+    TLineReportBand &GetItem(int index) const;
+    void Clear();
+
+private:
+    TCustomLineReport &m_report;
+};
+
+class TLineReportTitles final {
+public:
+    explicit TLineReportTitles(TCustomLineReport &report)
+        : m_report(report)
+    {
+    }
+    TLineReportTitle &Add();
+    int Count() const;
+    TLineReportTitle &GetItem(int index) const;
+
+private:
+    TCustomLineReport &m_report;
+};
+
 // The engine. Everything runs in the user-interface thread.
 class TCustomLineReport : public QObject {
     Q_OBJECT
@@ -406,6 +455,9 @@ public:
     int TitlesCount() const { return int(m_titles.size()); }
     TLineReportTitle &Titles(int i) const { return *m_titles[std::size_t(i)]; }
     TLineReportTitle &AddTitle();
+    TLineReportColumns &Columns() { return m_columnsCollection; }
+    TLineReportBands &Bands() { return m_bandsCollection; }
+    TLineReportTitles &Titles() { return m_titlesCollection; }
 
     dataset::DataSource *DataSource() const;
     void SetDataSource(dataset::DataSource *source);
@@ -540,6 +592,9 @@ private:
     std::vector<std::unique_ptr<TLineReportCol>> m_columns;
     std::vector<std::unique_ptr<TLineReportBand>> m_bands;
     std::vector<std::unique_ptr<TLineReportTitle>> m_titles;
+    TLineReportColumns m_columnsCollection {*this};
+    TLineReportBands m_bandsCollection {*this};
+    TLineReportTitles m_titlesCollection {*this};
     QPointer<dataset::DataSource> m_dataSource;
     TLineReportExportFileSettings m_exportSettings;
     QFont m_font;

@@ -117,13 +117,33 @@ QString TLineReportTextWriter::ValueText(const TLineReportCol &column, bool form
     return QString();
 }
 
+QString TLineReportTextWriter::ValueText(const TLineReportCol &column, bool formatted, bool summary, QChar decimalChar)
+{
+    QString text = ValueText(column, formatted, summary);
+    if (decimalChar.isNull())
+        return text;
+    switch (column.ContentsType()) {
+    case TLineContentsType::ctFloat:
+    case TLineContentsType::ctCurrency:
+    case TLineContentsType::ctBCD: {
+        const QChar used = formatted ? formatSettings().decimalSeparator : rawNumberSettings().decimalSeparator;
+        if (used != decimalChar)
+            text.replace(used, decimalChar);
+        return text;
+    }
+    default:
+        return text;
+    }
+}
+
 void TLineReportTextWriter::WriteDetail()
 {
     TCustomLineReport &report = Report();
     const bool formatted = report.ExportFileSettings().Formated;
+    const QChar decimalChar = report.ExportFileSettings().DecimalChar;
     QString line;
     for (int i = 0; i < report.ColumnCount(); ++i)
-        line += ValueText(*report.GetColumn(i), formatted, false) + m_delimiter;
+        line += ValueText(*report.GetColumn(i), formatted, false, decimalChar) + m_delimiter;
     m_file->TextLine = line;
     post();
 }
@@ -132,10 +152,11 @@ void TLineReportTextWriter::WriteBand(TLineReportBand &band)
 {
     TCustomLineReport &report = Report();
     const bool formatted = report.ExportFileSettings().Formated;
+    const QChar decimalChar = report.ExportFileSettings().DecimalChar;
     // The band's text takes the first column's place.
     QString line = band.Text + m_delimiter;
     for (int i = 1; i < report.ColumnCount(); ++i)
-        line += ValueText(*report.GetColumn(i), formatted, true) + m_delimiter;
+        line += ValueText(*report.GetColumn(i), formatted, true, decimalChar) + m_delimiter;
     m_file->TextLine = line;
     post();
 }

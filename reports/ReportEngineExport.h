@@ -33,6 +33,9 @@ public:
     // else the raw one (amounts "1234,5", dates "dd-mm-yyyy"); empty for a
     // column without value.
     static QString ValueText(const TLineReportCol &column, bool formatted, bool summary);
+    // The same with the decimal character of the numbers replaced by
+    // `decimalChar` when that is set.
+    static QString ValueText(const TLineReportCol &column, bool formatted, bool summary, QChar decimalChar);
 
 private:
     void writeTitles();

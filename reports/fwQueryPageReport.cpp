@@ -1,5 +1,7 @@
 #include "reports/fwQueryPageReport.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +17,7 @@
 #include "platform/core/FormText.h"
 #include "platform/core/MessageError.h"
 #include "platform/dataset/core/MemTable.h"
+#include "platform/pagedevice/PageDevice.h"
 #include "platform/pagereport/PageReport.h"
 #include "platform/pdf/PdfDocumentInfo.h"
 #include "reports/PageFormatPages.h"
@@ -238,7 +241,7 @@ void TfwQueryPageReport::CollectRecords()
     TfwQuery *q = m_maker.QueryData();
     for (q->First(); !q->Eof(); q->Next()) {
         TfwRecordToPrint *record = m_records.Add();
-        record->KeyValues = m_maker.KeyCols().FieldValues();
+        record->Keys = m_maker.KeyCols().FieldValues();
     }
     m_maker.Close();
     DoAfterCollectRecords();
@@ -348,6 +351,30 @@ void TfwQueryPageReport::Run()
                 SendMail(UseOutlook, EmailAddress, QString(), QString(), QString(), pdfPath);
         }
     }
+}
+
+bool TfwQueryPageReport::SelectPrinter()
+{
+    TPrinterRequest request;
+    {
+        TfwHourglass hourglass;
+        request.copies = Copies;
+        // A printer no longer installed leaves the dialog on the default one.
+        const QStringList installed = services().PrinterNames ? services().PrinterNames() : QStringList();
+        if (!PrinterName.isEmpty() && installed.contains(PrinterName))
+            request.printerName = PrinterName;
+    }
+    std::unique_ptr<TPageDevice> device;
+    {
+        TfwNormalCursorWhileAsking asking;
+        device = CreatePrinterDevice(request);
+    }
+    if (!device)
+        return false;
+    PrinterName = device->targetName();
+    PrinterIndex = services().PrinterNames ? int(services().PrinterNames().indexOf(PrinterName)) : -1;
+    Copies = quint8(std::clamp(device->copies(), 1, 255));
+    return true;
 }
 
 void TfwQueryPageReport::LoadFormat()
@@ -550,7 +577,7 @@ void TfwQueryPageReport::NeedData(bool &moreData)
         if (moreData) {
             quint16 copies = TotalCopies;
             const QVariant keys
-                = UseRecordsToPrint ? m_records.GetItem(RecordIndex)->KeyValues : m_maker.KeyCols().FieldValues();
+                = UseRecordsToPrint ? m_records.GetItem(RecordIndex)->Keys : m_maker.KeyCols().FieldValues();
             PrepareRecord(keys, CurrentCopy, copies, skip);
             if (copies < CurrentCopy)
                 skip = true;

@@ -94,7 +94,9 @@ public:
         ReportCaption = title;
         PDFFileName = title;
     }
-    bool AllowDesign() const override { return true; }
+    // Off unless the report lets its users design the format ("Diseñar Informe").
+    bool AllowDesign() const override { return m_allowDesign; }
+    void SetAllowDesign(bool on) { m_allowDesign = on; }
     bool TranslateTexts() const override { return m_translateTexts; }
     void SetTranslateTexts(bool on) override;
     TfwRecordToPrintCollection &RecordsToPrint() override { return m_records; }
@@ -120,6 +122,9 @@ public:
     // TranslateText of the current run (the built-in translation only).
     QString TranslateText(const QString &text) const;
     bool TranslationActive() const { return m_translationActive; }
+    // The print dialog on PrinterName (when still installed) and Copies;
+    // confirmed: the printer's name and index and the copies are kept, true.
+    bool SelectPrinter();
     void SetPDFEmailMode(quint8 mode) { PDFEmailMode = mode; }
     void SetPrinterName(const QString &name) { PrinterName = name; }
 
@@ -203,6 +208,7 @@ private:
     bool m_dataActive = false;
     bool m_translateTexts = false;
     bool m_translationActive = false;
+    bool m_allowDesign = false;
 };
 
 // Label sheets: the printer and the first label position as options.

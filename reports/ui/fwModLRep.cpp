@@ -482,40 +482,64 @@ void TfwModuleLinesReport::StartReport(int tag)
     RunReport();
 }
 
-bool TfwModuleLinesReport::askExportFile(bool pdf)
+bool AskExcelExportFileName(QString &fileName)
 {
-    const QString key = pdf ? kPdfKey : kExportKey;
     TfwFileRequest request;
     {
         TfwHourglass hourglass;
-        TfwApplicationRegistry registry(key);
-        const QString folder = registry.ReadString(QStringLiteral("Carpeta"), QString());
-        const QString company = CurrentCompanyName();
-        const QString name
-            = pdf ? ProposedPdfName(ModuleCaption(), company) : ProposedExcelName(ModuleCaption(), company);
+        const QString folder = TfwApplicationRegistry(kExportKey).ReadString(QStringLiteral("Carpeta"), QString());
+        const QString name = withXlsxExtension(CleanFileName(QFileInfo(fileName).fileName()));
         request.kind = TfwFileRequest::Save;
-        request.title = pdf ? QStringLiteral("Guardar Archivo PDF en") : QStringLiteral("Exportar a Archivo Excel");
+        request.title = QStringLiteral("Exportar a Archivo Excel");
         request.fileName = folder.isEmpty() ? name : QDir(folder).filePath(name);
-        request.defaultExt = pdf ? QStringLiteral("pdf") : QStringLiteral("xlsx");
-        request.filter
-            = pdf ? QStringLiteral("PDF (*.pdf)|*.pdf") : QStringLiteral("Excel (*.xlsx)|*.xlsx|Texto (*.txt)|*.txt");
+        request.defaultExt = QStringLiteral("xlsx");
+        request.filter = QStringLiteral("Excel (*.xlsx)|*.xlsx|Texto (*.txt)|*.txt");
         request.confirmOverwrite = true;
     }
     const std::optional<QString> chosen = MessageService()->chooseFile(request);
     if (!chosen || chosen->isEmpty())
         return false;
-    QString file = *chosen;
+    // The dialog offers text files too: a ".txt" name keeps its extension
+    // (the caller writes delimited text), never a workbook under that name.
+    fileName = endsWithNoCase(*chosen, QStringLiteral(".txt")) ? *chosen : withXlsxExtension(*chosen);
+    TfwApplicationRegistry(kExportKey).WriteString(QStringLiteral("Carpeta"), QFileInfo(fileName).absolutePath());
+    return true;
+}
+
+void ShellOpenFile(const QString &fileName)
+{
+    ShellOpen(QStringLiteral("Open"), fileName, QString(), QString(), 1, true);
+}
+
+bool TfwModuleLinesReport::askExportFile(bool pdf)
+{
     if (!pdf) {
-        // The dialog offers text files too: a ".txt" name gets the delimited
-        // text, never a workbook under that name.
+        QString file = ProposedExcelName(ModuleCaption(), CurrentCompanyName());
+        if (!AskExcelExportFileName(file))
+            return false;
         if (endsWithNoCase(file, QStringLiteral(".txt")))
             m_report->Output = TfwLineReportOutput::lroTextFile;
-        else
-            file = withXlsxExtension(file);
+        m_report->ExportFileName = file;
+        return true;
     }
-    TfwApplicationRegistry registry(key);
-    registry.WriteString(QStringLiteral("Carpeta"), QFileInfo(file).absolutePath());
-    m_report->ExportFileName = file;
+    TfwFileRequest request;
+    {
+        TfwHourglass hourglass;
+        TfwApplicationRegistry registry(kPdfKey);
+        const QString folder = registry.ReadString(QStringLiteral("Carpeta"), QString());
+        const QString name = ProposedPdfName(ModuleCaption(), CurrentCompanyName());
+        request.kind = TfwFileRequest::Save;
+        request.title = QStringLiteral("Guardar Archivo PDF en");
+        request.fileName = folder.isEmpty() ? name : QDir(folder).filePath(name);
+        request.defaultExt = QStringLiteral("pdf");
+        request.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
+        request.confirmOverwrite = true;
+    }
+    const std::optional<QString> chosen = MessageService()->chooseFile(request);
+    if (!chosen || chosen->isEmpty())
+        return false;
+    TfwApplicationRegistry(kPdfKey).WriteString(QStringLiteral("Carpeta"), QFileInfo(*chosen).absolutePath());
+    m_report->ExportFileName = *chosen;
     return true;
 }
 
@@ -544,7 +568,7 @@ void TfwModuleLinesReport::RunReport()
     }
     m_running = false;
     if (m_output == TfwLineReportOutput::lroExcel && QFileInfo::exists(m_report->ExportFileName))
-        ShellOpen(QStringLiteral("Open"), m_report->ExportFileName, QString(), QString(), 1, true);
+        ShellOpenFile(m_report->ExportFileName);
 }
 
 } // namespace talvo::reports

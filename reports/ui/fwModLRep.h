@@ -123,4 +123,13 @@ private:
     TfwLineReportOutput m_output = TfwLineReportOutput::lroScreen;
 };
 
+// The save dialog "Exportar a Archivo Excel" on the proposed name, in the
+// folder used last (`\Software\TALVO\TALVOSQL\Exportar`, "Carpeta"). The
+// chosen name ends in ".xlsx", or in ".txt" when a text file was chosen; its
+// folder is kept for the next time. False when cancelled.
+bool AskExcelExportFileName(QString &fileName);
+// Opens a written file with the program the desktop associates with it; a
+// failure is shown to the user.
+void ShellOpenFile(const QString &fileName);
+
 } // namespace talvo::reports

@@ -40,6 +40,7 @@
 #include "shell/core/ProgramStart.h"
 #include "shell/core/fwBDScript.h"
 #include "shell/ui/TSplashForm.h"
+#include "shell/ui/TfrmAccessoAreaRestringida.h"
 #include "shell/ui/TextDialogs.h"
 
 namespace {
@@ -122,6 +123,7 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
     InstallServices(std::move(services));
     // The shell's text dialogs and the company loader's installation switch.
     InstallTextDialogs();
+    InstallRestrictedAreaDialog();
     SetMecaluxIntegrationReader([] { return ReadMenuSwitches(InstallationKey()).IntegracionMecalux; });
     InstallProductCompanionServices();
     // Product master: the e-commerce push writes the status bar; fields of

@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPointer>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QThread>
@@ -51,6 +52,11 @@ void TkvMainForm::CreateNotifications()
     m_crmTimer = new QTimer(this);
     connect(m_crmTimer, &QTimer::timeout, this, [this] { CRMTimerTick(); });
     statusBar()->installEventFilter(this);
+    SetNotificationSink([self = QPointer<TkvMainForm>(this)](const QString &title, const QString &text, int company,
+                            const QString &module, bool force, bool store) {
+        if (self)
+            self->AddNotification(title, text, company, module, force, store);
+    });
 }
 
 bool TkvMainForm::eventFilter(QObject *watched, QEvent *event)
@@ -157,8 +163,8 @@ void TkvMainForm::StartCRMCheck()
         try {
             result = check(session, crmUser);
         } catch (const std::exception &e) {
-            result.kind = TCRMCheckResult::Failed;
-            result.error = QString::fromUtf8(e.what());
+            result.Outcome = TCRMCheckResult::Failed;
+            result.ErrorMessage = QString::fromUtf8(e.what());
         }
         QMetaObject::invokeMethod(
             this, [this, result] { CRMCheckDone(result); }, Qt::QueuedConnection);

@@ -2,6 +2,7 @@
 
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwRegist.h"
+#include "framework/data/fwSession.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/util/fwClass.h"
 #include "shell/core/MenuTreeData.h"
@@ -108,6 +109,11 @@ bool IsModuleAllowed(const TfwModulesCollection &catalogue, const QString &code)
         return false;
     }
     return true;
+}
+
+bool IsModuleAllowed(const QString &code)
+{
+    return IsModuleAllowed(Session().ModuleCatalogue(), code);
 }
 
 } // namespace talvo

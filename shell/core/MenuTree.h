@@ -43,6 +43,8 @@ void AdjustMenuTree(TfwModulesCollection &catalogue, TfwModule *workshop, int ot
 // permission, and a restricted one also needs the restricted-area right; any
 // other code follows the opener's rule, which refuses what it does not know.
 bool IsModuleAllowed(const TfwModulesCollection &catalogue, const QString &code);
+// The same over the session's catalogue, for code below the main window.
+bool IsModuleAllowed(const QString &code);
 
 // The class name of the module window a code opens ("VE302" -> "TkvVE302").
 QString ModuleClassOfCode(const QString &code);

@@ -14,7 +14,25 @@ TCRMOverdueCheck &crmCheck()
     return check;
 }
 
+TNotificationSink &notificationSink()
+{
+    static TNotificationSink sink;
+    return sink;
+}
+
 } // namespace
+
+void SetNotificationSink(TNotificationSink sink)
+{
+    notificationSink() = std::move(sink);
+}
+
+void AddNotification(
+    const QString &title, const QString &text, int company, const QString &module, bool force, bool store)
+{
+    if (const TNotificationSink &sink = notificationSink())
+        sink(title, text, company, module, force, store);
+}
 
 void TdcNotifications::CreateFields()
 {
@@ -88,11 +106,11 @@ TCRMOverdueCheck CRMOverdueCheck()
 QList<TNotice> CRMCheckNotices(const TCRMCheckResult &result, int openCompany)
 {
     QList<TNotice> notices;
-    if (result.kind == TCRMCheckResult::Failed) {
-        notices.append({QStringLiteral("Error"), result.error, 0, QString()});
-    } else if (result.kind == TCRMCheckResult::Due) {
-        const bool onlyOpen = result.companies == QList<int> {openCompany};
-        for (int company : result.companies) {
+    if (result.Outcome == TCRMCheckResult::Failed) {
+        notices.append({QStringLiteral("Error"), result.ErrorMessage, 0, QString()});
+    } else if (result.Outcome == TCRMCheckResult::Due) {
+        const bool onlyOpen = result.Companies == QList<int> {openCompany};
+        for (int company : result.Companies) {
             QString text = QStringLiteral("Hay Actividades Pendientes");
             if (!onlyOpen)
                 text += QStringLiteral(" en Empresa: ") + QString::number(company);

@@ -30,9 +30,9 @@ protected:
 // What one overdue-activity check found.
 struct TCRMCheckResult {
     enum Kind { NothingDue = 0, Due = 1, Failed = 2 };
-    Kind kind = NothingDue;
-    QList<int> companies; // Due: in the order found
-    QString error; // Failed
+    Kind Outcome = NothingDue;
+    QList<int> Companies; // Due: in the order found
+    QString ErrorMessage; // Failed
 };
 
 // The CRM area's check: runs on a background thread, opens its own
@@ -42,6 +42,16 @@ struct TCRMCheckResult {
 using TCRMOverdueCheck = std::function<TCRMCheckResult(const TfwSessionValues &session, const QString &crmUser)>;
 void SetCRMOverdueCheck(TCRMOverdueCheck check);
 TCRMOverdueCheck CRMOverdueCheck();
+
+// How code below the main window adds a notification (balloon, pending
+// sign and, when `store` is on, a row of the list that opens `module` on
+// `company`): the main window installs the sink when it starts; without one
+// nothing is shown.
+using TNotificationSink = std::function<void(
+    const QString &title, const QString &text, int company, const QString &module, bool force, bool store)>;
+void SetNotificationSink(TNotificationSink sink);
+void AddNotification(
+    const QString &title, const QString &text, int company, const QString &module, bool force, bool store);
 
 struct TNotice {
     QString title;

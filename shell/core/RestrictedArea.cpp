@@ -2,6 +2,7 @@
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
+#include "framework/data/fwExceptions.h"
 #include "shell/core/PasswordHash.h"
 #include "shell/core/PasswordScrambler.h"
 #include "shell/core/SessionState.h"
@@ -16,7 +17,29 @@ std::function<bool()> &restrictedAreaReader()
     return reader;
 }
 
+TRestrictedAreaAuthoriser &restrictedAreaAuthoriser()
+{
+    static TRestrictedAreaAuthoriser authoriser;
+    return authoriser;
+}
+
 } // namespace
+
+void RequireRestrictedAreaAccess()
+{
+    if (CurrentUserHoldsRestrictedAreaRight())
+        return;
+    const TRestrictedAreaAuthoriser &authorise = restrictedAreaAuthoriser();
+    if (!authorise || !authorise())
+        Abort();
+}
+
+TRestrictedAreaAuthoriser SetRestrictedAreaAuthoriser(TRestrictedAreaAuthoriser authoriser)
+{
+    TRestrictedAreaAuthoriser previous = std::move(restrictedAreaAuthoriser());
+    restrictedAreaAuthoriser() = std::move(authoriser);
+    return previous;
+}
 
 bool CurrentUserHoldsRestrictedAreaRight()
 {

@@ -12,6 +12,16 @@ class TfwConnection;
 bool CurrentUserHoldsRestrictedAreaRight();
 void SetRestrictedAreaRightReader(std::function<bool()> reader);
 
+// Goes on at once when the current user holds the right. Otherwise a holder
+// of the right must authorise it through the authoriser the shell's windows
+// install (the "Acceso a Area Restringida" dialog); a refusal, or no
+// authoriser at all, aborts silently (EAbort).
+void RequireRestrictedAreaAccess();
+// True when a holder of the right authorised the step.
+using TRestrictedAreaAuthoriser = std::function<bool()>;
+// Returns the previous one.
+TRestrictedAreaAuthoriser SetRestrictedAreaAuthoriser(TRestrictedAreaAuthoriser authoriser);
+
 // The refusal of the confirmation gate for a user without the right.
 QString NoRestrictedAreaRightText(const QString &login);
 

@@ -126,6 +126,35 @@ void RegenerateViewsAndTotals(TfwConnection &connection)
     RunViewRegeneration(TViewRegeneration::RegenerateLedgerBalanceViews, connection);
 }
 
+void RunRecalculation(const TRecalculationChoice &choice, TfwConnection &connection)
+{
+    const auto run = [&connection](int first, int last) {
+        for (int op = first; op <= last; ++op)
+            RunViewRegeneration(TViewRegeneration(op), connection);
+    };
+    const int workOrders = int(TViewRegeneration::RegenerateWorkOrderCustomerView);
+    if (choice.Stocks)
+        run(int(TViewRegeneration::RegenerateStockView), int(TViewRegeneration::RegenerateProductionViews));
+    if (choice.Compras)
+        run(int(TViewRegeneration::RegeneratePurchaseDeliveryTotalsView),
+            int(TViewRegeneration::RegeneratePurchaseDocumentSupplierView));
+    if (choice.Ventas) {
+        run(int(TViewRegeneration::RegenerateSalesDeliveryTotalsView),
+            int(TViewRegeneration::RegenerateSalesDocumentCustomerView));
+        run(workOrders, workOrders);
+    }
+    if (choice.Taller)
+        run(workOrders, workOrders);
+    if (choice.Alquiler)
+        run(int(TViewRegeneration::RegenerateRentalQuoteView), int(TViewRegeneration::RegenerateRentalStockView));
+    if (choice.Saldos)
+        run(int(TViewRegeneration::RegenerateLedgerBalanceViews), int(TViewRegeneration::RegenerateLedgerBalanceViews));
+    if (choice.TotalFacturas)
+        RecalcInvoiceTotals(connection);
+    if (choice.ImportesConIVA)
+        RecalcVATInclusiveAmounts(connection);
+}
+
 void RecalcInvoiceTotals(TfwConnection &connection)
 {
     StatusScope status(QStringLiteral("Recalculando Total Facturas "));

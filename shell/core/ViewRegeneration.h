@@ -52,6 +52,21 @@ void ShowRegenerationStatus(const QString &text);
 // Operations 1 to 13, RecalcInvoiceTotals, 14 to 17 on the session
 // connection (the given one when there is none), 18 on the given one.
 void RegenerateViewsAndTotals(TfwConnection &connection);
+// The groups of the recalculation window ("Recalcular"), each a switch the
+// user turns on; they run in this order.
+struct TRecalculationChoice {
+    bool Stocks = false; // stock, pending and production views
+    bool Compras = false; // purchase views
+    bool Ventas = false; // sales views, then the work-order view
+    bool Taller = false; // the work-order view
+    bool Alquiler = false; // rental views
+    bool Saldos = false; // ledger balances
+    bool TotalFacturas = false; // RecalcInvoiceTotals
+    bool ImportesConIVA = false; // RecalcVATInclusiveAmounts
+};
+// Runs the chosen groups on `connection`; an error stops the run.
+void RunRecalculation(const TRecalculationChoice &choice, TfwConnection &connection);
+
 // TotalFactura of every purchase and sales invoice of every company.
 void RecalcInvoiceTotals(TfwConnection &connection);
 // The VAT-inclusive prices and amounts of the sales lines follow the sales

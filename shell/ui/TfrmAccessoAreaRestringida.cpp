@@ -80,13 +80,12 @@ void TfrmAccessoAreaRestringida::done(int result)
     QDialog::done(result);
 }
 
-void RequireRestrictedAreaAccess()
+void InstallRestrictedAreaDialog()
 {
-    if (CurrentUserHoldsRestrictedAreaRight())
-        return;
-    TfrmAccessoAreaRestringida dialog;
-    if (runAccessDialog(dialog) != QDialog::Accepted)
-        Abort();
+    SetRestrictedAreaAuthoriser([] {
+        TfrmAccessoAreaRestringida dialog;
+        return runAccessDialog(dialog) == QDialog::Accepted;
+    });
 }
 
 void ConfirmRestrictedAreaAccess(const QString &login)

@@ -31,9 +31,10 @@ private:
     QPushButton *m_cancel;
 };
 
-// Goes on at once when the current user holds the right; otherwise a holder
-// must authorise it in the dialog, and cancelling aborts silently.
-void RequireRestrictedAreaAccess();
+// Makes this dialog the authoriser of RequireRestrictedAreaAccess
+// (shell/core/RestrictedArea.h): a holder of the right types their login
+// and password; cancelling aborts silently.
+void InstallRestrictedAreaDialog();
 // The current user must hold the right (else EStop) and type their password again.
 void ConfirmRestrictedAreaAccess(const QString &login);
 

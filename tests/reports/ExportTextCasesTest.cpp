@@ -67,6 +67,38 @@ TEST(ExportTextCases, RawAndFormattedValueTexts)
     }
 }
 
+// A decimal character of the export replaces the one of numbers only.
+TEST(ExportTextCases, DecimalCharacterOfNumbers)
+{
+    TLineReport report;
+    const struct {
+        TLineContentsType type;
+        std::function<void(TLineReportCol &)> set;
+        bool formatted;
+        QChar decimalChar;
+        QString text;
+    } cases[] = {
+        {TLineContentsType::ctCurrency, [](auto &c) { c.SetValueAsCurrency(Currency::parse("1234.5")); }, false, u'.',
+            QStringLiteral("1234.5")},
+        {TLineContentsType::ctBCD, [](auto &c) { c.SetValueAsCurrency(Currency::parse("-0.25")); }, false, u',',
+            QStringLiteral("-0,25")},
+        {TLineContentsType::ctFloat, [](auto &c) { c.SetValueAsFloat(0.1); }, true, u'.', QStringLiteral("0.1")},
+        {TLineContentsType::ctFloat, [](auto &c) { c.SetValueAsFloat(0.1); }, false, QChar(), QStringLiteral("0,1")},
+        {TLineContentsType::ctInteger, [](auto &c) { c.SetValueAsInteger(1234); }, false, u',',
+            QStringLiteral("1.234")},
+        {TLineContentsType::ctString, [](auto &c) { c.SetValueAsString(QStringLiteral("1,5")); }, false, u'.',
+            QStringLiteral("1,5")},
+    };
+    for (const auto &c : cases) {
+        TLineReportCol &column = report.AddColumn();
+        column.SetContentsType(c.type);
+        column.PrepareFormats();
+        c.set(column);
+        EXPECT_EQ(TLineReportTextWriter::ValueText(column, c.formatted, false, c.decimalChar), c.text)
+            << c.text.toStdString();
+    }
+}
+
 TEST(ExportTextCases, FormattedTotalsOnlyAndAnotherDelimiter)
 {
     SalesListing sales(sampleSales());

@@ -15,6 +15,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/dataset/core/MemTable.h"
+#include "platform/pagedevice/PageDevice.h"
 #include "platform/pagereport/PageReport.h"
 #include "tests/framework/data/SessionGuard.h"
 #include "tests/reports/QueryPageReportFixture.h"
@@ -338,7 +339,7 @@ TEST_F(QueryPageReportTest, LabelsStartAtTheChosenPositionOfAThreeColumnSheet)
         option->SetValue(start);
         for (const char *key : {"E1", "E2", "E3", "E4"}) {
             TfwRecordToPrint *r = labels->RecordsToPrint().Add();
-            r->KeyValues = QString::fromLatin1(key);
+            r->Keys = QString::fromLatin1(key);
             r->SetCopies(1);
         }
         labels->SetPrintCollected(true);
@@ -381,7 +382,7 @@ TEST_F(QueryPageReportTest, XmlOutputPreviewsLikeTheScreenAndCollectedRecordsPri
     // Collected records: each prints its own copies, none for a record left at 0.
     report->CollectRecords();
     ASSERT_EQ(report->RecordsToPrint().Count(), 3);
-    EXPECT_EQ(report->RecordsToPrint().GetItem(1)->KeyValues, QVariant(QVariantList({"V02", "A"})));
+    EXPECT_EQ(report->RecordsToPrint().GetItem(1)->Keys, QVariant(QVariantList({"V02", "A"})));
     report->RecordsToPrint().GetItem(0)->SetCopies(1);
     report->RecordsToPrint().GetItem(2)->SetCopies(3);
     report->SetPrintCollected(true);
@@ -413,6 +414,60 @@ TEST_F(QueryPageReportTest, PrintingGoesToThePrinterChosenByIndexOrName)
     report->Execute();
     EXPECT_EQ(printed, QStringList({"Almacen 3x1", "Oficina 3x1"}));
     EXPECT_EQ(report->PrinterIndex, 0) << "the name wins over the index";
+}
+
+namespace {
+// The printer the tests' print dialog "chooses".
+class DialogPrinter final : public TPageDevice {
+public:
+    DialogPrinter(QString name, int copies)
+        : m_name(std::move(name))
+        , m_copies(copies)
+    {
+    }
+    QPagedPaintDevice *paintDevice() const override { return nullptr; }
+    void setTitle(const QString &) override { }
+    QString targetName() const override { return m_name; }
+    int copies() const override { return m_copies; }
+
+private:
+    QString m_name;
+    int m_copies;
+};
+} // namespace
+
+// The dialog opens on the stored printer while it is installed; a
+// confirmation keeps name, index and copies, a cancellation changes nothing.
+TEST_F(QueryPageReportTest, SelectPrinterPresetsTheDialogAndKeepsOnlyAConfirmedChoice)
+{
+    TfwPageReportServices s = PageReportServices();
+    s.PrinterNames = [] { return QStringList({"Oficina", "Almacen"}); };
+    SetPageReportServices(s);
+    QList<TPrinterRequest> requests;
+    QString chosen;
+    struct FactoryGuard {
+        TPrinterDeviceFactory previous;
+        ~FactoryGuard() { SetPrinterDeviceFactory(previous); }
+    } guard {SetPrinterDeviceFactory([&](const TPrinterRequest &request) -> std::unique_ptr<TPageDevice> {
+        requests << request;
+        return chosen.isEmpty() ? nullptr : std::make_unique<DialogPrinter>(chosen, 3);
+    })};
+    report->SetPrinterName(QStringLiteral("Retirada"));
+    report->SetCopies(2);
+    EXPECT_FALSE(report->SelectPrinter());
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_TRUE(requests[0].printerName.isEmpty()) << "a printer no longer installed is not proposed";
+    EXPECT_EQ(requests[0].copies, 2);
+    EXPECT_EQ(report->PrinterName, "Retirada");
+    EXPECT_EQ(report->GetCopies(), 2);
+
+    chosen = QStringLiteral("Almacen");
+    EXPECT_TRUE(report->SelectPrinter());
+    EXPECT_EQ(report->PrinterName, "Almacen");
+    EXPECT_EQ(report->PrinterIndex, 1);
+    EXPECT_EQ(report->GetCopies(), 3);
+    EXPECT_TRUE(report->SelectPrinter());
+    EXPECT_EQ(requests.last().printerName, "Almacen");
 }
 
 TEST_F(QueryPageReportTest, TheOwnersTranslationComesFirstAndAStartPositionWithoutDetailOnlyWarns)

@@ -15,7 +15,7 @@ TfwRecordToPrint *TfwRecordToPrintCollection::Add()
     return m_items.back().get();
 }
 
-int TfwRecordToPrintCollection::CopiesToPrint() const
+int TfwRecordToPrintCollection::TotalCopies() const
 {
     int total = 0;
     for (const auto &record : m_items) {

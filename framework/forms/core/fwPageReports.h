@@ -18,7 +18,7 @@ enum TfwPageReportOutput : quint8 { proScreen = 0, proPrinter = 1, proPDF = 2, p
 // One record a report collected to print.
 class TfwRecordToPrint final {
 public:
-    QVariant KeyValues;
+    QVariant Keys; // the key values of one document
     QVariant Description;
 
     int Copies() const { return m_copies; }
@@ -40,7 +40,7 @@ public:
     TfwRecordToPrint *GetItem(int index) const { return m_items.at(size_t(index)).get(); }
     void Clear() { m_items.clear(); }
     // The copies of the selected records, 0 when none.
-    int CopiesToPrint() const;
+    int TotalCopies() const;
 
 private:
     std::vector<std::unique_ptr<TfwRecordToPrint>> m_items;

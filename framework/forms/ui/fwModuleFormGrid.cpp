@@ -17,6 +17,7 @@
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwGridRules.h"
 #include "framework/forms/data/fwBookmarkList.h"
+#include "framework/forms/ui/ETalvoImagenes.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
 #include "platform/dataset/core/DataSource.h"
@@ -333,6 +334,7 @@ bool TfwModuleFormGrid::eventFilter(QObject *watched, QEvent *event)
 
 TfwModuleFormGridMultiSelect::TfwModuleFormGridMultiSelect(QWidget *owner, bool embedded, QObject *master)
     : TfwModuleFormGrid(owner, embedded, master)
+    , m_images(new TFrmETalvoImagenes(this))
 {
 }
 
@@ -358,14 +360,7 @@ void TfwModuleFormGridMultiSelect::mfOnCreate()
                   const QString bm = ds->BookmarkAt(row).toText();
                   ticked = !bm.isEmpty() && m_selection->Find(bm, nullptr);
               }
-              const QRect box(r.left() + (r.width() - 12) / 2, r.top() + (r.height() - 12) / 2, 12, 12);
-              p.setPen(Qt::black);
-              p.setBrush(Qt::white);
-              p.drawRect(box.adjusted(0, 0, -1, -1));
-              if (ticked) {
-                  p.drawLine(box.left() + 2, box.center().y(), box.center().x(), box.bottom() - 2);
-                  p.drawLine(box.center().x(), box.bottom() - 2, box.right() - 2, box.top() + 2);
-              }
+              m_images->DrawCheck(p, r, ticked);
           };
     grid->SetReadOnly(true);
     grid->viewport()->setCursor(Qt::PointingHandCursor);

@@ -84,6 +84,8 @@ private:
 };
 
 // A read-only list with a check column for picking several rows.
+class TFrmETalvoImagenes;
+
 class TfwModuleFormGridMultiSelect : public TfwModuleFormGrid {
     Q_OBJECT
 public:
@@ -104,6 +106,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    TFrmETalvoImagenes *m_images;
     std::unique_ptr<TfwBookmarkList> m_selection;
     TColumn *m_checkColumn = nullptr;
 };

@@ -145,7 +145,7 @@ void TfwModulePageLabels::ReadSheet()
 
 bool TfwModulePageLabels::RunReport()
 {
-    const int labels = Report()->RecordsToPrint().CopiesToPrint();
+    const int labels = Report()->RecordsToPrint().TotalCopies();
     if (labels == 0)
         RaiseStop(QString::fromUtf8(kNothingToPrint));
     const QString question = LabelConfirmText(labels);
@@ -223,7 +223,7 @@ void TfwModulePrintFreeLabel::ReadSheet()
 
 bool TfwModulePrintFreeLabel::RunReport()
 {
-    if (Report()->RecordsToPrint().CopiesToPrint() == 0)
+    if (Report()->RecordsToPrint().TotalCopies() == 0)
         RaiseStop(QString::fromUtf8(kNothingToPrint));
     return TfwCustomPageReportForm::RunReport();
 }

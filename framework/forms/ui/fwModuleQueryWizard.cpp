@@ -25,6 +25,7 @@
 #include "framework/forms/core/fwUserStore.h"
 #include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/store/fwQueryViews.h"
+#include "framework/forms/ui/ETalvoImagenes.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModInputUtils.h"
@@ -810,14 +811,11 @@ bool TfwModuleQueryWizard::PrintRowFilter(dataset::DataSet &ds)
 
 void TfwModuleQueryWizard::drawCheckCell(QPainter &p, const QRect &r, bool ticked, bool)
 {
-    const QRect box(r.left() + (r.width() - 12) / 2, r.top() + (r.height() - 12) / 2, 12, 12);
-    p.setPen(Qt::black);
-    p.setBrush(Qt::white);
-    p.drawRect(box.adjusted(0, 0, -1, -1));
-    if (ticked) {
-        p.drawLine(box.left() + 2, box.center().y(), box.center().x(), box.bottom() - 2);
-        p.drawLine(box.center().x(), box.bottom() - 2, box.right() - 2, box.top() + 2);
-    }
+    // The window's own picture holder, made on the first cell drawn.
+    auto *images = findChild<TFrmETalvoImagenes *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!images)
+        images = new TFrmETalvoImagenes(this);
+    images->DrawCheck(p, r, ticked);
 }
 
 // ---------------------------------------------------------------------------

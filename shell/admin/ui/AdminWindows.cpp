@@ -7,6 +7,7 @@
 #include "shell/admin/ui/TfwHelpForm.h"
 #include "shell/admin/ui/TkvGN081.h"
 #include "shell/admin/ui/TkvGN085.h"
+#include "shell/admin/ui/TkvGN091.h"
 #include "shell/admin/ui/TkvGN110.h"
 #include "shell/admin/ui/TkvGN111.h"
 #include "shell/admin/ui/TkvGN112.h"
@@ -30,6 +31,7 @@ void RegisterAdministrationWindows()
     RegisterModuleClass<TfwHelpForm>(QStringLiteral("TfwHelpForm"), {TfwModuleAccess::Free, {}, {}});
     RegisterModuleClass<TkvGN112>(QStringLiteral("TkvGN112")); // catalogue GN112
     RegisterModuleClass<TkvGN907>(QStringLiteral("TkvGN907")); // catalogue GN907
+    RegisterModuleClass<TkvGN091>(QStringLiteral("TkvGN091")); // catalogue GN091
     // Users: the list is a restricted catalogue entry; its dialog shares its
     // right. The plain grid has no entry: administrators only.
     RegisterModuleClass<TkvGN081>(QStringLiteral("TkvGN081"));

@@ -11,6 +11,7 @@
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/ui/ETalvoImagenes.h"
 #include "shell/admin/AdminRights.h"
 #include "shell/core/dmUsuarios.h"
 #include "shell/ui/TMainMenuForm.h"
@@ -29,31 +30,6 @@ constexpr int kAccessSubAreaWidth = 182;
 constexpr int kAccessEntryWidth = 240;
 constexpr int kAccessSubAreaMargin = 6;
 constexpr int kAccessEntryMargin = 5;
-
-// The 12 x 12 check pictures.
-const QPixmap &accessCheckPicture(bool on)
-{
-    static const QPixmap pictures[2] = {[] {
-                                            QPixmap off(12, 12);
-                                            off.fill(Qt::white);
-                                            QPainter p(&off);
-                                            p.setPen(Qt::gray);
-                                            p.drawRect(0, 0, 11, 11);
-                                            return off;
-                                        }(),
-        [] {
-            QPixmap on(12, 12);
-            on.fill(Qt::white);
-            QPainter p(&on);
-            p.setPen(Qt::gray);
-            p.drawRect(0, 0, 11, 11);
-            p.setPen(QPen(Qt::black, 2));
-            p.drawLine(3, 6, 5, 8);
-            p.drawLine(5, 8, 9, 3);
-            return on;
-        }()};
-    return pictures[on ? 1 : 0];
-}
 
 // A panel in the panel colour framed by grey lines on the sides given.
 class TAccessPanel final : public QFrame {
@@ -156,6 +132,7 @@ void TMenuAccessAreas::mousePressEvent(QMouseEvent *event)
 TMenuAccessGrid::TMenuAccessGrid(TMenuAccess *form, bool subAreas, QWidget *parent)
     : QWidget(parent)
     , m_form(form)
+    , m_images(new TFrmETalvoImagenes(this))
     , m_subAreas(subAreas)
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -228,7 +205,8 @@ void TMenuAccessGrid::paintEvent(QPaintEvent *)
         }
         const bool chosen = i == m_row;
         if (m_subAreas) {
-            p.drawPixmap(5, cell.top() + (h - 12) / 2, accessCheckPicture(row.checked));
+            p.drawPixmap(
+                5, cell.top() + (h - 12) / 2, (row.checked ? m_images->imgCheckOn() : m_images->imgCheckOff()));
             const QRect caption(kCheckWidth, cell.top(), width() - kCheckWidth, h);
             if (chosen)
                 p.fillRect(caption, kAccessChosen);
@@ -240,7 +218,8 @@ void TMenuAccessGrid::paintEvent(QPaintEvent *)
         if (chosen)
             p.fillRect(cell, kAccessChosen);
         if (!row.restricted)
-            p.drawPixmap(5, cell.top() + (h - 12) / 2, accessCheckPicture(row.checked));
+            p.drawPixmap(
+                5, cell.top() + (h - 12) / 2, (row.checked ? m_images->imgCheckOn() : m_images->imgCheckOff()));
         p.setPen(row.restricted ? QColor(Qt::lightGray) : chosen ? QColor(Qt::white) : QColor(Qt::black));
         p.drawText(
             cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString(9, QLatin1Char(' ')) + row.caption);

@@ -14,6 +14,7 @@ class QFrame;
 // one group may run, ticked on the editor's own copy of the menu tree.
 namespace talvo {
 
+class TFrmETalvoImagenes;
 class TfwConnection;
 class TMenuAccess;
 
@@ -77,6 +78,7 @@ protected:
 
 private:
     TMenuAccess *m_form;
+    TFrmETalvoImagenes *m_images;
     bool m_subAreas;
     QList<Row> m_rows;
     int m_row = -1;

@@ -117,6 +117,21 @@ TEST_F(NotificationsMainTest, SameNoticeStoredOnceWhilePendingAndAgainAfterClear
     form.Shutdown();
 }
 
+// Code without the main window reaches the list through the shell's seam,
+// as long as the window lives.
+TEST_F(NotificationsMainTest, AreasAddNotificationsThroughTheShell)
+{
+    {
+        ScriptedMainForm form;
+        start(form, QStringLiteral("Admin"), QStringLiteral("Admin#2026x"));
+        AddNotification(QStringLiteral("Aviso"), QStringLiteral("desde un área"), 2, QString(), false, true);
+        EXPECT_EQ(texts(form.Notifications()), QStringList {QStringLiteral("desde un área")});
+        EXPECT_TRUE(form.NotificationPending());
+        form.Shutdown();
+    }
+    EXPECT_NO_THROW(AddNotification(QStringLiteral("Aviso"), QStringLiteral("sin ventana"), 1, QString(), false, true));
+}
+
 TEST_F(NotificationsMainTest, ReminderFirstTickWaitsTwoHoursThenOnlyABalloon)
 {
     ScriptedMainForm form;

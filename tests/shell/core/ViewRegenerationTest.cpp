@@ -53,6 +53,7 @@ protected:
         talvo::SetRegenerationStatusHook({});
         for (int op = 1; op <= talvo::ViewRegenerationCount; ++op)
             talvo::RegisterViewRegeneration(TViewRegeneration(op), {});
+        talvo::RegisterVATInclusiveRecalc({});
         given.reset();
         onSession.reset();
         db.reset();
@@ -125,6 +126,35 @@ TEST_F(ViewRegeneration, RunsInOrderOnTheirConnectionsAndSkipsUnregistered)
     EXPECT_FALSE(talvo::ViewRegenerationRegistered(TViewRegeneration::RegenerateProductionViews));
     EXPECT_EQ(talvo::ViewRegenerationName(TViewRegeneration::RegenerateWorkOrderCustomerView),
         QStringLiteral("RegenerateWorkOrderCustomerView"));
+}
+
+// The recalculation window's groups: each runs its operations, in the order
+// of the groups; "Ventas" also rebuilds the work-order view.
+TEST_F(ViewRegeneration, RecalculationGroupsRunTheirOperationsInOrder)
+{
+    QList<int> order;
+    for (int op = 1; op <= talvo::ViewRegenerationCount; ++op)
+        talvo::RegisterViewRegeneration(TViewRegeneration(op), [op, &order](TfwConnection &) { order << op; });
+    talvo::RegisterVATInclusiveRecalc([&order](TfwConnection &) { order << 100; });
+    struct Case {
+        const char *name;
+        talvo::TRecalculationChoice choice;
+        QList<int> order;
+    };
+    const Case cases[] = {
+        {"nothing chosen", {}, {}},
+        {"Stocks", {.Stocks = true}, {1, 2, 3, 4, 5}},
+        {"Compras and Alquiler", {.Compras = true, .Alquiler = true}, {6, 7, 8, 9, 14, 15, 16}},
+        {"Ventas", {.Ventas = true}, {10, 11, 12, 13, 17}},
+        {"Taller alone", {.Taller = true}, {17}},
+        {"Saldos and amounts with VAT", {.Saldos = true, .ImportesConIVA = true}, {18, 100}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        order.clear();
+        talvo::RunRecalculation(c.choice, *given);
+        EXPECT_EQ(order, c.order);
+    }
 }
 
 TEST_F(ViewRegeneration, InvoiceTotalsOfEveryCompany)

@@ -42,9 +42,11 @@ protected:
         talvo::SetRestrictedAreaRightReader([this] { return m_holdsRight; });
         m_previousRunner = talvo::SetRestrictedAreaDialogRunner(
             [this](TfrmAccessoAreaRestringida &dialog) { return answer(dialog); });
+        talvo::InstallRestrictedAreaDialog();
     }
     void TearDown() override
     {
+        talvo::SetRestrictedAreaAuthoriser({});
         talvo::SetRestrictedAreaDialogRunner(m_previousRunner);
         talvo::SetRestrictedAreaRightReader(nullptr);
         talvo::SessionConnection = nullptr;
@@ -125,6 +127,17 @@ TEST_F(RestrictedAreaTest, RequireCashierWithSupervisor)
     EXPECT_TRUE(m_userEnabled);
     EXPECT_TRUE(m_proposedUser.isEmpty());
     EXPECT_TRUE(m_messages.texts().isEmpty());
+}
+
+// Code below the windows reaches the gate too; with no dialog installed
+// nobody can authorise, so it aborts without asking.
+TEST_F(RestrictedAreaTest, RequireWithoutDialogAbortsSilently)
+{
+    talvo::SetRestrictedAreaAuthoriser({});
+    EXPECT_THROW(talvo::RequireRestrictedAreaAccess(), talvo::EAbort);
+    EXPECT_EQ(m_dialogs, 0);
+    m_holdsRight = true;
+    EXPECT_NO_THROW(talvo::RequireRestrictedAreaAccess());
 }
 
 TEST_F(RestrictedAreaTest, RequireCancelAbortsSilently)

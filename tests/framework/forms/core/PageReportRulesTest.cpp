@@ -44,7 +44,7 @@ TEST(PageReportRulesTest, ButtonTagsChooseTheOutput)
 TEST(PageReportRulesTest, CopiesAreNeverNegativeAndOnlySelectedRecordsCount)
 {
     TfwRecordToPrintCollection records;
-    EXPECT_EQ(records.CopiesToPrint(), 0);
+    EXPECT_EQ(records.TotalCopies(), 0);
     records.Add()->SetCopies(-3);
     records.Add()->SetCopies(2);
     TfwRecordToPrint *unselected = records.Add();
@@ -53,5 +53,5 @@ TEST(PageReportRulesTest, CopiesAreNeverNegativeAndOnlySelectedRecordsCount)
     EXPECT_EQ(records.GetItem(0)->Copies(), 0);
     EXPECT_EQ(unselected->Copies(), 0) << "unselecting drops the copies";
     unselected->SetCopies(4);
-    EXPECT_EQ(records.CopiesToPrint(), 2);
+    EXPECT_EQ(records.TotalCopies(), 2);
 }

@@ -88,7 +88,7 @@ public:
     {
         runs << output;
         g_allRuns << output;
-        printedCopies << records.CopiesToPrint();
+        printedCopies << records.TotalCopies();
         if (onExecute)
             onExecute();
     }
