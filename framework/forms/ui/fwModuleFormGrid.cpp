@@ -294,6 +294,7 @@ void TfwModuleFormGrid::ReloadData()
     }
     if (Grid())
         Grid()->setFocus();
+    FocusActiveEditor(this);
 }
 
 bool TfwModuleFormGrid::CanClose()
