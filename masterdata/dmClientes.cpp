@@ -698,7 +698,7 @@ void TdcClientes::CheckUseInDocument()
     if (Bloqueado->AsInteger() == 1) {
         TfwOptionsDialog dialog;
         dialog.Caption = QStringLiteral("Cliente Bloqueado");
-        dialog.setMessage(QStringLiteral("Cliente Bloqueado: ") + name);
+        dialog.SetMessage(QStringLiteral("Cliente Bloqueado: ") + name);
         dialog.DlgType = mtError;
         dialog.Kind = fwKdExpert;
         // A leading "!" shows the option disabled.
@@ -716,7 +716,7 @@ void TdcClientes::CheckUseInDocument()
     if (customerNonBlank(warning)) {
         TfwOptionsDialog dialog;
         dialog.Caption = QStringLiteral("Aviso para ") + name;
-        dialog.setMessage(warning);
+        dialog.SetMessage(warning);
         dialog.DlgType = mtWarning;
         dialog.Kind = fwKdExpert;
         dialog.Options = {QStringLiteral("&Cancelar"), QStringLiteral("&Continuar"), QStringLiteral("&Ver Notas")};

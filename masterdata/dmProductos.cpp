@@ -199,7 +199,7 @@ int AskAddAssociatedProduct(const QString &productName)
         return 2;
     TfwOptionsDialog dialog;
     dialog.Caption = QStringLiteral("Producto Asociado");
-    dialog.setMessage(QStringLiteral("¿Desea añadir el producto asociado ") + productName + u'?');
+    dialog.SetMessage(QStringLiteral("¿Desea añadir el producto asociado ") + productName + u'?');
     dialog.DlgType = mtConfirmation;
     dialog.Options = {QStringLiteral("&Si, y con las mismas unidades de la línea actual"),
         QStringLiteral("&Si, pero con solo 1 unidad"), QStringLiteral("&No")};
@@ -613,7 +613,7 @@ void TdcProductos::CheckUseInDocument()
     if (!warning.trimmed().isEmpty()) {
         TfwOptionsDialog dialog;
         dialog.Caption = QStringLiteral("Aviso para ") + name;
-        dialog.setMessage(warning);
+        dialog.SetMessage(warning);
         dialog.DlgType = mtConfirmation;
         dialog.Options = {QStringLiteral("&Cancelar"), QStringLiteral("&Continuar"), QStringLiteral("&Ver Notas")};
         dialog.OptionIndex = 0;
@@ -722,7 +722,7 @@ bool TdcProductos::RecalculateSalesTariff(bool ask, bool post)
         const auto text = [&format](Currency c) { return format.isEmpty() ? CurrToStr(c) : FormatCurr(format, c); };
         TfwOptionsDialog dialog;
         dialog.Caption = Codigo->AsString() + u' ' + Nombre->AsString();
-        dialog.setMessage(QStringLiteral("¿Confirma el cambio de la Tarifa\r\n de Venta?"));
+        dialog.SetMessage(QStringLiteral("¿Confirma el cambio de la Tarifa\r\n de Venta?"));
         dialog.DlgType = mtConfirmation;
         dialog.Options = {QStringLiteral("&Si"), QStringLiteral("&No")};
         dialog.OptionsDesc = {

@@ -170,7 +170,7 @@ bool TdcProductosTarifas::RecalculatePrice(bool ask)
         const QString tariff = Tarifa->AsString();
         TfwOptionsDialog dialog;
         dialog.Caption = ProductComponent->Codigo->AsString() + u' ' + ProductComponent->Nombre->AsString();
-        dialog.setMessage(FormatText(QStringLiteral("¿Confirma el cambio de la Tarifa\r\n de Venta: %s?"), {tariff}));
+        dialog.SetMessage(FormatText(QStringLiteral("¿Confirma el cambio de la Tarifa\r\n de Venta: %s?"), {tariff}));
         dialog.DlgType = mtConfirmation;
         dialog.Options = {QStringLiteral("&Si"), QStringLiteral("&No")};
         dialog.OptionsDesc = {tariff + QStringLiteral(" - Actual: ") + text(old) + QStringLiteral("\r\n") + tariff

@@ -389,7 +389,7 @@ void TdcProveedores::CheckUseInDocument()
     if (supplierNonBlank(warning)) {
         TfwOptionsDialog dialog;
         dialog.Caption = QStringLiteral("Aviso para ") + name;
-        dialog.setMessage(warning);
+        dialog.SetMessage(warning);
         dialog.DlgType = mtConfirmation;
         dialog.Options = {QStringLiteral("&Cancelar"), QStringLiteral("&Continuar"), QStringLiteral("&Ver Notas")};
         dialog.OptionIndex = 0;

@@ -268,7 +268,7 @@ bool TkvStock::Check(const QString &Producto, const QString &Almacen, const QStr
         for (;;) {
             TfwOptionsDialog dialog;
             dialog.Caption = texts::ShortageCaption;
-            dialog.setMessage(m_message);
+            dialog.SetMessage(m_message);
             dialog.DlgType = mtWarning;
             dialog.Options = {texts::Cancel, texts::Continue, texts::ShowStocks};
             dialog.OptionIndex = 0;

@@ -9,6 +9,7 @@
 #include "reports/ui/fwModLRep.h"
 #include "reports/ui/fwModulLReport.h"
 #include "reports/ui/fwModulPReport.h"
+#include "reports/ui/kvGN097C.h"
 
 namespace talvo::reports {
 
@@ -18,6 +19,8 @@ void RegisterReportPreviewWindows()
         QStringLiteral("TfwModuleLReportPreview"), {TfwModuleAccess::Free, {}, {}});
     RegisterModuleClass<TfwModulePReportPreview>(
         QStringLiteral("TfwModulePReportPreview"), {TfwModuleAccess::Free, {}, {}});
+    // The format picker behind the format code's button.
+    RegisterModuleClass<TkvGN097C>(QStringLiteral("TkvGN097C"), {TfwModuleAccess::Free, {}, {}});
     // Screen runs of the listings show in the line-report preview, which
     // lives as long as the engine report it shows.
     SetQueryReportPreviewHooks({[](TfwQueryLineReport &, TLineReport &engine) -> QObject * {

@@ -264,7 +264,7 @@ bool TkvMainForm::connectServer()
         TfwOptionsDialog dialog;
         dialog.Caption = state.ApplicationTitle();
         dialog.DlgType = mtError;
-        dialog.setMessage(ServerUnreachableText(server, reason));
+        dialog.SetMessage(ServerUnreachableText(server, reason));
         dialog.Options = {
             QStringLiteral("&Reintentar"), QStringLiteral("&Salir"), QStringLiteral("&Conectar con otro Servidor SQL")};
         dialog.OptionIndex = 0;
@@ -347,13 +347,13 @@ TkvMainForm::DatabaseStep TkvMainForm::recoverDatabase(const QString &reason)
     dialog.Caption = state.ApplicationTitle();
     if (missing) {
         dialog.DlgType = mtInformation;
-        dialog.setMessage(MissingDatabaseText(state.ServerName(), state.DatabaseName()));
+        dialog.SetMessage(MissingDatabaseText(state.ServerName(), state.DatabaseName()));
         dialog.Options = {QStringLiteral("&Crear Nueva Base de Datos"), QStringLiteral("&Conectar con otro servidor"),
             QStringLiteral("&Salir")};
         dialog.OptionIndex = 2;
     } else {
         dialog.DlgType = mtError;
-        dialog.setMessage(ServerUnreachableText(serverDisplayName(), reason));
+        dialog.SetMessage(ServerUnreachableText(serverDisplayName(), reason));
         dialog.Options = {
             QStringLiteral("&Reintentar"), QStringLiteral("&Salir"), QStringLiteral("&Conectar con otro Servidor SQL")};
         dialog.OptionIndex = 0;

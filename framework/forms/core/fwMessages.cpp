@@ -431,7 +431,7 @@ bool InputText(const QString &caption, const QString &prompt, QString &value)
     return true;
 }
 
-void TfwOptionsDialog::setMessage(const QString &message)
+void TfwOptionsDialog::SetMessage(const QString &message)
 {
     m_message = message.size() >= 256 ? message.left(252) + QStringLiteral("...") : message;
 }

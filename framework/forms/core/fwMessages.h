@@ -236,8 +236,8 @@ public:
     int LeftDialog = -1;
     int TopDialog = -1;
 
-    void setMessage(const QString &message);
-    QString message() const { return m_message; }
+    void SetMessage(const QString &message);
+    QString Message() const { return m_message; }
 
     // True on OK with OptionIndex the chosen option; false on Cancel (OptionIndex 0).
     bool Execute();

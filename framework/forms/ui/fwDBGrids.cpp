@@ -635,6 +635,23 @@ void TTalvoCustomDBGrid::SetSelectedIndex(int index)
         selectionModel()->setCurrentIndex(m_model->index(row, index), QItemSelectionModel::NoUpdate);
 }
 
+Field *TTalvoCustomDBGrid::SelectedField() const
+{
+    return ColumnField(SelectedColumn());
+}
+
+void TTalvoCustomDBGrid::SetSelectedField(const dataset::Field *field)
+{
+    if (!field)
+        return;
+    for (int i = 0; i < ColumnCount(); ++i) {
+        if (ColumnField(ColumnAt(i)) == field) {
+            SetSelectedIndex(i);
+            return;
+        }
+    }
+}
+
 QFont TTalvoCustomDBGrid::CellFont(const TColumn *column) const
 {
     const QFont base = m_font.toQFont(font());

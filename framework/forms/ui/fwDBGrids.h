@@ -245,6 +245,10 @@ public:
     TColumn *SelectedColumn() const;
     int SelectedIndex() const;
     void SetSelectedIndex(int index);
+    // The field of the current column (none when it has none); setting it
+    // makes the first column of that field current.
+    dataset::Field *SelectedField() const;
+    void SetSelectedField(const dataset::Field *field);
 
     // Data columns kept at the left while the others scroll by whole columns
     // (the columns scrolled off are hidden). Setting them scrolls back.

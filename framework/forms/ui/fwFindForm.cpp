@@ -948,16 +948,23 @@ bool TfwModuleFind::eventFilter(QObject *watched, QEvent *event)
     return TfwModuleStoreForm::eventFilter(watched, event);
 }
 
+bool TfwModuleFind::FormKeyDown(int key)
+{
+    if (key == Qt::Key_F5) {
+        RefreshResult();
+        return true;
+    }
+    if (key == Qt::Key_Escape && QApplication::focusWidget() != Grid()) {
+        CloseModule();
+        return true;
+    }
+    return false;
+}
+
 void TfwModuleFind::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F5) {
-        RefreshResult();
+    if (FormKeyDown(event->key()))
         return;
-    }
-    if (event->key() == Qt::Key_Escape && QApplication::focusWidget() != Grid()) {
-        CloseModule();
-        return;
-    }
     TfwModuleStoreForm::keyPressEvent(event);
 }
 

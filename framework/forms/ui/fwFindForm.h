@@ -85,6 +85,9 @@ public:
     // Searches again and goes back to the row of the key, or of the current
     // row (else the one before it) when none is given.
     void RefreshResult(const QVariant &key = QVariant());
+    // F5 searches again; Esc closes the window unless the result grid has
+    // the focus. True when the key was one of them.
+    bool FormKeyDown(int key);
     void ClearResult();
     // The result shown, or none.
     dataset::DataSet *Result() const;

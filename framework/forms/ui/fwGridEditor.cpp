@@ -633,7 +633,7 @@ std::optional<QVariant> RunLookupModule(const QString &name, const QString &keyT
     TfwModuleLink *link = form->Link();
     link->SetMode(QStringLiteral("LOOKUP"));
     if (customerLookup) {
-        if (!QMetaObject::invokeMethod(form, "LoadLookup", Qt::DirectConnection, Q_ARG(QString, name)))
+        if (!QMetaObject::invokeMethod(form, "SetLookupModule", Qt::DirectConnection, Q_ARG(QString, name)))
             throw EStop(QStringLiteral(
                 "La búsqueda personalizada \"%1\" no se puede abrir: no está instalado el buscador genérico")
                             .arg(name));

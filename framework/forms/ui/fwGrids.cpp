@@ -941,13 +941,18 @@ void TfwGridPanel::SelectEveryRow()
 
 void TfwGridPanel::FindRows()
 {
-    if (!m_grid || !m_grid->DataSet())
+    FindInGridPanel(this);
+}
+
+void FindInGridPanel(TfwGridPanel *panel)
+{
+    if (!panel || !panel->Grid() || !panel->Grid()->DataSet())
         return;
     QPointer<TfwDBSearch> &search = sharedGridSearch();
     if (!search)
         search = new TfwDBSearch;
-    search->setParent(gridParentForm(this));
-    search->SetDataSet(m_grid->DataSet());
+    search->setParent(gridParentForm(panel));
+    search->SetDataSet(panel->Grid()->DataSet());
     search->Execute();
 }
 

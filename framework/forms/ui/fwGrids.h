@@ -236,6 +236,9 @@ private:
 // list returns to one column per field.
 void ApplyDefaultColumns(const QString &fieldNames, TTalvoCustomDBGrid *grid);
 // Sends Tab (next column) or Down to the control's key handling.
+// The find-in-data dialog, one shared by every grid panel, on the panel's
+// data set ("Buscar..." of the panel's menu).
+void FindInGridPanel(TfwGridPanel *panel);
 void SendTabKey(QWidget *control);
 void SendDownKey(QWidget *control);
 QString GridEditorText(TTalvoCustomDBGrid *grid);

@@ -211,6 +211,11 @@ void TfwMFData::ReloadData()
 {
     TfwModuleDBForm::ReloadData();
     ReloadCardData();
+    RefreshLinkedModules();
+}
+
+void TfwMFData::RefreshLinkedModules()
+{
     for (TfwModuleForm *m : DockModules())
         if (auto *db = qobject_cast<TfwModuleDBForm *>(m))
             db->RefreshData();
@@ -219,6 +224,11 @@ void TfwMFData::ReloadData()
 void TfwMFData::PostPendingEdits()
 {
     TfwModuleDBForm::PostPendingEdits();
+    SaveEmbeddedChanges();
+}
+
+void TfwMFData::SaveEmbeddedChanges()
+{
     for (TfwModuleForm *m : DockModules())
         if (auto *db = qobject_cast<TfwModuleDBForm *>(m))
             db->SaveChanges();
@@ -261,6 +271,24 @@ void TfwMFData::SelectGridModel()
     TfrmSelectGridModel dialog(this);
     if (dialog.Execute(StoreConnection(), m_cardClass, panel))
         SaveGridLayout();
+}
+
+void TfwMFData::ActivateAllPages()
+{
+    if (!m_designPanel)
+        return;
+    layout::TfwPageControl *pages = nullptr;
+    for (QWidget *w = layout::FirstControlInTabOrder(m_designPanel); w && w != m_designPanel; w = w->parentWidget()) {
+        if ((pages = qobject_cast<layout::TfwPageControl *>(w)))
+            break;
+    }
+    if (!pages)
+        pages = m_designPanel->findChild<layout::TfwPageControl *>();
+    if (!pages)
+        return;
+    const auto list = pages->Pages();
+    for (auto i = list.size() - 1; i >= 0; --i)
+        pages->SetActivePage(list.at(i));
 }
 
 void TfwMFData::ModuleShown()

@@ -39,6 +39,12 @@ public:
     void SelectGridModel();
     // The standard layout of the main data set.
     QString BuildDefaultLayout() const;
+    // Activates every page of the layout's first page control, from the last
+    // to the first, so that it ends on the first page.
+    void ActivateAllPages();
+    // The embedded data windows: each refreshed, or each saving its pending edits.
+    void RefreshLinkedModules();
+    void SaveEmbeddedChanges();
     // Runs the designer on the editing copy; tests replace it.
     using DesignRunner = std::function<void(TfwDesignDBForm *)>;
     static void SetDesignRunner(DesignRunner runner);

@@ -26,7 +26,7 @@ void TfwFormVinculoJPG::mfOnCreate()
     });
 }
 
-void TfwFormVinculoJPG::SetImageFileName(const QString &name)
+void TfwFormVinculoJPG::SetFileName(const QString &name)
 {
     m_fileName = CheckedFileName(name);
 }

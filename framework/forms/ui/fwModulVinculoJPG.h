@@ -12,8 +12,8 @@ public:
     explicit TfwFormVinculoJPG(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
 
     // The picture's file name in the record's folder ("Imagen.jpg").
-    QString ImageFileName() const { return m_fileName; }
-    void SetImageFileName(const QString &name);
+    QString FileName() const { return m_fileName; }
+    void SetFileName(const QString &name);
 
     // Creates the record's folder when missing and points at the picture in it.
     void SetImageFolder(const QString &subFolder);

@@ -109,6 +109,11 @@ void TfwModuleCalendar::dateChanged()
 void TfwModuleCalendar::ReloadData()
 {
     TfwModuleDBForm::ReloadData();
+    RepaintCalendar();
+}
+
+void TfwModuleCalendar::RepaintCalendar()
+{
     if (m_calendar)
         m_calendar->update();
 }

@@ -33,6 +33,8 @@ public:
     QWidget *PanOptions() const { return m_panOptions; }
     void ShowOptionsPanel(bool on);
     int PanOptionsHeight() const;
+    // Draws every day cell again (DrawDay runs for each).
+    void RepaintCalendar();
 
     void mfOnCreate() override;
     void ReloadData() override;

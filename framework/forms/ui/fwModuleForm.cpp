@@ -27,6 +27,7 @@
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwDBGrids.h"
 #include "framework/forms/ui/fwPanels.h"
 #include "framework/util/fwServices.h"
 #include "platform/dataset/core/DataSet.h"
@@ -885,8 +886,28 @@ void RunModuleCommand(TfwModuleForm *form, int code)
         HandleApplicationException(std::current_exception());
         return;
     }
+    FocusActiveEditor(form);
+}
+
+void FocusActiveEditor(TfwModuleForm *form)
+{
+    if (!form)
+        return;
     try {
-        if (auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget()); edit && form->isAncestorOf(edit))
+        QWidget *active = QApplication::focusWidget();
+        if (!active || !form->isAncestorOf(active))
+            return;
+        // A grid's in-place editor is a child of the grid: the grid is the active control then.
+        for (QWidget *w = active; w && w != form; w = w->parentWidget()) {
+            if (auto *grid = qobject_cast<TTalvoCustomDBGrid *>(w)) {
+                if (grid->HasOption(dgAlwaysShowEditor)) {
+                    grid->ShowEditor();
+                    grid->viewport()->update();
+                }
+                return;
+            }
+        }
+        if (auto *edit = qobject_cast<QLineEdit *>(active))
             edit->selectAll();
     } catch (...) {
         // Focusing the editor is a courtesy; nothing depends on it.

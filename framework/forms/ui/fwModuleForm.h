@@ -244,6 +244,10 @@ void SetBlockingWindow(TfwModuleForm *form, TfwModuleForm *blocker);
 TfwModuleForm *ActiveModuleForm();
 // A command of the main window's record tool bar, for the active child window.
 void RunModuleCommand(TfwModuleForm *form, int code);
+// After a command: the window's active edit gets its whole text selected; its
+// active grid, when it always shows its editor, opens the editor again.
+// Errors of this step are ignored.
+void FocusActiveEditor(TfwModuleForm *form);
 
 // Window commands 7 to 10 on a grid's records: first, prior, next, last,
 // when the data set is open.

@@ -295,6 +295,7 @@ void TfwModuleFormGrid::ReloadData()
     }
     if (Grid())
         Grid()->setFocus();
+    FocusActiveEditor(this);
 }
 
 bool TfwModuleFormGrid::CanClose()

@@ -1,9 +1,12 @@
 #include "framework/forms/ui/fwModuleStoreForm.h"
 
+#include <memory>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMetaProperty>
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
@@ -17,6 +20,7 @@
 #include "framework/forms/core/fwUserStore.h"
 #include "framework/forms/store/fwFormStore.h"
 #include "framework/forms/store/fwModulesXML.h"
+#include "platform/core/FormText.h"
 
 namespace talvo {
 
@@ -90,7 +94,57 @@ void TfwModuleStoreForm::WriteBool(const QString &name, bool value)
         m_userStore->WriteBool(name, value);
 }
 
-TfwModuleUserStore *TfwModuleStoreForm::commonStore()
+namespace {
+
+// Back to the state written as `before`: the form text holds only the values
+// that differ from a new object of the class, so the others go back to that
+// object's values first.
+void restoreStoredComponent(QObject *component, const QString &before)
+{
+    try {
+        const std::unique_ptr<QObject> fresh(FormClassRegistry::create(formClassName(component->metaObject())));
+        if (fresh && fresh->metaObject() == component->metaObject()) {
+            const QMetaObject *meta = component->metaObject();
+            for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+                const QMetaProperty p = meta->property(i);
+                if (!p.isWritable() || !p.isStored())
+                    continue;
+                const QVariant value = p.read(fresh.get());
+                if (p.read(component) != value)
+                    p.write(component, value);
+            }
+        }
+        readFormText(before, component);
+    } catch (...) {
+        // The state was written by the same component a moment ago.
+    }
+}
+
+} // namespace
+
+void TfwModuleStoreForm::ReadComponent(const QString &name, QObject *component) const
+{
+    if (!component)
+        return;
+    const QString text = ReadObjectText(name, QString());
+    if (text.isEmpty())
+        return;
+    // A text that fails half-way is undone from the state the component had.
+    const QString before = writeFormText(component);
+    try {
+        readFormText(text, component);
+    } catch (...) {
+        restoreStoredComponent(component, before);
+    }
+}
+
+void TfwModuleStoreForm::WriteComponent(const QString &name, const QObject *component)
+{
+    if (component)
+        WriteObjectText(name, writeFormText(component));
+}
+
+TfwModuleUserStore *TfwModuleStoreForm::CommonStore()
 {
     if (!m_commonStore) {
         m_commonStore
@@ -106,32 +160,32 @@ TfwModuleUserStore *TfwModuleStoreForm::commonStore()
 
 QString TfwModuleStoreForm::ReadCommonString(const QString &name, const QString &defaultValue)
 {
-    return commonStore()->ReadString(name, defaultValue);
+    return CommonStore()->ReadString(name, defaultValue);
 }
 
 int TfwModuleStoreForm::ReadCommonInteger(const QString &name, int defaultValue)
 {
-    return commonStore()->ReadInteger(name, defaultValue);
+    return CommonStore()->ReadInteger(name, defaultValue);
 }
 
 bool TfwModuleStoreForm::ReadCommonBool(const QString &name, bool defaultValue)
 {
-    return commonStore()->ReadBool(name, defaultValue);
+    return CommonStore()->ReadBool(name, defaultValue);
 }
 
 void TfwModuleStoreForm::WriteCommonString(const QString &name, const QString &value)
 {
-    commonStore()->WriteString(name, value);
+    CommonStore()->WriteString(name, value);
 }
 
 void TfwModuleStoreForm::WriteCommonInteger(const QString &name, int value)
 {
-    commonStore()->WriteInteger(name, value);
+    CommonStore()->WriteInteger(name, value);
 }
 
 void TfwModuleStoreForm::WriteCommonBool(const QString &name, bool value)
 {
-    commonStore()->WriteBool(name, value);
+    CommonStore()->WriteBool(name, value);
 }
 
 bool TfwModuleStoreForm::HasDesignRight() const

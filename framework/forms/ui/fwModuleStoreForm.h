@@ -33,7 +33,14 @@ public:
     void WriteObjectText(const QString &name, const QString &value);
     void WriteInteger(const QString &name, int value);
     void WriteBool(const QString &name, bool value);
+    // A component's streamed state (form text) as a per-user value. Reading
+    // leaves the component as it was when no value is stored or the text
+    // cannot be read; writing stores only a changed text.
+    void ReadComponent(const QString &name, QObject *component) const;
+    void WriteComponent(const QString &name, const QObject *component);
 
+    // The installation-wide values of the module (user -1), read on first use.
+    TfwModuleUserStore *CommonStore();
     QString ReadCommonString(const QString &name, const QString &defaultValue);
     int ReadCommonInteger(const QString &name, int defaultValue);
     bool ReadCommonBool(const QString &name, bool defaultValue);
@@ -63,7 +70,6 @@ public:
     void PlaceWindow() override;
 
 private:
-    TfwModuleUserStore *commonStore();
     QString m_moduleId;
     std::unique_ptr<TfwModuleUserStore> m_userStore;
     std::unique_ptr<TfwModuleUserStore> m_commonStore;

@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 
+#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwProgress.h"
 #include "framework/forms/ui/fwModuleForm.h"
 
@@ -133,10 +135,20 @@ TfwProcessDialog::TfwProcessDialog(QWidget *parent)
     m_bar2->setTextVisible(false);
     m_bar2->setGeometry(44, 114, 289, 16);
     m_bar2->setVisible(false);
+    m_cancel = new QPushButton(QStringLiteral("Cancelar"), this);
+    m_cancel->setObjectName(QStringLiteral("btnCancelar"));
+    m_cancel->setGeometry(148, 136, 80, 22);
+    connect(m_cancel, &QPushButton::clicked, this, &TfwProcessDialog::btnCancelarClick);
 
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     BeginProgress(0);
+}
+
+void TfwProcessDialog::btnCancelarClick()
+{
+    if (ConfirmYes(QStringLiteral("¿Confirma la orden de Cancelación?")))
+        m_cancelled = true;
 }
 
 void TfwProcessDialog::BeginProgress(int total)

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 namespace talvo {
 
@@ -46,7 +47,11 @@ public:
     QString GetPhase() const;
     QString GetTask() const;
     int GetTotal() const { return m_total; }
+    // "Cancelar" asks for confirmation; a process that wants to stop on it
+    // polls Cancelled() between items.
     bool Cancelled() const { return m_cancelled; }
+    void btnCancelarClick();
+    QPushButton *CancelButton() const { return m_cancel; }
 
     QProgressBar *progressBar() const { return m_bar; }
     QProgressBar *progressBar2() const { return m_bar2; }
@@ -59,6 +64,7 @@ private:
     QLabel *m_task;
     QProgressBar *m_bar;
     QProgressBar *m_bar2;
+    QPushButton *m_cancel;
     int m_total = 0;
     int m_count = 0;
     int m_total2 = 0;

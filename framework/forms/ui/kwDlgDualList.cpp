@@ -333,8 +333,8 @@ bool RunDualList(TfwDualListRequest &request)
     if (!dialog.Execute())
         return false;
     request.destination.clear();
-    for (int i = 0; i < dialog.DestinationList()->count(); ++i) {
-        const QListWidgetItem *item = dialog.DestinationList()->item(i);
+    for (int i = 0; i < dialog.DstList()->count(); ++i) {
+        const QListWidgetItem *item = dialog.DstList()->item(i);
         request.destination.append({item->text(), qobject_cast<dataset::Field *>(entryField(item))});
     }
     request.changed = dialog.Changed();

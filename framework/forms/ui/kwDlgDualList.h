@@ -54,8 +54,11 @@ public:
     // Offers the chosen fields' names, each followed by ";", for the clipboard.
     void CopyChosenNames();
 
-    QListWidget *SourceList() const { return m_src; }
-    QListWidget *DestinationList() const { return m_dst; }
+    QListWidget *SrcList() const { return m_src; }
+    QListWidget *DstList() const { return m_dst; }
+    QLabel *SrcLabel() const { return m_srcLabel; }
+    QLabel *DstLabel() const { return m_dstLabel; }
+    QPushButton *btnRestore() const { return m_restore; }
     QPushButton *Button(const QString &text) const;
 
 protected:

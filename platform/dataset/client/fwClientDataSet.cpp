@@ -14,7 +14,7 @@ TfwClientDataSet::TfwClientDataSet(QObject *owner, const QString &name)
 
 TfwClientDataSet::~TfwClientDataSet() = default;
 
-void TfwClientDataSet::BuildFields()
+void TfwClientDataSet::Rebuild()
 {
     if (!m_dataSet)
         return;

@@ -21,7 +21,7 @@ public:
     template<class T> static T *Create(QObject *owner, const QString &name = QString())
     {
         T *holder = new T(owner, name);
-        holder->BuildFields();
+        holder->Rebuild();
         return holder;
     }
 
@@ -30,7 +30,7 @@ public:
 
     // Runs CreateFields around the data set's state and creates its in-memory
     // structure; the holder ends in the state it had (closed when new).
-    void BuildFields();
+    void Rebuild();
 
     // A text field needs its length: size 0 raises "<name>: No se ha indicado
     // la longitud del campo".

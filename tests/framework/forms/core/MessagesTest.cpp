@@ -197,10 +197,10 @@ TEST(OptionsDialog, PreselectionRule)
 TEST_F(MessagesTest, OptionsDialogResultAndLongMessage)
 {
     TfwOptionsDialog dlg;
-    dlg.setMessage(QString(300, u'x'));
-    EXPECT_EQ(dlg.message(), QString(252, u'x') + QStringLiteral("..."));
-    dlg.setMessage(QString(255, u'y'));
-    EXPECT_EQ(dlg.message().size(), 255);
+    dlg.SetMessage(QString(300, u'x'));
+    EXPECT_EQ(dlg.Message(), QString(252, u'x') + QStringLiteral("..."));
+    dlg.SetMessage(QString(255, u'y'));
+    EXPECT_EQ(dlg.Message().size(), 255);
     dlg.Options = QStringList {QStringLiteral("&Si"), QStringLiteral("&No")};
     dlg.OptionIndex = 2;
     boxes.answer({TfwScriptedMessages::enter(), TfwScriptedMessages::cancel(), TfwScriptedMessages::option(1)});

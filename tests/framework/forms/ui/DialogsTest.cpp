@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwProgress.h"
 #include "framework/forms/ui/fwDlgs.h"
 #include "framework/forms/ui/fwModules.h"
@@ -173,6 +174,22 @@ TEST(ProcessDialog, BarPositionsOnTheThousandScale)
     EXPECT_FALSE(dlg->progressBar2()->isHidden());
     dlg->StepProgress2();
     EXPECT_EQ(dlg->progressBar2()->value(), 500);
+    delete dlg;
+}
+
+TEST(ProcessDialog, CancelAsksFirstAndIsOnlyRecorded)
+{
+    TfwScriptedMessages messages;
+    messages.answer({TfwScriptedMessages::result(mrNo), TfwScriptedMessages::result(mrYes)});
+    auto *dlg = new TfwProcessDialog;
+    ASSERT_NE(dlg->CancelButton(), nullptr);
+    EXPECT_EQ(dlg->CancelButton()->text(), QStringLiteral("Cancelar"));
+    dlg->CancelButton()->click();
+    EXPECT_FALSE(dlg->Cancelled());
+    dlg->CancelButton()->click();
+    EXPECT_TRUE(dlg->Cancelled());
+    ASSERT_EQ(messages.messages.size(), 2);
+    EXPECT_EQ(messages.messages.first().text, QStringLiteral("¿Confirma la orden de Cancelación?"));
     delete dlg;
 }
 

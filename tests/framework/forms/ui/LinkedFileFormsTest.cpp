@@ -223,7 +223,7 @@ TEST_F(LinkedFileFormsTest, RecordFoldersOutsideTheCompanyFolderAreRefused)
     auto *form = open<TfwFormVinculoJPG>("TfwFormVinculoJPG");
     for (const QString sub : {"..\\ajena", "Clientes/../../ajena", "/tmp"})
         EXPECT_THROW(form->ShowImageOfFolder(sub), EStop) << sub.toStdString();
-    EXPECT_THROW(form->SetImageFileName("..\\x.jpg"), EStop);
+    EXPECT_THROW(form->SetFileName("..\\x.jpg"), EStop);
     EXPECT_TRUE(form->ImagePath().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path("vinculos"))) << "nothing was created";
 

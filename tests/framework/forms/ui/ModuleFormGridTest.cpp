@@ -295,4 +295,34 @@ TEST_F(ModuleFormGridTest, EscapeCancelsTheEditedRowThenClosesTheWindow)
     EXPECT_TRUE(boxes.messages.isEmpty());
 }
 
+TEST_F(ModuleFormGridTest, AfterACommandTheGridEditorOpensAgainOnlyWhereItAlwaysShows)
+{
+    QPointer<TkvGridListTest> form = openList();
+    TfwDBGrid *grid = form->Grid();
+    auto *edit = new QLineEdit(QStringLiteral("Tornillos"), form->ClientArea());
+    edit->show();
+    edit->setFocus();
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    FocusActiveEditor(form);
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("Tornillos"));
+
+    grid->setFocus();
+    settle();
+    grid->CloseEditor();
+    settle();
+    ASSERT_FALSE(grid->EditorMode());
+    RunModuleCommand(form, 4);
+    settle();
+    EXPECT_TRUE(grid->EditorMode());
+
+    form->SetGridMode(1);
+    grid->setFocus();
+    settle();
+    ASSERT_FALSE(grid->EditorMode());
+    FocusActiveEditor(form);
+    settle();
+    EXPECT_FALSE(grid->EditorMode());
+}
+
 } // namespace

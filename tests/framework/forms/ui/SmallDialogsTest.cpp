@@ -104,15 +104,15 @@ TEST_F(DualListTest, MovesSetTheChangedFlagAndButtonsFollowTheLists)
     });
     EXPECT_FALSE(d.Execute());
 
-    d.SourceList()->item(0)->setSelected(true); // Cantidad
-    d.SourceList()->item(3)->setSelected(true); // Producto
+    d.SrcList()->item(0)->setSelected(true); // Cantidad
+    d.SrcList()->item(3)->setSelected(true); // Producto
     d.IncludeSelected();
     EXPECT_TRUE(d.Changed());
     EXPECT_EQ(d.ChosenTexts(), (QStringList {"Producto", "Cantidad"})); // from the last selected to the first
-    d.DestinationList()->setCurrentRow(1);
+    d.DstList()->setCurrentRow(1);
     d.MoveUp();
     EXPECT_EQ(d.ChosenTexts(), (QStringList {"Cantidad", "Producto"}));
-    EXPECT_EQ(d.DestinationList()->currentRow(), 0);
+    EXPECT_EQ(d.DstList()->currentRow(), 0);
     d.MoveUp(); // nothing above the top
     EXPECT_EQ(d.ChosenTexts(), (QStringList {"Cantidad", "Producto"}));
     d.ExcludeAll();
@@ -131,7 +131,7 @@ TEST_F(DualListTest, ChosenFieldNamesGoToTheClipboardWhenConfirmed)
     TDlgDualList d;
     fill(d);
     d.AddDestination(QStringLiteral("Sin campo"));
-    d.SourceList()->item(3)->setSelected(true);
+    d.SrcList()->item(3)->setSelected(true);
     d.IncludeSelected();
     d.CopyChosenNames();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Producto;"));
@@ -211,7 +211,7 @@ TEST_F(PasteWindowTest, TheColumnChooserOffersWritableColumnsAndTakesTheNewOrder
         onModal<TDlgDualList>([&](TDlgDualList *d) {
             offered = d->AvailableTexts();
             EXPECT_EQ(d->ChosenTexts(), (QStringList {"Producto", "Cantidad"}));
-            d->DestinationList()->setCurrentRow(1);
+            d->DstList()->setCurrentRow(1);
             d->MoveUp();
             d->accept();
         });

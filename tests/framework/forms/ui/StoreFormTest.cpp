@@ -15,6 +15,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/core/fwUserStore.h"
+#include "framework/forms/ui/fwDBGrids.h"
 #include "framework/forms/ui/fwModuleStoreForm.h"
 #include "framework/forms/ui/fwModules.h"
 #include "platform/sql/SqlSession.h"
@@ -218,4 +219,32 @@ TEST_F(StoreFormTest, FailedWriteKeepsTheValueAndLeavesALogLine)
     QFile log(dir.filePath(QStringLiteral("TALVOsql.LOG")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("No se pudo guardar el valor Vista")));
+}
+
+TEST_F(StoreFormTest, ComponentStateIsStoredPerUserAndABadTextChangesNothing)
+{
+    TkvStoreTest *w = open();
+    TColumn column;
+    column.setFieldName(QStringLiteral("Nombre"));
+    column.setWidth(80);
+    w->WriteComponent(QStringLiteral("Columna"), &column);
+    w->WriteComponent(QStringLiteral("Columna"), &column); // unchanged: not written again
+    EXPECT_EQ(w->UserStore()->writeCount(), 1);
+
+    TColumn read;
+    w->ReadComponent(QStringLiteral("Columna"), &read);
+    EXPECT_EQ(read.FieldName(), QStringLiteral("Nombre"));
+    EXPECT_EQ(read.Width(), 80);
+
+    TColumn untouched;
+    untouched.setWidth(40);
+    w->ReadComponent(QStringLiteral("Falta"), &untouched);
+    EXPECT_EQ(untouched.Width(), 40);
+
+    // A text that fails after its first property leaves the component as it was.
+    w->WriteObjectText(
+        QStringLiteral("Rota"), QStringLiteral("object TColumn\r\n  Width = 99\r\n  Desconocida = 1\r\nend\r\n"));
+    w->ReadComponent(QStringLiteral("Rota"), &untouched);
+    EXPECT_EQ(untouched.Width(), 40);
+    EXPECT_EQ(untouched.FieldName(), QString());
 }
