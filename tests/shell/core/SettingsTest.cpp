@@ -123,7 +123,8 @@ TEST_F(SettingsTest, FallbackPasswordIsSealedUnderAKeyApart)
     ASSERT_EQ(::stat(QFile::encodeName(keyFile).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600);
     EXPECT_EQ(st.st_size, 32);
-    EXPECT_TRUE(fileBytes().contains("InitialKey=enc1:")) << fileBytes().toStdString();
+    EXPECT_TRUE(fileBytes().contains("InitialKey=\"enc1:")) << fileBytes().toStdString();
+    EXPECT_FALSE(fileBytes().contains("Secreta"));
     EXPECT_EQ(talvo::ReadStoredPassword(talvo::InstallationKey(), user), QStringLiteral("Secreta-9"));
     // Bound to its installation and user.
     EXPECT_EQ(talvo::ReadStoredPassword(talvo::InstallationKey(), QStringLiteral("otro_usuario")), QString());
