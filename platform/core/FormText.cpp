@@ -744,6 +744,19 @@ void readPropertyPath(Lexer &lex, QStringList &path)
     }
 }
 
+// "[n]" after an object or a collection item: the creation order of
+// inherited forms, which does not matter here.
+void skipFormOrderIndex(Lexer &lex)
+{
+    if (!lex.isSymbol(QLatin1Char('[')))
+        return;
+    lex.next();
+    if (lex.token().kind != Token::Integer)
+        lex.fail(QStringLiteral("se esperaba un número"));
+    lex.next();
+    lex.expectSymbol(QLatin1Char(']'));
+}
+
 class Reader {
 public:
     explicit Reader(const QString &text)
@@ -795,18 +808,7 @@ private:
         return m_lex.isKeyword("object") || m_lex.isKeyword("inherited") || m_lex.isKeyword("inline");
     }
 
-    // "[n]" after an object or a collection item: the creation order of
-    // inherited forms, which does not matter here.
-    void skipOrderIndex()
-    {
-        if (!m_lex.isSymbol(QLatin1Char('[')))
-            return;
-        m_lex.next();
-        if (m_lex.token().kind != Token::Integer)
-            m_lex.fail(QStringLiteral("se esperaba un número"));
-        m_lex.next();
-        m_lex.expectSymbol(QLatin1Char(']'));
-    }
+    void skipOrderIndex() { skipFormOrderIndex(m_lex); }
 
     QObject *findOrCreateChild(QObject *parent, const QString &name, const QString &className)
     {
@@ -1128,16 +1130,7 @@ private:
         return m_lex.isKeyword("object") || m_lex.isKeyword("inherited") || m_lex.isKeyword("inline");
     }
 
-    void checkOrderIndex()
-    {
-        if (!m_lex.isSymbol(QLatin1Char('[')))
-            return;
-        m_lex.next();
-        if (m_lex.token().kind != Token::Integer)
-            m_lex.fail(QStringLiteral("se esperaba un número"));
-        m_lex.next();
-        m_lex.expectSymbol(QLatin1Char(']'));
-    }
+    void checkOrderIndex() { skipFormOrderIndex(m_lex); }
 
     void checkObject()
     {

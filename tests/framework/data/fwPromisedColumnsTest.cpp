@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "framework/data/fwDBQuery.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/ColumnPresence.h"
 
 using namespace talvo;
 
@@ -35,13 +35,9 @@ TEST_F(FrameworkTableColumnsTest, EachNamedColumnIsSelectableFromItsTable)
         {"_CustomerDCEvents", "TableName, Event, ScriptText"},
     };
     for (const Case &c : cases) {
-        const QStringList columns = QString::fromLatin1(c.columns).split(QStringLiteral(", "));
-        for (const QString &column : columns) {
-            TfwQuery q;
-            q.SetDBConnection(m_conn.get());
-            q.SetSQLText(QStringLiteral("SELECT %1 FROM %2 WHERE 1=0").arg(column, QLatin1String(c.table)));
-            EXPECT_NO_THROW(q.Open()) << c.table << "." << column.toStdString();
-            EXPECT_NE(q.FindField(column), nullptr) << c.table << "." << column.toStdString();
-        }
+        EXPECT_EQ(test::RefusedColumns(*m_conn, QString::fromLatin1(c.table),
+                      QString::fromLatin1(c.columns).split(QStringLiteral(", "))),
+            QStringList())
+            << c.table;
     }
 }

@@ -2,8 +2,8 @@
 // business areas read and write by name: each is selected through the
 // program's own connection and translator, so renaming or dropping one fails
 // here before it fails in an area.
-#include "framework/data/fwDBQuery.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/ColumnPresence.h"
 
 #include <gtest/gtest.h>
 
@@ -44,13 +44,10 @@ TEST_F(ShellAndReportTablesColumnsTest, EveryColumnTheAreasUseIsThere)
         {"TextoEmails", "Codigo, Documento, Idioma, Asunto, Cuerpo, Formato"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.table);
-        TfwQuery query;
-        query.SetDBConnection(m_conn.get());
-        query.SetSQLText(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0")
-                             .arg(QString::fromLatin1(c.columns), QString::fromLatin1(c.table)));
-        EXPECT_NO_THROW(query.Open());
-        EXPECT_EQ(query.FieldCount(), QString::fromLatin1(c.columns).count(u',') + 1);
+        QStringList columns = QString::fromLatin1(c.columns).split(u',');
+        for (QString &column : columns)
+            column = column.trimmed();
+        EXPECT_EQ(test::RefusedColumns(*m_conn, QString::fromLatin1(c.table), columns), QStringList()) << c.table;
     }
 }
 
