@@ -27,6 +27,7 @@
 #include "platform/dataset/core/MemTable.h"
 #include "tests/framework/forms/ui/DataSheetTestSupport.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
+#include "tests/support/DeferredSteps.h"
 
 using namespace talvo;
 using dataset::FieldType;
@@ -645,4 +646,3 @@ TEST(Pickers, NamePromptRefusesABlankNameWithItsMessage)
 }
 
 #include "GridEditorTest.moc"
-#include "tests/support/DeferredSteps.h"
