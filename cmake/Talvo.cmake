@@ -92,7 +92,13 @@ function(talvo_test)
   set(env "QT_QPA_PLATFORM=offscreen" "TALVO_TEST_PGHOST=${TALVO_TEST_PGHOST}"
           "TALVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "TALVO_DB_SCRIPT=${TALVO_DB_SCRIPT}" "LC_ALL=C.UTF-8"
           "TALVO_UI_THREAD_CHECK=1")
-  set_tests_properties(${A_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+  # Sanitized code runs a few times slower.
+  if(TALVO_SANITIZE)
+    set(timeout 1800)
+  else()
+    set(timeout 600)
+  endif()
+  set_tests_properties(${A_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${timeout})
   if(A_DB)
     set_tests_properties(${A_NAME} PROPERTIES FIXTURES_REQUIRED talvo_db)
   endif()

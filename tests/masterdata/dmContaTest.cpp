@@ -1,4 +1,5 @@
 // Document-number counters on PostgreSQL, with today fixed at 1 June 2024.
+#include <QDeadlineTimer>
 #include <QSqlQuery>
 #include <QThread>
 
@@ -404,7 +405,7 @@ TEST_F(CountersTest, SecondWaitsForAnOpenTransactionThenFails)
     mayPost = true;
     // Wait until the second user's update is blocked on the row lock.
     bool waiting = false;
-    for (int i = 0; i < 2000 && !waiting && !secondDone; ++i) {
+    for (QDeadlineTimer deadline(60000); !waiting && !secondDone && !deadline.hasExpired();) {
         waiting = rowCount(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'"
                                           " AND datname = current_database()"))
             > 0;

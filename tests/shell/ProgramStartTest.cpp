@@ -4,7 +4,6 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
@@ -222,7 +221,7 @@ TEST(ProgramStart, FirstStartAsksAndEndsOnTermination)
     EXPECT_TRUE(first.terminate()) << first.output().toStdString();
     EXPECT_TRUE(alive(postmaster)) << "the first exit stopped the server under the second";
     EXPECT_TRUE(second.terminate()) << second.output().toStdString();
-    EXPECT_TRUE(waitUntil([&] { return !alive(postmaster); }, 10000)) << "postgres still running";
+    EXPECT_TRUE(waitUntil([&] { return !alive(postmaster); })) << "postgres still running";
     const LocalServer view(home.base());
     EXPECT_FALSE(QFileInfo::exists(view.dataDir() + QStringLiteral("/postmaster.pid")));
 }
@@ -243,21 +242,17 @@ TEST(ProgramStart, OpensItsDatabaseAndStopsItsServerOnClose)
     const qint64 postmaster = postmasterPid(home.base());
     EXPECT_TRUE(program.terminate()) << program.output().toStdString();
     EXPECT_FALSE(QFileInfo::exists(view.dataDir() + QStringLiteral("/postmaster.pid")));
-    EXPECT_TRUE(waitUntil([&] { return !alive(postmaster); }, 10000)) << "postgres still running";
+    EXPECT_TRUE(waitUntil([&] { return !alive(postmaster); })) << "postgres still running";
 }
 
 // Several instances on one private server, started together, leaving in any
 // order, or killed: the server runs while one of them needs it and stops
-// with the last. Repeated, since the faults were races.
+// with the last. Repeated, since the faults were races: a fixed number of
+// rounds, each step with a generous wait (CTest's time-out bounds the whole).
 TEST(ProgramStart, InstancesShareOneServer)
 {
-    constexpr int Rounds = 20;
-    // Bounded: a slow machine runs fewer rounds rather than the suite's time out.
-    constexpr qint64 TimeBudgetMs = 60000;
-    QElapsedTimer clock;
-    clock.start();
-    int round = 0;
-    for (; round < Rounds && clock.elapsed() < TimeBudgetMs; ++round) {
+    constexpr int Rounds = 5;
+    for (int round = 0; round < Rounds; ++round) {
         SCOPED_TRACE(::testing::Message() << "round " << round);
         Home home;
         ASSERT_TRUE(home.valid());
@@ -283,9 +278,9 @@ TEST(ProgramStart, InstancesShareOneServer)
 
         // The last one stops it.
         ASSERT_TRUE(second.terminate()) << second.output().toStdString();
-        EXPECT_TRUE(waitUntil([&] { return !alive(server); }, 10000)) << "the last exit left the server running";
+        EXPECT_TRUE(waitUntil([&] { return !alive(server); })) << "the last exit left the server running";
 
-        if (round % 5 != 4)
+        if (round != Rounds - 1)
             continue;
 
         // Killed: the server stays; the next instance adopts it and stops it on exit.
@@ -295,7 +290,7 @@ TEST(ProgramStart, InstancesShareOneServer)
             ASSERT_TRUE(waitUntil([&] { return programSessions(base) == 1 || !killed.running(); }));
             adopted = postmasterPid(base);
             killed.signal(SIGKILL);
-            ASSERT_TRUE(killed.waitForFinished(10000));
+            ASSERT_TRUE(killed.waitForFinished(60000));
         }
         ASSERT_TRUE(alive(adopted));
         {
@@ -305,7 +300,7 @@ TEST(ProgramStart, InstancesShareOneServer)
             EXPECT_EQ(postmasterPid(base), adopted) << "the running server was not reused";
             ASSERT_TRUE(next.terminate()) << next.output().toStdString();
         }
-        EXPECT_TRUE(waitUntil([&] { return !alive(adopted); }, 10000)) << "the adopted server was not stopped";
+        EXPECT_TRUE(waitUntil([&] { return !alive(adopted); })) << "the adopted server was not stopped";
 
         // A stale postmaster.pid naming an unrelated live process does not block.
         Sleeper unrelated;
@@ -324,8 +319,6 @@ TEST(ProgramStart, InstancesShareOneServer)
         }
         EXPECT_TRUE(alive(unrelated.pid())) << "the unrelated process was signalled";
     }
-    EXPECT_GE(round, 5) << "too few rounds ran to mean anything";
-    std::printf("%d rounds in %lld ms\n", round, static_cast<long long>(clock.elapsed()));
 }
 
 // A termination request ends a start that waits: on a server that accepts
@@ -355,7 +348,7 @@ TEST(ProgramStart, TerminationEndsAStartInProgress)
         QThread::msleep(1500);
         ASSERT_TRUE(program.running()) << program.output().toStdString();
         program.signal(SIGTERM);
-        EXPECT_TRUE(program.waitForFinished(5000)) << "SIGTERM did not end the start";
+        EXPECT_TRUE(program.waitForFinished(60000)) << "SIGTERM did not end the start";
         ::close(listener);
     }
     {
@@ -370,7 +363,7 @@ TEST(ProgramStart, TerminationEndsAStartInProgress)
         QThread::msleep(1500);
         ASSERT_TRUE(program.running()) << program.output().toStdString();
         program.signal(SIGTERM);
-        EXPECT_TRUE(program.waitForFinished(5000)) << "SIGTERM did not end the start";
+        EXPECT_TRUE(program.waitForFinished(60000)) << "SIGTERM did not end the start";
         ::close(lock);
         EXPECT_FALSE(view.isRunning());
     }

@@ -303,7 +303,8 @@ TEST_F(Shell, WaitingServesEventsUnlessToldNotTo)
         e.Parameters = QStringLiteral("0.2");
         e.Wait = true;
         e.WaitWithoutMessages = withoutMessages;
-        QTimer::singleShot(0, [&] {
+        QObject caseScope;
+        QTimer::singleShot(0, &caseScope, [&] {
             served = true;
             runningSeen = e.Running;
         });

@@ -267,7 +267,8 @@ TEST_F(WindowsIVTest, TheCurrenciesGridSharesItsCurrencyWithTheDenominations)
     int shown = -1;
     bool shared = false;
     QString current;
-    QTimer::singleShot(0, [&] {
+    QObject testScope;
+    QTimer::singleShot(0, &testScope, [&] {
         for (QWidget *top : QApplication::allWidgets())
             if (auto *w = qobject_cast<TkvGN012A *>(top)) {
                 shown = w->Fractions()->DataSet()->RecordCount();
@@ -328,7 +329,8 @@ TEST_F(WindowsIVTest, RatesAreSearchedAndInsertOpensANewRateRow)
 
     // "&Insertar": the rate grid, modal, on a new row dated today.
     bool seen = false;
-    QTimer::singleShot(0, [&seen] {
+    QObject testScope;
+    QTimer::singleShot(0, &testScope, [&seen] {
         for (QWidget *top : QApplication::allWidgets())
             if (auto *rate = qobject_cast<TkvGN013A *>(top)) {
                 seen = rate->Rates()->DataSet()->State() == dataset::DataSetState::Insert

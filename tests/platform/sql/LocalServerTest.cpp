@@ -86,7 +86,7 @@ bool alive(qint64 pid)
 
 void waitGone(qint64 pid)
 {
-    for (int i = 0; i < 200 && alive(pid); ++i)
+    for (int i = 0; i < 1200 && alive(pid); ++i)
         ::usleep(50000);
 }
 
@@ -142,7 +142,7 @@ TEST_F(ServerDir, StaleLockAfterKillIsRecovered)
     const qint64 pid = postmasterPid(server);
     ASSERT_GT(pid, 0);
     ::kill(static_cast<pid_t>(pid), SIGKILL);
-    for (int i = 0; i < 100 && ::kill(static_cast<pid_t>(pid), 0) == 0; ++i)
+    for (int i = 0; i < 1200 && ::kill(static_cast<pid_t>(pid), 0) == 0; ++i)
         ::usleep(50000);
     server.detach();
     ASSERT_TRUE(QFileInfo::exists(server.dataDir() + QStringLiteral("/postmaster.pid")));

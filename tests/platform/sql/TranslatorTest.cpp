@@ -93,6 +93,12 @@ TEST(TranslatorLimits, DeeperNestingIsRefusedNamingTheLimit)
 // far below the 8 MB a thread gets by default.
 TEST(TranslatorLimits, DeepestNestingFitsASmallStack)
 {
+#ifdef __SANITIZE_ADDRESS__
+    // AddressSanitizer's red zones make every frame a few times larger.
+    constexpr uint SmallStack = 4 * 1024 * 1024;
+#else
+    constexpr uint SmallStack = 1024 * 1024;
+#endif
     const QString texts[] = {parens(256), isnulls(256), subSelects(255),
         QStringLiteral("SELECT a FROM t WHERE a LIKE ") + repeated("(", 256) + QStringLiteral("'x%'")
             + repeated(")", 256)};
@@ -104,7 +110,7 @@ TEST(TranslatorLimits, DeepestNestingFitsASmallStack)
             } catch (const TranslationError &) {
             }
         });
-        thread->setStackSize(1024 * 1024);
+        thread->setStackSize(SmallStack);
         thread->start();
         ASSERT_TRUE(thread->wait(60000));
         delete thread;

@@ -25,6 +25,7 @@
 #include "reports/fwQueryPageReport.h"
 #include "reports/ui/PageFormatDesign.h"
 #include "reports/ui/PageFormatExprBuilder.h"
+#include "tests/support/DeferredSteps.h"
 
 using namespace talvo;
 using namespace talvo::reports;
@@ -490,17 +491,18 @@ TEST_F(ExprBuilderTest, TheInspectorOpensItForExpressionsAndTakesTheAcceptedText
     TfwInspector &inspector = *run.designer().Inspector();
     // Answers the builder when it shows: types a text and accepts, or cancels.
     auto answer = [](bool accept, const QString &text) {
-        auto *poll = new QTimer;
-        QObject::connect(poll, &QTimer::timeout, [poll, accept, text] {
+        talvo::test::DeferredContext context = talvo::test::NewDeferredContext();
+        auto *poll = new QTimer(context.get());
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, accept, text] {
             auto *form = qobject_cast<TfwExprBuilderForm *>(QApplication::activeModalWidget());
             if (!form)
                 return;
             poll->stop();
-            poll->deleteLater();
             form->SetExpression(text);
             accept ? form->accept() : form->reject();
         });
         poll->start(1);
+        return context;
     };
     struct Case {
         const char *element;
@@ -516,7 +518,7 @@ TEST_F(ExprBuilderTest, TheInspectorOpensItForExpressionsAndTakesTheAcceptedText
     };
     for (const Case &c : cases) {
         run.designer().Select(run.find(c.element));
-        answer(c.accept, QString::fromLatin1(c.typed));
+        const talvo::test::DeferredContext answering = answer(c.accept, QString::fromLatin1(c.typed));
         EXPECT_EQ(inspector.EditExpression(QString::fromLatin1(c.property)), c.accept) << c.element;
     }
     // Not an expression: edited as text.
@@ -531,7 +533,7 @@ TEST_F(ExprBuilderTest, TheInspectorOpensItForExpressionsAndTakesTheAcceptedText
     ASSERT_TRUE(cell);
     auto *button = cell->findChild<QToolButton *>(QStringLiteral("ExpressionButton"));
     ASSERT_TRUE(button);
-    answer(true, QStringLiteral("Cabecera.Numero * 2"));
+    const talvo::test::DeferredContext answering = answer(true, QStringLiteral("Cabecera.Numero * 2"));
     button->click();
     QApplication::processEvents();
     EXPECT_EQ(inspector.Value(QStringLiteral("Expression")), QStringLiteral("Cabecera.Numero * 2"));
@@ -571,15 +573,18 @@ protected:
         return nullptr;
     }
     // While the designer runs: does something to the open design, then asks to close.
-    void whileDesigning(std::function<void(TfwDesignReport &)> edit)
+    // The step goes with the returned context.
+    [[nodiscard]] static talvo::test::DeferredContext whileDesigning(std::function<void(TfwDesignReport &)> edit)
     {
-        QTimer::singleShot(0, [edit] {
+        talvo::test::DeferredContext context = talvo::test::NewDeferredContext();
+        QTimer::singleShot(0, context.get(), [edit] {
             TfwDesignReport *holder = designedHolder();
             ASSERT_TRUE(holder);
             if (edit)
                 edit(*holder);
             holder->Designer()->RequestClose();
         });
+        return context;
     }
     std::unique_ptr<TfwQueryPageReport> report;
     TfwScriptedMessages boxes;
@@ -596,7 +601,7 @@ TEST_F(DesignFormatTest, OpensTheDesignerWithTheReportsDataSetsAndTakesTheTextBa
         report->SetFormatText(format);
         boxes.answer(TfwScriptedMessages::result(c.answer));
         QStringList dataSets;
-        whileDesigning([&dataSets](TfwDesignReport &holder) {
+        const talvo::test::DeferredContext designing = whileDesigning([&dataSets](TfwDesignReport &holder) {
             for (dataset::DataSet *ds : holder.RealDataSets())
                 dataSets << ds->Name();
             holder.Designer()->Select(holder.findChild<QWidget *>(QStringLiteral("Etiqueta")));
@@ -624,7 +629,7 @@ TEST_F(DesignFormatTest, AnEmptyOrUnreadableFormatStartsANewReport)
         if (c.errorBoxes)
             boxes.answer(TfwScriptedMessages::enter());
         boxes.answer(TfwScriptedMessages::result(mrYes));
-        whileDesigning(nullptr);
+        const talvo::test::DeferredContext designing = whileDesigning(nullptr);
         report->DesignFormat();
         EXPECT_EQ(report->FormatText(), QStringLiteral("object Report: TfwQuickReport\r\nend\r\n")) << c.text;
         // The error box and the save question.
@@ -650,7 +655,8 @@ TEST_F(DesignFormatTest, APageLargerThanTheScreenScrollsAndClosingTheWindowAsksT
     // Cancelled, the window stays open; then closed without saving.
     boxes.answer({TfwScriptedMessages::result(mrCancel), TfwScriptedMessages::result(mrNo)});
     bool checked = false;
-    QTimer::singleShot(0, [&checked] {
+    QObject testScope;
+    QTimer::singleShot(0, &testScope, [&checked] {
         TfwDesignReport *holder = designedHolder();
         ASSERT_TRUE(holder);
         auto *window = qobject_cast<QScrollArea *>(holder->window());

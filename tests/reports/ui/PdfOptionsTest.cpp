@@ -25,6 +25,7 @@
 #include "tests/framework/forms/ui/FormsDatabaseTest.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/TestCertificates.h"
+#include "tests/support/DeferredSteps.h"
 
 using namespace talvo;
 using namespace talvo::reports;
@@ -63,22 +64,24 @@ protected:
 
 // Runs `act` on the first shown window of class W once it is up (it is
 // shown modally by the code under test).
-template<class W> void whenShown(std::function<void(W *)> act)
+// The step goes with the returned context.
+template<class W> [[nodiscard]] talvo::test::DeferredContext whenShown(std::function<void(W *)> act)
 {
-    auto *timer = new QTimer;
+    talvo::test::DeferredContext context = talvo::test::NewDeferredContext();
+    auto *timer = new QTimer(context.get());
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
         for (QWidget *w : QApplication::allWidgets()) {
             auto *form = qobject_cast<W *>(w);
             if (form && form->isVisible()) {
                 timer->stop();
-                timer->deleteLater();
                 act(form);
                 return;
             }
         }
     });
     timer->start();
+    return context;
 }
 
 QByteArray fileBytes(const QString &name)
@@ -201,7 +204,7 @@ TEST_F(PdfOptionsTest, PdfOptionsStartFromTheDocumentsFolderAndKeepFolderAndSign
     TkvFxImprimir *form = printWindow();
     form->EmailAddress = QStringLiteral("cliente@example.com");
     const QString documents = GetMyDocumentsFolder();
-    whenShown<TfwPDFOptions>([&](TfwPDFOptions *options) {
+    const talvo::test::DeferredContext answering = whenShown<TfwPDFOptions>([&](TfwPDFOptions *options) {
         EXPECT_EQ(options->ModuleCaption(), QStringLiteral("Generar PDF"));
         EXPECT_EQ(nodeValue(options, "Carpeta").toString(), documents);
         EXPECT_FALSE(nodeValue(options, "Firmar").toBool());
@@ -229,7 +232,7 @@ TEST_F(PdfOptionsTest, PdfOptionsStartFromTheDocumentsFolderAndKeepFolderAndSign
     } cases[] = {{QStringLiteral("AlbaranV"), m_dir.path(), true}, {QStringLiteral("FacturaV"), documents, false}};
     for (const Case &c : cases) {
         form->EmailAddress = QStringLiteral("cliente@example.com");
-        whenShown<TfwPDFOptions>([&](TfwPDFOptions *options) {
+        const talvo::test::DeferredContext answering = whenShown<TfwPDFOptions>([&](TfwPDFOptions *options) {
             EXPECT_EQ(nodeValue(options, "Carpeta").toString(), c.folder) << c.code.toStdString();
             EXPECT_EQ(nodeValue(options, "Firmar").toBool(), c.sign) << c.code.toStdString();
             EXPECT_TRUE(nodeValue(options, "EnviarPorEmail").toBool());
@@ -244,7 +247,7 @@ TEST_F(PdfOptionsTest, CancelledPdfOptionsChangeNothing)
 {
     TkvFxImprimir *form = printWindow();
     form->DestinationFolder = QStringLiteral("/antes");
-    whenShown<TfwPDFOptions>([&](TfwPDFOptions *options) {
+    const talvo::test::DeferredContext answering = whenShown<TfwPDFOptions>([&](TfwPDFOptions *options) {
         setNode(options, "Carpeta", m_dir.path());
         setNode(options, "Firmar", true);
         options->btnCancel()->click();
@@ -259,7 +262,7 @@ TEST_F(PdfOptionsTest, FolderButtonAndMailTextsButtonOfThePdfOptions)
 {
     TkvFxImprimir *form = printWindow();
     messages.answer({TfwScriptedMessages::cancel(), TfwScriptedMessages::file(m_dir.path())});
-    whenShown<TfwPDFOptions>([&](TfwPDFOptions *options) {
+    const talvo::test::DeferredContext answering = whenShown<TfwPDFOptions>([&](TfwPDFOptions *options) {
         const QString before = nodeValue(options, "Carpeta").toString();
         options->PickFolder(); // cancelled
         EXPECT_EQ(nodeValue(options, "Carpeta").toString(), before);

@@ -69,12 +69,12 @@ protected:
         form.logins = {{login, password}};
         ASSERT_TRUE(form.StartUp()) << m_messages.texts().join(u'\n').toStdString();
     }
-    // Lets queued results arrive, for at most five seconds.
+    // Lets queued results arrive, for at most a minute.
     static void waitFor(const std::function<bool()> &done)
     {
         QElapsedTimer clock;
         clock.start();
-        while (!done() && clock.elapsed() < 5000) {
+        while (!done() && clock.elapsed() < 60000) {
             QApplication::processEvents(QEventLoop::AllEvents, 20);
             QThread::msleep(5);
         }

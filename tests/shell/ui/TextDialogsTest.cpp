@@ -67,7 +67,8 @@ TEST_F(TextDialogsTest, EditedTextComesBackOnlyWhenAccepted)
         SCOPED_TRACE(c.name);
         QString caption;
         bool wantReturns = false;
-        QTimer::singleShot(0, [&] {
+        QObject caseScope;
+        QTimer::singleShot(0, &caseScope, [&] {
             TfwModuleFormEditText *form = openEditText();
             ASSERT_NE(form, nullptr);
             caption = form->ModuleCaption();

@@ -56,7 +56,8 @@ protected:
     // `act` runs on it (and should close it). Returns the opener's result.
     QVariant openModal(const QString &className, const QVariant &key, std::function<void(TfwModuleForm *)> act)
     {
-        QTimer::singleShot(0, [className, act] {
+        QObject callScope;
+        QTimer::singleShot(0, &callScope, [className, act] {
             for (QWidget *w : QApplication::allWidgets())
                 if (auto *form = qobject_cast<TfwModuleForm *>(w);
                     form && form->Shown() && form->ClassName() == className) {

@@ -98,7 +98,8 @@ TEST_F(StockWindowsTest, BatchPickerByItsOpenersKeysGivesBatchExpiryWarehouseAnd
             form->Link()->KeyValue = c.key;
         QStringList rows;
         QList<bool> silver;
-        QTimer::singleShot(0, [&] {
+        QObject caseScope;
+        QTimer::singleShot(0, &caseScope, [&] {
             auto *picker = static_cast<TkvPR002F *>(form.data());
             rows = test::GridRows(picker->Grid());
             for (picker->Rows()->First(); !picker->Rows()->Eof(); picker->Rows()->Next())
@@ -159,7 +160,8 @@ TEST_F(StockWindowsTest, StocksInLookupModeGiveThePickedRowsWarehouse)
         QPointer<TfwModuleForm> form = CreateModule(QStringLiteral("TkvPR032"));
         form->Link()->SetMode(QStringLiteral("LOOKUP"));
         form->Link()->KeyValue = QStringLiteral("C");
-        QTimer::singleShot(0, [&] {
+        QObject caseScope;
+        QTimer::singleShot(0, &caseScope, [&] {
             auto *w = static_cast<TkvPR032 *>(form.data());
             w->SetTabIndex(tab);
             test::settle();

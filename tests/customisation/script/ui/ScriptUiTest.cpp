@@ -22,6 +22,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "platform/dataset/core/Field.h"
 #include "platform/dataset/core/MemTable.h"
+#include "tests/support/DeferredSteps.h"
 
 using namespace talvo;
 
@@ -43,22 +44,27 @@ protected:
         return host.Run(true);
     }
 
-    // Runs `step` once the script's first window is up.
-    static void whenShown(std::function<void(QWidget *)> step, QWidget *below = nullptr)
+    // Runs `step` once the script's first window is up, however long that
+    // takes, unless the returned context is gone first.
+    [[nodiscard]] static test::DeferredContext whenShown(std::function<void(QWidget *)> step, QWidget *below = nullptr)
     {
-        auto tries = std::make_shared<int>(0);
+        test::DeferredContext context = test::NewDeferredContext();
+        QObject *scope = context.get();
         auto poll = std::make_shared<std::function<void()>>();
-        *poll = [step, tries, poll, below] {
+        // The poll holds itself through its timers only: dropped with them.
+        *poll = [step, scope, below, weak = std::weak_ptr<std::function<void()>>(poll)] {
             QWidget *form = QApplication::activeModalWidget();
             if (form == below)
                 form = nullptr;
-            if (!form && ++*tries < 200) {
-                QTimer::singleShot(5, *poll);
+            if (!form) {
+                if (auto again = weak.lock())
+                    QTimer::singleShot(5, scope, [again] { (*again)(); });
                 return;
             }
             step(form);
         };
-        QTimer::singleShot(0, *poll);
+        QTimer::singleShot(0, scope, [poll] { (*poll)(); });
+        return context;
     }
 
     static void typeInto(QWidget *target, const QString &text)
@@ -182,7 +188,7 @@ TEST_F(ScriptUiTest, ModalFormAnswersOkCancelAndEscape)
     for (const Case &c : cases) {
         output.clear();
         QPointer<QWidget> shown;
-        whenShown([&](QWidget *form) {
+        const test::DeferredContext answering = whenShown([&](QWidget *form) {
             ASSERT_NE(form, nullptr);
             shown = form;
             EXPECT_EQ(form->windowTitle(), QStringLiteral("Datos"));
@@ -298,7 +304,7 @@ TEST_F(ScriptUiTest, GridShowsTheRowsAndTheNavigatorMovesAndDeletesAndTheFormIsG
     ASSERT_TRUE(folder.isValid());
     const QString png = folder.filePath(QStringLiteral("formulario.png"));
 
-    whenShown([&](QWidget *form) {
+    const test::DeferredContext answering = whenShown([&](QWidget *form) {
         ASSERT_NE(form, nullptr);
         auto *next = form->findChild<QToolButton *>(QStringLiteral("nav2"));
         auto *remove = form->findChild<QToolButton *>(QStringLiteral("nav5"));
@@ -348,7 +354,7 @@ end.
 TEST_F(ScriptUiTest, UnhandledHandlerErrorEndsTheRunWithItsPositionAndLeavesNothingBehind)
 {
     QPointer<QWidget> shown;
-    whenShown([&](QWidget *form) {
+    const test::DeferredContext answering = whenShown([&](QWidget *form) {
         shown = form;
         ASSERT_NE(form, nullptr);
         form->findChild<QAbstractButton *>(QStringLiteral("Boom"))->click();
@@ -396,14 +402,16 @@ end.
 TEST_F(ScriptUiTest, ControlFreedInItsOwnHandlerGoesAfterTheHandlerReturns)
 {
     QPointer<QAbstractButton> button;
-    whenShown([&](QWidget *form) {
+    QObject testScope;
+    const test::DeferredContext answering = whenShown([&](QWidget *form) {
         ASSERT_NE(form, nullptr);
         button = form->findChild<QAbstractButton *>(QStringLiteral("Quitar"));
         ASSERT_NE(button, nullptr);
         button->click();
-        QTimer::singleShot(0, form, [&, form] {
+        QTimer::singleShot(0, &testScope, [&, form = QPointer<QWidget>(form)] {
             EXPECT_TRUE(button.isNull());
-            form->close();
+            if (form)
+                form->close();
         });
     });
     ASSERT_TRUE(run(QStringLiteral(R"(
@@ -497,7 +505,7 @@ TEST_F(ScriptUiTest, EventHandlersMustMatchTheEventsParameters)
 
 TEST_F(ScriptUiTest, KeyPressHandlerChangesOrSwallowsKeys)
 {
-    whenShown([&](QWidget *form) {
+    const test::DeferredContext answering = whenShown([&](QWidget *form) {
         ASSERT_NE(form, nullptr);
         auto *edit = form->findChild<QLineEdit *>(QStringLiteral("Campo"));
         ASSERT_NE(edit, nullptr);
@@ -534,7 +542,7 @@ TEST_F(ScriptUiTest, CloseQueryCanRefuseAndOnCloseSeesTheModalResult)
 {
     QPointer<QWidget> shown;
     bool stillVisible = false;
-    whenShown([&](QWidget *form) {
+    const test::DeferredContext answering = whenShown([&](QWidget *form) {
         ASSERT_NE(form, nullptr);
         shown = form;
         form->close();
@@ -584,7 +592,7 @@ TEST_F(ScriptUiTest, ScriptModalFormStacksAboveTheRunWindow)
     QStringList outputList;
     host.OnWriteLn = [&outputList](const QString &line) { outputList << line; };
     QPointer<QWidget> above;
-    whenShown(
+    const test::DeferredContext answering = whenShown(
         [&](QWidget *form) {
             above = form;
             ASSERT_NE(form, nullptr);
@@ -602,7 +610,7 @@ TEST_F(ScriptUiTest, ScriptModalFormStacksAboveTheRunWindow)
 
 TEST_F(ScriptUiTest, FormFreedFromItsOwnHandlerEndsItsModalLoop)
 {
-    whenShown([&](QWidget *form) {
+    const test::DeferredContext answering = whenShown([&](QWidget *form) {
         ASSERT_NE(form, nullptr);
         form->findChild<QAbstractButton *>(QStringLiteral("Fin"))->click();
     });

@@ -339,7 +339,8 @@ TEST_F(DBEditDatabaseTest, TheLookupModuleTheCalendarAndTheTextWindowOpenFromThe
     TfwDBEdit *alta = edit("Alta");
     focus(alta);
     QDate shown;
-    QTimer::singleShot(0, [&] {
+    QObject testScope;
+    QTimer::singleShot(0, &testScope, [&] {
         if (auto *picker = qobject_cast<TfwPickDateForm *>(QApplication::activeModalWidget())) {
             shown = picker->GetDate();
             picker->SetDate(QDate(2026, 12, 24));

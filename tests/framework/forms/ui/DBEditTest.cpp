@@ -497,7 +497,8 @@ TEST_F(DBEditTest, TheDateButtonOpensTheCalendarOnTodayAndWritesThePickedDateUnd
     const QDate today(2026, 12, 17);
     TfwDBGridInplaceEdit::SetTodayProvider([today] { return today; });
     QDate shown;
-    QTimer::singleShot(0, [&] {
+    QObject testScope;
+    QTimer::singleShot(0, &testScope, [&] {
         if (auto *picker = qobject_cast<TfwPickDateForm *>(QApplication::activeModalWidget())) {
             shown = picker->GetDate();
             picker->SetDate(QDate(2026, 3, 5));
@@ -512,7 +513,7 @@ TEST_F(DBEditTest, TheDateButtonOpensTheCalendarOnTodayAndWritesThePickedDateUnd
     // Under a restriction that forbids the change, the picked date is not written.
     t.Cancel();
     FieldAnnexOf(fecha)->EditRestriction = TfwEditRestriction::Never;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &testScope, [&] {
         if (auto *picker = qobject_cast<TfwPickDateForm *>(QApplication::activeModalWidget())) {
             picker->SetDate(QDate(2026, 4, 1));
             picker->accept();

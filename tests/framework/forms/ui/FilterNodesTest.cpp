@@ -490,7 +490,8 @@ TEST_F(FilterNodesTest, CalendarItemPutsThePickedRangeInPlaceOfTheSelection)
     line->setSelection(4, 4); // "Ayer"
     FilterSymbolsMenu()->Today = [] { return QDate(2026, 3, 17); };
     QString preset;
-    QTimer::singleShot(0, [&preset] {
+    QObject testScope;
+    QTimer::singleShot(0, &testScope, [&preset] {
         auto *picker = qobject_cast<TfwPickDateRangeForm *>(QApplication::activeModalWidget());
         if (!picker)
             return;

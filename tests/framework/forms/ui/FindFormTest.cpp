@@ -364,7 +364,8 @@ TEST_F(FindFormTest, LookupFromAnEditSearchesTheKeyOnceAndReturnsItWithOk)
     w->Link()->KeyValue = QStringLiteral("B0007");
     int result = -1;
     QPointer<TkvFxBuscar> guard(w);
-    QTimer::singleShot(0, w, [&] {
+    QObject testScope;
+    QTimer::singleShot(0, &testScope, [&] {
         EXPECT_EQ(w->searches, 1);
         EXPECT_TRUE(w->LinkKey().isNull());
         if (w->ResultOpen()) {

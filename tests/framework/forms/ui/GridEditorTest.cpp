@@ -27,6 +27,7 @@
 #include "platform/dataset/core/MemTable.h"
 #include "tests/framework/forms/ui/DataSheetTestSupport.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
+#include "tests/support/DeferredSteps.h"
 
 using namespace talvo;
 using dataset::FieldType;
@@ -77,12 +78,14 @@ public:
 };
 
 // Runs `action` on the modal dialog of class T once it shows.
-template<class T> void whenModal(std::function<void(T *)> action)
+template<class T> [[nodiscard]] test::DeferredContext whenModal(std::function<void(T *)> action)
 {
-    QTimer::singleShot(0, [action] {
+    test::DeferredContext context = test::NewDeferredContext();
+    QTimer::singleShot(0, context.get(), [action] {
         if (auto *d = qobject_cast<T *>(QApplication::activeModalWidget()))
             action(d);
     });
+    return context;
 }
 
 class GridEditorSheetTest : public ::testing::Test {
@@ -170,7 +173,7 @@ TEST_F(GridEditorSheetTest, TheCalendarOpensOnTodayForAnUnreadableTextAndWritesT
     TfwDBGridInplaceEdit::SetTodayProvider([today] { return today; });
     sheet->SelectNode(fecha);
     QDate shown;
-    whenModal<TfwPickDateForm>([&](TfwPickDateForm *picker) {
+    const test::DeferredContext answering = whenModal<TfwPickDateForm>([&](TfwPickDateForm *picker) {
         shown = picker->GetDate();
         picker->SetDate(QDate(2026, 3, 5));
         picker->accept();
@@ -180,7 +183,7 @@ TEST_F(GridEditorSheetTest, TheCalendarOpensOnTodayForAnUnreadableTextAndWritesT
     EXPECT_EQ(SheetEditor(*sheet)->text(), QStringLiteral("05-03-2026"));
 
     // A readable text opens the calendar on it; Cancel changes nothing.
-    whenModal<TfwPickDateForm>([&](TfwPickDateForm *picker) {
+    const test::DeferredContext cancelling = whenModal<TfwPickDateForm>([&](TfwPickDateForm *picker) {
         shown = picker->GetDate();
         picker->reject();
     });
@@ -248,7 +251,7 @@ TEST_F(GridEditorSheetTest, TheSheetsRangeCalendarReplacesTheTextOfADateFilter)
     sheet->SelectNode(fecha);
     EXPECT_EQ(editor()->Buttons().action, TfwEllipsisAction::ButtonEvent);
     QString shownFrom, shownTo;
-    whenModal<TfwPickDateRangeForm>([&](TfwPickDateRangeForm *picker) {
+    const test::DeferredContext answering = whenModal<TfwPickDateRangeForm>([&](TfwPickDateRangeForm *picker) {
         shownFrom = picker->FromEdit()->text();
         shownTo = picker->ToEdit()->text();
         picker->ToEdit()->setText(QStringLiteral("31-03-2026"));
@@ -444,7 +447,7 @@ TEST_F(GridEditorGridTest, TheGridIgnoresItsEditorsExitWhileTheCalendarRuns)
 
     int boxesDuring = -1;
     bool editorDuring = false;
-    whenModal<TfwPickDateForm>([&](TfwPickDateForm *picker) {
+    const test::DeferredContext answering = whenModal<TfwPickDateForm>([&](TfwPickDateForm *picker) {
         picker->activateWindow();
         picker->setFocus();
         test::settle();
@@ -632,7 +635,7 @@ TEST(Pickers, NamePromptRefusesABlankNameWithItsMessage)
     TfwScriptedMessages messages;
     TfwFormDlgAskName prompt;
     prompt.NewName = QStringLiteral("   ");
-    whenModal<TfwFormDlgAskName>([](TfwFormDlgAskName *d) {
+    const test::DeferredContext answering = whenModal<TfwFormDlgAskName>([](TfwFormDlgAskName *d) {
         d->accept(); // refused: stays open
         d->NameEdit()->setText(QStringLiteral("Vista 1"));
         d->accept();

@@ -83,13 +83,15 @@ protected:
     void whileShown(const std::function<void()> &show, const std::function<void(TfwIncidencesForm *)> &inspect)
     {
         bool seen = false;
-        QTimer::singleShot(0, [&] {
+        // `inspect` may use the caller's locals: the steps go when this returns.
+        QObject callScope;
+        QTimer::singleShot(0, &callScope, [&] {
             if (TfwIncidencesForm *form = openIncidencesForm()) {
                 seen = true;
                 inspect(form);
             }
         });
-        QTimer::singleShot(10000, [] {
+        QTimer::singleShot(10000, &callScope, [] {
             if (TfwIncidencesForm *form = openIncidencesForm())
                 form->CloseModule();
         });

@@ -125,7 +125,8 @@ TEST_F(ModuleFormTest, ModalChildBlocksOnlyItsCallerUntilItCloses)
     auto *modal = static_cast<TkvTestWindow *>(CreateModule(QStringLiteral("TkvTestModal")));
     ASSERT_EQ(modal->Caller(), caller);
     bool checked = false;
-    QTimer::singleShot(0, [&] {
+    QObject testScope;
+    QTimer::singleShot(0, &testScope, [&] {
         settle();
         EXPECT_TRUE(modal->ModalLoop());
         EXPECT_EQ(caller->BlockingWindow(), modal);

@@ -24,6 +24,7 @@
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/framework/forms/ui/DataSheetTestSupport.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
+#include "tests/support/DeferredSteps.h"
 #include "tests/support/FixtureTables.h"
 #include "tests/support/data/FixtureComponents.h"
 
@@ -35,17 +36,17 @@ using talvo::test::typeText;
 
 namespace {
 
-// Runs `action` on the long-text window once it shows modally; a window
-// left open afterwards is closed, so that a failing case cannot hang the run.
-void onTextWindow(std::function<void(TfwModuleFormText *)> action)
+// Runs `action` on the long-text window once it shows modally, however long
+// that takes, unless the returned context is gone first; a window left open
+// afterwards is closed, so that a failing case cannot hang the run.
+[[nodiscard]] test::DeferredContext onTextWindow(std::function<void(TfwModuleFormText *)> action)
 {
-    auto *timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, action] {
+    test::DeferredContext context = test::NewDeferredContext();
+    auto *timer = new QTimer(context.get());
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
         for (QWidget *w : QApplication::allWidgets())
             if (auto *form = qobject_cast<TfwModuleFormText *>(w); form && form->Shown() && form->ModalLoop()) {
                 timer->stop();
-                timer->deleteLater();
                 QPointer<TfwModuleFormText> guard(form);
                 action(form);
                 settle();
@@ -56,13 +57,9 @@ void onTextWindow(std::function<void(TfwModuleFormText *)> action)
                 }
                 return;
             }
-        if (++*tries > 500) {
-            ADD_FAILURE() << "no text window showed";
-            timer->stop();
-            timer->deleteLater();
-        }
     });
     timer->start(10);
+    return context;
 }
 
 // Types a text into a memo key by key, "\n" as Enter.
@@ -200,7 +197,7 @@ TEST_F(ModuleFormTextTest, TheButtonOfAGridCellASheetNodeAndAnEditOpensTheWindow
         bool readOnly = true, keepEnter = false;
         int questions = 0;
         messages.answer(TfwScriptedMessages::result(mrYes));
-        onTextWindow([&](TfwModuleFormText *form) {
+        const test::DeferredContext answering = onTextWindow([&](TfwModuleFormText *form) {
             caption = form->ModuleCaption();
             shownText = form->Edit()->toPlainText();
             readOnly = form->Edit()->isReadOnly();
@@ -245,7 +242,7 @@ TEST_F(ModuleFormTextTest, OverAReadOnlyDataSetTheEditIsReadOnlyAndTypingChanges
     EXPECT_TRUE(edit.isReadOnly());
     bool readOnly = false;
     QString textAfter;
-    onTextWindow([&](TfwModuleFormText *form) {
+    const test::DeferredContext answering = onTextWindow([&](TfwModuleFormText *form) {
         readOnly = form->Edit()->isReadOnly();
         form->Edit()->setFocus();
         typeText(form->Edit(), QStringLiteral("xx"));
@@ -277,14 +274,16 @@ protected:
     int run(TfwModuleFormText *form, const std::function<void(TfwModuleFormText *)> &act)
     {
         QPointer<TfwModuleFormText> guard(form);
-        QTimer::singleShot(0, [guard, act] {
+        // `act` may use the caller's locals: the steps go when this returns.
+        QObject callScope;
+        QTimer::singleShot(0, &callScope, [guard, act] {
             if (guard) {
                 guard->Edit()->setFocus();
                 act(guard);
             }
         });
         // A case that fails to close must not hang the run.
-        QTimer::singleShot(10000, [guard] {
+        QTimer::singleShot(10000, &callScope, [guard] {
             if (guard && guard->Shown())
                 guard->CloseModule();
         });

@@ -34,6 +34,7 @@
 #include "tests/framework/forms/ui/FormsDatabaseTest.h"
 #include "tests/support/FixtureTables.h"
 #include "tests/support/data/FixtureComponents.h"
+#include "tests/support/DeferredSteps.h"
 
 using namespace talvo;
 using talvo::test::settle;
@@ -467,9 +468,12 @@ TEST_F(QueryFormTest, ModelListReturnsTheChosenNameInLookupMode)
     list->Link()->SetMode("LOOKUP");
     QPointer<TfwModelList> guard(list);
     QString current;
-    QTimer::singleShot(0, list, [list, &current] {
-        current = list->Store()->Name->AsString();
-        list->SelectRow();
+    QObject testScope;
+    QTimer::singleShot(0, &testScope, [guard, &current] {
+        if (!guard)
+            return;
+        current = guard->Store()->Name->AsString();
+        guard->SelectRow();
     });
     ASSERT_EQ(list->ShowModuleModal(), mrOk);
     EXPECT_EQ(current, "Cerrados") << "positioned on the partial name";
@@ -481,15 +485,17 @@ TEST_F(QueryFormTest, ModelListReturnsTheChosenNameInLookupMode)
 }
 
 // Closes "Diseñar Consulta" once it shows, after `script` ran on it.
-void whenDesignShown(std::function<void(TfwModuleQueryDesign &)> script)
+[[nodiscard]] test::DeferredContext whenDesignShown(std::function<void(TfwModuleQueryDesign &)> script)
 {
-    QTimer::singleShot(0, [script] {
+    test::DeferredContext context = test::NewDeferredContext();
+    QTimer::singleShot(0, context.get(), [script] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *d = qobject_cast<TfwModuleQueryDesign *>(w); d && d->isVisible()) {
                 script(*d);
                 d->accept();
             }
     });
+    return context;
 }
 
 TEST_F(QueryFormTest, DesignDialogChangesAreStoredAndShownAsTheyRequire)
@@ -503,14 +509,16 @@ TEST_F(QueryFormTest, DesignDialogChangesAreStoredAndShownAsTheyRequire)
         return true;
     });
     QPointer<TkvQueryClientes> f = open();
-    whenDesignShown([](TfwModuleQueryDesign &d) { d.FiltersButton()->click(); });
+    const test::DeferredContext filtering
+        = whenDesignShown([](TfwModuleQueryDesign &d) { d.FiltersButton()->click(); });
     menuItem(f, "Diseñar...")->trigger();
     EXPECT_EQ(filterTexts(f).size(), 2) << "the sheet shows the new filter";
     EXPECT_EQ(storedColumns("Estandard"), QStringList {"Codigo"});
 
     f->ExecuteButton()->click();
     ASSERT_TRUE(f->ResultPageShown());
-    whenDesignShown([](TfwModuleQueryDesign &d) { d.ColumnsButton()->click(); });
+    const test::DeferredContext choosingColumns
+        = whenDesignShown([](TfwModuleQueryDesign &d) { d.ColumnsButton()->click(); });
     f->DesignQuery();
     EXPECT_EQ(f->Grid()->Columns().count(), 0) << "the columns go with the detached result";
     EXPECT_FALSE(f->SelectButton()->isEnabled());

@@ -18,18 +18,21 @@
 #include "framework/forms/ui/kwDlgDualList.h"
 #include "platform/dataset/core/MemTable.h"
 #include "tests/framework/forms/ui/DataSheetTestSupport.h"
+#include "tests/support/DeferredSteps.h"
 
 using namespace talvo;
 using dataset::FieldType;
 
 namespace {
 
-template<class T> void onModal(std::function<void(T *)> action)
+template<class T> [[nodiscard]] test::DeferredContext onModal(std::function<void(T *)> action)
 {
-    QTimer::singleShot(0, [action] {
+    test::DeferredContext context = test::NewDeferredContext();
+    QTimer::singleShot(0, context.get(), [action] {
         if (auto *d = qobject_cast<T *>(QApplication::activeModalWidget()))
             action(d);
     });
+    return context;
 }
 
 // Product lines as the document editors paste them.
@@ -80,7 +83,7 @@ TEST_F(DualListTest, ExecuteWithMovesNamedFieldsInOrderAndSkipsUnknownOrRepeated
     fill(d);
     EXPECT_EQ(d.AvailableTexts(), (QStringList {"Cantidad", "Descripción", "Precio", "Producto"})); // sorted
     bool changedAtOpen = true;
-    onModal<TDlgDualList>([&](TDlgDualList *dlg) {
+    const test::DeferredContext answering = onModal<TDlgDualList>([&](TDlgDualList *dlg) {
         changedAtOpen = dlg->Changed();
         dlg->accept();
     });
@@ -94,7 +97,7 @@ TEST_F(DualListTest, MovesSetTheChangedFlagAndButtonsFollowTheLists)
 {
     TDlgDualList d;
     fill(d);
-    onModal<TDlgDualList>([](TDlgDualList *dlg) {
+    const test::DeferredContext answering = onModal<TDlgDualList>([](TDlgDualList *dlg) {
         EXPECT_FALSE(dlg->Button(QStringLiteral("<"))->isEnabled());
         EXPECT_FALSE(dlg->Button(QStringLiteral("<<"))->isEnabled());
         EXPECT_FALSE(dlg->Button(QStringLiteral("Subir"))->isEnabled());
@@ -143,7 +146,7 @@ TEST_F(DualListTest, RunsTheColumnChoosersRequest)
     request.caption = QStringLiteral("Personalizar Lista");
     request.source = {{QStringLiteral("Cantidad"), table.FindField(QStringLiteral("Cantidad"))}};
     request.destination = {{QStringLiteral("Producto"), table.FindField(QStringLiteral("Producto"))}};
-    onModal<TDlgDualList>([](TDlgDualList *d) {
+    const test::DeferredContext answering = onModal<TDlgDualList>([](TDlgDualList *d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Personalizar Lista"));
         d->IncludeAll();
         d->accept();
@@ -207,8 +210,8 @@ TEST_F(PasteWindowTest, TheColumnChooserOffersWritableColumnsAndTakesTheNewOrder
     w.DataSet = &table;
     w.DefaultColumns = QStringLiteral("Producto;Cantidad");
     QStringList offered;
-    onModal<TfwFormPasteFromExcel>([&](TfwFormPasteFromExcel *pw) {
-        onModal<TDlgDualList>([&](TDlgDualList *d) {
+    const test::DeferredContext answering = onModal<TfwFormPasteFromExcel>([&](TfwFormPasteFromExcel *pw) {
+        const test::DeferredContext choosing = onModal<TDlgDualList>([&](TDlgDualList *d) {
             offered = d->AvailableTexts();
             EXPECT_EQ(d->ChosenTexts(), (QStringList {"Producto", "Cantidad"}));
             d->DstList()->setCurrentRow(1);

@@ -89,14 +89,16 @@ TEST_F(SmallModuleFormsTest, FreeTextWindowAcceptsFromCloseConformeAndSaveButNot
         EXPECT_FALSE(form->EnterAsTab);
         form->SetText(QStringLiteral("Primera línea"));
         QString seen;
-        QTimer::singleShot(0, [&] {
+        // The deferred steps use this case's locals: they go with them.
+        QObject caseScope;
+        QTimer::singleShot(0, &caseScope, [&] {
             if (form) {
                 seen = form->Text();
                 c.act(form);
             }
         });
         // A case that fails to close must not hang the run.
-        QTimer::singleShot(10000, [&] {
+        QTimer::singleShot(10000, &caseScope, [&] {
             if (form && form->Shown())
                 form->CloseModule();
         });

@@ -122,7 +122,8 @@ TEST_F(GroupsWindowTest, UntickedCompaniesBecomeRowsAndLeaveTheChooser)
     TkvGN085 *w = openGroups();
     goTo(w, QStringLiteral("Ventas"));
     bool ran = false;
-    QTimer::singleShot(0, [&] {
+    QObject testScope;
+    QTimer::singleShot(0, &testScope, [&] {
         auto *dialog = shownWindow<TkvGN086>();
         ASSERT_NE(dialog, nullptr);
         ran = true;
@@ -163,7 +164,8 @@ TEST_F(GroupsWindowTest, CancelStoresNothing)
     s_db->exec(QStringLiteral("INSERT INTO UsuariosGruposEmpresa VALUES ('Ventas', 12)"));
     TkvGN085 *w = openGroups();
     goTo(w, QStringLiteral("Ventas"));
-    QTimer::singleShot(0, [&] {
+    QObject testScope;
+    QTimer::singleShot(0, &testScope, [&] {
         auto *dialog = shownWindow<TkvGN086>();
         ASSERT_NE(dialog, nullptr);
         dialog->DataSheet()->NodeByName(QStringLiteral("ID_1"))->SetValue(false);

@@ -64,7 +64,8 @@ protected:
     bool edit(const QString &group, std::function<void(TMenuAccess *)> act)
     {
         bool ran = false;
-        QTimer::singleShot(0, [&] {
+        QObject callScope;
+        QTimer::singleShot(0, &callScope, [&] {
             TMenuAccess *editor = openEditor();
             ASSERT_NE(editor, nullptr);
             ran = true;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -176,7 +177,7 @@ TEST_F(ServerSessionsWindowTest, ARunningStatementIsShown)
     ASSERT_GT(pid.load(), 0);
     QSqlQuery watch(s_db->connection());
     bool active = false;
-    for (int tries = 0; tries < 1000 && !active; ++tries) {
+    for (QDeadlineTimer deadline(60000); !active && !deadline.hasExpired();) {
         watch.exec(QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ") + QString::number(pid));
         active = watch.next() && watch.value(0).toString() == QLatin1String("active");
         if (!active)

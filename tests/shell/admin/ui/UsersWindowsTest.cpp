@@ -98,7 +98,8 @@ protected:
     {
         bool red = false;
         bool ran = false;
-        QTimer::singleShot(0, [&] {
+        QObject callScope;
+        QTimer::singleShot(0, &callScope, [&] {
             TfrmPassword *p = openPasswordDialog();
             ASSERT_NE(p, nullptr);
             ran = true;
@@ -245,7 +246,8 @@ TEST_F(UsersWindowsTest, ListMenuPasswordAssignmentAndRefindAfterModify)
     // Assigning a weak password: the bar is red, the password is stored as a hash.
     ASSERT_TRUE(list->Users()->LocateByPK(7));
     bool red = false;
-    QTimer::singleShot(0, [&] {
+    QObject testScope;
+    QTimer::singleShot(0, &testScope, [&] {
         TfrmPassword *p = openPasswordDialog();
         ASSERT_NE(p, nullptr);
         p->NewEdit()->setText(QStringLiteral("luis"));
@@ -261,7 +263,7 @@ TEST_F(UsersWindowsTest, ListMenuPasswordAssignmentAndRefindAfterModify)
 
     // Modifying re-finds the row by its ID after the list is read again.
     bool ran = false;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &testScope, [&] {
         TkvGN081A *d = nullptr;
         for (QWidget *w : QApplication::allWidgets())
             if (auto *candidate = qobject_cast<TkvGN081A *>(w); candidate && candidate->Shown())
