@@ -381,9 +381,10 @@ TEST_F(FormText, DeepNestingIsRefusedWithoutCrashing)
                     readFormText(c.text, &target);
                 ADD_FAILURE() << "no error";
             } catch (const FormTextError &e) {
-                if (check || c.readerSeesNesting)
+                if (check || c.readerSeesNesting) {
                     EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("más de 64 niveles anidados")))
                         << e.what();
+                }
             }
         }
     }
