@@ -520,11 +520,13 @@ void TfwCustomQueryMaker::PrepareQuery(bool autoGroupBy)
         m_queryData->SetDBConnection(connection);
 
     const QString text = buildStatement();
-    // Stored views feed this text: it must stay one statement. (A text the
-    // translator refuses is reported when it is prepared.)
+    // Stored views feed the SELECT: it must stay one statement. (A text the
+    // translator refuses is reported when it is prepared.) The program's own
+    // prefix is not stored text; the data set's open still runs one
+    // statement only, so a prefix is one with the SELECT (a WITH clause).
     int statements = 1;
     try {
-        statements = sql::translate(text).statementCount;
+        statements = sql::translate(m_builder->GetSelectText()).statementCount;
     } catch (const sql::TranslationError &) {
     }
     if (statements > 1)
