@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
+#include <memory>
 
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
@@ -88,22 +89,21 @@ TEST_F(SmallModuleFormsTest, FreeTextWindowAcceptsFromCloseConformeAndSaveButNot
         EXPECT_FALSE(form->CloseOnEscape);
         EXPECT_FALSE(form->EnterAsTab);
         form->SetText(QStringLiteral("Primera línea"));
-        QString seen;
-        // The deferred steps use this case's locals: they go with them.
-        QObject caseScope;
-        QTimer::singleShot(0, &caseScope, [&] {
+        auto seen = std::make_shared<QString>();
+        // The deferred steps hold copies and go with the window.
+        QTimer::singleShot(0, form.data(), [form, seen, act = c.act] {
             if (form) {
-                seen = form->Text();
-                c.act(form);
+                *seen = form->Text();
+                act(form);
             }
         });
         // A case that fails to close must not hang the run.
-        QTimer::singleShot(10000, &caseScope, [&] {
+        QTimer::singleShot(10000, form.data(), [form] {
             if (form && form->Shown())
                 form->CloseModule();
         });
         EXPECT_EQ(form->ShowModuleModal(), c.expected);
-        EXPECT_EQ(seen, QStringLiteral("Primera línea"));
+        EXPECT_EQ(*seen, QStringLiteral("Primera línea"));
         settle();
         EXPECT_TRUE(!form || !form->Shown()) << "the window closes";
         if (form)
