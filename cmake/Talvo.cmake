@@ -12,13 +12,45 @@ target_compile_definitions(talvo_settings INTERFACE
   QT_USE_QSTRINGBUILDER)
 target_include_directories(talvo_settings INTERFACE ${PROJECT_SOURCE_DIR})
 
-# Precompiled Qt headers. Each target gets its own (Qt's per-module defines
-# differ between targets, which rules out sharing one).
+# Precompiled headers: one per kind of target (logic libraries, window
+# libraries, tests), built once by a small carrier target and reused by every
+# target of that kind. The compile flags that matter to a precompiled header
+# (language level, sanitizers, position-independent code, talvo_settings) are
+# the same across a kind. A carrier links the fewest Qt modules of its kind:
+# every macro defined when a header is made must be defined where it is used,
+# while extra module macros of a target do not matter. A per-target header
+# cost a compile and 120 MB each.
 set(TALVO_PCH_HEADERS
   <QString> <QStringList> <QVariant> <QDateTime> <QList> <QHash> <QMap> <QByteArray>
   <memory> <vector> <string> <functional> <optional> <stdexcept>)
+set(TALVO_PCH_UI_HEADERS ${TALVO_PCH_HEADERS} <QWidget>)
+set(_talvo_pch_source ${CMAKE_BINARY_DIR}/talvo_pch_carrier.cpp)
+file(CONFIGURE OUTPUT ${_talvo_pch_source} CONTENT "// Carrier of a shared precompiled header.\n")
+add_library(talvo_pch_logic STATIC ${_talvo_pch_source})
+target_link_libraries(talvo_pch_logic PRIVATE talvo_settings Qt6::Core)
+target_precompile_headers(talvo_pch_logic PRIVATE ${TALVO_PCH_HEADERS})
+add_library(talvo_pch_ui STATIC ${_talvo_pch_source})
+target_link_libraries(talvo_pch_ui PRIVATE talvo_settings Qt6::Widgets)
+target_precompile_headers(talvo_pch_ui PRIVATE ${TALVO_PCH_UI_HEADERS})
+set_target_properties(talvo_pch_logic talvo_pch_ui PROPERTIES UNITY_BUILD OFF)
+
+# talvo_pch(<target> [UI|TEST]): the target reuses the header of its kind.
 function(talvo_pch target)
-  target_precompile_headers(${target} PRIVATE ${TALVO_PCH_HEADERS})
+  if(ARGN STREQUAL "UI")
+    target_precompile_headers(${target} REUSE_FROM talvo_pch_ui)
+  elseif(ARGN STREQUAL "TEST")
+    target_precompile_headers(${target} REUSE_FROM talvo_pch_test)
+  else()
+    target_precompile_headers(${target} REUSE_FROM talvo_pch_logic)
+  endif()
+endfunction()
+
+# The tests' header also holds GoogleTest; made once the tests are configured.
+function(talvo_pch_tests)
+  add_library(talvo_pch_test STATIC ${_talvo_pch_source})
+  target_link_libraries(talvo_pch_test PRIVATE talvo_settings Qt6::Core GTest::gtest GTest::gmock)
+  target_precompile_headers(talvo_pch_test PRIVATE ${TALVO_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+  set_target_properties(talvo_pch_test PROPERTIES UNITY_BUILD OFF)
 endfunction()
 
 # Every .cpp and .h directly in DIR (default: the calling folder) into <all>,
@@ -59,7 +91,11 @@ function(talvo_library)
   endif()
   add_library(${A_NAME} STATIC ${srcs})
   target_link_libraries(${A_NAME} PUBLIC talvo_settings ${A_LIBS})
-  talvo_pch(${A_NAME})
+  if(A_UI)
+    talvo_pch(${A_NAME} UI)
+  else()
+    talvo_pch(${A_NAME})
+  endif()
   if(NOT A_UI)
     foreach(lib IN LISTS A_LIBS)
       if(lib MATCHES "Widgets|PrintSupport|_ui$")
@@ -86,7 +122,7 @@ function(talvo_test)
     set(main talvo_test_main)
   endif()
   target_link_libraries(${A_NAME} PRIVATE talvo_testsupport ${main} ${A_LIBS} GTest::gtest GTest::gmock)
-  talvo_pch(${A_NAME})
+  talvo_pch(${A_NAME} TEST)
   target_compile_options(${A_NAME} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/Printers.h)
   add_test(NAME ${A_NAME} COMMAND ${A_NAME})
   set(env "QT_QPA_PLATFORM=offscreen" "TALVO_TEST_PGHOST=${TALVO_TEST_PGHOST}"
