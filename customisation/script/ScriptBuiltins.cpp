@@ -246,7 +246,13 @@ void registerBuiltins(Environment &env)
 
     // ---- classes ----
     ClassImport &obj = env.addClass(u"TObject"_qs, QString());
-    obj.addConstructor(u"constructor Create"_qs, [](CallContext &) -> void * { return new char(0); });
+    // A bare TObject holds no state: every one shares a static placeholder,
+    // which leaves nothing to free (classes that inherit the empty
+    // destructor without a constructor of their own stay safe too).
+    obj.addConstructor(u"constructor Create"_qs, [](CallContext &) -> void * {
+        static char placeholder = 0;
+        return &placeholder;
+    });
     obj.setDestructor([](void *) {});
     ClassImport &exc = env.addClass(u"Exception"_qs, u"TObject"_qs);
     exc.addConstructor(u"constructor Create(const Msg: string)"_qs,

@@ -137,7 +137,24 @@ struct Execution::Private {
     void callNative(int index, int argc);
     bool runFrom(int entryPc, size_t handlerFloor);
     void setError(const QString &message, int atPc);
+    static void releaseException(const Value &exc);
 };
+
+// An exception object the script made dies when its handler ends, or when
+// nothing handles it, as the run ends with its message.
+void Execution::Private::releaseException(const Value &exc)
+{
+    if (!exc.m_obj)
+        return;
+    auto *box = static_cast<ObjectBox *>(exc.m_obj.get());
+    if (box->ownership != Ownership::Script || box->freed)
+        return;
+    box->freed = true;
+    if (!box->keep && box->cls) {
+        if (const DestructorFn &d = box->cls->destructor())
+            d(box->instance);
+    }
+}
 
 void Execution::Private::makeException(const QString &className, const QString &message)
 {
@@ -184,6 +201,8 @@ bool Execution::Private::unwind(size_t handlerFloor)
                 message = u"Excepción de la clase "_qs + (box->cls ? box->cls->name() : u"?"_qs);
         }
         setError(message, raisedPc);
+        releaseException(raised);
+        raised = Value();
         return false;
     }
     const Handler h = handlers.back();
@@ -1080,18 +1099,8 @@ void Execution::Private::loop()
                 break;
             }
             case OP_EXC_END: {
-                Exc e = excs.back();
+                releaseException(excs.back().obj);
                 excs.pop_back();
-                if (e.obj.m_obj) {
-                    auto *box = static_cast<ObjectBox *>(e.obj.m_obj.get());
-                    if (box->ownership == Ownership::Script && !box->freed) {
-                        box->freed = true;
-                        if (!box->keep && box->cls) {
-                            if (const DestructorFn &d = box->cls->destructor())
-                                d(box->instance);
-                        }
-                    }
-                }
                 break;
             }
             case OP_FAIL:

@@ -164,6 +164,36 @@ TEST(Embedding, ScriptOwnedObjectsAreCreatedUsedAndFreed)
     EXPECT_EQ(FakeList::destroyed, 1);
 }
 
+// A raised object the script made is destroyed once: when its handler ends,
+// or when nothing handles it and the run ends with its message.
+TEST(Embedding, RaisedScriptObjectsAreDestroyedHandledOrNot)
+{
+    struct Case {
+        const char *name;
+        QString source;
+        bool ran;
+        QString error;
+    };
+    const Case cases[] = {
+        {"Handled", u"begin\n  try\n    raise TLista.Create;\n  except\n    WriteLn('cogida');\n  end;\nend."_qs, true,
+            QString()},
+        {"Unhandled", u"begin\n  raise TLista.Create;\nend."_qs, false,
+            u"[Error de ejecución] (2:3): Excepción de la clase TLista"_qs},
+        {"UnhandledAfterFinally", u"begin\n  try\n    raise TLista.Create;\n  finally\n    WriteLn('fin');\n  end;\nend."_qs,
+            false, u"[Error de ejecución] (3:5): Excepción de la clase TLista"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Host host;
+        FakeList::destroyed = 0;
+        const Outcome o = runHosted(c.source, host);
+        ASSERT_TRUE(o.compiled.ok) << o.compiled.messages.join(u'\n').toStdString();
+        EXPECT_EQ(o.ran, c.ran);
+        EXPECT_EQ(o.error, c.error);
+        EXPECT_EQ(FakeList::destroyed, 1);
+    }
+}
+
 TEST(Embedding, HostOwnedObjectsCannotBeFreedByTheScript)
 {
     Host host;
