@@ -179,8 +179,9 @@ TEST(Embedding, RaisedScriptObjectsAreDestroyedHandledOrNot)
             QString()},
         {"Unhandled", u"begin\n  raise TLista.Create;\nend."_qs, false,
             u"[Error de ejecución] (2:3): Excepción de la clase TLista"_qs},
-        {"UnhandledAfterFinally", u"begin\n  try\n    raise TLista.Create;\n  finally\n    WriteLn('fin');\n  end;\nend."_qs,
-            false, u"[Error de ejecución] (3:5): Excepción de la clase TLista"_qs},
+        {"UnhandledAfterFinally",
+            u"begin\n  try\n    raise TLista.Create;\n  finally\n    WriteLn('fin');\n  end;\nend."_qs, false,
+            u"[Error de ejecución] (3:5): Excepción de la clase TLista"_qs},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
