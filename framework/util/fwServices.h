@@ -64,12 +64,12 @@ struct TfwServices {
     std::function<qint64()> lookupClock; // empty: the system's monotonic clock
     std::function<std::unique_ptr<TfwTraceView>(TfwTrace *trace)> traceViewFactory; // empty: no monitor window
     std::function<std::unique_ptr<TfwScriptHost>(QObject *owner)> scriptHostFactory; // empty: no scripts
+    QString errorLogPath; // empty: the user's state folder (fwErrorLog.h)
+    std::function<QString()> moduleText; // the active window, for error logs
 
     // framework/forms/core
     TfwMessageService *messages = nullptr; // null: every question answered by its default
     QString defaultMessageCaption;
-    QString errorLogPath; // empty: next to the program
-    std::function<QString()> moduleText; // the active window, for error logs
     std::function<std::optional<TfwCatalogueEntry>(const QString &code)> catalogueLookup; // empty: the catalogue
     std::function<QString()> statusText; // the main status bar's text; empty: none
     // Shows incidences modally under a title; empty: not shown.

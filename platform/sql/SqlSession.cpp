@@ -180,6 +180,7 @@ void SqlSession::open()
 {
     if (!m_db.isOpen()) {
         m_level = 0;
+        m_undone = false;
         if (!m_db.open()) {
             const QSqlError e = m_db.lastError();
             throw SqlError(SqlError::Kind::LostConnection, e.nativeErrorCode(), QString(), e.databaseText());
@@ -192,6 +193,7 @@ void SqlSession::close()
 {
     m_db.close();
     m_level = 0;
+    m_undone = false;
 }
 
 bool SqlSession::isOpen() const
@@ -248,6 +250,7 @@ void SqlSession::setCommandTimeout(int seconds)
 
 int SqlSession::BeginTrans()
 {
+    refuseWhenUndone(QStringLiteral("BEGIN"));
     if (m_level == 0)
         simple(QStringLiteral("BEGIN"));
     else
@@ -260,6 +263,7 @@ void SqlSession::CommitTrans()
     if (m_level == 0)
         throw SqlError(SqlError::Kind::Other, QString(), QStringLiteral("COMMIT"),
             QStringLiteral("No hay ninguna transacción activa"));
+    refuseWhenUndone(QStringLiteral("COMMIT"));
     if (m_level == 1)
         simple(QStringLiteral("COMMIT"));
     else
@@ -273,12 +277,50 @@ void SqlSession::RollbackTrans()
         throw SqlError(SqlError::Kind::Other, QString(), QStringLiteral("ROLLBACK"),
             QStringLiteral("No hay ninguna transacción activa"));
     const int level = m_level--;
-    if (level == 1) {
-        simple(QStringLiteral("ROLLBACK"));
-    } else {
-        simple(QStringLiteral("ROLLBACK TO SAVEPOINT talvo_level_%1").arg(level));
-        simple(QStringLiteral("RELEASE SAVEPOINT talvo_level_%1").arg(level));
+    if (m_undone) {
+        // The server has undone the whole transaction already: the outer
+        // levels only end here.
+        if (m_level == 0)
+            m_undone = false;
+        return;
     }
+    try {
+        if (level == 1) {
+            simple(QStringLiteral("ROLLBACK"));
+        } else {
+            simple(QStringLiteral("ROLLBACK TO SAVEPOINT talvo_level_%1").arg(level));
+            simple(QStringLiteral("RELEASE SAVEPOINT talvo_level_%1").arg(level));
+        }
+    } catch (const SqlError &error) {
+        if (error.kind() != SqlError::Kind::LostConnection)
+            undoWholeTransaction();
+        throw;
+    }
+}
+
+// A level that could not be undone may have left its work in the
+// transaction, where a commit of an outer level would keep it. The whole
+// transaction goes instead; the outer levels stay counted so that their
+// owners end them, and until the last one ends every statement and commit
+// is refused. When not even that works the connection is closed: the server
+// then discards the transaction, and the next statement fails as a lost
+// connection.
+void SqlSession::undoWholeTransaction()
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("ROLLBACK"))) {
+        close();
+        return;
+    }
+    m_undone = m_level > 0;
+}
+
+void SqlSession::refuseWhenUndone(const QString &statementText) const
+{
+    if (m_undone)
+        throw SqlError(SqlError::Kind::Other, QString(), statementText,
+            QStringLiteral("La transacción se ha deshecho entera porque no se pudo deshacer una parte de ella; "
+                           "no admite más operaciones hasta que termine"));
 }
 
 bool SqlSession::InTransaction() const
@@ -396,6 +438,7 @@ QVariant SqlSession::lastIdentity()
 void SqlSession::runGuarded(
     QSqlQuery &q, const QString &statementText, const QStringList &prelude, const std::function<bool()> &run)
 {
+    refuseWhenUndone(statementText);
     const bool guarded = m_level > 0;
     if (guarded)
         simple(QStringLiteral("SAVEPOINT talvo_stmt"));

@@ -109,7 +109,13 @@ public:
     int BeginTrans();
     // Ends the innermost level: releases its savepoint, or commits at level 1.
     void CommitTrans();
-    // Undoes the innermost level: back to its savepoint, or rolls back at level 1.
+    // Undoes the innermost level: back to its savepoint, or rolls back at
+    // level 1. The level ends whatever happens. When a savepoint cannot be
+    // rolled back (the connection still up) the whole transaction is undone
+    // and the session refuses every statement, savepoint and commit, with an
+    // error saying so, until its remaining levels are rolled back too; when
+    // the connection is lost every level ends at once. Code that undoes work
+    // uses the scoped transaction of the data layer (fwTransaction.h).
     void RollbackTrans();
     bool InTransaction() const;
     int transactionLevel() const;
@@ -135,10 +141,13 @@ private:
         QSqlQuery &q, const QString &statementText, const QStringList &prelude, const std::function<bool()> &run);
     SqlError classify(const QSqlError &e, const QString &statementText);
     void simple(const QString &sql);
+    void undoWholeTransaction();
+    void refuseWhenUndone(const QString &statementText) const;
 
     QSqlDatabase m_db;
     Options m_options;
     int m_level = 0;
+    bool m_undone = false; // the transaction was undone under levels still open
     int m_rowsAffected = 0;
 };
 
