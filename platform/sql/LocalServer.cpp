@@ -1,5 +1,7 @@
 #include "platform/sql/LocalServer.h"
 
+#include "platform/sql/UniqueFd.h"
+
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -7,18 +9,17 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QStorageInfo>
 #include <QThread>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -110,20 +111,168 @@ bool processAlive(qint64 pid)
     return !processStartTime(pid).isEmpty();
 }
 
-QString canonicalPath(const QString &path)
+constexpr int FolderOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+// The folder `name` inside the open folder `parent`, never through a link
+// unless `followLink`.
+UniqueFd openFolderAt(int parent, const QByteArray &name, bool followLink = false)
 {
-    char resolved[PATH_MAX];
-    if (!::realpath(encoded(path).constData(), resolved))
+    return UniqueFd(::openat(parent, name.constData(), FolderOpenFlags | (followLink ? 0 : O_NOFOLLOW)));
+}
+
+// The names in an open folder, without "." and "..".
+QList<QByteArray> folderEntries(int dirFd)
+{
+    QList<QByteArray> names;
+    // fdopendir takes the descriptor over: it gets one of its own.
+    const int own = ::openat(dirFd, ".", FolderOpenFlags);
+    if (own < 0)
+        return names;
+    DIR *dir = ::fdopendir(own);
+    if (!dir) {
+        ::close(own);
+        return names;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names << name;
+    }
+    ::closedir(dir);
+    return names;
+}
+
+// Removes `name` inside `parent` with all it holds; a link is removed, never
+// followed.
+bool removeTreeAt(int parent, const QByteArray &name, int depth = 0)
+{
+    UniqueFd dir = openFolderAt(parent, name);
+    if (!dir) {
+        if (errno == ENOENT)
+            return true;
+        if (errno != ENOTDIR && errno != ELOOP)
+            return false;
+        return ::unlinkat(parent, name.constData(), 0) == 0;
+    }
+    // A cluster is a few levels deep; a deeper tree is nobody's cluster.
+    if (depth >= 32)
+        return false;
+    bool ok = true;
+    for (const QByteArray &entry : folderEntries(dir.get()))
+        ok = removeTreeAt(dir.get(), entry, depth + 1) && ok;
+    dir.reset();
+    return ok && ::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0;
+}
+
+bool statAt(int dirFd, const QByteArray &name, struct stat *st)
+{
+    return ::fstatat(dirFd, name.constData(), st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+qint64 fileSizeAt(int dirFd, const QByteArray &name)
+{
+    struct stat st { };
+    return statAt(dirFd, name, &st) && S_ISREG(st.st_mode) ? st.st_size : 0;
+}
+
+qint64 freeBytesOf(int dirFd)
+{
+    struct statvfs vfs { };
+    if (::fstatvfs(dirFd, &vfs) != 0)
+        return -1;
+    return static_cast<qint64>(vfs.f_bavail) * static_cast<qint64>(vfs.f_frsize);
+}
+
+// Up to `max` bytes of the plain file `name` inside `dirFd` from `offset`
+// (negative: that many bytes before its end). A link, pipe or device gives
+// nothing.
+QByteArray readFileAt(int dirFd, const QByteArray &name, qint64 offset, qint64 max)
+{
+    const UniqueFd fd(::openat(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st { };
+    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};
-    return QFile::decodeName(resolved);
+    if (offset < 0)
+        offset = std::max<qint64>(0, st.st_size + offset);
+    const qint64 wanted = std::min(max, std::max<qint64>(0, st.st_size - offset));
+    QByteArray data(wanted, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < wanted) {
+        const ssize_t n = ::pread(fd.get(), data.data() + got, wanted - got, offset + got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    data.truncate(got);
+    return data;
+}
+
+// Nobody but the server's side may own a folder of the server: this user, or
+// the server's user when we are root.
+bool ownedByServerSide(const struct stat &st, const PgUser &pg)
+{
+    return st.st_uid == ::geteuid() || (runningAsRoot() && pg.found && st.st_uid == pg.uid);
+}
+
+// A file root writes into or hands to the server's user is a plain file with
+// no other name (a hard link could reach any file on the disk), owned by root
+// or that user. Without root nothing is handed over.
+bool writableAsRoot(const struct stat &st, const PgUser &pg)
+{
+    if (!runningAsRoot())
+        return true;
+    return S_ISREG(st.st_mode) && st.st_nlink == 1 && (st.st_uid == 0 || (pg.found && st.st_uid == pg.uid));
+}
+
+[[noreturn]] void refuseFolder(const QString &path, int error)
+{
+    if (error == ELOOP || error == ENOTDIR)
+        throw LocalServerError(QStringLiteral("La carpeta %1 de la base de datos local es un enlace simbólico o no es "
+                                              "una carpeta; por seguridad no se usa.\n%2")
+                                   .arg(path, LocalServer::folderChoiceHint()));
+    throw LocalServerError(QStringLiteral("No se puede usar la carpeta %1 de la base de datos local: %2.\n%3")
+                               .arg(path, systemErrorText(error), LocalServer::folderChoiceHint()));
+}
+
+// The owner and mode of a folder of the server, checked on the open folder
+// itself: another owner, or a folder others may change, is refused.
+void checkServerFolder(int fd, const QString &path, const PgUser &pg)
+{
+    struct stat st { };
+    if (::fstat(fd, &st) != 0)
+        refuseFolder(path, errno);
+    if (!ownedByServerSide(st, pg))
+        throw LocalServerError(QStringLiteral("La carpeta %1 pertenece al usuario %2; por seguridad no se usa para la "
+                                              "base de datos local.\n%3")
+                                   .arg(path, userName(st.st_uid), LocalServer::folderChoiceHint()));
+    if (st.st_mode & (S_IWGRP | S_IWOTH))
+        throw LocalServerError(QStringLiteral("Otros usuarios pueden modificar la carpeta %1; por seguridad no se "
+                                              "guarda en ella la base de datos local.\n%2")
+                                   .arg(path, LocalServer::folderChoiceHint()));
+}
+
+// A folder of the server inside `parent`, checked; invalid when missing.
+UniqueFd openServerFolder(
+    int parent, const QByteArray &name, const QString &path, const PgUser &pg, bool followLink = false)
+{
+    UniqueFd fd = openFolderAt(parent, name, followLink);
+    if (!fd) {
+        if (errno == ENOENT)
+            return {};
+        refuseFolder(path, errno);
+    }
+    checkServerFolder(fd.get(), path, pg);
+    return fd;
 }
 
 // The PID counts as our postmaster only when that process is a postgres
-// server whose working folder is this data folder: a stale postmaster.pid
-// may name any process, even one of the postgres user.
-bool isPostmasterOf(qint64 pid, const QString &dataDir)
+// server working in this data folder: a stale postmaster.pid may name any
+// process, even one of the postgres user.
+bool isPostmasterOf(qint64 pid, int dataFd)
 {
-    if (!processAlive(pid))
+    if (dataFd < 0 || !processAlive(pid))
         return false;
     QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(pid));
     if (!cmd.open(QIODevice::ReadOnly))
@@ -132,21 +281,17 @@ bool isPostmasterOf(qint64 pid, const QString &dataDir)
     const QByteArray name = program.mid(program.lastIndexOf('/') + 1);
     if (!name.startsWith("postgres") && !name.startsWith("postmaster"))
         return false;
-    char target[PATH_MAX];
-    const ssize_t n = ::readlink(QStringLiteral("/proc/%1/cwd").arg(pid).toLatin1().constData(), target, sizeof target);
-    if (n <= 0 || n >= static_cast<ssize_t>(sizeof target))
+    struct stat cwd { };
+    struct stat data { };
+    if (::stat(QStringLiteral("/proc/%1/cwd").arg(pid).toLatin1().constData(), &cwd) != 0
+        || ::fstat(dataFd, &data) != 0)
         return false;
-    const QString cwd = QFile::decodeName(QByteArray(target, n));
-    const QString data = canonicalPath(dataDir);
-    return !data.isEmpty() && cwd == data;
+    return cwd.st_dev == data.st_dev && cwd.st_ino == data.st_ino;
 }
 
-qint64 pidFromFile(const QString &path, QByteArray *status = nullptr)
+qint64 pidFromFileAt(int dirFd, const QByteArray &name, QByteArray *status = nullptr)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> lines = f.readAll().split('\n');
+    const QList<QByteArray> lines = readFileAt(dirFd, name, 0, 4096).split('\n');
     if (status)
         *status = lines.value(7).trimmed();
     return lines.value(0).trimmed().toLongLong();
@@ -178,13 +323,13 @@ bool privateGroupOf(gid_t gid, uid_t uid)
     return !gr->gr_mem || !gr->gr_mem[0];
 }
 
-// Writes a file through a temporary name, never following a link, owned by
-// `uid` when we are root, readable by its owner only.
-bool writePrivateFile(const QString &path, const QByteArray &content, const PgUser &owner)
+// Writes `name` inside `dirFd` through a temporary name, never following a
+// link, owned by `owner` when we are root, readable by its owner only.
+bool writePrivateFileAt(int dirFd, const QByteArray &name, const QByteArray &content, const PgUser &owner)
 {
-    const QByteArray tmp = encoded(path + QStringLiteral(".tmp"));
-    ::unlink(tmp.constData());
-    const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const QByteArray tmp = name + ".tmp";
+    ::unlinkat(dirFd, tmp.constData(), 0);
+    const int fd = ::openat(dirFd, tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     bool ok = ::write(fd, content.constData(), content.size()) == content.size();
@@ -192,9 +337,12 @@ bool writePrivateFile(const QString &path, const QByteArray &content, const PgUs
         ok = ::fchown(fd, owner.uid, owner.gid) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok)
-        ok = ::rename(tmp.constData(), encoded(path).constData()) == 0;
-    if (!ok)
-        ::unlink(tmp.constData());
+        ok = ::renameat(dirFd, tmp.constData(), dirFd, name.constData()) == 0;
+    if (!ok) {
+        const int error = errno;
+        ::unlinkat(dirFd, tmp.constData(), 0);
+        errno = error;
+    }
     return ok;
 }
 
@@ -209,47 +357,43 @@ constexpr int KeptServerLogs = 5;
 // The kernel drops it when the process dies, so a crash never leaves it held.
 class LocalServer::FolderLock {
 public:
-    FolderLock(const LocalServer &server, bool cancellable)
+    FolderLock(const LocalServer &server, int baseFd, bool cancellable)
+        : m_fd(::openat(baseFd, "talvo.lock", O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600))
     {
-        m_fd = ::open(encoded(server.lockFile()).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (m_fd < 0)
+        if (!m_fd) {
+            const int error = errno;
             throw LocalServerError(QStringLiteral("No se puede usar la carpeta de la base de datos local %1: %2.\n%3")
-                                       .arg(server.baseDir(), systemErrorText(errno), folderChoiceHint()));
+                                       .arg(server.baseDir(), systemErrorText(error), folderChoiceHint()));
+        }
         const QDateTime deadline = QDateTime::currentDateTimeUtc().addSecs(server.m_options.lockWaitSeconds);
-        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK && errno != EINTR) {
-                const int error = errno;
-                ::close(m_fd);
+        while (::flock(m_fd.get(), LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            if (error != EWOULDBLOCK && error != EINTR)
                 throw LocalServerError(QStringLiteral("No se puede bloquear la base de datos local %1: %2.")
                                            .arg(server.baseDir(), systemErrorText(error)));
-            }
-            if (cancellable) {
-                try {
-                    server.checkCancelled();
-                } catch (...) {
-                    ::close(m_fd);
-                    throw;
-                }
-            }
-            if (QDateTime::currentDateTimeUtc() > deadline) {
-                ::close(m_fd);
+            if (cancellable)
+                server.checkCancelled();
+            if (QDateTime::currentDateTimeUtc() > deadline)
                 throw LocalServerError(
                     QStringLiteral("Otro programa está preparando la base de datos local (%1) y no terminó a tiempo.")
                         .arg(server.baseDir()));
-            }
             QThread::msleep(100);
         }
     }
-    ~FolderLock()
-    {
-        ::flock(m_fd, LOCK_UN);
-        ::close(m_fd);
-    }
+    ~FolderLock() { ::flock(m_fd.get(), LOCK_UN); }
     FolderLock(const FolderLock &) = delete;
     FolderLock &operator=(const FolderLock &) = delete;
 
 private:
-    int m_fd = -1;
+    UniqueFd m_fd;
+};
+
+struct LocalServer::Folders {
+    UniqueFd base;
+    UniqueFd run;
+    UniqueFd log;
+    UniqueFd instances;
+    UniqueFd data; // invalid while there is no cluster
 };
 
 LocalServer::LocalServer(QString baseDir)
@@ -343,13 +487,15 @@ void LocalServer::checkCancelled() const
 
 void LocalServer::appendToLog(const QString &title, const QString &text) const
 {
-    const int fd = ::open(encoded(logFile()).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
+    const UniqueFd base = openFolderAt(AT_FDCWD, encoded(m_baseDir));
+    const UniqueFd fd(
+        ::openat(base.get(), "server.log", O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    struct stat st { };
+    if (!fd || ::fstat(fd.get(), &st) != 0 || !writableAsRoot(st, postgresUser()))
         return;
     const QByteArray entry = "---- " + QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + ' '
         + title.toUtf8() + '\n' + text.toLocal8Bit() + (text.endsWith(u'\n') ? "" : "\n");
-    (void)!::write(fd, entry.constData(), entry.size());
-    ::close(fd);
+    (void)!::write(fd.get(), entry.constData(), entry.size());
 }
 
 void LocalServer::fail(const QString &what, const QString &detail) const
@@ -435,7 +581,7 @@ int LocalServer::runTool(const QString &tool, const QStringList &args, QString *
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-void LocalServer::prepareFolder()
+LocalServer::Folders LocalServer::prepareFolder()
 {
     const PgUser pg = postgresUser();
     if (runningAsRoot() && !pg.found)
@@ -493,53 +639,38 @@ void LocalServer::prepareFolder()
                                    .arg(m_baseDir, folderChoiceHint()));
 
     // Ownership and mode go through descriptors opened without following
-    // links, so a link put in place meanwhile is refused, never changed.
-    auto own = [&](int dirFd, const char *name, bool isBase) {
-        const int fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) {
-            const int error = errno;
-            throw LocalServerError(QStringLiteral("No se puede usar la carpeta %1 de la base de datos local: %2.\n%3")
-                                       .arg(isBase ? m_baseDir : m_baseDir + u'/' + QString::fromLocal8Bit(name),
-                                           systemErrorText(error), folderChoiceHint()));
-        }
+    // links, so a link put in place meanwhile is refused, never changed. The
+    // descriptors serve the whole start.
+    auto own = [&](int dirFd, const char *name, const QString &path) {
+        UniqueFd fd = openFolderAt(dirFd, name);
+        if (!fd)
+            refuseFolder(path, errno);
         struct stat st { };
-        ::fstat(fd, &st);
-        const bool mine = st.st_uid == ::geteuid() || (runningAsRoot() && pg.found && st.st_uid == pg.uid);
-        if (!mine) {
-            ::close(fd);
+        if (::fstat(fd.get(), &st) != 0)
+            refuseFolder(path, errno);
+        if (!ownedByServerSide(st, pg))
             throw LocalServerError(QStringLiteral("La carpeta %1 pertenece al usuario %2; por seguridad no se usa "
                                                   "para la base de datos local.\n%3")
-                                       .arg(isBase ? m_baseDir : m_baseDir + u'/' + QString::fromLocal8Bit(name),
-                                           userName(st.st_uid), folderChoiceHint()));
-        }
+                                       .arg(path, userName(st.st_uid), folderChoiceHint()));
         if (runningAsRoot())
-            (void)!::fchown(fd, pg.uid, pg.gid);
-        ::fchmod(fd, 0700);
+            (void)!::fchown(fd.get(), pg.uid, pg.gid);
+        ::fchmod(fd.get(), 0700);
         return fd;
     };
-    const int baseFd = own(AT_FDCWD, base.constData(), true);
-    try {
-        for (const char *sub : {"run", "log", "instances"}) {
-            if (::mkdirat(baseFd, sub, 0700) != 0 && errno != EEXIST) {
-                const int error = errno;
-                throw LocalServerError(
-                    QStringLiteral("No se puede crear la carpeta %1 de la base de datos local: %2.\n%3")
-                        .arg(m_baseDir + u'/' + QLatin1String(sub), systemErrorText(error), folderChoiceHint()));
-            }
-            ::close(own(baseFd, sub, false));
+    Folders folders;
+    folders.base = own(AT_FDCWD, base.constData(), m_baseDir);
+    const std::pair<UniqueFd *, const char *> subfolders[] {
+        {&folders.run, "run"}, {&folders.log, "log"}, {&folders.instances, "instances"}};
+    for (const auto &[fd, sub] : subfolders) {
+        const QString path = m_baseDir + u'/' + QLatin1String(sub);
+        if (::mkdirat(folders.base.get(), sub, 0700) != 0 && errno != EEXIST) {
+            const int error = errno;
+            throw LocalServerError(QStringLiteral("No se puede crear la carpeta %1 de la base de datos local: %2.\n%3")
+                                       .arg(path, systemErrorText(error), folderChoiceHint()));
         }
-        // The start-up log is written by the server's user (pg_ctl -l).
-        const int logFd = ::openat(baseFd, "server.log", O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (logFd >= 0) {
-            if (runningAsRoot())
-                (void)!::fchown(logFd, pg.uid, pg.gid);
-            ::close(logFd);
-        }
-    } catch (...) {
-        ::close(baseFd);
-        throw;
+        *fd = own(folders.base.get(), sub, path);
     }
-    ::close(baseFd);
+    prepareStartLog(folders.base.get());
 
     // Every folder up to the base must be passable by the server's user.
     if (runningAsRoot()) {
@@ -556,6 +687,46 @@ void LocalServer::prepareFolder()
                                                   "carpeta para la base de datos local.\n%2")
                                        .arg(blocked, folderChoiceHint()));
     }
+    return folders;
+}
+
+// The folders of a server prepared before, for leaving it (the log folder is
+// not needed for that).
+LocalServer::Folders LocalServer::openFolders() const
+{
+    const PgUser pg = postgresUser();
+    Folders folders;
+    folders.base = openServerFolder(AT_FDCWD, encoded(m_baseDir), m_baseDir, pg);
+    if (!folders.base)
+        return folders;
+    folders.run = openServerFolder(folders.base.get(), "run", socketDir(), pg);
+    folders.instances = openServerFolder(folders.base.get(), "instances", instancesDir(), pg);
+    openDataFolder(folders);
+    return folders;
+}
+
+// The cluster's folder is made by the server's tools, which keep it closed to
+// others. Without root it may be a link to a folder of the same user.
+void LocalServer::openDataFolder(Folders &folders) const
+{
+    folders.data = openServerFolder(folders.base.get(), "data", dataDir(), postgresUser(), !runningAsRoot());
+}
+
+// The start-up log is written by the server's user (pg_ctl -l).
+void LocalServer::prepareStartLog(int baseFd) const
+{
+    const UniqueFd fd(
+        ::openat(baseFd, "server.log", O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    if (!runningAsRoot() || (!fd && errno != ELOOP))
+        return;
+    const PgUser pg = postgresUser();
+    struct stat st { };
+    if (!fd || ::fstat(fd.get(), &st) != 0 || !writableAsRoot(st, pg))
+        throw LocalServerError(
+            QStringLiteral("El registro %1 de la base de datos local es un enlace o no es un archivo "
+                           "propio; por seguridad no se usa.\n%2")
+                .arg(logFile(), folderChoiceHint()));
+    (void)!::fchown(fd.get(), pg.uid, pg.gid);
 }
 
 namespace {
@@ -592,7 +763,7 @@ QList<QPair<QString, QString>> serverSettings(const LocalServer &server, bool du
 
 // Only the socket's owner may connect, and only as the server's superuser:
 // peer authentication through a user map, no TCP line at all.
-void LocalServer::writeAccessRules(const QString &dir) const
+void LocalServer::writeAccessRules(int dirFd) const
 {
     const PgUser pg = postgresUser();
     QByteArray hba = "# Written at every start of the server: only the owner of the private socket.\n"
@@ -603,27 +774,30 @@ void LocalServer::writeAccessRules(const QString &dir) const
         owners << userName(pg.uid);
     for (const QString &o : owners)
         ident += "talvo \"" + o.toLocal8Bit() + "\" " + superUser().toLatin1() + '\n';
-    if (!writePrivateFile(dir + QStringLiteral("/pg_hba.conf"), hba, pg)
-        || !writePrivateFile(dir + QStringLiteral("/pg_ident.conf"), ident, pg))
+    if (!writePrivateFileAt(dirFd, "pg_hba.conf", hba, pg) || !writePrivateFileAt(dirFd, "pg_ident.conf", ident, pg))
         fail(QStringLiteral("No se pudo escribir la configuración de acceso de la base de datos local."),
             QString::fromLocal8Bit(::strerror(errno)));
 }
 
-void LocalServer::initCluster()
+void LocalServer::initCluster(Folders &folders)
 {
-    if (QFileInfo::exists(dataDir() + QStringLiteral("/PG_VERSION")))
+    struct stat st { };
+    if (folders.data && statAt(folders.data.get(), "PG_VERSION", &st))
         return;
     // The cluster is made under another name and renamed when complete: a
     // folder called data is always a finished, configured cluster.
-    const QString fresh = m_baseDir + QStringLiteral("/data.new");
-    QDir(fresh).removeRecursively();
-    if (QFileInfo::exists(dataDir()))
-        QDir(dataDir()).removeRecursively();
+    const int baseFd = folders.base.get();
+    removeTreeAt(baseFd, "data.new");
+    if (folders.data) {
+        folders.data.reset();
+        removeTreeAt(baseFd, "data");
+    }
 
-    QStorageInfo storage(m_baseDir);
-    if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < 64LL * 1024 * 1024)
+    const qint64 available = freeBytesOf(baseFd);
+    if (available >= 0 && available < 64LL * 1024 * 1024)
         fail(QStringLiteral("No se pudo preparar la base de datos local."), QStringLiteral("No space left on device"));
 
+    const QString fresh = m_baseDir + QStringLiteral("/data.new");
     QStringList args {QStringLiteral("-D"), fresh, QStringLiteral("-U"), superUser(), QStringLiteral("-E"),
         QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8"), QStringLiteral("--auth-local=peer"),
         QStringLiteral("--auth-host=reject"), QStringLiteral("--no-instructions")};
@@ -632,67 +806,68 @@ void LocalServer::initCluster()
     QString out;
     const int rc = runTool(QStringLiteral("initdb"), args, &out, 300000);
     if (rc != 0) {
-        QDir(fresh).removeRecursively();
+        removeTreeAt(baseFd, "data.new");
         fail(QStringLiteral("No se pudo preparar la base de datos local en %1.").arg(m_baseDir), out);
     }
 
-    QByteArray conf;
-    QFile existing(fresh + QStringLiteral("/postgresql.auto.conf"));
-    if (existing.open(QIODevice::ReadOnly))
-        conf = existing.readAll();
-    existing.close();
+    const PgUser pg = postgresUser();
+    const UniqueFd made = openServerFolder(baseFd, "data.new", fresh, pg);
+    if (!made)
+        fail(QStringLiteral("No se pudo preparar la base de datos local en %1.").arg(m_baseDir),
+            QString::fromLocal8Bit(::strerror(ENOENT)));
     // The same settings as the command line, for a server started by hand.
+    QByteArray conf = readFileAt(made.get(), "postgresql.auto.conf", 0, 1024 * 1024);
     for (const auto &[name, value] : serverSettings(*this, m_options.durable))
         conf += name.toLatin1() + " = " + confQuote(value).toUtf8() + '\n';
-    const PgUser pg = postgresUser();
-    if (!writePrivateFile(fresh + QStringLiteral("/postgresql.auto.conf"), conf, pg))
+    if (!writePrivateFileAt(made.get(), "postgresql.auto.conf", conf, pg))
         fail(QStringLiteral("No se pudo escribir la configuración de la base de datos local."),
             QString::fromLocal8Bit(::strerror(errno)));
-    writeAccessRules(fresh);
-    if (::rename(encoded(fresh).constData(), encoded(dataDir()).constData()) != 0)
+    writeAccessRules(made.get());
+    if (::renameat(baseFd, "data.new", baseFd, "data") != 0)
         fail(QStringLiteral("No se pudo preparar la base de datos local en %1.").arg(m_baseDir),
             QString::fromLocal8Bit(::strerror(errno)));
+    openDataFolder(folders);
 }
 
-void LocalServer::rotateLogs() const
+void LocalServer::rotateLogs(const Folders &folders) const
 {
-    QFileInfo start(logFile());
-    if (start.size() > StartLogLimit) {
-        const QString old = logFile() + QStringLiteral(".1");
-        ::rename(encoded(logFile()).constData(), encoded(old).constData());
-        const int fd = ::open(encoded(logFile()).constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            const PgUser pg = postgresUser();
-            if (runningAsRoot() && pg.found)
-                (void)!::fchown(fd, pg.uid, pg.gid);
-            ::close(fd);
-        }
+    const int baseFd = folders.base.get();
+    if (fileSizeAt(baseFd, "server.log") > StartLogLimit) {
+        ::renameat(baseFd, "server.log", baseFd, "server.log.1");
+        prepareStartLog(baseFd);
     }
     // The server rotates its own log by size; the oldest files go here.
-    QStringList logs
-        = QDir(logDir()).entryList({QStringLiteral("server-*.log")}, QDir::Files | QDir::Hidden, QDir::Name);
+    QList<QByteArray> logs;
+    for (const QByteArray &name : folderEntries(folders.log.get())) {
+        struct stat st { };
+        if (name.startsWith("server-") && name.endsWith(".log") && statAt(folders.log.get(), name, &st)
+            && !S_ISDIR(st.st_mode))
+            logs << name;
+    }
+    std::sort(logs.begin(), logs.end());
     while (logs.size() > KeptServerLogs)
-        QFile::remove(logDir() + u'/' + logs.takeFirst());
+        ::unlinkat(folders.log.get(), logs.takeFirst().constData(), 0);
 }
 
-qint64 LocalServer::runningPostmaster() const
+qint64 LocalServer::runningPostmaster(int dataFd) const
 {
-    const qint64 pid = pidFromFile(dataDir() + QStringLiteral("/postmaster.pid"));
-    return pid > 0 && isPostmasterOf(pid, dataDir()) ? pid : 0;
+    const qint64 pid = pidFromFileAt(dataFd, "postmaster.pid");
+    return pid > 0 && isPostmasterOf(pid, dataFd) ? pid : 0;
 }
 
 bool LocalServer::isRunning() const
 {
-    return runningPostmaster() > 0;
+    const UniqueFd data = openFolderAt(AT_FDCWD, encoded(dataDir()), !runningAsRoot());
+    return runningPostmaster(data.get()) > 0;
 }
 
 // A server in crash recovery is waited for; one that ends meanwhile is not.
-void LocalServer::waitUntilReady(qint64 pid) const
+void LocalServer::waitUntilReady(qint64 pid, int dataFd) const
 {
     QDeadlineTimer deadline(120000);
     for (;;) {
         QByteArray status;
-        if (pidFromFile(dataDir() + QStringLiteral("/postmaster.pid"), &status) != pid || !processAlive(pid))
+        if (pidFromFileAt(dataFd, "postmaster.pid", &status) != pid || !processAlive(pid))
             return;
         if (status == "ready")
             return;
@@ -708,31 +883,38 @@ void LocalServer::waitUntilReady(qint64 pid) const
 // (its PID was reused) would block every start: it is removed. One naming a
 // dead process stays, since the server itself checks it, along with shared
 // memory still held by children of a killed server.
-void LocalServer::clearStaleLock() const
+void LocalServer::clearStaleLock(const Folders &folders) const
 {
-    QStringList files {dataDir() + QStringLiteral("/postmaster.pid")};
-    const auto sockets
-        = QDir(socketDir()).entryList({QStringLiteral(".s.PGSQL.*.lock")}, QDir::Files | QDir::System | QDir::Hidden);
-    for (const QString &l : sockets)
-        files << socketDir() + u'/' + l;
-    for (const QString &f : files) {
-        const qint64 pid = pidFromFile(f);
-        if (pid > 0 && processAlive(pid) && !isPostmasterOf(pid, dataDir())) {
+    struct LockFile {
+        int dirFd;
+        QByteArray name;
+        QString path;
+    };
+    QList<LockFile> files;
+    if (folders.data)
+        files.append({folders.data.get(), "postmaster.pid", dataDir() + QStringLiteral("/postmaster.pid")});
+    for (const QByteArray &name : folderEntries(folders.run.get())) {
+        if (name.startsWith(".s.PGSQL.") && name.endsWith(".lock"))
+            files.append({folders.run.get(), name, socketDir() + u'/' + QFile::decodeName(name)});
+    }
+    for (const LockFile &f : files) {
+        const qint64 pid = pidFromFileAt(f.dirFd, f.name);
+        if (pid > 0 && processAlive(pid) && !isPostmasterOf(pid, folders.data.get())) {
             appendToLog(QStringLiteral("stale lock"),
-                QStringLiteral("%1 names process %2, which is not this folder's server: removed").arg(f).arg(pid));
-            QFile::remove(f);
-            if (f.endsWith(QLatin1String(".lock")))
-                QFile::remove(f.chopped(5));
+                QStringLiteral("%1 names process %2, which is not this folder's server: removed").arg(f.path).arg(pid));
+            ::unlinkat(f.dirFd, f.name.constData(), 0);
+            if (f.name.endsWith(".lock"))
+                ::unlinkat(f.dirFd, f.name.chopped(5).constData(), 0);
         }
     }
 }
 
-void LocalServer::startServer()
+void LocalServer::startServer(const Folders &folders)
 {
-    clearStaleLock();
-    writeAccessRules(dataDir());
-    QStorageInfo storage(m_baseDir);
-    if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < 16LL * 1024 * 1024)
+    clearStaleLock(folders);
+    writeAccessRules(folders.data.get());
+    const qint64 available = freeBytesOf(folders.base.get());
+    if (available >= 0 && available < 16LL * 1024 * 1024)
         fail(QStringLiteral("No se pudo iniciar el servidor de la base de datos local."),
             QStringLiteral("No space left on device"));
 
@@ -744,7 +926,7 @@ void LocalServer::startServer()
     int rc = 0;
     // Children of a killed server hold its shared memory for a moment.
     for (int attempt = 0; attempt < 10; ++attempt) {
-        const qint64 logStart = QFileInfo(logFile()).size();
+        const qint64 logStart = fileSizeAt(folders.base.get(), "server.log");
         const QDateTime startedAt = QDateTime::currentDateTime().addSecs(-1);
         rc = runTool(QStringLiteral("pg_ctl"),
             {QStringLiteral("start"), QStringLiteral("-D"), dataDir(), QStringLiteral("-l"), logFile(),
@@ -753,18 +935,17 @@ void LocalServer::startServer()
             &out, 150000);
         if (rc == 0)
             break;
-        detail = out;
-        QFile lf(logFile());
-        if (lf.open(QIODevice::ReadOnly)) {
-            lf.seek(logStart);
-            detail += QString::fromLocal8Bit(lf.read(8000));
+        detail = out + QString::fromLocal8Bit(readFileAt(folders.base.get(), "server.log", logStart, 8000));
+        QList<QByteArray> logs;
+        for (const QByteArray &name : folderEntries(folders.log.get())) {
+            if (name.startsWith("server-") && name.endsWith(".log"))
+                logs << name;
         }
-        const QStringList logs = QDir(logDir()).entryList({QStringLiteral("server-*.log")}, QDir::Files, QDir::Name);
-        if (!logs.isEmpty() && QFileInfo(logDir() + u'/' + logs.last()).lastModified() >= startedAt) {
-            QFile last(logDir() + u'/' + logs.last());
-            if (last.open(QIODevice::ReadOnly))
-                detail += QString::fromLocal8Bit(last.readAll().right(4000));
-        }
+        std::sort(logs.begin(), logs.end());
+        struct stat st { };
+        if (!logs.isEmpty() && statAt(folders.log.get(), logs.last(), &st)
+            && QDateTime::fromMSecsSinceEpoch(st.st_mtim.tv_sec * 1000LL + st.st_mtim.tv_nsec / 1000000) >= startedAt)
+            detail += QString::fromLocal8Bit(readFileAt(folders.log.get(), logs.last(), -4000, 4000));
         if (!detail.contains(QLatin1String("pre-existing shared memory block")))
             break;
         checkCancelled();
@@ -778,11 +959,11 @@ void LocalServer::startServer()
 
 // Fast shutdown, sent to the process itself once it is known to be this
 // folder's server (pg_ctl would signal whatever PID a stale file names).
-void LocalServer::stopServer()
+void LocalServer::stopServer(const Folders &folders)
 {
-    const qint64 pid = runningPostmaster();
+    const qint64 pid = runningPostmaster(folders.data.get());
     if (pid <= 0) {
-        clearStaleLock();
+        clearStaleLock(folders);
         return;
     }
     ::kill(static_cast<pid_t>(pid), SIGINT);
@@ -798,49 +979,44 @@ void LocalServer::stopServer()
     }
 }
 
-void LocalServer::registerInstance()
+void LocalServer::registerInstance(const Folders &folders)
 {
-    const QString name = QStringLiteral("%1-%2").arg(::getpid()).arg(++instanceCounter);
-    const QString path = instancesDir() + u'/' + name;
-    const int fd = ::open(encoded(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
+    const QByteArray name = QByteArray::number(::getpid()) + '-' + QByteArray::number(++instanceCounter);
+    const UniqueFd fd(::openat(
+        folders.instances.get(), name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd)
         fail(QStringLiteral("No se pudo registrar el programa en la base de datos local."),
             QString::fromLocal8Bit(::strerror(errno)));
     const QByteArray start = processStartTime(::getpid()) + '\n';
-    (void)!::write(fd, start.constData(), start.size());
-    ::close(fd);
-    m_instanceFile = path;
+    (void)!::write(fd.get(), start.constData(), start.size());
+    m_instanceName = name;
     m_registered = true;
 }
 
-void LocalServer::unregisterInstance()
+void LocalServer::unregisterInstance(const Folders *folders)
 {
-    if (!m_instanceFile.isEmpty())
-        QFile::remove(m_instanceFile);
-    m_instanceFile.clear();
+    if (folders && folders->instances && !m_instanceName.isEmpty())
+        ::unlinkat(folders->instances.get(), m_instanceName.constData(), 0);
+    m_instanceName.clear();
     m_registered = false;
 }
 
 // Entries of processes that ended (a crash, kill -9) are removed on the way.
-bool LocalServer::otherLiveInstances() const
+bool LocalServer::otherLiveInstances(const Folders &folders) const
 {
+    const int dirFd = folders.instances.get();
     bool others = false;
-    const QStringList entries = QDir(instancesDir()).entryList(QDir::Files | QDir::Hidden);
-    for (const QString &e : entries) {
-        const QString path = instancesDir() + u'/' + e;
-        if (path == m_instanceFile)
+    for (const QByteArray &entry : folderEntries(dirFd)) {
+        struct stat st { };
+        if (entry == m_instanceName || !statAt(dirFd, entry, &st) || S_ISDIR(st.st_mode))
             continue;
-        QFile f(path);
-        QByteArray recorded;
-        if (f.open(QIODevice::ReadOnly))
-            recorded = f.readAll().trimmed();
-        f.close();
-        const qint64 pid = e.section(u'-', 0, 0).toLongLong();
+        const QByteArray recorded = readFileAt(dirFd, entry, 0, 256).trimmed();
+        const qint64 pid = entry.left(entry.indexOf('-')).toLongLong();
         const QByteArray now = processStartTime(pid);
         if (!now.isEmpty() && (recorded.isEmpty() || recorded == now))
             others = true;
         else
-            QFile::remove(path);
+            ::unlinkat(dirFd, entry.constData(), 0);
     }
     return others;
 }
@@ -850,26 +1026,27 @@ void LocalServer::start()
     if (m_registered)
         return;
     m_startedHere = false;
-    prepareFolder();
-    FolderLock lock(*this, true);
+    Folders folders = prepareFolder();
+    FolderLock lock(*this, folders.base.get(), true);
+    openDataFolder(folders);
     try {
-        rotateLogs();
-        initCluster();
+        rotateLogs(folders);
+        initCluster(folders);
         checkCancelled();
-        qint64 pid = runningPostmaster();
+        qint64 pid = runningPostmaster(folders.data.get());
         if (pid > 0) {
-            waitUntilReady(pid);
-            pid = runningPostmaster();
+            waitUntilReady(pid, folders.data.get());
+            pid = runningPostmaster(folders.data.get());
         }
         if (pid <= 0)
-            startServer();
+            startServer(folders);
         checkCancelled();
-        registerInstance();
+        registerInstance(folders);
     } catch (...) {
         // A server nobody uses is not left behind by a start that failed.
         try {
-            if (!m_registered && !otherLiveInstances())
-                stopServer();
+            if (!m_registered && !otherLiveInstances(folders))
+                stopServer(folders);
         } catch (...) {
             // The first error is the one to report.
         }
@@ -882,24 +1059,32 @@ void LocalServer::stop(bool force)
 {
     if (!m_registered && !force)
         return;
-    if (!QFileInfo::exists(lockFile()) && !force) {
-        unregisterInstance();
+    const Folders folders = openFolders();
+    if (!folders.base) {
+        unregisterInstance(nullptr);
         return;
     }
-    if (!QFileInfo::exists(m_baseDir)) {
-        m_registered = false;
+    struct stat st { };
+    if (!statAt(folders.base.get(), "talvo.lock", &st) && !force) {
+        unregisterInstance(&folders);
         return;
     }
-    FolderLock lock(*this, false);
-    unregisterInstance();
+    FolderLock lock(*this, folders.base.get(), false);
+    unregisterInstance(&folders);
     m_startedHere = false;
-    if (force || !otherLiveInstances())
-        stopServer();
+    if (force || !otherLiveInstances(folders))
+        stopServer(folders);
 }
 
 void LocalServer::detach()
 {
-    unregisterInstance();
+    try {
+        const Folders folders = openFolders();
+        unregisterInstance(&folders);
+    } catch (const LocalServerError &) {
+        // A folder that cannot be used any more keeps nothing of ours worth removing.
+        unregisterInstance(nullptr);
+    }
     m_startedHere = false;
 }
 

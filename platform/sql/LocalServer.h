@@ -35,7 +35,9 @@ public:
 // with nobody registered (after a crash) is adopted by the next instance.
 //
 // PostgreSQL refuses to run as root, so a root process runs the server as
-// the `postgres` system user, which then owns the folder.
+// the `postgres` system user, which then owns the folder. Root then works in
+// it only through descriptors of folders it opened without following links
+// and checked, so that user cannot send root's writes and removals elsewhere.
 class LocalServer final {
 public:
     struct Options {
@@ -87,27 +89,33 @@ public:
 
 private:
     class FolderLock;
+    // The folders of the server, each opened once and used through its
+    // descriptor, so a folder swapped for a link meanwhile is never followed.
+    struct Folders;
 
     void checkCancelled() const;
-    void prepareFolder();
-    void initCluster();
-    void writeAccessRules(const QString &dir) const;
-    void rotateLogs() const;
-    qint64 runningPostmaster() const;
-    void waitUntilReady(qint64 pid) const;
-    void clearStaleLock() const;
-    void startServer();
-    void stopServer();
-    void registerInstance();
-    void unregisterInstance();
-    bool otherLiveInstances() const;
+    Folders prepareFolder();
+    Folders openFolders() const;
+    void openDataFolder(Folders &folders) const;
+    void prepareStartLog(int baseFd) const;
+    void initCluster(Folders &folders);
+    void writeAccessRules(int dirFd) const;
+    void rotateLogs(const Folders &folders) const;
+    qint64 runningPostmaster(int dataFd) const;
+    void waitUntilReady(qint64 pid, int dataFd) const;
+    void clearStaleLock(const Folders &folders) const;
+    void startServer(const Folders &folders);
+    void stopServer(const Folders &folders);
+    void registerInstance(const Folders &folders);
+    void unregisterInstance(const Folders *folders);
+    bool otherLiveInstances(const Folders &folders) const;
     void appendToLog(const QString &title, const QString &text) const;
     [[noreturn]] void fail(const QString &what, const QString &detail) const;
     int runTool(const QString &tool, const QStringList &args, QString *output, int timeoutMs) const;
 
     QString m_baseDir;
     Options m_options;
-    QString m_instanceFile;
+    QByteArray m_instanceName; // this instance's entry in instancesDir()
     bool m_startedHere = false;
     bool m_registered = false;
 };

@@ -12,9 +12,15 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <utility>
 
 using talvo::sql::LocalServer;
 
@@ -443,6 +449,255 @@ TEST_F(ServerDir, ToolFailuresAreSpanishWithTheLogPath)
         EXPECT_FALSE(e.message().contains(QStringLiteral("incompatible"))) << e.what();
     }
     EXPECT_TRUE(readTextFile(broken.logFile()).contains(QStringLiteral("incompatible")));
+}
+
+// What a folder holds, entry by entry: name, owner, mode and content (or a
+// link's target), to show that nothing in it changed.
+QStringList contentsOf(const QString &dir)
+{
+    QStringList entries;
+    const auto names
+        = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &name : names) {
+        const QString path = dir + u'/' + name;
+        const StatOf st = statOf(path);
+        QFile f(path);
+        const QString body = S_ISLNK(st.mode)
+            ? QFile::symLinkTarget(path)
+            : QString::fromLatin1((f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray()).toHex());
+        entries << QStringLiteral("%1 %2:%3 %4 %5").arg(name).arg(st.uid).arg(st.gid).arg(st.mode, 0, 8).arg(body);
+    }
+    return entries;
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(content);
+}
+
+// A folder outside the server's, holding what the set-up would write, trim or
+// remove if it followed a link there.
+QString makeOutsideFolder(const QString &path)
+{
+    QDir().mkpath(path);
+    ::chmod(QFile::encodeName(path).constData(), 0755);
+    const QByteArray me = QByteArray::number(::getpid()) + '\n';
+    for (int day = 1; day <= 7; ++day)
+        writeFile(path + QStringLiteral("/server-2000010%1-000000.log").arg(day), "ajeno\n");
+    writeFile(path + QStringLiteral("/notas.txt"), "no es del servidor\n");
+    writeFile(path + QStringLiteral("/pg_hba.conf"), "host all all 0.0.0.0/0 md5\n");
+    writeFile(path + QStringLiteral("/pg_ident.conf"), "# ajeno\n");
+    // Lock files naming a live process that is no server of ours.
+    writeFile(path + QStringLiteral("/postmaster.pid"), me);
+    writeFile(path + QStringLiteral("/.s.PGSQL.5432.lock"), me);
+    writeFile(path + QStringLiteral("/.s.PGSQL.5432"), "");
+    return path;
+}
+
+QStringList namesIn(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// A folder of the server (or a file in it) that is a link, or a second name of
+// a file elsewhere, when the set-up begins: refused, or removed as a link,
+// never followed. The start is cancelled as soon as it would run a server
+// tool, so no cluster is made.
+TEST_F(ServerDir, LinksInsideTheFolderAreNeverFollowed)
+{
+    enum class Outcome { Refused, NotFollowed, RefusedAsRoot };
+    struct Case {
+        const char *entry;
+        bool hardLink; // a second name of the outside file keep.txt, not a symbolic link
+        Outcome outcome;
+    };
+    const Case cases[] {
+        {"log", false, Outcome::Refused},
+        {"run", false, Outcome::Refused},
+        {"instances", false, Outcome::Refused},
+        // Without root a link to another folder of the same user is a chosen place.
+        {"data", false, Outcome::RefusedAsRoot},
+        {"data.new", false, Outcome::NotFollowed},
+        {"server.log", false, Outcome::RefusedAsRoot},
+        {"server.log", true, Outcome::RefusedAsRoot},
+    };
+    const bool root = ::geteuid() == 0;
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + (c.hardLink ? " (hard link)" : ""));
+        // Without root the start log is the user's own file, hard link or not.
+        if (c.hardLink && !root)
+            continue;
+        const QString outside = makeOutsideFolder(m_dir->path() + QStringLiteral("/outside%1").arg(n));
+        writeFile(outside + QStringLiteral("/keep.txt"), "ajeno\n");
+        const QString base = m_dir->path() + QStringLiteral("/srv%1").arg(n++);
+        ASSERT_TRUE(QDir().mkpath(base));
+        const QString entry = base + u'/' + QLatin1String(c.entry);
+        const QString target
+            = QLatin1String(c.entry) == QLatin1String("server.log") ? outside + QStringLiteral("/keep.txt") : outside;
+        if (c.hardLink)
+            ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(entry).constData()), 0);
+        else
+            ASSERT_TRUE(QFile::link(target, entry));
+        const QStringList before = contentsOf(outside);
+
+        LocalServer server(base, LocalServer::Options {false, [] { return true; }});
+        QString message;
+        bool cancelled = false;
+        try {
+            server.start();
+        } catch (const talvo::sql::LocalServerCancelled &) {
+            cancelled = true;
+        } catch (const talvo::sql::LocalServerError &e) {
+            message = e.message();
+        }
+        const bool refused = c.outcome == Outcome::Refused || (c.outcome == Outcome::RefusedAsRoot && root);
+        if (refused) {
+            EXPECT_FALSE(cancelled);
+            EXPECT_TRUE(message.contains(QStringLiteral("por seguridad no se usa"))) << message.toStdString();
+            EXPECT_TRUE(message.contains(entry)) << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("XDG_DATA_HOME"))) << message.toStdString();
+        } else {
+            EXPECT_TRUE(cancelled) << message.toStdString();
+        }
+        if (c.outcome == Outcome::NotFollowed) {
+            EXPECT_FALSE(QFileInfo(entry).isSymLink());
+        }
+        EXPECT_EQ(contentsOf(outside), before);
+        EXPECT_FALSE(server.registered());
+    }
+}
+
+// The server's user owns the folder and may swap one of its folders for a
+// link at any moment, here while the set-up waits for the lock or right after
+// it checked the cluster. The set-up keeps working in the folders it opened:
+// what it trims, removes or writes is there, and nothing outside changes.
+TEST_F(ServerDir, FolderSwappedDuringTheStartIsNotFollowed)
+{
+    struct Case {
+        const char *entry;
+        // Swapped while the start waits for the lock; otherwise at the first
+        // check for cancellation after the cluster was found.
+        bool whileWaiting;
+        QStringList seed; // files put in the real folder beforehand
+        std::function<void(const QString &moved)> check;
+    };
+    const QStringList oldLogs {QStringLiteral("server-20000101-000000.log"),
+        QStringLiteral("server-20000102-000000.log"), QStringLiteral("server-20000103-000000.log"),
+        QStringLiteral("server-20000104-000000.log"), QStringLiteral("server-20000105-000000.log"),
+        QStringLiteral("server-20000106-000000.log"), QStringLiteral("server-20000107-000000.log")};
+    const Case cases[] {
+        {"log", true, oldLogs,
+            [oldLogs](const QString &moved) { EXPECT_EQ(namesIn(moved), oldLogs.mid(2)) << "the oldest logs go"; }},
+        {"instances", true, {QStringLiteral("0-1")},
+            [](const QString &moved) { EXPECT_EQ(namesIn(moved), QStringList()) << "a dead instance is removed"; }},
+        {"run", true, {QStringLiteral(".s.PGSQL.5432.lock"), QStringLiteral(".s.PGSQL.5432")},
+            [](const QString &moved) { EXPECT_EQ(namesIn(moved), QStringList()) << "a stale lock is removed"; }},
+        {"data", false, {},
+            [](const QString &moved) {
+                for (const char *name : {"pg_hba.conf", "pg_ident.conf"}) {
+                    const StatOf st = statOf(moved + u'/' + QLatin1String(name));
+                    EXPECT_TRUE(S_ISREG(st.mode)) << name;
+                    EXPECT_EQ(st.mode & 07777, 0600u) << name;
+                }
+            }},
+    };
+    const QByteArray me = QByteArray::number(::getpid()) + '\n';
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.entry);
+        const QString outside = makeOutsideFolder(m_dir->path() + QStringLiteral("/outside%1").arg(n));
+        const QString base = m_dir->path() + QStringLiteral("/srv%1").arg(n++);
+        const QString real = base + u'/' + QLatin1String(c.entry);
+        const QString moved = real + QStringLiteral(".moved");
+        // A cluster as far as the start looks before running the server, so
+        // that no server tool runs before the cancellation.
+        ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/data")));
+        writeFile(base + QStringLiteral("/data/PG_VERSION"), "15\n");
+        ASSERT_TRUE(QDir().mkpath(real));
+        for (const QString &dir : {base, QString(base + QStringLiteral("/data")), real})
+            ::chmod(QFile::encodeName(dir).constData(), 0700);
+        for (const QString &name : c.seed)
+            writeFile(real + u'/' + name, name.contains(QLatin1String("lock")) ? me : QByteArray("15\n"));
+        const QStringList before = contentsOf(outside);
+
+        struct Swap {
+            QString real, moved, outside;
+            int lockFd = -1;
+            int calls = 0;
+        };
+        auto swap = std::make_shared<Swap>(Swap {real, moved, outside});
+        if (c.whileWaiting) {
+            swap->lockFd = ::open(QFile::encodeName(base + QStringLiteral("/talvo.lock")).constData(),
+                O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            ASSERT_GE(swap->lockFd, 0);
+            ASSERT_EQ(::flock(swap->lockFd, LOCK_EX), 0);
+        }
+        LocalServer::Options options {false};
+        options.cancelRequested = [swap] {
+            if (++swap->calls > 1)
+                return true;
+            QDir().rename(swap->real, swap->moved);
+            QFile::link(swap->outside, swap->real);
+            if (swap->lockFd >= 0)
+                ::close(std::exchange(swap->lockFd, -1));
+            return false;
+        };
+        LocalServer server(base, options);
+        EXPECT_THROW(server.start(), talvo::sql::LocalServerError);
+        EXPECT_GE(swap->calls, 1) << "the folder was never swapped";
+        if (swap->lockFd >= 0)
+            ::close(swap->lockFd);
+
+        EXPECT_EQ(contentsOf(outside), before);
+        c.check(moved);
+    }
+}
+
+// The ordinary start as root and without: the access files are private to the
+// server's user, and the logs are rotated and trimmed.
+TEST_F(ServerDir, StartWritesPrivateFilesAndRotatesLogs)
+{
+    const QString logDir = base() + QStringLiteral("/log");
+    ASSERT_TRUE(QDir().mkpath(logDir));
+    QStringList logs;
+    for (int day = 1; day <= 7; ++day) {
+        logs << QStringLiteral("server-2000010%1-000000.log").arg(day);
+        writeFile(logDir + u'/' + logs.last(), "antiguo\n");
+    }
+    const qint64 bigLog = 6LL * 1024 * 1024;
+    {
+        QFile start(base() + QStringLiteral("/server.log"));
+        ASSERT_TRUE(start.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(start.resize(bigLog));
+    }
+
+    LocalServer server(base(), LocalServer::Options {false});
+    server.start();
+    const bool root = ::geteuid() == 0;
+    const passwd *pg = ::getpwnam("postgres");
+    const uid_t owner = root ? pg->pw_uid : ::geteuid();
+    for (const char *name : {"pg_hba.conf", "pg_ident.conf", "postgresql.auto.conf"}) {
+        SCOPED_TRACE(name);
+        const StatOf st = statOf(server.dataDir() + u'/' + QLatin1String(name));
+        EXPECT_TRUE(S_ISREG(st.mode));
+        EXPECT_EQ(st.mode & 07777, 0600u);
+        EXPECT_EQ(st.uid, owner);
+        if (root) {
+            EXPECT_EQ(st.gid, pg->pw_gid);
+        }
+    }
+    EXPECT_TRUE(QDir(server.dataDir()).entryList({QStringLiteral("*.tmp")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    EXPECT_EQ(QFileInfo(server.logFile() + QStringLiteral(".1")).size(), bigLog);
+    EXPECT_LT(QFileInfo(server.logFile()).size(), bigLog);
+    EXPECT_EQ(statOf(server.logFile()).uid, owner);
+    const QStringList kept
+        = QDir(server.logDir()).entryList({QStringLiteral("server-2000*.log")}, QDir::Files, QDir::Name);
+    EXPECT_EQ(kept, logs.mid(2));
+    EXPECT_GT(countRows(server), 0);
+    server.stop();
 }
 
 } // namespace
