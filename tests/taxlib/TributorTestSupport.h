@@ -4,6 +4,7 @@
 // the openssl tool, the fake agency (fake_agency.py), the library's settings
 // file pointing at it, and schema validation with xmllint.
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -256,10 +257,18 @@ public:
             args << QStringLiteral("--accept-expired");
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral("python3"), args);
-        while (m_port == 0 && m_process.waitForReadyRead(20000)) {
-            const QByteArray line = m_process.readLine().trimmed();
-            if (line.startsWith("PORT "))
-                m_port = line.mid(5).toInt();
+        // Python's start and the key loading can take long on a loaded
+        // machine: wait for the port line until the agency exits or two
+        // minutes pass.
+        const QDeadlineTimer deadline(120000);
+        while (m_port == 0 && !deadline.hasExpired()) {
+            if (!m_process.canReadLine() && !m_process.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+                break;
+            while (m_port == 0 && m_process.canReadLine()) {
+                const QByteArray line = m_process.readLine().trimmed();
+                if (line.startsWith("PORT "))
+                    m_port = line.mid(5).toInt();
+            }
         }
     }
     ~FakeAgency()
