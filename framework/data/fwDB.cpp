@@ -4,6 +4,7 @@
 #include <QMutexLocker>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QStringList>
 #include <atomic>
 
 #include "framework/data/fwSession.h"
@@ -101,19 +102,27 @@ void TfwConnection::Open()
     if (Connected())
         return;
     BuildConnectionString();
-    const sql::ServerAddress address = ServerAddressFor(m_serverName, m_userId);
+    sql::ServerAddress address = ServerAddressFor(m_serverName, m_userId);
+    address.tls = settings().DBServerTls;
+    const QString password = SupplyPassword();
+    QStringList options;
+    try {
+        options = sql::tlsConnectOptions(address.host, address.tls, !password.isEmpty());
+    } catch (const std::exception &e) {
+        throw sql::SqlError(sql::SqlError::Kind::LostConnection, QString(), QString(), QString::fromUtf8(e.what()));
+    }
+    if (m_connectionTimeout > 0)
+        options << QStringLiteral("connect_timeout=%1").arg(m_connectionTimeout);
     m_db->setHostName(address.host);
     m_db->setPort(address.port);
     m_db->setUserName(address.user);
     m_db->setDatabaseName(m_defaultDatabase);
-    m_db->setConnectOptions(
-        m_connectionTimeout > 0 ? QStringLiteral("connect_timeout=%1").arg(m_connectionTimeout) : QString());
-    const QString password = SupplyPassword();
+    m_db->setConnectOptions(options.join(u';'));
     // open(user, password) hands the password over without keeping it.
     if (!m_db->open(address.user, password)) {
         const QSqlError e = m_db->lastError();
-        throw sql::SqlError(
-            sql::SqlError::Kind::LostConnection, e.nativeErrorCode(), QString(), withoutSecret(e.text(), password));
+        throw sql::SqlError(sql::SqlError::Kind::LostConnection, e.nativeErrorCode(), QString(),
+            sql::connectionFailureText(address, m_defaultDatabase, withoutSecret(e.text(), password)));
     }
     try {
         // The set-up also applies the command time-out kept by the session.

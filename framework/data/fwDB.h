@@ -57,7 +57,9 @@ public:
     TfwConnection &operator=(const TfwConnection &) = delete;
 
     // Builds the connection string when closed, then connects and runs
-    // "SET ARITHABORT ON". Throws sql::SqlError on failure.
+    // "SET ARITHABORT ON". A server over the network is reached with the
+    // session's TLS settings (DBServerTls). Throws sql::SqlError on failure,
+    // its text in Spanish (sql::connectionFailureText).
     void Open();
     void Close();
     bool Connected() const;

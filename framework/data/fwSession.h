@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "framework/util/fwUiThread.h"
+#include "platform/sql/ServerTls.h"
 
 // The session: who works on which company of which database, and the
 // objects the shell opens for that (the session connection, the audit
@@ -55,6 +56,8 @@ struct TfwSessionValues {
     QString DBServerName; // empty: the embedded server
     QString DBName = QStringLiteral("TALVO");
     QString DBUserId; // empty: the operating-system user
+    // How a server over the network is checked (a socket folder has no TLS).
+    sql::TlsSettings DBServerTls;
     // Handed to the server only while connecting; never logged, traced or shown.
     QString DBPassword;
     // Command time-out in seconds of every new connection, query, command and
@@ -168,6 +171,7 @@ inline TfwSessionValue<QString, &TfwSessionValues::ApplicationTitle> Application
 inline TfwSessionValue<QString, &TfwSessionValues::DBServerName> DBServerName {"DBServerName"};
 inline TfwSessionValue<QString, &TfwSessionValues::DBName> DBName {"DBName"};
 inline TfwSessionValue<QString, &TfwSessionValues::DBUserId> DBUserId {"DBUserId"};
+inline TfwSessionValue<sql::TlsSettings, &TfwSessionValues::DBServerTls> DBServerTls {"DBServerTls"};
 inline TfwSessionValue<QString, &TfwSessionValues::DBPassword> DBPassword {"DBPassword"};
 inline TfwSessionValue<bool, &TfwSessionValues::AuditDataChanges> AuditDataChanges {"AuditDataChanges"};
 inline TfwSessionValue<bool, &TfwSessionValues::AuditAccessToModules> AuditAccessToModules {"AuditAccessToModules"};

@@ -20,17 +20,59 @@ QString quoteIdentifier(const QString &name)
 
 namespace {
 
-// What the user can do something about, in Spanish; the driver's own text
-// follows only when no known cause matches.
-QString connectionFailure(const ServerAddress &server, const QString &database, const QString &driverText)
+// A TLS failure in Spanish, empty when the driver's text is not one. The
+// driver's text follows the cause: it says which certificate and name.
+QString tlsFailureCause(const ServerAddress &server, const QString &driverText)
 {
-    const QString where = server.host.startsWith(u'/')
+    const QString caFile = effectiveCaFile(server.tls);
+    if (driverText.contains(QLatin1String("root certificate file"))
+        && (driverText.contains(QLatin1String("does not exist"))
+            || driverText.contains(QLatin1String("could not read"))))
+        return QStringLiteral("no se puede leer el certificado de la autoridad de certificación (CA) del servidor "
+                              "en el fichero %1; sin él no se puede comprobar la identidad del servidor.")
+            .arg(caFile);
+    if (driverText.contains(QLatin1String("could not get home directory to locate root certificate file")))
+        return QStringLiteral("no se sabe dónde está el certificado de la autoridad de certificación (CA) del "
+                              "servidor; indique su fichero en la configuración.");
+    if (driverText.contains(QLatin1String("server does not support SSL")))
+        return QStringLiteral("el servidor no admite conexiones cifradas (TLS) y esta conexión las exige.");
+    if (driverText.contains(QLatin1String("does not match host name"))
+        || driverText.contains(QLatin1String("could not get server's host name from server certificate")))
+        return QStringLiteral("el certificado del servidor no está hecho para el nombre %1: conecte con el nombre "
+                              "que figura en el certificado.")
+            .arg(server.host);
+    if (driverText.contains(QLatin1String("certificate verify failed")))
+        return QStringLiteral("el certificado del servidor no es válido o no lo firma la autoridad de certificación "
+                              "(CA) del fichero %1.")
+            .arg(caFile);
+    if (driverText.contains(QLatin1String("channel binding")))
+        return QStringLiteral("el servidor no autentica la contraseña con SCRAM ligado a la conexión cifrada "
+                              "(channel binding), y sin ello la contraseña no se entrega; el servidor debe usar "
+                              "scram-sha-256 para este usuario.");
+    if (driverText.contains(QLatin1String("SSL error")) || driverText.contains(QLatin1String("SSL SYSCALL")))
+        return QStringLiteral("no se pudo establecer la conexión cifrada (TLS) con el servidor.");
+    return QString();
+}
+
+} // namespace
+
+// What the user can do something about, in Spanish; the driver's own text
+// follows only when no known cause matches, or after a TLS cause.
+QString connectionFailureText(const ServerAddress &server, const QString &database, const QString &driverText)
+{
+    const QString where = isSocketFolder(server.host)
         ? QStringLiteral("el servidor de base de datos local (%1)").arg(server.host)
         : QStringLiteral("el servidor de base de datos %1, puerto %2").arg(server.host).arg(server.port);
     QString message = QStringLiteral("No se pudo conectar con %1").arg(where);
     if (!database.isEmpty())
         message += QStringLiteral(" (base de datos %1)").arg(database);
     message += u'.';
+    const QString detail = QStringLiteral("\nDetalle: ") + driverText.trimmed();
+    if (!isSocketFolder(server.host)) {
+        const QString tls = tlsFailureCause(server, driverText);
+        if (!tls.isEmpty())
+            return message + QStringLiteral("\nCausa: ") + tls + detail;
+    }
     struct Cause {
         const char *marker;
         const char *text;
@@ -56,18 +98,15 @@ QString connectionFailure(const ServerAddress &server, const QString &database, 
         return message + QStringLiteral("\nCausa: el usuario %1 no existe en el servidor.").arg(server.user);
     if (driverText.contains(QLatin1String("does not exist")) && driverText.contains(QLatin1String("database")))
         return message + QStringLiteral("\nCausa: la base de datos no existe.");
-    return message + QStringLiteral("\nDetalle: ") + driverText.trimmed();
+    return message + detail;
 }
+
+namespace {
 
 QSqlDatabase openDatabase(
     const QString &connectionName, const ServerAddress &server, const QString &database, const QString &shownDatabase)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
-    db.setHostName(server.host);
-    db.setPort(server.port);
-    db.setUserName(server.user);
-    db.setDatabaseName(database);
-    QStringList options;
+    QStringList options = tlsConnectOptions(server.host, server.tls, !server.password.isEmpty());
     if (server.connectTimeoutSeconds > 0)
         options << QStringLiteral("connect_timeout=%1").arg(server.connectTimeoutSeconds);
     // Literals are written for standard_conforming_strings = on, whatever the
@@ -81,6 +120,11 @@ QSqlDatabase openDatabase(
         name.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
         options << QStringLiteral("application_name='%1'").arg(name);
     }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    db.setHostName(server.host);
+    db.setPort(server.port);
+    db.setUserName(server.user);
+    db.setDatabaseName(database);
     db.setConnectOptions(options.join(u';'));
     if (!db.open(server.user, server.password)) {
         QString text = db.lastError().text();
@@ -88,7 +132,7 @@ QSqlDatabase openDatabase(
             text.replace(server.password, QStringLiteral("****"));
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
-        throw std::runtime_error(connectionFailure(server, shownDatabase, text).toStdString());
+        throw std::runtime_error(connectionFailureText(server, shownDatabase, text).toStdString());
     }
     QSqlQuery check(db);
     if (!check.exec(QStringLiteral("SHOW standard_conforming_strings")) || !check.next()

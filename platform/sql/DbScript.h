@@ -5,6 +5,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include "platform/sql/ServerTls.h"
+
 class QSqlDatabase;
 
 // Server helpers for the program's database: connections, existence,
@@ -24,12 +26,19 @@ struct ServerAddress {
     int connectTimeoutSeconds = 20; // a server that never answers is given up
     int statementTimeoutSeconds = 0; // 0: none
     QString applicationName {}; // shown in the server's list of sessions
+    TlsSettings tls {}; // a network server only; a socket folder has no TLS
 };
 
 // Opens (adds) a QPSQL connection under `connectionName`; throws a Spanish
 // text with the cause and the server's text on failure. The password is
-// never part of the error.
+// never part of the error. A network server is reached with the TLS of
+// `server.tls` (tlsConnectOptions).
 QSqlDatabase openConnection(const QString &connectionName, const ServerAddress &server, const QString &database);
+// The Spanish text of a connection that failed with the driver's
+// `driverText`: where, the cause the user can act upon when one is known, and
+// the driver's text when no cause is known or the cause is TLS's. `database`
+// empty: not named.
+QString connectionFailureText(const ServerAddress &server, const QString &database, const QString &driverText);
 bool databaseExists(const ServerAddress &server, const QString &database);
 // Creates `database` as a copy of `templateName` (empty: the server's
 // default template). True when it had to be created.

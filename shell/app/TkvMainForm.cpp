@@ -108,6 +108,7 @@ void TkvMainForm::LoadStartupSettings()
     // the default one: the key is formed before the command line is read.
     const InstallationSettings settings = ReadInstallationSettings(InstallationKey());
     state.SetConnectionSettings(settings.serverName, settings.userId, settings.password);
+    state.SetServerTls(settings.tls);
     state.SetLastCompany(settings.lastCompany);
     state.SetLastLogin(settings.lastLogin);
 }

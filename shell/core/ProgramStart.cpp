@@ -174,6 +174,10 @@ InstallationSettings ReadInstallationSettings(const QString &installationKey)
         TfwApplicationRegistry registry(installationKey);
         s.serverName = registry.ReadString(QStringLiteral("ServerName"), QString()).trimmed();
         s.userId = registry.ReadString(QStringLiteral("DabaBaseUserID"), QString()).trimmed();
+        // Only a mode written out weakens the check.
+        s.tls.mode = sql::tlsModeFromName(registry.ReadString(QStringLiteral("ServerSSLMode"), QString()))
+                         .value_or(sql::TlsMode::VerifyFull);
+        s.tls.caFile = registry.ReadString(QStringLiteral("ServerCAFile"), QString()).trimmed();
         s.lastCompany = registry.ReadInteger(QStringLiteral("EmpresaActiva"), 1);
         s.lastLogin = registry.ReadString(QStringLiteral("UsuarioActivo"), QStringLiteral("Admin"));
     }

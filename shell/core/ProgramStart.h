@@ -27,12 +27,13 @@ struct InstallationSettings {
     QString serverName; // empty or "(local)": the embedded server
     QString userId;
     QString password; // in memory only
+    sql::TlsSettings tls; // ServerSSLMode (any other text: verify-full), ServerCAFile
     int lastCompany = 1; // EmpresaActiva
     QString lastLogin = QStringLiteral("Admin"); // UsuarioActivo
 };
 
 // `ServerName` and `DabaBaseUserID` as text (a hand-written "host,port" is
-// not a list), the password (the keyring's, else `InitialKey` deciphered with
+// not a list), `ServerSSLMode` and `ServerCAFile`, the password (the keyring's, else `InitialKey` deciphered with
 // the key of this operating-system user, else the older
 // `DabaBaseUserPassword`, else the installation's DefaultDBPassword),
 // `EmpresaActiva` and `UsuarioActivo`.

@@ -4,6 +4,8 @@
 #include <QUuid>
 
 #include "framework/data/fwDB.h"
+#include "framework/data/fwSession.h"
+#include "shell/core/ProgramStart.h"
 
 namespace talvo {
 
@@ -18,6 +20,7 @@ sql::ServerAddress StartupServerAddress(
     sql::ServerAddress a = TfwConnection::ServerAddressFor(serverName, login);
     a.password = password;
     a.connectTimeoutSeconds = timeoutSeconds;
+    a.tls = Session().Values().DBServerTls;
     return a;
 }
 
@@ -52,6 +55,31 @@ QString ServerUnreachableText(const QString &serverName, const QString &reason)
 {
     return QStringLiteral("No hay conexión con el Servidor de SQL ") + serverName
         + QStringLiteral("\r\n\r\nMotivo:\r\n") + reason + QStringLiteral("\r\n\r\n¿Que desea hacer?");
+}
+
+QString UnverifiedConnectionText(const QString &serverName, const sql::TlsSettings &tls)
+{
+    if (IsEmbeddedServer(serverName) || sql::isSocketFolder(serverName.trimmed()))
+        return QString();
+    QString what;
+    switch (tls.mode) {
+    case sql::TlsMode::VerifyFull:
+        return QString();
+    case sql::TlsMode::VerifyCa:
+        what = QStringLiteral("no se comprueba que el certificado del servidor esté hecho para este nombre");
+        break;
+    case sql::TlsMode::Require:
+        what = QStringLiteral("va cifrada, pero no se comprueba el certificado del servidor");
+        break;
+    case sql::TlsMode::Prefer:
+    case sql::TlsMode::Allow:
+        what = QStringLiteral("no se comprueba el certificado del servidor y puede ir sin cifrar");
+        break;
+    case sql::TlsMode::Disable:
+        what = QStringLiteral("va sin cifrar y no se comprueba el servidor");
+        break;
+    }
+    return QStringLiteral("Conexión no verificada: %1 (ServerSSLMode=%2).").arg(what, sql::tlsModeName(tls.mode));
 }
 
 QString MissingDatabaseText(const QString &serverName, const QString &database)

@@ -18,9 +18,9 @@ constexpr int LocalLookUpTimeoutSeconds = 2;
 constexpr int ServerTestTimeoutSeconds = 10;
 
 // The address of a server by its name (parsed by TfwConnection alone), with
-// the password and time-out; an empty login on the embedded server is its
-// owner, elsewhere the operating-system user (no password: peer on a
-// socket, GSSAPI over the network).
+// the password, time-out and the session's TLS settings; an empty login on
+// the embedded server is its owner, elsewhere the operating-system user (no
+// password: peer on a socket, GSSAPI over the network).
 sql::ServerAddress StartupServerAddress(
     const QString &serverName, const QString &login, const QString &password, int timeoutSeconds);
 
@@ -32,6 +32,11 @@ void TestServerConnection(const QString &serverName, const QString &login, const
 QString FindLocalServer();
 
 QString ServerUnreachableText(const QString &serverName, const QString &reason);
+// What the server dialog says when the settings weaken the check of a server
+// over the network ("Conexión no verificada: ..." with the mode); empty when
+// the server's certificate is fully checked, and for the embedded server or
+// a socket folder, which use no TLS.
+QString UnverifiedConnectionText(const QString &serverName, const sql::TlsSettings &tls);
 QString MissingDatabaseText(const QString &serverName, const QString &database);
 
 } // namespace talvo

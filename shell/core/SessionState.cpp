@@ -29,6 +29,7 @@ void SessionState::SetStartupDefaults()
     v.DBServerName.clear();
     v.DBUserId.clear();
     v.DBPassword.clear();
+    v.DBServerTls = {};
     v.CurrentUserId = 0;
     v.CurrentCompany = 1;
     m_userCentre = DefaultCentre();
@@ -44,6 +45,11 @@ void SessionState::SetConnectionSettings(const QString &serverName, const QStrin
     v.DBServerName = serverName;
     v.DBUserId = login;
     v.DBPassword = password;
+}
+
+void SessionState::SetServerTls(const sql::TlsSettings &tls)
+{
+    Session().Set(&TfwSessionValues::DBServerTls, tls, "DBServerTls");
 }
 
 void SessionState::SetDatabaseName(const QString &name)

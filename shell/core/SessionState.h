@@ -43,6 +43,8 @@ public:
     void SetStartupDefaults();
 
     void SetConnectionSettings(const QString &serverName, const QString &login, const QString &password);
+    // How a server over the network is checked: the installation's settings.
+    void SetServerTls(const sql::TlsSettings &tls);
     void SetDatabaseName(const QString &name);
     // The application name of every connection: the title, " - " and the login being tried.
     void SetConnectingLogin(const QString &login);
@@ -55,6 +57,7 @@ public:
     QString DatabaseName() const { return Session().Values().DBName; }
     QString DatabaseLogin() const { return Session().Values().DBUserId; }
     QString DatabasePassword() const { return Session().Values().DBPassword; }
+    sql::TlsSettings ServerTls() const { return Session().Values().DBServerTls; }
 
     // The shell's own values.
     bool ServiceMode() const { return m_serviceMode; }

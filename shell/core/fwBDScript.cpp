@@ -627,6 +627,7 @@ TfwSessionValues ScriptConnectionSettings(const sql::ServerAddress &server)
         : server.host + u',' + QString::number(server.port);
     settings.DBUserId = server.user;
     settings.DBPassword = server.password;
+    settings.DBServerTls = server.tls;
     settings.ConnectionAppName = server.applicationName;
     return settings;
 }

@@ -47,6 +47,7 @@ TfrmServerConnect::TfrmServerConnect(QWidget *parent)
     , m_passwordCaption(new QLabel(QStringLiteral("Contraseña:"), this))
     , m_user(new QLineEdit(this))
     , m_password(new QLineEdit(this))
+    , m_unverified(new QLabel(this))
 {
     setWindowTitle(State().ApplicationTitle());
     m_database->setReadOnly(true);
@@ -54,6 +55,9 @@ TfrmServerConnect::TfrmServerConnect(QWidget *parent)
     m_server->addItems({QStringLiteral("(local)"), QStringLiteral("localhost")});
     m_server->setCurrentIndex(-1);
     m_password->setEchoMode(QLineEdit::Password);
+    m_unverified->setWordWrap(true);
+    m_unverified->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
+    m_unverified->hide();
 
     auto *header = new QLabel(QStringLiteral("Conectar con Servidor SQL Server"), this);
     QFont bold = header->font();
@@ -64,6 +68,7 @@ TfrmServerConnect::TfrmServerConnect(QWidget *parent)
     auto *serverGroup = new QGroupBox(QStringLiteral(" Servidor Base Datos  SQL Server "), this);
     auto *form = new QFormLayout(serverGroup);
     form->addRow(QStringLiteral("Nombre Servidor:"), m_server);
+    form->addRow(m_unverified);
     form->addRow(m_integrated);
     form->addRow(m_withLogin);
     form->addRow(m_userCaption, m_user);
@@ -78,6 +83,7 @@ TfrmServerConnect::TfrmServerConnect(QWidget *parent)
     layout->addWidget(serverGroup);
     layout->addWidget(buttons);
 
+    connect(m_server, &QComboBox::editTextChanged, this, &TfrmServerConnect::showUnverified);
     connect(m_integrated, &QRadioButton::clicked, this, &TfrmServerConnect::chooseIntegrated);
     connect(m_withLogin, &QRadioButton::clicked, this, &TfrmServerConnect::chooseLogin);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
@@ -129,6 +135,19 @@ QString TfrmServerConnect::Password() const
 bool TfrmServerConnect::IntegratedSecurity() const
 {
     return m_integrated->isChecked();
+}
+
+QString TfrmServerConnect::UnverifiedText() const
+{
+    return m_unverified->isHidden() ? QString() : m_unverified->text();
+}
+
+void TfrmServerConnect::showUnverified()
+{
+    // The settings the test connection and the program use.
+    const QString text = UnverifiedConnectionText(ServerName(), State().ServerTls());
+    m_unverified->setText(text);
+    m_unverified->setHidden(text.isEmpty());
 }
 
 void TfrmServerConnect::showEvent(QShowEvent *event)

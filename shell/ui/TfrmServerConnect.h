@@ -10,7 +10,9 @@ class QRadioButton;
 namespace talvo {
 
 // Asks for the database server and how to log in to it; closes with OK only
-// after a test connection succeeded.
+// after a test connection succeeded. When the installation's settings weaken
+// the check of a server over the network, a line under the server's name
+// says that the connection is not verified.
 class TfrmServerConnect final : public QDialog {
     Q_OBJECT
 public:
@@ -24,6 +26,8 @@ public:
     QString UserId() const;
     QString Password() const;
     bool IntegratedSecurity() const;
+    // The not-verified line as shown; empty when hidden.
+    QString UnverifiedText() const;
 
     // The proposals of the show step (local look-up, choice of security).
     void PrepareShow();
@@ -38,6 +42,7 @@ protected:
 private:
     void chooseIntegrated();
     void chooseLogin();
+    void showUnverified();
 
     QLineEdit *m_database;
     QComboBox *m_server;
@@ -47,6 +52,7 @@ private:
     QLabel *m_passwordCaption;
     QLineEdit *m_user;
     QLineEdit *m_password;
+    QLabel *m_unverified;
     bool m_prepared = false;
 };
 

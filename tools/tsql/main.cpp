@@ -38,7 +38,11 @@ const QString helpText
                      "  --port <número>    Puerto del servidor (5432 si no se indica).\n"
                      "  --user <usuario>   Usuario (PGUSER, o postgres si no se indica).\n"
                      "\n"
-                     "La contraseña, si hace falta, se toma de la variable PGPASSWORD.\n");
+                     "La contraseña, si hace falta, se toma de la variable PGPASSWORD.\n"
+                     "Un servidor en la red se conecta con TLS y se comprueba su certificado con la\n"
+                     "autoridad de certificación del fichero PGSSLROOTCERT (~/.postgresql/root.crt si\n"
+                     "no se indica); PGSSLMODE puede indicar un modo más débil (verify-ca, require,\n"
+                     "prefer, allow, disable).\n");
 
 // Statements longer than this are shortened in error messages: a generated
 // statement may be megabytes long.
@@ -187,6 +191,9 @@ int main(int argc, char **argv)
         server.user = parser.isSet(QStringLiteral("user")) ? parser.value(QStringLiteral("user"))
                                                            : qEnvironmentVariable("PGUSER", QStringLiteral("postgres"));
         server.password = qEnvironmentVariable("PGPASSWORD");
+        server.tls.mode
+            = talvo::sql::tlsModeFromName(qEnvironmentVariable("PGSSLMODE")).value_or(talvo::sql::TlsMode::VerifyFull);
+        server.tls.caFile = qEnvironmentVariable("PGSSLROOTCERT");
         try {
             QSqlDatabase db
                 = talvo::sql::openConnection(QStringLiteral("tsql"), server, parser.value(QStringLiteral("db")));

@@ -12,6 +12,7 @@ struct SessionGuard {
     QString name = DBName;
     QString dbUserId = DBUserId;
     QString password = DBPassword;
+    sql::TlsSettings tls = DBServerTls;
     QString appName = ConnectionAppName;
     int company = CurrentCompany;
     QString companyName = CurrentCompanyName;
@@ -24,6 +25,7 @@ struct SessionGuard {
         DBName = name;
         DBUserId = dbUserId;
         DBPassword = password;
+        DBServerTls = tls;
         ConnectionAppName = appName;
         CurrentCompany = company;
         CurrentCompanyName = companyName;

@@ -2,9 +2,16 @@
 
 #include <QSqlQuery>
 #include <QThread>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "framework/data/fwSession.h"
 #include "framework/util/fwUiThread.h"
@@ -118,6 +125,141 @@ TEST_F(ConnectionTest, FailedConnectRaisesWithoutThePassword)
         EXPECT_FALSE(e.serverMessage().isEmpty());
     }
     EXPECT_FALSE(conn.Connected());
+}
+
+// A listener on 127.0.0.1 for one client: it answers "no" to each request
+// for encryption (TLS or GSSAPI) and records what the client asked for,
+// closing at the first plain start-up message.
+class EncryptionProbe final {
+public:
+    EncryptionProbe()
+        : m_state(std::make_shared<State>())
+    {
+        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr {};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof addr;
+        if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0
+            || ::listen(m_listen, 4) != 0 || ::getsockname(m_listen, reinterpret_cast<sockaddr *>(&addr), &length) != 0)
+            return;
+        m_port = ntohs(addr.sin_port);
+        m_thread = std::thread([state = m_state, listen = m_listen] { serve(listen, *state); });
+    }
+    ~EncryptionProbe()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_listen >= 0)
+            ::close(m_listen);
+    }
+    EncryptionProbe(const EncryptionProbe &) = delete;
+    EncryptionProbe &operator=(const EncryptionProbe &) = delete;
+
+    int port() const { return m_port; }
+    // What the client sent, in order ("tls", "gssapi", "startup"), once it
+    // has gone.
+    QStringList requests()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        const std::lock_guard lock(m_state->mutex);
+        return m_state->seen;
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        QStringList seen;
+    };
+
+    static bool readAll(int fd, unsigned char *buffer, size_t size)
+    {
+        size_t done = 0;
+        while (done < size) {
+            pollfd p {fd, POLLIN, 0};
+            if (::poll(&p, 1, 120000) <= 0)
+                return false;
+            const ssize_t n = ::read(fd, buffer + done, size - done);
+            if (n <= 0)
+                return false;
+            done += static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+    static void serve(int listen, State &state)
+    {
+        pollfd p {listen, POLLIN, 0};
+        if (::poll(&p, 1, 120000) <= 0)
+            return;
+        const int client = ::accept4(listen, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0)
+            return;
+        unsigned char head[8];
+        while (readAll(client, head, sizeof head)) {
+            const quint32 code
+                = (quint32(head[4]) << 24) | (quint32(head[5]) << 16) | (quint32(head[6]) << 8) | head[7];
+            const QString what = code == 80877103 ? QStringLiteral("tls")
+                : code == 80877104                ? QStringLiteral("gssapi")
+                                                  : QStringLiteral("startup");
+            {
+                const std::lock_guard lock(state.mutex);
+                state.seen << what;
+            }
+            if (what == QLatin1String("startup") || ::write(client, "N", 1) != 1)
+                break;
+        }
+        ::close(client);
+    }
+
+    std::shared_ptr<State> m_state;
+    int m_listen = -1;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+// A server over the network gets the session's TLS settings: by default the
+// connection asks for TLS and goes no further without it, saying so in
+// Spanish; only a weaker mode set on purpose starts in the clear.
+TEST_F(ConnectionTest, NetworkServerIsAskedForTlsAsTheSessionSays)
+{
+    struct Case {
+        sql::TlsMode mode;
+        const char *lastRequest;
+        const char *cause;
+    };
+    const Case cases[] = {
+        {sql::TlsMode::VerifyFull, "tls", "el servidor no admite conexiones cifradas (TLS)"},
+        {sql::TlsMode::Disable, "startup", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(sql::tlsModeName(c.mode).toStdString());
+        EncryptionProbe probe;
+        ASSERT_GT(probe.port(), 0);
+        DBServerName = QStringLiteral("127.0.0.1,%1").arg(probe.port());
+        DBPassword = QStringLiteral("MuySecreta");
+        DBServerTls = sql::TlsSettings {c.mode, QString()};
+        TfwConnection conn;
+        conn.SetConnectionTimeout(120);
+        try {
+            conn.Open();
+            ADD_FAILURE() << "connected to the probe";
+        } catch (const sql::SqlError &e) {
+            const QString text = QString::fromUtf8(e.what());
+            EXPECT_TRUE(
+                text.startsWith(QStringLiteral("No se pudo conectar con el servidor de base de datos 127.0.0.1")))
+                << e.what();
+            if (c.cause) {
+                EXPECT_TRUE(text.contains(QString::fromUtf8(c.cause))) << e.what();
+            }
+            EXPECT_FALSE(text.contains(QStringLiteral("MuySecreta"))) << e.what();
+        }
+        const QStringList requests = probe.requests();
+        ASSERT_FALSE(requests.isEmpty());
+        EXPECT_EQ(requests.last(), QString::fromUtf8(c.lastRequest)) << requests.join(u' ').toStdString();
+        EXPECT_EQ(requests.contains(QStringLiteral("startup")), c.mode == sql::TlsMode::Disable);
+    }
 }
 
 TEST_F(ConnectionTest, EmptyDefaultDatabaseIsTheLoginsOwn)

@@ -10,6 +10,8 @@
 #include "framework/data/fwRegist.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/util/Xtea.h"
+#include "shell/core/ServerConnection.h"
+#include "shell/core/SessionState.h"
 #include "shell/core/fwBDScript.h"
 #include "tests/support/TestDatabase.h"
 
@@ -137,6 +139,46 @@ TEST_F(InstallationSettingsTest, ServerNamesAreTextForTheOneParser)
     }
     writeIni("[Software]\nTALVO\\TALVOSQL\\DB_TALVO\\ServerName=(local)\n");
     EXPECT_TRUE(talvo::IsEmbeddedServer(talvo::ReadInstallationSettings(talvo::InstallationKey()).serverName));
+}
+
+// The TLS settings sit beside the server's: only a mode written out weakens
+// the check, and what is read reaches every address the start-up makes (the
+// server step, the test of the server dialog, the creation script's runner).
+TEST_F(InstallationSettingsTest, TlsSettingsReachEveryStartUpAddress)
+{
+    using talvo::sql::TlsMode;
+    struct Case {
+        const char *lines;
+        TlsMode mode;
+        const char *caFile;
+    };
+    const Case cases[] = {
+        {"", TlsMode::VerifyFull, ""},
+        {"ServerSSLMode=require\n", TlsMode::Require, ""},
+        {"ServerSSLMode=Verify-CA\nServerCAFile=/etc/talvo/ca.crt\n", TlsMode::VerifyCa, "/etc/talvo/ca.crt"},
+        {"ServerSSLMode=sin-cifrar\n", TlsMode::VerifyFull, ""},
+        {"ServerSSLMode=\nServerCAFile=\"/srv/CA del servidor.pem\"\n", TlsMode::VerifyFull,
+            "/srv/CA del servidor.pem"},
+    };
+    talvo::SessionState &state = talvo::State();
+    const talvo::sql::TlsSettings before = state.ServerTls();
+    for (const Case &c : cases) {
+        QByteArray ini = "[Software]\nTALVO\\TALVOSQL\\DB_TALVO\\ServerName=db.example.com\n";
+        for (const QByteArray &line : QByteArray(c.lines).split('\n')) {
+            if (!line.isEmpty())
+                ini += "TALVO\\TALVOSQL\\DB_TALVO\\" + line + '\n';
+        }
+        writeIni(ini);
+        const talvo::InstallationSettings s = talvo::ReadInstallationSettings(talvo::InstallationKey());
+        const talvo::sql::TlsSettings expected {c.mode, QString::fromUtf8(c.caFile)};
+        EXPECT_EQ(s.tls, expected) << c.lines;
+        state.SetServerTls(s.tls);
+        const talvo::sql::ServerAddress address
+            = talvo::StartupServerAddress(s.serverName, s.userId, s.password, talvo::ServerStepTimeoutSeconds);
+        EXPECT_EQ(address.tls, expected) << c.lines;
+        EXPECT_EQ(talvo::ScriptConnectionSettings(address).DBServerTls, expected) << c.lines;
+    }
+    state.SetServerTls(before);
 }
 
 // The password of a configured server reaches the connection: the stored

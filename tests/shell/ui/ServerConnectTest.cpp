@@ -6,6 +6,7 @@
 #include "framework/data/fwRegist.h"
 #include "framework/forms/core/fwMessages.h"
 #include "shell/core/ProgramStart.h"
+#include "shell/core/SessionState.h"
 #include "shell/ui/TSplashForm.h"
 #include "shell/ui/TfrmServerConnect.h"
 #include "tests/support/TestDatabase.h"
@@ -88,6 +89,53 @@ TEST_F(ServerConnectTest, AcceptTestsTheConnection)
         EXPECT_EQ(dialog.ServerName(), server.host);
         EXPECT_EQ(dialog.UserId(), server.user);
     }
+}
+
+// The dialog says so when the installation's settings weaken the check of a
+// server over the network, and follows the name as it is typed: the
+// embedded server and socket folders use no TLS.
+TEST_F(ServerConnectTest, UnverifiedConnectionIsShown)
+{
+    using talvo::sql::TlsMode;
+    struct Case {
+        const char *server;
+        TlsMode mode;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"db.example.com", TlsMode::VerifyFull, ""},
+        {"db.example.com", TlsMode::VerifyCa,
+            "Conexión no verificada: no se comprueba que el certificado del servidor esté hecho para este nombre "
+            "(ServerSSLMode=verify-ca)."},
+        {"db.example.com,5433", TlsMode::Require,
+            "Conexión no verificada: va cifrada, pero no se comprueba el certificado del servidor "
+            "(ServerSSLMode=require)."},
+        {"10.0.0.5", TlsMode::Prefer,
+            "Conexión no verificada: no se comprueba el certificado del servidor y puede ir sin cifrar "
+            "(ServerSSLMode=prefer)."},
+        {"db.example.com", TlsMode::Disable,
+            "Conexión no verificada: va sin cifrar y no se comprueba el servidor (ServerSSLMode=disable)."},
+        {"(local)", TlsMode::Disable, ""},
+        {"", TlsMode::Disable, ""},
+        {"/var/run/postgresql", TlsMode::Disable, ""},
+    };
+    talvo::SessionState &state = talvo::State();
+    const talvo::sql::TlsSettings before = state.ServerTls();
+    for (const Case &c : cases) {
+        state.SetServerTls({c.mode, QString()});
+        talvo::TfrmServerConnect dialog;
+        dialog.SetServerName(QString::fromUtf8(c.server));
+        EXPECT_EQ(dialog.UnverifiedText(), QString::fromUtf8(c.shown)) << c.server;
+    }
+    {
+        state.SetServerTls({TlsMode::Require, QString()});
+        talvo::TfrmServerConnect dialog;
+        dialog.SetServerName(QStringLiteral("db.example.com"));
+        EXPECT_FALSE(dialog.UnverifiedText().isEmpty());
+        dialog.SetServerName(QStringLiteral("/var/run/postgresql"));
+        EXPECT_TRUE(dialog.UnverifiedText().isEmpty());
+    }
+    state.SetServerTls(before);
 }
 
 TEST_F(ServerConnectTest, SplashStatusAndVersion)
