@@ -1,6 +1,7 @@
 #include "masterdata/BalanceRegeneration.h"
 
 #include "framework/data/fwDB.h"
+#include "framework/data/fwTransaction.h"
 #include "framework/util/fwException.h"
 
 namespace talvo {
@@ -40,15 +41,10 @@ void RegenerateBalances(TfwConnection &connection, int company, int levels, ILed
     if (levels == 5)
         steps.DeleteAccountsOfLength(connection, company, 5);
     steps.RegenerateHigherLevelAccounts(connection, company);
-    connection.BeginTrans();
-    try {
-        steps.RegenerateLedgerBalanceViews(connection);
-        steps.RegenerateBankBalanceView(connection);
-        connection.CommitTrans();
-    } catch (...) {
-        connection.RollbackTrans();
-        throw;
-    }
+    TfwTransaction transaction(connection);
+    steps.RegenerateLedgerBalanceViews(connection);
+    steps.RegenerateBankBalanceView(connection);
+    transaction.Commit();
 }
 
 } // namespace talvo

@@ -3,10 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <memory>
+#include <optional>
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwDataComponent.h"
+#include "framework/data/fwTransaction.h"
 #include "framework/util/fwTxtFil.h"
 #include "framework/util/fwUtilsTexts.h"
 #include "masterdata/dmAuxiliares.h"
@@ -76,38 +78,6 @@ bool rfIsDuplicateKey(const sql::SqlError &e)
     return e.sqlState() == QLatin1String("23505");
 }
 
-// Rolls back the open transaction unless it was committed.
-class RfOpenBatch final {
-public:
-    explicit RfOpenBatch(TfwConnection &connection)
-        : m_connection(connection)
-    {
-        begin();
-    }
-    ~RfOpenBatch()
-    {
-        if (m_open)
-            m_connection.RollbackTrans();
-    }
-    RfOpenBatch(const RfOpenBatch &) = delete;
-    RfOpenBatch &operator=(const RfOpenBatch &) = delete;
-
-    void commit()
-    {
-        m_connection.CommitTrans();
-        m_open = false;
-    }
-    void begin()
-    {
-        m_connection.BeginTrans();
-        m_open = true;
-    }
-
-private:
-    TfwConnection &m_connection;
-    bool m_open = false;
-};
-
 } // namespace
 
 QString StartupFilePath(const QString &name)
@@ -161,12 +131,13 @@ void ImportPostalCodesFile(TfwConnection &connection, const QString &fileName, c
     if (progress.task)
         progress.task(QStringLiteral("Cargando Tabla de Codigos Postales"));
     dataset::DataSet *data = codes->DataSet();
-    RfOpenBatch batch(connection);
+    std::optional<TfwTransaction> batch;
+    batch.emplace(connection);
     int linesInBatch = 0;
     for (; !file->Eof(); file->Next()) {
         if (++linesInBatch > PostalCodesBatchLines) {
-            batch.commit();
-            batch.begin();
+            batch->Commit();
+            batch.emplace(connection);
             linesInBatch = 1;
             // The committed rows need not stay in memory.
             codes->Close();
@@ -182,7 +153,7 @@ void ImportPostalCodesFile(TfwConnection &connection, const QString &fileName, c
         }
         rfReport(progress.step);
     }
-    batch.commit();
+    batch->Commit();
 }
 
 void ImportBankBICFile(TfwConnection &connection, const QString &fileName, const TImportProgress &progress)
@@ -197,7 +168,7 @@ void ImportBankBICFile(TfwConnection &connection, const QString &fileName, const
         progress.begin(total);
     if (progress.task)
         progress.task(QStringLiteral("Cargando Tabla Bancos (BIC)"));
-    RfOpenBatch transaction(connection);
+    TfwTransaction transaction(connection);
     for (; !file->Eof(); file->Next()) {
         const QStringList f = rfSplitFields(file->TextLine, 3);
         if (!f.at(0).isEmpty()) {
@@ -206,7 +177,7 @@ void ImportBankBICFile(TfwConnection &connection, const QString &fileName, const
         }
         rfReport(progress.step);
     }
-    transaction.commit();
+    transaction.Commit();
 }
 
 void RegisterReferenceTableLoaders()

@@ -5,6 +5,7 @@
 #include <QSettings>
 #include <memory>
 
+#include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwUserStore.h"
 #include "framework/util/SecretBox.h"
 #include "framework/util/fwException.h"
@@ -185,17 +186,12 @@ QString StoreWebShopParams(sql::SqlSession *session, const TPrestaShopParams &va
     try {
         TfwModuleUserStore store(session, moduleId(), TfwModuleUserStore::CommonUser);
         store.Load();
-        session->BeginTrans();
-        try {
-            store.WriteStringOrRaise(kURL, values.URL);
-            store.WriteStringOrRaise(kTokenProductos, EncipherShopToken(kTokenProductos, values.TokenProductos, key));
-            store.WriteStringOrRaise(kTokenClientes, EncipherShopToken(kTokenClientes, values.TokenClientes, key));
-            store.WriteStringOrRaise(kTokenPedidos, EncipherShopToken(kTokenPedidos, values.TokenPedidos, key));
-            session->CommitTrans();
-        } catch (...) {
-            session->RollbackTrans();
-            throw;
-        }
+        TfwTransaction transaction(*session);
+        store.WriteStringOrRaise(kURL, values.URL);
+        store.WriteStringOrRaise(kTokenProductos, EncipherShopToken(kTokenProductos, values.TokenProductos, key));
+        store.WriteStringOrRaise(kTokenClientes, EncipherShopToken(kTokenClientes, values.TokenClientes, key));
+        store.WriteStringOrRaise(kTokenPedidos, EncipherShopToken(kTokenPedidos, values.TokenPedidos, key));
+        transaction.Commit();
     } catch (...) {
         // Nothing was stored with a key made for this save: it goes too, so
         // the next first save still says where the key belongs.

@@ -2,10 +2,13 @@
 
 #include <limits>
 
+#include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
+#include "framework/data/fwTransaction.h"
 #include "framework/util/fwException.h"
 #include "framework/util/fwUtilsDates.h"
 #include "platform/core/FormatDateTime.h"
+#include "platform/sql/SqlSession.h"
 #include "shell/core/Routines.h"
 #include "shell/core/dmUsuarios.h"
 
@@ -32,6 +35,20 @@ struct CancelPendingCounterEdit {
         }
     }
 };
+
+// The wait for another session's counter row outlasted the statement or
+// lock time-out.
+bool counterWaitTimedOut(const sql::SqlError &e)
+{
+    return e.sqlState() == QLatin1String("57014") || e.sqlState() == QLatin1String("55P03");
+}
+
+EfwException counterBusyError(int code, int series)
+{
+    return EfwException(QStringLiteral("El contador de ") + CounterDescription(code, series)
+        + QStringLiteral(" está siendo usado por otro usuario y no se ha podido obtener un número a tiempo. "
+                         "No se ha guardado nada; inténtelo de nuevo."));
+}
 
 } // namespace
 
@@ -237,6 +254,38 @@ void TdcContadores::createCounter(int code, int series, const QDate &date, const
     Post();
 }
 
+void TdcContadores::createMissingCounter(
+    int code, int series, const QDate &date, const QString &defaultMask, int company)
+{
+    try {
+        TfwTransaction creation(*Connection());
+        createCounter(code, series, date, defaultMask, company);
+        creation.Commit();
+    } catch (const sql::SqlError &e) {
+        if (counterWaitTimedOut(e))
+            throw counterBusyError(code, series);
+        // Another session made the same counter meanwhile (its insert made
+        // this one wait until it committed): numbering goes on from its row.
+        if (e.kind() != sql::SqlError::Kind::UniqueViolation)
+            throw;
+    }
+}
+
+void TdcContadores::lockCounters(int company, int code, int series)
+{
+    try {
+        Connection()->ADOConnection().execute(
+            QStringLiteral("UPDATE Contadores SET Activo = Activo"
+                           " WHERE Empresa = :EMPRESA AND Codigo = :CODIGO AND Serie = :SERIE"),
+            {{QStringLiteral("EMPRESA"), company}, {QStringLiteral("CODIGO"), code},
+                {QStringLiteral("SERIE"), series}});
+    } catch (const sql::SqlError &e) {
+        if (counterWaitTimedOut(e))
+            throw counterBusyError(code, series);
+        throw;
+    }
+}
+
 void TdcContadores::NextNumber(
     int code, int series, QDate date, bool checkChronology, const QString &defaultMask, int company, QString &number)
 {
@@ -245,14 +294,24 @@ void TdcContadores::NextNumber(
     if (Active())
         Cancel();
     const int selectCompany = company != 0 ? company : int(CurrentCompany);
+    // The caller's transaction, or one of its own when there is none: the
+    // counter rows stay locked to its end, so a number is given once and a
+    // rolled-back transaction gives its number back. Another session
+    // numbering from the same counter waits here.
+    TfwTransaction transaction(*Connection());
+    lockCounters(selectCompany, code, series);
     if (!selectCounters(selectCompany, code, series) || IsEmpty()) {
-        createCounter(code, series, date, defaultMask, company);
+        createMissingCounter(code, series, date, defaultMask, company);
+        lockCounters(selectCompany, code, series);
         if (!selectCounters(selectCompany, code, series) || IsEmpty())
             throw EfwException(QStringLiteral("Error Creando contador ") + CounterDescription(code, series));
     }
     if (!findCounterInForce(code, series, date)) {
-        if (series == 0)
+        if (series == 0) {
+            // A counter created above is kept; the number is left unchanged.
+            transaction.Commit();
             return;
+        }
         throw EfwException(QStringLiteral("No hay contador de ") + CounterDescription(code, series)
             + QStringLiteral(" disponible para esta fecha: ") + DateToStr(date)
             + QStringLiteral(". Si es necesario puede ampliar el contador o crear uno nuevo."));
@@ -278,12 +337,16 @@ void TdcContadores::NextNumber(
         throw EfwException(QStringLiteral("El contador de ") + CounterDescription(code, series)
             + QStringLiteral(" no admite ser incrementado con esta fecha, porque se romperia el orden cronologico. "));
 
-    CancelPendingCounterEdit cancel {this};
-    Edit();
-    UltimoUsado->setAsString(newNumber);
-    FechaUltUsado->setAsDateTime(counterDay(date));
-    Post();
-    number = UltimoUsado->AsString();
+    {
+        CancelPendingCounterEdit cancel {this};
+        Edit();
+        UltimoUsado->setAsString(newNumber);
+        FechaUltUsado->setAsDateTime(counterDay(date));
+        Post();
+    }
+    const QString taken = UltimoUsado->AsString();
+    transaction.Commit();
+    number = taken;
 }
 
 bool TdcContadores::HasActiveCounter(int code, int series, QDate date)
@@ -303,6 +366,8 @@ bool TdcContadores::UndoLastNumber(int code, int series, QDate date, const QStri
         Cancel();
     if (date.isNull())
         return false;
+    TfwTransaction transaction(*Connection());
+    lockCounters(CurrentCompany, code, series);
     if (!selectCounters(CurrentCompany, code, series) || !findCounterInForce(code, series, date))
         return false;
     if (UltimoUsado->AsString() != number)
@@ -311,10 +376,13 @@ bool TdcContadores::UndoLastNumber(int code, int series, QDate date, const QStri
     int value = 0;
     int width = 0;
     SplitDocumentNumber(number, prefix, value, width);
-    CancelPendingCounterEdit cancel {this};
-    Edit();
-    UltimoUsado->setAsString(JoinDocumentNumber(prefix, qint64(value) - Incremento->AsInteger(), width));
-    Post();
+    {
+        CancelPendingCounterEdit cancel {this};
+        Edit();
+        UltimoUsado->setAsString(JoinDocumentNumber(prefix, qint64(value) - Incremento->AsInteger(), width));
+        Post();
+    }
+    transaction.Commit();
     return true;
 }
 

@@ -24,11 +24,13 @@ void SplitDocumentNumber(const QString &text, QString &prefix, int &value, int &
 QString JoinDocumentNumber(const QString &prefix, qint64 value, int width);
 
 // The document-number counters of every numbered document and master: a
-// counter per company, document code, series and starting date. Numbers
-// are issued on the component's own query under optimistic locking, with no
-// transaction of its own: a concurrent change of the counter row makes the
-// post fail with the data-set layer's row-changed error, so a number is
-// never issued twice.
+// counter per company, document code, series and starting date. A number is
+// taken in the caller's transaction (one of its own when there is none)
+// after locking the counter's rows, which stay locked to the end of that
+// transaction: two sessions never get one number, the later one waits for
+// the first to end, and a rolled-back transaction gives its number back, so
+// the committed numbers have no gaps. A wait beyond the statement time-out
+// fails with a message and takes nothing.
 class TdcContadores : public TfwDataComponent {
     Q_OBJECT
 public:
@@ -73,6 +75,11 @@ private:
     // Moves to the first active counter starting on or before `date`.
     bool findCounterInForce(int code, int series, const QDate &date);
     void createCounter(int code, int series, const QDate &date, const QString &defaultMask, int company);
+    // Creates the counter unless another session has just created it.
+    void createMissingCounter(int code, int series, const QDate &date, const QString &defaultMask, int company);
+    // Locks the counter rows of the code and series (waiting for a session
+    // that holds them) so that what is read next is current.
+    void lockCounters(int company, int code, int series);
 };
 
 } // namespace talvo

@@ -8,6 +8,7 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
+#include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwMessages.h"
 #include "platform/core/MessageError.h"
 #include "shell/core/dmUsuarios.h"
@@ -410,34 +411,29 @@ void CreateDefaultVariantTemplates(TfwConnection *connection)
         &owner, QStringLiteral("dcDefaultTemplateValues"), connection);
     // A template without its values would keep the list from ever completing
     // it, so every row goes in together or none does.
-    connection->BeginTrans();
-    try {
-        for (const TemplateRow &t : defaultTemplates()) {
-            templates->OpenAndAppend();
-            templates->Codigo->setAsString(t.codigo);
-            templates->Descripcion->setAsString(t.descripcion);
-            TfwStringField *definitions[]
-                = {templates->Variante1Definicion, templates->Variante2Definicion, templates->Variante3Definicion};
-            for (int d = 0; d < 3; ++d) {
-                if (!t.definicion[d].isEmpty())
-                    definitions[d]->setAsString(t.definicion[d]);
-            }
-            templates->Post();
-            for (int d = 0; d < 3; ++d) {
-                for (const QString &value : t.valores[d].split(u';', Qt::SkipEmptyParts)) {
-                    values->OpenAndAppend();
-                    values->CodPlantilla->setAsString(t.codigo);
-                    values->NumVariante->setAsInteger(d + 1);
-                    values->Atributo->setAsString(value);
-                    values->Post();
-                }
+    TfwTransaction transaction(*connection);
+    for (const TemplateRow &t : defaultTemplates()) {
+        templates->OpenAndAppend();
+        templates->Codigo->setAsString(t.codigo);
+        templates->Descripcion->setAsString(t.descripcion);
+        TfwStringField *definitions[]
+            = {templates->Variante1Definicion, templates->Variante2Definicion, templates->Variante3Definicion};
+        for (int d = 0; d < 3; ++d) {
+            if (!t.definicion[d].isEmpty())
+                definitions[d]->setAsString(t.definicion[d]);
+        }
+        templates->Post();
+        for (int d = 0; d < 3; ++d) {
+            for (const QString &value : t.valores[d].split(u';', Qt::SkipEmptyParts)) {
+                values->OpenAndAppend();
+                values->CodPlantilla->setAsString(t.codigo);
+                values->NumVariante->setAsInteger(d + 1);
+                values->Atributo->setAsString(value);
+                values->Post();
             }
         }
-    } catch (...) {
-        connection->RollbackTrans();
-        throw;
     }
-    connection->CommitTrans();
+    transaction.Commit();
 }
 
 } // namespace talvo

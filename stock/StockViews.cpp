@@ -4,6 +4,7 @@
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
+#include "framework/data/fwTransaction.h"
 #include "platform/sql/SqlLiteral.h"
 #include "shell/core/ViewRegeneration.h"
 
@@ -35,20 +36,10 @@ void runWithoutTimeout(TfwConnection &connection, const QString &sql)
 void rebuildSummaries(TfwConnection &connection, const QString &status, const QStringList &summaries)
 {
     const RegenerationStatus shown(status);
-    connection.BeginTrans();
-    try {
-        for (const QString &summary : summaries)
-            runWithoutTimeout(connection, QStringLiteral("EXEC talvo_summary_rebuild ") + sql::quotedString(summary));
-        connection.CommitTrans();
-    } catch (...) {
-        try {
-            connection.RollbackTrans();
-        } catch (...) {
-            // A lost connection has rolled back already; its error is the
-            // one to report.
-        }
-        throw;
-    }
+    TfwTransaction transaction(connection);
+    for (const QString &summary : summaries)
+        runWithoutTimeout(connection, QStringLiteral("EXEC talvo_summary_rebuild ") + sql::quotedString(summary));
+    transaction.Commit();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "framework/data/fwSQL.h"
 #include "framework/data/fwScriptHost.h"
 #include "framework/data/fwSession.h"
+#include "framework/data/fwTransaction.h"
 #include "platform/dataset/core/DataSource.h"
 #include "platform/sql/SqlLiteral.h"
 #include "platform/sql/SqlSession.h"
@@ -64,17 +65,12 @@ private:
                 m_dc->writeAudit(*audit);
             return;
         }
-        session->BeginTrans();
-        try {
-            write();
-            if (audit->action == TAuditComponent::Insert && writtenKey)
-                audit->keyText = writtenKey();
-            m_dc->writeAudit(*audit);
-            session->CommitTrans();
-        } catch (...) {
-            session->RollbackTrans();
-            throw;
-        }
+        TfwTransaction transaction(*session);
+        write();
+        if (audit->action == TAuditComponent::Insert && writtenKey)
+            audit->keyText = writtenKey();
+        m_dc->writeAudit(*audit);
+        transaction.Commit();
     }
 
     TfwDataComponent *m_dc;

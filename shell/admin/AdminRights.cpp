@@ -2,6 +2,7 @@
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
+#include "framework/data/fwTransaction.h"
 
 #include <QSet>
 
@@ -9,18 +10,13 @@ namespace talvo {
 
 namespace {
 
-// Runs `work` in a transaction of its own, rolled back when it throws.
+// Runs `work` in a transaction of its own, rolled back when it throws: the
+// caller's handler reports the error and the rows stay as they were.
 template<class Work> void RunAdminTransaction(TfwConnection *connection, Work &&work)
 {
-    connection->BeginTrans();
-    try {
-        work();
-    } catch (...) {
-        // Rethrown: the caller's handler reports it; the rows stay as they were.
-        connection->RollbackTrans();
-        throw;
-    }
-    connection->CommitTrans();
+    TfwTransaction transaction(*connection);
+    work();
+    transaction.Commit();
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
-#include "platform/sql/SqlSession.h"
+#include "framework/data/fwTransaction.h"
 
 namespace talvo {
 
@@ -88,29 +88,13 @@ namespace {
 
 // Runs `work` inside one more transaction level of `connection`: kept when it
 // returns true, undone when it returns false or throws. A step that failed
-// with levels of its own still open is unwound down to this one first.
+// with levels of its own still open is unwound with it.
 bool ccInOneTransaction(TfwConnection &connection, const std::function<bool()> &work)
 {
-    sql::SqlSession &session = connection.ADOConnection();
-    const int level = connection.BeginTrans();
-    const auto undo = [&session, level] {
-        while (session.transactionLevel() >= level)
-            session.RollbackTrans();
-    };
-    bool keep = false;
-    try {
-        keep = work();
-    } catch (...) {
-        undo();
-        throw;
-    }
-    if (!keep) {
-        undo();
+    TfwTransaction transaction(connection);
+    if (!work())
         return false;
-    }
-    while (session.transactionLevel() > level)
-        session.CommitTrans();
-    session.CommitTrans();
+    transaction.Commit();
     return true;
 }
 

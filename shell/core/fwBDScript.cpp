@@ -13,6 +13,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
+#include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/store/fwModulesXML.h"
 #include "platform/core/FormatFloat.h"
@@ -28,23 +29,10 @@ namespace {
 // true, rolled back when it returns false or raises.
 template<class Work> bool RunInTransaction(sql::SqlSession &session, Work &&work)
 {
-    session.BeginTrans();
-    try {
-        if (!work()) {
-            session.RollbackTrans();
-            return false;
-        }
-        session.CommitTrans();
-    } catch (...) {
-        if (session.InTransaction()) {
-            try {
-                session.RollbackTrans();
-            } catch (...) {
-                // The connection is gone; the server has rolled back already.
-            }
-        }
-        throw;
-    }
+    TfwTransaction transaction(session);
+    if (!work())
+        return false;
+    transaction.Commit();
     return true;
 }
 
@@ -352,14 +340,16 @@ bool TfwBDScript::runBatches(
     for (const QString &batch : batches) {
         // An empty batch has nothing to run and counts as done.
         while (!batch.trimmed().isEmpty()) {
-            execRawOrThrow(connection, QStringLiteral("SAVEPOINT talvo_script_batch"));
             QString error;
-            if (execRaw(connection, batch, &error)) {
-                execRawOrThrow(connection, QStringLiteral("RELEASE SAVEPOINT talvo_script_batch"));
-                break;
+            {
+                // A failed batch is undone on its own; the script's
+                // transaction goes on.
+                TfwTransaction batchScope(connection);
+                if (execRaw(connection, batch, &error)) {
+                    batchScope.Commit();
+                    break;
+                }
             }
-            execRawOrThrow(connection, QStringLiteral("ROLLBACK TO SAVEPOINT talvo_script_batch"));
-            execRawOrThrow(connection, QStringLiteral("RELEASE SAVEPOINT talvo_script_batch"));
             QString message;
             if (logErrors) {
                 log(QString::fromLatin1(ErrorStars));

@@ -4,9 +4,12 @@
 #include <QThread>
 
 #include <atomic>
+#include <memory>
+#include <optional>
 #include <thread>
 
 #include "framework/data/fwSession.h"
+#include "framework/data/fwTransaction.h"
 #include "framework/util/fwException.h"
 #include "masterdata/dmConta.h"
 #include "platform/core/FormatSettings.h"
@@ -36,6 +39,7 @@ protected:
         c->TodayProvider = [] { return kToday; };
         return c;
     }
+
     // A counter row written directly, as a user or an older program left it.
     void addCounter(int code, int series, const QString &start, const QString &last, int increment = 1, int active = 1,
         const QString &lastDate = QString(), int company = 1)
@@ -330,96 +334,205 @@ TEST(CounterNames, SplitDocumentNumber)
     EXPECT_EQ(JoinDocumentNumber(QString(), 7, 3), QStringLiteral("007"));
 }
 
-// Two users issuing from one counter: the one who posts second fails with the
-// row-changed error, and the counter keeps the first user's number.
-TEST_F(CountersTest, SecondOfTwoConcurrentPostsFails)
+// A session of its own (from values taken on the test's thread) with a
+// counters component on it.
+struct CounterSession {
+    explicit CounterSession(const TfwSessionValues &values)
+        : connection(values)
+    {
+        connection.Open();
+        counters.reset(TfwDataComponent::Create<TdcContadores>(nullptr, QString(), &connection));
+    }
+    QString next(int code, int series, const QDate &date)
+    {
+        QString number = QStringLiteral("<unchanged>");
+        counters->NextNumber(code, series, date, false, QString(), 1, number);
+        return number;
+    }
+
+    TfwConnection connection;
+    std::unique_ptr<TdcContadores> counters;
+};
+
+// A session that holds what it numbers in an open transaction.
+struct CounterHolder : CounterSession {
+    explicit CounterHolder(const TfwSessionValues &values)
+        : CounterSession(values)
+    {
+        transaction.emplace(connection);
+    }
+    void end(bool commit)
+    {
+        if (commit)
+            transaction->Commit();
+        transaction.reset();
+    }
+
+    std::optional<TfwTransaction> transaction;
+};
+
+// While a session holds the counter in its open transaction another one
+// numbering from it waits, and takes the next number once the first ends:
+// after a rollback the number the first one gave back.
+TEST_F(CountersTest, SecondWaitsForAnOpenTransactionThenTakesTheNextNumber)
 {
-    addCounter(9, 1, QStringLiteral("2024-01-01"), QStringLiteral("A000050"));
-    TfwConnection first;
-    first.Open();
-    TdcContadores *firstUser = counters(&first);
-    QString firstNumber;
-    // The second user has read the counter; the first posts before it does.
-    bool ranFirst = false;
-    dc->DataSet()->setEvent(dataset::DataSetEvent::BeforePost, [&](dataset::DataSet &) {
-        if (ranFirst)
-            return;
-        ranFirst = true;
-        firstUser->NextNumber(9, 1, QDate(2024, 5, 1), false, QString(), 0, firstNumber);
-    });
-    QString secondNumber = QStringLiteral("<unchanged>");
-    EXPECT_THROW(
-        dc->NextNumber(9, 1, QDate(2024, 5, 1), false, QString(), 0, secondNumber), dataset::RowNotLocatedError);
-    EXPECT_EQ(firstNumber, QStringLiteral("A000051"));
-    EXPECT_EQ(secondNumber, QStringLiteral("<unchanged>"));
-    EXPECT_EQ(stored(9, 1, QStringLiteral("2024-01-01")), QStringLiteral("A000051"));
-    EXPECT_EQ(dc->State(), dataset::DataSetState::Browse);
-    // Asking again gives the next number, never the first one again.
-    dc->DataSet()->setEvent(dataset::DataSetEvent::BeforePost, nullptr);
-    EXPECT_EQ(next(9, 1, QDate(2024, 5, 1)), QStringLiteral("A000052"));
+    const struct {
+        const char *name;
+        bool commit;
+        const char *secondNumber;
+    } cases[] = {{"committed", true, "B000052"}, {"rolled back", false, "B000051"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        s_db->exec(QStringLiteral("DELETE FROM Contadores"));
+        addCounter(9, 2, QStringLiteral("2024-01-01"), QStringLiteral("B000050"));
+        CounterHolder first(Session().Snapshot());
+        EXPECT_EQ(first.next(9, 2, QDate(2024, 5, 1)), QStringLiteral("B000051"));
+
+        std::atomic<bool> secondDone {false};
+        QString secondNumber = QStringLiteral("<unchanged>");
+        QString secondError;
+        const TfwSessionValues values = Session().Snapshot();
+        std::thread second([&values, &secondDone, &secondNumber, &secondError] {
+            try {
+                CounterSession session(values);
+                secondNumber = session.next(9, 2, QDate(2024, 5, 1));
+            } catch (const std::exception &e) {
+                secondError = QString::fromUtf8(e.what());
+            }
+            secondDone = true;
+        });
+        bool waiting = false;
+        for (QDeadlineTimer deadline(60000); !waiting && !secondDone && !deadline.hasExpired();) {
+            waiting = rowCount(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'"
+                                              " AND datname = current_database()"))
+                > 0;
+            if (!waiting)
+                QThread::msleep(5);
+        }
+        EXPECT_TRUE(waiting) << "the second session did not wait for the counter";
+        EXPECT_FALSE(secondDone);
+        first.end(c.commit);
+        second.join();
+        EXPECT_EQ(secondError, QString());
+        EXPECT_EQ(secondNumber, QString::fromLatin1(c.secondNumber));
+        EXPECT_EQ(stored(9, 2, QStringLiteral("2024-01-01")), QString::fromLatin1(c.secondNumber));
+    }
 }
 
-// With the first user's transaction still open the second waits for it, and
-// fails once it commits.
-TEST_F(CountersTest, SecondWaitsForAnOpenTransactionThenFails)
+// A wait beyond the waiting session's time-out ends in a message; nothing
+// is taken and the caller's transaction goes on. The counter may exist (the
+// wait is for its row) or not (the wait is for the other session's new row).
+TEST_F(CountersTest, AWaitBeyondTheTimeOutFailsWithAMessageAndTakesNothing)
 {
-    addCounter(9, 2, QStringLiteral("2024-01-01"), QStringLiteral("B000050"));
-    TfwConnection first;
-    first.Open();
-    TdcContadores *firstUser = counters(&first);
-    const TfwSessionValues session = Session().Snapshot();
-    const int backends = rowCount(QStringLiteral("SELECT count(*) FROM pg_stat_activity"));
-    ASSERT_GT(backends, 0);
+    const struct {
+        const char *name;
+        bool counterExists;
+        bool statementTimeOut; // else a lock time-out
+        const char *firstNumber;
+    } cases[] = {
+        {"statement time-out on the counter row", true, true, "B000051"},
+        {"lock time-out on a counter being created", false, false, "B000001"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        s_db->exec(QStringLiteral("DELETE FROM Contadores"));
+        if (c.counterExists)
+            addCounter(9, 2, QStringLiteral("2024-01-01"), QStringLiteral("B000050"));
+        CounterHolder first(Session().Snapshot());
+        EXPECT_EQ(first.next(9, 2, QDate(2024, 5, 1)), QString::fromLatin1(c.firstNumber));
 
-    first.BeginTrans();
-    QString firstNumber;
-    // The second user reads the counter before the first posts: its read
-    // sees the committed row, its update then waits for the row lock.
-    std::atomic<bool> secondRead {false};
-    std::atomic<bool> secondDone {false};
-    std::atomic<bool> secondFailedAsChanged {false};
-    QString secondNumber = QStringLiteral("<unchanged>");
-    std::atomic<bool> mayPost {false};
-    std::thread second([&] {
-        TfwConnection connection(session);
-        connection.Open();
-        std::unique_ptr<TdcContadores> dc2(TfwDataComponent::Create<TdcContadores>(nullptr, QString(), &connection));
-        dc2->DataSet()->setEvent(dataset::DataSetEvent::BeforePost, [&](dataset::DataSet &) {
-            secondRead = true;
-            while (!mayPost)
-                QThread::msleep(5);
-        });
-        try {
-            dc2->NextNumber(9, 2, QDate(2024, 5, 1), false, QString(), 1, secondNumber);
-        } catch (const dataset::RowNotLocatedError &) {
-            secondFailedAsChanged = true;
-        } catch (...) {
+        CounterSession waiting(Session().Snapshot());
+        sql::SqlSession &session = waiting.connection.ADOConnection();
+        if (c.statementTimeOut)
+            session.setCommandTimeout(1);
+        else
+            session.execute(QStringLiteral("SET LOCK_TIMEOUT 300"));
+        {
+            TfwTransaction callers(waiting.connection);
+            QString number = QStringLiteral("<unchanged>");
+            try {
+                number = waiting.next(9, 2, QDate(2024, 5, 1));
+                ADD_FAILURE() << "no error";
+            } catch (const EfwException &e) {
+                EXPECT_EQ(e.message(),
+                    QStringLiteral("El contador de [Albaran Ventas Serie \"B\"] está siendo usado por otro usuario y "
+                                   "no se ha podido obtener un número a tiempo. No se ha guardado nada; inténtelo de "
+                                   "nuevo."));
+            }
+            EXPECT_EQ(number, QStringLiteral("<unchanged>"));
+            // No counter edit is left pending.
+            const dataset::DataSetState state = waiting.counters->State();
+            EXPECT_TRUE(state != dataset::DataSetState::Edit && state != dataset::DataSetState::Insert);
+            // Only the numbering was undone: the caller's transaction goes on.
+            EXPECT_EQ(session.transactionLevel(), 1);
+            EXPECT_EQ(session.scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+            callers.Commit();
         }
-        dc2.reset();
-        connection.Close();
-        secondDone = true;
-    });
-    while (!secondRead)
-        QThread::msleep(5);
-    firstUser->NextNumber(9, 2, QDate(2024, 5, 1), false, QString(), 0, firstNumber);
-    mayPost = true;
-    // Wait until the second user's update is blocked on the row lock.
-    bool waiting = false;
-    for (QDeadlineTimer deadline(60000); !waiting && !secondDone && !deadline.hasExpired();) {
-        waiting = rowCount(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'"
-                                          " AND datname = current_database()"))
-            > 0;
-        if (!waiting)
-            QThread::msleep(5);
+        first.end(false);
+        EXPECT_EQ(rowCount(QStringLiteral("SELECT count(*) FROM Contadores")), c.counterExists ? 1 : 0);
+        EXPECT_EQ(stored(9, 2, QStringLiteral("2024-01-01")),
+            c.counterExists ? QStringLiteral("B000050") : QStringLiteral("<none>"));
     }
-    EXPECT_TRUE(waiting) << "the second user did not wait for the row";
-    EXPECT_FALSE(secondDone);
-    first.CommitTrans();
-    second.join();
-    EXPECT_TRUE(secondFailedAsChanged);
-    EXPECT_EQ(secondNumber, QStringLiteral("<unchanged>"));
-    EXPECT_EQ(firstNumber, QStringLiteral("B000051"));
-    EXPECT_EQ(stored(9, 2, QStringLiteral("2024-01-01")), QStringLiteral("B000051"));
+}
+
+// Eight sessions take numbers from one counter and series at once, each in
+// transactions of its own, a quarter of them rolled back; the counter does
+// not exist yet, so they also race to create it. The committed numbers are
+// unique and one unbroken run ending at the stored counter, and no session
+// sees an error.
+TEST_F(CountersTest, EightSessionsNumberingAtOnceNeitherRepeatNorSkip)
+{
+    constexpr int kSessions = 8;
+    constexpr int kNumbers = 200;
+    const TfwSessionValues values = Session().Snapshot();
+    std::vector<QStringList> kept(kSessions);
+    std::vector<QString> errors(kSessions);
+    std::atomic<int> ready {0};
+    std::vector<std::thread> sessions;
+    for (int s = 0; s < kSessions; ++s) {
+        sessions.emplace_back([s, &values, &kept, &errors, &ready] {
+            std::unique_ptr<CounterSession> mine;
+            try {
+                mine = std::make_unique<CounterSession>(values);
+            } catch (const std::exception &e) {
+                errors[s] = QString::fromUtf8(e.what());
+            }
+            // All start together.
+            ++ready;
+            while (ready < kSessions)
+                QThread::msleep(1);
+            if (!mine)
+                return;
+            try {
+                for (int i = 0; i < kNumbers; ++i) {
+                    TfwTransaction transaction(mine->connection);
+                    const QString number = mine->next(9, 1, QDate(2024, 5, 1));
+                    if (i % 4 == 3)
+                        continue; // rolled back, and the number with it
+                    transaction.Commit();
+                    kept[s] << number;
+                }
+            } catch (const std::exception &e) {
+                errors[s] = QString::fromUtf8(e.what());
+            }
+        });
+    }
+    for (std::thread &t : sessions)
+        t.join();
+
+    QStringList all;
+    for (int s = 0; s < kSessions; ++s) {
+        EXPECT_EQ(errors[s], QString()) << "session " << s;
+        EXPECT_EQ(kept[s].size(), kNumbers * 3 / 4) << "session " << s;
+        all << kept[s];
+    }
+    all.sort();
+    QStringList expected;
+    for (int n = 1; n <= kSessions * kNumbers * 3 / 4; ++n)
+        expected << JoinDocumentNumber(QStringLiteral("A"), n, 6);
+    EXPECT_EQ(all, expected);
+    EXPECT_EQ(rowCount(QStringLiteral("SELECT count(*) FROM Contadores")), 1);
+    EXPECT_EQ(stored(9, 1, QStringLiteral("2024-05-01")), expected.last());
 }
 
 } // namespace

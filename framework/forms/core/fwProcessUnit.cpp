@@ -1,9 +1,11 @@
 #include "framework/forms/core/fwProcessUnit.h"
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 #include "framework/data/fwDB.h"
+#include "framework/data/fwTransaction.h"
 #include "framework/util/fwServices.h"
 #include "platform/core/MessageError.h"
 
@@ -78,11 +80,10 @@ bool TfwProcessUnit::Execute(bool single)
     TfwConnection *connection = ProcessConnection;
 
     connection->Open();
-    connection->BeginTrans();
+    // Ended (either way) as soon as the items are done, so AfterProcess runs
+    // outside it and nothing is rolled back after that; AfterProcess runs once.
+    std::optional<TfwTransaction> transaction(std::in_place, *connection);
     bool committed = false;
-    // Once the transaction is over (either way) nothing is rolled back any
-    // more, and AfterProcess runs once only.
-    bool transactionOver = false;
     bool afterProcessRun = false;
     try {
         BeforeProcess();
@@ -98,13 +99,12 @@ bool TfwProcessUnit::Execute(bool single)
             }
         }
         if (m_incidences->ErrorCount() < 1) {
-            connection->CommitTrans();
+            transaction->Commit();
             committed = true;
-            transactionOver = true;
+            transaction.reset();
             connection->Close();
         } else {
-            connection->RollbackTrans();
-            transactionOver = true;
+            transaction.reset();
             connection->Close();
             m_incidences->Add(QString(), 0);
             m_incidences->Add(QStringLiteral("Proceso Abortado!"), ikError);
@@ -113,13 +113,8 @@ bool TfwProcessUnit::Execute(bool single)
         AfterProcess();
     } catch (...) {
         recordException(std::current_exception());
-        if (!transactionOver && ProcessConnection) {
-            try {
-                if (connection->InTransaction())
-                    connection->RollbackTrans();
-            } catch (...) {
-                // A broken connection: closing it below discards the transaction anyway.
-            }
+        if (transaction) {
+            transaction.reset();
             connection->Close();
         }
         if (!afterProcessRun) {
