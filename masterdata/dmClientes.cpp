@@ -7,7 +7,7 @@
 #include <QDateTime>
 #include <mutex>
 
-#include "accounting/AccountCodes.h"
+#include "shell/core/AccountCodes.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"

@@ -5,7 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 
-#include "accounting/AccountCodes.h"
+#include "shell/core/AccountCodes.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"

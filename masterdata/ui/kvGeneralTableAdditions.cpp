@@ -4,7 +4,7 @@
 #include <QHash>
 #include <QMenu>
 
-#include "accounting/AccountCodes.h"
+#include "shell/core/AccountCodes.h"
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"

@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/sql/Translator.h"
+#include "platform/sql/Translation.h"
+#include "platform/sql/TranslationError.h"
 #include "platform/sql/TsqlLexer.h"
 
 // The translator of one statement text, shared by the files that each

@@ -11,9 +11,8 @@
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwExecut.h"
 #include "platform/sign/DigitalSigner.h"
+#include "reports/DocumentOutputSources.h"
 #include "reports/dmTextoEmails.h"
-#include "shell/core/CompanyParameters.h"
-#include "shell/core/SessionState.h"
 
 namespace talvo::reports {
 
@@ -43,21 +42,16 @@ TfwDataSheetNode *pdfNode(const TfwModuleOptionsForm *form, const QString &name)
     return form->DataSheet()->NodeByName(name);
 }
 
-bool useOutlook()
-{
-    return State().UserRights().mailAccount != 0;
-}
-
 } // namespace
 
 void SignPdfWithCompanyCertificate(const QString &fileName)
 {
     sign::TDigitalSigner signer;
     {
-        const TkvParametrosEmpresa company;
-        signer.CertificateFile = company.GetCertificadoDigital();
+        TCompanyCertificate certificate = CompanyCertificate();
+        signer.CertificateFile = certificate.file;
         // Moved straight into the signer, which wipes it after the job.
-        signer.CertificatePassword = company.GetCertificadoContrasenya();
+        signer.CertificatePassword = std::move(certificate.password);
     }
     try {
         // The signer writes a temporary file and replaces the target only when complete.
@@ -112,7 +106,7 @@ void TfwModuleOptionsForm::SendDocumentByEmail(const QString &documentCode, cons
 {
     const TDocumentMail mail = BuildDocumentMail(
         Session().Connection(), documentCode, defaultSubject, documentName, language, CurrentCompanyName());
-    SendMail(useOutlook(), address, QString(), mail.subject, mail.body, attachment);
+    SendMail(MailThroughAccount(), address, QString(), mail.subject, mail.body, attachment);
 }
 
 void TfwModuleOptionsForm::SignPDFWithCompanyCertificate(const QString &fileName)
@@ -217,7 +211,7 @@ void TfwPDFOptionsEmailReport::SendReportByEmail(const QString &documentCode, co
 {
     const TDocumentMail mail
         = BuildReportMail(Session().Connection(), documentCode, defaultSubject, language, CurrentCompanyName());
-    SendMail(useOutlook(), address, QString(), mail.subject, mail.body, attachment);
+    SendMail(MailThroughAccount(), address, QString(), mail.subject, mail.body, attachment);
 }
 
 void TfwPDFOptionsEmailReport::EditMailTexts()

@@ -36,6 +36,7 @@
 #include "reports/ui/ReportEngineProgressForm.h"
 #include "shell/app/TkvMainForm.h"
 #include "shell/core/CompanyParameters.h"
+#include "shell/core/DocumentOutput.h"
 #include "shell/core/MenuTree.h"
 #include "shell/core/ProgramStart.h"
 #include "shell/core/fwBDScript.h"
@@ -99,6 +100,9 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
     // Their designer: the "Report" palette page, the expression builder and
     // the page reports' "design format".
     reports::InstallPageFormatDesigner();
+    // PDFs are signed with the open company's certificate; mail leaves by the
+    // user's mail program.
+    InstallDocumentOutputSources();
     {
         reports::TReportEngineDocumentSettings documents = reports::ReportEngineDocumentSettings();
         documents.keywords = TSplashForm::WebAddressSetting();

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "accounting/AccountCodes.h"
+#include "shell/core/AccountCodes.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
 #include "masterdata/dmAuxiliares.h"

@@ -20,6 +20,7 @@
 #include "framework/util/fwExecut.h"
 #include "reports/ui/fwPDFOptions.h"
 #include "shell/core/CompanyParameters.h"
+#include "shell/core/DocumentOutput.h"
 #include "shell/core/PasswordScrambler.h"
 #include "tests/framework/data/SessionGuard.h"
 #include "tests/framework/forms/ui/FormsDatabaseTest.h"
@@ -102,6 +103,7 @@ protected:
     {
         RegisterModuleClass<TkvFxTextosEmail>(QStringLiteral("TkvGN046"));
         RegisterModuleClass<TkvFxImprimir>(QStringLiteral("TkvFxImprimir"));
+        InstallDocumentOutputSources();
         OpenDatabase(QStringLiteral("reports_pdf_options"));
         s_certDir = new QTemporaryDir;
         s_certificate = testsupport::MakeTestCertificate(*s_certDir, CertPassword);

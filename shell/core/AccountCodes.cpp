@@ -1,4 +1,4 @@
-#include "accounting/AccountCodes.h"
+#include "shell/core/AccountCodes.h"
 
 #include "shell/core/CompanyParameters.h"
 

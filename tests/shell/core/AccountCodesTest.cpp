@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "accounting/AccountCodes.h"
+#include "shell/core/AccountCodes.h"
 
 namespace talvo {
 namespace {

@@ -1,0 +1,21 @@
+#include "shell/core/DocumentOutput.h"
+
+#include "reports/DocumentOutputSources.h"
+#include "shell/core/CompanyParameters.h"
+#include "shell/core/SessionState.h"
+
+namespace talvo {
+
+void InstallDocumentOutputSources()
+{
+    reports::SetDocumentOutputSources({
+        .companyCertificate =
+            [] {
+                const TkvParametrosEmpresa company;
+                return reports::TCompanyCertificate {company.GetCertificadoDigital(), company.GetCertificadoContrasenya()};
+            },
+        .mailThroughAccount = [] { return State().UserRights().mailAccount != 0; },
+    });
+}
+
+} // namespace talvo
