@@ -4,6 +4,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <deque>
 #include <optional>
 
 #include "customisation/script/ScriptInternal.h"
@@ -16,6 +17,62 @@ namespace {
 struct CompileError {
     QString message;
     int pos;
+};
+
+// The tokens the compiler reads, lexed as it reaches them. Tokens behind the
+// reading point are dropped unless a look-ahead that will come back to them
+// holds a mark, so the compiler's memory does not grow with the script's length.
+class TokenWindow final {
+public:
+    void reset(const QString &text, const QStringList &defines)
+    {
+        m_lexer.emplace(text, defines);
+        m_buf.clear();
+        m_base = 0;
+        m_ended = false;
+        m_marks.clear();
+    }
+    // Token `index` of the script; past the end, the End token. A lexing
+    // fault is raised as a compile error at its position.
+    const Token &at(size_t index) const
+    {
+        while (index >= m_base + m_buf.size() && !m_ended) {
+            Token token;
+            LexError error;
+            if (!m_lexer->next(token, error))
+                throw CompileError {error.message, error.pos};
+            m_ended = token.kind == Tok::End;
+            m_buf.push_back(std::move(token));
+            dropBefore(index);
+        }
+        if (index >= m_base + m_buf.size())
+            return m_buf.back();
+        return m_buf[index - m_base];
+    }
+    // Keeps tokens from `index` on until the matching unmark.
+    void mark(size_t index) { m_marks.push_back(index); }
+    void unmark() { m_marks.pop_back(); }
+
+private:
+    // The reader only goes back one token, or to a mark.
+    void dropBefore(size_t index) const
+    {
+        static constexpr size_t kept = 64;
+        size_t keep = index > kept ? index - kept : 0;
+        if (!m_marks.empty())
+            keep = std::min(keep, m_marks.front());
+        while (m_base < keep && m_buf.size() > 1) {
+            m_buf.pop_front();
+            ++m_base;
+        }
+    }
+
+    // Lexing on demand changes them behind a reader's const view.
+    mutable std::optional<ScriptLexer> m_lexer;
+    mutable std::deque<Token> m_buf;
+    mutable size_t m_base = 0;
+    mutable bool m_ended = false;
+    std::vector<size_t> m_marks; // innermost last; the first is the lowest
 };
 
 enum Intrinsic {
@@ -147,7 +204,7 @@ public:
 
     Environment::Private &m_env;
     CompiledScript *m_prog;
-    std::vector<Token> m_toks;
+    TokenWindow m_toks;
     size_t m_p = 0;
     QStringList m_messages;
     QString m_src;
@@ -164,8 +221,27 @@ public:
     bool m_resultAssigned = false;
 
     // ---- tokens ----
-    const Token &tok() const { return m_toks[m_p]; }
-    const Token &peek(int k = 1) const { return m_toks[std::min(m_p + k, m_toks.size() - 1)]; }
+    const Token &tok() const { return m_toks.at(m_p); }
+    const Token &peek(int k = 1) const { return m_toks.at(m_p + k); }
+    // Holds the tokens from the reading point on while a look-ahead compiles
+    // them and comes back.
+    class ReadMark final {
+    public:
+        explicit ReadMark(Compiler &c)
+            : m_c(c)
+            , m_at(c.m_p)
+        {
+            c.m_toks.mark(m_at);
+        }
+        ~ReadMark() { m_c.m_toks.unmark(); }
+        ReadMark(const ReadMark &) = delete;
+        ReadMark &operator=(const ReadMark &) = delete;
+        void goBack() { m_c.m_p = m_at; }
+
+    private:
+        Compiler &m_c;
+        size_t m_at;
+    };
     bool isKw(const char *kw) const { return tok().kind == Tok::Ident && tok().text == QLatin1String(kw); }
     bool isSym(const char *s) const { return tok().kind == Tok::Symbol && tok().text == QLatin1String(s); }
     bool acceptKw(const char *kw)
@@ -211,7 +287,7 @@ public:
     {
         if (tok().kind != Tok::Ident || isReserved(tok().text))
             expected(u"un identificador"_qs);
-        return m_toks[m_p++].raw;
+        return m_toks.at(m_p++).raw;
     }
     void message(const char *kind, const QString &text, int pos)
     {
@@ -235,7 +311,14 @@ public:
     int here() const { return static_cast<int>(m_prog->code.size()); }
     int gen(Op op, int a = 0, int b = 0, int pos = -1)
     {
-        m_prog->code.push_back(Instr {op, a, b});
+        if (b < InstrBMin || b > InstrBMax)
+            error(u"El script usa un valor demasiado grande para el compilador: "_qs + QString::number(b),
+                pos < 0 ? tok().pos : pos);
+        Instr in {};
+        in.op = op;
+        in.a = a;
+        in.b = b;
+        m_prog->code.push_back(in);
         m_prog->pos.push_back(pos < 0 ? tok().pos : pos);
         return here() - 1;
     }
@@ -512,7 +595,7 @@ public:
     {
         Value a = constSimple(t);
         while (isSym("=") || isSym("<>") || isSym("<") || isSym(">") || isSym("<=") || isSym(">=")) {
-            const QString op = m_toks[m_p++].text;
+            const QString op = m_toks.at(m_p++).text;
             const Type *bt = nullptr;
             Value b = constSimple(&bt);
             int c = 0;
@@ -537,7 +620,7 @@ public:
     {
         Value a = constTerm(t);
         while (isSym("+") || isSym("-") || isKw("or") || isKw("xor")) {
-            const QString op = m_toks[m_p++].text;
+            const QString op = m_toks.at(m_p++).text;
             const Type *bt = nullptr;
             Value b = constTerm(&bt);
             a = constBinary(op, a, *t, b, bt, t);
@@ -549,7 +632,7 @@ public:
         Value a = constFactor(t);
         while (isSym("*") || isSym("/") || isKw("div") || isKw("mod") || isKw("and") || isKw("shl") || isKw("shr")) {
             const int pos = tok().pos;
-            const QString op = m_toks[m_p++].text;
+            const QString op = m_toks.at(m_p++).text;
             const Type *bt = nullptr;
             Value b = constFactor(&bt);
             if ((op == u"div"_qs || op == u"mod"_qs) && b.m_i == 0)
@@ -1653,7 +1736,7 @@ public:
 
     LV typeDesignator(const Type *t, LV &lv, bool wantAddr)
     {
-        const int pos = m_toks[m_p - 1].pos;
+        const int pos = m_toks.at(m_p - 1).pos;
         if (acceptSym("(")) {
             // typecast
             const Type *from = expr();
@@ -1986,7 +2069,7 @@ public:
         for (; n < static_cast<int>(sig.params.size()); ++n) {
             if (!sig.params[n].hasDefault)
                 error(u"Faltan parámetros en la llamada a '"_qs + name + u"'"_qs,
-                    tok().pos > pos ? m_toks[m_p - 1].pos : pos);
+                    tok().pos > pos ? m_toks.at(m_p - 1).pos : pos);
             pushConst(sig.params[n].defaultValue, sig.params[n].type, pos);
         }
         return n;
@@ -2037,7 +2120,7 @@ public:
         int chosen = cands.front();
         if (cands.size() > 1) {
             // Overloads: look ahead at the argument types by compiling into a scratch area.
-            const size_t saveP = m_p;
+            ReadMark saveP(*this);
             const int mark = here();
             const size_t constMark = m_prog->consts.size();
             std::vector<const Type *> argTypes;
@@ -2052,7 +2135,7 @@ public:
             m_prog->code.resize(mark);
             m_prog->pos.resize(mark);
             m_prog->consts.resize(constMark);
-            m_p = saveP;
+            saveP.goBack();
             int best = -1, bestCost = 1 << 30;
             for (int c : cands) {
                 const Signature &sig = m_env.natives[c].sig;
@@ -2586,7 +2669,7 @@ public:
                 && (lv.kind == LV::Local || lv.kind == LV::Global || lv.kind == LV::LocalRef)
                 && tok().kind == Tok::Ident && tok().text == lv.name.toLower() && peek().kind == Tok::Symbol
                 && peek().text == u"+"_qs && !lv.isResult) {
-                const size_t save = m_p;
+                ReadMark save(*this);
                 const int mark = here();
                 m_p += 2;
                 const Type *rest = expr();
@@ -2613,7 +2696,7 @@ public:
                 }
                 m_prog->code.resize(mark);
                 m_prog->pos.resize(mark);
-                m_p = save;
+                save.goBack();
             }
             const Type *t = exprFor(lv.type);
             convert(t, lv.type, apos);
@@ -3267,7 +3350,7 @@ public:
         statementList({"end"});
         expectKw("end");
         m_routine = &m_prog->routines[index];
-        gen(OP_RET, 0, 0, m_toks[m_p - 1].pos);
+        gen(OP_RET, 0, 0, m_toks.at(m_p - 1).pos);
         expectSym(";");
         // hints for unused locals, a warning for an unset result
         std::vector<const Sym *> unused;
@@ -3337,10 +3420,7 @@ public:
     // ---- import declarations ----
     void setTokens(const QString &text)
     {
-        m_toks.clear();
-        LexError le;
-        if (!tokenize(text, {}, m_toks, le))
-            throw CompileError {le.message, 0};
+        m_toks.reset(text, {});
         m_p = 0;
     }
     Signature parseHeading(bool allowNoName, QString *name, int *kind)
@@ -3631,11 +3711,7 @@ static CompileResult compileUnguarded(
         result.errorPos = 0;
         return result;
     }
-    LexError le;
-    if (!tokenize(source, options.defines, c.m_toks, le)) {
-        fail(le.message, le.pos);
-        return result;
-    }
+    c.m_toks.reset(source, options.defines);
     try {
         // globals of the environment
         for (const auto &[name, type] : envd.variables) {

@@ -6,8 +6,12 @@
 #include <QDateTime>
 #include <QString>
 
+#include <algorithm>
 #include <bitset>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <type_traits>
 #include <memory>
 #include <vector>
 
@@ -266,10 +270,71 @@ enum Op : std::uint8_t {
 
 enum Rel : std::uint8_t { RelEq, RelNe, RelLt, RelLe, RelGt, RelGe };
 
+// Eight bytes: a long script's code is most of what it costs. The second
+// operand holds counts, flags, small indexes and array bounds (InstrBMin to
+// InstrBMax; the compiler refuses a script needing more).
 struct Instr {
-    Op op;
-    std::int32_t a = 0;
-    std::int32_t b = 0;
+    Op op : 8;
+    std::int32_t b : 24;
+    std::int32_t a;
+};
+static_assert(sizeof(Instr) == 8);
+inline constexpr std::int32_t InstrBMin = -(1 << 23);
+inline constexpr std::int32_t InstrBMax = (1 << 23) - 1;
+
+// A growable array of plain values kept with realloc: the code of a long
+// script grows in place (the system remaps large blocks) rather than being
+// copied into a block twice its size while the old one is still held.
+template<typename T> class PodVector final {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    PodVector() = default;
+    ~PodVector() { std::free(m_data); }
+    PodVector(const PodVector &) = delete;
+    PodVector &operator=(const PodVector &) = delete;
+
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    T *data() { return m_data; }
+    const T *data() const { return m_data; }
+    T *begin() { return m_data; }
+    T *end() { return m_data + m_size; }
+    const T *begin() const { return m_data; }
+    const T *end() const { return m_data + m_size; }
+    T &operator[](std::size_t i) { return m_data[i]; }
+    const T &operator[](std::size_t i) const { return m_data[i]; }
+    T &back() { return m_data[m_size - 1]; }
+    void push_back(const T &value)
+    {
+        if (m_size == m_capacity)
+            grow(m_size + 1);
+        m_data[m_size++] = value;
+    }
+    void resize(std::size_t n)
+    {
+        if (n > m_capacity)
+            grow(n);
+        for (std::size_t i = m_size; i < n; ++i)
+            m_data[i] = T {};
+        m_size = n;
+    }
+    void clear() { m_size = 0; }
+
+private:
+    void grow(std::size_t need)
+    {
+        const std::size_t capacity = std::max<std::size_t>(need, m_capacity < 64 ? 64 : m_capacity + m_capacity / 2);
+        void *grown = std::realloc(static_cast<void *>(m_data), capacity * sizeof(T));
+        if (!grown)
+            throw std::bad_alloc();
+        m_data = static_cast<T *>(grown);
+        m_capacity = capacity;
+    }
+
+    T *m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
 };
 
 struct Routine {
@@ -289,8 +354,8 @@ struct Routine {
 class CompiledScript {
 public:
     std::shared_ptr<const Environment> env;
-    std::vector<Instr> code;
-    std::vector<std::int32_t> pos; // source offset per instruction
+    PodVector<Instr> code;
+    PodVector<std::int32_t> pos; // source offset per instruction
     std::vector<Value> consts;
     std::vector<Routine> routines;
     std::vector<Value> globalInit;

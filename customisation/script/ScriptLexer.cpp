@@ -60,12 +60,6 @@ const QSet<QString> &reserved()
     return words;
 }
 
-struct CondFrame {
-    bool active; // this branch is taken
-    bool parentActive; // the enclosing region is taken
-    bool seenElse;
-};
-
 } // namespace
 
 bool isReserved(const QString &lowerIdent)
@@ -73,69 +67,80 @@ bool isReserved(const QString &lowerIdent)
     return reserved().contains(lowerIdent);
 }
 
-bool tokenize(const QString &src, const QStringList &initialDefines, std::vector<Token> &out, LexError &error)
+ScriptLexer::ScriptLexer(QString src, const QStringList &initialDefines)
+    : m_src(std::move(src))
 {
-    QSet<QString> defines;
     for (const QString &d : initialDefines)
-        defines.insert(d.toLower());
-    std::vector<CondFrame> conds;
-    auto active = [&] { return conds.empty() || conds.back().active; };
-    const int n = src.size();
-    int i = 0;
-    auto fail = [&](const QString &msg, int pos) {
-        error.message = msg;
-        error.pos = pos;
-        return false;
-    };
+        m_defines.insert(d.toLower());
+}
 
-    auto directive = [&](const QString &body, int pos) -> bool {
-        // body: text after "{$" up to the closing brace
-        QString t = body.trimmed();
-        int sp = 0;
-        while (sp < t.size() && (t[sp].isLetterOrNumber() || t[sp] == u'_'))
-            ++sp;
-        const QString name = t.left(sp).toUpper();
-        const QString arg = t.mid(sp).trimmed().section(u' ', 0, 0).toLower();
-        if (name == u"IFDEF" || name == u"IFNDEF") {
-            const bool parent = active();
-            bool take = defines.contains(arg);
-            if (name == u"IFNDEF")
-                take = !take;
-            conds.push_back({parent && take, parent, false});
-            return true;
-        }
-        if (name == u"ELSE") {
-            if (conds.empty() || conds.back().seenElse)
-                return fail(u"$ELSE sin $IFDEF"_qs, pos);
-            CondFrame &f = conds.back();
-            f.seenElse = true;
-            f.active = f.parentActive && !f.active;
-            return true;
-        }
-        if (name == u"ENDIF") {
-            if (conds.empty())
-                return fail(u"$ENDIF sin $IFDEF"_qs, pos);
-            conds.pop_back();
-            return true;
-        }
-        if (!active())
-            return true;
-        if (name == u"DEFINE") {
-            defines.insert(arg);
-            return true;
-        }
-        if (name == u"UNDEF") {
-            defines.remove(arg);
-            return true;
-        }
-        if (name == u"I" || name == u"INCLUDE") {
-            const QString file = t.mid(sp).trimmed();
-            return fail(u"No se puede incluir el archivo '"_qs + file + u"': no hay carpeta de inclusión"_qs, pos);
-        }
-        // Other switches are accepted and ignored.
+bool ScriptLexer::active() const
+{
+    return m_conds.empty() || m_conds.back().active;
+}
+
+bool ScriptLexer::fail(const QString &msg, int pos, LexError &error)
+{
+    error.message = msg;
+    error.pos = pos;
+    return false;
+}
+
+// body: the text after "{$" up to the closing brace.
+bool ScriptLexer::directive(const QString &body, int pos, LexError &error)
+{
+    QString t = body.trimmed();
+    int sp = 0;
+    while (sp < t.size() && (t[sp].isLetterOrNumber() || t[sp] == u'_'))
+        ++sp;
+    const QString name = t.left(sp).toUpper();
+    const QString arg = t.mid(sp).trimmed().section(u' ', 0, 0).toLower();
+    if (name == u"IFDEF" || name == u"IFNDEF") {
+        const bool parent = active();
+        bool take = m_defines.contains(arg);
+        if (name == u"IFNDEF")
+            take = !take;
+        m_conds.push_back({parent && take, parent, false});
         return true;
-    };
+    }
+    if (name == u"ELSE") {
+        if (m_conds.empty() || m_conds.back().seenElse)
+            return fail(u"$ELSE sin $IFDEF"_qs, pos, error);
+        CondFrame &f = m_conds.back();
+        f.seenElse = true;
+        f.active = f.parentActive && !f.active;
+        return true;
+    }
+    if (name == u"ENDIF") {
+        if (m_conds.empty())
+            return fail(u"$ENDIF sin $IFDEF"_qs, pos, error);
+        m_conds.pop_back();
+        return true;
+    }
+    if (!active())
+        return true;
+    if (name == u"DEFINE") {
+        m_defines.insert(arg);
+        return true;
+    }
+    if (name == u"UNDEF") {
+        m_defines.remove(arg);
+        return true;
+    }
+    if (name == u"I" || name == u"INCLUDE") {
+        const QString file = t.mid(sp).trimmed();
+        return fail(u"No se puede incluir el archivo '"_qs + file + u"': no hay carpeta de inclusión"_qs, pos, error);
+    }
+    // Other switches are accepted and ignored.
+    return true;
+}
 
+bool ScriptLexer::next(Token &tok, LexError &error)
+{
+    const QString &src = m_src;
+    const int n = src.size();
+    int &i = m_i;
+    tok = Token();
     while (i < n) {
         const QChar c = src[i];
         if (c.isSpace()) {
@@ -151,9 +156,9 @@ bool tokenize(const QString &src, const QStringList &initialDefines, std::vector
             const int start = i;
             const int close = src.indexOf(u'}', i + 1);
             if (close < 0)
-                return fail(u"Comentario sin terminar"_qs, start);
+                return fail(u"Comentario sin terminar"_qs, start, error);
             if (i + 1 < n && src[i + 1] == u'$') {
-                if (!directive(src.mid(i + 2, close - i - 2), start))
+                if (!directive(src.mid(i + 2, close - i - 2), start, error))
                     return false;
             }
             i = close + 1;
@@ -163,9 +168,9 @@ bool tokenize(const QString &src, const QStringList &initialDefines, std::vector
             const int start = i;
             const int close = src.indexOf(u"*)"_qs, i + 2);
             if (close < 0)
-                return fail(u"Comentario sin terminar"_qs, start);
+                return fail(u"Comentario sin terminar"_qs, start, error);
             if (i + 2 < n && src[i + 2] == u'$') {
-                if (!directive(src.mid(i + 3, close - i - 3), start))
+                if (!directive(src.mid(i + 3, close - i - 3), start, error))
                     return false;
             }
             i = close + 2;
@@ -182,7 +187,6 @@ bool tokenize(const QString &src, const QStringList &initialDefines, std::vector
             ++i;
             continue;
         }
-        Token tok;
         tok.pos = i;
         if (c.isLetter() || c == u'_') {
             int j = i;
@@ -249,7 +253,7 @@ bool tokenize(const QString &src, const QStringList &initialDefines, std::vector
                     ++j;
                     while (true) {
                         if (j >= n || src[j] == u'\n')
-                            return fail(u"Cadena sin terminar"_qs, i);
+                            return fail(u"Cadena sin terminar"_qs, i, error);
                         if (src[j] == u'\'') {
                             if (j + 1 < n && src[j + 1] == u'\'') {
                                 value += u'\'';
@@ -274,7 +278,7 @@ bool tokenize(const QString &src, const QStringList &initialDefines, std::vector
                             code = code * 10 + src[k++].digitValue();
                     }
                     if (k == j)
-                        return fail(u"Carácter no válido '#'"_qs, i);
+                        return fail(u"Carácter no válido '#'"_qs, i, error);
                     value += QChar(static_cast<char16_t>(code));
                     j = k;
                 }
@@ -296,19 +300,29 @@ bool tokenize(const QString &src, const QStringList &initialDefines, std::vector
                 }
             }
             if (sym.size() == 1 && !QString(u"+-*/=<>()[].,;:^@"_qs).contains(c))
-                return fail(u"Carácter no válido '"_qs + QString(c) + u"'"_qs, i);
+                return fail(u"Carácter no válido '"_qs + QString(c) + u"'"_qs, i, error);
             tok.text = sym;
             tok.raw = sym;
             i += sym.size();
         }
-        out.push_back(tok);
+        return true;
     }
-    if (!conds.empty())
-        return fail(u"Falta $ENDIF"_qs, n);
-    Token end;
-    end.kind = Tok::End;
-    end.pos = n;
-    out.push_back(end);
+    if (!m_conds.empty())
+        return fail(u"Falta $ENDIF"_qs, n, error);
+    tok.kind = Tok::End;
+    tok.pos = n;
+    return true;
+}
+
+bool tokenize(const QString &src, const QStringList &initialDefines, std::vector<Token> &out, LexError &error)
+{
+    ScriptLexer lexer(src, initialDefines);
+    Token tok;
+    do {
+        if (!lexer.next(tok, error))
+            return false;
+        out.push_back(tok);
+    } while (tok.kind != Tok::End);
     return true;
 }
 

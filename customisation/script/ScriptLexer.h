@@ -25,9 +25,34 @@ struct LexError {
     int pos = 0;
 };
 
-// Splits the script into tokens, running the conditional directives on the
-// way. Directives and skipped regions keep their offsets, so a token's
-// position is its position in the script as written.
+// Reads the script's tokens one at a time, running the conditional
+// directives on the way. Directives and skipped regions keep their offsets,
+// so a token's position is its position in the script as written. Only the
+// token being read is held, so a long script costs no more than its text.
+class ScriptLexer final {
+public:
+    ScriptLexer(QString src, const QStringList &initialDefines);
+    // The next token; after the last one, an End token at the end of the
+    // text (again on every call). False, with `error` set, on a fault.
+    bool next(Token &token, LexError &error);
+
+private:
+    struct CondFrame {
+        bool active; // this branch is taken
+        bool parentActive; // the enclosing region is taken
+        bool seenElse;
+    };
+    bool active() const;
+    bool directive(const QString &body, int pos, LexError &error);
+    static bool fail(const QString &msg, int pos, LexError &error);
+
+    QString m_src;
+    QSet<QString> m_defines;
+    std::vector<CondFrame> m_conds;
+    int m_i = 0;
+};
+
+// The whole script's tokens, ending with the End token.
 bool tokenize(const QString &src, const QStringList &defines, std::vector<Token> &out, LexError &error);
 
 bool isReserved(const QString &lowerIdent);

@@ -406,6 +406,17 @@ QString GetMyDocumentsFolder()
     return folder;
 }
 
+QString FileDialogStartPath(const QString &fileName)
+{
+    const QString name = fileName.trimmed();
+    if (!name.isEmpty() && QDir::isAbsolutePath(name))
+        return name;
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return name.isEmpty() ? folder : QDir(folder).filePath(name);
+}
+
 bool SelectFileToOpen(QString &fileName, const QString &defaultExt, const QString &filter)
 {
     const auto chosen = Desktop()->ChooseFileToOpen(fileName, defaultExt, filter);

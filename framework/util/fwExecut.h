@@ -65,6 +65,10 @@ void SendMail(bool useOutlook, const QString &to, const QString &cc, const QStri
 QStringList SendMailArguments(
     const QString &to, const QString &cc, const QString &subject, const QString &body, const QString &attachment);
 QString GetMyDocumentsFolder();
+// Where a file dialog opens for `fileName`: a name without a folder (or
+// none) in the user's documents folder, never the program's working folder;
+// a full path as it is. Without a documents folder, the home folder.
+QString FileDialogStartPath(const QString &fileName);
 // The file-open dialog preset with the three; true and the chosen file on OK.
 bool SelectFileToOpen(QString &fileName, const QString &defaultExt, const QString &filter);
 // Deletes a folder and everything in it; asks first when confirm is on.

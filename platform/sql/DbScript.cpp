@@ -111,7 +111,8 @@ QSqlDatabase openDatabase(
         options << QStringLiteral("connect_timeout=%1").arg(server.connectTimeoutSeconds);
     // Literals are written for standard_conforming_strings = on, whatever the
     // server, database or role says (checked once connected).
-    QString serverOptions = QStringLiteral("-cstandard_conforming_strings=on");
+    // Notices ("... does not exist, skipping") are not for the terminal.
+    QString serverOptions = QStringLiteral("-cstandard_conforming_strings=on -cclient_min_messages=warning");
     if (server.statementTimeoutSeconds > 0)
         serverOptions += QStringLiteral(" -cstatement_timeout=%1").arg(qint64(server.statementTimeoutSeconds) * 1000);
     options << QStringLiteral("options='%1'").arg(serverOptions);

@@ -208,6 +208,9 @@ void SqlSession::setUp()
         name += QStringLiteral(" - ") + m_options.login;
     simple(QStringLiteral("SET application_name = ") + quotedString(name));
     simple(QStringLiteral("SET DateStyle = 'ISO, YMD'"));
+    // The server's notices ("... does not exist, skipping") are not for the
+    // user's terminal; warnings and errors still come through.
+    simple(QStringLiteral("SET client_min_messages = warning"));
     // String literals are written for a server that reads a backslash as an
     // ordinary character. A server, database or role set otherwise would let
     // a backslash in a value end the literal: the setting is made here, and a

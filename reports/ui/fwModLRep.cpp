@@ -67,6 +67,16 @@ QString withXlsxExtension(const QString &name)
 const QString kExportKey = QStringLiteral("\\Software\\TALVO\\TALVOSQL\\Exportar");
 const QString kPdfKey = QStringLiteral("\\Software\\TALVO\\PDF");
 
+// "caption - company" as a file name without its extension: a company
+// ending in "S.L." does not leave a dot before the extension ("S.L..xlsx").
+QString linesReportBaseName(const QString &caption, const QString &company)
+{
+    QString name = CleanFileName(caption + QStringLiteral(" - ") + company);
+    while (name.endsWith(u'.') || name.endsWith(u' '))
+        name.chop(1);
+    return name;
+}
+
 } // namespace
 
 TfwModuleLinesReport::DesignerRunner TfwModuleLinesReport::SetDesignerRunner(DesignerRunner runner)
@@ -76,12 +86,12 @@ TfwModuleLinesReport::DesignerRunner TfwModuleLinesReport::SetDesignerRunner(Des
 
 QString TfwModuleLinesReport::ProposedExcelName(const QString &caption, const QString &company)
 {
-    return withXlsxExtension(CleanFileName(caption + QStringLiteral(" - ") + company));
+    return withXlsxExtension(linesReportBaseName(caption, company));
 }
 
 QString TfwModuleLinesReport::ProposedPdfName(const QString &caption, const QString &company)
 {
-    QString name = CleanFileName(caption + QStringLiteral(" - ") + company);
+    QString name = linesReportBaseName(caption, company);
     if (!endsWithNoCase(name, QStringLiteral(".pdf")))
         name += QStringLiteral(".pdf");
     return name;

@@ -1,5 +1,7 @@
 #include "shell/admin/ServerSessions.h"
 
+#include <QRegularExpression>
+
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
@@ -36,6 +38,41 @@ void TdcSesionesSQLServer::CreateFields()
     }
 }
 
+QString SessionStatusText(const QString &serverStatus)
+{
+    // PostgreSQL's states, and SQL Server's for a list read from one.
+    static const std::pair<const char *, const char *> names[] = {
+        {"active", "activa"},
+        {"runnable", "activa"},
+        {"running", "activa"},
+        {"idle", "inactiva"},
+        {"sleeping", "inactiva"},
+        {"idle in transaction", "inactiva en transacción"},
+        {"idle in transaction (aborted)", "transacción fallida"},
+        {"fastpath function call", "llamada directa"},
+        {"suspended", "en espera"},
+        {"background", "en segundo plano"},
+        {"disabled", "sin datos"},
+    };
+    const QString status = serverStatus.trimmed();
+    for (const auto &[server, spanish] : names) {
+        if (status.compare(QLatin1String(server), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(spanish);
+    }
+    return status;
+}
+
+QString SessionTimeText(const QString &lastBatch)
+{
+    // "MM/DD hh:mm:ss", as the server's list gives it, shown day first.
+    static const QRegularExpression monthFirst(QStringLiteral("^(\\d{2})/(\\d{2})( .*)?$"));
+    const QString text = lastBatch.trimmed();
+    const QRegularExpressionMatch m = monthFirst.match(text);
+    if (!m.hasMatch())
+        return text;
+    return m.captured(2) + u'/' + m.captured(1) + m.captured(3);
+}
+
 int SessionNumber(const QString &text)
 {
     bool ok = false;
@@ -66,7 +103,12 @@ void LoadServerSessions(TdcSesionesSQLServer *rows, TfwConnection *connection)
             table->Append();
             for (const auto &[field, column] : texts) {
                 dataset::Field *target = table->FieldByName(QLatin1String(field));
-                target->setAsString(q.FieldByName(QLatin1String(column))->AsString().trimmed().left(target->Size()));
+                QString value = q.FieldByName(QLatin1String(column))->AsString().trimmed();
+                if (target->FieldName() == u"Status")
+                    value = SessionStatusText(value);
+                else if (target->FieldName() == u"LastBatch")
+                    value = SessionTimeText(value);
+                target->setAsString(value.left(target->Size()));
             }
             for (const auto &[field, column] : numbers)
                 table->FieldByName(QLatin1String(field))

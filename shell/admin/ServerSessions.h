@@ -23,6 +23,11 @@ protected:
 // Empties the rows, reads the server's sessions on `connection` ("exec
 // SP_WHO2"), sorts them on program and host name descending and shows the first.
 void LoadServerSessions(TdcSesionesSQLServer *rows, TfwConnection *connection);
+// A session's state in Spanish ("active" is "activa"); an unknown one as it is.
+QString SessionStatusText(const QString &serverStatus);
+// The time of a session's last statement day first: "12/18 20:37:05" is
+// "18/12 20:37:05"; any other text as it is.
+QString SessionTimeText(const QString &lastBatch);
 // A whole number's value, 0 for any other text.
 int SessionNumber(const QString &text);
 

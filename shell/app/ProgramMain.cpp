@@ -1,6 +1,9 @@
 #include "shell/app/ProgramMain.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QSocketNotifier>
 
 #include "framework/forms/ui/fwDlgs.h"
@@ -57,6 +60,19 @@ bool DisableCoreDumps()
     return ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) == 0 && ::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) == 0;
 }
 
+QTranslator *InstallQtTranslations(QCoreApplication &app, const QString &folder)
+{
+    const QString from = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
+    auto *translator = new QTranslator(&app);
+    if (!translator->load(
+            QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"), QStringLiteral("_"), from)
+        || !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return nullptr;
+    }
+    return translator;
+}
+
 int RunTALVOsql(int argc, char **argv)
 {
     DisableCoreDumps();
@@ -65,6 +81,7 @@ int RunTALVOsql(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("TALVO"));
     QApplication::setApplicationVersion(QStringLiteral(TALVO_VERSION));
     installTerminationHandler(app);
+    InstallQtTranslations(app, QString());
     // Questions asked during the start go through the framework's boxes.
     talvo::InstallDialogMessageService();
 

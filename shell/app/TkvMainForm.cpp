@@ -348,7 +348,7 @@ TkvMainForm::DatabaseStep TkvMainForm::recoverDatabase(const QString &reason)
     dialog.Caption = state.ApplicationTitle();
     if (missing) {
         dialog.DlgType = mtInformation;
-        dialog.SetMessage(MissingDatabaseText(state.ServerName(), state.DatabaseName()));
+        dialog.SetMessage(MissingDatabaseText(serverDisplayName(), state.DatabaseName()));
         dialog.Options = {QStringLiteral("&Crear Nueva Base de Datos"), QStringLiteral("&Conectar con otro servidor"),
             QStringLiteral("&Salir")};
         dialog.OptionIndex = 2;

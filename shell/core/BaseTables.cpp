@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <array>
 
+#include "framework/data/fwErrorLog.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
 #include "platform/core/MessageError.h"
@@ -19,6 +20,9 @@ struct StepInfo {
     const char *path; // under the folder
     const char *task;
     const char *failure;
+    // The file does not come with every installation: without it the table
+    // stays empty, which the log notes; a file that fails to load still warns.
+    bool optional = false;
 };
 
 const std::array<StepInfo, 5> &steps()
@@ -31,9 +35,9 @@ const std::array<StepInfo, 5> &steps()
         {BaseTableStep::Countries, "Paises.txt", "Cargando Tabla de Paises",
             "No ha sido posible cargar la tabla de Paises"},
         {BaseTableStep::BankBIC, "BIC.txt", "Cargando Tabla Bancos (BIC)",
-            "No ha sido posible cargar la tabla de Bancos BIC"},
+            "No ha sido posible cargar la tabla de Bancos BIC", true},
         {BaseTableStep::PostalCodes, "CodigosPostales.txt", "Cargando Tabla de Codigos Postales",
-            "No ha sido posible cargar la tabla de Codigos Postales"},
+            "No ha sido posible cargar la tabla de Codigos Postales", true},
     }};
     return list;
 }
@@ -82,6 +86,11 @@ void LoadBaseTables(TfwConnection &connection, const BaseTableProgress &progress
         if (progress)
             progress(QString::fromUtf8(info.task));
         const QString path = QDir(folder).filePath(QString::fromUtf8(info.path));
+        if (info.optional && !QFileInfo::exists(path)) {
+            AppendErrorLog(QString::fromUtf8(info.failure) + QStringLiteral(": no existe el fichero ")
+                + QDir::toNativeSeparators(path));
+            continue;
+        }
         bool failed = false;
         QString error;
         try {

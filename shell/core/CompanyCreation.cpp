@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <algorithm>
+
 #include "framework/data/dmEmpresa.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
@@ -79,6 +81,17 @@ bool DatabaseHasCompany(TfwConnection &connection)
     return !q.Eof();
 }
 
+int ProposedCompanyNumber(TfwConnection &connection)
+{
+    const QVariant highest = connection.ADOConnection().scalar(QStringLiteral("SELECT MAX(ID) FROM Empresa"));
+    return highest.isNull() ? FirstCompanyNumber : std::max(highest.toInt() + 1, FirstCompanyNumber);
+}
+
+QString DuplicateCompanyText(int code)
+{
+    return QStringLiteral("Ya existe una empresa con el código %1. Indique otro código.").arg(code);
+}
+
 QString FirstCompanyName()
 {
     return QStringLiteral("EMPRESA 1");
@@ -117,6 +130,11 @@ void ccWriteCompanyRow(TfwConnection &connection, const TNewCompany &company)
 void CreateCompany(TfwConnection &connection, const TNewCompany &company, int fiscalYear)
 {
     const TCompanyWindowSlots areas = CompanyWindowSlots();
+    // Said in the user's words before the database refuses the key.
+    if (!connection.ADOConnection()
+             .scalar(QStringLiteral("SELECT ID FROM Empresa WHERE ID = :ID"), {{QStringLiteral("ID"), company.code}})
+             .isNull())
+        throw EStop(DuplicateCompanyText(company.code));
     ccInOneTransaction(connection, [&] {
         ccWriteCompanyRow(connection, company);
         for (const TCompanyWindowSlots::TBaseRows &rows : areas.insertBaseRows) {

@@ -20,6 +20,11 @@ QString DefaultCompanyParameters();
 constexpr int FirstCompanyNumber = 1;
 QString FirstCompanyName();
 
+// The code a further company is proposed with: one above the highest.
+int ProposedCompanyNumber(TfwConnection &connection);
+// The refusal of a new company whose code is taken.
+QString DuplicateCompanyText(int code);
+
 // Whether the database holds any company yet.
 bool DatabaseHasCompany(TfwConnection &connection);
 
@@ -37,7 +42,7 @@ struct TNewCompany {
 // year `fiscalYear`, withholding types. Any failure rolls all of it back and
 // goes on to the caller, so no company is ever left half made; only a
 // failing fiscal year is undone alone and skipped (it can be added later in
-// the ledger).
+// the ledger). A code already taken is refused (EStop) before anything is written.
 void CreateCompany(TfwConnection &connection, const TNewCompany &company, int fiscalYear);
 
 // Imports the model chart of accounts into a new company and, when

@@ -665,6 +665,8 @@ bool TGN901B::CreateCompany(bool firstCompany)
     if (firstCompany) {
         m_empresa->ID->setValue(FirstCompanyNumber);
         m_empresa->Nombre->setValue(FirstCompanyName());
+    } else {
+        m_empresa->ID->setValue(ProposedCompanyNumber(Connection()));
     }
     setWindowTitle(QStringLiteral("Crear Empresa"));
     BuildSheet();

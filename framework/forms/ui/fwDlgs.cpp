@@ -12,6 +12,8 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "framework/util/fwExecut.h"
+
 namespace talvo {
 
 namespace {
@@ -111,10 +113,12 @@ public:
     {
         QString path;
         QWidget *parent = QApplication::activeWindow();
+        // Never the program's working folder: the user's documents.
+        const QString start = FileDialogStartPath(r.fileName);
         if (r.kind == TfwFileRequest::Folder) {
-            path = QFileDialog::getExistingDirectory(parent, r.title, r.fileName);
+            path = QFileDialog::getExistingDirectory(parent, r.title, start);
         } else {
-            QFileDialog dlg(parent, r.title, r.fileName, QString(r.filter).replace(u'|', QStringLiteral(";;")));
+            QFileDialog dlg(parent, r.title, start, QString(r.filter).replace(u'|', QStringLiteral(";;")));
             dlg.setAcceptMode(r.kind == TfwFileRequest::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
             dlg.setFileMode(r.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
             dlg.setDefaultSuffix(r.defaultExt);

@@ -195,8 +195,10 @@ void TkvGN081A::buildSheet()
         QStringLiteral("CaducaPassword"), ntBoolean);
     sheet->AddNode(QStringLiteral("Grupo"), QStringLiteral("Grupo"), ntString)->LookupClass
         = QStringLiteral("TluUsuariosGrupos");
+    // Mail is handed to the desktop's own mail program (xdg-email): there is
+    // no Windows default nor MAPI here, so the first choice says so.
     list(sheet->AddNode(QStringLiteral("Gestor de Correo"), QStringLiteral("EmailGestorCorreo"), ntList),
-        {QStringLiteral("por Defecto de Windows (vía MAPI)"), QStringLiteral("Microsoft Outlook")});
+        {QStringLiteral("por Defecto del Sistema"), QStringLiteral("Microsoft Outlook")});
     TfwDataSheetNode *rights = sheet->AddNode(QStringLiteral("Permisos"), QStringLiteral("Permisos"), ntGroup);
     list(sheet->AddChildNode(rights, QStringLiteral("Tabla Clientes"), ntList, QStringLiteral("PermisoClientes")),
         access);

@@ -17,7 +17,8 @@ TkvGN907::TkvGN907(QWidget *owner, bool embedded, QObject *master)
 void TkvGN907::mfOnCreate()
 {
     TfwModuleFormGrid::mfOnCreate();
-    SetModuleCaption(QStringLiteral("Sesiones Activas SQL Server"));
+    // The server is PostgreSQL: the caption does not name another product.
+    SetModuleCaption(QStringLiteral("Sesiones Activas"));
     m_sessions = TfwMemoryDataComponent::Create<TdcSesionesSQLServer>(this, QStringLiteral("dcSesionesSQLServer"));
     m_sessions->DataSet()->Open();
     SetMainDataSet(m_sessions->DataSet());

@@ -2,7 +2,7 @@
 
 #include "framework/forms/ui/fwModuleFormGrid.h"
 
-// "Sesiones Activas SQL Server": the database server's sessions, the
+// "Sesiones Activas": the database server's sessions, the
 // statement one runs, and ending a session of the program.
 namespace talvo {
 

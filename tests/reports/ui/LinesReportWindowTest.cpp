@@ -337,6 +337,26 @@ TEST_F(LinesReportWindowTest, UsersWithoutTheDesignRightAreRefusedEveryDesignCom
     f->Free();
 }
 
+// A company whose name ends in a dot ("S.L.") gives no double dot before
+// the extension.
+TEST(LinesReportNames, ProposedFileNamesHaveOneDotBeforeTheExtension)
+{
+    const struct {
+        const char *company, *excel, *pdf;
+    } cases[] = {
+        {"TALVO S.L.", "Ventas - TALVO S.L.xlsx", "Ventas - TALVO S.L.pdf"},
+        {"TALVO S.L. ", "Ventas - TALVO S.L.xlsx", "Ventas - TALVO S.L.pdf"},
+        {"A/B", "Ventas - A B.xlsx", "Ventas - A B.pdf"},
+        {"Comercial...", "Ventas - Comercial.xlsx", "Ventas - Comercial.pdf"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(TfwModuleLinesReport::ProposedExcelName(QStringLiteral("Ventas"), QString::fromUtf8(c.company)),
+            QString::fromUtf8(c.excel));
+        EXPECT_EQ(TfwModuleLinesReport::ProposedPdfName(QStringLiteral("Ventas"), QString::fromUtf8(c.company)),
+            QString::fromUtf8(c.pdf));
+    }
+}
+
 TEST_F(LinesReportWindowTest, ExcelProposesTheCleanedNameAndATextChoiceWritesTabs)
 {
     QPointer<TkvListadoVentas> f = open();

@@ -1,13 +1,15 @@
 // The main window's company-data commands with the company window answered
 // from a script: editing reloads the open company, creation proposes the
-// first company when the database has none.
+// first company when the database has none and the next code otherwise.
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include "framework/data/fwRegist.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDataSheet.h"
+#include "shell/core/CompanyCreation.h"
 #include "shell/core/PasswordHash.h"
 #include "shell/core/ProgramStart.h"
 #include "shell/core/SessionState.h"
@@ -107,16 +109,32 @@ TEST_F(CompanyWindowCommandTest, CreationIsTheFirstCompanyOnlyWhenThereIsNone)
     CompanyCommandsForm form;
     startUp(form, messages);
 
-    // With a company in the database: a free creation that may be cancelled.
+    // With companies in the database: a free creation that may be cancelled,
+    // proposed with the code after the highest; a code already taken is
+    // refused in words, nothing is written and the window stays open.
+    s_db->exec(QStringLiteral("INSERT INTO Empresa (ID, Nombre, Parametros) VALUES (7, 'SIETE', 'Propia=1')"));
     int proposed = -1;
-    TGN901B::SetDefaultModalRunner([&proposed](TGN901B &w) {
+    bool stayedOpen = false;
+    TGN901B::SetDefaultModalRunner([&proposed, &stayedOpen](TGN901B &w) {
         proposed = w.Node(QStringLiteral("ID"))->AsInteger();
+        w.Node(QStringLiteral("ID"))->SetValue(7);
+        w.Node(QStringLiteral("Nombre"))->SetText(QStringLiteral("OTRA"));
+        w.OkButton()->click();
+        stayedOpen = w.result() != QDialog::Accepted;
         w.CancelButton()->click();
         return w.result();
     });
     form.NewCompanyData(false);
-    EXPECT_EQ(proposed, 0);
-    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(proposed, 8);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(messages.texts(), QStringList {talvo::DuplicateCompanyText(7)});
+    EXPECT_EQ(messages.texts().value(0), QStringLiteral("Ya existe una empresa con el código 7. Indique otro código."));
+    QSqlQuery stored(s_db->connection());
+    ASSERT_TRUE(stored.exec(QStringLiteral("SELECT Nombre FROM Empresa WHERE Nombre = 'OTRA' OR ID = 7")));
+    ASSERT_TRUE(stored.next());
+    EXPECT_EQ(stored.value(0).toString(), QStringLiteral("SIETE"));
+    EXPECT_FALSE(stored.next());
+    messages.messages.clear();
 
     s_db->exec(QStringLiteral("DELETE FROM Empresa"));
     QString name;

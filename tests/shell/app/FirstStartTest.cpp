@@ -18,6 +18,7 @@
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/util/fwClass.h"
 #include "shell/core/ProgramStart.h"
+#include "shell/core/ServerConnection.h"
 #include "shell/core/SessionState.h"
 #include "shell/ui/TGN901B.h"
 #include "shell/ui/TMainMenuForm.h"
@@ -26,8 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +57,68 @@ public:
 private:
     QTimer m_timer;
 };
+
+// What the process writes on its standard error while it lives: the server
+// library's notices ("NOTICE: ... does not exist, skipping") would land there.
+class StandardErrorCapture final {
+public:
+    StandardErrorCapture()
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        m_file = std::tmpfile();
+        if (m_file)
+            ::dup2(::fileno(m_file), STDERR_FILENO);
+    }
+    ~StandardErrorCapture() { restore(); }
+    StandardErrorCapture(const StandardErrorCapture &) = delete;
+    StandardErrorCapture &operator=(const StandardErrorCapture &) = delete;
+    // Stops capturing and gives what was written.
+    QString text()
+    {
+        restore();
+        return m_text;
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+        if (!m_file)
+            return;
+        std::rewind(m_file);
+        QByteArray bytes;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, m_file)) > 0;)
+            bytes.append(buffer, qsizetype(n));
+        std::fclose(m_file);
+        m_file = nullptr;
+        m_text = QString::fromUtf8(bytes);
+        // Shown again, so a failing run still has its messages.
+        std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
+    }
+    int m_saved = -1;
+    std::FILE *m_file = nullptr;
+    QString m_text;
+};
+
+// The embedded server's own log (its "log" folder) as one text.
+QString serverLog(const QString &dataHome)
+{
+    QString text;
+    const QDir folder(dataHome + QStringLiteral("/TALVO/pgsql/log"));
+    for (const QString &name : folder.entryList(QDir::Files, QDir::Name)) {
+        QFile file(folder.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            text += QString::fromUtf8(file.readAll());
+    }
+    return text;
+}
 
 talvo::TMainMenuForm *mainMenuOf(const ScriptedMainForm &form)
 {
@@ -100,8 +165,28 @@ TEST(FirstStartTest, NewInstallationToTheMainMenu)
         ScriptedMainForm form;
         form.FormCreate({});
         const CreateDatabaseAnswer create;
+        StandardErrorCapture terminal;
         ASSERT_TRUE(form.StartUp()) << messages.texts().join(u'\n').toStdString();
+        const QString written = terminal.text();
         password = form.autoNewPassword;
+        // The question names the embedded server as the program does
+        // elsewhere, with "&Salir" preselected as the safe answer.
+        ASSERT_FALSE(messages.optionRequests.isEmpty());
+        EXPECT_EQ(messages.optionRequests[0].message,
+            talvo::MissingDatabaseText(QStringLiteral("(local)"), talvo::State().DatabaseName()));
+        EXPECT_FALSE(messages.optionRequests[0].message.contains(QStringLiteral("\"\"")));
+        EXPECT_EQ(messages.optionRequests[0].optionIndex, 2);
+        // The optional bank and postal-code files are not shipped: no box.
+        EXPECT_TRUE(messages.texts().filter(QStringLiteral("Bancos BIC")).isEmpty())
+            << messages.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(messages.texts().filter(QStringLiteral("Codigos Postales")).isEmpty());
+        // Nothing of the server's chatter on the terminal, and no statement
+        // ran before the database's collation existed.
+        EXPECT_FALSE(written.contains(QStringLiteral("NOTICE"))) << written.toStdString();
+        const QString log = serverLog(home.path() + QStringLiteral("/data"));
+        EXPECT_TRUE(log.contains(QStringLiteral("ready to accept connections"))) << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("es_ci"))) << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("ERROR"))) << log.toStdString();
         EXPECT_EQ(create.shown, 1);
         EXPECT_EQ(form.passwordDialogs, QStringList {QStringLiteral("Asignar")});
         EXPECT_EQ(form.windowTitle(), QStringLiteral("TALVO sql  -  1   EMPRESA 1"));
@@ -139,6 +224,9 @@ TEST(FirstStartTest, NewInstallationToTheMainMenu)
         EXPECT_NE(mainMenuOf(form), nullptr);
         form.Shutdown();
     }
+    // Neither start made the server refuse a statement.
+    const QString log = serverLog(home.path() + QStringLiteral("/data"));
+    EXPECT_FALSE(log.contains(QStringLiteral("ERROR"))) << log.toStdString();
 }
 
 } // namespace

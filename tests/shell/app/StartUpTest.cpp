@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "framework/data/fwDB.h"
+#include "framework/data/fwErrorLog.h"
 #include "framework/data/fwRegist.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
@@ -25,6 +26,7 @@
 #include "shell/ui/TGN901B.h"
 #include "shell/ui/fwCreateBD.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -44,9 +46,12 @@ protected:
         talvo::TfwApplicationRegistry::SetStorageFile(m_dir.filePath(QStringLiteral("TALVOSQL.ini")));
         m_keyring = talvo::SetKeyringEnabled(false);
         configure(talvo::test::testServer().host, talvo::test::testServer().user);
+        m_log = m_dir.filePath(QStringLiteral("TALVOsql.LOG"));
+        talvo::SetErrorLogPath(m_log);
     }
     void TearDown() override
     {
+        talvo::SetErrorLogPath(QString());
         talvo::SetKeyringEnabled(m_keyring);
         talvo::TfwApplicationRegistry::SetStorageFile(QString());
     }
@@ -59,6 +64,7 @@ protected:
     QString serverName() const { return talvo::test::testServer().host; }
 
     QTemporaryDir m_dir;
+    QString m_log;
     bool m_keyring = false;
 };
 
@@ -149,18 +155,21 @@ TEST_F(StartUpTest, MissingDatabaseIsCreatedAndOpened)
         EXPECT_EQ(messages.optionRequests[0].optionIndex, 2);
 
         // The loaders of countries, BIC and postal codes are registered and
-        // their files are not beside this test program: one warning each, in
-        // step order, and the audit switch off meanwhile and back afterwards.
+        // their files are not beside this test program: the countries' file
+        // comes with every installation and warns; the optional BIC and
+        // postal-code files are lines in the log. The audit switch is off
+        // meanwhile and back afterwards.
         EXPECT_EQ(loads, 0);
         const QStringList warnings = messages.texts().filter(QStringLiteral("No ha sido posible cargar"));
-        ASSERT_EQ(warnings.size(), 3) << messages.texts().join(u'\n').toStdString();
+        ASSERT_EQ(warnings.size(), 1) << messages.texts().join(u'\n').toStdString();
         EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("No ha sido posible cargar la tabla de Paises\r\n\r\n")))
             << warnings[0].toStdString();
-        EXPECT_TRUE(warnings[1].startsWith(QStringLiteral("No ha sido posible cargar la tabla de Bancos BIC\r\n\r\n")))
-            << warnings[1].toStdString();
+        const QString logged = talvo::testsupport::readTextFile(m_log);
+        EXPECT_TRUE(logged.contains(QStringLiteral("No ha sido posible cargar la tabla de Bancos BIC: no existe")))
+            << logged.toStdString();
         EXPECT_TRUE(
-            warnings[2].startsWith(QStringLiteral("No ha sido posible cargar la tabla de Codigos Postales\r\n\r\n")))
-            << warnings[2].toStdString();
+            logged.contains(QStringLiteral("No ha sido posible cargar la tabla de Codigos Postales: no existe")))
+            << logged.toStdString();
         EXPECT_TRUE(talvo::Session().Values().AuditDataChanges);
 
         ASSERT_NE(form.Connection(), nullptr);
@@ -345,6 +354,28 @@ TEST_F(StartUpTest, RefusedConnectionShowsTheReason)
             + QStringLiteral(" ALLOW_CONNECTIONS true"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("admin"));
+}
+
+// A server name that does not resolve: the reason is said in Spanish, and
+// the driver's own text ("could not translate host name", "QPSQL: Unable to
+// connect") does not come before it.
+TEST_F(StartUpTest, UnknownServerIsReportedInSpanish)
+{
+    const QString host = QStringLiteral("servidor-inexistente.invalid");
+    configure(host, talvo::test::testServer().user);
+    TfwScriptedMessages messages;
+    messages.answer(TfwScriptedMessages::option(1)); // "&Salir"
+    ScriptedMainForm form;
+    form.FormCreate({QStringLiteral("talvo_nowhere")});
+    EXPECT_FALSE(form.StartUp());
+    ASSERT_EQ(messages.optionRequests.size(), 1);
+    const QString asked = messages.optionRequests[0].message;
+    EXPECT_TRUE(asked.startsWith(QStringLiteral("No hay conexión con el Servidor de SQL ") + host
+        + QStringLiteral("\r\n\r\nMotivo:\r\nNo se pudo conectar con el servidor de base de datos ") + host
+        + QStringLiteral(", puerto 5432")))
+        << asked.toStdString();
+    EXPECT_FALSE(asked.contains(QStringLiteral("QPSQL"))) << asked.toStdString();
+    EXPECT_FALSE(asked.contains(QStringLiteral("could not"))) << asked.toStdString();
 }
 
 // A database whose creation was cut short is reported, never opened.

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "framework/data/fwDB.h"
+#include "framework/data/fwErrorLog.h"
 #include "framework/data/fwRegist.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwException.h"
@@ -172,8 +173,10 @@ TEST_F(SettingsTest, StartupDefaultsInTheSession)
 }
 
 // The first load: registered steps run in order with their task texts, a
-// missing file or a failing loader warns and the next step runs, the audit
-// switch is off meanwhile and back afterwards; unregistered steps are silent.
+// failing loader or a missing required file warns and the next step runs, a
+// missing optional file (BIC.txt, CodigosPostales.txt) is a line in the log,
+// the audit switch is off meanwhile and back afterwards; unregistered steps
+// are silent.
 TEST_F(SettingsTest, BaseTablesLoad)
 {
     using talvo::BaseTableStep;
@@ -206,20 +209,29 @@ TEST_F(SettingsTest, BaseTablesLoad)
     talvo::RegisterBaseTableLoader(BaseTableStep::BankBIC, loader(QStringLiteral("bic")));
     talvo::RegisterBaseTableLoader(BaseTableStep::PostalCodes, loader(QStringLiteral("postales")));
     talvo::Session().Set(&talvo::TfwSessionValues::AuditDataChanges, true, "AuditDataChanges");
+    const QString log = m_dir.filePath(QStringLiteral("TALVOsql.LOG"));
+    talvo::SetErrorLogPath(log);
     QStringList tasks;
     {
         talvo::TfwScriptedMessages messages;
         talvo::LoadBaseTables(
             connection, [&](const QString &task) { tasks << task; }, folder);
-        ASSERT_EQ(messages.messages.size(), 2);
+        ASSERT_EQ(messages.messages.size(), 1) << messages.texts().join(u'\n').toStdString();
         EXPECT_EQ(messages.messages[0].text,
             QStringLiteral("No ha sido posible cargar los Modelos de Informes Contables Predefinidos\r\n\r\n"
                            "formato desconocido"));
-        EXPECT_TRUE(messages.messages[1].text.startsWith(
-            QStringLiteral("No ha sido posible cargar la tabla de Bancos BIC\r\n\r\n")));
-        EXPECT_TRUE(messages.messages[1].text.contains(QStringLiteral("BIC.txt")));
-        EXPECT_EQ(messages.messages[1].type, talvo::mtWarning);
+        EXPECT_EQ(messages.messages[0].type, talvo::mtWarning);
     }
+    QFile logFile(log);
+    ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(logFile.readAll());
+    EXPECT_TRUE(
+        logged.contains(QStringLiteral("No ha sido posible cargar la tabla de Bancos BIC: no existe el fichero "))
+        && logged.contains(QStringLiteral("BIC.txt")))
+        << logged.toStdString();
+    EXPECT_EQ(logged.count(u'\n'), 1) << logged.toStdString();
+    logFile.close();
+
     EXPECT_EQ(ran,
         QStringList({QStringLiteral("informes"), QStringLiteral("paises:Paises.txt"),
             QStringLiteral("postales:CodigosPostales.txt")}));
@@ -228,6 +240,18 @@ TEST_F(SettingsTest, BaseTablesLoad)
             QStringLiteral("Cargando Tabla Bancos (BIC)"), QStringLiteral("Cargando Tabla de Codigos Postales")}));
     EXPECT_EQ(auditSeen, QList<bool>({false, false}));
     EXPECT_TRUE(talvo::Session().Values().AuditDataChanges);
+
+    // A required file that is missing still warns.
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/Paises.txt")));
+    {
+        talvo::TfwScriptedMessages messages;
+        talvo::LoadBaseTables(connection, {}, folder);
+        const QStringList countries = messages.texts().filter(QStringLiteral("tabla de Paises"));
+        ASSERT_EQ(countries.size(), 1) << messages.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(countries[0].startsWith(QStringLiteral("No ha sido posible cargar la tabla de Paises\r\n\r\n")));
+        EXPECT_TRUE(countries[0].contains(QStringLiteral("Paises.txt")));
+    }
+    talvo::SetErrorLogPath(QString());
 
     for (BaseTableStep step :
         {BaseTableStep::ReportModels, BaseTableStep::Countries, BaseTableStep::BankBIC, BaseTableStep::PostalCodes})

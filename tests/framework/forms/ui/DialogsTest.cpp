@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,7 +11,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "framework/forms/core/fwMessages.h"
@@ -16,6 +21,9 @@
 #include "framework/forms/ui/fwDlgs.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwTaskForm.h"
+#include "framework/util/fwExecut.h"
+
+#include <memory>
 
 using namespace talvo;
 
@@ -114,6 +122,46 @@ TEST(MessageForm, RealServiceShowsTheBox)
     EXPECT_FALSE(ConfirmYes(QStringLiteral("¿Seguro?"), QString(), 2));
     pressOnModal({Qt::Key_Return});
     EXPECT_TRUE(ConfirmYes(QStringLiteral("¿Seguro?"), QString(), 1));
+    SetMessageService(nullptr);
+}
+
+// A file dialog asked for a bare name opens in the user's documents folder
+// with that name, not in the program's working folder; a full path opens
+// where it points.
+TEST(FileDialog, BareNamesStartInTheDocumentsFolder)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty() || !QFileInfo(documents).isDir())
+        documents = QDir::homePath();
+    const struct {
+        QString asked, folder, name;
+    } cases[] = {
+        {QStringLiteral("Ventas - TALVO S.L.xlsx"), documents, QStringLiteral("Ventas - TALVO S.L.xlsx")},
+        {QString(), documents, QString()},
+        {home.filePath(QStringLiteral("copia.bak")), home.path(), QStringLiteral("copia.bak")},
+    };
+    EXPECT_EQ(
+        FileDialogStartPath(QStringLiteral("informe.pdf")), QDir(documents).filePath(QStringLiteral("informe.pdf")));
+    InstallDialogMessageService();
+    for (const auto &c : cases) {
+        QObject context;
+        auto seen = std::make_shared<std::pair<QString, QString>>();
+        QTimer::singleShot(0, &context, [seen] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            seen->first = QDir(dialog->directory()).absolutePath();
+            const QStringList selected = dialog->selectedFiles();
+            seen->second = selected.isEmpty() ? QString() : QFileInfo(selected.first()).fileName();
+            dialog->reject();
+        });
+        OpenDialog(QString(), c.asked);
+        EXPECT_EQ(seen->first, QDir(c.folder).absolutePath()) << c.asked.toStdString();
+        if (!c.name.isEmpty()) {
+            EXPECT_EQ(seen->second, c.name) << c.asked.toStdString();
+        }
+    }
     SetMessageService(nullptr);
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QDeadlineTimer>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -93,6 +94,14 @@ TEST_F(ServerSessionsWindowTest, ListsEverySessionSortedByProgramDescending)
     EXPECT_EQ(rows->FieldByName(QStringLiteral("DBName"))->AsString(), s_db->name());
     EXPECT_EQ(rows->FieldByName(QStringLiteral("Command"))->AsString(), QStringLiteral("AWAITING COMMAND"));
     EXPECT_EQ(rows->FieldByName(QStringLiteral("CPUTime"))->AsInteger(), 0);
+    // In Spanish: no product name in the caption, the state in words, the
+    // time day first.
+    EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Sesiones Activas"));
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("Status"))->AsString(), QStringLiteral("inactiva"));
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM"));
+    const QString yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("dd/MM"));
+    const QString when = rows->FieldByName(QStringLiteral("LastBatch"))->AsString();
+    EXPECT_TRUE(when.startsWith(today) || when.startsWith(yesterday)) << when.toStdString();
     ASSERT_TRUE(select(w, other));
     // Descending on the program name: the first row has the greatest.
     QStringList programs = test::ColumnValues(rows, QStringLiteral("ProgramName"));
@@ -101,6 +110,29 @@ TEST_F(ServerSessionsWindowTest, ListsEverySessionSortedByProgramDescending)
         [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) > 0; });
     EXPECT_EQ(programs, sorted);
     w->CloseModule();
+}
+
+TEST(ServerSessionTexts, StatesInSpanishAndTimesDayFirst)
+{
+    const std::pair<const char *, const char *> states[] = {
+        {"active", "activa"},
+        {"idle", "inactiva"},
+        {"idle in transaction", "inactiva en transacción"},
+        {"idle in transaction (aborted)", "transacción fallida"},
+        {"  sleeping  ", "inactiva"},
+        {"", ""},
+        {"otro estado", "otro estado"},
+    };
+    for (const auto &[server, shown] : states)
+        EXPECT_EQ(SessionStatusText(QString::fromUtf8(server)), QString::fromUtf8(shown)) << server;
+    const std::pair<const char *, const char *> times[] = {
+        {"12/18 20:37:05", "18/12 20:37:05"},
+        {"01/02", "02/01"},
+        {"", ""},
+        {"2026-12-18 20:37", "2026-12-18 20:37"},
+    };
+    for (const auto &[server, shown] : times)
+        EXPECT_EQ(SessionTimeText(QString::fromUtf8(server)), QString::fromUtf8(shown)) << server;
 }
 
 TEST_F(ServerSessionsWindowTest, OnlyTheProgramsSessionsAreEnded)

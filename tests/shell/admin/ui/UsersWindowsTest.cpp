@@ -204,6 +204,9 @@ TEST_F(UsersWindowsTest, OwnRowRightsTakeEffectAtOnceAndOtherParametersSurvive)
     d->LoadUser(2);
     EXPECT_EQ(d->Node(QStringLiteral("CRMClientes"))->AsInteger(), 1);
     d->Node(QStringLiteral("AccesoAreasRestingidas"))->SetValue(false);
+    // The desktop's mail program or Outlook: no Windows-only MAPI choice.
+    EXPECT_EQ(d->Node(QStringLiteral("EmailGestorCorreo"))->Items(),
+        QStringList({QStringLiteral("por Defecto del Sistema"), QStringLiteral("Microsoft Outlook")}));
     d->Node(QStringLiteral("EmailGestorCorreo"))->SetValue(1);
     d->Execute();
     EXPECT_FALSE(State().UserRights().restrictedAreaAccess);
