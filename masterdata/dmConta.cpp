@@ -297,13 +297,14 @@ bool TdcContadores::HasActiveCounter(int code, int series, QDate date)
     return findCounterInForce(code, series, date);
 }
 
-bool TdcContadores::UndoLastNumber(int code, int series, QDate date, const QString &number)
+bool TdcContadores::UndoLastNumber(int code, int series, QDate date, const QString &number, int company)
 {
     if (Active())
         Cancel();
     if (date.isNull())
         return false;
-    if (!selectCounters(CurrentCompany, code, series) || !findCounterInForce(code, series, date))
+    if (!selectCounters(company > 0 ? company : int(CurrentCompany), code, series)
+        || !findCounterInForce(code, series, date))
         return false;
     if (UltimoUsado->AsString() != number)
         return false;
