@@ -360,15 +360,16 @@ bool TdcContadores::HasActiveCounter(int code, int series, QDate date)
     return findCounterInForce(code, series, date);
 }
 
-bool TdcContadores::UndoLastNumber(int code, int series, QDate date, const QString &number)
+bool TdcContadores::UndoLastNumber(int code, int series, QDate date, const QString &number, int company)
 {
     if (Active())
         Cancel();
     if (date.isNull())
         return false;
+    const int selectCompany = company > 0 ? company : int(CurrentCompany);
     TfwTransaction transaction(*Connection());
-    lockCounters(CurrentCompany, code, series);
-    if (!selectCounters(CurrentCompany, code, series) || !findCounterInForce(code, series, date))
+    lockCounters(selectCompany, code, series);
+    if (!selectCounters(selectCompany, code, series) || !findCounterInForce(code, series, date))
         return false;
     if (UltimoUsado->AsString() != number)
         return false;

@@ -59,9 +59,10 @@ public:
         QString &number);
     // A counter of the code and series is active at `date` (null: today).
     bool HasActiveCounter(int code, int series, QDate date);
-    // Steps the counter in force at `date` back when its last number is
-    // exactly `number`; false (nothing changed) otherwise.
-    bool UndoLastNumber(int code, int series, QDate date, const QString &number);
+    // Steps the counter in force at `date` in `company` (0: the current
+    // one) back when its last number is exactly `number`; false (nothing
+    // changed) otherwise.
+    bool UndoLastNumber(int code, int series, QDate date, const QString &number, int company = 0);
 
 protected:
     void GetParams(TfwDCParams &params) override;

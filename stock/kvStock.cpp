@@ -93,14 +93,14 @@ QDate lockDate(TfwConnection *connection, int empresa)
     return isZeroDate(d) ? QDate() : d;
 }
 
-// The Activo of a warehouse of the current company; none when unknown.
-std::optional<bool> warehouseActive(TfwConnection *connection, const QString &almacen)
+// The Activo of a warehouse of a company; none when unknown.
+std::optional<bool> warehouseActive(TfwConnection *connection, int empresa, const QString &almacen)
 {
     TfwQuery q;
     q.SetDBConnection(connection);
     q.SQL() << QStringLiteral(
         "SELECT Activo FROM Almacenes WHERE Empresa = :PARAM_EMPRESA AND Codigo = :PARAM_ALMACEN");
-    q.ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    q.ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(empresa);
     q.ParamByName(QStringLiteral("PARAM_ALMACEN"))->setValue(almacen);
     q.Open();
     if (q.IsEmpty())
@@ -124,14 +124,61 @@ void bindExpiry(TfwQuery &q, const QDate &fechaCaducidad)
     q.ParamByName(QStringLiteral("PARAM_CADUCIDAD_FIN"))->setValue(fechaCaducidad.addDays(1).startOfDay());
 }
 
+// The stock parameters of a company: the open company's record, or read
+// from another company's parameters as its loader reads them.
+struct StockParameters {
+    bool allowNegative = true;
+    bool warnNegative = true;
+};
+
+StockParameters stockParameters(TfwConnection *connection, int empresa)
+{
+    if (empresa == int(CurrentCompany)) {
+        const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+        return {company.PermiteSalidaStockNegativo, company.AvisaStockNegativo};
+    }
+    return {
+        ParameterBoolean(GetCompanyParameter(connection, empresa, QStringLiteral("PermiteSalidaStockNegativo")), true),
+        ParameterBoolean(GetCompanyParameter(connection, empresa, QStringLiteral("AvisaStockNegativo")), true)};
+}
+
 } // namespace
 
 // ---- TkvStock
 
-TkvStock::TkvStock(QObject *owner, TfwConnection *connection)
+const QStringList &StockShortageOptions()
+{
+    static const QStringList options {texts::Cancel, texts::Continue, texts::ShowStocks};
+    return options;
+}
+
+bool AskStockShortage(const QString &message, const QString &producto)
+{
+    for (;;) {
+        TfwOptionsDialog dialog;
+        dialog.Caption = texts::ShortageCaption;
+        dialog.SetMessage(message);
+        dialog.DlgType = mtWarning;
+        dialog.Options = StockShortageOptions();
+        dialog.OptionIndex = 0;
+        if (!dialog.Execute() || dialog.OptionIndex == 0)
+            return false;
+        if (dialog.OptionIndex == 1)
+            return true;
+        OpenModuleWindow(QStringLiteral("TkvPR032"), producto, true);
+    }
+}
+
+TkvStock::TkvStock(QObject *owner, TfwConnection *connection, int company)
     : QObject(owner)
     , m_connection(connection)
+    , m_company(company)
 {
+}
+
+int TkvStock::Company() const
+{
+    return m_company > 0 ? m_company : int(CurrentCompany);
 }
 
 TkvStock::~TkvStock() = default;
@@ -149,33 +196,37 @@ TfwQuery *TkvStock::newQuery(const QString &sql)
     return q;
 }
 
-bool TkvStock::Check(const QString &Producto, const QString &Almacen, const QString &Lote, const QString &Atributo1,
-    const QString &Atributo2, const QString &Atributo3, const QDate &FechaCaducidad, Currency Unidades,
-    const QDate &Fecha, int DimVariantes, bool RaiseOnError, bool WarnStock)
+TStockCheckResult TkvStock::Review(const QString &Producto, const QString &Almacen, const QString &Lote,
+    const QString &Atributo1, const QString &Atributo2, const QString &Atributo3, const QDate &FechaCaducidad,
+    Currency Unidades, const QDate &Fecha, int DimVariantes, bool WarnStock)
 {
-    m_message.clear();
+    TStockCheckResult result;
     if (Producto.trimmed().isEmpty())
-        return true;
+        return result;
 
+    const int empresa = Company();
     QStringList notes; // refusal and warnings, in the order found
-    auto finish = [&](bool ok) {
+    auto finish = [&]() {
         if (!notes.isEmpty())
-            m_message = notes.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + texts::ProductLine + Producto
+            result.Message = notes.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + texts::ProductLine + Producto
                 + QStringLiteral("\r\n") + texts::WarehouseLine + Almacen;
-        return ok;
+        return result;
     };
     auto refuse = [&](const QString &text) {
         notes << text;
-        finish(false);
-        if (RaiseOnError)
-            throw EStop(text);
-        return false;
+        result.Refused = true;
+        result.Refusal = text;
+        return finish();
+    };
+    auto warn = [&](const QString &text) {
+        notes << text;
+        result.Warnings << text;
     };
 
     // Warehouse and period first: they refuse entries and exits alike.
     if (Almacen.trimmed().isEmpty())
         return refuse(texts::NoWarehouse);
-    const std::optional<bool> active = warehouseActive(connection(), Almacen);
+    const std::optional<bool> active = warehouseActive(connection(), empresa, Almacen);
     if (!active)
         return refuse(texts::UnknownWarehouse + Almacen + QStringLiteral("."));
     if (!*active)
@@ -189,7 +240,7 @@ bool TkvStock::Check(const QString &Producto, const QString &Almacen, const QStr
     std::unique_ptr<TfwQuery> product(
         newQuery(QStringLiteral("SELECT Nombre, Bloqueado, Trazabilidad, AvisaFaltaStock FROM Productos "
                                 "WHERE Empresa = :PARAM_EMPRESA AND Codigo = :PARAM_PRODUCTO")));
-    product->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    product->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(empresa);
     product->ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(Producto);
     product->Open();
     if (product->IsEmpty())
@@ -206,7 +257,7 @@ bool TkvStock::Check(const QString &Producto, const QString &Almacen, const QStr
 
     // Entries are never short; a blocked batch may still come back in.
     if (Unidades.raw() <= 0)
-        return finish(true);
+        return finish();
 
     if (hasBatch) {
         std::unique_ptr<TfwQuery> batch(newQuery(
@@ -214,7 +265,7 @@ bool TkvStock::Check(const QString &Producto, const QString &Almacen, const QStr
                 "SELECT Bloqueado FROM ProductosLotes WHERE Empresa = :PARAM_EMPRESA AND Producto = :PARAM_PRODUCTO "
                 "AND Lote = :PARAM_LOTE AND ")
             + expiryCondition(FechaCaducidad)));
-        batch->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+        batch->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(empresa);
         batch->ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(Producto);
         batch->ParamByName(QStringLiteral("PARAM_LOTE"))->setValue(Lote);
         bindExpiry(*batch, FechaCaducidad);
@@ -226,10 +277,10 @@ bool TkvStock::Check(const QString &Producto, const QString &Almacen, const QStr
 
     const QDate day = isZeroDate(Fecha) ? QDate::currentDate() : Fecha;
     if (!isZeroDate(FechaCaducidad) && FechaCaducidad < day)
-        notes << texts::ExpiredBatch.arg(Lote, DateToStr(FechaCaducidad));
+        warn(texts::ExpiredBatch.arg(Lote, DateToStr(FechaCaducidad)));
 
     if (!stockControl)
-        return finish(true);
+        return finish();
 
     // The line's old units are still in the stock: a re-check of the same
     // line counts them back.
@@ -242,11 +293,11 @@ bool TkvStock::Check(const QString &Producto, const QString &Almacen, const QStr
     const bool sameBatch
         = sameLine && sameCode(m_previous.Lote, Lote) && sameExpiry(m_previous.FechaCaducidad, FechaCaducidad);
 
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
+    const StockParameters parameters = stockParameters(connection(), empresa);
     QString shortage;
     if (hasBatch) {
         TkvGetStockLote batchStock(this, connection());
-        const Currency available = batchStock.Execute(Producto, Almacen, FechaCaducidad, Lote)
+        const Currency available = batchStock.Execute(empresa, Producto, Almacen, FechaCaducidad, Lote)
             + (sameBatch ? m_previous.Unidades : Currency());
         if (available < Unidades)
             shortage = texts::BatchShort.arg(Lote, quantityText(available), quantityText(Unidades));
@@ -257,37 +308,43 @@ bool TkvStock::Check(const QString &Producto, const QString &Almacen, const QStr
         shortage = texts::StockShort.arg(quantityText(available), quantityText(Unidades));
 
     if (!shortage.isEmpty()) {
-        if (!company.PermiteSalidaStockNegativo)
+        if (!parameters.allowNegative)
             return refuse(shortage + QStringLiteral("\r\n") + texts::NegativeRefused);
-        if (!WarnStock || !company.AvisaStockNegativo)
-            return finish(true);
+        if (!WarnStock || !parameters.warnNegative)
+            return finish();
         notes << shortage;
-        if (!RaiseOnError)
-            return finish(true);
-        finish(true);
-        for (;;) {
-            TfwOptionsDialog dialog;
-            dialog.Caption = texts::ShortageCaption;
-            dialog.SetMessage(m_message);
-            dialog.DlgType = mtWarning;
-            dialog.Options = {texts::Cancel, texts::Continue, texts::ShowStocks};
-            dialog.OptionIndex = 0;
-            if (!dialog.Execute() || dialog.OptionIndex == 0)
-                Abort();
-            if (dialog.OptionIndex == 1)
-                return true;
-            OpenModuleWindow(QStringLiteral("TkvPR032"), Producto, true);
-        }
+        result.Shortage = shortage;
+        return finish();
     }
 
     if (WarnStock && remaining.raw() == 0) {
-        notes << texts::StockZero;
+        warn(texts::StockZero);
     } else if (WarnStock && DimVariantes <= 0) {
         const Currency minimum = MinimumOf(Producto, Almacen);
         if (remaining < minimum)
-            notes << texts::BelowMinimum.arg(quantityText(minimum));
+            warn(texts::BelowMinimum.arg(quantityText(minimum)));
     }
-    return finish(true);
+    return finish();
+}
+
+bool TkvStock::Check(const QString &Producto, const QString &Almacen, const QString &Lote, const QString &Atributo1,
+    const QString &Atributo2, const QString &Atributo3, const QDate &FechaCaducidad, Currency Unidades,
+    const QDate &Fecha, int DimVariantes, bool RaiseOnError, bool WarnStock)
+{
+    m_message.clear();
+    const TStockCheckResult result = Review(Producto, Almacen, Lote, Atributo1, Atributo2, Atributo3, FechaCaducidad,
+        Unidades, Fecha, DimVariantes, WarnStock);
+    m_message = result.Message;
+    if (result.Refused) {
+        if (RaiseOnError)
+            throw EStop(result.Refusal);
+        return false;
+    }
+    if (result.Shortage.isEmpty() || !RaiseOnError)
+        return true;
+    if (!AskStockShortage(m_message, Producto))
+        Abort();
+    return true;
 }
 
 Currency TkvStock::StockOf(const QString &Producto, const QString &Almacen, bool byAttributes, const QString &Atributo1,
@@ -301,7 +358,7 @@ Currency TkvStock::StockOf(const QString &Producto, const QString &Almacen, bool
         sql += QStringLiteral(" AND Atributo1 = ISNULL(:PARAM_ATR1, '') AND Atributo2 = ISNULL(:PARAM_ATR2, '')"
                               " AND Atributo3 = ISNULL(:PARAM_ATR3, '')");
     std::unique_ptr<TfwQuery> q(newQuery(sql));
-    q->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    q->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(Company());
     q->ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(Producto);
     q->ParamByName(QStringLiteral("PARAM_ALMACEN"))->setValue(Almacen);
     if (byAttributes) {
@@ -318,7 +375,7 @@ Currency TkvStock::MinimumOf(const QString &Producto, const QString &Almacen)
     std::unique_ptr<TfwQuery> q(newQuery(QStringLiteral(
         "SELECT StockMinimo FROM ProductosStocks WHERE Empresa = :PARAM_EMPRESA AND Producto = :PARAM_PRODUCTO "
         "AND Almacen = :PARAM_ALMACEN")));
-    q->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    q->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(Company());
     q->ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(Producto);
     q->ParamByName(QStringLiteral("PARAM_ALMACEN"))->setValue(Almacen);
     q->Open();
@@ -330,7 +387,7 @@ bool TkvStock::CheckWarehouseActive(const QString &Almacen, bool RaiseOnError)
     m_message.clear();
     if (Almacen.trimmed().isEmpty())
         return true;
-    const std::optional<bool> active = warehouseActive(connection(), Almacen);
+    const std::optional<bool> active = warehouseActive(connection(), Company(), Almacen);
     if (!active || *active)
         return true;
     m_message = texts::Inactive + Almacen + QStringLiteral(".");
@@ -342,7 +399,7 @@ bool TkvStock::CheckWarehouseActive(const QString &Almacen, bool RaiseOnError)
 void TkvStock::CheckPeriod(const QDate &Fecha)
 {
     TkvPeriodoProtegidoAlmacen2 period(nullptr, connection());
-    period.Check(-1, Fecha);
+    period.Check(Company(), Fecha);
 }
 
 Currency TkvStock::GetStock(const QString &Producto, const QString &Almacen)
@@ -357,7 +414,7 @@ Currency TkvStock::GetCost(
         return Currency();
     std::unique_ptr<TfwQuery> product(newQuery(QStringLiteral(
         "SELECT Trazabilidad, CosteNeto FROM Productos WHERE Empresa = :PARAM_EMPRESA AND Codigo = :PARAM_PRODUCTO")));
-    product->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    product->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(Company());
     product->ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(Producto);
     product->Open();
     if (product->IsEmpty())
@@ -371,7 +428,7 @@ Currency TkvStock::GetCost(
                          "WHERE Empresa = :PARAM_EMPRESA AND Producto = :PARAM_PRODUCTO AND NumeroSerie = :PARAM_LOTE "
                          "AND Tipo = 0 AND Origen IN (0, 3, 4) AND ")
                 + expiryCondition(FechaCaducidad)));
-        batch->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+        batch->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(Company());
         batch->ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(Producto);
         batch->ParamByName(QStringLiteral("PARAM_LOTE"))->setValue(Lote);
         bindExpiry(*batch, FechaCaducidad);
@@ -383,7 +440,7 @@ Currency TkvStock::GetCost(
         }
     }
     TspGetCosteVenta sale(this, connection());
-    const Currency cost = sale.Execute(int(CurrentCompany), Producto, Almacen);
+    const Currency cost = sale.Execute(Company(), Producto, Almacen);
     if (cost.raw() != 0)
         return cost;
     return product->Fields().at(1)->AsCurrency();
@@ -414,7 +471,7 @@ void TkvAlmacenActivo::Check(const QString &Almacen)
     if (Almacen.trimmed().isEmpty())
         return;
     TfwConnection *c = m_connection ? m_connection : static_cast<TfwConnection *>(SessionConnection);
-    const std::optional<bool> active = warehouseActive(c, Almacen);
+    const std::optional<bool> active = warehouseActive(c, int(CurrentCompany), Almacen);
     if (active && !*active)
         throw EStop(texts::InactiveDocuments + Almacen + QStringLiteral("."));
 }

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include "platform/core/Currency.h"
 
@@ -15,14 +16,47 @@ namespace talvo {
 class TfwConnection;
 class TfwQuery;
 
+// What the check of one movement found, asking no one.
+struct TStockCheckResult {
+    bool Refused = false;
+    // The refusal's text alone.
+    QString Refusal;
+    // A shortage the user is to be asked about (StockShortageOptions); empty
+    // when there is none to ask about.
+    QString Shortage;
+    // An expired batch, stock reaching zero or falling below the minimum.
+    QStringList Warnings;
+    // All of it in the order found, then the "Producto: " and "Almacen: "
+    // lines; empty when all is well.
+    QString Message;
+};
+
+// The choices of the shortage question: "&Cancelar" (0, stops the
+// movement), "&Continuar con la salida" (1), "&Ver Stocks" (2, shows the
+// product's stocks and asks again).
+const QStringList &StockShortageOptions();
+// Puts a shortage (the check's message) to the user under "Aviso de Stock":
+// false when they cancel, true when they go on with the exit; "&Ver Stocks"
+// shows the product's stocks and asks again.
+bool AskStockShortage(const QString &message, const QString &producto);
+
 // The check of one stock movement on a connection. Positive units leave the
 // warehouse, negative units enter it (entries are never short).
 class TkvStock : public QObject {
     Q_OBJECT
 public:
-    // Without a connection it works on the session connection.
-    TkvStock(QObject *owner, TfwConnection *connection);
+    // Without a connection it works on the session connection; company 0 is
+    // the session's current company, any other is checked with its own
+    // products, warehouses, stock, period lock and stock parameters.
+    TkvStock(QObject *owner, TfwConnection *connection, int company = 0);
     ~TkvStock() override;
+
+    int Company() const;
+
+    // Check's findings without raising or asking.
+    TStockCheckResult Review(const QString &Producto, const QString &Almacen, const QString &Lote,
+        const QString &Atributo1, const QString &Atributo2, const QString &Atributo3, const QDate &FechaCaducidad,
+        Currency Unidades, const QDate &Fecha, int DimVariantes, bool WarnStock);
 
     // Validates the movement; false refuses it. With RaiseOnError a refusal
     // raises EStop; without it the refusal and the warnings stay in
@@ -35,10 +69,10 @@ public:
 
     // An inactive warehouse is refused; an empty code passes.
     bool CheckWarehouseActive(const QString &Almacen, bool RaiseOnError);
-    // The warehouse period lock of the current company; raises EStop.
+    // The warehouse period lock of the company; raises EStop.
     void CheckPeriod(const QDate &Fecha);
 
-    // Stock of the product in the warehouse in the current company.
+    // Stock of the product in the warehouse in the company.
     Currency GetStock(const QString &Producto, const QString &Almacen);
     // Cost of an outgoing line: the batch's average entry price for a
     // traceable product with a batch, else the cost of sale of the warehouse,
@@ -69,6 +103,7 @@ private:
     Currency MinimumOf(const QString &Producto, const QString &Almacen);
 
     TfwConnection *m_connection = nullptr;
+    int m_company = 0;
     Previous m_previous;
     QString m_message;
 };

@@ -83,6 +83,12 @@ TkvGetStockLote::TkvGetStockLote(QObject *owner, TfwConnection *connection)
 Currency TkvGetStockLote::Execute(
     const QString &Producto, const QString &Almacen, const QDate &FechaCaducidad, const QString &Lote)
 {
+    return Execute(int(CurrentCompany), Producto, Almacen, FechaCaducidad, Lote);
+}
+
+Currency TkvGetStockLote::Execute(
+    int Empresa, const QString &Producto, const QString &Almacen, const QDate &FechaCaducidad, const QString &Lote)
+{
     if (Producto.trimmed().isEmpty())
         return Currency();
     // Expiry dates keep the day only; a zero date is none.
@@ -93,7 +99,7 @@ Currency TkvGetStockLote::Execute(
             + (noExpiry
                     ? QStringLiteral("FechaCaducidad IS NULL")
                     : QStringLiteral("FechaCaducidad >= :PARAM_CADUCIDAD AND FechaCaducidad < :PARAM_CADUCIDAD_FIN"));
-    q.ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    q.ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(Empresa);
     q.ParamByName(QStringLiteral("PARAM_PRODUCTO"))->setValue(Producto);
     q.ParamByName(QStringLiteral("PARAM_ALMACEN"))->setValue(Almacen);
     q.ParamByName(QStringLiteral("PARAM_LOTE"))->setValue(Lote);

@@ -34,6 +34,9 @@ public:
     // 0 for an empty product. A null expiry date is the batch's rows
     // without one.
     Currency Execute(const QString &Producto, const QString &Almacen, const QDate &FechaCaducidad, const QString &Lote);
+    // The same in a given company.
+    Currency Execute(
+        int Empresa, const QString &Producto, const QString &Almacen, const QDate &FechaCaducidad, const QString &Lote);
 
 private:
     TfwConnection *m_connection = nullptr;

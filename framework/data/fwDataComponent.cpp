@@ -14,6 +14,7 @@
 #include "framework/data/fwScriptHost.h"
 #include "framework/data/fwSession.h"
 #include "framework/data/fwTransaction.h"
+#include "framework/data/fwWriteScope.h"
 #include "platform/dataset/core/DataSource.h"
 #include "platform/sql/SqlLiteral.h"
 #include "platform/sql/SqlSession.h"
@@ -25,6 +26,47 @@ using dataset::DataSetEvent;
 using dataset::DataSetState;
 using dataset::Field;
 using dataset::FieldType;
+
+namespace {
+
+// The write wrappers of components that have one (few do: documents);
+// components on other threads read it, hence the lock.
+struct WriteScopes {
+    QMutex lock;
+    QHash<const TfwDataComponent *, TfwWriteScope> scopes;
+};
+
+WriteScopes &writeScopes()
+{
+    static WriteScopes scopes;
+    return scopes;
+}
+
+TfwWriteScope writeScopeOf(const TfwDataComponent *dc)
+{
+    WriteScopes &all = writeScopes();
+    const QMutexLocker locker(&all.lock);
+    return all.scopes.value(dc);
+}
+
+} // namespace
+
+void SetWriteScope(TfwDataComponent &component, TfwWriteScope scope)
+{
+    WriteScopes &all = writeScopes();
+    const QMutexLocker locker(&all.lock);
+    if (!scope) {
+        all.scopes.remove(&component);
+        return;
+    }
+    if (!all.scopes.contains(&component))
+        QObject::connect(&component, &QObject::destroyed, [key = &component] {
+            WriteScopes &all = writeScopes();
+            const QMutexLocker locker(&all.lock);
+            all.scopes.remove(key);
+        });
+    all.scopes.insert(&component, std::move(scope));
+}
 
 // The component's own query: writes the audit row of a change in the same
 // transaction as the change, and only once the change went through.
@@ -39,6 +81,26 @@ public:
 protected:
     void internalPost(QList<QVariant> &values, const QList<QVariant> &oldValues, bool inserting) override
     {
+        if (const TfwWriteScope scope = writeScopeOf(m_dc)) {
+            scope(inserting ? TfwWriteKind::Insert : TfwWriteKind::Update, values,
+                [&] { postAudited(values, oldValues, inserting); });
+            return;
+        }
+        postAudited(values, oldValues, inserting);
+    }
+    void internalDelete(const QList<QVariant> &values) override
+    {
+        if (const TfwWriteScope scope = writeScopeOf(m_dc)) {
+            QList<QVariant> row = values;
+            scope(TfwWriteKind::Delete, row, [&] { audited([&] { TfwDataQuery::internalDelete(values); }, nullptr); });
+            return;
+        }
+        audited([&] { TfwDataQuery::internalDelete(values); }, nullptr);
+    }
+
+private:
+    void postAudited(QList<QVariant> &values, const QList<QVariant> &oldValues, bool inserting)
+    {
         audited([&] { TfwDataQuery::internalPost(values, oldValues, inserting); },
             [&] {
                 // The row as written: an identity key is known only now.
@@ -48,12 +110,6 @@ protected:
                 return parts.join(u';');
             });
     }
-    void internalDelete(const QList<QVariant> &values) override
-    {
-        audited([&] { TfwDataQuery::internalDelete(values); }, nullptr);
-    }
-
-private:
     template<class Write> void audited(Write write, const std::function<QString()> &writtenKey)
     {
         std::optional<TfwDataComponent::PendingAudit> audit;

@@ -1,5 +1,6 @@
 #include "framework/data/fwSession.h"
 
+#include "framework/data/fwContext.h"
 #include "framework/data/fwRegist.h"
 #include "framework/util/fwClass.h"
 
@@ -61,6 +62,11 @@ TfwSession &Session()
 {
     static TfwSession session;
     return session;
+}
+
+TfwContext SessionContext()
+{
+    return TfwContext {int(CurrentCompany), 0, int(CurrentUserId)};
 }
 
 QString InstallationDefaultDBPassword(const QString &installationKey)

@@ -183,28 +183,45 @@ QString BuildStandardCardLayout(const QString &dataSetName, const QList<TfwCardL
     return sb.GetText();
 }
 
+namespace {
+
+TfwCardLayoutField layoutFieldOf(const dataset::Field &f)
+{
+    TfwCardLayoutField field;
+    field.FieldName = f.FieldName();
+    field.DisplayLabel = f.DisplayLabel();
+    field.DisplayWidth = f.DisplayWidth();
+    switch (f.DataType()) {
+    case dataset::FieldType::Date:
+    case dataset::FieldType::Time:
+    case dataset::FieldType::DateTime:
+        field.FieldKind = TfwCardLayoutField::Kind::DateTime;
+        break;
+    case dataset::FieldType::String:
+        field.FieldKind = TfwCardLayoutField::Kind::String;
+        break;
+    default:
+        break;
+    }
+    return field;
+}
+
+} // namespace
+
 QString BuildStandardCardLayout(const dataset::DataSet &dataSet)
 {
     QList<TfwCardLayoutField> fields;
-    for (const dataset::Field *f : dataSet.Fields()) {
-        TfwCardLayoutField field;
-        field.FieldName = f->FieldName();
-        field.DisplayLabel = f->DisplayLabel();
-        field.DisplayWidth = f->DisplayWidth();
-        switch (f->DataType()) {
-        case dataset::FieldType::Date:
-        case dataset::FieldType::Time:
-        case dataset::FieldType::DateTime:
-            field.FieldKind = TfwCardLayoutField::Kind::DateTime;
-            break;
-        case dataset::FieldType::String:
-            field.FieldKind = TfwCardLayoutField::Kind::String;
-            break;
-        default:
-            break;
-        }
-        fields << field;
-    }
+    for (const dataset::Field *f : dataSet.Fields())
+        fields << layoutFieldOf(*f);
+    return BuildStandardCardLayout(dataSet.Name(), fields);
+}
+
+QString BuildStandardCardLayout(const dataset::DataSet &dataSet, const QStringList &fieldNames)
+{
+    QList<TfwCardLayoutField> fields;
+    for (const QString &name : fieldNames)
+        if (const dataset::Field *f = dataSet.FindField(name))
+            fields << layoutFieldOf(*f);
     return BuildStandardCardLayout(dataSet.Name(), fields);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace talvo {
 
@@ -28,6 +29,9 @@ QString EmptyCardLayout();
 // edit per field, in columns of 49 fields.
 QString BuildStandardCardLayout(const QString &dataSetName, const QList<TfwCardLayoutField> &fields);
 QString BuildStandardCardLayout(const dataset::DataSet &dataSet);
+// The standard layout of the named fields of the data set, in that order (a
+// name that is no field is left out).
+QString BuildStandardCardLayout(const dataset::DataSet &dataSet, const QStringList &fieldNames);
 
 // The caption of a generated page by its number.
 QString StandardPageCaption(int number);

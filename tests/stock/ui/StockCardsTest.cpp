@@ -6,6 +6,7 @@
 
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwExceptions.h"
+#include "framework/forms/ui/fwDBCtrls.h"
 #include "framework/forms/ui/fwModules.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
@@ -161,6 +162,7 @@ TEST_F(StockCardsTest, ASeriesChangedBeforeSavingTakesItsOwnCounter)
     auto *card = open<TkvPR310>(QStringLiteral("TkvPR310"));
     card->Header()->Fecha->setAsDateTime(QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
     card->Header()->Serie->setAsInteger(2);
+    setLine(card->Lines()->DataSet(), 0, QStringLiteral("A1"), "1");
     card->SaveChanges();
     EXPECT_EQ(card->NumberText(), "B000001");
     EXPECT_EQ(lastUsed(13, 1), "A000000");
@@ -176,7 +178,14 @@ TEST_F(StockCardsTest, AHeaderDateBeforeTheProtectedPeriodIsRefused)
         dataset::DataSet *header = card->MainDataSet();
         header->FieldByName(QStringLiteral("Fecha"))->setAsDateTime(QDateTime(QDate(2023, 12, 31), QTime(0, 0)));
         EXPECT_EQ(messageOf([&] { card->SaveChanges(); }), kLock) << className;
+        // A header is saved with its lines: an entry, or a transfer whose
+        // exit goes on although the origin holds nothing.
+        const bool journal = QLatin1String(className) == QLatin1String("TkvPR310");
+        setLine(card->LinesComponent()->DataSet(), 0, journal ? QStringLiteral("A1") : QString(), "1");
+        EXPECT_EQ(messageOf([&] { card->SaveChanges(); }), kLock) << className;
         header->FieldByName(QStringLiteral("Fecha"))->setAsDateTime(QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+        if (!journal)
+            boxes.answer(TfwScriptedMessages::option(1));
         EXPECT_EQ(messageOf([&] { card->SaveChanges(); }), QString()) << "the lock date itself passes";
     }
     EXPECT_EQ(sql(QStringLiteral("SELECT Numero, Fecha::date FROM DiarioMovProductosCab")),
@@ -270,6 +279,67 @@ TEST_F(StockCardsTest, DeletingAJournalTakesItsLinesAndMovementsUnlessItIsProtec
         QStringList {QStringLiteral("1000002|1")});
     EXPECT_EQ(
         sql(QStringLiteral("SELECT Documento, Unidades FROM Movimientos")), QStringList {QStringLiteral("1000002|9")});
+}
+
+TEST_F(StockCardsTest, AnUntouchedNewDocumentClosesWithoutAQuestionAndSpendsNoNumber)
+{
+    for (const char *className : {"TkvPR310", "TkvPR320", "TkvPR335"}) {
+        auto *card = open<TkvStockDocumentCard>(QLatin1String(className));
+        EXPECT_EQ(card->NumberText(), "A000001") << className;
+        EXPECT_TRUE(card->CloseModule()) << className;
+        settle();
+        EXPECT_TRUE(boxes.texts().isEmpty()) << className;
+    }
+    EXPECT_TRUE(sql(QStringLiteral("SELECT Numero FROM DiarioMovProductosCab UNION ALL"
+                                   " SELECT Numero FROM TraspasosProductosCab"))
+                    .isEmpty());
+    EXPECT_TRUE(
+        sql(QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE right(UltimoUsado, 6) <> '000000'")).isEmpty());
+}
+
+TEST_F(StockCardsTest, AHeaderWithoutLinesIsNotSavedAndSpendsNoNumber)
+{
+    const QString noLines = QStringLiteral("El documento no tiene líneas: no se guarda.");
+    auto *card = open<TkvPR310>(QStringLiteral("TkvPR310"));
+    card->Header()->Motivo->setAsString(QStringLiteral("Sin líneas"));
+    EXPECT_EQ(messageOf([&] { card->SaveChanges(); }), noLines);
+    EXPECT_EQ(card->MainDataSet()->State(), dataset::DataSetState::Insert) << "what was typed stays";
+    // Asked to save on closing, the refusal is shown and the user leaves.
+    boxes.answer(
+        {TfwScriptedMessages::result(mrYes), TfwScriptedMessages::enter(), TfwScriptedMessages::result(mrYes)});
+    EXPECT_TRUE(card->CloseModule());
+    settle();
+    ASSERT_EQ(boxes.texts().size(), 3);
+    EXPECT_EQ(
+        boxes.texts().mid(0, 2), QStringList({QStringLiteral("¿Desea guardar los cambios pendientes?"), noLines}));
+    EXPECT_TRUE(sql(QStringLiteral("SELECT Numero FROM DiarioMovProductosCab")).isEmpty());
+    EXPECT_EQ(lastUsed(13, 1), "A000000");
+    EXPECT_EQ(open<TkvPR310>(QStringLiteral("TkvPR310"))->NumberText(), "A000001");
+}
+
+TEST_F(StockCardsTest, TheEntriesCardShowsItsHeaderFieldsAboveALinesGridThatFillsTheWindow)
+{
+    auto *card = open<TkvPR310>(QStringLiteral("TkvPR310"));
+    card->resize(1280, 800);
+    settle();
+    QStringList shown;
+    for (const TfwDBEdit *edit : card->findChildren<TfwDBEdit *>())
+        if (edit->isVisibleTo(card))
+            shown << edit->DataField();
+    for (const char *field : {"Numero", "Serie", "Fecha", "Motivo"})
+        EXPECT_TRUE(shown.contains(QLatin1String(field))) << field << " in " << shown.join(u',').toStdString();
+    const QWidget *grid = card->LinesGrid();
+    ASSERT_TRUE(grid->isVisibleTo(card));
+    const QRect area = card->ClientArea()->rect();
+    EXPECT_GE(grid->width(), area.width() - 20);
+    EXPECT_GE(grid->height(), 300);
+    EXPECT_GE(grid->geometry().bottom(), area.bottom() - 20) << "the grid reaches the bottom of the window";
+    for (const TfwDBEdit *edit : card->findChildren<TfwDBEdit *>()) {
+        if (edit->isVisibleTo(card)) {
+            EXPECT_LT(edit->mapTo(card, QPoint(0, edit->height())).y(), grid->mapTo(card, QPoint(0, 0)).y())
+                << edit->DataField().toStdString() << " above the grid";
+        }
+    }
 }
 
 TEST_F(StockCardsTest, SavedDocumentsOpenOnTheKeysTheirOpenersPass)
