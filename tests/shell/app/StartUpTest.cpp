@@ -150,7 +150,8 @@ TEST_F(StartUpTest, MissingDatabaseIsCreatedAndOpened)
 
         // The loaders of countries, BIC and postal codes are registered and
         // their files are not beside this test program: one warning each, in
-        // step order, and the audit switch off meanwhile and back afterwards.
+        // step order. Once created, the start reads the new database's
+        // policy, whose audit switch is off.
         EXPECT_EQ(loads, 0);
         const QStringList warnings = messages.texts().filter(QStringLiteral("No ha sido posible cargar"));
         ASSERT_EQ(warnings.size(), 3) << messages.texts().join(u'\n').toStdString();
@@ -161,7 +162,7 @@ TEST_F(StartUpTest, MissingDatabaseIsCreatedAndOpened)
         EXPECT_TRUE(
             warnings[2].startsWith(QStringLiteral("No ha sido posible cargar la tabla de Codigos Postales\r\n\r\n")))
             << warnings[2].toStdString();
-        EXPECT_TRUE(talvo::Session().Values().AuditDataChanges);
+        EXPECT_FALSE(talvo::Session().Values().AuditDataChanges);
 
         ASSERT_NE(form.Connection(), nullptr);
         EXPECT_EQ(talvo::Session().Connection(), form.Connection());
