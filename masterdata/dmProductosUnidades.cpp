@@ -7,6 +7,8 @@
 #include "framework/data/fwSession.h"
 #include "masterdata/dmAuxiliares.h"
 #include "platform/dataset/core/DatabaseError.h"
+#include "platform/dataset/core/Field.h"
+#include "platform/dataset/core/FieldTexts.h"
 #include "platform/core/FormatFloat.h"
 
 namespace talvo {
@@ -73,12 +75,7 @@ void SetFieldMaximum(dataset::Field *field, int maximum)
             return;
         const int value = f.AsInteger();
         if (value < 0 || value > maximum)
-            throw dataset::DatabaseError(
-                QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
-                    .arg(value)
-                    .arg(f.DisplayName())
-                    .arg(0)
-                    .arg(maximum));
+            throw dataset::DatabaseError(dataset::outOfRangeText(value, f.DisplayName(), 0, maximum));
     };
 }
 

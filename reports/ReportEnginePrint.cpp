@@ -496,7 +496,7 @@ void TLineReportPageWriter::Finish()
         return;
     m_printer->EndDoc();
     if (m_printer->TargetKind() == TReportEnginePrinterBase::tkPDF && ReportEngineDocumentSettings().openPdf)
-        ShellOpen(QStringLiteral("Open"), m_printer->TargetName(), QString(), QString(), 1, true);
+        OpenWrittenFile(m_printer->TargetName());
 }
 
 QString TLineReportPageWriter::TargetName() const

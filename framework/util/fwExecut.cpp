@@ -173,6 +173,11 @@ void TfwDesktop::ShowError(const QString &text)
     qWarning().noquote() << text;
 }
 
+void TfwDesktop::ShowNotice(const QString &text)
+{
+    qInfo().noquote() << text;
+}
+
 bool TfwDesktop::Confirm(const QString &)
 {
     return false;
@@ -291,6 +296,21 @@ int ShellOpen(const QString &, const QString &fileName, const QString &parameter
         Desktop()->ShowError(fileName + QLatin1Char(' ') + parameters + QLatin1String(": ") + statusText(code));
     }
     return code;
+}
+
+QString NoProgramForFileText(const QString &fileName)
+{
+    return QStringLiteral("El archivo se ha guardado en:\n") + QDir::toNativeSeparators(fileName)
+        + QStringLiteral("\n\nNo hay ningún programa asociado para abrir este tipo de archivo.");
+}
+
+void OpenWrittenFile(const QString &fileName)
+{
+    const int code = ShellOpen(QStringLiteral("Open"), fileName, QString(), QString(), 1, false);
+    if (code == kNoAssociation)
+        Desktop()->ShowNotice(NoProgramForFileText(fileName));
+    else if (code >= 0 && code <= 32)
+        Desktop()->ShowError(fileName + QLatin1String(": ") + statusText(code));
 }
 
 void OpenByKind(int kind, const QString &target)

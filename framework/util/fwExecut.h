@@ -21,6 +21,8 @@ public:
     // Starts a program with an argument list (no shell in between).
     virtual bool StartDetached(const QString &program, const QStringList &arguments);
     virtual void ShowError(const QString &text);
+    // A notice that is no error (the window layer shows an information box).
+    virtual void ShowNotice(const QString &text);
     virtual bool Confirm(const QString &text);
     // The file-open dialog; none when cancelled (and without a screen).
     virtual std::optional<QString> ChooseFileToOpen(
@@ -52,6 +54,12 @@ enum TfwLinkKind { lkDocument = 1, lkMail = 2, lkWeb = 3 };
 int ShellOpen(const QString &verb, const QString &fileName, const QString &parameters, const QString &directory,
     int showCommand, bool showError);
 QString ShellErrorText(int code);
+// Opens a file the program has just written, for the user to look at. A file
+// kind no program is associated with is no failure: the file stays written
+// and the user is told so in one notice. Other failures are shown as errors.
+void OpenWrittenFile(const QString &fileName);
+// The notice of OpenWrittenFile when no program opens the file.
+QString NoProgramForFileText(const QString &fileName);
 void OpenByKind(int kind, const QString &target);
 void OpenWebAddress(const QString &address);
 // "mailto:" + the address, with every part percent-encoded.

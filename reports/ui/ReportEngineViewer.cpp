@@ -133,6 +133,15 @@ private:
     bool m_valid = false;
 };
 
+// The pen of a column title. A title's colour defaults to the report's column
+// colour, the white of the cells: written in it the heading would vanish, so
+// the text then takes the black of the title font.
+QColor titleTextColor(const TLineReportCol &column)
+{
+    const QColor color = column.Title().Color();
+    return color.isValid() && color != column.Report().ColumnColor ? color : QColor(Qt::black);
+}
+
 } // namespace
 
 // --- grid ---------------------------------------------------------------------
@@ -359,7 +368,7 @@ void TLineReportGrid::DrawTitle(QPainter &painter, const QRect &rect, int dataCo
     if (!rc)
         return;
     const QFont font = rc->Title().Font();
-    const QColor color = rc->Title().Color().isValid() ? rc->Title().Color() : QColor(Qt::black);
+    const QColor color = titleTextColor(*rc);
     painter.setFont(font);
     painter.setPen(color);
     const QString caption = rc->Title().Caption().replace(u'|', u'\n');

@@ -516,11 +516,6 @@ bool AskExcelExportFileName(QString &fileName)
     return true;
 }
 
-void ShellOpenFile(const QString &fileName)
-{
-    ShellOpen(QStringLiteral("Open"), fileName, QString(), QString(), 1, true);
-}
-
 bool TfwModuleLinesReport::askExportFile(bool pdf)
 {
     if (!pdf) {
@@ -578,7 +573,7 @@ void TfwModuleLinesReport::RunReport()
     }
     m_running = false;
     if (m_output == TfwLineReportOutput::lroExcel && QFileInfo::exists(m_report->ExportFileName))
-        ShellOpenFile(m_report->ExportFileName);
+        OpenWrittenFile(m_report->ExportFileName);
 }
 
 } // namespace talvo::reports

@@ -128,8 +128,5 @@ private:
 // chosen name ends in ".xlsx", or in ".txt" when a text file was chosen; its
 // folder is kept for the next time. False when cancelled.
 bool AskExcelExportFileName(QString &fileName);
-// Opens a written file with the program the desktop associates with it; a
-// failure is shown to the user.
-void ShellOpenFile(const QString &fileName);
 
 } // namespace talvo::reports

@@ -53,6 +53,7 @@ public:
     {
         talvo::ShowMessageBox(text, QString(), talvo::mtError, talvo::MsgButtons({talvo::mbOK}), 1, true, 0);
     }
+    void ShowNotice(const QString &text) override { talvo::ShowInformation(text); }
     bool Confirm(const QString &text) override { return talvo::ConfirmYes(text); }
 };
 

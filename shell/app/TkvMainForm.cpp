@@ -145,6 +145,9 @@ bool TkvMainForm::StartUp()
 
 void TkvMainForm::LoadSecurityPolicy()
 {
+    // The database's policy: the audit switches, the password rules and the
+    // login attempts of every later check of this run.
+    ReadSecurityPolicy(m_connection.get());
 }
 
 void TkvMainForm::ShowStartWindow()

@@ -278,4 +278,6 @@ private:
     int m_desktopColour = 0;
     TkvCompanyLook m_companyLook;
     bool m_loginPasswordEmpty = true;
+    // The own password change under way is forced by the login checks.
+    bool m_passwordChangeForced = false;
 };

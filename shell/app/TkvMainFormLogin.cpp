@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QMdiArea>
+#include <QScopeGuard>
 #include <QStatusBar>
 
 #include "framework/data/fwAudit.h"
@@ -154,6 +155,14 @@ bool TkvMainForm::CheckLoginOnConnection(const QString &login, const QString &pa
     bool scrambled = false;
     const bool accepted = users->CheckLogin(login, password, &scrambled);
     m_scrambledPasswords = scrambled;
+    // A blocked user's right password is still a refused login: audited as
+    // such, and stopped before the company opens.
+    if (accepted && IsUserBlocked(m_connection.get(), users->ID->AsInteger())) {
+        const QString storedLogin = users->Login->AsString();
+        if (scrambled)
+            writeLoginAudit(-1, login, QStringLiteral("Login Denegado"));
+        throw MessageError(UserBlockedText(storedLogin));
+    }
     if (accepted) {
         const int id = users->ID->AsInteger();
         const QString storedLogin = users->Login->AsString();
@@ -213,6 +222,8 @@ bool TkvMainForm::CheckUserAndLoadRights()
     const TfwSessionValues &policy = Session().Values();
     auto forceChange = [&] {
         ShowWarning(ForcedPasswordChangeText());
+        m_passwordChangeForced = true;
+        const auto notForced = qScopeGuard([this] { m_passwordChangeForced = false; });
         if (!ChangePassword(*m_connection))
             Abort();
         if (!user->SelectByPK(userId))
@@ -265,6 +276,8 @@ bool TkvMainForm::RunOwnPasswordDialog(bool hasPassword, QString &newPassword)
     const TfwSessionValues &values = Session().Values();
     TfrmPassword dialog(this);
     dialog.StrengthRequired = values.PasswordRequired;
+    // A password the login checks demand is never left empty.
+    dialog.EmptyRefused = values.PasswordRequired || m_passwordChangeForced;
     dialog.SetRequiredStrength(values.PasswordStrengthPercentage);
     dialog.Strength().WeakWords << m_userLogin << values.CurrentUserName;
     dialog.SetMaxLength(80);

@@ -27,6 +27,11 @@ QString PasswordTooWeakText(int requiredPercent)
         + QStringLiteral("\r\n\r\nNOTA: No se permiten contraseñas simples del tipo: 1234, passw, ...");
 }
 
+QString EmptyPasswordText()
+{
+    return QStringLiteral("La nueva contraseña no puede estar vacía");
+}
+
 QString NewEqualsOldText()
 {
     return QStringLiteral("La nueva contraseña no puede ser igual a la antigua");
@@ -43,6 +48,11 @@ int PasswordStrengthBarWidth(int score, int panelWidth, bool empty)
 int EffectiveMaxLoginAttempts(int policyValue)
 {
     return policyValue < 1 ? DefaultMaxLoginAttempts : policyValue;
+}
+
+QString WrongLoginText()
+{
+    return QStringLiteral("Usuario o contraseña incorrectos");
 }
 
 QString TwoAttemptsLeftText()
@@ -109,7 +119,15 @@ TLoginLoopResult RunLoginLoop(TLoginLoopSteps &steps, QString &login)
             steps.LoginWindowDone();
             return TLoginLoopResult::Cancelled;
         }
-        if (steps.ConnectAndLogin(login, password, false)) {
+        bool accepted = false;
+        try {
+            accepted = steps.ConnectAndLogin(login, password, false);
+        } catch (...) {
+            // A login refused for good (a blocked user) ends the loop.
+            steps.LoginWindowDone();
+            throw;
+        }
+        if (accepted) {
             steps.LoginWindowDone();
             return TLoginLoopResult::LoggedIn;
         }
@@ -117,6 +135,9 @@ TLoginLoopResult RunLoginLoop(TLoginLoopSteps &steps, QString &login)
             steps.LoginWindowDone();
             return TLoginLoopResult::Cancelled;
         }
+        // Another attempt follows: the user learns why this one failed.
+        if (attempt < maxAttempts)
+            ShowWarning(WrongLoginText());
     }
     steps.LoginWindowDone();
     steps.ConnectAndLogin(login, password, true);

@@ -11,6 +11,8 @@ QString OldPasswordWrongText();
 QString ConfirmationMismatchText();
 QString PasswordTooWeakText(int requiredPercent);
 QString NewEqualsOldText();
+// A password that must be set refuses an empty one.
+QString EmptyPasswordText();
 
 // Failed checks of the old password after which the dialog gives up.
 constexpr int MaxWrongOldPasswords = 6;
@@ -25,6 +27,8 @@ int PasswordStrengthBarWidth(int score, int panelWidth, bool empty);
 constexpr int DefaultMaxLoginAttempts = 5;
 int EffectiveMaxLoginAttempts(int policyValue);
 
+// A refused login (without saying which of the two was wrong).
+QString WrongLoginText();
 QString TwoAttemptsLeftText();
 QString LastAttemptText();
 QString UserBlockedByAttemptsText();

@@ -510,6 +510,18 @@ void BlockUserByLogin(TfwConnection *connection, const QString &login)
     cmd.Execute({{QStringLiteral("@Login"), login}});
 }
 
+bool IsUserBlocked(TfwConnection *connection, int userId)
+{
+    TfwQuery q;
+    q.SetDBConnection(connection);
+    q.SetSQLText(QStringLiteral("SELECT * FROM Usuarios WHERE ID = :@ID"));
+    q.Params().value(0)->setValue(userId);
+    q.Open();
+    // An older schema without the column blocks nobody.
+    const dataset::Field *status = q.Eof() ? nullptr : q.FindField(QStringLiteral("Estatus"));
+    return status && !status->IsNull() && status->AsInteger() != 0;
+}
+
 void ReadSecurityPolicy(TfwConnection *connection)
 {
     TfwQuery q;

@@ -208,6 +208,9 @@ void StoreUserPassword(TfwConnection *connection, int userId, const QString &pas
 
 // Sets Estatus = 1 for the rows of that login (bound as a parameter).
 void BlockUserByLogin(TfwConnection *connection, const QString &login);
+// Whether the user's login is blocked (`Estatus` not 0); false for an
+// older schema without the column.
+bool IsUserBlocked(TfwConnection *connection, int userId);
 
 // The six policy columns of _Properties into the session, and back
 // (switches stored as 1 or 0; every row is written).

@@ -26,6 +26,9 @@ public:
 
     void SetRequiredStrength(int percent);
     bool StrengthRequired = false;
+    // A password that must be set (a forced change): an empty one is refused
+    // whatever the strength rule says.
+    bool EmptyRefused = false;
     void SetMaxLength(int length);
     TPasswordStrength &Strength() { return *m_strength; }
 

@@ -151,7 +151,7 @@ TEST_F(ProductosTest, EnumerationsRefuseValuesAboveTheirMaximum)
             ADD_FAILURE() << "accepted";
         } catch (const dataset::DatabaseError &e) {
             EXPECT_EQ(e.message(),
-                QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is 0 to %3")
+                QStringLiteral("%1 no es un valor válido para el campo '%2'. Los valores permitidos van de 0 a %3")
                     .arg(c.maximum + 1)
                     .arg(c.field->DisplayLabel())
                     .arg(c.maximum));

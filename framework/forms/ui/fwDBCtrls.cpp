@@ -479,10 +479,13 @@ void TfwDBEdit::dataChange()
         setAlignment(
             (field->Alignment() == dataset::Alignment::Right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         const bool focused = hasFocus();
+        // What is typed goes no longer than the column; a shown text may.
+        const bool editable = focused && field->CanModify();
+        setMaxLength(editable ? EditorMaxLength(field) : EditorMaxLength(nullptr));
         if (!focused && !m_format.isEmpty() && !field->Text().isEmpty())
             showText(formattedText(*field));
         else
-            showText(focused && field->CanModify() ? field->Text() : field->DisplayText());
+            showText(editable ? field->Text() : field->DisplayText());
     }
     m_settingText = false;
 }

@@ -24,6 +24,28 @@ namespace talvo {
 using dataset::DataSetState;
 using dataset::Field;
 
+namespace {
+
+// The grid whose refusal of a typed text is on screen now (UI thread only).
+const void *g_gridShowingRefusal = nullptr;
+
+// Shows the refusal `raise` throws. The box takes the focus: the grid left
+// for it must not write the refused text again, which would show the same
+// refusal twice (or write it into the next column).
+void showGridRefusal(const void *grid, const std::function<void()> &raise)
+{
+    const void *previous = g_gridShowingRefusal;
+    g_gridShowingRefusal = grid;
+    try {
+        raise();
+    } catch (...) {
+        HandleApplicationException();
+    }
+    g_gridShowingRefusal = previous;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------
 // Fonts, titles, columns
 
@@ -273,6 +295,7 @@ public:
     {
         QWidget *editor = m_grid->CreateEditor(parent, m_grid->ColumnAt(index.column()));
         m_editor = editor;
+        m_editorColumn = index.column();
         // Typing puts the row into editing at once, as the row indicator shows.
         if (auto *line = qobject_cast<QLineEdit *>(editor))
             QObject::connect(line, &QLineEdit::textEdited, m_grid, [grid = m_grid] { grid->CanEditModify(); });
@@ -283,6 +306,8 @@ public:
         editor->setGeometry(option.rect);
     }
     QWidget *editor() const { return m_editor; }
+    // The column the editor was opened on: its text belongs there only.
+    int editorColumn() const { return m_editorColumn; }
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
@@ -305,6 +330,7 @@ protected:
 private:
     TTalvoCustomDBGrid *m_grid;
     mutable QPointer<QWidget> m_editor;
+    mutable int m_editorColumn = -1;
 };
 
 // Hands the editor's text to the field when the data set posts the row
@@ -419,13 +445,8 @@ TTalvoCustomDBGrid::TTalvoCustomDBGrid(QWidget *parent)
         viewport()->update();
     });
     connect(m_source, &dataset::DataSetModel::currentRowChanged, this, [this](int row) { scrolledTo(row); });
-    connect(m_source, &dataset::DataSetModel::editRefused, this, [](const QString &message) {
-        try {
-            throw MessageError(message);
-        } catch (...) {
-            HandleApplicationException();
-        }
-    });
+    connect(m_source, &dataset::DataSetModel::editRefused, this,
+        [this](const QString &message) { showGridRefusal(this, [&message] { throw MessageError(message); }); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         const auto inside = [this](QWidget *w) { return w && (w == this || isAncestorOf(w)); };
         if (now && inside(old) && !inside(now))
@@ -476,6 +497,11 @@ bool TTalvoCustomDBGrid::writeEditorText()
     const QModelIndex idx = currentIndex();
     if (!e || !ds || !idx.isValid() || idx.row() != ds->currentPosition())
         return false;
+    // The cell has moved on (a refused text left the editor behind): its
+    // text is never written into another column.
+    const auto *delegate = static_cast<Delegate *>(itemDelegate());
+    if (delegate && delegate->editor() == e && delegate->editorColumn() != idx.column())
+        return false;
     Field *f = ColumnField(ColumnAt(idx.column()));
     const QMetaProperty prop = e->metaObject()->userProperty();
     if (!f || !prop.isValid())
@@ -491,7 +517,7 @@ bool TTalvoCustomDBGrid::writeEditorText()
 void TTalvoCustomDBGrid::GridExit()
 {
     dataset::DataSet *ds = DataSet();
-    if (!LinkActive() || !ds)
+    if (!LinkActive() || !ds || g_gridShowingRefusal == this)
         return;
     QWidget *e = InplaceEditor();
     const QMetaProperty prop = e ? e->metaObject()->userProperty() : QMetaProperty();
@@ -506,12 +532,14 @@ void TTalvoCustomDBGrid::GridExit()
         return;
     }
     // A refused text keeps the focus in the grid, with the error shown.
-    try {
-        writeEditorText();
-    } catch (...) {
-        setFocus(Qt::OtherFocusReason);
-        HandleApplicationException();
-    }
+    showGridRefusal(this, [this] {
+        try {
+            writeEditorText();
+        } catch (...) {
+            setFocus(Qt::OtherFocusReason);
+            throw;
+        }
+    });
 }
 
 dataset::DataSet *TTalvoCustomDBGrid::DataSet() const

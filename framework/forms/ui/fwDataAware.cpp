@@ -4,8 +4,17 @@
 #include <QWidget>
 
 #include "platform/dataset/core/DataSource.h"
+#include "platform/dataset/core/Field.h"
 
 namespace talvo {
+
+int EditorMaxLength(const dataset::Field *field)
+{
+    constexpr int unlimited = 32767;
+    if (!field || field->DataType() != dataset::FieldType::String || field->Size() <= 0)
+        return unlimited;
+    return field->Size() < unlimited ? field->Size() : unlimited;
+}
 
 IfwDataAwareControl *DataAwareControlOf(QWidget *focus)
 {

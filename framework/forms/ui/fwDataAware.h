@@ -9,7 +9,13 @@ class TfwBookmarkList;
 namespace dataset {
 class DataSet;
 class DataSource;
+class Field;
 } // namespace dataset
+
+// The most characters an editor of the field takes: a text column's size,
+// so a longer text is never typed only to fail on saving; no limit (Qt's
+// 32767) for any other field or none.
+int EditorMaxLength(const dataset::Field *field);
 
 // A control that shows and edits a data set through a data source. The
 // data-editing window asks the focused one which data set the user works on.

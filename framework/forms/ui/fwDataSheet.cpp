@@ -700,7 +700,7 @@ void TfwCustomDataSheet::RefreshEditor()
     const dataset::Field *f = node->Field();
     const bool unmodifiable = f && m_dataLink->Active() && !m_dataLink->ReadOnly() && !f->CanModify();
     line->setReadOnly(!nodeEditable(node) || unmodifiable);
-    line->setMaxLength(f && f->DataType() == dataset::FieldType::String && f->Size() > 0 ? f->Size() : 32767);
+    line->setMaxLength(f ? EditorMaxLength(f) : (node->MaxLength > 0 ? node->MaxLength : EditorMaxLength(nullptr)));
     line->setInputMask(QtInputMask(f && m_dataLink->Active() ? f->EditMask() : node->EditMask));
     line->setText(text);
     placeEditor();

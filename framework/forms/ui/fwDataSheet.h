@@ -130,6 +130,9 @@ public:
 
     QString EditMask;
     QString DisplayFormat;
+    // Characters the editor of a node without a field takes (0: no limit);
+    // a node bound to a field takes its column's size.
+    int MaxLength = 0;
     bool ReadOnly = false;
     bool Enabled = true;
     QMenu *PopupMenu = nullptr; // not owned

@@ -326,6 +326,7 @@ QWidget *CreateGridInplaceEdit(TTalvoCustomDBGrid *grid, QWidget *parent, TColum
     editor->BindFieldAnnex();
     editor->setFont(grid->CellFont(column));
     editor->LineEdit()->setInputMask(QtInputMask(grid->GetEditMask(column)));
+    editor->LineEdit()->setMaxLength(EditorMaxLength(grid->ColumnField(column)));
     editor->SetFocusedLook(true);
     return editor;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DatabaseError.h"
+#include "platform/dataset/core/FieldTexts.h"
 #include "platform/core/Convert.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/core/FormatFloat.h"
@@ -87,9 +88,24 @@ Family familyOf(FieldType t)
     return Family::None;
 }
 
+} // namespace
+
+QString outOfRangeText(qint64 value, const QString &fieldName, qint64 lowest, qint64 highest)
+{
+    return QStringLiteral("%1 no es un valor válido para el campo '%2'. Los valores permitidos van de %3 a %4")
+        .arg(value)
+        .arg(fieldName)
+        .arg(lowest)
+        .arg(highest);
+}
+
+namespace {
+
+// A typed or stored text the field cannot take, said in the user's words;
+// `what` names the kind of value with its article and adjective.
 DatabaseError conversionError(const QString &text, const char *what)
 {
-    return DatabaseError(QStringLiteral("'%1' is not a valid %2").arg(text, QLatin1String(what)));
+    return DatabaseError(QStringLiteral("'%1' no es %2").arg(text, QString::fromUtf8(what)));
 }
 
 QDate parseDate(const QString &text, bool *ok)
@@ -321,12 +337,12 @@ QVariant Field::convert(const QVariant &value) const
         if (isCurrency) {
             const Currency c = value.value<Currency>();
             if (c.raw() % Currency::Scale != 0)
-                throw conversionError(currencyToText(c), "integer value");
+                throw conversionError(currencyToText(c), "un número entero válido");
             v = c.raw() / Currency::Scale;
         } else if (tid == QMetaType::Double || tid == QMetaType::Float) {
             const double d = value.toDouble();
             if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) > 9.2e18)
-                throw conversionError(floatToText(d), "integer value");
+                throw conversionError(floatToText(d), "un número entero válido");
             v = qint64(d);
         } else if (tid == QMetaType::Bool) {
             v = value.toBool() ? 1 : 0;
@@ -334,7 +350,7 @@ QVariant Field::convert(const QVariant &value) const
             bool ok = false;
             v = value.toLongLong(&ok);
             if (!ok)
-                throw conversionError(value.toString(), "integer value");
+                throw conversionError(value.toString(), "un número entero válido");
         }
         qint64 lo = std::numeric_limits<qint64>::min();
         qint64 hi = std::numeric_limits<qint64>::max();
@@ -349,11 +365,7 @@ QVariant Field::convert(const QVariant &value) const
             hi = std::numeric_limits<qint32>::max();
         }
         if (v < lo || v > hi)
-            throw DatabaseError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
-                                    .arg(v)
-                                    .arg(DisplayName())
-                                    .arg(lo)
-                                    .arg(hi));
+            throw DatabaseError(outOfRangeText(v, DisplayName(), lo, hi));
         if (m_type == FieldType::Largeint || m_type == FieldType::AutoInc)
             return QVariant::fromValue<qlonglong>(v);
         return QVariant(int(v));
@@ -363,14 +375,14 @@ QVariant Field::convert(const QVariant &value) const
             return value;
         if (value.canConvert<qlonglong>() && !isCurrency)
             return QVariant(value.toLongLong() != 0);
-        throw conversionError(value.toString(), "boolean value");
+        throw conversionError(value.toString(), "un valor lógico válido");
     case FieldType::Float: {
         if (isCurrency)
             return QVariant(value.value<Currency>().toDouble());
         bool ok = false;
         const double d = value.toDouble(&ok);
         if (!ok)
-            throw conversionError(value.toString(), "floating point value");
+            throw conversionError(value.toString(), "un número válido");
         return QVariant(d);
     }
     case FieldType::Currency:
@@ -383,26 +395,26 @@ QVariant Field::convert(const QVariant &value) const
         const qint64 n = value.toLongLong(&ok);
         if (ok && tid != QMetaType::Bool)
             return QVariant::fromValue(Currency::fromInt(n));
-        throw conversionError(value.toString(), "floating point value");
+        throw conversionError(value.toString(), "un número válido");
     }
     case FieldType::Date:
         if (tid == QMetaType::QDate)
             return value;
         if (tid == QMetaType::QDateTime)
             return value.toDateTime().date();
-        throw conversionError(value.toString(), "date");
+        throw conversionError(value.toString(), "una fecha válida");
     case FieldType::Time:
         if (tid == QMetaType::QTime)
             return value;
         if (tid == QMetaType::QDateTime)
             return value.toDateTime().time();
-        throw conversionError(value.toString(), "time");
+        throw conversionError(value.toString(), "una hora válida");
     case FieldType::DateTime:
         if (tid == QMetaType::QDateTime)
             return value;
         if (tid == QMetaType::QDate)
             return QDateTime(value.toDate(), QTime(0, 0));
-        throw conversionError(value.toString(), "date and time");
+        throw conversionError(value.toString(), "una fecha y hora válida");
     case FieldType::Blob:
         if (tid == QMetaType::QByteArray)
             return value;
@@ -436,7 +448,7 @@ QVariant Field::parseText(const QString &text) const
         bool ok = false;
         const qint64 v = t.toLongLong(&ok);
         if (!ok)
-            throw conversionError(t, "integer value");
+            throw conversionError(t, "un número entero válido");
         return convert(QVariant::fromValue<qlonglong>(v));
     }
     case FieldType::Boolean: {
@@ -447,19 +459,19 @@ QVariant Field::parseText(const QString &text) const
         if (t.compare(dv.value(1), Qt::CaseInsensitive) == 0
             || t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
             return false;
-        throw conversionError(t, "boolean value");
+        throw conversionError(t, "un valor lógico válido");
     }
     case FieldType::Float: {
         double d = 0;
         if (!textToFloat(t, &d))
-            throw conversionError(t, "floating point value");
+            throw conversionError(t, "un número válido");
         return d;
     }
     case FieldType::Currency:
     case FieldType::BCD: {
         Currency c;
         if (!Currency::tryParse(t, &c))
-            throw conversionError(t, "floating point value");
+            throw conversionError(t, "un número válido");
         return QVariant::fromValue(c);
     }
     case FieldType::Date: {
@@ -468,7 +480,7 @@ QVariant Field::parseText(const QString &text) const
         if (!ok) {
             const QDateTime dt = QDateTime::fromString(t, Qt::ISODate);
             if (!dt.isValid())
-                throw conversionError(t, "date");
+                throw conversionError(t, "una fecha válida");
             d = dt.date();
         }
         return d;
@@ -477,7 +489,7 @@ QVariant Field::parseText(const QString &text) const
         bool ok = false;
         const QTime tm = parseTime(t, &ok);
         if (!ok)
-            throw conversionError(t, "time");
+            throw conversionError(t, "una hora válida");
         return tm;
     }
     case FieldType::DateTime: {
@@ -492,12 +504,12 @@ QVariant Field::parseText(const QString &text) const
         bool ok = false;
         const QDate d = parseDate(datePart, &ok);
         if (!ok)
-            throw conversionError(t, "date and time");
+            throw conversionError(t, "una fecha y hora válida");
         QTime tm(0, 0);
         if (!timePart.isEmpty()) {
             tm = parseTime(timePart, &ok);
             if (!ok)
-                throw conversionError(t, "date and time");
+                throw conversionError(t, "una fecha y hora válida");
         }
         return QDateTime(d, tm);
     }
@@ -555,7 +567,7 @@ int Field::AsInteger() const
         bool ok = false;
         const int n = v.toString().trimmed().toInt(&ok);
         if (!ok)
-            throw conversionError(v.toString(), "integer value");
+            throw conversionError(v.toString(), "un número entero válido");
         return n;
     }
     if (v.metaType().id() == QMetaType::Double)
@@ -574,7 +586,7 @@ qint64 Field::AsLargeInt() const
         bool ok = false;
         const qint64 n = v.toString().trimmed().toLongLong(&ok);
         if (!ok)
-            throw conversionError(v.toString(), "integer value");
+            throw conversionError(v.toString(), "un número entero válido");
         return n;
     }
     return v.toLongLong();
@@ -590,11 +602,11 @@ double Field::AsFloat() const
     if (v.metaType().id() == QMetaType::QString) {
         double d = 0;
         if (!textToFloat(v.toString(), &d))
-            throw conversionError(v.toString(), "floating point value");
+            throw conversionError(v.toString(), "un número válido");
         return d;
     }
     if (v.metaType().id() == QMetaType::QDateTime || v.metaType().id() == QMetaType::QDate)
-        throw conversionError(AsString(), "floating point value");
+        throw conversionError(AsString(), "un número válido");
     return v.toDouble();
 }
 
@@ -608,7 +620,7 @@ Currency Field::AsCurrency() const
     if (v.metaType().id() == QMetaType::QString) {
         Currency c;
         if (!Currency::tryParse(v.toString(), &c))
-            throw conversionError(v.toString(), "floating point value");
+            throw conversionError(v.toString(), "un número válido");
         return c;
     }
     if (v.metaType().id() == QMetaType::Double)
@@ -633,7 +645,7 @@ QDateTime Field::AsDateTime() const
         return probe.parseText(v.toString()).toDateTime();
     }
     default:
-        throw conversionError(AsString(), "date and time");
+        throw conversionError(AsString(), "una fecha y hora válida");
     }
 }
 

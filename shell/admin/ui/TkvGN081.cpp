@@ -232,6 +232,13 @@ void TkvGN081A::showPassword(bool set)
     Node(QStringLiteral("Password"))->SetValue(set ? kUsersHiddenPassword : QString());
 }
 
+void TkvGN081A::limitTextNodes()
+{
+    for (const char *name : {"Login", "Nombre", "Centro", "Grupo", "Vendedor"})
+        Node(QString::fromLatin1(name))->MaxLength
+            = EditorMaxLength(m_user->DataSet()->FindField(QString::fromLatin1(name)));
+}
+
 void TkvGN081A::PrepareNew()
 {
     m_new = true;
@@ -246,6 +253,7 @@ void TkvGN081A::PrepareNew()
     showPassword(false);
     m_parameters.clear();
     m_user->OpenAndAppend();
+    limitTextNodes();
 }
 
 void TkvGN081A::LoadUser(int id)
@@ -281,6 +289,7 @@ void TkvGN081A::LoadUser(int id)
         ->SetValue(u->ParameterValue(QStringLiteral("CRMActividades"), QStringLiteral("0")).trimmed().toInt());
     m_parameters = u->Parametros->AsString();
     u->Edit();
+    limitTextNodes();
 }
 
 void TkvGN081A::ChoosePassword()

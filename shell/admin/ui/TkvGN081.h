@@ -57,6 +57,8 @@ protected:
 private:
     void buildSheet();
     void showPassword(bool set);
+    // The text nodes take no more than their columns hold.
+    void limitTextNodes();
 
     TfwConnection *m_connection = nullptr;
     TdcUsuarios2 *m_user = nullptr;

@@ -25,6 +25,9 @@ TEST(DBSearchMatch, ModesAndCase)
         {"García López", "lóp", true, smBeginning, false},
         {"García López", "lóp", true, smAnywhere, true},
         {"García López", "lop", true, smAnywhere, false}, // accents always count
+        {"García López", "GARCÍA", true, smBeginning, true}, // accented capitals fold
+        {"GARCÍA", "garcía", true, smWhole, true},
+        {"GARCÍA", "garcia", true, smWhole, false},
         {"García López", "garcía lópez", true, smWhole, true},
         {"García López", "García", true, smWhole, false},
         {"abc", "abcd", true, smAnywhere, false}, // longer than the text: never

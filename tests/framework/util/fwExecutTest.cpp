@@ -34,6 +34,7 @@ public:
         return startResult;
     }
     void ShowError(const QString &text) override { errors << text; }
+    void ShowNotice(const QString &text) override { notices << text; }
     bool Confirm(const QString &text) override
     {
         questions << text;
@@ -50,6 +51,7 @@ public:
     QStringList programs;
     QList<QStringList> argumentLists;
     QStringList errors;
+    QStringList notices;
     QStringList questions;
     QList<QStringList> fileRequests;
     std::optional<QString> chosenFile;
@@ -169,6 +171,38 @@ TEST_F(Shell, ShellErrorsAreShownWhenAsked)
         QStringLiteral("System was out of memory, executable file was corrupt, or relocations were invalid."));
     EXPECT_EQ(ShellErrorText(21), QStringLiteral("Application requires Windows 32-bit extensions."));
     EXPECT_EQ(ShellErrorText(4), QStringLiteral("Unknow Error Description"));
+}
+
+// A file just written that no program opens stays written: one notice in
+// Spanish, no error; a file that is gone is still an error.
+TEST_F(Shell, AWrittenFileWithoutProgramIsANoticeNotAnError)
+{
+    const QString book = makeFile(QStringLiteral("Listado.xlsx"), "PK");
+    struct Case {
+        const char *name;
+        QString file;
+        bool opens;
+        int urls, notices, errors;
+    } const cases[] = {
+        {"opened", book, true, 1, 0, 0},
+        {"no program", book, false, 1, 1, 0},
+        {"gone", m_dir.filePath(QStringLiteral("otro.xlsx")), true, 0, 0, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDesktop desktop;
+        desktop.openResult = c.opens;
+        OpenWrittenFile(c.file);
+        EXPECT_EQ(desktop.urls.size(), c.urls);
+        EXPECT_EQ(desktop.notices.size(), c.notices);
+        EXPECT_EQ(desktop.errors.size(), c.errors);
+        if (c.notices) {
+            EXPECT_EQ(desktop.notices.first(), NoProgramForFileText(book));
+            EXPECT_EQ(desktop.notices.first(),
+                QStringLiteral("El archivo se ha guardado en:\n") + QDir::toNativeSeparators(book)
+                    + QStringLiteral("\n\nNo hay ningún programa asociado para abrir este tipo de archivo."));
+        }
+    }
 }
 
 TEST_F(Shell, MailLinksAreEncoded)

@@ -406,6 +406,32 @@ TEST_F(WarehouseWindowsTest, FindTakesTheTypedTextLiterally)
     w->Free();
 }
 
+// Texts compare as the server's collation compares them for people: case
+// never counts (accented capitals too), accents always do.
+TEST_F(WarehouseWindowsTest, FindIgnoresCaseButNotAccents)
+{
+    test::writeWarehouse(*s_db, {1, QStringLiteral("04"), QStringLiteral("Almacén Central"), QStringLiteral("Ñandú")});
+    auto *w = open<TkvGN014B>(QStringLiteral("TkvGN014B"));
+    const struct {
+        const char *text;
+        QStringList expected;
+    } cases[] = {
+        {"central", {"04"}},
+        {"CENTRAL", {"04"}},
+        {"almacén", {"04"}},
+        {"ALMACÉN", {"04"}},
+        {"ALMACEN", {}},
+        {"almacen central", {}},
+        {"ñandú", {"04"}},
+        {"NANDU", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(found(w, QString::fromUtf8(c.text)), c.expected);
+    }
+    w->Free();
+}
+
 TEST_F(WarehouseWindowsTest, FindInLookupModeReturnsTheKey)
 {
     auto *w = make<TkvGN014B>(QStringLiteral("TkvGN014B"));

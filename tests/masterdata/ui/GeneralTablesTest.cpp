@@ -4,6 +4,8 @@
 // EAN confirmation, the counters' audit, the centre picker, the units
 // window outliving its caller).
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -311,6 +313,75 @@ TEST_F(GeneralTablesTest, AnInvalidEANIsStoredOnlyWhenConfirmed)
     }
     w->Component()->Cancel();
     w->Free();
+}
+
+// A text typed in a grid cell that its field cannot take is refused once,
+// in Spanish, for that field only; the cell keeps the user there.
+TEST_F(GeneralTablesTest, ABadTypedTextIsRefusedOnceForItsOwnField)
+{
+    s_db->exec(QStringLiteral("DELETE FROM TiposIVA; DELETE FROM Contadores;"
+                              " INSERT INTO TiposIVA (Empresa, Nombre, IVA) VALUES (1, 'General', 21);"
+                              " INSERT INTO Contadores (Empresa, Codigo, Serie, FechaInicio, UltimoUsado, Activo)"
+                              " VALUES (1, 3, 0, '2024-01-01', '00000041', 1)"));
+    const struct {
+        const char *window;
+        const char *field;
+        bool append;
+        const char *message;
+    } cases[] = {
+        {"TkvGN009", "IVA", false, "'abc' no es un número válido"},
+        {"TkvGN031", "Codigo", true, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        QPointer<TkvGeneralTable> w = open(QString::fromLatin1(c.window));
+        TfwDBGrid *grid = w->Grid();
+        dataset::DataSet *ds = w->Component()->DataSet();
+        grid->setFocus();
+        if (c.append)
+            ds->Append();
+        else
+            ds->First();
+        grid->SetSelectedField(ds->FieldByName(QString::fromLatin1(c.field)));
+        boxes.messages.clear();
+        // A box takes the focus while it is up, as a real one does, and
+        // gives it back when it closes.
+        QLineEdit elsewhere(w->window());
+        elsewhere.show();
+        boxes.onMessage = [&elsewhere](const TfwMessageRequest &) {
+            QWidget *back = QApplication::focusWidget();
+            elsewhere.setFocus();
+            QApplication::processEvents();
+            if (back)
+                back->setFocus();
+            QApplication::processEvents();
+        };
+        for (const char *key : {"a", "b", "c"}) {
+            QWidget *target = grid;
+            if (grid->InplaceEditor())
+                target = test::InplaceLine(grid->InplaceEditor());
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QString::fromLatin1(key));
+            QCoreApplication::sendEvent(target, &press);
+            test::settle();
+        }
+        QLineEdit *line = test::InplaceLine(grid->InplaceEditor());
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text(), QStringLiteral("abc"));
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(line, &tab);
+        test::settle();
+        QStringList texts;
+        for (const auto &m : boxes.messages)
+            texts << m.text;
+        EXPECT_EQ(texts.size(), 1) << texts.join(u'\n').toStdString();
+        if (*c.message) {
+            EXPECT_TRUE(texts.value(0).contains(QString::fromUtf8(c.message))) << texts.join(u'\n').toStdString();
+        }
+        boxes.onMessage = nullptr;
+        ds->Cancel();
+        w->Free();
+        test::settle();
+    }
 }
 
 TEST_F(GeneralTablesTest, CounterEditsGoToTheChangeAudit)

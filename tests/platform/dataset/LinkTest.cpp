@@ -230,7 +230,7 @@ TEST_F(ModelAdapter, EditingACellEditsItsRecord)
     QString refused;
     QObject::connect(&model, &DataSetModel::editRefused, [&](const QString &m) { refused = m; });
     EXPECT_FALSE(model.setData(model.index(0, 0), "abc"));
-    EXPECT_EQ(refused, "'abc' is not a valid integer value");
+    EXPECT_EQ(refused, "'abc' no es un número entero válido");
     EXPECT_EQ(t->State(), DataSetState::Edit);
     t->Cancel();
     model.setReadOnly(true);

@@ -42,10 +42,13 @@ int countModules(QSqlDatabase db)
 
 TEST_F(FixtureA, DatabasesAreClonedAndIndependent)
 {
+    // A new database holds the designs the program ships; a row added to one
+    // clone is not in another.
+    const int shipped = countModules(db->connection());
     db->exec(QStringLiteral("INSERT INTO _Modules (ID, Name, Type) VALUES ('TkvX', 'Form', 1)"));
-    EXPECT_EQ(countModules(db->connection()), 1);
+    EXPECT_EQ(countModules(db->connection()), shipped + 1);
     TestDatabase other(QStringLiteral("fixture_other"));
-    EXPECT_EQ(countModules(other.connection()), 0);
+    EXPECT_EQ(countModules(other.connection()), shipped);
     // The creation script's closing rows are there.
     QSqlQuery q(other.connection());
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT Version, Rev FROM _Properties")));

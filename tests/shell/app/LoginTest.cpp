@@ -94,7 +94,7 @@ TEST_F(LoginTest, AttemptsWarningsAndBlocking)
     const Typed rightAna {QStringLiteral("ANA"), QStringLiteral("Ana#2026x")};
     const Typed cancel {QString(), QString(), true};
     const QString two = talvo::TwoAttemptsLeftText(), last = talvo::LastAttemptText(),
-                  blocked = talvo::UserBlockedByAttemptsText();
+                  blocked = talvo::UserBlockedByAttemptsText(), wrong = talvo::WrongLoginText();
     struct Case {
         const char *name;
         qint16 maxAttempts;
@@ -105,16 +105,20 @@ TEST_F(LoginTest, AttemptsWarningsAndBlocking)
         QStringList audit;
     };
     const Case cases[] = {
-        {"3: right at the third, stored login kept", 3, {wrongAna, wrongLuis, rightAna}, true, {two, last}, {},
+        {"3: right at the third, stored login kept", 3, {wrongAna, wrongLuis, rightAna}, true,
+            {wrong, two, wrong, last}, {},
             {"Login Denegado:-:ana", "Login Denegado:-:luis", "Login:1:ANA", ":1:", "Logout:1:"}},
-        {"3: all wrong, only the last typed blocked", 3, {wrongAna, wrongAna, wrongLuis}, false, {two, last, blocked},
-            {"luis"}, {"Login Denegado:-:ana", "Login Denegado:-:ana", "Login Denegado:-:luis"}},
-        {"3: a login that does not exist blocks nobody", 3, {wrongAna, wrongLuis, ghost}, false, {two, last, blocked},
-            {}, {"Login Denegado:-:ana", "Login Denegado:-:luis", "Login Denegado:-:nadie"}},
-        {"3: cancel blocks nobody", 3, {wrongAna, cancel}, false, {two}, {}, {"Login Denegado:-:ana"}},
-        {"2: both messages", 2, {wrongLuis, wrongLuis}, false, {two, last, blocked}, {"luis"},
+        {"3: all wrong, only the last typed blocked", 3, {wrongAna, wrongAna, wrongLuis}, false,
+            {wrong, two, wrong, last, blocked}, {"luis"},
+            {"Login Denegado:-:ana", "Login Denegado:-:ana", "Login Denegado:-:luis"}},
+        {"3: a login that does not exist blocks nobody", 3, {wrongAna, wrongLuis, ghost}, false,
+            {wrong, two, wrong, last, blocked}, {},
+            {"Login Denegado:-:ana", "Login Denegado:-:luis", "Login Denegado:-:nadie"}},
+        {"3: cancel blocks nobody", 3, {wrongAna, cancel}, false, {wrong, two}, {}, {"Login Denegado:-:ana"}},
+        {"2: both messages", 2, {wrongLuis, wrongLuis}, false, {two, wrong, last, blocked}, {"luis"},
             {"Login Denegado:-:luis", "Login Denegado:-:luis"}},
-        {"0 counts as 5", 0, {wrongAna, wrongAna, wrongAna, wrongAna, wrongAna}, false, {two, last, blocked}, {"ana"},
+        {"0 counts as 5", 0, {wrongAna, wrongAna, wrongAna, wrongAna, wrongAna}, false,
+            {wrong, wrong, wrong, two, wrong, last, blocked}, {"ana"},
             {"Login Denegado:-:ana", "Login Denegado:-:ana", "Login Denegado:-:ana", "Login Denegado:-:ana",
                 "Login Denegado:-:ana"}},
     };
@@ -145,18 +149,50 @@ TEST_F(LoginTest, AttemptsWarningsAndBlocking)
     }
 }
 
-// A blocked user is refused after the right password.
+// A blocked user is refused after the right password: one refused login in
+// the audit log, no login, no company opened.
 TEST_F(LoginTest, BlockedUserIsRefused)
 {
     s_db->exec(QStringLiteral("UPDATE Usuarios SET Estatus = 1 WHERE Login = 'ana'"));
-    TfwScriptedMessages messages;
-    ScriptedMainForm form;
-    form.FormCreate({s_db->name()});
-    form.logins = {{QStringLiteral("ana"), QStringLiteral("Ana#2026x")}};
-    EXPECT_FALSE(form.StartUp());
-    EXPECT_TRUE(messages.texts().contains(talvo::UserBlockedText(QStringLiteral("ana"))))
-        << messages.texts().join(u'\n').toStdString();
-    form.Shutdown();
+    {
+        TfwScriptedMessages messages;
+        ScriptedMainForm form;
+        form.FormCreate({s_db->name()});
+        form.logins = {{QStringLiteral("ana"), QStringLiteral("Ana#2026x")}};
+        EXPECT_FALSE(form.StartUp());
+        EXPECT_EQ(messages.texts(), QStringList {talvo::UserBlockedText(QStringLiteral("ana"))});
+        EXPECT_EQ(form.loginsAsked, 1);
+        EXPECT_EQ(form.choosersShown, 0);
+        form.Shutdown();
+    }
+    EXPECT_EQ(auditRows(), QStringList {QStringLiteral("Login Denegado:-:ana")});
+}
+
+// The start reads the database's security policy into the session: the audit
+// switches and the password rules every later step follows.
+TEST_F(LoginTest, StartReadsTheSecurityPolicy)
+{
+    s_db->exec(QStringLiteral("UPDATE _Properties SET AuditDataChanges = 1, AuditAccessToModules = 1, "
+                              "PolicyDaysofChangingPassword = 90, MaxNumberLoginAttempts = 7"));
+    {
+        TfwScriptedMessages messages;
+        ScriptedMainForm form;
+        form.FormCreate({s_db->name()});
+        form.logins = {{QStringLiteral("luis"), QStringLiteral("Luis#2026x")}};
+        EXPECT_TRUE(form.StartUp()) << messages.texts().join(u'\n').toStdString();
+        const talvo::TfwSessionValues &v = talvo::Session().Values();
+        EXPECT_TRUE(v.AuditDataChanges);
+        EXPECT_TRUE(v.AuditAccessToModules);
+        EXPECT_FALSE(v.PasswordRequired);
+        EXPECT_EQ(v.PolicyDaysofChangingPassword, 90);
+        EXPECT_EQ(v.PasswordStrengthPercentage, 0);
+        EXPECT_EQ(v.MaxNumberLoginAttempts, 7);
+        form.Shutdown();
+    }
+    s_db->exec(QStringLiteral("UPDATE _Properties SET AuditDataChanges = 0, AuditAccessToModules = 0, "
+                              "PolicyDaysofChangingPassword = 60, MaxNumberLoginAttempts = 5"));
+    talvo::Session().Set(&talvo::TfwSessionValues::AuditDataChanges, false, "AuditDataChanges");
+    talvo::Session().Set(&talvo::TfwSessionValues::AuditAccessToModules, false, "AuditAccessToModules");
 }
 
 // The logout entry is due only after an audited login, and written once.

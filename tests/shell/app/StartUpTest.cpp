@@ -157,8 +157,8 @@ TEST_F(StartUpTest, MissingDatabaseIsCreatedAndOpened)
         // The loaders of countries, BIC and postal codes are registered and
         // their files are not beside this test program: the countries' file
         // comes with every installation and warns; the optional BIC and
-        // postal-code files are lines in the log. The audit switch is off
-        // meanwhile and back afterwards.
+        // postal-code files are lines in the log. Once created, the start
+        // reads the new database's policy, whose audit switch is off.
         EXPECT_EQ(loads, 0);
         const QStringList warnings = messages.texts().filter(QStringLiteral("No ha sido posible cargar"));
         ASSERT_EQ(warnings.size(), 1) << messages.texts().join(u'\n').toStdString();
@@ -170,7 +170,7 @@ TEST_F(StartUpTest, MissingDatabaseIsCreatedAndOpened)
         EXPECT_TRUE(
             logged.contains(QStringLiteral("No ha sido posible cargar la tabla de Codigos Postales: no existe")))
             << logged.toStdString();
-        EXPECT_TRUE(talvo::Session().Values().AuditDataChanges);
+        EXPECT_FALSE(talvo::Session().Values().AuditDataChanges);
 
         ASSERT_NE(form.Connection(), nullptr);
         EXPECT_EQ(talvo::Session().Connection(), form.Connection());

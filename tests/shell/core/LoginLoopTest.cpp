@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "framework/forms/core/fwMessages.h"
+#include "platform/core/MessageError.h"
 #include "shell/core/PasswordRules.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,7 @@ private:
 
 const QString kTwoLeft = QStringLiteral("box:") + talvo::TwoAttemptsLeftText().left(10);
 const QString kLastOne = QStringLiteral("box:") + talvo::LastAttemptText().left(10);
+const QString kWrong = QStringLiteral("box:") + talvo::WrongLoginText().left(10);
 
 TEST(LoginLoopTest, Table)
 {
@@ -87,19 +89,20 @@ TEST(LoginLoopTest, Table)
     const Case cases[] = {
         {"3: right at once", 3, {right}, TLoginLoopResult::LoggedIn, {askAna, "done"}, {}},
         {"3: right at the third", 3, {wrongAna, wrongAna, right}, TLoginLoopResult::LoggedIn,
-            {askAna, kTwoLeft, askAna, kLastOne, askAna, "done"}, {}},
+            {askAna, kWrong, kTwoLeft, askAna, kWrong, kLastOne, askAna, "done"}, {}},
         {"3: all wrong, last typed blocked", 3, {wrongAna, wrongAna, wrongLuis}, TLoginLoopResult::Blocked,
-            {askAna, kTwoLeft, askAna, kLastOne, askLuis, "done"}, {"luis"}},
+            {askAna, kWrong, kTwoLeft, askAna, kWrong, kLastOne, askLuis, "done"}, {"luis"}},
         {"3: last typed does not exist", 3, {wrongAna, wrongLuis, ghost}, TLoginLoopResult::Blocked,
-            {askAna, kTwoLeft, askLuis, kLastOne, askGhost, "done"}, {}},
+            {askAna, kWrong, kTwoLeft, askLuis, kWrong, kLastOne, askGhost, "done"}, {}},
         {"3: cancel blocks nobody", 3, {wrongAna, wrongAna, cancel}, TLoginLoopResult::Cancelled,
-            {askAna, kTwoLeft, askAna, kLastOne, askCancel, "done"}, {}},
+            {askAna, kWrong, kTwoLeft, askAna, kWrong, kLastOne, askCancel, "done"}, {}},
         {"2: both messages", 2, {wrongAna, wrongAna}, TLoginLoopResult::Blocked,
-            {kTwoLeft, askAna, kLastOne, askAna, "done"}, {"ana"}},
+            {kTwoLeft, askAna, kWrong, kLastOne, askAna, "done"}, {"ana"}},
         {"0 counts as 5", 0, {wrongAna, wrongAna, wrongAna, wrongAna, wrongAna}, TLoginLoopResult::Blocked,
-            {askAna, askAna, askAna, kTwoLeft, askAna, kLastOne, askAna, "done"}, {"ana"}},
+            {askAna, kWrong, askAna, kWrong, askAna, kWrong, kTwoLeft, askAna, kWrong, kLastOne, askAna, "done"},
+            {"ana"}},
         {"negative counts as 5", -1, {wrongAna, wrongAna, wrongAna, right}, TLoginLoopResult::LoggedIn,
-            {askAna, askAna, askAna, kTwoLeft, askAna, "done"}, {}},
+            {askAna, kWrong, askAna, kWrong, askAna, kWrong, kTwoLeft, askAna, "done"}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,13 +132,46 @@ TEST(LoginLoopTest, MessageKinds)
     steps.typed = {{QStringLiteral("ana"), QStringLiteral("mala")}, {QStringLiteral("ana"), QStringLiteral("mala")}};
     QString login;
     talvo::RunLoginLoop(steps, login);
-    ASSERT_EQ(messages.messages.size(), 3);
+    ASSERT_EQ(messages.messages.size(), 4);
     EXPECT_EQ(messages.messages[0].type, talvo::mtInformation);
     EXPECT_EQ(messages.messages[0].text, talvo::TwoAttemptsLeftText());
+    // A refused attempt says so, without telling which of the two was wrong.
     EXPECT_EQ(messages.messages[1].type, talvo::mtWarning);
-    EXPECT_EQ(messages.messages[1].text,
+    EXPECT_EQ(messages.messages[1].text, QStringLiteral("Usuario o contraseña incorrectos"));
+    EXPECT_EQ(messages.messages[2].type, talvo::mtWarning);
+    EXPECT_EQ(messages.messages[2].text,
         QStringLiteral("ATENCIÓN: Le queda un solo intento para acceder. Si falla el usuario quedara bloqueado"));
-    EXPECT_EQ(messages.messages[2].type, talvo::mtError);
+    EXPECT_EQ(messages.messages[3].type, talvo::mtError);
+}
+
+// A login refused for good (a blocked user) ends the loop with its error and
+// the login window gone; nobody is blocked by the loop.
+TEST(LoginLoopTest, ARefusalForGoodEndsTheLoop)
+{
+    class Refusing final : public talvo::TLoginLoopSteps {
+    public:
+        int MaxLoginAttempts() override { return 3; }
+        bool AskLogin(QString &login, QString &password) override
+        {
+            login = QStringLiteral("ana");
+            password = QStringLiteral("Buena#1");
+            return true;
+        }
+        bool ConnectAndLogin(const QString &, const QString &, bool blockUser) override
+        {
+            blockCalls += blockUser ? 1 : 0;
+            throw talvo::MessageError(talvo::UserBlockedText(QStringLiteral("ana")));
+        }
+        void LoginWindowDone() override { ++done; }
+        int done = 0;
+        int blockCalls = 0;
+    } steps;
+    TfwScriptedMessages messages;
+    QString login;
+    EXPECT_THROW(talvo::RunLoginLoop(steps, login), talvo::MessageError);
+    EXPECT_EQ(steps.done, 1);
+    EXPECT_EQ(steps.blockCalls, 0);
+    EXPECT_TRUE(messages.texts().isEmpty());
 }
 
 } // namespace

@@ -93,6 +93,29 @@ TEST(PasswordDialogTest, NoStrengthRuleAcceptsEmptyPassword)
     EXPECT_TRUE(pressOk(dialog));
 }
 
+// A password that must be set (a forced change) is never left empty, even
+// without a strength rule; blanks alone count as empty.
+TEST(PasswordDialogTest, ForcedPasswordRefusesEmpty)
+{
+    struct Case {
+        QString typed;
+        bool accepted;
+    };
+    const Case cases[] = {{QString(), false}, {QStringLiteral("   "), false}, {QStringLiteral("1"), true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        TfwScriptedMessages messages;
+        TfrmPassword dialog;
+        dialog.EmptyRefused = true;
+        dialog.SetRequiredStrength(0);
+        dialog.PrepareNewPassword();
+        typeNew(dialog, c.typed, c.typed);
+        EXPECT_EQ(pressOk(dialog), c.accepted);
+        EXPECT_EQ(messages.texts(),
+            c.accepted ? QStringList() : QStringList {QStringLiteral("La nueva contraseña no puede estar vacía")});
+    }
+}
+
 TEST(PasswordDialogTest, BarsFollowTyping)
 {
     TfwScriptedMessages messages;

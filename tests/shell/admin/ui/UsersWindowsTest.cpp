@@ -159,6 +159,44 @@ TEST_F(UsersWindowsTest, NewUserGetsHighestIdPlusOneAndAWeakPasswordAsHash)
     EXPECT_FALSE(auditComments().isEmpty());
 }
 
+// The login is typed no longer than its column holds, and a rename is an
+// audited change naming the old login; a new user is an audited insert.
+TEST_F(UsersWindowsTest, LoginKeptToItsColumnAndRenameAudited)
+{
+    TkvGN081A *d = dialog();
+    d->ShowModule();
+    d->LoadUser(7);
+    struct Case {
+        const char *node;
+        int length;
+    } const cases[] = {{"Login", 20}, {"Nombre", 60}, {"Grupo", 20}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.node);
+        TfwDataSheetNode *node = d->Node(QString::fromLatin1(c.node));
+        d->DataSheet()->SelectNode(node);
+        d->DataSheet()->RefreshEditor();
+        ASSERT_NE(d->DataSheet()->EditorLine(), nullptr);
+        EXPECT_EQ(d->DataSheet()->EditorLine()->maxLength(), c.length);
+    }
+    d->DataSheet()->SelectNode(d->Node(QStringLiteral("Login")));
+    d->DataSheet()->RefreshEditor();
+    QLineEdit *line = d->DataSheet()->EditorLine();
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    line->insert(QStringLiteral("luis_con_un_login_demasiado_largo"));
+    EXPECT_EQ(line->text(), QStringLiteral("luis_con_un_login_de"));
+    d->Node(QStringLiteral("Login"))->SetValue(QStringLiteral("luisgil"));
+    d->Execute();
+    EXPECT_EQ(column(7, QStringLiteral("Login")).toString(), QStringLiteral("luisgil"));
+    QSqlQuery q(s_db->connection());
+    q.exec(QStringLiteral("SELECT Action, KeyId, Comment FROM _Audit WHERE TableName = 'Usuarios' ORDER BY ID"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("7"));
+    EXPECT_TRUE(q.value(2).toString().contains(QStringLiteral("Usuario (Login)='luis'")))
+        << q.value(2).toString().toStdString();
+}
+
 TEST_F(UsersWindowsTest, OnlyTheGroupChangedKeepsPasswordAndItsDate)
 {
     const QString hash = HashPassword(QStringLiteral("Luis#2001"));
