@@ -12,9 +12,11 @@
 
 #include "customisation/host/uScriptCompiler.h"
 #include "framework/util/fwUtils.h"
+#include "platform/core/ProcessTimeZone.h"
 
 int main(int argc, char **argv)
 {
+    talvo::SetProcessTimeZone();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     QTextStream err(stderr);
