@@ -316,6 +316,10 @@ BENCHMARK(BM_SortInMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     talvo::SetProcessTimeZone();
+    // Every round frees some 60 MB; handed back to the system, each next
+    // round pays for it again in page faults, which on a virtual machine
+    // outweigh the reading compared here. The memory figure trims itself.
+    ::mallopt(M_TRIM_THRESHOLD, 1 << 30);
     QCoreApplication app(argc, argv);
     talvo::bench::BenchServer bench;
     g_bench = &bench;
