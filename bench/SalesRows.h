@@ -15,9 +15,10 @@ namespace talvo::bench {
 
 constexpr int SalesRowCount = 100000;
 
-inline dataset::MemTable &SalesRows()
+// `count` sales rows in zones of 20 000 rows and customers of 100.
+inline dataset::MemTable *BuildSalesRows(int count)
 {
-    static dataset::MemTable *t = [] {
+    {
         using dataset::FieldType;
         auto *table = new dataset::MemTable;
         table->addFieldDef(QStringLiteral("Zona"), FieldType::String, 10);
@@ -32,7 +33,7 @@ inline dataset::MemTable &SalesRows()
         table->addFieldDef(QStringLiteral("Notas"), FieldType::String, 30);
         table->CreateTable();
         const QDateTime when(QDate(2024, 5, 1), QTime(9, 30));
-        for (int i = 0; i < SalesRowCount; ++i) {
+        for (int i = 0; i < count; ++i) {
             table->Append();
             const auto &f = table->Fields();
             f[0]->setAsString(QStringLiteral("Zona %1").arg(i / 20000));
@@ -48,7 +49,12 @@ inline dataset::MemTable &SalesRows()
             table->Post();
         }
         return table;
-    }();
+    }
+}
+
+inline dataset::MemTable &SalesRows()
+{
+    static dataset::MemTable *t = BuildSalesRows(SalesRowCount);
     return *t;
 }
 

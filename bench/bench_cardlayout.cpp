@@ -7,6 +7,7 @@
 
 #include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/ui/fwDesignForm.h"
+#include "platform/core/ProcessTimeZone.h"
 
 using namespace talvo;
 
@@ -100,6 +101,7 @@ BENCHMARK(BM_BuildCardInCode)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    talvo::SetProcessTimeZone();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -7,6 +7,7 @@
 
 #include "bench/BenchServer.h"
 #include "platform/sql/DbScript.h"
+#include "platform/core/ProcessTimeZone.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ BENCHMARK(BM_Fetch100kRows5Cols)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    talvo::SetProcessTimeZone();
     QCoreApplication app(argc, argv);
     talvo::bench::BenchServer bench;
     g_bench = &bench;

@@ -14,6 +14,7 @@
 #include "framework/data/fwSession.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModInputUtils.h"
+#include "platform/core/ProcessTimeZone.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ BENCHMARK(BM_SheetGetItemAtRandom)->Arg(500)->Arg(5000);
 
 int main(int argc, char **argv)
 {
+    talvo::SetProcessTimeZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

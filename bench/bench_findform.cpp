@@ -21,6 +21,7 @@
 #include "platform/sql/DbScript.h"
 #include "platform/sql/LocalServer.h"
 #include "shell/core/fwBDScript.h"
+#include "platform/core/ProcessTimeZone.h"
 
 namespace {
 
@@ -159,6 +160,7 @@ BENCHMARK(BM_QueryMakerOpenSameSearch)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    talvo::SetProcessTimeZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -14,6 +14,7 @@
 #include "platform/dataset/core/DataSource.h"
 #include "platform/dataset/core/Field.h"
 #include "platform/dataset/core/MemTable.h"
+#include "platform/core/ProcessTimeZone.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ BENCHMARK(BM_WalkDataSetText)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    talvo::SetProcessTimeZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/pagereport/PageReport.h"
+#include "platform/core/ProcessTimeZone.h"
 
 using namespace talvo::pagereport;
 
@@ -128,6 +129,7 @@ BENCHMARK(BM_PreparedPagesStraightIntoPdfWriter)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    talvo::SetProcessTimeZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

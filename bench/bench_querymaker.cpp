@@ -17,6 +17,7 @@
 #include "platform/sql/DbScript.h"
 #include "platform/sql/LocalServer.h"
 #include "shell/core/fwBDScript.h"
+#include "platform/core/ProcessTimeZone.h"
 
 namespace {
 
@@ -188,6 +189,7 @@ BENCHMARK(BM_QueryMakerOpenFiveJoins100kRows)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    talvo::SetProcessTimeZone();
     QCoreApplication app(argc, argv);
     talvo::bench::BenchServer bench;
     g_bench = &bench;

@@ -14,6 +14,7 @@
 #include "platform/dataset/core/MemTable.h"
 #include "bench/SalesRows.h"
 #include "reports/ReportEngine.h"
+#include "platform/core/ProcessTimeZone.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ BENCHMARK(BM_GroupedReportToScreen)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    talvo::SetProcessTimeZone();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -18,6 +18,7 @@
 #include "platform/dataset/core/MemTable.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportEngineWriters.h"
+#include "platform/core/ProcessTimeZone.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ BENCHMARK_CAPTURE(BM_GroupedReportToFile, xlsx, TLineReportOutput::roXLS, "venta
 
 int main(int argc, char **argv)
 {
+    talvo::SetProcessTimeZone();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

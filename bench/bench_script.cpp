@@ -13,6 +13,7 @@
 #include <map>
 
 #include "customisation/script/ScriptEngine.h"
+#include "platform/core/ProcessTimeZone.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ void runWorkload(benchmark::State &state, const Workload &w)
 
 int main(int argc, char **argv)
 {
+    talvo::SetProcessTimeZone();
     for (const Workload &w : workloads)
         benchmark::RegisterBenchmark(w.name, [&w](benchmark::State &s) { runWorkload(s, w); })
             ->Unit(benchmark::kMillisecond)

@@ -14,6 +14,7 @@
 #include "platform/sql/DbScript.h"
 #include "platform/sql/LocalServer.h"
 #include "shell/core/fwBDScript.h"
+#include "platform/core/ProcessTimeZone.h"
 
 namespace {
 
@@ -142,6 +143,7 @@ BENCHMARK(BM_JournalLinesWithoutTriggers)->Unit(benchmark::kMillisecond)->Iterat
 
 int main(int argc, char **argv)
 {
+    talvo::SetProcessTimeZone();
     QCoreApplication app(argc, argv);
     talvo::bench::BenchServer bench;
     g_bench = &bench;

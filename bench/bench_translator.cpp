@@ -19,6 +19,7 @@
 #include "platform/sql/DbScript.h"
 #include "platform/sql/SqlSession.h"
 #include "platform/sql/Translator.h"
+#include "platform/core/ProcessTimeZone.h"
 
 // The heap in use, counted by wrapping the C library's allocator (Qt's
 // strings allocate with malloc, so counting operator new alone would miss
@@ -327,6 +328,7 @@ BENCHMARK(BM_DirectOneOffQueries)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    talvo::SetProcessTimeZone();
     QCoreApplication app(argc, argv);
     talvo::bench::BenchServer bench;
     g_bench = &bench;

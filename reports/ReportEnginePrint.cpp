@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
 #include <mutex>
 
 #include "framework/data/fwSession.h"
@@ -124,6 +125,9 @@ void TReportEnginePrinterBase::BeginDoc()
     if (!m_painter->begin(m_device->paintDevice()))
         throw ELineReport(QStringLiteral("No se puede imprimir en %1").arg(m_device->targetName()));
     m_printing = true;
+    m_fontMeasures.clear();
+    m_currentMeasures = nullptr;
+    m_painterFontSet = false;
     m_dpiX = m_device->paintDevice()->logicalDpiX();
     m_dpiY = m_device->paintDevice()->logicalDpiY();
     X = 0;
@@ -146,6 +150,7 @@ void TReportEnginePrinterBase::NewPage()
 {
     m_device->newPage();
     ++m_pageNumber;
+    m_painterFontSet = false;
     StartPage();
 }
 
@@ -187,13 +192,60 @@ void TReportEnginePrinterBase::NewLine()
 
 void TReportEnginePrinterBase::SetFont(const QFont &font)
 {
+    // Cells switch between their column's font and the report's on every
+    // line: the painter is told only of a real change.
+    const bool same = m_printing && m_painterFontSet && m_currentMeasures && font == m_font;
     m_font = font;
     if (!m_printing) {
         m_lineHeight = 0;
         return;
     }
-    m_painter->setFont(m_font);
-    m_lineHeight = LineHeight();
+    if (!same) {
+        m_painter->setFont(m_font);
+        m_painterFontSet = true;
+        m_currentMeasures = nullptr;
+    }
+    m_lineHeight = fontMeasures().lineHeight;
+}
+
+TReportEnginePrinterBase::TFontMeasures &TReportEnginePrinterBase::fontMeasures()
+{
+    if (m_currentMeasures && m_currentMeasures->font == m_font)
+        return *m_currentMeasures;
+    for (const auto &m : m_fontMeasures)
+        if (m->font == m_font)
+            return *(m_currentMeasures = m.get());
+    auto *device = m_device->paintDevice();
+    auto measures = std::unique_ptr<TFontMeasures>(
+        new TFontMeasures {m_font, QFontMetrics(m_font, device), QFontMetricsF(m_font, device), 0, {}, 0});
+    measures->lineHeight = measures->metrics.height() + ScaleY(1);
+    m_currentMeasures = measures.get();
+    m_fontMeasures.push_back(std::move(measures));
+    return *m_currentMeasures;
+}
+
+const TReportEnginePrinterBase::TMeasuredText &TReportEnginePrinterBase::measure(
+    const QString &text, int width, bool elide)
+{
+    TFontMeasures &fm = fontMeasures();
+    // A run over many distinct texts starts the font's memory again.
+    if (fm.textCount > 20000) {
+        fm.texts.clear();
+        fm.textCount = 0;
+    }
+    QHash<QString, TMeasuredText> &texts = fm.texts[(quint64(elide) << 32) | quint32(width)];
+    auto it = texts.find(text);
+    if (it != texts.end())
+        return *it;
+    TMeasuredText m;
+    m.shown = text;
+    if (elide && fm.metrics.horizontalAdvance(text) > width)
+        m.shown = fm.metrics.elidedText(text, Qt::ElideRight, width);
+    m.advance = fm.metricsF.horizontalAdvance(m.shown);
+    m.plain = std::none_of(m.shown.cbegin(), m.shown.cend(),
+        [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x2028 || c.unicode() == 0x2029; });
+    ++fm.textCount;
+    return *texts.insert(text, m);
 }
 
 int TReportEnginePrinterBase::LineHeight() const
@@ -211,6 +263,8 @@ QRect TReportEnginePrinterBase::LineRect() const
 
 int TReportEnginePrinterBase::TextWidth(const QString &text) const
 {
+    if (m_currentMeasures && m_currentMeasures->font == m_font)
+        return m_currentMeasures->metrics.horizontalAdvance(text);
     return QFontMetrics(m_font, m_device->paintDevice()).horizontalAdvance(text);
 }
 
@@ -234,14 +288,23 @@ void TReportEnginePrinterBase::DrawText(
     else if (alignment == TAlignment::taRightJustify)
         rect.setRight(rect.right() - indent);
     m_painter->setPen(m_textColor);
-    const QFontMetrics metrics(m_font, m_device->paintDevice());
+    const QFontMetrics &metrics = fontMeasures().metrics;
     const Qt::Alignment horizontal = qtAlignment(alignment);
     if (!wrapping) {
         rect.setTop(rect.top() + topOffset);
-        QString shown = text;
-        if (alignment == TAlignment::taLeftJustify && metrics.horizontalAdvance(text) > rect.width())
-            shown = metrics.elidedText(text, Qt::ElideRight, rect.width());
-        m_painter->drawText(rect, int(horizontal | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip), shown);
+        const TMeasuredText &m = measure(text, rect.width(), alignment == TAlignment::taLeftJustify);
+        if (!m.plain) {
+            m_painter->drawText(rect, int(horizontal | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip), m.shown);
+            return;
+        }
+        // One line placed as the rectangle's top alignment places it, drawn
+        // without laying the text out again.
+        qreal x = rect.left();
+        if (alignment == TAlignment::taRightJustify)
+            x += rect.width() - m.advance;
+        else if (alignment == TAlignment::taCenter)
+            x += (rect.width() - m.advance) / 2;
+        m_painter->drawText(QPointF(x, rect.top() + fontMeasures().metricsF.ascent()), m.shown);
         return;
     }
     rect.setBottom(rect.bottom() - (m_kind == tkPrinter ? 6 : 2));

@@ -2,10 +2,13 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QFontMetrics>
+#include <QHash>
 #include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "reports/ReportEngine.h"
 
@@ -78,6 +81,27 @@ protected:
     void StartPage();
 
 private:
+    // A text as a cell shows it: elided to the cell's width when it is
+    // longer, its advance, and whether it can be drawn as it is (no line
+    // breaks or tabs for a full layout to handle).
+    struct TMeasuredText {
+        QString shown;
+        qreal advance = 0;
+        bool plain = false;
+    };
+    // The measures of one font on the device, and of the texts drawn in it
+    // during this run (a listing repeats few distinct texts a column).
+    struct TFontMeasures {
+        QFont font;
+        QFontMetrics metrics;
+        QFontMetricsF metricsF;
+        int lineHeight = 0;
+        QHash<quint64, QHash<QString, TMeasuredText>> texts;
+        int textCount = 0;
+    };
+    TFontMeasures &fontMeasures();
+    const TMeasuredText &measure(const QString &text, int width, bool elide);
+
     TTargetKind m_kind;
     std::unique_ptr<TPageDevice> m_device;
     std::unique_ptr<QPainter> m_painter;
@@ -91,6 +115,9 @@ private:
     bool m_firstLine = false;
     bool m_printing = false;
     bool m_inPageStart = false;
+    std::vector<std::unique_ptr<TFontMeasures>> m_fontMeasures;
+    TFontMeasures *m_currentMeasures = nullptr;
+    bool m_painterFontSet = false;
 };
 
 // The system printer (the one chosen in the printer dialog, else the current one).

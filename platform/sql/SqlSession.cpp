@@ -143,6 +143,16 @@ int SqlStatement::rowsAffected() const
     return q.isActive() ? q.numRowsAffected() : -1;
 }
 
+void SqlStatement::releaseResult()
+{
+    for (Data::Part &part : d->parts) {
+        if (part.prepared && part.query.size() < 1000)
+            continue;
+        part.query = QSqlQuery(d->session->m_db);
+        part.prepared = false;
+    }
+}
+
 QString SqlStatement::text() const
 {
     return d->text;

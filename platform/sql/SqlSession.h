@@ -65,6 +65,10 @@ public:
     QSqlQuery &query();
     // Rows changed by the last exec (-1 for statements without a count).
     int rowsAffected() const;
+    // Lets go of the rows of the last exec, which the driver keeps until the
+    // next one. A prepared statement is prepared again by its next exec, so
+    // it keeps a small result (under a thousand rows) and stays prepared.
+    void releaseResult();
     QString text() const; // the program's own text
     QStringList parameterNames() const; // distinct names, first use order
 

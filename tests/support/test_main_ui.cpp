@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/ProcessTimeZone.h"
+
 int main(int argc, char **argv)
 {
+    talvo::SetProcessTimeZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -20,6 +20,7 @@
 
 #include "customisation/host/uScriptCompiler.h"
 #include "framework/util/fwUtils.h"
+#include "platform/core/ProcessTimeZone.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ void armTimeout(int seconds)
 
 int main(int argc, char **argv)
 {
+    talvo::SetProcessTimeZone();
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
     const auto usage = [&err] {

@@ -19,6 +19,7 @@
 #include "platform/sql/DbScript.h"
 #include "platform/sql/SqlSession.h"
 #include "platform/sql/Translator.h"
+#include "platform/core/ProcessTimeZone.h"
 
 namespace {
 
@@ -125,6 +126,7 @@ QString failureText(const std::exception &e)
 
 int main(int argc, char **argv)
 {
+    talvo::SetProcessTimeZone();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tsql"));
     QTextStream out(stdout);

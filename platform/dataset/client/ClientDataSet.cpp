@@ -319,7 +319,7 @@ void ClientDataSet::LoadFromXml(const QByteArray &xml, const QString &sourceName
             RowPtr row = store()->newRow(FieldCount());
             for (int i = 0; i < FieldCount(); ++i)
                 if (columnOf[i] >= 0 && Fields()[i]->Kind() == FieldKind::Data)
-                    row->values[i] = Fields()[i]->convert(v[columnOf[i]]);
+                    row->setValue(i, Fields()[i]->convert(v[columnOf[i]]));
             store()->rows.push_back(row);
         }
     } catch (...) {
@@ -373,7 +373,7 @@ QByteArray ClientDataSet::SaveToXml()
         ++rowNo;
         w.writeEmptyElement(QStringLiteral("ROW"));
         for (Field *f : std::as_const(fields)) {
-            const QVariant &v = row->values.value(f->Index());
+            const QVariant v = row->value(f->Index());
             if (!v.isValid())
                 continue;
             const QString text = toPacket(v, f->DataType());

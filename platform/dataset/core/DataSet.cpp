@@ -10,16 +10,6 @@
 
 namespace talvo::dataset {
 
-namespace {
-
-const QVariant &nullValue()
-{
-    static const QVariant v;
-    return v;
-}
-
-} // namespace
-
 QString dataSetStateName(DataSetState state)
 {
     switch (state) {
@@ -284,6 +274,11 @@ void DataSet::bindFields(const QList<FieldDef> &defs)
         m_defaultFields = true;
         reindexFields();
     }
+    std::vector<SlotKind> kinds;
+    kinds.reserve(size_t(m_fields.size()));
+    for (const Field *f : std::as_const(m_fields))
+        kinds.push_back(slotKindOf(f->DataType(), f->Kind()));
+    m_store->setLayout(kinds);
     QList<int> map;
     map.reserve(m_fields.size());
     for (Field *f : std::as_const(m_fields)) {
@@ -389,7 +384,19 @@ void DataSet::ensureCalculated(Row &row) const
     if (row.calcValid)
         return;
     row.calcValid = true;
-    calculateFields(row.values);
+    const auto calculated = [](const Field *f) { return f->Kind() != FieldKind::Data; };
+    if (std::none_of(m_fields.begin(), m_fields.end(), calculated))
+        return;
+    QList<QVariant> values = row.values(rowWidth(row));
+    calculateFields(values);
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (calculated(m_fields[i]))
+            row.setValue(i, values[i]);
+}
+
+int DataSet::rowWidth(const Row &row) const
+{
+    return std::max(int(m_fields.size()), row.width());
 }
 
 QVariant DataSet::lookupValue(const Field *field, const QList<QVariant> &values) const
@@ -410,24 +417,24 @@ QVariant DataSet::lookupValue(const Field *field, const QList<QVariant> &values)
         field->LookupKeyFields(), keys.size() == 1 ? keys.first() : QVariant(keys), field->LookupResultField());
 }
 
-const QVariant &DataSet::fieldValue(int index) const
+QVariant DataSet::fieldValue(int index) const
 {
     if (index < 0)
-        return nullValue();
+        return QVariant();
     if (m_calcTarget)
-        return index < m_calcTarget->size() ? (*m_calcTarget)[index] : nullValue();
+        return index < m_calcTarget->size() ? (*m_calcTarget)[index] : QVariant();
     if (m_readPos >= 0 && m_readPos != m_pos && m_readPos < int(m_order.size())) {
         Row &r = *m_order[m_readPos];
         ensureCalculated(r);
-        return index < r.values.size() ? r.values[index] : nullValue();
+        return r.value(index);
     }
     if (isEditState(m_state))
-        return index < m_buffer.size() ? m_buffer[index] : nullValue();
-    RowPtr r = currentRow();
-    if (!r)
-        return nullValue();
-    ensureCalculated(*r);
-    return index < r->values.size() ? r->values[index] : nullValue();
+        return index < m_buffer.size() ? m_buffer[index] : QVariant();
+    if (m_pos < 0 || m_pos >= int(m_order.size()))
+        return QVariant();
+    Row &r = *m_order[m_pos];
+    ensureCalculated(r);
+    return r.value(index);
 }
 
 QVariant DataSet::fieldOldValue(int index) const
@@ -620,7 +627,7 @@ void DataSet::Edit()
     m_readPos = -1;
     m_editRow = currentRow();
     ensureCalculated(*m_editRow);
-    m_buffer = m_editRow->values;
+    m_buffer = m_editRow->values(rowWidth(*m_editRow));
     m_oldValues = m_buffer;
     setState(DataSetState::Edit);
     dataEvent(DataEvent::RecordChange);
@@ -702,7 +709,7 @@ void DataSet::Post()
     QList<QVariant> values = m_buffer;
     internalPost(values, m_oldValues, inserting);
     RowPtr row = m_editRow;
-    row->values = values;
+    row->setValues(values);
     row->calcValid = false;
     if (inserting) {
         // Keep the store in the order the rows were placed (Insert before the current row).
@@ -767,7 +774,7 @@ void DataSet::Delete()
     fireEvent(DataSetEvent::BeforeScroll);
     m_readPos = -1;
     RowPtr row = currentRow();
-    internalDelete(m_state == DataSetState::Edit ? m_oldValues : row->values);
+    internalDelete(m_state == DataSetState::Edit ? m_oldValues : row->values(rowWidth(*row)));
     row->deleted = true;
     auto &rows = m_store->rows;
     rows.erase(std::remove(rows.begin(), rows.end(), row), rows.end());
@@ -835,7 +842,7 @@ void DataSet::repositionCurrentRow()
     auto it = std::upper_bound(m_order.begin(), m_order.end(), row, [&](const RowPtr &a, const RowPtr &b) {
         for (const auto &[index, key] : std::as_const(k)) {
             ensureCalculated(*b);
-            const int c = compareValues(a->values[index], b->values[index], key.caseInsensitive);
+            const int c = compareValues(a->value(index), b->value(index), key.caseInsensitive);
             if (c != 0)
                 return key.descending ? c > 0 : c < 0;
         }
@@ -866,16 +873,21 @@ void DataSet::sortRows(std::vector<RowPtr> &rows, const QList<SortKey> &sortKeys
     if (needsCalc)
         for (const RowPtr &r : rows)
             ensureCalculated(*r);
-    // Text keys: collation keys computed once per row instead of per comparison.
+    // Key values read once per row, and for text their collation keys,
+    // instead of per comparison.
     const int n = int(rows.size());
+    std::vector<std::vector<QVariant>> keyValues(keys.size());
     std::vector<std::vector<QCollatorSortKey>> textKeys(keys.size());
     for (int k = 0; k < keys.size(); ++k) {
+        keyValues[k].reserve(n);
+        for (const RowPtr &r : rows)
+            keyValues[k].push_back(r->value(keys[k].index));
         if (!keys[k].text)
             continue;
         const QCollator &coll = textCollator(keys[k].ci);
         textKeys[k].reserve(n);
-        for (const RowPtr &r : rows)
-            textKeys[k].push_back(coll.sortKey(r->values.value(keys[k].index).toString()));
+        for (const QVariant &v : keyValues[k])
+            textKeys[k].push_back(coll.sortKey(v.toString()));
     }
     std::vector<int> idx(n);
     for (int i = 0; i < n; ++i)
@@ -883,8 +895,8 @@ void DataSet::sortRows(std::vector<RowPtr> &rows, const QList<SortKey> &sortKeys
     std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
         for (int k = 0; k < keys.size(); ++k) {
             const K &key = keys[k];
-            const QVariant &va = rows[a]->values[key.index];
-            const QVariant &vb = rows[b]->values[key.index];
+            const QVariant &va = keyValues[k][a];
+            const QVariant &vb = keyValues[k][b];
             int c;
             if (key.text && va.isValid() && vb.isValid()) {
                 c = textKeys[k][a].compare(textKeys[k][b]);
@@ -979,13 +991,13 @@ bool DataSet::rowPasses(Row &row)
         return !row.deleted;
     ensureCalculated(row);
     if (m_filter) {
-        const QList<QVariant> &vals = row.values;
-        if (!m_filter->evaluate([&vals](int i) { return vals.value(i); }, m_filterOptions & FilterCaseInsensitive,
+        if (!m_filter->evaluate([&row](int i) { return row.value(i); }, m_filterOptions & FilterCaseInsensitive,
                 !(m_filterOptions & FilterNoPartialCompare)))
             return false;
     }
     if (OnFilterRecord) {
-        const QScopedValueRollback<QList<QVariant> *> target(m_calcTarget, &row.values);
+        QList<QVariant> values = row.values(rowWidth(row));
+        const QScopedValueRollback<QList<QVariant> *> target(m_calcTarget, &values);
         if (!OnFilterRecord(*this))
             return false;
     }
@@ -1046,7 +1058,7 @@ int DataSet::findRow(const QList<Field *> &fields, const QVariantList &values, L
         ensureCalculated(r);
         bool match = true;
         for (int i = 0; i < fields.size() && match; ++i) {
-            const QVariant &v = r.values[fields[i]->Index()];
+            const QVariant v = r.value(fields[i]->Index());
             const QVariant &t = targets[i];
             if (!t.isValid() || t.isNull()) {
                 match = !v.isValid();
@@ -1103,10 +1115,10 @@ QVariant DataSet::Lookup(const QString &keyFields, const QVariant &keyValues, co
     ensureCalculated(r);
     const QList<Field *> results = fieldList(resultFields);
     if (results.size() == 1)
-        return r.values[results.first()->Index()];
+        return r.value(results.first()->Index());
     QVariantList out;
     for (Field *f : results)
-        out << r.values[f->Index()];
+        out << r.value(f->Index());
     return out;
 }
 

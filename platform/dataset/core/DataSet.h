@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dataset/core/Field.h"
+#include "platform/dataset/core/Row.h"
 
 namespace talvo::dataset {
 
@@ -76,28 +77,6 @@ struct FieldDef {
     bool required = false;
     bool readOnly = false;
     QString tableName; // base table of the column, when known
-};
-
-// One stored row; values in the order of the data set's fields.
-struct Row {
-    quint64 id = 0;
-    QList<QVariant> values;
-    bool calcValid = false;
-    bool deleted = false;
-};
-using RowPtr = std::shared_ptr<Row>;
-
-// Rows shared by a data set and the views attached to it.
-struct RowStore {
-    std::vector<RowPtr> rows;
-    quint64 nextId = 1;
-    RowPtr newRow(int width)
-    {
-        auto r = std::make_shared<Row>();
-        r->id = nextId++;
-        r->values.resize(width);
-        return r;
-    }
 };
 
 // One field of a client-side sort.
@@ -272,7 +251,7 @@ private:
     friend class DataSource;
 
     // Field storage
-    const QVariant &fieldValue(int index) const;
+    QVariant fieldValue(int index) const;
     QVariant fieldOldValue(int index) const;
     void setFieldValue(Field *field, const QVariant &value);
     void addField(Field *field);
@@ -280,6 +259,9 @@ private:
     void removeField(Field *field);
     void calculateFields(QList<QVariant> &values) const;
     void ensureCalculated(Row &row) const;
+    // Values a row is read and written with: every field, and any column
+    // the row holds past them (a view's master may have more).
+    int rowWidth(const Row &row) const;
     QVariant lookupValue(const Field *field, const QList<QVariant> &values) const;
 
     RowPtr currentRow() const;

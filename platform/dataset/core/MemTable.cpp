@@ -57,11 +57,6 @@ void MemTable::internalOpen(bool fieldInfoOnly)
             throw DatabaseError(QStringLiteral("Missing data provider or data packet"));
         bindFields(defs);
     }
-    // Rows kept from a view's master or from before: widen to this field list.
-    const int width = FieldCount();
-    for (const RowPtr &r : store()->rows)
-        if (r->values.size() < width)
-            r->values.resize(width);
 }
 
 void MemTable::internalClose()
@@ -114,7 +109,7 @@ void MemTable::LoadFromDataSet(DataSet *source, bool copyStructure)
         while (!source->Eof()) {
             RowPtr row = store()->newRow(FieldCount());
             for (const auto &[dst, src] : std::as_const(map))
-                row->values[dst->Index()] = dst->convert(src->Value());
+                row->setValue(dst->Index(), dst->convert(src->Value()));
             store()->rows.push_back(row);
             source->Next();
         }
@@ -252,7 +247,7 @@ int MemTable::lowerBound(const QVariantList &key, bool *exact)
     }
     auto cmp = [&](const RowPtr &r) {
         for (int i = 0; i < n; ++i) {
-            int c = compareValues(r->values.value(keys[i].index), conv[i], keys[i].ci);
+            int c = compareValues(r->value(keys[i].index), conv[i], keys[i].ci);
             if (c != 0)
                 return keys[i].desc ? -c : c;
         }
@@ -341,8 +336,7 @@ void MemTable::internalPost(QList<QVariant> &values, const QList<QVariant> &oldV
             bool same = true;
             for (Field *f : fields)
                 same = same
-                    && compareValues(
-                           r->values.value(f->Index()), values.value(f->Index()), d.options & IndexCaseInsensitive)
+                    && compareValues(r->value(f->Index()), values.value(f->Index()), d.options & IndexCaseInsensitive)
                         == 0;
             if (same)
                 throw DatabaseError(QStringLiteral("Key violation."));

@@ -117,7 +117,7 @@ void fetchRows(
         RowPtr row = store.newRow(width);
         for (int i = 0; i < width; ++i)
             if (fieldToColumn[i] >= 0)
-                row->values[i] = valueFromSql(q.value(fieldToColumn[i]), types[i]);
+                row->setValue(i, valueFromSql(q.value(fieldToColumn[i]), types[i]));
         store.rows.push_back(std::move(row));
         ++n;
     }

@@ -4,6 +4,7 @@
 #include <QSqlRecord>
 
 #include "platform/dataset/core/DatabaseError.h"
+#include "platform/dataset/sql/PgRows.h"
 #include "platform/dataset/sql/Resolver.h"
 #include "platform/dataset/sql/SqlColumns.h"
 #include "platform/sql/SqlSession.h"
@@ -141,8 +142,15 @@ void SqlDataSet::internalOpen(bool fieldInfoOnly)
     bindFields(defs);
     store()->rows.clear();
     if (!fieldInfoOnly)
+        readRows(q);
+    m_statement->releaseResult();
+}
+
+// Rows come straight from the driver's result where there is one.
+void SqlDataSet::readRows(QSqlQuery &q)
+{
+    if (!fetchRowsFromResult(q, *store(), Fields(), fieldToColumn(), m_maxRecords))
         fetchRows(q, *store(), Fields(), fieldToColumn(), m_maxRecords);
-    q.finish();
 }
 
 void SqlDataSet::internalClose()
@@ -155,8 +163,8 @@ void SqlDataSet::refetch()
     execute();
     QSqlQuery &q = m_statement->query();
     store()->rows.clear();
-    fetchRows(q, *store(), Fields(), fieldToColumn(), m_maxRecords);
-    q.finish();
+    readRows(q);
+    m_statement->releaseResult();
     rebuildOrder();
 }
 

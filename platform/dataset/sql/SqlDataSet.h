@@ -6,6 +6,8 @@
 
 #include "platform/dataset/core/DataSet.h"
 
+class QSqlQuery;
+
 namespace talvo::sql {
 class SqlSession;
 class SqlStatement;
@@ -94,6 +96,7 @@ private:
     sql::SqlStatement &statement();
     void execute();
     void refetch();
+    void readRows(QSqlQuery &query);
 
     sql::SqlSession *m_session = nullptr;
     QString m_text;

@@ -310,3 +310,89 @@ TEST(PageMeasuresTest, MarginsAndScaleFollowTheDeviceResolution)
 }
 
 } // namespace
+
+// Words of a PDF's first page with their boxes (points), as pdftotext sees them.
+struct PdfWord {
+    QString text;
+    double xMin = 0;
+    double yMin = 0;
+    double xMax = 0;
+};
+
+QList<PdfWord> pdfWords(const QString &pdf)
+{
+    const QString html = runTool(QStringLiteral("pdftotext"),
+        {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+            pdf, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+    QList<PdfWord> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.append({m.captured(4), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble()});
+    }
+    return words;
+}
+
+PdfWord findWord(const QList<PdfWord> &words, const QString &text)
+{
+    for (const PdfWord &w : words)
+        if (w.text == text)
+            return w;
+    ADD_FAILURE() << "no word " << text.toStdString();
+    return {};
+}
+
+// Cells whose text fits are drawn without a text layout: they must sit where
+// the layout puts a text (a tab sends a text through it), and a text too long
+// for a left-aligned cell is still cut with an ellipsis, the same text and
+// width measured once for the whole run.
+TEST(PageTextTest, CellsDrawnWithoutLayoutSitWhereTheLayoutPutsThem)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("celdas.pdf"));
+    TReportEnginePDFPrinter printer(file);
+    printer.BeginDoc();
+    printer.SetFont(QFont(QStringLiteral("Arial"), 8));
+    const int width = printer.ScaleX(200);
+    const int indent = printer.ScaleX(3);
+    const int left = printer.ScaleX(15);
+    for (int line = 0; line < 3; ++line) {
+        printer.NewLine();
+        const QRect cell(left, printer.Y, width, printer.CurrentLineHeight());
+        const QRect next(left + width, printer.Y, width, printer.CurrentLineHeight());
+        const QRect narrow(left + 2 * width, printer.Y, printer.ScaleX(40), printer.CurrentLineHeight());
+        const int top = printer.ScaleX(1);
+        if (line == 0) {
+            printer.DrawText(cell, indent, false, TAlignment::taLeftJustify, QStringLiteral("Izquierda"), top);
+            printer.DrawText(next, indent, false, TAlignment::taLeftJustify, QStringLiteral("Con\tlayout"), top);
+        } else if (line == 1) {
+            printer.DrawText(cell, indent, false, TAlignment::taRightJustify, QStringLiteral("1.234,50"), top);
+            printer.DrawText(next, indent, false, TAlignment::taCenter, QStringLiteral("Centro"), top);
+        }
+        printer.DrawText(narrow, indent, false, TAlignment::taLeftJustify,
+            QStringLiteral("Descripción demasiado larga para la columna"), top);
+    }
+    printer.EndDoc();
+
+    const QList<PdfWord> words = pdfWords(file);
+    const double pt = 72.0 / 1200.0;
+    const PdfWord leftWord = findWord(words, QStringLiteral("Izquierda"));
+    const PdfWord laidOut = findWord(words, QStringLiteral("Con"));
+    // The same baseline as the laid-out text, the same distance from the cell's left.
+    EXPECT_NEAR(leftWord.yMin, laidOut.yMin, 0.05);
+    EXPECT_NEAR(laidOut.xMin - leftWord.xMin, width * pt, 0.2);
+    const double cellLeft = leftWord.xMin - indent * pt;
+    EXPECT_NEAR(findWord(words, QStringLiteral("1.234,50")).xMax, cellLeft + (width - indent) * pt, 0.5);
+    const PdfWord centre = findWord(words, QStringLiteral("Centro"));
+    EXPECT_NEAR((centre.xMin + centre.xMax) / 2, cellLeft + width * pt + width * pt / 2, 0.5);
+    int cut = 0;
+    for (const PdfWord &w : words) {
+        if (w.text.endsWith(QChar(0x2026))) {
+            ++cut;
+            EXPECT_LE(w.xMax, cellLeft + (2 * width + printer.ScaleX(40)) * pt + 0.5);
+        }
+        EXPECT_FALSE(w.text.contains(QStringLiteral("larga"))) << w.text.toStdString();
+    }
+    EXPECT_EQ(cut, 3);
+}
