@@ -7,13 +7,10 @@
 #include <functional>
 #include <memory>
 
+#include "platform/pagedevice/PageDevice.h"
 #include "reports/ReportEngine.h"
 
 class QPainter;
-
-namespace talvo {
-class TPageDevice;
-}
 
 namespace talvo::reports {
 
