@@ -10,13 +10,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/pagedevice/PageDevice.h"
 #include "reports/ReportEngine.h"
 
 class QPainter;
-
-namespace talvo {
-class TPageDevice;
-}
 
 namespace talvo::reports {
 

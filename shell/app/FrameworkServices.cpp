@@ -24,16 +24,8 @@
 #include "framework/forms/ui/fwPickers.h"
 #include "framework/forms/ui/fwTraceForm.h"
 #include "framework/forms/ui/kwDlgDualList.h"
-#include "reports/PageFormatFunctions.h"
-#include "masterdata/ProductCompanionServices.h"
-#include "masterdata/ProductECommerce.h"
-#include "masterdata/dmVariantes.h"
-#include "masterdata/qmProductos.h"
 #include "reports/ReportEnginePrint.h"
 #include "reports/fwReportsXML.h"
-#include "reports/ui/ReportEngineGrid.h"
-#include "reports/ui/PageFormatDesign.h"
-#include "reports/ui/ReportEngineProgressForm.h"
 #include "shell/app/TkvMainForm.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/DocumentOutput.h"
@@ -90,20 +82,10 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
     InstallScriptHostFactory();
     // The visual classes of customer scripts, registered before the first compile.
     scriptui::RegisterScriptUiImports();
-    // Grids print through the line-report engine.
-    reports::InstallGridLineReport();
-    // The engine's file and page writers, its progress window, printer dialog
-    // and printers; PDF keywords are the installation's web address.
-    reports::InstallReportEngineWindows();
-    // Page formats: the program's expression functions and the company's values.
-    reports::RegisterPageFormatFunctions();
-    reports::InstallPageFormatGlobals();
-    // Their designer: the "Report" palette page, the expression builder and
-    // the page reports' "design format".
-    reports::InstallPageFormatDesigner();
     // PDFs are signed with the open company's certificate; mail leaves by the
     // user's mail program.
     InstallDocumentOutputSources();
+    // PDF keywords are the installation's web address.
     {
         reports::TReportEngineDocumentSettings documents = reports::ReportEngineDocumentSettings();
         documents.keywords = TSplashForm::WebAddressSetting();
@@ -130,14 +112,4 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
     InstallTextDialogs();
     InstallRestrictedAreaDialog();
     SetMecaluxIntegrationReader([] { return ReadMenuSwitches(InstallationKey()).IntegracionMecalux; });
-    InstallProductCompanionServices();
-    // Product master: the e-commerce push writes the status bar; fields of
-    // other areas name its lists by class.
-    SetProductECommerceStatusSink([](const QString &text) { TfwModuleStatusBar::Instance().ShowStatus(text); });
-    RegisterLookUpListClass(QStringLiteral("TluVariante1"), &TluVariante1::staticMetaObject);
-    RegisterLookUpListClass(QStringLiteral("TluVariante2"), &TluVariante2::staticMetaObject);
-    RegisterLookUpListClass(QStringLiteral("TluVariante3"), &TluVariante3::staticMetaObject);
-    RegisterLookUpListClass(
-        QStringLiteral("TluProductosVariantesPlantillas"), &TluProductosVariantesPlantillas::staticMetaObject);
-    RegisterLookUpListClass(QStringLiteral("TluProductosLibreTexto1"), &TluProductosLibreTexto1::staticMetaObject);
 }

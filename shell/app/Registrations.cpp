@@ -10,30 +10,34 @@
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwRichEdit.h"
 #include "framework/forms/ui/kvGN101.h"
-#include "masterdata/CompanyBaseRows.h"
-#include "masterdata/ReferenceFiles.h"
-#include "masterdata/ui/CommercialLookups.h"
-#include "masterdata/ui/kvGeneralTables.h"
-#include "masterdata/ui/kvReferenceTables.h"
+#include "masterdata/ui/MasterDataArea.h"
+#include "reports/ui/ReportsArea.h"
+#include "stock/ui/StockArea.h"
 #include "shell/admin/ui/AdminWindows.h"
 #include "platform/sign/DigitalSigner.h"
 #include "shell/core/CompanyCreation.h"
 #include "shell/core/CompanyParameters.h"
-#include "reports/dmFormatosDocumentos.h"
 #include "framework/data/fwExceptions.h"
-#include "reports/ui/ReportPreviewWindows.h"
 #include "shell/core/DatabaseCreation.h"
 #include "shell/ui/TfrmNotifications.h"
 #include "shell/ui/TkvGN900.h"
 #include "shell/ui/fwCreateBD.h"
-#include "stock/StockViews.h"
-#include "stock/ui/StockWindows.h"
-#include "masterdata/ui/CarrierCurrencyWarehouseWindows.h"
+
+namespace {
+
+// The business areas of the program (and its document output). A new area
+// adds its RegisterArea here, after the areas it builds on.
+constexpr void (*kAreas[])() = {
+    talvo::reports::RegisterArea,
+    talvo::masterdata::RegisterArea,
+    talvo::stock::RegisterArea,
+};
+
+} // namespace
 
 void RegisterProgramParts()
 {
     talvo::SetCreateDatabaseDialog(talvo::ExecuteCreateDatabaseDialog);
-    talvo::RegisterStockViewRegenerations();
     // The user's own notifications: any user may list them.
     talvo::RegisterModuleClass<talvo::TfrmNotifications>(
         QStringLiteral("TfrmNotifications"), {talvo::TfwModuleAccess::Free, {}, {}});
@@ -59,8 +63,6 @@ void RegisterProgramParts()
             return company.CarpetaVinculos;
         return QString();
     });
-    talvo::RegisterLookUpListClass(
-        QStringLiteral("TluFormatosDocumentosCab"), &talvo::TluFormatosDocumentosCab::staticMetaObject);
     // The company window's certificate test opens the file with the typed
     // password; the signer's text is what the user reads.
     talvo::CompanyWindowSlots().testCertificate = [](const QString &path, const QString &password) {
@@ -73,16 +75,9 @@ void RegisterProgramParts()
             throw talvo::EStop(e.message());
         }
     };
-    talvo::RegisterCarrierCurrencyWarehouseWindows();
-    talvo::reports::RegisterReportPreviewWindows();
     talvo::RegisterAdministrationWindows();
-    talvo::RegisterMasterDataLookups();
-    talvo::RegisterStockWindows();
-    // The start-up files of countries, postal codes and BIC; a new company's
-    // base rows and withholding types. The stock area has no rows of its own
-    // in a new company.
-    talvo::RegisterReferenceTableLoaders();
-    talvo::RegisterMasterDataCompanyData();
-    talvo::RegisterGeneralTableWindows();
-    talvo::RegisterReferenceTableWindows();
+    // Each area hands over its windows, lookups, loaders and company data in
+    // one call, lowest layer first.
+    for (void (*registerArea)() : kAreas)
+        registerArea();
 }

@@ -12,7 +12,8 @@ void InstallDocumentOutputSources()
         .companyCertificate =
             [] {
                 const TkvParametrosEmpresa company;
-                return reports::TCompanyCertificate {company.GetCertificadoDigital(), company.GetCertificadoContrasenya()};
+                return reports::TCompanyCertificate {
+                    company.GetCertificadoDigital(), company.GetCertificadoContrasenya()};
             },
         .mailThroughAccount = [] { return State().UserRights().mailAccount != 0; },
     });
