@@ -271,10 +271,10 @@ void TdcContadores::createMissingCounter(
     }
 }
 
-void TdcContadores::lockCounters(int company, int code, int series)
+int TdcContadores::lockCounters(int company, int code, int series)
 {
     try {
-        Connection()->ADOConnection().execute(
+        return Connection()->ADOConnection().execute(
             QStringLiteral("UPDATE Contadores SET Activo = Activo"
                            " WHERE Empresa = :EMPRESA AND Codigo = :CODIGO AND Serie = :SERIE"),
             {{QStringLiteral("EMPRESA"), company}, {QStringLiteral("CODIGO"), code},
@@ -299,13 +299,16 @@ void TdcContadores::NextNumber(
     // rolled-back transaction gives its number back. Another session
     // numbering from the same counter waits here.
     TfwTransaction transaction(*Connection());
-    lockCounters(selectCompany, code, series);
-    if (!selectCounters(selectCompany, code, series) || IsEmpty()) {
-        createMissingCounter(code, series, date, defaultMask, company);
-        lockCounters(selectCompany, code, series);
+    if (lockCounters(selectCompany, code, series) == 0) {
+        // No row to lock yet: make the counter unless another session has
+        // committed it meanwhile, then lock what is there now. Rows read
+        // without their lock could be numbered by two sessions at once.
         if (!selectCounters(selectCompany, code, series) || IsEmpty())
-            throw EfwException(QStringLiteral("Error Creando contador ") + CounterDescription(code, series));
+            createMissingCounter(code, series, date, defaultMask, company);
+        lockCounters(selectCompany, code, series);
     }
+    if (!selectCounters(selectCompany, code, series) || IsEmpty())
+        throw EfwException(QStringLiteral("Error Creando contador ") + CounterDescription(code, series));
     if (!findCounterInForce(code, series, date)) {
         if (series == 0) {
             // A counter created above is kept; the number is left unchanged.

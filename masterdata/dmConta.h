@@ -79,8 +79,9 @@ private:
     // Creates the counter unless another session has just created it.
     void createMissingCounter(int code, int series, const QDate &date, const QString &defaultMask, int company);
     // Locks the counter rows of the code and series (waiting for a session
-    // that holds them) so that what is read next is current.
-    void lockCounters(int company, int code, int series);
+    // that holds them) so that what is read next is current; answers how many
+    // rows it locked (none while the series has no counter).
+    int lockCounters(int company, int code, int series);
 };
 
 } // namespace talvo

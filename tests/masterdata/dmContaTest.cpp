@@ -376,17 +376,27 @@ struct CounterHolder : CounterSession {
 // after a rollback the number the first one gave back.
 TEST_F(CountersTest, SecondWaitsForAnOpenTransactionThenTakesTheNextNumber)
 {
+    // Without a stored counter the first session creates it and the second
+    // waits for the new row, then numbers from it (or creates its own).
     const struct {
         const char *name;
+        bool counterExists;
         bool commit;
+        const char *firstNumber;
         const char *secondNumber;
-    } cases[] = {{"committed", true, "B000052"}, {"rolled back", false, "B000051"}};
+    } cases[] = {
+        {"committed", true, true, "B000051", "B000052"},
+        {"rolled back", true, false, "B000051", "B000051"},
+        {"created and committed", false, true, "B000001", "B000002"},
+        {"created and rolled back", false, false, "B000001", "B000001"},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         s_db->exec(QStringLiteral("DELETE FROM Contadores"));
-        addCounter(9, 2, QStringLiteral("2024-01-01"), QStringLiteral("B000050"));
+        if (c.counterExists)
+            addCounter(9, 2, QStringLiteral("2024-01-01"), QStringLiteral("B000050"));
         CounterHolder first(Session().Snapshot());
-        EXPECT_EQ(first.next(9, 2, QDate(2024, 5, 1)), QStringLiteral("B000051"));
+        EXPECT_EQ(first.next(9, 2, QDate(2024, 5, 1)), QString::fromLatin1(c.firstNumber));
 
         std::atomic<bool> secondDone {false};
         QString secondNumber = QStringLiteral("<unchanged>");
@@ -415,7 +425,8 @@ TEST_F(CountersTest, SecondWaitsForAnOpenTransactionThenTakesTheNextNumber)
         second.join();
         EXPECT_EQ(secondError, QString());
         EXPECT_EQ(secondNumber, QString::fromLatin1(c.secondNumber));
-        EXPECT_EQ(stored(9, 2, QStringLiteral("2024-01-01")), QString::fromLatin1(c.secondNumber));
+        const QString start = c.counterExists ? QStringLiteral("2024-01-01") : QStringLiteral("2024-05-01");
+        EXPECT_EQ(stored(9, 2, start), QString::fromLatin1(c.secondNumber));
     }
 }
 
