@@ -11,6 +11,7 @@
 #include "masterdata/dmAuxiliares.h"
 #include "platform/sql/SqlSession.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/QueryRows.h"
 
 namespace talvo {
 namespace {
@@ -42,19 +43,7 @@ protected:
         test::DataConnectionTest<ReferenceRowsTest>::TearDown();
     }
     // Every row of a statement, its columns joined by tabs.
-    QStringList rows(const QString &sql)
-    {
-        QStringList out;
-        QSqlQuery q(s_db->connection());
-        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << q.value(i).toString();
-            out << cells.join(u'\t');
-        }
-        return out;
-    }
+    QStringList rows(const QString &sql) { return testsupport::QueryRows(s_db->connection(), sql, u'\t'); }
 };
 
 struct SharedTableCase {

@@ -15,6 +15,7 @@
 #include "stock/kvStock.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
+#include "tests/support/QueryRows.h"
 
 namespace talvo {
 namespace {
@@ -99,19 +100,7 @@ protected:
         }
         return QString();
     }
-    static QStringList rows(const QString &sql)
-    {
-        QStringList out;
-        QSqlQuery q(s_db->connection());
-        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << q.value(i).toString();
-            out << cells.join(u'|');
-        }
-        return out;
-    }
+    static QStringList rows(const QString &sql) { return testsupport::QueryRows(s_db->connection(), sql); }
     static QStringList journalLines()
     {
         return rows(QStringLiteral("SELECT Empresa, Numero, Linea, Tipo, Producto, Unidades FROM DiarioMovProductosLin"

@@ -16,6 +16,7 @@
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/FixtureTables.h"
 #include "tests/support/data/FixtureComponents.h"
+#include "tests/support/QueryRows.h"
 
 using namespace talvo;
 
@@ -97,19 +98,7 @@ protected:
     {
         return new TFxOrderDocument(m_owner.get(), *m_conn, TfwContext {company, 0, 1}, when);
     }
-    static QStringList rows(const QString &sql)
-    {
-        QStringList out;
-        QSqlQuery q(s_db->connection());
-        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << q.value(i).toString();
-            out << cells.join(u'|');
-        }
-        return out;
-    }
+    static QStringList rows(const QString &sql) { return testsupport::QueryRows(s_db->connection(), sql); }
     static QStringList stored()
     {
         return rows(QStringLiteral("SELECT 'C', Empresa, Numero, Cliente FROM fx_pedidos UNION ALL"

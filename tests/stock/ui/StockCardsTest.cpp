@@ -16,6 +16,7 @@
 #include "stock/ui/StockDocumentCards.h"
 #include "tests/stock/ui/StockWindowTest.h"
 #include "tests/support/MasterDataBuilders.h"
+#include "tests/support/QueryRows.h"
 
 namespace talvo {
 namespace {
@@ -68,19 +69,7 @@ protected:
         m_cards << card;
         return card;
     }
-    QStringList sql(const QString &text)
-    {
-        QStringList out;
-        QSqlQuery q(s_db->connection());
-        EXPECT_TRUE(q.exec(text)) << text.toStdString();
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << q.value(i).toString();
-            out << cells.join(u'|');
-        }
-        return out;
-    }
+    QStringList sql(const QString &text) { return testsupport::QueryRows(s_db->connection(), text); }
     QString lastUsed(int code, int series)
     {
         return sql(QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Empresa = 1 AND Codigo = %1 AND Serie = %2")

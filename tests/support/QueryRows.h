@@ -1,0 +1,29 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+
+namespace talvo::testsupport {
+
+// The rows a query gives, one text a row: its cells as text joined by
+// `separator`. A query that fails is a test failure and gives no rows.
+inline QStringList QueryRows(const QSqlDatabase &db, const QString &sql, QChar separator = u'|')
+{
+    QStringList out;
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i)
+            cells << q.value(i).toString();
+        out << cells.join(separator);
+    }
+    return out;
+}
+
+} // namespace talvo::testsupport
