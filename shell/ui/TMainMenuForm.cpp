@@ -861,6 +861,21 @@ void TMainMenuForm::resizeFrameHeight(int height)
     frame->setGeometry(bounds);
 }
 
+void TMainMenuForm::keepPanelsInside()
+{
+    // Panels placed before the window was laid out (or before it was made
+    // narrower) go back under their tab and inside the window.
+    const int n = CurrentArea();
+    if (m_panGridSubAreas->isHidden() || n < 0 || n >= AreaCount())
+        return;
+    const int room = m_panelFondo->width();
+    const int left = MenuSubAreaPanelLeft(
+        m_gridAreas->x(), m_gridAreas->ColumnLeft(n), m_gridAreas->ColumnWidth(n), n, AreaCount(), kSubAreaWidth);
+    m_panGridSubAreas->move(MenuPanelLeftInside(left, kSubAreaWidth, room), m_panGridSubAreas->y());
+    m_panModuls->move(MenuEntryPanelLeftInside(m_panGridSubAreas->geometry(), kEntryWidth, room), m_panModuls->y());
+    placeShadows();
+}
+
 void TMainMenuForm::growToFitEntries()
 {
     QWidget *frame = FrameWidget();
@@ -1196,6 +1211,7 @@ bool TMainMenuForm::eventFilter(QObject *watched, QEvent *event)
             m_gridSubAreas->setFocus();
         } else if (event->type() == QEvent::Resize) {
             resizeEvent(nullptr);
+            keepPanelsInside();
         }
     }
     return TfwModuleForm::eventFilter(watched, event);

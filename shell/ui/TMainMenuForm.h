@@ -227,6 +227,7 @@ private:
     void placeShadows();
     void growToFit();
     void growToFitEntries();
+    void keepPanelsInside();
     void resizeFrameHeight(int height);
     void widenToTabs();
     void rememberNormalBounds();
