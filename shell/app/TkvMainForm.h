@@ -91,6 +91,10 @@ public:
     // Runs an entry of the main menu window: restricted-area check,
     // permission, system command, company chooser or module window.
     void ExecuteMenuCommand(const talvo::TfwModule &entry);
+    // Whether this program holds the window or command behind a menu code:
+    // a system command, the company chooser, or a registered module window.
+    // The menu shows any other entry greyed, and it never runs.
+    static bool IsMenuEntryBuilt(const QString &code);
     void SendCommandToActiveWindow(int code);
     // Closes every module window but the main menu window, last first.
     void CloseModuleWindows();

@@ -1,7 +1,9 @@
 // The main window's frame: status panels, tool bar and actions, the menu
 // commands of the main menu window, the window list, service mode.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -34,6 +36,46 @@
 using namespace talvo;
 
 namespace {
+
+// The system commands of the menu and the window each needs (none: a
+// command of the main window itself).
+struct TSystemCommand {
+    const char *code;
+    const char *window;
+};
+constexpr TSystemCommand kSystemCommands[] = {
+    {"SI051", nullptr},
+    {"SI052", nullptr},
+    {"SI053", nullptr},
+    {"SI054", "TkvActualizarBD"},
+    {"SI055", nullptr},
+    {"SI101", nullptr},
+    {"SI102", nullptr},
+    {"SI104", "TGN905"},
+    {"SI105", "TGN906"},
+    {"SI115", "TGN902"},
+    {"SI200", nullptr},
+    {"SI201", nullptr},
+};
+
+// Ctrl+A opens a company from anywhere but a list: a grid or list keeps it to
+// select its rows (text boxes already keep their standard keys).
+class TSelectAllKeeper final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride
+            && static_cast<QKeyEvent *>(event)->matches(QKeySequence::SelectAll)
+            && qobject_cast<QAbstractItemView *>(watched)) {
+            event->accept();
+            return true;
+        }
+        return false;
+    }
+};
 
 // The main menu window carries Tag -1: it stays when the module windows close.
 bool keptOnClose(const QMdiSubWindow *window)
@@ -126,6 +168,7 @@ void TkvMainForm::CreateFrame()
     };
     add(QStringLiteral("actOpenCompany"), QStringLiteral("Abrir Empresa..."), QString(),
         QKeySequence(Qt::CTRL | Qt::Key_A), openCompany);
+    qApp->installEventFilter(new TSelectAllKeeper(this));
     add(QStringLiteral("actCompany"), QStringLiteral("Cambiar de Empresa (Ctrl + A)"), QString(), {}, openCompany);
     add(QStringLiteral("actServerConnect"), QStringLiteral("Conectar con Servidor..."), QString(), {},
         [this] { ConnectServer(); });
@@ -269,6 +312,19 @@ bool TkvMainForm::IsModuleAllowed(const QString &code) const
     return talvo::IsModuleAllowed(ModuleCatalogue(), code);
 }
 
+bool TkvMainForm::IsMenuEntryBuilt(const QString &code)
+{
+    if (code.isEmpty() || code == QLatin1String("GN900"))
+        return true;
+    if (code.startsWith(QLatin1String("SI"))) {
+        for (const TSystemCommand &c : kSystemCommands)
+            if (code == QLatin1String(c.code))
+                return !c.window || IsModuleClassRegistered(QLatin1String(c.window));
+        return false;
+    }
+    return IsModuleClassRegistered(ModuleClassOfCode(code));
+}
+
 void TkvMainForm::ExecuteMenuCommand(const TfwModule &entry)
 {
     if (entry.Restricted)
@@ -347,7 +403,7 @@ void TkvMainForm::RunServiceModules()
     const TfwModulesCollection &catalogue = ModuleCatalogue();
     for (int i = 0; i < catalogue.Count(); ++i) {
         const TfwModule *entry = catalogue.GetItem(i);
-        if (entry->Permitted && !entry->Code.isEmpty())
+        if (entry->Permitted && !entry->Code.isEmpty() && IsMenuEntryBuilt(entry->Code))
             ExecuteMenuCommand(*entry);
     }
 }

@@ -215,6 +215,7 @@ void TkvMainForm::ShowMainMenu()
         menu = new TMainMenuForm(this);
         menu->setProperty("Tag", -1);
         menu->SetCatalogue(&ModuleCatalogue());
+        menu->SetBuiltCheck([](const QString &code) { return IsMenuEntryBuilt(code); });
         menu->BuildAreas();
         connect(menu, &TMainMenuForm::entryChosen, this, [this](const TfwModule &entry) {
             try {

@@ -8,8 +8,11 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "framework/data/fwRegist.h"
 #include "framework/forms/core/fwPermissions.h"
@@ -36,6 +39,10 @@ constexpr int kEntryWidth = 220;
 constexpr int kSubAreaMargin = 6;
 constexpr int kEntryMargin = 5;
 constexpr int kStripHeight = 35;
+constexpr int kStripLeft = 10; // the white panel before the first tab
+constexpr int kScrollButtonWidth = 17;
+constexpr int kShadowRoom = 4; // a panel's shadow and a pixel of air
+constexpr int kMinimumWidth = 300;
 
 int gradientComponent(int v)
 {
@@ -162,6 +169,27 @@ int MenuEntryPanelLeft(const QRect &subAreaPanel)
 int MenuGrownHeight(int height, int panelBottom)
 {
     return height < panelBottom ? panelBottom + 60 : height;
+}
+
+int MenuPanelLeftInside(int left, int width, int room)
+{
+    return std::max(1, std::min(left, room - width - kShadowRoom));
+}
+
+int MenuEntryPanelLeftInside(const QRect &subAreaPanel, int width, int room)
+{
+    const int right = MenuEntryPanelLeft(subAreaPanel);
+    if (right + width + kShadowRoom <= room)
+        return right;
+    const int left = subAreaPanel.left() + 20 - width;
+    if (left >= 1)
+        return left;
+    return MenuPanelLeftInside(right, width, room);
+}
+
+int MenuWidthForTabs(int tabsWidth, int frameExtra, int defaultWidth)
+{
+    return std::max(defaultWidth, kStripLeft + tabsWidth + kStripLeft + frameExtra);
 }
 
 TPanelMenu::TPanelMenu(QWidget *parent)
@@ -297,16 +325,22 @@ void TMenuRowGrid::mousePressEvent(QMouseEvent *event)
         return;
     setFocus();
     const int row = RowAt(event->position().toPoint().y());
-    if (SelectRow(row))
+    m_pressedRow = -1;
+    if (SelectRow(row)) {
+        m_pressedRow = row;
         emit rowClicked(row);
+    }
 }
 
 void TMenuRowGrid::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    // Only a click that began here counts: a button let go over a list that
+    // appeared under the mouse (after a double click elsewhere) runs nothing.
+    const int pressed = std::exchange(m_pressedRow, -1);
     const int row = RowAt(event->position().toPoint().y());
-    if (row >= 0 && row == m_row)
+    if (row >= 0 && row == m_row && row == pressed)
         emit rowReleased(row);
 }
 
@@ -431,12 +465,34 @@ TMainMenuForm::TMainMenuForm(QWidget *owner)
     m_gridAreas = new TMenuAreaGrid(m_panParentAreas);
     m_gridAreas->setObjectName(QStringLiteral("gridAreas"));
     m_rightPanel = new TPanelMenu(m_panParentAreas);
+    // Scroll buttons for a window too narrow for every tab: each selects the
+    // next tab that way, which brings it into view.
+    const auto scrollButton = [this](const char *name, Qt::ArrowType arrow, int step) {
+        auto *b = new QToolButton(m_panParentAreas);
+        b->setObjectName(QLatin1String(name));
+        b->setArrowType(arrow);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->hide();
+        connect(b, &QToolButton::clicked, this, [this, step] {
+            const int n = std::clamp(CurrentArea() + step, 0, std::max(0, AreaCount() - 1));
+            if (n == CurrentArea())
+                return;
+            m_gridAreas->SetColumn(n);
+            SelectArea(n);
+            PlaceSubAreaPanel(n);
+        });
+        return b;
+    };
+    m_scrollLeft = scrollButton("btnAreasLeft", Qt::LeftArrow, -1);
+    m_scrollRight = scrollButton("btnAreasRight", Qt::RightArrow, 1);
     layout->addWidget(m_panParentAreas);
 
     m_panelFondo = new QWidget(ClientArea());
     m_panelFondo->setObjectName(QStringLiteral("PanelFondo"));
     menuFlatColour(m_panelFondo, kMenuBackground);
     m_panelFondo->installEventFilter(this);
+    m_panParentAreas->installEventFilter(this);
     menuLine(m_panelFondo, kMenuGrey)->setGeometry(0, 0, 1, 4000);
     layout->addWidget(m_panelFondo, 1);
 
@@ -455,6 +511,10 @@ TMainMenuForm::TMainMenuForm(QWidget *owner)
     auto *grip = new TSizeGripPanel(m_panelFondo);
     grip->setObjectName(QStringLiteral("SizeGripMenu"));
     grip->setFixedSize(15, 15);
+    grip->setCursor(Qt::SizeFDiagCursor);
+    // The grip sizes the menu window, not itself.
+    grip->installEventFilter(this);
+    m_grip = grip;
 
     for (QWidget *&s : m_shadows) {
         s = menuLine(m_panelFondo, kMenuSilver);
@@ -481,10 +541,8 @@ TMainMenuForm::TMainMenuForm(QWidget *owner)
     });
     connect(m_gridSubAreas, &TMenuRowGrid::rowChanged, this, [this](int row) { subAreaRowChanged(row); });
     connect(m_gridSubAreas, &TMenuRowGrid::rowEntered, this, [this](int row) { ToggleSubArea(row); });
-    connect(m_gridSubAreas, &TMenuRowGrid::rowClicked, this, [this](int row) {
-        if (!m_keyboardMode)
-            ToggleSubArea(row);
-    });
+    // A real click always toggles: keyboard moves never arrive here.
+    connect(m_gridSubAreas, &TMenuRowGrid::rowClicked, this, [this](int row) { ToggleSubArea(row); });
     connect(m_gridModuls, &TMenuRowGrid::rowEntered, this, [this](int row) { RunEntry(row); });
     connect(m_gridModuls, &TMenuRowGrid::rowReleased, this, [this](int row) { RunEntry(row); });
 }
@@ -517,14 +575,25 @@ void TMainMenuForm::SaveUserData()
     registry.WriteInteger(QStringLiteral("AreaActual"), CurrentArea());
     registry.WriteInteger(QStringLiteral("SubAreaActual"), CurrentSubArea());
     registry.WriteInteger(QStringLiteral("ModulActual"), EntriesOpen() ? CurrentEntry() : -1);
+    rememberNormalBounds();
+    // A minimised menu (closed as the last window) keeps the bounds it had
+    // before; a window shrunk while in the background keeps its full height.
+    if (m_normalBounds.isValid())
+        registry.SaveBounds(m_normalBounds);
+}
+
+void TMainMenuForm::rememberNormalBounds()
+{
     const QWidget *frame = FrameWidget();
-    if (!frame->isMaximized() && !frame->isMinimized()) {
-        // A window shrunk while in the background keeps its full height.
-        QRect bounds = frame->geometry();
-        if (frame->height() <= kShrunkHeight && m_restoreHeight > kShrunkHeight)
-            bounds.setHeight(m_restoreHeight);
-        registry.SaveBounds(bounds);
+    if (frame->isMaximized() || frame->isMinimized())
+        return;
+    QRect bounds = frame->geometry();
+    if (frame->height() <= kShrunkHeight) {
+        if (m_restoreHeight <= kShrunkHeight)
+            return;
+        bounds.setHeight(m_restoreHeight);
     }
+    m_normalBounds = bounds;
 }
 
 void TMainMenuForm::PlaceWindow()
@@ -532,7 +601,8 @@ void TMainMenuForm::PlaceWindow()
     QWidget *frame = FrameWidget();
     const TfwApplicationRegistry registry(RegistryKey());
     QRect bounds = frame->geometry();
-    if (registry.RestoreBounds(bounds)) {
+    m_placedByDefault = !registry.RestoreBounds(bounds);
+    if (!m_placedByDefault) {
         frame->setGeometry(bounds);
     } else if (QWidget *area = frame->parentWidget()) {
         // Inside the main window's client area.
@@ -558,6 +628,7 @@ void TMainMenuForm::AfterShowModule()
         }
         if (!m_watchingFrame) {
             m_watchingFrame = true;
+            s->installEventFilter(this);
             connect(s, &QMdiSubWindow::windowStateChanged, this,
                 [this](Qt::WindowStates, Qt::WindowStates now) { activeChanged(now & Qt::WindowActive); });
         }
@@ -569,6 +640,8 @@ void TMainMenuForm::AfterShowModule()
         QWidget *frame = FrameWidget();
         if (frame->height() < kMenuMinHeight)
             frame->resize(frame->width(), kMenuMinHeight);
+        if (std::exchange(m_placedByDefault, false))
+            widenToTabs();
         if (m_areaActual < 0 || m_areaActual >= AreaCount())
             m_areaActual = 0;
         if (AreaCount() == 0)
@@ -576,6 +649,7 @@ void TMainMenuForm::AfterShowModule()
         SelectArea(m_areaActual);
         PlaceSubAreaPanel(m_areaActual);
         m_gridAreas->SetColumn(m_areaActual);
+        layoutStrip();
         m_gridSubAreas->SelectRow(m_subAreaActual);
         if (m_modulActual >= 0 && CurrentSubArea() >= 0) {
             ShowEntries(CurrentSubArea());
@@ -605,9 +679,76 @@ void TMainMenuForm::BuildAreas()
     }
     m_gridAreas->setFont(font());
     m_gridAreas->SetAreas(captions);
-    m_leftPanel->setGeometry(0, 1, 10, kStripHeight - 1);
-    m_gridAreas->setGeometry(10, 1, m_gridAreas->width(), kStripHeight - 1);
+    m_leftPanel->setGeometry(0, 1, kStripLeft, kStripHeight - 1);
+    m_areaScroll = 0;
+    m_gridAreas->setGeometry(kStripLeft, 1, m_gridAreas->width(), kStripHeight - 1);
     resizeEvent(nullptr);
+}
+
+void TMainMenuForm::widenToTabs()
+{
+    // A window placed by default is as wide as its tabs need, as far as the
+    // main window's client area allows; the scroll buttons do the rest.
+    QWidget *frame = FrameWidget();
+    if (frame->isMinimized() || frame->isMaximized())
+        return;
+    // Worked out without the layout, which a window not yet on screen has
+    // not done: the tab strip spans the window inside its frame.
+    const int frameExtra
+        = frame == this ? 0 : 2 * frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
+    int width = MenuWidthForTabs(m_gridAreas->width(), frameExtra, frame->width());
+    QPoint at = frame->pos();
+    if (QWidget *area = frame->parentWidget(); area && frame != this && area->isVisible()) {
+        width = std::min(width, area->width());
+        at.setX(std::clamp(at.x(), 0, std::max(0, area->width() - width)));
+    }
+    if (width != frame->width()) {
+        frame->setGeometry(QRect(at, QSize(width, frame->height())));
+        resizeEvent(nullptr);
+    }
+}
+
+int TMainMenuForm::AreaStripRight() const
+{
+    const int strip = m_panParentAreas->width();
+    const bool overflow = kStripLeft + m_gridAreas->width() > strip;
+    return overflow ? strip - 2 * kScrollButtonWidth : strip;
+}
+
+void TMainMenuForm::layoutStrip()
+{
+    const int strip = m_panParentAreas->width();
+    const int right = AreaStripRight();
+    const bool overflow = right < strip;
+    const int maxScroll = std::max(0, kStripLeft + m_gridAreas->width() - right);
+    m_areaScroll = std::clamp(m_areaScroll, 0, maxScroll);
+    m_gridAreas->move(kStripLeft - m_areaScroll, 1);
+    const int gridRight = m_gridAreas->x() + m_gridAreas->width();
+    m_rightPanel->setGeometry(gridRight, 1, std::max(0, strip - gridRight), kStripHeight - 1);
+    m_leftPanel->raise();
+    m_scrollLeft->setVisible(overflow);
+    m_scrollRight->setVisible(overflow);
+    if (overflow) {
+        m_scrollLeft->setGeometry(right, 1, kScrollButtonWidth, kStripHeight - 2);
+        m_scrollRight->setGeometry(right + kScrollButtonWidth, 1, kScrollButtonWidth, kStripHeight - 2);
+        m_scrollLeft->setEnabled(CurrentArea() > 0);
+        m_scrollRight->setEnabled(CurrentArea() < AreaCount() - 1);
+        m_scrollLeft->raise();
+        m_scrollRight->raise();
+    }
+}
+
+void TMainMenuForm::ensureAreaVisible(int n)
+{
+    if (n < 0 || n >= AreaCount())
+        return;
+    const int left = kStripLeft + m_gridAreas->ColumnLeft(n) - m_areaScroll;
+    const int right = left + m_gridAreas->ColumnWidth(n);
+    if (left < kStripLeft)
+        m_areaScroll -= kStripLeft - left;
+    else if (right > AreaStripRight())
+        m_areaScroll += right - AreaStripRight();
+    layoutStrip();
 }
 
 int TMainMenuForm::CurrentArea() const
@@ -682,11 +823,14 @@ void TMainMenuForm::PlaceSubAreaPanel(int n)
     if (n < 0 || n >= AreaCount())
         return;
     CloseEntries();
-    // In background coordinates: the strip and the background share their left edge.
-    m_panGridSubAreas->move(MenuSubAreaPanelLeft(m_gridAreas->x(), m_gridAreas->ColumnLeft(n),
-                                m_gridAreas->ColumnWidth(n), n, AreaCount(), kSubAreaWidth),
-        0);
-    m_panModuls->move(MenuEntryPanelLeft(m_panGridSubAreas->geometry()), m_panModuls->y());
+    ensureAreaVisible(n);
+    // In background coordinates: the strip and the background share their left
+    // edge. The panel stays inside the window however narrow it is.
+    const int room = m_panelFondo->width();
+    const int left = MenuSubAreaPanelLeft(
+        m_gridAreas->x(), m_gridAreas->ColumnLeft(n), m_gridAreas->ColumnWidth(n), n, AreaCount(), kSubAreaWidth);
+    m_panGridSubAreas->move(MenuPanelLeftInside(left, kSubAreaWidth, room), 0);
+    m_panModuls->move(MenuEntryPanelLeftInside(m_panGridSubAreas->geometry(), kEntryWidth, room), m_panModuls->y());
     placeShadows();
     growToFit();
 }
@@ -699,7 +843,50 @@ void TMainMenuForm::growToFit()
     const int bottom = m_panGridSubAreas->mapTo(frame, QPoint(0, m_panGridSubAreas->height())).y();
     const int height = std::max(MenuGrownHeight(frame->height(), bottom), kMenuMinHeight);
     if (height != frame->height())
-        frame->resize(frame->width(), height);
+        resizeFrameHeight(height);
+}
+
+void TMainMenuForm::resizeFrameHeight(int height)
+{
+    // Inside the main window the menu never grows past its client area: it
+    // moves up first and is cut to the area's height at most.
+    QWidget *frame = FrameWidget();
+    QRect bounds = frame->geometry();
+    if (QWidget *area = frame->parentWidget(); area && frame != this && area->isVisible()) {
+        height = std::min(height, area->height());
+        if (height > bounds.height() && bounds.top() + height > area->height())
+            bounds.moveTop(std::max(0, area->height() - height));
+    }
+    bounds.setHeight(height);
+    frame->setGeometry(bounds);
+}
+
+void TMainMenuForm::keepPanelsInside()
+{
+    // Panels placed before the window was laid out (or before it was made
+    // narrower) go back under their tab and inside the window.
+    const int n = CurrentArea();
+    if (m_panGridSubAreas->isHidden() || n < 0 || n >= AreaCount())
+        return;
+    const int room = m_panelFondo->width();
+    const int left = MenuSubAreaPanelLeft(
+        m_gridAreas->x(), m_gridAreas->ColumnLeft(n), m_gridAreas->ColumnWidth(n), n, AreaCount(), kSubAreaWidth);
+    m_panGridSubAreas->move(MenuPanelLeftInside(left, kSubAreaWidth, room), m_panGridSubAreas->y());
+    m_panModuls->move(MenuEntryPanelLeftInside(m_panGridSubAreas->geometry(), kEntryWidth, room), m_panModuls->y());
+    placeShadows();
+}
+
+void TMainMenuForm::growToFitEntries()
+{
+    QWidget *frame = FrameWidget();
+    const int needed = m_panModuls->y() + m_panModuls->height() + kShadowRoom;
+    const int missing = needed - m_panelFondo->height();
+    if (missing > 0 && !frame->isMinimized() && !frame->isMaximized())
+        resizeFrameHeight(frame->height() + missing);
+    // What still does not fit moves up, so that the last entries show.
+    const int room = m_panelFondo->height();
+    if (m_panModuls->y() + m_panModuls->height() + kShadowRoom > room)
+        m_panModuls->move(m_panModuls->x(), std::max(0, room - m_panModuls->height() - kShadowRoom));
 }
 
 void TMainMenuForm::placeShadows()
@@ -730,10 +917,15 @@ bool TMainMenuForm::SubAreaHasPermitted(int row) const
     if (!m_catalogue || index < 0)
         return false;
     for (int i = index + 1; i < m_catalogue->Count() && m_catalogue->Items(i)->Level == 2; ++i) {
-        if (m_catalogue->Items(i)->Permitted)
+        if (m_catalogue->Items(i)->Permitted && IsEntryBuilt(*m_catalogue->Items(i)))
             return true;
     }
     return false;
+}
+
+bool TMainMenuForm::IsEntryBuilt(const TfwModule &entry) const
+{
+    return entry.Code.isEmpty() || !m_isBuilt || m_isBuilt(entry.Code);
 }
 
 void TMainMenuForm::ToggleSubArea(int row)
@@ -754,7 +946,8 @@ QList<TMenuRowGrid::Row> TMainMenuForm::entryRows() const
     QList<TMenuRowGrid::Row> rows;
     for (const TfwModule &m : m_entries) {
         const bool separator = m.Caption == QLatin1String("-");
-        rows << TMenuRowGrid::Row {m.Caption, separator, !separator && ((m.Restricted && !admin) || !m.Permitted)};
+        rows << TMenuRowGrid::Row {
+            m.Caption, separator, !separator && ((m.Restricted && !admin) || !m.Permitted || !IsEntryBuilt(m))};
     }
     return rows;
 }
@@ -787,8 +980,10 @@ void TMainMenuForm::ShowEntries(int n)
     const int gridHeight = m_gridModuls->TotalHeight();
     const int top = m_panGridSubAreas->y() + kSubAreaMargin + 10 + m_gridSubAreas->RowTop(n);
     m_panModuls->setGeometry(
-        MenuEntryPanelLeft(m_panGridSubAreas->geometry()), top, kEntryWidth, gridHeight + 2 * kEntryMargin + 4);
+        MenuEntryPanelLeftInside(m_panGridSubAreas->geometry(), kEntryWidth, m_panelFondo->width()), top, kEntryWidth,
+        gridHeight + 2 * kEntryMargin + 4);
     m_gridModuls->setGeometry(1 + kEntryMargin, 1 + kEntryMargin, kEntryWidth - 2 - 2 * kEntryMargin, gridHeight);
+    growToFitEntries();
     m_panModuls->show();
     placeShadows();
     m_gridModuls->setFocus();
@@ -807,7 +1002,7 @@ void TMainMenuForm::RunEntry(int row)
     if (row < 0 || row >= m_entries.size())
         return;
     const TfwModule entry = m_entries.at(row);
-    if (entry.Code.isEmpty())
+    if (entry.Code.isEmpty() || !IsEntryBuilt(entry))
         return;
     emit entryChosen(entry);
 }
@@ -949,29 +1144,74 @@ void TMainMenuForm::resizeEvent(QResizeEvent *event)
 {
     if (event)
         TfwModuleForm::resizeEvent(event);
-    const int stripWidth = m_panParentAreas->width();
-    const int gridRight = m_gridAreas->x() + m_gridAreas->width();
-    m_rightPanel->setGeometry(gridRight, 1, std::max(0, stripWidth - gridRight), kStripHeight - 1);
+    layoutStrip();
     const int h = m_panelFondo->height();
     const int w = m_panelFondo->width();
     m_title->move(20, h - m_title->height() - 15);
     m_titleShadow->move(21, h - m_title->height() - 14);
-    if (auto *grip = m_panelFondo->findChild<QWidget *>(QStringLiteral("SizeGripMenu")))
-        grip->move(w - 15, h - 15);
+    if (m_grip) {
+        m_grip->move(w - 15, h - 15);
+        m_grip->raise();
+    }
+}
+
+bool TMainMenuForm::gripEvent(QEvent *event)
+{
+    QWidget *frame = FrameWidget();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        if (e->button() != Qt::LeftButton || frame->isMinimized() || frame->isMaximized())
+            return true;
+        m_gripDrag = true;
+        m_gripPress = e->globalPosition().toPoint();
+        m_gripSize = frame->size();
+        return true;
+    }
+    case QEvent::MouseMove: {
+        if (!m_gripDrag)
+            return true;
+        const QPoint moved = static_cast<QMouseEvent *>(event)->globalPosition().toPoint() - m_gripPress;
+        QSize size(std::max(kMinimumWidth, m_gripSize.width() + moved.x()),
+            std::max(kMenuMinHeight, m_gripSize.height() + moved.y()));
+        if (QWidget *area = frame->parentWidget(); area && frame != this)
+            size = size.boundedTo(QSize(area->width() - frame->x(), area->height() - frame->y()))
+                       .expandedTo(QSize(kMinimumWidth, kShrunkHeight));
+        frame->resize(size);
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (std::exchange(m_gripDrag, false)) {
+            m_restoreHeight = frame->height();
+            // The size the user chose is kept at once.
+            SaveUserData();
+        }
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool TMainMenuForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_grip && gripEvent(event))
+        return true;
+    if (watched == FrameWidget() && watched != this
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        rememberNormalBounds();
     if ((watched == m_title || watched == m_titleShadow) && event->type() == QEvent::MouseButtonRelease) {
         emit aboutRequested();
         return true;
     }
+    if (watched == m_panParentAreas && event->type() == QEvent::Resize)
+        layoutStrip();
     if (watched == m_panelFondo) {
         if (event->type() == QEvent::MouseButtonPress) {
             CloseEntries();
             m_gridSubAreas->setFocus();
         } else if (event->type() == QEvent::Resize) {
             resizeEvent(nullptr);
+            keepPanelsInside();
         }
     }
     return TfwModuleForm::eventFilter(watched, event);

@@ -6,12 +6,14 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 #include "framework/forms/ui/fwModuleForm.h"
 #include "framework/util/fwClass.h"
 
 class QLabel;
 class QPainter;
+class QToolButton;
 
 // The main menu window: area tabs, the sub-areas of the chosen area and the
 // entries of the chosen sub-area, drawn from the module catalogue.
@@ -40,6 +42,16 @@ int NextMenuRow(const QList<bool> &separators, int current, int step);
 int MenuSubAreaPanelLeft(int gridLeft, int tabLeft, int tabWidth, int tab, int tabs, int panelWidth);
 int MenuEntryPanelLeft(const QRect &subAreaPanel);
 int MenuGrownHeight(int height, int panelBottom);
+// Keeps a panel of `width` starting at `left` inside a background `room` px
+// wide (1 px in from either edge), its left edge winning when it cannot fit.
+int MenuPanelLeftInside(int left, int width, int room);
+// Where the entries panel goes when the window is narrow: beside the sub-area
+// panel on the right when it fits, otherwise on its left (overlapping it by
+// the same 20 px), otherwise as far right as the background allows.
+int MenuEntryPanelLeftInside(const QRect &subAreaPanel, int width, int room);
+// The width a menu window needs to show every area tab: the tab strip plus
+// its margins and the window frame, never below `defaultWidth`.
+int MenuWidthForTabs(int tabsWidth, int frameExtra, int defaultWidth);
 
 // A white panel of the area strip: a white-to-silver shade from 15 px below
 // its top and a grey line along its bottom.
@@ -80,7 +92,7 @@ signals:
     void rowChanged(int row);
     void rowEntered(int row); // Enter
     void rowClicked(int row); // left button pressed on a row
-    void rowReleased(int row); // left button released over a row
+    void rowReleased(int row); // left button released over the row it was pressed on
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -93,6 +105,7 @@ private:
     TMainMenuForm *m_form;
     QList<Row> m_rows;
     int m_row = -1;
+    int m_pressedRow = -1; // the row the left button went down on, here
 };
 
 // The strip of area tabs: one column per area.
@@ -132,6 +145,12 @@ public:
 
     // The program's catalogue (not owned).
     void SetCatalogue(TfwModulesCollection *catalogue) { m_catalogue = catalogue; }
+    // Whether the window or command behind an entry's code exists in this
+    // program; an entry without one is greyed and never runs. Every entry
+    // is built when none is set.
+    using BuiltCheck = std::function<bool(const QString &code)>;
+    void SetBuiltCheck(BuiltCheck check) { m_isBuilt = std::move(check); }
+    bool IsEntryBuilt(const TfwModule &entry) const;
     TfwModulesCollection *Catalogue() const { return m_catalogue; }
 
     void BuildAreas();
@@ -160,6 +179,14 @@ public:
     TMenuRowGrid *EntryGrid() const { return m_gridModuls; }
     QWidget *SubAreaPanel() const { return m_panGridSubAreas; }
     QWidget *EntryPanel() const { return m_panModuls; }
+    QWidget *Background() const { return m_panelFondo; }
+    // The tab strip's scroll buttons, shown when the tabs do not fit.
+    QToolButton *AreaScrollLeft() const { return m_scrollLeft; }
+    QToolButton *AreaScrollRight() const { return m_scrollRight; }
+    // Scrolls the tab strip by whole tabs (negative: to the left).
+    void ScrollAreas(int tabs);
+    // The part of the tab strip where tabs show, in strip coordinates.
+    int AreaStripRight() const;
     // The widget whose height the window's size rules change: the child
     // window's frame, or the window itself when it stands alone.
     QWidget *FrameWidget() const;
@@ -199,10 +226,25 @@ private:
     void subAreaRowChanged(int row);
     void placeShadows();
     void growToFit();
+    void growToFitEntries();
+    void keepPanelsInside();
+    void resizeFrameHeight(int height);
+    void widenToTabs();
+    void rememberNormalBounds();
+    void layoutStrip();
+    void ensureAreaVisible(int n);
+    bool gripEvent(QEvent *event);
     int subAreaCatalogueIndex(int row) const;
     QList<TMenuRowGrid::Row> entryRows() const;
 
     TfwModulesCollection *m_catalogue = nullptr;
+    BuiltCheck m_isBuilt;
+    int m_areaScroll = 0; // pixels of the tab strip scrolled out on the left
+    QPoint m_gripPress; // global position where a resize by the grip began
+    QSize m_gripSize;
+    bool m_gripDrag = false;
+    bool m_placedByDefault = false; // no stored bounds at the last show
+    QRect m_normalBounds; // the frame's last bounds in normal state, full height
     QList<int> m_areas; // catalogue positions of the areas
     QList<int> m_subAreas; // catalogue positions of the current area's sub-areas
     QList<TfwModule> m_entries; // copies of the open sub-area's visible entries
@@ -230,6 +272,9 @@ private:
     QFrame *m_panModuls = nullptr;
     TMenuRowGrid *m_gridModuls = nullptr;
     QWidget *m_shadows[4] = {};
+    QToolButton *m_scrollLeft = nullptr;
+    QToolButton *m_scrollRight = nullptr;
+    QWidget *m_grip = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_titleShadow = nullptr;
 };

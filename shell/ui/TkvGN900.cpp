@@ -39,6 +39,8 @@ void TkvGN900::mfOnCreate()
     m_maker = new TfwQueryMaker(this);
     m_maker->SetConnection(connection);
     m_maker->Sources().Add(m_companies);
+    // Columns titled as the company's fields are ("Nº", "Nombre", "NIF").
+    m_maker->SetInheritFieldProperties(true);
     // Every visible field that is not calculated, titled with its label.
     for (dataset::Field *field : m_companies->DataSet()->Fields())
         if (field->Visible() && !field->IsCalculated())
@@ -91,6 +93,13 @@ void TkvGN900::Search(const QString &text)
                 return;
         rows->First();
     }
+}
+
+void TkvGN900::ModuleShown()
+{
+    TfwLocateForm::ModuleShown();
+    if (!ResultOpen())
+        RunSearch(QString());
 }
 
 void TkvGN900::AcceptRow()

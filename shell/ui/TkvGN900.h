@@ -20,6 +20,8 @@ public:
     // "Establecer empresa inicial": asks, remembers the company for the next start and accepts it.
     void SetInitialCompany();
     TfwQueryMaker *Maker() const { return m_maker; }
+    // Shown with every company it may open listed, the open one selected.
+    void ModuleShown() override;
 
 protected:
     void mfOnCreate() override;

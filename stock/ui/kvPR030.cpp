@@ -1,11 +1,16 @@
 #include "stock/ui/kvPR030.h"
 
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScopedValueRollback>
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCursor.h"
+#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "masterdata/qmProductos.h"
@@ -84,6 +89,58 @@ void TkvPR030::mfOnCreate()
         QStringLiteral("Fecha;Origen;Documento;Almacen;Lote;FechaCaducidad;Descripcion;Entradas;Salidas;Stock;"));
     if (TfwDBGrid *grid = Grid())
         grid->SetReadOnly(true);
+
+    auto *bar = new QWidget(ClientArea());
+    bar->setObjectName(QStringLiteral("panProducto"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(6, 4, 6, 4);
+    const auto edit = [bar, row](const QString &caption, const char *name, int width) {
+        auto *label = new QLabel(caption, bar);
+        auto *e = new QLineEdit(bar);
+        e->setObjectName(QLatin1String(name));
+        e->setMaxLength(width);
+        label->setBuddy(e);
+        row->addWidget(label);
+        row->addWidget(e);
+        return e;
+    };
+    m_product = edit(QStringLiteral("&Producto:"), "edtProducto", 20);
+    m_warehouse = edit(QStringLiteral("&Almacén:"), "edtAlmacen", 20);
+    m_show = new QPushButton(QStringLiteral("&Ver Extracto"), bar);
+    m_show->setObjectName(QStringLiteral("btnVerExtracto"));
+    row->addWidget(m_show);
+    row->addStretch(1);
+    if (auto *layout = qobject_cast<QBoxLayout *>(ClientArea()->layout()))
+        layout->insertWidget(0, bar);
+    const auto show = [this] {
+        try {
+            ShowChosenLedger();
+        } catch (const std::exception &e) {
+            ShowError(QString::fromUtf8(e.what()));
+        }
+    };
+    connect(m_show, &QPushButton::clicked, this, show);
+    connect(m_product, &QLineEdit::returnPressed, this, show);
+    connect(m_warehouse, &QLineEdit::returnPressed, this, show);
+}
+
+void TkvPR030::ShowChosenLedger()
+{
+    TStockLedgerKey key;
+    key.Producto = m_product->text().trimmed();
+    key.Almacen = m_warehouse->text().trimmed();
+    if (key.Producto.isEmpty()) {
+        ShowWarning(QStringLiteral("Indique el producto del que desea ver el extracto."));
+        m_product->setFocus();
+        return;
+    }
+    TkvGetNombreProducto name(nullptr, Session().Connection());
+    if (!name.Execute(key.Producto)) {
+        ShowWarning(QStringLiteral("No existe el producto: ") + key.Producto);
+        m_product->setFocus();
+        return;
+    }
+    ShowLedger(key);
 }
 
 void TkvPR030::LoadData()
@@ -99,6 +156,8 @@ void TkvPR030::ReloadData()
 void TkvPR030::ShowLedger(const TStockLedgerKey &key)
 {
     m_key = key;
+    m_product->setText(key.Producto);
+    m_warehouse->setText(key.Almacen);
     if (key.Producto.isEmpty())
         return;
     TfwHourglass hourglass;

@@ -124,8 +124,11 @@ void TfwMFData::AfterConstruction()
     const QString text = BringsOwnLayout() ? OwnLayoutText() : storedLayout();
     m_design = new TfwDesignDBForm(m_cardClass, text, this);
     m_design->hide();
+    // A card nobody designed yet shows its fields in the standard layout, so
+    // that it is usable on a new installation; nothing is stored until the
+    // user designs one.
     if (text.isEmpty())
-        m_design->SetEmptyLayout();
+        m_design->SetLayoutText(BuildDefaultLayout());
     loadInto(m_design);
     m_design->setObjectName(QStringLiteral("U") + m_design->objectName());
     if (!m_design->GetDesignArea())

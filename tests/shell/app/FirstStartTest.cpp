@@ -2,28 +2,17 @@
 // the database is created, the first company saved, the administrator sets
 // a password and the main window opens the company with its menu; a second
 // start asks only for the login.
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTimer>
 
-#include "framework/data/fwRegist.h"
-#include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/util/fwClass.h"
 #include "shell/core/ProgramStart.h"
 #include "shell/core/ServerConnection.h"
 #include "shell/core/SessionState.h"
-#include "shell/ui/TGN901B.h"
-#include "shell/ui/TMainMenuForm.h"
-#include "shell/ui/fwCreateBD.h"
-#include "tests/shell/app/ScriptedMainForm.h"
+#include "tests/shell/app/FreshInstallation.h"
 
 #include <gtest/gtest.h>
 
@@ -35,28 +24,6 @@
 namespace {
 
 using talvo::TfwScriptedMessages;
-
-// Presses "Crear BD" in the create-database dialog when it comes up.
-class CreateDatabaseAnswer final {
-public:
-    CreateDatabaseAnswer()
-    {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *dialog = qobject_cast<talvo::TfrmCreateBD *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            m_timer.stop();
-            ++shown;
-            dialog->Button1Click();
-        });
-        m_timer.start();
-    }
-    int shown = 0;
-
-private:
-    QTimer m_timer;
-};
 
 // What the process writes on its standard error while it lives: the server
 // library's notices ("NOTICE: ... does not exist, skipping") would land there.
@@ -120,44 +87,10 @@ QString serverLog(const QString &dataHome)
     return text;
 }
 
-talvo::TMainMenuForm *mainMenuOf(const ScriptedMainForm &form)
-{
-    for (QMdiSubWindow *window : form.mdiArea()->subWindowList())
-        if (auto *menu = qobject_cast<talvo::TMainMenuForm *>(window->widget()))
-            return menu;
-    return nullptr;
-}
-
 TEST(FirstStartTest, NewInstallationToTheMainMenu)
 {
-    // A folder the server's own user can reach when the tests run as root.
-    QTemporaryDir home(QStringLiteral("/tmp/talvo-first-XXXXXX"));
+    FreshInstallation home;
     ASSERT_TRUE(home.isValid());
-    ::chmod(QFile::encodeName(home.path()).constData(), 0755);
-    const QByteArray previousData = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/data")));
-    // The settings folder is the owner's alone; the server's folder is not in it.
-    talvo::TfwApplicationRegistry::SetStorageFile(home.filePath(QStringLiteral("config/TALVOSQL.ini")));
-    const bool keyring = talvo::SetKeyringEnabled(false);
-    struct Restore {
-        QByteArray data;
-        bool keyring;
-        ~Restore()
-        {
-            talvo::TGN901B::SetDefaultModalRunner({});
-            talvo::SetKeyringEnabled(keyring);
-            talvo::TfwApplicationRegistry::SetStorageFile(QString());
-            if (data.isEmpty())
-                qunsetenv("XDG_DATA_HOME");
-            else
-                qputenv("XDG_DATA_HOME", data);
-        }
-    } restore {previousData, keyring};
-
-    talvo::TGN901B::SetDefaultModalRunner([](talvo::TGN901B &w) {
-        w.OkButton()->click();
-        return w.result();
-    });
     QString password;
     {
         TfwScriptedMessages messages;
@@ -183,7 +116,7 @@ TEST(FirstStartTest, NewInstallationToTheMainMenu)
         // Nothing of the server's chatter on the terminal, and no statement
         // ran before the database's collation existed.
         EXPECT_FALSE(written.contains(QStringLiteral("NOTICE"))) << written.toStdString();
-        const QString log = serverLog(home.path() + QStringLiteral("/data"));
+        const QString log = serverLog(home.filePath(QStringLiteral("data")));
         EXPECT_TRUE(log.contains(QStringLiteral("ready to accept connections"))) << log.toStdString();
         EXPECT_FALSE(log.contains(QStringLiteral("es_ci"))) << log.toStdString();
         EXPECT_FALSE(log.contains(QStringLiteral("ERROR"))) << log.toStdString();
@@ -225,7 +158,7 @@ TEST(FirstStartTest, NewInstallationToTheMainMenu)
         form.Shutdown();
     }
     // Neither start made the server refuse a statement.
-    const QString log = serverLog(home.path() + QStringLiteral("/data"));
+    const QString log = serverLog(home.filePath(QStringLiteral("data")));
     EXPECT_FALSE(log.contains(QStringLiteral("ERROR"))) << log.toStdString();
 }
 

@@ -12,6 +12,7 @@
 #include "framework/data/fwRegist.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
 #include "shell/core/ProgramStart.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -105,10 +106,25 @@ TEST_F(CompanyChooserTest, SearchesByNumberOrNameWithinTheGroupsCompanies)
     }
 }
 
+TEST_F(CompanyChooserTest, OpensListingTheCompaniesUnderTheirFieldsLabels)
+{
+    // Shown without a search typed: every company the group may open, the
+    // columns titled in Spanish, not with the query's table names.
+    TkvGN900 *w = open(QStringLiteral("ADMIN"));
+    EXPECT_EQ(ids(w), (QStringList {"1", "2", "3", "12"}));
+    QStringList headings;
+    const QAbstractItemModel *model = w->Grid()->model();
+    for (int c = 0; c < model->columnCount(); ++c)
+        headings << model->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(headings, (QStringList {QStringLiteral("Nº"), QStringLiteral("Nombre")}));
+    w->CloseModule();
+    test::settle();
+}
+
 TEST_F(CompanyChooserTest, OpenCompanySelectedFirstAndAcceptedAsTheKey)
 {
+    // The search of the opening selects the open company.
     TkvGN900 *w = open(QStringLiteral("Ventas"));
-    w->RunSearch(QString());
     EXPECT_EQ(w->Maker()->QueryData()->FieldByName(QStringLiteral("ID"))->AsInteger(), 3);
     EXPECT_EQ(w->windowTitle().section(u' ', 0, 1), QStringLiteral("Seleccionar Empresa"));
     // A later search keeps to the first row.
@@ -125,7 +141,6 @@ TEST_F(CompanyChooserTest, InitialCompanyIsRememberedOnlyOnYes)
 {
     TfwApplicationRegistry registry(InstallationKey());
     TkvGN900 *w = open(QStringLiteral("ADMIN"));
-    w->RunSearch(QString());
     boxes.answer(TfwScriptedMessages::result(mrNo));
     w->SetInitialCompany();
     EXPECT_EQ(registry.ReadInteger(QStringLiteral("EmpresaActiva"), -1), -1);

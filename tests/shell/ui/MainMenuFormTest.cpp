@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <cmath>
 
 #include "framework/data/fwRegist.h"
@@ -337,7 +338,7 @@ void mouse(QWidget *target, QEvent::Type type, QPoint at)
     QApplication::sendEvent(target, &e);
 }
 
-TEST_F(MainMenuFormTest, MouseAndKeyboardModes)
+TEST_F(MainMenuFormTest, OneClickOpensAListAndOnlyAWholeClickRunsAnEntry)
 {
     remember(0, 0, -1);
     TMainMenuForm *f = open();
@@ -347,34 +348,69 @@ TEST_F(MainMenuFormTest, MouseAndKeyboardModes)
     QObject::connect(f, &TMainMenuForm::openCompanyRequested, f, [&] { ++companies; });
     TMenuRowGrid *subs = f->SubAreaGrid();
     const QPoint second(20, subs->RowTop(1) + 5);
-    // After a key a click only selects the row.
+    // Keys used before do not make the mouse need a second try.
     press(subs, Qt::Key_Down);
     press(subs, Qt::Key_Up);
     ASSERT_TRUE(f->KeyboardMode());
     mouse(subs, QEvent::MouseButtonPress, second);
     EXPECT_EQ(subs->CurrentRow(), 1);
+    ASSERT_TRUE(f->EntriesOpen());
+    EXPECT_EQ(f->OpenSubArea(), 1);
+    // The same click again closes it, a third opens it.
+    mouse(subs, QEvent::MouseButtonPress, second);
     EXPECT_FALSE(f->EntriesOpen());
-    // The third move over the sub-areas hands over to the mouse.
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(f->KeyboardMode());
-        mouse(subs, QEvent::MouseMove, second);
-    }
-    EXPECT_FALSE(f->KeyboardMode());
-    mouse(subs, QEvent::MouseButtonPress, QPoint(20, subs->RowTop(0) + 5));
     mouse(subs, QEvent::MouseButtonPress, second);
     ASSERT_TRUE(f->EntriesOpen());
-    // Releasing the button over an entry runs it; a separator cannot be chosen.
+    // A button let go over an entry it was not pressed on (a list that came up
+    // under the mouse) runs nothing.
     TMenuRowGrid *entries = f->EntryGrid();
+    const QPoint listado(20, entries->RowTop(2) + 5);
+    mouse(entries, QEvent::MouseButtonRelease, QPoint(20, entries->RowTop(0) + 5));
+    EXPECT_TRUE(run.isEmpty());
+    // A separator cannot be chosen; press and release on an entry run it.
     mouse(entries, QEvent::MouseButtonPress, QPoint(20, entries->RowTop(1) + 2));
     EXPECT_EQ(entries->CurrentRow(), 0);
-    mouse(entries, QEvent::MouseButtonPress, QPoint(20, entries->RowTop(2) + 5));
-    mouse(entries, QEvent::MouseButtonRelease, QPoint(20, entries->RowTop(2) + 5));
+    mouse(entries, QEvent::MouseButtonRelease, QPoint(20, entries->RowTop(1) + 2));
+    EXPECT_TRUE(run.isEmpty());
+    mouse(entries, QEvent::MouseButtonPress, listado);
+    mouse(entries, QEvent::MouseButtonRelease, listado);
     EXPECT_EQ(run, QStringList {QStringLiteral("AA003")});
     // A click on the background closes the entries; F5 asks for a company.
     mouse(f->findChild<QWidget *>(QStringLiteral("PanelFondo")), QEvent::MouseButtonPress, QPoint(600, 300));
     EXPECT_FALSE(f->EntriesOpen());
     press(subs, Qt::Key_F5);
     EXPECT_EQ(companies, 1);
+    f->Free();
+}
+
+TEST_F(MainMenuFormTest, EntriesWithoutTheirWindowAreGreyAndNeverRun)
+{
+    remember(0, 0, -1);
+    auto *f = new TMainMenuForm;
+    f->AfterConstruction();
+    f->SetCatalogue(&m_catalogue);
+    // "AA003" and the only entry of "Alfa" (BB001) are not built.
+    f->SetBuiltCheck(
+        [](const QString &code) { return code != QLatin1String("AA003") && code != QLatin1String("BB001"); });
+    f->BuildAreas();
+    f->ShowModule();
+    test::settle();
+    QStringList run;
+    QObject::connect(f, &TMainMenuForm::entryChosen, f, [&](const TfwModule &m) { run << m.Code; });
+    f->ToggleSubArea(1);
+    ASSERT_TRUE(f->EntriesOpen());
+    EXPECT_FALSE(f->EntryGrid()->Rows().at(0).greyed);
+    EXPECT_TRUE(f->EntryGrid()->Rows().at(2).greyed);
+    f->RunEntry(2);
+    EXPECT_TRUE(run.isEmpty());
+    f->RunEntry(0);
+    EXPECT_EQ(run, QStringList {QStringLiteral("AA002")});
+    // A sub-area with nothing built is grey and does not open.
+    f->SelectArea(1);
+    f->PlaceSubAreaPanel(1);
+    EXPECT_TRUE(f->SubAreaGrid()->Rows().at(1).greyed);
+    f->ToggleSubArea(1);
+    EXPECT_FALSE(f->EntriesOpen());
     f->Free();
 }
 
@@ -420,8 +456,13 @@ TEST_F(MainMenuFormTest, LastTabPanelIsRightAligned)
     EXPECT_EQ(f->SubAreaPanel()->x(), tabs->x() + tabs->ColumnLeft(1));
     f->SelectArea(2);
     f->PlaceSubAreaPanel(2);
-    EXPECT_EQ(f->SubAreaPanel()->x() + f->SubAreaPanel()->width() + 3,
-        tabs->x() + tabs->ColumnLeft(2) + tabs->ColumnWidth(2));
+    // These tabs are narrower than the panel: right-aligned it would start
+    // left of the window, so it starts at its edge instead.
+    const int tabRight = tabs->x() + tabs->ColumnLeft(2) + tabs->ColumnWidth(2);
+    ASSERT_LT(tabRight - f->SubAreaPanel()->width() - 3, 1);
+    EXPECT_EQ(f->SubAreaPanel()->x(), 1);
+    EXPECT_EQ(MenuSubAreaPanelLeft(10, 500, 80, 2, 3, 180), 10 + 500 + 80 - 180 - 3);
+    EXPECT_EQ(MenuPanelLeftInside(MenuSubAreaPanelLeft(10, 500, 80, 2, 3, 180), 180, 715), 407);
     f->Free();
 }
 
@@ -465,6 +506,114 @@ TEST_F(MainMenuFormTest, ClosingTheOnlyChildEndsTheProgram)
     EXPECT_EQ(ends, 1);
     EXPECT_TRUE(menu->SubWindow()->isMinimized());
     menu->Free();
+}
+
+// Everything a user may need in the real catalogue: all entries permitted.
+void fillRealCatalogue(TfwModulesCollection &catalogue)
+{
+    catalogue.Clear();
+    TfwModule *workshop = BuildMenuTree(catalogue, TMenuSwitches());
+    AdjustMenuTree(catalogue, workshop, 1, false);
+    for (int i = 0; i < catalogue.Count(); ++i)
+        catalogue.Items(i)->Permitted = true;
+}
+
+// `inner` lies inside `outer` (both in the same coordinates).
+::testing::AssertionResult Inside(const QRect &inner, const QRect &outer)
+{
+    if (outer.contains(inner))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << inner.x() << "," << inner.y() << " " << inner.width() << "x"
+                                         << inner.height() << ") outside (" << outer.x() << "," << outer.y() << " "
+                                         << outer.width() << "x" << outer.height() << ")";
+}
+
+TEST_F(MainMenuFormTest, PlacedByDefaultItIsAsWideAsItsTabs)
+{
+    fillRealCatalogue(m_catalogue);
+    CurrentUserRights().groupName = QStringLiteral("ADMIN");
+    test::CloseTestMainWindow(m_main);
+    m_main = test::ShowTestMainWindow(QSize(1280, 800));
+    TMainMenuForm *f = open();
+    QWidget *frame = f->FrameWidget();
+    EXPECT_GT(frame->width(), 715);
+    EXPECT_TRUE(Inside(frame->geometry(), QRect(QPoint(0, 0), test::TestMdiArea(m_main)->viewport()->size())));
+    // No scrolling needed: every tab shows whole.
+    EXPECT_FALSE(f->AreaScrollRight()->isVisible());
+    TMenuAreaGrid *tabs = f->AreaGrid();
+    EXPECT_LE(tabs->x() + tabs->width(), f->AreaStripRight());
+    f->Free();
+}
+
+TEST_F(MainMenuFormTest, EveryTabAndEntryIsReachableInANarrowWindow)
+{
+    fillRealCatalogue(m_catalogue);
+    CurrentUserRights().groupName = QStringLiteral("ADMIN");
+    TfwApplicationRegistry(TMainMenuForm::RegistryKey())
+        .WriteString(QStringLiteral("Position"), QStringLiteral("0 0 715 474"));
+    remember(0, 0, -1);
+    TMainMenuForm *f = open();
+    ASSERT_TRUE(f->AreaScrollRight()->isVisible());
+    EXPECT_FALSE(f->AreaScrollLeft()->isEnabled());
+    TMenuAreaGrid *tabs = f->AreaGrid();
+    QWidget *background = f->Background();
+    for (int n = 0; n < f->AreaCount(); ++n) {
+        SCOPED_TRACE(n);
+        if (n > 0)
+            press(f->SubAreaGrid(), Qt::Key_Right);
+        ASSERT_EQ(f->CurrentArea(), n);
+        // The chosen tab shows whole, left of the scroll buttons.
+        const int left = tabs->x() + tabs->ColumnLeft(n);
+        EXPECT_GE(left, 10);
+        EXPECT_LE(left + tabs->ColumnWidth(n), f->AreaStripRight());
+        const QRect room(QPoint(0, 0), background->size());
+        EXPECT_TRUE(Inside(f->SubAreaPanel()->geometry(), room));
+        const QList<TMenuRowGrid::Row> rows = f->SubAreaGrid()->Rows();
+        for (int r = 0; r < rows.size(); ++r) {
+            if (rows.at(r).separator || rows.at(r).greyed)
+                continue;
+            SCOPED_TRACE(rows.at(r).caption.toStdString());
+            f->SubAreaGrid()->SelectRow(r);
+            f->ToggleSubArea(r);
+            ASSERT_TRUE(f->EntriesOpen());
+            EXPECT_TRUE(Inside(f->EntryPanel()->geometry(), QRect(QPoint(0, 0), background->size())));
+            f->CloseEntries();
+        }
+    }
+    EXPECT_FALSE(f->AreaScrollRight()->isEnabled());
+    // The scroll buttons step over the tabs as well.
+    f->AreaScrollLeft()->click();
+    EXPECT_EQ(f->CurrentArea(), f->AreaCount() - 2);
+    f->Free();
+}
+
+TEST_F(MainMenuFormTest, TheGripResizesTheWindowAndTheSizeIsKept)
+{
+    TfwApplicationRegistry(TMainMenuForm::RegistryKey())
+        .WriteString(QStringLiteral("Position"), QStringLiteral("10 10 715 474"));
+    TMainMenuForm *f = open();
+    QWidget *frame = f->FrameWidget();
+    const QSize before = frame->size();
+    auto *grip = f->findChild<QWidget *>(QStringLiteral("SizeGripMenu"));
+    ASSERT_NE(grip, nullptr);
+    const QPointF at(7, 7);
+    const QPointF global = grip->mapToGlobal(at);
+    const auto send = [grip, at](QEvent::Type type, QPointF globalAt, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, at, globalAt, Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(grip, &e);
+    };
+    send(QEvent::MouseButtonPress, global, Qt::LeftButton);
+    send(QEvent::MouseMove, global + QPointF(120, 60), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, global + QPointF(120, 60), Qt::NoButton);
+    test::settle();
+    EXPECT_EQ(frame->size(), before + QSize(120, 60));
+    // Closed as the last window it is minimised: the size it had is kept.
+    EXPECT_FALSE(f->CloseModule());
+    test::settle();
+    ASSERT_TRUE(frame->isMinimized());
+    f->Free();
+    EXPECT_EQ(TfwApplicationRegistry(TMainMenuForm::RegistryKey()).ReadString(QStringLiteral("Position"), QString()),
+        QStringLiteral("10 10 835 534"));
 }
 
 TEST_F(MainMenuFormTest, TitleAndTheRealCatalogue)

@@ -2,6 +2,9 @@
 // openers pass, its rows by date and number with the running stock.
 #include "stock/ui/kvPR030.h"
 
+#include <QLineEdit>
+#include <QPushButton>
+
 #include "tests/stock/ui/StockWindowTest.h"
 #include "tests/support/MasterDataBuilders.h"
 
@@ -63,6 +66,40 @@ TEST_F(StockLedgerWindowTest, ShowsTheMovementsOfEachKeyKindWithTheRunningStock)
         EXPECT_EQ(rows, c.rows) << c.name;
         EXPECT_EQ(caption, c.caption) << c.name;
     }
+}
+
+TEST_F(StockLedgerWindowTest, OpenedWithoutAProductTheBarChoosesIt)
+{
+    // As the menu opens it: no key, nothing shown yet.
+    TfwModuleForm *form = CreateModule(QStringLiteral("TkvPR030"));
+    form->ShowModule();
+    test::settle();
+    auto *ledger = static_cast<TkvPR030 *>(form);
+    EXPECT_TRUE(ledger->ProductEdit()->isVisibleTo(ledger));
+    EXPECT_TRUE(test::GridRows(ledger->Grid()).isEmpty());
+    struct Case {
+        const char *product, *warehouse;
+        int rows; // after the choice
+        QString warning;
+    };
+    const Case cases[] {
+        {"", "A1", 0, QStringLiteral("Indique el producto del que desea ver el extracto.")}, {"P1", "A1", 4, {}},
+        {"NO", "A1", 4, QStringLiteral("No existe el producto: NO")}, // the rows shown stay
+        {"p1", "", 5, {}}, // every warehouse; codes compare without case
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.product);
+        const qsizetype before = boxes.messages.size();
+        ledger->ProductEdit()->setText(QString::fromUtf8(c.product));
+        ledger->WarehouseEdit()->setText(QString::fromUtf8(c.warehouse));
+        ledger->ShowButton()->click();
+        test::settle();
+        EXPECT_EQ(test::GridRows(ledger->Grid()).size(), c.rows);
+        const QStringList shown = boxes.texts().mid(before);
+        EXPECT_EQ(shown, c.warning.isEmpty() ? QStringList() : QStringList {c.warning});
+    }
+    EXPECT_EQ(ledger->ModuleCaption(), QStringLiteral("Extracto Movimientos: p1 Tornillo"));
+    ledger->Free();
 }
 
 } // namespace

@@ -128,15 +128,22 @@ protected:
     TfwScriptedMessages boxes;
 };
 
-TEST_F(CardFormTest, FirstOpeningInsertsAnEmptyRowAndShowsAnEmptyDesignArea)
+TEST_F(CardFormTest, FirstOpeningInsertsAnEmptyRowAndShowsTheStandardLayout)
 {
     ASSERT_NE(open(), nullptr);
-    // The empty memo is stored as NULL, the data layer's empty text.
+    // The empty memo is stored as NULL, the data layer's empty text: nobody
+    // designed the card yet.
     EXPECT_EQ(rows(), QStringList {QStringLiteral("TkvFichaCliente|Form|1|<null>")});
     auto *area = card->DesignForm()->GetDesignArea();
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->parentWidget(), card->DesignPanel());
-    EXPECT_TRUE(area->findChildren<QWidget *>().isEmpty());
+    // Still the card shows its fields, bound to its data set ("Empresa" left out).
+    EXPECT_EQ(area->findChild<layout::TfwDBEdit *>(QStringLiteral("fwDBEdit0")), nullptr);
+    auto *name = area->findChild<layout::TfwDBEdit *>(QStringLiteral("fwDBEdit1"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->isVisibleTo(card));
+    EXPECT_EQ(name->text(), QStringLiteral("Ana"));
+    EXPECT_NE(area->findChild<layout::TfwDBEdit *>(QStringLiteral("fwDBEdit2")), nullptr);
     EXPECT_EQ(card->DesignForm()->objectName(), QStringLiteral("UTM011002_Form"));
     EXPECT_TRUE(boxes.messages.isEmpty());
     EXPECT_TRUE(card->actDesign->isEnabled());
