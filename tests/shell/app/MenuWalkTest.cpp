@@ -109,10 +109,6 @@ QStringList faultsOf(TfwModuleForm *w)
     return faults;
 }
 
-// The stock journal cards, whose lines grid is being laid out anew apart
-// from this walk: their squeezed grid is let through until then.
-const QStringList kLinesGridReworked {QStringLiteral("PR310"), QStringLiteral("PR320"), QStringLiteral("PR335")};
-
 TEST(MenuWalkTest, EveryBuiltEntryOpensAUsableWindowAtItsSize)
 {
     FreshInstallation home;
@@ -187,8 +183,7 @@ TEST(MenuWalkTest, EveryBuiltEntryOpensAUsableWindowAtItsSize)
                 faults << where + QStringLiteral("caja de error: ") + messages.messages.at(b).text;
         if (TfwModuleForm *w = windowOfClass(form, ModuleClassOfCode(entry.Code))) {
             for (const QString &fault : faultsOf(w))
-                if (!kLinesGridReworked.contains(entry.Code) || !fault.startsWith(QLatin1String("rejilla aplastada")))
-                    faults << where + fault;
+                faults << where + fault;
         } else {
             faults << where + QStringLiteral("no se abre ninguna ventana");
         }
