@@ -373,8 +373,6 @@ void TCustomLineReport::GenerateFromDataSource()
                     runRow();
                     ds->Next();
                 }
-                if (CloseDataSetAtEnd)
-                    ds->Close();
             } catch (...) {
                 ds->EnableControls();
                 throw;
@@ -385,7 +383,11 @@ void TCustomLineReport::GenerateFromDataSource()
         EndGenerate();
         throw;
     }
+    // The last groups' lines are written as the run ends and read the
+    // columns' fields: the data set closes after them.
     EndGenerate();
+    if (dataset::DataSet *ds = DataSet(); ds && CloseDataSetAtEnd)
+        ds->Close();
 }
 
 void TCustomLineReport::GenerateFromEvents()
