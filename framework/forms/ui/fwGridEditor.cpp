@@ -225,6 +225,10 @@ TfwDBGridInplaceEdit::TfwDBGridInplaceEdit(QWidget *parent, IfwInplaceEditGrid *
 
 TfwDBGridInplaceEdit::~TfwDBGridInplaceEdit()
 {
+    // The line edit goes first: left to the base destructor, it would lose
+    // the focus while this editor is already half destroyed and call into it.
+    delete m_edit;
+    m_edit = nullptr;
     delete m_lookupPopup;
     delete m_ownedList;
 }
