@@ -489,8 +489,11 @@ bool TfwRichEdit::eventFilter(QObject *watched, QEvent *event)
         if (watched != m_markers[i])
             continue;
         QLabel *marker = m_markers[i];
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+            break;
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        switch (event->type()) {
+        switch (type) {
         case QEvent::MouseButtonPress:
             m_dragged = marker;
             m_dragHalfWidth = marker->width() / 2;
