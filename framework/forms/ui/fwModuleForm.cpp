@@ -208,14 +208,19 @@ TfwModuleForm::TfwModuleForm(QWidget *owner, bool embedded, QObject *master)
     layout->addWidget(m_bottomBar);
 }
 
+QMdiSubWindow *TfwModuleForm::subWindow() const
+{
+    return qobject_cast<QMdiSubWindow *>(m_subWindow.data());
+}
+
 TfwModuleForm::~TfwModuleForm()
 {
     m_destroying = true;
     // Settings were saved by Free() or the deferred delete, while the
     // subclasses still existed.
-    if (m_subWindow) {
-        m_subWindow->setWidget(nullptr);
-        m_subWindow->deleteLater();
+    if (QMdiSubWindow *sub = subWindow()) {
+        sub->setWidget(nullptr);
+        sub->deleteLater();
     }
     delete m_link;
 }
@@ -315,7 +320,7 @@ void TfwModuleForm::release()
     m_shown = false;
     hide();
     if (m_subWindow)
-        m_subWindow->hide();
+        subWindow()->hide();
     deleteLater();
 }
 
@@ -333,29 +338,29 @@ void TfwModuleForm::attachToArea(bool modal)
     const bool firstTime = !m_subWindow;
     if (!m_subWindow) {
         m_subWindow = new QMdiSubWindow(area);
-        m_subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
-        m_subWindow->setWidget(this);
-        m_subWindow->installEventFilter(this);
-        connect(m_subWindow, &QMdiSubWindow::windowStateChanged, this,
+        subWindow()->setAttribute(Qt::WA_DeleteOnClose, false);
+        subWindow()->setWidget(this);
+        subWindow()->installEventFilter(this);
+        connect(subWindow(), &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates oldState, Qt::WindowStates newState) {
                 if (!(oldState & Qt::WindowActive) && (newState & Qt::WindowActive))
                     activated();
             });
-        area->addSubWindow(m_subWindow);
+        area->addSubWindow(subWindow());
     }
     Qt::WindowFlags flags = Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (!modal)
         flags |= Qt::WindowMinimizeButtonHint;
-    m_subWindow->setWindowFlags(flags);
-    m_subWindow->show();
+    subWindow()->setWindowFlags(flags);
+    subWindow()->show();
     show();
     if (firstTime) {
         // The child window takes the size the module gave itself, plus its frame.
-        const QSize frame = m_subWindow->size() - size();
-        m_subWindow->resize(designed + QSize(std::max(0, frame.width()), std::max(0, frame.height())));
+        const QSize frame = subWindow()->size() - size();
+        subWindow()->resize(designed + QSize(std::max(0, frame.width()), std::max(0, frame.height())));
     }
     PlaceWindow();
-    area->setActiveSubWindow(m_subWindow);
+    area->setActiveSubWindow(subWindow());
 }
 
 void TfwModuleForm::ShowModule()
@@ -473,8 +478,8 @@ void TfwModuleForm::BringToFrontIfOpen()
     if (!m_shown)
         return;
     if (m_subWindow && MainMdiArea()) {
-        m_subWindow->showNormal();
-        MainMdiArea()->setActiveSubWindow(m_subWindow);
+        subWindow()->showNormal();
+        MainMdiArea()->setActiveSubWindow(subWindow());
     } else {
         show();
         raise();
@@ -484,8 +489,8 @@ void TfwModuleForm::BringToFrontIfOpen()
 
 bool TfwModuleForm::CloseModule()
 {
-    if (m_subWindow && m_subWindow->widget() == this && !m_embedded)
-        return m_subWindow->close();
+    if (m_subWindow && subWindow()->widget() == this && !m_embedded)
+        return subWindow()->close();
     return close();
 }
 
@@ -574,8 +579,8 @@ void TfwModuleForm::refuseActivation()
     TfwModuleForm *blocker = m_blockingWindow;
     if (!blocker)
         return;
-    if (blocker->m_subWindow && blocker->m_subWindow->isMinimized())
-        blocker->m_subWindow->showNormal();
+    if (blocker->subWindow() && blocker->subWindow()->isMinimized())
+        blocker->subWindow()->showNormal();
     blocker->BringToFrontIfOpen();
     blocker->setFocus();
     WarningBeep();

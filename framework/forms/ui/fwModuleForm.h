@@ -104,7 +104,7 @@ public:
     TfwToolBar *ToolBar() const { return m_toolBar; }
     QLabel *StatusImage() const { return m_statusImage; }
     TSizeGripPanel *SizeGrip() const { return m_sizeGrip; }
-    QMdiSubWindow *SubWindow() const { return m_subWindow; }
+    QMdiSubWindow *SubWindow() const { return subWindow(); }
 
     bool Embedded() const { return m_embedded; }
     bool CreatedEmbedded() const { return m_createdEmbedded; }
@@ -219,7 +219,10 @@ private:
     TfwToolBar *m_toolBar;
     QLabel *m_statusImage;
     TSizeGripPanel *m_sizeGrip = nullptr;
-    QPointer<QMdiSubWindow> m_subWindow;
+    // Held as a widget: while the sub-window is being destroyed (this form
+    // goes with its children) it is no QMdiSubWindow any more.
+    QPointer<QWidget> m_subWindow;
+    QMdiSubWindow *subWindow() const;
     QPointer<QWidget> m_savedActiveControl;
     QList<QPointer<QWidget>> m_disabledByBlock;
     QPointer<QWidget> m_caller;
