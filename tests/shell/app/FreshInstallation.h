@@ -72,11 +72,18 @@ public:
                 return;
             m_timer.stop();
             ++shown;
-            dialog->Button1Click();
+            try {
+                dialog->Button1Click();
+            } catch (const std::exception &e) {
+                error = QString::fromUtf8(e.what());
+                dialog->reject();
+            }
         });
         m_timer.start();
     }
     int shown = 0;
+    // What the creation raised, empty when it went through.
+    QString error;
 
 private:
     QTimer m_timer;

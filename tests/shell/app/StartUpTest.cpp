@@ -17,6 +17,7 @@
 #include "framework/forms/ui/fwGridEditor.h"
 #include "shell/app/ProgramMain.h"
 #include "shell/app/TkvMainForm.h"
+#include "tests/shell/app/FreshInstallation.h"
 #include "tests/shell/app/ScriptedMainForm.h"
 #include "shell/core/BaseTables.h"
 #include "shell/core/ProgramStart.h"
@@ -81,34 +82,6 @@ struct DroppedAtEnd {
     }
 };
 
-// Presses "Crear BD" in the create-database dialog when it comes up.
-class CreateDialogAnswer final {
-public:
-    CreateDialogAnswer()
-    {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *dialog = qobject_cast<talvo::TfrmCreateBD *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            m_timer.stop();
-            ++shown;
-            try {
-                dialog->Button1Click();
-            } catch (const std::exception &e) {
-                error = QString::fromUtf8(e.what());
-                dialog->reject();
-            }
-        });
-        m_timer.start();
-    }
-    int shown = 0;
-    QString error;
-
-private:
-    QTimer m_timer;
-};
-
 QStringList optionsOf(const TfwScriptedMessages &messages, int index)
 {
     return index < messages.optionRequests.size() ? messages.optionRequests[index].options : QStringList();
@@ -141,7 +114,7 @@ TEST_F(StartUpTest, MissingDatabaseIsCreatedAndOpened)
             auditDuringLoad = talvo::Session().Values().AuditDataChanges;
         });
         EXPECT_EQ(talvo::State().DatabaseName(), database);
-        const CreateDialogAnswer createDialog;
+        const CreateDatabaseAnswer createDialog;
         ASSERT_TRUE(form.StartUp()) << messages.texts().join(u'\n').toStdString();
         // The new database's administrator has no password: it sets one at once.
         EXPECT_EQ(form.passwordDialogs, QStringList {QStringLiteral("Asignar")});
