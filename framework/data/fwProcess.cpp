@@ -18,7 +18,17 @@ TfwInputField::TfwInputField(TfwInputFields *collection)
 TfwInputField::~TfwInputField()
 {
     if (m_cell)
-        m_cell->FieldDestroyed();
+        m_cell->FieldReleased();
+}
+
+void TfwInputField::SetBoundCell(TfwInputFieldCell *cell)
+{
+    // A cell the field leaves for another forgets it, as when the field goes:
+    // it would otherwise hold the field after it is freed. A cell unbinding
+    // itself (null) knows already.
+    if (m_cell && cell && m_cell != cell)
+        m_cell->FieldReleased();
+    m_cell = cell;
 }
 
 void TfwInputField::SetName(const QString &name)

@@ -17,12 +17,13 @@ class TfwInputFields;
 
 // The data-sheet cell a field shows in; the sheet binds it when it builds
 // the cell and unbinds it (SetBoundCell(nullptr)) before the cell goes away.
-// A field that goes first tells its cell, so either may be freed first.
+// A field that goes first, or is bound to another cell, tells its cell
+// (FieldReleased), so either may be freed first.
 class TfwInputFieldCell {
 public:
     virtual ~TfwInputFieldCell() = default;
     virtual void SetCellValue(const QVariant &value) = 0;
-    virtual void FieldDestroyed() { }
+    virtual void FieldReleased() { }
 };
 
 using TfwInputFieldEvent = std::function<void(TfwInputField &field)>;
@@ -94,7 +95,7 @@ public:
     TfwInputFieldEvent OnChange;
 
     TfwInputFieldCell *BoundCell() const { return m_cell; }
-    void SetBoundCell(TfwInputFieldCell *cell) { m_cell = cell; }
+    void SetBoundCell(TfwInputFieldCell *cell);
 
 private:
     friend class TfwInputFields;

@@ -155,7 +155,7 @@ public:
         if (m_field && m_field->BoundCell() == this)
             m_field->SetBoundCell(nullptr);
     }
-    void FieldDestroyed() override { m_field = nullptr; }
+    void FieldReleased() override { m_field = nullptr; }
     void SetCellValue(const QVariant &value) override
     {
         if (!m_sheet || !m_field)

@@ -77,8 +77,32 @@ TEST(InputFields, NamesAreValidAndUnique)
 class RecordingCell : public TfwInputFieldCell {
 public:
     void SetCellValue(const QVariant &value) override { values << value; }
+    void FieldReleased() override { ++released; }
     QVariantList values;
+    int released = 0;
 };
+
+// A cell is told when its field goes or moves to another cell, and not when
+// the sheet unbinds it itself.
+TEST(InputFields, ACellLearnsItsFieldLeftIt)
+{
+    RecordingCell first;
+    RecordingCell second;
+    {
+        TfwInputFields fields;
+        TfwInputField *f = fields.Add(QStringLiteral("Tipo"), QStringLiteral("Tipo"), TfwInputField::vtText);
+        f->SetBoundCell(&first);
+        f->SetBoundCell(&first);
+        EXPECT_EQ(first.released, 0);
+        f->SetBoundCell(&second);
+        EXPECT_EQ(first.released, 1);
+        f->SetValue(QStringLiteral("x"));
+        EXPECT_TRUE(first.values.isEmpty());
+        EXPECT_EQ(second.values.size(), 1);
+    }
+    EXPECT_EQ(first.released, 1);
+    EXPECT_EQ(second.released, 1);
+}
 
 TEST(InputFields, ValueReachesTheBoundCell)
 {
