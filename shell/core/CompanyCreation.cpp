@@ -9,67 +9,13 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwTransaction.h"
+#include "shell/core/CompanyParameterDeclarations.h"
 
 namespace talvo {
 
 QString DefaultCompanyParameters()
 {
-    static const char *const lines[] = {
-        "BaseCalculoMargenVentas=0",
-        "ContableNivelesPC=5",
-        "ContableGruposProveedores=40;41;173;523",
-        "ContableGruposClientes=43;44",
-        "ContableRepercutidoPorcIVA=21",
-        "ContableRepercutidoPorcRE=0",
-        "ContableSoportadoPorcIVA=21",
-        "ContableSoportadoPorcRE=0",
-        "TipoCalculoMArgen=2",
-        "MargenMinimo=0",
-        "AvisaLimiteCredito=1",
-        "OrdenCronologicoFacturasVentas=1",
-        "PermiteMargenMinimo=1",
-        "PermiteVentaACosteZero=1",
-        "PromocionesVentasActivas=0",
-        "VentasBuscarUltimoPrecioCliente=0",
-        "VentasDiasBuscarUltimoPrecioCliente=60",
-        "VentasSoloTarifaMinimaBuscarUltimoPrecioCliente=1",
-        "AvisaStockNegativo=-1",
-        "PermiteSalidaStockNegativo=-1",
-        "AlmacenCentral=Central",
-        "CalculoComisiones=-1",
-        "CopiasPresupuestosVentas=1",
-        "CopiasPedidosVentas=1",
-        "CopiasAlbaranesVentas=1",
-        "CopiasFacturasVentas=1",
-        "CopiasPedidosCompras=1",
-        "FmtMoneda=#,##0.00##;; ",
-        "FmtCantidad=#,##0.########;;#,###.##",
-        "FmtPrecioCoste=#,##0.00##;;#,###.##",
-        "FmtPrecioVenta=#,##0.00##;; ",
-        "FmtDtos=#,##0.00;;#,###.##",
-        "FmtMargen=#,##0.00%;; ",
-        "FmtEntero=#,##0;;#,###",
-        "SerieFmtDocA=Estandard",
-        "GrupoContableNego=General",
-        "GrupoContableNegoTaller=General",
-        "GrupoContableNegoAlquiler=General",
-        "CarpetaEnlaceContable=.\\LDG6\\DAT",
-        "EnlaceContableCarteraVentasConceptoCliente=Cobro",
-        "EnlaceContableCarteraVentasConceptoTesoreria=Remesa",
-        "TipoIVA=Normal",
-        "GrupoContableProd=General",
-        "FormaPagoContado=Contado",
-        "TratarRAEEComoCoste=-1",
-        "ComprasActualizarTarifasProveedores=1",
-        "PedidosGuardarHistorico=1",
-        "BaseCalculoTarifas=1",
-        "AutoContabilizarFacturasVentas=1",
-        "EnlazarVentasConModuloCaja=1",
-    };
-    QString text;
-    for (const char *line : lines)
-        text += QString::fromLatin1(line) + QStringLiteral("\r\n");
-    return text;
+    return StartingCompanyParameters();
 }
 
 bool DatabaseHasCompany(TfwConnection &connection)

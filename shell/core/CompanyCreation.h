@@ -13,7 +13,8 @@ namespace talvo {
 
 class TfwConnection;
 
-// The parameters text a new company starts with (every line ends with CR LF).
+// The parameters text a new company starts with (every line ends with CR LF):
+// the starting values of the declared parameters (StartingCompanyParameters).
 QString DefaultCompanyParameters();
 
 // What the very first company of a database is proposed as.

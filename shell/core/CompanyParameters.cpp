@@ -17,6 +17,7 @@
 #include "framework/util/fwUtilsDates.h"
 #include "platform/core/Convert.h"
 #include "platform/core/FormatSettings.h"
+#include "shell/core/CompanyParameterDeclarations.h"
 #include "shell/core/PasswordScrambler.h"
 
 namespace talvo {
@@ -85,198 +86,16 @@ TfwConnection *companyConnection(TfwConnection *connection)
     return connection ? connection : Session().Connection();
 }
 
-// The keys loaded into the record, read from one parameters text.
-class CompanyRecordReader final {
-public:
-    explicit CompanyRecordReader(const TCompanyParameterList &list)
-        : m_list(list)
-    {
-    }
-    QString text(const char *key) const { return m_list.Value(QLatin1String(key)); }
-    QString textOr(const char *key, const QString &defaultValue) const
-    {
-        return ParameterTextOr(text(key), defaultValue);
-    }
-    bool boolean(const char *key, bool defaultValue) const { return ParameterBoolean(text(key), defaultValue); }
-    int integer(const char *key, int defaultValue) const { return ParameterInteger(text(key), defaultValue); }
-    qint16 int16(const char *key, qint16 defaultValue) const
-    {
-        return qint16(ParameterInteger(text(key), defaultValue, -32768, 32767));
-    }
-    quint8 int8(const char *key, quint8 defaultValue) const
-    {
-        return quint8(ParameterInteger(text(key), defaultValue, 0, 255));
-    }
-    int series(const char *key, int defaultValue) const { return ParameterInteger(text(key), defaultValue); }
-    Currency amount(const char *key) const { return ParameterAmount(text(key)); }
-    Currency percentage(const char *key, int defaultValue) const
-    {
-        return ParameterPercentage(text(key), Currency::fromRaw(qint64(defaultValue) * Currency::Scale));
-    }
-    QDate date(const char *key) const { return ParameterDate(text(key)); }
-
-private:
-    const TCompanyParameterList &m_list;
-};
-
+// Every declared key the session keeps, read from one parameters text.
 void readCompanyParameters(TkvRegistroEmpresa &r, const TCompanyParameterList &list, int company)
 {
-    const CompanyRecordReader p(list);
-
-    r.AlmacenCentral = p.text("AlmacenCentral");
-    r.CarpetaImagenesProductos = p.text("CarpetaImagenesProductos");
-    r.AvisaStockNegativo = p.boolean("AvisaStockNegativo", true);
-    r.PermiteSalidaStockNegativo = p.boolean("PermiteSalidaStockNegativo", true);
-    r.TPVCharLectorOptico = p.text("TPVCharLectorOptico");
-    r.EANPesoDigitosPrefijo = p.text("EANPesoDigitosPrefijo");
-    r.EANPesoCodigoLong = p.int16("EANPesoCodigoLong", 0);
-    r.EANPesoPesoLong = p.int16("EANPesoPesoLong", 0);
-    r.EANPesoPesoPosDecimales = p.int16("EANPesoPesoPosDecimales", 0);
-    r.ControlarProductosFitosanitarios = p.boolean("ControlarProductosFitosanitarios", false);
-    for (int n = 1; n <= 4; ++n) {
-        const QString title = list.Value(QStringLiteral("ProAtributo%1Titulo").arg(n));
-        r.ProAtributoTitulo[n] = title.isEmpty() ? QStringLiteral("Variante Atributo %1").arg(n) : title;
-        r.ProAtributoMascara[n] = list.Value(QStringLiteral("ProAtributo%1Mascara").arg(n));
+    const TCompanyParameterSource source {list, company};
+    for (const TCompanyParameterDeclaration &declaration : CompanyParameterDeclarations()) {
+        if (declaration.field)
+            declaration.field(r, declaration, CompanyParameterText(declaration, source));
     }
-    r.ProAtributoTitulo[4] = QStringLiteral("Atributo 4");
-    r.ProLibreClave1Titulo = p.text("ProLibreClave1Titulo");
-    r.ProLibreClave2Titulo = p.text("ProLibreClave2Titulo");
-    r.ProLibreTexto1Titulo = p.text("ProLibreTexto1Titulo");
-    r.ProLibreFecha1Titulo = p.text("ProLibreFecha1Titulo");
-    r.ProLibreFecha2Titulo = p.text("ProLibreFecha2Titulo");
-    r.ProLibreEntero1Titulo = p.text("ProLibreEntero1Titulo");
-    r.ProLibreEntero2Titulo = p.text("ProLibreEntero2Titulo");
-    r.ProLibreNumerico1Titulo = p.text("ProLibreNumerico1Titulo");
-    r.BaseCalculoTarifas = p.int16("BaseCalculoTarifas", 0);
-    r.TratarRAEEComoCoste = p.boolean("TratarRAEEComoCoste", true);
-    const QString separator = p.text("SepSubCategorias");
-    r.SepSubCategorias = separator.isEmpty() || separator.at(0).isSpace() ? QChar(u':') : separator.at(0);
-
-    r.ComprasActualizarTarifasProveedores = p.boolean("ComprasActualizarTarifasProveedores", false);
-    r.PedidosComprasGuardarHistorico = p.boolean("PedidosComprasGuardarHistorico", false);
-    r.ComprasAvisarPedidosDuplicados = p.boolean("ComprasAvisarPedidosDuplicados", true);
-    r.CopiasPedidosCompras = p.integer("CopiasPedidosCompras", 1);
-    r.ProvLibreClave1Titulo = p.text("ProvLibreClave1Titulo");
-    r.ProvLibreClave2Titulo = p.text("ProvLibreClave2Titulo");
-    r.ProvLibreTexto1Titulo = p.text("ProvLibreTexto1Titulo");
-    r.ProvLibreTexto2Titulo = p.text("ProvLibreTexto2Titulo");
-    r.ProvLibreFecha1Titulo = p.text("ProvLibreFecha1Titulo");
-    r.ProvLibreEntero1Titulo = p.text("ProvLibreEntero1Titulo");
-    r.ProvLibreNumerico1Titulo = p.text("ProvLibreNumerico1Titulo");
-
-    r.TPVClienteContado = p.integer("TPVClienteContado", 0);
-    r.FormaPagoContado = p.text("FormaPagoContado");
-    r.TipoIRPF = p.text("TipoIRPF");
-    r.VentasConIVAIncluido = p.boolean("VentasConIVAIncluido", false);
-    r.PrecioVentaIVAIncluido = p.boolean("PrecioVentaIVAIncluido", false);
-    r.CalculoComisiones = p.boolean("CalculoComisiones", false);
-    r.AvisaLimiteCredito = p.boolean("AvisaLimiteCredito", true);
-    r.PromocionesVentasActivas = p.boolean("PromocionesVentasActivas", false);
-    r.PedidosVentasAutoRellenarCantEnviar = p.boolean("PedidosVentasAutoRellenarCantEnviar", true);
-    r.PedidosGuardarHistorico = p.boolean("PedidosGuardarHistorico", false);
-    r.OrdenCronologicoFacturasVentas = p.boolean("OrdenCronologicoFacturasVentas", true);
-    r.SerieAbonos = p.series("SerieAbonos", 0);
-    r.AutoContabilizarFacturasVentas = p.boolean("AutoContabilizarFacturasVentas", false);
-    r.FacturacionAgrupaAlbaranesPorProyecto = p.boolean("FacturacionAgrupaAlbaranesPorProyecto", true);
-    r.EnlazarVentasConModuloCaja = p.boolean("EnlazarVentasConModuloCaja", false);
-    r.TPVImporteMaxSinNIF = p.amount("TPVImporteMaxSinNIF");
-    r.TipoCalculoMArgen = p.int8("TipoCalculoMArgen", 0);
-    r.MargenMinimo = p.amount("MargenMinimo");
-    r.AvisaMargenMinimo = p.boolean("AvisaMargenMinimo", true);
-    r.PermiteMargenMinimo = p.boolean("PermiteMargenMinimo", true);
-    r.PermiteVentaACosteZero = p.boolean("PermiteVentaACosteZero", true);
-    r.CopiasPresupuestosVentas = p.integer("CopiasPresupuestosVentas", 1);
-    r.CopiasPedidosVentas = p.integer("CopiasPedidosVentas", 1);
-    r.CopiasAlbaranesVentas = p.integer("CopiasAlbaranesVentas", 1);
-    r.CopiasFacturasVentas = p.integer("CopiasFacturasVentas", 1);
-    r.ClieLibreClave1Titulo = p.text("ClieLibreClave1Titulo");
-    r.ClieLibreClave2Titulo = p.text("ClieLibreClave2Titulo");
-    r.ClieLibreTexto1Titulo = p.text("ClieLibreTexto1Titulo");
-    r.ClieLibreTexto2Titulo = p.text("ClieLibreTexto2Titulo");
-    r.ClieLibreFecha1Titulo = p.text("ClieLibreFecha1Titulo");
-    r.ClieLibreEntero1Titulo = p.text("ClieLibreEntero1Titulo");
-    r.ClieLibreNumerico1Titulo = p.text("ClieLibreNumerico1Titulo");
-    r.SerieTPV = p.series("SerieTPV", 0);
-    r.VentasBuscarUltimoPrecioCliente = p.boolean("VentasBuscarUltimoPrecioCliente", false);
-    r.VentasDiasBuscarUltimoPrecioCliente = p.integer("VentasDiasBuscarUltimoPrecioCliente", 60);
-    r.VentasSoloTarifaMinimaBuscarUltimoPrecioCliente
-        = p.boolean("VentasSoloTarifaMinimaBuscarUltimoPrecioCliente", true);
-    r.TPV_RepartoPedidosActivado = p.boolean("TPV_RepartoPedidosActivado", false);
-    r.SerieIVAExento = p.integer("SerieIVAExento", 0);
-    r.EmpresaIVAExento = p.integer("EmpresaIVAExento", 0);
-
-    r.ContableNivelesPC = p.int8("ContableNivelesPC", 5);
-    r.ContableSubcuentasLong = p.int8("ContableSubcuentasLong", 8);
-    r.ContableGruposClientes = p.textOr("ContableGruposClientes", QStringLiteral("43;44"));
-    r.ContableGruposIVARepercutido = p.textOr("ContableGruposIVARepercutido", QStringLiteral("477"));
-    r.ContableRepercutidoPorcIVA = p.percentage("ContableRepercutidoPorcIVA", 21);
-    r.ContableRepercutidoPorcRE = p.percentage("ContableRepercutidoPorcRE", 0);
-    r.ContableCuentaIVARepercutidoCriterioCaja
-        = p.textOr("ContableCuentaIVARepercutidoCriterioCaja", QStringLiteral("47701001"));
-    r.ContableCuentaIVARepercutidoCobradoCriterioCaja
-        = p.textOr("ContableCuentaIVARepercutidoCobradoCriterioCaja", QStringLiteral("47700001"));
-    r.ContableGruposProveedores = p.textOr("ContableGruposProveedores", QStringLiteral("40;41;173;523"));
-    r.ContableGruposIVASoportado = p.textOr("ContableGruposIVASoportado", QStringLiteral("472"));
-    r.ContableSoportadoPorcIVA = p.percentage("ContableSoportadoPorcIVA", 21);
-    r.ContableSoportadoPorcRE = p.percentage("ContableSoportadoPorcRE", 0);
-    r.ContableGruposIRPF = p.textOr("ContableGruposIRPF", QStringLiteral("4751"));
-    r.ContableCuentaIVASoportadoCriterioCaja
-        = p.textOr("ContableCuentaIVASoportadoCriterioCaja", QStringLiteral("47201001"));
-    r.ContableCuentaIVASoportadoPagoCriterioCaja
-        = p.textOr("ContableCuentaIVASoportadoPagoCriterioCaja", QStringLiteral("47200001"));
-    r.ContableAnaliticaGrupos = p.textOr("ContableAnaliticaGrupos", QStringLiteral("6;7"));
-    r.ContableAnaliticaActivada = p.boolean("ContableAnaliticaActivada", false);
-    r.SII_Activo = p.boolean("SII_Activo", false);
-    r.SII_FechaInicio = p.date("SII_FechaInicio");
-    r.SII_DiasPlazoEnvioFacturas = p.int16("SII_DiasPlazoEnvioFacturas", 4);
-
-    r.DiasPago = p.text("DiasPago");
-    r.DiasCirculante = p.integer("DiasCirculante", 58);
-    r.SEPA_Sufijo = p.textOr("SEPA_Sufijo", QStringLiteral("000"));
-    r.Concepto_SEPA = p.textOr("Concepto_SEPA", QStringLiteral("FACTURA {NumeroDocumento} - VTO {FechaVencimiento}"));
-
-    r.TipoIVA = p.text("TipoIVA");
-    r.RegimenCriterioIVACaja = p.boolean("RegimenCriterioIVACaja", false);
-    r.IntrastatCompras = p.boolean("IntrastatCompras", false);
-    r.IntrastatVentas = p.boolean("IntrastatVentas", false);
-    r.OTTipo = p.int8("OTTipo", 0);
-    r.OTObjeto = r.OTTipo == 1 ? QStringLiteral("Vehículo") : QStringLiteral("Máquina");
-    r.OTClave = p.int8("OTClave", 0);
-    if (r.OTClave == 0)
-        r.OTClave = r.OTTipo == 1 ? 2 : 1;
-    r.OTSerie = p.series("OTSerie", 11);
-    r.GrupoContableNegoTaller = p.text("GrupoContableNegoTaller");
-    r.AlquilerDtoCliente = p.integer("AlquilerDtoCliente", 0);
-    r.RecargoEnergetico = ParameterDecimal(p.text("RecargoEnergetico"));
-
-    r.CarpetaVinculos = p.text("CarpetaVinculos");
-    if (r.CarpetaVinculos.trimmed().isEmpty())
-        r.CarpetaVinculos = DefaultLinksFolder(company);
-    r.GrupoContableProd = p.text("GrupoContableProd");
-    r.GrupoContableNego = p.text("GrupoContableNego");
-    r.GrupoContableNegoAlquiler = p.text("GrupoContableNegoAlquiler");
-    if (r.GrupoContableNegoAlquiler.isEmpty())
-        r.GrupoContableNegoAlquiler = r.GrupoContableNego;
-    for (int n = 1; n <= 26; ++n)
-        r.SerieFmtDoc[n] = list.Value(QStringLiteral("SerieFmtDoc") + QChar(u'A' + n - 1));
-    r.FmtMoneda = p.text("FmtMoneda");
-    r.FmtCantidad = p.text("FmtCantidad");
-    r.FmtStocks = p.text("FmtStocks");
-    r.FmtPrecioCoste = p.text("FmtPrecioCoste");
-    r.FmtPrecioVenta = p.text("FmtPrecioVenta");
-    r.FmtDtos = p.text("FmtDtos");
-    r.FmtPorcImptos = p.text("FmtPorcImptos");
-    r.FmtPorcComis = p.text("FmtPorcComis");
-    r.FmtMargen = p.text("FmtMargen");
-    r.FmtPeso = p.text("FmtPeso");
-    r.FmtVolumen = p.text("FmtVolumen");
-    r.FmtEntero = p.text("FmtEntero");
-    r.FmtFlotante = p.text("FmtFlotante");
-    r.FmtCotizacion = p.text("FmtCotizacion");
-    r.ColorEscritorio = p.integer("ColorEscritorio", 0);
-    const auto &mecalux = mecaluxReader();
-    if (mecalux && mecalux())
-        r.CadenaConexionMecalux = p.text("CadenaConexionMecalux");
+    r.Parameters = list;
+    r.ParametersCompany = company;
 }
 
 QDate companyRowDate(const dataset::Field *field)
@@ -545,6 +364,12 @@ void SetMecaluxIntegrationReader(std::function<bool()> reader)
 {
     if (CheckUiThreadWrite("MecaluxIntegrationReader"))
         mecaluxReader() = std::move(reader);
+}
+
+bool MecaluxIntegrationOn()
+{
+    const auto &reader = mecaluxReader();
+    return reader && reader();
 }
 
 QString DefaultLinksFolder(int company)

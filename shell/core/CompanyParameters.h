@@ -197,6 +197,11 @@ struct TkvRegistroEmpresa {
     int ColorEscritorio = 0;
     QString CadenaConexionMecalux;
 
+    // The text the record was loaded from and its company: what
+    // TCompanyParameter<T> reads for the open company.
+    TCompanyParameterList Parameters;
+    int ParametersCompany = 0;
+
     // What the registered settings publishers (e-commerce, web shop) put here;
     // their owners give the names their meaning.
     QVariantMap PublishedSettings;

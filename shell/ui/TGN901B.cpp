@@ -25,6 +25,7 @@
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
 #include "shell/core/CompanyCreation.h"
+#include "shell/core/CompanyParameterDeclarations.h"
 #include "shell/core/PasswordScrambler.h"
 #include "shell/core/ProgramStart.h"
 #include "shell/ui/TfrmPassword.h"
@@ -33,322 +34,54 @@ namespace talvo {
 
 namespace {
 
-// How a node's value is read from and written into the parameters text.
-enum class TGN901BValue : quint8 {
-    Text, // as typed
-    TextOrDefault, // blank reads as the default
-    List, // the item index
-    Integer,
-    Decimal,
-    Amount,
-    Percentage,
-    Boolean,
-    Date,
-    Separator, // its first character, ":" when blank
-    Password, // the kept scrambled password
-};
-
-struct TGN901BNode {
-    QString group; // path of group captions separated by '>'
-    QString caption;
-    TfwNodeType type;
-    QString key;
-    TGN901BValue value;
-    QVariant defaultValue;
-    QStringList items;
-    QString lookup;
-};
+using K = TCompanyParameterKind;
 
 const QString gn901bMaskedPassword = QStringLiteral("************");
 
-QStringList gn901bSeriesItems()
+// The declared parameters the sheet shows, in their order, as the
+// installation switches say.
+std::vector<const TCompanyParameterDeclaration *> gn901bNodes(const TMenuSwitches &switches)
 {
-    QStringList items {QString()};
-    for (char c = 'A'; c <= 'Z'; ++c)
-        items << QString(QLatin1Char(c));
-    return items;
-}
-
-// The sheet in the window's order. The VAT-included and warehouse-system
-// nodes follow the installation switches.
-std::vector<TGN901BNode> gn901bNodes(const TMenuSwitches &switches)
-{
-    using V = TGN901BValue;
-    std::vector<TGN901BNode> n;
-    auto add = [&n](const QString &group, const QString &caption, TfwNodeType type, const QString &key, V value,
-                   const QVariant &def = QVariant(), const QStringList &items = {}, const QString &lookup = {}) {
-        n.push_back({group, caption, type, key, value, def, items, lookup});
-    };
-    auto text = [&add](const QString &group, const QString &caption, const QString &key) {
-        add(group, caption, ntString, key, V::Text);
-    };
-    auto boolean = [&add](const QString &group, const QString &caption, const QString &key, bool def) {
-        add(group, caption, ntBoolean, key, V::Boolean, def);
-    };
-    auto integer = [&add](const QString &group, const QString &caption, const QString &key, int def) {
-        add(group, caption, ntInteger, key, V::Integer, def);
-    };
-    const QStringList series = gn901bSeriesItems();
-
-    const QString datos = QStringLiteral("Datos Empresa");
-    add(datos, QStringLiteral("NIF"), ntString, QStringLiteral("NIF"), V::Text);
-    add(datos, QStringLiteral("Tipo Fiscal"), ntList, QStringLiteral("TipoFiscal"), V::List, 0,
-        {QString(), QStringLiteral("Persona Física"), QStringLiteral("Jurídica")});
-    text(datos, QStringLiteral("Nombre Fiscal"), QStringLiteral("NombreFiscal"));
-    const QString person = datos + QStringLiteral(">Datos Persona Física");
-    text(person, QStringLiteral("Nombre"), QStringLiteral("PersonaFisicaNombre"));
-    text(person, QStringLiteral("Primer Apellido"), QStringLiteral("PersonaFisicaApellido1"));
-    text(person, QStringLiteral("Segundo Apellido"), QStringLiteral("PersonaFisicaApellido2"));
-    text(datos, QStringLiteral("Domicilio"), QStringLiteral("DomicilioFiscal"));
-    text(datos, QStringLiteral("Población"), QStringLiteral("Poblacion"));
-    text(datos, QStringLiteral("Código Postal"), QStringLiteral("CPostal"));
-    text(datos, QStringLiteral("Provincia"), QStringLiteral("Estado"));
-    text(datos, QStringLiteral("Teléfono"), QStringLiteral("Telefono"));
-    text(datos, QStringLiteral("Fax"), QStringLiteral("Fax"));
-    text(datos, QStringLiteral("EMail"), QStringLiteral("Email"));
-    text(datos, QStringLiteral("Web"), QStringLiteral("Web"));
-    text(datos, QStringLiteral("Registro Mercantil"), QStringLiteral("RegistroMercantil"));
-    const QString certificate = datos + QStringLiteral(">Certificado Digital");
-    add(certificate, QStringLiteral("Fichero Certificado Digital"), ntButtonText, QStringLiteral("CertificadoDigital"),
-        V::Text);
-    add(certificate, QStringLiteral("Contraseña Certificado"), ntButtonText, QStringLiteral("CertificadoContrasenya"),
-        V::Password);
-
-    const QString almacen = QStringLiteral("Almacén / Productos");
-    add(almacen, QStringLiteral("Permitir Movimientos Desde Fecha"), ntDate, QStringLiteral("PeriodoProtegido"),
-        V::Date);
-    text(almacen, QStringLiteral("Almacen Principal"), QStringLiteral("AlmacenCentral"));
-    text(almacen, QStringLiteral("Carpeta Imagenes"), QStringLiteral("CarpetaImagenesProductos"));
-    const QString stocks = almacen + QStringLiteral(">Stocks");
-    boolean(stocks, QStringLiteral("Avisa Stock Negativo"), QStringLiteral("AvisaStockNegativo"), true);
-    boolean(stocks, QStringLiteral("Permite Salidas con Stock Negativo"), QStringLiteral("PermiteSalidaStockNegativo"),
-        true);
-    const QString ean = almacen + QStringLiteral(">Código de Barras (EAN)");
-    text(ean, QStringLiteral("Caracter Inicial para Lectura Código Barras"), QStringLiteral("TPVCharLectorOptico"));
-    integer(ean, QStringLiteral("Cód. Fabricante (2000000 para Productos Internos)"),
-        QStringLiteral("NumeroEANFabricante"), 0);
-    const QString weight = ean + QStringLiteral(">EAN Peso");
-    text(weight, QStringLiteral("Dígitos Prefijo"), QStringLiteral("EANPesoDigitosPrefijo"));
-    integer(weight, QStringLiteral("Long. Código Producto"), QStringLiteral("EANPesoCodigoLong"), 0);
-    integer(weight, QStringLiteral("Long. Peso"), QStringLiteral("EANPesoPesoLong"), 0);
-    integer(weight, QStringLiteral("Posición Decimales Peso"), QStringLiteral("EANPesoPesoPosDecimales"), 0);
-    boolean(almacen, QStringLiteral("Controlar Productos Fitosanitarios"),
-        QStringLiteral("ControlarProductosFitosanitarios"), false);
-    const QString libresPro = almacen + QStringLiteral(">Campos Libres");
-    const QStringList masks {QStringLiteral("999-999-999"), QStringLiteral("000-000-000"), QStringLiteral("!###0,00"),
-        QStringLiteral("!9999,99")};
-    for (int i = 1; i <= 4; ++i) {
-        const QString number = QString::number(i);
-        text(libresPro, QStringLiteral("Atributo Titulo ") + number, QStringLiteral("ProAtributo%1Titulo").arg(i));
-        add(libresPro, QStringLiteral("Atributo Mascara ") + number, ntString,
-            QStringLiteral("ProAtributo%1Mascara").arg(i), V::Text, QVariant(), masks);
+    std::vector<const TCompanyParameterDeclaration *> nodes;
+    for (const TCompanyParameterDeclaration &declaration : CompanyParameterDeclarations()) {
+        if (!declaration.group.isEmpty() && (!declaration.shownWith || declaration.shownWith(switches)))
+            nodes.push_back(&declaration);
     }
-    text(libresPro, QStringLiteral("Titulo Clave 1"), QStringLiteral("ProLibreClave1Titulo"));
-    text(libresPro, QStringLiteral("Titulo Clave 2"), QStringLiteral("ProLibreClave2Titulo"));
-    text(libresPro, QStringLiteral("Titulo Texto"), QStringLiteral("ProLibreTexto1Titulo"));
-    text(libresPro, QStringLiteral("Titulo Fecha"), QStringLiteral("ProLibreFecha1Titulo"));
-    text(libresPro, QStringLiteral("Titulo Numero Entero"), QStringLiteral("ProLibreEntero1Titulo"));
-    text(libresPro, QStringLiteral("Titulo Numero Decimal"), QStringLiteral("ProLibreNumerico1Titulo"));
-    add(almacen, QStringLiteral("Base Calculo Tarifas"), ntList, QStringLiteral("BaseCalculoTarifas"), V::List, 0,
-        {QString(), QStringLiteral("Coste Estandard"), QStringLiteral("Coste Neto"), QStringLiteral("Ultimo Coste")});
-    boolean(
-        almacen, QStringLiteral("Sumar Impto. Especial al Coste Neto"), QStringLiteral("TratarRAEEComoCoste"), true);
-    add(almacen, QStringLiteral("Char Separador SubCategorias"), ntString, QStringLiteral("SepSubCategorias"),
-        V::Separator, QVariant(), {QStringLiteral(":"), QStringLiteral(".")});
-
-    // The free fields of suppliers and customers share their captions.
-    auto freeFields = [&text](const QString &group, const QString &prefix) {
-        text(group, QStringLiteral("Titulo Clave 1"), prefix + QStringLiteral("LibreClave1Titulo"));
-        text(group, QStringLiteral("Titulo Clave 2"), prefix + QStringLiteral("LibreClave2Titulo"));
-        text(group, QStringLiteral("Titulo Texto 1"), prefix + QStringLiteral("LibreTexto1Titulo"));
-        text(group, QStringLiteral("Titulo Texto 2"), prefix + QStringLiteral("LibreTexto2Titulo"));
-        text(group, QStringLiteral("Titulo Fecha"), prefix + QStringLiteral("LibreFecha1Titulo"));
-        text(group, QStringLiteral("Titulo Numero Entero"), prefix + QStringLiteral("LibreEntero1Titulo"));
-        text(group, QStringLiteral("Titulo Numero Decimal"), prefix + QStringLiteral("LibreNumerico1Titulo"));
-    };
-
-    const QString compras = QStringLiteral("Compras");
-    boolean(compras, QStringLiteral("Auto Actualizar Tarifas Proveedores"),
-        QStringLiteral("ComprasActualizarTarifasProveedores"), false);
-    const QString pedidosCompras = compras + QStringLiteral(">Pedidos");
-    boolean(pedidosCompras, QStringLiteral("Guardar Histórico de Recibidos"),
-        QStringLiteral("PedidosComprasGuardarHistorico"), false);
-    boolean(pedidosCompras, QStringLiteral("Aviso de Pedidos Duplicados"),
-        QStringLiteral("ComprasAvisarPedidosDuplicados"), true);
-    integer(pedidosCompras, QStringLiteral("Copias Pedidos"), QStringLiteral("CopiasPedidosCompras"), 0);
-    freeFields(compras + QStringLiteral(">Campos Libres"), QStringLiteral("Prov"));
-
-    const QString ventas = QStringLiteral("Ventas");
-    integer(ventas, QStringLiteral("Código Cliente Contado"), QStringLiteral("TPVClienteContado"), 0);
-    add(ventas, QStringLiteral("Código Forma Pago Contado"), ntString, QStringLiteral("FormaPagoContado"), V::Text,
-        QVariant(), {}, QStringLiteral("TluFormasPago"));
-    add(ventas, QStringLiteral("Tipo IRPF"), ntString, QStringLiteral("TipoIRPF"), V::Text, QVariant(), {},
-        QStringLiteral("TluTiposIRPF"));
-    if (switches.VentasTiendas)
-        boolean(
-            ventas, QStringLiteral("Precio Venta con IVA Incluido"), QStringLiteral("PrecioVentaIVAIncluido"), false);
-    else
-        boolean(ventas, QStringLiteral("Documentos con IVA Incluido"), QStringLiteral("VentasConIVAIncluido"), false);
-    boolean(ventas, QStringLiteral("Calcular Comisiones"), QStringLiteral("CalculoComisiones"), false);
-    boolean(ventas, QStringLiteral("Avisa Límite Crédito"), QStringLiteral("AvisaLimiteCredito"), true);
-    boolean(ventas, QStringLiteral("Activar Promociones Ventas"), QStringLiteral("PromocionesVentasActivas"), false);
-    const QString pedidosVentas = ventas + QStringLiteral(">Pedidos");
-    boolean(pedidosVentas, QStringLiteral("Auto Rellenar Cant. a Enviar"),
-        QStringLiteral("PedidosVentasAutoRellenarCantEnviar"), true);
-    boolean(pedidosVentas, QStringLiteral("Guardar Histórico de Servidos"), QStringLiteral("PedidosGuardarHistorico"),
-        false);
-    const QString facturas = ventas + QStringLiteral(">Facturas");
-    boolean(
-        facturas, QStringLiteral("Respetar Orden Cronologico"), QStringLiteral("OrdenCronologicoFacturasVentas"), true);
-    add(facturas, QStringLiteral("Serie Facturas Rectificativas"), ntList, QStringLiteral("SerieAbonos"), V::List, 0,
-        series);
-    boolean(facturas, QStringLiteral("Contabilizar Automaticamente"), QStringLiteral("AutoContabilizarFacturasVentas"),
-        false);
-    boolean(facturas, QStringLiteral("Agrupa Albaranes por Proyecto"),
-        QStringLiteral("FacturacionAgrupaAlbaranesPorProyecto"), true);
-    boolean(
-        facturas, QStringLiteral("Enlazar con Modulo de Caja"), QStringLiteral("EnlazarVentasConModuloCaja"), false);
-    add(facturas, QStringLiteral("Importe Máximo sin NIF"), ntCurrency, QStringLiteral("TPVImporteMaxSinNIF"),
-        V::Amount);
-    const QString margen = ventas + QStringLiteral(">Margen");
-    add(margen, QStringLiteral("Tipo Calculo Precio"), ntList, QStringLiteral("TipoCalculoMArgen"), V::List, 0,
-        {QString(), QStringLiteral("Margen Sobre Coste"), QStringLiteral("Margen Sobre Venta")});
-    add(margen, QStringLiteral("Margen Mínimo"), ntFloat, QStringLiteral("MargenMinimo"), V::Decimal);
-    boolean(margen, QStringLiteral("Avisa Margen Mínimo"), QStringLiteral("AvisaMargenMinimo"), true);
-    boolean(margen, QStringLiteral("Permite Ventas con Margen Mínimo"), QStringLiteral("PermiteMargenMinimo"), true);
-    boolean(
-        margen, QStringLiteral("Permite Ventas sin Precio de Coste"), QStringLiteral("PermiteVentaACosteZero"), true);
-    const QString copias = ventas + QStringLiteral(">Copias Documentos");
-    integer(copias, QStringLiteral("Presupuestos"), QStringLiteral("CopiasPresupuestosVentas"), 0);
-    integer(copias, QStringLiteral("Pedidos"), QStringLiteral("CopiasPedidosVentas"), 0);
-    integer(copias, QStringLiteral("Albaranes"), QStringLiteral("CopiasAlbaranesVentas"), 0);
-    integer(copias, QStringLiteral("Facturas"), QStringLiteral("CopiasFacturasVentas"), 0);
-    freeFields(ventas + QStringLiteral(">Campos Libres"), QStringLiteral("Clie"));
-    add(ventas + QStringLiteral(">TPV"), QStringLiteral("Serie Predeterminada"), ntList, QStringLiteral("SerieTPV"),
-        V::List, 0, series);
-
-    const QString contable = QStringLiteral("Contable");
-    add(contable, QStringLiteral("Niveles Plan Contable"), ntInteger, QStringLiteral("ContableNivelesPC"), V::Integer,
-        5, {QStringLiteral("5"), QStringLiteral("6")});
-    add(contable, QStringLiteral("Longitud Subcuentas"), ntInteger, QStringLiteral("ContableSubcuentasLong"),
-        V::Integer, 8,
-        {QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12")});
-    auto orDefault = [&add](const QString &group, const QString &caption, const QString &key, const char *def) {
-        add(group, caption, ntString, key, V::TextOrDefault, QString::fromLatin1(def));
-    };
-    const QString emitidas = contable + QStringLiteral(">Facturas Emitidas");
-    orDefault(emitidas, "Grupos de Cuentas Clientes", QStringLiteral("ContableGruposClientes"), "43;44");
-    orDefault(emitidas, "Grupos de Cuentas IVA Repercutido", QStringLiteral("ContableGruposIVARepercutido"), "477");
-    add(emitidas, QStringLiteral("% IVA Habitual"), ntCurrency, QStringLiteral("ContableRepercutidoPorcIVA"),
-        V::Percentage, 21);
-    add(emitidas, QStringLiteral("% RE Habitual"), ntCurrency, QStringLiteral("ContableRepercutidoPorcRE"),
-        V::Percentage, 0);
-    orDefault(emitidas, "Cuenta IVA Repercutido Criterio Caja",
-        QStringLiteral("ContableCuentaIVARepercutidoCriterioCaja"), "47701001");
-    orDefault(emitidas, "Cuenta IVA Repercutido Cobro Criterio Caja",
-        QStringLiteral("ContableCuentaIVARepercutidoCobradoCriterioCaja"), "47700001");
-    const QString recibidas = contable + QStringLiteral(">Facturas Recibidas");
-    orDefault(recibidas, "Grupos de Cuentas Acreedores/Proveedores", QStringLiteral("ContableGruposProveedores"),
-        "40;41;173;523");
-    orDefault(recibidas, "Grupos de Cuentas IVA Soportado", QStringLiteral("ContableGruposIVASoportado"), "472");
-    add(recibidas, QStringLiteral("% IVA Habitual"), ntCurrency, QStringLiteral("ContableSoportadoPorcIVA"),
-        V::Percentage, 21);
-    add(recibidas, QStringLiteral("% RE Habitual"), ntCurrency, QStringLiteral("ContableSoportadoPorcRE"),
-        V::Percentage, 0);
-    orDefault(recibidas, "Grupos de Cuentas IRPF", QStringLiteral("ContableGruposIRPF"), "4751");
-    orDefault(recibidas, "Cuenta IVA Soportado Criterio Caja", QStringLiteral("ContableCuentaIVASoportadoCriterioCaja"),
-        "47201001");
-    orDefault(recibidas, "Cuenta IVA Soportado Pago Criterio Caja",
-        QStringLiteral("ContableCuentaIVASoportadoPagoCriterioCaja"), "47200001");
-    const QString modelo = contable + QStringLiteral(">Modelo 340");
-    integer(modelo, QStringLiteral("Contador Declaración"), QStringLiteral("LiquidacionIVAContador"), 0);
-    add(modelo, QStringLiteral("Declarado hasta Fecha"), ntDate, QStringLiteral("LiquidacionIVAHastaFecha"), V::Date);
-    const QString analitica = contable + QStringLiteral(">Analítica");
-    add(analitica, QStringLiteral("Grupos"), ntButtonText, QStringLiteral("ContableAnaliticaGrupos"), V::TextOrDefault,
-        QStringLiteral("6;7"));
-    boolean(analitica, QStringLiteral("Activada"), QStringLiteral("ContableAnaliticaActivada"), false);
-    const QString sii = contable + QStringLiteral(">SII");
-    boolean(sii, QStringLiteral("Inscrita en el SII"), QStringLiteral("SII_Activo"), false);
-    add(sii, QStringLiteral("Fecha Inicio"), ntDate, QStringLiteral("SII_FechaInicio"), V::Date);
-    integer(
-        sii, QStringLiteral("Plazo Envío Facturas (Días Laborales)"), QStringLiteral("SII_DiasPlazoEnvioFacturas"), 4);
-
-    const QString cartera = QStringLiteral("Cartera");
-    text(cartera, QStringLiteral("Dias de Pago"), QStringLiteral("DiasPago"));
-    integer(cartera, QStringLiteral("Dias Crédito Circulante"), QStringLiteral("DiasCirculante"), 58);
-    orDefault(cartera, "Sufijo SEPA", QStringLiteral("SEPA_Sufijo"), "000");
-    orDefault(cartera, "Concepto SEPA", QStringLiteral("Concepto_SEPA"),
-        "FACTURA {NumeroDocumento} - VTO {FechaVencimiento}");
-
-    const QString iva = QStringLiteral("IVA");
-    add(iva, QStringLiteral("Tipo Habitual"), ntString, QStringLiteral("TipoIVA"), V::Text, QVariant(), {},
-        QStringLiteral("TluTiposIVA"));
-    boolean(iva, QStringLiteral("Régimen Criterio IVA de Caja"), QStringLiteral("RegimenCriterioIVACaja"), false);
-
-    const QString intrastat = QStringLiteral("Intrastat");
-    boolean(
-        intrastat, QStringLiteral("Declarar Compras (Flujo Introducción)"), QStringLiteral("IntrastatCompras"), false);
-    boolean(intrastat, QStringLiteral("Declarar Ventas (Flujo Expedición)"), QStringLiteral("IntrastatVentas"), false);
-
-    const QString taller = QStringLiteral("Taller");
-    add(taller, QStringLiteral("Tipo"), ntList, QStringLiteral("OTTipo"), V::List, 0,
-        {QStringLiteral("General"), QStringLiteral("Vehículos")});
-    add(taller, QStringLiteral("Tipo Identificación Máquina/Vehículo"), ntList, QStringLiteral("OTClave"), V::List, 0,
-        {QString(), QStringLiteral("Cód Máquina"), QStringLiteral("Nº Bastidor"), QStringLiteral("Nº Matrícula")});
-    add(taller, QStringLiteral("Serie Ordenes de Trabajo"), ntList, QStringLiteral("OTSerie"), V::List, 20, series);
-    add(taller, QStringLiteral("Grupo Contable Negocio Taller"), ntString, QStringLiteral("GrupoContableNegoTaller"),
-        V::Text, QVariant(), {}, QStringLiteral("TluGruposContablesNegocio"));
-
-    const QString alquiler = QStringLiteral("Alquiler");
-    add(alquiler, QStringLiteral("Grupo Contable Negocio Alquiler"), ntString,
-        QStringLiteral("GrupoContableNegoAlquiler"), V::Text, QVariant(), {},
-        QStringLiteral("TluGruposContablesNegocio"));
-    add(alquiler, QStringLiteral("% Dto. Cliente en Contratos"), ntList, QStringLiteral("AlquilerDtoCliente"), V::List,
-        0,
-        {QStringLiteral("Copiar % del Último Contrato"), QStringLiteral("Copiar % de la Ficha del Cliente"),
-            QStringLiteral("No Rellenar Automáticamente")});
-
-    add(QStringLiteral("Cristalerias"), QStringLiteral("Recargo Energético"), ntFloat,
-        QStringLiteral("RecargoEnergetico"), V::Decimal);
-
-    const QString sistema = QStringLiteral("Sistema");
-    text(sistema, QStringLiteral("Carpeta Vinculos"), QStringLiteral("CarpetaVinculos"));
-    add(sistema, QStringLiteral("Grupo Contable Producto Estándard"), ntString, QStringLiteral("GrupoContableProd"),
-        V::Text, QVariant(), {}, QStringLiteral("TluGruposContablesProductos"));
-    add(sistema, QStringLiteral("Grupo Contable Negocio Estándard"), ntString, QStringLiteral("GrupoContableNego"),
-        V::Text, QVariant(), {}, QStringLiteral("TluGruposContablesNegocio"));
-    const QString formatos = sistema + QStringLiteral(">Formatos Impresión Documentos");
-    for (char c = 'A'; c <= 'Z'; ++c)
-        add(formatos, QStringLiteral("Serie ") + QLatin1Char(c), ntString,
-            QStringLiteral("SerieFmtDoc") + QLatin1Char(c), V::Text, QVariant(), {},
-            QStringLiteral("TluFormatosDocumentosCab"));
-    const QString numeros = sistema + QStringLiteral(">Formato Visulaización Números");
-    const QStringList numberFormats {QStringLiteral("#,##0;; "), QStringLiteral("#,##0.00##;; "),
-        QStringLiteral("#,##0.0000;; "), QStringLiteral("#,##0.00;(#,##0.00); ")};
-    const struct {
-        const char *caption;
-        const char *key;
-    } formats[] = {{"Monetario", "FmtMoneda"}, {"Cantidad", "FmtCantidad"}, {"Stocks", "FmtStocks"},
-        {"Precio Coste", "FmtPrecioCoste"}, {"Precio Venta", "FmtPrecioVenta"}, {"Dtos.", "FmtDtos"},
-        {"% Impuestos", "FmtPorcImptos"}, {"% Comisión", "FmtPorcComis"}, {"% Margen", "FmtMargen"},
-        {"Peso", "FmtPeso"}, {"Volumen", "FmtVolumen"}, {"Número Entero", "FmtEntero"},
-        {"Número Flotante", "FmtFlotante"}, {"Cotización", "FmtCotizacion"}};
-    for (const auto &f : formats)
-        add(numeros, QString::fromUtf8(f.caption), ntString, QString::fromLatin1(f.key), V::Text, QVariant(),
-            numberFormats);
-    integer(sistema + QStringLiteral(">Colores"), QStringLiteral("Color Escritorio (0=Estandard)"),
-        QStringLiteral("ColorEscritorio"), 0);
-
-    if (switches.IntegracionMecalux)
-        text(
-            QStringLiteral("Mecalux"), QStringLiteral("Cadena conexión BBDD"), QStringLiteral("CadenaConexionMecalux"));
-    return n;
+    return nodes;
 }
 
-// The row columns among the nodes.
-bool gn901bIsColumn(const QString &key)
+TfwNodeType gn901bNodeType(const TCompanyParameterDeclaration &declaration)
 {
-    return key == QLatin1String("NIF") || key == QLatin1String("PeriodoProtegido");
+    if (declaration.button)
+        return ntButtonText;
+    switch (declaration.kind) {
+    case K::List:
+        return ntList;
+    case K::Integer:
+        return ntInteger;
+    case K::Decimal:
+        return ntFloat;
+    case K::Amount:
+    case K::Percentage:
+        return ntCurrency;
+    case K::Boolean:
+        return ntBoolean;
+    case K::Date:
+        return ntDate;
+    case K::Password:
+        return ntButtonText;
+    case K::Text:
+    case K::TextOrDefault:
+    case K::Character:
+        break;
+    }
+    return ntString;
+}
+
+// What the window shows for a missing key.
+QVariant gn901bShownDefault(const TCompanyParameterDeclaration &declaration)
+{
+    return declaration.shownDefault.isValid() ? declaration.shownDefault : declaration.defaultValue;
 }
 
 QDate gn901bRowDate(const dataset::Field *field)
@@ -444,10 +177,10 @@ void TGN901B::BuildSheet()
     id->ReadOnly = !m_creating;
     m_sheet->AddNode(QStringLiteral("Nombre Empresa"), QStringLiteral("Nombre"), ntString);
     QHash<QString, TfwDataSheetNode *> groups;
-    for (const TGN901BNode &spec : gn901bNodes(Switches)) {
+    for (const TCompanyParameterDeclaration *spec : gn901bNodes(Switches)) {
         TfwDataSheetNode *parent = nullptr;
         QString path;
-        for (const QString &caption : spec.group.split(u'>')) {
+        for (const QString &caption : spec->group.split(u'>')) {
             path += u'>' + caption;
             TfwDataSheetNode *&group = groups[path];
             if (!group)
@@ -455,11 +188,11 @@ void TGN901B::BuildSheet()
                                : m_sheet->AddNode(caption, QString(), ntGroup);
             parent = group;
         }
-        TfwDataSheetNode *node = m_sheet->AddChildNode(parent, spec.caption, spec.type, spec.key);
-        node->Items() = spec.items;
+        TfwDataSheetNode *node = m_sheet->AddChildNode(parent, spec->caption, gn901bNodeType(*spec), spec->key);
+        node->Items() = spec->items;
         // A lookup offers its list only once its area registered the class.
-        if (!spec.lookup.isEmpty() && LookUpListClassByName(spec.lookup))
-            node->LookupClass = spec.lookup;
+        if (!spec->lookup.isEmpty() && LookUpListClassByName(spec->lookup))
+            node->LookupClass = spec->lookup;
     }
     AttachHooks();
     m_sheet->EndUpdate();
@@ -558,46 +291,44 @@ void TGN901B::LoadSheet()
         Node(QStringLiteral("NIF"))->SetValue(m_empresa->NIF->AsString());
         Node(QStringLiteral("PeriodoProtegido"))->SetValue(gn901bRowDate(m_empresa->PeriodoProtegido));
         m_parameters.SetText(m_empresa->Parametros->AsString());
-        for (const TGN901BNode &spec : gn901bNodes(Switches)) {
-            if (gn901bIsColumn(spec.key))
+        for (const TCompanyParameterDeclaration *spec : gn901bNodes(Switches)) {
+            if (spec->column)
                 continue;
-            TfwDataSheetNode *node = Node(spec.key);
-            const QString value = m_parameters.Value(spec.key);
-            switch (spec.value) {
-            case TGN901BValue::Text:
+            TfwDataSheetNode *node = Node(spec->key);
+            const QString value = m_parameters.Value(spec->key);
+            const QVariant def = gn901bShownDefault(*spec);
+            switch (spec->kind) {
+            case K::Text:
                 node->SetValue(value);
                 break;
-            case TGN901BValue::TextOrDefault:
-                node->SetValue(ParameterTextOr(value, spec.defaultValue.toString()));
+            case K::TextOrDefault:
+                node->SetValue(ParameterTextOr(value, def.toString()));
                 break;
-            case TGN901BValue::List:
-                node->SetValue(ParameterInteger(value, spec.defaultValue.toInt(), 0, int(spec.items.size()) - 1));
+            case K::List:
+                node->SetValue(ParameterInteger(value, def.toInt(), 0, int(spec->items.size()) - 1));
                 break;
-            case TGN901BValue::Integer:
-                node->SetValue(ParameterInteger(value, spec.defaultValue.toInt()));
+            case K::Integer:
+                node->SetValue(ParameterInteger(value, def.toInt()));
                 break;
-            case TGN901BValue::Decimal:
+            case K::Decimal:
                 node->SetValue(ParameterDecimal(value));
                 break;
-            case TGN901BValue::Amount:
+            case K::Amount:
                 node->SetValue(QVariant::fromValue(ParameterAmount(value)));
                 break;
-            case TGN901BValue::Percentage:
-                node->SetValue(
-                    QVariant::fromValue(ParameterPercentage(value, Currency::fromInt(spec.defaultValue.toInt()))));
+            case K::Percentage:
+                node->SetValue(QVariant::fromValue(ParameterPercentage(value, Currency::fromInt(def.toInt()))));
                 break;
-            case TGN901BValue::Boolean:
-                node->SetValue(ParameterBoolean(value, spec.defaultValue.toBool()));
+            case K::Boolean:
+                node->SetValue(ParameterBoolean(value, def.toBool()));
                 break;
-            case TGN901BValue::Date:
+            case K::Date:
                 node->SetValue(ParameterDate(value));
                 break;
-            case TGN901BValue::Separator: {
-                const QChar first = value.isEmpty() ? QChar() : value.at(0);
-                node->SetValue(first.isNull() || first.isSpace() ? QStringLiteral(":") : QString(first));
+            case K::Character:
+                node->SetValue(QString(CompanyParameterAs<QChar>(*spec, value)));
                 break;
-            }
-            case TGN901BValue::Password:
+            case K::Password:
                 m_scrambledPassword = value;
                 node->SetValue(value.isEmpty() ? QString() : gn901bMaskedPassword);
                 break;
@@ -746,40 +477,40 @@ bool TGN901B::FormCloseQuery(int result)
 
 void TGN901B::WriteParameters(TCompanyParameterList &list) const
 {
-    for (const TGN901BNode &spec : gn901bNodes(Switches)) {
-        if (gn901bIsColumn(spec.key))
+    for (const TCompanyParameterDeclaration *spec : gn901bNodes(Switches)) {
+        if (spec->column)
             continue;
-        const TfwDataSheetNode *node = Node(spec.key);
+        const TfwDataSheetNode *node = Node(spec->key);
         const QVariant value = node->GetValue();
         QString text;
-        switch (spec.value) {
-        case TGN901BValue::Text:
-        case TGN901BValue::TextOrDefault:
-        case TGN901BValue::Separator:
+        switch (spec->kind) {
+        case K::Text:
+        case K::TextOrDefault:
+        case K::Character:
             text = value.toString();
             break;
-        case TGN901BValue::List:
-        case TGN901BValue::Integer:
+        case K::List:
+        case K::Integer:
             text = QString::number(node->AsInteger());
             break;
-        case TGN901BValue::Decimal:
+        case K::Decimal:
             text = DecimalParameterText(value.toDouble());
             break;
-        case TGN901BValue::Amount:
-        case TGN901BValue::Percentage:
+        case K::Amount:
+        case K::Percentage:
             text = AmountParameterText(value.value<Currency>());
             break;
-        case TGN901BValue::Boolean:
+        case K::Boolean:
             text = BooleanParameterText(value.toBool());
             break;
-        case TGN901BValue::Date:
+        case K::Date:
             text = DateParameterText(value.toDate());
             break;
-        case TGN901BValue::Password:
+        case K::Password:
             text = m_scrambledPassword;
             break;
         }
-        list.SetValue(spec.key, text);
+        list.SetValue(spec->key, text);
     }
 }
 

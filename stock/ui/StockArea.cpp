@@ -1,5 +1,6 @@
 #include "stock/ui/StockArea.h"
 
+#include "stock/StockParameters.h"
 #include "stock/StockViews.h"
 #include "stock/ui/StockWindows.h"
 
@@ -7,6 +8,7 @@ namespace talvo::stock {
 
 void RegisterArea()
 {
+    RegisterStockParameters();
     RegisterStockViewRegenerations();
     RegisterStockWindows();
 }

@@ -2,6 +2,7 @@
 // program's decimal comma, the loader's defaults and derived values, the
 // page-format constants and publishers, one-parameter access and the
 // accessor's refusal to overwrite another user's change.
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -12,7 +13,10 @@
 #include "framework/util/fwReportConstants.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/dataset/core/DatabaseError.h"
+#include "masterdata/ProductParameters.h"
+#include "shell/core/CompanyParameterDeclarations.h"
 #include "shell/core/CompanyParameters.h"
+#include "stock/StockParameters.h"
 #include "shell/core/PasswordScrambler.h"
 #include "shell/core/dmAudit.h"
 #include "framework/data/fwAudit.h"
@@ -221,6 +225,36 @@ protected:
         return kvRegistroEmpresaActiva();
     }
 };
+
+// Each key is declared once, the areas' keys where the window shows them
+// (stock's among the product keys it follows), and declaring an area again
+// replaces its list in place.
+TEST(CompanyParameterDeclarations, AreasTakeTheirPlaceOnce)
+{
+    auto productGroupKeys = [] {
+        QStringList keys;
+        for (const TCompanyParameterDeclaration &d : CompanyParameterDeclarations()) {
+            if (d.group.startsWith(QStringLiteral("Almacén / Productos")))
+                keys << d.key;
+        }
+        return keys.mid(0, 7);
+    };
+    const QStringList expected {QStringLiteral("PeriodoProtegido"), QStringLiteral("AlmacenCentral"),
+        QStringLiteral("CarpetaImagenesProductos"), QStringLiteral("AvisaStockNegativo"),
+        QStringLiteral("PermiteSalidaStockNegativo"), QStringLiteral("TPVCharLectorOptico"),
+        QStringLiteral("NumeroEANFabricante")};
+    EXPECT_EQ(productGroupKeys(), expected);
+    stock::RegisterStockParameters();
+    masterdata::RegisterProductParameters();
+    EXPECT_EQ(productGroupKeys(), expected);
+
+    QSet<QString> seen;
+    for (const TCompanyParameterDeclaration &d : CompanyParameterDeclarations()) {
+        EXPECT_FALSE(seen.contains(d.key.toLower())) << d.key.toStdString();
+        seen.insert(d.key.toLower());
+    }
+    EXPECT_NE(FindCompanyParameter(QStringLiteral("avisastocknegativo")), nullptr);
+}
 
 TEST_F(CompanyParametersTest, AnEmptyTextLoadsEveryDefault)
 {

@@ -1,0 +1,179 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/Currency.h"
+#include "shell/core/CompanyParameters.h"
+
+// Company parameters declared by the area that owns them. One declaration
+// gives a parameter's key, kind and default, its place and caption in the
+// company window, the line a new company starts with and, for the keys the
+// session keeps, the member of the company record it is loaded into. The
+// loader, the company window and a new company's text are all derived from
+// the declarations; TCompanyParameter<T> reads one of them typed.
+namespace talvo {
+
+struct TMenuSwitches;
+
+// How a value is written and read (the forms of CompanyParameters.h).
+enum class TCompanyParameterKind : quint8 {
+    Text, // as typed
+    TextOrDefault, // blank after trimming reads as the default
+    List, // the index of the chosen item
+    Integer, // also a series number
+    Decimal,
+    Amount,
+    Percentage,
+    Boolean,
+    Date,
+    Character, // its first character; blank reads as the default
+    Password, // the scrambled certificate password, never shown
+};
+
+// What a derived default sees: the whole text and the company it belongs to.
+struct TCompanyParameterSource {
+    const TCompanyParameterList &list;
+    int company = 0;
+};
+
+struct TCompanyParameterDeclaration;
+// Copies a value into the session's company record (see LoadInto).
+using TCompanyRecordField = std::function<void(
+    TkvRegistroEmpresa &record, const TCompanyParameterDeclaration &declaration, const QString &text)>;
+
+struct TCompanyParameterDeclaration {
+    QString key;
+    TCompanyParameterKind kind = TCompanyParameterKind::Text;
+    // Taken when the key is missing or unreadable: a bool, a number or a text.
+    QVariant defaultValue {};
+
+    // The company window. Without a group the window does not show the key.
+    QString group {}; // group captions from the top, separated by ">"
+    QString caption {};
+    QStringList items {}; // a list's choices, or the suggestions of a text
+    QString lookup {}; // lookup class, offered once its area registered it
+    bool button = false; // a text with a button
+    bool column = false; // a column of the company row shown among the parameters
+    QVariant shownDefault {}; // what the window shows for a missing key, when not the default
+    bool (*shownWith)(const TMenuSwitches &switches) = nullptr; // null: always shown
+    // Placed right after this key (of an area registered before); empty: where its area's list puts it.
+    QString after {};
+
+    // A new company: the value its text starts with (none when empty), and
+    // the place of that line among the starting lines (0: after the numbered ones).
+    QString startingValue {};
+    int startingLine = 0;
+
+    // The session: a default that depends on the company or on other keys,
+    // applied to the stored text before it is read; and the record member
+    // the loader fills (none: the key is read on demand).
+    QString (*derive)(const QString &text, const TCompanyParameterSource &source) = nullptr;
+    TCompanyRecordField field {};
+};
+
+// Adds an area's declarations after those registered before; registering
+// the same area again replaces its list. The general parameters of the
+// program are always there, first. User-interface thread only.
+void RegisterCompanyParameters(const QString &area, std::vector<TCompanyParameterDeclaration> declarations);
+// Every declaration in the window's order.
+const std::vector<TCompanyParameterDeclaration> &CompanyParameterDeclarations();
+// The declaration of a key (any case); null when none declares it.
+const TCompanyParameterDeclaration *FindCompanyParameter(const QString &key);
+// The stored text of a declared key with its derived default applied.
+QString CompanyParameterText(const TCompanyParameterDeclaration &declaration, const TCompanyParameterSource &source);
+// The text a new company starts with: the starting values, one line each.
+QString StartingCompanyParameters();
+// The program's general parameters (company data, sales, purchases, ledger,
+// portfolio, taxes, system), which no area owns yet.
+std::vector<TCompanyParameterDeclaration> GeneralCompanyParameters();
+// Whether the warehouse-system switch of the installation is on (SetMecaluxIntegrationReader).
+bool MecaluxIntegrationOn();
+
+// A value read as a record member of type T, with the declaration's default.
+template<typename T> T CompanyParameterAs(const TCompanyParameterDeclaration &declaration, const QString &text)
+{
+    using K = TCompanyParameterKind;
+    const QVariant &def = declaration.defaultValue;
+    if constexpr (std::is_same_v<T, bool>) {
+        return ParameterBoolean(text, def.toBool());
+    } else if constexpr (std::is_same_v<T, QString>) {
+        return declaration.kind == K::TextOrDefault ? ParameterTextOr(text, def.toString()) : text;
+    } else if constexpr (std::is_same_v<T, QChar>) {
+        const QChar first = text.isEmpty() ? QChar() : text.at(0);
+        const QString fallback = def.toString();
+        return first.isNull() || first.isSpace() ? (fallback.isEmpty() ? QChar() : fallback.at(0)) : first;
+    } else if constexpr (std::is_same_v<T, Currency>) {
+        if (declaration.kind == K::Percentage)
+            return ParameterPercentage(text, Currency::fromInt(def.toInt()));
+        return ParameterAmount(text);
+    } else if constexpr (std::is_same_v<T, double>) {
+        return ParameterDecimal(text);
+    } else if constexpr (std::is_same_v<T, QDate>) {
+        return ParameterDate(text);
+    } else {
+        static_assert(std::is_integral_v<T>, "no reader for this type");
+        const int minimum = int(std::max<qint64>(INT_MIN, qint64(std::numeric_limits<T>::min())));
+        const int maximum = int(std::min<qint64>(INT_MAX, qint64(std::numeric_limits<T>::max())));
+        return T(ParameterInteger(text, def.toInt(), minimum, maximum));
+    }
+}
+
+// The loader's copy of a parameter into the record member.
+template<typename T> TCompanyRecordField LoadInto(T TkvRegistroEmpresa::*member)
+{
+    return [member](TkvRegistroEmpresa &record, const TCompanyParameterDeclaration &declaration, const QString &text) {
+        record.*member = CompanyParameterAs<T>(declaration, text);
+    };
+}
+// The same into one element of an array member.
+template<typename T, std::size_t N>
+TCompanyRecordField LoadInto(std::array<T, N> TkvRegistroEmpresa::*member, std::size_t index)
+{
+    return [member, index](TkvRegistroEmpresa &record, const TCompanyParameterDeclaration &declaration,
+               const QString &text) { (record.*member)[index] = CompanyParameterAs<T>(declaration, text); };
+}
+
+// The typed reader of a declared parameter:
+//     const TCompanyParameter<int> DiasCirculante {QStringLiteral("DiasCirculante")};
+//     int days = DiasCirculante();                     // the open company
+//     int other = DiasCirculante.Of(list, company);     // any company's text
+template<typename T> class TCompanyParameter final {
+public:
+    explicit TCompanyParameter(QString key)
+        : m_key(std::move(key))
+    {
+    }
+    const QString &Key() const { return m_key; }
+
+    // The value of the open company, as loaded (empty record: the default).
+    T operator()() const
+    {
+        const TkvRegistroEmpresa &record = kvRegistroEmpresaActiva();
+        return Of(record.Parameters, record.ParametersCompany);
+    }
+    // The value in a company's parameters text.
+    T Of(const TCompanyParameterList &list, int company) const
+    {
+        const TCompanyParameterDeclaration *declaration = FindCompanyParameter(m_key);
+        // An undeclared key reads its raw text with the type's empty default.
+        const TCompanyParameterDeclaration undeclared {.key = m_key};
+        const TCompanyParameterDeclaration &d = declaration ? *declaration : undeclared;
+        return CompanyParameterAs<T>(d, CompanyParameterText(d, {list, company}));
+    }
+
+private:
+    QString m_key;
+};
+
+} // namespace talvo
