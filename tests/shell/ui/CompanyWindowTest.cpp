@@ -15,6 +15,7 @@
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwGridEditor.h"
 #include "shell/core/CompanyCreation.h"
+#include "shell/core/CompanyParameterDeclarations.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/PasswordScrambler.h"
 #include "shell/core/ProgramStart.h"
@@ -306,6 +307,76 @@ TEST_F(CompanyWindowTest, CancelOnTheFirstCompanyIsRefusedThenItIsCreated)
     EXPECT_EQ(fromSaved.SerieFmtDoc[1], QStringLiteral("Estandard"));
     EXPECT_EQ(fromSaved.CopiasFacturasVentas, 1);
     ClearCompanySettings();
+}
+
+// A parameter of an area the program does not have: its one declaration
+// puts it in a new company's text, in the window (where it is shown, read and
+// written by its kind) and in the session, read by its accessor.
+TEST_F(CompanyWindowTest, OneDeclarationReachesNewCompanyWindowAndSession)
+{
+    RegisterCompanyParameters(QStringLiteral("prueba"),
+        {{.key = "PruebaDiasAviso",
+            .kind = TCompanyParameterKind::Integer,
+            .defaultValue = 7,
+            .group = "Ventas>Avisos de Prueba",
+            .caption = "Días de Aviso",
+            .startingValue = "15"}});
+    struct Undeclare {
+        ~Undeclare() { RegisterCompanyParameters(QStringLiteral("prueba"), {}); }
+    } undeclare;
+    const TCompanyParameter<int> diasAviso {QStringLiteral("PruebaDiasAviso")};
+
+    EXPECT_TRUE(DefaultCompanyParameters().endsWith(QStringLiteral("PruebaDiasAviso=15\r\n")));
+
+    addCompany(1, QStringLiteral("Otra=1\r\n"));
+    TfwScriptedMessages messages;
+    TGN901B create;
+    script(create, [](TGN901B &w) {
+        TfwDataSheetNode *node = w.Node(QStringLiteral("PruebaDiasAviso"));
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->GetCaption(), QStringLiteral("Días de Aviso"));
+        ASSERT_NE(node->Parent(), nullptr);
+        EXPECT_EQ(node->Parent()->GetCaption(), QStringLiteral("Avisos de Prueba"));
+        ASSERT_NE(node->Parent()->Parent(), nullptr);
+        EXPECT_EQ(node->Parent()->Parent()->GetCaption(), QStringLiteral("Ventas"));
+        EXPECT_EQ(node->ValueType(), ntInteger);
+        EXPECT_EQ(node->AsInteger(), 15);
+        w.Node(QStringLiteral("ID"))->SetValue(2);
+        w.Node(QStringLiteral("Nombre"))->SetText(QStringLiteral("DOS"));
+        node->SetValue(20);
+        pressOk(w);
+    });
+    ASSERT_TRUE(create.CreateCompany(false));
+    EXPECT_EQ(TCompanyParameterList(stored(2)).Value(QStringLiteral("PruebaDiasAviso")), QStringLiteral("20"));
+
+    // A company without the key shows the default and writes it.
+    TGN901B edit;
+    edit.Company = 1;
+    int shown = -1;
+    script(edit, [&shown](TGN901B &w) {
+        shown = w.Node(QStringLiteral("PruebaDiasAviso"))->AsInteger();
+        pressOk(w);
+    });
+    ASSERT_TRUE(edit.EditCompany());
+    EXPECT_EQ(shown, 7);
+    EXPECT_EQ(TCompanyParameterList(stored(1)).Value(QStringLiteral("PruebaDiasAviso")), QStringLiteral("7"));
+
+    // The session: the open company's value, the default for an unreadable one.
+    const struct {
+        const char *parameters;
+        int expected;
+    } cases[] = {{"PruebaDiasAviso=20\r\n", 20}, {"pruebadiasaviso= 3 \r\n", 3}, {"PruebaDiasAviso=x\r\n", 7}, {"", 7}};
+    CurrentCompany = 2;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.parameters);
+        s_db->exec(
+            QStringLiteral("UPDATE Empresa SET Parametros = '%1' WHERE ID = 2").arg(QLatin1String(c.parameters)));
+        ReloadCompanySettings(m_conn.get());
+        EXPECT_EQ(diasAviso(), c.expected);
+        EXPECT_EQ(diasAviso.Of(TCompanyParameterList(QString::fromLatin1(c.parameters)), 2), c.expected);
+    }
+    ClearCompanySettings();
+    EXPECT_EQ(diasAviso(), 7);
 }
 
 TEST_F(CompanyWindowTest, CancelOfALaterCreationCloses)
