@@ -5,7 +5,7 @@
 #include "masterdata/CompanyBaseRows.h"
 #include "masterdata/ProductCompanionServices.h"
 #include "masterdata/ProductECommerce.h"
-#include "masterdata/ProductParameters.h"
+#include "masterdata/MasterDataParameters.h"
 #include "masterdata/ReferenceFiles.h"
 #include "masterdata/dmVariantes.h"
 #include "masterdata/qmProductos.h"
@@ -21,7 +21,7 @@ void RegisterArea()
     // The start-up files of countries, postal codes and BIC; a new company's
     // base rows and withholding types.
     RegisterReferenceTableLoaders();
-    RegisterProductParameters();
+    RegisterMasterDataParameters();
     RegisterMasterDataCompanyData();
     RegisterMasterDataLookups();
     RegisterGeneralTableWindows();

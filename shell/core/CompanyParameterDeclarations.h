@@ -165,11 +165,10 @@ public:
     // The value in a company's parameters text.
     T Of(const TCompanyParameterList &list, int company) const
     {
-        const TCompanyParameterDeclaration *declaration = FindCompanyParameter(m_key);
+        if (const TCompanyParameterDeclaration *declaration = FindCompanyParameter(m_key))
+            return CompanyParameterAs<T>(*declaration, CompanyParameterText(*declaration, {list, company}));
         // An undeclared key reads its raw text with the type's empty default.
-        const TCompanyParameterDeclaration undeclared {.key = m_key};
-        const TCompanyParameterDeclaration &d = declaration ? *declaration : undeclared;
-        return CompanyParameterAs<T>(d, CompanyParameterText(d, {list, company}));
+        return CompanyParameterAs<T>(TCompanyParameterDeclaration {.key = m_key}, list.Value(m_key));
     }
 
 private:

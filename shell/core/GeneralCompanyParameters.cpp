@@ -19,21 +19,6 @@ QStringList seriesItems()
     return items;
 }
 
-// The free fields of customers and suppliers share their captions.
-void addFreeFieldTitles(
-    std::vector<D> &list, const QString &group, const QString &prefix, const std::array<QString R::*, 7> &members)
-{
-    static const char *const captions[][2] = {{"Titulo Clave 1", "LibreClave1Titulo"},
-        {"Titulo Clave 2", "LibreClave2Titulo"}, {"Titulo Texto 1", "LibreTexto1Titulo"},
-        {"Titulo Texto 2", "LibreTexto2Titulo"}, {"Titulo Fecha", "LibreFecha1Titulo"},
-        {"Titulo Numero Entero", "LibreEntero1Titulo"}, {"Titulo Numero Decimal", "LibreNumerico1Titulo"}};
-    for (std::size_t i = 0; i < members.size(); ++i)
-        list.push_back({.key = prefix + QLatin1String(captions[i][1]),
-            .group = group,
-            .caption = QString::fromUtf8(captions[i][0]),
-            .field = LoadInto(members[i])});
-}
-
 } // namespace
 
 std::vector<TCompanyParameterDeclaration> GeneralCompanyParameters()
@@ -116,9 +101,6 @@ std::vector<TCompanyParameterDeclaration> GeneralCompanyParameters()
                 .startingLine = 27,
                 .field = LoadInto(&R::CopiasPedidosCompras)},
         });
-    addFreeFieldTitles(p, compras + QStringLiteral(">Campos Libres"), QStringLiteral("Prov"),
-        {&R::ProvLibreClave1Titulo, &R::ProvLibreClave2Titulo, &R::ProvLibreTexto1Titulo, &R::ProvLibreTexto2Titulo,
-            &R::ProvLibreFecha1Titulo, &R::ProvLibreEntero1Titulo, &R::ProvLibreNumerico1Titulo});
 
     const QString ventas = QStringLiteral("Ventas");
     const QString pedidosVentas = ventas + QStringLiteral(">Pedidos");
@@ -316,9 +298,6 @@ std::vector<TCompanyParameterDeclaration> GeneralCompanyParameters()
                 .startingLine = 26,
                 .field = LoadInto(&R::CopiasFacturasVentas)},
         });
-    addFreeFieldTitles(p, ventas + QStringLiteral(">Campos Libres"), QStringLiteral("Clie"),
-        {&R::ClieLibreClave1Titulo, &R::ClieLibreClave2Titulo, &R::ClieLibreTexto1Titulo, &R::ClieLibreTexto2Titulo,
-            &R::ClieLibreFecha1Titulo, &R::ClieLibreEntero1Titulo, &R::ClieLibreNumerico1Titulo});
     p.push_back({.key = "SerieTPV",
         .kind = K::List,
         .defaultValue = 0,

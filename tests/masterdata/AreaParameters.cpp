@@ -1,10 +1,10 @@
-// The product parameters declared before the tests, as at start.
-#include "masterdata/ProductParameters.h"
+// The master-data parameters declared before the tests, as at start.
+#include "masterdata/MasterDataParameters.h"
 #include "tests/support/ParametersEnvironment.h"
 
 namespace {
 
 const auto *const parameters = ::testing::AddGlobalTestEnvironment(
-    new talvo::test::ParametersEnvironment([] { talvo::masterdata::RegisterProductParameters(); }));
+    new talvo::test::ParametersEnvironment([] { talvo::masterdata::RegisterMasterDataParameters(); }));
 
 } // namespace

@@ -13,7 +13,7 @@
 #include "framework/util/fwReportConstants.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/dataset/core/DatabaseError.h"
-#include "masterdata/ProductParameters.h"
+#include "masterdata/MasterDataParameters.h"
 #include "shell/core/CompanyParameterDeclarations.h"
 #include "shell/core/CompanyParameters.h"
 #include "stock/StockParameters.h"
@@ -227,7 +227,7 @@ protected:
 };
 
 // Each key is declared once, the areas' keys where the window shows them
-// (stock's among the product keys it follows), and declaring an area again
+// (among the keys of other areas they follow), and declaring an area again
 // replaces its list in place.
 TEST(CompanyParameterDeclarations, AreasTakeTheirPlaceOnce)
 {
@@ -245,8 +245,16 @@ TEST(CompanyParameterDeclarations, AreasTakeTheirPlaceOnce)
         QStringLiteral("NumeroEANFabricante")};
     EXPECT_EQ(productGroupKeys(), expected);
     stock::RegisterStockParameters();
-    masterdata::RegisterProductParameters();
+    masterdata::RegisterMasterDataParameters();
     EXPECT_EQ(productGroupKeys(), expected);
+
+    // The customers' free-field captions sit between the sales copies and the point of sale.
+    QStringList all;
+    for (const TCompanyParameterDeclaration &d : CompanyParameterDeclarations())
+        all << d.key;
+    EXPECT_EQ(
+        all.indexOf(QStringLiteral("ClieLibreClave1Titulo")), all.indexOf(QStringLiteral("CopiasFacturasVentas")) + 1);
+    EXPECT_EQ(all.indexOf(QStringLiteral("SerieTPV")), all.indexOf(QStringLiteral("ClieLibreNumerico1Titulo")) + 1);
 
     QSet<QString> seen;
     for (const TCompanyParameterDeclaration &d : CompanyParameterDeclarations()) {

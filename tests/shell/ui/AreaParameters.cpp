@@ -1,12 +1,12 @@
-// The product and stock parameters declared before the tests, as at start.
-#include "masterdata/ProductParameters.h"
+// The master-data and stock parameters declared before the tests, as at start.
+#include "masterdata/MasterDataParameters.h"
 #include "stock/StockParameters.h"
 #include "tests/support/ParametersEnvironment.h"
 
 namespace {
 
 const auto *const parameters = ::testing::AddGlobalTestEnvironment(new talvo::test::ParametersEnvironment([] {
-    talvo::masterdata::RegisterProductParameters();
+    talvo::masterdata::RegisterMasterDataParameters();
     talvo::stock::RegisterStockParameters();
 }));
 

@@ -1,4 +1,4 @@
-#include "masterdata/ProductParameters.h"
+#include "masterdata/MasterDataParameters.h"
 
 #include "shell/core/CompanyParameterDeclarations.h"
 
@@ -23,9 +23,30 @@ using TitleRule = QString (*)(const QString &, const TCompanyParameterSource &);
 constexpr TitleRule attributeTitles[]
     = {nullptr, &attributeTitle<1>, &attributeTitle<2>, &attributeTitle<3>, &attributeTitle<4>};
 
+// The free fields of customers and suppliers share their captions; their
+// group follows `after` among the general keys of sales or purchases.
+void addFreeFieldTitles(std::vector<D> &list, const QString &group, const QString &prefix, const QString &after,
+    const std::array<QString R::*, 7> &members)
+{
+    static const char *const captions[][2] = {{"Titulo Clave 1", "LibreClave1Titulo"},
+        {"Titulo Clave 2", "LibreClave2Titulo"}, {"Titulo Texto 1", "LibreTexto1Titulo"},
+        {"Titulo Texto 2", "LibreTexto2Titulo"}, {"Titulo Fecha", "LibreFecha1Titulo"},
+        {"Titulo Numero Entero", "LibreEntero1Titulo"}, {"Titulo Numero Decimal", "LibreNumerico1Titulo"}};
+    QString previous = after;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const QString key = prefix + QLatin1String(captions[i][1]);
+        list.push_back({.key = key,
+            .group = group,
+            .caption = QString::fromUtf8(captions[i][0]),
+            .after = previous,
+            .field = LoadInto(members[i])});
+        previous = key;
+    }
+}
+
 } // namespace
 
-void RegisterProductParameters()
+void RegisterMasterDataParameters()
 {
     const QString almacen = QStringLiteral("Almacén / Productos");
     const QString ean = almacen + QStringLiteral(">Código de Barras (EAN)");
@@ -143,6 +164,14 @@ void RegisterProductParameters()
             {.key = "ProLibreFecha2Titulo", .field = LoadInto(&R::ProLibreFecha2Titulo)},
             {.key = "ProLibreEntero2Titulo", .field = LoadInto(&R::ProLibreEntero2Titulo)},
         });
+    addFreeFieldTitles(p, QStringLiteral("Compras>Campos Libres"), QStringLiteral("Prov"),
+        QStringLiteral("CopiasPedidosCompras"),
+        {&R::ProvLibreClave1Titulo, &R::ProvLibreClave2Titulo, &R::ProvLibreTexto1Titulo, &R::ProvLibreTexto2Titulo,
+            &R::ProvLibreFecha1Titulo, &R::ProvLibreEntero1Titulo, &R::ProvLibreNumerico1Titulo});
+    addFreeFieldTitles(p, QStringLiteral("Ventas>Campos Libres"), QStringLiteral("Clie"),
+        QStringLiteral("CopiasFacturasVentas"),
+        {&R::ClieLibreClave1Titulo, &R::ClieLibreClave2Titulo, &R::ClieLibreTexto1Titulo, &R::ClieLibreTexto2Titulo,
+            &R::ClieLibreFecha1Titulo, &R::ClieLibreEntero1Titulo, &R::ClieLibreNumerico1Titulo});
     RegisterCompanyParameters(QStringLiteral("masterdata"), std::move(p));
 }
 
