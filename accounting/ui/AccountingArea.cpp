@@ -1,0 +1,9 @@
+#include "accounting/ui/AccountingArea.h"
+
+namespace talvo::accounting {
+
+void RegisterArea()
+{
+}
+
+} // namespace talvo::accounting
