@@ -305,7 +305,7 @@ void TdcClientes::DefineFields()
     Codigo = AddIntegerField(QStringLiteral("Codigo"));
     Codigo->setDisplayLabel(QStringLiteral("Código Cliente"));
     Codigo->setRequired(true);
-    Codigo->setDisplayWidth(CustomerSupplierCodeWidth() + 1);
+    Codigo->setDisplayWidth(SubaccountCodeDigits() + 1);
     Codigo->GetAnnex()->EditModule = QStringLiteral("TkvVE010");
     Nombre = customerText(AddStringField(QStringLiteral("Nombre")), QStringLiteral("Nombre Comercial"), 35);
     Nombre->setRequired(true);
@@ -763,7 +763,7 @@ void TdcClientesDirEnvio::DefineFields()
     Cliente = AddIntegerField(QStringLiteral("Cliente"));
     Cliente->setDisplayLabel(QStringLiteral("Cliente"));
     Cliente->setRequired(true);
-    Cliente->setDisplayWidth(CustomerSupplierCodeWidth() + 1);
+    Cliente->setDisplayWidth(SubaccountCodeDigits() + 1);
     Codigo = customerText(AddStringField(QStringLiteral("Codigo")), QStringLiteral("Código"));
     Codigo->setRequired(true);
     customerCode(Codigo, false);

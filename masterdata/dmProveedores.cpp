@@ -141,7 +141,7 @@ void TdcProveedores::DefineFields()
     Codigo = AddIntegerField(QStringLiteral("Codigo"));
     Codigo->setDisplayLabel(QStringLiteral("Código Proveedor"));
     Codigo->setRequired(true);
-    Codigo->setDisplayWidth(CustomerSupplierCodeWidth() + 1);
+    Codigo->setDisplayWidth(SubaccountCodeDigits() + 1);
     Codigo->GetAnnex()->EditModule = QStringLiteral("TkvPV010");
     Nombre = supplierText(this, AddStringField(QStringLiteral("Nombre")), QStringLiteral("Nombre Proveedor"), 35);
     Nombre->setRequired(true);
@@ -358,7 +358,7 @@ void TdcProveedores::AssignAccountFromCode()
         CuentaContable->setAsString(code);
         return;
     }
-    const QString group = FirstSupplierAccountGroup();
+    const QString group = FirstSupplierGroup();
     if (!group.isEmpty())
         CuentaContable->setAsString(ExpandAccountCode(group + u'.' + code));
 }
