@@ -206,6 +206,13 @@ void TdcLDGAsientosLin::DefineFields()
     Signo = text(*this, "Signo", QStringLiteral("Signo"));
     Signo->setRequired(true);
     Signo->GetAnnex()->UpperCase = true;
+    // Only a debit or a credit may be typed.
+    Signo->OnSetText = [](dataset::Field &field, const QString &text) {
+        const QString sign = text.trimmed().toUpper();
+        if (!sign.isEmpty() && sign != QLatin1String("D") && sign != QLatin1String("H"))
+            RaiseFieldError(&field, QStringLiteral("Signo Incorrecto"));
+        field.setAsString(sign);
+    };
     Importe = amount(*this, "Importe", QStringLiteral("Importe"));
     Importe->setRequired(true);
     Importe->setVisible(false);

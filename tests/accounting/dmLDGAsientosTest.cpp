@@ -124,6 +124,14 @@ TEST_F(JournalTest, LineSignAndAccountError)
         }
         EXPECT_EQ(storedLine(1, line), QString::fromLatin1(c.stored)) << line;
     }
+    // Typed, only a debit or a credit is taken.
+    lines->OpenAndAppend();
+    lines->Signo->setText(QStringLiteral("h"));
+    EXPECT_EQ(lines->Signo->AsString(), QStringLiteral("H"));
+    EXPECT_EQ(test::RaisedText([&] { lines->Signo->setText(QStringLiteral("x")); }),
+        QStringLiteral("Signo: Signo Incorrecto"));
+    EXPECT_EQ(lines->Signo->AsString(), QStringLiteral("H"));
+    lines->Cancel();
 }
 
 // Debe and Haber always follow Signo and Importe, whoever writes the line;
