@@ -381,11 +381,7 @@ void TdcClientes::DefineFields()
     customerCode(FormaPago);
     customerLookup(FormaPago, "TluFormasPago");
     RegimenIVA = AddSmallintField(QStringLiteral("RegimenIVA"));
-    customerEnum(RegimenIVA, QStringLiteral("Régimen IVA"),
-        {QStringLiteral("Normal"), QStringLiteral("Con Recargo"), QStringLiteral("Exento"), QStringLiteral("Especial"),
-            QStringLiteral("Intracomunitario"), QStringLiteral("Exportación"), QStringLiteral("Inv. Sujeto Pasivo"),
-            QStringLiteral("Criterio de Caja"), QStringLiteral("Agencias de Viaje")},
-        0, false);
+    customerEnum(RegimenIVA, QStringLiteral("Régimen IVA"), SalesVATRegimeTexts(), 0, false);
     DiaPago1 = AddSmallintField(QStringLiteral("DiaPago1"));
     DiaPago1->setDisplayLabel(QStringLiteral("Día Pago 1"));
     DiaPago2 = AddSmallintField(QStringLiteral("DiaPago2"));

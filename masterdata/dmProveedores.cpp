@@ -232,10 +232,7 @@ void TdcProveedores::DefineFields()
         {QStringLiteral("Albaran-Factura"), QStringLiteral("Diaria"), QStringLiteral("Semanal"),
             QStringLiteral("Quinzenal"), QStringLiteral("Mensual"), QStringLiteral("Trimestral")});
     RegimenIVA = AddSmallintField(QStringLiteral("RegimenIVA"));
-    supplierEnum(RegimenIVA, QStringLiteral("Régimen IVA"),
-        {QStringLiteral("Normal"), QStringLiteral("Con Recargo"), QStringLiteral("Exento"), QStringLiteral("Especial"),
-            QStringLiteral("Intracomunitario"), QStringLiteral("Importación"), QStringLiteral("Inv. Sujeto Pasivo"),
-            QStringLiteral("Criterio de Caja"), QStringLiteral("Agencias de Viaje")});
+    supplierEnum(RegimenIVA, QStringLiteral("Régimen IVA"), PurchaseVATRegimeTexts());
     TipoIRPF = supplierText(this, AddStringField(QStringLiteral("TipoIRPF")), QStringLiteral("Tipo IRPF"));
     supplierCode(TipoIRPF);
     supplierLookup(TipoIRPF, "TluTiposIRPF");
