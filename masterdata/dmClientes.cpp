@@ -305,7 +305,7 @@ void TdcClientes::DefineFields()
     Codigo = AddIntegerField(QStringLiteral("Codigo"));
     Codigo->setDisplayLabel(QStringLiteral("Código Cliente"));
     Codigo->setRequired(true);
-    Codigo->setDisplayWidth(CustomerSupplierCodeWidth() + 1);
+    Codigo->setDisplayWidth(SubaccountCodeDigits() + 1);
     Codigo->GetAnnex()->EditModule = QStringLiteral("TkvVE010");
     Nombre = customerText(AddStringField(QStringLiteral("Nombre")), QStringLiteral("Nombre Comercial"), 35);
     Nombre->setRequired(true);
@@ -381,11 +381,7 @@ void TdcClientes::DefineFields()
     customerCode(FormaPago);
     customerLookup(FormaPago, "TluFormasPago");
     RegimenIVA = AddSmallintField(QStringLiteral("RegimenIVA"));
-    customerEnum(RegimenIVA, QStringLiteral("Régimen IVA"),
-        {QStringLiteral("Normal"), QStringLiteral("Con Recargo"), QStringLiteral("Exento"), QStringLiteral("Especial"),
-            QStringLiteral("Intracomunitario"), QStringLiteral("Exportación"), QStringLiteral("Inv. Sujeto Pasivo"),
-            QStringLiteral("Criterio de Caja"), QStringLiteral("Agencias de Viaje")},
-        0, false);
+    customerEnum(RegimenIVA, QStringLiteral("Régimen IVA"), SalesVATRegimeTexts(), 0, false);
     DiaPago1 = AddSmallintField(QStringLiteral("DiaPago1"));
     DiaPago1->setDisplayLabel(QStringLiteral("Día Pago 1"));
     DiaPago2 = AddSmallintField(QStringLiteral("DiaPago2"));
@@ -763,7 +759,7 @@ void TdcClientesDirEnvio::DefineFields()
     Cliente = AddIntegerField(QStringLiteral("Cliente"));
     Cliente->setDisplayLabel(QStringLiteral("Cliente"));
     Cliente->setRequired(true);
-    Cliente->setDisplayWidth(CustomerSupplierCodeWidth() + 1);
+    Cliente->setDisplayWidth(SubaccountCodeDigits() + 1);
     Codigo = customerText(AddStringField(QStringLiteral("Codigo")), QStringLiteral("Código"));
     Codigo->setRequired(true);
     customerCode(Codigo, false);

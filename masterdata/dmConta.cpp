@@ -7,6 +7,7 @@
 #include "framework/data/fwTransaction.h"
 #include "framework/util/fwException.h"
 #include "framework/util/fwUtilsDates.h"
+#include "masterdata/CounterLock.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/sql/SqlSession.h"
 #include "shell/core/Routines.h"
@@ -35,13 +36,6 @@ struct CancelPendingCounterEdit {
         }
     }
 };
-
-// The wait for another session's counter row outlasted the statement or
-// lock time-out.
-bool counterWaitTimedOut(const sql::SqlError &e)
-{
-    return e.sqlState() == QLatin1String("57014") || e.sqlState() == QLatin1String("55P03");
-}
 
 EfwException counterBusyError(int code, int series)
 {
@@ -262,7 +256,7 @@ void TdcContadores::createMissingCounter(
         createCounter(code, series, date, defaultMask, company);
         creation.Commit();
     } catch (const sql::SqlError &e) {
-        if (counterWaitTimedOut(e))
+        if (CounterWaitTimedOut(e))
             throw counterBusyError(code, series);
         // Another session made the same counter meanwhile (its insert made
         // this one wait until it committed): numbering goes on from its row.
@@ -280,7 +274,7 @@ int TdcContadores::lockCounters(int company, int code, int series)
             {{QStringLiteral("EMPRESA"), company}, {QStringLiteral("CODIGO"), code},
                 {QStringLiteral("SERIE"), series}});
     } catch (const sql::SqlError &e) {
-        if (counterWaitTimedOut(e))
+        if (CounterWaitTimedOut(e))
             throw counterBusyError(code, series);
         throw;
     }

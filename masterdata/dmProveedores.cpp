@@ -141,7 +141,7 @@ void TdcProveedores::DefineFields()
     Codigo = AddIntegerField(QStringLiteral("Codigo"));
     Codigo->setDisplayLabel(QStringLiteral("Código Proveedor"));
     Codigo->setRequired(true);
-    Codigo->setDisplayWidth(CustomerSupplierCodeWidth() + 1);
+    Codigo->setDisplayWidth(SubaccountCodeDigits() + 1);
     Codigo->GetAnnex()->EditModule = QStringLiteral("TkvPV010");
     Nombre = supplierText(this, AddStringField(QStringLiteral("Nombre")), QStringLiteral("Nombre Proveedor"), 35);
     Nombre->setRequired(true);
@@ -232,10 +232,7 @@ void TdcProveedores::DefineFields()
         {QStringLiteral("Albaran-Factura"), QStringLiteral("Diaria"), QStringLiteral("Semanal"),
             QStringLiteral("Quinzenal"), QStringLiteral("Mensual"), QStringLiteral("Trimestral")});
     RegimenIVA = AddSmallintField(QStringLiteral("RegimenIVA"));
-    supplierEnum(RegimenIVA, QStringLiteral("Régimen IVA"),
-        {QStringLiteral("Normal"), QStringLiteral("Con Recargo"), QStringLiteral("Exento"), QStringLiteral("Especial"),
-            QStringLiteral("Intracomunitario"), QStringLiteral("Importación"), QStringLiteral("Inv. Sujeto Pasivo"),
-            QStringLiteral("Criterio de Caja"), QStringLiteral("Agencias de Viaje")});
+    supplierEnum(RegimenIVA, QStringLiteral("Régimen IVA"), PurchaseVATRegimeTexts());
     TipoIRPF = supplierText(this, AddStringField(QStringLiteral("TipoIRPF")), QStringLiteral("Tipo IRPF"));
     supplierCode(TipoIRPF);
     supplierLookup(TipoIRPF, "TluTiposIRPF");
@@ -358,7 +355,7 @@ void TdcProveedores::AssignAccountFromCode()
         CuentaContable->setAsString(code);
         return;
     }
-    const QString group = FirstSupplierAccountGroup();
+    const QString group = FirstSupplierGroup();
     if (!group.isEmpty())
         CuentaContable->setAsString(ExpandAccountCode(group + u'.' + code));
 }

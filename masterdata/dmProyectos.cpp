@@ -4,6 +4,7 @@
 #include "framework/data/fwLookUpList.h"
 #include "masterdata/CommercialFields.h"
 #include "masterdata/MasterNavigation.h"
+#include "shell/core/AccountCodes.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/dmUsuarios.h"
 
@@ -120,14 +121,6 @@ const QStringList &ProjectLinkTypeNames()
     return names;
 }
 
-const QStringList &VatRegimeNames()
-{
-    static const QStringList names {QStringLiteral("Normal"), QStringLiteral("Con Recargo"), QStringLiteral("Exento"),
-        QStringLiteral("Especial"), QStringLiteral("Intracomunitario"), QStringLiteral("Exportación"),
-        QStringLiteral("Inv. Sujeto Pasivo"), QStringLiteral("Criterio de Caja"), QStringLiteral("Agencias de Viaje")};
-    return names;
-}
-
 // ---- TdcProyectos
 
 void TdcProyectos::GetParams(TfwDCParams &params)
@@ -155,7 +148,7 @@ void TdcProyectos::DefineFields()
     dateTime(*this, "FechaInicio", QStringLiteral("Fecha Inicio"));
     dateTime(*this, "FechaFinal", QStringLiteral("Fecha Final"));
     text(*this, "PartidaContable", QStringLiteral("Partida Contable"));
-    enumeration(*this, "RegimenIVA", QStringLiteral("Régimen IVA"), VatRegimeNames());
+    enumeration(*this, "RegimenIVA", QStringLiteral("Régimen IVA"), SalesVATRegimeTexts());
     const struct {
         const char *name;
         const char *label;

@@ -12,7 +12,6 @@ namespace talvo {
 const QStringList &ProjectStateNames();
 const QStringList &ProjectInvoicingNames();
 const QStringList &ProjectLinkTypeNames();
-const QStringList &VatRegimeNames();
 
 class TdcProyectos : public TfwDataComponent {
     Q_OBJECT

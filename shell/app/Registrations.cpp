@@ -10,6 +10,7 @@
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwRichEdit.h"
 #include "framework/forms/ui/kvGN101.h"
+#include "accounting/ui/AccountingArea.h"
 #include "masterdata/ui/MasterDataArea.h"
 #include "reports/ui/ReportsArea.h"
 #include "stock/ui/StockArea.h"
@@ -31,6 +32,7 @@ constexpr void (*kAreas[])() = {
     talvo::reports::RegisterArea,
     talvo::masterdata::RegisterArea,
     talvo::stock::RegisterArea,
+    talvo::accounting::RegisterArea,
 };
 
 } // namespace

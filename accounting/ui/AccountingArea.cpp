@@ -1,0 +1,15 @@
+#include "accounting/ui/AccountingArea.h"
+
+#include "accounting/LedgerCompanyData.h"
+#include "accounting/ui/kvLDGJournalTables.h"
+
+namespace talvo::accounting {
+
+void RegisterArea()
+{
+    // A new company's first fiscal year.
+    RegisterLedgerCompanyData();
+    RegisterJournalWindows();
+}
+
+} // namespace talvo::accounting

@@ -1,0 +1,90 @@
+#include "tests/support/LedgerBuilders.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+#include "tests/support/TestDatabase.h"
+
+namespace talvo::test {
+
+namespace {
+
+void run(QSqlQuery &q)
+{
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString() << "\n" << q.lastQuery().toStdString();
+}
+
+} // namespace
+
+void writeFiscalYear(TestDatabase &db, const FxFiscalYear &year)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("DELETE FROM LDGEjercicios WHERE Empresa = ? AND Ejercicio = ?"));
+    q.addBindValue(year.company);
+    q.addBindValue(year.year);
+    run(q);
+    q.prepare(QStringLiteral("INSERT INTO LDGEjercicios (Empresa, Ejercicio, Estado, FechaApertura, FechaCierre, "
+                             "ContadorAsientos) VALUES (?, ?, ?, ?, ?, ?)"));
+    q.addBindValue(year.company);
+    q.addBindValue(year.year);
+    q.addBindValue(year.state);
+    q.addBindValue(year.opening.isValid() ? year.opening : QDate(year.year, 1, 1));
+    q.addBindValue(year.closing.isValid() ? year.closing : QDate(year.year, 12, 31));
+    q.addBindValue(year.entryCounter);
+    run(q);
+}
+
+QStringList smallChartCodes()
+{
+    return {QStringLiteral("4"), QStringLiteral("40"), QStringLiteral("400"), QStringLiteral("4000"),
+        QStringLiteral("40000001"), QStringLiteral("43"), QStringLiteral("430"), QStringLiteral("4300"),
+        QStringLiteral("43000001"), QStringLiteral("43000002"), QStringLiteral("5"), QStringLiteral("57"),
+        QStringLiteral("572"), QStringLiteral("5720"), QStringLiteral("57200001")};
+}
+
+void writeSmallChart(TestDatabase &db, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("DELETE FROM LDGCuentas WHERE Empresa = ?"));
+    q.addBindValue(company);
+    run(q);
+    for (const QString &code : smallChartCodes()) {
+        q.prepare(QStringLiteral("INSERT INTO LDGCuentas (Empresa, Cuenta, Titulo) VALUES (?, ?, ?)"));
+        q.addBindValue(company);
+        q.addBindValue(code);
+        q.addBindValue(QString(QStringLiteral("Cuenta ") + code));
+        run(q);
+    }
+}
+
+void writeJournalEntry(TestDatabase &db, const FxJournalEntry &entry)
+{
+    QSqlQuery q(db.connection());
+    for (const char *table : {"LDGAsientosLin", "LDGAsientosCab"}) {
+        q.prepare(QStringLiteral("DELETE FROM %1 WHERE Empresa = ? AND Ejercicio = ? AND Numero = ?")
+                      .arg(QLatin1String(table)));
+        q.addBindValue(entry.company);
+        q.addBindValue(entry.year);
+        q.addBindValue(entry.number);
+        run(q);
+    }
+    q.prepare(QStringLiteral("INSERT INTO LDGAsientosCab (Empresa, Ejercicio, Numero, Estado, Tipo, Fecha, Mes) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    for (const QVariant &v : {QVariant(entry.company), QVariant(entry.year), QVariant(entry.number),
+             QVariant(entry.state), QVariant(entry.type), QVariant(entry.date), QVariant(entry.month)})
+        q.addBindValue(v);
+    run(q);
+    int line = 0;
+    for (const FxEntryLine &l : entry.lines) {
+        q.prepare(QStringLiteral("INSERT INTO LDGAsientosLin (Empresa, Ejercicio, Numero, Linea, Cuenta, Signo, "
+                                 "Importe) VALUES (?, ?, ?, ?, ?, ?, CAST(? AS numeric(19,4)))"));
+        for (const QVariant &v : {QVariant(entry.company), QVariant(entry.year), QVariant(entry.number),
+                 QVariant(++line), QVariant(l.account), QVariant(l.sign), QVariant(l.amount)})
+            q.addBindValue(v);
+        run(q);
+    }
+}
+
+} // namespace talvo::test

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace talvo::test {
+
+class TestDatabase;
+
+// Builders of the ledger rows the accounting tests share.
+
+// One fiscal year of LDGEjercicios (1 January to 31 December unless given).
+struct FxFiscalYear {
+    int company = 1;
+    int year = 2024;
+    QDate opening {}; // null: 1 January of the year
+    QDate closing {}; // null: 31 December of the year
+    int state = 0; // Estado: 0 open, 1 closed
+    int entryCounter = 1; // ContadorAsientos
+};
+// Writes the year, replacing a row of the same company and year.
+void writeFiscalYear(TestDatabase &db, const FxFiscalYear &year);
+
+// The small chart of 8-digit sub-accounts in 5 levels: the groups 4, 43,
+// 430, 4300 with the customers 43000001 and 43000002, the supplier group
+// 40, 400, 4000 with 40000001, and the bank 5, 57, 572, 5720, 57200001.
+QStringList smallChartCodes();
+// Writes the small chart into `company`, titles "Cuenta <code>".
+void writeSmallChart(TestDatabase &db, int company = 1);
+
+// One line of a journal entry: the account, "D" or "H" and the amount as
+// text ("100.5", so that it reaches the database exactly).
+struct FxEntryLine {
+    QString account {};
+    QString sign {};
+    QString amount {};
+};
+// One journal entry of LDGAsientosCab and its lines (numbered from 1).
+struct FxJournalEntry {
+    int company = 1;
+    int year = 2024;
+    int number = 1;
+    QDate date = QDate(2024, 1, 15);
+    int state = 1; // Estado: 0 draft, 1 in the journal
+    int type = 1; // Tipo: 0 opening, 1 normal, 2 closing
+    int month = 1; // Mes
+    std::vector<FxEntryLine> lines {};
+};
+// Writes the entry, replacing the header and lines of the same key.
+void writeJournalEntry(TestDatabase &db, const FxJournalEntry &entry);
+
+} // namespace talvo::test
