@@ -68,7 +68,7 @@ protected:
     void SetUp() override
     {
         test::LedgerTest<VatBooksTest>::SetUp();
-        for (const char *table : {"LDGFacturasCab", "LDGFacturasIVA"})
+        for (const char *table : {"LDGFacturasCab", "LDGFacturasIVA", "LDGFacturasIVACaja", "LDGFacturasSIILog"})
             s_db->exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
         test::FxMasterCompany company;
         company.parameters = {QStringLiteral("LiquidacionIVAHastaFecha=31-03-2026")};
@@ -299,6 +299,41 @@ TEST_F(VatBooksTest, DeductiblePercentAndItsChecks)
     dc->CuotaRE->setAsCurrency(Currency::parse(QStringLiteral("5.2")));
     EXPECT_EQ(postError(dc), QString());
     EXPECT_EQ(dc->CuotaDeducible->AsCurrency(), Currency::parse(QStringLiteral("26.2")));
+}
+
+TEST_F(VatBooksTest, CashRowsAndSIILogAreStampedWithTheUser)
+{
+    CurrentUserId = 7;
+    auto *cash = create<TdcLDGFacturasIVACaja>();
+    cash->OpenAndAppend();
+    cash->Ejercicio->setAsInteger(2026);
+    cash->Libro->setAsInteger(1);
+    cash->Numero->setAsInteger(1);
+    cash->Lin->setAsInteger(1);
+    EXPECT_EQ(cash->Importe->AsCurrency(), Currency());
+    cash->Post();
+    const QDateTime created = cash->FechaCreado->AsDateTime();
+    EXPECT_TRUE(created.isValid());
+    EXPECT_EQ(cash->FechaModificado->AsDateTime(), created);
+    EXPECT_EQ(cash->Operador->AsInteger(), 7);
+    EXPECT_FALSE(cash->IsKnownToSII());
+    cash->Edit();
+    cash->SII_TS_Presentacion->setAsDateTime(created.addDays(1));
+    cash->Post();
+    EXPECT_EQ(cash->FechaCreado->AsDateTime(), created);
+    EXPECT_EQ(test::RaisedText([cash] { cash->CheckNotKnownToSII(); }),
+        QStringLiteral("COBRO / PAGO REGISTRADO AL SISTEMA SII \r\n\r\n"
+                       "No es posible Modificar/Borrar porque ya se ha registrado en el sistema SII"));
+
+    auto *log = create<TdcLDGFacturasSIILog>();
+    log->OpenAndAppend();
+    log->Ejercicio->setAsInteger(2026);
+    log->Libro->setAsInteger(1);
+    log->Numero->setAsInteger(1);
+    log->FechaEnvio->setAsDateTime(created);
+    log->Accion->setAsInteger(0);
+    log->Post();
+    EXPECT_EQ(value(QStringLiteral("SELECT Usuario FROM LDGFacturasSIILog")).toInt(), 7);
 }
 
 } // namespace
