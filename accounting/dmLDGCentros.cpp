@@ -148,9 +148,16 @@ TLDGCentrosBuscarTotalRepartoVariable::TLDGCentrosBuscarTotalRepartoVariable(QOb
     TfwConnection *conn = QueryConnection(this, connection);
     m_rows = new TfwQuery(this);
     m_rows->SetDBConnection(conn);
+    // Only rows onto active direct centres count: a row left on a dropped
+    // centre would otherwise stand in for an active one that has none.
     m_rows->SQL() << QStringLiteral("SELECT Count(*)") << QStringLiteral("FROM")
-                  << QStringLiteral("    LDGCentrosIndirectosReparto") << QStringLiteral("WHERE")
-                  << QStringLiteral("    Empresa = :PARAM_EMPRESA AND CentroIndirecto = :PARAM_CODIGO");
+                  << QStringLiteral("    LDGCentrosIndirectosReparto R")
+                  << QStringLiteral(
+                         "    INNER JOIN LDGCentros C ON C.Empresa = R.Empresa AND C.Codigo = R.CentroDirecto")
+                  << QStringLiteral("WHERE")
+                  << QStringLiteral(
+                         "    R.Empresa = :PARAM_EMPRESA AND R.CentroIndirecto = :PARAM_CODIGO AND C.Tipo = 0 "
+                         "AND C.Estatus = 0");
     m_rows->Prepare();
     m_directs = new TfwQuery(this);
     m_directs->SetDBConnection(conn);

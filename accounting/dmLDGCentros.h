@@ -89,8 +89,8 @@ private:
 };
 
 // The share of the active direct centres that an indirect centre has rows
-// for, as a percentage (100: one row each); 0 for an empty code or when the
-// company has no active direct centre.
+// for, as a percentage (100: one row each; rows onto dropped centres do not
+// count); 0 for an empty code or when the company has no active direct centre.
 class TLDGCentrosBuscarTotalRepartoVariable final : public QObject {
     Q_OBJECT
 public:

@@ -57,6 +57,11 @@ TEST_F(CostCentresTest, AllocationIsCompleteWithOneRowPerActiveDirectCentre)
     share(QStringLiteral("MAL"), QStringLiteral("D1"), 50);
     share(QStringLiteral("MAL"), QStringLiteral("D2"), 30);
     share(QStringLiteral("MAL"), QStringLiteral("D3"), 10);
+    // D3 has no row: the row onto the dropped D4 does not stand in for it.
+    centre(QStringLiteral("BAJA"), 1);
+    share(QStringLiteral("BAJA"), QStringLiteral("D1"), 50);
+    share(QStringLiteral("BAJA"), QStringLiteral("D2"), 30);
+    share(QStringLiteral("BAJA"), QStringLiteral("D4"), 20);
     centre(QStringLiteral("VAR"), 1, 0, QStringLiteral("6"));
     share(QStringLiteral("VAR"), QStringLiteral("D1"), 1);
     share(QStringLiteral("VAR"), QStringLiteral("D2"), 1);
@@ -69,6 +74,7 @@ TEST_F(CostCentresTest, AllocationIsCompleteWithOneRowPerActiveDirectCentre)
         {"FIJO", " Ok "},
         {"DOS", " ¡Incorrecto! "},
         {"MAL", " ¡Incorrecto! "},
+        {"BAJA", " ¡Incorrecto! "},
         {"VAR", " Ok "},
         {"D1", " - "},
     };
