@@ -230,8 +230,10 @@ void TdcLDGFacturasCab::DataNewRecord()
 
 void TdcLDGFacturasCab::DataBeforePost()
 {
-    Documento->setAsString(Documento->AsString().trimmed());
-    HastaDocumento->setAsString(HastaDocumento->AsString().trimmed());
+    for (TfwStringField *f : {Documento, HastaDocumento}) {
+        if (!f->IsNull())
+            f->setAsString(f->AsString().trimmed());
+    }
     if (FechaEmision->IsNull())
         FechaEmision->setValue(Fecha->Value());
     StampUpdate(Actualizado, ActualizadoPor, FechaCreado, CreadoPor);

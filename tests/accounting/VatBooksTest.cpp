@@ -160,12 +160,16 @@ TEST_F(VatBooksTest, DateOrderDependsOnTheBook)
         s_db->exec(QStringLiteral("DELETE FROM LDGFacturasCab"));
         TdcLDGFacturasCab *dc = invoices(c.issued);
         append(dc, 2026, 1, day, c.issuedOn);
+        dc->Documento->setAsString(QStringLiteral("  A-12 "));
         EXPECT_EQ(postError(dc), c.error) << c.issued << ' ' << c.issuedOn.toString().toStdString();
     }
-    // The last case had no issue date: it was stored as the record's date.
+    // The last case had no issue date: it was stored as the record's date; the
+    // document number is trimmed and an empty one stays empty.
     TdcLDGFacturasCab *dc = invoices(true);
     ASSERT_TRUE(dc->SelectByPK(QVariantList {2026, 1, 1}));
     EXPECT_EQ(dc->FechaEmision->AsDateTime().date(), day);
+    EXPECT_EQ(dc->Documento->AsString(), QStringLiteral("A-12"));
+    EXPECT_TRUE(dc->HastaDocumento->IsNull());
     EXPECT_EQ(dc->Libro->AsInteger(), 1);
 }
 
