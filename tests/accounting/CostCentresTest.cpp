@@ -189,5 +189,31 @@ TEST_F(CostCentresTest, AssetInstalmentBoundsAndState)
     }
 }
 
+TEST_F(CostCentresTest, LookupsListTheCompanysDirectCentresAndCategoriesInUse)
+{
+    centre(QStringLiteral("D2"), 0);
+    centre(QStringLiteral("D1"), 0, 1);
+    centre(QStringLiteral("I1"), 1);
+    s_db->exec(QStringLiteral("INSERT INTO LDGCentros (Empresa, Codigo, Tipo, Estatus) VALUES (2, 'D9', 0, 0);"
+                              "INSERT INTO LDGInmovilizado (Empresa, Codigo, Nombre, Categoria, FechaCompra, "
+                              "CuentaInmovilizado, CuentaAcumulado, CuentaDotacion) VALUES "
+                              "(1, 1, 'a', 'Vehículos', '2026-01-01', '1', '1', '1'),"
+                              "(1, 2, 'b', 'Equipos', '2026-01-01', '1', '1', '1'),"
+                              "(1, 3, 'c', 'Vehículos', '2026-01-01', '1', '1', '1'),"
+                              "(2, 1, 'd', 'Otros', '2026-01-01', '1', '1', '1')"));
+    TluLDGCentrosDirectos directs;
+    directs.PrepareList();
+    ASSERT_TRUE(directs.OpenList());
+    EXPECT_EQ(test::ColumnValues(directs.GetListDataSet(), QStringLiteral("Codigo")),
+        (QStringList {QStringLiteral("D1"), QStringLiteral("D2")}));
+    EXPECT_EQ(directs.EditModule(), QStringLiteral("TkvLDG581"));
+
+    TluLDGInmovilizadoCategorias categories;
+    categories.PrepareList();
+    ASSERT_TRUE(categories.OpenList());
+    EXPECT_EQ(test::ColumnValues(categories.GetListDataSet(), QStringLiteral("Categoria")),
+        (QStringList {QStringLiteral("Equipos"), QStringLiteral("Vehículos")}));
+}
+
 } // namespace
 } // namespace talvo
