@@ -68,6 +68,12 @@ QString MinimumValueMessage(const QString &fieldName, double minimum)
         + FormatFloat(QStringLiteral("#,##0.00"), minimum);
 }
 
+QString MaximumValueMessage(const QString &fieldName, double maximum)
+{
+    return QStringLiteral("El valor máximo permitido para el campo \"") + fieldName + QStringLiteral("\" es ")
+        + FormatFloat(QStringLiteral("#,##0.00"), maximum);
+}
+
 void SetFieldMaximum(dataset::Field *field, int maximum)
 {
     field->OnValidate = [maximum](dataset::Field &f) {

@@ -51,6 +51,8 @@ private:
 // "El valor mínimo permitido para el campo "<name>" es <number>", the number
 // written with two decimals.
 QString MinimumValueMessage(const QString &fieldName, double minimum);
+// "El valor máximo permitido para el campo "<name>" es <number>", the same way.
+QString MaximumValueMessage(const QString &fieldName, double maximum);
 
 // Refuses values of `field` outside 0..maximum when they are assigned, as a
 // field with a maximum value does (null passes).
