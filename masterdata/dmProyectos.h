@@ -40,7 +40,6 @@ protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
     void DataNewRecord() override;
-    void DataBeforePost() override;
 };
 
 class TdcProyectosVinculos : public TfwDataComponent {
@@ -105,7 +104,6 @@ protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
     void DataNewRecord() override;
-    void DataBeforePost() override;
 };
 
 // Unfinished projects; a filter value that is a list whose first element is
