@@ -45,14 +45,6 @@ inline TfwSmallintField *enumeration(
     return f;
 }
 
-inline TfwSmallintField *boolean(TfwDataComponent &dc, const char *name, const QString &label)
-{
-    TfwSmallintField *f = dc.AddSmallintField(QString::fromLatin1(name));
-    f->setDisplayLabel(label);
-    f->GetAnnex()->SetBoolean(true);
-    return f;
-}
-
 inline TfwDateTimeField *dateTime(TfwDataComponent &dc, const char *name, const QString &label)
 {
     TfwDateTimeField *f = dc.AddDateTimeField(QString::fromLatin1(name));
@@ -63,18 +55,6 @@ inline TfwDateTimeField *dateTime(TfwDataComponent &dc, const char *name, const 
 inline void readOnly(dataset::Field *f)
 {
     FieldAnnexOf(f)->EditRestriction = TfwEditRestriction::Never;
-}
-
-// A column typed on a new row only.
-inline void newRowOnly(dataset::Field *f)
-{
-    FieldAnnexOf(f)->EditRestriction = TfwEditRestriction::WhileInserting;
-}
-
-inline void stamp(TfwDateTimeField *when, TfwSmallintField *who)
-{
-    when->setValue(QDateTime::currentDateTime());
-    who->setAsInteger(Session().Values().CurrentUserId);
 }
 
 inline QDateTime todayAtMidnight()

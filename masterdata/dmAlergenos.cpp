@@ -2,11 +2,11 @@
 
 #include <QDateTime>
 
+#include "framework/data/fwFieldTable.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
-#include "masterdata/ProductFieldFlags.h"
 
 namespace talvo {
 
@@ -51,15 +51,16 @@ void TdcProductosAlergenos::GetParams(TfwDCParams &params)
 
 void TdcProductosAlergenos::DefineFields()
 {
-    using namespace productfields;
-    Producto = AddStringField(QStringLiteral("Producto"));
-    Producto->setDisplayLabel(QStringLiteral("Producto"));
-    ReadOnly(Producto);
-    Alergeno = AddStringField(QStringLiteral("Alergeno"));
-    Alergeno->setDisplayLabel(QStringLiteral("Alergeno"));
-    Alergeno->setRequired(true);
-    Code(Alergeno, true);
-    Lookup(Alergeno, "TluAlergenos");
+    AddFields({
+        {.field = &Producto, .name = "Producto", .label = "Producto", .edit = TfwEditRestriction::Never},
+        {.field = &Alergeno,
+            .name = "Alergeno",
+            .label = "Alergeno",
+            .required = true,
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluAlergenos"},
+    });
 }
 
 void TdcProductosClasificacionFitosanitarios::GetParams(TfwDCParams &params)
@@ -71,15 +72,16 @@ void TdcProductosClasificacionFitosanitarios::GetParams(TfwDCParams &params)
 
 void TdcProductosClasificacionFitosanitarios::DefineFields()
 {
-    using namespace productfields;
-    Producto = AddStringField(QStringLiteral("Producto"));
-    Producto->setDisplayLabel(QStringLiteral("Producto"));
-    ReadOnly(Producto);
-    ClasificacionFitosanitario = AddStringField(QStringLiteral("ClasificacionFitosanitario"));
-    ClasificacionFitosanitario->setDisplayLabel(QStringLiteral("Clasificación Fitosanitario"));
-    ClasificacionFitosanitario->setRequired(true);
-    Code(ClasificacionFitosanitario, true);
-    Lookup(ClasificacionFitosanitario, "TluClasificacionFitosanitarios");
+    AddFields({
+        {.field = &Producto, .name = "Producto", .label = "Producto", .edit = TfwEditRestriction::Never},
+        {.field = &ClasificacionFitosanitario,
+            .name = "ClasificacionFitosanitario",
+            .label = "Clasificación Fitosanitario",
+            .required = true,
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluClasificacionFitosanitarios"},
+    });
 }
 
 void TdcProductosFasesFabricacion::GetParams(TfwDCParams &params)
@@ -87,65 +89,58 @@ void TdcProductosFasesFabricacion::GetParams(TfwDCParams &params)
     Caption = QStringLiteral("Productos Fases Fabricación");
     params.TableName = QStringLiteral("ProductosFasesFabricacion");
     params.PrimaryKeyFields = QStringLiteral("Producto;Codigo");
+    params.Stamp = {.At = QStringLiteral("Actualizado"),
+        .By = QStringLiteral("ActualizadoPor"),
+        .CreatedAt = QStringLiteral("FechaCreado"),
+        .CreatedBy = QStringLiteral("CreadoPor")};
 }
 
 void TdcProductosFasesFabricacion::DefineFields()
 {
-    using namespace productfields;
-    const auto text = [this](const char *name, const QString &label) {
-        TfwStringField *f = AddStringField(QString::fromLatin1(name));
-        f->setDisplayLabel(label);
-        return f;
-    };
-    Producto = text("Producto", QStringLiteral("Producto"));
-    Producto->setRequired(true);
-    Codigo = text("Codigo", QStringLiteral("Código"));
-    Codigo->setRequired(true);
-    Orden = AddIntegerField(QStringLiteral("Orden"));
-    Orden->setDisplayLabel(QStringLiteral("Nº Orden"));
-    Orden->setRequired(true);
-    Nombre = text("Nombre", QStringLiteral("Nombre"));
-    Nombre->setRequired(true);
-    Nombre->setDisplayWidth(15);
-    TipoProductos = text("TipoProductos", QStringLiteral("Filtro Tipo Productos"));
-    TipoProductos->setDisplayWidth(30);
-    Window(TipoProductos, "TkvPR026");
-    Aplicacble = AddSmallintField(QStringLiteral("Aplicacble"));
-    Boolean(Aplicacble, QStringLiteral("Aplicacble"));
-    Aplicacble->setDisplayWidth(8);
-    CreadoPor = AddSmallintField(QStringLiteral("CreadoPor"));
-    CreadoPor->setDisplayLabel(QStringLiteral("Creado Por"));
-    FechaCreado = AddDateTimeField(QStringLiteral("FechaCreado"));
-    FechaCreado->setDisplayLabel(QStringLiteral("Fecha Creado"));
-    ActualizadoPor = AddSmallintField(QStringLiteral("ActualizadoPor"));
-    ActualizadoPor->setDisplayLabel(QStringLiteral("Modificado Por"));
-    Actualizado = AddDateTimeField(QStringLiteral("Actualizado"));
-    Actualizado->setDisplayLabel(QStringLiteral("Fecha Modificado"));
-    for (TfwAnnexedField *f :
-        std::initializer_list<TfwAnnexedField *> {CreadoPor, FechaCreado, ActualizadoPor, Actualizado})
-        ReadOnly(f);
-    for (dataset::Field *f :
-        std::initializer_list<dataset::Field *> {CreadoPor, FechaCreado, ActualizadoPor, Actualizado})
-        f->setRequired(true);
-    CALInstrucciones = Calculated(
-        AddStringField(QStringLiteral("CALInstrucciones")), QStringLiteral("Instrucciones"), PhaseInstructionsSize);
-    CALInstrucciones->setDisplayWidth(30);
+    AddFields({
+        {.field = &Producto, .name = "Producto", .required = true},
+        {.field = &Codigo, .name = "Codigo", .label = "Código", .required = true},
+        {.field = &Orden, .name = "Orden", .label = "Nº Orden", .required = true},
+        {.field = &Nombre, .name = "Nombre", .width = 15, .required = true},
+        {.field = &TipoProductos,
+            .name = "TipoProductos",
+            .label = "Filtro Tipo Productos",
+            .width = 30,
+            .window = "TkvPR026"},
+        {.field = &Aplicacble, .name = "Aplicacble", .width = 8, .boolean = true},
+        {.field = &CreadoPor,
+            .name = "CreadoPor",
+            .label = "Creado Por",
+            .required = true,
+            .edit = TfwEditRestriction::Never},
+        {.field = &FechaCreado,
+            .name = "FechaCreado",
+            .label = "Fecha Creado",
+            .required = true,
+            .edit = TfwEditRestriction::Never},
+        {.field = &ActualizadoPor,
+            .name = "ActualizadoPor",
+            .label = "Modificado Por",
+            .required = true,
+            .edit = TfwEditRestriction::Never},
+        {.field = &Actualizado,
+            .name = "Actualizado",
+            .label = "Fecha Modificado",
+            .required = true,
+            .edit = TfwEditRestriction::Never},
+        {.field = &CALInstrucciones,
+            .name = "CALInstrucciones",
+            .label = "Instrucciones",
+            .width = 30,
+            .size = PhaseInstructionsSize,
+            .calculated = true},
+    });
 }
 
 void TdcProductosFasesFabricacion::DataNewRecord()
 {
     TfwDataComponent::DataNewRecord();
     Aplicacble->setAsInteger(1);
-}
-
-void TdcProductosFasesFabricacion::DataBeforePost()
-{
-    Actualizado->setAsDateTime(QDateTime::currentDateTime());
-    ActualizadoPor->setAsInteger(CurrentUserId);
-    if (FechaCreado->IsNull()) {
-        FechaCreado->setValue(Actualizado->Value());
-        CreadoPor->setValue(ActualizadoPor->Value());
-    }
 }
 
 void TdcProductosFasesFabricacion::DataCalcFields()

@@ -69,7 +69,6 @@ protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
     void DataNewRecord() override;
-    void DataBeforePost() override;
     void DataCalcFields() override;
 
 private:

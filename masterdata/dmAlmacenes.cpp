@@ -1,5 +1,6 @@
 #include "masterdata/dmAlmacenes.h"
 
+#include "framework/data/fwFieldTable.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/util/fwModuleOpener.h"
@@ -57,51 +58,61 @@ void TdcAlmacenes::GetParams(TfwDCParams &params)
     Caption = QStringLiteral("Almacenes");
     params.TableName = QStringLiteral("Almacenes");
     params.PrimaryKeyFields = QStringLiteral("Codigo");
+    params.Stamp = {.At = QStringLiteral("FechaModificado"),
+        .By = QStringLiteral("Operador"),
+        .CreatedAt = QStringLiteral("FechaCreado")};
 }
 
 void TdcAlmacenes::DefineFields()
 {
-    Codigo = text(*this, "Codigo", QStringLiteral("Código"));
-    code(Codigo);
-    newRowOnly(Codigo);
-    Descripcion = text(*this, "Descripcion", QStringLiteral("Nombre"));
-    Activo = boolean(*this, "Activo", QStringLiteral("Activo"));
-    Direccion1 = text(*this, "Direccion1", QStringLiteral("Dirección"), 30);
-    Direccion2 = text(*this, "Direccion2", QStringLiteral("Dirección (Cont.)"), 30);
-    Poblacion = text(*this, "Poblacion", QStringLiteral("Población"), 20);
-    CPostal = text(*this, "CPostal", QStringLiteral("Cod. Postal"), 5);
-    Provincia = text(*this, "Provincia", QStringLiteral("Provincia"));
-    Pais = text(*this, "Pais", QStringLiteral("País"));
-    Responsable = text(*this, "Responsable", QStringLiteral("Responsable"));
-    Telefono1 = text(*this, "Telefono1", QStringLiteral("Teléfono 1"));
-    Telefono2 = text(*this, "Telefono2", QStringLiteral("Teléfono 2"));
-    Telefono3 = text(*this, "Telefono3", QStringLiteral("Teléfono 3"));
-    Fax = text(*this, "Fax", QStringLiteral("Fax"));
-    EMail1 = text(*this, "EMail1", QStringLiteral("EMail 1"));
-    EMail2 = text(*this, "EMail2", QStringLiteral("EMail 2"));
-    Transportista = text(*this, "Transportista", QStringLiteral("Transportista"));
-    code(Transportista, true);
-    lookup(Transportista, "TluTransportistas");
-    Grupo = text(*this, "Grupo", QStringLiteral("Grupo"));
-    code(Grupo, true);
-    Comentario = text(*this, "Comentario", QStringLiteral("Comentario"), 30);
+    AddFields({
+        {.field = &Codigo,
+            .name = "Codigo",
+            .label = "Código",
+            .code = true,
+            .edit = TfwEditRestriction::WhileInserting},
+        {.field = &Descripcion, .name = "Descripcion", .label = "Nombre"},
+        {.field = &Activo, .name = "Activo", .label = "Activo", .boolean = true},
+        {.field = &Direccion1, .name = "Direccion1", .label = "Dirección", .width = 30},
+        {.field = &Direccion2, .name = "Direccion2", .label = "Dirección (Cont.)", .width = 30},
+        {.field = &Poblacion, .name = "Poblacion", .label = "Población", .width = 20},
+        {.field = &CPostal, .name = "CPostal", .label = "Cod. Postal", .width = 5},
+        {.field = &Provincia, .name = "Provincia", .label = "Provincia"},
+        {.field = &Pais, .name = "Pais", .label = "País"},
+        {.field = &Responsable, .name = "Responsable", .label = "Responsable"},
+        {.field = &Telefono1, .name = "Telefono1", .label = "Teléfono 1"},
+        {.field = &Telefono2, .name = "Telefono2", .label = "Teléfono 2"},
+        {.field = &Telefono3, .name = "Telefono3", .label = "Teléfono 3"},
+        {.field = &Fax, .name = "Fax", .label = "Fax"},
+        {.field = &EMail1, .name = "EMail1", .label = "EMail 1"},
+        {.field = &EMail2, .name = "EMail2", .label = "EMail 2"},
+        {.field = &Transportista,
+            .name = "Transportista",
+            .label = "Transportista",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluTransportistas"},
+        {.field = &Grupo, .name = "Grupo", .label = "Grupo", .code = true, .emptyIsNull = true},
+        {.field = &Comentario, .name = "Comentario", .label = "Comentario", .width = 30},
+    });
     const FreeColumns free = freeColumns(*this);
     LibreTexto1 = free.LibreTexto1;
     LibreTexto2 = free.LibreTexto2;
     LibreFecha1 = free.LibreFecha1;
     LibreEntero1 = free.LibreEntero1;
     LibreNumerico1 = free.LibreNumerico1;
-    FechaCreado = dateTime(*this, "FechaCreado", QStringLiteral("Fecha Creado"));
-    FechaModificado = dateTime(*this, "FechaModificado", QStringLiteral("Fecha Modificado"));
-    Operador = AddSmallintField(QStringLiteral("Operador"));
-    Operador->setDisplayLabel(QStringLiteral("Operador"));
-    Operador->GetAnnex()->LookupListClass = &TluUsuarios::staticMetaObject;
+    AddFields({
+        {.field = &FechaCreado, .name = "FechaCreado", .label = "Fecha Creado"},
+        {.field = &FechaModificado, .name = "FechaModificado", .label = "Fecha Modificado"},
+        {.field = &Operador, .name = "Operador", .label = "Operador", .list = &TluUsuarios::staticMetaObject},
+    });
     for (dataset::Field *f : std::initializer_list<dataset::Field *> {FechaCreado, FechaModificado, Operador}) {
         f->setRequired(true);
         readOnly(f);
     }
-    CodigoTienda = AddIntegerField(QStringLiteral("CodigoTienda"));
-    CodigoTienda->setDisplayLabel(QStringLiteral("Código Tienda"));
+    AddFields({
+        {.field = &CodigoTienda, .name = "CodigoTienda", .label = "Código Tienda"},
+    });
     CALInspeccion = warehouseDots(*this, "CALInspeccion", QStringLiteral("Inspección..."));
 }
 
@@ -114,15 +125,6 @@ void TdcAlmacenes::DataNewRecord()
 void TdcAlmacenes::DataCalcFields()
 {
     CALInspeccion->setAsString(QStringLiteral("..."));
-}
-
-void TdcAlmacenes::DataBeforePost()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    FechaModificado->setValue(now);
-    if (FechaCreado->IsNull())
-        FechaCreado->setValue(now);
-    Operador->setAsInteger(Session().Values().CurrentUserId);
 }
 
 bool TdcAlmacenes::NavigateRecord(int direction)
@@ -150,17 +152,14 @@ void TdcAlmacenesInspecciones::GetParams(TfwDCParams &params)
 
 void TdcAlmacenesInspecciones::DefineFields()
 {
-    Almacen = text(*this, "Almacen", QStringLiteral("Almacén"));
-    Almacen->setRequired(true);
-    Fecha = dateTime(*this, "Fecha", QStringLiteral("Fecha"));
-    Fecha->setRequired(true);
-    PorcHumedad = AddFloatField(QStringLiteral("PorcHumedad"));
-    PorcHumedad->setDisplayLabel(QStringLiteral("% Humedad"));
-    PorcAcidez = AddFloatField(QStringLiteral("PorcAcidez"));
-    PorcAcidez->setDisplayLabel(QStringLiteral("% Acidez"));
-    PorcImpurezas = AddFloatField(QStringLiteral("PorcImpurezas"));
-    PorcImpurezas->setDisplayLabel(QStringLiteral("% Impurezas"));
-    Comentario = text(*this, "Comentario", QStringLiteral("Comentario"), 30);
+    AddFields({
+        {.field = &Almacen, .name = "Almacen", .label = "Almacén", .required = true},
+        {.field = &Fecha, .name = "Fecha", .label = "Fecha", .required = true},
+        {.field = &PorcHumedad, .name = "PorcHumedad", .label = "% Humedad"},
+        {.field = &PorcAcidez, .name = "PorcAcidez", .label = "% Acidez"},
+        {.field = &PorcImpurezas, .name = "PorcImpurezas", .label = "% Impurezas"},
+        {.field = &Comentario, .name = "Comentario", .label = "Comentario", .width = 30},
+    });
     CALAnalisis = warehouseDots(*this, "CALAnalisis", QStringLiteral("Analisis"));
 }
 
@@ -195,39 +194,25 @@ void TdcAlmacenesInspeccionesAnalisis::GetParams(TfwDCParams &params)
 
 void TdcAlmacenesInspeccionesAnalisis::DefineFields()
 {
-    Almacen = text(*this, "Almacen", QStringLiteral("Almacén"));
-    Almacen->setRequired(true);
-    Fecha = dateTime(*this, "Fecha", QStringLiteral("Fecha"));
-    Fecha->setRequired(true);
-    Analisis = text(*this, "Analisis", QStringLiteral("Analisis"));
-    Analisis->setRequired(true);
-    lookup(Analisis, "TluCodigosAnalisis");
-    Valor = AddFloatField(QStringLiteral("Valor"));
-    Valor->setDisplayLabel(QStringLiteral("Valor"));
+    AddFields({
+        {.field = &Almacen, .name = "Almacen", .label = "Almacén", .required = true},
+        {.field = &Fecha, .name = "Fecha", .label = "Fecha", .required = true},
+        {.field = &Analisis, .name = "Analisis", .label = "Analisis", .required = true, .lookup = "TluCodigosAnalisis"},
+        {.field = &Valor, .name = "Valor", .label = "Valor"},
+    });
 }
 
 // ---- TluAlmacenes
 
 TluAlmacenes::TluAlmacenes(QObject *owner)
-    : TfwLookUpList(owner)
+    : TfwLookUpOf(owner,
+        {.name = "luAlmacenes",
+            .key = "Codigo",
+            .list = "Codigo;Descripcion",
+            .window = "TkvGN014",
+            .order = "Codigo",
+            .filter = {.field = "Activo", .value = 1}})
 {
-}
-
-void TluAlmacenes::PrepareList()
-{
-    TfwLookUpList::PrepareList();
-    if (!m_dc)
-        m_dc = TfwDataComponent::Create<TdcAlmacenes>(this, QStringLiteral("luAlmacenes"), ReadConnection());
-    SetListDataSet(m_dc->DataSet());
-    SetKeyField(QStringLiteral("Codigo"));
-    SetListField(QStringLiteral("Codigo;Descripcion"));
-    SetEditModule(QStringLiteral("TkvGN014"));
-}
-
-bool TluAlmacenes::OpenList()
-{
-    return m_dc->SelectWhereCurrentCompany(
-        QStringLiteral("Activo"), 0, QStringLiteral("Codigo"), 1, QStringLiteral("="));
 }
 
 // ---- Warehouse choices

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "framework/data/fwDataComponent.h"
-#include "framework/data/fwLookUpList.h"
+#include "framework/data/fwLookUpSpec.h"
 
 // Warehouses, their inspections and the analyses of an inspection, per
 // company; and the warehouse choices of report filters.
@@ -58,7 +58,6 @@ protected:
     void DefineFields() override;
     void DataNewRecord() override;
     void DataCalcFields() override;
-    void DataBeforePost() override;
 };
 
 class TdcAlmacenesInspecciones : public TfwDataComponent {
@@ -106,16 +105,10 @@ protected:
 };
 
 // The active warehouses of the current company.
-class TluAlmacenes : public TfwLookUpList {
+class TluAlmacenes : public TfwLookUpOf<TdcAlmacenes> {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TluAlmacenes(QObject *owner = nullptr);
-    void PrepareList() override;
-    bool OpenList() override;
-    TdcAlmacenes *Component() const { return m_dc; }
-
-private:
-    TdcAlmacenes *m_dc = nullptr;
 };
 
 // The warehouse choices of a report filter: "Grupo: " and each group of the

@@ -44,16 +44,16 @@ struct TAuxColumn {
 struct TAuxTable {
     const char *table;
     const char *key; // ";"-separated, without Empresa
-    bool perCompany;
+    bool perCompany = true;
     const char *caption;
-    const char *lookup; // list class, or none
-    const char *lookupKey;
-    const char *lookupShown;
-    const char *editModule;
-    const char *lookupOrder;
-    bool lookupOnSessionConnection;
-    int dropDownRows; // 0: the list's default
-    std::vector<TAuxColumn> columns;
+    const char *lookup = nullptr; // list class, or none
+    const char *lookupKey = nullptr;
+    const char *lookupShown = nullptr;
+    const char *editModule = nullptr;
+    const char *lookupOrder = nullptr;
+    bool lookupOnSessionConnection = false;
+    int dropDownRows = 0; // 0: the list's default
+    std::vector<TAuxColumn> columns = {};
 };
 
 // Every member, in the order the family lists them.

@@ -1,5 +1,6 @@
 #include "masterdata/dmBancos.h"
 
+#include "framework/data/fwFieldTable.h"
 #include "masterdata/CommercialFields.h"
 #include "masterdata/MasterNavigation.h"
 #include "shell/core/CompanyParameters.h"
@@ -14,62 +15,70 @@ void TdcBancos::GetParams(TfwDCParams &params)
     Caption = QStringLiteral("Bancos");
     params.TableName = QStringLiteral("Bancos");
     params.PrimaryKeyFields = QStringLiteral("Codigo");
+    params.Stamp = {.At = QStringLiteral("Actualizado"), .By = QStringLiteral("Operador")};
 }
 
 void TdcBancos::DefineFields()
 {
-    Codigo = text(*this, "Codigo", QStringLiteral("Código"));
-    Codigo->setRequired(true);
-    code(Codigo);
-    newRowOnly(Codigo);
-    Nombre = text(*this, "Nombre", QStringLiteral("Nombre"), 30);
-    CuentaContable = text(*this, "CuentaContable", QStringLiteral("Cuenta Contable"));
-    CuentaContable->GetAnnex()->EditModule = QStringLiteral("TkvLDG512C");
-    CuentaEfecDescontados = text(*this, "CuentaEfecDescontados", QStringLiteral("Cuenta Efectos Descontados"));
-    CuentaEfecDescontados->GetAnnex()->EditModule = QStringLiteral("TkvLDG512C");
-    CuentaDeudasPorEfectos = text(*this, "CuentaDeudasPorEfectos", QStringLiteral("Cuenta Deudas por Efectos"));
-    CuentaDeudasPorEfectos->GetAnnex()->EditModule = QStringLiteral("TkvLDG512C");
-    Estatus = enumeration(
-        *this, "Estatus", QStringLiteral("Estatus"), {QStringLiteral("Activo"), QStringLiteral("Baja")}, 12);
-    Estatus->setAlignment(dataset::Alignment::Left);
-    CCC = text(*this, "CCC", QStringLiteral("IBAN"));
-    code(CCC);
-    CCC->GetAnnex()->UpperCase = true;
-    CCC->setEditMask(ibanEditMask());
-    IBAN = text(*this, "IBAN", QStringLiteral("(Obsoleto)"));
-    code(IBAN);
-    IBAN->setVisible(false);
-    Swift = text(*this, "Swift", QStringLiteral("BIC"), 18);
-    code(Swift);
-    Swift->GetAnnex()->UpperCase = true;
-    lookup(Swift, "TluBancosBIC");
-    RemesaSufijo = text(*this, "RemesaSufijo", QStringLiteral("Sufijo Ordenante Remesa"));
-    NIF = text(*this, "NIF", QStringLiteral("NIF"));
-    DirFiscal1 = text(*this, "DirFiscal1", QStringLiteral("Dir. Fiscal 1"));
-    DirFiscal2 = text(*this, "DirFiscal2", QStringLiteral("Dir. Fiscal 2"));
-    Poblacion = text(*this, "Poblacion", QStringLiteral("Población"));
-    CPostal = text(*this, "CPostal", QStringLiteral("C.Postal"));
-    Estado = text(*this, "Estado", QStringLiteral("Provincia"));
-    Pais = text(*this, "Pais", QStringLiteral("Pais"));
-    Responsable = text(*this, "Responsable", QStringLiteral("Responsable"));
-    Telefono1 = text(*this, "Telefono1", QStringLiteral("Telefono 1"));
-    Telefono2 = text(*this, "Telefono2", QStringLiteral("Telefono 2"));
-    Telefono3 = text(*this, "Telefono3", QStringLiteral("Telefono 3"));
-    Fax = text(*this, "Fax", QStringLiteral("Fax"));
-    EMail1 = text(*this, "EMail1", QStringLiteral("EMail 1"));
-    EMail2 = text(*this, "EMail2", QStringLiteral("EMail 2"));
-    PaginaWeb = text(*this, "PaginaWeb", QStringLiteral("Página Web"));
-    Comentario = text(*this, "Comentario", QStringLiteral("Comentario"));
-    FechaAlta = dateTime(*this, "FechaAlta", QStringLiteral("Fecha Alta"));
-    readOnly(FechaAlta);
-    Actualizado = dateTime(*this, "Actualizado", QStringLiteral("Actualizado"));
-    readOnly(Actualizado);
-    Operador = AddSmallintField(QStringLiteral("Operador"));
-    Operador->setDisplayLabel(QStringLiteral("Operador"));
-    readOnly(Operador);
-    Operador->GetAnnex()->LookupListClass = &TluUsuarios::staticMetaObject;
-    CuentaRiesgoCedente = text(*this, "CuentaRiesgoCedente", QStringLiteral("Cuenta Riesgo Cedente"));
-    IdentificadorCedente = text(*this, "IdentificadorCedente", QStringLiteral("Identificador Cedente"));
+    AddFields({
+        {.field = &Codigo,
+            .name = "Codigo",
+            .label = "Código",
+            .required = true,
+            .code = true,
+            .edit = TfwEditRestriction::WhileInserting},
+        {.field = &Nombre, .name = "Nombre", .label = "Nombre", .width = 30},
+        {.field = &CuentaContable, .name = "CuentaContable", .label = "Cuenta Contable", .window = "TkvLDG512C"},
+        {.field = &CuentaEfecDescontados,
+            .name = "CuentaEfecDescontados",
+            .label = "Cuenta Efectos Descontados",
+            .window = "TkvLDG512C"},
+        {.field = &CuentaDeudasPorEfectos,
+            .name = "CuentaDeudasPorEfectos",
+            .label = "Cuenta Deudas por Efectos",
+            .window = "TkvLDG512C"},
+        {.field = &Estatus,
+            .name = "Estatus",
+            .label = "Estatus",
+            .width = 12,
+            .items = {"Activo", "Baja"},
+            .left = true},
+        {.field = &CCC, .name = "CCC", .label = "IBAN", .code = true, .upper = true, .mask = ibanEditMask()},
+        {.field = &IBAN, .name = "IBAN", .label = "(Obsoleto)", .code = true, .hidden = true},
+        {.field = &Swift,
+            .name = "Swift",
+            .label = "BIC",
+            .width = 18,
+            .code = true,
+            .upper = true,
+            .lookup = "TluBancosBIC"},
+        {.field = &RemesaSufijo, .name = "RemesaSufijo", .label = "Sufijo Ordenante Remesa"},
+        {.field = &NIF, .name = "NIF", .label = "NIF"},
+        {.field = &DirFiscal1, .name = "DirFiscal1", .label = "Dir. Fiscal 1"},
+        {.field = &DirFiscal2, .name = "DirFiscal2", .label = "Dir. Fiscal 2"},
+        {.field = &Poblacion, .name = "Poblacion", .label = "Población"},
+        {.field = &CPostal, .name = "CPostal", .label = "C.Postal"},
+        {.field = &Estado, .name = "Estado", .label = "Provincia"},
+        {.field = &Pais, .name = "Pais", .label = "Pais"},
+        {.field = &Responsable, .name = "Responsable", .label = "Responsable"},
+        {.field = &Telefono1, .name = "Telefono1", .label = "Telefono 1"},
+        {.field = &Telefono2, .name = "Telefono2", .label = "Telefono 2"},
+        {.field = &Telefono3, .name = "Telefono3", .label = "Telefono 3"},
+        {.field = &Fax, .name = "Fax", .label = "Fax"},
+        {.field = &EMail1, .name = "EMail1", .label = "EMail 1"},
+        {.field = &EMail2, .name = "EMail2", .label = "EMail 2"},
+        {.field = &PaginaWeb, .name = "PaginaWeb", .label = "Página Web"},
+        {.field = &Comentario, .name = "Comentario", .label = "Comentario"},
+        {.field = &FechaAlta, .name = "FechaAlta", .label = "Fecha Alta", .edit = TfwEditRestriction::Never},
+        {.field = &Actualizado, .name = "Actualizado", .label = "Actualizado", .edit = TfwEditRestriction::Never},
+        {.field = &Operador,
+            .name = "Operador",
+            .label = "Operador",
+            .list = &TluUsuarios::staticMetaObject,
+            .edit = TfwEditRestriction::Never},
+        {.field = &CuentaRiesgoCedente, .name = "CuentaRiesgoCedente", .label = "Cuenta Riesgo Cedente"},
+        {.field = &IdentificadorCedente, .name = "IdentificadorCedente", .label = "Identificador Cedente"},
+    });
     const FreeColumns free = freeColumns(*this);
     LibreTexto1 = free.LibreTexto1;
     LibreTexto2 = free.LibreTexto2;
@@ -86,36 +95,20 @@ void TdcBancos::DataNewRecord()
     Estatus->setAsInteger(0);
 }
 
-void TdcBancos::DataBeforePost()
-{
-    stamp(Actualizado, Operador);
-}
-
 bool TdcBancos::NavigateRecord(int direction)
 {
     return NavigateInKeyOrder(*this, direction);
 }
 
 TluBancos::TluBancos(QObject *owner)
-    : TfwLookUpList(owner)
+    : TfwLookUpOf(owner,
+        {.name = "luBancos",
+            .key = "Codigo",
+            .list = "Codigo;Nombre",
+            .window = "TkvCA003",
+            .order = "Codigo",
+            .filter = {.field = "Estatus", .value = 0}})
 {
-}
-
-void TluBancos::PrepareList()
-{
-    TfwLookUpList::PrepareList();
-    if (!m_dc)
-        m_dc = TfwDataComponent::Create<TdcBancos>(this, QStringLiteral("luBancos"), ReadConnection());
-    SetListDataSet(m_dc->DataSet());
-    SetKeyField(QStringLiteral("Codigo"));
-    SetListField(QStringLiteral("Codigo;Nombre"));
-    SetEditModule(QStringLiteral("TkvCA003"));
-}
-
-bool TluBancos::OpenList()
-{
-    return m_dc->SelectWhereCurrentCompany(
-        QStringLiteral("Estatus"), 0, QStringLiteral("Codigo"), 0, QStringLiteral("="));
 }
 
 } // namespace talvo

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/data/fwDataComponent.h"
-#include "framework/data/fwLookUpList.h"
+#include "framework/data/fwLookUpSpec.h"
 
 // The company's own bank accounts (Bancos), per company.
 namespace talvo {
@@ -58,20 +58,13 @@ protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
     void DataNewRecord() override;
-    void DataBeforePost() override;
 };
 
 // The active banks of the current company.
-class TluBancos : public TfwLookUpList {
+class TluBancos : public TfwLookUpOf<TdcBancos> {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TluBancos(QObject *owner = nullptr);
-    void PrepareList() override;
-    bool OpenList() override;
-    TdcBancos *Component() const { return m_dc; }
-
-private:
-    TdcBancos *m_dc = nullptr;
 };
 
 } // namespace talvo

@@ -1,5 +1,6 @@
 #include "masterdata/dmCentrosAdministrativos.h"
 
+#include "framework/data/fwFieldTable.h"
 #include "masterdata/CommercialFields.h"
 
 namespace talvo {
@@ -16,13 +17,15 @@ void TdcCentrosAdministrativos::GetParams(TfwDCParams &params)
 
 void TdcCentrosAdministrativos::DefineFields()
 {
-    Codigo = text(*this, "Codigo", QStringLiteral("Código"));
-    Nombre = text(*this, "Nombre", QStringLiteral("Nombre"));
-    Direccion = text(*this, "Direccion", QStringLiteral("Dirección"));
-    Poblacion = text(*this, "Poblacion", QStringLiteral("Población"));
-    CPostal = text(*this, "CPostal", QStringLiteral("C. Postal"));
-    Estado = text(*this, "Estado", QStringLiteral("Provincia"));
-    Pais = text(*this, "Pais", QStringLiteral("País"));
+    AddFields({
+        {.field = &Codigo, .name = "Codigo", .label = "Código"},
+        {.field = &Nombre, .name = "Nombre", .label = "Nombre"},
+        {.field = &Direccion, .name = "Direccion", .label = "Dirección"},
+        {.field = &Poblacion, .name = "Poblacion", .label = "Población"},
+        {.field = &CPostal, .name = "CPostal", .label = "C. Postal"},
+        {.field = &Estado, .name = "Estado", .label = "Provincia"},
+        {.field = &Pais, .name = "Pais", .label = "País"},
+    });
     for (TfwStringField *f : {Codigo, Nombre, Direccion, Poblacion, CPostal, Estado, Pais})
         f->setRequired(true);
 }
@@ -35,25 +38,13 @@ void TdcCentrosAdministrativos::DataNewRecord()
 }
 
 TluCentrosAdministrativos::TluCentrosAdministrativos(QObject *owner)
-    : TfwLookUpList(owner)
+    : TfwLookUpOf(owner,
+        {.name = "luCentrosAdministrativos",
+            .key = "Codigo",
+            .list = "Codigo;Nombre",
+            .window = "TkvGN045",
+            .order = "Codigo"})
 {
-}
-
-void TluCentrosAdministrativos::PrepareList()
-{
-    TfwLookUpList::PrepareList();
-    if (!m_dc)
-        m_dc = TfwDataComponent::Create<TdcCentrosAdministrativos>(
-            this, QStringLiteral("luCentrosAdministrativos"), ReadConnection());
-    SetListDataSet(m_dc->DataSet());
-    SetKeyField(QStringLiteral("Codigo"));
-    SetListField(QStringLiteral("Codigo;Nombre"));
-    SetEditModule(QStringLiteral("TkvGN045"));
-}
-
-bool TluCentrosAdministrativos::OpenList()
-{
-    return m_dc->SelectAllCurrentCompany(QStringLiteral("Codigo"));
 }
 
 } // namespace talvo

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/data/fwDataComponent.h"
-#include "framework/data/fwLookUpList.h"
+#include "framework/data/fwLookUpSpec.h"
 
 // The administrative centres electronic invoices name, one table for the
 // whole database (no company column).
@@ -29,16 +29,10 @@ protected:
     void DataNewRecord() override;
 };
 
-class TluCentrosAdministrativos : public TfwLookUpList {
+class TluCentrosAdministrativos : public TfwLookUpOf<TdcCentrosAdministrativos> {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TluCentrosAdministrativos(QObject *owner = nullptr);
-    void PrepareList() override;
-    bool OpenList() override;
-    TdcCentrosAdministrativos *Component() const { return m_dc; }
-
-private:
-    TdcCentrosAdministrativos *m_dc = nullptr;
 };
 
 } // namespace talvo

@@ -10,6 +10,7 @@
 #include "shell/core/AccountCodes.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
+#include "framework/data/fwFieldTable.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwRegist.h"
 #include "framework/data/fwSession.h"
@@ -26,8 +27,6 @@
 namespace talvo {
 
 namespace {
-
-const QString CustomerCrLf = QStringLiteral("\r\n");
 
 std::mutex &customerLinkMutex()
 {
@@ -53,107 +52,13 @@ QDate &customerTodayOverride()
     return date;
 }
 
-TfwStringField *customerText(TfwStringField *f, const QString &label, int width = 0)
+// The phone kinds of the third phone, by their stored number.
+QStringList phoneTypeNames()
 {
-    f->setDisplayLabel(label);
-    if (width > 0)
-        f->setDisplayWidth(width);
-    return f;
-}
-
-// A code column: checked characters, trimmed, blank stored as NULL.
-void customerCode(TfwStringField *f, bool blankIsNull = true)
-{
-    f->GetAnnex()->SetIsCode(true);
-    f->GetAnnex()->EmptyMeansNull = blankIsNull;
-}
-
-void customerLookup(dataset::Field *f, const char *className)
-{
-    FieldAnnexOf(f)->LookupListClassName = QString::fromLatin1(className);
-}
-
-void customerEnum(TfwSmallintField *f, const QString &label, const QStringList &items, int width = 0, bool left = true)
-{
-    f->setDisplayLabel(label);
-    f->SetEnumText(MakeEnumText(items));
-    if (width > 0)
-        f->setDisplayWidth(width);
-    if (left)
-        f->setAlignment(dataset::Alignment::Left);
-}
-
-void customerBoolean(TfwSmallintField *f, const QString &label, bool blankIsNull = false)
-{
-    f->setDisplayLabel(label);
-    f->GetAnnex()->SetBoolean(true);
-    f->GetAnnex()->EmptyMeansNull = blankIsNull;
-}
-
-void customerContains(TfwStringField *f)
-{
-    f->GetAnnex()->WordFilter = true;
-}
-
-bool customerNonBlank(const QString &text)
-{
-    return !text.trimmed().isEmpty();
-}
-
-TfwDateTimeField *customerDate(TfwDataComponent *dc, const QString &name, const QString &label)
-{
-    TfwDateTimeField *f = dc->AddDateTimeField(name);
-    f->setDisplayLabel(label);
-    return f;
-}
-
-void customerStamp(TfwDateTimeField *actualizado, TfwSmallintField *operador)
-{
-    actualizado->setValue(QDateTime::currentDateTime());
-    operador->setAsInteger(Session().Values().CurrentUserId);
-}
-
-TfwSmallintField *customerOperador(TfwDataComponent *dc, const QString &label)
-{
-    TfwSmallintField *f = dc->AddSmallintField(QStringLiteral("Operador"));
-    f->setDisplayLabel(label);
-    f->GetAnnex()->EditRestriction = TfwEditRestriction::Never;
-    f->GetAnnex()->LookupListClass = &TluUsuarios::staticMetaObject;
-    return f;
-}
-
-TfwDateTimeField *customerActualizado(TfwDataComponent *dc)
-{
-    TfwDateTimeField *f = customerDate(dc, QStringLiteral("Actualizado"), QStringLiteral("Actualizado"));
-    f->GetAnnex()->EditRestriction = TfwEditRestriction::Never;
-    return f;
-}
-
-// The lines of an address block: name, a distinct fiscal name, then the
-// postal text or the fiscal address lines.
-QString customerAddressBlock(const TdcClientes &dc, bool postal)
-{
-    QStringList lines;
-    const QString name = dc.Nombre->AsString();
-    lines << name;
-    const QString fiscalName = dc.NombreFiscal->AsString();
-    if (customerNonBlank(fiscalName) && fiscalName.trimmed().toUpper() != name.trimmed().toUpper())
-        lines << fiscalName;
-    if (postal && customerNonBlank(dc.DireccionPostal->AsString())) {
-        lines << dc.DireccionPostal->AsString();
-        return lines.join(CustomerCrLf);
-    }
-    if (customerNonBlank(dc.DirFiscal1->AsString()))
-        lines << dc.DirFiscal1->AsString();
-    if (customerNonBlank(dc.DirFiscal2->AsString()))
-        lines << dc.DirFiscal2->AsString();
-    QString town = dc.CPostal->AsString().trimmed() + u' ' + dc.Poblacion->AsString();
-    if (customerNonBlank(dc.Estado->AsString()))
-        town += QStringLiteral(" (") + dc.Estado->AsString() + u')';
-    lines << town;
-    if (customerNonBlank(dc.Pais->AsString()))
-        lines << dc.Pais->AsString();
-    return lines.join(CustomerCrLf);
+    QStringList names;
+    for (int i = 0; i <= 12; ++i)
+        names << PhoneTypeName(i);
+    return names;
 }
 
 // One push to the platform: status text and hourglass while it runs, a
@@ -179,35 +84,43 @@ void customerPush(
 // carrier, shipping terms, Intrastat and route.
 template<class Component> void defineDeliveryFields(Component &dc)
 {
-    dc.Transportista
-        = customerText(dc.AddStringField(QStringLiteral("Transportista")), QStringLiteral("Transportista"));
-    customerCode(dc.Transportista);
-    customerLookup(dc.Transportista, "TluTransportistas");
-    dc.Portes = customerText(dc.AddStringField(QStringLiteral("Portes")), QStringLiteral("Portes"));
-    customerCode(dc.Portes);
-    customerLookup(dc.Portes, "TluPortes");
-    dc.IncotermsCodigo
-        = customerText(dc.AddStringField(QStringLiteral("IncotermsCodigo")), QStringLiteral("Incoterms"));
-    customerCode(dc.IncotermsCodigo);
-    customerLookup(dc.IncotermsCodigo, "TluIncoterms");
-    dc.IncotermsPoblacion = customerText(
-        dc.AddStringField(QStringLiteral("IncotermsPoblacion")), QStringLiteral("Incoterms (Población)"));
-    dc.IncotermsPoblacion->GetAnnex()->EmptyMeansNull = true;
-    dc.IntrastatNaturaleza = customerText(
-        dc.AddStringField(QStringLiteral("IntrastatNaturaleza")), QStringLiteral("Intrastat - Naturaleza Transacción"));
-    customerCode(dc.IntrastatNaturaleza);
-    customerLookup(dc.IntrastatNaturaleza, "TluIntrastatNaturalezaTransaccion");
-    dc.IntrastatModoTransporte = customerText(
-        dc.AddStringField(QStringLiteral("IntrastatModoTransporte")), QStringLiteral("Intrastat - Modo Transporte"));
-    customerCode(dc.IntrastatModoTransporte);
-    customerLookup(dc.IntrastatModoTransporte, "TluIntrastatModoTransporte");
-    dc.IntrastatPuerto
-        = customerText(dc.AddStringField(QStringLiteral("IntrastatPuerto")), QStringLiteral("Intrastat - Cód. Puerto"));
-    customerCode(dc.IntrastatPuerto);
-    customerLookup(dc.IntrastatPuerto, "TluIntrastatPuerto");
-    dc.Ruta = customerText(dc.AddStringField(QStringLiteral("Ruta")), QStringLiteral("Ruta"));
-    customerCode(dc.Ruta);
-    customerLookup(dc.Ruta, "TluRutas");
+    dc.AddFields({
+        {.field = &dc.Transportista,
+            .name = "Transportista",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluTransportistas"},
+        {.field = &dc.Portes, .name = "Portes", .code = true, .emptyIsNull = true, .lookup = "TluPortes"},
+        {.field = &dc.IncotermsCodigo,
+            .name = "IncotermsCodigo",
+            .label = "Incoterms",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluIncoterms"},
+        {.field = &dc.IncotermsPoblacion,
+            .name = "IncotermsPoblacion",
+            .label = "Incoterms (Población)",
+            .emptyIsNull = true},
+        {.field = &dc.IntrastatNaturaleza,
+            .name = "IntrastatNaturaleza",
+            .label = "Intrastat - Naturaleza Transacción",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluIntrastatNaturalezaTransaccion"},
+        {.field = &dc.IntrastatModoTransporte,
+            .name = "IntrastatModoTransporte",
+            .label = "Intrastat - Modo Transporte",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluIntrastatModoTransporte"},
+        {.field = &dc.IntrastatPuerto,
+            .name = "IntrastatPuerto",
+            .label = "Intrastat - Cód. Puerto",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluIntrastatPuerto"},
+        {.field = &dc.Ruta, .name = "Ruta", .code = true, .emptyIsNull = true, .lookup = "TluRutas"},
+    });
 }
 
 } // namespace
@@ -296,284 +209,332 @@ void TdcClientes::GetParams(TfwDCParams &params)
     AuditFields = QStringLiteral("Nombre");
     // The password is a secret: an audited change never carries its value.
     AuditHiddenFields = QStringLiteral("Contrasenya");
+    params.Stamp = {.At = QStringLiteral("Actualizado"), .By = QStringLiteral("Operador")};
 }
 
 void TdcClientes::DefineFields()
 {
     const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
-
-    Codigo = AddIntegerField(QStringLiteral("Codigo"));
-    Codigo->setDisplayLabel(QStringLiteral("Código Cliente"));
-    Codigo->setRequired(true);
-    Codigo->setDisplayWidth(SubaccountCodeDigits() + 1);
-    Codigo->GetAnnex()->EditModule = QStringLiteral("TkvVE010");
-    Nombre = customerText(AddStringField(QStringLiteral("Nombre")), QStringLiteral("Nombre Comercial"), 35);
-    Nombre->setRequired(true);
-    customerContains(Nombre);
-    NombreFiscal = customerText(AddStringField(QStringLiteral("NombreFiscal")), QStringLiteral("Nombre Fiscal"), 30);
-    customerContains(NombreFiscal);
-    Alias = customerText(AddStringField(QStringLiteral("Alias")), QStringLiteral("Alias"), 20);
-    customerContains(Alias);
-    Responsable = customerText(AddStringField(QStringLiteral("Responsable")), QStringLiteral("Responsable"), 20);
-    customerContains(Responsable);
-    Estatus = AddSmallintField(QStringLiteral("Estatus"));
-    customerEnum(Estatus, QStringLiteral("Estatus"), {QStringLiteral("Activo"), QStringLiteral("Baja")}, 12);
-    FacturarA = AddIntegerField(QStringLiteral("FacturarA"));
-    FacturarA->setDisplayLabel(QStringLiteral("Facturar a"));
-    FacturarA->setRequired(true);
-    FacturarA->GetAnnex()->EditModule = QStringLiteral("TkvVE010");
-    Categoria = customerText(AddStringField(QStringLiteral("Categoria")), QStringLiteral("Categoría"));
-    customerCode(Categoria);
-    Categoria->GetAnnex()->LookupListClass = &TluClientesCategorias::staticMetaObject;
-    Actividad = customerText(AddStringField(QStringLiteral("Actividad")), QStringLiteral("Actividad"));
-    customerCode(Actividad);
-    customerLookup(Actividad, "TluActividades");
-    CuentaContable = customerText(AddStringField(QStringLiteral("CuentaContable")), QStringLiteral("Cta.Contable"), 10);
-    customerCode(CuentaContable);
-    CuentaContable->GetAnnex()->EditModule = QStringLiteral("TkvLDG512C");
-    NIF = AddStringField(QStringLiteral("NIF"));
-    customerCode(NIF, false);
-    DirFiscal1 = customerText(AddStringField(QStringLiteral("DirFiscal1")), QStringLiteral("Dirección Fiscal"));
-    DirFiscal2
-        = customerText(AddStringField(QStringLiteral("DirFiscal2")), QStringLiteral("Dirección Fiscal 2ª Línea"));
-    Poblacion = customerText(AddStringField(QStringLiteral("Poblacion")), QStringLiteral("Población"), 20);
-    CPostal = customerText(AddStringField(QStringLiteral("CPostal")), QStringLiteral("Código Postal"));
-    CPostal->GetAnnex()->EditModule = QStringLiteral("TkvGN039B");
-    Estado = customerText(AddStringField(QStringLiteral("Estado")), QStringLiteral("Provincia"));
-    customerCode(Estado);
-    Pais = customerText(AddStringField(QStringLiteral("Pais")), QStringLiteral("País"));
-    customerCode(Pais);
-    customerLookup(Pais, "TluPaises");
-    DireccionPostal
-        = customerText(AddStringField(QStringLiteral("DireccionPostal")), QStringLiteral("Dirección Postal"), 50);
-    Idioma = customerText(AddStringField(QStringLiteral("Idioma")), QStringLiteral("Idioma"));
-    customerCode(Idioma);
-    customerLookup(Idioma, "TluIdiomas");
-    DirEnvio = customerText(AddStringField(QStringLiteral("DirEnvio")), QStringLiteral("Dirección Envio"));
-    customerCode(DirEnvio);
-    DirEnvio->GetAnnex()->LookupListClass = &TluClientesDirEnvio::staticMetaObject;
-    DirEnvio->GetAnnex()->KeyFields = QStringLiteral("Codigo");
-    CtaPago = customerText(AddStringField(QStringLiteral("CtaPago")), QStringLiteral("Cód. Domiciliación"));
-    customerCode(CtaPago);
-    CtaPago->GetAnnex()->LookupListClass = &TluClientesCtaPago::staticMetaObject;
-    CtaPago->GetAnnex()->KeyFields = QStringLiteral("Codigo;CtaPago");
-    Telefono1 = customerText(AddStringField(QStringLiteral("Telefono1")), QStringLiteral("Teléfono 1"), 12);
-    Telefono2 = customerText(AddStringField(QStringLiteral("Telefono2")), QStringLiteral("Teléfono 2"), 12);
-    Telefono3 = customerText(AddStringField(QStringLiteral("Telefono3")), QStringLiteral("Teléfono 3"), 12);
-    TTelefono3 = AddSmallintField(QStringLiteral("TTelefono3"));
-    {
-        QStringList phoneTypes;
-        for (int i = 0; i <= 12; ++i)
-            phoneTypes << PhoneTypeName(i);
-        customerEnum(TTelefono3, QStringLiteral("Tipo Telf. 3"), phoneTypes, 10);
-    }
-    Fax = customerText(AddStringField(QStringLiteral("Fax")), QStringLiteral("Fax"), 12);
-    EMail1 = customerText(AddStringField(QStringLiteral("EMail1")), QStringLiteral("EMail"));
-    EMail2 = customerText(AddStringField(QStringLiteral("EMail2")), QStringLiteral("EMail Facturación"));
-    PaginaWeb = customerText(AddStringField(QStringLiteral("PaginaWeb")), QStringLiteral("Internet"));
-    MensajeAviso = customerText(AddStringField(QStringLiteral("MensajeAviso")), QStringLiteral("Mensaje Aviso"), 60);
-    MensajeAviso->GetAnnex()->OnButtonClick = [this](TfwFieldAnnex &) { EditMensajeAviso(); };
-    Comentario = AddStringField(QStringLiteral("Comentario"));
-    Comentario->setDisplayWidth(60);
-    Comentario->GetAnnex()->OnButtonClick = [this](TfwFieldAnnex &) { EditComentario(); };
-    FormaPago = customerText(AddStringField(QStringLiteral("FormaPago")), QStringLiteral("Forma Pago"));
-    FormaPago->setRequired(true);
-    customerCode(FormaPago);
-    customerLookup(FormaPago, "TluFormasPago");
-    RegimenIVA = AddSmallintField(QStringLiteral("RegimenIVA"));
-    customerEnum(RegimenIVA, QStringLiteral("Régimen IVA"), SalesVATRegimeTexts(), 0, false);
-    DiaPago1 = AddSmallintField(QStringLiteral("DiaPago1"));
-    DiaPago1->setDisplayLabel(QStringLiteral("Día Pago 1"));
-    DiaPago2 = AddSmallintField(QStringLiteral("DiaPago2"));
-    DiaPago2->setDisplayLabel(QStringLiteral("Día Pago 2"));
-    DiaPago3 = AddSmallintField(QStringLiteral("DiaPago3"));
-    DiaPago3->setDisplayLabel(QStringLiteral("Día Pago 3"));
-    LimiteCredito = AddBCDField(QStringLiteral("LimiteCredito"));
-    LimiteCredito->setDisplayLabel(QStringLiteral("Límite Crédito"));
-    LimiteCredito->setDisplayFormat(company.FmtMoneda);
-    CodigoCYC = customerText(AddStringField(QStringLiteral("CodigoCYC")), QStringLiteral("Código CyC"));
-    customerCode(CodigoCYC, false);
-    Vendedor = customerText(AddStringField(QStringLiteral("Vendedor")), QStringLiteral("Vendedor"));
-    customerCode(Vendedor);
-    customerLookup(Vendedor, "TluVendedores");
-    Tarifa = customerText(AddStringField(QStringLiteral("Tarifa")), QStringLiteral("Tarifa"));
-    customerCode(Tarifa);
-    customerLookup(Tarifa, "TluTarifas");
-    GrupoContable = customerText(AddStringField(QStringLiteral("GrupoContable")), QStringLiteral("Grupo Contable"));
-    customerCode(GrupoContable);
-    customerLookup(GrupoContable, "TluGruposContablesNegocio");
-    Dto = AddBCDField(QStringLiteral("Dto"));
-    Dto->setDisplayLabel(QStringLiteral("% Dto. General"));
-    Dto->setDisplayFormat(company.FmtDtos);
-    TipoFra = AddSmallintField(QStringLiteral("TipoFra"));
-    customerEnum(TipoFra, QStringLiteral("Tipo Facturación"),
-        {QStringLiteral("Albaran-Factura"), QStringLiteral("Diaria"), QStringLiteral("Semanal"),
-            QStringLiteral("Quinzenal"), QStringLiteral("Mensual"), QStringLiteral("Trimestral")},
-        0, false);
-    AgruparAlbaranes = AddSmallintField(QStringLiteral("AgruparAlbaranes"));
-    customerEnum(AgruparAlbaranes, QStringLiteral("Agrupa Albaranes"),
-        {QStringLiteral("Si"), QStringLiteral("No"), QStringLiteral("por Dirección Envio")}, 0, false);
-    CopiasALb = AddSmallintField(QStringLiteral("CopiasALb"));
-    CopiasALb->setDisplayLabel(QStringLiteral("Copias Albarán"));
-    CopiasALb->setDisplayFormat(company.FmtEntero);
-    CopiasFra = AddSmallintField(QStringLiteral("CopiasFra"));
-    CopiasFra->setDisplayLabel(QStringLiteral("Copias Factura"));
-    CopiasFra->setDisplayFormat(company.FmtEntero);
-    FormatoDocumentos
-        = customerText(AddStringField(QStringLiteral("FormatoDocumentos")), QStringLiteral("Formato Documentos"));
-    customerCode(FormatoDocumentos);
-    customerLookup(FormatoDocumentos, "TluFormatosDocumentosCab");
+    AddFields({
+        {.field = &Codigo,
+            .name = "Codigo",
+            .label = "Código Cliente",
+            .width = SubaccountCodeDigits() + 1,
+            .required = true,
+            .window = "TkvVE010"},
+        {.field = &Nombre, .name = "Nombre", .label = "Nombre Comercial", .width = 35, .required = true, .words = true},
+        {.field = &NombreFiscal, .name = "NombreFiscal", .label = "Nombre Fiscal", .width = 30, .words = true},
+        {.field = &Alias, .name = "Alias", .label = "Alias", .width = 20, .words = true},
+        {.field = &Responsable, .name = "Responsable", .label = "Responsable", .width = 20, .words = true},
+        {.field = &Estatus, .name = "Estatus", .label = "Estatus", .width = 12, .items = {"Activo", "Baja"}},
+        {.field = &FacturarA, .name = "FacturarA", .label = "Facturar a", .required = true, .window = "TkvVE010"},
+        {.field = &Categoria,
+            .name = "Categoria",
+            .label = "Categoría",
+            .code = true,
+            .emptyIsNull = true,
+            .list = &TluClientesCategorias::staticMetaObject},
+        {.field = &Actividad,
+            .name = "Actividad",
+            .label = "Actividad",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluActividades"},
+        {.field = &CuentaContable,
+            .name = "CuentaContable",
+            .label = "Cta.Contable",
+            .width = 10,
+            .code = true,
+            .emptyIsNull = true,
+            .window = "TkvLDG512C"},
+        {.field = &NIF, .name = "NIF", .code = true},
+        {.field = &DirFiscal1, .name = "DirFiscal1", .label = "Dirección Fiscal"},
+        {.field = &DirFiscal2, .name = "DirFiscal2", .label = "Dirección Fiscal 2ª Línea"},
+        {.field = &Poblacion, .name = "Poblacion", .label = "Población", .width = 20},
+        {.field = &CPostal, .name = "CPostal", .label = "Código Postal", .window = "TkvGN039B"},
+        {.field = &Estado, .name = "Estado", .label = "Provincia", .code = true, .emptyIsNull = true},
+        {.field = &Pais, .name = "Pais", .label = "País", .code = true, .emptyIsNull = true, .lookup = "TluPaises"},
+        {.field = &DireccionPostal, .name = "DireccionPostal", .label = "Dirección Postal", .width = 50},
+        {.field = &Idioma,
+            .name = "Idioma",
+            .label = "Idioma",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluIdiomas"},
+        {.field = &DirEnvio,
+            .name = "DirEnvio",
+            .label = "Dirección Envio",
+            .code = true,
+            .emptyIsNull = true,
+            .list = &TluClientesDirEnvio::staticMetaObject,
+            .keyFields = "Codigo"},
+        {.field = &CtaPago,
+            .name = "CtaPago",
+            .label = "Cód. Domiciliación",
+            .code = true,
+            .emptyIsNull = true,
+            .list = &TluClientesCtaPago::staticMetaObject,
+            .keyFields = "Codigo;CtaPago"},
+        {.field = &Telefono1, .name = "Telefono1", .label = "Teléfono 1", .width = 12},
+        {.field = &Telefono2, .name = "Telefono2", .label = "Teléfono 2", .width = 12},
+        {.field = &Telefono3, .name = "Telefono3", .label = "Teléfono 3", .width = 12},
+        {.field = &TTelefono3, .name = "TTelefono3", .label = "Tipo Telf. 3", .width = 10, .items = phoneTypeNames()},
+        {.field = &Fax, .name = "Fax", .label = "Fax", .width = 12},
+        {.field = &EMail1, .name = "EMail1", .label = "EMail"},
+        {.field = &EMail2, .name = "EMail2", .label = "EMail Facturación"},
+        {.field = &PaginaWeb, .name = "PaginaWeb", .label = "Internet"},
+        {.field = &MensajeAviso, .name = "MensajeAviso", .label = "Mensaje Aviso", .width = 60},
+        {.field = &Comentario, .name = "Comentario", .width = 60},
+        {.field = &FormaPago,
+            .name = "FormaPago",
+            .label = "Forma Pago",
+            .required = true,
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluFormasPago"},
+        {.field = &RegimenIVA,
+            .name = "RegimenIVA",
+            .label = "Régimen IVA",
+            .items = SalesVATRegimeTexts()},
+        {.field = &DiaPago1, .name = "DiaPago1", .label = "Día Pago 1"},
+        {.field = &DiaPago2, .name = "DiaPago2", .label = "Día Pago 2"},
+        {.field = &DiaPago3, .name = "DiaPago3", .label = "Día Pago 3"},
+        {.field = &LimiteCredito, .name = "LimiteCredito", .label = "Límite Crédito", .format = company.FmtMoneda},
+        {.field = &CodigoCYC, .name = "CodigoCYC", .label = "Código CyC", .code = true},
+        {.field = &Vendedor,
+            .name = "Vendedor",
+            .label = "Vendedor",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluVendedores"},
+        {.field = &Tarifa,
+            .name = "Tarifa",
+            .label = "Tarifa",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluTarifas"},
+        {.field = &GrupoContable,
+            .name = "GrupoContable",
+            .label = "Grupo Contable",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluGruposContablesNegocio"},
+        {.field = &Dto, .name = "Dto", .label = "% Dto. General", .format = company.FmtDtos},
+        {.field = &TipoFra,
+            .name = "TipoFra",
+            .label = "Tipo Facturación",
+            .items = {"Albaran-Factura", "Diaria", "Semanal", "Quinzenal", "Mensual", "Trimestral"}},
+        {.field = &AgruparAlbaranes,
+            .name = "AgruparAlbaranes",
+            .label = "Agrupa Albaranes",
+            .items = {"Si", "No", "por Dirección Envio"}},
+        {.field = &CopiasALb, .name = "CopiasALb", .label = "Copias Albarán", .format = company.FmtEntero},
+        {.field = &CopiasFra, .name = "CopiasFra", .label = "Copias Factura", .format = company.FmtEntero},
+        {.field = &FormatoDocumentos,
+            .name = "FormatoDocumentos",
+            .label = "Formato Documentos",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluFormatosDocumentosCab"},
+    });
     defineDeliveryFields(*this);
-    OrdenReparto = AddIntegerField(QStringLiteral("OrdenReparto"));
-    OrdenReparto->setDisplayLabel(QStringLiteral("Orden Reparto"));
-    HorarioReparto = customerText(AddStringField(QStringLiteral("HorarioReparto")), QStringLiteral("Horario Reparto"));
-    HorarioReparto->GetAnnex()->EmptyMeansNull = true;
-    Zona = customerText(AddStringField(QStringLiteral("Zona")), QStringLiteral("Zona"));
-    customerCode(Zona);
-    customerLookup(Zona, "TluZonas");
-    Vacaciones = customerText(AddStringField(QStringLiteral("Vacaciones")), QStringLiteral("Vacaciones"));
-    Vacaciones->setEditMask(QStringLiteral("##/##\\ \\a\\l\\ ##/##;0;_"));
-    Prorroga = AddSmallintField(QStringLiteral("Prorroga"));
-    Prorroga->setDisplayLabel(QStringLiteral("Dias Prorroga Recibos"));
-    Prorroga->setDisplayFormat(company.FmtEntero);
-    Serie = AddSmallintField(QStringLiteral("Serie"));
-    Serie->setDisplayLabel(QStringLiteral("Serie"));
-    Serie->setDisplayWidth(3);
-    Serie->setAlignment(dataset::Alignment::Left);
-    Serie->SetEnumText(SeriesEnumText());
-    Aniversario = AddDateTimeField(QStringLiteral("Aniversario"));
-    Moneda = customerText(AddStringField(QStringLiteral("Moneda")), QStringLiteral("Moneda"), 20);
-    Moneda->setAlignment(dataset::Alignment::Left);
-    customerCode(Moneda);
-    customerLookup(Moneda, "TluMonedas");
-    Bloqueado = AddSmallintField(QStringLiteral("Bloqueado"));
-    customerBoolean(Bloqueado, QStringLiteral("Bloqueado"));
-    PermiteDtoCant = AddSmallintField(QStringLiteral("PermiteDtoCant"));
-    customerBoolean(PermiteDtoCant, QStringLiteral("Permite Dto. por Cant."));
-    PermiteDtoCategoria = AddSmallintField(QStringLiteral("PermiteDtoCategoria"));
-    customerBoolean(PermiteDtoCategoria, QStringLiteral("Permite Dto. Categoria"));
-    PermiteComision = AddSmallintField(QStringLiteral("PermiteComision"));
-    customerBoolean(PermiteComision, QStringLiteral("Permite Comisión"));
-    AlmacenTPV = customerText(AddStringField(QStringLiteral("AlmacenTPV")), QStringLiteral("Almacen TPV"));
-    customerCode(AlmacenTPV);
-    customerLookup(AlmacenTPV, "TluAlmacenes");
-    EnviarATPV = AddSmallintField(QStringLiteral("EnviarATPV"));
-    customerBoolean(EnviarATPV, QStringLiteral("Enviar a TPV"));
-    SuCodigo = customerText(AddStringField(QStringLiteral("SuCodigo")), QStringLiteral("Su Codigo"));
-    ValorarAlbaran = AddSmallintField(QStringLiteral("ValorarAlbaran"));
-    customerBoolean(ValorarAlbaran, QStringLiteral("Valorar Albarán"));
-    CentralCompras = customerText(AddStringField(QStringLiteral("CentralCompras")), QStringLiteral("Central Compra"));
-    customerCode(CentralCompras);
-    customerLookup(CentralCompras, "TluCentralesCompra");
-    EDI_Pide = customerText(AddStringField(QStringLiteral("EDI_Pide")), QStringLiteral("EDI - Quien Pide"));
-    EDI_Recibe = customerText(AddStringField(QStringLiteral("EDI_Recibe")), QStringLiteral("EDI - Quien Recibe"));
-    EDI_Factura = customerText(AddStringField(QStringLiteral("EDI_Factura")), QStringLiteral("EDI - Quien Factura"));
-    PartidaContable
-        = customerText(AddStringField(QStringLiteral("PartidaContable")), QStringLiteral("Centro Contable"), 10);
-    customerCode(PartidaContable);
-    PartidaContable->GetAnnex()->EditModule = QStringLiteral("TkvLDG582");
-    Contrasenya = customerText(AddStringField(QStringLiteral("Contrasenya")), QStringLiteral("Contraseña"), 10);
-    Contrasenya->GetAnnex()->EmptyMeansNull = true;
-    Contrasenya->setVisible(false);
-    TextoFijoEnDocumentos = customerText(
-        AddStringField(QStringLiteral("TextoFijoEnDocumentos")), QStringLiteral("Texto Fijo en Documentos"));
-    TipoIRPF = customerText(AddStringField(QStringLiteral("TipoIRPF")), QStringLiteral("Tipo IRPF"));
-    customerCode(TipoIRPF);
-    customerLookup(TipoIRPF, "TluTiposIRPF");
-    TipoNIF = AddSmallintField(QStringLiteral("TipoNIF"));
-    customerEnum(TipoNIF, QStringLiteral("Tipo Identificación Fiscal"),
-        {QString(), QStringLiteral("NIF"), QStringLiteral("NIF-IVA (Intracomunitario)"), QStringLiteral("Pasaporte"),
-            QStringLiteral("Doc. Oficial Identif. País Residencia"), QStringLiteral("Cert. Residencia Fiscal"),
-            QStringLiteral("Otro"), QStringLiteral("No Censado")},
-        12);
-    TipoFiscal = AddSmallintField(QStringLiteral("TipoFiscal"));
-    customerEnum(TipoFiscal, QStringLiteral("Tipo Fiscal"),
-        {QString(), QStringLiteral("Persona Física"), QStringLiteral("Jurídica")}, 12);
-    TipoResidenciaFiscal = AddSmallintField(QStringLiteral("TipoResidenciaFiscal"));
-    customerEnum(TipoResidenciaFiscal, QStringLiteral("Tipo Residencia Fiscal"),
-        {QStringLiteral("Residente"), QStringLiteral("Unión Europea"), QStringLiteral("Extranjero")}, 12);
-    eFacturaTipo = AddSmallintField(QStringLiteral("eFacturaTipo"));
-    customerEnum(eFacturaTipo, QStringLiteral("Tipo eFactura"),
-        {QString(), QStringLiteral("PDF"), QStringLiteral("Factura-e 3.2")}, 12);
-    const auto centre = [this](const QString &name, const QString &label) {
-        TfwStringField *f = customerText(AddStringField(name), label);
-        customerCode(f);
-        customerLookup(f, "TluCentrosAdministrativos");
-        return f;
-    };
-    eFacturaCAFiscal = centre(QStringLiteral("eFacturaCAFiscal"), QStringLiteral("eFactura Centro Adm. Fiscal"));
-    eFacturaCAReceptor = centre(QStringLiteral("eFacturaCAReceptor"), QStringLiteral("eFactura Centro Adm. Receptor"));
-    eFacturaCAPagador = centre(QStringLiteral("eFacturaCAPagador"), QStringLiteral("eFactura Centro Adm. Pagador"));
-    eFacturaCAComprador
-        = centre(QStringLiteral("eFacturaCAComprador"), QStringLiteral("eFactura Centro Adm. Comprador"));
-    PersonaFisicaNombre
-        = customerText(AddStringField(QStringLiteral("PersonaFisicaNombre")), QStringLiteral("Persona Física Nombre"));
-    PersonaFisicaApellido1 = customerText(
-        AddStringField(QStringLiteral("PersonaFisicaApellido1")), QStringLiteral("Persona Física Apellido 1"));
-    PersonaFisicaApellido2 = customerText(
-        AddStringField(QStringLiteral("PersonaFisicaApellido2")), QStringLiteral("Persona Física Apellido 2"));
-    TipoCarnetManipulador = AddSmallintField(QStringLiteral("TipoCarnetManipulador"));
-    customerEnum(TipoCarnetManipulador, QStringLiteral("Tipo Carnet Manipulador"),
-        {QString(), QStringLiteral("Básico"), QStringLiteral("Cualificado"), QStringLiteral("Fumigador"),
-            QStringLiteral("Piloto Agroforestal")},
-        0, false);
-    NoCarnetManipulador
-        = customerText(AddStringField(QStringLiteral("NoCarnetManipulador")), QStringLiteral("Nº Carnet Manipulador"));
-    customerCode(NoCarnetManipulador);
-    RecargoEnergetico = AddFloatField(QStringLiteral("RecargoEnergetico"));
-    RecargoEnergetico->setDisplayLabel(QStringLiteral("Recargo Energético"));
-    AplicarIPV = AddSmallintField(QStringLiteral("AplicarIPV"));
-    customerBoolean(AplicarIPV, QStringLiteral("Aplicar Impto. Especial (RAEE/IBEE/PV, ...)"));
-    RGPD_RD_AutorizaTratamiento = AddSmallintField(QStringLiteral("RGPD_RD_AutorizaTratamiento"));
-    customerBoolean(RGPD_RD_AutorizaTratamiento, QStringLiteral("Autoriza Tratamiento (RGPD - RD)"), true);
-    RGPD_RD_AutorizaTratamientoFecha = customerDate(this, QStringLiteral("RGPD_RD_AutorizaTratamientoFecha"),
-        QStringLiteral("Fecha Autoriza Tratamiento (RGPD - RD)"));
-    RGPD_RD_EnvioPublicidad = AddSmallintField(QStringLiteral("RGPD_RD_EnvioPublicidad"));
-    customerBoolean(RGPD_RD_EnvioPublicidad, QStringLiteral("Autoriza Envío Publicidad (RGPD - RD)"), true);
-    RGPD_RD_EnvioPublicidadFecha = customerDate(this, QStringLiteral("RGPD_RD_EnvioPublicidadFecha"),
-        QStringLiteral("Fecha Autoriza Envío Publicidad (RGPD - RD)"));
-    RGPD_RD_CesionDatos = AddSmallintField(QStringLiteral("RGPD_RD_CesionDatos"));
-    customerBoolean(RGPD_RD_CesionDatos, QStringLiteral("Autoriza Cesión Datos (RGPD - RD)"), true);
-    RGPD_RD_CesionDatosFecha = customerDate(
-        this, QStringLiteral("RGPD_RD_CesionDatosFecha"), QStringLiteral("Fecha Autoriza Cesión Datos (RGPD - RD)"));
-    RGPD_RD_TransferenciasInternacionales = AddSmallintField(QStringLiteral("RGPD_RD_TransferenciasInternacionales"));
-    customerBoolean(RGPD_RD_TransferenciasInternacionales, QStringLiteral("Acepta Transfer. Internal. (RGPD - RD)"));
-    RGPD_RD_TransferenciasInternacionalesFecha
-        = customerDate(this, QStringLiteral("RGPD_RD_TransferenciasInternacionalesFecha"),
-            QStringLiteral("Fecha Acepta Transfer. Internal. (RGPD - RD)"));
-    RGPD_RD_Comentario = customerText(
-        AddStringField(QStringLiteral("RGPD_RD_Comentario")), QStringLiteral("Comentario Consentimiento (RGPD - RD)"));
-    RGPD_RD_FechaSolicitud = customerDate(
-        this, QStringLiteral("RGPD_RD_FechaSolicitud"), QStringLiteral("Fecha Solicitud Consentimiento (RGPD - RD)"));
-    RGPD_RD_FechaRecepcionSolicitud = customerDate(this, QStringLiteral("RGPD_RD_FechaRecepcionSolicitud"),
-        QStringLiteral("Fecha Recepción Consentimiento (RGPD - RD)"));
-    RGPD_DS_Motivo = customerText(
-        AddStringField(QStringLiteral("RGPD_DS_Motivo")), QStringLiteral("Motivo Petición Supresión (RGPD - DS)"));
-    RGPD_DS_FechaRecepcion = customerDate(this, QStringLiteral("RGPD_DS_FechaRecepcion"),
-        QStringLiteral("Fecha Recepción Petición Supresión (RGPD - DS)"));
-    RGPD_DS_FechaActivacion = customerDate(
-        this, QStringLiteral("RGPD_DS_FechaActivacion"), QStringLiteral("Fecha Activacion Supresión (RGPD - DS)"));
-    eCommerceId = AddIntegerField(QStringLiteral("eCommerceId"));
-    eCommerceId->setDisplayLabel(QStringLiteral("eCommerce Id"));
-    Operador = customerOperador(this, QStringLiteral("Actualizado por"));
-    FechaAlta = customerDate(this, QStringLiteral("FechaAlta"), QStringLiteral("Fecha Alta"));
-    FechaAlta->GetAnnex()->EditRestriction = TfwEditRestriction::WhileInserting;
-    Actualizado = customerActualizado(this);
-    LibreClave1 = customerText(AddStringField(QStringLiteral("LibreClave1")), company.ClieLibreClave1Titulo);
-    customerCode(LibreClave1);
-    customerLookup(LibreClave1, "TluCTC_Cliente1");
-    LibreClave2 = customerText(AddStringField(QStringLiteral("LibreClave2")), company.ClieLibreClave2Titulo);
-    customerCode(LibreClave2);
-    customerLookup(LibreClave2, "TluCTC_Cliente2");
-    LibreTexto1 = customerText(AddStringField(QStringLiteral("LibreTexto1")), company.ClieLibreTexto1Titulo);
-    LibreTexto2 = customerText(AddStringField(QStringLiteral("LibreTexto2")), company.ClieLibreTexto2Titulo);
-    LibreFecha1 = AddDateTimeField(QStringLiteral("LibreFecha1"));
-    LibreFecha1->setDisplayLabel(company.ClieLibreFecha1Titulo);
-    LibreEntero1 = AddIntegerField(QStringLiteral("LibreEntero1"));
-    LibreEntero1->setDisplayLabel(company.ClieLibreEntero1Titulo);
-    LibreNumerico1 = AddBCDField(QStringLiteral("LibreNumerico1"));
-    LibreNumerico1->setDisplayLabel(company.ClieLibreNumerico1Titulo);
+    AddFields({
+        {.field = &OrdenReparto, .name = "OrdenReparto", .label = "Orden Reparto"},
+        {.field = &HorarioReparto, .name = "HorarioReparto", .label = "Horario Reparto", .emptyIsNull = true},
+        {.field = &Zona, .name = "Zona", .label = "Zona", .code = true, .emptyIsNull = true, .lookup = "TluZonas"},
+        {.field = &Vacaciones, .name = "Vacaciones", .label = "Vacaciones", .mask = "##/##\\ \\a\\l\\ ##/##;0;_"},
+        {.field = &Prorroga, .name = "Prorroga", .label = "Dias Prorroga Recibos", .format = company.FmtEntero},
+        {.field = &Serie, .name = "Serie", .label = "Serie", .width = 3, .enumText = SeriesEnumText(), .left = true},
+        {.field = &Aniversario, .name = "Aniversario"},
+        {.field = &Moneda,
+            .name = "Moneda",
+            .label = "Moneda",
+            .width = 20,
+            .code = true,
+            .emptyIsNull = true,
+            .left = true,
+            .lookup = "TluMonedas"},
+        {.field = &Bloqueado, .name = "Bloqueado", .label = "Bloqueado", .boolean = true},
+        {.field = &PermiteDtoCant, .name = "PermiteDtoCant", .label = "Permite Dto. por Cant.", .boolean = true},
+        {.field = &PermiteDtoCategoria,
+            .name = "PermiteDtoCategoria",
+            .label = "Permite Dto. Categoria",
+            .boolean = true},
+        {.field = &PermiteComision, .name = "PermiteComision", .label = "Permite Comisión", .boolean = true},
+        {.field = &AlmacenTPV,
+            .name = "AlmacenTPV",
+            .label = "Almacen TPV",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluAlmacenes"},
+        {.field = &EnviarATPV, .name = "EnviarATPV", .label = "Enviar a TPV", .boolean = true},
+        {.field = &SuCodigo, .name = "SuCodigo", .label = "Su Codigo"},
+        {.field = &ValorarAlbaran, .name = "ValorarAlbaran", .label = "Valorar Albarán", .boolean = true},
+        {.field = &CentralCompras,
+            .name = "CentralCompras",
+            .label = "Central Compra",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluCentralesCompra"},
+        {.field = &EDI_Pide, .name = "EDI_Pide", .label = "EDI - Quien Pide"},
+        {.field = &EDI_Recibe, .name = "EDI_Recibe", .label = "EDI - Quien Recibe"},
+        {.field = &EDI_Factura, .name = "EDI_Factura", .label = "EDI - Quien Factura"},
+        {.field = &PartidaContable,
+            .name = "PartidaContable",
+            .label = "Centro Contable",
+            .width = 10,
+            .code = true,
+            .emptyIsNull = true,
+            .window = "TkvLDG582"},
+        {.field = &Contrasenya,
+            .name = "Contrasenya",
+            .label = "Contraseña",
+            .width = 10,
+            .emptyIsNull = true,
+            .hidden = true},
+        {.field = &TextoFijoEnDocumentos, .name = "TextoFijoEnDocumentos", .label = "Texto Fijo en Documentos"},
+        {.field = &TipoIRPF,
+            .name = "TipoIRPF",
+            .label = "Tipo IRPF",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluTiposIRPF"},
+        {.field = &TipoNIF,
+            .name = "TipoNIF",
+            .label = "Tipo Identificación Fiscal",
+            .width = 12,
+            .items = {"", "NIF", "NIF-IVA (Intracomunitario)", "Pasaporte", "Doc. Oficial Identif. País Residencia",
+                "Cert. Residencia Fiscal", "Otro", "No Censado"}},
+        {.field = &TipoFiscal,
+            .name = "TipoFiscal",
+            .label = "Tipo Fiscal",
+            .width = 12,
+            .items = {"", "Persona Física", "Jurídica"}},
+        {.field = &TipoResidenciaFiscal,
+            .name = "TipoResidenciaFiscal",
+            .label = "Tipo Residencia Fiscal",
+            .width = 12,
+            .items = {"Residente", "Unión Europea", "Extranjero"}},
+        {.field = &eFacturaTipo,
+            .name = "eFacturaTipo",
+            .label = "Tipo eFactura",
+            .width = 12,
+            .items = {"", "PDF", "Factura-e 3.2"}},
+        {.field = &eFacturaCAFiscal,
+            .name = "eFacturaCAFiscal",
+            .label = "eFactura Centro Adm. Fiscal",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluCentrosAdministrativos"},
+        {.field = &eFacturaCAReceptor,
+            .name = "eFacturaCAReceptor",
+            .label = "eFactura Centro Adm. Receptor",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluCentrosAdministrativos"},
+        {.field = &eFacturaCAPagador,
+            .name = "eFacturaCAPagador",
+            .label = "eFactura Centro Adm. Pagador",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluCentrosAdministrativos"},
+        {.field = &eFacturaCAComprador,
+            .name = "eFacturaCAComprador",
+            .label = "eFactura Centro Adm. Comprador",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluCentrosAdministrativos"},
+        {.field = &PersonaFisicaNombre, .name = "PersonaFisicaNombre", .label = "Persona Física Nombre"},
+        {.field = &PersonaFisicaApellido1, .name = "PersonaFisicaApellido1", .label = "Persona Física Apellido 1"},
+        {.field = &PersonaFisicaApellido2, .name = "PersonaFisicaApellido2", .label = "Persona Física Apellido 2"},
+        {.field = &TipoCarnetManipulador,
+            .name = "TipoCarnetManipulador",
+            .label = "Tipo Carnet Manipulador",
+            .items = {"", "Básico", "Cualificado", "Fumigador", "Piloto Agroforestal"}},
+        {.field = &NoCarnetManipulador,
+            .name = "NoCarnetManipulador",
+            .label = "Nº Carnet Manipulador",
+            .code = true,
+            .emptyIsNull = true},
+        {.field = &RecargoEnergetico, .name = "RecargoEnergetico", .label = "Recargo Energético"},
+        {.field = &AplicarIPV,
+            .name = "AplicarIPV",
+            .label = "Aplicar Impto. Especial (RAEE/IBEE/PV, ...)",
+            .boolean = true},
+        {.field = &RGPD_RD_AutorizaTratamiento,
+            .name = "RGPD_RD_AutorizaTratamiento",
+            .label = "Autoriza Tratamiento (RGPD - RD)",
+            .emptyIsNull = true,
+            .boolean = true},
+        {.field = &RGPD_RD_AutorizaTratamientoFecha,
+            .name = "RGPD_RD_AutorizaTratamientoFecha",
+            .label = "Fecha Autoriza Tratamiento (RGPD - RD)"},
+        {.field = &RGPD_RD_EnvioPublicidad,
+            .name = "RGPD_RD_EnvioPublicidad",
+            .label = "Autoriza Envío Publicidad (RGPD - RD)",
+            .emptyIsNull = true,
+            .boolean = true},
+        {.field = &RGPD_RD_EnvioPublicidadFecha,
+            .name = "RGPD_RD_EnvioPublicidadFecha",
+            .label = "Fecha Autoriza Envío Publicidad (RGPD - RD)"},
+        {.field = &RGPD_RD_CesionDatos,
+            .name = "RGPD_RD_CesionDatos",
+            .label = "Autoriza Cesión Datos (RGPD - RD)",
+            .emptyIsNull = true,
+            .boolean = true},
+        {.field = &RGPD_RD_CesionDatosFecha,
+            .name = "RGPD_RD_CesionDatosFecha",
+            .label = "Fecha Autoriza Cesión Datos (RGPD - RD)"},
+        {.field = &RGPD_RD_TransferenciasInternacionales,
+            .name = "RGPD_RD_TransferenciasInternacionales",
+            .label = "Acepta Transfer. Internal. (RGPD - RD)",
+            .boolean = true},
+        {.field = &RGPD_RD_TransferenciasInternacionalesFecha,
+            .name = "RGPD_RD_TransferenciasInternacionalesFecha",
+            .label = "Fecha Acepta Transfer. Internal. (RGPD - RD)"},
+        {.field = &RGPD_RD_Comentario, .name = "RGPD_RD_Comentario", .label = "Comentario Consentimiento (RGPD - RD)"},
+        {.field = &RGPD_RD_FechaSolicitud,
+            .name = "RGPD_RD_FechaSolicitud",
+            .label = "Fecha Solicitud Consentimiento (RGPD - RD)"},
+        {.field = &RGPD_RD_FechaRecepcionSolicitud,
+            .name = "RGPD_RD_FechaRecepcionSolicitud",
+            .label = "Fecha Recepción Consentimiento (RGPD - RD)"},
+        {.field = &RGPD_DS_Motivo, .name = "RGPD_DS_Motivo", .label = "Motivo Petición Supresión (RGPD - DS)"},
+        {.field = &RGPD_DS_FechaRecepcion,
+            .name = "RGPD_DS_FechaRecepcion",
+            .label = "Fecha Recepción Petición Supresión (RGPD - DS)"},
+        {.field = &RGPD_DS_FechaActivacion,
+            .name = "RGPD_DS_FechaActivacion",
+            .label = "Fecha Activacion Supresión (RGPD - DS)"},
+        {.field = &eCommerceId, .name = "eCommerceId", .label = "eCommerce Id"},
+        {.field = &Operador,
+            .name = "Operador",
+            .label = "Actualizado por",
+            .list = &TluUsuarios::staticMetaObject,
+            .edit = TfwEditRestriction::Never},
+        {.field = &FechaAlta, .name = "FechaAlta", .label = "Fecha Alta", .edit = TfwEditRestriction::WhileInserting},
+        {.field = &Actualizado, .name = "Actualizado", .label = "Actualizado", .edit = TfwEditRestriction::Never},
+        {.field = &LibreClave1,
+            .name = "LibreClave1",
+            .label = company.ClieLibreClave1Titulo,
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluCTC_Cliente1"},
+        {.field = &LibreClave2,
+            .name = "LibreClave2",
+            .label = company.ClieLibreClave2Titulo,
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluCTC_Cliente2"},
+        {.field = &LibreTexto1, .name = "LibreTexto1", .label = company.ClieLibreTexto1Titulo},
+        {.field = &LibreTexto2, .name = "LibreTexto2", .label = company.ClieLibreTexto2Titulo},
+        {.field = &LibreFecha1, .name = "LibreFecha1", .label = company.ClieLibreFecha1Titulo},
+        {.field = &LibreEntero1, .name = "LibreEntero1", .label = company.ClieLibreEntero1Titulo},
+        {.field = &LibreNumerico1, .name = "LibreNumerico1", .label = company.ClieLibreNumerico1Titulo},
+    });
     SetProspectMode(m_prospectMode);
+    MensajeAviso->GetAnnex()->OnButtonClick = [this](TfwFieldAnnex &) { EditMensajeAviso(); };
+    Comentario->GetAnnex()->OnButtonClick = [this](TfwFieldAnnex &) { EditComentario(); };
 }
 
 void TdcClientes::SetProspectMode(bool value)
@@ -607,9 +568,6 @@ void TdcClientes::DataNewRecord()
 
 void TdcClientes::DataBeforePost()
 {
-    if (!KeepUpdateStamp)
-        Actualizado->setValue(QDateTime::currentDateTime());
-    Operador->setAsInteger(Session().Values().CurrentUserId);
     if (FacturarA->IsNull())
         FacturarA->setAsInteger(Codigo->AsInteger());
 }
@@ -709,7 +667,7 @@ void TdcClientes::CheckUseInDocument()
             Abort();
     }
     const QString warning = MensajeAviso->AsString();
-    if (customerNonBlank(warning)) {
+    if (!warning.trimmed().isEmpty()) {
         TfwOptionsDialog dialog;
         dialog.Caption = QStringLiteral("Aviso para ") + name;
         dialog.SetMessage(warning);
@@ -726,12 +684,12 @@ void TdcClientes::CheckUseInDocument()
 
 void TdcClientes::GetPostalAddressText(QString &text) const
 {
-    text = customerAddressBlock(*this, true);
+    text = PartyAddressBlock(*this, true);
 }
 
 void TdcClientes::GetFiscalAddressText(QString &text) const
 {
-    text = customerAddressBlock(*this, false);
+    text = PartyAddressBlock(*this, false);
 }
 
 void TdcClientes::EditMensajeAviso()
@@ -752,52 +710,48 @@ void TdcClientesDirEnvio::GetParams(TfwDCParams &params)
     params.TableName = QStringLiteral("ClientesDirEnvio");
     params.PrimaryKeyFields = QStringLiteral("Cliente;Codigo");
     AuditFields = QStringLiteral("Nombre;Direccion1");
+    params.Stamp = {.At = QStringLiteral("Actualizado"), .By = QStringLiteral("Operador")};
 }
 
 void TdcClientesDirEnvio::DefineFields()
 {
-    Cliente = AddIntegerField(QStringLiteral("Cliente"));
-    Cliente->setDisplayLabel(QStringLiteral("Cliente"));
-    Cliente->setRequired(true);
-    Cliente->setDisplayWidth(SubaccountCodeDigits() + 1);
-    Codigo = customerText(AddStringField(QStringLiteral("Codigo")), QStringLiteral("Código"));
-    Codigo->setRequired(true);
-    customerCode(Codigo, false);
-    Nombre = customerText(AddStringField(QStringLiteral("Nombre")), QStringLiteral("Nombre"), 30);
-    Responsable = customerText(AddStringField(QStringLiteral("Responsable")), QStringLiteral("Responsable"), 20);
-    Direccion1 = customerText(AddStringField(QStringLiteral("Direccion1")), QStringLiteral("Dirección"), 30);
-    Direccion2 = customerText(AddStringField(QStringLiteral("Direccion2")), QStringLiteral("Dirección 2ª Línea"), 30);
-    Poblacion = customerText(AddStringField(QStringLiteral("Poblacion")), QStringLiteral("Población"), 20);
-    CPostal = customerText(AddStringField(QStringLiteral("CPostal")), QStringLiteral("Código Postal"));
-    CPostal->GetAnnex()->EditModule = QStringLiteral("TkvGN039B");
-    Estado = customerText(AddStringField(QStringLiteral("Estado")), QStringLiteral("Provincia"));
-    customerCode(Estado);
-    Pais = customerText(AddStringField(QStringLiteral("Pais")), QStringLiteral("País"));
-    customerCode(Pais);
-    customerLookup(Pais, "TluPaises");
-    Telefono1 = customerText(AddStringField(QStringLiteral("Telefono1")), QStringLiteral("Teléfono 1"), 12);
-    Telefono2 = customerText(AddStringField(QStringLiteral("Telefono2")), QStringLiteral("Teléfono 2"), 12);
-    Telefono3 = customerText(AddStringField(QStringLiteral("Telefono3")), QStringLiteral("Teléfono 3"), 12);
-    TTelefono3 = AddSmallintField(QStringLiteral("TTelefono3"));
-    {
-        QStringList phoneTypes;
-        for (int i = 0; i <= 12; ++i)
-            phoneTypes << PhoneTypeName(i);
-        customerEnum(TTelefono3, QStringLiteral("Tipo Telf. 3"), phoneTypes, 10);
-    }
-    Fax = customerText(AddStringField(QStringLiteral("Fax")), QStringLiteral("Fax"), 12);
-    EMail1 = customerText(AddStringField(QStringLiteral("EMail1")), QStringLiteral("EMail 1"));
-    EMail2 = customerText(AddStringField(QStringLiteral("EMail2")), QStringLiteral("EMail 2"));
+    AddFields({
+        {.field = &Cliente,
+            .name = "Cliente",
+            .label = "Cliente",
+            .width = SubaccountCodeDigits() + 1,
+            .required = true},
+        {.field = &Codigo, .name = "Codigo", .label = "Código", .required = true, .code = true},
+        {.field = &Nombre, .name = "Nombre", .label = "Nombre", .width = 30},
+        {.field = &Responsable, .name = "Responsable", .label = "Responsable", .width = 20},
+        {.field = &Direccion1, .name = "Direccion1", .label = "Dirección", .width = 30},
+        {.field = &Direccion2, .name = "Direccion2", .label = "Dirección 2ª Línea", .width = 30},
+        {.field = &Poblacion, .name = "Poblacion", .label = "Población", .width = 20},
+        {.field = &CPostal, .name = "CPostal", .label = "Código Postal", .window = "TkvGN039B"},
+        {.field = &Estado, .name = "Estado", .label = "Provincia", .code = true, .emptyIsNull = true},
+        {.field = &Pais, .name = "Pais", .label = "País", .code = true, .emptyIsNull = true, .lookup = "TluPaises"},
+        {.field = &Telefono1, .name = "Telefono1", .label = "Teléfono 1", .width = 12},
+        {.field = &Telefono2, .name = "Telefono2", .label = "Teléfono 2", .width = 12},
+        {.field = &Telefono3, .name = "Telefono3", .label = "Teléfono 3", .width = 12},
+        {.field = &TTelefono3, .name = "TTelefono3", .label = "Tipo Telf. 3", .width = 10, .items = phoneTypeNames()},
+        {.field = &Fax, .name = "Fax", .label = "Fax", .width = 12},
+        {.field = &EMail1, .name = "EMail1", .label = "EMail 1"},
+        {.field = &EMail2, .name = "EMail2", .label = "EMail 2"},
+    });
     defineDeliveryFields(*this);
-    HorarioReparto = customerText(AddStringField(QStringLiteral("HorarioReparto")), QStringLiteral("Horario Reparto"));
-    HorarioReparto->GetAnnex()->EmptyMeansNull = true;
-    Comentario = AddStringField(QStringLiteral("Comentario"));
-    Comentario->setDisplayWidth(60);
-    EDI_Pide = customerText(AddStringField(QStringLiteral("EDI_Pide")), QStringLiteral("EDI - Quien Pide"));
-    EDI_Recibe = customerText(AddStringField(QStringLiteral("EDI_Recibe")), QStringLiteral("EDI - Quien Recibe"));
-    EDI_Factura = customerText(AddStringField(QStringLiteral("EDI_Factura")), QStringLiteral("EDI - Quien Factura"));
-    Operador = customerOperador(this, QStringLiteral("Actualizado por"));
-    Actualizado = customerActualizado(this);
+    AddFields({
+        {.field = &HorarioReparto, .name = "HorarioReparto", .label = "Horario Reparto", .emptyIsNull = true},
+        {.field = &Comentario, .name = "Comentario", .width = 60},
+        {.field = &EDI_Pide, .name = "EDI_Pide", .label = "EDI - Quien Pide"},
+        {.field = &EDI_Recibe, .name = "EDI_Recibe", .label = "EDI - Quien Recibe"},
+        {.field = &EDI_Factura, .name = "EDI_Factura", .label = "EDI - Quien Factura"},
+        {.field = &Operador,
+            .name = "Operador",
+            .label = "Actualizado por",
+            .list = &TluUsuarios::staticMetaObject,
+            .edit = TfwEditRestriction::Never},
+        {.field = &Actualizado, .name = "Actualizado", .label = "Actualizado", .edit = TfwEditRestriction::Never},
+    });
 }
 
 void TdcClientesDirEnvio::DataNewRecord()
@@ -806,11 +760,6 @@ void TdcClientesDirEnvio::DataNewRecord()
     TTelefono3->setAsInteger(6);
     if (CustomerECommerceConfigured())
         Pais->setAsString(QStringLiteral("724"));
-}
-
-void TdcClientesDirEnvio::DataBeforePost()
-{
-    customerStamp(Actualizado, Operador);
 }
 
 void TdcClientesDirEnvio::resendCustomer(const QString &code, int customer)
@@ -845,48 +794,54 @@ void TdcClientesCtaPago::GetParams(TfwDCParams &params)
     params.TableName = QStringLiteral("ClientesCtaPago");
     params.PrimaryKeyFields = QStringLiteral("Cliente;Codigo");
     AuditFields = QStringLiteral("NumeroCuenta");
+    params.Stamp = {.At = QStringLiteral("Actualizado"), .By = QStringLiteral("Operador")};
 }
 
 void TdcClientesCtaPago::DefineFields()
 {
-    Cliente = AddIntegerField(QStringLiteral("Cliente"));
-    Cliente->setDisplayLabel(QStringLiteral("Cliente"));
-    Cliente->setRequired(true);
-    Codigo = customerText(AddStringField(QStringLiteral("Codigo")), QStringLiteral("Cód. Domiciliación"));
-    Codigo->setRequired(true);
-    customerCode(Codigo, false);
-    IBAN = customerText(AddStringField(QStringLiteral("IBAN")), QStringLiteral("(Obsoleto)"));
-    customerCode(IBAN, false);
-    IBAN->setVisible(false);
-    NumeroCuenta = customerText(AddStringField(QStringLiteral("NumeroCuenta")), QStringLiteral("IBAN"), 34);
-    // Typed in groups of four; the mask's blanks are not stored.
-    NumeroCuenta->setEditMask(QStringLiteral("cc99 cccc cccc cccc cccc cccc cccc cccc cc;0; "));
-    customerCode(NumeroCuenta, false);
-    NumeroCuenta->GetAnnex()->UpperCase = true;
-    Swift = customerText(AddStringField(QStringLiteral("Swift")), QStringLiteral("BIC"), 18);
-    customerCode(Swift, false);
-    Swift->GetAnnex()->UpperCase = true;
-    customerLookup(Swift, "TluBancosBIC");
-    SEPA_TipoMandato = AddSmallintField(QStringLiteral("SEPA_TipoMandato"));
-    customerEnum(SEPA_TipoMandato, QStringLiteral("Tipo Adeudo"),
-        {QStringLiteral("Directo"), QStringLiteral("B2B"), QStringLiteral("Otro")}, 0, false);
-    SEPA_ReferenciaMandato = customerText(
-        AddStringField(QStringLiteral("SEPA_ReferenciaMandato")), QStringLiteral("Referencia Mandato"), 12);
-    SEPA_FechaFirmaMandato
-        = customerDate(this, QStringLiteral("SEPA_FechaFirmaMandato"), QStringLiteral("Fecha Firma Mandato"));
-    SEPA_TipoPago = AddSmallintField(QStringLiteral("SEPA_TipoPago"));
-    customerEnum(
-        SEPA_TipoPago, QStringLiteral("Tipo Pago"), {QStringLiteral("Recurrente"), QStringLiteral("Único")}, 0, false);
-    SEPA_FechaCaducidadMandato
-        = customerDate(this, QStringLiteral("SEPA_FechaCaducidadMandato"), QStringLiteral("Fecha Caducidad Mandato"));
-    SEPA_Sufijo = customerText(AddStringField(QStringLiteral("SEPA_Sufijo")), QStringLiteral("Sufijo"));
-    Comentario = customerText(AddStringField(QStringLiteral("Comentario")), QStringLiteral("Comentario"));
-    ContadorUsada = AddIntegerField(QStringLiteral("ContadorUsada"));
-    ContadorUsada->setDisplayLabel(QStringLiteral("Contador Usada"));
-    Cancelada = AddSmallintField(QStringLiteral("Cancelada"));
-    customerBoolean(Cancelada, QStringLiteral("Cancelada"));
-    Actualizado = customerActualizado(this);
-    Operador = customerOperador(this, QStringLiteral("Operador"));
+    AddFields({
+        {.field = &Cliente, .name = "Cliente", .label = "Cliente", .required = true},
+        {.field = &Codigo, .name = "Codigo", .label = "Cód. Domiciliación", .required = true, .code = true},
+        {.field = &IBAN, .name = "IBAN", .label = "(Obsoleto)", .code = true, .hidden = true},
+        // Typed in groups of four; the mask's blanks are not stored.
+        {.field = &NumeroCuenta,
+            .name = "NumeroCuenta",
+            .label = "IBAN",
+            .width = 34,
+            .code = true,
+            .upper = true,
+            .mask = "cc99 cccc cccc cccc cccc cccc cccc cccc cc;0; "},
+        {.field = &Swift,
+            .name = "Swift",
+            .label = "BIC",
+            .width = 18,
+            .code = true,
+            .upper = true,
+            .lookup = "TluBancosBIC"},
+        {.field = &SEPA_TipoMandato,
+            .name = "SEPA_TipoMandato",
+            .label = "Tipo Adeudo",
+            .items = {"Directo", "B2B", "Otro"}},
+        {.field = &SEPA_ReferenciaMandato,
+            .name = "SEPA_ReferenciaMandato",
+            .label = "Referencia Mandato",
+            .width = 12},
+        {.field = &SEPA_FechaFirmaMandato, .name = "SEPA_FechaFirmaMandato", .label = "Fecha Firma Mandato"},
+        {.field = &SEPA_TipoPago, .name = "SEPA_TipoPago", .label = "Tipo Pago", .items = {"Recurrente", "Único"}},
+        {.field = &SEPA_FechaCaducidadMandato,
+            .name = "SEPA_FechaCaducidadMandato",
+            .label = "Fecha Caducidad Mandato"},
+        {.field = &SEPA_Sufijo, .name = "SEPA_Sufijo", .label = "Sufijo"},
+        {.field = &Comentario, .name = "Comentario", .label = "Comentario"},
+        {.field = &ContadorUsada, .name = "ContadorUsada", .label = "Contador Usada"},
+        {.field = &Cancelada, .name = "Cancelada", .label = "Cancelada", .boolean = true},
+        {.field = &Actualizado, .name = "Actualizado", .label = "Actualizado", .edit = TfwEditRestriction::Never},
+        {.field = &Operador,
+            .name = "Operador",
+            .label = "Operador",
+            .list = &TluUsuarios::staticMetaObject,
+            .edit = TfwEditRestriction::Never},
+    });
 }
 
 void TdcClientesCtaPago::DataNewRecord()
@@ -906,7 +861,6 @@ void TdcClientesCtaPago::DataBeforePost()
     const QString account = NumeroCuenta->AsString();
     if (account.contains(u' '))
         NumeroCuenta->setAsString(QString(account).remove(u' '));
-    customerStamp(Actualizado, Operador);
 }
 
 bool TdcClientesCtaPago::CheckIBAN(const QString &text)
@@ -914,133 +868,27 @@ bool TdcClientesCtaPago::CheckIBAN(const QString &text)
     return IsValidIBAN(text);
 }
 
-// ---- The other companions
-
-void TdcClientesCategorias::GetParams(TfwDCParams &params)
-{
-    Caption = QStringLiteral("Categorias de Clientes");
-    params.TableName = QStringLiteral("ClientesCategorias");
-    params.PrimaryKeyFields = QStringLiteral("Codigo");
-}
-
-void TdcClientesCategorias::DefineFields()
-{
-    Codigo = customerText(AddStringField(QStringLiteral("Codigo")), QStringLiteral("Nombre"));
-    customerCode(Codigo, false);
-    Descripcion = customerText(AddStringField(QStringLiteral("Descripcion")), QStringLiteral("Descripción"));
-}
-
-void TdcClientesNotas::GetParams(TfwDCParams &params)
-{
-    Caption = QStringLiteral("Notas Clientes");
-    params.TableName = QStringLiteral("ClientesNotas");
-    params.PrimaryKeyFields = QStringLiteral("Cliente");
-}
-
-void TdcClientesNotas::DefineFields()
-{
-    Cliente = AddIntegerField(QStringLiteral("Cliente"));
-    Cliente->setDisplayLabel(QStringLiteral("Cliente"));
-    Cliente->setRequired(true);
-    Notas = AddMemoField(QStringLiteral("Notas"));
-    Notas->setDisplayLabel(QStringLiteral("Notas"));
-}
-
-void TdcClientesVinculos::GetParams(TfwDCParams &params)
-{
-    Caption = QStringLiteral("Vínculos Clientes");
-    params.TableName = QStringLiteral("ClientesVinculos");
-    params.PrimaryKeyFields = QStringLiteral("Cliente;Nombre");
-}
-
-void TdcClientesVinculos::DefineFields()
-{
-    Cliente = AddIntegerField(QStringLiteral("Cliente"));
-    Cliente->setDisplayLabel(QStringLiteral("Cliente"));
-    Cliente->setRequired(true);
-    Cliente->GetAnnex()->EditRestriction = TfwEditRestriction::Never;
-    Nombre = customerText(AddStringField(QStringLiteral("Nombre")), QStringLiteral("Nombre"), 30);
-    Nombre->setRequired(true);
-    Tipo = AddSmallintField(QStringLiteral("Tipo"));
-    customerEnum(Tipo, QStringLiteral("Tipo"),
-        {QStringLiteral(" "), QStringLiteral("Documento"), QStringLiteral("EMail"), QStringLiteral("WEB Internet")});
-    Vinculo = customerText(AddStringField(QStringLiteral("Vinculo")), QStringLiteral("Vínculo"), 40);
-}
-
-void TdcClientesContactos::GetParams(TfwDCParams &params)
-{
-    Caption = QStringLiteral("Clientes Contactos");
-    params.TableName = QStringLiteral("ClientesContactos");
-    params.PrimaryKeyFields = QStringLiteral("Cliente;Contador");
-}
-
-void TdcClientesContactos::DefineFields()
-{
-    Cliente = AddIntegerField(QStringLiteral("Cliente"));
-    Cliente->setDisplayLabel(QStringLiteral("Cliente"));
-    Cliente->GetAnnex()->EditRestriction = TfwEditRestriction::Never;
-    Contador = AddIntegerField(QStringLiteral("Contador"));
-    Contador->setDisplayLabel(QStringLiteral("Contador"));
-    Contador->GetAnnex()->EditRestriction = TfwEditRestriction::Never;
-    Nombre = customerText(AddStringField(QStringLiteral("Nombre")), QStringLiteral("Nombre"), 20);
-    Departamento = customerText(AddStringField(QStringLiteral("Departamento")), QStringLiteral("Departamento"), 20);
-    Direccion1 = customerText(AddStringField(QStringLiteral("Direccion1")), QStringLiteral("Dirección"), 30);
-    Direccion2 = customerText(AddStringField(QStringLiteral("Direccion2")), QStringLiteral("Dirección 2"), 30);
-    Poblacion = customerText(AddStringField(QStringLiteral("Poblacion")), QStringLiteral("Población"), 20);
-    CPostal = customerText(AddStringField(QStringLiteral("CPostal")), QStringLiteral("C. Postal"));
-    CPostal->GetAnnex()->EditModule = QStringLiteral("TkvGN039B");
-    Estado = customerText(AddStringField(QStringLiteral("Estado")), QStringLiteral("Provincia"));
-    customerCode(Estado);
-    Pais = customerText(AddStringField(QStringLiteral("Pais")), QStringLiteral("Pais"));
-    customerCode(Pais);
-    customerLookup(Pais, "TluPaises");
-    Telefono1 = customerText(AddStringField(QStringLiteral("Telefono1")), QStringLiteral("Teléfono 1"), 12);
-    Telefono2 = customerText(AddStringField(QStringLiteral("Telefono2")), QStringLiteral("Teléfono 2"), 12);
-    Fax = customerText(AddStringField(QStringLiteral("Fax")), QStringLiteral("Fax"), 12);
-    EMail = customerText(AddStringField(QStringLiteral("EMail")), QStringLiteral("EMail"), 20);
-    Comentario = customerText(AddStringField(QStringLiteral("Comentario")), QStringLiteral("Comentario"), 30);
-}
-
 // ---- Lookups
 
 TluClientesDirEnvio::TluClientesDirEnvio(QObject *owner)
-    : TfwLookUpList(owner)
+    : TfwLookUpOf(owner,
+        {.name = "luClientesDirEnvio",
+            .key = "Codigo",
+            .list = "Codigo;Nombre;Poblacion",
+            .window = "TkvVE004",
+            .order = "Codigo",
+            .filter = {.field = "Cliente"}})
 {
-}
-
-void TluClientesDirEnvio::PrepareList()
-{
-    TfwLookUpList::PrepareList();
-    if (!m_dc)
-        m_dc = TfwDataComponent::Create<TdcClientesDirEnvio>(
-            this, QStringLiteral("luClientesDirEnvio"), ReadConnection());
-    SetListDataSet(m_dc->DataSet());
-    SetKeyField(QStringLiteral("Codigo"));
-    SetListField(QStringLiteral("Codigo;Nombre;Poblacion"));
-    SetEditModule(QStringLiteral("TkvVE004"));
-}
-
-bool TluClientesDirEnvio::OpenList()
-{
-    return m_dc->SelectWhereCurrentCompany(
-        QStringLiteral("Cliente"), 0, QStringLiteral("Codigo"), GetFilterValue().toInt(), QStringLiteral("="));
 }
 
 TluClientesCtaPago::TluClientesCtaPago(QObject *owner)
-    : TfwLookUpList(owner)
+    : TfwLookUpOf(owner,
+        {.name = "luClientesCtaPago",
+            .key = "Codigo",
+            .list = "Codigo;NumeroCuenta",
+            .window = "TkvVE005",
+            .order = "Codigo"})
 {
-}
-
-void TluClientesCtaPago::PrepareList()
-{
-    TfwLookUpList::PrepareList();
-    if (!m_dc)
-        m_dc
-            = TfwDataComponent::Create<TdcClientesCtaPago>(this, QStringLiteral("luClientesCtaPago"), ReadConnection());
-    SetListDataSet(m_dc->DataSet());
-    SetKeyField(QStringLiteral("Codigo"));
-    SetListField(QStringLiteral("Codigo;NumeroCuenta"));
-    SetEditModule(QStringLiteral("TkvVE005"));
 }
 
 bool TluClientesCtaPago::OpenList()
@@ -1048,54 +896,30 @@ bool TluClientesCtaPago::OpenList()
     const QVariant filter = GetFilterValue();
     const QVariant customer
         = filter.typeId() == QMetaType::QVariantList && !filter.toList().isEmpty() ? filter.toList().first() : filter;
-    return m_dc->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Cliente"), QStringLiteral("Cancelada")}, 0,
-        QStringLiteral("Codigo"), QVariantList {customer.toInt(), 0},
+    return Component()->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Cliente"), QStringLiteral("Cancelada")},
+        0, QStringLiteral("Codigo"), QVariantList {customer.toInt(), 0},
         QVariantList {QStringLiteral("="), QStringLiteral("=")});
 }
 
 TluClientesCategorias::TluClientesCategorias(QObject *owner)
-    : TfwLookUpList(owner)
+    : TfwLookUpOf(owner,
+        {.name = "luClientesCategorias",
+            .key = "Codigo",
+            .list = "Codigo;Descripcion",
+            .window = "TkvVE006",
+            .order = "Codigo"})
 {
-}
-
-void TluClientesCategorias::PrepareList()
-{
-    TfwLookUpList::PrepareList();
-    if (!m_dc)
-        m_dc = TfwDataComponent::Create<TdcClientesCategorias>(
-            this, QStringLiteral("luClientesCategorias"), ReadConnection());
-    SetListDataSet(m_dc->DataSet());
-    SetKeyField(QStringLiteral("Codigo"));
-    SetListField(QStringLiteral("Codigo;Descripcion"));
-    SetEditModule(QStringLiteral("TkvVE006"));
-}
-
-bool TluClientesCategorias::OpenList()
-{
-    return m_dc->SelectAllCurrentCompany(QStringLiteral("Codigo"));
 }
 
 TluEmailClientesContactos::TluEmailClientesContactos(QObject *owner)
-    : TfwLookUpList(owner)
+    : TfwLookUpOf(owner,
+        {.name = "luEmailClientesContactos",
+            .key = "email",
+            .list = "email;Departamento;Nombre;",
+            .window = "TkvVE002",
+            .order = "Nombre",
+            .filter = {.field = "Cliente"}})
 {
-}
-
-void TluEmailClientesContactos::PrepareList()
-{
-    TfwLookUpList::PrepareList();
-    if (!m_dc)
-        m_dc = TfwDataComponent::Create<TdcClientesContactos>(
-            this, QStringLiteral("luEmailClientesContactos"), ReadConnection());
-    SetListDataSet(m_dc->DataSet());
-    SetKeyField(QStringLiteral("email"));
-    SetListField(QStringLiteral("email;Departamento;Nombre;"));
-    SetEditModule(QStringLiteral("TkvVE002"));
-}
-
-bool TluEmailClientesContactos::OpenList()
-{
-    return m_dc->SelectWhereCurrentCompany(
-        QStringLiteral("Cliente"), 0, QStringLiteral("Nombre"), GetFilterValue().toInt(), QStringLiteral("="));
 }
 
 } // namespace talvo

@@ -7,7 +7,8 @@
 #include <optional>
 
 #include "framework/data/fwDataComponent.h"
-#include "framework/data/fwLookUpList.h"
+#include "masterdata/Parties.h"
+#include "framework/data/fwLookUpSpec.h"
 
 // Customers (prospects of the CRM have negative codes) and their companion
 // tables: ship-to addresses, bank accounts with their SEPA mandates,
@@ -188,8 +189,7 @@ public:
     qint64 CodigoMaxValue = 2147483647;
     // Set by the customer card: its changes reach the e-commerce platform.
     bool SyncToECommerce = false;
-    // Set by the e-commerce job: rows from the platform keep its stamp.
-    bool KeepUpdateStamp = false;
+    // The e-commerce job sets KeepUpdateStamp: rows from the platform keep its stamp.
 
     // First (0), prior (1), next (2) or last (3) customer by code.
     bool NavigateRecord(int direction) override;
@@ -271,7 +271,6 @@ protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
     void DataNewRecord() override;
-    void DataBeforePost() override;
     void DataAfterPost() override;
     void DataBeforeDelete() override;
     void DataAfterDelete() override;
@@ -318,136 +317,81 @@ protected:
     void DataBeforePost() override;
 };
 
-class TdcClientesCategorias : public TfwDataComponent {
+class TdcClientesCategorias final : public TdcPartyCategorias {
     Q_OBJECT
 public:
     explicit TdcClientesCategorias(QObject *owner)
-        : TfwDataComponent(owner)
+        : TdcPartyCategorias(
+            owner, {.table = "ClientesCategorias", .caption = "Categorias de Clientes", .keys = "Codigo"}, 0)
     {
     }
-
-    TfwStringField *Codigo = nullptr;
-    TfwStringField *Descripcion = nullptr;
-
-protected:
-    void GetParams(TfwDCParams &params) override;
-    void DefineFields() override;
 };
 
-class TdcClientesNotas : public TfwDataComponent {
+class TdcClientesNotas final : public TdcPartyNotas {
     Q_OBJECT
 public:
     explicit TdcClientesNotas(QObject *owner)
-        : TfwDataComponent(owner)
+        : TdcPartyNotas(
+            owner, {.table = "ClientesNotas", .caption = "Notas Clientes", .keys = "Cliente"}, "Cliente", &Cliente)
     {
     }
 
     TfwIntegerField *Cliente = nullptr;
-    TfwMemoField *Notas = nullptr;
-
-protected:
-    void GetParams(TfwDCParams &params) override;
-    void DefineFields() override;
 };
 
-class TdcClientesVinculos : public TfwDataComponent {
+class TdcClientesVinculos final : public TdcPartyVinculos {
     Q_OBJECT
 public:
     explicit TdcClientesVinculos(QObject *owner)
-        : TfwDataComponent(owner)
+        : TdcPartyVinculos(owner,
+            {.table = "ClientesVinculos", .caption = "Vínculos Clientes", .keys = "Cliente;Nombre"}, "Cliente",
+            &Cliente)
     {
     }
 
     TfwIntegerField *Cliente = nullptr;
-    TfwStringField *Nombre = nullptr;
-    TfwSmallintField *Tipo = nullptr;
-    TfwStringField *Vinculo = nullptr;
-
-protected:
-    void GetParams(TfwDCParams &params) override;
-    void DefineFields() override;
 };
 
-// Contador is given by the database: the customer's next number.
-class TdcClientesContactos : public TfwDataComponent {
+class TdcClientesContactos final : public TdcPartyContactos {
     Q_OBJECT
 public:
     explicit TdcClientesContactos(QObject *owner)
-        : TfwDataComponent(owner)
+        : TdcPartyContactos(owner,
+            {.table = "ClientesContactos", .caption = "Clientes Contactos", .keys = "Cliente;Contador"}, "Cliente",
+            &Cliente)
     {
     }
 
     TfwIntegerField *Cliente = nullptr;
-    TfwIntegerField *Contador = nullptr;
-    TfwStringField *Nombre = nullptr;
-    TfwStringField *Departamento = nullptr;
-    TfwStringField *Direccion1 = nullptr;
-    TfwStringField *Direccion2 = nullptr;
-    TfwStringField *Poblacion = nullptr;
-    TfwStringField *CPostal = nullptr;
-    TfwStringField *Estado = nullptr;
-    TfwStringField *Pais = nullptr;
-    TfwStringField *Telefono1 = nullptr;
-    TfwStringField *Telefono2 = nullptr;
-    TfwStringField *Fax = nullptr;
-    TfwStringField *EMail = nullptr;
-    TfwStringField *Comentario = nullptr;
-
-protected:
-    void GetParams(TfwDCParams &params) override;
-    void DefineFields() override;
 };
 
 // A customer's ship-to addresses (filter value: the customer code).
-class TluClientesDirEnvio : public TfwLookUpList {
+class TluClientesDirEnvio : public TfwLookUpOf<TdcClientesDirEnvio> {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TluClientesDirEnvio(QObject *owner = nullptr);
-    void PrepareList() override;
-    bool OpenList() override;
-    TdcClientesDirEnvio *Component() const { return m_dc; }
-
-private:
-    TdcClientesDirEnvio *m_dc = nullptr;
 };
 
 // A customer's bank accounts that are not cancelled (filter value: the
 // customer code, or a list whose first value it is).
-class TluClientesCtaPago : public TfwLookUpList {
+class TluClientesCtaPago : public TfwLookUpOf<TdcClientesCtaPago> {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TluClientesCtaPago(QObject *owner = nullptr);
-    void PrepareList() override;
     bool OpenList() override;
-    TdcClientesCtaPago *Component() const { return m_dc; }
-
-private:
-    TdcClientesCtaPago *m_dc = nullptr;
 };
 
-class TluClientesCategorias : public TfwLookUpList {
+class TluClientesCategorias : public TfwLookUpOf<TdcClientesCategorias> {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TluClientesCategorias(QObject *owner = nullptr);
-    void PrepareList() override;
-    bool OpenList() override;
-    TdcClientesCategorias *Component() const { return m_dc; }
-
-private:
-    TdcClientesCategorias *m_dc = nullptr;
 };
 
 // The mail addresses of a customer's contacts (filter value: the customer code).
-class TluEmailClientesContactos : public TfwLookUpList {
+class TluEmailClientesContactos : public TfwLookUpOf<TdcClientesContactos> {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TluEmailClientesContactos(QObject *owner = nullptr);
-    void PrepareList() override;
-    bool OpenList() override;
-    TdcClientesContactos *Component() const { return m_dc; }
-
-private:
-    TdcClientesContactos *m_dc = nullptr;
 };
 
 } // namespace talvo

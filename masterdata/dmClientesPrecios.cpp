@@ -1,5 +1,6 @@
 #include "masterdata/dmClientesPrecios.h"
 
+#include "framework/data/fwFieldTable.h"
 #include "masterdata/dmClientes.h"
 #include "masterdata/qmClientes.h"
 
@@ -33,19 +34,6 @@ std::unique_ptr<ICustomerPriceProductQueries> makePriceProductQueries(QObject *o
         maker = priceMakerSlot();
     }
     return maker ? maker(owner, connection) : nullptr;
-}
-
-TfwStringField *priceCode(TfwStringField *f, const QString &label)
-{
-    f->setDisplayLabel(label);
-    f->GetAnnex()->SetIsCode(true);
-    f->GetAnnex()->EmptyMeansNull = true;
-    return f;
-}
-
-void priceLookup(dataset::Field *f, const char *className)
-{
-    FieldAnnexOf(f)->LookupListClassName = QString::fromLatin1(className);
 }
 
 TfwBCDField *priceAmount(TfwDataComponent *dc, const QString &name, const QString &label, const QString &format)
@@ -127,14 +115,25 @@ void TdcClientesDtos::GetParams(TfwDCParams &params)
 
 void TdcClientesDtos::DefineFields()
 {
-    Cliente = AddIntegerField(QStringLiteral("Cliente"));
-    Cliente->setDisplayLabel(QStringLiteral("Cliente"));
-    CategoriaProducto = priceCode(AddStringField(QStringLiteral("CategoriaProducto")), QStringLiteral("Cat. Producto"));
-    priceLookup(CategoriaProducto, "TluProductosCategorias");
+    AddFields({
+        {.field = &Cliente, .name = "Cliente", .label = "Cliente"},
+        {.field = &CategoriaProducto,
+            .name = "CategoriaProducto",
+            .label = "Cat. Producto",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluProductosCategorias"},
+    });
     CALDescripcionCategoriaProducto
         = priceCalc(this, QStringLiteral("CALDescripcionCategoriaProducto"), 50, QStringLiteral("Descripción"), 30);
-    Tarifa = priceCode(AddStringField(QStringLiteral("Tarifa")), QStringLiteral("Tarifa"));
-    priceLookup(Tarifa, "TluTarifas");
+    AddFields({
+        {.field = &Tarifa,
+            .name = "Tarifa",
+            .label = "Tarifa",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluTarifas"},
+    });
     priceDiscounts(this, Dto1, Dto2, Dto3, QStringLiteral("Dto. "));
     pricePeriod(this, FechaInicio, FechaFin);
     m_products = makePriceProductQueries(this, Connection());
@@ -168,16 +167,34 @@ void TdcCategoriasDtos::GetParams(TfwDCParams &params)
 
 void TdcCategoriasDtos::DefineFields()
 {
-    CategoriaCliente = priceCode(AddStringField(QStringLiteral("CategoriaCliente")), QStringLiteral("Cat. Cliente"));
-    CategoriaCliente->GetAnnex()->LookupListClass = &TluClientesCategorias::staticMetaObject;
+    AddFields({
+        {.field = &CategoriaCliente,
+            .name = "CategoriaCliente",
+            .label = "Cat. Cliente",
+            .code = true,
+            .emptyIsNull = true,
+            .list = &TluClientesCategorias::staticMetaObject},
+    });
     CALDescripcionCategoriaCliente = priceCalc(
         this, QStringLiteral("CALDescripcionCategoriaCliente"), 50, QStringLiteral("Cat. Cliente Desc."), 30);
-    CategoriaProducto = priceCode(AddStringField(QStringLiteral("CategoriaProducto")), QStringLiteral("Cat. Producto"));
-    priceLookup(CategoriaProducto, "TluProductosCategorias");
+    AddFields({
+        {.field = &CategoriaProducto,
+            .name = "CategoriaProducto",
+            .label = "Cat. Producto",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluProductosCategorias"},
+    });
     CALDescripcionCategoriaProducto = priceCalc(
         this, QStringLiteral("CALDescripcionCategoriaProducto"), 50, QStringLiteral("Cat. Producto Desc."), 30);
-    Tarifa = priceCode(AddStringField(QStringLiteral("Tarifa")), QStringLiteral("Tarifa"));
-    priceLookup(Tarifa, "TluTarifas");
+    AddFields({
+        {.field = &Tarifa,
+            .name = "Tarifa",
+            .label = "Tarifa",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluTarifas"},
+    });
     priceDiscounts(this, Dto1, Dto2, Dto3, QStringLiteral("% Dto. "));
     pricePeriod(this, FechaInicio, FechaFin);
     m_products = makePriceProductQueries(this, Connection());
@@ -221,14 +238,21 @@ void TdcClientesPrecios2::GetParams(TfwDCParams &params)
 
 void TdcClientesPrecios::DefineFields()
 {
-    Cliente = AddIntegerField(QStringLiteral("Cliente"));
-    Cliente->setDisplayLabel(QStringLiteral("Cliente"));
-    Cliente->setDisplayWidth(10);
-    Cliente->GetAnnex()->EmptyMeansNull = true;
-    Cliente->GetAnnex()->EditModule = QStringLiteral("TkvVE010");
-    Producto = priceCode(AddStringField(QStringLiteral("Producto")), QStringLiteral("Producto"));
-    Producto->setDisplayWidth(10);
-    Producto->GetAnnex()->EditModule = QStringLiteral("TkvPR010");
+    AddFields({
+        {.field = &Cliente,
+            .name = "Cliente",
+            .label = "Cliente",
+            .width = 10,
+            .emptyIsNull = true,
+            .window = "TkvVE010"},
+        {.field = &Producto,
+            .name = "Producto",
+            .label = "Producto",
+            .width = 10,
+            .code = true,
+            .emptyIsNull = true,
+            .window = "TkvPR010"},
+    });
     CALNombreProducto = priceCalc(this, QStringLiteral("CALNombreProducto"), 50, QStringLiteral("Nombre Producto"));
     dataset::Field **attributes[] = {&CALAtributo1, &CALAtributo2, &CALAtributo3, &CALAtributo4};
     for (int n = 1; n <= 4; ++n) {
@@ -238,15 +262,25 @@ void TdcClientesPrecios::DefineFields()
             title.trimmed().isEmpty() ? QStringLiteral("Atributo %1").arg(n) : title);
     }
     CALNombreCliente = priceCalc(this, QStringLiteral("CALNombreCliente"), 50, QStringLiteral("Nombre Cliente"));
-    Tarifa = priceCode(AddStringField(QStringLiteral("Tarifa")), QStringLiteral("Tarifa"));
-    priceLookup(Tarifa, "TluTarifas");
-    Precio = priceAmount(
-        this, QStringLiteral("Precio"), QStringLiteral("Precio"), kvRegistroEmpresaActiva().FmtPrecioVenta);
+    AddFields({
+        {.field = &Tarifa,
+            .name = "Tarifa",
+            .label = "Tarifa",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluTarifas"},
+        {.field = &Precio, .name = "Precio", .label = "Precio", .format = kvRegistroEmpresaActiva().FmtPrecioVenta},
+    });
     priceDiscounts(this, Dto1, Dto2, Dto3, QStringLiteral("Dto. "));
     pricePeriod(this, FechaInicio, FechaFin);
-    ReferenciaCliente
-        = priceCode(AddStringField(QStringLiteral("ReferenciaCliente")), QStringLiteral("Referéncia Cliente"));
-    ReferenciaCliente->setDisplayWidth(10);
+    AddFields({
+        {.field = &ReferenciaCliente,
+            .name = "ReferenciaCliente",
+            .label = "Referéncia Cliente",
+            .width = 10,
+            .code = true,
+            .emptyIsNull = true},
+    });
     m_products = makePriceProductQueries(this, Connection());
     m_customerName = new dmClientes::TkvGetNombreCliente(this, Connection());
 }

@@ -146,6 +146,7 @@ void TdcContadores::GetParams(TfwDCParams &params)
     // window switches it on for what a user changes there.
     AuditEnabled = false;
     AuditFields = QStringLiteral("UltimoUsado");
+    params.Stamp = {.At = QStringLiteral("Actualizado"), .By = QStringLiteral("Operador")};
 }
 
 void TdcContadores::DefineFields()
@@ -206,12 +207,6 @@ void TdcContadores::DataNewRecord()
     FechaInicio->setAsDateTime(counterDay(today()));
     Activo->setAsInteger(1);
     Incremento->setAsInteger(1);
-}
-
-void TdcContadores::DataBeforePost()
-{
-    Actualizado->setAsDateTime(QDateTime::currentDateTime());
-    Operador->setAsInteger(CurrentUserId);
 }
 
 bool TdcContadores::selectCounters(int company, int code, int series)

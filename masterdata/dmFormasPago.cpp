@@ -1,5 +1,6 @@
 #include "masterdata/dmFormasPago.h"
 
+#include "framework/data/fwFieldTable.h"
 #include "masterdata/CommercialFields.h"
 
 namespace talvo {
@@ -15,55 +16,62 @@ void TdcFormasPago::GetParams(TfwDCParams &params)
 
 void TdcFormasPago::DefineFields()
 {
-    Codigo = text(*this, "Codigo", QStringLiteral("Código"));
-    Codigo->setRequired(true);
-    code(Codigo);
-    newRowOnly(Codigo);
-    Descripcion = text(*this, "Descripcion", QStringLiteral("Descripción"), 30);
-    NumeroPlazos = AddSmallintField(QStringLiteral("NumeroPlazos"));
-    NumeroPlazos->setDisplayLabel(QStringLiteral("Número Plazos"));
-    PrimerPlazo = AddSmallintField(QStringLiteral("PrimerPlazo"));
-    PrimerPlazo->setDisplayLabel(QStringLiteral("1er. Plazo"));
-    RestoPlazos = AddSmallintField(QStringLiteral("RestoPlazos"));
-    RestoPlazos->setDisplayLabel(QStringLiteral("Resto Plazos"));
+    AddFields({
+        {.field = &Codigo,
+            .name = "Codigo",
+            .label = "Código",
+            .required = true,
+            .code = true,
+            .edit = TfwEditRestriction::WhileInserting},
+        {.field = &Descripcion, .name = "Descripcion", .label = "Descripción", .width = 30},
+        {.field = &NumeroPlazos, .name = "NumeroPlazos", .label = "Número Plazos"},
+        {.field = &PrimerPlazo, .name = "PrimerPlazo", .label = "1er. Plazo"},
+        {.field = &RestoPlazos, .name = "RestoPlazos", .label = "Resto Plazos"},
+    });
     for (TfwSmallintField *days : {PrimerPlazo, RestoPlazos}) {
         days->setDisplayFormat(QStringLiteral("#,###;;"));
         days->setEditFormat(QStringLiteral("#"));
     }
-    TipoEfecto = text(*this, "TipoEfecto", QStringLiteral("Tipo Efecto"));
-    code(TipoEfecto, true);
-    TipoEfecto->GetAnnex()->LookupListClass = &TluTiposEfecto::staticMetaObject;
-    Financiacion = AddBCDField(QStringLiteral("Financiacion"));
-    Financiacion->setDisplayLabel(QStringLiteral("% P.Pago / Financiación"));
-    Financiacion->setDisplayFormat(QStringLiteral("#0.00 %;;#"));
+    AddFields({
+        {.field = &TipoEfecto,
+            .name = "TipoEfecto",
+            .label = "Tipo Efecto",
+            .code = true,
+            .emptyIsNull = true,
+            .list = &TluTiposEfecto::staticMetaObject},
+        {.field = &Financiacion, .name = "Financiacion", .label = "% P.Pago / Financiación", .format = "#0.00 %;;#"},
+        {.field = &ImporteMinimo, .name = "ImporteMinimo", .label = "Importe Mínimo"},
+        {.field = &SiMinimoCambiarPor,
+            .name = "SiMinimoCambiarPor",
+            .label = "Si Mínimo Cambiar Por",
+            .code = true,
+            .emptyIsNull = true,
+            .list = &TluFormasPago::staticMetaObject},
+        {.field = &Contrapartida,
+            .name = "Contrapartida",
+            .label = "Contrapartida Asiento",
+            .code = true,
+            .window = "TkvLDG512D"},
+        {.field = &DescuentaAbonos, .name = "DescuentaAbonos", .label = "Descuenta Abonos", .boolean = true},
+        {.field = &FianzaAlquiler, .name = "FianzaAlquiler", .label = "Fianza en Alquiler", .boolean = true},
+        {.field = &PorcIRPF, .name = "PorcIRPF", .label = "% IRPF", .width = 4},
+        {.field = &CalculoIRPF,
+            .name = "CalculoIRPF",
+            .label = "Tipo Cálculo IRPF",
+            .width = 12,
+            .items = {"Base Imponible", "Base Imp. + Cuota IVA"},
+            .left = true},
+        {.field = &EquivalenciaEDI, .name = "EquivalenciaEDI", .label = "Equivalencia EDI", .code = true},
+        {.field = &CodigoCYC, .name = "CodigoCYC", .label = "Código CyC", .code = true},
+        {.field = &Cuenta,
+            .name = "Cuenta",
+            .label = "IBAN Transferencia",
+            .code = true,
+            .upper = true,
+            .mask = ibanEditMask()},
+        {.field = &Swift, .name = "Swift", .label = "BIC Transferencia", .code = true, .upper = true},
+    });
     Financiacion->setEditFormat(QStringLiteral("##.##"));
-    ImporteMinimo = AddBCDField(QStringLiteral("ImporteMinimo"));
-    ImporteMinimo->setDisplayLabel(QStringLiteral("Importe Mínimo"));
-    SiMinimoCambiarPor = text(*this, "SiMinimoCambiarPor", QStringLiteral("Si Mínimo Cambiar Por"));
-    code(SiMinimoCambiarPor, true);
-    SiMinimoCambiarPor->GetAnnex()->LookupListClass = &TluFormasPago::staticMetaObject;
-    Contrapartida = text(*this, "Contrapartida", QStringLiteral("Contrapartida Asiento"));
-    code(Contrapartida);
-    Contrapartida->GetAnnex()->EditModule = QStringLiteral("TkvLDG512D");
-    DescuentaAbonos = boolean(*this, "DescuentaAbonos", QStringLiteral("Descuenta Abonos"));
-    FianzaAlquiler = boolean(*this, "FianzaAlquiler", QStringLiteral("Fianza en Alquiler"));
-    PorcIRPF = AddBCDField(QStringLiteral("PorcIRPF"));
-    PorcIRPF->setDisplayLabel(QStringLiteral("% IRPF"));
-    PorcIRPF->setDisplayWidth(4);
-    CalculoIRPF = enumeration(*this, "CalculoIRPF", QStringLiteral("Tipo Cálculo IRPF"),
-        {QStringLiteral("Base Imponible"), QStringLiteral("Base Imp. + Cuota IVA")}, 12);
-    CalculoIRPF->setAlignment(dataset::Alignment::Left);
-    EquivalenciaEDI = text(*this, "EquivalenciaEDI", QStringLiteral("Equivalencia EDI"));
-    code(EquivalenciaEDI);
-    CodigoCYC = text(*this, "CodigoCYC", QStringLiteral("Código CyC"));
-    code(CodigoCYC);
-    Cuenta = text(*this, "Cuenta", QStringLiteral("IBAN Transferencia"));
-    code(Cuenta);
-    Cuenta->GetAnnex()->UpperCase = true;
-    Cuenta->setEditMask(ibanEditMask());
-    Swift = text(*this, "Swift", QStringLiteral("BIC Transferencia"));
-    code(Swift);
-    Swift->GetAnnex()->UpperCase = true;
     Swift->setVisible(true);
 }
 
@@ -83,58 +91,41 @@ void TdcTiposEfecto::GetParams(TfwDCParams &params)
 
 void TdcTiposEfecto::DefineFields()
 {
-    Codigo = text(*this, "Codigo", QStringLiteral("Código"));
-    Codigo->setRequired(true);
-    code(Codigo);
-    newRowOnly(Codigo);
-    Descripcion = text(*this, "Descripcion", QStringLiteral("Descripción"), 30);
-    TipoeFactura = enumeration(*this, "TipoeFactura", QStringLiteral("Tipo Factura e"),
-        {QString(), QStringLiteral("Al Contado"), QStringLiteral("Recibo Domiciliado"), QStringLiteral("Recibo"),
-            QStringLiteral("Transferencia"), QStringLiteral("Cheque"), QStringLiteral("Cheque Conformado"),
-            QStringLiteral("Cheque Bancario"), QStringLiteral("Pago con Tarjeta")},
-        12);
+    AddFields({
+        {.field = &Codigo,
+            .name = "Codigo",
+            .label = "Código",
+            .required = true,
+            .code = true,
+            .edit = TfwEditRestriction::WhileInserting},
+        {.field = &Descripcion, .name = "Descripcion", .label = "Descripción", .width = 30},
+        {.field = &TipoeFactura,
+            .name = "TipoeFactura",
+            .label = "Tipo Factura e",
+            .width = 12,
+            .items = {"", "Al Contado", "Recibo Domiciliado", "Recibo", "Transferencia", "Cheque", "Cheque Conformado",
+                "Cheque Bancario", "Pago con Tarjeta"}},
+    });
 }
 
 TluFormasPago::TluFormasPago(QObject *owner)
-    : TfwLookUpList(owner)
+    : TfwLookUpOf(owner,
+        {.name = "luFormasPago",
+            .key = "Codigo",
+            .list = "Codigo;Descripcion",
+            .window = "TkvGN005",
+            .order = "Codigo"})
 {
-}
-
-void TluFormasPago::PrepareList()
-{
-    TfwLookUpList::PrepareList();
-    if (!m_dc)
-        m_dc = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("luFormasPago"), ReadConnection());
-    SetListDataSet(m_dc->DataSet());
-    SetKeyField(QStringLiteral("Codigo"));
-    SetListField(QStringLiteral("Codigo;Descripcion"));
-    SetEditModule(QStringLiteral("TkvGN005"));
-}
-
-bool TluFormasPago::OpenList()
-{
-    return m_dc->SelectAllCurrentCompany(QStringLiteral("Codigo"));
 }
 
 TluTiposEfecto::TluTiposEfecto(QObject *owner)
-    : TfwLookUpList(owner)
+    : TfwLookUpOf(owner,
+        {.name = "luTiposEfecto",
+            .key = "Codigo",
+            .list = "Codigo;Descripcion",
+            .window = "TkvGN007",
+            .order = "Codigo"})
 {
-}
-
-void TluTiposEfecto::PrepareList()
-{
-    TfwLookUpList::PrepareList();
-    if (!m_dc)
-        m_dc = TfwDataComponent::Create<TdcTiposEfecto>(this, QStringLiteral("luTiposEfecto"), ReadConnection());
-    SetListDataSet(m_dc->DataSet());
-    SetKeyField(QStringLiteral("Codigo"));
-    SetListField(QStringLiteral("Codigo;Descripcion"));
-    SetEditModule(QStringLiteral("TkvGN007"));
-}
-
-bool TluTiposEfecto::OpenList()
-{
-    return m_dc->SelectAllCurrentCompany(QStringLiteral("Codigo"));
 }
 
 } // namespace talvo

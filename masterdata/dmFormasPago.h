@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/data/fwDataComponent.h"
-#include "framework/data/fwLookUpList.h"
+#include "framework/data/fwLookUpSpec.h"
 
 // Payment methods (FormasPago) and bill types (TiposEfecto), per company.
 namespace talvo {
@@ -56,28 +56,16 @@ protected:
     void DefineFields() override;
 };
 
-class TluFormasPago : public TfwLookUpList {
+class TluFormasPago : public TfwLookUpOf<TdcFormasPago> {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TluFormasPago(QObject *owner = nullptr);
-    void PrepareList() override;
-    bool OpenList() override;
-    TdcFormasPago *Component() const { return m_dc; }
-
-private:
-    TdcFormasPago *m_dc = nullptr;
 };
 
-class TluTiposEfecto : public TfwLookUpList {
+class TluTiposEfecto : public TfwLookUpOf<TdcTiposEfecto> {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TluTiposEfecto(QObject *owner = nullptr);
-    void PrepareList() override;
-    bool OpenList() override;
-    TdcTiposEfecto *Component() const { return m_dc; }
-
-private:
-    TdcTiposEfecto *m_dc = nullptr;
 };
 
 } // namespace talvo

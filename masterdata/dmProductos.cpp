@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "framework/data/fwFieldTable.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
@@ -25,67 +26,10 @@ namespace talvo {
 
 namespace {
 
-TProductServices &productServices()
-{
-    static TProductServices services;
-    return services;
-}
-
 std::function<bool()> &associatedProductSwitchReader()
 {
     static std::function<bool()> reader;
     return reader;
-}
-
-TfwStringField *productText(TfwStringField *f, const QString &label, int width = 0)
-{
-    f->setDisplayLabel(label);
-    if (width > 0)
-        f->setDisplayWidth(width);
-    return f;
-}
-
-// A code column: checked characters, trimmed, first letter upper-cased.
-void productCode(TfwStringField *f, bool blankIsNull)
-{
-    f->GetAnnex()->SetIsCode(true);
-    f->GetAnnex()->EmptyMeansNull = blankIsNull;
-}
-
-void productLookupByName(dataset::Field *f, const char *className)
-{
-    FieldAnnexOf(f)->LookupListClassName = QString::fromLatin1(className);
-}
-
-void productEnum(TfwSmallintField *f, const QString &label, const QStringList &items, int width = 0)
-{
-    f->setDisplayLabel(label);
-    f->SetEnumText(MakeEnumText(items));
-    if (width > 0)
-        f->setDisplayWidth(width);
-    f->setAlignment(dataset::Alignment::Left);
-}
-
-void productBoolean(TfwSmallintField *f, const QString &label)
-{
-    f->setDisplayLabel(label);
-    f->GetAnnex()->SetBoolean(true);
-}
-
-TfwBCDField *productMoney(TfwBCDField *f, const QString &label, const QString &format)
-{
-    f->setDisplayLabel(label);
-    if (!format.isEmpty())
-        f->setDisplayFormat(format);
-    return f;
-}
-
-TfwFloatField *productFloat(TfwFloatField *f, const QString &label, const QString &format = QString())
-{
-    f->setDisplayLabel(label);
-    if (!format.isEmpty())
-        f->setDisplayFormat(format);
-    return f;
 }
 
 dataset::Field *productCalc(
@@ -165,24 +109,6 @@ Currency ProductNetCost(
     return v;
 }
 
-TProductServices SetProductServices(TProductServices services)
-{
-    TProductServices previous = productServices();
-    productServices() = std::move(services);
-    return previous;
-}
-
-const TProductServices &ProductServices()
-{
-    return productServices();
-}
-
-bool ProductECommerceLinkActive()
-{
-    const TProductServices &s = productServices();
-    return s.eCommerceProductsOnline && s.eCommerceProductsOnline();
-}
-
 void SetAssociatedProductSwitchReader(std::function<bool()> reader)
 {
     associatedProductSwitchReader() = std::move(reader);
@@ -216,6 +142,7 @@ void TdcProductos::GetParams(TfwDCParams &params)
     Caption = QStringLiteral("Productos");
     params.TableName = QStringLiteral("Productos");
     params.PrimaryKeyFields = QStringLiteral("Codigo");
+    params.Stamp = {.At = QStringLiteral("Actualizado"), .By = QStringLiteral("Operador")};
     AuditEnabled = true;
     AuditFields = QStringLiteral("Nombre");
 }
@@ -223,237 +150,273 @@ void TdcProductos::GetParams(TfwDCParams &params)
 void TdcProductos::DefineFields()
 {
     const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
-
-    Codigo = productText(AddStringField(QStringLiteral("Codigo")), QStringLiteral("Código Producto"), 8);
-    Codigo->setRequired(true);
-    productCode(Codigo, true);
-    Codigo->GetAnnex()->UpperCase = true;
-    Codigo->GetAnnex()->EditModule = QStringLiteral("TkvPR010");
-    Nombre = productText(AddStringField(QStringLiteral("Nombre")), QStringLiteral("Descripción"), 35);
-    Nombre->setRequired(true);
-    Nombre->GetAnnex()->WordFilter = true;
-    Alias = productText(AddStringField(QStringLiteral("Alias")), QStringLiteral("Alias"), 20);
-    Alias->GetAnnex()->WordFilter = true;
-    Estatus = AddSmallintField(QStringLiteral("Estatus"));
-    productEnum(Estatus, QStringLiteral("Estatus"), {QStringLiteral("Activo"), QStringLiteral("Baja")}, 12);
-    SetFieldMaximum(Estatus, 1);
-    AvisaFaltaStock = AddSmallintField(QStringLiteral("AvisaFaltaStock"));
-    productBoolean(AvisaFaltaStock, QStringLiteral("Control de Stock"));
-    Referencia = productText(AddStringField(QStringLiteral("Referencia")), QStringLiteral("Referencia Producto"));
-    productCode(Referencia, false);
-    CodBarras = productText(AddStringField(QStringLiteral("CodBarras")), QStringLiteral("Código Barras (EAN)"), 13);
-    UnidadMedidaBase
-        = productText(AddStringField(QStringLiteral("UnidadMedidaBase")), QStringLiteral("Und. Medida Base"));
-    productCode(UnidadMedidaBase, true);
-    UnidadMedidaBase->GetAnnex()->LookupListClass = &TluUnidadesMedida::staticMetaObject;
-    Categoria = productText(AddStringField(QStringLiteral("Categoria")), QStringLiteral("Categoría"));
-    productCode(Categoria, true);
-    productLookupByName(Categoria, "TluProductosCategorias");
-    Categoria->GetAnnex()->EditModule = QStringLiteral("TkvPR004B");
-    TfwStringField **attributes[] = {&Atributo1, &Atributo2, &Atributo3, &Atributo4};
-    for (int i = 0; i < 4; ++i) {
-        TfwStringField *f = AddStringField(QStringLiteral("Atributo%1").arg(i + 1));
-        f->setDisplayLabel(company.ProAtributoTitulo[size_t(i + 1)]);
-        f->setEditMask(company.ProAtributoMascara[size_t(i + 1)]);
-        productCode(f, true);
-        FieldAnnexOf(f)->LookupListClassName = QStringLiteral("TluProductosAtributos%1").arg(i + 1);
-        *attributes[i] = f;
-    }
-    ProdAlternativo
-        = productText(AddStringField(QStringLiteral("ProdAlternativo")), QStringLiteral("Prod. Alternativo"), 12);
-    productCode(ProdAlternativo, false);
-    ProdAlternativo->GetAnnex()->EditModule = QStringLiteral("TkvPR010");
-    EnlazarCon = productText(AddStringField(QStringLiteral("EnlazarCon")), QStringLiteral("Producto Asociado"), 12);
-    productCode(EnlazarCon, false);
-    EnlazarCon->GetAnnex()->EditModule = QStringLiteral("TkvPR010");
-    Bloqueado = AddSmallintField(QStringLiteral("Bloqueado"));
-    productBoolean(Bloqueado, QStringLiteral("Bloqueado"));
-    Trazabilidad = AddSmallintField(QStringLiteral("Trazabilidad"));
-    productBoolean(Trazabilidad, QStringLiteral("Con Trazabilidad"));
-    AccesoRestringido = AddSmallintField(QStringLiteral("AccesoRestringido"));
-    productBoolean(AccesoRestringido, QStringLiteral("Acceso Restringido en Producción"));
-    EsRecurso = AddSmallintField(QStringLiteral("EsRecurso"));
-    productBoolean(EsRecurso, QStringLiteral("Es Recurso"));
-    Fitosanitario = AddSmallintField(QStringLiteral("Fitosanitario"));
-    productBoolean(Fitosanitario, QStringLiteral("Es Fitosanitario"));
-    NumRegistroFitosanitario = productText(
-        AddStringField(QStringLiteral("NumRegistroFitosanitario")), QStringLiteral("Nº Registro Fitosanitario"));
-    PreveedorHabitual = AddIntegerField(QStringLiteral("PreveedorHabitual"));
-    PreveedorHabitual->setDisplayLabel(QStringLiteral("Proveedor Habitual"));
-    PreveedorHabitual->GetAnnex()->EditModule = QStringLiteral("TkvPV010");
-    ProveedorUltimo = AddIntegerField(QStringLiteral("ProveedorUltimo"));
-    ProveedorUltimo->setDisplayLabel(QStringLiteral("Proveedor Ultimo"));
-    ProveedorUltimo->GetAnnex()->EditModule = QStringLiteral("TkvPV010");
-    TCCosteEstandard = productMoney(
-        AddBCDField(QStringLiteral("TCCosteEstandard")), QStringLiteral("Coste Estandard"), company.FmtPrecioCoste);
-    TCDto1 = productMoney(AddBCDField(QStringLiteral("TCDto1")), QStringLiteral("Dto. Compra 1"), company.FmtDtos);
-    TCDto2 = productMoney(AddBCDField(QStringLiteral("TCDto2")), QStringLiteral("Dto. Compra 2"), company.FmtDtos);
-    TCRecargo1 = productMoney(
-        AddBCDField(QStringLiteral("TCRecargo1")), QStringLiteral("Recargo Compra 1"), company.FmtFlotante);
-    TCRecargo2 = productMoney(
-        AddBCDField(QStringLiteral("TCRecargo2")), QStringLiteral("Recargo Compra 2"), company.FmtFlotante);
-    TCActualizada = AddDateTimeField(QStringLiteral("TCActualizada"));
-    TCActualizada->setDisplayLabel(QStringLiteral("T. Coste Actualizada"));
-    UltimoCoste = productMoney(
-        AddBCDField(QStringLiteral("UltimoCoste")), QStringLiteral("Último Coste"), company.FmtPrecioCoste);
-    UnidadMedidaCompra
-        = productText(AddStringField(QStringLiteral("UnidadMedidaCompra")), QStringLiteral("Und. Medida Compra"));
-    productCode(UnidadMedidaCompra, true);
-    UnidadMedidaCompra->GetAnnex()->LookupListClass = &TluProductosUnidadesMed::staticMetaObject;
-    UnidadMedidaCompra->GetAnnex()->KeyFields = QStringLiteral("Codigo");
-    TVBaseCalculo = AddSmallintField(QStringLiteral("TVBaseCalculo"));
-    productEnum(TVBaseCalculo, QStringLiteral("Base Cálculo"),
-        {QString(), QStringLiteral("Coste Estandard"), QStringLiteral("Coste Neto"), QStringLiteral("Ultimo Coste")});
-    TVMargen = productMoney(AddBCDField(QStringLiteral("TVMargen")), QStringLiteral("% Margen"), company.FmtMargen);
-    TVRedondeo = AddSmallintField(QStringLiteral("TVRedondeo"));
-    productEnum(TVRedondeo, QStringLiteral("Redondeo"),
-        {QStringLiteral("No"), QStringLiteral("0 Decim."), QStringLiteral("1 Decim."), QStringLiteral("2 Decim."),
-            QStringLiteral("3 Decim."), QStringLiteral("5 Centimos")});
-    SetFieldMaximum(TVRedondeo, 5);
-    TVTarifaVenta = productMoney(
-        AddBCDField(QStringLiteral("TVTarifaVenta")), QStringLiteral("Precio Venta"), company.FmtPrecioVenta);
-    TVDto = productMoney(AddBCDField(QStringLiteral("TVDto")), QStringLiteral("% Dto. Venta"), company.FmtDtos);
-    TVRecargo1 = productMoney(AddBCDField(QStringLiteral("TVRecargo1")), QStringLiteral("Rec. Venta 1"), QString());
-    TVRecargo2 = productMoney(AddBCDField(QStringLiteral("TVRecargo2")), QStringLiteral("Rec. Venta 2"), QString());
-    Suplidos = productMoney(AddBCDField(QStringLiteral("Suplidos")), QStringLiteral("Suplidos"), QString());
-    TVActualizada = AddDateTimeField(QStringLiteral("TVActualizada"));
-    TVActualizada->setDisplayLabel(QStringLiteral("T.Venta Actualizada"));
-    UnidadMedidaVenta
-        = productText(AddStringField(QStringLiteral("UnidadMedidaVenta")), QStringLiteral("Und. Medida Venta"));
-    productCode(UnidadMedidaVenta, true);
-    UnidadMedidaVenta->GetAnnex()->LookupListClass = &TluProductosUnidadesMed::staticMetaObject;
-    UnidadMedidaVenta->GetAnnex()->KeyFields = QStringLiteral("Codigo");
-    GrupoContable = productText(AddStringField(QStringLiteral("GrupoContable")), QStringLiteral("Grupo Contable"));
-    GrupoContable->setRequired(true);
-    productCode(GrupoContable, true);
-    GrupoContable->GetAnnex()->LookupListClass = &TluGruposContablesProductos::staticMetaObject;
-    TipoIVA = productText(AddStringField(QStringLiteral("TipoIVA")), QStringLiteral("Tipo IVA"));
-    TipoIVA->setRequired(true);
-    productCode(TipoIVA, true);
-    TipoIVA->GetAnnex()->LookupListClass = &TluTiposIVA::staticMetaObject;
-    TipoIVAEspecial
-        = productText(AddStringField(QStringLiteral("TipoIVAEspecial")), QStringLiteral("Tipo IVA Especial"));
-    productCode(TipoIVAEspecial, true);
-    TipoIVAEspecial->GetAnnex()->LookupListClass = &TluTiposIVA::staticMetaObject;
-    IPV = productMoney(
-        AddBCDField(QStringLiteral("IPV")), QStringLiteral("Impto. Especial (RAEE/IBEE/PV, ...)"), company.FmtFlotante);
-    CodDtoCantVent
-        = productText(AddStringField(QStringLiteral("CodDtoCantVent")), QStringLiteral("Usar Dtos.del Producto"));
-    productCode(CodDtoCantVent, false);
-    CodDtoCantVent->GetAnnex()->EditModule = QStringLiteral("TkvPR010");
-    PermiteDtoClieProd = AddSmallintField(QStringLiteral("PermiteDtoClieProd"));
-    productBoolean(PermiteDtoClieProd, QStringLiteral("Permite Dto. Cliente/Producto"));
-    PermiteComision = AddSmallintField(QStringLiteral("PermiteComision"));
-    productBoolean(PermiteComision, QStringLiteral("Permite Comisión"));
-    PlazoEntrega = AddSmallintField(QStringLiteral("PlazoEntrega"));
-    PlazoEntrega->setDisplayLabel(QStringLiteral("Dias Plazo Entrega"));
-    PlazoEntrega->setDisplayFormat(company.FmtEntero);
-    CantPedidoMin = productMoney(
-        AddBCDField(QStringLiteral("CantPedidoMin")), QStringLiteral("Cant. Pedido Min."), company.FmtCantidad);
-    CantPedidoMax = productMoney(
-        AddBCDField(QStringLiteral("CantPedidoMax")), QStringLiteral("Cant. Pedido Max."), company.FmtCantidad);
-    CantVentaMin = productMoney(
-        AddBCDField(QStringLiteral("CantVentaMin")), QStringLiteral("Cant. Venta Min."), company.FmtCantidad);
-    CantVentaMax = productMoney(
-        AddBCDField(QStringLiteral("CantVentaMax")), QStringLiteral("Cant. Venta Max."), company.FmtCantidad);
-    PesoBruto = productFloat(AddFloatField(QStringLiteral("PesoBruto")), QStringLiteral("Peso Bruto"), company.FmtPeso);
-    PesoNeto = productFloat(AddFloatField(QStringLiteral("PesoNeto")), QStringLiteral("Peso Neto"), company.FmtPeso);
-    Volumen = productFloat(AddFloatField(QStringLiteral("Volumen")), QStringLiteral("Volumen"), company.FmtVolumen);
-    CantPorEnvase = productFloat(AddFloatField(QStringLiteral("CantPorEnvase")), QStringLiteral("Cant. Por Envase"));
-    MensajeAviso = productText(AddStringField(QStringLiteral("MensajeAviso")), QStringLiteral("Mensaje Aviso"));
-    MensajeAviso->GetAnnex()->TextEditorButton = true;
-    MensajeAviso->GetAnnex()->OnButtonClick = [this](TfwFieldAnnex &) { EditMensajeAviso(); };
-    Comentario = productText(AddStringField(QStringLiteral("Comentario")), QStringLiteral("Comentario"));
-    Comentario->GetAnnex()->TextEditorButton = true;
-    Comentario->GetAnnex()->OnButtonClick = [this](TfwFieldAnnex &) { EditComentario(); };
-    Comentario->GetAnnex()->WordFilter = true;
-    FechaAlta = AddDateTimeField(QStringLiteral("FechaAlta"));
-    FechaAlta->setDisplayLabel(QStringLiteral("Fecha Alta"));
-    EnviarATPV = AddSmallintField(QStringLiteral("EnviarATPV"));
-    productBoolean(EnviarATPV, QStringLiteral("Publicar"));
-    RechazoToleranciaMin = productFloat(
-        AddFloatField(QStringLiteral("RechazoToleranciaMin")), QStringLiteral("% Rechazo Mín."), company.FmtMargen);
-    RechazoToleranciaMax = productFloat(
-        AddFloatField(QStringLiteral("RechazoToleranciaMax")), QStringLiteral("% Rechazo Máx."), company.FmtMargen);
-    Actualizado = AddDateTimeField(QStringLiteral("Actualizado"));
-    Actualizado->setDisplayLabel(QStringLiteral("Actualizado"));
-    Actualizado->GetAnnex()->EditRestriction = TfwEditRestriction::Never;
-    Operador = AddSmallintField(QStringLiteral("Operador"));
-    Operador->setDisplayLabel(QStringLiteral("Operador"));
-    Operador->GetAnnex()->EditRestriction = TfwEditRestriction::Never;
-    Operador->GetAnnex()->LookupListClass = &TluUsuarios::staticMetaObject;
-    LibreClave1 = productText(AddStringField(QStringLiteral("LibreClave1")), company.ProLibreClave1Titulo);
-    productCode(LibreClave1, true);
-    LibreClave1->GetAnnex()->LookupListClass = &TluCTC_Producto1::staticMetaObject;
-    LibreClave2 = productText(AddStringField(QStringLiteral("LibreClave2")), company.ProLibreClave2Titulo);
-    productCode(LibreClave2, true);
-    LibreClave2->GetAnnex()->LookupListClass = &TluCTC_Producto2::staticMetaObject;
-    LibreTexto1 = productText(AddStringField(QStringLiteral("LibreTexto1")), company.ProLibreTexto1Titulo);
-    productLookupByName(LibreTexto1, "TluProductosLibreTexto1");
-    LibreTexto2 = AddStringField(QStringLiteral("LibreTexto2"));
-    LibreTexto3 = AddStringField(QStringLiteral("LibreTexto3"));
-    LibreTexto4 = AddStringField(QStringLiteral("LibreTexto4"));
-    LibreFecha1 = AddDateTimeField(QStringLiteral("LibreFecha1"));
-    LibreFecha1->setDisplayLabel(company.ProLibreFecha1Titulo);
-    LibreFecha2 = AddDateTimeField(QStringLiteral("LibreFecha2"));
-    LibreFecha2->setDisplayLabel(company.ProLibreFecha2Titulo);
-    LibreEntero1 = AddSmallintField(QStringLiteral("LibreEntero1"));
-    LibreEntero1->setDisplayLabel(company.ProLibreEntero1Titulo);
-    LibreEntero2 = AddSmallintField(QStringLiteral("LibreEntero2"));
-    LibreEntero2->setDisplayLabel(company.ProLibreEntero2Titulo);
-    LibreEntero3 = AddSmallintField(QStringLiteral("LibreEntero3"));
-    LibreNumerico1 = AddBCDField(QStringLiteral("LibreNumerico1"));
-    LibreNumerico1->setDisplayLabel(company.ProLibreNumerico1Titulo);
-    LibreNumerico2 = AddBCDField(QStringLiteral("LibreNumerico2"));
-    LibreNumerico3 = AddBCDField(QStringLiteral("LibreNumerico3"));
-    ExclusivoCentralCompras = productText(
-        AddStringField(QStringLiteral("ExclusivoCentralCompras")), QStringLiteral("Exclusivo Central de Compras"));
-    productCode(ExclusivoCentralCompras, true);
-    ExclusivoCentralCompras->GetAnnex()->LookupListClass = &TluCentralesCompra::staticMetaObject;
-    CodFabricante = productText(AddStringField(QStringLiteral("CodFabricante")), QStringLiteral("Fabricante (Marca)"));
-    productCode(CodFabricante, true);
-    productLookupByName(CodFabricante, "TluProductosFabricantes");
-    IntraestatCodigoNC
-        = productText(AddStringField(QStringLiteral("IntraestatCodigoNC")), QStringLiteral("Cód. NC (Intrastat)"));
-    productCode(IntraestatCodigoNC, true);
-    IntraestatCodigoNC->GetAnnex()->LookupListClass = &TluIntraestatCodigosNC::staticMetaObject;
-    IntrastatPaisOrigen
-        = productText(AddStringField(QStringLiteral("IntrastatPaisOrigen")), QStringLiteral("País Origen (Intrastat)"));
-    productCode(IntrastatPaisOrigen, true);
-    IntrastatPaisOrigen->GetAnnex()->LookupListClass = &TluPaises::staticMetaObject;
-    IntrastatPaisOrigen->setVisible(false);
-    VidaUtilPeriodo = AddSmallintField(QStringLiteral("VidaUtilPeriodo"));
-    productEnum(VidaUtilPeriodo, QStringLiteral("Vida Util Periodo"),
-        {QStringLiteral("Meses"), QStringLiteral("Años"), QStringLiteral("Semanas"), QStringLiteral("Dias")});
-    SetFieldMaximum(VidaUtilPeriodo, 3);
-    VidaUtilValor = AddSmallintField(QStringLiteral("VidaUtilValor"));
-    VidaUtilValor->setDisplayLabel(QStringLiteral("Vida Util Valor"));
-    TipoProducto = productText(AddStringField(QStringLiteral("TipoProducto")), QStringLiteral("Tipo Producto"));
-    productCode(TipoProducto, true);
-    productLookupByName(TipoProducto, "TluProductosTipos");
-    Temporada = productText(AddStringField(QStringLiteral("Temporada")), QStringLiteral("Temporada"));
-    productCode(Temporada, true);
-    productLookupByName(Temporada, "TluProductosTemporadas");
-    FacturacionPor = AddSmallintField(QStringLiteral("FacturacionPor"));
-    productEnum(FacturacionPor, QStringLiteral("Facturar por"),
-        {QString(), QStringLiteral("m2"), QStringLiteral("m. Lineales"), QStringLiteral("Kg")});
-    MultiploAncho = productFloat(AddFloatField(QStringLiteral("MultiploAncho")), QStringLiteral("Multiplo Ancho cm."));
-    MultiploAlto = productFloat(AddFloatField(QStringLiteral("MultiploAlto")), QStringLiteral("Multiplo Alto cm."));
-    Grosor = productFloat(AddFloatField(QStringLiteral("Grosor")), QStringLiteral("mm. Grosor"));
-    MinimoAFacturar
-        = productFloat(AddFloatField(QStringLiteral("MinimoAFacturar")), QStringLiteral("Mínimo a Facturar"));
-    RecargoEnergetico = AddSmallintField(QStringLiteral("RecargoEnergetico"));
-    productBoolean(RecargoEnergetico, QStringLiteral("Recargo Energético"));
-    PlantillaVariantes
-        = productText(AddStringField(QStringLiteral("PlantillaVariantes")), QStringLiteral("Plantilla Variantes"));
-    productCode(PlantillaVariantes, true);
-    productLookupByName(PlantillaVariantes, "TluProductosVariantesPlantillas");
-    DimVariantes = AddSmallintField(QStringLiteral("DimVariantes"));
-    DimVariantes->setDisplayLabel(QStringLiteral("Dimensiones Variantes"));
-    DimVariantes->GetAnnex()->EditRestriction = TfwEditRestriction::Never;
-    eCommerceId = AddIntegerField(QStringLiteral("eCommerceId"));
-    eCommerceId->setDisplayLabel(QStringLiteral("eCommerce Id"));
-
+    AddFields({
+        {.field = &Codigo,
+            .name = "Codigo",
+            .label = "Código Producto",
+            .width = 8,
+            .required = true,
+            .code = true,
+            .emptyIsNull = true,
+            .upper = true,
+            .window = "TkvPR010"},
+        {.field = &Nombre, .name = "Nombre", .label = "Descripción", .width = 35, .required = true, .words = true},
+        {.field = &Alias, .name = "Alias", .label = "Alias", .width = 20, .words = true},
+        {.field = &Estatus, .name = "Estatus", .label = "Estatus", .width = 12, .items = {"Activo", "Baja"}},
+        {.field = &AvisaFaltaStock, .name = "AvisaFaltaStock", .label = "Control de Stock", .boolean = true},
+        {.field = &Referencia, .name = "Referencia", .label = "Referencia Producto", .code = true},
+        {.field = &CodBarras, .name = "CodBarras", .label = "Código Barras (EAN)", .width = 13},
+        {.field = &UnidadMedidaBase,
+            .name = "UnidadMedidaBase",
+            .label = "Und. Medida Base",
+            .code = true,
+            .emptyIsNull = true,
+            .list = &TluUnidadesMedida::staticMetaObject},
+        {.field = &Categoria,
+            .name = "Categoria",
+            .label = "Categoría",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluProductosCategorias",
+            .window = "TkvPR004B"},
+        {.field = &Atributo1,
+            .name = "Atributo1",
+            .label = company.ProAtributoTitulo[1],
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluProductosAtributos1",
+            .mask = company.ProAtributoMascara[1]},
+        {.field = &Atributo2,
+            .name = "Atributo2",
+            .label = company.ProAtributoTitulo[2],
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluProductosAtributos2",
+            .mask = company.ProAtributoMascara[2]},
+        {.field = &Atributo3,
+            .name = "Atributo3",
+            .label = company.ProAtributoTitulo[3],
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluProductosAtributos3",
+            .mask = company.ProAtributoMascara[3]},
+        {.field = &Atributo4,
+            .name = "Atributo4",
+            .label = company.ProAtributoTitulo[4],
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluProductosAtributos4",
+            .mask = company.ProAtributoMascara[4]},
+        {.field = &ProdAlternativo,
+            .name = "ProdAlternativo",
+            .label = "Prod. Alternativo",
+            .width = 12,
+            .code = true,
+            .window = "TkvPR010"},
+        {.field = &EnlazarCon,
+            .name = "EnlazarCon",
+            .label = "Producto Asociado",
+            .width = 12,
+            .code = true,
+            .window = "TkvPR010"},
+        {.field = &Bloqueado, .name = "Bloqueado", .label = "Bloqueado", .boolean = true},
+        {.field = &Trazabilidad, .name = "Trazabilidad", .label = "Con Trazabilidad", .boolean = true},
+        {.field = &AccesoRestringido,
+            .name = "AccesoRestringido",
+            .label = "Acceso Restringido en Producción",
+            .boolean = true},
+        {.field = &EsRecurso, .name = "EsRecurso", .label = "Es Recurso", .boolean = true},
+        {.field = &Fitosanitario, .name = "Fitosanitario", .label = "Es Fitosanitario", .boolean = true},
+        {.field = &NumRegistroFitosanitario, .name = "NumRegistroFitosanitario", .label = "Nº Registro Fitosanitario"},
+        {.field = &PreveedorHabitual, .name = "PreveedorHabitual", .label = "Proveedor Habitual", .window = "TkvPV010"},
+        {.field = &ProveedorUltimo, .name = "ProveedorUltimo", .label = "Proveedor Ultimo", .window = "TkvPV010"},
+        {.field = &TCCosteEstandard,
+            .name = "TCCosteEstandard",
+            .label = "Coste Estandard",
+            .format = company.FmtPrecioCoste},
+        {.field = &TCDto1, .name = "TCDto1", .label = "Dto. Compra 1", .format = company.FmtDtos},
+        {.field = &TCDto2, .name = "TCDto2", .label = "Dto. Compra 2", .format = company.FmtDtos},
+        {.field = &TCRecargo1, .name = "TCRecargo1", .label = "Recargo Compra 1", .format = company.FmtFlotante},
+        {.field = &TCRecargo2, .name = "TCRecargo2", .label = "Recargo Compra 2", .format = company.FmtFlotante},
+        {.field = &TCActualizada, .name = "TCActualizada", .label = "T. Coste Actualizada"},
+        {.field = &UltimoCoste, .name = "UltimoCoste", .label = "Último Coste", .format = company.FmtPrecioCoste},
+        {.field = &UnidadMedidaCompra,
+            .name = "UnidadMedidaCompra",
+            .label = "Und. Medida Compra",
+            .code = true,
+            .emptyIsNull = true,
+            .list = &TluProductosUnidadesMed::staticMetaObject,
+            .keyFields = "Codigo"},
+        {.field = &TVBaseCalculo,
+            .name = "TVBaseCalculo",
+            .label = "Base Cálculo",
+            .items = {"", "Coste Estandard", "Coste Neto", "Ultimo Coste"}},
+        {.field = &TVMargen, .name = "TVMargen", .label = "% Margen", .format = company.FmtMargen},
+        {.field = &TVRedondeo,
+            .name = "TVRedondeo",
+            .label = "Redondeo",
+            .items = {"No", "0 Decim.", "1 Decim.", "2 Decim.", "3 Decim.", "5 Centimos"}},
+        {.field = &TVTarifaVenta, .name = "TVTarifaVenta", .label = "Precio Venta", .format = company.FmtPrecioVenta},
+        {.field = &TVDto, .name = "TVDto", .label = "% Dto. Venta", .format = company.FmtDtos},
+        {.field = &TVRecargo1, .name = "TVRecargo1", .label = "Rec. Venta 1", .format = QString()},
+        {.field = &TVRecargo2, .name = "TVRecargo2", .label = "Rec. Venta 2", .format = QString()},
+        {.field = &Suplidos, .name = "Suplidos", .label = "Suplidos", .format = QString()},
+        {.field = &TVActualizada, .name = "TVActualizada", .label = "T.Venta Actualizada"},
+        {.field = &UnidadMedidaVenta,
+            .name = "UnidadMedidaVenta",
+            .label = "Und. Medida Venta",
+            .code = true,
+            .emptyIsNull = true,
+            .list = &TluProductosUnidadesMed::staticMetaObject,
+            .keyFields = "Codigo"},
+        {.field = &GrupoContable,
+            .name = "GrupoContable",
+            .label = "Grupo Contable",
+            .required = true,
+            .code = true,
+            .emptyIsNull = true,
+            .list = &TluGruposContablesProductos::staticMetaObject},
+        {.field = &TipoIVA,
+            .name = "TipoIVA",
+            .label = "Tipo IVA",
+            .required = true,
+            .code = true,
+            .emptyIsNull = true,
+            .list = &TluTiposIVA::staticMetaObject},
+        {.field = &TipoIVAEspecial,
+            .name = "TipoIVAEspecial",
+            .label = "Tipo IVA Especial",
+            .code = true,
+            .emptyIsNull = true,
+            .list = &TluTiposIVA::staticMetaObject},
+        {.field = &IPV, .name = "IPV", .label = "Impto. Especial (RAEE/IBEE/PV, ...)", .format = company.FmtFlotante},
+        {.field = &CodDtoCantVent,
+            .name = "CodDtoCantVent",
+            .label = "Usar Dtos.del Producto",
+            .code = true,
+            .window = "TkvPR010"},
+        {.field = &PermiteDtoClieProd,
+            .name = "PermiteDtoClieProd",
+            .label = "Permite Dto. Cliente/Producto",
+            .boolean = true},
+        {.field = &PermiteComision, .name = "PermiteComision", .label = "Permite Comisión", .boolean = true},
+        {.field = &PlazoEntrega, .name = "PlazoEntrega", .label = "Dias Plazo Entrega", .format = company.FmtEntero},
+        {.field = &CantPedidoMin, .name = "CantPedidoMin", .label = "Cant. Pedido Min.", .format = company.FmtCantidad},
+        {.field = &CantPedidoMax, .name = "CantPedidoMax", .label = "Cant. Pedido Max.", .format = company.FmtCantidad},
+        {.field = &CantVentaMin, .name = "CantVentaMin", .label = "Cant. Venta Min.", .format = company.FmtCantidad},
+        {.field = &CantVentaMax, .name = "CantVentaMax", .label = "Cant. Venta Max.", .format = company.FmtCantidad},
+        {.field = &PesoBruto, .name = "PesoBruto", .label = "Peso Bruto", .format = company.FmtPeso},
+        {.field = &PesoNeto, .name = "PesoNeto", .label = "Peso Neto", .format = company.FmtPeso},
+        {.field = &Volumen, .name = "Volumen", .label = "Volumen", .format = company.FmtVolumen},
+        {.field = &CantPorEnvase, .name = "CantPorEnvase", .label = "Cant. Por Envase"},
+        {.field = &MensajeAviso, .name = "MensajeAviso", .label = "Mensaje Aviso"},
+        {.field = &Comentario, .name = "Comentario", .label = "Comentario", .words = true},
+        {.field = &FechaAlta, .name = "FechaAlta", .label = "Fecha Alta"},
+        {.field = &EnviarATPV, .name = "EnviarATPV", .label = "Publicar", .boolean = true},
+        {.field = &RechazoToleranciaMin,
+            .name = "RechazoToleranciaMin",
+            .label = "% Rechazo Mín.",
+            .format = company.FmtMargen},
+        {.field = &RechazoToleranciaMax,
+            .name = "RechazoToleranciaMax",
+            .label = "% Rechazo Máx.",
+            .format = company.FmtMargen},
+        {.field = &Actualizado, .name = "Actualizado", .label = "Actualizado", .edit = TfwEditRestriction::Never},
+        {.field = &Operador,
+            .name = "Operador",
+            .label = "Operador",
+            .list = &TluUsuarios::staticMetaObject,
+            .edit = TfwEditRestriction::Never},
+        {.field = &LibreClave1,
+            .name = "LibreClave1",
+            .label = company.ProLibreClave1Titulo,
+            .code = true,
+            .emptyIsNull = true,
+            .list = &TluCTC_Producto1::staticMetaObject},
+        {.field = &LibreClave2,
+            .name = "LibreClave2",
+            .label = company.ProLibreClave2Titulo,
+            .code = true,
+            .emptyIsNull = true,
+            .list = &TluCTC_Producto2::staticMetaObject},
+        {.field = &LibreTexto1,
+            .name = "LibreTexto1",
+            .label = company.ProLibreTexto1Titulo,
+            .lookup = "TluProductosLibreTexto1"},
+        {.field = &LibreTexto2, .name = "LibreTexto2"},
+        {.field = &LibreTexto3, .name = "LibreTexto3"},
+        {.field = &LibreTexto4, .name = "LibreTexto4"},
+        {.field = &LibreFecha1, .name = "LibreFecha1", .label = company.ProLibreFecha1Titulo},
+        {.field = &LibreFecha2, .name = "LibreFecha2", .label = company.ProLibreFecha2Titulo},
+        {.field = &LibreEntero1, .name = "LibreEntero1", .label = company.ProLibreEntero1Titulo},
+        {.field = &LibreEntero2, .name = "LibreEntero2", .label = company.ProLibreEntero2Titulo},
+        {.field = &LibreEntero3, .name = "LibreEntero3"},
+        {.field = &LibreNumerico1, .name = "LibreNumerico1", .label = company.ProLibreNumerico1Titulo},
+        {.field = &LibreNumerico2, .name = "LibreNumerico2"},
+        {.field = &LibreNumerico3, .name = "LibreNumerico3"},
+        {.field = &ExclusivoCentralCompras,
+            .name = "ExclusivoCentralCompras",
+            .label = "Exclusivo Central de Compras",
+            .code = true,
+            .emptyIsNull = true,
+            .list = &TluCentralesCompra::staticMetaObject},
+        {.field = &CodFabricante,
+            .name = "CodFabricante",
+            .label = "Fabricante (Marca)",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluProductosFabricantes"},
+        {.field = &IntraestatCodigoNC,
+            .name = "IntraestatCodigoNC",
+            .label = "Cód. NC (Intrastat)",
+            .code = true,
+            .emptyIsNull = true,
+            .list = &TluIntraestatCodigosNC::staticMetaObject},
+        {.field = &IntrastatPaisOrigen,
+            .name = "IntrastatPaisOrigen",
+            .label = "País Origen (Intrastat)",
+            .code = true,
+            .emptyIsNull = true,
+            .list = &TluPaises::staticMetaObject,
+            .hidden = true},
+        {.field = &VidaUtilPeriodo,
+            .name = "VidaUtilPeriodo",
+            .label = "Vida Util Periodo",
+            .items = {"Meses", "Años", "Semanas", "Dias"}},
+        {.field = &VidaUtilValor, .name = "VidaUtilValor", .label = "Vida Util Valor"},
+        {.field = &TipoProducto,
+            .name = "TipoProducto",
+            .label = "Tipo Producto",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluProductosTipos"},
+        {.field = &Temporada,
+            .name = "Temporada",
+            .label = "Temporada",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluProductosTemporadas"},
+        {.field = &FacturacionPor,
+            .name = "FacturacionPor",
+            .label = "Facturar por",
+            .items = {"", "m2", "m. Lineales", "Kg"}},
+        {.field = &MultiploAncho, .name = "MultiploAncho", .label = "Multiplo Ancho cm."},
+        {.field = &MultiploAlto, .name = "MultiploAlto", .label = "Multiplo Alto cm."},
+        {.field = &Grosor, .name = "Grosor", .label = "mm. Grosor"},
+        {.field = &MinimoAFacturar, .name = "MinimoAFacturar", .label = "Mínimo a Facturar"},
+        {.field = &RecargoEnergetico, .name = "RecargoEnergetico", .label = "Recargo Energético", .boolean = true},
+        {.field = &PlantillaVariantes,
+            .name = "PlantillaVariantes",
+            .label = "Plantilla Variantes",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluProductosVariantesPlantillas"},
+        {.field = &DimVariantes,
+            .name = "DimVariantes",
+            .label = "Dimensiones Variantes",
+            .edit = TfwEditRestriction::Never},
+        {.field = &eCommerceId, .name = "eCommerceId", .label = "eCommerce Id"},
+    });
     using dataset::FieldType;
     CALCosteNeto = productCalc(
         this, QStringLiteral("CALCosteNeto"), FieldType::BCD, QStringLiteral("Coste Neto"), company.FmtPrecioCoste);
@@ -474,6 +437,13 @@ void TdcProductos::DefineFields()
     CALPrecioConIVA = withVat;
     CALClasificacionFitosanitario = productCalc(this, QStringLiteral("CALClasificacionFitosanitario"),
         FieldType::String, QStringLiteral("Clasificación Fitosanitario"), QString());
+    SetFieldMaximum(Estatus, 1);
+    SetFieldMaximum(TVRedondeo, 5);
+    MensajeAviso->GetAnnex()->TextEditorButton = true;
+    MensajeAviso->GetAnnex()->OnButtonClick = [this](TfwFieldAnnex &) { EditMensajeAviso(); };
+    Comentario->GetAnnex()->TextEditorButton = true;
+    Comentario->GetAnnex()->OnButtonClick = [this](TfwFieldAnnex &) { EditComentario(); };
+    SetFieldMaximum(VidaUtilPeriodo, 3);
 }
 
 void TdcProductos::DataNewRecord()
@@ -519,9 +489,6 @@ void TdcProductos::DataBeforePost()
             || currencyOf(TVDto) != m_editDto || currencyOf(TVRecargo2) != m_editRecargo2)
             TVActualizada->setAsDateTime(now);
     }
-    if (!KeepUpdateStamp)
-        Actualizado->setAsDateTime(now);
-    Operador->setAsInteger(Session().Values().CurrentUserId);
 }
 
 void TdcProductos::Validate()
@@ -566,8 +533,8 @@ void TdcProductos::DataCalcFields()
         CALIVA->setAsCurrency(vat);
         CALPrecioConIVA->setAsCurrency(CalcPriceWithTaxesAlt(price, vat, Currency(), Currency()));
     }
-    if (company.ControlarProductosFitosanitarios && productServices().phytosanitaryClasses)
-        CALClasificacionFitosanitario->setAsString(productServices().phytosanitaryClasses(*this));
+    if (company.ControlarProductosFitosanitarios && ProductServices().phytosanitaryClasses)
+        CALClasificacionFitosanitario->setAsString(ProductServices().phytosanitaryClasses(*this));
 }
 
 void TdcProductos::DataBeforeDelete()
@@ -580,14 +547,14 @@ void TdcProductos::DataAfterDelete()
 {
     const QString code = m_deletedCode;
     m_deletedCode.clear();
-    if (SyncToECommerce && ProductECommerceLinkActive() && productServices().deleteProductFromECommerce)
-        productServices().deleteProductFromECommerce(Connection(), code);
+    if (SyncToECommerce && ProductECommerceLinkActive() && ProductServices().deleteProductFromECommerce)
+        ProductServices().deleteProductFromECommerce(Connection(), code);
 }
 
 void TdcProductos::DataAfterPost()
 {
-    if (SyncToECommerce && ProductECommerceLinkActive() && productServices().saveProductToECommerce)
-        productServices().saveProductToECommerce(Connection(), Codigo->AsString());
+    if (SyncToECommerce && ProductECommerceLinkActive() && ProductServices().saveProductToECommerce)
+        ProductServices().saveProductToECommerce(Connection(), Codigo->AsString());
 }
 
 bool TdcProductos::NavigateRecord(int direction)
@@ -653,9 +620,9 @@ bool TdcProductos::HasKitVATType() const
 
 Currency TdcProductos::KitPriceWithVAT()
 {
-    if (!HasKitVATType() || !productServices().kitPriceWithVAT)
+    if (!HasKitVATType() || !ProductServices().kitPriceWithVAT)
         return Currency();
-    return productServices().kitPriceWithVAT(*this);
+    return ProductServices().kitPriceWithVAT(*this);
 }
 
 // ---- Sales tariff
@@ -669,6 +636,16 @@ int TdcProductos::PriceBase() const
 {
     const int base = TVBaseCalculo->AsInteger();
     return base >= 0 && base <= 3 ? base : 0;
+}
+
+ITariffProduct::Columns TdcProductos::TariffColumns() const
+{
+    return {.Codigo = Codigo,
+        .Nombre = Nombre,
+        .TCCosteEstandard = TCCosteEstandard,
+        .CALCosteNeto = CALCosteNeto,
+        .UltimoCoste = UltimoCoste,
+        .CALIVA = CALIVA};
 }
 
 Currency TdcProductos::LastOrNetCost() const
@@ -806,8 +783,8 @@ bool TdcProductos::RecalculateSpecialTariffs(bool ask)
             m_tarifas->Post();
         m_tarifas->Next();
     }
-    if (SyncToECommerce && ProductECommerceLinkActive() && productServices().saveProductToECommerce)
-        productServices().saveProductToECommerce(Connection(), Codigo->AsString());
+    if (SyncToECommerce && ProductECommerceLinkActive() && ProductServices().saveProductToECommerce)
+        ProductServices().saveProductToECommerce(Connection(), Codigo->AsString());
     return any;
 }
 

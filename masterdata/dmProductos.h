@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "framework/data/fwDataComponent.h"
+#include "masterdata/ProductServices.h"
+#include "masterdata/dmProductosTarifas.h"
 #include "platform/core/Currency.h"
 
 // The product master: one row of Productos per product and company, its own
@@ -14,9 +16,8 @@ namespace talvo {
 
 class TfwQuery;
 class TdcTiposIVA;
-class TdcProductosTarifas;
 
-class TdcProductos : public TfwDataComponent {
+class TdcProductos : public TfwDataComponent, public ITariffProduct {
     Q_OBJECT
 public:
     explicit TdcProductos(QObject *owner)
@@ -133,7 +134,6 @@ public:
     bool SyncToECommerce = false;
     // Set by the e-commerce import jobs: rows written from the platform keep
     // their update stamp.
-    bool KeepUpdateStamp = false;
 
     // Before the product goes on a document line: blocked, withdrawn and
     // warning checks (EStop or a silent abort). Nothing while the
@@ -148,11 +148,13 @@ public:
     Currency KitPriceWithVAT();
 
     // Sales-tariff rules.
-    int MarginKind() const;
+    int MarginKind() const override;
     int PriceBase() const;
-    Currency LastOrNetCost() const;
+    Currency LastOrNetCost() const override;
     Currency CalculationCost() const;
-    Currency VATPercent();
+    Currency VATPercent() override;
+    bool TariffProductOpen() const override { return Active(); }
+    Columns TariffColumns() const override;
     bool RecalculateSalesTariff(bool ask, bool post);
     void RecalculateMargin();
     bool RecalculateSpecialTariffs(bool ask);
@@ -205,23 +207,5 @@ int AskAddAssociatedProduct(const QString &productName);
 // The installation switch, read from the installation's settings; tests and
 // the program may replace the reader.
 void SetAssociatedProductSwitchReader(std::function<bool()> reader);
-
-// What other parts of the product master install here: the kit price with
-// VAT, the product's plant-protection classes text and the e-commerce link of
-// products. Each is empty until its owner installs it.
-struct TProductServices {
-    std::function<Currency(TdcProductos &product)> kitPriceWithVAT;
-    std::function<QString(TdcProductos &product)> phytosanitaryClasses;
-    // Whether the online update of products (OnLineProductos) is on.
-    std::function<bool()> eCommerceProductsOnline;
-    std::function<void(TfwConnection *connection, const QString &code)> saveProductToECommerce;
-    std::function<void(TfwConnection *connection, const QString &code)> deleteProductFromECommerce;
-};
-// Installs the services; returns the previous ones. An owner sets only its
-// own members: copy ProductServices(), fill them, install the copy.
-TProductServices SetProductServices(TProductServices services);
-const TProductServices &ProductServices();
-// True when the product link is on and a push may be made.
-bool ProductECommerceLinkActive();
 
 } // namespace talvo

@@ -2,29 +2,16 @@
 
 #include <QDateTime>
 
+#include "framework/data/fwFieldTable.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "masterdata/MasterNavigation.h"
-#include "masterdata/ProductFieldFlags.h"
 #include "masterdata/dmProductos.h"
 #include "shell/core/CompanyParameters.h"
 
 namespace talvo {
-
-namespace {
-
-TfwStringField *classText(TfwDataComponent *dc, const char *name, const QString &label, int width = 0)
-{
-    TfwStringField *f = dc->AddStringField(QString::fromLatin1(name));
-    f->setDisplayLabel(label);
-    if (width > 0)
-        f->setDisplayWidth(width);
-    return f;
-}
-
-} // namespace
 
 int CategoryLevel(const QString &codigo, QChar separator)
 {
@@ -47,24 +34,28 @@ void TdcProductosCategorias::GetParams(TfwDCParams &params)
 
 void TdcProductosCategorias::DefineFields()
 {
-    using namespace productfields;
-    Codigo = classText(this, "Codigo", QStringLiteral("Cód. Categoria"));
-    Codigo->setRequired(true);
-    Code(Codigo);
-    Descripcion = classText(this, "Descripcion", QStringLiteral("Descripción Categoría"));
-    GrupoContable = classText(this, "GrupoContable", QStringLiteral("Grupo Contable"));
-    Code(GrupoContable, true);
-    Lookup(GrupoContable, "TluGruposContablesProductos");
-    CALPiramide = Calculated(AddStringField(QStringLiteral("CALPiramide")), QStringLiteral("Nombre (Piramidal)"), 255);
-    CALPiramide->setDisplayWidth(50);
-    PublicarWeb = AddSmallintField(QStringLiteral("PublicarWeb"));
-    Boolean(PublicarWeb, QStringLiteral("Publicar en Web"));
-    FechaCreada = AddDateTimeField(QStringLiteral("FechaCreada"));
-    FechaCreada->setDisplayLabel(QStringLiteral("Fecha Creación"));
-    ReadOnly(FechaCreada);
-    FechaModificada = AddDateTimeField(QStringLiteral("FechaModificada"));
-    FechaModificada->setDisplayLabel(QStringLiteral("Fecha Modificación"));
-    ReadOnly(FechaModificada);
+    AddFields({
+        {.field = &Codigo, .name = "Codigo", .label = "Cód. Categoria", .required = true, .code = true},
+        {.field = &Descripcion, .name = "Descripcion", .label = "Descripción Categoría"},
+        {.field = &GrupoContable,
+            .name = "GrupoContable",
+            .label = "Grupo Contable",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluGruposContablesProductos"},
+        {.field = &CALPiramide,
+            .name = "CALPiramide",
+            .label = "Nombre (Piramidal)",
+            .width = 50,
+            .size = 255,
+            .calculated = true},
+        {.field = &PublicarWeb, .name = "PublicarWeb", .label = "Publicar en Web", .boolean = true},
+        {.field = &FechaCreada, .name = "FechaCreada", .label = "Fecha Creación", .edit = TfwEditRestriction::Never},
+        {.field = &FechaModificada,
+            .name = "FechaModificada",
+            .label = "Fecha Modificación",
+            .edit = TfwEditRestriction::Never},
+    });
 }
 
 int TdcProductosCategorias::Level() const
@@ -108,10 +99,13 @@ void TdcProductosAtributos::GetParams(TfwDCParams &params)
 
 void TdcProductosAtributos::DefineFields()
 {
-    Codigo = classText(this, "Codigo", QStringLiteral("Código"), 14);
-    Codigo->setRequired(true);
-    productfields::Code(Codigo);
-    Descripcion = classText(this, "Descripcion", QStringLiteral("Descripción Atributo %1").arg(m_number), 35);
+    AddFields({
+        {.field = &Codigo, .name = "Codigo", .label = "Código", .width = 14, .required = true, .code = true},
+        {.field = &Descripcion,
+            .name = "Descripcion",
+            .label = QStringLiteral("Descripción Atributo %1").arg(m_number),
+            .width = 35},
+    });
 }
 
 void TdcProductosTipos::GetParams(TfwDCParams &params)
@@ -123,12 +117,11 @@ void TdcProductosTipos::GetParams(TfwDCParams &params)
 
 void TdcProductosTipos::DefineFields()
 {
-    Codigo = classText(this, "Codigo", QStringLiteral("Código"));
-    Codigo->setRequired(true);
-    Descripcion = classText(this, "Descripcion", QStringLiteral("Descripción"));
-    EsRecurso = AddSmallintField(QStringLiteral("EsRecurso"));
-    EsRecurso->setDisplayLabel(QStringLiteral("Es Recurso"));
-    EsRecurso->setVisible(false);
+    AddFields({
+        {.field = &Codigo, .name = "Codigo", .label = "Código", .required = true},
+        {.field = &Descripcion, .name = "Descripcion", .label = "Descripción"},
+        {.field = &EsRecurso, .name = "EsRecurso", .label = "Es Recurso", .hidden = true},
+    });
 }
 
 void TdcProductosTipos::DataNewRecord()
@@ -146,12 +139,12 @@ void TdcProductosTemporadas::GetParams(TfwDCParams &params)
 
 void TdcProductosTemporadas::DefineFields()
 {
-    Codigo = classText(this, "Codigo", QStringLiteral("Código"));
-    Descripcion = classText(this, "Descripcion", QStringLiteral("Descripción"));
-    DiaMesInicio = classText(this, "DiaMesInicio", QStringLiteral("Día/Mes Inicio"));
-    DiaMesInicio->setVisible(false);
-    DiaMesFin = classText(this, "DiaMesFin", QStringLiteral("Día/Mes Fin"));
-    DiaMesFin->setVisible(false);
+    AddFields({
+        {.field = &Codigo, .name = "Codigo", .label = "Código"},
+        {.field = &Descripcion, .name = "Descripcion", .label = "Descripción"},
+        {.field = &DiaMesInicio, .name = "DiaMesInicio", .label = "Día/Mes Inicio", .hidden = true},
+        {.field = &DiaMesFin, .name = "DiaMesFin", .label = "Día/Mes Fin", .hidden = true},
+    });
     for (TfwStringField *f : {Codigo, Descripcion, DiaMesInicio, DiaMesFin})
         f->GetAnnex()->EmptyMeansNull = true;
 }
@@ -165,8 +158,10 @@ void TdcProductosFabricantes::GetParams(TfwDCParams &params)
 
 void TdcProductosFabricantes::DefineFields()
 {
-    Codigo = classText(this, "Codigo", QStringLiteral("Código"));
-    Nombre = classText(this, "Nombre", QStringLiteral("Nombre"));
+    AddFields({
+        {.field = &Codigo, .name = "Codigo", .label = "Código"},
+        {.field = &Nombre, .name = "Nombre", .label = "Nombre"},
+    });
 }
 
 // --- notes, pictures, links, translations ---
@@ -179,11 +174,10 @@ void TdcProductosNotas::GetParams(TfwDCParams &params)
 
 void TdcProductosNotas::DefineFields()
 {
-    Producto = classText(this, "Producto", QStringLiteral("Producto"));
-    Producto->setRequired(true);
-    productfields::Code(Producto);
-    Notas = AddMemoField(QStringLiteral("Notas"));
-    Notas->setDisplayLabel(QStringLiteral("Notas"));
+    AddFields({
+        {.field = &Producto, .name = "Producto", .label = "Producto", .required = true, .code = true},
+        {.field = &Notas, .name = "Notas", .label = "Notas"},
+    });
 }
 
 void TdcProductosNotas::push(const QString &producto)
@@ -216,9 +210,10 @@ void TdcProductosImagenes::GetParams(TfwDCParams &params)
 
 void TdcProductosImagenes::DefineFields()
 {
-    Producto = classText(this, "Producto", QStringLiteral("Producto"));
-    Imagen = AddBlobField(QStringLiteral("Imagen"));
-    Imagen->setDisplayLabel(QStringLiteral("Imagen"));
+    AddFields({
+        {.field = &Producto, .name = "Producto", .label = "Producto"},
+        {.field = &Imagen, .name = "Imagen", .label = "Imagen"},
+    });
 }
 
 void TdcProductosVinculos::GetParams(TfwDCParams &params)
@@ -230,17 +225,21 @@ void TdcProductosVinculos::GetParams(TfwDCParams &params)
 
 void TdcProductosVinculos::DefineFields()
 {
-    Producto = classText(this, "Producto", QStringLiteral("Producto"));
-    Producto->setRequired(true);
-    productfields::Code(Producto);
-    productfields::ReadOnly(Producto);
-    Nombre = classText(this, "Nombre", QStringLiteral("Nombre"), 30);
-    Tipo = AddSmallintField(QStringLiteral("Tipo"));
-    Tipo->setDisplayLabel(QStringLiteral("Tipo"));
-    Tipo->SetEnumText(MakeEnumText(
-        {QStringLiteral(" "), QStringLiteral("Documento"), QStringLiteral("EMail"), QStringLiteral("WEB Internet")}));
-    Tipo->setAlignment(dataset::Alignment::Left);
-    Vinculo = classText(this, "Vinculo", QStringLiteral("Vínculo"), 40);
+    AddFields({
+        {.field = &Producto,
+            .name = "Producto",
+            .label = "Producto",
+            .required = true,
+            .code = true,
+            .edit = TfwEditRestriction::Never},
+        {.field = &Nombre, .name = "Nombre", .label = "Nombre", .width = 30},
+        {.field = &Tipo,
+            .name = "Tipo",
+            .label = "Tipo",
+            .items = {" ", "Documento", "EMail", "WEB Internet"},
+            .left = true},
+        {.field = &Vinculo, .name = "Vinculo", .label = "Vínculo", .width = 40},
+    });
 }
 
 void TdcProductosTraducciones::GetParams(TfwDCParams &params)
@@ -252,16 +251,11 @@ void TdcProductosTraducciones::GetParams(TfwDCParams &params)
 
 void TdcProductosTraducciones::DefineFields()
 {
-    using namespace productfields;
-    Codigo = classText(this, "Codigo", QStringLiteral("Código"));
-    Codigo->setRequired(true);
-    Code(Codigo);
-    Idioma = classText(this, "Idioma", QStringLiteral("Idioma"));
-    Idioma->setRequired(true);
-    Code(Idioma);
-    Lookup(Idioma, "TluIdiomas");
-    Nombre = classText(this, "Nombre", QStringLiteral("Nombre Producto"));
-    Nombre->setRequired(true);
+    AddFields({
+        {.field = &Codigo, .name = "Codigo", .label = "Código", .required = true, .code = true},
+        {.field = &Idioma, .name = "Idioma", .label = "Idioma", .required = true, .code = true, .lookup = "TluIdiomas"},
+        {.field = &Nombre, .name = "Nombre", .label = "Nombre Producto", .required = true},
+    });
 }
 
 // --- category description ---

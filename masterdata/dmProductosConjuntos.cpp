@@ -1,11 +1,11 @@
 #include "masterdata/dmProductosConjuntos.h"
 
+#include "framework/data/fwFieldTable.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/util/fwUtilsNumbers.h"
-#include "masterdata/ProductFieldFlags.h"
 #include "masterdata/dmAuxiliares.h"
 #include "shell/core/CompanyParameters.h"
 
@@ -124,53 +124,62 @@ void TdcProductosConjuntos::GetParams(TfwDCParams &params)
 
 void TdcProductosConjuntos::DefineFields()
 {
-    using namespace productfields;
-    Conjunto = AddStringField(QStringLiteral("Conjunto"));
-    Conjunto->setDisplayLabel(QStringLiteral("Conjunto"));
-    Conjunto->setDisplayWidth(10);
-    Code(Conjunto);
-    Upper(Conjunto);
-    Window(Conjunto, "TkvPR110");
-    Linea = AddIntegerField(QStringLiteral("Linea"));
-    Linea->setDisplayLabel(QStringLiteral("Linea"));
-    Elemento = AddStringField(QStringLiteral("Elemento"));
-    Elemento->setDisplayLabel(QStringLiteral("Componente"));
-    Elemento->setDisplayWidth(10);
-    Code(Elemento, true);
-    Upper(Elemento);
-    Window(Elemento, "TkvPR010");
-    AccesoRestringido = AddSmallintField(QStringLiteral("AccesoRestringido"));
-    Boolean(AccesoRestringido, QStringLiteral("Acceso Restringido"));
-    Imprimir = AddSmallintField(QStringLiteral("Imprimir"));
-    Boolean(Imprimir, QStringLiteral("Imprimir"));
-    Explosionar = AddSmallintField(QStringLiteral("Explosionar"));
-    Boolean(Explosionar, QStringLiteral("Explosionar"));
-    CALNombreProducto = Calculated(AddStringField(QStringLiteral("CALNombreProducto")), QStringLiteral("Nombre"), 250);
-    TfwStringField **attributes[] = {&CALAtributo1, &CALAtributo2, &CALAtributo3, &CALAtributo4};
-    for (int n = 1; n <= 4; ++n)
-        *attributes[n - 1]
-            = Calculated(AddStringField(QStringLiteral("CALAtributo%1").arg(n)), kitAttributeTitle(n), 12);
-    UnidadMedida = AddStringField(QStringLiteral("UnidadMedida"));
-    UnidadMedida->setDisplayLabel(QStringLiteral("UnidadMedida"));
-    Code(UnidadMedida, true);
-    Lookup(UnidadMedida, "TluUnidadesMedida");
-    Cantidad = AddFloatField(QStringLiteral("Cantidad"));
-    Cantidad->setDisplayLabel(QStringLiteral("Cantidad"));
-    MinutosParaProceso = AddFloatField(QStringLiteral("MinutosParaProceso"));
-    MinutosParaProceso->setDisplayLabel(QStringLiteral("Minutos Proceso"));
-    MinutosParaProceso->setDisplayFormat(QStringLiteral("#,##0;; "));
-    NoIncluirEnCoste = AddSmallintField(QStringLiteral("NoIncluirEnCoste"));
-    Boolean(NoIncluirEnCoste, QStringLiteral("No Incluir en Coste"));
-    NoIncluirEnCoste->setVisible(false);
-    CALCosteNeto = Calculated(AddBCDField(QStringLiteral("CALCosteNeto")), QStringLiteral("Coste Neto"));
-    CALUltimoCoste = Calculated(AddBCDField(QStringLiteral("CALUltimoCoste")), QStringLiteral("Último Coste"));
-    CALTarifaVenta = Calculated(AddBCDField(QStringLiteral("CALTarifaVenta")), QStringLiteral("Tarifa Venta"));
-    CALImporteCosteNeto
-        = Calculated(AddFloatField(QStringLiteral("CALImporteCosteNeto")), QStringLiteral("Importe a Coste Neto"));
-    CALImporteCosteUltimo
-        = Calculated(AddFloatField(QStringLiteral("CALImporteCosteUltimo")), QStringLiteral("Importe a Último Coste"));
-    CALTipoIVA = Calculated(AddStringField(QStringLiteral("CALTipoIVA")), QStringLiteral("Tipo IVA"), 12);
-    Lookup(CALTipoIVA, "TluTiposIVA");
+    AddFields({
+        {.field = &Conjunto,
+            .name = "Conjunto",
+            .label = "Conjunto",
+            .width = 10,
+            .code = true,
+            .upper = true,
+            .window = "TkvPR110"},
+        {.field = &Linea, .name = "Linea", .label = "Linea"},
+        {.field = &Elemento,
+            .name = "Elemento",
+            .label = "Componente",
+            .width = 10,
+            .code = true,
+            .emptyIsNull = true,
+            .upper = true,
+            .window = "TkvPR010"},
+        {.field = &AccesoRestringido, .name = "AccesoRestringido", .label = "Acceso Restringido", .boolean = true},
+        {.field = &Imprimir, .name = "Imprimir", .label = "Imprimir", .boolean = true},
+        {.field = &Explosionar, .name = "Explosionar", .label = "Explosionar", .boolean = true},
+        {.field = &CALNombreProducto, .name = "CALNombreProducto", .label = "Nombre", .size = 250, .calculated = true},
+        {.field = &CALAtributo1, .name = "CALAtributo1", .label = kitAttributeTitle(1), .size = 12, .calculated = true},
+        {.field = &CALAtributo2, .name = "CALAtributo2", .label = kitAttributeTitle(2), .size = 12, .calculated = true},
+        {.field = &CALAtributo3, .name = "CALAtributo3", .label = kitAttributeTitle(3), .size = 12, .calculated = true},
+        {.field = &CALAtributo4, .name = "CALAtributo4", .label = kitAttributeTitle(4), .size = 12, .calculated = true},
+        {.field = &UnidadMedida,
+            .name = "UnidadMedida",
+            .label = "UnidadMedida",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluUnidadesMedida"},
+        {.field = &Cantidad, .name = "Cantidad", .label = "Cantidad"},
+        {.field = &MinutosParaProceso, .name = "MinutosParaProceso", .label = "Minutos Proceso", .format = "#,##0;; "},
+        {.field = &NoIncluirEnCoste,
+            .name = "NoIncluirEnCoste",
+            .label = "No Incluir en Coste",
+            .boolean = true,
+            .hidden = true},
+        {.field = &CALCosteNeto, .name = "CALCosteNeto", .label = "Coste Neto", .calculated = true},
+        {.field = &CALUltimoCoste, .name = "CALUltimoCoste", .label = "Último Coste", .calculated = true},
+        {.field = &CALTarifaVenta, .name = "CALTarifaVenta", .label = "Tarifa Venta", .calculated = true},
+        {.field = &CALImporteCosteNeto,
+            .name = "CALImporteCosteNeto",
+            .label = "Importe a Coste Neto",
+            .calculated = true},
+        {.field = &CALImporteCosteUltimo,
+            .name = "CALImporteCosteUltimo",
+            .label = "Importe a Último Coste",
+            .calculated = true},
+        {.field = &CALTipoIVA,
+            .name = "CALTipoIVA",
+            .label = "Tipo IVA",
+            .size = 12,
+            .lookup = "TluTiposIVA",
+            .calculated = true},
+    });
 }
 
 void TdcProductosConjuntos::DataNewRecord()

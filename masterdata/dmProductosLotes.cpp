@@ -1,8 +1,8 @@
 #include "masterdata/dmProductosLotes.h"
 
+#include "framework/data/fwFieldTable.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
-#include "masterdata/ProductFieldFlags.h"
 
 namespace talvo {
 
@@ -15,33 +15,29 @@ void TdcProductosLotes::GetParams(TfwDCParams &params)
 
 void TdcProductosLotes::DefineFields()
 {
-    using namespace productfields;
-    Producto = AddStringField(QStringLiteral("Producto"));
-    Producto->setDisplayLabel(QStringLiteral("Producto"));
-    Producto->setRequired(true);
-    Code(Producto);
-    FixedAfterInsert(Producto);
-    Lote = AddStringField(QStringLiteral("Lote"));
-    Lote->setDisplayLabel(QStringLiteral("Lote"));
-    Lote->setRequired(true);
-    Code(Lote);
-    FixedAfterInsert(Lote);
-    FechaCaducidad = AddDateTimeField(QStringLiteral("FechaCaducidad"));
-    FechaCaducidad->setDisplayLabel(QStringLiteral("Fecha Caducidad"));
-    FechaCaducidad->setRequired(true);
-    FixedAfterInsert(FechaCaducidad);
+    AddFields({
+        {.field = &Producto,
+            .name = "Producto",
+            .label = "Producto",
+            .required = true,
+            .code = true,
+            .edit = TfwEditRestriction::WhileInserting},
+        {.field = &Lote,
+            .name = "Lote",
+            .label = "Lote",
+            .required = true,
+            .code = true,
+            .edit = TfwEditRestriction::WhileInserting},
+        {.field = &FechaCaducidad,
+            .name = "FechaCaducidad",
+            .label = "Fecha Caducidad",
+            .required = true,
+            .edit = TfwEditRestriction::WhileInserting},
+        {.field = &Bloqueado, .name = "Bloqueado", .label = "Bloqueado", .required = true, .boolean = true},
+        {.field = &Fecha, .name = "Fecha", .label = "Fecha", .required = true, .edit = TfwEditRestriction::Never},
+        {.field = &Motivo, .name = "Motivo", .label = "Motivo", .required = true, .edit = TfwEditRestriction::Never},
+    });
     FechaCaducidad->GetAnnex()->DateOnly = true;
-    Bloqueado = AddSmallintField(QStringLiteral("Bloqueado"));
-    Boolean(Bloqueado, QStringLiteral("Bloqueado"));
-    Bloqueado->setRequired(true);
-    Fecha = AddDateTimeField(QStringLiteral("Fecha"));
-    Fecha->setDisplayLabel(QStringLiteral("Fecha"));
-    Fecha->setRequired(true);
-    ReadOnly(Fecha);
-    Motivo = AddStringField(QStringLiteral("Motivo"));
-    Motivo->setDisplayLabel(QStringLiteral("Motivo"));
-    Motivo->setRequired(true);
-    ReadOnly(Motivo);
 }
 
 void TdcProductosLotesMotivosBloqueo::GetParams(TfwDCParams &params)
@@ -53,30 +49,22 @@ void TdcProductosLotesMotivosBloqueo::GetParams(TfwDCParams &params)
 
 void TdcProductosLotesMotivosBloqueo::DefineFields()
 {
-    using namespace productfields;
-    Producto = AddStringField(QStringLiteral("Producto"));
-    Producto->setDisplayLabel(QStringLiteral("Producto"));
-    Code(Producto);
-    Lote = AddStringField(QStringLiteral("Lote"));
-    Lote->setDisplayLabel(QStringLiteral("Lote"));
-    Code(Lote);
-    FechaCaducidad = AddDateTimeField(QStringLiteral("FechaCaducidad"));
-    FechaCaducidad->setDisplayLabel(QStringLiteral("Fecha Caducidad"));
-    FechaCaducidad->GetAnnex()->DateOnly = true;
-    Fecha = AddDateTimeField(QStringLiteral("Fecha"));
-    Fecha->setDisplayLabel(QStringLiteral("Fecha"));
-    Bloqueado = AddSmallintField(QStringLiteral("Bloqueado"));
-    Boolean(Bloqueado, QStringLiteral("Bloqueado"));
-    Motivo = AddStringField(QStringLiteral("Motivo"));
-    Motivo->setDisplayLabel(QStringLiteral("Motivo"));
-    Usuario = AddSmallintField(QStringLiteral("Usuario"));
-    Usuario->setDisplayLabel(QStringLiteral("Usuario"));
+    AddFields({
+        {.field = &Producto, .name = "Producto", .label = "Producto", .code = true},
+        {.field = &Lote, .name = "Lote", .label = "Lote", .code = true},
+        {.field = &FechaCaducidad, .name = "FechaCaducidad", .label = "Fecha Caducidad"},
+        {.field = &Fecha, .name = "Fecha", .label = "Fecha"},
+        {.field = &Bloqueado, .name = "Bloqueado", .label = "Bloqueado", .boolean = true},
+        {.field = &Motivo, .name = "Motivo", .label = "Motivo"},
+        {.field = &Usuario, .name = "Usuario", .label = "Usuario"},
+    });
     for (dataset::Field *f : DataSet()->Fields()) {
         if (auto *annexed = dynamic_cast<TfwAnnexedField *>(f); annexed && f != GetCompanyField()) {
             f->setRequired(true);
-            ReadOnly(annexed);
+            annexed->GetAnnex()->EditRestriction = TfwEditRestriction::Never;
         }
     }
+    FechaCaducidad->GetAnnex()->DateOnly = true;
 }
 
 void TdcProductosLotesMotivosBloqueo::DataNewRecord()

@@ -1,11 +1,11 @@
 #include "masterdata/dmProductosProveedores.h"
 
+#include "framework/data/fwFieldTable.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwLookUpList.h"
 #include "framework/data/fwSession.h"
 #include "framework/util/fwPriceCalc.h"
-#include "masterdata/ProductFieldFlags.h"
 #include "masterdata/qmProveedores.h"
 #include "shell/core/CompanyParameters.h"
 
@@ -21,75 +21,75 @@ void TdcProductosProveedores::GetParams(TfwDCParams &params)
     params.TableName = QStringLiteral("ProductosProveedores");
     params.PrimaryKeyFields = QStringLiteral("Producto;Proveedor");
     AuditFields = QStringLiteral("Referencia");
+    params.Stamp = {.By = QStringLiteral("Operador")};
 }
 
 void TdcProductosProveedores::DefineFields()
 {
-    using namespace productfields;
     const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
-    Producto = AddStringField(QStringLiteral("Producto"));
-    Producto->setDisplayLabel(QStringLiteral("Producto"));
-    Producto->setRequired(true);
-    Code(Producto);
-    FixedAfterInsert(Producto);
-    Producto->setDisplayWidth(12);
-    Window(Producto, "TkvPR010");
-    Proveedor = AddIntegerField(QStringLiteral("Proveedor"));
-    Proveedor->setDisplayLabel(QStringLiteral("Proveedor"));
-    Proveedor->setRequired(true);
-    Proveedor->setDisplayWidth(5);
-    Window(Proveedor, "TkvPV010");
-    CantMinima = AddFloatField(QStringLiteral("CantMinima"));
-    CantMinima->setDisplayLabel(QStringLiteral("Cant. Mínima"));
-    CantMinima->setDisplayWidth(8);
-    Referencia = AddStringField(QStringLiteral("Referencia"));
-    Referencia->setDisplayLabel(QStringLiteral("Referencia Proveedor"));
-    Referencia->setDisplayWidth(12);
-    TCCosteEstandard = AddBCDField(QStringLiteral("TCCosteEstandard"));
-    TCCosteEstandard->setDisplayLabel(QStringLiteral("Coste Estandard"));
-    TCCosteEstandard->setDisplayFormat(company.FmtPrecioCoste);
-    TCCosteEstandard->setDisplayWidth(10);
-    TCDto1 = AddBCDField(QStringLiteral("TCDto1"));
-    TCDto1->setDisplayLabel(QStringLiteral("Dto. 1"));
-    TCDto1->setDisplayFormat(company.FmtDtos);
-    TCDto1->setDisplayWidth(6);
-    TCDto2 = AddBCDField(QStringLiteral("TCDto2"));
-    TCDto2->setDisplayLabel(QStringLiteral("Dto. 2"));
-    TCDto2->setDisplayFormat(company.FmtDtos);
-    TCDto2->setDisplayWidth(6);
-    PlazoEntrega = AddSmallintField(QStringLiteral("PlazoEntrega"));
-    PlazoEntrega->setDisplayLabel(QStringLiteral("Dias Plazo Entrega"));
-    PlazoEntrega->setDisplayFormat(company.FmtEntero);
-    UnidadMedida = AddStringField(QStringLiteral("UnidadMedida"));
-    UnidadMedida->setDisplayLabel(QStringLiteral("Unidad Medida"));
-    Code(UnidadMedida, true);
-    Lookup(UnidadMedida, "TluProductosUnidadesMed");
-    // The units offered are those of this row's product.
-    UnidadMedida->GetAnnex()->OnListDropDown = [this](TfwLookUpList *list) { list->SetFilterValue(Producto->Value()); };
-    IntrastatPaisOrigen = AddStringField(QStringLiteral("IntrastatPaisOrigen"));
-    IntrastatPaisOrigen->setDisplayLabel(QStringLiteral("País Origen (Intrastat)"));
-    Code(IntrastatPaisOrigen, true);
-    Lookup(IntrastatPaisOrigen, "TluPaises");
-    FechaActualizacion = AddDateTimeField(QStringLiteral("FechaActualizacion"));
-    FechaActualizacion->setDisplayLabel(QStringLiteral("Fecha Actualización"));
-    FechaActualizacion->setDisplayWidth(10);
-    Comentario = AddStringField(QStringLiteral("Comentario"));
-    Comentario->setDisplayLabel(QStringLiteral("Comentario"));
-    Comentario->setDisplayWidth(30);
-    Operador = AddSmallintField(QStringLiteral("Operador"));
-    Operador->setDisplayLabel(QStringLiteral("Operador"));
-    ReadOnly(Operador);
-    Lookup(Operador, "TluUsuarios");
-    CALNombreProveedor
-        = Calculated(AddStringField(QStringLiteral("CALNombreProveedor")), QStringLiteral("Nombre Proveedor"), 50);
-    CALNombreProveedor->setDisplayWidth(30);
-    CALNombreProducto
-        = Calculated(AddStringField(QStringLiteral("CALNombreProducto")), QStringLiteral("Nombre Producto"), 50);
-    CALNombreProducto->setDisplayWidth(30);
-    CALCosteNeto = Calculated(AddBCDField(QStringLiteral("CALCosteNeto")), QStringLiteral("Coste Neto"));
-    CALCosteNeto->setDisplayFormat(company.FmtPrecioCoste);
-    CALCosteNeto->setDisplayWidth(10);
-
+    AddFields({
+        {.field = &Producto,
+            .name = "Producto",
+            .label = "Producto",
+            .width = 12,
+            .required = true,
+            .code = true,
+            .window = "TkvPR010",
+            .edit = TfwEditRestriction::WhileInserting},
+        {.field = &Proveedor,
+            .name = "Proveedor",
+            .label = "Proveedor",
+            .width = 5,
+            .required = true,
+            .window = "TkvPV010"},
+        {.field = &CantMinima, .name = "CantMinima", .label = "Cant. Mínima", .width = 8},
+        {.field = &Referencia, .name = "Referencia", .label = "Referencia Proveedor", .width = 12},
+        {.field = &TCCosteEstandard,
+            .name = "TCCosteEstandard",
+            .label = "Coste Estandard",
+            .width = 10,
+            .format = company.FmtPrecioCoste},
+        {.field = &TCDto1, .name = "TCDto1", .label = "Dto. 1", .width = 6, .format = company.FmtDtos},
+        {.field = &TCDto2, .name = "TCDto2", .label = "Dto. 2", .width = 6, .format = company.FmtDtos},
+        {.field = &PlazoEntrega, .name = "PlazoEntrega", .label = "Dias Plazo Entrega", .format = company.FmtEntero},
+        {.field = &UnidadMedida,
+            .name = "UnidadMedida",
+            .label = "Unidad Medida",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluProductosUnidadesMed"},
+        {.field = &IntrastatPaisOrigen,
+            .name = "IntrastatPaisOrigen",
+            .label = "País Origen (Intrastat)",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluPaises"},
+        {.field = &FechaActualizacion, .name = "FechaActualizacion", .label = "Fecha Actualización", .width = 10},
+        {.field = &Comentario, .name = "Comentario", .label = "Comentario", .width = 30},
+        {.field = &Operador,
+            .name = "Operador",
+            .label = "Operador",
+            .lookup = "TluUsuarios",
+            .edit = TfwEditRestriction::Never},
+        {.field = &CALNombreProveedor,
+            .name = "CALNombreProveedor",
+            .label = "Nombre Proveedor",
+            .width = 30,
+            .size = 50,
+            .calculated = true},
+        {.field = &CALNombreProducto,
+            .name = "CALNombreProducto",
+            .label = "Nombre Producto",
+            .width = 30,
+            .size = 50,
+            .calculated = true},
+        {.field = &CALCosteNeto,
+            .name = "CALCosteNeto",
+            .label = "Coste Neto",
+            .width = 10,
+            .format = company.FmtPrecioCoste,
+            .calculated = true},
+    });
     m_supplierName = new TkvGetNombreProveedor(this, Connection());
     m_productName = new TfwQuery(this);
     m_productName->SetDBConnection(Connection());
@@ -98,11 +98,8 @@ void TdcProductosProveedores::DefineFields()
                          << QStringLiteral("    (") << QStringLiteral("\t    Empresa = :PARAM_EMPRESA AND")
                          << QStringLiteral("     \tCodigo = :PARAM_PRODUCTO") << QStringLiteral("    )");
     m_productName->Prepare();
-}
-
-void TdcProductosProveedores::DataBeforePost()
-{
-    Operador->setAsInteger(CurrentUserId);
+    // The units offered are those of this row's product.
+    UnidadMedida->GetAnnex()->OnListDropDown = [this](TfwLookUpList *list) { list->SetFilterValue(Producto->Value()); };
 }
 
 void TdcProductosProveedores::DataCalcFields()

@@ -50,7 +50,6 @@ public:
 protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
-    void DataBeforePost() override;
     void DataCalcFields() override;
 
 private:

@@ -7,8 +7,8 @@
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwPriceCalc.h"
+#include "masterdata/ProductServices.h"
 #include "masterdata/dmAuxiliares.h"
-#include "masterdata/dmProductos.h"
 #include "masterdata/dmProductosUnidades.h"
 #include "platform/core/FormatFloat.h"
 #include "shell/core/CompanyParameters.h"
@@ -59,6 +59,7 @@ void TdcProductosTarifas::GetParams(TfwDCParams &params)
     params.PrimaryKeyFields = QStringLiteral("Producto");
     AuditEnabled = true;
     AuditFields = QStringLiteral("Tarifa;PrecioVenta");
+    params.Stamp = {.At = QStringLiteral("Actualizado"), .By = QStringLiteral("Operador")};
 }
 
 void TdcProductosTarifas::DefineFields()
@@ -128,7 +129,7 @@ void TdcProductosTarifas::DefineFields()
 
 bool TdcProductosTarifas::productReady() const
 {
-    return ProductComponent && ProductComponent->Active();
+    return ProductComponent && ProductComponent->TariffProductOpen();
 }
 
 int TdcProductosTarifas::PriceBase() const
@@ -141,14 +142,14 @@ Currency TdcProductosTarifas::CalculationCost() const
 {
     if (!productReady())
         return Currency();
-    const TdcProductos &p = *ProductComponent;
+    const ITariffProduct::Columns p = ProductComponent->TariffColumns();
     switch (PriceBase()) {
     case 1:
         return tariffCurrency(p.TCCosteEstandard);
     case 2:
         return tariffCurrency(p.CALCosteNeto);
     case 3:
-        return p.LastOrNetCost();
+        return ProductComponent->LastOrNetCost();
     default:
         return Currency();
     }
@@ -169,7 +170,8 @@ bool TdcProductosTarifas::RecalculatePrice(bool ask)
         const auto text = [&format](Currency c) { return format.isEmpty() ? CurrToStr(c) : FormatCurr(format, c); };
         const QString tariff = Tarifa->AsString();
         TfwOptionsDialog dialog;
-        dialog.Caption = ProductComponent->Codigo->AsString() + u' ' + ProductComponent->Nombre->AsString();
+        dialog.Caption = ProductComponent->TariffColumns().Codigo->AsString() + u' '
+            + ProductComponent->TariffColumns().Nombre->AsString();
         dialog.SetMessage(FormatText(QStringLiteral("¿Confirma el cambio de la Tarifa\r\n de Venta: %s?"), {tariff}));
         dialog.DlgType = mtConfirmation;
         dialog.Options = {QStringLiteral("&Si"), QStringLiteral("&No")};
@@ -219,20 +221,14 @@ void TdcProductosTarifas::ConfirmPriceBelowCost()
         return;
     const Currency price = tariffCurrency(PrecioVenta);
     QString question;
-    if (tariffCurrency(ProductComponent->CALCosteNeto) > price)
+    if (tariffCurrency(ProductComponent->TariffColumns().CALCosteNeto) > price)
         question = QStringLiteral("El Coste Neto es superior a la Tarifa ");
-    else if (tariffCurrency(ProductComponent->UltimoCoste) > price)
+    else if (tariffCurrency(ProductComponent->TariffColumns().UltimoCoste) > price)
         question = QStringLiteral("El Ultimo Coste es superior a la Tarifa ");
     if (!question.isEmpty()
         && !ConfirmYes(
             question + Tarifa->AsString() + QStringLiteral("\r\n") + QStringLiteral("¿Confirma?"), QString(), 2))
         Abort();
-}
-
-void TdcProductosTarifas::DataBeforePost()
-{
-    Actualizado->setAsDateTime(QDateTime::currentDateTime());
-    Operador->setAsInteger(Session().Values().CurrentUserId);
 }
 
 void TdcProductosTarifas::Validate()
@@ -252,7 +248,7 @@ void TdcProductosTarifas::DataCalcFields()
     if (!productReady())
         return;
     const int decimals = kvRegistroEmpresaActiva().Decimales;
-    const Currency vat = tariffCurrency(ProductComponent->CALIVA);
+    const Currency vat = tariffCurrency(ProductComponent->TariffColumns().CALIVA);
     const Currency price = tariffCurrency(PrecioVenta);
     const Currency net = ApplyDiscountChain({tariffCurrency(Dto)}, price);
     CALPrecioConIVA->setAsCurrency(CalcPriceWithTaxesRounded(decimals, price, vat, Currency(), Currency()));

@@ -9,7 +9,31 @@
 // its quantity scale.
 namespace talvo {
 
-class TdcProductos;
+namespace dataset {
+class Field;
+}
+
+// What the tariff rules read of their product; the product component
+// (TdcProductos) gives it, so that this unit does not depend on it.
+class ITariffProduct {
+public:
+    struct Columns {
+        const dataset::Field *Codigo;
+        const dataset::Field *Nombre;
+        const dataset::Field *TCCosteEstandard;
+        const dataset::Field *CALCosteNeto;
+        const dataset::Field *UltimoCoste;
+        const dataset::Field *CALIVA;
+    };
+
+    virtual ~ITariffProduct() = default;
+    // The product's data set is open on a row.
+    virtual bool TariffProductOpen() const = 0;
+    virtual Columns TariffColumns() const = 0;
+    virtual int MarginKind() const = 0;
+    virtual Currency LastOrNetCost() const = 0;
+    virtual Currency VATPercent() = 0;
+};
 
 class TdcProductosTarifas : public TfwDataComponent {
     Q_OBJECT
@@ -39,7 +63,7 @@ public:
 
     // The product whose costs and VAT the rows use; without it (or with its
     // data set closed) the tariff rules do nothing.
-    TdcProductos *ProductComponent = nullptr;
+    ITariffProduct *ProductComponent = nullptr;
     bool SyncToECommerce = false;
 
     int PriceBase() const;
@@ -52,7 +76,6 @@ public:
 protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
-    void DataBeforePost() override;
     void Validate() override;
     void DataCalcFields() override;
     void DataBeforeDelete() override;

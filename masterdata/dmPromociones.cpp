@@ -1,5 +1,6 @@
 #include "masterdata/dmPromociones.h"
 
+#include "framework/data/fwFieldTable.h"
 #include "masterdata/MasterNavigation.h"
 
 #include <QDateTime>
@@ -18,38 +19,6 @@ namespace {
 // Shows 0 as an empty cell.
 const QString PromoZeroBlank = QStringLiteral(";; ");
 
-void promoReadOnly(dataset::Field *f, const QString &label)
-{
-    f->setDisplayLabel(label);
-    FieldAnnexOf(f)->EditRestriction = TfwEditRestriction::Never;
-}
-
-void promoUserStamp(TfwSmallintField *f, const QString &label)
-{
-    promoReadOnly(f, label);
-    f->GetAnnex()->LookupListClass = &TluUsuarios::staticMetaObject;
-}
-
-void promoEnum(TfwSmallintField *f, const QString &label, const QStringList &items)
-{
-    f->setDisplayLabel(label);
-    f->SetEnumText(MakeEnumText(items));
-}
-
-TfwBCDField *promoZeroBlankBCD(TfwBCDField *f, const QString &label)
-{
-    f->setDisplayLabel(label);
-    f->setDisplayFormat(PromoZeroBlank);
-    return f;
-}
-
-TfwFloatField *promoZeroBlankFloat(TfwFloatField *f, const QString &label)
-{
-    f->setDisplayLabel(label);
-    f->setDisplayFormat(PromoZeroBlank);
-    return f;
-}
-
 QString promoQuoted(const dataset::Field *f)
 {
     return u'"' + f->DisplayLabel() + u'"';
@@ -62,69 +31,75 @@ void TdcPromociones::GetParams(TfwDCParams &params)
     Caption = QStringLiteral("Promociones");
     params.TableName = QStringLiteral("Promociones");
     params.PrimaryKeyFields = QStringLiteral("Codigo");
+    params.Stamp = {.At = QStringLiteral("FechaModificado"),
+        .By = QStringLiteral("ModificadoPorUsuario"),
+        .CreatedAt = QStringLiteral("FechaCreado"),
+        .CreatedBy = QStringLiteral("CreadoPorUsuario")};
 }
 
 void TdcPromociones::DefineFields()
 {
-    Codigo = AddStringField(QStringLiteral("Codigo"));
-    Codigo->setDisplayLabel(QStringLiteral("Cód. Promoción"));
-    Codigo->setRequired(true);
-    Descripcion = AddStringField(QStringLiteral("Descripcion"));
-    Descripcion->setDisplayLabel(QStringLiteral("Descripción Promoción"));
-    Descripcion->setRequired(true);
-    FechaInicio = AddDateTimeField(QStringLiteral("FechaInicio"));
-    FechaInicio->setDisplayLabel(QStringLiteral("Fecha Inicio Promoción"));
-    FechaInicio->setRequired(true);
-    FechaFin = AddDateTimeField(QStringLiteral("FechaFin"));
-    FechaFin->setDisplayLabel(QStringLiteral("Fecha Fin Promoción"));
-    FechaFin->setRequired(true);
-    UnidadesPedidoMinimo = AddFloatField(QStringLiteral("UnidadesPedidoMinimo"));
-    UnidadesPedidoMinimo->setDisplayLabel(QStringLiteral("Unid. Pedido Mínimo"));
-    UnidadesPedidoMinimo->setRequired(true);
-    TipoPromocion = AddSmallintField(QStringLiteral("TipoPromocion"));
-    promoEnum(TipoPromocion, QStringLiteral("Tipo Promoción"),
-        {QStringLiteral("Precio"), QStringLiteral("Unidades Sin Cargo"), QStringLiteral("Todo")});
-    Precio = promoZeroBlankBCD(AddBCDField(QStringLiteral("Precio")), QStringLiteral("Precio"));
-    Dto1 = promoZeroBlankBCD(AddBCDField(QStringLiteral("Dto1")), QStringLiteral("% Dto. 1"));
-    Dto2 = promoZeroBlankBCD(AddBCDField(QStringLiteral("Dto2")), QStringLiteral("% Dto. 2"));
-    Dto3 = promoZeroBlankBCD(AddBCDField(QStringLiteral("Dto3")), QStringLiteral("% Dto. 3"));
-    UnidadesCalculoSinCargo = promoZeroBlankFloat(
-        AddFloatField(QStringLiteral("UnidadesCalculoSinCargo")), QStringLiteral("Unid. Base Calculo sin Cargo"));
-    UnidadesSinCargo
-        = promoZeroBlankFloat(AddFloatField(QStringLiteral("UnidadesSinCargo")), QStringLiteral("Unid. Regalo"));
-    MostrarMensajeAviso = AddSmallintField(QStringLiteral("MostrarMensajeAviso"));
-    promoEnum(MostrarMensajeAviso, QStringLiteral("Tipo Unid. Regalo "),
-        {QStringLiteral("Restar de Cant. Pedida"), QStringLiteral("Agregar a Cant. Pedida")});
-    Clientes = AddSmallintField(QStringLiteral("Clientes"));
-    promoEnum(Clientes, QStringLiteral("Clientes"), {QStringLiteral("Todos"), QStringLiteral("Selección")});
-    Clientes->GetAnnex()->EditRestriction = TfwEditRestriction::Never;
-    Estado = AddSmallintField(QStringLiteral("Estado"));
-    promoEnum(Estado, QStringLiteral("Estado Promoción"), {QStringLiteral("Activa"), QStringLiteral("Finalizada")});
-    Comentario = AddStringField(QStringLiteral("Comentario"));
-    Comentario->setDisplayLabel(QStringLiteral("Comentario"));
+    AddFields({
+        {.field = &Codigo, .name = "Codigo", .label = "Cód. Promoción", .required = true},
+        {.field = &Descripcion, .name = "Descripcion", .label = "Descripción Promoción", .required = true},
+        {.field = &FechaInicio, .name = "FechaInicio", .label = "Fecha Inicio Promoción", .required = true},
+        {.field = &FechaFin, .name = "FechaFin", .label = "Fecha Fin Promoción", .required = true},
+        {.field = &UnidadesPedidoMinimo,
+            .name = "UnidadesPedidoMinimo",
+            .label = "Unid. Pedido Mínimo",
+            .required = true},
+        {.field = &TipoPromocion,
+            .name = "TipoPromocion",
+            .label = "Tipo Promoción",
+            .items = {"Precio", "Unidades Sin Cargo", "Todo"}},
+        {.field = &Precio, .name = "Precio", .label = "Precio", .format = PromoZeroBlank},
+        {.field = &Dto1, .name = "Dto1", .label = "% Dto. 1", .format = PromoZeroBlank},
+        {.field = &Dto2, .name = "Dto2", .label = "% Dto. 2", .format = PromoZeroBlank},
+        {.field = &Dto3, .name = "Dto3", .label = "% Dto. 3", .format = PromoZeroBlank},
+        {.field = &UnidadesCalculoSinCargo,
+            .name = "UnidadesCalculoSinCargo",
+            .label = "Unid. Base Calculo sin Cargo",
+            .format = PromoZeroBlank},
+        {.field = &UnidadesSinCargo, .name = "UnidadesSinCargo", .label = "Unid. Regalo", .format = PromoZeroBlank},
+        {.field = &MostrarMensajeAviso,
+            .name = "MostrarMensajeAviso",
+            .label = "Tipo Unid. Regalo ",
+            .items = {"Restar de Cant. Pedida", "Agregar a Cant. Pedida"}},
+        {.field = &Clientes,
+            .name = "Clientes",
+            .label = "Clientes",
+            .items = {"Todos", "Selección"},
+            .edit = TfwEditRestriction::Never},
+        {.field = &Estado, .name = "Estado", .label = "Estado Promoción", .items = {"Activa", "Finalizada"}},
+        {.field = &Comentario, .name = "Comentario", .label = "Comentario"},
+        {.field = &FechaCreado,
+            .name = "FechaCreado",
+            .label = "Fecha Creado",
+            .required = true,
+            .edit = TfwEditRestriction::Never},
+        {.field = &FechaModificado,
+            .name = "FechaModificado",
+            .label = "Fecha Modificado",
+            .required = true,
+            .edit = TfwEditRestriction::Never},
+        {.field = &CreadoPorUsuario,
+            .name = "CreadoPorUsuario",
+            .label = "Creado por Usuario",
+            .list = &TluUsuarios::staticMetaObject,
+            .edit = TfwEditRestriction::Never},
+        {.field = &ModificadoPorUsuario,
+            .name = "ModificadoPorUsuario",
+            .label = "Modificado por Usuario",
+            .list = &TluUsuarios::staticMetaObject,
+            .edit = TfwEditRestriction::Never},
+        {.field = &LibreTexto1, .name = "LibreTexto1", .label = "Libre Texto 1"},
+        {.field = &LibreTexto2, .name = "LibreTexto2", .label = "Libre Texto 2"},
+        {.field = &LibreFecha1, .name = "LibreFecha1", .label = "Libre Fecha 1"},
+        {.field = &LibreFecha2, .name = "LibreFecha2", .label = "Libre Fecha 2"},
+        {.field = &LibreEntero1, .name = "LibreEntero1", .label = "Libre Entero 1"},
+        {.field = &LibreNumerico1, .name = "LibreNumerico1", .label = "Libre Numerico 1"},
+    });
     Comentario->GetAnnex()->TextEditorButton = true;
-    FechaCreado = AddDateTimeField(QStringLiteral("FechaCreado"));
-    promoReadOnly(FechaCreado, QStringLiteral("Fecha Creado"));
-    FechaCreado->setRequired(true);
-    FechaModificado = AddDateTimeField(QStringLiteral("FechaModificado"));
-    promoReadOnly(FechaModificado, QStringLiteral("Fecha Modificado"));
-    FechaModificado->setRequired(true);
-    CreadoPorUsuario = AddSmallintField(QStringLiteral("CreadoPorUsuario"));
-    promoUserStamp(CreadoPorUsuario, QStringLiteral("Creado por Usuario"));
-    ModificadoPorUsuario = AddSmallintField(QStringLiteral("ModificadoPorUsuario"));
-    promoUserStamp(ModificadoPorUsuario, QStringLiteral("Modificado por Usuario"));
-    LibreTexto1 = AddStringField(QStringLiteral("LibreTexto1"));
-    LibreTexto1->setDisplayLabel(QStringLiteral("Libre Texto 1"));
-    LibreTexto2 = AddStringField(QStringLiteral("LibreTexto2"));
-    LibreTexto2->setDisplayLabel(QStringLiteral("Libre Texto 2"));
-    LibreFecha1 = AddDateTimeField(QStringLiteral("LibreFecha1"));
-    LibreFecha1->setDisplayLabel(QStringLiteral("Libre Fecha 1"));
-    LibreFecha2 = AddDateTimeField(QStringLiteral("LibreFecha2"));
-    LibreFecha2->setDisplayLabel(QStringLiteral("Libre Fecha 2"));
-    LibreEntero1 = AddIntegerField(QStringLiteral("LibreEntero1"));
-    LibreEntero1->setDisplayLabel(QStringLiteral("Libre Entero 1"));
-    LibreNumerico1 = AddBCDField(QStringLiteral("LibreNumerico1"));
-    LibreNumerico1->setDisplayLabel(QStringLiteral("Libre Numerico 1"));
 }
 
 void TdcPromociones::DataNewRecord()
@@ -138,18 +113,6 @@ void TdcPromociones::DataNewRecord()
     UnidadesSinCargo->setAsFloat(0);
     Clientes->setAsInteger(0);
     Estado->setAsInteger(0);
-}
-
-void TdcPromociones::DataBeforePost()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    const int user = Session().Values().CurrentUserId;
-    FechaModificado->setValue(now);
-    if (FechaCreado->IsNull())
-        FechaCreado->setValue(now);
-    ModificadoPorUsuario->setAsInteger(user);
-    if (CreadoPorUsuario->IsNull())
-        CreadoPorUsuario->setAsInteger(user);
 }
 
 void TdcPromociones::Validate()
@@ -189,29 +152,29 @@ void TdcPromocionesClientes::GetParams(TfwDCParams &params)
     Caption = QStringLiteral("Promociones Clientes");
     params.TableName = QStringLiteral("PromocionesClientes");
     params.PrimaryKeyFields = QStringLiteral("Codigo;Cliente");
+    params.Stamp = {.At = QStringLiteral("FechaCreado"), .By = QStringLiteral("CreadoPorUsuario")};
 }
 
 void TdcPromocionesClientes::DefineFields()
 {
-    Codigo = AddStringField(QStringLiteral("Codigo"));
-    Codigo->setDisplayLabel(QStringLiteral("Códi. Promoción"));
-    Cliente = AddIntegerField(QStringLiteral("Cliente"));
-    Cliente->setDisplayLabel(QStringLiteral("Cód. Cliente"));
-    Cliente->setRequired(true);
-    Cliente->GetAnnex()->EditModule = QStringLiteral("TkvVE010");
-    ClienteNombre = AddStringField(QStringLiteral("ClienteNombre"));
-    promoReadOnly(ClienteNombre, QStringLiteral("Nombre Cliente"));
-    FechaCreado = AddDateTimeField(QStringLiteral("FechaCreado"));
-    promoReadOnly(FechaCreado, QStringLiteral("Fecha Creado"));
-    FechaCreado->setRequired(true);
-    CreadoPorUsuario = AddSmallintField(QStringLiteral("CreadoPorUsuario"));
-    promoUserStamp(CreadoPorUsuario, QStringLiteral("Creado por Usuario"));
-}
-
-void TdcPromocionesClientes::DataBeforePost()
-{
-    FechaCreado->setValue(QDateTime::currentDateTime());
-    CreadoPorUsuario->setAsInteger(Session().Values().CurrentUserId);
+    AddFields({
+        {.field = &Codigo, .name = "Codigo", .label = "Códi. Promoción"},
+        {.field = &Cliente, .name = "Cliente", .label = "Cód. Cliente", .required = true, .window = "TkvVE010"},
+        {.field = &ClienteNombre,
+            .name = "ClienteNombre",
+            .label = "Nombre Cliente",
+            .edit = TfwEditRestriction::Never},
+        {.field = &FechaCreado,
+            .name = "FechaCreado",
+            .label = "Fecha Creado",
+            .required = true,
+            .edit = TfwEditRestriction::Never},
+        {.field = &CreadoPorUsuario,
+            .name = "CreadoPorUsuario",
+            .label = "Creado por Usuario",
+            .list = &TluUsuarios::staticMetaObject,
+            .edit = TfwEditRestriction::Never},
+    });
 }
 
 // ---- Products of a promotion
@@ -221,19 +184,20 @@ void TdcPromocionesProductos::GetParams(TfwDCParams &params)
     Caption = QStringLiteral("Promociones Productos");
     params.TableName = QStringLiteral("PromocionesProductos");
     params.PrimaryKeyFields = QStringLiteral("Codigo;Producto");
+    params.Stamp = {.At = QStringLiteral("FechaCreado"), .By = QStringLiteral("CreadoPorUsuario")};
 }
 
 void TdcPromocionesProductos::DefineFields()
 {
     const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
-    Codigo = AddStringField(QStringLiteral("Codigo"));
-    Codigo->setDisplayLabel(QStringLiteral("Cód. Promoción"));
-    Producto = AddStringField(QStringLiteral("Producto"));
-    Producto->setDisplayLabel(QStringLiteral("Cód. Producto"));
-    Producto->setRequired(true);
-    Producto->GetAnnex()->EditModule = QStringLiteral("TkvPR010");
-    NombreProducto = AddStringField(QStringLiteral("NombreProducto"));
-    promoReadOnly(NombreProducto, QStringLiteral("Nombre Producto"));
+    AddFields({
+        {.field = &Codigo, .name = "Codigo", .label = "Cód. Promoción"},
+        {.field = &Producto, .name = "Producto", .label = "Cód. Producto", .required = true, .window = "TkvPR010"},
+        {.field = &NombreProducto,
+            .name = "NombreProducto",
+            .label = "Nombre Producto",
+            .edit = TfwEditRestriction::Never},
+    });
     const char *variantLists[] = {"TluVariante1", "TluVariante2", "TluVariante3", "TluProductosAtributos4"};
     TfwStringField **attributes[] = {&Atributo1, &Atributo2, &Atributo3, &Atributo4};
     for (int i = 0; i < 4; ++i) {
@@ -249,17 +213,18 @@ void TdcPromocionesProductos::DefineFields()
         *attributes[i] = f;
     }
     Atributo4->setVisible(false);
-    FechaCreado = AddDateTimeField(QStringLiteral("FechaCreado"));
-    promoReadOnly(FechaCreado, QStringLiteral("Fecha Creado"));
-    FechaCreado->setRequired(true);
-    CreadoPorUsuario = AddSmallintField(QStringLiteral("CreadoPorUsuario"));
-    promoUserStamp(CreadoPorUsuario, QStringLiteral("Creado por Usuario"));
-}
-
-void TdcPromocionesProductos::DataBeforePost()
-{
-    FechaCreado->setValue(QDateTime::currentDateTime());
-    CreadoPorUsuario->setAsInteger(Session().Values().CurrentUserId);
+    AddFields({
+        {.field = &FechaCreado,
+            .name = "FechaCreado",
+            .label = "Fecha Creado",
+            .required = true,
+            .edit = TfwEditRestriction::Never},
+        {.field = &CreadoPorUsuario,
+            .name = "CreadoPorUsuario",
+            .label = "Creado por Usuario",
+            .list = &TluUsuarios::staticMetaObject,
+            .edit = TfwEditRestriction::Never},
+    });
 }
 
 } // namespace talvo

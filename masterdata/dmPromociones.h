@@ -47,7 +47,6 @@ protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
     void DataNewRecord() override;
-    void DataBeforePost() override;
     void Validate() override;
 };
 
@@ -68,7 +67,6 @@ public:
 protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
-    void DataBeforePost() override;
 };
 
 class TdcPromocionesProductos : public TfwDataComponent {
@@ -92,7 +90,6 @@ public:
 protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
-    void DataBeforePost() override;
 };
 
 } // namespace talvo

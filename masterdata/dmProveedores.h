@@ -3,7 +3,8 @@
 #include <QString>
 
 #include "framework/data/fwDataComponent.h"
-#include "framework/data/fwLookUpList.h"
+#include "masterdata/Parties.h"
+#include "framework/data/fwLookUpSpec.h"
 
 // Suppliers and their companion tables: bank accounts, categories, notes,
 // links and contacts. Every table is per company.
@@ -105,7 +106,6 @@ protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
     void DataNewRecord() override;
-    void DataBeforePost() override;
     void Validate() override;
 };
 
@@ -135,124 +135,74 @@ public:
 protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
-    void DataBeforePost() override;
 };
 
-class TdcProveedoresCategorias : public TfwDataComponent {
+class TdcProveedoresCategorias final : public TdcPartyCategorias {
     Q_OBJECT
 public:
     explicit TdcProveedoresCategorias(QObject *owner)
-        : TfwDataComponent(owner)
+        : TdcPartyCategorias(
+            owner, {.table = "ProveedoresCategorias", .caption = "Categorias de Proveedores", .keys = "Codigo"}, 30)
     {
     }
-
-    TfwStringField *Codigo = nullptr;
-    TfwStringField *Descripcion = nullptr;
-
-protected:
-    void GetParams(TfwDCParams &params) override;
-    void DefineFields() override;
 };
 
-class TdcProveedoresNotas : public TfwDataComponent {
+class TdcProveedoresNotas final : public TdcPartyNotas {
     Q_OBJECT
 public:
     explicit TdcProveedoresNotas(QObject *owner)
-        : TfwDataComponent(owner)
+        : TdcPartyNotas(owner, {.table = "ProveedoresNotas", .caption = "Notas Proveedores", .keys = "Proveedor"},
+            "Proveedor", &Proveedor)
     {
     }
 
     TfwIntegerField *Proveedor = nullptr;
-    TfwMemoField *Notas = nullptr;
-
-protected:
-    void GetParams(TfwDCParams &params) override;
-    void DefineFields() override;
 };
 
-class TdcProveedoresVinculos : public TfwDataComponent {
+class TdcProveedoresVinculos final : public TdcPartyVinculos {
     Q_OBJECT
 public:
     explicit TdcProveedoresVinculos(QObject *owner)
-        : TfwDataComponent(owner)
+        : TdcPartyVinculos(owner,
+            {.table = "ProveedoresVinculos", .caption = "Vínculos Proveedores", .keys = "Proveedor;Nombre"},
+            "Proveedor", &Proveedor)
     {
     }
 
     TfwIntegerField *Proveedor = nullptr;
-    TfwStringField *Nombre = nullptr;
-    TfwSmallintField *Tipo = nullptr;
-    TfwStringField *Vinculo = nullptr;
-
-protected:
-    void GetParams(TfwDCParams &params) override;
-    void DefineFields() override;
 };
 
-class TdcProveedoresContactos : public TfwDataComponent {
+class TdcProveedoresContactos final : public TdcPartyContactos {
     Q_OBJECT
 public:
     explicit TdcProveedoresContactos(QObject *owner)
-        : TfwDataComponent(owner)
+        : TdcPartyContactos(owner,
+            {.table = "ProveedoresContactos", .caption = "Proveedores Contactos", .keys = "Proveedor;Contador"},
+            "Proveedor", &Proveedor)
     {
     }
 
     TfwIntegerField *Proveedor = nullptr;
-    TfwIntegerField *Contador = nullptr;
-    TfwStringField *Nombre = nullptr;
-    TfwStringField *Departamento = nullptr;
-    TfwStringField *Direccion1 = nullptr;
-    TfwStringField *Direccion2 = nullptr;
-    TfwStringField *Poblacion = nullptr;
-    TfwStringField *CPostal = nullptr;
-    TfwStringField *Estado = nullptr;
-    TfwStringField *Pais = nullptr;
-    TfwStringField *Telefono1 = nullptr;
-    TfwStringField *Telefono2 = nullptr;
-    TfwStringField *Fax = nullptr;
-    TfwStringField *EMail = nullptr;
-    TfwStringField *Comentario = nullptr;
-
-protected:
-    void GetParams(TfwDCParams &params) override;
-    void DefineFields() override;
 };
 
 // A supplier's bank accounts (filter value: the supplier code).
-class TluProveedoresCtaPago : public TfwLookUpList {
+class TluProveedoresCtaPago : public TfwLookUpOf<TdcProveedoresCtaPago> {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TluProveedoresCtaPago(QObject *owner = nullptr);
-    void PrepareList() override;
-    bool OpenList() override;
-    TdcProveedoresCtaPago *Component() const { return m_dc; }
-
-private:
-    TdcProveedoresCtaPago *m_dc = nullptr;
 };
 
-class TluProveedoresCategorias : public TfwLookUpList {
+class TluProveedoresCategorias : public TfwLookUpOf<TdcProveedoresCategorias> {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TluProveedoresCategorias(QObject *owner = nullptr);
-    void PrepareList() override;
-    bool OpenList() override;
-    TdcProveedoresCategorias *Component() const { return m_dc; }
-
-private:
-    TdcProveedoresCategorias *m_dc = nullptr;
 };
 
 // The mail addresses of a supplier's contacts (filter value: the supplier code).
-class TluEmailProveedoresContactos : public TfwLookUpList {
+class TluEmailProveedoresContactos : public TfwLookUpOf<TdcProveedoresContactos> {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TluEmailProveedoresContactos(QObject *owner = nullptr);
-    void PrepareList() override;
-    bool OpenList() override;
-    TdcProveedoresContactos *Component() const { return m_dc; }
-
-private:
-    TdcProveedoresContactos *m_dc = nullptr;
 };
 
 } // namespace talvo

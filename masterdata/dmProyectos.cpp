@@ -129,6 +129,7 @@ void TdcProyectos::GetParams(TfwDCParams &params)
     params.TableName = QStringLiteral("Proyectos");
     params.PrimaryKeyFields = QStringLiteral("Codigo");
     AuditFields = QStringLiteral("Descripcion;Cliente;Nombre");
+    params.Stamp = {.At = QStringLiteral("Actualizado"), .By = QStringLiteral("Operador")};
 }
 
 void TdcProyectos::DefineFields()
@@ -174,11 +175,6 @@ void TdcProyectos::DataNewRecord()
     FechaAlta->setValue(todayAtMidnight());
     Estado->setAsInteger(0);
     MetodoFacturacion->setAsInteger(0);
-}
-
-void TdcProyectos::DataBeforePost()
-{
-    stamp(Actualizado, Operador);
 }
 
 void TdcProyectos::CheckNotFinished() const
@@ -296,6 +292,7 @@ void TdcProyectosCompra::GetParams(TfwDCParams &params)
     Caption = QStringLiteral("Proyectos Compra");
     params.TableName = QStringLiteral("ProyectosCompra");
     params.PrimaryKeyFields = QStringLiteral("Codigo");
+    params.Stamp = {.At = QStringLiteral("Actualizado"), .By = QStringLiteral("Operador")};
 }
 
 void TdcProyectosCompra::DefineFields()
@@ -322,11 +319,6 @@ void TdcProyectosCompra::DataNewRecord()
     TfwDataComponent::DataNewRecord();
     FechaAlta->setValue(todayAtMidnight());
     Estado->setAsInteger(0);
-}
-
-void TdcProyectosCompra::DataBeforePost()
-{
-    stamp(Actualizado, Operador);
 }
 
 bool TdcProyectosCompra::NavigateRecord(int direction)

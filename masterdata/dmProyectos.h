@@ -39,7 +39,6 @@ protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
     void DataNewRecord() override;
-    void DataBeforePost() override;
 };
 
 class TdcProyectosVinculos : public TfwDataComponent {
@@ -104,7 +103,6 @@ protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
     void DataNewRecord() override;
-    void DataBeforePost() override;
 };
 
 // Unfinished projects; a filter value that is a list whose first element is

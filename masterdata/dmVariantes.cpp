@@ -1,5 +1,6 @@
 #include "masterdata/dmVariantes.h"
 
+#include "framework/data/fwFieldTable.h"
 #include "masterdata/MasterNavigation.h"
 
 #include <QDateTime>
@@ -16,31 +17,6 @@
 namespace talvo {
 
 namespace {
-
-void variantLabel(dataset::Field *f, const QString &label, bool required = false)
-{
-    f->setDisplayLabel(label);
-    f->setRequired(required);
-}
-
-void variantReadOnly(dataset::Field *f, const QString &label)
-{
-    variantLabel(f, label, true);
-    FieldAnnexOf(f)->EditRestriction = TfwEditRestriction::Never;
-}
-
-void variantCode(TfwStringField *f)
-{
-    f->GetAnnex()->SetIsCode(true);
-}
-
-void variantValueField(TfwStringField *f)
-{
-    variantLabel(f, QStringLiteral("Atributo"), true);
-    variantCode(f);
-    f->GetAnnex()->EmptyMeansNull = true;
-    f->setDisplayWidth(15);
-}
 
 // Requeried when open, reopened when the server refuses the requery.
 void runQuery(TfwQuery *q)
@@ -132,47 +108,54 @@ void TdcProductosVariantesPlantillas::GetParams(TfwDCParams &params)
     params.TableName = QStringLiteral("ProductosVariantesPlantillas");
     params.PrimaryKeyFields = QStringLiteral("Codigo");
     params.PerCompany = false;
+    params.Stamp = {.At = QStringLiteral("FechaModificado"),
+        .By = QStringLiteral("OperadorModificado"),
+        .CreatedAt = QStringLiteral("FechaCreado"),
+        .CreatedBy = QStringLiteral("OperadorCreado")};
 }
 
 void TdcProductosVariantesPlantillas::DefineFields()
 {
-    Codigo = AddStringField(QStringLiteral("Codigo"));
-    variantLabel(Codigo, QStringLiteral("Código"), true);
-    variantCode(Codigo);
-    Descripcion = AddStringField(QStringLiteral("Descripcion"));
-    variantLabel(Descripcion, QStringLiteral("Descripción"));
-    TfwStringField **definitions[]
-        = {&Variante1Definicion, &Variante2Definicion, &Variante3Definicion, &Variante4Definicion};
-    for (int i = 0; i < 4; ++i) {
-        TfwStringField *f = AddStringField(QStringLiteral("Variante%1Definicion").arg(i + 1));
-        variantLabel(f, QStringLiteral("Definición Variante %1").arg(i + 1), i == 0);
-        variantCode(f);
-        *definitions[i] = f;
-    }
-    Variante4Definicion->setVisible(false);
-    Comentario = AddStringField(QStringLiteral("Comentario"));
-    variantLabel(Comentario, QStringLiteral("Comentario"));
+    AddFields({
+        {.field = &Codigo, .name = "Codigo", .label = "Código", .required = true, .code = true},
+        {.field = &Descripcion, .name = "Descripcion", .label = "Descripción"},
+        {.field = &Variante1Definicion,
+            .name = "Variante1Definicion",
+            .label = "Definición Variante 1",
+            .required = true,
+            .code = true},
+        {.field = &Variante2Definicion, .name = "Variante2Definicion", .label = "Definición Variante 2", .code = true},
+        {.field = &Variante3Definicion, .name = "Variante3Definicion", .label = "Definición Variante 3", .code = true},
+        {.field = &Variante4Definicion,
+            .name = "Variante4Definicion",
+            .label = "Definición Variante 4",
+            .code = true,
+            .hidden = true},
+        {.field = &Comentario, .name = "Comentario", .label = "Comentario"},
+        {.field = &FechaCreado,
+            .name = "FechaCreado",
+            .label = "Fecha Creado",
+            .required = true,
+            .edit = TfwEditRestriction::Never},
+        {.field = &OperadorCreado,
+            .name = "OperadorCreado",
+            .label = "Creado por",
+            .required = true,
+            .list = &TluUsuarios::staticMetaObject,
+            .edit = TfwEditRestriction::Never},
+        {.field = &FechaModificado,
+            .name = "FechaModificado",
+            .label = "Fecha Modificado",
+            .required = true,
+            .edit = TfwEditRestriction::Never},
+        {.field = &OperadorModificado,
+            .name = "OperadorModificado",
+            .label = "Modificado por",
+            .required = true,
+            .list = &TluUsuarios::staticMetaObject,
+            .edit = TfwEditRestriction::Never},
+    });
     Comentario->GetAnnex()->TextEditorButton = true;
-    FechaCreado = AddDateTimeField(QStringLiteral("FechaCreado"));
-    variantReadOnly(FechaCreado, QStringLiteral("Fecha Creado"));
-    OperadorCreado = AddSmallintField(QStringLiteral("OperadorCreado"));
-    variantReadOnly(OperadorCreado, QStringLiteral("Creado por"));
-    OperadorCreado->GetAnnex()->LookupListClass = &TluUsuarios::staticMetaObject;
-    FechaModificado = AddDateTimeField(QStringLiteral("FechaModificado"));
-    variantReadOnly(FechaModificado, QStringLiteral("Fecha Modificado"));
-    OperadorModificado = AddSmallintField(QStringLiteral("OperadorModificado"));
-    variantReadOnly(OperadorModificado, QStringLiteral("Modificado por"));
-    OperadorModificado->GetAnnex()->LookupListClass = &TluUsuarios::staticMetaObject;
-}
-
-void TdcProductosVariantesPlantillas::DataBeforePost()
-{
-    FechaModificado->setValue(QDateTime::currentDateTime());
-    if (FechaCreado->IsNull())
-        FechaCreado->setValue(FechaModificado->AsDateTime());
-    OperadorModificado->setAsInteger(Session().Values().CurrentUserId);
-    if (OperadorCreado->IsNull())
-        OperadorCreado->setAsInteger(OperadorModificado->AsInteger());
 }
 
 bool TdcProductosVariantesPlantillas::NavigateRecord(int direction)
@@ -190,12 +173,25 @@ void TdcProductosVariantesPlantillasAtributos::GetParams(TfwDCParams &params)
 
 void TdcProductosVariantesPlantillasAtributos::DefineFields()
 {
-    CodPlantilla = AddStringField(QStringLiteral("CodPlantilla"));
-    variantReadOnly(CodPlantilla, QStringLiteral("Código Plantilla"));
-    NumVariante = AddWordField(QStringLiteral("NumVariante"));
-    variantReadOnly(NumVariante, QStringLiteral("Nº Variante"));
-    Atributo = AddStringField(QStringLiteral("Atributo"));
-    variantValueField(Atributo);
+    AddFields({
+        {.field = &CodPlantilla,
+            .name = "CodPlantilla",
+            .label = "Código Plantilla",
+            .required = true,
+            .edit = TfwEditRestriction::Never},
+        {.field = &NumVariante,
+            .name = "NumVariante",
+            .label = "Nº Variante",
+            .required = true,
+            .edit = TfwEditRestriction::Never},
+        {.field = &Atributo,
+            .name = "Atributo",
+            .label = "Atributo",
+            .width = 15,
+            .required = true,
+            .code = true,
+            .emptyIsNull = true},
+    });
 }
 
 // ---- A product's dimension values and variant data
@@ -209,12 +205,25 @@ void TdcProductosVariantes::GetParams(TfwDCParams &params)
 
 void TdcProductosVariantes::DefineFields()
 {
-    CodProducto = AddStringField(QStringLiteral("CodProducto"));
-    variantReadOnly(CodProducto, QStringLiteral("Cód. Producto"));
-    NumVariante = AddWordField(QStringLiteral("NumVariante"));
-    variantReadOnly(NumVariante, QStringLiteral("Nº Variante"));
-    Atributo = AddStringField(QStringLiteral("Atributo"));
-    variantValueField(Atributo);
+    AddFields({
+        {.field = &CodProducto,
+            .name = "CodProducto",
+            .label = "Cód. Producto",
+            .required = true,
+            .edit = TfwEditRestriction::Never},
+        {.field = &NumVariante,
+            .name = "NumVariante",
+            .label = "Nº Variante",
+            .required = true,
+            .edit = TfwEditRestriction::Never},
+        {.field = &Atributo,
+            .name = "Atributo",
+            .label = "Atributo",
+            .width = 15,
+            .required = true,
+            .code = true,
+            .emptyIsNull = true},
+    });
 }
 
 void TdcProductosVariantesPrecios::GetParams(TfwDCParams &params)
@@ -226,22 +235,19 @@ void TdcProductosVariantesPrecios::GetParams(TfwDCParams &params)
 
 void TdcProductosVariantesPrecios::DefineFields()
 {
-    CodProducto = AddStringField(QStringLiteral("CodProducto"));
-    variantLabel(CodProducto, QStringLiteral("Cód. Producto"), true);
-    ClaveVariante = AddStringField(QStringLiteral("ClaveVariante"));
-    variantLabel(ClaveVariante, QStringLiteral("Clave Variante"), true);
-    Referencia = AddStringField(QStringLiteral("Referencia"));
-    variantLabel(Referencia, QStringLiteral("Referencia"));
-    CodBarras = AddStringField(QStringLiteral("CodBarras"));
-    variantLabel(CodBarras, QStringLiteral("Cód. EAN"));
-    const std::pair<TfwBCDField **, const char *> money[] = {{&PrecioCoste, "PrecioCoste"}, {&DtoCoste1, "DtoCoste1"},
-        {&DtoCoste2, "DtoCoste2"}, {&PrecioVenta, "PrecioVenta"}, {&DtoVenta, "DtoVenta"}};
-    const QString labels[] = {QStringLiteral("Precio Coste"), QStringLiteral("% Dto. Coste 1"),
-        QStringLiteral("% Dto. Coste 2"), QStringLiteral("Precio Venta"), QStringLiteral("% Dto. Venta")};
-    for (size_t i = 0; i < std::size(money); ++i) {
-        *money[i].first = AddBCDField(QString::fromLatin1(money[i].second));
-        variantLabel(*money[i].first, labels[i]);
-    }
+    AddFields({
+        {.field = &CodProducto, .name = "CodProducto", .label = "Cód. Producto", .required = true},
+        {.field = &ClaveVariante, .name = "ClaveVariante", .label = "Clave Variante", .required = true},
+        {.field = &Referencia, .name = "Referencia", .label = "Referencia"},
+        {.field = &CodBarras, .name = "CodBarras", .label = "Cód. EAN"},
+    });
+    AddFields({
+        {.field = &PrecioCoste, .name = "PrecioCoste", .label = "Precio Coste"},
+        {.field = &DtoCoste1, .name = "DtoCoste1", .label = "% Dto. Coste 1"},
+        {.field = &DtoCoste2, .name = "DtoCoste2", .label = "% Dto. Coste 2"},
+        {.field = &PrecioVenta, .name = "PrecioVenta", .label = "Precio Venta"},
+        {.field = &DtoVenta, .name = "DtoVenta", .label = "% Dto. Venta"},
+    });
 }
 
 // ---- Lookup lists

@@ -44,7 +44,6 @@ public:
 protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
-    void DataBeforePost() override;
 };
 
 class TdcProductosVariantesPlantillasAtributos : public TfwDataComponent {

@@ -1,5 +1,6 @@
 #include "masterdata/dmVendedores.h"
 
+#include "framework/data/fwFieldTable.h"
 #include "masterdata/CommercialFields.h"
 
 namespace talvo {
@@ -16,12 +17,15 @@ void TdcVendedores::GetParams(TfwDCParams &params)
 
 void TdcVendedores::DefineFields()
 {
-    Codigo = text(*this, "Codigo", QStringLiteral("Codigo"));
-    code(Codigo);
-    Nombre = text(*this, "Nombre", QStringLiteral("Nombre"), 30);
-    GrupoComis = text(*this, "GrupoComis", QStringLiteral("Grupo Comisión"));
-    GrupoComis->GetAnnex()->LookupListClass = &TluComisionesGrupos::staticMetaObject;
-    EMail1 = text(*this, "EMail1", QStringLiteral("Email"));
+    AddFields({
+        {.field = &Codigo, .name = "Codigo", .label = "Codigo", .code = true},
+        {.field = &Nombre, .name = "Nombre", .label = "Nombre", .width = 30},
+        {.field = &GrupoComis,
+            .name = "GrupoComis",
+            .label = "Grupo Comisión",
+            .list = &TluComisionesGrupos::staticMetaObject},
+        {.field = &EMail1, .name = "EMail1", .label = "Email"},
+    });
 }
 
 void TdcVendedores2::GetParams(TfwDCParams &params)
@@ -33,41 +37,40 @@ void TdcVendedores2::GetParams(TfwDCParams &params)
 
 void TdcVendedores2::DefineFields()
 {
-    Codigo = text(*this, "Codigo", QStringLiteral("Código"));
-    Codigo->setRequired(true);
-    code(Codigo);
-    Nombre = text(*this, "Nombre", QStringLiteral("Nombre"));
-    GrupoComis = text(*this, "GrupoComis", QStringLiteral("Grupo Comisión"));
-    code(GrupoComis);
-    GrupoComis->GetAnnex()->LookupListClass = &TluComisionesGrupos::staticMetaObject;
-    Estatus = enumeration(
-        *this, "Estatus", QStringLiteral("Estatus"), {QStringLiteral("Activo"), QStringLiteral("Baja")}, 12);
-    Estatus->setAlignment(dataset::Alignment::Left);
-    Estatus->setVisible(false);
-    NIF = text(*this, "NIF", QStringLiteral("NIF"));
-    PorcRetencion = AddBCDField(QStringLiteral("PorcRetencion"));
-    PorcRetencion->setDisplayLabel(QStringLiteral("% Retención"));
-    // The two address labels are spelled so on the agent card.
-    DirFiscal1 = text(*this, "DirFiscal1", QStringLiteral("Dirrección"));
-    DirFiscal2 = text(*this, "DirFiscal2", QStringLiteral("Dirrección (cont.)"));
-    Poblacion = text(*this, "Poblacion", QStringLiteral("Población"));
-    CPostal = text(*this, "CPostal", QStringLiteral("Cód. Postal"));
-    CPostal->GetAnnex()->EditModule = QStringLiteral("TkvGN039B");
-    Estado = text(*this, "Estado", QStringLiteral("Provincia"));
-    code(Estado, true);
-    Pais = text(*this, "Pais", QStringLiteral("País"));
-    code(Pais, true);
-    lookup(Pais, "TluPaises");
-    Telefono1 = text(*this, "Telefono1", QStringLiteral("Teléfono 1"));
-    Telefono2 = text(*this, "Telefono2", QStringLiteral("Teléfono 2"));
-    Telefono3 = text(*this, "Telefono3", QStringLiteral("Teléfono 3"));
-    Fax = text(*this, "Fax", QStringLiteral("Fax"));
-    EMail1 = text(*this, "EMail1", QStringLiteral("EMail 1"));
-    EMail2 = text(*this, "EMail2", QStringLiteral("EMail 2"));
-    CCC = text(*this, "CCC", QStringLiteral("Cta. Bancária"), 24);
-    CCC->setEditMask(ibanEditMask());
-    PaginaWeb = text(*this, "PaginaWeb", QStringLiteral("Pagina Web"));
-    Comentario = text(*this, "Comentario", QStringLiteral("Comentario"), 60);
+    AddFields({
+        {.field = &Codigo, .name = "Codigo", .label = "Código", .required = true, .code = true},
+        {.field = &Nombre, .name = "Nombre", .label = "Nombre"},
+        {.field = &GrupoComis,
+            .name = "GrupoComis",
+            .label = "Grupo Comisión",
+            .code = true,
+            .list = &TluComisionesGrupos::staticMetaObject},
+        {.field = &Estatus,
+            .name = "Estatus",
+            .label = "Estatus",
+            .width = 12,
+            .items = {"Activo", "Baja"},
+            .left = true,
+            .hidden = true},
+        {.field = &NIF, .name = "NIF", .label = "NIF"},
+        {.field = &PorcRetencion, .name = "PorcRetencion", .label = "% Retención"},
+        // The two address labels are spelled so on the agent card.
+        {.field = &DirFiscal1, .name = "DirFiscal1", .label = "Dirrección"},
+        {.field = &DirFiscal2, .name = "DirFiscal2", .label = "Dirrección (cont.)"},
+        {.field = &Poblacion, .name = "Poblacion", .label = "Población"},
+        {.field = &CPostal, .name = "CPostal", .label = "Cód. Postal", .window = "TkvGN039B"},
+        {.field = &Estado, .name = "Estado", .label = "Provincia", .code = true, .emptyIsNull = true},
+        {.field = &Pais, .name = "Pais", .label = "País", .code = true, .emptyIsNull = true, .lookup = "TluPaises"},
+        {.field = &Telefono1, .name = "Telefono1", .label = "Teléfono 1"},
+        {.field = &Telefono2, .name = "Telefono2", .label = "Teléfono 2"},
+        {.field = &Telefono3, .name = "Telefono3", .label = "Teléfono 3"},
+        {.field = &Fax, .name = "Fax", .label = "Fax"},
+        {.field = &EMail1, .name = "EMail1", .label = "EMail 1"},
+        {.field = &EMail2, .name = "EMail2", .label = "EMail 2"},
+        {.field = &CCC, .name = "CCC", .label = "Cta. Bancária", .width = 24, .mask = ibanEditMask()},
+        {.field = &PaginaWeb, .name = "PaginaWeb", .label = "Pagina Web"},
+        {.field = &Comentario, .name = "Comentario", .label = "Comentario", .width = 60},
+    });
     const FreeColumns free = freeColumns(*this);
     LibreTexto1 = free.LibreTexto1;
     LibreTexto2 = free.LibreTexto2;
@@ -85,10 +88,10 @@ void TdcComisionesGrupos::GetParams(TfwDCParams &params)
 
 void TdcComisionesGrupos::DefineFields()
 {
-    Codigo = text(*this, "Codigo", QStringLiteral("Código"));
-    Codigo->setRequired(true);
-    code(Codigo);
-    Descripcion = text(*this, "Descripcion", QStringLiteral("Descripción"));
+    AddFields({
+        {.field = &Codigo, .name = "Codigo", .label = "Código", .required = true, .code = true},
+        {.field = &Descripcion, .name = "Descripcion", .label = "Descripción"},
+    });
 }
 
 void TdcComisiones::GetParams(TfwDCParams &params)
@@ -100,20 +103,23 @@ void TdcComisiones::GetParams(TfwDCParams &params)
 
 void TdcComisiones::DefineFields()
 {
-    GrupoComision = text(*this, "GrupoComision", QStringLiteral("Grupo Comisión"));
-    code(GrupoComision);
-    GrupoComision->GetAnnex()->LookupListClass = &TluComisionesGrupos::staticMetaObject;
-    CategoriaProducto = text(*this, "CategoriaProducto", QStringLiteral("Categoría Producto"));
-    code(CategoriaProducto);
-    lookup(CategoriaProducto, "TluProductosCategorias");
-    FechaInicio = dateTime(*this, "FechaInicio", QStringLiteral("Fecha Inicio"));
-    FechaFin = dateTime(*this, "FechaFin", QStringLiteral("Fecha Fin"));
-    Comision = AddBCDField(QStringLiteral("Comision"));
-    Comision->setDisplayLabel(QStringLiteral("% Comisión"));
-    FactorDirecto = AddBCDField(QStringLiteral("FactorDirecto"));
-    FactorDirecto->setDisplayLabel(QStringLiteral("Factor Directo"));
-    FactorIndirecto = AddBCDField(QStringLiteral("FactorIndirecto"));
-    FactorIndirecto->setDisplayLabel(QStringLiteral("Factor Indirecto"));
+    AddFields({
+        {.field = &GrupoComision,
+            .name = "GrupoComision",
+            .label = "Grupo Comisión",
+            .code = true,
+            .list = &TluComisionesGrupos::staticMetaObject},
+        {.field = &CategoriaProducto,
+            .name = "CategoriaProducto",
+            .label = "Categoría Producto",
+            .code = true,
+            .lookup = "TluProductosCategorias"},
+        {.field = &FechaInicio, .name = "FechaInicio", .label = "Fecha Inicio"},
+        {.field = &FechaFin, .name = "FechaFin", .label = "Fecha Fin"},
+        {.field = &Comision, .name = "Comision", .label = "% Comisión"},
+        {.field = &FactorDirecto, .name = "FactorDirecto", .label = "Factor Directo"},
+        {.field = &FactorIndirecto, .name = "FactorIndirecto", .label = "Factor Indirecto"},
+    });
 }
 
 void TdcComisiones::DataNewRecord()
@@ -125,46 +131,19 @@ void TdcComisiones::DataNewRecord()
 }
 
 TluVendedores::TluVendedores(QObject *owner)
-    : TfwLookUpList(owner)
+    : TfwLookUpOf(owner,
+        {.name = "luVendedores", .key = "Codigo", .list = "Codigo;Nombre", .window = "TkvVE901", .order = "Codigo"})
 {
-}
-
-void TluVendedores::PrepareList()
-{
-    TfwLookUpList::PrepareList();
-    if (!m_dc)
-        m_dc = TfwDataComponent::Create<TdcVendedores>(this, QStringLiteral("luVendedores"), ReadConnection());
-    SetListDataSet(m_dc->DataSet());
-    SetKeyField(QStringLiteral("Codigo"));
-    SetListField(QStringLiteral("Codigo;Nombre"));
-    SetEditModule(QStringLiteral("TkvVE901"));
-}
-
-bool TluVendedores::OpenList()
-{
-    return m_dc->SelectAllCurrentCompany(QStringLiteral("Codigo"));
 }
 
 TluComisionesGrupos::TluComisionesGrupos(QObject *owner)
-    : TfwLookUpList(owner)
+    : TfwLookUpOf(owner,
+        {.name = "luComisionesGrupos",
+            .key = "Codigo",
+            .list = "Codigo;Descripcion",
+            .window = "TkvVE902",
+            .order = "Codigo"})
 {
-}
-
-void TluComisionesGrupos::PrepareList()
-{
-    TfwLookUpList::PrepareList();
-    if (!m_dc)
-        m_dc = TfwDataComponent::Create<TdcComisionesGrupos>(
-            this, QStringLiteral("luComisionesGrupos"), ReadConnection());
-    SetListDataSet(m_dc->DataSet());
-    SetKeyField(QStringLiteral("Codigo"));
-    SetListField(QStringLiteral("Codigo;Descripcion"));
-    SetEditModule(QStringLiteral("TkvVE902"));
-}
-
-bool TluComisionesGrupos::OpenList()
-{
-    return m_dc->SelectAllCurrentCompany(QStringLiteral("Codigo"));
 }
 
 } // namespace talvo

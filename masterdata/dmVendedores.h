@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/data/fwDataComponent.h"
-#include "framework/data/fwLookUpList.h"
+#include "framework/data/fwLookUpSpec.h"
 
 // Sales agents, commission groups and the commission table, per company.
 namespace talvo {
@@ -105,28 +105,16 @@ protected:
 };
 
 // Every agent of the current company, withdrawn ones too.
-class TluVendedores : public TfwLookUpList {
+class TluVendedores : public TfwLookUpOf<TdcVendedores> {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TluVendedores(QObject *owner = nullptr);
-    void PrepareList() override;
-    bool OpenList() override;
-    TdcVendedores *Component() const { return m_dc; }
-
-private:
-    TdcVendedores *m_dc = nullptr;
 };
 
-class TluComisionesGrupos : public TfwLookUpList {
+class TluComisionesGrupos : public TfwLookUpOf<TdcComisionesGrupos> {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TluComisionesGrupos(QObject *owner = nullptr);
-    void PrepareList() override;
-    bool OpenList() override;
-    TdcComisionesGrupos *Component() const { return m_dc; }
-
-private:
-    TdcComisionesGrupos *m_dc = nullptr;
 };
 
 } // namespace talvo

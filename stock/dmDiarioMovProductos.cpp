@@ -1,5 +1,6 @@
 #include "stock/dmDiarioMovProductos.h"
 
+#include "framework/data/fwFieldTable.h"
 #include "masterdata/CommercialFields.h"
 
 namespace talvo {
@@ -9,14 +10,6 @@ using namespace commercial;
 namespace {
 
 constexpr std::int64_t kScale = 10000;
-
-TfwBCDField *lineAmount(TfwDataComponent &dc, const char *name, const QString &label)
-{
-    TfwBCDField *f = dc.AddBCDField(QString::fromLatin1(name));
-    f->setDisplayLabel(label);
-    f->setDisplayWidth(10);
-    return f;
-}
 
 Currency valueOf(const TfwBCDField *f)
 {
@@ -58,36 +51,39 @@ void TdcDiarioMovProductosCab::GetParams(TfwDCParams &params)
     Caption = QStringLiteral("Diario Movimientos Productos");
     params.TableName = QStringLiteral("DiarioMovProductosCab");
     params.PrimaryKeyFields = QStringLiteral("CodDiario;Numero");
+    params.Stamp = {.At = QStringLiteral("FechaActualizado"), .By = QStringLiteral("Operador")};
 }
 
 void TdcDiarioMovProductosCab::DefineFields()
 {
-    CodDiario = enumeration(
-        *this, "CodDiario", QStringLiteral("Diario"), {QStringLiteral("Ent/Sal"), QStringLiteral("Regularización")});
-    CodDiario->setRequired(true);
-    newRowOnly(CodDiario);
-    Numero = AddIntegerField(QStringLiteral("Numero"));
-    Numero->setDisplayLabel(QStringLiteral("Número"));
-    Numero->setRequired(true);
-    newRowOnly(Numero);
-    Serie = AddSmallintField(QStringLiteral("Serie"));
-    Serie->setDisplayLabel(QStringLiteral("Serie"));
-    Fecha = dateTime(*this, "Fecha", QStringLiteral("Fecha"));
-    Centro = text(*this, "Centro", QStringLiteral("Centro"));
-    code(Centro, true);
-    Motivo = text(*this, "Motivo", QStringLiteral("Motivo"));
-    DocumentoExterno = text(*this, "DocumentoExterno", QStringLiteral("Documento Externo"));
-    Estado = AddSmallintField(QStringLiteral("Estado"));
-    Estado->setDisplayLabel(QStringLiteral("Estado"));
-    OrigenEmpresa = AddSmallintField(QStringLiteral("OrigenEmpresa"));
-    OrigenTipoDoc = AddSmallintField(QStringLiteral("OrigenTipoDoc"));
-    OrigenNumDoc = AddIntegerField(QStringLiteral("OrigenNumDoc"));
-    FechaCreado = dateTime(*this, "FechaCreado", QStringLiteral("Fecha Creado"));
-    readOnly(FechaCreado);
-    FechaActualizado = dateTime(*this, "FechaActualizado", QStringLiteral("Fecha Actualizado"));
-    readOnly(FechaActualizado);
-    Operador = AddSmallintField(QStringLiteral("Operador"));
-    readOnly(Operador);
+    AddFields({
+        {.field = &CodDiario,
+            .name = "CodDiario",
+            .label = "Diario",
+            .required = true,
+            .items = {"Ent/Sal", "Regularización"},
+            .edit = TfwEditRestriction::WhileInserting},
+        {.field = &Numero,
+            .name = "Numero",
+            .label = "Número",
+            .required = true,
+            .edit = TfwEditRestriction::WhileInserting},
+        {.field = &Serie, .name = "Serie", .label = "Serie"},
+        {.field = &Fecha, .name = "Fecha", .label = "Fecha"},
+        {.field = &Centro, .name = "Centro", .label = "Centro", .code = true, .emptyIsNull = true},
+        {.field = &Motivo, .name = "Motivo", .label = "Motivo"},
+        {.field = &DocumentoExterno, .name = "DocumentoExterno", .label = "Documento Externo"},
+        {.field = &Estado, .name = "Estado", .label = "Estado"},
+        {.field = &OrigenEmpresa, .name = "OrigenEmpresa"},
+        {.field = &OrigenTipoDoc, .name = "OrigenTipoDoc"},
+        {.field = &OrigenNumDoc, .name = "OrigenNumDoc"},
+        {.field = &FechaCreado, .name = "FechaCreado", .label = "Fecha Creado", .edit = TfwEditRestriction::Never},
+        {.field = &FechaActualizado,
+            .name = "FechaActualizado",
+            .label = "Fecha Actualizado",
+            .edit = TfwEditRestriction::Never},
+        {.field = &Operador, .name = "Operador", .edit = TfwEditRestriction::Never},
+    });
 }
 
 void TdcDiarioMovProductosCab::DataNewRecord()
@@ -96,12 +92,6 @@ void TdcDiarioMovProductosCab::DataNewRecord()
     Serie->setAsInteger(1);
     Fecha->setValue(todayAtMidnight());
     FechaCreado->setValue(QDateTime::currentDateTime());
-}
-
-void TdcDiarioMovProductosCab::DataBeforePost()
-{
-    TfwDataComponent::DataBeforePost();
-    stamp(FechaActualizado, Operador);
 }
 
 // ---- TdcDiarioMovProductosLin
@@ -115,41 +105,34 @@ void TdcDiarioMovProductosLin::GetParams(TfwDCParams &params)
 
 void TdcDiarioMovProductosLin::DefineFields()
 {
-    CodDiario = AddSmallintField(QStringLiteral("CodDiario"));
-    CodDiario->setRequired(true);
-    Numero = AddIntegerField(QStringLiteral("Numero"));
-    Numero->setRequired(true);
-    Linea = AddIntegerField(QStringLiteral("Linea"));
-    Linea->setDisplayLabel(QStringLiteral("Línea"));
-    Linea->setRequired(true);
-    Tipo = enumeration(*this, "Tipo", QStringLiteral("Tipo"), {QStringLiteral("Entrada"), QStringLiteral("Salida")});
-    Producto = text(*this, "Producto", QStringLiteral("Producto"));
-    code(Producto, true);
-    Descripcion = text(*this, "Descripcion", QStringLiteral("Descripción"));
-    Atributo1 = text(*this, "Atributo1", QStringLiteral("Atributo 1"));
-    Atributo2 = text(*this, "Atributo2", QStringLiteral("Atributo 2"));
-    Atributo3 = text(*this, "Atributo3", QStringLiteral("Atributo 3"));
-    Atributo4 = text(*this, "Atributo4", QStringLiteral("Atributo 4"));
-    UnidadMedida = text(*this, "UnidadMedida", QStringLiteral("Unidad Medida"));
-    code(UnidadMedida, true);
-    Almacen = text(*this, "Almacen", QStringLiteral("Almacén"));
-    code(Almacen, true);
-    NumeroSerie = text(*this, "NumeroSerie", QStringLiteral("Lote"));
-    FechaCaducidad = dateTime(*this, "FechaCaducidad", QStringLiteral("Fecha Caducidad"));
-    Unidades = lineAmount(*this, "Unidades", QStringLiteral("Unidades"));
-    Cantidad = lineAmount(*this, "Cantidad", QStringLiteral("Cantidad"));
-    CantPorEnvase = AddFloatField(QStringLiteral("CantPorEnvase"));
-    CantPorEnvase->setDisplayLabel(QStringLiteral("Cant. Por Envase"));
-    Envases = AddFloatField(QStringLiteral("Envases"));
-    Envases->setDisplayLabel(QStringLiteral("Envases"));
-    CantPorUnidadMedida = lineAmount(*this, "CantPorUnidadMedida", QStringLiteral("Cant. por Und. Medida"));
-    UnidStockFisico = lineAmount(*this, "UnidStockFisico", QStringLiteral("Stock Físico"));
-    UnidStockCalculadas = lineAmount(*this, "UnidStockCalculadas", QStringLiteral("Stock Calculado"));
-    Precio = lineAmount(*this, "Precio", QStringLiteral("Precio"));
-    Importe = lineAmount(*this, "Importe", QStringLiteral("Importe"));
-    PrecioNeto = lineAmount(*this, "PrecioNeto", QStringLiteral("Precio Neto"));
-    DimVariantes = AddSmallintField(QStringLiteral("DimVariantes"));
-    LibreTexto1 = text(*this, "LibreTexto1", QStringLiteral("Libre Texto 1"));
+    AddFields({
+        {.field = &CodDiario, .name = "CodDiario", .required = true},
+        {.field = &Numero, .name = "Numero", .required = true},
+        {.field = &Linea, .name = "Linea", .label = "Línea", .required = true},
+        {.field = &Tipo, .name = "Tipo", .label = "Tipo", .items = {"Entrada", "Salida"}},
+        {.field = &Producto, .name = "Producto", .label = "Producto", .code = true, .emptyIsNull = true},
+        {.field = &Descripcion, .name = "Descripcion", .label = "Descripción"},
+        {.field = &Atributo1, .name = "Atributo1", .label = "Atributo 1"},
+        {.field = &Atributo2, .name = "Atributo2", .label = "Atributo 2"},
+        {.field = &Atributo3, .name = "Atributo3", .label = "Atributo 3"},
+        {.field = &Atributo4, .name = "Atributo4", .label = "Atributo 4"},
+        {.field = &UnidadMedida, .name = "UnidadMedida", .label = "Unidad Medida", .code = true, .emptyIsNull = true},
+        {.field = &Almacen, .name = "Almacen", .label = "Almacén", .code = true, .emptyIsNull = true},
+        {.field = &NumeroSerie, .name = "NumeroSerie", .label = "Lote"},
+        {.field = &FechaCaducidad, .name = "FechaCaducidad", .label = "Fecha Caducidad"},
+        {.field = &Unidades, .name = "Unidades", .label = "Unidades", .width = 10},
+        {.field = &Cantidad, .name = "Cantidad", .label = "Cantidad", .width = 10},
+        {.field = &CantPorEnvase, .name = "CantPorEnvase", .label = "Cant. Por Envase"},
+        {.field = &Envases, .name = "Envases", .label = "Envases"},
+        {.field = &CantPorUnidadMedida, .name = "CantPorUnidadMedida", .label = "Cant. por Und. Medida", .width = 10},
+        {.field = &UnidStockFisico, .name = "UnidStockFisico", .label = "Stock Físico", .width = 10},
+        {.field = &UnidStockCalculadas, .name = "UnidStockCalculadas", .label = "Stock Calculado", .width = 10},
+        {.field = &Precio, .name = "Precio", .label = "Precio", .width = 10},
+        {.field = &Importe, .name = "Importe", .label = "Importe", .width = 10},
+        {.field = &PrecioNeto, .name = "PrecioNeto", .label = "Precio Neto", .width = 10},
+        {.field = &DimVariantes, .name = "DimVariantes"},
+        {.field = &LibreTexto1, .name = "LibreTexto1", .label = "Libre Texto 1"},
+    });
 }
 
 void TdcDiarioMovProductosLin::DataNewRecord()

@@ -35,7 +35,6 @@ protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
     void DataNewRecord() override;
-    void DataBeforePost() override;
 };
 
 class TdcDiarioMovProductosLin : public TfwDataComponent {

@@ -1,5 +1,6 @@
 #include "stock/dmMovimientos.h"
 
+#include "framework/data/fwFieldTable.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwSession.h"
 #include "masterdata/CommercialFields.h"
@@ -10,14 +11,6 @@ namespace talvo {
 using namespace commercial;
 
 namespace {
-
-TfwBCDField *amount(TfwDataComponent &dc, const char *name, const QString &label)
-{
-    TfwBCDField *f = dc.AddBCDField(QString::fromLatin1(name));
-    f->setDisplayLabel(label);
-    f->setDisplayWidth(10);
-    return f;
-}
 
 // Units by a price to four decimals, halves away from zero, exactly.
 Currency stockValue(Currency units, Currency price)
@@ -43,36 +36,32 @@ void TdcMovimientos::GetParams(TfwDCParams &params)
 
 void TdcMovimientos::DefineFields()
 {
-    Numero = AddIntegerField(QStringLiteral("Numero"));
-    Numero->setDisplayLabel(QStringLiteral("Número"));
-    readOnly(Numero);
-    Fecha = dateTime(*this, "Fecha", QStringLiteral("Fecha"));
-    Tipo = enumeration(*this, "Tipo", QStringLiteral("Tipo"), {QStringLiteral("Entrada"), QStringLiteral("Salida")});
-    Origen = enumeration(*this, "Origen", QStringLiteral("Origen"),
-        {QStringLiteral("Ent/Sal"), QStringLiteral("Regulariz"), QStringLiteral("Traspaso"),
-            QStringLiteral("Producción"), QStringLiteral("Compra"), QStringLiteral("Venta"), QString(), QString(),
-            QStringLiteral("OT")});
-    Documento = text(*this, "Documento", QStringLiteral("Documento"));
-    DocumentoLin = AddIntegerField(QStringLiteral("DocumentoLin"));
-    DocumentoLin->setDisplayLabel(QStringLiteral("Documento Línea"));
-    FechaActualizado = dateTime(*this, "FechaActualizado", QStringLiteral("Fecha Actualizado"));
-    Producto = text(*this, "Producto", QStringLiteral("Producto"));
-    code(Producto);
-    Almacen = text(*this, "Almacen", QStringLiteral("Almacén"));
-    code(Almacen);
-    Atributo1 = text(*this, "Atributo1", QStringLiteral("Atributo 1"));
-    Atributo2 = text(*this, "Atributo2", QStringLiteral("Atributo 2"));
-    Atributo3 = text(*this, "Atributo3", QStringLiteral("Atributo 3"));
-    UnidadMedida = text(*this, "UnidadMedida", QStringLiteral("Unidad Medida"));
-    NumeroSerie = text(*this, "NumeroSerie", QStringLiteral("Lote"));
-    FechaCaducidad = dateTime(*this, "FechaCaducidad", QStringLiteral("Fecha Caducidad"));
-    Unidades = amount(*this, "Unidades", QStringLiteral("Unidades"));
-    Cantidad = amount(*this, "Cantidad", QStringLiteral("Cantidad"));
-    PrecioNeto = amount(*this, "PrecioNeto", QStringLiteral("Precio Neto"));
-    Importe = amount(*this, "Importe", QStringLiteral("Importe"));
-    Proyecto = text(*this, "Proyecto", QStringLiteral("Proyecto"));
-    code(Proyecto);
-    Descripcion = text(*this, "Descripcion", QStringLiteral("Descripción"));
+    AddFields({
+        {.field = &Numero, .name = "Numero", .label = "Número", .edit = TfwEditRestriction::Never},
+        {.field = &Fecha, .name = "Fecha", .label = "Fecha"},
+        {.field = &Tipo, .name = "Tipo", .label = "Tipo", .items = {"Entrada", "Salida"}},
+        {.field = &Origen,
+            .name = "Origen",
+            .label = "Origen",
+            .items = {"Ent/Sal", "Regulariz", "Traspaso", "Producción", "Compra", "Venta", "", "", "OT"}},
+        {.field = &Documento, .name = "Documento", .label = "Documento"},
+        {.field = &DocumentoLin, .name = "DocumentoLin", .label = "Documento Línea"},
+        {.field = &FechaActualizado, .name = "FechaActualizado", .label = "Fecha Actualizado"},
+        {.field = &Producto, .name = "Producto", .label = "Producto", .code = true},
+        {.field = &Almacen, .name = "Almacen", .label = "Almacén", .code = true},
+        {.field = &Atributo1, .name = "Atributo1", .label = "Atributo 1"},
+        {.field = &Atributo2, .name = "Atributo2", .label = "Atributo 2"},
+        {.field = &Atributo3, .name = "Atributo3", .label = "Atributo 3"},
+        {.field = &UnidadMedida, .name = "UnidadMedida", .label = "Unidad Medida"},
+        {.field = &NumeroSerie, .name = "NumeroSerie", .label = "Lote"},
+        {.field = &FechaCaducidad, .name = "FechaCaducidad", .label = "Fecha Caducidad"},
+        {.field = &Unidades, .name = "Unidades", .label = "Unidades", .width = 10},
+        {.field = &Cantidad, .name = "Cantidad", .label = "Cantidad", .width = 10},
+        {.field = &PrecioNeto, .name = "PrecioNeto", .label = "Precio Neto", .width = 10},
+        {.field = &Importe, .name = "Importe", .label = "Importe", .width = 10},
+        {.field = &Proyecto, .name = "Proyecto", .label = "Proyecto", .code = true},
+        {.field = &Descripcion, .name = "Descripcion", .label = "Descripción"},
+    });
 }
 
 // ---- TdcProductosStocks
@@ -86,20 +75,28 @@ void TdcProductosStocks::GetParams(TfwDCParams &params)
 
 void TdcProductosStocks::DefineFields()
 {
-    Producto = text(*this, "Producto", QStringLiteral("Producto"));
-    Producto->setRequired(true);
-    code(Producto);
-    newRowOnly(Producto);
-    Almacen = text(*this, "Almacen", QStringLiteral("Almacén"));
-    Almacen->setRequired(true);
-    code(Almacen);
-    newRowOnly(Almacen);
-    StockMinimo = amount(*this, "StockMinimo", QStringLiteral("Stock Mínimo"));
-    StockMaximo = amount(*this, "StockMaximo", QStringLiteral("Stock Máximo"));
-    CosteMedio = amount(*this, "CosteMedio", QStringLiteral("Coste Medio"));
-    readOnly(CosteMedio);
-    Ubicacion = text(*this, "Ubicacion", QStringLiteral("Ubicación"));
-
+    AddFields({
+        {.field = &Producto,
+            .name = "Producto",
+            .label = "Producto",
+            .required = true,
+            .code = true,
+            .edit = TfwEditRestriction::WhileInserting},
+        {.field = &Almacen,
+            .name = "Almacen",
+            .label = "Almacén",
+            .required = true,
+            .code = true,
+            .edit = TfwEditRestriction::WhileInserting},
+        {.field = &StockMinimo, .name = "StockMinimo", .label = "Stock Mínimo", .width = 10},
+        {.field = &StockMaximo, .name = "StockMaximo", .label = "Stock Máximo", .width = 10},
+        {.field = &CosteMedio,
+            .name = "CosteMedio",
+            .label = "Coste Medio",
+            .width = 10,
+            .edit = TfwEditRestriction::Never},
+        {.field = &Ubicacion, .name = "Ubicacion", .label = "Ubicación"},
+    });
     const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
     auto calc = [this](const char *name, const QString &label, const QString &format) {
         dataset::Field *f = AddCalcField(QString::fromLatin1(name), dataset::FieldType::BCD);
@@ -210,19 +207,22 @@ void TdcProductosLotesCostesManuales::GetParams(TfwDCParams &params)
 
 void TdcProductosLotesCostesManuales::DefineFields()
 {
-    Producto = text(*this, "Producto", QStringLiteral("Producto"));
-    Producto->setRequired(true);
-    code(Producto);
-    newRowOnly(Producto);
-    Lote = text(*this, "Lote", QStringLiteral("Lote"));
-    Lote->setRequired(true);
-    newRowOnly(Lote);
-    FechaCaducidad = dateTime(*this, "FechaCaducidad", QStringLiteral("Fecha Caducidad"));
-    FechaCaducidad->setRequired(true);
-    newRowOnly(FechaCaducidad);
-    Coste = AddFloatField(QStringLiteral("Coste"));
-    Coste->setDisplayLabel(QStringLiteral("Coste"));
-    Activo = boolean(*this, "Activo", QStringLiteral("Activo"));
+    AddFields({
+        {.field = &Producto,
+            .name = "Producto",
+            .label = "Producto",
+            .required = true,
+            .code = true,
+            .edit = TfwEditRestriction::WhileInserting},
+        {.field = &Lote, .name = "Lote", .label = "Lote", .required = true, .edit = TfwEditRestriction::WhileInserting},
+        {.field = &FechaCaducidad,
+            .name = "FechaCaducidad",
+            .label = "Fecha Caducidad",
+            .required = true,
+            .edit = TfwEditRestriction::WhileInserting},
+        {.field = &Coste, .name = "Coste", .label = "Coste"},
+        {.field = &Activo, .name = "Activo", .label = "Activo", .boolean = true},
+    });
 }
 
 void TdcProductosLotesCostesManuales::DataNewRecord()

@@ -1,5 +1,6 @@
 #include "stock/dmTraspasosProductos.h"
 
+#include "framework/data/fwFieldTable.h"
 #include "masterdata/CommercialFields.h"
 #include "stock/dmDiarioMovProductos.h"
 
@@ -9,25 +10,9 @@ using namespace commercial;
 
 namespace {
 
-TfwBCDField *transferAmount(TfwDataComponent &dc, const char *name, const QString &label)
-{
-    TfwBCDField *f = dc.AddBCDField(QString::fromLatin1(name));
-    f->setDisplayLabel(label);
-    f->setDisplayWidth(10);
-    return f;
-}
-
 Currency transferValue(const TfwBCDField *f)
 {
     return f->IsNull() ? Currency() : f->AsCurrency();
-}
-
-TfwStringField *warehouse(TfwDataComponent &dc, const char *name, const QString &label)
-{
-    TfwStringField *f = text(dc, name, label);
-    code(f, true);
-    lookup(f, "TluAlmacenes");
-    return f;
 }
 
 } // namespace
@@ -39,39 +24,51 @@ void TdcTraspasosProductosCab::GetParams(TfwDCParams &params)
     Caption = QStringLiteral("Traspasos Productos");
     params.TableName = QStringLiteral("TraspasosProductosCab");
     params.PrimaryKeyFields = QStringLiteral("Numero");
+    params.Stamp = {.At = QStringLiteral("FechaActualizado"), .By = QStringLiteral("Operador")};
 }
 
 void TdcTraspasosProductosCab::DefineFields()
 {
-    Numero = AddIntegerField(QStringLiteral("Numero"));
-    Numero->setDisplayLabel(QStringLiteral("Número"));
-    Numero->setRequired(true);
-    newRowOnly(Numero);
-    Serie = AddSmallintField(QStringLiteral("Serie"));
-    Serie->setDisplayLabel(QStringLiteral("Serie"));
-    Fecha = dateTime(*this, "Fecha", QStringLiteral("Fecha"));
-    Centro = text(*this, "Centro", QStringLiteral("Centro"));
-    code(Centro, true);
-    DocumentoExterno = text(*this, "DocumentoExterno", QStringLiteral("Documento Externo"));
-    Comentario = text(*this, "Comentario", QStringLiteral("Comentario"));
-    AlmacenOrigen = warehouse(*this, "AlmacenOrigen", QStringLiteral("Almacén Origen"));
-    AlmacenDestino = warehouse(*this, "AlmacenDestino", QStringLiteral("Almacén Destino"));
-    OrigenTipoDoc = AddSmallintField(QStringLiteral("OrigenTipoDoc"));
-    OrigenNumDoc = AddIntegerField(QStringLiteral("OrigenNumDoc"));
-    EnviadoATPV = boolean(*this, "EnviadoATPV", QStringLiteral("Enviado a TPV"));
-    LibreClave1 = text(*this, "LibreClave1", QStringLiteral("Libre Clave 1"));
-    LibreClave2 = text(*this, "LibreClave2", QStringLiteral("Libre Clave 2"));
-    LibreTexto1 = text(*this, "LibreTexto1", QStringLiteral("Libre Texto 1"));
-    LibreTexto2 = text(*this, "LibreTexto2", QStringLiteral("Libre Texto 2"));
-    LibreFecha1 = dateTime(*this, "LibreFecha1", QStringLiteral("Libre Fecha 1"));
-    LibreEntero1 = AddIntegerField(QStringLiteral("LibreEntero1"));
-    LibreNumerico1 = transferAmount(*this, "LibreNumerico1", QStringLiteral("Libre Numérico 1"));
-    FechaCreado = dateTime(*this, "FechaCreado", QStringLiteral("Fecha Creado"));
-    readOnly(FechaCreado);
-    FechaActualizado = dateTime(*this, "FechaActualizado", QStringLiteral("Fecha Actualizado"));
-    readOnly(FechaActualizado);
-    Operador = AddSmallintField(QStringLiteral("Operador"));
-    readOnly(Operador);
+    AddFields({
+        {.field = &Numero,
+            .name = "Numero",
+            .label = "Número",
+            .required = true,
+            .edit = TfwEditRestriction::WhileInserting},
+        {.field = &Serie, .name = "Serie", .label = "Serie"},
+        {.field = &Fecha, .name = "Fecha", .label = "Fecha"},
+        {.field = &Centro, .name = "Centro", .label = "Centro", .code = true, .emptyIsNull = true},
+        {.field = &DocumentoExterno, .name = "DocumentoExterno", .label = "Documento Externo"},
+        {.field = &Comentario, .name = "Comentario", .label = "Comentario"},
+        {.field = &AlmacenOrigen,
+            .name = "AlmacenOrigen",
+            .label = "Almacén Origen",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluAlmacenes"},
+        {.field = &AlmacenDestino,
+            .name = "AlmacenDestino",
+            .label = "Almacén Destino",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluAlmacenes"},
+        {.field = &OrigenTipoDoc, .name = "OrigenTipoDoc"},
+        {.field = &OrigenNumDoc, .name = "OrigenNumDoc"},
+        {.field = &EnviadoATPV, .name = "EnviadoATPV", .label = "Enviado a TPV", .boolean = true},
+        {.field = &LibreClave1, .name = "LibreClave1", .label = "Libre Clave 1"},
+        {.field = &LibreClave2, .name = "LibreClave2", .label = "Libre Clave 2"},
+        {.field = &LibreTexto1, .name = "LibreTexto1", .label = "Libre Texto 1"},
+        {.field = &LibreTexto2, .name = "LibreTexto2", .label = "Libre Texto 2"},
+        {.field = &LibreFecha1, .name = "LibreFecha1", .label = "Libre Fecha 1"},
+        {.field = &LibreEntero1, .name = "LibreEntero1"},
+        {.field = &LibreNumerico1, .name = "LibreNumerico1", .label = "Libre Numérico 1", .width = 10},
+        {.field = &FechaCreado, .name = "FechaCreado", .label = "Fecha Creado", .edit = TfwEditRestriction::Never},
+        {.field = &FechaActualizado,
+            .name = "FechaActualizado",
+            .label = "Fecha Actualizado",
+            .edit = TfwEditRestriction::Never},
+        {.field = &Operador, .name = "Operador", .edit = TfwEditRestriction::Never},
+    });
 }
 
 void TdcTraspasosProductosCab::DataNewRecord()
@@ -81,12 +78,6 @@ void TdcTraspasosProductosCab::DataNewRecord()
     Fecha->setValue(todayAtMidnight());
     EnviadoATPV->setAsInteger(0);
     FechaCreado->setValue(QDateTime::currentDateTime());
-}
-
-void TdcTraspasosProductosCab::DataBeforePost()
-{
-    TfwDataComponent::DataBeforePost();
-    stamp(FechaActualizado, Operador);
 }
 
 // ---- TdcTraspasosProductosLin
@@ -100,32 +91,39 @@ void TdcTraspasosProductosLin::GetParams(TfwDCParams &params)
 
 void TdcTraspasosProductosLin::DefineFields()
 {
-    Numero = AddIntegerField(QStringLiteral("Numero"));
-    Numero->setRequired(true);
-    Linea = AddIntegerField(QStringLiteral("Linea"));
-    Linea->setDisplayLabel(QStringLiteral("Línea"));
-    Linea->setRequired(true);
-    Producto = text(*this, "Producto", QStringLiteral("Producto"));
-    code(Producto, true);
-    Descripcion = text(*this, "Descripcion", QStringLiteral("Descripción"));
-    Atributo1 = text(*this, "Atributo1", QStringLiteral("Atributo 1"));
-    Atributo2 = text(*this, "Atributo2", QStringLiteral("Atributo 2"));
-    Atributo3 = text(*this, "Atributo3", QStringLiteral("Atributo 3"));
-    Atributo4 = text(*this, "Atributo4", QStringLiteral("Atributo 4"));
-    UnidadMedida = text(*this, "UnidadMedida", QStringLiteral("Unidad Medida"));
-    code(UnidadMedida, true);
-    AlmacenOrigen = warehouse(*this, "AlmacenOrigen", QStringLiteral("Almacén Origen"));
-    AlmacenDestino = warehouse(*this, "AlmacenDestino", QStringLiteral("Almacén Destino"));
-    NumeroSerie = text(*this, "NumeroSerie", QStringLiteral("Lote"));
-    FechaCaducidad = dateTime(*this, "FechaCaducidad", QStringLiteral("Fecha Caducidad"));
-    Unidades = transferAmount(*this, "Unidades", QStringLiteral("Unidades"));
-    Cantidad = transferAmount(*this, "Cantidad", QStringLiteral("Cantidad"));
-    CantPorUnidadMedida = transferAmount(*this, "CantPorUnidadMedida", QStringLiteral("Cant. por Und. Medida"));
-    Precio = transferAmount(*this, "Precio", QStringLiteral("Precio"));
-    Importe = transferAmount(*this, "Importe", QStringLiteral("Importe"));
-    PrecioNeto = transferAmount(*this, "PrecioNeto", QStringLiteral("Precio Neto"));
-    LibreTexto1 = text(*this, "LibreTexto1", QStringLiteral("Libre Texto 1"));
-    DimVariantes = AddSmallintField(QStringLiteral("DimVariantes"));
+    AddFields({
+        {.field = &Numero, .name = "Numero", .required = true},
+        {.field = &Linea, .name = "Linea", .label = "Línea", .required = true},
+        {.field = &Producto, .name = "Producto", .label = "Producto", .code = true, .emptyIsNull = true},
+        {.field = &Descripcion, .name = "Descripcion", .label = "Descripción"},
+        {.field = &Atributo1, .name = "Atributo1", .label = "Atributo 1"},
+        {.field = &Atributo2, .name = "Atributo2", .label = "Atributo 2"},
+        {.field = &Atributo3, .name = "Atributo3", .label = "Atributo 3"},
+        {.field = &Atributo4, .name = "Atributo4", .label = "Atributo 4"},
+        {.field = &UnidadMedida, .name = "UnidadMedida", .label = "Unidad Medida", .code = true, .emptyIsNull = true},
+        {.field = &AlmacenOrigen,
+            .name = "AlmacenOrigen",
+            .label = "Almacén Origen",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluAlmacenes"},
+        {.field = &AlmacenDestino,
+            .name = "AlmacenDestino",
+            .label = "Almacén Destino",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluAlmacenes"},
+        {.field = &NumeroSerie, .name = "NumeroSerie", .label = "Lote"},
+        {.field = &FechaCaducidad, .name = "FechaCaducidad", .label = "Fecha Caducidad"},
+        {.field = &Unidades, .name = "Unidades", .label = "Unidades", .width = 10},
+        {.field = &Cantidad, .name = "Cantidad", .label = "Cantidad", .width = 10},
+        {.field = &CantPorUnidadMedida, .name = "CantPorUnidadMedida", .label = "Cant. por Und. Medida", .width = 10},
+        {.field = &Precio, .name = "Precio", .label = "Precio", .width = 10},
+        {.field = &Importe, .name = "Importe", .label = "Importe", .width = 10},
+        {.field = &PrecioNeto, .name = "PrecioNeto", .label = "Precio Neto", .width = 10},
+        {.field = &LibreTexto1, .name = "LibreTexto1", .label = "Libre Texto 1"},
+        {.field = &DimVariantes, .name = "DimVariantes"},
+    });
 }
 
 void TdcTraspasosProductosLin::DataNewRecord()

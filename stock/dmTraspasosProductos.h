@@ -41,7 +41,6 @@ protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
     void DataNewRecord() override;
-    void DataBeforePost() override;
 };
 
 class TdcTraspasosProductosLin : public TfwDataComponent {

@@ -1,5 +1,6 @@
 #include "framework/data/fwDataComponent.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QMutex>
 #include <QScopedValueRollback>
@@ -342,6 +343,7 @@ void TfwDataComponent::Construct(const QString &dataSetName, TfwConnection *conn
     m_tableName = params.TableName;
     m_primaryKeyFields = params.PrimaryKeyFields;
     m_perCompany = params.PerCompany;
+    m_stamp = params.Stamp;
     if (!connection)
         RaiseError(QStringLiteral("Connection is nil."));
     m_connection = connection;
@@ -842,6 +844,23 @@ void TfwDataComponent::DataBeforeDelete()
 
 // ---- events
 
+void TfwDataComponent::applyUpdateStamp()
+{
+    if (!m_dataSet)
+        return;
+    const auto field = [this](const QString &name) { return name.isEmpty() ? nullptr : m_dataSet->FindField(name); };
+    const QDateTime now = QDateTime::currentDateTime();
+    const int user = CurrentUserId;
+    if (dataset::Field *at = field(m_stamp.At); at && !KeepUpdateStamp)
+        at->setValue(now);
+    if (dataset::Field *by = field(m_stamp.By))
+        by->setValue(user);
+    if (dataset::Field *createdAt = field(m_stamp.CreatedAt); createdAt && createdAt->IsNull())
+        createdAt->setValue(now);
+    if (dataset::Field *createdBy = field(m_stamp.CreatedBy); createdBy && createdBy->IsNull())
+        createdBy->setValue(user);
+}
+
 void TfwDataComponent::DispatchDataSetEvent(quint8 event)
 {
     switch (DataSetEvent(event)) {
@@ -867,6 +886,7 @@ void TfwDataComponent::DispatchDataSetEvent(quint8 event)
         break;
     case DataSetEvent::BeforePost:
         m_pendingAudit.reset();
+        applyUpdateStamp();
         DataBeforePost();
         if (!SkipValidation)
             Validate();

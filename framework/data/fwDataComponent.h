@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -21,15 +22,26 @@ class TfwDataQuery;
 class TfwSQLNavigator;
 class TfwScriptHost;
 class TfwDCQuery;
+struct TfwField;
 namespace dataset {
 class DataSource;
 }
+
+// The columns that record who wrote a row and when, filled before every post.
+// Each name is optional; a name the component does not define is skipped.
+struct TfwUpdateStamp {
+    QString At = {}; // the time of every post ("Actualizado", "FechaModificado")
+    QString By = {}; // the user of every post ("Operador")
+    QString CreatedAt = {}; // the time of the first post, kept afterwards ("FechaCreado")
+    QString CreatedBy = {}; // the user of the first post, kept afterwards
+};
 
 // What a table's gateway declares about its table.
 struct TfwDCParams {
     QString TableName;
     QString PrimaryKeyFields; // ";"-separated, without Empresa
     bool PerCompany = true;
+    TfwUpdateStamp Stamp = {};
 };
 
 // The base of the controllers of documents: no behaviour of its own.
@@ -79,6 +91,9 @@ public:
     // ";"-separated fields whose values never go into an audit comment (secrets).
     QString AuditHiddenFields;
     bool Customizable = true;
+    // Leaves the stamp's time (TfwUpdateStamp::At) as it is on the next posts
+    // (imports and copies keep the source's); the user is still stamped.
+    bool KeepUpdateStamp = false;
     bool Reposting() const { return m_reposting; }
 
     // Field adders: the field is owned by the component's owner and attached
@@ -96,6 +111,8 @@ public:
     TfwBlobField *AddBlobField(const QString &name);
     TfwMemoField *AddMemoField(const QString &name);
     dataset::Field *AddCalcField(const QString &name, dataset::FieldType type, int size = 0);
+    // Adds the fields of a declarative table (fwFieldTable.h) in its order.
+    void AddFields(std::initializer_list<TfwField> table);
 
     // Selects: true when a row was found.
     bool SelectByPK(const QVariant &values);
@@ -209,12 +226,14 @@ private:
     void prepareAudit(qint16 action);
     void writeAudit(const PendingAudit &audit);
     void writePendingElsewhere();
+    void applyUpdateStamp();
 
     TfwDCQuery *m_query = nullptr;
     QPointer<dataset::DataSet> m_dataSet;
     QString m_tableName;
     QString m_primaryKeyFields;
     bool m_perCompany = true;
+    TfwUpdateStamp m_stamp;
     TfwConnection *m_connection = nullptr;
     TfwSmallintField *m_companyField = nullptr;
     TfwSQLNavigator *m_navigator = nullptr;

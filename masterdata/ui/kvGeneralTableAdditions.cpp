@@ -178,7 +178,9 @@ void OpenAccountConfiguration(TkvGeneralTable &groups)
     window->ShowModule();
 }
 
-void RegisterGeneralTableFamilyAdditions()
+namespace {
+
+void registerFamilyAdditions()
 {
     RegisterGeneralTableAddition(QStringLiteral("GN003"), [](TkvGeneralTable &w) { w.SetCloseWithCaller(false); });
     RegisterGeneralTableAddition(QStringLiteral("GN005"), gtPaymentMethods);
@@ -195,6 +197,18 @@ void RegisterGeneralTableFamilyAdditions()
         if (auto *dc = w.ComponentAs<TdcContadores>())
             dc->AuditEnabled = true;
     });
+}
+
+} // namespace
+
+void RegisterGeneralTableWindows()
+{
+    static bool additionsDone = false;
+    if (!additionsDone) {
+        additionsDone = true;
+        registerFamilyAdditions();
+    }
+    RegisterGeneralTableMembers();
 }
 
 } // namespace talvo

@@ -14,8 +14,6 @@ class Field;
 }
 class TkvGeneralTable;
 
-void RegisterGeneralTableFamilyAdditions();
-
 // The payment-method refusals, with the fields' display labels.
 QString PaymentInstalmentsWithAccountText(const QString &accountLabel, const QString &instalmentsLabel);
 QString PaymentNoInstalmentsText(const QString &accountLabel, const QString &instalmentsLabel);

@@ -16,7 +16,6 @@
 #include "masterdata/dmFormasPago.h"
 #include "masterdata/ui/kvGN029.h"
 #include "masterdata/ui/kvGN041.h"
-#include "masterdata/ui/kvGeneralTableAdditions.h"
 #include "reports/dmTextoEmails.h"
 
 namespace talvo {
@@ -192,13 +191,8 @@ void RegisterGeneralTableAddition(const QString &window, TGeneralTableAddition a
     gtAdditions()[gtWindowCode(window)].push_back(std::move(addition));
 }
 
-void RegisterGeneralTableWindows()
+void RegisterGeneralTableMembers()
 {
-    static bool additionsDone = false;
-    if (!additionsDone) {
-        additionsDone = true;
-        RegisterGeneralTableFamilyAdditions();
-    }
     for (const TGeneralTableMember &m : gtMembers())
         gtRegisterClass(m);
     RegisterModuleClass<TkvGN029>(QStringLiteral("TkvGN029"));

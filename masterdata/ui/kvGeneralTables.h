@@ -48,7 +48,10 @@ using TGeneralTableAddition = std::function<void(TkvGeneralTable &)>;
 void RegisterGeneralTableAddition(const QString &window, TGeneralTableAddition addition);
 
 // Registers every member's class by name (deny by default: each opens under
-// its catalogue code) with the additions of the family itself.
+// its catalogue code).
+void RegisterGeneralTableMembers();
+// The members with the additions of the family itself (defined beside those
+// additions, in kvGeneralTableAdditions.cpp): what the program registers.
 void RegisterGeneralTableWindows();
 
 // The family's window: connection, data component, caption, default columns

@@ -376,23 +376,8 @@ void TdcUsuariosGruposEmpresa::DefineFields()
 // ---- lookups
 
 TluUsuarios::TluUsuarios(QObject *owner)
-    : TfwLookUpList(owner)
+    : TfwLookUpOf(owner, {.name = "luUsuarios", .key = "ID", .list = "ID;Login"})
 {
-}
-
-void TluUsuarios::PrepareList()
-{
-    TfwLookUpList::PrepareList();
-    if (!m_dc)
-        m_dc = TfwDataComponent::Create<TdcUsuarios>(this, QStringLiteral("luUsuarios"), ReadConnection());
-    SetListDataSet(m_dc->DataSet());
-    SetKeyField(QStringLiteral("ID"));
-    SetListField(QStringLiteral("ID;Login"));
-}
-
-bool TluUsuarios::OpenList()
-{
-    return m_dc->SelectAllCurrentCompany();
 }
 
 TluUsuariosGrupos::TluUsuariosGrupos(QObject *owner)

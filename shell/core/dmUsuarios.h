@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/data/fwDataComponent.h"
-#include "framework/data/fwLookUpList.h"
+#include "framework/data/fwLookUpSpec.h"
 
 namespace talvo {
 
@@ -160,16 +160,10 @@ protected:
     void DefineFields() override;
 };
 
-class TluUsuarios : public TfwLookUpList {
+class TluUsuarios : public TfwLookUpOf<TdcUsuarios> {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TluUsuarios(QObject *owner = nullptr);
-    void PrepareList() override;
-    bool OpenList() override;
-    TdcUsuarios *Component() const { return m_dc; }
-
-private:
-    TdcUsuarios *m_dc = nullptr;
 };
 
 class TluUsuariosGrupos : public TfwLookUpList {

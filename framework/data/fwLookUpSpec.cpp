@@ -1,0 +1,55 @@
+#include "framework/data/fwLookUpSpec.h"
+
+#include "framework/data/fwDataComponent.h"
+
+namespace talvo {
+
+namespace {
+
+QString latin1(const char *text)
+{
+    return text ? QString::fromLatin1(text) : QString();
+}
+
+} // namespace
+
+TfwDeclaredLookUpList::TfwDeclaredLookUpList(QObject *owner, Maker maker, TfwLookUpSpec spec)
+    : TfwLookUpList(owner)
+    , m_maker(maker)
+    , m_spec(std::move(spec))
+{
+}
+
+void TfwDeclaredLookUpList::PrepareList()
+{
+    TfwLookUpList::PrepareList();
+    if (!m_dc)
+        m_dc = m_maker(this, latin1(m_spec.name), ReadConnection());
+    SetListDataSet(m_dc->DataSet());
+    SetKeyField(latin1(m_spec.key));
+    SetListField(latin1(m_spec.list));
+    if (m_spec.window)
+        SetEditModule(latin1(m_spec.window));
+}
+
+bool TfwDeclaredLookUpList::OpenList()
+{
+    const QString order = latin1(m_spec.order);
+    const TfwLookUpFilter &filter = m_spec.filter;
+    if (!filter.field)
+        return m_dc->SelectAllCurrentCompany(order);
+    QVariant value = filter.value;
+    if (!value.isValid()) {
+        value = GetFilterValue();
+        if (filter.as == TfwFilterAs::Integer)
+            value = value.toInt();
+        else if (filter.as == TfwFilterAs::Text)
+            value = value.toString();
+    }
+    const QString field = latin1(filter.field);
+    if (m_spec.everyCompany)
+        return m_dc->SelectWhere(-1, field, 0, order, value, QStringLiteral("="));
+    return m_dc->SelectWhereCurrentCompany(field, 0, order, value, QStringLiteral("="));
+}
+
+} // namespace talvo
