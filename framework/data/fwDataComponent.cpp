@@ -355,7 +355,7 @@ void TfwDataComponent::Construct(const QString &dataSetName, TfwConnection *conn
     }
     m_query->setName(name);
     SetDataSet(m_query);
-    m_query->SetAfterOpenCursor([this](TfwQuery &) { adjustStringSizes(); });
+    m_query->SetAfterOpenCursor([this](TfwQuery &) { adjustStringSizes(m_query->FieldDefs()); });
     m_query->SetPrimaryKeyFields(m_primaryKeyFields);
     if (Customizable)
         LoadEventScripts();
@@ -486,13 +486,13 @@ Field *TfwDataComponent::AddCalcField(const QString &name, FieldType type, int s
     return f;
 }
 
-void TfwDataComponent::adjustStringSizes()
+void TfwDataComponent::adjustStringSizes(const QList<dataset::FieldDef> &defs)
 {
     for (Field *f : m_query->Fields()) {
         auto *sf = dynamic_cast<TfwStringField *>(f);
         if (!sf)
             continue;
-        for (const dataset::FieldDef &d : m_query->FieldDefs()) {
+        for (const dataset::FieldDef &d : defs) {
             if (d.name.compare(f->FieldName(), Qt::CaseInsensitive) == 0 && d.size > 0) {
                 sf->AdjustSize(d.size);
                 break;
@@ -666,6 +666,23 @@ bool TfwDataComponent::OpenSQL(const QString &text)
     else
         m_query->Open();
     return !m_query->IsEmpty();
+}
+
+void TfwDataComponent::ReadColumnSizes()
+{
+    if (m_query->Active() || m_tableName.isEmpty() || !m_connection)
+        return;
+    TfwQuery columns;
+    columns.SetDBConnection(m_connection);
+    columns.SetSQLText(QStringLiteral("Select * From ") + SqlName(m_tableName) + QStringLiteral(" Where 1 = 0"));
+    try {
+        columns.OpenFieldInfoOnly();
+    } catch (const std::exception &) {
+        // Without the table's description the fields keep the sizes they have.
+        return;
+    }
+    adjustStringSizes(columns.FieldDefs());
+    columns.Close();
 }
 
 void TfwDataComponent::Refresh()

@@ -128,6 +128,10 @@ public:
     bool SelectWhere(int company, const QVariant &fields, int top, const QString &order, const QVariant &values,
         const QVariant &operators);
     bool OpenSQL(const QString &text);
+    // Gives the string fields the sizes of their table's columns before any
+    // row is read (a closed data set knows them only after its first open);
+    // nothing when the data set is open or the table cannot be read.
+    void ReadColumnSizes();
     void Refresh();
     bool LocateByPK(const QVariant &values);
     void OpenAndAppend();
@@ -220,7 +224,7 @@ private:
     template<class F> F *addField(const QString &name);
     void DispatchDataSetEvent(quint8 event);
     void requery();
-    void adjustStringSizes();
+    void adjustStringSizes(const QList<dataset::FieldDef> &defs);
     void LoadEventScripts();
     void AddCustomerFields();
     void prepareAudit(qint16 action);

@@ -45,9 +45,10 @@ GO
 -- number): an index of case-insensitive text would cost a collation
 -- comparison at every level of the tree for every movement written. Queries
 -- compare talvo_code_key(Producto) = talvo_code_key(code) to reach the index
--- and keep Producto = code for the exact match.
+-- and keep Producto = code for the exact match. The collation is named with
+-- its schema, as maintenance evaluates the key with only pg_catalog searched.
 CREATE FUNCTION talvo_code_key(code text) RETURNS integer
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT hashtext(code COLLATE es_ci) $$
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT hashtext(code COLLATE public.es_ci) $$
 GO
 CREATE INDEX IX_Movimientos_Producto ON Movimientos (Empresa, talvo_code_key(Producto))
 GO

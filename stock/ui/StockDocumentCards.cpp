@@ -89,6 +89,7 @@ bool TkvStockDocumentCard::BringsOwnLayout() const
 
 QString TkvStockDocumentCard::OwnLayoutText() const
 {
+    HeaderComponent()->ReadColumnSizes();
     return BuildStandardCardLayout(*HeaderComponent()->DataSet(), HeaderLayoutFields());
 }
 

@@ -196,6 +196,8 @@ void AdoptLoadedWidgets(QObject *root)
                 w->show();
         }
         AdoptLoadedWidgets(child);
+        if (auto *label = qobject_cast<TLabel *>(child))
+            label->AdjustBounds();
     }
 }
 
@@ -406,6 +408,42 @@ TLabel::TLabel(QWidget *parent)
     : QLabel(parent)
 {
     resize(65, 13);
+}
+
+void TLabel::SetCaption(const QString &caption)
+{
+    setText(caption);
+    if (!TLayoutLoadGuard::Loading())
+        AdjustBounds();
+}
+
+void TLabel::SetAutoSize(bool on)
+{
+    m_autoSize = on;
+    if (!TLayoutLoadGuard::Loading())
+        AdjustBounds();
+}
+
+void TLabel::AdjustBounds()
+{
+    if (!m_autoSize)
+        return;
+    const QSize text = fontMetrics().size(Qt::TextShowMnemonic, this->text());
+    const int left = m_alignment == taRightJustify ? x() + width() - text.width() : x();
+    SetControlBounds(this, left, y(), text.width(), text.height());
+}
+
+void TLabel::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange && !TLayoutLoadGuard::Loading())
+        AdjustBounds();
+}
+
+TfwLabel::TfwLabel(QWidget *parent)
+    : TLabel(parent)
+{
+    resize(0, 13);
 }
 
 void TLabel::SetAlignment(TAlignment a)

@@ -265,25 +265,41 @@ struct TLook {
 };
 void ApplyLook(QWidget *control, const TLook &look);
 
+// A caption. With AutoSize (the default) it is as large as its text: a
+// right-justified one keeps its right edge, any other its left edge.
 class TLabel : public QLabel, public ILayoutControl {
     Q_OBJECT
     TALVO_LAYOUT_CONTROL
     TALVO_LAYOUT_LOOK
-    Q_PROPERTY(QString Caption READ text WRITE setText)
+    Q_PROPERTY(QString Caption READ text WRITE SetCaption)
     Q_PROPERTY(talvo::layout::TAlignment Alignment READ Alignment WRITE SetAlignment)
+    Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
 public:
     Q_INVOKABLE explicit TLabel(QWidget *parent = nullptr);
+    void SetCaption(const QString &caption);
     TAlignment Alignment() const { return m_alignment; }
     void SetAlignment(TAlignment a);
+    bool AutoSize() const { return m_autoSize; }
+    void SetAutoSize(bool on);
+    // Fits the label to its text now (a layout being read calls it once its
+    // fonts are in place).
+    void AdjustBounds();
+
+protected:
+    void changeEvent(QEvent *event) override;
 
 private:
     TAlignment m_alignment = taLeftJustify;
+    bool m_autoSize = true;
 };
 
+// The framework's caption. It starts without a width, so a right-justified
+// one read from a layout ends where its Left says: the standard card layout
+// puts each field's label there, ten pixels before the field's edit.
 class TfwLabel : public TLabel {
     Q_OBJECT
 public:
-    using TLabel::TLabel;
+    Q_INVOKABLE explicit TfwLabel(QWidget *parent = nullptr);
 };
 
 class TPanel : public QFrame, public ILayoutControl {

@@ -2,10 +2,14 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMdiArea>
+#include <QLayout>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "framework/data/fwDBNavigator.h"
+#include "framework/data/fwDataComponent.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwCursor.h"
@@ -207,7 +211,21 @@ void TfwMFData::HandleAction(QAction *action)
 
 void TfwMFData::SetDefaultBounds()
 {
-    resize(m_designWidth, m_designPanel->y() + m_designHeight);
+    // The design area gets its own size; what the window puts around it (the
+    // bars, a sub-window's frame) comes on top, within the main window's area.
+    if (QLayout *l = layout())
+        l->activate();
+    const int above = m_designPanel->mapTo(this, QPoint(0, 0)).y();
+    const int below = std::max(0, height() - above - m_designPanel->height());
+    const QSize client(m_designWidth, above + m_designHeight + below);
+    QWidget *placed = PlacedWidget();
+    const QSize frame = placed && placed != this ? placed->size() - size() : QSize(0, 0);
+    QSize outer = client + frame;
+    if (QMdiArea *area = MainMdiArea(); area && placed != this)
+        outer = outer.boundedTo(area->viewport()->size());
+    resize(outer - frame);
+    if (placed && placed != this)
+        placed->resize(outer);
 }
 
 void TfwMFData::ReloadData()
@@ -341,7 +359,14 @@ void TfwMFData::StateChanged()
 QString TfwMFData::BuildDefaultLayout() const
 {
     TfwHourglass hourglass;
-    return MainDataSet() ? BuildStandardCardLayout(*MainDataSet()) : EmptyCardLayout();
+    dataset::DataSet *main = MainDataSet();
+    if (!main)
+        return EmptyCardLayout();
+    // The edits are as wide as their columns: a data set not read yet learns
+    // the sizes from its table first.
+    if (auto *component = qobject_cast<TfwDataComponent *>(main->parent()))
+        component->ReadColumnSizes();
+    return BuildStandardCardLayout(*main);
 }
 
 void TfwMFData::Redesign()

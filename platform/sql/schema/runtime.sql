@@ -1,6 +1,6 @@
 -- Spanish text comparison: case-insensitive, accent-sensitive, as the
 -- program's SQL Server collation behaved.
-CREATE COLLATION IF NOT EXISTS es_ci (provider = icu, locale = 'es-u-ks-level2', deterministic = false)
+CREATE COLLATION IF NOT EXISTS public.es_ci (provider = icu, locale = 'es-u-ks-level2', deterministic = false)
 GO
 -- SQL Server-style helpers the program's translated statements call.
 -- Text: '+' concatenates strings (NULL gives NULL, as in SQL Server).
@@ -21,9 +21,11 @@ GO
 CREATE OPERATOR - (LEFTARG = timestamp, RIGHTARG = double precision, FUNCTION = talvo_ts_minus_days)
 GO
 -- Case folding for LIKE: the database's collation lowers with ICU rules
--- (accents stay, so comparisons remain accent-sensitive).
+-- (accents stay, so comparisons remain accent-sensitive). Function bodies
+-- name the collation with its schema: the server also runs them where only
+-- pg_catalog is searched (autovacuum, a dump's restore, REINDEX).
 CREATE FUNCTION talvo_fold(s text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE
-AS 'SELECT lower($1 COLLATE es_ci) COLLATE "C"'
+AS 'SELECT lower($1 COLLATE public.es_ci) COLLATE "C"'
 GO
 -- A SQL Server LIKE pattern ([abc], [0-9], [^a] classes) as an anchored regular expression.
 CREATE FUNCTION talvo_like_regex(pattern text, esc text) RETURNS text LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$

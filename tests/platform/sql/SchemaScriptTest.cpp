@@ -196,4 +196,41 @@ TEST(SchemaScript, AssembledScriptCreatesTheCatalogueOfTheSingleScript)
     }
 }
 
+// The server evaluates index keys also where no search path of ours holds:
+// autovacuum's ANALYZE and a dump's restore run with an empty path (only
+// pg_catalog), so a key function naming the collation without its schema
+// failed there with 'collation "es_ci" ... does not exist'.
+TEST(SchemaScript, IndexKeysEvaluateWithoutTheSessionSearchPath)
+{
+    if (!talvo::test::testServerAvailable())
+        GTEST_SKIP() << "no test cluster";
+    const QString name = QStringLiteral("t_keys_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    talvo::sql::createDatabaseFromTemplate(testServer(), name, talvo::test::templateDatabaseName());
+    {
+        QSqlDatabase db = talvo::sql::openConnection(name, testServer(), name);
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Movimientos (Empresa, Origen, Documento, DocumentoLin, "
+                                          "Producto, Almacen) VALUES (1, 1, 'A-1', 1, 'Ábaco', 'Central')")))
+            << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.exec(QStringLiteral("SET search_path = ''")));
+        const char *const statements[] = {
+            "ANALYZE public.movimientos",
+            "REINDEX TABLE public.movimientos",
+            "SELECT public.talvo_code_key('ÁBACO') = public.talvo_code_key('ábaco')",
+            "SELECT public.talvo_fold('ÁBACO') = 'ábaco'",
+        };
+        for (const char *sql : statements) {
+            EXPECT_TRUE(q.exec(QString::fromUtf8(sql))) << sql << ": " << q.lastError().text().toStdString();
+            if (q.isSelect()) {
+                ASSERT_TRUE(q.next()) << sql;
+                EXPECT_TRUE(q.value(0).toBool()) << sql;
+            }
+        }
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    talvo::sql::dropDatabase(testServer(), name);
+}
+
 } // namespace

@@ -1,8 +1,9 @@
 // The first user's path through the whole menu: a new installation, its
 // administrator at 1280x800, every entry whose window this program holds
 // opened from the catalogue and closed again. A window that fails to open,
-// shows an error box, opens as an empty card or squeezes its grid fails the
-// walk; the menu shows every area tab, and the warehouse card its fields.
+// shows an error box, opens as an empty card, a card whose fields are not each
+// shown beside their label, or squeezes its grid fails the walk; the menu
+// shows every area tab, and the warehouse card its fields.
 // With TALVO_SCREENSHOTS_DIR set the pictures are written there
 // (scripts/screenshots), otherwise into the test's own folder.
 #include <QAbstractItemView>
@@ -27,6 +28,7 @@
 #include "framework/util/fwClass.h"
 #include "shell/core/MenuTree.h"
 #include "shell/ui/TfrmAccessoAreaRestringida.h"
+#include "tests/framework/forms/ui/StandardCardChecks.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
 #include "tests/shell/app/FreshInstallation.h"
 
@@ -91,6 +93,9 @@ QStringList faultsOf(TfwModuleForm *w)
     if (auto *card = qobject_cast<TfwMFData *>(w); card && card->DesignPanel()) {
         if (inputControls(card->DesignPanel()) == 0)
             faults << QStringLiteral("ficha sin campos");
+        // Nothing is designed on a new installation: every card shows the
+        // standard layout of its fields.
+        faults << test::StandardCardFaults(*card);
     }
     const QSize room = w->size();
     for (QAbstractItemView *grid : w->findChildren<QAbstractItemView *>()) {
@@ -209,6 +214,7 @@ TEST(MenuWalkTest, EveryBuiltEntryOpensAUsableWindowAtItsSize)
     auto *data = qobject_cast<TfwMFData *>(card.data());
     ASSERT_NE(data, nullptr);
     EXPECT_GE(inputControls(data->DesignPanel()), 5);
+    EXPECT_EQ(test::StandardCardFaults(*data), QStringList());
     EXPECT_TRUE(card->SubWindow()->grab().save(QDir(shots).filePath(QStringLiteral("almacen-card.png"))));
     form.CloseModuleWindows();
     test::settle();

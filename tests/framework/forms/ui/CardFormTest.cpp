@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QHash>
 #include <QLabel>
 #include <QSqlQuery>
 
+#include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
+#include "framework/data/fwDataComponent.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwMessages.h"
@@ -15,6 +18,7 @@
 #include "platform/dataset/core/MemTable.h"
 #include "tests/framework/data/SessionGuard.h"
 #include "tests/framework/forms/ui/FormsDatabaseTest.h"
+#include "tests/framework/forms/ui/StandardCardChecks.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
 
 namespace talvo {
@@ -40,6 +44,46 @@ public:
         DataSets()->Add(table);
         SetMainDataSet(table);
         SetDockMaster(table);
+    }
+};
+
+// A warehouse-like table read through a data component: its string fields
+// learn their sizes from the table, their labels are long and short.
+class TdcFxAlmacenes : public TfwDataComponent {
+    Q_OBJECT
+public:
+    using TfwDataComponent::TfwDataComponent;
+
+protected:
+    void GetParams(TfwDCParams &p) override
+    {
+        p.TableName = QStringLiteral("fx_almacenes");
+        p.PrimaryKeyFields = QStringLiteral("Codigo");
+        Customizable = false;
+    }
+    void DefineFields() override
+    {
+        AddStringField(QStringLiteral("Codigo"))->setDisplayLabel(QStringLiteral("Código"));
+        AddStringField(QStringLiteral("Descripcion"))->setDisplayLabel(QStringLiteral("Dirección (Cont.)"));
+        AddSmallintField(QStringLiteral("Activo"))->setDisplayLabel(QStringLiteral("Activo"));
+        AddDateTimeField(QStringLiteral("Alta"))->setDisplayLabel(QStringLiteral("Fecha Creado"));
+        for (int i = 1; i <= kFreeTexts; ++i)
+            AddStringField(QStringLiteral("Texto%1").arg(i))->setDisplayLabel(QStringLiteral("Libre Texto %1").arg(i));
+    }
+
+public:
+    static constexpr int kFreeTexts = 24;
+};
+
+class TkvFichaAlmacen : public TfwMFData {
+public:
+    using TfwMFData::TfwMFData;
+    static inline TfwConnection *connection = nullptr;
+    void mfOnCreate() override
+    {
+        auto *dc = TfwDataComponent::Create<TdcFxAlmacenes>(this, QStringLiteral("Almacenes"), connection);
+        DataSets()->Add(dc->DataSet());
+        SetMainDataSet(dc->DataSet());
     }
 };
 
@@ -76,7 +120,14 @@ protected:
         RegisterModuleClass<TkvFichaCliente>(QStringLiteral("TkvFichaCliente"));
         RegisterModuleClass<TkvFichaHija>(QStringLiteral("TkvFichaHija"));
         RegisterModuleClass<TkvFichaConsulta>(QStringLiteral("TkvFichaConsulta"));
+        RegisterModuleClass<TkvFichaAlmacen>(QStringLiteral("TkvFichaAlmacen"));
         OpenDatabase(QStringLiteral("fwforms_card"));
+        QString texts;
+        for (int i = 1; i <= TdcFxAlmacenes::kFreeTexts; ++i)
+            texts += QStringLiteral(", Texto%1 varchar(20)").arg(i);
+        s_db->exec(QStringLiteral("CREATE TABLE fx_almacenes (Empresa smallint NOT NULL, Codigo varchar(10) NOT NULL,"
+                                  " Descripcion varchar(60), Activo smallint, Alta timestamp")
+            + texts + QStringLiteral(", PRIMARY KEY (Empresa, Codigo))"));
     }
     void SetUp() override
     {
@@ -152,6 +203,42 @@ TEST_F(CardFormTest, FirstOpeningInsertsAnEmptyRowAndShowsTheStandardLayout)
     // A second opening finds the row and inserts nothing.
     ASSERT_NE(open(), nullptr);
     EXPECT_EQ(rows().size(), 1);
+}
+
+// The standard layout as a 1280x800 screen shows it: the card as large as
+// its design within the main window, every edit as wide as its column, each
+// label whole and left of its edit, no label over an edit.
+TEST_F(CardFormTest, StandardLayoutShowsEveryFieldBesideItsLabel)
+{
+    CloseMainWindow();
+    OpenMainWindow(QSize(1280, 800));
+    CurrentUserRights().groupName = QStringLiteral("ADMIN");
+    TfwConnection connection;
+    connection.Open();
+    TkvFichaAlmacen::connection = &connection;
+    card = static_cast<TfwMFData *>(OpenModule(QStringLiteral("TkvFichaAlmacen")));
+    settle();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(test::StandardCardFaults(*card), QStringList());
+    QHash<QString, layout::TfwDBEdit *> edits;
+    for (auto *edit : card->DesignPanel()->findChildren<layout::TfwDBEdit *>())
+        edits.insert(edit->DataField(), edit);
+    ASSERT_TRUE(edits.contains(QStringLiteral("Codigo")) && edits.contains(QStringLiteral("Descripcion")));
+    // Eight pixels a character of the column, at most 300.
+    EXPECT_EQ(edits[QStringLiteral("Codigo")]->width(), 80);
+    EXPECT_EQ(edits[QStringLiteral("Descripcion")]->width(), 300);
+    // A right-justified label ends where the layout puts it, ten pixels
+    // before its edit.
+    const layout::TfwDBEdit *name = edits[QStringLiteral("Descripcion")];
+    const auto *label = card->DesignPanel()->findChild<layout::TfwLabel *>(
+        QStringLiteral("fwLabel%1").arg(name->objectName().mid(8).toInt() + 1));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Dirección (Cont.):"));
+    EXPECT_EQ(label->x() + label->width(), 120);
+    EXPECT_EQ(name->x(), 130);
+    card->Free();
+    settle();
+    TkvFichaAlmacen::connection = nullptr;
 }
 
 TEST_F(CardFormTest, BrokenLayoutGivesTheErrorBoxAndTheEmptyLayout)
@@ -300,3 +387,5 @@ TEST_F(CardFormTest, RedesignOffersTheStandardLayoutAndStoresWhatWasSaved)
 
 } // namespace
 } // namespace talvo
+
+#include "CardFormTest.moc"

@@ -180,6 +180,12 @@ TEST_F(DesignerSessionTest, ScriptedSessionSavesWhatWasDesigned)
     sendKey(surface, Qt::Key_Delete);
     EXPECT_EQ(control("Borrar"), nullptr);
 
+    // A label is as large as its caption, and saved so.
+    auto *etiqueta = control<layout::TfwLabel>("Etiqueta");
+    ASSERT_NE(etiqueta, nullptr);
+    const QSize caption = etiqueta->fontMetrics().size(Qt::TextShowMnemonic, etiqueta->text());
+    EXPECT_EQ(etiqueta->geometry(), QRect(QPoint(20, 20), caption));
+
     // Close with Yes: saved under the owner's name.
     boxes.answer(TfwScriptedMessages::result(mrYes));
     designer->RequestClose();
@@ -197,6 +203,8 @@ TEST_F(DesignerSessionTest, ScriptedSessionSavesWhatWasDesigned)
                                             "    object Etiqueta: TfwLabel\r\n"
                                             "      Left = 20\r\n"
                                             "      Top = 20\r\n"
+                                            "      Width = %1\r\n"
+                                            "      Height = %2\r\n"
                                             "      Caption = 'Nombre:'\r\n"
                                             "    end\r\n"
                                             "    object Nombre: TfwDBEdit\r\n"
@@ -229,7 +237,9 @@ TEST_F(DesignerSessionTest, ScriptedSessionSavesWhatWasDesigned)
                                             "  end\r\n"
                                             "  object DSClientes: TDataSource\r\n"
                                             "  end\r\n"
-                                            "end\r\n");
+                                            "end\r\n")
+                                 .arg(caption.width())
+                                 .arg(caption.height());
     EXPECT_EQ(form->LayoutText(), expected);
 
     // Reopened, the controls come back where they were.
