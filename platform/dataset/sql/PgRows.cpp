@@ -246,7 +246,7 @@ bool fetchRowsFromResult(
         if (slot != slotKindOf(types[size_t(i)]))
             readers[size_t(i)] = Reader::ThroughQuery;
     }
-    store.rows.reserve(store.rows.size() + size_t(rows));
+    store.reserve(size_t(rows));
     for (int r = 0; r < rows; ++r) {
         RowPtr row = store.newRow(width);
         Row &out = *row;
