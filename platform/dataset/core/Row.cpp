@@ -54,6 +54,11 @@ bool needsDestructor(SlotKind kind)
         || kind == SlotKind::Bytes;
 }
 
+bool holdsClass(SlotKind kind)
+{
+    return needsDestructor(kind) || kind == SlotKind::Date || kind == SlotKind::Time;
+}
+
 // The QVariant type a slot holds, so that a value of exactly that type goes
 // into the slot and any other stays as it came.
 QMetaType slotMetaType(SlotKind kind)
@@ -136,6 +141,8 @@ RowLayout::RowLayout(std::vector<SlotKind> kinds)
         const SlotShape s = shapeOf(k);
         at = (at + s.align - 1) / s.align * s.align;
         m_offsets.push_back(at);
+        if (holdsClass(k))
+            m_classSlots.push_back({std::uint32_t(at), k});
         at += s.size;
         m_hasDestructors = m_hasDestructors || needsDestructor(k);
     }
@@ -250,15 +257,17 @@ void RowStore::reserve(std::size_t count)
 
 RowPtr RowPtr::make(RowLayout *layout, quint64 id)
 {
-    Row *r = new (layout->allocateRow()) Row;
+    void *place = layout->allocateRow();
+    std::memset(place, 0, layout->rowSize());
+    Row *r = new (place) Row;
     r->id = id;
     r->m_layout = layout;
     r->m_refs = 1;
     ++layout->m_refs;
-    std::memset(r->stateBits(), 0, layout->stateWords() * sizeof(quint64));
-    for (int c = 0; c < layout->width(); ++c) {
-        void *s = r->slot(c);
-        switch (layout->kind(c)) {
+    char *base = static_cast<char *>(place);
+    for (const RowLayout::ClassSlot &c : layout->m_classSlots) {
+        void *s = base + c.offset;
+        switch (c.kind) {
         case SlotKind::Variant:
             new (s) QVariant;
             break;
@@ -278,7 +287,6 @@ RowPtr RowPtr::make(RowLayout *layout, quint64 id)
             new (s) QTime;
             break;
         default:
-            std::memset(s, 0, shapeOf(layout->kind(c)).size);
             break;
         }
     }
@@ -293,25 +301,24 @@ void RowPtr::release()
     if (!r || --r->m_refs > 0)
         return;
     RowLayout *layout = r->m_layout;
-    if (layout->hasDestructors()) {
-        for (int c = 0; c < layout->width(); ++c) {
-            void *s = r->slot(c);
-            switch (layout->kind(c)) {
-            case SlotKind::Variant:
-                static_cast<QVariant *>(s)->~QVariant();
-                break;
-            case SlotKind::DateTime:
-                static_cast<QDateTime *>(s)->~QDateTime();
-                break;
-            case SlotKind::String:
-                static_cast<QString *>(s)->~QString();
-                break;
-            case SlotKind::Bytes:
-                static_cast<QByteArray *>(s)->~QByteArray();
-                break;
-            default:
-                break;
-            }
+    char *base = reinterpret_cast<char *>(r);
+    for (const RowLayout::ClassSlot &c : layout->m_classSlots) {
+        void *s = base + c.offset;
+        switch (c.kind) {
+        case SlotKind::Variant:
+            static_cast<QVariant *>(s)->~QVariant();
+            break;
+        case SlotKind::DateTime:
+            static_cast<QDateTime *>(s)->~QDateTime();
+            break;
+        case SlotKind::String:
+            static_cast<QString *>(s)->~QString();
+            break;
+        case SlotKind::Bytes:
+            static_cast<QByteArray *>(s)->~QByteArray();
+            break;
+        default:
+            break;
         }
     }
     delete r->m_side;

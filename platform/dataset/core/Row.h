@@ -62,6 +62,13 @@ private:
     std::size_t m_stateWords = 0;
     std::size_t m_rowSize = 0;
     bool m_hasDestructors = false;
+    // Slots holding a class: constructed in a new row and destroyed with
+    // it; every other byte of a new row starts at zero.
+    struct ClassSlot {
+        std::uint32_t offset;
+        SlotKind kind;
+    };
+    std::vector<ClassSlot> m_classSlots;
     int m_refs = 0;
     std::vector<void *> m_blocks;
     char *m_next = nullptr; // first unused place of the newest block
