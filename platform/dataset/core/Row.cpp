@@ -5,9 +5,15 @@
 #include <cstring>
 #include <new>
 
+#include <sanitizer/asan_interface.h>
+
 namespace talvo::dataset {
 
 namespace {
+
+// Rows of the first block grown on demand, and the most a block takes then.
+constexpr std::size_t kFirstBlockRows = 8;
+constexpr std::size_t kLargestBlockRows = 1024;
 
 struct SlotShape {
     std::size_t size;
@@ -46,6 +52,11 @@ bool needsDestructor(SlotKind kind)
 {
     return kind == SlotKind::Variant || kind == SlotKind::DateTime || kind == SlotKind::String
         || kind == SlotKind::Bytes;
+}
+
+bool holdsClass(SlotKind kind)
+{
+    return needsDestructor(kind) || kind == SlotKind::Date || kind == SlotKind::Time;
 }
 
 // The QVariant type a slot holds, so that a value of exactly that type goes
@@ -130,10 +141,87 @@ RowLayout::RowLayout(std::vector<SlotKind> kinds)
         const SlotShape s = shapeOf(k);
         at = (at + s.align - 1) / s.align * s.align;
         m_offsets.push_back(at);
+        if (holdsClass(k))
+            m_classSlots.push_back({std::uint32_t(at), k});
         at += s.size;
         m_hasDestructors = m_hasDestructors || needsDestructor(k);
     }
     m_rowSize = (at + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+}
+
+RowLayout::~RowLayout()
+{
+    releaseBlocks();
+}
+
+void RowLayout::addBlock(std::size_t rows)
+{
+    // What is left of the newest block is used first.
+    while (m_next != m_end) {
+        void *place = m_next;
+        m_next += m_rowSize;
+        ASAN_UNPOISON_MEMORY_REGION(place, sizeof(void *));
+        *static_cast<void **>(place) = m_free;
+        m_free = place;
+        ASAN_POISON_MEMORY_REGION(place, m_rowSize);
+    }
+    m_blocks.reserve(m_blocks.size() + 1);
+    void *block = std::malloc(rows * m_rowSize);
+    if (!block)
+        throw std::bad_alloc();
+    m_blocks.push_back(block);
+    m_next = static_cast<char *>(block);
+    m_end = m_next + rows * m_rowSize;
+    // An unused place reads as freed memory to the address sanitizer.
+    ASAN_POISON_MEMORY_REGION(block, rows * m_rowSize);
+}
+
+void RowLayout::reserveRows(std::size_t rows)
+{
+    const std::size_t room = std::size_t(m_end - m_next) / m_rowSize;
+    if (rows > room)
+        addBlock(rows - room);
+}
+
+void *RowLayout::allocateRow()
+{
+    void *place = nullptr;
+    if (m_free) {
+        place = m_free;
+        ASAN_UNPOISON_MEMORY_REGION(place, m_rowSize);
+        m_free = *static_cast<void **>(place);
+    } else {
+        if (m_next == m_end) {
+            m_blockRows = m_blockRows == 0 ? kFirstBlockRows : std::min(m_blockRows * 2, kLargestBlockRows);
+            addBlock(m_blockRows);
+        }
+        place = m_next;
+        m_next += m_rowSize;
+        ASAN_UNPOISON_MEMORY_REGION(place, m_rowSize);
+    }
+    ++m_live;
+    return place;
+}
+
+void RowLayout::releaseRow(void *place)
+{
+    if (--m_live == 0) {
+        releaseBlocks();
+        return;
+    }
+    *static_cast<void **>(place) = m_free;
+    m_free = place;
+    ASAN_POISON_MEMORY_REGION(place, m_rowSize);
+}
+
+void RowLayout::releaseBlocks()
+{
+    for (void *block : m_blocks)
+        std::free(block);
+    m_blocks.clear();
+    m_next = m_end = nullptr;
+    m_free = nullptr;
+    m_blockRows = 0;
 }
 
 void RowStore::LayoutRelease::operator()(RowLayout *l) const
@@ -158,22 +246,28 @@ RowPtr RowStore::newRow(int width)
     return RowPtr::make(m_layout.get(), nextId++);
 }
 
+void RowStore::reserve(std::size_t count)
+{
+    rows.reserve(rows.size() + count);
+    if (m_layout && count > 0)
+        m_layout->reserveRows(count);
+}
+
 // ---- rows ------------------------------------------------------------------
 
 RowPtr RowPtr::make(RowLayout *layout, quint64 id)
 {
-    void *mem = std::malloc(layout->rowSize());
-    if (!mem)
-        throw std::bad_alloc();
-    Row *r = new (mem) Row;
+    void *place = layout->allocateRow();
+    std::memset(place, 0, layout->rowSize());
+    Row *r = new (place) Row;
     r->id = id;
     r->m_layout = layout;
     r->m_refs = 1;
     ++layout->m_refs;
-    std::memset(r->stateBits(), 0, layout->stateWords() * sizeof(quint64));
-    for (int c = 0; c < layout->width(); ++c) {
-        void *s = r->slot(c);
-        switch (layout->kind(c)) {
+    char *base = static_cast<char *>(place);
+    for (const RowLayout::ClassSlot &c : layout->m_classSlots) {
+        void *s = base + c.offset;
+        switch (c.kind) {
         case SlotKind::Variant:
             new (s) QVariant;
             break;
@@ -193,7 +287,6 @@ RowPtr RowPtr::make(RowLayout *layout, quint64 id)
             new (s) QTime;
             break;
         default:
-            std::memset(s, 0, shapeOf(layout->kind(c)).size);
             break;
         }
     }
@@ -208,30 +301,29 @@ void RowPtr::release()
     if (!r || --r->m_refs > 0)
         return;
     RowLayout *layout = r->m_layout;
-    if (layout->hasDestructors()) {
-        for (int c = 0; c < layout->width(); ++c) {
-            void *s = r->slot(c);
-            switch (layout->kind(c)) {
-            case SlotKind::Variant:
-                static_cast<QVariant *>(s)->~QVariant();
-                break;
-            case SlotKind::DateTime:
-                static_cast<QDateTime *>(s)->~QDateTime();
-                break;
-            case SlotKind::String:
-                static_cast<QString *>(s)->~QString();
-                break;
-            case SlotKind::Bytes:
-                static_cast<QByteArray *>(s)->~QByteArray();
-                break;
-            default:
-                break;
-            }
+    char *base = reinterpret_cast<char *>(r);
+    for (const RowLayout::ClassSlot &c : layout->m_classSlots) {
+        void *s = base + c.offset;
+        switch (c.kind) {
+        case SlotKind::Variant:
+            static_cast<QVariant *>(s)->~QVariant();
+            break;
+        case SlotKind::DateTime:
+            static_cast<QDateTime *>(s)->~QDateTime();
+            break;
+        case SlotKind::String:
+            static_cast<QString *>(s)->~QString();
+            break;
+        case SlotKind::Bytes:
+            static_cast<QByteArray *>(s)->~QByteArray();
+            break;
+        default:
+            break;
         }
     }
     delete r->m_side;
     r->~Row();
-    std::free(r);
+    layout->releaseRow(r);
     if (--layout->m_refs == 0)
         delete layout;
 }

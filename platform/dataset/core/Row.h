@@ -24,10 +24,16 @@ enum class SlotKind : quint8 { Variant, Int32, Int64, Bool, Double, Currency, Da
 SlotKind slotKindOf(FieldType type, FieldKind kind = FieldKind::Data);
 
 // Where each column of a row lives: kinds, offsets and the size of a row.
-// Shared by the rows made with it; a row keeps its layout alive.
+// Shared by the rows made with it; a row keeps its layout alive. The layout
+// also holds the memory of its rows: blocks of many rows each, a released
+// row's place taken by the next new one, every block given back together
+// when the last row goes (a data set's close).
 class RowLayout final {
 public:
     explicit RowLayout(std::vector<SlotKind> kinds);
+    ~RowLayout();
+    RowLayout(const RowLayout &) = delete;
+    RowLayout &operator=(const RowLayout &) = delete;
     int width() const { return int(m_kinds.size()); }
     SlotKind kind(int column) const { return m_kinds[size_t(column)]; }
     const std::vector<SlotKind> &kinds() const { return m_kinds; }
@@ -36,17 +42,40 @@ public:
     // Bytes of the state bits that follow the row header.
     std::size_t stateWords() const { return m_stateWords; }
     bool hasDestructors() const { return m_hasDestructors; }
+    // Rows alive and blocks held (for tests and figures).
+    std::size_t liveRows() const { return m_live; }
+    std::size_t blockCount() const { return m_blocks.size(); }
 
 private:
     friend class Row;
     friend class RowPtr;
     friend struct RowStore;
+    void *allocateRow();
+    void releaseRow(void *place);
+    // Room for `rows` more rows without another block.
+    void reserveRows(std::size_t rows);
+    void addBlock(std::size_t rows);
+    void releaseBlocks();
+
     std::vector<SlotKind> m_kinds;
     std::vector<std::size_t> m_offsets;
     std::size_t m_stateWords = 0;
     std::size_t m_rowSize = 0;
     bool m_hasDestructors = false;
+    // Slots holding a class: constructed in a new row and destroyed with
+    // it; every other byte of a new row starts at zero.
+    struct ClassSlot {
+        std::uint32_t offset;
+        SlotKind kind;
+    };
+    std::vector<ClassSlot> m_classSlots;
     int m_refs = 0;
+    std::vector<void *> m_blocks;
+    char *m_next = nullptr; // first unused place of the newest block
+    char *m_end = nullptr;
+    void *m_free = nullptr; // released places, linked through their first bytes
+    std::size_t m_live = 0;
+    std::size_t m_blockRows = 0; // rows of the next block grown on demand
 };
 
 class RowPtr;
@@ -178,6 +207,9 @@ struct RowStore {
     void setLayout(const std::vector<SlotKind> &kinds);
     RowLayout *layout() const { return m_layout.get(); }
     RowPtr newRow(int width);
+    // Room for `count` more rows of the current layout in one block (a
+    // reader that knows how many rows come).
+    void reserve(std::size_t count);
 
 private:
     struct LayoutRelease {

@@ -153,6 +153,27 @@ bool parseTime(const char *p, int len, QTime *out)
     return out->isValid();
 }
 
+// The text of an int2 or int4 column: an optional minus and digits.
+bool parseInt32(const char *p, qint32 *out)
+{
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    if (*p < '0' || *p > '9')
+        return false;
+    qint64 v = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        v = v * 10 + (*p - '0');
+        if (v > qint64(std::numeric_limits<qint32>::max()) + 1)
+            return false;
+    }
+    v = negative ? -v : v;
+    if (*p != '\0' || v > std::numeric_limits<qint32>::max())
+        return false;
+    *out = qint32(v);
+    return true;
+}
+
 bool parseInt64(const char *p, int len, qint64 *out)
 {
     bool ok = false;
@@ -246,27 +267,37 @@ bool fetchRowsFromResult(
         if (slot != slotKindOf(types[size_t(i)]))
             readers[size_t(i)] = Reader::ThroughQuery;
     }
-    store.rows.reserve(store.rows.size() + size_t(rows));
+    store.reserve(size_t(rows));
     for (int r = 0; r < rows; ++r) {
         RowPtr row = store.newRow(width);
         Row &out = *row;
         for (int i = 0; i < width; ++i) {
             const int c = columnOf[size_t(i)];
-            if (c < 0 || PQgetisnull(res, r, c))
+            if (c < 0)
                 continue;
+            // A null reads as an empty text, so only an empty one is asked.
             const char *v = PQgetvalue(res, r, c);
-            const int len = PQgetlength(res, r, c);
+            if (*v == '\0' && PQgetisnull(res, r, c))
+                continue;
+            const Reader reader = readers[size_t(i)];
+            const int len = reader == Reader::Int32 || reader == Reader::BoolFromBool || reader == Reader::BoolFromInt
+                ? 0
+                : PQgetlength(res, r, c);
             bool done = true;
-            switch (readers[size_t(i)]) {
+            switch (reader) {
             case Reader::ThroughQuery:
                 done = false;
                 break;
             case Reader::Text:
                 out.setString(i, QString::fromUtf8(v, len));
                 break;
-            case Reader::Int32:
-                out.setInt32(i, std::atoi(v));
+            case Reader::Int32: {
+                qint32 n = 0;
+                done = parseInt32(v, &n);
+                if (done)
+                    out.setInt32(i, n);
                 break;
+            }
             case Reader::Int64: {
                 qint64 n = 0;
                 done = parseInt64(v, len, &n);
@@ -277,9 +308,13 @@ bool fetchRowsFromResult(
             case Reader::BoolFromBool:
                 out.setBool(i, v[0] == 't');
                 break;
-            case Reader::BoolFromInt:
-                out.setBool(i, std::atoi(v) != 0);
+            case Reader::BoolFromInt: {
+                qint32 n = 0;
+                done = parseInt32(v, &n);
+                if (done)
+                    out.setBool(i, n != 0);
                 break;
+            }
             case Reader::Double: {
                 double d = 0;
                 done = parseDouble(v, len, &d) && std::isfinite(d);

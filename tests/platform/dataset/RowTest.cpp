@@ -100,4 +100,105 @@ TEST(Row, ColumnsPastTheLayoutAndWholeListsAndSharing)
     EXPECT_EQ(copy->value(1), QVariant(QStringLiteral("x")));
 }
 
+// Rows are carved out of blocks held by their layout: places of released rows
+// are taken by new ones, and the blocks go back only when the last row goes.
+class RowBlocks : public ::testing::Test {
+protected:
+    void SetUp() override { store.setLayout({SlotKind::Int32, SlotKind::String, SlotKind::Currency}); }
+    RowPtr add(int n)
+    {
+        RowPtr row = store.newRow(3);
+        row->setInt32(0, n);
+        row->setString(1, QStringLiteral("Fila nº %1").arg(n));
+        row->setCurrencyRaw(2, -qint64(n) * 10000);
+        store.rows.push_back(row);
+        return row;
+    }
+    static void expectRow(const Row &row, int n)
+    {
+        EXPECT_EQ(row.value(0), QVariant(n));
+        EXPECT_EQ(row.value(1), QVariant(QStringLiteral("Fila nº %1").arg(n)));
+        EXPECT_EQ(row.value(2), QVariant::fromValue(Currency::fromRaw(-qint64(n) * 10000)));
+    }
+    const RowLayout &layout() const { return *store.layout(); }
+    RowStore store;
+};
+
+TEST_F(RowBlocks, ReleasedPlacesAreReusedBlankAndTheBlocksGoWithTheLastRow)
+{
+    // More rows than the largest block grown on demand holds.
+    const int many = 3000;
+    for (int n = 0; n < many; ++n)
+        add(n);
+    const std::size_t blocks = layout().blockCount();
+    EXPECT_GT(blocks, 1u);
+    for (int n = 0; n < many; ++n)
+        expectRow(*store.rows[size_t(n)], n);
+
+    // Every third row goes; as many new rows take their places, blank.
+    std::erase_if(store.rows, [](const RowPtr &r) { return r->value(0).toInt() % 3 == 0; });
+    const std::size_t left = store.rows.size();
+    for (int n = many; n < many + 1000; ++n) {
+        RowPtr row = store.newRow(3);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_TRUE(row->isNull(c)) << "row " << n << " column " << c;
+        store.rows.push_back(row);
+        row->setInt32(0, n);
+        row->setString(1, QStringLiteral("Fila nº %1").arg(n));
+        row->setCurrencyRaw(2, -qint64(n) * 10000);
+    }
+    EXPECT_EQ(layout().blockCount(), blocks);
+    EXPECT_EQ(layout().liveRows(), left + 1000);
+    for (const RowPtr &row : store.rows)
+        expectRow(*row, row->value(0).toInt());
+
+    // A row held elsewhere keeps its block; with it gone, all blocks go.
+    RowPtr kept = store.rows[10];
+    store.rows.clear();
+    EXPECT_EQ(layout().liveRows(), 1u);
+    EXPECT_GT(layout().blockCount(), 0u);
+    expectRow(*kept, kept->value(0).toInt());
+    kept.reset();
+    EXPECT_EQ(layout().liveRows(), 0u);
+    EXPECT_EQ(layout().blockCount(), 0u);
+    expectRow(*add(7), 7);
+}
+
+TEST_F(RowBlocks, ReserveTakesTheRowsToComeInOneBlock)
+{
+    add(1);
+    store.reserve(5000);
+    EXPECT_GE(store.rows.capacity(), 5001u);
+    const std::size_t blocks = layout().blockCount();
+    for (int n = 2; n <= 5001; ++n)
+        add(n);
+    EXPECT_EQ(layout().blockCount(), blocks);
+    for (const RowPtr &row : store.rows)
+        expectRow(*row, row->value(0).toInt());
+}
+
+TEST_F(RowBlocks, RowsOutliveTheirStoreAndItsLayout)
+{
+    RowPtr held;
+    {
+        RowStore other;
+        other.setLayout({SlotKind::String, SlotKind::Variant});
+        for (int n = 0; n < 50; ++n) {
+            RowPtr row = other.newRow(2);
+            row->setValue(0, QStringLiteral("n%1").arg(n));
+            row->setValue(1, QVariant(QStringList {QStringLiteral("x")}));
+            other.rows.push_back(row);
+        }
+        held = other.rows[42];
+        // A new layout for the rows to come; the old one stays with its rows.
+        other.setLayout({SlotKind::Int32});
+        other.rows.push_back(other.newRow(1));
+    }
+    EXPECT_EQ(held->value(0), QVariant(QStringLiteral("n42")));
+    EXPECT_EQ(held->value(1), QVariant(QStringList {QStringLiteral("x")}));
+    RowPtr copy = held;
+    held.reset();
+    EXPECT_EQ(copy->layout().liveRows(), 1u);
+}
+
 } // namespace

@@ -301,6 +301,49 @@ TEST_F(SqlDataSetTest, DetachedCursorStaysBrowsable)
     EXPECT_THROW(a->Requery(), DatabaseError);
 }
 
+// Many rows read at once, then deletes and inserts through the cursor, a
+// close and a second open: every row keeps its own values throughout.
+TEST_F(SqlDataSetTest, ManyRowsSurviveDeletesInsertsAndAReopen)
+{
+    db->exec(QStringLiteral("INSERT INTO dsnotas (Id, Texto, Importe) "
+                            "SELECT g, 'fila ' || g, g / 4.0 FROM generate_series(1, 2500) g;"
+                            "SELECT setval(pg_get_serial_sequence('dsnotas', 'id'), 2500)"));
+    const auto expectRows = [](SqlDataSet &ds, int count) {
+        EXPECT_EQ(ds.RecordCount(), count);
+        int seen = 0;
+        for (ds.First(); !ds.Eof(); ds.Next(), ++seen) {
+            const int id = ds.FieldByName("Id")->AsInteger();
+            const QString text = ds.FieldByName("Texto")->AsString();
+            if (id > 2500) {
+                EXPECT_EQ(text, QStringLiteral("nueva %1").arg(id));
+                EXPECT_TRUE(ds.FieldByName("Importe")->IsNull());
+            } else {
+                EXPECT_NE(id % 50, 0);
+                EXPECT_EQ(text, QStringLiteral("fila %1").arg(id));
+                EXPECT_EQ(ds.FieldByName("Importe")->Value().value<Currency>(), Currency::fromRaw(qint64(id) * 2500));
+            }
+        }
+        EXPECT_EQ(seen, count);
+    };
+    auto ds = open(s1, "SELECT * FROM dsnotas ORDER BY Id");
+    EXPECT_EQ(ds->RecordCount(), 2500);
+    for (int id = 50; id <= 2500; id += 50) {
+        ASSERT_TRUE(ds->Locate("Id", id));
+        ds->Delete();
+    }
+    for (int id = 2501; id <= 2550; ++id) {
+        ds->Append();
+        ds->FieldByName("Texto")->setAsString(QStringLiteral("nueva %1").arg(id));
+        ds->Post();
+        EXPECT_EQ(ds->FieldByName("Id")->AsInteger(), id);
+    }
+    expectRows(*ds, 2500);
+    ds->Close();
+    ds->Open();
+    expectRows(*ds, 2500);
+    EXPECT_EQ(scalar("SELECT count(*) FROM dsnotas").toInt(), 2500);
+}
+
 TEST_F(SqlDataSetTest, ReadOnlyLockAndRowLimit)
 {
     SqlDataSet ds;
