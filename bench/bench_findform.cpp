@@ -17,7 +17,7 @@
 #include "framework/data/fwQuery.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwFindRules.h"
-#include "framework/forms/ui/fwFindForm.h"
+#include "framework/forms/queries/fwFindForm.h"
 #include "platform/sql/DbScript.h"
 #include "platform/sql/LocalServer.h"
 #include "shell/core/fwBDScript.h"

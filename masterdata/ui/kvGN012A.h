@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/forms/ui/fwModuleFormGrid.h"
-#include "framework/forms/ui/fwModuleQuery.h"
+#include "framework/forms/queries/fwModuleQuery.h"
 
 // Currencies: their coins and notes, and the exchange rates by date.
 namespace talvo {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/forms/ui/fwFindForm.h"
+#include "framework/forms/queries/fwFindForm.h"
 #include "framework/forms/ui/fwMFData.h"
 #include "framework/forms/ui/fwModuleFormGrid.h"
 

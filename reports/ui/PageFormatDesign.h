@@ -7,7 +7,7 @@
 
 #include "framework/forms/ui/fwDesignClasses.h"
 #include "framework/forms/ui/fwDesignForm.h"
-#include "framework/forms/ui/fwDesigner.h"
+#include "framework/forms/designer/fwDesigner.h"
 #include "platform/pagereport/PageReport.h"
 
 namespace talvo {

@@ -22,7 +22,7 @@
 #include "framework/forms/ui/fwModInputUtils.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPanels.h"
-#include "framework/forms/ui/fwQueryViewUi.h"
+#include "framework/forms/queries/fwQueryViewUi.h"
 #include "framework/forms/ui/fwSelectors.h"
 #include "framework/util/fwClass.h"
 #include "framework/util/fwExecut.h"

@@ -11,6 +11,7 @@
 #include "framework/util/fwTxtFil.h"
 #include "framework/util/fwUtils.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/designer/fwDesigner.h"
 #include "framework/forms/store/fwFormStore.h"
 #include "framework/forms/ui/fwDBSeaF.h"
 #include "framework/forms/ui/fwDBZoomForm.h"
@@ -19,14 +20,13 @@
 #include "framework/forms/ui/fwLookUpListPopup.h"
 #include "framework/forms/ui/fwModuleForm.h"
 #include "framework/forms/ui/fwModuleFormText.h"
-#include "framework/forms/ui/fwModuleQuery.h"
+#include "framework/forms/queries/fwModuleQuery.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPickers.h"
 #include "framework/forms/ui/fwTraceForm.h"
 #include "framework/forms/ui/kwDlgDualList.h"
 #include "reports/ReportEnginePrint.h"
 #include "reports/fwReportsXML.h"
-#include "shell/app/TkvMainForm.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/DocumentOutput.h"
 #include "shell/core/MenuTree.h"
@@ -51,12 +51,13 @@ public:
 
 } // namespace
 
-void InstallFrameworkServices(TkvMainForm &mainForm)
+void InstallFrameworkServices(QStatusBar *statusBar, QMdiArea *mdiArea)
 {
     using namespace talvo;
     InitFrameworkSettings();
-    TfwModuleStatusBar::Instance().SetStatusBar(mainForm.statusBar());
+    TfwModuleStatusBar::Instance().SetStatusBar(statusBar);
     InstallDBZoomForm();
+    InstallLayoutDesigner();
     InstallGotoRecordForm();
     InstallIncidencesForm();
     InstallModelListForm();
@@ -99,7 +100,7 @@ void InstallFrameworkServices(TkvMainForm &mainForm)
     // ...and the program adds its own, installed as one set.
     static DesktopWithMessages desktop;
     TfwServices services = Services();
-    services.mainMdiArea = mainForm.mdiArea();
+    services.mainMdiArea = mdiArea;
     services.desktop = &desktop;
     services.activeModuleClass = activeModuleClass;
     services.textFileConfirm = [](const QString &question) { return ConfirmYes(question); };

@@ -88,7 +88,7 @@ void TkvMainForm::exitAtOnce(bool on)
 
 void TkvMainForm::FormCreate(const QStringList &arguments)
 {
-    InstallFrameworkServices(*this);
+    InstallFrameworkServices(statusBar(), mdiArea());
     CreateAuditComponent();
     RegisterProgramParts();
     LoadStartupSettings();

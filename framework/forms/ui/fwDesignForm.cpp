@@ -4,11 +4,11 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <mutex>
+#include <utility>
 
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwMessages.h"
-#include "framework/forms/ui/fwDesigner.h"
 #include "framework/util/fwClass.h"
 #include "platform/core/FormText.h"
 #include "platform/dataset/core/DataSet.h"
@@ -29,6 +29,12 @@ void setMainWindowEnabled(QWidget *form, bool enabled)
 {
     if (QWidget *main = mainWindowOf(form))
         main->setEnabled(enabled);
+}
+
+TfwDesignerFactory &designerFactory()
+{
+    static TfwDesignerFactory factory;
+    return factory;
 }
 
 } // namespace
@@ -138,20 +144,24 @@ void TfwDesignForm::DesignModeChanging(bool)
 {
 }
 
-TfwDesigner *TfwDesignForm::Designer() const
+TfwDesignerFactory SetDesignerFactory(TfwDesignerFactory factory)
 {
-    return m_designer;
+    return std::exchange(designerFactory(), std::move(factory));
 }
 
 void TfwDesignForm::SetDesignMode(bool on)
 {
     if (on == m_designMode)
         return;
+    // Without a designer there is nothing to end design mode with (Design()
+    // would wait for ever).
+    if (on && !designerFactory())
+        return;
     DesignModeChanging(on);
     setMainWindowEnabled(this, !on);
     m_designMode = on;
     if (on) {
-        m_designer = new TfwDesigner(this);
+        m_designer = designerFactory()(this);
     } else if (m_designer) {
         m_designer->deleteLater();
         m_designer = nullptr;

@@ -11,7 +11,6 @@ namespace talvo {
 namespace dataset {
 class DataSet;
 }
-class TfwDesigner;
 
 // The holder of a designable layout: the layout text read into the form's
 // components, the design area found among them, and the run-time design of
@@ -66,8 +65,8 @@ public:
     void SetDesignMode(bool on);
     // The designer asks to close: false when the user cancelled.
     bool DesignerClosing();
-    // The designer while design mode is on.
-    TfwDesigner *Designer() const;
+    // The designer while design mode is on (FormDesigner gives it typed).
+    QObject *DesignerObject() const { return m_designer; }
     // Told after design mode changed.
     std::function<void(TfwDesignForm *, bool)> OnDesignModeChanged;
 
@@ -82,7 +81,7 @@ private:
     QString m_ownerName;
     QString m_layoutText;
     QPointer<layout::TPanel> m_designArea;
-    QPointer<TfwDesigner> m_designer;
+    QPointer<QObject> m_designer;
     int m_left = 0;
     int m_top = 0;
     int m_pixelsPerInch = 96;
@@ -122,6 +121,12 @@ private:
     QList<Item> m_dataSets;
     QPointer<layout::TfwGridPanel> m_gridPanel;
 };
+
+// Makes the designer of a form entering design mode (its child, deleted when
+// design mode ends). The designer's library installs it; without one a form
+// does not enter design mode. Returns the one it replaces.
+using TfwDesignerFactory = std::function<QObject *(TfwDesignForm *form)>;
+TfwDesignerFactory SetDesignerFactory(TfwDesignerFactory factory);
 
 // Registers the layout root classes and every layout control (once).
 void RegisterDesignClasses();

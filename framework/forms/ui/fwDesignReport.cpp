@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "framework/forms/ui/fwDesigner.h"
+#include "framework/forms/ui/fwDesignElements.h"
 #include "platform/core/FormText.h"
 
 namespace talvo {

@@ -22,7 +22,7 @@
 #include "framework/forms/store/fwQueryViews.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
-#include "framework/forms/ui/fwQueryViewUi.h"
+#include "framework/forms/queries/fwQueryViewUi.h"
 #include "framework/util/fwClass.h"
 #include "framework/util/fwExecut.h"
 #include "platform/core/FormatSettings.h"

@@ -16,7 +16,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDesignReport.h"
-#include "framework/forms/ui/fwDesigner.h"
+#include "framework/forms/designer/fwDesigner.h"
 #include "framework/util/fwReportConstants.h"
 #include "platform/core/FormText.h"
 #include "platform/dataset/core/MemTable.h"
@@ -131,7 +131,7 @@ struct DesignRun {
     }
     template<class T = QWidget> T *find(const char *name) { return holder.findChild<T *>(QString::fromLatin1(name)); }
     QPoint at(QWidget *w, QPoint offset = QPoint(2, 2)) { return w->mapTo(&holder, offset); }
-    TfwDesigner &designer() { return *holder.Designer(); }
+    TfwDesigner &designer() { return *FormDesigner(&holder); }
     // The format as the engine would store it now.
     QString format()
     {
@@ -147,7 +147,11 @@ struct DesignRun {
 
 class PageFormatDesignTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { RegisterPageFormatDesignClasses(); }
+    static void SetUpTestSuite()
+    {
+        RegisterPageFormatDesignClasses();
+        InstallLayoutDesigner();
+    }
 };
 
 TEST_F(PageFormatDesignTest, TheReportPaletteHoldsTheEngineClassesAndOutsideADesignTheyStayEngineObjects)
@@ -582,7 +586,7 @@ protected:
             ASSERT_TRUE(holder);
             if (edit)
                 edit(*holder);
-            holder->Designer()->RequestClose();
+            FormDesigner(holder)->RequestClose();
         });
         return context;
     }
@@ -604,8 +608,8 @@ TEST_F(DesignFormatTest, OpensTheDesignerWithTheReportsDataSetsAndTakesTheTextBa
         const talvo::test::DeferredContext designing = whileDesigning([&dataSets](TfwDesignReport &holder) {
             for (dataset::DataSet *ds : holder.RealDataSets())
                 dataSets << ds->Name();
-            holder.Designer()->Select(holder.findChild<QWidget *>(QStringLiteral("Etiqueta")));
-            holder.Designer()->Inspector()->SetValue(QStringLiteral("Caption"), QStringLiteral("Albarán"));
+            FormDesigner(&holder)->Select(holder.findChild<QWidget *>(QStringLiteral("Etiqueta")));
+            FormDesigner(&holder)->Inspector()->SetValue(QStringLiteral("Caption"), QStringLiteral("Albarán"));
         });
         report->DesignFormat();
         EXPECT_EQ(dataSets, (QStringList {"VarsDataSet", "Cabecera"}));

@@ -10,7 +10,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
-#include "framework/forms/ui/fwModulePageReport.h"
+#include "framework/forms/queries/fwModulePageReport.h"
 #include "framework/forms/ui/fwModules.h"
 #include "reports/PreparedPages.h"
 #include "reports/ui/ReportPreviewWindows.h"

@@ -6,6 +6,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/designer/fwDesigner.h"
 #include "framework/forms/ui/fwDesignForm.h"
 #include "framework/util/fwClass.h"
 #include "platform/dataset/core/MemTable.h"
@@ -71,6 +72,7 @@ const char *kSmallLayout = "object TkvPrueba_Form: TfwDesignDBForm\r\n"
 
 class DesignLayoutTest : public ::testing::Test {
 protected:
+    void SetUp() override { InstallLayoutDesigner(); }
     dataset::MemTable *table(const QString &name)
     {
         auto *t = new dataset::MemTable(&owner);
@@ -269,6 +271,22 @@ TEST_F(DesignLayoutTest, ClosingQuestionSavesOnYesOnly)
         else
             EXPECT_EQ(form.LayoutText(), QString::fromUtf8(kSmallLayout));
     }
+}
+
+TEST_F(DesignLayoutTest, WithoutADesignerAFormStaysOutOfDesignMode)
+{
+    // Nothing could end the design: Design() must come back at once.
+    const TfwDesignerFactory installed = SetDesignerFactory(nullptr);
+    TfwDesignDBForm form(QStringLiteral("TkvPrueba"), QString::fromUtf8(kSmallLayout));
+    form.LoadDesign();
+    form.Design();
+    EXPECT_FALSE(form.DesignMode());
+    EXPECT_EQ(form.DesignerObject(), nullptr);
+    SetDesignerFactory(installed);
+    form.SetDesignMode(true);
+    EXPECT_TRUE(form.DesignMode());
+    EXPECT_NE(FormDesigner(&form), nullptr);
+    form.SetDesignMode(false);
 }
 
 TEST_F(DesignLayoutTest, ButtonsAndActionsReadBack)

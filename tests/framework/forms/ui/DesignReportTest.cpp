@@ -4,7 +4,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDesignClasses.h"
 #include "framework/forms/ui/fwDesignReport.h"
-#include "framework/forms/ui/fwDesigner.h"
+#include "framework/forms/designer/fwDesigner.h"
 #include "platform/core/FormText.h"
 #include "platform/dataset/core/MemTable.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
@@ -106,7 +106,11 @@ const char *kFormat = "object Informe_Form: TfwDesignReport\r\n"
 
 class DesignReportTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { registerFakeReportClasses(); }
+    static void SetUpTestSuite()
+    {
+        registerFakeReportClasses();
+        InstallLayoutDesigner();
+    }
     dataset::MemTable *table(const char *name)
     {
         auto *t = new dataset::MemTable(&owner);
@@ -203,7 +207,7 @@ TEST_F(DesignReportTest, MissingReportIsALoadErrorAndTheReportIsNeverDeleted)
     auto report = load(QString::fromUtf8(kFormat));
     report->show();
     report->SetDesignMode(true);
-    TfwDesigner *designer = report->Designer();
+    TfwDesigner *designer = FormDesigner(report.get());
     ASSERT_NE(designer, nullptr);
     EXPECT_TRUE(designer->Palette()->Pages().contains(QStringLiteral("Report")));
     designer->Select(report->GetReport());

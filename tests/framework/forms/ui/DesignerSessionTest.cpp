@@ -7,7 +7,7 @@
 
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDesignForm.h"
-#include "framework/forms/ui/fwDesigner.h"
+#include "framework/forms/designer/fwDesigner.h"
 #include "platform/dataset/core/MemTable.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
 
@@ -95,8 +95,9 @@ protected:
         form->AddDataSet(table, false);
         form->BindDataSources();
         form->show();
+        InstallLayoutDesigner();
         form->SetDesignMode(true);
-        designer = form->Designer();
+        designer = FormDesigner(form.get());
         ASSERT_NE(designer, nullptr);
         surface = designer->Surface();
     }
@@ -260,7 +261,7 @@ TEST_F(DesignerSessionTest, CancelKeepsDesigningAndNoStoresNothing)
     boxes.answer(TfwScriptedMessages::result(mrCancel));
     designer->RequestClose();
     EXPECT_TRUE(form->DesignMode());
-    EXPECT_EQ(form->Designer(), designer);
+    EXPECT_EQ(FormDesigner(form.get()), designer);
     boxes.answer(TfwScriptedMessages::result(mrNo));
     designer->RequestClose();
     EXPECT_FALSE(form->DesignMode());

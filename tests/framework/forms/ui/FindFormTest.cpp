@@ -1,4 +1,4 @@
-#include "framework/forms/ui/fwFindForm.h"
+#include "framework/forms/queries/fwFindForm.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "framework/forms/ui/fwModulePageLabels.h"
-#include "framework/forms/ui/fwModulePageReport.h"
+#include "framework/forms/queries/fwModulePageLabels.h"
+#include "framework/forms/queries/fwModulePageReport.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@
 #include "framework/forms/store/fwQueryViews.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
-#include "framework/forms/ui/fwQueryViewUi.h"
+#include "framework/forms/queries/fwQueryViewUi.h"
 #include "framework/util/fwClass.h"
 #include "platform/core/MessageError.h"
 #include "tests/framework/data/SessionGuard.h"

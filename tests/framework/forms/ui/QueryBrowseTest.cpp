@@ -1,4 +1,4 @@
-#include "framework/forms/ui/fwModuleQueryBrowse.h"
+#include "framework/forms/queries/fwModuleQueryBrowse.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwGrids.h"
-#include "framework/forms/ui/fwModuleQuery.h"
+#include "framework/forms/queries/fwModuleQuery.h"
 #include "framework/forms/ui/fwModules.h"
-#include "framework/forms/ui/fwQueryViewUi.h"
+#include "framework/forms/queries/fwQueryViewUi.h"
 #include "platform/dataset/core/MemTable.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"

@@ -1,6 +1,6 @@
-#include "framework/forms/ui/fwModuleQuery.h"
+#include "framework/forms/queries/fwModuleQuery.h"
 
-#include "framework/forms/ui/fwModuleQueryDesign.h"
+#include "framework/forms/queries/fwModuleQueryDesign.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
-#include "framework/forms/ui/fwQueryViewUi.h"
+#include "framework/forms/queries/fwQueryViewUi.h"
 #include "tests/framework/data/SessionGuard.h"
 #include "tests/framework/forms/ui/FormsDatabaseTest.h"
 #include "tests/support/FixtureTables.h"

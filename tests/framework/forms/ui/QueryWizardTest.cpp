@@ -1,4 +1,4 @@
-#include "framework/forms/ui/fwModuleQueryWizard.h"
+#include "framework/forms/queries/fwModuleQueryWizard.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,9 @@
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/store/fwQueryViews.h"
 #include "framework/forms/ui/fwDataSheet.h"
-#include "framework/forms/ui/fwModuleQueryDesign.h"
+#include "framework/forms/queries/fwModuleQueryDesign.h"
 #include "framework/forms/ui/fwModules.h"
-#include "framework/forms/ui/fwQueryViewUi.h"
+#include "framework/forms/queries/fwQueryViewUi.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
 #include "tests/framework/data/SessionGuard.h"

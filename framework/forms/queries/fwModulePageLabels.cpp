@@ -1,4 +1,4 @@
-#include "framework/forms/ui/fwModulePageLabels.h"
+#include "framework/forms/queries/fwModulePageLabels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "framework/forms/ui/fwQueryViewUi.h"
+#include "framework/forms/queries/fwQueryViewUi.h"
 
 #include <QActionGroup>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "framework/forms/ui/fwModulePageReport.h"
+#include "framework/forms/queries/fwModulePageReport.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,7 +28,7 @@
 #include "framework/forms/ui/fwModInputUtils.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPanels.h"
-#include "framework/forms/ui/fwQueryViewUi.h"
+#include "framework/forms/queries/fwQueryViewUi.h"
 #include "framework/forms/ui/fwSelectors.h"
 #include "platform/dataset/core/DataSet.h"
 

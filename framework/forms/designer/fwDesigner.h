@@ -6,42 +6,17 @@
 #include <functional>
 #include <optional>
 
+#include "framework/forms/ui/fwDesignElements.h"
+#include "framework/forms/ui/fwDesignForm.h"
+
 class QComboBox;
 class QListWidget;
 class QTableWidget;
 
 namespace talvo {
 
-class TfwDesignForm;
 class TfwInspector;
 class TfwPalette;
-
-namespace dataset {
-class DataSet;
-}
-
-// A report element that prints from a data set: the designer lists its
-// fields and rebinds it by name. The report engine's elements implement it.
-class IfwReportDataElement {
-public:
-    virtual ~IfwReportDataElement() = default;
-    virtual dataset::DataSet *ElementDataSet() const = 0;
-    virtual void SetElementDataSet(dataset::DataSet *dataSet) = 0;
-    // The name of the data set it refers to (as read from a format until bound).
-    virtual QString ElementDataSetName() const = 0;
-    // A data-aware image: the format then prints pictures from data.
-    virtual bool IsDataImage() const { return false; }
-    QString RememberedDataSetName;
-};
-
-// A container that takes only some classes (a report takes bands, a band
-// takes elements): the designer adds and pastes into the innermost one that
-// takes the class, and nowhere else within a layout built on one.
-class IfwDesignContainer {
-public:
-    virtual ~IfwDesignContainer() = default;
-    virtual bool AcceptsClass(const QString &className) const = 0;
-};
 
 // The report engine's expression builder: the new text, or none when
 // cancelled. Until one is registered, expressions are edited as text.
@@ -200,5 +175,12 @@ private:
     QList<QPair<QString, QString>> m_rows;
     bool m_filling = false;
 };
+
+// The designer of a form in design mode (none otherwise).
+TfwDesigner *FormDesigner(const TfwDesignForm *form);
+
+// Makes this designer the one layout holders enter design mode with
+// (TfwDesignForm::SetDesignerFactory). The program installs it at start.
+void InstallLayoutDesigner();
 
 } // namespace talvo

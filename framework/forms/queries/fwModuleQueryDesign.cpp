@@ -1,4 +1,4 @@
-#include "framework/forms/ui/fwModuleQueryDesign.h"
+#include "framework/forms/queries/fwModuleQueryDesign.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -11,7 +11,7 @@
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/store/fwQueryViews.h"
-#include "framework/forms/ui/fwQueryViewUi.h"
+#include "framework/forms/queries/fwQueryViewUi.h"
 
 namespace talvo {
 

@@ -1,4 +1,4 @@
-#include "framework/forms/ui/fwFindForm.h"
+#include "framework/forms/queries/fwFindForm.h"
 
 #include <algorithm>
 
@@ -28,9 +28,9 @@
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/store/fwQueryViews.h"
 #include "framework/forms/ui/fwModInputUtils.h"
-#include "framework/forms/ui/fwModuleQueryDesign.h"
+#include "framework/forms/queries/fwModuleQueryDesign.h"
 #include "framework/forms/ui/fwModules.h"
-#include "framework/forms/ui/fwQueryViewUi.h"
+#include "framework/forms/queries/fwQueryViewUi.h"
 #include "framework/forms/ui/fwSelectors.h"
 #include "framework/util/fwClass.h"
 #include "platform/core/Color.h"

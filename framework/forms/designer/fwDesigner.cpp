@@ -1,4 +1,4 @@
-#include "framework/forms/ui/fwDesigner.h"
+#include "framework/forms/designer/fwDesigner.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -1127,6 +1127,16 @@ bool TfwInspector::SetValue(const QString &name, const QString &value)
     refresh();
     m_designer->Surface()->update();
     return true;
+}
+
+TfwDesigner *FormDesigner(const TfwDesignForm *form)
+{
+    return form ? qobject_cast<TfwDesigner *>(form->DesignerObject()) : nullptr;
+}
+
+void InstallLayoutDesigner()
+{
+    SetDesignerFactory([](TfwDesignForm *form) -> QObject * { return new TfwDesigner(form); });
 }
 
 } // namespace talvo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/forms/ui/fwModulePageReport.h"
+#include "framework/forms/queries/fwModulePageReport.h"
 
 class QLabel;
 class QPlainTextEdit;

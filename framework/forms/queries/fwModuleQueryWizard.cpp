@@ -1,4 +1,4 @@
-#include "framework/forms/ui/fwModuleQueryWizard.h"
+#include "framework/forms/queries/fwModuleQueryWizard.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,10 +29,10 @@
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModInputUtils.h"
-#include "framework/forms/ui/fwModuleQueryDesign.h"
+#include "framework/forms/queries/fwModuleQueryDesign.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPanels.h"
-#include "framework/forms/ui/fwQueryViewUi.h"
+#include "framework/forms/queries/fwQueryViewUi.h"
 #include "framework/util/fwClass.h"
 #include "framework/util/fwServices.h"
 #include "platform/dataset/core/DataSource.h"

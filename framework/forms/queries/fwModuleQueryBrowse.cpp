@@ -1,4 +1,4 @@
-#include "framework/forms/ui/fwModuleQueryBrowse.h"
+#include "framework/forms/queries/fwModuleQueryBrowse.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -21,11 +21,11 @@
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModInputUtils.h"
-#include "framework/forms/ui/fwModuleQuery.h"
-#include "framework/forms/ui/fwModuleQueryDesign.h"
+#include "framework/forms/queries/fwModuleQuery.h"
+#include "framework/forms/queries/fwModuleQueryDesign.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPanels.h"
-#include "framework/forms/ui/fwQueryViewUi.h"
+#include "framework/forms/queries/fwQueryViewUi.h"
 #include "framework/util/fwClass.h"
 #include "platform/dataset/core/DataSource.h"
 
