@@ -1,5 +1,6 @@
 #include "accounting/LedgerFieldHelpers.h"
 
+#include "platform/core/Currency.h"
 #include "platform/dataset/core/DatabaseError.h"
 #include "platform/dataset/core/FieldTexts.h"
 

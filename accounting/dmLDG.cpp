@@ -1,8 +1,10 @@
 #include "accounting/dmLDG.h"
 
+#include "accounting/LedgerFieldHelpers.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
+#include "framework/data/fwFieldTable.h"
 #include "framework/data/fwSession.h"
 #include "framework/data/fwTransaction.h"
 #include "framework/util/fwException.h"
@@ -38,11 +40,6 @@ QDateTime dayStart(const QDate &date)
     return QDateTime(date, QTime(0, 0));
 }
 
-void userLookup(TfwSmallintField *f)
-{
-    f->GetAnnex()->LookupListClass = &TluUsuarios::staticMetaObject;
-}
-
 } // namespace
 
 const QStringList &PersonKindTexts()
@@ -72,107 +69,116 @@ void TdcLDGCuentas::GetParams(TfwDCParams &params)
 {
     params.TableName = QStringLiteral("LDGCuentas");
     params.PrimaryKeyFields = QStringLiteral("Cuenta");
+    params.Stamp = {.At = QStringLiteral("Actualizada"), .By = QStringLiteral("Operador")};
     Caption = QStringLiteral("Cuentas");
     AuditFields = QStringLiteral("Titulo");
 }
 
 void TdcLDGCuentas::DefineFields()
 {
-    Cuenta = text(*this, "Cuenta", QStringLiteral("Cuenta"), 10);
-    Cuenta->setRequired(true);
-    Cuenta->GetAnnex()->EditModule = QStringLiteral("TkvLDG512D");
-    code(Cuenta);
-    Titulo = text(*this, "Titulo", QStringLiteral("Título"), 40);
-    Titulo->GetAnnex()->WordFilter = true;
-    Comentario = text(*this, "Comentario", QStringLiteral("Comentario"), 30);
-    Comentario->GetAnnex()->EmptyMeansNull = true;
-    Comentario->GetAnnex()->TextEditorButton = true;
-    FechaBloqueo = dateTime(*this, "FechaBloqueo", QStringLiteral("Fecha Bloqueo"));
+    AddFields({
+        {.field = &Cuenta,
+            .name = "Cuenta",
+            .label = "Cuenta",
+            .width = 10,
+            .required = true,
+            .code = true,
+            .window = "TkvLDG512D"},
+        {.field = &Titulo, .name = "Titulo", .label = "Título", .width = 40, .words = true},
+        {.field = &Comentario, .name = "Comentario", .label = "Comentario", .width = 30, .emptyIsNull = true},
+        {.field = &FechaBloqueo, .name = "FechaBloqueo", .label = "Fecha Bloqueo"},
+        {.field = &Estatus,
+            .name = "Estatus",
+            .label = "Estatus",
+            .width = 12,
+            .items = AccountStateTexts(),
+            .left = true},
+        {.field = &MensajeAviso, .name = "MensajeAviso", .label = "Mensaje Aviso", .width = 30},
+        {.field = &GestionFicha, .name = "GestionFicha", .label = "Gestión Ficha"},
+        {.field = &GestionCodigo, .name = "GestionCodigo", .label = "Gestión Código"},
+        {.field = &NombreComercial, .name = "NombreComercial", .label = "Nombre Comercial", .width = 30},
+        {.field = &Responsable, .name = "Responsable", .label = "Responsable", .width = 20},
+        {.field = &NIF, .name = "NIF", .label = "NIF", .width = 12, .emptyIsNull = true},
+        {.field = &TipoNIF, .name = "TipoNIF", .label = "Tipo NIF", .items = ledger::TaxIdKinds()},
+        {.field = &DirFiscal1, .name = "DirFiscal1", .label = "Dirección Fiscal", .width = 30},
+        {.field = &DirFiscal2, .name = "DirFiscal2", .label = "Dirección Fiscal 2ª Línea", .width = 30},
+        {.field = &Poblacion, .name = "Poblacion", .label = "Población", .width = 20},
+        {.field = &CPostal, .name = "CPostal", .label = "C. Postal", .width = 5, .window = "TkvGN039B"},
+        {.field = &Estado, .name = "Estado", .label = "Provincia", .code = true, .emptyIsNull = true},
+        {.field = &Pais, .name = "Pais", .label = "País", .code = true, .emptyIsNull = true, .lookup = "TluPaises"},
+        {.field = &DireccionPostal, .name = "DireccionPostal", .label = "Dirección Postal", .width = 30},
+        {.field = &Telefono1, .name = "Telefono1", .label = "Teléfono 1", .width = 12},
+        {.field = &Telefono2, .name = "Telefono2", .label = "Teléfono 2", .width = 12},
+        {.field = &Telefono3, .name = "Telefono3", .label = "Móvil", .width = 13},
+        {.field = &Fax, .name = "Fax", .label = "Fax", .width = 12},
+        {.field = &EMail1, .name = "EMail1", .label = "EMail"},
+        {.field = &CuentaBanco,
+            .name = "CuentaBanco",
+            .label = "IBAN",
+            .emptyIsNull = true,
+            .upper = true,
+            .mask = ibanEditMask()},
+        {.field = &IBAN, .name = "IBAN", .label = "(Obsoleto)", .code = true, .hidden = true},
+        {.field = &Swift,
+            .name = "Swift",
+            .label = "BIC",
+            .width = 18,
+            .code = true,
+            .upper = true,
+            .lookup = "TluBancosBIC"},
+        {.field = &SEPA_TipoMandato,
+            .name = "SEPA_TipoMandato",
+            .label = "Tipo Mandato SEPA",
+            .items = {"Directo", "B2B", "Otro"}},
+        {.field = &SEPA_ReferenciaMandato,
+            .name = "SEPA_ReferenciaMandato",
+            .label = "Referencia Mandato SEPA",
+            .width = 12},
+        {.field = &SEPA_FechaFirmaMandato, .name = "SEPA_FechaFirmaMandato", .label = "Fecha Firma Mandato SEPA"},
+        {.field = &SEPA_TipoPago, .name = "SEPA_TipoPago", .label = "Tipo Pago SEPA", .items = {"Recurrente", "Único"}},
+        {.field = &SEPA_Sufijo, .name = "SEPA_Sufijo", .label = "Sufijo SEPA"},
+        {.field = &FormaPago,
+            .name = "FormaPago",
+            .label = "Forma Pago",
+            .code = true,
+            .emptyIsNull = true,
+            .lookup = "TluFormasPago"},
+        {.field = &DiaPago1, .name = "DiaPago1", .label = "Día Pago 1"},
+        {.field = &DiaPago2, .name = "DiaPago2", .label = "Día Pago 2"},
+        {.field = &DiaPago3, .name = "DiaPago3", .label = "Día Pago 3"},
+        {.field = &LibreEntero1,
+            .name = "LibreEntero1",
+            .label = "Tipo IRPF",
+            .width = 12,
+            .required = true,
+            .items = {"", "Profesionales", "Alquileres", "Agricolas y Ganaderas", "Estimación Objetiva", "Consejeros",
+                "Intereses de préstamos no bancarios", "Atribución de cargos"},
+            .left = true},
+        {.field = &RegimenIVA,
+            .name = "RegimenIVA",
+            .label = "Regimen IVA",
+            .width = 12,
+            .required = true,
+            .items = AccountVATRegimeTexts(),
+            .left = true},
+        {.field = &FechaCreacion,
+            .name = "FechaCreacion",
+            .label = "Fecha Creación",
+            .edit = TfwEditRestriction::Never},
+        {.field = &Actualizada, .name = "Actualizada", .label = "Actualizada", .edit = TfwEditRestriction::Never},
+        {.field = &Operador,
+            .name = "Operador",
+            .label = "Usuario",
+            .list = &TluUsuarios::staticMetaObject,
+            .edit = TfwEditRestriction::Never},
+        {.field = &LibreTexto1, .name = "LibreTexto1", .label = "LibreTexto1"},
+        {.field = &LibreTexto2, .name = "LibreTexto2", .label = "LibreTexto2"},
+        {.field = &LibreFecha1, .name = "LibreFecha1", .label = "LibreFecha1"},
+        {.field = &LibreNumerico1, .name = "LibreNumerico1", .label = "LibreNumerico1", .required = true},
+    });
     FechaBloqueo->GetAnnex()->DateOnly = true;
-    Estatus = enumeration(*this, "Estatus", QStringLiteral("Estatus"), AccountStateTexts(), 12);
-    Estatus->setAlignment(dataset::Alignment::Left);
-    MensajeAviso = text(*this, "MensajeAviso", QStringLiteral("Mensaje Aviso"), 30);
-    GestionFicha = AddSmallintField(QStringLiteral("GestionFicha"));
-    GestionFicha->setDisplayLabel(QStringLiteral("Gestión Ficha"));
-    GestionCodigo = AddIntegerField(QStringLiteral("GestionCodigo"));
-    GestionCodigo->setDisplayLabel(QStringLiteral("Gestión Código"));
-    NombreComercial = text(*this, "NombreComercial", QStringLiteral("Nombre Comercial"), 30);
-    Responsable = text(*this, "Responsable", QStringLiteral("Responsable"), 20);
-    NIF = text(*this, "NIF", QStringLiteral("NIF"), 12);
-    NIF->GetAnnex()->EmptyMeansNull = true;
-    TipoNIF = enumeration(*this, "TipoNIF", QStringLiteral("Tipo NIF"),
-        {QString(), QStringLiteral("NIF"), QStringLiteral("NIF-IVA (Intracomunitario)"), QStringLiteral("Pasaporte"),
-            QStringLiteral("Doc. Oficial Identif. País Residencia"), QStringLiteral("Cert. Residencia Fiscal"),
-            QStringLiteral("Otro"), QStringLiteral("No Censado")});
-    DirFiscal1 = text(*this, "DirFiscal1", QStringLiteral("Dirección Fiscal"), 30);
-    DirFiscal2 = text(*this, "DirFiscal2", QStringLiteral("Dirección Fiscal 2ª Línea"), 30);
-    Poblacion = text(*this, "Poblacion", QStringLiteral("Población"), 20);
-    CPostal = text(*this, "CPostal", QStringLiteral("C. Postal"), 5);
-    CPostal->GetAnnex()->EditModule = QStringLiteral("TkvGN039B");
-    Estado = text(*this, "Estado", QStringLiteral("Provincia"));
-    code(Estado, true);
-    Pais = text(*this, "Pais", QStringLiteral("País"));
-    code(Pais, true);
-    lookup(Pais, "TluPaises");
-    DireccionPostal = text(*this, "DireccionPostal", QStringLiteral("Dirección Postal"), 30);
-    DireccionPostal->GetAnnex()->TextEditorButton = true;
-    Telefono1 = text(*this, "Telefono1", QStringLiteral("Teléfono 1"), 12);
-    Telefono2 = text(*this, "Telefono2", QStringLiteral("Teléfono 2"), 12);
-    Telefono3 = text(*this, "Telefono3", QStringLiteral("Móvil"), 13);
-    Fax = text(*this, "Fax", QStringLiteral("Fax"), 12);
-    EMail1 = text(*this, "EMail1", QStringLiteral("EMail"));
-    CuentaBanco = text(*this, "CuentaBanco", QStringLiteral("IBAN"));
-    CuentaBanco->setEditMask(ibanEditMask());
-    CuentaBanco->GetAnnex()->UpperCase = true;
-    CuentaBanco->GetAnnex()->EmptyMeansNull = true;
-    IBAN = text(*this, "IBAN", QStringLiteral("(Obsoleto)"));
-    code(IBAN);
-    IBAN->setVisible(false);
-    Swift = text(*this, "Swift", QStringLiteral("BIC"), 18);
-    code(Swift);
-    Swift->GetAnnex()->UpperCase = true;
-    lookup(Swift, "TluBancosBIC");
-    SEPA_TipoMandato = enumeration(*this, "SEPA_TipoMandato", QStringLiteral("Tipo Mandato SEPA"),
-        {QStringLiteral("Directo"), QStringLiteral("B2B"), QStringLiteral("Otro")});
-    SEPA_ReferenciaMandato = text(*this, "SEPA_ReferenciaMandato", QStringLiteral("Referencia Mandato SEPA"), 12);
-    SEPA_FechaFirmaMandato = dateTime(*this, "SEPA_FechaFirmaMandato", QStringLiteral("Fecha Firma Mandato SEPA"));
-    SEPA_TipoPago = enumeration(*this, "SEPA_TipoPago", QStringLiteral("Tipo Pago SEPA"),
-        {QStringLiteral("Recurrente"), QStringLiteral("Único")});
-    SEPA_Sufijo = text(*this, "SEPA_Sufijo", QStringLiteral("Sufijo SEPA"));
-    FormaPago = text(*this, "FormaPago", QStringLiteral("Forma Pago"));
-    code(FormaPago, true);
-    lookup(FormaPago, "TluFormasPago");
-    DiaPago1 = AddSmallintField(QStringLiteral("DiaPago1"));
-    DiaPago1->setDisplayLabel(QStringLiteral("Día Pago 1"));
-    DiaPago2 = AddSmallintField(QStringLiteral("DiaPago2"));
-    DiaPago2->setDisplayLabel(QStringLiteral("Día Pago 2"));
-    DiaPago3 = AddSmallintField(QStringLiteral("DiaPago3"));
-    DiaPago3->setDisplayLabel(QStringLiteral("Día Pago 3"));
-    LibreEntero1 = enumeration(*this, "LibreEntero1", QStringLiteral("Tipo IRPF"),
-        {QString(), QStringLiteral("Profesionales"), QStringLiteral("Alquileres"),
-            QStringLiteral("Agricolas y Ganaderas"), QStringLiteral("Estimación Objetiva"),
-            QStringLiteral("Consejeros"), QStringLiteral("Intereses de préstamos no bancarios"),
-            QStringLiteral("Atribución de cargos")},
-        12);
-    LibreEntero1->setRequired(true);
-    LibreEntero1->setAlignment(dataset::Alignment::Left);
-    RegimenIVA = enumeration(*this, "RegimenIVA", QStringLiteral("Regimen IVA"), AccountVATRegimeTexts(), 12);
-    RegimenIVA->setRequired(true);
-    RegimenIVA->setAlignment(dataset::Alignment::Left);
-    FechaCreacion = dateTime(*this, "FechaCreacion", QStringLiteral("Fecha Creación"));
-    readOnly(FechaCreacion);
-    Actualizada = dateTime(*this, "Actualizada", QStringLiteral("Actualizada"));
-    readOnly(Actualizada);
-    Operador = AddSmallintField(QStringLiteral("Operador"));
-    Operador->setDisplayLabel(QStringLiteral("Usuario"));
-    userLookup(Operador);
-    readOnly(Operador);
-    LibreTexto1 = text(*this, "LibreTexto1", QStringLiteral("LibreTexto1"));
-    LibreTexto2 = text(*this, "LibreTexto2", QStringLiteral("LibreTexto2"));
-    LibreFecha1 = dateTime(*this, "LibreFecha1", QStringLiteral("LibreFecha1"));
-    LibreNumerico1 = AddBCDField(QStringLiteral("LibreNumerico1"));
-    LibreNumerico1->setDisplayLabel(QStringLiteral("LibreNumerico1"));
-    LibreNumerico1->setRequired(true);
+    for (TfwStringField *f : {Comentario, DireccionPostal})
+        f->GetAnnex()->TextEditorButton = true;
 }
 
 void TdcLDGCuentas::DataNewRecord()
@@ -183,11 +189,6 @@ void TdcLDGCuentas::DataNewRecord()
     LibreEntero1->setAsInteger(0);
     LibreNumerico1->setAsCurrency(Currency());
     RegimenIVA->setAsInteger(0);
-}
-
-void TdcLDGCuentas::DataBeforePost()
-{
-    stamp(Actualizada, Operador);
 }
 
 bool TdcLDGCuentas::NavigateRecord(int direction)
@@ -269,6 +270,12 @@ void TdcLDGEjercicios::GetParams(TfwDCParams &params)
 {
     params.TableName = QStringLiteral("LDGEjercicios");
     params.PrimaryKeyFields = QStringLiteral("Ejercicio");
+    // The first post writes both pairs at once: a row never changed since
+    // it was made shows its creation as its last update.
+    params.Stamp = {.At = QStringLiteral("Actualizado"),
+        .By = QStringLiteral("ActualizadoPor"),
+        .CreatedAt = QStringLiteral("FechaCreado"),
+        .CreatedBy = QStringLiteral("CreadoPor")};
     Caption = QStringLiteral("Ejercicios Contables");
     AuditEnabled = false;
     Customizable = false;
@@ -276,53 +283,58 @@ void TdcLDGEjercicios::GetParams(TfwDCParams &params)
 
 void TdcLDGEjercicios::DefineFields()
 {
-    Ejercicio = AddSmallintField(QStringLiteral("Ejercicio"));
-    Ejercicio->setDisplayLabel(QStringLiteral("Ejercicio"));
-    Ejercicio->setRequired(true);
-    Ejercicio->setAlignment(dataset::Alignment::Left);
-    newRowOnly(Ejercicio);
-    Estado = enumeration(
-        *this, "Estado", QStringLiteral("Estado"), {QStringLiteral("Abierto"), QStringLiteral("Cerrado")});
-    Estado->setRequired(true);
-    Estado->setAlignment(dataset::Alignment::Left);
-    readOnly(Estado);
-    FechaApertura = dateTime(*this, "FechaApertura", QStringLiteral("Fecha Apertura"));
-    FechaApertura->setRequired(true);
-    FechaApertura->GetAnnex()->DateOnly = true;
-    FechaCierre = dateTime(*this, "FechaCierre", QStringLiteral("Fecha Cierre"));
-    FechaCierre->setRequired(true);
-    FechaCierre->GetAnnex()->DateOnly = true;
-    ContadorAsientos = AddIntegerField(QStringLiteral("ContadorAsientos"));
-    ContadorAsientos->setDisplayLabel(QStringLiteral("Contador Asientos"));
-    ContadorFrasCompra = AddIntegerField(QStringLiteral("ContadorFrasCompra"));
-    ContadorFrasCompra->setDisplayLabel(QStringLiteral("Contador Fras. Compra"));
-    ContadorFrasVenta = AddIntegerField(QStringLiteral("ContadorFrasVenta"));
-    ContadorFrasVenta->setDisplayLabel(QStringLiteral("Contador Fras. Venta"));
-    FechaProtegido = dateTime(*this, "FechaProtegido", QStringLiteral("Fecha Protegido"));
-    FechaProtegido->GetAnnex()->DateOnly = true;
-    Comentario = text(*this, "Comentario", QStringLiteral("Comentario"));
-    ContadorCambiosEstado = AddSmallintField(QStringLiteral("ContadorCambiosEstado"));
-    ContadorCambiosEstado->setDisplayLabel(QStringLiteral("Contador Cambios Estado"));
-    readOnly(ContadorCambiosEstado);
-    UltimaFechaCierre = dateTime(*this, "UltimaFechaCierre", QStringLiteral("Última Fecha Cierre"));
-    readOnly(UltimaFechaCierre);
-    UltimaFechaAbierto = dateTime(*this, "UltimaFechaAbierto", QStringLiteral("Última Fecha Reabierto"));
-    readOnly(UltimaFechaAbierto);
-    UltimaFechaCierreForzoso
-        = dateTime(*this, "UltimaFechaCierreForzoso", QStringLiteral("Última Fecha Cierre/Apertura Forzosa"));
-    readOnly(UltimaFechaCierreForzoso);
-    CreadoPor = AddSmallintField(QStringLiteral("CreadoPor"));
-    CreadoPor->setDisplayLabel(QStringLiteral("Creado Por"));
-    userLookup(CreadoPor);
-    readOnly(CreadoPor);
-    FechaCreado = dateTime(*this, "FechaCreado", QStringLiteral("Fecha Creado"));
-    readOnly(FechaCreado);
-    Actualizado = dateTime(*this, "Actualizado", QStringLiteral("Actualizado"));
-    readOnly(Actualizado);
-    ActualizadoPor = AddSmallintField(QStringLiteral("ActualizadoPor"));
-    ActualizadoPor->setDisplayLabel(QStringLiteral("Actualizado Por"));
-    userLookup(ActualizadoPor);
-    readOnly(ActualizadoPor);
+    AddFields({
+        {.field = &Ejercicio,
+            .name = "Ejercicio",
+            .label = "Ejercicio",
+            .required = true,
+            .left = true,
+            .edit = TfwEditRestriction::WhileInserting},
+        {.field = &Estado,
+            .name = "Estado",
+            .label = "Estado",
+            .required = true,
+            .items = {"Abierto", "Cerrado"},
+            .left = true,
+            .edit = TfwEditRestriction::Never},
+        {.field = &FechaApertura, .name = "FechaApertura", .label = "Fecha Apertura", .required = true},
+        {.field = &FechaCierre, .name = "FechaCierre", .label = "Fecha Cierre", .required = true},
+        {.field = &ContadorAsientos, .name = "ContadorAsientos", .label = "Contador Asientos"},
+        {.field = &ContadorFrasCompra, .name = "ContadorFrasCompra", .label = "Contador Fras. Compra"},
+        {.field = &ContadorFrasVenta, .name = "ContadorFrasVenta", .label = "Contador Fras. Venta"},
+        {.field = &FechaProtegido, .name = "FechaProtegido", .label = "Fecha Protegido"},
+        {.field = &Comentario, .name = "Comentario", .label = "Comentario"},
+        {.field = &ContadorCambiosEstado,
+            .name = "ContadorCambiosEstado",
+            .label = "Contador Cambios Estado",
+            .edit = TfwEditRestriction::Never},
+        {.field = &UltimaFechaCierre,
+            .name = "UltimaFechaCierre",
+            .label = "Última Fecha Cierre",
+            .edit = TfwEditRestriction::Never},
+        {.field = &UltimaFechaAbierto,
+            .name = "UltimaFechaAbierto",
+            .label = "Última Fecha Reabierto",
+            .edit = TfwEditRestriction::Never},
+        {.field = &UltimaFechaCierreForzoso,
+            .name = "UltimaFechaCierreForzoso",
+            .label = "Última Fecha Cierre/Apertura Forzosa",
+            .edit = TfwEditRestriction::Never},
+        {.field = &CreadoPor,
+            .name = "CreadoPor",
+            .label = "Creado Por",
+            .list = &TluUsuarios::staticMetaObject,
+            .edit = TfwEditRestriction::Never},
+        {.field = &FechaCreado, .name = "FechaCreado", .label = "Fecha Creado", .edit = TfwEditRestriction::Never},
+        {.field = &Actualizado, .name = "Actualizado", .label = "Actualizado", .edit = TfwEditRestriction::Never},
+        {.field = &ActualizadoPor,
+            .name = "ActualizadoPor",
+            .label = "Actualizado Por",
+            .list = &TluUsuarios::staticMetaObject,
+            .edit = TfwEditRestriction::Never},
+    });
+    for (TfwDateTimeField *f : {FechaApertura, FechaCierre, FechaProtegido})
+        f->GetAnnex()->DateOnly = true;
 }
 
 void TdcLDGEjercicios::DataNewRecord()
@@ -331,7 +343,6 @@ void TdcLDGEjercicios::DataNewRecord()
     Estado->setAsInteger(0);
     ContadorAsientos->setAsInteger(1);
     ContadorCambiosEstado->setAsInteger(0);
-    stamp(FechaCreado, CreadoPor);
     m_stateWhenEditing = 0;
 }
 
@@ -342,12 +353,6 @@ void TdcLDGEjercicios::DataBeforeEdit()
 
 void TdcLDGEjercicios::DataBeforePost()
 {
-    if (!Actualizado->IsNull()) {
-        stamp(Actualizado, ActualizadoPor);
-    } else {
-        Actualizado->setValue(FechaCreado->Value());
-        ActualizadoPor->setValue(CreadoPor->Value());
-    }
     if (Estado->AsInteger() != m_stateWhenEditing) {
         ContadorCambiosEstado->setAsInteger(ContadorCambiosEstado->AsInteger() + 1);
         m_stateWhenEditing = Estado->AsInteger();
@@ -471,24 +476,13 @@ void TdcLDGEjercicios::CheckEntryDate(int ejercicio, int tipo, const QDate &fech
 // ---- TluLDGEjercicios
 
 TluLDGEjercicios::TluLDGEjercicios(QObject *owner)
-    : TfwLookUpList(owner)
+    : TfwLookUpOf(owner,
+        {.name = "luLDGEjercicios",
+            .key = "Ejercicio",
+            .list = "Ejercicio",
+            .window = "TkvLDG591",
+            .order = "Ejercicio DESC"})
 {
-}
-
-void TluLDGEjercicios::PrepareList()
-{
-    TfwLookUpList::PrepareList();
-    if (!m_dc)
-        m_dc = TfwDataComponent::Create<TdcLDGEjercicios>(this, QStringLiteral("luLDGEjercicios"), ReadConnection());
-    SetListDataSet(m_dc->DataSet());
-    SetKeyField(QStringLiteral("Ejercicio"));
-    SetListField(QStringLiteral("Ejercicio"));
-    SetEditModule(QStringLiteral("TkvLDG591"));
-}
-
-bool TluLDGEjercicios::OpenList()
-{
-    return m_dc->SelectAllCurrentCompany(QStringLiteral("Ejercicio DESC"));
 }
 
 } // namespace talvo

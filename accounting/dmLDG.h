@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "framework/data/fwDataComponent.h"
-#include "framework/data/fwLookUpList.h"
+#include "framework/data/fwLookUpSpec.h"
 
 // The chart of accounts and the fiscal years with their counters: the two
 // tables every other ledger table leans on.
@@ -89,7 +89,6 @@ public:
 protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
-    void DataBeforePost() override;
     void DataNewRecord() override;
     bool NavigateRecord(int direction) override;
 
@@ -165,16 +164,10 @@ private:
 };
 
 // The fiscal years of the current company, newest first.
-class TluLDGEjercicios : public TfwLookUpList {
+class TluLDGEjercicios : public TfwLookUpOf<TdcLDGEjercicios> {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TluLDGEjercicios(QObject *owner = nullptr);
-    void PrepareList() override;
-    bool OpenList() override;
-    TdcLDGEjercicios *Component() const { return m_dc; }
-
-private:
-    TdcLDGEjercicios *m_dc = nullptr;
 };
 
 } // namespace talvo

@@ -1,46 +1,15 @@
 #include "accounting/dmLDGAsientos.h"
 
+#include "accounting/LedgerFieldHelpers.h"
 #include "accounting/dmLDG.h"
 #include "framework/data/fwDBQuery.h"
-#include "masterdata/CommercialFields.h"
+#include "framework/data/fwFieldTable.h"
 #include "shell/core/AccountCodes.h"
 #include "shell/core/dmUsuarios.h"
 
 namespace talvo {
 
-using namespace commercial;
-
-namespace {
-
-const QString kAmountFormat = QStringLiteral("#,##0.00##;; ");
-
-TfwBCDField *amount(TfwDataComponent &dc, const char *name, const QString &label)
-{
-    TfwBCDField *f = dc.AddBCDField(QString::fromLatin1(name));
-    f->setDisplayLabel(label);
-    f->setDisplayFormat(kAmountFormat);
-    return f;
-}
-
-TfwSmallintField *user(TfwDataComponent &dc, const char *name, const QString &label)
-{
-    TfwSmallintField *f = dc.AddSmallintField(QString::fromLatin1(name));
-    f->setDisplayLabel(label);
-    f->GetAnnex()->LookupListClass = &TluUsuarios::staticMetaObject;
-    readOnly(f);
-    return f;
-}
-
-TfwWordField *wordEnumeration(TfwDataComponent &dc, const char *name, const QString &label, const QStringList &items)
-{
-    TfwWordField *f = dc.AddWordField(QString::fromLatin1(name));
-    f->setDisplayLabel(label);
-    f->SetEnumText(MakeEnumText(items));
-    f->setAlignment(dataset::Alignment::Left);
-    return f;
-}
-
-} // namespace
+using namespace ledger;
 
 // ---- TdcLDGAsientosCab
 
@@ -48,52 +17,67 @@ void TdcLDGAsientosCab::GetParams(TfwDCParams &params)
 {
     params.TableName = QStringLiteral("LDGAsientosCab");
     params.PrimaryKeyFields = QStringLiteral("Ejercicio;Numero");
+    // The first post writes both pairs at once: an entry never changed since
+    // it was made shows its creation as its last update.
+    params.Stamp = {.At = QStringLiteral("Actualizado"),
+        .By = QStringLiteral("ActualizadoPor"),
+        .CreatedAt = QStringLiteral("FechaCreado"),
+        .CreatedBy = QStringLiteral("CreadoPor")};
     Caption = QStringLiteral("Cabecera Asientos");
     AuditFields = QStringLiteral("Fecha");
 }
 
 void TdcLDGAsientosCab::DefineFields()
 {
-    Ejercicio = AddSmallintField(QStringLiteral("Ejercicio"));
-    Ejercicio->setDisplayLabel(QStringLiteral("Ejercicio"));
-    Ejercicio->GetAnnex()->LookupListClass = &TluLDGEjercicios::staticMetaObject;
-    newRowOnly(Ejercicio);
-    Numero = AddIntegerField(QStringLiteral("Numero"));
-    Numero->setDisplayLabel(QStringLiteral("Numero"));
-    Estado = wordEnumeration(
-        *this, "Estado", QStringLiteral("Estado"), {QStringLiteral("Borrador"), QStringLiteral("Diario")});
-    readOnly(Estado);
-    Tipo = wordEnumeration(*this, "Tipo", QStringLiteral("Tipo Asiento"), EntryTypeTexts());
-    Tipo->setRequired(true);
-    Fecha = dateTime(*this, "Fecha", QStringLiteral("Fecha"));
+    AddFields({
+        {.field = &Ejercicio,
+            .name = "Ejercicio",
+            .label = "Ejercicio",
+            .list = &TluLDGEjercicios::staticMetaObject,
+            .edit = TfwEditRestriction::WhileInserting},
+        {.field = &Numero, .name = "Numero", .label = "Numero"},
+        {.field = &Estado,
+            .name = "Estado",
+            .label = "Estado",
+            .items = {"Borrador", "Diario"},
+            .left = true,
+            .edit = TfwEditRestriction::Never},
+        {.field = &Tipo,
+            .name = "Tipo",
+            .label = "Tipo Asiento",
+            .required = true,
+            .items = EntryTypeTexts(),
+            .left = true},
+        {.field = &Fecha, .name = "Fecha", .label = "Fecha", .required = true},
+        {.field = &Mes, .name = "Mes", .label = "Mes", .edit = TfwEditRestriction::Never, .format = "00"},
+        {.field = &Diario, .name = "Diario", .label = "Diario", .list = &TluLDGDiarios::staticMetaObject},
+        {.field = &Justificante, .name = "Justificante", .label = "Justificante"},
+        {.field = &Origen,
+            .name = "Origen",
+            .label = "Origen",
+            .items = {"", "Factura Ventas", "Factura Compras", "Cartera Cobros", "Cartera Pagos", "Remesa Cobros",
+                "Remesa Pagos", "Amortización", "Movimiento Caja", "Movimiento Arqueo Caja"},
+            .left = true,
+            .edit = TfwEditRestriction::Never},
+        {.field = &OrigenDocumento,
+            .name = "OrigenDocumento",
+            .label = "Origen Documento",
+            .edit = TfwEditRestriction::Never},
+        {.field = &FechaCreado, .name = "FechaCreado", .label = "Fecha Creado", .edit = TfwEditRestriction::Never},
+        {.field = &CreadoPor,
+            .name = "CreadoPor",
+            .label = "Creado Por",
+            .list = &TluUsuarios::staticMetaObject,
+            .edit = TfwEditRestriction::Never},
+        {.field = &Actualizado, .name = "Actualizado", .label = "Fecha Modificado", .edit = TfwEditRestriction::Never},
+        {.field = &ActualizadoPor,
+            .name = "ActualizadoPor",
+            .label = "Modificado Por",
+            .list = &TluUsuarios::staticMetaObject,
+            .edit = TfwEditRestriction::Never},
+        {.field = &Comentario, .name = "Comentario", .label = "Comentario", .width = 30, .emptyIsNull = true},
+    });
     Fecha->GetAnnex()->DateOnly = true;
-    Fecha->setRequired(true);
-    Mes = AddWordField(QStringLiteral("Mes"));
-    Mes->setDisplayLabel(QStringLiteral("Mes"));
-    Mes->setDisplayFormat(QStringLiteral("00"));
-    readOnly(Mes);
-    Diario = AddSmallintField(QStringLiteral("Diario"));
-    Diario->setDisplayLabel(QStringLiteral("Diario"));
-    Diario->GetAnnex()->LookupListClass = &TluLDGDiarios::staticMetaObject;
-    Justificante = AddLargeintField(QStringLiteral("Justificante"));
-    Justificante->setDisplayLabel(QStringLiteral("Justificante"));
-    Origen = enumeration(*this, "Origen", QStringLiteral("Origen"),
-        {QString(), QStringLiteral("Factura Ventas"), QStringLiteral("Factura Compras"),
-            QStringLiteral("Cartera Cobros"), QStringLiteral("Cartera Pagos"), QStringLiteral("Remesa Cobros"),
-            QStringLiteral("Remesa Pagos"), QStringLiteral("Amortización"), QStringLiteral("Movimiento Caja"),
-            QStringLiteral("Movimiento Arqueo Caja")});
-    Origen->setAlignment(dataset::Alignment::Left);
-    readOnly(Origen);
-    OrigenDocumento = text(*this, "OrigenDocumento", QStringLiteral("Origen Documento"));
-    readOnly(OrigenDocumento);
-    FechaCreado = dateTime(*this, "FechaCreado", QStringLiteral("Fecha Creado"));
-    readOnly(FechaCreado);
-    CreadoPor = user(*this, "CreadoPor", QStringLiteral("Creado Por"));
-    Actualizado = dateTime(*this, "Actualizado", QStringLiteral("Fecha Modificado"));
-    readOnly(Actualizado);
-    ActualizadoPor = user(*this, "ActualizadoPor", QStringLiteral("Modificado Por"));
-    Comentario = text(*this, "Comentario", QStringLiteral("Comentario"), 30);
-    Comentario->GetAnnex()->EmptyMeansNull = true;
     Comentario->GetAnnex()->TextEditorButton = true;
 }
 
@@ -101,17 +85,6 @@ void TdcLDGAsientosCab::DataNewRecord()
 {
     TfwDataComponent::DataNewRecord();
     Estado->setAsInteger(0);
-    stamp(FechaCreado, CreadoPor);
-}
-
-void TdcLDGAsientosCab::DataBeforePost()
-{
-    if (!Actualizado->IsNull()) {
-        stamp(Actualizado, ActualizadoPor);
-    } else {
-        Actualizado->setValue(FechaCreado->Value());
-        ActualizadoPor->setValue(CreadoPor->Value());
-    }
 }
 
 void TdcLDGAsientosCab::Validate()
@@ -171,41 +144,66 @@ void TdcLDGAsientosLin::GetParams(TfwDCParams &params)
 
 void TdcLDGAsientosLin::DefineFields()
 {
-    Ejercicio = AddSmallintField(QStringLiteral("Ejercicio"));
-    Ejercicio->setDisplayLabel(QStringLiteral("Ejercicio"));
-    Numero = AddIntegerField(QStringLiteral("Numero"));
-    Numero->setDisplayLabel(QStringLiteral("Numero"));
-    Linea = AddIntegerField(QStringLiteral("Linea"));
-    Linea->setDisplayLabel(QStringLiteral("Linea"));
-    for (dataset::Field *f : std::initializer_list<dataset::Field *> {Ejercicio, Numero, Linea}) {
-        f->setRequired(true);
-        readOnly(f);
-    }
-    Modelo = AddSmallintField(QStringLiteral("Modelo"));
-    Modelo->setDisplayLabel(QStringLiteral("Modelo"));
-    Modelo->GetAnnex()->LookupListClassName = QStringLiteral("TluLDGModelosAsientoCab");
-    Modelo->GetAnnex()->EmptyMeansNull = true;
-    Modelo->setAlignment(dataset::Alignment::Left);
-    ModeloLinea = AddIntegerField(QStringLiteral("ModeloLinea"));
-    ModeloLinea->setDisplayLabel(QStringLiteral("Modelo Línea"));
-    Cuenta = text(*this, "Cuenta", QStringLiteral("Cuenta"), 10);
-    code(Cuenta, true);
-    Cuenta->GetAnnex()->EditModule = QStringLiteral("TkvLDG512C");
-    CuentaError = text(*this, "CuentaError", QStringLiteral("Cuenta Error"), 10);
-    code(CuentaError, true);
-    CuentaError->setVisible(false);
-    Centro = text(*this, "Centro", QStringLiteral("Centro"));
-    Centro->GetAnnex()->EmptyMeansNull = true;
-    Centro->GetAnnex()->EditModule = QStringLiteral("TkvLDG582");
-    Proyecto = text(*this, "Proyecto", QStringLiteral("Proyecto"));
-    Proyecto->GetAnnex()->EditModule = QStringLiteral("TkvPY010");
-    Concepto = text(*this, "Concepto", QStringLiteral("Concepto"), 25);
-    Concepto->GetAnnex()->EmptyMeansNull = true;
-    Documento = text(*this, "Documento", QStringLiteral("Documento"), 8);
-    Documento->GetAnnex()->EmptyMeansNull = true;
-    Signo = text(*this, "Signo", QStringLiteral("Signo"));
-    Signo->setRequired(true);
-    Signo->GetAnnex()->UpperCase = true;
+    constexpr auto never = TfwEditRestriction::Never;
+    AddFields({
+        {.field = &Ejercicio, .name = "Ejercicio", .label = "Ejercicio", .required = true, .edit = never},
+        {.field = &Numero, .name = "Numero", .label = "Numero", .required = true, .edit = never},
+        {.field = &Linea, .name = "Linea", .label = "Linea", .required = true, .edit = never},
+        {.field = &Modelo,
+            .name = "Modelo",
+            .label = "Modelo",
+            .emptyIsNull = true,
+            .left = true,
+            .lookup = "TluLDGModelosAsientoCab"},
+        {.field = &ModeloLinea, .name = "ModeloLinea", .label = "Modelo Línea"},
+        {.field = &Cuenta,
+            .name = "Cuenta",
+            .label = "Cuenta",
+            .width = 10,
+            .code = true,
+            .emptyIsNull = true,
+            .window = "TkvLDG512C"},
+        {.field = &CuentaError,
+            .name = "CuentaError",
+            .label = "Cuenta Error",
+            .width = 10,
+            .code = true,
+            .emptyIsNull = true,
+            .hidden = true},
+        {.field = &Centro, .name = "Centro", .label = "Centro", .emptyIsNull = true, .window = "TkvLDG582"},
+        {.field = &Proyecto, .name = "Proyecto", .label = "Proyecto", .window = "TkvPY010"},
+        {.field = &Concepto, .name = "Concepto", .label = "Concepto", .width = 25, .emptyIsNull = true},
+        {.field = &Documento, .name = "Documento", .label = "Documento", .width = 8, .emptyIsNull = true},
+        {.field = &Signo, .name = "Signo", .label = "Signo", .required = true, .upper = true},
+        {.field = &Importe,
+            .name = "Importe",
+            .label = "Importe",
+            .required = true,
+            .edit = never,
+            .format = AmountFormat(),
+            .hidden = true},
+        {.field = &Debe, .name = "Debe", .label = "Debe", .edit = never, .format = AmountFormat()},
+        {.field = &Haber, .name = "Haber", .label = "Haber", .edit = never, .format = AmountFormat()},
+        {.field = &FacturaLibro,
+            .name = "FacturaLibro",
+            .label = "Libro Factura",
+            .items = {"", "Recibida", "Emitida", "Recibida (IVA Pago)", "Emitida (IVA Cobro)"},
+            .left = true,
+            .edit = never},
+        {.field = &FacturaNumero,
+            .name = "FacturaNumero",
+            .label = "Nº Registro Factura",
+            .emptyIsNull = true,
+            .edit = never},
+        {.field = &Efecto, .name = "Efecto", .label = "Nº Efecto", .emptyIsNull = true},
+        {.field = &Punteo, .name = "Punteo", .label = "Punteo", .boolean = true, .edit = never},
+        {.field = &FechaValor, .name = "FechaValor", .label = "Fecha Punteado", .edit = never},
+        {.field = &LibreClave1,
+            .name = "LibreClave1",
+            .label = "Clave Libre",
+            .list = &TluLDGTablaLibre1::staticMetaObject},
+    });
+    FechaValor->GetAnnex()->DateOnly = true;
     // Only a debit or a credit may be typed.
     Signo->OnSetText = [](dataset::Field &field, const QString &text) {
         const QString sign = text.trimmed().toUpper();
@@ -213,37 +211,10 @@ void TdcLDGAsientosLin::DefineFields()
             RaiseFieldError(&field, QStringLiteral("Signo Incorrecto"));
         field.setAsString(sign);
     };
-    Importe = amount(*this, "Importe", QStringLiteral("Importe"));
-    Importe->setRequired(true);
-    Importe->setVisible(false);
-    readOnly(Importe);
-    Debe = amount(*this, "Debe", QStringLiteral("Debe"));
-    readOnly(Debe);
-    Haber = amount(*this, "Haber", QStringLiteral("Haber"));
-    readOnly(Haber);
-    FacturaLibro = enumeration(*this, "FacturaLibro", QStringLiteral("Libro Factura"),
-        {QString(), QStringLiteral("Recibida"), QStringLiteral("Emitida"), QStringLiteral("Recibida (IVA Pago)"),
-            QStringLiteral("Emitida (IVA Cobro)")});
-    FacturaLibro->setAlignment(dataset::Alignment::Left);
-    readOnly(FacturaLibro);
-    FacturaNumero = AddIntegerField(QStringLiteral("FacturaNumero"));
-    FacturaNumero->setDisplayLabel(QStringLiteral("Nº Registro Factura"));
-    FacturaNumero->GetAnnex()->EmptyMeansNull = true;
-    readOnly(FacturaNumero);
-    Efecto = AddIntegerField(QStringLiteral("Efecto"));
-    Efecto->setDisplayLabel(QStringLiteral("Nº Efecto"));
-    Efecto->GetAnnex()->EmptyMeansNull = true;
-    Punteo = boolean(*this, "Punteo", QStringLiteral("Punteo"));
-    readOnly(Punteo);
-    FechaValor = dateTime(*this, "FechaValor", QStringLiteral("Fecha Punteado"));
-    FechaValor->GetAnnex()->DateOnly = true;
-    readOnly(FechaValor);
-    LibreClave1 = text(*this, "LibreClave1", QStringLiteral("Clave Libre"));
-    LibreClave1->GetAnnex()->LookupListClass = &TluLDGTablaLibre1::staticMetaObject;
     CALDebe = AddCalcField(QStringLiteral("CALDebe"), dataset::FieldType::BCD);
     CALHaber = AddCalcField(QStringLiteral("CALHaber"), dataset::FieldType::BCD);
     for (dataset::Field *f : {CALDebe, CALHaber}) {
-        f->setDisplayFormat(kAmountFormat);
+        f->setDisplayFormat(AmountFormat());
         if (TfwFieldAnnex *annex = FieldAnnexOf(f))
             annex->CalculatedEditable = true;
     }
@@ -308,10 +279,10 @@ void TdcLDGDiarios::GetParams(TfwDCParams &params)
 
 void TdcLDGDiarios::DefineFields()
 {
-    Codigo = AddSmallintField(QStringLiteral("Codigo"));
-    Codigo->setDisplayLabel(QStringLiteral("Código"));
-    Codigo->setRequired(true);
-    Descripcion = text(*this, "Descripcion", QStringLiteral("Descripción"), 30);
+    AddFields({
+        {.field = &Codigo, .name = "Codigo", .label = "Código", .required = true},
+        {.field = &Descripcion, .name = "Descripcion", .label = "Descripción", .width = 30},
+    });
 }
 
 void TdcLDGTablaLibre1::GetParams(TfwDCParams &params)
@@ -323,50 +294,30 @@ void TdcLDGTablaLibre1::GetParams(TfwDCParams &params)
 
 void TdcLDGTablaLibre1::DefineFields()
 {
-    Codigo = text(*this, "Codigo", QStringLiteral("Código"));
-    Descripcion = text(*this, "Descripcion", QStringLiteral("Descripción"));
+    AddFields({
+        {.field = &Codigo, .name = "Codigo", .label = "Código"},
+        {.field = &Descripcion, .name = "Descripcion", .label = "Descripción"},
+    });
 }
 
 TluLDGDiarios::TluLDGDiarios(QObject *owner)
-    : TfwLookUpList(owner)
+    : TfwLookUpOf(owner,
+        {.name = "luLDGDiarios",
+            .key = "Codigo",
+            .list = "Codigo;Descripcion",
+            .window = "TkvLDG523",
+            .order = "Codigo"})
 {
-}
-
-void TluLDGDiarios::PrepareList()
-{
-    TfwLookUpList::PrepareList();
-    if (!m_dc)
-        m_dc = TfwDataComponent::Create<TdcLDGDiarios>(this, QStringLiteral("luLDGDiarios"), ReadConnection());
-    SetListDataSet(m_dc->DataSet());
-    SetKeyField(QStringLiteral("Codigo"));
-    SetListField(QStringLiteral("Codigo;Descripcion"));
-    SetEditModule(QStringLiteral("TkvLDG523"));
-}
-
-bool TluLDGDiarios::OpenList()
-{
-    return m_dc->SelectAllCurrentCompany(QStringLiteral("Codigo"));
 }
 
 TluLDGTablaLibre1::TluLDGTablaLibre1(QObject *owner)
-    : TfwLookUpList(owner)
+    : TfwLookUpOf(owner,
+        {.name = "luLDGTablaLibre1",
+            .key = "Codigo",
+            .list = "Codigo;Descripcion",
+            .window = "TkvLDG524",
+            .order = "Codigo"})
 {
-}
-
-void TluLDGTablaLibre1::PrepareList()
-{
-    TfwLookUpList::PrepareList();
-    if (!m_dc)
-        m_dc = TfwDataComponent::Create<TdcLDGTablaLibre1>(this, QStringLiteral("luLDGTablaLibre1"), ReadConnection());
-    SetListDataSet(m_dc->DataSet());
-    SetKeyField(QStringLiteral("Codigo"));
-    SetListField(QStringLiteral("Codigo;Descripcion"));
-    SetEditModule(QStringLiteral("TkvLDG524"));
-}
-
-bool TluLDGTablaLibre1::OpenList()
-{
-    return m_dc->SelectAllCurrentCompany(QStringLiteral("Codigo"));
 }
 
 } // namespace talvo

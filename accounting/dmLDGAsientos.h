@@ -3,7 +3,7 @@
 #include <QVariant>
 
 #include "framework/data/fwDataComponent.h"
-#include "framework/data/fwLookUpList.h"
+#include "framework/data/fwLookUpSpec.h"
 
 // The journal: entry headers and lines keyed by fiscal year and entry
 // number, and the two code tables of entries and lines (journals and the
@@ -45,7 +45,6 @@ protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
     void Validate() override;
-    void DataBeforePost() override;
     void DataNewRecord() override;
 };
 
@@ -137,26 +136,16 @@ protected:
     void DefineFields() override;
 };
 
-class TluLDGDiarios : public TfwLookUpList {
+class TluLDGDiarios : public TfwLookUpOf<TdcLDGDiarios> {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TluLDGDiarios(QObject *owner = nullptr);
-    void PrepareList() override;
-    bool OpenList() override;
-
-private:
-    TdcLDGDiarios *m_dc = nullptr;
 };
 
-class TluLDGTablaLibre1 : public TfwLookUpList {
+class TluLDGTablaLibre1 : public TfwLookUpOf<TdcLDGTablaLibre1> {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TluLDGTablaLibre1(QObject *owner = nullptr);
-    void PrepareList() override;
-    bool OpenList() override;
-
-private:
-    TdcLDGTablaLibre1 *m_dc = nullptr;
 };
 
 } // namespace talvo

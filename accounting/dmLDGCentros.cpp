@@ -4,8 +4,11 @@
 #include "accounting/LedgerQueries.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
+#include "framework/data/fwFieldTable.h"
+#include "masterdata/CommercialFields.h"
 #include "masterdata/MasterNavigation.h"
 #include "masterdata/dmProductosUnidades.h"
+#include "shell/core/dmUsuarios.h"
 
 namespace talvo {
 
@@ -33,17 +36,18 @@ void TdcLDGCentros::GetParams(TfwDCParams &params)
 
 void TdcLDGCentros::DefineFields()
 {
-    Codigo = text(*this, "Codigo", QStringLiteral("Código"));
-    Codigo->setRequired(true);
-    Codigo->GetAnnex()->EditModule = QStringLiteral("TkvLDG582");
-    Descripcion = text(*this, "Descripcion", QStringLiteral("Descripción"), 30);
-    Tipo = enumeration(*this, "Tipo", QStringLiteral("Tipo"), {QStringLiteral("Directo"), QStringLiteral("Indirecto")});
-    Tipo->setRequired(true);
-    Formula = text(*this, "Formula", QStringLiteral("Reparto según Saldo Cuenta"), 12);
-    Formula->GetAnnex()->EditModule = QStringLiteral("TkvLDG512D");
-    Formula->GetAnnex()->EmptyMeansNull = true;
-    Estatus = enumeration(
-        *this, "Estatus", QStringLiteral("Estatus"), {QStringLiteral("Activo"), QStringLiteral("Baja")}, 12);
+    AddFields({
+        {.field = &Codigo, .name = "Codigo", .label = "Código", .required = true, .window = "TkvLDG582"},
+        {.field = &Descripcion, .name = "Descripcion", .label = "Descripción", .width = 30},
+        {.field = &Tipo, .name = "Tipo", .label = "Tipo", .required = true, .items = {"Directo", "Indirecto"}},
+        {.field = &Formula,
+            .name = "Formula",
+            .label = "Reparto según Saldo Cuenta",
+            .width = 12,
+            .emptyIsNull = true,
+            .window = "TkvLDG512D"},
+        {.field = &Estatus, .name = "Estatus", .label = "Estatus", .width = 12, .items = {"Activo", "Baja"}},
+    });
     SetFieldRange(Estatus, 0, 1);
     CALReparto = AddCalcField(QStringLiteral("CALReparto"), dataset::FieldType::String, 100);
     CALReparto->setDisplayLabel(QStringLiteral("Reparto..."));
@@ -111,11 +115,11 @@ void TdcLDGCentrosIndirectosReparto::GetParams(TfwDCParams &params)
 
 void TdcLDGCentrosIndirectosReparto::DefineFields()
 {
-    CentroIndirecto = text(*this, "CentroIndirecto", QStringLiteral("Centro Indirecto"));
-    CentroIndirecto->setRequired(true);
-    CentroDirecto = text(*this, "CentroDirecto", QStringLiteral("Centro Directo"));
-    CentroDirecto->setRequired(true);
-    PorcentajeReparto = amount(*this, "PorcentajeReparto", QStringLiteral("% Reparto"), QString());
+    AddFields({
+        {.field = &CentroIndirecto, .name = "CentroIndirecto", .label = "Centro Indirecto", .required = true},
+        {.field = &CentroDirecto, .name = "CentroDirecto", .label = "Centro Directo", .required = true},
+        {.field = &PorcentajeReparto, .name = "PorcentajeReparto", .label = "% Reparto"},
+    });
 }
 
 // ---- allocation totals
@@ -187,78 +191,113 @@ void TdcLDGInmovilizado::GetParams(TfwDCParams &params)
     Caption = QStringLiteral("Inmovilizado");
     params.TableName = QStringLiteral("LDGInmovilizado");
     params.PrimaryKeyFields = QStringLiteral("Codigo");
+    // The first post writes both pairs at once: an asset never changed since
+    // it was made shows its creation as its last update.
+    params.Stamp = {.At = QStringLiteral("Actualizado"),
+        .By = QStringLiteral("ActualizadoPor"),
+        .CreatedAt = QStringLiteral("FechaCreado"),
+        .CreatedBy = QStringLiteral("CreadoPor")};
 }
 
 void TdcLDGInmovilizado::DefineFields()
 {
     const QStringList states {QStringLiteral("Activo"), QStringLiteral("Cancelado")};
-    Codigo = integer(*this, "Codigo", QStringLiteral("Código"));
-    Codigo->setRequired(true);
-    Nombre = text(*this, "Nombre", QStringLiteral("Nombre"), 30);
-    Nombre->setRequired(true);
-    Estado = enumeration(*this, "Estado", QStringLiteral("Estado"), states);
-    Estado->setVisible(false);
-    Categoria = text(*this, "Categoria", QStringLiteral("Categoria"));
-    Categoria->GetAnnex()->LookupListClass = &TluLDGInmovilizadoCategorias::staticMetaObject;
-    FechaCompra = dateTime(*this, "FechaCompra", QStringLiteral("Fecha Compra"));
-    FechaCompra->setRequired(true);
-    FechaCompra->GetAnnex()->DateOnly = true;
-    ValorCompra = amount(*this, "ValorCompra", QStringLiteral("Valor Compra"), AmountFormat());
-    ValorCompra->setRequired(true);
-    ValorPendiente = amount(*this, "ValorPendiente", QStringLiteral("Valor Pendiente"), AmountFormat());
-    readOnly(ValorPendiente);
-    FechaAjuste = dateTime(*this, "FechaAjuste", QStringLiteral("Fecha Ajuste"));
-    FechaAjuste->GetAnnex()->DateOnly = true;
-    ValorAjuste = amount(*this, "ValorAjuste", QStringLiteral("Valor Ajuste"), AmountFormat());
-    Anyos = smallint(*this, "Anyos", QStringLiteral("Años"));
-    Anyos->setRequired(true);
+    constexpr auto never = TfwEditRestriction::Never;
+    AddFields({
+        {.field = &Codigo, .name = "Codigo", .label = "Código", .required = true},
+        {.field = &Nombre, .name = "Nombre", .label = "Nombre", .width = 30, .required = true},
+        {.field = &Estado, .name = "Estado", .label = "Estado", .items = states, .hidden = true},
+        {.field = &Categoria,
+            .name = "Categoria",
+            .label = "Categoria",
+            .list = &TluLDGInmovilizadoCategorias::staticMetaObject},
+        {.field = &FechaCompra, .name = "FechaCompra", .label = "Fecha Compra", .required = true},
+        {.field = &ValorCompra,
+            .name = "ValorCompra",
+            .label = "Valor Compra",
+            .required = true,
+            .format = AmountFormat()},
+        {.field = &ValorPendiente,
+            .name = "ValorPendiente",
+            .label = "Valor Pendiente",
+            .edit = never,
+            .format = AmountFormat()},
+        {.field = &FechaAjuste, .name = "FechaAjuste", .label = "Fecha Ajuste"},
+        {.field = &ValorAjuste, .name = "ValorAjuste", .label = "Valor Ajuste", .format = AmountFormat()},
+        {.field = &Anyos, .name = "Anyos", .label = "Años", .required = true},
+        {.field = &Metodo,
+            .name = "Metodo",
+            .label = "Método",
+            .required = true,
+            .items = {"Lineal", "% Valor Pdte.", "% Valor Inicial", "Creciente", "Decreciente", "No Amortizar"}},
+        {.field = &MetodoImporte,
+            .name = "MetodoImporte",
+            .label = "Método Cuota / %",
+            .required = true,
+            .format = AmountFormat()},
+        {.field = &Periodicidad,
+            .name = "Periodicidad",
+            .label = "Periodicidad",
+            .required = true,
+            .items = {"Mensual", "Trimestral", "Anual"}},
+        {.field = &CuentaInmovilizado,
+            .name = "CuentaInmovilizado",
+            .label = "Cuenta Inmovilizado",
+            .width = 10,
+            .required = true,
+            .code = true,
+            .window = "TkvLDG512C"},
+        {.field = &CentroInmovilizado,
+            .name = "CentroInmovilizado",
+            .label = "Centro Inmovilizado",
+            .emptyIsNull = true,
+            .window = "TkvLDG582",
+            .hidden = true},
+        {.field = &CuentaAcumulado,
+            .name = "CuentaAcumulado",
+            .label = "Cuenta Amortización",
+            .width = 10,
+            .required = true,
+            .code = true,
+            .window = "TkvLDG512C"},
+        {.field = &CentroAcumulado,
+            .name = "CentroAcumulado",
+            .label = "Centro Amortización",
+            .emptyIsNull = true,
+            .window = "TkvLDG582",
+            .hidden = true},
+        {.field = &CuentaDotacion,
+            .name = "CuentaDotacion",
+            .label = "Cuenta Dotación",
+            .width = 10,
+            .required = true,
+            .code = true,
+            .window = "TkvLDG512C"},
+        {.field = &Centro, .name = "Centro", .label = "Centro", .emptyIsNull = true, .window = "TkvLDG582"},
+        {.field = &UltimoApunteAmort, .name = "UltimoApunteAmort", .label = "Último Apunte Amort.", .hidden = true},
+        {.field = &UltimaFechaAmort, .name = "UltimaFechaAmort", .label = "Última Fecha Amort."},
+        {.field = &AsientoEjercicio, .name = "AsientoEjercicio", .label = "Asiento Ejercicio"},
+        {.field = &AsientoNumero, .name = "AsientoNumero", .label = "Asiento Número"},
+        {.field = &NumeroSerie, .name = "NumeroSerie", .label = "Número Série"},
+        {.field = &Ubicacion, .name = "Ubicacion", .label = "Ubicación"},
+        {.field = &Comentario, .name = "Comentario", .label = "Comentario", .width = 30, .emptyIsNull = true},
+        {.field = &CreadoPor,
+            .name = "CreadoPor",
+            .label = "Creado Por",
+            .list = &TluUsuarios::staticMetaObject,
+            .edit = never},
+        {.field = &FechaCreado, .name = "FechaCreado", .label = "Fecha Creado", .edit = never},
+        {.field = &Actualizado, .name = "Actualizado", .label = "Fecha Modificado", .edit = never},
+        {.field = &ActualizadoPor,
+            .name = "ActualizadoPor",
+            .label = "Modificado Por",
+            .list = &TluUsuarios::staticMetaObject,
+            .edit = never},
+    });
+    for (TfwDateTimeField *f : {FechaCompra, FechaAjuste})
+        f->GetAnnex()->DateOnly = true;
     SetFieldRange(Anyos, 1, 100);
-    Metodo = enumeration(*this, "Metodo", QStringLiteral("Método"),
-        {QStringLiteral("Lineal"), QStringLiteral("% Valor Pdte."), QStringLiteral("% Valor Inicial"),
-            QStringLiteral("Creciente"), QStringLiteral("Decreciente"), QStringLiteral("No Amortizar")});
-    Metodo->setRequired(true);
-    MetodoImporte = amount(*this, "MetodoImporte", QStringLiteral("Método Cuota / %"), AmountFormat());
-    MetodoImporte->setRequired(true);
-    Periodicidad = enumeration(*this, "Periodicidad", QStringLiteral("Periodicidad"),
-        {QStringLiteral("Mensual"), QStringLiteral("Trimestral"), QStringLiteral("Anual")});
-    Periodicidad->setRequired(true);
-    const auto account = [this](const char *name, const QString &label) {
-        TfwStringField *f = text(*this, name, label, 10);
-        code(f);
-        f->GetAnnex()->EditModule = QStringLiteral("TkvLDG512C");
-        f->setRequired(true);
-        return f;
-    };
-    const auto centre = [this](const char *name, const QString &label) {
-        TfwStringField *f = text(*this, name, label);
-        f->GetAnnex()->EmptyMeansNull = true;
-        f->GetAnnex()->EditModule = QStringLiteral("TkvLDG582");
-        return f;
-    };
-    CuentaInmovilizado = account("CuentaInmovilizado", QStringLiteral("Cuenta Inmovilizado"));
-    CentroInmovilizado = centre("CentroInmovilizado", QStringLiteral("Centro Inmovilizado"));
-    CentroInmovilizado->setVisible(false);
-    CuentaAcumulado = account("CuentaAcumulado", QStringLiteral("Cuenta Amortización"));
-    CentroAcumulado = centre("CentroAcumulado", QStringLiteral("Centro Amortización"));
-    CentroAcumulado->setVisible(false);
-    CuentaDotacion = account("CuentaDotacion", QStringLiteral("Cuenta Dotación"));
-    Centro = centre("Centro", QStringLiteral("Centro"));
-    UltimoApunteAmort = smallint(*this, "UltimoApunteAmort", QStringLiteral("Último Apunte Amort."));
-    UltimoApunteAmort->setVisible(false);
-    UltimaFechaAmort = dateTime(*this, "UltimaFechaAmort", QStringLiteral("Última Fecha Amort."));
-    AsientoEjercicio = smallint(*this, "AsientoEjercicio", QStringLiteral("Asiento Ejercicio"));
-    AsientoNumero = integer(*this, "AsientoNumero", QStringLiteral("Asiento Número"));
-    NumeroSerie = text(*this, "NumeroSerie", QStringLiteral("Número Série"));
-    Ubicacion = text(*this, "Ubicacion", QStringLiteral("Ubicación"));
-    Comentario = text(*this, "Comentario", QStringLiteral("Comentario"), 30);
-    Comentario->GetAnnex()->EmptyMeansNull = true;
     Comentario->GetAnnex()->TextEditorButton = true;
-    CreadoPor = userColumn(*this, "CreadoPor", QStringLiteral("Creado Por"));
-    FechaCreado = dateTime(*this, "FechaCreado", QStringLiteral("Fecha Creado"));
-    readOnly(FechaCreado);
-    Actualizado = dateTime(*this, "Actualizado", QStringLiteral("Fecha Modificado"));
-    readOnly(Actualizado);
-    ActualizadoPor = userColumn(*this, "ActualizadoPor", QStringLiteral("Modificado Por"));
     const commercial::FreeColumns free = commercial::freeColumns(*this);
     LibreTexto1 = free.LibreTexto1;
     LibreTexto2 = free.LibreTexto2;
@@ -283,12 +322,6 @@ void TdcLDGInmovilizado::DataNewRecord()
     Periodicidad->setAsInteger(0);
     Anyos->setAsInteger(4);
     MetodoImporte->setAsCurrency(Currency());
-    StampCreation(FechaCreado, CreadoPor);
-}
-
-void TdcLDGInmovilizado::DataBeforePost()
-{
-    StampUpdate(Actualizado, ActualizadoPor, FechaCreado, CreadoPor);
 }
 
 void TdcLDGInmovilizado::Validate()
@@ -324,35 +357,27 @@ void TdcLDGCuentasPresupuesto::GetParams(TfwDCParams &params)
 
 void TdcLDGCuentasPresupuesto::DefineFields()
 {
-    Ejercicio = smallint(*this, "Ejercicio", QStringLiteral("Ejercicio"));
-    Cuenta = text(*this, "Cuenta", QStringLiteral("Cuenta"));
-    Centro = text(*this, "Centro", QStringLiteral("Centro"));
-    Mes = smallint(*this, "Mes", QStringLiteral("Mes"));
-    Debe = amount(*this, "Debe", QStringLiteral("Debe"), QString());
-    Haber = amount(*this, "Haber", QStringLiteral("Haber"), QString());
+    AddFields({
+        {.field = &Ejercicio, .name = "Ejercicio", .label = "Ejercicio"},
+        {.field = &Cuenta, .name = "Cuenta", .label = "Cuenta"},
+        {.field = &Centro, .name = "Centro", .label = "Centro"},
+        {.field = &Mes, .name = "Mes", .label = "Mes"},
+        {.field = &Debe, .name = "Debe", .label = "Debe"},
+        {.field = &Haber, .name = "Haber", .label = "Haber"},
+    });
 }
 
 // ---- lookups
 
 TluLDGCentrosDirectos::TluLDGCentrosDirectos(QObject *owner)
-    : TfwLookUpList(owner)
+    : TfwLookUpOf(owner,
+        {.name = "luLDGCentros",
+            .key = "Codigo",
+            .list = "Codigo;Descripcion",
+            .window = "TkvLDG581",
+            .order = "Codigo",
+            .filter = {.field = "Tipo", .value = 0}})
 {
-}
-
-void TluLDGCentrosDirectos::PrepareList()
-{
-    TfwLookUpList::PrepareList();
-    if (!m_dc)
-        m_dc = TfwDataComponent::Create<TdcLDGCentros>(this, QStringLiteral("luLDGCentros"), ReadConnection());
-    SetListDataSet(m_dc->DataSet());
-    SetKeyField(QStringLiteral("Codigo"));
-    SetListField(QStringLiteral("Codigo;Descripcion"));
-    SetEditModule(QStringLiteral("TkvLDG581"));
-}
-
-bool TluLDGCentrosDirectos::OpenList()
-{
-    return m_dc->SelectWhereCurrentCompany(QStringLiteral("Tipo"), 0, QStringLiteral("Codigo"), 0, QStringLiteral("="));
 }
 
 TluLDGInmovilizadoCategorias::TluLDGInmovilizadoCategorias(QObject *owner)

@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "framework/data/fwDataComponent.h"
-#include "framework/data/fwLookUpList.h"
+#include "framework/data/fwLookUpSpec.h"
 #include "platform/core/Currency.h"
 
 // Analytic cost centres and the allocation of indirect centres onto direct
@@ -153,7 +153,6 @@ protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
     void Validate() override;
-    void DataBeforePost() override;
     void DataCalcFields() override;
     void DataNewRecord() override;
 };
@@ -179,15 +178,10 @@ protected:
 };
 
 // The direct centres of the current company.
-class TluLDGCentrosDirectos : public TfwLookUpList {
+class TluLDGCentrosDirectos : public TfwLookUpOf<TdcLDGCentros> {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TluLDGCentrosDirectos(QObject *owner = nullptr);
-    void PrepareList() override;
-    bool OpenList() override;
-
-private:
-    TdcLDGCentros *m_dc = nullptr;
 };
 
 // The asset categories in use in the current company.

@@ -6,11 +6,14 @@
 #include "accounting/dmLDG.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
+#include "framework/data/fwFieldTable.h"
 #include "framework/util/fwPriceCalc.h"
 #include "framework/util/fwUtilsDates.h"
 #include "framework/util/fwUtilsNumbers.h"
+#include "masterdata/CommercialFields.h"
 #include "platform/core/FormatDateTime.h"
 #include "shell/core/CompanyParameters.h"
+#include "shell/core/dmUsuarios.h"
 
 namespace talvo {
 
@@ -47,22 +50,6 @@ QStringList operations349()
 QStringList bookTexts()
 {
     return {QStringLiteral("Recibida"), QStringLiteral("Emitida")};
-}
-
-// The three key columns every table of the books starts with.
-struct BookKey {
-    TfwSmallintField *Ejercicio;
-    TfwSmallintField *Libro;
-    TfwIntegerField *Numero;
-};
-
-BookKey bookKey(TfwDataComponent &dc, const QString &numberLabel)
-{
-    BookKey k {};
-    k.Ejercicio = smallint(dc, "Ejercicio", QStringLiteral("Ejercicio"));
-    k.Libro = smallint(dc, "Libro", QStringLiteral("Libro"));
-    k.Numero = integer(dc, "Numero", numberLabel);
-    return k;
 }
 
 bool anyDate(const TfwDateTimeField *f)
@@ -104,105 +91,136 @@ void TdcLDGFacturasCab::GetParams(TfwDCParams &params)
     Caption = QStringLiteral("Facturas Contabilidad");
     params.TableName = QStringLiteral("LDGFacturasCab");
     params.PrimaryKeyFields = QStringLiteral("Ejercicio;Libro;Numero");
+    // The first post writes both pairs at once: an invoice never changed
+    // since it was made shows its creation as its last update.
+    params.Stamp = {.At = QStringLiteral("Actualizado"),
+        .By = QStringLiteral("ActualizadoPor"),
+        .CreatedAt = QStringLiteral("FechaCreado"),
+        .CreatedBy = QStringLiteral("CreadoPor")};
     AuditFields = QStringLiteral("Documento;Cuenta");
 }
 
 void TdcLDGFacturasCab::DefineFields()
 {
-    const BookKey key = bookKey(*this, QStringLiteral("Número"));
-    Ejercicio = key.Ejercicio;
-    newRowOnly(Ejercicio);
-    Ejercicio->GetAnnex()->LookupListClass = &TluLDGEjercicios::staticMetaObject;
-    Libro = key.Libro;
-    Libro->setRequired(true);
-    readOnly(Libro);
-    Libro->SetEnumText(MakeEnumText(bookTexts()));
-    Numero = key.Numero;
-    Fecha = dateTime(*this, "Fecha", QStringLiteral("Fecha Registro Fiscal"));
-    Fecha->setRequired(true);
-    Fecha->GetAnnex()->DateOnly = true;
-    FechaEmision = dateTime(*this, "FechaEmision", QStringLiteral("Fecha Emisión"));
-    FechaEmision->setRequired(true);
-    FechaEmision->GetAnnex()->DateOnly = true;
-    Serie = text(*this, "Serie", QStringLiteral("Serie"));
-    Documento = text(*this, "Documento", QStringLiteral("Documento"), 10);
-    HastaDocumento = text(*this, "HastaDocumento", QStringLiteral("Hasta Documento"), 10);
-    Tipo = smallint(*this, "Tipo", QStringLiteral("Tipo"));
-    Tipo->setRequired(true);
-    Tipo->SetEnumText(MakeEnumText(ReceivedInvoiceKinds()));
-    CriterioIVA = smallint(*this, "CriterioIVA", QStringLiteral("Criterio IVA"));
-    Cuenta = text(*this, "Cuenta", QStringLiteral("Cuenta"), 10);
-    code(Cuenta, true);
-    Cuenta->GetAnnex()->EditModule = QStringLiteral("TkvLDG512C");
-    Nombre = text(*this, "Nombre", QStringLiteral("Nombre"));
-    Nombre->GetAnnex()->EmptyMeansNull = true;
-    TipoNIF = enumeration(*this, "TipoNIF", QStringLiteral("Tipo NIF"), TaxIdKinds());
-    NIF = text(*this, "NIF", QStringLiteral("NIF"));
-    NIF->GetAnnex()->EmptyMeansNull = true;
-    Pais = text(*this, "Pais", QStringLiteral("País"));
-    code(Pais, true);
-    lookup(Pais, "TluPaises");
-    Naturaleza = boolean(*this, "Naturaleza", QStringLiteral("Rectificativa"));
-    Comentario = text(*this, "Comentario", QStringLiteral("Comentario"), 30);
-    Comentario->GetAnnex()->EmptyMeansNull = true;
-    Comentario->GetAnnex()->TextEditorButton = true;
-    IRPFPorc = amount(*this, "IRPFPorc", QStringLiteral("% IRPF"), kvRegistroEmpresaActiva().FmtPorcImptos);
-    IRPFBase = amount(*this, "IRPFBase", QStringLiteral("Base IRPF"), AmountFormat());
-    IRPFImporte = amount(*this, "IRPFImporte", QStringLiteral("Importe IRPF"), AmountFormat());
-    Suplidos = amount(*this, "Suplidos", QStringLiteral("Suplidos"), AmountFormat());
-    ImporteMetalico = amount(*this, "ImporteMetalico", QStringLiteral("Importe en Metálico"), AmountFormat());
-    PPagoImporte = amount(*this, "PPagoImporte", QStringLiteral("Pronto Pago"), AmountFormat());
-    FinanciacionImporte = amount(*this, "FinanciacionImporte", QStringLiteral("Financiación"), AmountFormat());
-    OtrosImpuestos = amount(*this, "OtrosImpuestos", QStringLiteral("Otros Impuestos"), AmountFormat());
-    ImporteFactura = amount(*this, "ImporteFactura", QStringLiteral("Importe Total Factura"), AmountFormat());
-    Origen = smallint(*this, "Origen", QStringLiteral("Origen"));
-    readOnly(Origen);
-    OrigenDocumento = text(*this, "OrigenDocumento", QStringLiteral("Origen Documento"));
-    readOnly(OrigenDocumento);
-    Asiento = integer(*this, "Asiento", QStringLiteral("Asiento"));
-    readOnly(Asiento);
-    NumeroVinculado = integer(*this, "NumeroVinculado", QStringLiteral("Nº Vinculo Intracomunitario"));
-    TipoOperacion349 = enumeration(*this, "TipoOperacion349", QStringLiteral("349 - TipoOperacion"), operations349());
-    Rectificativa349TipoOperacion = enumeration(
-        *this, "Rectificativa349TipoOperacion", QStringLiteral("349 - Tipo Operación Rectificativa"), operations349());
-    Rectificativa349Ejercicio
-        = smallint(*this, "Rectificativa349Ejercicio", QStringLiteral("349 - Ejercicio Rectificativa"));
-    Rectificativa349Periodo = text(*this, "Rectificativa349Periodo", QStringLiteral("349 - Periodo Rectificativa"));
+    constexpr auto never = TfwEditRestriction::Never;
+    AddFields({
+        {.field = &Ejercicio,
+            .name = "Ejercicio",
+            .label = "Ejercicio",
+            .list = &TluLDGEjercicios::staticMetaObject,
+            .edit = TfwEditRestriction::WhileInserting},
+        {.field = &Libro, .name = "Libro", .label = "Libro", .required = true, .items = bookTexts(), .edit = never},
+        {.field = &Numero, .name = "Numero", .label = "Número"},
+        {.field = &Fecha, .name = "Fecha", .label = "Fecha Registro Fiscal", .required = true},
+        {.field = &FechaEmision, .name = "FechaEmision", .label = "Fecha Emisión", .required = true},
+        {.field = &Serie, .name = "Serie", .label = "Serie"},
+        {.field = &Documento, .name = "Documento", .label = "Documento", .width = 10},
+        {.field = &HastaDocumento, .name = "HastaDocumento", .label = "Hasta Documento", .width = 10},
+        {.field = &Tipo, .name = "Tipo", .label = "Tipo", .required = true, .items = ReceivedInvoiceKinds()},
+        {.field = &CriterioIVA, .name = "CriterioIVA", .label = "Criterio IVA"},
+        {.field = &Cuenta,
+            .name = "Cuenta",
+            .label = "Cuenta",
+            .width = 10,
+            .code = true,
+            .emptyIsNull = true,
+            .window = "TkvLDG512C"},
+        {.field = &Nombre, .name = "Nombre", .label = "Nombre", .emptyIsNull = true},
+        {.field = &TipoNIF, .name = "TipoNIF", .label = "Tipo NIF", .items = TaxIdKinds()},
+        {.field = &NIF, .name = "NIF", .label = "NIF", .emptyIsNull = true},
+        {.field = &Pais, .name = "Pais", .label = "País", .code = true, .emptyIsNull = true, .lookup = "TluPaises"},
+        {.field = &Naturaleza, .name = "Naturaleza", .label = "Rectificativa", .boolean = true},
+        {.field = &Comentario, .name = "Comentario", .label = "Comentario", .width = 30, .emptyIsNull = true},
+        {.field = &IRPFPorc, .name = "IRPFPorc", .label = "% IRPF", .format = kvRegistroEmpresaActiva().FmtPorcImptos},
+        {.field = &IRPFBase, .name = "IRPFBase", .label = "Base IRPF", .format = AmountFormat()},
+        {.field = &IRPFImporte, .name = "IRPFImporte", .label = "Importe IRPF", .format = AmountFormat()},
+        {.field = &Suplidos, .name = "Suplidos", .label = "Suplidos", .format = AmountFormat()},
+        {.field = &ImporteMetalico,
+            .name = "ImporteMetalico",
+            .label = "Importe en Metálico",
+            .format = AmountFormat()},
+        {.field = &PPagoImporte, .name = "PPagoImporte", .label = "Pronto Pago", .format = AmountFormat()},
+        {.field = &FinanciacionImporte,
+            .name = "FinanciacionImporte",
+            .label = "Financiación",
+            .format = AmountFormat()},
+        {.field = &OtrosImpuestos, .name = "OtrosImpuestos", .label = "Otros Impuestos", .format = AmountFormat()},
+        {.field = &ImporteFactura,
+            .name = "ImporteFactura",
+            .label = "Importe Total Factura",
+            .format = AmountFormat()},
+        {.field = &Origen, .name = "Origen", .label = "Origen", .edit = never},
+        {.field = &OrigenDocumento, .name = "OrigenDocumento", .label = "Origen Documento", .edit = never},
+        {.field = &Asiento, .name = "Asiento", .label = "Asiento", .edit = never},
+        {.field = &NumeroVinculado, .name = "NumeroVinculado", .label = "Nº Vinculo Intracomunitario"},
+        {.field = &TipoOperacion349,
+            .name = "TipoOperacion349",
+            .label = "349 - TipoOperacion",
+            .items = operations349()},
+        {.field = &Rectificativa349TipoOperacion,
+            .name = "Rectificativa349TipoOperacion",
+            .label = "349 - Tipo Operación Rectificativa",
+            .items = operations349()},
+        {.field = &Rectificativa349Ejercicio,
+            .name = "Rectificativa349Ejercicio",
+            .label = "349 - Ejercicio Rectificativa"},
+        {.field = &Rectificativa349Periodo, .name = "Rectificativa349Periodo", .label = "349 - Periodo Rectificativa"},
+        {.field = &Rectificativa349Base, .name = "Rectificativa349Base", .label = "349 - Base Rectificativa"},
+        {.field = &DescripcionOperacion, .name = "DescripcionOperacion", .label = "Descripción Operación", .width = 30},
+        {.field = &SII_Estado, .name = "SII_Estado", .label = siiStateLabel(), .items = siiStates(), .edit = never},
+        {.field = &SII_Anulado, .name = "SII_Anulado", .label = "SII - Anulado", .boolean = true, .edit = never},
+        {.field = &SII_EstadoHacienda,
+            .name = "SII_EstadoHacienda",
+            .label = "SII - Estado Hacienda",
+            .items = {"", "Aceptada", "Aceptada con Errores", "Anulada"},
+            .edit = never},
+        {.field = &SII_CSV, .name = "SII_CSV", .label = "SII - Cód. Seguro de Verificación (CSV)", .edit = never},
+        {.field = &SII_TS_Presentacion,
+            .name = "SII_TS_Presentacion",
+            .label = "SII - Fecha Presentacion",
+            .edit = never},
+        {.field = &SII_TS_UltModificacion,
+            .name = "SII_TS_UltModificacion",
+            .label = "SII - Fecha Últ. Modificación",
+            .edit = never},
+        {.field = &SII_Ejercicio, .name = "SII_Ejercicio", .label = "SII - Ejercicio", .edit = never},
+        {.field = &SII_Periodo, .name = "SII_Periodo", .label = "SII - Periodo", .edit = never},
+        {.field = &SII_TipoFactura, .name = "SII_TipoFactura", .label = "SII - Tipo Factura", .edit = never},
+        {.field = &SII_ClaveRegimen,
+            .name = "SII_ClaveRegimen",
+            .label = "SII - Clave de Régimen Especial",
+            .edit = never},
+        {.field = &SII_TipoNoExenta, .name = "SII_TipoNoExenta", .label = "SII - Tipo No Exenta", .edit = never},
+        {.field = &SII_CausaExencion, .name = "SII_CausaExencion", .label = "SII - Causa Exención", .edit = never},
+        {.field = &SII_TipoRectificativa,
+            .name = "SII_TipoRectificativa",
+            .label = "SII - Tipo Rectificativa",
+            .edit = never},
+        {.field = &CreadoPor,
+            .name = "CreadoPor",
+            .label = "Creado Por",
+            .list = &TluUsuarios::staticMetaObject,
+            .edit = never},
+        {.field = &FechaCreado, .name = "FechaCreado", .label = "Fecha Creado", .edit = never},
+        {.field = &Actualizado, .name = "Actualizado", .label = "Fecha Modificado", .edit = never},
+        {.field = &ActualizadoPor,
+            .name = "ActualizadoPor",
+            .label = "Modificado Por",
+            .list = &TluUsuarios::staticMetaObject,
+            .edit = never},
+    });
+    for (TfwDateTimeField *f : {Fecha, FechaEmision})
+        f->GetAnnex()->DateOnly = true;
+    for (TfwStringField *f : {Comentario, DescripcionOperacion})
+        f->GetAnnex()->TextEditorButton = true;
     QStringList periods {QStringLiteral("1T"), QStringLiteral("2T"), QStringLiteral("3T"), QStringLiteral("4T")};
     for (int m = 1; m <= 12; ++m)
         periods << QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
     periods << QStringLiteral("0A (Anual)");
     Rectificativa349Periodo->setDisplayValues(periods.join(u'\n'));
-    Rectificativa349Base = amount(*this, "Rectificativa349Base", QStringLiteral("349 - Base Rectificativa"), QString());
-    DescripcionOperacion = text(*this, "DescripcionOperacion", QStringLiteral("Descripción Operación"), 30);
-    DescripcionOperacion->GetAnnex()->TextEditorButton = true;
-    SII_Estado = enumeration(*this, "SII_Estado", siiStateLabel(), siiStates());
-    SII_Anulado = boolean(*this, "SII_Anulado", QStringLiteral("SII - Anulado"));
-    SII_EstadoHacienda = enumeration(*this, "SII_EstadoHacienda", QStringLiteral("SII - Estado Hacienda"),
-        {QString(), QStringLiteral("Aceptada"), QStringLiteral("Aceptada con Errores"), QStringLiteral("Anulada")});
-    SII_CSV = text(*this, "SII_CSV", QStringLiteral("SII - Cód. Seguro de Verificación (CSV)"));
-    SII_TS_Presentacion = dateTime(*this, "SII_TS_Presentacion", QStringLiteral("SII - Fecha Presentacion"));
-    SII_TS_UltModificacion = dateTime(*this, "SII_TS_UltModificacion", QStringLiteral("SII - Fecha Últ. Modificación"));
-    SII_Ejercicio = smallint(*this, "SII_Ejercicio", QStringLiteral("SII - Ejercicio"));
-    SII_Periodo = smallint(*this, "SII_Periodo", QStringLiteral("SII - Periodo"));
-    SII_TipoFactura = text(*this, "SII_TipoFactura", QStringLiteral("SII - Tipo Factura"));
-    SII_ClaveRegimen = text(*this, "SII_ClaveRegimen", QStringLiteral("SII - Clave de Régimen Especial"));
-    SII_TipoNoExenta = text(*this, "SII_TipoNoExenta", QStringLiteral("SII - Tipo No Exenta"));
-    SII_CausaExencion = text(*this, "SII_CausaExencion", QStringLiteral("SII - Causa Exención"));
-    SII_TipoRectificativa = text(*this, "SII_TipoRectificativa", QStringLiteral("SII - Tipo Rectificativa"));
-    for (dataset::Field *f : std::initializer_list<dataset::Field *> {SII_Estado, SII_Anulado, SII_EstadoHacienda,
-             SII_CSV, SII_TS_Presentacion, SII_TS_UltModificacion, SII_Ejercicio, SII_Periodo, SII_TipoFactura,
-             SII_ClaveRegimen, SII_TipoNoExenta, SII_CausaExencion, SII_TipoRectificativa})
-        readOnly(f);
-    CreadoPor = userColumn(*this, "CreadoPor", QStringLiteral("Creado Por"));
-    FechaCreado = dateTime(*this, "FechaCreado", QStringLiteral("Fecha Creado"));
-    readOnly(FechaCreado);
-    Actualizado = dateTime(*this, "Actualizado", QStringLiteral("Fecha Modificado"));
-    readOnly(Actualizado);
-    ActualizadoPor = userColumn(*this, "ActualizadoPor", QStringLiteral("Modificado Por"));
     const commercial::FreeColumns free = commercial::freeColumns(*this);
     LibreTexto1 = free.LibreTexto1;
-    code(LibreTexto1);
+    commercial::code(LibreTexto1);
     LibreTexto2 = free.LibreTexto2;
     LibreFecha1 = free.LibreFecha1;
     LibreEntero1 = free.LibreEntero1;
@@ -222,7 +240,6 @@ void TdcLDGFacturasCab::DataNewRecord()
     Tipo->setAsInteger(0);
     Naturaleza->setAsInteger(0);
     TipoNIF->setAsInteger(1);
-    StampCreation(FechaCreado, CreadoPor);
     for (TfwBCDField *f :
         {IRPFPorc, IRPFBase, IRPFImporte, Suplidos, ImporteMetalico, FinanciacionImporte, PPagoImporte})
         f->setAsCurrency(Currency());
@@ -236,7 +253,6 @@ void TdcLDGFacturasCab::DataBeforePost()
     }
     if (FechaEmision->IsNull())
         FechaEmision->setValue(Fecha->Value());
-    StampUpdate(Actualizado, ActualizadoPor, FechaCreado, CreadoPor);
 }
 
 void TdcLDGFacturasCab::Validate()
@@ -357,36 +373,44 @@ void TdcLDGFacturasIVA::GetParams(TfwDCParams &params)
 
 void TdcLDGFacturasIVA::DefineFields()
 {
-    const BookKey key = bookKey(*this, QStringLiteral("Número"));
-    Ejercicio = key.Ejercicio;
-    readOnly(Ejercicio);
-    Libro = key.Libro;
-    Numero = key.Numero;
-    Lin = integer(*this, "Lin", QStringLiteral("Línea"));
-    for (dataset::Field *f : std::initializer_list<dataset::Field *> {Ejercicio, Libro, Numero, Lin})
-        f->setRequired(true);
     const QString plain = QStringLiteral("#,##0.00##;;");
-    Base = amount(*this, "Base", QStringLiteral("Base"), plain);
-    PorcIVA = amount(*this, "PorcIVA", QStringLiteral("% IVA"), plain);
-    PorcIVA->setDisplayWidth(4);
-    CuotaIVA = amount(*this, "CuotaIVA", QStringLiteral("Cuota IVA"), plain);
-    CuotaIVA->setDisplayWidth(7);
-    PorcRE = amount(*this, "PorcRE", QStringLiteral("% RE"), kvRegistroEmpresaActiva().FmtPorcImptos);
-    PorcRE->setDisplayWidth(4);
-    CuotaRE = amount(*this, "CuotaRE", QStringLiteral("Cuota RE"), AmountFormat());
-    CuotaRE->setDisplayWidth(7);
-    TipoBase = enumeration(*this, "TipoBase", QStringLiteral("Tipo Operación"),
-        {QStringLiteral("Entrega Bienes"), QStringLiteral("Prestación Servicio")});
-    BaseRectificada = amount(*this, "BaseRectificada", QStringLiteral("Base Rectificada"), plain);
-    BaseRectificada->GetAnnex()->EmptyMeansNull = true;
-    CuotaRectificada = amount(*this, "CuotaRectificada", QStringLiteral("Cuota Rectificada"), plain);
-    CuotaRectificada->setDisplayWidth(7);
-    CuotaRectificada->GetAnnex()->EmptyMeansNull = true;
-    PorcDeducible = amount(*this, "PorcDeducible", QStringLiteral("% Deducible"), QStringLiteral("##0.0;;"));
-    PorcDeducible->setDisplayWidth(6);
+    AddFields({
+        {.field = &Ejercicio,
+            .name = "Ejercicio",
+            .label = "Ejercicio",
+            .required = true,
+            .edit = TfwEditRestriction::Never},
+        {.field = &Libro, .name = "Libro", .label = "Libro", .required = true},
+        {.field = &Numero, .name = "Numero", .label = "Número", .required = true},
+        {.field = &Lin, .name = "Lin", .label = "Línea", .required = true},
+        {.field = &Base, .name = "Base", .label = "Base", .format = plain},
+        {.field = &PorcIVA, .name = "PorcIVA", .label = "% IVA", .width = 4, .format = plain},
+        {.field = &CuotaIVA, .name = "CuotaIVA", .label = "Cuota IVA", .width = 7, .format = plain},
+        {.field = &PorcRE,
+            .name = "PorcRE",
+            .label = "% RE",
+            .width = 4,
+            .format = kvRegistroEmpresaActiva().FmtPorcImptos},
+        {.field = &CuotaRE, .name = "CuotaRE", .label = "Cuota RE", .width = 7, .format = AmountFormat()},
+        {.field = &TipoBase,
+            .name = "TipoBase",
+            .label = "Tipo Operación",
+            .items = {"Entrega Bienes", "Prestación Servicio"}},
+        {.field = &BaseRectificada,
+            .name = "BaseRectificada",
+            .label = "Base Rectificada",
+            .emptyIsNull = true,
+            .format = plain},
+        {.field = &CuotaRectificada,
+            .name = "CuotaRectificada",
+            .label = "Cuota Rectificada",
+            .width = 7,
+            .emptyIsNull = true,
+            .format = plain},
+        {.field = &PorcDeducible, .name = "PorcDeducible", .label = "% Deducible", .width = 6, .format = "##0.0;;"},
+        {.field = &CuotaDeducible, .name = "CuotaDeducible", .label = "Cuota Deducible", .width = 9, .format = plain},
+    });
     SetFieldRange(PorcDeducible, 0, 100);
-    CuotaDeducible = amount(*this, "CuotaDeducible", QStringLiteral("Cuota Deducible"), plain);
-    CuotaDeducible->setDisplayWidth(9);
 }
 
 bool TdcLDGFacturasIVA::issued() const
@@ -473,43 +497,51 @@ void TdcLDGFacturasIVACaja::GetParams(TfwDCParams &params)
     Caption = QStringLiteral("Facturas Contabilidad: IVA Caja");
     params.TableName = QStringLiteral("LDGFacturasIVACaja");
     params.PrimaryKeyFields = QStringLiteral("Ejercicio;Libro;Numero;Lin");
+    params.Stamp = {.At = QStringLiteral("FechaModificado"),
+        .By = QStringLiteral("Operador"),
+        .CreatedAt = QStringLiteral("FechaCreado")};
 }
 
 void TdcLDGFacturasIVACaja::DefineFields()
 {
-    const BookKey key = bookKey(*this, QStringLiteral("Número"));
-    Ejercicio = key.Ejercicio;
-    Libro = key.Libro;
-    Libro->SetEnumText(MakeEnumText(bookTexts()));
-    Numero = key.Numero;
-    Lin = integer(*this, "Lin", QStringLiteral("Lín."));
-    for (dataset::Field *f : std::initializer_list<dataset::Field *> {Ejercicio, Libro, Numero, Lin})
-        f->setRequired(true);
-    for (dataset::Field *f : std::initializer_list<dataset::Field *> {Ejercicio, Libro, Numero})
-        readOnly(f);
-    Fecha = dateTime(*this, "Fecha", QStringLiteral("Fecha"));
     const QString plain = QStringLiteral("#,##0.00##;;");
-    Importe = amount(*this, "Importe", QStringLiteral("Importe"), plain);
-    Base = amount(*this, "Base", QStringLiteral("Base"), plain);
-    IVA = amount(*this, "IVA", QStringLiteral("Cuota IVA"), plain);
-    Medio = enumeration(*this, "Medio", QStringLiteral("Medio"),
-        {QStringLiteral("Cta. Bancaria"), QStringLiteral("Cheque"), QStringLiteral("Otros"),
-            QStringLiteral("No se Cobra / Paga")});
-    Medio->GetAnnex()->EmptyMeansNull = true;
-    IBAN = text(*this, "IBAN", QStringLiteral("Cuenta Bancaria o Medio Utilizado"), 24);
-    Comentario = text(*this, "Comentario", QStringLiteral("Comentario"), 30);
-    Efecto = integer(*this, "Efecto", QStringLiteral("Nº Efecto"));
-    SII_Estado = enumeration(*this, "SII_Estado", siiStateLabel(), siiStates());
-    SII_CSV = text(*this, "SII_CSV", QStringLiteral("SII - Cód. Seguro de Verificación (CSV)"));
-    SII_TS_Presentacion = dateTime(*this, "SII_TS_Presentacion", QStringLiteral("SII - Fecha Presentacion"));
-    FechaCreado = dateTime(*this, "FechaCreado", QStringLiteral("Fecha Creado"));
-    FechaModificado = dateTime(*this, "FechaModificado", QStringLiteral("Fecha Modificado"));
-    Operador = userColumn(*this, "Operador", QStringLiteral("Usuario"));
-    for (dataset::Field *f : std::initializer_list<dataset::Field *> {FechaCreado, FechaModificado, Operador})
-        f->setRequired(true);
-    for (dataset::Field *f : std::initializer_list<dataset::Field *> {
-             SII_Estado, SII_CSV, SII_TS_Presentacion, FechaCreado, FechaModificado, Operador})
-        readOnly(f);
+    constexpr auto never = TfwEditRestriction::Never;
+    AddFields({
+        {.field = &Ejercicio, .name = "Ejercicio", .label = "Ejercicio", .required = true, .edit = never},
+        {.field = &Libro, .name = "Libro", .label = "Libro", .required = true, .items = bookTexts(), .edit = never},
+        {.field = &Numero, .name = "Numero", .label = "Número", .required = true, .edit = never},
+        {.field = &Lin, .name = "Lin", .label = "Lín.", .required = true},
+        {.field = &Fecha, .name = "Fecha", .label = "Fecha"},
+        {.field = &Importe, .name = "Importe", .label = "Importe", .format = plain},
+        {.field = &Base, .name = "Base", .label = "Base", .format = plain},
+        {.field = &IVA, .name = "IVA", .label = "Cuota IVA", .format = plain},
+        {.field = &Medio,
+            .name = "Medio",
+            .label = "Medio",
+            .emptyIsNull = true,
+            .items = {"Cta. Bancaria", "Cheque", "Otros", "No se Cobra / Paga"}},
+        {.field = &IBAN, .name = "IBAN", .label = "Cuenta Bancaria o Medio Utilizado", .width = 24},
+        {.field = &Comentario, .name = "Comentario", .label = "Comentario", .width = 30},
+        {.field = &Efecto, .name = "Efecto", .label = "Nº Efecto"},
+        {.field = &SII_Estado, .name = "SII_Estado", .label = siiStateLabel(), .items = siiStates(), .edit = never},
+        {.field = &SII_CSV, .name = "SII_CSV", .label = "SII - Cód. Seguro de Verificación (CSV)", .edit = never},
+        {.field = &SII_TS_Presentacion,
+            .name = "SII_TS_Presentacion",
+            .label = "SII - Fecha Presentacion",
+            .edit = never},
+        {.field = &FechaCreado, .name = "FechaCreado", .label = "Fecha Creado", .required = true, .edit = never},
+        {.field = &FechaModificado,
+            .name = "FechaModificado",
+            .label = "Fecha Modificado",
+            .required = true,
+            .edit = never},
+        {.field = &Operador,
+            .name = "Operador",
+            .label = "Usuario",
+            .required = true,
+            .list = &TluUsuarios::staticMetaObject,
+            .edit = never},
+    });
 }
 
 void TdcLDGFacturasIVACaja::DataNewRecord()
@@ -517,15 +549,6 @@ void TdcLDGFacturasIVACaja::DataNewRecord()
     TfwDataComponent::DataNewRecord();
     for (TfwBCDField *f : {Importe, Base, IVA})
         f->setAsCurrency(Currency());
-}
-
-void TdcLDGFacturasIVACaja::DataBeforePost()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    FechaModificado->setAsDateTime(now);
-    if (FechaCreado->IsNull())
-        FechaCreado->setAsDateTime(now);
-    Operador->setAsInteger(Session().Values().CurrentUserId);
 }
 
 bool TdcLDGFacturasIVACaja::IsKnownToSII() const
@@ -547,34 +570,34 @@ void TdcLDGFacturasSIILog::GetParams(TfwDCParams &params)
     Caption = QStringLiteral("LDG Facturas Log SII");
     params.TableName = QStringLiteral("LDGFacturasSIILog");
     params.PrimaryKeyFields = QStringLiteral("Ejercicio;Libro;Numero;FechaEnvio");
+    params.Stamp = {.By = QStringLiteral("Usuario")};
     AuditEnabled = false;
     Customizable = false;
 }
 
 void TdcLDGFacturasSIILog::DefineFields()
 {
-    const BookKey key = bookKey(*this, QStringLiteral("Número"));
-    Ejercicio = key.Ejercicio;
-    Libro = key.Libro;
-    Numero = key.Numero;
-    FechaEnvio = dateTime(*this, "FechaEnvio", QStringLiteral("Fecha Envio"));
-    FechaEnvio->setDisplayWidth(12);
-    Accion = enumeration(*this, "Accion", QStringLiteral("Acción"),
-        {QStringLiteral("Alta"), QStringLiteral("Modificación"), QStringLiteral("Anulación"),
-            QStringLiteral("Consulta")},
-        12);
-    Resultado = text(*this, "Resultado", QStringLiteral("Resultado"), 100);
+    constexpr auto never = TfwEditRestriction::Never;
+    AddFields({
+        {.field = &Ejercicio, .name = "Ejercicio", .label = "Ejercicio", .edit = never},
+        {.field = &Libro, .name = "Libro", .label = "Libro", .edit = never},
+        {.field = &Numero, .name = "Numero", .label = "Número", .edit = never},
+        {.field = &FechaEnvio, .name = "FechaEnvio", .label = "Fecha Envio", .width = 12, .edit = never},
+        {.field = &Accion,
+            .name = "Accion",
+            .label = "Acción",
+            .width = 12,
+            .items = {"Alta", "Modificación", "Anulación", "Consulta"},
+            .edit = never},
+        {.field = &Resultado, .name = "Resultado", .label = "Resultado", .width = 100, .edit = never},
+        {.field = &Usuario,
+            .name = "Usuario",
+            .label = "Usuario",
+            .required = true,
+            .list = &TluUsuarios::staticMetaObject,
+            .edit = never},
+    });
     Resultado->GetAnnex()->TextEditorButton = true;
-    Usuario = userColumn(*this, "Usuario", QStringLiteral("Usuario"));
-    Usuario->setRequired(true);
-    for (dataset::Field *f :
-        std::initializer_list<dataset::Field *> {Ejercicio, Libro, Numero, FechaEnvio, Accion, Resultado})
-        readOnly(f);
-}
-
-void TdcLDGFacturasSIILog::DataBeforePost()
-{
-    Usuario->setAsInteger(Session().Values().CurrentUserId);
 }
 
 // ---- SII time limit

@@ -192,7 +192,6 @@ public:
 protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
-    void DataBeforePost() override;
     void DataNewRecord() override;
 };
 
@@ -215,7 +214,6 @@ public:
 protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
-    void DataBeforePost() override;
 };
 
 // Calendar months from the earlier to the later date, days not counted: 0

@@ -4,6 +4,7 @@
 #include "accounting/LedgerQueries.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
+#include "framework/data/fwFieldTable.h"
 
 namespace talvo {
 
@@ -16,32 +17,6 @@ QStringList printWhen()
     return {QStringLiteral("Si"), QStringLiteral("No"), QStringLiteral("Importe > 0"), QStringLiteral("Importe < 0")};
 }
 
-TfwSmallintField *rightEnumeration(
-    TfwDataComponent &dc, const char *name, const QString &label, const QStringList &items)
-{
-    TfwSmallintField *f = enumeration(dc, name, label, items);
-    f->setAlignment(dataset::Alignment::Right);
-    return f;
-}
-
-// The four columns of who made and last changed a shared definition.
-struct DefinitionStamps {
-    TfwSmallintField *CreadoPor;
-    TfwDateTimeField *FechaCreado;
-    TfwDateTimeField *Actualizado;
-    TfwSmallintField *ActualizadoPor;
-};
-
-DefinitionStamps definitionStamps(TfwDataComponent &dc)
-{
-    DefinitionStamps s {};
-    s.CreadoPor = smallint(dc, "CreadoPor", QStringLiteral("CreadoPor"));
-    s.FechaCreado = dateTime(dc, "FechaCreado", QStringLiteral("FechaCreado"));
-    s.Actualizado = dateTime(dc, "Actualizado", QStringLiteral("Actualizado"));
-    s.ActualizadoPor = smallint(dc, "ActualizadoPor", QStringLiteral("ActualizadoPor"));
-    return s;
-}
-
 } // namespace
 
 // ---- TdcLDGInformesCab
@@ -52,36 +27,30 @@ void TdcLDGInformesCab::GetParams(TfwDCParams &params)
     params.TableName = QStringLiteral("LDGInformesCab");
     params.PrimaryKeyFields = QStringLiteral("Codigo");
     params.PerCompany = false;
+    // The first post writes both pairs at once: a definition never changed
+    // since it was made shows its creation as its last update.
+    params.Stamp = {.At = QStringLiteral("Actualizado"),
+        .By = QStringLiteral("ActualizadoPor"),
+        .CreatedAt = QStringLiteral("FechaCreado"),
+        .CreatedBy = QStringLiteral("CreadoPor")};
 }
 
 void TdcLDGInformesCab::DefineFields()
 {
-    Codigo = text(*this, "Codigo", QStringLiteral("Codigo"));
-    Codigo->setRequired(true);
-    newRowOnly(Codigo);
-    Codigo->GetAnnex()->LookupListClass = &TluLDGInformesCab::staticMetaObject;
-    Nombre = text(*this, "Nombre", QStringLiteral("Nombre"), 50);
-    Nombre->setRequired(true);
-    const DefinitionStamps s = definitionStamps(*this);
-    CreadoPor = s.CreadoPor;
-    FechaCreado = s.FechaCreado;
-    FechaCreado->setRequired(true);
-    Actualizado = s.Actualizado;
-    Actualizado->setRequired(true);
-    ActualizadoPor = s.ActualizadoPor;
-    Comentario = text(*this, "Comentario", QStringLiteral("Comentario"), 50);
-}
-
-void TdcLDGInformesCab::DataNewRecord()
-{
-    TfwDataComponent::DataNewRecord();
-    StampCreation(FechaCreado, CreadoPor);
-    StampCreation(Actualizado, ActualizadoPor);
-}
-
-void TdcLDGInformesCab::DataBeforePost()
-{
-    StampCreation(Actualizado, ActualizadoPor);
+    AddFields({
+        {.field = &Codigo,
+            .name = "Codigo",
+            .label = "Codigo",
+            .required = true,
+            .list = &TluLDGInformesCab::staticMetaObject,
+            .edit = TfwEditRestriction::WhileInserting},
+        {.field = &Nombre, .name = "Nombre", .label = "Nombre", .width = 50, .required = true},
+        {.field = &CreadoPor, .name = "CreadoPor", .label = "CreadoPor"},
+        {.field = &FechaCreado, .name = "FechaCreado", .label = "FechaCreado", .required = true},
+        {.field = &Actualizado, .name = "Actualizado", .label = "Actualizado", .required = true},
+        {.field = &ActualizadoPor, .name = "ActualizadoPor", .label = "ActualizadoPor"},
+        {.field = &Comentario, .name = "Comentario", .label = "Comentario", .width = 50},
+    });
 }
 
 // ---- TdcLDGInformesLin
@@ -96,17 +65,21 @@ void TdcLDGInformesLin::GetParams(TfwDCParams &params)
 
 void TdcLDGInformesLin::DefineFields()
 {
-    Codigo = text(*this, "Codigo", QStringLiteral("Codigo"));
-    Linea = integer(*this, "Linea", QStringLiteral("Linea"));
-    TextoI = text(*this, "TextoI", QStringLiteral("Texto I."), 30);
-    FormulaI = text(*this, "FormulaI", QStringLiteral("Formula I."), 30);
-    ImprimirI = enumeration(*this, "ImprimirI", QStringLiteral("Imprimir I."), printWhen());
-    TextoD = text(*this, "TextoD", QStringLiteral("Texto D."), 30);
-    FormulaD = text(*this, "FormulaD", QStringLiteral("Formula D."), 30);
-    ImprimirD = enumeration(*this, "ImprimirD", QStringLiteral("Imprimir D."), printWhen());
-    EstiloLetra = enumeration(*this, "EstiloLetra", QStringLiteral("Tipo Letra"),
-        {QStringLiteral("Normal"), QStringLiteral("Subrayada"), QStringLiteral("Negrita"), QStringLiteral("Italica")});
-    EstiloLetra->setVisible(false);
+    AddFields({
+        {.field = &Codigo, .name = "Codigo", .label = "Codigo"},
+        {.field = &Linea, .name = "Linea", .label = "Linea"},
+        {.field = &TextoI, .name = "TextoI", .label = "Texto I.", .width = 30},
+        {.field = &FormulaI, .name = "FormulaI", .label = "Formula I.", .width = 30},
+        {.field = &ImprimirI, .name = "ImprimirI", .label = "Imprimir I.", .items = printWhen()},
+        {.field = &TextoD, .name = "TextoD", .label = "Texto D.", .width = 30},
+        {.field = &FormulaD, .name = "FormulaD", .label = "Formula D.", .width = 30},
+        {.field = &ImprimirD, .name = "ImprimirD", .label = "Imprimir D.", .items = printWhen()},
+        {.field = &EstiloLetra,
+            .name = "EstiloLetra",
+            .label = "Tipo Letra",
+            .items = {"Normal", "Subrayada", "Negrita", "Italica"},
+            .hidden = true},
+    });
 }
 
 void TdcLDGInformesLin::DataNewRecord()
@@ -125,37 +98,30 @@ void TdcLDGModelosAsientoCab::GetParams(TfwDCParams &params)
     params.TableName = QStringLiteral("LDGModelosAsientoCab");
     params.PrimaryKeyFields = QStringLiteral("Codigo");
     params.PerCompany = false;
+    // The first post writes both pairs at once: a definition never changed
+    // since it was made shows its creation as its last update.
+    params.Stamp = {.At = QStringLiteral("Actualizado"),
+        .By = QStringLiteral("ActualizadoPor"),
+        .CreatedAt = QStringLiteral("FechaCreado"),
+        .CreatedBy = QStringLiteral("CreadoPor")};
 }
 
 void TdcLDGModelosAsientoCab::DefineFields()
 {
-    Codigo = smallint(*this, "Codigo", QStringLiteral("Código"));
-    Codigo->setRequired(true);
+    AddFields({
+        {.field = &Codigo, .name = "Codigo", .label = "Código", .required = true},
+        {.field = &Descripcion, .name = "Descripcion", .label = "Descripción", .width = 30, .required = true},
+        {.field = &Grupo, .name = "Grupo", .label = "Grupo"},
+        {.field = &Comentario, .name = "Comentario", .label = "Comentario"},
+        {.field = &CreadoPor, .name = "CreadoPor", .label = "CreadoPor"},
+        {.field = &FechaCreado, .name = "FechaCreado", .label = "FechaCreado"},
+        {.field = &Actualizado, .name = "Actualizado", .label = "Actualizado"},
+        {.field = &ActualizadoPor, .name = "ActualizadoPor", .label = "ActualizadoPor"},
+    });
     SetFieldRange(Codigo, 1, 32767);
-    Descripcion = text(*this, "Descripcion", QStringLiteral("Descripción"), 30);
-    Descripcion->setRequired(true);
-    Grupo = text(*this, "Grupo", QStringLiteral("Grupo"));
-    Comentario = text(*this, "Comentario", QStringLiteral("Comentario"));
-    const DefinitionStamps s = definitionStamps(*this);
-    CreadoPor = s.CreadoPor;
-    FechaCreado = s.FechaCreado;
-    Actualizado = s.Actualizado;
-    ActualizadoPor = s.ActualizadoPor;
     CALLineas = AddCalcField(QStringLiteral("CALLineas"), dataset::FieldType::String, 100);
     CALLineas->setDisplayLabel(QStringLiteral("Líneas"));
     CALLineas->setDisplayWidth(10);
-}
-
-void TdcLDGModelosAsientoCab::DataNewRecord()
-{
-    TfwDataComponent::DataNewRecord();
-    StampCreation(FechaCreado, CreadoPor);
-    StampCreation(Actualizado, ActualizadoPor);
-}
-
-void TdcLDGModelosAsientoCab::DataBeforePost()
-{
-    StampCreation(Actualizado, ActualizadoPor);
 }
 
 void TdcLDGModelosAsientoCab::DataCalcFields()
@@ -181,32 +147,29 @@ void TdcLDGModelosAsientoLin::GetParams(TfwDCParams &params)
 
 void TdcLDGModelosAsientoLin::DefineFields()
 {
-    Codigo = smallint(*this, "Codigo", QStringLiteral("Código"));
-    Linea = integer(*this, "Linea", QStringLiteral("Línea"));
-    for (dataset::Field *f : std::initializer_list<dataset::Field *> {Codigo, Linea}) {
-        f->setRequired(true);
-        readOnly(f);
-    }
-    Descripcion = text(*this, "Descripcion", QStringLiteral("Descripción"), 20);
-    Cuenta = text(*this, "Cuenta", QStringLiteral("Cuenta"));
-    code(Cuenta);
-    Cuenta->GetAnnex()->EditModule = QStringLiteral("TkvLDG512D");
-    Signo = rightEnumeration(
-        *this, "Signo", QStringLiteral("Signo"), {QString(), QStringLiteral("Debe"), QStringLiteral("Haber")});
-    Importe = text(*this, "Importe", QStringLiteral("Importe"), 15);
-    LibroFras = rightEnumeration(*this, "LibroFras", QStringLiteral("Libro Fras."),
-        {QString(), QStringLiteral("Recibida"), QStringLiteral("Emitida"), QStringLiteral("Recibida (IVA Pago)"),
-            QStringLiteral("Emitida (IVA Cobro)")});
-    TipoIVA = rightEnumeration(*this, "TipoIVA", QStringLiteral("Tipo IVA"),
-        {QString(), QStringLiteral("General (Fra. Emitida)"), QStringLiteral("General (Fra. Recibida)"),
-            QStringLiteral("No Deducible (Fra. Recibida)"), QStringLiteral("Importación/Exportación"),
-            QStringLiteral("Intracomunitario"), QStringLiteral("Bienes Inversión"), QStringLiteral("Especial"),
-            QStringLiteral("Exento (Fra. Emitida)"), QStringLiteral("Inv. de Sujeto Pasivo"),
-            QStringLiteral("Criterio IVA de Caja"), QStringLiteral("Agencias de Viaje")});
-    Cartera = rightEnumeration(
-        *this, "Cartera", QStringLiteral("Cartera"), {QString(), QStringLiteral("Pagos"), QStringLiteral("Cobros")});
-    Condicion = rightEnumeration(
-        *this, "Condicion", QStringLiteral("Condición"), {QString(), QStringLiteral("Si importe <> cero")});
+    AddFields({
+        {.field = &Codigo, .name = "Codigo", .label = "Código", .required = true, .edit = TfwEditRestriction::Never},
+        {.field = &Linea, .name = "Linea", .label = "Línea", .required = true, .edit = TfwEditRestriction::Never},
+        {.field = &Descripcion, .name = "Descripcion", .label = "Descripción", .width = 20},
+        {.field = &Cuenta, .name = "Cuenta", .label = "Cuenta", .code = true, .window = "TkvLDG512D"},
+        {.field = &Signo, .name = "Signo", .label = "Signo", .items = {"", "Debe", "Haber"}},
+        {.field = &Importe, .name = "Importe", .label = "Importe", .width = 15},
+        {.field = &LibroFras,
+            .name = "LibroFras",
+            .label = "Libro Fras.",
+            .items = {"", "Recibida", "Emitida", "Recibida (IVA Pago)", "Emitida (IVA Cobro)"}},
+        {.field = &TipoIVA,
+            .name = "TipoIVA",
+            .label = "Tipo IVA",
+            .items = {"", "General (Fra. Emitida)", "General (Fra. Recibida)", "No Deducible (Fra. Recibida)",
+                "Importación/Exportación", "Intracomunitario", "Bienes Inversión", "Especial", "Exento (Fra. Emitida)",
+                "Inv. de Sujeto Pasivo", "Criterio IVA de Caja", "Agencias de Viaje"}},
+        {.field = &Cartera, .name = "Cartera", .label = "Cartera", .items = {"", "Pagos", "Cobros"}},
+        {.field = &Condicion, .name = "Condicion", .label = "Condición", .items = {"", "Si importe <> cero"}},
+    });
+    // The choices of a line read as numbers in the model's grid.
+    for (TfwSmallintField *f : {Signo, LibroFras, TipoIVA, Cartera, Condicion})
+        f->setAlignment(dataset::Alignment::Right);
 }
 
 // ---- TLDGBuscarLineas
@@ -235,45 +198,18 @@ QString TLDGBuscarLineas::Execute(int codigo)
 // ---- lookups
 
 TluLDGInformesCab::TluLDGInformesCab(QObject *owner)
-    : TfwLookUpList(owner)
+    : TfwLookUpOf(owner, {.name = "luLDGInformesCab", .key = "Codigo", .list = "Nombre", .order = "Codigo"})
 {
-}
-
-void TluLDGInformesCab::PrepareList()
-{
-    TfwLookUpList::PrepareList();
-    if (!m_dc)
-        m_dc = TfwDataComponent::Create<TdcLDGInformesCab>(this, QStringLiteral("luLDGInformesCab"), ReadConnection());
-    SetListDataSet(m_dc->DataSet());
-    SetKeyField(QStringLiteral("Codigo"));
-    SetListField(QStringLiteral("Nombre"));
-}
-
-bool TluLDGInformesCab::OpenList()
-{
-    return m_dc->SelectAllCurrentCompany(QStringLiteral("Codigo"));
 }
 
 TluLDGModelosAsientoCab::TluLDGModelosAsientoCab(QObject *owner)
-    : TfwLookUpList(owner)
+    : TfwLookUpOf(owner,
+        {.name = "luLDGModelosAsientoCab",
+            .key = "Codigo",
+            .list = "Codigo;Descripcion",
+            .window = "TkvLDG513",
+            .order = "Codigo"})
 {
-}
-
-void TluLDGModelosAsientoCab::PrepareList()
-{
-    TfwLookUpList::PrepareList();
-    if (!m_dc)
-        m_dc = TfwDataComponent::Create<TdcLDGModelosAsientoCab>(
-            this, QStringLiteral("luLDGModelosAsientoCab"), ReadConnection());
-    SetListDataSet(m_dc->DataSet());
-    SetKeyField(QStringLiteral("Codigo"));
-    SetListField(QStringLiteral("Codigo;Descripcion"));
-    SetEditModule(QStringLiteral("TkvLDG513"));
-}
-
-bool TluLDGModelosAsientoCab::OpenList()
-{
-    return m_dc->SelectAllCurrentCompany(QStringLiteral("Codigo"));
 }
 
 } // namespace talvo

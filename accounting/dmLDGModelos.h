@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "framework/data/fwDataComponent.h"
-#include "framework/data/fwLookUpList.h"
+#include "framework/data/fwLookUpSpec.h"
 
 // Accounting report models and model entries: definitions shared by every
 // company of the database (no Empresa column). Deleting a header deletes its
@@ -34,8 +34,6 @@ public:
 protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
-    void DataBeforePost() override;
-    void DataNewRecord() override;
 };
 
 class TdcLDGInformesLin : public TfwDataComponent {
@@ -86,9 +84,7 @@ public:
 protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
-    void DataBeforePost() override;
     void DataCalcFields() override;
-    void DataNewRecord() override;
 
 private:
     TLDGBuscarLineas *m_lines = nullptr;
@@ -130,26 +126,16 @@ private:
     TfwQuery *m_query = nullptr;
 };
 
-class TluLDGInformesCab : public TfwLookUpList {
+class TluLDGInformesCab : public TfwLookUpOf<TdcLDGInformesCab> {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TluLDGInformesCab(QObject *owner = nullptr);
-    void PrepareList() override;
-    bool OpenList() override;
-
-private:
-    TdcLDGInformesCab *m_dc = nullptr;
 };
 
-class TluLDGModelosAsientoCab : public TfwLookUpList {
+class TluLDGModelosAsientoCab : public TfwLookUpOf<TdcLDGModelosAsientoCab> {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TluLDGModelosAsientoCab(QObject *owner = nullptr);
-    void PrepareList() override;
-    bool OpenList() override;
-
-private:
-    TdcLDGModelosAsientoCab *m_dc = nullptr;
 };
 
 } // namespace talvo

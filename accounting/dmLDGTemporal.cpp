@@ -1,5 +1,6 @@
 #include "accounting/dmLDGTemporal.h"
 
+#include "framework/data/fwFieldTable.h"
 #include "framework/data/fwFields.h"
 
 namespace talvo {
@@ -15,9 +16,9 @@ void TdcLDGTemporal::GetParams(TfwDCParams &params)
 
 void TdcLDGTemporal::DefineFields()
 {
-    Contador = AddIntegerField(QStringLiteral("Contador"));
-    Contador->setDisplayLabel(QStringLiteral("Contador"));
-    Contador->GetAnnex()->EditRestriction = TfwEditRestriction::Never;
+    AddFields({
+        {.field = &Contador, .name = "Contador", .label = "Contador", .edit = TfwEditRestriction::Never},
+    });
     // Each column is labelled with its own name and hidden until a window shows it.
     const auto column = [](dataset::Field *f) {
         f->setDisplayLabel(f->FieldName());
