@@ -270,12 +270,13 @@ void TdcLDGEjercicios::GetParams(TfwDCParams &params)
 {
     params.TableName = QStringLiteral("LDGEjercicios");
     params.PrimaryKeyFields = QStringLiteral("Ejercicio");
-    // The first post writes both pairs at once: a row never changed since
-    // it was made shows its creation as its last update.
+    // Created when started; the first post copies the creation into the
+    // change pair, so a row never changed shows its creation as its last update.
     params.Stamp = {.At = QStringLiteral("Actualizado"),
         .By = QStringLiteral("ActualizadoPor"),
         .CreatedAt = QStringLiteral("FechaCreado"),
-        .CreatedBy = QStringLiteral("CreadoPor")};
+        .CreatedBy = QStringLiteral("CreadoPor"),
+        .CreatedWhenStarted = true};
     Caption = QStringLiteral("Ejercicios Contables");
     AuditEnabled = false;
     Customizable = false;

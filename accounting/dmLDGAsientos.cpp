@@ -17,12 +17,13 @@ void TdcLDGAsientosCab::GetParams(TfwDCParams &params)
 {
     params.TableName = QStringLiteral("LDGAsientosCab");
     params.PrimaryKeyFields = QStringLiteral("Ejercicio;Numero");
-    // The first post writes both pairs at once: an entry never changed since
-    // it was made shows its creation as its last update.
+    // Created when started; the first post copies the creation into the
+    // change pair, so an entry never changed shows its creation as its last update.
     params.Stamp = {.At = QStringLiteral("Actualizado"),
         .By = QStringLiteral("ActualizadoPor"),
         .CreatedAt = QStringLiteral("FechaCreado"),
-        .CreatedBy = QStringLiteral("CreadoPor")};
+        .CreatedBy = QStringLiteral("CreadoPor"),
+        .CreatedWhenStarted = true};
     Caption = QStringLiteral("Cabecera Asientos");
     AuditFields = QStringLiteral("Fecha");
 }

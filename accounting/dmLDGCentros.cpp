@@ -191,12 +191,13 @@ void TdcLDGInmovilizado::GetParams(TfwDCParams &params)
     Caption = QStringLiteral("Inmovilizado");
     params.TableName = QStringLiteral("LDGInmovilizado");
     params.PrimaryKeyFields = QStringLiteral("Codigo");
-    // The first post writes both pairs at once: an asset never changed since
-    // it was made shows its creation as its last update.
+    // Created when started; the first post copies the creation into the
+    // change pair, so an asset never changed shows its creation as its last update.
     params.Stamp = {.At = QStringLiteral("Actualizado"),
         .By = QStringLiteral("ActualizadoPor"),
         .CreatedAt = QStringLiteral("FechaCreado"),
-        .CreatedBy = QStringLiteral("CreadoPor")};
+        .CreatedBy = QStringLiteral("CreadoPor"),
+        .CreatedWhenStarted = true};
 }
 
 void TdcLDGInmovilizado::DefineFields()

@@ -91,12 +91,13 @@ void TdcLDGFacturasCab::GetParams(TfwDCParams &params)
     Caption = QStringLiteral("Facturas Contabilidad");
     params.TableName = QStringLiteral("LDGFacturasCab");
     params.PrimaryKeyFields = QStringLiteral("Ejercicio;Libro;Numero");
-    // The first post writes both pairs at once: an invoice never changed
-    // since it was made shows its creation as its last update.
+    // Created when started; the first post copies the creation into the
+    // change pair, so an invoice never changed shows its creation as its last update.
     params.Stamp = {.At = QStringLiteral("Actualizado"),
         .By = QStringLiteral("ActualizadoPor"),
         .CreatedAt = QStringLiteral("FechaCreado"),
-        .CreatedBy = QStringLiteral("CreadoPor")};
+        .CreatedBy = QStringLiteral("CreadoPor"),
+        .CreatedWhenStarted = true};
     AuditFields = QStringLiteral("Documento;Cuenta");
 }
 

@@ -27,12 +27,13 @@ void TdcLDGInformesCab::GetParams(TfwDCParams &params)
     params.TableName = QStringLiteral("LDGInformesCab");
     params.PrimaryKeyFields = QStringLiteral("Codigo");
     params.PerCompany = false;
-    // The first post writes both pairs at once: a definition never changed
-    // since it was made shows its creation as its last update.
+    // Created when started; the first post copies the creation into the
+    // change pair, so a definition never changed shows its creation as its last update.
     params.Stamp = {.At = QStringLiteral("Actualizado"),
         .By = QStringLiteral("ActualizadoPor"),
         .CreatedAt = QStringLiteral("FechaCreado"),
-        .CreatedBy = QStringLiteral("CreadoPor")};
+        .CreatedBy = QStringLiteral("CreadoPor"),
+        .CreatedWhenStarted = true};
 }
 
 void TdcLDGInformesCab::DefineFields()
@@ -98,12 +99,13 @@ void TdcLDGModelosAsientoCab::GetParams(TfwDCParams &params)
     params.TableName = QStringLiteral("LDGModelosAsientoCab");
     params.PrimaryKeyFields = QStringLiteral("Codigo");
     params.PerCompany = false;
-    // The first post writes both pairs at once: a definition never changed
-    // since it was made shows its creation as its last update.
+    // Created when started; the first post copies the creation into the
+    // change pair, so a definition never changed shows its creation as its last update.
     params.Stamp = {.At = QStringLiteral("Actualizado"),
         .By = QStringLiteral("ActualizadoPor"),
         .CreatedAt = QStringLiteral("FechaCreado"),
-        .CreatedBy = QStringLiteral("CreadoPor")};
+        .CreatedBy = QStringLiteral("CreadoPor"),
+        .CreatedWhenStarted = true};
 }
 
 void TdcLDGModelosAsientoCab::DefineFields()

@@ -868,14 +868,30 @@ void TfwDataComponent::applyUpdateStamp()
     const auto field = [this](const QString &name) { return name.isEmpty() ? nullptr : m_dataSet->FindField(name); };
     const QDateTime now = QDateTime::currentDateTime();
     const int user = CurrentUserId;
-    if (dataset::Field *at = field(m_stamp.At); at && !KeepUpdateStamp)
-        at->setValue(now);
-    if (dataset::Field *by = field(m_stamp.By))
-        by->setValue(user);
-    if (dataset::Field *createdAt = field(m_stamp.CreatedAt); createdAt && createdAt->IsNull())
+    dataset::Field *createdAt = field(m_stamp.CreatedAt);
+    dataset::Field *createdBy = field(m_stamp.CreatedBy);
+    if (createdAt && createdAt->IsNull())
         createdAt->setValue(now);
-    if (dataset::Field *createdBy = field(m_stamp.CreatedBy); createdBy && createdBy->IsNull())
+    if (createdBy && createdBy->IsNull())
         createdBy->setValue(user);
+    // With the creation set when the row was started, a row's first post
+    // takes its creation as its last change.
+    const bool inserting = m_stamp.CreatedWhenStarted && m_dataSet->State() == DataSetState::Insert;
+    if (dataset::Field *at = field(m_stamp.At); at && !KeepUpdateStamp)
+        at->setValue(inserting && createdAt ? createdAt->Value() : QVariant(now));
+    if (dataset::Field *by = field(m_stamp.By))
+        by->setValue(inserting && createdBy ? createdBy->Value() : QVariant(user));
+}
+
+void TfwDataComponent::applyCreationStamp()
+{
+    if (!m_dataSet || !m_stamp.CreatedWhenStarted)
+        return;
+    // A new row shows who creates it and when from the start.
+    if (dataset::Field *createdAt = m_stamp.CreatedAt.isEmpty() ? nullptr : m_dataSet->FindField(m_stamp.CreatedAt))
+        createdAt->setValue(QDateTime::currentDateTime());
+    if (dataset::Field *createdBy = m_stamp.CreatedBy.isEmpty() ? nullptr : m_dataSet->FindField(m_stamp.CreatedBy))
+        createdBy->setValue(int(CurrentUserId));
 }
 
 void TfwDataComponent::DispatchDataSetEvent(quint8 event)
@@ -925,6 +941,7 @@ void TfwDataComponent::DispatchDataSetEvent(quint8 event)
         DataCalcFields();
         return;
     case DataSetEvent::OnNewRecord:
+        applyCreationStamp();
         DataNewRecord();
         DoOnNewRecord();
         break;

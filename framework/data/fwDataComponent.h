@@ -34,6 +34,9 @@ struct TfwUpdateStamp {
     QString By = {}; // the user of every post ("Operador")
     QString CreatedAt = {}; // the time of the first post, kept afterwards ("FechaCreado")
     QString CreatedBy = {}; // the user of the first post, kept afterwards
+    // The creation pair is set when a row is started instead, and the first
+    // post copies it into the change pair.
+    bool CreatedWhenStarted = false;
 };
 
 // What a table's gateway declares about its table.
@@ -231,6 +234,7 @@ private:
     void writeAudit(const PendingAudit &audit);
     void writePendingElsewhere();
     void applyUpdateStamp();
+    void applyCreationStamp();
 
     TfwDCQuery *m_query = nullptr;
     QPointer<dataset::DataSet> m_dataSet;

@@ -1,5 +1,6 @@
-// Who wrote a ledger row and when: the first post writes the creation pair and
-// the update pair alike; a later post by another user moves only the update pair.
+// Who wrote a ledger row and when: a new row shows its creation pair, the first
+// post copies it into the update pair; a later post by another user moves only
+// the update pair.
 #include <functional>
 
 #include "accounting/dmLDG.h"
@@ -137,6 +138,11 @@ TEST_F(UpdateStampsTest, FirstPostTakesTheCreationPairAndLaterPostsOnlyTheUpdate
         SCOPED_TRACE(c.what);
         CurrentUserId = 3;
         TfwDataComponent *dc = c.row();
+        if (dataset::Field *started = field(dc, c.createdAt)) {
+            // A new row shows its creation before it is saved.
+            EXPECT_TRUE(started->AsDateTime().isValid());
+            EXPECT_EQ(field(dc, c.createdBy)->AsInteger(), 3);
+        }
         ASSERT_EQ(test::RaisedText([dc] { dc->Post(); }), QString());
         dataset::Field *at = field(dc, c.at);
         dataset::Field *by = field(dc, c.by);
