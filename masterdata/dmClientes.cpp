@@ -1,5 +1,6 @@
 #include "masterdata/dmClientes.h"
 
+#include "masterdata/CommercialFields.h"
 #include "masterdata/MasterNavigation.h"
 #include "masterdata/ProductECommerce.h"
 #include "masterdata/dmProveedores.h"
@@ -807,7 +808,7 @@ void TdcClientesCtaPago::DefineFields()
             .width = 34,
             .code = true,
             .upper = true,
-            .mask = "cc99 cccc cccc cccc cccc cccc cccc cccc cc;0; "},
+            .mask = commercial::ibanEditMask()},
         {.field = &Swift,
             .name = "Swift",
             .label = "BIC",

@@ -1,5 +1,6 @@
 #include "masterdata/dmProveedores.h"
 
+#include "masterdata/CommercialFields.h"
 #include "masterdata/MasterNavigation.h"
 
 #include <QDate>
@@ -381,7 +382,7 @@ void TdcProveedoresCtaPago::DefineFields()
             .label = "IBAN",
             .code = true,
             .upper = true,
-            .mask = "cc99 cccc cccc cccc cccc cccc cccc cccc cc;0; "},
+            .mask = commercial::ibanEditMask()},
         {.field = &Swift,
             .name = "Swift",
             .label = "BIC",
