@@ -177,6 +177,10 @@ void TdcLDGCuentas::DefineFields()
         {.field = &LibreNumerico1, .name = "LibreNumerico1", .label = "LibreNumerico1", .required = true},
     });
     FechaBloqueo->GetAnnex()->DateOnly = true;
+    ledger::SetFieldRange(Estatus, 0, 1);
+    for (TfwSmallintField *f : {DiaPago1, DiaPago2, DiaPago3})
+        ledger::SetFieldRange(f, 0, 31);
+    ledger::SetFieldRange(LibreEntero1, 0, 7);
     for (TfwStringField *f : {Comentario, DireccionPostal})
         f->GetAnnex()->TextEditorButton = true;
 }

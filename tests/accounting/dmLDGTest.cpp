@@ -95,6 +95,26 @@ TEST_F(ChartTest, GroupModeAndCodeAndTitleOnly)
     EXPECT_FALSE(chart->NIF->Visible());
 }
 
+TEST_F(ChartTest, AccountNumbersStayWithinTheirLimits)
+{
+    test::writeSmallChart(*s_db);
+    auto *chart = create<TdcLDGCuentas>();
+    ASSERT_TRUE(chart->SelectByPK(QStringLiteral("43000001")));
+    chart->Edit();
+    const struct {
+        dataset::Field *field;
+        int highest;
+    } limits[] = {{chart->Estatus, 1}, {chart->DiaPago1, 31}, {chart->DiaPago3, 31}, {chart->LibreEntero1, 7}};
+    for (const auto &l : limits) {
+        SCOPED_TRACE(l.field->FieldName().toStdString());
+        EXPECT_EQ(test::RaisedText([&] { l.field->setAsInteger(l.highest); }), QString());
+        EXPECT_NE(test::RaisedText([&] { l.field->setAsInteger(l.highest + 1); }), QString());
+        EXPECT_NE(test::RaisedText([&] { l.field->setAsInteger(-1); }), QString());
+        EXPECT_EQ(l.field->AsInteger(), l.highest);
+    }
+    chart->Cancel();
+}
+
 class FiscalYearsTest : public test::LedgerTest<FiscalYearsTest> {
 protected:
     static void SetUpTestSuite() { OpenDatabase(QStringLiteral("ldg_years")); }
