@@ -73,6 +73,87 @@ TfwDataSheetNode *shownAncestor(const TfwDataSheetNode *node)
 
 } // namespace
 
+// ---- The in-place editor's view of the sheet ---------------------------------
+
+// Characters after which a picked value completes a filter expression.
+const QString kFilterOperatorEnds = QStringLiteral("&.;<=>|");
+
+// The data sheet seen through what its in-place editor needs: the current
+// node is the cell.
+class TfwDataSheetEditorOwner final : public IfwInplaceEditGrid {
+public:
+    explicit TfwDataSheetEditorOwner(TfwCustomDataSheet *sheet)
+        : m_sheet(sheet)
+    {
+    }
+    TfwInplaceCell InplaceCell() override
+    {
+        m_node = m_sheet->CurrentNode();
+        TfwInplaceCell cell;
+        if (!m_node)
+            return cell;
+        TfwDataSheetNode *node = m_node;
+        cell.field = node->Field();
+        cell.date = node->ValueType() == ntDate;
+        cell.numeric = (cell.field && cell.field->IsNumeric()) || node->ValueType() == ntFloat
+            || node->ValueType() == ntCurrency;
+        // What the sheet's builder declared, for a node without a field annex.
+        cell.lookupClass = node->LookupClass;
+        cell.items = node->Items();
+        cell.editModule = node->EditModule;
+        if (node->OnButtonClick)
+            cell.buttonClick = [node] { node->OnButtonClick(node); };
+        cell.popupMenu = node->PopupMenu;
+        cell.filterValue = [node] { return node->GetValue(); };
+        return cell;
+    }
+    bool InplaceCanModify() override { return m_sheet->CanEditModify(); }
+    // A chosen lookup value moves on, as Tab does in the sheet.
+    void InplaceTab() override
+    {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_sheet, &tab);
+    }
+    bool InplaceTabGoesToOwner() const override { return false; }
+    bool InplaceCopiesPriorRow() const override { return false; }
+    bool InplaceWrite(const QVariant &value) override
+    {
+        TfwDataSheetNode *node = m_node ? m_node : m_sheet->CurrentNode();
+        if (!node)
+            return true;
+        if (dataset::Field *f = node->Field()) {
+            if (node->ValueType() == ntList || node->ValueType() == ntBoolean)
+                node->SetText(value.toString());
+            else
+                f->setValue(value);
+        } else {
+            m_sheet->CommitEdit();
+            const QString current = node->GetEditText();
+            const QString picked = value.toString();
+            if (!current.isEmpty() && kFilterOperatorEnds.contains(current.back()))
+                node->SetText(current + picked);
+            else
+                node->SetText(picked);
+        }
+        m_sheet->RefreshEditor();
+        return true;
+    }
+    // The sheet's editor is always shown.
+    bool InplaceAlwaysShowEditor() const override { return true; }
+    void InplaceGuarded(const std::function<void()> &action) override { m_sheet->runGuarded(action); }
+    void InplaceTextTyped(const QString &text) override { m_sheet->editorTextTyped(text); }
+    void InplaceKeyPress(QChar &key) override
+    {
+        if (m_sheet->OnKeyPress)
+            m_sheet->OnKeyPress(m_sheet, key);
+    }
+    void InplaceFocusChanged(QFocusEvent *event) override { m_sheet->focusChanged(event); }
+
+private:
+    TfwCustomDataSheet *m_sheet;
+    TfwDataSheetNode *m_node = nullptr; // the node last described
+};
+
 // ---- Data link --------------------------------------------------------------
 
 void TfwDataSheetDataLink::ActiveChanged()
@@ -151,7 +232,7 @@ TfwCustomDataSheet::TfwCustomDataSheet(QWidget *parent)
     viewport()->setAutoFillBackground(false);
     resize(121, 97);
 
-    m_editor = new TfwDBGridInplaceEdit(this);
+    m_editor = new TfwDBGridInplaceEdit(viewport(), std::make_unique<TfwDataSheetEditorOwner>(this));
     m_editor->hide();
     recomputeRowHeight();
 }

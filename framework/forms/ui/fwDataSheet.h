@@ -283,8 +283,7 @@ protected:
 private:
     friend class TfwDataSheetNode;
     friend class TfwDataSheetDataLink;
-    friend class TfwDBGridInplaceEdit;
-    friend class TfwInplaceLineEdit;
+    friend class TfwDataSheetEditorOwner;
 
     // Tree bookkeeping
     void attachNode(TfwDataSheetNode *parent, TfwDataSheetNode *node);

@@ -15,9 +15,6 @@
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPickerRules.h"
-#include "framework/forms/ui/fwDBGrids.h"
-#include "framework/forms/ui/fwDataSheet.h"
-#include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwLookUpListPopup.h"
 #include "framework/forms/ui/fwModuleForm.h"
 #include "framework/forms/ui/fwModules.h"
@@ -34,8 +31,6 @@ namespace {
 
 // The pale yellow of the focused editor.
 const QColor kEditorFocusedColor(255, 255, 196);
-// Characters after which a picked value completes a filter expression.
-const QString kFilterOperatorEnds = QStringLiteral("&.;<=>|");
 
 QHash<QString, const QMetaObject *> &lookupClasses()
 {
@@ -52,11 +47,6 @@ std::function<QDate()> &todayProvider()
 QDate editorToday()
 {
     return todayProvider() ? todayProvider()() : QDate::currentDate();
-}
-
-bool isDateField(const dataset::Field *f)
-{
-    return f && (f->DataType() == dataset::FieldType::DateTime || f->DataType() == dataset::FieldType::Date);
 }
 
 // Clears a flag on every way out.
@@ -209,16 +199,17 @@ QVariant CloseDropDownLists(TfwLookUpListPopup *popup, TPopupListbox *itemList, 
 
 // ---- the editor
 
-TfwDBGridInplaceEdit::TfwDBGridInplaceEdit(TfwCustomDataSheet *sheet)
-    : QWidget(sheet->viewport())
-    , m_sheet(sheet)
+TfwDBGridInplaceEdit::TfwDBGridInplaceEdit(QWidget *parent, IfwInplaceEditGrid *grid)
+    : QWidget(parent)
+    , m_grid(grid)
 {
     init();
 }
 
-TfwDBGridInplaceEdit::TfwDBGridInplaceEdit(QWidget *parent, IfwInplaceEditGrid *grid)
+TfwDBGridInplaceEdit::TfwDBGridInplaceEdit(QWidget *parent, std::unique_ptr<IfwInplaceEditGrid> grid)
     : QWidget(parent)
-    , m_grid(grid)
+    , m_ownedGrid(std::move(grid))
+    , m_grid(m_ownedGrid.get())
 {
     init();
 }
@@ -250,12 +241,7 @@ void TfwDBGridInplaceEdit::init()
     m_ellipsisButton->hide();
     setFocusProxy(m_edit);
 
-    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (m_sheet)
-            m_sheet->editorTextTyped(text);
-        else
-            m_grid->InplaceTextTyped(text);
-    });
+    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &text) { m_grid->InplaceTextTyped(text); });
     connect(m_listButton, &QToolButton::clicked, this, [this] {
         if (DroppedDown())
             CloseUp(false);
@@ -281,71 +267,14 @@ void TfwDBGridInplaceEdit::setText(const QString &text)
     m_edit->selectAll();
 }
 
-namespace {
-
-// A framework grid seen through what its editor needs.
-class GridEditorOwner final : public IfwInplaceEditGrid {
-public:
-    explicit GridEditorOwner(TTalvoCustomDBGrid *grid)
-        : m_grid(grid)
-    {
-    }
-    dataset::Field *InplaceField() const override
-    {
-        TColumn *c = m_grid->SelectedColumn();
-        return c ? m_grid->ColumnField(c) : nullptr;
-    }
-    bool InplaceColumnEllipsis() const override
-    {
-        TColumn *c = m_grid->SelectedColumn();
-        return c && c->ButtonStyle() == TColumn::cbsEllipsis;
-    }
-    void InplaceEditButtonClick() override
-    {
-        if (m_grid->OnEditButtonClick)
-            m_grid->OnEditButtonClick();
-    }
-    bool InplaceCanModify() override { return m_grid->CanEditModify(); }
-    // Typing (or a text set by a program) starts the row's edit.
-    void InplaceTextTyped(const QString &) override { m_grid->CanEditModify(); }
-    void InplaceTab() override
-    {
-        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QCoreApplication::sendEvent(m_grid, &tab);
-    }
-    bool InplaceAlwaysShowEditor() const override { return m_grid->HasOption(dgAlwaysShowEditor); }
-    void CopyValueFromPriorRow() override { talvo::CopyValueFromPriorRow(m_grid); }
-
-private:
-    TTalvoCustomDBGrid *m_grid;
-};
-
-} // namespace
-
-QWidget *CreateGridInplaceEdit(TTalvoCustomDBGrid *grid, QWidget *parent, TColumn *column)
-{
-    auto owner = std::make_unique<GridEditorOwner>(grid);
-    auto *editor = new TfwDBGridInplaceEdit(parent, owner.get());
-    editor->m_ownedGrid = std::move(owner);
-    editor->BindFieldAnnex();
-    editor->setFont(grid->CellFont(column));
-    editor->LineEdit()->setInputMask(QtInputMask(grid->GetEditMask(column)));
-    editor->LineEdit()->setMaxLength(EditorMaxLength(grid->ColumnField(column)));
-    editor->SetFocusedLook(true);
-    return editor;
-}
-
 void TfwDBGridInplaceEdit::guarded(const std::function<void()> &action)
 {
-    if (m_sheet)
-        m_sheet->runGuarded(action);
-    else
-        m_grid->InplaceGuarded(action);
+    m_grid->InplaceGuarded(action);
 }
 
 bool TfwDBGridInplaceEdit::ownerCanModify()
 {
-    return m_sheet ? m_sheet->CanEditModify() : m_grid->InplaceCanModify();
+    return m_grid->InplaceCanModify();
 }
 
 void TfwDBGridInplaceEdit::BindFieldAnnex()
@@ -356,7 +285,7 @@ void TfwDBGridInplaceEdit::BindFieldAnnex()
     TfwModuleStatusBar::Instance().ShowStatus(QString());
     m_annex = nullptr;
     m_field = nullptr;
-    m_node = nullptr;
+    m_filterValue = nullptr;
     m_lookupList = nullptr;
     m_lookupClassMeta = nullptr;
     m_lookupClassName.clear();
@@ -367,16 +296,12 @@ void TfwDBGridInplaceEdit::BindFieldAnnex()
     m_popupMenu = nullptr;
     m_textWindow = false;
 
+    TfwInplaceCell cell = m_grid->InplaceCell();
     TfwEditorButtonSource source;
-    if (m_grid) {
-        m_field = m_grid->InplaceField();
-        source.date = isDateField(m_field);
-        source.columnEllipsis = m_grid->InplaceColumnEllipsis();
-    } else {
-        m_node = m_sheet->CurrentNode();
-        source.date = m_node && m_node->ValueType() == ntDate;
-        m_field = m_node ? m_node->Field() : nullptr;
-    }
+    m_field = cell.field;
+    source.date = cell.date;
+    m_numeric = cell.numeric;
+    source.columnEllipsis = cell.columnEllipsis;
     m_annex = m_field ? FieldAnnexOf(m_field) : nullptr;
     if (m_annex) {
         m_popupMenu = qobject_cast<QMenu *>(m_annex->PopupMenu);
@@ -392,17 +317,16 @@ void TfwDBGridInplaceEdit::BindFieldAnnex()
             m_lookupClassMeta = m_annex->LookupListClass ? m_annex->LookupListClass
                                                          : LookUpListClassByName(m_annex->LookupListClassName);
         m_textWindow = m_annex->TextEditorButton;
-    } else if (m_node) {
-        // An unbound node (or one over a field the framework knows nothing of)
-        // offers what the sheet's builder declared.
-        m_lookupClassName = m_node->LookupClass;
-        m_items = m_node->Items();
-        m_lookupModule = m_node->EditModule;
-        if (m_node->OnButtonClick) {
-            TfwDataSheetNode *node = m_node;
-            OnButtonClick = [node](TfwDBGridInplaceEdit *) { node->OnButtonClick(node); };
-        }
-        m_popupMenu = m_node->PopupMenu;
+    } else {
+        // An unbound cell (or one over a field the framework knows nothing of)
+        // offers what its owner declared.
+        m_lookupClassName = cell.lookupClass;
+        m_items = cell.items;
+        m_lookupModule = cell.editModule;
+        if (cell.buttonClick)
+            OnButtonClick = [click = std::move(cell.buttonClick)](TfwDBGridInplaceEdit *) { click(); };
+        m_popupMenu = cell.popupMenu;
+        m_filterValue = std::move(cell.filterValue);
     }
     source.popupMenu = m_popupMenu != nullptr;
     source.buttonEvent = static_cast<bool>(OnButtonClick);
@@ -527,11 +451,11 @@ void TfwDBGridInplaceEdit::DropDown()
         }
         if (!TakeLookupList(this, m_lookupList, m_ownedList, m_lookupPopup, meta))
             return;
-        if (!m_annex && m_node) {
+        if (!m_annex && m_filterValue) {
             try {
-                m_lookupList->SetFilterValue(m_node->GetValue());
+                m_lookupList->SetFilterValue(m_filterValue());
             } catch (...) {
-                // The filter is a courtesy: a node whose value cannot be read
+                // The filter is a courtesy: a cell whose value cannot be read
                 // drops the whole list.
             }
         }
@@ -569,26 +493,7 @@ void TfwDBGridInplaceEdit::ApplyValue(const QVariant &value)
 {
     if (!value.isValid() || value.isNull() || !CanEditInState() || m_edit->isReadOnly() || !ownerCanModify())
         return;
-    if (m_sheet) {
-        TfwDataSheetNode *node = m_node ? m_node : m_sheet->CurrentNode();
-        if (!node)
-            return;
-        if (dataset::Field *f = node->Field()) {
-            if (node->ValueType() == ntList || node->ValueType() == ntBoolean)
-                node->SetText(value.toString());
-            else
-                f->setValue(value);
-        } else {
-            m_sheet->CommitEdit();
-            const QString current = node->GetEditText();
-            const QString picked = value.toString();
-            if (!current.isEmpty() && kFilterOperatorEnds.contains(current.back()))
-                node->SetText(current + picked);
-            else
-                node->SetText(picked);
-        }
-        m_sheet->RefreshEditor();
-    } else if (m_field) {
+    if (!m_grid->InplaceWrite(value) && m_field) {
         m_field->setValue(value);
         m_edit->setText(m_field->Text());
     }
@@ -660,12 +565,7 @@ void TfwDBGridInplaceEdit::OpenLookupModule()
     if (!result)
         return;
     applyLookupResult(*result);
-    if (m_sheet) {
-        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QCoreApplication::sendEvent(m_sheet, &tab);
-    } else {
-        m_grid->InplaceTab();
-    }
+    m_grid->InplaceTab();
 }
 
 void TfwDBGridInplaceEdit::PickDate()
@@ -749,7 +649,7 @@ bool TfwInplaceLineEdit::mayChange()
     return allowed;
 }
 
-bool TfwInplaceLineEdit::forwardsToSheet(const QKeyEvent *event) const
+bool TfwInplaceLineEdit::forwardsToOwner(const QKeyEvent *event) const
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const bool allSelected = hasSelectedText() && selectedText().size() == text().size();
@@ -765,7 +665,7 @@ bool TfwInplaceLineEdit::forwardsToSheet(const QKeyEvent *event) const
         return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        return m_editor->OwnerGrid() != nullptr;
+        return m_editor->OwnerGrid()->InplaceTabGoesToOwner();
     case Qt::Key_Home:
     case Qt::Key_End:
         return (mods & Qt::ControlModifier) != 0;
@@ -843,7 +743,7 @@ void TfwInplaceLineEdit::keyPressEvent(QKeyEvent *event)
             e->guarded([e] { e->ButtonClick(); });
         return;
     }
-    if (key == Qt::Key_F8 && mods == Qt::NoModifier && e->OwnerGrid()) {
+    if (key == Qt::Key_F8 && mods == Qt::NoModifier && e->OwnerGrid()->InplaceCopiesPriorRow()) {
         if (e->CanEditInState())
             e->guarded([e] {
                 e->OwnerGrid()->CopyValueFromPriorRow();
@@ -852,7 +752,7 @@ void TfwInplaceLineEdit::keyPressEvent(QKeyEvent *event)
             });
         return;
     }
-    if (forwardsToSheet(event)) {
+    if (forwardsToOwner(event)) {
         event->ignore(); // reaches the sheet or grid through the viewport
         return;
     }
@@ -865,19 +765,14 @@ void TfwInplaceLineEdit::keyPressEvent(QKeyEvent *event)
     if (changes && !mayChange())
         return;
     // The keypad's point is the decimal separator on numeric values.
-    const dataset::Field *field = e->BoundField();
-    TfwDataSheetNode *node = e->OwnerSheet() ? e->OwnerSheet()->CurrentNode() : nullptr;
-    const bool numeric
-        = (field && field->IsNumeric()) || (node && (node->ValueType() == ntFloat || node->ValueType() == ntCurrency));
-    if (printable && key == Qt::Key_Period && (event->modifiers() & Qt::KeypadModifier) && numeric) {
+    if (printable && key == Qt::Key_Period && (event->modifiers() & Qt::KeypadModifier) && e->m_numeric) {
         QKeyEvent decimal(event->type(), key, event->modifiers(), QString(formatSettings().decimalSeparator));
         QLineEdit::keyPressEvent(&decimal);
         return;
     }
-    TfwCustomDataSheet *sheet = e->OwnerSheet();
-    if (printable && sheet && sheet->OnKeyPress) {
+    if (printable) {
         QChar c = text.at(0);
-        sheet->OnKeyPress(sheet, c);
+        e->OwnerGrid()->InplaceKeyPress(c);
         if (c.isNull())
             return;
         if (c != text.at(0)) {
@@ -899,8 +794,7 @@ void TfwInplaceLineEdit::inputMethodEvent(QInputMethodEvent *event)
 void TfwInplaceLineEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    if (TfwCustomDataSheet *sheet = m_editor->OwnerSheet())
-        sheet->focusChanged(event);
+    m_editor->OwnerGrid()->InplaceFocusChanged(event);
 }
 
 void TfwInplaceLineEdit::focusOutEvent(QFocusEvent *event)
@@ -908,8 +802,7 @@ void TfwInplaceLineEdit::focusOutEvent(QFocusEvent *event)
     QLineEdit::focusOutEvent(event);
     if (m_editor->DroppedDown() && event->reason() != Qt::PopupFocusReason)
         m_editor->CloseUp(false);
-    if (TfwCustomDataSheet *sheet = m_editor->OwnerSheet())
-        sheet->focusChanged(event);
+    m_editor->OwnerGrid()->InplaceFocusChanged(event);
 }
 
 void TfwInplaceLineEdit::mouseDoubleClickEvent(QMouseEvent *event)
@@ -917,7 +810,7 @@ void TfwInplaceLineEdit::mouseDoubleClickEvent(QMouseEvent *event)
     QLineEdit::mouseDoubleClickEvent(event);
     TfwDBGridInplaceEdit *e = m_editor;
     if (e->PopupMenu()) {
-        if (!e->OwnerGrid() || e->OwnerGrid()->InplaceAlwaysShowEditor())
+        if (e->OwnerGrid()->InplaceAlwaysShowEditor())
             e->guarded([e] { e->ClickDefaultMenuItem(); });
         return;
     }

@@ -23,10 +23,6 @@ struct QMetaObject;
 // text window, a popup menu).
 namespace talvo {
 
-class TColumn;
-class TTalvoCustomDBGrid;
-class TfwCustomDataSheet;
-class TfwDataSheetNode;
 class TfwFieldAnnex;
 class TfwLookUpList;
 class TfwLookUpListPopup;
@@ -34,28 +30,60 @@ namespace dataset {
 class Field;
 }
 
-// What the editor needs from the grid it edits in; the framework grid implements it.
+// The current cell as its editor sees it.
+struct TfwInplaceCell {
+    // The cell's field (none for an unbound cell).
+    dataset::Field *field = nullptr;
+    // The value is a date: the calendar button.
+    bool date = false;
+    // The value is a number: the keypad's point types the decimal separator.
+    bool numeric = false;
+    // The grid column has the ellipsis button style.
+    bool columnEllipsis = false;
+    // What a cell without a field annex declares itself: a list of choices,
+    // a lookup list class by name, a lookup module, a button event, a menu,
+    // and the value the lookup list is filtered by.
+    QStringList items;
+    QString lookupClass;
+    QString editModule;
+    std::function<void()> buttonClick;
+    QMenu *popupMenu = nullptr;
+    std::function<QVariant()> filterValue;
+};
+
+// What the editor needs from the grid or data sheet it edits in; the framework
+// grid and the data sheet each implement it beside themselves.
 class IfwInplaceEditGrid {
 public:
     virtual ~IfwInplaceEditGrid() = default;
-    // The current column's field (none for an unbound column).
-    virtual dataset::Field *InplaceField() const = 0;
-    // The current column has the ellipsis button style.
-    virtual bool InplaceColumnEllipsis() const { return false; }
+    // The current cell (read at every move).
+    virtual TfwInplaceCell InplaceCell() = 0;
     // The grid's own edit-button event.
     virtual void InplaceEditButtonClick() { }
     // Whether the grid lets the current cell change now.
     virtual bool InplaceCanModify() = 0;
-    // Moves to the next column, as Tab does.
+    // Moves to the next cell, as Tab does.
     virtual void InplaceTab() = 0;
+    // Whether Tab and Backtab typed in the editor go on to the owner.
+    virtual bool InplaceTabGoesToOwner() const { return true; }
+    // Whether F8 copies the same column's value of the row above.
+    virtual bool InplaceCopiesPriorRow() const { return true; }
     // F8: the same column's value of the row above.
     virtual void CopyValueFromPriorRow() { }
+    // Writes a value picked in the editor into the current cell; false leaves
+    // it to the editor, which sets the cell's field and shows its text.
+    virtual bool InplaceWrite(const QVariant &) { return false; }
     // The grid's dgAlwaysShowEditor option.
     virtual bool InplaceAlwaysShowEditor() const { return false; }
     // Runs an action and reports its error as the grid reports its own.
     virtual void InplaceGuarded(const std::function<void()> &action) { action(); }
     // The user typed in the editor.
     virtual void InplaceTextTyped(const QString &) { }
+    // A printable character about to be typed: the owner may change it, or
+    // clear it to drop the key.
+    virtual void InplaceKeyPress(QChar &) { }
+    // The editor's line gained or lost the focus.
+    virtual void InplaceFocusChanged(QFocusEvent *) { }
 };
 
 // The list of choices an editor drops.
@@ -106,15 +134,15 @@ class TfwDBGridInplaceEdit final : public QWidget {
     // The cell's text, read and written by the grid's item delegate.
     Q_PROPERTY(QString text READ text WRITE setText USER true)
 public:
-    // The editor of a data sheet, or of a grid through its interface.
-    explicit TfwDBGridInplaceEdit(TfwCustomDataSheet *sheet);
+    // The editor of a grid or data sheet through its interface: borrowed, or
+    // owned by the editor.
     TfwDBGridInplaceEdit(QWidget *parent, IfwInplaceEditGrid *grid);
+    TfwDBGridInplaceEdit(QWidget *parent, std::unique_ptr<IfwInplaceEditGrid> grid);
     ~TfwDBGridInplaceEdit() override;
 
     QLineEdit *LineEdit() const;
     QString text() const;
     void setText(const QString &text);
-    TfwCustomDataSheet *OwnerSheet() const { return m_sheet; }
     IfwInplaceEditGrid *OwnerGrid() const { return m_grid; }
 
     int ButtonWidth = EditorButtonWidth;
@@ -166,12 +194,10 @@ private:
     void layoutButtons();
     void guarded(const std::function<void()> &action);
     std::unique_ptr<IfwInplaceEditGrid> m_ownedGrid;
-    friend QWidget *CreateGridInplaceEdit(TTalvoCustomDBGrid *grid, QWidget *parent, TColumn *column);
     bool ownerCanModify();
     void applyLookupResult(const QVariant &result);
     QVariant itemValue(int index) const;
 
-    TfwCustomDataSheet *m_sheet = nullptr;
     IfwInplaceEditGrid *m_grid = nullptr;
     TfwInplaceLineEdit *m_edit = nullptr;
     QToolButton *m_listButton = nullptr;
@@ -184,7 +210,7 @@ private:
     QString m_lookupClassName; // a sheet node's class, by name
 
     dataset::Field *m_field = nullptr;
-    TfwDataSheetNode *m_node = nullptr;
+    std::function<QVariant()> m_filterValue; // an unbound cell's lookup filter
     TfwFieldAnnex *m_annex = nullptr;
     QStringList m_items;
     QString m_lookupModule;
@@ -192,6 +218,7 @@ private:
     QPointer<QMenu> m_popupMenu;
     QPointer<QMenu> m_savedPopupMenu;
     bool m_textWindow = false;
+    bool m_numeric = false;
     TfwEditorButtons m_buttons;
     bool m_droppedDown = false;
     bool m_popupRunning = false;
@@ -213,14 +240,10 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
-    bool forwardsToSheet(const QKeyEvent *event) const;
+    bool forwardsToOwner(const QKeyEvent *event) const;
     bool mayChange();
     TfwDBGridInplaceEdit *m_editor;
 };
-
-// The in-place editor of a framework grid's cell of `column` (the grid's
-// CreateEditor makes it here).
-QWidget *CreateGridInplaceEdit(TTalvoCustomDBGrid *grid, QWidget *parent, TColumn *column);
 
 // Opens the lookup module `name` modally with `keyText` as its input key: a
 // module class by name, or a customer-defined lookup (a name beginning with

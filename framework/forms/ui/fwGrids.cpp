@@ -78,6 +78,44 @@ QWidget *gridParentForm(QWidget *panel)
     return top == panel ? nullptr : top;
 }
 
+// A framework grid seen through what its in-place editor needs.
+class TfwGridEditorOwner final : public IfwInplaceEditGrid {
+public:
+    explicit TfwGridEditorOwner(TTalvoCustomDBGrid *grid)
+        : m_grid(grid)
+    {
+    }
+    TfwInplaceCell InplaceCell() override
+    {
+        TfwInplaceCell cell;
+        TColumn *c = m_grid->SelectedColumn();
+        cell.field = c ? m_grid->ColumnField(c) : nullptr;
+        cell.date = cell.field
+            && (cell.field->DataType() == FieldType::DateTime || cell.field->DataType() == FieldType::Date);
+        cell.numeric = cell.field && cell.field->IsNumeric();
+        cell.columnEllipsis = c && c->ButtonStyle() == TColumn::cbsEllipsis;
+        return cell;
+    }
+    void InplaceEditButtonClick() override
+    {
+        if (m_grid->OnEditButtonClick)
+            m_grid->OnEditButtonClick();
+    }
+    bool InplaceCanModify() override { return m_grid->CanEditModify(); }
+    // Typing (or a text set by a program) starts the row's edit.
+    void InplaceTextTyped(const QString &) override { m_grid->CanEditModify(); }
+    void InplaceTab() override
+    {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_grid, &tab);
+    }
+    bool InplaceAlwaysShowEditor() const override { return m_grid->HasOption(dgAlwaysShowEditor); }
+    void CopyValueFromPriorRow() override { talvo::CopyValueFromPriorRow(m_grid); }
+
+private:
+    TTalvoCustomDBGrid *m_grid;
+};
+
 } // namespace
 
 TfwGridReportFactory SetGridReportFactory(TfwGridReportFactory factory)
@@ -161,7 +199,13 @@ void TfwCustomDBGrid::DefineFieldMap()
 
 QWidget *TfwCustomDBGrid::CreateEditor(QWidget *parent, TColumn *column)
 {
-    return CreateGridInplaceEdit(this, parent, column);
+    auto *editor = new TfwDBGridInplaceEdit(parent, std::make_unique<TfwGridEditorOwner>(this));
+    editor->BindFieldAnnex();
+    editor->setFont(CellFont(column));
+    editor->LineEdit()->setInputMask(QtInputMask(GetEditMask(column)));
+    editor->LineEdit()->setMaxLength(EditorMaxLength(ColumnField(column)));
+    editor->SetFocusedLook(true);
+    return editor;
 }
 
 void TfwCustomDBGrid::TitleClick(TColumn *column)

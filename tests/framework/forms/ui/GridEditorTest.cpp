@@ -167,6 +167,20 @@ TEST_F(GridEditorSheetTest, ALookupClassListDropsFromTheEditorAndPicksTheKey)
     EXPECT_EQ(ciudad->GetValue(), QVariant(QStringLiteral("LU")));
 }
 
+TEST_F(GridEditorSheetTest, ANodesLookupListIsFilteredByTheNodesValue)
+{
+    ciudad->SetValue(QStringLiteral("OR"));
+    sheet->SelectNode(ciudad);
+    QLineEdit *line = SheetEditor(*sheet);
+    pressKey(line, Qt::Key_Down, Qt::AltModifier);
+    TfwLookUpListPopup *popup = editor()->LookupPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->List()->GetFilterValue(), QVariant(QStringLiteral("OR")));
+    pressKey(line, Qt::Key_Escape);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(ciudad->GetValue(), QVariant(QStringLiteral("OR")));
+}
+
 TEST_F(GridEditorSheetTest, TheCalendarOpensOnTodayForAnUnreadableTextAndWritesThePickedDate)
 {
     const QDate today(2026, 12, 17);
