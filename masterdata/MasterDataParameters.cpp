@@ -1,6 +1,7 @@
 #include "masterdata/MasterDataParameters.h"
 
 #include "shell/core/CompanyParameterDeclarations.h"
+#include "shell/core/CompanyParameters.h"
 
 namespace talvo::masterdata {
 

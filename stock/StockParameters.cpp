@@ -1,6 +1,7 @@
 #include "stock/StockParameters.h"
 
 #include "shell/core/CompanyParameterDeclarations.h"
+#include "shell/core/CompanyParameters.h"
 
 namespace talvo::stock {
 

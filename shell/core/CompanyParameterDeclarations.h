@@ -14,19 +14,21 @@
 #include <vector>
 
 #include "platform/core/Currency.h"
-#include "shell/core/CompanyParameters.h"
+#include "shell/core/CompanyParameterList.h"
 
 // Company parameters declared by the area that owns them. One declaration
 // gives a parameter's key, kind and default, its place and caption in the
 // company window, the line a new company starts with and, for the keys the
 // session keeps, the member of the company record it is loaded into. The
 // loader, the company window and a new company's text are all derived from
-// the declarations; TCompanyParameter<T> reads one of them typed.
+// the declarations; TCompanyParameter<T> (CompanyParameters.h) reads one of
+// them typed.
 namespace talvo {
 
 struct TMenuSwitches;
+struct TkvRegistroEmpresa;
 
-// How a value is written and read (the forms of CompanyParameters.h).
+// How a value is written and read (the forms of CompanyParameterList.h).
 enum class TCompanyParameterKind : quint8 {
     Text, // as typed
     TextOrDefault, // blank after trimming reads as the default
@@ -97,8 +99,6 @@ QString StartingCompanyParameters();
 // The program's general parameters (company data, sales, purchases, ledger,
 // portfolio, taxes, system), which no area owns yet.
 std::vector<TCompanyParameterDeclaration> GeneralCompanyParameters();
-// Whether the warehouse-system switch of the installation is on (SetMecaluxIntegrationReader).
-bool MecaluxIntegrationOn();
 
 // A value read as a record member of type T, with the declaration's default.
 template<typename T> T CompanyParameterAs(const TCompanyParameterDeclaration &declaration, const QString &text)
@@ -128,51 +128,5 @@ template<typename T> T CompanyParameterAs(const TCompanyParameterDeclaration &de
         return T(ParameterInteger(text, def.toInt(), minimum, maximum));
     }
 }
-
-// The loader's copy of a parameter into the record member.
-template<typename T> TCompanyRecordField LoadInto(T TkvRegistroEmpresa::*member)
-{
-    return [member](TkvRegistroEmpresa &record, const TCompanyParameterDeclaration &declaration, const QString &text) {
-        record.*member = CompanyParameterAs<T>(declaration, text);
-    };
-}
-// The same into one element of an array member.
-template<typename T, std::size_t N>
-TCompanyRecordField LoadInto(std::array<T, N> TkvRegistroEmpresa::*member, std::size_t index)
-{
-    return [member, index](TkvRegistroEmpresa &record, const TCompanyParameterDeclaration &declaration,
-               const QString &text) { (record.*member)[index] = CompanyParameterAs<T>(declaration, text); };
-}
-
-// The typed reader of a declared parameter:
-//     const TCompanyParameter<int> DiasCirculante {QStringLiteral("DiasCirculante")};
-//     int days = DiasCirculante();                     // the open company
-//     int other = DiasCirculante.Of(list, company);     // any company's text
-template<typename T> class TCompanyParameter final {
-public:
-    explicit TCompanyParameter(QString key)
-        : m_key(std::move(key))
-    {
-    }
-    const QString &Key() const { return m_key; }
-
-    // The value of the open company, as loaded (empty record: the default).
-    T operator()() const
-    {
-        const TkvRegistroEmpresa &record = kvRegistroEmpresaActiva();
-        return Of(record.Parameters, record.ParametersCompany);
-    }
-    // The value in a company's parameters text.
-    T Of(const TCompanyParameterList &list, int company) const
-    {
-        if (const TCompanyParameterDeclaration *declaration = FindCompanyParameter(m_key))
-            return CompanyParameterAs<T>(*declaration, CompanyParameterText(*declaration, {list, company}));
-        // An undeclared key reads its raw text with the type's empty default.
-        return CompanyParameterAs<T>(TCompanyParameterDeclaration {.key = m_key}, list.Value(m_key));
-    }
-
-private:
-    QString m_key;
-};
 
 } // namespace talvo

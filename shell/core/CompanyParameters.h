@@ -10,69 +10,20 @@
 #include <memory>
 
 #include "platform/core/Currency.h"
+#include "shell/core/CompanyParameterDeclarations.h"
+#include "shell/core/CompanyParameterList.h"
 
 class QObject;
 class QSettings;
 
-// The company parameters: the "name=value" lines of Empresa.Parametros, how
-// each kind of value is written and read, the accessor the document and tax
-// code uses, and the loader that copies the open company's values into the
+// The company parameters of Empresa.Parametros (their lines and value forms
+// are in CompanyParameterList.h): the accessor the document and tax code
+// uses, and the loader that copies the open company's values into the
 // session's company record, from which every area reads them.
 namespace talvo {
 
 class TdcEmpresa;
 class TfwConnection;
-
-// The lines of a parameters text. Names compare without regard to case and
-// the first line of a name counts; lines of unknown names and lines without
-// "=" are kept in their place.
-class TCompanyParameterList final {
-public:
-    TCompanyParameterList() = default;
-    explicit TCompanyParameterList(const QString &text) { SetText(text); }
-
-    // CR, LF and CR LF each end a line.
-    void SetText(const QString &text);
-    // Every line, the last included, ends with CR LF.
-    QString Text() const;
-    bool IsEmpty() const { return m_lines.isEmpty(); }
-    qsizetype Count() const { return m_lines.size(); }
-    const QStringList &Lines() const { return m_lines; }
-
-    qsizetype IndexOfName(const QString &name) const;
-    bool Contains(const QString &name) const { return IndexOfName(name) >= 0; }
-    // The text after the first "=" of the name's first line; empty when missing.
-    QString Value(const QString &name) const;
-    // Replaces the name's first line or appends one; an empty value removes the line.
-    void SetValue(const QString &name, const QString &value);
-
-private:
-    QStringList m_lines;
-};
-
-// Readers of stored values. Decimals use the program's decimal comma
-// whatever the machine's locale says: the text is shared by every workstation.
-// A whole number; anything else (blank, decimals, letters, out of range) gives the default.
-int ParameterInteger(const QString &value, int defaultValue, int minimum = INT_MIN, int maximum = INT_MAX);
-// "True"/"False" in any case or a number (non-zero is true); anything else gives the default.
-bool ParameterBoolean(const QString &value, bool defaultValue);
-// Digits and the first decimal comma count, every other character is dropped;
-// a "-" at the start or the end makes it negative; unreadable gives 0.
-Currency ParameterAmount(const QString &value);
-double ParameterDecimal(const QString &value);
-// A plain decimal number ("5,2"); anything else gives the default.
-Currency ParameterPercentage(const QString &value, Currency defaultValue);
-// A date as a user types it; unreadable text and the zero date give a null date.
-QDate ParameterDate(const QString &value);
-// The value, or the default when it is blank.
-QString ParameterTextOr(const QString &value, const QString &defaultValue);
-
-// Writers of the same forms.
-QString BooleanParameterText(bool value);
-QString AmountParameterText(Currency value);
-QString DecimalParameterText(double value);
-// "dd-mm-yyyy"; a null date is the zero date "30-12-1899".
-QString DateParameterText(const QDate &value);
 
 // The session's record of the open company.
 struct TkvRegistroEmpresa {
@@ -235,6 +186,7 @@ void PublishCompanySettings(const TCompanySettingsPublisher &publisher);
 // Whether the warehouse-system switch of the installation is on; the program
 // installs the reader of its switches (none: off).
 void SetMecaluxIntegrationReader(std::function<bool()> reader);
+bool MecaluxIntegrationOn();
 
 // The default folder of a company's linked files: "Vinculos/<company>" in the
 // installation's writable data folder (the program's folder may be read-only).
@@ -296,6 +248,52 @@ private:
     TdcEmpresa *m_dc = nullptr;
     int m_company = 0;
     TCompanyParameterList m_list;
+};
+
+// The loader's copy of a parameter into the record member.
+template<typename T> TCompanyRecordField LoadInto(T TkvRegistroEmpresa::*member)
+{
+    return [member](TkvRegistroEmpresa &record, const TCompanyParameterDeclaration &declaration, const QString &text) {
+        record.*member = CompanyParameterAs<T>(declaration, text);
+    };
+}
+// The same into one element of an array member.
+template<typename T, std::size_t N>
+TCompanyRecordField LoadInto(std::array<T, N> TkvRegistroEmpresa::*member, std::size_t index)
+{
+    return [member, index](TkvRegistroEmpresa &record, const TCompanyParameterDeclaration &declaration,
+               const QString &text) { (record.*member)[index] = CompanyParameterAs<T>(declaration, text); };
+}
+
+// The typed reader of a declared parameter:
+//     const TCompanyParameter<int> DiasCirculante {QStringLiteral("DiasCirculante")};
+//     int days = DiasCirculante();                     // the open company
+//     int other = DiasCirculante.Of(list, company);     // any company's text
+template<typename T> class TCompanyParameter final {
+public:
+    explicit TCompanyParameter(QString key)
+        : m_key(std::move(key))
+    {
+    }
+    const QString &Key() const { return m_key; }
+
+    // The value of the open company, as loaded (empty record: the default).
+    T operator()() const
+    {
+        const TkvRegistroEmpresa &record = kvRegistroEmpresaActiva();
+        return Of(record.Parameters, record.ParametersCompany);
+    }
+    // The value in a company's parameters text.
+    T Of(const TCompanyParameterList &list, int company) const
+    {
+        if (const TCompanyParameterDeclaration *declaration = FindCompanyParameter(m_key))
+            return CompanyParameterAs<T>(*declaration, CompanyParameterText(*declaration, {list, company}));
+        // An undeclared key reads its raw text with the type's empty default.
+        return CompanyParameterAs<T>(TCompanyParameterDeclaration {.key = m_key}, list.Value(m_key));
+    }
+
+private:
+    QString m_key;
 };
 
 } // namespace talvo

@@ -1,4 +1,5 @@
 #include "shell/core/CompanyParameterDeclarations.h"
+#include "shell/core/CompanyParameters.h"
 
 #include "shell/core/MenuTree.h"
 

@@ -4,7 +4,6 @@
 #include <QScopedValueRollback>
 #include <algorithm>
 
-#include "platform/dataset/core/DataSource.h"
 #include "platform/dataset/core/DatabaseError.h"
 #include "platform/dataset/core/FilterExpression.h"
 
@@ -73,14 +72,14 @@ bool DataSet::isEditState(DataSetState state)
 DataSet::~DataSet()
 {
     // Subclasses close themselves; here only the links are let go.
-    const QList<DataSource *> sources = m_sources;
-    for (DataSource *s : sources)
+    const QList<DataSetListener *> sources = m_sources;
+    for (DataSetListener *s : sources)
         s->dataSetGone();
     m_sources.clear();
     const QList<Field *> fields = m_fields;
     m_fields.clear();
     for (Field *f : fields) {
-        f->m_dataSet = nullptr;
+        f->m_host = nullptr;
         if (m_defaultFields)
             delete f;
     }
@@ -164,8 +163,8 @@ void DataSet::dataEvent(DataEvent event, Field *field)
             m_enableEvent = DataEvent::LayoutChange;
         return;
     }
-    const QList<DataSource *> sources = m_sources;
-    for (DataSource *s : sources)
+    const QList<DataSetListener *> sources = m_sources;
+    for (DataSetListener *s : sources)
         if (m_sources.contains(s))
             s->dataEvent(event, field);
 }
@@ -268,7 +267,7 @@ void DataSet::bindFields(const QList<FieldDef> &defs)
             f->setSize(d.size);
             f->setRequired(d.required);
             f->setReadOnly(d.readOnly);
-            f->m_dataSet = this;
+            f->m_host = this;
             m_fields << f;
         }
         m_defaultFields = true;
@@ -308,7 +307,7 @@ void DataSet::bindFields(const QList<FieldDef> &defs)
 void DataSet::addField(Field *field)
 {
     m_fields << field;
-    field->m_dataSet = this;
+    field->m_host = this;
     m_defaultFields = false;
     reindexFields();
 }
@@ -318,7 +317,7 @@ void DataSet::removeField(Field *field)
     if (Active())
         Close();
     m_fields.removeAll(field);
-    field->m_dataSet = nullptr;
+    field->m_host = nullptr;
     reindexFields();
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/dataset/core/DataSetInterfaces.h"
 #include "platform/dataset/core/Field.h"
 #include "platform/dataset/core/Row.h"
 
@@ -16,8 +17,6 @@ namespace talvo::dataset {
 class DataSource;
 class DataLink;
 class FilterExpression;
-
-enum class DataSetState : quint8 { Inactive, Browse, Edit, Insert, SetKey, CalcFields };
 
 // The sixteen data-set events with the numbers the framework forwards.
 enum class DataSetEvent : quint8 {
@@ -39,18 +38,6 @@ enum class DataSetEvent : quint8 {
     AfterOpen = 15,
 };
 constexpr int DataSetEventCount = 16;
-
-// What a data set tells its data sources and links.
-enum class DataEvent : quint8 {
-    FieldChange,
-    RecordChange,
-    DataSetChange,
-    DataSetScroll,
-    LayoutChange,
-    UpdateRecord,
-    UpdateState,
-    CheckBrowseMode,
-};
 
 enum LocateOption : quint8 { LocateCaseInsensitive = 1, LocatePartialKey = 2 };
 using LocateOptions = quint8;
@@ -92,7 +79,7 @@ QList<SortKey> parseSortText(const QString &text);
 // machine, fields, events, bookmarks, client-side sort and filter, and data
 // sources to notify. Subclasses supply the rows (a query, a memory table)
 // and write changes back.
-class DataSet : public QObject {
+class DataSet : public QObject, public FieldHost {
     Q_OBJECT
 public:
     using EventHandler = std::function<void(DataSet &)>;
@@ -110,7 +97,7 @@ public:
     bool Active() const { return m_state != DataSetState::Inactive; }
     void setActive(bool active);
     bool Modified() const { return m_modified; }
-    virtual bool CanModify() const { return !m_readOnly; }
+    bool CanModify() const override { return !m_readOnly; }
     bool ReadOnly() const { return m_readOnly; }
     void setReadOnly(bool ro) { m_readOnly = ro; }
     bool IsEmpty() const;
@@ -194,8 +181,6 @@ public:
     // Runs after each cursor open, before AfterOpen.
     std::function<void(DataSet &)> AfterOpenCursor;
 
-    // Data sources (maintained by DataSource).
-    const QList<DataSource *> &dataSources() const { return m_sources; }
     // Edit, Insert and SetKey: a record buffer is open.
     static bool isEditState(DataSetState state);
 
@@ -246,17 +231,18 @@ protected:
     void sortRows(std::vector<RowPtr> &rows, const QList<SortKey> &keys) const;
 
 private:
-    friend class Field;
     friend class DataLink;
     friend class DataSource;
 
     // Field storage
-    QVariant fieldValue(int index) const;
-    QVariant fieldOldValue(int index) const;
-    void setFieldValue(Field *field, const QVariant &value);
-    void addField(Field *field);
+    QVariant fieldValue(int index) const override;
+    QVariant fieldOldValue(int index) const override;
+    void setFieldValue(Field *field, const QVariant &value) override;
+    void addField(Field *field) override;
     void reindexFields();
-    void removeField(Field *field);
+    void removeField(Field *field) override;
+    DataSet *hostDataSet() override { return this; }
+    QObject *hostObject() override { return this; }
     void calculateFields(QList<QVariant> &values) const;
     void ensureCalculated(Row &row) const;
     // Values a row is read and written with: every field, and any column
@@ -285,7 +271,6 @@ private:
     bool m_bof = true;
     bool m_eof = true;
     int m_readPos = -1;
-    DataSetState m_state = DataSetState::Inactive;
     bool m_modified = false;
     bool m_readOnly = false;
     bool m_fieldInfoOnly = false;
@@ -301,7 +286,7 @@ private:
     QList<FieldDef> m_fieldDefs;
     QList<int> m_fieldToColumn;
 
-    QList<DataSource *> m_sources;
+    QList<DataSetListener *> m_sources; // the data sources
     int m_disableCount = 0;
     DataSetState m_disableState = DataSetState::Inactive;
     DataEvent m_enableEvent = DataEvent::DataSetChange;

@@ -12,7 +12,7 @@ DataSource::DataSource(QObject *parent)
 DataSource::~DataSource()
 {
     if (m_dataSet)
-        m_dataSet->m_sources.removeAll(this);
+        m_dataSet->m_sources.removeAll(static_cast<DataSetListener *>(this));
     m_dataSet = nullptr;
     const QList<DataLink *> links = m_links;
     for (DataLink *l : links)
@@ -24,10 +24,10 @@ void DataSource::setDataSet(DataSet *ds)
     if (ds == m_dataSet)
         return;
     if (m_dataSet)
-        m_dataSet->m_sources.removeAll(this);
+        m_dataSet->m_sources.removeAll(static_cast<DataSetListener *>(this));
     m_dataSet = ds;
     if (ds)
-        ds->m_sources << this;
+        ds->m_sources << static_cast<DataSetListener *>(this);
     updateState();
     // A new data set of the same state still changes every record shown.
     if (m_state != DataSetState::Inactive)

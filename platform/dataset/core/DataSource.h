@@ -12,7 +12,7 @@ class DataLink;
 
 // Connects controls (through data links) to a data set and reports its data
 // and state changes.
-class DataSource : public QObject {
+class DataSource : public QObject, private DataSetListener {
     Q_OBJECT
 public:
     explicit DataSource(QObject *parent = nullptr);
@@ -38,11 +38,10 @@ signals:
     void dataSetDestroyed();
 
 private:
-    friend class DataSet;
     friend class DataLink;
-    void dataEvent(DataEvent event, Field *field);
+    void dataEvent(DataEvent event, Field *field) override;
     void notifyLinks(DataEvent event, Field *field);
-    void dataSetGone();
+    void dataSetGone() override;
     void updateState();
 
     DataSet *m_dataSet = nullptr;

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DatabaseError.h"
 #include "platform/dataset/core/FieldTexts.h"
 #include "platform/core/Convert.h"
@@ -192,23 +191,24 @@ Field::Field(FieldType type, QObject *owner)
 
 Field::~Field()
 {
-    if (m_dataSet)
-        m_dataSet->removeField(this);
+    if (m_host)
+        m_host->removeField(this);
 }
 
 DataSet *Field::LookupDataSet() const
 {
-    return m_lookupDataSet.data();
+    return m_lookupGuard ? m_lookupDataSet : nullptr;
 }
 
-void Field::setLookupDataSet(DataSet *ds)
+void Field::setLookupDataSet(FieldHost *ds)
 {
-    m_lookupDataSet = ds;
+    m_lookupGuard = ds ? ds->hostObject() : nullptr;
+    m_lookupDataSet = ds ? ds->hostDataSet() : nullptr;
 }
 
 void Field::setKind(FieldKind kind)
 {
-    if (m_dataSet && m_dataSet->Active())
+    if (m_host && m_host->m_state != DataSetState::Inactive)
         throw DatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"));
     m_kind = kind;
 }
@@ -220,21 +220,21 @@ void Field::setFieldName(const QString &name)
         setObjectName(name);
 }
 
-void Field::setDataSet(DataSet *ds)
+void Field::setDataSet(FieldHost *ds)
 {
-    if (ds == m_dataSet)
+    if (ds == m_host)
         return;
-    if ((m_dataSet && m_dataSet->Active()) || (ds && ds->Active()))
+    if ((m_host && m_host->m_state != DataSetState::Inactive) || (ds && ds->m_state != DataSetState::Inactive))
         throw DatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"));
-    if (m_dataSet)
-        m_dataSet->removeField(this);
+    if (m_host)
+        m_host->removeField(this);
     if (ds)
         ds->addField(this);
 }
 
 int Field::Index() const
 {
-    return m_dataSet ? m_index : -1;
+    return m_host ? m_index : -1;
 }
 
 int Field::DisplayWidth() const
@@ -293,23 +293,23 @@ bool Field::IsValidChar(QChar c) const
 
 QVariant Field::Value() const
 {
-    if (!m_dataSet || m_dataSet->m_state == DataSetState::Inactive)
+    if (!m_host || m_host->m_state == DataSetState::Inactive)
         return QVariant();
-    return m_dataSet->fieldValue(Index());
+    return m_host->fieldValue(Index());
 }
 
 QVariant Field::OldValue() const
 {
-    if (!m_dataSet || m_dataSet->m_state == DataSetState::Inactive)
+    if (!m_host || m_host->m_state == DataSetState::Inactive)
         return QVariant();
-    return m_dataSet->fieldOldValue(Index());
+    return m_host->fieldOldValue(Index());
 }
 
 void Field::setValue(const QVariant &value)
 {
-    if (!m_dataSet)
+    if (!m_host)
         throw DatabaseError(QStringLiteral("Field '%1' has no dataset").arg(m_fieldName));
-    m_dataSet->setFieldValue(this, value);
+    m_host->setFieldValue(this, value);
 }
 
 QVariant Field::convert(const QVariant &value) const
@@ -744,13 +744,13 @@ void Field::setText(const QString &text)
 
 bool Field::CanModify() const
 {
-    if (m_readOnly || !m_dataSet)
+    if (m_readOnly || !m_host)
         return false;
     if (m_kind == FieldKind::Lookup)
         return false;
     if (m_kind == FieldKind::Calculated)
-        return m_dataSet->State() == DataSetState::CalcFields;
-    return m_dataSet->CanModify();
+        return m_host->m_state == DataSetState::CalcFields;
+    return m_host->CanModify();
 }
 
 Field *createField(FieldType type, QObject *owner)

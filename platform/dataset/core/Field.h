@@ -9,10 +9,9 @@
 class QCollator;
 
 #include "platform/core/Currency.h"
+#include "platform/dataset/core/DataSetInterfaces.h"
 
 namespace talvo::dataset {
-
-class DataSet;
 
 // The platform's field type codes.
 enum class FieldType : quint8 {
@@ -59,9 +58,9 @@ public:
 
     QString FieldName() const { return m_fieldName; }
     void setFieldName(const QString &name);
-    DataSet *dataSet() const { return m_dataSet; }
+    DataSet *dataSet() const { return m_host ? m_host->hostDataSet() : nullptr; }
     // Attaches the field to a closed data set (nullptr detaches it).
-    void setDataSet(DataSet *ds);
+    void setDataSet(FieldHost *ds);
     int Index() const;
 
     int Size() const { return m_size; }
@@ -112,7 +111,7 @@ public:
     // `LookupDataSet` whose `LookupKeyFields` equal this data set's `KeyFields`.
     // Not owned: null again once that data set is destroyed.
     DataSet *LookupDataSet() const;
-    void setLookupDataSet(DataSet *ds);
+    void setLookupDataSet(FieldHost *ds);
     QString KeyFields() const { return m_keyFields; }
     void setKeyFields(const QString &f) { m_keyFields = f; }
     QString LookupKeyFields() const { return m_lookupKeyFields; }
@@ -179,7 +178,7 @@ private:
     int m_index = -1; // position in the data set's field list
     FieldKind m_kind = FieldKind::Data;
     QString m_fieldName;
-    DataSet *m_dataSet = nullptr;
+    FieldHost *m_host = nullptr; // the data set the field belongs to
     int m_size = 0;
     QString m_displayLabel;
     int m_displayWidth = -1;
@@ -195,7 +194,8 @@ private:
     QString m_invalidChars;
     int m_tag = 0;
     QString m_displayValues = QStringLiteral("True;False");
-    QPointer<DataSet> m_lookupDataSet;
+    QPointer<QObject> m_lookupGuard; // null once the lookup data set is gone
+    DataSet *m_lookupDataSet = nullptr;
     QString m_keyFields;
     QString m_lookupKeyFields;
     QString m_lookupResultField;

@@ -228,4 +228,30 @@ TEST(FieldBinding, CannotAttachToAnOpenDataSet)
     EXPECT_THROW(extra.setDataSet(t.get()), DatabaseError);
 }
 
+TEST(FieldBinding, MovesBetweenDataSetsAndOutlivesThem)
+{
+    StringField nombre;
+    nombre.setFieldName("Nombre");
+    auto first = std::make_unique<MemTable>();
+    MemTable second;
+    nombre.setDataSet(first.get());
+    nombre.setDataSet(&second);
+    EXPECT_EQ(nombre.dataSet(), &second);
+    EXPECT_TRUE(first->Fields().isEmpty());
+    EXPECT_EQ(second.FindField("nombre"), &nombre);
+
+    nombre.setDataSet(first.get());
+    EXPECT_TRUE(second.Fields().isEmpty());
+    EXPECT_EQ(first->Fields().size(), 1);
+
+    // A field outliving its data set is loose: no value, no index, and its
+    // own end later does not reach back into the freed data set.
+    first.reset();
+    EXPECT_EQ(nombre.dataSet(), nullptr);
+    EXPECT_EQ(nombre.Index(), -1);
+    EXPECT_FALSE(nombre.Value().isValid());
+    EXPECT_FALSE(nombre.CanModify());
+    EXPECT_THROW(nombre.setAsString("x"), DatabaseError);
+}
+
 } // namespace
