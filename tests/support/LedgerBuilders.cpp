@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
+#include "tests/support/QueryRows.h"
 #include "tests/support/TestDatabase.h"
 
 namespace talvo::test {
@@ -14,6 +15,11 @@ void run(QSqlQuery &q)
 {
     if (!q.exec())
         ADD_FAILURE() << q.lastError().text().toStdString() << "\n" << q.lastQuery().toStdString();
+}
+
+QString codeTableName(FxCodeTable table)
+{
+    return table == FxCodeTable::Journals ? QStringLiteral("LDGDiarios") : QStringLiteral("LDGTablaLibre1");
 }
 
 } // namespace
@@ -85,6 +91,31 @@ void writeJournalEntry(TestDatabase &db, const FxJournalEntry &entry)
             q.addBindValue(v);
         run(q);
     }
+}
+
+void clearCodeTables(TestDatabase &db)
+{
+    db.exec(QStringLiteral("DELETE FROM LDGDiarios; DELETE FROM LDGTablaLibre1"));
+}
+
+void writeCodeRows(TestDatabase &db, FxCodeTable table, const std::vector<FxCodeRow> &rows)
+{
+    QSqlQuery q(db.connection());
+    for (const FxCodeRow &row : rows) {
+        q.prepare(
+            QStringLiteral("INSERT INTO %1 (Empresa, Codigo, Descripcion) VALUES (?, ?, ?)").arg(codeTableName(table)));
+        q.addBindValue(row.company);
+        q.addBindValue(table == FxCodeTable::Journals ? QVariant(row.code.toInt()) : QVariant(row.code));
+        q.addBindValue(row.description);
+        run(q);
+    }
+}
+
+QStringList readCodeRows(TestDatabase &db, FxCodeTable table, bool withDescription)
+{
+    return testsupport::QueryRows(db.connection(),
+        QStringLiteral("SELECT Empresa, Codigo%1 FROM %2 ORDER BY Empresa, Codigo")
+            .arg(withDescription ? QStringLiteral(", Descripcion") : QString(), codeTableName(table)));
 }
 
 } // namespace talvo::test

@@ -51,4 +51,18 @@ struct FxJournalEntry {
 // Writes the entry, replacing the header and lines of the same key.
 void writeJournalEntry(TestDatabase &db, const FxJournalEntry &entry);
 
+// The journal's two code tables: LDGDiarios (numeric codes) and LDGTablaLibre1.
+enum class FxCodeTable { Journals, FreeTable };
+// One row of a code table; a journal's code is written as a number.
+struct FxCodeRow {
+    int company = 1;
+    QString code {};
+    QString description {};
+};
+// Empties both code tables of every company.
+void clearCodeTables(TestDatabase &db);
+void writeCodeRows(TestDatabase &db, FxCodeTable table, const std::vector<FxCodeRow> &rows);
+// The stored rows as "company|code|description" (or "company|code"), by company and code.
+QStringList readCodeRows(TestDatabase &db, FxCodeTable table, bool withDescription = true);
+
 } // namespace talvo::test

@@ -8,6 +8,7 @@
 #include "accounting/ui/kvLDGJournalTables.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "tests/masterdata/ui/MasterDataWindowTest.h"
+#include "tests/support/LedgerBuilders.h"
 
 namespace talvo {
 namespace {
@@ -22,7 +23,7 @@ protected:
     void SetUp() override
     {
         test::MasterDataWindowTest<JournalTablesWindowTest>::SetUp();
-        s_db->exec(QStringLiteral("DELETE FROM LDGDiarios; DELETE FROM LDGTablaLibre1"));
+        test::clearCodeTables(*s_db);
     }
     // Types `text` into the grid's current cell and leaves it with Tab.
     static void typeCell(TfwDBGrid *grid, const QString &text)
@@ -46,8 +47,9 @@ protected:
 
 TEST_F(JournalTablesWindowTest, JournalsShowTheCompanysRowsAndSaveATypedRow)
 {
-    s_db->exec(QStringLiteral("INSERT INTO LDGDiarios VALUES (1, 2, 'Compras'), (1, 1, 'General'), "
-                              "(2, 3, 'Otra empresa')"));
+    test::writeCodeRows(*s_db, test::FxCodeTable::Journals,
+        {{1, QStringLiteral("2"), QStringLiteral("Compras")}, {1, QStringLiteral("1"), QStringLiteral("General")},
+            {2, QStringLiteral("3"), QStringLiteral("Otra empresa")}});
     QPointer<TkvLDG523> w = open<TkvLDG523>(QStringLiteral("TkvLDG523"));
     ASSERT_FALSE(w.isNull());
     EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Tabla de Diarios"));
@@ -62,7 +64,7 @@ TEST_F(JournalTablesWindowTest, JournalsShowTheCompanysRowsAndSaveATypedRow)
     grid->SetSelectedField(ds->FieldByName(QStringLiteral("Descripcion")));
     typeCell(grid, QStringLiteral("Ventas"));
     w->Journals()->Post();
-    EXPECT_EQ(rows(QStringLiteral("SELECT Empresa, Codigo, Descripcion FROM LDGDiarios ORDER BY Empresa, Codigo")),
+    EXPECT_EQ(test::readCodeRows(*s_db, test::FxCodeTable::Journals),
         (QStringList {"1|1|General", "1|2|Compras", "1|7|Ventas", "2|3|Otra empresa"}));
     w->Free();
     test::settle();
@@ -71,7 +73,8 @@ TEST_F(JournalTablesWindowTest, JournalsShowTheCompanysRowsAndSaveATypedRow)
 
 TEST_F(JournalTablesWindowTest, AnEmptyFreeTableTakesANewRow)
 {
-    s_db->exec(QStringLiteral("INSERT INTO LDGTablaLibre1 VALUES (2, 'X', 'Otra empresa')"));
+    test::writeCodeRows(
+        *s_db, test::FxCodeTable::FreeTable, {{2, QStringLiteral("X"), QStringLiteral("Otra empresa")}});
     QPointer<TkvLDG524> w = open<TkvLDG524>(QStringLiteral("TkvLDG524"));
     ASSERT_FALSE(w.isNull());
     EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Tabla Libre"));
@@ -81,8 +84,7 @@ TEST_F(JournalTablesWindowTest, AnEmptyFreeTableTakesANewRow)
     ds->FieldByName(QStringLiteral("Codigo"))->setAsString(QStringLiteral("A1"));
     ds->FieldByName(QStringLiteral("Descripcion"))->setAsString(QStringLiteral("Clave uno"));
     w->FreeTable()->Post();
-    EXPECT_EQ(rows(QStringLiteral("SELECT Empresa, Codigo FROM LDGTablaLibre1 ORDER BY Empresa")),
-        (QStringList {"1|A1", "2|X"}));
+    EXPECT_EQ(test::readCodeRows(*s_db, test::FxCodeTable::FreeTable, false), (QStringList {"1|A1", "2|X"}));
     w->Free();
     test::settle();
 }
@@ -90,7 +92,9 @@ TEST_F(JournalTablesWindowTest, AnEmptyFreeTableTakesANewRow)
 // The lookups other areas name by class resolve once the ledger registers.
 TEST_F(JournalTablesWindowTest, TheJournalLookupListsTheCompanysJournals)
 {
-    s_db->exec(QStringLiteral("INSERT INTO LDGDiarios VALUES (1, 1, 'General'), (2, 3, 'Otra empresa')"));
+    test::writeCodeRows(*s_db, test::FxCodeTable::Journals,
+        {{1, QStringLiteral("1"), QStringLiteral("General")},
+            {2, QStringLiteral("3"), QStringLiteral("Otra empresa")}});
     TluLDGDiarios list;
     list.PrepareList();
     ASSERT_TRUE(list.OpenList());
