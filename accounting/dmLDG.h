@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "framework/data/fwDataComponent.h"
-#include "framework/data/fwLookUpSpec.h"
+#include "framework/data/fwLookUpDeclaration.h"
 
 // The chart of accounts and the fiscal years with their counters: the two
 // tables every other ledger table leans on.

@@ -3,7 +3,7 @@
 #include <QVariant>
 
 #include "framework/data/fwDataComponent.h"
-#include "framework/data/fwLookUpSpec.h"
+#include "framework/data/fwLookUpDeclaration.h"
 
 // The journal: entry headers and lines keyed by fiscal year and entry
 // number, and the two code tables of entries and lines (journals and the

@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "framework/data/fwDataComponent.h"
-#include "framework/data/fwLookUpSpec.h"
+#include "framework/data/fwLookUpDeclaration.h"
 #include "platform/core/Currency.h"
 
 // Analytic cost centres and the allocation of indirect centres onto direct

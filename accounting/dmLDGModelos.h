@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "framework/data/fwDataComponent.h"
-#include "framework/data/fwLookUpSpec.h"
+#include "framework/data/fwLookUpDeclaration.h"
 
 // Accounting report models and model entries: definitions shared by every
 // company of the database (no Empresa column). Deleting a header deletes its

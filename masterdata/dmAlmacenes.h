@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "framework/data/fwDataComponent.h"
-#include "framework/data/fwLookUpSpec.h"
+#include "framework/data/fwLookUpDeclaration.h"
 
 // Warehouses, their inspections and the analyses of an inspection, per
 // company; and the warehouse choices of report filters.

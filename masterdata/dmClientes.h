@@ -8,7 +8,7 @@
 
 #include "framework/data/fwDataComponent.h"
 #include "masterdata/Parties.h"
-#include "framework/data/fwLookUpSpec.h"
+#include "framework/data/fwLookUpDeclaration.h"
 
 // Customers (prospects of the CRM have negative codes) and their companion
 // tables: ship-to addresses, bank accounts with their SEPA mandates,

@@ -11,7 +11,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFieldTable.h"
 #include "framework/data/fwFields.h"
-#include "framework/data/fwLookUpSpec.h"
+#include "framework/data/fwLookUpDeclaration.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwCodeChecks.h"

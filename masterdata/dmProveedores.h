@@ -4,7 +4,7 @@
 
 #include "framework/data/fwDataComponent.h"
 #include "masterdata/Parties.h"
-#include "framework/data/fwLookUpSpec.h"
+#include "framework/data/fwLookUpDeclaration.h"
 
 // Suppliers and their companion tables: bank accounts, categories, notes,
 // links and contacts. Every table is per company.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/data/fwDataComponent.h"
-#include "framework/data/fwLookUpSpec.h"
+#include "framework/data/fwLookUpDeclaration.h"
 
 namespace talvo {
 

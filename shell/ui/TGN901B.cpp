@@ -177,10 +177,10 @@ void TGN901B::BuildSheet()
     id->ReadOnly = !m_creating;
     m_sheet->AddNode(QStringLiteral("Nombre Empresa"), QStringLiteral("Nombre"), ntString);
     QHash<QString, TfwDataSheetNode *> groups;
-    for (const TCompanyParameterDeclaration *spec : gn901bNodes(Switches)) {
+    for (const TCompanyParameterDeclaration *declaration : gn901bNodes(Switches)) {
         TfwDataSheetNode *parent = nullptr;
         QString path;
-        for (const QString &caption : spec->group.split(u'>')) {
+        for (const QString &caption : declaration->group.split(u'>')) {
             path += u'>' + caption;
             TfwDataSheetNode *&group = groups[path];
             if (!group)
@@ -188,11 +188,12 @@ void TGN901B::BuildSheet()
                                : m_sheet->AddNode(caption, QString(), ntGroup);
             parent = group;
         }
-        TfwDataSheetNode *node = m_sheet->AddChildNode(parent, spec->caption, gn901bNodeType(*spec), spec->key);
-        node->Items() = spec->items;
+        TfwDataSheetNode *node
+            = m_sheet->AddChildNode(parent, declaration->caption, gn901bNodeType(*declaration), declaration->key);
+        node->Items() = declaration->items;
         // A lookup offers its list only once its area registered the class.
-        if (!spec->lookup.isEmpty() && LookUpListClassByName(spec->lookup))
-            node->LookupClass = spec->lookup;
+        if (!declaration->lookup.isEmpty() && LookUpListClassByName(declaration->lookup))
+            node->LookupClass = declaration->lookup;
     }
     AttachHooks();
     m_sheet->EndUpdate();
@@ -291,13 +292,13 @@ void TGN901B::LoadSheet()
         Node(QStringLiteral("NIF"))->SetValue(m_empresa->NIF->AsString());
         Node(QStringLiteral("PeriodoProtegido"))->SetValue(gn901bRowDate(m_empresa->PeriodoProtegido));
         m_parameters.SetText(m_empresa->Parametros->AsString());
-        for (const TCompanyParameterDeclaration *spec : gn901bNodes(Switches)) {
-            if (spec->column)
+        for (const TCompanyParameterDeclaration *declaration : gn901bNodes(Switches)) {
+            if (declaration->column)
                 continue;
-            TfwDataSheetNode *node = Node(spec->key);
-            const QString value = m_parameters.Value(spec->key);
-            const QVariant def = gn901bShownDefault(*spec);
-            switch (spec->kind) {
+            TfwDataSheetNode *node = Node(declaration->key);
+            const QString value = m_parameters.Value(declaration->key);
+            const QVariant def = gn901bShownDefault(*declaration);
+            switch (declaration->kind) {
             case K::Text:
                 node->SetValue(value);
                 break;
@@ -305,7 +306,7 @@ void TGN901B::LoadSheet()
                 node->SetValue(ParameterTextOr(value, def.toString()));
                 break;
             case K::List:
-                node->SetValue(ParameterInteger(value, def.toInt(), 0, int(spec->items.size()) - 1));
+                node->SetValue(ParameterInteger(value, def.toInt(), 0, int(declaration->items.size()) - 1));
                 break;
             case K::Integer:
                 node->SetValue(ParameterInteger(value, def.toInt()));
@@ -326,7 +327,7 @@ void TGN901B::LoadSheet()
                 node->SetValue(ParameterDate(value));
                 break;
             case K::Character:
-                node->SetValue(QString(CompanyParameterAs<QChar>(*spec, value)));
+                node->SetValue(QString(CompanyParameterAs<QChar>(*declaration, value)));
                 break;
             case K::Password:
                 m_scrambledPassword = value;
@@ -477,13 +478,13 @@ bool TGN901B::FormCloseQuery(int result)
 
 void TGN901B::WriteParameters(TCompanyParameterList &list) const
 {
-    for (const TCompanyParameterDeclaration *spec : gn901bNodes(Switches)) {
-        if (spec->column)
+    for (const TCompanyParameterDeclaration *declaration : gn901bNodes(Switches)) {
+        if (declaration->column)
             continue;
-        const TfwDataSheetNode *node = Node(spec->key);
+        const TfwDataSheetNode *node = Node(declaration->key);
         const QVariant value = node->GetValue();
         QString text;
-        switch (spec->kind) {
+        switch (declaration->kind) {
         case K::Text:
         case K::TextOrDefault:
         case K::Character:
@@ -510,7 +511,7 @@ void TGN901B::WriteParameters(TCompanyParameterList &list) const
             text = m_scrambledPassword;
             break;
         }
-        list.SetValue(spec->key, text);
+        list.SetValue(declaration->key, text);
     }
 }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/data/fwExceptions.h"
-#include "framework/data/fwLookUpSpec.h"
+#include "framework/data/fwLookUpDeclaration.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/QueryRows.h"
 

@@ -32,7 +32,7 @@ struct TfwLookUpFilter {
     TfwFilterAs as = TfwFilterAs::Integer;
 };
 
-struct TfwLookUpSpec {
+struct TfwLookUpDeclaration {
     const char *name; // the data set's name
     const char *key;
     const char *list; // ";"-separated, the first is searched
@@ -50,15 +50,15 @@ public:
 
     void PrepareList() override;
     bool OpenList() override;
-    const TfwLookUpSpec &Spec() const { return m_spec; }
+    const TfwLookUpDeclaration &Declaration() const { return m_declaration; }
 
 protected:
-    TfwDeclaredLookUpList(QObject *owner, Maker maker, TfwLookUpSpec spec);
+    TfwDeclaredLookUpList(QObject *owner, Maker maker, TfwLookUpDeclaration declaration);
     TfwDataComponent *BaseComponent() const { return m_dc; }
 
 private:
     Maker m_maker;
-    TfwLookUpSpec m_spec;
+    TfwLookUpDeclaration m_declaration;
     TfwDataComponent *m_dc = nullptr;
 };
 
@@ -67,8 +67,8 @@ public:
     Dc *Component() const { return static_cast<Dc *>(BaseComponent()); }
 
 protected:
-    TfwLookUpOf(QObject *owner, TfwLookUpSpec spec)
-        : TfwDeclaredLookUpList(owner, &make, std::move(spec))
+    TfwLookUpOf(QObject *owner, TfwLookUpDeclaration declaration)
+        : TfwDeclaredLookUpList(owner, &make, std::move(declaration))
     {
     }
 

@@ -1,4 +1,4 @@
-#include "framework/data/fwLookUpSpec.h"
+#include "framework/data/fwLookUpDeclaration.h"
 
 #include "framework/data/fwDataComponent.h"
 
@@ -13,10 +13,10 @@ QString latin1(const char *text)
 
 } // namespace
 
-TfwDeclaredLookUpList::TfwDeclaredLookUpList(QObject *owner, Maker maker, TfwLookUpSpec spec)
+TfwDeclaredLookUpList::TfwDeclaredLookUpList(QObject *owner, Maker maker, TfwLookUpDeclaration declaration)
     : TfwLookUpList(owner)
     , m_maker(maker)
-    , m_spec(std::move(spec))
+    , m_declaration(std::move(declaration))
 {
 }
 
@@ -24,18 +24,18 @@ void TfwDeclaredLookUpList::PrepareList()
 {
     TfwLookUpList::PrepareList();
     if (!m_dc)
-        m_dc = m_maker(this, latin1(m_spec.name), ReadConnection());
+        m_dc = m_maker(this, latin1(m_declaration.name), ReadConnection());
     SetListDataSet(m_dc->DataSet());
-    SetKeyField(latin1(m_spec.key));
-    SetListField(latin1(m_spec.list));
-    if (m_spec.window)
-        SetEditModule(latin1(m_spec.window));
+    SetKeyField(latin1(m_declaration.key));
+    SetListField(latin1(m_declaration.list));
+    if (m_declaration.window)
+        SetEditModule(latin1(m_declaration.window));
 }
 
 bool TfwDeclaredLookUpList::OpenList()
 {
-    const QString order = latin1(m_spec.order);
-    const TfwLookUpFilter &filter = m_spec.filter;
+    const QString order = latin1(m_declaration.order);
+    const TfwLookUpFilter &filter = m_declaration.filter;
     if (!filter.field)
         return m_dc->SelectAllCurrentCompany(order);
     QVariant value = filter.value;
@@ -47,7 +47,7 @@ bool TfwDeclaredLookUpList::OpenList()
             value = value.toString();
     }
     const QString field = latin1(filter.field);
-    if (m_spec.everyCompany)
+    if (m_declaration.everyCompany)
         return m_dc->SelectWhere(-1, field, 0, order, value, QStringLiteral("="));
     return m_dc->SelectWhereCurrentCompany(field, 0, order, value, QStringLiteral("="));
 }
