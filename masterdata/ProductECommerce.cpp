@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
 #include "masterdata/dmProductos.h"
@@ -122,6 +123,30 @@ void DeleteProductFromECommerce(TfwConnection *connection, const QString &codigo
 {
     push(QStringLiteral("Borrando Producto en ylos..."), QStringLiteral("Error Borrando Producto en ylos: "),
         connection, [&](TProductECommerceJob &job) { job.DeleteProduct(codigo, true); });
+}
+
+bool CanOpenYlosProduct()
+{
+    return bool(currentLink().openYlosProduct);
+}
+
+bool CanOpenPrestaShopProduct()
+{
+    return bool(currentLink().openPrestaShopProduct);
+}
+
+void OpenYlosProduct(const QString &codigo)
+{
+    if (const auto open = currentLink().openYlosProduct)
+        open(codigo);
+}
+
+void OpenPrestaShopProduct(const QVariant &eCommerceId)
+{
+    if (!eCommerceId.isValid() || eCommerceId.isNull())
+        RaiseStop(QStringLiteral("Producto no vinculado con PrestaShop"));
+    if (const auto open = currentLink().openPrestaShopProduct)
+        open(eCommerceId);
 }
 
 } // namespace talvo

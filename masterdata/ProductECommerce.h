@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -26,6 +27,10 @@ struct TProductECommerceLink {
     std::function<bool()> onLineProductos;
     // A job on the connection; `interactive` off: no questions, no log lines.
     std::function<std::unique_ptr<TProductECommerceJob>(TfwConnection *connection, bool interactive)> createJob;
+    // The back-office page of a product: by code at the Ylos platform, by
+    // the shop's id (eCommerceId) at a PrestaShop shop.
+    std::function<void(const QString &codigo)> openYlosProduct;
+    std::function<void(const QVariant &eCommerceId)> openPrestaShopProduct;
 };
 
 // Installs the link (an empty one switches it off) and with it the product
@@ -51,6 +56,14 @@ public:
 // Push one product after a local change. A failure of the platform is shown
 // as a warning and never undoes the local change; without a registered job
 // nothing happens.
+// The back-office pages through the registered link; false when the link
+// does not offer the call (the command stays off).
+bool CanOpenYlosProduct();
+bool CanOpenPrestaShopProduct();
+// A product without a shop id stops with "Producto no vinculado con PrestaShop".
+void OpenYlosProduct(const QString &codigo);
+void OpenPrestaShopProduct(const QVariant &eCommerceId);
+
 void SaveProductToECommerce(TfwConnection *connection, const QString &codigo);
 void DeleteProductFromECommerce(TfwConnection *connection, const QString &codigo);
 
