@@ -37,8 +37,9 @@ public:
     void RestoreGridLayout();
     // "Modelos Disponibles": a grid layout another user stored for this card.
     void SelectGridModel();
-    // The standard layout of the main data set.
-    QString BuildDefaultLayout() const;
+    // The standard layout of the main data set; a card whose table has more
+    // fields than a window shows names the ones its layout starts with.
+    virtual QString BuildDefaultLayout() const;
     // Activates every page of the layout's first page control, from the last
     // to the first, so that it ends on the first page.
     void ActivateAllPages();
