@@ -12,6 +12,7 @@
 #include "framework/forms/ui/kvGN101.h"
 #include "accounting/ui/AccountingArea.h"
 #include "masterdata/ui/MasterDataArea.h"
+#include "products/ui/ProductsArea.h"
 #include "reports/ui/ReportsArea.h"
 #include "stock/ui/StockArea.h"
 #include "shell/admin/ui/AdminWindows.h"
@@ -32,6 +33,7 @@ constexpr void (*kAreas[])() = {
     talvo::reports::RegisterArea,
     talvo::masterdata::RegisterArea,
     talvo::stock::RegisterArea,
+    talvo::products::RegisterArea,
     talvo::accounting::RegisterArea,
 };
 

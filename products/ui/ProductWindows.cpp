@@ -1,0 +1,22 @@
+#include "products/ui/ProductWindows.h"
+
+#include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/ui/fwModules.h"
+#include "products/ui/kvPR002.h"
+#include "products/ui/kvPR002D.h"
+
+namespace talvo {
+
+void RegisterProductWindows()
+{
+    const TfwModuleAccessRule free {TfwModuleAccess::Free, {}, {}};
+    RegisterModuleClass<TkvPR002D>(QStringLiteral("TkvPR002D"), free);
+    RegisterModuleClass<TkvPR002M>(QStringLiteral("TkvPR002M"), free);
+    // Menu windows open under their menu code.
+    const auto menu = [](const char *code) {
+        return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
+    };
+    RegisterModuleClass<TkvPR002>(QStringLiteral("TkvPR002"), menu("PR002"));
+}
+
+} // namespace talvo
