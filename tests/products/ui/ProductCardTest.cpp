@@ -387,6 +387,60 @@ TEST_F(ProductCardTest, CopyPreviousSavesTheCopyWithItsTariffsAndVariants)
     closeCard(card);
 }
 
+TEST_F(ProductCardTest, CreateNewProductReturnsTheSavedCode)
+{
+    auto *card = static_cast<TkvPR002 *>(CreateModule(QStringLiteral("TkvPR002")));
+    const test::DeferredContext context = test::NewDeferredContext();
+    auto *poll = new QTimer(context.get());
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, context.get(), [card, poll] {
+        if (!card->Shown() || !card->ModalLoop())
+            return;
+        poll->stop();
+        card->Products()->Nombre->setAsString(QStringLiteral("Desde compras"));
+        card->Products()->TipoIVA->setAsString(QStringLiteral("GENERAL"));
+        card->Products()->Post();
+        card->CloseModule();
+    });
+    poll->start();
+    EXPECT_EQ(card->CreateNewProduct(QString(), QStringLiteral("REF-9"), 3), QStringLiteral("00008"));
+    card->Free();
+    test::settle();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Codigo, Referencia, PreveedorHabitual FROM Productos WHERE Nombre ="
+                                  " 'Desde compras'")),
+        QStringList {"00008|REF-9|3"});
+}
+
+TEST_F(ProductCardTest, CalculateCostOfTheKitsAProductIsIn)
+{
+    // K1 holds two P1 (cost 2.5); its own cost is out of date.
+    s_db->exec(QStringLiteral(
+        "INSERT INTO Productos (Empresa, Codigo, Nombre, TipoIVA, GrupoContable, TCCosteEstandard) VALUES"
+        " (1, 'K1', 'Kit', 'GENERAL', 'MERC', 1);"
+        " INSERT INTO ProductosConjuntos (Empresa, Conjunto, Linea, Elemento, Cantidad) VALUES (1, 'K1', 10000,"
+        " 'P1', 2)"));
+    const QString costs = QStringLiteral(
+        "SELECT string_agg(Codigo || '=' || TCCosteEstandard::text, ',' ORDER BY Codigo) FROM Productos"
+        " WHERE Codigo IN ('K1', 'P1')");
+    const struct {
+        const char *name;
+        TfwScriptedMessages::Answer answer;
+        const char *costs;
+    } cases[] = {
+        {"cancelled", TfwScriptedMessages::cancel(), "K1=1.0000,P1=2.5000"},
+        {"this product only, not a kit", TfwScriptedMessages::option(0), "K1=1.0000,P1=2.5000"},
+        {"and the kits it is in", TfwScriptedMessages::option(1), "K1=5.0000,P1=2.5000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TkvPR002 *card = openCard(QStringLiteral("P1"));
+        boxes.answer(c.answer);
+        card->CalculateKitCost();
+        EXPECT_EQ(rows(costs), QStringList {QString::fromLatin1(c.costs)});
+        closeCard(card);
+    }
+}
+
 // The card's own menus as the user reads them: each menu's caption, then its
 // items with their shortcuts, "-" for a separator.
 QStringList cardMenus(TkvPR002 *card)
