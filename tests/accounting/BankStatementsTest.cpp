@@ -8,6 +8,7 @@
 #include "shell/core/CompanyCreation.h"
 #include "shell/core/ViewRegeneration.h"
 #include "tests/accounting/LedgerTestSupport.h"
+#include "tests/support/CurrencyLiteral.h"
 #include "tests/support/SummaryCheck.h"
 #include "platform/sql/SqlLiteral.h"
 #include "tests/support/TestDatabase.h"
@@ -15,13 +16,10 @@
 namespace talvo {
 namespace {
 
+using testsupport::C;
+
 // A bank code with a quote: it must reach the server as a value.
 const QString quotedBank = QStringLiteral("O'B1");
-
-Currency money(const char *text)
-{
-    return Currency::parse(QString::fromLatin1(text));
-}
 
 const QString bankGroupBy = QStringLiteral(
     "SELECT Empresa, Banco, FechaOperacion, SignoOperacion, SUM(ImporteOperacion) AS ImporteOperacion,"
@@ -96,10 +94,9 @@ TEST_F(BankStatementsTest, StatementBalancesSplitIntoReconciledAndUnreconciled)
         Currency reconciled;
         Currency unreconciled;
     } cases[] = {
-        {1, quotedBank, QDateTime(QDate(2024, 1, 9), QTime(10, 30)), money("63.25"), money("70"), money("-6.75")},
-        {1, QStringLiteral("  o'b1 "), QDateTime(QDate(2024, 1, 9), QTime(10, 30)), money("63.25"), money("70"),
-            money("-6.75")},
-        {2, quotedBank, QDateTime(QDate(2024, 5, 1), QTime(0, 0)), money("55"), money("55"), Currency()},
+        {1, quotedBank, QDateTime(QDate(2024, 1, 9), QTime(10, 30)), C("63.25"), C("70"), C("-6.75")},
+        {1, QStringLiteral("  o'b1 "), QDateTime(QDate(2024, 1, 9), QTime(10, 30)), C("63.25"), C("70"), C("-6.75")},
+        {2, quotedBank, QDateTime(QDate(2024, 5, 1), QTime(0, 0)), C("55"), C("55"), Currency()},
         {1, QStringLiteral("SINLINEAS"), QDateTime(), Currency(), Currency(), Currency()},
         {1, QStringLiteral("   "), QDateTime(), Currency(), Currency(), Currency()},
     };
@@ -114,7 +111,7 @@ TEST_F(BankStatementsTest, StatementBalancesSplitIntoReconciledAndUnreconciled)
 
     // The prepared objects read new rows when run again.
     addLine(1, quotedBank, QStringLiteral("2024-02-01"), QStringLiteral("H"), QStringLiteral("3.25"));
-    EXPECT_EQ(current.Execute(1, quotedBank), money("60"));
+    EXPECT_EQ(current.Execute(1, quotedBank), C("60"));
     EXPECT_EQ(last.Execute(1, quotedBank), QDateTime(QDate(2024, 2, 1), QTime(0, 0)));
 }
 
@@ -140,10 +137,10 @@ TEST_F(BankStatementsTest, AccountBalancesTakeDraftsAndEveryYear)
     link(2, 4, 2023, 4, 2);
 
     TkvSaldoCuentaBancoConciliado split(nullptr, m_conn.get());
-    EXPECT_EQ(split.Reconciled(1, account), money("150"));
-    EXPECT_EQ(split.Unreconciled(1, account), money("-15"));
+    EXPECT_EQ(split.Reconciled(1, account), C("150"));
+    EXPECT_EQ(split.Unreconciled(1, account), C("-15"));
     EXPECT_EQ(split.Reconciled(2, account), Currency());
-    EXPECT_EQ(split.Unreconciled(2, account), money("999"));
+    EXPECT_EQ(split.Unreconciled(2, account), C("999"));
     EXPECT_EQ(split.Reconciled(1, QString()), Currency());
     EXPECT_EQ(split.Unreconciled(1, QStringLiteral("57299999")), Currency());
 }
