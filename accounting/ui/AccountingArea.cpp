@@ -1,6 +1,7 @@
 #include "accounting/ui/AccountingArea.h"
 
 #include "accounting/LedgerCompanyData.h"
+#include "accounting/dmBancosMovimientos.h"
 #include "accounting/ui/LedgerBookLookups.h"
 #include "accounting/ui/kvLDGJournalTables.h"
 
@@ -10,6 +11,7 @@ void RegisterArea()
 {
     // A new company's first fiscal year.
     RegisterLedgerCompanyData();
+    RegisterBankStatementData();
     RegisterJournalWindows();
     RegisterLedgerBookLookups();
 }
