@@ -23,8 +23,8 @@ class TfwConnection;
 // of the line (Ejercicio, Numero, Linea) and a detail.
 struct TAsientoErrorItem {
     int Codigo = 20;
-    QVariant Clave;
-    QString Detalle;
+    QVariant Clave {};
+    QString Detalle {};
 
     // The code's text, then ":  " and the detail when there is one; from code
     // 20 on the detail alone ("Indefinido" when empty).
@@ -174,9 +174,9 @@ public:
         return CanModify(empresa, ejercicio, asiento, origenDocumento);
     }
     struct FiscalData {
-        QString Nombre;
-        QString Pais;
-        QString NIF;
+        QString Nombre {};
+        QString Pais {};
+        QString NIF {};
         int TipoNIF = 1;
     };
     bool Execute(int empresa, int ejercicio, int asiento, const QString &origenDocumento, const FiscalData &data);

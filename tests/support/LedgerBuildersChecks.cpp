@@ -79,10 +79,11 @@ void writeVatRecord(TestDatabase &db, const FxVatRecord &r)
         QStringLiteral("DELETE FROM LDGFacturasCab WHERE Empresa = ? AND Ejercicio = ? AND Libro = ? AND Numero = ?"),
         {r.company, r.year, r.book, r.number});
     checksRunWith(db,
-        QStringLiteral("INSERT INTO LDGFacturasCab (Empresa, Ejercicio, Libro, Numero, Fecha, FechaEmision, Documento, "
-                       "Cuenta, SII_Estado, SII_CSV, Nombre) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        QStringLiteral(
+            "INSERT INTO LDGFacturasCab (Empresa, Ejercicio, Libro, Numero, Fecha, FechaEmision, Documento, "
+            "Cuenta, SII_Estado, SII_CSV, Nombre, SII_TS_Presentacion) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {r.company, r.year, r.book, r.number, r.date, r.date, r.document, r.account, r.siiState,
-            checksTextOrNull(r.csv), checksTextOrNull(r.name)});
+            checksTextOrNull(r.csv), checksTextOrNull(r.name), checksDateOrNull(r.submittedOn)});
 }
 
 void writeAccountHolders(TestDatabase &db, const FxAccountHolders &h)

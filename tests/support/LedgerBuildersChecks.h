@@ -45,6 +45,7 @@ struct FxVatRecord {
     int siiState = 0; // SII_Estado
     QString csv {}; // SII_CSV; empty: NULL
     QString name {}; // Nombre
+    QDate submittedOn {}; // SII_TS_Presentacion; null: NULL
 };
 // Writes the record, replacing one of the same key.
 void writeVatRecord(TestDatabase &db, const FxVatRecord &record);
