@@ -3,6 +3,7 @@
 #include "accounting/dmLDG.h"
 #include "framework/data/fwTransaction.h"
 #include "shell/core/AccountCodes.h"
+#include "platform/sql/SqlSession.h"
 #include "tests/accounting/LedgerTestSupport.h"
 
 namespace talvo {
