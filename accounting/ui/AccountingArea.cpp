@@ -3,6 +3,7 @@
 #include "accounting/LedgerCompanyData.h"
 #include "accounting/ui/LedgerBookLookups.h"
 #include "accounting/ui/kvLDGJournalTables.h"
+#include "accounting/ui/kvLDGResultadoAsientos.h"
 
 namespace talvo::accounting {
 
@@ -12,6 +13,7 @@ void RegisterArea()
     RegisterLedgerCompanyData();
     RegisterJournalWindows();
     RegisterLedgerBookLookups();
+    RegisterPostedEntriesWindow();
 }
 
 } // namespace talvo::accounting
