@@ -46,6 +46,13 @@ void setLineDetail(TestDatabase &db, const FxLineDetail &d)
             d.number, d.line});
 }
 
+void setEntryDateTime(TestDatabase &db, int company, int year, int number, const QDateTime &when)
+{
+    checksRunWith(db,
+        QStringLiteral("UPDATE LDGAsientosCab SET Fecha = ? WHERE Empresa = ? AND Ejercicio = ? AND Numero = ?"),
+        {when, company, year, number});
+}
+
 void setEntryOriginDocument(TestDatabase &db, int company, int year, int number, const QString &document)
 {
     checksRunWith(db,
@@ -64,6 +71,13 @@ void setAccountLockDate(TestDatabase &db, int company, const QString &account, c
 {
     checksRunWith(db, QStringLiteral("UPDATE LDGCuentas SET FechaBloqueo = ? WHERE Empresa = ? AND Cuenta = ?"),
         {checksDateOrNull(date), company, account});
+}
+
+void writeAccount(TestDatabase &db, int company, const QString &code, const QString &title)
+{
+    checksRunWith(db, QStringLiteral("DELETE FROM LDGCuentas WHERE Empresa = ? AND Cuenta = ?"), {company, code});
+    checksRunWith(db, QStringLiteral("INSERT INTO LDGCuentas (Empresa, Cuenta, Titulo) VALUES (?, ?, ?)"),
+        {company, code, title});
 }
 
 void writeCentre(TestDatabase &db, int company, const QString &code)
