@@ -2,6 +2,7 @@
 
 #include "accounting/LedgerCompanyData.h"
 #include "accounting/ui/LedgerBookLookups.h"
+#include "accounting/ui/kvLDG522.h"
 #include "accounting/ui/kvLDGJournalTables.h"
 
 namespace talvo::accounting {
@@ -12,6 +13,7 @@ void RegisterArea()
     RegisterLedgerCompanyData();
     RegisterJournalWindows();
     RegisterLedgerBookLookups();
+    RegisterDraftDiagnosisWindow();
 }
 
 } // namespace talvo::accounting

@@ -87,6 +87,20 @@ void writeCentre(TestDatabase &db, int company, const QString &code)
         {company, code, QString(QStringLiteral("Centro ") + code)});
 }
 
+QStringList entryStates(TestDatabase &db, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("SELECT Ejercicio, Numero, Estado FROM LDGAsientosCab WHERE Empresa = ? "
+                             "ORDER BY Ejercicio, Numero"));
+    q.addBindValue(company);
+    QStringList out;
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+    while (q.next())
+        out << QStringLiteral("%1/%2:%3").arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toInt());
+    return out;
+}
+
 void writeVatRecord(TestDatabase &db, const FxVatRecord &r)
 {
     checksRunWith(db,

@@ -38,6 +38,9 @@ void writeAccount(TestDatabase &db, int company, const QString &code, const QStr
 // A cost centre of LDGCentros.
 void writeCentre(TestDatabase &db, int company, const QString &code);
 
+// "year/number:Estado" of every entry header of `company`, by key.
+QStringList entryStates(TestDatabase &db, int company = 1);
+
 // One VAT-book record of LDGFacturasCab.
 struct FxVatRecord {
     int company = 1;
