@@ -356,6 +356,36 @@ void TkvDiagnosisAsiento::ToDraft()
     setState(0);
 }
 
+// ---- drafts to the journal
+
+TLDGDraftTransfer::TLDGDraftTransfer(QObject *owner, TfwConnection *connection)
+    : TfwProcedureComponent(owner)
+    , m_header(TfwDataComponent::Create<TdcLDGAsientosCab>(this, QString(), connection))
+    , m_lines(TfwDataComponent::Create<TdcLDGAsientosLin>(this, QString(), connection))
+    , m_diagnosis(new TkvDiagnosisAsiento(this, connection))
+{
+    m_diagnosis->SetEntry(m_header, m_lines);
+}
+
+TLDGDraftTransfer::Outcome TLDGDraftTransfer::Transfer(int ejercicio, int numero)
+{
+    m_diagnosis->Errors().Clear();
+    if (!m_header->SelectByPK(QVariantList {ejercicio, numero}))
+        return Outcome::Missing;
+    m_lines->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Numero")}, 0,
+        QStringLiteral("Linea"), QVariantList {ejercicio, numero},
+        QVariantList {QStringLiteral("="), QStringLiteral("=")});
+    if (!m_diagnosis->CheckEntry(false))
+        return Outcome::Failed;
+    m_diagnosis->ToJournal();
+    return Outcome::Transferred;
+}
+
+const TAsientoErrorColeccion &TLDGDraftTransfer::Errors() const
+{
+    return m_diagnosis->Errors();
+}
+
 // ---- deletion and fiscal data
 
 TLedgerEntrySelection::TLedgerEntrySelection(QObject *owner, TfwConnection *connection)

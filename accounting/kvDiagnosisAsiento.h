@@ -124,6 +124,25 @@ private:
     int m_readParametersCompany = -1;
 };
 
+// Moves drafts of the current company to the journal one by one: each is
+// read again, checked in full and, when it passes, posted with Estado 1.
+class TLDGDraftTransfer final : public TfwProcedureComponent {
+    Q_OBJECT
+public:
+    explicit TLDGDraftTransfer(QObject *owner, TfwConnection *connection);
+
+    enum class Outcome { Missing, Transferred, Failed };
+    // Failed leaves the errors found in Errors().
+    Outcome Transfer(int ejercicio, int numero);
+    const TAsientoErrorColeccion &Errors() const;
+    TkvDiagnosisAsiento *Diagnosis() const { return m_diagnosis; }
+
+private:
+    TdcLDGAsientosCab *m_header = nullptr;
+    TdcLDGAsientosLin *m_lines = nullptr;
+    TkvDiagnosisAsiento *m_diagnosis = nullptr;
+};
+
 // Selects an entry of a company for the two operations below: the header,
 // its lines in Linea order, and the VAT-book record a line names.
 class TLedgerEntrySelection {

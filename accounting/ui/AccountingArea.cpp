@@ -2,6 +2,7 @@
 
 #include "accounting/LedgerCompanyData.h"
 #include "accounting/ui/LedgerBookLookups.h"
+#include "accounting/ui/kvLDG522.h"
 #include "accounting/ui/kvLDGJournalTables.h"
 #include "accounting/ui/kvLDGResultadoAsientos.h"
 
@@ -14,6 +15,7 @@ void RegisterArea()
     RegisterJournalWindows();
     RegisterLedgerBookLookups();
     RegisterPostedEntriesWindow();
+    RegisterDraftDiagnosisWindow();
 }
 
 } // namespace talvo::accounting

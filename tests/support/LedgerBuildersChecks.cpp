@@ -46,6 +46,13 @@ void setLineDetail(TestDatabase &db, const FxLineDetail &d)
             d.number, d.line});
 }
 
+void setEntryDateTime(TestDatabase &db, int company, int year, int number, const QDateTime &when)
+{
+    checksRunWith(db,
+        QStringLiteral("UPDATE LDGAsientosCab SET Fecha = ? WHERE Empresa = ? AND Ejercicio = ? AND Numero = ?"),
+        {when, company, year, number});
+}
+
 void setEntryOriginDocument(TestDatabase &db, int company, int year, int number, const QString &document)
 {
     checksRunWith(db,
@@ -66,11 +73,32 @@ void setAccountLockDate(TestDatabase &db, int company, const QString &account, c
         {checksDateOrNull(date), company, account});
 }
 
+void writeAccount(TestDatabase &db, int company, const QString &code, const QString &title)
+{
+    checksRunWith(db, QStringLiteral("DELETE FROM LDGCuentas WHERE Empresa = ? AND Cuenta = ?"), {company, code});
+    checksRunWith(db, QStringLiteral("INSERT INTO LDGCuentas (Empresa, Cuenta, Titulo) VALUES (?, ?, ?)"),
+        {company, code, title});
+}
+
 void writeCentre(TestDatabase &db, int company, const QString &code)
 {
     checksRunWith(db, QStringLiteral("DELETE FROM LDGCentros WHERE Empresa = ? AND Codigo = ?"), {company, code});
     checksRunWith(db, QStringLiteral("INSERT INTO LDGCentros (Empresa, Codigo, Descripcion) VALUES (?, ?, ?)"),
         {company, code, QString(QStringLiteral("Centro ") + code)});
+}
+
+QStringList entryStates(TestDatabase &db, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("SELECT Ejercicio, Numero, Estado FROM LDGAsientosCab WHERE Empresa = ? "
+                             "ORDER BY Ejercicio, Numero"));
+    q.addBindValue(company);
+    QStringList out;
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+    while (q.next())
+        out << QStringLiteral("%1/%2:%3").arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toInt());
+    return out;
 }
 
 void writeVatRecord(TestDatabase &db, const FxVatRecord &r)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -24,14 +25,21 @@ struct FxLineDetail {
 };
 void setLineDetail(TestDatabase &db, const FxLineDetail &detail);
 
+// Fecha of an entry header, time of day included.
+void setEntryDateTime(TestDatabase &db, int company, int year, int number, const QDateTime &when);
 // OrigenDocumento of an entry header.
 void setEntryOriginDocument(TestDatabase &db, int company, int year, int number, const QString &document);
 // FechaProtegido of a fiscal year (null: none).
 void setFiscalYearProtectedDate(TestDatabase &db, int company, int year, const QDate &date);
 // FechaBloqueo of an account (null: not locked).
 void setAccountLockDate(TestDatabase &db, int company, const QString &account, const QDate &date);
+// One account of LDGCuentas, replacing one of the same code.
+void writeAccount(TestDatabase &db, int company, const QString &code, const QString &title);
 // A cost centre of LDGCentros.
 void writeCentre(TestDatabase &db, int company, const QString &code);
+
+// "year/number:Estado" of every entry header of `company`, by key.
+QStringList entryStates(TestDatabase &db, int company = 1);
 
 // One VAT-book record of LDGFacturasCab.
 struct FxVatRecord {
@@ -57,7 +65,7 @@ struct FxAccountHolders {
     int company = 1;
     int key = 1;
     QString account {};
-    QDate billDate = QDate(2024, 1, 15);
+    QDateTime billDate = QDateTime(QDate(2024, 1, 15), QTime(0, 0));
 };
 void writeAccountHolders(TestDatabase &db, const FxAccountHolders &holders);
 
