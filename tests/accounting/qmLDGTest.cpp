@@ -17,8 +17,8 @@ protected:
         for (const char *table : {"LDGEjercicios", "LDGCuentas", "LDGAsientosCab", "LDGAsientosLin", "LDGCentros"})
             s_db->exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
         test::writeFiscalYear(*s_db, {.company = 1, .year = 2024});
-        test::writeFiscalYear(*s_db,
-            {.company = 1, .year = 2025, .opening = QDate(2025, 1, 1), .closing = QDate(2025, 6, 30)});
+        test::writeFiscalYear(
+            *s_db, {.company = 1, .year = 2025, .opening = QDate(2025, 1, 1), .closing = QDate(2025, 6, 30)});
         test::writeFiscalYear(*s_db, {.company = 2, .year = 2026});
     }
 };
@@ -30,9 +30,7 @@ TEST_F(QueryObjectsTest, FiscalYearOfADate)
         qint16 year;
     };
     const Case cases[] = {
-        {QDate(2024, 1, 1), 2024},
-        {QDate(2024, 12, 31), 2024},
-        {QDate(2025, 6, 30), 2025},
+        {QDate(2024, 1, 1), 2024}, {QDate(2024, 12, 31), 2024}, {QDate(2025, 6, 30), 2025},
         {QDate(2025, 7, 1), 0}, // after the short year
         {QDate(2026, 3, 1), 0}, // another company's year
     };
