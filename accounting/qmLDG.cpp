@@ -302,7 +302,12 @@ TLDGBorrarCuentasNivel::TLDGBorrarCuentasNivel(QObject *owner, TfwConnection *co
 
 void TLDGBorrarCuentasNivel::Execute(quint8 longitud)
 {
-    SetCompanyParam();
+    Execute(longitud, int(CurrentCompany));
+}
+
+void TLDGBorrarCuentasNivel::Execute(quint8 longitud, int empresa)
+{
+    setParam(m_query, "PARAM_EMPRESA", empresa);
     setParam(m_query, "PARAM_LONG_SUBCUENTA", int(longitud));
     m_query->ExecSQL();
 }

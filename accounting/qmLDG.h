@@ -127,6 +127,8 @@ class TLDGBorrarCuentasNivel final : public TLDGQueryObject {
 public:
     explicit TLDGBorrarCuentasNivel(QObject *owner, TfwConnection *connection = nullptr);
     void Execute(quint8 longitud);
+    // The same in company `empresa`.
+    void Execute(quint8 longitud, int empresa);
 };
 
 // Creates the group accounts of company `empresa` that its sub-accounts

@@ -1,6 +1,7 @@
 #include "accounting/ui/AccountingArea.h"
 
 #include "accounting/LedgerCompanyData.h"
+#include "accounting/LedgerRegeneration.h"
 #include "accounting/ui/LedgerBookLookups.h"
 #include "accounting/ui/kvLDGJournalTables.h"
 
@@ -12,6 +13,7 @@ void RegisterArea()
     RegisterLedgerCompanyData();
     RegisterJournalWindows();
     RegisterLedgerBookLookups();
+    RegisterLedgerRegenerations();
 }
 
 } // namespace talvo::accounting
