@@ -1,6 +1,7 @@
 #include "accounting/ui/AccountingArea.h"
 
 #include "accounting/LedgerCompanyData.h"
+#include "accounting/LedgerRegeneration.h"
 #include "accounting/ui/LedgerBookLookups.h"
 #include "accounting/ui/kvLDG522.h"
 #include "accounting/ui/kvLDGJournalTables.h"
@@ -16,6 +17,7 @@ void RegisterArea()
     RegisterLedgerBookLookups();
     RegisterPostedEntriesWindow();
     RegisterDraftDiagnosisWindow();
+    RegisterLedgerRegenerations();
 }
 
 } // namespace talvo::accounting

@@ -2,6 +2,7 @@
 #include "accounting/LedgerCompanyData.h"
 #include "accounting/dmLDG.h"
 #include "framework/data/fwTransaction.h"
+#include "platform/sql/SqlSession.h"
 #include "shell/core/AccountCodes.h"
 #include "platform/sql/SqlSession.h"
 #include "tests/accounting/LedgerTestSupport.h"
