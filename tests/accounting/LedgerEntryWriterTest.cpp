@@ -21,6 +21,7 @@
 #include "tests/support/LedgerBuildersChecks.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/QueryRows.h"
+#include "tests/support/SummaryCheck.h"
 
 namespace talvo {
 namespace {
@@ -623,6 +624,13 @@ TEST_F(LedgerEntryWriterTest, SixSessionsWriteAndCheck)
                                   "GROUP BY Libro ORDER BY Libro")),
         (QStringList {QStringLiteral("0|%1|%1|%1").arg(total), QStringLiteral("1|%1|%1|%1").arg(total)}));
     EXPECT_EQ(counters(), QStringLiteral("%1/%2/%2").arg(total + 1).arg(total));
+    // The balances the database keeps agree with the journal written.
+    EXPECT_EQ(test::SummaryDifferences(s_db->connection(), QStringLiteral("LDGSubcuentasSaldos"),
+                  QStringLiteral("SELECT L.Empresa, L.Ejercicio, C.Estado, L.Cuenta, L.Centro, L.Proyecto, C.Mes, "
+                                 "SUM(L.Debe), SUM(L.Haber), COUNT(*) FROM LDGAsientosLin L JOIN LDGAsientosCab C "
+                                 "ON C.Empresa = L.Empresa AND C.Ejercicio = L.Ejercicio AND C.Numero = L.Numero "
+                                 "GROUP BY L.Empresa, L.Ejercicio, C.Estado, L.Cuenta, L.Centro, L.Proyecto, C.Mes")),
+        QStringList());
 }
 
 } // namespace
