@@ -2,6 +2,7 @@
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
+#include "framework/data/fwLookUpList.h"
 
 namespace talvo::ledger {
 
@@ -25,9 +26,7 @@ TfwConnection *QueryConnection(QObject *owner, TfwConnection *connection)
 {
     if (connection)
         return connection;
-    auto *own = new TfwConnection(owner);
-    own->SetMode(1);
-    return own;
+    return (new TfwReadConnectionUse(owner))->Connection();
 }
 
 } // namespace talvo::ledger

@@ -13,8 +13,8 @@ namespace ledger {
 // when the server refuses the requery, opened when closed.
 void OpenOrRequery(TfwQuery &query);
 
-// The connection a query object works on: `connection` when given, else a
-// read-mode connection of its own owned by `owner`.
+// The connection a query object works on: `connection` when given, else the
+// thread's shared read connection, used for as long as `owner` lives.
 TfwConnection *QueryConnection(QObject *owner, TfwConnection *connection);
 
 } // namespace ledger

@@ -1,6 +1,7 @@
 #include "accounting/dmBancosMovimientos.h"
 
 #include "accounting/LedgerQueries.h"
+#include "accounting/LedgerRegeneration.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwFieldTable.h"
@@ -267,6 +268,8 @@ void RegenerateBankBalanceView(TfwConnection &connection)
 void RegisterBankStatementData()
 {
     CompanyWindowSlots().regenerateBankBalanceView = RegenerateBankBalanceView;
+    // The balance regeneration of the master data rebuilds the bank balances too.
+    SetBankBalanceRegeneration(RegenerateBankBalanceView);
 }
 
 } // namespace talvo

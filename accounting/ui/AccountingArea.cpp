@@ -1,9 +1,12 @@
 #include "accounting/ui/AccountingArea.h"
 
 #include "accounting/LedgerCompanyData.h"
+#include "accounting/LedgerRegeneration.h"
 #include "accounting/dmBancosMovimientos.h"
 #include "accounting/ui/LedgerBookLookups.h"
+#include "accounting/ui/kvLDG522.h"
 #include "accounting/ui/kvLDGJournalTables.h"
+#include "accounting/ui/kvLDGResultadoAsientos.h"
 
 namespace talvo::accounting {
 
@@ -14,6 +17,9 @@ void RegisterArea()
     RegisterBankStatementData();
     RegisterJournalWindows();
     RegisterLedgerBookLookups();
+    RegisterPostedEntriesWindow();
+    RegisterDraftDiagnosisWindow();
+    RegisterLedgerRegenerations();
 }
 
 } // namespace talvo::accounting

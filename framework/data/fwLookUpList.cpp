@@ -358,7 +358,11 @@ void TfwLookUpList::CloseIdleReadConnection()
         h.idleTimer->stop();
 }
 
-TfwConnection *TfwLookUpList::ReadConnection()
+namespace {
+
+// The thread's read connection, made anew for the session's current target
+// when nobody uses it.
+TfwConnection *takeThreadReadConnection()
 {
     ReadConnectionHolder &h = threadReadConnection();
     // Made anew when the session has moved to another server or database
@@ -375,6 +379,15 @@ TfwConnection *TfwLookUpList::ReadConnection()
         h.connection->SetMode(1);
         h.target = target;
     }
+    return h.connection.get();
+}
+
+} // namespace
+
+TfwConnection *TfwLookUpList::ReadConnection()
+{
+    takeThreadReadConnection();
+    ReadConnectionHolder &h = threadReadConnection();
     if (!m_tookReadConnection) {
         m_tookReadConnection = true;
         ++h.lists;
@@ -404,6 +417,31 @@ void TfwLookUpList::releaseReadConnection()
             QObject::connect(h.idleTimer.get(), &QTimer::timeout, [] { CloseIdleReadConnection(); });
         }
         h.idleTimer->start();
+    }
+}
+
+TfwReadConnectionUse::TfwReadConnectionUse(QObject *owner)
+    : QObject(owner)
+{
+    m_connection = takeThreadReadConnection();
+    ReadConnectionHolder &h = threadReadConnection();
+    ++h.lists;
+    ++h.using_;
+    h.lastUse = clockNow();
+    if (!m_connection->Connected())
+        m_connection->Open();
+}
+
+TfwReadConnectionUse::~TfwReadConnectionUse()
+{
+    ReadConnectionHolder &h = threadReadConnection();
+    --h.using_;
+    h.lastUse = clockNow();
+    if (--h.lists == 0) {
+        if (h.connection && h.connection->Connected())
+            h.connection->Close();
+        if (h.idleTimer)
+            h.idleTimer->stop();
     }
 }
 

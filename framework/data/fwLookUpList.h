@@ -168,6 +168,21 @@ private:
     bool m_usingReadConnection = false;
 };
 
+// A reader that is not a list (a query object) on the thread's shared
+// read connection: it takes the connection at creation, counts as using it
+// while it lives (so the idle close leaves it alone) and gives it back when
+// destroyed, the last user closing it.
+class TfwReadConnectionUse final : public QObject {
+    Q_OBJECT
+public:
+    explicit TfwReadConnectionUse(QObject *owner);
+    ~TfwReadConnectionUse() override;
+    TfwConnection *Connection() const { return m_connection; }
+
+private:
+    TfwConnection *m_connection = nullptr;
+};
+
 // The distinct values already typed into one column of a table, for the
 // current company.
 class TfwLookUpListFieldDistinct : public TfwLookUpList {

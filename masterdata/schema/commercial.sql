@@ -336,8 +336,23 @@ CREATE TABLE Efectos (
   SEPA_TipoMandato smallint NOT NULL DEFAULT 0,
   SEPA_ReferenciaMandato varchar(35) COLLATE es_ci,
   SEPA_TipoAdeudo smallint,
+  Nombre varchar(60) COLLATE es_ci,
+  FechaFra timestamp(3),
+  FechaVto timestamp(3),
+  TipoEfecto smallint NOT NULL DEFAULT 0,
+  Banco smallint NOT NULL DEFAULT 0,
+  IBAN varchar(34) COLLATE es_ci,
+  Estado smallint NOT NULL DEFAULT 0,
+  FechaCancel timestamp(3),
+  ImpagoAsientoNumero integer NOT NULL DEFAULT 0,
+  -- The VAT-book record the bill belongs to, set by the journal-entry writer.
+  FraContableEjercicio smallint NOT NULL DEFAULT 0,
+  FraContableLibro smallint NOT NULL DEFAULT 0,
+  FraContableNumero integer NOT NULL DEFAULT 0,
   PRIMARY KEY (Empresa, Numero)
 )
 GO
 CREATE INDEX Efectos_Cuenta ON Efectos (Empresa, Cuenta, Cartera, Cancelado)
+GO
+CREATE INDEX Efectos_FraContable ON Efectos (Empresa, FraContableEjercicio, FraContableLibro, FraContableNumero)
 GO

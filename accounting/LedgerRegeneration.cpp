@@ -1,0 +1,67 @@
+#include "accounting/LedgerRegeneration.h"
+
+#include <QObject>
+#include <memory>
+
+#include "accounting/qmLDG.h"
+#include "masterdata/BalanceRegeneration.h"
+#include "shell/core/CompanyCreation.h"
+
+namespace talvo {
+
+namespace {
+
+TRegenerateOperation &bankBalanceRegeneration()
+{
+    static TRegenerateOperation run;
+    return run;
+}
+
+class TLedgerRegeneration final : public ILedgerRegeneration {
+public:
+    void DeleteAccountsOfLength(TfwConnection &connection, int company, int length) override
+    {
+        TLDGBorrarCuentasNivel(nullptr, &connection).Execute(quint8(length), company);
+    }
+    void RegenerateHigherLevelAccounts(TfwConnection &connection, int company) override
+    {
+        TLDGRegenerarCuentasNivelMayor(nullptr, &connection).Execute(company);
+    }
+    void RegenerateLedgerBalanceViews(TfwConnection &connection) override
+    {
+        talvo::RegenerateLedgerBalanceViews(connection);
+    }
+    void RegenerateBankBalanceView(TfwConnection &connection) override
+    {
+        if (const TRegenerateOperation &run = bankBalanceRegeneration())
+            run(connection);
+    }
+};
+
+} // namespace
+
+void SetBankBalanceRegeneration(TRegenerateOperation run)
+{
+    bankBalanceRegeneration() = std::move(run);
+}
+
+void RegisterLedgerRegenerations()
+{
+    const auto steps = std::make_shared<TLedgerRegeneration>();
+    SetLedgerRegeneration(steps);
+    RegisterViewRegeneration(TViewRegeneration::RegenerateLedgerBalanceViews,
+        [](TfwConnection &connection) { RegenerateLedgerBalanceViews(connection); });
+    TCompanyWindowSlots &areas = CompanyWindowSlots();
+    areas.lengthenSubaccounts = [](TfwConnection &connection, int company, int oldLength, int newLength) {
+        return TLDGAmpliarLongSubcuentas(nullptr, &connection).Execute(company, quint16(oldLength), quint16(newLength));
+    };
+    areas.regenerateHigherAccounts = [steps](TfwConnection &connection, int company) {
+        steps->RegenerateHigherLevelAccounts(connection, company);
+    };
+    areas.regenerateLedgerBalanceViews = [](TfwConnection &connection) { RegenerateLedgerBalanceViews(connection); };
+    areas.activateAnalytics = [](TfwConnection &connection, const QString &groups) {
+        TLDGActivarAnalitica(nullptr, &connection).Execute(groups);
+    };
+}
+
+} // namespace talvo

@@ -1,0 +1,497 @@
+#include "accounting/kvLDGAsiento.h"
+
+#include <array>
+#include <optional>
+#include <utility>
+
+#include "accounting/LedgerCompanySwitch.h"
+#include "accounting/dmLDG.h"
+#include "accounting/dmLDGAsientos.h"
+#include "accounting/dmLDGFacturas.h"
+#include "accounting/kvDiagnosisAsiento.h"
+#include "accounting/qmLDG.h"
+#include "framework/data/fwDB.h"
+#include "framework/data/fwExceptions.h"
+#include "framework/data/fwSession.h"
+#include "framework/data/fwTransaction.h"
+#include "framework/util/fwException.h"
+#include "framework/util/fwUtilsDates.h"
+#include "platform/sql/SqlSession.h"
+#include "shell/core/AccountCodes.h"
+#include "shell/core/CompanyParameters.h"
+
+namespace talvo {
+
+namespace {
+
+TIntraCommunityClonerMaker &clonerMaker()
+{
+    static TIntraCommunityClonerMaker maker;
+    return maker;
+}
+
+// The text columns of an account that follow the customer's or supplier's
+// record, with the field of the account item each one takes.
+using TAccountText = std::pair<TfwStringField * TdcLDGCuentas::*, QString TAsientoCuenta::*>;
+const std::array<TAccountText, 16> &accountTexts()
+{
+    static const std::array<TAccountText, 16> texts {{
+        {&TdcLDGCuentas::Titulo, &TAsientoCuenta::Titulo},
+        {&TdcLDGCuentas::NombreComercial, &TAsientoCuenta::NombreComercial},
+        {&TdcLDGCuentas::Responsable, &TAsientoCuenta::Responsable},
+        {&TdcLDGCuentas::NIF, &TAsientoCuenta::NIF},
+        {&TdcLDGCuentas::DirFiscal1, &TAsientoCuenta::DirFiscal1},
+        {&TdcLDGCuentas::DirFiscal2, &TAsientoCuenta::DirFiscal2},
+        {&TdcLDGCuentas::Poblacion, &TAsientoCuenta::Poblacion},
+        {&TdcLDGCuentas::CPostal, &TAsientoCuenta::CPostal},
+        {&TdcLDGCuentas::Estado, &TAsientoCuenta::Estado},
+        {&TdcLDGCuentas::Pais, &TAsientoCuenta::Pais},
+        {&TdcLDGCuentas::DireccionPostal, &TAsientoCuenta::DireccionPostal},
+        {&TdcLDGCuentas::Telefono1, &TAsientoCuenta::Telefono1},
+        {&TdcLDGCuentas::Telefono2, &TAsientoCuenta::Telefono2},
+        {&TdcLDGCuentas::Telefono3, &TAsientoCuenta::Telefono3},
+        {&TdcLDGCuentas::Fax, &TAsientoCuenta::Fax},
+        {&TdcLDGCuentas::EMail1, &TAsientoCuenta::EMail1},
+    }};
+    return texts;
+}
+
+// Accented letters match their capitals, as the account's texts are typed.
+bool sameText(const QString &a, const QString &b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+bool sameNumber(const dataset::Field *column, int value)
+{
+    return sameText(column->AsString(), QString::number(value));
+}
+
+bool accountTextsDiffer(const TdcLDGCuentas &row, const TAsientoCuenta &item)
+{
+    for (const auto &[column, field] : accountTexts()) {
+        if (!sameText((row.*column)->AsString(), item.*field))
+            return true;
+    }
+    return false;
+}
+
+// The columns an edited or new account receives from the item in both the
+// writer and the synchronisation.
+void copyAccountData(TdcLDGCuentas &row, const TAsientoCuenta &item)
+{
+    row.GestionFicha->setAsInteger(item.GestionFicha);
+    row.GestionCodigo->setAsInteger(item.GestionCodigo);
+    for (const auto &[column, field] : accountTexts())
+        (row.*column)->setAsString(item.*field);
+    row.RegimenIVA->setAsInteger(item.RegimenIVA);
+}
+
+// Selects the account or starts a new row of its code; true when it exists.
+bool selectOrAppendAccount(TdcLDGCuentas &row, const QString &code)
+{
+    if (row.SelectByPK(code))
+        return true;
+    row.OpenAndAppend();
+    row.Cuenta->setAsString(code);
+    return false;
+}
+
+void cancelIfPending(TfwDataComponent *dc)
+{
+    if (dc && dc->Active() && dc->State() != dataset::DataSetState::Browse)
+        dc->Cancel();
+}
+
+// The invoice kind of each book for the register's TipoFactura.
+int invoiceKind(bool received, int tipoFactura)
+{
+    switch (tipoFactura) {
+    case 4:
+        return received ? 2 : 4;
+    case 5:
+        return 3;
+    case 6:
+        return received ? 6 : 5;
+    case 7:
+        return 7;
+    case 8:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+TfwConnection *ownOrGiven(QObject *owner, TfwConnection *connection)
+{
+    return connection ? connection : new TfwConnection(owner);
+}
+
+void openIfNeeded(TfwConnection &connection)
+{
+    if (!connection.Connected())
+        connection.Open();
+}
+
+} // namespace
+
+void SetIntraCommunityClonerMaker(TIntraCommunityClonerMaker maker)
+{
+    clonerMaker() = std::move(maker);
+}
+
+// What a write reads of the company it writes into.
+struct TLDGAsiento::Parameters {
+    bool cashBasis = false; // RegimenCriterioIVACaja
+    bool siiActive = false;
+    int siiDays = 4;
+
+    static Parameters Of(TfwConnection &connection, int company)
+    {
+        const TkvParametrosEmpresa record(&connection, company);
+        const TCompanyParameterList &list = record.Parameters();
+        Parameters p;
+        p.cashBasis = TCompanyParameter<bool>(QStringLiteral("RegimenCriterioIVACaja")).Of(list, company);
+        p.siiActive = TCompanyParameter<bool>(QStringLiteral("SII_Activo")).Of(list, company);
+        p.siiDays = TCompanyParameter<int>(QStringLiteral("SII_DiasPlazoEnvioFacturas")).Of(list, company);
+        return p;
+    }
+};
+
+TLDGAsiento::TLDGAsiento(QObject *owner, TfwConnection *connection)
+    : QObject(owner)
+    , m_connection(ownOrGiven(this, connection))
+{
+    m_header = TfwDataComponent::Create<TdcLDGAsientosCab>(this, QString(), m_connection);
+    m_lines = TfwDataComponent::Create<TdcLDGAsientosLin>(this, QString(), m_connection);
+    m_invoiceLines = TfwDataComponent::Create<TdcLDGFacturasIVA>(this, QString(), m_connection);
+    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QString(), m_connection);
+    m_years = TfwDataComponent::Create<TdcLDGEjercicios>(this, QString(), m_connection);
+    for (TfwDataComponent *dc :
+        std::initializer_list<TfwDataComponent *> {m_header, m_lines, m_invoiceLines, m_accounts})
+        dc->DisableControls();
+    m_findYear = new TLDGBuscarEjercicio(this, m_connection);
+    m_diagnosis = new TkvDiagnosisAsiento(this, m_connection);
+    m_diagnosis->SetEntry(m_header, m_lines);
+}
+
+TLDGAsiento::~TLDGAsiento() = default;
+
+TdcLDGFacturasCab *TLDGAsiento::invoices(int company)
+{
+    // The component keeps the company's VAT settlement date once read: a
+    // write into another company gets a component of its own.
+    if (m_invoicesCompany != company) {
+        delete m_invoices;
+        m_invoices = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QString(), m_connection);
+        m_invoices->DisableControls();
+        m_invoicesCompany = company;
+    }
+    return m_invoices;
+}
+
+bool TLDGAsiento::exists(const QString &table, const QString &column, const QString &code)
+{
+    if (code.trimmed().isEmpty())
+        return false;
+    return m_connection->ADOConnection()
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table
+                       + QStringLiteral(" WHERE Empresa = :EMPRESA AND ") + column + QStringLiteral(" = :CODIGO"),
+                   {{QStringLiteral("EMPRESA"), CurrentCompany()}, {QStringLiteral("CODIGO"), code}})
+               .toInt()
+        > 0;
+}
+
+void TLDGAsiento::cancelPending()
+{
+    for (TfwDataComponent *dc :
+        std::initializer_list<TfwDataComponent *> {m_header, m_lines, m_invoices, m_invoiceLines, m_accounts, m_years})
+        cancelIfPending(dc);
+}
+
+void TLDGAsiento::Write(
+    int empresa, const TAsiento &asiento, quint8 origen, const QString &origenDocumento, TResultadoAsiento &resultado)
+{
+    openIfNeeded(*m_connection);
+    const TLedgerCompanySwitch company(empresa != 0 ? empresa : CurrentCompany());
+    resultado = TResultadoAsiento {.Empresa = CurrentCompany()};
+    const Parameters parameters = Parameters::Of(*m_connection, CurrentCompany());
+    TfwTransaction transaction(*m_connection);
+    try {
+        writeAccounts(asiento, parameters);
+
+        const QDate fecha = asiento.Fecha();
+        const qint16 year = m_findYear->Execute(true, fecha);
+        resultado.Ejercicio = year;
+        m_years->CheckEntryDate(year, 1, fecha);
+        const QDate opening = m_years->FechaApertura->AsDateTime().date();
+        const QDate closing = m_years->FechaCierre->AsDateTime().date();
+
+        m_header->OpenAndAppend();
+        m_header->Ejercicio->setAsInteger(year);
+        resultado.Numero = m_years->NextEntryNumber();
+        m_header->Numero->setAsInteger(resultado.Numero);
+        m_header->Fecha->setAsDateTime(fecha.startOfDay());
+        m_header->Tipo->setAsInteger(1);
+        m_header->Mes->setAsInteger(CalcEntryMonth(1, fecha, opening, closing));
+        m_header->Origen->setAsInteger(origen);
+        m_header->OrigenDocumento->setAsString(origenDocumento);
+        m_header->Comentario->setAsString(asiento.Comentario);
+        m_header->Post();
+
+        const QVariantList key {year, resultado.Numero};
+        m_lines->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Numero")}, 0,
+            QStringLiteral("Linea"), key, QVariantList {QStringLiteral("="), QStringLiteral("=")});
+        for (int i = 0; i < asiento.Count(); ++i)
+            writeLine(*asiento.GetLinea(i), i + 1, parameters, resultado);
+
+        transaction.Commit();
+    } catch (...) {
+        cancelPending();
+        throw;
+    }
+    // Positioned for the check that may follow: the header written and its lines.
+    m_header->SelectByPK(QVariantList {resultado.Ejercicio, resultado.Numero});
+    m_lines->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Numero")}, 0,
+        QStringLiteral("Linea"), QVariantList {resultado.Ejercicio, resultado.Numero},
+        QVariantList {QStringLiteral("="), QStringLiteral("=")});
+}
+
+void TLDGAsiento::WriteAndCheck(
+    int empresa, const TAsiento &asiento, quint8 origen, const QString &origenDocumento, TResultadoAsiento &resultado)
+{
+    Write(empresa, asiento, origen, origenDocumento, resultado);
+    const TLedgerCompanySwitch company(resultado.Empresa);
+    if (m_diagnosis->CheckEntry(true))
+        m_diagnosis->ToJournal();
+}
+
+void TLDGAsiento::writeAccounts(const TAsiento &asiento, const Parameters &parameters)
+{
+    if (!asiento.HasCuentas())
+        return;
+    const TAsientoCuentas &items = *asiento.Cuentas();
+    for (int i = 0; i < items.Count(); ++i) {
+        const TAsientoCuenta &item = *items.GetItem(i);
+        if (item.Cuenta.isEmpty())
+            continue;
+        // Each account in a level of its own: one that fails is undone alone
+        // and leaves the caller's transaction usable.
+        try {
+            TfwTransaction level(*m_connection);
+            writeAccount(item, parameters);
+            level.Commit();
+        } catch (const std::exception &) {
+            cancelIfPending(m_accounts);
+        }
+    }
+}
+
+void TLDGAsiento::writeAccount(const TAsientoCuenta &item, const Parameters &parameters)
+{
+    if (selectOrAppendAccount(*m_accounts, item.Cuenta)) {
+        const bool differs = accountTextsDiffer(*m_accounts, item)
+            || (!parameters.cashBasis && !sameNumber(m_accounts->RegimenIVA, item.RegimenIVA));
+        if (!differs)
+            return;
+        m_accounts->Edit();
+    }
+    copyAccountData(*m_accounts, item);
+    m_accounts->Post();
+}
+
+void TLDGAsiento::writeLine(
+    const TLineaAsiento &line, int n, const Parameters &parameters, TResultadoAsiento &resultado)
+{
+    m_lines->Append();
+    m_lines->Ejercicio->setAsInteger(resultado.Ejercicio);
+    m_lines->Numero->setAsInteger(resultado.Numero);
+    m_lines->Linea->setAsInteger(10000 * n);
+    if (exists(QStringLiteral("LDGCuentas"), QStringLiteral("Cuenta"), line.Cuenta))
+        m_lines->Cuenta->setAsString(line.Cuenta);
+    else if (!line.Cuenta.isEmpty())
+        m_lines->CuentaError->setAsString(line.Cuenta);
+    if (exists(QStringLiteral("LDGCentros"), QStringLiteral("Codigo"), line.Centro))
+        m_lines->Centro->setAsString(line.Centro);
+    m_lines->Proyecto->setAsString(line.Proyecto);
+    m_lines->Concepto->setAsString(line.Concepto);
+    m_lines->Documento->setAsString(line.Documento);
+    m_lines->Signo->setAsString(line.Signo.isNull() ? QString() : QString(line.Signo));
+    m_lines->Importe->setAsCurrency(line.Importe);
+    if (line.Efecto != 0)
+        m_lines->Efecto->setAsInteger(line.Efecto);
+    m_lines->Post();
+    if (!line.HasIVA())
+        return;
+
+    const TAsientoIVA &register_ = *line.IVA();
+    writeInvoice(register_, parameters, resultado);
+    TdcLDGFacturasCab &invoice = *m_invoices;
+    const bool received = invoice.Libro->AsInteger() == 0;
+
+    m_lines->Edit();
+    m_lines->FacturaLibro->setAsInteger(received ? 1 : 2);
+    m_lines->FacturaNumero->setAsInteger(invoice.Numero->AsInteger());
+    m_lines->Post();
+
+    if (received && invoice.Tipo->AsInteger() == 2) {
+        if (!m_cloner && clonerMaker())
+            m_cloner = clonerMaker()(*m_connection);
+        if (m_cloner)
+            m_cloner->Execute(invoice, *m_invoiceLines, *m_years);
+    }
+    if (line.HasEfectos()) {
+        const TAsientoEfectos &bills = *line.Efectos();
+        for (int i = 0; i < bills.Count(); ++i) {
+            // A bill number the portfolio does not hold is skipped.
+            m_connection->ADOConnection().execute(
+                QStringLiteral("UPDATE Efectos SET FraContableEjercicio = :EJERCICIO, FraContableLibro = :LIBRO, "
+                               "FraContableNumero = :NUMERO WHERE Empresa = :EMPRESA AND Numero = :EFECTO"),
+                {{QStringLiteral("EJERCICIO"), resultado.Ejercicio}, {QStringLiteral("LIBRO"), received ? 0 : 1},
+                    {QStringLiteral("NUMERO"), invoice.Numero->AsInteger()},
+                    {QStringLiteral("EMPRESA"), CurrentCompany()},
+                    {QStringLiteral("EFECTO"), bills.GetItem(i)->Numero}});
+        }
+    }
+}
+
+void TLDGAsiento::writeInvoice(const TAsientoIVA &register_, const Parameters &parameters, TResultadoAsiento &resultado)
+{
+    const bool received = register_.Libro == QLatin1Char('S');
+    const QDate today = Today();
+    if (parameters.siiActive && parameters.siiDays > 0) {
+        const QDate reference = received ? today : register_.Fecha;
+        if (!IsWithinSIIDeadline(parameters.siiDays, reference, register_.Fecha, today))
+            throw EfwException(QStringLiteral(
+                "La Fecha del Registro Contable de la Factura esta fuera del Plazo de Presentación del SII"));
+    }
+    if (received && register_.Fecha > today)
+        throw EfwException(QStringLiteral("La Fecha del Registro de unaa Factura de Recibida no puede ser del Futuro"));
+
+    TdcLDGFacturasCab &invoice = *invoices(CurrentCompany());
+    invoice.SetBook(!received);
+    invoice.OpenAndAppend();
+    invoice.Ejercicio->setAsInteger(resultado.Ejercicio);
+    invoice.Fecha->setAsDateTime(register_.Fecha.startOfDay());
+    if (register_.Naturaleza)
+        invoice.Naturaleza->setAsInteger(1);
+    invoice.FechaEmision->setAsDateTime(
+        (register_.FechaEmision.isValid() ? register_.FechaEmision : register_.Fecha).startOfDay());
+    invoice.CheckSettledPeriod();
+    invoice.Numero->setAsInteger(received ? m_years->NextPurchaseInvoiceNumber() : m_years->NextSalesInvoiceNumber());
+    const int kind = invoiceKind(received, register_.TipoFactura);
+    invoice.Tipo->setAsInteger(kind);
+    if (register_.TipoFactura == 4)
+        invoice.TipoOperacion349->setAsInteger(received ? 1 : 2);
+    invoice.Serie->setAsString(register_.Serie);
+    invoice.Documento->setAsString(register_.Documento);
+    invoice.Cuenta->setAsString(register_.Cuenta);
+    invoice.Nombre->setAsString(register_.Nombre);
+    invoice.NIF->setAsString(register_.NIF);
+    invoice.Pais->setAsString(register_.Pais);
+    invoice.TipoNIF->setAsInteger(register_.TipoNIF);
+    if (register_.IRPFImporte.raw() != 0) {
+        invoice.IRPFBase->setAsCurrency(register_.IRPFBase);
+        invoice.IRPFImporte->setAsCurrency(register_.IRPFImporte);
+        invoice.IRPFPorc->setAsCurrency(register_.IRPFPorc);
+    }
+    invoice.Suplidos->setAsCurrency(register_.Suplidos);
+    invoice.FinanciacionImporte->setAsCurrency(register_.FinanciacionImporte);
+    invoice.PPagoImporte->setAsCurrency(register_.PPagoImporte);
+    invoice.ImporteFactura->setAsCurrency(register_.ImporteFactura);
+    invoice.DescripcionOperacion->setAsString(register_.DescripcionOperacion);
+    invoice.Asiento->setAsInteger(resultado.Numero);
+    invoice.Post();
+    resultado.Libro = static_cast<qint16>(invoice.Libro->AsInteger());
+    resultado.NumeroRegistro = invoice.Numero->AsInteger();
+
+    m_invoiceLines->SelectWhereCurrentCompany(
+        QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Libro"), QStringLiteral("Numero")}, 0,
+        QStringLiteral("Lin"), QVariantList {resultado.Ejercicio, resultado.Libro, resultado.NumeroRegistro},
+        QVariantList {QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")});
+    for (int k = 0; k < register_.Count(); ++k) {
+        const TAsientoIVALin &rate = *register_.GetLinea(k);
+        m_invoiceLines->Append();
+        m_invoiceLines->Ejercicio->setAsInteger(resultado.Ejercicio);
+        m_invoiceLines->Libro->setAsInteger(resultado.Libro);
+        m_invoiceLines->Numero->setAsInteger(resultado.NumeroRegistro);
+        m_invoiceLines->Lin->setAsInteger(10000 * (k + 1));
+        m_invoiceLines->Base->setAsCurrency(rate.Base);
+        m_invoiceLines->PorcIVA->setAsCurrency(rate.PorcIVA);
+        m_invoiceLines->CuotaIVA->setAsCurrency(rate.CuotaIVA);
+        m_invoiceLines->PorcRE->setAsCurrency(rate.PorcRE);
+        m_invoiceLines->CuotaRE->setAsCurrency(rate.CuotaRE);
+        m_invoiceLines->Post();
+    }
+}
+
+int GetPostingCompany(int serie)
+{
+    const TkvRegistroEmpresa &record = kvRegistroEmpresaActiva();
+    if (record.SerieIVAExento > 0 && record.SerieIVAExento == serie) {
+        if (record.EmpresaIVAExento == 0)
+            RaiseStop(QStringLiteral(
+                "No se ha definido la empresa para las Facturas con IVA Exento. Para poder contabilizar estas facturas "
+                "vaya al mantenimiento de los datos de la empresa e indique el número de empresa para esta serie."));
+        return record.EmpresaIVAExento;
+    }
+    return CurrentCompany();
+}
+
+TLDGSincronizacionGestionConCuentas::TLDGSincronizacionGestionConCuentas(QObject *owner, TfwConnection *connection)
+    : QObject(owner)
+    , m_connection(ownOrGiven(this, connection))
+{
+    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QString(), m_connection);
+    m_accounts->DisableControls();
+}
+
+std::optional<int> TLDGSincronizacionGestionConCuentas::withholdingGroup(const QString &code)
+{
+    if (code.trimmed().isEmpty())
+        return std::nullopt;
+    const QVariant group = m_connection->ADOConnection().scalar(
+        QStringLiteral("SELECT COALESCE(Grupo, 0) FROM TiposIRPF WHERE Empresa = :EMPRESA AND Codigo = :CODIGO"),
+        {{QStringLiteral("EMPRESA"), CurrentCompany()}, {QStringLiteral("CODIGO"), code}});
+    if (!group.isValid() || group.isNull())
+        return std::nullopt;
+    return group.toInt();
+}
+
+void TLDGSincronizacionGestionConCuentas::Execute()
+{
+    if (Cuenta.Cuenta.isEmpty())
+        return;
+    openIfNeeded(*m_connection);
+    const bool withCode = !Cuenta.TipoIRPF.trimmed().isEmpty();
+    const std::optional<int> group = withholdingGroup(Cuenta.TipoIRPF);
+    if (selectOrAppendAccount(*m_accounts, Cuenta.Cuenta)) {
+        const TdcLDGCuentas &row = *m_accounts;
+        const int rowGroup = row.LibreEntero1->AsInteger();
+        // A code whose type exists must give the row's group; a group on the
+        // row without a code is stale.
+        const bool groupDiffers = withCode ? (group && *group != rowGroup) : rowGroup != 0;
+        const bool differs = accountTextsDiffer(row, Cuenta) || !sameNumber(row.RegimenIVA, Cuenta.RegimenIVA)
+            || !sameText(row.FormaPago->AsString(), Cuenta.FormaPago) || !sameNumber(row.DiaPago1, Cuenta.DiaPago1)
+            || !sameNumber(row.DiaPago2, Cuenta.DiaPago2) || !sameNumber(row.DiaPago3, Cuenta.DiaPago3)
+            || !sameNumber(row.TipoNIF, Cuenta.TipoNIF) || groupDiffers;
+        if (!differs)
+            return;
+        m_accounts->Edit();
+    }
+    try {
+        copyAccountData(*m_accounts, Cuenta);
+        m_accounts->LibreEntero1->setAsInteger(group.value_or(0));
+        m_accounts->FormaPago->setAsString(Cuenta.FormaPago);
+        m_accounts->DiaPago1->setAsInteger(Cuenta.DiaPago1);
+        m_accounts->DiaPago2->setAsInteger(Cuenta.DiaPago2);
+        m_accounts->DiaPago3->setAsInteger(Cuenta.DiaPago3);
+        m_accounts->TipoNIF->setAsInteger(Cuenta.TipoNIF);
+        m_accounts->Post();
+    } catch (...) {
+        cancelIfPending(m_accounts);
+        throw;
+    }
+}
+
+} // namespace talvo

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "accounting/kvAsiento.h"
+
+// The journal-entry writer: turns an in-memory TAsiento into a draft entry
+// with its lines, VAT-book records and bill links; optionally checks it into
+// the journal. Also the posting company of a document series and the
+// keeping of a customer's or supplier's ledger account in step with its
+// master record.
+namespace talvo {
+
+class TdcLDGAsientosCab;
+class TdcLDGAsientosLin;
+class TdcLDGCuentas;
+class TdcLDGEjercicios;
+class TdcLDGFacturasCab;
+class TdcLDGFacturasIVA;
+class TfwConnection;
+class TkvDiagnosisAsiento;
+class TLDGBuscarEjercicio;
+
+// What a write gave.
+struct TResultadoAsiento {
+    int Empresa = 0;
+    qint16 Ejercicio = 0;
+    int Numero = 0;
+    qint16 Libro = 0; // book of the last VAT record: 0 received, 1 issued
+    int NumeroRegistro = 0; // its registration number; 0 without VAT record
+};
+
+// The copy of an intra-community received invoice into the issued book,
+// linked through NumeroVinculado. The tax-books area installs the maker;
+// with none installed no copy is made.
+class TkvClonarIntracomunitario {
+public:
+    virtual ~TkvClonarIntracomunitario() = default;
+    // Copies the received record the header component stands on (its VAT
+    // lines in `lines`; the year's counters in `years`).
+    virtual void Execute(TdcLDGFacturasCab &header, TdcLDGFacturasIVA &lines, TdcLDGEjercicios &years) = 0;
+};
+using TIntraCommunityClonerMaker = std::function<std::unique_ptr<TkvClonarIntracomunitario>(TfwConnection &)>;
+void SetIntraCommunityClonerMaker(TIntraCommunityClonerMaker maker);
+
+// Origen of the entries the posting processes write.
+enum class TOrigenAsiento : quint8 {
+    Ninguno = 0,
+    FacturaVentas = 1,
+    FacturaCompras = 2,
+    CarteraCobros = 3,
+    CarteraPagos = 4,
+    RemesaCobros = 5,
+    RemesaPagos = 6,
+    Amortizacion = 7,
+    MovimientoCaja = 8,
+    MovimientoArqueoCaja = 9,
+};
+
+class TLDGAsiento final : public QObject {
+    Q_OBJECT
+public:
+    // A null connection: one of its own. Posting processes pass the
+    // connection that holds their transaction.
+    explicit TLDGAsiento(QObject *owner, TfwConnection *connection = nullptr);
+    ~TLDGAsiento() override;
+
+    // Writes the entry as a draft into `empresa` (0: the current company),
+    // which is the current company for the call and is given back on every
+    // exit. The write is one unit: a savepoint inside the caller's
+    // transaction, a transaction of its own otherwise; a write that fails
+    // leaves nothing, its numbers included. An account of the entry's list
+    // that cannot be written is skipped without undoing the rest.
+    void Write(int empresa, const TAsiento &asiento, quint8 origen, const QString &origenDocumento,
+        TResultadoAsiento &resultado);
+    // Write, then the full check of the entry; a passed entry goes to the
+    // journal, a failed one raises (EStop) its first error and stays a draft.
+    void WriteAndCheck(int empresa, const TAsiento &asiento, quint8 origen, const QString &origenDocumento,
+        TResultadoAsiento &resultado);
+
+    TfwConnection *Connection() const { return m_connection; }
+    // After a write: the header row written and exactly its lines.
+    TdcLDGAsientosCab *Header() const { return m_header; }
+    TdcLDGAsientosLin *Lines() const { return m_lines; }
+
+private:
+    struct Parameters;
+    void writeAccounts(const TAsiento &asiento, const Parameters &parameters);
+    void writeAccount(const TAsientoCuenta &item, const Parameters &parameters);
+    void writeLine(const TLineaAsiento &line, int n, const Parameters &parameters, TResultadoAsiento &resultado);
+    void writeInvoice(const TAsientoIVA &register_, const Parameters &parameters, TResultadoAsiento &resultado);
+    bool exists(const QString &table, const QString &column, const QString &code);
+    TdcLDGFacturasCab *invoices(int company);
+    void cancelPending();
+
+    TfwConnection *m_connection = nullptr;
+    TdcLDGAsientosCab *m_header = nullptr;
+    TdcLDGAsientosLin *m_lines = nullptr;
+    TdcLDGFacturasCab *m_invoices = nullptr;
+    int m_invoicesCompany = -1;
+    TdcLDGFacturasIVA *m_invoiceLines = nullptr;
+    TdcLDGCuentas *m_accounts = nullptr;
+    TdcLDGEjercicios *m_years = nullptr;
+    TLDGBuscarEjercicio *m_findYear = nullptr;
+    TkvDiagnosisAsiento *m_diagnosis = nullptr;
+    std::unique_ptr<TkvClonarIntracomunitario> m_cloner;
+};
+
+// The company a document of series `serie` is posted into: the exempt-VAT
+// company when the current company sends that series there, else the
+// current company. Refuses (EStop) an exempt-VAT series without a company.
+int GetPostingCompany(int serie);
+
+// Keeps the ledger account of a customer or supplier in step with its
+// master record: writes it only when something differs.
+class TLDGSincronizacionGestionConCuentas final : public QObject {
+    Q_OBJECT
+public:
+    explicit TLDGSincronizacionGestionConCuentas(QObject *owner, TfwConnection *connection = nullptr);
+
+    TAsientoCuenta Cuenta;
+    // Nothing happens without an account code; errors reach the caller.
+    void Execute();
+
+private:
+    std::optional<int> withholdingGroup(const QString &code);
+
+    TfwConnection *m_connection = nullptr;
+    TdcLDGCuentas *m_accounts = nullptr;
+};
+
+} // namespace talvo

@@ -1,0 +1,195 @@
+-- The ledger's balances. LDGSubcuentasSaldos holds the debit and credit
+-- totals and the line count of the journal per company, fiscal year, entry
+-- state, account, centre, project and accounting month. It is registered as
+-- a summary table (its definition rebuilds it; the program's DROP/CREATE
+-- VIEW leave it alone) and kept by statement triggers on the lines and the
+-- headers, which add each statement's sums per group instead of recounting
+-- the groups: a bank account's month may hold tens of thousands of lines,
+-- and a line costs the same whatever its group holds.
+SELECT talvo_summary_create('ldgsubcuentassaldos',
+  ARRAY['empresa', 'ejercicio', 'estado', 'cuenta', 'centro', 'proyecto', 'mes'],
+  'SELECT L.Empresa, L.Ejercicio, C.Estado, L.Cuenta, L.Centro, L.Proyecto, C.Mes, SUM(L.Debe) AS Debe,'
+  ' SUM(L.Haber) AS Haber, COUNT(*) AS Apuntes FROM LDGAsientosLin L INNER JOIN LDGAsientosCab C'
+  ' ON C.Empresa = L.Empresa AND C.Ejercicio = L.Ejercicio AND C.Numero = L.Numero'
+  ' GROUP BY L.Empresa, L.Ejercicio, C.Estado, L.Cuenta, L.Centro, L.Proyecto, C.Mes',
+  ARRAY[]::text[])
+GO
+-- Lines without centre or project make one group like any other.
+DROP INDEX ldgsubcuentassaldos_key
+GO
+CREATE UNIQUE INDEX ldgsubcuentassaldos_key ON ldgsubcuentassaldos (empresa, ejercicio, estado, cuenta, centro,
+  proyecto, mes) NULLS NOT DISTINCT
+GO
+CREATE INDEX ldgsubcuentassaldos_cuenta ON ldgsubcuentassaldos (empresa, cuenta)
+GO
+-- What one statement changes in one group: the sums and the count (negative
+-- for lines taken away).
+CREATE TYPE talvo_ldg_saldos_delta AS (
+  Empresa smallint, Ejercicio smallint, Estado smallint, Cuenta varchar(20) COLLATE es_ci,
+  Centro varchar(20) COLLATE es_ci, Proyecto varchar(20) COLLATE es_ci, Mes smallint, Debe numeric,
+  Haber numeric, Apuntes bigint)
+GO
+-- Applies a statement's changes in key order, so that concurrent statements
+-- take the same rows in the same order; a group left without lines goes.
+-- Groups that differ only in case or accents are merged here.
+CREATE FUNCTION talvo_ldg_saldos_apply(deltas talvo_ldg_saldos_delta[]) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  emptied tid[];
+BEGIN
+  WITH changed AS (
+    INSERT INTO LDGSubcuentasSaldos AS v (Empresa, Ejercicio, Estado, Cuenta, Centro, Proyecto, Mes, Debe, Haber,
+      Apuntes)
+    SELECT d.Empresa, d.Ejercicio, d.Estado, d.Cuenta, d.Centro, d.Proyecto, d.Mes, SUM(d.Debe), SUM(d.Haber),
+      SUM(d.Apuntes)
+    FROM unnest(deltas) d GROUP BY 1, 2, 3, 4, 5, 6, 7
+    HAVING SUM(d.Apuntes) <> 0 OR SUM(d.Debe) <> 0 OR SUM(d.Haber) <> 0
+    ORDER BY 1, 2, 3, 4, 5, 6, 7
+    ON CONFLICT (Empresa, Ejercicio, Estado, Cuenta, Centro, Proyecto, Mes) DO UPDATE SET
+      Debe = v.Debe + EXCLUDED.Debe, Haber = v.Haber + EXCLUDED.Haber, Apuntes = v.Apuntes + EXCLUDED.Apuntes
+    RETURNING v.ctid AS t, v.Apuntes AS n)
+  SELECT array_agg(t) INTO emptied FROM changed WHERE n = 0;
+  -- The rows just written, found by their place; still locked by this
+  -- transaction, so no other statement has added to them since.
+  IF emptied IS NOT NULL THEN
+    DELETE FROM LDGSubcuentasSaldos WHERE ctid = ANY (emptied) AND Apuntes = 0;
+  END IF;
+END
+$$
+GO
+-- A statement on the lines: the lines it took away and those it wrote, each
+-- with the state and month of its header as it stands. Lines whose amounts
+-- and key columns did not change cancel out and cost nothing more.
+CREATE FUNCTION LDGAsientosLin_Saldos() RETURNS trigger
+LANGUAGE plpgsql SET work_mem = '64MB' AS $$
+DECLARE
+  deltas talvo_ldg_saldos_delta[];
+BEGIN
+  IF TG_OP = 'INSERT' THEN
+    deltas := ARRAY(SELECT ROW(g.*)::talvo_ldg_saldos_delta FROM (
+      SELECT l.Empresa, l.Ejercicio, c.Estado, l.Cuenta COLLATE "C", l.Centro COLLATE "C", l.Proyecto COLLATE "C",
+        c.Mes, SUM(l.Debe), SUM(l.Haber), COUNT(*)
+      FROM talvo_new_rows l JOIN LDGAsientosCab c
+        ON c.Empresa = l.Empresa AND c.Ejercicio = l.Ejercicio AND c.Numero = l.Numero
+      GROUP BY 1, 2, 3, 4, 5, 6, 7) g);
+  ELSIF TG_OP = 'DELETE' THEN
+    deltas := ARRAY(SELECT ROW(g.*)::talvo_ldg_saldos_delta FROM (
+      SELECT l.Empresa, l.Ejercicio, c.Estado, l.Cuenta COLLATE "C", l.Centro COLLATE "C", l.Proyecto COLLATE "C",
+        c.Mes, -SUM(l.Debe), -SUM(l.Haber), -COUNT(*)
+      FROM talvo_old_rows l JOIN LDGAsientosCab c
+        ON c.Empresa = l.Empresa AND c.Ejercicio = l.Ejercicio AND c.Numero = l.Numero
+      GROUP BY 1, 2, 3, 4, 5, 6, 7) g);
+  ELSE
+    deltas := ARRAY(SELECT ROW(g.*)::talvo_ldg_saldos_delta FROM (
+      SELECT l.Empresa, l.Ejercicio, c.Estado, l.Cuenta, l.Centro, l.Proyecto, c.Mes,
+        SUM(l.s * l.Debe), SUM(l.s * l.Haber), SUM(l.s)
+      FROM (
+        (SELECT 1 AS s, n.Empresa, n.Ejercicio, n.Numero, n.Cuenta COLLATE "C" AS Cuenta,
+           n.Centro COLLATE "C" AS Centro, n.Proyecto COLLATE "C" AS Proyecto, n.Debe, n.Haber FROM talvo_new_rows n
+         EXCEPT ALL
+         SELECT 1, o.Empresa, o.Ejercicio, o.Numero, o.Cuenta COLLATE "C", o.Centro COLLATE "C",
+           o.Proyecto COLLATE "C", o.Debe, o.Haber FROM talvo_old_rows o)
+        UNION ALL
+        (SELECT -1 AS s, o.Empresa, o.Ejercicio, o.Numero, o.Cuenta COLLATE "C", o.Centro COLLATE "C",
+           o.Proyecto COLLATE "C", o.Debe, o.Haber FROM talvo_old_rows o
+         EXCEPT ALL
+         SELECT -1, n.Empresa, n.Ejercicio, n.Numero, n.Cuenta COLLATE "C", n.Centro COLLATE "C",
+           n.Proyecto COLLATE "C", n.Debe, n.Haber FROM talvo_new_rows n)) l
+      JOIN LDGAsientosCab c ON c.Empresa = l.Empresa AND c.Ejercicio = l.Ejercicio AND c.Numero = l.Numero
+      GROUP BY 1, 2, 3, 4, 5, 6, 7) g);
+  END IF;
+  PERFORM talvo_ldg_saldos_apply(deltas);
+  RETURN NULL;
+END
+$$
+GO
+CREATE TRIGGER LDGSubcuentasSaldos_lin_ins AFTER INSERT ON LDGAsientosLin REFERENCING NEW TABLE AS talvo_new_rows
+FOR EACH STATEMENT EXECUTE FUNCTION LDGAsientosLin_Saldos()
+GO
+CREATE TRIGGER LDGSubcuentasSaldos_lin_upd AFTER UPDATE ON LDGAsientosLin REFERENCING OLD TABLE AS talvo_old_rows
+NEW TABLE AS talvo_new_rows FOR EACH STATEMENT EXECUTE FUNCTION LDGAsientosLin_Saldos()
+GO
+CREATE TRIGGER LDGSubcuentasSaldos_lin_del AFTER DELETE ON LDGAsientosLin REFERENCING OLD TABLE AS talvo_old_rows
+FOR EACH STATEMENT EXECUTE FUNCTION LDGAsientosLin_Saldos()
+GO
+-- A statement on the headers moves the lines of every header whose key,
+-- state or month it changed from the groups of the old values to those of
+-- the new ones; headers it left as they were cancel out.
+CREATE FUNCTION LDGAsientosCab_Saldos() RETURNS trigger
+LANGUAGE plpgsql SET work_mem = '64MB' AS $$
+DECLARE
+  deltas talvo_ldg_saldos_delta[];
+BEGIN
+  IF TG_OP = 'INSERT' THEN
+    deltas := ARRAY(SELECT ROW(g.*)::talvo_ldg_saldos_delta FROM (
+      SELECT l.Empresa, l.Ejercicio, c.Estado, l.Cuenta COLLATE "C", l.Centro COLLATE "C", l.Proyecto COLLATE "C",
+        c.Mes, SUM(l.Debe), SUM(l.Haber), COUNT(*)
+      FROM talvo_new_rows c JOIN LDGAsientosLin l
+        ON l.Empresa = c.Empresa AND l.Ejercicio = c.Ejercicio AND l.Numero = c.Numero
+      GROUP BY 1, 2, 3, 4, 5, 6, 7) g);
+  ELSIF TG_OP = 'DELETE' THEN
+    deltas := ARRAY(SELECT ROW(g.*)::talvo_ldg_saldos_delta FROM (
+      SELECT l.Empresa, l.Ejercicio, c.Estado, l.Cuenta COLLATE "C", l.Centro COLLATE "C", l.Proyecto COLLATE "C",
+        c.Mes, -SUM(l.Debe), -SUM(l.Haber), -COUNT(*)
+      FROM talvo_old_rows c JOIN LDGAsientosLin l
+        ON l.Empresa = c.Empresa AND l.Ejercicio = c.Ejercicio AND l.Numero = c.Numero
+      GROUP BY 1, 2, 3, 4, 5, 6, 7) g);
+  ELSE
+    deltas := ARRAY(SELECT ROW(g.*)::talvo_ldg_saldos_delta FROM (
+      SELECT l.Empresa, l.Ejercicio, c.Estado, l.Cuenta COLLATE "C", l.Centro COLLATE "C", l.Proyecto COLLATE "C",
+        c.Mes, SUM(c.s * l.Debe), SUM(c.s * l.Haber), SUM(c.s)
+      FROM (
+        (SELECT 1 AS s, n.Empresa, n.Ejercicio, n.Numero, n.Estado, n.Mes FROM talvo_new_rows n
+         EXCEPT ALL
+         SELECT 1, o.Empresa, o.Ejercicio, o.Numero, o.Estado, o.Mes FROM talvo_old_rows o)
+        UNION ALL
+        (SELECT -1 AS s, o.Empresa, o.Ejercicio, o.Numero, o.Estado, o.Mes FROM talvo_old_rows o
+         EXCEPT ALL
+         SELECT -1, n.Empresa, n.Ejercicio, n.Numero, n.Estado, n.Mes FROM talvo_new_rows n)) c
+      JOIN LDGAsientosLin l ON l.Empresa = c.Empresa AND l.Ejercicio = c.Ejercicio AND l.Numero = c.Numero
+      GROUP BY 1, 2, 3, 4, 5, 6, 7) g);
+  END IF;
+  PERFORM talvo_ldg_saldos_apply(deltas);
+  RETURN NULL;
+END
+$$
+GO
+CREATE TRIGGER LDGSubcuentasSaldos_cab_ins AFTER INSERT ON LDGAsientosCab REFERENCING NEW TABLE AS talvo_new_rows
+FOR EACH STATEMENT EXECUTE FUNCTION LDGAsientosCab_Saldos()
+GO
+CREATE TRIGGER LDGSubcuentasSaldos_cab_upd AFTER UPDATE ON LDGAsientosCab REFERENCING OLD TABLE AS talvo_old_rows
+NEW TABLE AS talvo_new_rows FOR EACH STATEMENT EXECUTE FUNCTION LDGAsientosCab_Saldos()
+GO
+CREATE TRIGGER LDGSubcuentasSaldos_cab_del AFTER DELETE ON LDGAsientosCab REFERENCING OLD TABLE AS talvo_old_rows
+FOR EACH STATEMENT EXECUTE FUNCTION LDGAsientosCab_Saldos()
+GO
+-- The balances rolled up to every account prefix of one to six characters:
+-- a group account's balance is one more row. A plain view over the summary
+-- (the program re-creates it with the summary's regeneration).
+CREATE VIEW LDGCuentasSaldos AS
+SELECT Empresa, Ejercicio, Estado, substring(Cuenta, 1, 1) AS Cuenta, Centro, Proyecto, Mes,
+  SUM(Debe) AS Debe, SUM(Haber) AS Haber FROM LDGSubcuentasSaldos
+  GROUP BY Empresa, Ejercicio, Estado, substring(Cuenta, 1, 1), Centro, Proyecto, Mes
+UNION
+SELECT Empresa, Ejercicio, Estado, substring(Cuenta, 1, 2) AS Cuenta, Centro, Proyecto, Mes,
+  SUM(Debe) AS Debe, SUM(Haber) AS Haber FROM LDGSubcuentasSaldos
+  GROUP BY Empresa, Ejercicio, Estado, substring(Cuenta, 1, 2), Centro, Proyecto, Mes
+UNION
+SELECT Empresa, Ejercicio, Estado, substring(Cuenta, 1, 3) AS Cuenta, Centro, Proyecto, Mes,
+  SUM(Debe) AS Debe, SUM(Haber) AS Haber FROM LDGSubcuentasSaldos
+  GROUP BY Empresa, Ejercicio, Estado, substring(Cuenta, 1, 3), Centro, Proyecto, Mes
+UNION
+SELECT Empresa, Ejercicio, Estado, substring(Cuenta, 1, 4) AS Cuenta, Centro, Proyecto, Mes,
+  SUM(Debe) AS Debe, SUM(Haber) AS Haber FROM LDGSubcuentasSaldos
+  GROUP BY Empresa, Ejercicio, Estado, substring(Cuenta, 1, 4), Centro, Proyecto, Mes
+UNION
+SELECT Empresa, Ejercicio, Estado, substring(Cuenta, 1, 5) AS Cuenta, Centro, Proyecto, Mes,
+  SUM(Debe) AS Debe, SUM(Haber) AS Haber FROM LDGSubcuentasSaldos
+  GROUP BY Empresa, Ejercicio, Estado, substring(Cuenta, 1, 5), Centro, Proyecto, Mes
+UNION
+SELECT Empresa, Ejercicio, Estado, substring(Cuenta, 1, 6) AS Cuenta, Centro, Proyecto, Mes,
+  SUM(Debe) AS Debe, SUM(Haber) AS Haber FROM LDGSubcuentasSaldos
+  GROUP BY Empresa, Ejercicio, Estado, substring(Cuenta, 1, 6), Centro, Proyecto, Mes
+UNION
+SELECT Empresa, Ejercicio, Estado, Cuenta, Centro, Proyecto, Mes, Debe, Haber FROM LDGSubcuentasSaldos
+GO
