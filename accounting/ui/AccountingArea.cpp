@@ -2,6 +2,7 @@
 
 #include "accounting/LedgerCompanyData.h"
 #include "accounting/LedgerRegeneration.h"
+#include "accounting/dmBancosMovimientos.h"
 #include "accounting/ui/LedgerBookLookups.h"
 #include "accounting/ui/kvLDG522.h"
 #include "accounting/ui/kvLDGJournalTables.h"
@@ -13,6 +14,7 @@ void RegisterArea()
 {
     // A new company's first fiscal year.
     RegisterLedgerCompanyData();
+    RegisterBankStatementData();
     RegisterJournalWindows();
     RegisterLedgerBookLookups();
     RegisterPostedEntriesWindow();

@@ -71,6 +71,10 @@ INSERT INTO fx.BancosMovimientos VALUES (1, '57200001', 1, '2024-01-02', 'D', 10
 CREATE TABLE fx.BancosMovimientosConciliacion (Empresa smallint, NumOperacion integer, AsientoEjercicio smallint,
   AsientoNumero integer, AsientoLinea integer);
 INSERT INTO fx.BancosMovimientosConciliacion VALUES (1, 1, 2024, 1, 2), (1, 1, 2024, 2, 2), (1, 3, 2024, 2, 2);
+-- The bank balance statements are run here over a plain view of fx's own
+-- table: the schema's summary of that name is taken away.
+DELETE FROM public._SummaryTables WHERE lower(Name) = 'vistabancossaldos';
+DROP TABLE public.vistabancossaldos;
 CREATE TABLE fx.DocumentosVentasCab (Empresa smallint, TipoDoc smallint, Numero integer, VenCliente varchar(10) COLLATE es_ci,
   Estado smallint, Fecha timestamp(3), Proyecto varchar(10) COLLATE es_ci);
 INSERT INTO fx.DocumentosVentasCab VALUES (1, 1, 1, 'C1', 0, '2024-01-05', NULL), (1, 1, 2, 'C1', 1, '2024-01-06', 'P1'),
