@@ -22,9 +22,28 @@ namespace talvo {
 
 namespace {
 
+// The links of the bank-statement tables.
+class TJournalBankLinksTable final : public IJournalBankLinks {
+public:
+    int RemoveLineLinks(TfwConnection &connection, int company, int ejercicio, int numero, int linea) override
+    {
+        return connection.ADOConnection().execute(
+            QStringLiteral("DELETE FROM BancosMovimientosConciliacion WHERE Empresa = :EMPRESA "
+                           "AND AsientoEjercicio = :EJERCICIO AND AsientoNumero = :NUMERO AND AsientoLinea = :LINEA"),
+            {{QStringLiteral("EMPRESA"), company}, {QStringLiteral("EJERCICIO"), ejercicio},
+                {QStringLiteral("NUMERO"), numero}, {QStringLiteral("LINEA"), linea}});
+    }
+};
+
+IJournalBankLinks *defaultBankLinks()
+{
+    static TJournalBankLinksTable table;
+    return &table;
+}
+
 IJournalBankLinks *&installedBankLinks()
 {
-    static IJournalBankLinks *links = nullptr;
+    static IJournalBankLinks *links = defaultBankLinks();
     return links;
 }
 
@@ -111,7 +130,7 @@ TEntryCheckParameters EntryCheckParameters(TfwConnection &connection, int compan
 
 void SetJournalBankLinks(IJournalBankLinks *links)
 {
-    installedBankLinks() = links;
+    installedBankLinks() = links ? links : defaultBankLinks();
 }
 
 IJournalBankLinks *JournalBankLinks()
@@ -192,13 +211,12 @@ bool TkvDiagnosisAsiento::check(Mode mode, bool raiseOnFirstError, BankLinks ban
         RaiseStop(stopText);
     const bool passed = m_errors.Count() == 0;
     if (passed && mode == Mode::LeaveJournal && bankLinks == BankLinks::Remove) {
-        if (IJournalBankLinks *links = JournalBankLinks()) {
-            const int company = CurrentCompany();
-            TControlsOff off(m_lines);
-            for (m_lines->First(); !m_lines->Eof(); m_lines->Next())
-                links->RemoveLineLinks(*m_connection, company, m_lines->Ejercicio->AsInteger(),
-                    m_lines->Numero->AsInteger(), m_lines->Linea->AsInteger());
-        }
+        IJournalBankLinks *links = JournalBankLinks();
+        const int company = CurrentCompany();
+        TControlsOff off(m_lines);
+        for (m_lines->First(); !m_lines->Eof(); m_lines->Next())
+            links->RemoveLineLinks(*m_connection, company, m_lines->Ejercicio->AsInteger(),
+                m_lines->Numero->AsInteger(), m_lines->Linea->AsInteger());
     }
     return passed;
 }

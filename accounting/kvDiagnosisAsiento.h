@@ -59,8 +59,8 @@ struct TEntryCheckParameters {
 TEntryCheckParameters EntryCheckParameters(TfwConnection &connection, int company);
 
 // The bank-statement links of journal lines, removed when an entry leaves
-// the journal. The bank-statement data installs it; with none installed no
-// link exists to remove.
+// the journal: the rows of BancosMovimientosConciliacion unless another
+// remover is installed (tests record the calls); null puts those back.
 class IJournalBankLinks {
 public:
     virtual ~IJournalBankLinks() = default;

@@ -117,6 +117,30 @@ TEST_F(EntryDeletionTest, DeletionChecksBeforeRemovingAnything)
     }
 }
 
+// Without a recorder the links of the bank-statement tables go, those of
+// other entries and companies stay; a refused deletion keeps them all.
+TEST_F(EntryDeletionTest, DeletingAJournalEntryRemovesItsBankStatementLinks)
+{
+    SetJournalBankLinks(nullptr);
+    s_db->exec(QStringLiteral("DELETE FROM BancosMovimientosConciliacion"));
+    writeEntry(1);
+    test::writeJournalEntry(*s_db, {.company = kCompany, .number = 6, .lines = {{"57200001", "D", "1"}}});
+    test::writeBankLink(*s_db, kCompany, 1, 2024, 5, 2);
+    test::writeBankLink(*s_db, kCompany, 2, 2024, 6, 1);
+    test::writeBankLink(*s_db, 1, 3, 2024, 5, 2);
+    test::writeFiscalYear(*s_db, {.company = kCompany, .state = 1});
+    TkvBorrarAsiento refused(m_owner.get(), m_conn.get());
+    EXPECT_EQ(test::RaisedText([&] { refused.Execute(kCompany, 2024, 5, QString()); }),
+        QStringLiteral("Ejercicio cerrado:  2024"));
+    EXPECT_EQ(test::bankLinks(*s_db, kCompany), QStringList({"1:2024/5/2", "2:2024/6/1"}));
+
+    test::writeFiscalYear(*s_db, {.company = kCompany});
+    TkvBorrarAsiento deleter(m_owner.get(), m_conn.get());
+    EXPECT_TRUE(deleter.Execute(kCompany, 2024, 5, QString()));
+    EXPECT_EQ(test::bankLinks(*s_db, kCompany), QStringList({"2:2024/6/1"}));
+    EXPECT_EQ(test::bankLinks(*s_db, 1), QStringList({"3:2024/5/2"}));
+}
+
 TEST_F(EntryDeletionTest, MissingEntryIsNotDeleted)
 {
     writeEntry(0);

@@ -4,7 +4,6 @@
 #include "framework/data/fwTransaction.h"
 #include "platform/sql/SqlSession.h"
 #include "shell/core/AccountCodes.h"
-#include "platform/sql/SqlSession.h"
 #include "tests/accounting/LedgerTestSupport.h"
 
 namespace talvo {

@@ -101,6 +101,32 @@ QStringList entryStates(TestDatabase &db, int company)
     return out;
 }
 
+void writeBankLink(TestDatabase &db, int company, int operation, int year, int number, int line)
+{
+    checksRunWith(db,
+        QStringLiteral("INSERT INTO BancosMovimientosConciliacion (Empresa, NumOperacion, AsientoEjercicio, "
+                       "AsientoNumero, AsientoLinea, FechaCreado, Operador) VALUES (?, ?, ?, ?, ?, now(), 1)"),
+        {company, operation, year, number, line});
+}
+
+QStringList bankLinks(TestDatabase &db, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("SELECT NumOperacion, AsientoEjercicio, AsientoNumero, AsientoLinea FROM "
+                             "BancosMovimientosConciliacion WHERE Empresa = ? ORDER BY 1, 2, 3, 4"));
+    q.addBindValue(company);
+    QStringList out;
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+    while (q.next())
+        out << QStringLiteral("%1:%2/%3/%4")
+                   .arg(q.value(0).toInt())
+                   .arg(q.value(1).toInt())
+                   .arg(q.value(2).toInt())
+                   .arg(q.value(3).toInt());
+    return out;
+}
+
 void writeVatRecord(TestDatabase &db, const FxVatRecord &r)
 {
     checksRunWith(db,

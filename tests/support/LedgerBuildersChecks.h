@@ -41,6 +41,11 @@ void writeCentre(TestDatabase &db, int company, const QString &code);
 // "year/number:Estado" of every entry header of `company`, by key.
 QStringList entryStates(TestDatabase &db, int company = 1);
 
+// A link of bank-statement operation `operation` to a journal line.
+void writeBankLink(TestDatabase &db, int company, int operation, int year, int number, int line);
+// "operation:year/number/line" of every bank link of `company`, in key order.
+QStringList bankLinks(TestDatabase &db, int company);
+
 // One VAT-book record of LDGFacturasCab.
 struct FxVatRecord {
     int company = 1;
