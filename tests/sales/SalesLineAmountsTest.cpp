@@ -3,20 +3,18 @@
 #include <optional>
 
 #include "sales/SalesLineAmounts.h"
+#include "tests/support/CurrencyLiteral.h"
 
 #include <gtest/gtest.h>
 
 namespace talvo::sales {
 namespace {
 
-Currency money(const char *text)
-{
-    return Currency::parse(QString::fromLatin1(text));
-}
+using testsupport::C;
 
 SalesDiscounts discounts(const char *d1, const char *d2, const char *d3, const char *qty, const char *customer)
 {
-    return {money(d1), money(d2), money(d3), money(qty), money(customer)};
+    return {C(d1), C(d2), C(d3), C(qty), C(customer)};
 }
 
 TEST(SalesLineAmounts, AmountsOfATableOfLines)
@@ -32,105 +30,104 @@ TEST(SalesLineAmounts, AmountsOfATableOfLines)
     };
     const Case cases[] = {
         {"no discounts",
-            {.price = money("10"),
-                .priceWithVAT = money("12.1"),
-                .quantityToInvoice = money("3"),
-                .quantity = money("3"),
-                .units = money("3")},
+            {.price = C("10"),
+                .priceWithVAT = C("12.1"),
+                .quantityToInvoice = C("3"),
+                .quantity = C("3"),
+                .units = C("3")},
             "30", "36.3", "0", "10", "30"},
         // Ten per cent five times: each discount once, none left out.
         {"five discounts, two decimals",
-            {.price = money("100"),
-                .priceWithVAT = money("121"),
-                .quantityToInvoice = money("1"),
+            {.price = C("100"),
+                .priceWithVAT = C("121"),
+                .quantityToInvoice = C("1"),
                 .discounts = discounts("10", "10", "10", "10", "10"),
-                .quantity = money("1"),
-                .units = money("1")},
+                .quantity = C("1"),
+                .units = C("1")},
             "59.05", "71.45", "40.95", "59.05", "59.05"},
         {"five discounts, four decimals",
             {.decimals = 4,
-                .price = money("100"),
-                .priceWithVAT = money("121"),
-                .quantityToInvoice = money("1"),
+                .price = C("100"),
+                .priceWithVAT = C("121"),
+                .quantityToInvoice = C("1"),
                 .discounts = discounts("10", "10", "10", "10", "10"),
-                .quantity = money("1"),
-                .units = money("1")},
+                .quantity = C("1"),
+                .units = C("1")},
             "59.049", "71.4493", "40.951", "59.049", "59.049"},
         {"the customer's discount alone",
-            {.price = money("12.3456"),
-                .priceWithVAT = money("14.9382"),
-                .quantityToInvoice = money("3"),
+            {.price = C("12.3456"),
+                .priceWithVAT = C("14.9382"),
+                .quantityToInvoice = C("3"),
                 .discounts = discounts("0", "0", "0", "0", "10"),
-                .quantity = money("3"),
-                .units = money("3")},
+                .quantity = C("3"),
+                .units = C("3")},
             "33.33", "40.33", "3.71", "11.11", "33.33"},
         {"the quantity discount alone, four decimals",
             {.decimals = 4,
-                .price = money("12.3456"),
-                .priceWithVAT = money("14.9382"),
-                .quantityToInvoice = money("3"),
+                .price = C("12.3456"),
+                .priceWithVAT = C("14.9382"),
+                .quantityToInvoice = C("3"),
                 .discounts = discounts("0", "0", "0", "10", "0"),
-                .quantity = money("3"),
-                .units = money("3")},
+                .quantity = C("3"),
+                .units = C("3")},
             "33.3331", "40.3331", "3.7037", "11.1110", "33.3331"},
         // An exchange rate of 0 counts as 1.
         {"rate 0",
             {.exchangeRate = 0,
-                .price = money("30"),
-                .priceWithVAT = money("36.3"),
-                .quantityToInvoice = money("2"),
-                .quantity = money("2"),
-                .units = money("2")},
+                .price = C("30"),
+                .priceWithVAT = C("36.3"),
+                .quantityToInvoice = C("2"),
+                .quantity = C("2"),
+                .units = C("2")},
             "60", "72.6", "0", "30", "60"},
         {"rate 1.5, two decimals in the company's currency",
             {.exchangeRate = 1.5,
-                .price = money("100"),
-                .priceWithVAT = money("121"),
-                .quantityToInvoice = money("1"),
+                .price = C("100"),
+                .priceWithVAT = C("121"),
+                .quantityToInvoice = C("1"),
                 .discounts = discounts("10", "10", "10", "10", "10"),
-                .quantity = money("1"),
-                .units = money("1")},
+                .quantity = C("1"),
+                .units = C("1")},
             "59.05", "71.45", "40.95", "88.575", "88.58"},
         // Units of measure: the net price is per base unit.
         {"net price per unit of a measure",
-            {.price = money("30"),
-                .priceWithVAT = money("36.3"),
-                .quantityToInvoice = money("2"),
-                .quantity = money("2"),
-                .units = money("12"),
+            {.price = C("30"),
+                .priceWithVAT = C("36.3"),
+                .quantityToInvoice = C("2"),
+                .quantity = C("2"),
+                .units = C("12"),
                 .hasUnitOfMeasure = true,
-                .unitsPerMeasure = money("6")},
+                .unitsPerMeasure = C("6")},
             "60", "72.6", "0", "5", "60"},
         {"a measure without its factor counts per quantity",
-            {.price = money("30"),
-                .priceWithVAT = money("36.3"),
-                .quantityToInvoice = money("2"),
-                .quantity = money("2"),
-                .units = money("12"),
+            {.price = C("30"),
+                .priceWithVAT = C("36.3"),
+                .quantityToInvoice = C("2"),
+                .quantity = C("2"),
+                .units = C("12"),
                 .hasUnitOfMeasure = true},
             "60", "72.6", "0", "30", "60"},
         {"a credit line keeps a positive net price",
-            {.price = money("30"),
-                .priceWithVAT = money("36.3"),
-                .quantityToInvoice = money("-2"),
+            {.price = C("30"),
+                .priceWithVAT = C("36.3"),
+                .quantityToInvoice = C("-2"),
                 .discounts = discounts("50", "0", "0", "0", "0"),
-                .quantity = money("-2"),
-                .units = money("-2")},
+                .quantity = C("-2"),
+                .units = C("-2")},
             "-30", "-36.3", "-30", "15", "-30"},
         // Nothing to divide by: the line keeps its net price.
-        {"a line without quantity", {.price = money("30"), .priceWithVAT = money("36.3")}, "0", "0", "0", std::nullopt,
-            "0"},
+        {"a line without quantity", {.price = C("30"), .priceWithVAT = C("36.3")}, "0", "0", "0", std::nullopt, "0"},
     };
     for (const Case &c : cases) {
         const SalesLineResult r = CalculateSalesLine(c.in);
-        EXPECT_EQ(r.Importe, money(c.importe)) << c.name;
-        EXPECT_EQ(r.ImporteConIVA, money(c.conIVA)) << c.name;
-        EXPECT_EQ(r.ImporteDtos, money(c.dtos)) << c.name;
+        EXPECT_EQ(r.Importe, C(c.importe)) << c.name;
+        EXPECT_EQ(r.ImporteConIVA, C(c.conIVA)) << c.name;
+        EXPECT_EQ(r.ImporteDtos, C(c.dtos)) << c.name;
         EXPECT_EQ(r.PrecioNetoDL.has_value(), c.neto.has_value()) << c.name;
         if (c.neto && r.PrecioNetoDL) {
-            EXPECT_EQ(*r.PrecioNetoDL, money(*c.neto)) << c.name;
+            EXPECT_EQ(*r.PrecioNetoDL, C(*c.neto)) << c.name;
         }
-        EXPECT_EQ(r.ImporteDL, money(c.importeDL)) << c.name;
+        EXPECT_EQ(r.ImporteDL, C(c.importeDL)) << c.name;
     }
 }
 
@@ -143,20 +140,20 @@ TEST(SalesLineAmounts, MarginByTheCompanysKind)
     } cases[] = {{0, "40", "0"}, {1, "40", "50"}, {2, "40", "33.3333"}, {1, "0", "0"}};
     for (const auto &c : cases) {
         const SalesLineInput in {.marginKind = c.kind,
-            .price = money("30"),
-            .quantityToInvoice = money("2"),
-            .quantity = money("2"),
-            .units = money("2"),
-            .lineCost = money(c.cost)};
-        EXPECT_EQ(CalculateSalesLine(in).Margen, money(c.margin)) << c.kind << " " << c.cost;
+            .price = C("30"),
+            .quantityToInvoice = C("2"),
+            .quantity = C("2"),
+            .units = C("2"),
+            .lineCost = C(c.cost)};
+        EXPECT_EQ(CalculateSalesLine(in).Margen, C(c.margin)) << c.kind << " " << c.cost;
     }
 }
 
 TEST(SalesLineAmounts, LineCost)
 {
-    EXPECT_EQ(SalesLineCost(money("3"), money("2.5")), money("7.5"));
-    EXPECT_EQ(SalesLineCost(money("-2"), money("2.5")), money("-5"));
-    EXPECT_EQ(SalesLineCost(money("0"), money("2.5")), money("0"));
+    EXPECT_EQ(SalesLineCost(C("3"), C("2.5")), C("7.5"));
+    EXPECT_EQ(SalesLineCost(C("-2"), C("2.5")), C("-5"));
+    EXPECT_EQ(SalesLineCost(C("0"), C("2.5")), C("0"));
 }
 
 } // namespace
