@@ -194,6 +194,26 @@ TEST_F(SalesComponentsTest, LineKinds)
     }
 }
 
+TEST_F(SalesComponentsTest, QuantityConversionsOfALine)
+{
+    auto *lin = create<TdcDocumentosVentasLin>();
+    lin->OpenAndAppend();
+    lin->UnidadMedida->setAsString(QStringLiteral("CAJA"));
+    lin->CantPorUnidadMedida->setAsCurrency(C("12"));
+    lin->Cantidad->setAsCurrency(C("2"));
+    lin->CantAEnviar->setAsCurrency(C("1"));
+    lin->Unidades->setAsCurrency(C("36"));
+    EXPECT_EQ(lin->UnidadesFromCantidad(), C("24"));
+    EXPECT_EQ(lin->UnidadesAEnviarFromCantAEnviar(), C("12"));
+    EXPECT_EQ(lin->CantidadFromUnidades(), C("3"));
+    // A line billed by dimensions keeps its quantity.
+    lin->FacturacionPor->setAsInteger(1);
+    EXPECT_EQ(lin->CantidadFromUnidades(), C("2"));
+    lin->FacturacionPor->setAsInteger(0);
+    lin->UnidadMedida->Clear();
+    EXPECT_EQ(lin->CantidadFromUnidades(), C("36"));
+}
+
 TEST_F(SalesComponentsTest, HeaderDefaultsAndStamps)
 {
     CurrentUserId = 7;
