@@ -43,4 +43,12 @@ QString SeriesText(int series)
     return QString::number(series);
 }
 
+QStringList SeriesItems()
+{
+    QStringList items {QString()};
+    for (int series = 1; series <= 26; ++series)
+        items << SeriesText(series);
+    return items;
+}
+
 } // namespace talvo::sales

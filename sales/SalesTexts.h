@@ -19,5 +19,7 @@ QStringList CommissionModeItems(); // ModalidadComision 0..2
 
 // Series 1..26 are shown "A".."Z"; any other value as its number.
 QString SeriesText(int series);
+// The items of a series field: 0 blank, 1..26 "A".."Z".
+QStringList SeriesItems();
 
 } // namespace talvo::sales

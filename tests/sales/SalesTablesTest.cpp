@@ -1,6 +1,12 @@
 // The sales tables keep the columns that other areas read by name (a rename
 // or a dropped column fails here first), and the texts the documents show.
+#include <QSqlQuery>
+
+#include "platform/dataset/core/DataSet.h"
 #include "sales/SalesTexts.h"
+#include "sales/dmAlbaranesVentas.h"
+#include "sales/dmDocumentosVentas.h"
+#include "sales/dmFacturasVentas.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/ColumnPresence.h"
 
@@ -55,6 +61,44 @@ TEST_F(SalesTablesTest, EveryTableHasTheColumnsOtherAreasRead)
         EXPECT_EQ(test::RefusedColumns(*m_conn, table, QString::fromLatin1(c.columns).split(QStringLiteral(", "))),
             QStringList())
             << c.table;
+    }
+}
+
+// A column without its field is never read nor written by the program; a
+// field without its column fails at the first open.
+TEST_F(SalesTablesTest, EveryComponentDeclaresEveryColumnOfItsTable)
+{
+    using namespace sales;
+    const std::pair<const char *, TfwDataComponent *> components[] = {
+        {"DocumentosVentasCab", create<TdcDocumentosVentasCab>()},
+        {"DocumentosVentasLin", create<TdcDocumentosVentasLin>()},
+        {"DocumentosVentasLinComponentes", create<TdcDocumentosVentasLinComponentes>()},
+        {"AlbaranesVentasCab", create<TdcAlbaranesVentasCab>()},
+        {"AlbaranesVentasLin", create<TdcAlbaranesVentasLin>()},
+        {"AlbaranesVentasLinComponentes", create<TdcAlbaranesVentasLinComponentes>()},
+        {"AlbaranesVentasEmbalajes", create<TdcAlbaranesVentasEmbalajes>()},
+        {"AlbaranesVentasEmbalajesContenido", create<TdcAlbaranesVentasEmbalajesContenido>()},
+        {"FacturasVentas", create<TdcFacturasVentas>()},
+        {"FacturasVentasIVA", create<TdcFacturasVentasIVA>()},
+        {"FacturasVentasAlba", create<TdcFacturasVentasAlba>()},
+        {"FacturasVentasComi", create<TdcFacturasVentasComi>()},
+    };
+    QSqlQuery q(s_db->connection());
+    for (const auto &[table, dc] : components) {
+        QStringList columns;
+        q.prepare(QStringLiteral("SELECT lower(column_name) FROM information_schema.columns WHERE table_name = ?"
+                                 " ORDER BY 1"));
+        q.addBindValue(QString::fromLatin1(table).toLower());
+        ASSERT_TRUE(q.exec());
+        while (q.next())
+            columns << q.value(0).toString();
+        QStringList fields;
+        for (const dataset::Field *f : dc->DataSet()->Fields()) {
+            if (!f->IsCalculated())
+                fields << f->FieldName().toLower();
+        }
+        fields.sort();
+        EXPECT_EQ(fields, columns) << table;
     }
 }
 
