@@ -184,7 +184,7 @@ TEST_F(CreditoClienteTest, OverTheLimitAsksWhatToDo)
         EXPECT_EQ(r.message, QStringLiteral("Excede el Límite de Crédito por un Importe de 50,50"));
         EXPECT_EQ(r.options.size(), 3);
         EXPECT_EQ(TfwOptionsDialog::OptionEnabled(r.options.value(2)), c.right);
-        EXPECT_EQ(messages.messages.size(), c.warnings);
+        ASSERT_EQ(messages.messages.size(), c.warnings);
         if (c.warnings) {
             EXPECT_EQ(messages.messages.first().text, QStringLiteral("No tiene permiso para realizar esta acción"));
         }
