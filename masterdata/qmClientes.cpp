@@ -3,6 +3,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwSession.h"
+#include "shell/core/Routines.h"
 
 namespace talvo {
 
@@ -121,5 +122,44 @@ bool TkvGetNombreCliente::Execute(int cliente)
 }
 
 } // namespace dmClientes
+
+namespace qmClientes {
+
+TkvGetFormatoDocumento::TkvGetFormatoDocumento(QObject *owner, TfwConnection *connection)
+    : QObject(owner)
+{
+    m_query = new TfwQuery(this);
+    bindCustomerQuery(m_query, connection);
+    m_query->SQL() << QStringLiteral("SELECT FormatoDocumentos, CopiasFra, CopiasALb, EMail1, EMail2, Idioma")
+                   << QStringLiteral("FROM Clientes")
+                   << QStringLiteral("WHERE Empresa = :PARAM_EMPRESA AND Codigo = :PARAM_CLIENTE");
+    m_query->Prepare();
+}
+
+TkvGetFormatoDocumento::~TkvGetFormatoDocumento() = default;
+
+bool TkvGetFormatoDocumento::Execute(int serie, int cliente)
+{
+    FormatoDocumentos = SeriesName(serie);
+    CopiasFra = CopiasAlb = 0;
+    Email1.clear();
+    Email2.clear();
+    Idioma.clear();
+    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    m_query->ParamByName(QStringLiteral("PARAM_CLIENTE"))->setValue(cliente);
+    if (!runCustomerQuery(m_query))
+        return false;
+    const QString own = m_query->FieldByName(QStringLiteral("FormatoDocumentos"))->AsString();
+    if (!own.isEmpty())
+        FormatoDocumentos = own;
+    CopiasFra = m_query->FieldByName(QStringLiteral("CopiasFra"))->AsInteger();
+    CopiasAlb = m_query->FieldByName(QStringLiteral("CopiasALb"))->AsInteger();
+    Email1 = m_query->FieldByName(QStringLiteral("EMail1"))->AsString().trimmed();
+    Email2 = m_query->FieldByName(QStringLiteral("EMail2"))->AsString().trimmed();
+    Idioma = m_query->FieldByName(QStringLiteral("Idioma"))->AsString().trimmed();
+    return true;
+}
+
+} // namespace qmClientes
 
 } // namespace talvo

@@ -76,4 +76,30 @@ private:
 
 } // namespace dmClientes
 
+namespace qmClientes {
+
+// The document format and mail data of a customer for a series.
+class TkvGetFormatoDocumento : public QObject {
+    Q_OBJECT
+public:
+    // Without a connection it uses the session connection.
+    TkvGetFormatoDocumento(QObject *owner, TfwConnection *connection);
+    ~TkvGetFormatoDocumento() override;
+
+    // FormatoDocumentos: the customer's own format, else the series'. False
+    // for an unknown customer (copies 0, texts empty).
+    bool Execute(int serie, int cliente);
+    QString FormatoDocumentos;
+    int CopiasFra = 0;
+    int CopiasAlb = 0;
+    QString Email1;
+    QString Email2;
+    QString Idioma;
+
+private:
+    TfwQuery *m_query = nullptr;
+};
+
+} // namespace qmClientes
+
 } // namespace talvo

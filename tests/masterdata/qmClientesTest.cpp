@@ -6,6 +6,7 @@
 
 #include "framework/data/fwDBQuery.h"
 #include "masterdata/qmClientes.h"
+#include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
 
@@ -106,6 +107,39 @@ TEST_F(QmClientesTest, ChangeListLeavesProspectsAndOtherCompaniesOut)
     EXPECT_EQ(sync.Query()->SQL().Lines().last(), QStringLiteral("AND Actualizado >= :PAM_TS"));
     EXPECT_EQ(codes(), QList<int>({7}));
     EXPECT_EQ(sync.Actualizado()->AsDateTime(), QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
+}
+
+TEST_F(QmClientesTest, DocumentFormatCopiesAndMailData)
+{
+    test::FxMasterCompany company;
+    company.parameters = QStringList {QStringLiteral("SerieFmtDocB=FormatoB")};
+    test::writeCompany(*s_db, company);
+    ReloadCompanySettings(m_conn.get());
+    customer(1, 7, QStringLiteral("Con formato"), "2026-01-01");
+    customer(1, 8, QStringLiteral("Sin formato"), "2026-01-01");
+    s_db->exec(QStringLiteral("UPDATE Clientes SET FormatoDocumentos = 'Propio', CopiasFra = 2, CopiasALb = 3, "
+                              "EMail1 = '  ventas@cli.es ', EMail2 = 'admin@cli.es ', Idioma = ' Frances' "
+                              "WHERE Codigo = 7"));
+
+    qmClientes::TkvGetFormatoDocumento query(nullptr, m_conn.get());
+    ASSERT_TRUE(query.Execute(2, 7));
+    EXPECT_EQ(query.FormatoDocumentos, QStringLiteral("Propio"));
+    EXPECT_EQ(query.CopiasFra, 2);
+    EXPECT_EQ(query.CopiasAlb, 3);
+    EXPECT_EQ(query.Email1, QStringLiteral("ventas@cli.es"));
+    EXPECT_EQ(query.Email2, QStringLiteral("admin@cli.es"));
+    EXPECT_EQ(query.Idioma, QStringLiteral("Frances"));
+
+    EXPECT_FALSE(query.Execute(2, 99)); // nothing of the last customer stays
+    EXPECT_EQ(query.FormatoDocumentos, QStringLiteral("FormatoB"));
+    EXPECT_EQ(query.CopiasAlb, 0);
+    EXPECT_TRUE(query.Idioma.isEmpty());
+
+    ASSERT_TRUE(query.Execute(2, 8)); // the series' format
+    EXPECT_EQ(query.FormatoDocumentos, QStringLiteral("FormatoB"));
+    EXPECT_EQ(query.CopiasFra, 0);
+    EXPECT_TRUE(query.Email1.isEmpty());
+    ClearCompanySettings();
 }
 
 } // namespace qmclientes_test

@@ -161,9 +161,9 @@ TEST_F(ViewRegeneration, RecalculationGroupsRunTheirOperationsInOrder)
 TEST_F(ViewRegeneration, InvoiceTotalsOfEveryCompany)
 {
     for (const char *table : {"FacturasCompras", "FacturasVentas"}) {
-        db->exec(QStringLiteral("INSERT INTO %1 (Empresa, Numero, ImporteNeto, ImporteIVA, ImporteIRPF, ImporteFinan,"
-                                " ImporteSuplidos, TotalFactura) VALUES (1, 1, 100, 21, 15, 2, 3.5, 0),"
-                                " (2, 1, 200, 42, 0, 0, 0, 9)")
+        db->exec(QStringLiteral("INSERT INTO %1 (Empresa, Numero, ImporteNeto, ImporteIVA, ImporteIRPF, "
+                                "ImporteFinan, ImporteSuplidos, TotalFactura) VALUES "
+                                "(1, '1', 100, 21, 15, 2, 3.5, 0), (2, '1', 200, 42, 0, 0, 0, 9)")
                      .arg(QLatin1String(table)));
     }
     talvo::RecalcInvoiceTotals(*given);

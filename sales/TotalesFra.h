@@ -1,0 +1,145 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "platform/core/Currency.h"
+
+// The totals of a sales or purchase document: its VAT groups, commissions,
+// financing, withholding and total. Callers add the amounts of their lines;
+// nothing here reads the lines themselves.
+namespace talvo {
+
+class TfwConnection;
+class TfwQuery;
+
+// One VAT group of a document.
+struct TBaseIVA {
+    QString Codigo; // the VAT type
+    Currency PorcIVA;
+    Currency PorcRE;
+    Currency Base; // as the lines added it
+    Currency ImporteConIVA; // the lines' amounts with VAT
+    bool Retencion = false; // subject to withholding
+    // Filled by TTotalesFra's calculation.
+    Currency BaseImponible; // the taxed base (after financing)
+    Currency CuotaIVA;
+    Currency CuotaRE;
+};
+
+class TBasesIVAFra final {
+public:
+    // Whether a VAT type is subject to withholding (RetencionIRPF of TiposIVA).
+    using RetentionLookup = std::function<bool(const QString &code)>;
+    void SetRetentionLookup(RetentionLookup lookup) { m_retention = std::move(lookup); }
+
+    // Adds to the group of the code, made in first-seen order. A new group
+    // takes the VAT type's withholding flag when checkType, else it is
+    // subject to withholding. False, adding nothing, when the group exists
+    // with other percentages.
+    bool AddBase(
+        const QString &code, bool checkType, Currency base, Currency porcIVA, Currency porcRE, Currency importeConIVA);
+
+    int Count() const { return int(m_items.size()); }
+    const TBaseIVA &GetItem(int i) const { return m_items.at(i); }
+    TBaseIVA &Item(int i) { return m_items[i]; }
+    int IndexOf(const QString &code) const;
+    void Clear() { m_items.clear(); }
+
+    // VAT plus surcharge of every group as last calculated.
+    Currency TaxTotal() const;
+
+private:
+    QList<TBaseIVA> m_items;
+    RetentionLookup m_retention;
+};
+
+// The commission of one agent in a document (an invoice keeps one row per
+// agent). Lines of other percentages add their own amounts, and the
+// percentage becomes the one of the whole.
+struct TComision {
+    QString Vendedor;
+    Currency Base;
+    Currency PorcComision;
+    Currency Importe; // base x percentage / 100 of each addition, unrounded
+    // The amount rounded to the decimals.
+    Currency GetAmount(int decimals) const;
+};
+
+class TComisionesFra final {
+public:
+    // Adds to the agent's group (first-seen order).
+    void Add(const QString &vendedor, Currency base, Currency porcComision);
+    int Count() const { return int(m_items.size()); }
+    const TComision &GetItem(int i) const { return m_items.at(i); }
+    void Clear() { m_items.clear(); }
+
+private:
+    QList<TComision> m_items;
+};
+
+class TTotalesFra final {
+public:
+    // With a connection, AddBase with checkType reads the withholding flag
+    // of the VAT types of the company; without one no type is subject.
+    explicit TTotalesFra(TfwConnection *connection = nullptr, int company = 0);
+    ~TTotalesFra();
+    TTotalesFra(const TTotalesFra &) = delete;
+    TTotalesFra &operator=(const TTotalesFra &) = delete;
+
+    // Resets groups, commissions, sums, financing and withholding.
+    void Clear();
+    void SetDecimals(int decimals);
+    int Decimals() const { return m_decimals; }
+    void SetRetentionPercent(Currency percent) { m_retentionPercent = percent; }
+    Currency RetentionPercent() const { return m_retentionPercent; }
+
+    int RetentionOnTaxes = 0; // 1: the withholding also takes the taxes
+    bool PricesIncludeVAT = false;
+    double ExchangeRate = 1;
+
+    // Sums the callers add to.
+    Currency NetAmount; // bases
+    Currency GrossAmount; // amounts with VAT
+    Currency DiscountAmount;
+    Currency IPVAmount;
+    Currency OutlaysAmount;
+    Currency CostAmount;
+
+    TBasesIVAFra Bases;
+    TComisionesFra Commissions;
+
+    // Each group's taxed base, VAT and surcharge. With prices including VAT
+    // the base comes out of the amount with VAT, so that base and taxes
+    // add up to it exactly.
+    void CalculateTaxes();
+    void CalculateGroups() { CalculateTaxes(); }
+
+    // Financing (a prompt-payment discount when positive, a charge when
+    // negative) as a percentage of the bases. A positive one lowers the
+    // taxed bases; a negative one is an extra base without VAT type.
+    // Throws MessageError when that base cannot be made.
+    void SetFinancing(Currency percent);
+    Currency FinancingPercent() const { return m_financingPercent; }
+    Currency FinancingAmount();
+
+    // Bases + VAT + surcharge - withholding - financing + outlays.
+    Currency GetTotal();
+    Currency GetTaxTotal();
+    Currency GetRetention();
+    Currency GetCommissionTotal() const;
+
+private:
+    Currency baseSum() const;
+
+    int m_decimals = 2;
+    Currency m_retentionPercent;
+    Currency m_financingPercent;
+    Currency m_financingAmount;
+    Currency m_vatIncludedBaseSum;
+    TfwQuery *m_vatTypes = nullptr;
+    int m_company = 0;
+};
+
+} // namespace talvo
