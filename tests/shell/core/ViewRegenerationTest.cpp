@@ -23,7 +23,8 @@ const char *const baseTables
       "CREATE TABLE FacturasCompras (Empresa smallint, Numero integer, ImporteNeto numeric(19,4),"
       " ImporteIVA numeric(19,4), ImporteIRPF numeric(19,4), ImporteFinan numeric(19,4),"
       " ImporteSuplidos numeric(19,4), TotalFactura numeric(19,4), PRIMARY KEY (Empresa, Numero));"
-      "CREATE TABLE FacturasVentas (LIKE FacturasCompras INCLUDING ALL);";
+      // The sales area's schema has the real table.
+      "CREATE TABLE IF NOT EXISTS FacturasVentas (LIKE FacturasCompras INCLUDING ALL);";
 
 const char *const groupBy = "SELECT L.Empresa, C.Estado, L.Cuenta, SUM(L.Debe) AS Debe, SUM(L.Haber) AS Haber, "
                             "COUNT_BIG(*) AS Filas FROM dbo.DocLin L JOIN dbo.DocCab C ON C.Empresa = L.Empresa AND "
@@ -160,7 +161,9 @@ TEST_F(ViewRegeneration, RecalculationGroupsRunTheirOperationsInOrder)
 TEST_F(ViewRegeneration, InvoiceTotalsOfEveryCompany)
 {
     for (const char *table : {"FacturasCompras", "FacturasVentas"}) {
-        db->exec(QStringLiteral("INSERT INTO %1 VALUES (1, 1, 100, 21, 15, 2, 3.5, 0), (2, 1, 200, 42, 0, 0, 0, 9)")
+        db->exec(QStringLiteral("INSERT INTO %1 (Empresa, Numero, ImporteNeto, ImporteIVA, ImporteIRPF, "
+                                "ImporteFinan, ImporteSuplidos, TotalFactura) VALUES "
+                                "(1, '1', 100, 21, 15, 2, 3.5, 0), (2, '1', 200, 42, 0, 0, 0, 9)")
                      .arg(QLatin1String(table)));
     }
     talvo::RecalcInvoiceTotals(*given);
