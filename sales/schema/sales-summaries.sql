@@ -366,8 +366,8 @@ GO
 -- Lines with nothing left to serve (or served beyond what was ordered) do
 -- not count.
 SELECT talvo_summary_attach('vistaproductospdtservir',
-  'SELECT l.Empresa, l.Almacen, l.Producto, COALESCE(l.Atributo1, '''') AS Atributo1,'
-  ' COALESCE(l.Atributo2, '''') AS Atributo2, COALESCE(l.Atributo3, '''') AS Atributo3,'
+  'SELECT l.Empresa, l.Almacen, l.Producto, COALESCE(l.Atributo1, '''')::varchar(20) AS Atributo1,'
+  ' COALESCE(l.Atributo2, '''')::varchar(20) AS Atributo2, COALESCE(l.Atributo3, '''')::varchar(20) AS Atributo3,'
   ' SUM(COALESCE(l.Unidades, 0) - COALESCE(l.UnidadesEnviadas, 0)) AS Unidades, COUNT(*) AS Lineas'
   ' FROM DocumentosVentasLin l'
   ' JOIN DocumentosVentasCab c ON c.Empresa = l.Empresa AND c.TipoDoc = l.TipoDoc AND c.Numero = l.Numero'
