@@ -14,6 +14,7 @@
 #include "framework/data/fwDBQuery.h"
 #include "platform/sql/DbScript.h"
 #include "sales/SalesViews.h"
+#include "stock/StockViews.h"
 #include "shell/core/ViewRegeneration.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/StockMirror.h"
@@ -245,6 +246,28 @@ TEST_F(SalesSummariesTest, HeaderChangeAndLineOfAnotherSessionNeverMissEachOther
     }
     EXPECT_EQ(column(QStringLiteral("SELECT VenCliente || ' ' || Importe FROM VistaAlbaranesVentasClientes")),
         QStringList {QStringLiteral("30 13.0000")});
+}
+
+// The stock area's rebuild of the pending units, run twice in a row from a
+// damaged summary, gives the order lines' GROUP BY again.
+TEST_F(SalesSummariesTest, PendingToServeRebuildUsesTheOrderLines)
+{
+    run(QStringLiteral(
+        "INSERT INTO DocumentosVentasCab (Empresa, TipoDoc, Numero, Estado) VALUES (1, 2, 'O1', 0),"
+        " (1, 2, 'O2', 1), (1, 1, 'Q1', 0);"
+        " INSERT INTO DocumentosVentasLin (Empresa, TipoDoc, Numero, Linea, Producto, Almacen, Atributo1,"
+        " Unidades, UnidadesEnviadas) VALUES (1, 2, 'O1', 1, 'P1', 'W1', 'ROJO', 5, 1),"
+        " (1, 2, 'O1', 2, 'P1', 'W1', NULL, 2, NULL), (1, 2, 'O2', 1, 'P1', 'W1', NULL, 9, 0),"
+        " (1, 1, 'Q1', 1, 'P1', 'W1', NULL, 9, 0);"
+        " UPDATE VistaProductosPdtServir SET Unidades = 100;"
+        " INSERT INTO VistaProductosPdtServir VALUES (1, 'W9', 'P9', '', '', '', 1, 1)"));
+    ASSERT_NE(differences(), QStringList());
+    for (int i = 0; i < 2; ++i) {
+        RegeneratePendingToServeSummary(*m_conn);
+        EXPECT_EQ(differences(), QStringList()) << "run " << i;
+    }
+    EXPECT_EQ(column(QStringLiteral("SELECT Atributo1 || ' ' || Unidades FROM VistaProductosPdtServir ORDER BY 1")),
+        (QStringList {QStringLiteral(" 2.0000"), QStringLiteral("ROJO 4.0000")}));
 }
 
 TEST_F(SalesSummariesTest, QuotesAndOrdersMoveNoStock)
