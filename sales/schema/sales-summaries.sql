@@ -148,40 +148,25 @@ GO
 CREATE FUNCTION AlbaranesVentasLin_Resumenes() RETURNS trigger
 LANGUAGE plpgsql SET work_mem = '64MB' AS $$
 DECLARE
+  changed text := CASE TG_OP
+    WHEN 'INSERT' THEN 'SELECT n.*, 1 AS s FROM talvo_new_rows n'
+    WHEN 'DELETE' THEN 'SELECT o.*, -1 AS s FROM talvo_old_rows o'
+    ELSE 'SELECT o.*, -1 AS s FROM talvo_old_rows o UNION ALL SELECT n.*, 1 FROM talvo_new_rows n' END;
+  grouped text;
   deltas talvo_sales_delta[];
 BEGIN
-  IF TG_OP = 'INSERT' THEN
-    PERFORM 1 FROM AlbaranesVentasCab c
-    WHERE (c.Empresa, c.Numero) IN (SELECT n.Empresa, n.Numero FROM talvo_new_rows n)
-    ORDER BY c.Empresa, c.Numero FOR SHARE OF c;
-    SELECT array_agg(ROW(n.Empresa, NULL, n.Numero, COALESCE(c.VenCliente, 0), c.Estado, COALESCE(n.IVA, 0),
-        COALESCE(n.RE, 0), COALESCE(n.Importe, 0), COALESCE(n.ImporteConIVA, 0), COALESCE(n.ImporteSuplidos, 0),
-        COALESCE(n.ImporteCoste, 0), 1)::talvo_sales_delta) INTO deltas
-    FROM talvo_new_rows n LEFT JOIN AlbaranesVentasCab c ON c.Empresa = n.Empresa AND c.Numero = n.Numero;
-  ELSIF TG_OP = 'DELETE' THEN
-    PERFORM 1 FROM AlbaranesVentasCab c
-    WHERE (c.Empresa, c.Numero) IN (SELECT o.Empresa, o.Numero FROM talvo_old_rows o)
-    ORDER BY c.Empresa, c.Numero FOR SHARE OF c;
-    SELECT array_agg(ROW(o.Empresa, NULL, o.Numero, COALESCE(c.VenCliente, 0), c.Estado, COALESCE(o.IVA, 0),
-        COALESCE(o.RE, 0), -COALESCE(o.Importe, 0), -COALESCE(o.ImporteConIVA, 0), -COALESCE(o.ImporteSuplidos, 0),
-        -COALESCE(o.ImporteCoste, 0), -1)::talvo_sales_delta) INTO deltas
-    FROM talvo_old_rows o LEFT JOIN AlbaranesVentasCab c ON c.Empresa = o.Empresa AND c.Numero = o.Numero;
-  ELSE
-    PERFORM 1 FROM AlbaranesVentasCab c
-    WHERE (c.Empresa, c.Numero) IN (SELECT o.Empresa, o.Numero FROM talvo_old_rows o
-      UNION SELECT n.Empresa, n.Numero FROM talvo_new_rows n)
-    ORDER BY c.Empresa, c.Numero FOR SHARE OF c;
-    SELECT array_agg(x.d) INTO deltas FROM (
-      SELECT ROW(o.Empresa, NULL, o.Numero, COALESCE(c.VenCliente, 0), c.Estado, COALESCE(o.IVA, 0),
-        COALESCE(o.RE, 0), -COALESCE(o.Importe, 0), -COALESCE(o.ImporteConIVA, 0), -COALESCE(o.ImporteSuplidos, 0),
-        -COALESCE(o.ImporteCoste, 0), -1)::talvo_sales_delta AS d
-      FROM talvo_old_rows o LEFT JOIN AlbaranesVentasCab c ON c.Empresa = o.Empresa AND c.Numero = o.Numero
-      UNION ALL
-      SELECT ROW(n.Empresa, NULL, n.Numero, COALESCE(c.VenCliente, 0), c.Estado, COALESCE(n.IVA, 0),
-        COALESCE(n.RE, 0), COALESCE(n.Importe, 0), COALESCE(n.ImporteConIVA, 0), COALESCE(n.ImporteSuplidos, 0),
-        COALESCE(n.ImporteCoste, 0), 1)::talvo_sales_delta
-      FROM talvo_new_rows n LEFT JOIN AlbaranesVentasCab c ON c.Empresa = n.Empresa AND c.Numero = n.Numero) x;
-  END IF;
+  -- The statement's lines summed per document and rates first, comparing
+  -- numbers as bytes (cheap); each document's header is then locked and
+  -- read once.
+  grouped := 'SELECT r.Empresa, r.Numero COLLATE "C" AS Numero, COALESCE(r.IVA, 0) AS IVA, COALESCE(r.RE, 0) AS RE,'
+    ' SUM(r.s * COALESCE(r.Importe, 0)) AS Importe, SUM(r.s * COALESCE(r.ImporteConIVA, 0)) AS ImporteConIVA,'
+    ' SUM(r.s * COALESCE(r.ImporteSuplidos, 0)) AS Suplidos, SUM(r.s * COALESCE(r.ImporteCoste, 0)) AS Coste,'
+    ' SUM(r.s) AS NumMovi FROM (' || changed || ') r GROUP BY 1, 2, 3, 4';
+  EXECUTE 'SELECT 1 FROM AlbaranesVentasCab c WHERE (c.Empresa, c.Numero) IN (SELECT DISTINCT g.Empresa, g.Numero COLLATE es_ci FROM ('
+    || grouped || ') g) ORDER BY c.Empresa, c.Numero FOR SHARE OF c';
+  EXECUTE 'SELECT array_agg(ROW(g.Empresa, NULL, g.Numero, COALESCE(c.VenCliente, 0), c.Estado, g.IVA, g.RE,'
+    ' g.Importe, g.ImporteConIVA, g.Suplidos, g.Coste, g.NumMovi)::talvo_sales_delta) FROM (' || grouped || ') g'
+    ' LEFT JOIN AlbaranesVentasCab c ON c.Empresa = g.Empresa AND c.Numero = g.Numero COLLATE es_ci' INTO deltas;
   IF deltas IS NOT NULL THEN
     PERFORM talvo_sales_summaries_apply(deltas, false, true, true);
   END IF;
@@ -256,44 +241,25 @@ GO
 CREATE FUNCTION DocumentosVentasLin_Resumenes() RETURNS trigger
 LANGUAGE plpgsql SET work_mem = '64MB' AS $$
 DECLARE
+  changed text := CASE TG_OP
+    WHEN 'INSERT' THEN 'SELECT n.*, 1 AS s FROM talvo_new_rows n'
+    WHEN 'DELETE' THEN 'SELECT o.*, -1 AS s FROM talvo_old_rows o'
+    ELSE 'SELECT o.*, -1 AS s FROM talvo_old_rows o UNION ALL SELECT n.*, 1 FROM talvo_new_rows n' END;
+  grouped text;
   deltas talvo_sales_delta[];
 BEGIN
-  IF TG_OP = 'INSERT' THEN
-    PERFORM 1 FROM DocumentosVentasCab c
-    WHERE (c.Empresa, c.TipoDoc, c.Numero) IN (SELECT n.Empresa, n.TipoDoc, n.Numero FROM talvo_new_rows n)
-    ORDER BY c.Empresa, c.TipoDoc, c.Numero FOR SHARE OF c;
-    SELECT array_agg(ROW(n.Empresa, n.TipoDoc, n.Numero, COALESCE(c.VenCliente, 0), c.Estado, COALESCE(n.IVA, 0),
-        COALESCE(n.RE, 0), COALESCE(n.Importe, 0), COALESCE(n.ImporteConIVA, 0), COALESCE(n.ImporteSuplidos, 0),
-        COALESCE(n.ImporteCoste, 0), 1)::talvo_sales_delta) INTO deltas
-    FROM talvo_new_rows n LEFT JOIN DocumentosVentasCab c
-      ON c.Empresa = n.Empresa AND c.TipoDoc = n.TipoDoc AND c.Numero = n.Numero;
-  ELSIF TG_OP = 'DELETE' THEN
-    PERFORM 1 FROM DocumentosVentasCab c
-    WHERE (c.Empresa, c.TipoDoc, c.Numero) IN (SELECT o.Empresa, o.TipoDoc, o.Numero FROM talvo_old_rows o)
-    ORDER BY c.Empresa, c.TipoDoc, c.Numero FOR SHARE OF c;
-    SELECT array_agg(ROW(o.Empresa, o.TipoDoc, o.Numero, COALESCE(c.VenCliente, 0), c.Estado, COALESCE(o.IVA, 0),
-        COALESCE(o.RE, 0), -COALESCE(o.Importe, 0), -COALESCE(o.ImporteConIVA, 0), -COALESCE(o.ImporteSuplidos, 0),
-        -COALESCE(o.ImporteCoste, 0), -1)::talvo_sales_delta) INTO deltas
-    FROM talvo_old_rows o LEFT JOIN DocumentosVentasCab c
-      ON c.Empresa = o.Empresa AND c.TipoDoc = o.TipoDoc AND c.Numero = o.Numero;
-  ELSE
-    PERFORM 1 FROM DocumentosVentasCab c
-    WHERE (c.Empresa, c.TipoDoc, c.Numero) IN (SELECT o.Empresa, o.TipoDoc, o.Numero FROM talvo_old_rows o
-      UNION SELECT n.Empresa, n.TipoDoc, n.Numero FROM talvo_new_rows n)
-    ORDER BY c.Empresa, c.TipoDoc, c.Numero FOR SHARE OF c;
-    SELECT array_agg(x.d) INTO deltas FROM (
-      SELECT ROW(o.Empresa, o.TipoDoc, o.Numero, COALESCE(c.VenCliente, 0), c.Estado, COALESCE(o.IVA, 0),
-        COALESCE(o.RE, 0), -COALESCE(o.Importe, 0), -COALESCE(o.ImporteConIVA, 0), -COALESCE(o.ImporteSuplidos, 0),
-        -COALESCE(o.ImporteCoste, 0), -1)::talvo_sales_delta AS d
-      FROM talvo_old_rows o LEFT JOIN DocumentosVentasCab c
-        ON c.Empresa = o.Empresa AND c.TipoDoc = o.TipoDoc AND c.Numero = o.Numero
-      UNION ALL
-      SELECT ROW(n.Empresa, n.TipoDoc, n.Numero, COALESCE(c.VenCliente, 0), c.Estado, COALESCE(n.IVA, 0),
-        COALESCE(n.RE, 0), COALESCE(n.Importe, 0), COALESCE(n.ImporteConIVA, 0), COALESCE(n.ImporteSuplidos, 0),
-        COALESCE(n.ImporteCoste, 0), 1)::talvo_sales_delta
-      FROM talvo_new_rows n LEFT JOIN DocumentosVentasCab c
-        ON c.Empresa = n.Empresa AND c.TipoDoc = n.TipoDoc AND c.Numero = n.Numero) x;
-  END IF;
+  -- The statement's lines summed per document and rates first, comparing
+  -- numbers as bytes (cheap); each document's header is then locked and
+  -- read once.
+  grouped := 'SELECT r.Empresa, r.TipoDoc, r.Numero COLLATE "C" AS Numero, COALESCE(r.IVA, 0) AS IVA, COALESCE(r.RE, 0) AS RE,'
+    ' SUM(r.s * COALESCE(r.Importe, 0)) AS Importe, SUM(r.s * COALESCE(r.ImporteConIVA, 0)) AS ImporteConIVA,'
+    ' SUM(r.s * COALESCE(r.ImporteSuplidos, 0)) AS Suplidos, SUM(r.s * COALESCE(r.ImporteCoste, 0)) AS Coste,'
+    ' SUM(r.s) AS NumMovi FROM (' || changed || ') r GROUP BY 1, 2, 3, 4, 5';
+  EXECUTE 'SELECT 1 FROM DocumentosVentasCab c WHERE (c.Empresa, c.TipoDoc, c.Numero) IN (SELECT DISTINCT g.Empresa, g.TipoDoc, g.Numero COLLATE es_ci FROM ('
+    || grouped || ') g) ORDER BY c.Empresa, c.TipoDoc, c.Numero FOR SHARE OF c';
+  EXECUTE 'SELECT array_agg(ROW(g.Empresa, g.TipoDoc, g.Numero, COALESCE(c.VenCliente, 0), c.Estado, g.IVA, g.RE,'
+    ' g.Importe, g.ImporteConIVA, g.Suplidos, g.Coste, g.NumMovi)::talvo_sales_delta) FROM (' || grouped || ') g'
+    ' LEFT JOIN DocumentosVentasCab c ON c.Empresa = g.Empresa AND c.TipoDoc = g.TipoDoc AND c.Numero = g.Numero COLLATE es_ci' INTO deltas;
   IF deltas IS NOT NULL THEN
     PERFORM talvo_sales_summaries_apply(deltas, true, true, true);
   END IF;
