@@ -1,0 +1,409 @@
+-- What the sales documents keep in the database beside their rows: the four
+-- sales summaries, the stock movements of the delivery-note lines and the
+-- units pending to serve on orders. All of it is written by triggers in the
+-- writing transaction, so editors, copy processes, imports and scripts keep
+-- them alike.
+--
+-- The summaries are summary tables registered under the names of the
+-- indexed views the program reads (talvo_summary_create; their definitions
+-- rebuild them). They are kept by the statement triggers below, which add
+-- each statement's sums per group instead of recounting the groups: a line
+-- costs the same whatever its document or customer already holds. A group
+-- whose count of lines reaches 0 goes. Amounts and VAT rates without a value
+-- count as 0; a header without customer counts under customer 0.
+--
+-- A line's statement locks the headers of its lines (FOR SHARE) before it
+-- reads them, and a header's update waits for it: a change of a header's
+-- customer or state and a change of its lines in another session never miss
+-- each other.
+
+-- Per delivery note and VAT and surcharge rates.
+SELECT talvo_summary_create('vistaalbaranesventastotales', ARRAY['empresa', 'numero', 'iva', 're'],
+  'SELECT l.Empresa, l.Numero, COALESCE(l.IVA, 0) AS IVA, COALESCE(l.RE, 0) AS RE,'
+  ' SUM(COALESCE(l.Importe, 0)) AS Importe, SUM(COALESCE(l.ImporteConIVA, 0)) AS ImporteConIVA,'
+  ' SUM(COALESCE(l.ImporteSuplidos, 0)) AS Suplidos, SUM(COALESCE(l.ImporteCoste, 0)) AS Coste,'
+  ' COUNT(*) AS NumMovi FROM AlbaranesVentasLin l'
+  ' GROUP BY l.Empresa, l.Numero, COALESCE(l.IVA, 0), COALESCE(l.RE, 0)',
+  ARRAY[]::text[])
+GO
+-- Per customer and state of the delivery notes.
+SELECT talvo_summary_create('vistaalbaranesventasclientes', ARRAY['empresa', 'vencliente', 'estado'],
+  'SELECT l.Empresa, COALESCE(c.VenCliente, 0) AS VenCliente, c.Estado, SUM(COALESCE(l.Importe, 0)) AS Importe,'
+  ' COUNT(*) AS NumMovi FROM AlbaranesVentasLin l'
+  ' JOIN AlbaranesVentasCab c ON c.Empresa = l.Empresa AND c.Numero = l.Numero'
+  ' GROUP BY l.Empresa, COALESCE(c.VenCliente, 0), c.Estado',
+  ARRAY[]::text[])
+GO
+-- Per quote or order and VAT and surcharge rates.
+SELECT talvo_summary_create('vistadocumentosventastotales', ARRAY['empresa', 'tipodoc', 'numero', 'iva', 're'],
+  'SELECT l.Empresa, l.TipoDoc, l.Numero, COALESCE(l.IVA, 0) AS IVA, COALESCE(l.RE, 0) AS RE,'
+  ' SUM(COALESCE(l.Importe, 0)) AS Importe, SUM(COALESCE(l.ImporteConIVA, 0)) AS ImporteConIVA,'
+  ' SUM(COALESCE(l.ImporteSuplidos, 0)) AS Suplidos, SUM(COALESCE(l.ImporteCoste, 0)) AS Coste,'
+  ' COUNT(*) AS NumMovi FROM DocumentosVentasLin l'
+  ' GROUP BY l.Empresa, l.TipoDoc, l.Numero, COALESCE(l.IVA, 0), COALESCE(l.RE, 0)',
+  ARRAY[]::text[])
+GO
+-- Per customer, kind and state of the quotes and orders.
+SELECT talvo_summary_create('vistadocumentosventasclientes', ARRAY['empresa', 'vencliente', 'tipodoc', 'estado'],
+  'SELECT l.Empresa, COALESCE(c.VenCliente, 0) AS VenCliente, l.TipoDoc, c.Estado,'
+  ' SUM(COALESCE(l.Importe, 0)) AS Importe, COUNT(*) AS NumMovi FROM DocumentosVentasLin l'
+  ' JOIN DocumentosVentasCab c ON c.Empresa = l.Empresa AND c.TipoDoc = l.TipoDoc AND c.Numero = l.Numero'
+  ' GROUP BY l.Empresa, COALESCE(c.VenCliente, 0), l.TipoDoc, c.Estado',
+  ARRAY[]::text[])
+GO
+
+-- The changes of one statement: a row per changed line, its amounts with
+-- the sign of the change (old rows negative) and 1 or -1 in NumMovi.
+CREATE TYPE talvo_sales_delta AS (
+  Empresa smallint,
+  TipoDoc smallint,
+  Numero varchar(20),
+  VenCliente integer,
+  Estado smallint,
+  IVA numeric,
+  RE numeric,
+  Importe numeric,
+  ImporteConIVA numeric,
+  Suplidos numeric,
+  Coste numeric,
+  NumMovi bigint
+)
+GO
+
+-- Adds the deltas of delivery notes (TipoDoc null) or of quotes and orders to
+-- the document totals (always) and to the customer summary (`withCustomers`:
+-- the rows carry their header's customer and state).
+CREATE FUNCTION talvo_sales_summaries_apply(deltas talvo_sales_delta[], documents boolean, withTotals boolean,
+  withCustomers boolean) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  k record;
+BEGIN
+  IF withTotals AND NOT documents THEN
+    INSERT INTO VistaAlbaranesVentasTotales AS v (Empresa, Numero, IVA, RE, Importe, ImporteConIVA, Suplidos, Coste,
+      NumMovi)
+    SELECT d.Empresa, d.Numero COLLATE es_ci, d.IVA, d.RE, SUM(d.Importe), SUM(d.ImporteConIVA), SUM(d.Suplidos),
+      SUM(d.Coste), SUM(d.NumMovi)
+    FROM unnest(deltas) d GROUP BY 1, 2, 3, 4
+    HAVING SUM(d.NumMovi) <> 0 OR SUM(d.Importe) <> 0 OR SUM(d.ImporteConIVA) <> 0 OR SUM(d.Suplidos) <> 0
+      OR SUM(d.Coste) <> 0
+    ORDER BY 1, 2, 3, 4
+    ON CONFLICT (Empresa, Numero, IVA, RE) DO UPDATE SET Importe = v.Importe + EXCLUDED.Importe,
+      ImporteConIVA = v.ImporteConIVA + EXCLUDED.ImporteConIVA, Suplidos = v.Suplidos + EXCLUDED.Suplidos,
+      Coste = v.Coste + EXCLUDED.Coste, NumMovi = v.NumMovi + EXCLUDED.NumMovi;
+    FOR k IN SELECT DISTINCT d.Empresa, d.Numero COLLATE es_ci AS Numero, d.IVA, d.RE FROM unnest(deltas) d
+        WHERE d.NumMovi < 0 ORDER BY 1, 2, 3, 4 LOOP
+      DELETE FROM VistaAlbaranesVentasTotales v WHERE v.Empresa = k.Empresa AND v.Numero = k.Numero
+        AND v.IVA = k.IVA AND v.RE = k.RE AND v.NumMovi = 0;
+    END LOOP;
+  ELSIF withTotals THEN
+    INSERT INTO VistaDocumentosVentasTotales AS v (Empresa, TipoDoc, Numero, IVA, RE, Importe, ImporteConIVA,
+      Suplidos, Coste, NumMovi)
+    SELECT d.Empresa, d.TipoDoc, d.Numero COLLATE es_ci, d.IVA, d.RE, SUM(d.Importe), SUM(d.ImporteConIVA),
+      SUM(d.Suplidos), SUM(d.Coste), SUM(d.NumMovi)
+    FROM unnest(deltas) d GROUP BY 1, 2, 3, 4, 5
+    HAVING SUM(d.NumMovi) <> 0 OR SUM(d.Importe) <> 0 OR SUM(d.ImporteConIVA) <> 0 OR SUM(d.Suplidos) <> 0
+      OR SUM(d.Coste) <> 0
+    ORDER BY 1, 2, 3, 4, 5
+    ON CONFLICT (Empresa, TipoDoc, Numero, IVA, RE) DO UPDATE SET Importe = v.Importe + EXCLUDED.Importe,
+      ImporteConIVA = v.ImporteConIVA + EXCLUDED.ImporteConIVA, Suplidos = v.Suplidos + EXCLUDED.Suplidos,
+      Coste = v.Coste + EXCLUDED.Coste, NumMovi = v.NumMovi + EXCLUDED.NumMovi;
+    FOR k IN SELECT DISTINCT d.Empresa, d.TipoDoc, d.Numero COLLATE es_ci AS Numero, d.IVA, d.RE
+        FROM unnest(deltas) d WHERE d.NumMovi < 0 ORDER BY 1, 2, 3, 4, 5 LOOP
+      DELETE FROM VistaDocumentosVentasTotales v WHERE v.Empresa = k.Empresa AND v.TipoDoc = k.TipoDoc
+        AND v.Numero = k.Numero AND v.IVA = k.IVA AND v.RE = k.RE AND v.NumMovi = 0;
+    END LOOP;
+  END IF;
+  IF withCustomers AND NOT documents THEN
+    INSERT INTO VistaAlbaranesVentasClientes AS v (Empresa, VenCliente, Estado, Importe, NumMovi)
+    SELECT d.Empresa, d.VenCliente, d.Estado, SUM(d.Importe), SUM(d.NumMovi)
+    FROM unnest(deltas) d WHERE d.Estado IS NOT NULL GROUP BY 1, 2, 3
+    HAVING SUM(d.NumMovi) <> 0 OR SUM(d.Importe) <> 0 ORDER BY 1, 2, 3
+    ON CONFLICT (Empresa, VenCliente, Estado) DO UPDATE SET Importe = v.Importe + EXCLUDED.Importe,
+      NumMovi = v.NumMovi + EXCLUDED.NumMovi;
+    FOR k IN SELECT DISTINCT d.Empresa, d.VenCliente, d.Estado FROM unnest(deltas) d
+        WHERE d.NumMovi < 0 AND d.Estado IS NOT NULL ORDER BY 1, 2, 3 LOOP
+      DELETE FROM VistaAlbaranesVentasClientes v WHERE v.Empresa = k.Empresa AND v.VenCliente = k.VenCliente
+        AND v.Estado = k.Estado AND v.NumMovi = 0;
+    END LOOP;
+  ELSIF withCustomers THEN
+    INSERT INTO VistaDocumentosVentasClientes AS v (Empresa, VenCliente, TipoDoc, Estado, Importe, NumMovi)
+    SELECT d.Empresa, d.VenCliente, d.TipoDoc, d.Estado, SUM(d.Importe), SUM(d.NumMovi)
+    FROM unnest(deltas) d WHERE d.Estado IS NOT NULL GROUP BY 1, 2, 3, 4
+    HAVING SUM(d.NumMovi) <> 0 OR SUM(d.Importe) <> 0 ORDER BY 1, 2, 3, 4
+    ON CONFLICT (Empresa, VenCliente, TipoDoc, Estado) DO UPDATE SET Importe = v.Importe + EXCLUDED.Importe,
+      NumMovi = v.NumMovi + EXCLUDED.NumMovi;
+    FOR k IN SELECT DISTINCT d.Empresa, d.VenCliente, d.TipoDoc, d.Estado FROM unnest(deltas) d
+        WHERE d.NumMovi < 0 AND d.Estado IS NOT NULL ORDER BY 1, 2, 3, 4 LOOP
+      DELETE FROM VistaDocumentosVentasClientes v WHERE v.Empresa = k.Empresa AND v.VenCliente = k.VenCliente
+        AND v.TipoDoc = k.TipoDoc AND v.Estado = k.Estado AND v.NumMovi = 0;
+    END LOOP;
+  END IF;
+END
+$$
+GO
+
+-- Delivery-note lines: both summaries. A line whose header is missing counts
+-- in the totals only (Estado null), as the summaries' definitions give it.
+CREATE FUNCTION AlbaranesVentasLin_Resumenes() RETURNS trigger
+LANGUAGE plpgsql SET work_mem = '64MB' AS $$
+DECLARE
+  changed text := CASE TG_OP
+    WHEN 'INSERT' THEN 'SELECT n.*, 1 AS s FROM talvo_new_rows n'
+    WHEN 'DELETE' THEN 'SELECT o.*, -1 AS s FROM talvo_old_rows o'
+    ELSE 'SELECT o.*, -1 AS s FROM talvo_old_rows o UNION ALL SELECT n.*, 1 FROM talvo_new_rows n' END;
+  grouped text;
+  deltas talvo_sales_delta[];
+BEGIN
+  -- The statement's lines summed per document and rates first, comparing
+  -- numbers as bytes (cheap); each document's header is then locked and
+  -- read once.
+  grouped := 'SELECT r.Empresa, r.Numero COLLATE "C" AS Numero, COALESCE(r.IVA, 0) AS IVA, COALESCE(r.RE, 0) AS RE,'
+    ' SUM(r.s * COALESCE(r.Importe, 0)) AS Importe, SUM(r.s * COALESCE(r.ImporteConIVA, 0)) AS ImporteConIVA,'
+    ' SUM(r.s * COALESCE(r.ImporteSuplidos, 0)) AS Suplidos, SUM(r.s * COALESCE(r.ImporteCoste, 0)) AS Coste,'
+    ' SUM(r.s) AS NumMovi FROM (' || changed || ') r GROUP BY 1, 2, 3, 4';
+  EXECUTE 'SELECT 1 FROM AlbaranesVentasCab c WHERE (c.Empresa, c.Numero) IN (SELECT DISTINCT g.Empresa, g.Numero COLLATE es_ci FROM ('
+    || grouped || ') g) ORDER BY c.Empresa, c.Numero FOR SHARE OF c';
+  EXECUTE 'SELECT array_agg(ROW(g.Empresa, NULL, g.Numero, COALESCE(c.VenCliente, 0), c.Estado, g.IVA, g.RE,'
+    ' g.Importe, g.ImporteConIVA, g.Suplidos, g.Coste, g.NumMovi)::talvo_sales_delta) FROM (' || grouped || ') g'
+    ' LEFT JOIN AlbaranesVentasCab c ON c.Empresa = g.Empresa AND c.Numero = g.Numero COLLATE es_ci' INTO deltas;
+  IF deltas IS NOT NULL THEN
+    PERFORM talvo_sales_summaries_apply(deltas, false, true, true);
+  END IF;
+  RETURN NULL;
+END
+$$
+GO
+CREATE TRIGGER AlbaranesVentasLin_Resumenes_ins AFTER INSERT ON AlbaranesVentasLin
+REFERENCING NEW TABLE AS talvo_new_rows FOR EACH STATEMENT EXECUTE FUNCTION AlbaranesVentasLin_Resumenes()
+GO
+CREATE TRIGGER AlbaranesVentasLin_Resumenes_upd AFTER UPDATE ON AlbaranesVentasLin
+REFERENCING OLD TABLE AS talvo_old_rows NEW TABLE AS talvo_new_rows FOR EACH STATEMENT
+EXECUTE FUNCTION AlbaranesVentasLin_Resumenes()
+GO
+CREATE TRIGGER AlbaranesVentasLin_Resumenes_del AFTER DELETE ON AlbaranesVentasLin
+REFERENCING OLD TABLE AS talvo_old_rows FOR EACH STATEMENT EXECUTE FUNCTION AlbaranesVentasLin_Resumenes()
+GO
+
+-- A delivery-note header whose customer or state changes (or that comes or
+-- goes while its lines stay) moves its lines' amounts between the customer
+-- summary's groups.
+CREATE FUNCTION AlbaranesVentasCab_Resumenes() RETURNS trigger
+LANGUAGE plpgsql SET work_mem = '64MB' AS $$
+DECLARE
+  deltas talvo_sales_delta[];
+BEGIN
+  IF TG_OP = 'INSERT' THEN
+    SELECT array_agg(ROW(h.Empresa, NULL, h.Numero, COALESCE(h.VenCliente, 0), h.Estado, 0, 0,
+        COALESCE(l.Importe, 0), 0, 0, 0, 1)::talvo_sales_delta) INTO deltas
+    FROM talvo_new_rows h JOIN AlbaranesVentasLin l ON l.Empresa = h.Empresa AND l.Numero = h.Numero;
+  ELSIF TG_OP = 'DELETE' THEN
+    SELECT array_agg(ROW(h.Empresa, NULL, h.Numero, COALESCE(h.VenCliente, 0), h.Estado, 0, 0,
+        -COALESCE(l.Importe, 0), 0, 0, 0, -1)::talvo_sales_delta) INTO deltas
+    FROM talvo_old_rows h JOIN AlbaranesVentasLin l ON l.Empresa = h.Empresa AND l.Numero = h.Numero;
+  ELSE
+    -- Only headers whose key, customer or state changed: the groups they
+    -- leave and the groups they join.
+    SELECT array_agg(x.d) INTO deltas FROM (
+      SELECT ROW(h.Empresa, NULL, h.Numero, h.VenCliente, h.Estado, 0, 0, -COALESCE(l.Importe, 0), 0, 0, 0,
+        -1)::talvo_sales_delta AS d
+      FROM (SELECT o.Empresa, o.Numero, COALESCE(o.VenCliente, 0) AS VenCliente, o.Estado FROM talvo_old_rows o
+        EXCEPT ALL SELECT n.Empresa, n.Numero, COALESCE(n.VenCliente, 0), n.Estado FROM talvo_new_rows n) h
+        JOIN AlbaranesVentasLin l ON l.Empresa = h.Empresa AND l.Numero = h.Numero
+      UNION ALL
+      SELECT ROW(h.Empresa, NULL, h.Numero, h.VenCliente, h.Estado, 0, 0, COALESCE(l.Importe, 0), 0, 0, 0,
+        1)::talvo_sales_delta
+      FROM (SELECT n.Empresa, n.Numero, COALESCE(n.VenCliente, 0) AS VenCliente, n.Estado FROM talvo_new_rows n
+        EXCEPT ALL SELECT o.Empresa, o.Numero, COALESCE(o.VenCliente, 0), o.Estado FROM talvo_old_rows o) h
+        JOIN AlbaranesVentasLin l ON l.Empresa = h.Empresa AND l.Numero = h.Numero) x;
+  END IF;
+  IF deltas IS NOT NULL THEN
+    PERFORM talvo_sales_summaries_apply(deltas, false, false, true);
+  END IF;
+  RETURN NULL;
+END
+$$
+GO
+CREATE TRIGGER AlbaranesVentasCab_Resumenes_ins AFTER INSERT ON AlbaranesVentasCab
+REFERENCING NEW TABLE AS talvo_new_rows FOR EACH STATEMENT EXECUTE FUNCTION AlbaranesVentasCab_Resumenes()
+GO
+CREATE TRIGGER AlbaranesVentasCab_Resumenes_upd AFTER UPDATE ON AlbaranesVentasCab
+REFERENCING OLD TABLE AS talvo_old_rows NEW TABLE AS talvo_new_rows FOR EACH STATEMENT
+EXECUTE FUNCTION AlbaranesVentasCab_Resumenes()
+GO
+CREATE TRIGGER AlbaranesVentasCab_Resumenes_del AFTER DELETE ON AlbaranesVentasCab
+REFERENCING OLD TABLE AS talvo_old_rows FOR EACH STATEMENT EXECUTE FUNCTION AlbaranesVentasCab_Resumenes()
+GO
+
+-- Quote and order lines: both summaries, the same way. The trigger's name
+-- sorts before those of the pending-to-serve summary, so that the headers
+-- are locked before that summary reads them too.
+CREATE FUNCTION DocumentosVentasLin_Resumenes() RETURNS trigger
+LANGUAGE plpgsql SET work_mem = '64MB' AS $$
+DECLARE
+  changed text := CASE TG_OP
+    WHEN 'INSERT' THEN 'SELECT n.*, 1 AS s FROM talvo_new_rows n'
+    WHEN 'DELETE' THEN 'SELECT o.*, -1 AS s FROM talvo_old_rows o'
+    ELSE 'SELECT o.*, -1 AS s FROM talvo_old_rows o UNION ALL SELECT n.*, 1 FROM talvo_new_rows n' END;
+  grouped text;
+  deltas talvo_sales_delta[];
+BEGIN
+  -- The statement's lines summed per document and rates first, comparing
+  -- numbers as bytes (cheap); each document's header is then locked and
+  -- read once.
+  grouped := 'SELECT r.Empresa, r.TipoDoc, r.Numero COLLATE "C" AS Numero, COALESCE(r.IVA, 0) AS IVA, COALESCE(r.RE, 0) AS RE,'
+    ' SUM(r.s * COALESCE(r.Importe, 0)) AS Importe, SUM(r.s * COALESCE(r.ImporteConIVA, 0)) AS ImporteConIVA,'
+    ' SUM(r.s * COALESCE(r.ImporteSuplidos, 0)) AS Suplidos, SUM(r.s * COALESCE(r.ImporteCoste, 0)) AS Coste,'
+    ' SUM(r.s) AS NumMovi FROM (' || changed || ') r GROUP BY 1, 2, 3, 4, 5';
+  EXECUTE 'SELECT 1 FROM DocumentosVentasCab c WHERE (c.Empresa, c.TipoDoc, c.Numero) IN (SELECT DISTINCT g.Empresa, g.TipoDoc, g.Numero COLLATE es_ci FROM ('
+    || grouped || ') g) ORDER BY c.Empresa, c.TipoDoc, c.Numero FOR SHARE OF c';
+  EXECUTE 'SELECT array_agg(ROW(g.Empresa, g.TipoDoc, g.Numero, COALESCE(c.VenCliente, 0), c.Estado, g.IVA, g.RE,'
+    ' g.Importe, g.ImporteConIVA, g.Suplidos, g.Coste, g.NumMovi)::talvo_sales_delta) FROM (' || grouped || ') g'
+    ' LEFT JOIN DocumentosVentasCab c ON c.Empresa = g.Empresa AND c.TipoDoc = g.TipoDoc AND c.Numero = g.Numero COLLATE es_ci' INTO deltas;
+  IF deltas IS NOT NULL THEN
+    PERFORM talvo_sales_summaries_apply(deltas, true, true, true);
+  END IF;
+  RETURN NULL;
+END
+$$
+GO
+CREATE TRIGGER DocumentosVentasLin_Resumenes_ins AFTER INSERT ON DocumentosVentasLin
+REFERENCING NEW TABLE AS talvo_new_rows FOR EACH STATEMENT EXECUTE FUNCTION DocumentosVentasLin_Resumenes()
+GO
+CREATE TRIGGER DocumentosVentasLin_Resumenes_upd AFTER UPDATE ON DocumentosVentasLin
+REFERENCING OLD TABLE AS talvo_old_rows NEW TABLE AS talvo_new_rows FOR EACH STATEMENT
+EXECUTE FUNCTION DocumentosVentasLin_Resumenes()
+GO
+CREATE TRIGGER DocumentosVentasLin_Resumenes_del AFTER DELETE ON DocumentosVentasLin
+REFERENCING OLD TABLE AS talvo_old_rows FOR EACH STATEMENT EXECUTE FUNCTION DocumentosVentasLin_Resumenes()
+GO
+
+CREATE FUNCTION DocumentosVentasCab_Resumenes() RETURNS trigger
+LANGUAGE plpgsql SET work_mem = '64MB' AS $$
+DECLARE
+  deltas talvo_sales_delta[];
+BEGIN
+  IF TG_OP = 'INSERT' THEN
+    SELECT array_agg(ROW(h.Empresa, h.TipoDoc, h.Numero, COALESCE(h.VenCliente, 0), h.Estado, 0, 0,
+        COALESCE(l.Importe, 0), 0, 0, 0, 1)::talvo_sales_delta) INTO deltas
+    FROM talvo_new_rows h JOIN DocumentosVentasLin l
+      ON l.Empresa = h.Empresa AND l.TipoDoc = h.TipoDoc AND l.Numero = h.Numero;
+  ELSIF TG_OP = 'DELETE' THEN
+    SELECT array_agg(ROW(h.Empresa, h.TipoDoc, h.Numero, COALESCE(h.VenCliente, 0), h.Estado, 0, 0,
+        -COALESCE(l.Importe, 0), 0, 0, 0, -1)::talvo_sales_delta) INTO deltas
+    FROM talvo_old_rows h JOIN DocumentosVentasLin l
+      ON l.Empresa = h.Empresa AND l.TipoDoc = h.TipoDoc AND l.Numero = h.Numero;
+  ELSE
+    SELECT array_agg(x.d) INTO deltas FROM (
+      SELECT ROW(h.Empresa, h.TipoDoc, h.Numero, h.VenCliente, h.Estado, 0, 0, -COALESCE(l.Importe, 0), 0, 0, 0,
+        -1)::talvo_sales_delta AS d
+      FROM (SELECT o.Empresa, o.TipoDoc, o.Numero, COALESCE(o.VenCliente, 0) AS VenCliente, o.Estado
+        FROM talvo_old_rows o EXCEPT ALL
+        SELECT n.Empresa, n.TipoDoc, n.Numero, COALESCE(n.VenCliente, 0), n.Estado FROM talvo_new_rows n) h
+        JOIN DocumentosVentasLin l ON l.Empresa = h.Empresa AND l.TipoDoc = h.TipoDoc AND l.Numero = h.Numero
+      UNION ALL
+      SELECT ROW(h.Empresa, h.TipoDoc, h.Numero, h.VenCliente, h.Estado, 0, 0, COALESCE(l.Importe, 0), 0, 0, 0,
+        1)::talvo_sales_delta
+      FROM (SELECT n.Empresa, n.TipoDoc, n.Numero, COALESCE(n.VenCliente, 0) AS VenCliente, n.Estado
+        FROM talvo_new_rows n EXCEPT ALL
+        SELECT o.Empresa, o.TipoDoc, o.Numero, COALESCE(o.VenCliente, 0), o.Estado FROM talvo_old_rows o) h
+        JOIN DocumentosVentasLin l ON l.Empresa = h.Empresa AND l.TipoDoc = h.TipoDoc AND l.Numero = h.Numero) x;
+  END IF;
+  IF deltas IS NOT NULL THEN
+    PERFORM talvo_sales_summaries_apply(deltas, true, false, true);
+  END IF;
+  RETURN NULL;
+END
+$$
+GO
+CREATE TRIGGER DocumentosVentasCab_Resumenes_ins AFTER INSERT ON DocumentosVentasCab
+REFERENCING NEW TABLE AS talvo_new_rows FOR EACH STATEMENT EXECUTE FUNCTION DocumentosVentasCab_Resumenes()
+GO
+CREATE TRIGGER DocumentosVentasCab_Resumenes_upd AFTER UPDATE ON DocumentosVentasCab
+REFERENCING OLD TABLE AS talvo_old_rows NEW TABLE AS talvo_new_rows FOR EACH STATEMENT
+EXECUTE FUNCTION DocumentosVentasCab_Resumenes()
+GO
+CREATE TRIGGER DocumentosVentasCab_Resumenes_del AFTER DELETE ON DocumentosVentasCab
+REFERENCING OLD TABLE AS talvo_old_rows FOR EACH STATEMENT EXECUTE FUNCTION DocumentosVentasCab_Resumenes()
+GO
+
+-- Units pending to serve: order lines (TipoDoc 2) whose header is in
+-- "Edición", with product and warehouse, each its units not yet sent.
+-- Lines with nothing left to serve (or served beyond what was ordered) do
+-- not count.
+SELECT talvo_summary_attach('vistaproductospdtservir',
+  'SELECT l.Empresa, l.Almacen, l.Producto, COALESCE(l.Atributo1, '''')::varchar(20) AS Atributo1,'
+  ' COALESCE(l.Atributo2, '''')::varchar(20) AS Atributo2, COALESCE(l.Atributo3, '''')::varchar(20) AS Atributo3,'
+  ' SUM(COALESCE(l.Unidades, 0) - COALESCE(l.UnidadesEnviadas, 0)) AS Unidades, COUNT(*) AS Lineas'
+  ' FROM DocumentosVentasLin l'
+  ' JOIN DocumentosVentasCab c ON c.Empresa = l.Empresa AND c.TipoDoc = l.TipoDoc AND c.Numero = l.Numero'
+  ' WHERE l.TipoDoc = 2 AND c.Estado = 0 AND l.Producto <> '''' AND l.Almacen <> '''''
+  ' AND COALESCE(l.Unidades, 0) - COALESCE(l.UnidadesEnviadas, 0) > 0'
+  ' GROUP BY l.Empresa, l.Almacen, l.Producto, COALESCE(l.Atributo1, ''''), COALESCE(l.Atributo2, ''''),'
+  ' COALESCE(l.Atributo3, '''')',
+  ARRAY['documentosventaslin', 'documentosventascab'])
+GO
+
+-- The stock movements of the delivery-note lines: origin 5 "Venta", exits
+-- (Tipo 1) with the line's units and quantity with their sign (a return is an
+-- exit of negative units), dated and given the project of their header.
+-- Set-based like the journal lines: a statement writing many lines writes
+-- their movements at once. The triggers' names sort after those of the
+-- summaries, which lock the headers first: a header's date written by
+-- another session at the same time reaches the movements either way.
+CREATE FUNCTION AlbaranesVentasLin_Movimientos() RETURNS trigger
+LANGUAGE plpgsql SET work_mem = '64MB' AS $$
+BEGIN
+  IF TG_OP IN ('UPDATE', 'DELETE') THEN
+    DELETE FROM Movimientos m USING talvo_old_rows o
+    WHERE m.Empresa = o.Empresa AND m.Origen = 5 AND talvo_document_key(m.Documento) = talvo_document_key(o.Numero)
+      AND m.Documento COLLATE "C" = o.Numero AND m.DocumentoLin = o.Linea AND m.FechaActualizado IS NULL;
+  END IF;
+  IF TG_OP IN ('INSERT', 'UPDATE') THEN
+    INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, Documento, DocumentoLin, Producto, Almacen, Atributo1,
+      Atributo2, Atributo3, UnidadMedida, NumeroSerie, FechaCaducidad, Unidades, Cantidad, PrecioNeto, Descripcion,
+      Importe, Proyecto)
+    SELECT n.Empresa, c.Fecha, 1, 5, n.Numero, n.Linea, n.Producto, n.Almacen, COALESCE(n.Atributo1, ''),
+      COALESCE(n.Atributo2, ''), COALESCE(n.Atributo3, ''), COALESCE(n.UnidadMedida, ''),
+      COALESCE(n.NumeroSerie, ''), n.FechaCaducidad, COALESCE(n.Unidades, 0), COALESCE(n.Cantidad, 0),
+      COALESCE(n.PrecioNetoDL, 0), left(n.Descripcion, 100), COALESCE(n.Importe, 0), NULLIF(c.Proyecto, '')
+    FROM talvo_new_rows n LEFT JOIN AlbaranesVentasCab c ON c.Empresa = n.Empresa AND c.Numero = n.Numero
+    WHERE n.Producto COLLATE "C" <> '' AND n.Almacen COLLATE "C" <> '';
+  END IF;
+  RETURN NULL;
+END
+$$
+GO
+CREATE TRIGGER AlbaranesVentasLin_Stock_ins AFTER INSERT ON AlbaranesVentasLin
+REFERENCING NEW TABLE AS talvo_new_rows FOR EACH STATEMENT EXECUTE FUNCTION AlbaranesVentasLin_Movimientos()
+GO
+CREATE TRIGGER AlbaranesVentasLin_Stock_upd AFTER UPDATE ON AlbaranesVentasLin
+REFERENCING OLD TABLE AS talvo_old_rows NEW TABLE AS talvo_new_rows FOR EACH STATEMENT
+EXECUTE FUNCTION AlbaranesVentasLin_Movimientos()
+GO
+CREATE TRIGGER AlbaranesVentasLin_Stock_del AFTER DELETE ON AlbaranesVentasLin
+REFERENCING OLD TABLE AS talvo_old_rows FOR EACH STATEMENT EXECUTE FUNCTION AlbaranesVentasLin_Movimientos()
+GO
+
+-- A delivery note's date or project change moves its lines' movements (a
+-- header written after its lines gives them its date and project); its
+-- delete removes them.
+CREATE FUNCTION AlbaranesVentasCab_Movimientos() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  IF TG_OP = 'DELETE' THEN
+    DELETE FROM Movimientos
+    WHERE Empresa = OLD.Empresa AND Origen = 5 AND talvo_document_key(Documento) = talvo_document_key(OLD.Numero)
+      AND Documento COLLATE "C" = OLD.Numero;
+  ELSIF TG_OP = 'INSERT' OR NEW.Fecha IS DISTINCT FROM OLD.Fecha OR NEW.Proyecto IS DISTINCT FROM OLD.Proyecto THEN
+    UPDATE Movimientos SET Fecha = NEW.Fecha, Proyecto = NULLIF(NEW.Proyecto, '')
+    WHERE Empresa = NEW.Empresa AND Origen = 5 AND talvo_document_key(Documento) = talvo_document_key(NEW.Numero)
+      AND Documento COLLATE "C" = NEW.Numero;
+  END IF;
+  RETURN NULL;
+END
+$$
+GO
+CREATE TRIGGER AlbaranesVentasCab_Movimientos AFTER INSERT OR UPDATE OF Fecha, Proyecto OR DELETE
+ON AlbaranesVentasCab FOR EACH ROW EXECUTE FUNCTION AlbaranesVentasCab_Movimientos()
+GO
