@@ -13,6 +13,7 @@
 #include "accounting/ui/AccountingArea.h"
 #include "masterdata/ui/MasterDataArea.h"
 #include "products/ui/ProductsArea.h"
+#include "sales/SalesViews.h"
 #include "reports/ui/ReportsArea.h"
 #include "stock/ui/StockArea.h"
 #include "shell/admin/ui/AdminWindows.h"
@@ -33,6 +34,8 @@ constexpr void (*kAreas[])() = {
     talvo::reports::RegisterArea,
     talvo::masterdata::RegisterArea,
     talvo::stock::RegisterArea,
+    // Sales has no windows yet: its summaries' rebuilds and recalculation.
+    talvo::RegisterSalesViewRegenerations,
     talvo::products::RegisterArea,
     talvo::accounting::RegisterArea,
 };
