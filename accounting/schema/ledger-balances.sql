@@ -2,10 +2,10 @@
 -- totals and the line count of the journal per company, fiscal year, entry
 -- state, account, centre, project and accounting month. It is registered as
 -- a summary table (its definition rebuilds it; the program's DROP/CREATE
--- VIEW leave it alone) and kept by statement triggers on the lines and the
--- headers, which add each statement's sums per group instead of recounting
--- the groups: a bank account's month may hold tens of thousands of lines,
--- and a line costs the same whatever its group holds.
+-- VIEW leave it alone) and kept by triggers on the lines and the headers,
+-- which add each statement's sums per group instead of recounting the
+-- groups: a bank account's month may hold tens of thousands of lines, and a
+-- line costs the same whatever its group holds.
 SELECT talvo_summary_create('ldgsubcuentassaldos',
   ARRAY['empresa', 'ejercicio', 'estado', 'cuenta', 'centro', 'proyecto', 'mes'],
   'SELECT L.Empresa, L.Ejercicio, C.Estado, L.Cuenta, L.Centro, L.Proyecto, C.Mes, SUM(L.Debe) AS Debe,'
@@ -61,17 +61,21 @@ GO
 -- with the state and month of its header as it stands. Lines whose amounts
 -- and key columns did not change cancel out and cost nothing more.
 CREATE FUNCTION LDGAsientosLin_Saldos() RETURNS trigger
-LANGUAGE plpgsql SET work_mem = '64MB' AS $$
+LANGUAGE plpgsql AS $$
 DECLARE
   deltas talvo_ldg_saldos_delta[];
 BEGIN
   IF TG_OP = 'INSERT' THEN
-    deltas := ARRAY(SELECT ROW(g.*)::talvo_ldg_saldos_delta FROM (
-      SELECT l.Empresa, l.Ejercicio, c.Estado, l.Cuenta COLLATE "C", l.Centro COLLATE "C", l.Proyecto COLLATE "C",
-        c.Mes, SUM(l.Debe), SUM(l.Haber), COUNT(*)
-      FROM talvo_new_rows l JOIN LDGAsientosCab c
-        ON c.Empresa = l.Empresa AND c.Ejercicio = l.Ejercicio AND c.Numero = l.Numero
-      GROUP BY 1, 2, 3, 4, 5, 6, 7) g);
+    -- Added lines only add: one statement, no group can empty.
+    INSERT INTO LDGSubcuentasSaldos AS v (Empresa, Ejercicio, Estado, Cuenta, Centro, Proyecto, Mes, Debe, Haber,
+      Apuntes)
+    SELECT l.Empresa, l.Ejercicio, c.Estado, l.Cuenta, l.Centro, l.Proyecto, c.Mes, SUM(l.Debe), SUM(l.Haber), COUNT(*)
+    FROM talvo_new_rows l JOIN LDGAsientosCab c
+      ON c.Empresa = l.Empresa AND c.Ejercicio = l.Ejercicio AND c.Numero = l.Numero
+    GROUP BY 1, 2, 3, 4, 5, 6, 7 ORDER BY 1, 2, 3, 4, 5, 6, 7
+    ON CONFLICT (Empresa, Ejercicio, Estado, Cuenta, Centro, Proyecto, Mes) DO UPDATE SET
+      Debe = v.Debe + EXCLUDED.Debe, Haber = v.Haber + EXCLUDED.Haber, Apuntes = v.Apuntes + EXCLUDED.Apuntes;
+    RETURN NULL;
   ELSIF TG_OP = 'DELETE' THEN
     deltas := ARRAY(SELECT ROW(g.*)::talvo_ldg_saldos_delta FROM (
       SELECT l.Empresa, l.Ejercicio, c.Estado, l.Cuenta COLLATE "C", l.Centro COLLATE "C", l.Proyecto COLLATE "C",
@@ -98,7 +102,9 @@ BEGIN
       JOIN LDGAsientosCab c ON c.Empresa = l.Empresa AND c.Ejercicio = l.Ejercicio AND c.Numero = l.Numero
       GROUP BY 1, 2, 3, 4, 5, 6, 7) g);
   END IF;
-  PERFORM talvo_ldg_saldos_apply(deltas);
+  IF cardinality(deltas) > 0 THEN
+    PERFORM talvo_ldg_saldos_apply(deltas);
+  END IF;
   RETURN NULL;
 END
 $$
@@ -112,22 +118,15 @@ GO
 CREATE TRIGGER LDGSubcuentasSaldos_lin_del AFTER DELETE ON LDGAsientosLin REFERENCING OLD TABLE AS talvo_old_rows
 FOR EACH STATEMENT EXECUTE FUNCTION LDGAsientosLin_Saldos()
 GO
--- A statement on the headers moves the lines of every header whose key,
+-- An update or delete of headers moves the lines of every header whose key,
 -- state or month it changed from the groups of the old values to those of
 -- the new ones; headers it left as they were cancel out.
 CREATE FUNCTION LDGAsientosCab_Saldos() RETURNS trigger
-LANGUAGE plpgsql SET work_mem = '64MB' AS $$
+LANGUAGE plpgsql AS $$
 DECLARE
   deltas talvo_ldg_saldos_delta[];
 BEGIN
-  IF TG_OP = 'INSERT' THEN
-    deltas := ARRAY(SELECT ROW(g.*)::talvo_ldg_saldos_delta FROM (
-      SELECT l.Empresa, l.Ejercicio, c.Estado, l.Cuenta COLLATE "C", l.Centro COLLATE "C", l.Proyecto COLLATE "C",
-        c.Mes, SUM(l.Debe), SUM(l.Haber), COUNT(*)
-      FROM talvo_new_rows c JOIN LDGAsientosLin l
-        ON l.Empresa = c.Empresa AND l.Ejercicio = c.Ejercicio AND l.Numero = c.Numero
-      GROUP BY 1, 2, 3, 4, 5, 6, 7) g);
-  ELSIF TG_OP = 'DELETE' THEN
+  IF TG_OP = 'DELETE' THEN
     deltas := ARRAY(SELECT ROW(g.*)::talvo_ldg_saldos_delta FROM (
       SELECT l.Empresa, l.Ejercicio, c.Estado, l.Cuenta COLLATE "C", l.Centro COLLATE "C", l.Proyecto COLLATE "C",
         c.Mes, -SUM(l.Debe), -SUM(l.Haber), -COUNT(*)
@@ -149,13 +148,37 @@ BEGIN
       JOIN LDGAsientosLin l ON l.Empresa = c.Empresa AND l.Ejercicio = c.Ejercicio AND l.Numero = c.Numero
       GROUP BY 1, 2, 3, 4, 5, 6, 7) g);
   END IF;
-  PERFORM talvo_ldg_saldos_apply(deltas);
+  IF cardinality(deltas) > 0 THEN
+    PERFORM talvo_ldg_saldos_apply(deltas);
+  END IF;
   RETURN NULL;
 END
 $$
 GO
-CREATE TRIGGER LDGSubcuentasSaldos_cab_ins AFTER INSERT ON LDGAsientosCab REFERENCING NEW TABLE AS talvo_new_rows
-FOR EACH STATEMENT EXECUTE FUNCTION LDGAsientosCab_Saldos()
+-- A new header's lines count from then on. Headers are written before
+-- their lines, one at a time: a row trigger, whose statements keep their
+-- plans, costs a new header next to nothing when it has no lines yet.
+CREATE FUNCTION LDGAsientosCab_Saldos_Nuevo() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  IF EXISTS (SELECT 1 FROM LDGAsientosLin l
+      WHERE l.Empresa = NEW.Empresa AND l.Ejercicio = NEW.Ejercicio AND l.Numero = NEW.Numero) THEN
+    INSERT INTO LDGSubcuentasSaldos AS v (Empresa, Ejercicio, Estado, Cuenta, Centro, Proyecto, Mes, Debe, Haber,
+      Apuntes)
+    SELECT l.Empresa, l.Ejercicio, NEW.Estado, l.Cuenta, l.Centro, l.Proyecto, NEW.Mes, SUM(l.Debe), SUM(l.Haber),
+      COUNT(*)
+    FROM LDGAsientosLin l
+    WHERE l.Empresa = NEW.Empresa AND l.Ejercicio = NEW.Ejercicio AND l.Numero = NEW.Numero
+    GROUP BY 1, 2, 3, 4, 5, 6, 7 ORDER BY 1, 2, 3, 4, 5, 6, 7
+    ON CONFLICT (Empresa, Ejercicio, Estado, Cuenta, Centro, Proyecto, Mes) DO UPDATE SET
+      Debe = v.Debe + EXCLUDED.Debe, Haber = v.Haber + EXCLUDED.Haber, Apuntes = v.Apuntes + EXCLUDED.Apuntes;
+  END IF;
+  RETURN NULL;
+END
+$$
+GO
+CREATE TRIGGER LDGSubcuentasSaldos_cab_ins AFTER INSERT ON LDGAsientosCab
+FOR EACH ROW EXECUTE FUNCTION LDGAsientosCab_Saldos_Nuevo()
 GO
 CREATE TRIGGER LDGSubcuentasSaldos_cab_upd AFTER UPDATE ON LDGAsientosCab REFERENCING OLD TABLE AS talvo_old_rows
 NEW TABLE AS talvo_new_rows FOR EACH STATEMENT EXECUTE FUNCTION LDGAsientosCab_Saldos()

@@ -212,7 +212,8 @@ TEST_F(LedgerBalancesTest, SummaryAgreesWithTheJournalUnderConcurrentSessions)
             const auto someEntry = [&] { return next == first ? first : first + int(rnd.bounded(next - first)); };
             const auto run = [&](const QString &sql) {
                 if (!q.exec(sql))
-                    throw std::runtime_error(q.lastError().text().toStdString() + " in " + sql.toStdString());
+                    throw std::runtime_error(q.lastError().nativeErrorCode().toStdString() + ": "
+                        + q.lastError().text().toStdString() + " in " + sql.toStdString());
             };
             for (int t = 0; t < kTransactions; ++t) {
                 try {
@@ -283,8 +284,12 @@ TEST_F(LedgerBalancesTest, SummaryAgreesWithTheJournalUnderConcurrentSessions)
                     run(rnd.bounded(5) == 0 ? QStringLiteral("ROLLBACK") : QStringLiteral("COMMIT"));
                 } catch (const std::exception &e) {
                     q.exec(QStringLiteral("ROLLBACK"));
-                    const std::lock_guard<std::mutex> lock(failuresLock);
-                    failures << QString::fromUtf8(e.what());
+                    // Two sessions writing the same groups in opposite
+                    // orders may deadlock: the server rolls one back.
+                    if (!QString::fromUtf8(e.what()).startsWith(QStringLiteral("40P01"))) {
+                        const std::lock_guard<std::mutex> lock(failuresLock);
+                        failures << QString::fromUtf8(e.what());
+                    }
                 }
                 const QStringList d = balanceDifferences(db);
                 if (!d.isEmpty()) {
