@@ -329,7 +329,11 @@ void TLDGRegenerarCuentasNivelMayor::Execute(int empresa)
     int levels = GetCompanyParameter(m_connection, empresa, QStringLiteral("ContableNivelesPC")).toInt(&ok);
     if (!ok || levels <= 0)
         levels = 5;
-    const int subaccountLength = AccountParameters().subaccountLength;
+    // The length saved for that company, which may differ from the open one's.
+    int subaccountLength
+        = GetCompanyParameter(m_connection, empresa, QStringLiteral("ContableSubcuentasLong")).toInt(&ok);
+    if (!ok || subaccountLength <= 0)
+        subaccountLength = AccountParameters().subaccountLength;
     std::unique_ptr<TdcLDGCuentas> accounts(TfwDataComponent::Create<TdcLDGCuentas>(nullptr, QString(), m_connection));
     accounts->SetGroupMode(true);
     for (int b = 1; b < levels; ++b) {

@@ -428,6 +428,7 @@ bool TGN901B::FormCloseQuery(int result)
     }
     const TCompanyWindowSlots &areas = CompanyWindowSlots();
     bool activateAnalytics = false;
+    bool regenerateHigherAccounts = false;
     if (!m_creating) {
         const bool analytics = Node(QStringLiteral("ContableAnaliticaActivada"))->GetValue().toBool();
         if (analytics != m_initialAnalytics) {
@@ -455,8 +456,7 @@ bool TGN901B::FormCloseQuery(int result)
                 return false;
             // The new length is in place: later failures do not undo it.
             m_initialLength = length;
-            if (areas.regenerateHigherAccounts)
-                areas.regenerateHigherAccounts(Connection(), Session().Values().CurrentCompany);
+            regenerateHigherAccounts = true;
             if (areas.regenerateLedgerBalanceViews)
                 areas.regenerateLedgerBalanceViews(Connection());
             if (areas.regenerateBankBalanceView)
@@ -469,6 +469,12 @@ bool TGN901B::FormCloseQuery(int result)
     }
     if (OnReloadCompany)
         OnReloadCompany();
+    // The group accounts are made from the sub-accounts of the saved length,
+    // so only once the company row holds it.
+    if (regenerateHigherAccounts && areas.regenerateHigherAccounts) {
+        TfwHourglass hourglass;
+        areas.regenerateHigherAccounts(Connection(), Company);
+    }
     if (activateAnalytics && areas.activateAnalytics) {
         TfwHourglass hourglass;
         areas.activateAnalytics(Connection(), Node(QStringLiteral("ContableAnaliticaGrupos"))->GetValue().toString());

@@ -8,6 +8,7 @@
 #include "framework/util/fwModuleOpener.h"
 #include "framework/data/fwLookUpList.h"
 #include "framework/data/fwSession.h"
+#include "tests/support/MasterDataBuilders.h"
 #include "tests/accounting/LedgerTestSupport.h"
 
 namespace talvo {
@@ -241,6 +242,18 @@ TEST_F(QueryObjectsTest, HigherLevelAccountsAreCreatedOnce)
             "4", "43", "430", "4300", "43000001", "431", "4310", "43100002", "5", "57", "572", "5720", "57200001"}));
     TLDGBorrarCuentasNivel(m_owner.get(), m_conn.get()).Execute(4);
     EXPECT_EQ(column(QStringLiteral("SELECT Cuenta FROM LDGCuentas WHERE length(Cuenta) = 4")), QStringList());
+}
+
+TEST_F(QueryObjectsTest, HigherLevelAccountsFollowTheLengthSavedForTheCompany)
+{
+    // Right after a lengthening the open session still holds the old length;
+    // the group accounts come from the sub-accounts of the saved one.
+    test::writeCompany(*s_db, {.parameters = {QStringLiteral("ContableSubcuentasLong=10")}});
+    for (const char *code : {"4300000001", "5720000001"})
+        account(QString::fromLatin1(code));
+    TLDGRegenerarCuentasNivelMayor(m_owner.get(), m_conn.get()).Execute(1);
+    EXPECT_EQ(column(QStringLiteral("SELECT Cuenta FROM LDGCuentas WHERE Empresa = 1 ORDER BY Cuenta")),
+        (QStringList {"4", "43", "430", "4300", "4300000001", "5", "57", "572", "5720", "5720000001"}));
 }
 
 TEST_F(QueryObjectsTest, LengtheningSubaccountsMovesEveryReference)

@@ -517,7 +517,7 @@ TEST_F(CompanyWindowTest, AFailingModelChartIsAWarningAndCreationEnds)
     EXPECT_EQ(companies(), 2);
 }
 
-TEST_F(CompanyWindowTest, StructureChangeRunsTheLedgerStepsBeforeSavingThenActivates)
+TEST_F(CompanyWindowTest, StructureChangeRunsTheLedgerStepsAroundTheSave)
 {
     addCompany(1, QStringLiteral("ContableAnaliticaGrupos=6;7;9\r\n"));
     QStringList ran;
@@ -530,7 +530,12 @@ TEST_F(CompanyWindowTest, StructureChangeRunsTheLedgerStepsBeforeSavingThenActiv
                    .arg(stored(1).contains(QStringLiteral("ContableSubcuentasLong")));
         return true;
     };
-    s.regenerateHigherAccounts = [&ran](TfwConnection &, int c) { ran << QStringLiteral("higher %1").arg(c); };
+    // The group accounts are made from the saved length.
+    s.regenerateHigherAccounts = [&ran, this](TfwConnection &, int c) {
+        ran << QStringLiteral("higher %1 saved:%2")
+                   .arg(c)
+                   .arg(stored(1).contains(QStringLiteral("ContableSubcuentasLong=10")));
+    };
     s.regenerateLedgerBalanceViews = [&ran](TfwConnection &) { ran << QStringLiteral("ledger"); };
     s.regenerateBankBalanceView = [&ran](TfwConnection &) { ran << QStringLiteral("bank"); };
     s.activateAnalytics
@@ -555,8 +560,8 @@ TEST_F(CompanyWindowTest, StructureChangeRunsTheLedgerStepsBeforeSavingThenActiv
     EXPECT_TRUE(window.EditCompany());
     EXPECT_TRUE(window.StructureChanged());
     EXPECT_EQ(ran,
-        (QStringList {QStringLiteral("lengthen 1 8 10 saved:0"), QStringLiteral("higher 1"), QStringLiteral("ledger"),
-            QStringLiteral("bank"), QStringLiteral("reload"), QStringLiteral("activate 6;7;9")}));
+        (QStringList {QStringLiteral("lengthen 1 8 10 saved:0"), QStringLiteral("ledger"), QStringLiteral("bank"),
+            QStringLiteral("reload"), QStringLiteral("higher 1 saved:1"), QStringLiteral("activate 6;7;9")}));
     const QStringList texts = messages.texts();
     ASSERT_EQ(texts.size(), 7);
     EXPECT_EQ(texts.at(0), QStringLiteral("¿Confirma la Activación de la Contabilidad Analítica?"));
