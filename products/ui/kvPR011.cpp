@@ -130,6 +130,8 @@ void TkvPR011::ModuleShown()
 
 void TkvPR011::BuildTree()
 {
+    // A stop leaves no result on screen, even with unchanged filters.
+    SetResultDataSet(nullptr);
     const TProductExplorerFilter f = filter().Trimmed();
     setNode(kProductoNode, f.Producto);
     setNode(kAlmacenNode, f.Almacen);

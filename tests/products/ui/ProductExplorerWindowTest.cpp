@@ -137,13 +137,19 @@ TEST_F(ProductExplorerWindowTest, StopsAreShownAndLeaveTheResultEmpty)
     w->SetProducto(QStringLiteral("P1"));
     w->ExecuteButton()->click();
     ASSERT_TRUE(resultShown(w));
+    // The same filters once the product is gone: no earlier figures stay.
+    s_db->exec(QStringLiteral("DELETE FROM Productos"));
+    boxes.messages.clear();
+    w->ExecuteButton()->click();
+    EXPECT_EQ(texts(), QStringList {QStringLiteral("No existe este Producto")});
+    EXPECT_FALSE(resultShown(w));
     const struct {
         const char *producto;
         const char *lote;
         const char *stop;
     } cases[] = {
         {"  ", "", "Debe rellenar el Código del Producto o el Número de Lote"},
-        {"NOEXISTE", "", "No existe este Producto"},
+        {"P2", "", "No existe este Producto"},
     };
     for (const auto &c : cases) {
         boxes.messages.clear();
