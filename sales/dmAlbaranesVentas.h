@@ -1,0 +1,143 @@
+#pragma once
+
+#include "sales/SalesDocumentComponents.h"
+
+// Sales delivery notes: header, lines, kit components of a line, and the
+// packages of a note with the packs of each line they hold.
+namespace talvo::sales {
+
+class TdcAlbaranesVentasCab : public TdcSalesHeader {
+    Q_OBJECT
+public:
+    explicit TdcAlbaranesVentasCab(QObject *owner)
+        : TdcSalesHeader(owner)
+    {
+    }
+
+    TfwStringField *Nombre = nullptr;
+    TfwSmallintField *ProyectoIncluirEnCertificacion = nullptr;
+    TfwStringField *PagoTarjetaTipo = nullptr;
+    TfwStringField *PagoTarjetaNumero = nullptr;
+    TfwStringField *PagoTarjetaTitular = nullptr;
+    TfwStringField *PagoTarjetaCaduca = nullptr;
+    TfwSmallintField *IntrastatDeclarar = nullptr;
+    TfwStringField *NumPedido = nullptr;
+    TfwStringField *NumPresupuesto = nullptr;
+    TfwDateTimeField *FechaPedido = nullptr;
+    TfwDateTimeField *FechaEntregaSolicitada = nullptr;
+    TfwStringField *NumFactura = nullptr;
+    TfwBCDField *ImporteCobrado = nullptr;
+    TfwDateTimeField *EDIFechaEntregaAprox = nullptr;
+    TfwIntegerField *EDINumExpedicion = nullptr;
+    TfwDateTimeField *EDIFechaExpedicion = nullptr;
+    TfwSmallintField *VinculoOrigen = nullptr;
+    TfwStringField *VinculoDocumento = nullptr;
+
+protected:
+    void GetParams(TfwDCParams &params) override;
+    void DefineFields() override;
+    void DataNewRecord() override;
+};
+
+class TdcAlbaranesVentasLin : public TdcSalesLine {
+    Q_OBJECT
+public:
+    explicit TdcAlbaranesVentasLin(QObject *owner)
+        : TdcSalesLine(owner)
+    {
+    }
+
+    TfwStringField *IntrastatRegimenEstadistico = nullptr;
+    TfwBCDField *CostePortes = nullptr;
+    TfwStringField *NumPedido = nullptr;
+    TfwIntegerField *LineaPedido = nullptr;
+    TfwSmallintField *VinculoOrigen = nullptr;
+
+protected:
+    void GetParams(TfwDCParams &params) override;
+    void DefineFields() override;
+    void DataNewRecord() override;
+    // A delivery note's surcharge counts its units.
+    Currency SurchargeQuantity() const override;
+};
+
+class TdcAlbaranesVentasLinComponentes : public TdcSalesKitComponent {
+    Q_OBJECT
+public:
+    explicit TdcAlbaranesVentasLinComponentes(QObject *owner)
+        : TdcSalesKitComponent(owner)
+    {
+    }
+
+protected:
+    void GetParams(TfwDCParams &params) override;
+    void DefineFields() override;
+};
+
+class TdcAlbaranesVentasEmbalajes : public TfwDataComponent {
+    Q_OBJECT
+public:
+    explicit TdcAlbaranesVentasEmbalajes(QObject *owner)
+        : TfwDataComponent(owner)
+    {
+    }
+
+    TfwStringField *Numero = nullptr;
+    TfwIntegerField *Pos = nullptr;
+    TfwSmallintField *Nivel = nullptr;
+    TfwSmallintField *TipoEmbalaje = nullptr;
+    TfwSmallintField *TipoCodigoEAN = nullptr;
+    TfwStringField *EAN = nullptr;
+    // What the package holds, one line of text per note line; the window
+    // fills it from the package's content.
+    dataset::Field *CALContenido = nullptr;
+
+protected:
+    void GetParams(TfwDCParams &params) override;
+    void DefineFields() override;
+    void DataNewRecord() override;
+};
+
+// The packs of one note line in one package. The calculated fields show the
+// note line of the same Linea.
+class TdcAlbaranesVentasEmbalajesContenido : public TfwDataComponent {
+    Q_OBJECT
+public:
+    explicit TdcAlbaranesVentasEmbalajesContenido(QObject *owner)
+        : TfwDataComponent(owner)
+    {
+    }
+
+    TfwStringField *Numero = nullptr;
+    TfwIntegerField *Pos = nullptr;
+    TfwIntegerField *Linea = nullptr;
+    TfwFloatField *Cantidad = nullptr;
+    dataset::Field *CALProducto = nullptr;
+    dataset::Field *CALDescripcion = nullptr;
+    dataset::Field *CALUnidadMedida = nullptr;
+    dataset::Field *CALCantPorEnvase = nullptr;
+    dataset::Field *CALCantidad = nullptr;
+
+    // The note line's figures, read on every calculation.
+    struct NoteLine {
+        QString Producto;
+        QString Descripcion;
+        QString UnidadMedida;
+        double CantPorEnvase = 0;
+        double Envases = 0;
+    };
+    // Refusal of a Cantidad against the packs of its line (`total`); empty
+    // when it is accepted.
+    static QString CheckQuantity(double cantidad, double total);
+
+protected:
+    void GetParams(TfwDCParams &params) override;
+    void DefineFields() override;
+    void DataCalcFields() override;
+    void DataBeforePost() override;
+
+private:
+    NoteLine readNoteLine();
+};
+
+} // namespace talvo::sales
