@@ -4,6 +4,7 @@
 #include "framework/forms/ui/fwModules.h"
 #include "products/ui/kvPR002.h"
 #include "products/ui/kvPR002D.h"
+#include "products/ui/kvPR002E.h"
 
 namespace talvo {
 
@@ -17,6 +18,7 @@ void RegisterProductWindows()
         return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
     };
     RegisterModuleClass<TkvPR002>(QStringLiteral("TkvPR002"), menu("PR002"));
+    RegisterModuleClass<TkvPR002E>(QStringLiteral("TkvPR002E"), free);
 }
 
 } // namespace talvo
