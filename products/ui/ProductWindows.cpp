@@ -5,6 +5,7 @@
 #include "products/ui/kvPR002.h"
 #include "products/ui/kvPR002D.h"
 #include "products/ui/kvPR002E.h"
+#include "products/ui/kvPR010.h"
 
 namespace talvo {
 
@@ -19,6 +20,8 @@ void RegisterProductWindows()
     };
     RegisterModuleClass<TkvPR002>(QStringLiteral("TkvPR002"), menu("PR002"));
     RegisterModuleClass<TkvPR002E>(QStringLiteral("TkvPR002E"), free);
+    RegisterModuleClass<TkvPR010>(QStringLiteral("TkvPR010"), menu("PR010"));
+    RegisterModuleClass<TkvPR010E>(QStringLiteral("TkvPR010E"), free);
 }
 
 } // namespace talvo
