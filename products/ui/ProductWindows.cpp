@@ -4,6 +4,8 @@
 #include "framework/forms/ui/fwModules.h"
 #include "products/ui/kvPR002.h"
 #include "products/ui/kvPR002D.h"
+#include "products/ui/kvPR002E.h"
+#include "products/ui/kvPR010.h"
 #include "products/ui/kvPR011.h"
 
 namespace talvo {
@@ -18,6 +20,9 @@ void RegisterProductWindows()
         return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
     };
     RegisterModuleClass<TkvPR002>(QStringLiteral("TkvPR002"), menu("PR002"));
+    RegisterModuleClass<TkvPR002E>(QStringLiteral("TkvPR002E"), free);
+    RegisterModuleClass<TkvPR010>(QStringLiteral("TkvPR010"), menu("PR010"));
+    RegisterModuleClass<TkvPR010E>(QStringLiteral("TkvPR010E"), free);
     RegisterModuleClass<TkvPR011>(QStringLiteral("TkvPR011"), menu("PR011"));
 }
 
