@@ -117,9 +117,12 @@ const char *const kSummaryTriggers[][2] = {
 };
 
 // 10 000 entries of three lines, each a header and its lines in two
-// statements as a writer sends them, in one transaction; taken away again
-// (untimed) after each run.
-void runEntries(benchmark::State &state, bool triggers)
+// statements as a writer sends them, either all in one transaction (a
+// posting run) or each in its own (single documents); taken away again
+// (untimed) after each run. In one long transaction the groups every entry
+// adds to (the sales and VAT accounts) get a new row version per entry,
+// which PostgreSQL keeps until the end of the transaction.
+void runEntries(benchmark::State &state, bool triggers, bool transactionPerEntry)
 {
     QSqlQuery header(db());
     header.prepare(QStringLiteral("INSERT INTO LDGAsientosCab (Empresa, Ejercicio, Numero, Estado, Fecha, Mes)"
@@ -136,8 +139,11 @@ void runEntries(benchmark::State &state, bool triggers)
                 exec(QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER %2").arg(QLatin1String(t[0]), QLatin1String(t[1])));
         }
         state.ResumeTiming();
-        exec(QStringLiteral("BEGIN"));
+        if (!transactionPerEntry)
+            exec(QStringLiteral("BEGIN"));
         for (int n = 1000001; n <= 1010000; ++n) {
+            if (transactionPerEntry)
+                exec(QStringLiteral("BEGIN"));
             header.bindValue(0, n);
             if (!header.exec())
                 qFatal("%s", qPrintable(header.lastError().text()));
@@ -147,8 +153,11 @@ void runEntries(benchmark::State &state, bool triggers)
             lines.bindValue(3, n);
             if (!lines.exec())
                 qFatal("%s", qPrintable(lines.lastError().text()));
+            if (transactionPerEntry)
+                exec(QStringLiteral("COMMIT"));
         }
-        exec(QStringLiteral("COMMIT"));
+        if (!transactionPerEntry)
+            exec(QStringLiteral("COMMIT"));
         state.PauseTiming();
         if (!triggers) {
             for (const auto &t : kSummaryTriggers)
@@ -169,15 +178,25 @@ void runEntries(benchmark::State &state, bool triggers)
 
 void BM_EntriesWithSummaryTriggers(benchmark::State &state)
 {
-    runEntries(state, true);
+    runEntries(state, true, state.range(0) != 0);
 }
-BENCHMARK(BM_EntriesWithSummaryTriggers)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EntriesWithSummaryTriggers)
+    ->ArgName("transactionPerEntry")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_EntriesWithoutSummaryTriggers(benchmark::State &state)
 {
-    runEntries(state, false);
+    runEntries(state, false, state.range(0) != 0);
 }
-BENCHMARK(BM_EntriesWithoutSummaryTriggers)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EntriesWithoutSummaryTriggers)
+    ->ArgName("transactionPerEntry")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 
