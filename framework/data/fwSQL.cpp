@@ -69,7 +69,7 @@ QString SqlDateTimeLiteral(const QDate &value)
 
 QString SqlEndOfDayLiteral(const QDate &value)
 {
-    return QStringLiteral("CONVERT(DATETIME, '") + datePart(orDayZero(value)) + QStringLiteral(" 23:59:59:99', 102)");
+    return QStringLiteral("CONVERT(DATETIME, '") + datePart(orDayZero(value)) + QStringLiteral(" 23:59:59.99', 102)");
 }
 
 QString SqlEndOfDayLiteral(const QDateTime &value)

@@ -14,7 +14,7 @@ QString SqlName(const QString &name);
 // callers use for "no date".
 QString SqlDateTimeLiteral(const QDateTime &value);
 QString SqlDateTimeLiteral(const QDate &value); // midnight of that day
-// The inclusive upper bound of a day: " 23:59:59:99" (99 ms after 23:59:59).
+// The inclusive upper bound of a day: " 23:59:59.99" (990 ms after 23:59:59).
 QString SqlEndOfDayLiteral(const QDate &value);
 QString SqlEndOfDayLiteral(const QDateTime &value); // the time of day is ignored
 QString SqlDateTimeLiteralNoMs(const QDateTime &value);

@@ -107,12 +107,12 @@ TEST_F(AccountExchangeTest, QuoteInACode)
 }
 
 // A period moves journal lines by their entry's date (up to the end-of-day
-// bound of the last day, 23:59:59 and 99 ms), VAT records and bills by
-// theirs, and nothing else.
+// bound of the last day, 23:59:59.99), VAT records and bills by theirs, and
+// nothing else.
 TEST_F(AccountExchangeTest, PeriodBoundsAndTables)
 {
     referEverywhere("43000001", 1, at(1, 1));
-    referEverywhere("43000001", 2, at(1, 31, QTime(23, 59, 59, 99)));
+    referEverywhere("43000001", 2, at(1, 31, QTime(23, 59, 59, 990)));
     referEverywhere("43000001", 3, at(2, 1));
     TLDGIntercambioCuentas exchange(m_owner.get(), m_conn.get());
     EXPECT_EQ(exchange.ExchangeInPeriod(

@@ -86,12 +86,12 @@ TEST_F(FieldFilterParser, ConditionsOfTheEdgeCaseTable)
             "Clientes.Nombre >= " + lit("2024-02-01 00:00:00:00")
                 + " AND Clientes.Nombre <= " + lit("2024-02-29 00:00:00:00")},
         {"Hoy", ft::DateTime, "", false,
-            "Clientes.Nombre BETWEEN " + lit("2024-05-31 00:00:00:00") + " AND " + lit("2024-05-31 23:59:59:99")},
+            "Clientes.Nombre BETWEEN " + lit("2024-05-31 00:00:00:00") + " AND " + lit("2024-05-31 23:59:59.99")},
         {"<>hoy", ft::Date, "", false,
-            "Clientes.Nombre BETWEEN " + lit("2024-05-31 00:00:00:00") + " AND " + lit("2024-05-31 23:59:59:99")},
+            "Clientes.Nombre BETWEEN " + lit("2024-05-31 00:00:00:00") + " AND " + lit("2024-05-31 23:59:59.99")},
         {"Ultimos 3 meses", ft::Date, "", false,
-            "Clientes.Nombre BETWEEN " + lit("2024-03-01 00:00:00:00") + " AND " + lit("2024-05-31 23:59:59:99")},
-        {"Hasta hoy", ft::Date, "", false, "Clientes.Nombre <= " + lit("2024-05-31 23:59:59:99")},
+            "Clientes.Nombre BETWEEN " + lit("2024-03-01 00:00:00:00") + " AND " + lit("2024-05-31 23:59:59.99")},
+        {"Hasta hoy", ft::Date, "", false, "Clientes.Nombre <= " + lit("2024-05-31 23:59:59.99")},
         {"DESDE MAñANA", ft::Date, "", false, "Clientes.Nombre >= " + lit("2024-06-01 00:00:00:00")},
         {"A&", ft::String, "", false, "Clientes.Nombre = 'A'"},
         {"A|", ft::String, "", false, "Clientes.Nombre = 'A'"},
@@ -371,7 +371,7 @@ TEST(NamedPeriods, PreviousYearsDayOnALeapDayIsTheTwentyEighth)
     parser.SetToday(QDate(2024, 2, 29));
     ASSERT_TRUE(parser.Parse(QStringLiteral("Dia año pasado"), F, ft::Date)) << parser.ErrorText();
     EXPECT_EQ(parser.SQLText(),
-        "Clientes.Nombre BETWEEN " + lit("2023-02-28 00:00:00:00") + " AND " + lit("2023-02-28 23:59:59:99"));
+        "Clientes.Nombre BETWEEN " + lit("2023-02-28 00:00:00:00") + " AND " + lit("2023-02-28 23:59:59.99"));
     EXPECT_EQ(ResolvePeriodName(QStringLiteral("Dia año pasado"), QDate(2024, 2, 29)), QStringLiteral("28-02-2023"));
 }
 

@@ -72,7 +72,7 @@ TEST(SqlLiterals, DateTimeLiteralPadsMillisecondsToTwoDigits)
 TEST(SqlLiterals, EndOfDayIgnoresTheTimeOfDay)
 {
     const QString bare = SqlEndOfDayLiteral(QDate(2024, 3, 1));
-    EXPECT_EQ(bare, QStringLiteral("CONVERT(DATETIME, '2024-03-01 23:59:59:99', 102)"));
+    EXPECT_EQ(bare, QStringLiteral("CONVERT(DATETIME, '2024-03-01 23:59:59.99', 102)"));
     EXPECT_EQ(SqlEndOfDayLiteral(QDateTime(QDate(2024, 3, 1), QTime(15, 30, 12, 456))), bare);
 }
 
@@ -88,16 +88,16 @@ TEST(SqlLiterals, DateRangeCondition)
     const QDate from(2024, 1, 1);
     const QDate to(2024, 1, 31);
     EXPECT_EQ(SqlDateRangeCondition(f, QDate(), to),
-        QStringLiteral("Facturas.Fecha <= CONVERT(DATETIME, '2024-01-31 23:59:59:99', 102)"));
+        QStringLiteral("Facturas.Fecha <= CONVERT(DATETIME, '2024-01-31 23:59:59.99', 102)"));
     EXPECT_EQ(SqlDateRangeCondition(f, from, QDate()),
         QStringLiteral("Facturas.Fecha >= CONVERT(DATETIME, '2024-01-01 00:00:00:00', 102)"));
     EXPECT_EQ(SqlDateRangeCondition(f, from, to),
         QStringLiteral("Facturas.Fecha BETWEEN CONVERT(DATETIME, '2024-01-01 00:00:00:00', 102) AND "
-                       "CONVERT(DATETIME, '2024-01-31 23:59:59:99', 102)"));
+                       "CONVERT(DATETIME, '2024-01-31 23:59:59.99', 102)"));
     // Both ends "no date": a BETWEEN over day 0, never an empty text.
     EXPECT_EQ(SqlDateRangeCondition(f, QDate(), QDate()),
         QStringLiteral("Facturas.Fecha BETWEEN CONVERT(DATETIME, '1899-12-30 00:00:00:00', 102) AND "
-                       "CONVERT(DATETIME, '1899-12-30 23:59:59:99', 102)"));
+                       "CONVERT(DATETIME, '1899-12-30 23:59:59.99', 102)"));
     // A date before day 0 counts as a "negative" day: BETWEEN as well.
     EXPECT_TRUE(SqlDateRangeCondition(f, QDate(), QDate(1850, 1, 1)).contains(QStringLiteral(" BETWEEN ")));
 }
