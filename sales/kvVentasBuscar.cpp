@@ -553,35 +553,6 @@ Currency TkvVentasBuscarComision::Execute(
 // ---------------------------------------------------------------------------
 // Work centres
 
-TkvBuscarDatosCentro::TkvBuscarDatosCentro(QObject *owner, TfwConnection *connection, int company)
-    : QObject(owner)
-    , m_company(company)
-{
-    m_query = makeQuery(this, connection,
-        {"SELECT Serie, Almacen FROM Centros", "WHERE Empresa = :PARAM_EMPRESA AND Codigo = :PARAM_CENTRO"});
-}
-
-TkvBuscarDatosCentro::~TkvBuscarDatosCentro() = default;
-
-bool TkvBuscarDatosCentro::Execute(bool raiseIfMissing)
-{
-    Serie = 0;
-    Almacen.clear();
-    const QString code = Centro.trimmed();
-    if (code.isEmpty())
-        return false;
-    if (!run(m_query, {{"PARAM_EMPRESA", m_company}, {"PARAM_CENTRO", code}})) {
-        if (raiseIfMissing) {
-            ShowWarning(EfwDCRecordNotFound::forKey({code}, QStringLiteral("Centros")).message());
-            Abort();
-        }
-        return false;
-    }
-    Serie = m_query->FieldByName(QStringLiteral("Serie"))->AsInteger();
-    Almacen = text(m_query, "Almacen");
-    return true;
-}
-
 // ---------------------------------------------------------------------------
 // Duplicated tax identifiers
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "masterdata/qmCentros.h"
 #include "platform/core/Currency.h"
 
 // What a sales line looks up when its product or header changes: price and
@@ -170,26 +171,6 @@ private:
     TfwQuery *m_rows = nullptr;
     int m_company = 0;
     TSalesLookupSettings m_settings;
-};
-
-// A work centre's default series and warehouse.
-class TkvBuscarDatosCentro final : public QObject {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TkvBuscarDatosCentro)
-public:
-    TkvBuscarDatosCentro(QObject *owner, TfwConnection *connection, int company);
-    ~TkvBuscarDatosCentro() override;
-
-    QString Centro;
-    // False for a blank code or an unknown centre; an unknown centre with
-    // raiseIfMissing shows the key-not-found warning and aborts silently.
-    bool Execute(bool raiseIfMissing);
-    int Serie = 0;
-    QString Almacen;
-
-private:
-    TfwQuery *m_query = nullptr;
-    int m_company = 0;
 };
 
 // Other customers of the company with a tax identifier.

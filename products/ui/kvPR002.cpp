@@ -23,6 +23,7 @@
 #include "masterdata/dmProductos.h"
 #include "masterdata/dmProductosClasificacion.h"
 #include "masterdata/dmProveedores.h"
+#include "masterdata/qmCentros.h"
 #include "platform/dataset/core/DataSet.h"
 #include "products/ProductCardRules.h"
 #include "products/ProductCodeCounter.h"
@@ -112,7 +113,8 @@ void TkvPR002::mfOnCreate()
     buildCommands();
     hookFields();
     hookEvents();
-    m_warehouse = kvRegistroEmpresaActiva().AlmacenCentral;
+    m_warehouse = WorkCentreWarehouse(
+        connection, CurrentCompany, State().UserCentre(), kvRegistroEmpresaActiva().AlmacenCentral);
     m_stocks->OnMasterChange = [this](TfwDataComponent &) { RefreshDerivedData(); };
     m_stocks->SetMasterDataSet(m_products->DataSet());
     applyReadOnlyMode();
