@@ -4,8 +4,6 @@
 // the previous product; the duplication dialog.
 #include <QApplication>
 #include <QMenu>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -37,34 +35,12 @@
 #include "tests/framework/forms/ui/UiTestSupport.h"
 #include "tests/support/DeferredSteps.h"
 #include "tests/support/MasterDataBuilders.h"
+#include "tests/support/ProductBuilders.h"
 
 namespace talvo {
 namespace {
 
-// P1 carries a valid barcode, three special tariffs and two variants; P3 has
-// stock movements; P4 is restricted. Counter 2 (products) stands at 00007,
-// counter 34 (EAN numbers) at 41.
-const char *const kCardFixture
-    = "DELETE FROM Productos; DELETE FROM ProductosTarifas; DELETE FROM ProductosVariantes;"
-      " DELETE FROM ProductosStocks; DELETE FROM Movimientos; DELETE FROM Contadores; DELETE FROM TiposIVA;"
-      " DELETE FROM UsuariosGruposEmpresa;"
-      " INSERT INTO TiposIVA (Empresa, Nombre, IVA) VALUES (1, 'GENERAL', 21);"
-      " INSERT INTO Productos (Empresa, Codigo, Nombre, Alias, CodBarras, TipoIVA, GrupoContable, Trazabilidad,"
-      " AccesoRestringido, TCCosteEstandard) VALUES"
-      " (1, 'P1', 'Tornillo', 'TORN', '8412300000017', 'GENERAL', 'MERC', 0, 0, 2.5),"
-      " (1, 'P2', 'Tuerca', NULL, NULL, 'GENERAL', 'MERC', 0, 0, 0),"
-      " (1, 'P3', 'Arandela', NULL, NULL, 'GENERAL', 'MERC', 1, 0, 0),"
-      " (1, 'P4', 'Secreto', NULL, NULL, 'GENERAL', 'MERC', 0, 1, 0),"
-      " (2, 'EXISTE', 'Otro', NULL, NULL, NULL, 'MERC', 0, 0, 0);"
-      " INSERT INTO ProductosTarifas (Empresa, Producto, Tarifa, PrecioVenta) VALUES (1, 'P1', 'T1', 10),"
-      " (1, 'P1', 'T2', 11), (1, 'P1', 'T3', 12);"
-      " INSERT INTO ProductosVariantes (Empresa, CodProducto, NumVariante, Atributo) VALUES (1, 'P1', 1, 'AZUL'),"
-      " (1, 'P1', 1, 'ROJO');"
-      " INSERT INTO Movimientos (Empresa, Fecha, Producto, Almacen, Unidades) VALUES"
-      " (1, '2026-01-05', 'P3', 'Central', 4);"
-      " INSERT INTO Contadores (Empresa, Codigo, Serie, FechaInicio, UltimoUsado, Incremento, Activo) VALUES"
-      " (1, 2, 0, '2000-01-01', '00007', 1, 1), (1, 34, 0, '2000-01-01', '41', 1, 1);"
-      " INSERT INTO UsuariosGruposEmpresa (Grupo, Empresa) VALUES ('VENTAS', 3)";
+using Db = test::TestDatabase;
 
 class ProductCardTest : public test::DataConnectionTest<ProductCardTest> {
 protected:
@@ -99,7 +75,7 @@ protected:
             test::writeCompany(*s_db, company);
         }
         test::writeWarehouse(*s_db, test::FxWarehouse());
-        s_db->exec(QString::fromUtf8(kCardFixture));
+        test::writeProductCardFixture(*s_db);
         ReloadCompanySettings(m_conn.get());
         m_previousRights = State().UserRights();
     }
@@ -130,19 +106,6 @@ protected:
         card->CancelChanges();
         card->Free();
         test::settle();
-    }
-    static QStringList rows(const QString &sql)
-    {
-        QSqlQuery q(s_db->connection());
-        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
-        QStringList out;
-        while (q.next()) {
-            QStringList cols;
-            for (int i = 0; i < q.record().count(); ++i)
-                cols << q.value(i).toString();
-            out << cols.join(u'|');
-        }
-        return out;
     }
     QStringList texts() const
     {
@@ -180,14 +143,14 @@ void recordStop(TfwScriptedMessages &boxes, const QString &text)
 
 TEST_F(ProductCardTest, CardRules)
 {
-    const QString counters = QStringLiteral(
-        "SELECT string_agg(Codigo || '=' || UltimoUsado, ',' ORDER BY Codigo) FROM Contadores WHERE Empresa = 1");
+    // The counters of company 1 as "2=00007,34=41", read first.
+    const auto counters = [](Db &db) { return QStringList {test::counterStates(db, 1)}; };
     const struct {
         const char *name;
         const char *open;
         std::function<void(TfwScriptedMessages &, TkvPR002 *)> act;
         const char *shown; // the card's product afterwards
-        QString query; // rows read afterwards
+        std::function<QStringList(Db &)> read; // rows read afterwards
         QStringList rows;
         QStringList texts; // messages and stops
     } cases[] = {
@@ -198,7 +161,7 @@ TEST_F(ProductCardTest, CardRules)
                 card->Products()->TipoIVA->setAsString(QStringLiteral("GENERAL"));
                 card->Products()->Post();
             },
-            "00008", counters + QStringLiteral(" UNION ALL SELECT Codigo FROM Productos WHERE Nombre = 'Nuevo'"),
+            "00008", [counters](Db &db) { return counters(db) + test::productCodesNamed(db, QStringLiteral("Nuevo")); },
             {"2=00008,34=41", "00008"}, {}},
         {"automatic code given back on cancel", "P1",
             [](TfwScriptedMessages &, TkvPR002 *card) {
@@ -215,11 +178,11 @@ TEST_F(ProductCardTest, CardRules)
                 card->Products()->TipoIVA->setAsString(QStringLiteral("GENERAL"));
                 card->Products()->Post();
             },
-            "MIO", counters + QStringLiteral(" UNION ALL SELECT Codigo FROM Productos WHERE Nombre = 'Nuevo'"),
+            "MIO", [counters](Db &db) { return counters(db) + test::productCodesNamed(db, QStringLiteral("Nuevo")); },
             {"2=00007,34=41", "MIO"}, {}},
         {"automatic number that exists is given back at once", "P1",
             [](TfwScriptedMessages &, TkvPR002 *card) {
-                s_db->exec(QStringLiteral("INSERT INTO Productos (Empresa, Codigo, Nombre) VALUES (1, '00008', 'Ya')"));
+                test::writeBareProduct(*s_db, 1, QStringLiteral("00008"), QStringLiteral("Ya"));
                 card->AppendMainRecord();
                 EXPECT_EQ(card->Products()->State(), dataset::DataSetState::Insert);
             },
@@ -229,22 +192,21 @@ TEST_F(ProductCardTest, CardRules)
                 card->AssignAutomaticEAN();
                 card->Products()->Post();
             },
-            "P2", counters + QStringLiteral(" UNION ALL SELECT CodBarras FROM Productos WHERE Codigo = 'P2'"),
+            "P2", [counters](Db &db) { return counters(db) << test::productBarcode(db, QStringLiteral("P2")); },
             {"2=00007,34=42", "8412300000420"}, {}},
         {"automatic EAN replaces a barcode only when asked", "P1",
             [](TfwScriptedMessages &boxes, TkvPR002 *card) {
                 boxes.answer(TfwScriptedMessages::result(mrNo));
                 card->AssignAutomaticEAN();
             },
-            "P1", counters + QStringLiteral(" UNION ALL SELECT CodBarras FROM Productos WHERE Codigo = 'P1'"),
+            "P1", [counters](Db &db) { return counters(db) << test::productBarcode(db, QStringLiteral("P1")); },
             {"2=00007,34=41", "8412300000017"}, {"¿Sustituir el Código Actual?"}},
         {"scanned code opens its product", "P2",
             [](TfwScriptedMessages &, TkvPR002 *card) {
                 card->Products()->Edit();
                 card->Products()->Codigo->setAsString(QStringLiteral("#8412300000017"));
             },
-            "P1", QStringLiteral("SELECT Codigo FROM Productos WHERE Empresa = 1 ORDER BY Codigo"),
-            {"P1", "P2", "P3", "P4"}, {}},
+            "P1", [](Db &db) { return test::productCodes(db, 1); }, {"P1", "P2", "P3", "P4"}, {}},
         {"unknown scan stops and leaves the card", "P2",
             [](TfwScriptedMessages &boxes, TkvPR002 *card) {
                 card->Products()->Edit();
@@ -252,29 +214,30 @@ TEST_F(ProductCardTest, CardRules)
                     boxes, stopOf([card] { card->Products()->Codigo->setAsString(QStringLiteral("#8412300000099")); }));
                 card->Products()->Cancel();
             },
-            "P2", QStringLiteral("SELECT Codigo FROM Productos WHERE Empresa = 1 ORDER BY Codigo"),
-            {"P1", "P2", "P3", "P4"}, {"No existe ningun Producto con el Código de Barras: 8412300000099"}},
+            "P2", [](Db &db) { return test::productCodes(db, 1); }, {"P1", "P2", "P3", "P4"},
+            {"No existe ningun Producto con el Código de Barras: 8412300000099"}},
         {"typed existing code navigates", "P2",
             [](TfwScriptedMessages &, TkvPR002 *card) {
                 card->Products()->Edit();
                 card->Products()->Codigo->setAsString(QStringLiteral("P1"));
             },
-            "P1", QStringLiteral("SELECT Codigo || Nombre FROM Productos WHERE Empresa = 1 ORDER BY Codigo"),
-            {"P1Tornillo", "P2Tuerca", "P3Arandela", "P4Secreto"}, {}},
+            "P1", [](Db &db) { return test::productCodeNames(db, 1); },
+            {"P1|Tornillo", "P2|Tuerca", "P3|Arandela", "P4|Secreto"}, {}},
         {"typed unknown code warns and keeps the product", "P2",
             [](TfwScriptedMessages &, TkvPR002 *card) {
                 card->Products()->Edit();
                 card->Products()->Codigo->setAsString(QStringLiteral("ZZ"));
                 EXPECT_EQ(card->Products()->State(), dataset::DataSetState::Browse);
             },
-            "P2", QStringLiteral("SELECT Codigo FROM Productos WHERE Empresa = 1 ORDER BY Codigo"),
-            {"P1", "P2", "P3", "P4"}, {"Codigo Inexistente: ZZ"}},
+            "P2", [](Db &db) { return test::productCodes(db, 1); }, {"P1", "P2", "P3", "P4"},
+            {"Codigo Inexistente: ZZ"}},
         {"price typed with VAT", "P2",
             [](TfwScriptedMessages &, TkvPR002 *card) {
                 card->Products()->CALPrecioConIVA->setText(QStringLiteral("121"));
                 card->Products()->Post();
             },
-            "P2", QStringLiteral("SELECT TVTarifaVenta::text FROM Productos WHERE Codigo = 'P2'"), {"100.0000"}, {}},
+            "P2", [](Db &db) { return QStringList {test::productSalePrice(db, QStringLiteral("P2"))}; }, {"100.0000"},
+            {}},
         {"alias follows the name it equalled", "P2",
             [](TfwScriptedMessages &, TkvPR002 *card) {
                 card->Products()->Edit();
@@ -286,7 +249,9 @@ TEST_F(ProductCardTest, CardRules)
                 card->Products()->Post();
             },
             "P1",
-            QStringLiteral("SELECT Codigo || '|' || Alias FROM Productos WHERE Codigo IN ('P1', 'P2') ORDER BY 1"),
+            [](Db &db) {
+                return test::productAliases(db, {QStringLiteral("P1"), QStringLiteral("P2")});
+            },
             {"P1|TORN", "P2|Tuerca M8"}, {}},
         {"traceability stays on once the product moved", "P3",
             [](TfwScriptedMessages &boxes, TkvPR002 *card) {
@@ -294,7 +259,7 @@ TEST_F(ProductCardTest, CardRules)
                 recordStop(boxes, stopOf([card] { card->Products()->Trazabilidad->setAsInteger(0); }));
                 card->Products()->Post();
             },
-            "P3", QStringLiteral("SELECT Trazabilidad FROM Productos WHERE Codigo = 'P3'"), {"1"},
+            "P3", [](Db &db) { return QStringList {test::productTraceability(db, QStringLiteral("P3"))}; }, {"1"},
             {"No es posible desactivar la trazabilidad, porque el producto ya tiene movimientos"}},
         {"traceability changes freely without movements", "P2",
             [](TfwScriptedMessages &, TkvPR002 *card) {
@@ -302,7 +267,7 @@ TEST_F(ProductCardTest, CardRules)
                 card->Products()->Trazabilidad->setAsInteger(1);
                 card->Products()->Post();
             },
-            "P2", QStringLiteral("SELECT Trazabilidad FROM Productos WHERE Codigo = 'P2'"), {"1"}, {}},
+            "P2", [](Db &db) { return QStringList {test::productTraceability(db, QStringLiteral("P2"))}; }, {"1"}, {}},
         {"read-only user changes nothing", "P2",
             [](TfwScriptedMessages &, TkvPR002 *card) {
                 // Each change is refused silently.
@@ -317,16 +282,17 @@ TEST_F(ProductCardTest, CardRules)
                 EXPECT_EQ(card->Products()->State(), dataset::DataSetState::Browse);
             },
             "P2",
-            QStringLiteral("SELECT COUNT(*) || '|' || (SELECT UltimoUsado FROM Contadores WHERE Codigo = 2)"
-                           " FROM Productos WHERE Empresa = 1"),
+            [](Db &db) {
+                return QStringList {QString::number(test::productCount(db, 1)) + u'|' + test::counterLastUsed(db, 2)};
+            },
             {"4|00007"}, {}},
         {"restricted product shows an empty card", "P4", [](TfwScriptedMessages &, TkvPR002 *) {}, "",
-            QStringLiteral("SELECT COUNT(*) FROM Productos WHERE Codigo = 'P4'"), {"1"},
-            {"Acceso Restringido a este Conjunto"}},
+            [](Db &db) { return QStringList {QString::number(test::productCodeCount(db, QStringLiteral("P4")))}; },
+            {"1"}, {"Acceso Restringido a este Conjunto"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        s_db->exec(QString::fromUtf8(kCardFixture));
+        test::writeProductCardFixture(*s_db);
         UserSessionRights rights;
         rights.restrictedAreaAccess = QByteArray(c.name) != "restricted product shows an empty card";
         rights.productPermission = QByteArray(c.name) == "read-only user changes nothing" ? 1 : 0;
@@ -342,7 +308,7 @@ TEST_F(ProductCardTest, CardRules)
                 ? card->Products()->Codigo->AsString()
                 : QString(),
             QString::fromLatin1(c.shown));
-        EXPECT_EQ(rows(c.query), c.rows);
+        EXPECT_EQ(c.read(*s_db), c.rows);
         EXPECT_EQ(texts(), c.texts);
         closeCard(card);
     }
@@ -350,11 +316,10 @@ TEST_F(ProductCardTest, CardRules)
 
 TEST_F(ProductCardTest, FirstViewAddsTheStockRowOfTheCardsWarehouse)
 {
-    const QString stockRows = QStringLiteral("SELECT Almacen FROM ProductosStocks WHERE Producto = 'P2'");
-    EXPECT_EQ(rows(stockRows), QStringList());
+    EXPECT_EQ(test::stockWarehouses(*s_db, QStringLiteral("P2")), QStringList());
     TkvPR002 *card = openCard(QStringLiteral("P2"));
     EXPECT_EQ(card->Warehouse(), QStringLiteral("Central"));
-    EXPECT_EQ(rows(stockRows), QStringList {"Central"});
+    EXPECT_EQ(test::stockWarehouses(*s_db, QStringLiteral("P2")), QStringList {"Central"});
     EXPECT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
     closeCard(card);
 }
@@ -366,16 +331,11 @@ TEST_F(ProductCardTest, CopyPreviousSavesTheCopyWithItsTariffsAndVariants)
     EXPECT_EQ(card->PreviousCode(), QStringLiteral("P1"));
     card->CopyPrevious();
     EXPECT_EQ(card->Products()->Codigo->AsString(), QStringLiteral("00008"));
-    EXPECT_EQ(rows(QStringLiteral("SELECT Nombre, Alias, COALESCE(CodBarras, '-'), TCCosteEstandard::text"
-                                  " FROM Productos WHERE Codigo = '00008'")),
-        QStringList {"Tornillo|TORN|-|2.5000"});
-    EXPECT_EQ(rows(QStringLiteral("SELECT string_agg(Tarifa || '=' || PrecioVenta::text, ',' ORDER BY Tarifa)"
-                                  " FROM ProductosTarifas WHERE Producto = '00008'")),
-        QStringList {"T1=10.0000,T2=11.0000,T3=12.0000"});
-    EXPECT_EQ(rows(QStringLiteral("SELECT string_agg(Atributo, ',' ORDER BY Atributo) FROM ProductosVariantes"
-                                  " WHERE CodProducto = '00008'")),
-        QStringList {"AZUL,ROJO"});
-    EXPECT_EQ(rows(QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Codigo = 2")), QStringList {"00008"});
+    const QString copy = QStringLiteral("00008");
+    EXPECT_EQ(test::productSummaries(*s_db, copy), QStringList {"Tornillo|TORN|-|2.5000"});
+    EXPECT_EQ(test::productTariffs(*s_db, copy), QStringLiteral("T1=10.0000,T2=11.0000,T3=12.0000"));
+    EXPECT_EQ(test::variantAttributes(*s_db, copy), QStringLiteral("AZUL,ROJO"));
+    EXPECT_EQ(test::counterLastUsed(*s_db, 2), copy);
 
     // A model that matches nothing changes nothing.
     card->AppendMainRecord();
@@ -383,7 +343,7 @@ TEST_F(ProductCardTest, CopyPreviousSavesTheCopyWithItsTariffsAndVariants)
     EXPECT_EQ(card->Products()->State(), dataset::DataSetState::Insert);
     EXPECT_TRUE(card->Products()->Nombre->AsString().isEmpty());
     card->Products()->Cancel();
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Productos WHERE Empresa = 1")), QStringList {"5"});
+    EXPECT_EQ(test::productCount(*s_db, 1), 5);
     closeCard(card);
 }
 
@@ -406,22 +366,13 @@ TEST_F(ProductCardTest, CreateNewProductReturnsTheSavedCode)
     EXPECT_EQ(card->CreateNewProduct(QString(), QStringLiteral("REF-9"), 3), QStringLiteral("00008"));
     card->Free();
     test::settle();
-    EXPECT_EQ(rows(QStringLiteral("SELECT Codigo, Referencia, PreveedorHabitual FROM Productos WHERE Nombre ="
-                                  " 'Desde compras'")),
-        QStringList {"00008|REF-9|3"});
+    EXPECT_EQ(test::productSupplyNamed(*s_db, QStringLiteral("Desde compras")), QStringList {"00008|REF-9|3"});
 }
 
 TEST_F(ProductCardTest, CalculateCostOfTheKitsAProductIsIn)
 {
     // K1 holds two P1 (cost 2.5); its own cost is out of date.
-    s_db->exec(QStringLiteral(
-        "INSERT INTO Productos (Empresa, Codigo, Nombre, TipoIVA, GrupoContable, TCCosteEstandard) VALUES"
-        " (1, 'K1', 'Kit', 'GENERAL', 'MERC', 1);"
-        " INSERT INTO ProductosConjuntos (Empresa, Conjunto, Linea, Elemento, Cantidad) VALUES (1, 'K1', 10000,"
-        " 'P1', 2)"));
-    const QString costs = QStringLiteral(
-        "SELECT string_agg(Codigo || '=' || TCCosteEstandard::text, ',' ORDER BY Codigo) FROM Productos"
-        " WHERE Codigo IN ('K1', 'P1')");
+    test::writeKit(*s_db, 1, QStringLiteral("K1"), QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("2"));
     const struct {
         const char *name;
         TfwScriptedMessages::Answer answer;
@@ -436,7 +387,8 @@ TEST_F(ProductCardTest, CalculateCostOfTheKitsAProductIsIn)
         TkvPR002 *card = openCard(QStringLiteral("P1"));
         boxes.answer(c.answer);
         card->CalculateKitCost();
-        EXPECT_EQ(rows(costs), QStringList {QString::fromLatin1(c.costs)});
+        EXPECT_EQ(
+            test::standardCosts(*s_db, {QStringLiteral("K1"), QStringLiteral("P1")}), QString::fromLatin1(c.costs));
         closeCard(card);
     }
 }
@@ -492,7 +444,7 @@ TEST_F(ProductCardTest, MenusInTheirOrderWithTheirShortcuts)
 
 TEST_F(ProductCardTest, ECommerceFollowsTheInstallationsLink)
 {
-    s_db->exec(QStringLiteral("UPDATE Productos SET eCommerceId = 77 WHERE Codigo = 'P1'"));
+    test::setProductECommerceId(*s_db, QStringLiteral("P1"), 77);
     auto opened = std::make_shared<QStringList>();
     TProductECommerceLink link;
     link.openYlosProduct = [opened](const QString &code) { *opened << QStringLiteral("ylos ") + code; };
@@ -569,29 +521,29 @@ TEST_F(ProductDuplicationDialogTest, DuplicatesOrRefuses)
         QString stop;
         QString information;
         const char *cardOn; // the card opened afterwards
-        QString query;
+        std::function<QStringList(Db &)> read; // rows read afterwards
         QStringList rows;
     } cases[] = {
         {"automatic code", "ADMIN", 0, "[Automatico]", 0, {}, {}, "00008",
-            QStringLiteral("SELECT Codigo || '|' || Nombre FROM Productos WHERE Empresa = 1 AND Codigo = '00008'"
-                           " UNION ALL SELECT COUNT(*)::text FROM ProductosTarifas WHERE Producto = '00008'"),
+            [](Db &db) {
+                return test::productCodeNames(db, 1, QStringLiteral("00008"))
+                    << QString::number(test::tariffCount(db, QStringLiteral("00008")));
+            },
             {"00008|Tornillo", "3"}},
         {"same code refused", "ADMIN", 0, "p1", 0, SameCodeSameCompanyText(), {}, "",
-            QStringLiteral("SELECT COUNT(*) FROM Productos WHERE Empresa = 1"), {"4"}},
+            [](Db &db) { return QStringList {QString::number(test::productCount(db, 1))}; }, {"4"}},
         {"another company under the same code", "ADMIN", 2, "", 0, {},
             QStringLiteral("Se ha creado/modificado el Producto: P1 en la Empresa: 2"), "",
-            QStringLiteral("SELECT Codigo || '|' || Nombre FROM Productos WHERE Empresa = 2 ORDER BY Codigo"),
-            {"EXISTE|Otro", "P1|Tornillo"}},
+            [](Db &db) { return test::productCodeNames(db, 2); }, {"EXISTE|Otro", "P1|Tornillo"}},
         {"existing destination answered No", "ADMIN", 2, "EXISTE", mrNo, {}, {}, "",
-            QStringLiteral("SELECT Codigo || '|' || Nombre FROM Productos WHERE Empresa = 2"
-                           " UNION ALL SELECT COUNT(*)::text FROM ProductosTarifas WHERE Empresa = 2"),
+            [](Db &db) { return test::productCodeNames(db, 2) << QString::number(test::companyTariffCount(db, 2)); },
             {"EXISTE|Otro", "0"}},
         {"barred company refused", "VENTAS", 3, "", 0, CompanyNotAllowedText(), {}, "",
-            QStringLiteral("SELECT COUNT(*) FROM Productos WHERE Empresa = 3"), {"0"}},
+            [](Db &db) { return QStringList {QString::number(test::productCount(db, 3))}; }, {"0"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        s_db->exec(QString::fromUtf8(kCardFixture));
+        test::writeProductCardFixture(*s_db);
         CurrentUserRights().groupName = QString::fromLatin1(c.group);
         boxes.messages.clear();
         if (c.answer != 0)
@@ -621,7 +573,7 @@ TEST_F(ProductDuplicationDialogTest, DuplicatesOrRefuses)
             if (m.type == mtInformation)
                 informations << m.text;
         EXPECT_EQ(informations, c.information.isEmpty() ? QStringList() : QStringList {c.information});
-        EXPECT_EQ(rows(c.query), c.rows);
+        EXPECT_EQ(c.read(*s_db), c.rows);
         if (!stop.isEmpty())
             dialog->Free();
         test::settle();

@@ -1,0 +1,234 @@
+#include "tests/support/ProductBuilders.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+#include <initializer_list>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/TestDatabase.h"
+
+namespace talvo::test {
+
+namespace {
+
+// Runs `sql` with its positional values and gives its rows, one text a row:
+// the cells as text joined by "|". A failure fails the test and gives no rows.
+QStringList productRowsWith(TestDatabase &db, const QString &sql, std::initializer_list<QVariant> values)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    QStringList out;
+    if (!q.exec()) {
+        ADD_FAILURE() << q.lastError().text().toStdString() << "\n" << sql.toStdString();
+        return out;
+    }
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i)
+            cells << q.value(i).toString();
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+// The first cell of the first row; empty when there is none.
+QString productValueWith(TestDatabase &db, const QString &sql, std::initializer_list<QVariant> values)
+{
+    return productRowsWith(db, sql, values).value(0);
+}
+
+int productCountWith(TestDatabase &db, const QString &sql, std::initializer_list<QVariant> values)
+{
+    bool ok = false;
+    const int count = productValueWith(db, sql, values).toInt(&ok);
+    EXPECT_TRUE(ok) << sql.toStdString();
+    return count;
+}
+
+} // namespace
+
+void clearProducts(TestDatabase &db)
+{
+    db.exec(QStringLiteral("DELETE FROM Productos; DELETE FROM ProductosTarifas; DELETE FROM ProductosVariantes;"
+                           " DELETE FROM ProductosStocks; DELETE FROM Movimientos; DELETE FROM Contadores;"
+                           " DELETE FROM TiposIVA; DELETE FROM UsuariosGruposEmpresa"));
+}
+
+void writeProductCardFixture(TestDatabase &db)
+{
+    clearProducts(db);
+    db.exec(QStringLiteral(
+        "INSERT INTO TiposIVA (Empresa, Nombre, IVA) VALUES (1, 'GENERAL', 21);"
+        " INSERT INTO Productos (Empresa, Codigo, Nombre, Alias, CodBarras, TipoIVA, GrupoContable, Trazabilidad,"
+        " AccesoRestringido, TCCosteEstandard) VALUES"
+        " (1, 'P1', 'Tornillo', 'TORN', '8412300000017', 'GENERAL', 'MERC', 0, 0, 2.5),"
+        " (1, 'P2', 'Tuerca', NULL, NULL, 'GENERAL', 'MERC', 0, 0, 0),"
+        " (1, 'P3', 'Arandela', NULL, NULL, 'GENERAL', 'MERC', 1, 0, 0),"
+        " (1, 'P4', 'Secreto', NULL, NULL, 'GENERAL', 'MERC', 0, 1, 0),"
+        " (2, 'EXISTE', 'Otro', NULL, NULL, NULL, 'MERC', 0, 0, 0);"
+        " INSERT INTO ProductosTarifas (Empresa, Producto, Tarifa, PrecioVenta) VALUES (1, 'P1', 'T1', 10),"
+        " (1, 'P1', 'T2', 11), (1, 'P1', 'T3', 12);"
+        " INSERT INTO ProductosVariantes (Empresa, CodProducto, NumVariante, Atributo) VALUES (1, 'P1', 1, 'AZUL'),"
+        " (1, 'P1', 1, 'ROJO');"
+        " INSERT INTO Movimientos (Empresa, Fecha, Producto, Almacen, Unidades) VALUES"
+        " (1, '2026-01-05', 'P3', 'Central', 4);"
+        " INSERT INTO Contadores (Empresa, Codigo, Serie, FechaInicio, UltimoUsado, Incremento, Activo) VALUES"
+        " (1, 2, 0, '2000-01-01', '00007', 1, 1), (1, 34, 0, '2000-01-01', '41', 1, 1);"
+        " INSERT INTO UsuariosGruposEmpresa (Grupo, Empresa) VALUES ('VENTAS', 3)"));
+}
+
+void writeBareProduct(TestDatabase &db, int company, const QString &code, const QString &name)
+{
+    productRowsWith(
+        db, QStringLiteral("INSERT INTO Productos (Empresa, Codigo, Nombre) VALUES (?, ?, ?)"), {company, code, name});
+}
+
+void writeKit(TestDatabase &db, int company, const QString &kit, const QString &cost, const QString &element,
+    const QString &quantity)
+{
+    productRowsWith(db,
+        QStringLiteral("INSERT INTO Productos (Empresa, Codigo, Nombre, TipoIVA, GrupoContable, TCCosteEstandard)"
+                       " VALUES (?, ?, 'Kit', 'GENERAL', 'MERC', CAST(? AS NUMERIC))"),
+        {company, kit, cost});
+    productRowsWith(db,
+        QStringLiteral("INSERT INTO ProductosConjuntos (Empresa, Conjunto, Linea, Elemento, Cantidad)"
+                       " VALUES (?, ?, 10000, ?, CAST(? AS NUMERIC))"),
+        {company, kit, element, quantity});
+}
+
+void setProductECommerceId(TestDatabase &db, const QString &code, int id)
+{
+    productRowsWith(db, QStringLiteral("UPDATE Productos SET eCommerceId = ? WHERE Codigo = ?"), {id, code});
+}
+
+QStringList productCodes(TestDatabase &db, int company)
+{
+    return productRowsWith(
+        db, QStringLiteral("SELECT Codigo FROM Productos WHERE Empresa = ? ORDER BY Codigo"), {company});
+}
+
+QStringList productCodeNames(TestDatabase &db, int company, const QString &code)
+{
+    if (code.isEmpty())
+        return productRowsWith(db,
+            QStringLiteral("SELECT Codigo || '|' || Nombre FROM Productos WHERE Empresa = ? ORDER BY Codigo"),
+            {company});
+    return productRowsWith(db,
+        QStringLiteral("SELECT Codigo || '|' || Nombre FROM Productos WHERE Empresa = ? AND Codigo = ?"),
+        {company, code});
+}
+
+QStringList productCodesNamed(TestDatabase &db, const QString &name)
+{
+    return productRowsWith(db, QStringLiteral("SELECT Codigo FROM Productos WHERE Nombre = ? ORDER BY Codigo"), {name});
+}
+
+QStringList productSupplyNamed(TestDatabase &db, const QString &name)
+{
+    return productRowsWith(db,
+        QStringLiteral("SELECT Codigo, Referencia, PreveedorHabitual FROM Productos WHERE Nombre = ? ORDER BY Codigo"),
+        {name});
+}
+
+QStringList productSummaries(TestDatabase &db, const QString &code)
+{
+    return productRowsWith(db,
+        QStringLiteral("SELECT Nombre, Alias, COALESCE(CodBarras, '-'), TCCosteEstandard::text FROM Productos"
+                       " WHERE Codigo = ?"),
+        {code});
+}
+
+QStringList productAliases(TestDatabase &db, const QStringList &codes)
+{
+    QStringList out;
+    for (const QString &code : codes)
+        out << productRowsWith(
+            db, QStringLiteral("SELECT Codigo || '|' || Alias FROM Productos WHERE Codigo = ?"), {code});
+    return out;
+}
+
+QString standardCosts(TestDatabase &db, const QStringList &codes)
+{
+    QStringList out;
+    for (const QString &code : codes)
+        out << productRowsWith(db,
+            QStringLiteral("SELECT Codigo || '=' || TCCosteEstandard::text FROM Productos WHERE Codigo = ?"), {code});
+    return out.join(u',');
+}
+
+int productCount(TestDatabase &db, int company)
+{
+    return productCountWith(db, QStringLiteral("SELECT COUNT(*) FROM Productos WHERE Empresa = ?"), {company});
+}
+
+int productCodeCount(TestDatabase &db, const QString &code)
+{
+    return productCountWith(db, QStringLiteral("SELECT COUNT(*) FROM Productos WHERE Codigo = ?"), {code});
+}
+
+QString productBarcode(TestDatabase &db, const QString &code)
+{
+    return productValueWith(db, QStringLiteral("SELECT CodBarras FROM Productos WHERE Codigo = ?"), {code});
+}
+
+QString productSalePrice(TestDatabase &db, const QString &code)
+{
+    return productValueWith(db, QStringLiteral("SELECT TVTarifaVenta::text FROM Productos WHERE Codigo = ?"), {code});
+}
+
+QString productTraceability(TestDatabase &db, const QString &code)
+{
+    return productValueWith(db, QStringLiteral("SELECT Trazabilidad FROM Productos WHERE Codigo = ?"), {code});
+}
+
+QString productTariffs(TestDatabase &db, const QString &product)
+{
+    return productValueWith(db,
+        QStringLiteral("SELECT string_agg(Tarifa || '=' || PrecioVenta::text, ',' ORDER BY Tarifa)"
+                       " FROM ProductosTarifas WHERE Producto = ?"),
+        {product});
+}
+
+int tariffCount(TestDatabase &db, const QString &product)
+{
+    return productCountWith(db, QStringLiteral("SELECT COUNT(*) FROM ProductosTarifas WHERE Producto = ?"), {product});
+}
+
+int companyTariffCount(TestDatabase &db, int company)
+{
+    return productCountWith(db, QStringLiteral("SELECT COUNT(*) FROM ProductosTarifas WHERE Empresa = ?"), {company});
+}
+
+QString variantAttributes(TestDatabase &db, const QString &product)
+{
+    return productValueWith(db,
+        QStringLiteral("SELECT string_agg(Atributo, ',' ORDER BY Atributo) FROM ProductosVariantes"
+                       " WHERE CodProducto = ?"),
+        {product});
+}
+
+QStringList stockWarehouses(TestDatabase &db, const QString &product)
+{
+    return productRowsWith(
+        db, QStringLiteral("SELECT Almacen FROM ProductosStocks WHERE Producto = ? ORDER BY Almacen"), {product});
+}
+
+QString counterStates(TestDatabase &db, int company)
+{
+    return productValueWith(db,
+        QStringLiteral("SELECT string_agg(Codigo || '=' || UltimoUsado, ',' ORDER BY Codigo) FROM Contadores"
+                       " WHERE Empresa = ?"),
+        {company});
+}
+
+QString counterLastUsed(TestDatabase &db, int code)
+{
+    return productValueWith(db, QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Codigo = ?"), {code});
+}
+
+} // namespace talvo::test

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace talvo::test {
+
+class TestDatabase;
+
+// Builders and readers of the product rows the product card's tests write
+// and check, so that the window tests hold no SQL of their own.
+
+// Empties products, their tariffs, variants and stocks, the stock movements,
+// the counters, the VAT types and the companies of the user groups.
+void clearProducts(TestDatabase &db);
+
+// The card's products after clearProducts. In company 1: the VAT type
+// GENERAL (21 %); P1 "Tornillo" (alias TORN, a valid barcode, standard cost
+// 2.5) with the special tariffs T1 to T3 (10, 11, 12) and the variants AZUL
+// and ROJO; P2 "Tuerca"; P3 "Arandela", traced, with a stock movement of 4 in
+// Central; P4 "Secreto", restricted; counter 2 (products) at 00007 and
+// counter 34 (EAN numbers) at 41. In company 2 the product EXISTE "Otro".
+// The group VENTAS may enter company 3 only.
+void writeProductCardFixture(TestDatabase &db);
+
+// A product with only its company, code and name; the rest as the table's
+// defaults give them.
+void writeBareProduct(TestDatabase &db, int company, const QString &code, const QString &name);
+
+// The kit `kit` "Kit" (VAT type GENERAL, accounting group MERC, standard cost
+// `cost`) holding `quantity` of `element` in its line 10000.
+void writeKit(TestDatabase &db, int company, const QString &kit, const QString &cost, const QString &element,
+    const QString &quantity);
+
+// eCommerceId of the products coded `code`.
+void setProductECommerceId(TestDatabase &db, const QString &code, int id);
+
+// The codes of the products of `company`, in code order.
+QStringList productCodes(TestDatabase &db, int company);
+// "code|name" of the products of `company` (only the one coded `code` when
+// given), in code order.
+QStringList productCodeNames(TestDatabase &db, int company, const QString &code = QString());
+// The codes of the products named `name`, in any company.
+QStringList productCodesNamed(TestDatabase &db, const QString &name);
+// "code|reference|usual supplier" of the products named `name`.
+QStringList productSupplyNamed(TestDatabase &db, const QString &name);
+// "name|alias|barcode|standard cost" of the products coded `code`; "-" for
+// no barcode, the cost as the database writes it ("2.5000").
+QStringList productSummaries(TestDatabase &db, const QString &code);
+// "code|alias" of each of `codes` that exists, in the order given; a row
+// without alias reads as empty.
+QStringList productAliases(TestDatabase &db, const QStringList &codes);
+// "code=cost" of each of `codes` that exists, in the order given, joined by
+// commas; the standard cost as the database writes it ("1.0000").
+QString standardCosts(TestDatabase &db, const QStringList &codes);
+
+// The products of `company`.
+int productCount(TestDatabase &db, int company);
+// The products coded `code`, in any company.
+int productCodeCount(TestDatabase &db, const QString &code);
+
+// Of the product coded `code`, as the database writes them: its barcode, its
+// sale price TVTarifaVenta ("100.0000") and its Trazabilidad; empty when
+// there is no such product or the value is NULL.
+QString productBarcode(TestDatabase &db, const QString &code);
+QString productSalePrice(TestDatabase &db, const QString &code);
+QString productTraceability(TestDatabase &db, const QString &code);
+
+// "tariff=price" of the special tariffs of `product`, by tariff, joined by
+// commas ("T1=10.0000,T2=11.0000").
+QString productTariffs(TestDatabase &db, const QString &product);
+// The special tariffs of `product`, in any company, and of `company`.
+int tariffCount(TestDatabase &db, const QString &product);
+int companyTariffCount(TestDatabase &db, int company);
+// The variant attributes of `product`, sorted and joined by commas.
+QString variantAttributes(TestDatabase &db, const QString &product);
+// The warehouses of the stock rows of `product`, in code order.
+QStringList stockWarehouses(TestDatabase &db, const QString &product);
+
+// "code=last used" of the counters of `company`, by code, joined by commas
+// ("2=00007,34=41").
+QString counterStates(TestDatabase &db, int company);
+// UltimoUsado of the counter numbered `code`; empty when there is none.
+QString counterLastUsed(TestDatabase &db, int code);
+
+} // namespace talvo::test
