@@ -20,10 +20,8 @@ public:
     explicit TkvEstadoCarteraCliente(QObject *owner, TfwConnection *connection = nullptr);
     ~TkvEstadoCarteraCliente() override;
 
-    // The five amounts for the ledger account of the current company, or of
-    // the company given.
+    // The five amounts for the ledger account of the current company.
     bool Execute(const QString &cuenta);
-    bool Execute(int empresa, const QString &cuenta);
 
     qint16 DiasCirculante = 0;
     Currency PdteCobrar;
@@ -48,10 +46,8 @@ public:
     TkvGetDatosClienteAFacturar(QObject *owner, TfwConnection *connection);
     ~TkvGetDatosClienteAFacturar() override;
 
-    // False when the customer is not in the current company, or the company
-    // given (outputs empty).
+    // False when the customer is not in the current company (outputs empty).
     bool Execute(int cliente, QString &cuenta, Currency &limiteCredito, QString &nombre);
-    bool Execute(int empresa, int cliente, QString &cuenta, Currency &limiteCredito, QString &nombre);
 
 private:
     TfwQuery *m_query = nullptr;

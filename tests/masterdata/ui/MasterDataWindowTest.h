@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -13,7 +15,6 @@
 #include "framework/forms/ui/fwModules.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
-#include "tests/support/QueryRows.h"
 
 namespace talvo::test {
 
@@ -52,10 +53,27 @@ protected:
     // The window of the class, shown (its rows loaded); `key` goes into its link first.
     template<class T> T *open(const QString &className, const QVariant &key = QVariant())
     {
-        return OpenTestModule<T>(className, key);
+        auto *w = static_cast<T *>(CreateModule(className));
+        if (key.isValid())
+            w->Link()->KeyValue = key;
+        w->ShowModule();
+        settle();
+        return w;
     }
     // The rows of a statement, columns joined by "|".
-    static QStringList rows(const QString &sql) { return testsupport::QueryRows(Base::s_db->connection(), sql); }
+    static QStringList rows(const QString &sql)
+    {
+        QSqlQuery q(Base::s_db->connection());
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        QStringList out;
+        while (q.next()) {
+            QStringList cols;
+            for (int i = 0; i < q.record().count(); ++i)
+                cols << q.value(i).toString();
+            out << cols.join(u'|');
+        }
+        return out;
+    }
 
     TfwScriptedMessages boxes;
     QTemporaryDir m_dir;

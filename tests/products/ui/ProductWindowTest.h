@@ -4,6 +4,8 @@
 // connection, the program's main window at 1280x800, company 1 with its
 // central warehouse, an administrator, scripted message boxes.
 #include <QMainWindow>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -20,7 +22,6 @@
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
-#include "tests/support/QueryRows.h"
 
 namespace talvo::test {
 
@@ -63,9 +64,26 @@ protected:
     }
     template<class W> W *open(const QString &className, const QVariant &key = {}, QObject *master = nullptr)
     {
-        return OpenTestModule<W>(className, key, master);
+        auto *w = static_cast<W *>(CreateModule(className, master));
+        if (key.isValid())
+            w->Link()->KeyValue = key;
+        w->ShowModule();
+        settle();
+        return w;
     }
-    static QStringList rows(const QString &sql) { return testsupport::QueryRows(Base::s_db->connection(), sql); }
+    static QStringList rows(const QString &sql)
+    {
+        QSqlQuery q(Base::s_db->connection());
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        QStringList out;
+        while (q.next()) {
+            QStringList cols;
+            for (int i = 0; i < q.record().count(); ++i)
+                cols << q.value(i).toString();
+            out << cols.join(u'|');
+        }
+        return out;
+    }
 
     TfwScriptedMessages boxes;
     QTemporaryDir m_dir;
