@@ -231,4 +231,53 @@ QString counterLastUsed(TestDatabase &db, int code)
     return productValueWith(db, QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Codigo = ?"), {code});
 }
 
+void writeExplorerWindowFixture(TestDatabase &db)
+{
+    db.exec(QString::fromLatin1(
+        "DELETE FROM _ModulesUser; DELETE FROM Productos; DELETE FROM Movimientos; DELETE FROM ProductosStocks;"
+        " INSERT INTO Productos (Empresa, Codigo, Nombre) VALUES (1, 'P1', 'Tornillo');"
+        " INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, Producto, Almacen, Unidades, Importe) VALUES"
+        " (1, '2026-03-01', 0, 4, 'P1', 'A1', 10, 20), (1, '2026-03-02', 1, 5, 'P1', 'A1', 4, 12),"
+        " (1, '2026-03-03', 0, 6, 'P1', 'A1', 1, 0)"));
+}
+
+void writeFindWindowFixture(TestDatabase &db)
+{
+    db.exec(QString::fromUtf8(
+        "DELETE FROM Productos; DELETE FROM Movimientos; DELETE FROM TiposIVA; DELETE FROM ProductosStocks;"
+        " INSERT INTO TiposIVA (Empresa, Nombre, IVA) VALUES (1, 'GENERAL', 21);"
+        " INSERT INTO Productos (Empresa, Codigo, Nombre, Alias, CodBarras, Referencia, Estatus, AccesoRestringido,"
+        " TipoIVA, TVTarifaVenta) VALUES"
+        " (1, 'P1', 'Tornillo largo de acero', NULL, NULL, NULL, 0, 0, 'GENERAL', 100),"
+        " (1, 'P2', 'Tuerca', 'ACERO FINO', NULL, NULL, 0, 0, 'GENERAL', 10.123),"
+        " (1, 'P3', 'Tornillo viejo de acero', NULL, NULL, NULL, 1, 0, 'GENERAL', 0),"
+        " (1, 'P4', 'Tornillo secreto de acero', NULL, NULL, NULL, 0, 1, 'GENERAL', 0),"
+        " (1, 'P5', 'Llave 1/2\" O''Brien', NULL, '8412345678905', 'REF-9', 0, 0, NULL, 5),"
+        " (2, 'P6', 'Tornillo de otra empresa', NULL, NULL, NULL, 0, 0, NULL, 0);"
+        " INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, Producto, Almacen, Unidades) VALUES"
+        " (1, '2026-01-05', 0, 0, 'P1', 'Central', 10), (1, '2026-01-06', 1, 5, 'P1', 'Central', 3),"
+        " (1, '2026-01-07', 0, 0, 'P1', 'Norte', 5), (2, '2026-01-07', 0, 0, 'P1', 'Central', 50)"));
+}
+
+void writeStatisticsWindowFixture(TestDatabase &db)
+{
+    db.exec(QStringLiteral(
+        "DELETE FROM AlbaranesVentasLin; DELETE FROM AlbaranesVentasCab; DELETE FROM Movimientos;"
+        " DELETE FROM Productos; DELETE FROM ProductosStocks;"
+        " INSERT INTO Productos (Empresa, Codigo, Nombre) VALUES (1, 'COMPRADO', 'Comprado'),"
+        " (1, 'VENDIDO', 'Vendido');"
+        " INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, Producto, Almacen, Unidades) VALUES"
+        " (1, '2020-02-03', 0, 4, 'COMPRADO', 'Central', 5), (1, '2020-04-05', 1, 5, 'VENDIDO', 'Central', 2)"));
+}
+
+void deleteAllProducts(TestDatabase &db)
+{
+    db.exec(QStringLiteral("DELETE FROM Productos"));
+}
+
+int productCountAllCompanies(TestDatabase &db)
+{
+    return productCountWith(db, QStringLiteral("SELECT COUNT(*) FROM Productos"), {});
+}
+
 } // namespace talvo::test

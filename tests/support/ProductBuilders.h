@@ -83,4 +83,19 @@ QString counterStates(TestDatabase &db, int company);
 // UltimoUsado of the counter numbered `code`; empty when there is none.
 QString counterLastUsed(TestDatabase &db, int code);
 
+// The explorer window's rows: P1 "Tornillo" in A1 with 10 in, 4 out to a
+// sale and 1 in of origin 6; no window values stored by an earlier test.
+void writeExplorerWindowFixture(TestDatabase &db);
+// The find window's rows: P1 to P5 in company 1 (P3 discontinued, P4
+// restricted, P5 with a quote and a barcode), P6 in company 2; P1 has stock
+// in the warehouses Central and Norte.
+void writeFindWindowFixture(TestDatabase &db);
+// The statistics window's rows: COMPRADO only bought, VENDIDO sold (its
+// delivery notes are written by the test); no delivery notes left.
+void writeStatisticsWindowFixture(TestDatabase &db);
+// Deletes every product row, of every company, and nothing else.
+void deleteAllProducts(TestDatabase &db);
+// The product rows of every company.
+int productCountAllCompanies(TestDatabase &db);
+
 } // namespace talvo::test

@@ -25,20 +25,12 @@
 #include "products/ui/kvPR011.h"
 #include "stock/ui/StockLinesReports.h"
 #include "stock/ui/StockWindows.h"
+#include "tests/support/ProductBuilders.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
 
 namespace talvo {
 namespace {
-
-// P1 in A1: 10 in, 4 out to a sale, and 1 in of origin 6, which has no line.
-// No filters stored by an earlier test.
-const char *const kWindowFixture
-    = "DELETE FROM _ModulesUser; DELETE FROM Productos; DELETE FROM Movimientos; DELETE FROM ProductosStocks;"
-      " INSERT INTO Productos (Empresa, Codigo, Nombre) VALUES (1, 'P1', 'Tornillo');"
-      " INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, Producto, Almacen, Unidades, Importe) VALUES"
-      " (1, '2026-03-01', 0, 4, 'P1', 'A1', 10, 20), (1, '2026-03-02', 1, 5, 'P1', 'A1', 4, 12),"
-      " (1, '2026-03-03', 0, 6, 'P1', 'A1', 1, 0)";
 
 class ProductExplorerWindowTest : public test::DataConnectionTest<ProductExplorerWindowTest> {
 protected:
@@ -59,7 +51,7 @@ protected:
         m_main = test::ShowTestMainWindow(QSize(1280, 800));
         CurrentUserRights().groupName = QStringLiteral("ADMIN");
         CurrentUserId = 1;
-        s_db->exec(QString::fromLatin1(kWindowFixture));
+        test::writeExplorerWindowFixture(*s_db);
     }
     void TearDown() override
     {
@@ -138,7 +130,7 @@ TEST_F(ProductExplorerWindowTest, StopsAreShownAndLeaveTheResultEmpty)
     w->ExecuteButton()->click();
     ASSERT_TRUE(resultShown(w));
     // The same filters once the product is gone: no earlier figures stay.
-    s_db->exec(QStringLiteral("DELETE FROM Productos"));
+    test::deleteAllProducts(*s_db);
     boxes.messages.clear();
     w->ExecuteButton()->click();
     EXPECT_EQ(texts(), QStringList {QStringLiteral("No existe este Producto")});

@@ -13,27 +13,12 @@
 #include "framework/forms/ui/fwGrids.h"
 #include "platform/dataset/core/DataSet.h"
 #include "products/ui/kvPR010.h"
+#include "tests/support/ProductBuilders.h"
 #include "tests/products/ui/ProductWindowTest.h"
 #include "tests/support/DeferredSteps.h"
 
 namespace talvo {
 namespace {
-
-// P3 is discontinued, P4 restricted; P1 has stock in two warehouses.
-const char *const kFindFixture
-    = "DELETE FROM Productos; DELETE FROM Movimientos; DELETE FROM TiposIVA; DELETE FROM ProductosStocks;"
-      " INSERT INTO TiposIVA (Empresa, Nombre, IVA) VALUES (1, 'GENERAL', 21);"
-      " INSERT INTO Productos (Empresa, Codigo, Nombre, Alias, CodBarras, Referencia, Estatus, AccesoRestringido,"
-      " TipoIVA, TVTarifaVenta) VALUES"
-      " (1, 'P1', 'Tornillo largo de acero', NULL, NULL, NULL, 0, 0, 'GENERAL', 100),"
-      " (1, 'P2', 'Tuerca', 'ACERO FINO', NULL, NULL, 0, 0, 'GENERAL', 10.123),"
-      " (1, 'P3', 'Tornillo viejo de acero', NULL, NULL, NULL, 1, 0, 'GENERAL', 0),"
-      " (1, 'P4', 'Tornillo secreto de acero', NULL, NULL, NULL, 0, 1, 'GENERAL', 0),"
-      " (1, 'P5', 'Llave 1/2\" O''Brien', NULL, '8412345678905', 'REF-9', 0, 0, NULL, 5),"
-      " (2, 'P6', 'Tornillo de otra empresa', NULL, NULL, NULL, 0, 0, NULL, 0);"
-      " INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, Producto, Almacen, Unidades) VALUES"
-      " (1, '2026-01-05', 0, 0, 'P1', 'Central', 10), (1, '2026-01-06', 1, 5, 'P1', 'Central', 3),"
-      " (1, '2026-01-07', 0, 0, 'P1', 'Norte', 5), (2, '2026-01-07', 0, 0, 'P1', 'Central', 50)";
 
 class ProductFindWindowTest : public test::ProductWindowTest<ProductFindWindowTest> {
 protected:
@@ -41,7 +26,7 @@ protected:
     void SetUp() override
     {
         test::ProductWindowTest<ProductFindWindowTest>::SetUp();
-        s_db->exec(QString::fromUtf8(kFindFixture));
+        test::writeFindWindowFixture(*s_db);
     }
     static QStringList found(TkvPR010 *w, const QString &text, const char *column = "Codigo")
     {
@@ -89,7 +74,7 @@ TEST_F(ProductFindWindowTest, SimpleSearchStatusAndRestriction)
         w->Options().FindField(QStringLiteral("Estatus"))->SetValue(c.status);
         EXPECT_EQ(found(w, QString::fromUtf8(c.text)), c.codes);
     }
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Productos")), QStringList {QStringLiteral("6")});
+    EXPECT_EQ(test::productCountAllCompanies(*s_db), 6);
     w->Free();
 }
 

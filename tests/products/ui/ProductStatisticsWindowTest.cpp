@@ -7,6 +7,7 @@
 #include "platform/dataset/core/DataSet.h"
 #include "products/ui/kvPR002.h"
 #include "products/ui/kvPR002E.h"
+#include "tests/support/ProductBuilders.h"
 #include "tests/products/ui/ProductWindowTest.h"
 #include "tests/support/SalesBuilders.h"
 
@@ -20,13 +21,7 @@ protected:
     {
         test::ProductWindowTest<ProductStatisticsWindowTest>::SetUp();
         // VENDIDO sold last December and this March, COMPRADO was only bought.
-        s_db->exec(QStringLiteral(
-            "DELETE FROM AlbaranesVentasLin; DELETE FROM AlbaranesVentasCab; DELETE FROM Movimientos;"
-            " DELETE FROM Productos; DELETE FROM ProductosStocks;"
-            " INSERT INTO Productos (Empresa, Codigo, Nombre) VALUES (1, 'COMPRADO', 'Comprado'),"
-            " (1, 'VENDIDO', 'Vendido');"
-            " INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, Producto, Almacen, Unidades) VALUES"
-            " (1, '2020-02-03', 0, 4, 'COMPRADO', 'Central', 5), (1, '2020-04-05', 1, 5, 'VENDIDO', 'Central', 2)"));
+        test::writeStatisticsWindowFixture(*s_db);
         const auto note = [](const char *numero, QDate fecha, const char *units) {
             test::FxSalesHeader header;
             header.numero = QString::fromLatin1(numero);
