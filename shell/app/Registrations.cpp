@@ -11,11 +11,13 @@
 #include "framework/forms/ui/fwRichEdit.h"
 #include "framework/forms/ui/kvGN101.h"
 #include "accounting/ui/AccountingArea.h"
+#include "customers/ui/CustomersArea.h"
 #include "masterdata/ui/MasterDataArea.h"
 #include "products/ui/ProductsArea.h"
 #include "sales/SalesViews.h"
 #include "reports/ui/ReportsArea.h"
 #include "stock/ui/StockArea.h"
+#include "treasury/ui/TreasuryArea.h"
 #include "shell/admin/ui/AdminWindows.h"
 #include "platform/sign/DigitalSigner.h"
 #include "shell/core/CompanyCreation.h"
@@ -38,6 +40,8 @@ constexpr void (*kAreas[])() = {
     talvo::RegisterSalesViewRegenerations,
     talvo::products::RegisterArea,
     talvo::accounting::RegisterArea,
+    talvo::treasury::RegisterArea,
+    talvo::customers::RegisterArea,
 };
 
 } // namespace
