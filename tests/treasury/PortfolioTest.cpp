@@ -13,6 +13,7 @@
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
+#include "tests/support/TreasuryBuilders.h"
 #include "treasury/dmEfectos.h"
 #include "treasury/dmRemesas.h"
 
@@ -53,15 +54,15 @@ protected:
     // A bill of `side` with what the component requires.
     void bill(int number, int side, int cancelado = 0, int situacion = 0, int defaultEntry = 0)
     {
-        s_db->exec(
-            QStringLiteral("INSERT INTO Efectos (Empresa, Numero, Cartera, Documento, Cuenta, Cancelado, "
-                           "Situacion, ImpagoAsientoNumero, ImportePdte, FechaFra, FechaVto) VALUES (1, %1, %2, 'F%1', "
-                           "'43000001', %3, %4, %5, 10, '2026-03-01', '2026-04-01')")
-                .arg(number)
-                .arg(side)
-                .arg(cancelado)
-                .arg(situacion)
-                .arg(defaultEntry));
+        test::FxBill row;
+        row.number = number;
+        row.side = side;
+        row.document = QStringLiteral("F%1").arg(number);
+        row.amount = QStringLiteral("10");
+        row.cancelled = cancelado;
+        row.situation = situacion;
+        row.defaultEntry = defaultEntry;
+        test::writeBill(*s_db, row);
     }
 
     TdcEfectos *bills(int side)

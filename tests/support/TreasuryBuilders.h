@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace talvo::test {
+
+class TestDatabase;
+
+// One bill of Efectos. Money as text ("12.5") so that it reaches the
+// database exactly; empty texts and a null date are written as NULL.
+struct FxBill {
+    int company = 1;
+    int number = 1; // Numero
+    int side = 0; // Cartera: 0 receivable, 1 payable
+    QString document = QStringLiteral("F-1"); // Documento
+    int instalment = 1; // NumeroVto
+    int series = 1; // Serie
+    QString invoice; // Factura
+    QString account = QStringLiteral("43000001"); // Cuenta
+    QString name; // Nombre
+    QString amount = QStringLiteral("100"); // ImportePdte (and ImporteInicial)
+    QDate invoiceDate {2026, 3, 1}; // FechaFra
+    QDate dueDate {2026, 4, 1}; // FechaVto
+    QString paymentMethod; // FormaPago
+    QString billType; // TipoEfecto
+    QString bank; // Banco
+    QString remittance; // Remesa
+    int cancelled = 0; // Cancelado
+    QDate cancelledOn; // FechaCancel
+    int situation = 0; // Situacion
+    int state = 0; // Estado
+    int defaultEntry = 0; // ImpagoAsientoNumero
+    QString iban; // IBAN
+};
+// Writes the bill, replacing a row of the same company and number.
+void writeBill(TestDatabase &db, const FxBill &bill);
+
+} // namespace talvo::test
