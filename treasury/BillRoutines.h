@@ -32,8 +32,8 @@ QString BillChangedText();
 // A collection or payment: the bank that receives or pays the money and the
 // date of the entry.
 struct TBillSettlement {
-    QString Banco;
-    QDateTime Fecha;
+    QString Banco {};
+    QDateTime Fecha {};
 };
 
 // Settles the payable `efectos` stands on (Cancelado 1, FechaCancel now,
@@ -51,11 +51,11 @@ void CollectBill(
 // The default of a collected receivable: the bank that returns it, its
 // charges and the date.
 struct TBillDefault {
-    QString Banco;
-    QString CuentaGastos; // the charges' account when the customer is not charged
+    QString Banco {};
+    QString CuentaGastos {}; // the charges' account when the customer is not charged
     bool CargarGastosCliente = false; // the charges are added to the customer's debt
-    Currency Gastos; // 0: none
-    QDateTime Fecha;
+    Currency Gastos {}; // 0: none
+    QDateTime Fecha {};
 };
 
 // Defaults the receivable `efectos` stands on: FechaImpago and Situacion 1,
@@ -86,12 +86,12 @@ bool ReopenBill(TdcEfectos &efectos);
 
 // The order or delivery note a receipt on account belongs to.
 struct TReceiptOnAccount {
-    QString Titulo; // "Pedido" or "Albarán"
-    QString Cuenta; // the customer's ledger account
+    QString Titulo {}; // "Pedido" or "Albarán"
+    QString Cuenta {}; // the customer's ledger account
     int Cliente = 0; // the customer's Codigo
-    QString Nombre; // the customer's Nombre
-    QDate Fecha;
-    QString Documento;
+    QString Nombre {}; // the customer's Nombre
+    QDate Fecha {};
+    QString Documento {};
 };
 
 // The receivables card's class and what it is opened with by
