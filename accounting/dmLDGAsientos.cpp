@@ -2,9 +2,12 @@
 
 #include "accounting/LedgerFieldHelpers.h"
 #include "accounting/dmLDG.h"
+#include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwFieldTable.h"
 #include "shell/core/AccountCodes.h"
+#include "platform/dataset/core/DataSet.h"
+#include "platform/sql/SqlSession.h"
 #include "shell/core/dmUsuarios.h"
 
 namespace talvo {
@@ -267,6 +270,36 @@ QVariant TdcLDGAsientosLin::GetInvoiceKey() const
     if (FacturaNumero->IsNull())
         return QVariant();
     return QVariantList {Ejercicio->AsInteger(), GetInvoiceBook(), FacturaNumero->AsInteger()};
+}
+
+void TdcLDGAsientosLin::AddEntryLine(const TLDGNewEntryLine &line)
+{
+    const QString account = line.account.trimmed();
+    const bool known = !account.isEmpty()
+        && Connection()
+                ->ADOConnection()
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM LDGCuentas WHERE Empresa = :EMPRESA AND Cuenta = :CUENTA"),
+                    {{QStringLiteral("EMPRESA"), line.company}, {QStringLiteral("CUENTA"), account}})
+                .toInt()
+            > 0;
+    Append();
+    DataSet()->FieldByName(QStringLiteral("Empresa"))->setAsInteger(line.company);
+    Ejercicio->setAsInteger(line.year);
+    Numero->setAsInteger(line.number);
+    Linea->setAsInteger(line.line);
+    if (known)
+        Cuenta->setAsString(account);
+    else
+        CuentaError->setAsString(account);
+    if (line.model != 0)
+        Modelo->setAsInteger(line.model);
+    Concepto->setAsString(line.text);
+    Documento->setAsString(line.document);
+    Signo->setAsString(line.sign);
+    Importe->setAsCurrency(line.amount);
+    if (line.bill > 0)
+        Efecto->setAsInteger(line.bill);
+    Post();
 }
 
 // ---- code tables

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QString>
 #include <QVariant>
 
 #include "framework/data/fwDataComponent.h"
+#include "platform/core/Currency.h"
 #include "framework/data/fwLookUpDeclaration.h"
 
 // The journal: entry headers and lines keyed by fiscal year and entry
@@ -48,6 +50,21 @@ protected:
     void DataNewRecord() override;
 };
 
+// One line added to a stored entry by a program (not by the entry editor).
+struct TLDGNewEntryLine {
+    int company = 0;
+    int year = 0; // Ejercicio
+    int number = 0; // Numero
+    int line = 0; // Linea
+    QString account; // Cuenta when it exists, else CuentaError
+    QString sign; // "D" or "H"
+    Currency amount;
+    QString text; // Concepto
+    QString document;
+    int model = 0; // Modelo; 0: none
+    int bill = 0; // Efecto; 0: none
+};
+
 // Entry lines: one amount to one account on one side. Debe and Haber are
 // set by the database from Signo and Importe whoever writes the line.
 class TdcLDGAsientosLin : public TfwDataComponent {
@@ -90,6 +107,10 @@ public:
     // [Ejercicio, book, FacturaNumero] of the line's VAT-book invoice; null
     // without an invoice number.
     QVariant GetInvoiceKey() const;
+    // Appends and posts the line. An account of the company's chart goes to
+    // Cuenta; any other, an empty one too, to CuentaError, for the user to
+    // complete in the entry.
+    void AddEntryLine(const TLDGNewEntryLine &line);
 
 protected:
     void GetParams(TfwDCParams &params) override;

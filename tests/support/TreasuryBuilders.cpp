@@ -76,4 +76,57 @@ void writeBank(TestDatabase &db, const FxBank &bank)
         ADD_FAILURE() << q.lastError().text().toStdString();
 }
 
+void deleteBill(TestDatabase &db, int company, int number)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("DELETE FROM Efectos WHERE Empresa = ? AND Numero = ?"));
+    q.addBindValue(company);
+    q.addBindValue(number);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+}
+
+QString billSettlement(TestDatabase &db, int company, int number)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("SELECT Cancelado, Estado, FechaCobroPago, FechaCancel FROM Efectos WHERE Empresa = ? "
+                             "AND Numero = ?"));
+    q.addBindValue(company);
+    q.addBindValue(number);
+    if (!q.exec()) {
+        ADD_FAILURE() << q.lastError().text().toStdString();
+        return QString();
+    }
+    if (!q.next())
+        return QString();
+    return QStringList {q.value(0).toString(), q.value(1).toString(),
+        q.value(2).toDate().toString(QStringLiteral("yyyy-MM-dd")),
+        q.value(3).isNull() ? QStringLiteral("0") : QStringLiteral("1")}
+        .join(u'|');
+}
+
+QStringList entryLineRows(TestDatabase &db, int company, int year, int number)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral(
+        "SELECT Linea, Cuenta, CuentaError, Signo, CAST(CAST(Importe AS numeric(19,2)) AS varchar), Concepto, "
+        "Documento, Efecto, Modelo FROM LDGAsientosLin WHERE Empresa = ? AND Ejercicio = ? AND "
+        "Numero = ? ORDER BY Linea"));
+    q.addBindValue(company);
+    q.addBindValue(year);
+    q.addBindValue(number);
+    QStringList rows;
+    if (!q.exec()) {
+        ADD_FAILURE() << q.lastError().text().toStdString();
+        return rows;
+    }
+    while (q.next()) {
+        QStringList values;
+        for (int i = 0; i < 9; ++i)
+            values << (q.value(i).isNull() ? QString() : q.value(i).toString());
+        rows << values.join(u'|');
+    }
+    return rows;
+}
+
 } // namespace talvo::test

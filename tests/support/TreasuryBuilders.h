@@ -37,6 +37,14 @@ struct FxBill {
 };
 // Writes the bill, replacing a row of the same company and number.
 void writeBill(TestDatabase &db, const FxBill &bill);
+void deleteBill(TestDatabase &db, int company, int number);
+
+// "Cancelado|Estado|FechaCobroPago (yyyy-MM-dd)|FechaCancel set (1/0)" of a
+// bill; empty when it does not exist.
+QString billSettlement(TestDatabase &db, int company, int number);
+// The lines of a journal entry in Linea order, each as
+// "Linea|Cuenta|CuentaError|Signo|Importe (2 decimals)|Concepto|Documento|Efecto|Modelo", NULL as "".
+QStringList entryLineRows(TestDatabase &db, int company, int year, int number);
 
 // One bank of Bancos with its three ledger accounts; empty texts are
 // written as NULL.

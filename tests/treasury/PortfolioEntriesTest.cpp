@@ -28,8 +28,8 @@
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/QueryRows.h"
 #include "tests/support/TreasuryBuilders.h"
+#include "tests/treasury/FakeCashBasisVat.h"
 #include "treasury/BillRoutines.h"
-#include "treasury/CashBasisVat.h"
 #include "treasury/dmEfectos.h"
 #include "treasury/kvAsientosCartera.h"
 
@@ -38,33 +38,6 @@ namespace {
 
 const TfwContext kCompany1 {.Company = 1};
 const QDateTime kPosted(QDate(2026, 4, 15), QTime(10, 30));
-
-// Registers 2.10 of VAT for every collection or payment and its reversal on
-// a default, and records what it was asked.
-class FakeCashBasisVat final : public TCashBasisVatRegistrar {
-public:
-    explicit FakeCashBasisVat(QStringList &calls)
-        : m_calls(calls)
-    {
-    }
-    Currency Register(TdcEfectos &efectos) override
-    {
-        m_calls << QStringLiteral("Register ") + efectos.Numero->AsString();
-        return Currency::parse(QStringLiteral("2.10"));
-    }
-    Currency RegisterUnpaid(TdcEfectos &efectos) override
-    {
-        m_calls << QStringLiteral("RegisterUnpaid ") + efectos.Numero->AsString();
-        return Currency::parse(QStringLiteral("-2.10"));
-    }
-    void Unregister(TdcEfectos &efectos) override
-    {
-        m_calls << QStringLiteral("Unregister ") + efectos.Numero->AsString();
-    }
-
-private:
-    QStringList &m_calls;
-};
 
 class PortfolioEntriesTest : public test::LedgerTest<PortfolioEntriesTest> {
 protected:
@@ -127,7 +100,7 @@ protected:
     void useFakeCashBasisVat()
     {
         SetCashBasisVatRegistrarMaker(
-            [this](TfwConnection &) { return std::make_unique<FakeCashBasisVat>(m_vatCalls); });
+            [this](TfwConnection &) { return std::make_unique<test::FakeCashBasisVat>(m_vatCalls); });
     }
 
     // The receivables 900001 (43000001, Cliente Siete, 100) and 900002

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What the bill finders, the bill selection and the bill wizards build
+// without a screen: the simple search's condition and the fixed conditions
+// that keep settled, remitted or posted bills out of a selection.
+namespace talvo {
+
+// The simple search over `columns` (SQL names, "Efectos.Nombre"): the
+// trimmed text with every blank made "%", wrapped in "%", matched with LIKE
+// as one literal (typed "[" and "_" match themselves), OR'ed together; a
+// text that reads as an amount ("12,5" or "12.5") also finds the bills whose
+// pending amount is that amount. Empty for a blank text.
+QString BillSearchCondition(const QString &text, const QStringList &columns);
+
+// A condition of the field-filter syntax on one column of Efectos.
+struct BillFilter {
+    QString field;
+    QString expression;
+};
+
+// Which bills a selection may offer.
+enum class BillOffer {
+    Selection, // the journal entry's selection: pending, unremitted, either side
+    Collections, // the collection remittances: receivables with something to collect
+    Payments, // the payment remittances: payables, credit bills too
+};
+
+// The fixed conditions of an offer; `side` (0 receivables, 1 payables, -1
+// both) only counts for the selection.
+QList<BillFilter> BillOfferFilters(BillOffer offer, int side = -1);
+
+} // namespace talvo
