@@ -39,8 +39,10 @@ struct BillSelectionResult {
 // raises the record-not-found error, one settled, remitted or posted
 // meanwhile stops, and one changed by another user between that read and
 // its write is refused by the write; any of them rolls everything back and
-// nothing of the run stays. A bill with a linked accounting invoice stops
-// too: its cash-basis VAT lines cannot be posted from here yet.
+// nothing of the run stays. A bill of an accounting invoice under the
+// cash-basis scheme adds its two VAT lines after its own (the registrar's
+// amount, in the side's accounts); without the tax books' registrar such a
+// bill stops the run.
 BillSelectionResult SettleSelectedBills(
     TfwConnection &connection, const BillSelectionEntry &entry, const QList<int> &bills);
 
