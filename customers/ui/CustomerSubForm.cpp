@@ -24,7 +24,9 @@ TfwConnection *TCustomerSubForm::prepare(TfwModuleDBForm &form, const CustomerSu
 {
     m_form = &form;
     m_setup = setup;
-    if (!setup.globalConnection) {
+    if (setup.globalConnection) {
+        m_connection = SessionConnection;
+    } else {
         m_connection = new TfwConnection(&form);
         m_connection->Open();
     }

@@ -62,8 +62,8 @@ public:
 
     TdcClientes *Customers() const { return m_customers; }
     TfwDataComponent *Child() const { return m_child; }
-    // The window's own connection (null when the window uses only the
-    // session's).
+    // The connection of the window's components: its own, or the session's
+    // for a child on the global connection.
     TfwConnection *Connection() const { return m_connection; }
     bool SharedCustomer() const { return m_shared; }
     // The customer code the link key names (its first value when a list).

@@ -65,4 +65,60 @@ bool customerExists(TestDatabase &db, int code, int company)
     return !childRows(q).isEmpty();
 }
 
+void writeCustomerPrice(TestDatabase &db, const FxCustomerPrice &price)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("INSERT INTO ClientesPrecios (Empresa, Cliente, Producto, Precio, ReferenciaCliente) "
+                             "VALUES (?, ?, ?, CAST(? AS numeric(19,4)), ?)"));
+    q.addBindValue(price.company);
+    q.addBindValue(price.customer);
+    q.addBindValue(price.product);
+    q.addBindValue(price.price);
+    q.addBindValue(price.reference.isEmpty() ? QVariant() : QVariant(price.reference));
+    execChild(q);
+}
+
+QString readCustomerNotes(TestDatabase &db, int customer, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("SELECT Notas FROM ClientesNotas WHERE Empresa = ? AND Cliente = ?"));
+    q.addBindValue(company);
+    q.addBindValue(customer);
+    return childRows(q).value(0);
+}
+
+QStringList readCustomerOperationPrices(TestDatabase &db, int customer, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("SELECT Tipo, Precio, Operador, "
+                             "CASE WHEN FechaCreado IS NULL THEN 0 ELSE 1 END FROM OTOperacionesTarifasClientes "
+                             "WHERE Empresa = ? AND Cliente = ? ORDER BY Tipo"));
+    q.addBindValue(company);
+    q.addBindValue(customer);
+    return childRows(q);
+}
+
+namespace {
+
+void setDocumentProject(TestDatabase &db, const QString &table, const QString &numero, const QString &project)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET Proyecto = ? WHERE Empresa = 1 AND Numero = ?"));
+    q.addBindValue(project);
+    q.addBindValue(numero);
+    execChild(q);
+}
+
+} // namespace
+
+void setDeliveryNoteProject(TestDatabase &db, const QString &numero, const QString &project)
+{
+    setDocumentProject(db, QStringLiteral("AlbaranesVentasCab"), numero, project);
+}
+
+void setInvoiceProject(TestDatabase &db, const QString &numero, const QString &project)
+{
+    setDocumentProject(db, QStringLiteral("FacturasVentas"), numero, project);
+}
+
 } // namespace talvo::test

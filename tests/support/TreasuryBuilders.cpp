@@ -23,8 +23,8 @@ void writeBill(TestDatabase &db, const FxBill &bill)
     q.prepare(QStringLiteral(
         "INSERT INTO Efectos (Empresa, Numero, Cartera, Documento, NumeroVto, Serie, Factura, Cuenta, Nombre, "
         "ImportePdte, ImporteInicial, FechaFra, FechaVto, FormaPago, TipoEfecto, Banco, Remesa, Cancelado, "
-        "FechaCancel, Situacion, Estado, ImpagoAsientoNumero, IBAN) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "FechaCancel, Situacion, Estado, ImpagoAsientoNumero, IBAN, ClienteProveedor) VALUES (?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(bill.company);
     q.addBindValue(bill.number);
     q.addBindValue(bill.side);
@@ -48,6 +48,7 @@ void writeBill(TestDatabase &db, const FxBill &bill)
     q.addBindValue(bill.state);
     q.addBindValue(bill.defaultEntry);
     q.addBindValue(orNull(bill.iban));
+    q.addBindValue(bill.partner == 0 ? QVariant() : QVariant(bill.partner));
     if (!q.exec())
         ADD_FAILURE() << q.lastError().text().toStdString();
 }

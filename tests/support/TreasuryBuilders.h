@@ -32,6 +32,7 @@ struct FxBill {
     int state = 0; // Estado
     int defaultEntry = 0; // ImpagoAsientoNumero
     QString iban; // IBAN
+    int partner = 0; // ClienteProveedor; 0 is written as NULL
 };
 // Writes the bill, replacing a row of the same company and number.
 void writeBill(TestDatabase &db, const FxBill &bill);
