@@ -42,7 +42,9 @@ struct CustomerSubFormSetup {
 //   selects its rows of Cliente = the customer's Codigo in the setup's order.
 // - Before a child row is inserted or posted, a customer row being edited or
 //   inserted is posted first (an unsaved new customer is saved before its
-//   first child row).
+//   first child row). These are the child data set's BeforeInsert and
+//   BeforePost handlers: a window that sets its own there calls
+//   PostCustomer() first in it.
 // - The customer data set is the window's main data set (caption fields
 //   "Codigo;Nombre"); both data sets are registered with the window.
 class TCustomerSubForm final {
