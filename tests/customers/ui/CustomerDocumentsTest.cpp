@@ -39,9 +39,50 @@ QStringList columnTexts(dataset::DataSet *ds, const QString &field)
     return texts;
 }
 
+// The document cards the lists open, standing in for the windows of the
+// sales and treasury areas: each records its class and the key it got.
+struct OpenedCard {
+    QString className;
+    QPointer<TfwModuleForm> form;
+};
+QList<OpenedCard> g_openedCards;
+
+QString cardKeyText(const QVariant &key)
+{
+    QStringList parts;
+    for (const QVariant &v : key.typeId() == QMetaType::QVariantList ? key.toList() : QVariantList {key})
+        parts << v.toString().trimmed();
+    return parts.join(u'|');
+}
+
 class CustomerDocumentsTest : public test::CustomerWindowTest<CustomerDocumentsTest> {
 protected:
-    static void SetUpTestSuite() { OpenAreaDatabase(QStringLiteral("customers_documents_ui")); }
+    static void SetUpTestSuite()
+    {
+        OpenAreaDatabase(QStringLiteral("customers_documents_ui"));
+        for (const char *name : {"TkvVE302", "TkvVE402", "TkvCA601"}) {
+            const QString className = QString::fromLatin1(name);
+            RegisterModuleClass(className,
+                [className](QWidget *owner, bool embedded, QObject *master) {
+                    auto *card = new TfwModuleForm(owner, embedded, master);
+                    g_openedCards << OpenedCard {className, card};
+                    return card;
+                },
+                {TfwModuleAccess::Free, QString(), QString()});
+        }
+    }
+    // "class|key" of the last card opened; the cards are closed.
+    static QString lastOpenedCard()
+    {
+        QString text;
+        if (!g_openedCards.isEmpty())
+            text = g_openedCards.last().className + u'|' + cardKeyText(g_openedCards.last().form->Link()->KeyValue);
+        for (const OpenedCard &card : std::as_const(g_openedCards))
+            if (card.form)
+                card.form->Free();
+        g_openedCards.clear();
+        return text;
+    }
 };
 
 TEST_F(CustomerDocumentsTest, BillViewsListTheCustomersBillsByDueDate)
@@ -90,6 +131,11 @@ TEST_F(CustomerDocumentsTest, BillViewsListTheCustomersBillsByDueDate)
         EXPECT_TRUE(w->ViewAction(c.view)->isChecked());
         EXPECT_EQ(columnTexts(w->Bills()->DataSet(), QStringLiteral("Documento")), c.documents);
     }
+    // A row opens its bill card on the bill's key.
+    ASSERT_TRUE(w->Bills()->DataSet()->Locate(QStringLiteral("Documento"), QStringLiteral("POR-CODIGO")));
+    w->SelectRow();
+    test::settle();
+    EXPECT_EQ(lastOpenedCard(), QStringLiteral("TkvCA601|2"));
     w->Free();
 }
 
@@ -157,6 +203,15 @@ TEST_F(CustomerDocumentsTest, DocumentListsTakeTheCallersCustomerAndProject)
             QStringList numbers = columnTexts(w->RunMaker()->QueryData(), QStringLiteral("Numero"));
             numbers.sort();
             EXPECT_EQ(numbers, c.numbers);
+            // A row opens its document card on the document's number.
+            w->RunMaker()->QueryData()->First();
+            const QString first = w->RunMaker()->QueryData()->FieldByName(QStringLiteral("Numero"))->AsString();
+            w->RowChosen();
+            test::settle();
+            EXPECT_EQ(lastOpenedCard(),
+                (QString::fromLatin1(className) == QLatin1String("TkvVE002A") ? QStringLiteral("TkvVE302|")
+                                                                              : QStringLiteral("TkvVE402|"))
+                    + first);
             w->Free();
             test::settle();
         }
