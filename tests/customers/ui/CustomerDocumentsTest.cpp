@@ -235,7 +235,13 @@ TEST_F(CustomerDocumentsTest, SelectionOffersOnlyActiveCustomersAndReturnsTheTic
         *offered = columnTexts(result, QStringLiteral("Codigo"));
         for (result->First(); !result->Eof(); result->Next())
             guard->ToggleRow();
-        guard->Finish();
+        try {
+            guard->Finish();
+        } catch (...) {
+        }
+        // A wizard that did not finish must not hold the test.
+        if (guard && guard->ModalResult() != mrOk)
+            guard->CloseWithResult(mrCancel);
     });
     ASSERT_EQ(w->ShowModuleModal(), mrOk);
     EXPECT_EQ(*offered, (QStringList {"1", "2"}));

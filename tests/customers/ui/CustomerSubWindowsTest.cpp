@@ -55,15 +55,22 @@ TEST_F(CustomerSubWindowsTest, ContactChoiceReturnsTheTwoPartKey)
 {
     test::writeCustomerContact(*s_db, {.customer = 1, .name = QStringLiteral("Ana")});
     test::writeCustomerContact(*s_db, {.customer = 1, .name = QStringLiteral("Berta")});
-    auto *w = open<TkvVE011S>(QStringLiteral("TkvVE011S"), 1);
-    ASSERT_TRUE(w->Contacts()->DataSet()->Locate(QStringLiteral("Nombre"), QStringLiteral("Berta")));
-    QPointer<TkvVE011S> guard(w);
-    w->SelectRow();
-    test::settle();
-    EXPECT_EQ(w->ModalResult(), mrOk);
+    // As a document's contact field does: shown modally, a row accepted.
+    auto *w = static_cast<TkvVE011S *>(CreateModule(QStringLiteral("TkvVE011S")));
+    w->Link()->KeyValue = 1;
+    const test::DeferredContext choosing = test::NewDeferredContext();
+    QTimer::singleShot(0, choosing.get(), [guard = QPointer<TkvVE011S>(w)] {
+        if (!guard)
+            return;
+        if (guard->Contacts()->DataSet()->Locate(QStringLiteral("Nombre"), QStringLiteral("Berta")))
+            guard->SelectRow();
+        // A window that did not accept must not hold the test.
+        if (guard->ModalResult() != mrOk)
+            guard->CloseWithResult(mrCancel);
+    });
+    EXPECT_EQ(w->ShowModuleModal(), mrOk);
     EXPECT_EQ(w->Link()->ResultValue.toList(), (QVariantList {1, 2}));
-    if (guard)
-        w->Free();
+    w->Free();
 }
 
 TEST_F(CustomerSubWindowsTest, AttachingADocumentSetsTheLinkAndItsKind)
@@ -104,8 +111,11 @@ TEST_F(CustomerSubWindowsTest, ModalPriceListPicksTheReferenceUpperCased)
     w->Link()->SetMode(QStringLiteral("SELECT"));
     const test::DeferredContext picking = test::NewDeferredContext();
     QTimer::singleShot(0, picking.get(), [guard = QPointer<TkvVE007>(w)] {
-        if (guard)
-            guard->SelectRow();
+        if (!guard)
+            return;
+        guard->SelectRow();
+        if (guard->ModalResult() != mrOk)
+            guard->CloseWithResult(mrCancel);
     });
     EXPECT_EQ(w->ShowModuleModal(), mrOk);
     EXPECT_EQ(w->Link()->ResultKind(), QStringLiteral("REF-A"));
