@@ -321,4 +321,43 @@ void TdcClientesPrecios::DataCalcFields()
     }
 }
 
+// ---- TdcOTOperacionesTarifasClientes
+
+TdcOTOperacionesTarifasClientes::TdcOTOperacionesTarifasClientes(QObject *owner)
+    : TfwDataComponent(owner)
+{
+}
+
+TdcOTOperacionesTarifasClientes::~TdcOTOperacionesTarifasClientes() = default;
+
+void TdcOTOperacionesTarifasClientes::GetParams(TfwDCParams &params)
+{
+    Caption = QStringLiteral("Precios por Operación Taller");
+    params.TableName = QStringLiteral("OTOperacionesTarifasClientes");
+    params.PrimaryKeyFields = QStringLiteral("Cliente;Tipo");
+    params.Stamp = {.At = QStringLiteral("FechaActualizado"),
+        .By = QStringLiteral("Operador"),
+        .CreatedAt = QStringLiteral("FechaCreado")};
+}
+
+void TdcOTOperacionesTarifasClientes::DefineFields()
+{
+    const QString prices = kvRegistroEmpresaActiva().FmtPrecioVenta;
+    const QString discounts = kvRegistroEmpresaActiva().FmtDtos;
+    AddFields({
+        {.field = &Cliente, .name = "Cliente", .label = "Cliente"},
+        {.field = &Tipo, .name = "Tipo", .label = "Tipo Operación", .required = true, .code = true},
+        {.field = &Precio, .name = "Precio", .label = "Precio", .format = prices},
+        {.field = &Dto1, .name = "Dto1", .label = "% Dto. 1", .format = discounts},
+        {.field = &Dto2, .name = "Dto2", .label = "% Dto. 2", .format = discounts},
+        {.field = &Coste, .name = "Coste", .label = "Coste", .format = kvRegistroEmpresaActiva().FmtPrecioCoste},
+        {.field = &FechaCreado, .name = "FechaCreado", .label = "Fecha Creado", .edit = TfwEditRestriction::Never},
+        {.field = &FechaActualizado,
+            .name = "FechaActualizado",
+            .label = "Fecha Actualizado",
+            .edit = TfwEditRestriction::Never},
+        {.field = &Operador, .name = "Operador", .label = "Operador", .edit = TfwEditRestriction::Never},
+    });
+}
+
 } // namespace talvo

@@ -142,4 +142,27 @@ protected:
     void GetParams(TfwDCParams &params) override;
 };
 
+// A customer's price per workshop operation type (Tipo); the work-order area
+// owns the operation types and uses these prices.
+class TdcOTOperacionesTarifasClientes : public TfwDataComponent {
+    Q_OBJECT
+public:
+    explicit TdcOTOperacionesTarifasClientes(QObject *owner);
+    ~TdcOTOperacionesTarifasClientes() override;
+
+    TfwIntegerField *Cliente = nullptr;
+    TfwStringField *Tipo = nullptr;
+    TfwBCDField *Precio = nullptr;
+    TfwBCDField *Dto1 = nullptr;
+    TfwBCDField *Dto2 = nullptr;
+    TfwBCDField *Coste = nullptr;
+    TfwDateTimeField *FechaCreado = nullptr;
+    TfwDateTimeField *FechaActualizado = nullptr;
+    TfwSmallintField *Operador = nullptr;
+
+protected:
+    void GetParams(TfwDCParams &params) override;
+    void DefineFields() override;
+};
+
 } // namespace talvo

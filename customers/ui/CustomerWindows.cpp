@@ -1,5 +1,16 @@
 #include "customers/ui/CustomerWindows.h"
 
+#include "customers/ui/kvVE002A.h"
+#include "customers/ui/kvVE002F.h"
+#include "customers/ui/kvVE002T.h"
+#include "customers/ui/kvVE003.h"
+#include "customers/ui/kvVE006.h"
+#include "customers/ui/kvVE007.h"
+#include "customers/ui/kvVE008.h"
+#include "customers/ui/kvVE009.h"
+#include "customers/ui/kvVE011.h"
+#include "customers/ui/kvVE012.h"
+#include "customers/ui/kvVE013.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
 
@@ -7,6 +18,23 @@ namespace talvo::customers {
 
 void RegisterCustomerWindows()
 {
+    // The customer card's sub-windows (notes, contacts, links, prices,
+    // discounts, operation prices) and its documents (delivery notes,
+    // invoices, bills): whoever may open the card may open them. The
+    // customer categories and the customer selection under their own codes.
+    const TfwModuleAccessRule card {TfwModuleAccess::Catalogue, QStringLiteral("VE002"), QString()};
+    RegisterModuleClass<TkvVE003>(QStringLiteral("TkvVE003"), card);
+    RegisterModuleClass<TkvVE007>(QStringLiteral("TkvVE007"), card);
+    RegisterModuleClass<TkvVE008>(QStringLiteral("TkvVE008"), card);
+    RegisterModuleClass<TkvVE009>(QStringLiteral("TkvVE009"), card);
+    RegisterModuleClass<TkvVE011>(QStringLiteral("TkvVE011"), card);
+    RegisterModuleClass<TkvVE011S>(QStringLiteral("TkvVE011S"), card);
+    RegisterModuleClass<TkvVE013>(QStringLiteral("TkvVE013"), card);
+    RegisterModuleClass<TkvVE002A>(QStringLiteral("TkvVE002A"), card);
+    RegisterModuleClass<TkvVE002F>(QStringLiteral("TkvVE002F"), card);
+    RegisterModuleClass<TkvVE002T>(QStringLiteral("TkvVE002T"), card);
+    RegisterModuleClass<TkvVE006>(QStringLiteral("TkvVE006"));
+    RegisterModuleClass<TkvVE012>(QStringLiteral("TkvVE012"));
 }
 
 } // namespace talvo::customers

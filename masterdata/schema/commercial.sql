@@ -310,3 +310,19 @@ CREATE TABLE ProyectosCompra (
   PRIMARY KEY (Empresa, Codigo)
 )
 GO
+-- A customer's prices for the workshop's operation types; the work-order
+-- area reads and keeps them.
+CREATE TABLE OTOperacionesTarifasClientes (
+  Empresa smallint NOT NULL,
+  Cliente integer NOT NULL,
+  Tipo varchar(20) COLLATE es_ci NOT NULL,
+  Precio numeric(19,4),
+  Dto1 numeric(19,4),
+  Dto2 numeric(19,4),
+  Coste numeric(19,4),
+  FechaCreado timestamp(3),
+  FechaActualizado timestamp(3),
+  Operador smallint,
+  PRIMARY KEY (Empresa, Cliente, Tipo)
+)
+GO

@@ -85,9 +85,10 @@ void writeCustomer(TestDatabase &db, const FxMasterCustomer &customer)
     q.addBindValue(customer.code);
     if (!q.exec())
         ADD_FAILURE() << q.lastError().text().toStdString();
-    q.prepare(QStringLiteral("INSERT INTO Clientes (Empresa, Codigo, Nombre, NombreFiscal, FormaPago, Categoria, "
-                             "MensajeAviso, Estatus, Bloqueado, FacturarA, TipoNIF, TTelefono3, AplicarIPV, "
-                             "Actualizado) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 6, 0, LOCALTIMESTAMP(3))"));
+    q.prepare(
+        QStringLiteral("INSERT INTO Clientes (Empresa, Codigo, Nombre, NombreFiscal, FormaPago, Categoria, "
+                       "MensajeAviso, Estatus, Bloqueado, FacturarA, CuentaContable, TipoNIF, TTelefono3, AplicarIPV, "
+                       "Actualizado) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 6, 0, LOCALTIMESTAMP(3))"));
     q.addBindValue(customer.company);
     q.addBindValue(customer.code);
     q.addBindValue(customer.name);
@@ -98,6 +99,7 @@ void writeCustomer(TestDatabase &db, const FxMasterCustomer &customer)
     q.addBindValue(customer.status);
     q.addBindValue(customer.blocked ? 1 : 0);
     q.addBindValue(customer.code);
+    q.addBindValue(orNull(customer.account));
     if (!q.exec())
         ADD_FAILURE() << q.lastError().text().toStdString();
 }

@@ -63,6 +63,7 @@ struct FxMasterCustomer {
     QString warning; // MensajeAviso
     int status = 0; // Estatus: 0 active, 1 withdrawn
     bool blocked = false;
+    QString account; // CuentaContable
 };
 // Writes the customer, replacing a row of the same company and code.
 void writeCustomer(TestDatabase &db, const FxMasterCustomer &customer);

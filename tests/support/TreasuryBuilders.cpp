@@ -23,9 +23,9 @@ void writeBill(TestDatabase &db, const FxBill &bill)
     q.prepare(QStringLiteral(
         "INSERT INTO Efectos (Empresa, Numero, Cartera, Documento, NumeroVto, Serie, Factura, Cuenta, Nombre, "
         "ImportePdte, ImporteInicial, FechaFra, FechaVto, FormaPago, TipoEfecto, Banco, Remesa, Cancelado, "
-        "FechaCancel, Situacion, Estado, ImpagoAsientoNumero, IBAN, FraContableNumero, FraContableIVACajaLinea) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?)"));
+        "FechaCancel, Situacion, Estado, ImpagoAsientoNumero, IBAN, FraContableNumero, FraContableIVACajaLinea, "
+        "ClienteProveedor) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(bill.company);
     q.addBindValue(bill.number);
     q.addBindValue(bill.side);
@@ -51,6 +51,7 @@ void writeBill(TestDatabase &db, const FxBill &bill)
     q.addBindValue(orNull(bill.iban));
     q.addBindValue(bill.accountingInvoice);
     q.addBindValue(bill.vatCashLine == 0 ? QVariant() : QVariant(bill.vatCashLine));
+    q.addBindValue(bill.partner == 0 ? QVariant() : QVariant(bill.partner));
     if (!q.exec())
         ADD_FAILURE() << q.lastError().text().toStdString();
 }

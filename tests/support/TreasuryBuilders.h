@@ -34,6 +34,7 @@ struct FxBill {
     QString iban; // IBAN
     int accountingInvoice = 0; // FraContableNumero: 0 none
     int vatCashLine = 0; // FraContableIVACajaLinea: 0 NULL
+    int partner = 0; // ClienteProveedor; 0 is written as NULL
 };
 // Writes the bill, replacing a row of the same company and number.
 void writeBill(TestDatabase &db, const FxBill &bill);
