@@ -2,6 +2,7 @@
 
 #include "customers/CustomerListings.h"
 #include "framework/data/fwSession.h"
+#include "framework/forms/core/fwFindRules.h"
 #include "framework/util/fwClass.h"
 
 namespace talvo {
@@ -16,9 +17,10 @@ void TkvVE002RGPD::mfOnCreate()
 void TkvVE002RGPD::BeforeShowModule()
 {
     TfwModulePageReport::BeforeShowModule();
-    const QString code = VariantToText(Link()->KeyValue, QStringLiteral("\t")).trimmed();
-    if (!code.isEmpty() && (!PresetFilters() || PresetFilters()->Count() == 0))
-        GetPresetFilters()->Add(QStringLiteral("Clientes"), QStringLiteral("Codigo"), code);
+    // Only a customer code: a filter text ("1..9", "*") would print others.
+    const std::optional<qint64> code = StrictInteger(VariantToText(Link()->KeyValue, QStringLiteral("\t")).trimmed());
+    if (code && (!PresetFilters() || PresetFilters()->Count() == 0))
+        GetPresetFilters()->Add(QStringLiteral("Clientes"), QStringLiteral("Codigo"), QString::number(*code));
 }
 
 } // namespace talvo

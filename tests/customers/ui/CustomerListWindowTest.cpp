@@ -6,7 +6,9 @@
 #include <QStringDecoder>
 
 #include "customers/ui/CustomerWindows.h"
+#include "framework/forms/queries/fwModulePageReport.h"
 #include "framework/forms/store/fwQueryViews.h"
+#include "framework/util/fwClass.h"
 #include "framework/util/fwExecut.h"
 #include "reports/ui/ReportEngineProgressForm.h"
 #include "reports/ui/fwModLRep.h"
@@ -108,6 +110,35 @@ TEST_F(CustomerListWindowTest, CustomersOnlyAndTheSalesmansOwn)
         rights.crmCustomers = c.limited;
         State().SetUserRights(rights);
         EXPECT_EQ(listedNames(), c.names);
+    }
+}
+
+// The card opens the consent letter with the customer's code: the letter is
+// filtered on that code only, never on a filter text passed as a key.
+TEST_F(CustomerListWindowTest, ConsentLetterOfTheCardsCustomer)
+{
+    const struct {
+        QVariant key;
+        const char *preset; // Clientes.Codigo; none when empty
+    } cases[] = {
+        {2, "2"},
+        {QStringLiteral(" -3 "), "-3"},
+        {QStringLiteral("1..9"), ""},
+        {QStringLiteral("*"), ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key.toString().toStdString());
+        auto *w = open<TfwModulePageReport>(QStringLiteral("TkvVE002RGPD"), c.key);
+        EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Impresión Consentimiento RGPD"));
+        QStringList presets;
+        TfwFieldFilters *filters = w->GetPresetFilters();
+        for (int i = 0; i < filters->Count(); ++i)
+            presets << filters->GetItem(i)->TableName + u'.' + filters->GetItem(i)->FieldName + u'='
+                    + filters->GetItem(i)->Expression;
+        EXPECT_EQ(presets,
+            *c.preset ? QStringList {QStringLiteral("Clientes.Codigo=") + QLatin1String(c.preset)} : QStringList());
+        w->Free();
+        test::settle();
     }
 }
 
