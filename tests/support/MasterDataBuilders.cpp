@@ -102,6 +102,15 @@ void writeCustomer(TestDatabase &db, const FxMasterCustomer &customer)
     q.addBindValue(orNull(customer.account));
     if (!q.exec())
         ADD_FAILURE() << q.lastError().text().toStdString();
+    q.prepare(QStringLiteral("UPDATE Clientes SET NIF = ?, Alias = ?, Responsable = ?, Poblacion = ?, Vendedor = ?, "
+                             "DirFiscal1 = ?, DireccionPostal = ? WHERE Empresa = ? AND Codigo = ?"));
+    for (const QString *text : {&customer.nif, &customer.alias, &customer.contact, &customer.town, &customer.salesman,
+             &customer.fiscalAddress, &customer.postalAddress})
+        q.addBindValue(orNull(*text));
+    q.addBindValue(customer.company);
+    q.addBindValue(customer.code);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
 }
 
 void writeProduct(TestDatabase &db, const FxProduct &product)

@@ -64,6 +64,14 @@ struct FxMasterCustomer {
     int status = 0; // Estatus: 0 active, 1 withdrawn
     bool blocked = false;
     QString account; // CuentaContable
+    // What the finders search and the labels print.
+    QString nif;
+    QString alias;
+    QString contact; // Responsable
+    QString town; // Poblacion
+    QString salesman; // Vendedor
+    QString fiscalAddress; // DirFiscal1
+    QString postalAddress; // DireccionPostal
 };
 // Writes the customer, replacing a row of the same company and code.
 void writeCustomer(TestDatabase &db, const FxMasterCustomer &customer);

@@ -1,0 +1,15 @@
+#include "customers/ui/kvVE020.h"
+
+#include "customers/CustomerListings.h"
+#include "framework/data/fwSession.h"
+
+namespace talvo {
+
+void TkvVE020::mfOnCreate()
+{
+    TfwModuleLinesReport::mfOnCreate();
+    SetModuleCaption(QStringLiteral("Listado de Clientes"));
+    SetReport(new TqrClientes(SessionConnection, this));
+}
+
+} // namespace talvo

@@ -1,0 +1,15 @@
+#include "customers/ui/kvVE021.h"
+
+#include "customers/CustomerListings.h"
+#include "framework/data/fwSession.h"
+
+namespace talvo {
+
+void TkvVE021::mfOnCreate()
+{
+    TfwModulePageReport::mfOnCreate();
+    SetModuleCaption(QStringLiteral("Etiquetas de Clientes"));
+    SetReport(reports::TfwQueryPageReport::Create<TqrClientesEtiquetas>(SessionConnection));
+}
+
+} // namespace talvo
