@@ -5,11 +5,13 @@
 
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
+#include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwLinkedFiles.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwDBUtils.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmAuxiliares.h"
 #include "masterdata/dmClientes.h"
 #include "masterdata/dmConta.h"
@@ -364,6 +366,21 @@ void TpcEdicionDocumentosVentas::GetDeleteConfirmation(dataset::DataSet *dataSet
         text = QStringLiteral("¿Borrar Línea?");
 }
 
+void TpcEdicionDocumentosVentas::DeleteDocument()
+{
+    try {
+        TfwTransaction transaction(*m_connection);
+        Cab->Delete();
+        transaction.Commit();
+    } catch (...) {
+        // The lines deleted before the failure are back in the database:
+        // leave the header's edit and show them again.
+        Cab->Cancel();
+        ReopenLines();
+        throw;
+    }
+}
+
 void TpcEdicionDocumentosVentas::forgetProduct()
 {
     ProductoAnterior.clear();
@@ -377,12 +394,39 @@ bool TpcEdicionDocumentosVentas::CanAssignNumber() const
     return Cab->State() == DataSetState::Insert;
 }
 
+int TpcEdicionDocumentosVentas::counterCode() const
+{
+    const int kind = Cab->GetTipoDoc();
+    return kind == sdkQuote ? kQuoteCounter : kind == sdkOrder ? kOrderCounter : 0;
+}
+
+QList<TSalesMenuItem> TpcEdicionDocumentosVentas::NumeroMenu()
+{
+    return {
+        {.Caption = QStringLiteral("Asignar Automático"),
+            .Default = true,
+            .Enabled = CanAssignNumber(),
+            .Action = [this] { AssignNumber(); }},
+        {.Caption = QStringLiteral("Contadores..."),
+            .Action =
+                [this] {
+                    OpenModuleWindow(QStringLiteral("TkvGN031"), QVariantList {counterCode(), Cab->Serie->Value()});
+                }},
+    };
+}
+
+QList<TSalesMenuItem> TpcEdicionDocumentosVentas::ProyectoMenu()
+{
+    return {{.Caption = QStringLiteral("Ficha"), .Default = true, .Action = [this] {
+                 OpenModuleWindow(QStringLiteral("TkvPY002"), Cab->Proyecto->Value());
+             }}};
+}
+
 void TpcEdicionDocumentosVentas::AssignNumber()
 {
     if (Cab->Serie->IsNull() || Cab->Serie->AsInteger() == 0)
         RaiseFieldError(Cab->Serie, QStringLiteral("No puede quedarse sin rellenar."), Cab->Numero);
-    const int kind = Cab->GetTipoDoc();
-    const int counter = kind == sdkQuote ? kQuoteCounter : kind == sdkOrder ? kOrderCounter : 0;
+    const int counter = counterCode();
     if (counter == 0 || Cab->State() != DataSetState::Insert)
         return;
     TfwHourglass hourglass;

@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <QVariant>
+#include <QList>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "framework/data/fwDataComponent.h"
@@ -131,6 +133,14 @@ enum class TSalesLineAction : int {
     Warehouse = 6, // the header's Almacen
 };
 
+// An item of a field's popup menu; the card builds the menu from the list.
+struct TSalesMenuItem {
+    QString Caption; // "-": a separator
+    bool Default = false;
+    bool Enabled = true;
+    std::function<void()> Action;
+};
+
 class TpcEdicionDocumentosVentas;
 
 // Sets a guard for its scope and puts back what was there on every exit.
@@ -214,10 +224,16 @@ public:
     void Refresh();
     // The text the card shows before deleting a row of `dataSet`.
     void GetDeleteConfirmation(dataset::DataSet *dataSet, QString &text);
+    // Deletes the current header with its lines in one transaction, so a
+    // header that cannot go keeps its lines; the card deletes through it.
+    void DeleteDocument();
     // The next number of the header's kind and series ("Asignar Automático").
     void AssignNumber();
     // "Asignar Automático" works only on a header being inserted.
     bool CanAssignNumber() const;
+    // The popup menus of the header's Numero and Proyecto.
+    QList<TSalesMenuItem> NumeroMenu();
+    QList<TSalesMenuItem> ProyectoMenu();
 
     // Header rules.
     void CheckCustomerChange();
@@ -229,6 +245,8 @@ public:
 private:
     template<class T> T *lazy(T *&member, const char *name);
 
+    // The counter of the header's kind: 7 quotes, 8 orders, 0 none.
+    int counterCode() const;
     void createVariables();
     void applyRights();
     void installHeaderEvents();

@@ -12,6 +12,7 @@
 #include "framework/forms/core/fwLinkedFiles.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/util/fwModuleOpener.h"
 #include "shell/core/Routines.h"
 #include "platform/dataset/core/DataSet.h"
 #include "sales/SalesTexts.h"
@@ -209,6 +210,42 @@ TEST_F(SalesDocumentControllerTest, NumbersComeFromTheKindsCounterUnlessTyped)
     }
 }
 
+TEST_F(SalesDocumentControllerTest, NumberAndProjectMenus)
+{
+    QStringList opened;
+    const TfwModuleWindowOpener previous
+        = SetModuleWindowOpener([&opened](const QString &className, const QVariant &key, bool) -> QVariant {
+              QStringList parts;
+              for (const QVariant &v : key.typeId() == QMetaType::QVariantList ? key.toList() : QVariantList {key})
+                  parts << v.toString();
+              opened << className + u'|' + parts.join(u',');
+              return {};
+          });
+    TpcEdicionDocumentosVentas *c = controller(sdkOrder);
+    c->Cab->OpenAndAppend();
+    c->Cab->Serie->setAsInteger(3);
+    c->Cab->Proyecto->Clear();
+    QList<TSalesMenuItem> menu = c->NumeroMenu();
+    ASSERT_EQ(menu.size(), 2);
+    EXPECT_EQ(menu[0].Caption, QStringLiteral("Asignar Automático"));
+    EXPECT_TRUE(menu[0].Default);
+    EXPECT_TRUE(menu[0].Enabled);
+    EXPECT_EQ(menu[1].Caption, QStringLiteral("Contadores..."));
+    menu[0].Action();
+    EXPECT_FALSE(c->Cab->Numero->AsString().isEmpty());
+    EXPECT_EQ(c->Cab->State(), DataSetState::Insert) << "numbered, not posted";
+    menu[1].Action();
+    c->Cab->Post();
+    EXPECT_FALSE(c->NumeroMenu().first().Enabled) << "disabled on a stored header";
+
+    const QList<TSalesMenuItem> project = c->ProyectoMenu();
+    ASSERT_EQ(project.size(), 1);
+    EXPECT_EQ(project[0].Caption, QStringLiteral("Ficha"));
+    project[0].Action();
+    SetModuleWindowOpener(previous);
+    EXPECT_EQ(opened, (QStringList {QStringLiteral("TkvGN031|8,3"), QStringLiteral("TkvPY002|")}));
+}
+
 TEST_F(SalesDocumentControllerTest, TypingANumberMovesToThatDocument)
 {
     writeDocument({sdkOrder, QStringLiteral("PED-1")}, 0, 3);
@@ -349,6 +386,21 @@ TEST_F(SalesDocumentControllerTest, DeletingAQuoteRemovesItsFolderAndLines)
     quotes->OpenDocument(QVariantList {sdkQuote, QStringLiteral("Q-2")});
     EXPECT_ANY_THROW(quotes->Cab->Delete());
     EXPECT_EQ(countOf(QStringLiteral("SELECT count(*) FROM DocumentosVentasLin WHERE Numero = 'Q-2'")), 2);
+
+    // A header the database refuses to delete keeps its lines.
+    s_db->exec(
+        QStringLiteral("CREATE FUNCTION test_refuse_header_delete() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                       " IF OLD.Numero = 'Q-3' THEN RAISE EXCEPTION 'cabecera bloqueada'; END IF; RETURN OLD; END $$;"
+                       "CREATE TRIGGER test_refuse_header_delete BEFORE DELETE ON DocumentosVentasCab"
+                       " FOR EACH ROW EXECUTE FUNCTION test_refuse_header_delete()"));
+    writeDocument({sdkQuote, QStringLiteral("Q-3")});
+    quotes->OpenDocument(QVariantList {sdkQuote, QStringLiteral("Q-3")});
+    EXPECT_ANY_THROW(quotes->DeleteDocument());
+    s_db->exec(QStringLiteral("DROP TRIGGER test_refuse_header_delete ON DocumentosVentasCab;"
+                              "DROP FUNCTION test_refuse_header_delete()"));
+    EXPECT_EQ(countOf(QStringLiteral("SELECT count(*) FROM DocumentosVentasLin WHERE Numero = 'Q-3'")), 2);
+    EXPECT_EQ(quotes->Lin->DataSet()->RecordCount(), 2) << "the lines are shown again";
+    EXPECT_EQ(quotes->Cab->State(), DataSetState::Browse);
 
     // Orders have no folder step.
     TpcEdicionDocumentosVentas *orders = controller(sdkOrder);

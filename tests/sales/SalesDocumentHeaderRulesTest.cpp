@@ -28,7 +28,8 @@ using testsupport::C;
 // Customer 1: a default ship-to OBRA, no bill-to customer, no energy
 // surcharge of its own, one free field set and one not. Customer 2 bills to
 // 9, regime "Con Recargo", 7 % discount. Customer 3 has series 3 and regime
-// 1. Project OBRA1 belongs to customer 2, project FIN is finished.
+// 1; customer 4 names a ship-to address it does not have. Project OBRA1
+// belongs to customer 2, project FIN is finished.
 const char *const kHeaderRulesFixture
     = "INSERT INTO Clientes (Empresa, Codigo, Nombre, DirFiscal1, DirFiscal2, Poblacion, CPostal, Estado, Pais,"
       " Responsable, Telefono1, DirEnvio, FormaPago, RegimenIVA, Tarifa, Dto, Vendedor, Zona, Moneda, GrupoContable,"
@@ -46,6 +47,9 @@ const char *const kHeaderRulesFixture
       " 'CONTADO', 1, NULL, 0, NULL, NULL, 'EUR', NULL, 1, 1, 'B36000003', 1, 0, 0, 3, 0, NULL, NULL, NULL, NULL,"
       " NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, NULL, 0),"
       " (1, 9, 'Central Compras', NULL, NULL, NULL, NULL, NULL, 'ES', NULL, NULL, NULL, 'CONTADO', 0, NULL, 0,"
+      " NULL, NULL, 'EUR', NULL, 1, 1, NULL, 1, 0, 0, 0, 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,"
+      " NULL, NULL, NULL, NULL, NULL, 0, NULL, 0),"
+      " (1, 4, 'Cliente Cuatro', NULL, NULL, NULL, NULL, NULL, 'ES', NULL, NULL, 'GONE', 'CONTADO', 0, NULL, 0,"
       " NULL, NULL, 'EUR', NULL, 1, 1, NULL, 1, 0, 0, 0, 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,"
       " NULL, NULL, NULL, NULL, NULL, 0, NULL, 0);"
       "INSERT INTO ClientesDirEnvio (Empresa, Cliente, Codigo, Nombre, Responsable, Direccion1, Direccion2,"
@@ -197,6 +201,33 @@ TEST_F(SalesDocumentHeaderRulesTest, ACustomerFillsANewHeaderFieldByField)
     EXPECT_EQ(cab.EnvNombre->AsString(), QStringLiteral("Cliente Dos")) << "no ship-to: the fiscal address";
     EXPECT_TRUE(c->Lin->IsEmpty());
     EXPECT_TRUE(messages.texts().isEmpty()) << "a new document never asks about its lines";
+}
+
+TEST_F(SalesDocumentHeaderRulesTest, AFailedCopyLeavesNoHalfCopiedHeader)
+{
+    // A new header gives way to an empty new one.
+    TpcEdicionDocumentosVentas *c = newDocument();
+    c->Cab->SuReferencia->setAsString(QStringLiteral("mia"));
+    EXPECT_THROW(c->Cab->VenCliente->setAsInteger(4), EfwDCRecordNotFound);
+    EXPECT_EQ(c->Cab->State(), DataSetState::Insert);
+    EXPECT_TRUE(c->Cab->VenNombre->AsString().isEmpty());
+    EXPECT_TRUE(c->Cab->SuReferencia->AsString().isEmpty());
+
+    // A stored header's edit is cancelled and its customer stays.
+    test::FxSalesHeader h;
+    h.kind = test::FxSalesKind::Order;
+    h.numero = QStringLiteral("S-9");
+    test::writeSalesDocument(*s_db, h, {});
+    TpcEdicionDocumentosVentas *d = controller();
+    d->OpenDocument(QVariantList {sdkOrder, h.numero});
+    d->Cab->Edit();
+    messages.answer(TfwScriptedMessages::result(mrYes));
+    EXPECT_THROW(d->Cab->VenCliente->setAsInteger(4), EfwDCRecordNotFound);
+    EXPECT_EQ(d->Cab->State(), DataSetState::Browse);
+    EXPECT_EQ(d->Cab->VenCliente->AsInteger(), 1);
+    EXPECT_EQ(testsupport::QueryRows(s_db->connection(),
+                  QStringLiteral("SELECT VenCliente FROM DocumentosVentasCab WHERE Numero = 'S-9'")),
+        QStringList {QStringLiteral("1")});
 }
 
 TEST_F(SalesDocumentHeaderRulesTest, ExemptSeriesAndTheCustomersSeries)
