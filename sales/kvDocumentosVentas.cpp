@@ -11,23 +11,27 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwDBUtils.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/util/fwCalculoMultiplesCristal.h"
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmAuxiliares.h"
 #include "masterdata/dmClientes.h"
 #include "masterdata/dmConta.h"
 #include "masterdata/dmProductos.h"
 #include "masterdata/dmProductosUnidades.h"
+#include "masterdata/dmVariantes.h"
 #include "masterdata/dmVendedores.h"
 #include "masterdata/qmCentros.h"
 #include "masterdata/spAuxiliares.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DataSource.h"
 #include "sales/SalesTexts.h"
+#include "sales/SalesViews.h"
 #include "sales/TotalesFra.h"
 #include "sales/dmDocumentosVentas.h"
 #include "sales/kvDocumentosVentasPrivate.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/SessionState.h"
+#include "stock/StockQueries.h"
 #include "stock/dmMovimientos.h"
 #include "stock/kvStock.h"
 
@@ -305,15 +309,50 @@ TkvBuscarNIFDuplicado *TpcEdicionDocumentosVentas::BuscarNIFDuplicado()
     return m_buscarNIFDuplicado;
 }
 
+TkvBuscarPorEAN *TpcEdicionDocumentosVentas::BuscarPorEAN()
+{
+    if (!m_buscarPorEAN)
+        m_buscarPorEAN = new TkvBuscarPorEAN(this, m_connection);
+    return m_buscarPorEAN;
+}
+
+TkvExisteVariante *TpcEdicionDocumentosVentas::ExisteVariante()
+{
+    if (!m_existeVariante)
+        m_existeVariante = new TkvExisteVariante(this, m_connection);
+    return m_existeVariante;
+}
+
+TkvGetFechaUltimaVentaProductoCliente *TpcEdicionDocumentosVentas::FechaUltimaVenta()
+{
+    if (!m_fechaUltimaVenta)
+        m_fechaUltimaVenta = std::make_unique<TkvGetFechaUltimaVentaProductoCliente>(m_connection);
+    return m_fechaUltimaVenta.get();
+}
+
+TfwCalculoMultiplesCristal *TpcEdicionDocumentosVentas::CalculoCristal()
+{
+    if (!m_calculoCristal)
+        m_calculoCristal = std::make_unique<TfwCalculoMultiplesCristal>();
+    return m_calculoCristal.get();
+}
+
 bool TpcEdicionDocumentosVentas::HasMember(const QString &name) const
 {
+    const std::pair<const char *, const void *> plain[]
+        = {{"FechaUltimaVenta", m_fechaUltimaVenta.get()}, {"CalculoCristal", m_calculoCristal.get()}};
+    for (const auto &[memberName, member] : plain) {
+        if (name == QLatin1String(memberName))
+            return member != nullptr;
+    }
     const std::pair<const char *, const QObject *> members[]
         = {{"CabBusqueda", m_cabBusqueda}, {"ClientesDirEnvio", m_clientesDirEnvio}, {"Vendedores", m_vendedores},
             {"Monedas", m_monedas}, {"TiposIVA", m_tiposIVA}, {"TiposIRPF", m_tiposIRPF}, {"Proyectos", m_proyectos},
             {"Productos", m_productos}, {"ProductosUnidadesMed", m_productosUnidadesMed}, {"Contadores", m_contadores},
             {"LinComponentes", m_linComponentes}, {"CotizacionMoneda", m_cotizacionMoneda},
             {"BuscarPrecioYDtos", m_buscarPrecioYDtos}, {"BuscarComision", m_buscarComision},
-            {"BuscarNIFDuplicado", m_buscarNIFDuplicado}};
+            {"BuscarNIFDuplicado", m_buscarNIFDuplicado}, {"BuscarPorEAN", m_buscarPorEAN},
+            {"ExisteVariante", m_existeVariante}};
     for (const auto &[memberName, member] : members) {
         if (name == QLatin1String(memberName))
             return member != nullptr;

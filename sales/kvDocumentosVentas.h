@@ -29,7 +29,11 @@ class TdcTiposIVA;
 class TdcVendedores;
 class TfwMemoryDataSet;
 class TTotalesFra;
+class TfwCalculoMultiplesCristal;
 class TkvBuscarDatosCentro;
+class TkvBuscarPorEAN;
+class TkvExisteVariante;
+class TkvGetFechaUltimaVentaProductoCliente;
 class TkvStock;
 class TspGetCotizacionMoneda;
 struct TkvRegistroEmpresa;
@@ -195,6 +199,10 @@ public:
     TkvVentasBuscarPrecioYDtos *BuscarPrecioYDtos();
     TkvVentasBuscarComision *BuscarComision();
     TkvBuscarNIFDuplicado *BuscarNIFDuplicado();
+    TkvBuscarPorEAN *BuscarPorEAN();
+    TkvExisteVariante *ExisteVariante();
+    TkvGetFechaUltimaVentaProductoCliente *FechaUltimaVenta();
+    TfwCalculoMultiplesCristal *CalculoCristal();
     // Whether a member made on first use exists yet (by its name).
     bool HasMember(const QString &name) const;
 
@@ -283,6 +291,10 @@ private:
     TkvVentasBuscarPrecioYDtos *m_buscarPrecioYDtos = nullptr;
     TkvVentasBuscarComision *m_buscarComision = nullptr;
     TkvBuscarNIFDuplicado *m_buscarNIFDuplicado = nullptr;
+    TkvBuscarPorEAN *m_buscarPorEAN = nullptr;
+    TkvExisteVariante *m_existeVariante = nullptr;
+    std::unique_ptr<TkvGetFechaUltimaVentaProductoCliente> m_fechaUltimaVenta;
+    std::unique_ptr<TfwCalculoMultiplesCristal> m_calculoCristal;
 };
 
 } // namespace talvo::sales

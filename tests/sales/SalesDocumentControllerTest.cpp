@@ -78,10 +78,13 @@ TEST_F(SalesDocumentControllerTest, MembersFiguresAndNewHeaderDefaults)
     TpcEdicionDocumentosVentas *c = controller(sdkQuote, env);
 
     // Look-ups wait until a rule needs them.
-    for (const char *name : {"CabBusqueda", "ClientesDirEnvio", "Contadores", "Productos", "BuscarPrecioYDtos"})
+    for (const char *name : {"CabBusqueda", "ClientesDirEnvio", "Contadores", "Productos", "BuscarPrecioYDtos",
+             "BuscarPorEAN", "ExisteVariante", "FechaUltimaVenta", "CalculoCristal"})
         EXPECT_FALSE(c->HasMember(QString::fromLatin1(name))) << name;
     c->Contadores();
+    c->CalculoCristal();
     EXPECT_TRUE(c->HasMember(QStringLiteral("Contadores")));
+    EXPECT_TRUE(c->HasMember(QStringLiteral("CalculoCristal")));
 
     // One unposted row of seven amounts with their labels and formats.
     const struct {
