@@ -10,6 +10,7 @@
 #include "masterdata/dmClientes.h"
 #include "platform/dataset/core/DataSet.h"
 #include "sales/SalesFillers.h"
+#include "sales/SalesLineRules.h"
 #include "sales/SalesTexts.h"
 #include "sales/dmDocumentosVentas.h"
 #include "sales/kvDocumentosVentas.h"
@@ -336,6 +337,72 @@ TEST_F(SalesDocumentHeaderRulesTest, RegimesEmptyOrKeepTheLinesVATType)
             (QStringList {QString::fromLatin1(k.product), QString::fromLatin1(k.free)}))
             << k.regime;
     }
+}
+
+TEST_F(SalesDocumentHeaderRulesTest, PriceSearchResultAndCommissionOnALine)
+{
+    TpcEdicionDocumentosVentas *c = newDocument();
+    c->Cab->Numero->setAsString(QStringLiteral("L-1"));
+    c->Cab->Post();
+    TdcDocumentosVentasLin &lin = *c->Lin;
+    lin.Append();
+    lin.Producto->setAsString(QStringLiteral("P1"));
+    lin.IVA->setAsCurrency(C("21"));
+    lin.PrecioVenta->setAsCurrency(C("12"));
+    lin.CodPromocion->setAsString(QStringLiteral("VIEJA"));
+
+    // Not found: nothing changes.
+    ApplyPriceResult(*c->Cab, lin, TkvPrecioYDtos {});
+    EXPECT_EQ(lin.PrecioVenta->AsCurrency(), C("12"));
+    EXPECT_EQ(lin.CodPromocion->AsString(), QStringLiteral("VIEJA"));
+
+    // A price of 0 keeps the typed price; the discounts are always replaced.
+    lin.DtoLinea2->setAsCurrency(C("3"));
+    TkvPrecioYDtos found;
+    found.Encontrado = true;
+    found.Dto1 = C("5");
+    found.ReferenciaCliente = QStringLiteral("REF-9");
+    ApplyPriceResult(*c->Cab, lin, found);
+    EXPECT_EQ(lin.PrecioVenta->AsCurrency(), C("12"));
+    EXPECT_EQ(lin.DtoLinea1->AsCurrency(), C("5"));
+    EXPECT_EQ(lin.DtoLinea2->AsCurrency(), C("0"));
+    EXPECT_EQ(lin.CodigoClienteProducto->AsString(), QStringLiteral("REF-9"));
+    EXPECT_TRUE(lin.CodPromocion->AsString().isEmpty());
+
+    // A price and a promotion with its quantities.
+    found.Precio = C("15");
+    found.CodPromocion = QStringLiteral("PROMO");
+    found.PromocionUnidades = 12;
+    found.PromocionCantidad = 12;
+    found.PromocionCantAFacturar = 10;
+    ApplyPriceResult(*c->Cab, lin, found);
+    EXPECT_EQ(lin.PrecioVenta->AsCurrency(), C("15"));
+    EXPECT_EQ(lin.PrecioVentaConIVA->AsCurrency(), C("18.15"));
+    EXPECT_EQ(lin.CodPromocion->AsString(), QStringLiteral("PROMO"));
+    for (const dataset::Field *f : {lin.Unidades, lin.UnidadesAEnviar, lin.Cantidad, lin.CantAEnviar})
+        EXPECT_EQ(f->AsCurrency(), C("12")) << f->FieldName().toStdString();
+    EXPECT_EQ(lin.CantAFacturar->AsCurrency(), C("10"));
+
+    // Commission: none with commissions off, for an exempt header or a
+    // line without product.
+    TSalesLookupSettings lookups;
+    TkvVentasBuscarComision buscar(m_owner.get(), m_conn.get(), 1, lookups);
+    auto *plainHeader = create<TdcDocumentosVentasCab>(); // without the controller's rules
+    plainHeader->SetTipoDoc(sdkOrder);
+    plainHeader->OpenAndAppend();
+    const struct {
+        bool calculo;
+        int modalidad;
+        const char *producto;
+    } cases[] = {{false, 0, "P1"}, {true, 2, "P1"}, {true, 0, ""}};
+    for (const auto &k : cases) {
+        lin.Comision->setAsCurrency(C("9"));
+        plainHeader->ModalidadComision->setAsInteger(k.modalidad);
+        lin.Producto->setAsString(QString::fromLatin1(k.producto));
+        CalcCommission(*plainHeader, lin, buscar, k.calculo);
+        EXPECT_EQ(lin.Comision->AsCurrency(), C("0")) << k.calculo << k.modalidad << k.producto;
+    }
+    lin.Cancel();
 }
 
 TEST_F(SalesDocumentHeaderRulesTest, AProjectWithACustomerReplacesItFirst)
