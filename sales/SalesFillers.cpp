@@ -7,6 +7,7 @@
 #include "masterdata/dmProductos.h"
 #include "platform/dataset/core/DataSet.h"
 #include "sales/SalesDocumentComponents.h"
+#include "sales/dmDocumentosVentas.h"
 #include "shell/core/CompanyParameters.h"
 
 namespace talvo::sales {
@@ -87,7 +88,10 @@ TSalesFillSettings TSalesFillSettings::Of(const TkvRegistroEmpresa &company)
         .RecargoEnergetico = company.RecargoEnergetico};
 }
 
-void FillDeliveryNoteFromCustomer(TdcSalesHeader &cab, TdcClientes &c, const TSalesFillSettings &settings)
+namespace {
+
+// What every sales header takes from its customer.
+void fillHeaderFromCustomer(TdcSalesHeader &cab, TdcClientes &c, const TSalesFillSettings &settings)
 {
     copy(cab.VenNombre, c.Nombre);
     copy(cab.VenDirec1, c.DirFiscal1);
@@ -122,7 +126,6 @@ void FillDeliveryNoteFromCustomer(TdcSalesHeader &cab, TdcClientes &c, const TSa
 
     copy(cab.FormaPago, c.FormaPago);
     copy(cab.CtaPago, c.CtaPago);
-    bankAccountFromCustomer(cab, c);
     copy(cab.TipoCarnetManipulador, c.TipoCarnetManipulador);
     copy(cab.NoCarnetManipulador, c.NoCarnetManipulador);
     copy(cab.PermiteDtoCant, c.PermiteDtoCant);
@@ -140,8 +143,9 @@ void FillDeliveryNoteFromCustomer(TdcSalesHeader &cab, TdcClientes &c, const TSa
     copy(cab.AgrupaAlbaranes, c.AgruparAlbaranes);
 
     if (cab.State() == dataset::DataSetState::Insert && !c.Serie->IsNull() && c.Serie->AsInteger() != 0) {
-        cab.Serie->setAsInteger(c.Serie->AsInteger());
+        // The number goes first: a numbered header refuses another series.
         cab.Numero->Clear();
+        cab.Serie->setAsInteger(c.Serie->AsInteger());
     }
 
     const int facturarA = c.FacturarA->IsNull() ? 0 : c.FacturarA->AsInteger();
@@ -157,7 +161,7 @@ void FillDeliveryNoteFromCustomer(TdcSalesHeader &cab, TdcClientes &c, const TSa
     copy(cab.AplicarIPV, c.AplicarIPV);
 }
 
-void FillDeliveryNoteShipTo(TdcSalesHeader &cab, TdcClientes &c, TdcClientesDirEnvio &d)
+void fillShipTo(TdcSalesHeader &cab, TdcClientes &c, TdcClientesDirEnvio &d)
 {
     if (blank(cab.EnvCodigo)) {
         shipToFromFiscalAddress(cab);
@@ -186,6 +190,75 @@ void FillDeliveryNoteShipTo(TdcSalesHeader &cab, TdcClientes &c, TdcClientesDirE
         copy(cab.IncotermsCodigo, d.IncotermsCodigo);
         copy(cab.IncotermsPoblacion, d.IncotermsPoblacion);
     }
+}
+
+} // namespace
+
+void FillDeliveryNoteFromCustomer(TdcSalesHeader &cab, TdcClientes &c, const TSalesFillSettings &settings)
+{
+    fillHeaderFromCustomer(cab, c, settings);
+    bankAccountFromCustomer(cab, c);
+}
+
+void FillSalesDocumentFromCustomer(TdcDocumentosVentasCab &cab, TdcClientes &c, const TSalesFillSettings &settings)
+{
+    fillHeaderFromCustomer(cab, c, settings);
+    copy(cab.AlmacenDestinoTPV, c.AlmacenTPV);
+}
+
+void FillDeliveryNoteShipTo(TdcSalesHeader &cab, TdcClientes &c, TdcClientesDirEnvio &d)
+{
+    fillShipTo(cab, c, d);
+}
+
+void FillSalesDocumentShipTo(TdcDocumentosVentasCab &cab, TdcClientes &c, TdcClientesDirEnvio &d)
+{
+    fillShipTo(cab, c, d);
+}
+
+void FillSalesDocumentFromProject(TdcProyectosVentas *p, TdcDocumentosVentasCab *cab)
+{
+    if (!p || !cab)
+        return;
+    if (cab->State() == dataset::DataSetState::Browse)
+        cab->Edit();
+    const std::pair<dataset::Field *, const dataset::Field *> whenSet[]
+        = {{cab->Almacen, p->Almacen}, {cab->SuReferencia, p->ReferenciaCliente}, {cab->FormaPago, p->FormaPago}};
+    for (const auto &[to, from] : whenSet) {
+        if (!blank(from))
+            copy(to, from);
+    }
+    if (!blank(p->Direccion1)) {
+        cab->EnvCodigo->Clear();
+        copy(cab->EnvNombre, p->Nombre);
+        copy(cab->EnvDirec1, p->Direccion1);
+        copy(cab->EnvDirec2, p->Direccion2);
+        copy(cab->EnvCPostal, p->CPostal);
+        copy(cab->EnvPoblacion, p->Poblacion);
+        copy(cab->EnvEstado, p->Comunidad);
+        copy(cab->EnvPais, p->Pais);
+        const std::pair<dataset::Field *, const dataset::Field *> deliveryWhenSet[]
+            = {{cab->EnvResponsable, p->Responsable}, {cab->Ruta, p->Ruta}, {cab->Transportista, p->Transportista},
+                {cab->Portes, p->Portes}};
+        for (const auto &[to, from] : deliveryWhenSet) {
+            if (!blank(from))
+                copy(to, from);
+        }
+    }
+    copy(cab->RegimenIVA, p->RegimenIVA);
+}
+
+void TdcProyectosVentas::DefineFields()
+{
+    TdcProyectos::DefineFields();
+    const std::pair<TfwStringField **, const char *> texts[]
+        = {{&Direccion1, "Direccion1"}, {&Direccion2, "Direccion2"}, {&Poblacion, "Poblacion"}, {&CPostal, "CPostal"},
+            {&Comunidad, "Comunidad"}, {&Pais, "Pais"}, {&Responsable, "Responsable"}, {&FormaPago, "FormaPago"},
+            {&Almacen, "Almacen"}, {&Transportista, "Transportista"}, {&Portes, "Portes"}, {&Ruta, "Ruta"},
+            {&ReferenciaCliente, "ReferenciaCliente"}};
+    for (const auto &[field, name] : texts)
+        *field = AddStringField(QString::fromLatin1(name));
+    RegimenIVA = AddSmallintField(QStringLiteral("RegimenIVA"));
 }
 
 void FillDeliveryNoteLineFromProduct(TdcSalesLine &lin, TdcProductos &p)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "masterdata/dmProyectos.h"
+
 namespace talvo {
 class TdcClientes;
 class TdcClientesDirEnvio;
@@ -16,6 +18,7 @@ struct TkvRegistroEmpresa;
 // their row.
 namespace talvo::sales {
 
+class TdcDocumentosVentasCab;
 class TdcSalesHeader;
 class TdcSalesLine;
 
@@ -28,15 +31,56 @@ struct TSalesFillSettings {
     static TSalesFillSettings Of(const TkvRegistroEmpresa &company);
 };
 
-// Names, fiscal address (repeated as the ship-to address, with EnvCodigo the
-// customer's default ship-to code), delivery data, payment with the bank
-// account and its mandate, tariff, customer discount, VAT regime (2 for the
-// exempt series), withholding type, commission mode, quantity-discount
-// permission, free fields; while inserting, the customer's own series.
+// A project with the delivery data a sales document takes from it.
+class TdcProyectosVentas : public TdcProyectos {
+    Q_OBJECT
+public:
+    explicit TdcProyectosVentas(QObject *owner)
+        : TdcProyectos(owner)
+    {
+    }
+
+    TfwStringField *Direccion1 = nullptr;
+    TfwStringField *Direccion2 = nullptr;
+    TfwStringField *Poblacion = nullptr;
+    TfwStringField *CPostal = nullptr;
+    TfwStringField *Comunidad = nullptr;
+    TfwStringField *Pais = nullptr;
+    TfwStringField *Responsable = nullptr;
+    TfwStringField *FormaPago = nullptr;
+    TfwStringField *Almacen = nullptr;
+    TfwStringField *Transportista = nullptr;
+    TfwStringField *Portes = nullptr;
+    TfwStringField *Ruta = nullptr;
+    TfwStringField *ReferenciaCliente = nullptr;
+    TfwSmallintField *RegimenIVA = nullptr;
+
+protected:
+    void DefineFields() override;
+};
+
+// The customer's data every sales header takes, in this order: names and
+// fiscal address (repeated as the ship-to address), delivery data, EnvCodigo
+// (the customer's default ship-to code), zone, agent, tariff, customer
+// discount, currency, accounting group when the customer has one, VAT
+// regime (2 for the exempt series, compared before the customer's series is
+// taken), withholding type, payment, commission mode, quantity-discount
+// permission, free fields when set, tax identifier, invoice kind; while
+// inserting, the customer's own series (the number typed goes); the bill-to
+// customer; the energy surcharge.
+// Delivery notes add the bank account of CtaPago with its mandate.
 void FillDeliveryNoteFromCustomer(TdcSalesHeader &cab, TdcClientes &clientes, const TSalesFillSettings &settings);
+// Quotes and orders add the point-of-sale warehouse.
+void FillSalesDocumentFromCustomer(
+    TdcDocumentosVentasCab &cab, TdcClientes &clientes, const TSalesFillSettings &settings);
 // The ship-to fields from `dirEnvio` (standing on the row of EnvCodigo), or
 // from the customer of the header when EnvCodigo is empty.
 void FillDeliveryNoteShipTo(TdcSalesHeader &cab, TdcClientes &clientes, TdcClientesDirEnvio &dirEnvio);
+void FillSalesDocumentShipTo(TdcDocumentosVentasCab &cab, TdcClientes &clientes, TdcClientesDirEnvio &dirEnvio);
+// Puts the header in edit state and copies the project's warehouse,
+// reference, payment and delivery address when set, and its VAT regime.
+// Nothing when either is missing.
+void FillSalesDocumentFromProject(TdcProyectosVentas *project, TdcDocumentosVentasCab *cab);
 // Description, bar code, attributes or variant dimensions, free fields, unit
 // of measure of sale (else the base unit), packs, accounting group, outlays,
 // Intrastat data, plant-protection flag and billing by dimensions.

@@ -41,6 +41,7 @@ void TdcDocumentosVentasCab::DefineFields()
             .emptyIsNull = true,
             .lookup = "TluAlmacenes"},
         {.field = &EsAbono, .name = "EsAbono", .label = "Abono", .boolean = true},
+        {.field = &IntrastatDeclarar, .name = "IntrastatDeclarar", .label = "Declarar Intrastat", .boolean = true},
         {.field = &PresupuestoOrigen, .name = "PresupuestoOrigen", .label = "Presupuesto Origen"},
         {.field = &Peso, .name = "Peso", .label = "Peso"},
         {.field = &WebEstatus,

@@ -20,6 +20,7 @@ public:
     TfwStringField *Periodicidad = nullptr;
     TfwStringField *AlmacenDestinoTPV = nullptr;
     TfwSmallintField *EsAbono = nullptr;
+    TfwSmallintField *IntrastatDeclarar = nullptr;
     TfwStringField *PresupuestoOrigen = nullptr;
     TfwFloatField *Peso = nullptr;
     TfwSmallintField *WebEstatus = nullptr;

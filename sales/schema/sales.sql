@@ -52,6 +52,7 @@ CREATE TABLE DocumentosVentasCab (
   HorarioReparto varchar(50) COLLATE es_ci,
   IncotermsCodigo varchar(20) COLLATE es_ci,
   IncotermsPoblacion varchar(50) COLLATE es_ci,
+  IntrastatDeclarar smallint,
   IntrastatNaturaleza varchar(20) COLLATE es_ci,
   IntrastatModoTransporte varchar(20) COLLATE es_ci,
   IntrastatPuerto varchar(20) COLLATE es_ci,

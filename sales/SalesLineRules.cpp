@@ -1,0 +1,127 @@
+#include "sales/SalesLineRules.h"
+
+#include "masterdata/dmProductos.h"
+#include "platform/dataset/core/DataSet.h"
+#include "sales/SalesFillers.h"
+#include "sales/dmDocumentosVentas.h"
+#include "sales/kvVentasBuscar.h"
+#include "stock/kvStock.h"
+
+namespace talvo::sales {
+
+namespace {
+
+int regimeOf(const TdcDocumentosVentasCab &cab)
+{
+    return cab.RegimenIVA->IsNull() ? 0 : cab.RegimenIVA->AsInteger();
+}
+
+} // namespace
+
+bool LineHasProduct(const TdcDocumentosVentasLin &lin)
+{
+    return !lin.Producto->AsString().trimmed().isEmpty();
+}
+
+void SetLineVATTypeByRegime(const TdcDocumentosVentasCab &cab, TdcDocumentosVentasLin &lin,
+    const TdcProductos *productos, const QString &defaultTipoIVA)
+{
+    if (LineHasProduct(lin) && productos) {
+        SetLineTipoIVA(cab, lin, *productos);
+        return;
+    }
+    switch (regimeOf(cab)) {
+    case 2:
+    case 4:
+    case 5:
+        lin.TipoIVA->Clear();
+        break;
+    default:
+        if (lin.TipoIVA->AsString().trimmed().isEmpty())
+            lin.TipoIVA->setAsString(defaultTipoIVA);
+        break;
+    }
+}
+
+void SetSalesDocumentLineVATRates(const TdcDocumentosVentasCab &cab, TdcDocumentosVentasLin &lin, TdcTiposIVA &tiposIVA)
+{
+    SetLineVATRates(cab, lin, tiposIVA);
+    if (cab.PricesIncludeVAT())
+        lin.CalcPrecioSinIVA();
+    else
+        lin.UpdatePriceWithTaxes();
+}
+
+void ApplyPriceAndDiscounts(
+    const TdcDocumentosVentasCab &cab, TdcDocumentosVentasLin &lin, TkvVentasBuscarPrecioYDtos &buscar)
+{
+    TkvVentasBuscarPrecioYDtos::Request request;
+    request.Cliente = cab.VenCliente->AsInteger();
+    request.Producto = lin.Producto->AsString();
+    request.Atributo1 = lin.Atributo1->AsString();
+    request.Atributo2 = lin.Atributo2->AsString();
+    request.Atributo3 = lin.Atributo3->AsString();
+    request.Tarifa = cab.Tarifa->AsString();
+    request.Fecha = cab.Fecha->AsDateTime().date();
+    request.UnidadMedida = lin.UnidadMedida->AsString();
+    request.CantPorUnidadMedida = ValueOf(lin.CantPorUnidadMedida);
+    request.Moneda = cab.Moneda->AsString();
+    request.IVA = ValueOf(lin.IVA);
+    request.Cantidad = lin.Cantidad->AsFloat();
+    request.PermiteDtoCant = cab.PermiteDtoCant->AsInteger() != 0;
+    request.Proyecto = cab.Proyecto->AsString();
+    request.Promociones = true;
+    request.DimVariantes = lin.DimVariantes->AsInteger();
+    request.CodPromocion = lin.CodPromocion->AsString();
+    TkvPrecioYDtos result;
+    buscar.Execute(request, result);
+    ApplyPriceResult(cab, lin, result);
+}
+
+void ApplyPriceResult(const TdcDocumentosVentasCab &cab, TdcDocumentosVentasLin &lin, const TkvPrecioYDtos &result)
+{
+    if (!result.Encontrado)
+        return;
+    if (result.Precio != Currency())
+        lin.SetPrecioVenta(cab, result.Precio);
+    lin.DtoLinea1->setAsCurrency(result.Dto1);
+    lin.DtoLinea2->setAsCurrency(result.Dto2);
+    lin.DtoLinea3->setAsCurrency(result.Dto3);
+    lin.DtoCantidad->setAsCurrency(result.DtoCantidad);
+    lin.CodigoClienteProducto->setAsString(result.ReferenciaCliente);
+    if (result.CodPromocion.isEmpty()) {
+        lin.CodPromocion->Clear();
+        return;
+    }
+    lin.CodPromocion->setAsString(result.CodPromocion);
+    lin.Unidades->setAsFloat(result.PromocionUnidades);
+    lin.UnidadesAEnviar->setValue(lin.Unidades->Value());
+    lin.Cantidad->setAsFloat(result.PromocionCantidad);
+    lin.CantAEnviar->setValue(lin.Cantidad->Value());
+    lin.CantAFacturar->setAsFloat(result.PromocionCantAFacturar);
+}
+
+void LoadLineCost(TdcDocumentosVentasLin &lin, TkvStock &stock)
+{
+    lin.PrecioCosteManualDL->setAsCurrency(Currency());
+    lin.PrecioCosteDL->setAsCurrency(stock.GetCost(lin.Producto->AsString(), lin.Almacen->AsString(),
+        lin.NumeroSerie->AsString(), lin.FechaCaducidad->AsDateTime().date()));
+}
+
+void CalcCommission(const TdcDocumentosVentasCab &cab, TdcDocumentosVentasLin &lin, TkvVentasBuscarComision &buscar,
+    bool calculoComisiones)
+{
+    lin.Comision->setAsCurrency(Currency());
+    const int modalidad = cab.ModalidadComision->IsNull() ? 0 : cab.ModalidadComision->AsInteger();
+    if (!LineHasProduct(lin) || !calculoComisiones || modalidad == 2)
+        return;
+    lin.Comision->setAsCurrency(buscar.Execute(
+        cab.GrupoComision->AsString(), modalidad, lin.Producto->AsString(), cab.Fecha->AsDateTime().date()));
+}
+
+void CopyCustomerDiscount(const TdcDocumentosVentasCab &cab, TdcDocumentosVentasLin &lin)
+{
+    lin.DtoCliente->setValue(cab.DtoCliente->Value());
+}
+
+} // namespace talvo::sales

@@ -1,0 +1,300 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QList>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "framework/data/fwDataComponent.h"
+#include "sales/SalesFillers.h"
+#include "sales/cCreditoDisponibleCliente.h"
+#include "sales/kvVentasBuscar.h"
+
+// The editing controller of sales quotes and orders: every rule that runs
+// while a user types one lives here, whichever card hosts it. The card and
+// the controller meet through IpcSalesDocumentCard, so the controller runs
+// without a screen.
+namespace talvo {
+class TdcClientes;
+class TdcClientesDirEnvio;
+class TdcContadores;
+class TdcMonedas;
+class TdcProductos;
+class TdcProductosStocks;
+class TdcProductosUnidadesMed;
+class TdcTiposIRPF;
+class TdcTiposIVA;
+class TdcVendedores;
+class TfwMemoryDataSet;
+class TTotalesFra;
+class TfwCalculoMultiplesCristal;
+class TkvBuscarDatosCentro;
+class TkvBuscarPorEAN;
+class TkvExisteVariante;
+class TkvGetFechaUltimaVentaProductoCliente;
+class TkvStock;
+class TspGetCotizacionMoneda;
+struct TkvRegistroEmpresa;
+struct UserSessionRights;
+namespace dataset {
+class DataSource;
+class Field;
+} // namespace dataset
+} // namespace talvo
+
+namespace talvo::sales {
+
+class TdcDocumentosVentasCab;
+class TdcDocumentosVentasLin;
+class TdcDocumentosVentasLinComponentes;
+class TdcProyectosVentas;
+
+// What the controller needs of the card that hosts it.
+class IpcSalesDocumentCard {
+public:
+    virtual ~IpcSalesDocumentCard() = default;
+    virtual void ShowMessageBar(const QString &text) = 0;
+    // Writes what the user is typing into the fields.
+    virtual void SavePendingEdits() = 0;
+    virtual void RefreshData() = 0;
+    // The edit control of the header field has the focus.
+    virtual bool HasFocus(const dataset::Field *field) const = 0;
+    // Focus to the edit control of a header field, or to the lines grid
+    // column of a line field.
+    virtual void FocusField(dataset::Field *field) = 0;
+};
+
+// The company settings the controller reads.
+struct TSalesDocumentSettings {
+    TSalesFillSettings Fill;
+    TSalesLookupSettings Lookup;
+    TCreditCheckSettings Credit;
+    QString AlmacenCentral;
+    QString GrupoContableNego;
+    QString TipoIVA;
+    bool IntrastatVentas = false;
+    int Decimales = 2; // the company's currency decimals
+    QString FmtMoneda, FmtPrecioCoste, FmtMargen;
+
+    static TSalesDocumentSettings Of(const TkvRegistroEmpresa &company, const UserSessionRights &rights);
+};
+
+// The user's rights that close fields to typing.
+struct TSalesDocumentRights {
+    bool PermisoCambioCentro = false;
+    bool AccesoAreasRestingidas = false;
+    bool PermisoCambiarPrecios = false;
+
+    static TSalesDocumentRights Of(const UserSessionRights &rights);
+};
+
+// Everything the controller takes from the session, made by the card.
+struct TSalesDocumentEnvironment {
+    int Company = 1;
+    QString CentroUsuario;
+    TSalesDocumentSettings Settings;
+    TSalesDocumentRights Rights;
+
+    // The open company, the logged-in user's centre and rights.
+    static TSalesDocumentEnvironment OfSession();
+};
+
+// The guard states: each is set while its work runs and silences the
+// handlers that would otherwise run again inside it.
+enum class TSalesGuard : int {
+    PermitirCambioHistorico,
+    ComprobandoCliente,
+    RellenandoCliente,
+    PosteandoCliente,
+    AnadiendoLineaEscaneada,
+    RecalculandoPrecio,
+    AplicandoProducto,
+    ValidandoProducto,
+    CambiandoCantidad,
+    CambiandoUnidades,
+    CambiandoCantAEnviar,
+    CambiandoUnidadesAEnviar,
+    AplicandoDimensiones,
+    AnulandoDtoCantidad,
+    CopiandoDtoCliente,
+    CalculandoImportes,
+    AplicandoMargen,
+    AplicandoALineas,
+    PropagandoFechaEntrega,
+    AsignandoNumero, // the number is being written by AssignNumber: no navigation
+    Count
+};
+
+// The bulk update codes of ReapplyToLines.
+enum class TSalesLineAction : int {
+    VAT = 1, // VAT type again from the header's regime
+    Price = 2, // price and discounts from the price search
+    CustomerDiscount = 3, // the header's DtoCliente
+    Commission = 4,
+    Cost = 5,
+    Warehouse = 6, // the header's Almacen
+};
+
+// An item of a field's popup menu; the card builds the menu from the list.
+struct TSalesMenuItem {
+    QString Caption; // "-": a separator
+    bool Default = false;
+    bool Enabled = true;
+    std::function<void()> Action;
+};
+
+class TpcEdicionDocumentosVentas;
+
+// Sets a guard for its scope and puts back what was there on every exit.
+class TSalesGuardScope final {
+public:
+    TSalesGuardScope(TpcEdicionDocumentosVentas &controller, TSalesGuard guard);
+    ~TSalesGuardScope();
+    TSalesGuardScope(const TSalesGuardScope &) = delete;
+    TSalesGuardScope &operator=(const TSalesGuardScope &) = delete;
+
+private:
+    TpcEdicionDocumentosVentas &m_controller;
+    TSalesGuard m_guard;
+    bool m_previous;
+};
+
+class TpcEdicionDocumentosVentas final : public TfwProcedureComponent {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TpcEdicionDocumentosVentas)
+public:
+    TpcEdicionDocumentosVentas(QObject *owner, TfwConnection *connection, const TSalesDocumentEnvironment &environment);
+    ~TpcEdicionDocumentosVentas() override;
+
+    static const QString HistoryLockText;
+
+    // Members made with the controller.
+    TdcDocumentosVentasCab *Cab = nullptr;
+    TdcDocumentosVentasLin *Lin = nullptr;
+    TdcClientes *Clientes = nullptr;
+    TdcProductosStocks *ProductosStocks = nullptr;
+    dataset::DataSource *LinSource = nullptr;
+    TTotalesFra *TotalesFra = nullptr;
+    TcCreditoDisponibleCliente *CreditoDisponible = nullptr;
+    TkvStock *Stock = nullptr;
+    TkvBuscarDatosCentro *BuscarDatosCentro = nullptr;
+    TfwMemoryDataSet *Variables = nullptr;
+    IpcSalesDocumentCard *Card = nullptr;
+
+    // Members made when a rule first needs them.
+    TdcDocumentosVentasCab *CabBusqueda();
+    TdcClientesDirEnvio *ClientesDirEnvio();
+    TdcVendedores *Vendedores();
+    TdcMonedas *Monedas();
+    TdcTiposIVA *TiposIVA();
+    TdcTiposIRPF *TiposIRPF();
+    TdcProyectosVentas *Proyectos();
+    TdcProductos *Productos();
+    TdcProductosUnidadesMed *ProductosUnidadesMed();
+    TdcContadores *Contadores();
+    TdcDocumentosVentasLinComponentes *LinComponentes();
+    TspGetCotizacionMoneda *CotizacionMoneda();
+    TkvVentasBuscarPrecioYDtos *BuscarPrecioYDtos();
+    TkvVentasBuscarComision *BuscarComision();
+    TkvBuscarNIFDuplicado *BuscarNIFDuplicado();
+    TkvBuscarPorEAN *BuscarPorEAN();
+    TkvExisteVariante *ExisteVariante();
+    TkvGetFechaUltimaVentaProductoCliente *FechaUltimaVenta();
+    TfwCalculoMultiplesCristal *CalculoCristal();
+    // Whether a member made on first use exists yet (by its name).
+    bool HasMember(const QString &name) const;
+
+    // Values kept while the controller lives.
+    QString CentroUsuario;
+    int SerieCentro = 1;
+    QString AlmacenCentro;
+    QString UltimoNumero;
+    int UltimaSerie = 0;
+    int ClienteAnterior = 0;
+    QVariant FechaAnterior;
+    QString ProductoAnterior;
+
+    bool Guarded(TSalesGuard guard) const { return m_guards[int(guard)]; }
+    void SetGuard(TSalesGuard guard, bool on) { m_guards[int(guard)] = on; }
+    // Set once the kit components failed to open; never cleared.
+    bool ComponentesNoDisponibles = false;
+
+    const TSalesDocumentEnvironment &Environment() const { return m_env; }
+
+    // Life cycle.
+    // [TipoDoc, Numero] or [TipoDoc, Numero, Linea].
+    void OpenDocument(const QVariant &key);
+    // The lines of [TipoDoc, Numero]; a null key empties them.
+    void OpenLines(const QVariant &key);
+    void ReopenLines();
+    void Refresh();
+    // The text the card shows before deleting a row of `dataSet`.
+    void GetDeleteConfirmation(dataset::DataSet *dataSet, QString &text);
+    // Deletes the current header with its lines in one transaction, so a
+    // header that cannot go keeps its lines; the card deletes through it.
+    void DeleteDocument();
+    // The next number of the header's kind and series ("Asignar Automático").
+    void AssignNumber();
+    // "Asignar Automático" works only on a header being inserted.
+    bool CanAssignNumber() const;
+    // The popup menus of the header's Numero and Proyecto.
+    QList<TSalesMenuItem> NumeroMenu();
+    QList<TSalesMenuItem> ProyectoMenu();
+
+    // Header rules.
+    void CheckCustomerChange();
+    void ApplyCustomer();
+    void UpdateExchangeRate();
+    void ReapplyToLines(const QList<TSalesLineAction> &actions, bool disableControls);
+    void ReapplyAll(bool reprice);
+
+private:
+    template<class T> T *lazy(T *&member, const char *name);
+
+    // The counter of the header's kind: 7 quotes, 8 orders, 0 none.
+    int counterCode() const;
+    void createVariables();
+    void applyRights();
+    void installHeaderEvents();
+    void installHeaderFieldRules();
+    void forgetProduct();
+    // The history lock: a message bar text and a silent abort.
+    void checkHistoryLock(bool editing);
+    void moveToTypedNumber();
+    void deleteQuoteFolderAndLines();
+    void applyToLine(TSalesLineAction action);
+    void propagateDeliveryDate();
+    void checkCredit(Currency amount);
+    void enterTaxId(const QString &text);
+    void editComment();
+    void lookupShipTo();
+
+    TfwConnection *m_connection = nullptr;
+    TSalesDocumentEnvironment m_env;
+    std::array<bool, int(TSalesGuard::Count)> m_guards {};
+    std::unique_ptr<TTotalesFra> m_totalesFra;
+
+    TdcDocumentosVentasCab *m_cabBusqueda = nullptr;
+    TdcClientesDirEnvio *m_clientesDirEnvio = nullptr;
+    TdcVendedores *m_vendedores = nullptr;
+    TdcMonedas *m_monedas = nullptr;
+    TdcTiposIVA *m_tiposIVA = nullptr;
+    TdcTiposIRPF *m_tiposIRPF = nullptr;
+    TdcProyectosVentas *m_proyectos = nullptr;
+    TdcProductos *m_productos = nullptr;
+    TdcProductosUnidadesMed *m_productosUnidadesMed = nullptr;
+    TdcContadores *m_contadores = nullptr;
+    TdcDocumentosVentasLinComponentes *m_linComponentes = nullptr;
+    TspGetCotizacionMoneda *m_cotizacionMoneda = nullptr;
+    TkvVentasBuscarPrecioYDtos *m_buscarPrecioYDtos = nullptr;
+    TkvVentasBuscarComision *m_buscarComision = nullptr;
+    TkvBuscarNIFDuplicado *m_buscarNIFDuplicado = nullptr;
+    TkvBuscarPorEAN *m_buscarPorEAN = nullptr;
+    TkvExisteVariante *m_existeVariante = nullptr;
+    std::unique_ptr<TkvGetFechaUltimaVentaProductoCliente> m_fechaUltimaVenta;
+    std::unique_ptr<TfwCalculoMultiplesCristal> m_calculoCristal;
+};
+
+} // namespace talvo::sales

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "sales/kvDocumentosVentas.h"
+#include "tests/support/QueryRows.h"
+#include "tests/support/SalesBuilders.h"
+#include "tests/support/TestDatabase.h"
+
+// What the controller tests share: a card double that records what the
+// controller asks of it, and the environment of a user with every right.
+namespace talvo::sales {
+
+class FakeSalesCard final : public IpcSalesDocumentCard {
+public:
+    void ShowMessageBar(const QString &text) override { messageBar << text; }
+    void SavePendingEdits() override { ++pendingSaves; }
+    void RefreshData() override { ++refreshes; }
+    bool HasFocus(const dataset::Field *field) const override { return field && field == focused; }
+    void FocusField(dataset::Field *field) override { focusRequests << field; }
+
+    QStringList messageBar;
+    int pendingSaves = 0;
+    int refreshes = 0;
+    const dataset::Field *focused = nullptr;
+    QList<const dataset::Field *> focusRequests;
+};
+
+inline TSalesDocumentEnvironment TestEnvironment()
+{
+    TSalesDocumentEnvironment env;
+    env.Company = 1;
+    env.Rights = {.PermisoCambioCentro = true, .AccesoAreasRestingidas = true, .PermisoCambiarPrecios = true};
+    env.Settings.Credit.AccesoAreasRestingidas = true;
+    env.Settings.Decimales = 2;
+    return env;
+}
+
+struct FxKindAndNumber {
+    int kind;
+    QString numero;
+};
+
+// A line numbered `linea` of a product (empty: none) with its VAT type.
+inline test::FxSalesLine LineOf(
+    int linea, const QString &producto = QStringLiteral("P001"), const QString &tipoIVA = QStringLiteral("GENERAL"))
+{
+    test::FxSalesLine line;
+    line.linea = linea;
+    line.producto = producto;
+    line.tipoIVA = tipoIVA;
+    if (tipoIVA.isEmpty())
+        line.iva = QStringLiteral("0");
+    return line;
+}
+
+// The first cell of the first row of a query, as an integer.
+inline int CountOf(test::TestDatabase &db, const QString &sql)
+{
+    return testsupport::QueryRows(db.connection(), sql).value(0).toInt();
+}
+
+} // namespace talvo::sales
