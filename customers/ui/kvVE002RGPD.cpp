@@ -1,6 +1,7 @@
 #include "customers/ui/kvVE002RGPD.h"
 
 #include "customers/CustomerListings.h"
+#include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwFindRules.h"
 #include "framework/util/fwClass.h"

@@ -1,6 +1,7 @@
 #include "customers/ui/kvVE020.h"
 
 #include "customers/CustomerListings.h"
+#include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
 
 namespace talvo {
