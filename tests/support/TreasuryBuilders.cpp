@@ -2,6 +2,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 
 #include <gtest/gtest.h>
@@ -23,8 +24,8 @@ void writeBill(TestDatabase &db, const FxBill &bill)
     q.prepare(QStringLiteral(
         "INSERT INTO Efectos (Empresa, Numero, Cartera, Documento, NumeroVto, Serie, Factura, Cuenta, Nombre, "
         "ImportePdte, ImporteInicial, FechaFra, FechaVto, FormaPago, TipoEfecto, Banco, Remesa, Cancelado, "
-        "FechaCancel, Situacion, Estado, ImpagoAsientoNumero, IBAN) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "FechaCancel, Situacion, Estado, ImpagoAsientoNumero, IBAN, ImpagoNuevoEfecto) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(bill.company);
     q.addBindValue(bill.number);
     q.addBindValue(bill.side);
@@ -48,6 +49,61 @@ void writeBill(TestDatabase &db, const FxBill &bill)
     q.addBindValue(bill.state);
     q.addBindValue(bill.defaultEntry);
     q.addBindValue(orNull(bill.iban));
+    q.addBindValue(bill.replacedBy == 0 ? QVariant() : QVariant(bill.replacedBy));
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+}
+
+QVariantMap readBill(TestDatabase &db, int company, int number)
+{
+    static const QStringList columns = {QStringLiteral("Numero"), QStringLiteral("Cartera"),
+        QStringLiteral("Documento"), QStringLiteral("Cuenta"), QStringLiteral("Nombre"), QStringLiteral("ImportePdte"),
+        QStringLiteral("Cancelado"), QStringLiteral("FechaCancel"), QStringLiteral("Banco"),
+        QStringLiteral("FechaCobroPago"), QStringLiteral("FechaImpago"), QStringLiteral("Remesa"),
+        QStringLiteral("Estado"), QStringLiteral("Situacion"), QStringLiteral("CCC"), QStringLiteral("Swift"),
+        QStringLiteral("ClienteProveedor"), QStringLiteral("CancelacionAsientoEjercicio"),
+        QStringLiteral("CancelacionAsientoNumero"), QStringLiteral("ImpagoAsientoEjercicio"),
+        QStringLiteral("ImpagoAsientoNumero"), QStringLiteral("ImpagoNuevoEfecto"),
+        QStringLiteral("ImpagoAnteriorEfecto"), QStringLiteral("NumeroVto"), QStringLiteral("Serie"),
+        QStringLiteral("FechaFra"), QStringLiteral("FechaVto")};
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
+        + QStringLiteral(" FROM Efectos WHERE Empresa = ? AND Numero = ?"));
+    q.addBindValue(company);
+    q.addBindValue(number);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+    QVariantMap row;
+    if (!q.next())
+        return row;
+    // Amounts as text, so that a test compares them exactly.
+    for (int i = 0; i < columns.size(); ++i) {
+        const QVariant value = q.value(i);
+        row.insert(columns.at(i), columns.at(i) == QLatin1String("ImportePdte") ? QVariant(value.toString()) : value);
+    }
+    return row;
+}
+
+QList<int> billNumbers(TestDatabase &db, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("SELECT Numero FROM Efectos WHERE Empresa = ? ORDER BY Numero"));
+    q.addBindValue(company);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+    QList<int> numbers;
+    while (q.next())
+        numbers << q.value(0).toInt();
+    return numbers;
+}
+
+void writeBankBic(TestDatabase &db, const QString &bic, const QString &entity, const QString &name)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("INSERT INTO BancosBIC (CodigoBIC, CodigoEntidadEs, Nombre) VALUES (?, ?, ?)"));
+    q.addBindValue(bic);
+    q.addBindValue(entity);
+    q.addBindValue(name);
     if (!q.exec())
         ADD_FAILURE() << q.lastError().text().toStdString();
 }

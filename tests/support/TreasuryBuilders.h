@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QVariantMap>
 
 namespace talvo::test {
 
@@ -16,24 +18,32 @@ struct FxBill {
     QString document = QStringLiteral("F-1"); // Documento
     int instalment = 1; // NumeroVto
     int series = 1; // Serie
-    QString invoice; // Factura
+    QString invoice {}; // Factura
     QString account = QStringLiteral("43000001"); // Cuenta
-    QString name; // Nombre
+    QString name {}; // Nombre
     QString amount = QStringLiteral("100"); // ImportePdte (and ImporteInicial)
     QDate invoiceDate {2026, 3, 1}; // FechaFra
     QDate dueDate {2026, 4, 1}; // FechaVto
-    QString paymentMethod; // FormaPago
-    QString billType; // TipoEfecto
-    QString bank; // Banco
-    QString remittance; // Remesa
+    QString paymentMethod {}; // FormaPago
+    QString billType {}; // TipoEfecto
+    QString bank {}; // Banco
+    QString remittance {}; // Remesa
     int cancelled = 0; // Cancelado
-    QDate cancelledOn; // FechaCancel
+    QDate cancelledOn {}; // FechaCancel
     int situation = 0; // Situacion
     int state = 0; // Estado
     int defaultEntry = 0; // ImpagoAsientoNumero
-    QString iban; // IBAN
+    QString iban {}; // IBAN
+    int replacedBy = 0; // ImpagoNuevoEfecto (0: NULL)
 };
 // Writes the bill, replacing a row of the same company and number.
 void writeBill(TestDatabase &db, const FxBill &bill);
+// Every column of a bill by name (Efectos' own spelling); empty when there
+// is no such bill.
+QVariantMap readBill(TestDatabase &db, int company, int number);
+// The numbers of the company's bills, in order.
+QList<int> billNumbers(TestDatabase &db, int company = 1);
+// A row of the BIC table.
+void writeBankBic(TestDatabase &db, const QString &bic, const QString &entity, const QString &name);
 
 } // namespace talvo::test
