@@ -2,11 +2,27 @@
 
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
+#include "treasury/ui/kvCA401.h"
+#include "treasury/ui/kvCA701.h"
+#include "treasury/ui/kvCA702.h"
 
 namespace talvo::treasury {
 
 void RegisterTreasuryWindows()
 {
+    {
+        // The bill card, its dialogs and the bulk cancellation and deletion.
+        const auto menu = [](const char *code) {
+            return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
+        };
+        const TfwModuleAccessRule free {TfwModuleAccess::Free, {}, {}};
+        RegisterModuleClass<TkvCA401>(QStringLiteral("TkvCA401"), menu("CA401"));
+        RegisterModuleClass<TkvCA601>(QStringLiteral("TkvCA601"), menu("CA601"));
+        RegisterModuleClass<TkvCA401D>(QStringLiteral("TkvCA401D"), free);
+        RegisterModuleClass<TkvCA401I>(QStringLiteral("TkvCA401I"), free);
+        RegisterModuleClass<TkvCA702>(QStringLiteral("TkvCA702"), menu("CA702"));
+        RegisterModuleClass<TkvCA701>(QStringLiteral("TkvCA701"), menu("CA701"));
+    }
 }
 
 } // namespace talvo::treasury
