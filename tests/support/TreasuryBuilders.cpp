@@ -97,6 +97,62 @@ QList<int> billNumbers(TestDatabase &db, int company)
     return numbers;
 }
 
+namespace {
+
+void treasuryRun(TestDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+}
+
+QVariant treasuryTextOrNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+} // namespace
+
+void writeBillAccount(TestDatabase &db, const FxBillAccount &a)
+{
+    treasuryRun(db, QStringLiteral("DELETE FROM LDGCuentas WHERE Empresa = ? AND Cuenta = ?"), {a.company, a.account});
+    treasuryRun(db,
+        QStringLiteral("INSERT INTO LDGCuentas (Empresa, Cuenta, Titulo, CuentaBanco, Swift, SEPA_ReferenciaMandato, "
+                       "SEPA_FechaFirmaMandato, SEPA_Sufijo) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {a.company, a.account, a.title, treasuryTextOrNull(a.bankAccount), treasuryTextOrNull(a.swift),
+            treasuryTextOrNull(a.mandateReference), a.mandateSigned.isValid() ? QVariant(a.mandateSigned) : QVariant(),
+            treasuryTextOrNull(a.suffix)});
+}
+
+void writeBillParty(TestDatabase &db, const FxBillParty &p)
+{
+    const QString table = p.side == 0 ? QStringLiteral("Clientes") : QStringLiteral("Proveedores");
+    const QString owner = p.side == 0 ? QStringLiteral("Cliente") : QStringLiteral("Proveedor");
+    treasuryRun(db, QStringLiteral("DELETE FROM %1 WHERE Empresa = ? AND Codigo = ?").arg(table), {p.company, p.code});
+    treasuryRun(db,
+        QStringLiteral("INSERT INTO %1 (Empresa, Codigo, Nombre, CuentaContable, CtaPago) VALUES (?, ?, ?, ?, ?)")
+            .arg(table),
+        {p.company, p.code, QStringLiteral("Titular %1").arg(p.code), p.account, treasuryTextOrNull(p.paymentCode)});
+    treasuryRun(db, QStringLiteral("DELETE FROM %1CtaPago WHERE Empresa = ? AND %2 = ?").arg(table, owner),
+        {p.company, p.code});
+    if (p.paymentCode.isEmpty())
+        return;
+    if (p.side == 0)
+        treasuryRun(db,
+            QStringLiteral("INSERT INTO ClientesCtaPago (Empresa, Cliente, Codigo, NumeroCuenta, Swift, "
+                           "SEPA_ReferenciaMandato) VALUES (?, ?, ?, ?, ?, ?)"),
+            {p.company, p.code, p.paymentCode, p.iban, p.swift, treasuryTextOrNull(p.mandateReference)});
+    else
+        treasuryRun(db,
+            QStringLiteral(
+                "INSERT INTO ProveedoresCtaPago (Empresa, Proveedor, Codigo, NumeroCuenta, Swift) VALUES (?, "
+                "?, ?, ?, ?)"),
+            {p.company, p.code, p.paymentCode, p.iban, p.swift});
+}
+
 void writeBankBic(TestDatabase &db, const QString &bic, const QString &entity, const QString &name)
 {
     QSqlQuery q(db.connection());

@@ -43,6 +43,35 @@ void writeBill(TestDatabase &db, const FxBill &bill);
 QVariantMap readBill(TestDatabase &db, int company, int number);
 // The numbers of the company's bills, in order.
 QList<int> billNumbers(TestDatabase &db, int company = 1);
+// A ledger account with the name and bank details a bill takes from it.
+struct FxBillAccount {
+    int company = 1;
+    QString account {};
+    QString title {};
+    QString bankAccount {}; // CuentaBanco
+    QString swift {};
+    QString mandateReference {}; // SEPA_ReferenciaMandato
+    QDate mandateSigned {}; // SEPA_FechaFirmaMandato
+    QString suffix {}; // SEPA_Sufijo
+};
+// Writes the account, replacing a row of the same company and code.
+void writeBillAccount(TestDatabase &db, const FxBillAccount &account);
+
+// A customer (side 0) or supplier (side 1) posted to a ledger account, and
+// the payment account it names (none when `paymentCode` is empty).
+struct FxBillParty {
+    int company = 1;
+    int side = 0;
+    int code = 1;
+    QString account {}; // CuentaContable
+    QString paymentCode {}; // CtaPago
+    QString iban {}; // the payment account's NumeroCuenta
+    QString swift {};
+    QString mandateReference {}; // customers only
+};
+// Writes the party and its payment account, replacing rows of the same keys.
+void writeBillParty(TestDatabase &db, const FxBillParty &party);
+
 // A row of the BIC table.
 void writeBankBic(TestDatabase &db, const QString &bic, const QString &entity, const QString &name);
 

@@ -5,8 +5,11 @@
 
 #include <QDateTime>
 
+#include "accounting/dmLDG.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
+#include "masterdata/dmClientes.h"
+#include "masterdata/dmProveedores.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
@@ -119,6 +122,84 @@ TEST_F(BillCardRulesDbTest, SettlementDateFollowsCancelado)
     ApplyCardSettlementDate(*bills);
     EXPECT_TRUE(bills->FechaCancel->IsNull());
     bills->Cancel();
+}
+
+// A typed account brings the ledger account's name and bank details; the
+// first customer or supplier of the side posted to it then gives its code
+// and, through the payment account it names, the bank account and BIC (and
+// a customer's mandate).
+TEST_F(BillCardRulesDbTest, AccountBringsNameBankAndParty)
+{
+    test::writeBillAccount(*s_db,
+        {.account = QStringLiteral("43000001"),
+            .title = QStringLiteral("Cliente Uno"),
+            .bankAccount = QStringLiteral("ES9121000418450200051332"),
+            .swift = QStringLiteral("CAIXESBBXXX"),
+            .mandateReference = QStringLiteral("M-LEDGER"),
+            .mandateSigned = QDate(2025, 2, 3),
+            .suffix = QStringLiteral("001")});
+    test::writeBillAccount(*s_db, {.account = QStringLiteral("40000001"), .title = QStringLiteral("Proveedor Uno")});
+    test::writeBillAccount(*s_db,
+        {.account = QStringLiteral("43000002"),
+            .title = QStringLiteral("Cliente Dos"),
+            .bankAccount = QStringLiteral("ES6000491500051234567892")});
+    test::writeBillParty(*s_db,
+        {.side = 0,
+            .code = 7,
+            .account = QStringLiteral("43000001"),
+            .paymentCode = QStringLiteral("PRINCIPAL"),
+            .iban = QStringLiteral("ES1000810000000000000001"),
+            .swift = QStringLiteral("BSABESBBXXX"),
+            .mandateReference = QStringLiteral("M-CUSTOMER")});
+    test::writeBillParty(*s_db,
+        {.side = 1,
+            .code = 9,
+            .account = QStringLiteral("40000001"),
+            .paymentCode = QStringLiteral("PAGOS"),
+            .iban = QStringLiteral("ES6000491500051234567892"),
+            .swift = QStringLiteral("BSCHESMMXXX")});
+    test::writeBillParty(*s_db, {.side = 0, .code = 8, .account = QStringLiteral("43000002")});
+    const TBillAccountSources sources {.accounts = create<TdcLDGCuentas>(),
+        .suppliers = create<TdcProveedores>(),
+        .supplierAccounts = create<TdcProveedoresCtaPago>(),
+        .customers = create<TdcClientes>(),
+        .customerAccounts = create<TdcClientesCtaPago>()};
+    const struct {
+        const char *name;
+        int side;
+        const char *account;
+        const char *nombre;
+        const char *ccc;
+        const char *swift;
+        const char *mandate;
+        int party;
+    } cases[] = {
+        {"customer's payment account", 0, "43000001", "Cliente Uno", "ES1000810000000000000001", "BSABESBBXXX",
+            "M-CUSTOMER", 7},
+        {"supplier's payment account", 1, "40000001", "Proveedor Uno", "ES6000491500051234567892", "BSCHESMMXXX", "",
+            9},
+        {"customer without one", 0, "43000002", "Cliente Dos", "ES6000491500051234567892", "", "", 8},
+        {"customer account on the payables side", 1, "43000001", "Cliente Uno", "ES9121000418450200051332",
+            "CAIXESBBXXX", "M-LEDGER", 0},
+        {"no such account", 0, "43999999", "", "", "", "", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *bill = create<TdcEfectos>();
+        bill->SetCartera(c.side);
+        bill->SelectAllCurrentCompany();
+        bill->Append();
+        bill->Nombre->setAsString(QStringLiteral("antes"));
+        bill->Cuenta->setAsString(QString::fromLatin1(c.account));
+        SelectBillAccount(sources, 1, bill->Cuenta->AsString());
+        FillBillFromAccount(*bill, sources, 1);
+        EXPECT_EQ(bill->Nombre->AsString(), QString::fromLatin1(c.nombre));
+        EXPECT_EQ(bill->CCC->AsString(), QString::fromLatin1(c.ccc));
+        EXPECT_EQ(bill->Swift->AsString(), QString::fromLatin1(c.swift));
+        EXPECT_EQ(bill->SEPA_ReferenciaMandato->AsString(), QString::fromLatin1(c.mandate));
+        EXPECT_EQ(bill->ClienteProveedor->AsInteger(), c.party);
+        bill->Cancel();
+    }
 }
 
 } // namespace
