@@ -94,6 +94,14 @@ public:
     // Stops when the current bill has been defaulted: its collection can no
     // longer be undone.
     void CheckNotDefaulted() const;
+    // Reads the rows again and stays on the current bill.
+    void RefreshBill();
+    // Before the ledger deletes or changes a journal line linked to the
+    // current bill: leaves the bill pending again after asking. Stops for a
+    // defaulted bill and for a bill in a remittance before asking; a refused
+    // question aborts silently; the bill's cash-basis VAT record is removed
+    // first. The caller positions the component on the bill.
+    void ReleaseFromJournalLine();
 
 protected:
     void GetParams(TfwDCParams &params) override;

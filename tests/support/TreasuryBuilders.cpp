@@ -24,8 +24,9 @@ void writeBill(TestDatabase &db, const FxBill &bill)
     q.prepare(QStringLiteral(
         "INSERT INTO Efectos (Empresa, Numero, Cartera, Documento, NumeroVto, Serie, Factura, Cuenta, Nombre, "
         "ImportePdte, ImporteInicial, FechaFra, FechaVto, FormaPago, TipoEfecto, Banco, Remesa, Cancelado, "
-        "FechaCancel, Situacion, Estado, ImpagoAsientoNumero, IBAN, ImpagoNuevoEfecto) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "FechaCancel, Situacion, Estado, ImpagoAsientoNumero, IBAN, ImpagoNuevoEfecto, FraContableNumero, "
+        "FraContableIVACajaLinea) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, CAST(? AS numeric(19,4)), "
+        "CAST(? AS numeric(19,4)), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(bill.company);
     q.addBindValue(bill.number);
     q.addBindValue(bill.side);
@@ -50,6 +51,8 @@ void writeBill(TestDatabase &db, const FxBill &bill)
     q.addBindValue(bill.defaultEntry);
     q.addBindValue(orNull(bill.iban));
     q.addBindValue(bill.replacedBy == 0 ? QVariant() : QVariant(bill.replacedBy));
+    q.addBindValue(bill.accountingInvoice);
+    q.addBindValue(bill.vatCashLine == 0 ? QVariant() : QVariant(bill.vatCashLine));
     if (!q.exec())
         ADD_FAILURE() << q.lastError().text().toStdString();
 }
@@ -160,6 +163,27 @@ void writeBankBic(TestDatabase &db, const QString &bic, const QString &entity, c
     q.addBindValue(bic);
     q.addBindValue(entity);
     q.addBindValue(name);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+}
+
+void writeBank(TestDatabase &db, const FxBank &bank)
+{
+    const auto orNull = [](const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); };
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("DELETE FROM Bancos WHERE Empresa = ? AND Codigo = ?"));
+    q.addBindValue(bank.company);
+    q.addBindValue(bank.code);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+    q.prepare(QStringLiteral("INSERT INTO Bancos (Empresa, Codigo, Nombre, CuentaContable, CuentaEfecDescontados, "
+                             "CuentaDeudasPorEfectos) VALUES (?, ?, ?, ?, ?, ?)"));
+    q.addBindValue(bank.company);
+    q.addBindValue(bank.code);
+    q.addBindValue(orNull(bank.name));
+    q.addBindValue(orNull(bank.account));
+    q.addBindValue(orNull(bank.discountedAccount));
+    q.addBindValue(orNull(bank.debtAccount));
     if (!q.exec())
         ADD_FAILURE() << q.lastError().text().toStdString();
 }

@@ -35,6 +35,8 @@ struct FxBill {
     int defaultEntry = 0; // ImpagoAsientoNumero
     QString iban {}; // IBAN
     int replacedBy = 0; // ImpagoNuevoEfecto (0: NULL)
+    int accountingInvoice = 0; // FraContableNumero: 0 none
+    int vatCashLine = 0; // FraContableIVACajaLinea: 0 NULL
 };
 // Writes the bill, replacing a row of the same company and number.
 void writeBill(TestDatabase &db, const FxBill &bill);
@@ -74,5 +76,18 @@ void writeBillParty(TestDatabase &db, const FxBillParty &party);
 
 // A row of the BIC table.
 void writeBankBic(TestDatabase &db, const QString &bic, const QString &entity, const QString &name);
+
+// One bank of Bancos with its three ledger accounts; empty texts are
+// written as NULL.
+struct FxBank {
+    int company = 1;
+    QString code = QStringLiteral("B1"); // Codigo
+    QString name = QStringLiteral("Banco de Pruebas"); // Nombre
+    QString account = QStringLiteral("57200001"); // CuentaContable
+    QString discountedAccount; // CuentaEfecDescontados
+    QString debtAccount; // CuentaDeudasPorEfectos
+};
+// Writes the bank, replacing a row of the same company and code.
+void writeBank(TestDatabase &db, const FxBank &bank);
 
 } // namespace talvo::test

@@ -1,0 +1,73 @@
+#include "treasury/CashBasisVat.h"
+
+#include <QString>
+
+#include "framework/data/fwExceptions.h"
+#include "treasury/dmEfectos.h"
+
+namespace talvo {
+
+namespace {
+
+TCashBasisVatRegistrarMaker &installedMaker()
+{
+    static TCashBasisVatRegistrarMaker maker;
+    return maker;
+}
+
+bool hasAccountingInvoice(const TdcEfectos &efectos)
+{
+    return efectos.FraContableNumero->AsInteger() != 0;
+}
+
+// Stands in while the tax books are not there: nothing to do for bills
+// without an accounting invoice, a stop for the others.
+class TNoCashBasisVatRegistrar final : public TCashBasisVatRegistrar {
+public:
+    Currency Register(TdcEfectos &efectos) override
+    {
+        stopWithInvoice(efectos);
+        return Currency();
+    }
+    Currency RegisterUnpaid(TdcEfectos &efectos) override
+    {
+        stopWithInvoice(efectos);
+        return Currency();
+    }
+    void Unregister(TdcEfectos &efectos) override
+    {
+        if (efectos.FraContableIVACajaLinea->AsInteger() != 0)
+            stopWithInvoice(efectos);
+    }
+
+private:
+    static void stopWithInvoice(const TdcEfectos &efectos)
+    {
+        if (hasAccountingInvoice(efectos))
+            throw EStop(CashBasisVatMissingText());
+    }
+};
+
+} // namespace
+
+QString CashBasisVatMissingText()
+{
+    return QStringLiteral("El efecto está vinculado a una factura contable y el registro del IVA de caja no está "
+                          "disponible en esta instalación. No es posible contabilizarlo sin sus apuntes de IVA.");
+}
+
+TCashBasisVatRegistrarMaker SetCashBasisVatRegistrarMaker(TCashBasisVatRegistrarMaker maker)
+{
+    TCashBasisVatRegistrarMaker previous = std::move(installedMaker());
+    installedMaker() = std::move(maker);
+    return previous;
+}
+
+std::unique_ptr<TCashBasisVatRegistrar> CreateCashBasisVatRegistrar(TfwConnection &connection)
+{
+    if (const TCashBasisVatRegistrarMaker &maker = installedMaker())
+        return maker(connection);
+    return std::make_unique<TNoCashBasisVatRegistrar>();
+}
+
+} // namespace talvo
