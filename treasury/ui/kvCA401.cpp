@@ -5,10 +5,12 @@
 #include <QScopedValueRollback>
 
 #include "accounting/dmLDG.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
+#include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/queries/fwModulePageReport.h"
 #include "framework/forms/queries/fwModuleQueryWizard.h"
@@ -24,6 +26,7 @@
 #include "platform/dataset/core/DataSet.h"
 #include "shell/core/AccountCodes.h"
 #include "treasury/BillCardRules.h"
+#include "treasury/BillRoutines.h"
 #include "treasury/dmEfectos.h"
 
 namespace talvo {
@@ -256,6 +259,19 @@ std::optional<TBillDefaultChoice> AskBillDefault(const TdcEfectos &bill)
     }
 }
 
+int PostBillDefault(TfwConnection &connection, TdcEfectos &bill, const TBillDefaultChoice &choice)
+{
+    TfwTransaction transaction(connection);
+    const int replacement = DefaultBill(connection, SessionContext(), bill,
+        {.Banco = choice.banco,
+            .CuentaGastos = choice.cuentaGastos,
+            .CargarGastosCliente = choice.cargarGastosCliente,
+            .Gastos = choice.gastos,
+            .Fecha = choice.fecha});
+    transaction.Commit();
+    return replacement;
+}
+
 // ---- the card
 
 TkvCA401::TkvCA401(QWidget *owner, bool embedded, QObject *master)
@@ -403,6 +419,10 @@ void TkvCA401::hookEvents()
         m_bills->FechaFra->setAsDateTime(today);
         m_bills->FechaVto->setAsDateTime(today);
     });
+    ds->setEvent(E::BeforeEdit, [this](dataset::DataSet &) {
+        if (!m_operating && !ConfirmBillChange(*m_bills, QStringLiteral("¿Desea Modificarlo?")))
+            Abort();
+    });
     ds->setEvent(E::BeforePost, [this](dataset::DataSet &) {
         const QString refusal = BillAmountRefusal(m_bills->ImportePdte->AsCurrency(), m_bills->Situacion->AsInteger());
         if (!refusal.isEmpty())
@@ -493,7 +513,15 @@ void TkvCA401::saveFirst()
 void TkvCA401::operate(const std::function<void()> &step)
 {
     const QScopedValueRollback<bool> operating(m_operating, true);
-    step();
+    try {
+        step();
+    } catch (...) {
+        // The work was undone: the card shows the bill as it is stored.
+        if (ca401Editing(m_bills->DataSet()))
+            m_bills->Cancel();
+        m_bills->Refresh();
+        throw;
+    }
 }
 
 void TkvCA401::Find()
@@ -532,6 +560,8 @@ void TkvCA401::SettleOrReopen()
                                            "borrar la Remesa"));
             return;
         }
+        operate([this] { ReopenBill(*m_bills); });
+        updateActions();
         return;
     }
     if (ConfirmYes(QStringLiteral("Efecto Cobrado/Pagado. Si desea Anular el Cobro o el Pago del efecto debera borrar "
@@ -547,11 +577,59 @@ void TkvCA401::settleBill()
     const QString remittance = m_bills->Remesa->AsString().trimmed();
     if (!remittance.isEmpty())
         RaiseStop(QStringLiteral("No es posible cancelar este Efecto porque esta en la Remesa: ") + remittance);
+    TBillSettlement settlement;
+    for (;;) {
+        auto *dialog = static_cast<TkvCA401D *>(CreateModule(QStringLiteral("TkvCA401D")));
+        int result = 0;
+        try {
+            dialog->SetModuleCaption(QStringLiteral("Cobrar / Pagar Efecto: ") + m_bills->Documento->AsString());
+            dialog->SetFechaPago(QDateTime::currentDateTime());
+            if (!m_bills->Banco->AsString().trimmed().isEmpty())
+                dialog->SetBanco(m_bills->Banco->AsString());
+            result = dialog->ShowModuleModal();
+            settlement = {.Banco = dialog->GetBanco(), .Fecha = dialog->GetFechaPago()};
+        } catch (...) {
+            dialog->Free();
+            throw;
+        }
+        dialog->Free();
+        if (result != mrOk)
+            return;
+        if (!settlement.Banco.isEmpty())
+            break;
+        ShowInformation(QStringLiteral("Debe indicar un \"Banco\" para Contabilizar el Efecto"));
+    }
+    m_banks->SelectByPKOrRaise(settlement.Banco);
+    operate([this, &settlement] {
+        TfwTransaction transaction(*m_connection);
+        if (m_side == 1)
+            PayBill(*m_connection, SessionContext(), *m_bills, settlement);
+        else
+            CollectBill(*m_connection, SessionContext(), *m_bills, settlement);
+        transaction.Commit();
+    });
+    RefreshData();
+    OpenModuleWindow(QStringLiteral("TkvLDG521"),
+        QVariantList {
+            m_bills->CancelacionAsientoEjercicio->AsInteger(), m_bills->CancelacionAsientoNumero->AsInteger()});
 }
 
 void TkvCA401::DefaultCurrentBill()
 {
     saveFirst();
+    if (!m_bills->Active() || m_bills->IsEmpty())
+        return;
+    const std::optional<TBillDefaultChoice> choice = AskBillDefault(*m_bills);
+    if (!choice)
+        return;
+    m_banks->SelectByPKOrRaise(choice->banco);
+    int replacement = 0;
+    operate([this, &choice, &replacement] { replacement = PostBillDefault(*m_connection, *m_bills, *choice); });
+    RefreshData();
+    OpenModuleWindow(QStringLiteral("TkvLDG521"),
+        QVariantList {m_bills->ImpagoAsientoEjercicio->AsInteger(), m_bills->ImpagoAsientoNumero->AsInteger()});
+    m_bills->SelectByPK(replacement);
+    updateActions();
 }
 
 void TkvCA401::PrintReceipt()

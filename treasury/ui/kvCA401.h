@@ -81,6 +81,9 @@ struct TBillDefaultChoice {
 // Asks the default of the current bill ("Impago del Efecto: " and its
 // document), again while the bank is left empty; nothing when cancelled.
 std::optional<TBillDefaultChoice> AskBillDefault(const TdcEfectos &bill);
+// Records the default in one unit of work on `connection`; the number of
+// the re-opened bill. `bill` stays on the defaulted one.
+int PostBillDefault(TfwConnection &connection, TdcEfectos &bill, const TBillDefaultChoice &choice);
 
 // "Efecto a Pagar": one payable at a time on a connection of the card's
 // own, with its settlement, default, print and follow-up commands. Opened
