@@ -3,6 +3,7 @@
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
 #include "treasury/ui/kvCA401.h"
+#include "treasury/ui/kvCA643.h"
 #include "treasury/ui/kvCA701.h"
 #include "treasury/ui/kvCA702.h"
 
@@ -11,7 +12,8 @@ namespace talvo::treasury {
 void RegisterTreasuryWindows()
 {
     {
-        // The bill card, its dialogs and the bulk cancellation and deletion.
+        // The bill card, its dialogs, the default search and the bulk
+        // cancellation and deletion.
         const auto menu = [](const char *code) {
             return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
         };
@@ -20,6 +22,7 @@ void RegisterTreasuryWindows()
         RegisterModuleClass<TkvCA601>(QStringLiteral("TkvCA601"), menu("CA601"));
         RegisterModuleClass<TkvCA401D>(QStringLiteral("TkvCA401D"), free);
         RegisterModuleClass<TkvCA401I>(QStringLiteral("TkvCA401I"), free);
+        RegisterModuleClass<TkvCA643>(QStringLiteral("TkvCA643"), menu("CA643"));
         RegisterModuleClass<TkvCA702>(QStringLiteral("TkvCA702"), menu("CA702"));
         RegisterModuleClass<TkvCA701>(QStringLiteral("TkvCA701"), menu("CA701"));
     }
