@@ -13,6 +13,7 @@
 #include "tests/support/LedgerBuilders.h"
 #include "tests/support/LedgerBuildersChecks.h"
 #include "tests/support/TreasuryBuilders.h"
+#include "treasury/BillRoutines.h"
 #include "treasury/dmEfectos.h"
 #include "treasury/ui/TreasuryWindows.h"
 #include "treasury/ui/kvCA401.h"
@@ -128,6 +129,28 @@ protected:
     QStringList opened;
     TfwModuleWindowOpener m_previousOpener;
 };
+
+// Two cards on one bill: the one still showing it pending is refused with
+// the message, writes nothing and then shows the bill as it is.
+TEST_F(BillCardActionsTest, TwoCardsSettleOneBillOnce)
+{
+    test::writeBill(*s_db, {.number = 1, .side = 0, .invoiceDate = kToday.date(), .dueDate = kToday.date()});
+    TkvCA401 *first = card(0, 1);
+    TkvCA401 *second = card(0, 1);
+    settle(first);
+    QString stop;
+    {
+        const auto answering = answerModals<TkvCA401D>({settleWith(QStringLiteral("B1"), kToday)});
+        stop = cardStop([second] { second->SettleOrReopen(); });
+    }
+    EXPECT_EQ(stop, BillChangedText());
+    EXPECT_EQ(test::entryStates(*s_db).size(), 1);
+    EXPECT_EQ(second->Bills()->Cancelado->AsInteger(), 1);
+    EXPECT_EQ(second->Bills()->State(), dataset::DataSetState::Browse);
+    EXPECT_FALSE(second->Operating());
+    close(second);
+    close(first);
+}
 
 // A settled bill with its entry only points to the entry; F9 again on the
 // same bill never settles it twice.
