@@ -11,6 +11,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwTransaction.h"
+#include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/queries/fwModulePageReport.h"
 #include "framework/forms/queries/fwModuleQueryWizard.h"
@@ -543,6 +544,18 @@ void TkvCA401::Find()
         m_bills->SelectByPK(chosen.typeId() == QMetaType::QVariantList ? chosen.toList().value(0) : chosen);
     if (QWidget *editor = focusWidget())
         editor->setFocus();
+}
+
+QString TkvCA401::BuildDefaultLayout() const
+{
+    m_bills->ReadColumnSizes();
+    QStringList fields;
+    for (const char *name : {"Numero", "Cartera", "Documento", "NumeroVto", "Serie", "Factura", "Cuenta", "Nombre",
+             "ClienteProveedor", "TipoEfecto", "FormaPago", "ImportePdte", "ImporteInicial", "FechaFra", "FechaVto",
+             "DiasVto", "Cancelado", "FechaCancel", "Banco", "Remesa", "FechaImpago", "MotivoImpago", "GastosImpago",
+             "CCC", "Swift", "SEPA_TipoMandato", "SEPA_TipoAdeudo", "Estado", "Situacion", "CALEstado"})
+        fields << QString::fromLatin1(name);
+    return BuildStandardCardLayout(*m_bills->DataSet(), fields);
 }
 
 void TkvCA401::SettleOrReopen()

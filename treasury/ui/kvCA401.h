@@ -124,6 +124,9 @@ public:
     void OpenParty();
     void OpenAccountWindow(const QString &className);
     void Find() override;
+    // The fields the card's rules and commands work on, whose labels fit the
+    // standard layout's label column.
+    QString BuildDefaultLayout() const override;
 
 protected:
     void mfOnCreate() override;
