@@ -7,13 +7,18 @@
 
 #include <QDateTime>
 #include <QSqlQuery>
+#include <QThread>
+
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
+#include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwModuleOpener.h"
 #include "shell/core/CompanyParameters.h"
@@ -578,6 +583,50 @@ TEST_F(PortfolioEntriesTest, TwoSessionsSettleOneBillOnce)
     EXPECT_EQ(test::RaisedText([&] { DefaultBill(other, kCompany1, *defaultB, impago); }), BillChangedText());
     EXPECT_EQ(entryCount(), 2);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Efectos WHERE ImpagoAnteriorEfecto = 900002")).toInt(), 1);
+}
+
+// The other session reads the bill while the first one is settling it
+// and waits on the row; once the first commits, the waiting one is refused.
+TEST_F(PortfolioEntriesTest, SettlementWaitingOnAnotherSessionIsRefused)
+{
+    writeBills();
+    TdcEfectos *first = bill(900001);
+    auto outer = std::make_unique<TfwTransaction>(*m_conn);
+    CollectBill(*m_conn, kCompany1, *first, {.Banco = QStringLiteral("B1"), .Fecha = kPosted});
+
+    const TfwSessionValues values = Session().Snapshot();
+    std::atomic<bool> done {false};
+    QString refused = QStringLiteral("<not run>");
+    std::thread other([&values, &done, &refused] {
+        try {
+            TfwConnection connection(values);
+            connection.Open();
+            QObject owner;
+            auto *dc = TfwDataComponent::Create<TdcEfectos>(&owner, QString(), &connection);
+            if (dc->SelectByPK(900001))
+                refused = test::RaisedText([&] {
+                    CollectBill(connection, kCompany1, *dc, {.Banco = QStringLiteral("B1"), .Fecha = kPosted});
+                });
+        } catch (const std::exception &e) {
+            refused = QString::fromUtf8(e.what());
+        }
+        done = true;
+    });
+    // Generous: the other session only has to reach the row lock.
+    for (int i = 0; i < 1200 && !done; ++i) {
+        if (value(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
+                                 "AND datname = current_database()"))
+                .toInt()
+            > 0)
+            break;
+        QThread::msleep(50);
+    }
+    outer->Commit();
+    outer.reset();
+    other.join();
+    EXPECT_EQ(refused, BillChangedText());
+    EXPECT_EQ(entryCount(), 1);
+    EXPECT_EQ(billState(900001), QStringLiteral("1|3|0|B1|2026-04-15|2026/1|/|0|0"));
 }
 
 TEST_F(PortfolioEntriesTest, BillChangeTextNamesWhatTheBillIs)
