@@ -2,6 +2,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 
 #include <gtest/gtest.h>
@@ -23,9 +24,9 @@ void writeBill(TestDatabase &db, const FxBill &bill)
     q.prepare(QStringLiteral(
         "INSERT INTO Efectos (Empresa, Numero, Cartera, Documento, NumeroVto, Serie, Factura, Cuenta, Nombre, "
         "ImportePdte, ImporteInicial, FechaFra, FechaVto, FormaPago, TipoEfecto, Banco, Remesa, Cancelado, "
-        "FechaCancel, Situacion, Estado, ImpagoAsientoNumero, IBAN, FraContableNumero, FraContableIVACajaLinea, "
-        "ClienteProveedor) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "FechaCancel, Situacion, Estado, ImpagoAsientoNumero, IBAN, ImpagoNuevoEfecto, FraContableNumero, "
+        "FraContableIVACajaLinea, ClienteProveedor) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, CAST(? AS numeric(19,4)), "
+        "CAST(? AS numeric(19,4)), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(bill.company);
     q.addBindValue(bill.number);
     q.addBindValue(bill.side);
@@ -49,9 +50,120 @@ void writeBill(TestDatabase &db, const FxBill &bill)
     q.addBindValue(bill.state);
     q.addBindValue(bill.defaultEntry);
     q.addBindValue(orNull(bill.iban));
+    q.addBindValue(bill.replacedBy == 0 ? QVariant() : QVariant(bill.replacedBy));
     q.addBindValue(bill.accountingInvoice);
     q.addBindValue(bill.vatCashLine == 0 ? QVariant() : QVariant(bill.vatCashLine));
     q.addBindValue(bill.partner == 0 ? QVariant() : QVariant(bill.partner));
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+}
+
+QVariantMap readBill(TestDatabase &db, int company, int number)
+{
+    static const QStringList columns = {QStringLiteral("Numero"), QStringLiteral("Cartera"),
+        QStringLiteral("Documento"), QStringLiteral("Cuenta"), QStringLiteral("Nombre"), QStringLiteral("ImportePdte"),
+        QStringLiteral("Cancelado"), QStringLiteral("FechaCancel"), QStringLiteral("Banco"),
+        QStringLiteral("FechaCobroPago"), QStringLiteral("FechaImpago"), QStringLiteral("Remesa"),
+        QStringLiteral("Estado"), QStringLiteral("Situacion"), QStringLiteral("CCC"), QStringLiteral("Swift"),
+        QStringLiteral("ClienteProveedor"), QStringLiteral("CancelacionAsientoEjercicio"),
+        QStringLiteral("CancelacionAsientoNumero"), QStringLiteral("ImpagoAsientoEjercicio"),
+        QStringLiteral("ImpagoAsientoNumero"), QStringLiteral("ImpagoNuevoEfecto"),
+        QStringLiteral("ImpagoAnteriorEfecto"), QStringLiteral("NumeroVto"), QStringLiteral("Serie"),
+        QStringLiteral("FechaFra"), QStringLiteral("FechaVto")};
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
+        + QStringLiteral(" FROM Efectos WHERE Empresa = ? AND Numero = ?"));
+    q.addBindValue(company);
+    q.addBindValue(number);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+    QVariantMap row;
+    if (!q.next())
+        return row;
+    // Amounts as text, so that a test compares them exactly.
+    for (int i = 0; i < columns.size(); ++i) {
+        const QVariant value = q.value(i);
+        row.insert(columns.at(i), columns.at(i) == QLatin1String("ImportePdte") ? QVariant(value.toString()) : value);
+    }
+    return row;
+}
+
+QList<int> billNumbers(TestDatabase &db, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("SELECT Numero FROM Efectos WHERE Empresa = ? ORDER BY Numero"));
+    q.addBindValue(company);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+    QList<int> numbers;
+    while (q.next())
+        numbers << q.value(0).toInt();
+    return numbers;
+}
+
+namespace {
+
+void treasuryRun(TestDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+}
+
+QVariant treasuryTextOrNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+} // namespace
+
+void writeBillAccount(TestDatabase &db, const FxBillAccount &a)
+{
+    treasuryRun(db, QStringLiteral("DELETE FROM LDGCuentas WHERE Empresa = ? AND Cuenta = ?"), {a.company, a.account});
+    treasuryRun(db,
+        QStringLiteral("INSERT INTO LDGCuentas (Empresa, Cuenta, Titulo, CuentaBanco, Swift, SEPA_ReferenciaMandato, "
+                       "SEPA_FechaFirmaMandato, SEPA_Sufijo) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {a.company, a.account, a.title, treasuryTextOrNull(a.bankAccount), treasuryTextOrNull(a.swift),
+            treasuryTextOrNull(a.mandateReference), a.mandateSigned.isValid() ? QVariant(a.mandateSigned) : QVariant(),
+            treasuryTextOrNull(a.suffix)});
+}
+
+void writeBillParty(TestDatabase &db, const FxBillParty &p)
+{
+    const QString table = p.side == 0 ? QStringLiteral("Clientes") : QStringLiteral("Proveedores");
+    const QString owner = p.side == 0 ? QStringLiteral("Cliente") : QStringLiteral("Proveedor");
+    treasuryRun(db, QStringLiteral("DELETE FROM %1 WHERE Empresa = ? AND Codigo = ?").arg(table), {p.company, p.code});
+    treasuryRun(db,
+        QStringLiteral("INSERT INTO %1 (Empresa, Codigo, Nombre, CuentaContable, CtaPago) VALUES (?, ?, ?, ?, ?)")
+            .arg(table),
+        {p.company, p.code, QStringLiteral("Titular %1").arg(p.code), p.account, treasuryTextOrNull(p.paymentCode)});
+    treasuryRun(db, QStringLiteral("DELETE FROM %1CtaPago WHERE Empresa = ? AND %2 = ?").arg(table, owner),
+        {p.company, p.code});
+    if (p.paymentCode.isEmpty())
+        return;
+    if (p.side == 0)
+        treasuryRun(db,
+            QStringLiteral("INSERT INTO ClientesCtaPago (Empresa, Cliente, Codigo, NumeroCuenta, Swift, "
+                           "SEPA_ReferenciaMandato) VALUES (?, ?, ?, ?, ?, ?)"),
+            {p.company, p.code, p.paymentCode, p.iban, p.swift, treasuryTextOrNull(p.mandateReference)});
+    else
+        treasuryRun(db,
+            QStringLiteral(
+                "INSERT INTO ProveedoresCtaPago (Empresa, Proveedor, Codigo, NumeroCuenta, Swift) VALUES (?, "
+                "?, ?, ?, ?)"),
+            {p.company, p.code, p.paymentCode, p.iban, p.swift});
+}
+
+void writeBankBic(TestDatabase &db, const QString &bic, const QString &entity, const QString &name)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("INSERT INTO BancosBIC (CodigoBIC, CodigoEntidadEs, Nombre) VALUES (?, ?, ?)"));
+    q.addBindValue(bic);
+    q.addBindValue(entity);
+    q.addBindValue(name);
     if (!q.exec())
         ADD_FAILURE() << q.lastError().text().toStdString();
 }

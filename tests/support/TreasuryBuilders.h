@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QVariantMap>
 
 namespace talvo::test {
 
@@ -16,22 +18,23 @@ struct FxBill {
     QString document = QStringLiteral("F-1"); // Documento
     int instalment = 1; // NumeroVto
     int series = 1; // Serie
-    QString invoice; // Factura
+    QString invoice {}; // Factura
     QString account = QStringLiteral("43000001"); // Cuenta
-    QString name; // Nombre
+    QString name {}; // Nombre
     QString amount = QStringLiteral("100"); // ImportePdte (and ImporteInicial)
     QDate invoiceDate {2026, 3, 1}; // FechaFra
     QDate dueDate {2026, 4, 1}; // FechaVto
-    QString paymentMethod; // FormaPago
-    QString billType; // TipoEfecto
-    QString bank; // Banco
-    QString remittance; // Remesa
+    QString paymentMethod {}; // FormaPago
+    QString billType {}; // TipoEfecto
+    QString bank {}; // Banco
+    QString remittance {}; // Remesa
     int cancelled = 0; // Cancelado
-    QDate cancelledOn; // FechaCancel
+    QDate cancelledOn {}; // FechaCancel
     int situation = 0; // Situacion
     int state = 0; // Estado
     int defaultEntry = 0; // ImpagoAsientoNumero
-    QString iban; // IBAN
+    QString iban {}; // IBAN
+    int replacedBy = 0; // ImpagoNuevoEfecto (0: NULL)
     int accountingInvoice = 0; // FraContableNumero: 0 none
     int vatCashLine = 0; // FraContableIVACajaLinea: 0 NULL
     int partner = 0; // ClienteProveedor; 0 is written as NULL
@@ -46,6 +49,42 @@ QString billSettlement(TestDatabase &db, int company, int number);
 // The lines of a journal entry in Linea order, each as
 // "Linea|Cuenta|CuentaError|Signo|Importe (2 decimals)|Concepto|Documento|Efecto|Modelo", NULL as "".
 QStringList entryLineRows(TestDatabase &db, int company, int year, int number);
+// Every column of a bill by name (Efectos' own spelling); empty when there
+// is no such bill.
+QVariantMap readBill(TestDatabase &db, int company, int number);
+// The numbers of the company's bills, in order.
+QList<int> billNumbers(TestDatabase &db, int company = 1);
+// A ledger account with the name and bank details a bill takes from it.
+struct FxBillAccount {
+    int company = 1;
+    QString account {};
+    QString title {};
+    QString bankAccount {}; // CuentaBanco
+    QString swift {};
+    QString mandateReference {}; // SEPA_ReferenciaMandato
+    QDate mandateSigned {}; // SEPA_FechaFirmaMandato
+    QString suffix {}; // SEPA_Sufijo
+};
+// Writes the account, replacing a row of the same company and code.
+void writeBillAccount(TestDatabase &db, const FxBillAccount &account);
+
+// A customer (side 0) or supplier (side 1) posted to a ledger account, and
+// the payment account it names (none when `paymentCode` is empty).
+struct FxBillParty {
+    int company = 1;
+    int side = 0;
+    int code = 1;
+    QString account {}; // CuentaContable
+    QString paymentCode {}; // CtaPago
+    QString iban {}; // the payment account's NumeroCuenta
+    QString swift {};
+    QString mandateReference {}; // customers only
+};
+// Writes the party and its payment account, replacing rows of the same keys.
+void writeBillParty(TestDatabase &db, const FxBillParty &party);
+
+// A row of the BIC table.
+void writeBankBic(TestDatabase &db, const QString &bic, const QString &entity, const QString &name);
 
 // One bank of Bancos with its three ledger accounts; empty texts are
 // written as NULL.

@@ -4,15 +4,20 @@
 #include "framework/forms/ui/fwModules.h"
 #include "treasury/ui/kvCA340A.h"
 #include "treasury/ui/kvCA400.h"
+#include "treasury/ui/kvCA401.h"
 #include "treasury/ui/kvCA640A.h"
 #include "treasury/ui/kvCA642.h"
+#include "treasury/ui/kvCA643.h"
+#include "treasury/ui/kvCA701.h"
+#include "treasury/ui/kvCA702.h"
 
 namespace talvo::treasury {
 
 void RegisterTreasuryWindows()
 {
-    // Bill finders, the journal entry's bill selection and the remittance
-    // cards' bill wizards.
+    // The bill card and its dialogs, the bill finders, the journal entry's
+    // bill selection, the remittance cards' bill wizards, the default search
+    // and the bulk cancellation and deletion.
     {
         const auto menu = [](const char *code) {
             return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
@@ -25,6 +30,13 @@ void RegisterTreasuryWindows()
         RegisterModuleClass<TkvCA642P>(QStringLiteral("TkvCA642P"), free);
         RegisterModuleClass<TkvCA640A>(QStringLiteral("TkvCA640A"), free);
         RegisterModuleClass<TkvCA340A>(QStringLiteral("TkvCA340A"), free);
+        RegisterModuleClass<TkvCA401>(QStringLiteral("TkvCA401"), menu("CA401"));
+        RegisterModuleClass<TkvCA601>(QStringLiteral("TkvCA601"), menu("CA601"));
+        RegisterModuleClass<TkvCA401D>(QStringLiteral("TkvCA401D"), free);
+        RegisterModuleClass<TkvCA401I>(QStringLiteral("TkvCA401I"), free);
+        RegisterModuleClass<TkvCA643>(QStringLiteral("TkvCA643"), menu("CA643"));
+        RegisterModuleClass<TkvCA702>(QStringLiteral("TkvCA702"), menu("CA702"));
+        RegisterModuleClass<TkvCA701>(QStringLiteral("TkvCA701"), menu("CA701"));
     }
 }
 
