@@ -64,13 +64,10 @@ void writePostalCode(
     run(q);
 }
 
-QVariantMap readCustomerRow(TestDatabase &db, int code, int company)
+namespace {
+
+QVariantMap firstRow(QSqlQuery &q)
 {
-    QSqlQuery q(db.connection());
-    q.prepare(QStringLiteral("SELECT * FROM Clientes WHERE Empresa = ? AND Codigo = ?"));
-    q.addBindValue(company);
-    q.addBindValue(code);
-    run(q);
     QVariantMap row;
     if (!q.next())
         return row;
@@ -78,6 +75,28 @@ QVariantMap readCustomerRow(TestDatabase &db, int code, int company)
     for (int i = 0; i < record.count(); ++i)
         row.insert(record.fieldName(i).toLower(), q.value(i));
     return row;
+}
+
+} // namespace
+
+QVariantMap readCustomerRow(TestDatabase &db, int code, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("SELECT * FROM Clientes WHERE Empresa = ? AND Codigo = ?"));
+    q.addBindValue(company);
+    q.addBindValue(code);
+    run(q);
+    return firstRow(q);
+}
+
+QVariantMap readLedgerAccountRow(TestDatabase &db, const QString &account, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("SELECT * FROM LDGCuentas WHERE Empresa = ? AND Cuenta = ?"));
+    q.addBindValue(company);
+    q.addBindValue(account);
+    run(q);
+    return firstRow(q);
 }
 
 } // namespace talvo::test

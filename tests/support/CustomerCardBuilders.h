@@ -23,5 +23,7 @@ void writePostalCode(
     TestDatabase &db, const QString &country, const QString &code, const QString &town, const QString &province);
 // The stored columns of a customer by name (lower case); empty when there is no row.
 QVariantMap readCustomerRow(TestDatabase &db, int code, int company = 1);
+// The same for a ledger account of LDGCuentas.
+QVariantMap readLedgerAccountRow(TestDatabase &db, const QString &account, int company = 1);
 
 } // namespace talvo::test
