@@ -316,14 +316,13 @@ void TCustomerCard::ReleaseCounterNumber()
         m_counter->GiveBack();
 }
 
-void TCustomerCard::checkSalesman(int code)
+bool TCustomerCard::salesmanMaySee(int code)
 {
     if (!m_context.salesmanRestricted)
-        return;
+        return true;
     TdcClientes *aux = GetAuxClientes();
-    if (aux->SelectByPKInCompany(m_context.company, code)
-        && !SalesmanMaySee(true, m_context.userSalesman, aux->Vendedor->AsString()))
-        RaiseStop(SalesmanRefusalText());
+    return !aux->SelectByPKInCompany(m_context.company, code)
+        || SalesmanMaySee(true, m_context.userSalesman, aux->Vendedor->AsString());
 }
 
 void TCustomerCard::CodeChanged()
@@ -351,9 +350,17 @@ void TCustomerCard::CodeChanged()
         return;
     }
     case TCodeChangeStep::JumpToExisting: {
-        checkSalesman(code);
         const QScopedValueRollback<bool> moving(m_moving, true);
-        m_customers->Cancel();
+        // The card stays where it was when the user may not see that customer.
+        if (now == TCardState::Editing)
+            m_customers->Cancel();
+        if (!salesmanMaySee(code)) {
+            if (now == TCardState::Inserting)
+                m_customers->Codigo->Clear();
+            RaiseStop(SalesmanRefusalText());
+        }
+        if (now == TCardState::Inserting)
+            m_customers->Cancel();
         m_customers->SelectByPKInCompanyOrRaise(m_context.company, code);
         return;
     }

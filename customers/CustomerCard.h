@@ -127,7 +127,7 @@ private:
     void hookFields();
     void hookEvents();
     void storeText(dataset::Field &field, const TCardTextRule &rule);
-    void checkSalesman(int code);
+    bool salesmanMaySee(int code);
 
     TdcClientes *m_customers = nullptr;
     TCustomerCardContext m_context;

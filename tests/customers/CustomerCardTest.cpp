@@ -278,12 +278,14 @@ protected:
     }
     // A card over a customer component of its own, the ledger synchroniser
     // replaced by a recorder.
-    TCustomerCard *card()
+    TCustomerCard *card(const QString &restrictedTo = QString())
     {
         auto *customers = create<TdcClientes>(QStringLiteral("Clientes"));
         TCustomerCardContext context;
         context.company = 1;
         context.formaPagoContado = QStringLiteral("CONTADO");
+        context.userSalesman = restrictedTo;
+        context.salesmanRestricted = !restrictedTo.isEmpty();
         auto *c = new TCustomerCard(m_owner.get(), customers, context);
         c->Attach();
         c->AccountSync = [this](const TAsientoCuenta &item) { synced << item; };
@@ -396,6 +398,45 @@ TEST_F(CustomerCardTest, SessionsCreatingCustomersAtOnceGetDifferentCodes)
     }
     EXPECT_EQ(int(all.size()), kSessions * kCodes);
     EXPECT_EQ(lastUsed(), QString::number(*all.rbegin()));
+}
+
+// A user restricted to his salesperson's customers never reaches another
+// one by typing its code, on an existing customer or a new one; the card
+// stays on its row and nothing is renumbered.
+TEST_F(CustomerCardTest, RestrictedSalesmanReachesOnlyHisCustomers)
+{
+    writeCustomers(40, 42);
+    test::setCustomerSalesman(*s_db, 40, QStringLiteral("V2"));
+    test::setCustomerSalesman(*s_db, 41, QStringLiteral("v1"));
+    test::setCustomerSalesman(*s_db, 42, QStringLiteral("V1"));
+    test::writeCustomerCounter(*s_db, QStringLiteral("50"));
+    TCustomerCard *c = card(QStringLiteral("V1"));
+    TdcClientes *k = c->Customers();
+    const auto typed = [k](int code) {
+        try {
+            k->Codigo->setAsInteger(code);
+        } catch (const EStop &e) {
+            return e.message();
+        }
+        return QString();
+    };
+    k->SelectByPK(41);
+    k->Edit();
+    EXPECT_EQ(typed(40), SalesmanRefusalText());
+    EXPECT_EQ(k->State(), dataset::DataSetState::Browse);
+    EXPECT_EQ(k->Codigo->AsInteger(), 41);
+    k->Edit();
+    EXPECT_EQ(typed(42), QString());
+    EXPECT_EQ(k->Codigo->AsInteger(), 42);
+
+    k->Append();
+    EXPECT_EQ(k->Vendedor->AsString(), QStringLiteral("V1")); // the user's own
+    EXPECT_EQ(typed(40), SalesmanRefusalText());
+    EXPECT_EQ(k->State(), dataset::DataSetState::Insert);
+    EXPECT_TRUE(k->Codigo->IsNull());
+    k->Cancel();
+    EXPECT_EQ(lastUsed(), QStringLiteral("50"));
+    EXPECT_EQ(test::readCustomerRow(*s_db, 41).value(QStringLiteral("vendedor")).toString(), QStringLiteral("v1"));
 }
 
 TEST_F(CustomerCardTest, ProspectsTakeTheLowestCodeMinusOne)

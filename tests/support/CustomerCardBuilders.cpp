@@ -52,6 +52,26 @@ void deleteCustomers(TestDatabase &db, int company)
     run(q);
 }
 
+void setCustomerECommerceId(TestDatabase &db, int code, int id, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("UPDATE Clientes SET eCommerceId = ? WHERE Empresa = ? AND Codigo = ?"));
+    q.addBindValue(id);
+    q.addBindValue(company);
+    q.addBindValue(code);
+    run(q);
+}
+
+void setCustomerSalesman(TestDatabase &db, int code, const QString &salesman, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("UPDATE Clientes SET Vendedor = ? WHERE Empresa = ? AND Codigo = ?"));
+    q.addBindValue(salesman);
+    q.addBindValue(company);
+    q.addBindValue(code);
+    run(q);
+}
+
 void writePostalCode(
     TestDatabase &db, const QString &country, const QString &code, const QString &town, const QString &province)
 {

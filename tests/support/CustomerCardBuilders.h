@@ -18,6 +18,10 @@ void writeCustomerCounter(
 QString customerCounterLastUsed(TestDatabase &db, int company = 1);
 // Removes every customer of the company.
 void deleteCustomers(TestDatabase &db, int company = 1);
+// The customer's id in the web shop (eCommerceId).
+void setCustomerECommerceId(TestDatabase &db, int code, int id, int company = 1);
+// The customer's salesperson (Vendedor).
+void setCustomerSalesman(TestDatabase &db, int code, const QString &salesman, int company = 1);
 // One town of CodigosPostales.
 void writePostalCode(
     TestDatabase &db, const QString &country, const QString &code, const QString &town, const QString &province);
