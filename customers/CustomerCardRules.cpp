@@ -220,15 +220,6 @@ QString CustomerMailAddress(const QString &eMail1, const QString &eMail2)
     return eMail1 + u';' + eMail2;
 }
 
-QString PrestaShopCustomerAddress(const QString &backOffice, qint64 eCommerceId, const QString &token)
-{
-    QString address = backOffice + QStringLiteral("?controller=AdminCustomers&id_customer=")
-        + QString::number(eCommerceId) + QStringLiteral("&viewcustomer");
-    if (!token.isEmpty())
-        address += QStringLiteral("&token=") + token;
-    return address;
-}
-
 QString YlosCustomerAddress(const QString &administration, int codigo)
 {
     return administration + QStringLiteral("msg=CustomerEdit&CODCLI=") + QString::number(codigo);

@@ -119,8 +119,8 @@ QString WorkOrderObjectWord(int otTipo);
 // The mail address of "Enviar EMail...": EMail1, with ";" EMail2 when set.
 QString CustomerMailAddress(const QString &eMail1, const QString &eMail2);
 
-// The web-shop page of the customer ("eCommerce").
-QString PrestaShopCustomerAddress(const QString &backOffice, qint64 eCommerceId, const QString &token);
+// The customer's page at the ylos platform ("eCommerce"); the PrestaShop
+// page is PrestaShopPageAddress of the shop's settings.
 QString YlosCustomerAddress(const QString &administration, int codigo);
 QString UnlinkedPrestaShopText();
 

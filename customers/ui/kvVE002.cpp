@@ -12,11 +12,14 @@
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwLinkedFiles.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/queries/fwPresetFilters.h"
 #include "framework/forms/ui/fwDataSheet.h"
+#include "framework/util/fwClass.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPickers.h"
 #include "framework/util/fwExecut.h"
 #include "masterdata/dmClientes.h"
+#include "masterdata/WebShopParams.h"
 #include "masterdata/dmFormasPago.h"
 #include "platform/dataset/core/DataSet.h"
 #include "shell/core/CompanyParameters.h"
@@ -235,9 +238,8 @@ void TkvVE002::buildMenus()
     AddAction(
         QStringLiteral("Imprimir Consentimiento RGPD..."), actions, 0, -1, QString(), QString(), [this](QAction *) {
             TfwModuleForm *w = CreateModule(QStringLiteral("TkvVE002RGPD"));
-            w->Link()->KeyValue
-                = QVariantList {QStringLiteral("Clientes"), QStringLiteral("Codigo"), m_customers->Codigo->AsInteger()};
-            w->setProperty("PresetFilter", w->Link()->KeyValue);
+            if (TfwFieldFilters *presets = PresetFiltersOf(w))
+                presets->Add(QStringLiteral("Clientes"), QStringLiteral("Codigo"), m_customers->Codigo->AsString());
             ve002ShowModal(w);
         });
     m_actAutomaticCode->setEnabled(false);
@@ -409,8 +411,17 @@ void TkvVE002::ShowStatusBar()
     const bool hasRow = active && (inserting || !m_customers->IsEmpty());
     m_actCopyModel->setEnabled(inserting && !m_readOnly);
     m_actAutomaticCode->setEnabled(inserting && !m_readOnly);
-    // The web-shop page needs the e-commerce link's addresses.
-    m_actECommerce->setEnabled(false);
+    switch (ECommerceLinkKind()) {
+    case TECommerceLinkKind::PrestaShop:
+        m_actECommerce->setEnabled(hasRow && !m_customers->eCommerceId->IsNull());
+        break;
+    case TECommerceLinkKind::Ylos:
+        m_actECommerce->setEnabled(true);
+        break;
+    case TECommerceLinkKind::None:
+        m_actECommerce->setEnabled(false);
+        break;
+    }
     ShowMessageBar(hasRow ? CustomerMessageBarText(m_customers->Estatus->AsInteger(),
                        m_customers->Bloqueado->AsInteger(), m_customers->MensajeAviso->AsString())
                           : QString());
@@ -431,6 +442,20 @@ void TkvVE002::SendMail()
 void TkvVE002::OpenECommerce()
 {
     SaveChanges();
+    switch (ECommerceLinkKind()) {
+    case TECommerceLinkKind::PrestaShop:
+        if (m_customers->eCommerceId->IsNull())
+            RaiseStop(UnlinkedPrestaShopText());
+        OpenByKind(lkWeb,
+            PrestaShopPageAddress(WebShopParamsOf(kvRegistroEmpresaActiva()), TPrestaShopArea::Customers,
+                m_customers->eCommerceId->AsString()));
+        break;
+    case TECommerceLinkKind::Ylos:
+        OpenByKind(lkWeb, YlosCustomerAddress(YlosAdministrationAddress(), m_customers->Codigo->AsInteger()));
+        break;
+    case TECommerceLinkKind::None:
+        break;
+    }
 }
 
 void TkvVE002::OpenExplorer()

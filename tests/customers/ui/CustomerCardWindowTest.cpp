@@ -3,6 +3,9 @@
 #include <QMenu>
 
 #include "customers/CustomerCard.h"
+#include "framework/data/fwRegist.h"
+#include "framework/util/fwExecut.h"
+#include "shell/core/ProgramStart.h"
 #include "customers/ui/CustomerWindows.h"
 #include "customers/ui/kvVE002.h"
 #include "framework/data/fwExceptions.h"
@@ -178,6 +181,70 @@ TEST_F(CustomerCardWindowTest, MenusAndTheirActionNames)
         {"actHistoricoVentas", "actEditarNotas", "actEditarDirEnvio", "actEditarCtasPago", "actEnviarEMail"})
         EXPECT_NE(card->findChild<QAction *>(QString::fromLatin1(name)), nullptr) << name;
     closeCard(card);
+}
+
+// The web addresses the card would open.
+class RecordingDesktop final : public TfwDesktop {
+public:
+    bool OpenUrl(const QUrl &url) override
+    {
+        opened << url.toString();
+        return true;
+    }
+    QStringList opened;
+};
+
+// "eCommerce" follows the installation's link: the PrestaShop customer page
+// only for a customer linked to the shop, the ylos page always.
+TEST_F(CustomerCardWindowTest, ECommerceFollowsTheInstallationsLink)
+{
+    test::setCustomerECommerceId(*s_db, 3, 77);
+    RecordingDesktop desktop;
+    TfwDesktop *previous = SetDesktop(&desktop);
+    TfwApplicationRegistry(InstallationKey())
+        .WriteString(QStringLiteral("YlosAdminURL"), QStringLiteral("https://ylos.example/admin.php?"));
+    const struct {
+        const char *setting;
+        int customer;
+        bool enabled;
+        const char *opened; // the end of the address
+    } cases[] = {
+        {"", 3, false, nullptr},
+        {"PrestaShop", 3, true, "?controller=AdminCustomers&id_customer=77&viewcustomer"},
+        {"PrestaShop", 4, false, nullptr}, // not linked to the shop
+        {"ylos", 4, true, "https://ylos.example/admin.php?msg=CustomerEdit&CODCLI=4"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.setting) + " " + std::to_string(c.customer));
+        TfwApplicationRegistry(InstallationKey())
+            .WriteString(QStringLiteral("ECommerceLink"), QString::fromLatin1(c.setting));
+        desktop.opened.clear();
+        TkvVE002 *card = openCard(c.customer);
+        EXPECT_EQ(card->ECommerceAction()->isEnabled(), c.enabled);
+        if (c.enabled)
+            card->ECommerceAction()->trigger();
+        test::settle();
+        if (c.opened) {
+            ASSERT_EQ(desktop.opened.size(), 1);
+            EXPECT_TRUE(desktop.opened[0].endsWith(QString::fromLatin1(c.opened))) << desktop.opened[0].toStdString();
+        } else {
+            EXPECT_TRUE(desktop.opened.isEmpty());
+        }
+        closeCard(card);
+    }
+    // An unlinked customer asked for its shop page stops with a message.
+    TkvVE002 *card = openCard(4);
+    TfwApplicationRegistry(InstallationKey())
+        .WriteString(QStringLiteral("ECommerceLink"), QStringLiteral("PrestaShop"));
+    try {
+        card->OpenECommerce();
+        ADD_FAILURE() << "no stop";
+    } catch (const EStop &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Cliente no vinculado con PrestaShop"));
+    }
+    closeCard(card);
+    TfwApplicationRegistry(InstallationKey()).WriteString(QStringLiteral("ECommerceLink"), QString());
+    SetDesktop(previous);
 }
 
 } // namespace
