@@ -9,6 +9,7 @@
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
+#include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwLinkedFiles.h"
 #include "framework/forms/core/fwMessages.h"
@@ -567,6 +568,19 @@ void TkvVE002::GoToKey()
     dialog->Free();
     if (answer == mrOk)
         m_customers->SelectByPKOrRaise(code);
+}
+
+QString TkvVE002::BuildDefaultLayout() const
+{
+    m_customers->ReadColumnSizes();
+    QStringList fields;
+    for (const char *name : {"Codigo", "Nombre", "NombreFiscal", "Responsable", "Estatus", "Bloqueado", "MensajeAviso",
+             "FacturarA", "CuentaContable", "NIF", "DirFiscal1", "DireccionPostal", "CPostal", "Poblacion", "Estado",
+             "Pais", "Telefono1", "Telefono2", "Telefono3", "TTelefono3", "Fax", "EMail1", "EMail2", "PaginaWeb",
+             "FormaPago", "DiaPago1", "DiaPago2", "DiaPago3", "LimiteCredito", "Vendedor", "DirEnvio", "CtaPago",
+             "TipoIRPF", "EDI_Pide", "EDI_Recibe", "EDI_Factura", "RecargoEnergetico"})
+        fields << QString::fromLatin1(name);
+    return BuildStandardCardLayout(*m_customers->DataSet(), fields);
 }
 
 void TkvVE002::NavigateRecord(int direction)

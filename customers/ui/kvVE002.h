@@ -54,6 +54,9 @@ public:
 
     void Find() override;
     void GoToKey() override;
+    // The columns the card's rules work on whose labels fit the standard
+    // layout's label column, in one column.
+    QString BuildDefaultLayout() const override;
 
     bool ReadOnly() const { return m_readOnly; }
     bool SalesmanRestricted() const;

@@ -13,6 +13,7 @@
 #include "masterdata/dmClientes.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
+#include "tests/framework/forms/ui/StandardCardChecks.h"
 #include "tests/support/CustomerCardBuilders.h"
 
 namespace talvo::customers {
@@ -62,6 +63,8 @@ TEST_F(CustomerCardWindowTest, NewCustomerProposesTheCodeSavesAndGivesItBack)
     TdcClientes *k = card->Customers();
     EXPECT_EQ(k->Codigo->AsInteger(), 3);
     EXPECT_EQ(card->ModuleCaption(), QStringLiteral("Cliente"));
+    const QStringList faults = test::StandardCardFaults(*card);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     EXPECT_FALSE(card->AutomaticCodeAction()->isEnabled());
 
     card->AppendMainRecord();
