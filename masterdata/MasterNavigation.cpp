@@ -30,4 +30,16 @@ bool NavigateInKeyOrder(TfwDataComponent &dc, int direction)
     return found && dc.SelectByPK(nav->KeyValues());
 }
 
+QString MasterMessageBarText(int estatus, int bloqueado, const QString &mensajeAviso)
+{
+    QString text;
+    if (estatus == 1)
+        text += QStringLiteral("BAJA ");
+    if (bloqueado == 1)
+        text += QStringLiteral("BLOQUEADO ");
+    if (!mensajeAviso.trimmed().isEmpty())
+        text += mensajeAviso;
+    return text;
+}
+
 } // namespace talvo

@@ -5,11 +5,13 @@
 #include <QSettings>
 #include <memory>
 
+#include "framework/data/fwRegist.h"
 #include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwUserStore.h"
 #include "framework/util/SecretBox.h"
 #include "framework/util/fwException.h"
 #include "platform/sql/SqlSession.h"
+#include "shell/core/ProgramStart.h"
 #include "shell/core/CompanyParameters.h"
 
 namespace talvo {
@@ -257,6 +259,22 @@ QString PrestaShopPageAddress(const TPrestaShopParams &params, TPrestaShopArea a
     if (!token.isEmpty())
         address += QStringLiteral("&token=") + token;
     return address;
+}
+
+TECommerceLinkKind ECommerceLinkKind()
+{
+    const QString link
+        = TfwApplicationRegistry(InstallationKey()).ReadString(QStringLiteral("ECommerceLink"), QString()).trimmed();
+    if (link.compare(QLatin1String("Ylos"), Qt::CaseInsensitive) == 0)
+        return TECommerceLinkKind::Ylos;
+    if (link.compare(QLatin1String("PrestaShop"), Qt::CaseInsensitive) == 0)
+        return TECommerceLinkKind::PrestaShop;
+    return TECommerceLinkKind::None;
+}
+
+QString YlosAdministrationAddress()
+{
+    return TfwApplicationRegistry(InstallationKey()).ReadString(QStringLiteral("YlosAdminURL"), QString()).trimmed();
 }
 
 } // namespace talvo

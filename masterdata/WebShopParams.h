@@ -82,4 +82,12 @@ void RegisterWebShopSettingsPublisher();
 enum class TPrestaShopArea { Products, Customers, Orders };
 QString PrestaShopPageAddress(const TPrestaShopParams &params, TPrestaShopArea area, const QString &shopId);
 
+// Which e-commerce link the installation uses (setting "ECommerceLink":
+// "Ylos" or "PrestaShop" in any case; anything else is none).
+enum class TECommerceLinkKind { None, Ylos, PrestaShop };
+TECommerceLinkKind ECommerceLinkKind();
+// The ylos platform's administration address the customer pages hang
+// from (installation setting "YlosAdminURL"; empty when not set).
+QString YlosAdministrationAddress();
+
 } // namespace talvo

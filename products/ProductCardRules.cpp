@@ -3,6 +3,7 @@
 #include "framework/util/fwCodeChecks.h"
 #include "framework/util/fwPriceCalc.h"
 #include "framework/util/fwUtilsNumbers.h"
+#include "masterdata/MasterNavigation.h"
 
 namespace talvo {
 
@@ -90,14 +91,7 @@ Currency TariffFromPriceWithVAT(const QString &text, Currency vatPercent)
 
 QString ProductMessageBarText(int estatus, int bloqueado, const QString &mensajeAviso)
 {
-    QString text;
-    if (estatus == 1)
-        text += QStringLiteral("BAJA ");
-    if (bloqueado == 1)
-        text += QStringLiteral("BLOQUEADO ");
-    if (!mensajeAviso.trimmed().isEmpty())
-        text += mensajeAviso;
-    return text;
+    return MasterMessageBarText(estatus, bloqueado, mensajeAviso);
 }
 
 } // namespace talvo

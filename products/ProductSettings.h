@@ -1,12 +1,10 @@
 #pragma once
 
-// The installation's settings that change the product windows.
-namespace talvo {
+#include "masterdata/WebShopParams.h"
 
-// Which e-commerce link the installation uses (setting "ECommerceLink":
-// "Ylos" or "PrestaShop" in any case; anything else is none).
-enum class TECommerceLinkKind { None, Ylos, PrestaShop };
-TECommerceLinkKind ECommerceLinkKind();
+// The installation's settings that change the product windows (the
+// e-commerce link's kind, ECommerceLinkKind, is the master data's).
+namespace talvo {
 
 // F3 on the product name opens the measures dialog (setting
 // "NameFromMeasuresOnF3", off by default).

@@ -17,17 +17,27 @@
 #include "customers/ui/kvVE020.h"
 #include "customers/ui/kvVE021.h"
 #include "framework/forms/core/fwPermissions.h"
+#include "customers/ui/kvVE002.h"
 #include "framework/forms/ui/fwModules.h"
 
 namespace talvo::customers {
 
 void RegisterCustomerWindows()
 {
+    const auto menu = [](const char *code) {
+        return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
+    };
+    const TfwModuleAccessRule free {TfwModuleAccess::Free, {}, {}};
+
+    // The customer card and its model-customer dialog.
+    RegisterModuleClass<TkvVE002>(QStringLiteral("TkvVE002"), menu("VE002"));
+    RegisterModuleClass<TkvVE002M>(QStringLiteral("TkvVE002M"), free);
+
     // The customer card's sub-windows (notes, contacts, links, prices,
     // discounts, operation prices) and its documents (delivery notes,
     // invoices, bills): whoever may open the card may open them. The
     // customer categories and the customer selection under their own codes.
-    const TfwModuleAccessRule card {TfwModuleAccess::Catalogue, QStringLiteral("VE002"), QString()};
+    const TfwModuleAccessRule card = menu("VE002");
     RegisterModuleClass<TkvVE003>(QStringLiteral("TkvVE003"), card);
     RegisterModuleClass<TkvVE007>(QStringLiteral("TkvVE007"), card);
     RegisterModuleClass<TkvVE008>(QStringLiteral("TkvVE008"), card);
@@ -40,18 +50,13 @@ void RegisterCustomerWindows()
     RegisterModuleClass<TkvVE002T>(QStringLiteral("TkvVE002T"), card);
     RegisterModuleClass<TkvVE006>(QStringLiteral("TkvVE006"));
     RegisterModuleClass<TkvVE012>(QStringLiteral("TkvVE012"));
+
     // Finders and listings: TkvVE010, TkvPY010, TkvVE020, TkvVE021, TkvVE002RGPD.
-    {
-        const auto menu = [](const char *code) {
-            return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
-        };
-        const TfwModuleAccessRule free {TfwModuleAccess::Free, {}, {}};
-        RegisterModuleClass<TkvVE010>(QStringLiteral("TkvVE010"), menu("VE010"));
-        RegisterModuleClass<TkvPY010>(QStringLiteral("TkvPY010"), menu("PY010"));
-        RegisterModuleClass<TkvVE020>(QStringLiteral("TkvVE020"), menu("VE020"));
-        RegisterModuleClass<TkvVE021>(QStringLiteral("TkvVE021"), menu("VE021"));
-        RegisterModuleClass<TkvVE002RGPD>(QStringLiteral("TkvVE002RGPD"), free);
-    }
+    RegisterModuleClass<TkvVE010>(QStringLiteral("TkvVE010"), menu("VE010"));
+    RegisterModuleClass<TkvPY010>(QStringLiteral("TkvPY010"), menu("PY010"));
+    RegisterModuleClass<TkvVE020>(QStringLiteral("TkvVE020"), menu("VE020"));
+    RegisterModuleClass<TkvVE021>(QStringLiteral("TkvVE021"), menu("VE021"));
+    RegisterModuleClass<TkvVE002RGPD>(QStringLiteral("TkvVE002RGPD"), free);
 }
 
 } // namespace talvo::customers

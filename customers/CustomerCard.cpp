@@ -1,0 +1,449 @@
+#include "customers/CustomerCard.h"
+
+#include <QScopedValueRollback>
+#include <QSqlQuery>
+
+#include "accounting/kvLDGAsiento.h"
+#include "framework/data/fwDB.h"
+#include "framework/data/fwExceptions.h"
+#include "framework/data/fwFields.h"
+#include "framework/data/fwTransaction.h"
+#include "framework/forms/core/fwCursor.h"
+#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/data/fwDBUtils.h"
+#include "masterdata/dmClientes.h"
+#include "masterdata/dmConta.h"
+#include "platform/dataset/core/DataSet.h"
+#include "platform/sql/SqlSession.h"
+#include "sales/kvVentasBuscar.h"
+
+namespace talvo::customers {
+
+namespace {
+
+const QString kCustomerExists
+    = QStringLiteral("SELECT COUNT(*) FROM Clientes WHERE Empresa = :PARAM_EMPRESA AND Codigo = :PARAM_CODIGO");
+
+} // namespace
+
+// ---- automatic code
+
+TCustomerCodeCounter::TCustomerCodeCounter(QObject *owner, TfwConnection *connection, int company)
+    : QObject(owner)
+    , m_connection(connection)
+    , m_company(company)
+    , m_counters(TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), connection))
+{
+    m_counters->TodayProvider = [] { return CustomerToday(); };
+}
+
+bool TCustomerCodeCounter::codeExists(int code)
+{
+    return m_connection->ADOConnection()
+               .scalar(kCustomerExists,
+                   {{QStringLiteral("PARAM_EMPRESA"), m_company}, {QStringLiteral("PARAM_CODIGO"), code}})
+               .toInt()
+        > 0;
+}
+
+int TCustomerCodeCounter::Take(bool prospect)
+{
+    GiveBack();
+    if (prospect) {
+        const QVariant lowest = m_connection->ADOConnection().scalar(
+            QStringLiteral("SELECT MIN(Codigo) FROM Clientes WHERE Empresa = :PARAM_EMPRESA"),
+            {{QStringLiteral("PARAM_EMPRESA"), m_company}});
+        const bool negative = lowest.isValid() && !lowest.isNull() && lowest.toInt() < 0;
+        return negative ? lowest.toInt() - 1 : -1;
+    }
+    // The counter's rows stay locked to the end of this transaction: the
+    // check of the number and the move past the highest code are one step
+    // no other session can interleave with.
+    TfwTransaction transaction(*m_connection);
+    QString number;
+    m_counters->NextNumber(CustomersCounterCode, 0, CustomerToday(), false, QString(), m_company, number);
+    bool numeric = false;
+    int code = number.trimmed().toInt(&numeric);
+    if (!numeric)
+        code = 0;
+    if (codeExists(code)) {
+        const int highest
+            = m_connection->ADOConnection()
+                  .scalar(QStringLiteral("SELECT MAX(Codigo) FROM Clientes WHERE Empresa = :PARAM_EMPRESA"),
+                      {{QStringLiteral("PARAM_EMPRESA"), m_company}})
+                  .toInt();
+        // NextNumber left the component on the counter in force.
+        m_counters->Edit();
+        m_counters->UltimoUsado->setAsString(QString::number(highest));
+        m_counters->Post();
+        number.clear();
+        m_counters->NextNumber(CustomersCounterCode, 0, CustomerToday(), false, QString(), m_company, number);
+        code = number.trimmed().toInt(&numeric);
+        if (!numeric)
+            code = 0;
+    }
+    transaction.Commit();
+    m_number = code;
+    m_pending = true;
+    return code;
+}
+
+void TCustomerCodeCounter::Settle(int savedCode)
+{
+    if (m_pending && savedCode != m_number)
+        GiveBack();
+    m_pending = false;
+}
+
+void TCustomerCodeCounter::GiveBack()
+{
+    if (!m_pending)
+        return;
+    m_pending = false;
+    m_counters->UndoLastNumber(CustomersCounterCode, 0, CustomerToday(), QString::number(m_number), m_company);
+}
+
+// ---- ledger account
+
+TAsientoCuenta CustomerLedgerAccount(const TdcClientes &c)
+{
+    const auto text = [](const TfwStringField *f) { return f->AsString(); };
+    const auto filled
+        = [](const QString &value, const QString &otherwise) { return value.trimmed().isEmpty() ? otherwise : value; };
+    TAsientoCuenta item;
+    item.SetCuenta(text(c.CuentaContable));
+    item.GestionFicha = 1;
+    item.GestionCodigo = c.Codigo->AsInteger();
+    item.Titulo = filled(text(c.NombreFiscal), text(c.Nombre));
+    item.NombreComercial = filled(text(c.Nombre), text(c.NombreFiscal));
+    item.Responsable = text(c.Responsable);
+    item.DirFiscal1 = text(c.DirFiscal1);
+    item.DirFiscal2 = text(c.DirFiscal2);
+    item.DireccionPostal = text(c.DireccionPostal);
+    item.Poblacion = text(c.Poblacion);
+    item.CPostal = text(c.CPostal);
+    item.Estado = text(c.Estado);
+    item.Pais = text(c.Pais);
+    item.Telefono1 = text(c.Telefono1);
+    item.Telefono2 = text(c.Telefono2);
+    item.Telefono3 = text(c.Telefono3);
+    item.Fax = text(c.Fax);
+    item.NIF = text(c.NIF);
+    item.EMail1 = text(c.EMail1);
+    item.TipoIRPF = text(c.TipoIRPF);
+    item.FormaPago = text(c.FormaPago);
+    item.DiaPago1 = c.DiaPago1->AsInteger();
+    item.DiaPago2 = c.DiaPago2->AsInteger();
+    item.DiaPago3 = c.DiaPago3->AsInteger();
+    item.TipoNIF = c.TipoNIF->AsInteger();
+    return item;
+}
+
+TCustomerAccountSync LedgerAccountSync(QObject *owner, TfwConnection *connection)
+{
+    auto synchroniser = std::make_shared<TLDGSincronizacionGestionConCuentas *>(nullptr);
+    return [owner, connection, synchroniser](const TAsientoCuenta &item) {
+        if (!*synchroniser)
+            *synchroniser = new TLDGSincronizacionGestionConCuentas(owner, connection);
+        (*synchroniser)->Cuenta = item;
+        (*synchroniser)->Execute();
+    };
+}
+
+// ---- the card
+
+TCustomerCard::TCustomerCard(QObject *owner, TdcClientes *customers, const TCustomerCardContext &context)
+    : QObject(owner)
+    , m_customers(customers)
+    , m_context(context)
+{
+    AccountSync = LedgerAccountSync(this, customers->Connection());
+}
+
+TCustomerCard::~TCustomerCard() = default;
+
+TdcClientes *TCustomerCard::GetAuxClientes()
+{
+    if (!m_aux)
+        m_aux = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("ClientesAux"), m_customers->Connection());
+    return m_aux;
+}
+
+TdcContadores *TCustomerCard::GetContadores()
+{
+    if (!m_counter)
+        m_counter = new TCustomerCodeCounter(this, m_customers->Connection(), m_context.company);
+    return m_counter->Counters();
+}
+
+void TCustomerCard::Attach()
+{
+    GetContadores();
+    hookFields();
+    hookEvents();
+}
+
+TCardState TCustomerCard::state() const
+{
+    switch (m_customers->State()) {
+    case dataset::DataSetState::Insert:
+        return TCardState::Inserting;
+    case dataset::DataSetState::Edit:
+        return TCardState::Editing;
+    default:
+        return TCardState::Browsing;
+    }
+}
+
+bool TCustomerCard::codeExists(int code)
+{
+    return m_customers->Connection()
+               ->ADOConnection()
+               .scalar(kCustomerExists,
+                   {{QStringLiteral("PARAM_EMPRESA"), m_context.company}, {QStringLiteral("PARAM_CODIGO"), code}})
+               .toInt()
+        > 0;
+}
+
+void TCustomerCard::Apply(const TCardCheck &check)
+{
+    dataset::DataSet *ds = m_customers->DataSet();
+    const auto field = [ds](const QString &name) { return name.isEmpty() ? nullptr : ds->FindField(name); };
+    switch (check.kind) {
+    case TCardCheck::Kind::None:
+        return;
+    case TCardCheck::Kind::FieldError:
+        RaiseFieldError(field(check.field), check.text, field(check.secondField));
+    case TCardCheck::Kind::FieldConfirm:
+        ConfirmFieldOrAbort(field(check.field), check.text, check.defaultButton);
+        return;
+    case TCardCheck::Kind::Stop:
+        RaiseStop(check.text);
+    }
+}
+
+void TCustomerCard::storeText(dataset::Field &field, const TCardTextRule &rule)
+{
+    Apply(rule.check);
+    if (rule.value.isNull())
+        field.Clear();
+    else
+        field.setAsString(rule.value.toString());
+}
+
+void TCustomerCard::hookFields()
+{
+    TdcClientes *c = m_customers;
+    c->Codigo->OnChange = [this](dataset::Field &) { CodeChanged(); };
+    c->CuentaContable->OnSetText = [this](dataset::Field &f, const QString &text) {
+        storeText(f, AccountTextRule(text, m_customers->Codigo->AsString(), m_context.accounts));
+    };
+    c->NIF->OnSetText = [this](dataset::Field &f, const QString &text) {
+        storeText(f, TaxIdTextRule(text, m_customers->TipoNIF->AsInteger(), m_customers->Pais->AsString()));
+    };
+    c->NIF->OnValidate = [this](dataset::Field &f) {
+        const QString nif = f.AsString();
+        if (nif.trimmed().isEmpty())
+            return;
+        if (!m_duplicates)
+            m_duplicates = new TkvBuscarNIFDuplicado(this, m_customers->Connection(), m_context.company);
+        // The input stays whatever the answer.
+        m_duplicates->Execute(nif, m_customers->Codigo->AsInteger(), true);
+    };
+    c->CPostal->OnValidate = [this](dataset::Field &) { PostalCodeValidate(); };
+    for (TfwStringField *mail : {c->EMail1, c->EMail2})
+        mail->OnValidate = [this](dataset::Field &f) { Apply(EMailRule(f.FieldName(), f.AsString())); };
+    for (TfwStringField *ean : {c->EDI_Pide, c->EDI_Recibe, c->EDI_Factura})
+        ean->OnSetText
+            = [this](dataset::Field &f, const QString &text) { storeText(f, EANCodeTextRule(f.FieldName(), text)); };
+    c->TTelefono3->OnGetText
+        = [](dataset::Field &f, QString &text, bool display) { text = PhoneKindText(f.Value(), display); };
+    c->RecargoEnergetico->OnSetText = [this](dataset::Field &f, const QString &text) {
+        int chosen = -1;
+        if (EnergySurchargeAsks(text)) {
+            if (ChooseOption) {
+                chosen = ChooseOption(f.DisplayLabel(), EnergySurchargeOptions());
+            } else {
+                TfwOptionsDialog dialog;
+                dialog.Options = EnergySurchargeOptions();
+                dialog.OptionIndex = 0;
+                dialog.DlgType = mtWarning;
+                dialog.SetMessage(f.DisplayLabel());
+                if (dialog.Execute())
+                    chosen = dialog.OptionIndex;
+            }
+        }
+        const QVariant value = EnergySurchargeValue(text, chosen);
+        if (value.isNull())
+            f.Clear();
+        else
+            f.setAsString(value.toString());
+    };
+}
+
+void TCustomerCard::hookEvents()
+{
+    using E = dataset::DataSetEvent;
+    dataset::DataSet *ds = m_customers->DataSet();
+    ds->setEvent(E::OnNewRecord, [this](dataset::DataSet &) { InitNewCustomer(); });
+    ds->setEvent(E::BeforePost, [this](dataset::DataSet &) { CheckBeforePost(); });
+    ds->setEvent(E::AfterPost, [this](dataset::DataSet &) { AfterPostCustomer(); });
+    ds->setEvent(E::AfterCancel, [this](dataset::DataSet &) { ReleaseCounterNumber(); });
+}
+
+void TCustomerCard::InitNewCustomer()
+{
+    m_customers->FormaPago->setAsString(m_context.formaPagoContado);
+    if (!m_context.userSalesman.isEmpty())
+        m_customers->Vendedor->setAsString(m_context.userSalesman);
+    AssignAutomaticCode();
+}
+
+void TCustomerCard::AssignAutomaticCode()
+{
+    // Offered only while a new customer is on the card.
+    if (state() != TCardState::Inserting)
+        return;
+    TfwHourglass hourglass;
+    GetContadores();
+    const int code = m_counter->Take(m_customers->ProspectMode());
+    m_customers->Codigo->setAsInteger(code);
+}
+
+void TCustomerCard::ReleaseCounterNumber()
+{
+    if (m_counter)
+        m_counter->GiveBack();
+}
+
+bool TCustomerCard::salesmanMaySee(int code)
+{
+    if (!m_context.salesmanRestricted)
+        return true;
+    TdcClientes *aux = GetAuxClientes();
+    return !aux->SelectByPKInCompany(m_context.company, code)
+        || SalesmanMaySee(true, m_context.userSalesman, aux->Vendedor->AsString());
+}
+
+void TCustomerCard::CodeChanged()
+{
+    if (m_moving)
+        return;
+    const TCardState now = state();
+    if (now == TCardState::Browsing)
+        return;
+    const int code = m_customers->Codigo->AsInteger();
+    const TCodeChangeStep step = CodeChangeStep(now, codeExists(code), code);
+    switch (step) {
+    case TCodeChangeStep::Nothing:
+        return;
+    case TCodeChangeStep::DeriveAccount:
+        m_customers->DeriveAccountFromCode();
+        m_customers->FacturarA->setAsInteger(code);
+        return;
+    case TCodeChangeStep::NotFound: {
+        const QScopedValueRollback<bool> moving(m_moving, true);
+        m_customers->Cancel();
+        ShowWarning(UnknownCodeText(code));
+        if (OnUnknownCode)
+            OnUnknownCode();
+        return;
+    }
+    case TCodeChangeStep::JumpToExisting: {
+        const QScopedValueRollback<bool> moving(m_moving, true);
+        // The card stays where it was when the user may not see that customer.
+        if (now == TCardState::Editing)
+            m_customers->Cancel();
+        if (!salesmanMaySee(code)) {
+            if (now == TCardState::Inserting)
+                m_customers->Codigo->Clear();
+            RaiseStop(SalesmanRefusalText());
+        }
+        if (now == TCardState::Inserting)
+            m_customers->Cancel();
+        m_customers->SelectByPKInCompanyOrRaise(m_context.company, code);
+        return;
+    }
+    }
+}
+
+void TCustomerCard::CheckBeforePost()
+{
+    TdcClientes *c = m_customers;
+    TCustomerPostValues values;
+    values.nombre = c->Nombre->AsString();
+    values.formaPago = c->FormaPago->AsString();
+    values.creditLimit = !c->LimiteCredito->IsNull() && c->LimiteCredito->AsCurrency() != Currency();
+    values.codigo = c->Codigo->AsInteger();
+    values.facturarA = c->FacturarA->Value();
+    values.tipoNIF = c->TipoNIF->AsInteger();
+    values.nif = c->NIF->AsString();
+    values.tipoNIFLabel = c->TipoNIF->DisplayLabel();
+    for (const TCardCheck &check : customers::CheckBeforePost(values))
+        Apply(check);
+}
+
+void TCustomerCard::AfterPostCustomer()
+{
+    TfwHourglass hourglass;
+    if (m_counter)
+        m_counter->Settle(m_customers->Codigo->AsInteger());
+    if (!m_customers->CuentaContable->AsString().trimmed().isEmpty() && AccountSync)
+        AccountSync(CustomerLedgerAccount(*m_customers));
+}
+
+bool TCustomerCard::CopyFromModel(int modelCode)
+{
+    if (state() != TCardState::Inserting || modelCode == 0)
+        return false;
+    TfwHourglass hourglass;
+    if (!m_model)
+        m_model
+            = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("ClientesModelo"), m_customers->Connection());
+    if (!m_model->SelectByPKInCompany(m_context.company, modelCode))
+        return false;
+    CopyRecordFields(m_model->DataSet(), m_customers->DataSet(), ModelCopyExcludedFields(), true);
+    return true;
+}
+
+void TCustomerCard::PostalCodeValidate()
+{
+    if (m_writingPostalCode)
+        return;
+    const QString code = m_customers->CPostal->AsString().trimmed();
+    if (code.isEmpty())
+        return;
+    QSqlQuery q = m_customers->Connection()->ADOConnection().exec(
+        QStringLiteral("SELECT Pais, Poblacion, Estado FROM CodigosPostales WHERE Codigo = :PARAM_CODIGO"),
+        {{QStringLiteral("PARAM_CODIGO"), code}});
+    QStringList first;
+    int rows = 0;
+    while (q.next() && rows < 2) {
+        if (rows == 0)
+            first = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+        ++rows;
+    }
+    if (rows == 1) {
+        m_customers->Poblacion->setAsString(first[1]);
+        m_customers->Estado->setAsString(first[2]);
+        if (m_customers->Pais->AsString().trimmed().isEmpty())
+            m_customers->Pais->setAsString(first[0]);
+    } else if (rows > 1 && OnPostalCodeSearch) {
+        OnPostalCodeSearch();
+    }
+}
+
+void TCustomerCard::ApplyPostalCode(
+    const QString &code, const QString &town, const QString &province, const QString &country)
+{
+    const QScopedValueRollback<bool> writing(m_writingPostalCode, true);
+    if (state() == TCardState::Browsing)
+        m_customers->Edit();
+    m_customers->CPostal->setAsString(code);
+    m_customers->Poblacion->setAsString(town);
+    m_customers->Estado->setAsString(province);
+    if (m_customers->Pais->AsString().trimmed().isEmpty())
+        m_customers->Pais->setAsString(country);
+}
+
+} // namespace talvo::customers

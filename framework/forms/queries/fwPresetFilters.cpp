@@ -1,0 +1,26 @@
+#include "framework/forms/queries/fwPresetFilters.h"
+
+#include "framework/forms/queries/fwFindForm.h"
+#include "framework/forms/queries/fwModulePageReport.h"
+#include "framework/forms/queries/fwModuleQuery.h"
+#include "framework/forms/queries/fwModuleQueryBrowse.h"
+#include "framework/forms/queries/fwModuleQueryWizard.h"
+
+namespace talvo {
+
+TfwFieldFilters *PresetFiltersOf(QObject *window)
+{
+    if (auto *w = qobject_cast<TfwModuleQuery *>(window))
+        return w->GetPresetFilters();
+    if (auto *w = qobject_cast<TfwModuleQueryBrowse *>(window))
+        return w->GetPresetFilters();
+    if (auto *w = qobject_cast<TfwModuleFind *>(window))
+        return w->GetPresetFilters();
+    if (auto *w = qobject_cast<TfwModuleQueryWizard *>(window))
+        return w->GetPresetFilters();
+    if (auto *w = qobject_cast<TfwCustomPageReportForm *>(window))
+        return w->GetPresetFilters();
+    return nullptr;
+}
+
+} // namespace talvo
