@@ -71,8 +71,8 @@ std::optional<QString> BicForAccount(TfwConnection *connection, const QString &a
     std::unique_ptr<TdcBancosBIC> banks(
         TfwDataComponent::Create<TdcBancosBIC>(nullptr, QStringLiteral("BancosBIC"), connection));
     if (bankCode.size() != 4
-        || !banks->SelectWhere(-1, QStringLiteral("CodigoEntidadEs"), 1, QStringLiteral("CodigoBIC"), bankCode,
-            QStringLiteral("="))
+        || !banks->SelectWhere(
+            -1, QStringLiteral("CodigoEntidadEs"), 1, QStringLiteral("CodigoBIC"), bankCode, QStringLiteral("="))
         || banks->IsEmpty())
         return QString();
     return banks->DataSet()->FieldByName(QStringLiteral("CodigoBIC"))->AsString();
@@ -160,7 +160,8 @@ void TCustomerBankAccountRules::MandateFieldChanged(const QString &fieldName)
 
 void TCustomerBankAccountRules::checkMandateReset(const QString &fieldName)
 {
-    if (m_assigning || !isEditing(m_accounts.DataSet()) || m_accounts.SEPA_ReferenciaMandato->AsString().trimmed().isEmpty())
+    if (m_assigning || !isEditing(m_accounts.DataSet())
+        || m_accounts.SEPA_ReferenciaMandato->AsString().trimmed().isEmpty())
         return;
     dataset::Field *changed = m_accounts.DataSet()->FieldByName(fieldName);
     if (!m_prompts.ask(MandateResetQuestion(changed->DisplayLabel()), 2))
@@ -196,8 +197,8 @@ void TCustomerBankAccountRules::BeforeEdit()
 bool AssignMandateReference(TdcClientesCtaPago &accounts, TdcContadores &counters, int company)
 {
     QString number;
-    counters.NextNumber(MandateReferenceCounter, 0, QDate(), false, QString::fromLatin1(MandateReferenceMask),
-        company, number);
+    counters.NextNumber(
+        MandateReferenceCounter, 0, QDate(), false, QString::fromLatin1(MandateReferenceMask), company, number);
     if (number.trimmed().isEmpty())
         return false;
     if (!isEditing(accounts.DataSet()))

@@ -57,8 +57,8 @@ struct TBankAccountPrompts {
 // account is edited. Any No abandons the change (dataset::Abort).
 class TCustomerBankAccountRules final {
 public:
-    TCustomerBankAccountRules(TdcClientesCtaPago &accounts, TfwConnection *bicConnection, QString defaultSuffix,
-        TBankAccountPrompts prompts);
+    TCustomerBankAccountRules(
+        TdcClientesCtaPago &accounts, TfwConnection *bicConnection, QString defaultSuffix, TBankAccountPrompts prompts);
     TCustomerBankAccountRules(const TCustomerBankAccountRules &) = delete;
     TCustomerBankAccountRules &operator=(const TCustomerBankAccountRules &) = delete;
 

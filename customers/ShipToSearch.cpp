@@ -23,8 +23,7 @@ void AddShipToSimpleFilters(TfwQueryMaker &run, const QString &text)
     if (trimmed.isEmpty())
         return;
     if (IsDigitsOnly(trimmed)) {
-        run.Filters().Add(QString::fromLatin1(ShipToTable), QStringLiteral("Codigo"))->Expression
-            = trimmed + u'*';
+        run.Filters().Add(QString::fromLatin1(ShipToTable), QStringLiteral("Codigo"))->Expression = trimmed + u'*';
         return;
     }
     TfwQueryFilter *filter = run.Filters().Add(QString(), QString());

@@ -284,7 +284,8 @@ TEST_F(CustomerBankAccountsTest, ANewReferenceOfAUsedMandateResetsItsCounterAndR
     EXPECT_EQ(dc->SEPA_Sufijo->AsString(), QStringLiteral("XYZ"));
     EXPECT_EQ(dc->SEPA_FechaFirmaMandato->AsDateTime().date(), QDate(2024, 1, 31)) << "the dates stay";
     EXPECT_EQ(informed,
-        QStringList {QStringLiteral("No olvide que de imprimir el nuevo Mandato y enviarlo al cliente para que lo firme")});
+        QStringList {
+            QStringLiteral("No olvide que de imprimir el nuevo Mandato y enviarlo al cliente para que lo firme")});
     dc->Post();
     EXPECT_EQ(talvo::test::customerAccountValue(*s_db, 1, 1, QStringLiteral("1"), QStringLiteral("ContadorUsada")),
         QStringLiteral("0"));
@@ -322,8 +323,8 @@ TEST_F(CustomerBankAccountsTest, ReferencesComeFromCounterFiftyWithEightDigits)
     for (const QString &r : references)
         EXPECT_TRUE(r.size() == 8 && r.toLongLong() > 0) << r.toStdString();
     EXPECT_EQ(references[1].toLongLong(), references[0].toLongLong() + 1);
-    EXPECT_EQ(talvo::test::customerAccountValue(
-                  *s_db, 1, 1, QStringLiteral("2"), QStringLiteral("SEPA_ReferenciaMandato")),
+    EXPECT_EQ(
+        talvo::test::customerAccountValue(*s_db, 1, 1, QStringLiteral("2"), QStringLiteral("SEPA_ReferenciaMandato")),
         references[1]);
 }
 
@@ -377,7 +378,9 @@ protected:
         writeShipTo(*s_db,
             {.code = QStringLiteral("10"), .name = QStringLiteral("Almacen Norte"), .town = QStringLiteral("Bilbao")});
         writeShipTo(*s_db,
-            {.code = QStringLiteral("11"), .name = QStringLiteral("Tienda"), .comment = QStringLiteral("Norte de la nave")});
+            {.code = QStringLiteral("11"),
+                .name = QStringLiteral("Tienda"),
+                .comment = QStringLiteral("Norte de la nave")});
         writeShipTo(*s_db,
             {.code = QStringLiteral("20"),
                 .name = QStringLiteral("Oficina"),

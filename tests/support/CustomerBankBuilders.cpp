@@ -111,7 +111,8 @@ void writeShipTo(TestDatabase &db, const FxShipTo &address)
     run(q);
     q.prepare(QStringLiteral(
         "INSERT INTO ClientesDirEnvio (Empresa, Cliente, Codigo, Nombre, Responsable, Direccion1, Direccion2, "
-        "Poblacion, Transportista, HorarioReparto, Comentario, TTelefono3) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 6)"));
+        "Poblacion, Transportista, HorarioReparto, Comentario, TTelefono3) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "6)"));
     q.addBindValue(address.company);
     q.addBindValue(address.customer);
     q.addBindValue(address.code);

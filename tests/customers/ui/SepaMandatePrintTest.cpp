@@ -69,9 +69,10 @@ QString mandateFormat()
 
 TEST_F(SepaMandatePrintTest, ThePrintedMandateHoldsTheCreditorIdentifierOnEachCopy)
 {
-    talvo::test::writeCustomerAccount(*s_db, FxCustomerAccount {.account = kCaixaIban, .suffix = QStringLiteral("000")});
-    talvo::test::writeCustomerAccount(*s_db,
-        FxCustomerAccount {.customer = 2, .account = kSantanderIban, .suffix = QStringLiteral("000")});
+    talvo::test::writeCustomerAccount(
+        *s_db, FxCustomerAccount {.account = kCaixaIban, .suffix = QStringLiteral("000")});
+    talvo::test::writeCustomerAccount(
+        *s_db, FxCustomerAccount {.customer = 2, .account = kSantanderIban, .suffix = QStringLiteral("000")});
     QTemporaryDir dir;
     struct Case {
         int copies;
