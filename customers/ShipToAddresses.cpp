@@ -39,7 +39,7 @@ QList<TPostalPlace> PostalPlaces(TfwConnection *connection, const QString &code)
     std::unique_ptr<TdcCodigosPostales> codes(
         TfwDataComponent::Create<TdcCodigosPostales>(nullptr, QStringLiteral("CodigosPostales"), connection));
     if (!codes->SelectWhere(
-            -1, QStringLiteral("Codigo"), 0, QStringLiteral("Pais;Poblacion"), code, QStringLiteral("=")))
+            -1, QStringLiteral("Codigo"), 0, QStringLiteral("Pais, Poblacion"), code, QStringLiteral("=")))
         return places;
     dataset::DataSet *ds = codes->DataSet();
     const auto text = [ds](const char *name) { return ds->FieldByName(QString::fromLatin1(name))->AsString(); };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "customers/ShipToAddresses.h"
 #include "customers/ShipToSearch.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwDBQuery.h"
@@ -456,6 +457,41 @@ TEST_F(ShipToSearchTest, TheConditionQuotesTheTextAsOneLiteralOverTheNineColumns
     EXPECT_EQ(condition.count(QStringLiteral(" LIKE '%a%b%'")), 9) << condition.toStdString();
     EXPECT_EQ(condition.count(QStringLiteral(" OR ")), 8);
     EXPECT_TRUE(ShipToSearchCondition(QStringLiteral("  ")).isEmpty());
+}
+
+// A postal code of one place fills the town and province, and the country
+// only when none was typed; several places are left to the search.
+TEST_F(ShipToSearchTest, APostalCodeFillsTheTownAndNeverATypedCountry)
+{
+    talvo::test::writePostalCode(*s_db, {});
+    talvo::test::writePostalCode(*s_db,
+        {.country = QStringLiteral("ES"),
+            .code = QStringLiteral("25999"),
+            .town = QStringLiteral("Alins"),
+            .province = QStringLiteral("Lleida")});
+    talvo::test::writePostalCode(*s_db,
+        {.country = QStringLiteral("AD"),
+            .code = QStringLiteral("25999"),
+            .town = QStringLiteral("Canillo"),
+            .province = QStringLiteral("Andorra")});
+    EXPECT_EQ(PostalPlaces(m_conn.get(), QStringLiteral("25999")).size(), 2);
+    EXPECT_TRUE(PostalPlaces(m_conn.get(), QStringLiteral("99999")).isEmpty());
+    const QList<TPostalPlace> places = PostalPlaces(m_conn.get(), QStringLiteral("48001"));
+    ASSERT_EQ(places.size(), 1);
+
+    auto *addresses = create<TdcClientesDirEnvio>(QStringLiteral("ClientesDirEnvio"));
+    addresses->SelectWhereCurrentCompany(
+        QStringLiteral("Cliente"), 0, QStringLiteral("Codigo"), 1, QStringLiteral("="));
+    for (const auto &[typed, kept] : {std::pair {"", "ES"}, {"FR", "FR"}}) {
+        SCOPED_TRACE(typed);
+        addresses->Append();
+        addresses->Pais->setAsString(QString::fromLatin1(typed));
+        ApplyPostalPlace(*addresses, places.first());
+        EXPECT_EQ(addresses->Poblacion->AsString(), QStringLiteral("Bilbao"));
+        EXPECT_EQ(addresses->Estado->AsString(), QStringLiteral("Vizcaya"));
+        EXPECT_EQ(addresses->Pais->AsString(), QString::fromLatin1(kept));
+        addresses->Cancel();
+    }
 }
 
 } // namespace

@@ -122,6 +122,21 @@ void writeShipTo(TestDatabase &db, const FxShipTo &address)
     run(q);
 }
 
+void writePostalCode(TestDatabase &db, const FxPostalCode &place)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("DELETE FROM CodigosPostales WHERE Pais = ? AND Codigo = ?"));
+    q.addBindValue(place.country);
+    q.addBindValue(place.code);
+    run(q);
+    q.prepare(QStringLiteral("INSERT INTO CodigosPostales (Pais, Codigo, Poblacion, Estado) VALUES (?, ?, ?, ?)"));
+    q.addBindValue(place.country);
+    q.addBindValue(place.code);
+    q.addBindValue(place.town);
+    q.addBindValue(place.province);
+    run(q);
+}
+
 QString customerDefaultAccount(TestDatabase &db, int company, int customer)
 {
     return customerColumn(db, company, customer, "CtaPago");

@@ -55,6 +55,16 @@ struct FxShipTo {
 // Writes the address, replacing one of the same key.
 void writeShipTo(TestDatabase &db, const FxShipTo &address);
 
+// One place of CodigosPostales.
+struct FxPostalCode {
+    QString country = QStringLiteral("ES"); // Pais
+    QString code = QStringLiteral("48001"); // Codigo
+    QString town = QStringLiteral("Bilbao"); // Poblacion
+    QString province = QStringLiteral("Vizcaya"); // Estado
+};
+// Writes the place, replacing one of the same country and code.
+void writePostalCode(TestDatabase &db, const FxPostalCode &place);
+
 // The customer's default account and address (CtaPago, DirEnvio); empty
 // for NULL.
 QString customerDefaultAccount(TestDatabase &db, int company, int customer);
