@@ -1,23 +1,26 @@
 #include "customers/ui/CustomerWindows.h"
 
+#include "customers/ui/kvPY010.h"
+#include "customers/ui/kvVE002.h"
 #include "customers/ui/kvVE002A.h"
 #include "customers/ui/kvVE002F.h"
+#include "customers/ui/kvVE002RGPD.h"
 #include "customers/ui/kvVE002T.h"
 #include "customers/ui/kvVE003.h"
+#include "customers/ui/kvVE004.h"
+#include "customers/ui/kvVE004B.h"
+#include "customers/ui/kvVE005.h"
 #include "customers/ui/kvVE006.h"
 #include "customers/ui/kvVE007.h"
 #include "customers/ui/kvVE008.h"
 #include "customers/ui/kvVE009.h"
+#include "customers/ui/kvVE010.h"
 #include "customers/ui/kvVE011.h"
 #include "customers/ui/kvVE012.h"
 #include "customers/ui/kvVE013.h"
-#include "customers/ui/kvPY010.h"
-#include "customers/ui/kvVE002RGPD.h"
-#include "customers/ui/kvVE010.h"
 #include "customers/ui/kvVE020.h"
 #include "customers/ui/kvVE021.h"
 #include "framework/forms/core/fwPermissions.h"
-#include "customers/ui/kvVE002.h"
 #include "framework/forms/ui/fwModules.h"
 
 namespace talvo::customers {
@@ -57,6 +60,14 @@ void RegisterCustomerWindows()
     RegisterModuleClass<TkvVE020>(QStringLiteral("TkvVE020"), menu("VE020"));
     RegisterModuleClass<TkvVE021>(QStringLiteral("TkvVE021"), menu("VE021"));
     RegisterModuleClass<TkvVE002RGPD>(QStringLiteral("TkvVE002RGPD"), free);
+
+    // Bank accounts, mandate letters and ship-to addresses: opened from the
+    // customer card; the address search is the picker of the documents.
+    RegisterModuleClass<TkvVE005>(QStringLiteral("TkvVE005"), card);
+    RegisterModuleClass<TkvVE005SEPA_Directo>(QStringLiteral("TkvVE005SEPA_Directo"), card);
+    RegisterModuleClass<TkvVE005SEPA_B2B>(QStringLiteral("TkvVE005SEPA_B2B"), card);
+    RegisterModuleClass<TkvVE004>(QStringLiteral("TkvVE004"), card);
+    RegisterModuleClass<TkvVE004B>(QStringLiteral("TkvVE004B"), free);
 }
 
 } // namespace talvo::customers
