@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/QueryRows.h"
 #include "tests/support/TestDatabase.h"
 
 namespace talvo::test {
@@ -22,19 +23,13 @@ QVariant dateOrNull(const QDate &date)
     return date.isValid() ? QVariant(date) : QVariant();
 }
 
-void run(QSqlQuery &q)
-{
-    if (!q.exec())
-        ADD_FAILURE() << q.lastError().text().toStdString();
-}
-
 QStringList column(TestDatabase &db, const QString &sql, const QVariantList &values)
 {
     QSqlQuery q(db.connection());
     q.prepare(sql);
     for (const QVariant &v : values)
         q.addBindValue(v);
-    run(q);
+    testsupport::RunQuery(q);
     QStringList out;
     while (q.next()) {
         const QVariant v = q.value(0);
@@ -64,12 +59,12 @@ void writeBankBic(TestDatabase &db, const FxBankBic &bank)
     QSqlQuery q(db.connection());
     q.prepare(QStringLiteral("DELETE FROM BancosBIC WHERE CodigoBIC = ?"));
     q.addBindValue(bank.bic);
-    run(q);
+    testsupport::RunQuery(q);
     q.prepare(QStringLiteral("INSERT INTO BancosBIC (CodigoBIC, CodigoEntidadEs, Nombre) VALUES (?, ?, ?)"));
     q.addBindValue(bank.bic);
     q.addBindValue(bank.bankCode);
     q.addBindValue(bank.name);
-    run(q);
+    testsupport::RunQuery(q);
 }
 
 void writeCustomerAccount(TestDatabase &db, const FxCustomerAccount &account)
@@ -79,7 +74,7 @@ void writeCustomerAccount(TestDatabase &db, const FxCustomerAccount &account)
     q.addBindValue(account.company);
     q.addBindValue(account.customer);
     q.addBindValue(account.code);
-    run(q);
+    testsupport::RunQuery(q);
     q.prepare(QStringLiteral(
         "INSERT INTO ClientesCtaPago (Empresa, Cliente, Codigo, NumeroCuenta, Swift, SEPA_TipoMandato, "
         "SEPA_ReferenciaMandato, SEPA_FechaFirmaMandato, SEPA_TipoPago, SEPA_FechaCaducidadMandato, SEPA_Sufijo, "
@@ -98,7 +93,7 @@ void writeCustomerAccount(TestDatabase &db, const FxCustomerAccount &account)
     q.addBindValue(orNull(account.comment));
     q.addBindValue(account.used);
     q.addBindValue(account.cancelled ? 1 : 0);
-    run(q);
+    testsupport::RunQuery(q);
 }
 
 void writeShipTo(TestDatabase &db, const FxShipTo &address)
@@ -108,7 +103,7 @@ void writeShipTo(TestDatabase &db, const FxShipTo &address)
     q.addBindValue(address.company);
     q.addBindValue(address.customer);
     q.addBindValue(address.code);
-    run(q);
+    testsupport::RunQuery(q);
     q.prepare(QStringLiteral(
         "INSERT INTO ClientesDirEnvio (Empresa, Cliente, Codigo, Nombre, Responsable, Direccion1, Direccion2, "
         "Poblacion, Transportista, HorarioReparto, Comentario, TTelefono3) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
@@ -119,7 +114,7 @@ void writeShipTo(TestDatabase &db, const FxShipTo &address)
     for (const QString *text : {&address.name, &address.manager, &address.address1, &address.address2, &address.town,
              &address.carrier, &address.hours, &address.comment})
         q.addBindValue(orNull(*text));
-    run(q);
+    testsupport::RunQuery(q);
 }
 
 void writePostalCode(TestDatabase &db, const FxPostalCode &place)
@@ -128,13 +123,13 @@ void writePostalCode(TestDatabase &db, const FxPostalCode &place)
     q.prepare(QStringLiteral("DELETE FROM CodigosPostales WHERE Pais = ? AND Codigo = ?"));
     q.addBindValue(place.country);
     q.addBindValue(place.code);
-    run(q);
+    testsupport::RunQuery(q);
     q.prepare(QStringLiteral("INSERT INTO CodigosPostales (Pais, Codigo, Poblacion, Estado) VALUES (?, ?, ?, ?)"));
     q.addBindValue(place.country);
     q.addBindValue(place.code);
     q.addBindValue(place.town);
     q.addBindValue(place.province);
-    run(q);
+    testsupport::RunQuery(q);
 }
 
 QString customerDefaultAccount(TestDatabase &db, int company, int customer)

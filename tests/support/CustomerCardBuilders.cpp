@@ -6,32 +6,23 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/QueryRows.h"
 #include "tests/support/TestDatabase.h"
 
 namespace talvo::test {
-
-namespace {
-
-void run(QSqlQuery &q)
-{
-    if (!q.exec())
-        ADD_FAILURE() << q.lastError().text().toStdString();
-}
-
-} // namespace
 
 void writeCustomerCounter(TestDatabase &db, const QString &lastUsed, int company, const QDate &start)
 {
     QSqlQuery q(db.connection());
     q.prepare(QStringLiteral("DELETE FROM Contadores WHERE Empresa = ? AND Codigo = 1"));
     q.addBindValue(company);
-    run(q);
+    testsupport::RunQuery(q);
     q.prepare(QStringLiteral("INSERT INTO Contadores (Empresa, Codigo, Serie, FechaInicio, UltimoUsado, Incremento,"
                              " Activo) VALUES (?, 1, 0, ?, ?, 1, 1)"));
     q.addBindValue(company);
     q.addBindValue(start.startOfDay());
     q.addBindValue(lastUsed);
-    run(q);
+    testsupport::RunQuery(q);
 }
 
 QString customerCounterLastUsed(TestDatabase &db, int company)
@@ -40,7 +31,7 @@ QString customerCounterLastUsed(TestDatabase &db, int company)
     q.prepare(QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Empresa = ? AND Codigo = 1 AND Serie = 0"
                              " ORDER BY FechaInicio DESC"));
     q.addBindValue(company);
-    run(q);
+    testsupport::RunQuery(q);
     return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
 }
 
@@ -49,7 +40,7 @@ void deleteCustomers(TestDatabase &db, int company)
     QSqlQuery q(db.connection());
     q.prepare(QStringLiteral("DELETE FROM Clientes WHERE Empresa = ?"));
     q.addBindValue(company);
-    run(q);
+    testsupport::RunQuery(q);
 }
 
 void setCustomerECommerceId(TestDatabase &db, int code, int id, int company)
@@ -59,7 +50,7 @@ void setCustomerECommerceId(TestDatabase &db, int code, int id, int company)
     q.addBindValue(id);
     q.addBindValue(company);
     q.addBindValue(code);
-    run(q);
+    testsupport::RunQuery(q);
 }
 
 void setCustomerSalesman(TestDatabase &db, int code, const QString &salesman, int company)
@@ -69,7 +60,7 @@ void setCustomerSalesman(TestDatabase &db, int code, const QString &salesman, in
     q.addBindValue(salesman);
     q.addBindValue(company);
     q.addBindValue(code);
-    run(q);
+    testsupport::RunQuery(q);
 }
 
 void writePostalCode(
@@ -81,7 +72,7 @@ void writePostalCode(
     q.addBindValue(code);
     q.addBindValue(town);
     q.addBindValue(province);
-    run(q);
+    testsupport::RunQuery(q);
 }
 
 namespace {
@@ -105,7 +96,7 @@ QVariantMap readCustomerRow(TestDatabase &db, int code, int company)
     q.prepare(QStringLiteral("SELECT * FROM Clientes WHERE Empresa = ? AND Codigo = ?"));
     q.addBindValue(company);
     q.addBindValue(code);
-    run(q);
+    testsupport::RunQuery(q);
     return firstRow(q);
 }
 
@@ -115,7 +106,7 @@ QVariantMap readLedgerAccountRow(TestDatabase &db, const QString &account, int c
     q.prepare(QStringLiteral("SELECT * FROM LDGCuentas WHERE Empresa = ? AND Cuenta = ?"));
     q.addBindValue(company);
     q.addBindValue(account);
-    run(q);
+    testsupport::RunQuery(q);
     return firstRow(q);
 }
 

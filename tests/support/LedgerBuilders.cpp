@@ -11,12 +11,6 @@ namespace talvo::test {
 
 namespace {
 
-void run(QSqlQuery &q)
-{
-    if (!q.exec())
-        ADD_FAILURE() << q.lastError().text().toStdString() << "\n" << q.lastQuery().toStdString();
-}
-
 QString codeTableName(FxCodeTable table)
 {
     return table == FxCodeTable::Journals ? QStringLiteral("LDGDiarios") : QStringLiteral("LDGTablaLibre1");
@@ -30,7 +24,7 @@ void writeFiscalYear(TestDatabase &db, const FxFiscalYear &year)
     q.prepare(QStringLiteral("DELETE FROM LDGEjercicios WHERE Empresa = ? AND Ejercicio = ?"));
     q.addBindValue(year.company);
     q.addBindValue(year.year);
-    run(q);
+    testsupport::RunQuery(q);
     q.prepare(QStringLiteral("INSERT INTO LDGEjercicios (Empresa, Ejercicio, Estado, FechaApertura, FechaCierre, "
                              "ContadorAsientos) VALUES (?, ?, ?, ?, ?, ?)"));
     q.addBindValue(year.company);
@@ -39,7 +33,7 @@ void writeFiscalYear(TestDatabase &db, const FxFiscalYear &year)
     q.addBindValue(year.opening.isValid() ? year.opening : QDate(year.year, 1, 1));
     q.addBindValue(year.closing.isValid() ? year.closing : QDate(year.year, 12, 31));
     q.addBindValue(year.entryCounter);
-    run(q);
+    testsupport::RunQuery(q);
 }
 
 QStringList smallChartCodes()
@@ -55,13 +49,13 @@ void writeSmallChart(TestDatabase &db, int company)
     QSqlQuery q(db.connection());
     q.prepare(QStringLiteral("DELETE FROM LDGCuentas WHERE Empresa = ?"));
     q.addBindValue(company);
-    run(q);
+    testsupport::RunQuery(q);
     for (const QString &code : smallChartCodes()) {
         q.prepare(QStringLiteral("INSERT INTO LDGCuentas (Empresa, Cuenta, Titulo) VALUES (?, ?, ?)"));
         q.addBindValue(company);
         q.addBindValue(code);
         q.addBindValue(QString(QStringLiteral("Cuenta ") + code));
-        run(q);
+        testsupport::RunQuery(q);
     }
 }
 
@@ -74,14 +68,14 @@ void writeJournalEntry(TestDatabase &db, const FxJournalEntry &entry)
         q.addBindValue(entry.company);
         q.addBindValue(entry.year);
         q.addBindValue(entry.number);
-        run(q);
+        testsupport::RunQuery(q);
     }
     q.prepare(QStringLiteral("INSERT INTO LDGAsientosCab (Empresa, Ejercicio, Numero, Estado, Tipo, Fecha, Mes) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?)"));
     for (const QVariant &v : {QVariant(entry.company), QVariant(entry.year), QVariant(entry.number),
              QVariant(entry.state), QVariant(entry.type), QVariant(entry.date), QVariant(entry.month)})
         q.addBindValue(v);
-    run(q);
+    testsupport::RunQuery(q);
     int line = 0;
     for (const FxEntryLine &l : entry.lines) {
         q.prepare(QStringLiteral("INSERT INTO LDGAsientosLin (Empresa, Ejercicio, Numero, Linea, Cuenta, Signo, "
@@ -89,7 +83,7 @@ void writeJournalEntry(TestDatabase &db, const FxJournalEntry &entry)
         for (const QVariant &v : {QVariant(entry.company), QVariant(entry.year), QVariant(entry.number),
                  QVariant(++line), QVariant(l.account), QVariant(l.sign), QVariant(l.amount)})
             q.addBindValue(v);
-        run(q);
+        testsupport::RunQuery(q);
     }
 }
 
@@ -107,7 +101,7 @@ void writeCodeRows(TestDatabase &db, FxCodeTable table, const std::vector<FxCode
         q.addBindValue(row.company);
         q.addBindValue(table == FxCodeTable::Journals ? QVariant(row.code.toInt()) : QVariant(row.code));
         q.addBindValue(row.description);
-        run(q);
+        testsupport::RunQuery(q);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -24,6 +25,14 @@ inline QStringList QueryRows(const QSqlDatabase &db, const QString &sql, QChar s
         out << cells.join(separator);
     }
     return out;
+}
+
+// Runs a prepared statement; a failure is a test failure naming the
+// statement.
+inline void RunQuery(QSqlQuery &q)
+{
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString() << "\n" << q.lastQuery().toStdString();
 }
 
 } // namespace talvo::testsupport
