@@ -4,10 +4,10 @@
 #include <QString>
 
 // What the windows of several areas read of a work centre.
+namespace talvo {
+
 class TfwConnection;
 class TfwQuery;
-
-namespace talvo {
 
 // A work centre's default series and warehouse.
 class TkvBuscarDatosCentro final : public QObject {

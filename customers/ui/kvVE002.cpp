@@ -4,7 +4,7 @@
 #include <QMenu>
 
 #include "customers/CustomerCard.h"
-#include "customers/TaxIdVerification.h"
+#include "masterdata/TaxIdVerification.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwExceptions.h"

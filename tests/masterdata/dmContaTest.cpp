@@ -14,6 +14,7 @@
 #include "masterdata/dmConta.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/dataset/core/DatabaseError.h"
+#include "platform/sql/SqlSession.h"
 #include "tests/framework/data/DataTestSupport.h"
 
 namespace talvo {

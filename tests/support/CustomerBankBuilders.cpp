@@ -173,4 +173,12 @@ QString customerAccountValue(TestDatabase &db, int company, int customer, const 
         .value(0);
 }
 
+void deleteMandateCounter(TestDatabase &db, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("DELETE FROM Contadores WHERE Empresa = ? AND Codigo = 50"));
+    q.addBindValue(company);
+    testsupport::RunQuery(q);
+}
+
 } // namespace talvo::test

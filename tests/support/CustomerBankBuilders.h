@@ -77,4 +77,7 @@ QStringList customerShipToCodes(TestDatabase &db, int company, int customer);
 // A column of one account as text (dates yyyy-MM-dd); empty for NULL.
 QString customerAccountValue(TestDatabase &db, int company, int customer, const QString &code, const QString &column);
 
+// Removes the company's counter of mandate references (code 50).
+void deleteMandateCounter(TestDatabase &db, int company = 1);
+
 } // namespace talvo::test

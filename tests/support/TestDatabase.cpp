@@ -65,4 +65,10 @@ void TestDatabase::exec(const QString &sqlText)
         ADD_FAILURE() << "SQL failed: " << q.lastError().text().toStdString() << "\n" << sqlText.toStdString();
 }
 
+void TestDatabase::clearTables(const QStringList &tables)
+{
+    for (const QString &table : tables)
+        exec(QStringLiteral("DELETE FROM ") + table);
+}
+
 } // namespace talvo::test

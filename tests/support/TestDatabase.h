@@ -25,6 +25,9 @@ public:
     QSqlDatabase connection(const QString &connectionName = QString());
     // Runs PostgreSQL's own SQL directly (fixture rows, checks); fails the test on error.
     void exec(const QString &sql);
+    // Empties the tables, in the order given (window suites start from a
+    // clean slate without writing SQL of their own).
+    void clearTables(const QStringList &tables);
 
 private:
     QString m_name;

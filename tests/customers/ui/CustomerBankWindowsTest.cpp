@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         test::CustomerWindowTest<CustomerBankWindowsTest>::SetUp();
-        s_db->exec(QStringLiteral("DELETE FROM ClientesCtaPago; DELETE FROM ClientesDirEnvio"));
+        s_db->clearTables({QStringLiteral("ClientesCtaPago"), QStringLiteral("ClientesDirEnvio")});
         for (int code : {1, 2}) {
             test::FxMasterCustomer customer;
             customer.code = code;
@@ -95,7 +95,7 @@ TEST_F(CustomerBankWindowsTest, AnAccountAddedOutsideTheCardLeavesTheDefaultAlon
 
 TEST_F(CustomerBankWindowsTest, PrintingGivesAReferenceFromTheCounterBeforeTheChecks)
 {
-    s_db->exec(QStringLiteral("DELETE FROM Contadores WHERE Codigo = 50"));
+    test::deleteMandateCounter(*s_db);
     // Signed before the SEPA rules: the reference is given, the letter is refused.
     test::writeCustomerAccount(*s_db, {.signature = QDate(2013, 1, 15)});
     auto *w = open<TkvVE005>(QStringLiteral("TkvVE005"), 1);

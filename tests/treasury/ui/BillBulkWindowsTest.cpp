@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         test::AreaWindowTest<BillBulkWindowsTest, treasury::RegisterTreasuryWindows>::SetUp();
-        s_db->exec(QStringLiteral("DELETE FROM Efectos"));
+        s_db->clearTables({QStringLiteral("Efectos")});
         const QDate settled(2026, 5, 1);
         test::writeBill(*s_db, {.number = 1, .side = 0});
         test::writeBill(*s_db, {.number = 2, .side = 1});

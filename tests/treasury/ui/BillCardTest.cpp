@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         test::AreaWindowTest<BillCardTest, treasury::RegisterTreasuryWindows>::SetUp();
-        s_db->exec(QStringLiteral("DELETE FROM Efectos; DELETE FROM BancosBIC"));
+        s_db->clearTables({QStringLiteral("Efectos"), QStringLiteral("BancosBIC")});
     }
 
     TkvCA401 *card(int side, int number)

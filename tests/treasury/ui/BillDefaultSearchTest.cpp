@@ -59,8 +59,8 @@ protected:
     void SetUp() override
     {
         test::AreaWindowTest<BillDefaultSearchTest, treasury::RegisterTreasuryWindows>::SetUp();
-        s_db->exec(QStringLiteral("DELETE FROM Efectos; DELETE FROM LDGAsientosLin; DELETE FROM LDGAsientosCab; "
-                                  "DELETE FROM LDGEjercicios; DELETE FROM Bancos"));
+        s_db->clearTables({QStringLiteral("Efectos"), QStringLiteral("LDGAsientosLin"),
+            QStringLiteral("LDGAsientosCab"), QStringLiteral("LDGEjercicios"), QStringLiteral("Bancos")});
         test::writeSmallChart(*s_db);
         for (const char *code : {"6", "62", "626", "6260", "62600001"})
             test::writeAccount(*s_db, 1, QString::fromLatin1(code), QStringLiteral("Cuenta"));

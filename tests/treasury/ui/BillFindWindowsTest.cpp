@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         AreaWindowTest::SetUp();
-        s_db->exec(QStringLiteral("DELETE FROM Efectos"));
+        s_db->clearTables({QStringLiteral("Efectos")});
     }
 
     // A bill with its document, side, account, name and pending amount.

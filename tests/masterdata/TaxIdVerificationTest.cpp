@@ -1,12 +1,12 @@
-#include "customers/TaxIdVerification.h"
+#include "masterdata/TaxIdVerification.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using talvo::customers::HasTaxIdVerifier;
-using talvo::customers::SetTaxIdVerifier;
-using talvo::customers::VerifyTaxIdWithAgency;
+using talvo::HasTaxIdVerifier;
+using talvo::SetTaxIdVerifier;
+using talvo::VerifyTaxIdWithAgency;
 
 // The card enables its button only while the tax area has installed the
 // check, and hands it the tax identifier and the name as typed.

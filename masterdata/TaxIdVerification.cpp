@@ -1,8 +1,8 @@
-#include "customers/TaxIdVerification.h"
+#include "masterdata/TaxIdVerification.h"
 
 #include <utility>
 
-namespace talvo::customers {
+namespace talvo {
 
 namespace {
 
@@ -30,4 +30,4 @@ void VerifyTaxIdWithAgency(const QString &taxId, const QString &name)
         verifier(taxId, name);
 }
 
-} // namespace talvo::customers
+} // namespace talvo

@@ -4,11 +4,12 @@
 
 #include <functional>
 
-namespace talvo::customers {
+namespace talvo {
 
 // The check of a tax identifier against the tax agency belongs to the tax
-// screens; the customer card calls it through this seam, which the tax area
-// fills at start. While nothing is installed the card's button stays off.
+// screens; the customer card and the sales documents call it through this
+// seam, which the tax area
+// fills at start. While nothing is installed their buttons stay off.
 using TaxIdVerifier = std::function<void(const QString &taxId, const QString &name)>;
 
 void SetTaxIdVerifier(TaxIdVerifier verifier);
@@ -16,4 +17,4 @@ bool HasTaxIdVerifier();
 // Runs the installed check; does nothing when none is installed.
 void VerifyTaxIdWithAgency(const QString &taxId, const QString &name);
 
-} // namespace talvo::customers
+} // namespace talvo
