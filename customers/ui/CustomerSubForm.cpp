@@ -1,8 +1,10 @@
 #include "customers/ui/CustomerSubForm.h"
 
+#include <QActionGroup>
 #include <QMenu>
 #include <QScopedValueRollback>
 
+#include "customers/CustomerCardRules.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwFields.h"
@@ -112,6 +114,43 @@ void SetCustomerFieldPopup(QWidget &owner, dataset::Field *field, std::initializ
         if (!menu->defaultAction())
             menu->setDefaultAction(action);
     }
+    annex->PopupMenu = menu;
+}
+
+void SetPhoneKindPopup(
+    QWidget &owner, dataset::Field *phoneField, TfwDataComponent &component, dataset::Field *kindField)
+{
+    TfwFieldAnnex *annex = FieldAnnexOf(phoneField);
+    if (!annex)
+        return;
+    auto *menu = new QMenu(&owner);
+    auto *group = new QActionGroup(menu);
+    group->setExclusive(true);
+    for (int kind = 0; kind < customers::PhoneKindCount; ++kind) {
+        QAction *item = menu->addAction(PhoneTypeName(kind));
+        item->setObjectName(QStringLiteral("T") + QString::number(kind));
+        item->setCheckable(true);
+        group->addAction(item);
+        QObject::connect(item, &QAction::triggered, &owner, [&component, kindField, kind] {
+            try {
+                const dataset::DataSetState state = component.DataSet()->State();
+                if (state != dataset::DataSetState::Edit && state != dataset::DataSetState::Insert)
+                    component.Edit();
+                kindField->setAsInteger(kind);
+            } catch (...) {
+                HandleApplicationException(std::current_exception());
+            }
+        });
+    }
+    const auto tick = [menu, &component, kindField] {
+        const bool hasRow = component.DataSet()->Active() && !kindField->IsNull();
+        const int current = hasRow ? kindField->AsInteger() : -1;
+        const QList<QAction *> items = menu->actions();
+        for (int i = 0; i < items.size(); ++i)
+            items[i]->setChecked(i == current);
+    };
+    QObject::connect(menu, &QMenu::aboutToShow, &owner, tick);
+    tick();
     annex->PopupMenu = menu;
 }
 

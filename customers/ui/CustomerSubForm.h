@@ -106,6 +106,12 @@ struct CustomerFieldPopupItem {
 // Gives the field's controls a popup menu of the items, the first one the
 // default; an item's failure is reported as the program reports errors.
 void SetCustomerFieldPopup(QWidget &owner, dataset::Field *field, std::initializer_list<CustomerFieldPopupItem> items);
+// Gives a third phone's controls (`phoneField`) the phone-kind popup: the
+// thirteen kinds as checkable items "T0".."T12", the kind stored in
+// `kindField` ticked each time the menu opens; a choice puts the row of
+// `component` in edit and stores the kind there.
+void SetPhoneKindPopup(
+    QWidget &owner, dataset::Field *phoneField, TfwDataComponent &component, dataset::Field *kindField);
 
 // A customer child window with a grid of the child rows.
 //

@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "customers/CustomerCard.h"
+#include "customers/ui/CustomerSubForm.h"
 #include "masterdata/TaxIdVerification.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
@@ -269,12 +270,7 @@ void TkvVE002::hookFields()
             [this] { guarded([] { OpenModule(QStringLiteral("TkvGN031")); }); });
         annex->PopupMenu = menu;
     }
-    if (TfwFieldAnnex *annex = FieldAnnexOf(c->Telefono3)) {
-        m_phoneKinds = new QMenu(this);
-        connect(m_phoneKinds, &QMenu::aboutToShow, this, [this] { PhoneKindPopup(m_phoneKinds); });
-        PhoneKindPopup(m_phoneKinds);
-        annex->PopupMenu = m_phoneKinds;
-    }
+    SetPhoneKindPopup(*this, c->Telefono3, *m_customers, c->TTelefono3);
     for (TfwStringField *mail : {c->EMail1, c->EMail2})
         if (TfwFieldAnnex *annex = FieldAnnexOf(mail)) {
             auto *menu = new QMenu(this);
@@ -371,32 +367,6 @@ void TkvVE002::VerifyTaxId()
     VerifyTaxIdWithAgency(m_customers->NIF->AsString(), name);
     // Names the check may have changed show.
     m_customers->Refresh();
-}
-
-void TkvVE002::PhoneKindPopup(QMenu *menu)
-{
-    if (menu->actions().isEmpty()) {
-        auto *group = new QActionGroup(menu);
-        group->setExclusive(true);
-        for (int kind = 0; kind < PhoneKindCount; ++kind) {
-            QAction *item = menu->addAction(PhoneTypeName(kind));
-            item->setObjectName(QStringLiteral("T") + QString::number(kind));
-            item->setCheckable(true);
-            group->addAction(item);
-            connect(item, &QAction::triggered, this, [this, kind] {
-                guarded([this, kind] {
-                    if (!editing())
-                        m_customers->Edit();
-                    m_customers->TTelefono3->setAsInteger(kind);
-                });
-            });
-        }
-    }
-    const bool hasRow = m_customers->DataSet()->Active() && !m_customers->TTelefono3->IsNull();
-    const int current = hasRow ? m_customers->TTelefono3->AsInteger() : -1;
-    const QList<QAction *> items = menu->actions();
-    for (int i = 0; i < items.size(); ++i)
-        items[i]->setChecked(i == current);
 }
 
 void TkvVE002::RefreshPaymentMethod()

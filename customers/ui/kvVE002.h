@@ -38,7 +38,6 @@ public:
     void CopyFromModel();
     void PostalCodeSearch();
     void VerifyTaxId();
-    void PhoneKindPopup(QMenu *menu);
     void RefreshPaymentMethod();
     void ShowStatusBar();
     void SendMail();
@@ -86,7 +85,6 @@ private:
     QAction *m_actAutomaticCode = nullptr;
     QAction *m_actCopyModel = nullptr;
     QAction *m_actECommerce = nullptr;
-    QMenu *m_phoneKinds = nullptr;
 };
 
 // "Copiar Cliente Modelo": the model customer for the one being inserted.

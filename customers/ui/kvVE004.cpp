@@ -53,6 +53,7 @@ void TkvVE004::mfOnCreate()
         annex->OnButtonClick = [this](TfwFieldAnnex &) { SearchPostalCode(); };
     }
     m_addresses->CPostal->OnValidate = [this](dataset::Field &) { CheckPostalCode(); };
+    SetPhoneKindPopup(*this, m_addresses->Telefono3, *m_addresses, m_addresses->TTelefono3);
     SetCustomerFieldPopup(*this, m_addresses->EMail1, {{QStringLiteral("Enviar EMail..."), [this] { SendEmail(); }}});
     SetCustomerFieldPopup(*this, m_addresses->EMail2, {{QStringLiteral("Enviar EMail..."), [this] { SendEmail(); }}});
     SetCustomerFieldPopup(

@@ -3,6 +3,7 @@
 // printing, and the address search of one customer.
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTimer>
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "customers/ui/kvVE005.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
+#include "framework/data/fwFields.h"
 #include "framework/util/fwClass.h"
 #include "masterdata/dmClientes.h"
 #include "platform/dataset/core/DataSet.h"
@@ -190,6 +192,36 @@ TEST_F(CustomerBankWindowsTest, TheFirstAddressFromTheCardBecomesTheDefaultAndAN
     test::settle();
     EXPECT_EQ(test::customerShipToCodes(*s_db, 1, 1), (QStringList {"A", "B"}));
     EXPECT_EQ(test::customerDefaultShipTo(*s_db, 1, 1), QStringLiteral("A")) << "the second one leaves it";
+    w->Free();
+}
+
+// The third phone's kind is picked from the same popup as on the customer
+// card: the thirteen kinds, the stored one ticked, a choice stored in the row.
+TEST_F(CustomerBankWindowsTest, TheThirdPhonesKindComesFromItsPopup)
+{
+    auto *w = open<TkvVE004>(QStringLiteral("TkvVE004"), 1, card());
+    TdcClientesDirEnvio *addresses = w->Addresses();
+    addresses->Append();
+    addresses->Codigo->setAsString(QStringLiteral("A"));
+    addresses->Nombre->setAsString(QStringLiteral("Almacen"));
+    addresses->Post();
+    TfwFieldAnnex *annex = FieldAnnexOf(addresses->Telefono3);
+    ASSERT_NE(annex, nullptr);
+    ASSERT_NE(annex->PopupMenu, nullptr);
+    auto *menu = qobject_cast<QMenu *>(annex->PopupMenu);
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction *> items = menu->actions();
+    ASSERT_EQ(items.size(), 13);
+    EXPECT_EQ(items.first()->objectName(), QStringLiteral("T0"));
+    EXPECT_EQ(items.last()->objectName(), QStringLiteral("T12"));
+    emit menu->aboutToShow();
+    EXPECT_TRUE(items[6]->isChecked()) << "a new address is a mobile";
+    items[3]->trigger();
+    EXPECT_EQ(addresses->TTelefono3->AsInteger(), 3);
+    addresses->Post();
+    emit menu->aboutToShow();
+    EXPECT_TRUE(items[3]->isChecked());
+    EXPECT_FALSE(items[6]->isChecked());
     w->Free();
 }
 
