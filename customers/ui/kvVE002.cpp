@@ -524,20 +524,8 @@ void TkvVE002::GoToKey()
 {
     if (SalesmanRestricted())
         return;
-    auto *dialog = static_cast<TfwFormGotoRecord *>(CreateModule(QStringLiteral("TfwFormGotoRecord")));
-    QString code;
-    int answer = 0;
-    try {
-        dialog->SetRecordID(m_customers->Codigo->AsString());
-        answer = dialog->ShowModuleModal();
-        code = dialog->GetRecordID();
-    } catch (...) {
-        dialog->Free();
-        throw;
-    }
-    dialog->Free();
-    if (answer == mrOk)
-        m_customers->SelectByPKOrRaise(code);
+    if (const std::optional<QString> code = AskRecordToGoTo(m_customers->Codigo->AsString()))
+        m_customers->SelectByPKOrRaise(*code);
 }
 
 QString TkvVE002::BuildDefaultLayout() const

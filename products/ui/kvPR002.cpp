@@ -639,20 +639,8 @@ QString TkvPR002::BuildDefaultLayout() const
 
 void TkvPR002::GoToKey()
 {
-    auto *dialog = static_cast<TfwFormGotoRecord *>(CreateModule(QStringLiteral("TfwFormGotoRecord")));
-    QString code;
-    int answer = 0;
-    try {
-        dialog->SetRecordID(m_products->Codigo->AsString());
-        answer = dialog->ShowModuleModal();
-        code = dialog->GetRecordID();
-    } catch (...) {
-        dialog->Free();
-        throw;
-    }
-    dialog->Free();
-    if (answer == mrOk)
-        m_products->SelectByPKOrRaise(code);
+    if (const std::optional<QString> code = AskRecordToGoTo(m_products->Codigo->AsString()))
+        m_products->SelectByPKOrRaise(*code);
 }
 
 bool TkvPR002::eventFilter(QObject *watched, QEvent *event)

@@ -290,6 +290,25 @@ void InstallGotoRecordForm()
         QStringLiteral("TfwFormGotoRecord"), TfwModuleAccessRule {TfwModuleAccess::Free, QString(), QString()});
 }
 
+std::optional<QString> AskRecordToGoTo(const QString &current)
+{
+    auto *dialog = static_cast<TfwFormGotoRecord *>(CreateModule(QStringLiteral("TfwFormGotoRecord")));
+    QString code;
+    int answer = 0;
+    try {
+        dialog->SetRecordID(current);
+        answer = dialog->ShowModuleModal();
+        code = dialog->GetRecordID();
+    } catch (...) {
+        dialog->Free();
+        throw;
+    }
+    dialog->Free();
+    if (answer != mrOk)
+        return std::nullopt;
+    return code;
+}
+
 // ---- name prompt
 
 TfwFormDlgAskName::TfwFormDlgAskName(QWidget *owner)

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <optional>
+
 #include "framework/forms/ui/fwModuleStoreForm.h"
 
 class QButtonGroup;
@@ -99,6 +101,9 @@ private:
 };
 // Registers it by class name, open to every user.
 void InstallGotoRecordForm();
+// Asks "Ir al Registro" with `current` filled in: the key typed, or nothing
+// when the user cancels.
+std::optional<QString> AskRecordToGoTo(const QString &current);
 
 // "Nombre": asks for a name; a blank one is refused unless AllowEmpty.
 class TfwFormDlgAskName final : public QDialog {

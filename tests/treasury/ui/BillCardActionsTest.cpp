@@ -10,6 +10,7 @@
 #include "framework/util/fwModuleOpener.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/support/DeferredSteps.h"
+#include "tests/framework/forms/ui/ModalAnswers.h"
 #include "tests/support/LedgerBuilders.h"
 #include "tests/support/LedgerBuildersChecks.h"
 #include "tests/support/TreasuryBuilders.h"
@@ -20,35 +21,6 @@
 
 namespace talvo {
 namespace {
-
-// Answers the modal windows of class W as they come up, one step each, in
-// order; a step closes its window.
-template<class W> test::DeferredContext answerModals(std::vector<std::function<void(W *)>> steps)
-{
-    test::DeferredContext context = test::NewDeferredContext();
-    auto queue = std::make_shared<std::vector<std::function<void(W *)>>>(std::move(steps));
-    auto seen = std::make_shared<QList<QPointer<W>>>();
-    auto *poll = new QTimer(context.get());
-    poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, context.get(), [poll, queue, seen] {
-        for (QWidget *widget : QApplication::allWidgets()) {
-            auto *w = qobject_cast<W *>(widget);
-            if (!w || !w->Shown() || !w->ModalLoop() || seen->contains(w))
-                continue;
-            seen->append(w);
-            if (queue->empty()) {
-                poll->stop();
-                return;
-            }
-            const auto step = queue->front();
-            queue->erase(queue->begin());
-            step(w);
-            return;
-        }
-    });
-    poll->start();
-    return context;
-}
 
 QString cardStop(const std::function<void()> &step)
 {
@@ -112,7 +84,7 @@ protected:
     // Settles the card's bill through F9 with bank B1 and today's date.
     void settle(TkvCA401 *w)
     {
-        const auto answering = answerModals<TkvCA401D>({settleWith(QStringLiteral("B1"), kToday)});
+        const auto answering = test::answerModals<TkvCA401D>({settleWith(QStringLiteral("B1"), kToday)});
         w->SettleOrReopen();
     }
     // Edit through the card: false when it was refused.
@@ -140,7 +112,7 @@ TEST_F(BillCardActionsTest, TwoCardsSettleOneBillOnce)
     settle(first);
     QString stop;
     {
-        const auto answering = answerModals<TkvCA401D>({settleWith(QStringLiteral("B1"), kToday)});
+        const auto answering = test::answerModals<TkvCA401D>({settleWith(QStringLiteral("B1"), kToday)});
         stop = cardStop([second] { second->SettleOrReopen(); });
     }
     EXPECT_EQ(stop, BillChangedText());
@@ -260,10 +232,10 @@ TEST_F(BillCardActionsTest, DefaultLeavesTheNewBillCurrent)
     ASSERT_TRUE(w->DefaultAction()->isEnabled());
     opened.clear();
     {
-        const auto answering = answerModals<TkvCA401I>({[](TkvCA401I *d) {
-                                                            d->SetBanco(QString());
-                                                            d->Execute();
-                                                        },
+        const auto answering = test::answerModals<TkvCA401I>({[](TkvCA401I *d) {
+                                                                  d->SetBanco(QString());
+                                                                  d->Execute();
+                                                              },
             [](TkvCA401I *d) {
                 EXPECT_EQ(d->GetCuentaGastos(), QStringLiteral("62600001"));
                 d->SetBanco(QStringLiteral("B1"));
@@ -309,7 +281,7 @@ TEST_F(BillCardActionsTest, SettlePayableAndReceivable)
                 .dueDate = kToday.date()});
         opened.clear();
         TkvCA401 *w = card(c.side, number);
-        const auto answering = answerModals<TkvCA401D>({settleWith(QStringLiteral("B1"), kToday)});
+        const auto answering = test::answerModals<TkvCA401D>({settleWith(QStringLiteral("B1"), kToday)});
         w->SettleOrReopen();
         const QVariantMap row = test::readBill(*s_db, 1, number);
         EXPECT_EQ(row.value("Cancelado").toInt(), 1);
@@ -336,8 +308,8 @@ TEST_F(BillCardActionsTest, EmptyBankAsksAgain)
 {
     test::writeBill(*s_db, {.number = 1, .side = 0, .invoiceDate = kToday.date(), .dueDate = kToday.date()});
     TkvCA401 *w = card(0, 1);
-    const auto answering
-        = answerModals<TkvCA401D>({settleWith(QString(), kToday), [](TkvCA401D *d) { d->CloseWithResult(mrCancel); }});
+    const auto answering = test::answerModals<TkvCA401D>(
+        {settleWith(QString(), kToday), [](TkvCA401D *d) { d->CloseWithResult(mrCancel); }});
     w->SettleOrReopen();
     EXPECT_EQ(boxes.texts(), QStringList({"Debe indicar un \"Banco\" para Contabilizar el Efecto"}));
     EXPECT_EQ(test::readBill(*s_db, 1, 900001).value("Cancelado").toInt(), 0);
@@ -352,7 +324,7 @@ TEST_F(BillCardActionsTest, LedgerRefusalLeavesEverythingAsItWas)
     test::writeBill(*s_db, {.number = 1, .side = 1, .account = QStringLiteral("40000001")});
     TkvCA401 *w = card(1, 1);
     const auto answering
-        = answerModals<TkvCA401D>({settleWith(QStringLiteral("B1"), QDateTime(QDate(2031, 3, 1), QTime()))});
+        = test::answerModals<TkvCA401D>({settleWith(QStringLiteral("B1"), QDateTime(QDate(2031, 3, 1), QTime()))});
     EXPECT_FALSE(cardStop([w] { w->SettleOrReopen(); }).isEmpty());
     const QVariantMap row = test::readBill(*s_db, 1, 900001);
     EXPECT_EQ(row.value("Cancelado").toInt(), 0);

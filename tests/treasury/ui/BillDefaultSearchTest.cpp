@@ -9,6 +9,7 @@
 #include "framework/data/fwQuery.h"
 #include "framework/util/fwModuleOpener.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
+#include "tests/framework/forms/ui/ModalAnswers.h"
 #include "tests/support/DeferredSteps.h"
 #include "tests/support/LedgerBuilders.h"
 #include "tests/support/LedgerBuildersChecks.h"
@@ -26,29 +27,7 @@ namespace {
 // Answers the default dialogs as they come up, one step each.
 test::DeferredContext answerDefaultDialogs(std::vector<std::function<void(TkvCA401I *)>> steps)
 {
-    test::DeferredContext context = test::NewDeferredContext();
-    auto queue = std::make_shared<std::vector<std::function<void(TkvCA401I *)>>>(std::move(steps));
-    auto seen = std::make_shared<QList<QPointer<TkvCA401I>>>();
-    auto *poll = new QTimer(context.get());
-    poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, context.get(), [poll, queue, seen] {
-        for (QWidget *widget : QApplication::allWidgets()) {
-            auto *w = qobject_cast<TkvCA401I *>(widget);
-            if (!w || !w->Shown() || !w->ModalLoop() || seen->contains(w))
-                continue;
-            seen->append(w);
-            if (queue->empty()) {
-                poll->stop();
-                return;
-            }
-            const auto step = queue->front();
-            queue->erase(queue->begin());
-            step(w);
-            return;
-        }
-    });
-    poll->start();
-    return context;
+    return test::answerModals<TkvCA401I>(std::move(steps));
 }
 
 const QDateTime kDefaultDay(QDate::currentDate(), QTime());
