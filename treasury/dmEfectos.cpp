@@ -8,7 +8,6 @@
 #include "framework/forms/core/fwMessages.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/Routines.h"
-#include "treasury/CashBasisVat.h"
 
 namespace talvo {
 
@@ -225,26 +224,6 @@ void TdcEfectos::RefreshBill()
     Refresh();
     if (!number.isNull())
         LocateByPK(number);
-}
-
-void TdcEfectos::ReleaseFromJournalLine()
-{
-    CheckNotDefaulted();
-    const QString remesa = Remesa->AsString().trimmed();
-    if (!remesa.isEmpty())
-        throw EStop(QStringLiteral("No es posible borrar este apunte porque esa relacionado con la Remesa: ") + remesa);
-    if (!ConfirmYes(QStringLiteral("¿Confirma que desea dejar como pendiente el efecto relacionado con este apunte?")))
-        Abort();
-    CreateCashBasisVatRegistrar(*Connection())->Unregister(*this);
-    RefreshBill();
-    Edit();
-    Cancelado->setAsInteger(0);
-    Estado->setAsInteger(0);
-    FechaCobroPago->Clear();
-    MedioCobroPago->Clear();
-    CancelacionAsientoEjercicio->Clear();
-    CancelacionAsientoNumero->Clear();
-    Post();
 }
 
 void TdcEfectos::DataNewRecord()

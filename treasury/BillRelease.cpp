@@ -1,0 +1,31 @@
+// TdcEfectos::ReleaseFromJournalLine lives apart from the component's unit:
+// it removes the bill's cash-basis VAT record through the registrar, whose
+// fallback reads the component, so the two units would include each other.
+#include "framework/data/fwExceptions.h"
+#include "framework/forms/core/fwMessages.h"
+#include "treasury/CashBasisVat.h"
+#include "treasury/dmEfectos.h"
+
+namespace talvo {
+
+void TdcEfectos::ReleaseFromJournalLine()
+{
+    CheckNotDefaulted();
+    const QString remesa = Remesa->AsString().trimmed();
+    if (!remesa.isEmpty())
+        throw EStop(QStringLiteral("No es posible borrar este apunte porque esa relacionado con la Remesa: ") + remesa);
+    if (!ConfirmYes(QStringLiteral("¿Confirma que desea dejar como pendiente el efecto relacionado con este apunte?")))
+        Abort();
+    CreateCashBasisVatRegistrar(*Connection())->Unregister(*this);
+    RefreshBill();
+    Edit();
+    Cancelado->setAsInteger(0);
+    Estado->setAsInteger(0);
+    FechaCobroPago->Clear();
+    MedioCobroPago->Clear();
+    CancelacionAsientoEjercicio->Clear();
+    CancelacionAsientoNumero->Clear();
+    Post();
+}
+
+} // namespace talvo
