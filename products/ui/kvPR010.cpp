@@ -193,16 +193,7 @@ void TkvPR010Base::AcceptRow()
     if (!ResultOpen() || ResultRowCount() == 0)
         return;
     if (ModalLoop()) {
-        TfwBookmarkList *selected = Grid()->SelectedRows();
-        if (selected && selected->Count() > 1) {
-            QString keys;
-            GetSelectedKeys(keys);
-            Link()->SetResultKind(QStringLiteral("MS"));
-        } else {
-            Link()->SetResultKind(QStringLiteral("PK"));
-            Link()->ResultValue = RunMaker()->KeyCols().FieldValues();
-        }
-        CloseWithResult(mrOk);
+        ReturnSelectedRows();
         return;
     }
     ShowCard();

@@ -325,6 +325,20 @@ void TfwModuleFind::GetSelectedKeys(QString &keys)
     Link()->ResultValue = keys;
 }
 
+void TfwModuleFind::ReturnSelectedRows()
+{
+    TfwBookmarkList *selected = Grid()->SelectedRows();
+    if (selected && selected->Count() > 1) {
+        QString keys;
+        GetSelectedKeys(keys);
+        Link()->SetResultKind(QStringLiteral("MS"));
+    } else {
+        Link()->SetResultKind(QStringLiteral("PK"));
+        Link()->ResultValue = m_runMaker->KeyCols().FieldValues();
+    }
+    CloseWithResult(mrOk);
+}
+
 dataset::DataSet *TfwModuleFind::Result() const
 {
     dataset::DataSet *ds = m_source->dataSet();

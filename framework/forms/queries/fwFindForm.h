@@ -77,6 +77,10 @@ public:
     // Key values of the selected rows: TAB inside a row, "|" between rows;
     // also the link's ResultValue.
     void GetSelectedKeys(QString &keys);
+    // Hands the chosen rows back to the caller and closes: several selected
+    // rows as "MS" with GetSelectedKeys' text, else the current row's key as
+    // "PK".
+    void ReturnSelectedRows();
 
     // Runs the search now (the "Buscar" button).
     void Search();
