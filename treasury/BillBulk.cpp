@@ -20,11 +20,7 @@ void BuildBillSearch(TfwQueryMaker &run, TfwQueryMaker &design, TdcEfectos &bill
 {
     run.Close();
     run.Sources().Add(&bills, kBills);
-    for (const auto &f : design.Filters()) {
-        TfwQueryFilter *copy = run.Filters().Add(f->TableName, f->FieldName);
-        copy->Expression = f->Expression;
-        copy->Raw = f->Raw;
-    }
+    run.Filters().AddCopiesOf(design.Filters());
     switch (search) {
     case TBillSearch::Defaultable:
         addBillFilter(run, "Cartera", "0");
@@ -38,14 +34,12 @@ void BuildBillSearch(TfwQueryMaker &run, TfwQueryMaker &design, TdcEfectos &bill
         addBillFilter(run, "Cancelado", "1");
         break;
     }
-    for (const auto &c : design.Cols())
-        run.Cols().Add(c->TableName, c->FieldName);
+    run.Cols().AddFieldsOf(design.Cols());
     if (search != TBillSearch::Defaultable)
         for (const char *field : {"Numero", "Cartera"})
             if (!run.Cols().Find(kBills, QString::fromLatin1(field)))
                 run.Cols().Add(kBills, QString::fromLatin1(field));
-    for (const auto &o : design.Order())
-        run.Order().Add(o->TableName, o->FieldName, o->Descendent);
+    run.Order().AddCopiesOf(design.Order());
     run.KeyCols().AssignKeyFields(&bills);
     run.Prepare();
     run.Open();

@@ -101,20 +101,14 @@ void TkvLDG522::BuildQuery()
     TfwQueryMaker *run = RunMaker();
     run->Close();
     run->Sources().Add(m_headers, kHeaders);
-    for (const auto &f : DesignMaker()->Filters()) {
-        TfwQueryFilter *copy = run->Filters().Add(f->TableName, f->FieldName);
-        copy->Expression = f->Expression;
-        copy->Raw = f->Raw;
-    }
+    run->Filters().AddCopiesOf(DesignMaker()->Filters());
     // Drafts only.
     run->Filters().Add(kHeaders, QStringLiteral("Estado"))->Expression = QStringLiteral("<1");
-    for (const auto &c : DesignMaker()->Cols())
-        run->Cols().Add(c->TableName, c->FieldName);
+    run->Cols().AddFieldsOf(DesignMaker()->Cols());
     for (const char *key : {"Ejercicio", "Numero"})
         if (!run->Cols().Find(kHeaders, QString::fromLatin1(key)))
             run->Cols().Add(kHeaders, QString::fromLatin1(key));
-    for (const auto &o : DesignMaker()->Order())
-        run->Order().Add(o->TableName, o->FieldName, o->Descendent);
+    run->Order().AddCopiesOf(DesignMaker()->Order());
     run->KeyCols().AssignKeyFields(m_headers);
     run->Prepare();
     run->Open();

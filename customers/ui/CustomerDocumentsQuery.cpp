@@ -48,15 +48,9 @@ void TkvCustomerDocumentsQuery::BuildQuery()
     run->Close();
     for (const auto &s : DesignMaker()->Sources())
         run->Sources().Add(s->DataComponent, s->Alias);
-    for (const auto &f : DesignMaker()->Filters()) {
-        TfwQueryFilter *copy = run->Filters().Add(f->TableName, f->FieldName);
-        copy->Expression = f->Expression;
-        copy->Raw = f->Raw;
-    }
-    for (const auto &c : DesignMaker()->Cols())
-        run->Cols().Add(c->TableName, c->FieldName);
-    for (const auto &o : DesignMaker()->Order())
-        run->Order().Add(o->TableName, o->FieldName, o->Descendent);
+    run->Filters().AddCopiesOf(DesignMaker()->Filters());
+    run->Cols().AddFieldsOf(DesignMaker()->Cols());
+    run->Order().AddCopiesOf(DesignMaker()->Order());
     run->KeyCols().AssignKeyFields(m_documents);
     run->Prepare();
     run->Open();

@@ -46,19 +46,13 @@ void TkvVE012::BuildQuery()
     run->Close();
     for (const auto &s : DesignMaker()->Sources())
         run->Sources().Add(s->DataComponent, s->Alias);
-    for (const auto &f : DesignMaker()->Filters()) {
-        TfwQueryFilter *copy = run->Filters().Add(f->TableName, f->FieldName);
-        copy->Expression = f->Expression;
-        copy->Raw = f->Raw;
-    }
+    run->Filters().AddCopiesOf(DesignMaker()->Filters());
     // Active customers only, whatever the user's filters.
     run->Filters().Add(kVE012Customers, QStringLiteral("Estatus"))->Expression = QStringLiteral("0");
-    for (const auto &c : DesignMaker()->Cols())
-        run->Cols().Add(c->TableName, c->FieldName);
+    run->Cols().AddFieldsOf(DesignMaker()->Cols());
     if (!run->Cols().Find(kVE012Customers, QStringLiteral("Codigo")))
         run->Cols().Add(kVE012Customers, QStringLiteral("Codigo"));
-    for (const auto &o : DesignMaker()->Order())
-        run->Order().Add(o->TableName, o->FieldName, o->Descendent);
+    run->Order().AddCopiesOf(DesignMaker()->Order());
     run->KeyCols().AssignKeyFields(m_customers);
     run->Prepare();
     run->Open();

@@ -251,6 +251,12 @@ TfwQueryCol *TfwQueryCols::Add(const QString &tableName, const QString &fieldNam
     return append(std::move(col));
 }
 
+void TfwQueryCols::AddFieldsOf(const TfwQueryCols &design)
+{
+    for (const auto &c : design)
+        Add(c->TableName, c->FieldName);
+}
+
 TfwQueryCol *TfwQueryCols::AddLabeled(
     const QString &tableName, const QString &fieldName, FilterFieldType dataType, const QString &displayLabel)
 {
@@ -346,6 +352,15 @@ TfwQueryFilter *TfwQueryFilters::Add(const QString &tableName, const QString &fi
     return append(std::move(filter));
 }
 
+void TfwQueryFilters::AddCopiesOf(const TfwQueryFilters &design)
+{
+    for (const auto &f : design) {
+        TfwQueryFilter *copy = Add(f->TableName, f->FieldName);
+        copy->Expression = f->Expression;
+        copy->Raw = f->Raw;
+    }
+}
+
 TfwQueryFilter *TfwQueryFilters::Find(const QString &tableName, const QString &fieldName) const
 {
     return findByNames(m_items, tableName, fieldName);
@@ -422,6 +437,12 @@ TfwQueryOrderItem *TfwQueryOrder::Add(const QString &tableName, const QString &f
     item->FieldName = fieldName;
     item->Descendent = descendent;
     return append(std::move(item));
+}
+
+void TfwQueryOrder::AddCopiesOf(const TfwQueryOrder &design)
+{
+    for (const auto &o : design)
+        Add(o->TableName, o->FieldName, o->Descendent);
 }
 
 // ---- the maker -----------------------------------------------------------

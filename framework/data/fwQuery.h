@@ -148,6 +148,9 @@ public:
         m_keyFieldNamesCached = false;
     }
     TfwQueryCol *Add(const QString &tableName, const QString &fieldName);
+    // Adds the table and field of each of `design`'s columns (a designed
+    // view's columns onto the maker that runs it).
+    void AddFieldsOf(const TfwQueryCols &design);
     TfwQueryCol *AddLabeled(
         const QString &tableName, const QString &fieldName, FilterFieldType dataType, const QString &displayLabel);
     // A calculated column; an empty label means the name. The name must be an
@@ -195,6 +198,9 @@ public:
 class TfwQueryFilters : public TfwQueryCollection<TfwQueryFilter> {
 public:
     TfwQueryFilter *Add(const QString &tableName, const QString &fieldName);
+    // Adds a copy of each of `design`'s filters: table, field, text and
+    // whether it is raw SQL.
+    void AddCopiesOf(const TfwQueryFilters &design);
     TfwQueryFilter *Find(const QString &tableName, const QString &fieldName) const;
     void ClearExpressions();
     // Each filter takes the data component of its table among `sources` and
@@ -238,6 +244,8 @@ public:
 class TfwQueryOrder : public TfwQueryCollection<TfwQueryOrderItem> {
 public:
     TfwQueryOrderItem *Add(const QString &tableName, const QString &fieldName, bool descendent = false);
+    // Adds each of `design`'s order items.
+    void AddCopiesOf(const TfwQueryOrder &design);
 };
 
 // Writes one SELECT from source components, joins, columns, the user's

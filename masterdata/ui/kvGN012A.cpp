@@ -119,15 +119,9 @@ void TkvGN013::BuildQuery()
     TfwQueryMaker *run = RunMaker();
     run->Close();
     run->Sources().Add(m_rates, QStringLiteral("MonedasCotizaciones"));
-    for (const auto &f : DesignMaker()->Filters()) {
-        TfwQueryFilter *copy = run->Filters().Add(f->TableName, f->FieldName);
-        copy->Expression = f->Expression;
-        copy->Raw = f->Raw;
-    }
-    for (const auto &c : DesignMaker()->Cols())
-        run->Cols().Add(c->TableName, c->FieldName);
-    for (const auto &o : DesignMaker()->Order())
-        run->Order().Add(o->TableName, o->FieldName, o->Descendent);
+    run->Filters().AddCopiesOf(DesignMaker()->Filters());
+    run->Cols().AddFieldsOf(DesignMaker()->Cols());
+    run->Order().AddCopiesOf(DesignMaker()->Order());
     run->KeyCols().AssignKeyFields(m_rates);
     run->Prepare();
     run->Open();

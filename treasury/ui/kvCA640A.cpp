@@ -53,19 +53,13 @@ void TkvBillWizardBase::BuildQuery()
     TfwQueryMaker *run = RunMaker();
     run->Clear();
     run->Sources().Add(m_bills, kCA640Bills);
-    for (const auto &f : DesignMaker()->Filters()) {
-        TfwQueryFilter *copy = run->Filters().Add(f->TableName, f->FieldName);
-        copy->Expression = f->Expression;
-        copy->Raw = f->Raw;
-    }
+    run->Filters().AddCopiesOf(DesignMaker()->Filters());
     for (const BillFilter &filter : BillOfferFilters(m_offer))
         run->Filters().Add(kCA640Bills, filter.field)->Expression = filter.expression;
-    for (const auto &c : DesignMaker()->Cols())
-        run->Cols().Add(c->TableName, c->FieldName);
+    run->Cols().AddFieldsOf(DesignMaker()->Cols());
     if (!run->Cols().Find(kCA640Bills, QStringLiteral("Numero")))
         run->Cols().Add(kCA640Bills, QStringLiteral("Numero"));
-    for (const auto &o : DesignMaker()->Order())
-        run->Order().Add(o->TableName, o->FieldName, o->Descendent);
+    run->Order().AddCopiesOf(DesignMaker()->Order());
     run->KeyCols().AssignKeyFields(m_bills);
     run->Prepare();
     run->Open();
