@@ -10,31 +10,16 @@
 #include <benchmark/benchmark.h>
 
 #include "accounting/qmLDG.h"
+#include "bench/BenchDatabase.h"
 #include "bench/BenchServer.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
 #include "platform/core/ProcessTimeZone.h"
-#include "platform/sql/DbScript.h"
 #include "platform/sql/LocalServer.h"
-#include "shell/core/fwBDScript.h"
 
 namespace {
 
-const talvo::bench::BenchServer *g_bench = nullptr;
-const QString benchDatabase = QStringLiteral("talvo_bench_ledger");
-const QString connectionName = QStringLiteral("bledger");
-
-QSqlDatabase db()
-{
-    return QSqlDatabase::database(connectionName);
-}
-
-void exec(const QString &sql)
-{
-    QSqlQuery q(db());
-    if (!q.exec(sql))
-        qFatal("%s\n%s", qPrintable(q.lastError().text()), qPrintable(sql));
-}
+const talvo::bench::BenchDatabase *g_db = nullptr;
 
 // The accounts read: the bank (a quarter of every line) and customers of
 // about 250 lines each.
@@ -49,32 +34,26 @@ const QStringList &readAccounts()
 // triggers and summed up by the rebuild, as a load of old data does.
 void createData()
 {
-    const talvo::sql::ServerAddress a = g_bench->address();
-    if (talvo::sql::databaseExists(a, benchDatabase))
-        talvo::sql::dropDatabase(a, benchDatabase);
-    talvo::CreateDatabaseFromScript(a, benchDatabase, talvo::DatabaseScriptFile());
-    talvo::sql::openConnection(connectionName, a, benchDatabase);
-    for (const char *s : {
-             "INSERT INTO LDGEjercicios (Empresa, Ejercicio, Estado, FechaApertura, FechaCierre)"
-             " VALUES (1, 2024, 0, '2024-01-01', '2024-12-31'), (1, 2025, 0, '2025-01-01', '2025-12-31')",
-             "ALTER TABLE LDGAsientosCab DISABLE TRIGGER USER",
-             "ALTER TABLE LDGAsientosLin DISABLE TRIGGER USER",
-             "INSERT INTO LDGAsientosCab (Empresa, Ejercicio, Numero, Estado, Fecha, Mes)"
-             " SELECT 1, 2024 + g % 2, g, 1, timestamp '2024-01-01' + (g % 360) * interval '1 day', 1 + (g % 360) / 30"
-             " FROM generate_series(1, 250000) g",
-             "INSERT INTO LDGAsientosLin (Empresa, Ejercicio, Numero, Linea, Cuenta, Signo, Importe, Debe, Haber)"
-             " SELECT 1, 2024 + e % 2, e, l, CASE l WHEN 1 THEN '57200001' WHEN 2 THEN '430' || lpad((e % 1000)::text, "
-             "5,"
-             " '0') ELSE '700000' || lpad((e % 10)::text, 2, '0') END, CASE WHEN l = 1 THEN 'D' ELSE 'H' END,"
-             " CASE WHEN l = 1 THEN 30 ELSE 10 END, CASE WHEN l = 1 THEN 30 ELSE 0 END, CASE WHEN l = 1 THEN 0 ELSE 10 "
-             "END"
-             " FROM generate_series(1, 250000) e, generate_series(1, 4) l",
-             "ALTER TABLE LDGAsientosCab ENABLE TRIGGER USER",
-             "ALTER TABLE LDGAsientosLin ENABLE TRIGGER USER",
-             "SELECT talvo_summary_rebuild('LDGSubcuentasSaldos')",
-             "VACUUM ANALYZE",
-         })
-        exec(QString::fromLatin1(s));
+    g_db->exec({
+        "INSERT INTO LDGEjercicios (Empresa, Ejercicio, Estado, FechaApertura, FechaCierre)"
+        " VALUES (1, 2024, 0, '2024-01-01', '2024-12-31'), (1, 2025, 0, '2025-01-01', '2025-12-31')",
+        "ALTER TABLE LDGAsientosCab DISABLE TRIGGER USER",
+        "ALTER TABLE LDGAsientosLin DISABLE TRIGGER USER",
+        "INSERT INTO LDGAsientosCab (Empresa, Ejercicio, Numero, Estado, Fecha, Mes)"
+        " SELECT 1, 2024 + g % 2, g, 1, timestamp '2024-01-01' + (g % 360) * interval '1 day', 1 + (g % 360) / 30"
+        " FROM generate_series(1, 250000) g",
+        "INSERT INTO LDGAsientosLin (Empresa, Ejercicio, Numero, Linea, Cuenta, Signo, Importe, Debe, Haber)"
+        " SELECT 1, 2024 + e % 2, e, l, CASE l WHEN 1 THEN '57200001' WHEN 2 THEN '430' || lpad((e % 1000)::text, "
+        "5,"
+        " '0') ELSE '700000' || lpad((e % 10)::text, 2, '0') END, CASE WHEN l = 1 THEN 'D' ELSE 'H' END,"
+        " CASE WHEN l = 1 THEN 30 ELSE 10 END, CASE WHEN l = 1 THEN 30 ELSE 0 END, CASE WHEN l = 1 THEN 0 ELSE 10 "
+        "END"
+        " FROM generate_series(1, 250000) e, generate_series(1, 4) l",
+        "ALTER TABLE LDGAsientosCab ENABLE TRIGGER USER",
+        "ALTER TABLE LDGAsientosLin ENABLE TRIGGER USER",
+        "SELECT talvo_summary_rebuild('LDGSubcuentasSaldos')",
+        "VACUUM ANALYZE",
+    });
 }
 
 void BM_SubaccountBalanceFromSummary(benchmark::State &state)
@@ -94,7 +73,7 @@ BENCHMARK(BM_SubaccountBalanceFromSummary)->Unit(benchmark::kMicrosecond);
 // The same answer summed from the journal's lines.
 void BM_SubaccountBalanceBySummingLines(benchmark::State &state)
 {
-    QSqlQuery q(db());
+    QSqlQuery q(g_db->db());
     q.prepare(QStringLiteral("SELECT SUM(L.Debe), SUM(L.Haber) FROM LDGAsientosLin L JOIN LDGAsientosCab C"
                              " ON C.Empresa = L.Empresa AND C.Ejercicio = L.Ejercicio AND C.Numero = L.Numero"
                              " JOIN LDGEjercicios E ON E.Empresa = L.Empresa AND E.Ejercicio = L.Ejercicio"
@@ -124,26 +103,39 @@ const char *const kSummaryTriggers[][2] = {
 // which PostgreSQL keeps until the end of the transaction.
 void runEntries(benchmark::State &state, bool triggers, bool transactionPerEntry)
 {
-    QSqlQuery header(db());
+    QSqlQuery header(g_db->db());
     header.prepare(QStringLiteral("INSERT INTO LDGAsientosCab (Empresa, Ejercicio, Numero, Estado, Fecha, Mes)"
                                   " VALUES (1, 2025, ?, 0, '2025-06-01', 6)"));
-    QSqlQuery lines(db());
+    QSqlQuery lines(g_db->db());
     lines.prepare(
         QStringLiteral("INSERT INTO LDGAsientosLin (Empresa, Ejercicio, Numero, Linea, Cuenta, Signo, Importe)"
                        " VALUES (1, 2025, ?, 1, ?, 'D', 121), (1, 2025, ?, 2, '70000001', 'H', 100),"
                        " (1, 2025, ?, 3, '47700001', 'H', 21)"));
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!triggers) {
-            for (const auto &t : kSummaryTriggers)
-                exec(QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER %2").arg(QLatin1String(t[0]), QLatin1String(t[1])));
-        }
-        state.ResumeTiming();
+    talvo::bench::TriggerSwitch how;
+    for (const auto &t : kSummaryTriggers) {
+        how.switchOff
+            << QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER %2").arg(QLatin1String(t[0]), QLatin1String(t[1]));
+        how.switchOn
+            << QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER %2").arg(QLatin1String(t[0]), QLatin1String(t[1]));
+    }
+    // The lines and headers go with every trigger off, then the rebuild
+    // sums the summary up again.
+    how.tidy = QStringList {
+        QStringLiteral("ALTER TABLE LDGAsientosCab DISABLE TRIGGER USER"),
+        QStringLiteral("ALTER TABLE LDGAsientosLin DISABLE TRIGGER USER"),
+        QStringLiteral("DELETE FROM LDGAsientosLin WHERE Numero > 1000000"),
+        QStringLiteral("DELETE FROM LDGAsientosCab WHERE Numero > 1000000"),
+        QStringLiteral("ALTER TABLE LDGAsientosCab ENABLE TRIGGER USER"),
+        QStringLiteral("ALTER TABLE LDGAsientosLin ENABLE TRIGGER USER"),
+        QStringLiteral("SELECT talvo_summary_rebuild('LDGSubcuentasSaldos')"),
+        QStringLiteral("VACUUM LDGAsientosCab, LDGAsientosLin, LDGSubcuentasSaldos"),
+    };
+    talvo::bench::TimeWithOrWithoutTriggers(state, *g_db, triggers, how, [&] {
         if (!transactionPerEntry)
-            exec(QStringLiteral("BEGIN"));
+            g_db->exec(QStringLiteral("BEGIN"));
         for (int n = 1000001; n <= 1010000; ++n) {
             if (transactionPerEntry)
-                exec(QStringLiteral("BEGIN"));
+                g_db->exec(QStringLiteral("BEGIN"));
             header.bindValue(0, n);
             if (!header.exec())
                 qFatal("%s", qPrintable(header.lastError().text()));
@@ -154,25 +146,11 @@ void runEntries(benchmark::State &state, bool triggers, bool transactionPerEntry
             if (!lines.exec())
                 qFatal("%s", qPrintable(lines.lastError().text()));
             if (transactionPerEntry)
-                exec(QStringLiteral("COMMIT"));
+                g_db->exec(QStringLiteral("COMMIT"));
         }
         if (!transactionPerEntry)
-            exec(QStringLiteral("COMMIT"));
-        state.PauseTiming();
-        if (!triggers) {
-            for (const auto &t : kSummaryTriggers)
-                exec(QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER %2").arg(QLatin1String(t[0]), QLatin1String(t[1])));
-        }
-        exec(QStringLiteral("ALTER TABLE LDGAsientosCab DISABLE TRIGGER USER"));
-        exec(QStringLiteral("ALTER TABLE LDGAsientosLin DISABLE TRIGGER USER"));
-        exec(QStringLiteral("DELETE FROM LDGAsientosLin WHERE Numero > 1000000"));
-        exec(QStringLiteral("DELETE FROM LDGAsientosCab WHERE Numero > 1000000"));
-        exec(QStringLiteral("ALTER TABLE LDGAsientosCab ENABLE TRIGGER USER"));
-        exec(QStringLiteral("ALTER TABLE LDGAsientosLin ENABLE TRIGGER USER"));
-        exec(QStringLiteral("SELECT talvo_summary_rebuild('LDGSubcuentasSaldos')"));
-        exec(QStringLiteral("VACUUM LDGAsientosCab, LDGAsientosLin, LDGSubcuentasSaldos"));
-        state.ResumeTiming();
-    }
+            g_db->exec(QStringLiteral("COMMIT"));
+    });
     state.counters["entries"] = 10000;
 }
 
@@ -205,13 +183,13 @@ int main(int argc, char **argv)
     talvo::SetProcessTimeZone();
     QCoreApplication app(argc, argv);
     talvo::bench::BenchServer bench;
-    g_bench = &bench;
+    const talvo::bench::BenchDatabase database(bench, QStringLiteral("talvo_bench_ledger"), QStringLiteral("bledger"));
+    g_db = &database;
     createData();
     talvo::DBServerName = bench.server().socketDir();
     talvo::DBUserId = talvo::sql::LocalServer::superUser();
-    talvo::DBName = benchDatabase;
+    talvo::DBName = database.name();
     talvo::CurrentCompany = 1;
     talvo::bench::runBenchmarks(argc, argv);
-    QSqlDatabase::removeDatabase(connectionName);
     return 0;
 }

@@ -9,63 +9,40 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchDatabase.h"
 #include "bench/BenchServer.h"
-
 #include "platform/core/ProcessTimeZone.h"
-#include "platform/sql/DbScript.h"
-#include "platform/sql/LocalServer.h"
-#include "shell/core/fwBDScript.h"
 
 namespace {
 
-const talvo::bench::BenchServer *g_bench = nullptr;
-const QString benchDatabase = QStringLiteral("talvo_bench_sales");
-const QString connectionName = QStringLiteral("bsales");
+const talvo::bench::BenchDatabase *g_db = nullptr;
 constexpr int Customers = 500;
-
-QSqlDatabase db()
-{
-    return QSqlDatabase::database(connectionName);
-}
-
-void exec(const QString &sql)
-{
-    QSqlQuery q(db());
-    if (!q.exec(sql))
-        qFatal("%s\n%s", qPrintable(q.lastError().text()), qPrintable(sql));
-}
 
 // 100 000 delivery notes of 500 customers in four states, three lines each,
 // written without triggers and then summed up by the rebuilds, as a load of
 // old data does; and the 10 000 notes the insert benchmark fills.
 void createData()
 {
-    const talvo::sql::ServerAddress a = g_bench->address();
-    if (talvo::sql::databaseExists(a, benchDatabase))
-        talvo::sql::dropDatabase(a, benchDatabase);
-    talvo::CreateDatabaseFromScript(a, benchDatabase, talvo::DatabaseScriptFile());
-    talvo::sql::openConnection(connectionName, a, benchDatabase);
-    for (const char *s : {
-             "ALTER TABLE AlbaranesVentasCab DISABLE TRIGGER USER",
-             "ALTER TABLE AlbaranesVentasLin DISABLE TRIGGER USER",
-             "INSERT INTO AlbaranesVentasCab (Empresa, Numero, Fecha, Estado, VenCliente)"
-             " SELECT 1, 'H' || lpad(g::text, 6, '0'), timestamp '2020-01-01' + (g % 1500) * interval '1 day', g % 4,"
-             " g % 500 FROM generate_series(1, 100000) g",
-             "INSERT INTO AlbaranesVentasLin (Empresa, Numero, Linea, Producto, Almacen, Unidades, Cantidad, IVA, RE,"
-             " Importe, ImporteConIVA, ImporteCoste)"
-             " SELECT 1, 'H' || lpad(g::text, 6, '0'), l, 'P' || lpad(((g + l) % 100)::text, 4, '0'), 'A' || (l % 2),"
-             " l, l, CASE WHEN l = 3 THEN 10 ELSE 21 END, 0, l * 2.5, l * 3, l FROM generate_series(1, 100000) g,"
-             " generate_series(1, 3) l",
-             "ALTER TABLE AlbaranesVentasCab ENABLE TRIGGER USER",
-             "ALTER TABLE AlbaranesVentasLin ENABLE TRIGGER USER",
-             "SELECT talvo_summary_rebuild('VistaAlbaranesVentasTotales')",
-             "SELECT talvo_summary_rebuild('VistaAlbaranesVentasClientes')",
-             "INSERT INTO AlbaranesVentasCab (Empresa, Numero, Fecha, Estado, VenCliente)"
-             " SELECT 2, 'N' || lpad(g::text, 6, '0'), timestamp '2024-06-01', 0, g % 500"
-             " FROM generate_series(1, 10000) g",
-             "VACUUM ANALYZE",
-         })
-        exec(QString::fromLatin1(s));
+    g_db->exec({
+        "ALTER TABLE AlbaranesVentasCab DISABLE TRIGGER USER",
+        "ALTER TABLE AlbaranesVentasLin DISABLE TRIGGER USER",
+        "INSERT INTO AlbaranesVentasCab (Empresa, Numero, Fecha, Estado, VenCliente)"
+        " SELECT 1, 'H' || lpad(g::text, 6, '0'), timestamp '2020-01-01' + (g % 1500) * interval '1 day', g % 4,"
+        " g % 500 FROM generate_series(1, 100000) g",
+        "INSERT INTO AlbaranesVentasLin (Empresa, Numero, Linea, Producto, Almacen, Unidades, Cantidad, IVA, RE,"
+        " Importe, ImporteConIVA, ImporteCoste)"
+        " SELECT 1, 'H' || lpad(g::text, 6, '0'), l, 'P' || lpad(((g + l) % 100)::text, 4, '0'), 'A' || (l % 2),"
+        " l, l, CASE WHEN l = 3 THEN 10 ELSE 21 END, 0, l * 2.5, l * 3, l FROM generate_series(1, 100000) g,"
+        " generate_series(1, 3) l",
+        "ALTER TABLE AlbaranesVentasCab ENABLE TRIGGER USER",
+        "ALTER TABLE AlbaranesVentasLin ENABLE TRIGGER USER",
+        "SELECT talvo_summary_rebuild('VistaAlbaranesVentasTotales')",
+        "SELECT talvo_summary_rebuild('VistaAlbaranesVentasClientes')",
+        "INSERT INTO AlbaranesVentasCab (Empresa, Numero, Fecha, Estado, VenCliente)"
+        " SELECT 2, 'N' || lpad(g::text, 6, '0'), timestamp '2024-06-01', 0, g % 500"
+        " FROM generate_series(1, 10000) g",
+        "VACUUM ANALYZE",
+    });
 }
 
 QString customerQuery(bool fromSummary)
@@ -82,7 +59,7 @@ QString customerQuery(bool fromSummary)
 
 void runCustomer(benchmark::State &state, bool fromSummary)
 {
-    QSqlQuery q(db());
+    QSqlQuery q(g_db->db());
     q.prepare(customerQuery(fromSummary));
     int customer = 0;
     double total = 0;
@@ -118,20 +95,14 @@ void runLinesInsert(benchmark::State &state, bool triggers)
         " 'Producto ' || (g % 100), 'A' || (g % 4), 'UD', g % 5 + 1, g % 5 + 1, g % 5 + 1, 3.25,"
         " CASE WHEN g % 3 = 0 THEN 10 ELSE 21 END, 0, (g % 5 + 1) * 3.25, (g % 5 + 1) * 3.9, g % 5 + 1"
         " FROM generate_series(0, 99999) g");
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!triggers)
-            exec(QStringLiteral("ALTER TABLE AlbaranesVentasLin DISABLE TRIGGER USER"));
-        state.ResumeTiming();
-        exec(insert);
-        state.PauseTiming();
-        exec(QStringLiteral("DELETE FROM AlbaranesVentasLin WHERE Empresa = 2"));
-        if (!triggers)
-            exec(QStringLiteral("ALTER TABLE AlbaranesVentasLin ENABLE TRIGGER USER"));
-        exec(QStringLiteral("VACUUM AlbaranesVentasLin, Movimientos, VistaProductosStocks, ProductosStocks,"
-                            " VistaAlbaranesVentasTotales, VistaAlbaranesVentasClientes"));
-        state.ResumeTiming();
-    }
+    const talvo::bench::TriggerSwitch how {
+        {QStringLiteral("ALTER TABLE AlbaranesVentasLin DISABLE TRIGGER USER")},
+        {QStringLiteral("ALTER TABLE AlbaranesVentasLin ENABLE TRIGGER USER")},
+        {QStringLiteral("DELETE FROM AlbaranesVentasLin WHERE Empresa = 2")},
+        {QStringLiteral("VACUUM AlbaranesVentasLin, Movimientos, VistaProductosStocks, ProductosStocks,"
+                        " VistaAlbaranesVentasTotales, VistaAlbaranesVentasClientes")},
+    };
+    talvo::bench::TimeWithOrWithoutTriggers(state, *g_db, triggers, how, [&] { g_db->exec(insert); });
     state.counters["lines"] = 100000;
 }
 
@@ -154,9 +125,9 @@ int main(int argc, char **argv)
     talvo::SetProcessTimeZone();
     QCoreApplication app(argc, argv);
     talvo::bench::BenchServer bench;
-    g_bench = &bench;
+    const talvo::bench::BenchDatabase database(bench, QStringLiteral("talvo_bench_sales"), QStringLiteral("bsales"));
+    g_db = &database;
     createData();
     talvo::bench::runBenchmarks(argc, argv);
-    QSqlDatabase::removeDatabase(connectionName);
     return 0;
 }

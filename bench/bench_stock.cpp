@@ -9,58 +9,35 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchDatabase.h"
 #include "bench/BenchServer.h"
-
-#include "platform/sql/DbScript.h"
-#include "platform/sql/LocalServer.h"
-#include "shell/core/fwBDScript.h"
 #include "platform/core/ProcessTimeZone.h"
 
 namespace {
 
-const talvo::bench::BenchServer *g_bench = nullptr;
-const QString benchDatabase = QStringLiteral("talvo_bench_stock");
-const QString connectionName = QStringLiteral("bstock");
-
-QSqlDatabase db()
-{
-    return QSqlDatabase::database(connectionName);
-}
-
-void exec(const QString &sql)
-{
-    QSqlQuery q(db());
-    if (!q.exec(sql))
-        qFatal("%s\n%s", qPrintable(q.lastError().text()), qPrintable(sql));
-}
+const talvo::bench::BenchDatabase *g_db = nullptr;
 
 // 1 000 000 movements of 100 products in 4 warehouses (10 000 per product),
 // with batches on a tenth of them, written without triggers and then summed
 // up by the rebuilds, which is what a load of old data does.
 void createData()
 {
-    const talvo::sql::ServerAddress a = g_bench->address();
-    if (talvo::sql::databaseExists(a, benchDatabase))
-        talvo::sql::dropDatabase(a, benchDatabase);
-    talvo::CreateDatabaseFromScript(a, benchDatabase, talvo::DatabaseScriptFile());
-    talvo::sql::openConnection(connectionName, a, benchDatabase);
-    for (const char *s : {
-             "ALTER TABLE Movimientos DISABLE TRIGGER USER",
-             "INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, Documento, DocumentoLin, Producto, Almacen,"
-             " NumeroSerie, FechaCaducidad, Unidades, Cantidad, PrecioNeto)"
-             " SELECT 1, timestamp '2020-01-01' + (g % 1500) * interval '1 day', (g / 7) % 2, (g / 3) % 6,"
-             " 'H' || (g / 10), g % 10, 'P' || lpad((g % 100)::text, 4, '0'), 'A' || ((g / 100) % 4),"
-             " CASE WHEN g % 10 = 0 THEN 'L' || (g / 1000) % 20 ELSE '' END,"
-             " CASE WHEN g % 10 = 0 THEN date '2027-01-01' + ((g / 1000) % 20) END, g % 9 + 1, g % 9 + 1, 2.5"
-             " FROM generate_series(1, 1000000) g",
-             "ALTER TABLE Movimientos ENABLE TRIGGER USER",
-             "SELECT talvo_summary_rebuild('VistaProductosStocks')",
-             "INSERT INTO ProductosStocks (Empresa, Producto, Almacen) SELECT DISTINCT Empresa, Producto, Almacen"
-             " FROM Movimientos",
-             "INSERT INTO DiarioMovProductosCab (Empresa, CodDiario, Numero, Fecha) VALUES (1, 0, 1, '2024-06-01')",
-             "VACUUM ANALYZE",
-         })
-        exec(QString::fromLatin1(s));
+    g_db->exec({
+        "ALTER TABLE Movimientos DISABLE TRIGGER USER",
+        "INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, Documento, DocumentoLin, Producto, Almacen,"
+        " NumeroSerie, FechaCaducidad, Unidades, Cantidad, PrecioNeto)"
+        " SELECT 1, timestamp '2020-01-01' + (g % 1500) * interval '1 day', (g / 7) % 2, (g / 3) % 6,"
+        " 'H' || (g / 10), g % 10, 'P' || lpad((g % 100)::text, 4, '0'), 'A' || ((g / 100) % 4),"
+        " CASE WHEN g % 10 = 0 THEN 'L' || (g / 1000) % 20 ELSE '' END,"
+        " CASE WHEN g % 10 = 0 THEN date '2027-01-01' + ((g / 1000) % 20) END, g % 9 + 1, g % 9 + 1, 2.5"
+        " FROM generate_series(1, 1000000) g",
+        "ALTER TABLE Movimientos ENABLE TRIGGER USER",
+        "SELECT talvo_summary_rebuild('VistaProductosStocks')",
+        "INSERT INTO ProductosStocks (Empresa, Producto, Almacen) SELECT DISTINCT Empresa, Producto, Almacen"
+        " FROM Movimientos",
+        "INSERT INTO DiarioMovProductosCab (Empresa, CodDiario, Numero, Fecha) VALUES (1, 0, 1, '2024-06-01')",
+        "VACUUM ANALYZE",
+    });
 }
 
 QString stockQuery(bool fromSummary)
@@ -77,7 +54,7 @@ QString stockQuery(bool fromSummary)
 
 void runStock(benchmark::State &state, bool fromSummary)
 {
-    QSqlQuery q(db());
+    QSqlQuery q(g_db->db());
     q.prepare(stockQuery(fromSummary));
     int product = 0;
     double stock = 0;
@@ -111,19 +88,13 @@ void runJournalInsert(benchmark::State &state, bool triggers)
         " UnidadMedida, Unidades, Cantidad, Precio, Importe, PrecioNeto)"
         " SELECT 1, 0, 1, g, g % 2, 'P' || lpad((g % 100)::text, 4, '0'), 'Producto ' || (g % 100), 'A' || (g % 4),"
         " 'UD', g % 5 + 1, g % 5 + 1, 3.25, (g % 5 + 1) * 3.25, 3.25 FROM generate_series(1, 100000) g");
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!triggers)
-            exec(QStringLiteral("ALTER TABLE DiarioMovProductosLin DISABLE TRIGGER USER"));
-        state.ResumeTiming();
-        exec(insert);
-        state.PauseTiming();
-        exec(QStringLiteral("DELETE FROM DiarioMovProductosLin"));
-        if (!triggers)
-            exec(QStringLiteral("ALTER TABLE DiarioMovProductosLin ENABLE TRIGGER USER"));
-        exec(QStringLiteral("VACUUM Movimientos, DiarioMovProductosLin, VistaProductosStocks, ProductosStocks"));
-        state.ResumeTiming();
-    }
+    const talvo::bench::TriggerSwitch how {
+        {QStringLiteral("ALTER TABLE DiarioMovProductosLin DISABLE TRIGGER USER")},
+        {QStringLiteral("ALTER TABLE DiarioMovProductosLin ENABLE TRIGGER USER")},
+        {QStringLiteral("DELETE FROM DiarioMovProductosLin")},
+        {QStringLiteral("VACUUM Movimientos, DiarioMovProductosLin, VistaProductosStocks, ProductosStocks")},
+    };
+    talvo::bench::TimeWithOrWithoutTriggers(state, *g_db, triggers, how, [&] { g_db->exec(insert); });
     state.counters["lines"] = 100000;
 }
 
@@ -146,9 +117,9 @@ int main(int argc, char **argv)
     talvo::SetProcessTimeZone();
     QCoreApplication app(argc, argv);
     talvo::bench::BenchServer bench;
-    g_bench = &bench;
+    const talvo::bench::BenchDatabase database(bench, QStringLiteral("talvo_bench_stock"), QStringLiteral("bstock"));
+    g_db = &database;
     createData();
     talvo::bench::runBenchmarks(argc, argv);
-    QSqlDatabase::removeDatabase(connectionName);
     return 0;
 }

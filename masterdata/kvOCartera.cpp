@@ -85,6 +85,11 @@ QString TkvEstadoCarteraCliente::CirculatingText() const
 
 bool TkvEstadoCarteraCliente::Execute(const QString &cuenta)
 {
+    return Execute(int(CurrentCompany), cuenta);
+}
+
+bool TkvEstadoCarteraCliente::Execute(int empresa, const QString &cuenta)
+{
     PdteCobrar = Currency();
     PdteImpagados = Currency();
     PdteAbonos = Currency();
@@ -93,7 +98,7 @@ bool TkvEstadoCarteraCliente::Execute(const QString &cuenta)
     if (m_ownConnection && !m_ownConnection->Connected())
         m_ownConnection->Open();
 
-    m_bySituation->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    m_bySituation->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(empresa);
     m_bySituation->ParamByName(QStringLiteral("PARAM_CUENTA"))->setValue(cuenta);
     portfolioRun(m_bySituation);
     for (m_bySituation->First(); !m_bySituation->Eof(); m_bySituation->Next()) {
@@ -116,7 +121,7 @@ bool TkvEstadoCarteraCliente::Execute(const QString &cuenta)
         }
     }
 
-    m_circulating->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    m_circulating->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(empresa);
     m_circulating->ParamByName(QStringLiteral("PARAM_CUENTA"))->setValue(cuenta);
     m_circulating->ParamByName(QStringLiteral("DIAS_CIRCULANTE"))->setValue(-int(DiasCirculante));
     portfolioRun(m_circulating);
@@ -139,10 +144,16 @@ TkvGetDatosClienteAFacturar::~TkvGetDatosClienteAFacturar() = default;
 
 bool TkvGetDatosClienteAFacturar::Execute(int cliente, QString &cuenta, Currency &limiteCredito, QString &nombre)
 {
+    return Execute(int(CurrentCompany), cliente, cuenta, limiteCredito, nombre);
+}
+
+bool TkvGetDatosClienteAFacturar::Execute(
+    int empresa, int cliente, QString &cuenta, Currency &limiteCredito, QString &nombre)
+{
     cuenta.clear();
     limiteCredito = Currency();
     nombre.clear();
-    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(int(CurrentCompany));
+    m_query->ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(empresa);
     m_query->ParamByName(QStringLiteral("PARAM_CLIENTE"))->setValue(cliente);
     portfolioRun(m_query);
     if (m_query->IsEmpty())

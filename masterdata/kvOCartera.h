@@ -20,8 +20,10 @@ public:
     explicit TkvEstadoCarteraCliente(QObject *owner, TfwConnection *connection = nullptr);
     ~TkvEstadoCarteraCliente() override;
 
-    // The five amounts for the ledger account of the current company.
+    // The five amounts for the ledger account of the current company, or of
+    // the company given.
     bool Execute(const QString &cuenta);
+    bool Execute(int empresa, const QString &cuenta);
 
     qint16 DiasCirculante = 0;
     Currency PdteCobrar;
@@ -46,8 +48,10 @@ public:
     TkvGetDatosClienteAFacturar(QObject *owner, TfwConnection *connection);
     ~TkvGetDatosClienteAFacturar() override;
 
-    // False when the customer is not in the current company (outputs empty).
+    // False when the customer is not in the current company, or the company
+    // given (outputs empty).
     bool Execute(int cliente, QString &cuenta, Currency &limiteCredito, QString &nombre);
+    bool Execute(int empresa, int cliente, QString &cuenta, Currency &limiteCredito, QString &nombre);
 
 private:
     TfwQuery *m_query = nullptr;

@@ -115,9 +115,9 @@ bool TcCreditoDisponibleCliente::readCredit(int cliente, Currency &available, Cu
     available = unpaid = Currency();
     QString cuenta, nombre;
     Currency limit;
-    if (!m_customer->Execute(cliente, cuenta, limit, nombre))
+    if (!m_customer->Execute(m_company, cliente, cuenta, limit, nombre))
         return false;
-    m_portfolio->Execute(cuenta);
+    m_portfolio->Execute(m_company, cuenta);
     unpaid = m_portfolio->PdteImpagados;
     if (limit.raw() <= 0)
         return false;

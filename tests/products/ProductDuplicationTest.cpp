@@ -1,13 +1,12 @@
 // Where a duplicated product goes: the destination code and company, the
 // refusals, and a company the user's group is barred from, refused before
 // anything is taken or copied.
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include "products/ProductDuplication.h"
 #include "shell/core/CompanyOpening.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
+#include "tests/support/QueryRows.h"
 
 namespace talvo {
 namespace {
@@ -32,19 +31,7 @@ protected:
             " VALUES (1, 2, 0, '2000-01-01', '00007', 1, 1);"
             " INSERT INTO UsuariosGruposEmpresa (Grupo, Empresa) VALUES ('VENTAS', 3)"));
     }
-    QStringList rows(const QString &sql)
-    {
-        QSqlQuery q(s_db->connection());
-        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
-        QStringList out;
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << q.value(i).toString();
-            out << cells.join(u'|');
-        }
-        return out;
-    }
+    QStringList rows(const QString &sql) { return testsupport::QueryRows(s_db->connection(), sql); }
 };
 
 TEST_F(ProductDuplicationTest, ResolvesTheDestinationOrRefuses)

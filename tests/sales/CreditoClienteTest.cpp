@@ -118,6 +118,10 @@ TEST_F(CreditoClienteTest, AvailableCredit)
     TcCreditoDisponibleCliente credit(nullptr, m_conn.get(), 1, settings(false));
     // 1000 - 100 - 50 - 121 - 200 - 30 + 20
     EXPECT_EQ(credit.GetAvailableCredit(1), C("519"));
+    // The company the check was made for counts, not the one open.
+    CurrentCompany = 2;
+    EXPECT_EQ(credit.GetAvailableCredit(1), C("519"));
+    CurrentCompany = 1;
     EXPECT_EQ(credit.GetAvailableCredit(2), C("0")); // no limit
     EXPECT_EQ(credit.GetAvailableCredit(kCounterCustomer), C("0"));
 }

@@ -2,13 +2,12 @@
 // tariffs, variants and units arrive; a second run adds nothing; a value the
 // destination cannot hold stops the copy with its error inside the caller's
 // transaction.
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include "framework/data/fwExceptions.h"
 #include "platform/sql/SqlSession.h"
 #include "stock/SincronizarProductos.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/QueryRows.h"
 
 namespace talvo {
 namespace {
@@ -40,19 +39,7 @@ protected:
             " INSERT INTO ProductosUnidadesMed (Empresa, Producto, UnidadMedida, Cantidad, EAN) VALUES (1, 'P1',"
             " 'CAJA', 12, '8410000000024')"));
     }
-    QStringList rows(const QString &sql)
-    {
-        QSqlQuery q(s_db->connection());
-        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
-        QStringList out;
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << q.value(i).toString();
-            out << cells.join(u'|');
-        }
-        return out;
-    }
+    QStringList rows(const QString &sql) { return testsupport::QueryRows(s_db->connection(), sql); }
 };
 
 TEST_F(SincronizarProductosTest, EnsureCreatesMastersAndCopiesTariffsVariantsAndUnitsOnce)

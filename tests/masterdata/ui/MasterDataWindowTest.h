@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,6 +13,7 @@
 #include "framework/forms/ui/fwModules.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
+#include "tests/support/QueryRows.h"
 
 namespace talvo::test {
 
@@ -53,27 +52,10 @@ protected:
     // The window of the class, shown (its rows loaded); `key` goes into its link first.
     template<class T> T *open(const QString &className, const QVariant &key = QVariant())
     {
-        auto *w = static_cast<T *>(CreateModule(className));
-        if (key.isValid())
-            w->Link()->KeyValue = key;
-        w->ShowModule();
-        settle();
-        return w;
+        return OpenTestModule<T>(className, key);
     }
     // The rows of a statement, columns joined by "|".
-    static QStringList rows(const QString &sql)
-    {
-        QSqlQuery q(Base::s_db->connection());
-        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
-        QStringList out;
-        while (q.next()) {
-            QStringList cols;
-            for (int i = 0; i < q.record().count(); ++i)
-                cols << q.value(i).toString();
-            out << cols.join(u'|');
-        }
-        return out;
-    }
+    static QStringList rows(const QString &sql) { return testsupport::QueryRows(Base::s_db->connection(), sql); }
 
     TfwScriptedMessages boxes;
     QTemporaryDir m_dir;

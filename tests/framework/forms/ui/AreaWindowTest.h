@@ -72,12 +72,7 @@ protected:
     // link first, `master` is the caller's component it may share.
     template<class W> W *open(const QString &className, const QVariant &key = {}, QObject *master = nullptr)
     {
-        auto *w = static_cast<W *>(CreateModule(className, master));
-        if (key.isValid())
-            w->Link()->KeyValue = key;
-        w->ShowModule();
-        settle();
-        return w;
+        return OpenTestModule<W>(className, key, master);
     }
 
     TfwScriptedMessages boxes;

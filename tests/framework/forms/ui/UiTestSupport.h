@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 
 #include "framework/forms/ui/fwModuleForm.h"
+#include "framework/forms/ui/fwModules.h"
 
 namespace talvo::test {
 
@@ -56,6 +57,18 @@ inline void CloseTestMainWindow(QMainWindow *main)
     settle();
     SetMainMdiArea(nullptr);
     delete main;
+}
+
+// The module window of the class, shown and its rows loaded; `key` goes
+// into its link first.
+template<class W> W *OpenTestModule(const QString &className, const QVariant &key = {}, QObject *master = nullptr)
+{
+    auto *w = static_cast<W *>(CreateModule(className, master));
+    if (key.isValid())
+        w->Link()->KeyValue = key;
+    w->ShowModule();
+    settle();
+    return w;
 }
 
 } // namespace talvo::test

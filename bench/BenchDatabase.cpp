@@ -1,0 +1,52 @@
+#include "bench/BenchDatabase.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "bench/BenchServer.h"
+#include "platform/sql/DbScript.h"
+#include "shell/core/fwBDScript.h"
+
+namespace talvo::bench {
+
+BenchDatabase::BenchDatabase(const BenchServer &server, const QString &database, const QString &connectionName)
+    : m_database(database)
+    , m_connectionName(connectionName)
+{
+    const sql::ServerAddress a = server.address();
+    if (sql::databaseExists(a, database))
+        sql::dropDatabase(a, database);
+    CreateDatabaseFromScript(a, database, DatabaseScriptFile());
+    sql::openConnection(connectionName, a, database);
+}
+
+BenchDatabase::~BenchDatabase()
+{
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QSqlDatabase BenchDatabase::db() const
+{
+    return QSqlDatabase::database(m_connectionName);
+}
+
+void BenchDatabase::exec(const QString &sql) const
+{
+    QSqlQuery q(db());
+    if (!q.exec(sql))
+        qFatal("%s\n%s", qPrintable(q.lastError().text()), qPrintable(sql));
+}
+
+void BenchDatabase::exec(const QStringList &statements) const
+{
+    for (const QString &s : statements)
+        exec(s);
+}
+
+void BenchDatabase::exec(std::initializer_list<const char *> statements) const
+{
+    for (const char *s : statements)
+        exec(QString::fromLatin1(s));
+}
+
+} // namespace talvo::bench
