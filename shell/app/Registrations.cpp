@@ -15,6 +15,7 @@
 #include "masterdata/ui/MasterDataArea.h"
 #include "products/ui/ProductsArea.h"
 #include "sales/SalesViews.h"
+#include "sales/ui/SalesArea.h"
 #include "reports/ui/ReportsArea.h"
 #include "stock/ui/StockArea.h"
 #include "treasury/ui/TreasuryArea.h"
@@ -36,11 +37,12 @@ constexpr void (*kAreas[])() = {
     talvo::reports::RegisterArea,
     talvo::masterdata::RegisterArea,
     talvo::stock::RegisterArea,
-    // Sales has no windows yet: its summaries' rebuilds and recalculation.
+    // The sales summaries' rebuilds and recalculation come with the stock's.
     talvo::RegisterSalesViewRegenerations,
     talvo::products::RegisterArea,
     talvo::accounting::RegisterArea,
     talvo::treasury::RegisterArea,
+    talvo::sales::RegisterArea,
     talvo::customers::RegisterArea,
 };
 
