@@ -49,8 +49,8 @@ void addGroups(TfwQuery &q, int empresa, TTotalesFra &totalesFra)
 
 TkvDesglosarBasesAlbaran::TkvDesglosarBasesAlbaran(QObject *owner, TfwConnection *connection)
     : QObject(owner)
-    , m_query(prepareBasesQuery(this, connection, QStringLiteral("VistaAlbaranesVentasTotales"),
-          QStringLiteral("Numero = :PARAM_ALBARAN")))
+    , m_query(prepareBasesQuery(
+          this, connection, QStringLiteral("VistaAlbaranesVentasTotales"), QStringLiteral("Numero = :PARAM_ALBARAN")))
 {
 }
 

@@ -69,7 +69,9 @@ protected:
                             g.CuotaRE.toString(2));
         }
         seen.sort();
-        EXPECT_EQ(seen, QStringList({QStringLiteral("10.00/1.40/200.00/20.00/2.80"), QStringLiteral("21.00/0.00/150.00/31.50/0.00")}));
+        EXPECT_EQ(seen,
+            QStringList(
+                {QStringLiteral("10.00/1.40/200.00/20.00/2.80"), QStringLiteral("21.00/0.00/150.00/31.50/0.00")}));
         EXPECT_EQ(totals.GetTotal(), C("409.3"));
     }
 };
