@@ -274,6 +274,12 @@ public:
     // The price of the typed Margen over the line's cost.
     void ApplyMargin();
     void SaveCustomerReference(int customer, const QString &product, const QString &reference);
+    // A line linked to a production order (NumeroOP) can be neither deleted
+    // nor changed in its product and quantities: EStop.
+    void CheckProductionOrderLink(bool deleting);
+    // The line has kit components (false, and ComponentesNoDisponibles set,
+    // when they cannot be read).
+    bool LineHasComponents();
 
     // Line quantity rules.
     // The line's quantity from its dimensions; `trigger` the field whose

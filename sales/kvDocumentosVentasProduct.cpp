@@ -283,7 +283,42 @@ void TpcEdicionDocumentosVentas::installLineProductRules()
 void TpcEdicionDocumentosVentas::validateProductField(dataset::Field &field)
 {
     TfwHourglass hourglass;
+    CheckProductionOrderLink(false);
+    if (Lin->State() != DataSetState::Insert && LineHasComponents())
+        RaiseStop(QStringLiteral(
+            "No es posible modificar el código del Producto porque la línea ya tiene desglosado los elementos. "));
     ValidateProductChoice(field.AsString());
+}
+
+void TpcEdicionDocumentosVentas::CheckProductionOrderLink(bool deleting)
+{
+    if (blankText(Lin->NumeroOP))
+        return;
+    const QString order = Lin->NumeroOP->AsString();
+    if (deleting)
+        RaiseStop(QStringLiteral("No es posible borrar la línea: ") + Lin->Producto->AsString()
+            + QStringLiteral(" porque esta vinculada con la OP: ") + order);
+    RaiseStop(
+        QStringLiteral("No es posible modificar este campo porque esta línea esta vinculada con la OP: ") + order);
+}
+
+bool TpcEdicionDocumentosVentas::LineHasComponents()
+{
+    if (!LineHasProduct(*Lin) || ComponentesNoDisponibles)
+        return false;
+    try {
+        TdcDocumentosVentasLinComponentes *components = LinComponentes();
+        components->SelectWhere(m_env.Company,
+            QStringList {QStringLiteral("TipoDoc"), QStringLiteral("Numero"), QStringLiteral("Linea")}, 0,
+            QStringLiteral("LineaComponente"),
+            QVariantList {Lin->TipoDoc->Value(), Lin->Numero->Value(), Lin->Linea->Value()},
+            QStringList {QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")});
+        return !components->IsEmpty();
+    } catch (...) {
+        // Without the components the line is taken as having none.
+        ComponentesNoDisponibles = true;
+        return false;
+    }
 }
 
 void TpcEdicionDocumentosVentas::onTaxChange()

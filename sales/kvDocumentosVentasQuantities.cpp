@@ -135,6 +135,9 @@ void TpcEdicionDocumentosVentas::installLineQuantityRules()
 {
     TdcDocumentosVentasLin &lin = *Lin;
 
+    for (dataset::Field *field : {lin.Cantidad, lin.Unidades, lin.CantAEnviar})
+        field->OnValidate = [this](dataset::Field &) { CheckProductionOrderLink(false); };
+
     lin.Cantidad->OnChange = [this](dataset::Field &field) {
         if (Guarded(TSalesGuard::CambiandoUnidades) || Guarded(TSalesGuard::AplicandoDimensiones))
             return;

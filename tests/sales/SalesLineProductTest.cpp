@@ -52,7 +52,8 @@ protected:
         test::DataConnectionTest<SalesLineProductTest>::SetUp();
         s_db->exec(QStringLiteral("DELETE FROM DocumentosVentasLin; DELETE FROM DocumentosVentasCab; "
                                   "DELETE FROM ClientesPrecios WHERE ReferenciaCliente NOT IN ('SU-P1', 'SU-P2'); "
-                                  "DELETE FROM Promociones; DELETE FROM PromocionesProductos"));
+                                  "DELETE FROM Promociones; DELETE FROM PromocionesProductos; "
+                                  "DELETE FROM DocumentosVentasLinComponentes"));
     }
 
     static TSalesDocumentEnvironment environment()
@@ -292,6 +293,63 @@ TEST_F(SalesLineProductTest, NewReferenceIsSavedForTheCustomer)
                   QStringLiteral("SELECT count(*) FROM ClientesPrecios WHERE Cliente = 1 AND Producto = 'P003'"
                                  " AND ReferenciaCliente = 'NUEVA'")),
         1);
+}
+
+TEST_F(SalesLineProductTest, LineOfAProductionOrderOrWithComponentsKeepsItsProduct)
+{
+    test::FxSalesHeader header;
+    header.kind = test::FxSalesKind::Order;
+    header.numero = QStringLiteral("OP-L");
+    header.fecha = kProductDate;
+    test::writeSalesDocument(*s_db, header, {LineOf(10000), LineOf(20000)});
+    s_db->exec(QStringLiteral(
+        "UPDATE DocumentosVentasLin SET NumeroOP = 'OP-7' WHERE Numero = 'OP-L' AND Linea = 10000;"
+        "INSERT INTO DocumentosVentasLinComponentes (Empresa, TipoDoc, Numero, Linea, LineaComponente, Producto)"
+        " VALUES (1, 2, 'OP-L', 20000, 1, 'P003')"));
+    auto *c = new TpcEdicionDocumentosVentas(m_owner.get(), m_conn.get(), environment());
+    c->Cab->SetTipoDoc(sdkOrder);
+    c->Card = &card;
+    c->OpenDocument(QVariantList {sdkOrder, header.numero});
+    TdcDocumentosVentasLin &lin = *c->Lin;
+
+    const QString linked
+        = QStringLiteral("No es posible modificar este campo porque esta línea esta vinculada con la OP: OP-7");
+    lin.First();
+    lin.Edit();
+    for (dataset::Field *field : QList<dataset::Field *> {lin.Producto, lin.Cantidad, lin.Unidades, lin.CantAEnviar}) {
+        SCOPED_TRACE(field->FieldName().toStdString());
+        const QVariant before = field->Value();
+        try {
+            field->setValue(field == lin.Producto ? QVariant(QStringLiteral("P002")) : QVariant(3));
+            ADD_FAILURE() << "the change went in";
+        } catch (const EStop &e) {
+            EXPECT_EQ(e.message(), linked);
+        }
+        EXPECT_EQ(field->Value(), before);
+    }
+    try {
+        c->CheckProductionOrderLink(true);
+        ADD_FAILURE() << "the deletion was allowed";
+    } catch (const EStop &e) {
+        EXPECT_EQ(
+            e.message(), QStringLiteral("No es posible borrar la línea: P001 porque esta vinculada con la OP: OP-7"));
+    }
+    lin.Cancel();
+
+    lin.Last();
+    lin.Edit();
+    try {
+        lin.Producto->setAsString(QStringLiteral("P002"));
+        ADD_FAILURE() << "the product changed";
+    } catch (const EStop &e) {
+        EXPECT_EQ(e.message(),
+            QStringLiteral(
+                "No es posible modificar el código del Producto porque la línea ya tiene desglosado los elementos. "));
+    }
+    EXPECT_EQ(lin.Producto->AsString(), QStringLiteral("P001"));
+    // The quantities of a line without production order may change.
+    lin.Cantidad->setAsCurrency(C("4"));
+    EXPECT_EQ(lin.CantAFacturar->AsCurrency(), C("4"));
 }
 
 TEST_F(SalesLineProductTest, PromotionLookupOpensThePromotionCard)

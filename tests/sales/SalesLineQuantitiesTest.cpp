@@ -122,6 +122,27 @@ TEST_F(SalesLineQuantitiesTest, TypedQuantitiesKeepTheOthersInStep)
     }
 }
 
+TEST_F(SalesLineQuantitiesTest, ScaledTariffsPriceTheLineAgainForTheQuantity)
+{
+    s_db->exec(QStringLiteral("DELETE FROM ProductosDtosVenta; INSERT INTO ProductosDtosVenta (Empresa, Producto,"
+                              " CantMinima, PrecioVenta, Dto) VALUES (1, 'P001', 10, 9.5, 2)"));
+    TpcEdicionDocumentosVentas *c = newLine(true, QStringLiteral("UPDATE DocumentosVentasCab SET PermiteDtoCant = 1"));
+    c->Lin->Producto->setAsString(QStringLiteral("P001"));
+    struct Step {
+        int quantity;
+        const char *price, *dtoCantidad, *importe;
+    };
+    const Step steps[] = {{12, "9.5", "2", "111.72"}, {5, "10", "0", "50"}, {10, "9.5", "2", "93.1"}};
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.quantity);
+        type(c, "Cantidad", step.quantity);
+        EXPECT_EQ(c->Lin->PrecioVenta->AsCurrency(), C(step.price));
+        EXPECT_EQ(c->Lin->DtoCantidad->AsCurrency(), C(step.dtoCantidad));
+        EXPECT_EQ(c->Lin->Importe->AsCurrency(), C(step.importe));
+    }
+    s_db->exec(QStringLiteral("DELETE FROM ProductosDtosVenta"));
+}
+
 TEST_F(SalesLineQuantitiesTest, IntrastatQuantitiesFollowTheQuantitiesToDeliver)
 {
     TpcEdicionDocumentosVentas *c = newLine();
