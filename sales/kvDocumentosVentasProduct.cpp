@@ -57,6 +57,8 @@ void TpcEdicionDocumentosVentas::ProductChanged()
     if (Guarded(TSalesGuard::AplicandoProducto))
         return;
     if (!LineHasProduct(*Lin)) {
+        // Only the cost goes; the amounts stay as they are.
+        const TSalesGuardScope applying(*this, TSalesGuard::AplicandoProducto);
         Lin->PrecioCosteDL->setAsCurrency(Currency());
         return;
     }

@@ -245,6 +245,7 @@ void TpcEdicionDocumentosVentas::installLineQuantityRules()
             RaiseFieldError(&field, QStringLiteral("Valor Incorrecto"), Lin->Producto);
     };
     lin.CantPorEnvase->OnChange = [this](dataset::Field &) {
+        // The packages rule, with its own silencing.
         if (!Guarded(TSalesGuard::AplicandoProducto) && !Guarded(TSalesGuard::CambiandoCantidad))
             packagesChanged();
     };

@@ -44,7 +44,12 @@ protected:
             product.salesPrice = product.code == QStringLiteral("P0") ? QStringLiteral("0") : QStringLiteral("10");
             test::writeProduct(*s_db, product);
         }
-        s_db->exec(QStringLiteral("UPDATE Productos SET TipoIVAEspecial = 'REDUCIDO', PesoBruto = 2.5"));
+        test::FxProduct blocked;
+        blocked.code = QStringLiteral("PB");
+        blocked.blocked = true;
+        test::writeProduct(*s_db, blocked);
+        s_db->exec(QStringLiteral("UPDATE Productos SET TipoIVAEspecial = 'REDUCIDO', PesoBruto = 2.5,"
+                                  " UnidadMedidaBase = 'UD'"));
     }
 
     void SetUp() override
@@ -92,6 +97,19 @@ TEST_F(SalesLineProductTest, NewProductFillsTheLineAndPricesIt)
     EXPECT_DOUBLE_EQ(lin.PesoBruto->AsFloat(), 2.5);
     EXPECT_EQ(lin.Importe->AsCurrency(), C("30"));
     EXPECT_EQ(c->ProductoAnterior, QStringLiteral("P001"));
+}
+
+TEST_F(SalesLineProductTest, UnknownOrBlockedProductsAndUnknownUnitsAreRefused)
+{
+    TpcEdicionDocumentosVentas *c = newLine();
+    TdcDocumentosVentasLin &lin = *c->Lin;
+    EXPECT_THROW(lin.Producto->setAsString(QStringLiteral("NADA")), EfwDCRecordNotFound);
+    EXPECT_THROW(lin.Producto->setAsString(QStringLiteral("PB")), EStop);
+    EXPECT_TRUE(lin.Producto->AsString().isEmpty());
+
+    lin.Producto->setAsString(QStringLiteral("P001"));
+    EXPECT_THROW(lin.UnidadMedida->setAsString(QStringLiteral("PALET")), EfwDCRecordNotFound);
+    EXPECT_EQ(lin.UnidadMedida->AsString(), QStringLiteral("UD"));
 }
 
 TEST_F(SalesLineProductTest, RegimeGivesTheVATTypeAndOnlyRegimeOneTheSurcharge)
