@@ -1,6 +1,7 @@
 #include "sales/SalesLineRules.h"
 
 #include "masterdata/dmProductos.h"
+#include "masterdata/dmProductosUnidades.h"
 #include "platform/dataset/core/DataSet.h"
 #include "sales/SalesFillers.h"
 #include "sales/dmDocumentosVentas.h"
@@ -52,8 +53,18 @@ void SetSalesDocumentLineVATRates(const TdcDocumentosVentasCab &cab, TdcDocument
         lin.UpdatePriceWithTaxes();
 }
 
-void ApplyPriceAndDiscounts(
-    const TdcDocumentosVentasCab &cab, TdcDocumentosVentasLin &lin, TkvVentasBuscarPrecioYDtos &buscar)
+void FillSalesDocumentLineFromProduct(TdcDocumentosVentasLin &lin, TdcProductos &productos)
+{
+    FillDeliveryNoteLineFromProduct(lin, productos);
+}
+
+void SetSalesDocumentLineTipoIVA(
+    const TdcDocumentosVentasCab &cab, TdcDocumentosVentasLin &lin, const TdcProductos &productos)
+{
+    SetLineTipoIVA(cab, lin, productos);
+}
+
+TkvVentasBuscarPrecioYDtos::Request PriceRequestOf(const TdcDocumentosVentasCab &cab, const TdcDocumentosVentasLin &lin)
 {
     TkvVentasBuscarPrecioYDtos::Request request;
     request.Cliente = cab.VenCliente->AsInteger();
@@ -73,8 +84,14 @@ void ApplyPriceAndDiscounts(
     request.Promociones = true;
     request.DimVariantes = lin.DimVariantes->AsInteger();
     request.CodPromocion = lin.CodPromocion->AsString();
+    return request;
+}
+
+void ApplyPriceAndDiscounts(
+    const TdcDocumentosVentasCab &cab, TdcDocumentosVentasLin &lin, TkvVentasBuscarPrecioYDtos &buscar)
+{
     TkvPrecioYDtos result;
-    buscar.Execute(request, result);
+    buscar.Execute(PriceRequestOf(cab, lin), result);
     ApplyPriceResult(cab, lin, result);
 }
 
@@ -99,6 +116,8 @@ void ApplyPriceResult(const TdcDocumentosVentasCab &cab, TdcDocumentosVentasLin 
     lin.Cantidad->setAsFloat(result.PromocionCantidad);
     lin.CantAEnviar->setValue(lin.Cantidad->Value());
     lin.CantAFacturar->setAsFloat(result.PromocionCantAFacturar);
+    lin.Envases->setAsFloat(
+        CalcEnvasesFromUnidades(ValueOf(lin.Unidades), lin.Envases->AsFloat(), lin.CantPorEnvase->AsFloat()));
 }
 
 void LoadLineCost(TdcDocumentosVentasLin &lin, TkvStock &stock)

@@ -3,14 +3,12 @@
 #include <QString>
 
 #include "platform/core/Currency.h"
+#include "sales/kvVentasBuscar.h"
 
 namespace talvo {
 class TdcProductos;
 class TdcTiposIVA;
 class TkvStock;
-class TkvVentasBuscarComision;
-class TkvVentasBuscarPrecioYDtos;
-struct TkvPrecioYDtos;
 } // namespace talvo
 
 // The rules of a quote or order line that the header's bulk update runs on
@@ -21,6 +19,16 @@ namespace talvo::sales {
 
 class TdcDocumentosVentasCab;
 class TdcDocumentosVentasLin;
+
+// The product's data a quote or order line takes: description, bar code,
+// attributes (or the variant dimensions left to the user), free fields when
+// set, unit of measure, packs, accounting group, outlays, Intrastat data,
+// plant-protection flag and billing by dimensions.
+void FillSalesDocumentLineFromProduct(TdcDocumentosVentasLin &lin, TdcProductos &productos);
+// TipoIVA by the header's RegimenIVA: 0 or 1 the product's, 3 its special
+// type (else its own), any other regime none.
+void SetSalesDocumentLineTipoIVA(
+    const TdcDocumentosVentasCab &cab, TdcDocumentosVentasLin &lin, const TdcProductos &productos);
 
 // The line's VAT type by the header's regime: with product as
 // SetLineTipoIVA; without product regimes 2, 4 and 5 clear it and any other
@@ -36,6 +44,11 @@ void SetSalesDocumentLineVATRates(
 // a promotion gives its code and quantities.
 void ApplyPriceAndDiscounts(
     const TdcDocumentosVentasCab &cab, TdcDocumentosVentasLin &lin, TkvVentasBuscarPrecioYDtos &buscar);
+// What the price search is asked for the line.
+TkvVentasBuscarPrecioYDtos::Request PriceRequestOf(
+    const TdcDocumentosVentasCab &cab, const TdcDocumentosVentasLin &lin);
+// A promotion also sets the line's units and quantities (its packages
+// follow the units).
 void ApplyPriceResult(const TdcDocumentosVentasCab &cab, TdcDocumentosVentasLin &lin, const TkvPrecioYDtos &result);
 // PrecioCosteManualDL 0 and PrecioCosteDL the stock's cost of the line's
 // product, warehouse, lot and expiry.

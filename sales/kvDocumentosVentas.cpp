@@ -87,6 +87,8 @@ TSalesDocumentSettings TSalesDocumentSettings::Of(const TkvRegistroEmpresa &comp
     s.FmtMoneda = company.FmtMoneda;
     s.FmtPrecioCoste = company.FmtPrecioCoste;
     s.FmtMargen = company.FmtMargen;
+    s.PedidosVentasAutoRellenarCantEnviar = company.PedidosVentasAutoRellenarCantEnviar;
+    s.TipoCalculoMArgen = company.TipoCalculoMArgen;
     return s;
 }
 
@@ -168,6 +170,8 @@ TpcEdicionDocumentosVentas::TpcEdicionDocumentosVentas(
     installHeaderEvents();
     applyRights();
     installHeaderFieldRules();
+    installLineProductRules();
+    installLineQuantityRules();
 }
 
 TpcEdicionDocumentosVentas::~TpcEdicionDocumentosVentas() = default;

@@ -77,6 +77,8 @@ struct TSalesDocumentSettings {
     bool IntrastatVentas = false;
     int Decimales = 2; // the company's currency decimals
     QString FmtMoneda, FmtPrecioCoste, FmtMargen;
+    bool PedidosVentasAutoRellenarCantEnviar = true; // quantities to deliver follow the ordered ones
+    int TipoCalculoMArgen = 0; // 1 margin on cost, 2 on the sale price
 
     static TSalesDocumentSettings Of(const TkvRegistroEmpresa &company, const UserSessionRights &rights);
 };
@@ -250,6 +252,43 @@ public:
     void ReapplyToLines(const QList<TSalesLineAction> &actions, bool disableControls);
     void ReapplyAll(bool reprice);
 
+    // Line product and price rules.
+    // Productos on the product (the key-not-found error when it does not
+    // exist) and ProductosStocks on [product, warehouse] (none when missing).
+    void LoadProduct(const QString &code, const QString &warehouse);
+    // The product may go on the line: it exists, it is not blocked, and the
+    // unit of measure it would get exists for it.
+    void ValidateProductChoice(const QString &code);
+    // The line follows its product: a new product copies its data, VAT type
+    // and cost; the same product re-applied keeps them and is only priced,
+    // weighed and given its factors again.
+    void ProductChanged();
+    // Price, discounts, customer reference and promotion from the price
+    // search; a price of 0 keeps the line's.
+    void ApplyPriceAndDiscounts();
+    void LoadLineCost();
+    void CalcCommission();
+    void CopyCustomerDiscount();
+    // The line's amounts, unless a typed margin is being applied.
+    void RecalculateLine();
+    // The price of the typed Margen over the line's cost.
+    void ApplyMargin();
+    void SaveCustomerReference(int customer, const QString &product, const QString &reference);
+    // A line linked to a production order (NumeroOP) can be neither deleted
+    // nor changed in its product and quantities: EStop.
+    void CheckProductionOrderLink(bool deleting);
+    // The line has kit components (false, and ComponentesNoDisponibles set,
+    // when they cannot be read).
+    bool LineHasComponents();
+
+    // Line quantity rules.
+    // The line's quantity from its dimensions; `trigger` the field whose
+    // change asked for it (nullptr: none).
+    void ApplyDimensions(const dataset::Field *trigger);
+    // The quantity whose amount equals units x the rounded price of one
+    // piece of `measure` (square or linear metres).
+    Currency BillingQuantity(Currency units, double measure) const;
+
 private:
     template<class T> T *lazy(T *&member, const char *name);
 
@@ -270,6 +309,25 @@ private:
     void enterTaxId(const QString &text);
     void editComment();
     void lookupShipTo();
+
+    // Line product and price rules.
+    void installLineProductRules();
+    void validateProductField(dataset::Field &field);
+    void validateCustomerReference(const QString &reference);
+    void onPriceChange();
+    void onTaxChange();
+
+    // Line quantity rules.
+    void installLineQuantityRules();
+    bool autofill() const;
+    bool creditSign(dataset::Field &field);
+    void intrastatQuantities();
+    void setEnvasesQuietly(bool toDeliver, double packages = 0);
+    void packagesChanged();
+    void checkDimensions();
+    void changeUnitOfMeasure();
+    void energySurcharge();
+    void chooseVariants();
 
     TfwConnection *m_connection = nullptr;
     TSalesDocumentEnvironment m_env;

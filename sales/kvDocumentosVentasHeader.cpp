@@ -353,7 +353,7 @@ void TpcEdicionDocumentosVentas::ReapplyToLines(const QList<TSalesLineAction> &a
             }
             for (TSalesLineAction action : actions)
                 applyToLine(action);
-            Lin->CalculateAmounts(*Cab);
+            RecalculateLine();
             Lin->Post();
         }
         Lin->First();
@@ -371,17 +371,17 @@ void TpcEdicionDocumentosVentas::applyToLine(TSalesLineAction action)
         break;
     case TSalesLineAction::Price:
         if (withProduct)
-            ApplyPriceAndDiscounts(*Cab, *Lin, *BuscarPrecioYDtos());
+            ApplyPriceAndDiscounts();
         break;
     case TSalesLineAction::CustomerDiscount:
-        CopyCustomerDiscount(*Cab, *Lin);
+        CopyCustomerDiscount();
         break;
     case TSalesLineAction::Commission:
-        CalcCommission(*Cab, *Lin, *BuscarComision(), m_env.Settings.Lookup.CalculoComisiones);
+        CalcCommission();
         break;
     case TSalesLineAction::Cost:
         if (withProduct)
-            LoadLineCost(*Lin, *Stock);
+            LoadLineCost();
         break;
     case TSalesLineAction::Warehouse:
         Lin->Almacen->setValue(Cab->Almacen->Value());

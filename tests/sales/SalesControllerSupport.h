@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "sales/SalesTexts.h"
+#include "sales/dmDocumentosVentas.h"
 #include "sales/kvDocumentosVentas.h"
 #include "tests/support/QueryRows.h"
 #include "tests/support/SalesBuilders.h"
@@ -60,6 +62,27 @@ inline test::FxSalesLine LineOf(
 inline int CountOf(test::TestDatabase &db, const QString &sql)
 {
     return testsupport::QueryRows(db.connection(), sql).value(0).toInt();
+}
+
+// The line rules' tests: the stored order "L-1" of customer 1 without
+// lines (`headerSql` then runs on the database, e.g. an UPDATE of the
+// header), open in a new controller with a new line appended.
+inline TpcEdicionDocumentosVentas *OpenOrderWithNewLine(test::TestDatabase &db, QObject *owner,
+    TfwConnection *connection, const TSalesDocumentEnvironment &env, IpcSalesDocumentCard *card,
+    const test::FxSalesHeader &header, const QString &headerSql = QString())
+{
+    test::FxSalesHeader h = header;
+    h.kind = test::FxSalesKind::Order;
+    h.numero = QStringLiteral("L-1");
+    test::writeSalesDocument(db, h, {});
+    if (!headerSql.isEmpty())
+        db.exec(headerSql);
+    auto *c = new TpcEdicionDocumentosVentas(owner, connection, env);
+    c->Cab->SetTipoDoc(sdkOrder);
+    c->Card = card;
+    c->OpenDocument(QVariantList {sdkOrder, h.numero});
+    c->Lin->Append();
+    return c;
 }
 
 } // namespace talvo::sales

@@ -375,7 +375,12 @@ TEST_F(SalesDocumentHeaderRulesTest, PriceSearchResultAndCommissionOnALine)
     found.PromocionUnidades = 12;
     found.PromocionCantidad = 12;
     found.PromocionCantAFacturar = 10;
-    ApplyPriceResult(*c->Cab, lin, found);
+    {
+        // As the controller applies a result: the quantity rules stay silent.
+        const TSalesGuardScope units(*c, TSalesGuard::CambiandoUnidades);
+        const TSalesGuardScope quantity(*c, TSalesGuard::CambiandoCantidad);
+        ApplyPriceResult(*c->Cab, lin, found);
+    }
     EXPECT_EQ(lin.PrecioVenta->AsCurrency(), C("15"));
     EXPECT_EQ(lin.PrecioVentaConIVA->AsCurrency(), C("18.15"));
     EXPECT_EQ(lin.CodPromocion->AsString(), QStringLiteral("PROMO"));
