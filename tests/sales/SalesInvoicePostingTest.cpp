@@ -258,6 +258,21 @@ TEST_F(SalesInvoicePostingTest, EntriesOfEachKindOfInvoice)
     }
 }
 
+// With Comprobar the entry is checked into the journal in the same call.
+TEST_F(SalesInvoicePostingTest, CheckedPostingGoesToTheJournal)
+{
+    for (const char *code : {"47", "477", "4770", "47700001", "7", "70", "700", "7000", "70000001"})
+        test::writeAccount(*s_db, 1, QString::fromLatin1(code), QStringLiteral("Cuenta"));
+    test::FxPostingInvoice invoice;
+    test::writePostingInvoice(*s_db, invoice);
+    TpuAsiento posting(nullptr, *m_conn, kCompany1);
+    posting.Comprobar = true;
+    posting.PostInvoice(invoice.numero);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Origen, OrigenDocumento, Estado FROM LDGAsientosCab")),
+        QStringList {QStringLiteral("1|A000001|1")});
+    EXPECT_EQ(invoiceState(invoice.numero), QStringLiteral("3|2024|%1").arg(posting.NumeroAsiento));
+}
+
 // A refusal raises its exact text and writes nothing.
 TEST_F(SalesInvoicePostingTest, RefusalsWriteNothing)
 {
