@@ -113,6 +113,15 @@ void TdcFacturasVentas::DefineFields()
             .label = "Fecha Actualizado",
             .edit = TfwEditRestriction::Never},
         {.field = &Operador, .name = "Operador", .label = "Operador", .edit = TfwEditRestriction::Never},
+        // What posting reads, and the entry the invoice was posted to.
+        {.field = &TipoIRPF, .name = "TipoIRPF", .label = "Tipo IRPF", .code = true, .emptyIsNull = true},
+        {.field = &PreciosConIVAIncluido, .name = "PreciosConIVAIncluido", .label = "Precios con IVA"},
+        {.field = &DescripcionOperacion, .name = "DescripcionOperacion", .label = "Descripción Operación"},
+        {.field = &AsientoEjercicio,
+            .name = "AsientoEjercicio",
+            .label = "Ejercicio Asiento",
+            .edit = TfwEditRestriction::Never},
+        {.field = &AsientoNumero, .name = "AsientoNumero", .label = "Nº Asiento", .edit = TfwEditRestriction::Never},
     });
     CALImporteTotal = AddCalcField(QStringLiteral("CALImporteTotal"), dataset::FieldType::BCD);
     CALImporteTotal->setDisplayLabel(QStringLiteral("Importe Total"));

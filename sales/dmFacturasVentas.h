@@ -72,6 +72,11 @@ public:
     TfwDateTimeField *FechaCreado = nullptr;
     TfwDateTimeField *FechaActualizado = nullptr;
     TfwSmallintField *Operador = nullptr;
+    TfwStringField *TipoIRPF = nullptr;
+    TfwSmallintField *PreciosConIVAIncluido = nullptr;
+    TfwStringField *DescripcionOperacion = nullptr;
+    TfwSmallintField *AsientoEjercicio = nullptr;
+    TfwIntegerField *AsientoNumero = nullptr;
     // Net + VAT - withholding - financing + outlays.
     dataset::Field *CALImporteTotal = nullptr;
 

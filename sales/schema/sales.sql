@@ -538,6 +538,16 @@ CREATE INDEX IX_FacturasVentas_Serie ON FacturasVentas (Empresa, Serie, Numero)
 GO
 CREATE INDEX IX_FacturasVentas_Cliente ON FacturasVentas (Empresa, Cliente)
 GO
+-- What posting reads of an invoice and the journal entry it was posted to.
+-- Added with IF NOT EXISTS so that the invoicing columns of the same names
+-- may also come in the table itself.
+ALTER TABLE FacturasVentas
+  ADD COLUMN IF NOT EXISTS TipoIRPF varchar(20) COLLATE es_ci,
+  ADD COLUMN IF NOT EXISTS PreciosConIVAIncluido smallint,
+  ADD COLUMN IF NOT EXISTS DescripcionOperacion varchar(500) COLLATE es_ci,
+  ADD COLUMN IF NOT EXISTS AsientoEjercicio smallint,
+  ADD COLUMN IF NOT EXISTS AsientoNumero integer
+GO
 
 CREATE TABLE FacturasVentasIVA (
   Empresa smallint NOT NULL,

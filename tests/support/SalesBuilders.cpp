@@ -131,4 +131,104 @@ void writeSalesInvoice(TestDatabase &db, const FxSalesInvoice &f)
     writeRow(q);
 }
 
+void writePostingInvoice(TestDatabase &db, const FxPostingInvoice &f)
+{
+    writeSalesInvoice(db,
+        {.company = f.company,
+            .numero = f.numero,
+            .serie = f.serie,
+            .fecha = f.fecha,
+            .cliente = f.cliente,
+            .importeNeto = f.importeNeto,
+            .importeIVA = f.importeIVA,
+            .importeIRPF = f.importeIRPF,
+            .importeFinan = f.importeFinan,
+            .importeSuplidos = f.importeSuplidos});
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral(
+        "UPDATE FacturasVentas SET Estado = ?, Nombre = ?, NombreFiscal = ?, NIF = ?, TipoNIF = 1, Pais = 'ES', "
+        "Proyecto = ?, FormaPago = ?, RegimenIVA = ?, PreciosConIVAIncluido = ?, TipoIRPF = ?, "
+        "PorcIRPF = ?::numeric, TotalFactura = ?::numeric, ImporteCobrado = ?::numeric, MonedaDecimales = 2 "
+        "WHERE Empresa = ? AND Numero = ?"));
+    q.addBindValue(f.estado);
+    q.addBindValue(f.nombre);
+    q.addBindValue(nullIfEmpty(f.nombreFiscal));
+    q.addBindValue(f.nif);
+    q.addBindValue(nullIfEmpty(f.proyecto));
+    q.addBindValue(f.formaPago);
+    q.addBindValue(f.regimenIVA);
+    q.addBindValue(f.preciosConIVA ? 1 : 0);
+    q.addBindValue(nullIfEmpty(f.tipoIRPF));
+    q.addBindValue(f.porcIRPF);
+    q.addBindValue(f.totalFactura);
+    q.addBindValue(f.importeCobrado);
+    q.addBindValue(f.company);
+    q.addBindValue(f.numero);
+    writeRow(q);
+    for (const char *table : {"FacturasVentasIVA", "FacturasVentasAlba"}) {
+        q.prepare(QStringLiteral("DELETE FROM %1 WHERE Empresa = ? AND Numero = ?").arg(QLatin1String(table)));
+        q.addBindValue(f.company);
+        q.addBindValue(f.numero);
+        writeRow(q);
+    }
+    for (const FxPostingVat &v : f.vat) {
+        q.prepare(QStringLiteral("INSERT INTO FacturasVentasIVA (Empresa, Numero, Tipo, Base, PorcIVA, CuotaIVA, "
+                                 "PorcRE, CuotaRE) VALUES (?, ?, ?, ?::numeric, ?::numeric, ?::numeric, ?::numeric, "
+                                 "?::numeric)"));
+        q.addBindValue(f.company);
+        q.addBindValue(f.numero);
+        q.addBindValue(v.tipo);
+        q.addBindValue(v.base);
+        q.addBindValue(v.porcIVA);
+        q.addBindValue(v.cuotaIVA);
+        q.addBindValue(v.porcRE);
+        q.addBindValue(v.cuotaRE);
+        writeRow(q);
+    }
+    for (const FxPostingNote &n : f.notes) {
+        QList<FxSalesLine> lines;
+        for (const FxPostingNoteLine &l : n.lines) {
+            FxSalesLine line;
+            line.linea = int(lines.size()) + 1;
+            line.producto.clear();
+            line.unidades = l.cantidad;
+            line.importe = l.importe;
+            line.importeRecargo = l.recargo;
+            lines.append(line);
+        }
+        writeSalesDocument(db,
+            {.company = f.company,
+                .numero = n.numero,
+                .serie = f.serie,
+                .fecha = f.fecha,
+                .estado = 2,
+                .cliente = f.cliente},
+            lines);
+        q.prepare(QStringLiteral("UPDATE AlbaranesVentasCab SET GrupoContable = ?, Centro = ?, Proyecto = ?, "
+                                 "NumFactura = ? WHERE Empresa = ? AND Numero = ?"));
+        q.addBindValue(n.grupo);
+        q.addBindValue(nullIfEmpty(n.centro));
+        q.addBindValue(nullIfEmpty(n.proyecto));
+        q.addBindValue(f.numero);
+        q.addBindValue(f.company);
+        q.addBindValue(n.numero);
+        writeRow(q);
+        for (int i = 0; i < n.lines.size(); ++i) {
+            q.prepare(QStringLiteral("UPDATE AlbaranesVentasLin SET GrupoContable = ?, PrecioCosteManualDL = "
+                                     "?::numeric WHERE Empresa = ? AND Numero = ? AND Linea = ?"));
+            q.addBindValue(n.lines.at(i).grupo);
+            q.addBindValue(n.lines.at(i).coste);
+            q.addBindValue(f.company);
+            q.addBindValue(n.numero);
+            q.addBindValue(i + 1);
+            writeRow(q);
+        }
+        q.prepare(QStringLiteral("INSERT INTO FacturasVentasAlba (Empresa, Numero, NumAlbaran) VALUES (?, ?, ?)"));
+        q.addBindValue(f.company);
+        q.addBindValue(f.numero);
+        q.addBindValue(n.numero);
+        writeRow(q);
+    }
+}
+
 } // namespace talvo::test

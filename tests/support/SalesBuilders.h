@@ -70,4 +70,60 @@ struct FxSalesInvoice {
 };
 void writeSalesInvoice(TestDatabase &db, const FxSalesInvoice &invoice);
 
+// An invoice as posting reads it: the header with the amounts posting uses,
+// its VAT rows, and the delivery notes it links, each written with
+// writeSalesDocument (lines without product, invoiced state) and then given
+// its accounting group, centre, project and the lines' groups and costs.
+struct FxPostingVat {
+    QString tipo = QStringLiteral("GENERAL"); // empty: a group without VAT type
+    QString base = QStringLiteral("100");
+    QString porcIVA = QStringLiteral("21");
+    QString cuotaIVA = QStringLiteral("21");
+    QString porcRE = QStringLiteral("0");
+    QString cuotaRE = QStringLiteral("0");
+};
+struct FxPostingNoteLine {
+    QString grupo = QStringLiteral("MERC"); // the product's accounting group
+    QString importe = QStringLiteral("100");
+    QString cantidad = QStringLiteral("1");
+    QString coste = QStringLiteral("0"); // PrecioCosteManualDL
+    QString recargo = QStringLiteral("0"); // ImporteRecargo
+};
+struct FxPostingNote {
+    QString numero = QStringLiteral("AL0001");
+    QString grupo = QStringLiteral("NAC"); // the business group
+    QString centro {};
+    QString proyecto {};
+    QList<FxPostingNoteLine> lines = {FxPostingNoteLine {}};
+};
+struct FxPostingInvoice {
+    int company = 1;
+    QString numero = QStringLiteral("A000001");
+    int serie = 1;
+    QDate fecha = QDate(2024, 3, 10);
+    int estado = 1;
+    int cliente = 1;
+    QString nombre = QStringLiteral("Cliente de Pruebas");
+    QString nombreFiscal {};
+    QString nif = QStringLiteral("B11111111");
+    QString proyecto {};
+    QString formaPago = QStringLiteral("CONTADO");
+    int regimenIVA = 0;
+    bool preciosConIVA = false;
+    QString tipoIRPF {};
+    QString importeNeto = QStringLiteral("100");
+    QString importeIVA = QStringLiteral("21");
+    QString porcIRPF = QStringLiteral("0");
+    QString importeIRPF = QStringLiteral("0");
+    QString importeFinan = QStringLiteral("0");
+    QString importeSuplidos = QStringLiteral("0");
+    QString totalFactura = QStringLiteral("121");
+    QString importeCobrado = QStringLiteral("0");
+    QList<FxPostingVat> vat = {FxPostingVat {}};
+    QList<FxPostingNote> notes = {FxPostingNote {}};
+};
+// Writes the invoice, its VAT rows, its notes and their links, replacing
+// rows of the same keys.
+void writePostingInvoice(TestDatabase &db, const FxPostingInvoice &invoice);
+
 } // namespace talvo::test
