@@ -231,4 +231,67 @@ void writePostingInvoice(TestDatabase &db, const FxPostingInvoice &f)
     }
 }
 
+void clearPostingRows(TestDatabase &db)
+{
+    db.clearTables(
+        {QStringLiteral("LDGAsientosLin"), QStringLiteral("LDGAsientosCab"), QStringLiteral("LDGFacturasIVA"),
+            QStringLiteral("LDGFacturasCab"), QStringLiteral("LDGCuentas"), QStringLiteral("LDGEjercicios"),
+            QStringLiteral("Clientes"), QStringLiteral("TiposIVA"), QStringLiteral("GruposContablesCtas"),
+            QStringLiteral("FacturasVentasIVA"), QStringLiteral("FacturasVentasAlba"), QStringLiteral("FacturasVentas"),
+            QStringLiteral("AlbaranesVentasLin"), QStringLiteral("AlbaranesVentasCab")});
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("DELETE FROM _ModulesUser WHERE ID = 'TkvVE413'"));
+    writeRow(q);
+}
+
+void writePostingVatType(
+    TestDatabase &db, const QString &name, const QString &iva, const QString &re, const QString &account, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("INSERT INTO TiposIVA (Empresa, Nombre, IVA, RE, CtaRepercutido) VALUES (?, ?, ?, ?, ?)"));
+    for (const QVariant &v : {QVariant(company), QVariant(name), QVariant(iva), QVariant(re), QVariant(account)})
+        q.addBindValue(v);
+    writeRow(q);
+}
+
+void writePostingAccountGroup(
+    TestDatabase &db, const QString &business, const QString &product, const QString &salesAccount, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("INSERT INTO GruposContablesCtas (Empresa, GrupoContableNegocio, GrupoContableProducto, "
+                             "CtaVentas) VALUES (?, ?, ?, ?)"));
+    for (const QVariant &v : {QVariant(company), QVariant(business), QVariant(product), QVariant(salesAccount)})
+        q.addBindValue(v);
+    writeRow(q);
+}
+
+namespace {
+
+QStringList pairs(TestDatabase &db, const QString &sql, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(sql);
+    q.addBindValue(company);
+    writeRow(q);
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString();
+    return out;
+}
+
+} // namespace
+
+QStringList salesInvoiceStates(TestDatabase &db, int company)
+{
+    return pairs(
+        db, QStringLiteral("SELECT Numero, Estado FROM FacturasVentas WHERE Empresa = ? ORDER BY Numero"), company);
+}
+
+QStringList entryOriginsAndStates(TestDatabase &db, int company)
+{
+    return pairs(db,
+        QStringLiteral("SELECT OrigenDocumento, Estado FROM LDGAsientosCab WHERE Empresa = ? ORDER BY Numero"),
+        company);
+}
+
 } // namespace talvo::test

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 namespace talvo::test {
 
@@ -125,5 +126,20 @@ struct FxPostingInvoice {
 // Writes the invoice, its VAT rows, its notes and their links, replacing
 // rows of the same keys.
 void writePostingInvoice(TestDatabase &db, const FxPostingInvoice &invoice);
+
+// Empties what a posting run reads and writes: the journal, VAT books,
+// chart, fiscal years, customers, VAT types, account groups, sales
+// invoices and notes, and the posting window's saved values.
+void clearPostingRows(TestDatabase &db);
+// A VAT type with its output-VAT account.
+void writePostingVatType(TestDatabase &db, const QString &name, const QString &iva, const QString &re,
+    const QString &account, int company = 1);
+// The sales account of a business group and a product group.
+void writePostingAccountGroup(
+    TestDatabase &db, const QString &business, const QString &product, const QString &salesAccount, int company = 1);
+// "Numero|Estado" of every sales invoice of the company, by number.
+QStringList salesInvoiceStates(TestDatabase &db, int company = 1);
+// "OrigenDocumento|Estado" of every journal entry of the company, by number.
+QStringList entryOriginsAndStates(TestDatabase &db, int company = 1);
 
 } // namespace talvo::test

@@ -14,7 +14,6 @@
 #include "sales/ui/kvVE413.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/support/LedgerBuilders.h"
-#include "tests/support/QueryRows.h"
 #include "tests/support/SalesBuilders.h"
 
 namespace talvo {
@@ -46,22 +45,16 @@ protected:
     void SetUp() override
     {
         test::AreaWindowTest<SalesPostingWindowTest, sales::RegisterSalesWindows>::SetUp();
-        s_db->exec(
-            QStringLiteral("DELETE FROM LDGAsientosLin; DELETE FROM LDGAsientosCab; DELETE FROM LDGFacturasIVA; "
-                           "DELETE FROM LDGFacturasCab; DELETE FROM LDGCuentas; DELETE FROM LDGEjercicios; "
-                           "DELETE FROM Clientes; DELETE FROM TiposIVA; DELETE FROM GruposContablesCtas; "
-                           "DELETE FROM FacturasVentasIVA; DELETE FROM FacturasVentasAlba; DELETE FROM FacturasVentas; "
-                           "DELETE FROM AlbaranesVentasLin; DELETE FROM AlbaranesVentasCab; "
-                           "DELETE FROM _ModulesUser WHERE ID = 'TkvVE413'"));
+        test::clearPostingRows(*s_db);
         test::writeSmallChart(*s_db);
         test::writeFiscalYear(*s_db, {.year = 2024, .entryCounter = 0});
         test::FxMasterCustomer customer;
         customer.account = QStringLiteral("43000001");
         test::writeCustomer(*s_db, customer);
-        s_db->exec(QStringLiteral(
-            "INSERT INTO TiposIVA (Empresa, Nombre, IVA, RE, CtaRepercutido) VALUES (1, 'GENERAL', 21, 5.2, "
-            "'47700001'); INSERT INTO GruposContablesCtas (Empresa, GrupoContableNegocio, GrupoContableProducto, "
-            "CtaVentas) VALUES (1, 'NAC', 'MERC', '70000001')"));
+        test::writePostingVatType(
+            *s_db, QStringLiteral("GENERAL"), QStringLiteral("21"), QStringLiteral("5.2"), QStringLiteral("47700001"));
+        test::writePostingAccountGroup(
+            *s_db, QStringLiteral("NAC"), QStringLiteral("MERC"), QStringLiteral("70000001"));
         // Three to post, the second of a group without accounts; one posted
         // and one rolled back that are never offered.
         const struct {
@@ -94,11 +87,7 @@ protected:
         test::AreaWindowTest<SalesPostingWindowTest, sales::RegisterSalesWindows>::TearDown();
     }
 
-    static QStringList rows(const QString &sql) { return testsupport::QueryRows(s_db->connection(), sql); }
-    static QStringList states()
-    {
-        return rows(QStringLiteral("SELECT Numero, Estado FROM FacturasVentas ORDER BY Numero"));
-    }
+    static QStringList states() { return test::salesInvoiceStates(*s_db); }
     TkvVE413 *run()
     {
         TkvVE413 *w = open<TkvVE413>(QStringLiteral("TkvVE413"));
@@ -123,18 +112,16 @@ TEST_F(SalesPostingWindowTest, OneFailingInvoicePostsNoneThenAllPostTogether)
     test::settle();
     EXPECT_EQ(boxes.texts(), QStringList({"Grupo de Cuentas no definidas: EXP.MERC"}));
     EXPECT_EQ(states(), QStringList({"A000001|1", "A000002|2", "A000003|1", "A000004|3", "A000005|0"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM LDGAsientosCab")), QStringList({"0"}));
+    EXPECT_TRUE(test::entryOriginsAndStates(*s_db).isEmpty());
     EXPECT_EQ(FakePostedEntries::shownRows, -1);
     EXPECT_TRUE(opened.isEmpty());
     ASSERT_TRUE(w);
 
-    s_db->exec(QStringLiteral("INSERT INTO GruposContablesCtas (Empresa, GrupoContableNegocio, "
-                              "GrupoContableProducto, CtaVentas) VALUES (1, 'EXP', 'MERC', '70200001')"));
+    test::writePostingAccountGroup(*s_db, QStringLiteral("EXP"), QStringLiteral("MERC"), QStringLiteral("70200001"));
     w->FinishButton()->click();
     test::settle();
     EXPECT_EQ(states(), QStringList({"A000001|3", "A000002|3", "A000003|3", "A000004|3", "A000005|0"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT OrigenDocumento, Estado FROM LDGAsientosCab ORDER BY Numero")),
-        QStringList({"A000001|0", "A000002|0", "A000003|0"}));
+    EXPECT_EQ(test::entryOriginsAndStates(*s_db), QStringList({"A000001|0", "A000002|0", "A000003|0"}));
     EXPECT_EQ(FakePostedEntries::shownRows, 3);
     EXPECT_EQ(opened, QStringList({"TkvLDG522"}));
     EXPECT_FALSE(w) << "the window closes after opening the check";
