@@ -87,6 +87,8 @@ TSalesDocumentSettings TSalesDocumentSettings::Of(const TkvRegistroEmpresa &comp
     s.FmtMoneda = company.FmtMoneda;
     s.FmtPrecioCoste = company.FmtPrecioCoste;
     s.FmtMargen = company.FmtMargen;
+    s.TipoCalculoMArgen = company.TipoCalculoMArgen;
+    s.AvisaLimiteCredito = company.AvisaLimiteCredito;
     return s;
 }
 
@@ -168,6 +170,7 @@ TpcEdicionDocumentosVentas::TpcEdicionDocumentosVentas(
     installHeaderEvents();
     applyRights();
     installHeaderFieldRules();
+    installDocumentActions();
 }
 
 TpcEdicionDocumentosVentas::~TpcEdicionDocumentosVentas() = default;
@@ -386,6 +389,7 @@ void TpcEdicionDocumentosVentas::OpenLines(const QVariant &key)
     forgetProduct();
     Clientes->SelectByPKInCompany(m_env.Company, Cab->VenCliente->Value());
     CreditoDisponible->Reset();
+    UpdateTotals();
 }
 
 void TpcEdicionDocumentosVentas::ReopenLines()
