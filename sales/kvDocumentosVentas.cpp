@@ -208,8 +208,7 @@ void TpcEdicionDocumentosVentas::applyRights()
     if (!rights.AccesoAreasRestingidas)
         closeToTyping(Cab->Conforme);
     if (!rights.PermisoCambiarPrecios) {
-        for (dataset::Field *field : {Lin->PrecioVenta, Lin->PrecioVentaConIVA, Lin->CantAFacturar, Lin->DtoLinea1,
-                 Lin->DtoLinea2, Lin->DtoLinea3, Lin->DtoCantidad, Lin->DtoCliente, Lin->PrecioCosteDL})
+        for (dataset::Field *field : priceRightFields())
             closeToTyping(field);
     }
 }

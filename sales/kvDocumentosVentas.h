@@ -359,6 +359,8 @@ private:
     std::unique_ptr<TfwCalculoMultiplesCristal> m_calculoCristal;
 
     // Totals and actions.
+    // The line fields only a user with PermisoCambiarPrecios may type.
+    QList<dataset::Field *> priceRightFields() const;
     void installDocumentActions();
     void checkCreditOf(int cliente, Currency amount);
     void setEstado(int estado);

@@ -79,6 +79,12 @@ void TpcEdicionDocumentosVentas::installDocumentActions()
     FieldAnnexOf(Lin->PedidoCompraNumero)->OnButtonClick = [this](TfwFieldAnnex &) { PurchaseOrderLink(); };
 }
 
+QList<dataset::Field *> TpcEdicionDocumentosVentas::priceRightFields() const
+{
+    return {Lin->PrecioVenta, Lin->PrecioVentaConIVA, Lin->CantAFacturar, Lin->DtoLinea1, Lin->DtoLinea2,
+        Lin->DtoLinea3, Lin->DtoCantidad, Lin->DtoCliente, Lin->PrecioCosteDL};
+}
+
 bool TpcEdicionDocumentosVentas::isOrder() const
 {
     return Cab->GetTipoDoc() == sdkOrder;
@@ -434,8 +440,7 @@ void TpcEdicionDocumentosVentas::PasteFromSpreadsheet()
     if (!m_env.Rights.PermisoCambiarPrecios) {
         // The fields closed to typing stay closed to pasting: the line is
         // priced by its product's rules.
-        for (const dataset::Field *field : {Lin->PrecioVenta, Lin->PrecioVentaConIVA, Lin->CantAFacturar,
-                 Lin->DtoLinea1, Lin->DtoLinea2, Lin->DtoLinea3, Lin->DtoCantidad, Lin->DtoCliente, Lin->PrecioCosteDL})
+        for (const dataset::Field *field : priceRightFields())
             request.IgnoredColumns << field->FieldName();
         request.IgnoredNote
             = QStringLiteral("Sin permiso para cambiar precios no se han pegado los valores de las columnas: ");
