@@ -267,6 +267,33 @@ TEST_F(SalesDocumentActionsTest, TheCreditCheckTakesFraClienteAndTheCompanySetti
     }
 }
 
+TEST_F(SalesDocumentActionsTest, AChosenCustomerIsCheckedUnderItsFacturarA)
+{
+    // Customer 1 has an unpaid bill; customer 2 is billed to customer 1.
+    s_db->exec(QStringLiteral("INSERT INTO Efectos (Empresa, Numero, Cuenta, Situacion, Cancelado, ImportePdte, "
+                              "Cartera) VALUES (1, 1, '4300001', 1, 0, 50, 0); "
+                              "UPDATE Clientes SET FacturarA = CASE Codigo WHEN 2 THEN 1 ELSE 0 END"));
+    const QString unpaid = QStringLiteral("I M P A G A D O S");
+    const struct {
+        int cliente;
+        bool warned;
+    } cases[] = {{2, true}, {1, false}};
+    for (const auto &k : cases) {
+        TpcEdicionDocumentosVentas *c = controller(sdkOrder);
+        c->Cab->OpenAndAppend();
+        messages.messages.clear();
+        c->Cab->VenCliente->setAsInteger(k.cliente);
+        EXPECT_EQ(messages.texts().contains(unpaid), k.warned) << k.cliente;
+    }
+    // Customer 1's own credit waits for the document's checks, under FraCliente.
+    TpcEdicionDocumentosVentas *c = controller(sdkOrder);
+    c->Cab->OpenAndAppend();
+    c->Cab->VenCliente->setAsInteger(1);
+    messages.messages.clear();
+    c->CheckCredit(Currency());
+    EXPECT_EQ(messages.texts(), QStringList {unpaid});
+}
+
 TEST_F(SalesDocumentActionsTest, AConvertedQuoteChecksItsWholeTotalAndOpensTheNewOrder)
 {
     writeDocument(sdkQuote, QStringLiteral("PR1"), {line(10000, "600", "726", "0"), line(20000, "400", "484", "0")});
