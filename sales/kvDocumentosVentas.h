@@ -268,6 +268,8 @@ public:
     void ReapplyAll(bool reprice);
 
     // Totals and actions.
+    // The VAT groups of the stored document; made with the controller.
+    kvFacturarVentas::TkvDesglosarBasesDocumentosVentas *DesglosarBases = nullptr;
     // The Variables row from the stored document: a line being edited counts
     // with its stored values until it is posted.
     void UpdateTotals();
@@ -368,7 +370,6 @@ private:
     bool isOrder() const;
     void printDocument(const QString &className);
     void openServedDocuments(const QList<TServedDocument> &documents);
-    kvFacturarVentas::TkvDesglosarBasesDocumentosVentas *m_desglosarBases = nullptr;
 };
 
 } // namespace talvo::sales

@@ -72,7 +72,7 @@ const QString TpcEdicionDocumentosVentas::DefaultPasteColumns
 
 void TpcEdicionDocumentosVentas::installDocumentActions()
 {
-    m_desglosarBases = new kvFacturarVentas::TkvDesglosarBasesDocumentosVentas(this, m_connection);
+    DesglosarBases = new kvFacturarVentas::TkvDesglosarBasesDocumentosVentas(this, m_connection);
     FieldAnnexOf(Cab->PresupuestoOrigen)->OnButtonClick = [this](TfwFieldAnnex &) { ShowLinkedDocument(); };
     FieldAnnexOf(Cab->ReciboACuenta)->OnButtonClick = [this](TfwFieldAnnex &) { EditReceiptOnAccount(); };
     FieldAnnexOf(Lin->NumeroOP)->OnButtonClick = [this](TfwFieldAnnex &) { ProductionOrderAction(); };
@@ -106,8 +106,8 @@ void TpcEdicionDocumentosVentas::UpdateTotals()
     totals.ExchangeRate = Cab->ExchangeRate();
     totals.PricesIncludeVAT = Cab->PricesIncludeVAT();
     const QString numero = Cab->Active() ? Cab->Numero->AsString() : QString();
-    if (m_desglosarBases && !numero.trimmed().isEmpty()) {
-        m_desglosarBases->Calculate(m_env.Company, numero, Cab->TipoDoc->AsInteger(), totals);
+    if (DesglosarBases && !numero.trimmed().isEmpty()) {
+        DesglosarBases->Calculate(m_env.Company, numero, Cab->TipoDoc->AsInteger(), totals);
     }
 
     const Currency bases = totals.NetAmount;
