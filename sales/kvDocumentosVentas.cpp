@@ -89,6 +89,7 @@ TSalesDocumentSettings TSalesDocumentSettings::Of(const TkvRegistroEmpresa &comp
     s.FmtMargen = company.FmtMargen;
     s.PedidosVentasAutoRellenarCantEnviar = company.PedidosVentasAutoRellenarCantEnviar;
     s.TipoCalculoMArgen = company.TipoCalculoMArgen;
+    s.AvisaLimiteCredito = company.AvisaLimiteCredito;
     return s;
 }
 
@@ -172,6 +173,7 @@ TpcEdicionDocumentosVentas::TpcEdicionDocumentosVentas(
     installHeaderFieldRules();
     installLineProductRules();
     installLineQuantityRules();
+    installDocumentActions();
 }
 
 TpcEdicionDocumentosVentas::~TpcEdicionDocumentosVentas() = default;
@@ -209,8 +211,7 @@ void TpcEdicionDocumentosVentas::applyRights()
     if (!rights.AccesoAreasRestingidas)
         closeToTyping(Cab->Conforme);
     if (!rights.PermisoCambiarPrecios) {
-        for (dataset::Field *field : {Lin->PrecioVenta, Lin->PrecioVentaConIVA, Lin->CantAFacturar, Lin->DtoLinea1,
-                 Lin->DtoLinea2, Lin->DtoLinea3, Lin->DtoCantidad, Lin->DtoCliente, Lin->PrecioCosteDL})
+        for (dataset::Field *field : priceRightFields())
             closeToTyping(field);
     }
 }
@@ -390,6 +391,7 @@ void TpcEdicionDocumentosVentas::OpenLines(const QVariant &key)
     forgetProduct();
     Clientes->SelectByPKInCompany(m_env.Company, Cab->VenCliente->Value());
     CreditoDisponible->Reset();
+    UpdateTotals();
 }
 
 void TpcEdicionDocumentosVentas::ReopenLines()

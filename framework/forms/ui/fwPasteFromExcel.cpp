@@ -143,11 +143,20 @@ void TfwFormPasteFromExcel::PasteRows()
     const QString text = mime->text();
     hide();
     try {
-        talvo::PasteRows(*DataSet, PastedColumns, text);
+        talvo::PasteRows(*DataSet, PastedColumns, text, IgnoredColumns);
     } catch (const std::exception &e) {
         // The paste stops at the refused value; the rows before it stay.
         const auto *message = dynamic_cast<const MessageError *>(&e);
         ShowWarning(message ? message->message() : QString::fromLocal8Bit(e.what()));
+    }
+    QStringList labels;
+    for (const QString &name : PasteIgnoredColumns(PastedColumns, IgnoredColumns)) {
+        const dataset::Field *f = DataSet->FindField(name);
+        labels << (f ? f->DisplayLabel() : name);
+    }
+    if (!labels.isEmpty()) {
+        Incidences << IgnoredNote + labels.join(QStringLiteral(", "));
+        ShowInformation(Incidences.last());
     }
     show();
 }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 class QTableWidget;
@@ -24,6 +25,12 @@ public:
     QString PastedColumns;
     QString AvailableColumns;
     dataset::DataSet *DataSet = nullptr;
+    // Columns whose cells are not pasted; when the pasted list holds any,
+    // the paste adds IgnoredNote followed by their labels to Incidences
+    // and shows it.
+    QStringList IgnoredColumns;
+    QString IgnoredNote;
+    QStringList Incidences;
 
     bool Execute();
     void BuildPreview();

@@ -194,6 +194,31 @@ TEST_F(PasteWindowTest, ARefusedValueIsShownAndTheRowsBeforeStay)
     EXPECT_EQ(column(QStringLiteral("Producto")), (QStringList {"A", "B", "C", "D"}));
 }
 
+TEST_F(PasteWindowTest, IgnoredColumnsReceiveNothingAndAreNamedInTheIncidences)
+{
+    TfwFormPasteFromExcel w;
+    w.DataSet = &table;
+    w.PastedColumns = QStringLiteral("Producto;Cantidad;Descripcion");
+    w.IgnoredColumns = QStringList {QStringLiteral("cantidad"), QStringLiteral("Precio")};
+    w.IgnoredNote = QStringLiteral("Sin pegar: ");
+    QApplication::clipboard()->setText(QStringLiteral("A\t7\tUno\r\nB\t8\tDos\r\n"));
+    w.PasteRows();
+    EXPECT_EQ(column(QStringLiteral("Producto")), (QStringList {"A", "B"}));
+    EXPECT_EQ(column(QStringLiteral("Descripcion")), (QStringList {"Uno", "Dos"})) << "later cells keep their place";
+    for (const QString &cantidad : column(QStringLiteral("Cantidad")))
+        EXPECT_NE(cantidad, QStringLiteral("7")) << "an ignored column's cells are not pasted";
+    const QString label = table.FindField(QStringLiteral("Cantidad"))->DisplayLabel();
+    EXPECT_EQ(w.Incidences, QStringList {QStringLiteral("Sin pegar: ") + label});
+    EXPECT_EQ(messages.texts(), w.Incidences);
+
+    // A list without them pastes everything and notes nothing.
+    w.Incidences.clear();
+    w.PastedColumns = QStringLiteral("Producto");
+    QApplication::clipboard()->setText(QStringLiteral("C\r\n"));
+    w.PasteRows();
+    EXPECT_TRUE(w.Incidences.isEmpty());
+}
+
 TEST_F(PasteWindowTest, AClipboardWithoutTextIsRefused)
 {
     TfwFormPasteFromExcel w;
