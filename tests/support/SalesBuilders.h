@@ -4,6 +4,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariantMap>
 
 namespace talvo::test {
 
@@ -69,5 +70,16 @@ struct FxSalesInvoice {
     QString importeSuplidos = QStringLiteral("0");
 };
 void writeSalesInvoice(TestDatabase &db, const FxSalesInvoice &invoice);
+
+// Columns of a written document by name, values as given (money as text):
+// its header when `linea` is 0, else that line. Column names must be plain
+// identifiers.
+void setSalesDocumentColumns(
+    TestDatabase &db, FxSalesKind kind, const QString &numero, int linea, const QVariantMap &columns, int company = 1);
+// A customer's credit limit (LimiteCredito), as text.
+void setCustomerCreditLimit(TestDatabase &db, int code, const QString &limit, int company = 1);
+
+// A product's stock row in a warehouse (ProductosStocks), if missing.
+void writeProductStockRow(TestDatabase &db, const QString &product, const QString &warehouse, int company = 1);
 
 } // namespace talvo::test
