@@ -5,13 +5,14 @@
 #include "framework/data/fwProcess.h"
 #include "framework/data/fwQuery.h"
 #include "masterdata/dmProductos.h"
+#include "reports/QueryReportColumns.h"
 #include "stock/dmMovimientos.h"
 #include "stock/dmTraspasosProductos.h"
 
 namespace talvo {
 
-using reports::TfwQueryReportCol;
-using reports::TTextAlignment;
+using reports::AddDesignColumn;
+using reports::AddServerColumn;
 
 namespace {
 
@@ -31,31 +32,6 @@ void addFilters(reports::TfwQueryLineReport &report, const QString &table, const
 {
     for (const QString &f : fields)
         report.Filters()->Add(table, f);
-}
-
-// A column the server computes, declared as a select column and as a
-// calculated column of the listing.
-TfwQueryReportCol *serverColumn(reports::TfwQueryLineReport &report, const QString &name, const QString &expression,
-    const QString &caption, FilterFieldType type)
-{
-    report.SelectColumns()->AddExpression(name, expression, caption, type);
-    TfwQueryReportCol *column = report.CalculatedColumns()->Add(name);
-    column->Title()->SetCaption(caption);
-    column->QueryBacked = true;
-    if (type == FilterFieldType::BCD) {
-        column->ContentsType = reports::TLineContentsType::ctCurrency;
-        column->Alignment = TTextAlignment::taRightJustify;
-        column->Format = QStringLiteral("#,##0.00");
-    }
-    return column;
-}
-
-// The calculated column in the default view, with its title.
-TfwQueryReportCol *designColumn(reports::TfwQueryLineReport &report, const QString &name, const QString &caption)
-{
-    TfwQueryReportCol *column = report.DesignColumns()->Add(name);
-    column->Title()->SetCaption(caption);
-    return column;
 }
 
 void orderWhenNone(TfwQueryMaker *maker, const QString &table, const QStringList &fields)
@@ -108,8 +84,8 @@ TqrDetalleStockProducto::TqrDetalleStockProducto(TfwConnection *connection, QObj
     addColumns(*this, kMovimientos,
         {QStringLiteral("Almacen"), QStringLiteral("Fecha"), QStringLiteral("Origen"), QStringLiteral("Documento"),
             QStringLiteral("NumeroSerie"), QStringLiteral("FechaCaducidad")});
-    serverColumn(*this, QStringLiteral("_Stock"), kSignedUnits, QStringLiteral("Stock"), FilterFieldType::BCD);
-    designColumn(*this, QStringLiteral("_Stock"), QStringLiteral("Stock"))->Total = true;
+    AddServerColumn(*this, QStringLiteral("_Stock"), kSignedUnits, QStringLiteral("Stock"), FilterFieldType::BCD);
+    AddDesignColumn(*this, QStringLiteral("_Stock"), QStringLiteral("Stock"))->Total = true;
     addFilters(*this, kMovimientos,
         {QStringLiteral("Producto"), QStringLiteral("Almacen"), QStringLiteral("Fecha"),
             QStringLiteral("NumeroSerie")});
@@ -133,13 +109,13 @@ TqrListadoTraspasos::TqrListadoTraspasos(TfwConnection *connection, QObject *own
     GetKeyCols().Add(kLin, QStringLiteral("Linea"));
     DesignTitle << QStringLiteral("Listado Traspasos");
     // The number as its counter wrote it (1000001 is "A000001").
-    serverColumn(*this, QStringLiteral("_Numero"),
+    AddServerColumn(*this, QStringLiteral("_Numero"),
         QStringLiteral("CASE WHEN TraspasosProductosCab.Numero BETWEEN 1000000 AND 26999999"
                        " THEN CHAR(64 + TraspasosProductosCab.Numero / 1000000)"
                        " + RIGHT('000000' + CAST(TraspasosProductosCab.Numero % 1000000 AS VARCHAR(7)), 6)"
                        " ELSE CAST(TraspasosProductosCab.Numero AS VARCHAR(11)) END"),
         QStringLiteral("Número"), FilterFieldType::String);
-    designColumn(*this, QStringLiteral("_Numero"), QStringLiteral("Número"));
+    AddDesignColumn(*this, QStringLiteral("_Numero"), QStringLiteral("Número"));
     addColumns(*this, kCab, {QStringLiteral("Fecha")});
     addColumns(*this, kLin,
         {QStringLiteral("Producto"), QStringLiteral("Descripcion"), QStringLiteral("AlmacenOrigen"),
@@ -170,17 +146,17 @@ TqrInventarioFisico::TqrInventarioFisico(TfwConnection *connection, QObject *own
     addColumns(*this, kStocks, {QStringLiteral("Almacen"), QStringLiteral("Producto")});
     addColumns(*this, kProductos, {QStringLiteral("Nombre")});
     addColumns(*this, kStocks, {QStringLiteral("Ubicacion")});
-    serverColumn(*this, QStringLiteral("_Stock"),
+    AddServerColumn(*this, QStringLiteral("_Stock"),
         // The stock summary keeps the movements' sums per group.
         QStringLiteral("(SELECT ISNULL(SUM(CASE V.Tipo WHEN 0 THEN V.Unidades ELSE -V.Unidades END), 0)"
                        " FROM VistaProductosStocks V WHERE V.Empresa = ProductosStocks.Empresa"
                        " AND V.Producto = ProductosStocks.Producto AND V.Almacen = ProductosStocks.Almacen)"),
         QStringLiteral("Stock"), FilterFieldType::BCD);
-    designColumn(*this, QStringLiteral("_Stock"), QStringLiteral("Stock"));
+    AddDesignColumn(*this, QStringLiteral("_Stock"), QStringLiteral("Stock"));
     // Left empty for the count on paper.
-    serverColumn(*this, QStringLiteral("_StockFisico"), QStringLiteral("''"), QStringLiteral("Stock Físico"),
+    AddServerColumn(*this, QStringLiteral("_StockFisico"), QStringLiteral("''"), QStringLiteral("Stock Físico"),
         FilterFieldType::String);
-    designColumn(*this, QStringLiteral("_StockFisico"), QStringLiteral("Stock Físico"));
+    AddDesignColumn(*this, QStringLiteral("_StockFisico"), QStringLiteral("Stock Físico"));
     addFilters(*this, kStocks, {QStringLiteral("Producto")});
     addFilters(*this, kProductos, {QStringLiteral("Codigo"), QStringLiteral("Categoria")});
     Options()->Add(QStringLiteral("Almacén"), QStringLiteral("Almacen"), TfwInputField::vtText);

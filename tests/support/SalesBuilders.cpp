@@ -1,6 +1,7 @@
 #include "tests/support/SalesBuilders.h"
 
 #include <QSqlError>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -292,6 +293,58 @@ QStringList entryOriginsAndStates(TestDatabase &db, int company)
     return pairs(db,
         QStringLiteral("SELECT OrigenDocumento, Estado FROM LDGAsientosCab WHERE Empresa = ? ORDER BY Numero"),
         company);
+}
+
+void setSalesDocumentColumns(
+    TestDatabase &db, FxSalesKind kind, const QString &numero, int linea, const QVariantMap &columns, int company)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    const bool note = kind == FxSalesKind::DeliveryNote;
+    QString table = note ? QStringLiteral("AlbaranesVentas") : QStringLiteral("DocumentosVentas");
+    table += linea == 0 ? QStringLiteral("Cab") : QStringLiteral("Lin");
+    QStringList sets;
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+        if (!identifier.match(it.key()).hasMatch()) {
+            ADD_FAILURE() << "not a column name: " << it.key().toStdString();
+            return;
+        }
+        sets << it.key() + QStringLiteral(" = ?");
+    }
+    QString where = QStringLiteral(" WHERE Empresa = ? AND Numero = ?");
+    if (!note)
+        where += QStringLiteral(" AND TipoDoc = ") + QString::number(kind == FxSalesKind::Quote ? 1 : 2);
+    if (linea != 0)
+        where += QStringLiteral(" AND Linea = ") + QString::number(linea);
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + where);
+    for (const QVariant &value : columns)
+        q.addBindValue(value);
+    q.addBindValue(company);
+    q.addBindValue(numero);
+    writeRow(q);
+    if (q.numRowsAffected() != 1)
+        ADD_FAILURE() << "no row of " << table.toStdString() << " " << numero.toStdString();
+}
+
+void setCustomerCreditLimit(TestDatabase &db, int code, const QString &limit, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("UPDATE Clientes SET LimiteCredito = ?::numeric WHERE Empresa = ? AND Codigo = ?"));
+    q.addBindValue(limit);
+    q.addBindValue(company);
+    q.addBindValue(code);
+    writeRow(q);
+}
+
+void writeProductStockRow(TestDatabase &db, const QString &product, const QString &warehouse, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("INSERT INTO ProductosStocks (Empresa, Producto, Almacen) VALUES (?, ?, ?)"
+                             " ON CONFLICT DO NOTHING"));
+    q.addBindValue(company);
+    q.addBindValue(product);
+    q.addBindValue(warehouse);
+    writeRow(q);
 }
 
 } // namespace talvo::test

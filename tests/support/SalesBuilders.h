@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 namespace talvo::test {
 
@@ -141,5 +142,15 @@ void writePostingAccountGroup(
 QStringList salesInvoiceStates(TestDatabase &db, int company = 1);
 // "OrigenDocumento|Estado" of every journal entry of the company, by number.
 QStringList entryOriginsAndStates(TestDatabase &db, int company = 1);
+// Columns of a written document by name, values as given (money as text):
+// its header when `linea` is 0, else that line. Column names must be plain
+// identifiers.
+void setSalesDocumentColumns(
+    TestDatabase &db, FxSalesKind kind, const QString &numero, int linea, const QVariantMap &columns, int company = 1);
+// A customer's credit limit (LimiteCredito), as text.
+void setCustomerCreditLimit(TestDatabase &db, int code, const QString &limit, int company = 1);
+
+// A product's stock row in a warehouse (ProductosStocks), if missing.
+void writeProductStockRow(TestDatabase &db, const QString &product, const QString &warehouse, int company = 1);
 
 } // namespace talvo::test
