@@ -4,6 +4,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 namespace talvo::test {
 
@@ -69,5 +70,29 @@ struct FxSalesInvoice {
     QString importeSuplidos = QStringLiteral("0");
 };
 void writeSalesInvoice(TestDatabase &db, const FxSalesInvoice &invoice);
+
+// An invoice as the invoicing leaves it: the header (writeSalesInvoice) with
+// its state and what it took, one VAT row, one commission row and the links
+// to its delivery notes.
+struct FxInvoiced {
+    FxSalesInvoice header;
+    int estado = 1;
+    QString nombre = QStringLiteral("Cliente Uno");
+    QString total = QStringLiteral("121");
+    QString ctaPago;
+    QString facturaAbonada;
+    QString proyecto;
+    int metodoFacturacion = 0;
+    int certificacionNum = 0;
+    bool enviadaEDI = false;
+    bool impresa = false;
+    QStringList albaranes;
+};
+void writeInvoiced(TestDatabase &db, const FxInvoiced &invoice);
+
+// The invoice counter (code 10) of a series in force from `start`, with its
+// last-used number and date; replaces the series' invoice counters.
+void writeInvoiceCounter(TestDatabase &db, int serie, const QString &lastUsed, const QDate &lastDate, int company = 1,
+    const QDate &start = QDate(2000, 1, 1));
 
 } // namespace talvo::test
