@@ -113,6 +113,18 @@ void TdcFacturasVentas::DefineFields()
             .label = "Fecha Actualizado",
             .edit = TfwEditRestriction::Never},
         {.field = &Operador, .name = "Operador", .label = "Operador", .edit = TfwEditRestriction::Never},
+        {.field = &TipoIRPF, .name = "TipoIRPF", .label = "Tipo IRPF", .code = true, .emptyIsNull = true},
+        {.field = &GrupoIRPF, .name = "GrupoIRPF", .label = "Grupo IRPF"},
+        {.field = &CalculoIRPF, .name = "CalculoIRPF", .label = "Cálculo IRPF"},
+        {.field = &ImporteCobradoACuenta, .name = "ImporteCobradoACuenta", .label = "Cobrado a Cuenta"},
+        {.field = &Comision, .name = "Comision", .label = "Comisión"},
+        {.field = &ImporteAbonado, .name = "ImporteAbonado", .label = "Importe Abonado"},
+        {.field = &MetodoFacturacion, .name = "MetodoFacturacion", .label = "Método Facturación"},
+        {.field = &CertificacionNum, .name = "CertificacionNum", .label = "Nº Certificación"},
+        {.field = &CertificacionTexto, .name = "CertificacionTexto", .label = "Texto Certificación"},
+        {.field = &AsientoEjercicio, .name = "AsientoEjercicio", .label = "Ejercicio Asiento"},
+        {.field = &AsientoNumero, .name = "AsientoNumero", .label = "Nº Asiento"},
+        {.field = &FechaPrimeraImpr, .name = "FechaPrimeraImpr", .label = "Fecha Primera Impresión"},
     });
     CALImporteTotal = AddCalcField(QStringLiteral("CALImporteTotal"), dataset::FieldType::BCD);
     CALImporteTotal->setDisplayLabel(QStringLiteral("Importe Total"));

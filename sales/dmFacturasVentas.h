@@ -72,6 +72,19 @@ public:
     TfwDateTimeField *FechaCreado = nullptr;
     TfwDateTimeField *FechaActualizado = nullptr;
     TfwSmallintField *Operador = nullptr;
+    // What the invoicing records and a roll-back clears.
+    TfwStringField *TipoIRPF = nullptr;
+    TfwSmallintField *GrupoIRPF = nullptr;
+    TfwSmallintField *CalculoIRPF = nullptr;
+    TfwBCDField *ImporteCobradoACuenta = nullptr;
+    TfwBCDField *Comision = nullptr;
+    TfwBCDField *ImporteAbonado = nullptr;
+    TfwSmallintField *MetodoFacturacion = nullptr;
+    TfwSmallintField *CertificacionNum = nullptr;
+    TfwStringField *CertificacionTexto = nullptr;
+    TfwSmallintField *AsientoEjercicio = nullptr;
+    TfwIntegerField *AsientoNumero = nullptr;
+    TfwDateTimeField *FechaPrimeraImpr = nullptr;
     // Net + VAT - withholding - financing + outlays.
     dataset::Field *CALImporteTotal = nullptr;
 

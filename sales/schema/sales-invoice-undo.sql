@@ -5,16 +5,16 @@
 -- Invoice columns the invoicing fills and a roll-back clears.
 ALTER TABLE FacturasVentas
   ADD COLUMN IF NOT EXISTS TipoIRPF varchar(20) COLLATE es_ci,
-  ADD COLUMN IF NOT EXISTS GrupoIRPF smallint NOT NULL DEFAULT 0,
-  ADD COLUMN IF NOT EXISTS CalculoIRPF smallint NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS GrupoIRPF smallint DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS CalculoIRPF smallint DEFAULT 0,
   ADD COLUMN IF NOT EXISTS ImporteCobradoACuenta numeric(19,4),
   ADD COLUMN IF NOT EXISTS Comision numeric(19,4),
   ADD COLUMN IF NOT EXISTS ImporteAbonado numeric(19,4),
-  ADD COLUMN IF NOT EXISTS MetodoFacturacion smallint NOT NULL DEFAULT 0,
-  ADD COLUMN IF NOT EXISTS CertificacionNum smallint NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS MetodoFacturacion smallint DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS CertificacionNum smallint DEFAULT 0,
   ADD COLUMN IF NOT EXISTS CertificacionTexto varchar(100) COLLATE es_ci,
-  ADD COLUMN IF NOT EXISTS AsientoEjercicio smallint NOT NULL DEFAULT 0,
-  ADD COLUMN IF NOT EXISTS AsientoNumero integer NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS AsientoEjercicio smallint DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS AsientoNumero integer DEFAULT 0,
   ADD COLUMN IF NOT EXISTS FechaPrimeraImpr timestamp(3)
 GO
 
@@ -37,8 +37,8 @@ CREATE TABLE IF NOT EXISTS CajasMovimientosDocumentos (
   Empresa smallint NOT NULL,
   Numero integer NOT NULL,
   Linea integer NOT NULL,
-  TipoMovimiento smallint NOT NULL DEFAULT 0,
-  TipoDocumento smallint NOT NULL DEFAULT 0,
+  TipoMovimiento smallint DEFAULT 0,
+  TipoDocumento smallint DEFAULT 0,
   Documento varchar(20) COLLATE es_ci,
   Efecto integer,
   PRIMARY KEY (Empresa, Numero, Linea)
