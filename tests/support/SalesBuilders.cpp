@@ -162,11 +162,14 @@ void writeInvoiced(TestDatabase &db, const FxInvoiced &f)
         q.addBindValue(numero);
         writeRow(q);
     }
-    q.prepare(QStringLiteral("INSERT INTO FacturasVentasIVA (Empresa, Numero, Tipo, Base, PorcIVA, CuotaIVA)"
-                             " VALUES (?, ?, 'GENERAL', 100, 21, 21)"));
-    q.addBindValue(company);
-    q.addBindValue(numero);
-    writeRow(q);
+    for (const QString &tipo : f.tiposIVA) {
+        q.prepare(QStringLiteral("INSERT INTO FacturasVentasIVA (Empresa, Numero, Tipo, Base, PorcIVA, CuotaIVA)"
+                                 " VALUES (?, ?, ?, 100, 21, 21)"));
+        q.addBindValue(company);
+        q.addBindValue(numero);
+        q.addBindValue(tipo);
+        writeRow(q);
+    }
     q.prepare(QStringLiteral("INSERT INTO FacturasVentasComi (Empresa, Numero, Linea, Vendedor, Base, PorcComision,"
                              " ImporteComision) VALUES (?, ?, 1, 'V1', 100, 2, 2)"));
     q.addBindValue(company);
@@ -197,6 +200,44 @@ void writeInvoiceCounter(
     q.addBindValue(lastUsed);
     q.addBindValue(lastDate.startOfDay());
     writeRow(q);
+}
+
+namespace {
+
+QStringList salesRows(TestDatabase &db, const QString &sql, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(sql);
+    q.addBindValue(company);
+    writeRow(q);
+    QStringList rows;
+    while (q.next())
+        rows << q.value(0).toString();
+    return rows;
+}
+
+} // namespace
+
+QStringList deliveryNoteStates(TestDatabase &db, int company)
+{
+    return salesRows(db,
+        QStringLiteral("SELECT Numero || '=' || Estado FROM AlbaranesVentasCab WHERE Empresa = ? ORDER BY Numero"),
+        company);
+}
+
+QStringList salesInvoiceNumbers(TestDatabase &db, int company)
+{
+    return salesRows(
+        db, QStringLiteral("SELECT Numero FROM FacturasVentas WHERE Empresa = ? ORDER BY Numero"), company);
+}
+
+QString invoiceCounterLastUsed(TestDatabase &db, int serie, int company)
+{
+    const QStringList rows = salesRows(db,
+        QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Empresa = ? AND Codigo = 10 AND Serie = ")
+            + QString::number(serie),
+        company);
+    return rows.isEmpty() ? QStringLiteral("<none>") : rows.first();
 }
 
 } // namespace talvo::test

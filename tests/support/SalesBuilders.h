@@ -87,8 +87,15 @@ struct FxInvoiced {
     bool enviadaEDI = false;
     bool impresa = false;
     QStringList albaranes;
+    QStringList tiposIVA = {QStringLiteral("GENERAL")}; // one VAT row each, in this order
 };
 void writeInvoiced(TestDatabase &db, const FxInvoiced &invoice);
+// "Numero=Estado" of every delivery note of the company, by number.
+QStringList deliveryNoteStates(TestDatabase &db, int company = 1);
+// The invoice numbers of the company, in order.
+QStringList salesInvoiceNumbers(TestDatabase &db, int company = 1);
+// The last number of the invoice counter of the series ("<none>" without one).
+QString invoiceCounterLastUsed(TestDatabase &db, int serie, int company = 1);
 
 // The invoice counter (code 10) of a series in force from `start`, with its
 // last-used number and date; replaces the series' invoice counters.

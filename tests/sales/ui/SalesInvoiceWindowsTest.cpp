@@ -7,14 +7,17 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/data/fwMemData.h"
 #include "sales/ui/SalesWindows.h"
+#include "sales/dmFacturasVentas.h"
 #include "sales/ui/kvVE392.h"
+#include "sales/ui/kvVE403.h"
+#include "sales/ui/kvVE404.h"
 #include "sales/ui/kvVE405.h"
 #include "sales/ui/kvVE412.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
 #include "tests/support/CustomerBankBuilders.h"
 #include "tests/support/MasterDataBuilders.h"
-#include "tests/support/QueryRows.h"
+#include "tests/support/TreasuryBuilders.h"
 #include "tests/support/SalesBuilders.h"
 #include "treasury/dmEfectos.h"
 
@@ -53,11 +56,6 @@ protected:
         h.estado = estado;
         test::writeSalesDocument(*s_db, h, {test::FxSalesLine {}});
     }
-    static QStringList noteStates()
-    {
-        return testsupport::QueryRows(
-            s_db->connection(), QStringLiteral("SELECT Numero || '=' || Estado FROM AlbaranesVentasCab ORDER BY 1"));
-    }
 };
 
 TEST_F(SalesInvoiceWindowsTest, RollBackGoesFromTheHighestNumberDown)
@@ -75,10 +73,8 @@ TEST_F(SalesInvoiceWindowsTest, RollBackGoesFromTheHighestNumberDown)
     w->RollBackSelected({QStringLiteral("A000007"), QStringLiteral("A000009"), QStringLiteral("A000008")});
     EXPECT_EQ(*listed, QStringList({QStringLiteral("A000009"), QStringLiteral("A000008"), QStringLiteral("A000007")}));
     // Each number was the last of the series in its turn: all went back.
-    EXPECT_EQ(
-        testsupport::QueryRows(s_db->connection(), QStringLiteral("SELECT Numero FROM FacturasVentas")), QStringList());
-    EXPECT_EQ(testsupport::QueryRows(s_db->connection(), QStringLiteral("SELECT UltimoUsado FROM Contadores")),
-        QStringList {QStringLiteral("A000006")});
+    EXPECT_EQ(test::salesInvoiceNumbers(*s_db), QStringList());
+    EXPECT_EQ(test::invoiceCounterLastUsed(*s_db, 1), QStringLiteral("A000006"));
 }
 
 TEST_F(SalesInvoiceWindowsTest, NewBillCarriesTheMandateOfThePaymentAccount)
@@ -95,6 +91,13 @@ TEST_F(SalesInvoiceWindowsTest, NewBillCarriesTheMandateOfThePaymentAccount)
     account.suffix = QStringLiteral("001");
     test::writeCustomerAccount(*s_db, account);
     invoice(QStringLiteral("A000001"), QStringLiteral("C1"));
+    test::FxBill settled;
+    settled.number = 90;
+    settled.document = QStringLiteral("A000001");
+    settled.invoice = QStringLiteral("A000001");
+    settled.cancelled = 1;
+    settled.cancelledOn = QDate(2024, 3, 2);
+    test::writeBill(*s_db, settled);
 
     auto *w = open<TkvVE405>(QStringLiteral("TkvVE405"), QStringLiteral("A000001"));
     EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Efectos"));
@@ -116,14 +119,34 @@ TEST_F(SalesInvoiceWindowsTest, NewBillCarriesTheMandateOfThePaymentAccount)
     bill->Post();
 
     // A settled bill is neither edited nor deleted.
-    s_db->exec(QStringLiteral("UPDATE Efectos SET Cancelado = 1"));
-    bill->Refresh();
+    ASSERT_TRUE(bill->DataSet()->Locate(QStringLiteral("Numero"), 90));
     try {
         bill->Edit();
         ADD_FAILURE() << "a cancelled bill was edited";
     } catch (const EStop &e) {
         EXPECT_EQ(e.message(), QStringLiteral("Efecto Cancelado"));
     }
+}
+
+TEST_F(SalesInvoiceWindowsTest, VATAndCommissionGridsFollowTheirInvoice)
+{
+    test::FxInvoiced f;
+    f.header.numero = QStringLiteral("A000001");
+    f.tiposIVA = {QStringLiteral("REDUCIDO"), QStringLiteral("EXENTO"), QStringLiteral("GENERAL")};
+    test::writeInvoiced(*s_db, f);
+    auto *vat = open<sales::TkvVE403>(QStringLiteral("TkvVE403"), QStringLiteral("A000001"));
+    EXPECT_EQ(vat->ModuleCaption(), QStringLiteral("IVA"));
+    EXPECT_EQ(test::ColumnValues(vat->Rows()->DataSet(), QStringLiteral("Tipo")),
+        QStringList({QStringLiteral("EXENTO"), QStringLiteral("GENERAL"), QStringLiteral("REDUCIDO")}));
+
+    // Given the opener's invoice, the commissions still read on their own connection.
+    auto *invoices = create<sales::TdcFacturasVentas>(QStringLiteral("FacturasVentas"));
+    ASSERT_TRUE(invoices->SelectByPK(QStringLiteral("A000001")));
+    auto *commissions = open<sales::TkvVE404>(QStringLiteral("TkvVE404"), {}, invoices);
+    EXPECT_EQ(commissions->Invoices(), invoices);
+    EXPECT_NE(commissions->Rows()->Connection(), invoices->Connection());
+    EXPECT_EQ(test::ColumnValues(commissions->Rows()->DataSet(), QStringLiteral("Vendedor")),
+        QStringList {QStringLiteral("V1")});
 }
 
 TEST_F(SalesInvoiceWindowsTest, HistoryAsksOnlyForNotesNotInvoiced)
@@ -141,7 +164,7 @@ TEST_F(SalesInvoiceWindowsTest, HistoryAsksOnlyForNotesNotInvoiced)
     };
     runAll();
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'\n').toStdString();
-    EXPECT_EQ(noteStates(), QStringList({QStringLiteral("N1=3"), QStringLiteral("N2=3")}));
+    EXPECT_EQ(test::deliveryNoteStates(*s_db), QStringList({QStringLiteral("N1=3"), QStringLiteral("N2=3")}));
 
     note(QStringLiteral("N3"), 0);
     boxes.answer(TfwScriptedMessages::result(mrNo));
@@ -149,10 +172,10 @@ TEST_F(SalesInvoiceWindowsTest, HistoryAsksOnlyForNotesNotInvoiced)
     EXPECT_EQ(boxes.texts(),
         QStringList {QStringLiteral("ATENCIÓN: Ha seleccionado albaranes que no estan "
                                     "facturados!\r\n¿Confirma que desea Continuar?")});
-    EXPECT_EQ(noteStates().last(), QStringLiteral("N3=0"));
+    EXPECT_EQ(test::deliveryNoteStates(*s_db).last(), QStringLiteral("N3=0"));
     boxes.answer(TfwScriptedMessages::result(mrYes));
     runAll();
-    EXPECT_EQ(noteStates().last(), QStringLiteral("N3=3"));
+    EXPECT_EQ(test::deliveryNoteStates(*s_db).last(), QStringLiteral("N3=3"));
 }
 
 } // namespace
