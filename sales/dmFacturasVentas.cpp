@@ -122,6 +122,15 @@ void TdcFacturasVentas::DefineFields()
             .label = "Ejercicio Asiento",
             .edit = TfwEditRestriction::Never},
         {.field = &AsientoNumero, .name = "AsientoNumero", .label = "Nº Asiento", .edit = TfwEditRestriction::Never},
+        {.field = &GrupoIRPF, .name = "GrupoIRPF", .label = "Grupo IRPF"},
+        {.field = &CalculoIRPF, .name = "CalculoIRPF", .label = "Cálculo IRPF"},
+        {.field = &ImporteCobradoACuenta, .name = "ImporteCobradoACuenta", .label = "Cobrado a Cuenta"},
+        {.field = &Comision, .name = "Comision", .label = "Comisión"},
+        {.field = &ImporteAbonado, .name = "ImporteAbonado", .label = "Importe Abonado"},
+        {.field = &MetodoFacturacion, .name = "MetodoFacturacion", .label = "Método Facturación"},
+        {.field = &CertificacionNum, .name = "CertificacionNum", .label = "Nº Certificación"},
+        {.field = &CertificacionTexto, .name = "CertificacionTexto", .label = "Texto Certificación"},
+        {.field = &FechaPrimeraImpr, .name = "FechaPrimeraImpr", .label = "Fecha Primera Impresión"},
     });
     CALImporteTotal = AddCalcField(QStringLiteral("CALImporteTotal"), dataset::FieldType::BCD);
     CALImporteTotal->setDisplayLabel(QStringLiteral("Importe Total"));

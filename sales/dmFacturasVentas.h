@@ -77,6 +77,16 @@ public:
     TfwStringField *DescripcionOperacion = nullptr;
     TfwSmallintField *AsientoEjercicio = nullptr;
     TfwIntegerField *AsientoNumero = nullptr;
+    // What the invoicing records and a roll-back clears.
+    TfwSmallintField *GrupoIRPF = nullptr;
+    TfwSmallintField *CalculoIRPF = nullptr;
+    TfwBCDField *ImporteCobradoACuenta = nullptr;
+    TfwBCDField *Comision = nullptr;
+    TfwBCDField *ImporteAbonado = nullptr;
+    TfwSmallintField *MetodoFacturacion = nullptr;
+    TfwSmallintField *CertificacionNum = nullptr;
+    TfwStringField *CertificacionTexto = nullptr;
+    TfwDateTimeField *FechaPrimeraImpr = nullptr;
     // Net + VAT - withholding - financing + outlays.
     dataset::Field *CALImporteTotal = nullptr;
 

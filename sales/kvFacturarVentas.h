@@ -2,6 +2,9 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
+
+#include "framework/forms/core/fwProcessUnit.h"
 
 // Sales invoicing: the process that turns delivery notes into invoices, its
 // roll-back, and the small readers of a stored document's VAT groups that the
@@ -11,6 +14,10 @@ namespace talvo {
 class TfwConnection;
 class TfwQuery;
 class TTotalesFra;
+class TdcContadores;
+namespace sales {
+class TdcFacturasVentas;
+}
 } // namespace talvo
 
 namespace talvo::kvFacturarVentas {
@@ -51,6 +58,76 @@ public:
 
 private:
     TfwQuery *m_query = nullptr;
+};
+
+// Invoice roll-back.
+
+// Undoes the invoicing of one invoice per item, all items in one
+// transaction on a connection of its own: its bills, VAT and commission
+// rows go, what the invoicing used is given back, its delivery notes are
+// reopened and the invoice is deleted (its number given back to the
+// counter) or kept as "Retrocedida" for the next invoicing of its notes.
+// A refusal is an error incidence, so the whole run changes nothing. Works
+// on the current company, as the period lock and the ledger's posting
+// company it relies on do.
+class TpuRetrocesoFacturacion final : public TfwProcessUnit {
+    Q_OBJECT
+public:
+    explicit TpuRetrocesoFacturacion(QObject *owner = nullptr);
+    ~TpuRetrocesoFacturacion() override;
+
+    // The item: set by the next-item handler.
+    QString NumFactura;
+    // Results of the last item, for the item-processed handler.
+    QString NumFacturaProcesada;
+    QString Nombre;
+    // The status text of each item; empty: not shown.
+    std::function<void(const QString &text)> OnStatus;
+
+    TfwConnection *Connection() const { return m_connection; }
+
+protected:
+    void ProcessItem() override;
+
+private:
+    struct Invoice;
+    bool checkInvoice(const Invoice &invoice);
+    void giveBackMandate(const Invoice &invoice);
+    bool undoNumber(const Invoice &invoice);
+    void reopenDeliveryNotes(const Invoice &invoice, bool numberGivenBack);
+    void releaseCreditBill(const Invoice &invoice);
+    void undoCertification(const Invoice &invoice);
+    void deleteJournalEntry(const Invoice &invoice);
+    void fixCounterDate(int serie);
+    void keepRolledBack(const Invoice &invoice);
+    void warn(const QString &text, quint8 kind);
+
+    int m_empresa = 0;
+    TfwConnection *m_connection = nullptr;
+    sales::TdcFacturasVentas *m_facturas = nullptr;
+    TdcContadores *m_contadores = nullptr;
+};
+
+// Rolls back one invoice per call through its own roll-back process.
+class TpuRetrocederFactura final : public QObject {
+    Q_OBJECT
+public:
+    explicit TpuRetrocederFactura(QObject *owner = nullptr);
+    ~TpuRetrocederFactura() override;
+
+    // Shows the incidences of every run that was not committed; off: only
+    // of those with an error.
+    bool ShowIncidences = true;
+
+    // True when the roll-back was committed.
+    bool Retroceder(const QString &numFactura);
+    // Created by the first call.
+    TpuRetrocesoFacturacion *Process() const { return m_process; }
+
+private:
+    QString m_numFactura;
+    bool m_handedOver = false;
+    TpuRetrocesoFacturacion *m_process = nullptr;
 };
 
 } // namespace talvo::kvFacturarVentas

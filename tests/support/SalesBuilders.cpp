@@ -347,4 +347,113 @@ void writeProductStockRow(TestDatabase &db, const QString &product, const QStrin
     writeRow(q);
 }
 
+void writeInvoiced(TestDatabase &db, const FxInvoiced &f)
+{
+    writeSalesInvoice(db, f.header);
+    const int company = f.header.company;
+    const QString &numero = f.header.numero;
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral(
+        "UPDATE FacturasVentas SET Estado = ?, Nombre = ?, TotalFactura = ?::numeric, CtaPago = ?,"
+        " FacturaAbonada = ?, Proyecto = ?, MetodoFacturacion = ?, CertificacionNum = ?, EDIFechaEnvio = ?,"
+        " FechaPrimeraImpr = ?, ImporteCobradoACuenta = 1, Comision = 2, ImporteAbonado = 3, PorcIRPF = 15,"
+        " TipoIRPF = 'IRPF15', GrupoIRPF = 1, CalculoIRPF = 1 WHERE Empresa = ? AND Numero = ?"));
+    q.addBindValue(f.estado);
+    q.addBindValue(f.nombre);
+    q.addBindValue(f.total);
+    q.addBindValue(nullIfEmpty(f.ctaPago));
+    q.addBindValue(nullIfEmpty(f.facturaAbonada));
+    q.addBindValue(nullIfEmpty(f.proyecto));
+    q.addBindValue(f.metodoFacturacion);
+    q.addBindValue(f.certificacionNum);
+    q.addBindValue(f.enviadaEDI ? QVariant(f.header.fecha.startOfDay()) : QVariant(QMetaType(QMetaType::QDateTime)));
+    q.addBindValue(f.impresa ? QVariant(f.header.fecha.startOfDay()) : QVariant(QMetaType(QMetaType::QDateTime)));
+    q.addBindValue(company);
+    q.addBindValue(numero);
+    writeRow(q);
+    for (const QString &table : {QStringLiteral("FacturasVentasIVA"), QStringLiteral("FacturasVentasComi"),
+             QStringLiteral("FacturasVentasAlba")}) {
+        q.prepare(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE Empresa = ? AND Numero = ?"));
+        q.addBindValue(company);
+        q.addBindValue(numero);
+        writeRow(q);
+    }
+    for (const QString &tipo : f.tiposIVA) {
+        q.prepare(QStringLiteral("INSERT INTO FacturasVentasIVA (Empresa, Numero, Tipo, Base, PorcIVA, CuotaIVA)"
+                                 " VALUES (?, ?, ?, 100, 21, 21)"));
+        q.addBindValue(company);
+        q.addBindValue(numero);
+        q.addBindValue(tipo);
+        writeRow(q);
+    }
+    q.prepare(QStringLiteral("INSERT INTO FacturasVentasComi (Empresa, Numero, Linea, Vendedor, Base, PorcComision,"
+                             " ImporteComision) VALUES (?, ?, 1, 'V1', 100, 2, 2)"));
+    q.addBindValue(company);
+    q.addBindValue(numero);
+    writeRow(q);
+    for (const QString &albaran : f.albaranes) {
+        q.prepare(QStringLiteral("INSERT INTO FacturasVentasAlba (Empresa, Numero, NumAlbaran) VALUES (?, ?, ?)"));
+        q.addBindValue(company);
+        q.addBindValue(numero);
+        q.addBindValue(albaran);
+        writeRow(q);
+    }
+}
+
+void writeInvoiceCounter(
+    TestDatabase &db, int serie, const QString &lastUsed, const QDate &lastDate, int company, const QDate &start)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("DELETE FROM Contadores WHERE Empresa = ? AND Codigo = 10 AND Serie = ?"));
+    q.addBindValue(company);
+    q.addBindValue(serie);
+    writeRow(q);
+    q.prepare(QStringLiteral("INSERT INTO Contadores (Empresa, Codigo, Serie, FechaInicio, UltimoUsado, FechaUltUsado,"
+                             " Incremento, Activo) VALUES (?, 10, ?, ?, ?, ?, 1, 1)"));
+    q.addBindValue(company);
+    q.addBindValue(serie);
+    q.addBindValue(start.startOfDay());
+    q.addBindValue(lastUsed);
+    q.addBindValue(lastDate.startOfDay());
+    writeRow(q);
+}
+
+namespace {
+
+QStringList salesRows(TestDatabase &db, const QString &sql, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(sql);
+    q.addBindValue(company);
+    writeRow(q);
+    QStringList rows;
+    while (q.next())
+        rows << q.value(0).toString();
+    return rows;
+}
+
+} // namespace
+
+QStringList deliveryNoteStates(TestDatabase &db, int company)
+{
+    return salesRows(db,
+        QStringLiteral("SELECT Numero || '=' || Estado FROM AlbaranesVentasCab WHERE Empresa = ? ORDER BY Numero"),
+        company);
+}
+
+QStringList salesInvoiceNumbers(TestDatabase &db, int company)
+{
+    return salesRows(
+        db, QStringLiteral("SELECT Numero FROM FacturasVentas WHERE Empresa = ? ORDER BY Numero"), company);
+}
+
+QString invoiceCounterLastUsed(TestDatabase &db, int serie, int company)
+{
+    const QStringList rows = salesRows(db,
+        QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Empresa = ? AND Codigo = 10 AND Serie = ")
+            + QString::number(serie),
+        company);
+    return rows.isEmpty() ? QStringLiteral("<none>") : rows.first();
+}
+
 } // namespace talvo::test

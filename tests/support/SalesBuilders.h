@@ -153,4 +153,35 @@ void setCustomerCreditLimit(TestDatabase &db, int code, const QString &limit, in
 // A product's stock row in a warehouse (ProductosStocks), if missing.
 void writeProductStockRow(TestDatabase &db, const QString &product, const QString &warehouse, int company = 1);
 
+// An invoice as the invoicing leaves it: the header (writeSalesInvoice) with
+// its state and what it took, one VAT row, one commission row and the links
+// to its delivery notes.
+struct FxInvoiced {
+    FxSalesInvoice header;
+    int estado = 1;
+    QString nombre = QStringLiteral("Cliente Uno");
+    QString total = QStringLiteral("121");
+    QString ctaPago;
+    QString facturaAbonada;
+    QString proyecto;
+    int metodoFacturacion = 0;
+    int certificacionNum = 0;
+    bool enviadaEDI = false;
+    bool impresa = false;
+    QStringList albaranes;
+    QStringList tiposIVA = {QStringLiteral("GENERAL")}; // one VAT row each, in this order
+};
+void writeInvoiced(TestDatabase &db, const FxInvoiced &invoice);
+// "Numero=Estado" of every delivery note of the company, by number.
+QStringList deliveryNoteStates(TestDatabase &db, int company = 1);
+// The invoice numbers of the company, in order.
+QStringList salesInvoiceNumbers(TestDatabase &db, int company = 1);
+// The last number of the invoice counter of the series ("<none>" without one).
+QString invoiceCounterLastUsed(TestDatabase &db, int serie, int company = 1);
+
+// The invoice counter (code 10) of a series in force from `start`, with its
+// last-used number and date; replaces the series' invoice counters.
+void writeInvoiceCounter(TestDatabase &db, int serie, const QString &lastUsed, const QDate &lastDate, int company = 1,
+    const QDate &start = QDate(2000, 1, 1));
+
 } // namespace talvo::test
