@@ -122,6 +122,28 @@ void TdcFacturasVentas::DefineFields()
             .label = "Ejercicio Asiento",
             .edit = TfwEditRestriction::Never},
         {.field = &AsientoNumero, .name = "AsientoNumero", .label = "Nº Asiento", .edit = TfwEditRestriction::Never},
+        // What the invoicing writes beyond the delivery notes' data.
+        {.field = &Observaciones, .name = "Observaciones", .label = "Observaciones"},
+        {.field = &Responsable, .name = "Responsable", .label = "Responsable"},
+        {.field = &PagoTarjetaTipo, .name = "PagoTarjetaTipo", .label = "Tipo Tarjeta"},
+        {.field = &PagoTarjetaNumero, .name = "PagoTarjetaNumero", .label = "Nº Tarjeta"},
+        {.field = &PagoTarjetaTitular, .name = "PagoTarjetaTitular", .label = "Titular Tarjeta"},
+        {.field = &PagoTarjetaCaduca, .name = "PagoTarjetaCaduca", .label = "Caducidad Tarjeta"},
+        {.field = &GrupoContable, .name = "GrupoContable", .label = "Grupo Contable"},
+        {.field = &CalculoIRPF,
+            .name = "CalculoIRPF",
+            .label = "Cálculo IRPF",
+            .items = {QStringLiteral("Base Imponible"), QStringLiteral("Base Imp. + Cuota IVA")}},
+        {.field = &GrupoIRPF, .name = "GrupoIRPF", .label = "Grupo IRPF"},
+        {.field = &MetodoFacturacion,
+            .name = "MetodoFacturacion",
+            .label = "Método Facturación",
+            .items = {QStringLiteral("Normal"), QStringLiteral("Certificación a Origen")}},
+        {.field = &CertificacionTexto, .name = "CertificacionTexto", .label = "Texto Certificación"},
+        {.field = &CertificacionNum, .name = "CertificacionNum", .label = "Nº Certificación"},
+        {.field = &ImporteCobradoACuenta, .name = "ImporteCobradoACuenta", .label = "Cobrado a Cuenta"},
+        {.field = &Comision, .name = "Comision", .label = "Comisión"},
+        {.field = &ImporteAbonado, .name = "ImporteAbonado", .label = "Importe Abonado"},
     });
     CALImporteTotal = AddCalcField(QStringLiteral("CALImporteTotal"), dataset::FieldType::BCD);
     CALImporteTotal->setDisplayLabel(QStringLiteral("Importe Total"));

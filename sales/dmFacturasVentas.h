@@ -77,6 +77,22 @@ public:
     TfwStringField *DescripcionOperacion = nullptr;
     TfwSmallintField *AsientoEjercicio = nullptr;
     TfwIntegerField *AsientoNumero = nullptr;
+    // What the invoicing writes beyond the delivery notes' data.
+    TfwMemoField *Observaciones = nullptr;
+    TfwStringField *Responsable = nullptr;
+    TfwStringField *PagoTarjetaTipo = nullptr;
+    TfwStringField *PagoTarjetaNumero = nullptr;
+    TfwStringField *PagoTarjetaTitular = nullptr;
+    TfwStringField *PagoTarjetaCaduca = nullptr;
+    TfwStringField *GrupoContable = nullptr;
+    TfwSmallintField *CalculoIRPF = nullptr;
+    TfwSmallintField *GrupoIRPF = nullptr;
+    TfwSmallintField *MetodoFacturacion = nullptr;
+    TfwStringField *CertificacionTexto = nullptr;
+    TfwIntegerField *CertificacionNum = nullptr;
+    TfwBCDField *ImporteCobradoACuenta = nullptr;
+    TfwBCDField *Comision = nullptr;
+    TfwBCDField *ImporteAbonado = nullptr;
     // Net + VAT - withholding - financing + outlays.
     dataset::Field *CALImporteTotal = nullptr;
 
