@@ -202,6 +202,8 @@ TEST_F(SalesInvoicingTest, InvoiceRowsOfEachKindOfNote)
     FxNote withVAT = note({line("82.64", "100")});
     withVAT.preciosConIVA = true;
     const FxNote zero = note({line("0", "0")});
+    FxNote loteWithoutQuantity = note({line("100", "121"), line("50", "50", "lote", "0")});
+    loteWithoutQuantity.lines[1].cantidad = QStringLiteral("0");
 
     const InvoiceCase cases[] = {
         {.name = "two VAT types, discounts and a commission",
@@ -288,6 +290,11 @@ TEST_F(SalesInvoicingTest, InvoiceRowsOfEachKindOfNote)
             .header = {"A000001|1|1|30D|0|0|0|0|0|0|0|0||0|0"},
             .vat = {"A000001|GENERAL|0|21|0|0|0"},
             .bills = {"A000001|1|Abono|2|0|0|2024-03-01||RCUR|0|"}},
+        {.name = "a kit line without quantity counts in the base only",
+            .note = loteWithoutQuantity,
+            .header = {"A000001|1|1|30D|150|21|0|0|0|171|0|0||0|0"},
+            .vat = {"A000001|GENERAL|100|21|21|0|0"},
+            .bills = {"A000001|1|RECIBO|0|171|171|2024-03-01|30D|RCUR|0|"}},
         {.name = "paid on the spot",
             .note = note({line("100", "121")}, "CAJA"),
             .header = {"A000001|1|1|CAJA|100|21|0|0|0|121|121|0||0|0"},
@@ -312,6 +319,74 @@ TEST_F(SalesInvoicingTest, InvoiceRowsOfEachKindOfNote)
         EXPECT_EQ(rows(QStringLiteral("SELECT Estado, NumFactura FROM AlbaranesVentasCab")),
             QStringList({QStringLiteral("2|A000001")}));
     }
+}
+
+// Errors found while the invoice is built: listed, and the run rolls back.
+TEST_F(SalesInvoicingTest, ErrorsOfTheInvoiceRollTheRunBack)
+{
+    struct Case {
+        const char *name;
+        QString method = QStringLiteral("30D");
+        QString extraSql = {};
+        QList<test::FxSalesLine> lines = {};
+        QString afterSql = {};
+        std::function<void(TpuFacturar &)> prepare = {};
+        QStringList incidences = {};
+    };
+    const QString aborted[] = {QString(), QStringLiteral("Proceso Abortado!")};
+    const Case cases[] = {
+        {.name = "blank NIF",
+            .afterSql = QStringLiteral("UPDATE AlbaranesVentasCab SET NIF = NULL"),
+            .incidences = {"Factura: A000001 El NIF no puede estar en blanco. NOTA: Para ventas al contado el \"Tipo "
+                           "de Identificacion\" y el NIF deben estar en blanco"}},
+        {.name = "short NIF",
+            .afterSql = QStringLiteral("UPDATE AlbaranesVentasCab SET NIF = '1234'"),
+            .incidences = {"Factura: A000001 NIF o Tipo identificación Incorrecto: 1234"}},
+        {.name = "no payment method",
+            .method = QString(),
+            .incidences = {"No hay forma de pago en el albarán: A000001"}},
+        {.name = "unknown payment method",
+            .method = QStringLiteral("XX"),
+            .incidences = {"Forma de Pago: XX Inexistente en el albarán: A000001"}},
+        {.name = "not accepted",
+            .afterSql = QStringLiteral("UPDATE AlbaranesVentasCab SET Conforme = 0"),
+            .incidences = {"Albaran Número: A000001 no esta Conforme. Verifique el campo Conforme en la cabercera del "
+                           "albarán."}},
+        {.name = "unknown withholding type",
+            .extraSql = QStringLiteral("TipoIRPF = 'NOPE'"),
+            .incidences = {"Tipo IRPF: NOPE Inexistente en el albarán: A000001"}},
+        {.name = "cash-basis VAT without bill",
+            .method = QStringLiteral("CAJA"),
+            .prepare = [](TpuFacturar &p) { p.Registro.RegimenCriterioIVACaja = true; },
+            .incidences = {"Las Facturas en Regimen de \"Criterio IVA de Caja\" es obligario crear un efecto en "
+                           "Cartera. Revisar la Forma de Pago"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        FxNote note;
+        note.formaPago = c.method;
+        note.extraSql = c.extraSql;
+        note.lines = {line("100", "121")};
+        writeNote(note);
+        if (!c.afterSql.isEmpty())
+            s_db->exec(c.afterSql);
+        const QStringList before = dump();
+        EXPECT_EQ(
+            invoice({note.numero}, c.prepare), c.incidences + QStringList(std::begin(aborted), std::end(aborted)));
+        EXPECT_EQ(dump(), before);
+    }
+
+    // Mixed percentages of one VAT type stop the run at once.
+    SetUp();
+    FxNote mixed;
+    mixed.lines = {line("100", "121"), line("50", "55", "GENERAL", "10")};
+    writeNote(mixed);
+    EXPECT_EQ(invoice({mixed.numero}),
+        QStringList({"",
+            "Tipo de IVA: GENERAL: Los Porcentajes de IVA o RE no coinciden con las demas líneas en el "
+            "Albarán: A000001 Producto: Linea 20000"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM FacturasVentas")), QStringList({"0"}));
 }
 
 TEST_F(SalesInvoicingTest, ChecksOfTheNotesListEveryDifferenceAndWriteNothing)
