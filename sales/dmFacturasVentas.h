@@ -77,15 +77,22 @@ public:
     TfwStringField *DescripcionOperacion = nullptr;
     TfwSmallintField *AsientoEjercicio = nullptr;
     TfwIntegerField *AsientoNumero = nullptr;
-    // What the invoicing records and a roll-back clears.
-    TfwSmallintField *GrupoIRPF = nullptr;
+    // What the invoicing writes beyond the delivery notes' data.
+    TfwMemoField *Observaciones = nullptr;
+    TfwStringField *Responsable = nullptr;
+    TfwStringField *PagoTarjetaTipo = nullptr;
+    TfwStringField *PagoTarjetaNumero = nullptr;
+    TfwStringField *PagoTarjetaTitular = nullptr;
+    TfwStringField *PagoTarjetaCaduca = nullptr;
+    TfwStringField *GrupoContable = nullptr;
     TfwSmallintField *CalculoIRPF = nullptr;
+    TfwSmallintField *GrupoIRPF = nullptr;
+    TfwSmallintField *MetodoFacturacion = nullptr;
+    TfwStringField *CertificacionTexto = nullptr;
+    TfwIntegerField *CertificacionNum = nullptr;
     TfwBCDField *ImporteCobradoACuenta = nullptr;
     TfwBCDField *Comision = nullptr;
     TfwBCDField *ImporteAbonado = nullptr;
-    TfwSmallintField *MetodoFacturacion = nullptr;
-    TfwSmallintField *CertificacionNum = nullptr;
-    TfwStringField *CertificacionTexto = nullptr;
     TfwDateTimeField *FechaPrimeraImpr = nullptr;
     // Net + VAT - withholding - financing + outlays.
     dataset::Field *CALImporteTotal = nullptr;

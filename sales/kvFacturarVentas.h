@@ -1,10 +1,18 @@
 #pragma once
 
+#include <memory>
+
+#include <QDate>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
+#include "framework/data/fwContext.h"
 #include "framework/forms/core/fwProcessUnit.h"
+#include "platform/core/Currency.h"
+#include "shell/core/CompanyParameters.h"
+#include "treasury/kvCaja.h"
 
 // Sales invoicing: the process that turns delivery notes into invoices, its
 // roll-back, and the small readers of a stored document's VAT groups that the
@@ -14,11 +22,25 @@ namespace talvo {
 class TfwConnection;
 class TfwQuery;
 class TTotalesFra;
+class TfwCalculoVtos;
+class TCalculadoraIVALotes;
+class TdcClientes;
+class TdcClientesCtaPago;
 class TdcContadores;
-namespace sales {
-class TdcFacturasVentas;
-}
+class TdcEfectos;
+class TdcFormasPago;
+class TdcProyectos;
+class TdcTiposIRPF;
 } // namespace talvo
+
+namespace talvo::sales {
+class TdcFacturasVentas;
+class TdcAlbaranesVentasCab;
+class TdcAlbaranesVentasLin;
+class TdcFacturasVentasAlba;
+class TdcFacturasVentasComi;
+class TdcFacturasVentasIVA;
+} // namespace talvo::sales
 
 namespace talvo::kvFacturarVentas {
 
@@ -128,6 +150,65 @@ private:
     QString m_numFactura;
     bool m_handedOver = false;
     TpuRetrocesoFacturacion *m_process = nullptr;
+};
+
+// "Facturación": turns the delivery notes of one invoice customer into one
+// sales invoice with its VAT, commission, link and bill rows, on a connection
+// of its own and in one transaction (TfwProcessUnit). Single mode makes one
+// invoice from Albaranes; loop mode one per OnNextItem answer.
+class TpuFacturar : public TfwProcessUnit {
+    Q_OBJECT
+public:
+    explicit TpuFacturar(QObject *owner = nullptr);
+    ~TpuFacturar() override;
+
+    // Inputs.
+    QStringList Albaranes; // one note a line; blank lines are ignored
+    QDate FechaFactura; // today when created
+    QString Observaciones;
+    TcxRegistroCaja RegistroCaja;
+    bool Contabilizar = false; // the caller allows the automatic posting
+    // The company's parameters the run reads (the active company's when
+    // created) and the company the invoice is posted for.
+    TkvRegistroEmpresa Registro;
+    TfwContext Context;
+
+    // Results of the last invoice made.
+    QString NumFactura;
+    QString Nombre;
+    int Serie = 0;
+    QString TipoEFactura;
+    QString EMail;
+    QString Idioma;
+    QString Formato;
+
+    TfwConnection *Connection() const { return m_connection; }
+
+    // The method a payment method `code` turns into for `amount`: its
+    // replacement while its minimum is above the amount; a chain of
+    // replacements stops at the first method met twice.
+    QString ResolvePaymentMethod(const QString &code, Currency amount);
+
+protected:
+    void ProcessItem() override;
+
+private:
+    struct Private;
+    void clearResults();
+    bool checkDeliveryNoteIntrastat();
+    void buildInvoice();
+    void createHeader(const QString &proposed);
+    void addDeliveryNote(const QString &numero);
+    void finishInvoice();
+    void dueDateBills(Currency amount, const QString &billType, int situation);
+    bool findCreditBill();
+    void loadMandate();
+    void addBill(
+        int n, const QString &billType, int situation, Currency amount, const QDate &due, const QDate &invoiceDate);
+    void error(const QString &text);
+
+    TfwConnection *m_connection = nullptr;
+    std::unique_ptr<Private> d;
 };
 
 } // namespace talvo::kvFacturarVentas

@@ -1,4 +1,5 @@
 #include "framework/util/fwUtilsTexts.h"
+#include "framework/util/fwTextLines.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -227,6 +228,19 @@ QString CapitalizeFirst(const QString &text)
 QString DefaultIfBlank(const QString &text, const QString &defaultValue)
 {
     return text.trimmed().isEmpty() ? defaultValue : text;
+}
+
+QString JoinTextLines(const QString &text, int size)
+{
+    QString result = text;
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("; "));
+    result.replace(u'\n', QStringLiteral("; "));
+    result.replace(u'\r', QStringLiteral("; "));
+    if (result.endsWith(QStringLiteral("; ")))
+        result.chop(2);
+    if (size > 3 && result.size() >= size)
+        result = result.left(size - 3) + QStringLiteral("...");
+    return result;
 }
 
 QByteArray AnsiToOem(const QString &text)

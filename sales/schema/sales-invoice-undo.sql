@@ -1,20 +1,8 @@
 -- What rolling an invoice back reads and gives back. Runs after the
--- treasury tables; written so that a fragment declaring the same columns or
--- tables earlier leaves it a no-op.
+-- treasury tables.
 
--- Invoice columns the invoicing fills and a roll-back clears.
+-- The date an invoice was first printed.
 ALTER TABLE FacturasVentas
-  ADD COLUMN IF NOT EXISTS TipoIRPF varchar(20) COLLATE es_ci,
-  ADD COLUMN IF NOT EXISTS GrupoIRPF smallint DEFAULT 0,
-  ADD COLUMN IF NOT EXISTS CalculoIRPF smallint DEFAULT 0,
-  ADD COLUMN IF NOT EXISTS ImporteCobradoACuenta numeric(19,4),
-  ADD COLUMN IF NOT EXISTS Comision numeric(19,4),
-  ADD COLUMN IF NOT EXISTS ImporteAbonado numeric(19,4),
-  ADD COLUMN IF NOT EXISTS MetodoFacturacion smallint DEFAULT 0,
-  ADD COLUMN IF NOT EXISTS CertificacionNum smallint DEFAULT 0,
-  ADD COLUMN IF NOT EXISTS CertificacionTexto varchar(100) COLLATE es_ci,
-  ADD COLUMN IF NOT EXISTS AsientoEjercicio smallint DEFAULT 0,
-  ADD COLUMN IF NOT EXISTS AsientoNumero integer DEFAULT 0,
   ADD COLUMN IF NOT EXISTS FechaPrimeraImpr timestamp(3)
 GO
 
@@ -30,17 +18,4 @@ $$
 GO
 CREATE TRIGGER facturasventas_borrar_albaranes AFTER DELETE ON FacturasVentas
   FOR EACH ROW EXECUTE FUNCTION talvo_facturasventas_borrar_albaranes()
-GO
-
--- The documents a cash movement collected (the treasury area owns it).
-CREATE TABLE IF NOT EXISTS CajasMovimientosDocumentos (
-  Empresa smallint NOT NULL,
-  Numero integer NOT NULL,
-  Linea integer NOT NULL,
-  TipoMovimiento smallint DEFAULT 0,
-  TipoDocumento smallint DEFAULT 0,
-  Documento varchar(20) COLLATE es_ci,
-  Efecto integer,
-  PRIMARY KEY (Empresa, Numero, Linea)
-)
 GO

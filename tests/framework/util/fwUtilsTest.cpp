@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "framework/util/fwException.h"
+#include "framework/util/fwTextLines.h"
 #include "platform/core/Convert.h"
 #include "tests/support/CurrencyLiteral.h"
 
@@ -345,6 +346,20 @@ TEST(System, ProgramVersion)
     QCoreApplication::setApplicationVersion(QString());
     EXPECT_EQ(ProgramVersionText(), QStringLiteral("Error al buscar la Versión"));
     QCoreApplication::setApplicationVersion(old);
+}
+
+TEST(Texts, JoinTextLines)
+{
+    struct Case {
+        const char *text;
+        int size;
+        const char *joined;
+    };
+    for (const Case &c : {Case {"Uno\nDos\r\nTres", 50, "Uno; Dos; Tres"}, Case {"Uno\nDos\n", 50, "Uno; Dos"},
+             Case {"Uno\nDos", 8, "Uno; ..."}, Case {"Uno\nDos", 9, "Uno; Dos"}, Case {"", 10, ""}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(JoinTextLines(QString::fromUtf8(c.text), c.size), QString::fromUtf8(c.joined));
+    }
 }
 
 } // namespace

@@ -1,0 +1,958 @@
+// The sales invoicing process: delivery notes of one invoice customer become
+// one invoice with its VAT, commission, link and bill rows.
+#include "sales/kvFacturarVentas.h"
+
+#include <set>
+#include <utility>
+
+#include <QDateTime>
+
+#include "framework/data/fwDB.h"
+#include "framework/data/fwDataComponent.h"
+#include "framework/data/fwExceptions.h"
+#include "framework/data/fwSession.h"
+#include "framework/util/fwCalculoVtos.h"
+#include "framework/util/fwCodeChecks.h"
+#include "framework/util/fwException.h"
+#include "framework/util/fwPriceCalc.h"
+#include "framework/util/fwTextLines.h"
+#include "masterdata/dmAuxiliares.h"
+#include "masterdata/dmClientes.h"
+#include "masterdata/dmConta.h"
+#include "masterdata/dmFormasPago.h"
+#include "masterdata/KitVatShares.h"
+#include "masterdata/dmProyectos.h"
+#include "platform/core/FormatDateTime.h"
+#include "platform/core/MessageError.h"
+#include "platform/dataset/core/DatabaseError.h"
+#include "sales/TotalesFra.h"
+#include "sales/dmAlbaranesVentas.h"
+#include "sales/dmFacturasVentas.h"
+#include "sales/kvAsientoVentas.h"
+#include "sales/kvIntrastat.h"
+#include "shell/core/Routines.h"
+#include "treasury/dmEfectos.h"
+
+namespace talvo::kvFacturarVentas {
+
+using sales::TdcAlbaranesVentasCab;
+using sales::TdcAlbaranesVentasLin;
+using sales::TdcFacturasVentas;
+using sales::TdcFacturasVentasAlba;
+using sales::TdcFacturasVentasComi;
+using sales::TdcFacturasVentasIVA;
+
+namespace {
+
+dataset::Field *fieldOf(const TfwDataComponent *dc, const char *name)
+{
+    return dc->DataSet()->FieldByName(QLatin1String(name));
+}
+
+QString textOf(const TfwDataComponent *dc, const char *name)
+{
+    return fieldOf(dc, name)->AsString();
+}
+
+QString trimmedOf(const TfwDataComponent *dc, const char *name)
+{
+    return fieldOf(dc, name)->AsString().trimmed();
+}
+
+int intOf(const TfwDataComponent *dc, const char *name)
+{
+    return fieldOf(dc, name)->AsInteger();
+}
+
+Currency moneyOf(const TfwDataComponent *dc, const char *name)
+{
+    const dataset::Field *f = fieldOf(dc, name);
+    return f->IsNull() ? Currency() : f->AsCurrency();
+}
+
+QDate dateOf(const TfwDataComponent *dc, const char *name)
+{
+    const dataset::Field *f = fieldOf(dc, name);
+    return f->IsNull() ? QDate() : f->AsDateTime().date();
+}
+
+void copyField(const TfwDataComponent *from, const char *fromName, TfwDataComponent *to, const char *toName)
+{
+    fieldOf(to, toName)->setValue(fieldOf(from, fromName)->Value());
+}
+
+void setDate(TfwDataComponent *dc, const char *name, const QDate &date)
+{
+    if (date.isValid())
+        fieldOf(dc, name)->setAsDateTime(date.startOfDay());
+    else
+        fieldOf(dc, name)->Clear();
+}
+
+// 0 or 1; any other value counts as 0.
+int retentionOnTaxes(int calculo)
+{
+    return calculo == 0 || calculo == 1 ? calculo : 0;
+}
+
+QString seriesLetter(int serie)
+{
+    return serie >= 1 && serie <= 26 ? QString(QChar(u'A' + serie - 1)) : QString();
+}
+
+// Ends the invoice in hand after an error incidence was listed: the run
+// rolls back with "Proceso Abortado!".
+struct InvoiceStopped { };
+
+} // namespace
+
+struct TpuFacturar::Private {
+    TdcClientes *clientes = nullptr;
+    TdcClientesCtaPago *ctaPago = nullptr;
+    TdcAlbaranesVentasCab *cab = nullptr;
+    TdcAlbaranesVentasLin *lin = nullptr;
+    TdcContadores *contadores = nullptr;
+    TdcFacturasVentas *facturas = nullptr;
+    TdcFacturasVentasAlba *alba = nullptr;
+    TdcFacturasVentasIVA *iva = nullptr;
+    TdcFacturasVentasComi *comi = nullptr;
+    TdcEfectos *efectos = nullptr;
+    TdcFormasPago *formasPago = nullptr;
+    TdcTiposIRPF *tiposIRPF = nullptr;
+    TdcProyectos *proyectos = nullptr; // on first use
+    TCalculadoraIVALotes *lotes = nullptr; // on first use
+    kvAsientoVentas::TpuAsiento *asiento = nullptr; // on first use
+    std::unique_ptr<TTotalesFra> totales;
+    TfwCalculoVtos vtos;
+    QStringList descripciones;
+
+    // State of the invoice in hand.
+    int serie = 0;
+    int cliente = 0;
+    QString numero;
+    QString formaPago; // as given by the first note
+    QString formaPagoResuelta;
+    QString tipoEfecto;
+    bool descuentaAbonos = false;
+    QString agente;
+    Currency importeAbonado;
+    QString facturaAbonada;
+    QString primerAlbaran;
+    Currency totalEfectos;
+    // Bank and mandate data of the next bill.
+    QString numeroCuenta;
+    QString swift;
+    QDate sepaFechaFirma;
+    int sepaTipoPago = 0;
+    int sepaTipoMandato = 0;
+    QString sepaReferencia;
+    QString sepaSufijo;
+    bool primerRecurrente = false;
+};
+
+TpuFacturar::TpuFacturar(QObject *owner)
+    : TfwProcessUnit(owner)
+    , FechaFactura(QDate::currentDate())
+    , Registro(kvRegistroEmpresaActiva())
+    , d(std::make_unique<Private>())
+{
+    Context.Company = int(CurrentCompany);
+    IncidencesTitle = QStringLiteral("Facturación");
+    m_connection = new TfwConnection(this);
+    ProcessConnection = m_connection;
+    // The components read their tables' design when made.
+    m_connection->Open();
+    TfwConnection *c = m_connection;
+    d->clientes = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), c);
+    d->ctaPago = TfwDataComponent::Create<TdcClientesCtaPago>(this, QStringLiteral("ClientesCtaPago"), c);
+    d->cab = TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, QStringLiteral("AlbaranesVentasCab"), c);
+    d->lin = TfwDataComponent::Create<TdcAlbaranesVentasLin>(this, QStringLiteral("AlbaranesVentasLin"), c);
+    d->contadores = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), c);
+    d->facturas = TfwDataComponent::Create<TdcFacturasVentas>(this, QStringLiteral("FacturasVentas"), c);
+    d->alba = TfwDataComponent::Create<TdcFacturasVentasAlba>(this, QStringLiteral("FacturasVentasAlba"), c);
+    d->iva = TfwDataComponent::Create<TdcFacturasVentasIVA>(this, QStringLiteral("FacturasVentasIVA"), c);
+    d->comi = TfwDataComponent::Create<TdcFacturasVentasComi>(this, QStringLiteral("FacturasVentasComi"), c);
+    d->efectos = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("Efectos"), c);
+    d->efectos->SetCartera(0);
+    d->formasPago = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("FormasPago"), c);
+    d->tiposIRPF = TfwDataComponent::Create<TdcTiposIRPF>(this, QStringLiteral("TiposIRPF"), c);
+    d->totales = std::make_unique<TTotalesFra>(c, int(CurrentCompany));
+}
+
+TpuFacturar::~TpuFacturar() = default;
+
+void TpuFacturar::error(const QString &text)
+{
+    Incidences()->Add(text, ikError);
+}
+
+void TpuFacturar::clearResults()
+{
+    NumFactura.clear();
+    Nombre.clear();
+    Serie = 0;
+    TipoEFactura.clear();
+    EMail.clear();
+    Idioma.clear();
+    Formato.clear();
+}
+
+void TpuFacturar::ProcessItem()
+{
+    clearResults();
+    bool failed = false;
+    int count = 0;
+    int serie = 0;
+    int fraCliente = 0;
+    QString grupoContable;
+    QString tipoIRPF;
+    for (const QString &entry : std::as_const(Albaranes)) {
+        const QString numero = entry.trimmed();
+        if (numero.isEmpty())
+            continue;
+        d->cab->SelectByPKOrRaise(numero);
+        if (count == 0) {
+            CheckPeriodLock(FechaFactura);
+            const QDate settlement = GetVATSettlementDate(m_connection, int(CurrentCompany));
+            if (settlement.isValid() && FechaFactura <= settlement) {
+                error(QStringLiteral("PERIODO CERRADO PARA CONTABILIZACIÓN FACTURAS \r\n\r\nNo es posible introducir, "
+                                     "modificar o borrar facturas con fecha anterior al %1 porque este periodo ya ha "
+                                     "sido declarado.")
+                          .arg(DateToStr(settlement)));
+                return;
+            }
+            serie = intOf(d->cab, "Serie");
+            fraCliente = intOf(d->cab, "FraCliente");
+            grupoContable = textOf(d->cab, "GrupoContable");
+            tipoIRPF = textOf(d->cab, "TipoIRPF");
+        } else {
+            if (intOf(d->cab, "Serie") != serie) {
+                error(QStringLiteral("Todos los albaranes a facturar deben ser de la misma serie"));
+                failed = true;
+            }
+            if (intOf(d->cab, "FraCliente") != fraCliente) {
+                error(QStringLiteral("Todos los albaranes a facturar deben ser del mismo cliente"));
+                failed = true;
+            }
+            if (textOf(d->cab, "TipoIRPF").compare(tipoIRPF, Qt::CaseInsensitive) != 0) {
+                error(QStringLiteral("Todos los albaranes a facturar deben tener el mismo tipo de IRPF"));
+                failed = true;
+            }
+            if (textOf(d->cab, "GrupoContable").compare(grupoContable, Qt::CaseInsensitive) != 0) {
+                error(QStringLiteral("Todos los albaranes a facturar deben tener el mismo Grupo Contable (Cabecera)"));
+                failed = true;
+            }
+        }
+        if (!checkDeliveryNoteIntrastat())
+            failed = true;
+        ++count;
+    }
+    if (count == 0)
+        error(QStringLiteral("No se han suministrado albaranes para facturar"));
+    if (failed || count == 0)
+        Abort();
+    try {
+        buildInvoice();
+    } catch (const InvoiceStopped &) {
+        return;
+    }
+    NumFactura = d->numero;
+    Nombre = textOf(d->facturas, "Nombre");
+    Serie = intOf(d->facturas, "Serie");
+    switch (intOf(d->facturas, "eFacturaTipo")) {
+    case 1:
+        TipoEFactura = QStringLiteral("PDF");
+        break;
+    case 2:
+        TipoEFactura = QStringLiteral("Factura-e 3.2");
+        break;
+    default:
+        TipoEFactura.clear();
+    }
+    DoItemProcessed();
+}
+
+bool TpuFacturar::checkDeliveryNoteIntrastat()
+{
+    if (intOf(d->cab, "IntrastatDeclarar") != 1)
+        return true;
+    QString prefix;
+    try {
+        kvIntrastat::CheckIntrastatHeader(textOf(d->cab, "IncotermsCodigo"), textOf(d->cab, "IntrastatNaturaleza"),
+            textOf(d->cab, "IntrastatModoTransporte"), textOf(d->cab, "IntrastatPuerto"));
+        d->lin->SelectWhereCurrentCompany(
+            QStringLiteral("Numero"), 0, QStringLiteral("Linea"), textOf(d->cab, "Numero"), QStringLiteral("="));
+        for (d->lin->First(); !d->lin->Eof(); d->lin->Next()) {
+            const TdcAlbaranesVentasLin *lin = d->lin;
+            prefix = QStringLiteral("Nº de Línea: ") + textOf(lin, "Linea") + QStringLiteral(" - Producto: ")
+                + textOf(lin, "Descripcion") + QStringLiteral(". ");
+            if (!trimmedOf(lin, "Producto").isEmpty() && trimmedOf(lin, "IntrastatCodigoNC").isEmpty()) {
+                Incidences()->Add(prefix + QStringLiteral("No se ha rellenado el campo ")
+                        + fieldOf(lin, "IntrastatCodigoNC")->DisplayName(),
+                    ikWarning);
+                continue;
+            }
+            kvIntrastat::CheckIntrastatLine({.CodigoNC = textOf(lin, "IntrastatCodigoNC"),
+                .PaisOrigen = textOf(lin, "IntrastatPaisOrigen"),
+                .RegimenEstadistico = trimmedOf(lin, "IntrastatRegimenEstadistico").toInt(),
+                .Unidades = moneyOf(lin, "Unidades"),
+                .Cantidad = moneyOf(lin, "Cantidad"),
+                .Importe = moneyOf(lin, "Importe"),
+                .UnidadSuplementaria = Currency::fromDouble(fieldOf(lin, "IntrastatUnidadSuplementaria")->AsFloat()),
+                .MasaNeta = Currency::fromDouble(fieldOf(lin, "IntrastatMasaNeta")->AsFloat()),
+                .ImporteFacturado = moneyOf(lin, "IntrastatImporteFacturado"),
+                .ValorEstadistico = moneyOf(lin, "IntrastatValorEstadistico")});
+        }
+    } catch (const MessageError &e) {
+        error(prefix + e.message());
+        return false;
+    }
+    return true;
+}
+
+void TpuFacturar::buildInvoice()
+{
+    bool first = true;
+    for (const QString &entry : std::as_const(Albaranes)) {
+        const QString numero = entry.trimmed();
+        if (numero.isEmpty())
+            continue;
+        d->cab->SelectByPKOrRaise(numero);
+        if (first) {
+            createHeader(textOf(d->cab, "NumFactura").trimmed());
+            first = false;
+        }
+        if (dateOf(d->cab, "Fecha") > FechaFactura)
+            error(QStringLiteral("No es posible Facturar el Albaran: ") + numero
+                + QStringLiteral(" porqué su fecha es superior a la fecha de la Factura a generar"));
+        addDeliveryNote(numero);
+    }
+    finishInvoice();
+}
+
+void TpuFacturar::createHeader(const QString &proposed)
+{
+    TdcFacturasVentas *fra = d->facturas;
+    TdcAlbaranesVentasCab *cab = d->cab;
+    const QString albaran = textOf(cab, "Numero");
+    d->serie = intOf(cab, "Serie");
+    d->descripciones.clear();
+    d->cliente = intOf(cab, "FraCliente");
+    d->primerAlbaran = albaran;
+    d->clientes->SelectByPKOrRaise(d->cliente);
+    d->totales->Clear();
+
+    // The number: a proposed one is used when the rules allow it, else the
+    // counter's next.
+    bool reuse = false;
+    bool useProposed = false;
+    if (!proposed.isEmpty()) {
+        if (fra->SelectByPK(proposed)) {
+            if (intOf(fra, "Estado") != 0) {
+                error(proposed
+                    + QStringLiteral(
+                        ": No es posible utilizar este número de factura, porqué esta factura ya esiste y no esta "
+                        "retrocedida."));
+            } else if (dateOf(fra, "Fecha") >= dateOf(cab, "Fecha")) {
+                reuse = true;
+            } else {
+                error(proposed
+                    + QStringLiteral(": No es posible utilizar este número de factura, porqué la fecha del Albaran es "
+                                     "superior a la fecha de la Factura Retrocedida"));
+            }
+        } else if (fra->FitsNumberOrder(d->serie, proposed, FechaFactura)) {
+            useProposed = true;
+        } else {
+            error(proposed
+                + QStringLiteral(": No es posible utilizar este número de factura y de fecha, porqué no se respeta el "
+                                 "orden cronologico."));
+        }
+    }
+    if (reuse || useProposed) {
+        d->numero = proposed;
+    } else {
+        QString number;
+        d->contadores->NextNumber(
+            10, d->serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas, QString(), 0, number);
+        d->numero = number;
+    }
+
+    d->formaPago = trimmedOf(cab, "FormaPago");
+    bool methodFound = false;
+    if (d->formaPago.isEmpty()) {
+        error(QStringLiteral("No hay forma de pago en el albarán: ") + albaran);
+    } else if (!d->formasPago->SelectByPK(d->formaPago)) {
+        error(QStringLiteral("Forma de Pago: ") + d->formaPago + QStringLiteral(" Inexistente en el albarán: ")
+            + albaran);
+    } else {
+        methodFound = true;
+    }
+    if (intOf(cab, "Conforme") != 1)
+        error(QStringLiteral("Albaran Número: ") + albaran + QStringLiteral(" no esta Conforme. Verifique el campo ")
+            + fieldOf(cab, "Conforme")->DisplayName() + QStringLiteral(" en la cabercera del albarán."));
+
+    d->tipoEfecto.clear();
+    d->descuentaAbonos = false;
+    if (methodFound) {
+        d->tipoEfecto = textOf(d->formasPago, "TipoEfecto");
+        if (RegistroCaja.PasarPorCaja) {
+            if (intOf(d->formasPago, "NumeroPlazos") != 1 || intOf(d->formasPago, "PrimerPlazo") != 0
+                || intOf(d->formasPago, "RestoPlazos") != 0 || moneyOf(d->formasPago, "Financiacion").raw() != 0
+                || moneyOf(d->formasPago, "PorcIRPF").raw() != 0)
+                error(QStringLiteral("La Forma Pago: ") + textOf(d->formasPago, "Codigo")
+                    + QStringLiteral(" tiene parametros no compatibles para pasar por Caja. Verifique que los "
+                                     "parametros sean los correctos: Solo 1 plazo, sin aplazamiento, ..."));
+        } else {
+            d->descuentaAbonos = intOf(d->formasPago, "DescuentaAbonos") == 1;
+        }
+    }
+
+    d->agente.clear();
+    d->importeAbonado = Currency();
+    d->facturaAbonada.clear();
+    if (reuse) {
+        fra->Edit();
+    } else {
+        fra->OpenAndAppend();
+    }
+
+    fieldOf(fra, "MonedaDecimales")->setValue(fieldOf(cab, "MonedaDecimales")->Value());
+    d->totales->SetDecimals(intOf(cab, "MonedaDecimales"));
+    copyField(cab, "PreciosConIVAIncluido", fra, "PreciosConIVAIncluido");
+    d->totales->PricesIncludeVAT = intOf(cab, "PreciosConIVAIncluido") == 1;
+    if (!reuse) {
+        fieldOf(fra, "Numero")->setAsString(d->numero);
+    }
+    fieldOf(fra, "Serie")->setAsInteger(d->serie);
+    if (!reuse)
+        setDate(fra, "Fecha", FechaFactura);
+    fieldOf(fra, "Observaciones")->setAsString(Observaciones);
+    fieldOf(fra, "Estado")->setAsInteger(1);
+    fieldOf(fra, "Cliente")->setAsInteger(d->cliente);
+    copyField(d->clientes, "NombreFiscal", fra, "NombreFiscal");
+
+    if (intOf(cab, "VenCliente") == d->cliente) {
+        static const std::pair<const char *, const char *> names[]
+            = {{"VenNombre", "Nombre"}, {"VenDirec1", "Direc1"}, {"VenDirec2", "Direc2"}, {"VenPoblacion", "Poblacion"},
+                {"VenCPostal", "CPostal"}, {"VenEstado", "ClienteEstado"}, {"VenPais", "Pais"},
+                {"VenResponsable", "Responsable"}, {"NIF", "NIF"}, {"TipoNIF", "TipoNIF"}};
+        for (const auto &[from, to] : names)
+            copyField(cab, from, fra, to);
+    } else {
+        static const std::pair<const char *, const char *> names[] = {{"Nombre", "Nombre"}, {"DirFiscal1", "Direc1"},
+            {"DirFiscal2", "Direc2"}, {"Poblacion", "Poblacion"}, {"CPostal", "CPostal"}, {"Estado", "ClienteEstado"},
+            {"Pais", "Pais"}, {"Responsable", "Responsable"}, {"NIF", "NIF"}, {"TipoNIF", "TipoNIF"}};
+        for (const auto &[from, to] : names)
+            copyField(d->clientes, from, fra, to);
+    }
+
+    const QString email2 = trimmedOf(d->clientes, "EMail2");
+    EMail = email2.isEmpty() ? trimmedOf(d->clientes, "EMail1") : email2;
+    Idioma = trimmedOf(d->clientes, "Idioma");
+    Formato = trimmedOf(d->clientes, "FormatoDocumentos");
+    if (Formato.isEmpty()) {
+        const auto formatOf = [this](int serie) {
+            return serie >= 1 && serie <= 26 ? Registro.SerieFmtDoc[std::size_t(serie)].trimmed() : QString();
+        };
+        Formato = formatOf(d->serie);
+        if (Formato.isEmpty())
+            Formato = formatOf(1);
+        if (Formato.isEmpty())
+            Formato = QStringLiteral("Estandard");
+    }
+
+    fieldOf(fra, "FormaPago")->setAsString(d->formaPago);
+    for (const char *name :
+        {"CtaPago", "PagoTarjetaTipo", "PagoTarjetaNumero", "PagoTarjetaTitular", "PagoTarjetaCaduca"})
+        copyField(cab, name, fra, name);
+    const int regimen = intOf(cab, "RegimenIVA");
+    fieldOf(fra, "RegimenIVA")->setAsInteger(Registro.RegimenCriterioIVACaja && regimen == 0 ? 7 : regimen);
+    copyField(cab, "GrupoContable", fra, "GrupoContable");
+
+    fieldOf(fra, "PorcIRPF")->setAsCurrency(Currency());
+    const QString tipoIRPF = textOf(cab, "TipoIRPF");
+    fieldOf(fra, "TipoIRPF")->setAsString(tipoIRPF);
+    if (!tipoIRPF.trimmed().isEmpty()) {
+        if (!d->tiposIRPF->SelectByPK(tipoIRPF)) {
+            error(QStringLiteral("Tipo IRPF: ") + tipoIRPF + QStringLiteral(" Inexistente en el albarán: ") + albaran);
+        } else {
+            copyField(d->tiposIRPF, "CalculoIRPF", fra, "CalculoIRPF");
+            copyField(d->tiposIRPF, "PorcIRPF", fra, "PorcIRPF");
+            copyField(d->tiposIRPF, "Grupo", fra, "GrupoIRPF");
+            d->totales->SetRetentionPercent(moneyOf(d->tiposIRPF, "PorcIRPF"));
+            d->totales->RetentionOnTaxes = retentionOnTaxes(intOf(d->tiposIRPF, "CalculoIRPF"));
+        }
+    }
+
+    copyField(cab, "CentralCompras", fra, "CentralCompras");
+    copyField(cab, "PuntoOperacional", fra, "PuntoOperacional");
+    for (const char *name : {"TipoFiscal", "PersonaFisicaApellido1", "PersonaFisicaApellido2", "PersonaFisicaNombre",
+             "TipoResidenciaFiscal", "eFacturaTipo", "eFacturaCAComprador", "eFacturaCAFiscal", "eFacturaCAPagador",
+             "eFacturaCAReceptor"})
+        copyField(d->clientes, name, fra, name);
+    fieldOf(fra, "MetodoFacturacion")->setAsInteger(0);
+    fieldOf(fra, "CertificacionTexto")->setAsString(QString());
+    fieldOf(fra, "CertificacionNum")->setAsInteger(0);
+
+    const QString proyecto = textOf(cab, "Proyecto");
+    if (Registro.FacturacionAgrupaAlbaranesPorProyecto && !proyecto.trimmed().isEmpty()) {
+        const QString current = textOf(fra, "Proyecto");
+        if (!current.trimmed().isEmpty() && current.compare(proyecto, Qt::CaseInsensitive) != 0)
+            error(QStringLiteral("Proyecto: ") + proyecto
+                + QStringLiteral("No puede haber albaranes con diferentes proyectos en una misma Factura. Puede "
+                                 "desaactivar esta opción en los Parametros de la Empresa"));
+        fieldOf(fra, "Proyecto")->setAsString(proyecto);
+        if (!d->proyectos)
+            d->proyectos = TfwDataComponent::Create<TdcProyectos>(this, QStringLiteral("Proyectos"), m_connection);
+        d->proyectos->SelectByPKOrRaise(proyecto);
+        copyField(d->proyectos, "TextoFactura", fra, "CertificacionTexto");
+        for (const char *name : {"eFacturaCAComprador", "eFacturaCAFiscal", "eFacturaCAPagador"})
+            if (!trimmedOf(d->proyectos, name).isEmpty())
+                copyField(d->proyectos, name, fra, name);
+        if (!textOf(d->proyectos, "eFacturaCAReceptor").isEmpty())
+            copyField(d->proyectos, "eFacturaCAReceptor", fra, "eFacturaCAReceptor");
+        if (intOf(cab, "ProyectoIncluirEnCertificacion") == 1) {
+            const int metodo = intOf(d->proyectos, "MetodoFacturacion");
+            fieldOf(fra, "MetodoFacturacion")->setAsInteger(metodo);
+            if (metodo == 1) {
+                d->proyectos->Edit();
+                const int next = intOf(d->proyectos, "UltimaCertificacion") + 1;
+                fieldOf(d->proyectos, "UltimaCertificacion")->setAsInteger(next);
+                d->proyectos->Post();
+                fieldOf(fra, "CertificacionNum")->setAsInteger(next);
+            } else {
+                fieldOf(fra, "CertificacionNum")->setAsInteger(0);
+            }
+        }
+    }
+
+    copyField(cab, "Moneda", fra, "Moneda");
+    copyField(cab, "Cotizacion", fra, "Cotizacion");
+    fieldOf(fra, "FechaActualizado")->setAsDateTime(QDateTime::currentDateTime());
+    for (const char *name :
+        {"ImporteDtos", "ImporteNeto", "ImporteIVA", "PorcFinan", "ImporteFinan", "PorcIRPF", "ImporteIRPF",
+            "ImporteIPV", "ImporteSuplidos", "ImporteCobrado", "ImporteCobradoACuenta", "CosteDL", "Comision"})
+        fieldOf(fra, name)->setAsCurrency(Currency());
+    fra->Post();
+    fra->Edit();
+
+    // Links left by an earlier invoice under this number.
+    d->alba->SelectWhereCurrentCompany(QStringLiteral("Numero"), 0, QString(), d->numero, QStringLiteral("="));
+    while (!d->alba->IsEmpty()) {
+        d->alba->First();
+        d->alba->Delete();
+    }
+}
+
+void TpuFacturar::addDeliveryNote(const QString &numero)
+{
+    TdcAlbaranesVentasCab *cab = d->cab;
+    // A note another run has invoiced meanwhile is never invoiced twice.
+    if (intOf(cab, "Estado") == 2) {
+        error(QStringLiteral("Albarán: ") + numero + QStringLiteral(" ya esta facturado en la Factura: ")
+            + textOf(cab, "NumFactura"));
+        throw InvoiceStopped();
+    }
+    TTotalesFra &totales = *d->totales;
+    const QString vendedor = trimmedOf(cab, "Vendedor");
+    if (!vendedor.isEmpty() && d->agente.isEmpty())
+        d->agente = vendedor;
+    const int decimals = intOf(cab, "MonedaDecimales");
+    const bool intracomunitario = intOf(cab, "RegimenIVA") == 4;
+
+    d->lin->SelectWhereCurrentCompany(
+        QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
+    for (d->lin->First(); !d->lin->Eof(); d->lin->Next()) {
+        TdcAlbaranesVentasLin *lin = d->lin;
+        QString descripcion = textOf(lin, "Descripcion");
+        descripcion.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        descripcion.replace(u'\n', u' ');
+        descripcion.replace(u'\r', u' ');
+        descripcion = descripcion.trimmed();
+        if (descripcion.size() > 3 && (d->descripciones.isEmpty() || d->descripciones.last() != descripcion))
+            d->descripciones.append(descripcion);
+
+        const Currency importe = moneyOf(lin, "Importe");
+        totales.IPVAmount += moneyOf(lin, "ImporteRecargo");
+        totales.NetAmount += importe;
+        totales.GrossAmount += moneyOf(lin, "ImporteConIVA");
+        totales.OutlaysAmount += moneyOf(lin, "ImporteSuplidos");
+        if (importe.raw() != 0)
+            totales.DiscountAmount += DiscountChainAmount(decimals,
+                {moneyOf(lin, "DtoLinea1"), moneyOf(lin, "DtoLinea2"), moneyOf(lin, "DtoCantidad"),
+                    moneyOf(lin, "DtoCliente")},
+                moneyOf(lin, "PrecioVenta").mulRoundEven(fieldOf(lin, "CantAFacturar")->AsFloat()));
+
+        const QString descripcionLinea = textOf(lin, "Descripcion");
+        if (intracomunitario) {
+            if (importe.raw() != 0)
+                totales.Bases.AddBase(QString(), true, importe, Currency(), Currency(), Currency());
+        } else if (fieldOf(lin, "Cantidad")->AsFloat() != 0) {
+            const QString tipoIVA = trimmedOf(lin, "TipoIVA");
+            if (tipoIVA.compare(QStringLiteral("Lote"), Qt::CaseInsensitive) != 0) {
+                if (!totales.Bases.AddBase(
+                        tipoIVA, true, importe, moneyOf(lin, "IVA"), moneyOf(lin, "RE"), moneyOf(lin, "ImporteConIVA")))
+                    throw EfwException(QStringLiteral("Tipo de IVA: ") + tipoIVA
+                        + QStringLiteral(": Los Porcentajes de IVA o RE no coinciden con las demas líneas en")
+                        + QStringLiteral(" el Albarán: ") + numero + QStringLiteral(" Producto: ") + descripcionLinea);
+            } else {
+                if (!d->lotes)
+                    d->lotes = NewKitVatCalculator(this);
+                const auto shares = KitVatShares(*d->lotes, textOf(lin, "Producto"), importe);
+                for (const TKitVatShare &share : shares) {
+                    if (!totales.Bases.AddBase(
+                            share.Code, true, share.Base, share.VATPercent, moneyOf(lin, "RE"), Currency()))
+                        throw EfwException(tipoIVA
+                            + QStringLiteral(": Los Porcentajes de IVA o RE no coinciden con las demas líneas en")
+                            + QStringLiteral(" el Albarán: ") + numero + QStringLiteral(" Producto: ")
+                            + descripcionLinea);
+                }
+            }
+        }
+        totales.CostAmount += moneyOf(lin, "PrecioCosteDL").mulRoundEven(fieldOf(lin, "Cantidad")->AsFloat());
+        const Currency comision = moneyOf(lin, "Comision");
+        if (!vendedor.isEmpty() && comision.raw() != 0)
+            totales.Commissions.Add(vendedor, importe, comision);
+    }
+
+    d->alba->OpenAndAppend();
+    fieldOf(d->alba, "Numero")->setAsString(d->numero);
+    fieldOf(d->alba, "NumAlbaran")->setAsString(numero);
+    d->alba->Post();
+
+    // Another run that invoiced the note first makes the resolver's
+    // original-value check fail here.
+    cab->KeepChangeTime = true;
+    try {
+        cab->Edit();
+        fieldOf(cab, "NumFactura")->setAsString(d->numero);
+        fieldOf(cab, "Estado")->setAsInteger(2);
+        cab->Post();
+    } catch (const dataset::RowNotLocatedError &) {
+        cab->KeepChangeTime = false;
+        cab->Cancel();
+        error(QStringLiteral("Albarán: ") + numero
+            + QStringLiteral(" ha sido modificado por otro usuario mientras se facturaba."));
+        throw InvoiceStopped();
+    }
+    cab->KeepChangeTime = false;
+}
+
+QString TpuFacturar::ResolvePaymentMethod(const QString &code, Currency amount)
+{
+    QString result = code;
+    std::set<QString> visited;
+    for (;;) {
+        d->formasPago->SelectByPKOrRaise(result);
+        visited.insert(result.toUpper());
+        const Currency minimum = moneyOf(d->formasPago, "ImporteMinimo");
+        const QString replacement = textOf(d->formasPago, "SiMinimoCambiarPor").trimmed();
+        if (minimum.raw() == 0 || !(minimum > amount) || replacement.isEmpty()
+            || replacement.compare(result, Qt::CaseInsensitive) == 0)
+            return result;
+        result = replacement;
+        // A chain that comes back to a method stops there.
+        if (visited.count(result.toUpper()) != 0)
+            return result;
+    }
+}
+
+void TpuFacturar::dueDateBills(Currency amount, const QString &billType, int situation)
+{
+    TfwCalculoVtos &v = d->vtos;
+    v.Amount = amount;
+    v.InvoiceDate = dateOf(d->facturas, "Fecha");
+    v.NumeroRecibos = quint8(intOf(d->formasPago, "NumeroPlazos"));
+    v.DaysToFirst = quint16(intOf(d->formasPago, "PrimerPlazo"));
+    v.DaysBetween = quint16(intOf(d->formasPago, "RestoPlazos"));
+    v.PaymentDay1 = quint8(intOf(d->clientes, "DiaPago1"));
+    v.PaymentDay2 = quint8(intOf(d->clientes, "DiaPago2"));
+    v.PaymentDay3 = quint8(intOf(d->clientes, "DiaPago3"));
+    v.VacationPeriod = textOf(d->clientes, "Vacaciones");
+    v.VacationDays = qint16(intOf(d->clientes, "Prorroga"));
+    v.Calculate();
+    for (int i = 0; i < v.Count; ++i) {
+        const TfwReceipt receipt = v.GetReceipt(i);
+        loadMandate();
+        addBill(i + 1, billType, situation, receipt.Amount, receipt.DueDate, v.InvoiceDate);
+    }
+}
+
+void TpuFacturar::finishInvoice()
+{
+    TTotalesFra &totales = *d->totales;
+    TdcFacturasVentas *fra = d->facturas;
+    const QDate fecha = dateOf(fra, "Fecha");
+    const bool hasMethod = !d->formaPago.isEmpty() && d->formasPago->SelectByPK(d->formaPago);
+    d->formaPagoResuelta = d->formaPago;
+    const auto withholdingFromMethod = [&] {
+        d->formaPagoResuelta = ResolvePaymentMethod(d->formaPago, d->totalEfectos);
+        d->formasPago->SelectByPKOrRaise(d->formaPagoResuelta);
+        if (moneyOf(d->formasPago, "PorcIRPF").raw() != 0 && trimmedOf(fra, "TipoIRPF").isEmpty()) {
+            totales.SetRetentionPercent(moneyOf(d->formasPago, "PorcIRPF"));
+            totales.RetentionOnTaxes = retentionOnTaxes(intOf(d->formasPago, "CalculoIRPF"));
+        }
+    };
+
+    const Currency total = totales.GetTotal();
+    if (total.raw() > 0) {
+        if (d->descuentaAbonos && findCreditBill()) {
+            TdcEfectos *e = d->efectos;
+            e->Edit();
+            e->Cancelado->setAsInteger(1);
+            e->FechaCancel->setAsDateTime(QDate::currentDate().startOfDay());
+            e->Comentario->setAsString(e->Comentario->AsString() + QStringLiteral("Abonado en Factura: ") + d->numero);
+            e->CanceladoEnFactura->setAsString(d->numero);
+            d->importeAbonado = e->ImportePdte->AsCurrency();
+            d->facturaAbonada = e->Documento->AsString();
+            e->Post();
+        }
+        d->totalEfectos = totales.GetTotal() + d->importeAbonado;
+        if (hasMethod) {
+            withholdingFromMethod();
+            totales.SetFinancing(moneyOf(d->formasPago, "Financiacion"));
+            d->totalEfectos = totales.GetTotal() + d->importeAbonado;
+            if (d->totalEfectos.raw() > 0) {
+                if (intOf(d->formasPago, "NumeroPlazos") < 1) {
+                    if (intOf(fra, "RegimenIVA") == 7)
+                        error(QStringLiteral("Las Facturas en Regimen de \"Criterio IVA de Caja\" es obligario crear "
+                                             "un efecto en Cartera. Revisar la Forma de Pago"));
+                } else {
+                    dueDateBills(d->totalEfectos, d->tipoEfecto, 0);
+                }
+            } else {
+                addBill(1, QStringLiteral("Abono"), 2, d->totalEfectos, fecha, fecha);
+            }
+        } else {
+            loadMandate();
+            addBill(1, d->tipoEfecto, 0, d->totalEfectos, fecha, fecha);
+        }
+    } else {
+        d->totalEfectos = total;
+        bool single = true;
+        if (hasMethod) {
+            withholdingFromMethod();
+            single = intOf(d->formasPago, "NumeroPlazos") < 1;
+        }
+        const Currency creditTotal = totales.GetTotal();
+        if (d->cliente == Registro.TPVClienteContado
+            || (!Registro.FormaPagoContado.isEmpty()
+                && d->formaPago.compare(Registro.FormaPagoContado, Qt::CaseInsensitive) == 0)
+            || single || !hasMethod) {
+            addBill(1, QStringLiteral("Abono"), 2, creditTotal, fecha, fecha);
+        } else {
+            dueDateBills(creditTotal, QStringLiteral("Abono"), 2);
+        }
+    }
+
+    totales.CalculateTaxes();
+    for (int i = 0; i < totales.Bases.Count(); ++i) {
+        const TBaseIVA &g = totales.Bases.GetItem(i);
+        d->iva->OpenAndAppend();
+        fieldOf(d->iva, "Numero")->setAsString(d->numero);
+        // The group without VAT type is stored as an empty text, not NULL.
+        fieldOf(d->iva, "Tipo")->setAsString(g.Codigo.isNull() ? QStringLiteral("") : g.Codigo);
+        fieldOf(d->iva, "Base")->setAsCurrency(g.BaseImponible);
+        fieldOf(d->iva, "PorcIVA")->setAsCurrency(g.PorcIVA);
+        fieldOf(d->iva, "CuotaIVA")->setAsCurrency(g.CuotaIVA);
+        fieldOf(d->iva, "PorcRE")->setAsCurrency(g.PorcRE);
+        fieldOf(d->iva, "CuotaRE")->setAsCurrency(g.CuotaRE);
+        d->iva->Post();
+    }
+    const int decimals = totales.Decimals();
+    for (int i = 0; i < totales.Commissions.Count(); ++i) {
+        const TComision &c = totales.Commissions.GetItem(i);
+        d->comi->OpenAndAppend();
+        fieldOf(d->comi, "Numero")->setAsString(d->numero);
+        fieldOf(d->comi, "Linea")->setAsInteger(i + 1);
+        fieldOf(d->comi, "Vendedor")->setAsString(c.Vendedor);
+        fieldOf(d->comi, "Base")->setAsCurrency(c.Base);
+        fieldOf(d->comi, "PorcComision")->setAsCurrency(c.PorcComision);
+        fieldOf(d->comi, "ImporteComision")->setAsCurrency(c.GetAmount(decimals));
+        d->comi->Post();
+    }
+
+    const Currency grandTotal = totales.GetTotal();
+    const Currency taxes = totales.GetTaxTotal();
+    const Currency retention = totales.GetRetention();
+    const Currency financing = totales.FinancingAmount();
+    const int size = fieldOf(fra, "DescripcionOperacion")->Size();
+    fieldOf(fra, "DescripcionOperacion")
+        ->setAsString(JoinTextLines(d->descripciones.join(u'\n'), size > 0 ? size : 500));
+    // With prices including VAT the bases are those taken out of the gross
+    // amounts: what the total holds.
+    const Currency net = grandTotal - taxes + retention + financing - totales.OutlaysAmount;
+    fieldOf(fra, "ImporteNeto")->setAsCurrency(net);
+    fieldOf(fra, "ImporteIVA")->setAsCurrency(taxes);
+    fieldOf(fra, "PorcIRPF")->setAsCurrency(totales.RetentionPercent());
+    fieldOf(fra, "ImporteIRPF")->setAsCurrency(retention);
+    fieldOf(fra, "ImporteSuplidos")->setAsCurrency(totales.OutlaysAmount);
+    fieldOf(fra, "ImporteIPV")->setAsCurrency(totales.IPVAmount);
+    fieldOf(fra, "PorcFinan")->setAsCurrency(totales.FinancingPercent());
+    fieldOf(fra, "ImporteFinan")->setAsCurrency(financing);
+    fieldOf(fra, "Comision")->setAsCurrency(totales.GetCommissionTotal());
+    fieldOf(fra, "ImporteDtos")->setAsCurrency(totales.DiscountAmount);
+    fieldOf(fra, "CosteDL")->setAsCurrency(totales.CostAmount);
+    fieldOf(fra, "ImporteAbonado")->setAsCurrency(d->importeAbonado);
+    fieldOf(fra, "FacturaAbonada")->setAsString(d->facturaAbonada);
+    const Currency totalFactura = CalcInvoiceTotal(net, taxes, retention, financing, totales.OutlaysAmount);
+    fieldOf(fra, "TotalFactura")->setAsCurrency(totalFactura);
+    fieldOf(fra, "FormaPago")->setAsString(d->formaPagoResuelta);
+
+    if (!RegistroCaja.PasarPorCaja && hasMethod && d->formasPago->SelectByPK(d->formaPagoResuelta)
+        && !trimmedOf(d->formasPago, "Contrapartida").isEmpty() && intOf(d->formasPago, "NumeroPlazos") == 0)
+        fieldOf(fra, "ImporteCobrado")->setAsCurrency(totalFactura);
+
+    const int tipoNIF = intOf(fra, "TipoNIF");
+    const QString nif = textOf(fra, "NIF");
+    if (!(tipoNIF == 0 && nif.trimmed().isEmpty())) {
+        if (nif.trimmed().isEmpty())
+            error(QStringLiteral("Factura: ") + d->numero
+                + QStringLiteral(" El NIF no puede estar en blanco. NOTA: Para ventas al contado el \"Tipo de "
+                                 "Identificacion\" y el NIF deben estar en blanco"));
+        else if (tipoNIF == 1 && NormalizeTaxId(nif).size() != 9)
+            error(QStringLiteral("Factura: ") + d->numero + QStringLiteral(" NIF o Tipo identificación Incorrecto: ")
+                + nif);
+    }
+
+    if (totalFactura.raw() < 0 && Registro.SerieAbonos != 0 && d->serie != Registro.SerieAbonos
+        && d->serie != Registro.SerieTPV) {
+        error(QStringLiteral("Cliente: ") + QString::number(d->cliente)
+            + QStringLiteral(". Las Facturas de Abono se deben realizar en la serie ")
+            + seriesLetter(Registro.SerieAbonos));
+        Abort();
+    }
+
+    fra->Post();
+    if (RegistroCaja.PasarPorCaja && totalFactura != RegistroCaja.TotalCaja)
+        error(QStringLiteral("El total de la factura no quadra con el total de la Caja. Debera facturarla sin pasar "
+                             "por Caja y una vez facturada pasarla por Caja. "));
+
+    if (Incidences()->ErrorCount() != 0)
+        return;
+    if (Registro.AutoContabilizarFacturasVentas && Contabilizar) {
+        if (!d->asiento)
+            d->asiento = new kvAsientoVentas::TpuAsiento(this, *m_connection, Context);
+        d->asiento->Comprobar = true;
+        d->asiento->PostInvoice(d->numero);
+    }
+    if (RegistroCaja.PasarPorCaja) {
+        RegistroCaja.Efecto = d->efectos->Numero->AsInteger();
+        CreateCashDesk(m_connection)->CollectInvoice(RegistroCaja);
+    }
+}
+
+bool TpuFacturar::findCreditBill()
+{
+    int serie = d->serie;
+    if (Registro.SerieAbonos != 0) {
+        if (Registro.SerieAbonos == d->serie)
+            return false;
+        serie = Registro.SerieAbonos;
+    }
+    TdcEfectos *e = d->efectos;
+    e->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Cartera"), QStringLiteral("Cuenta"),
+                                     QStringLiteral("Serie"), QStringLiteral("Situacion"), QStringLiteral("Cancelado")},
+        1, QStringLiteral("Numero"), QVariantList {0, textOf(d->clientes, "CuentaContable"), serie, 2, 0},
+        QVariantList {
+            QStringLiteral("="), QStringLiteral("="), QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")});
+    return !e->IsEmpty() && e->Conforme->AsInteger() == 1;
+}
+
+void TpuFacturar::loadMandate()
+{
+    d->numeroCuenta.clear();
+    d->swift.clear();
+    d->sepaFechaFirma = QDate();
+    d->sepaTipoPago = 0;
+    d->sepaTipoMandato = 0;
+    d->sepaReferencia.clear();
+    d->sepaSufijo.clear();
+    const QString ctaPago = textOf(d->facturas, "CtaPago");
+    if (ctaPago.trimmed().isEmpty())
+        return;
+    TdcClientesCtaPago *cta = d->ctaPago;
+    cta->SelectByPKOrRaise(QVariantList {d->cliente, ctaPago});
+    const QString referencia = textOf(cta, "SEPA_ReferenciaMandato");
+    if (!referencia.trimmed().isEmpty() && fieldOf(cta, "SEPA_FechaFirmaMandato")->IsNull())
+        Incidences()->Add(QStringLiteral("Albarán: ") + d->primerAlbaran
+                + QStringLiteral(" En el Cód. Domiciliación:  ") + ctaPago
+                + QStringLiteral(" no hay la fecha de la firma del mandato SEPA"),
+            ikWarning);
+    if (intOf(cta, "Cancelada") == 1)
+        error(QStringLiteral("Albarán: ") + d->primerAlbaran
+            + QStringLiteral(" No puede utilizar el Cód. Domiciliación:  ") + ctaPago
+            + QStringLiteral(" porque esta Cancelado"));
+    const QDate caducidad = dateOf(cta, "SEPA_FechaCaducidadMandato");
+    if (caducidad.isValid() && caducidad <= FechaFactura)
+        error(QStringLiteral("Albarán: ") + d->primerAlbaran + QStringLiteral(" El Cód. Domiciliación:  ") + ctaPago
+            + QStringLiteral(" esta caducado"));
+    d->numeroCuenta = textOf(cta, "NumeroCuenta");
+    d->swift = textOf(cta, "Swift");
+    d->sepaFechaFirma = dateOf(cta, "SEPA_FechaFirmaMandato");
+    d->sepaTipoPago = intOf(cta, "SEPA_TipoPago");
+    d->sepaTipoMandato = intOf(cta, "SEPA_TipoMandato");
+    d->sepaReferencia = referencia;
+    d->sepaSufijo = textOf(cta, "SEPA_Sufijo");
+    if (!referencia.trimmed().isEmpty()) {
+        cta->Edit();
+        const int used = intOf(cta, "ContadorUsada") + 1;
+        fieldOf(cta, "ContadorUsada")->setAsInteger(used);
+        if (used == 1 && d->sepaTipoPago == 0)
+            d->primerRecurrente = true;
+        if (d->sepaTipoPago == 1)
+            fieldOf(cta, "Cancelada")->setAsInteger(1);
+        if (d->sepaFechaFirma.isValid())
+            setDate(cta, "SEPA_FechaCaducidadMandato", FechaFactura.addMonths(36));
+        cta->Post();
+    }
+}
+
+void TpuFacturar::addBill(
+    int n, const QString &billType, int situation, Currency amount, const QDate &due, const QDate &invoiceDate)
+{
+    TdcEfectos *e = d->efectos;
+    TdcFacturasVentas *fra = d->facturas;
+    e->OpenAndAppend();
+    e->Cartera->setAsInteger(0);
+    e->Documento->setAsString(d->numero);
+    e->Factura->setAsString(d->numero);
+    e->Proyecto->setAsString(textOf(fra, "Proyecto"));
+    e->NumeroVto->setAsInteger(n);
+    e->Situacion->setAsInteger(situation);
+    e->Serie->setAsInteger(d->serie);
+    e->ClienteProveedor->setAsInteger(d->cliente);
+    e->Cuenta->setAsString(textOf(d->clientes, "CuentaContable"));
+    e->Nombre->setAsString(textOf(fra, "Nombre"));
+    e->Moneda->setAsString(textOf(fra, "Moneda"));
+    e->Cotizacion->setValue(fieldOf(fra, "Cotizacion")->Value());
+    e->ImporteInicial->setAsCurrency(amount);
+    e->ImportePdte->setAsCurrency(amount);
+    setDate(e, "FechaFra", invoiceDate);
+    setDate(e, "FechaVto", due);
+    e->TipoEfecto->setAsString(billType);
+    e->VendedorComprador->setAsString(d->agente);
+    if (situation != 2) {
+        e->FormaPago->setAsString(d->formaPagoResuelta);
+        e->CCC->setAsString(d->numeroCuenta);
+        e->Swift->setAsString(d->swift);
+        setDate(e, "SEPA_FechaFirmaMandato", d->sepaFechaFirma);
+        e->SEPA_TipoPago->setAsInteger(d->sepaTipoPago);
+        if (d->sepaTipoPago != 0) {
+            e->SEPA_TipoAdeudo->setAsString(QStringLiteral("OOFF"));
+        } else if (d->primerRecurrente) {
+            e->SEPA_TipoAdeudo->setAsString(QStringLiteral("FRST"));
+            d->primerRecurrente = false;
+        } else {
+            e->SEPA_TipoAdeudo->setAsString(QStringLiteral("RCUR"));
+        }
+        e->SEPA_TipoMandato->setAsInteger(d->sepaTipoMandato);
+        e->SEPA_ReferenciaMandato->setAsString(d->sepaReferencia);
+        if (!d->sepaReferencia.isEmpty())
+            e->SEPA_Sufijo->setAsString(d->sepaSufijo);
+    }
+    e->Conforme->setAsInteger(1);
+    e->Post();
+}
+
+} // namespace talvo::kvFacturarVentas
