@@ -105,6 +105,7 @@ TSalesDocumentSettings TSalesDocumentSettings::Of(const TkvRegistroEmpresa &comp
     s.EANPesoCodigoLong = company.EANPesoCodigoLong;
     s.EANPesoPesoLong = company.EANPesoPesoLong;
     s.EANPesoPesoPosDecimales = company.EANPesoPesoPosDecimales;
+    s.AvisaLimiteCredito = company.AvisaLimiteCredito;
     return s;
 }
 
@@ -190,6 +191,7 @@ TpcEdicionDocumentosVentas::TpcEdicionDocumentosVentas(
     installLineQuantityRules();
     installLineEvents();
     installLineEntryRules();
+    installDocumentActions();
 }
 
 TpcEdicionDocumentosVentas::~TpcEdicionDocumentosVentas() = default;
@@ -408,6 +410,7 @@ void TpcEdicionDocumentosVentas::OpenLines(const QVariant &key)
     forgetProduct();
     Clientes->SelectByPKInCompany(m_env.Company, Cab->VenCliente->Value());
     CreditoDisponible->Reset();
+    UpdateTotals();
 }
 
 void TpcEdicionDocumentosVentas::ReopenLines()

@@ -44,12 +44,18 @@ class Field;
 } // namespace dataset
 } // namespace talvo
 
+namespace talvo::kvFacturarVentas {
+class TkvDesglosarBasesDocumentosVentas;
+} // namespace talvo::kvFacturarVentas
+
 namespace talvo::sales {
 
 class TdcDocumentosVentasCab;
 class TdcDocumentosVentasLin;
 class TdcDocumentosVentasLinComponentes;
 class TdcProyectosVentas;
+struct TSalesPasteRequest;
+struct TServedDocument;
 
 // What the controller needs of the card that hosts it.
 class IpcSalesDocumentCard {
@@ -68,6 +74,14 @@ public:
     // when asked) and its next column (Tab).
     virtual void SelectFirstLineColumn(bool /*focus*/) { }
     virtual void SelectNextLineColumn() { }
+    // The main window's status bar (empty: cleared).
+    virtual void ShowStatus(const QString &text) = 0;
+    // The card's per-user values.
+    virtual QString ReadUserString(const QString &name, const QString &defaultValue) = 0;
+    virtual void WriteUserString(const QString &name, const QString &value) = 0;
+    // Runs the spreadsheet paste dialog; true on OK, with the list of
+    // columns then in use in request.PastedColumns.
+    virtual bool PasteFromSpreadsheet(TSalesPasteRequest &request) = 0;
 };
 
 // The company settings the controller reads.
@@ -97,6 +111,8 @@ struct TSalesDocumentSettings {
     int EANPesoCodigoLong = 0;
     int EANPesoPesoLong = 0;
     int EANPesoPesoPosDecimales = 0;
+    // Totals and credit.
+    bool AvisaLimiteCredito = true; // the credit check runs
 
     static TSalesDocumentSettings Of(const TkvRegistroEmpresa &company, const UserSessionRights &rights);
 };
@@ -341,6 +357,50 @@ public:
     void EditLineMemo();
     QList<TSalesMenuItem> MenuProducto();
 
+    // Totals and actions.
+    // The Variables row from the stored document: a line being edited counts
+    // with its stored values until it is posted.
+    void UpdateTotals();
+    // The credit check of the header's FraCliente for a sale of `amount`
+    // more, when the company asks for it; cancelling aborts silently.
+    void CheckCredit(Currency amount);
+    // Refreshes the card's data and comes back to the line it was on.
+    void RefreshKeepLine();
+    // "Convertir a Pedido...": asks, then makes an order of the quote and
+    // opens it.
+    void ConvertToOrder();
+    // The quote made an order (process mode `mode`); true with its number.
+    bool CreateOrderFromQuote(QString &orderNumber, int mode);
+    // Serves the order into delivery notes and opens what it made; false
+    // when nothing was served.
+    bool ServeOrder();
+    // ServeOrder, then the e-commerce state of a web order.
+    void ServeOrderAndSync();
+    void ECommerceOrderState(int serie, const QString &numero, int mode);
+    void PrintQuote();
+    void PrintOrder();
+    void PassToHistory();
+    void RollBack();
+    // The destination order of a quote or the source quote of an order.
+    void ShowLinkedDocument();
+    void ShowOrderDeliveryNotes();
+    // The receipt on account of an order (look-up of ReciboACuenta).
+    void EditReceiptOnAccount();
+    void EditKitComponents();
+    // Orders only: the line's production order, or one made for it.
+    void ProductionOrderAction();
+    // Orders only: a purchase order for the line.
+    void CreatePurchaseOrder();
+    // Orders only: the line's purchase order, or one made for it.
+    void PurchaseOrderLink();
+    // "Pegar desde Excel...": lines from a spreadsheet's cells.
+    void PasteFromSpreadsheet();
+    static const QString DefaultPasteColumns;
+    // The customer field's menu.
+    QList<TSalesMenuItem> MenuCliente();
+    // "Consumo" of the customer menu, installed by the line entry rules.
+    std::function<void()> CustomerConsumption;
+
 private:
     template<class T> T *lazy(T *&member, const char *name);
 
@@ -357,7 +417,8 @@ private:
     void deleteQuoteFolderAndLines();
     void applyToLine(TSalesLineAction action);
     void propagateDeliveryDate();
-    void checkCredit(Currency amount);
+    // The credit check of the customer chosen for the header (its FacturarA).
+    void checkChosenCustomerCredit();
     void enterTaxId(const QString &text);
     void editComment();
     void lookupShipTo();
@@ -417,6 +478,16 @@ private:
     TkvExisteVariante *m_existeVariante = nullptr;
     std::unique_ptr<TkvGetFechaUltimaVentaProductoCliente> m_fechaUltimaVenta;
     std::unique_ptr<TfwCalculoMultiplesCristal> m_calculoCristal;
+
+    // Totals and actions.
+    void installDocumentActions();
+    void checkCreditOf(int cliente, Currency amount);
+    void setEstado(int estado);
+    void showStatus(const QString &text);
+    bool isOrder() const;
+    void printDocument(const QString &className);
+    void openServedDocuments(const QList<TServedDocument> &documents);
+    kvFacturarVentas::TkvDesglosarBasesDocumentosVentas *m_desglosarBases = nullptr;
 };
 
 } // namespace talvo::sales

@@ -94,6 +94,7 @@ void TpcEdicionDocumentosVentas::installLineEntryRules()
             RaiseStopFmt(NoBarcodeText, QVariantList {code});
         }
     };
+    CustomerConsumption = [this] { AddFromConsumption(); };
     FieldAnnexOf(lin.Producto)->OnButtonClick = [this](TfwFieldAnnex &) { FindProduct(); };
     FieldAnnexOf(lin.NumeroSerie)->OnButtonClick = [this](TfwFieldAnnex &) { ChooseLot(); };
     FieldAnnexOf(lin.FechaCaducidad)->OnButtonClick = [this](TfwFieldAnnex &) { ChooseLot(); };
@@ -394,6 +395,8 @@ QList<TSalesMenuItem> TpcEdicionDocumentosVentas::MenuProducto()
         {.Caption = QStringLiteral("Precios"),
             .Enabled = !blankText(Lin->Producto),
             .Action = [this] { ChoosePriceFromHistory(); }},
+        {.Caption = QStringLiteral("-"), .Action = {}},
+        {.Caption = QStringLiteral("Componentes Conjunto"), .Action = [this] { EditKitComponents(); }},
     };
 }
 

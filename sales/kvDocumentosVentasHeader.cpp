@@ -8,6 +8,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwCodeChecks.h"
 #include "framework/util/fwModuleOpener.h"
+#include "masterdata/TaxIdVerification.h"
 #include "masterdata/dmAuxiliares.h"
 #include "masterdata/dmClientes.h"
 #include "masterdata/dmProductos.h"
@@ -174,6 +175,13 @@ void TpcEdicionDocumentosVentas::installHeaderFieldRules()
             return;
         BuscarNIFDuplicado()->Execute(field.AsString(), Cab->VenCliente->AsInteger(), true);
     };
+    // The tax agency's check, when the tax area installed it.
+    if (HasTaxIdVerifier()) {
+        FieldAnnexOf(cab.NIF)->OnButtonClick = [this](TfwFieldAnnex &) {
+            if (!blankText(Cab->NIF))
+                VerifyTaxIdWithAgency(Cab->NIF->AsString(), Cab->VenNombre->AsString().trimmed());
+        };
+    }
 }
 
 void TpcEdicionDocumentosVentas::editComment()
@@ -259,12 +267,11 @@ void TpcEdicionDocumentosVentas::propagateDeliveryDate()
 
 // ---- customer
 
-void TpcEdicionDocumentosVentas::checkCredit(Currency amount)
+void TpcEdicionDocumentosVentas::checkChosenCustomerCredit()
 {
-    const int facturarA = Clientes->FacturarA->IsNull() ? 0 : Clientes->FacturarA->AsInteger();
-    const int cliente = facturarA != 0 ? facturarA : Cab->VenCliente->AsInteger();
-    if (cliente != 0)
-        CreditoDisponible->Check(cliente, amount);
+    // A customer billed to nobody else has FacturarA 0, which has no limit
+    // and no bills: its own credit is checked at the first line posted.
+    checkCreditOf(Clientes->FacturarA->IsNull() ? 0 : Clientes->FacturarA->AsInteger(), Currency());
 }
 
 void TpcEdicionDocumentosVentas::CheckCustomerChange()
@@ -278,7 +285,7 @@ void TpcEdicionDocumentosVentas::CheckCustomerChange()
         Abort();
     selectOrRaise(*Clientes, m_env.Company, Cab->VenCliente->Value());
     Clientes->CheckUseInDocument();
-    checkCredit(Currency());
+    checkChosenCustomerCredit();
 }
 
 void TpcEdicionDocumentosVentas::ApplyCustomer()
@@ -358,7 +365,7 @@ void TpcEdicionDocumentosVentas::ReapplyToLines(const QList<TSalesLineAction> &a
         }
         Lin->First();
     }
-    checkCredit(Currency());
+    CheckCredit(Currency());
 }
 
 void TpcEdicionDocumentosVentas::applyToLine(TSalesLineAction action)

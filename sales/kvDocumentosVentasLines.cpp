@@ -11,6 +11,7 @@
 #include "masterdata/dmVariantes.h"
 #include "platform/core/FormatFloat.h"
 #include "platform/dataset/core/DataSet.h"
+#include "sales/SalesTexts.h"
 #include "sales/SalesViews.h"
 #include "sales/dmDocumentosVentas.h"
 #include "sales/kvDocumentosVentasPrivate.h"
@@ -93,6 +94,7 @@ void TpcEdicionDocumentosVentas::installLineEvents()
         ProductoAnterior = Lin->Producto->AsString();
     });
     ds->setEvent(DataSetEvent::BeforePost, [this](dataset::DataSet &) { linePostingChecks(); });
+    ds->setEvent(DataSetEvent::AfterPost, [this](dataset::DataSet &) { UpdateTotals(); });
     ds->setEvent(DataSetEvent::BeforeDelete, [this](dataset::DataSet &) {
         Lin->RepostMaster();
         CheckProductionOrderLink(true);
@@ -100,6 +102,7 @@ void TpcEdicionDocumentosVentas::installLineEvents()
             && !ConfirmYes(QStringLiteral("Esta Línea tiene Componentes. ¿Confirma el borrado?"), QString(), 2))
             Abort();
     });
+    ds->setEvent(DataSetEvent::AfterDelete, [this](dataset::DataSet &) { UpdateTotals(); });
 
     Lin->NumeroOP->OnValidate = [](dataset::Field &field) {
         if (field.OldValue().toString().trimmed().isEmpty())
@@ -173,12 +176,12 @@ void TpcEdicionDocumentosVentas::linePostingChecks()
                 RaiseStop(limitText(QStringLiteral("El valor máximo permitido para el campo \"%s\" es %n"), maximum));
         }
         if (Cab->GetTipoDoc() == sdkQuote) {
-            checkCredit(Currency());
+            CheckCredit(Currency());
         } else {
             const Currency amount = ValueOf(lin.ImporteConIVA);
             const QVariant stored = lin.ImporteConIVA->OldValue();
             const Currency before = inserting ? Currency() : currencyOfVariant(stored);
-            checkCredit(amount - before);
+            CheckCredit(amount - before);
         }
     }
 

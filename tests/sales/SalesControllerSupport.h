@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "sales/SalesTexts.h"
 #include "sales/dmDocumentosVentas.h"
+#include "sales/SalesDocumentServices.h"
 #include "sales/kvDocumentosVentas.h"
 #include "tests/support/QueryRows.h"
 #include "tests/support/SalesBuilders.h"
@@ -19,7 +22,12 @@ class FakeSalesCard final : public IpcSalesDocumentCard {
 public:
     void ShowMessageBar(const QString &text) override { messageBar << text; }
     void SavePendingEdits() override { ++pendingSaves; }
-    void RefreshData() override { ++refreshes; }
+    void RefreshData() override
+    {
+        ++refreshes;
+        if (onRefresh)
+            onRefresh();
+    }
     bool HasFocus(const dataset::Field *field) const override { return field && field == focused; }
     void FocusField(dataset::Field *field) override { focusRequests << field; }
 
@@ -33,6 +41,25 @@ public:
     void SelectNextLineColumn() override { ++nextColumnSelections; }
     QList<bool> firstColumnSelections;
     int nextColumnSelections = 0;
+    // What the card's refresh does (a real card opens its document again).
+    std::function<void()> onRefresh;
+
+    void ShowStatus(const QString &text) override { statusTexts << text; }
+    QString ReadUserString(const QString &name, const QString &defaultValue) override
+    {
+        return userValues.value(name, defaultValue);
+    }
+    void WriteUserString(const QString &name, const QString &value) override { userValues[name] = value; }
+    bool PasteFromSpreadsheet(TSalesPasteRequest &request) override
+    {
+        pasteRequests << request;
+        return onPaste && onPaste(request);
+    }
+    QStringList statusTexts;
+    QMap<QString, QString> userValues;
+    QList<TSalesPasteRequest> pasteRequests;
+    // What the paste dialog does (the user's paste); none: cancelled.
+    std::function<bool(TSalesPasteRequest &)> onPaste;
 };
 
 inline TSalesDocumentEnvironment TestEnvironment()

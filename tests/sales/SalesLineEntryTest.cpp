@@ -26,19 +26,23 @@ namespace {
 using dataset::DataSetState;
 
 // P1 has its own barcode, P2 a box barcode, 12345 is sold by weight.
-const char kProducts[] = "DELETE FROM Productos; DELETE FROM ProductosUnidadesMed; DELETE FROM TiposIVA;"
-                         " INSERT INTO TiposIVA (Empresa, Nombre, IVA) VALUES (1, 'GENERAL', 21), (1, 'REDUCIDO', 10);"
-                         " INSERT INTO Productos (Empresa, Codigo, Nombre, CodBarras, TipoIVA, GrupoContable) VALUES"
-                         " (1, 'P1', 'Tornillo', 'ABC123', 'GENERAL', 'MERC'),"
-                         " (1, 'P2', 'Tuerca', NULL, 'GENERAL', 'MERC'),"
-                         " (1, 'P3', 'Arandela', NULL, 'GENERAL', 'MERC'),"
-                         " (1, '12345', 'Queso', NULL, 'GENERAL', 'MERC');"
-                         " INSERT INTO ProductosUnidadesMed (Empresa, Producto, UnidadMedida, Cantidad, EAN) VALUES"
-                         " (1, 'P2', 'CAJA', 10, '8412345678905')";
+const char kEntryProducts[]
+    = "DELETE FROM Productos; DELETE FROM ProductosUnidadesMed; DELETE FROM TiposIVA;"
+      " INSERT INTO TiposIVA (Empresa, Nombre, IVA) VALUES (1, 'GENERAL', 21), (1, 'REDUCIDO', 10);"
+      " INSERT INTO Productos (Empresa, Codigo, Nombre, CodBarras, TipoIVA, GrupoContable) VALUES"
+      " (1, 'P1', 'Tornillo', 'ABC123', 'GENERAL', 'MERC'),"
+      " (1, 'P2', 'Tuerca', NULL, 'GENERAL', 'MERC'),"
+      " (1, 'P3', 'Arandela', NULL, 'GENERAL', 'MERC'),"
+      " (1, '12345', 'Queso', NULL, 'GENERAL', 'MERC');"
+      " INSERT INTO ProductosUnidadesMed (Empresa, Producto, UnidadMedida, Cantidad, EAN) VALUES"
+      " (1, 'P2', 'CAJA', 10, '8412345678905')";
 
 class SalesLineEntryTest : public test::DataConnectionTest<SalesLineEntryTest> {
 protected:
-    static void SetUpTestSuite() { OpenDatabase(QStringLiteral("sales_line_entry"), QString::fromUtf8(kProducts)); }
+    static void SetUpTestSuite()
+    {
+        OpenDatabase(QStringLiteral("sales_line_entry"), QString::fromUtf8(kEntryProducts));
+    }
 
     void SetUp() override
     {

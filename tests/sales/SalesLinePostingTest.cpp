@@ -25,10 +25,10 @@ using dataset::DataSetState;
 // P1 offers P2 with its line, P3 has an alternative, V1 has one variant
 // dimension (AZUL), LIM sells 5 to 20; the L products fill the numbered
 // lines of the fixtures.
-const char kProducts[]
+const char kPostingProducts[]
     = "DELETE FROM Productos; DELETE FROM ProductosVariantes; DELETE FROM TiposIVA; DELETE FROM Clientes;"
       " INSERT INTO TiposIVA (Empresa, Nombre, IVA) VALUES (1, 'GENERAL', 21);"
-      " INSERT INTO Clientes (Empresa, Codigo, Nombre) VALUES (1, 1, 'Cliente Uno');"
+      " INSERT INTO Clientes (Empresa, Codigo, Nombre, LimiteCredito) VALUES (1, 1, 'Cliente Uno', 1000);"
       " INSERT INTO Productos (Empresa, Codigo, Nombre, TipoIVA, GrupoContable, EnlazarCon, ProdAlternativo,"
       " CantVentaMin, CantVentaMax, DimVariantes) VALUES"
       " (1, 'P1', 'Tornillo', 'GENERAL', 'MERC', 'P2', NULL, 0, 0, 0),"
@@ -44,7 +44,10 @@ const char kProducts[]
 
 class SalesLinePostingTest : public test::DataConnectionTest<SalesLinePostingTest> {
 protected:
-    static void SetUpTestSuite() { OpenDatabase(QStringLiteral("sales_line_posting"), QString::fromUtf8(kProducts)); }
+    static void SetUpTestSuite()
+    {
+        OpenDatabase(QStringLiteral("sales_line_posting"), QString::fromUtf8(kPostingProducts));
+    }
 
     void SetUp() override
     {
@@ -263,6 +266,35 @@ TEST_F(SalesLinePostingTest, EachPostingCheckRefusesWithItsText)
         if (l.State() != DataSetState::Browse)
             l.Cancel();
         SetFieldConfirmation({});
+    }
+}
+
+TEST_F(SalesLinePostingTest, AnOrderLineChecksTheCreditItAdds)
+{
+    // Customer 1 may owe 1000: a new order line of 1210 asks, Cancel keeps it
+    // unposted; a quote line checks only the current risk.
+    for (const int kind : {int(sdkOrder), int(sdkQuote)}) {
+        SCOPED_TRACE(kind);
+        TfwScriptedMessages answers;
+        answers.answer(TfwScriptedMessages::option(0));
+        TpcEdicionDocumentosVentas *c = open(kind, QStringLiteral("PCR-%1").arg(kind), {});
+        TdcDocumentosVentasLin &l = *c->Lin;
+        l.DataSet()->Append();
+        l.Descripcion->setAsString(QStringLiteral("Maquinaria"));
+        l.Cantidad->setAsCurrency(Currency::fromInt(1));
+        l.PrecioVenta->setAsCurrency(Currency::fromInt(1000));
+        l.TipoIVA->setAsString(QStringLiteral("GENERAL"));
+        l.GrupoContable->setAsString(QStringLiteral("MERC"));
+        l.ImporteConIVA->setAsCurrency(Currency::fromInt(1210));
+        if (kind == sdkOrder) {
+            EXPECT_THROW(l.Post(), EAbort);
+            EXPECT_EQ(answers.optionRequests.size(), 1);
+            EXPECT_EQ(l.State(), DataSetState::Insert);
+            l.Cancel();
+        } else {
+            l.Post();
+            EXPECT_TRUE(answers.optionRequests.isEmpty());
+        }
     }
 }
 

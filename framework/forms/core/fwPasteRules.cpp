@@ -79,10 +79,25 @@ QString PasteOfferedColumns(const dataset::DataSet &dataSet)
     return columns;
 }
 
-void PasteRows(dataset::DataSet &dataSet, const QString &columns, const QString &text)
+QStringList PasteIgnoredColumns(const QString &columns, const QStringList &ignoredColumns)
 {
     QStringList names;
     SplitText(columns, QStringLiteral(";"), names);
+    QStringList ignored;
+    for (const QString &name : names)
+        if (ignoredColumns.contains(name.trimmed(), Qt::CaseInsensitive))
+            ignored << name.trimmed();
+    return ignored;
+}
+
+void PasteRows(
+    dataset::DataSet &dataSet, const QString &columns, const QString &text, const QStringList &ignoredColumns)
+{
+    QStringList names;
+    SplitText(columns, QStringLiteral(";"), names);
+    for (QString &name : names)
+        if (ignoredColumns.contains(name.trimmed(), Qt::CaseInsensitive))
+            name.clear();
     dataSet.Last();
     for (const QString &line : PasteLines(text)) {
         const QStringList cells = PasteCells(line);

@@ -20,8 +20,12 @@ QStringList PasteCells(const QString &line);
 // inserting (fields without an annex are not offered).
 QString PasteOfferedColumns(const dataset::DataSet &dataSet);
 // Appends one posted row per non-empty line, cell i going to the field named
-// by name i of the ";"-separated `columns`. The first value the data set
-// refuses stops the paste with its error: the rows posted before stay.
-void PasteRows(dataset::DataSet &dataSet, const QString &columns, const QString &text);
+// by name i of the ";"-separated `columns`; a column `ignoredColumns` names
+// (case-insensitive) receives nothing. The first value the data set refuses
+// stops the paste with its error: the rows posted before stay.
+void PasteRows(
+    dataset::DataSet &dataSet, const QString &columns, const QString &text, const QStringList &ignoredColumns = {});
+// The names of the ";"-separated `columns` that `ignoredColumns` holds.
+QStringList PasteIgnoredColumns(const QString &columns, const QStringList &ignoredColumns);
 
 } // namespace talvo

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "platform/core/Currency.h"
+
+// The processes and dialogs of other areas that the quote and order
+// controller starts: their owners install them at start-up, tests install
+// recording doubles. Without one installed the action says it is not
+// available.
+namespace talvo::dataset {
+class DataSet;
+} // namespace talvo::dataset
+
+namespace talvo::sales {
+
+// A document made by serving an order.
+struct TServedDocument {
+    QString Tipo; // "A": a delivery note; otherwise a stock transfer
+    QString NumAlbaran;
+};
+
+// Quotes into orders and orders into delivery notes. A process that fails
+// reports its incidences itself and returns false.
+class ISalesServeProcesses {
+public:
+    virtual ~ISalesServeProcesses() = default;
+    // Makes an order of the quote; its number in `orderNumber`.
+    virtual bool ServeQuote(int company, const QString &numero, int mode, QString &orderNumber) = 0;
+    // Serves the order into delivery notes of `fecha`; what it made in `documents`.
+    virtual bool ServeOrder(int company, const QString &numero, const QDate &fecha, QList<TServedDocument> &documents)
+        = 0;
+};
+
+// What the receipt-on-account dialog is given.
+struct TReceiptOnAccountRequest {
+    QString Origen; // "Pedido"
+    qint64 Recibo = 0; // the receipt the document has (0: none)
+    QString CuentaContable; // the customer's account
+    int Cliente = 0;
+    QDate Fecha;
+    QString Numero;
+};
+
+class IReceiptOnAccount {
+public:
+    virtual ~IReceiptOnAccount() = default;
+    // Runs the dialog; the document's receipt afterwards (0: none).
+    virtual qint64 Run(int company, const TReceiptOnAccountRequest &request) = 0;
+};
+
+// The e-commerce link of the company.
+struct TECommerceLinkSettings {
+    QString ConnectDatabase; // the platform's database; empty: no link
+    int PedidosSerieTalvo = 0; // the series web orders take here
+};
+
+class IECommerceLink {
+public:
+    virtual ~IECommerceLink() = default;
+    virtual TECommerceLinkSettings Settings(int company) = 0;
+};
+
+struct TSalesDocumentServices {
+    ISalesServeProcesses *Serve = nullptr;
+    IReceiptOnAccount *ReceiptOnAccount = nullptr;
+    IECommerceLink *ECommerce = nullptr;
+};
+
+// Installs `services` (not owned); returns the ones installed before.
+TSalesDocumentServices SetSalesDocumentServices(const TSalesDocumentServices &services);
+const TSalesDocumentServices &SalesDocumentServices();
+
+// The figures of a line's kit components the kit window hands back when it
+// closes (its result key), computed only when asked.
+struct TKitSummary {
+    int Componentes = 0;
+    Currency Importe; // the kit's price: the components' amounts
+    Currency Coste; // the components' cost
+    double PesoBruto = 0;
+    double PesoNeto = 0;
+    double Volumen = 0;
+
+    QVariant ToVariant() const;
+    // False when `value` holds no summary (the window computed none).
+    static bool FromVariant(const QVariant &value, TKitSummary &summary);
+};
+
+// "Pegar desde Excel..." on the lines, as the card runs it.
+struct TSalesPasteRequest {
+    QString DefaultColumns;
+    QString PastedColumns; // the user's saved list; afterwards the list in use
+    dataset::DataSet *Target = nullptr;
+    // Columns whose pasted values are dropped, and the note the paste shows
+    // when the pasted list holds any of them.
+    QStringList IgnoredColumns;
+    QString IgnoredNote;
+};
+
+} // namespace talvo::sales
