@@ -5,6 +5,7 @@
 
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
+#include "framework/data/fwRegist.h"
 #include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwLinkedFiles.h"
@@ -30,6 +31,7 @@
 #include "sales/dmDocumentosVentas.h"
 #include "sales/kvDocumentosVentasPrivate.h"
 #include "shell/core/CompanyParameters.h"
+#include "shell/core/ProgramStart.h"
 #include "shell/core/SessionState.h"
 #include "stock/StockQueries.h"
 #include "stock/dmMovimientos.h"
@@ -89,6 +91,20 @@ TSalesDocumentSettings TSalesDocumentSettings::Of(const TkvRegistroEmpresa &comp
     s.FmtMargen = company.FmtMargen;
     s.PedidosVentasAutoRellenarCantEnviar = company.PedidosVentasAutoRellenarCantEnviar;
     s.TipoCalculoMArgen = company.TipoCalculoMArgen;
+    // Line posting and numbering.
+    s.GrupoContableProd = company.GrupoContableProd;
+    s.AvisaMargenMinimo = company.AvisaMargenMinimo;
+    s.PermiteVentaACosteZero = company.PermiteVentaACosteZero;
+    s.PermiteMargenMinimo = company.PermiteMargenMinimo;
+    s.MargenMinimo = company.MargenMinimo;
+    s.VentasOfrecerProductoAlternativo
+        = TfwApplicationRegistry(InstallationKey()).ReadInteger(QStringLiteral("VentasOfrecerProductoAlternativo"), 0)
+        != 0;
+    s.TPVCharLectorOptico = company.TPVCharLectorOptico;
+    s.EANPesoDigitosPrefijo = company.EANPesoDigitosPrefijo;
+    s.EANPesoCodigoLong = company.EANPesoCodigoLong;
+    s.EANPesoPesoLong = company.EANPesoPesoLong;
+    s.EANPesoPesoPosDecimales = company.EANPesoPesoPosDecimales;
     s.AvisaLimiteCredito = company.AvisaLimiteCredito;
     return s;
 }
@@ -173,6 +189,8 @@ TpcEdicionDocumentosVentas::TpcEdicionDocumentosVentas(
     installHeaderFieldRules();
     installLineProductRules();
     installLineQuantityRules();
+    installLineEvents();
+    installLineEntryRules();
     installDocumentActions();
 }
 

@@ -70,6 +70,10 @@ public:
     // Focus to the edit control of a header field, or to the lines grid
     // column of a line field.
     virtual void FocusField(dataset::Field *field) = 0;
+    // Line posting and entry: the lines grid's first column (with the focus
+    // when asked) and its next column (Tab).
+    virtual void SelectFirstLineColumn(bool /*focus*/) { }
+    virtual void SelectNextLineColumn() { }
     // The main window's status bar (empty: cleared).
     virtual void ShowStatus(const QString &text) = 0;
     // The card's per-user values.
@@ -93,6 +97,20 @@ struct TSalesDocumentSettings {
     QString FmtMoneda, FmtPrecioCoste, FmtMargen;
     bool PedidosVentasAutoRellenarCantEnviar = true; // quantities to deliver follow the ordered ones
     int TipoCalculoMArgen = 0; // 1 margin on cost, 2 on the sale price
+    // Line posting and numbering.
+    QString GrupoContableProd;
+    bool AvisaMargenMinimo = false;
+    bool PermiteVentaACosteZero = true;
+    bool PermiteMargenMinimo = true;
+    Currency MargenMinimo;
+    // The installation's switch: offer a product's alternative after its line.
+    bool VentasOfrecerProductoAlternativo = false;
+    // Line entry: the barcode reader's lead character and the weight codes.
+    QString TPVCharLectorOptico;
+    QString EANPesoDigitosPrefijo;
+    int EANPesoCodigoLong = 0;
+    int EANPesoPesoLong = 0;
+    int EANPesoPesoPosDecimales = 0;
     // Totals and credit.
     bool AvisaLimiteCredito = true; // the credit check runs
 
@@ -304,6 +322,41 @@ public:
     // The quantity whose amount equals units x the rounded price of one
     // piece of `measure` (square or linear metres).
     Currency BillingQuantity(Currency units, double measure) const;
+
+    // Line posting and numbering.
+    // The product offered after a new line was posted, with its quantities.
+    QString ProductoAsociado;
+    Currency CantidadAsociada;
+    Currency CantAEnviarAsociada;
+    // The number the next appended line takes.
+    int LineaNueva = 0;
+    // Appends an empty line numbered between the current line and the one
+    // before it, then shows the document again on that line.
+    void InsertLineHere();
+    // Swaps the current line's number with its neighbour's, in one
+    // transaction; the lines are shown again in their stored order.
+    void MoveLineUp();
+    void MoveLineDown();
+
+    // Line entry: barcodes, finders and catalogues.
+    // The finders are opened through the module opener with a key made of
+    // "KeyKind", "Key" and (for catalogues) "Mode"; they answer either a bare
+    // key (a "PK" result) or a map of "ResultKind" and "Value".
+    static const QString NoBarcodeText;
+    void EnterProductText(const QString &text);
+    void AddScannedLine(const QString &product, const QString &code, const QString &unit, const QString &attribute1,
+        const QString &attribute2, const QString &attribute3);
+    void AddWeightLine(const QString &code);
+    // Adds one line of quantity 1 per product code of a "|"-separated text.
+    void AddProductsFromList(const QString &text);
+    void FindProduct();
+    void ChooseFromBaseTariff();
+    void ChoosePriceFromHistory();
+    void AddFromConsumption();
+    void ChooseLot();
+    void EditLineMemo();
+    QList<TSalesMenuItem> MenuProducto();
+
     // Totals and actions.
     // The VAT groups of the stored document; made with the controller.
     kvFacturarVentas::TkvDesglosarBasesDocumentosVentas *DesglosarBases = nullptr;
@@ -390,6 +443,18 @@ private:
     void changeUnitOfMeasure();
     void energySurcharge();
     void chooseVariants();
+
+    // Line posting and numbering.
+    void installLineEvents();
+    void linePostingChecks();
+    void offerAssociatedProduct();
+    void offerAlternativeProduct();
+    void moveLine(bool up);
+    void locateLineFrom(int linea);
+    // Line entry.
+    void installLineEntryRules();
+    void editLine();
+    void postAndAppendLine();
 
     TfwConnection *m_connection = nullptr;
     TSalesDocumentEnvironment m_env;

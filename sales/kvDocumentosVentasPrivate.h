@@ -3,6 +3,7 @@
 #include <QVariant>
 
 #include "framework/data/fwDataComponent.h"
+#include "platform/core/Currency.h"
 #include "platform/dataset/core/DataSet.h"
 
 // Small helpers the units of the sales document controller share.
@@ -26,6 +27,17 @@ inline void selectOrRaise(TfwDataComponent &dc, int company, const QVariant &key
 inline bool selectQuietly(TfwDataComponent &dc, int company, const QVariant &key)
 {
     return dc.PerCompany() ? dc.SelectByPKInCompany(company, key) : dc.SelectByPK(key);
+}
+
+// An amount held in a variant: a Currency, a text or a number; null is 0.
+inline Currency currencyOfVariant(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return Currency();
+    if (value.metaType() == QMetaType::fromType<Currency>())
+        return value.value<Currency>();
+    Currency out;
+    return Currency::tryParse(value.toString(), &out) ? out : Currency::fromDouble(value.toDouble());
 }
 
 // Disables a data set's controls for the scope when asked.

@@ -36,6 +36,11 @@ public:
     int refreshes = 0;
     const dataset::Field *focused = nullptr;
     QList<const dataset::Field *> focusRequests;
+    // Line posting and entry.
+    void SelectFirstLineColumn(bool focus) override { firstColumnSelections << focus; }
+    void SelectNextLineColumn() override { ++nextColumnSelections; }
+    QList<bool> firstColumnSelections;
+    int nextColumnSelections = 0;
     // What the card's refresh does (a real card opens its document again).
     std::function<void()> onRefresh;
 

@@ -78,7 +78,15 @@ public:
 
 class SalesDocumentActionsTest : public test::DataConnectionTest<SalesDocumentActionsTest> {
 protected:
-    static void SetUpTestSuite() { OpenDatabase(QStringLiteral("sales_actions")); }
+    // The lines' product P001 (net cost 12, as its kit components) and VAT
+    // type exist, as editing a line loads them and posting it reads its cost.
+    static void SetUpTestSuite()
+    {
+        OpenDatabase(QStringLiteral("sales_actions"),
+            QStringLiteral("INSERT INTO Productos (Empresa, Codigo, Nombre, TipoIVA, GrupoContable, TCCosteEstandard)"
+                           " VALUES (1, 'P001', 'Producto', 'GENERAL', 'MERC', 12);"
+                           " INSERT INTO TiposIVA (Empresa, Nombre, IVA) VALUES (1, 'GENERAL', 21)"));
+    }
 
     // Customer 1 may owe 1000 (account 4300001); customer 2 has no limit.
     void SetUp() override
@@ -152,6 +160,8 @@ protected:
         h.estado = estado;
         h.cotizacion = cotizacion;
         test::writeSalesDocument(*s_db, h, lines);
+        // Posted lines carry an accounting group.
+        s_db->exec(QStringLiteral("UPDATE DocumentosVentasLin SET GrupoContable = 'MERC' WHERE GrupoContable IS NULL"));
     }
 
     static test::FxSalesLine line(int linea, const char *importe, const char *conIVA, const char *coste,
@@ -203,8 +213,8 @@ TEST_F(SalesDocumentActionsTest, TotalsComeFromTheStoredLines)
     // A line being edited counts with its stored values until posted.
     ASSERT_TRUE(c->Lin->DataSet()->Locate(QStringLiteral("Linea"), 30000));
     c->Lin->Edit();
-    c->Lin->Importe->setAsCurrency(money("130"));
-    c->Lin->ImporteConIVA->setAsCurrency(money("157.3"));
+    // The price typed gives the line 130 and 157.3 with its VAT.
+    c->Lin->PrecioVenta->setAsCurrency(money("130"));
     c->UpdateTotals();
     EXPECT_EQ(figure(*c, "SumaImportes"), money("180"));
     c->Lin->Post();
@@ -482,7 +492,9 @@ TEST_F(SalesDocumentActionsTest, OrderOnlyLineActions)
     opened.clear();
     c->Lin->Edit();
     c->Lin->Cantidad->setAsCurrency(Currency());
+    SetFieldConfirmation([](const QString &, int) { return true; }); // OK to "es 0"
     c->Lin->Post();
+    SetFieldConfirmation({});
     try {
         c->CreatePurchaseOrder();
         FAIL() << "a purchase order for nothing";
@@ -595,6 +607,9 @@ TEST_F(SalesDocumentActionsTest, APasteWithoutThePriceRightKeepsTheLinesPrices)
             c->Lin->TipoDoc->setAsInteger(sdkOrder);
             c->Lin->Numero->setAsString(QStringLiteral("PV1"));
             c->Lin->Linea->setAsInteger(10000);
+            // What a priced line needs to be posted.
+            c->Lin->TipoIVA->setAsString(QStringLiteral("GENERAL"));
+            c->Lin->GrupoContable->setAsString(QStringLiteral("MERC"));
         };
         card.pasteRequests.clear();
         card.userValues[QStringLiteral("ExcelColumns")] = QStringLiteral("Descripcion;Cantidad;PrecioVenta;DtoLinea1");

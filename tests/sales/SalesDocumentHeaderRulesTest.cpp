@@ -470,6 +470,10 @@ TEST_F(SalesDocumentHeaderRulesTest, TheDeliveryDateFollowsTheDate)
     h.numero = QStringLiteral("F-1");
     h.fecha = oldDate;
     test::writeSalesDocument(*s_db, h, {LineOf(10000), LineOf(20000)});
+    // Lines of a product that pass their posting checks.
+    s_db->exec(QStringLiteral("UPDATE DocumentosVentasLin SET GrupoContable = 'MERC';"
+                              " DELETE FROM Productos WHERE Codigo = 'P001';"
+                              " INSERT INTO Productos (Empresa, Codigo, Nombre) VALUES (1, 'P001', 'Producto')"));
     TpcEdicionDocumentosVentas *c = controller();
     c->OpenDocument(QVariantList {sdkOrder, h.numero});
     c->Cab->Edit();

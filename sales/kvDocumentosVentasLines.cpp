@@ -1,0 +1,321 @@
+#include "sales/kvDocumentosVentas.h"
+
+#include <QVariantList>
+
+#include "framework/data/fwExceptions.h"
+#include "framework/data/fwFields.h"
+#include "framework/data/fwTransaction.h"
+#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/data/fwDBUtils.h"
+#include "masterdata/dmProductos.h"
+#include "masterdata/dmVariantes.h"
+#include "platform/core/FormatFloat.h"
+#include "platform/dataset/core/DataSet.h"
+#include "sales/SalesTexts.h"
+#include "sales/SalesViews.h"
+#include "sales/dmDocumentosVentas.h"
+#include "sales/kvDocumentosVentasPrivate.h"
+
+// The life cycle of a line: its defaults and number, the checks made when it
+// is posted, the offer of an associated or alternative product, the lines
+// linked to production orders or carrying kit components, and the commands
+// that insert a line between two others or move one up or down.
+namespace talvo::sales {
+
+using dataset::DataSetEvent;
+using dataset::DataSetState;
+using namespace controller;
+
+namespace {
+
+// Regimes whose lines carry no VAT type.
+bool regimeWithoutVAT(const dataset::Field *regime)
+{
+    const int value = regime->IsNull() ? 0 : regime->AsInteger();
+    return value == 2 || value == 4 || value == 5 || value == 6;
+}
+
+const QString &marginText()
+{
+    static const QString text = QStringLiteral("El Margen de Venta es inferior al Permitido");
+    return text;
+}
+
+// The limits of a sale quantity, with the number as the program shows amounts.
+QString limitText(const QString &format, Currency limit)
+{
+    QString text = FormatText(format, QVariantList {QStringLiteral("CantAEnviar")});
+    return text.replace(QStringLiteral("%n"), FormatCurr(QStringLiteral("#,##0.00"), limit));
+}
+
+} // namespace
+
+void TpcEdicionDocumentosVentas::installLineEvents()
+{
+    dataset::DataSet *ds = Lin->DataSet();
+    ds->setEvent(DataSetEvent::BeforeInsert, [this](dataset::DataSet &lines) {
+        ClearSortAndGoLast(&lines);
+        lines.Last();
+        LineaNueva = NextLineNumber(Lin->Linea);
+        // A new header is numbered here; a history header refuses.
+        Lin->RepostMaster();
+    });
+    Lin->OnNewRecord = [this](TfwDataComponent &) {
+        const TSalesDocumentSettings &s = m_env.Settings;
+        Lin->Linea->setAsInteger(LineaNueva);
+        if (!Cab->FechaEntrega->IsNull())
+            Lin->FechaEntrega->setValue(Cab->FechaEntrega->Value());
+        if (!regimeWithoutVAT(Cab->RegimenIVA))
+            Lin->TipoIVA->setAsString(s.TipoIVA);
+        Lin->Almacen->setValue(Cab->Almacen->Value());
+        Lin->GrupoContable->setAsString(s.GrupoContableProd);
+        if (s.PedidosVentasAutoRellenarCantEnviar) {
+            Lin->UnidadesAEnviar->setAsCurrency(Currency::fromInt(1));
+            Lin->CantAEnviar->setAsCurrency(Currency::fromInt(1));
+        }
+        CopyCustomerDiscount();
+    };
+    ds->setEvent(DataSetEvent::AfterInsert, [this](dataset::DataSet &) {
+        forgetProduct();
+        ProductoAnterior.clear();
+        offerAssociatedProduct();
+    });
+    ds->setEvent(DataSetEvent::BeforeEdit, [this](dataset::DataSet &) {
+        // A header rule copying its values to the lines runs inside the
+        // header's own edit, which stays open for the user.
+        const bool headerRule = Guarded(TSalesGuard::PropagandoFechaEntrega) || Guarded(TSalesGuard::AplicandoALineas);
+        if (!(headerRule && Cab->State() != DataSetState::Browse))
+            Lin->RepostMaster();
+    });
+    ds->setEvent(DataSetEvent::AfterEdit, [this](dataset::DataSet &) {
+        forgetProduct();
+        if (!blankText(Lin->Producto))
+            LoadProduct(Lin->Producto->AsString(), Lin->Almacen->AsString());
+        ProductoAnterior = Lin->Producto->AsString();
+    });
+    ds->setEvent(DataSetEvent::BeforePost, [this](dataset::DataSet &) { linePostingChecks(); });
+    ds->setEvent(DataSetEvent::AfterPost, [this](dataset::DataSet &) { UpdateTotals(); });
+    ds->setEvent(DataSetEvent::BeforeDelete, [this](dataset::DataSet &) {
+        Lin->RepostMaster();
+        CheckProductionOrderLink(true);
+        if (LineHasComponents()
+            && !ConfirmYes(QStringLiteral("Esta Línea tiene Componentes. ¿Confirma el borrado?"), QString(), 2))
+            Abort();
+    });
+    ds->setEvent(DataSetEvent::AfterDelete, [this](dataset::DataSet &) { UpdateTotals(); });
+
+    Lin->NumeroOP->OnValidate = [](dataset::Field &field) {
+        if (field.OldValue().toString().trimmed().isEmpty())
+            return;
+        ShowWarning(QStringLiteral("ATENCION: Al modificar el campo \"") + field.DisplayLabel()
+            + QStringLiteral("\" se pierde el vinculo con la OP, por lo que debera borrar manualmente los vinculos de "
+                             "la OP con este pedido"));
+    };
+}
+
+void TpcEdicionDocumentosVentas::linePostingChecks()
+{
+    TdcDocumentosVentasLin &lin = *Lin;
+    const TSalesDocumentSettings &s = m_env.Settings;
+    const bool inserting = lin.State() == DataSetState::Insert;
+    if (ValueOf(lin.DtoCliente) != Currency() && ValueOf(lin.Cantidad) == Currency()
+        && ValueOf(lin.PrecioVenta) == Currency())
+        lin.DtoCliente->setAsCurrency(Currency());
+
+    const bool withProduct = !blankText(lin.Producto);
+    if (!Guarded(TSalesGuard::AplicandoALineas)) {
+        if (withProduct)
+            LoadLineCost();
+        const bool priced = ValueOf(lin.PrecioVenta) != Currency();
+        if (s.AvisaMargenMinimo && priced) {
+            if (!s.PermiteVentaACosteZero) {
+                TfwBCDField *cost = withProduct ? lin.PrecioCosteDL : lin.PrecioCosteManualDL;
+                if (ValueOf(cost) <= Currency())
+                    RaiseFieldError(cost, QStringLiteral("No puede ser 0"), lin.Linea);
+            }
+            if (ValueOf(lin.Margen) < s.MargenMinimo) {
+                if (!s.PermiteMargenMinimo)
+                    RaiseStop(marginText());
+                if (!ConfirmYesWarning(marginText() + QStringLiteral("\r\n¿Confirma?"), QString(), 2))
+                    Abort();
+            }
+        }
+        if (priced && !regimeWithoutVAT(Cab->RegimenIVA) && blankText(lin.TipoIVA))
+            RaiseFieldError(lin.TipoIVA, QStringLiteral("No puede quedarse sin rellenar."), lin.Producto);
+        if (priced && ValueOf(lin.Cantidad) == Currency())
+            ConfirmFieldOrAbort(lin.Cantidad, QStringLiteral("es 0"), 1);
+        if (priced && blankText(lin.GrupoContable))
+            RaiseFieldError(lin.GrupoContable, QStringLiteral("No puede quedarse sin rellenar."), lin.Producto);
+        if (lin.LineKind() == 0 && blankText(lin.Almacen))
+            RaiseFieldError(lin.Almacen, QStringLiteral("No puede quedarse sin rellenar."), lin.Producto);
+        const QString product = lin.Producto->AsString();
+        if (withProduct && !lin.DimVariantes->IsNull() && lin.DimVariantes->AsInteger() > 0) {
+            const QString a1 = lin.Atributo1->AsString(), a2 = lin.Atributo2->AsString(),
+                          a3 = lin.Atributo3->AsString();
+            const QString joined = QString(a1 + a2 + a3).trimmed();
+            if (joined.isEmpty())
+                RaiseFieldError(lin.Producto,
+                    FormatText(QStringLiteral("%s es un producto con variantes. Debe rellenar algún atributo o haga "
+                                              "clic en el botón del campo cantidad "),
+                        QVariantList {product}),
+                    lin.Linea);
+            if (!ExisteVariante()->Exists(product, a1, a2, a3, lin.DimVariantes->AsInteger()))
+                RaiseFieldError(lin.Producto,
+                    FormatText(QStringLiteral("%s no existe con la variante: %s. Asegurese que ha rellenado todos los "
+                                              "atributos de este producto"),
+                        QVariantList {product, QString(a1 + u' ' + a2 + u' ' + a3).trimmed()}));
+        }
+        if (withProduct && ValueOf(lin.CantAEnviar) > Currency()
+            && selectQuietly(*Productos(), m_env.Company, product)) {
+            const Currency toSend = ValueOf(lin.CantAEnviar);
+            const Currency minimum = ValueOf(Productos()->CantVentaMin);
+            const Currency maximum = ValueOf(Productos()->CantVentaMax);
+            if (minimum > toSend)
+                RaiseStop(limitText(QStringLiteral("El valor mínimo permitido para el campo \"%s\" es %n"), minimum));
+            if (maximum > Currency() && maximum < toSend)
+                RaiseStop(limitText(QStringLiteral("El valor máximo permitido para el campo \"%s\" es %n"), maximum));
+        }
+        if (Cab->GetTipoDoc() == sdkQuote) {
+            CheckCredit(Currency());
+        } else {
+            const Currency amount = ValueOf(lin.ImporteConIVA);
+            const QVariant stored = lin.ImporteConIVA->OldValue();
+            const Currency before = inserting ? Currency() : currencyOfVariant(stored);
+            CheckCredit(amount - before);
+        }
+    }
+
+    if (inserting) {
+        ProductoAsociado.clear();
+        if (withProduct && selectQuietly(*Productos(), m_env.Company, lin.Producto->AsString()))
+            ProductoAsociado = Productos()->EnlazarCon->AsString().trimmed();
+        CantidadAsociada = ValueOf(lin.Cantidad);
+        CantAEnviarAsociada = ValueOf(lin.CantAEnviar);
+        if (withProduct)
+            offerAlternativeProduct();
+    } else {
+        ProductoAsociado.clear();
+    }
+}
+
+void TpcEdicionDocumentosVentas::offerAlternativeProduct()
+{
+    if (!m_env.Settings.VentasOfrecerProductoAlternativo)
+        return;
+    TdcProductos *product = Productos();
+    if (!selectQuietly(*product, m_env.Company, Lin->Producto->AsString()) || blankText(product->ProdAlternativo))
+        return;
+    const int customer = Cab->VenCliente->IsNull() ? 0 : Cab->VenCliente->AsInteger();
+    const QDateTime lastSale = FechaUltimaVenta()->Execute(m_env.Company, product->Codigo->AsString(), customer);
+    const bool newer = !product->LibreFecha2->IsNull() && product->LibreFecha2->AsDateTime() > lastSale;
+    if (!lastSale.isValid() || newer)
+        ProductoAsociado = product->ProdAlternativo->AsString().trimmed();
+}
+
+void TpcEdicionDocumentosVentas::offerAssociatedProduct()
+{
+    if (ProductoAsociado.isEmpty())
+        return;
+    const int answer = AskAddAssociatedProduct(ProductoAsociado);
+    if (answer != 0 && answer != 1)
+        return; // still pending: offered again on the next new line
+    const QString product = ProductoAsociado;
+    const bool sameUnits = answer == 0;
+    Lin->Producto->setAsString(product);
+    Lin->Cantidad->setAsCurrency(sameUnits ? CantidadAsociada : Currency::fromInt(1));
+    Lin->CantAEnviar->setAsCurrency(sameUnits ? CantAEnviarAsociada : Currency::fromInt(1));
+    ProductoAsociado.clear();
+    Lin->Post();
+    Lin->DataSet()->Append();
+}
+
+// ---- numbering and moves
+
+void TpcEdicionDocumentosVentas::InsertLineHere()
+{
+    if (!Lin->Active() || Lin->IsEmpty())
+        return;
+    const int number = InsertLineNumber(Lin->Linea, true);
+    if (number < 0)
+        return;
+    Refresh();
+    locateLineFrom(number);
+}
+
+void TpcEdicionDocumentosVentas::locateLineFrom(int linea)
+{
+    dataset::DataSet *ds = Lin->DataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        if (Lin->Linea->AsInteger() >= linea)
+            return;
+    }
+}
+
+void TpcEdicionDocumentosVentas::MoveLineUp()
+{
+    moveLine(true);
+}
+
+void TpcEdicionDocumentosVentas::MoveLineDown()
+{
+    moveLine(false);
+}
+
+void TpcEdicionDocumentosVentas::moveLine(bool up)
+{
+    if (Cab->Estado->AsInteger() != 0)
+        return;
+    if (Card)
+        Card->SavePendingEdits();
+    int show = Lin->Linea->AsInteger();
+    dataset::DataSet *ds = Lin->DataSet();
+    const auto showAgain = [this, ds, &show] {
+        SetGuard(TSalesGuard::AplicandoALineas, false);
+        if (ds->State() != DataSetState::Browse)
+            ds->Cancel();
+        ReopenLines();
+        ds->Locate(QStringLiteral("Linea"), show);
+        ds->EnableControls();
+    };
+    SetGuard(TSalesGuard::AplicandoALineas, true);
+    ds->DisableControls();
+    try {
+        ReopenLines();
+        ds->setSort(QString());
+        if (!ds->Locate(QStringLiteral("Linea"), show)) {
+            showAgain();
+            return;
+        }
+        const int recNo = ds->RecNo();
+        const bool atEnd = up ? recNo <= 1 : recNo >= ds->RecordCount();
+        if (atEnd) {
+            showAgain();
+            return;
+        }
+        TfwTransaction transaction(*m_connection);
+        ds->Edit();
+        Lin->Linea->setAsInteger(-show);
+        ds->Post();
+        if (up)
+            ds->Prior();
+        else
+            ds->Next();
+        const int neighbour = Lin->Linea->AsInteger();
+        ds->Edit();
+        Lin->Linea->setAsInteger(show);
+        ds->Post();
+        if (!ds->Locate(QStringLiteral("Linea"), -show))
+            RaiseStop(QStringLiteral("Error"));
+        ds->Edit();
+        Lin->Linea->setAsInteger(neighbour);
+        ds->Post();
+        transaction.Commit();
+        show = neighbour;
+    } catch (...) {
+        showAgain();
+        throw;
+    }
+    showAgain();
+}
+
+} // namespace talvo::sales
