@@ -486,17 +486,19 @@ const PurchaseView kViews[] = {
         "Empresa, TipoDoc, Numero, IVA, RE"},
     {"VistaAlbaranesComprasProveedores",
         "SELECT C.Empresa, ISNULL(C.ComProveedor, 0) AS ComProveedor, C.Estado,"
-        " SUM(ISNULL(L.Importe, 0) * ISNULL(C.Cotizacion, 0)) AS Importe,"
-        " SUM(ISNULL(L.ImporteSuplidos, 0) * ISNULL(C.Cotizacion, 0)) AS ImporteSuplidos,"
-        " SUM(L.ImporteConIVA * ISNULL(C.Cotizacion, 0)) AS ImporteConIVA, COUNT_BIG(*) AS NumMovi"
+        " SUM(ISNULL(L.Importe, 0) * CAST(ISNULL(C.Cotizacion, 0) AS DECIMAL(19, 8))) AS Importe,"
+        " SUM(ISNULL(L.ImporteSuplidos, 0) * CAST(ISNULL(C.Cotizacion, 0) AS DECIMAL(19, 8))) AS ImporteSuplidos,"
+        " SUM(L.ImporteConIVA * CAST(ISNULL(C.Cotizacion, 0) AS DECIMAL(19, 8))) AS ImporteConIVA, COUNT_BIG(*) AS "
+        "NumMovi"
         " FROM dbo.AlbaranesComprasLin L JOIN dbo.AlbaranesComprasCab C ON C.Empresa = L.Empresa"
         " AND C.Numero = L.Numero GROUP BY C.Empresa, ISNULL(C.ComProveedor, 0), C.Estado",
         "Empresa, ComProveedor, Estado"},
     {"VistaDocumentosComprasProveedores",
         "SELECT C.Empresa, ISNULL(C.ComProveedor, 0) AS ComProveedor, C.TipoDoc, C.Estado,"
-        " SUM(ISNULL(L.Importe, 0) * ISNULL(C.Cotizacion, 0)) AS Importe,"
-        " SUM(L.ImporteSuplidos * ISNULL(C.Cotizacion, 0)) AS ImporteSuplidos,"
-        " SUM(L.ImporteConIVA * ISNULL(C.Cotizacion, 0)) AS ImporteConIVA, COUNT_BIG(*) AS NumMovi"
+        " SUM(ISNULL(L.Importe, 0) * CAST(ISNULL(C.Cotizacion, 0) AS DECIMAL(19, 8))) AS Importe,"
+        " SUM(L.ImporteSuplidos * CAST(ISNULL(C.Cotizacion, 0) AS DECIMAL(19, 8))) AS ImporteSuplidos,"
+        " SUM(L.ImporteConIVA * CAST(ISNULL(C.Cotizacion, 0) AS DECIMAL(19, 8))) AS ImporteConIVA, COUNT_BIG(*) AS "
+        "NumMovi"
         " FROM dbo.DocumentosComprasLin L JOIN dbo.DocumentosComprasCab C ON C.Empresa = L.Empresa"
         " AND C.TipoDoc = L.TipoDoc AND C.Numero = L.Numero"
         " GROUP BY C.Empresa, ISNULL(C.ComProveedor, 0), C.TipoDoc, C.Estado",

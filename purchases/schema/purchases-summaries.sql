@@ -27,9 +27,9 @@ GO
 -- supplier, state or rate changes moves its lines' groups.
 SELECT talvo_summary_create('vistaalbaranescomprasproveedores', ARRAY['empresa', 'comproveedor', 'estado'],
   'SELECT C.Empresa, COALESCE(C.ComProveedor, 0) AS ComProveedor, C.Estado,'
-  ' SUM(COALESCE(L.Importe, 0) * COALESCE(C.Cotizacion, 0)::numeric) AS Importe,'
-  ' SUM(COALESCE(L.ImporteSuplidos, 0) * COALESCE(C.Cotizacion, 0)::numeric) AS ImporteSuplidos,'
-  ' SUM(L.ImporteConIVA * COALESCE(C.Cotizacion, 0)::numeric) AS ImporteConIVA, COUNT(*) AS NumMovi'
+  ' SUM(COALESCE(L.Importe, 0) * COALESCE(C.Cotizacion, 0)::numeric(19,8)) AS Importe,'
+  ' SUM(COALESCE(L.ImporteSuplidos, 0) * COALESCE(C.Cotizacion, 0)::numeric(19,8)) AS ImporteSuplidos,'
+  ' SUM(L.ImporteConIVA * COALESCE(C.Cotizacion, 0)::numeric(19,8)) AS ImporteConIVA, COUNT(*) AS NumMovi'
   ' FROM AlbaranesComprasLin L JOIN AlbaranesComprasCab C ON C.Empresa = L.Empresa AND C.Numero = L.Numero'
   ' GROUP BY C.Empresa, COALESCE(C.ComProveedor, 0), C.Estado',
   ARRAY['albaranescompraslin', 'albaranescomprascab'])
@@ -38,12 +38,39 @@ GO
 SELECT talvo_summary_create('vistadocumentoscomprasproveedores',
   ARRAY['empresa', 'comproveedor', 'tipodoc', 'estado'],
   'SELECT C.Empresa, COALESCE(C.ComProveedor, 0) AS ComProveedor, C.TipoDoc, C.Estado,'
-  ' SUM(COALESCE(L.Importe, 0) * COALESCE(C.Cotizacion, 0)::numeric) AS Importe,'
-  ' SUM(L.ImporteSuplidos * COALESCE(C.Cotizacion, 0)::numeric) AS ImporteSuplidos,'
-  ' SUM(L.ImporteConIVA * COALESCE(C.Cotizacion, 0)::numeric) AS ImporteConIVA, COUNT(*) AS NumMovi'
+  ' SUM(COALESCE(L.Importe, 0) * COALESCE(C.Cotizacion, 0)::numeric(19,8)) AS Importe,'
+  ' SUM(L.ImporteSuplidos * COALESCE(C.Cotizacion, 0)::numeric(19,8)) AS ImporteSuplidos,'
+  ' SUM(L.ImporteConIVA * COALESCE(C.Cotizacion, 0)::numeric(19,8)) AS ImporteConIVA, COUNT(*) AS NumMovi'
   ' FROM DocumentosComprasLin L JOIN DocumentosComprasCab C ON C.Empresa = L.Empresa AND C.TipoDoc = L.TipoDoc'
   ' AND C.Numero = L.Numero GROUP BY C.Empresa, COALESCE(C.ComProveedor, 0), C.TipoDoc, C.Estado',
   ARRAY['documentoscompraslin', 'documentoscomprascab'])
+GO
+
+-- A header's delete takes its lines first, while the header is still there:
+-- the statement triggers of the lines then find the supplier groups those
+-- lines counted in (the lines' foreign keys would delete them only after the
+-- header is gone, out of the summaries' sight).
+CREATE FUNCTION AlbaranesComprasCab_BorrarLineas() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  DELETE FROM AlbaranesComprasLin WHERE Empresa = OLD.Empresa AND Numero = OLD.Numero;
+  RETURN OLD;
+END
+$$
+GO
+CREATE TRIGGER AlbaranesComprasCab_BorrarLineas BEFORE DELETE ON AlbaranesComprasCab
+FOR EACH ROW EXECUTE FUNCTION AlbaranesComprasCab_BorrarLineas()
+GO
+CREATE FUNCTION DocumentosComprasCab_BorrarLineas() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  DELETE FROM DocumentosComprasLin WHERE Empresa = OLD.Empresa AND TipoDoc = OLD.TipoDoc AND Numero = OLD.Numero;
+  RETURN OLD;
+END
+$$
+GO
+CREATE TRIGGER DocumentosComprasCab_BorrarLineas BEFORE DELETE ON DocumentosComprasCab
+FOR EACH ROW EXECUTE FUNCTION DocumentosComprasCab_BorrarLineas()
 GO
 
 -- Units pending to receive: order lines (TipoDoc 2) of open orders (Estado
