@@ -86,10 +86,12 @@ void writePurchaseProduct(TestDatabase &db, const FxPurchaseProduct &p)
     purchaseRowsWith(
         db, QStringLiteral("DELETE FROM Productos WHERE Empresa = ? AND Codigo = ?"), {p.company, p.codigo});
     purchaseRowsWith(db,
-        QStringLiteral("INSERT INTO Productos (Empresa, Codigo, Nombre, PreveedorHabitual, ProveedorUltimo, Referencia,"
-                       " TCCosteEstandard, TCDto1, TCDto2, UltimoCoste, DimVariantes, TVBaseCalculo, TVMargen,"
-                       " TVTarifaVenta) VALUES (?, ?, ?, ?, ?, ?, CAST(? AS NUMERIC), CAST(? AS NUMERIC),"
-                       " CAST(? AS NUMERIC), CAST(? AS NUMERIC), ?, ?, CAST(? AS NUMERIC), CAST(? AS NUMERIC))"),
+        QStringLiteral(
+            "INSERT INTO Productos (Empresa, Codigo, Nombre, GrupoContable, TipoIVA, PreveedorHabitual, "
+            "ProveedorUltimo, Referencia,"
+            " TCCosteEstandard, TCDto1, TCDto2, UltimoCoste, DimVariantes, TVBaseCalculo, TVMargen,"
+            " TVTarifaVenta) VALUES (?, ?, ?, 'MERC', 'EXENTO', ?, ?, ?, CAST(? AS NUMERIC), CAST(? AS NUMERIC),"
+            " CAST(? AS NUMERIC), CAST(? AS NUMERIC), ?, ?, CAST(? AS NUMERIC), CAST(? AS NUMERIC))"),
         {p.company, p.codigo, p.codigo, p.proveedorHabitual, p.proveedorUltimo, purchaseTextOrNull(p.referencia),
             p.costeEstandard, p.dto1, p.dto2, p.ultimoCoste, p.dimVariantes, p.baseCalculo, p.margen, p.tarifaVenta});
 }
@@ -108,7 +110,8 @@ void writeSupplierTariff(TestDatabase &db, const FxSupplierTariff &t)
 QString supplierTariffRow(TestDatabase &db, int company, const QString &product, int supplier)
 {
     return purchaseRowsWith(db,
-        QStringLiteral("SELECT TCCosteEstandard, TCDto1, TCDto2, COALESCE(Referencia, ''), COALESCE(UnidadMedida, ''),"
+        QStringLiteral("SELECT TCCosteEstandard::text, TCDto1::text, TCDto2::text, COALESCE(Referencia, ''), "
+                       "COALESCE(UnidadMedida, ''),"
                        " COALESCE(to_char(FechaActualizacion, 'YYYY-MM-DD'), '') FROM ProductosProveedores"
                        " WHERE Empresa = ? AND Producto = ? AND Proveedor = ?"),
         {company, product, supplier})
@@ -119,7 +122,7 @@ QString purchaseProductRow(TestDatabase &db, int company, const QString &product
 {
     return purchaseRowsWith(db,
         QStringLiteral("SELECT COALESCE(ProveedorUltimo, 0), COALESCE(PreveedorHabitual, 0), COALESCE(Referencia, ''),"
-                       " TCCosteEstandard, TVTarifaVenta FROM Productos WHERE Empresa = ? AND Codigo = ?"),
+                       " TCCosteEstandard::text, TVTarifaVenta::text FROM Productos WHERE Empresa = ? AND Codigo = ?"),
         {company, product})
         .value(0);
 }

@@ -38,13 +38,14 @@ struct FxPurchaseLine {
 // with its lines).
 void writePurchaseDocument(TestDatabase &db, const FxPurchaseHeader &header, const QList<FxPurchaseLine> &lines);
 
-// A product as the purchase operations read it.
+// A product as the purchase operations read it (accounting group MERC, VAT
+// type EXENTO).
 struct FxPurchaseProduct {
     int company = 1;
     QString codigo = QStringLiteral("P001");
     int proveedorHabitual = 0; // PreveedorHabitual
     int proveedorUltimo = 0;
-    QString referencia;
+    QString referencia = {};
     QString costeEstandard = QStringLiteral("0"); // TCCosteEstandard
     QString dto1 = QStringLiteral("0");
     QString dto2 = QStringLiteral("0");
@@ -65,9 +66,9 @@ struct FxSupplierTariff {
     QString precio = QStringLiteral("0");
     QString dto1 = QStringLiteral("0");
     QString dto2 = QStringLiteral("0");
-    QString referencia;
-    QString unidadMedida;
-    QDate fecha; // FechaActualizacion; null when not given
+    QString referencia = {};
+    QString unidadMedida = {};
+    QDate fecha = {}; // FechaActualizacion; null when not given
 };
 void writeSupplierTariff(TestDatabase &db, const FxSupplierTariff &tariff);
 
