@@ -340,5 +340,42 @@ TEST_F(PurchaseTariffsTest, DecliningTheReviewWarnsOfALowMargin)
     EXPECT_TRUE(enough.messages.isEmpty());
 }
 
+// Cancel counts as the option that does nothing but the margin check; the
+// quote and order controller leaves a product priced on its last cost alone.
+TEST_F(PurchaseTariffsTest, CancelAndOrderModeChangeNothing)
+{
+    useMarginKind(1);
+    const FxPurchaseProduct product {.codigo = QStringLiteral("P1"),
+        .proveedorHabitual = 7,
+        .proveedorUltimo = 7,
+        .referencia = QStringLiteral("REF-7"),
+        .costeEstandard = QStringLiteral("1.5"),
+        .baseCalculo = 1,
+        .margen = QStringLiteral("50"),
+        .tarifaVenta = QStringLiteral("2.25")};
+    test::writePurchaseProduct(*s_db, product);
+    TPurchaseSettings settings;
+    settings.TipoCalculoMArgen = 1;
+    settings.MargenMinimo = C("90");
+    TfwScriptedMessages cancelled;
+    cancelled.answer({TfwScriptedMessages::cancel(), TfwScriptedMessages::enter()});
+    comun(settings)->UpdateFromPurchaseLine(boxLine());
+    EXPECT_EQ(cancelled.optionRequests.size(), 1);
+    // Only the margin check ran: 2.25 on a net 2 is 12.5 % on cost.
+    ASSERT_EQ(cancelled.messages.size(), 1);
+    EXPECT_EQ(cancelled.messages[0].text, QStringLiteral("El Margen de Venta es inferior al Permitido"));
+    EXPECT_EQ(test::purchaseProductRow(*s_db, 1, QStringLiteral("P1")), QStringLiteral("7|7|REF-7|1.5000|2.2500"));
+
+    FxPurchaseProduct lastCost = product;
+    lastCost.baseCalculo = 3;
+    test::writePurchaseProduct(*s_db, lastCost);
+    TfwScriptedMessages orderMode;
+    TComunDocumentosCompras *c = comun(settings);
+    c->OrderMode = true;
+    c->UpdateFromPurchaseLine(boxLine());
+    EXPECT_TRUE(orderMode.optionRequests.isEmpty());
+    EXPECT_TRUE(orderMode.messages.isEmpty());
+}
+
 } // namespace
 } // namespace talvo::purchases
