@@ -172,6 +172,17 @@ Currency DiscountChainAmount(int decimals, const QList<Currency> &percents, Curr
     return RoundCurrency(decimals, value) - ApplyDiscountChainRounded(decimals, percents, value, Currency());
 }
 
+Currency ApplyDiscountChainYield(int decimals, const QList<Currency> &percents, double grossWeight,
+    Currency yieldFactor, Currency addend, Currency price, Currency quantity)
+{
+    if (grossWeight == 0)
+        return Currency();
+    const Currency base = cur(ext(price) * ext(quantity) * ext(yieldFactor) / grossWeight);
+    if (base.raw() == 0)
+        return Currency();
+    return ApplyDiscountChainRounded(decimals, percents, base, addend);
+}
+
 Currency LineAmount(int decimals, const QList<Currency> &percents, double firstFactor, Currency secondFactor,
     Currency addend, double numerator, double denominator)
 {

@@ -33,6 +33,12 @@ Currency MarginPercent(int kind, Currency cost, Currency price);
 Currency ApplyDiscountChain(const QList<Currency> &percents, Currency value);
 Currency ApplyDiscountChainRounded(int decimals, const QList<Currency> &percents, Currency value, Currency addend);
 Currency DiscountChainAmount(int decimals, const QList<Currency> &percents, Currency value);
+// Pricing by yield (nuts bought by gross weight and paid by kernel): the base
+// price x quantity x yieldFactor / grossWeight (the yield is a plain factor,
+// not divided by 100), the discounts, then the addend, rounded to `decimals`;
+// 0 when the base is 0 (whatever the addend) or the gross weight is 0.
+Currency ApplyDiscountChainYield(int decimals, const QList<Currency> &percents, double grossWeight,
+    Currency yieldFactor, Currency addend, Currency price, Currency quantity);
 // numerator x secondFactor / denominator x firstFactor (or secondFactor x
 // firstFactor without a denominator), the discounts, then the addend.
 Currency LineAmount(int decimals, const QList<Currency> &percents, double firstFactor, Currency secondFactor,

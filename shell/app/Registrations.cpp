@@ -14,6 +14,7 @@
 #include "customers/ui/CustomersArea.h"
 #include "masterdata/ui/MasterDataArea.h"
 #include "products/ui/ProductsArea.h"
+#include "purchases/kvOCompras.h"
 #include "sales/SalesViews.h"
 #include "sales/ui/SalesArea.h"
 #include "reports/ui/ReportsArea.h"
@@ -39,6 +40,8 @@ constexpr void (*kAreas[])() = {
     talvo::stock::RegisterArea,
     // The sales summaries' rebuilds and recalculation come with the stock's.
     talvo::RegisterSalesViewRegenerations,
+    // So do the purchase summaries' rebuilds.
+    talvo::purchases::RegisterPurchaseViewRegenerations,
     talvo::products::RegisterArea,
     talvo::accounting::RegisterArea,
     talvo::treasury::RegisterArea,

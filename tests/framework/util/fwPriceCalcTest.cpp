@@ -98,6 +98,11 @@ TEST_F(PriceCalc, DiscountChains)
     EXPECT_EQ(DiscountChainAmount(2, P({"10", "10"}), C("100")), C("19"));
     EXPECT_EQ(DiscountChainAmount(2, P({"10", "5"}), C("19.99")), C("2.90"));
     EXPECT_EQ(DiscountChainAmount(2, P({"10"}), C("0")), C("0"));
+    // By yield: 2 x 1000 x 30 / 60 = 1000 (the yield a plain factor), less
+    // 10 %, plus the addend; a zero base gives 0 whatever the addend.
+    EXPECT_EQ(ApplyDiscountChainYield(2, P({"10"}), 60, C("30"), C("10"), C("2"), C("1000")), C("910"));
+    EXPECT_EQ(ApplyDiscountChainYield(2, P({"10"}), 60, C("30"), C("10"), C("0"), C("1000")), C("0"));
+    EXPECT_EQ(ApplyDiscountChainYield(2, P({"10"}), 0, C("30"), C("10"), C("2"), C("1000")), C("0"));
 }
 
 TEST_F(PriceCalc, LineAmountsAndPercentages)

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "sales/SalesTexts.h"
+
+// The enumeration texts purchase documents share with the sales ones.
+namespace talvo::purchases {
+
+// Series 1..26 shown "A".."Z", as on every document.
+using sales::SeriesItems;
+
+} // namespace talvo::purchases
