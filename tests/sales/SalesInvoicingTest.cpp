@@ -407,12 +407,12 @@ TEST_F(SalesInvoicingTest, ChecksOfTheNotesListEveryDifferenceAndWriteNothing)
     const QStringList before = dump();
 
     EXPECT_EQ(invoice({QString(), QStringLiteral("  ")}),
-        QStringList({"No se han suministrado albaranes para facturar", "", "Operation aborted"}));
+        QStringList({"No se han suministrado albaranes para facturar", "", "Proceso Abortado!"}));
     EXPECT_EQ(invoice({QStringLiteral("A000001"), QStringLiteral("B000001")}),
         QStringList({"Todos los albaranes a facturar deben ser de la misma serie",
             "Todos los albaranes a facturar deben ser del mismo cliente",
             "Todos los albaranes a facturar deben tener el mismo tipo de IRPF",
-            "Todos los albaranes a facturar deben tener el mismo Grupo Contable (Cabecera)", "", "Operation aborted"}));
+            "Todos los albaranes a facturar deben tener el mismo Grupo Contable (Cabecera)", "", "Proceso Abortado!"}));
     EXPECT_EQ(dump(), before);
 
     // The withholding type and the accounting group match whatever the case.
@@ -526,7 +526,7 @@ TEST_F(SalesInvoicingTest, CreditInvoicesSeriesAndCounterCustomer)
     writeNote(credit);
     const QStringList before = dump();
     EXPECT_EQ(invoice({credit.numero}, [](TpuFacturar &p) { p.Registro.SerieAbonos = 3; }),
-        QStringList({"Cliente: 1. Las Facturas de Abono se deben realizar en la serie C", "", "Operation aborted"}));
+        QStringList({"Cliente: 1. Las Facturas de Abono se deben realizar en la serie C", "", "Proceso Abortado!"}));
     EXPECT_EQ(dump(), before);
 
     // The counter customer's credit note is one bill on the invoice's date,

@@ -8,15 +8,22 @@
 #include "framework/data/fwTransaction.h"
 #include "framework/util/fwServices.h"
 #include "platform/core/MessageError.h"
+#include "platform/dataset/core/DatabaseError.h"
 
 namespace talvo {
 
 namespace {
 
+const QString kProcessAborted = QStringLiteral("Proceso Abortado!");
+
+// The text an exception leaves in the incidences. A silent stop has no text
+// of its own: the run ends as any run with errors does.
 QString processErrorText(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
+    } catch (const dataset::Abort &) {
+        return kProcessAborted;
     } catch (const MessageError &e) {
         return e.message();
     } catch (const std::exception &e) {
@@ -107,7 +114,7 @@ bool TfwProcessUnit::Execute(bool single)
             transaction.reset();
             connection->Close();
             m_incidences->Add(QString(), 0);
-            m_incidences->Add(QStringLiteral("Proceso Abortado!"), ikError);
+            m_incidences->Add(kProcessAborted, ikError);
         }
         afterProcessRun = true;
         AfterProcess();

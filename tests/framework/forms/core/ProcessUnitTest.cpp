@@ -5,6 +5,7 @@
 
 #include "framework/forms/core/fwProcessUnit.h"
 #include "framework/util/fwServices.h"
+#include "platform/dataset/core/DatabaseError.h"
 #include "platform/sql/SqlSession.h"
 #include "tests/framework/data/DataTestSupport.h"
 
@@ -25,6 +26,7 @@ public:
     QString failAtItem;
     QString warnAtItem;
     QString errorAtItem;
+    QString abortAtItem; // a silent stop
     int afterCalls = 0;
     int processed = 0;
 
@@ -45,6 +47,10 @@ protected:
             Incidences()->Add(QStringLiteral("Aviso de ") + item, ikWarning);
         if (item == errorAtItem)
             Incidences()->Add(QStringLiteral("Error de ") + item, ikError);
+        if (item == abortAtItem) {
+            Incidences()->Add(QStringLiteral("Error de ") + item, ikError);
+            throw dataset::Abort();
+        }
         DoItemProcessed();
     }
     void AfterProcess() override
@@ -217,6 +223,21 @@ TEST_F(ProcessUnitTest, ExceptionsBecomeTheStatusTextAndTheMessageThenRollBack)
         EXPECT_FALSE(m_process->Connected());
     }
     EXPECT_EQ(m_windows.size(), 2);
+}
+
+// A silent stop after the item listed its errors ends the list as any run
+// with errors does, with no text of the stop itself.
+TEST_F(ProcessUnitTest, ASilentStopEndsWithProcesoAbortado)
+{
+    m_unit.items = {QStringLiteral("d1"), QStringLiteral("d2")};
+    m_unit.abortAtItem = QStringLiteral("d1");
+    m_unit.OnNextItem = [this](TfwProcessUnit *, bool &done) { done = m_unit.processed >= m_unit.items.size(); };
+
+    EXPECT_FALSE(m_unit.Execute(false));
+
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_EQ(incidenceTexts(), (QStringList {"Error de d1", "Procesando albarán 7", "Proceso Abortado!"}));
+    EXPECT_EQ(m_unit.Incidences()->Items(2)->Kind, ikError);
 }
 
 TEST_F(ProcessUnitTest, AfterProcessRaisingAfterTheCommitKeepsTheWorkAndAnswersTrue)
