@@ -140,7 +140,14 @@ void TdcDocumentosVentasLin::DefineFields()
         {.field = &TPVUniTraspasos, .name = "TPVUniTraspasos"},
         {.field = &TPVUniDevueltas, .name = "TPVUniDevueltas"},
         {.field = &TPVUniEncargosEsp, .name = "TPVUniEncargosEsp"},
+        {.field = &Memo, .name = "Memo", .label = "Memo"},
     });
+    // Grids show the notes on one line.
+    Memo->OnGetText = [](dataset::Field &field, QString &text, bool displayText) {
+        text = field.AsString();
+        if (displayText)
+            text.replace(QStringLiteral("\r\n"), QStringLiteral(" | "));
+    };
 }
 
 void TdcDocumentosVentasLin::DataNewRecord()

@@ -68,6 +68,7 @@ public:
     TfwBCDField *TPVUniTraspasos = nullptr;
     TfwBCDField *TPVUniDevueltas = nullptr;
     TfwBCDField *TPVUniEncargosEsp = nullptr;
+    TfwMemoField *Memo = nullptr; // the line's notes; grids show it on one line
 
     // ImporteRecargo := IPV x CantAEnviar (FacturacionPor below 1) or x
     // UnidadesAEnviar, rounded to the header's decimals.

@@ -101,6 +101,7 @@ void TpcEdicionDocumentosVentas::installLineEntryRules()
     FieldAnnexOf(lin.PrecioVenta)->OnButtonClick = [this](TfwFieldAnnex &) { ChoosePriceFromHistory(); };
     FieldAnnexOf(lin.Descripcion)->OnButtonClick
         = [this](TfwFieldAnnex &) { ShowFieldTextForm(Lin->DataSet(), QStringLiteral("Descripcion"), true); };
+    FieldAnnexOf(lin.Memo)->OnButtonClick = [this](TfwFieldAnnex &) { EditLineMemo(); };
 }
 
 // ---- barcodes

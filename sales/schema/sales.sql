@@ -192,6 +192,7 @@ CREATE TABLE DocumentosVentasLin (
   LibreFecha1 timestamp(3),
   LibreEntero1 integer,
   LibreNumerico1 numeric(19,4),
+  Memo text COLLATE es_ci,
   PRIMARY KEY (Empresa, TipoDoc, Numero, Linea)
 )
 GO

@@ -311,5 +311,23 @@ TEST_F(SalesLineEntryTest, ProductMenuOpensItsWindows)
     EXPECT_TRUE(menu.first().Default);
 }
 
+// The memo shows on one line in grids and its button posts the line before
+// opening the memo window on it.
+TEST_F(SalesLineEntryTest, MemoShowsOnOneLineAndOpensOnThePostedLine)
+{
+    TpcEdicionDocumentosVentas *c = newLine();
+    c->Lin->Descripcion->setAsString(QStringLiteral("Texto"));
+    c->Lin->Memo->setAsString(QStringLiteral("Primera\r\nSegunda\r\nTercera"));
+    EXPECT_EQ(c->Lin->Memo->DisplayText(), QStringLiteral("Primera | Segunda | Tercera"));
+    EXPECT_EQ(c->Lin->Memo->Text(), QStringLiteral("Primera\r\nSegunda\r\nTercera"));
+
+    FieldAnnexOf(c->Lin->Memo)->ButtonClick();
+    EXPECT_EQ(c->Lin->State(), DataSetState::Browse);
+    EXPECT_EQ(storedLines(QStringLiteral("Memo")), QStringList {QStringLiteral("Primera\r\nSegunda\r\nTercera")});
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].className, QStringLiteral("TkvVE202M"));
+    EXPECT_TRUE(opened[0].modal);
+}
+
 } // namespace
 } // namespace talvo::sales
