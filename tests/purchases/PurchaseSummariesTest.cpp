@@ -86,31 +86,14 @@ protected:
                                   " DELETE FROM Movimientos; DELETE FROM ProductosStocks"));
     }
 
-    static void run(QSqlDatabase db, const QString &sql)
-    {
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString() << " in " << sql.toStdString();
-    }
+    static void run(QSqlDatabase db, const QString &sql) { test::RunSql(db, sql); }
     static void run(const QString &sql) { run(s_db->connection(), sql); }
 
-    static QStringList column(const QString &sql)
-    {
-        QSqlQuery q(s_db->connection());
-        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-        QStringList out;
-        while (q.next())
-            out << q.value(0).toString();
-        return out;
-    }
+    static QStringList column(const QString &sql) { return test::FirstColumn(s_db->connection(), sql); }
 
     static QStringList differences()
     {
-        QStringList out;
-        for (const Summary *s : kAll) {
-            for (const QString &d : test::SummaryDifferences(
-                     s_db->connection(), QString::fromLatin1(s->name), QString::fromLatin1(s->groupBy)))
-                out << QString::fromLatin1(s->name) + QLatin1Char(' ') + d;
-        }
+        QStringList out = test::SummariesDifferences(s_db->connection(), kAll);
         out << test::StockMirrorDifferences(s_db->connection(), QStringLiteral("4"), QString::fromLatin1(kNoteMirror));
         out << test::StockRowDifferences(s_db->connection());
         return out;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,6 +25,38 @@ inline QStringList SummaryDifferences(QSqlDatabase db, const QString &summary, c
     QSqlQuery q(db);
     if (!q.exec(sql))
         return {QStringLiteral("query failed: ") + q.lastError().text()};
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+// SummaryDifferences of each of `summaries` (pointers to rows with `name`
+// and `groupBy`), each difference led by the summary's name.
+template<class Summaries> QStringList SummariesDifferences(QSqlDatabase db, const Summaries &summaries)
+{
+    QStringList out;
+    for (const auto *s : summaries) {
+        for (const QString &d : SummaryDifferences(db, QString::fromLatin1(s->name), QString::fromLatin1(s->groupBy)))
+            out << QString::fromLatin1(s->name) + QLatin1Char(' ') + d;
+    }
+    return out;
+}
+
+// Runs a statement; a failure is a test failure naming it.
+inline void RunSql(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        ADD_FAILURE() << q.lastError().text().toStdString() << " in " << sql.toStdString();
+}
+
+// The first column of every row a statement gives, as text.
+inline QStringList FirstColumn(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        ADD_FAILURE() << q.lastError().text().toStdString() << " in " << sql.toStdString();
+    QStringList out;
     while (q.next())
         out << q.value(0).toString();
     return out;
