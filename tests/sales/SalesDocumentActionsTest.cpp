@@ -649,6 +649,47 @@ TEST_F(SalesDocumentActionsTest, APasteWithoutThePriceRightKeepsTheLinesPrices)
     EXPECT_TRUE(card.pasteRequests.isEmpty());
 }
 
+// A pasted product line of a user without the price right is priced by its
+// product's rules, whatever the cells said; with the right the cells hold.
+TEST_F(SalesDocumentActionsTest, APastedProductWithoutThePriceRightTakesTheResolversPrice)
+{
+    test::FxProduct product;
+    product.code = QStringLiteral("P010");
+    product.salesPrice = QStringLiteral("10");
+    test::writeProduct(*s_db, product);
+    writeDocument(sdkOrder, QStringLiteral("PV2"), {});
+    const struct {
+        bool mayChangePrices;
+        const char *precio, *dto;
+    } cases[] = {{false, "10", "0"}, {true, "99", "50"}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.mayChangePrices);
+        TSalesDocumentEnvironment env = TestEnvironment();
+        env.Rights.PermisoCambiarPrecios = k.mayChangePrices;
+        TpcEdicionDocumentosVentas *c = open(sdkOrder, QStringLiteral("PV2"), env);
+        c->Lin->OnNewRecord = [c](TfwDataComponent &) {
+            c->Lin->TipoDoc->setAsInteger(sdkOrder);
+            c->Lin->Numero->setAsString(QStringLiteral("PV2"));
+            c->Lin->Linea->setAsInteger(10000);
+            c->Lin->Almacen->setAsString(QStringLiteral("CENTRAL"));
+        };
+        card.userValues[QStringLiteral("ExcelColumns")] = QStringLiteral("Producto;Cantidad;PrecioVenta;DtoLinea1");
+        card.onPaste = [](TSalesPasteRequest &request) {
+            PasteRows(
+                *request.Target, request.PastedColumns, QStringLiteral("P010\t3\t99\t50\r\n"), request.IgnoredColumns);
+            return true;
+        };
+        c->PasteFromSpreadsheet();
+        EXPECT_EQ(testsupport::QueryRows(s_db->connection(),
+                      QStringLiteral("SELECT Producto || '|' || Cantidad::float8 || '|' || PrecioVenta::float8 || '|'"
+                                     " || DtoLinea1::float8 FROM DocumentosVentasLin WHERE Numero = 'PV2'")),
+            QStringList {QStringLiteral("P010|3|%1|%2").arg(QLatin1String(k.precio), QLatin1String(k.dto))});
+        s_db->exec(QStringLiteral("DELETE FROM DocumentosVentasLin"));
+    }
+    card.onPaste = nullptr;
+    s_db->exec(QStringLiteral("DELETE FROM Productos WHERE Codigo = 'P010'"));
+}
+
 TEST_F(SalesDocumentActionsTest, TheCustomerMenu)
 {
     writeDocument(sdkOrder, QStringLiteral("PV1"), {line(10000, "1", "1.21", "0")});
