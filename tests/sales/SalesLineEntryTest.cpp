@@ -309,6 +309,30 @@ TEST_F(SalesLineEntryTest, ProductMenuOpensItsWindows)
         EXPECT_EQ(first.toString(), QStringLiteral("P1")) << item.caption;
     }
     EXPECT_TRUE(menu.first().Default);
+
+    // The items in the card's order, with their separators and shortcuts.
+    QStringList layout;
+    for (const TSalesMenuItem &m : menu)
+        layout << (m.Shortcut.isEmpty() ? m.Caption : m.Caption + u' ' + m.Shortcut);
+    EXPECT_EQ(layout.join(u','),
+        QStringLiteral("Ficha,Explorar,-,Extracto F3,-,-,Stocks,-,Precios,Tarbase Ctrl+T,-,Consumo,Histórico,-,"
+                       "Componentes Conjunto"));
+
+    // The quantity fields' menu opens the stocks, the price's the price history.
+    const struct {
+        QList<TSalesMenuItem> menu;
+        const char *caption, *className;
+    } small[] = {{c->QuantityMenu(), "Stocks", "TkvPR032"}, {c->PrecioVentaMenu(), "Precios", "TkvVE302K"}};
+    for (const auto &one : small) {
+        ASSERT_EQ(one.menu.size(), 1) << one.caption;
+        EXPECT_EQ(one.menu.first().Caption, QString::fromUtf8(one.caption));
+        EXPECT_TRUE(one.menu.first().Default);
+        opened.clear();
+        one.menu.first().Action();
+        ASSERT_EQ(opened.size(), 1) << one.caption;
+        EXPECT_EQ(opened[0].className, QString::fromLatin1(one.className));
+        EXPECT_TRUE(opened[0].modal) << one.caption;
+    }
 }
 
 // The memo shows on one line in grids and its button posts the line before
