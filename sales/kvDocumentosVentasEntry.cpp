@@ -96,6 +96,9 @@ void TpcEdicionDocumentosVentas::installLineEntryRules()
     };
     CustomerConsumption = [this] { AddFromConsumption(); };
     FieldAnnexOf(lin.Producto)->OnButtonClick = [this](TfwFieldAnnex &) { FindProduct(); };
+    // The barcode's button opens the product finder; the code it gives is
+    // taken as a typed one.
+    FieldAnnexOf(lin.CodEAN)->EditModule = QStringLiteral("TkvPR010");
     FieldAnnexOf(lin.NumeroSerie)->OnButtonClick = [this](TfwFieldAnnex &) { ChooseLot(); };
     FieldAnnexOf(lin.FechaCaducidad)->OnButtonClick = [this](TfwFieldAnnex &) { ChooseLot(); };
     FieldAnnexOf(lin.PrecioVenta)->OnButtonClick = [this](TfwFieldAnnex &) { ChoosePriceFromHistory(); };

@@ -400,9 +400,9 @@ void TpcEdicionDocumentosVentas::chooseVariants()
         Lin->Append();
         ++added;
     }
-    // The lines grid takes the focus at its first column, the product.
+    // The lines grid takes the focus at its first column.
     if (added > 0 && Card)
-        Card->FocusField(Lin->Producto);
+        Card->SelectFirstLineColumn(true);
 }
 
 } // namespace talvo::sales

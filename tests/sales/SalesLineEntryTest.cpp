@@ -187,6 +187,7 @@ TEST_F(SalesLineEntryTest, FinderProductsBecomeLines)
     EXPECT_EQ(opened[0].className, QStringLiteral("TkvPR010"));
     EXPECT_TRUE(opened[0].modal);
     EXPECT_EQ(opened[0].key.toMap().value(QStringLiteral("KeyKind")).toString(), QStringLiteral("DOCUMENT"));
+    EXPECT_EQ(FieldAnnexOf(c->Lin->CodEAN)->EditModule, QStringLiteral("TkvPR010")) << "the barcode's finder";
     EXPECT_EQ(storedLines(), (QStringList {"P1:1.0000", "P2:1.0000", "P3:1.0000"}));
     EXPECT_EQ(c->Lin->State(), DataSetState::Insert);
     EXPECT_TRUE(c->Lin->Producto->AsString().isEmpty());

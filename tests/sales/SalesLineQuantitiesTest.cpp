@@ -353,7 +353,7 @@ TEST_F(SalesLineQuantitiesTest, VariantSelectorAddsALinePerChosenVariantOnTheLas
         QStringLiteral("=1,ROJO=2,VERDE=3"));
     EXPECT_EQ(c->Lin->State(), dataset::DataSetState::Insert);
     EXPECT_TRUE(c->Lin->Producto->AsString().isEmpty());
-    EXPECT_EQ(card.focusRequests.value(card.focusRequests.size() - 1), c->Lin->Producto);
+    EXPECT_EQ(card.firstColumnSelections, QList<bool> {true}) << "the grid's first column, focused";
 }
 
 } // namespace
