@@ -176,6 +176,20 @@ protected:
         return l;
     }
 
+    // The one line a paste appends to order `numero`, with what a priced line
+    // needs to be posted: numbering the lines is not what the paste is about.
+    static void numberPastedLines(TpcEdicionDocumentosVentas *c, const QString &numero)
+    {
+        c->Lin->OnNewRecord = [c, numero](TfwDataComponent &) {
+            c->Lin->TipoDoc->setAsInteger(sdkOrder);
+            c->Lin->Numero->setAsString(numero);
+            c->Lin->Linea->setAsInteger(10000);
+            c->Lin->TipoIVA->setAsString(QStringLiteral("GENERAL"));
+            c->Lin->GrupoContable->setAsString(QStringLiteral("MERC"));
+            c->Lin->Almacen->setAsString(QStringLiteral("CENTRAL"));
+        };
+    }
+
     static Currency figure(const TpcEdicionDocumentosVentas &c, const char *name)
     {
         return c.Variables->FieldByName(QLatin1String(name))->AsCurrency();
@@ -602,15 +616,7 @@ TEST_F(SalesDocumentActionsTest, APasteWithoutThePriceRightKeepsTheLinesPrices)
         TSalesDocumentEnvironment env = TestEnvironment();
         env.Rights.PermisoCambiarPrecios = mayChangePrices;
         TpcEdicionDocumentosVentas *c = open(sdkOrder, QStringLiteral("PV1"), env);
-        // Numbering the lines is not what this test is about.
-        c->Lin->OnNewRecord = [c](TfwDataComponent &) {
-            c->Lin->TipoDoc->setAsInteger(sdkOrder);
-            c->Lin->Numero->setAsString(QStringLiteral("PV1"));
-            c->Lin->Linea->setAsInteger(10000);
-            // What a priced line needs to be posted.
-            c->Lin->TipoIVA->setAsString(QStringLiteral("GENERAL"));
-            c->Lin->GrupoContable->setAsString(QStringLiteral("MERC"));
-        };
+        numberPastedLines(c, QStringLiteral("PV1"));
         card.pasteRequests.clear();
         card.userValues[QStringLiteral("ExcelColumns")] = QStringLiteral("Descripcion;Cantidad;PrecioVenta;DtoLinea1");
         card.onPaste = [&cells](TSalesPasteRequest &request) {
@@ -667,12 +673,7 @@ TEST_F(SalesDocumentActionsTest, APastedProductWithoutThePriceRightTakesTheResol
         TSalesDocumentEnvironment env = TestEnvironment();
         env.Rights.PermisoCambiarPrecios = k.mayChangePrices;
         TpcEdicionDocumentosVentas *c = open(sdkOrder, QStringLiteral("PV2"), env);
-        c->Lin->OnNewRecord = [c](TfwDataComponent &) {
-            c->Lin->TipoDoc->setAsInteger(sdkOrder);
-            c->Lin->Numero->setAsString(QStringLiteral("PV2"));
-            c->Lin->Linea->setAsInteger(10000);
-            c->Lin->Almacen->setAsString(QStringLiteral("CENTRAL"));
-        };
+        numberPastedLines(c, QStringLiteral("PV2"));
         card.userValues[QStringLiteral("ExcelColumns")] = QStringLiteral("Producto;Cantidad;PrecioVenta;DtoLinea1");
         card.onPaste = [](TSalesPasteRequest &request) {
             PasteRows(
