@@ -178,6 +178,7 @@ struct TSalesMenuItem {
     QString Caption; // "-": a separator
     bool Default = false;
     bool Enabled = true;
+    QString Shortcut = {}; // e.g. "F3", "Ctrl+T"; empty: none
     std::function<void()> Action;
 };
 
@@ -356,6 +357,10 @@ public:
     void ChooseLot();
     void EditLineMemo();
     QList<TSalesMenuItem> MenuProducto();
+    // The menu of Cantidad, CantAEnviar, Unidades and UnidadesAEnviar, and
+    // the menu of PrecioVenta.
+    QList<TSalesMenuItem> QuantityMenu();
+    QList<TSalesMenuItem> PrecioVentaMenu();
 
     // Totals and actions.
     // The VAT groups of the stored document; made with the controller.

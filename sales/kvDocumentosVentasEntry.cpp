@@ -96,6 +96,9 @@ void TpcEdicionDocumentosVentas::installLineEntryRules()
     };
     CustomerConsumption = [this] { AddFromConsumption(); };
     FieldAnnexOf(lin.Producto)->OnButtonClick = [this](TfwFieldAnnex &) { FindProduct(); };
+    // The barcode's button opens the product finder; the code it gives is
+    // taken as a typed one.
+    FieldAnnexOf(lin.CodEAN)->EditModule = QStringLiteral("TkvPR010");
     FieldAnnexOf(lin.NumeroSerie)->OnButtonClick = [this](TfwFieldAnnex &) { ChooseLot(); };
     FieldAnnexOf(lin.FechaCaducidad)->OnButtonClick = [this](TfwFieldAnnex &) { ChooseLot(); };
     FieldAnnexOf(lin.PrecioVenta)->OnButtonClick = [this](TfwFieldAnnex &) { ChoosePriceFromHistory(); };
@@ -365,6 +368,7 @@ QList<TSalesMenuItem> TpcEdicionDocumentosVentas::MenuProducto()
         return [className, key, modal] { OpenModuleWindow(QString::fromLatin1(className), key(), modal); };
     };
     const auto product = [this] { return Lin->Producto->Value(); };
+    const TSalesMenuItem separator {.Caption = QStringLiteral("-"), .Action = {}};
     return {
         {.Caption = QStringLiteral("Ficha"),
             .Default = true,
@@ -380,7 +384,9 @@ QList<TSalesMenuItem> TpcEdicionDocumentosVentas::MenuProducto()
                     OpenModuleWindow(QStringLiteral("TkvPR011"),
                         QVariantList {Lin->Producto->Value(), Lin->Almacen->Value(), Lin->NumeroSerie->Value()});
                 }},
+        separator,
         {.Caption = QStringLiteral("Extracto"),
+            .Shortcut = QStringLiteral("F3"),
             .Action = open(
                 "TkvPR030",
                 [this] {
@@ -388,17 +394,37 @@ QList<TSalesMenuItem> TpcEdicionDocumentosVentas::MenuProducto()
                         Lin->NumeroSerie->Value(), Lin->FechaCaducidad->Value()});
                 },
                 true)},
+        separator,
+        separator,
         {.Caption = QStringLiteral("Stocks"), .Action = open("TkvPR032", product, true)},
-        {.Caption = QStringLiteral("Consumo"), .Action = open("TkvPR002C", product, false)},
-        {.Caption = QStringLiteral("Histórico"), .Action = open("TkvPR002H", product, false)},
-        {.Caption = QStringLiteral("-"), .Action = {}},
-        {.Caption = QStringLiteral("Tarbase"), .Action = [this] { ChooseFromBaseTariff(); }},
+        separator,
         {.Caption = QStringLiteral("Precios"),
             .Enabled = !blankText(Lin->Producto),
             .Action = [this] { ChoosePriceFromHistory(); }},
-        {.Caption = QStringLiteral("-"), .Action = {}},
+        {.Caption = QStringLiteral("Tarbase"),
+            .Shortcut = QStringLiteral("Ctrl+T"),
+            .Action = [this] { ChooseFromBaseTariff(); }},
+        separator,
+        {.Caption = QStringLiteral("Consumo"), .Action = open("TkvPR002C", product, false)},
+        {.Caption = QStringLiteral("Histórico"), .Action = open("TkvPR002H", product, false)},
+        separator,
         {.Caption = QStringLiteral("Componentes Conjunto"), .Action = [this] { EditKitComponents(); }},
     };
+}
+
+QList<TSalesMenuItem> TpcEdicionDocumentosVentas::QuantityMenu()
+{
+    return {{.Caption = QStringLiteral("Stocks"), .Default = true, .Action = [this] {
+                 OpenModuleWindow(QStringLiteral("TkvPR032"), Lin->Producto->Value(), true);
+             }}};
+}
+
+QList<TSalesMenuItem> TpcEdicionDocumentosVentas::PrecioVentaMenu()
+{
+    return {
+        {.Caption = QStringLiteral("Precios"), .Default = true, .Enabled = !blankText(Lin->Producto), .Action = [this] {
+             ChoosePriceFromHistory();
+         }}};
 }
 
 } // namespace talvo::sales

@@ -290,6 +290,9 @@ void TpcEdicionDocumentosVentas::CheckCustomerChange()
 
 void TpcEdicionDocumentosVentas::ApplyCustomer()
 {
+    // A customer being copied is not copied again from inside its copy.
+    if (Guarded(TSalesGuard::RellenandoCliente))
+        return;
     {
         const TSalesGuardScope filling(*this, TSalesGuard::RellenandoCliente);
         try {

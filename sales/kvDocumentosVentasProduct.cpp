@@ -35,7 +35,7 @@ void TpcEdicionDocumentosVentas::LoadProduct(const QString &code, const QString 
 
 void TpcEdicionDocumentosVentas::ValidateProductChoice(const QString &code)
 {
-    if (Guarded(TSalesGuard::AplicandoProducto) || code.trimmed().isEmpty())
+    if (Guarded(TSalesGuard::AplicandoProducto) || Guarded(TSalesGuard::ValidandoProducto) || code.trimmed().isEmpty())
         return;
     const TSalesGuardScope validating(*this, TSalesGuard::ValidandoProducto);
     LoadProduct(code, Lin->Almacen->AsString());

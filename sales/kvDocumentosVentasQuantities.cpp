@@ -72,7 +72,9 @@ Currency TpcEdicionDocumentosVentas::BillingQuantity(Currency units, double meas
         ValueOf(Lin->PrecioVenta), Currency());
     if (net == Currency())
         return fromDouble4(measure * units.toDouble());
-    const Currency piece = RoundCurrency(Cab->Decimals(), fromDouble4(measure * net.toDouble()));
+    // One rounding, straight to the document's decimals: going through four
+    // decimals first would carry x.xx495 up to the next cent.
+    const Currency piece = Currency::fromDouble(RoundFloat(Cab->Decimals(), measure * net.toDouble()));
     const double quantity = units.toDouble() * piece.toDouble() / net.toDouble();
     return Currency::parse(QString::number(quantity, 'f', 4));
 }
@@ -352,7 +354,7 @@ void TpcEdicionDocumentosVentas::energySurcharge()
         selectOrRaise(*Productos(), m_env.Company, code);
     Currency surcharge;
     if (Productos()->RecargoEnergetico->AsInteger() == 1 && ValueOf(Lin->PrecioVenta) != Currency())
-        surcharge = fromDouble4(Cab->RecargoEnergetico->AsFloat() * Lin->PesoBruto->AsFloat()).roundHalfAwayFromZero(2);
+        surcharge = Currency::fromDouble(RoundFloat(2, Cab->RecargoEnergetico->AsFloat() * Lin->PesoBruto->AsFloat()));
     Lin->IPV->setAsCurrency(surcharge);
 }
 
@@ -398,9 +400,9 @@ void TpcEdicionDocumentosVentas::chooseVariants()
         Lin->Append();
         ++added;
     }
-    // The lines grid takes the focus at its first column, the product.
+    // The lines grid takes the focus at its first column.
     if (added > 0 && Card)
-        Card->FocusField(Lin->Producto);
+        Card->SelectFirstLineColumn(true);
 }
 
 } // namespace talvo::sales

@@ -176,6 +176,20 @@ protected:
         return l;
     }
 
+    // The one line a paste appends to order `numero`, with what a priced line
+    // needs to be posted: numbering the lines is not what the paste is about.
+    static void numberPastedLines(TpcEdicionDocumentosVentas *c, const QString &numero)
+    {
+        c->Lin->OnNewRecord = [c, numero](TfwDataComponent &) {
+            c->Lin->TipoDoc->setAsInteger(sdkOrder);
+            c->Lin->Numero->setAsString(numero);
+            c->Lin->Linea->setAsInteger(10000);
+            c->Lin->TipoIVA->setAsString(QStringLiteral("GENERAL"));
+            c->Lin->GrupoContable->setAsString(QStringLiteral("MERC"));
+            c->Lin->Almacen->setAsString(QStringLiteral("CENTRAL"));
+        };
+    }
+
     static Currency figure(const TpcEdicionDocumentosVentas &c, const char *name)
     {
         return c.Variables->FieldByName(QLatin1String(name))->AsCurrency();
@@ -602,15 +616,7 @@ TEST_F(SalesDocumentActionsTest, APasteWithoutThePriceRightKeepsTheLinesPrices)
         TSalesDocumentEnvironment env = TestEnvironment();
         env.Rights.PermisoCambiarPrecios = mayChangePrices;
         TpcEdicionDocumentosVentas *c = open(sdkOrder, QStringLiteral("PV1"), env);
-        // Numbering the lines is not what this test is about.
-        c->Lin->OnNewRecord = [c](TfwDataComponent &) {
-            c->Lin->TipoDoc->setAsInteger(sdkOrder);
-            c->Lin->Numero->setAsString(QStringLiteral("PV1"));
-            c->Lin->Linea->setAsInteger(10000);
-            // What a priced line needs to be posted.
-            c->Lin->TipoIVA->setAsString(QStringLiteral("GENERAL"));
-            c->Lin->GrupoContable->setAsString(QStringLiteral("MERC"));
-        };
+        numberPastedLines(c, QStringLiteral("PV1"));
         card.pasteRequests.clear();
         card.userValues[QStringLiteral("ExcelColumns")] = QStringLiteral("Descripcion;Cantidad;PrecioVenta;DtoLinea1");
         card.onPaste = [&cells](TSalesPasteRequest &request) {
@@ -647,6 +653,42 @@ TEST_F(SalesDocumentActionsTest, APasteWithoutThePriceRightKeepsTheLinesPrices)
     card.pasteRequests.clear();
     open(sdkOrder, QStringLiteral("PV1"))->PasteFromSpreadsheet();
     EXPECT_TRUE(card.pasteRequests.isEmpty());
+}
+
+// A pasted product line of a user without the price right is priced by its
+// product's rules, whatever the cells said; with the right the cells hold.
+TEST_F(SalesDocumentActionsTest, APastedProductWithoutThePriceRightTakesTheResolversPrice)
+{
+    test::FxProduct product;
+    product.code = QStringLiteral("P010");
+    product.salesPrice = QStringLiteral("10");
+    test::writeProduct(*s_db, product);
+    writeDocument(sdkOrder, QStringLiteral("PV2"), {});
+    const struct {
+        bool mayChangePrices;
+        const char *precio, *dto;
+    } cases[] = {{false, "10", "0"}, {true, "99", "50"}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.mayChangePrices);
+        TSalesDocumentEnvironment env = TestEnvironment();
+        env.Rights.PermisoCambiarPrecios = k.mayChangePrices;
+        TpcEdicionDocumentosVentas *c = open(sdkOrder, QStringLiteral("PV2"), env);
+        numberPastedLines(c, QStringLiteral("PV2"));
+        card.userValues[QStringLiteral("ExcelColumns")] = QStringLiteral("Producto;Cantidad;PrecioVenta;DtoLinea1");
+        card.onPaste = [](TSalesPasteRequest &request) {
+            PasteRows(
+                *request.Target, request.PastedColumns, QStringLiteral("P010\t3\t99\t50\r\n"), request.IgnoredColumns);
+            return true;
+        };
+        c->PasteFromSpreadsheet();
+        EXPECT_EQ(testsupport::QueryRows(s_db->connection(),
+                      QStringLiteral("SELECT Producto || '|' || Cantidad::float8 || '|' || PrecioVenta::float8 || '|'"
+                                     " || DtoLinea1::float8 FROM DocumentosVentasLin WHERE Numero = 'PV2'")),
+            QStringList {QStringLiteral("P010|3|%1|%2").arg(QLatin1String(k.precio), QLatin1String(k.dto))});
+        s_db->exec(QStringLiteral("DELETE FROM DocumentosVentasLin"));
+    }
+    card.onPaste = nullptr;
+    s_db->exec(QStringLiteral("DELETE FROM Productos WHERE Codigo = 'P010'"));
 }
 
 TEST_F(SalesDocumentActionsTest, TheCustomerMenu)

@@ -202,6 +202,14 @@ TEST_F(SalesDocumentHeaderRulesTest, ACustomerFillsANewHeaderFieldByField)
     EXPECT_EQ(cab.EnvNombre->AsString(), QStringLiteral("Cliente Dos")) << "no ship-to: the fiscal address";
     EXPECT_TRUE(c->Lin->IsEmpty());
     EXPECT_TRUE(messages.texts().isEmpty()) << "a new document never asks about its lines";
+
+    // Inside a copy a customer is neither checked nor copied again.
+    {
+        const TSalesGuardScope filling(*c, TSalesGuard::RellenandoCliente);
+        cab.VenCliente->setAsInteger(3);
+    }
+    EXPECT_EQ(cab.VenNombre->AsString(), QStringLiteral("Cliente Dos"));
+    EXPECT_EQ(c->ClienteAnterior, 2);
 }
 
 TEST_F(SalesDocumentHeaderRulesTest, AFailedCopyLeavesNoHalfCopiedHeader)

@@ -187,6 +187,7 @@ TEST_F(SalesLineEntryTest, FinderProductsBecomeLines)
     EXPECT_EQ(opened[0].className, QStringLiteral("TkvPR010"));
     EXPECT_TRUE(opened[0].modal);
     EXPECT_EQ(opened[0].key.toMap().value(QStringLiteral("KeyKind")).toString(), QStringLiteral("DOCUMENT"));
+    EXPECT_EQ(FieldAnnexOf(c->Lin->CodEAN)->EditModule, QStringLiteral("TkvPR010")) << "the barcode's finder";
     EXPECT_EQ(storedLines(), (QStringList {"P1:1.0000", "P2:1.0000", "P3:1.0000"}));
     EXPECT_EQ(c->Lin->State(), DataSetState::Insert);
     EXPECT_TRUE(c->Lin->Producto->AsString().isEmpty());
@@ -309,6 +310,30 @@ TEST_F(SalesLineEntryTest, ProductMenuOpensItsWindows)
         EXPECT_EQ(first.toString(), QStringLiteral("P1")) << item.caption;
     }
     EXPECT_TRUE(menu.first().Default);
+
+    // The items in the card's order, with their separators and shortcuts.
+    QStringList layout;
+    for (const TSalesMenuItem &m : menu)
+        layout << (m.Shortcut.isEmpty() ? m.Caption : m.Caption + u' ' + m.Shortcut);
+    EXPECT_EQ(layout.join(u','),
+        QStringLiteral("Ficha,Explorar,-,Extracto F3,-,-,Stocks,-,Precios,Tarbase Ctrl+T,-,Consumo,Histórico,-,"
+                       "Componentes Conjunto"));
+
+    // The quantity fields' menu opens the stocks, the price's the price history.
+    const struct {
+        QList<TSalesMenuItem> menu;
+        const char *caption, *className;
+    } small[] = {{c->QuantityMenu(), "Stocks", "TkvPR032"}, {c->PrecioVentaMenu(), "Precios", "TkvVE302K"}};
+    for (const auto &one : small) {
+        ASSERT_EQ(one.menu.size(), 1) << one.caption;
+        EXPECT_EQ(one.menu.first().Caption, QString::fromUtf8(one.caption));
+        EXPECT_TRUE(one.menu.first().Default);
+        opened.clear();
+        one.menu.first().Action();
+        ASSERT_EQ(opened.size(), 1) << one.caption;
+        EXPECT_EQ(opened[0].className, QString::fromLatin1(one.className));
+        EXPECT_TRUE(opened[0].modal) << one.caption;
+    }
 }
 
 // The memo shows on one line in grids and its button posts the line before

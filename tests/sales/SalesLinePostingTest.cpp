@@ -133,6 +133,7 @@ TEST_F(SalesLinePostingTest, EachPostingCheckRefusesWithItsText)
         Refusal refusal;
         QString text;
         int regime = 0;
+        const char *field = nullptr; // the field a field error names
     };
     const auto margin = [](TSalesDocumentSettings &s) {
         s.AvisaMargenMinimo = true;
@@ -145,7 +146,14 @@ TEST_F(SalesLinePostingTest, EachPostingCheckRefusesWithItsText)
                 s.PermiteVentaACosteZero = false;
             },
             [](TdcDocumentosVentasLin &l) { l.PrecioCosteManualDL->setAsCurrency(Currency()); }, Refusal::FieldError,
-            QStringLiteral("No puede ser 0")},
+            QStringLiteral("No puede ser 0"), 0, "PrecioCosteManualDL"},
+        {"cost 0 on a product line",
+            [](TSalesDocumentSettings &s) {
+                s.AvisaMargenMinimo = true;
+                s.PermiteVentaACosteZero = false;
+            },
+            [](TdcDocumentosVentasLin &l) { l.Producto->setAsString(QStringLiteral("P2")); }, Refusal::FieldError,
+            QStringLiteral("No puede ser 0"), 0, "PrecioCosteDL"},
         {"margin below the minimum, not allowed",
             [margin](TSalesDocumentSettings &s) {
                 margin(s);
@@ -157,21 +165,21 @@ TEST_F(SalesLinePostingTest, EachPostingCheckRefusesWithItsText)
             [](TdcDocumentosVentasLin &l) { l.Margen->setAsCurrency(Currency::fromInt(10)); }, Refusal::Silent,
             QStringLiteral("El Margen de Venta es inferior al Permitido\r\n¿Confirma?")},
         {"no VAT type", nullptr, [](TdcDocumentosVentasLin &l) { l.TipoIVA->Clear(); }, Refusal::FieldError,
-            QStringLiteral("No puede quedarse sin rellenar.")},
+            QStringLiteral("No puede quedarse sin rellenar."), 0, "TipoIVA"},
         {"no VAT type under regime 2", nullptr, [](TdcDocumentosVentasLin &l) { l.TipoIVA->Clear(); }, Refusal::None,
             QString(), 2},
         {"no VAT type under regime 7", nullptr, [](TdcDocumentosVentasLin &l) { l.TipoIVA->Clear(); },
-            Refusal::FieldError, QStringLiteral("No puede quedarse sin rellenar."), 7},
+            Refusal::FieldError, QStringLiteral("No puede quedarse sin rellenar."), 7, "TipoIVA"},
         {"quantity 0, Cancel", nullptr, [](TdcDocumentosVentasLin &l) { l.Cantidad->setAsCurrency(Currency()); },
             Refusal::Silent, QStringLiteral("es 0")},
         {"no accounting group", nullptr, [](TdcDocumentosVentasLin &l) { l.GrupoContable->Clear(); },
-            Refusal::FieldError, QStringLiteral("No puede quedarse sin rellenar.")},
+            Refusal::FieldError, QStringLiteral("No puede quedarse sin rellenar."), 0, "GrupoContable"},
         {"product without warehouse", nullptr,
             [](TdcDocumentosVentasLin &l) {
                 l.Producto->setAsString(QStringLiteral("P2"));
                 l.Almacen->Clear();
             },
-            Refusal::FieldError, QStringLiteral("No puede quedarse sin rellenar.")},
+            Refusal::FieldError, QStringLiteral("No puede quedarse sin rellenar."), 0, "Almacen"},
         {"variant product without attributes", nullptr,
             [](TdcDocumentosVentasLin &l) {
                 l.Producto->setAsString(QStringLiteral("V1"));
@@ -179,7 +187,8 @@ TEST_F(SalesLinePostingTest, EachPostingCheckRefusesWithItsText)
             },
             Refusal::FieldError,
             QStringLiteral("V1 es un producto con variantes. Debe rellenar algún atributo o haga clic en el botón "
-                           "del campo cantidad ")},
+                           "del campo cantidad "),
+            0, "Producto"},
         {"variant that does not exist", nullptr,
             [](TdcDocumentosVentasLin &l) {
                 l.Producto->setAsString(QStringLiteral("V1"));
@@ -188,7 +197,8 @@ TEST_F(SalesLinePostingTest, EachPostingCheckRefusesWithItsText)
             },
             Refusal::FieldError,
             QStringLiteral("V1 no existe con la variante: VERDE. Asegurese que ha rellenado todos los atributos de "
-                           "este producto")},
+                           "este producto"),
+            0, "Producto"},
         {"below the minimum sale", nullptr,
             [](TdcDocumentosVentasLin &l) {
                 l.Producto->setAsString(QStringLiteral("LIM"));
@@ -255,6 +265,10 @@ TEST_F(SalesLinePostingTest, EachPostingCheckRefusesWithItsText)
         }
         if (k.refusal == Refusal::FieldError || k.refusal == Refusal::Stop) {
             EXPECT_TRUE(refusedWith.contains(k.text)) << refusedWith.toStdString();
+        }
+        if (k.field) {
+            const QString label = l.DataSet()->FieldByName(QString::fromLatin1(k.field))->DisplayName();
+            EXPECT_TRUE(refusedWith.startsWith(label + QStringLiteral(": "))) << refusedWith.toStdString();
         }
         if (k.refusal == Refusal::Silent) {
             QStringList asked = confirmations;

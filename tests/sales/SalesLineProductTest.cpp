@@ -4,6 +4,8 @@
 // product references.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwModuleOpener.h"
@@ -385,6 +387,69 @@ TEST_F(SalesLineProductTest, PromotionLookupOpensThePromotionCard)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.at(0).at(0).toString(), QStringLiteral("TkvVE081"));
     EXPECT_EQ(opened.at(0).at(1).toString(), QStringLiteral("TODOS"));
+}
+
+// Each guard silences the handlers it lists while its work runs; the same
+// change without the guard runs them.
+TEST_F(SalesLineProductTest, GuardsSilenceTheirHandlersOnly)
+{
+    using Lin = TdcDocumentosVentasLin;
+    struct Case {
+        const char *name;
+        TSalesGuard guard;
+        // Makes the change; true when the silenced handler ran.
+        std::function<bool(TpcEdicionDocumentosVentas &, Lin &)> change;
+    };
+    const auto validation = [](TpcEdicionDocumentosVentas &c, Lin &) {
+        try {
+            c.ValidateProductChoice(QStringLiteral("NADA"));
+            return false;
+        } catch (const EfwDCRecordNotFound &) {
+            return true;
+        }
+    };
+    const auto price = [](TpcEdicionDocumentosVentas &, Lin &lin) {
+        lin.PrecioVenta->setAsCurrency(C("20"));
+        return lin.PrecioVentaConIVA->AsCurrency() == C("24.2");
+    };
+    const auto discount = [](TpcEdicionDocumentosVentas &, Lin &lin) {
+        lin.DtoLinea1->setAsCurrency(C("50"));
+        return lin.Importe->AsCurrency() == C("15");
+    };
+    const QList<Case> cases {
+        {"a second product validation", TSalesGuard::ValidandoProducto, validation},
+        {"validation while a product is applied", TSalesGuard::AplicandoProducto, validation},
+        {"price with VAT while the price is recalculated", TSalesGuard::RecalculandoPrecio, price},
+        {"price while a product is applied", TSalesGuard::AplicandoProducto, price},
+        {"discount while the quantity discount is cleared", TSalesGuard::AnulandoDtoCantidad, discount},
+        {"discount while the customer's is copied", TSalesGuard::CopiandoDtoCliente, discount},
+        {"amounts while a margin is applied", TSalesGuard::AplicandoMargen, discount},
+        {"margin while the amounts are calculated", TSalesGuard::CalculandoImportes,
+            [](TpcEdicionDocumentosVentas &, Lin &lin) {
+                lin.Margen->setAsCurrency(C("90"));
+                return lin.DtoLinea1->AsCurrency() != Currency();
+            }},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        for (const bool guarded : {true, false}) {
+            SetUp();
+            TpcEdicionDocumentosVentas *c = newLine();
+            Lin &lin = *c->Lin;
+            lin.Cantidad->setAsCurrency(C("3"));
+            lin.Producto->setAsString(QStringLiteral("P001"));
+            ASSERT_EQ(lin.Importe->AsCurrency(), C("30"));
+            bool ran = false;
+            if (guarded) {
+                const TSalesGuardScope scope(*c, k.guard);
+                ran = k.change(*c, lin);
+            } else {
+                ran = k.change(*c, lin);
+            }
+            EXPECT_EQ(ran, !guarded) << (guarded ? "with the guard" : "without it");
+            lin.Cancel();
+        }
+    }
 }
 
 } // namespace

@@ -260,6 +260,11 @@ TEST_F(SalesLineQuantitiesTest, WeightOfAPaneCarriesTheEnergySurcharge)
     EXPECT_DOUBLE_EQ(c->Lin->PesoBruto->AsFloat(), 2.4);
     EXPECT_EQ(c->Lin->IPV->AsCurrency(), C("1.2"));
     EXPECT_EQ(c->Lin->ImporteRecargo->AsCurrency(), C("2.4"));
+
+    // 0.5 x 2.44991 = 1.224955 a piece: 1.22, rounded once to the cent.
+    type(c, "PesoBruto", 2.44991);
+    EXPECT_EQ(c->Lin->IPV->AsCurrency(), C("1.22"));
+    EXPECT_EQ(c->Lin->ImporteRecargo->AsCurrency(), C("2.44"));
 }
 
 TEST_F(SalesLineQuantitiesTest, BillingQuantityMatchesTheRoundedPriceOfEachPiece)
@@ -281,6 +286,7 @@ TEST_F(SalesLineQuantitiesTest, BillingQuantityMatchesTheRoundedPriceOfEachPiece
         {"1", 0.24, "10", {}, 0, "0.2"}, // piece 2
         {"1", 0.5, "100", {"10", "10"}, 2, "0.5"}, // net 81, piece 40.50
         {"4", 1.7, "9.99", {"5", "0", "0", "2", "3"}, 2, "6.8014"}, // net 9.0217, piece 15.34
+        {"1", 0.244496, "10", {}, 2, "0.244"}, // piece 2.44496 to 2.44 in one rounding, not 2.45
         {"0", 0.24, "10", {}, 2, "0"}, {"2", 1.5, "0", {}, 2, "3"}, // no net price: measure x units
     };
     for (const Case &k : cases) {
@@ -347,7 +353,7 @@ TEST_F(SalesLineQuantitiesTest, VariantSelectorAddsALinePerChosenVariantOnTheLas
         QStringLiteral("=1,ROJO=2,VERDE=3"));
     EXPECT_EQ(c->Lin->State(), dataset::DataSetState::Insert);
     EXPECT_TRUE(c->Lin->Producto->AsString().isEmpty());
-    EXPECT_EQ(card.focusRequests.value(card.focusRequests.size() - 1), c->Lin->Producto);
+    EXPECT_EQ(card.firstColumnSelections, QList<bool> {true}) << "the grid's first column, focused";
 }
 
 } // namespace
