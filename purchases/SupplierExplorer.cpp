@@ -72,7 +72,8 @@ QList<TSupplierExplorerRow> explorerLines(const TSupplierExplorerFilter &f, cons
     portfolioHeading.Tipo += ofAccount;
     rows << explorerLine(kExplorerSpacer, " ") << ledgerHeading
          << explorerLine(kExplorerLedger, supplier && !document ? "     Saldo Contable" : "     Apuntes")
-         << explorerLine(kExplorerSpacer, " ") << portfolioHeading << explorerLine(kExplorerPendingBills, "     Efectos Pdtes.")
+         << explorerLine(kExplorerSpacer, " ") << portfolioHeading
+         << explorerLine(kExplorerPendingBills, "     Efectos Pdtes.")
          << explorerLine(kExplorerPendingCredits, "     Abonos Pdtes.");
     return rows;
 }
@@ -86,11 +87,15 @@ struct ExplorerStepFilter {
     // " AND <column> = :PAM_Proveedor" with a supplier.
     QString supplierCondition(const QString &column) const
     {
-        return filter.Proveedor.isEmpty() ? QString() : QStringLiteral(" AND ") + column + QStringLiteral(" = :") + kExplorerSupplierParam;
+        return filter.Proveedor.isEmpty()
+            ? QString()
+            : QStringLiteral(" AND ") + column + QStringLiteral(" = :") + kExplorerSupplierParam;
     }
     QString accountCondition(const QString &column) const
     {
-        return filter.Proveedor.isEmpty() ? QString() : QStringLiteral(" AND ") + column + QStringLiteral(" = :") + kExplorerAccountParam;
+        return filter.Proveedor.isEmpty()
+            ? QString()
+            : QStringLiteral(" AND ") + column + QStringLiteral(" = :") + kExplorerAccountParam;
     }
     // The parameters of `sql`, only those it names.
     ExplorerParams params(const QString &sql) const
@@ -200,9 +205,8 @@ TSupplierExploration TSupplierExplorer::Explore(int company, const TSupplierExpl
     const ExplorerStepFilter step {f, supplier, result.CuentaContable};
     const QString n = QString::number(company);
     const auto run = [&](const QString &sql) { open(sql, step.params(sql)); };
-    const auto condition = [&f](const char *column) {
-        return SupplierDocumentCondition(f.Documento, QString::fromLatin1(column)).Sql;
-    };
+    const auto condition
+        = [&f](const char *column) { return SupplierDocumentCondition(f.Documento, QString::fromLatin1(column)).Sql; };
     const auto forEachRow = [this](const std::function<void(const QList<dataset::Field *> &)> &add) {
         for (m_query->First(); !m_query->Eof(); m_query->Next())
             add(m_query->Fields());
@@ -212,25 +216,27 @@ TSupplierExploration TSupplierExplorer::Explore(int company, const TSupplierExpl
     // Every computed column is named: the result's fields are found by name.
 
     // Delivery notes still to invoice.
-    run(QStringLiteral("SELECT COUNT(*) AS Registros, MAX(Fecha) AS Fecha FROM  AlbaranesComprasCab WHERE Empresa = ") + n
-        + QStringLiteral(" AND Estado < 2") + step.supplierCondition(QStringLiteral("ComProveedor"))
+    run(QStringLiteral("SELECT COUNT(*) AS Registros, MAX(Fecha) AS Fecha FROM  AlbaranesComprasCab WHERE Empresa = ")
+        + n + QStringLiteral(" AND Estado < 2") + step.supplierCondition(QStringLiteral("ComProveedor"))
         + condition("AlbaranesComprasCab.Numero"));
     forEachRow([&](const QList<dataset::Field *> &r) {
         AddToSupplierExplorerRow(result, 41, explorerCount(r.at(0)), Currency(), explorerDate(r.at(1)));
     });
     // With a number the lines' own amounts; a supplier's come from its summary.
     if (document)
-        run(QStringLiteral("SELECT Sum(AlbaranesComprasLin.Importe) AS Importe FROM  AlbaranesComprasCab"
-                           " LEFT JOIN AlbaranesComprasLin ON (AlbaranesComprasCab.Empresa = AlbaranesComprasLin.Empresa)"
-                           " AND (AlbaranesComprasCab.Numero = AlbaranesComprasLin.Numero)"
-                           " WHERE AlbaranesComprasCab.Empresa = ")
+        run(QStringLiteral(
+                "SELECT Sum(AlbaranesComprasLin.Importe) AS Importe FROM  AlbaranesComprasCab"
+                " LEFT JOIN AlbaranesComprasLin ON (AlbaranesComprasCab.Empresa = AlbaranesComprasLin.Empresa)"
+                " AND (AlbaranesComprasCab.Numero = AlbaranesComprasLin.Numero)"
+                " WHERE AlbaranesComprasCab.Empresa = ")
             + n + QStringLiteral(" AND AlbaranesComprasCab.Estado < 2")
             + step.supplierCondition(QStringLiteral("AlbaranesComprasCab.ComProveedor"))
             + condition("AlbaranesComprasCab.Numero"));
     else
         run(QStringLiteral("SELECT Importe FROM  VistaAlbaranesComprasProveedores WITH (NOEXPAND) WHERE Empresa = ") + n
             + step.supplierCondition(QStringLiteral("ComProveedor")) + QStringLiteral(" AND Estado < 2"));
-    forEachRow([&](const QList<dataset::Field *> &r) { AddToSupplierExplorerRow(result, 41, 0, explorerCurrency(r.at(0))); });
+    forEachRow(
+        [&](const QList<dataset::Field *> &r) { AddToSupplierExplorerRow(result, 41, 0, explorerCurrency(r.at(0))); });
 
     // The ledger: the account's balance for a supplier alone, its entries otherwise.
     if (!f.Proveedor.isEmpty() && !result.CuentaContable.isEmpty() && !document) {
@@ -246,8 +252,8 @@ TSupplierExploration TSupplierExplorer::Explore(int company, const TSupplierExpl
             + n + QStringLiteral(" AND Estado = 1") + step.accountCondition(QStringLiteral("Cuenta"))
             + condition("Documento"));
         forEachRow([&](const QList<dataset::Field *> &r) {
-            AddToSupplierExplorerRow(
-                result, kExplorerLedger, explorerCount(r.at(0)), explorerCurrency(r.at(1)) - explorerCurrency(r.at(2)), explorerDate(r.at(3)));
+            AddToSupplierExplorerRow(result, kExplorerLedger, explorerCount(r.at(0)),
+                explorerCurrency(r.at(1)) - explorerCurrency(r.at(2)), explorerDate(r.at(3)));
         });
     }
 
@@ -255,21 +261,23 @@ TSupplierExploration TSupplierExplorer::Explore(int company, const TSupplierExpl
     // The header's kind is named in full: the lines have one as well.
     const auto orderRow = [document](int estado) { return document && estado > 1 ? kExplorerHistoricOrders : 31; };
     run(QStringLiteral("SELECT TipoDoc, Estado, COUNT(*) AS Registros, Max(Fecha) AS Fecha FROM  DocumentosComprasCab"
-                       " WHERE Empresa = ") + n
-        + QStringLiteral(" AND TipoDoc = 2") + step.supplierCondition(QStringLiteral("ComProveedor"))
+                       " WHERE Empresa = ")
+        + n + QStringLiteral(" AND TipoDoc = 2") + step.supplierCondition(QStringLiteral("ComProveedor"))
         + (document ? QString() : QStringLiteral(" AND Estado < 2")) + condition("DocumentosComprasCab.Numero")
         + QStringLiteral(" GROUP BY TipoDoc, Estado"));
     forEachRow([&](const QList<dataset::Field *> &r) {
         if (r.at(0)->AsInteger() == 2)
-            AddToSupplierExplorerRow(result, orderRow(r.at(1)->AsInteger()), explorerCount(r.at(2)), Currency(), explorerDate(r.at(3)));
+            AddToSupplierExplorerRow(
+                result, orderRow(r.at(1)->AsInteger()), explorerCount(r.at(2)), Currency(), explorerDate(r.at(3)));
     });
     if (document)
-        run(QStringLiteral("SELECT DocumentosComprasLin.TipoDoc, DocumentosComprasCab.Estado,"
-                           " Sum(DocumentosComprasLin.Importe) AS Importe FROM  DocumentosComprasCab"
-                           " LEFT JOIN DocumentosComprasLin ON (DocumentosComprasCab.Empresa = DocumentosComprasLin.Empresa)"
-                           " AND (DocumentosComprasCab.Numero = DocumentosComprasLin.Numero)"
-                           " AND (DocumentosComprasCab.TipoDoc = DocumentosComprasLin.TipoDoc)"
-                           " WHERE DocumentosComprasCab.Empresa = ")
+        run(QStringLiteral(
+                "SELECT DocumentosComprasLin.TipoDoc, DocumentosComprasCab.Estado,"
+                " Sum(DocumentosComprasLin.Importe) AS Importe FROM  DocumentosComprasCab"
+                " LEFT JOIN DocumentosComprasLin ON (DocumentosComprasCab.Empresa = DocumentosComprasLin.Empresa)"
+                " AND (DocumentosComprasCab.Numero = DocumentosComprasLin.Numero)"
+                " AND (DocumentosComprasCab.TipoDoc = DocumentosComprasLin.TipoDoc)"
+                " WHERE DocumentosComprasCab.Empresa = ")
             + n + QStringLiteral(" AND DocumentosComprasCab.TipoDoc = 2")
             + step.supplierCondition(QStringLiteral("DocumentosComprasCab.ComProveedor"))
             + condition("DocumentosComprasCab.Numero")
@@ -295,25 +303,27 @@ TSupplierExploration TSupplierExplorer::Explore(int company, const TSupplierExpl
 
     // Historic delivery notes, only for a number: the joined lines are counted.
     if (document) {
-        run(QStringLiteral("SELECT COUNT(*) AS Registros, Sum(AlbaranesComprasLin.Importe) AS Importe,"
-                           " MAX(AlbaranesComprasCab.Fecha) AS Fecha"
-                           " FROM  AlbaranesComprasCab"
-                           " LEFT JOIN AlbaranesComprasLin ON (AlbaranesComprasCab.Empresa = AlbaranesComprasLin.Empresa)"
-                           " AND (AlbaranesComprasCab.Numero = AlbaranesComprasLin.Numero)"
-                           " WHERE AlbaranesComprasCab.Empresa = ")
+        run(QStringLiteral(
+                "SELECT COUNT(*) AS Registros, Sum(AlbaranesComprasLin.Importe) AS Importe,"
+                " MAX(AlbaranesComprasCab.Fecha) AS Fecha"
+                " FROM  AlbaranesComprasCab"
+                " LEFT JOIN AlbaranesComprasLin ON (AlbaranesComprasCab.Empresa = AlbaranesComprasLin.Empresa)"
+                " AND (AlbaranesComprasCab.Numero = AlbaranesComprasLin.Numero)"
+                " WHERE AlbaranesComprasCab.Empresa = ")
             + n + QStringLiteral(" AND Estado >= 2")
             + step.supplierCondition(QStringLiteral("AlbaranesComprasCab.ComProveedor"))
             + condition("AlbaranesComprasCab.Numero"));
         forEachRow([&](const QList<dataset::Field *> &r) {
-            AddToSupplierExplorerRow(result, kExplorerHistoricNotes, explorerCount(r.at(0)), explorerCurrency(r.at(1)), explorerDate(r.at(2)));
+            AddToSupplierExplorerRow(result, kExplorerHistoricNotes, explorerCount(r.at(0)), explorerCurrency(r.at(1)),
+                explorerDate(r.at(2)));
         });
     }
 
     // Payables not cancelled: credit notes apart.
-    run(QStringLiteral("SELECT COUNT(*) AS Registros, Sum(ImportePdte) AS ImportePdte, Max(FechaFra) AS FechaFra, Situacion"
-                       " FROM  Efectos WHERE Empresa = ")
-        + n
-        + (f.Proveedor.isEmpty() ? QString() : QStringLiteral(" AND (Cuenta = :") + kExplorerAccountParam + u')')
+    run(QStringLiteral(
+            "SELECT COUNT(*) AS Registros, Sum(ImportePdte) AS ImportePdte, Max(FechaFra) AS FechaFra, Situacion"
+            " FROM  Efectos WHERE Empresa = ")
+        + n + (f.Proveedor.isEmpty() ? QString() : QStringLiteral(" AND (Cuenta = :") + kExplorerAccountParam + u')')
         + condition("Documento") + QStringLiteral(" AND Cartera = 1  AND Cancelado = 0  GROUP BY Situacion"));
     forEachRow([&](const QList<dataset::Field *> &r) {
         const int row = r.at(3)->AsInteger() == 2 ? kExplorerPendingCredits : kExplorerPendingBills;

@@ -76,8 +76,8 @@ TEST_F(SupplierExplorerTest, ASupplierAloneReadsTheSummariesAndTheAccountBalance
     EXPECT_EQ(e.CuentaContable, QStringLiteral("40000007"));
     EXPECT_EQ(lineTexts(e),
         (QStringList {"10= COMPRAS", "31=     Pedidos Pdtes.", "41=     Albaranes Pdtes. Facturar",
-            "51=     Facturas (Importe Neto)", "52=     Facturas Total (con Impuestos)", "-1= ",
-            "60= CONTABILIDAD (40000007)", "61=     Saldo Contable", "-1= ", "70= CARTERA (40000007)",
+            "51=     Facturas (Importe Neto)", "52=     Facturas Total (con Impuestos)",
+            "-1= ", "60= CONTABILIDAD (40000007)", "61=     Saldo Contable", "-1= ", "70= CARTERA (40000007)",
             "71=     Efectos Pdtes.", "73=     Abonos Pdtes."}));
     // Orders and notes in local currency from the summaries (A-101 at rate
     // 2); the balance of the open year's journal (drafts out), without count.
@@ -94,9 +94,9 @@ TEST_F(SupplierExplorerTest, ADocumentNumberWithAStarFindsLikeAndShowsTheHistory
     EXPECT_EQ(e.Nombre, QString());
     EXPECT_EQ(lineTexts(e),
         (QStringList {"10= COMPRAS", "31=     Pedidos Pdtes.", "41=     Albaranes Pdtes. Facturar",
-            "51=     Facturas (Importe Neto)", "52=     Facturas Total (con Impuestos)", "-1= ",
-            "32=     Pedidos Histórico", "11=     Albaranes Histórico", "-1= ", "60= CONTABILIDAD", "61=     Apuntes",
-            "-1= ", "70= CARTERA", "71=     Efectos Pdtes.", "73=     Abonos Pdtes."}));
+            "51=     Facturas (Importe Neto)", "52=     Facturas Total (con Impuestos)",
+            "-1= ", "32=     Pedidos Histórico", "11=     Albaranes Histórico", "-1= ", "60= CONTABILIDAD",
+            "61=     Apuntes", "-1= ", "70= CARTERA", "71=     Efectos Pdtes.", "73=     Abonos Pdtes."}));
     // The lines' own amounts (A-101's 30 at its document currency); historic
     // notes count their joined lines; entries of A-1% in the journal only.
     EXPECT_EQ(filledLines(e),
@@ -115,10 +115,10 @@ TEST_F(SupplierExplorerTest, SupplierAndDocumentTogether)
     const Case cases[] = {
         // An exact number compares with "=" (case-insensitive like every text).
         {"7", "a-100", {"41:1:150.00:2026-03-01"}},
-        {"7", "A-12*", {"51:2:150.00:2026-03-20", "52:2:181.50:2026-03-20", "61:2:-111.00:2026-03-28",
-                           "71:2:181.50:2026-03-20", "73:1:-20.00:2026-03-22"}},
-        {"8", "*", {"31:1:8.00:2026-03-03", "41:1:5.00:2026-03-10", "51:1:1.00:2026-03-21",
-                       "52:1:1.21:2026-03-21"}},
+        {"7", "A-12*",
+            {"51:2:150.00:2026-03-20", "52:2:181.50:2026-03-20", "61:2:-111.00:2026-03-28", "71:2:181.50:2026-03-20",
+                "73:1:-20.00:2026-03-22"}},
+        {"8", "*", {"31:1:8.00:2026-03-03", "41:1:5.00:2026-03-10", "51:1:1.00:2026-03-21", "52:1:1.21:2026-03-21"}},
         // Quotes and wildcards of SQL in a number are only text.
         {"7", "A'1*", {}},
         {"", "A-1'; DELETE FROM Efectos; --", {}},
@@ -222,7 +222,8 @@ TEST(SupplierExplorerLookTest, HeadingsGreyLinesAndOverdueBills)
         {{73, "     Abonos Pdtes.", 1, C("-10"), daysAgo(300)}, 58, TSupplierExplorerLook::Normal},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(SupplierExplorerLook(c.row, today, c.dias), c.look) << c.row.Codigo << " " << c.row.Fecha.toString().toStdString();
+        EXPECT_EQ(SupplierExplorerLook(c.row, today, c.dias), c.look)
+            << c.row.Codigo << " " << c.row.Fecha.toString().toStdString();
 }
 
 TEST(SupplierExplorerDetailTest, EachLineOpensItsWindowWithTheNodeTexts)

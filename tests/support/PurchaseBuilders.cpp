@@ -86,8 +86,8 @@ void writePurchaseDocument(TestDatabase &db, const FxPurchaseHeader &header, con
 
 void writePurchaseInvoice(TestDatabase &db, const FxPurchaseInvoice &i)
 {
-    purchaseRowsWith(db, QStringLiteral("DELETE FROM FacturasCompras WHERE Empresa = ? AND Numero = ?"),
-        {i.company, i.numero});
+    purchaseRowsWith(
+        db, QStringLiteral("DELETE FROM FacturasCompras WHERE Empresa = ? AND Numero = ?"), {i.company, i.numero});
     purchaseRowsWith(db,
         QStringLiteral("INSERT INTO FacturasCompras (Empresa, Numero, FechaFra, Estado, Proveedor, ImporteNeto,"
                        " TotalFactura) VALUES (?, ?, ?, ?, ?, CAST(? AS NUMERIC), CAST(? AS NUMERIC))"),
