@@ -11,10 +11,6 @@
 
 #include "platform/core/Currency.h"
 
-// The figures of the supplier explorer: what is open with one supplier or
-// one document number (pending orders, delivery notes to invoice, invoices,
-// the ledger and the pending bills), each with a count, an amount and the
-// latest date; how each line is drawn and what opens behind it.
 namespace talvo {
 class TdcProveedores;
 class TfwConnection;
@@ -22,6 +18,10 @@ class TfwQuery;
 class TLDGSaldoActualSubCuenta;
 } // namespace talvo
 
+// The figures of the supplier explorer: what is open with one supplier or
+// one document number (pending orders, delivery notes to invoice, invoices,
+// the ledger and the pending bills), each with a count, an amount and the
+// latest date; how each line is drawn and what opens behind it.
 namespace talvo::purchases {
 
 // The explorer's two filters; blank means "not given".

@@ -7,14 +7,14 @@
 class QPainter;
 class QRect;
 
-// "Proveedores: Explorar": what is open with one supplier or one document
-// number, one line per kind of record, with the records behind a line a
-// double click away.
 namespace talvo {
 class TColumn;
 class TfwCustomDBGrid;
 } // namespace talvo
 
+// "Proveedores: Explorar": what is open with one supplier or one document
+// number, one line per kind of record, with the records behind a line a
+// double click away.
 namespace talvo::purchases {
 
 class TSupplierExplorer;
