@@ -12,7 +12,6 @@
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwClass.h"
-#include "platform/core/Color.h"
 #include "platform/dataset/core/Field.h"
 #include "products/ProductExplorer.h"
 #include "reports/ui/fwModLRep.h"
@@ -32,6 +31,21 @@ const QString kAtributoNodes[] = {
 QStringList explorerNodeNames()
 {
     return {kProductoNode, kAlmacenNode, kLoteNode, kAtributoNodes[0], kAtributoNodes[1], kAtributoNodes[2]};
+}
+
+TfwNavigateInk productExplorerInk(TProductExplorerLook look)
+{
+    switch (look) {
+    case TProductExplorerLook::Heading:
+        return TfwNavigateInk::Heading;
+    case TProductExplorerLook::Empty:
+        return TfwNavigateInk::Grey;
+    case TProductExplorerLook::Negative:
+        return TfwNavigateInk::Red;
+    case TProductExplorerLook::Normal:
+        break;
+    }
+    return TfwNavigateInk::Normal;
 }
 
 } // namespace
@@ -61,6 +75,7 @@ void TkvPR011::mfOnCreate()
     }
     sheet->EndUpdate();
     variants->Expand();
+    SetFilterNodes(explorerNodeNames());
     for (const QString &name : explorerNodeNames())
         sheet->FindNode(name)->OnChange = [this](TfwDataSheetNode *) { SetResultDataSet(nullptr); };
 
@@ -71,61 +86,28 @@ void TkvPR011::mfOnCreate()
                                  TGridDrawState) { drawResultCell(g, p, r, column); };
 }
 
-void TkvPR011::LoadUserData()
-{
-    TfwModuleNavigateForm::LoadUserData();
-    for (const QString &name : explorerNodeNames())
-        setNode(name, ReadString(name, QString()));
-}
-
-void TkvPR011::SaveUserData()
-{
-    TfwModuleNavigateForm::SaveUserData();
-    for (const QString &name : explorerNodeNames())
-        WriteString(name, DataSheet()->FindNode(name)->GetValue().toString());
-}
-
-void TkvPR011::setNode(const QString &name, const QString &value)
-{
-    DataSheet()->FindNode(name)->SetValue(value);
-}
-
 void TkvPR011::SetProducto(const QString &codigo)
 {
-    setNode(kProductoNode, codigo);
-    setNode(kLoteNode, QString());
+    SetNodeText(kProductoNode, codigo);
+    SetNodeText(kLoteNode, QString());
     for (const QString &name : kAtributoNodes)
-        setNode(name, QString());
+        SetNodeText(name, QString());
 }
 
 void TkvPR011::SetAlmacen(const QString &almacen)
 {
-    setNode(kAlmacenNode, almacen);
+    SetNodeText(kAlmacenNode, almacen);
 }
 
 void TkvPR011::SetLote(const QString &lote)
 {
-    setNode(kLoteNode, lote);
+    SetNodeText(kLoteNode, lote);
 }
 
 TProductExplorerFilter TkvPR011::filter() const
 {
-    const auto value = [this](const QString &name) { return DataSheet()->FindNode(name)->GetValue().toString(); };
-    return {value(kProductoNode), value(kAlmacenNode), value(kLoteNode), value(kAtributoNodes[0]),
-        value(kAtributoNodes[1]), value(kAtributoNodes[2])};
-}
-
-void TkvPR011::ModuleShown()
-{
-    TfwModuleNavigateForm::ModuleShown();
-    const QVariant key = Link()->KeyValue;
-    if (key.typeId() != QMetaType::QVariantList && key.typeId() != QMetaType::QStringList)
-        return;
-    const QVariantList values = key.toList();
-    const QStringList names = explorerNodeNames();
-    for (qsizetype i = 0; i < values.size() && i < names.size(); ++i)
-        setNode(names.at(i), values.at(i).toString());
-    guarded([this] { Explore(); });
+    return {NodeText(kProductoNode), NodeText(kAlmacenNode), NodeText(kLoteNode), NodeText(kAtributoNodes[0]),
+        NodeText(kAtributoNodes[1]), NodeText(kAtributoNodes[2])};
 }
 
 void TkvPR011::BuildTree()
@@ -133,12 +115,12 @@ void TkvPR011::BuildTree()
     // A stop leaves no result on screen, even with unchanged filters.
     SetResultDataSet(nullptr);
     const TProductExplorerFilter f = filter().Trimmed();
-    setNode(kProductoNode, f.Producto);
-    setNode(kAlmacenNode, f.Almacen);
-    setNode(kLoteNode, f.Lote);
-    setNode(kAtributoNodes[0], f.Atributo1);
-    setNode(kAtributoNodes[1], f.Atributo2);
-    setNode(kAtributoNodes[2], f.Atributo3);
+    SetNodeText(kProductoNode, f.Producto);
+    SetNodeText(kAlmacenNode, f.Almacen);
+    SetNodeText(kLoteNode, f.Lote);
+    SetNodeText(kAtributoNodes[0], f.Atributo1);
+    SetNodeText(kAtributoNodes[1], f.Atributo2);
+    SetNodeText(kAtributoNodes[2], f.Atributo3);
 
     const TProductExploration result = m_explorer->Explore(CurrentCompany, f);
     if (!result.Stop.isEmpty())
@@ -147,18 +129,8 @@ void TkvPR011::BuildTree()
     for (const QString &warning : result.Warnings)
         ShowWarning(warning);
 
-    TfwMemoryDataSet *table = ResultTable();
-    for (const TProductExplorerRow &row : result.Rows) {
-        table->Append();
-        table->FieldByName(QStringLiteral("Codigo"))->setAsInteger(row.Codigo);
-        table->FieldByName(QStringLiteral("Descripcion"))->setAsString(row.Tipo);
-        table->FieldByName(QStringLiteral("Registros"))->setAsLargeInt(row.Registros);
-        table->FieldByName(QStringLiteral("Unidades"))->setAsCurrency(row.Unidades);
-        table->FieldByName(QStringLiteral("Importe"))->setAsCurrency(row.Importe);
-        if (row.Fecha.isValid())
-            table->FieldByName(QStringLiteral("Fecha"))->setAsDateTime(row.Fecha);
-        table->Post();
-    }
+    for (const TProductExplorerRow &row : result.Rows)
+        AppendResultRow(row.Codigo, row.Tipo, row.Registros, row.Unidades, row.Importe, row.Fecha);
 }
 
 void TkvPR011::drawResultCell(TfwCustomDBGrid &grid, QPainter &painter, const QRect &rect, TColumn *column)
@@ -171,27 +143,7 @@ void TkvPR011::drawResultCell(TfwCustomDBGrid &grid, QPainter &painter, const QR
     row.Registros = table->FieldByName(QStringLiteral("Registros"))->AsLargeInt();
     row.Unidades = table->FieldByName(QStringLiteral("Unidades"))->AsCurrency();
     row.Importe = table->FieldByName(QStringLiteral("Importe"))->AsCurrency();
-    switch (ProductExplorerLook(row)) {
-    case TProductExplorerLook::Heading: {
-        painter.setPen(GridQColor(colors::clBlack));
-        QFont font = painter.font();
-        font.setBold(false);
-        font.setItalic(false);
-        font.setUnderline(false);
-        font.setStrikeOut(false);
-        painter.setFont(font);
-        break;
-    }
-    case TProductExplorerLook::Empty:
-        painter.setPen(GridQColor(colors::clGray));
-        break;
-    case TProductExplorerLook::Negative:
-        painter.setPen(GridQColor(colors::clRed));
-        break;
-    case TProductExplorerLook::Normal:
-        break;
-    }
-    grid.DrawCellText(painter, rect, column);
+    DrawResultCell(grid, painter, rect, column, productExplorerInk(ProductExplorerLook(row)));
 }
 
 void TkvPR011::OpenDetail()

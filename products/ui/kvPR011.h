@@ -28,18 +28,13 @@ public:
     void SetAlmacen(const QString &almacen);
     void SetLote(const QString &lote);
 
-    void LoadUserData() override;
-    void SaveUserData() override;
-
 protected:
     void mfOnCreate() override;
-    void ModuleShown() override;
     void BuildTree() override;
     void OpenDetail() override;
 
 private:
     TProductExplorerFilter filter() const;
-    void setNode(const QString &name, const QString &value);
     void drawResultCell(TfwCustomDBGrid &grid, QPainter &painter, const QRect &rect, TColumn *column);
 
     TProductExplorer *m_explorer = nullptr;

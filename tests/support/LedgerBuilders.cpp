@@ -79,9 +79,10 @@ void writeJournalEntry(TestDatabase &db, const FxJournalEntry &entry)
     int line = 0;
     for (const FxEntryLine &l : entry.lines) {
         q.prepare(QStringLiteral("INSERT INTO LDGAsientosLin (Empresa, Ejercicio, Numero, Linea, Cuenta, Signo, "
-                                 "Importe) VALUES (?, ?, ?, ?, ?, ?, CAST(? AS numeric(19,4)))"));
+                                 "Importe, Documento) VALUES (?, ?, ?, ?, ?, ?, CAST(? AS numeric(19,4)), ?)"));
         for (const QVariant &v : {QVariant(entry.company), QVariant(entry.year), QVariant(entry.number),
-                 QVariant(++line), QVariant(l.account), QVariant(l.sign), QVariant(l.amount)})
+                 QVariant(++line), QVariant(l.account), QVariant(l.sign), QVariant(l.amount),
+                 l.document.isEmpty() ? QVariant() : QVariant(l.document)})
             q.addBindValue(v);
         testsupport::RunQuery(q);
     }

@@ -30,12 +30,14 @@ QStringList smallChartCodes();
 // Writes the small chart into `company`, titles "Cuenta <code>".
 void writeSmallChart(TestDatabase &db, int company = 1);
 
-// One line of a journal entry: the account, "D" or "H" and the amount as
-// text ("100.5", so that it reaches the database exactly).
+// One line of a journal entry: the account, "D" or "H", the amount as text
+// ("100.5", so that it reaches the database exactly) and the document
+// (NULL when empty).
 struct FxEntryLine {
     QString account {};
     QString sign {};
     QString amount {};
+    QString document {};
 };
 // One journal entry of LDGAsientosCab and its lines (numbered from 1).
 struct FxJournalEntry {

@@ -47,6 +47,7 @@ struct FxSupplier {
     QString warning; // MensajeAviso
     int status = 0; // Estatus: 0 active, 1 withdrawn
     bool blocked = false;
+    QString account; // CuentaContable
 };
 // Writes the supplier, replacing a row of the same company and code.
 void writeSupplier(TestDatabase &db, const FxSupplier &supplier);

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/LedgerBuilders.h"
+#include "tests/support/MasterDataBuilders.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TreasuryBuilders.h"
 
 namespace talvo::test {
 
@@ -81,6 +84,16 @@ void writePurchaseDocument(TestDatabase &db, const FxPurchaseHeader &header, con
     }
 }
 
+void writePurchaseInvoice(TestDatabase &db, const FxPurchaseInvoice &i)
+{
+    purchaseRowsWith(
+        db, QStringLiteral("DELETE FROM FacturasCompras WHERE Empresa = ? AND Numero = ?"), {i.company, i.numero});
+    purchaseRowsWith(db,
+        QStringLiteral("INSERT INTO FacturasCompras (Empresa, Numero, FechaFra, Estado, Proveedor, ImporteNeto,"
+                       " TotalFactura) VALUES (?, ?, ?, ?, ?, CAST(? AS NUMERIC), CAST(? AS NUMERIC))"),
+        {i.company, i.numero, i.fechaFra, i.estado, i.proveedor, i.importeNeto, i.totalFactura});
+}
+
 void writePurchaseProduct(TestDatabase &db, const FxPurchaseProduct &p)
 {
     purchaseRowsWith(
@@ -125,6 +138,100 @@ QString purchaseProductRow(TestDatabase &db, int company, const QString &product
                        " TCCosteEstandard::text, TVTarifaVenta::text FROM Productos WHERE Empresa = ? AND Codigo = ?"),
         {company, product})
         .value(0);
+}
+
+void writeSupplierExplorerFixture(TestDatabase &db)
+{
+    db.exec(QStringLiteral("DELETE FROM Proveedores; DELETE FROM AlbaranesComprasCab; DELETE FROM DocumentosComprasCab;"
+                           " DELETE FROM FacturasCompras; DELETE FROM LDGAsientosLin; DELETE FROM LDGAsientosCab;"
+                           " DELETE FROM LDGEjercicios; DELETE FROM Efectos"));
+    const auto supplier = [&db](int company, int code, const char *name, const char *account) {
+        FxSupplier s;
+        s.company = company;
+        s.code = code;
+        s.name = QString::fromUtf8(name);
+        s.account = QString::fromLatin1(account);
+        writeSupplier(db, s);
+    };
+    supplier(1, 7, "Suministros O'Brien", "40000007");
+    supplier(1, 8, "Sin Cuenta", "");
+    supplier(2, 7, "Otra Empresa", "40000007");
+
+    using K = FxPurchaseKind;
+    const auto line = [](int linea, const char *importe) {
+        FxPurchaseLine l;
+        l.linea = linea;
+        l.producto.clear();
+        l.importe = QString::fromLatin1(importe);
+        return l;
+    };
+    const auto document = [&](K kind, const char *numero, QDate fecha, int estado, int proveedor,
+                              const QList<FxPurchaseLine> &lines, double cotizacion = 1, int company = 1) {
+        writePurchaseDocument(db,
+            {.company = company,
+                .kind = kind,
+                .numero = QString::fromLatin1(numero),
+                .fecha = fecha,
+                .estado = estado,
+                .proveedor = proveedor,
+                .cotizacion = cotizacion},
+            lines);
+    };
+    document(K::DeliveryNote, "A-100", {2026, 3, 1}, 0, 7, {line(1, "100"), line(2, "50")});
+    document(K::DeliveryNote, "A-101", {2026, 3, 5}, 1, 7, {line(1, "30")}, 2);
+    document(K::DeliveryNote, "A-102", {2026, 2, 1}, 2, 7, {line(1, "10"), line(2, "20")});
+    document(K::DeliveryNote, "B-200", {2026, 3, 10}, 0, 8, {line(1, "5")});
+    document(K::DeliveryNote, "A-100", {2026, 3, 1}, 0, 7, {line(1, "999")}, 1, 2);
+    document(K::Order, "A-110", {2026, 3, 2}, 0, 7, {line(1, "40")});
+    document(K::Order, "A-111", {2026, 3, 8}, 1, 7, {line(1, "60")});
+    document(K::Order, "A-112", {2026, 1, 10}, 2, 7, {line(1, "70")});
+    document(K::Quote, "A-113", {2026, 3, 9}, 0, 7, {line(1, "1000")});
+    document(K::Order, "P-5", {2026, 3, 3}, 0, 8, {line(1, "8")});
+
+    const auto invoice = [&db](const char *numero, QDate fecha, int proveedor, const char *net, const char *total) {
+        writePurchaseInvoice(db,
+            {.numero = QString::fromLatin1(numero),
+                .fechaFra = fecha,
+                .proveedor = proveedor,
+                .importeNeto = QString::fromLatin1(net),
+                .totalFactura = QString::fromLatin1(total)});
+    };
+    invoice("A-120", {2026, 3, 15}, 7, "100", "121");
+    invoice("A-121", {2026, 3, 20}, 7, "50", "60.5");
+    invoice("F-9", {2026, 3, 21}, 8, "1", "1.21");
+
+    writeFiscalYear(db, {.year = 2026});
+    const QString account = QStringLiteral("40000007");
+    const auto entry = [&db](int number, QDate date, int state, std::vector<FxEntryLine> lines) {
+        writeJournalEntry(
+            db, {.year = 2026, .number = number, .date = date, .state = state, .month = 3, .lines = std::move(lines)});
+    };
+    entry(1, {2026, 3, 15}, 1,
+        {{QStringLiteral("60000000"), "D", "100", "A-120"}, {QStringLiteral("47200000"), "D", "21", "A-120"},
+            {account, "H", "121", "A-120"}});
+    entry(2, {2026, 3, 25}, 1, {{account, "D", "50", "PAGO-1"}, {QStringLiteral("57200001"), "H", "50", ""}});
+    entry(3, {2026, 3, 28}, 1, {{account, "D", "10", "A-121"}, {QStringLiteral("57200001"), "H", "10", ""}});
+    entry(4, {2026, 3, 29}, 0, {{account, "H", "999", "A-120"}, {QStringLiteral("60000000"), "D", "999", "A-120"}});
+
+    const auto bill = [&db](int number, const char *document, const char *account, const char *amount, QDate date,
+                          int situation = 0, int cancelled = 0, int side = 1) {
+        FxBill b;
+        b.number = number;
+        b.side = side;
+        b.document = QString::fromLatin1(document);
+        b.account = QString::fromLatin1(account);
+        b.amount = QString::fromLatin1(amount);
+        b.invoiceDate = date;
+        b.situation = situation;
+        b.cancelled = cancelled;
+        writeBill(db, b);
+    };
+    bill(1, "A-120", "40000007", "121", {2026, 3, 15});
+    bill(2, "A-121", "40000007", "60.5", {2026, 3, 20}, 1);
+    bill(3, "A-122", "40000007", "-20", {2026, 3, 22}, 2);
+    bill(4, "A-123", "40000007", "5", {2026, 3, 23}, 0, 1);
+    bill(5, "A-124", "40000007", "7", {2026, 3, 24}, 0, 0, 0);
+    bill(6, "F-9", "40000008", "1.21", {2026, 3, 21});
 }
 
 } // namespace talvo::test

@@ -38,6 +38,19 @@ struct FxPurchaseLine {
 // with its lines).
 void writePurchaseDocument(TestDatabase &db, const FxPurchaseHeader &header, const QList<FxPurchaseLine> &lines);
 
+// A purchase invoice's header (no VAT rows or notes).
+struct FxPurchaseInvoice {
+    int company = 1;
+    QString numero = QStringLiteral("F000001");
+    QDate fechaFra = QDate(2024, 1, 31);
+    int estado = 1;
+    int proveedor = 1;
+    QString importeNeto = QStringLiteral("100");
+    QString totalFactura = QStringLiteral("121");
+};
+// Writes the invoice, replacing one of the same key.
+void writePurchaseInvoice(TestDatabase &db, const FxPurchaseInvoice &invoice);
+
 // A product as the purchase operations read it (accounting group MERC, VAT
 // type EXENTO).
 struct FxPurchaseProduct {
@@ -76,5 +89,20 @@ void writeSupplierTariff(TestDatabase &db, const FxSupplierTariff &tariff);
 QString supplierTariffRow(TestDatabase &db, int company, const QString &product, int supplier);
 // "last supplier|usual supplier|reference|standard cost|sales tariff" of the product.
 QString purchaseProductRow(TestDatabase &db, int company, const QString &product);
+
+// What the supplier explorer reads, in company 1 (and some noise in 2):
+// supplier 7 "Suministros O'Brien" (account 40000007) and supplier 8
+// without an account. Supplier 7: delivery notes A-100 (lines 100 + 50,
+// state 0, 1 March 2026), A-101 (30 at rate 2, state 1, 5 March), A-102
+// (10 + 20, invoiced, 1 February); orders A-110 (40, state 0, 2 March),
+// A-111 (60, printed, 8 March), A-112 (70, historic, 10 January) and the
+// quote A-113 (1000); invoices A-120 (net 100, total 121, 15 March) and
+// A-121 (50 / 60.5, 20 March); in the open year 2026 the entries of A-120
+// (15 March: 40000007 H 121 and its counterparts), a payment (25 March,
+// D 50, document PAGO-1), A-121 (28 March, D 10) and a draft (H 999);
+// payables A-120 (121, 15 March), A-121 (60.5, unpaid, 20 March), the
+// credit note A-122 (-20, 22 March), a cancelled A-123 and a receivable
+// Supplier 8: note B-200, order P-5, invoice F-9, bill F-9.
+void writeSupplierExplorerFixture(TestDatabase &db);
 
 } // namespace talvo::test

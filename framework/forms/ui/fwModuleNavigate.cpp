@@ -1,8 +1,10 @@
 #include "framework/forms/ui/fwModuleNavigate.h"
 
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -10,9 +12,11 @@
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/forms/ui/fwDBGrids.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwPanels.h"
+#include "platform/core/Color.h"
 #include "platform/core/FormText.h"
 #include "platform/dataset/core/DataSource.h"
 #include "platform/dataset/core/Field.h"
@@ -259,6 +263,8 @@ void TfwModuleNavigateForm::LoadUserData()
     if (Grid()->Columns().count() == 1)
         Grid()->Columns().clear();
     Grid()->LayoutChanged();
+    for (const QString &name : m_filterNodes)
+        SetNodeText(name, ReadString(name, QString()));
 }
 
 void TfwModuleNavigateForm::SaveUserData()
@@ -268,6 +274,58 @@ void TfwModuleNavigateForm::SaveUserData()
         WriteInteger(kNavigateSheetWidth, m_sheet->CaptionWidth());
     if (parameterPanelHeight() != m_panelHeight)
         WriteInteger(kNavigateSplitterTop, parameterPanelHeight());
+    for (const QString &name : m_filterNodes)
+        WriteString(name, NodeText(name));
+}
+
+QString TfwModuleNavigateForm::NodeText(const QString &name) const
+{
+    return m_sheet->FindNode(name)->GetValue().toString();
+}
+
+void TfwModuleNavigateForm::SetNodeText(const QString &name, const QString &value)
+{
+    m_sheet->FindNode(name)->SetValue(value);
+}
+
+void TfwModuleNavigateForm::AppendResultRow(
+    int codigo, const QString &tipo, qint64 registros, Currency unidades, Currency importe, const QDateTime &fecha)
+{
+    m_resultTable->Append();
+    m_resultTable->FieldByName(QStringLiteral("Codigo"))->setAsInteger(codigo);
+    m_resultTable->FieldByName(QStringLiteral("Descripcion"))->setAsString(tipo);
+    m_resultTable->FieldByName(QStringLiteral("Registros"))->setAsLargeInt(registros);
+    m_resultTable->FieldByName(QStringLiteral("Unidades"))->setAsCurrency(unidades);
+    m_resultTable->FieldByName(QStringLiteral("Importe"))->setAsCurrency(importe);
+    if (fecha.isValid())
+        m_resultTable->FieldByName(QStringLiteral("Fecha"))->setAsDateTime(fecha);
+    m_resultTable->Post();
+}
+
+void TfwModuleNavigateForm::DrawResultCell(
+    TfwCustomDBGrid &grid, QPainter &painter, const QRect &rect, TColumn *column, TfwNavigateInk ink)
+{
+    switch (ink) {
+    case TfwNavigateInk::Heading: {
+        painter.setPen(GridQColor(colors::clBlack));
+        QFont font = painter.font();
+        font.setBold(false);
+        font.setItalic(false);
+        font.setUnderline(false);
+        font.setStrikeOut(false);
+        painter.setFont(font);
+        break;
+    }
+    case TfwNavigateInk::Grey:
+        painter.setPen(GridQColor(colors::clGray));
+        break;
+    case TfwNavigateInk::Red:
+        painter.setPen(GridQColor(colors::clRed));
+        break;
+    case TfwNavigateInk::Normal:
+        break;
+    }
+    grid.DrawCellText(painter, rect, column);
 }
 
 void TfwModuleNavigateForm::saveLayout()
@@ -286,6 +344,14 @@ void TfwModuleNavigateForm::ModuleShown()
     } catch (const std::exception &) {
         // A sheet with fewer nodes keeps its current one.
     }
+    // A link value that is an array fills the filter nodes and explores.
+    const QVariant key = Link()->KeyValue;
+    if (m_filterNodes.isEmpty() || (key.typeId() != QMetaType::QVariantList && key.typeId() != QMetaType::QStringList))
+        return;
+    const QVariantList values = key.toList();
+    for (qsizetype i = 0; i < values.size() && i < m_filterNodes.size(); ++i)
+        SetNodeText(m_filterNodes.at(i), values.at(i).toString());
+    guarded([this] { Explore(); });
 }
 
 bool TfwModuleNavigateForm::eventFilter(QObject *watched, QEvent *event)
