@@ -167,8 +167,6 @@ void TkvVE415_E::Private::FillSeller()
 
     model.CompanyName = name;
     model.CertificateFile = parameters.GetCertificadoDigital();
-    // Read only for a signed run; the model hands it to the signer and wipes it.
-    model.CertificatePassword = model.Sign ? parameters.GetCertificadoContrasenya() : QString();
 }
 
 void TkvVE415_E::Private::FillCentre(TCentreAdministrative &centre, const QString &code)
@@ -421,6 +419,11 @@ bool TkvVE415_E::Execute()
             d.FillInvoice(numero);
         }
     }
+    // The password is read just before the files, only for a signed run;
+    // the model hands it to the signer and wipes it when the files end.
+    if (m_model->Sign)
+        m_model->CertificatePassword
+            = TkvParametrosEmpresa(&m_connection, m_context.Company).GetCertificadoContrasenya();
     QString written;
     m_model->WriteFiles(Folder, written);
     transaction.Commit();
