@@ -31,15 +31,6 @@ namespace {
 
 const QString kDialogClass = QStringLiteral("TkvVE415O");
 
-Currency feMoney(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return Currency();
-    if (value.metaType() == QMetaType::fromType<Currency>())
-        return value.value<Currency>();
-    return Currency::parse(value.toString());
-}
-
 bool feBlank(const QString &text)
 {
     return text.trimmed().isEmpty();
@@ -193,9 +184,9 @@ void TkvVE415_E::Private::FillTaxes(TFacturaECab &cab)
                 + QStringLiteral(" tiene más de 5 tipos de IVA: una Factura-e admite 5 como máximo."));
         TTax &tax = cab.Taxes[slot++];
         tax.TaxTypeCode = QStringLiteral("01");
-        tax.TaxableBase = feMoney(q.value(0));
-        tax.TaxRate = feMoney(q.value(1));
-        tax.TaxAmount = feMoney(q.value(2));
+        tax.TaxableBase = CurrencyOfVariant(q.value(0));
+        tax.TaxRate = CurrencyOfVariant(q.value(1));
+        tax.TaxAmount = CurrencyOfVariant(q.value(2));
     }
 }
 
@@ -236,7 +227,7 @@ void TkvVE415_E::Private::FillInstallments(TFacturaECab &cab)
                     + formasPago->Descripcion->AsString());
             installment.IBAN = cuenta;
         }
-        installment.Amount = feMoney(q.value(2));
+        installment.Amount = CurrencyOfVariant(q.value(2));
         installment.DueDate = q.value(3).toDateTime().date();
     }
 }
@@ -258,8 +249,8 @@ void TkvVE415_E::Private::FillLines(TFacturaECab &cab, const QStringList &notes)
             line.DeliveryNoteNumber = q.value(0).toString();
             line.DeliveryNoteDate = noteDate;
             line.ItemDescription = q.value(1).toString();
-            const double quantity = q.value(2).isNull() ? 0.0 : feMoney(q.value(2)).toDouble();
-            const Currency price = feMoney(q.value(4));
+            const double quantity = q.value(2).isNull() ? 0.0 : CurrencyOfVariant(q.value(2)).toDouble();
+            const Currency price = CurrencyOfVariant(q.value(4));
             line.Quantity = quantity < 0 ? -quantity : quantity;
             line.UnitOfMeasure = q.value(3).toString().left(2).compare(QLatin1String("KG"), Qt::CaseInsensitive) == 0
                 ? QStringLiteral("03")
@@ -271,7 +262,7 @@ void TkvVE415_E::Private::FillLines(TFacturaECab &cab, const QStringList &notes)
             Currency base = line.TotalCost;
             bool first = true;
             for (int slot = 0; slot < 5; ++slot) {
-                const Currency percentage = feMoney(q.value(5 + slot));
+                const Currency percentage = CurrencyOfVariant(q.value(5 + slot));
                 if (percentage == Currency())
                     continue;
                 TDiscount &discount = line.Discounts[slot];
@@ -282,9 +273,9 @@ void TkvVE415_E::Private::FillLines(TFacturaECab &cab, const QStringList &notes)
                 if (slot < 4)
                     base -= discount.Amount;
             }
-            const Currency importe = feMoney(q.value(10));
-            const Currency iva = feMoney(q.value(11));
-            const Currency re = feMoney(q.value(12));
+            const Currency importe = CurrencyOfVariant(q.value(10));
+            const Currency iva = CurrencyOfVariant(q.value(11));
+            const Currency re = CurrencyOfVariant(q.value(12));
             line.GrossAmount = importe;
             line.Taxes[0] = {QStringLiteral("01"), iva, importe, fePercentOf(iva, importe)};
             line.Taxes[1] = {QString(), re, importe, fePercentOf(re, importe)};
