@@ -54,7 +54,7 @@ private:
     QString m_text;
 };
 
-bool blankText(const QString &text)
+bool feBlankText(const QString &text)
 {
     return text.trimmed().isEmpty();
 }
@@ -78,13 +78,13 @@ void writeCentres(TFacturaeText &x, const TFacturaECab &invoice)
 {
     bool any = false;
     for (const TCentreAdministrative &centre : invoice.Centres)
-        any = any || !blankText(centre.CentreCode);
+        any = any || !feBlankText(centre.CentreCode);
     if (!any)
         return;
     x.open("AdministrativeCentres");
     for (int i = 0; i < TFacturaECab::CentreSlots; ++i) {
         const TCentreAdministrative &centre = invoice.Centres.at(i);
-        if (blankText(centre.CentreCode))
+        if (feBlankText(centre.CentreCode))
             continue;
         x.open("AdministrativeCentre");
         x.text("CentreCode", centre.CentreCode);
@@ -182,7 +182,7 @@ void writeTotals(TFacturaeText &x, const TFacturaECab &invoice)
 void writeLine(TFacturaeText &x, const TFacturaELin &line)
 {
     x.open("InvoiceLine");
-    if (!blankText(line.ContractReference)) {
+    if (!feBlankText(line.ContractReference)) {
         x.text("ReceiverContractReference", line.ContractReference, 20);
         x.text("ReceiverTransactionReference", line.ContractReference, 20);
         x.text("FileReference", line.ContractReference, 20);
@@ -237,7 +237,7 @@ void writeLine(TFacturaeText &x, const TFacturaELin &line)
     }
     x.close("Tax");
     x.close("TaxesOutputs");
-    if (!blankText(line.ArticleCode))
+    if (!feBlankText(line.ArticleCode))
         x.text("ArticleCode", line.ArticleCode);
     x.close("InvoiceLine");
 }
