@@ -18,6 +18,16 @@ Currency ValueOf(const TfwBCDField *field)
     return field->IsNull() ? Currency() : field->AsCurrency();
 }
 
+Currency CurrencyOfVariant(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return Currency();
+    if (value.metaType() == QMetaType::fromType<Currency>())
+        return value.value<Currency>();
+    Currency out;
+    return Currency::tryParse(value.toString(), &out) ? out : Currency::fromDouble(value.toDouble());
+}
+
 // ---- TdcSalesHeader
 
 int TdcSalesHeader::Decimals() const

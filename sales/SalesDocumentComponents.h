@@ -279,5 +279,8 @@ protected:
 
 // A value of a field, null as 0.
 Currency ValueOf(const TfwBCDField *field);
+// An amount held in a variant (a column read by a query): a Currency, a
+// text or a number; null is 0.
+Currency CurrencyOfVariant(const QVariant &value);
 
 } // namespace talvo::sales

@@ -13,6 +13,7 @@
 #include "framework/util/fwPriceCalc.h"
 #include "framework/util/fwUtilsNumbers.h"
 #include "platform/sql/SqlSession.h"
+#include "sales/SalesDocumentComponents.h"
 #include "sales/SalesLineAmounts.h"
 #include "shell/core/CompanyParameters.h"
 
@@ -29,11 +30,7 @@ const QString kContabilizarExistencias = QStringLiteral("ContabilizarExistencias
 
 Currency money(const QVariant &value)
 {
-    if (!value.isValid() || value.isNull())
-        return Currency();
-    if (value.metaType() == QMetaType::fromType<Currency>())
-        return value.value<Currency>();
-    return Currency::parse(value.toString());
+    return sales::CurrencyOfVariant(value);
 }
 
 QString text(const QVariant &value)

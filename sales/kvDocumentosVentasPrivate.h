@@ -5,6 +5,7 @@
 #include "framework/data/fwDataComponent.h"
 #include "platform/core/Currency.h"
 #include "platform/dataset/core/DataSet.h"
+#include "sales/SalesDocumentComponents.h"
 
 // Small helpers the units of the sales document controller share.
 namespace talvo::sales::controller {
@@ -32,12 +33,7 @@ inline bool selectQuietly(TfwDataComponent &dc, int company, const QVariant &key
 // An amount held in a variant: a Currency, a text or a number; null is 0.
 inline Currency currencyOfVariant(const QVariant &value)
 {
-    if (!value.isValid() || value.isNull())
-        return Currency();
-    if (value.metaType() == QMetaType::fromType<Currency>())
-        return value.value<Currency>();
-    Currency out;
-    return Currency::tryParse(value.toString(), &out) ? out : Currency::fromDouble(value.toDouble());
+    return CurrencyOfVariant(value);
 }
 
 // Disables a data set's controls for the scope when asked.

@@ -7,6 +7,7 @@
 #include "sales/ui/kvVE002E.h"
 #include "sales/ui/kvVE302K.h"
 #include "sales/ui/kvVE413.h"
+#include "sales/ui/kvVE415O.h"
 #include "sales/ui/kvVE392.h"
 #include "sales/ui/kvVE403.h"
 #include "sales/ui/kvVE404.h"
@@ -35,6 +36,10 @@ void RegisterSalesWindows()
     // Posting of sales invoices and its accounts.
     RegisterModuleClass<TkvVE413>(QStringLiteral("TkvVE413"), menu("VE413"));
     RegisterModuleClass<TkvVE413B>(QStringLiteral("TkvVE413B"), free);
+
+    // The Factura-e options, under the right of "Generar Factura-e": the
+    // export of kvVE415 opens it by class name.
+    RegisterModuleClass<TkvVE415O>(QStringLiteral("TkvVE415O"), menu("VE415"));
 
     // Invoice roll-back, the invoice's VAT, commission and bill grids (opened
     // by whoever may find invoices) and delivery notes to history.

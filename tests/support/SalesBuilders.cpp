@@ -295,13 +295,13 @@ QStringList entryOriginsAndStates(TestDatabase &db, int company)
         company);
 }
 
-void setSalesDocumentColumns(
-    TestDatabase &db, FxSalesKind kind, const QString &numero, int linea, const QVariantMap &columns, int company)
+namespace {
+
+// UPDATE <table> SET columns WHERE Empresa, Numero and `extraWhere`.
+void updateColumns(TestDatabase &db, const QString &table, const QString &extraWhere, const QString &numero,
+    const QVariantMap &columns, int company)
 {
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    const bool note = kind == FxSalesKind::DeliveryNote;
-    QString table = note ? QStringLiteral("AlbaranesVentas") : QStringLiteral("DocumentosVentas");
-    table += linea == 0 ? QStringLiteral("Cab") : QStringLiteral("Lin");
     QStringList sets;
     for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
         if (!identifier.match(it.key()).hasMatch()) {
@@ -310,13 +310,9 @@ void setSalesDocumentColumns(
         }
         sets << it.key() + QStringLiteral(" = ?");
     }
-    QString where = QStringLiteral(" WHERE Empresa = ? AND Numero = ?");
-    if (!note)
-        where += QStringLiteral(" AND TipoDoc = ") + QString::number(kind == FxSalesKind::Quote ? 1 : 2);
-    if (linea != 0)
-        where += QStringLiteral(" AND Linea = ") + QString::number(linea);
     QSqlQuery q(db.connection());
-    q.prepare(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + where);
+    q.prepare(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+        + QStringLiteral(" WHERE Empresa = ? AND Numero = ?") + extraWhere);
     for (const QVariant &value : columns)
         q.addBindValue(value);
     q.addBindValue(company);
@@ -324,6 +320,50 @@ void setSalesDocumentColumns(
     writeRow(q);
     if (q.numRowsAffected() != 1)
         ADD_FAILURE() << "no row of " << table.toStdString() << " " << numero.toStdString();
+}
+
+} // namespace
+
+void setSalesDocumentColumns(
+    TestDatabase &db, FxSalesKind kind, const QString &numero, int linea, const QVariantMap &columns, int company)
+{
+    const bool note = kind == FxSalesKind::DeliveryNote;
+    QString table = note ? QStringLiteral("AlbaranesVentas") : QStringLiteral("DocumentosVentas");
+    table += linea == 0 ? QStringLiteral("Cab") : QStringLiteral("Lin");
+    QString where;
+    if (!note)
+        where += QStringLiteral(" AND TipoDoc = ") + QString::number(kind == FxSalesKind::Quote ? 1 : 2);
+    if (linea != 0)
+        where += QStringLiteral(" AND Linea = ") + QString::number(linea);
+    updateColumns(db, table, where, numero, columns, company);
+}
+
+void setSalesInvoiceColumns(TestDatabase &db, const QString &numero, const QVariantMap &columns, int company)
+{
+    updateColumns(db, QStringLiteral("FacturasVentas"), QString(), numero, columns, company);
+}
+
+void writeSalesInvoiceVat(TestDatabase &db, const QString &numero, const FxInvoiceVat &vat, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("INSERT INTO FacturasVentasIVA (Empresa, Numero, Tipo, Base, PorcIVA, CuotaIVA, PorcRE,"
+                             " CuotaRE) VALUES (?, ?, ?, ?::numeric, ?::numeric, ?::numeric, ?::numeric, ?::numeric)"));
+    // An empty type (a base without VAT) is a text, never NULL: it is part of the key.
+    const QString tipo = vat.tipo.isNull() ? QStringLiteral("") : vat.tipo;
+    for (const QVariant &value :
+        QVariantList {company, numero, tipo, vat.base, vat.porcIVA, vat.cuotaIVA, vat.porcRE, vat.cuotaRE})
+        q.addBindValue(value);
+    writeRow(q);
+}
+
+void linkSalesInvoiceNote(TestDatabase &db, const QString &numero, const QString &note, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("INSERT INTO FacturasVentasAlba (Empresa, Numero, NumAlbaran) VALUES (?, ?, ?)"));
+    q.addBindValue(company);
+    q.addBindValue(numero);
+    q.addBindValue(note);
+    writeRow(q);
 }
 
 void setCustomerCreditLimit(TestDatabase &db, int code, const QString &limit, int company)

@@ -147,6 +147,21 @@ QStringList entryOriginsAndStates(TestDatabase &db, int company = 1);
 // identifiers.
 void setSalesDocumentColumns(
     TestDatabase &db, FxSalesKind kind, const QString &numero, int linea, const QVariantMap &columns, int company = 1);
+// Columns of a sales invoice header by name, values as given (money as
+// text). Column names must be plain identifiers.
+void setSalesInvoiceColumns(TestDatabase &db, const QString &numero, const QVariantMap &columns, int company = 1);
+// One VAT row of a sales invoice (FacturasVentasIVA), amounts as text.
+struct FxInvoiceVat {
+    QString tipo = QStringLiteral("GENERAL");
+    QString base = QStringLiteral("100");
+    QString porcIVA = QStringLiteral("21");
+    QString cuotaIVA = QStringLiteral("21");
+    QString porcRE = QStringLiteral("0");
+    QString cuotaRE = QStringLiteral("0");
+};
+void writeSalesInvoiceVat(TestDatabase &db, const QString &numero, const FxInvoiceVat &vat, int company = 1);
+// Links a delivery note to a sales invoice (FacturasVentasAlba).
+void linkSalesInvoiceNote(TestDatabase &db, const QString &numero, const QString &note, int company = 1);
 // A customer's credit limit (LimiteCredito), as text.
 void setCustomerCreditLimit(TestDatabase &db, int code, const QString &limit, int company = 1);
 

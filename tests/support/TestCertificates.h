@@ -9,7 +9,9 @@
 namespace talvo::testsupport {
 
 // A throwaway self-signed certificate in a .pfx file protected by
-// `password`, made by openssl in a temporary folder; empty on failure.
+// `password`, made by openssl in a temporary folder; empty on failure. Its
+// certificate is "cert.pem" in the folder (the trust anchor of checks); its
+// serial number is short, as xmllint reads integers of up to 24 digits only.
 inline QString MakeTestCertificate(const QTemporaryDir &dir, const QString &password)
 {
     const QString passFile = dir.filePath(QStringLiteral("pass.txt"));
@@ -24,7 +26,8 @@ inline QString MakeTestCertificate(const QTemporaryDir &dir, const QString &pass
         {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
             QStringLiteral("-nodes"), QStringLiteral("-keyout"), dir.filePath(QStringLiteral("key.pem")),
             QStringLiteral("-out"), dir.filePath(QStringLiteral("cert.pem")), QStringLiteral("-days"),
-            QStringLiteral("30"), QStringLiteral("-subj"), QStringLiteral("/C=ES/O=Empresa de Pruebas/CN=Pruebas")},
+            QStringLiteral("30"), QStringLiteral("-set_serial"), QStringLiteral("4660"), QStringLiteral("-subj"),
+            QStringLiteral("/C=ES/O=Empresa de Pruebas/CN=Pruebas")},
         &code);
     if (code != 0)
         return QString();

@@ -25,8 +25,8 @@ void writeBill(TestDatabase &db, const FxBill &bill)
         "INSERT INTO Efectos (Empresa, Numero, Cartera, Documento, NumeroVto, Serie, Factura, Cuenta, Nombre, "
         "ImportePdte, ImporteInicial, FechaFra, FechaVto, FormaPago, TipoEfecto, Banco, Remesa, Cancelado, "
         "FechaCancel, Situacion, Estado, ImpagoAsientoNumero, IBAN, ImpagoNuevoEfecto, FraContableNumero, "
-        "FraContableIVACajaLinea, ClienteProveedor) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, CAST(? AS numeric(19,4)), "
-        "CAST(? AS numeric(19,4)), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "FraContableIVACajaLinea, ClienteProveedor, CCC) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, CAST(? AS numeric(19,4)), "
+        "CAST(? AS numeric(19,4)), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(bill.company);
     q.addBindValue(bill.number);
     q.addBindValue(bill.side);
@@ -54,6 +54,7 @@ void writeBill(TestDatabase &db, const FxBill &bill)
     q.addBindValue(bill.accountingInvoice);
     q.addBindValue(bill.vatCashLine == 0 ? QVariant() : QVariant(bill.vatCashLine));
     q.addBindValue(bill.partner == 0 ? QVariant() : QVariant(bill.partner));
+    q.addBindValue(orNull(bill.ccc));
     if (!q.exec())
         ADD_FAILURE() << q.lastError().text().toStdString();
 }

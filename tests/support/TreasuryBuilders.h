@@ -34,6 +34,7 @@ struct FxBill {
     int state = 0; // Estado
     int defaultEntry = 0; // ImpagoAsientoNumero
     QString iban {}; // IBAN
+    QString ccc {}; // CCC (an IBAN as the invoicing copies it)
     int replacedBy = 0; // ImpagoNuevoEfecto (0: NULL)
     int accountingInvoice = 0; // FraContableNumero: 0 none
     int vatCashLine = 0; // FraContableIVACajaLinea: 0 NULL
