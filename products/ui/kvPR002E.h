@@ -9,7 +9,7 @@ namespace talvo {
 class TfwConnection;
 class TdcProductos;
 class TPR002EDates;
-class TPR002EYear;
+class TfwYearByMonthData;
 class TProductStatisticsQueries;
 
 class TkvPR002E : public TfwMFData {
@@ -39,8 +39,8 @@ private:
     TdcProductos *m_products = nullptr;
     TProductStatisticsQueries *m_queries = nullptr;
     TPR002EDates *m_dates = nullptr;
-    TPR002EYear *m_current = nullptr;
-    TPR002EYear *m_previous = nullptr;
+    TfwYearByMonthData *m_current = nullptr;
+    TfwYearByMonthData *m_previous = nullptr;
 };
 
 } // namespace talvo

@@ -15,6 +15,7 @@
 #include "masterdata/ui/MasterDataArea.h"
 #include "products/ui/ProductsArea.h"
 #include "purchases/kvOCompras.h"
+#include "purchases/ui/PurchasesArea.h"
 #include "sales/SalesViews.h"
 #include "sales/ui/SalesArea.h"
 #include "reports/ui/ReportsArea.h"
@@ -46,6 +47,7 @@ constexpr void (*kAreas[])() = {
     talvo::accounting::RegisterArea,
     talvo::treasury::RegisterArea,
     talvo::sales::RegisterArea,
+    talvo::purchases::RegisterArea,
     talvo::customers::RegisterArea,
 };
 
