@@ -64,8 +64,8 @@ QString PurchaseSimpleSearchCondition(TPurchaseFinderKind kind, const QString &t
         return SimpleSearchCondition(
             {{table + QStringLiteral("Numero"), false}, {table + QStringLiteral("Nombre"), false}}, trimmed);
     }
-    QList<TfwSearchColumn> columns {{table + QStringLiteral("Numero"), false},
-        {table + QStringLiteral("ComNombre"), false}};
+    QList<TfwSearchColumn> columns {
+        {table + QStringLiteral("Numero"), false}, {table + QStringLiteral("ComNombre"), false}};
     if (kind == TPurchaseFinderKind::DeliveryNote)
         columns.append({table + QStringLiteral("ProvAlbaran"), false});
     // Only a text of digits alone is also a supplier code.

@@ -29,7 +29,8 @@ TqrLineReport::TqrLineReport(TfwConnection *connection, QObject *owner)
     Proveedores = TfwDataComponent::Create<TdcProveedores>(this, kPV031Suppliers, connection);
     Lineas = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, kPV031Lines, connection);
     Productos = TfwDataComponent::Create<TdcProductos>(this, kPV031Products, connection);
-    for (TfwDataComponent *source : std::initializer_list<TfwDataComponent *> {Cabecera, Proveedores, Lineas, Productos})
+    for (TfwDataComponent *source :
+        std::initializer_list<TfwDataComponent *> {Cabecera, Proveedores, Lineas, Productos})
         GetSources().Add(source);
     GetKeyCols().Add(kPV031Lines, QStringLiteral("Numero"));
     GetKeyCols().Add(kPV031Lines, QStringLiteral("Linea"));
@@ -65,7 +66,8 @@ void TqrLineReport::SetSoloTotales(bool value)
 
 void TqrLineReport::DoSetupQuery(TfwQueryMaker *maker)
 {
-    maker->Joins().Add(kPV031Headers, QStringLiteral("ComProveedor"), kPV031Suppliers, QStringLiteral("Codigo"), jtLeft);
+    maker->Joins().Add(
+        kPV031Headers, QStringLiteral("ComProveedor"), kPV031Suppliers, QStringLiteral("Codigo"), jtLeft);
     maker->Joins().Add(kPV031Headers, QStringLiteral("Numero"), kPV031Lines, QStringLiteral("Numero"), jtLeft);
     maker->Joins().Add(kPV031Lines, QStringLiteral("Producto"), kPV031Products, QStringLiteral("Codigo"), jtLeft);
     if (maker->Order().Count() == 0) {

@@ -3,8 +3,7 @@
 #include <QDate>
 
 #include "framework/data/fwDB.h"
-#include "framework/forms/core/fwCardLayout.h"
-#include "framework/forms/core/fwMessages.h"
+#include "framework/data/fwDBNavigator.h"
 #include "framework/forms/data/fwYearMonths.h"
 #include "masterdata/dmProductos.h"
 #include "platform/dataset/core/DataSet.h"
@@ -30,7 +29,7 @@ protected:
 };
 
 TkvPR002E::TkvPR002E(QWidget *owner, bool embedded, QObject *master)
-    : TfwMFData(owner, embedded, master)
+    : TfwStatisticsCard(owner, embedded, master)
 {
     SetModuleCaption(QStringLiteral("Estadísticas Producto "));
 }
@@ -54,52 +53,18 @@ dataset::DataSet *TkvPR002E::PreviousSales() const
 
 void TkvPR002E::mfOnCreate()
 {
-    TfwMFData::mfOnCreate();
-    KeyFieldNames = QStringLiteral("Codigo");
-    m_connection = new TfwConnection(this);
-    m_connection->Open();
-    if (auto *given = qobject_cast<TdcProductos *>(Link()->Master.data())) {
-        m_products = given;
-        SetSharedMaster(true);
-    } else {
-        m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), m_connection);
-    }
-    m_queries = new TProductStatisticsQueries(this, m_connection);
-    DataSets()->Add(m_products->DataSet());
-    SetMainDataSet(m_products->DataSet());
-    SetCaptionFields(QStringLiteral("Codigo;Nombre"));
+    TfwStatisticsCard::mfOnCreate();
+    m_products = UseMainComponent<TdcProductos>(QStringLiteral("Productos"));
+    m_queries = new TProductStatisticsQueries(this, OwnConnection());
     m_dates = TfwMemoryDataComponent::Create<TPR002EDates>(this, QStringLiteral("Estadisticas"));
     m_current = TfwMemoryDataComponent::Create<TfwYearByMonthData>(this, QStringLiteral("VentasActuales"));
     m_previous = TfwMemoryDataComponent::Create<TfwYearByMonthData>(this, QStringLiteral("VentasAnteriores"));
     DesignDataSets()->Add(m_dates->DataSet());
     DesignDataSets()->Add(m_current->DataSet());
     DesignDataSets()->Add(m_previous->DataSet());
-    SetEditMode(1);
 }
 
-void TkvPR002E::LoadData()
-{
-    TfwMFData::LoadData();
-    if (HasLinkKey()) {
-        const QVariant key = Link()->KeyValue;
-        m_products->SelectByPK(key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key);
-    }
-    recompute();
-}
-
-void TkvPR002E::DataChanged()
-{
-    TfwMFData::DataChanged();
-    recompute();
-}
-
-void TkvPR002E::NavigateRecord(int direction)
-{
-    if (!m_products->Navigate(direction))
-        WarningBeep();
-}
-
-void TkvPR002E::recompute()
+void TkvPR002E::Recompute()
 {
     // The shared master's data change arrives while the card is still being built.
     if (!m_queries || !m_dates || !m_current || !m_previous)
@@ -121,12 +86,6 @@ void TkvPR002E::recompute()
         m_dates->UltimaCompra->setAsDateTime(dates.lastPurchase);
     if (dates.lastSale.isValid())
         m_dates->UltimaVenta->setAsDateTime(dates.lastSale);
-}
-
-QString TkvPR002E::BuildDefaultLayout() const
-{
-    return BuildStandardCardLayout(
-        *m_products->DataSet(), QStringList {QStringLiteral("Codigo"), QStringLiteral("Nombre")});
 }
 
 } // namespace talvo

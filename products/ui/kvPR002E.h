@@ -1,18 +1,17 @@
 #pragma once
 
-#include "framework/forms/ui/fwMFData.h"
+#include "framework/forms/ui/fwStatisticsCard.h"
 
 // "Estadísticas Producto ": one product's units sold per month this year and
 // last year, and the dates of its last movement, purchase and sale.
 namespace talvo {
 
-class TfwConnection;
 class TdcProductos;
 class TPR002EDates;
 class TfwYearByMonthData;
 class TProductStatisticsQueries;
 
-class TkvPR002E : public TfwMFData {
+class TkvPR002E : public TfwStatisticsCard {
     Q_OBJECT
 public:
     explicit TkvPR002E(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
@@ -24,18 +23,11 @@ public:
     dataset::DataSet *CurrentSales() const;
     dataset::DataSet *PreviousSales() const;
 
-    QString BuildDefaultLayout() const override;
-
 protected:
     void mfOnCreate() override;
-    void LoadData() override;
-    void DataChanged() override;
-    void NavigateRecord(int direction) override;
+    void Recompute() override;
 
 private:
-    void recompute();
-
-    TfwConnection *m_connection = nullptr;
     TdcProductos *m_products = nullptr;
     TProductStatisticsQueries *m_queries = nullptr;
     TPR002EDates *m_dates = nullptr;

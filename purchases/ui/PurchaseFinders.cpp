@@ -26,8 +26,8 @@ TfwDocumentFindKind purchaseFinderKind(TPurchaseFinderKind kind)
         k.caption = kind == TPurchaseFinderKind::Quote ? QStringLiteral("Buscar Presupuestos")
                                                        : QStringLiteral("Buscar Pedidos Compras");
         k.cardClass = kind == TPurchaseFinderKind::Quote ? QStringLiteral("TkvPV102") : QStringLiteral("TkvPV202");
-        k.columns = {"Fecha", "Numero", "ComProveedor", "ComNombre", "Estado", "TOTALES.SumaImportes",
-            "TOTALES.Lineas", "Comentario"};
+        k.columns = {"Fecha", "Numero", "ComProveedor", "ComNombre", "Estado", "TOTALES.SumaImportes", "TOTALES.Lineas",
+            "Comentario"};
         k.filters = {"ComNombre", "ComProveedor", "Fecha", "Estado", "Numero"};
         return k;
     case TPurchaseFinderKind::DeliveryNote:
@@ -97,8 +97,8 @@ void TkvPurchaseFinder::BuildQuery()
 {
     // Typed text reaches the statement as literals only; presets and the
     // sheet's values go through the filter parser.
-    BuildStandardQuery(DocumentKind().table, QStringLiteral("Numero"),
-        PurchaseSimpleSearchCondition(m_kind, GetSearchText()), [this] {
+    BuildStandardQuery(
+        DocumentKind().table, QStringLiteral("Numero"), PurchaseSimpleSearchCondition(m_kind, GetSearchText()), [this] {
             AddDocumentKindFilter();
             TfwQueryMaker *run = RunMaker();
             run->Joins().Clear();

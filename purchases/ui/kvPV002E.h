@@ -1,13 +1,12 @@
 #pragma once
 
-#include "framework/forms/ui/fwMFData.h"
+#include "framework/forms/ui/fwStatisticsCard.h"
 
 // "Estadísticas Proveedor": one supplier's purchases per month this year and
 // last year (in local currency), read only. The supplier is the caller's
 // suppliers component when it gives one, else the key (a supplier code).
 namespace talvo {
 class TdcProveedores;
-class TfwConnection;
 class TfwYearByMonthData;
 } // namespace talvo
 
@@ -15,7 +14,7 @@ namespace talvo::purchases {
 
 class TSupplierStatisticsQueries;
 
-class TkvPV002E : public TfwMFData {
+class TkvPV002E : public TfwStatisticsCard {
     Q_OBJECT
 public:
     explicit TkvPV002E(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
@@ -26,18 +25,11 @@ public:
     dataset::DataSet *CurrentPurchases() const;
     dataset::DataSet *PreviousPurchases() const;
 
-    QString BuildDefaultLayout() const override;
-
 protected:
     void mfOnCreate() override;
-    void LoadData() override;
-    void DataChanged() override;
-    void NavigateRecord(int direction) override;
+    void Recompute() override;
 
 private:
-    void recompute();
-
-    TfwConnection *m_connection = nullptr;
     TdcProveedores *m_suppliers = nullptr;
     TSupplierStatisticsQueries *m_queries = nullptr;
     TfwYearByMonthData *m_current = nullptr;

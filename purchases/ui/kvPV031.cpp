@@ -1,6 +1,6 @@
 #include "purchases/ui/kvPV031.h"
 
-#include "framework/data/fwQuery.h"
+#include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
 #include "framework/util/fwClass.h"
 #include "purchases/kvPV031.h"

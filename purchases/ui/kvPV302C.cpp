@@ -1,5 +1,6 @@
 #include "purchases/ui/kvPV302C.h"
 
+#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDataSheet.h"
 
 namespace talvo::purchases {

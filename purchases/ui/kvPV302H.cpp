@@ -4,6 +4,7 @@
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwSession.h"
+#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwGrids.h"
 
 namespace talvo::purchases {
