@@ -10,25 +10,6 @@ namespace talvo {
 
 namespace {
 
-bool digitsOnly(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
-// "column = number" for a text of digits; a number no column can hold finds
-// nothing.
-QString equalsNumber(const QString &column, const QString &digits)
-{
-    bool ok = false;
-    const qint64 number = digits.toLongLong(&ok);
-    return ok ? column + QStringLiteral(" = ") + QString::number(number) : QStringLiteral("1 = 0");
-}
-
 QList<TfwSearchColumn> textColumns(const QString &table, std::initializer_list<const char *> fields)
 {
     QList<TfwSearchColumn> columns;
@@ -44,8 +25,8 @@ QString CustomerSearchCondition(const QString &text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return QString();
-    if (digitsOnly(trimmed))
-        return equalsNumber(QStringLiteral("Clientes.Codigo"), trimmed);
+    if (DigitsOnly(trimmed))
+        return EqualsDigitsCondition(QStringLiteral("Clientes.Codigo"), trimmed);
     QList<TfwSearchColumn> columns
         = textColumns(QStringLiteral("Clientes"), {"Nombre", "NombreFiscal", "Poblacion", "Responsable", "Alias"});
     if (trimmed.size() > 5)
@@ -60,8 +41,8 @@ QString ProjectSearchCondition(const QString &text)
         return QString();
     QString condition = SimpleSearchCondition(
         textColumns(QStringLiteral("Proyectos"), {"Codigo", "Descripcion", "Nombre"}), trimmed, true);
-    if (digitsOnly(trimmed))
-        condition += QStringLiteral(" OR ") + equalsNumber(QStringLiteral("Proyectos.Cliente"), trimmed);
+    if (DigitsOnly(trimmed))
+        condition += QStringLiteral(" OR ") + EqualsDigitsCondition(QStringLiteral("Proyectos.Cliente"), trimmed);
     return u'(' + condition + u')';
 }
 

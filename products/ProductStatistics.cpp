@@ -61,8 +61,7 @@ TProductYearSales TProductStatisticsQueries::YearSales(int company, const QStrin
         if (n >= 1 && n <= 12)
             sales.months[n - 1] += units->AsCurrency();
     }
-    for (const Currency &m : sales.months)
-        sales.total += m;
+    sales.Sum();
     m_sales->Close();
     return sales;
 }

@@ -3,8 +3,8 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
-#include <array>
 
+#include "framework/forms/data/fwYearMonths.h"
 #include "platform/core/Currency.h"
 
 // A product's sales per month from the sales delivery notes and the last
@@ -14,12 +14,8 @@ namespace talvo {
 class TfwConnection;
 class TfwQuery;
 
-struct TProductYearSales {
-    int year = 0;
-    // Units sold in month n at index n - 1.
-    std::array<Currency, 12> months {};
-    Currency total;
-};
+// Units sold per month.
+using TProductYearSales = TfwYearByMonth;
 
 struct TProductLastDates {
     QDateTime lastMovement; // of any origin

@@ -3,48 +3,14 @@
 #include <QDate>
 
 #include "framework/data/fwDB.h"
-#include "framework/forms/core/fwCardLayout.h"
-#include "framework/forms/core/fwMessages.h"
-#include "framework/forms/data/fwMemData.h"
+#include "framework/data/fwDBNavigator.h"
+#include "framework/forms/data/fwYearMonths.h"
 #include "masterdata/dmProductos.h"
 #include "platform/dataset/core/DataSet.h"
 #include "products/ProductStatistics.h"
 #include "shell/core/SessionState.h"
 
 namespace talvo {
-
-namespace {
-
-const QString kMonthFormat = QStringLiteral("#,###.##");
-
-// The one row of a statistics set is rewritten only while recomputing;
-// otherwise the set stays read-only.
-class TPR002ERow {
-public:
-    explicit TPR002ERow(dataset::DataSet *ds)
-        : m_ds(ds)
-    {
-        m_ds->setReadOnly(false);
-        if (!m_ds->Active())
-            m_ds->Open();
-        if (m_ds->IsEmpty())
-            m_ds->Append();
-        else
-            m_ds->Edit();
-    }
-    ~TPR002ERow()
-    {
-        if (m_ds->State() != dataset::DataSetState::Browse)
-            m_ds->Post();
-        m_ds->setReadOnly(true);
-    }
-    Q_DISABLE_COPY_MOVE(TPR002ERow)
-
-private:
-    dataset::DataSet *m_ds;
-};
-
-} // namespace
 
 class TPR002EDates : public TfwMemoryDataComponent {
 public:
@@ -62,37 +28,8 @@ protected:
     }
 };
 
-class TPR002EYear : public TfwMemoryDataComponent {
-public:
-    using TfwMemoryDataComponent::TfwMemoryDataComponent;
-    dataset::Field *Periodo = nullptr;
-    std::array<dataset::Field *, 12> Mes {};
-    dataset::Field *Total = nullptr;
-
-    void Fill(const TProductYearSales &sales)
-    {
-        const TPR002ERow row(DataSet());
-        Periodo->setAsInteger(sales.year);
-        for (int i = 0; i < 12; ++i)
-            Mes[i]->setAsCurrency(sales.months[i]);
-        Total->setAsCurrency(sales.total);
-    }
-
-protected:
-    void CreateFields() override
-    {
-        Periodo = AddIntegerField(QStringLiteral("Periodo"));
-        for (int i = 0; i < 12; ++i) {
-            Mes[i] = AddBCDField(QStringLiteral("Mes") + QString::number(i + 1));
-            Mes[i]->setDisplayFormat(kMonthFormat);
-        }
-        Total = AddBCDField(QStringLiteral("Total"));
-        Total->setDisplayFormat(kMonthFormat);
-    }
-};
-
 TkvPR002E::TkvPR002E(QWidget *owner, bool embedded, QObject *master)
-    : TfwMFData(owner, embedded, master)
+    : TfwStatisticsCard(owner, embedded, master)
 {
     SetModuleCaption(QStringLiteral("Estadísticas Producto "));
 }
@@ -116,52 +53,18 @@ dataset::DataSet *TkvPR002E::PreviousSales() const
 
 void TkvPR002E::mfOnCreate()
 {
-    TfwMFData::mfOnCreate();
-    KeyFieldNames = QStringLiteral("Codigo");
-    m_connection = new TfwConnection(this);
-    m_connection->Open();
-    if (auto *given = qobject_cast<TdcProductos *>(Link()->Master.data())) {
-        m_products = given;
-        SetSharedMaster(true);
-    } else {
-        m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), m_connection);
-    }
-    m_queries = new TProductStatisticsQueries(this, m_connection);
-    DataSets()->Add(m_products->DataSet());
-    SetMainDataSet(m_products->DataSet());
-    SetCaptionFields(QStringLiteral("Codigo;Nombre"));
+    TfwStatisticsCard::mfOnCreate();
+    m_products = UseMainComponent<TdcProductos>(QStringLiteral("Productos"));
+    m_queries = new TProductStatisticsQueries(this, OwnConnection());
     m_dates = TfwMemoryDataComponent::Create<TPR002EDates>(this, QStringLiteral("Estadisticas"));
-    m_current = TfwMemoryDataComponent::Create<TPR002EYear>(this, QStringLiteral("VentasActuales"));
-    m_previous = TfwMemoryDataComponent::Create<TPR002EYear>(this, QStringLiteral("VentasAnteriores"));
+    m_current = TfwMemoryDataComponent::Create<TfwYearByMonthData>(this, QStringLiteral("VentasActuales"));
+    m_previous = TfwMemoryDataComponent::Create<TfwYearByMonthData>(this, QStringLiteral("VentasAnteriores"));
     DesignDataSets()->Add(m_dates->DataSet());
     DesignDataSets()->Add(m_current->DataSet());
     DesignDataSets()->Add(m_previous->DataSet());
-    SetEditMode(1);
 }
 
-void TkvPR002E::LoadData()
-{
-    TfwMFData::LoadData();
-    if (HasLinkKey()) {
-        const QVariant key = Link()->KeyValue;
-        m_products->SelectByPK(key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key);
-    }
-    recompute();
-}
-
-void TkvPR002E::DataChanged()
-{
-    TfwMFData::DataChanged();
-    recompute();
-}
-
-void TkvPR002E::NavigateRecord(int direction)
-{
-    if (!m_products->Navigate(direction))
-        WarningBeep();
-}
-
-void TkvPR002E::recompute()
+void TkvPR002E::Recompute()
 {
     // The shared master's data change arrives while the card is still being built.
     if (!m_queries || !m_dates || !m_current || !m_previous)
@@ -173,7 +76,7 @@ void TkvPR002E::recompute()
     m_current->Fill(m_queries->YearSales(company, product, year));
     m_previous->Fill(m_queries->YearSales(company, product, year - 1));
     const TProductLastDates dates = m_queries->LastDates(company, product);
-    const TPR002ERow row(m_dates->DataSet());
+    const TfwSingleRowWrite row(m_dates->DataSet());
     m_dates->UltimoMovimiento->Clear();
     m_dates->UltimaCompra->Clear();
     m_dates->UltimaVenta->Clear();
@@ -183,12 +86,6 @@ void TkvPR002E::recompute()
         m_dates->UltimaCompra->setAsDateTime(dates.lastPurchase);
     if (dates.lastSale.isValid())
         m_dates->UltimaVenta->setAsDateTime(dates.lastSale);
-}
-
-QString TkvPR002E::BuildDefaultLayout() const
-{
-    return BuildStandardCardLayout(
-        *m_products->DataSet(), QStringList {QStringLiteral("Codigo"), QStringLiteral("Nombre")});
 }
 
 } // namespace talvo

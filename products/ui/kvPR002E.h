@@ -1,18 +1,17 @@
 #pragma once
 
-#include "framework/forms/ui/fwMFData.h"
+#include "framework/forms/ui/fwStatisticsCard.h"
 
 // "Estadísticas Producto ": one product's units sold per month this year and
 // last year, and the dates of its last movement, purchase and sale.
 namespace talvo {
 
-class TfwConnection;
 class TdcProductos;
 class TPR002EDates;
-class TPR002EYear;
+class TfwYearByMonthData;
 class TProductStatisticsQueries;
 
-class TkvPR002E : public TfwMFData {
+class TkvPR002E : public TfwStatisticsCard {
     Q_OBJECT
 public:
     explicit TkvPR002E(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
@@ -24,23 +23,16 @@ public:
     dataset::DataSet *CurrentSales() const;
     dataset::DataSet *PreviousSales() const;
 
-    QString BuildDefaultLayout() const override;
-
 protected:
     void mfOnCreate() override;
-    void LoadData() override;
-    void DataChanged() override;
-    void NavigateRecord(int direction) override;
+    void Recompute() override;
 
 private:
-    void recompute();
-
-    TfwConnection *m_connection = nullptr;
     TdcProductos *m_products = nullptr;
     TProductStatisticsQueries *m_queries = nullptr;
     TPR002EDates *m_dates = nullptr;
-    TPR002EYear *m_current = nullptr;
-    TPR002EYear *m_previous = nullptr;
+    TfwYearByMonthData *m_current = nullptr;
+    TfwYearByMonthData *m_previous = nullptr;
 };
 
 } // namespace talvo

@@ -1,38 +1,27 @@
 #pragma once
 
-#include "framework/forms/queries/fwFindForm.h"
+#include "framework/forms/queries/fwDocumentFind.h"
 #include "sales/SalesFindRules.h"
 
-// The finders of quotes, orders, delivery notes and invoices. Openers preset
-// filters (GetPresetFilters) before showing them; linked in mode "LOOKUP"
-// they hand back the chosen document's number, otherwise a chosen row opens
-// the document's card.
+// The finders of sales quotes, orders, delivery notes and invoices. Openers
+// preset filters (GetPresetFilters) before showing them; the cards are
+// "TkvVE102", "TkvVE202", "TkvVE302" and "TkvVE402".
 namespace talvo::sales {
 
-class TkvSalesFinder : public TfwModuleFind {
+class TkvSalesFinder : public TfwDocumentFind {
     Q_OBJECT
 public:
     TkvSalesFinder(TSalesFinderKind kind, QWidget *owner, bool embedded, QObject *master);
 
     TSalesFinderKind Kind() const { return m_kind; }
-    // The card of the kind ("TkvVE102", "TkvVE202", "TkvVE302", "TkvVE402")
-    // and the key it opens on: [TipoDoc, number] for quotes and orders, the
-    // number for the others.
-    QString CardClass() const;
-    QVariant CardKey() const;
 
-    void DefineStandardView() override;
     void BuildQuery() override;
-    void AcceptRow() override;
-    // Opens the current row's card, not modal.
-    void ShowCard();
 
 protected:
-    void mfOnCreate() override;
+    TfwDataComponent *CreateHeaders() override;
 
 private:
     TSalesFinderKind m_kind;
-    QString m_table;
 };
 
 // "Buscar Presupuestos Ventas".

@@ -52,46 +52,61 @@ void writePurchaseDocument(TestDatabase &db, const FxPurchaseHeader &header, con
             {header.company, header.numero});
         purchaseRowsWith(db,
             QStringLiteral("INSERT INTO AlbaranesComprasCab (Empresa, Numero, Fecha, Estado, ComProveedor, Cotizacion,"
-                           " MonedaDecimales) VALUES (?, ?, ?, ?, ?, ?, 2)"),
-            {header.company, header.numero, header.fecha, header.estado, header.proveedor, header.cotizacion});
+                           " MonedaDecimales, ComNombre, ProvAlbaran) VALUES (?, ?, ?, ?, ?, ?, 2, ?, ?)"),
+            {header.company, header.numero, header.fecha, header.estado, header.proveedor, header.cotizacion,
+                purchaseTextOrNull(header.nombre), purchaseTextOrNull(header.provAlbaran)});
     } else {
         purchaseRowsWith(db,
             QStringLiteral("DELETE FROM DocumentosComprasCab WHERE Empresa = ? AND TipoDoc = ? AND Numero = ?"),
             {header.company, kind, header.numero});
         purchaseRowsWith(db,
             QStringLiteral("INSERT INTO DocumentosComprasCab (Empresa, TipoDoc, Numero, Fecha, Estado, ComProveedor,"
-                           " Cotizacion, MonedaDecimales) VALUES (?, ?, ?, ?, ?, ?, ?, 2)"),
-            {header.company, kind, header.numero, header.fecha, header.estado, header.proveedor, header.cotizacion});
+                           " Cotizacion, MonedaDecimales, ComNombre) VALUES (?, ?, ?, ?, ?, ?, ?, 2, ?)"),
+            {header.company, kind, header.numero, header.fecha, header.estado, header.proveedor, header.cotizacion,
+                purchaseTextOrNull(header.nombre)});
     }
     for (const FxPurchaseLine &l : lines) {
         const QVariantList common {purchaseTextOrNull(l.producto), purchaseTextOrNull(l.almacen), l.unidades,
-            l.unidades, l.unidades, l.precio, l.iva, l.importe, l.importe};
+            l.unidades, l.unidades, l.precio, l.iva, l.importe, l.importe, l.dtoLinea1, l.dtoLinea2, l.dtoCantidad,
+            l.dtoProveedor, l.importeDtos};
+        const QString amounts = QStringLiteral(", DtoLinea1, DtoLinea2, DtoCantidad, DtoProveedor, ImporteDtos)");
+        const QString amountValues = QStringLiteral(", CAST(? AS NUMERIC), CAST(? AS NUMERIC), CAST(? AS NUMERIC),"
+                                                    " CAST(? AS NUMERIC), CAST(? AS NUMERIC))");
         if (note) {
             purchaseRowsWith(db,
                 QStringLiteral("INSERT INTO AlbaranesComprasLin (Empresa, Numero, Linea, Producto, Almacen, Unidades,"
-                               " Cantidad, CantAFacturar, PrecioCompra, IVA, Importe, ImporteDL) VALUES (?, ?, ?, ?,"
-                               " ?, CAST(? AS NUMERIC), CAST(? AS NUMERIC), CAST(? AS NUMERIC), CAST(? AS NUMERIC),"
-                               " CAST(? AS NUMERIC), CAST(? AS NUMERIC), CAST(? AS NUMERIC))"),
+                               " Cantidad, CantAFacturar, PrecioCompra, IVA, Importe, ImporteDL")
+                    + amounts
+                    + QStringLiteral(" VALUES (?, ?, ?, ?, ?, CAST(? AS NUMERIC), CAST(? AS NUMERIC),"
+                                     " CAST(? AS NUMERIC), CAST(? AS NUMERIC), CAST(? AS NUMERIC), CAST(? AS NUMERIC),"
+                                     " CAST(? AS NUMERIC)")
+                    + amountValues,
                 QVariantList {header.company, header.numero, l.linea} + common);
         } else {
             purchaseRowsWith(db,
                 QStringLiteral("INSERT INTO DocumentosComprasLin (Empresa, TipoDoc, Numero, Linea, Producto, Almacen,"
-                               " Unidades, Cantidad, CantAFacturar, PrecioCompra, IVA, Importe, ImporteDL) VALUES (?,"
-                               " ?, ?, ?, ?, ?, CAST(? AS NUMERIC), CAST(? AS NUMERIC), CAST(? AS NUMERIC),"
-                               " CAST(? AS NUMERIC), CAST(? AS NUMERIC), CAST(? AS NUMERIC), CAST(? AS NUMERIC))"),
+                               " Unidades, Cantidad, CantAFacturar, PrecioCompra, IVA, Importe, ImporteDL")
+                    + amounts
+                    + QStringLiteral(" VALUES (?, ?, ?, ?, ?, ?, CAST(? AS NUMERIC), CAST(? AS NUMERIC),"
+                                     " CAST(? AS NUMERIC), CAST(? AS NUMERIC), CAST(? AS NUMERIC), CAST(? AS NUMERIC),"
+                                     " CAST(? AS NUMERIC)")
+                    + amountValues,
                 QVariantList {header.company, kind, header.numero, l.linea} + common);
         }
     }
 }
 
-void writePurchaseInvoice(TestDatabase &db, const FxPurchaseInvoice &i)
+void writePurchaseInvoice(TestDatabase &db, const FxPurchaseInvoice &invoice)
 {
-    purchaseRowsWith(
-        db, QStringLiteral("DELETE FROM FacturasCompras WHERE Empresa = ? AND Numero = ?"), {i.company, i.numero});
+    purchaseRowsWith(db, QStringLiteral("DELETE FROM FacturasCompras WHERE Empresa = ? AND Numero = ?"),
+        {invoice.company, invoice.numero});
     purchaseRowsWith(db,
-        QStringLiteral("INSERT INTO FacturasCompras (Empresa, Numero, FechaFra, Estado, Proveedor, ImporteNeto,"
-                       " TotalFactura) VALUES (?, ?, ?, ?, ?, CAST(? AS NUMERIC), CAST(? AS NUMERIC))"),
-        {i.company, i.numero, i.fechaFra, i.estado, i.proveedor, i.importeNeto, i.totalFactura});
+        QStringLiteral("INSERT INTO FacturasCompras (Empresa, Numero, FechaFra, Estado, Proveedor, Nombre,"
+                       " FraProveedor, ImporteNeto, TotalFactura, Cotizacion, MonedaDecimales) VALUES (?, ?, ?, ?, ?,"
+                       " ?, ?, CAST(? AS NUMERIC), CAST(? AS NUMERIC), 1, 2)"),
+        {invoice.company, invoice.numero, invoice.fechaFra, invoice.estado, invoice.proveedor,
+            purchaseTextOrNull(invoice.nombre), purchaseTextOrNull(invoice.fraProveedor), invoice.importeNeto,
+            invoice.totalFactura});
 }
 
 void writePurchaseProduct(TestDatabase &db, const FxPurchaseProduct &p)

@@ -22,6 +22,8 @@ struct FxPurchaseHeader {
     int estado = 0;
     int proveedor = 1;
     double cotizacion = 1;
+    QString nombre = {}; // ComNombre; null when empty
+    QString provAlbaran = {}; // the supplier's note number (delivery notes)
 };
 
 struct FxPurchaseLine {
@@ -32,23 +34,29 @@ struct FxPurchaseLine {
     QString precio = QStringLiteral("10");
     QString iva = QStringLiteral("21");
     QString importe = QStringLiteral("10");
+    QString dtoLinea1 = QStringLiteral("0");
+    QString dtoLinea2 = QStringLiteral("0");
+    QString dtoCantidad = QStringLiteral("0");
+    QString dtoProveedor = QStringLiteral("0");
+    QString importeDtos = QStringLiteral("0");
 };
 
 // Writes the header and its lines (a document of the same key goes first,
 // with its lines).
 void writePurchaseDocument(TestDatabase &db, const FxPurchaseHeader &header, const QList<FxPurchaseLine> &lines);
 
-// A purchase invoice's header (no VAT rows or notes).
+// A purchase invoice (FacturasCompras), replacing one of the same number.
 struct FxPurchaseInvoice {
     int company = 1;
-    QString numero = QStringLiteral("F000001");
+    QString numero = QStringLiteral("FC000001");
     QDate fechaFra = QDate(2024, 1, 31);
     int estado = 1;
     int proveedor = 1;
-    QString importeNeto = QStringLiteral("100");
-    QString totalFactura = QStringLiteral("121");
+    QString nombre = QStringLiteral("Proveedor de Pruebas");
+    QString fraProveedor = {}; // the supplier's invoice number
+    QString importeNeto = QStringLiteral("0");
+    QString totalFactura = QStringLiteral("0");
 };
-// Writes the invoice, replacing one of the same key.
 void writePurchaseInvoice(TestDatabase &db, const FxPurchaseInvoice &invoice);
 
 // A product as the purchase operations read it (accounting group MERC, VAT

@@ -36,6 +36,22 @@ std::optional<qint64> StrictInteger(const QString &text)
     return value;
 }
 
+bool DigitsOnly(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+QString EqualsDigitsCondition(const QString &column, const QString &digits)
+{
+    const std::optional<qint64> number = DigitsOnly(digits) ? StrictInteger(digits) : std::nullopt;
+    return number ? column + QStringLiteral(" = ") + QString::number(*number) : QStringLiteral("1 = 0");
+}
+
 QString LikeTextOf(const QString &text, LikePercent percent)
 {
     QString out;

@@ -23,6 +23,11 @@ struct TfwSearchColumn {
 
 // Optional sign and decimal digits only, within 64 bits.
 std::optional<qint64> StrictInteger(const QString &text);
+// At least one decimal digit and nothing else (no sign, no blank).
+bool DigitsOnly(const QString &text);
+// "column = number" for a text of digits; a number beyond 64 bits, which no
+// column holds, gives "1 = 0".
+QString EqualsDigitsCondition(const QString &column, const QString &digits);
 
 // What a typed "%" means in a LIKE text: itself, or the wildcard the user's
 // "*" became before the text got here.

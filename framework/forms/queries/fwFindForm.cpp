@@ -564,7 +564,11 @@ void TfwModuleFind::AddLinkKeyFilter(const QString &tableName, const QString &fi
 
 void TfwModuleFind::AddSimpleSearchFilter(const QList<TfwSearchColumn> &columns, bool leadingPercent)
 {
-    const QString condition = SimpleSearchCondition(columns, GetSearchText(), leadingPercent);
+    AddSimpleSearchFilter(SimpleSearchCondition(columns, GetSearchText(), leadingPercent));
+}
+
+void TfwModuleFind::AddSimpleSearchFilter(const QString &condition)
+{
     if (condition.isEmpty())
         return;
     TfwQueryFilter *f = m_runMaker->Filters().Add(QString(), QString());
@@ -591,10 +595,17 @@ void TfwModuleFind::CopyDesignColumns()
 void TfwModuleFind::BuildStandardQuery(const QString &keyTable, const QString &keyField,
     const QList<TfwSearchColumn> &columns, bool leadingPercent, const std::function<void()> &addFixedFilters)
 {
+    BuildStandardQuery(
+        keyTable, keyField, SimpleSearchCondition(columns, GetSearchText(), leadingPercent), addFixedFilters);
+}
+
+void TfwModuleFind::BuildStandardQuery(const QString &keyTable, const QString &keyField, const QString &simpleCondition,
+    const std::function<void()> &addFixedFilters)
+{
     if (!m_linkKey.isNull() && m_linkKey.isValid())
         AddLinkKeyFilter(keyTable, keyField);
     else if (m_simpleMode)
-        AddSimpleSearchFilter(columns, leadingPercent);
+        AddSimpleSearchFilter(simpleCondition);
     else
         CopyDesignFilters();
     if (addFixedFilters)

@@ -150,6 +150,9 @@ protected:
     // One raw filter: the OR of the simple-search conditions; nothing for an
     // empty text.
     void AddSimpleSearchFilter(const QList<TfwSearchColumn> &columns, bool leadingPercent = false);
+    // The same for a condition the window wrote itself (typed text only as
+    // literals); nothing for an empty one.
+    void AddSimpleSearchFilter(const QString &condition);
     // DesignMaker's filters (with the sheet's values) into RunMaker.
     void CopyDesignFilters();
     // DesignMaker's columns, calculated columns and order into RunMaker.
@@ -158,6 +161,9 @@ protected:
     // columns and order, then prepare and open.
     void BuildStandardQuery(const QString &keyTable, const QString &keyField, const QList<TfwSearchColumn> &columns,
         bool leadingPercent = false, const std::function<void()> &addFixedFilters = {});
+    // The same with the simple search's condition given.
+    void BuildStandardQuery(const QString &keyTable, const QString &keyField, const QString &simpleCondition,
+        const std::function<void()> &addFixedFilters = {});
 
     void BuildSheet();
     void ReadSheet();

@@ -20,6 +20,7 @@
 #include "stock/ui/StockWindows.h"
 #include "stock/ui/TkvPR032.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
+#include "tests/framework/forms/ui/FindWindowTestSupport.h"
 #include "tests/support/CurrencyLiteral.h"
 #include "tests/support/CustomerListBuilders.h"
 #include "tests/support/DeferredSteps.h"
@@ -168,36 +169,15 @@ protected:
     {
         AreaWindowTest::SetUp();
         test::forgetStoredViews(*s_db);
-        m_opener = SetModuleWindowOpener([this](const QString &className, const QVariant &key, bool modal) {
-            m_opened << std::tuple {className, key, modal};
-            return QVariant();
-        });
+        m_recorder = std::make_unique<test::RecordedWindowOpener>();
     }
     void TearDown() override
     {
-        SetModuleWindowOpener(m_opener);
+        m_recorder.reset();
         AreaWindowTest::TearDown();
     }
 
-    // The numbers of the finder's result, sorted.
-    static QStringList numbers(TfwModuleFind *w)
-    {
-        QStringList out;
-        if (dataset::DataSet *ds = w->Result())
-            for (ds->First(); !ds->Eof(); ds->Next())
-                out << ds->FieldByName(QStringLiteral("Numero"))->AsString();
-        out.sort();
-        return out;
-    }
-    static QStringList found(TfwModuleFind *w, const QString &text)
-    {
-        w->SearchEdit()->setText(text);
-        w->Search();
-        return numbers(w);
-    }
-
-    TfwModuleWindowOpener m_opener;
-    QList<std::tuple<QString, QVariant, bool>> m_opened;
+    std::unique_ptr<test::RecordedWindowOpener> m_recorder;
 };
 
 // Each finder lists its own kind of document only; a chosen row opens the
@@ -225,14 +205,14 @@ TEST_F(SalesFindWindowsTest, FindersListTheirDocumentsAndOpenTheCard)
         SCOPED_TRACE(c.className);
         auto *w = open<TkvSalesFinder>(QLatin1String(c.className));
         EXPECT_EQ(w->ModuleCaption(), QLatin1String(c.caption));
-        EXPECT_EQ(found(w, QStringLiteral("*")), c.numbers);
+        EXPECT_EQ(test::FoundNumbers(w, QStringLiteral("*")), c.numbers);
         ASSERT_TRUE(w->Result()->Locate(QStringLiteral("Numero"), QLatin1String(c.chosen)));
-        m_opened.clear();
+        m_recorder->opened.clear();
         w->AcceptRow();
-        ASSERT_EQ(m_opened.size(), 1);
-        EXPECT_EQ(std::get<0>(m_opened[0]), QLatin1String(c.card));
-        EXPECT_EQ(std::get<1>(m_opened[0]), c.key);
-        EXPECT_FALSE(std::get<2>(m_opened[0]));
+        ASSERT_EQ(m_recorder->opened.size(), 1);
+        EXPECT_EQ(std::get<0>(m_recorder->opened[0]), QLatin1String(c.card));
+        EXPECT_EQ(std::get<1>(m_recorder->opened[0]), c.key);
+        EXPECT_FALSE(std::get<2>(m_recorder->opened[0]));
         w->Free();
         test::settle();
     }
@@ -258,9 +238,9 @@ TEST_F(SalesFindWindowsTest, TypedTextIsOnlyText)
     auto *w = open<TkvVE301>(QStringLiteral("TkvVE301"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(found(w, QString::fromUtf8(c.text)), c.numbers);
+        EXPECT_EQ(test::FoundNumbers(w, QString::fromUtf8(c.text)), c.numbers);
     }
-    EXPECT_EQ(found(w, QStringLiteral("*")).size(), 4) << "the typed statement deleted nothing";
+    EXPECT_EQ(test::FoundNumbers(w, QStringLiteral("*")).size(), 4) << "the typed statement deleted nothing";
     w->Free();
 }
 
@@ -294,7 +274,7 @@ TEST_F(SalesFindWindowsTest, PresetFiltersSearchAtOnce)
         w->ShowModule();
         test::settle();
         EXPECT_FALSE(w->SimpleMode());
-        EXPECT_EQ(numbers(w), c.numbers);
+        EXPECT_EQ(test::ResultNumbers(w), c.numbers);
         w->Free();
         test::settle();
     }
@@ -311,7 +291,7 @@ TEST_F(SalesFindWindowsTest, LookupReturnsTheChosenNumber)
     QTimer::singleShot(0, scope.get(), [guard] {
         if (!guard)
             return;
-        found(guard, QStringLiteral("A000002"));
+        test::FoundNumbers(guard, QStringLiteral("A000002"));
         guard->AcceptRow();
         if (guard && guard->Shown() && guard->ModalResult() != mrOk)
             guard->CloseWithResult(mrCancel);
@@ -320,7 +300,7 @@ TEST_F(SalesFindWindowsTest, LookupReturnsTheChosenNumber)
     ASSERT_TRUE(guard);
     EXPECT_EQ(w->Link()->ResultKind(), QStringLiteral("PK"));
     EXPECT_EQ(w->Link()->ResultValue.toString(), QStringLiteral("A000002"));
-    EXPECT_TRUE(m_opened.isEmpty());
+    EXPECT_TRUE(m_recorder->opened.isEmpty());
     w->Free();
 }
 
@@ -424,7 +404,7 @@ QStringList pendingLines(TkvPR002P *w)
 // product and the row's warehouse: order lines in "Edición" with units left.
 TEST_F(SalesFindWindowsTest, PendingToServeFromTheStockWindow)
 {
-    SetModuleWindowOpener(m_opener);
+    SetModuleWindowOpener(m_recorder->Previous());
     InstallModuleWindowOpener();
     auto *stocks = open<TkvPR032E>(QStringLiteral("TkvPR032E"), QVariantList {1, QStringLiteral("P001")});
     ASSERT_TRUE(stocks->GetGridDataSet()->Locate(QStringLiteral("Almacen"), QStringLiteral("Central")));

@@ -28,6 +28,26 @@ TEST(FindRules, StrictIntegerAcceptsSignAndDigitsWithin64Bits)
         EXPECT_EQ(StrictInteger(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
+// A code typed as digits alone: no sign, no blank; beyond 64 bits it names
+// no row.
+TEST(FindRules, DigitsOnlyEqualsTheColumnOrNothing)
+{
+    const struct {
+        const char *text;
+        bool digits;
+        const char *condition;
+    } cases[] = {
+        {"12", true, "P.Codigo = 12"}, {"007", true, "P.Codigo = 7"}, {"99999999999999999999", true, "1 = 0"},
+        {"+12", false, "1 = 0"}, {"-12", false, "1 = 0"}, {" 12", false, "1 = 0"}, {"", false, "1 = 0"},
+        {"12' OR '1'='1", false, "1 = 0"}, {"\xd9\xa3", false, "1 = 0"}, // an Arabic-Indic digit
+    };
+    for (const auto &c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(DigitsOnly(text), c.digits) << c.text;
+        EXPECT_EQ(EqualsDigitsCondition(QStringLiteral("P.Codigo"), text), QLatin1String(c.condition)) << c.text;
+    }
+}
+
 TEST(FindRules, SimpleConditionWritesEveryTextAsALiteral)
 {
     const QList<TfwSearchColumn> columns {

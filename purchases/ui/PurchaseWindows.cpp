@@ -1,0 +1,37 @@
+#include "purchases/ui/PurchaseWindows.h"
+
+#include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/ui/fwModules.h"
+#include "purchases/ui/PurchaseFinders.h"
+#include "purchases/ui/kvPV002E.h"
+#include "purchases/ui/kvPV015.h"
+#include "purchases/ui/kvPV031.h"
+#include "purchases/ui/kvPV302C.h"
+#include "purchases/ui/kvPV302H.h"
+
+namespace talvo::purchases {
+
+void RegisterPurchaseWindows()
+{
+    const auto menu = [](const char *code) {
+        return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
+    };
+    const TfwModuleAccessRule free {TfwModuleAccess::Free, {}, {}};
+
+    // Finders under their menu codes (the one filtering by line fields under
+    // the orders'), the supplier history and the explorer under their own.
+    RegisterModuleClass<TkvPV101>(QStringLiteral("TkvPV101"), menu("PV101"));
+    RegisterModuleClass<TkvPV201>(QStringLiteral("TkvPV201"), menu("PV201"));
+    RegisterModuleClass<TkvPV201L>(QStringLiteral("TkvPV201L"), menu("PV201"));
+    RegisterModuleClass<TkvPV301>(QStringLiteral("TkvPV301"), menu("PV301"));
+    RegisterModuleClass<TkvPV401>(QStringLiteral("TkvPV401"), menu("PV401"));
+    RegisterModuleClass<TkvPV031>(QStringLiteral("TkvPV031"), menu("PV031"));
+    RegisterModuleClass<TkvPV015>(QStringLiteral("TkvPV015"), menu("PV015"));
+    // Opened from cards, controllers and other reports on their own data.
+    RegisterModuleClass<TkvPV002H>(QStringLiteral("TkvPV002H"), free);
+    RegisterModuleClass<TkvPV002E>(QStringLiteral("TkvPV002E"), free);
+    RegisterModuleClass<TkvPV302H>(QStringLiteral("TkvPV302H"), free);
+    RegisterModuleClass<TkvPV302C>(QStringLiteral("TkvPV302C"), free);
+}
+
+} // namespace talvo::purchases
