@@ -25,8 +25,8 @@ bool LineHasProduct(const TdcSalesLine &lin)
     return !lin.Producto->AsString().trimmed().isEmpty();
 }
 
-void SetLineVATTypeByRegime(const TdcSalesHeader &cab, TdcSalesLine &lin,
-    const TdcProductos *productos, const QString &defaultTipoIVA)
+void SetLineVATTypeByRegime(
+    const TdcSalesHeader &cab, TdcSalesLine &lin, const TdcProductos *productos, const QString &defaultTipoIVA)
 {
     if (LineHasProduct(lin) && productos) {
         SetLineTipoIVA(cab, lin, *productos);
@@ -88,8 +88,7 @@ TkvVentasBuscarPrecioYDtos::Request PriceRequestOf(const TdcSalesHeader &cab, co
     return request;
 }
 
-void ApplyPriceAndDiscounts(
-    const TdcSalesHeader &cab, TdcSalesLine &lin, TkvVentasBuscarPrecioYDtos &buscar)
+void ApplyPriceAndDiscounts(const TdcSalesHeader &cab, TdcSalesLine &lin, TkvVentasBuscarPrecioYDtos &buscar)
 {
     TkvPrecioYDtos result;
     buscar.Execute(PriceRequestOf(cab, lin), result);
@@ -127,8 +126,8 @@ void LoadLineCost(TdcSalesLine &lin, TkvStock &stock)
         lin.NumeroSerie->AsString(), lin.FechaCaducidad->AsDateTime().date()));
 }
 
-void CalcCommission(const TdcSalesHeader &cab, TdcSalesLine &lin, TkvVentasBuscarComision &buscar,
-    bool calculoComisiones)
+void CalcCommission(
+    const TdcSalesHeader &cab, TdcSalesLine &lin, TkvVentasBuscarComision &buscar, bool calculoComisiones)
 {
     lin.Comision->setAsCurrency(Currency());
     const int modalidad = cab.ModalidadComision->IsNull() ? 0 : cab.ModalidadComision->AsInteger();

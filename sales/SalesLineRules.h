@@ -35,20 +35,17 @@ void SetSalesDocumentLineTipoIVA(
 // The line's VAT type by the header's regime: with product as
 // SetLineTipoIVA; without product regimes 2, 4 and 5 clear it and any other
 // keeps it, or gives `defaultTipoIVA` (the company's) when it is empty.
-void SetLineVATTypeByRegime(const TdcSalesHeader &cab, TdcSalesLine &lin,
-    const TdcProductos *productos, const QString &defaultTipoIVA);
+void SetLineVATTypeByRegime(
+    const TdcSalesHeader &cab, TdcSalesLine &lin, const TdcProductos *productos, const QString &defaultTipoIVA);
 // IVA and RE of the line's VAT type, then the price with VAT follows the
 // price (or, with prices including VAT, the price follows the price with VAT).
-void SetSalesDocumentLineVATRates(
-    const TdcSalesHeader &cab, TdcSalesLine &lin, TdcTiposIVA &tiposIVA);
+void SetSalesDocumentLineVATRates(const TdcSalesHeader &cab, TdcSalesLine &lin, TdcTiposIVA &tiposIVA);
 // The price search for the line, then its result: a price other than 0
 // through SetPrecioVenta, the four discounts and the customer's reference;
 // a promotion gives its code and quantities.
-void ApplyPriceAndDiscounts(
-    const TdcSalesHeader &cab, TdcSalesLine &lin, TkvVentasBuscarPrecioYDtos &buscar);
+void ApplyPriceAndDiscounts(const TdcSalesHeader &cab, TdcSalesLine &lin, TkvVentasBuscarPrecioYDtos &buscar);
 // What the price search is asked for the line.
-TkvVentasBuscarPrecioYDtos::Request PriceRequestOf(
-    const TdcSalesHeader &cab, const TdcSalesLine &lin);
+TkvVentasBuscarPrecioYDtos::Request PriceRequestOf(const TdcSalesHeader &cab, const TdcSalesLine &lin);
 // A promotion also sets the line's units and quantities (its packages
 // follow the units).
 void ApplyPriceResult(const TdcSalesHeader &cab, TdcSalesLine &lin, const TkvPrecioYDtos &result);
@@ -57,8 +54,8 @@ void ApplyPriceResult(const TdcSalesHeader &cab, TdcSalesLine &lin, const TkvPre
 void LoadLineCost(TdcSalesLine &lin, TkvStock &stock);
 // Comision: 0, or on a line with product, with commissions on and a header
 // not exempt, the commission of the header's group and mode.
-void CalcCommission(const TdcSalesHeader &cab, TdcSalesLine &lin, TkvVentasBuscarComision &buscar,
-    bool calculoComisiones);
+void CalcCommission(
+    const TdcSalesHeader &cab, TdcSalesLine &lin, TkvVentasBuscarComision &buscar, bool calculoComisiones);
 // The line's DtoCliente := the header's.
 void CopyCustomerDiscount(const TdcSalesHeader &cab, TdcSalesLine &lin);
 // The line has a product (its code, trimmed, not empty).

@@ -638,7 +638,6 @@ void TpcSalesEditor::beforeHeaderDelete()
     }
 }
 
-
 // ---- what quotes and orders do of their own
 
 void TpcEdicionDocumentosVentas::fillFromCustomer()
@@ -721,6 +720,5 @@ void TpcEdicionDocumentosVentas::CheckProductionOrderLink(bool deleting)
     RaiseStop(
         QStringLiteral("No es posible modificar este campo porque esta línea esta vinculada con la OP: ") + order);
 }
-
 
 } // namespace talvo::sales
