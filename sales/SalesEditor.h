@@ -194,7 +194,6 @@ private:
     bool m_previous;
 };
 
-
 // The quantities a quote or order line keeps to deliver; a delivery note
 // line has none (all null).
 struct TSalesQuantitiesToDeliver {
