@@ -119,6 +119,10 @@ struct TSalesDocumentRights {
     bool PermisoCambioCentro = false;
     bool AccesoAreasRestingidas = false;
     bool PermisoCambiarPrecios = false;
+    // A delivery note's roll-back and change of series: the restricted-area
+    // right.
+    bool PermisoRetroceder = false;
+    bool PermisoCambiarSerie = false;
 
     static TSalesDocumentRights Of(const UserSessionRights &rights);
 };
@@ -267,7 +271,7 @@ public:
     // The lines of the header's key; a null key empties them.
     void OpenLines(const QVariant &key);
     void ReopenLines();
-    void Refresh();
+    virtual void Refresh();
     // The header's key values of the current header.
     QVariantList HeaderKey() const;
     // Deletes the current header with its lines in one transaction, so a
@@ -397,6 +401,13 @@ protected:
     // The line's own checks after the shared posting checks.
     virtual void afterLinePostingChecks(bool /*inserting*/) { }
     virtual void afterLinePost() { }
+    // A line went into edit (its stored values are still the old ones).
+    virtual void afterLineEdit() { }
+    // Wraps every field rule installed on the header and the lines so that
+    // it does nothing while SuspenderReglas is set (the typed text is then
+    // stored as it is).
+    void makeRulesSuspendable();
+    bool m_rulesSuspended = false;
     // Quantities are stored negative (a credit quote or order).
     virtual bool creditDocument() const { return false; }
     // The VAT groups of the stored document into `totals`.

@@ -89,6 +89,7 @@ void TpcSalesEditor::installLineEvents()
         if (!blankText(Lin->Producto))
             LoadProduct(Lin->Producto->AsString(), Lin->Almacen->AsString());
         ProductoAnterior = Lin->Producto->AsString();
+        afterLineEdit();
     });
     ds->setEvent(DataSetEvent::BeforePost, [this](dataset::DataSet &) { linePostingChecks(); });
     ds->setEvent(DataSetEvent::AfterPost, [this](dataset::DataSet &) {

@@ -117,7 +117,9 @@ TSalesDocumentRights TSalesDocumentRights::Of(const UserSessionRights &rights)
 {
     return {.PermisoCambioCentro = rights.mayChangeCentre,
         .AccesoAreasRestingidas = rights.restrictedAreaAccess,
-        .PermisoCambiarPrecios = rights.mayChangePrices};
+        .PermisoCambiarPrecios = rights.mayChangePrices,
+        .PermisoRetroceder = rights.restrictedAreaAccess,
+        .PermisoCambiarSerie = rights.restrictedAreaAccess};
 }
 
 TSalesDocumentEnvironment TSalesDocumentEnvironment::OfSession()
@@ -259,15 +261,6 @@ void TpcSalesEditor::applyRights()
 }
 
 // ---- members made on first use
-
-template<class T> T *TpcSalesEditor::lazy(T *&member, const char *name)
-{
-    if (!member) {
-        TfwHourglass hourglass;
-        member = TfwDataComponent::Create<T>(this, QString::fromLatin1(name), m_connection);
-    }
-    return member;
-}
 
 TdcDocumentosVentasCab *TpcEdicionDocumentosVentas::CabBusqueda()
 {
@@ -561,6 +554,34 @@ void TpcSalesEditor::AssignNumber()
     Cab->Numero->setAsString(number);
 }
 
+void TpcSalesEditor::makeRulesSuspendable()
+{
+    for (dataset::DataSet *ds : {Cab->DataSet(), Lin->DataSet()}) {
+        for (dataset::Field *field : ds->Fields()) {
+            if (auto change = field->OnChange) {
+                field->OnChange = [this, change](dataset::Field &f) {
+                    if (!m_rulesSuspended)
+                        change(f);
+                };
+            }
+            if (auto validate = field->OnValidate) {
+                field->OnValidate = [this, validate](dataset::Field &f) {
+                    if (!m_rulesSuspended)
+                        validate(f);
+                };
+            }
+            if (auto setText = field->OnSetText) {
+                field->OnSetText = [this, setText](dataset::Field &f, const QString &text) {
+                    if (m_rulesSuspended)
+                        f.setAsString(text);
+                    else
+                        setText(f, text);
+                };
+            }
+        }
+    }
+}
+
 void TpcSalesEditor::NewHeaderDefaults()
 {
     Cab->Almacen->setAsString(m_env.Settings.AlmacenCentral);
@@ -605,9 +626,11 @@ void TpcSalesEditor::installHeaderEvents()
         FechaAnterior = Cab->Fecha->Value();
     });
     ds->setEvent(DataSetEvent::BeforePost, [this](dataset::DataSet &) {
+        // The header's own checks come first, so a refused header takes no
+        // number from the counter.
+        checkHeaderBeforePost();
         if (Cab->State() == DataSetState::Insert && blankText(Cab->Numero))
             AssignNumber();
-        checkHeaderBeforePost();
     });
     ds->setEvent(DataSetEvent::AfterCancel, [this](dataset::DataSet &) { ReopenLines(); });
     ds->setEvent(DataSetEvent::BeforeDelete, [this](dataset::DataSet &) {
