@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <functional>
 #include <QList>
 #include <QString>
 
@@ -74,8 +75,6 @@ public:
     virtual bool CollectPayment(
         const QString &caption, const QList<TSalesPaymentMethod> &methods, Currency total, QList<Currency> &amounts)
         = 0;
-    // Opens the drawer of the ticket printer.
-    virtual void OpenDrawer(const QString &device) = 0;
 };
 
 // The invoicing of one note and its dialogs.
@@ -99,6 +98,8 @@ struct TDeliveryNoteServices {
     ISalesPointOfSale *PointOfSale = nullptr;
     ISalesCashDeskOwner *CashDesk = nullptr;
     ISalesDeliveryInvoicing *Invoicing = nullptr;
+    // Opens the cash drawer of a ticket printer (the program's raw printing).
+    std::function<void(const QString &device)> OpenDrawer;
 };
 
 // Installs `services` (not owned); returns the ones installed before.

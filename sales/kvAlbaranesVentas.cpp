@@ -543,8 +543,8 @@ bool TpcEdicionAlbaranesVentas::CollectAtCashDesk(TcxRegistroCaja &registro)
     TSalesCashDesk caja;
     if (!desk.FindDesk(m_cashDesk, caja))
         RaiseStop(QStringLiteral("Caja Inexistente: ") + m_cashDesk);
-    if (caja.CajonActivo && !caja.DispositivoCajon.trimmed().isEmpty())
-        desk.OpenDrawer(caja.DispositivoCajon);
+    if (caja.CajonActivo && !caja.DispositivoCajon.trimmed().isEmpty() && DeliveryNoteServices().OpenDrawer)
+        DeliveryNoteServices().OpenDrawer(caja.DispositivoCajon);
     const QList<TSalesPaymentMethod> methods = desk.PaymentMethods();
     const Currency amount = total();
     QList<Currency> amounts;

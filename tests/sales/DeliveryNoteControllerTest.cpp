@@ -64,7 +64,6 @@ public:
         out = amounts;
         return accept;
     }
-    void OpenDrawer(const QString &device) override { drawers << device; }
 
     TSalesCashDesk desk {.Codigo = QStringLiteral("TIENDA"),
         .CajonActivo = true,
@@ -113,7 +112,9 @@ protected:
                                   " INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, Producto, Almacen,"
                                   " Unidades, Cantidad, PrecioNeto) VALUES (1, '2024-01-02', 0, 0, 'P001', 'Central',"
                                   " 5, 5, 4)"));
-        m_previous = SetDeliveryNoteServices({.CashDesk = &desk, .Invoicing = &dialogs});
+        m_previous = SetDeliveryNoteServices({.CashDesk = &desk,
+            .Invoicing = &dialogs,
+            .OpenDrawer = [this](const QString &device) { desk.drawers << device; }});
     }
 
     void TearDown() override
