@@ -356,6 +356,9 @@ public:
     void CheckCredit(Currency amount);
     // Refreshes the card's data and comes back to the line it was on.
     void RefreshKeepLine();
+    // The kit components of the current line in their window; the line
+    // takes the kit's price, cost and weights when the user agrees.
+    void EditKitComponents();
     // "Pegar desde Excel...": lines from a spreadsheet's cells.
     void PasteFromSpreadsheet();
     static const QString DefaultPasteColumns;
@@ -393,6 +396,8 @@ protected:
     virtual TdcSalesKitComponent *lineComponents() = 0;
     // The defaults of a new line beyond the shared ones.
     virtual void newLineDefaults() { }
+    // The kit components window of the kind's lines.
+    virtual QString kitComponentsWindow() const = 0;
     // The quantity whose sale limits a product sets, and the field name the
     // message gives.
     virtual TfwBCDField *saleLimitQuantity() const = 0;

@@ -587,20 +587,6 @@ void TpcEdicionAlbaranesVentas::ImportFromReader(const QStringList &codes)
     }
 }
 
-void TpcEdicionAlbaranesVentas::ShowKitComponents()
-{
-    if (Card)
-        Card->SavePendingEdits();
-    if (!LineHasProduct(*Lin)) {
-        ShowWarning(QStringLiteral("Esta opción solo es posible en líneas con código de Producto"));
-        return;
-    }
-    const bool editable = Cab->Estado->AsInteger() == 0;
-    OpenModuleWindow(
-        QStringLiteral("TkvVE302D"), QVariantList {Lin->Numero->Value(), Lin->Linea->Value(), editable}, true);
-    Refresh();
-}
-
 QList<TSalesMenuItem> TpcEdicionAlbaranesVentas::MenuProducto()
 {
     const auto open = [this](const char *className, bool modal) {

@@ -119,7 +119,7 @@ public:
     void PrintSimplifiedInvoice(const QString &numFactura);
     // One line per code read, of quantity 1, in the header's warehouse.
     void ImportFromReader(const QStringList &codes);
-    void ShowKitComponents();
+    void ShowKitComponents() { EditKitComponents(); }
 
 protected:
     QStringList headerKeyFields() const override;
@@ -133,6 +133,7 @@ protected:
     TdcSalesKitComponent *lineComponents() override;
     void newLineDefaults() override;
     TfwBCDField *saleLimitQuantity() const override;
+    QString kitComponentsWindow() const override { return QStringLiteral("TkvVE302D"); }
     void afterLinePostingChecks(bool inserting) override;
     void afterLinePost() override { LinesAfterPost(); }
     void afterLineEdit() override;

@@ -78,7 +78,6 @@ public:
     void ShowOrderDeliveryNotes();
     // The receipt on account of an order (look-up of ReciboACuenta).
     void EditReceiptOnAccount();
-    void EditKitComponents();
     // Orders only: the line's production order, or one made for it.
     void ProductionOrderAction();
     // Orders only: a purchase order for the line.
@@ -104,6 +103,7 @@ protected:
     TdcSalesKitComponent *lineComponents() override;
     void newLineDefaults() override;
     TfwBCDField *saleLimitQuantity() const override;
+    QString kitComponentsWindow() const override { return QStringLiteral("TkvVE202D"); }
     Currency lineCreditAmount(bool inserting) const override;
     bool creditDocument() const override;
     void storedTotals(TTotalesFra &totals) override;

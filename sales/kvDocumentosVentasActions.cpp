@@ -353,7 +353,7 @@ void TpcEdicionDocumentosVentas::EditReceiptOnAccount()
 
 // ---- line actions
 
-void TpcEdicionDocumentosVentas::EditKitComponents()
+void TpcSalesEditor::EditKitComponents()
 {
     if (Card)
         Card->SavePendingEdits();
@@ -362,8 +362,12 @@ void TpcEdicionDocumentosVentas::EditKitComponents()
         return;
     }
     const bool editable = Cab->Estado->AsInteger() == 0;
-    const QVariant result = OpenModuleWindow(QStringLiteral("TkvVE202D"),
-        QVariantList {Lin->TipoDoc->Value(), Lin->Numero->Value(), Lin->Linea->Value(), editable}, true);
+    // The window's key: the line's key, then whether it may be changed.
+    QVariantList key;
+    for (const QString &name : headerKeyFields())
+        key << Lin->DataSet()->FieldByName(name)->Value();
+    key << Lin->Linea->Value() << editable;
+    const QVariant result = OpenModuleWindow(kitComponentsWindow(), key, true);
     TKitSummary kit;
     if (!editable || !TKitSummary::FromVariant(result, kit) || kit.Componentes < 1)
         return;

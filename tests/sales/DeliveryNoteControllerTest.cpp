@@ -34,17 +34,6 @@ const char *const kNoteFixture
 
 constexpr int kCounterCustomer = 99;
 
-// Delivery-note lines as their movements mirror them: origin 5, exits.
-const char *const kDeliveryMirror
-    = "SELECT l.Empresa, 5 AS Origen, l.Numero AS Documento, l.Linea AS DocumentoLin,"
-      " NULL::timestamp AS FechaActualizado, c.Fecha, 1 AS Tipo, l.Producto, l.Almacen,"
-      " COALESCE(l.Atributo1, '') AS Atributo1, COALESCE(l.Atributo2, '') AS Atributo2,"
-      " COALESCE(l.Atributo3, '') AS Atributo3, COALESCE(l.UnidadMedida, '') AS UnidadMedida,"
-      " COALESCE(l.NumeroSerie, '') AS NumeroSerie, l.FechaCaducidad, COALESCE(l.Unidades, 0) AS Unidades,"
-      " COALESCE(l.Cantidad, 0) AS Cantidad, COALESCE(l.Importe, 0) AS Importe, NULLIF(c.Proyecto, '') AS Proyecto"
-      " FROM AlbaranesVentasLin l LEFT JOIN AlbaranesVentasCab c ON c.Empresa = l.Empresa AND c.Numero = l.Numero"
-      " WHERE COALESCE(l.Producto, '') <> '' AND COALESCE(l.Almacen, '') <> ''";
-
 // The cash desk as the counter sale sees it, recording what it was asked.
 class FakeCashDesk final : public ISalesCashDeskOwner {
 public:
@@ -162,7 +151,7 @@ protected:
     QStringList mirror()
     {
         return test::StockMirrorDifferences(
-            s_db->connection(), QStringLiteral("5"), QString::fromLatin1(kDeliveryMirror));
+            s_db->connection(), QStringLiteral("5"), test::DeliveryNoteMovementMirror());
     }
 
     TfwScriptedMessages messages;

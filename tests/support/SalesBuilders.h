@@ -184,4 +184,8 @@ QString invoiceCounterLastUsed(TestDatabase &db, int serie, int company = 1);
 void writeInvoiceCounter(TestDatabase &db, int serie, const QString &lastUsed, const QDate &lastDate, int company = 1,
     const QDate &start = QDate(2000, 1, 1));
 
+// Delivery-note lines as their stock movements mirror them (origin 5,
+// exits), in the columns of StockMirrorColumns.
+QString DeliveryNoteMovementMirror();
+
 } // namespace talvo::test
