@@ -300,6 +300,9 @@ void TpcEdicionAlbaranesVentas::GetDeleteConfirmation(dataset::DataSet *dataSet,
 void TpcEdicionAlbaranesVentas::AddProduct(const QString &producto, Currency units)
 {
     dataset::DataSet *lines = Lin->DataSet();
+    // A new line nobody typed in is dropped, not stored empty.
+    if (Lin->State() == DataSetState::Insert && blankText(Lin->Producto) && blankText(Lin->Descripcion))
+        Lin->Cancel();
     if (Lin->State() == DataSetState::Edit || Lin->State() == DataSetState::Insert)
         Lin->Post();
     lines->Last();

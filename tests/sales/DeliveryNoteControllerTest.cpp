@@ -70,7 +70,21 @@ public:
 
 class FakeSeriesDialog final : public ISalesDeliveryInvoicing {
 public:
-    bool Invoice(const QString &, const QDate &, TcxRegistroCaja &, bool, QString &) override { return false; }
+    bool Invoice(const QString &numAlbaran, const QDate &fecha, TcxRegistroCaja &registro, bool contabilizar,
+        QString &numFactura) override
+    {
+        invoiced << numAlbaran;
+        dates << fecha;
+        records << registro;
+        posting << contabilizar;
+        numFactura = factura;
+        return !factura.isEmpty();
+    }
+    QString factura;
+    QStringList invoiced;
+    QList<QDate> dates;
+    QList<TcxRegistroCaja> records;
+    QList<bool> posting;
     bool InvoiceDialog(const QString &, bool) override { return false; }
     bool ChooseSeries(int current, int &chosen) override
     {
@@ -80,6 +94,24 @@ public:
     }
     int answer = 0;
     QList<int> offered;
+};
+
+// The point of sale and its customer display, recording what they were asked.
+class FakePointOfSale final : public ISalesPointOfSale, public ISalesCustomerDisplay {
+public:
+    TPointOfSaleSettings LoadSettings() override { return settings; }
+    void PrintSimplifiedInvoice(const QString &numFactura) override { printed << numFactura; }
+    void Activate(bool on) override { shown << (on ? QStringLiteral("on") : QStringLiteral("off")); }
+    void ShowWelcome() override { shown << QStringLiteral("welcome"); }
+    void ShowLines(const QString &descripcion, const QString &importe) override
+    {
+        shown << descripcion + QStringLiteral(" ") + importe;
+    }
+    void ShowTotal(Currency total) override { shown << QStringLiteral("total ") + total.toString(); }
+    void Close() override { shown << QStringLiteral("closed"); }
+
+    TPointOfSaleSettings settings;
+    QStringList printed, shown;
 };
 
 class DeliveryNoteControllerTest : public test::DataConnectionTest<DeliveryNoteControllerTest> {
@@ -101,7 +133,9 @@ protected:
                                   " INSERT INTO Movimientos (Empresa, Fecha, Tipo, Origen, Producto, Almacen,"
                                   " Unidades, Cantidad, PrecioNeto) VALUES (1, '2024-01-02', 0, 0, 'P001', 'Central',"
                                   " 5, 5, 4)"));
-        m_previous = SetDeliveryNoteServices({.CashDesk = &desk,
+        m_previous = SetDeliveryNoteServices({.Display = &pos,
+            .PointOfSale = &pos,
+            .CashDesk = &desk,
             .Invoicing = &dialogs,
             .OpenDrawer = [this](const QString &device) { desk.drawers << device; }});
     }
@@ -158,6 +192,7 @@ protected:
     FakeSalesCard card;
     FakeCashDesk desk;
     FakeSeriesDialog dialogs;
+    FakePointOfSale pos;
 
 private:
     TDeliveryNoteServices m_previous;
@@ -458,6 +493,197 @@ TEST_F(DeliveryNoteControllerTest, CollectAtCashDeskChecksTheSeriesAndFillsTheRe
     EXPECT_EQ(desk.checkedUsers.last(), QStringLiteral("CENTRAL"));
     EXPECT_TRUE(desk.drawers.isEmpty());
     EXPECT_FALSE(untouched.PasarPorCaja);
+}
+
+TEST_F(DeliveryNoteControllerTest, PointOfSaleDefaultsAndTheRequiredSalesman)
+{
+    pos.settings = {.VendedorObligatorio = true, .Caja = QStringLiteral("  "), .VisorActivo = 1};
+    TpcEdicionAlbaranesVentas *c = controller();
+    EXPECT_EQ(pos.shown, QStringList {QStringLiteral("on")}) << "settings read when created";
+    EXPECT_EQ(c->CashDeskCode(), QStringLiteral("CENTRAL"));
+    EXPECT_TRUE(c->SalesmanRequired());
+    c->SetPOSMode(true);
+    c->Cab->OpenAndAppend();
+    EXPECT_EQ(c->Cab->VenCliente->AsInteger(), kCounterCustomer);
+    EXPECT_EQ(c->Cab->VenNombre->AsString(), QStringLiteral("Contado"));
+    EXPECT_EQ(c->Cab->Serie->AsInteger(), 5);
+    ASSERT_FALSE(card.focusRequests.isEmpty());
+    EXPECT_EQ(card.focusRequests.last(), c->Cab->Vendedor);
+    EXPECT_EQ(pos.shown.last(), QStringLiteral("welcome"));
+    try {
+        c->Cab->Post();
+        ADD_FAILURE() << "posted without salesman";
+    } catch (const EfwDCError &e) {
+        EXPECT_TRUE(e.message().startsWith(c->Cab->Vendedor->DisplayName())) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("No puede quedarse sin rellenar."))) << e.what();
+    }
+    EXPECT_EQ(countOf(QStringLiteral("SELECT count(*) FROM Contadores")), 0) << "a refused note takes no number";
+    c->Cab->Vendedor->setAsString(QStringLiteral("V1"));
+    c->Cab->Post();
+    EXPECT_EQ(countOf(QStringLiteral("SELECT count(*) FROM Contadores WHERE Codigo = 9 AND Serie = 5")), 1);
+
+    // Outside the point of sale a new note keeps the company's defaults.
+    TpcEdicionAlbaranesVentas *office = controller();
+    office->Cab->OpenAndAppend();
+    EXPECT_TRUE(office->Cab->VenCliente->IsNull());
+    EXPECT_EQ(office->Cab->Serie->AsInteger(), 1);
+}
+
+TEST_F(DeliveryNoteControllerTest, AddProductSumsOnTheLastLineOrAppendsOne)
+{
+    TpcEdicionAlbaranesVentas *c = openNote(QStringLiteral("A1"));
+    c->AddProduct(QStringLiteral("P001"), C("2"));
+    EXPECT_EQ(countOf(QStringLiteral("SELECT count(*) FROM AlbaranesVentasLin")), 1);
+    EXPECT_EQ(c->Lin->State(), DataSetState::Insert) << "a new line waits for the next product";
+    EXPECT_EQ(card.firstColumnSelections, QList<bool> {true});
+    c->AddProduct(QStringLiteral("p001"), C("1"));
+    EXPECT_EQ(countOf(QStringLiteral("SELECT count(*) FROM AlbaranesVentasLin")), 1) << "no empty line stored";
+    EXPECT_EQ(countOf(QStringLiteral("SELECT Unidades FROM AlbaranesVentasLin")), 3);
+    EXPECT_EQ(mirror(), QStringList());
+    // The display followed each line.
+    EXPECT_EQ(pos.shown.last(), QStringLiteral("Producto P001 30"));
+}
+
+TEST_F(DeliveryNoteControllerTest, SuspendedRulesLeaveTheLineAsWritten)
+{
+    TpcEdicionAlbaranesVentas *c = openNote(QStringLiteral("A1"));
+    c->SetRulesSuspended(true);
+    c->Lin->Append();
+    c->Lin->Producto->setAsString(QStringLiteral("P001"));
+    c->Lin->Unidades->setAsCurrency(C("2"));
+    EXPECT_TRUE(c->Lin->Descripcion->IsNull());
+    EXPECT_TRUE(c->Lin->Cantidad->IsNull());
+    c->Lin->Cancel();
+    c->SetRulesSuspended(false);
+    c->Lin->Append();
+    c->Lin->Producto->setAsString(QStringLiteral("P001"));
+    EXPECT_EQ(c->Lin->Descripcion->AsString(), QStringLiteral("Producto P001"));
+}
+
+TEST_F(DeliveryNoteControllerTest, DeleteConfirmationPostsTheLinesAndChecksTheState)
+{
+    TpcEdicionAlbaranesVentas *c = openNote(QStringLiteral("A1"), {LineOf(10000)});
+    s_db->exec(QStringLiteral("UPDATE AlbaranesVentasLin SET GrupoContable = 'MERC'"));
+    c->Refresh();
+    c->Lin->Edit();
+    c->Lin->Unidades->setAsCurrency(C("3"));
+    QString text = QStringLiteral("card");
+    c->GetDeleteConfirmation(c->Lin->DataSet(), text);
+    EXPECT_EQ(text, QStringLiteral("¿Borrar Línea?"));
+    EXPECT_EQ(countOf(QStringLiteral("SELECT Unidades FROM AlbaranesVentasLin")), 3);
+    text = QStringLiteral("card");
+    c->GetDeleteConfirmation(c->Cab->DataSet(), text);
+    EXPECT_EQ(text, QStringLiteral("card")) << "the header keeps the card's own text";
+
+    TpcEdicionAlbaranesVentas *invoiced = openNote(QStringLiteral("A2"), {LineOf(10000)}, 1, 2);
+    EXPECT_THROW(invoiced->GetDeleteConfirmation(invoiced->Lin->DataSet(), text), EAbort);
+    EXPECT_EQ(card.messageBar.last(), TpcEdicionAlbaranesVentas::FacturadoText);
+}
+
+TEST_F(DeliveryNoteControllerTest, LinesMoveAndInsertOnAnEditableNote)
+{
+    TpcEdicionAlbaranesVentas *c = openNote(QStringLiteral("A1"), {LineOf(10000), LineOf(20000)});
+    s_db->exec(QStringLiteral("UPDATE AlbaranesVentasLin SET Unidades = Linea / 10000"));
+    c->Refresh();
+    c->Lin->DataSet()->Last();
+    c->MoveLineUp();
+    EXPECT_EQ(c->Lin->Linea->AsInteger(), 10000);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT Unidades FROM AlbaranesVentasLin WHERE Linea = 10000")), 2);
+    c->InsertLine();
+    EXPECT_EQ(c->Lin->Linea->AsInteger(), 5000);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT count(*) FROM AlbaranesVentasLin")), 3);
+    EXPECT_EQ(mirror(), QStringList());
+}
+
+TEST_F(DeliveryNoteControllerTest, PrintDeliveryNoteNeedsTaxDataAboveTheLimit)
+{
+    QStringList opened;
+    const TfwModuleWindowOpener previous
+        = SetModuleWindowOpener([&opened](const QString &className, const QVariant &, bool) -> QVariant {
+              opened << className;
+              return {};
+          });
+    TDeliveryNoteSettings s = noteSettings();
+    s.TPVImporteMaxSinNIF = C("12");
+    test::FxSalesHeader h;
+    h.numero = QStringLiteral("E1");
+    h.serie = 5;
+    test::writeSalesDocument(*s_db, h, {LineOf(10000)});
+    TpcEdicionAlbaranesVentas *c = controller(TestEnvironment(), s);
+    c->OpenDocument(h.numero);
+    c->SetPOSMode(true);
+    try {
+        c->PrintDeliveryNote();
+        ADD_FAILURE() << "printed without tax data";
+    } catch (const EStop &e) {
+        EXPECT_EQ(e.message(),
+            QStringLiteral("Se ha superado el importe máximo permitido sin indicar los datos "
+                           "fiscales del cliente. Para continuar con la venta debera rellenar los "
+                           "campos: Nombre, Dirección y NIF"));
+    }
+    EXPECT_EQ(pos.shown.last(), QStringLiteral("total 12.1000"));
+    EXPECT_TRUE(opened.isEmpty());
+
+    // With the customer's tax identifier the print options open and, from
+    // "Edición" at the point of sale, a new sale starts.
+    s_db->exec(QStringLiteral("UPDATE AlbaranesVentasCab SET NIF = 'B12345678'"));
+    c->Refresh();
+    c->PrintDeliveryNote();
+    EXPECT_EQ(opened, QStringList {QStringLiteral("TkvVE302B")});
+    EXPECT_EQ(c->Cab->State(), DataSetState::Insert);
+    SetModuleWindowOpener(previous);
+}
+
+TEST_F(DeliveryNoteControllerTest, PassThroughCashInvoicesWithTheCashRecord)
+{
+    TDeliveryNoteSettings s = noteSettings();
+    s.FormaPagoContado = QStringLiteral("CONTADO");
+    test::FxSalesHeader h;
+    h.numero = QStringLiteral("E1");
+    h.serie = 5;
+    test::writeSalesDocument(*s_db, h, {LineOf(10000)});
+    TpcEdicionAlbaranesVentas *c = controller(TestEnvironment(), s);
+    c->SetPOSMode(true);
+    c->OpenDocument(h.numero);
+    dialogs.factura = QStringLiteral("T000001");
+    c->PassThroughCash();
+    EXPECT_EQ(dialogs.invoiced, QStringList {QStringLiteral("E1")});
+    EXPECT_EQ(dialogs.dates, QList<QDate> {QDate::currentDate()});
+    EXPECT_EQ(dialogs.posting, QList<bool> {true});
+    ASSERT_EQ(dialogs.records.size(), 1);
+    EXPECT_TRUE(dialogs.records[0].PasarPorCaja);
+    EXPECT_EQ(dialogs.records[0].TotalCaja, C("12.1"));
+    EXPECT_EQ(countOf(QStringLiteral("SELECT count(*) FROM AlbaranesVentasCab WHERE FormaPago = 'CONTADO'")), 1);
+    EXPECT_EQ(pos.printed, QStringList {QStringLiteral("T000001")});
+    EXPECT_EQ(c->Cab->State(), DataSetState::Insert) << "a new sale follows";
+
+    // An invoiced note only reprints its simplified invoice.
+    s_db->exec(QStringLiteral("UPDATE AlbaranesVentasCab SET Estado = 2, NumFactura = 'T000001'"));
+    c->Cab->Cancel();
+    c->OpenDocument(h.numero);
+    c->PassThroughCash();
+    EXPECT_EQ(dialogs.invoiced.size(), 1);
+    EXPECT_EQ(pos.printed, (QStringList {QStringLiteral("T000001"), QStringLiteral("T000001")}));
+}
+
+TEST_F(DeliveryNoteControllerTest, RollBackOfAnInvoicedNoteRollsItsInvoiceBack)
+{
+    test::FxMasterCompany company;
+    test::writeCompany(*s_db, company);
+    ReloadCompanySettings(m_conn.get());
+    s_db->exec(QStringLiteral("DELETE FROM FacturasVentas; DELETE FROM FacturasVentasAlba; DELETE FROM Efectos"));
+    test::writeInvoiceCounter(*s_db, 1, QStringLiteral("A000001"), QDate(2024, 1, 15));
+    TpcEdicionAlbaranesVentas *c = openNote(QStringLiteral("N1"), {LineOf(10000)}, 1, 2, withRights());
+    test::FxInvoiced f;
+    f.albaranes = {QStringLiteral("N1")};
+    test::writeInvoiced(*s_db, f);
+    s_db->exec(QStringLiteral("UPDATE AlbaranesVentasCab SET NumFactura = 'A000001'"));
+    c->Refresh();
+    c->RollBack();
+    EXPECT_EQ(countOf(QStringLiteral("SELECT count(*) FROM FacturasVentas")), 0);
+    EXPECT_EQ(c->Cab->Estado->AsInteger(), 1);
+    EXPECT_TRUE(c->AlbaranesVentasCab->NumFactura->AsString().isEmpty());
+    ClearCompanySettings();
 }
 
 } // namespace
