@@ -518,11 +518,13 @@ void TpcEdicionAlbaranesVentas::PassThroughCash()
     QString factura;
     if (accepted) {
         if (Cab->FormaPago->AsString() != m_note.FormaPagoContado) {
+            // The editor's own change: a printed note takes it too.
+            const TSalesGuardScope own(*this, TSalesGuard::PermitirCambioHistorico);
             Cab->Edit();
             Cab->FormaPago->setAsString(m_note.FormaPagoContado);
             Cab->Post();
         }
-        if (invoicing().Invoice(Cab->Numero->AsString(), QDate::currentDate(), registro, true, factura)) {
+        if (invoiceNote(registro, factura)) {
             PrintSimplifiedInvoice(factura);
             if (m_posMode)
                 NewSale();
@@ -530,6 +532,25 @@ void TpcEdicionAlbaranesVentas::PassThroughCash()
         }
     }
     Refresh();
+}
+
+bool TpcEdicionAlbaranesVentas::invoiceNote(TcxRegistroCaja &registro, QString &factura)
+{
+    const QString numero = Cab->Numero->AsString();
+    const QDate today = QDate::currentDate();
+    if (ISalesDeliveryInvoicing *installed = DeliveryNoteServices().Invoicing)
+        return installed->Invoice(numero, today, registro, true, factura);
+    // The invoicing of this area, when no owner put another in its place.
+    kvFacturarVentas::TpuFacturar process;
+    process.Albaranes = {numero};
+    process.FechaFactura = today;
+    process.RegistroCaja = registro;
+    process.Contabilizar = true;
+    if (!process.Execute(true))
+        return false;
+    registro = process.RegistroCaja;
+    factura = process.NumFactura;
+    return !factura.isEmpty();
 }
 
 bool TpcEdicionAlbaranesVentas::CollectAtCashDesk(TcxRegistroCaja &registro)

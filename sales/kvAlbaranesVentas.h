@@ -145,6 +145,8 @@ private:
     void checkBeforeSale();
     Currency total() const;
     void reprintInvoice();
+    // The note invoiced today with the cash record, posting allowed.
+    bool invoiceNote(TcxRegistroCaja &registro, QString &factura);
 
     TDeliveryNoteSettings m_note;
     kvFacturarVentas::TkvDesglosarBasesAlbaran *m_desglosarBases = nullptr;

@@ -657,13 +657,25 @@ TEST_F(DeliveryNoteControllerTest, PassThroughCashInvoicesWithTheCashRecord)
     EXPECT_EQ(pos.printed, QStringList {QStringLiteral("T000001")});
     EXPECT_EQ(c->Cab->State(), DataSetState::Insert) << "a new sale follows";
 
-    // An invoiced note only reprints its simplified invoice.
-    s_db->exec(QStringLiteral("UPDATE AlbaranesVentasCab SET Estado = 2, NumFactura = 'T000001'"));
+    // A printed note takes the counter payment method too.
+    h.numero = QStringLiteral("E2");
+    h.estado = 1;
+    test::writeSalesDocument(*s_db, h, {LineOf(10000)});
     c->Cab->Cancel();
     c->OpenDocument(h.numero);
     c->PassThroughCash();
-    EXPECT_EQ(dialogs.invoiced.size(), 1);
-    EXPECT_EQ(pos.printed, (QStringList {QStringLiteral("T000001"), QStringLiteral("T000001")}));
+    EXPECT_EQ(dialogs.invoiced.last(), QStringLiteral("E2"));
+    EXPECT_TRUE(card.messageBar.isEmpty());
+    h.numero = QStringLiteral("E1");
+
+    // An invoiced note only reprints its simplified invoice.
+    s_db->exec(QStringLiteral("UPDATE AlbaranesVentasCab SET Estado = 2, NumFactura = 'T000009' WHERE Numero = 'E1'"));
+    c->Cab->Cancel();
+    c->OpenDocument(h.numero);
+    c->PassThroughCash();
+    EXPECT_EQ(dialogs.invoiced.size(), 2);
+    EXPECT_EQ(pos.printed.size(), 3);
+    EXPECT_EQ(pos.printed.last(), QStringLiteral("T000009"));
 }
 
 TEST_F(DeliveryNoteControllerTest, RollBackOfAnInvoicedNoteRollsItsInvoiceBack)
