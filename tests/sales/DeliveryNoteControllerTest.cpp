@@ -173,6 +173,20 @@ protected:
         return c;
     }
 
+    // The counter sale "E1" of series E (one line of 12.10 with VAT), open
+    // in point-of-sale mode.
+    TpcEdicionAlbaranesVentas *openCounterSale(const TDeliveryNoteSettings &s)
+    {
+        test::FxSalesHeader h;
+        h.numero = QStringLiteral("E1");
+        h.serie = 5;
+        test::writeSalesDocument(*s_db, h, {LineOf(10000)});
+        TpcEdicionAlbaranesVentas *c = controller(TestEnvironment(), s);
+        c->SetPOSMode(true);
+        c->OpenDocument(h.numero);
+        return c;
+    }
+
     static TSalesDocumentEnvironment withRights()
     {
         TSalesDocumentEnvironment env = TestEnvironment();
@@ -605,13 +619,7 @@ TEST_F(DeliveryNoteControllerTest, PrintDeliveryNoteNeedsTaxDataAboveTheLimit)
           });
     TDeliveryNoteSettings s = noteSettings();
     s.TPVImporteMaxSinNIF = C("12");
-    test::FxSalesHeader h;
-    h.numero = QStringLiteral("E1");
-    h.serie = 5;
-    test::writeSalesDocument(*s_db, h, {LineOf(10000)});
-    TpcEdicionAlbaranesVentas *c = controller(TestEnvironment(), s);
-    c->OpenDocument(h.numero);
-    c->SetPOSMode(true);
+    TpcEdicionAlbaranesVentas *c = openCounterSale(s);
     try {
         c->PrintDeliveryNote();
         ADD_FAILURE() << "printed without tax data";
@@ -638,13 +646,10 @@ TEST_F(DeliveryNoteControllerTest, PassThroughCashInvoicesWithTheCashRecord)
 {
     TDeliveryNoteSettings s = noteSettings();
     s.FormaPagoContado = QStringLiteral("CONTADO");
+    TpcEdicionAlbaranesVentas *c = openCounterSale(s);
     test::FxSalesHeader h;
     h.numero = QStringLiteral("E1");
     h.serie = 5;
-    test::writeSalesDocument(*s_db, h, {LineOf(10000)});
-    TpcEdicionAlbaranesVentas *c = controller(TestEnvironment(), s);
-    c->SetPOSMode(true);
-    c->OpenDocument(h.numero);
     dialogs.factura = QStringLiteral("T000001");
     c->PassThroughCash();
     EXPECT_EQ(dialogs.invoiced, QStringList {QStringLiteral("E1")});
