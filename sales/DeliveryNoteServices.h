@@ -87,8 +87,11 @@ public:
         QString &numFactura)
         = 0;
     // The invoicing dialog of a note in point-of-sale mode or not; true when
-    // it invoiced.
-    virtual bool InvoiceDialog(const QString &numAlbaran, bool posMode) = 0;
+    // it invoiced. `collect` takes the payment at the desk when the user
+    // asks for it (false: not accepted).
+    virtual bool InvoiceDialog(
+        const QString &numAlbaran, bool posMode, const std::function<bool(TcxRegistroCaja &registro)> &collect)
+        = 0;
     // The "Canviar la Serie" dialog: true with the chosen series.
     virtual bool ChooseSeries(int current, int &chosen) = 0;
 };

@@ -497,7 +497,8 @@ void TpcEdicionAlbaranesVentas::PrintInvoice()
         reprintInvoice();
         return;
     }
-    if (invoicing().InvoiceDialog(Cab->Numero->AsString(), m_posMode))
+    const auto collect = [this](TcxRegistroCaja &registro) { return CollectAtCashDesk(registro); };
+    if (invoicing().InvoiceDialog(Cab->Numero->AsString(), m_posMode, collect))
         Refresh();
 }
 

@@ -85,7 +85,16 @@ public:
     QList<QDate> dates;
     QList<TcxRegistroCaja> records;
     QList<bool> posting;
-    bool InvoiceDialog(const QString &, bool) override { return false; }
+    bool InvoiceDialog(
+        const QString &numAlbaran, bool posMode, const std::function<bool(TcxRegistroCaja &)> &collect) override
+    {
+        dialogNotes << numAlbaran + (posMode ? QStringLiteral(" TPV") : QString());
+        TcxRegistroCaja registro;
+        collected = collect(registro) && registro.PasarPorCaja;
+        return true;
+    }
+    QStringList dialogNotes;
+    bool collected = false;
     bool ChooseSeries(int current, int &chosen) override
     {
         offered << current;
@@ -701,6 +710,28 @@ TEST_F(DeliveryNoteControllerTest, RollBackOfAnInvoicedNoteRollsItsInvoiceBack)
     EXPECT_EQ(c->Cab->Estado->AsInteger(), 1);
     EXPECT_TRUE(c->AlbaranesVentasCab->NumFactura->AsString().isEmpty());
     ClearCompanySettings();
+}
+
+TEST_F(DeliveryNoteControllerTest, PrintInvoiceReprintsOrRunsTheInvoicingDialog)
+{
+    QStringList opened;
+    const TfwModuleWindowOpener previous
+        = SetModuleWindowOpener([&opened](const QString &className, const QVariant &key, bool) -> QVariant {
+              opened << className + u'|' + key.toString();
+              return {};
+          });
+    TpcEdicionAlbaranesVentas *c = openCounterSale(noteSettings());
+    c->PrintInvoice();
+    EXPECT_EQ(dialogs.dialogNotes, QStringList {QStringLiteral("E1 TPV")});
+    EXPECT_TRUE(dialogs.collected) << "the dialog may collect at the desk";
+    EXPECT_TRUE(opened.isEmpty());
+
+    s_db->exec(QStringLiteral("UPDATE AlbaranesVentasCab SET Estado = 2, NumFactura = 'T000007'"));
+    c->Refresh();
+    c->PrintInvoice();
+    EXPECT_EQ(opened, QStringList {QStringLiteral("TkvVE402C|T000007")});
+    EXPECT_EQ(dialogs.dialogNotes.size(), 1);
+    SetModuleWindowOpener(previous);
 }
 
 } // namespace
