@@ -213,6 +213,9 @@ public:
     // 0 product line; without product: 2 Cantidad not 0, 1 with a
     // description, 3 otherwise.
     int LineKind() const;
+    // The quantities to deliver follow the ordered ones (quotes and orders;
+    // a delivery note delivers what it holds).
+    virtual void DeliverAsOrdered() { }
     // Conversions between the line's quantity and its base units.
     Currency UnidadesFromCantidad() const;
     Currency CantidadFromUnidades() const;

@@ -216,7 +216,7 @@ void FillSalesDocumentShipTo(TdcDocumentosVentasCab &cab, TdcClientes &c, TdcCli
     fillShipTo(cab, c, d);
 }
 
-void FillSalesDocumentFromProject(TdcProyectosVentas *p, TdcDocumentosVentasCab *cab)
+void FillSalesDocumentFromProject(TdcProyectosVentas *p, TdcSalesHeader *cab)
 {
     if (!p || !cab)
         return;

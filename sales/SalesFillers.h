@@ -80,7 +80,7 @@ void FillSalesDocumentShipTo(TdcDocumentosVentasCab &cab, TdcClientes &clientes,
 // Puts the header in edit state and copies the project's warehouse,
 // reference, payment and delivery address when set, and its VAT regime.
 // Nothing when either is missing.
-void FillSalesDocumentFromProject(TdcProyectosVentas *project, TdcDocumentosVentasCab *cab);
+void FillSalesDocumentFromProject(TdcProyectosVentas *project, TdcSalesHeader *cab);
 // Description, bar code, attributes or variant dimensions, free fields, unit
 // of measure of sale (else the base unit), packs, accounting group, outlays,
 // Intrastat data, plant-protection flag and billing by dimensions.

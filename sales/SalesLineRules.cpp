@@ -4,6 +4,7 @@
 #include "masterdata/dmProductosUnidades.h"
 #include "platform/dataset/core/DataSet.h"
 #include "sales/SalesFillers.h"
+#include "sales/SalesDocumentComponents.h"
 #include "sales/dmDocumentosVentas.h"
 #include "sales/kvVentasBuscar.h"
 #include "stock/kvStock.h"
@@ -12,20 +13,20 @@ namespace talvo::sales {
 
 namespace {
 
-int regimeOf(const TdcDocumentosVentasCab &cab)
+int regimeOf(const TdcSalesHeader &cab)
 {
     return cab.RegimenIVA->IsNull() ? 0 : cab.RegimenIVA->AsInteger();
 }
 
 } // namespace
 
-bool LineHasProduct(const TdcDocumentosVentasLin &lin)
+bool LineHasProduct(const TdcSalesLine &lin)
 {
     return !lin.Producto->AsString().trimmed().isEmpty();
 }
 
-void SetLineVATTypeByRegime(const TdcDocumentosVentasCab &cab, TdcDocumentosVentasLin &lin,
-    const TdcProductos *productos, const QString &defaultTipoIVA)
+void SetLineVATTypeByRegime(
+    const TdcSalesHeader &cab, TdcSalesLine &lin, const TdcProductos *productos, const QString &defaultTipoIVA)
 {
     if (LineHasProduct(lin) && productos) {
         SetLineTipoIVA(cab, lin, *productos);
@@ -44,7 +45,7 @@ void SetLineVATTypeByRegime(const TdcDocumentosVentasCab &cab, TdcDocumentosVent
     }
 }
 
-void SetSalesDocumentLineVATRates(const TdcDocumentosVentasCab &cab, TdcDocumentosVentasLin &lin, TdcTiposIVA &tiposIVA)
+void SetSalesDocumentLineVATRates(const TdcSalesHeader &cab, TdcSalesLine &lin, TdcTiposIVA &tiposIVA)
 {
     SetLineVATRates(cab, lin, tiposIVA);
     if (cab.PricesIncludeVAT())
@@ -64,7 +65,7 @@ void SetSalesDocumentLineTipoIVA(
     SetLineTipoIVA(cab, lin, productos);
 }
 
-TkvVentasBuscarPrecioYDtos::Request PriceRequestOf(const TdcDocumentosVentasCab &cab, const TdcDocumentosVentasLin &lin)
+TkvVentasBuscarPrecioYDtos::Request PriceRequestOf(const TdcSalesHeader &cab, const TdcSalesLine &lin)
 {
     TkvVentasBuscarPrecioYDtos::Request request;
     request.Cliente = cab.VenCliente->AsInteger();
@@ -87,15 +88,14 @@ TkvVentasBuscarPrecioYDtos::Request PriceRequestOf(const TdcDocumentosVentasCab 
     return request;
 }
 
-void ApplyPriceAndDiscounts(
-    const TdcDocumentosVentasCab &cab, TdcDocumentosVentasLin &lin, TkvVentasBuscarPrecioYDtos &buscar)
+void ApplyPriceAndDiscounts(const TdcSalesHeader &cab, TdcSalesLine &lin, TkvVentasBuscarPrecioYDtos &buscar)
 {
     TkvPrecioYDtos result;
     buscar.Execute(PriceRequestOf(cab, lin), result);
     ApplyPriceResult(cab, lin, result);
 }
 
-void ApplyPriceResult(const TdcDocumentosVentasCab &cab, TdcDocumentosVentasLin &lin, const TkvPrecioYDtos &result)
+void ApplyPriceResult(const TdcSalesHeader &cab, TdcSalesLine &lin, const TkvPrecioYDtos &result)
 {
     if (!result.Encontrado)
         return;
@@ -112,23 +112,22 @@ void ApplyPriceResult(const TdcDocumentosVentasCab &cab, TdcDocumentosVentasLin 
     }
     lin.CodPromocion->setAsString(result.CodPromocion);
     lin.Unidades->setAsFloat(result.PromocionUnidades);
-    lin.UnidadesAEnviar->setValue(lin.Unidades->Value());
     lin.Cantidad->setAsFloat(result.PromocionCantidad);
-    lin.CantAEnviar->setValue(lin.Cantidad->Value());
+    lin.DeliverAsOrdered();
     lin.CantAFacturar->setAsFloat(result.PromocionCantAFacturar);
     lin.Envases->setAsFloat(
         CalcEnvasesFromUnidades(ValueOf(lin.Unidades), lin.Envases->AsFloat(), lin.CantPorEnvase->AsFloat()));
 }
 
-void LoadLineCost(TdcDocumentosVentasLin &lin, TkvStock &stock)
+void LoadLineCost(TdcSalesLine &lin, TkvStock &stock)
 {
     lin.PrecioCosteManualDL->setAsCurrency(Currency());
     lin.PrecioCosteDL->setAsCurrency(stock.GetCost(lin.Producto->AsString(), lin.Almacen->AsString(),
         lin.NumeroSerie->AsString(), lin.FechaCaducidad->AsDateTime().date()));
 }
 
-void CalcCommission(const TdcDocumentosVentasCab &cab, TdcDocumentosVentasLin &lin, TkvVentasBuscarComision &buscar,
-    bool calculoComisiones)
+void CalcCommission(
+    const TdcSalesHeader &cab, TdcSalesLine &lin, TkvVentasBuscarComision &buscar, bool calculoComisiones)
 {
     lin.Comision->setAsCurrency(Currency());
     const int modalidad = cab.ModalidadComision->IsNull() ? 0 : cab.ModalidadComision->AsInteger();
@@ -138,7 +137,7 @@ void CalcCommission(const TdcDocumentosVentasCab &cab, TdcDocumentosVentasLin &l
         cab.GrupoComision->AsString(), modalidad, lin.Producto->AsString(), cab.Fecha->AsDateTime().date()));
 }
 
-void CopyCustomerDiscount(const TdcDocumentosVentasCab &cab, TdcDocumentosVentasLin &lin)
+void CopyCustomerDiscount(const TdcSalesHeader &cab, TdcSalesLine &lin)
 {
     lin.DtoCliente->setValue(cab.DtoCliente->Value());
 }

@@ -162,6 +162,12 @@ Currency TdcDocumentosVentasLin::SurchargeQuantity() const
     return ValueOf(billing >= 1 ? UnidadesAEnviar : CantAEnviar);
 }
 
+void TdcDocumentosVentasLin::DeliverAsOrdered()
+{
+    UnidadesAEnviar->setValue(Unidades->Value());
+    CantAEnviar->setValue(Cantidad->Value());
+}
+
 Currency TdcDocumentosVentasLin::UnidadesAEnviarFromCantAEnviar() const
 {
     return CalcUnidadesFromCantidad(UnidadMedida->AsString(), ValueOf(UnidadesAEnviar), ValueOf(CantAEnviar),

@@ -74,6 +74,8 @@ public:
     // UnidadesAEnviar, rounded to the header's decimals.
     void CalcImporteRecargo(const TdcSalesHeader &cab) { CalculateSurcharge(cab); }
     Currency UnidadesAEnviarFromCantAEnviar() const;
+    // UnidadesAEnviar := Unidades, CantAEnviar := Cantidad.
+    void DeliverAsOrdered() override;
 
 protected:
     void GetParams(TfwDCParams &params) override;

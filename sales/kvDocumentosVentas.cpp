@@ -25,11 +25,12 @@
 #include "masterdata/spAuxiliares.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DataSource.h"
+#include "sales/SalesLineRules.h"
 #include "sales/SalesTexts.h"
 #include "sales/SalesViews.h"
 #include "sales/TotalesFra.h"
 #include "sales/dmDocumentosVentas.h"
-#include "sales/kvDocumentosVentasPrivate.h"
+#include "sales/SalesEditorPrivate.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/ProgramStart.h"
 #include "shell/core/SessionState.h"
@@ -52,6 +53,9 @@ constexpr int kOrderCounter = 8;
 // Each quote keeps its linked files in a folder of its own under this one.
 const char kQuoteFilesFolder[] = "Presupuestos Ventas";
 
+// The total with VAT, under the name each kind's card reads.
+const char kTotalVariable[] = "TotalConIVA";
+
 struct TVariableField {
     const char *name;
     const char *label;
@@ -64,7 +68,7 @@ const TVariableField kVariableFields[] = {
     {"BeneficioTotal", "Beneficio Total", &TSalesDocumentSettings::FmtMoneda},
     {"SumaSuplidos", "Suma Suplidos", &TSalesDocumentSettings::FmtMoneda},
     {"ImporteIVA", "Importe IVA", &TSalesDocumentSettings::FmtMoneda},
-    {"TotalConIVA", "Total Con IVA", &TSalesDocumentSettings::FmtMoneda},
+    {kTotalVariable, "Total Con IVA", &TSalesDocumentSettings::FmtMoneda},
 };
 
 } // namespace
@@ -113,7 +117,9 @@ TSalesDocumentRights TSalesDocumentRights::Of(const UserSessionRights &rights)
 {
     return {.PermisoCambioCentro = rights.mayChangeCentre,
         .AccesoAreasRestingidas = rights.restrictedAreaAccess,
-        .PermisoCambiarPrecios = rights.mayChangePrices};
+        .PermisoCambiarPrecios = rights.mayChangePrices,
+        .PermisoRetroceder = rights.restrictedAreaAccess,
+        .PermisoCambiarSerie = rights.restrictedAreaAccess};
 }
 
 TSalesDocumentEnvironment TSalesDocumentEnvironment::OfSession()
@@ -127,7 +133,7 @@ TSalesDocumentEnvironment TSalesDocumentEnvironment::OfSession()
 
 // ---- guards
 
-TSalesGuardScope::TSalesGuardScope(TpcEdicionDocumentosVentas &controller, TSalesGuard guard)
+TSalesGuardScope::TSalesGuardScope(TpcSalesEditor &controller, TSalesGuard guard)
     : m_controller(controller)
     , m_guard(guard)
     , m_previous(controller.Guarded(guard))
@@ -145,14 +151,20 @@ TSalesGuardScope::~TSalesGuardScope()
 const QString TpcEdicionDocumentosVentas::HistoryLockText
     = QStringLiteral("HISTÓRICO.       (Para poder realizar cambios, es necesario retrocederlo)");
 
-TpcEdicionDocumentosVentas::TpcEdicionDocumentosVentas(
-    QObject *owner, TfwConnection *connection, const TSalesDocumentEnvironment &environment)
+TpcSalesEditor::TpcSalesEditor(
+    QObject *owner, TfwConnection *connection, const TSalesDocumentEnvironment &environment, const char *totalField)
     : TfwProcedureComponent(owner)
     , m_connection(connection)
     , m_env(environment)
+    , m_totalField(totalField)
 {
-    Cab = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, QStringLiteral("Cab"), connection);
-    Lin = TfwDataComponent::Create<TdcDocumentosVentasLin>(this, QStringLiteral("Lin"), connection);
+}
+
+TpcSalesEditor::~TpcSalesEditor() = default;
+
+void TpcSalesEditor::build()
+{
+    TfwConnection *connection = m_connection;
     Clientes = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), connection);
     Lin->SetMasterDataSet(Cab->DataSet());
     // "Asignar Automático" follows the header's state; the card reads
@@ -190,32 +202,46 @@ TpcEdicionDocumentosVentas::TpcEdicionDocumentosVentas(
     installLineProductRules();
     installLineQuantityRules();
     installLineEvents();
+}
+
+TpcEdicionDocumentosVentas::TpcEdicionDocumentosVentas(
+    QObject *owner, TfwConnection *connection, const TSalesDocumentEnvironment &environment)
+    : TpcSalesEditor(owner, connection, environment, "TotalConIVA")
+{
+    Cab = TfwDataComponent::Create<TdcDocumentosVentasCab>(this, QStringLiteral("Cab"), connection);
+    Lin = TfwDataComponent::Create<TdcDocumentosVentasLin>(this, QStringLiteral("Lin"), connection);
+    TpcSalesEditor::Cab = Cab;
+    TpcSalesEditor::Lin = Lin;
+    m_toDeliver = {.Cantidad = Lin->CantAEnviar, .Unidades = Lin->UnidadesAEnviar, .Envases = Lin->EnvasesAEnviar};
+    build();
+    installOwnRules();
     installLineEntryRules();
     installDocumentActions();
 }
 
 TpcEdicionDocumentosVentas::~TpcEdicionDocumentosVentas() = default;
 
-void TpcEdicionDocumentosVentas::createVariables()
+void TpcSalesEditor::createVariables()
 {
     Variables = new TfwMemoryDataSet(this);
     Variables->setName(QStringLiteral("Variables"));
     for (const TVariableField &def : kVariableFields) {
         auto *field = new dataset::BCDField(Variables);
-        field->setFieldName(QString::fromLatin1(def.name));
+        field->setFieldName(QString::fromLatin1(def.name == kTotalVariable ? m_totalField : def.name));
         field->setSize(4);
         field->setDataSet(Variables);
     }
     Variables->Open();
     for (const TVariableField &def : kVariableFields) {
-        dataset::Field *field = Variables->FieldByName(QString::fromLatin1(def.name));
+        dataset::Field *field
+            = Variables->FieldByName(QString::fromLatin1(def.name == kTotalVariable ? m_totalField : def.name));
         field->setDisplayLabel(QString::fromUtf8(def.label));
         field->setDisplayFormat(m_env.Settings.*def.format);
     }
     Variables->Append();
 }
 
-void TpcEdicionDocumentosVentas::applyRights()
+void TpcSalesEditor::applyRights()
 {
     const auto closeToTyping = [](dataset::Field *field) {
         if (TfwFieldAnnex *annex = FieldAnnexOf(field))
@@ -236,131 +262,139 @@ void TpcEdicionDocumentosVentas::applyRights()
 
 // ---- members made on first use
 
-template<class T> T *TpcEdicionDocumentosVentas::lazy(T *&member, const char *name)
-{
-    if (!member) {
-        TfwHourglass hourglass;
-        member = TfwDataComponent::Create<T>(this, QString::fromLatin1(name), m_connection);
-    }
-    return member;
-}
-
 TdcDocumentosVentasCab *TpcEdicionDocumentosVentas::CabBusqueda()
 {
-    if (!m_cabBusqueda) {
-        lazy(m_cabBusqueda, "CabBusqueda");
-        m_cabBusqueda->SetTipoDoc(Cab->GetTipoDoc());
+    auto *finder = static_cast<TdcDocumentosVentasCab *>(m_cabBusqueda);
+    if (!finder) {
+        lazy(finder, "CabBusqueda");
+        finder->SetTipoDoc(Cab->GetTipoDoc());
+        m_cabBusqueda = finder;
     }
-    return m_cabBusqueda;
+    return finder;
 }
 
-TdcClientesDirEnvio *TpcEdicionDocumentosVentas::ClientesDirEnvio()
+TdcSalesHeader *TpcEdicionDocumentosVentas::searchHeader()
+{
+    return CabBusqueda();
+}
+
+TdcClientesDirEnvio *TpcSalesEditor::ClientesDirEnvio()
 {
     return lazy(m_clientesDirEnvio, "ClientesDirEnvio");
 }
 
-TdcVendedores *TpcEdicionDocumentosVentas::Vendedores()
+TdcVendedores *TpcSalesEditor::Vendedores()
 {
     return lazy(m_vendedores, "Vendedores");
 }
 
-TdcMonedas *TpcEdicionDocumentosVentas::Monedas()
+TdcMonedas *TpcSalesEditor::Monedas()
 {
     return lazy(m_monedas, "Monedas");
 }
 
-TdcTiposIVA *TpcEdicionDocumentosVentas::TiposIVA()
+TdcTiposIVA *TpcSalesEditor::TiposIVA()
 {
     return lazy(m_tiposIVA, "TiposIVA");
 }
 
-TdcTiposIRPF *TpcEdicionDocumentosVentas::TiposIRPF()
+TdcTiposIRPF *TpcSalesEditor::TiposIRPF()
 {
     return lazy(m_tiposIRPF, "TiposIRPF");
 }
 
-TdcProyectosVentas *TpcEdicionDocumentosVentas::Proyectos()
+TdcProyectosVentas *TpcSalesEditor::Proyectos()
 {
     return lazy(m_proyectos, "Proyectos");
 }
 
-TdcProductos *TpcEdicionDocumentosVentas::Productos()
+TdcProductos *TpcSalesEditor::Productos()
 {
     return lazy(m_productos, "Productos");
 }
 
-TdcProductosUnidadesMed *TpcEdicionDocumentosVentas::ProductosUnidadesMed()
+TdcProductosUnidadesMed *TpcSalesEditor::ProductosUnidadesMed()
 {
     return lazy(m_productosUnidadesMed, "ProductosUnidadesMed");
 }
 
-TdcContadores *TpcEdicionDocumentosVentas::Contadores()
+TdcContadores *TpcSalesEditor::Contadores()
 {
     return lazy(m_contadores, "Contadores");
 }
 
 TdcDocumentosVentasLinComponentes *TpcEdicionDocumentosVentas::LinComponentes()
 {
-    return lazy(m_linComponentes, "LinComponentes");
+    auto *components = static_cast<TdcDocumentosVentasLinComponentes *>(m_linComponentes);
+    if (!components) {
+        lazy(components, "LinComponentes");
+        m_linComponentes = components;
+    }
+    return components;
 }
 
-TspGetCotizacionMoneda *TpcEdicionDocumentosVentas::CotizacionMoneda()
+TdcSalesKitComponent *TpcEdicionDocumentosVentas::lineComponents()
+{
+    return LinComponentes();
+}
+
+TspGetCotizacionMoneda *TpcSalesEditor::CotizacionMoneda()
 {
     if (!m_cotizacionMoneda)
         m_cotizacionMoneda = new TspGetCotizacionMoneda(this, m_connection);
     return m_cotizacionMoneda;
 }
 
-TkvVentasBuscarPrecioYDtos *TpcEdicionDocumentosVentas::BuscarPrecioYDtos()
+TkvVentasBuscarPrecioYDtos *TpcSalesEditor::BuscarPrecioYDtos()
 {
     if (!m_buscarPrecioYDtos)
         m_buscarPrecioYDtos = new TkvVentasBuscarPrecioYDtos(this, m_connection, m_env.Company, m_env.Settings.Lookup);
     return m_buscarPrecioYDtos;
 }
 
-TkvVentasBuscarComision *TpcEdicionDocumentosVentas::BuscarComision()
+TkvVentasBuscarComision *TpcSalesEditor::BuscarComision()
 {
     if (!m_buscarComision)
         m_buscarComision = new TkvVentasBuscarComision(this, m_connection, m_env.Company, m_env.Settings.Lookup);
     return m_buscarComision;
 }
 
-TkvBuscarNIFDuplicado *TpcEdicionDocumentosVentas::BuscarNIFDuplicado()
+TkvBuscarNIFDuplicado *TpcSalesEditor::BuscarNIFDuplicado()
 {
     if (!m_buscarNIFDuplicado)
         m_buscarNIFDuplicado = new TkvBuscarNIFDuplicado(this, m_connection, m_env.Company);
     return m_buscarNIFDuplicado;
 }
 
-TkvBuscarPorEAN *TpcEdicionDocumentosVentas::BuscarPorEAN()
+TkvBuscarPorEAN *TpcSalesEditor::BuscarPorEAN()
 {
     if (!m_buscarPorEAN)
         m_buscarPorEAN = new TkvBuscarPorEAN(this, m_connection);
     return m_buscarPorEAN;
 }
 
-TkvExisteVariante *TpcEdicionDocumentosVentas::ExisteVariante()
+TkvExisteVariante *TpcSalesEditor::ExisteVariante()
 {
     if (!m_existeVariante)
         m_existeVariante = new TkvExisteVariante(this, m_connection);
     return m_existeVariante;
 }
 
-TkvGetFechaUltimaVentaProductoCliente *TpcEdicionDocumentosVentas::FechaUltimaVenta()
+TkvGetFechaUltimaVentaProductoCliente *TpcSalesEditor::FechaUltimaVenta()
 {
     if (!m_fechaUltimaVenta)
         m_fechaUltimaVenta = std::make_unique<TkvGetFechaUltimaVentaProductoCliente>(m_connection);
     return m_fechaUltimaVenta.get();
 }
 
-TfwCalculoMultiplesCristal *TpcEdicionDocumentosVentas::CalculoCristal()
+TfwCalculoMultiplesCristal *TpcSalesEditor::CalculoCristal()
 {
     if (!m_calculoCristal)
         m_calculoCristal = std::make_unique<TfwCalculoMultiplesCristal>();
     return m_calculoCristal.get();
 }
 
-bool TpcEdicionDocumentosVentas::HasMember(const QString &name) const
+bool TpcSalesEditor::HasMember(const QString &name) const
 {
     const std::pair<const char *, const void *> plain[]
         = {{"FechaUltimaVenta", m_fechaUltimaVenta.get()}, {"CalculoCristal", m_calculoCristal.get()}};
@@ -385,41 +419,59 @@ bool TpcEdicionDocumentosVentas::HasMember(const QString &name) const
 
 // ---- life cycle
 
-void TpcEdicionDocumentosVentas::OpenDocument(const QVariant &key)
+void TpcSalesEditor::OpenDocument(const QVariant &key)
 {
-    const QVariantList parts = key.toList();
-    if (parts.size() < 2)
+    const int keyFields = int(headerKeyFields().size());
+    const QVariantList parts = key.typeId() == QMetaType::QVariantList ? key.toList() : QVariantList {key};
+    if (parts.size() < keyFields)
         return;
-    Cab->SelectByPKInCompany(m_env.Company, QVariantList {parts.at(0), parts.at(1)});
-    OpenLines(QVariantList {Cab->TipoDoc->Value(), Cab->Numero->Value()});
-    if (parts.size() > 2 && Lin->DataSet()->Locate(QStringLiteral("Linea"), parts.at(2))) {
+    const QVariantList headerKey = parts.mid(0, keyFields);
+    Cab->SelectByPKInCompany(m_env.Company, keyFields == 1 ? headerKey.first() : QVariant(headerKey));
+    OpenLines(HeaderKey());
+    if (parts.size() > keyFields && Lin->DataSet()->Locate(QStringLiteral("Linea"), parts.at(keyFields))) {
         if (Card)
             Card->FocusField(Lin->Producto);
     }
 }
 
-void TpcEdicionDocumentosVentas::OpenLines(const QVariant &key)
+QVariantList TpcSalesEditor::HeaderKey() const
 {
+    QVariantList key;
+    for (const QString &name : headerKeyFields())
+        key << Cab->DataSet()->FieldByName(name)->Value();
+    return key;
+}
+
+void TpcSalesEditor::OpenLines(const QVariant &key)
+{
+    const QStringList fields = headerKeyFields();
     const QVariantList parts = key.toList();
-    const QVariant tipoDoc = parts.value(0);
-    const QVariant numero = parts.value(1);
-    Lin->SelectWhere(m_env.Company, QStringList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0,
-        QStringLiteral("Linea"), QVariantList {tipoDoc, numero},
-        QStringList {QStringLiteral("="), QStringLiteral("=")});
+    QVariantList values;
+    QStringList operators;
+    for (int i = 0; i < fields.size(); ++i) {
+        values << parts.value(i);
+        operators << QStringLiteral("=");
+    }
+    Lin->SelectWhere(m_env.Company, fields, 0, QStringLiteral("Linea"), values, operators);
     forgetProduct();
     Clientes->SelectByPKInCompany(m_env.Company, Cab->VenCliente->Value());
     CreditoDisponible->Reset();
     UpdateTotals();
 }
 
-void TpcEdicionDocumentosVentas::ReopenLines()
+void TpcSalesEditor::ReopenLines()
 {
-    OpenLines(QVariantList {Cab->TipoDoc->Value(), Cab->Numero->Value()});
+    OpenLines(HeaderKey());
 }
 
-void TpcEdicionDocumentosVentas::Refresh()
+void TpcSalesEditor::Refresh()
 {
-    OpenDocument(QVariantList {Cab->TipoDoc->Value(), Cab->Numero->Value()});
+    OpenDocument(HeaderKey());
+}
+
+QStringList TpcEdicionDocumentosVentas::headerKeyFields() const
+{
+    return {QStringLiteral("TipoDoc"), QStringLiteral("Numero")};
 }
 
 void TpcEdicionDocumentosVentas::GetDeleteConfirmation(dataset::DataSet *dataSet, QString &text)
@@ -429,7 +481,7 @@ void TpcEdicionDocumentosVentas::GetDeleteConfirmation(dataset::DataSet *dataSet
         text = QStringLiteral("¿Borrar Línea?");
 }
 
-void TpcEdicionDocumentosVentas::DeleteDocument()
+void TpcSalesEditor::DeleteDocument()
 {
     try {
         TfwTransaction transaction(*m_connection);
@@ -444,7 +496,7 @@ void TpcEdicionDocumentosVentas::DeleteDocument()
     }
 }
 
-void TpcEdicionDocumentosVentas::forgetProduct()
+void TpcSalesEditor::forgetProduct()
 {
     ProductoAnterior.clear();
     if (m_productos)
@@ -452,7 +504,7 @@ void TpcEdicionDocumentosVentas::forgetProduct()
     ProductosStocks->SelectByPK(QVariantList {QString(), QString()});
 }
 
-bool TpcEdicionDocumentosVentas::CanAssignNumber() const
+bool TpcSalesEditor::CanAssignNumber() const
 {
     return Cab->State() == DataSetState::Insert;
 }
@@ -463,7 +515,7 @@ int TpcEdicionDocumentosVentas::counterCode() const
     return kind == sdkQuote ? kQuoteCounter : kind == sdkOrder ? kOrderCounter : 0;
 }
 
-QList<TSalesMenuItem> TpcEdicionDocumentosVentas::NumeroMenu()
+QList<TSalesMenuItem> TpcSalesEditor::NumeroMenu()
 {
     return {
         {.Caption = QStringLiteral("Asignar Automático"),
@@ -478,14 +530,14 @@ QList<TSalesMenuItem> TpcEdicionDocumentosVentas::NumeroMenu()
     };
 }
 
-QList<TSalesMenuItem> TpcEdicionDocumentosVentas::ProyectoMenu()
+QList<TSalesMenuItem> TpcSalesEditor::ProyectoMenu()
 {
     return {{.Caption = QStringLiteral("Ficha"), .Default = true, .Action = [this] {
                  OpenModuleWindow(QStringLiteral("TkvPY002"), Cab->Proyecto->Value());
              }}};
 }
 
-void TpcEdicionDocumentosVentas::AssignNumber()
+void TpcSalesEditor::AssignNumber()
 {
     if (Cab->Serie->IsNull() || Cab->Serie->AsInteger() == 0)
         RaiseFieldError(Cab->Serie, QStringLiteral("No puede quedarse sin rellenar."), Cab->Numero);
@@ -502,7 +554,50 @@ void TpcEdicionDocumentosVentas::AssignNumber()
     Cab->Numero->setAsString(number);
 }
 
-void TpcEdicionDocumentosVentas::checkHistoryLock(bool editing)
+void TpcSalesEditor::makeRulesSuspendable()
+{
+    for (dataset::DataSet *ds : {Cab->DataSet(), Lin->DataSet()}) {
+        for (dataset::Field *field : ds->Fields()) {
+            if (auto change = field->OnChange) {
+                field->OnChange = [this, change](dataset::Field &f) {
+                    if (!m_rulesSuspended)
+                        change(f);
+                };
+            }
+            if (auto validate = field->OnValidate) {
+                field->OnValidate = [this, validate](dataset::Field &f) {
+                    if (!m_rulesSuspended)
+                        validate(f);
+                };
+            }
+            if (auto setText = field->OnSetText) {
+                field->OnSetText = [this, setText](dataset::Field &f, const QString &text) {
+                    if (m_rulesSuspended)
+                        f.setAsString(text);
+                    else
+                        setText(f, text);
+                };
+            }
+        }
+    }
+}
+
+void TpcSalesEditor::NewHeaderDefaults()
+{
+    Cab->Almacen->setAsString(m_env.Settings.AlmacenCentral);
+    Cab->Centro->setAsString(CentroUsuario);
+    Cab->GrupoContable->setAsString(m_env.Settings.GrupoContableNego);
+}
+
+void TpcEdicionDocumentosVentas::checkHeaderBeforePost()
+{
+    const QDateTime tope = Cab->FechaTopeEntrega->AsDateTime();
+    if (!Cab->FechaTopeEntrega->IsNull() && tope.isValid() && !Cab->FechaEntrega->IsNull()
+        && Cab->FechaEntrega->AsDateTime() > tope)
+        RaiseFieldError(Cab->FechaTopeEntrega, QStringLiteral("Su valor es inferior al permitido"), Cab->Numero);
+}
+
+void TpcEdicionDocumentosVentas::checkBeforeEdit(bool editing)
 {
     if (Cab->Estado->AsInteger() != 1 || Guarded(TSalesGuard::PermitirCambioHistorico))
         return;
@@ -514,49 +609,49 @@ void TpcEdicionDocumentosVentas::checkHistoryLock(bool editing)
     Abort();
 }
 
-void TpcEdicionDocumentosVentas::installHeaderEvents()
+void TpcSalesEditor::installHeaderEvents()
 {
     dataset::DataSet *ds = Cab->DataSet();
     ds->setEvent(DataSetEvent::BeforeInsert, [this](dataset::DataSet &) { OpenLines(QVariant()); });
-    Cab->OnNewRecord = [this](TfwDataComponent &) {
-        Cab->Almacen->setAsString(m_env.Settings.AlmacenCentral);
-        Cab->Centro->setAsString(CentroUsuario);
-        Cab->GrupoContable->setAsString(m_env.Settings.GrupoContableNego);
-    };
+    Cab->OnNewRecord = [this](TfwDataComponent &) { NewHeaderDefaults(); };
     ds->setEvent(DataSetEvent::AfterInsert, [this](dataset::DataSet &) {
         ClienteAnterior = 0;
         FechaAnterior = Cab->Fecha->Value();
         forgetProduct();
         ReopenLines();
     });
-    ds->setEvent(DataSetEvent::BeforeEdit, [this](dataset::DataSet &) { checkHistoryLock(true); });
+    ds->setEvent(DataSetEvent::BeforeEdit, [this](dataset::DataSet &) { checkBeforeEdit(true); });
     ds->setEvent(DataSetEvent::AfterEdit, [this](dataset::DataSet &) {
         ClienteAnterior = Cab->VenCliente->IsNull() ? 0 : Cab->VenCliente->AsInteger();
         FechaAnterior = Cab->Fecha->Value();
     });
     ds->setEvent(DataSetEvent::BeforePost, [this](dataset::DataSet &) {
+        // The header's own checks come first, so a refused header takes no
+        // number from the counter.
+        checkHeaderBeforePost();
         if (Cab->State() == DataSetState::Insert && blankText(Cab->Numero))
             AssignNumber();
-        const QDateTime tope = Cab->FechaTopeEntrega->AsDateTime();
-        if (!Cab->FechaTopeEntrega->IsNull() && tope.isValid() && !Cab->FechaEntrega->IsNull()
-            && Cab->FechaEntrega->AsDateTime() > tope)
-            RaiseFieldError(Cab->FechaTopeEntrega, QStringLiteral("Su valor es inferior al permitido"), Cab->Numero);
     });
     ds->setEvent(DataSetEvent::AfterCancel, [this](dataset::DataSet &) { ReopenLines(); });
     ds->setEvent(DataSetEvent::BeforeDelete, [this](dataset::DataSet &) {
-        checkHistoryLock(false);
-        deleteQuoteFolderAndLines();
+        checkBeforeEdit(false);
+        beforeHeaderDelete();
     });
     ds->setEvent(DataSetEvent::AfterDelete, [this](dataset::DataSet &) { ReopenLines(); });
 }
 
-void TpcEdicionDocumentosVentas::deleteQuoteFolderAndLines()
+void TpcEdicionDocumentosVentas::beforeHeaderDelete()
 {
     if (Cab->TipoDoc->AsInteger() == sdkQuote) {
         // The number comes from the record: the folder helper refuses any
         // name that would leave the company's folder.
         RemoveLinkedFilesFolder(QString::fromLatin1(kQuoteFilesFolder) + QDir::separator() + Cab->Numero->AsString());
     }
+    TpcSalesEditor::beforeHeaderDelete();
+}
+
+void TpcSalesEditor::beforeHeaderDelete()
+{
     ReopenLines();
     try {
         fwDeleteDetail(Cab->DataSet(), Lin->DataSet());
@@ -564,6 +659,89 @@ void TpcEdicionDocumentosVentas::deleteQuoteFolderAndLines()
         // A line that cannot go keeps the header, without a further message.
         Abort();
     }
+}
+
+// ---- what quotes and orders do of their own
+
+void TpcEdicionDocumentosVentas::fillFromCustomer()
+{
+    FillSalesDocumentFromCustomer(*Cab, *Clientes, m_env.Settings.Fill);
+}
+
+void TpcEdicionDocumentosVentas::fillShipTo()
+{
+    FillSalesDocumentShipTo(*Cab, *Clientes, *ClientesDirEnvio());
+}
+
+void TpcEdicionDocumentosVentas::headerDateChanged(const dataset::Field &field)
+{
+    const QDateTime fecha = field.AsDateTime();
+    const bool entregaSet = !Cab->FechaEntrega->IsNull();
+    const QDateTime entrega = Cab->FechaEntrega->AsDateTime();
+    const bool followsOldDate = FechaAnterior.isValid() && entregaSet && entrega == FechaAnterior.toDateTime();
+    if (!entregaSet || followsOldDate || entrega < fecha)
+        Cab->FechaEntrega->setValue(field.Value());
+}
+
+void TpcEdicionDocumentosVentas::installOwnRules()
+{
+    Cab->FechaEntrega->OnChange = [this](dataset::Field &) { propagateDeliveryDate(); };
+}
+
+void TpcEdicionDocumentosVentas::propagateDeliveryDate()
+{
+    if (Guarded(TSalesGuard::PropagandoFechaEntrega) || !Lin->Active() || Lin->IsEmpty())
+        return;
+    const TSalesGuardScope propagating(*this, TSalesGuard::PropagandoFechaEntrega);
+    TfwHourglass hourglass;
+    for (Lin->First(); !Lin->Eof(); Lin->Next()) {
+        Lin->Edit();
+        Lin->FechaEntrega->setValue(Cab->FechaEntrega->Value());
+        Lin->Post();
+    }
+}
+
+TfwSmallintField *TpcEdicionDocumentosVentas::intrastatDeclarar() const
+{
+    return Cab->IntrastatDeclarar;
+}
+
+void TpcEdicionDocumentosVentas::newLineDefaults()
+{
+    if (!Cab->FechaEntrega->IsNull())
+        Lin->FechaEntrega->setValue(Cab->FechaEntrega->Value());
+    if (m_env.Settings.PedidosVentasAutoRellenarCantEnviar) {
+        Lin->UnidadesAEnviar->setAsCurrency(Currency::fromInt(1));
+        Lin->CantAEnviar->setAsCurrency(Currency::fromInt(1));
+    }
+}
+
+TfwBCDField *TpcEdicionDocumentosVentas::saleLimitQuantity() const
+{
+    return Lin->CantAEnviar;
+}
+
+Currency TpcEdicionDocumentosVentas::lineCreditAmount(bool inserting) const
+{
+    // A quote commits nothing: only the customer's current risk is checked.
+    return Cab->GetTipoDoc() == sdkQuote ? Currency() : TpcSalesEditor::lineCreditAmount(inserting);
+}
+
+bool TpcEdicionDocumentosVentas::creditDocument() const
+{
+    return Cab->EsAbono->AsInteger() == 1;
+}
+
+void TpcEdicionDocumentosVentas::CheckProductionOrderLink(bool deleting)
+{
+    if (blankText(Lin->NumeroOP))
+        return;
+    const QString order = Lin->NumeroOP->AsString();
+    if (deleting)
+        RaiseStop(QStringLiteral("No es posible borrar la línea: ") + Lin->Producto->AsString()
+            + QStringLiteral(" porque esta vinculada con la OP: ") + order);
+    RaiseStop(
+        QStringLiteral("No es posible modificar este campo porque esta línea esta vinculada con la OP: ") + order);
 }
 
 } // namespace talvo::sales

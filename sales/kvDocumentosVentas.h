@@ -1,49 +1,11 @@
 #pragma once
 
-#include <QString>
-#include <QVariant>
-#include <QList>
-#include <array>
-#include <functional>
-#include <memory>
+#include "sales/SalesEditor.h"
 
-#include "framework/data/fwDataComponent.h"
-#include "sales/SalesFillers.h"
-#include "sales/cCreditoDisponibleCliente.h"
-#include "sales/kvVentasBuscar.h"
-
-// The editing controller of sales quotes and orders: every rule that runs
-// while a user types one lives here, whichever card hosts it. The card and
-// the controller meet through IpcSalesDocumentCard, so the controller runs
-// without a screen.
-namespace talvo {
-class TdcClientes;
-class TdcClientesDirEnvio;
-class TdcContadores;
-class TdcMonedas;
-class TdcProductos;
-class TdcProductosStocks;
-class TdcProductosUnidadesMed;
-class TdcTiposIRPF;
-class TdcTiposIVA;
-class TdcVendedores;
-class TfwMemoryDataSet;
-class TTotalesFra;
-class TfwCalculoMultiplesCristal;
-class TkvBuscarDatosCentro;
-class TkvBuscarPorEAN;
-class TkvExisteVariante;
-class TkvGetFechaUltimaVentaProductoCliente;
-class TkvStock;
-class TspGetCotizacionMoneda;
-struct TkvRegistroEmpresa;
-struct UserSessionRights;
-namespace dataset {
-class DataSource;
-class Field;
-} // namespace dataset
-} // namespace talvo
-
+// The editing controller of sales quotes and orders: the shared rule set of
+// TpcSalesEditor on DocumentosVentasCab and DocumentosVentasLin, with what
+// quotes and orders add (the history lock, delivery dates, quantities to
+// deliver, line entry and the document actions of their cards).
 namespace talvo::kvFacturarVentas {
 class TkvDesglosarBasesDocumentosVentas;
 } // namespace talvo::kvFacturarVentas
@@ -53,152 +15,9 @@ namespace talvo::sales {
 class TdcDocumentosVentasCab;
 class TdcDocumentosVentasLin;
 class TdcDocumentosVentasLinComponentes;
-class TdcProyectosVentas;
-struct TSalesPasteRequest;
 struct TServedDocument;
 
-// What the controller needs of the card that hosts it.
-class IpcSalesDocumentCard {
-public:
-    virtual ~IpcSalesDocumentCard() = default;
-    virtual void ShowMessageBar(const QString &text) = 0;
-    // Writes what the user is typing into the fields.
-    virtual void SavePendingEdits() = 0;
-    virtual void RefreshData() = 0;
-    // The edit control of the header field has the focus.
-    virtual bool HasFocus(const dataset::Field *field) const = 0;
-    // Focus to the edit control of a header field, or to the lines grid
-    // column of a line field.
-    virtual void FocusField(dataset::Field *field) = 0;
-    // Line posting and entry: the lines grid's first column (with the focus
-    // when asked) and its next column (Tab).
-    virtual void SelectFirstLineColumn(bool /*focus*/) { }
-    virtual void SelectNextLineColumn() { }
-    // The main window's status bar (empty: cleared).
-    virtual void ShowStatus(const QString &text) = 0;
-    // The card's per-user values.
-    virtual QString ReadUserString(const QString &name, const QString &defaultValue) = 0;
-    virtual void WriteUserString(const QString &name, const QString &value) = 0;
-    // Runs the spreadsheet paste dialog; true on OK, with the list of
-    // columns then in use in request.PastedColumns.
-    virtual bool PasteFromSpreadsheet(TSalesPasteRequest &request) = 0;
-};
-
-// The company settings the controller reads.
-struct TSalesDocumentSettings {
-    TSalesFillSettings Fill;
-    TSalesLookupSettings Lookup;
-    TCreditCheckSettings Credit;
-    QString AlmacenCentral;
-    QString GrupoContableNego;
-    QString TipoIVA;
-    bool IntrastatVentas = false;
-    int Decimales = 2; // the company's currency decimals
-    QString FmtMoneda, FmtPrecioCoste, FmtMargen;
-    bool PedidosVentasAutoRellenarCantEnviar = true; // quantities to deliver follow the ordered ones
-    int TipoCalculoMArgen = 0; // 1 margin on cost, 2 on the sale price
-    // Line posting and numbering.
-    QString GrupoContableProd;
-    bool AvisaMargenMinimo = false;
-    bool PermiteVentaACosteZero = true;
-    bool PermiteMargenMinimo = true;
-    Currency MargenMinimo;
-    // The installation's switch: offer a product's alternative after its line.
-    bool VentasOfrecerProductoAlternativo = false;
-    // Line entry: the barcode reader's lead character and the weight codes.
-    QString TPVCharLectorOptico;
-    QString EANPesoDigitosPrefijo;
-    int EANPesoCodigoLong = 0;
-    int EANPesoPesoLong = 0;
-    int EANPesoPesoPosDecimales = 0;
-    // Totals and credit.
-    bool AvisaLimiteCredito = true; // the credit check runs
-
-    static TSalesDocumentSettings Of(const TkvRegistroEmpresa &company, const UserSessionRights &rights);
-};
-
-// The user's rights that close fields to typing.
-struct TSalesDocumentRights {
-    bool PermisoCambioCentro = false;
-    bool AccesoAreasRestingidas = false;
-    bool PermisoCambiarPrecios = false;
-
-    static TSalesDocumentRights Of(const UserSessionRights &rights);
-};
-
-// Everything the controller takes from the session, made by the card.
-struct TSalesDocumentEnvironment {
-    int Company = 1;
-    QString CentroUsuario;
-    TSalesDocumentSettings Settings;
-    TSalesDocumentRights Rights;
-
-    // The open company, the logged-in user's centre and rights.
-    static TSalesDocumentEnvironment OfSession();
-};
-
-// The guard states: each is set while its work runs and silences the
-// handlers that would otherwise run again inside it.
-enum class TSalesGuard : int {
-    PermitirCambioHistorico,
-    ComprobandoCliente,
-    RellenandoCliente,
-    PosteandoCliente,
-    AnadiendoLineaEscaneada,
-    RecalculandoPrecio,
-    AplicandoProducto,
-    ValidandoProducto,
-    CambiandoCantidad,
-    CambiandoUnidades,
-    CambiandoCantAEnviar,
-    CambiandoUnidadesAEnviar,
-    AplicandoDimensiones,
-    AnulandoDtoCantidad,
-    CopiandoDtoCliente,
-    CalculandoImportes,
-    AplicandoMargen,
-    AplicandoALineas,
-    PropagandoFechaEntrega,
-    AsignandoNumero, // the number is being written by AssignNumber: no navigation
-    Count
-};
-
-// The bulk update codes of ReapplyToLines.
-enum class TSalesLineAction : int {
-    VAT = 1, // VAT type again from the header's regime
-    Price = 2, // price and discounts from the price search
-    CustomerDiscount = 3, // the header's DtoCliente
-    Commission = 4,
-    Cost = 5,
-    Warehouse = 6, // the header's Almacen
-};
-
-// An item of a field's popup menu; the card builds the menu from the list.
-struct TSalesMenuItem {
-    QString Caption; // "-": a separator
-    bool Default = false;
-    bool Enabled = true;
-    QString Shortcut = {}; // e.g. "F3", "Ctrl+T"; empty: none
-    std::function<void()> Action;
-};
-
-class TpcEdicionDocumentosVentas;
-
-// Sets a guard for its scope and puts back what was there on every exit.
-class TSalesGuardScope final {
-public:
-    TSalesGuardScope(TpcEdicionDocumentosVentas &controller, TSalesGuard guard);
-    ~TSalesGuardScope();
-    TSalesGuardScope(const TSalesGuardScope &) = delete;
-    TSalesGuardScope &operator=(const TSalesGuardScope &) = delete;
-
-private:
-    TpcEdicionDocumentosVentas &m_controller;
-    TSalesGuard m_guard;
-    bool m_previous;
-};
-
-class TpcEdicionDocumentosVentas final : public TfwProcedureComponent {
+class TpcEdicionDocumentosVentas final : public TpcSalesEditor {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TpcEdicionDocumentosVentas)
 public:
@@ -207,137 +26,15 @@ public:
 
     static const QString HistoryLockText;
 
-    // Members made with the controller.
+    // The shared header and lines under their own types.
     TdcDocumentosVentasCab *Cab = nullptr;
     TdcDocumentosVentasLin *Lin = nullptr;
-    TdcClientes *Clientes = nullptr;
-    TdcProductosStocks *ProductosStocks = nullptr;
-    dataset::DataSource *LinSource = nullptr;
-    TTotalesFra *TotalesFra = nullptr;
-    TcCreditoDisponibleCliente *CreditoDisponible = nullptr;
-    TkvStock *Stock = nullptr;
-    TkvBuscarDatosCentro *BuscarDatosCentro = nullptr;
-    TfwMemoryDataSet *Variables = nullptr;
-    IpcSalesDocumentCard *Card = nullptr;
 
-    // Members made when a rule first needs them.
     TdcDocumentosVentasCab *CabBusqueda();
-    TdcClientesDirEnvio *ClientesDirEnvio();
-    TdcVendedores *Vendedores();
-    TdcMonedas *Monedas();
-    TdcTiposIVA *TiposIVA();
-    TdcTiposIRPF *TiposIRPF();
-    TdcProyectosVentas *Proyectos();
-    TdcProductos *Productos();
-    TdcProductosUnidadesMed *ProductosUnidadesMed();
-    TdcContadores *Contadores();
     TdcDocumentosVentasLinComponentes *LinComponentes();
-    TspGetCotizacionMoneda *CotizacionMoneda();
-    TkvVentasBuscarPrecioYDtos *BuscarPrecioYDtos();
-    TkvVentasBuscarComision *BuscarComision();
-    TkvBuscarNIFDuplicado *BuscarNIFDuplicado();
-    TkvBuscarPorEAN *BuscarPorEAN();
-    TkvExisteVariante *ExisteVariante();
-    TkvGetFechaUltimaVentaProductoCliente *FechaUltimaVenta();
-    TfwCalculoMultiplesCristal *CalculoCristal();
-    // Whether a member made on first use exists yet (by its name).
-    bool HasMember(const QString &name) const;
 
-    // Values kept while the controller lives.
-    QString CentroUsuario;
-    int SerieCentro = 1;
-    QString AlmacenCentro;
-    QString UltimoNumero;
-    int UltimaSerie = 0;
-    int ClienteAnterior = 0;
-    QVariant FechaAnterior;
-    QString ProductoAnterior;
-
-    bool Guarded(TSalesGuard guard) const { return m_guards[int(guard)]; }
-    void SetGuard(TSalesGuard guard, bool on) { m_guards[int(guard)] = on; }
-    // Set once the kit components failed to open; never cleared.
-    bool ComponentesNoDisponibles = false;
-
-    const TSalesDocumentEnvironment &Environment() const { return m_env; }
-
-    // Life cycle.
-    // [TipoDoc, Numero] or [TipoDoc, Numero, Linea].
-    void OpenDocument(const QVariant &key);
-    // The lines of [TipoDoc, Numero]; a null key empties them.
-    void OpenLines(const QVariant &key);
-    void ReopenLines();
-    void Refresh();
     // The text the card shows before deleting a row of `dataSet`.
     void GetDeleteConfirmation(dataset::DataSet *dataSet, QString &text);
-    // Deletes the current header with its lines in one transaction, so a
-    // header that cannot go keeps its lines; the card deletes through it.
-    void DeleteDocument();
-    // The next number of the header's kind and series ("Asignar Automático").
-    void AssignNumber();
-    // "Asignar Automático" works only on a header being inserted.
-    bool CanAssignNumber() const;
-    // The popup menus of the header's Numero and Proyecto.
-    QList<TSalesMenuItem> NumeroMenu();
-    QList<TSalesMenuItem> ProyectoMenu();
-
-    // Header rules.
-    void CheckCustomerChange();
-    void ApplyCustomer();
-    void UpdateExchangeRate();
-    void ReapplyToLines(const QList<TSalesLineAction> &actions, bool disableControls);
-    void ReapplyAll(bool reprice);
-
-    // Line product and price rules.
-    // Productos on the product (the key-not-found error when it does not
-    // exist) and ProductosStocks on [product, warehouse] (none when missing).
-    void LoadProduct(const QString &code, const QString &warehouse);
-    // The product may go on the line: it exists, it is not blocked, and the
-    // unit of measure it would get exists for it.
-    void ValidateProductChoice(const QString &code);
-    // The line follows its product: a new product copies its data, VAT type
-    // and cost; the same product re-applied keeps them and is only priced,
-    // weighed and given its factors again.
-    void ProductChanged();
-    // Price, discounts, customer reference and promotion from the price
-    // search; a price of 0 keeps the line's.
-    void ApplyPriceAndDiscounts();
-    void LoadLineCost();
-    void CalcCommission();
-    void CopyCustomerDiscount();
-    // The line's amounts, unless a typed margin is being applied.
-    void RecalculateLine();
-    // The price of the typed Margen over the line's cost.
-    void ApplyMargin();
-    void SaveCustomerReference(int customer, const QString &product, const QString &reference);
-    // A line linked to a production order (NumeroOP) can be neither deleted
-    // nor changed in its product and quantities: EStop.
-    void CheckProductionOrderLink(bool deleting);
-    // The line has kit components (false, and ComponentesNoDisponibles set,
-    // when they cannot be read).
-    bool LineHasComponents();
-
-    // Line quantity rules.
-    // The line's quantity from its dimensions; `trigger` the field whose
-    // change asked for it (nullptr: none).
-    void ApplyDimensions(const dataset::Field *trigger);
-    // The quantity whose amount equals units x the rounded price of one
-    // piece of `measure` (square or linear metres).
-    Currency BillingQuantity(Currency units, double measure) const;
-
-    // Line posting and numbering.
-    // The product offered after a new line was posted, with its quantities.
-    QString ProductoAsociado;
-    Currency CantidadAsociada;
-    Currency CantAEnviarAsociada;
-    // The number the next appended line takes.
-    int LineaNueva = 0;
-    // Appends an empty line numbered between the current line and the one
-    // before it, then shows the document again on that line.
-    void InsertLineHere();
-    // Swaps the current line's number with its neighbour's, in one
-    // transaction; the lines are shown again in their stored order.
-    void MoveLineUp();
-    void MoveLineDown();
 
     // Line entry: barcodes, finders and catalogues.
     // The finders are opened through the module opener with a key made of
@@ -365,14 +62,6 @@ public:
     // Totals and actions.
     // The VAT groups of the stored document; made with the controller.
     kvFacturarVentas::TkvDesglosarBasesDocumentosVentas *DesglosarBases = nullptr;
-    // The Variables row from the stored document: a line being edited counts
-    // with its stored values until it is posted.
-    void UpdateTotals();
-    // The credit check of the header's FraCliente for a sale of `amount`
-    // more, when the company asks for it; cancelling aborts silently.
-    void CheckCredit(Currency amount);
-    // Refreshes the card's data and comes back to the line it was on.
-    void RefreshKeepLine();
     // "Convertir a Pedido...": asks, then makes an order of the quote and
     // opens it.
     void ConvertToOrder();
@@ -393,106 +82,45 @@ public:
     void ShowOrderDeliveryNotes();
     // The receipt on account of an order (look-up of ReciboACuenta).
     void EditReceiptOnAccount();
-    void EditKitComponents();
     // Orders only: the line's production order, or one made for it.
     void ProductionOrderAction();
     // Orders only: a purchase order for the line.
     void CreatePurchaseOrder();
     // Orders only: the line's purchase order, or one made for it.
     void PurchaseOrderLink();
-    // "Pegar desde Excel...": lines from a spreadsheet's cells.
-    void PasteFromSpreadsheet();
-    static const QString DefaultPasteColumns;
-    // The customer field's menu.
-    QList<TSalesMenuItem> MenuCliente();
-    // "Consumo" of the customer menu, installed by the line entry rules.
-    std::function<void()> CustomerConsumption;
+
+    void CheckProductionOrderLink(bool deleting) override;
+
+protected:
+    QStringList headerKeyFields() const override;
+    // 7 quotes, 8 orders, 0 none.
+    int counterCode() const override;
+    // The history lock: a message bar text and a silent abort.
+    void checkBeforeEdit(bool editing) override;
+    void checkHeaderBeforePost() override;
+    void beforeHeaderDelete() override;
+    void fillFromCustomer() override;
+    void fillShipTo() override;
+    void headerDateChanged(const dataset::Field &fecha) override;
+    TfwSmallintField *intrastatDeclarar() const override;
+    TdcSalesHeader *searchHeader() override;
+    TdcSalesKitComponent *lineComponents() override;
+    void newLineDefaults() override;
+    TfwBCDField *saleLimitQuantity() const override;
+    QString kitComponentsWindow() const override { return QStringLiteral("TkvVE202D"); }
+    Currency lineCreditAmount(bool inserting) const override;
+    bool creditDocument() const override;
+    void storedTotals(TTotalesFra &totals) override;
 
 private:
-    template<class T> T *lazy(T *&member, const char *name);
-
-    // The counter of the header's kind: 7 quotes, 8 orders, 0 none.
-    int counterCode() const;
-    void createVariables();
-    void applyRights();
-    void installHeaderEvents();
-    void installHeaderFieldRules();
-    void forgetProduct();
-    // The history lock: a message bar text and a silent abort.
-    void checkHistoryLock(bool editing);
-    void moveToTypedNumber();
-    void deleteQuoteFolderAndLines();
-    void applyToLine(TSalesLineAction action);
     void propagateDeliveryDate();
-    // The credit check of the customer chosen for the header (its FacturarA).
-    void checkChosenCustomerCredit();
-    void enterTaxId(const QString &text);
-    void editComment();
-    void lookupShipTo();
-
-    // Line product and price rules.
-    void installLineProductRules();
-    void validateProductField(dataset::Field &field);
-    void validateCustomerReference(const QString &reference);
-    void onPriceChange();
-    void onTaxChange();
-
-    // Line quantity rules.
-    void installLineQuantityRules();
-    bool autofill() const;
-    bool creditSign(dataset::Field &field);
-    void intrastatQuantities();
-    void setEnvasesQuietly(bool toDeliver, double packages = 0);
-    void packagesChanged();
-    void checkDimensions();
-    void changeUnitOfMeasure();
-    void energySurcharge();
-    void chooseVariants();
-
-    // Line posting and numbering.
-    void installLineEvents();
-    void linePostingChecks();
-    void offerAssociatedProduct();
-    void offerAlternativeProduct();
-    void moveLine(bool up);
-    void locateLineFrom(int linea);
+    void installOwnRules();
     // Line entry.
     void installLineEntryRules();
     void editLine();
     void postAndAppendLine();
-
-    TfwConnection *m_connection = nullptr;
-    TSalesDocumentEnvironment m_env;
-    std::array<bool, int(TSalesGuard::Count)> m_guards {};
-    std::unique_ptr<TTotalesFra> m_totalesFra;
-
-    TdcDocumentosVentasCab *m_cabBusqueda = nullptr;
-    TdcClientesDirEnvio *m_clientesDirEnvio = nullptr;
-    TdcVendedores *m_vendedores = nullptr;
-    TdcMonedas *m_monedas = nullptr;
-    TdcTiposIVA *m_tiposIVA = nullptr;
-    TdcTiposIRPF *m_tiposIRPF = nullptr;
-    TdcProyectosVentas *m_proyectos = nullptr;
-    TdcProductos *m_productos = nullptr;
-    TdcProductosUnidadesMed *m_productosUnidadesMed = nullptr;
-    TdcContadores *m_contadores = nullptr;
-    TdcDocumentosVentasLinComponentes *m_linComponentes = nullptr;
-    TspGetCotizacionMoneda *m_cotizacionMoneda = nullptr;
-    TkvVentasBuscarPrecioYDtos *m_buscarPrecioYDtos = nullptr;
-    TkvVentasBuscarComision *m_buscarComision = nullptr;
-    TkvBuscarNIFDuplicado *m_buscarNIFDuplicado = nullptr;
-    TkvBuscarPorEAN *m_buscarPorEAN = nullptr;
-    TkvExisteVariante *m_existeVariante = nullptr;
-    std::unique_ptr<TkvGetFechaUltimaVentaProductoCliente> m_fechaUltimaVenta;
-    std::unique_ptr<TfwCalculoMultiplesCristal> m_calculoCristal;
-
-    // Totals and actions.
-    // The line fields only a user with PermisoCambiarPrecios may type.
-    QList<dataset::Field *> priceRightFields() const;
     void installDocumentActions();
-    void checkCreditOf(int cliente, Currency amount);
     void setEstado(int estado);
-    void showStatus(const QString &text);
     bool isOrder() const;
     void printDocument(const QString &className);
     void openServedDocuments(const QList<TServedDocument> &documents);

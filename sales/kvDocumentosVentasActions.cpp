@@ -18,7 +18,7 @@
 #include "sales/SalesTexts.h"
 #include "sales/TotalesFra.h"
 #include "sales/dmDocumentosVentas.h"
-#include "sales/kvDocumentosVentasPrivate.h"
+#include "sales/SalesEditorPrivate.h"
 #include "sales/kvFacturarVentas.h"
 
 namespace talvo::sales {
@@ -67,19 +67,26 @@ TECommerceLinkSettings eCommerceSettings(int company)
 
 } // namespace
 
-const QString TpcEdicionDocumentosVentas::DefaultPasteColumns
+const QString TpcSalesEditor::DefaultPasteColumns
     = QStringLiteral("Producto;Descripcion;Cantidad;PrecioVenta;DtoLinea1");
 
 void TpcEdicionDocumentosVentas::installDocumentActions()
 {
     DesglosarBases = new kvFacturarVentas::TkvDesglosarBasesDocumentosVentas(this, m_connection);
+    Lin->NumeroOP->OnValidate = [](dataset::Field &field) {
+        if (field.OldValue().toString().trimmed().isEmpty())
+            return;
+        ShowWarning(QStringLiteral("ATENCION: Al modificar el campo \"") + field.DisplayLabel()
+            + QStringLiteral("\" se pierde el vinculo con la OP, por lo que debera borrar manualmente los vinculos de "
+                             "la OP con este pedido"));
+    };
     FieldAnnexOf(Cab->PresupuestoOrigen)->OnButtonClick = [this](TfwFieldAnnex &) { ShowLinkedDocument(); };
     FieldAnnexOf(Cab->ReciboACuenta)->OnButtonClick = [this](TfwFieldAnnex &) { EditReceiptOnAccount(); };
     FieldAnnexOf(Lin->NumeroOP)->OnButtonClick = [this](TfwFieldAnnex &) { ProductionOrderAction(); };
     FieldAnnexOf(Lin->PedidoCompraNumero)->OnButtonClick = [this](TfwFieldAnnex &) { PurchaseOrderLink(); };
 }
 
-QList<dataset::Field *> TpcEdicionDocumentosVentas::priceRightFields() const
+QList<dataset::Field *> TpcSalesEditor::priceRightFields() const
 {
     return {Lin->PrecioVenta, Lin->PrecioVentaConIVA, Lin->CantAFacturar, Lin->DtoLinea1, Lin->DtoLinea2,
         Lin->DtoLinea3, Lin->DtoCantidad, Lin->DtoCliente, Lin->PrecioCosteDL};
@@ -90,7 +97,7 @@ bool TpcEdicionDocumentosVentas::isOrder() const
     return Cab->GetTipoDoc() == sdkOrder;
 }
 
-void TpcEdicionDocumentosVentas::showStatus(const QString &text)
+void TpcSalesEditor::showStatus(const QString &text)
 {
     if (Card)
         Card->ShowStatus(text);
@@ -98,17 +105,15 @@ void TpcEdicionDocumentosVentas::showStatus(const QString &text)
 
 // ---- totals
 
-void TpcEdicionDocumentosVentas::UpdateTotals()
+void TpcSalesEditor::UpdateTotals()
 {
     TTotalesFra &totals = *TotalesFra;
     totals.Clear();
     totals.SetDecimals(Cab->Decimals());
     totals.ExchangeRate = Cab->ExchangeRate();
     totals.PricesIncludeVAT = Cab->PricesIncludeVAT();
-    const QString numero = Cab->Active() ? Cab->Numero->AsString() : QString();
-    if (DesglosarBases && !numero.trimmed().isEmpty()) {
-        DesglosarBases->Calculate(m_env.Company, numero, Cab->TipoDoc->AsInteger(), totals);
-    }
+    if (Cab->Active() && !Cab->Numero->AsString().trimmed().isEmpty())
+        storedTotals(totals);
 
     const Currency bases = totals.NetAmount;
     const Currency cost = totals.CostAmount;
@@ -121,20 +126,26 @@ void TpcEdicionDocumentosVentas::UpdateTotals()
     set("SumaImportes", bases);
     set("SumaSuplidos", totals.OutlaysAmount);
     set("ImporteIVA", totals.Bases.TaxTotal());
-    set("TotalConIVA", total);
+    set(m_totalField, total);
     set("CosteTotal", cost);
     set("MargenTotal", MarginPercent(m_env.Settings.TipoCalculoMArgen, cost, companyBase));
     set("BeneficioTotal", companyBase - cost);
 }
 
+void TpcEdicionDocumentosVentas::storedTotals(TTotalesFra &totals)
+{
+    if (DesglosarBases)
+        DesglosarBases->Calculate(m_env.Company, Cab->Numero->AsString(), Cab->TipoDoc->AsInteger(), totals);
+}
+
 // ---- credit
 
-void TpcEdicionDocumentosVentas::CheckCredit(Currency amount)
+void TpcSalesEditor::CheckCredit(Currency amount)
 {
     checkCreditOf(Cab->FraCliente->IsNull() ? 0 : Cab->FraCliente->AsInteger(), amount);
 }
 
-void TpcEdicionDocumentosVentas::checkCreditOf(int cliente, Currency amount)
+void TpcSalesEditor::checkCreditOf(int cliente, Currency amount)
 {
     if (m_env.Settings.AvisaLimiteCredito)
         CreditoDisponible->Check(cliente, amount);
@@ -142,7 +153,7 @@ void TpcEdicionDocumentosVentas::checkCreditOf(int cliente, Currency amount)
 
 // ---- refresh
 
-void TpcEdicionDocumentosVentas::RefreshKeepLine()
+void TpcSalesEditor::RefreshKeepLine()
 {
     const QVariant linea = Lin->Active() && !Lin->IsEmpty() ? Lin->Linea->Value() : QVariant();
     const TControlsOff controls(Lin->DataSet(), true);
@@ -342,7 +353,7 @@ void TpcEdicionDocumentosVentas::EditReceiptOnAccount()
 
 // ---- line actions
 
-void TpcEdicionDocumentosVentas::EditKitComponents()
+void TpcSalesEditor::EditKitComponents()
 {
     if (Card)
         Card->SavePendingEdits();
@@ -351,8 +362,12 @@ void TpcEdicionDocumentosVentas::EditKitComponents()
         return;
     }
     const bool editable = Cab->Estado->AsInteger() == 0;
-    const QVariant result = OpenModuleWindow(QStringLiteral("TkvVE202D"),
-        QVariantList {Lin->TipoDoc->Value(), Lin->Numero->Value(), Lin->Linea->Value(), editable}, true);
+    // The window's key: the line's key, then whether it may be changed.
+    QVariantList key;
+    for (const QString &name : headerKeyFields())
+        key << Lin->DataSet()->FieldByName(name)->Value();
+    key << Lin->Linea->Value() << editable;
+    const QVariant result = OpenModuleWindow(kitComponentsWindow(), key, true);
     TKitSummary kit;
     if (!editable || !TKitSummary::FromVariant(result, kit) || kit.Componentes < 1)
         return;
@@ -429,7 +444,7 @@ void TpcEdicionDocumentosVentas::PurchaseOrderLink()
 
 // ---- spreadsheet paste
 
-void TpcEdicionDocumentosVentas::PasteFromSpreadsheet()
+void TpcSalesEditor::PasteFromSpreadsheet()
 {
     if (!Card || Cab->Estado->AsInteger() != 0)
         return;
@@ -451,7 +466,7 @@ void TpcEdicionDocumentosVentas::PasteFromSpreadsheet()
 
 // ---- customer menu
 
-QList<TSalesMenuItem> TpcEdicionDocumentosVentas::MenuCliente()
+QList<TSalesMenuItem> TpcSalesEditor::MenuCliente()
 {
     const auto cliente = [this] { return Cab->VenCliente->IsNull() ? 0 : Cab->VenCliente->AsInteger(); };
     TSalesMenuItem separator;

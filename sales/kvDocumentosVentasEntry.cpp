@@ -15,7 +15,7 @@
 #include "platform/dataset/core/DataSet.h"
 #include "platform/sql/SqlSession.h"
 #include "sales/dmDocumentosVentas.h"
-#include "sales/kvDocumentosVentasPrivate.h"
+#include "sales/SalesEditorPrivate.h"
 #include "shell/core/Routines.h"
 #include "stock/StockQueries.h"
 

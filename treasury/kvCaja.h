@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include <QList>
 #include <QString>
 
 #include "platform/core/Currency.h"
@@ -14,11 +15,26 @@ namespace talvo {
 
 class TfwConnection;
 
-// The cash-desk record of a counter sale.
+// One payment method of a counter sale with the amount paid through it.
+struct TcxFormaPago {
+    QString FormaPago;
+    Currency Importe;
+};
+
+// The cash-desk record of a counter sale: filled at the desk by the
+// delivery-note editor, carried to the invoicing with its note.
 struct TcxRegistroCaja {
     bool PasarPorCaja = false; // collect the invoice through the cash desk at once
     Currency TotalCaja; // the cash total taken at the desk
     int Efecto = 0; // the bill to collect; written by the invoicing
+    bool Contabilizar = false; // the desk posts its movements
+    QString Caja; // the desk's code
+    QString CuentaCaja; // the desk's account
+    QString Vendedor;
+    QString Centro;
+    // The amounts per payment method (at most six).
+    QList<TcxFormaPago> FormasPago;
+    static constexpr int MaxFormasPago = 6;
 };
 
 class TkvCaja {

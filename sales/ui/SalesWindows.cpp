@@ -2,6 +2,8 @@
 
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
+#include "platform/print/RawPrinter.h"
+#include "sales/DeliveryNoteServices.h"
 #include "sales/ui/SalesFinders.h"
 #include "sales/ui/kvPR002P.h"
 #include "sales/ui/kvVE002E.h"
@@ -16,8 +18,18 @@
 
 namespace talvo::sales {
 
+void InstallTicketDrawer()
+{
+    TDeliveryNoteServices services = DeliveryNoteServices();
+    services.OpenDrawer = [](const QString &device) { OpenCashDrawer(device); };
+    SetDeliveryNoteServices(services);
+}
+
 void RegisterSalesWindows()
 {
+    // The counter sale of a delivery note opens the desk's drawer.
+    InstallTicketDrawer();
+
     const auto menu = [](const char *code) {
         return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
     };

@@ -53,17 +53,6 @@ const Summary kToServe {"VistaProductosPdtServir",
     " AND COALESCE(l.Unidades, 0) - COALESCE(l.UnidadesEnviadas, 0) > 0 GROUP BY 1, 2, 3, 4, 5, 6"};
 const Summary *const kAll[] = {&kDeliveryTotals, &kDeliveryCustomers, &kDocumentTotals, &kDocumentCustomers, &kToServe};
 
-// Delivery-note lines as their movements mirror them: origin 5, exits.
-const char *const kDeliveryMirror
-    = "SELECT l.Empresa, 5 AS Origen, l.Numero AS Documento, l.Linea AS DocumentoLin,"
-      " NULL::timestamp AS FechaActualizado, c.Fecha, 1 AS Tipo, l.Producto, l.Almacen,"
-      " COALESCE(l.Atributo1, '') AS Atributo1, COALESCE(l.Atributo2, '') AS Atributo2,"
-      " COALESCE(l.Atributo3, '') AS Atributo3, COALESCE(l.UnidadMedida, '') AS UnidadMedida,"
-      " COALESCE(l.NumeroSerie, '') AS NumeroSerie, l.FechaCaducidad, COALESCE(l.Unidades, 0) AS Unidades,"
-      " COALESCE(l.Cantidad, 0) AS Cantidad, COALESCE(l.Importe, 0) AS Importe, NULLIF(c.Proyecto, '') AS Proyecto"
-      " FROM AlbaranesVentasLin l LEFT JOIN AlbaranesVentasCab c ON c.Empresa = l.Empresa AND c.Numero = l.Numero"
-      " WHERE COALESCE(l.Producto, '') <> '' AND COALESCE(l.Almacen, '') <> ''";
-
 class SalesSummariesTest : public test::DataConnectionTest<SalesSummariesTest> {
 protected:
     static void SetUpTestSuite() { OpenDatabase(QStringLiteral("sales_summaries")); }
@@ -85,7 +74,7 @@ protected:
     {
         QStringList out = test::SummariesDifferences(s_db->connection(), kAll);
         out << test::StockMirrorDifferences(
-            s_db->connection(), QStringLiteral("5"), QString::fromLatin1(kDeliveryMirror));
+            s_db->connection(), QStringLiteral("5"), test::DeliveryNoteMovementMirror());
         out << test::StockRowDifferences(s_db->connection());
         return out;
     }

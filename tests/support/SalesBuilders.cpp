@@ -496,4 +496,17 @@ QString invoiceCounterLastUsed(TestDatabase &db, int serie, int company)
     return rows.isEmpty() ? QStringLiteral("<none>") : rows.first();
 }
 
+QString DeliveryNoteMovementMirror()
+{
+    return QStringLiteral(
+        "SELECT l.Empresa, 5 AS Origen, l.Numero AS Documento, l.Linea AS DocumentoLin,"
+        " NULL::timestamp AS FechaActualizado, c.Fecha, 1 AS Tipo, l.Producto, l.Almacen,"
+        " COALESCE(l.Atributo1, '') AS Atributo1, COALESCE(l.Atributo2, '') AS Atributo2,"
+        " COALESCE(l.Atributo3, '') AS Atributo3, COALESCE(l.UnidadMedida, '') AS UnidadMedida,"
+        " COALESCE(l.NumeroSerie, '') AS NumeroSerie, l.FechaCaducidad, COALESCE(l.Unidades, 0) AS Unidades,"
+        " COALESCE(l.Cantidad, 0) AS Cantidad, COALESCE(l.Importe, 0) AS Importe, NULLIF(c.Proyecto, '') AS Proyecto"
+        " FROM AlbaranesVentasLin l LEFT JOIN AlbaranesVentasCab c ON c.Empresa = l.Empresa AND c.Numero = l.Numero"
+        " WHERE COALESCE(l.Producto, '') <> '' AND COALESCE(l.Almacen, '') <> ''");
+}
+
 } // namespace talvo::test

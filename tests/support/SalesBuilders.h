@@ -36,12 +36,12 @@ struct FxSalesHeader {
 struct FxSalesLine {
     int linea = 1;
     QString producto = QStringLiteral("P001"); // empty: a line without product
-    QString almacen; // empty: the header's
+    QString almacen = {}; // empty: the header's
     QString unidades = QStringLiteral("1");
-    QString cantidad; // empty: the units
-    QString cantAFacturar; // empty: the quantity
-    QString unidadesAEnviar; // quotes and orders; empty: the units
-    QString cantAEnviar; // quotes and orders; empty: the quantity
+    QString cantidad = {}; // empty: the units
+    QString cantAFacturar = {}; // empty: the quantity
+    QString unidadesAEnviar = {}; // quotes and orders; empty: the units
+    QString cantAEnviar = {}; // quotes and orders; empty: the quantity
     QString precio = QStringLiteral("10");
     QString tipoIVA = QStringLiteral("GENERAL");
     QString iva = QStringLiteral("21");
@@ -198,5 +198,9 @@ QString invoiceCounterLastUsed(TestDatabase &db, int serie, int company = 1);
 // last-used number and date; replaces the series' invoice counters.
 void writeInvoiceCounter(TestDatabase &db, int serie, const QString &lastUsed, const QDate &lastDate, int company = 1,
     const QDate &start = QDate(2000, 1, 1));
+
+// Delivery-note lines as their stock movements mirror them (origin 5,
+// exits), in the columns of StockMirrorColumns.
+QString DeliveryNoteMovementMirror();
 
 } // namespace talvo::test

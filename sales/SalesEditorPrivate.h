@@ -3,9 +3,10 @@
 #include <QVariant>
 
 #include "framework/data/fwDataComponent.h"
+#include "framework/forms/core/fwCursor.h"
 #include "platform/core/Currency.h"
 #include "platform/dataset/core/DataSet.h"
-#include "sales/SalesDocumentComponents.h"
+#include "sales/SalesEditor.h"
 
 // Small helpers the units of the sales document controller share.
 namespace talvo::sales::controller {
@@ -58,3 +59,17 @@ private:
 };
 
 } // namespace talvo::sales::controller
+
+namespace talvo::sales {
+
+// A member made when a rule first needs it, under the hourglass.
+template<class T> T *TpcSalesEditor::lazy(T *&member, const char *name)
+{
+    if (!member) {
+        TfwHourglass hourglass;
+        member = TfwDataComponent::Create<T>(this, QString::fromLatin1(name), m_connection);
+    }
+    return member;
+}
+
+} // namespace talvo::sales

@@ -1,4 +1,6 @@
-#include "sales/kvDocumentosVentas.h"
+#include "sales/SalesEditor.h"
+
+#include "sales/SalesDocumentComponents.h"
 
 #include <QVariantList>
 
@@ -14,7 +16,7 @@
 #include "sales/SalesTexts.h"
 #include "sales/SalesViews.h"
 #include "sales/dmDocumentosVentas.h"
-#include "sales/kvDocumentosVentasPrivate.h"
+#include "sales/SalesEditorPrivate.h"
 
 // The life cycle of a line: its defaults and number, the checks made when it
 // is posted, the offer of an associated or alternative product, the lines
@@ -42,15 +44,15 @@ const QString &marginText()
 }
 
 // The limits of a sale quantity, with the number as the program shows amounts.
-QString limitText(const QString &format, Currency limit)
+QString limitText(const QString &format, const QString &fieldName, Currency limit)
 {
-    QString text = FormatText(format, QVariantList {QStringLiteral("CantAEnviar")});
+    QString text = FormatText(format, QVariantList {fieldName});
     return text.replace(QStringLiteral("%n"), FormatCurr(QStringLiteral("#,##0.00"), limit));
 }
 
 } // namespace
 
-void TpcEdicionDocumentosVentas::installLineEvents()
+void TpcSalesEditor::installLineEvents()
 {
     dataset::DataSet *ds = Lin->DataSet();
     ds->setEvent(DataSetEvent::BeforeInsert, [this](dataset::DataSet &lines) {
@@ -63,16 +65,11 @@ void TpcEdicionDocumentosVentas::installLineEvents()
     Lin->OnNewRecord = [this](TfwDataComponent &) {
         const TSalesDocumentSettings &s = m_env.Settings;
         Lin->Linea->setAsInteger(LineaNueva);
-        if (!Cab->FechaEntrega->IsNull())
-            Lin->FechaEntrega->setValue(Cab->FechaEntrega->Value());
         if (!regimeWithoutVAT(Cab->RegimenIVA))
             Lin->TipoIVA->setAsString(s.TipoIVA);
         Lin->Almacen->setValue(Cab->Almacen->Value());
         Lin->GrupoContable->setAsString(s.GrupoContableProd);
-        if (s.PedidosVentasAutoRellenarCantEnviar) {
-            Lin->UnidadesAEnviar->setAsCurrency(Currency::fromInt(1));
-            Lin->CantAEnviar->setAsCurrency(Currency::fromInt(1));
-        }
+        newLineDefaults();
         CopyCustomerDiscount();
     };
     ds->setEvent(DataSetEvent::AfterInsert, [this](dataset::DataSet &) {
@@ -92,9 +89,13 @@ void TpcEdicionDocumentosVentas::installLineEvents()
         if (!blankText(Lin->Producto))
             LoadProduct(Lin->Producto->AsString(), Lin->Almacen->AsString());
         ProductoAnterior = Lin->Producto->AsString();
+        afterLineEdit();
     });
     ds->setEvent(DataSetEvent::BeforePost, [this](dataset::DataSet &) { linePostingChecks(); });
-    ds->setEvent(DataSetEvent::AfterPost, [this](dataset::DataSet &) { UpdateTotals(); });
+    ds->setEvent(DataSetEvent::AfterPost, [this](dataset::DataSet &) {
+        UpdateTotals();
+        afterLinePost();
+    });
     ds->setEvent(DataSetEvent::BeforeDelete, [this](dataset::DataSet &) {
         Lin->RepostMaster();
         CheckProductionOrderLink(true);
@@ -103,19 +104,11 @@ void TpcEdicionDocumentosVentas::installLineEvents()
             Abort();
     });
     ds->setEvent(DataSetEvent::AfterDelete, [this](dataset::DataSet &) { UpdateTotals(); });
-
-    Lin->NumeroOP->OnValidate = [](dataset::Field &field) {
-        if (field.OldValue().toString().trimmed().isEmpty())
-            return;
-        ShowWarning(QStringLiteral("ATENCION: Al modificar el campo \"") + field.DisplayLabel()
-            + QStringLiteral("\" se pierde el vinculo con la OP, por lo que debera borrar manualmente los vinculos de "
-                             "la OP con este pedido"));
-    };
 }
 
-void TpcEdicionDocumentosVentas::linePostingChecks()
+void TpcSalesEditor::linePostingChecks()
 {
-    TdcDocumentosVentasLin &lin = *Lin;
+    TdcSalesLine &lin = *Lin;
     const TSalesDocumentSettings &s = m_env.Settings;
     const bool inserting = lin.State() == DataSetState::Insert;
     if (ValueOf(lin.DtoCliente) != Currency() && ValueOf(lin.Cantidad) == Currency()
@@ -165,24 +158,20 @@ void TpcEdicionDocumentosVentas::linePostingChecks()
                                               "atributos de este producto"),
                         QVariantList {product, QString(a1 + u' ' + a2 + u' ' + a3).trimmed()}));
         }
-        if (withProduct && ValueOf(lin.CantAEnviar) > Currency()
-            && selectQuietly(*Productos(), m_env.Company, product)) {
-            const Currency toSend = ValueOf(lin.CantAEnviar);
+        TfwBCDField *limited = saleLimitQuantity();
+        if (withProduct && ValueOf(limited) > Currency() && selectQuietly(*Productos(), m_env.Company, product)) {
+            const Currency toSend = ValueOf(limited);
             const Currency minimum = ValueOf(Productos()->CantVentaMin);
             const Currency maximum = ValueOf(Productos()->CantVentaMax);
             if (minimum > toSend)
-                RaiseStop(limitText(QStringLiteral("El valor mínimo permitido para el campo \"%s\" es %n"), minimum));
+                RaiseStop(limitText(QStringLiteral("El valor mínimo permitido para el campo \"%s\" es %n"),
+                    limited->FieldName(), minimum));
             if (maximum > Currency() && maximum < toSend)
-                RaiseStop(limitText(QStringLiteral("El valor máximo permitido para el campo \"%s\" es %n"), maximum));
+                RaiseStop(limitText(QStringLiteral("El valor máximo permitido para el campo \"%s\" es %n"),
+                    limited->FieldName(), maximum));
         }
-        if (Cab->GetTipoDoc() == sdkQuote) {
-            CheckCredit(Currency());
-        } else {
-            const Currency amount = ValueOf(lin.ImporteConIVA);
-            const QVariant stored = lin.ImporteConIVA->OldValue();
-            const Currency before = inserting ? Currency() : currencyOfVariant(stored);
-            CheckCredit(amount - before);
-        }
+        CheckCredit(lineCreditAmount(inserting));
+        afterLinePostingChecks(inserting);
     }
 
     if (inserting) {
@@ -190,7 +179,7 @@ void TpcEdicionDocumentosVentas::linePostingChecks()
         if (withProduct && selectQuietly(*Productos(), m_env.Company, lin.Producto->AsString()))
             ProductoAsociado = Productos()->EnlazarCon->AsString().trimmed();
         CantidadAsociada = ValueOf(lin.Cantidad);
-        CantAEnviarAsociada = ValueOf(lin.CantAEnviar);
+        CantAEnviarAsociada = m_toDeliver ? ValueOf(m_toDeliver.Cantidad) : Currency();
         if (withProduct)
             offerAlternativeProduct();
     } else {
@@ -198,7 +187,16 @@ void TpcEdicionDocumentosVentas::linePostingChecks()
     }
 }
 
-void TpcEdicionDocumentosVentas::offerAlternativeProduct()
+Currency TpcSalesEditor::lineCreditAmount(bool inserting) const
+{
+    // The line's increase of the document's amount.
+    const Currency amount = ValueOf(Lin->ImporteConIVA);
+    const QVariant stored = Lin->ImporteConIVA->OldValue();
+    const Currency before = inserting ? Currency() : currencyOfVariant(stored);
+    return amount - before;
+}
+
+void TpcSalesEditor::offerAlternativeProduct()
 {
     if (!m_env.Settings.VentasOfrecerProductoAlternativo)
         return;
@@ -212,7 +210,7 @@ void TpcEdicionDocumentosVentas::offerAlternativeProduct()
         ProductoAsociado = product->ProdAlternativo->AsString().trimmed();
 }
 
-void TpcEdicionDocumentosVentas::offerAssociatedProduct()
+void TpcSalesEditor::offerAssociatedProduct()
 {
     if (ProductoAsociado.isEmpty())
         return;
@@ -223,7 +221,8 @@ void TpcEdicionDocumentosVentas::offerAssociatedProduct()
     const bool sameUnits = answer == 0;
     Lin->Producto->setAsString(product);
     Lin->Cantidad->setAsCurrency(sameUnits ? CantidadAsociada : Currency::fromInt(1));
-    Lin->CantAEnviar->setAsCurrency(sameUnits ? CantAEnviarAsociada : Currency::fromInt(1));
+    if (m_toDeliver)
+        m_toDeliver.Cantidad->setAsCurrency(sameUnits ? CantAEnviarAsociada : Currency::fromInt(1));
     ProductoAsociado.clear();
     Lin->Post();
     Lin->DataSet()->Append();
@@ -231,7 +230,7 @@ void TpcEdicionDocumentosVentas::offerAssociatedProduct()
 
 // ---- numbering and moves
 
-void TpcEdicionDocumentosVentas::InsertLineHere()
+void TpcSalesEditor::InsertLineHere()
 {
     if (!Lin->Active() || Lin->IsEmpty())
         return;
@@ -242,7 +241,7 @@ void TpcEdicionDocumentosVentas::InsertLineHere()
     locateLineFrom(number);
 }
 
-void TpcEdicionDocumentosVentas::locateLineFrom(int linea)
+void TpcSalesEditor::locateLineFrom(int linea)
 {
     dataset::DataSet *ds = Lin->DataSet();
     for (ds->First(); !ds->Eof(); ds->Next()) {
@@ -251,17 +250,17 @@ void TpcEdicionDocumentosVentas::locateLineFrom(int linea)
     }
 }
 
-void TpcEdicionDocumentosVentas::MoveLineUp()
+void TpcSalesEditor::MoveLineUp()
 {
     moveLine(true);
 }
 
-void TpcEdicionDocumentosVentas::MoveLineDown()
+void TpcSalesEditor::MoveLineDown()
 {
     moveLine(false);
 }
 
-void TpcEdicionDocumentosVentas::moveLine(bool up)
+void TpcSalesEditor::moveLine(bool up)
 {
     if (Cab->Estado->AsInteger() != 0)
         return;

@@ -1,4 +1,6 @@
-#include "sales/kvDocumentosVentas.h"
+#include "sales/SalesEditor.h"
+
+#include "sales/SalesDocumentComponents.h"
 
 #include <QVariantList>
 
@@ -15,7 +17,7 @@
 #include "platform/dataset/core/DataSet.h"
 #include "sales/SalesLineRules.h"
 #include "sales/dmDocumentosVentas.h"
-#include "sales/kvDocumentosVentasPrivate.h"
+#include "sales/SalesEditorPrivate.h"
 #include "stock/dmMovimientos.h"
 
 // The line rules that follow a line's product: the product's data, VAT,
@@ -26,14 +28,14 @@ namespace talvo::sales {
 using dataset::DataSetState;
 using namespace controller;
 
-void TpcEdicionDocumentosVentas::LoadProduct(const QString &code, const QString &warehouse)
+void TpcSalesEditor::LoadProduct(const QString &code, const QString &warehouse)
 {
     TfwHourglass hourglass;
     selectOrRaise(*Productos(), m_env.Company, code);
     ProductosStocks->SelectByPK(QVariantList {code, warehouse});
 }
 
-void TpcEdicionDocumentosVentas::ValidateProductChoice(const QString &code)
+void TpcSalesEditor::ValidateProductChoice(const QString &code)
 {
     if (Guarded(TSalesGuard::AplicandoProducto) || Guarded(TSalesGuard::ValidandoProducto) || code.trimmed().isEmpty())
         return;
@@ -52,7 +54,7 @@ void TpcEdicionDocumentosVentas::ValidateProductChoice(const QString &code)
         selectOrRaise(*ProductosUnidadesMed(), m_env.Company, QVariantList {code, unit});
 }
 
-void TpcEdicionDocumentosVentas::ProductChanged()
+void TpcSalesEditor::ProductChanged()
 {
     if (Guarded(TSalesGuard::AplicandoProducto))
         return;
@@ -74,8 +76,9 @@ void TpcEdicionDocumentosVentas::ProductChanged()
         LoadProduct(code, Lin->Almacen->AsString());
         TdcProductos &product = *Productos();
         if (code != ProductoAnterior) {
-            FillSalesDocumentLineFromProduct(*Lin, product);
-            SetSalesDocumentLineTipoIVA(*Cab, *Lin, product);
+            // Every kind of line takes the same product data and VAT type.
+            FillDeliveryNoteLineFromProduct(*Lin, product);
+            SetLineTipoIVA(*Cab, *Lin, product);
             LoadLineCost();
         }
         const QString unit = Lin->UnidadMedida->AsString();
@@ -103,7 +106,7 @@ void TpcEdicionDocumentosVentas::ProductChanged()
     RecalculateLine();
 }
 
-void TpcEdicionDocumentosVentas::ApplyPriceAndDiscounts()
+void TpcSalesEditor::ApplyPriceAndDiscounts()
 {
     TkvPrecioYDtos result;
     BuscarPrecioYDtos()->Execute(PriceRequestOf(*Cab, *Lin), result);
@@ -113,23 +116,23 @@ void TpcEdicionDocumentosVentas::ApplyPriceAndDiscounts()
     ApplyPriceResult(*Cab, *Lin, result);
 }
 
-void TpcEdicionDocumentosVentas::LoadLineCost()
+void TpcSalesEditor::LoadLineCost()
 {
     sales::LoadLineCost(*Lin, *Stock);
 }
 
-void TpcEdicionDocumentosVentas::CalcCommission()
+void TpcSalesEditor::CalcCommission()
 {
     sales::CalcCommission(*Cab, *Lin, *BuscarComision(), m_env.Settings.Lookup.CalculoComisiones);
 }
 
-void TpcEdicionDocumentosVentas::CopyCustomerDiscount()
+void TpcSalesEditor::CopyCustomerDiscount()
 {
     const TSalesGuardScope copying(*this, TSalesGuard::CopiandoDtoCliente);
     sales::CopyCustomerDiscount(*Cab, *Lin);
 }
 
-void TpcEdicionDocumentosVentas::RecalculateLine()
+void TpcSalesEditor::RecalculateLine()
 {
     if (Guarded(TSalesGuard::AplicandoMargen))
         return;
@@ -137,7 +140,7 @@ void TpcEdicionDocumentosVentas::RecalculateLine()
     Lin->CalculateAmounts(*Cab);
 }
 
-void TpcEdicionDocumentosVentas::ApplyMargin()
+void TpcSalesEditor::ApplyMargin()
 {
     if (Guarded(TSalesGuard::CalculandoImportes) || Guarded(TSalesGuard::AplicandoMargen))
         return;
@@ -166,16 +169,16 @@ void TpcEdicionDocumentosVentas::ApplyMargin()
     Lin->CalculateAmounts(*Cab);
 }
 
-void TpcEdicionDocumentosVentas::SaveCustomerReference(int customer, const QString &product, const QString &reference)
+void TpcSalesEditor::SaveCustomerReference(int customer, const QString &product, const QString &reference)
 {
     BuscarPrecioYDtos()->SaveCustomerReference(customer, product, reference);
 }
 
 // ---- field rules
 
-void TpcEdicionDocumentosVentas::installLineProductRules()
+void TpcSalesEditor::installLineProductRules()
 {
-    TdcDocumentosVentasLin &lin = *Lin;
+    TdcSalesLine &lin = *Lin;
 
     lin.Producto->OnValidate = [this](dataset::Field &field) { validateProductField(field); };
     lin.Producto->OnChange = [this](dataset::Field &field) {
@@ -225,7 +228,7 @@ void TpcEdicionDocumentosVentas::installLineProductRules()
     lin.IVA->OnChange = [this](dataset::Field &) { onTaxChange(); };
     lin.RE->OnChange = [this](dataset::Field &) { onTaxChange(); };
     lin.IPV->OnChange = [this](dataset::Field &) {
-        Lin->CalcImporteRecargo(*Cab);
+        Lin->CalculateSurcharge(*Cab);
         onTaxChange();
     };
     lin.ImporteRecargo->OnChange = [this](dataset::Field &) { RecalculateLine(); };
@@ -282,7 +285,7 @@ void TpcEdicionDocumentosVentas::installLineProductRules()
         = [this](TfwFieldAnnex &) { OpenModuleWindow(QStringLiteral("TkvVE081"), Lin->CodPromocion->Value()); };
 }
 
-void TpcEdicionDocumentosVentas::validateProductField(dataset::Field &field)
+void TpcSalesEditor::validateProductField(dataset::Field &field)
 {
     TfwHourglass hourglass;
     CheckProductionOrderLink(false);
@@ -292,29 +295,25 @@ void TpcEdicionDocumentosVentas::validateProductField(dataset::Field &field)
     ValidateProductChoice(field.AsString());
 }
 
-void TpcEdicionDocumentosVentas::CheckProductionOrderLink(bool deleting)
+void TpcSalesEditor::CheckProductionOrderLink(bool /*deleting*/)
 {
-    if (blankText(Lin->NumeroOP))
-        return;
-    const QString order = Lin->NumeroOP->AsString();
-    if (deleting)
-        RaiseStop(QStringLiteral("No es posible borrar la línea: ") + Lin->Producto->AsString()
-            + QStringLiteral(" porque esta vinculada con la OP: ") + order);
-    RaiseStop(
-        QStringLiteral("No es posible modificar este campo porque esta línea esta vinculada con la OP: ") + order);
 }
 
-bool TpcEdicionDocumentosVentas::LineHasComponents()
+bool TpcSalesEditor::LineHasComponents()
 {
     if (!LineHasProduct(*Lin) || ComponentesNoDisponibles)
         return false;
     try {
-        TdcDocumentosVentasLinComponentes *components = LinComponentes();
-        components->SelectWhere(m_env.Company,
-            QStringList {QStringLiteral("TipoDoc"), QStringLiteral("Numero"), QStringLiteral("Linea")}, 0,
-            QStringLiteral("LineaComponente"),
-            QVariantList {Lin->TipoDoc->Value(), Lin->Numero->Value(), Lin->Linea->Value()},
-            QStringList {QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")});
+        TdcSalesKitComponent *components = lineComponents();
+        QStringList fields = headerKeyFields();
+        QVariantList values;
+        QStringList operators;
+        fields << QStringLiteral("Linea");
+        for (const QString &name : fields) {
+            values << Lin->DataSet()->FieldByName(name)->Value();
+            operators << QStringLiteral("=");
+        }
+        components->SelectWhere(m_env.Company, fields, 0, QStringLiteral("LineaComponente"), values, operators);
         return !components->IsEmpty();
     } catch (...) {
         // Without the components the line is taken as having none.
@@ -323,7 +322,7 @@ bool TpcEdicionDocumentosVentas::LineHasComponents()
     }
 }
 
-void TpcEdicionDocumentosVentas::onTaxChange()
+void TpcSalesEditor::onTaxChange()
 {
     if (Guarded(TSalesGuard::AplicandoProducto) || Guarded(TSalesGuard::RecalculandoPrecio))
         return;
@@ -335,7 +334,7 @@ void TpcEdicionDocumentosVentas::onTaxChange()
     RecalculateLine();
 }
 
-void TpcEdicionDocumentosVentas::validateCustomerReference(const QString &reference)
+void TpcSalesEditor::validateCustomerReference(const QString &reference)
 {
     TkvVentasBuscarPrecioYDtos &search = *BuscarPrecioYDtos();
     const int customer = Cab->VenCliente->AsInteger();

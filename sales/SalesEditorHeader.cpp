@@ -1,4 +1,6 @@
-#include "sales/kvDocumentosVentas.h"
+#include "sales/SalesEditor.h"
+
+#include "sales/SalesDocumentComponents.h"
 
 #include <QVariantList>
 
@@ -18,7 +20,7 @@
 #include "platform/dataset/core/DataSet.h"
 #include "sales/SalesLineRules.h"
 #include "sales/dmDocumentosVentas.h"
-#include "sales/kvDocumentosVentasPrivate.h"
+#include "sales/SalesEditorPrivate.h"
 #include "shell/core/Routines.h"
 #include "stock/dmMovimientos.h"
 
@@ -31,9 +33,9 @@ using namespace controller;
 
 // ---- header field rules
 
-void TpcEdicionDocumentosVentas::installHeaderFieldRules()
+void TpcSalesEditor::installHeaderFieldRules()
 {
-    TdcDocumentosVentasCab &cab = *Cab;
+    TdcSalesHeader &cab = *Cab;
     const int company = m_env.Company;
 
     cab.Centro->OnValidate = [this](dataset::Field &field) {
@@ -74,15 +76,9 @@ void TpcEdicionDocumentosVentas::installHeaderFieldRules()
 
     cab.Fecha->OnChange = [this](dataset::Field &field) {
         UpdateExchangeRate();
-        const QDateTime fecha = field.AsDateTime();
-        const bool entregaSet = !Cab->FechaEntrega->IsNull();
-        const QDateTime entrega = Cab->FechaEntrega->AsDateTime();
-        const bool followsOldDate = FechaAnterior.isValid() && entregaSet && entrega == FechaAnterior.toDateTime();
-        if (!entregaSet || followsOldDate || entrega < fecha)
-            Cab->FechaEntrega->setValue(field.Value());
+        headerDateChanged(field);
         FechaAnterior = field.Value();
     };
-    cab.FechaEntrega->OnChange = [this](dataset::Field &) { propagateDeliveryDate(); };
 
     cab.VenCliente->OnValidate = [this](dataset::Field &) {
         if (Guarded(TSalesGuard::PosteandoCliente))
@@ -104,7 +100,7 @@ void TpcEdicionDocumentosVentas::installHeaderFieldRules()
     cab.EnvCodigo->OnChange = [this, company](dataset::Field &field) {
         if (!blankText(&field))
             selectQuietly(*ClientesDirEnvio(), company, QVariantList {Cab->VenCliente->Value(), field.AsString()});
-        FillSalesDocumentShipTo(*Cab, *Clientes, *ClientesDirEnvio());
+        fillShipTo();
     };
     FieldAnnexOf(cab.EnvCodigo)->OnButtonClick = [this](TfwFieldAnnex &) { lookupShipTo(); };
 
@@ -148,10 +144,11 @@ void TpcEdicionDocumentosVentas::installHeaderFieldRules()
     cab.Moneda->OnChange = [this](dataset::Field &) { UpdateExchangeRate(); };
 
     cab.RegimenIVA->OnChange = [this](dataset::Field &field) {
+        TfwSmallintField *declarar = intrastatDeclarar();
         if (!field.IsNull() && field.AsInteger() == 4 && m_env.Settings.IntrastatVentas)
-            Cab->IntrastatDeclarar->setAsInteger(1);
-        else if (!Cab->IntrastatDeclarar->IsNull() && Cab->IntrastatDeclarar->AsInteger() != 0)
-            Cab->IntrastatDeclarar->setAsInteger(0);
+            declarar->setAsInteger(1);
+        else if (!declarar->IsNull() && declarar->AsInteger() != 0)
+            declarar->setAsInteger(0);
         ReapplyToLines({TSalesLineAction::VAT}, true);
     };
     cab.TipoIRPF->OnValidate = [this, company](dataset::Field &field) {
@@ -184,7 +181,7 @@ void TpcEdicionDocumentosVentas::installHeaderFieldRules()
     }
 }
 
-void TpcEdicionDocumentosVentas::editComment()
+void TpcSalesEditor::editComment()
 {
     if (Card)
         Card->SavePendingEdits();
@@ -199,7 +196,7 @@ void TpcEdicionDocumentosVentas::editComment()
     Cab->Post();
 }
 
-void TpcEdicionDocumentosVentas::enterTaxId(const QString &text)
+void TpcSalesEditor::enterTaxId(const QString &text)
 {
     const QString typed = text.trimmed();
     if (typed.isEmpty()) {
@@ -211,7 +208,7 @@ void TpcEdicionDocumentosVentas::enterTaxId(const QString &text)
     Cab->NIF->setAsString(NormalizeTaxId(typed));
 }
 
-void TpcEdicionDocumentosVentas::lookupShipTo()
+void TpcSalesEditor::lookupShipTo()
 {
     const QVariant chosen = OpenModuleWindow(
         QStringLiteral("TkvVE004B"), QVariantList {QStringLiteral("PK"), Cab->VenCliente->Value()}, true);
@@ -224,13 +221,15 @@ void TpcEdicionDocumentosVentas::lookupShipTo()
     Cab->EnvCodigo->setValue(list && !chosen.toList().isEmpty() ? chosen.toList().last() : chosen);
 }
 
-void TpcEdicionDocumentosVentas::moveToTypedNumber()
+void TpcSalesEditor::moveToTypedNumber()
 {
     const QString number = Cab->Numero->AsString().trimmed();
-    const QVariantList key {Cab->GetTipoDoc(), number};
-    TdcDocumentosVentasCab *finder = CabBusqueda();
+    QVariantList parts = HeaderKey();
+    parts.last() = number;
+    const QVariant key = parts.size() == 1 ? parts.first() : QVariant(parts);
+    TdcSalesHeader *finder = searchHeader();
     struct CloseFinder {
-        TdcDocumentosVentasCab *dc;
+        TdcSalesHeader *dc;
         ~CloseFinder() { dc->Close(); }
     } closeFinder {finder};
     if (Cab->State() == DataSetState::Edit) {
@@ -252,29 +251,16 @@ void TpcEdicionDocumentosVentas::moveToTypedNumber()
     }
 }
 
-void TpcEdicionDocumentosVentas::propagateDeliveryDate()
-{
-    if (Guarded(TSalesGuard::PropagandoFechaEntrega) || !Lin->Active() || Lin->IsEmpty())
-        return;
-    const TSalesGuardScope propagating(*this, TSalesGuard::PropagandoFechaEntrega);
-    TfwHourglass hourglass;
-    for (Lin->First(); !Lin->Eof(); Lin->Next()) {
-        Lin->Edit();
-        Lin->FechaEntrega->setValue(Cab->FechaEntrega->Value());
-        Lin->Post();
-    }
-}
-
 // ---- customer
 
-void TpcEdicionDocumentosVentas::checkChosenCustomerCredit()
+void TpcSalesEditor::checkChosenCustomerCredit()
 {
     // A customer billed to nobody else has FacturarA 0, which has no limit
     // and no bills: its own credit is checked at the first line posted.
     checkCreditOf(Clientes->FacturarA->IsNull() ? 0 : Clientes->FacturarA->AsInteger(), Currency());
 }
 
-void TpcEdicionDocumentosVentas::CheckCustomerChange()
+void TpcSalesEditor::CheckCustomerChange()
 {
     if (Guarded(TSalesGuard::ComprobandoCliente) || Guarded(TSalesGuard::RellenandoCliente))
         return;
@@ -288,7 +274,7 @@ void TpcEdicionDocumentosVentas::CheckCustomerChange()
     checkChosenCustomerCredit();
 }
 
-void TpcEdicionDocumentosVentas::ApplyCustomer()
+void TpcSalesEditor::ApplyCustomer()
 {
     // A customer being copied is not copied again from inside its copy.
     if (Guarded(TSalesGuard::RellenandoCliente))
@@ -297,7 +283,7 @@ void TpcEdicionDocumentosVentas::ApplyCustomer()
         const TSalesGuardScope filling(*this, TSalesGuard::RellenandoCliente);
         try {
             selectOrRaise(*Clientes, m_env.Company, Cab->VenCliente->Value());
-            FillSalesDocumentFromCustomer(*Cab, *Clientes, m_env.Settings.Fill);
+            fillFromCustomer();
         } catch (...) {
             const bool inserting = Cab->State() == DataSetState::Insert;
             Cab->Cancel();
@@ -330,7 +316,7 @@ void TpcEdicionDocumentosVentas::ApplyCustomer()
     ClienteAnterior = cliente;
 }
 
-void TpcEdicionDocumentosVentas::UpdateExchangeRate()
+void TpcSalesEditor::UpdateExchangeRate()
 {
     double rate = 1;
     if (!blankText(Cab->Moneda)) {
@@ -346,7 +332,7 @@ void TpcEdicionDocumentosVentas::UpdateExchangeRate()
 
 // ---- bulk update of the lines
 
-void TpcEdicionDocumentosVentas::ReapplyToLines(const QList<TSalesLineAction> &actions, bool disableControls)
+void TpcSalesEditor::ReapplyToLines(const QList<TSalesLineAction> &actions, bool disableControls)
 {
     if (Guarded(TSalesGuard::AplicandoALineas) || Guarded(TSalesGuard::RellenandoCliente) || !Lin->Active()
         || Lin->IsEmpty())
@@ -371,7 +357,7 @@ void TpcEdicionDocumentosVentas::ReapplyToLines(const QList<TSalesLineAction> &a
     CheckCredit(Currency());
 }
 
-void TpcEdicionDocumentosVentas::applyToLine(TSalesLineAction action)
+void TpcSalesEditor::applyToLine(TSalesLineAction action)
 {
     const bool withProduct = LineHasProduct(*Lin);
     switch (action) {
@@ -399,7 +385,7 @@ void TpcEdicionDocumentosVentas::applyToLine(TSalesLineAction action)
     }
 }
 
-void TpcEdicionDocumentosVentas::ReapplyAll(bool reprice)
+void TpcSalesEditor::ReapplyAll(bool reprice)
 {
     if (reprice) {
         ReapplyToLines({TSalesLineAction::VAT, TSalesLineAction::Price, TSalesLineAction::CustomerDiscount,

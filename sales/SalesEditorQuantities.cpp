@@ -1,4 +1,6 @@
-#include "sales/kvDocumentosVentas.h"
+#include "sales/SalesEditor.h"
+
+#include "sales/SalesDocumentComponents.h"
 
 #include <QVariantList>
 
@@ -15,7 +17,7 @@
 #include "platform/dataset/core/DataSet.h"
 #include "sales/SalesLineRules.h"
 #include "sales/dmDocumentosVentas.h"
-#include "sales/kvDocumentosVentasPrivate.h"
+#include "sales/SalesEditorPrivate.h"
 
 // The quantity rules of a line: the ordered, delivered and invoiced
 // quantities in units of measure, base units and packages kept in step,
@@ -40,29 +42,32 @@ Currency fromDouble4(double value)
 
 } // namespace
 
-bool TpcEdicionDocumentosVentas::autofill() const
+bool TpcSalesEditor::autofill() const
 {
-    return m_env.Settings.PedidosVentasAutoRellenarCantEnviar;
+    return m_toDeliver && m_env.Settings.PedidosVentasAutoRellenarCantEnviar;
 }
 
 // On a credit document a positive quantity is stored negative; storing it
 // runs the field's rule again on the negative value, so the caller stops.
-bool TpcEdicionDocumentosVentas::creditSign(dataset::Field &field)
+bool TpcSalesEditor::creditSign(dataset::Field &field)
 {
-    if (Cab->EsAbono->AsInteger() != 1 || field.AsCurrency() <= Currency())
+    if (!creditDocument() || field.AsCurrency() <= Currency())
         return false;
     field.setAsCurrency(-field.AsCurrency());
     return true;
 }
 
-void TpcEdicionDocumentosVentas::intrastatQuantities()
+void TpcSalesEditor::intrastatQuantities()
 {
-    Lin->IntrastatMasaNeta->setAsFloat(Lin->CantAEnviar->AsFloat());
-    const Currency units = ValueOf(Lin->UnidadesAEnviar);
-    Lin->IntrastatUnidadSuplementaria->setAsFloat(units != ValueOf(Lin->CantAEnviar) ? units.toDouble() : 0);
+    // What leaves the warehouse: the quantities to deliver of an order, the
+    // quantities of a delivery note.
+    TfwBCDField *quantity = m_toDeliver ? m_toDeliver.Cantidad : Lin->Cantidad;
+    const Currency units = ValueOf(m_toDeliver ? m_toDeliver.Unidades : Lin->Unidades);
+    Lin->IntrastatMasaNeta->setAsFloat(quantity->AsFloat());
+    Lin->IntrastatUnidadSuplementaria->setAsFloat(units != ValueOf(quantity) ? units.toDouble() : 0);
 }
 
-Currency TpcEdicionDocumentosVentas::BillingQuantity(Currency units, double measure) const
+Currency TpcSalesEditor::BillingQuantity(Currency units, double measure) const
 {
     if (units == Currency())
         return Currency();
@@ -79,7 +84,7 @@ Currency TpcEdicionDocumentosVentas::BillingQuantity(Currency units, double meas
     return Currency::parse(QString::number(quantity, 'f', 4));
 }
 
-void TpcEdicionDocumentosVentas::ApplyDimensions(const dataset::Field *trigger)
+void TpcSalesEditor::ApplyDimensions(const dataset::Field *trigger)
 {
     const int billing = Lin->FacturacionPor->AsInteger();
     if (Guarded(TSalesGuard::AplicandoDimensiones) || billing == 0 || !LineHasProduct(*Lin))
@@ -99,8 +104,8 @@ void TpcEdicionDocumentosVentas::ApplyDimensions(const dataset::Field *trigger)
     calc.CantosAncho = Lin->ManufacturaAncho->AsInteger();
     calc.CantosAlto = Lin->ManufacturaAlto->AsInteger();
 
-    const bool toDeliver = trigger == Lin->UnidadesAEnviar;
-    const Currency units = ValueOf(toDeliver ? Lin->UnidadesAEnviar : Lin->Unidades);
+    const bool toDeliver = m_toDeliver && trigger == m_toDeliver.Unidades;
+    const Currency units = ValueOf(toDeliver ? m_toDeliver.Unidades : Lin->Unidades);
     Currency quantity;
     double weight = 0;
     switch (billing) {
@@ -118,26 +123,32 @@ void TpcEdicionDocumentosVentas::ApplyDimensions(const dataset::Field *trigger)
         break;
     }
     if (toDeliver) {
-        Lin->CantAEnviar->setAsCurrency(quantity);
+        m_toDeliver.Cantidad->setAsCurrency(quantity);
         Lin->CantAFacturar->setAsCurrency(quantity);
     } else {
         Lin->Cantidad->setAsCurrency(quantity);
-        Lin->CantAEnviar->setValue(Lin->Cantidad->Value());
+        if (m_toDeliver)
+            m_toDeliver.Cantidad->setValue(Lin->Cantidad->Value());
         Lin->CantAFacturar->setValue(Lin->Cantidad->Value());
-        Lin->UnidadesAEnviar->setAsCurrency(units);
+        if (m_toDeliver)
+            m_toDeliver.Unidades->setAsCurrency(units);
     }
     Lin->PesoBruto->setAsFloat(weight);
-    Lin->CalcImporteRecargo(*Cab);
+    Lin->CalculateSurcharge(*Cab);
     RecalculateLine();
 }
 
 // ---- field rules
 
-void TpcEdicionDocumentosVentas::installLineQuantityRules()
+void TpcSalesEditor::installLineQuantityRules()
 {
-    TdcDocumentosVentasLin &lin = *Lin;
+    TdcSalesLine &lin = *Lin;
+    const TSalesQuantitiesToDeliver toDeliver = m_toDeliver;
 
-    for (dataset::Field *field : {lin.Cantidad, lin.Unidades, lin.CantAEnviar})
+    QList<dataset::Field *> linked {lin.Cantidad, lin.Unidades};
+    if (toDeliver)
+        linked << toDeliver.Cantidad;
+    for (dataset::Field *field : linked)
         field->OnValidate = [this](dataset::Field &) { CheckProductionOrderLink(false); };
 
     lin.Cantidad->OnChange = [this](dataset::Field &field) {
@@ -154,16 +165,16 @@ void TpcEdicionDocumentosVentas::installLineQuantityRules()
         if (LineHasProduct(*Lin) && BuscarPrecioYDtos()->HasScaledTariffs(Lin->Producto->AsString()))
             ApplyPriceAndDiscounts();
         if (autofill())
-            Lin->CantAEnviar->setValue(field.Value());
+            m_toDeliver.Cantidad->setValue(field.Value());
         if (Lin->FacturacionPor->AsInteger() < 1) {
             Lin->Unidades->setAsCurrency(Lin->UnidadesFromCantidad());
             Lin->Envases->setAsFloat(CalcEnvasesFromUnidades(
                 ValueOf(Lin->Unidades), Lin->Envases->AsFloat(), Lin->CantPorEnvase->AsFloat()));
             if (autofill()) {
-                Lin->UnidadesAEnviar->setValue(Lin->Unidades->Value());
-                Lin->EnvasesAEnviar->setValue(Lin->Envases->Value());
+                m_toDeliver.Unidades->setValue(Lin->Unidades->Value());
+                m_toDeliver.Envases->setValue(Lin->Envases->Value());
             }
-            Lin->CalcImporteRecargo(*Cab);
+            Lin->CalculateSurcharge(*Cab);
         }
         Lin->CantAFacturar->setValue(field.Value());
         intrastatQuantities();
@@ -180,10 +191,14 @@ void TpcEdicionDocumentosVentas::installLineQuantityRules()
             Lin->Cantidad->setAsCurrency(Lin->CantidadFromUnidades());
             setEnvasesQuietly(false);
             if (autofill()) {
-                Lin->CantAEnviar->setAsCurrency(Lin->CantidadFromUnidades());
+                m_toDeliver.Cantidad->setAsCurrency(Lin->CantidadFromUnidades());
                 Lin->CantAFacturar->setValue(Lin->Cantidad->Value());
-                Lin->UnidadesAEnviar->setValue(field.Value());
+                m_toDeliver.Unidades->setValue(field.Value());
                 setEnvasesQuietly(true, Lin->Envases->AsFloat());
+            } else if (!m_toDeliver) {
+                // A delivery note invoices what it delivers.
+                Lin->CantAFacturar->setValue(Lin->Cantidad->Value());
+                Lin->CalculateSurcharge(*Cab);
             }
         } else {
             ApplyDimensions(Lin->Unidades);
@@ -191,57 +206,12 @@ void TpcEdicionDocumentosVentas::installLineQuantityRules()
         intrastatQuantities();
     };
 
-    lin.CantAEnviar->OnChange = [this](dataset::Field &field) {
-        if (Guarded(TSalesGuard::CambiandoCantidad) || Guarded(TSalesGuard::AplicandoDimensiones)
-            || Guarded(TSalesGuard::CambiandoUnidadesAEnviar))
-            return;
-        if (creditSign(field))
-            return;
-        const TSalesGuardScope changing(*this, TSalesGuard::CambiandoCantAEnviar);
-        Lin->UnidadesAEnviar->setAsCurrency(Lin->UnidadesAEnviarFromCantAEnviar());
-        Lin->CantAFacturar->setValue(field.Value());
-        Lin->EnvasesAEnviar->setAsFloat(CalcEnvasesFromUnidades(
-            ValueOf(Lin->UnidadesAEnviar), Lin->Envases->AsFloat(), Lin->CantPorEnvase->AsFloat()));
-        Lin->CalcImporteRecargo(*Cab);
-        intrastatQuantities();
-    };
-
-    lin.UnidadesAEnviar->OnChange = [this](dataset::Field &field) {
-        for (TSalesGuard guard :
-            {TSalesGuard::CambiandoUnidades, TSalesGuard::CambiandoCantidad, TSalesGuard::AplicandoDimensiones,
-                TSalesGuard::CambiandoCantAEnviar, TSalesGuard::CambiandoUnidadesAEnviar}) {
-            if (Guarded(guard))
-                return;
-        }
-        const TSalesGuardScope changing(*this, TSalesGuard::CambiandoUnidadesAEnviar);
-        if (Lin->FacturacionPor->AsInteger() < 1) {
-            // No units to deliver leave the ordered quantity to deliver.
-            Lin->CantAEnviar->setAsCurrency(CalcCantidadFromUnidades(Lin->UnidadMedida->AsString(),
-                ValueOf(Lin->UnidadesAEnviar), ValueOf(Lin->Cantidad), ValueOf(Lin->CantPorUnidadMedida)));
-            Lin->CantAFacturar->setValue(Lin->CantAEnviar->Value());
-            setEnvasesQuietly(true,
-                CalcEnvasesFromUnidades(
-                    ValueOf(Lin->UnidadesAEnviar), Lin->Envases->AsFloat(), Lin->CantPorEnvase->AsFloat()));
-        } else {
-            ApplyDimensions(&field);
-        }
-        Lin->CalcImporteRecargo(*Cab);
-        intrastatQuantities();
-    };
-
     lin.Envases->OnChange = [this](dataset::Field &) {
         if (!Guarded(TSalesGuard::CambiandoCantidad))
             packagesChanged();
     };
-    lin.EnvasesAEnviar->OnChange = [this](dataset::Field &) {
-        if (Guarded(TSalesGuard::CambiandoCantidad) || Guarded(TSalesGuard::CambiandoCantAEnviar))
-            return;
-        const TSalesGuardScope changing(*this, TSalesGuard::CambiandoCantAEnviar);
-        Lin->UnidadesAEnviar->setAsCurrency(CalcUnidadesFromEnvases(
-            ValueOf(Lin->UnidadesAEnviar), Lin->EnvasesAEnviar->AsFloat(), Lin->CantPorEnvase->AsFloat()));
-        Lin->CantAEnviar->setValue(Lin->UnidadesAEnviar->Value());
-        Lin->CantAFacturar->setValue(Lin->CantAEnviar->Value());
-    };
+    if (toDeliver)
+        installToDeliverRules();
     lin.CantPorEnvase->OnValidate = [this](dataset::Field &field) {
         if (field.AsFloat() < 0)
             RaiseFieldError(&field, QStringLiteral("Valor Incorrecto"), Lin->Producto);
@@ -255,10 +225,11 @@ void TpcEdicionDocumentosVentas::installLineQuantityRules()
     lin.CantAFacturar->OnValidate = [this](dataset::Field &field) {
         if (Guarded(TSalesGuard::CambiandoCantidad) || Guarded(TSalesGuard::CambiandoCantAEnviar))
             return;
-        if (field.AsCurrency() > ValueOf(Lin->CantAEnviar))
+        // What is invoiced cannot pass what is delivered.
+        TfwBCDField *delivered = m_toDeliver ? m_toDeliver.Cantidad : Lin->Cantidad;
+        if (field.AsCurrency() > ValueOf(delivered))
             RaiseStop(QStringLiteral("La ") + field.DisplayLabel() + QStringLiteral(" no puede ser superior a ")
-                + Lin->CantAEnviar->DisplayLabel() + QStringLiteral(": ") + Lin->CantAEnviar->AsString()
-                + QStringLiteral("."));
+                + delivered->DisplayLabel() + QStringLiteral(": ") + delivered->AsString() + QStringLiteral("."));
     };
     lin.CantAFacturar->OnChange = [this](dataset::Field &) {
         if (!Guarded(TSalesGuard::AplicandoDimensiones))
@@ -279,17 +250,75 @@ void TpcEdicionDocumentosVentas::installLineQuantityRules()
     }
     lin.PesoBruto->OnChange = [this](dataset::Field &) { energySurcharge(); };
 
-    for (dataset::Field *field : {lin.Cantidad, lin.CantAEnviar, lin.Unidades, lin.UnidadesAEnviar})
+    QList<dataset::Field *> variants {lin.Cantidad, lin.Unidades};
+    if (toDeliver)
+        variants << toDeliver.Cantidad << toDeliver.Unidades;
+    for (dataset::Field *field : variants)
         FieldAnnexOf(field)->OnButtonClick = [this](TfwFieldAnnex &) { chooseVariants(); };
+}
+
+// The rules of the quantities to deliver of a quote or order line.
+void TpcSalesEditor::installToDeliverRules()
+{
+    const TSalesQuantitiesToDeliver toDeliver = m_toDeliver;
+    toDeliver.Cantidad->OnChange = [this](dataset::Field &field) {
+        if (Guarded(TSalesGuard::CambiandoCantidad) || Guarded(TSalesGuard::AplicandoDimensiones)
+            || Guarded(TSalesGuard::CambiandoUnidadesAEnviar))
+            return;
+        if (creditSign(field))
+            return;
+        const TSalesGuardScope changing(*this, TSalesGuard::CambiandoCantAEnviar);
+        m_toDeliver.Unidades->setAsCurrency(CalcUnidadesFromCantidad(Lin->UnidadMedida->AsString(),
+            ValueOf(m_toDeliver.Unidades), ValueOf(m_toDeliver.Cantidad), ValueOf(Lin->CantPorUnidadMedida),
+            Lin->CantPorEnvase->IsNull() ? 0 : Lin->CantPorEnvase->AsFloat()));
+        Lin->CantAFacturar->setValue(field.Value());
+        m_toDeliver.Envases->setAsFloat(CalcEnvasesFromUnidades(
+            ValueOf(m_toDeliver.Unidades), Lin->Envases->AsFloat(), Lin->CantPorEnvase->AsFloat()));
+        Lin->CalculateSurcharge(*Cab);
+        intrastatQuantities();
+    };
+
+    toDeliver.Unidades->OnChange = [this](dataset::Field &field) {
+        for (TSalesGuard guard :
+            {TSalesGuard::CambiandoUnidades, TSalesGuard::CambiandoCantidad, TSalesGuard::AplicandoDimensiones,
+                TSalesGuard::CambiandoCantAEnviar, TSalesGuard::CambiandoUnidadesAEnviar}) {
+            if (Guarded(guard))
+                return;
+        }
+        const TSalesGuardScope changing(*this, TSalesGuard::CambiandoUnidadesAEnviar);
+        if (Lin->FacturacionPor->AsInteger() < 1) {
+            // No units to deliver leave the ordered quantity to deliver.
+            m_toDeliver.Cantidad->setAsCurrency(CalcCantidadFromUnidades(Lin->UnidadMedida->AsString(),
+                ValueOf(m_toDeliver.Unidades), ValueOf(Lin->Cantidad), ValueOf(Lin->CantPorUnidadMedida)));
+            Lin->CantAFacturar->setValue(m_toDeliver.Cantidad->Value());
+            setEnvasesQuietly(true,
+                CalcEnvasesFromUnidades(
+                    ValueOf(m_toDeliver.Unidades), Lin->Envases->AsFloat(), Lin->CantPorEnvase->AsFloat()));
+        } else {
+            ApplyDimensions(&field);
+        }
+        Lin->CalculateSurcharge(*Cab);
+        intrastatQuantities();
+    };
+
+    toDeliver.Envases->OnChange = [this](dataset::Field &) {
+        if (Guarded(TSalesGuard::CambiandoCantidad) || Guarded(TSalesGuard::CambiandoCantAEnviar))
+            return;
+        const TSalesGuardScope changing(*this, TSalesGuard::CambiandoCantAEnviar);
+        m_toDeliver.Unidades->setAsCurrency(CalcUnidadesFromEnvases(
+            ValueOf(m_toDeliver.Unidades), m_toDeliver.Envases->AsFloat(), Lin->CantPorEnvase->AsFloat()));
+        m_toDeliver.Cantidad->setValue(m_toDeliver.Unidades->Value());
+        Lin->CantAFacturar->setValue(m_toDeliver.Cantidad->Value());
+    };
 }
 
 // Packages derived inside a rule are written without their own rule: it
 // would count base units as the quantity.
-void TpcEdicionDocumentosVentas::setEnvasesQuietly(bool toDeliver, double packages)
+void TpcSalesEditor::setEnvasesQuietly(bool toDeliver, double packages)
 {
     if (toDeliver) {
         const TSalesGuardScope quiet(*this, TSalesGuard::CambiandoCantAEnviar);
-        Lin->EnvasesAEnviar->setAsFloat(packages);
+        m_toDeliver.Envases->setAsFloat(packages);
         return;
     }
     const TSalesGuardScope quiet(*this, TSalesGuard::CambiandoCantidad);
@@ -297,19 +326,20 @@ void TpcEdicionDocumentosVentas::setEnvasesQuietly(bool toDeliver, double packag
         CalcEnvasesFromUnidades(ValueOf(Lin->Unidades), Lin->Envases->AsFloat(), Lin->CantPorEnvase->AsFloat()));
 }
 
-void TpcEdicionDocumentosVentas::packagesChanged()
+void TpcSalesEditor::packagesChanged()
 {
     const TSalesGuardScope changing(*this, TSalesGuard::CambiandoCantidad);
     Lin->Unidades->setAsCurrency(
         CalcUnidadesFromEnvases(ValueOf(Lin->Unidades), Lin->Envases->AsFloat(), Lin->CantPorEnvase->AsFloat()));
     Lin->Cantidad->setValue(Lin->Unidades->Value());
-    if (autofill()) {
-        Lin->CantAEnviar->setValue(Lin->Cantidad->Value());
+    if (autofill() || !m_toDeliver) {
+        if (m_toDeliver)
+            m_toDeliver.Cantidad->setValue(Lin->Cantidad->Value());
         Lin->CantAFacturar->setValue(Lin->Cantidad->Value());
     }
 }
 
-void TpcEdicionDocumentosVentas::checkDimensions()
+void TpcSalesEditor::checkDimensions()
 {
     const int billing = Lin->FacturacionPor->AsInteger();
     QList<dataset::Field *> zero;
@@ -323,7 +353,7 @@ void TpcEdicionDocumentosVentas::checkDimensions()
     }
 }
 
-void TpcEdicionDocumentosVentas::changeUnitOfMeasure()
+void TpcSalesEditor::changeUnitOfMeasure()
 {
     // A product being applied sets its unit and factors itself.
     if (Guarded(TSalesGuard::AplicandoProducto))
@@ -345,7 +375,7 @@ void TpcEdicionDocumentosVentas::changeUnitOfMeasure()
         Lin->Cantidad->setAsCurrency(units);
 }
 
-void TpcEdicionDocumentosVentas::energySurcharge()
+void TpcSalesEditor::energySurcharge()
 {
     if (Lin->FacturacionPor->AsInteger() <= 0)
         return;
@@ -358,7 +388,7 @@ void TpcEdicionDocumentosVentas::energySurcharge()
     Lin->IPV->setAsCurrency(surcharge);
 }
 
-void TpcEdicionDocumentosVentas::chooseVariants()
+void TpcSalesEditor::chooseVariants()
 {
     if (!LineHasProduct(*Lin))
         return;

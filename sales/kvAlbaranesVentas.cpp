@@ -1,0 +1,655 @@
+#include "sales/kvAlbaranesVentas.h"
+
+#include <QVariantList>
+
+#include "framework/data/fwDBQuery.h"
+#include "framework/data/fwExceptions.h"
+#include "framework/data/fwFields.h"
+#include "framework/data/fwTransaction.h"
+#include "framework/forms/core/fwCursor.h"
+#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/data/fwMemData.h"
+#include "framework/util/fwModuleOpener.h"
+#include "masterdata/dmClientes.h"
+#include "masterdata/dmConta.h"
+#include "masterdata/dmProductos.h"
+#include "platform/dataset/core/DataSet.h"
+#include "sales/DeliveryNoteServices.h"
+#include "sales/SalesEditorPrivate.h"
+#include "sales/SalesLineRules.h"
+#include "sales/SalesTexts.h"
+#include "sales/TotalesFra.h"
+#include "sales/dmAlbaranesVentas.h"
+#include "sales/kvFacturarVentas.h"
+#include "shell/core/CompanyParameters.h"
+#include "shell/core/Routines.h"
+#include "stock/kvStock.h"
+
+namespace talvo::sales {
+
+using dataset::DataSetState;
+using namespace controller;
+
+namespace {
+
+// The counter of delivery notes ("Albaranes Ventas"), by series.
+constexpr int kDeliveryNoteCounter = 9;
+
+// The states of a note.
+constexpr int kPrinted = 1;
+constexpr int kInvoiced = 2;
+
+ISalesCashDeskOwner &cashDesk()
+{
+    ISalesCashDeskOwner *desk = DeliveryNoteServices().CashDesk;
+    if (!desk)
+        throw EStop(QStringLiteral("La caja no está disponible."));
+    return *desk;
+}
+
+ISalesDeliveryInvoicing &invoicing()
+{
+    ISalesDeliveryInvoicing *process = DeliveryNoteServices().Invoicing;
+    if (!process)
+        throw EStop(QStringLiteral("La facturación de albaranes no está disponible."));
+    return *process;
+}
+
+ISalesCustomerDisplay *display()
+{
+    return DeliveryNoteServices().Display;
+}
+
+} // namespace
+
+const QString TpcEdicionAlbaranesVentas::FacturadoText
+    = QStringLiteral("FACTURADO: No es posible modificar un Albarán Facturado. Si desea modificarlo debera retrocerder "
+                     "primero la Factura.");
+const QString TpcEdicionAlbaranesVentas::HistoricoText
+    = QStringLiteral("HISTÓRICO: No es posible modificar un Albarán en Histórico");
+const QString TpcEdicionAlbaranesVentas::ImpresoText
+    = QStringLiteral("IMPRESO: Si desea modificarlo debera cambiarlo ha estado Edición.");
+const QString TpcEdicionAlbaranesVentas::NoRightText = QStringLiteral("No tiene permiso para realizar esta acción");
+
+TDeliveryNoteSettings TDeliveryNoteSettings::Of(const TkvRegistroEmpresa &company)
+{
+    return {.SerieTPV = company.SerieTPV,
+        .SerieAbonos = company.SerieAbonos,
+        .TPVClienteContado = company.TPVClienteContado,
+        .TPVImporteMaxSinNIF = company.TPVImporteMaxSinNIF,
+        .FormaPagoContado = company.FormaPagoContado,
+        .ControlarProductosFitosanitarios = company.ControlarProductosFitosanitarios};
+}
+
+TpcEdicionAlbaranesVentas::TpcEdicionAlbaranesVentas(QObject *owner, TfwConnection *connection,
+    const TSalesDocumentEnvironment &environment, const TDeliveryNoteSettings &settings)
+    : TpcSalesEditor(owner, connection, environment, "TotalAlbaranConIVA")
+    , m_note(settings)
+{
+    AlbaranesVentasCab = TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, QStringLiteral("Cab"), connection);
+    AlbaranesVentasLin = TfwDataComponent::Create<TdcAlbaranesVentasLin>(this, QStringLiteral("Lin"), connection);
+    Cab = AlbaranesVentasCab;
+    Lin = AlbaranesVentasLin;
+    m_desglosarBases = new kvFacturarVentas::TkvDesglosarBasesAlbaran(this, connection);
+    build();
+    makeRulesSuspendable();
+    LoadPOSSettings();
+}
+
+TpcEdicionAlbaranesVentas::~TpcEdicionAlbaranesVentas() = default;
+
+// ---- what a note does of its own
+
+QStringList TpcEdicionAlbaranesVentas::headerKeyFields() const
+{
+    return {QStringLiteral("Numero")};
+}
+
+int TpcEdicionAlbaranesVentas::counterCode() const
+{
+    return kDeliveryNoteCounter;
+}
+
+void TpcEdicionAlbaranesVentas::fillFromCustomer()
+{
+    FillDeliveryNoteFromCustomer(*Cab, *Clientes, m_env.Settings.Fill);
+}
+
+void TpcEdicionAlbaranesVentas::fillShipTo()
+{
+    FillDeliveryNoteShipTo(*Cab, *Clientes, *ClientesDirEnvio());
+}
+
+TfwSmallintField *TpcEdicionAlbaranesVentas::intrastatDeclarar() const
+{
+    return AlbaranesVentasCab->IntrastatDeclarar;
+}
+
+TdcSalesHeader *TpcEdicionAlbaranesVentas::searchHeader()
+{
+    auto *finder = static_cast<TdcAlbaranesVentasCab *>(m_cabBusqueda);
+    if (!finder) {
+        lazy(finder, "CabBusqueda");
+        m_cabBusqueda = finder;
+    }
+    return finder;
+}
+
+TdcSalesKitComponent *TpcEdicionAlbaranesVentas::lineComponents()
+{
+    auto *components = static_cast<TdcAlbaranesVentasLinComponentes *>(m_linComponentes);
+    if (!components) {
+        lazy(components, "LinComponentes");
+        m_linComponentes = components;
+    }
+    return components;
+}
+
+void TpcEdicionAlbaranesVentas::newLineDefaults()
+{
+    // A new line has no stored movement to count back.
+    Stock->ClearPrevious();
+}
+
+TfwBCDField *TpcEdicionAlbaranesVentas::saleLimitQuantity() const
+{
+    return Lin->Cantidad;
+}
+
+void TpcEdicionAlbaranesVentas::storedTotals(TTotalesFra &totals)
+{
+    m_desglosarBases->Calculate(m_env.Company, Cab->Numero->AsString(), totals);
+}
+
+void TpcEdicionAlbaranesVentas::afterLineEdit()
+{
+    // The stored line's movement is counted back when the edited line is
+    // checked: only the difference has to be in stock.
+    Stock->SetPrevious(Lin->Producto->AsString(), Lin->Almacen->AsString(), Lin->NumeroSerie->AsString(),
+        Lin->Atributo1->AsString(), Lin->Atributo2->AsString(), Lin->Atributo3->AsString(),
+        Lin->FechaCaducidad->AsDateTime().date(), ValueOf(Lin->Unidades));
+}
+
+void TpcEdicionAlbaranesVentas::afterLinePostingChecks(bool inserting)
+{
+    if (inserting)
+        Stock->ClearPrevious();
+    if (!LineHasProduct(*Lin))
+        return;
+    // Positive units leave the warehouse; a return (negative units) enters it.
+    Stock->Check(Lin->Producto->AsString(), Lin->Almacen->AsString(), Lin->NumeroSerie->AsString(),
+        Lin->Atributo1->AsString(), Lin->Atributo2->AsString(), Lin->Atributo3->AsString(),
+        Lin->FechaCaducidad->AsDateTime().date(), ValueOf(Lin->Unidades), Cab->Fecha->AsDateTime().date(),
+        Lin->DimVariantes->AsInteger(), true, true);
+}
+
+// ---- point of sale
+
+void TpcEdicionAlbaranesVentas::LoadPOSSettings()
+{
+    if (ISalesPointOfSale *pos = DeliveryNoteServices().PointOfSale)
+        ApplyPOSSettings(pos->LoadSettings());
+}
+
+void TpcEdicionAlbaranesVentas::ApplyPOSSettings(const TPointOfSaleSettings &settings)
+{
+    m_salesmanRequired = settings.VendedorObligatorio;
+    m_cashDesk = settings.Caja.trimmed().isEmpty() ? QStringLiteral("CENTRAL") : settings.Caja;
+    m_quickMode = settings.ModoRapido;
+    m_displayOn = settings.VisorActivo != 0;
+    m_defaultSalesman = settings.Vendedor.trimmed();
+    if (ISalesCustomerDisplay *d = display())
+        d->Activate(m_displayOn);
+}
+
+void TpcEdicionAlbaranesVentas::ShowDisplayWelcome()
+{
+    if (ISalesCustomerDisplay *d = display())
+        d->ShowWelcome();
+}
+
+void TpcEdicionAlbaranesVentas::CloseCustomerDisplay()
+{
+    if (ISalesCustomerDisplay *d = display())
+        d->Close();
+}
+
+// ---- life cycle
+
+void TpcEdicionAlbaranesVentas::NewHeaderDefaults()
+{
+    TpcSalesEditor::NewHeaderDefaults();
+    if (m_posMode) {
+        if (m_note.TPVClienteContado != 0)
+            Cab->VenCliente->setAsInteger(m_note.TPVClienteContado);
+        if (m_note.SerieTPV != 0)
+            Cab->Serie->setAsInteger(m_note.SerieTPV);
+        if (!m_defaultSalesman.isEmpty())
+            Cab->Vendedor->setAsString(m_defaultSalesman);
+        if (m_salesmanRequired && Card) {
+            try {
+                Card->FocusField(Cab->Vendedor);
+            } catch (...) {
+                // The focus is a help; a card that cannot give it loses nothing.
+            }
+        }
+    }
+    ShowDisplayWelcome();
+}
+
+void TpcEdicionAlbaranesVentas::checkBeforeEdit(bool editing)
+{
+    if (Guarded(TSalesGuard::PermitirCambioHistorico))
+        return;
+    // The number's own box stays open: typing another number moves to it.
+    if (editing && Card && Card->HasFocus(Cab->Numero))
+        return;
+    const int estado = Cab->Estado->AsInteger();
+    const auto refuse = [this](const QString &text) {
+        if (Card)
+            Card->ShowMessageBar(text);
+        Abort();
+    };
+    if (estado == kInvoiced)
+        refuse(FacturadoText);
+    if (estado > kPrinted)
+        refuse(HistoricoText);
+    if (estado == kPrinted) {
+        if (m_posMode)
+            refuse(ImpresoText);
+        if (!ConfirmYes(QStringLiteral("El Albarán está Impreso. ¿Desea modificarlo?"), QString(), 2))
+            Abort();
+    }
+}
+
+void TpcEdicionAlbaranesVentas::checkHeaderBeforePost()
+{
+    if (m_posMode && m_salesmanRequired && blankText(Cab->Vendedor))
+        RaiseFieldError(Cab->Vendedor, QStringLiteral("No puede quedarse sin rellenar."));
+    // A note saved without customer is a counter sale.
+    if (Cab->State() == DataSetState::Insert && (Cab->VenCliente->IsNull() || Cab->VenCliente->AsInteger() == 0)
+        && m_note.TPVClienteContado != 0)
+        Cab->VenCliente->setAsInteger(m_note.TPVClienteContado);
+}
+
+Currency TpcEdicionAlbaranesVentas::total() const
+{
+    return Variables->FieldByName(QStringLiteral("TotalAlbaranConIVA"))->AsCurrency();
+}
+
+void TpcEdicionAlbaranesVentas::LinesAfterPost()
+{
+    const int serie = Cab->Serie->AsInteger();
+    if (total() < Currency() && m_note.SerieAbonos > 0 && serie != m_note.SerieAbonos && serie != m_note.SerieTPV)
+        ShowWarning(QStringLiteral("Los abonos se deben realizar en la serie ") + SeriesLetter(m_note.SerieAbonos),
+            QStringLiteral("ABONO"));
+    if (ISalesCustomerDisplay *d = display())
+        d->ShowLines(Lin->Descripcion->AsString(), Lin->Importe->DisplayText());
+}
+
+void TpcEdicionAlbaranesVentas::GetDeleteConfirmation(dataset::DataSet *dataSet, QString &text)
+{
+    if (Lin->State() == DataSetState::Edit || Lin->State() == DataSetState::Insert)
+        Lin->Post();
+    checkBeforeEdit(false);
+    // The header keeps the card's own text, which counts the lines.
+    if (dataSet == Lin->DataSet())
+        text = QStringLiteral("¿Borrar Línea?");
+}
+
+void TpcEdicionAlbaranesVentas::AddProduct(const QString &producto, Currency units)
+{
+    dataset::DataSet *lines = Lin->DataSet();
+    // A new line nobody typed in is dropped, not stored empty.
+    if (Lin->State() == DataSetState::Insert && blankText(Lin->Producto) && blankText(Lin->Descripcion))
+        Lin->Cancel();
+    if (Lin->State() == DataSetState::Edit || Lin->State() == DataSetState::Insert)
+        Lin->Post();
+    lines->Last();
+    const bool sameProduct = !lines->IsEmpty() && Lin->Producto->AsString().compare(producto, Qt::CaseInsensitive) == 0;
+    if (units != Currency() && sameProduct) {
+        Lin->Edit();
+        Lin->Unidades->setAsCurrency(ValueOf(Lin->Unidades) + units);
+    } else {
+        Lin->Append();
+        Lin->Producto->setAsString(producto);
+        Lin->Unidades->setAsCurrency(units);
+    }
+    if (ValueOf(Lin->Cantidad) != Currency()) {
+        Lin->Post();
+        Lin->Append();
+        if (Card)
+            Card->SelectFirstLineColumn(true);
+    } else if (Card) {
+        Card->FocusField(Lin->Cantidad);
+    }
+}
+
+void TpcEdicionAlbaranesVentas::Refresh()
+{
+    // Back to the same line, wherever other sessions' lines put it now.
+    const QVariant linea = Lin->Active() && !Lin->IsEmpty() ? Lin->Linea->Value() : QVariant();
+    QVariantList key = HeaderKey();
+    if (linea.isValid())
+        key << linea;
+    OpenDocument(key);
+}
+
+void TpcEdicionAlbaranesVentas::NewSale()
+{
+    Cab->Close();
+    Cab->OpenAndAppend();
+}
+
+// ---- actions
+
+void TpcEdicionAlbaranesVentas::requireRight(bool right) const
+{
+    // Checked here as well as by the card's menu: any caller is refused alike.
+    if (!right)
+        RaiseStop(NoRightText);
+}
+
+void TpcEdicionAlbaranesVentas::RollBack()
+{
+    requireRight(m_env.Rights.PermisoRetroceder);
+    if (Card)
+        Card->SavePendingEdits();
+    const int estado = Cab->Estado->AsInteger();
+    if (estado == kInvoiced) {
+        const QString factura = AlbaranesVentasCab->NumFactura->AsString();
+        kvFacturarVentas::TpuRetrocederFactura rollBack;
+        rollBack.Retroceder(factura);
+        Refresh();
+        return;
+    }
+    if (estado != kPrinted || !ConfirmYes(QStringLiteral("¿Confirma Retroceso?")))
+        return;
+    const TSalesGuardScope own(*this, TSalesGuard::PermitirCambioHistorico);
+    Cab->Edit();
+    Cab->Estado->setAsInteger(0);
+    Cab->Post();
+}
+
+void TpcEdicionAlbaranesVentas::ChangeSeries()
+{
+    requireRight(m_env.Rights.PermisoCambiarSerie);
+    if (Card)
+        Card->SavePendingEdits();
+    const int estado = Cab->Estado->AsInteger();
+    if (Cab->State() == DataSetState::Insert || estado > kPrinted || blankText(Cab->Numero))
+        return;
+    int serie = Cab->Serie->AsInteger();
+    if (invoicing().ChooseSeries(serie, serie))
+        ChangeSeries(serie);
+}
+
+void TpcEdicionAlbaranesVentas::ChangeSeries(int serie)
+{
+    requireRight(m_env.Rights.PermisoCambiarSerie);
+    const QString old = Cab->Numero->AsString();
+    if (serie <= 0 || serie == Cab->Serie->AsInteger() || old.trimmed().isEmpty()
+        || Cab->State() == DataSetState::Insert || Cab->Estado->AsInteger() > kPrinted)
+        return;
+    if (Lin->State() != DataSetState::Browse)
+        Lin->Post();
+    if (Cab->State() != DataSetState::Browse)
+        Cab->Post();
+    QString numero;
+    {
+        TfwHourglass hourglass;
+        TfwTransaction transaction(*m_connection);
+        Contadores()->NextNumber(
+            kDeliveryNoteCounter, serie, Cab->Fecha->AsDateTime().date(), false, QString(), m_env.Company, numero);
+        // The note and everything keyed by its number move together.
+        // The header first: the lines' movements take its date and project.
+        TfwDBCommand command;
+        command.SetDBConnection(m_connection);
+        command.SetCommandText(QStringLiteral("UPDATE AlbaranesVentasCab SET Numero = :Nuevo, Serie = :Serie"
+                                              " WHERE Empresa = :Empresa AND Numero = :Numero"));
+        command.Execute({{QStringLiteral("Nuevo"), numero}, {QStringLiteral("Serie"), serie},
+            {QStringLiteral("Empresa"), m_env.Company}, {QStringLiteral("Numero"), old}});
+        const QString tables[] = {QStringLiteral("AlbaranesVentasLin"), QStringLiteral("AlbaranesVentasLinComponentes"),
+            QStringLiteral("AlbaranesVentasEmbalajes"), QStringLiteral("AlbaranesVentasEmbalajesContenido")};
+        const sql::SqlParams params {{QStringLiteral("Nuevo"), numero}, {QStringLiteral("Empresa"), m_env.Company},
+            {QStringLiteral("Numero"), old}};
+        for (const QString &table : tables) {
+            command.SetCommandText(QStringLiteral("UPDATE ") + table
+                + QStringLiteral(" SET Numero = :Nuevo WHERE Empresa = :Empresa AND Numero = :Numero"));
+            command.Execute(params);
+        }
+        transaction.Commit();
+    }
+    UltimoNumero = numero;
+    UltimaSerie = serie;
+    OpenDocument(numero);
+}
+
+void TpcEdicionAlbaranesVentas::ShowSourceOrder()
+{
+    const QString pedido = AlbaranesVentasCab->NumPedido->AsString().trimmed();
+    if (!pedido.isEmpty())
+        OpenModuleWindow(QStringLiteral("TkvVE202"), QVariantList {sdkOrder, pedido});
+}
+
+void TpcEdicionAlbaranesVentas::ShowSourceQuote()
+{
+    const QString presupuesto = AlbaranesVentasCab->NumPresupuesto->AsString().trimmed();
+    if (!presupuesto.isEmpty())
+        OpenModuleWindow(QStringLiteral("TkvVE102"), QVariantList {sdkQuote, presupuesto});
+}
+
+void TpcEdicionAlbaranesVentas::ShowInvoice()
+{
+    const QString factura = AlbaranesVentasCab->NumFactura->AsString().trimmed();
+    if (!factura.isEmpty())
+        OpenModuleWindow(QStringLiteral("TkvVE402"), factura);
+}
+
+void TpcEdicionAlbaranesVentas::checkBeforeSale()
+{
+    CheckCredit(total());
+    if (!m_note.ControlarProductosFitosanitarios)
+        return;
+    bool plantProtection = false;
+    dataset::DataSet *lines = Lin->DataSet();
+    for (lines->First(); !lines->Eof(); lines->Next())
+        plantProtection = plantProtection || Lin->Fitosanitario->AsInteger() == 1;
+    if (!plantProtection)
+        return;
+    for (dataset::Field *field : QList<dataset::Field *> {
+             Cab->NoCarnetManipulador, Cab->NIF, Cab->VenDirec1, Cab->VenPoblacion, Cab->VenTelefono}) {
+        if (blankText(field))
+            RaiseFieldError(field, QStringLiteral("No puede quedarse sin rellenar."));
+    }
+}
+
+void TpcEdicionAlbaranesVentas::PrintDeliveryNote()
+{
+    UpdateTotals();
+    const Currency amount = total();
+    if (ISalesCustomerDisplay *d = display())
+        d->ShowTotal(amount);
+    const int regimen = Cab->RegimenIVA->AsInteger();
+    if (blankText(Cab->NIF) && m_note.TPVImporteMaxSinNIF > Currency() && regimen != 2
+        && amount >= m_note.TPVImporteMaxSinNIF)
+        RaiseStop(QStringLiteral("Se ha superado el importe máximo permitido sin indicar los datos fiscales del "
+                                 "cliente. Para continuar con la venta debera rellenar los campos: Nombre, Dirección "
+                                 "y NIF"));
+    checkBeforeSale();
+    const int estado = Cab->Estado->AsInteger();
+    const QVariant done = OpenModuleWindow(QStringLiteral("TkvVE302B"),
+        QVariantList {Cab->Serie->Value(), Cab->VenCliente->Value(), Cab->Numero->Value()}, true);
+    if (!done.isNull())
+        Refresh();
+    if (m_posMode && estado == 0)
+        NewSale();
+}
+
+void TpcEdicionAlbaranesVentas::reprintInvoice()
+{
+    OpenModuleWindow(QStringLiteral("TkvVE402C"), AlbaranesVentasCab->NumFactura->Value(), true);
+}
+
+void TpcEdicionAlbaranesVentas::PrintInvoice()
+{
+    if (Cab->Estado->AsInteger() > kPrinted) {
+        reprintInvoice();
+        return;
+    }
+    const auto collect = [this](TcxRegistroCaja &registro) { return CollectAtCashDesk(registro); };
+    if (invoicing().InvoiceDialog(Cab->Numero->AsString(), m_posMode, collect))
+        Refresh();
+}
+
+void TpcEdicionAlbaranesVentas::PassThroughCash()
+{
+    if (Cab->Estado->AsInteger() >= kInvoiced) {
+        PrintSimplifiedInvoice(AlbaranesVentasCab->NumFactura->AsString());
+        return;
+    }
+    TcxRegistroCaja registro;
+    bool accepted = false;
+    {
+        TfwHourglass hourglass;
+        UpdateTotals();
+        checkBeforeSale();
+        accepted = CollectAtCashDesk(registro);
+    }
+    QString factura;
+    if (accepted) {
+        if (Cab->FormaPago->AsString() != m_note.FormaPagoContado) {
+            // The editor's own change: a printed note takes it too.
+            const TSalesGuardScope own(*this, TSalesGuard::PermitirCambioHistorico);
+            Cab->Edit();
+            Cab->FormaPago->setAsString(m_note.FormaPagoContado);
+            Cab->Post();
+        }
+        if (invoiceNote(registro, factura)) {
+            PrintSimplifiedInvoice(factura);
+            if (m_posMode)
+                NewSale();
+            return;
+        }
+    }
+    Refresh();
+}
+
+bool TpcEdicionAlbaranesVentas::invoiceNote(TcxRegistroCaja &registro, QString &factura)
+{
+    const QString numero = Cab->Numero->AsString();
+    const QDate today = QDate::currentDate();
+    if (ISalesDeliveryInvoicing *installed = DeliveryNoteServices().Invoicing)
+        return installed->Invoice(numero, today, registro, true, factura);
+    // The invoicing of this area, when no owner put another in its place.
+    kvFacturarVentas::TpuFacturar process;
+    process.Albaranes = {numero};
+    process.FechaFactura = today;
+    process.RegistroCaja = registro;
+    process.Contabilizar = true;
+    if (!process.Execute(true))
+        return false;
+    registro = process.RegistroCaja;
+    factura = process.NumFactura;
+    return !factura.isEmpty();
+}
+
+bool TpcEdicionAlbaranesVentas::CollectAtCashDesk(TcxRegistroCaja &registro)
+{
+    const int serie = Cab->Serie->AsInteger();
+    if (m_note.SerieTPV != 0 && serie != m_note.SerieTPV && !(m_note.SerieAbonos > 0 && serie == m_note.SerieAbonos))
+        RaiseStop(QStringLiteral("La Serie ") + SeriesLetter(serie)
+            + QStringLiteral(
+                " no esta permitida para Pasar por Caja. La Serie configurada en su empresa para Pasar por "
+                "Caja es ")
+            + SeriesLetter(m_note.SerieTPV) + QStringLiteral(" y también la serie para facturas rectificativas"));
+    ISalesCashDeskOwner &desk = cashDesk();
+    desk.CheckUser(m_cashDesk);
+    TSalesCashDesk caja;
+    if (!desk.FindDesk(m_cashDesk, caja))
+        RaiseStop(QStringLiteral("Caja Inexistente: ") + m_cashDesk);
+    if (caja.CajonActivo && !caja.DispositivoCajon.trimmed().isEmpty() && DeliveryNoteServices().OpenDrawer)
+        DeliveryNoteServices().OpenDrawer(caja.DispositivoCajon);
+    const QList<TSalesPaymentMethod> methods = desk.PaymentMethods();
+    const Currency amount = total();
+    QList<Currency> amounts;
+    if (!desk.CollectPayment(QStringLiteral("Caja: ") + m_cashDesk.toUpper(), methods, amount, amounts))
+        return false;
+    registro.PasarPorCaja = true;
+    registro.Caja = caja.Codigo.isEmpty() ? m_cashDesk : caja.Codigo;
+    registro.CuentaCaja = caja.CuentaCaja;
+    registro.Contabilizar = caja.Contabilizar;
+    registro.TotalCaja = amount;
+    registro.Vendedor = Cab->Vendedor->AsString();
+    registro.Centro = Cab->Centro->AsString();
+    registro.FormasPago.clear();
+    for (int i = 0; i < methods.size() && i < amounts.size(); ++i) {
+        if (amounts.at(i) == Currency())
+            continue;
+        if (registro.FormasPago.size() == TcxRegistroCaja::MaxFormasPago)
+            RaiseStop(QStringLiteral("No es posible cobrar con más de 6 formas de pago"));
+        registro.FormasPago << TcxFormaPago {methods.at(i).Codigo, amounts.at(i)};
+    }
+    return true;
+}
+
+void TpcEdicionAlbaranesVentas::PrintSimplifiedInvoice(const QString &numFactura)
+{
+    if (ISalesPointOfSale *pos = DeliveryNoteServices().PointOfSale)
+        pos->PrintSimplifiedInvoice(numFactura);
+}
+
+void TpcEdicionAlbaranesVentas::ImportFromReader(const QStringList &codes)
+{
+    for (const QString &code : codes) {
+        if (code.trimmed().isEmpty())
+            continue;
+        Lin->Append();
+        Lin->Producto->setAsString(code.trimmed());
+        Lin->Almacen->setValue(Cab->Almacen->Value());
+        Lin->Cantidad->setAsCurrency(Currency::fromInt(1));
+        Lin->Post();
+    }
+}
+
+QList<TSalesMenuItem> TpcEdicionAlbaranesVentas::MenuProducto()
+{
+    const auto open = [this](const char *className, bool modal) {
+        return [this, className, modal] {
+            OpenModuleWindow(QString::fromLatin1(className), Lin->Producto->Value(), modal);
+        };
+    };
+    TSalesMenuItem separator;
+    separator.Caption = QStringLiteral("-");
+    return {
+        {.Caption = QStringLiteral("Ficha"), .Default = true, .Action = open("TkvPR002", false)},
+        {.Caption = QStringLiteral("Explorar"), .Action = open("TkvPR011", false)},
+        separator,
+        {.Caption = QStringLiteral("Extracto"),
+            .Action =
+                [this] {
+                    OpenModuleWindow(QStringLiteral("TkvPR030"),
+                        QVariantList {Lin->Producto->Value(), Lin->Almacen->Value(), Lin->NumeroSerie->Value(),
+                            Lin->FechaCaducidad->Value()},
+                        true);
+                }},
+        separator,
+        separator,
+        {.Caption = QStringLiteral("Stocks"), .Action = open("TkvPR032", true)},
+        separator,
+        {.Caption = QStringLiteral("Precios"),
+            .Enabled = !blankText(Lin->Producto),
+            .Action =
+                [this] {
+                    OpenModuleWindow(QStringLiteral("TkvVE302K"),
+                        QVariantList {Cab->VenCliente->Value(), Lin->Producto->Value(), Cab->Fecha->Value()}, true);
+                }},
+        separator,
+        {.Caption = QStringLiteral("Consumo"), .Action = open("TkvPR002C", false)},
+        {.Caption = QStringLiteral("Histórico"), .Action = open("TkvPR002H", false)},
+        separator,
+        {.Caption = QStringLiteral("Componentes Conjunto"), .Action = [this] { ShowKitComponents(); }},
+    };
+}
+
+} // namespace talvo::sales

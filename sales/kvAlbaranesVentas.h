@@ -1,0 +1,161 @@
+#pragma once
+
+#include "sales/SalesEditor.h"
+#include "treasury/kvCaja.h"
+
+// The editing controller of sales delivery notes: the shared rule set of
+// TpcSalesEditor on AlbaranesVentasCab and AlbaranesVentasLin, with what a
+// note does of its own (numbering from counter 9, its four states, the stock
+// check of every line, the point-of-sale mode and the counter sale through
+// the cash desk).
+namespace talvo::kvFacturarVentas {
+class TkvDesglosarBasesAlbaran;
+} // namespace talvo::kvFacturarVentas
+
+namespace talvo::sales {
+
+class TdcAlbaranesVentasCab;
+class TdcAlbaranesVentasLin;
+struct TPointOfSaleSettings;
+
+// The company settings a note reads beyond the shared ones.
+struct TDeliveryNoteSettings {
+    int SerieTPV = 0; // the series of counter sales (0: none)
+    int SerieAbonos = 0; // the series of credit notes (0: none)
+    int TPVClienteContado = 0; // the counter-sale customer
+    Currency TPVImporteMaxSinNIF = {}; // above 0: the most a note may reach without tax data
+    QString FormaPagoContado = {};
+    bool ControlarProductosFitosanitarios = false;
+
+    static TDeliveryNoteSettings Of(const TkvRegistroEmpresa &company);
+};
+
+class TpcEdicionAlbaranesVentas final : public TpcSalesEditor {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TpcEdicionAlbaranesVentas)
+public:
+    TpcEdicionAlbaranesVentas(QObject *owner, TfwConnection *connection, const TSalesDocumentEnvironment &environment,
+        const TDeliveryNoteSettings &settings);
+    ~TpcEdicionAlbaranesVentas() override;
+
+    static const QString FacturadoText;
+    static const QString HistoricoText;
+    static const QString ImpresoText;
+    static const QString NoRightText;
+
+    // The shared header and lines under their own types.
+    TdcAlbaranesVentasCab *AlbaranesVentasCab = nullptr;
+    TdcAlbaranesVentasLin *AlbaranesVentasLin = nullptr;
+    // The products component (made on first use).
+    TdcProductos *Products() { return Productos(); }
+    // The product field's menu (the customer's is MenuCliente).
+    QList<TSalesMenuItem> MenuProducto();
+
+    // While set, the field rules do nothing (values written by a caller that
+    // fills the note itself).
+    void SetRulesSuspended(bool on) { m_rulesSuspended = on; }
+    bool RulesSuspended() const { return m_rulesSuspended; }
+
+    const TDeliveryNoteSettings &NoteSettings() const { return m_note; }
+
+    // Point of sale.
+    void SetPOSMode(bool on) { m_posMode = on; }
+    bool POSMode() const { return m_posMode; }
+    // The user's settings from the point of sale, when it is installed.
+    void LoadPOSSettings();
+    void ApplyPOSSettings(const TPointOfSaleSettings &settings);
+    bool SalesmanRequired() const { return m_salesmanRequired; }
+    QString CashDeskCode() const { return m_cashDesk; }
+    bool QuickMode() const { return m_quickMode; }
+    bool DisplayOn() const { return m_displayOn; }
+    void ShowDisplayWelcome();
+    void CloseCustomerDisplay();
+
+    // Life cycle.
+    void NewHeaderDefaults() override;
+    // The before-edit refusals of a note's state (also before a deletion).
+    void CheckBeforeEdit() { checkBeforeEdit(false); }
+    // The header's checks before a post: the salesman in point-of-sale mode
+    // and the counter-sale customer of a new note without one.
+    void CheckHeaderBeforePost() { checkHeaderBeforePost(); }
+    // After every post of a line: the credit-note series warning and the
+    // customer display.
+    void LinesAfterPost();
+    // Header and lines read again, back on the same Linea.
+    void Refresh() override;
+    // The text the card shows before deleting a row of `dataSet`: the lines
+    // are posted and the note's state checked first.
+    void GetDeleteConfirmation(dataset::DataSet *dataSet, QString &text);
+    using TpcSalesEditor::ReapplyToLines;
+    // Walks the lines again: VAT by regime and, with `reprice`, price and
+    // discounts.
+    void ReapplyToLines(bool reprice) { ReapplyAll(reprice); }
+    void InsertLine() { InsertLineHere(); }
+    // Adds `units` of a product: to the last line when it is of that product,
+    // else on a new line.
+    void AddProduct(const QString &producto, Currency units);
+    // Closes the note and starts a new one.
+    void NewSale();
+
+    // Actions.
+    // Back to "Impreso" with its invoice rolled back (state 2) or to
+    // "Edición" (state 1); needs the roll-back right.
+    void RollBack();
+    // The series dialog, then ChangeSeries(serie); needs the right.
+    void ChangeSeries();
+    // Renumbers the note from counter 9 in `serie`; needs the right.
+    void ChangeSeries(int serie);
+    void ShowSourceOrder();
+    void ShowSourceQuote();
+    void ShowInvoice();
+    void ShowDestinationInvoice() { ShowInvoice(); }
+    void PrintDeliveryNote();
+    void PrintInvoice();
+    // Invoices the note at the counter, collecting it at the desk.
+    void PassThroughCash();
+    // The counter payment of the note; true with the record filled when the
+    // user accepted it.
+    bool CollectAtCashDesk(TcxRegistroCaja &registro);
+    void PrintSimplifiedInvoice(const QString &numFactura);
+    // One line per code read, of quantity 1, in the header's warehouse.
+    void ImportFromReader(const QStringList &codes);
+    void ShowKitComponents() { EditKitComponents(); }
+
+protected:
+    QStringList headerKeyFields() const override;
+    int counterCode() const override;
+    void checkBeforeEdit(bool editing) override;
+    void checkHeaderBeforePost() override;
+    void fillFromCustomer() override;
+    void fillShipTo() override;
+    TfwSmallintField *intrastatDeclarar() const override;
+    TdcSalesHeader *searchHeader() override;
+    TdcSalesKitComponent *lineComponents() override;
+    void newLineDefaults() override;
+    TfwBCDField *saleLimitQuantity() const override;
+    QString kitComponentsWindow() const override { return QStringLiteral("TkvVE302D"); }
+    void afterLinePostingChecks(bool inserting) override;
+    void afterLinePost() override { LinesAfterPost(); }
+    void afterLineEdit() override;
+    void storedTotals(TTotalesFra &totals) override;
+
+private:
+    void requireRight(bool right) const;
+    // The customer-credit and plant-protection checks before a sale.
+    void checkBeforeSale();
+    Currency total() const;
+    void reprintInvoice();
+    // The note invoiced today with the cash record, posting allowed.
+    bool invoiceNote(TcxRegistroCaja &registro, QString &factura);
+
+    TDeliveryNoteSettings m_note;
+    kvFacturarVentas::TkvDesglosarBasesAlbaran *m_desglosarBases = nullptr;
+    bool m_posMode = false;
+    bool m_salesmanRequired = false;
+    QString m_cashDesk = QStringLiteral("CENTRAL");
+    bool m_quickMode = false;
+    bool m_displayOn = false;
+    QString m_defaultSalesman;
+};
+
+} // namespace talvo::sales
