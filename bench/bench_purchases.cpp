@@ -103,7 +103,7 @@ void runLinesInsert(benchmark::State &state, bool triggers)
         {QStringLiteral("DELETE FROM AlbaranesComprasLin WHERE Empresa = 2"),
             QStringLiteral("DELETE FROM Movimientos WHERE Empresa = 2")},
         {QStringLiteral("VACUUM AlbaranesComprasLin, Movimientos, VistaProductosStocks,"
-                           " VistaAlbaranesComprasTotales, VistaAlbaranesComprasProveedores")},
+                        " VistaAlbaranesComprasTotales, VistaAlbaranesComprasProveedores")},
     };
     talvo::bench::TimeWithOrWithoutTriggers(state, *g_db, triggers, how, [&] { g_db->exec(insert); });
     state.counters["lines"] = 100000;

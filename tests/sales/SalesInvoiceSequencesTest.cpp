@@ -162,14 +162,14 @@ protected:
     {
         // A note is invoiced exactly when one invoice in force links it, and
         // that is the invoice it names.
-        EXPECT_EQ(rows(QStringLiteral(
-                      "SELECT c.Numero, c.Estado, COALESCE(c.NumFactura, ''), COUNT(f.Numero),"
-                      " string_agg(f.Numero, ',') FROM AlbaranesVentasCab c LEFT JOIN FacturasVentasAlba a"
-                      " ON a.Empresa = c.Empresa AND a.NumAlbaran = c.Numero LEFT JOIN FacturasVentas f"
-                      " ON f.Empresa = a.Empresa AND f.Numero = a.Numero AND f.Estado > 0"
-                      " GROUP BY c.Numero, c.Estado, c.NumFactura"
-                      " HAVING (c.Estado = 2) <> (COUNT(f.Numero) = 1)"
-                      " OR (c.Estado = 2 AND MAX(f.Numero) <> c.NumFactura) OR c.Estado NOT IN (0, 1, 2)")),
+        EXPECT_EQ(
+            rows(QStringLiteral("SELECT c.Numero, c.Estado, COALESCE(c.NumFactura, ''), COUNT(f.Numero),"
+                                " string_agg(f.Numero, ',') FROM AlbaranesVentasCab c LEFT JOIN FacturasVentasAlba a"
+                                " ON a.Empresa = c.Empresa AND a.NumAlbaran = c.Numero LEFT JOIN FacturasVentas f"
+                                " ON f.Empresa = a.Empresa AND f.Numero = a.Numero AND f.Estado > 0"
+                                " GROUP BY c.Numero, c.Estado, c.NumFactura"
+                                " HAVING (c.Estado = 2) <> (COUNT(f.Numero) = 1)"
+                                " OR (c.Estado = 2 AND MAX(f.Numero) <> c.NumFactura) OR c.Estado NOT IN (0, 1, 2)")),
             QStringList());
         // The bills of an invoice in force share its total plus the credit it
         // deducted (negative); one that was rolled back or deleted has none,
@@ -222,9 +222,10 @@ TEST_F(SalesInvoiceSequencesTest, RandomInvoicingAndRollBackKeepNotesInvoicesAnd
                 // Mostly notes still to invoice, now and then any.
                 QStringList group = notes.filter(QStringLiteral("N%1-").arg(serie));
                 if (random() % 4 != 0) {
-                    const QStringList open = rows(QStringLiteral("SELECT Numero FROM AlbaranesVentasCab WHERE Serie = %1"
-                                                                 " AND Estado <> 2 ORDER BY 1")
-                                                      .arg(serie));
+                    const QStringList open
+                        = rows(QStringLiteral("SELECT Numero FROM AlbaranesVentasCab WHERE Serie = %1"
+                                              " AND Estado <> 2 ORDER BY 1")
+                                   .arg(serie));
                     if (!open.isEmpty())
                         group = open;
                 }
@@ -314,8 +315,8 @@ TEST_F(SalesInvoiceSequencesTest, RandomInvoicingAndRollBackKeepNotesInvoicesAnd
                         = value(QStringLiteral("SELECT COUNT(*) FROM FacturasVentas WHERE Numero = '%1'").arg(numero))
                         == QStringLiteral("0");
                     if (!deleted) {
-                        EXPECT_EQ(value(QStringLiteral("SELECT Estado FROM FacturasVentas WHERE Numero = '%1'")
-                                            .arg(numero)),
+                        EXPECT_EQ(
+                            value(QStringLiteral("SELECT Estado FROM FacturasVentas WHERE Numero = '%1'").arg(numero)),
                             QStringLiteral("0"));
                         ++kept;
                     }
