@@ -184,15 +184,14 @@ TpuFacturar::TpuFacturar(QObject *owner)
     d->tiposIRPF = TfwDataComponent::Create<TdcTiposIRPF>(this, QStringLiteral("TiposIRPF"), c);
     d->totales = std::make_unique<TTotalesFra>(c, int(CurrentCompany));
     // A VAT type's withholding flag, asked once per run and type.
-    d->totales->Bases.SetRetentionLookup(
-        [this, lookup = d->totales->Bases.GetRetentionLookup()](const QString &code) {
-            const auto found = d->retentionByVatType.constFind(code);
-            if (found != d->retentionByVatType.constEnd())
-                return *found;
-            const bool retention = lookup && lookup(code);
-            d->retentionByVatType.insert(code, retention);
-            return retention;
-        });
+    d->totales->Bases.SetRetentionLookup([this, lookup = d->totales->Bases.GetRetentionLookup()](const QString &code) {
+        const auto found = d->retentionByVatType.constFind(code);
+        if (found != d->retentionByVatType.constEnd())
+            return *found;
+        const bool retention = lookup && lookup(code);
+        d->retentionByVatType.insert(code, retention);
+        return retention;
+    });
 }
 
 void TpuFacturar::BeforeProcess()
