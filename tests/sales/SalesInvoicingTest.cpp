@@ -1075,5 +1075,33 @@ TEST_F(SalesInvoicingPostingTest, PostsTheNewInvoiceWhenAskedAndRollsBackWithIt)
     EXPECT_EQ(dump(), before);
 }
 
+// Rolling back an invoice posted at once deletes its journal entry too.
+TEST_F(SalesInvoicingPostingTest, RollingBackAPostedInvoiceDeletesItsEntry)
+{
+    writeNote(QStringLiteral("NAC"));
+    ASSERT_EQ(run(true), QStringList());
+    ASSERT_EQ(rows(QStringLiteral("SELECT Estado, AsientoNumero <> 0 FROM FacturasVentas")), QStringList({"3|true"}));
+
+    kvFacturarVentas::TpuRetrocesoFacturacion process;
+    process.ShowIncidencesAtEnd = false;
+    bool handed = false;
+    process.OnNextItem = [&handed, &process](TfwProcessUnit *, bool &done) {
+        done = handed;
+        process.NumFactura = QStringLiteral("A000001");
+        handed = true;
+    };
+    ASSERT_TRUE(process.Execute(false));
+    QStringList texts;
+    for (int i = 0; i < process.Incidences()->Count(); ++i)
+        texts << process.Incidences()->Items(i)->Text;
+    EXPECT_EQ(texts,
+        QStringList(
+            {"A000001  El Asiento Contable de la factura ha sido Borrado", "A000001 La Factura ha sido Borrada."}));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM LDGAsientosCab")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM LDGAsientosLin")).toInt(), 0);
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT Estado, COALESCE(NumFactura, '') FROM AlbaranesVentasCab")), QStringList({"1|"}));
+}
+
 } // namespace
 } // namespace talvo
