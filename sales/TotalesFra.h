@@ -33,6 +33,7 @@ public:
     // Whether a VAT type is subject to withholding (RetencionIRPF of TiposIVA).
     using RetentionLookup = std::function<bool(const QString &code)>;
     void SetRetentionLookup(RetentionLookup lookup) { m_retention = std::move(lookup); }
+    const RetentionLookup &GetRetentionLookup() const { return m_retention; }
 
     // Adds to the group of the code, made in first-seen order. A new group
     // takes the VAT type's withholding flag when checkType, else it is

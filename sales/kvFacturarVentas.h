@@ -190,11 +190,13 @@ public:
     QString ResolvePaymentMethod(const QString &code, Currency amount);
 
 protected:
+    void BeforeProcess() override;
     void ProcessItem() override;
 
 private:
     struct Private;
     void clearResults();
+    bool selectPaymentMethod(const QString &code, bool orRaise);
     bool checkDeliveryNoteIntrastat();
     void buildInvoice();
     void createHeader(const QString &proposed);

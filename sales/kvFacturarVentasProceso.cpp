@@ -2,10 +2,12 @@
 // one invoice with its VAT, commission, link and bill rows.
 #include "sales/kvFacturarVentas.h"
 
+#include <optional>
 #include <set>
 #include <utility>
 
 #include <QDateTime>
+#include <QHash>
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDataComponent.h"
@@ -125,6 +127,10 @@ struct TpuFacturar::Private {
     std::unique_ptr<TTotalesFra> totales;
     TfwCalculoVtos vtos;
     QStringList descripciones;
+    // Read once per run: what one run's invoices would otherwise read again
+    // for each invoice (the run's date and company do not change).
+    std::optional<QDate> settlement;
+    QHash<QString, bool> retentionByVatType;
 
     // State of the invoice in hand.
     int serie = 0;
@@ -177,6 +183,34 @@ TpuFacturar::TpuFacturar(QObject *owner)
     d->formasPago = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("FormasPago"), c);
     d->tiposIRPF = TfwDataComponent::Create<TdcTiposIRPF>(this, QStringLiteral("TiposIRPF"), c);
     d->totales = std::make_unique<TTotalesFra>(c, int(CurrentCompany));
+    // A VAT type's withholding flag, asked once per run and type.
+    d->totales->Bases.SetRetentionLookup([this, lookup = d->totales->Bases.GetRetentionLookup()](const QString &code) {
+        const auto found = d->retentionByVatType.constFind(code);
+        if (found != d->retentionByVatType.constEnd())
+            return *found;
+        const bool retention = lookup && lookup(code);
+        d->retentionByVatType.insert(code, retention);
+        return retention;
+    });
+}
+
+void TpuFacturar::BeforeProcess()
+{
+    d->settlement.reset();
+    d->retentionByVatType.clear();
+}
+
+// The payment method's row, read only when the component does not hold it
+// already (the invoice reads its method at several steps).
+bool TpuFacturar::selectPaymentMethod(const QString &code, bool orRaise)
+{
+    TdcFormasPago *f = d->formasPago;
+    if (!code.isEmpty() && f->Active() && !f->IsEmpty() && textOf(f, "Codigo") == code)
+        return true;
+    if (!orRaise)
+        return f->SelectByPK(code);
+    f->SelectByPKOrRaise(code);
+    return true;
 }
 
 TpuFacturar::~TpuFacturar() = default;
@@ -213,7 +247,9 @@ void TpuFacturar::ProcessItem()
         d->cab->SelectByPKOrRaise(numero);
         if (count == 0) {
             CheckPeriodLock(FechaFactura);
-            const QDate settlement = GetVATSettlementDate(m_connection, int(CurrentCompany));
+            if (!d->settlement)
+                d->settlement = GetVATSettlementDate(m_connection, int(CurrentCompany));
+            const QDate settlement = *d->settlement;
             if (settlement.isValid() && FechaFactura <= settlement) {
                 error(QStringLiteral("PERIODO CERRADO PARA CONTABILIZACIÓN FACTURAS \r\n\r\nNo es posible introducir, "
                                      "modificar o borrar facturas con fecha anterior al %1 porque este periodo ya ha "
@@ -317,7 +353,9 @@ void TpuFacturar::buildInvoice()
         const QString numero = entry.trimmed();
         if (numero.isEmpty())
             continue;
-        d->cab->SelectByPKOrRaise(numero);
+        // A note the checks just read (the only one, or the last) is in hand.
+        if (!(d->cab->Active() && !d->cab->IsEmpty() && textOf(d->cab, "Numero") == numero))
+            d->cab->SelectByPKOrRaise(numero);
         if (first) {
             createHeader(textOf(d->cab, "NumFactura").trimmed());
             first = false;
@@ -381,7 +419,7 @@ void TpuFacturar::createHeader(const QString &proposed)
     bool methodFound = false;
     if (d->formaPago.isEmpty()) {
         error(QStringLiteral("No hay forma de pago en el albarán: ") + albaran);
-    } else if (!d->formasPago->SelectByPK(d->formaPago)) {
+    } else if (!selectPaymentMethod(d->formaPago, false)) {
         error(QStringLiteral("Forma de Pago: ") + d->formaPago + QStringLiteral(" Inexistente en el albarán: ")
             + albaran);
     } else {
@@ -643,7 +681,7 @@ QString TpuFacturar::ResolvePaymentMethod(const QString &code, Currency amount)
     QString result = code;
     std::set<QString> visited;
     for (;;) {
-        d->formasPago->SelectByPKOrRaise(result);
+        selectPaymentMethod(result, true);
         visited.insert(result.toUpper());
         const Currency minimum = moneyOf(d->formasPago, "ImporteMinimo");
         const QString replacement = textOf(d->formasPago, "SiMinimoCambiarPor").trimmed();
@@ -683,11 +721,11 @@ void TpuFacturar::finishInvoice()
     TTotalesFra &totales = *d->totales;
     TdcFacturasVentas *fra = d->facturas;
     const QDate fecha = dateOf(fra, "Fecha");
-    const bool hasMethod = !d->formaPago.isEmpty() && d->formasPago->SelectByPK(d->formaPago);
+    const bool hasMethod = !d->formaPago.isEmpty() && selectPaymentMethod(d->formaPago, false);
     d->formaPagoResuelta = d->formaPago;
     const auto withholdingFromMethod = [&] {
         d->formaPagoResuelta = ResolvePaymentMethod(d->formaPago, d->totalEfectos);
-        d->formasPago->SelectByPKOrRaise(d->formaPagoResuelta);
+        selectPaymentMethod(d->formaPagoResuelta, true);
         if (moneyOf(d->formasPago, "PorcIRPF").raw() != 0 && trimmedOf(fra, "TipoIRPF").isEmpty()) {
             totales.SetRetentionPercent(moneyOf(d->formasPago, "PorcIRPF"));
             totales.RetentionOnTaxes = retentionOnTaxes(intOf(d->formasPago, "CalculoIRPF"));
@@ -799,7 +837,7 @@ void TpuFacturar::finishInvoice()
     fieldOf(fra, "TotalFactura")->setAsCurrency(totalFactura);
     fieldOf(fra, "FormaPago")->setAsString(d->formaPagoResuelta);
 
-    if (!RegistroCaja.PasarPorCaja && hasMethod && d->formasPago->SelectByPK(d->formaPagoResuelta)
+    if (!RegistroCaja.PasarPorCaja && hasMethod && selectPaymentMethod(d->formaPagoResuelta, false)
         && !trimmedOf(d->formasPago, "Contrapartida").isEmpty() && intOf(d->formasPago, "NumeroPlazos") == 0)
         fieldOf(fra, "ImporteCobrado")->setAsCurrency(totalFactura);
 

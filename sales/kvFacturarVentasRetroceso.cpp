@@ -300,11 +300,18 @@ void TpuRetrocesoFacturacion::releaseCreditBill(const Invoice &invoice)
 {
     if (invoice.FacturaAbonada.isEmpty())
         return;
+    // The bill this invoice cancelled: a credit invoice with several bills
+    // may have its others deducted by other invoices, which keep theirs.
+    // Rows that do not say which invoice cancelled them fall back to the
+    // credit invoice's first bill.
     auto q = rollBackStatement(m_connection, m_empresa,
         QStringLiteral("UPDATE Efectos SET Cancelado = 0, FechaCancel = NULL, Comentario = NULL"
-                       " WHERE Empresa = :PARAM_EMPRESA AND Numero = (SELECT MIN(Numero) FROM Efectos"
-                       " WHERE Empresa = :PARAM_EMPRESA AND Cartera = 0 AND Factura = :PARAM_FACTURA)"));
+                       " WHERE Empresa = :PARAM_EMPRESA AND Numero = COALESCE((SELECT MIN(Numero) FROM Efectos"
+                       " WHERE Empresa = :PARAM_EMPRESA AND Cartera = 0 AND Factura = :PARAM_FACTURA"
+                       " AND Cancelado = 1 AND CanceladoEnFactura = :PARAM_NUMERO), (SELECT MIN(Numero) FROM Efectos"
+                       " WHERE Empresa = :PARAM_EMPRESA AND Cartera = 0 AND Factura = :PARAM_FACTURA))"));
     q->ParamByName(QStringLiteral("PARAM_FACTURA"))->setValue(invoice.FacturaAbonada);
+    q->ParamByName(QStringLiteral("PARAM_NUMERO"))->setValue(invoice.Numero);
     q->ExecSQL();
 }
 

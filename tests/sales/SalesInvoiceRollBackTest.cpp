@@ -345,6 +345,28 @@ TEST_F(SalesInvoiceRollBackTest, GivesBackWhatTheInvoiceTook)
         QStringLiteral("0|0|0|null|null"));
 }
 
+// A credit invoice's two bills deducted by two invoices: rolling back the
+// second gives back its own bill, the first keeps its deduction.
+TEST_F(SalesInvoiceRollBackTest, ReleasesOnlyTheCreditBillItCancelled)
+{
+    for (const int number : {30, 31}) {
+        test::FxBill credit = billOf(QStringLiteral("R000001"), number);
+        credit.amount = QStringLiteral("-20");
+        credit.situation = 2;
+        credit.cancelled = 1;
+        credit.cancelledOn = QDate(2024, 3, 5);
+        writeBill(credit);
+    }
+    s_db->exec(QStringLiteral("UPDATE Efectos SET CanceladoEnFactura = 'A00000' || (Numero - 29), Comentario = 'x'"
+                              " WHERE Factura = 'R000001';"
+                              " UPDATE FacturasVentas SET FacturaAbonada = 'R000001', ImporteAbonado = -20"));
+    const RollBackRun run = rollBack({QStringLiteral("A000002")});
+    ASSERT_TRUE(run.committed) << run.incidences.join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Numero, Cancelado, COALESCE(Comentario, ''), CanceladoEnFactura FROM Efectos"
+                                  " WHERE Factura = 'R000001' ORDER BY Numero")),
+        QStringList({QStringLiteral("30|1|x|A000001"), QStringLiteral("31|0||A000002")}));
+}
+
 TEST_F(SalesInvoiceRollBackTest, WrapperRollsBackOneInvoicePerCall)
 {
     kvFacturarVentas::TpuRetrocederFactura wrapper;

@@ -2,6 +2,7 @@
 // commission, link and bill rows, all or nothing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <latch>
 #include <thread>
@@ -769,6 +770,211 @@ TEST_F(SalesInvoicingTest, SessionsInvoicingAtOnceShareNoNoteNorNumber)
         QStringList({"1"}));
 }
 
+// Notes to declare to Intrastat: the header's codes, then each line's; a
+// line with a product and no commodity code is only a warning.
+TEST_F(SalesInvoicingTest, IntrastatChecksOfTheNotes)
+{
+    struct Case {
+        const char *name;
+        QString headerSql;
+        QString lineSql;
+        QStringList incidences;
+        bool committed;
+    };
+    const QString codes = QStringLiteral(
+        "IntrastatDeclarar = 1, IncotermsCodigo = 'EXW', IntrastatNaturaleza = '11', IntrastatModoTransporte = '3'");
+    const QString prefix = QStringLiteral("Nº de Línea: 10000 - Producto: Linea 10000. ");
+    const Case cases[] = {
+        {"header without codes", QStringLiteral("IntrastatDeclarar = 1"), {},
+            {"Incoterms (Intrastat): No puede quedarse sin rellenar.", "", "Proceso Abortado!"}, false},
+        {"line with product and no commodity code", codes, {},
+            {prefix + QStringLiteral("No se ha rellenado el campo Intrastat Código NC")}, true},
+        {"line without country of origin", codes, QStringLiteral("IntrastatCodigoNC = '84713000'"),
+            {prefix + QStringLiteral("Intrastat - País Origen: No puede quedarse sin rellenar."), "",
+                "Proceso Abortado!"},
+            false},
+        {"complete line", codes,
+            QStringLiteral("IntrastatCodigoNC = '84713000', IntrastatPaisOrigen = 'ES', IntrastatRegimenEstadistico"
+                           " = 1, IntrastatMasaNeta = 2, IntrastatImporteFacturado = 100"),
+            {}, true},
+        {"not to declare", QStringLiteral("IntrastatDeclarar = 0"), {}, {}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        FxNote note;
+        note.lines = {line("100", "121")};
+        note.extraSql = c.headerSql;
+        note.lineSql = c.lineSql;
+        writeNote(note);
+        const QStringList before = dump();
+        bool committed = false;
+        EXPECT_EQ(invoice({note.numero}, {}, &committed), c.incidences);
+        EXPECT_EQ(committed, c.committed);
+        if (!c.committed)
+            EXPECT_EQ(dump(), before);
+    }
+}
+
+TEST_F(SalesInvoicingTest, MandateWithoutSignatureDateOrExpired)
+{
+    const auto account = [](const char *firma, const char *caducidad) {
+        s_db->exec(QStringLiteral("DELETE FROM ClientesCtaPago; INSERT INTO ClientesCtaPago (Empresa, Cliente, Codigo,"
+                                  " NumeroCuenta, SEPA_ReferenciaMandato, SEPA_FechaFirmaMandato,"
+                                  " SEPA_FechaCaducidadMandato, SEPA_TipoPago, ContadorUsada, Cancelada)"
+                                  " VALUES (1, 1, 'BANCO', 'ES7620770024003102575766', 'MANDATO1', %1, %2, 0, 0, 0)")
+                       .arg(QLatin1String(firma), QLatin1String(caducidad)));
+    };
+    FxNote note;
+    note.lines = {line("100", "121")};
+    note.extraSql = QStringLiteral("CtaPago = 'BANCO'");
+    writeNote(note);
+
+    // Only a warning; without a signature date the expiry is not moved.
+    account("NULL", "NULL");
+    bool committed = false;
+    EXPECT_EQ(invoice({note.numero}, {}, &committed),
+        QStringList(
+            {"Albarán: A000001 En el Cód. Domiciliación:  BANCO no hay la fecha de la firma del mandato SEPA"}));
+    EXPECT_TRUE(committed);
+    EXPECT_EQ(rows(QStringLiteral("SELECT ContadorUsada, COALESCE(to_char(SEPA_FechaCaducidadMandato, 'YYYY'), '')"
+                                  " FROM ClientesCtaPago")),
+        QStringList({"1|"}));
+
+    // A mandate that expires on the invoice's date is refused.
+    SetUp();
+    writeNote(note);
+    account("'2023-01-01'", "'2024-01-31'");
+    const QStringList before = dump();
+    EXPECT_EQ(invoice({note.numero}),
+        QStringList({"Albarán: A000001 El Cód. Domiciliación:  BANCO esta caducado", "", "Proceso Abortado!"}));
+    EXPECT_EQ(dump(), before);
+}
+
+// What the callers read after each invoice, the customer data of the header
+// and its texts.
+TEST_F(SalesInvoicingTest, ResultsNameAndTextsOfTheInvoice)
+{
+    struct Case {
+        const char *name;
+        QString customerSql; // columns of customer 1
+        QString noteSql; // columns of the note
+        std::array<const char *, 4> formats; // SerieFmtDoc of series 1 and 2, as the company gives them
+        int serie;
+        QString expected; // Numero|TipoEFactura|EMail|Idioma|Formato|Nombre|Serie
+    };
+    const Case cases[] = {
+        {"customer's own format and address of the delivery",
+            QStringLiteral("eFacturaTipo = 0, EMail1 = ' uno@x.es ', EMail2 = '  ', Idioma = ' CAT ', "
+                           "FormatoDocumentos = ' FMT1 '"),
+            QStringLiteral("VenNombre = 'Tienda Centro'"), {"FA", "", "", ""}, 1,
+            "A000001||uno@x.es|CAT|FMT1|Tienda Centro|1"},
+        {"PDF, second e-mail, format of the series",
+            QStringLiteral("eFacturaTipo = 1, EMail1 = 'uno@x.es',"
+                           " EMail2 = ' dos@x.es '"),
+            QStringLiteral("VenCliente = 2, VenNombre = 'Tienda Centro'"), {"FA", "FB", "", ""}, 2,
+            "B000001|PDF|dos@x.es||FB|Cliente de Pruebas|2"},
+        {"Facturae, series without format takes series A's", QStringLiteral("eFacturaTipo = 2"), {}, {"FA", "", "", ""},
+            2, "B000001|Factura-e 3.2|||FA|Cliente de Pruebas|2"},
+        {"no format at all", {}, {}, {"", "", "", ""}, 1, "A000001||||Estandard|Cliente de Pruebas|1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        if (!c.customerSql.isEmpty())
+            s_db->exec(QStringLiteral("UPDATE Clientes SET %1 WHERE Codigo = 1").arg(c.customerSql));
+        FxNote note;
+        note.serie = c.serie;
+        note.lines = {line("100", "121"), line("10", "12.1"), line("10", "12.1"), line("5", "6.05")};
+        writeNote(note);
+        if (!c.noteSql.isEmpty())
+            s_db->exec(QStringLiteral("UPDATE AlbaranesVentasCab SET %1").arg(c.noteSql));
+        // Line breaks become blanks, a repeated or short text is left out.
+        s_db->exec(QStringLiteral(
+            "UPDATE AlbaranesVentasLin SET Descripcion = CASE Linea WHEN 10000 THEN 'Tornillo' || chr(10) || 'largo'"
+            " WHEN 20000 THEN 'Tornillo largo' WHEN 30000 THEN 'abc' ELSE ' Tuerca ' END"));
+        TpuFacturar process;
+        process.ShowIncidencesAtEnd = false;
+        process.Albaranes = {note.numero};
+        process.FechaFactura = QDate(2024, 1, 31);
+        process.Observaciones = QStringLiteral("Según pedido");
+        process.Registro.SerieFmtDoc[1] = QLatin1String(c.formats[0]);
+        process.Registro.SerieFmtDoc[2] = QLatin1String(c.formats[1]);
+        ASSERT_TRUE(process.Execute(true));
+        EXPECT_EQ(QStringList({process.NumFactura, process.TipoEFactura, process.EMail, process.Idioma, process.Formato,
+                                  process.Nombre, QString::number(process.Serie)})
+                      .join(u'|'),
+            c.expected);
+        EXPECT_EQ(rows(QStringLiteral("SELECT Nombre, Observaciones, DescripcionOperacion FROM FacturasVentas")),
+            QStringList({process.Nombre + QStringLiteral("|Según pedido|Tornillo largo; Tuerca")}));
+    }
+}
+
+TEST_F(SalesInvoicingTest, ProjectOfTheNotes)
+{
+    s_db->exec(QStringLiteral(
+        "DELETE FROM Proyectos; INSERT INTO Proyectos (Empresa, Codigo, Descripcion, Cliente,"
+        " MetodoFacturacion, UltimaCertificacion, TextoFactura, eFacturaCAComprador, eFacturaCAFiscal,"
+        " eFacturaCAReceptor) VALUES (1, 'OBRA', 'Obra', 1, 1, 4, 'Certificación de obra', 'COMP1', '  ', 'REC1')"));
+    s_db->exec(QStringLiteral("UPDATE Clientes SET eFacturaCAComprador = 'CLI1', eFacturaCAFiscal = 'CLI2'"));
+    FxNote note;
+    note.lines = {line("100", "121")};
+    note.extraSql = QStringLiteral("Proyecto = 'OBRA', ProyectoIncluirEnCertificacion = 1");
+    writeNote(note);
+    bool committed = false;
+    EXPECT_EQ(invoice({note.numero}, {}, &committed), QStringList());
+    EXPECT_TRUE(committed);
+    // The project's codes replace the customer's unless blank; its
+    // certification number goes up and is the invoice's.
+    EXPECT_EQ(rows(QStringLiteral("SELECT Proyecto, MetodoFacturacion, CertificacionNum, CertificacionTexto,"
+                                  " eFacturaCAComprador, eFacturaCAFiscal, eFacturaCAReceptor FROM FacturasVentas")),
+        QStringList({"OBRA|1|5|Certificación de obra|COMP1|CLI2|REC1"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT UltimaCertificacion FROM Proyectos")), QStringList({"5"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT Proyecto FROM Efectos")), QStringList({"OBRA"}));
+
+    // With the company's option off the project is not looked at.
+    SetUp();
+    writeNote(note);
+    EXPECT_EQ(invoice({note.numero}, [](TpuFacturar &p) { p.Registro.FacturacionAgrupaAlbaranesPorProyecto = false; }),
+        QStringList());
+    EXPECT_EQ(rows(QStringLiteral("SELECT COALESCE(Proyecto, ''), CertificacionNum FROM FacturasVentas")),
+        QStringList({"|0"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT UltimaCertificacion FROM Proyectos")), QStringList({"5"}));
+
+    // A rolled-back invoice reused with another project is refused.
+    SetUp();
+    test::FxSalesInvoice kept;
+    kept.numero = QStringLiteral("A000005");
+    kept.fecha = QDate(2024, 1, 25);
+    test::writeSalesInvoice(*s_db, kept);
+    s_db->exec(QStringLiteral("UPDATE FacturasVentas SET Estado = 0, Proyecto = 'OTRA'"));
+    note.extraSql += QStringLiteral(", NumFactura = 'A000005'");
+    writeNote(note);
+    const QStringList before = dump();
+    EXPECT_EQ(invoice({note.numero}),
+        QStringList({"Proyecto: OBRANo puede haber albaranes con diferentes proyectos en una misma Factura. Puede "
+                     "desaactivar esta opción en los Parametros de la Empresa",
+            "", "Proceso Abortado!"}));
+    EXPECT_EQ(dump(), before);
+}
+
+// Only the first note's acceptance is looked at.
+TEST_F(SalesInvoicingTest, OnlyTheFirstNoteMustBeAccepted)
+{
+    FxNote first;
+    first.lines = {line("100", "121")};
+    writeNote(first);
+    FxNote second = first;
+    second.numero = QStringLiteral("A000002");
+    writeNote(second);
+    s_db->exec(QStringLiteral("UPDATE AlbaranesVentasCab SET Conforme = 0 WHERE Numero = 'A000002'"));
+    bool committed = false;
+    EXPECT_EQ(invoice({first.numero, second.numero}, {}, &committed), QStringList());
+    EXPECT_TRUE(committed);
+    EXPECT_EQ(rows(QStringLiteral("SELECT NumAlbaran FROM FacturasVentasAlba ORDER BY 1")),
+        QStringList({"A000001", "A000002"}));
+}
+
 // Posting at once, inside the invoicing's transaction.
 class SalesInvoicingPostingTest : public test::LedgerTest<SalesInvoicingPostingTest> {
 protected:
@@ -867,6 +1073,34 @@ TEST_F(SalesInvoicingPostingTest, PostsTheNewInvoiceWhenAskedAndRollsBackWithIt)
     const QStringList before = dump();
     EXPECT_EQ(run(true), QStringList({"", "Grupo de Cuentas no definidas: EXP.MERC"}));
     EXPECT_EQ(dump(), before);
+}
+
+// Rolling back an invoice posted at once deletes its journal entry too.
+TEST_F(SalesInvoicingPostingTest, RollingBackAPostedInvoiceDeletesItsEntry)
+{
+    writeNote(QStringLiteral("NAC"));
+    ASSERT_EQ(run(true), QStringList());
+    ASSERT_EQ(rows(QStringLiteral("SELECT Estado, AsientoNumero <> 0 FROM FacturasVentas")), QStringList({"3|true"}));
+
+    kvFacturarVentas::TpuRetrocesoFacturacion process;
+    process.ShowIncidencesAtEnd = false;
+    bool handed = false;
+    process.OnNextItem = [&handed, &process](TfwProcessUnit *, bool &done) {
+        done = handed;
+        process.NumFactura = QStringLiteral("A000001");
+        handed = true;
+    };
+    ASSERT_TRUE(process.Execute(false));
+    QStringList texts;
+    for (int i = 0; i < process.Incidences()->Count(); ++i)
+        texts << process.Incidences()->Items(i)->Text;
+    EXPECT_EQ(texts,
+        QStringList(
+            {"A000001  El Asiento Contable de la factura ha sido Borrado", "A000001 La Factura ha sido Borrada."}));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM LDGAsientosCab")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM LDGAsientosLin")).toInt(), 0);
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT Estado, COALESCE(NumFactura, '') FROM AlbaranesVentasCab")), QStringList({"1|"}));
 }
 
 } // namespace
