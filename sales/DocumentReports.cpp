@@ -274,6 +274,22 @@ QString QuotedList(const QStringList &values)
     return u'(' + quoted.join(QStringLiteral(", ")) + u')';
 }
 
+QString DocumentMailAddress(TDocumentMailChoice choice, const QString &email1, const QString &email2)
+{
+    const QString first = email1.trimmed();
+    const QString second = email2.trimmed();
+    switch (choice) {
+    case TDocumentMailChoice::SecondElseFirst:
+        return second.isEmpty() ? first : second;
+    case TDocumentMailChoice::Both:
+        if (first.isEmpty() || second.isEmpty())
+            return first + second;
+        return first + u';' + second;
+    default:
+        return first.isEmpty() ? second : first;
+    }
+}
+
 void AddLineToTotals(TTotalesFra &totals, const TdcSalesLine &line, TCalculadoraIVALotes *&kits, QObject *kitOwner,
     TLineTotalsOptions options)
 {

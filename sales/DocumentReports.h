@@ -116,6 +116,11 @@ std::optional<QString> CheckedLineOrder(const QString &text, const QList<TOrderT
 // "('A', 'B')": the values as SQL string literals.
 QString QuotedList(const QStringList &values);
 
+// The address a document's PDF is mailed to, from the customer's or
+// supplier's two addresses.
+enum class TDocumentMailChoice : quint8 { FirstElseSecond, SecondElseFirst, Both };
+QString DocumentMailAddress(TDocumentMailChoice choice, const QString &email1, const QString &email2);
+
 // Adds one line of a quote, order or delivery note to the totals: its
 // amount, its outlays and (by VAT type, kits split by their components'
 // types) its VAT group. A VAT type met with other percentages stops with

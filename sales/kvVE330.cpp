@@ -180,6 +180,18 @@ void TqrAlbaranesVentasBase::LineScrolled(dataset::DataSet &)
     }
 }
 
+void SetDeliveryNoteValued(TfwConnection *connection, const QString &numero, bool valued)
+{
+    QObject owner;
+    auto *notes
+        = TfwDataComponent::Create<TdcAlbaranesVentasCab>(&owner, QStringLiteral("AlbaranesVentasCab"), connection);
+    notes->SelectByPKOrRaise(numero);
+    notes->Edit();
+    notes->ValorarAlbaran->setAsInteger(valued ? 1 : 0);
+    notes->Post();
+    notes->Close();
+}
+
 void TqrAlbaranesVentas::BeforeExecute()
 {
     LoadFormatOfType(2);

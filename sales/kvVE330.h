@@ -48,6 +48,10 @@ private:
     int m_copiesOverride = 0;
 };
 
+// Stores whether a delivery note prints its amounts; a note that no longer
+// exists stops with the not-found error.
+void SetDeliveryNoteValued(TfwConnection *connection, const QString &numero, bool valued);
+
 // The delivery note in the format chosen by "Formato" (type 2).
 class TqrAlbaranesVentas : public TqrAlbaranesVentasBase {
     Q_OBJECT
