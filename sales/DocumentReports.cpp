@@ -17,6 +17,8 @@
 #include "reports/fwQueryPageReport.h"
 #include "sales/SalesDocumentComponents.h"
 #include "sales/TotalesFra.h"
+#include "framework/data/fwSession.h"
+#include "treasury/dmEfectos.h"
 #include "shell/core/CompanyParameters.h"
 
 namespace talvo::sales {
@@ -61,6 +63,81 @@ QStringList placeLines(const TAddressParts &parts)
 QVariant SingleKey(const QVariant &keys)
 {
     return keys.typeId() == QMetaType::QVariantList ? keys.toList().value(0) : keys;
+}
+
+TReportVarFields InvoiceCalculatedFields(bool withBarCode)
+{
+    using dataset::FieldType;
+    TReportVarFields fields {
+        {"Pagina", FieldType::Integer},
+        {"Copia", FieldType::Integer},
+        {"FechaImpresion", FieldType::DateTime},
+        {"DireccionPostal", FieldType::String, 255},
+        {"DireccionFiscal", FieldType::String, 255},
+        {"SumaImportes", FieldType::BCD, 4, true},
+        {"SumaOperaciones", FieldType::BCD, 4, true},
+        {"SumaProductos", FieldType::BCD, 4, true},
+        {"Total", FieldType::BCD, 4, true},
+    };
+    fields += VatRowFields();
+    fields += TReportVarFields {
+        {"Clave1Descripcion", FieldType::String, 40}, {"Clave2Descripcion", FieldType::String, 40}};
+    static const char *const dueDates[6][2]
+        = {{"Vto1Fecha", "Vto1Importe"}, {"Vto2Fecha", "Vto2Importe"}, {"Vto3Fecha", "Vto3Importe"},
+            {"Vto4Fecha", "Vto4Importe"}, {"Vto5Fecha", "Vto5Importe"}, {"Vto6Fecha", "Vto6Importe"}};
+    for (const auto &due : dueDates) {
+        fields << TReportVarField {due[0], FieldType::DateTime};
+        fields << TReportVarField {due[1], FieldType::BCD, 4};
+    }
+    fields << TReportVarField {"FraOrigenSumaImportes", FieldType::BCD, 4};
+    if (withBarCode)
+        fields << TReportVarField {"TotalEAN13", FieldType::String, 13};
+    return fields;
+}
+
+QString InvoiceNotesSelect(TfwConnection *connection, const QString &headerTable, const QString &lineTable,
+    const QStringList &notes, const QString &order)
+{
+    const QStringList cab = TableColumns(connection, headerTable);
+    const QStringList lin = TableColumns(connection, lineTable);
+    QStringList columns;
+    for (const QString &c : cab)
+        columns << headerTable + u'.' + SqlName(c);
+    for (const QString &c : lin) {
+        const bool twice = cab.contains(c, Qt::CaseInsensitive);
+        columns << lineTable + u'.' + SqlName(c)
+                + (twice ? QStringLiteral(" AS ") + SqlName(c + QStringLiteral("_1")) : QString());
+    }
+    QString sql = QStringLiteral("Select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" From ")
+        + headerTable + QStringLiteral(" Left Join ") + lineTable + QStringLiteral(" ON (") + headerTable
+        + QStringLiteral(".Empresa = ") + lineTable + QStringLiteral(".Empresa) AND (") + headerTable
+        + QStringLiteral(".Numero = ") + lineTable + QStringLiteral(".Numero)") + QStringLiteral(" Where (")
+        + headerTable + QStringLiteral(".Empresa = ") + QString::number(int(CurrentCompany)) + QStringLiteral(") AND ")
+        + headerTable + QStringLiteral(".Numero");
+    if (notes.isEmpty())
+        return sql + QStringLiteral(" = null");
+    return sql + QStringLiteral(" in ") + QuotedList(notes) + QStringLiteral(" Order By ") + order;
+}
+
+int FillInvoiceDueDates(
+    dataset::MemTable &calc, TdcEfectos &bills, int cartera, const QString &invoice, int &singleBill)
+{
+    bills.SelectWhereCurrentCompany(QVariantList {QStringLiteral("Cartera"), QStringLiteral("Factura")}, 0,
+        QStringLiteral("FechaVto, Numero"), QVariantList {cartera, invoice},
+        QVariantList {QStringLiteral("="), QStringLiteral("=")});
+    int count = 0;
+    singleBill = 0;
+    for (bills.First(); !bills.Eof(); bills.Next()) {
+        ++count;
+        singleBill = bills.Numero->AsInteger();
+        if (count <= 6) {
+            calc.FieldByName(QStringLiteral("Vto%1Fecha").arg(count))->setValue(bills.FechaVto->Value());
+            calc.FieldByName(QStringLiteral("Vto%1Importe").arg(count))->setValue(bills.ImporteInicial->Value());
+        }
+    }
+    if (count != 1)
+        singleBill = 0;
+    return count;
 }
 
 void OfferDataSets(reports::TfwQueryPageReport &report, const QStringList &names)

@@ -22,6 +22,7 @@ class TTotalesFra;
 class TCalculadoraIVALotes;
 class TdcPaises;
 class TdcTablasClasificacion;
+class TdcEfectos;
 namespace dataset {
 class MemTable;
 enum class FieldType : quint8;
@@ -50,6 +51,20 @@ using TReportVarFields = QList<TReportVarField>;
 // The value of a one-column key as a page report hands it over (a list of
 // one, or the value itself).
 QVariant SingleKey(const QVariant &keys);
+
+// "dcCalculados" of a printed invoice, in its order; the sales invoice's
+// ends with TotalEAN13.
+TReportVarFields InvoiceCalculatedFields(bool withBarCode);
+// The delivery notes of an invoice with their lines: every column of the
+// header table, then of the line table (a column the header has too ends
+// in "_1"), of the notes given (none: no rows) in `order`.
+QString InvoiceNotesSelect(TfwConnection *connection, const QString &headerTable, const QString &lineTable,
+    const QStringList &notes, const QString &order);
+// The first six bills of an invoice by due date in Vto1Fecha/Vto1Importe ...
+// Vto6Fecha/Vto6Importe; returns how many bills it has and, when one, its
+// number in `singleBill`.
+int FillInvoiceDueDates(
+    dataset::MemTable &calc, TdcEfectos &bills, int cartera, const QString &invoice, int &singleBill);
 
 // Offers the report's data sets of these names to its format, in this
 // order (the order a designer shows them in).

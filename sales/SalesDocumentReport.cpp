@@ -166,6 +166,7 @@ void TqrSalesDocumentReport::FillHeaderVars(int copy, const THeaderVarsOptions &
         .province = m_header->VenEstado->AsString(),
         .country = CountryText(*m_countries, m_header->VenPais->AsString())};
     const TAddressParts shipping {.name = m_header->EnvNombre->AsString(),
+        .fiscalName = QString(),
         .address1 = m_header->EnvDirec1->AsString(),
         .address2 = m_header->EnvDirec2->AsString(),
         .postalCode = m_header->EnvCPostal->AsString(),

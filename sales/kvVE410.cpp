@@ -36,35 +36,6 @@ using dataset::FieldType;
 const QString kCab = QStringLiteral("AlbaranesVentasCab");
 const QString kLin = QStringLiteral("AlbaranesVentasLin");
 
-// "dcCalculados" as formats know it, in its order.
-TReportVarFields invoiceCalculatedFields()
-{
-    TReportVarFields fields {
-        {"Pagina", FieldType::Integer},
-        {"Copia", FieldType::Integer},
-        {"FechaImpresion", FieldType::DateTime},
-        {"DireccionPostal", FieldType::String, 255},
-        {"DireccionFiscal", FieldType::String, 255},
-        {"SumaImportes", FieldType::BCD, 4, true},
-        {"SumaOperaciones", FieldType::BCD, 4, true},
-        {"SumaProductos", FieldType::BCD, 4, true},
-        {"Total", FieldType::BCD, 4, true},
-    };
-    fields += VatRowFields();
-    fields += TReportVarFields {
-        {"Clave1Descripcion", FieldType::String, 40}, {"Clave2Descripcion", FieldType::String, 40}};
-    static const char *const dueDates[6][2]
-        = {{"Vto1Fecha", "Vto1Importe"}, {"Vto2Fecha", "Vto2Importe"}, {"Vto3Fecha", "Vto3Importe"},
-            {"Vto4Fecha", "Vto4Importe"}, {"Vto5Fecha", "Vto5Importe"}, {"Vto6Fecha", "Vto6Importe"}};
-    for (const auto &due : dueDates) {
-        fields << TReportVarField {due[0], FieldType::DateTime};
-        fields << TReportVarField {due[1], FieldType::BCD, 4};
-    }
-    fields << TReportVarField {"FraOrigenSumaImportes", FieldType::BCD, 4};
-    fields << TReportVarField {"TotalEAN13", FieldType::String, 13};
-    return fields;
-}
-
 void setMoney(dataset::MemTable &table, const char *name, Currency value)
 {
     table.FieldByName(QString::fromLatin1(name))->setValue(QVariant::fromValue(value));
@@ -131,7 +102,7 @@ TqrFacturasVentas::TqrFacturasVentas(QObject *owner, TfwConnection *connection)
     for (TfwQuery *q : {m_lines, m_grouped})
         q->setEvent(dataset::DataSetEvent::AfterScroll, [this](dataset::DataSet &ds) { lineAfterScroll(ds); });
 
-    m_calculated = NewReportVars(this, QStringLiteral("dcCalculados"), invoiceCalculatedFields());
+    m_calculated = NewReportVars(this, QStringLiteral("dcCalculados"), InvoiceCalculatedFields(true));
     m_lineVars
         = NewReportVars(this, QStringLiteral("LineasVars"), {{"DescripcionConTraduccion", FieldType::String, 4000}});
 
@@ -211,30 +182,6 @@ void TqrFacturasVentas::DoAfterLoadFormat()
         m_lineOrder = *order;
 }
 
-QString TqrFacturasVentas::linesSelect(const QString &numbers) const
-{
-    // Every column of both tables; a line column the header also has is
-    // named with "_1", so that formats reach both.
-    const QStringList cab = TableColumns(m_connection, kCab);
-    const QStringList lin = TableColumns(m_connection, kLin);
-    QStringList columns;
-    for (const QString &c : cab)
-        columns << kCab + u'.' + SqlName(c);
-    for (const QString &c : lin) {
-        const bool twice = cab.contains(c, Qt::CaseInsensitive);
-        columns << kLin + u'.' + SqlName(c)
-                + (twice ? QStringLiteral(" AS ") + SqlName(c + QStringLiteral("_1")) : QString());
-    }
-    QString sql = QStringLiteral("Select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" From ") + kCab
-        + QStringLiteral(" Left Join ") + kLin + QStringLiteral(" ON (") + kCab + QStringLiteral(".Empresa = ") + kLin
-        + QStringLiteral(".Empresa) AND (") + kCab + QStringLiteral(".Numero = ") + kLin + QStringLiteral(".Numero)")
-        + QStringLiteral(" Where (") + kCab + QStringLiteral(".Empresa = ") + QString::number(int(CurrentCompany))
-        + QStringLiteral(") AND ") + kCab + QStringLiteral(".Numero");
-    if (numbers.isEmpty())
-        return sql + QStringLiteral(" = null");
-    return sql + QStringLiteral(" in ") + numbers + QStringLiteral(" Order By ") + m_lineOrder;
-}
-
 QString TqrFacturasVentas::groupedSelect(const QString &numbers) const
 {
     const auto upper
@@ -272,7 +219,7 @@ QString TqrFacturasVentas::groupedSelect(const QString &numbers) const
 void TqrFacturasVentas::openLines(const QStringList &numbers)
 {
     m_lines->Close();
-    m_lines->SetSQLText(linesSelect(numbers.isEmpty() ? QString() : QuotedList(numbers)));
+    m_lines->SetSQLText(InvoiceNotesSelect(m_connection, kCab, kLin, numbers, m_lineOrder));
     m_lines->Open();
 }
 
@@ -393,20 +340,8 @@ void TqrFacturasVentas::fillCalculated(int copy)
     }
 
     const QString numero = m_invoices->Numero->AsString();
-    m_bills->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Cartera"), QStringLiteral("Factura")}, 0,
-        QStringLiteral("FechaVto, Numero"), QVariantList {0, numero},
-        QVariantList {QStringLiteral("="), QStringLiteral("=")});
-    int bills = 0;
     int singleBill = 0;
-    for (m_bills->First(); !m_bills->Eof(); m_bills->Next()) {
-        ++bills;
-        singleBill = m_bills->Numero->AsInteger();
-        if (bills <= 6) {
-            const QString n = QString::number(bills);
-            calc.FieldByName(QStringLiteral("Vto%1Fecha").arg(n))->setValue(m_bills->FechaVto->Value());
-            calc.FieldByName(QStringLiteral("Vto%1Importe").arg(n))->setValue(m_bills->ImporteInicial->Value());
-        }
-    }
+    const int bills = FillInvoiceDueDates(calc, *m_bills, 0, numero, singleBill);
     bool cashFound = false;
     if (bills == 1) {
         cashFound

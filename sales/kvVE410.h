@@ -68,7 +68,6 @@ protected:
     void PrepareRecord(const QVariant &keys, quint16 currentCopy, quint16 &copies, bool &skip) override;
 
 private:
-    QString linesSelect(const QString &numbers) const;
     QString groupedSelect(const QString &numbers) const;
     void openLines(const QStringList &numbers);
     void openGrouped(const QStringList &numbers);

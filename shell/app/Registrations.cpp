@@ -16,6 +16,7 @@
 #include "products/ui/ProductsArea.h"
 #include "purchases/kvOCompras.h"
 #include "sales/SalesViews.h"
+#include "purchases/ui/PurchasesArea.h"
 #include "sales/ui/SalesArea.h"
 #include "reports/ui/ReportsArea.h"
 #include "stock/ui/StockArea.h"
@@ -46,6 +47,7 @@ constexpr void (*kAreas[])() = {
     talvo::accounting::RegisterArea,
     talvo::treasury::RegisterArea,
     talvo::sales::RegisterArea,
+    talvo::purchases::RegisterArea,
     talvo::customers::RegisterArea,
 };
 
