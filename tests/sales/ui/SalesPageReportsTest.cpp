@@ -243,6 +243,25 @@ test::FxDocumentFormat copyFormat(const char *numero, const char *linesDataSet =
     return fx;
 }
 
+TEST_F(SalesPageReportsTest, TheInvoiceTotalPrintsAsItsBarCodeText)
+{
+    struct Case {
+        const char *net;
+        const char *code;
+    } cases[] = {{"1234.56", "EAN: 0000001234565"}, {"-12.5", "EAN: 0010000012507"}, {"0", "EAN: 0000000000000"},
+        {"10000000", "EAN:"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.net);
+        writeInvoice({{}}, QString::fromLatin1(c.net), QStringLiteral("0"));
+        test::FxDocumentFormat fx = copyFormat("dcFacturasVentas.Numero");
+        fx.header = fields({{"EAN", "dcCalculados.TotalEAN13"}});
+        auto report = invoiceReport(test::documentFormatText(fx));
+        toPdf(*report, QStringLiteral("ean"));
+        report->PrintDocument();
+        EXPECT_EQ(pdfPages(QStringLiteral("ean")), QList<QStringList>({{QString::fromLatin1(c.code)}}));
+    }
+}
+
 TEST_F(SalesPageReportsTest, InvoiceCopiesDependOnTheOutputAndTheStateMovesOnce)
 {
     struct Case {
