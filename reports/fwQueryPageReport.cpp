@@ -123,6 +123,15 @@ public:
             return std::nullopt;
         return f->Value();
     }
+    std::optional<QString> FieldText(const QString &field) const override
+    {
+        if (!m_ds || !m_ds->Active())
+            return std::nullopt;
+        dataset::Field *f = m_ds->FindField(field);
+        if (!f)
+            return std::nullopt;
+        return f->DisplayText();
+    }
 
 private:
     QPointer<dataset::DataSet> m_ds;
@@ -137,6 +146,8 @@ TfwQueryPageReport::TfwQueryPageReport(QObject *owner)
     m_vars->addFieldDef(QStringLiteral("CurrentCopy"), dataset::FieldType::Word);
     m_vars->addFieldDef(QStringLiteral("TotalCopies"), dataset::FieldType::Word);
     m_vars->addFieldDef(QStringLiteral("PageNumber"), dataset::FieldType::Word);
+    // Formats find the variables first, before the data sets a report adds.
+    m_dataSets.Add(m_vars);
 }
 
 TfwQueryPageReport::~TfwQueryPageReport()
@@ -158,7 +169,6 @@ void TfwQueryPageReport::AfterConstruction()
 {
     DoDefineVariables(*m_vars);
     m_vars->CreateTable();
-    m_dataSets.Add(m_vars);
 }
 
 void TfwQueryPageReport::SetFormatDesigner(TFormatDesigner designer)

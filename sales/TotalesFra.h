@@ -130,6 +130,9 @@ public:
     Currency GetTaxTotal();
     Currency GetRetention();
     Currency GetCommissionTotal() const;
+    // The bases as GetTotal adds them (with prices including VAT, those
+    // taken out of the amounts with VAT), after CalculateTaxes.
+    Currency BaseSum() const { return baseSum(); }
 
 private:
     Currency baseSum() const;

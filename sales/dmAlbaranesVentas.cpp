@@ -52,6 +52,7 @@ void TdcAlbaranesVentasCab::DefineFields()
         {.field = &EDIFechaExpedicion, .name = "EDIFechaExpedicion", .label = "Fecha Expedición"},
         {.field = &VinculoOrigen, .name = "VinculoOrigen"},
         {.field = &VinculoDocumento, .name = "VinculoDocumento"},
+        {.field = &ValorarAlbaran, .name = "ValorarAlbaran", .label = "Valorar Albaran", .boolean = true},
     });
     DefineSharedFields();
 }
@@ -61,6 +62,7 @@ void TdcAlbaranesVentasCab::DataNewRecord()
     TfwDataComponent::DataNewRecord();
     SharedNewRecord();
     IntrastatDeclarar->setAsInteger(0);
+    ValorarAlbaran->setAsInteger(1);
 }
 
 // ---- TdcAlbaranesVentasLin

@@ -32,6 +32,8 @@ public:
     TfwDateTimeField *EDIFechaExpedicion = nullptr;
     TfwSmallintField *VinculoOrigen = nullptr;
     TfwStringField *VinculoDocumento = nullptr;
+    // 1: the printed note shows its amounts.
+    TfwSmallintField *ValorarAlbaran = nullptr;
 
 protected:
     void GetParams(TfwDCParams &params) override;

@@ -1,11 +1,13 @@
 #include "platform/pagereport/PageExpression.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QTime>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
+#include "platform/core/Currency.h"
 #include "platform/core/FormatFloat.h"
 
 namespace talvo::pagereport {
@@ -69,7 +71,15 @@ TEvResult TEvResult::FromVariant(const QVariant &v)
         return FromBool(v.toBool());
     case QMetaType::QDate:
         return FromString(v.toDate().toString(QStringLiteral("dd/MM/yyyy")));
+    case QMetaType::QDateTime: {
+        const QDateTime at = v.toDateTime();
+        return FromString(at.time() == QTime(0, 0) ? at.date().toString(QStringLiteral("dd/MM/yyyy"))
+                                                   : at.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+    }
     default:
+        // Money of the data sets computes as a number.
+        if (v.metaType() == QMetaType::fromType<Currency>())
+            return FromFloat(v.value<Currency>().toDouble());
         return FromString(v.toString());
     }
 }

@@ -125,11 +125,26 @@ std::optional<QVariant> TfwQRDataElement::FieldValue() const
     return ds->FieldValue(m_dataField);
 }
 
+std::optional<QString> TfwQRDataElement::FieldText() const
+{
+    TfwQuickReport *report = Report();
+    if (!report)
+        return std::nullopt;
+    TPageDataSet *ds = report->DataSetByName(m_dataSet);
+    if (!ds || ds->Eof())
+        return std::nullopt;
+    return ds->FieldText(m_dataField);
+}
+
 QString TfwQRDBText::PrintText()
 {
     const auto v = FieldValue();
     QString text;
-    if (v) {
+    // Without a mask the field prints as its data set shows it.
+    const std::optional<QString> shown = m_mask.isEmpty() && v ? FieldText() : std::nullopt;
+    if (shown) {
+        text = *shown;
+    } else if (v) {
         const TEvResult r = TEvResult::FromVariant(*v);
         text = r.IsNumber() && !m_mask.isEmpty() ? FormatWithMask(r, m_mask) : r.AsText();
     }

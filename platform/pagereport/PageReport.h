@@ -33,6 +33,13 @@ public:
     virtual bool Prior() { return false; }
     // The current record's value; none when there is no such field.
     virtual std::optional<QVariant> FieldValue(const QString &field) const = 0;
+    // The text the data set shows for that value (its field's display
+    // format); none leaves the text to the engine.
+    virtual std::optional<QString> FieldText(const QString &field) const
+    {
+        Q_UNUSED(field);
+        return std::nullopt;
+    }
 };
 
 // ---- elements -------------------------------------------------------------------
@@ -141,6 +148,7 @@ public:
     QString DataSetName() const { return m_dataSet; }
     QString DataField() const { return m_dataField; }
     std::optional<QVariant> FieldValue() const;
+    std::optional<QString> FieldText() const;
 
 protected:
     QString m_dataSet;
@@ -521,6 +529,7 @@ class TfwQuickReport : public QObject {
     Q_PROPERTY(double ColumnSpace MEMBER m_columnSpace)
     Q_PROPERTY(QString DataSet MEMBER m_dataSet)
     Q_PROPERTY(QString ReportTitle MEMBER m_reportTitle)
+    Q_PROPERTY(QStringList Description MEMBER m_description)
 public:
     explicit TfwQuickReport(QObject *parent = nullptr);
     ~TfwQuickReport() override;
@@ -534,6 +543,9 @@ public:
     void SetDataSetName(const QString &name) { m_dataSet = name; }
     QString ReportTitle() const { return m_reportTitle; }
     void SetReportTitle(const QString &t) { m_reportTitle = t; }
+    // Free "name=value" lines the format's author leaves for the program.
+    QStringList Description() const { return m_description; }
+    void SetDescription(const QStringList &lines) { m_description = lines; }
     QSizeF PageSizeMm() const { return {m_pageWidth, m_pageHeight}; }
 
     QList<TfwQRBand *> Bands() const { return findChildren<TfwQRBand *>(Qt::FindDirectChildrenOnly); }
@@ -576,6 +588,7 @@ private:
     double m_columnSpace = 0;
     QString m_dataSet;
     QString m_reportTitle;
+    QStringList m_description;
     QList<TPageDataSet *> m_dataSets;
     TPreparedPageList m_pages;
     int m_pageNumber = 0;

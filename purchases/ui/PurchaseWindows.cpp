@@ -6,6 +6,8 @@
 #include "purchases/ui/kvPV002E.h"
 #include "purchases/ui/kvPV015.h"
 #include "purchases/ui/kvPV031.h"
+#include "purchases/ui/kvPV102B.h"
+#include "purchases/ui/kvPV202B.h"
 #include "purchases/ui/kvPV302C.h"
 #include "purchases/ui/kvPV302H.h"
 
@@ -32,6 +34,9 @@ void RegisterPurchaseWindows()
     RegisterModuleClass<TkvPV002E>(QStringLiteral("TkvPV002E"), free);
     RegisterModuleClass<TkvPV302H>(QStringLiteral("TkvPV302H"), free);
     RegisterModuleClass<TkvPV302C>(QStringLiteral("TkvPV302C"), free);
+    // The print options the quote and order cards open.
+    RegisterModuleClass<TkvPV102B>(QStringLiteral("TkvPV102B"), menu("PV102"));
+    RegisterModuleClass<TkvPV202B>(QStringLiteral("TkvPV202B"), menu("PV202"));
 }
 
 } // namespace talvo::purchases

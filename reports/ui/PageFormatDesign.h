@@ -398,6 +398,7 @@ class TfwQuickReport : public TDesignPart, public IfwDesignContainer {
     Q_PROPERTY(double ColumnSpace READ ColumnSpace WRITE SetColumnSpace)
     Q_PROPERTY(QString DataSet READ DataSet WRITE SetDataSet)
     Q_PROPERTY(QString ReportTitle READ ReportTitle WRITE SetReportTitle)
+    Q_PROPERTY(QStringList Description READ Description WRITE SetDescription)
     TALVO_DESIGN_ACCESSORS(QString, Units)
     TALVO_DESIGN_ACCESSORS(double, PageWidth)
     TALVO_DESIGN_ACCESSORS(double, PageHeight)
@@ -409,6 +410,7 @@ class TfwQuickReport : public TDesignPart, public IfwDesignContainer {
     TALVO_DESIGN_ACCESSORS(double, ColumnSpace)
     TALVO_DESIGN_ACCESSORS(QString, DataSet)
     TALVO_DESIGN_ACCESSORS(QString, ReportTitle)
+    TALVO_DESIGN_ACCESSORS(QStringList, Description)
 public:
     TfwQuickReport();
     bool AcceptsClass(const QString &className) const override;

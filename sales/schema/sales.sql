@@ -322,6 +322,7 @@ CREATE TABLE AlbaranesVentasCab (
   EDIFechaExpedicion timestamp(3),
   VinculoOrigen smallint,
   VinculoDocumento varchar(30) COLLATE es_ci,
+  ValorarAlbaran smallint DEFAULT 1,
   Comentario varchar(255) COLLATE es_ci,
   LibreClave1 varchar(20) COLLATE es_ci,
   LibreClave2 varchar(20) COLLATE es_ci,

@@ -15,6 +15,15 @@
 #include "sales/ui/kvVE404.h"
 #include "sales/ui/kvVE405.h"
 #include "sales/ui/kvVE412.h"
+#include "sales/ui/kvVE102B.h"
+#include "sales/ui/kvVE130.h"
+#include "sales/ui/kvVE202B.h"
+#include "sales/ui/kvVE230.h"
+#include "sales/ui/kvVE302B.h"
+#include "sales/ui/kvVE330.h"
+#include "sales/ui/kvVE402C.h"
+#include "sales/ui/kvVE402I.h"
+#include "sales/ui/kvVE410.h"
 
 namespace talvo::sales {
 
@@ -64,6 +73,18 @@ void RegisterSalesWindows()
         RegisterModuleClass<TkvVE405>(QStringLiteral("TkvVE405"), invoice);
         RegisterModuleClass<TkvVE392>(QStringLiteral("TkvVE392"), menu("VE392"));
     }
+
+    // Printed documents: the listings of the menu and of the quote and order
+    // cards, and the print options each document's window opens.
+    RegisterModuleClass<TkvVE410>(QStringLiteral("TkvVE410"), menu("VE410"));
+    RegisterModuleClass<TkvVE330>(QStringLiteral("TkvVE330"), menu("VE330"));
+    RegisterModuleClass<TkvVE130>(QStringLiteral("TkvVE130"), menu("VE102"));
+    RegisterModuleClass<TkvVE230>(QStringLiteral("TkvVE230"), menu("VE202"));
+    RegisterModuleClass<TkvVE102B>(QStringLiteral("TkvVE102B"), menu("VE102"));
+    RegisterModuleClass<TkvVE202B>(QStringLiteral("TkvVE202B"), menu("VE202"));
+    RegisterModuleClass<TkvVE302B>(QStringLiteral("TkvVE302B"), menu("VE302"));
+    RegisterModuleClass<TkvVE402C>(QStringLiteral("TkvVE402C"), menu("VE401"));
+    RegisterModuleClass<TkvVE402I>(QStringLiteral("TkvVE402I"), menu("VE391"));
 }
 
 } // namespace talvo::sales

@@ -17,6 +17,7 @@
 #include "purchases/kvOCompras.h"
 #include "purchases/ui/PurchasesArea.h"
 #include "sales/SalesViews.h"
+#include "purchases/ui/PurchasesArea.h"
 #include "sales/ui/SalesArea.h"
 #include "reports/ui/ReportsArea.h"
 #include "stock/ui/StockArea.h"

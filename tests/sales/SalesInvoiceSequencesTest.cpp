@@ -251,11 +251,12 @@ TEST_F(SalesInvoiceSequencesTest, RandomInvoicingAndRollBackKeepNotesInvoicesAnd
                 if (invoicedAlready || numberTaken) {
                     EXPECT_FALSE(run.committed) << group.join(u',').toStdString();
                     EXPECT_EQ(run.incidences.value(run.incidences.size() - 1), QStringLiteral("Proceso Abortado!"));
-                    if (numberTaken && !invoicedAlready)
+                    if (numberTaken && !invoicedAlready) {
                         EXPECT_TRUE(run.incidences.contains(proposed
                             + QStringLiteral(": No es posible utilizar este número de factura, porqué esta factura "
                                              "ya esiste y no esta retrocedida.")))
                             << run.incidences.join(u'\n').toStdString();
+                    }
                     EXPECT_EQ(dump(), before);
                     ++refused;
                 } else {

@@ -811,8 +811,9 @@ TEST_F(SalesInvoicingTest, IntrastatChecksOfTheNotes)
         bool committed = false;
         EXPECT_EQ(invoice({note.numero}, {}, &committed), c.incidences);
         EXPECT_EQ(committed, c.committed);
-        if (!c.committed)
+        if (!c.committed) {
             EXPECT_EQ(dump(), before);
+        }
     }
 }
 

@@ -18,7 +18,7 @@ struct FxProject {
     QString code = QStringLiteral("PR1");
     QString description = QStringLiteral("Proyecto de Pruebas");
     int customer = 0;
-    QString name;
+    QString name = {};
     int state = 0; // Estado: 0 offer, 1 active, 2 finished
 };
 // Writes the project, replacing a row of the same company and code.

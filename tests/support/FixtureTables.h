@@ -16,8 +16,8 @@ class TestDatabase;
 // A row of the product's Empresa table.
 struct FxCompany {
     int id = 1;
-    QString name;
-    QString nif;
+    QString name = {};
+    QString nif = {};
 };
 // Replaces every company of Empresa with `companies`.
 void setCompanies(TestDatabase &db, const QList<FxCompany> &companies);
@@ -33,9 +33,9 @@ struct FxCustomer {
     {
     }
     int company;
-    QString code;
-    QString name;
-    QString city; // null: NULL
+    QString code = {};
+    QString name = {};
+    QString city = {}; // null: NULL
 };
 void createCustomers(TestDatabase &db, const QList<FxCustomer> &rows = {});
 void insertCustomers(TestDatabase &db, const QList<FxCustomer> &rows);
@@ -47,13 +47,13 @@ void resetCustomers(TestDatabase &db, const QList<FxCustomer> &rows);
 struct FxOrder {
     int company = 1;
     int number = 0;
-    QString customer;
+    QString customer = {};
 };
 struct FxOrderLine {
     int company = 1;
     int number = 0;
     int line = 0;
-    QString text;
+    QString text = {};
 };
 void createOrders(TestDatabase &db, const QList<FxOrder> &orders = {}, const QList<FxOrderLine> &lines = {});
 
@@ -62,9 +62,9 @@ void createOrders(TestDatabase &db, const QList<FxOrder> &orders = {}, const QLi
 // Estado smallint (an enumerated value).
 struct FxGridRow {
     int code = 0;
-    QString name;
-    QString amount; // decimal text with a point; null: NULL
-    QString date; // "yyyy-MM-dd hh:mm:ss"; null: NULL
+    QString name = {};
+    QString amount = {}; // decimal text with a point; null: NULL
+    QString date = {}; // "yyyy-MM-dd hh:mm:ss"; null: NULL
     int state = 0;
 };
 void createGridRows(TestDatabase &db, const QList<FxGridRow> &rows = {});

@@ -17,7 +17,7 @@ struct FxMasterCompany {
     QString name = QStringLiteral("Empresa de Pruebas");
     QString nif = QStringLiteral("B00000000");
     int decimals = 2;
-    QStringList parameters;
+    QStringList parameters = {};
 };
 // Writes the company, replacing a row of the same number.
 void writeCompany(TestDatabase &db, const FxMasterCompany &company);
@@ -27,7 +27,7 @@ struct FxWarehouse {
     int company = 1;
     QString code = QStringLiteral("Central");
     QString name = QStringLiteral("Almacen Central");
-    QString group;
+    QString group = {};
     bool active = true;
 };
 // Writes the warehouse, replacing a row of the same company and code.
@@ -38,16 +38,16 @@ struct FxSupplier {
     int company = 1;
     int code = 1;
     QString name = QStringLiteral("Proveedor de Pruebas");
-    QString fiscalName;
+    QString fiscalName = {};
     QString paymentMethod = QStringLiteral("CONTADO");
-    QString documentFormat;
-    QString email1;
-    QString email2;
-    QString language;
-    QString warning; // MensajeAviso
+    QString documentFormat = {};
+    QString email1 = {};
+    QString email2 = {};
+    QString language = {};
+    QString warning = {}; // MensajeAviso
     int status = 0; // Estatus: 0 active, 1 withdrawn
     bool blocked = false;
-    QString account; // CuentaContable
+    QString account = {}; // CuentaContable
 };
 // Writes the supplier, replacing a row of the same company and code.
 void writeSupplier(TestDatabase &db, const FxSupplier &supplier);
@@ -58,21 +58,21 @@ struct FxMasterCustomer {
     int company = 1;
     int code = 1;
     QString name = QStringLiteral("Cliente de Pruebas");
-    QString fiscalName;
+    QString fiscalName = {};
     QString paymentMethod = QStringLiteral("CONTADO");
-    QString category;
-    QString warning; // MensajeAviso
+    QString category = {};
+    QString warning = {}; // MensajeAviso
     int status = 0; // Estatus: 0 active, 1 withdrawn
     bool blocked = false;
-    QString account; // CuentaContable
+    QString account = {}; // CuentaContable
     // What the finders search and the labels print.
-    QString nif;
-    QString alias;
-    QString contact; // Responsable
-    QString town; // Poblacion
-    QString salesman; // Vendedor
-    QString fiscalAddress; // DirFiscal1
-    QString postalAddress; // DireccionPostal
+    QString nif = {};
+    QString alias = {};
+    QString contact = {}; // Responsable
+    QString town = {}; // Poblacion
+    QString salesman = {}; // Vendedor
+    QString fiscalAddress = {}; // DirFiscal1
+    QString postalAddress = {}; // DireccionPostal
 };
 // Writes the customer, replacing a row of the same company and code.
 void writeCustomer(TestDatabase &db, const FxMasterCustomer &customer);
@@ -96,8 +96,8 @@ struct FxProduct {
     QString margin = QStringLiteral("0"); // TVMargen
     int priceBase = 0; // TVBaseCalculo
     int rounding = 3; // TVRedondeo
-    QString warning; // MensajeAviso
-    QString associated; // EnlazarCon
+    QString warning = {}; // MensajeAviso
+    QString associated = {}; // EnlazarCon
     int status = 0; // Estatus: 0 active, 1 withdrawn
     bool blocked = false;
     int variantDimensions = 0; // DimVariantes

@@ -176,14 +176,14 @@ struct FxInvoiced {
     int estado = 1;
     QString nombre = QStringLiteral("Cliente Uno");
     QString total = QStringLiteral("121");
-    QString ctaPago;
-    QString facturaAbonada;
-    QString proyecto;
+    QString ctaPago = {};
+    QString facturaAbonada = {};
+    QString proyecto = {};
     int metodoFacturacion = 0;
     int certificacionNum = 0;
     bool enviadaEDI = false;
     bool impresa = false;
-    QStringList albaranes;
+    QStringList albaranes = {};
     QStringList tiposIVA = {QStringLiteral("GENERAL")}; // one VAT row each, in this order
 };
 void writeInvoiced(TestDatabase &db, const FxInvoiced &invoice);

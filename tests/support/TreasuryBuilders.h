@@ -94,8 +94,8 @@ struct FxBank {
     QString code = QStringLiteral("B1"); // Codigo
     QString name = QStringLiteral("Banco de Pruebas"); // Nombre
     QString account = QStringLiteral("57200001"); // CuentaContable
-    QString discountedAccount; // CuentaEfecDescontados
-    QString debtAccount; // CuentaDeudasPorEfectos
+    QString discountedAccount = {}; // CuentaEfecDescontados
+    QString debtAccount = {}; // CuentaDeudasPorEfectos
 };
 // Writes the bank, replacing a row of the same company and code.
 void writeBank(TestDatabase &db, const FxBank &bank);

@@ -1,0 +1,17 @@
+#include "purchases/ui/kvPV410.h"
+
+#include "framework/data/fwDB.h"
+#include "purchases/kvPV410.h"
+
+namespace talvo::purchases {
+
+void TkvPV410::mfOnCreate()
+{
+    TfwModulePageReport::mfOnCreate();
+    SetModuleCaption(QStringLiteral("Imprimir Factura de Compra"));
+    auto report = reports::TfwQueryPageReport::Create<TqrFacturasCompras>(nullptr, SessionConnection);
+    report->SetDocumentTitle(ModuleCaption());
+    SetReport(std::move(report));
+}
+
+} // namespace talvo::purchases

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// The Factura-e export of one invoice as the invoice's print window starts
+// it: ExportInvoiceFacturae unless a test installs another.
+namespace talvo::sales {
+
+// The export of the invoice of that number; false when it did not write it.
+using TFacturaeExporter = std::function<bool(const QString &numero)>;
+// Returns the exporter installed before.
+TFacturaeExporter SetFacturaeExporter(TFacturaeExporter exporter);
+// False, doing nothing, when no exporter is installed.
+bool RunFacturaeExport(const QString &numero);
+
+} // namespace talvo::sales

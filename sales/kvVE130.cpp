@@ -1,0 +1,15 @@
+#include "sales/kvVE130.h"
+
+namespace talvo::sales {
+
+TqrPresupuestosVentas::TqrPresupuestosVentas(QObject *owner, TfwConnection *connection)
+    : TqrDocumentosVentas(owner, connection, 1)
+{
+    ReportCaption = QStringLiteral("Presupuestos Ventas");
+    OfferDataSets(*this,
+        {"dcDocumentosVentasCab", "dcDocumentosVentasLin", "dcClientes", "CabeceraVars", "dcProductos", "LineasVars",
+            "dcFormasPago", "dcClientesCtaPago", "dcTransportistas", "dcPortes", "dcVendedores", "dcProyectos",
+            "dcProductosTraducciones", "dcPaises"});
+}
+
+} // namespace talvo::sales

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "sales/SalesDocumentReport.h"
+
+// The printed sales quote.
+namespace talvo::sales {
+
+class TqrPresupuestosVentas : public TqrDocumentosVentas {
+    Q_OBJECT
+public:
+    TqrPresupuestosVentas(QObject *owner, TfwConnection *connection);
+};
+
+} // namespace talvo::sales

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "sales/SalesDocumentReport.h"
+
+// The printed sales order: the quote's twin, with the notes of each line's
+// product.
+namespace talvo {
+class TdcProductosNotas;
+}
+
+namespace talvo::sales {
+
+class TqrPedidosVentas : public TqrDocumentosVentas {
+    Q_OBJECT
+public:
+    TqrPedidosVentas(QObject *owner, TfwConnection *connection);
+
+protected:
+    void LineScrolled(dataset::DataSet &lines) override;
+
+private:
+    TdcProductosNotas *m_notes = nullptr;
+};
+
+} // namespace talvo::sales

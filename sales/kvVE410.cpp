@@ -1,0 +1,444 @@
+#include "sales/kvVE410.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <cstdlib>
+
+#include "framework/data/fwDBQuery.h"
+#include "framework/data/fwSQL.h"
+#include "framework/data/fwSession.h"
+#include "framework/forms/core/fwMessages.h"
+#include "framework/util/fwCodeChecks.h"
+#include "framework/util/fwPriceCalc.h"
+#include "masterdata/dmAuxiliares.h"
+#include "masterdata/dmBancos.h"
+#include "masterdata/dmClientes.h"
+#include "masterdata/dmFormasPago.h"
+#include "masterdata/dmProductos.h"
+#include "masterdata/dmProductosClasificacion.h"
+#include "masterdata/dmProyectos.h"
+#include "platform/dataset/core/Field.h"
+#include "platform/dataset/core/MemTable.h"
+#include "reports/DocumentOutputSources.h"
+#include "reports/dmFormatosDocumentos.h"
+#include "sales/DocumentReports.h"
+#include "sales/dmAlbaranesVentas.h"
+#include "sales/dmFacturasVentas.h"
+#include "treasury/dmCajasMovimientos.h"
+#include "treasury/dmEfectos.h"
+
+namespace talvo::sales {
+
+namespace {
+
+using dataset::FieldType;
+
+const QString kCab = QStringLiteral("AlbaranesVentasCab");
+const QString kLin = QStringLiteral("AlbaranesVentasLin");
+
+void setMoney(dataset::MemTable &table, const char *name, Currency value)
+{
+    table.FieldByName(QString::fromLatin1(name))->setValue(QVariant::fromValue(value));
+}
+
+} // namespace
+
+QString TotalEAN13Code(Currency total)
+{
+    const qint64 raw = total.raw();
+    const qint64 magnitude = raw < 0 ? -raw : raw;
+    // Hundredths, rounded half away from zero as the two-decimal pattern does.
+    const qint64 cents = (magnitude + 50) / 100;
+    if (cents >= Q_INT64_C(1000000000))
+        return QString();
+    const QString digits = QString(raw < 0 ? QStringLiteral("001") : QStringLiteral("000"))
+        + QStringLiteral("%1").arg(cents, 9, 10, QLatin1Char('0'));
+    return EAN13CheckDigit(digits);
+}
+
+TqrFacturasVentas::TqrFacturasVentas(QObject *owner, TfwConnection *connection)
+    : TfwQueryPageReport(owner)
+    , m_connection(connection)
+{
+    ReportCaption = QStringLiteral("Facturas Ventas");
+    m_sourceInvoices
+        = TfwDataComponent::Create<TdcFacturasVentas>(this, QStringLiteral("FacturasVentasQR"), connection);
+    m_sourceCustomers = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("ClientesQR"), connection);
+    GetSources().Add(m_sourceInvoices);
+    GetSources().Add(m_sourceCustomers);
+    GetKeyCols().AssignKeyFields(m_sourceInvoices);
+
+    m_customers = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("dcClientes"), connection);
+    m_invoices = TfwDataComponent::Create<TdcFacturasVentas>(this, QStringLiteral("dcFacturasVentas"), connection);
+    m_invoiceNotes
+        = TfwDataComponent::Create<TdcFacturasVentasAlba>(this, QStringLiteral("dcFacturasVentasAlba"), connection);
+    m_vatRows = TfwDataComponent::Create<TdcFacturasVentasIVA>(this, QStringLiteral("dcFacturasVentasIVA"), connection);
+    m_noteHeaders
+        = TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, QStringLiteral("dcAlbaranesVentasCab"), connection);
+    m_noteLines
+        = TfwDataComponent::Create<TdcAlbaranesVentasLin>(this, QStringLiteral("dcAlbaranesVentasLin"), connection);
+    m_formats = TfwDataComponent::Create<TdcFormatosDocumentosLin>(
+        this, QStringLiteral("dcFormatosDocumentosLin"), connection);
+    m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), connection);
+    m_paymentMethods = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("dcFormasPago"), connection);
+    m_accounts = TfwDataComponent::Create<TdcClientesCtaPago>(this, QStringLiteral("dcClientesCtaPago"), connection);
+    m_bills = TfwDataComponent::Create<TdcEfectos>(this, QStringLiteral("dcEfectos"), connection);
+    m_banks = TfwDataComponent::Create<TdcBancos>(this, QStringLiteral("dcBancos"), connection);
+    m_translations = TfwDataComponent::Create<TdcProductosTraducciones>(
+        this, QStringLiteral("dcProductosTraducciones"), connection);
+    m_projects = TfwDataComponent::Create<TdcProyectos>(this, QStringLiteral("dcProyectos"), connection);
+    m_countries = TfwDataComponent::Create<TdcPaises>(this, QStringLiteral("dcPaises"), connection);
+    m_cashDocuments = TfwDataComponent::Create<TdcCajasMovimientosDocumentos>(
+        this, QStringLiteral("dcCajasMovimientosDocumentos"), connection);
+    m_cashPayments = TfwDataComponent::Create<TdcCajasMovimientosFormasPago>(
+        this, QStringLiteral("dcCajasMovimientosFormasPago"), connection);
+
+    m_lines = new TfwQuery(this);
+    m_lines->setObjectName(QStringLiteral("dcFacturasAlbaranes"));
+    m_lines->SetDBConnection(connection);
+    m_grouped = new TfwQuery(this);
+    m_grouped->setObjectName(QStringLiteral("dcProductosAgrupados"));
+    m_grouped->SetDBConnection(connection);
+    for (TfwQuery *q : {m_lines, m_grouped})
+        q->setEvent(dataset::DataSetEvent::AfterScroll, [this](dataset::DataSet &ds) { lineAfterScroll(ds); });
+
+    m_calculated = NewReportVars(this, QStringLiteral("dcCalculados"), InvoiceCalculatedFields(true));
+    m_lineVars
+        = NewReportVars(this, QStringLiteral("LineasVars"), {{"DescripcionConTraduccion", FieldType::String, 4000}});
+
+    OfferDataSets(*this,
+        {"dcFacturasVentas", "dcFacturasAlbaranes", "dcClientes", "dcCalculados", "dcProductos", "LineasVars",
+            "dcFormasPago", "dcBancos", "dcClientesCtaPago", "dcProductosAgrupados", "dcProductosTraducciones",
+            "dcPaises", "dcProyectos", "dcCajasMovimientosFormasPago"});
+
+    AddFormatOption(Options());
+    // A designer sees the fields of the two queries without rows.
+    openLines({});
+    openGrouped({});
+}
+
+TqrFacturasVentas::~TqrFacturasVentas() = default;
+
+dataset::DataSet *TqrFacturasVentas::Lines() const
+{
+    return m_lines;
+}
+
+dataset::DataSet *TqrFacturasVentas::GroupedProducts() const
+{
+    return m_grouped;
+}
+
+void TqrFacturasVentas::SetFormat(const QString &code)
+{
+    if (TfwInputField *format = Options().FindField(QStringLiteral("Formato")))
+        format->SetValue(code);
+}
+
+void TqrFacturasVentas::PrintDocument()
+{
+    Filters().Clear();
+    Filters().Add(QStringLiteral("FacturasVentas"), QStringLiteral("Numero"))->Expression = DocumentNumber;
+    Execute();
+}
+
+void TqrFacturasVentas::DoSetupQuery(TfwQueryMaker &maker)
+{
+    // Rolled-back invoices are never printed.
+    bool stateFiltered = false;
+    for (int i = 0; i < maker.Filters().Count(); ++i) {
+        const TfwQueryFilter *f = maker.Filters().GetItem(i);
+        if (f->TableName == QLatin1String("FacturasVentas") && f->FieldName == QLatin1String("Estado")
+            && f->Expression == QLatin1String(">0"))
+            stateFiltered = true;
+    }
+    if (!stateFiltered)
+        maker.Filters().Add(QStringLiteral("FacturasVentas"), QStringLiteral("Estado"))->Expression
+            = QStringLiteral(">0");
+    maker.Joins().Add(QStringLiteral("FacturasVentas"), QStringLiteral("Cliente"), QStringLiteral("Clientes"),
+        QStringLiteral("Codigo"), jtLeft);
+}
+
+void TqrFacturasVentas::BeforeExecute()
+{
+    m_groupedMode = false;
+    QString text = FormatText();
+    if (LoadDocumentFormat(*m_formats, FormatOptionValue(Options()), m_docType, text))
+        SetFormatText(text);
+    // Formats of the older designer name the data set bare, ours quote it.
+    static const QRegularExpression grouped(QStringLiteral("DataSet = '?dcProductosAgrupados\\b"));
+    m_groupedMode = grouped.match(FormatText()).hasMatch();
+    openLines({});
+    if (m_groupedMode)
+        openGrouped({});
+}
+
+void TqrFacturasVentas::DoAfterLoadFormat()
+{
+    m_lineOrder = SqlName(kCab) + QStringLiteral(".[Numero], ") + SqlName(kLin) + QStringLiteral(".[Linea]");
+    const QString stored = FormatDescriptionValue(Format(), QStringLiteral("ORDEN_LINEAS"));
+    if (const std::optional<QString> order = CheckedLineOrder(
+            stored, {{kCab, TableColumns(m_connection, kCab)}, {kLin, TableColumns(m_connection, kLin)}}))
+        m_lineOrder = *order;
+}
+
+QString TqrFacturasVentas::groupedSelect(const QString &numbers) const
+{
+    const auto upper
+        = [](const char *c) { return QStringLiteral("UPPER(AlbaranesVentasLin.%1)").arg(QLatin1String(c)); };
+    QStringList columns;
+    QStringList groups;
+    for (const char *c :
+        {"Producto", "UnidadMedida", "Atributo1", "Atributo2", "Atributo3", "Atributo4", "Descripcion", "NumeroSerie"})
+        columns << upper(c) + QStringLiteral(" AS ") + QLatin1String(c);
+    columns << QStringLiteral("AlbaranesVentasLin.FechaCaducidad");
+    for (const char *c : {"Cantidad", "Unidades", "CantAFacturar", "Importe", "ImporteDtos"})
+        columns << QStringLiteral("SUM(AlbaranesVentasLin.%1) AS %1").arg(QLatin1String(c));
+    columns << QStringLiteral("AVG(AlbaranesVentasLin.PrecioVenta) AS Precio");
+    for (const char *c : {"DtoLinea1", "DtoLinea2", "DtoCantidad", "DtoCliente"})
+        columns << QStringLiteral("AVG(AlbaranesVentasLin.%1) AS %1").arg(QLatin1String(c));
+    for (const char *c :
+        {"Atributo1", "Atributo2", "Atributo3", "Atributo4", "Descripcion", "Producto", "UnidadMedida", "NumeroSerie"})
+        groups << upper(c);
+    for (const char *c : {"FechaCaducidad", "PrecioVenta", "DtoLinea1", "DtoLinea2", "DtoCantidad", "DtoCliente"})
+        groups << QStringLiteral("AlbaranesVentasLin.") + QLatin1String(c);
+    QString sql = QStringLiteral("Select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" From ") + kCab
+        + QStringLiteral(" Inner Join ") + kLin + QStringLiteral(" ON (") + kCab + QStringLiteral(".Empresa = ") + kLin
+        + QStringLiteral(".Empresa) AND (") + kCab + QStringLiteral(".Numero = ") + kLin + QStringLiteral(".Numero)")
+        + QStringLiteral(" Where (") + kCab + QStringLiteral(".Empresa = ") + QString::number(int(CurrentCompany))
+        + QStringLiteral(") AND ") + kCab + QStringLiteral(".Numero");
+    sql += numbers.isEmpty() ? QStringLiteral(" = null") : QStringLiteral(" in ") + numbers;
+    sql += QStringLiteral(" Group By ") + groups.join(QStringLiteral(", "));
+    if (!numbers.isEmpty())
+        sql += QStringLiteral(" HAVING (AVG(AlbaranesVentasLin.PrecioVenta ) <> 0 AND "
+                              "SUM(AlbaranesVentasLin.CantAFacturar) <> 0) OR (AVG(AlbaranesVentasLin.PrecioVenta ) "
+                              "= 0 AND SUM(AlbaranesVentasLin.CantAFacturar) = 0)");
+    return sql;
+}
+
+void TqrFacturasVentas::openLines(const QStringList &numbers)
+{
+    m_lines->Close();
+    m_lines->SetSQLText(InvoiceNotesSelect(m_connection, kCab, kLin, numbers, m_lineOrder));
+    m_lines->Open();
+}
+
+void TqrFacturasVentas::openGrouped(const QStringList &numbers)
+{
+    m_grouped->Close();
+    m_grouped->SetSQLText(groupedSelect(numbers.isEmpty() ? QString() : QuotedList(numbers)));
+    m_grouped->Open();
+}
+
+void TqrFacturasVentas::collectCertifiedNotes()
+{
+    m_certifiedNotes.clear();
+    m_certifiedAmount = Currency();
+    TfwQuery query;
+    query.SetDBConnection(m_connection);
+    query.SetSQLText(
+        QStringLiteral("SELECT AlbaranesVentasCab.Numero, Importe = Sum(AlbaranesVentasLin.Importe)\n"
+                       "FROM AlbaranesVentasCab\n"
+                       "LEFT JOIN AlbaranesVentasLin ON (AlbaranesVentasCab.Empresa = AlbaranesVentasLin.Empresa)"
+                       " AND (AlbaranesVentasCab.Numero = AlbaranesVentasLin.Numero)\n"
+                       "WHERE AlbaranesVentasCab.Empresa = :EMPRESA AND AlbaranesVentasCab.Proyecto = :PROYECTO\n"
+                       "  AND AlbaranesVentasCab.Serie = :SERIE AND AlbaranesVentasCab.FraCliente = :CLIENTE\n"
+                       "  AND AlbaranesVentasCab.NumFactura <= :NUMERO AND AlbaranesVentasCab.Estado >= 2\n"
+                       "  AND AlbaranesVentasCab.ProyectoIncluirEnCertificacion = 1\n"
+                       "GROUP BY AlbaranesVentasCab.Numero"));
+    query.ParamByName(QStringLiteral("EMPRESA"))->setValue(int(CurrentCompany));
+    query.ParamByName(QStringLiteral("PROYECTO"))->setValue(m_invoices->Proyecto->AsString());
+    query.ParamByName(QStringLiteral("SERIE"))->setValue(m_invoices->Serie->AsInteger());
+    query.ParamByName(QStringLiteral("CLIENTE"))->setValue(m_invoices->Cliente->AsInteger());
+    query.ParamByName(QStringLiteral("NUMERO"))->setValue(m_invoices->Numero->AsString());
+    query.Open();
+    for (query.First(); !query.Eof(); query.Next()) {
+        m_certifiedNotes << query.FieldByName(QStringLiteral("Numero"))->AsString();
+        m_certifiedAmount += query.FieldByName(QStringLiteral("Importe"))->AsCurrency();
+    }
+    query.Close();
+}
+
+void TqrFacturasVentas::PrepareRecord(const QVariant &keys, quint16 currentCopy, quint16 &copies, bool &skip)
+{
+    skip = false;
+    const QVariant key = SingleKey(keys);
+    if (!m_invoices->SelectByPK(key) || m_invoices->IsEmpty()) {
+        skip = true;
+        return;
+    }
+    const QString numero = m_invoices->Numero->AsString();
+    if (m_invoices->Estado->AsInteger() == 0) {
+        ShowWarning(numero + QStringLiteral(" :Factura Retrocedida."));
+        skip = true;
+        return;
+    }
+    if (m_lines->Active())
+        m_lines->First();
+    m_certification = m_invoices->MetodoFacturacion->AsInteger() == 1;
+    if (currentCopy > 1) {
+        fillCalculated(currentCopy);
+        return;
+    }
+
+    m_invoiceNotes->SelectWhereCurrentCompany(
+        QStringLiteral("Numero"), 0, QStringLiteral("NumAlbaran"), key, QStringLiteral("="));
+    if (m_invoiceNotes->IsEmpty()) {
+        ShowWarning(numero + QStringLiteral(" :Factura sin albaranes."));
+        skip = true;
+        return;
+    }
+    QStringList notes;
+    for (m_invoiceNotes->First(); !m_invoiceNotes->Eof(); m_invoiceNotes->Next())
+        notes << m_invoiceNotes->NumAlbaran->AsString();
+    if (m_groupedMode && m_certification)
+        collectCertifiedNotes();
+    openLines(notes);
+    if (m_groupedMode) {
+        if (m_certification && !m_certifiedNotes.isEmpty())
+            openGrouped(m_certifiedNotes);
+        else
+            openGrouped(notes);
+    }
+    // The primary key's order, as the table keeps its rows.
+    m_vatRows->SelectWhereCurrentCompany(QStringLiteral("Numero"), 0, QStringLiteral("Tipo"), key, QStringLiteral("="));
+    m_customers->SelectByPKOrRaise(m_invoices->Cliente->Value());
+
+    if (Output() == proPrinter)
+        copies = quint16(m_copiesOverride >= 1 ? m_copiesOverride : m_customers->CopiasFra->AsInteger() + GetCopies());
+    else
+        copies = 1;
+
+    EmailAddress = m_customers->EMail2->AsString().trimmed().isEmpty() ? m_customers->EMail1->AsString()
+                                                                       : m_customers->EMail2->AsString();
+    UseOutlook = reports::MailThroughAccount();
+    m_projects->SelectByPK(m_invoices->Proyecto->Value());
+    if (m_invoices->Estado->AsInteger() == 1) {
+        m_invoices->Edit();
+        m_invoices->Estado->setAsInteger(2);
+        m_invoices->Post();
+    }
+    fillCalculated(currentCopy);
+}
+
+void TqrFacturasVentas::fillCalculated(int copy)
+{
+    dataset::MemTable &calc = *m_calculated;
+    NewReportVarsRow(calc);
+    const Currency total = CalcInvoiceTotal(m_invoices->ImporteNeto->AsCurrency(), m_invoices->ImporteIVA->AsCurrency(),
+        m_invoices->ImporteIRPF->AsCurrency(), m_invoices->ImporteFinan->AsCurrency(),
+        m_invoices->ImporteSuplidos->AsCurrency());
+    setMoney(calc, "SumaImportes", m_invoices->ImporteNeto->AsCurrency());
+    setMoney(calc, "Total", total);
+    calc.FieldByName(QStringLiteral("TotalEAN13"))->setAsString(TotalEAN13Code(total));
+
+    int row = 0;
+    for (m_vatRows->First(); !m_vatRows->Eof() && row < 3; m_vatRows->Next()) {
+        ++row;
+        SetVatRow(calc, row, m_vatRows->Base->AsCurrency(), m_vatRows->PorcIVA->AsCurrency(),
+            m_vatRows->CuotaIVA->AsCurrency(), m_vatRows->PorcRE->AsCurrency(), m_vatRows->CuotaRE->AsCurrency());
+    }
+
+    const QString numero = m_invoices->Numero->AsString();
+    int singleBill = 0;
+    const int bills = FillInvoiceDueDates(calc, *m_bills, 0, numero, singleBill);
+    bool cashFound = false;
+    if (bills == 1) {
+        cashFound
+            = m_cashDocuments->SelectWhereCurrentCompany(
+                  QVariantList {QStringLiteral("TipoMovimiento"), QStringLiteral("TipoDocumento"),
+                      QStringLiteral("Documento"), QStringLiteral("Efecto")},
+                  1, QString(), QVariantList {0, 1, numero, singleBill},
+                  QVariantList {QStringLiteral("="), QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")})
+            && !m_cashDocuments->IsEmpty();
+        if (cashFound)
+            m_cashPayments->SelectWhereCurrentCompany(
+                QVariantList {QStringLiteral("Numero"), QStringLiteral("Importe")}, 0, QStringLiteral("FormaPago"),
+                QVariantList {m_cashDocuments->Numero->AsInteger(), 0},
+                QVariantList {QStringLiteral("="), QStringLiteral("<>")});
+    }
+    if (!cashFound)
+        m_cashPayments->SelectWhereCurrentCompany(QStringLiteral("Numero"), 0, QString(), -1, QStringLiteral("="));
+
+    setMoney(calc, "FraOrigenSumaImportes", m_certification ? m_certifiedAmount : Currency());
+    calc.FieldByName(QStringLiteral("Pagina"))->setAsInteger(0);
+    calc.FieldByName(QStringLiteral("Copia"))->setAsInteger(copy);
+    calc.FieldByName(QStringLiteral("FechaImpresion"))->setValue(QDateTime::currentDateTime());
+
+    m_paymentMethods->SelectByPK(m_invoices->FormaPago->Value());
+    m_accounts->SelectByPK(QVariantList {m_invoices->Cliente->Value(), m_invoices->CtaPago->Value()});
+    const TAddressParts parts {.name = m_invoices->Nombre->AsString(),
+        .fiscalName = m_invoices->NombreFiscal->AsString(),
+        .address1 = m_invoices->Direc1->AsString(),
+        .address2 = m_invoices->Direc2->AsString(),
+        .postalCode = m_invoices->CPostal->AsString(),
+        .town = m_invoices->Poblacion->AsString(),
+        .province = m_invoices->ClienteEstado->AsString(),
+        .country = CountryText(*m_countries, m_invoices->Pais->AsString())};
+    calc.FieldByName(QStringLiteral("DireccionPostal"))
+        ->setAsString(PostalAddressText(parts, m_customers->DireccionPostal->AsString()));
+    calc.FieldByName(QStringLiteral("DireccionFiscal"))->setAsString(FiscalAddressText(parts));
+    sumOperationsAndProducts();
+    if (m_lines->Active())
+        m_lines->First();
+}
+
+void TqrFacturasVentas::sumOperationsAndProducts()
+{
+    struct Summing {
+        bool &flag;
+        explicit Summing(bool &f)
+            : flag(f)
+        {
+            flag = true;
+        }
+        ~Summing() { flag = false; }
+    } summing {m_summing};
+    Currency operations;
+    Currency products;
+    if (m_lines->Active()) {
+        dataset::Field *importe = m_lines->FindField(QStringLiteral("Importe"));
+        dataset::Field *link = m_lines->FindField(QStringLiteral("VinculoOrigen_1"));
+        for (m_lines->First(); !m_lines->Eof(); m_lines->Next()) {
+            const Currency amount = importe ? importe->AsCurrency() : Currency();
+            if (link && link->AsInteger() == 1)
+                operations += amount;
+            else
+                products += amount;
+        }
+    }
+    setMoney(*m_calculated, "SumaOperaciones", operations);
+    setMoney(*m_calculated, "SumaProductos", products);
+}
+
+void TqrFacturasVentas::lineAfterScroll(dataset::DataSet &lines)
+{
+    if (m_summing)
+        return;
+    NewReportVarsRow(*m_lineVars);
+    const dataset::Field *producto = lines.FindField(QStringLiteral("Producto"));
+    const dataset::Field *descripcion = lines.FindField(QStringLiteral("Descripcion"));
+    const QString product = producto ? producto->AsString() : QString();
+    m_products->SelectByPK(product);
+    if (!m_customers->Active())
+        return;
+    m_translations->SelectByPK(QVariantList {product, m_customers->Idioma->AsString()});
+    QString text = descripcion ? descripcion->AsString() : QString();
+    const QString translated
+        = m_translations->Active() && !m_translations->IsEmpty() ? m_translations->Nombre->AsString() : QString();
+    if (!translated.trimmed().isEmpty())
+        text += QStringLiteral("\r\n") + translated;
+    m_lineVars->FieldByName(QStringLiteral("DescripcionConTraduccion"))->setAsString(text);
+}
+
+void TqrFacturasVentas::StartPage()
+{
+    TfwQueryPageReport::StartPage();
+    if (m_calculated->State() == dataset::DataSetState::Insert
+        || m_calculated->State() == dataset::DataSetState::Edit) {
+        dataset::Field *page = m_calculated->FieldByName(QStringLiteral("Pagina"));
+        page->setAsInteger(page->AsInteger() + 1);
+    }
+}
+
+} // namespace talvo::sales
