@@ -150,4 +150,39 @@ void writeProduct(TestDatabase &db, const FxProduct &product)
         ADD_FAILURE() << q.lastError().text().toStdString();
 }
 
+void writeProductNote(TestDatabase &db, const QString &product, const QString &notes, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("DELETE FROM ProductosNotas WHERE Empresa = ? AND Producto = ?"));
+    q.addBindValue(company);
+    q.addBindValue(product);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+    q.prepare(QStringLiteral("INSERT INTO ProductosNotas (Empresa, Producto, Notas) VALUES (?, ?, ?)"));
+    q.addBindValue(company);
+    q.addBindValue(product);
+    q.addBindValue(notes);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+}
+
+void writeVatTypes(TestDatabase &db, const QList<FxVatType> &types, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("DELETE FROM TiposIVA WHERE Empresa = ?"));
+    q.addBindValue(company);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+    for (const FxVatType &type : types) {
+        q.prepare(QStringLiteral(
+            "INSERT INTO TiposIVA (Empresa, Nombre, IVA, RE) VALUES (?, ?, CAST(? AS numeric), CAST(? AS numeric))"));
+        q.addBindValue(company);
+        q.addBindValue(type.name);
+        q.addBindValue(type.iva);
+        q.addBindValue(type.re);
+        if (!q.exec())
+            ADD_FAILURE() << q.lastError().text().toStdString();
+    }
+}
+
 } // namespace talvo::test

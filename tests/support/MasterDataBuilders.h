@@ -104,5 +104,16 @@ struct FxProduct {
 };
 // Writes the product, replacing a row of the same company and code.
 void writeProduct(TestDatabase &db, const FxProduct &product);
+// The product's notes (ProductosNotas), replacing the ones it had.
+void writeProductNote(TestDatabase &db, const QString &product, const QString &notes, int company = 1);
+
+// A VAT type: its name and percentages (decimal texts with a point).
+struct FxVatType {
+    QString name = {};
+    QString iva = QStringLiteral("0");
+    QString re = QStringLiteral("0");
+};
+// Replaces the company's VAT types with `types`.
+void writeVatTypes(TestDatabase &db, const QList<FxVatType> &types, int company = 1);
 
 } // namespace talvo::test

@@ -71,4 +71,14 @@ void TestDatabase::clearTables(const QStringList &tables)
         exec(QStringLiteral("DELETE FROM ") + table);
 }
 
+int TestDatabase::rowCount(const QString &table)
+{
+    QSqlQuery q(connection());
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) || !q.next()) {
+        ADD_FAILURE() << q.lastError().text().toStdString();
+        return -1;
+    }
+    return q.value(0).toInt();
+}
+
 } // namespace talvo::test

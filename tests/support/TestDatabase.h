@@ -28,6 +28,8 @@ public:
     // Empties the tables, in the order given (window suites start from a
     // clean slate without writing SQL of their own).
     void clearTables(const QStringList &tables);
+    // How many rows the table holds (that a statement wrote nothing).
+    int rowCount(const QString &table);
 
 private:
     QString m_name;

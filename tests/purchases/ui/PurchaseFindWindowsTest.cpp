@@ -35,7 +35,6 @@
 #include "tests/support/CustomerListBuilders.h"
 #include "tests/support/DeferredSteps.h"
 #include "tests/support/PurchaseBuilders.h"
-#include "tests/support/QueryRows.h"
 
 namespace talvo::purchases {
 namespace {
@@ -210,9 +209,7 @@ protected:
         QStringList counts;
         for (const char *table : {"DocumentosComprasCab", "DocumentosComprasLin", "AlbaranesComprasCab",
                  "AlbaranesComprasLin", "FacturasCompras", "Proveedores"})
-            counts << testsupport::QueryRows(
-                s_db->connection(), QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table))
-                          .value(0);
+            counts << QString::number(s_db->rowCount(QLatin1String(table)));
         return counts.join(u'|');
     }
 

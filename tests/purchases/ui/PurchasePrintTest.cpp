@@ -58,8 +58,7 @@ protected:
             QStringLiteral("FacturasComprasAlba"), QStringLiteral("AlbaranesComprasCab"),
             QStringLiteral("AlbaranesComprasLin"), QStringLiteral("Efectos"), QStringLiteral("FormatosDocumentosLin"),
             QStringLiteral("TiposIVA")});
-        s_db->exec(QStringLiteral("INSERT INTO TiposIVA (Empresa, Nombre, IVA, RE) VALUES (1, 'A', 21, 5.2),"
-                                  " (1, 'B', 10, 1.4)"));
+        test::writeVatTypes(*s_db, {{.name = "A", .iva = "21", .re = "5.2"}, {.name = "B", .iva = "10", .re = "1.4"}});
         test::writeSupplier(*s_db,
             {.name = QStringLiteral("Suministros Norte"),
                 .email1 = QStringLiteral("a@x.es"),

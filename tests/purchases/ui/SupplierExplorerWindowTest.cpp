@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         Base::SetUp();
-        s_db->exec(QStringLiteral("DELETE FROM _ModulesUser"));
+        s_db->clearTables({QStringLiteral("_ModulesUser")});
         test::writeSupplierExplorerFixture(*s_db);
     }
     void TearDown() override

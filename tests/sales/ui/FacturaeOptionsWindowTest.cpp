@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         test::AreaWindowTest<FacturaeOptionsWindowTest, sales::RegisterSalesWindows>::SetUp();
-        s_db->exec(QStringLiteral("DELETE FROM _ModulesUser WHERE ID = 'TkvVE415O'"));
+        s_db->clearTables({QStringLiteral("_ModulesUser")});
     }
 
     // Opens the dialog, lets `change` act on it and accepts it; its answer.

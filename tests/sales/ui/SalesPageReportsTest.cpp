@@ -62,14 +62,14 @@ protected:
     {
         test::DataConnectionTest<SalesPageReportsTest>::SetUp();
         setFormatSettings(FormatSettings::spanish());
-        s_db->exec(QStringLiteral(
-            "DELETE FROM FacturasVentas; DELETE FROM FacturasVentasIVA; DELETE FROM FacturasVentasAlba;"
-            " DELETE FROM Efectos; DELETE FROM AlbaranesVentasLin; DELETE FROM AlbaranesVentasCab;"
-            " DELETE FROM DocumentosVentasCab; DELETE FROM DocumentosVentasLin; DELETE FROM FormatosDocumentosLin;"
-            " DELETE FROM ProductosTraducciones; DELETE FROM CajasMovimientosDocumentos;"
-            " DELETE FROM CajasMovimientosFormasPago; DELETE FROM TiposIVA;"
-            " INSERT INTO TiposIVA (Empresa, Nombre, IVA, RE) VALUES (1, 'A', 21, 0), (1, 'B', 10, 0),"
-            " (1, 'C', 4, 0), (1, 'D', 0, 0);"));
+        s_db->clearTables({QStringLiteral("FacturasVentas"), QStringLiteral("FacturasVentasIVA"),
+            QStringLiteral("FacturasVentasAlba"), QStringLiteral("Efectos"), QStringLiteral("AlbaranesVentasLin"),
+            QStringLiteral("AlbaranesVentasCab"), QStringLiteral("DocumentosVentasCab"),
+            QStringLiteral("DocumentosVentasLin"), QStringLiteral("FormatosDocumentosLin"),
+            QStringLiteral("ProductosTraducciones"), QStringLiteral("CajasMovimientosDocumentos"),
+            QStringLiteral("CajasMovimientosFormasPago")});
+        test::writeVatTypes(
+            *s_db, {{.name = "A", .iva = "21"}, {.name = "B", .iva = "10"}, {.name = "C", .iva = "4"}, {.name = "D"}});
         test::writeCompany(*s_db, {});
         test::FxMasterCustomer customer;
         customer.name = QStringLiteral("Ferreteria Lopez");
@@ -304,7 +304,7 @@ TEST_F(SalesPageReportsTest, InvoiceCopiesDependOnTheOutputAndTheStateMovesOnce)
     setRowColumns(QStringLiteral("FacturasVentas"), {{"Estado", 0}});
     report->Execute();
     setRowColumns(QStringLiteral("FacturasVentas"), {{"Estado", 1}});
-    s_db->exec(QStringLiteral("DELETE FROM FacturasVentasAlba"));
+    s_db->clearTables({QStringLiteral("FacturasVentasAlba")});
     report->Execute();
     EXPECT_EQ(boxes.texts(), QStringList({"F-1 :Factura Retrocedida.", "F-1 :Factura sin albaranes."}));
     EXPECT_EQ(invoiceState(), "1");
@@ -323,8 +323,7 @@ TEST_F(SalesPageReportsTest, GroupedProductsFoldCaseAndDropZeroPricedLinesToInvo
         QStringLiteral("AL0003"), 1, {{"Descripcion", "Tornillo"}, {"PrecioVenta", "4"}, {"CantAFacturar", "2"}});
     setNoteLine(
         QStringLiteral("AL0003"), 2, {{"Descripcion", "Arandela"}, {"PrecioVenta", "0"}, {"CantAFacturar", "5"}});
-    s_db->exec(
-        QStringLiteral("INSERT INTO FacturasVentasAlba (Empresa, Numero, NumAlbaran) VALUES (1, 'F-1', 'AL0003')"));
+    test::linkSalesInvoiceNote(*s_db, QStringLiteral("F-1"), QStringLiteral("AL0003"));
     auto report = invoiceReport(test::documentFormatText(copyFormat("dcFacturasVentas.Numero", "dcProductosAgrupados",
         "dcProductosAgrupados.Producto,dcProductosAgrupados.Descripcion,dcProductosAgrupados.CantAFacturar,"
         "dcProductosAgrupados.Precio,LineasVars.DescripcionConTraduccion")));
@@ -424,8 +423,8 @@ TEST_F(SalesPageReportsTest, OrderReportPrintsOnlyOrdersWithTheNotesOfEachProduc
 {
     test::writeSalesDocument(*s_db, {.kind = test::FxSalesKind::Order, .numero = QStringLiteral("P-1")}, {{}});
     test::writeSalesDocument(*s_db, {.kind = test::FxSalesKind::Quote, .numero = QStringLiteral("P-1")}, {{}});
-    s_db->exec(QStringLiteral("DELETE FROM ProductosNotas; INSERT INTO ProductosNotas (Empresa, Producto, Notas)"
-                              " VALUES (1, 'P001', 'Fragil')"));
+    s_db->clearTables({QStringLiteral("ProductosNotas")});
+    test::writeProductNote(*s_db, QStringLiteral("P001"), QStringLiteral("Fragil"));
     test::writeDocumentFormat(*s_db, kFormat, 1,
         test::documentFormatText(copyFormat("dcDocumentosVentasCab.TipoDoc", "dcDocumentosVentasLin",
             "dcDocumentosVentasLin.Producto,dcProductosNotas.Notas")));
