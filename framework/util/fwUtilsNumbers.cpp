@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/util/fwException.h"
 #include "framework/util/fwUtilsTexts.h"
 #include "platform/core/Convert.h"
 #include "platform/core/DecimalNumber.h"
@@ -49,6 +50,20 @@ Currency RoundCurrency(int decimals, Currency amount)
     const DecimalNumber n
         = DecimalNumber::fromCurrency(amount).roundedToPrecision(15).roundedToDecimals(std::max(decimals, 0));
     return Currency::parse(n.toPlainString());
+}
+
+QString CurrencyToDigits(Currency amount, int width, int decimals)
+{
+    if (decimals < 0 || decimals > 4)
+        throw EfwException(QStringLiteral("Demasiados Decimales"));
+    if (width <= 0)
+        return QString();
+    std::int64_t units = RoundCurrency(decimals, amount).raw();
+    for (int i = decimals; i < 4; ++i)
+        units /= 10;
+    if (units < 0)
+        units = -units;
+    return QString::number(units).rightJustified(width, u'0');
 }
 
 Currency RoundToFiveCents(Currency amount)

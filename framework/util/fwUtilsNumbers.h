@@ -12,6 +12,11 @@ namespace talvo {
 // Rounded half away from zero at `decimals`, on the value's 15 significant digits.
 double RoundFloat(int decimals, double value);
 Currency RoundCurrency(int decimals, Currency amount);
+// The amount rounded to `decimals` (0 to 4; more raise EfwException
+// "Demasiados Decimales"), in units of 10^-decimals without sign, right-aligned
+// in `width` positions with leading zeros (1234.56 at 10 and 2: 0000123456).
+// A width of 0 or less gives an empty text; a longer number is not cut.
+QString CurrencyToDigits(Currency amount, int width, int decimals);
 // The nearest multiple of 0.05, ties to the even multiple.
 Currency RoundToFiveCents(Currency amount);
 // Tolerant readers: a "-" at either end makes the value negative; only digits

@@ -188,6 +188,35 @@ TEST(Rounding, FloatsAmountsAndFiveCents)
         EXPECT_EQ(RoundToFiveCents(C(c[0])), C(c[1])) << c[0];
 }
 
+TEST(Rounding, DigitAmountsOfBankFiles)
+{
+    struct Case {
+        const char *amount;
+        int width;
+        int decimals;
+        const char *digits;
+    } cases[] = {
+        {"1234.56", 10, 2, "0000123456"},
+        {"-1234.56", 11, 2, "00000123456"},
+        {"0.005", 4, 2, "0001"},
+        {"1.2345", 6, 4, "012345"},
+        {"1.5", 3, 0, "002"},
+        {"123456", 3, 2, "12345600"},
+        {"1", 0, 2, ""},
+        {"1", -3, 2, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CurrencyToDigits(C(c.amount), c.width, c.decimals), QString::fromLatin1(c.digits)) << c.amount;
+    for (int decimals : {5, -1}) {
+        try {
+            CurrencyToDigits(C("1"), 10, decimals);
+            ADD_FAILURE() << decimals;
+        } catch (const EfwException &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Demasiados Decimales"));
+        }
+    }
+}
+
 using NumberTexts = FrameworkSettings;
 
 TEST_F(NumberTexts, TolerantParsing)
@@ -303,6 +332,14 @@ TEST(Texts, CleanUpRulesOfOutsideFiles)
         EXPECT_EQ(SepaText(in), QString::fromUtf8(c.sepa)) << c.in;
         EXPECT_EQ(XmlSafeText(in), QString::fromUtf8(c.xml)) << c.in;
     }
+    // The character sets of bank text and bank XML, one character at a time.
+    EXPECT_EQ(SepaText(QStringLiteral("a'b;c&d\"e<f>g_h(i)j,k-l.m/n:o?p")),
+        QStringLiteral("A'B C D E F G H(I)J,K-L.M/N:O?P"));
+    EXPECT_EQ(XmlSafeText(QStringLiteral("a'b;c&d\"e<f>g_h(i)j,k-l.m/n:o?p+q")),
+        QStringLiteral("a&apos;b;c&amp;d&quot;e&lt;f&gt;g h(i)j,k-l.m/n:o?p q"));
+    EXPECT_EQ(SepaText(QStringLiteral("ñçàèìòù äëïöü")), QStringLiteral("NCAEIOU AEIOU"));
+    EXPECT_EQ(
+        XmlSafeText(QStringLiteral("ÑÇñç ÀÈÌÒÙ àèìòù ÄËÏÖÜ äëïöü ÂÊ")), QStringLiteral("NCnc AEIOU aeiou AEIOU aeiou"));
     // Only grave and diaeresis capitals lose their accents for the tax agency.
     EXPECT_EQ(StripForeignAccents(QStringLiteral(" ÀÜÁ àñ·Ç “x” ")), QStringLiteral("AUÁ àñ.Ç \"x\""));
 }
