@@ -19,6 +19,7 @@ class TdcClientes;
 class TdcContadores;
 class TdcEmpresa;
 class TdcProductos;
+class TfwDataComponent;
 } // namespace talvo
 
 namespace talvo::sales {
@@ -62,7 +63,7 @@ private:
     QDate today() const;
     bool duplicate(const TSalesDuplicateRequest &request, QString &newNumber);
     // False, with the error as an incidence, when the code is missing in T.
-    bool existsIn(class TfwDataComponent &dc, int company, const QString &code);
+    bool existsIn(TfwDataComponent &dc, int company, const QString &code);
 
     TfwConnection *m_connection = nullptr;
     int m_company = 0;
