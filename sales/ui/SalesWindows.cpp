@@ -5,6 +5,7 @@
 #include "sales/ui/SalesFinders.h"
 #include "sales/ui/kvPR002P.h"
 #include "sales/ui/kvVE002E.h"
+#include "sales/ui/kvVE202.h"
 #include "sales/ui/kvVE302K.h"
 #include "sales/ui/kvVE413.h"
 #include "sales/ui/kvVE392.h"
@@ -31,6 +32,10 @@ void RegisterSalesWindows()
     RegisterModuleClass<TkvVE002E>(QStringLiteral("TkvVE002E"), free);
     RegisterModuleClass<TkvVE302K>(QStringLiteral("TkvVE302K"), free);
     RegisterModuleClass<TkvPR002P>(QStringLiteral("TkvPR002P"), free);
+
+    // The quote and order cards.
+    RegisterModuleClass<TkvVE102>(QStringLiteral("TkvVE102"), menu("VE102"));
+    RegisterModuleClass<TkvVE202>(QStringLiteral("TkvVE202"), menu("VE202"));
 
     // Posting of sales invoices and its accounts.
     RegisterModuleClass<TkvVE413>(QStringLiteral("TkvVE413"), menu("VE413"));

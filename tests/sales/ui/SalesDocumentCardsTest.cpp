@@ -1,0 +1,152 @@
+// The quote and order cards offscreen: the enabling of their commands, the
+// reopening of the last order, a key that names a line and the price
+// question of an order opened by the duplicate.
+#include <QAction>
+#include <QMdiArea>
+#include <QMainWindow>
+
+#include "framework/data/fwFields.h"
+#include "framework/forms/ui/fwModules.h"
+#include "platform/dataset/core/DataSet.h"
+#include "sales/SalesTexts.h"
+#include "sales/dmDocumentosVentas.h"
+#include "sales/ui/SalesWindows.h"
+#include "sales/ui/kvVE202.h"
+#include "stock/ui/StockWindows.h"
+#include "tests/framework/forms/ui/AreaWindowTest.h"
+#include "tests/support/SalesBuilders.h"
+
+namespace talvo::sales {
+namespace {
+
+void registerCardWindows()
+{
+    RegisterStockWindows();
+    RegisterSalesWindows();
+}
+
+test::FxSalesLine cardLine(int linea)
+{
+    test::FxSalesLine line;
+    line.linea = linea;
+    return line;
+}
+
+class SalesDocumentCardsTest : public test::AreaWindowTest<SalesDocumentCardsTest, registerCardWindows> {
+protected:
+    static void SetUpTestSuite()
+    {
+        OpenAreaDatabase(QStringLiteral("sales_document_cards"));
+        test::writeCustomer(*s_db, test::FxMasterCustomer {});
+        test::writeProduct(*s_db, test::FxProduct {});
+        test::writePostingVatType(
+            *s_db, QStringLiteral("GENERAL"), QStringLiteral("21"), QStringLiteral("0"), QStringLiteral("47700000"));
+        const struct {
+            test::FxSalesKind kind;
+            const char *numero;
+            int estado;
+        } documents[] = {{test::FxSalesKind::Order, "O1", 1}, {test::FxSalesKind::Order, "O2", 0},
+            {test::FxSalesKind::Quote, "Q1", 0}};
+        for (const auto &d : documents) {
+            test::FxSalesHeader h;
+            h.kind = d.kind;
+            h.numero = QString::fromLatin1(d.numero);
+            h.estado = d.estado;
+            test::writeSalesDocument(*s_db, h, {cardLine(10000), cardLine(20000), cardLine(30000)});
+        }
+    }
+
+    TkvSalesDocumentCard *card(const char *className, const QVariant &key = {}, const QString &mode = {})
+    {
+        auto *w = static_cast<TkvSalesDocumentCard *>(CreateModule(QString::fromLatin1(className)));
+        if (key.isValid())
+            w->Link()->KeyValue = key;
+        if (!mode.isEmpty())
+            w->Link()->SetMode(mode);
+        m_main->activateWindow();
+        w->ShowModule();
+        test::settle();
+        // The window's first activation, as the user's click gives it.
+        if (w->SubWindow() && MainMdiArea()->activeSubWindow() != w->SubWindow())
+            MainMdiArea()->setActiveSubWindow(w->SubWindow());
+        test::settle();
+        return w;
+    }
+
+    static bool enabled(TkvSalesDocumentCard *w, const char *caption)
+    {
+        QAction *action = w->Command(QString::fromUtf8(caption));
+        EXPECT_TRUE(action) << caption;
+        return action && action->isEnabled();
+    }
+
+    int priceQuestions() const
+    {
+        int n = 0;
+        for (const QString &text : boxes.texts())
+            n += text == QStringLiteral("¿Desea actualizar los precios en las líneas?");
+        return n;
+    }
+};
+
+TEST_F(SalesDocumentCardsTest, HistoricalOrderKeepsRollBackOnly)
+{
+    TkvSalesDocumentCard *w = card("TkvVE202", QVariantList {sdkOrder, QStringLiteral("O1")});
+    EXPECT_EQ(w->Controller()->Cab->Numero->AsString(), QStringLiteral("O1"));
+    EXPECT_TRUE(enabled(w, "Retroceder..."));
+    for (const char *caption : {"Insertar Línea", "Subir Línea", "Bajar Línea", "Importar de otro Pedido...",
+             "Pegar desde Excel...", "Crear Albarán...", "Crear Pedido Compra", "Crear Orden Producción",
+             "Calculo Necesidades", "Pasar a Histórico..."})
+        EXPECT_FALSE(enabled(w, caption)) << caption;
+    EXPECT_TRUE(enabled(w, "Componentes Conjunto"));
+    EXPECT_FALSE(enabled(w, "Ver Presupuesto Origen"));
+    w->CloseModule();
+}
+
+TEST_F(SalesDocumentCardsTest, QuoteInEditingHasNoDeliveryNotesView)
+{
+    TkvSalesDocumentCard *w = card("TkvVE102", QVariantList {sdkQuote, QStringLiteral("Q1")});
+    EXPECT_FALSE(enabled(w, "Ver Albaranes"));
+    EXPECT_TRUE(enabled(w, "Convertir a Pedido..."));
+    EXPECT_FALSE(w->Controller()->Lin->NumeroOP->Visible());
+    EXPECT_FALSE(w->Controller()->Lin->PedidoCompraNumero->Visible());
+    boxes.answer(TfwScriptedMessages::result(mrYes));
+    w->Command(QStringLiteral("Pasar a Histórico..."))->trigger();
+    test::settle();
+    EXPECT_EQ(w->Controller()->Cab->Estado->AsInteger(), 1);
+    EXPECT_TRUE(enabled(w, "Ver Albaranes"));
+    boxes.answer(TfwScriptedMessages::result(mrYes));
+    w->Command(QStringLiteral("Retroceder..."))->trigger();
+    test::settle();
+    EXPECT_FALSE(enabled(w, "Ver Albaranes"));
+    w->CloseModule();
+}
+
+TEST_F(SalesDocumentCardsTest, ReopensTheLastOrderAndLandsOnTheKeysLine)
+{
+    TkvSalesDocumentCard *w = card("TkvVE202", QVariantList {sdkOrder, QStringLiteral("O2"), 20000});
+    EXPECT_EQ(w->Controller()->Lin->Linea->AsInteger(), 20000);
+    w->CloseModule();
+    test::settle();
+    w = card("TkvVE202");
+    EXPECT_EQ(w->Controller()->Cab->Numero->AsString(), QStringLiteral("O2"));
+    w->CloseModule();
+}
+
+TEST_F(SalesDocumentCardsTest, PriceQuestionOnlyForTheDuplicatesOpening)
+{
+    TkvSalesDocumentCard *w = card("TkvVE202", QVariantList {sdkOrder, QStringLiteral("O2")});
+    EXPECT_EQ(priceQuestions(), 0);
+    w->CloseModule();
+    boxes.answer(TfwScriptedMessages::result(mrNo));
+    w = card("TkvVE202", QVariantList {sdkOrder, QStringLiteral("O2")}, QStringLiteral("RecalcularTarifas"));
+    EXPECT_EQ(priceQuestions(), 1);
+    w->CloseModule();
+    // The quote card never asks.
+    w = card("TkvVE102", QVariantList {sdkQuote, QStringLiteral("Q1")}, QStringLiteral("RecalcularTarifas"));
+    EXPECT_EQ(priceQuestions(), 1);
+    w->CloseModule();
+}
+
+} // namespace
+} // namespace talvo::sales
