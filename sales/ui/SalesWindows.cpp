@@ -6,6 +6,7 @@
 #include "sales/ui/kvPR002P.h"
 #include "sales/ui/kvVE002E.h"
 #include "sales/ui/kvVE202.h"
+#include "sales/ui/kvVE202K.h"
 #include "sales/ui/kvVE302K.h"
 #include "sales/ui/kvVE413.h"
 #include "sales/ui/kvVE392.h"
@@ -36,6 +37,8 @@ void RegisterSalesWindows()
     // The quote and order cards.
     RegisterModuleClass<TkvVE102>(QStringLiteral("TkvVE102"), menu("VE102"));
     RegisterModuleClass<TkvVE202>(QStringLiteral("TkvVE202"), menu("VE202"));
+    // The order card's dialogs.
+    RegisterModuleClass<TkvVE202K>(QStringLiteral("TkvVE202K"), menu("VE202"));
 
     // Posting of sales invoices and its accounts.
     RegisterModuleClass<TkvVE413>(QStringLiteral("TkvVE413"), menu("VE413"));

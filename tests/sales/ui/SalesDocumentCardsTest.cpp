@@ -11,7 +11,10 @@
 #include "sales/SalesTexts.h"
 #include "sales/dmDocumentosVentas.h"
 #include "sales/ui/SalesWindows.h"
+#include "sales/dmAlbaranesVentas.h"
 #include "sales/ui/kvVE202.h"
+#include "sales/ui/kvVE202K.h"
+#include "tests/framework/data/DataTestSupport.h"
 #include "stock/ui/StockWindows.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/support/SalesBuilders.h"
@@ -38,6 +41,7 @@ protected:
     {
         OpenAreaDatabase(QStringLiteral("sales_document_cards"));
         test::writeCustomer(*s_db, test::FxMasterCustomer {});
+        test::writeCustomer(*s_db, test::FxMasterCustomer {.code = 2});
         test::writeProduct(*s_db, test::FxProduct {});
         test::writePostingVatType(
             *s_db, QStringLiteral("GENERAL"), QStringLiteral("21"), QStringLiteral("0"), QStringLiteral("47700000"));
@@ -53,6 +57,21 @@ protected:
             h.numero = QString::fromLatin1(d.numero);
             h.estado = d.estado;
             test::writeSalesDocument(*s_db, h, {cardLine(10000), cardLine(20000), cardLine(30000)});
+        }
+        // Delivery notes carrying order numbers: customer 1's of O2 and of
+        // another order, customer 2's of its own O2.
+        const struct {
+            const char *numero;
+            int cliente;
+            const char *pedido;
+        } notes[] = {{"AL1", 1, "O2"}, {"AL2", 2, "O2"}, {"AL3", 1, "O9"}, {"AL4", 1, "O2"}};
+        for (const auto &n : notes) {
+            test::FxSalesHeader h;
+            h.numero = QString::fromLatin1(n.numero);
+            h.cliente = n.cliente;
+            test::writeSalesDocument(*s_db, h, {});
+            test::setSalesDocumentColumns(*s_db, test::FxSalesKind::DeliveryNote, h.numero, 0,
+                {{QStringLiteral("NumPedido"), QString::fromLatin1(n.pedido)}});
         }
     }
 
@@ -145,6 +164,15 @@ TEST_F(SalesDocumentCardsTest, PriceQuestionOnlyForTheDuplicatesOpening)
     // The quote card never asks.
     w = card("TkvVE102", QVariantList {sdkQuote, QStringLiteral("Q1")}, QStringLiteral("RecalcularTarifas"));
     EXPECT_EQ(priceQuestions(), 1);
+    w->CloseModule();
+}
+
+TEST_F(SalesDocumentCardsTest, OrderDeliveryNotesOfItsCustomerOnly)
+{
+    auto *w = open<TkvVE202K>(QStringLiteral("TkvVE202K"), QVariantList {sdkOrder, QStringLiteral("O2")});
+    EXPECT_EQ(test::ColumnValues(w->DeliveryNotes()->DataSet(), QStringLiteral("Numero")),
+        (QStringList {QStringLiteral("AL1"), QStringLiteral("AL4")}));
+    EXPECT_EQ(w->EditMode(), 1);
     w->CloseModule();
 }
 
