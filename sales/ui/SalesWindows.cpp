@@ -5,6 +5,7 @@
 #include "sales/ui/SalesFinders.h"
 #include "sales/ui/kvPR002P.h"
 #include "sales/ui/kvVE002E.h"
+#include "sales/ui/SalesDialogs.h"
 #include "sales/ui/kvVE202.h"
 #include "sales/ui/kvVE202K.h"
 #include "sales/ui/kvVE302K.h"
@@ -39,6 +40,10 @@ void RegisterSalesWindows()
     RegisterModuleClass<TkvVE202>(QStringLiteral("TkvVE202"), menu("VE202"));
     // The order card's dialogs.
     RegisterModuleClass<TkvVE202K>(QStringLiteral("TkvVE202K"), menu("VE202"));
+    RegisterModuleClass<TkvVE202Y>(QStringLiteral("TkvVE202Y"), menu("VE202"));
+    RegisterModuleClass<TkvVE202OPC>(QStringLiteral("TkvVE202OPC"), menu("VE202"));
+    // Opened by both cards.
+    RegisterModuleClass<TkvVE202DU>(QStringLiteral("TkvVE202DU"), free);
 
     // Posting of sales invoices and its accounts.
     RegisterModuleClass<TkvVE413>(QStringLiteral("TkvVE413"), menu("VE413"));

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "framework/data/fwDB.h"
+#include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwCursor.h"

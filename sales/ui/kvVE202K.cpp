@@ -1,6 +1,7 @@
 #include "sales/ui/kvVE202K.h"
 
 #include "framework/data/fwDB.h"
+#include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"

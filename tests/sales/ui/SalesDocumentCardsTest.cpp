@@ -14,6 +14,11 @@
 #include "sales/dmAlbaranesVentas.h"
 #include "sales/ui/kvVE202.h"
 #include "sales/ui/kvVE202K.h"
+#include "sales/SalesPurchaseOrders.h"
+#include "sales/SalesWebOrders.h"
+#include "sales/ui/SalesDialogs.h"
+#include "framework/data/fwExceptions.h"
+#include "framework/forms/ui/fwDataSheet.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "stock/ui/StockWindows.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
@@ -50,7 +55,8 @@ protected:
             const char *numero;
             int estado;
         } documents[] = {{test::FxSalesKind::Order, "O1", 1}, {test::FxSalesKind::Order, "O2", 0},
-            {test::FxSalesKind::Quote, "Q1", 0}};
+            {test::FxSalesKind::Quote, "Q1", 0}, {test::FxSalesKind::Order, "W026000123", 0}};
+        test::writeSupplier(*s_db, test::FxSupplier {});
         for (const auto &d : documents) {
             test::FxSalesHeader h;
             h.kind = d.kind;
@@ -174,6 +180,62 @@ TEST_F(SalesDocumentCardsTest, OrderDeliveryNotesOfItsCustomerOnly)
         (QStringList {QStringLiteral("AL1"), QStringLiteral("AL4")}));
     EXPECT_EQ(w->EditMode(), 1);
     w->CloseModule();
+}
+
+class RecordingLines final : public IPurchaseOrderLines {
+public:
+    QString AddOrderLine(const TPurchaseOrderLineRequest &request, const TdcDocumentosVentasLin &) override
+    {
+        requests << request.Pedido;
+        return QStringLiteral("PN1");
+    }
+    QStringList requests;
+};
+
+TEST_F(SalesDocumentCardsTest, PurchaseOrderForAllLines)
+{
+    RecordingLines lines;
+    IPurchaseOrderLines *previous = SetPurchaseOrderLines(&lines);
+    auto *w = open<TkvVE202OPC>(
+        QStringLiteral("TkvVE202OPC"), QVariantList {QStringLiteral("O2"), 20000, QStringLiteral("P001")});
+    w->DataSheet()->FindNode(QStringLiteral("LineaPedido"))->SetValue(QStringLiteral("Todas las Líneas"));
+    w->DataSheet()->FindNode(QStringLiteral("Proveedor"))->SetValue(QStringLiteral("1 Proveedor de Pruebas"));
+    EXPECT_EQ(w->DataSheet()->FindNode(QStringLiteral("PedidoCompra"))->GetValue().toString(), QStringLiteral("NUEVO"));
+    w->Execute();
+    EXPECT_EQ(w->PurchaseOrder(), QStringLiteral("PN1"));
+    EXPECT_EQ(lines.requests, (QStringList {QString(), QStringLiteral("PN1"), QStringLiteral("PN1")}));
+    test::settle();
+    SetPurchaseOrderLines(previous);
+}
+
+class FakePlatform final : public IYlosPlatform {
+public:
+    bool Locate(const QString &can, int numped, int eje, TYlosWebOrder &order) override
+    {
+        if (FormatYlosOrderKey(can, numped, eje) != QStringLiteral(":26:123"))
+            return false;
+        order = stored;
+        return true;
+    }
+    void WriteState(const QString &, int, int, const TYlosWebOrder &order) override { stored = order; }
+    void UpdateOrderState(const QString &, int, const QString &) override { }
+    TYlosWebOrder stored {.Estado = 9, .Situacion = QStringLiteral("Recibido")};
+};
+
+TEST_F(SalesDocumentCardsTest, WebStateDialogRefusesSpecialAndStoresAChange)
+{
+    FakePlatform platform;
+    IYlosPlatform *previous = SetYlosPlatform(&platform);
+    auto *w = open<TkvVE202Y>(QStringLiteral("TkvVE202Y"), QVariantList {0, QStringLiteral("W026000123")});
+    TfwDataSheetNode *estado = w->DataSheet()->FindNode(QStringLiteral("NuevoEstado"));
+    EXPECT_EQ(estado->AsInteger(), 6);
+    EXPECT_THROW(w->Execute(), EStop);
+    estado->SetValue(4);
+    w->Execute();
+    EXPECT_EQ(platform.stored.Estado, 4);
+    EXPECT_EQ(platform.stored.Situacion, QStringLiteral("Recibido"));
+    test::settle();
+    SetYlosPlatform(previous);
 }
 
 } // namespace
