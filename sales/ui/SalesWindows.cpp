@@ -7,6 +7,7 @@
 #include "sales/ui/kvVE002E.h"
 #include "sales/ui/SalesDialogs.h"
 #include "sales/ui/kvVE202.h"
+#include "sales/ui/kvVE202D.h"
 #include "sales/ui/kvVE202K.h"
 #include "sales/ui/kvVE302K.h"
 #include "sales/ui/kvVE413.h"
@@ -44,6 +45,7 @@ void RegisterSalesWindows()
     RegisterModuleClass<TkvVE202OPC>(QStringLiteral("TkvVE202OPC"), menu("VE202"));
     // Opened by both cards.
     RegisterModuleClass<TkvVE202DU>(QStringLiteral("TkvVE202DU"), free);
+    RegisterModuleClass<TkvVE202D>(QStringLiteral("TkvVE202D"), free);
 
     // Posting of sales invoices and its accounts.
     RegisterModuleClass<TkvVE413>(QStringLiteral("TkvVE413"), menu("VE413"));

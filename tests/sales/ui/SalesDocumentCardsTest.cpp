@@ -14,6 +14,8 @@
 #include "sales/dmAlbaranesVentas.h"
 #include "sales/ui/kvVE202.h"
 #include "sales/ui/kvVE202K.h"
+#include "sales/ui/kvVE202D.h"
+#include "sales/SalesKitComponents.h"
 #include "sales/SalesPurchaseOrders.h"
 #include "sales/SalesWebOrders.h"
 #include "sales/ui/SalesDialogs.h"
@@ -22,6 +24,7 @@
 #include "tests/framework/data/DataTestSupport.h"
 #include "stock/ui/StockWindows.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
+#include "tests/support/ProductBuilders.h"
 #include "tests/support/SalesBuilders.h"
 
 namespace talvo::sales {
@@ -236,6 +239,27 @@ TEST_F(SalesDocumentCardsTest, WebStateDialogRefusesSpecialAndStoresAChange)
     EXPECT_EQ(platform.stored.Situacion, QStringLiteral("Recibido"));
     test::settle();
     SetYlosPlatform(previous);
+}
+
+TEST_F(SalesDocumentCardsTest, KitWindowOffersTheCopyAndHandsBackTheTotals)
+{
+    test::writeKit(*s_db, 1, QStringLiteral("KIT"), QStringLiteral("3"), QStringLiteral("P001"), QStringLiteral("2"));
+    test::FxSalesHeader h;
+    h.kind = test::FxSalesKind::Order;
+    h.numero = QStringLiteral("OK1");
+    test::FxSalesLine l = cardLine(10000);
+    l.producto = QStringLiteral("KIT");
+    test::writeSalesDocument(*s_db, h, {l});
+    boxes.answer(TfwScriptedMessages::result(mrYes));
+    auto *w = open<TkvVE202D>(QStringLiteral("TkvVE202D"), QVariantList {sdkOrder, QStringLiteral("OK1"), 10000, true});
+    EXPECT_TRUE(boxes.texts().contains(QStringLiteral("¿Desea copiar los componentes del conjunto: KIT?")));
+    EXPECT_EQ(test::ColumnValues(w->Kit()->Componentes->DataSet(), QStringLiteral("Producto")),
+        QStringList {QStringLiteral("P001")});
+    ASSERT_TRUE(w->CanClose());
+    TKitSummary summary;
+    ASSERT_TRUE(TKitSummary::FromVariant(w->Link()->ResultValue, summary));
+    EXPECT_EQ(summary.Componentes, 1);
+    w->CloseModule();
 }
 
 } // namespace
