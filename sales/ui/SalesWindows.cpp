@@ -8,6 +8,7 @@
 #include "sales/ui/SalesDialogs.h"
 #include "sales/ui/kvVE202.h"
 #include "sales/ui/kvVE202D.h"
+#include "sales/ui/kvVE240.h"
 #include "sales/ui/kvVE202K.h"
 #include "sales/ui/kvVE302K.h"
 #include "sales/ui/kvVE413.h"
@@ -46,6 +47,10 @@ void RegisterSalesWindows()
     // Opened by both cards.
     RegisterModuleClass<TkvVE202DU>(QStringLiteral("TkvVE202DU"), free);
     RegisterModuleClass<TkvVE202D>(QStringLiteral("TkvVE202D"), free);
+    RegisterModuleClass<TkvVE202L>(QStringLiteral("TkvVE202L"), free);
+    // The copy of standing orders.
+    RegisterModuleClass<TkvVE240>(QStringLiteral("TkvVE240"), menu("VE240"));
+    RegisterModuleClass<TkvVE240A>(QStringLiteral("TkvVE240A"), menu("VE240"));
 
     // Posting of sales invoices and its accounts.
     RegisterModuleClass<TkvVE413>(QStringLiteral("TkvVE413"), menu("VE413"));

@@ -15,6 +15,10 @@
 #include "sales/ui/kvVE202.h"
 #include "sales/ui/kvVE202K.h"
 #include "sales/ui/kvVE202D.h"
+#include "sales/ui/kvVE240.h"
+#include "sales/kvVE240.h"
+#include "framework/forms/data/fwMemData.h"
+#include "framework/data/fwProcess.h"
 #include "sales/SalesKitComponents.h"
 #include "sales/SalesPurchaseOrders.h"
 #include "sales/SalesWebOrders.h"
@@ -67,6 +71,8 @@ protected:
             h.estado = d.estado;
             test::writeSalesDocument(*s_db, h, {cardLine(10000), cardLine(20000), cardLine(30000)});
         }
+        test::setSalesDocumentColumns(
+            *s_db, test::FxSalesKind::Order, QStringLiteral("O2"), 0, {{QStringLiteral("Conforme"), 1}});
         // Delivery notes carrying order numbers: customer 1's of O2 and of
         // another order, customer 2's of its own O2.
         const struct {
@@ -260,6 +266,36 @@ TEST_F(SalesDocumentCardsTest, KitWindowOffersTheCopyAndHandsBackTheTotals)
     ASSERT_TRUE(TKitSummary::FromVariant(w->Link()->ResultValue, summary));
     EXPECT_EQ(summary.Componentes, 1);
     w->CloseModule();
+}
+
+TEST_F(SalesDocumentCardsTest, CopyWindowRefusesAnEmptyDateAndCopiesTheOrders)
+{
+    auto *w = open<TkvVE240>(QStringLiteral("TkvVE240"));
+    try {
+        w->BeforeQuery();
+        ADD_FAILURE();
+    } catch (const EStop &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Nueva Fecha Pedidos: No se puede quedar sin rellenar"));
+    }
+    w->Options()->FindField(QStringLiteral("FechaPedidos"))->SetValue(QStringLiteral("Hoy"));
+    EXPECT_EQ(w->NewOrdersDate(), QDate::currentDate());
+    w->Options()->FindField(QStringLiteral("FechaPedidos"))->SetValue(QDate(2026, 6, 1));
+    w->Options()->FindField(QStringLiteral("ActualizarTarifas"))->SetValue(false);
+    ASSERT_TRUE(w->CopyOrders({QStringLiteral("O2")}));
+    EXPECT_EQ(test::ColumnValues(w->Resultado(), QStringLiteral("TipoDoc")), QStringList {QStringLiteral("2")});
+    ASSERT_EQ(w->Resultado()->RecordCount(), 1);
+    const QString made = w->Resultado()->FieldByName(QStringLiteral("NumPedido"))->AsString();
+    EXPECT_FALSE(made.isEmpty());
+    w->CloseModule();
+    test::settle();
+
+    // The lines of the copy appended to Q1 through the import window.
+    auto *import = open<TkvVE202L>(QStringLiteral("TkvVE202L"), QVariantList {QStringLiteral("O1"), sdkOrder, 1});
+    EXPECT_TRUE(import->ImportFrom(made));
+    import->CloseModule();
+    auto *card = this->card("TkvVE202", QVariantList {sdkOrder, QStringLiteral("O1")});
+    EXPECT_EQ(card->Controller()->Lin->DataSet()->RecordCount(), 6);
+    card->CloseModule();
 }
 
 } // namespace
