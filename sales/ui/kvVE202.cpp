@@ -174,13 +174,12 @@ QString TkvSalesDocumentCard::BuildDefaultLayout() const
 {
     TdcDocumentosVentasCab *cab = m_controller->Cab;
     cab->ReadColumnSizes();
+    // The header fields the rules start from; the lines keep the rest of
+    // the window.
     QStringList fields;
-    for (const char *name :
-        {"Numero", "Serie", "Fecha", "FechaEntrega", "Estado", "VenCliente", "VenNombre", "NIF", "EnvCodigo", "Almacen",
-            "Centro", "Proyecto", "FormaPago", "Tarifa", "SuReferencia", "Comentario", "PresupuestoOrigen"})
+    for (const char *name : {"Numero", "Fecha", "Estado", "VenCliente", "VenNombre", "FechaEntrega", "Almacen",
+             "SuReferencia", "Comentario"})
         fields << QString::fromLatin1(name);
-    if (isOrder())
-        fields << QStringLiteral("WebEstatus") << QStringLiteral("ComentarioCliente");
     return BuildStandardCardLayout(*cab->DataSet(), fields);
 }
 
