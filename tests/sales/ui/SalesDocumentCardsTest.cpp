@@ -298,5 +298,21 @@ TEST_F(SalesDocumentCardsTest, CopyWindowRefusesAnEmptyDateAndCopiesTheOrders)
     card->CloseModule();
 }
 
+TEST_F(SalesDocumentCardsTest, DuplicateIntoAnotherCompanySaysWhereItWent)
+{
+    test::writeCompany(*s_db, test::FxMasterCompany {.id = 2, .name = QStringLiteral("Empresa Dos")});
+    test::writeCustomer(*s_db, test::FxMasterCustomer {.company = 2});
+    test::writeProduct(*s_db, test::FxProduct {.company = 2});
+    test::writeWarehouse(*s_db, test::FxWarehouse {.company = 2});
+    auto *w = open<TkvVE202DU>(QStringLiteral("TkvVE202DU"), QVariantList {sdkOrder, QStringLiteral("O2")});
+    w->DataSheet()->FindNode(QStringLiteral("EmpresaDestino"))->SetValue(2);
+    w->Execute();
+    EXPECT_FALSE(w->NewNumber().isEmpty());
+    EXPECT_TRUE(boxes.texts().contains(
+        QStringLiteral("Se ha creado el Documento: ") + w->NewNumber() + QStringLiteral(" en la Empresa: 2")))
+        << boxes.texts().join(u'|').toStdString();
+    test::settle();
+}
+
 } // namespace
 } // namespace talvo::sales
