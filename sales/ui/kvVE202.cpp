@@ -18,6 +18,7 @@
 #include "framework/forms/ui/fwDesignForm.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwPasteFromExcel.h"
 #include "framework/forms/ui/fwPickers.h"
 #include "framework/util/fwModuleOpener.h"
 #include "framework/forms/data/fwMemData.h"
@@ -577,10 +578,17 @@ void TkvSalesDocumentCard::WriteUserString(const QString &name, const QString &v
     WriteString(name, value);
 }
 
-bool TkvSalesDocumentCard::PasteFromSpreadsheet(TSalesPasteRequest &)
+bool TkvSalesDocumentCard::PasteFromSpreadsheet(TSalesPasteRequest &request)
 {
-    ShowInformation(QStringLiteral("El pegado desde Excel no está disponible."));
-    return false;
+    TfwFormPasteFromExcel dialog(this);
+    dialog.DefaultColumns = request.DefaultColumns;
+    dialog.PastedColumns = request.PastedColumns;
+    dialog.DataSet = request.Target;
+    dialog.IgnoredColumns = request.IgnoredColumns;
+    dialog.IgnoredNote = request.IgnoredNote;
+    const bool accepted = dialog.Execute();
+    request.PastedColumns = dialog.PastedColumns;
+    return accepted;
 }
 
 // ---- the two kinds
