@@ -1,5 +1,6 @@
 #include "sales/ui/kvVE202.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QGuiApplication>
 #include <QMenu>
@@ -15,6 +16,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/queries/fwPresetFilters.h"
 #include "framework/forms/store/fwFormStore.h"
+#include "framework/forms/ui/fwDBCtrls.h"
 #include "framework/forms/ui/fwDesignForm.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
@@ -554,13 +556,27 @@ void TkvSalesDocumentCard::RefreshData()
     TfwModuleDBForm::RefreshData();
 }
 
-bool TkvSalesDocumentCard::HasFocus(const dataset::Field *) const
+bool TkvSalesDocumentCard::HasFocus(const dataset::Field *field) const
 {
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto *edit = qobject_cast<TfwDBEdit *>(w))
+            return field && edit->BoundField() == field && isAncestorOf(edit);
     return false;
 }
 
-void TkvSalesDocumentCard::FocusField(dataset::Field *)
+void TkvSalesDocumentCard::FocusField(dataset::Field *field)
 {
+    if (!field)
+        return;
+    for (TfwDBEdit *edit : findChildren<TfwDBEdit *>())
+        if (edit->BoundField() == field) {
+            edit->setFocus();
+            return;
+        }
+    if (field->dataSet() == m_controller->Lin->DataSet()) {
+        m_grid->SetSelectedField(field);
+        m_grid->setFocus();
+    }
 }
 
 void TkvSalesDocumentCard::ShowStatus(const QString &text)

@@ -134,6 +134,11 @@ TEST_F(SalesDocumentCardsTest, HistoricalOrderKeepsRollBackOnly)
         EXPECT_FALSE(enabled(w, caption)) << caption;
     EXPECT_TRUE(enabled(w, "Componentes Conjunto"));
     EXPECT_FALSE(enabled(w, "Ver Presupuesto Origen"));
+    // The number's own box is told apart (typing another number moves there).
+    w->FocusField(w->Controller()->Cab->Numero);
+    test::settle();
+    EXPECT_TRUE(w->HasFocus(w->Controller()->Cab->Numero));
+    EXPECT_FALSE(w->HasFocus(w->Controller()->Cab->Fecha));
     w->CloseModule();
 }
 
