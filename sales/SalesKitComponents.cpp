@@ -6,6 +6,7 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
+#include "framework/util/fwModuleOpener.h"
 #include "framework/util/fwPriceCalc.h"
 #include "masterdata/dmProductos.h"
 #include "masterdata/dmProductosConjuntos.h"
@@ -253,6 +254,46 @@ void TSalesKitComponents::priceComponent()
     c.Dto2->setAsCurrency(result.Dto2);
     c.Dto3->setAsCurrency(result.Dto3);
     c.CalculateAmount();
+}
+
+void TSalesKitComponents::ChoosePriceFromHistory()
+{
+    if (!Componentes->Active() || blankText(Componentes->Producto))
+        return;
+    const QVariant chosen = OpenModuleWindow(QStringLiteral("TkvVE302K"),
+        QVariantList {Cab->VenCliente->Value(), Componentes->Producto->Value(), Cab->Fecha->Value()}, true);
+    if (chosen.typeId() == QMetaType::QVariantMap)
+        ApplyPriceChoice(chosen.toMap());
+}
+
+void TSalesKitComponents::ApplyPriceChoice(const QVariantMap &row)
+{
+    TdcDocumentosVentasLinComponentes &c = *Componentes;
+    if (c.State() != DataSetState::Edit && c.State() != DataSetState::Insert)
+        c.Edit();
+    const QString unit = row.value(QStringLiteral("UnidadMedida")).toString();
+    if (!unit.trimmed().isEmpty())
+        c.UnidadMedida->setAsString(unit);
+    c.PrecioVenta->setAsCurrency(currencyOfVariant(row.value(QStringLiteral("PrecioVenta"))));
+    c.Dto->setAsCurrency(currencyOfVariant(row.value(QStringLiteral("DtoLinea1"))));
+    c.Dto2->setAsCurrency(currencyOfVariant(row.value(QStringLiteral("DtoLinea2"))));
+    c.Dto3->setAsCurrency(currencyOfVariant(row.value(QStringLiteral("DtoLinea3"))));
+}
+
+QList<TSalesMenuItem> TSalesKitComponents::ProductMenu()
+{
+    const auto product = [this] { return Componentes->Active() ? Componentes->Producto->AsString() : QString(); };
+    return {{.Caption = QStringLiteral("Ficha"),
+                .Default = true,
+                .Action =
+                    [product] {
+                        if (!product().trimmed().isEmpty())
+                            OpenModuleWindow(QStringLiteral("TkvPR002"), product());
+                    }},
+        {.Caption = QStringLiteral("Histórico..."),
+            .Action = [product] { OpenModuleWindow(QStringLiteral("TkvPR002H"), product()); }},
+        {.Caption = QStringLiteral("Stocks..."),
+            .Action = [product] { OpenModuleWindow(QStringLiteral("TkvPR032"), product(), true); }}};
 }
 
 TKitSummary TSalesKitComponents::CalculateTotals()

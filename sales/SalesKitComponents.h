@@ -4,7 +4,10 @@
 #include <QString>
 #include <functional>
 
+#include <QVariantMap>
+
 #include "sales/SalesDocumentServices.h"
+#include "sales/kvDocumentosVentas.h"
 #include "sales/kvVentasBuscar.h"
 
 // The kit components of one quote or order line ("Componentes Conjunto"):
@@ -65,6 +68,13 @@ public:
     // Selects the master line's components (restricted ones hidden from a
     // user without the right; a restricted kit shows none).
     void MasterChanged();
+
+    // The customer's price history of the component's product ("TkvVE302K"):
+    // the chosen row's unit, price and three discounts.
+    void ChoosePriceFromHistory();
+    void ApplyPriceChoice(const QVariantMap &row);
+    // The product menu of a component: "Ficha", "Histórico...", "Stocks...".
+    QList<TSalesMenuItem> ProductMenu();
 
     // The visible components' figures.
     TKitSummary CalculateTotals();

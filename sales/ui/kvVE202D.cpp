@@ -4,6 +4,7 @@
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
+#include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
 #include "platform/dataset/core/DataSet.h"
@@ -42,6 +43,21 @@ void TkvVE202D::mfOnCreate()
     SetMainDataSet(m_kit->Lin->DataSet());
     SetCaptionFields(QStringLiteral("Producto;Descripcion"));
     SetDefaultColumns(QStringLiteral("Producto;Descripcion;Cantidad;PrecioVenta;Importe"));
+
+    TdcDocumentosVentasLinComponentes *c = m_kit->Componentes;
+    if (TfwFieldAnnex *annex = FieldAnnexOf(c->PrecioVenta))
+        annex->OnButtonClick = [this](TfwFieldAnnex &) { m_kit->ChoosePriceFromHistory(); };
+    if (TfwFieldAnnex *annex = FieldAnnexOf(c->Producto)) {
+        auto *menu = new QMenu(this);
+        for (const TSalesMenuItem &item : m_kit->ProductMenu()) {
+            QAction *action = menu->addAction(item.Caption);
+            connect(action, &QAction::triggered, this, [run = item.Action] {
+                if (run)
+                    run();
+            });
+        }
+        annex->PopupMenu = menu;
+    }
 
     QMenu *kit = AddMenu(QStringLiteral("&Conjunto"), QStringLiteral("MenuConjunto"));
     AddAction(QStringLiteral("Totales"), kit, 0, -1, QString(), QString(), [this](QAction *) { ShowTotals(); });

@@ -90,6 +90,13 @@ TEST_F(SalesKitComponentsTest, CopyOfferedOnlyForAnOpenKitLineWithoutComponents)
     EXPECT_EQ(stored(), (QStringList {QStringLiteral("10000|10000|C1|2|0"), QStringLiteral("10000|20000|C2|1|1")}));
     EXPECT_EQ(test::ColumnValues(k->Componentes->DataSet(), QStringLiteral("Importe")),
         (QStringList {QStringLiteral("10"), QStringLiteral("7")}));
+    // A price chosen from the customer's history: unit, price and discounts.
+    k->Componentes->DataSet()->First();
+    k->ApplyPriceChoice({{QStringLiteral("UnidadMedida"), QString()},
+        {QStringLiteral("PrecioVenta"), QStringLiteral("8")}, {QStringLiteral("DtoLinea1"), QStringLiteral("50")},
+        {QStringLiteral("DtoLinea2"), QStringLiteral("0")}, {QStringLiteral("DtoLinea3"), QStringLiteral("0")}});
+    EXPECT_EQ(k->Componentes->Importe->AsCurrency(), C("8"));
+    k->Componentes->Post();
     // Components there now: no second offer.
     EXPECT_FALSE(kit(true)->Load(sdkOrder, QStringLiteral("K1"), 10000));
     // Historical document, production order: no offer.
