@@ -19,10 +19,10 @@ class SqlSession;
 struct TkvRegistroEmpresa;
 
 struct TPrestaShopParams {
-    QString URL;
-    QString TokenProductos;
-    QString TokenClientes;
-    QString TokenPedidos;
+    QString URL = {};
+    QString TokenProductos = {};
+    QString TokenClientes = {};
+    QString TokenPedidos = {};
     bool operator==(const TPrestaShopParams &) const = default;
 };
 

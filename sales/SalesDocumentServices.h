@@ -57,6 +57,9 @@ public:
 struct TECommerceLinkSettings {
     QString ConnectDatabase; // the platform's database; empty: no link
     int PedidosSerieTalvo = 0; // the series web orders take here
+    QString PedidosSerieYlos = {}; // the platform's channel (CAN) of web orders
+    QString URLBackoffice = {}; // the platform's back office; the order's page hangs from it
+    QString URLWebService = {}; // the order-state service; empty: the platform's table is written
 };
 
 class IECommerceLink {

@@ -6,6 +6,7 @@
 #include "framework/forms/core/fwCursor.h"
 #include "platform/core/Currency.h"
 #include "platform/dataset/core/DataSet.h"
+#include "sales/SalesDocumentComponents.h"
 #include "sales/SalesEditor.h"
 
 // Small helpers the units of the sales document controller share.

@@ -7,6 +7,11 @@
 #include "sales/ui/SalesFinders.h"
 #include "sales/ui/kvPR002P.h"
 #include "sales/ui/kvVE002E.h"
+#include "sales/ui/SalesDialogs.h"
+#include "sales/ui/kvVE202.h"
+#include "sales/ui/kvVE202D.h"
+#include "sales/ui/kvVE240.h"
+#include "sales/ui/kvVE202K.h"
 #include "sales/ui/kvVE302K.h"
 #include "sales/ui/kvVE413.h"
 #include "sales/ui/kvVE415O.h"
@@ -53,6 +58,21 @@ void RegisterSalesWindows()
     RegisterModuleClass<TkvVE002E>(QStringLiteral("TkvVE002E"), free);
     RegisterModuleClass<TkvVE302K>(QStringLiteral("TkvVE302K"), free);
     RegisterModuleClass<TkvPR002P>(QStringLiteral("TkvPR002P"), free);
+
+    // The quote and order cards.
+    RegisterModuleClass<TkvVE102>(QStringLiteral("TkvVE102"), menu("VE102"));
+    RegisterModuleClass<TkvVE202>(QStringLiteral("TkvVE202"), menu("VE202"));
+    // The order card's dialogs.
+    RegisterModuleClass<TkvVE202K>(QStringLiteral("TkvVE202K"), menu("VE202"));
+    RegisterModuleClass<TkvVE202Y>(QStringLiteral("TkvVE202Y"), menu("VE202"));
+    RegisterModuleClass<TkvVE202OPC>(QStringLiteral("TkvVE202OPC"), menu("VE202"));
+    // Opened by both cards.
+    RegisterModuleClass<TkvVE202DU>(QStringLiteral("TkvVE202DU"), free);
+    RegisterModuleClass<TkvVE202D>(QStringLiteral("TkvVE202D"), free);
+    RegisterModuleClass<TkvVE202L>(QStringLiteral("TkvVE202L"), free);
+    // The copy of standing orders.
+    RegisterModuleClass<TkvVE240>(QStringLiteral("TkvVE240"), menu("VE240"));
+    RegisterModuleClass<TkvVE240A>(QStringLiteral("TkvVE240A"), menu("VE240"));
 
     // Posting of sales invoices and its accounts.
     RegisterModuleClass<TkvVE413>(QStringLiteral("TkvVE413"), menu("VE413"));
