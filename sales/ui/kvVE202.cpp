@@ -456,6 +456,9 @@ void TkvSalesDocumentCard::LoadData()
         m_controller->OpenDocument(key);
     else if (key.isValid() && !key.isNull() && key.typeId() != QMetaType::QVariantList)
         m_controller->OpenDocument(QVariantList {m_kind, key});
+    else
+        // No document yet: the header and its lines open empty, ready for a new one.
+        m_controller->OpenDocument(QVariantList {m_kind, QString()});
     updateCommands();
     m_loaded = true;
     askPricesOnce();

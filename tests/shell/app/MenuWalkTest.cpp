@@ -97,6 +97,10 @@ QStringList faultsOf(TfwModuleForm *w)
         // standard layout of its fields.
         faults << test::StandardCardFaults(*card);
     }
+    // A data-aware edit whose data set never opened shows its own name.
+    for (const QLineEdit *edit : w->findChildren<QLineEdit *>())
+        if (shownIn(edit, w) && !edit->objectName().isEmpty() && edit->text() == edit->objectName())
+            faults << QStringLiteral("campo sin datos: %1").arg(edit->objectName());
     const QSize room = w->size();
     for (QAbstractItemView *grid : w->findChildren<QAbstractItemView *>()) {
         if (qobject_cast<QHeaderView *>(grid) || !shownIn(grid, w))
