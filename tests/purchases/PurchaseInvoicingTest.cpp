@@ -1,0 +1,507 @@
+// Purchase invoicing and its roll-back on PostgreSQL: the exact invoice, VAT,
+// link and bill rows, the refusals that leave every table as it was, and the
+// numbers that are never given back.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "framework/data/fwSession.h"
+#include "platform/core/FormatDateTime.h"
+#include "purchases/kvFacturarCompras.h"
+#include "shell/core/CompanyParameters.h"
+#include "tests/accounting/LedgerTestSupport.h"
+#include "tests/support/MasterDataBuilders.h"
+#include "tests/support/PurchaseBuilders.h"
+#include "tests/support/QueryRows.h"
+
+namespace talvo {
+namespace {
+
+using kvFacturarCompras::TpuFacturar;
+using kvFacturarCompras::TpuRetrocederFactura;
+
+struct FxNote {
+    QString numero = QStringLiteral("C000001");
+    QDate fecha = QDate(2024, 1, 20);
+    QString formaPago = QStringLiteral("30D");
+    QString extraSql; // more columns of the header: "TipoIRPF = 'PRO15'"
+    // "importe|tipo|iva" of each line
+    QStringList lines = {QStringLiteral("100|GENERAL|21")};
+    QString lineSql; // more columns of every line
+};
+
+class PurchaseInvoicingTest : public test::LedgerTest<PurchaseInvoicingTest> {
+protected:
+    static void SetUpTestSuite() { OpenDatabase(QStringLiteral("pu_invoicing")); }
+    void SetUp() override
+    {
+        test::LedgerTest<PurchaseInvoicingTest>::SetUp();
+        s_db->exec(QStringLiteral(
+            "DELETE FROM FacturasCompras; DELETE FROM FacturasComprasIVA; DELETE FROM FacturasComprasAlba;"
+            " DELETE FROM Efectos; DELETE FROM AlbaranesComprasLin; DELETE FROM AlbaranesComprasCab;"
+            " DELETE FROM Contadores; DELETE FROM FormasPago; DELETE FROM TiposIRPF; DELETE FROM TiposIVA;"
+            " DELETE FROM ProveedoresCtaPago;"
+            " INSERT INTO TiposIVA (Empresa, Nombre, IVA, RE, RetencionIRPF) VALUES (1, 'GENERAL', 21, 0, 1),"
+            " (1, 'REDUCIDO', 10, 0, 1);"
+            " INSERT INTO TiposIRPF (Empresa, Codigo, PorcIRPF, Grupo, CalculoIRPF) VALUES (1, 'PRO15', 15, 1, 0);"
+            " INSERT INTO FormasPago (Empresa, Codigo, NumeroPlazos, PrimerPlazo, RestoPlazos, TipoEfecto,"
+            " Financiacion, ImporteMinimo, SiMinimoCambiarPor) VALUES"
+            " (1, '30D', 1, 30, 0, 'PAGARE', 0, 0, NULL),"
+            " (1, '2PLAZOS', 2, 30, 30, 'PAGARE', 0, 0, NULL),"
+            " (1, 'CONTADO', 0, 0, 0, 'METALICO', 0, 0, NULL),"
+            " (1, 'MINA', 1, 0, 0, 'A', 0, 1000, 'MINB'),"
+            " (1, 'MINB', 1, 0, 0, 'B', 0, 1000, 'MINA');"
+            " INSERT INTO ProveedoresCtaPago (Empresa, Proveedor, Codigo, IBAN, NumeroCuenta, Swift) VALUES"
+            " (1, 1, 'BANCO1', 'ES7620770024003102575766', '20770024003102575766', 'CAHMESMMXXX')"));
+        test::writeCompany(*s_db, {});
+        ReloadCompanySettings(m_conn.get());
+        test::FxSupplier supplier;
+        supplier.account = QStringLiteral("40000001");
+        test::writeSupplier(*s_db, supplier);
+        s_db->exec(QStringLiteral("UPDATE Proveedores SET Banco = '07' WHERE Codigo = 1"));
+    }
+    void TearDown() override
+    {
+        ClearCompanySettings();
+        test::LedgerTest<PurchaseInvoicingTest>::TearDown();
+    }
+
+    static void writeNote(const FxNote &note)
+    {
+        test::FxPurchaseHeader h;
+        h.numero = note.numero;
+        h.fecha = note.fecha;
+        QList<test::FxPurchaseLine> lines;
+        for (int i = 0; i < note.lines.size(); ++i) {
+            const QStringList parts = note.lines[i].split(u'|');
+            test::FxPurchaseLine l;
+            l.linea = i + 1;
+            l.producto.clear();
+            l.importe = parts.value(0);
+            l.precio = parts.value(0);
+            l.iva = parts.value(2);
+            lines << l;
+        }
+        test::writePurchaseDocument(*s_db, h, lines);
+        QString sql = QStringLiteral("UPDATE AlbaranesComprasCab SET Conforme = 1, FrarProveedor = 1, FormaPago = '%1',"
+                                     " Moneda = 'EUR', ComNombre = 'Proveedor de Pruebas', NIF = '12345678Z',"
+                                     " TipoNIF = 1, GrupoContable = 'NAC', Centro = 'CENTRAL', Almacen = 'Central'")
+                          .arg(note.formaPago);
+        s_db->exec(sql + QStringLiteral(" WHERE Numero = '%1';").arg(note.numero));
+        if (!note.extraSql.isEmpty())
+            s_db->exec(QStringLiteral("UPDATE AlbaranesComprasCab SET %1 WHERE Numero = '%2'")
+                           .arg(note.extraSql, note.numero));
+        for (int i = 0; i < note.lines.size(); ++i)
+            s_db->exec(QStringLiteral("UPDATE AlbaranesComprasLin SET Descripcion = 'Linea %1', TipoIVA = NULLIF('%2', ''),"
+                                      " GrupoContable = 'MERC'%3 WHERE Numero = '%4' AND Linea = %5")
+                           .arg(i + 1)
+                           .arg(note.lines[i].split(u'|').value(1))
+                           .arg(note.lineSql.isEmpty() ? QString() : QStringLiteral(", ") + note.lineSql)
+                           .arg(note.numero)
+                           .arg(i + 1));
+    }
+
+    // Runs one invoice of the notes; the incidences' texts.
+    static QStringList invoice(const QStringList &notes, const std::function<void(TpuFacturar &)> &prepare = {},
+        bool *committed = nullptr, QString *numero = nullptr)
+    {
+        TpuFacturar process;
+        process.ShowIncidencesAtEnd = false;
+        process.Albaranes = notes;
+        process.FechaFra = QDate(2024, 1, 31);
+        process.FechaRegistro = QDate(2024, 1, 31);
+        process.FraProveedor = QStringLiteral("PRV-77");
+        if (prepare)
+            prepare(process);
+        const bool done = process.Execute(true);
+        if (committed)
+            *committed = done;
+        if (numero)
+            *numero = process.NumFactura;
+        return texts(process);
+    }
+    static QStringList texts(const TfwProcessUnit &process)
+    {
+        QStringList out;
+        for (int i = 0; i < process.Incidences()->Count(); ++i)
+            out << process.Incidences()->Items(i)->Text;
+        return out;
+    }
+
+    static QStringList rows(const QString &sql) { return testsupport::QueryRows(s_db->connection(), sql); }
+
+    static QStringList headerRows()
+    {
+        return rows(QStringLiteral(
+            "SELECT Numero, Serie, Estado, FraProveedor, to_char(FechaRegistro, 'YYYY-MM-DD'), Proveedor, Nombre,"
+            " FormaPago, RegimenIVA, trim_scale(ImporteNeto), trim_scale(ImporteIVA), trim_scale(ImporteIRPF),"
+            " trim_scale(TotalFactura), COALESCE(DescripcionOperacion, '') FROM FacturasCompras ORDER BY Numero"));
+    }
+    static QStringList vatRows()
+    {
+        return rows(QStringLiteral("SELECT Numero, Tipo, trim_scale(Base), trim_scale(PorcIVA), trim_scale(CuotaIVA)"
+                                   " FROM FacturasComprasIVA ORDER BY Numero, Tipo"));
+    }
+    static QStringList billRows()
+    {
+        return rows(QStringLiteral(
+            "SELECT Cartera, Documento, Factura, NumeroVto, TipoEfecto, Situacion, trim_scale(ImporteInicial),"
+            " to_char(FechaVto, 'YYYY-MM-DD'), COALESCE(FormaPago, ''), COALESCE(Banco, ''), COALESCE(IBAN, ''),"
+            " Cuenta FROM Efectos ORDER BY Factura, NumeroVto"));
+    }
+    static QStringList noteRows()
+    {
+        return rows(QStringLiteral(
+            "SELECT Numero, Estado, COALESCE(NumFactura, '') FROM AlbaranesComprasCab ORDER BY Numero"));
+    }
+    // Every table a run writes, and the counters.
+    static QStringList dump()
+    {
+        QStringList all;
+        for (const char *table : {"FacturasCompras", "FacturasComprasIVA", "FacturasComprasAlba", "Efectos",
+                 "AlbaranesComprasCab", "Contadores"})
+            all << rows(QStringLiteral("SELECT t::text FROM %1 t ORDER BY 1").arg(QLatin1String(table)));
+        return all;
+    }
+};
+
+struct InvoiceCase {
+    const char *name;
+    FxNote note;
+    std::function<void()> arrange = {};
+    QStringList header = {};
+    QStringList vat = {};
+    QStringList bills = {};
+};
+
+TEST_F(PurchaseInvoicingTest, InvoiceRowsOfEachKindOfNote)
+{
+    const auto note = [](QStringList lines, const QString &method = "30D", const QString &extra = {}) {
+        FxNote n;
+        n.lines = std::move(lines);
+        n.formaPago = method;
+        n.extraSql = extra;
+        return n;
+    };
+    const InvoiceCase cases[] = {
+        {.name = "two VAT types and a line without type, bank of the note's account",
+            .note = note({"100|GENERAL|21", "50|REDUCIDO|10", "7||0"}, "30D", "CtaPago = 'BANCO1'"),
+            .header = {"A000001|1|1|PRV-77|2024-01-31|1|Proveedor de Pruebas|30D|0|157|26|0|183|Linea 1; Linea 2; "
+                       "Linea 3"},
+            .vat = {"A000001|GENERAL|100|21|21", "A000001|REDUCIDO|50|10|5"},
+            .bills = {"1|PRV-77|A000001|1|PAGARE|0|183|2024-03-01|30D|07|ES7620770024003102575766|40000001"}},
+        {.name = "a total of 0 is one credit bill",
+            .note = note({"0|GENERAL|21"}),
+            .header = {"A000001|1|1|PRV-77|2024-01-31|1|Proveedor de Pruebas|30D|0|0|0|0|0|Linea 1"},
+            .vat = {"A000001|GENERAL|0|21|0"},
+            .bills = {"1|PRV-77|A000001|1|Abono|2|0|2024-01-31||07||40000001"}},
+        {.name = "no instalments: no bills",
+            .note = note({"100|GENERAL|21"}, "CONTADO"),
+            .header = {"A000001|1|1|PRV-77|2024-01-31|1|Proveedor de Pruebas|CONTADO|0|100|21|0|121|Linea 1"},
+            .vat = {"A000001|GENERAL|100|21|21"}},
+        {.name = "company payment days 05 15 25",
+            .note = note({"100|GENERAL|21"}, "2PLAZOS"),
+            .arrange = [this] { SetCompanyParameter(m_conn.get(), 1, QStringLiteral("DiasPago"), QStringLiteral("051525")); },
+            .header = {"A000001|1|1|PRV-77|2024-01-31|1|Proveedor de Pruebas|2PLAZOS|0|100|21|0|121|Linea 1"},
+            .vat = {"A000001|GENERAL|100|21|21"},
+            .bills = {"1|PRV-77|A000001|1|PAGARE|0|61|2024-03-05|2PLAZOS|07||40000001",
+                "1|PRV-77|A000001|2|PAGARE|0|60|2024-04-05|2PLAZOS|07||40000001"}},
+        {.name = "the supplier's payment days before the company's",
+            .note = note({"100|GENERAL|21"}),
+            .arrange =
+                [this] {
+                    SetCompanyParameter(m_conn.get(), 1, QStringLiteral("DiasPago"), QStringLiteral("051525"));
+                    s_db->exec(QStringLiteral("UPDATE Proveedores SET DiaPago1 = 10 WHERE Codigo = 1"));
+                },
+            .header = {"A000001|1|1|PRV-77|2024-01-31|1|Proveedor de Pruebas|30D|0|100|21|0|121|Linea 1"},
+            .vat = {"A000001|GENERAL|100|21|21"},
+            .bills = {"1|PRV-77|A000001|1|PAGARE|0|121|2024-03-10|30D|07||40000001"}},
+        {.name = "a chain of minimum replacements stops at the first method met twice",
+            .note = note({"100|GENERAL|21"}, "MINA"),
+            .header = {"A000001|1|1|PRV-77|2024-01-31|1|Proveedor de Pruebas|MINB|0|100|21|0|121|Linea 1"},
+            .vat = {"A000001|GENERAL|100|21|21"},
+            .bills = {"1|PRV-77|A000001|1|A|0|121|2024-01-31|MINB|07||40000001"}},
+        {.name = "withholding of the note's IRPF type",
+            .note = note({"100|GENERAL|21"}, "30D", "TipoIRPF = 'PRO15'"),
+            .header = {"A000001|1|1|PRV-77|2024-01-31|1|Proveedor de Pruebas|30D|0|100|21|15|106|Linea 1"},
+            .vat = {"A000001|GENERAL|100|21|21"},
+            .bills = {"1|PRV-77|A000001|1|PAGARE|0|106|2024-03-01|30D|07||40000001"}},
+    };
+    for (const InvoiceCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        writeNote(c.note);
+        if (c.arrange)
+            c.arrange();
+        ReloadCompanySettings(m_conn.get());
+        bool committed = false;
+        const QStringList incidences = invoice({c.note.numero}, {}, &committed);
+        EXPECT_TRUE(committed) << incidences.join(u'\n').toStdString();
+        EXPECT_EQ(headerRows(), c.header);
+        EXPECT_EQ(vatRows(), c.vat);
+        EXPECT_EQ(billRows(), c.bills);
+        EXPECT_EQ(rows(QStringLiteral("SELECT Numero, NumAlbaran FROM FacturasComprasAlba")),
+            QStringList({"A000001|" + c.note.numero}));
+        EXPECT_EQ(noteRows(), QStringList({c.note.numero + "|2|A000001"}));
+        SetCompanyParameter(m_conn.get(), 1, QStringLiteral("DiasPago"), QString());
+    }
+}
+
+TEST_F(PurchaseInvoicingTest, RefusedRunsLeaveEveryTableAsBefore)
+{
+    struct Case {
+        const char *name;
+        QList<FxNote> notes;
+        QStringList run;
+        QStringList expected;
+        std::function<void()> arrange = {};
+    };
+    FxNote first;
+    FxNote otherSeries;
+    otherSeries.numero = QStringLiteral("C000002");
+    otherSeries.extraSql = QStringLiteral("Serie = 2, FrarProveedor = 2");
+    FxNote mixed;
+    mixed.lines = {QStringLiteral("100|GENERAL|21"), QStringLiteral("50|GENERAL|10")};
+    FxNote cashBasis;
+    cashBasis.formaPago = QStringLiteral("CONTADO");
+    cashBasis.extraSql = QStringLiteral("RegimenIVA = 7");
+    FxNote notConforme;
+    notConforme.extraSql = QStringLiteral("Conforme = 0");
+    const Case cases[] = {
+        {.name = "blank list",
+            .run = {QStringLiteral(""), QStringLiteral("  ")},
+            .expected = {"No se han suministrado albaranes para facturar", "", "Proceso Abortado!"}},
+        {.name = "series and supplier differ",
+            .notes = {first, otherSeries},
+            .run = {"C000001", "C000002"},
+            .expected = {"Todos los albaranes a facturar deben ser de la misma serie",
+                "Todos los albaranes a facturar deben ser del mismo Proveedor", "", "Proceso Abortado!"}},
+        {.name = "mixed VAT percentages in one type",
+            .notes = {mixed},
+            .run = {"C000001"},
+            .expected = {"",
+                "GENERAL: Los Porcentajes de IVA o RE no coinciden con las demas líneas en el Albarán: C000001 "
+                "Producto: Linea 2"}},
+        {.name = "cash-basis VAT without bills",
+            .notes = {cashBasis},
+            .run = {"C000001"},
+            .expected = {"Las Facturas en Regimen de \"Criterio IVA de Caja\" es obligario crear un efecto en "
+                         "Cartera. Revisar la Forma de Pago",
+                "", "Proceso Abortado!"}},
+        {.name = "first note not conforme",
+            .notes = {notConforme},
+            .run = {"C000001"},
+            .expected = {"Albaran Número: C000001 no esta Conforme. Verifique el campo Conforme en la cabercera del "
+                         "albarán.",
+                "", "Proceso Abortado!"}},
+        {.name = "registration on the VAT settlement date",
+            .notes = {first},
+            .run = {"C000001"},
+            .expected = {QStringLiteral("PERIODO CERRADO PARA CONTABILIZACIÓN FACTURAS \r\n\r\nNo es posible "
+                                        "introducir, modificar o borrar facturas con fecha anterior al %1 porque este "
+                                        "periodo ya ha sido declarado.")
+                             .arg(DateToStr(QDate(2024, 1, 31))),
+                "", "Proceso Abortado!"},
+            .arrange =
+                [this] {
+                    SetCompanyParameter(m_conn.get(), 1, QStringLiteral("LiquidacionIVAHastaFecha"),
+                        DateToStr(QDate(2024, 1, 31)));
+                }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        for (const FxNote &n : c.notes)
+            writeNote(n);
+        if (c.arrange)
+            c.arrange();
+        const QStringList before = dump();
+        bool committed = true;
+        EXPECT_EQ(invoice(c.run, {}, &committed), c.expected);
+        EXPECT_FALSE(committed);
+        EXPECT_EQ(dump(), before);
+        SetCompanyParameter(m_conn.get(), 1, QStringLiteral("LiquidacionIVAHastaFecha"), QString());
+    }
+}
+
+TEST_F(PurchaseInvoicingTest, OnlyTheFirstNoteMustBeConformeAndIrpfTypesIgnoreCase)
+{
+    FxNote a;
+    a.extraSql = QStringLiteral("TipoIRPF = 'PRO15'");
+    writeNote(a);
+    FxNote b;
+    b.numero = QStringLiteral("C000002");
+    b.extraSql = QStringLiteral("TipoIRPF = 'pro15', Conforme = 0, GrupoContable = 'nac'");
+    writeNote(b);
+    bool committed = false;
+    invoice({"C000001", "C000002"}, {}, &committed);
+    EXPECT_TRUE(committed);
+    EXPECT_EQ(noteRows(), QStringList({"C000001|2|A000001", "C000002|2|A000001"}));
+    EXPECT_EQ(vatRows(), QStringList({"A000001|GENERAL|200|21|42"}));
+}
+
+TEST_F(PurchaseInvoicingTest, ProposedNumberOfARolledBackInvoice)
+{
+    struct Case {
+        const char *name;
+        QDate registered;
+        int estado;
+        QString numero;
+        QStringList incidences;
+    };
+    const Case cases[] = {
+        {"rolled back on the note's date: reused", QDate(2024, 1, 20), 0, "VIEJA", {"Creando Factura: VIEJA"}},
+        {"rolled back before the note's date", QDate(2024, 1, 19), 0, "A000001",
+            {"VIEJA: No es posible utilizar este número de factura", "Creando Factura: A000001"}},
+        {"not rolled back", QDate(2024, 1, 25), 1, "A000001",
+            {"VIEJA: No es posible utilizar este número de factura", "Creando Factura: A000001"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        FxNote note;
+        note.extraSql = QStringLiteral("NumFactura = 'VIEJA'");
+        writeNote(note);
+        s_db->exec(QStringLiteral("INSERT INTO FacturasCompras (Empresa, Numero, Serie, Estado, FechaRegistro)"
+                                  " VALUES (1, 'VIEJA', 1, %1, '%2');"
+                                  " INSERT INTO FacturasComprasAlba (Empresa, Numero, NumAlbaran) VALUES"
+                                  " (1, 'VIEJA', 'OTRO')")
+                       .arg(c.estado)
+                       .arg(c.registered.toString(Qt::ISODate)));
+        bool committed = false;
+        QString numero;
+        QStringList status;
+        EXPECT_EQ(invoice({"C000001"}, [&](TpuFacturar &p) { p.OnStatus = [&](const QString &t) { status << t; }; },
+                      &committed, &numero)
+                + status,
+            c.incidences.mid(0, c.incidences.size() - 1) + c.incidences.mid(c.incidences.size() - 1));
+        EXPECT_TRUE(committed);
+        EXPECT_EQ(numero, c.numero);
+        EXPECT_EQ(rows(QStringLiteral("SELECT Numero, NumAlbaran FROM FacturasComprasAlba ORDER BY 1, 2")),
+            c.numero == "VIEJA" ? QStringList({"VIEJA|C000001"}) : QStringList({"A000001|C000001", "VIEJA|OTRO"}));
+    }
+}
+
+TEST_F(PurchaseInvoicingTest, InvoiceRollBackAndInvoiceAgainTakesANewNumber)
+{
+    writeNote({});
+    QString numero;
+    bool committed = false;
+    invoice({"C000001"}, {}, &committed, &numero);
+    ASSERT_TRUE(committed);
+    EXPECT_EQ(numero, "A000001");
+    EXPECT_EQ(noteRows(), QStringList({"C000001|2|A000001"}));
+
+    TpuRetrocederFactura wrapper;
+    EXPECT_TRUE(wrapper.Retroceder(numero));
+    EXPECT_EQ(noteRows(), QStringList({"C000001|0|"}));
+    EXPECT_EQ(headerRows(), QStringList());
+    EXPECT_EQ(vatRows(), QStringList());
+    EXPECT_EQ(billRows(), QStringList());
+
+    invoice({"C000001"}, {}, &committed, &numero);
+    ASSERT_TRUE(committed);
+    EXPECT_EQ(numero, "A000002");
+    EXPECT_EQ(noteRows(), QStringList({"C000001|2|A000002"}));
+}
+
+TEST_F(PurchaseInvoicingTest, RollBackRefusalsAndWarnings)
+{
+    struct Case {
+        const char *name;
+        QString bills; // UPDATE of the invoice's bills, empty: none
+        QString numero = QStringLiteral("A000001");
+        QStringList incidences;
+        bool committed;
+        std::function<void()> arrange = {};
+    };
+    const Case cases[] = {
+        {.name = "unknown number",
+            .numero = "NOEXISTE",
+            .incidences = {"NOEXISTE Número de factura inexistente", "", "Proceso Abortado!"},
+            .committed = false},
+        {.name = "printed bill only warns",
+            .bills = "Estado = CASE WHEN NumeroVto = 1 THEN 1 ELSE 0 END",
+            .incidences = {"A000001 Efectos Impresos."},
+            .committed = true},
+        {.name = "printed then remitted bill",
+            .bills = "Estado = CASE WHEN NumeroVto = 1 THEN 1 ELSE 0 END, Remesa = CASE WHEN NumeroVto = 2 THEN 'R1' END",
+            .incidences = {"A000001 Efectos Impresos.", "A000001 Factura con Efectos Remesados.",
+                "", "Proceso Abortado!"},
+            .committed = false},
+        {.name = "cancelled credit bill",
+            .bills = "Situacion = 2, Cancelado = 1",
+            .incidences = {"A000001 Factura Abono cancelada por otra factura", "", "Proceso Abortado!"},
+            .committed = false},
+        {.name = "registered on the settlement date",
+            .incidences = {QStringLiteral("PERIODO CERRADO PARA CONTABILIZACIÓN FACTURAS \r\n\r\nNo es posible "
+                                          "introducir, modificar o borrar facturas con fecha anterior al %1 porque "
+                                          "este periodo ya ha sido declarado.")
+                               .arg(DateToStr(QDate(2024, 1, 31))),
+                "", "Proceso Abortado!"},
+            .committed = false,
+            .arrange =
+                [this] {
+                    SetCompanyParameter(m_conn.get(), 1, QStringLiteral("LiquidacionIVAHastaFecha"),
+                        DateToStr(QDate(2024, 1, 31)));
+                }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        FxNote note;
+        note.formaPago = QStringLiteral("2PLAZOS");
+        writeNote(note);
+        bool invoiced = false;
+        invoice({"C000001"}, {}, &invoiced);
+        ASSERT_TRUE(invoiced);
+        if (!c.bills.isEmpty())
+            s_db->exec(QStringLiteral("UPDATE Efectos SET %1").arg(c.bills));
+        if (c.arrange)
+            c.arrange();
+        const QStringList before = dump();
+        kvFacturarCompras::TpuRetrocesoFacturacion process;
+        process.ShowIncidencesAtEnd = false;
+        process.NumFactura = c.numero;
+        EXPECT_EQ(process.Execute(true), c.committed);
+        EXPECT_EQ(texts(process), c.incidences);
+        if (c.committed) {
+            EXPECT_EQ(noteRows(), QStringList({"C000001|0|"}));
+            EXPECT_EQ(billRows(), QStringList());
+        } else {
+            EXPECT_EQ(dump(), before);
+        }
+        SetCompanyParameter(m_conn.get(), 1, QStringLiteral("LiquidacionIVAHastaFecha"), QString());
+    }
+}
+
+TEST_F(PurchaseInvoicingTest, TwoRollBacksThroughOneWrapper)
+{
+    writeNote({});
+    FxNote other;
+    other.numero = QStringLiteral("C000002");
+    writeNote(other);
+    QString a;
+    QString b;
+    invoice({"C000001"}, {}, nullptr, &a);
+    invoice({"C000002"}, {}, nullptr, &b);
+    ASSERT_EQ(headerRows().size(), 2);
+    TpuRetrocederFactura wrapper;
+    EXPECT_TRUE(wrapper.Retroceder(a));
+    EXPECT_TRUE(wrapper.Retroceder(b));
+    EXPECT_EQ(headerRows(), QStringList());
+    EXPECT_EQ(noteRows(), QStringList({"C000001|0|", "C000002|0|"}));
+}
+
+TEST(PurchasePaymentDays, TwoDigitDaysOfTheCompanyText)
+{
+    EXPECT_EQ(kvFacturarCompras::GetPaymentDay(QStringLiteral("051525"), 1), 5);
+    EXPECT_EQ(kvFacturarCompras::GetPaymentDay(QStringLiteral("051525"), 2), 15);
+    EXPECT_EQ(kvFacturarCompras::GetPaymentDay(QStringLiteral("051525"), 3), 25);
+    EXPECT_EQ(kvFacturarCompras::GetPaymentDay(QStringLiteral("05"), 2), 0);
+    EXPECT_EQ(kvFacturarCompras::GetPaymentDay(QStringLiteral("xx4099"), 1), 0);
+    EXPECT_EQ(kvFacturarCompras::GetPaymentDay(QStringLiteral("xx4099"), 2), 0);
+}
+
+} // namespace
+} // namespace talvo
