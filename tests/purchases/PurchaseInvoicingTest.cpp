@@ -7,9 +7,11 @@
 
 #include "framework/data/fwSession.h"
 #include "platform/core/FormatDateTime.h"
+#include "purchases/kvAsientoCompras.h"
 #include "purchases/kvFacturarCompras.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/accounting/LedgerTestSupport.h"
+#include "tests/support/LedgerBuilders.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/PurchaseBuilders.h"
 #include "tests/support/QueryRows.h"
@@ -41,24 +43,33 @@ protected:
             " DELETE FROM Efectos; DELETE FROM AlbaranesComprasLin; DELETE FROM AlbaranesComprasCab;"
             " DELETE FROM Contadores; DELETE FROM FormasPago; DELETE FROM TiposIRPF; DELETE FROM TiposIVA;"
             " DELETE FROM ProveedoresCtaPago;"
-            " INSERT INTO TiposIVA (Empresa, Nombre, IVA, RE, RetencionIRPF) VALUES (1, 'GENERAL', 21, 0, 1),"
-            " (1, 'REDUCIDO', 10, 0, 1);"
+            " INSERT INTO TiposIVA (Empresa, Nombre, IVA, RE, RetencionIRPF, CtaSoportado, CtaRepercutido) VALUES"
+            " (1, 'GENERAL', 21, 0, 1, '47200001', '47700001'), (1, 'REDUCIDO', 10, 0, 1, '47200002', NULL);"
+            " DELETE FROM LDGAsientosLin; DELETE FROM LDGAsientosCab; DELETE FROM LDGFacturasIVA;"
+            " DELETE FROM LDGFacturasCab; DELETE FROM LDGEjercicios; DELETE FROM GruposContablesCtas;"
+            " INSERT INTO GruposContablesCtas (Empresa, GrupoContableNegocio, GrupoContableProducto, CtaCompras)"
+            " VALUES (1, 'NAC', 'MERC', '60000001'), (1, 'NAC', 'SERV', '60200001');"
+
             " INSERT INTO TiposIRPF (Empresa, Codigo, PorcIRPF, Grupo, CalculoIRPF) VALUES (1, 'PRO15', 15, 1, 0);"
             " INSERT INTO FormasPago (Empresa, Codigo, NumeroPlazos, PrimerPlazo, RestoPlazos, TipoEfecto,"
             " Financiacion, ImporteMinimo, SiMinimoCambiarPor) VALUES"
             " (1, '30D', 1, 30, 0, 'PAGARE', 0, 0, NULL),"
             " (1, '2PLAZOS', 2, 30, 30, 'PAGARE', 0, 0, NULL),"
             " (1, 'CONTADO', 0, 0, 0, 'METALICO', 0, 0, NULL),"
+            " (1, 'CAJA', 1, 0, 0, 'METALICO', 0, 0, NULL),"
             " (1, 'MINA', 1, 0, 0, 'A', 0, 1000, 'MINB'),"
             " (1, 'MINB', 1, 0, 0, 'B', 0, 1000, 'MINA');"
             " INSERT INTO ProveedoresCtaPago (Empresa, Proveedor, Codigo, IBAN, NumeroCuenta, Swift) VALUES"
             " (1, 1, 'BANCO1', 'ES7620770024003102575766', '20770024003102575766', 'CAHMESMMXXX')"));
         test::writeCompany(*s_db, {});
         ReloadCompanySettings(m_conn.get());
+        test::writeSmallChart(*s_db);
+        test::writeFiscalYear(*s_db, {.year = 2024, .entryCounter = 0});
         test::FxSupplier supplier;
         supplier.account = QStringLiteral("40000001");
         test::writeSupplier(*s_db, supplier);
-        s_db->exec(QStringLiteral("UPDATE Proveedores SET Banco = '07' WHERE Codigo = 1"));
+        s_db->exec(QStringLiteral("UPDATE Proveedores SET Banco = '07' WHERE Codigo = 1;"
+                                  " UPDATE FormasPago SET Contrapartida = '57200001' WHERE Codigo = 'CAJA'"));
     }
     void TearDown() override
     {
@@ -491,6 +502,144 @@ TEST_F(PurchaseInvoicingTest, TwoRollBacksThroughOneWrapper)
     EXPECT_TRUE(wrapper.Retroceder(b));
     EXPECT_EQ(headerRows(), QStringList());
     EXPECT_EQ(noteRows(), QStringList({"C000001|0|", "C000002|0|"}));
+}
+
+// Posts the invoices in one run; the incidences' texts.
+QStringList postInvoices(const QStringList &numbers, bool *committed, QList<int> *entries = nullptr)
+{
+    kvAsientoCompras::TpuAsiento process;
+    process.ShowIncidencesAtEnd = false;
+    process.FechaAsiento = QDate(2024, 2, 1);
+    int next = 0;
+    process.OnNextItem = [&](TfwProcessUnit *, bool &done) {
+        done = next >= numbers.size();
+        if (!done)
+            process.NumFactura = numbers.at(next++);
+    };
+    process.OnItemProcessed = [&](TfwProcessUnit *) {
+        if (entries)
+            entries->append(process.NumeroAsiento);
+    };
+    *committed = process.Execute(false);
+    QStringList out;
+    for (int i = 0; i < process.Incidences()->Count(); ++i)
+        out << process.Incidences()->Items(i)->Text;
+    return out;
+}
+
+TEST_F(PurchaseInvoicingTest, PostingLinesOfEachKindOfInvoice)
+{
+    struct Case {
+        const char *name;
+        FxNote note;
+        std::function<void()> arrange = {}; // after invoicing, before posting
+        QStringList lines; // "account|sign|amount"
+        bool vatRegister = true;
+    };
+    const auto note = [](QStringList lines, const QString &method = "30D", const QString &extra = {}) {
+        FxNote n;
+        n.lines = std::move(lines);
+        n.formaPago = method;
+        n.extraSql = extra;
+        return n;
+    };
+    const Case cases[] = {
+        {.name = "two lines of one group give one purchase line",
+            .note = note({"100|GENERAL|21", "50|GENERAL|21"}),
+            .lines = {"40000001|H|181.50", "47200001|D|31.50", "60000001|D|150.00"}},
+        {.name = "exempt: no VAT register",
+            .note = note({"100||0"}, "30D", "RegimenIVA = 2"),
+            .lines = {"40000001|H|100.00", "60000001|D|100.00"},
+            .vatRegister = false},
+        {.name = "intra-community self-assessment at the company's VAT type",
+            .note = note({"1000||0"}, "30D", "RegimenIVA = 4"),
+            .arrange =
+                [this] {
+                    SetCompanyParameter(m_conn.get(), 1, QStringLiteral("TipoIVA"), QStringLiteral("GENERAL"));
+                    ReloadCompanySettings(m_conn.get());
+                },
+            .lines = {"40000001|H|1000.00", "47200001|D|210.00", "47700001|H|210.00", "60000001|D|1000.00"}},
+        {.name = "cash payment method: no bills and the supplier's balance cancelled",
+            .note = note({"100|GENERAL|21"}, "CAJA"),
+            .arrange =
+                [this] {
+                    SetCompanyParameter(m_conn.get(), 1, QStringLiteral("FormaPagoContado"), QStringLiteral("CAJA"));
+                    ReloadCompanySettings(m_conn.get());
+                },
+            .lines = {"40000001|H|121.00", "47200001|D|21.00", "60000001|D|100.00", "40000001|D|121.00",
+                "57200001|H|121.00"}},
+        {.name = "a net raised by hand goes on the last purchase line",
+            .note = note({"100|GENERAL|21", "50|GENERAL|21"}, "30D", {}),
+            .arrange =
+                [] {
+                    s_db->exec(QStringLiteral("UPDATE AlbaranesComprasLin SET GrupoContable = 'SERV' WHERE Linea = 2;"
+                                              " UPDATE FacturasCompras SET ImporteNeto = 160"));
+                },
+            .lines = {"40000001|H|191.50", "47200001|D|31.50", "60000001|D|100.00", "60200001|D|60.00"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        writeNote(c.note);
+        QString numero;
+        bool invoiced = false;
+        invoice({c.note.numero}, {}, &invoiced, &numero);
+        ASSERT_TRUE(invoiced);
+        if (c.arrange)
+            c.arrange();
+        bool committed = false;
+        QList<int> entries;
+        const QStringList incidences = postInvoices({numero}, &committed, &entries);
+        EXPECT_TRUE(committed) << incidences.join(u'\n').toStdString();
+        ASSERT_EQ(entries.size(), 1);
+        EXPECT_EQ(rows(QStringLiteral("SELECT coalesce(Cuenta, CuentaError), Signo, to_char(Importe, 'FM9999990.00')"
+                                      " FROM LDGAsientosLin WHERE Ejercicio = 2024 AND Numero = %1 ORDER BY Linea")
+                           .arg(entries[0])),
+            c.lines);
+        EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM LDGFacturasCab WHERE Documento = 'PRV-77'")),
+            QStringList({c.vatRegister ? "1" : "0"}));
+        EXPECT_EQ(rows(QStringLiteral("SELECT Estado, AsientoEjercicio, AsientoNumero FROM FacturasCompras")),
+            QStringList({QStringLiteral("3|2024|%1").arg(entries[0])}));
+        SetCompanyParameter(m_conn.get(), 1, QStringLiteral("TipoIVA"), QString());
+        SetCompanyParameter(m_conn.get(), 1, QStringLiteral("FormaPagoContado"), QString());
+    }
+}
+
+TEST_F(PurchaseInvoicingTest, OneFailingInvoicePostsNone)
+{
+    QStringList numbers;
+    for (const char *n : {"C000001", "C000002", "C000003"}) {
+        FxNote note;
+        note.numero = QString::fromLatin1(n);
+        writeNote(note);
+        QString numero;
+        invoice({note.numero}, {}, nullptr, &numero);
+        numbers << numero;
+    }
+    s_db->exec(QStringLiteral("UPDATE AlbaranesComprasLin SET GrupoContable = 'XX' WHERE Numero = 'C000002'"));
+    const QStringList before = rows(QStringLiteral("SELECT t::text FROM FacturasCompras t ORDER BY 1"));
+    bool committed = true;
+    EXPECT_EQ(postInvoices(numbers, &committed), QStringList({"", "Grupo de Cuentas no definidas: NAC.XX"}));
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM LDGAsientosCab")), QStringList({"0"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT t::text FROM FacturasCompras t ORDER BY 1")), before);
+}
+
+TEST_F(PurchaseInvoicingTest, PostedInvoiceRollBackDeletesItsEntry)
+{
+    writeNote({});
+    QString numero;
+    invoice({"C000001"}, {}, nullptr, &numero);
+    bool committed = false;
+    postInvoices({numero}, &committed);
+    ASSERT_TRUE(committed);
+    kvFacturarCompras::TpuRetrocesoFacturacion process;
+    process.ShowIncidencesAtEnd = false;
+    process.NumFactura = numero;
+    EXPECT_TRUE(process.Execute(true));
+    EXPECT_EQ(texts(process), QStringList({"A000001  El Asiento Contable de la factura ha sido Borrado"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM LDGAsientosCab")), QStringList({"0"}));
+    EXPECT_EQ(noteRows(), QStringList({"C000001|0|"}));
 }
 
 TEST(PurchasePaymentDays, TwoDigitDaysOfTheCompanyText)
