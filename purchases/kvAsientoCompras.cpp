@@ -238,8 +238,7 @@ void TpuAsiento::ProcessItem()
     account->RegimenIVA = q.value(18).toInt();
 
     const QString centre = collectPurchases(invoice);
-    TLineaAsiento *supplierLine
-        = addLine(invoice, supplier.CuentaContable, 'H', invoice.Total, invoice.DocumentText());
+    TLineaAsiento *supplierLine = addLine(invoice, supplier.CuentaContable, 'H', invoice.Total, invoice.DocumentText());
     addVatRegister(*supplierLine, invoice, supplier);
 
     // A sum of the lines below the invoice's net goes on the last group.
@@ -372,7 +371,8 @@ void TpuAsiento::addVatRegister(TLineaAsiento &line, const Invoice &invoice, con
                                                 "WHERE Empresa = :EMPRESA AND Nombre = :NOMBRE"),
             {{QStringLiteral("EMPRESA"), company}, {QStringLiteral("NOMBRE"), tipo}});
         if (!type.next()) {
-            Incidences()->Add(tipo + QStringLiteral(" Tipo IVA Inexistente para calculo IVA Intracomunitario"), ikError);
+            Incidences()->Add(
+                tipo + QStringLiteral(" Tipo IVA Inexistente para calculo IVA Intracomunitario"), ikError);
             return;
         }
         const Currency porc = money(type.value(0));
@@ -493,8 +493,7 @@ void TpuAsiento::write(const Invoice &invoice)
     TResultadoAsiento resultado;
     // Made per entry: the run's connection is opened by the run.
     TLDGAsiento writer(nullptr, m_connection);
-    writer.Write(
-        Empresa, m_asiento, static_cast<quint8>(TOrigenAsiento::FacturaCompras), invoice.Numero, resultado);
+    writer.Write(Empresa, m_asiento, static_cast<quint8>(TOrigenAsiento::FacturaCompras), invoice.Numero, resultado);
     Ejercicio = resultado.Ejercicio;
     NumeroAsiento = resultado.Numero;
     db.execute(QStringLiteral("UPDATE FacturasCompras SET Estado = 3, AsientoEjercicio = :EJERCICIO, "

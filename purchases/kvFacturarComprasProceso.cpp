@@ -458,8 +458,7 @@ void TpuFacturar::addDeliveryNote(const QString &numero)
                 moneyOf(lin, "PrecioCompra").mulRoundEven(fieldOf(lin, "CantAFacturar")->AsFloat()));
         const QString tipoIVA = trimmedOf(lin, "TipoIVA");
         if (!tipoIVA.isEmpty()
-            && !totales.Bases.AddBase(
-                tipoIVA, true, importe, moneyOf(lin, "IVA"), moneyOf(lin, "RE"), Currency()))
+            && !totales.Bases.AddBase(tipoIVA, true, importe, moneyOf(lin, "IVA"), moneyOf(lin, "RE"), Currency()))
             throw EfwException(tipoIVA
                 + QStringLiteral(": Los Porcentajes de IVA o RE no coinciden con las demas líneas en")
                 + QStringLiteral(" el Albarán: ") + numero + QStringLiteral(" Producto: ")

@@ -110,7 +110,8 @@ void TpuRetrocesoFacturacion::ProcessItem()
     }
     bills.reset();
 
-    run(QStringLiteral("DELETE FROM Efectos WHERE Empresa = :PARAM_EMPRESA AND Cartera = 1 AND Factura = :PARAM_NUMERO"));
+    run(QStringLiteral(
+        "DELETE FROM Efectos WHERE Empresa = :PARAM_EMPRESA AND Cartera = 1 AND Factura = :PARAM_NUMERO"));
     run(QStringLiteral("DELETE FROM FacturasComprasIVA WHERE Empresa = :PARAM_EMPRESA AND Numero = :PARAM_NUMERO"));
     // Reopening is not an edit: the notes' update stamps stay as they were.
     run(QStringLiteral("UPDATE AlbaranesComprasCab SET Estado = 0, NumFactura = NULL WHERE Empresa = :PARAM_EMPRESA"

@@ -103,13 +103,14 @@ protected:
             s_db->exec(QStringLiteral("UPDATE AlbaranesComprasCab SET %1 WHERE Numero = '%2'")
                            .arg(note.extraSql, note.numero));
         for (int i = 0; i < note.lines.size(); ++i)
-            s_db->exec(QStringLiteral("UPDATE AlbaranesComprasLin SET Descripcion = 'Linea %1', TipoIVA = NULLIF('%2', ''),"
-                                      " GrupoContable = 'MERC'%3 WHERE Numero = '%4' AND Linea = %5")
-                           .arg(i + 1)
-                           .arg(note.lines[i].split(u'|').value(1))
-                           .arg(note.lineSql.isEmpty() ? QString() : QStringLiteral(", ") + note.lineSql)
-                           .arg(note.numero)
-                           .arg(i + 1));
+            s_db->exec(
+                QStringLiteral("UPDATE AlbaranesComprasLin SET Descripcion = 'Linea %1', TipoIVA = NULLIF('%2', ''),"
+                               " GrupoContable = 'MERC'%3 WHERE Numero = '%4' AND Linea = %5")
+                    .arg(i + 1)
+                    .arg(note.lines[i].split(u'|').value(1))
+                    .arg(note.lineSql.isEmpty() ? QString() : QStringLiteral(", ") + note.lineSql)
+                    .arg(note.numero)
+                    .arg(i + 1));
     }
 
     // Runs one invoice of the notes; the incidences' texts.
@@ -162,8 +163,8 @@ protected:
     }
     static QStringList noteRows()
     {
-        return rows(QStringLiteral(
-            "SELECT Numero, Estado, COALESCE(NumFactura, '') FROM AlbaranesComprasCab ORDER BY Numero"));
+        return rows(
+            QStringLiteral("SELECT Numero, Estado, COALESCE(NumFactura, '') FROM AlbaranesComprasCab ORDER BY Numero"));
     }
     // Every table a run writes, and the counters.
     static QStringList dump()
@@ -212,7 +213,8 @@ TEST_F(PurchaseInvoicingTest, InvoiceRowsOfEachKindOfNote)
             .vat = {"A000001|GENERAL|100|21|21"}},
         {.name = "company payment days 05 15 25",
             .note = note({"100|GENERAL|21"}, "2PLAZOS"),
-            .arrange = [this] { SetCompanyParameter(m_conn.get(), 1, QStringLiteral("DiasPago"), QStringLiteral("051525")); },
+            .arrange
+            = [this] { SetCompanyParameter(m_conn.get(), 1, QStringLiteral("DiasPago"), QStringLiteral("051525")); },
             .header = {"A000001|1|1|PRV-77|2024-01-31|1|Proveedor de Pruebas|2PLAZOS|0|100|21|0|121|Linea 1"},
             .vat = {"A000001|GENERAL|100|21|21"},
             .bills = {"1|PRV-77|A000001|1|PAGARE|0|61|2024-03-05|2PLAZOS|07||40000001",
@@ -315,8 +317,8 @@ TEST_F(PurchaseInvoicingTest, RefusedRunsLeaveEveryTableAsBefore)
                 "", "Proceso Abortado!"},
             .arrange =
                 [this] {
-                    SetCompanyParameter(m_conn.get(), 1, QStringLiteral("LiquidacionIVAHastaFecha"),
-                        DateToStr(QDate(2024, 1, 31)));
+                    SetCompanyParameter(
+                        m_conn.get(), 1, QStringLiteral("LiquidacionIVAHastaFecha"), DateToStr(QDate(2024, 1, 31)));
                 }},
     };
     for (const Case &c : cases) {
@@ -382,7 +384,8 @@ TEST_F(PurchaseInvoicingTest, ProposedNumberOfARolledBackInvoice)
         bool committed = false;
         QString numero;
         QStringList status;
-        EXPECT_EQ(invoice({"C000001"}, [&](TpuFacturar &p) { p.OnStatus = [&](const QString &t) { status << t; }; },
+        EXPECT_EQ(invoice(
+                      {"C000001"}, [&](TpuFacturar &p) { p.OnStatus = [&](const QString &t) { status << t; }; },
                       &committed, &numero)
                 + status,
             c.incidences.mid(0, c.incidences.size() - 1) + c.incidences.mid(c.incidences.size() - 1));
@@ -436,9 +439,10 @@ TEST_F(PurchaseInvoicingTest, RollBackRefusalsAndWarnings)
             .incidences = {"A000001 Efectos Impresos."},
             .committed = true},
         {.name = "printed then remitted bill",
-            .bills = "Estado = CASE WHEN NumeroVto = 1 THEN 1 ELSE 0 END, Remesa = CASE WHEN NumeroVto = 2 THEN 'R1' END",
-            .incidences = {"A000001 Efectos Impresos.", "A000001 Factura con Efectos Remesados.",
-                "", "Proceso Abortado!"},
+            .bills
+            = "Estado = CASE WHEN NumeroVto = 1 THEN 1 ELSE 0 END, Remesa = CASE WHEN NumeroVto = 2 THEN 'R1' END",
+            .incidences
+            = {"A000001 Efectos Impresos.", "A000001 Factura con Efectos Remesados.", "", "Proceso Abortado!"},
             .committed = false},
         {.name = "cancelled credit bill",
             .bills = "Situacion = 2, Cancelado = 1",
@@ -453,8 +457,8 @@ TEST_F(PurchaseInvoicingTest, RollBackRefusalsAndWarnings)
             .committed = false,
             .arrange =
                 [this] {
-                    SetCompanyParameter(m_conn.get(), 1, QStringLiteral("LiquidacionIVAHastaFecha"),
-                        DateToStr(QDate(2024, 1, 31)));
+                    SetCompanyParameter(
+                        m_conn.get(), 1, QStringLiteral("LiquidacionIVAHastaFecha"), DateToStr(QDate(2024, 1, 31)));
                 }},
     };
     for (const Case &c : cases) {
@@ -566,8 +570,8 @@ TEST_F(PurchaseInvoicingTest, PostingLinesOfEachKindOfInvoice)
                     SetCompanyParameter(m_conn.get(), 1, QStringLiteral("FormaPagoContado"), QStringLiteral("CAJA"));
                     ReloadCompanySettings(m_conn.get());
                 },
-            .lines = {"40000001|H|121.00", "47200001|D|21.00", "60000001|D|100.00", "40000001|D|121.00",
-                "57200001|H|121.00"}},
+            .lines
+            = {"40000001|H|121.00", "47200001|D|21.00", "60000001|D|100.00", "40000001|D|121.00", "57200001|H|121.00"}},
         {.name = "a net raised by hand goes on the last purchase line",
             .note = note({"100|GENERAL|21", "50|GENERAL|21"}, "30D", {}),
             .arrange =
