@@ -426,6 +426,12 @@ void TpuFacturar::createHeader(const QString &proposed)
 void TpuFacturar::addDeliveryNote(const QString &numero)
 {
     TdcAlbaranesComprasCab *cab = d->cab;
+    // A note another run has invoiced meanwhile is never invoiced twice.
+    if (intOf(cab, "Estado") == 2) {
+        error(QStringLiteral("Albarán: ") + numero + QStringLiteral(" ya esta facturado en la Factura: ")
+            + textOf(cab, "NumFactura"));
+        throw InvoiceStopped();
+    }
     TTotalesFra &totales = *d->totales;
     const QString comprador = trimmedOf(cab, "Comprador");
     if (d->comprador.isEmpty())

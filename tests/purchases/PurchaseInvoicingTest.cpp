@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <latch>
+#include <thread>
+#include <vector>
 
 #include "framework/data/fwSession.h"
 #include "platform/core/FormatDateTime.h"
@@ -506,6 +509,65 @@ TEST_F(PurchaseInvoicingTest, TwoRollBacksThroughOneWrapper)
     EXPECT_TRUE(wrapper.Retroceder(b));
     EXPECT_EQ(headerRows(), QStringList());
     EXPECT_EQ(noteRows(), QStringList({"C000001|0|", "C000002|0|"}));
+}
+
+// Sessions invoice at once, two of them a shared note with their own: the
+// shared note lands in one invoice, its loser rolls back, and the numbers
+// stay unique and unbroken.
+TEST_F(PurchaseInvoicingTest, SessionsInvoicingAtOnceShareNoNoteNorNumber)
+{
+    constexpr int kSessions = 4;
+    for (int s = 0; s < kSessions; ++s) {
+        FxNote note;
+        note.numero = QStringLiteral("S%1").arg(s);
+        writeNote(note);
+    }
+    FxNote shared;
+    shared.numero = QStringLiteral("SHARED");
+    writeNote(shared);
+
+    std::vector<QStringList> incidences(kSessions);
+    std::vector<int> committed(kSessions, -1);
+    std::latch start(kSessions);
+    std::vector<std::thread> sessions;
+    for (int s = 0; s < kSessions; ++s) {
+        sessions.emplace_back([s, &incidences, &committed, &start] {
+            try {
+                TpuFacturar process;
+                process.ShowIncidencesAtEnd = false;
+                process.FechaFra = QDate(2024, 1, 31);
+                process.FechaRegistro = QDate(2024, 1, 31);
+                process.Albaranes = {QStringLiteral("S%1").arg(s)};
+                if (s < 2)
+                    process.Albaranes << QStringLiteral("SHARED");
+                start.arrive_and_wait();
+                committed[s] = process.Execute(true) ? 1 : 0;
+                incidences[s] = texts(process);
+            } catch (const std::exception &e) {
+                incidences[s] << QString::fromUtf8(e.what());
+            }
+        });
+    }
+    for (std::thread &t : sessions)
+        t.join();
+
+    int losers = 0;
+    for (int s = 0; s < kSessions; ++s) {
+        SCOPED_TRACE(s);
+        if (committed[s] == 1)
+            continue;
+        ++losers;
+        EXPECT_LT(s, 2);
+        ASSERT_EQ(incidences[s].size(), 3) << incidences[s].join(u'\n').toStdString();
+        EXPECT_TRUE(incidences[s][0].startsWith(QStringLiteral("Albarán: SHARED "))) << incidences[s][0].toStdString();
+        EXPECT_EQ(rows(QStringLiteral("SELECT Estado FROM AlbaranesComprasCab WHERE Numero = 'S%1'").arg(s)),
+            QStringList({"0"}));
+    }
+    EXPECT_EQ(losers, 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Numero FROM FacturasCompras ORDER BY Numero")),
+        QStringList({"A000001", "A000002", "A000003"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM FacturasComprasAlba WHERE NumAlbaran = 'SHARED'")),
+        QStringList({"1"}));
 }
 
 // Posts the invoices in one run; the incidences' texts.
