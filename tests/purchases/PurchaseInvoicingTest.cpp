@@ -662,6 +662,10 @@ TEST_F(PurchaseInvoicingTest, PostingLinesOfEachKindOfInvoice)
                                       " FROM LDGAsientosLin WHERE Ejercicio = 2024 AND Numero = %1 ORDER BY Linea")
                            .arg(entries[0])),
             c.lines);
+        EXPECT_EQ(rows(QStringLiteral("SELECT SUM(CASE WHEN Signo = 'D' THEN Importe ELSE -Importe END)::numeric(19,2)"
+                                      " FROM LDGAsientosLin WHERE Ejercicio = 2024 AND Numero = %1")
+                           .arg(entries[0])),
+            QStringList({"0"}));
         EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM LDGFacturasCab WHERE Documento = 'PRV-77'")),
             QStringList({c.vatRegister ? "1" : "0"}));
         EXPECT_EQ(rows(QStringLiteral("SELECT Estado, AsientoEjercicio, AsientoNumero FROM FacturasCompras")),
@@ -669,6 +673,42 @@ TEST_F(PurchaseInvoicingTest, PostingLinesOfEachKindOfInvoice)
         SetCompanyParameter(m_conn.get(), 1, QStringLiteral("TipoIVA"), QString());
         SetCompanyParameter(m_conn.get(), 1, QStringLiteral("FormaPagoContado"), QString());
     }
+}
+
+TEST_F(PurchaseInvoicingTest, SupplierWithoutNameGoesToTheLedgerUnderItsFiscalName)
+{
+    s_db->exec(QStringLiteral("UPDATE Proveedores SET Nombre = '', NombreFiscal = 'Suministros Fiscales SL',"
+                              " CuentaContable = '40000009' WHERE Codigo = 1"));
+    writeNote({});
+    QString numero;
+    invoice({"C000001"}, {}, nullptr, &numero);
+    bool committed = false;
+    const QStringList incidences = postInvoices({numero}, &committed);
+    EXPECT_TRUE(committed) << incidences.join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Titulo FROM LDGCuentas WHERE Cuenta = '40000009'")),
+        QStringList({"Suministros Fiscales SL"}));
+}
+
+TEST_F(PurchaseInvoicingTest, CashBasisVatGoesToTheCompanysAccount)
+{
+    FxNote note;
+    note.extraSql = QStringLiteral("RegimenIVA = 7");
+    writeNote(note);
+    QString numero;
+    invoice({"C000001"}, {}, nullptr, &numero);
+    SetCompanyParameter(
+        m_conn.get(), 1, QStringLiteral("ContableCuentaIVASoportadoCriterioCaja"), QStringLiteral("47201009"));
+    ReloadCompanySettings(m_conn.get());
+    bool committed = false;
+    QList<int> entries;
+    postInvoices({numero}, &committed, &entries);
+    ASSERT_TRUE(committed);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT coalesce(Cuenta, CuentaError), Signo, to_char(Importe, 'FM9999990.00')"
+                                  " FROM LDGAsientosLin WHERE Numero = %1 ORDER BY Linea")
+                       .arg(entries[0])),
+        QStringList({"40000001|H|121.00", "47201009|D|21.00", "60000001|D|100.00"}));
+    SetCompanyParameter(m_conn.get(), 1, QStringLiteral("ContableCuentaIVASoportadoCriterioCaja"), QString());
 }
 
 TEST_F(PurchaseInvoicingTest, OneFailingInvoicePostsNone)
