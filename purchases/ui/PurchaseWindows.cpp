@@ -9,6 +9,7 @@
 #include "purchases/ui/kvPV102B.h"
 #include "purchases/ui/kvPV202B.h"
 #include "purchases/ui/kvPV302C.h"
+#include "purchases/ui/kvPV402C.h"
 #include "purchases/ui/kvPV302H.h"
 
 namespace talvo::purchases {
@@ -34,6 +35,9 @@ void RegisterPurchaseWindows()
     RegisterModuleClass<TkvPV002E>(QStringLiteral("TkvPV002E"), free);
     RegisterModuleClass<TkvPV302H>(QStringLiteral("TkvPV302H"), free);
     RegisterModuleClass<TkvPV302C>(QStringLiteral("TkvPV302C"), free);
+    // The posting dialogs of a purchase invoice, opened by its card.
+    RegisterModuleClass<TkvPV402C>(QStringLiteral("TkvPV402C"), free);
+    RegisterModuleClass<TkvPV402D>(QStringLiteral("TkvPV402D"), free);
     // The print options the quote and order cards open.
     RegisterModuleClass<TkvPV102B>(QStringLiteral("TkvPV102B"), menu("PV102"));
     RegisterModuleClass<TkvPV202B>(QStringLiteral("TkvPV202B"), menu("PV202"));

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include "accounting/kvAsiento.h"
+#include "framework/forms/core/fwProcessUnit.h"
+
+// The journal entry of a purchase invoice: built in memory from the invoice,
+// its delivery notes, VAT rows and bills, and written to the ledger as a
+// draft (origin 2). Sales has a unit with the same class names, hence the
+// namespace.
+namespace talvo {
+class TfwConnection;
+} // namespace talvo
+
+namespace talvo::kvAsientoCompras {
+
+// The posting accounts that do not come from master data.
+struct TAsientoParametros {
+    QString CuentaPPago = QStringLiteral("76530001"); // credit of a positive financing amount
+    QString CuentaFinan = QStringLiteral("66900001"); // debit of a negative financing amount
+    QString CuentaSuplidos = QStringLiteral("40700001"); // outlays
+
+    bool operator==(const TAsientoParametros &) const = default;
+};
+
+// The three values stored for every user of the installation under the
+// window `module` (defaults above for those not stored). Without a
+// connection one of its own is used.
+void LoadParameters(TfwConnection *connection, const QString &module, TAsientoParametros &parametros);
+void SaveParameters(TfwConnection *connection, const QString &module, const TAsientoParametros &parametros);
+
+// "Asientos": posts one purchase invoice per item (NumFactura, set by the
+// next-item handler or before a single run), all in one transaction on a
+// connection of its own. Works on the current company.
+class TpuAsiento final : public TfwProcessUnit {
+    Q_OBJECT
+public:
+    explicit TpuAsiento(QObject *owner = nullptr);
+    ~TpuAsiento() override;
+
+    // Inputs.
+    QString NumFactura;
+    QDate FechaAsiento; // today when created
+    TAsientoParametros Parametros;
+
+    // Results of the last invoice posted.
+    int Empresa = 0;
+    int Ejercicio = 0;
+    int NumeroAsiento = 0;
+    QDate FechaEntrada;
+    QString NombreFactura;
+
+    // The entry as last built.
+    const TAsiento &Asiento() const { return m_asiento; }
+    TfwConnection *Connection() const { return m_connection; }
+
+protected:
+    void BeforeProcess() override;
+    void ProcessItem() override;
+
+private:
+    struct Invoice;
+    struct Supplier;
+    void clearEntry();
+    QString collectPurchases(const Invoice &invoice);
+    void addVatRegister(TLineaAsiento &line, const Invoice &invoice, const Supplier &supplier);
+    void fillVatRegister(TAsientoIVA &vat, const Invoice &invoice, const Supplier &supplier);
+    void addBills(TLineaAsiento &line, const Invoice &invoice, const Supplier &supplier);
+    void addPurchaseLines(const Invoice &invoice, const QString &centre);
+    TLineaAsiento *addLine(const Invoice &invoice, const QString &cuenta, char signo, Currency importe,
+        const QString &documento, const QString &centro = QString());
+    void write(const Invoice &invoice);
+
+    TfwConnection *m_connection = nullptr;
+    TAsiento m_asiento;
+    TContrapartidasGrupos m_grupos;
+    TContrapartidas m_contrapartidas;
+};
+
+} // namespace talvo::kvAsientoCompras
