@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 
+#include "framework/data/fwComponentValues.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwExceptions.h"
@@ -44,50 +45,14 @@ namespace {
 
 constexpr int kInvoiceCounter = 6;
 
-dataset::Field *fieldOf(const TfwDataComponent *dc, const char *name)
-{
-    return dc->DataSet()->FieldByName(QLatin1String(name));
-}
-
-QString textOf(const TfwDataComponent *dc, const char *name)
-{
-    return fieldOf(dc, name)->AsString();
-}
-
-QString trimmedOf(const TfwDataComponent *dc, const char *name)
-{
-    return fieldOf(dc, name)->AsString().trimmed();
-}
-
-int intOf(const TfwDataComponent *dc, const char *name)
-{
-    return fieldOf(dc, name)->AsInteger();
-}
-
-Currency moneyOf(const TfwDataComponent *dc, const char *name)
-{
-    const dataset::Field *f = fieldOf(dc, name);
-    return f->IsNull() ? Currency() : f->AsCurrency();
-}
-
-QDate dateOf(const TfwDataComponent *dc, const char *name)
-{
-    const dataset::Field *f = fieldOf(dc, name);
-    return f->IsNull() ? QDate() : f->AsDateTime().date();
-}
-
-void copyField(const TfwDataComponent *from, const char *fromName, TfwDataComponent *to, const char *toName)
-{
-    fieldOf(to, toName)->setValue(fieldOf(from, fromName)->Value());
-}
-
-void setDate(TfwDataComponent *dc, const char *name, const QDate &date)
-{
-    if (date.isValid())
-        fieldOf(dc, name)->setAsDateTime(date.startOfDay());
-    else
-        fieldOf(dc, name)->Clear();
-}
+using componentvalues::copyField;
+using componentvalues::dateOf;
+using componentvalues::fieldOf;
+using componentvalues::intOf;
+using componentvalues::moneyOf;
+using componentvalues::setDate;
+using componentvalues::textOf;
+using componentvalues::trimmedOf;
 
 // 0 or 1; any other value counts as 0.
 int retentionOnTaxes(int calculo)
