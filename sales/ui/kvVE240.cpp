@@ -145,8 +145,15 @@ void TkvVE240::ShowDetail()
     TfwQuery *q = RunMaker()->GetQuery();
     if (!q || !q->Active() || q->IsEmpty())
         return;
-    OpenModuleWindow(
-        QStringLiteral("TkvVE202"), QVariantList {sdkOrder, q->FieldByName(QStringLiteral("Numero"))->Value()});
+    const QVariantList key {sdkOrder, q->FieldByName(QStringLiteral("Numero"))->Value()};
+    // Opened to pick a document: the row's key goes back to the caller.
+    if (Link()->Mode() == QLatin1String("LOOKUP")) {
+        Link()->SetResultKind(QStringLiteral("PK"));
+        Link()->ResultValue = key;
+        CloseWithResult(mrOk);
+        return;
+    }
+    OpenModuleWindow(QStringLiteral("TkvVE202"), key);
 }
 
 void TkvVE240::ProcessSelected()

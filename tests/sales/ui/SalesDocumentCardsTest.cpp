@@ -303,6 +303,22 @@ TEST_F(SalesDocumentCardsTest, CopyWindowRefusesAnEmptyDateAndCopiesTheOrders)
     card->CloseModule();
 }
 
+TEST_F(SalesDocumentCardsTest, CopyWindowOpenedToPickHandsBackTheRowsKey)
+{
+    auto *w = open<TkvVE240>(QStringLiteral("TkvVE240"));
+    w->Link()->SetMode(QStringLiteral("LOOKUP"));
+    w->Options()->FindField(QStringLiteral("FechaPedidos"))->SetValue(QDate(2026, 6, 1));
+    w->Run();
+    test::settle();
+    w->ShowDetail();
+    test::settle();
+    EXPECT_EQ(w->Link()->ResultKind(), QStringLiteral("PK"));
+    const QVariantList key = w->Link()->ResultValue.toList();
+    ASSERT_EQ(key.size(), 2);
+    EXPECT_EQ(key.value(0).toInt(), int(sdkOrder));
+    EXPECT_FALSE(key.value(1).toString().isEmpty());
+}
+
 TEST_F(SalesDocumentCardsTest, DuplicateIntoAnotherCompanySaysWhereItWent)
 {
     test::writeCompany(*s_db, test::FxMasterCompany {.id = 2, .name = QStringLiteral("Empresa Dos")});
