@@ -291,8 +291,9 @@ TEST_F(SEPADebitTest, BuildOrderGroupsRunsOfSequenceTypeAndDate)
         }
         // The message carries the same blocks (the schema knows the sequence
         // types in capitals only).
-        if (std::all_of(c.lines.begin(), c.lines.end(), [](const Line &l) { return QByteArray(l.tipo).isUpper(); }))
+        if (std::all_of(c.lines.begin(), c.lines.end(), [](const Line &l) { return QByteArray(l.tipo).isUpper(); })) {
             EXPECT_EQ(writeValidXml(r).count("<PmtInf>"), c.blocks.size());
+        }
     }
 }
 
