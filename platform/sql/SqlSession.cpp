@@ -2,10 +2,13 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QTime>
 #include <QTimeZone>
+
+#include <list>
 
 #include "platform/core/Currency.h"
 #include "platform/sql/SqlLiteral.h"
@@ -169,6 +172,63 @@ QStringList SqlStatement::parameterNames() const
 
 // ------------------------------------------------------------------ session
 
+// Parameterised writes keep their server-side prepared statement between
+// runs, so a repeated write costs one round trip instead of three (prepare,
+// execute, deallocate). Only statements without result rows, and the query
+// itself never leaves the cache: a caller holding it would see it run again.
+struct SqlSession::WriteCache {
+    static constexpr size_t capacity = 64;
+    using Entry = std::pair<QString, QSqlQuery>;
+    std::list<Entry> entries; // most recently used first
+    QHash<QString, std::list<Entry>::iterator> index;
+
+    QSqlQuery *find(const QString &sql)
+    {
+        const auto it = index.find(sql);
+        if (it == index.end())
+            return nullptr;
+        entries.splice(entries.begin(), entries, it.value());
+        return &it.value()->second;
+    }
+    void put(const QString &sql, QSqlQuery &&q)
+    {
+        if (index.contains(sql))
+            return;
+        entries.emplace_front(sql, std::move(q));
+        index.insert(sql, entries.begin());
+        if (entries.size() > capacity) {
+            index.remove(entries.back().first);
+            entries.pop_back();
+        }
+    }
+    void drop(const QString &sql)
+    {
+        const auto it = index.find(sql);
+        if (it == index.end())
+            return;
+        entries.erase(it.value());
+        index.erase(it);
+    }
+    void clear()
+    {
+        index.clear();
+        entries.clear();
+    }
+
+    // INSERT, UPDATE or DELETE that hands back no rows.
+    static bool cacheable(const QString &sql)
+    {
+        qsizetype i = 0;
+        while (i < sql.size() && sql.at(i).isSpace())
+            ++i;
+        const QStringView head = QStringView(sql).mid(i, 7);
+        const bool write = head.startsWith(QLatin1String("INSERT "), Qt::CaseInsensitive)
+            || head.startsWith(QLatin1String("UPDATE "), Qt::CaseInsensitive)
+            || head.startsWith(QLatin1String("DELETE "), Qt::CaseInsensitive);
+        return write && !sql.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive);
+    }
+};
+
 SqlSession::SqlSession(QSqlDatabase db)
     : SqlSession(std::move(db), Options())
 {
@@ -177,6 +237,7 @@ SqlSession::SqlSession(QSqlDatabase db)
 SqlSession::SqlSession(QSqlDatabase db, Options options)
     : m_db(std::move(db))
     , m_options(std::move(options))
+    , m_writes(std::make_unique<WriteCache>())
 {
     // numeric columns (money) arrive as exact text, never through a double.
     m_db.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -191,6 +252,7 @@ void SqlSession::open()
     if (!m_db.isOpen()) {
         m_level = 0;
         m_undone = false;
+        forgetStatementState();
         if (!m_db.open()) {
             const QSqlError e = m_db.lastError();
             throw SqlError(SqlError::Kind::LostConnection, e.nativeErrorCode(), QString(), e.databaseText());
@@ -201,9 +263,29 @@ void SqlSession::open()
 
 void SqlSession::close()
 {
+    // Prepared statements go while the connection can still deallocate them.
+    forgetStatementState();
     m_db.close();
     m_level = 0;
     m_undone = false;
+}
+
+// What belongs to one physical connection: its prepared writes and the
+// statement savepoint still to be released.
+void SqlSession::forgetStatementState()
+{
+    m_releasePending = false;
+    m_writes->clear();
+}
+
+// The release of the last statement savepoint, to go in front of the next
+// command in the same simple query (empty when none is pending).
+QString SqlSession::takePendingRelease()
+{
+    if (!m_releasePending)
+        return QString();
+    m_releasePending = false;
+    return QStringLiteral("RELEASE SAVEPOINT talvo_stmt; ");
 }
 
 bool SqlSession::isOpen() const
@@ -267,7 +349,7 @@ int SqlSession::BeginTrans()
     if (m_level == 0)
         simple(QStringLiteral("BEGIN"));
     else
-        simple(QStringLiteral("SAVEPOINT talvo_level_%1").arg(m_level + 1));
+        simple(takePendingRelease() + QStringLiteral("SAVEPOINT talvo_level_%1").arg(m_level + 1));
     return ++m_level;
 }
 
@@ -277,6 +359,9 @@ void SqlSession::CommitTrans()
         throw SqlError(SqlError::Kind::Other, QString(), QStringLiteral("COMMIT"),
             QStringLiteral("No hay ninguna transacción activa"));
     refuseWhenUndone(QStringLiteral("COMMIT"));
+    // COMMIT, and the release of the level's savepoint, end the statement
+    // savepoint made after it too.
+    m_releasePending = false;
     if (m_level == 1)
         simple(QStringLiteral("COMMIT"));
     else
@@ -290,6 +375,8 @@ void SqlSession::RollbackTrans()
         throw SqlError(SqlError::Kind::Other, QString(), QStringLiteral("ROLLBACK"),
             QStringLiteral("No hay ninguna transacción activa"));
     const int level = m_level--;
+    // Undoing the level undoes the statement savepoint made inside it.
+    m_releasePending = false;
     if (m_undone) {
         // The server has undone the whole transaction already: the outer
         // levels only end here.
@@ -320,6 +407,7 @@ void SqlSession::RollbackTrans()
 // connection.
 void SqlSession::undoWholeTransaction()
 {
+    m_releasePending = false;
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("ROLLBACK"))) {
         close();
@@ -371,12 +459,19 @@ QSqlQuery SqlSession::exec(const QString &tsql, const SqlParams &params)
     }
     // A batch runs statement by statement; its rows are the last one's.
     for (qsizetype s = 0; s < t.statements.size(); ++s) {
-        q = QSqlQuery(m_db);
+        const QString &sql = t.statements[s];
         const std::vector<QVariant> &v = values[size_t(s)];
-        runGuarded(q, tsql, s == 0 ? t.prelude : QStringList(), [&] {
+        const QStringList &prelude = s == 0 ? t.prelude : QStringList();
+        if (!v.empty() && WriteCache::cacheable(sql)) {
+            runWrite(sql, v, tsql, prelude);
+            q = QSqlQuery(m_db);
+            continue;
+        }
+        q = QSqlQuery(m_db);
+        runGuarded(q, tsql, prelude, [&] {
             if (v.empty())
-                return q.exec(t.statements[s]);
-            if (!q.prepare(t.statements[s]))
+                return q.exec(sql);
+            if (!q.prepare(sql))
                 return false;
             for (size_t i = 0; i < v.size(); ++i)
                 q.bindValue(int(i), v[i]);
@@ -384,6 +479,34 @@ QSqlQuery SqlSession::exec(const QString &tsql, const SqlParams &params)
         });
     }
     return q;
+}
+
+// A parameterised write through its cached prepared statement. Whatever
+// goes wrong, the statement is dropped (after the failed statement has been
+// undone) and the next run prepares it afresh.
+void SqlSession::runWrite(
+    const QString &sql, const std::vector<QVariant> &values, const QString &statementText, const QStringList &prelude)
+{
+    QSqlQuery *cached = m_writes->find(sql);
+    QSqlQuery fresh;
+    if (!cached)
+        fresh = QSqlQuery(m_db);
+    QSqlQuery &q = cached ? *cached : fresh;
+    try {
+        runGuarded(q, statementText, prelude, [&] {
+            if (!cached && !q.prepare(sql))
+                return false;
+            for (size_t i = 0; i < values.size(); ++i)
+                q.bindValue(int(i), values[i]);
+            return q.exec();
+        });
+    } catch (...) {
+        if (cached)
+            m_writes->drop(sql);
+        throw;
+    }
+    if (!cached)
+        m_writes->put(sql, std::move(fresh));
 }
 
 int SqlSession::execute(const QString &tsql, const SqlParams &params)
@@ -454,11 +577,12 @@ void SqlSession::runGuarded(
     refuseWhenUndone(statementText);
     const bool guarded = m_level > 0;
     if (guarded)
-        simple(QStringLiteral("SAVEPOINT talvo_stmt"));
+        simple(takePendingRelease() + QStringLiteral("SAVEPOINT talvo_stmt"));
     const auto fail = [&](const QSqlError &e) {
         SqlError error = classify(e, statementText);
         if (error.kind() == SqlError::Kind::LostConnection) {
             m_level = 0;
+            m_releasePending = false;
         } else if (guarded) {
             QSqlQuery undo(m_db);
             undo.exec(QStringLiteral("ROLLBACK TO SAVEPOINT talvo_stmt"));
@@ -474,8 +598,7 @@ void SqlSession::runGuarded(
     if (!run())
         fail(q.lastError());
     m_rowsAffected = q.numRowsAffected();
-    if (guarded)
-        simple(QStringLiteral("RELEASE SAVEPOINT talvo_stmt"));
+    m_releasePending = guarded;
 }
 
 SqlError SqlSession::classify(const QSqlError &e, const QString &statementText)
@@ -500,8 +623,10 @@ void SqlSession::simple(const QString &sql)
     QSqlQuery q(m_db);
     if (!q.exec(sql)) {
         SqlError error = classify(q.lastError(), sql);
-        if (error.kind() == SqlError::Kind::LostConnection)
+        if (error.kind() == SqlError::Kind::LostConnection) {
             m_level = 0;
+            m_releasePending = false;
+        }
         throw error;
     }
 }

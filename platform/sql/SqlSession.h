@@ -125,7 +125,9 @@ public:
     int transactionLevel() const;
 
     // Runs one statement (or a parameterless batch) with named values; the
-    // rows of a SELECT are in the returned query. Throws SqlError.
+    // rows of a SELECT are in the returned query, which for an INSERT, UPDATE
+    // or DELETE with values is inactive (its count is in rowsAffected()).
+    // Throws SqlError.
     QSqlQuery exec(const QString &tsql, const SqlParams &params = {});
     // Runs a statement without rows; returns the rows affected (0 when none).
     int execute(const QString &tsql, const SqlParams &params = {});
@@ -143,16 +145,28 @@ private:
     friend class SqlStatement;
     void runGuarded(
         QSqlQuery &q, const QString &statementText, const QStringList &prelude, const std::function<bool()> &run);
+    void runWrite(const QString &sql, const std::vector<QVariant> &values, const QString &statementText,
+        const QStringList &prelude);
     SqlError classify(const QSqlError &e, const QString &statementText);
     void simple(const QString &sql);
     void undoWholeTransaction();
     void refuseWhenUndone(const QString &statementText) const;
+    QString takePendingRelease();
+    void forgetStatementState();
 
     QSqlDatabase m_db;
     Options m_options;
     int m_level = 0;
     bool m_undone = false; // the transaction was undone under levels still open
     int m_rowsAffected = 0;
+    // The statement savepoint of the last good statement is released with the
+    // session's next command, in the same round trip. Until then it is only
+    // ever released, or undone together with the level that holds it, so the
+    // work done meanwhile shares the fate it would have had after a release.
+    bool m_releasePending = false;
+    // Prepared parameterised writes (no rows to read), reused by text.
+    struct WriteCache;
+    std::unique_ptr<WriteCache> m_writes;
 };
 
 } // namespace talvo::sql

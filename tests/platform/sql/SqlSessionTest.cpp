@@ -98,6 +98,116 @@ TEST_F(Session, AFailedStatementDoesNotPoisonTheTransaction)
     EXPECT_EQ(committedNames(), 2);
 }
 
+// Every statement in a transaction runs under its own savepoint; the release
+// of a good statement's savepoint rides on the session's next command.
+TEST_F(Session, StatementSavepointsAcrossLevels)
+{
+    const QString add = QStringLiteral("INSERT INTO Nombres (Nombre) VALUES (:N)");
+    const auto name = [](const char *n) {
+        return talvo::sql::SqlParams {{QStringLiteral("N"), QString::fromLatin1(n)}};
+    };
+    s().BeginTrans();
+    s().execute(QStringLiteral("INSERT INTO Nombres (Nombre) VALUES ('a')"));
+    EXPECT_EQ(errorOf(QStringLiteral("INSERT INTO Nombres (Nombre) VALUES ('A')")).kind(),
+        SqlError::Kind::UniqueViolation); // right after a good statement: only itself is undone
+    s().execute(add, name("b"));
+    EXPECT_EQ(s().BeginTrans(), 2); // right after a good statement
+    s().execute(add, name("c"));
+    EXPECT_EQ(errorOf(add, name("B")).kind(), SqlError::Kind::UniqueViolation);
+    s().execute(add, name("d"));
+    s().RollbackTrans(); // right after a good statement: c and d go, a and b stay
+    s().execute(add, name("e"));
+    s().BeginTrans();
+    s().execute(add, name("f"));
+    s().CommitTrans(); // right after a good statement: f folds into level 1
+    EXPECT_THROW(s().exec(QStringLiteral("SELECT 1 / 0")), SqlError);
+    EXPECT_EQ(s().scalar(QStringLiteral("SELECT string_agg(Nombre, ',' ORDER BY Nombre) FROM Nombres")).toString(),
+        QStringLiteral("a,b,e,f"));
+    // One statement savepoint at most is open: the pending one.
+    QSqlQuery raw(s().database());
+    EXPECT_TRUE(raw.exec(QStringLiteral("RELEASE SAVEPOINT talvo_stmt")));
+    EXPECT_FALSE(raw.exec(QStringLiteral("RELEASE SAVEPOINT talvo_stmt")));
+    s().RollbackTrans();
+    EXPECT_EQ(committedNames(), 0);
+
+    s().BeginTrans();
+    s().execute(add, name("g"));
+    s().CommitTrans(); // right after a good statement
+    EXPECT_EQ(committedNames(), 1);
+    EXPECT_EQ(s().execute(add, name("h")), 1); // outside a transaction: no savepoint
+    EXPECT_EQ(committedNames(), 2);
+}
+
+// Parameterised writes keep their prepared statement between runs.
+TEST_F(Session, RepeatedWriteRunsWithItsNewValues)
+{
+    const QString add = QStringLiteral("INSERT INTO Facturas (Empresa, Cliente, Total) VALUES (1, :C, :T)");
+    const QString change = QStringLiteral("UPDATE Facturas SET Total = :T WHERE Cliente = :C");
+    const QString remove = QStringLiteral("DELETE FROM Facturas WHERE Cliente = :C");
+    for (const bool inTransaction : {true, false}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "outside a transaction");
+        if (inTransaction)
+            s().BeginTrans();
+        const int before = s().scalar(QStringLiteral("SELECT count(*) FROM Facturas")).toInt();
+        QList<int> ids;
+        const struct {
+            const char *value, *stored;
+        } totals[] = {{"1.5", "1.5000"}, {"2.25", "2.2500"}, {"3", "3.0000"}};
+        for (const auto &t : totals) {
+            EXPECT_EQ(
+                s().execute(add,
+                    {{QStringLiteral("C"), QStringLiteral("C3")}, {QStringLiteral("T"), QString::fromLatin1(t.value)}}),
+                1);
+            ids << s().lastIdentity().toInt();
+            EXPECT_EQ(s().scalar(QStringLiteral("SELECT Total FROM Facturas WHERE Id = :Id"),
+                             {{QStringLiteral("Id"), ids.back()}})
+                          .toString(),
+                QString::fromLatin1(t.stored));
+        }
+        EXPECT_LT(ids[0], ids[1]);
+        EXPECT_LT(ids[1], ids[2]);
+        EXPECT_EQ(s().execute(change, {{QStringLiteral("T"), 7}, {QStringLiteral("C"), QStringLiteral("C3")}}), 3);
+        EXPECT_EQ(s().rowsAffected(), 3);
+        EXPECT_EQ(s().execute(change, {{QStringLiteral("T"), 8}, {QStringLiteral("C"), QStringLiteral("nadie")}}), 0);
+        EXPECT_EQ(s().scalar(QStringLiteral("SELECT sum(Total) FROM Facturas WHERE Cliente = 'C3'")).toString(),
+            QStringLiteral("21.0000"));
+        EXPECT_EQ(s().execute(remove, {{QStringLiteral("C"), QStringLiteral("C3")}}), 3);
+        EXPECT_EQ(s().execute(remove, {{QStringLiteral("C"), QStringLiteral("C3")}}), 0);
+        EXPECT_EQ(s().scalar(QStringLiteral("SELECT count(*) FROM Facturas")).toInt(), before);
+        if (inTransaction)
+            s().RollbackTrans(); // the prepared statements outlive the transaction
+    }
+}
+
+TEST_F(Session, RepeatedWriteAfterAnErrorRunsAgain)
+{
+    const QString add = QStringLiteral("INSERT INTO Nombres (Nombre) VALUES (:N)");
+    for (const bool inTransaction : {true, false}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "outside a transaction");
+        s().execute(QStringLiteral("DELETE FROM Nombres"));
+        if (inTransaction)
+            s().BeginTrans();
+        EXPECT_EQ(s().execute(add, {{QStringLiteral("N"), QStringLiteral("x")}}), 1);
+        const SqlError dup = errorOf(add, {{QStringLiteral("N"), QStringLiteral("X")}});
+        EXPECT_EQ(dup.kind(), SqlError::Kind::UniqueViolation);
+        EXPECT_EQ(dup.statement(), add);
+        EXPECT_EQ(errorOf(add, {{QStringLiteral("N"), QStringLiteral("demasiado largo para la columna")}}).sqlState(),
+            QStringLiteral("22001"));
+        EXPECT_EQ(s().execute(add, {{QStringLiteral("N"), QStringLiteral("y")}}), 1);
+        EXPECT_EQ(s().rowsAffected(), 1);
+        if (inTransaction)
+            s().CommitTrans();
+        EXPECT_EQ(committedNames(), 2);
+    }
+    // A new connection prepares again.
+    s().close();
+    s().open();
+    QSqlQuery path(s().database());
+    ASSERT_TRUE(path.exec(QStringLiteral("SET search_path = fx, public")));
+    EXPECT_EQ(s().execute(add, {{QStringLiteral("N"), QStringLiteral("z")}}), 1);
+    EXPECT_EQ(committedNames(), 3);
+}
+
 TEST_F(Session, ErrorsAreClassifiedBySqlState)
 {
     EXPECT_EQ(errorOf(QStringLiteral("INSERT INTO Facturas (Empresa, Cliente, Total) VALUES (1, 'NO', 1)")).kind(),
