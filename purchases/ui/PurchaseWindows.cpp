@@ -9,6 +9,7 @@
 #include "purchases/ui/kvPV102B.h"
 #include "purchases/ui/kvPV202B.h"
 #include "purchases/ui/kvPV302C.h"
+#include "purchases/ui/kvPV402.h"
 #include "purchases/ui/kvPV402C.h"
 #include "purchases/ui/kvPV302H.h"
 
@@ -35,6 +36,10 @@ void RegisterPurchaseWindows()
     RegisterModuleClass<TkvPV002E>(QStringLiteral("TkvPV002E"), free);
     RegisterModuleClass<TkvPV302H>(QStringLiteral("TkvPV302H"), free);
     RegisterModuleClass<TkvPV302C>(QStringLiteral("TkvPV302C"), free);
+    // The invoice card with the finder's right (the menu reaches it through
+    // the finder), and the VAT window it opens.
+    RegisterModuleClass<TkvPV402>(QStringLiteral("TkvPV402"), menu("PV401"));
+    RegisterModuleClass<TkvPV403>(QStringLiteral("TkvPV403"), free);
     // The posting dialogs of a purchase invoice, opened by its card.
     RegisterModuleClass<TkvPV402C>(QStringLiteral("TkvPV402C"), free);
     RegisterModuleClass<TkvPV402D>(QStringLiteral("TkvPV402D"), free);

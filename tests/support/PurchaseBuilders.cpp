@@ -101,12 +101,23 @@ void writePurchaseInvoice(TestDatabase &db, const FxPurchaseInvoice &invoice)
     purchaseRowsWith(db, QStringLiteral("DELETE FROM FacturasCompras WHERE Empresa = ? AND Numero = ?"),
         {invoice.company, invoice.numero});
     purchaseRowsWith(db,
-        QStringLiteral("INSERT INTO FacturasCompras (Empresa, Numero, FechaFra, Estado, Proveedor, Nombre,"
-                       " FraProveedor, ImporteNeto, TotalFactura, Cotizacion, MonedaDecimales) VALUES (?, ?, ?, ?, ?,"
-                       " ?, ?, CAST(? AS NUMERIC), CAST(? AS NUMERIC), 1, 2)"),
-        {invoice.company, invoice.numero, invoice.fechaFra, invoice.estado, invoice.proveedor,
+        QStringLiteral("INSERT INTO FacturasCompras (Empresa, Numero, FechaFra, FechaRegistro, Estado, Proveedor,"
+                       " Nombre, FraProveedor, ImporteNeto, TotalFactura, ImporteIVA, FormaPago, Cotizacion,"
+                       " MonedaDecimales) VALUES (?, ?, ?, ?, ?, ?, ?, ?, CAST(? AS NUMERIC), CAST(? AS NUMERIC),"
+                       " CAST(? AS NUMERIC), ?, 1, 2)"),
+        {invoice.company, invoice.numero, invoice.fechaFra, invoice.fechaFra, invoice.estado, invoice.proveedor,
             purchaseTextOrNull(invoice.nombre), purchaseTextOrNull(invoice.fraProveedor), invoice.importeNeto,
-            invoice.totalFactura});
+            invoice.totalFactura, invoice.importeIVA, invoice.formaPago});
+}
+
+void writePurchaseInvoiceVat(TestDatabase &db, const FxPurchaseInvoiceVat &row)
+{
+    purchaseRowsWith(db,
+        QStringLiteral(
+            "INSERT INTO FacturasComprasIVA (Empresa, Numero, Tipo, Base, PorcIVA, CuotaIVA, PorcRE, CuotaRE)"
+            " VALUES (?, ?, ?, CAST(? AS NUMERIC), CAST(? AS NUMERIC), CAST(? AS NUMERIC),"
+            " CAST(? AS NUMERIC), CAST(? AS NUMERIC))"),
+        {row.company, row.numero, row.tipo, row.base, row.porcIVA, row.cuotaIVA, row.porcRE, row.cuotaRE});
 }
 
 void writePurchaseProduct(TestDatabase &db, const FxPurchaseProduct &p)

@@ -56,8 +56,23 @@ struct FxPurchaseInvoice {
     QString fraProveedor = {}; // the supplier's invoice number
     QString importeNeto = QStringLiteral("0");
     QString totalFactura = QStringLiteral("0");
+    QString importeIVA = QStringLiteral("0");
+    QString formaPago = QStringLiteral("CONTADO");
 };
 void writePurchaseInvoice(TestDatabase &db, const FxPurchaseInvoice &invoice);
+
+// A VAT row of a purchase invoice.
+struct FxPurchaseInvoiceVat {
+    int company = 1;
+    QString numero = QStringLiteral("FC000001");
+    QString tipo = QStringLiteral("GENERAL");
+    QString base = QStringLiteral("100");
+    QString porcIVA = QStringLiteral("21");
+    QString cuotaIVA = QStringLiteral("21");
+    QString porcRE = QStringLiteral("0");
+    QString cuotaRE = QStringLiteral("0");
+};
+void writePurchaseInvoiceVat(TestDatabase &db, const FxPurchaseInvoiceVat &row);
 
 // A product as the purchase operations read it (accounting group MERC, VAT
 // type EXENTO).
