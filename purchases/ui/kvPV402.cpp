@@ -1,8 +1,11 @@
 #include "purchases/ui/kvPV402.h"
 
 #include <QAction>
+#include <QBoxLayout>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QScopedValueRollback>
+#include <QScreen>
 
 #include "accounting/kvLDGAsiento.h"
 #include "framework/data/fwContext.h"
@@ -12,10 +15,13 @@
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/queries/fwModulePageReport.h"
+#include "framework/forms/ui/fwDesignForm.h"
+#include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwClass.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
+#include "platform/dataset/core/DataSource.h"
 #include "purchases/dmFacturasCompras.h"
 #include "purchases/kvFacturarCompras.h"
 #include "purchases/ui/kvPV402C.h"
@@ -69,6 +75,29 @@ void TkvPV402::mfOnCreate()
     SetCaptionFields(QStringLiteral("Numero;FraProveedor;Nombre"));
     buildCommands();
     hookEvents();
+
+    auto *lineSource = new dataset::DataSource(this);
+    lineSource->setDataSet(m_lines->GetQuery());
+    m_grid = new TfwDBGrid(ClientArea());
+    m_grid->setObjectName(QStringLiteral("GridLineas"));
+    m_grid->SetDataSource(lineSource);
+}
+
+void TkvPV402::AfterConstruction()
+{
+    TfwMFData::AfterConstruction();
+    DesignPanel()->setMinimumHeight(DesignForm()->height());
+    if (auto *layout = qobject_cast<QBoxLayout *>(ClientArea()->layout()))
+        layout->addWidget(m_grid, 1);
+}
+
+void TkvPV402::SetDefaultBounds()
+{
+    TfwMFData::SetDefaultBounds();
+    QSize size(std::max(width(), 960), height() + 300);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.9);
+    resize(size);
 }
 
 void TkvPV402::buildCommands()
@@ -100,8 +129,8 @@ void TkvPV402::buildCommands()
         QString(), run(&TkvPV402::DeleteInvoice));
     m_actDeleteInvoice->setEnabled(CurrentUserHoldsRestrictedAreaRight());
     AddMenuSeparator(actions);
-    AddAction(
-        QStringLiteral("Imprimir"), actions, 0, -1, QStringLiteral("ImprimirItem"), QString(), run(&TkvPV402::PrintInvoice));
+    AddAction(QStringLiteral("Imprimir"), actions, 0, -1, QStringLiteral("ImprimirItem"), QString(),
+        run(&TkvPV402::PrintInvoice));
 
     const auto button = [this](dataset::Field *field, void (TkvPV402::*step)()) {
         if (TfwFieldAnnex *annex = FieldAnnexOf(field)) {
@@ -128,7 +157,8 @@ void TkvPV402::hookEvents()
     using E = dataset::DataSetEvent;
     dataset::DataSet *ds = m_invoices->DataSet();
     ds->setEvent(E::BeforeEdit, [this](dataset::DataSet &) {
-        if (!m_savingObservations && !m_editGuard.Confirm(m_invoices->Numero->AsString(), m_invoices->Estado->AsInteger()))
+        if (!m_savingObservations
+            && !m_editGuard.Confirm(m_invoices->Numero->AsString(), m_invoices->Estado->AsInteger()))
             Abort();
     });
     ds->setEvent(E::BeforeDelete, [this](dataset::DataSet &) {
@@ -224,8 +254,7 @@ void TkvPV402::OpenEntry()
     if (m_invoices->AsientoNumero->AsInteger() == 0)
         throw EStop(QStringLiteral("Esta factura no esta vinculada con ningún asiento"));
     if (GetPostingCompany(m_invoices->Serie->AsInteger()) != CurrentCompany)
-        throw EStop(QStringLiteral(
-            "Este Asiento pertenece a otra Empresa. Para Visualizarlo debe cambiar de Empresa"));
+        throw EStop(QStringLiteral("Este Asiento pertenece a otra Empresa. Para Visualizarlo debe cambiar de Empresa"));
     OpenModuleWindow(QStringLiteral("TkvLDG521"),
         QVariantList {m_invoices->AsientoEjercicio->AsInteger(), m_invoices->AsientoNumero->AsInteger()});
 }
@@ -302,7 +331,8 @@ void TkvPV402::PrintInvoice()
     TfwHourglass hourglass;
     TfwModuleForm *report = CreateModule(QStringLiteral("TkvPV410"));
     if (auto *page = qobject_cast<TfwModulePageReport *>(report))
-        page->GetPresetFilters()->Add(QStringLiteral("FacturasCompras"), QStringLiteral("Numero"), m_invoices->Numero->AsString());
+        page->GetPresetFilters()->Add(
+            QStringLiteral("FacturasCompras"), QStringLiteral("Numero"), m_invoices->Numero->AsString());
     report->Link()->Command = ClassName();
     showModalAndFree(report);
 }

@@ -12,8 +12,10 @@ class QAction;
 // with the invoice's delivery-note lines, and its VAT window ("IVA"), which
 // keeps the header's ImporteIVA equal to its rows.
 namespace talvo {
+
+class TfwDBGrid;
 class TfwConnection;
-}
+} // namespace talvo
 
 namespace talvo::purchases {
 
@@ -51,6 +53,8 @@ public:
 
 protected:
     void mfOnCreate() override;
+    void AfterConstruction() override;
+    void SetDefaultBounds() override;
     void Find() override;
     void GetDeleteConfirmation(dataset::DataSet *ds, QString &text) override;
     void ReloadCardData() override;
@@ -64,6 +68,7 @@ private:
     TfwConnection *m_connection = nullptr;
     TdcFacturasCompras *m_invoices = nullptr;
     TqcFacturasComprasLineas *m_lines = nullptr;
+    TfwDBGrid *m_grid = nullptr; // the delivery-note lines the invoice covers
     TPurchaseInvoiceEditGuard m_editGuard;
     bool m_savingObservations = false;
     bool m_closingAfterRollBack = false;

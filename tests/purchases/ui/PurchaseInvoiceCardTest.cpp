@@ -182,8 +182,8 @@ TEST_F(PurchaseInvoiceCardTest, ClosingAsksToPostOnlyCardsOfTheInvoicing)
         if (c.asks)
             boxes.answer(TfwScriptedMessages::result(mrNo));
         EXPECT_TRUE(w->CanClose());
-        EXPECT_EQ(boxes.texts(),
-            c.asks ? QStringList({QStringLiteral("¿Desea Contabilizar esta Factura?")}) : QStringList());
+        EXPECT_EQ(
+            boxes.texts(), c.asks ? QStringList({QStringLiteral("¿Desea Contabilizar esta Factura?")}) : QStringList());
         close(w);
     }
 }
