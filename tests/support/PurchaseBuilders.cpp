@@ -166,6 +166,23 @@ QString purchaseProductRow(TestDatabase &db, int company, const QString &product
         .value(0);
 }
 
+QString purchaseInvoiceColumn(TestDatabase &db, const QString &numero, const QString &column, int company)
+{
+    return purchaseRowsWith(db,
+        QStringLiteral("SELECT (") + column
+            + QStringLiteral(")::text FROM FacturasCompras WHERE Empresa = ? AND Numero = ?"),
+        {company, numero})
+        .value(0);
+}
+
+QStringList purchaseInvoicePostings(TestDatabase &db, int company)
+{
+    return purchaseRowsWith(db,
+        QStringLiteral("SELECT Estado, AsientoEjercicio, AsientoNumero FROM FacturasCompras WHERE Empresa = ?"
+                       " ORDER BY Numero"),
+        {company});
+}
+
 void writeSupplierExplorerFixture(TestDatabase &db)
 {
     db.exec(QStringLiteral("DELETE FROM Proveedores; DELETE FROM AlbaranesComprasCab; DELETE FROM DocumentosComprasCab;"

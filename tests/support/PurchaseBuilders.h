@@ -112,6 +112,11 @@ void writeSupplierTariff(TestDatabase &db, const FxSupplierTariff &tariff);
 QString supplierTariffRow(TestDatabase &db, int company, const QString &product, int supplier);
 // "last supplier|usual supplier|reference|standard cost|sales tariff" of the product.
 QString purchaseProductRow(TestDatabase &db, int company, const QString &product);
+// A column (or an expression of its columns, the test's own text) of a purchase
+// invoice as text ("" when there is no such invoice).
+QString purchaseInvoiceColumn(TestDatabase &db, const QString &numero, const QString &column, int company = 1);
+// "Estado|AsientoEjercicio|AsientoNumero" of every purchase invoice, by number.
+QStringList purchaseInvoicePostings(TestDatabase &db, int company = 1);
 
 // What the supplier explorer reads, in company 1 (and some noise in 2):
 // supplier 7 "Suministros O'Brien" (account 40000007) and supplier 8

@@ -16,7 +16,6 @@
 #include "shell/core/RestrictedArea.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/support/PurchaseBuilders.h"
-#include "tests/support/QueryRows.h"
 
 namespace talvo::purchases {
 namespace {
@@ -40,7 +39,7 @@ protected:
     void SetUp() override
     {
         Base::SetUp();
-        s_db->exec(QStringLiteral("DELETE FROM _ModulesUser; DELETE FROM FacturasCompras"));
+        s_db->clearTables({QStringLiteral("_ModulesUser"), QStringLiteral("FacturasCompras")});
         SetRestrictedAreaRightReader([this] { return holdsRight; });
     }
     void TearDown() override
@@ -60,10 +59,7 @@ protected:
     TkvPV402 *card(const QString &numero) { return open<TkvPV402>(QStringLiteral("TkvPV402"), numero); }
     QString stored(const QString &column, const QString &numero)
     {
-        return testsupport::QueryRows(s_db->connection(),
-            QStringLiteral("SELECT ") + column + QStringLiteral(" FROM FacturasCompras WHERE Numero = '") + numero
-                + u'\'')
-            .value(0);
+        return test::purchaseInvoiceColumn(*s_db, numero, column);
     }
     void close(TkvPV402 *w)
     {

@@ -11,7 +11,6 @@
 #include "tests/support/LedgerBuilders.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/PurchaseBuilders.h"
-#include "tests/support/QueryRows.h"
 
 namespace talvo::purchases {
 namespace {
@@ -23,8 +22,8 @@ protected:
     void SetUp() override
     {
         Base::SetUp();
-        s_db->exec(QStringLiteral("DELETE FROM _ModulesUser; DELETE FROM LDGAsientosLin; DELETE FROM LDGAsientosCab;"
-                                  " DELETE FROM LDGEjercicios; DELETE FROM FacturasCompras"));
+        s_db->clearTables({QStringLiteral("_ModulesUser"), QStringLiteral("LDGAsientosLin"),
+            QStringLiteral("LDGAsientosCab"), QStringLiteral("LDGEjercicios"), QStringLiteral("FacturasCompras")});
         test::writeSmallChart(*s_db);
         test::writeFiscalYear(*s_db, {.year = 2024, .entryCounter = 0});
         test::FxSupplier supplier;
@@ -81,8 +80,7 @@ TEST_F(PurchasePostingDialogsTest, PostingOpensTheEntryOfTheCurrentCompany)
     dialog->SetFechaAsiento(QDate(2024, 2, 1));
     EXPECT_EQ(dialog->FechaAsiento(), QDate(2024, 2, 1));
     EXPECT_TRUE(dialog->PostInvoice(QStringLiteral("A000001")));
-    const QStringList posted = testsupport::QueryRows(
-        s_db->connection(), QStringLiteral("SELECT Estado, AsientoEjercicio, AsientoNumero FROM FacturasCompras"));
+    const QStringList posted = test::purchaseInvoicePostings(*s_db);
     ASSERT_EQ(posted.size(), 1);
     EXPECT_TRUE(posted[0].startsWith(QStringLiteral("3|2024|")));
     EXPECT_EQ(opened, QStringList({QStringLiteral("TkvLDG521|2024,") + posted[0].section(u'|', 2)}));
