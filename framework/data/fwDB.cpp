@@ -75,8 +75,9 @@ void TfwConnection::init()
 TfwConnection::~TfwConnection()
 {
     emit Destroying();
-    if (m_db->isOpen())
-        m_db->close();
+    // The session first: its prepared statements go while the connection
+    // can still deallocate them.
+    m_session->close();
     m_session.reset();
     m_db.reset();
     QSqlDatabase::removeDatabase(m_connectionName);

@@ -295,6 +295,9 @@ bool SqlSession::isOpen() const
 
 void SqlSession::setUp()
 {
+    // A connection just (re)opened holds none of the statements prepared on
+    // the one before.
+    m_writes->clear();
     QString name = m_options.applicationTitle;
     if (!m_options.login.isEmpty())
         name += QStringLiteral(" - ") + m_options.login;
@@ -582,7 +585,7 @@ void SqlSession::runGuarded(
         SqlError error = classify(e, statementText);
         if (error.kind() == SqlError::Kind::LostConnection) {
             m_level = 0;
-            m_releasePending = false;
+            forgetStatementState();
         } else if (guarded) {
             QSqlQuery undo(m_db);
             undo.exec(QStringLiteral("ROLLBACK TO SAVEPOINT talvo_stmt"));
@@ -625,7 +628,7 @@ void SqlSession::simple(const QString &sql)
         SqlError error = classify(q.lastError(), sql);
         if (error.kind() == SqlError::Kind::LostConnection) {
             m_level = 0;
-            m_releasePending = false;
+            forgetStatementState();
         }
         throw error;
     }

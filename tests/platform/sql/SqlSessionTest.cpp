@@ -206,6 +206,16 @@ TEST_F(Session, RepeatedWriteAfterAnErrorRunsAgain)
     ASSERT_TRUE(path.exec(QStringLiteral("SET search_path = fx, public")));
     EXPECT_EQ(s().execute(add, {{QStringLiteral("N"), QStringLiteral("z")}}), 1);
     EXPECT_EQ(committedNames(), 3);
+    // Reopened behind the session's back (as the program's connection
+    // opens itself), then set up: the writes prepared on the old link are
+    // not reused.
+    s().database().close();
+    ASSERT_TRUE(s().database().open());
+    s().setUp();
+    QSqlQuery again(s().database());
+    ASSERT_TRUE(again.exec(QStringLiteral("SET search_path = fx, public")));
+    EXPECT_EQ(s().execute(add, {{QStringLiteral("N"), QStringLiteral("w")}}), 1);
+    EXPECT_EQ(committedNames(), 4);
 }
 
 TEST_F(Session, ErrorsAreClassifiedBySqlState)
