@@ -4,6 +4,8 @@
 #include <QSqlQuery>
 
 #include "bench/BenchServer.h"
+#include "framework/data/fwSession.h"
+#include "platform/sql/LocalServer.h"
 #include "platform/sql/DbScript.h"
 #include "shell/core/fwBDScript.h"
 
@@ -47,6 +49,14 @@ void BenchDatabase::exec(std::initializer_list<const char *> statements) const
 {
     for (const char *s : statements)
         exec(QString::fromLatin1(s));
+}
+
+void UseForTheSession(BenchServer &server, const QString &database)
+{
+    DBServerName = server.server().socketDir();
+    DBUserId = sql::LocalServer::superUser();
+    DBName = database;
+    CurrentCompany = 1;
 }
 
 } // namespace talvo::bench

@@ -35,6 +35,10 @@ private:
     QString m_connectionName;
 };
 
+// Points the program's session at `database` on the benchmark's server, as
+// its administrator, in company 1.
+void UseForTheSession(BenchServer &server, const QString &database);
+
 // How a timed write is run without the triggers it is measured against, and
 // put back untimed after each run.
 struct TriggerSwitch {

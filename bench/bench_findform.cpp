@@ -15,11 +15,11 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwQuery.h"
+#include "bench/BenchDatabase.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwFindRules.h"
 #include "framework/forms/queries/fwFindForm.h"
 #include "platform/sql/DbScript.h"
-#include "platform/sql/LocalServer.h"
 #include "shell/core/fwBDScript.h"
 #include "platform/core/ProcessTimeZone.h"
 
@@ -167,10 +167,7 @@ int main(int argc, char **argv)
     talvo::bench::BenchServer bench;
     g_bench = &bench;
     createData();
-    DBServerName = bench.server().socketDir();
-    DBUserId = talvo::sql::LocalServer::superUser();
-    DBName = benchDatabase;
-    CurrentCompany = 1;
+    talvo::bench::UseForTheSession(bench, benchDatabase);
     talvo::bench::runBenchmarks(argc, argv);
     QSqlDatabase::removeDatabase(QStringLiteral("bff"));
     return 0;

@@ -16,9 +16,7 @@
 #include "bench/BenchDatabase.h"
 #include "bench/BenchServer.h"
 #include "framework/data/fwDB.h"
-#include "framework/data/fwSession.h"
 #include "platform/core/ProcessTimeZone.h"
-#include "platform/sql/LocalServer.h"
 #include "sales/kvFacturarVentas.h"
 #include "shell/core/CompanyParameters.h"
 
@@ -212,10 +210,7 @@ int main(int argc, char **argv)
         bench, QStringLiteral("talvo_bench_invoicing"), QStringLiteral("binvoicing"));
     g_db = &database;
     createData();
-    talvo::DBServerName = bench.server().socketDir();
-    talvo::DBUserId = talvo::sql::LocalServer::superUser();
-    talvo::DBName = database.name();
-    talvo::CurrentCompany = 1;
+    talvo::bench::UseForTheSession(bench, database.name());
     talvo::bench::runBenchmarks(argc, argv);
     return 0;
 }

@@ -13,9 +13,7 @@
 #include "bench/BenchDatabase.h"
 #include "bench/BenchServer.h"
 #include "framework/data/fwDB.h"
-#include "framework/data/fwSession.h"
 #include "platform/core/ProcessTimeZone.h"
-#include "platform/sql/LocalServer.h"
 
 namespace {
 
@@ -186,10 +184,7 @@ int main(int argc, char **argv)
     const talvo::bench::BenchDatabase database(bench, QStringLiteral("talvo_bench_ledger"), QStringLiteral("bledger"));
     g_db = &database;
     createData();
-    talvo::DBServerName = bench.server().socketDir();
-    talvo::DBUserId = talvo::sql::LocalServer::superUser();
-    talvo::DBName = database.name();
-    talvo::CurrentCompany = 1;
+    talvo::bench::UseForTheSession(bench, database.name());
     talvo::bench::runBenchmarks(argc, argv);
     return 0;
 }

@@ -13,9 +13,9 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwQuery.h"
+#include "bench/BenchDatabase.h"
 #include "framework/data/fwSession.h"
 #include "platform/sql/DbScript.h"
-#include "platform/sql/LocalServer.h"
 #include "shell/core/fwBDScript.h"
 #include "platform/core/ProcessTimeZone.h"
 
@@ -194,10 +194,7 @@ int main(int argc, char **argv)
     talvo::bench::BenchServer bench;
     g_bench = &bench;
     createData();
-    DBServerName = bench.server().socketDir();
-    DBUserId = talvo::sql::LocalServer::superUser();
-    DBName = benchDatabase;
-    CurrentCompany = 1;
+    talvo::bench::UseForTheSession(bench, benchDatabase);
     talvo::bench::runBenchmarks(argc, argv);
     QSqlDatabase::removeDatabase(QStringLiteral("bqm"));
     return 0;
