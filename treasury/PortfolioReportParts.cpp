@@ -21,7 +21,8 @@ void AddPortfolioJoins(TfwQueryMaker *maker, int cartera)
 {
     const QString efectos = QStringLiteral("Efectos");
     const QString codigo = QStringLiteral("Codigo");
-    maker->Joins().Add(efectos, QStringLiteral("Cuenta"), QStringLiteral("LDGCuentas"), QStringLiteral("Cuenta"), jtLeft);
+    maker->Joins().Add(
+        efectos, QStringLiteral("Cuenta"), QStringLiteral("LDGCuentas"), QStringLiteral("Cuenta"), jtLeft);
     maker->Joins().Add(efectos, QStringLiteral("ClienteProveedor"), PartyTable(cartera), codigo, jtLeft);
     maker->Joins().Add(efectos, QStringLiteral("TipoEfecto"), QStringLiteral("TiposEfecto"), codigo, jtLeft);
     maker->Joins().Add(efectos, QStringLiteral("Banco"), QStringLiteral("Bancos"), codigo, jtLeft);
@@ -32,8 +33,7 @@ void AddPortfolioJoins(TfwQueryMaker *maker, int cartera)
 reports::TfwQueryReportCol *AddMoneyColumn(reports::TfwQueryLineReport &report, const QString &name,
     const QString &title, int width, const QString &format, bool fixed)
 {
-    reports::TfwQueryReportCol *c
-        = fixed ? report.FixedColumns()->Add(name) : report.CalculatedColumns()->Add(name);
+    reports::TfwQueryReportCol *c = fixed ? report.FixedColumns()->Add(name) : report.CalculatedColumns()->Add(name);
     c->Title()->SetCaption(title);
     c->ContentsType = reports::TLineContentsType::ctCurrency;
     c->Alignment = reports::TTextAlignment::taRightJustify;

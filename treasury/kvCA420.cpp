@@ -74,9 +74,9 @@ void TqrEfectos::SetCartera(int cartera)
 {
     m_cartera = cartera;
     Efectos->SetCartera(cartera);
-    DesignTitle = QStringList {m_cartera == 0 ? QStringLiteral("Listado de Cartera Cobros")
-                                              : (m_openPortfolio ? QStringLiteral("Listado de Pagos")
-                                                                 : QStringLiteral("Listado de Cartera Pagos"))};
+    DesignTitle = QStringList {m_cartera == 0
+            ? QStringLiteral("Listado de Cartera Cobros")
+            : (m_openPortfolio ? QStringLiteral("Listado de Pagos") : QStringLiteral("Listado de Cartera Pagos"))};
     rebuildSources();
 }
 

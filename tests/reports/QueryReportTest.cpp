@@ -28,8 +28,8 @@ using talvo::dataset::MemTable;
 
 namespace {
 
-using talvo::test::ScreenViewer;
 using talvo::test::screenRows;
+using talvo::test::ScreenViewer;
 
 class QueryReportTest : public ::testing::Test {
 protected:

@@ -92,7 +92,8 @@ protected:
 };
 
 const QString kTwoRows = QStringLiteral(
-    "{  \"DataSet\": [    {      \"Tipo\": \"1\",      \"Cuenta\": \"\",      \"Descripcion\": \"Alquiler \\\"local\\\" "
+    "{  \"DataSet\": [    {      \"Tipo\": \"1\",      \"Cuenta\": \"\",      \"Descripcion\": \"Alquiler "
+    "\\\"local\\\" "
     "C:\\\\ofi\\tx\",      \"PagoCobro\": \"1\",      \"Importe\": \"1250,5\",      \"Liquidacion\": \"0\",      "
     "\"Fecha\": \"2026-02-05 00:00:00\"    }    ,    {      \"Tipo\": \"0\",      \"Cuenta\": \"4720\",      "
     "\"Descripcion\": \"IVA\",      \"PagoCobro\": \"0\",      \"Importe\": \"\",      \"Liquidacion\": \"1\",      "
@@ -115,9 +116,10 @@ TEST_F(PeriodicListTest, WritesTheStoredTextAndReadsItBack)
     if (python.isEmpty())
         GTEST_SKIP() << "python3 not found";
     QProcess p;
-    p.start(python, {QStringLiteral("-c"),
-                        QStringLiteral("import json,sys; d=json.loads(sys.stdin.read()); "
-                                       "print(d['DataSet'][0]['Descripcion'], end='')")});
+    p.start(python,
+        {QStringLiteral("-c"),
+            QStringLiteral("import json,sys; d=json.loads(sys.stdin.read()); "
+                           "print(d['DataSet'][0]['Descripcion'], end='')")});
     p.write(text.toUtf8());
     p.closeWriteChannel();
     ASSERT_TRUE(p.waitForFinished(-1));
@@ -189,8 +191,8 @@ TEST_F(PeriodicListTest, AmountsDatesAndDefaults)
         }));
 
     list->ResetDefaults();
-    EXPECT_EQ(rows(*list),
-        (QStringList {"0|4720||||1|", "0|4770||||1|", "0|4751||||1|", "0|4650||||3|", "0|4760||||3|"}));
+    EXPECT_EQ(
+        rows(*list), (QStringList {"0|4720||||1|", "0|4770||||1|", "0|4751||||1|", "0|4650||||3|", "0|4760||||3|"}));
 }
 
 TEST_F(PeriodicListTest, RowRulesOfTheEditWindow)

@@ -55,13 +55,17 @@ protected:
         auto *r = new TqrEfectos(side, open, m_conn.get(), &m_owner);
         r->DesignColumns()->clear();
         r->DesignColumns()->Add(QStringLiteral("Numero"), QStringLiteral("Efectos"));
-        r->DesignColumns()->Add(QStringLiteral("Nombre"), side == 0 ? QStringLiteral("Clientes") : QStringLiteral("Proveedores"));
+        r->DesignColumns()->Add(
+            QStringLiteral("Nombre"), side == 0 ? QStringLiteral("Clientes") : QStringLiteral("Proveedores"));
         r->DesignColumns()->Add(QStringLiteral("CuentaContable"), QStringLiteral("Bancos"));
         r->DesignColumns()->Add(QStringLiteral("ImportePdte"), QStringLiteral("Efectos"))->Total = true;
         r->GetOrder().Add(QStringLiteral("Efectos"), QStringLiteral("Numero"));
         return r;
     }
-    static void option(TqrEfectos &r, const char *name, bool on) { r.Options()->FindField(QLatin1String(name))->SetValue(on); }
+    static void option(TqrEfectos &r, const char *name, bool on)
+    {
+        r.Options()->FindField(QLatin1String(name))->SetValue(on);
+    }
 
     QObject m_owner;
 };
