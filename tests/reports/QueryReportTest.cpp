@@ -17,6 +17,7 @@
 #include "reports/ReportEngineWriters.h"
 #include "tests/framework/data/SessionGuard.h"
 #include "tests/reports/QueryReportFixture.h"
+#include "tests/support/LineReportScreen.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/TestDatabase.h"
 
@@ -27,49 +28,8 @@ using talvo::dataset::MemTable;
 
 namespace {
 
-// Opens the screen "preview" as a viewer that only attaches to the engine.
-struct ScreenViewer {
-    ScreenViewer()
-    {
-        m_previous = SetQueryReportPreviewHooks({[this](TfwQueryLineReport &, TLineReport &engine) -> QObject * {
-                                                     engine.SetViewing(true);
-                                                     ++shown;
-                                                     return &m_window;
-                                                 },
-            nullptr});
-    }
-    ~ScreenViewer() { SetQueryReportPreviewHooks(m_previous); }
-    int shown = 0;
-
-private:
-    QObject m_window;
-    TfwQueryReportPreviewHooks m_previous;
-};
-
-// The rows of a screen run: band text, or the values of the visible columns.
-QStringList screenRows(TCustomLineReport &report)
-{
-    QHash<int, QString> bandTexts;
-    if (MemTable *b = report.BandTable(); b->Active())
-        for (b->First(); !b->Eof(); b->Next())
-            bandTexts.insert(b->FieldByName("#ID")->AsInteger(), b->FieldByName("#Text")->AsString().trimmed());
-    QStringList out;
-    MemTable *t = report.LineTable();
-    for (t->First(); !t->Eof(); t->Next()) {
-        const int kind = t->FieldByName("#LT")->AsInteger();
-        if (kind == 1)
-            continue;
-        QStringList parts;
-        if (kind == 2)
-            parts << QStringLiteral("B:") + bandTexts.value(t->FieldByName("#BT")->AsInteger());
-        for (int i = 0; i < report.ColumnCount(); ++i) {
-            talvo::dataset::Field *f = t->FieldByName(report.GetColumn(i)->LineFieldName);
-            parts << (f->IsNull() ? QString() : f->AsString());
-        }
-        out << parts.join(u'|');
-    }
-    return out;
-}
+using talvo::test::screenRows;
+using talvo::test::ScreenViewer;
 
 class QueryReportTest : public ::testing::Test {
 protected:

@@ -5,6 +5,10 @@
 #include "treasury/ui/kvCA340A.h"
 #include "treasury/ui/kvCA400.h"
 #include "treasury/ui/kvCA401.h"
+#include "treasury/ui/kvCA420.h"
+#include "treasury/ui/kvCA426.h"
+#include "treasury/ui/kvCA428.h"
+#include "treasury/ui/kvCA625.h"
 #include "treasury/ui/kvCA640A.h"
 #include "treasury/ui/kvCA642.h"
 #include "treasury/ui/kvCA643.h"
@@ -37,6 +41,23 @@ void RegisterTreasuryWindows()
         RegisterModuleClass<TkvCA643>(QStringLiteral("TkvCA643"), menu("CA643"));
         RegisterModuleClass<TkvCA702>(QStringLiteral("TkvCA702"), menu("CA702"));
         RegisterModuleClass<TkvCA701>(QStringLiteral("TkvCA701"), menu("CA701"));
+    }
+    // The portfolio listings, the risk statistic and payment forecast (and
+    // the listings their cells open), the check against the ledger and the
+    // financial planning.
+    {
+        const auto menu = [](const char *code) {
+            return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
+        };
+        const TfwModuleAccessRule free {TfwModuleAccess::Free, {}, {}};
+        RegisterModuleClass<TkvCA420>(QStringLiteral("TkvCA420"), menu("CA420"));
+        RegisterModuleClass<TkvCA620>(QStringLiteral("TkvCA620"), menu("CA620"));
+        RegisterModuleClass<TkvCA625D>(QStringLiteral("TkvCA625D"), free);
+        RegisterModuleClass<TkvCA425D>(QStringLiteral("TkvCA425D"), free);
+        RegisterModuleClass<TkvCA625>(QStringLiteral("TkvCA625"), menu("CA625"));
+        RegisterModuleClass<TkvCA425>(QStringLiteral("TkvCA425"), menu("CA425"));
+        RegisterModuleClass<TkvCA426>(QStringLiteral("TkvCA426"), menu("CA426"));
+        RegisterModuleClass<TkvCA428>(QStringLiteral("TkvCA428"), menu("CA428"));
     }
 }
 

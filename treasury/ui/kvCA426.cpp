@@ -1,0 +1,14 @@
+#include "treasury/ui/kvCA426.h"
+
+#include "treasury/kvCA426.h"
+
+namespace talvo::treasury {
+
+void TkvCA426::mfOnCreate()
+{
+    reports::TfwModuleLinesReport::mfOnCreate();
+    SetModuleCaption(QStringLiteral("Cuadre Cartera con Cuentas"));
+    SetReport(new TqrCACuadre(nullptr, this));
+}
+
+} // namespace talvo::treasury
