@@ -10,6 +10,7 @@
 #include "treasury/ui/kvCA643.h"
 #include "treasury/ui/kvCA701.h"
 #include "treasury/ui/kvCA702.h"
+#include "treasury/ui/kvCX002.h"
 
 namespace talvo::treasury {
 
@@ -38,6 +39,8 @@ void RegisterTreasuryWindows()
         RegisterModuleClass<TkvCA702>(QStringLiteral("TkvCA702"), menu("CA702"));
         RegisterModuleClass<TkvCA701>(QStringLiteral("TkvCA701"), menu("CA701"));
     }
+    // The cash-desk master grids.
+    RegisterCashDeskMasterWindows();
 }
 
 } // namespace talvo::treasury
