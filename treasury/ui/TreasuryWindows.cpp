@@ -38,9 +38,11 @@ void RegisterTreasuryWindows()
         RegisterModuleClass<TkvCA643>(QStringLiteral("TkvCA643"), menu("CA643"));
         RegisterModuleClass<TkvCA702>(QStringLiteral("TkvCA702"), menu("CA702"));
         RegisterModuleClass<TkvCA701>(QStringLiteral("TkvCA701"), menu("CA701"));
+        // The cash-desk master grids.
+        RegisterModuleClass<TkvCX002>(QStringLiteral("TkvCX002"), menu("CX002"));
+        RegisterModuleClass<TkvCX004>(QStringLiteral("TkvCX004"), menu("CX004"));
+        RegisterModuleClass<TkvCX005>(QStringLiteral("TkvCX005"), menu("CX005"));
     }
-    // The cash-desk master grids.
-    RegisterCashDeskMasterWindows();
 }
 
 } // namespace talvo::treasury

@@ -1,141 +1,141 @@
 #include "treasury/ui/kvCX002.h"
 
-#include <memory>
-
 #include "accounting/dmLDG.h"
+#include "framework/data/fwDB.h"
+#include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
 #include "masterdata/ReferenceRows.h"
-#include "masterdata/ui/kvGeneralTables.h"
 #include "platform/dataset/core/DataSet.h"
 #include "treasury/CashDeskMasters.h"
 #include "treasury/dmCajas.h"
 
-namespace talvo::treasury {
+namespace talvo {
 
-namespace {
+// ---- TkvCXMasterGrid
 
-template<class T> TGeneralTableComponentMaker cxMaker()
+TfwConnection *TkvCXMasterGrid::Connection()
 {
-    return [](QObject *owner, TfwConnection *connection) -> TfwDataComponent * {
-        return TfwDataComponent::Create<T>(owner, QString(), connection);
-    };
+    if (!m_connection) {
+        m_connection = new TfwConnection(this);
+        m_connection->Open();
+    }
+    return m_connection;
 }
 
-TGeneralTableMember cxMember(const char *window, const char *caption, TGeneralTableComponentMaker maker,
-    const char *component, const char *columns)
+void TkvCXMasterGrid::setUp(TfwDataComponent *component, const QString &caption, const QString &columns)
 {
-    TGeneralTableMember m;
-    m.Window = QString::fromLatin1(window);
-    m.Caption = QString::fromUtf8(caption);
-    m.Component = QString::fromLatin1(component);
-    m.MakeComponent = std::move(maker);
-    m.DefaultColumns = QString::fromLatin1(columns);
-    m.Order = QStringLiteral("Codigo");
-    return m;
+    m_component = component;
+    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("dcLDGCuentas"), Connection());
+    SetModuleCaption(caption);
+    SetDefaultColumns(columns);
+    DataSets()->Add(m_component->DataSet());
+    SetMainDataSet(m_component->DataSet());
 }
 
-// The window's accounts, and whether sample rows are being loaded (their
-// account checks are skipped).
-struct CxChecks {
-    TdcLDGCuentas *cuentas = nullptr;
-    bool loading = false;
-};
-
-std::shared_ptr<CxChecks> cxChecks(TkvGeneralTable &w)
+void TkvCXMasterGrid::warnMissingAccount(const QString &cuenta)
 {
-    auto checks = std::make_shared<CxChecks>();
-    checks->cuentas = TfwDataComponent::Create<TdcLDGCuentas>(&w, QStringLiteral("dcLDGCuentas"), w.Connection());
-    return checks;
-}
-
-void cxWarnMissing(CxChecks &checks, const QString &cuenta)
-{
-    const QString text = MissingLedgerAccountText(*checks.cuentas, cuenta);
+    const QString text = MissingLedgerAccountText(*m_accounts, cuenta);
     if (!text.isEmpty())
         ShowWarning(text);
 }
 
-// Offers the sample rows when the table is empty.
-template<class Dc> void cxOfferSamples(TkvGeneralTable &w, const std::shared_ptr<CxChecks> &checks)
+void TkvCXMasterGrid::LoadData()
 {
-    w.AfterLoadRows = [checks](TkvGeneralTable &window) {
-        auto *dc = window.ComponentAs<Dc>();
-        if (!dc || dc->DataSet()->RecordCount() != 0 || !ConfirmYes(EmptyTableQuestion(dc->GetCaption()), QString(), 1))
-            return;
-        checks->loading = true;
-        try {
-            dc->LoadSampleData(CurrentCompany);
-        } catch (...) {
-            checks->loading = false;
-            HandleApplicationException(std::current_exception());
-        }
-        checks->loading = false;
-        window.SelectAllRows();
-    };
+    TfwModuleFormGrid::LoadData();
+    m_component->SelectAllCurrentCompany(QStringLiteral("Codigo"));
+    if (m_component->DataSet()->RecordCount() != 0
+        || !ConfirmYes(EmptyTableQuestion(m_component->GetCaption()), QString(), 1))
+        return;
+    m_loading = true;
+    try {
+        loadSamples();
+    } catch (...) {
+        m_loading = false;
+        // The rows posted before the failure stay and are shown.
+        HandleApplicationException(std::current_exception());
+    }
+    m_loading = false;
+    m_component->SelectAllCurrentCompany(QStringLiteral("Codigo"));
 }
 
-void cxDesks(TkvGeneralTable &w)
+// ---- TkvCX002
+
+TkvCX002::TkvCX002(QWidget *owner, bool embedded, QObject *master)
+    : TkvCXMasterGrid(owner, embedded, master)
 {
-    auto *dc = w.ComponentAs<TdcCajas>();
-    if (!dc)
-        return;
-    const std::shared_ptr<CxChecks> checks = cxChecks(w);
-    dc->DataSet()->setEvent(dataset::DataSetEvent::BeforePost, [dc, checks](dataset::DataSet &) {
-        if (checks->loading)
+}
+
+void TkvCX002::mfOnCreate()
+{
+    TkvCXMasterGrid::mfOnCreate();
+    auto *dc = TfwDataComponent::Create<TdcCajas>(this, QStringLiteral("dcCajas"), Connection());
+    setUp(dc, QStringLiteral("Cajas"),
+        QStringLiteral("Codigo;Descripcion;CuentaCaja;CuentaDiferencias;DispositivoCajon;CajonActivo;"));
+    dc->DataSet()->setEvent(dataset::DataSetEvent::BeforePost, [this, dc](dataset::DataSet &) {
+        if (m_loading)
             return;
-        cxWarnMissing(*checks, dc->CuentaCaja->AsString());
-        cxWarnMissing(*checks, dc->CuentaDiferencias->AsString());
+        warnMissingAccount(dc->CuentaCaja->AsString());
+        warnMissingAccount(dc->CuentaDiferencias->AsString());
     });
     dc->DispositivoCajon->OnChange = [dc](dataset::Field &) { FollowDrawerDevice(*dc); };
-    cxOfferSamples<TdcCajas>(w, checks);
 }
 
-void cxMethods(TkvGeneralTable &w)
+void TkvCX002::loadSamples()
 {
-    auto *dc = w.ComponentAs<TdcCajasFormasPago>();
-    if (!dc)
-        return;
-    const std::shared_ptr<CxChecks> checks = cxChecks(w);
-    dc->DataSet()->setEvent(dataset::DataSetEvent::BeforePost, [dc, checks](dataset::DataSet &) {
-        if (checks->loading)
+    static_cast<TdcCajas *>(Component())->LoadSampleData(CurrentCompany);
+}
+
+// ---- TkvCX004
+
+TkvCX004::TkvCX004(QWidget *owner, bool embedded, QObject *master)
+    : TkvCXMasterGrid(owner, embedded, master)
+{
+}
+
+void TkvCX004::mfOnCreate()
+{
+    TkvCXMasterGrid::mfOnCreate();
+    auto *dc = TfwDataComponent::Create<TdcCajasFormasPago>(this, QStringLiteral("dcCajasFormasPago"), Connection());
+    setUp(dc, QStringLiteral("Cajas: Formas de Pago"), QStringLiteral("Codigo;Descripcion;Tipo;Cuenta;Limite;"));
+    dc->DataSet()->setEvent(dataset::DataSetEvent::BeforePost, [this, dc](dataset::DataSet &) {
+        if (m_loading)
             return;
         const QString refusal = CashMethodAccountRuleText(dc->Tipo->AsInteger(), dc->Cuenta->AsString());
         if (!refusal.isEmpty())
             RaiseFieldError(dc->Cuenta, refusal, dc->Codigo);
-        cxWarnMissing(*checks, dc->Cuenta->AsString());
+        warnMissingAccount(dc->Cuenta->AsString());
     });
-    cxOfferSamples<TdcCajasFormasPago>(w, checks);
 }
 
-void cxOperations(TkvGeneralTable &w)
+void TkvCX004::loadSamples()
 {
-    auto *dc = w.ComponentAs<TdcCajasOperaciones>();
-    if (!dc)
-        return;
-    const std::shared_ptr<CxChecks> checks = cxChecks(w);
-    dc->DataSet()->setEvent(dataset::DataSetEvent::BeforePost, [dc, checks](dataset::DataSet &) {
-        if (!checks->loading)
-            cxWarnMissing(*checks, dc->Cuenta->AsString());
+    static_cast<TdcCajasFormasPago *>(Component())->LoadSampleData(CurrentCompany);
+}
+
+// ---- TkvCX005
+
+TkvCX005::TkvCX005(QWidget *owner, bool embedded, QObject *master)
+    : TkvCXMasterGrid(owner, embedded, master)
+{
+}
+
+void TkvCX005::mfOnCreate()
+{
+    TkvCXMasterGrid::mfOnCreate();
+    auto *dc = TfwDataComponent::Create<TdcCajasOperaciones>(this, QStringLiteral("dcCajasOperaciones"), Connection());
+    setUp(dc, QStringLiteral("Cajas: Operaciones"), QStringLiteral("Codigo;Descripcion;Operacion;Cuenta"));
+    dc->DataSet()->setEvent(dataset::DataSetEvent::BeforePost, [this, dc](dataset::DataSet &) {
+        if (!m_loading)
+            warnMissingAccount(dc->Cuenta->AsString());
     });
-    cxOfferSamples<TdcCajasOperaciones>(w, checks);
 }
 
-} // namespace
-
-void RegisterCashDeskMasterWindows()
+void TkvCX005::loadSamples()
 {
-    AddGeneralTableMember(cxMember("CX002", "Cajas", cxMaker<TdcCajas>(), "TdcCajas",
-        "Codigo;Descripcion;CuentaCaja;CuentaDiferencias;DispositivoCajon;CajonActivo;"));
-    AddGeneralTableMember(cxMember("CX004", "Cajas: Formas de Pago", cxMaker<TdcCajasFormasPago>(),
-        "TdcCajasFormasPago", "Codigo;Descripcion;Tipo;Cuenta;Limite;"));
-    AddGeneralTableMember(cxMember("CX005", "Cajas: Operaciones", cxMaker<TdcCajasOperaciones>(), "TdcCajasOperaciones",
-        "Codigo;Descripcion;Operacion;Cuenta"));
-    RegisterGeneralTableAddition(QStringLiteral("CX002"), &cxDesks);
-    RegisterGeneralTableAddition(QStringLiteral("CX004"), &cxMethods);
-    RegisterGeneralTableAddition(QStringLiteral("CX005"), &cxOperations);
+    static_cast<TdcCajasOperaciones *>(Component())->LoadSampleData(CurrentCompany);
 }
 
-} // namespace talvo::treasury
+} // namespace talvo

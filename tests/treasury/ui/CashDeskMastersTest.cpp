@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "framework/forms/core/fwMessages.h"
-#include "masterdata/ui/kvGeneralTables.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/support/TreasuryBuilders.h"
 #include "treasury/dmCajas.h"
 #include "treasury/ui/TreasuryWindows.h"
+#include "treasury/ui/kvCX002.h"
 
 namespace talvo {
 namespace {
@@ -41,7 +41,7 @@ TEST_F(CashDeskMastersTest, AnEmptyTableIsOfferedItsSampleRows)
         const QString table = QString::fromLatin1(c.table);
         boxes.messages.clear();
         boxes.answer(TfwScriptedMessages::result(mrNo));
-        auto *w = open<TkvGeneralTable>(QString::fromLatin1(c.window));
+        auto *w = open<TkvCXMasterGrid>(QString::fromLatin1(c.window));
         ASSERT_EQ(boxes.messages.size(), 1);
         EXPECT_TRUE(
             boxes.messages.first().text.endsWith(QStringLiteral("esta vacia. ¿Desea cargarla con datos de ejemplo?")));
@@ -51,7 +51,7 @@ TEST_F(CashDeskMastersTest, AnEmptyTableIsOfferedItsSampleRows)
 
         boxes.messages.clear();
         boxes.answer(TfwScriptedMessages::result(mrYes));
-        w = open<TkvGeneralTable>(QString::fromLatin1(c.window));
+        w = open<TkvCXMasterGrid>(QString::fromLatin1(c.window));
         EXPECT_EQ(test::cashDeskMasterRows(*s_db, table), c.rows);
         EXPECT_EQ(w->Component()->DataSet()->RecordCount(), c.rows.size());
         // Only the question: the sample accounts are not checked while loading.
@@ -64,8 +64,8 @@ TEST_F(CashDeskMastersTest, AnEmptyTableIsOfferedItsSampleRows)
 TEST_F(CashDeskMastersTest, TheDrawerFollowsItsPrinter)
 {
     boxes.answer(TfwScriptedMessages::result(mrYes));
-    auto *w = open<TkvGeneralTable>(QStringLiteral("TkvCX002"));
-    auto *dc = w->ComponentAs<TdcCajas>();
+    auto *w = open<TkvCXMasterGrid>(QStringLiteral("TkvCX002"));
+    auto *dc = qobject_cast<TdcCajas *>(w->Component());
     ASSERT_NE(dc, nullptr);
     dc->Edit();
     dc->DispositivoCajon->setAsString(QStringLiteral("TICKETS"));
@@ -97,8 +97,8 @@ TEST_F(CashDeskMastersTest, PaymentMethodAccountsFollowTheirKind)
         {"cash without an account", 0, "", "", false},
     };
     boxes.answer(TfwScriptedMessages::result(mrNo));
-    auto *w = open<TkvGeneralTable>(QStringLiteral("TkvCX004"));
-    auto *dc = w->ComponentAs<TdcCajasFormasPago>();
+    auto *w = open<TkvCXMasterGrid>(QStringLiteral("TkvCX004"));
+    auto *dc = qobject_cast<TdcCajasFormasPago *>(w->Component());
     ASSERT_NE(dc, nullptr);
     int saved = 0;
     for (const auto &c : cases) {
