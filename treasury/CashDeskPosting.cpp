@@ -97,6 +97,28 @@ QString CashMovementCloseText()
     return QStringLiteral("El movimiento de caja no ha sido registrado. ¿Desea anular este movimiento?");
 }
 
+QString CashMovementRegisteredText()
+{
+    return QStringLiteral("No es posible modificar/borrar un movimiento registrado");
+}
+
+QString CashCountRegisteredText()
+{
+    return QStringLiteral("No es posible modificar/borrar un Arqueo Registrado");
+}
+
+namespace {
+
+// Deletes the rows of `dc` with `Numero` equal to `numero`.
+void deleteRowsOf(TfwDataComponent &dc, const QString &numero)
+{
+    dc.SelectWhereCurrentCompany(QStringLiteral("Numero"), 0, QString(), numero, QStringLiteral("="));
+    while (!dc.IsEmpty())
+        dc.Delete();
+}
+
+} // namespace
+
 // ---- TkvProcesoCaja
 
 TkvProcesoCaja::TkvProcesoCaja(QObject *owner, TfwConnection &connection)
@@ -172,6 +194,19 @@ void TkvProcesoCaja::Register(TdcCajasMovimientos &movimiento)
             movimiento.Cancel();
         throw;
     }
+}
+
+bool TkvProcesoCaja::Delete(TdcCajasMovimientos &movimiento, TdcContadores &contadores)
+{
+    if (movimiento.Estado->AsInteger() != kCajaEdicion)
+        return false;
+    const QString numero = movimiento.Numero->AsString();
+    TfwTransaction transaction(m_connection);
+    deleteRowsOf(*m_lines, numero);
+    movimiento.Delete();
+    contadores.UndoLastNumber(kContadorCaja, 0, QDate::currentDate(), numero);
+    transaction.Commit();
+    return true;
 }
 
 // ---- TkvArqueoCaja
@@ -345,6 +380,35 @@ void TkvArqueoCaja::Register(TdcCajasMovimientosCierre &arqueo)
             arqueo.Refresh();
         throw;
     }
+}
+
+bool TkvArqueoCaja::Delete(TdcCajasMovimientosCierre &arqueo)
+{
+    if (arqueo.Estado->AsInteger() != kCajaEdicion)
+        return false;
+    const QString numero = arqueo.Numero->AsString();
+    TfwTransaction transaction(m_connection);
+    deleteRowsOf(*m_lineas, numero);
+    arqueo.Delete();
+    m_contadores->UndoLastNumber(kContadorCierreCaja, 0, QDate::currentDate(), numero);
+    transaction.Commit();
+    return true;
+}
+
+// ---- TCashRunningBalance
+
+Currency TCashRunningBalance::Add(
+    const QString &cuentaLinea, const QString &cuentaCaja, Currency saldoArqueo, int tipoOperacion, Currency importe)
+{
+    if (cuentaLinea != cuentaCaja)
+        m_saldo = Currency();
+    else if (saldoArqueo != Currency())
+        m_saldo = saldoArqueo;
+    else if (tipoOperacion == kOperacionIngreso)
+        m_saldo += importe;
+    else
+        m_saldo -= importe;
+    return m_saldo;
 }
 
 } // namespace talvo

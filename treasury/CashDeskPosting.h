@@ -37,6 +37,8 @@ QString CashCountOpenMovementText(const QString &caja, const QString &movimiento
 QString CashCountOtherOpenCountText(const QString &caja, const QString &arqueo);
 QString CashCountMethodText(const QString &formaPago);
 QString CashMovementCloseText();
+QString CashMovementRegisteredText();
+QString CashCountRegisteredText();
 
 // The manual movement of a desk (kind 2).
 class TkvProcesoCaja final : public QObject {
@@ -52,6 +54,11 @@ public:
     // dated now, posted when its desk posts (origin 8), Estado 1. An error
     // leaves it as it was, unposted.
     void Register(TdcCajasMovimientos &movimiento);
+    // Deletes the open movement `movimiento` stands on with its payment
+    // lines (a number given back must not bring them to the next movement)
+    // and gives its number back when it was the last one issued; false,
+    // with nothing deleted, for a registered movement.
+    bool Delete(TdcCajasMovimientos &movimiento, TdcContadores &contadores);
 
 private:
     TfwConnection &m_connection;
@@ -86,6 +93,10 @@ public:
     // movement, the period tied, the "ARQUEO ANTERIOR" movement. An error
     // leaves nothing of it.
     void Register(TdcCajasMovimientosCierre &arqueo);
+    // Deletes the open count `arqueo` stands on with its lines and gives its
+    // number back when it was the last one issued; false, with nothing
+    // deleted, for a registered count.
+    bool Delete(TdcCajasMovimientosCierre &arqueo);
 
 private:
     QString nextMovementNumber(const QDate &fecha);
@@ -104,6 +115,22 @@ private:
     TLDGSaldoActualSubCuenta *m_saldoCuenta = nullptr;
     std::unique_ptr<TAsiento> m_asiento;
     TLDGAsiento *m_writer = nullptr;
+};
+
+// The running balance of the cash movement report, fed one payment line
+// at a time in report order: money that did not go to the till (a line on
+// another account than the movement's cash account) resets it to 0; the
+// "ARQUEO ANTERIOR" line of a count (SaldoArqueo not 0) restarts it from the
+// counted balance; other lines add their money in and take their money out.
+class TCashRunningBalance final {
+public:
+    void Reset() { m_saldo = Currency(); }
+    Currency Add(const QString &cuentaLinea, const QString &cuentaCaja, Currency saldoArqueo, int tipoOperacion,
+        Currency importe);
+    Currency Saldo() const { return m_saldo; }
+
+private:
+    Currency m_saldo;
 };
 
 } // namespace talvo

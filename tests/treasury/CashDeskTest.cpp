@@ -20,6 +20,7 @@
 #include "treasury/CashDeskPosting.h"
 #include "treasury/dmCajas.h"
 #include "treasury/dmCajasMovimientos.h"
+#include "masterdata/dmConta.h"
 #include "treasury/kvCaja.h"
 
 namespace talvo {
@@ -520,6 +521,44 @@ TEST_F(CashDeskTest, ManualMovementRegistration)
     }
 }
 
+TEST_F(CashDeskTest, DeletingTheNewestOpenMovementGivesItsNumberBack)
+{
+    desk("C1");
+    auto *contadores = create<TdcContadores>();
+    QStringList numbers;
+    for (int i = 0; i < 2; ++i) {
+        QString numero;
+        contadores->NextNumber(
+            kContadorCaja, 0, QDate::currentDate(), false, QString::fromLatin1(kContadorCajaInicial), 0, numero);
+        numbers << numero;
+        movement(numero, "C1", 0, nullptr, {{"EFECTIVO", 0, "5"}});
+    }
+    ASSERT_EQ(numbers, QStringList({"000000001", "000000002"}));
+    const auto lastIssued = [] {
+        return rows(QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Codigo = %1").arg(kContadorCaja));
+    };
+    auto *m = create<TdcCajasMovimientos>();
+    m->SetTipoMovimiento(kMovimientoProceso);
+    TkvProcesoCaja proceso(nullptr, *m_conn);
+
+    // An older one: deleted with its line, the counter keeps its number.
+    ASSERT_TRUE(m->SelectByPK(numbers.at(0)));
+    EXPECT_TRUE(proceso.Delete(*m, *contadores));
+    EXPECT_EQ(lastIssued(), QStringList({"000000002"}));
+    // The newest: its number is given back.
+    ASSERT_TRUE(m->SelectByPK(numbers.at(1)));
+    EXPECT_TRUE(proceso.Delete(*m, *contadores));
+    EXPECT_EQ(lastIssued(), QStringList({"000000001"}));
+    EXPECT_EQ(s_db->rowCount(QStringLiteral("CajasMovimientos")), 0);
+    EXPECT_EQ(s_db->rowCount(QStringLiteral("CajasMovimientosFormasPago")), 0);
+
+    // A registered movement is not deleted.
+    movement(QStringLiteral("000000003"), "C1", 1, nullptr, {{"EFECTIVO", 0, "5"}});
+    ASSERT_TRUE(m->SelectByPK(QStringLiteral("000000003")));
+    EXPECT_FALSE(proceso.Delete(*m, *contadores));
+    EXPECT_EQ(s_db->rowCount(QStringLiteral("CajasMovimientosFormasPago")), 1);
+}
+
 // ---- counts
 
 class CashCountTest : public CashDeskTest {
@@ -658,6 +697,34 @@ TEST_F(CashCountTest, MovementAndCountOfOneDeskRegisteringAtOnce)
         TkvGetSaldoActualCaja saldo(nullptr, m_conn.get());
         EXPECT_EQ(saldo.Execute(1, QStringLiteral("C1"), QStringLiteral("EFECTIVO")), before);
     }
+}
+
+TEST(CashRunningBalance, CardLinesResetAndTheCarryOverRestarts)
+{
+    const struct {
+        const char *line;
+        const char *saldoArqueo;
+        int sign;
+        const char *amount;
+        const char *balance;
+    } steps[] = {
+        {"57000001", "0", 0, "50", "50.00"},
+        {"57000001", "0", 1, "20", "30.00"},
+        {"57201001", "0", 0, "25", "0.00"}, // a card payment: not in the till
+        {"57000001", "0", 0, "5", "5.00"},
+        {"57000001", "320", 0, "0", "320.00"}, // "ARQUEO ANTERIOR"
+        {"57000001", "0", 1, "15", "305.00"},
+    };
+    TCashRunningBalance balance;
+    for (const auto &s : steps)
+        EXPECT_EQ(
+            balance
+                .Add(QLatin1String(s.line), QStringLiteral("57000001"), Currency::parse(QLatin1String(s.saldoArqueo)),
+                    s.sign, Currency::parse(QLatin1String(s.amount)))
+                .toString(2),
+            s.balance);
+    balance.Reset();
+    EXPECT_EQ(balance.Saldo().toString(2), "0.00");
 }
 
 } // namespace

@@ -118,9 +118,10 @@ TEST_F(CashDeskMastersTest, PaymentMethodAccountsFollowTheirKind)
             dc->Cancel();
         }
         EXPECT_EQ(boxes.messages.size(), c.warns ? 1 : 0);
-        if (c.warns && !boxes.messages.isEmpty())
+        if (c.warns && !boxes.messages.isEmpty()) {
             EXPECT_EQ(boxes.messages.first().text,
                 QStringLiteral("La clave \"57299999\" no existe en la tabla \"%1\".").arg(QStringLiteral("Cuentas")));
+        }
         EXPECT_EQ(test::cashDeskMasterRows(*s_db, QStringLiteral("CajasFormasPago")).size(), saved);
     }
 }
