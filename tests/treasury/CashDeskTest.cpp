@@ -699,6 +699,60 @@ TEST_F(CashCountTest, MovementAndCountOfOneDeskRegisteringAtOnce)
     }
 }
 
+// A movement registered, not yet committed, holds its desk: the count of that
+// desk waits for it and then counts it, so it is never tied uncounted.
+TEST_F(CashCountTest, ACountWaitsForAMovementRegisteringOnItsDesk)
+{
+    movement(QStringLiteral("P1"), "C1", 0, nullptr, {{"EFECTIVO", 0, "10"}, {"TARJETA", 1, "10", "57201001"}});
+    s_db->exec(QStringLiteral("UPDATE CajasMovimientos SET DescripcionOperacion = 'AJUSTE'"));
+    TkvArqueoCaja arqueo(nullptr, *m_conn);
+    TdcCajasMovimientosCierreLineas *lines = nullptr;
+    const QString numero = newCount(arqueo, lines)->Numero->AsString();
+
+    TfwConnection movements;
+    movements.Open();
+    QObject owner;
+    auto *m = TfwDataComponent::Create<TdcCajasMovimientos>(&owner, QStringLiteral("m"), &movements);
+    m->SetTipoMovimiento(kMovimientoProceso);
+    ASSERT_TRUE(m->SelectByPK(QStringLiteral("P1")));
+    TkvProcesoCaja proceso(nullptr, movements);
+    auto outer = std::make_unique<TfwTransaction>(movements);
+    proceso.Register(*m);
+
+    QString saldoInicial;
+    QString failure;
+    std::atomic<bool> done {false};
+    std::thread counting([&numero, &saldoInicial, &failure, &done] {
+        try {
+            TfwConnection connection;
+            connection.Open();
+            QObject parts;
+            auto *count = TfwDataComponent::Create<TdcCajasMovimientosCierre>(&parts, QStringLiteral("c"), &connection);
+            count->SelectByPKOrRaise(numero);
+            TkvArqueoCaja other(nullptr, connection);
+            other.Register(*count);
+            saldoInicial = count->SaldoInicial->AsCurrency().toString(2);
+        } catch (const std::exception &e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        done.store(true);
+    });
+    // The count is waiting for a lock the movement's transaction holds.
+    while (!done.load()
+        && rows(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
+                               " AND wait_event_type = 'Lock'"))
+                .value(0)
+            != QLatin1String("1"))
+        std::this_thread::yield();
+    outer->Commit();
+    outer.reset();
+    counting.join();
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(saldoInicial, "10.00");
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT NumeroCierre FROM CajasMovimientos WHERE Numero = 'P1'")), QStringList({numero}));
+}
+
 TEST(CashRunningBalance, CardLinesResetAndTheCarryOverRestarts)
 {
     const struct {
