@@ -588,7 +588,11 @@ bool TpcEdicionAlbaranesVentas::CollectAtCashDesk(TcxRegistroCaja &registro)
             continue;
         if (registro.FormasPago.size() == TcxRegistroCaja::MaxFormasPago)
             RaiseStop(QStringLiteral("No es posible cobrar con más de 6 formas de pago"));
-        registro.FormasPago << TcxFormaPago {methods.at(i).Codigo, amounts.at(i)};
+        const TSalesPaymentMethod &method = methods.at(i);
+        registro.FormasPago << TcxFormaPago {.FormaPago = method.Codigo,
+            .Importe = amounts.at(i),
+            .Descripcion = method.Nombre.isEmpty() ? method.Codigo : method.Nombre,
+            .Tipo = method.Tipo};
     }
     return true;
 }

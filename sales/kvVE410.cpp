@@ -354,11 +354,12 @@ void TqrFacturasVentas::fillCalculated(int copy)
         if (cashFound)
             m_cashPayments->SelectWhereCurrentCompany(
                 QVariantList {QStringLiteral("Numero"), QStringLiteral("Importe")}, 0, QStringLiteral("FormaPago"),
-                QVariantList {m_cashDocuments->Numero->AsInteger(), 0},
+                QVariantList {m_cashDocuments->Numero->AsString(), 0},
                 QVariantList {QStringLiteral("="), QStringLiteral("<>")});
     }
     if (!cashFound)
-        m_cashPayments->SelectWhereCurrentCompany(QStringLiteral("Numero"), 0, QString(), -1, QStringLiteral("="));
+        m_cashPayments->SelectWhereCurrentCompany(
+            QStringLiteral("Numero"), 0, QString(), QString(), QStringLiteral("="));
 
     setMoney(calc, "FraOrigenSumaImportes", m_certification ? m_certifiedAmount : Currency());
     calc.FieldByName(QStringLiteral("Pagina"))->setAsInteger(0);

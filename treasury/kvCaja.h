@@ -4,28 +4,43 @@
 #include <memory>
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include "platform/core/Currency.h"
 
-// The cash desk as the documents that are paid at the counter see it. The
-// treasury area installs the real desk; while none is installed, a collection
-// asked for is refused instead of being skipped.
+// The cash desk as money taken or paid at the counter meets the books: the
+// collection of a counter invoice's bill (TkvCaja) and the registration of a
+// movement that settles documents (TkvCajaRegistar): bills settled or
+// reduced, the movement's journal entry, the movement registered. Neither
+// opens a transaction: the caller's, on the same connection, covers them.
 namespace talvo {
 
+class TAsiento;
+class TCashBasisVatRegistrar;
+class TdcCajasMovimientos;
+class TdcCajasMovimientosDocumentos;
+class TdcCajasMovimientosFormasPago;
+class TdcContadores;
+class TdcEfectos;
 class TfwConnection;
+class TLDGAsiento;
 
 // One payment method of a counter sale with the amount paid through it.
 struct TcxFormaPago {
-    QString FormaPago;
-    Currency Importe;
+    QString FormaPago = {}; // CajasFormasPago.Codigo; empty: no payment
+    Currency Importe = {}; // for cash, what the customer handed over
+    QString Descripcion = {};
+    int Tipo = 0; // 0 cash, 1 card, 2 cheque, 3 credit, 4 other
+    Currency Limite = {};
+    QString Cuenta = {}; // the method's account; empty for cash and credit
 };
 
 // The cash-desk record of a counter sale: filled at the desk by the
 // delivery-note editor, carried to the invoicing with its note.
 struct TcxRegistroCaja {
-    bool PasarPorCaja = false; // collect the invoice through the cash desk at once
-    Currency TotalCaja; // the cash total taken at the desk
+    bool PasarPorCaja = false; // the sale went through the cash desk
+    Currency TotalCaja; // the total of the sale
     int Efecto = 0; // the bill to collect; written by the invoicing
     bool Contabilizar = false; // the desk posts its movements
     QString Caja; // the desk's code
@@ -37,21 +52,65 @@ struct TcxRegistroCaja {
     static constexpr int MaxFormasPago = 6;
 };
 
+// Registers cash movements that settle documents.
+class TkvCajaRegistar final : public QObject {
+    Q_OBJECT
+public:
+    explicit TkvCajaRegistar(QObject *owner);
+    ~TkvCajaRegistar() override;
+
+    // Registers the movement `movimientos` stands on: settles or reduces
+    // its bills, posts its entry when `contabilizar` (origin 8), sets it to
+    // registered. The other components are selected in and left on their
+    // last rows. Raises EStop when a bill changed since its document line
+    // was written; ledger errors go on to the caller.
+    bool Register(bool contabilizar, TdcCajasMovimientos &movimientos, TdcEfectos &efectos,
+        TdcCajasMovimientosFormasPago &formasPago, TdcCajasMovimientosDocumentos &documentos);
+
+private:
+    std::unique_ptr<TAsiento> m_asiento;
+    TLDGAsiento *m_writer = nullptr;
+    std::unique_ptr<TCashBasisVatRegistrar> m_vat;
+};
+
+// The collection of a counter invoice's bill through its desk. The
+// invoicing reaches it through CreateCashDesk; tests install doubles that
+// override CollectInvoice.
 class TkvCaja {
 public:
-    virtual ~TkvCaja() = default;
-    // Registers the collection of the record's bill; raises when its pending
-    // amount differs from the cash total.
-    virtual void CollectInvoice(TcxRegistroCaja &registro) = 0;
+    TkvCaja();
+    explicit TkvCaja(TfwConnection *connection);
+    virtual ~TkvCaja();
+    TkvCaja(const TkvCaja &) = delete;
+    TkvCaja &operator=(const TkvCaja &) = delete;
+
+    // Writes and registers the collection movement of bill registro.Efecto
+    // on the desk's connection: the cash is capped to the sale, a credit
+    // part stays pending on the bill. A sale wholly on credit writes
+    // nothing. Raises EStop (CashTotalMismatchText) when the bill's pending
+    // amount is not what the desk took plus the credit part.
+    void Register(TcxRegistroCaja &registro);
+    // What the invoicing calls: Register.
+    virtual void CollectInvoice(TcxRegistroCaja &registro);
+
+private:
+    struct Parts;
+    TfwConnection *m_connection = nullptr;
+    std::unique_ptr<Parts> m_parts;
 };
 
 // The text of a collection whose bill does not match the cash total.
 QString CashTotalMismatchText();
+// The stop of a movement whose bill was settled or changed meanwhile.
+QString CashBillChangedText();
+// The summary of a payment line of a movement of several documents.
+QString CashMovementConcept(const QString &numero);
 
 using TkvCajaFactory = std::function<std::unique_ptr<TkvCaja>(TfwConnection *connection)>;
-// Installs the desk (empty: none); returns the one installed before.
+// Installs a desk in place of the real one (empty: the real one); returns
+// the one installed before.
 TkvCajaFactory InstallCashDesk(TkvCajaFactory factory);
-// A desk working on `connection`; raises when none is installed.
+// The installed desk working on `connection`, else the real one.
 std::unique_ptr<TkvCaja> CreateCashDesk(TfwConnection *connection);
 
 } // namespace talvo

@@ -243,4 +243,31 @@ QStringList entryLineRows(TestDatabase &db, int company, int year, int number)
     return rows;
 }
 
+void clearCashDesks(TestDatabase &db)
+{
+    db.clearTables({QStringLiteral("Cajas"), QStringLiteral("CajasUsuarios"), QStringLiteral("CajasFormasPago"),
+        QStringLiteral("CajasOperaciones"), QStringLiteral("CajasMovimientos"),
+        QStringLiteral("CajasMovimientosDocumentos"), QStringLiteral("CajasMovimientosFormasPago"),
+        QStringLiteral("CajasMovimientosCierre"), QStringLiteral("CajasMovimientosCierreLineas")});
+}
+
+QStringList cashDeskMasterRows(TestDatabase &db, const QString &table)
+{
+    const QString account = table == QLatin1String("Cajas") ? QStringLiteral("CuentaCaja") : QStringLiteral("Cuenta");
+    const QStringList known {
+        QStringLiteral("Cajas"), QStringLiteral("CajasFormasPago"), QStringLiteral("CajasOperaciones")};
+    if (!known.contains(table)) {
+        ADD_FAILURE() << "not a cash-desk master: " << table.toStdString();
+        return {};
+    }
+    QSqlQuery q(db.connection());
+    QStringList out;
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT Codigo, COALESCE(%1, '') FROM %2 WHERE Empresa = 1 ORDER BY Codigo")
+                           .arg(account, table)))
+        << q.lastError().text().toStdString();
+    while (q.next())
+        out << q.value(0).toString() + u'|' + q.value(1).toString();
+    return out;
+}
+
 } // namespace talvo::test

@@ -100,4 +100,11 @@ struct FxBank {
 // Writes the bank, replacing a row of the same company and code.
 void writeBank(TestDatabase &db, const FxBank &bank);
 
+// Empties the cash-desk masters, movements and counts of every company.
+void clearCashDesks(TestDatabase &db);
+// "Codigo|Cuenta" of a cash-desk master table of company 1 ("Cajas" gives
+// its CuentaCaja, "CajasFormasPago" and "CajasOperaciones" their Cuenta; NULL
+// as ""), in Codigo order.
+QStringList cashDeskMasterRows(TestDatabase &db, const QString &table);
+
 } // namespace talvo::test

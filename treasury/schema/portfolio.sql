@@ -126,27 +126,3 @@ CREATE INDEX Efectos_Cuenta ON Efectos (Empresa, Cuenta, Cartera, Cancelado)
 GO
 CREATE INDEX Efectos_FraContable ON Efectos (Empresa, FraContableEjercicio, FraContableLibro, FraContableNumero)
 GO
-
--- The documents and payment methods of a cash movement, as far as the
--- collection of a counter invoice needs them.
-CREATE TABLE CajasMovimientosDocumentos (
-  Empresa smallint NOT NULL,
-  Numero integer NOT NULL,
-  Linea integer NOT NULL,
-  TipoMovimiento smallint NOT NULL DEFAULT 0,
-  TipoDocumento smallint NOT NULL DEFAULT 1,
-  Documento varchar(20) COLLATE es_ci,
-  Efecto integer,
-  Importe numeric(19,4),
-  PRIMARY KEY (Empresa, Numero, Linea)
-)
-GO
-CREATE TABLE CajasMovimientosFormasPago (
-  Empresa smallint NOT NULL,
-  Numero integer NOT NULL,
-  FormaPago varchar(20) COLLATE es_ci NOT NULL,
-  Moneda varchar(12) COLLATE es_ci NOT NULL,
-  Importe numeric(19,4),
-  PRIMARY KEY (Empresa, Numero, FormaPago, Moneda)
-)
-GO

@@ -1,5 +1,6 @@
 #include "treasury/ui/TreasuryArea.h"
 
+#include "treasury/dmCajas.h"
 #include "treasury/ui/TreasuryWindows.h"
 
 namespace talvo::treasury {
@@ -7,6 +8,7 @@ namespace talvo::treasury {
 void RegisterArea()
 {
     RegisterTreasuryWindows();
+    RegisterCashDeskCompanyCreation();
 }
 
 } // namespace talvo::treasury

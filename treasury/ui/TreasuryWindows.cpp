@@ -14,6 +14,7 @@
 #include "treasury/ui/kvCA643.h"
 #include "treasury/ui/kvCA701.h"
 #include "treasury/ui/kvCA702.h"
+#include "treasury/ui/kvCX002.h"
 
 namespace talvo::treasury {
 
@@ -41,6 +42,10 @@ void RegisterTreasuryWindows()
         RegisterModuleClass<TkvCA643>(QStringLiteral("TkvCA643"), menu("CA643"));
         RegisterModuleClass<TkvCA702>(QStringLiteral("TkvCA702"), menu("CA702"));
         RegisterModuleClass<TkvCA701>(QStringLiteral("TkvCA701"), menu("CA701"));
+        // The cash-desk master grids.
+        RegisterModuleClass<TkvCX002>(QStringLiteral("TkvCX002"), menu("CX002"));
+        RegisterModuleClass<TkvCX004>(QStringLiteral("TkvCX004"), menu("CX004"));
+        RegisterModuleClass<TkvCX005>(QStringLiteral("TkvCX005"), menu("CX005"));
     }
     // The portfolio listings, the risk statistic and payment forecast (and
     // the listings their cells open), the check against the ledger and the
