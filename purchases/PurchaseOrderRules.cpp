@@ -68,8 +68,9 @@ void CopySupplierToPurchaseHeader(TdcDocumentosComprasCab &cab, const TdcProveed
     cab.EnvResponsable->setValue(cab.ComResponsable->Value());
 
     if (cab.DataSet()->State() == dataset::DataSetState::Insert && p.Serie->AsInteger() != 0) {
-        cab.Serie->setAsInteger(p.Serie->AsInteger());
+        // The number goes first: a numbered header refuses a new series.
         cab.Numero->Clear();
+        cab.Serie->setAsInteger(p.Serie->AsInteger());
     }
 
     cab.IncotermsCodigo->setValue(p.IncotermsCodigo->Value());

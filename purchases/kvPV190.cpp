@@ -48,8 +48,7 @@ TpuServirPresupuesto::TpuServirPresupuesto(QObject *owner)
     d->presupuesto = TfwDataComponent::Create<TdcDocumentosComprasCab>(this, QStringLiteral("Presupuestos"), c);
     d->presupuesto->SetTipoDoc(purchases::pdkQuote);
     d->pedidoLin = TfwDataComponent::Create<TdcDocumentosComprasLin>(this, QStringLiteral("DocumentosComprasLin"), c);
-    d->presupuestoLin
-        = TfwDataComponent::Create<TdcDocumentosComprasLin>(this, QStringLiteral("PresupuestosLin"), c);
+    d->presupuestoLin = TfwDataComponent::Create<TdcDocumentosComprasLin>(this, QStringLiteral("PresupuestosLin"), c);
     d->contadores = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), c);
 }
 

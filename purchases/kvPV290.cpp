@@ -36,12 +36,12 @@ namespace {
 constexpr int kDeliveryNoteCounter = 5;
 
 // The order header's values the delivery note takes under the same names.
-constexpr const char *kHeaderCopy[] = {"Centro", "ComProveedor", "ComNombre", "ComDirec1", "ComDirec2",
-    "ComPoblacion", "ComCPostal", "ComEstado", "ComPais", "ComResponsable", "ComTelefono", "TipoNIF", "NIF",
-    "NReferencia", "FrarProveedor", "EnvCodigo", "EnvNombre", "EnvDirec1", "EnvDirec2", "EnvPoblacion", "EnvCPostal",
-    "EnvEstado", "EnvPais", "EnvResponsable", "FormaPago", "CtaPago", "RegimenIVA", "TipoIRPF", "DtoProveedor",
-    "GrupoContable", "Comprador", "Almacen", "Transportista", "Portes", "IncotermsCodigo", "IncotermsPoblacion",
-    "Moneda", "Cotizacion", "MonedaDecimales", "Comentario", "AplicarIPV", "IntrastatDeclarar", "IntrastatNaturaleza",
+constexpr const char *kHeaderCopy[] = {"Centro", "ComProveedor", "ComNombre", "ComDirec1", "ComDirec2", "ComPoblacion",
+    "ComCPostal", "ComEstado", "ComPais", "ComResponsable", "ComTelefono", "TipoNIF", "NIF", "NReferencia",
+    "FrarProveedor", "EnvCodigo", "EnvNombre", "EnvDirec1", "EnvDirec2", "EnvPoblacion", "EnvCPostal", "EnvEstado",
+    "EnvPais", "EnvResponsable", "FormaPago", "CtaPago", "RegimenIVA", "TipoIRPF", "DtoProveedor", "GrupoContable",
+    "Comprador", "Almacen", "Transportista", "Portes", "IncotermsCodigo", "IncotermsPoblacion", "Moneda", "Cotizacion",
+    "MonedaDecimales", "Comentario", "AplicarIPV", "IntrastatDeclarar", "IntrastatNaturaleza",
     "IntrastatModoTransporte", "IntrastatPuerto", "Operador", "LibreClave1", "LibreClave2", "LibreTexto1",
     "LibreTexto2", "LibreFecha1", "LibreEntero1", "LibreNumerico1"};
 
@@ -49,12 +49,12 @@ constexpr const char *kHeaderCopy[] = {"Centro", "ComProveedor", "ComNombre", "C
 // (FechaCaducidad apart: only a real date goes).
 constexpr const char *kLineCopy[] = {"Producto", "Referencia", "Descripcion", "Atributo1", "Atributo2", "Atributo3",
     "Atributo4", "Almacen", "UnidadMedida", "TipoIVA", "GrupoContable", "PrecioCompra", "DtoLinea1", "DtoLinea2",
-    "DtoCantidad", "DtoProveedor", "IVA", "RE", "IPV", "CantPorUnidadMedida", "CantPorEnvase", "CodEAN",
-    "NumeroSerie", "Proyecto", "LibreClave1", "LibreClave2", "LibreTexto1", "LibreFecha1", "LibreEntero1",
-    "LibreNumerico1", "ToleranciaHumedImpur", "ToleranciaAcidez", "PesoBruto", "PesoNeto", "Volumen",
-    "PorcRendimientoFS", "NumeroOT", "LineaOT", "NumeroOP", "LineaOP", "PedidoVentaNumero", "PedidoVentaLinea",
-    "IntrastatCodigoNC", "IntrastatPaisOrigen", "IntrastatRegimenEstadistico", "IntrastatMasaNeta",
-    "IntrastatUnidadSuplementaria", "IntrastatImporteFacturado", "IntrastatValorEstadistico", "DimVariantes"};
+    "DtoCantidad", "DtoProveedor", "IVA", "RE", "IPV", "CantPorUnidadMedida", "CantPorEnvase", "CodEAN", "NumeroSerie",
+    "Proyecto", "LibreClave1", "LibreClave2", "LibreTexto1", "LibreFecha1", "LibreEntero1", "LibreNumerico1",
+    "ToleranciaHumedImpur", "ToleranciaAcidez", "PesoBruto", "PesoNeto", "Volumen", "PorcRendimientoFS", "NumeroOT",
+    "LineaOT", "NumeroOP", "LineaOP", "PedidoVentaNumero", "PedidoVentaLinea", "IntrastatCodigoNC",
+    "IntrastatPaisOrigen", "IntrastatRegimenEstadistico", "IntrastatMasaNeta", "IntrastatUnidadSuplementaria",
+    "IntrastatImporteFacturado", "IntrastatValorEstadistico", "DimVariantes"};
 
 double floatOf(const dataset::Field *field)
 {
@@ -171,8 +171,8 @@ void TpuServirPedido::ProcessItem()
             cab->Cotizacion->setAsFloat(d->cotizacion->Cotizacion);
     }
     cab->Post();
-    d->lin->SelectWhereCurrentCompany(QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero,
-        QStringLiteral("="));
+    d->lin->SelectWhereCurrentCompany(
+        QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
 
     try {
         int linea = 0;

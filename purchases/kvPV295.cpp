@@ -26,8 +26,8 @@ namespace {
 
 constexpr int kOrderCounter = 4;
 
-const char *const kFreeFields[] = {
-    "LibreClave1", "LibreClave2", "LibreTexto1", "LibreFecha1", "LibreEntero1", "LibreNumerico1"};
+const char *const kFreeFields[]
+    = {"LibreClave1", "LibreClave2", "LibreTexto1", "LibreFecha1", "LibreEntero1", "LibreNumerico1"};
 
 dataset::Field *in(const dataset::DataSet &source, const char *name)
 {
@@ -44,7 +44,7 @@ void takeFrom(TdcDocumentosComprasLin *lin, const dataset::DataSet &source, cons
     take(lin, name, in(source, name)->Value());
 }
 
-Currency currencyOf(const dataset::Field *field)
+Currency sourceMoney(const dataset::Field *field)
 {
     return field->IsNull() ? Currency() : field->AsCurrency();
 }
@@ -117,8 +117,7 @@ void TkvPV295::AddOrderLine(const TOrderLineArgs &args)
         m_proveedores->SelectByPKOrRaise(args.Supplier);
         CopySupplierToPurchaseHeader(*m_cab, *m_proveedores, company.SerieIVAExento);
         QString numero;
-        m_contadores->NextNumber(
-            kOrderCounter, m_cab->Serie->AsInteger(), args.Fecha, false, QString(), 0, numero);
+        m_contadores->NextNumber(kOrderCounter, m_cab->Serie->AsInteger(), args.Fecha, false, QString(), 0, numero);
         m_cab->Numero->setAsString(numero);
         m_cab->Post();
         m_lin->SelectWhereCurrentCompany(QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0,
@@ -156,9 +155,9 @@ void TkvPV295::AddOrderLine(const TOrderLineArgs &args)
     }
 
     TTarifaCompra tarifa;
-    m_comun->FindSupplierTariff(m_lin->Producto->AsString(), m_lin->Atributo1->AsString(),
-        m_lin->Atributo2->AsString(), m_lin->Atributo3->AsString(), m_cab->ComProveedor->AsInteger(),
-        ValueOf(m_lin->Cantidad), ValueOf(m_lin->CantPorUnidadMedida), tarifa);
+    m_comun->FindSupplierTariff(m_lin->Producto->AsString(), m_lin->Atributo1->AsString(), m_lin->Atributo2->AsString(),
+        m_lin->Atributo3->AsString(), m_cab->ComProveedor->AsInteger(), ValueOf(m_lin->Cantidad),
+        ValueOf(m_lin->CantPorUnidadMedida), tarifa);
     m_lin->PrecioCompra->setAsCurrency(tarifa.Precio);
     m_lin->DtoLinea1->setAsCurrency(tarifa.Dto1);
     m_lin->DtoLinea2->setAsCurrency(tarifa.Dto2);
@@ -183,7 +182,7 @@ void TkvPV295::fromSalesLine(dataset::DataSet &source, const QString &almacen)
     take(m_lin, "CantRecibida", in(source, "Cantidad")->Value());
     take(m_lin, "CantAFacturar", in(source, "Cantidad")->Value());
     take(m_lin, "EnvasesRecibidos", in(source, "Envases")->Value());
-    if (currencyOf(in(source, "CantPorUnidadMedida")).raw() != 0)
+    if (sourceMoney(in(source, "CantPorUnidadMedida")).raw() != 0)
         takeFrom(m_lin, source, "CantPorUnidadMedida");
     take(m_lin, "PedidoVentaNumero", in(source, "Numero")->Value());
     take(m_lin, "PedidoVentaLinea", in(source, "Linea")->Value());
@@ -202,13 +201,13 @@ void TkvPV295::fromWorkOrderLine(dataset::DataSet &source, const TOrderLineArgs 
 {
     for (const char *name : {"Descripcion", "Atributo1", "Atributo2", "Atributo3", "Atributo4", "UnidadMedida"})
         takeFrom(m_lin, source, name);
-    m_lin->CodEAN->setValue(m_productos->Active() && !m_productos->IsEmpty() ? m_productos->CodBarras->Value()
-                                                                              : QVariant());
-    for (TfwBCDField *f : {m_lin->Unidades, m_lin->UnidadesRecibidas, m_lin->Cantidad, m_lin->CantRecibida,
-             m_lin->CantAFacturar})
+    m_lin->CodEAN->setValue(
+        m_productos->Active() && !m_productos->IsEmpty() ? m_productos->CodBarras->Value() : QVariant());
+    for (TfwBCDField *f :
+        {m_lin->Unidades, m_lin->UnidadesRecibidas, m_lin->Cantidad, m_lin->CantRecibida, m_lin->CantAFacturar})
         f->setAsCurrency(args.Quantity);
     m_lin->NumeroOT->setAsString(args.NumeroOT);
-    if (currencyOf(in(source, "CantPorUnidadMedida")).raw() != 0)
+    if (sourceMoney(in(source, "CantPorUnidadMedida")).raw() != 0)
         takeFrom(m_lin, source, "CantPorUnidadMedida");
     m_lin->Almacen->setAsString(almacen);
     takeFrom(m_lin, source, "GrupoContable");

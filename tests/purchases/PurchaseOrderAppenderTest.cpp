@@ -100,9 +100,10 @@ TEST_F(PurchaseOrderAppenderTest, LinesIntoOneOrder)
     ASSERT_FALSE(order.isEmpty());
     appender.AddOrderLine(product(QStringLiteral("P-CAJA"), "25", order));
     EXPECT_EQ(appender.NewOrderNumber, order);
-    EXPECT_EQ(rows(QStringLiteral("SELECT Linea, Producto, Descripcion, COALESCE(UnidadMedida, '-'), Cantidad,"
-                                  " Unidades, CantRecibida, UnidadesRecibidas, CantAFacturar, CantPorUnidadMedida,"
-                                  " TipoIVA, IVA, FechaEntrega::date, Almacen FROM DocumentosComprasLin ORDER BY Linea")),
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT Linea, Producto, Descripcion, COALESCE(UnidadMedida, '-'), Cantidad,"
+                            " Unidades, CantRecibida, UnidadesRecibidas, CantAFacturar, CantPorUnidadMedida,"
+                            " TipoIVA, IVA, FechaEntrega::date, Almacen FROM DocumentosComprasLin ORDER BY Linea")),
         (QStringList {QStringLiteral("10000|P001|Tornillo|-|5|5|5|5|5|0|GENERAL|21|2026-04-15|Central"),
             QStringLiteral("20000|P-CAJA|Tuerca|CAJA|3|36|3|36|3|12|GENERAL|21|2026-04-15|Central")}));
     EXPECT_EQ(rows(QStringLiteral("SELECT TipoDoc, Serie, ComProveedor, ComNombre, GrupoContable, FrarProveedor,"
@@ -155,8 +156,11 @@ TEST_F(PurchaseOrderAppenderTest, TariffUnitMultipliesThePrice)
 {
     s_db->exec(QStringLiteral("UPDATE Productos SET PreveedorHabitual = 99 WHERE Codigo = 'P-CAJA'"));
     writeSupplierTariff(*s_db,
-        {.producto = QStringLiteral("P-CAJA"), .proveedor = 7, .precio = QStringLiteral("2.5"),
-            .dto1 = QStringLiteral("5"), .unidadMedida = QStringLiteral("CAJA")});
+        {.producto = QStringLiteral("P-CAJA"),
+            .proveedor = 7,
+            .precio = QStringLiteral("2.5"),
+            .dto1 = QStringLiteral("5"),
+            .unidadMedida = QStringLiteral("CAJA")});
     TkvPV295 appender(nullptr, m_conn.get());
     appender.AddOrderLine(product(QStringLiteral("P-CAJA"), "24"));
     EXPECT_EQ(rows(QStringLiteral("SELECT UnidadMedida, CantPorUnidadMedida, Cantidad, PrecioCompra, DtoLinea1,"

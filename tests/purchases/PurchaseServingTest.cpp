@@ -61,11 +61,12 @@ protected:
 
     static void writeDocument(int kind, const QString &numero, const QList<FxLine> &lines, const QString &extra = {})
     {
-        s_db->exec(QStringLiteral("INSERT INTO DocumentosComprasCab (Empresa, TipoDoc, Numero, Serie, Fecha, Estado,"
-                                  " Conforme, ComProveedor, ComNombre, Almacen, Centro, Cotizacion, MonedaDecimales, FrarProveedor,"
-                                  " FormaPago, GrupoContable%1)"
-                                  " VALUES (1, %2, '%3', 1, '2026-03-01', 0, 1, 7, 'Suministros Norte', 'Central',"
-                                  " 'Central', 1, 2, 7, 'CONTADO', 'NAC'%4)")
+        s_db->exec(QStringLiteral(
+            "INSERT INTO DocumentosComprasCab (Empresa, TipoDoc, Numero, Serie, Fecha, Estado,"
+            " Conforme, ComProveedor, ComNombre, Almacen, Centro, Cotizacion, MonedaDecimales, FrarProveedor,"
+            " FormaPago, GrupoContable%1)"
+            " VALUES (1, %2, '%3', 1, '2026-03-01', 0, 1, 7, 'Suministros Norte', 'Central',"
+            " 'Central', 1, 2, 7, 'CONTADO', 'NAC'%4)")
                        .arg(extra.isEmpty() ? QString() : QStringLiteral(", NReferencia"))
                        .arg(kind)
                        .arg(numero)
@@ -93,7 +94,7 @@ protected:
         for (int i = 0; i < process.Incidences()->Count(); ++i)
             if (process.Incidences()->Items(i)->Kind == ikError || process.Incidences()->Items(i)->Kind == ikWarning)
                 out << QString::number(process.Incidences()->Items(i)->Kind) + QStringLiteral(" ")
-                    + process.Incidences()->Items(i)->Text;
+                        + process.Incidences()->Items(i)->Text;
         return out;
     }
 
@@ -127,8 +128,7 @@ TEST_F(PurchaseServingTest, QuoteIntoOrder)
         EXPECT_EQ(rows(QStringLiteral("SELECT Linea, Producto, Unidades, Cantidad, UnidadesRecibidas, CantRecibida,"
                                       " CantAFacturar, Importe FROM DocumentosComprasLin WHERE TipoDoc = 2"
                                       " ORDER BY Linea")),
-            (QStringList {QStringLiteral("10000|P001|5|5|5|5|5|50"),
-                QStringLiteral("20000|P003|6|6|6|6|6|60")}));
+            (QStringList {QStringLiteral("10000|P001|5|5|5|5|5|50"), QStringLiteral("20000|P003|6|6|6|6|6|60")}));
         EXPECT_EQ(rows(QStringLiteral("SELECT Numero, Fecha::date, Estado, NReferencia FROM DocumentosComprasCab"
                                       " WHERE TipoDoc = 2")),
             QStringList {process.OrderNumber + QStringLiteral("|2026-03-05|0|De Presup.: Q-1")});
@@ -145,8 +145,8 @@ TEST_F(PurchaseServingTest, QuoteIntoOrder)
 TEST_F(PurchaseServingTest, QuoteRefusalsWriteNothing)
 {
     writeDocument(1, QStringLiteral("Q-EMPTY"), {});
-    writeDocument(1, QStringLiteral("Q-REF"), {{10000, QStringLiteral("P001"), QStringLiteral("1"), QStringLiteral("1")}},
-        QStringLiteral("Su ref"));
+    writeDocument(1, QStringLiteral("Q-REF"),
+        {{10000, QStringLiteral("P001"), QStringLiteral("1"), QStringLiteral("1")}}, QStringLiteral("Su ref"));
     s_db->exec(QStringLiteral("UPDATE DocumentosComprasCab SET Conforme = 0 WHERE Numero = 'Q-REF'"));
     struct Case {
         const char *quote;
@@ -192,17 +192,17 @@ TEST_F(PurchaseServingTest, ReceiptQuantities)
     // Without the history setting the fully received line goes.
     EXPECT_EQ(rows(QStringLiteral("SELECT Linea, Unidades, Cantidad, UnidadesRecibidas, CantRecibida,"
                                   " TotUnidadesRecibidas, TotCantRecibida FROM DocumentosComprasLin ORDER BY Linea")),
-        (QStringList {QStringLiteral("10000|6|6|6|6|4|4"),
-            QStringLiteral("30000|5|5|5|5|0|0")}));
+        (QStringList {QStringLiteral("10000|6|6|6|6|4|4"), QStringLiteral("30000|5|5|5|5|0|0")}));
     EXPECT_EQ(rows(QStringLiteral("SELECT Estado, NumAlbaran FROM DocumentosComprasCab")),
         QStringList {QStringLiteral("0|") + process.DeliveryNote});
     // The note's lines entered stock.
-    const QString entries = QStringLiteral("SELECT l.Empresa, 4 AS Origen, l.Numero AS Documento, l.Linea AS DocumentoLin,"
-                                 " NULL::timestamp AS FechaActualizado, c.Fecha, 0 AS Tipo, l.Producto, l.Almacen, '' AS Atributo1,"
-                                 " '' AS Atributo2, '' AS Atributo3, '' AS UnidadMedida, '' AS NumeroSerie,"
-                                 " NULL::timestamp AS FechaCaducidad, l.Unidades, l.Cantidad, l.ImporteDL AS Importe,"
-                                 " NULL::text AS Proyecto FROM AlbaranesComprasLin l JOIN AlbaranesComprasCab c ON"
-                                 " c.Empresa = l.Empresa AND c.Numero = l.Numero");
+    const QString entries = QStringLiteral(
+        "SELECT l.Empresa, 4 AS Origen, l.Numero AS Documento, l.Linea AS DocumentoLin,"
+        " NULL::timestamp AS FechaActualizado, c.Fecha, 0 AS Tipo, l.Producto, l.Almacen, '' AS Atributo1,"
+        " '' AS Atributo2, '' AS Atributo3, '' AS UnidadMedida, '' AS NumeroSerie,"
+        " NULL::timestamp AS FechaCaducidad, l.Unidades, l.Cantidad, l.ImporteDL AS Importe,"
+        " NULL::text AS Proyecto FROM AlbaranesComprasLin l JOIN AlbaranesComprasCab c ON"
+        " c.Empresa = l.Empresa AND c.Numero = l.Numero");
     EXPECT_EQ(test::StockMirrorDifferences(s_db->connection(), QStringLiteral("4"), entries), QStringList {});
     EXPECT_EQ(rows(QStringLiteral("SELECT Producto, Unidades FROM VistaProductosPdtRecibir ORDER BY Producto")),
         (QStringList {QStringLiteral("P001|6"), QStringLiteral("P003|5")}));
@@ -216,19 +216,22 @@ TEST_F(PurchaseServingTest, WholeOrderByHistorySetting)
         SCOPED_TRACE(history ? "history" : "no history");
         keepOrderHistory(history);
         s_db->clearTables({QStringLiteral("DocumentosComprasCab"), QStringLiteral("AlbaranesComprasCab")});
-        writeDocument(2, QStringLiteral("O-2"), {{10000, QStringLiteral("P001"), QStringLiteral("3"), QStringLiteral("3")}});
+        writeDocument(
+            2, QStringLiteral("O-2"), {{10000, QStringLiteral("P001"), QStringLiteral("3"), QStringLiteral("3")}});
         TpuServirPedido process;
         process.ShowIncidencesAtEnd = false;
         ASSERT_TRUE(receive(process, QStringLiteral("O-2"))) << incidences(process).join(u'\n').toStdString();
         EXPECT_EQ(rows(QStringLiteral("SELECT Estado, NumAlbaran, (SELECT COUNT(*) FROM DocumentosComprasLin)"
                                       " FROM DocumentosComprasCab")),
-            history ? QStringList {QStringLiteral("2|") + process.DeliveryNote + QStringLiteral("|1")} : QStringList {});
+            history ? QStringList {QStringLiteral("2|") + process.DeliveryNote + QStringLiteral("|1")}
+                    : QStringList {});
     }
 }
 
 TEST_F(PurchaseServingTest, ReceiptRefusals)
 {
-    writeDocument(2, QStringLiteral("O-NOTHING"), {{10000, QStringLiteral("P001"), QStringLiteral("3"), QStringLiteral("0")}});
+    writeDocument(
+        2, QStringLiteral("O-NOTHING"), {{10000, QStringLiteral("P001"), QStringLiteral("3"), QStringLiteral("0")}});
     writeDocument(2, QStringLiteral("O-EMPTY"), {});
     writeDocument(2, QStringLiteral("O-EXPIRY"),
         {{10000, QStringLiteral("P001"), QStringLiteral("3"), QStringLiteral("3")},
@@ -238,11 +241,12 @@ TEST_F(PurchaseServingTest, ReceiptRefusals)
         const char *order;
         const char *incidence;
     };
-    const Case cases[] = {{"O-NONE", "1 O-NONE: Número de Pedido Inexistente"},
-        {"O-EMPTY", "2 O-EMPTY Pedido sin Lineas"},
-        {"O-NOTHING", "2 O-NOTHING No hay lineas Pendientes con Cantidad Recibida"},
-        {"O-EXPIRY",
-            "1 Producto : P002 - Fecha Caducidad, El valor de este campo no puede ser inferior o igual al campo Fecha"}};
+    const Case cases[]
+        = {{"O-NONE", "1 O-NONE: Número de Pedido Inexistente"}, {"O-EMPTY", "2 O-EMPTY Pedido sin Lineas"},
+            {"O-NOTHING", "2 O-NOTHING No hay lineas Pendientes con Cantidad Recibida"},
+            {"O-EXPIRY",
+                "1 Producto : P002 - Fecha Caducidad, El valor de este campo no puede ser inferior o igual al campo "
+                "Fecha"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.order);
         TpuServirPedido process;
@@ -253,7 +257,8 @@ TEST_F(PurchaseServingTest, ReceiptRefusals)
         EXPECT_EQ(incidences(process).first(), QString::fromUtf8(c.incidence));
         // Nothing written, the order untouched.
         EXPECT_EQ(s_db->rowCount(QStringLiteral("AlbaranesComprasCab")), 0);
-        EXPECT_EQ(rows(QStringLiteral("SELECT SUM(CantRecibida)::text FROM DocumentosComprasLin WHERE Numero = 'O-EXPIRY'")),
+        EXPECT_EQ(
+            rows(QStringLiteral("SELECT SUM(CantRecibida)::text FROM DocumentosComprasLin WHERE Numero = 'O-EXPIRY'")),
             QStringList {QStringLiteral("6.0000")});
     }
     // An expiry date after the note's date passes.
@@ -267,7 +272,8 @@ TEST_F(PurchaseServingTest, ReceiptRefusals)
 // second waits for the first and then finds nothing left to receive.
 TEST_F(PurchaseServingTest, TwoSessionsReceiveOnce)
 {
-    writeDocument(2, QStringLiteral("O-3"), {{10000, QStringLiteral("P001"), QStringLiteral("3"), QStringLiteral("3")}});
+    writeDocument(
+        2, QStringLiteral("O-3"), {{10000, QStringLiteral("P001"), QStringLiteral("3"), QStringLiteral("3")}});
     constexpr int kSessions = 2;
     std::vector<int> committed(kSessions, -1);
     std::vector<QStringList> texts(kSessions);
@@ -288,9 +294,11 @@ TEST_F(PurchaseServingTest, TwoSessionsReceiveOnce)
     }
     for (std::thread &t : sessions)
         t.join();
-    EXPECT_EQ(committed[0] + committed[1], 1) << texts[0].join(u'\n').toStdString() << texts[1].join(u'\n').toStdString();
+    EXPECT_EQ(committed[0] + committed[1], 1)
+        << texts[0].join(u'\n').toStdString() << texts[1].join(u'\n').toStdString();
     EXPECT_EQ(s_db->rowCount(QStringLiteral("AlbaranesComprasCab")), 1);
-    EXPECT_EQ(rows(QStringLiteral("SELECT SUM(Unidades)::text FROM AlbaranesComprasLin")), QStringList {QStringLiteral("3.0000")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT SUM(Unidades)::text FROM AlbaranesComprasLin")),
+        QStringList {QStringLiteral("3.0000")});
 }
 
 } // namespace
