@@ -5,6 +5,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/util/fwModuleOpener.h"
 #include "purchases/dmDocumentosCompras.h"
 #include "purchases/kvDocumentosCompras.h"
 #include "shell/core/CompanyParameters.h"
@@ -370,6 +371,65 @@ TEST_F(PurchaseOrderControllerTest, CurrencyWithoutRateGivesOne)
     c->Header->Cotizacion->setAsFloat(3);
     c->Header->Moneda->Clear();
     EXPECT_EQ(c->Header->Cotizacion->AsFloat(), 1);
+}
+
+// ---- commands
+
+// The windows the commands open, recorded; "TkvPV202C" answers as the user.
+struct RecordingOpener {
+    QStringList opened;
+    QVariant deliveryNoteAnswer;
+    TfwModuleWindowOpener previous;
+    RecordingOpener()
+    {
+        previous = SetModuleWindowOpener([this](const QString &className, const QVariant &key, bool) -> QVariant {
+            QStringList parts;
+            const QVariantList values = key.typeId() == QMetaType::QVariantList ? key.toList() : QVariantList {key};
+            for (const QVariant &v : values)
+                parts << v.toString();
+            opened << className + u' ' + parts.join(u',');
+            return className == QLatin1String("TkvPV202C") ? deliveryNoteAnswer : QVariant();
+        });
+    }
+    ~RecordingOpener() { SetModuleWindowOpener(previous); }
+};
+
+TEST_F(PurchaseOrderControllerTest, CreateDeliveryNoteReceivesTheOrder)
+{
+    writeDocument(QStringLiteral("O-1"), {{10000, QStringLiteral("P001"), QStringLiteral("4")}});
+    TpcEdicionDocumentosCompras *c = open(QStringLiteral("O-1"));
+    RecordingOpener opener;
+    // Cancelled: nothing.
+    c->CreateDeliveryNote();
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM AlbaranesComprasCab")), QStringList {QStringLiteral("0")});
+    opener.deliveryNoteAnswer = QVariantList {QStringLiteral("ALB-1"), QDate(2026, 5, 10)};
+    c->CreateDeliveryNote();
+    const QStringList note = rows(QStringLiteral("SELECT Numero, ProvAlbaran, NumPedido FROM AlbaranesComprasCab"));
+    ASSERT_EQ(note.size(), 1);
+    EXPECT_TRUE(note.first().endsWith(QStringLiteral("|ALB-1|O-1"))) << note.first().toStdString();
+    EXPECT_EQ(opener.opened.value(2), QStringLiteral("TkvPV302 ") + note.first().section(u'|', 0, 0));
+    EXPECT_TRUE(card.statusTexts.contains(QStringLiteral("Recibir Pedido: O-1")));
+    EXPECT_EQ(card.statusTexts.last(), QString());
+}
+
+TEST_F(PurchaseOrderControllerTest, CreateOrderFromQuoteKeepsOrDeletes)
+{
+    for (const int option : {0, 1}) {
+        SCOPED_TRACE(option);
+        s_db->clearTables({QStringLiteral("DocumentosComprasCab")});
+        writeDocument(QStringLiteral("Q-1"), {{10000}}, 0, pdkQuote);
+        s_db->exec(QStringLiteral("UPDATE DocumentosComprasLin SET UnidadesRecibidas = 1, CantRecibida = 1"));
+        TpcEdicionDocumentosCompras *c = open(QStringLiteral("Q-1"), pdkQuote);
+        RecordingOpener opener;
+        messages.answer(TfwScriptedMessages::option(option));
+        c->CreateOrderFromQuote();
+        EXPECT_EQ(messages.optionRequests.last().message, QStringLiteral("¿Conservar el Presupuesto?"));
+        const QStringList order = rows(QStringLiteral("SELECT Numero FROM DocumentosComprasCab WHERE TipoDoc = 2"));
+        ASSERT_EQ(order.size(), 1);
+        EXPECT_EQ(opener.opened, QStringList {QStringLiteral("TkvPV202 2,") + order.first()});
+        EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM DocumentosComprasCab WHERE TipoDoc = 1")),
+            QStringList {option == 0 ? QStringLiteral("1") : QStringLiteral("0")});
+    }
 }
 
 // ---- lines
