@@ -130,6 +130,31 @@ bool TkvTieneMovimientos::Execute(int company, const QString &product)
     return !m_query->IsEmpty();
 }
 
+// ---- TkvTienePedidosPendientes
+
+TkvTienePedidosPendientes::TkvTienePedidosPendientes(QObject *owner, TfwConnection *connection)
+    : QObject(owner)
+    , m_query(newStockQuery(this, connection,
+          QStringLiteral("SELECT TOP 1 l.Linea FROM DocumentosComprasCab c JOIN DocumentosComprasLin l ON"
+                         " l.Empresa = c.Empresa AND l.TipoDoc = c.TipoDoc AND l.Numero = c.Numero WHERE"
+                         " c.Empresa = :PARAM_EMPRESA AND c.TipoDoc = 2 AND c.Estado < 2 AND l.Producto ="
+                         " :PARAM_PRODUCTO AND l.TotCantRecibida < l.Cantidad AND (l.DimVariantes = 0 OR"
+                         " l.DimVariantes IS NULL) AND NOT (c.Numero = :PARAM_PEDIDO AND l.Linea = :PARAM_LINEA)")))
+{
+}
+
+bool TkvTienePedidosPendientes::Execute(int company, const QString &product, const QString &pedido, int linea)
+{
+    if (product.trimmed().isEmpty())
+        return false;
+    setStockQueryParam(m_query, "PARAM_EMPRESA", company);
+    setStockQueryParam(m_query, "PARAM_PRODUCTO", product);
+    setStockQueryParam(m_query, "PARAM_PEDIDO", pedido);
+    setStockQueryParam(m_query, "PARAM_LINEA", linea);
+    reopenStockQuery(m_query);
+    return !m_query->IsEmpty();
+}
+
 // ---- TkvGetStockVariantes
 
 TkvGetStockVariantes::TkvGetStockVariantes(QObject *owner, TfwConnection *connection)

@@ -64,6 +64,19 @@ private:
     TfwQuery *m_query;
 };
 
+// Whether another purchase-order line of the product is still pending: an
+// order below "Histórico" whose line has not been received in full, of a
+// product without variants, other than line `linea` of order `pedido`.
+class TkvTienePedidosPendientes : public QObject {
+    Q_OBJECT
+public:
+    explicit TkvTienePedidosPendientes(QObject *owner = nullptr, TfwConnection *connection = nullptr);
+    bool Execute(int company, const QString &product, const QString &pedido, int linea);
+
+private:
+    TfwQuery *m_query;
+};
+
 // The product's stock grouped by the three variant attributes: columns
 // Atributo1, Atributo2, Atributo3 and Stock (entries minus exits).
 class TkvGetStockVariantes : public QObject {

@@ -26,6 +26,20 @@ void TkvPurchasePrintOptions::PrepareDocument(int serie, int proveedor, const QS
     DocumentNumber = numero;
 }
 
+void TkvPurchasePrintOptions::BeforeShowModule()
+{
+    reports::TfwDocumentPrintOptions::BeforeShowModule();
+    const QVariantList key = Link()->KeyValue.toList();
+    if (key.size() == 3)
+        PrepareDocument(key.at(0).toInt(), key.at(1).toInt(), key.at(2).toString());
+}
+
+void TkvPurchasePrintOptions::BeforeOutput()
+{
+    reports::TfwDocumentPrintOptions::BeforeOutput();
+    Link()->ResultValue = true;
+}
+
 reports::TfwQueryPageReport &TkvPurchasePrintOptions::PrepareReport()
 {
     if (!m_report)

@@ -19,6 +19,12 @@ public:
     void PrepareDocument(int serie, int proveedor, const QString &numero);
 
 protected:
+    // Opened through the module opener with the key [Serie, supplier, number]
+    // (the quote and order controller), the window prepares that document
+    // and answers true once an output was asked for.
+    void BeforeShowModule() override;
+    void BeforeOutput() override;
+
     // kind 1 quote, 2 order.
     TkvPurchasePrintOptions(QWidget *owner, bool embedded, QObject *master, int kind);
     virtual sales::TDocumentMailChoice MailChoice() const = 0;

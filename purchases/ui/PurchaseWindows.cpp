@@ -8,6 +8,9 @@
 #include "purchases/ui/kvPV031.h"
 #include "purchases/ui/kvPV102B.h"
 #include "purchases/ui/kvPV202B.h"
+#include "purchases/ui/kvPV202C.h"
+#include "purchases/ui/kvPV202L.h"
+#include "purchases/ui/kvPV202X.h"
 #include "purchases/ui/kvPV302C.h"
 #include "purchases/ui/kvPV402.h"
 #include "purchases/ui/kvPV402C.h"
@@ -46,6 +49,10 @@ void RegisterPurchaseWindows()
     // The print options the quote and order cards open.
     RegisterModuleClass<TkvPV102B>(QStringLiteral("TkvPV102B"), menu("PV102"));
     RegisterModuleClass<TkvPV202B>(QStringLiteral("TkvPV202B"), menu("PV202"));
+    // The auxiliary windows of the quote and order cards and their controller.
+    RegisterModuleClass<TkvPV202L>(QStringLiteral("TkvPV202L"), free);
+    RegisterModuleClass<TkvPV202C>(QStringLiteral("TkvPV202C"), free);
+    RegisterModuleClass<TkvPV202X>(QStringLiteral("TkvPV202X"), free);
 }
 
 } // namespace talvo::purchases

@@ -96,6 +96,36 @@ void writePurchaseDocument(TestDatabase &db, const FxPurchaseHeader &header, con
     }
 }
 
+void markPurchaseLine(
+    TestDatabase &db, int kind, const QString &numero, int linea, const FxPurchaseLineHistory &history, int company)
+{
+    purchaseRowsWith(db,
+        QStringLiteral("UPDATE DocumentosComprasLin SET TotCantRecibida = CAST(? AS NUMERIC), PedidoVentaNumero = ?,"
+                       " PedidoVentaLinea = ?, NumeroOP = ?, NumeroOT = ?"
+                       " WHERE Empresa = ? AND TipoDoc = ? AND Numero = ? AND Linea = ?"),
+        {history.totCantRecibida, purchaseTextOrNull(history.pedidoVenta), history.pedidoVenta.isEmpty() ? 0 : 10000,
+            purchaseTextOrNull(history.numeroOP), purchaseTextOrNull(history.numeroOT), company, kind, numero, linea});
+}
+
+void setPurchaseDeliveryDate(TestDatabase &db, int kind, const QString &numero, const QDate &date, int company)
+{
+    purchaseRowsWith(db,
+        QStringLiteral("UPDATE DocumentosComprasCab SET FechaEntrega = ? WHERE Empresa = ? AND TipoDoc = ? AND"
+                       " Numero = ?"),
+        {date.startOfDay(), company, kind, numero});
+}
+
+QStringList purchaseLineRows(TestDatabase &db, int kind, const QString &numero, int company)
+{
+    return purchaseRowsWith(db,
+        QStringLiteral("SELECT Linea || '|' || COALESCE(Producto, '') || '|' || COALESCE(TO_CHAR(FechaEntrega,"
+                       " 'YYYY-MM-DD'), '') || '|' || COALESCE(TotCantRecibida::text, '') || '|' ||"
+                       " COALESCE(PedidoVentaNumero, '') || '|' || COALESCE(NumeroOP, '') || '|' ||"
+                       " COALESCE(NumeroOT, '') FROM DocumentosComprasLin WHERE Empresa = ? AND TipoDoc = ? AND"
+                       " Numero = ? ORDER BY Linea"),
+        {company, kind, numero});
+}
+
 void writePurchaseInvoice(TestDatabase &db, const FxPurchaseInvoice &invoice)
 {
     purchaseRowsWith(db, QStringLiteral("DELETE FROM FacturasCompras WHERE Empresa = ? AND Numero = ?"),

@@ -45,6 +45,23 @@ struct FxPurchaseLine {
 // with its lines).
 void writePurchaseDocument(TestDatabase &db, const FxPurchaseHeader &header, const QList<FxPurchaseLine> &lines);
 
+// What a quote or order line has been through: received so far, and its
+// links to a sales order, a production order and a work order (empty: none).
+struct FxPurchaseLineHistory {
+    QString totCantRecibida = QStringLiteral("0");
+    QString pedidoVenta = {};
+    QString numeroOP = {};
+    QString numeroOT = {};
+};
+// Sets them on a stored line of a quote (`kind` 1) or order (2).
+void markPurchaseLine(TestDatabase &db, int kind, const QString &numero, int linea,
+    const FxPurchaseLineHistory &history, int company = 1);
+// The delivery date (FechaEntrega) of a stored quote or order header.
+void setPurchaseDeliveryDate(TestDatabase &db, int kind, const QString &numero, const QDate &date, int company = 1);
+// "Linea|Producto|FechaEntrega (yyyy-MM-dd)|TotCantRecibida|PedidoVentaNumero|NumeroOP|NumeroOT" of each line of
+// a quote or order, by Linea (empty texts for nulls).
+QStringList purchaseLineRows(TestDatabase &db, int kind, const QString &numero, int company = 1);
+
 // A purchase invoice (FacturasCompras), replacing one of the same number.
 struct FxPurchaseInvoice {
     int company = 1;

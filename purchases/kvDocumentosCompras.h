@@ -1,0 +1,280 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <functional>
+
+#include "framework/data/fwDataComponent.h"
+#include "platform/core/Currency.h"
+
+// The editing controller of purchase quotes and orders: every rule that runs
+// while a user edits one, on its header and lines. The quote and order
+// cards own it and meet it through IpcPurchaseDocumentCard, so it runs
+// without a screen.
+namespace talvo {
+class TdcContadores;
+class TdcMonedas;
+class TdcProductos;
+class TdcProductosStocks;
+class TdcProductosUnidadesMed;
+class TdcProveedores;
+class TdcProyectos;
+class TdcTiposIRPF;
+class TdcTiposIVA;
+class TdcVendedores;
+class TfwConnection;
+class TfwMemoryDataSet;
+class TkvBuscarDatosCentro;
+class TkvBuscarPorEAN;
+class TkvExisteVariante;
+class TkvTienePedidosPendientes;
+class TspGetCotizacionMoneda;
+namespace dataset {
+class DataSet;
+class DataSource;
+class Field;
+} // namespace dataset
+} // namespace talvo
+
+namespace talvo::purchases {
+
+class TComunDocumentosCompras;
+class TdcDocumentosComprasCab;
+class TdcDocumentosComprasLin;
+struct TTarifaCompra;
+
+// What the controller needs of the card that hosts it.
+class IpcPurchaseDocumentCard {
+public:
+    virtual ~IpcPurchaseDocumentCard() = default;
+    virtual void ShowMessageBar(const QString &text) = 0;
+    // Writes what the user is typing into the fields.
+    virtual void SavePendingEdits() = 0;
+    // The edit control of the header field has the focus.
+    virtual bool HasFocus(const dataset::Field *field) const = 0;
+    // Focus to the edit control of a header field or the lines grid column
+    // of a line field.
+    virtual void FocusField(dataset::Field *field) = 0;
+    // The lines grid's first column (with the focus when asked) and its next
+    // column (Tab).
+    virtual void SelectFirstLineColumn(bool /*focus*/) { }
+    virtual void SelectNextLineColumn() { }
+    // The main window's status bar (empty: cleared).
+    virtual void ShowStatus(const QString &text) = 0;
+    // The question before a header with `lines` lines is deleted.
+    virtual QString HeaderDeleteText(int lines) = 0;
+};
+
+// The company settings and user values the controller reads.
+struct TPurchaseDocumentEnvironment {
+    int Company = 1;
+    QString CentroUsuario = {};
+    bool PermisoCambioCentro = false;
+    QString AlmacenCentral = {};
+    QString GrupoContableNego = {};
+    QString GrupoContableProd = {};
+    QString TipoIVA = {};
+    int SerieIVAExento = 0;
+    bool IntrastatCompras = false;
+    QString FmtMoneda = {};
+    int Decimales = 2;
+    bool ComprasAvisarPedidosDuplicados = true;
+    QString TPVCharLectorOptico = {};
+    QString EANPesoDigitosPrefijo = {};
+    int EANPesoCodigoLong = 0;
+    int EANPesoPesoLong = 0;
+    int EANPesoPesoPosDecimales = 0;
+
+    // The open company, the logged-in user's centre and right.
+    static TPurchaseDocumentEnvironment OfSession();
+};
+
+// The guards: each is set while its rule runs and silences the rules that
+// would otherwise run again inside it. Plain flags, cleared on every exit.
+enum class TPurchaseGuard : int {
+    CambioProveedor, // ApplySupplier
+    ConfirmandoProveedor,
+    PosteandoCabecera, // the header posted after a supplier change
+    RecorriendoLineas, // ReapplyHeaderToLines
+    CambioPropio, // the controller changes the header (state, comment)
+    FechaEntrega, // CopyDeliveryDateToLines
+    AsignandoNumero,
+    AplicandoProducto,
+    ComprobandoUnidad,
+    RellenandoCodigoBarras,
+    Cantidad,
+    Recibida,
+    Unidades,
+    AplicandoTarifa,
+    CopiandoDtoProveedor,
+    CambioUnidad,
+    Count
+};
+
+// The items ReapplyHeaderToLines re-applies, in this order.
+enum class TPurchaseLineItem : int { VatType, SupplierTariff, SupplierDiscount, Warehouse };
+
+// An item of a field's popup menu; the card builds the menu from the list.
+struct TPurchaseMenuItem {
+    QString Caption; // "-": a separator
+    bool Default = false;
+    QString Shortcut = {};
+    std::function<void()> Action = {};
+};
+
+class TpcEdicionDocumentosCompras;
+
+class TPurchaseGuardScope final {
+public:
+    TPurchaseGuardScope(TpcEdicionDocumentosCompras &controller, TPurchaseGuard guard);
+    ~TPurchaseGuardScope();
+    TPurchaseGuardScope(const TPurchaseGuardScope &) = delete;
+    TPurchaseGuardScope &operator=(const TPurchaseGuardScope &) = delete;
+
+private:
+    TpcEdicionDocumentosCompras &m_controller;
+    TPurchaseGuard m_guard;
+};
+
+class TpcEdicionDocumentosCompras final : public TfwProcedureComponent {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TpcEdicionDocumentosCompras)
+public:
+    // Without a connection the controller opens one of its own.
+    TpcEdicionDocumentosCompras(
+        QObject *owner, const TPurchaseDocumentEnvironment &environment, TfwConnection *connection = nullptr);
+    ~TpcEdicionDocumentosCompras() override;
+
+    TdcDocumentosComprasCab *Header = nullptr;
+    TdcDocumentosComprasLin *Lines = nullptr;
+    dataset::DataSource *LinesSource = nullptr;
+    TdcProductosStocks *ProductStocks = nullptr;
+    TfwMemoryDataSet *Variables = nullptr; // SumaImportes
+    TComunDocumentosCompras *Comun = nullptr;
+    IpcPurchaseDocumentCard *Card = nullptr;
+    TfwConnection *Connection() const { return m_connection; }
+
+    // Made on first use.
+    TdcProductos *GetProductos();
+    TdcProveedores *Proveedores();
+    TdcContadores *Contadores();
+    TdcProductosUnidadesMed *UnidadesMedida();
+    TdcTiposIVA *TiposIVA();
+
+    // Card operations.
+    void OpenDocument(const QVariant &key);
+    void OpenLines(const QVariant &key);
+    void ReopenLines();
+    void Refresh();
+    void GetDeleteConfirmation(dataset::DataSet *dataSet, QString &text);
+    void ReapplyToLines(bool withTariff);
+    void InsertLine();
+    void PrintOrder();
+    void PrintQuote();
+    void CreateOrderFromQuote();
+    void CreateDeliveryNote();
+    void MoveToHistory();
+    void RollBack();
+    // The comment, changed in any state (the card asks the text).
+    void ChangeComment(const QString &text);
+    // "Asignar Automático" of Numero.
+    void AssignNumber();
+    int CounterCode() const;
+    // "Asignar Automático" of the line's lot.
+    void AssignLot();
+    // The product finder's codes ("|"-separated), one line each.
+    void AddSelectedProducts(const QString &codes);
+
+    QList<TPurchaseMenuItem> NumeroMenu();
+    QList<TPurchaseMenuItem> SupplierMenu();
+    QList<TPurchaseMenuItem> ProductMenu();
+
+    // Rules other rules and the tests call.
+    void RefreshExchangeRate();
+    void RecalcTotal();
+    Currency SumaImportes() const;
+    void LoadProduct(const QString &product, const QString &warehouse);
+    void CheckProductUnit(const QString &product);
+    void ApplyProductToLine();
+    void ApplySupplierTariff(bool quantityOnly);
+    void LineVatTypeFromProduct();
+    void RecalcLineAmount();
+    void ReapplyHeaderToLines(const QList<TPurchaseLineItem> &items);
+
+    bool Guarded(TPurchaseGuard guard) const { return m_guards[int(guard)]; }
+    void SetGuard(TPurchaseGuard guard, bool on) { m_guards[int(guard)] = on; }
+    const TPurchaseDocumentEnvironment &Environment() const { return m_env; }
+
+    // The centre's defaults.
+    int SerieCentro = 1;
+    QString AlmacenCentro;
+
+private:
+    void createVariables();
+    void installHeaderEvents();
+    void installHeaderFieldRules();
+    void installLineEvents();
+    void installLineEntryRules();
+    void installLineQuantityRules();
+    void refuseHistoryChange();
+    void checkBeforeEdit(bool editing);
+    void moveToTypedNumber();
+    void confirmSupplierChange(int newSupplier);
+    void applySupplier();
+    void copyDeliveryDateToLines();
+    void setEstado(int estado);
+    void barcodeText(const QString &text);
+    void addWeightBarcodeLine(const QString &code);
+    void fillFromBarcode();
+    void pendingOrdersNotice();
+    void offerAssociatedProduct();
+    void linePostingChecks();
+    void afterLinePost();
+    void lineVatTypeByRegime();
+    void syncIntrastat();
+    void quantityChanged();
+    void unitsChanged();
+    void receivedChanged();
+    void packagesReceivedChanged();
+    void packagesChanged();
+    void unitOfMeasureChanged();
+    void forgetLineState();
+    template<class T> T *lazy(T *&member, const char *name);
+
+    TPurchaseDocumentEnvironment m_env;
+    TfwConnection *m_connection = nullptr;
+    std::array<bool, int(TPurchaseGuard::Count)> m_guards {};
+    TkvBuscarDatosCentro *m_centro = nullptr;
+    TkvTienePedidosPendientes *m_pendientes = nullptr;
+
+    // Working state.
+    int m_proveedorAnterior = 0;
+    QString m_productoAnterior;
+    Currency m_unidadesAnterior;
+    Currency m_importeAnterior;
+    bool m_avisoImpreso = false;
+    Currency m_minimoTarifa;
+    QString m_productoAsociado;
+    Currency m_unidadesAsociado;
+    bool m_precioTecleado = false;
+    Currency m_ultimoCoste;
+    int m_lineaNueva = 0;
+
+    TdcProductos *m_productos = nullptr;
+    TdcProveedores *m_proveedores = nullptr;
+    TdcVendedores *m_vendedores = nullptr;
+    TdcMonedas *m_monedas = nullptr;
+    TdcTiposIVA *m_tiposIVA = nullptr;
+    TdcTiposIRPF *m_tiposIRPF = nullptr;
+    TdcProductosUnidadesMed *m_unidadesMed = nullptr;
+    TdcContadores *m_contadores = nullptr;
+    TdcProyectos *m_proyectos = nullptr;
+    TdcDocumentosComprasCab *m_cabBusqueda = nullptr;
+    TspGetCotizacionMoneda *m_cotizacion = nullptr;
+    TkvBuscarPorEAN *m_buscarPorEAN = nullptr;
+    TkvExisteVariante *m_existeVariante = nullptr;
+};
+
+} // namespace talvo::purchases

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+
+#include <QDate>
+#include <QString>
+
+#include "framework/forms/core/fwProcessUnit.h"
+
+// "Crear Pedido": an accepted purchase quote becomes a purchase order. Sales
+// has a process of the same name, hence the unit's namespace.
+namespace talvo {
+class TfwConnection;
+} // namespace talvo
+
+namespace talvo::kvPV190 {
+
+// One quote per run, in one transaction on a connection of its own; works on
+// the current company.
+class TpuServirPresupuesto final : public TfwProcessUnit {
+    Q_OBJECT
+public:
+    explicit TpuServirPresupuesto(QObject *owner = nullptr);
+    ~TpuServirPresupuesto() override;
+
+    // Inputs.
+    QString QuoteNumber;
+    QDate OrderDate; // today when created
+    bool KeepQuote = false; // the quote stays as history instead of going
+
+    // The order made; empty when none.
+    QString OrderNumber;
+
+    TfwConnection *Connection() const { return m_connection; }
+
+protected:
+    void ProcessItem() override;
+
+private:
+    struct Private;
+    TfwConnection *m_connection = nullptr;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace talvo::kvPV190

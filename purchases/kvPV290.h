@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include <QDate>
+#include <QString>
+
+#include "framework/forms/core/fwProcessUnit.h"
+
+// "Crear Albaranes": the quantities entered as received on a purchase order
+// become a purchase delivery note, and the order keeps what is still
+// pending. Sales has a process of the same name, hence the unit's namespace.
+namespace talvo {
+class TfwConnection;
+} // namespace talvo
+
+namespace talvo::kvPV290 {
+
+// One order per run, in one transaction on a connection of its own; works on
+// the current company.
+class TpuServirPedido final : public TfwProcessUnit {
+    Q_OBJECT
+public:
+    explicit TpuServirPedido(QObject *owner = nullptr);
+    ~TpuServirPedido() override;
+
+    // Inputs.
+    QString OrderNumber;
+    QDate DeliveryDate; // today when created
+    QString SupplierNote; // the supplier's own delivery-note number
+
+    // The delivery note made (empty when none) and its supplier's name.
+    QString DeliveryNote;
+    QString SupplierName;
+
+    TfwConnection *Connection() const { return m_connection; }
+
+protected:
+    void ProcessItem() override;
+
+private:
+    struct Private;
+    void receiveLine(int linea);
+    void cleanUpOrder();
+    TfwConnection *m_connection = nullptr;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace talvo::kvPV290
