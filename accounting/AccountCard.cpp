@@ -264,8 +264,8 @@ void TAccountCard::TaxIdValidate()
     if (nif.trimmed().isEmpty())
         return;
     if (!m_lookup)
-        m_lookup = TfwDataComponent::Create<TdcLDGCuentas>(
-            this, QStringLiteral("AccountLookup"), m_accounts->Connection());
+        m_lookup
+            = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("AccountLookup"), m_accounts->Connection());
     m_lookup->SelectWhereCurrentCompany(QStringLiteral("NIF"), 0, QStringLiteral("Cuenta"), nif, QStringLiteral("="));
     QStringList codes;
     for (m_lookup->First(); !m_lookup->Eof(); m_lookup->Next())

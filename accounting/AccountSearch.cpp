@@ -50,7 +50,8 @@ void addCodePrefix(TfwCustomQueryMaker &maker, const QString &code)
 
 const QStringList &AccountSearchModeTexts()
 {
-    static const QStringList texts {QStringLiteral("que empieze por"), QStringLiteral("en cualquier posición del campo")};
+    static const QStringList texts {
+        QStringLiteral("que empieze por"), QStringLiteral("en cualquier posición del campo")};
     return texts;
 }
 

@@ -65,8 +65,8 @@ TqrLDGListadoCuentas::TqrLDGListadoCuentas(QObject *owner, TfwConnection *connec
             return;
         const TfwQueryCol *code = SelectColumns()->Find(kReportAccounts, QStringLiteral("Cuenta"));
         const TfwQueryCol *title = SelectColumns()->Find(kReportAccounts, QStringLiteral("Titulo"));
-        column.SetValueAsString(PyramidAccountText(
-            code->Field()->AsString().trimmed(), title->Field()->AsString(), AccountParameters()));
+        column.SetValueAsString(
+            PyramidAccountText(code->Field()->AsString().trimmed(), title->Field()->AsString(), AccountParameters()));
     };
     reports::TfwQueryReportCol *shown = DesignColumns()->Add(QStringLiteral("_CuentaPiramidal"));
     shown->Title()->SetCaption(QStringLiteral("Cuenta Piramidal"));
@@ -198,7 +198,8 @@ void TqrLDGBalancesDrillDown::ResetTotals(reports::TLineSummaryLevel level)
     m_haber[i] = Currency();
 }
 
-void TqrLDGBalancesDrillDown::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *band, const QVariant &key)
+void TqrLDGBalancesDrillDown::DoDrillDown(
+    reports::TLineReportCol *, reports::TLineReportBand *band, const QVariant &key)
 {
     if (!band && hasKey(key))
         OpenModuleWindow(QStringLiteral("TkvLDG521"), key);

@@ -51,8 +51,8 @@ const QStringList &MonthNames()
 {
     static const QStringList names {QStringLiteral("Enero"), QStringLiteral("Febrero"), QStringLiteral("Marzo"),
         QStringLiteral("Abril"), QStringLiteral("Mayo"), QStringLiteral("Junio"), QStringLiteral("Julio"),
-        QStringLiteral("Agosto"), QStringLiteral("Septiembre"), QStringLiteral("Octubre"),
-        QStringLiteral("Noviembre"), QStringLiteral("Diciembre")};
+        QStringLiteral("Agosto"), QStringLiteral("Septiembre"), QStringLiteral("Octubre"), QStringLiteral("Noviembre"),
+        QStringLiteral("Diciembre")};
     return names;
 }
 
@@ -84,8 +84,8 @@ void TLDGSaldosMensuales::defineStructure()
     const struct {
         const char *name;
         const char *label;
-    } amounts[] = {{"Importe1", "Saldo"}, {"Importe2", "Saldo"}, {"Diferencia", "Diferencia"},
-        {"Desviacion", "% Desv."}};
+    } amounts[]
+        = {{"Importe1", "Saldo"}, {"Importe2", "Saldo"}, {"Diferencia", "Diferencia"}, {"Desviacion", "% Desv."}};
     for (const auto &a : amounts) {
         dataset::Field *f = m_table->FieldByName(QLatin1String(a.name));
         f->setDisplayLabel(QLatin1String(a.label));
@@ -114,13 +114,11 @@ void TLDGSaldosMensuales::buildRows(bool totales)
     }
 }
 
-void TLDGSaldosMensuales::loadYear(
-    const QString &cuenta, QChar modo, int ejercicio, const char *column, bool totales)
+void TLDGSaldosMensuales::loadYear(const QString &cuenta, QChar modo, int ejercicio, const char *column, bool totales)
 {
     // The roll-up view holds the group prefixes; sub-accounts are read from
     // the balances they roll up from.
-    const QString view
-        = cuenta.size() > 6 ? QStringLiteral("LDGSubcuentasSaldos") : QStringLiteral("LDGCuentasSaldos");
+    const QString view = cuenta.size() > 6 ? QStringLiteral("LDGSubcuentasSaldos") : QStringLiteral("LDGCuentasSaldos");
     QSqlQuery q = m_connection->ADOConnection().exec(
         QStringLiteral("SELECT %1.Mes, Sum(%1.Debe), Sum(%1.Haber) FROM %1 WHERE (%1.Empresa = :PARAM_EMPRESA AND "
                        "%1.Estado = 1 AND %1.Ejercicio = :PARAM_EJERCICIO AND %1.Cuenta = :PARAM_CUENTA) GROUP BY "

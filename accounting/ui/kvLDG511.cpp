@@ -235,10 +235,10 @@ QString TkvLDG511::BuildDefaultLayout() const
 {
     m_accounts->ReadColumnSizes();
     QStringList fields;
-    for (const char *name : {"Cuenta", "Titulo", "Comentario", "Estatus", "FechaBloqueo", "MensajeAviso",
-             "NombreComercial", "Responsable", "TipoNIF", "NIF", "DirFiscal1", "DirFiscal2", "CPostal", "Poblacion",
-             "Estado", "Pais", "Telefono1", "Telefono2", "Fax", "EMail1", "CuentaBanco", "IBAN", "Swift", "FormaPago",
-             "LibreTexto1", "LibreTexto2"})
+    for (const char *name :
+        {"Cuenta", "Titulo", "Comentario", "Estatus", "FechaBloqueo", "MensajeAviso", "NombreComercial", "Responsable",
+            "TipoNIF", "NIF", "DirFiscal1", "DirFiscal2", "CPostal", "Poblacion", "Estado", "Pais", "Telefono1",
+            "Telefono2", "Fax", "EMail1", "CuentaBanco", "IBAN", "Swift", "FormaPago", "LibreTexto1", "LibreTexto2"})
         fields << QString::fromLatin1(name);
     return BuildStandardCardLayout(*m_accounts->DataSet(), fields);
 }

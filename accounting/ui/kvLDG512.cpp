@@ -30,8 +30,8 @@ const QString kStatusNode = QStringLiteral("Estatus");
 const QString kLevelsNode = QStringLiteral("Niveles");
 const QString kModeNode = QStringLiteral("Buscar");
 
-TfwDataSheetNode *addListNode(TfwDataSheet *sheet, const QString &caption, const QString &name,
-    const QStringList &items, int value)
+TfwDataSheetNode *addListNode(
+    TfwDataSheet *sheet, const QString &caption, const QString &name, const QStringList &items, int value)
 {
     TfwDataSheetNode *node = sheet->AddNode(caption, name, ntList);
     node->Items() = items;
@@ -185,8 +185,7 @@ void TkvLDG512D::Search(const QString &text)
     m_maker->Filters().Add(kSearchAccounts, QStringLiteral("Estatus"))->Expression
         = QString::number(nodeIndex(OptionsSheet(), kStatusNode));
     AddAccountLevelsFilter(*m_maker, nodeText(OptionsSheet(), kLevelsNode), p);
-    AddAccountSearchFilters(
-        *m_maker, text, TAccountSearchMode(nodeIndex(OptionsSheet(), kModeNode) == 1 ? 1 : 0), p);
+    AddAccountSearchFilters(*m_maker, text, TAccountSearchMode(nodeIndex(OptionsSheet(), kModeNode) == 1 ? 1 : 0), p);
     try {
         m_maker->Prepare();
     } catch (const std::exception &) {
@@ -382,8 +381,8 @@ void TkvLDG512::BuildQuery()
     run->Filters().AddCopiesOf(DesignMaker()->Filters());
     TfwQueryFilter *status = run->Filters().Add(QString(), QString());
     status->Raw = true;
-    status->Expression
-        = QStringLiteral("LDGCuentas.Estatus = ") + QString::number(Options()->FindField(kStatusNode)->GetValue().toInt());
+    status->Expression = QStringLiteral("LDGCuentas.Estatus = ")
+        + QString::number(Options()->FindField(kStatusNode)->GetValue().toInt());
     AddAccountLevelsFilter(*run, Options()->FindField(kLevelsNode)->GetValue().toString(), AccountParameters());
     run->Cols().AddFieldsOf(DesignMaker()->Cols());
     run->Order().AddCopiesOf(DesignMaker()->Order());
@@ -430,8 +429,8 @@ void TkvLDG582::mfOnCreate()
     SetDataSet(m_maker->QueryData());
     SetDefaultColumns(QStringLiteral("Codigo;Descripcion;Tipo"));
     OptionsSheet()->BeginUpdate();
-    addListNode(OptionsSheet(), QStringLiteral("Estatus"), kStatusNode,
-        {QStringLiteral("Activo"), QStringLiteral("Baja")}, 0)
+    addListNode(
+        OptionsSheet(), QStringLiteral("Estatus"), kStatusNode, {QStringLiteral("Activo"), QStringLiteral("Baja")}, 0)
         ->OnChange
         = [this](TfwDataSheetNode *) { SearchCurrentText(); };
     AddMaxRowsOption();
@@ -462,7 +461,8 @@ void TkvLDG582::Search(const QString &text)
     if (!m_firstSearch && !typed.isEmpty()) {
         const QChar first = typed.at(0);
         const bool digit = first >= u'0' && first <= u'9';
-        m_maker->Filters().Add(kSearchCentres, digit ? QStringLiteral("Codigo") : QStringLiteral("Descripcion"))
+        m_maker->Filters()
+            .Add(kSearchCentres, digit ? QStringLiteral("Codigo") : QStringLiteral("Descripcion"))
             ->Expression
             = typed + u'*';
     }

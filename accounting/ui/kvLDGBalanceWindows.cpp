@@ -106,8 +106,8 @@ TfwModuleForm *TkvLDG511S::OpenDrillDown()
     if (drill) {
         drill->FieldFilters()->Add(
             QStringLiteral("LDGCuentas"), QStringLiteral("Cuenta"), m_accounts->Cuenta->AsString() + u'*');
-        drill->FieldFilters()->Add(QStringLiteral("LDGAsientosCab"), QStringLiteral("Ejercicio"),
-            QString::number(onlyB ? CompareYear : Year));
+        drill->FieldFilters()->Add(
+            QStringLiteral("LDGAsientosCab"), QStringLiteral("Ejercicio"), QString::number(onlyB ? CompareYear : Year));
         if (!month->IsNull())
             drill->FieldFilters()->Add(
                 QStringLiteral("LDGAsientosCab"), QStringLiteral("Mes"), QString::number(month->AsInteger()));

@@ -119,9 +119,9 @@ TEST_F(AccountScreensTest, SearchTextsListTheExpectedAccounts)
 
 TEST_F(AccountScreensTest, TheGroupTreeSkipsACodeWhoseParentLevelIsMissing)
 {
-    const QList<TAccountTreeNode> nodes = BuildAccountGroupTree({{"1", "Financiación"}, {"10", "Capital"},
-        {"100", "Capital social"}, {"2", "Inmovilizado"}, {"210", "Sin padre"}, {"21", "Inmaterial"},
-        {"2100", "Bajo 21"}, {"4300", "Sin 43"}});
+    const QList<TAccountTreeNode> nodes = BuildAccountGroupTree(
+        {{"1", "Financiación"}, {"10", "Capital"}, {"100", "Capital social"}, {"2", "Inmovilizado"},
+            {"210", "Sin padre"}, {"21", "Inmaterial"}, {"2100", "Bajo 21"}, {"4300", "Sin 43"}});
     const QList<TAccountTreeNode> expected {{"1", "1 Financiación", -1}, {"10", "10 Capital", 0},
         {"100", "100 Capital social", 1}, {"2", "2 Inmovilizado", -1}, {"21", "21 Inmaterial", 3},
         {"2100", "2100 Bajo 21", -1}};
@@ -141,10 +141,8 @@ TEST_F(AccountScreensTest, LevelSelectorTextsAndTicks)
         const char *back;
     };
     const Case cases[] = {
-        {"", {true, true, true, true, true}, ""},
-        {"1;5", {true, false, false, false, true}, "1;5"},
-        {"5;1;9;0;x", {true, false, false, false, true}, "1;5"},
-        {"1;2;3;4;5", {true, true, true, true, true}, ""},
+        {"", {true, true, true, true, true}, ""}, {"1;5", {true, false, false, false, true}, "1;5"},
+        {"5;1;9;0;x", {true, false, false, false, true}, "1;5"}, {"1;2;3;4;5", {true, true, true, true, true}, ""},
         {"9", {false, false, false, false, false}, ""}, // none ticked: all levels
     };
     for (const Case &c : cases) {
@@ -220,7 +218,8 @@ TEST_F(AccountScreensTest, ExportThenImportIntoAnEmptyCompanyRestoresTheRows)
     const QString columns = TkvLDGCuentasIE::Columns().join(u',');
     const auto rows = [&](int company) {
         QSqlQuery q(s_db->connection());
-        q.exec(QStringLiteral("SELECT %1 FROM LDGCuentas WHERE Empresa = %2 ORDER BY Cuenta").arg(columns).arg(company));
+        q.exec(
+            QStringLiteral("SELECT %1 FROM LDGCuentas WHERE Empresa = %2 ORDER BY Cuenta").arg(columns).arg(company));
         QStringList out;
         while (q.next()) {
             QStringList values;
@@ -300,8 +299,9 @@ TEST_F(AccountScreensTest, MonthlyBalancesOfAJulyToJuneYear)
             QStringList values;
             for (const char *f : {"NombreMes", "Importe1", "Importe2", "Diferencia", "Desviacion"}) {
                 const dataset::Field *field = t->FieldByName(QLatin1String(f));
-                values << (field->IsNull() ? QString() : field->IsNumeric() ? field->AsCurrency().toString(2)
-                                                                             : field->AsString());
+                values << (field->IsNull()   ? QString()
+                        : field->IsNumeric() ? field->AsCurrency().toString(2)
+                                             : field->AsString());
             }
             rows << values.join(u'|');
         }
