@@ -114,7 +114,9 @@ QList<TAccountTreeNode> BuildAccountGroupTree(const QList<TAccountGroupRow> &gro
         int parent = -1;
         if (length > 1) {
             parent = lastAt[length - 1];
-            if (parent < 0)
+            // The last code one shorter is another branch's when this code's
+            // own parent is missing: the code stays out of the tree then too.
+            if (parent < 0 || !code.startsWith(nodes[parent].code))
                 continue;
         }
         for (int l = length + 1; l <= deepest; ++l)

@@ -47,7 +47,8 @@ struct TAccountGroupRow {
     QString title;
 };
 // The tree of the group accounts in code order: a code hangs under the last
-// code one character shorter; one whose parent level is missing is left out.
+// code one character shorter that begins it; one whose parent level is
+// missing is left out.
 QList<TAccountTreeNode> BuildAccountGroupTree(const QList<TAccountGroupRow> &groups);
 // The code of a node caption: up to its first blank.
 QString AccountTreeNodeCode(const QString &caption);

@@ -119,17 +119,20 @@ TEST_F(AccountScreensTest, SearchTextsListTheExpectedAccounts)
 
 TEST_F(AccountScreensTest, TheGroupTreeSkipsACodeWhoseParentLevelIsMissing)
 {
-    const QList<TAccountTreeNode> nodes = BuildAccountGroupTree(
-        {{"1", "Financiación"}, {"10", "Capital"}, {"100", "Capital social"}, {"2", "Inmovilizado"},
-            {"210", "Sin padre"}, {"21", "Inmaterial"}, {"2100", "Bajo 21"}, {"4300", "Sin 43"}});
+    const QList<TAccountTreeNode> nodes
+        = BuildAccountGroupTree({{"1", "Financiación"}, {"10", "Capital"}, {"100", "Capital social"},
+            {"2", "Inmovilizado"}, {"210", "Sin padre"}, {"21", "Inmaterial"}, {"2100", "Bajo 21"}, {"4300", "Sin 43"},
+            {"5", "Cuentas financieras"}, {"57", "Tesorería"}, {"700", "Sin 7 ni 70"}, {"7000", "Tampoco"}});
     const QList<TAccountTreeNode> expected {{"1", "1 Financiación", -1}, {"10", "10 Capital", 0},
-        {"100", "100 Capital social", 1}, {"2", "2 Inmovilizado", -1}, {"21", "21 Inmaterial", 3},
-        {"2100", "2100 Bajo 21", -1}};
+        {"100", "100 Capital social", 1}, {"2", "2 Inmovilizado", -1}, {"21", "21 Inmaterial", 3}};
     // 210 comes before its parent 21 (missing at that point) and is skipped;
-    // 2100 hangs from nothing of length 3 after 21 emptied the slot.
-    ASSERT_EQ(nodes.size(), 5);
+    // 2100 finds no code of length 3 after 21 emptied the slot; 700 is not
+    // under 57, the last code of length 2.
+    ASSERT_EQ(nodes.size(), 7);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(nodes[i], expected[i]) << i;
+    EXPECT_EQ(nodes[5], (TAccountTreeNode {"5", "5 Cuentas financieras", -1}));
+    EXPECT_EQ(nodes[6], (TAccountTreeNode {"57", "57 Tesorería", 5}));
     EXPECT_EQ(AccountTreeNodeCode(QStringLiteral("430 Clientes euros")), QStringLiteral("430"));
 }
 
