@@ -10,6 +10,7 @@
 #include "treasury/ui/kvCA643.h"
 #include "treasury/ui/kvCA701.h"
 #include "treasury/ui/kvCA702.h"
+#include "treasury/ui/kvLDG511R.h"
 
 namespace talvo::treasury {
 
@@ -37,6 +38,8 @@ void RegisterTreasuryWindows()
         RegisterModuleClass<TkvCA643>(QStringLiteral("TkvCA643"), menu("CA643"));
         RegisterModuleClass<TkvCA702>(QStringLiteral("TkvCA702"), menu("CA702"));
         RegisterModuleClass<TkvCA701>(QStringLiteral("TkvCA701"), menu("CA701"));
+        // The bills of a ledger account, opened from the account card and the chart.
+        RegisterModuleClass<TkvLDG511R>(QStringLiteral("TkvLDG511R"), menu("LDG500"));
     }
 }
 
