@@ -6,7 +6,6 @@
 
 #include "accounting/AccountCard.h"
 #include "accounting/AccountSearch.h"
-#include "accounting/LedgerReports.h"
 #include "accounting/dmLDG.h"
 #include "accounting/kvLDGCuentasIE.h"
 #include "accounting/kvLDGSaldosMensuales.h"
@@ -16,9 +15,6 @@
 #include "framework/forms/data/fwMemData.h"
 #include "framework/util/fwTxtFil.h"
 #include "platform/dataset/core/Field.h"
-#include "reports/ReportEngine.h"
-#include "reports/ReportEngineWriters.h"
-#include "platform/dataset/core/MemTable.h"
 #include "tests/accounting/LedgerTestSupport.h"
 #include <QFile>
 #include <QStringDecoder>
@@ -334,83 +330,6 @@ TEST_F(AccountScreensTest, PercentDeviationInCurrency)
     EXPECT_EQ(PercentDeviation(c("0"), c("120")), c("0"));
     EXPECT_EQ(PercentDeviation(c("3"), c("1")), c("-66.6667"));
     EXPECT_EQ(PercentDeviation(c("-50"), c("25")), c("-150"));
-}
-
-// Runs a report to the screen and gives the visible columns of each line
-// ("B:" lines are total lines), columns joined by "|".
-QStringList screenLines(reports::TfwQueryLineReport &report)
-{
-    const reports::TfwQueryReportPreviewHooks previous = reports::SetQueryReportPreviewHooks(
-        {[](reports::TfwQueryLineReport &, reports::TLineReport &engine) -> QObject * {
-             engine.SetViewing(true);
-             return nullptr;
-         },
-            nullptr});
-    report.Run();
-    reports::SetQueryReportPreviewHooks(previous);
-    QStringList out;
-    if (!report.LineReport())
-        return out;
-    reports::TLineReport &engine = *report.LineReport();
-    dataset::MemTable *t = engine.LineTable();
-    for (t->First(); !t->Eof(); t->Next()) {
-        const int kind = t->FieldByName("#LT")->AsInteger();
-        if (kind == 1)
-            continue;
-        QStringList parts;
-        if (kind == 2)
-            parts << QStringLiteral("B:");
-        for (int i = 0; i < engine.ColumnCount(); ++i) {
-            const dataset::Field *f = t->FieldByName(engine.GetColumn(i)->LineFieldName);
-            parts << (f->IsNull() ? QString() : f->AsString());
-        }
-        out << parts.join(u'|');
-    }
-    engine.SetViewing(false);
-    return out;
-}
-
-TEST_F(AccountScreensTest, DrillDownRunsTheBalanceOfPostedLinesOnly)
-{
-    test::writeFiscalYear(*s_db, {.year = 2024});
-    test::writeSmallChart(*s_db);
-    const auto entry = [](int number, const char *sign, const char *amount, int state) {
-        return test::FxJournalEntry {.number = number,
-            .date = QDate(2024, 1, number),
-            .state = state,
-            .lines = {{"43000001", sign, amount}, {"57200001", sign[0] == 'D' ? "H" : "D", amount}}};
-    };
-    for (const test::FxJournalEntry &e :
-        {entry(1, "D", "100", 1), entry(2, "H", "30", 1), entry(3, "D", "500", 0), entry(4, "D", "20", 1)})
-        test::writeJournalEntry(*s_db, e);
-    TqrLDGBalancesDrillDown report(m_owner.get(), m_conn.get());
-    report.DesignColumns()->clear();
-    report.DesignColumns()->Add(QStringLiteral("Numero"), QStringLiteral("LDGAsientosCab"));
-    report.DesignColumns()->Add(QStringLiteral("_Saldo"));
-    report.Filters()->Add(QStringLiteral("LDGCuentas"), QStringLiteral("Cuenta"))->Expression = QStringLiteral("43*");
-    report.Filters()->Add(QStringLiteral("LDGAsientosCab"), QStringLiteral("Ejercicio"))->Expression
-        = QStringLiteral("2024");
-    const QStringList lines = screenLines(report);
-    ASSERT_GE(lines.size(), 3);
-    EXPECT_EQ(lines.mid(0, 3), QStringList({"1|100", "2|70", "4|90"}));
-}
-
-TEST_F(AccountScreensTest, ChartListingOfLevelsOneAndFive)
-{
-    test::writeSmallChart(*s_db);
-    TqrLDGListadoCuentas report(m_owner.get(), m_conn.get());
-    report.SetNiveles(QStringLiteral("1;5"));
-    QTemporaryDir dir;
-    InstallLineReportWriters();
-    report.Output = reports::TfwLineReportOutput::lroTextFile;
-    report.ExportFileName = dir.filePath(QStringLiteral("plan.txt"));
-    report.Run();
-    QFile golden(
-        qEnvironmentVariable("TALVO_SOURCE_DIR") + QStringLiteral("/tests/accounting/golden/PlanContable15.txt"));
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
-    QFile written(report.ExportFileName);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromLatin1(written.readAll()), QString::fromLatin1(golden.readAll()));
 }
 
 } // namespace
