@@ -1,5 +1,7 @@
 #include "accounting/kvLDGCuentasIE.h"
 
+#include <QFileInfo>
+
 #include "accounting/dmLDG.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/util/fwTxtFil.h"
@@ -144,6 +146,9 @@ QString TkvLDGCuentasIE::GetDefaultFileName()
 
 void RegisterModelChartImport()
 {
+    // Without the model file there is nothing to offer a new company.
+    if (!QFileInfo::exists(TkvLDGCuentasIE::GetDefaultFileName()))
+        return;
     CompanyWindowSlots().importModelChart = [](TfwConnection &connection, int company) {
         TkvLDGCuentasIE engine(nullptr, &connection);
         engine.ImportModelChart(company);

@@ -38,7 +38,8 @@ private:
     TdcLDGCuentas *m_accounts = nullptr;
 };
 
-// Fills the company-creation slot with the model-chart import.
+// Fills the company-creation slot with the model-chart import when the
+// program's data folder holds the model chart.
 void RegisterModelChartImport();
 
 } // namespace talvo

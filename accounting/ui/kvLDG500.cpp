@@ -34,6 +34,8 @@ const QString kChartStatus = QStringLiteral("Estatus");
 const QString kChartMode = QStringLiteral("Buscar");
 const QString kTreeWidth = QStringLiteral("TreeView");
 const QString kLastText = QStringLiteral("Texto");
+// Wide enough for the program's least usable list width.
+constexpr int kTreeDefaultWidth = 200;
 
 } // namespace
 
@@ -60,7 +62,7 @@ TkvLDG500pc::TkvLDG500pc(QWidget *owner, bool embedded, QObject *master)
     m_splitter->addWidget(treePanel);
     m_splitter->addWidget(GridPanel());
     m_splitter->setStretchFactor(1, 1);
-    m_splitter->setSizes({190, 600});
+    m_splitter->setSizes({kTreeDefaultWidth, 600});
     layout->addWidget(m_splitter);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item, int) {
         item->setExpanded(true);
@@ -97,14 +99,14 @@ void TkvLDG500pc::ExecuteCommand(int code)
 void TkvLDG500pc::LoadUserData()
 {
     TfwLocateForm::LoadUserData();
-    const int width = ReadInteger(kTreeWidth, 190);
+    const int width = ReadInteger(kTreeWidth, kTreeDefaultWidth);
     m_splitter->setSizes({width, qMax(100, m_splitter->width() - width)});
 }
 
 void TkvLDG500pc::SaveUserData()
 {
     TfwLocateForm::SaveUserData();
-    WriteInteger(kTreeWidth, m_splitter->sizes().value(0, 190));
+    WriteInteger(kTreeWidth, m_splitter->sizes().value(0, kTreeDefaultWidth));
     WriteString(kLastText, SearchEdit()->text());
 }
 
