@@ -191,6 +191,31 @@ TEST_F(AccountWindowsTest, DeleteLockDateAndNewCodes)
     w->Free();
 }
 
+TEST_F(AccountWindowsTest, TaxIdDuplicatesAndBlankTitleAsk)
+{
+    test::writeAccounts(*s_db,
+        {{.code = "43000003", .title = "Uno", .nif = "B12345674"},
+            {.code = "43000004", .title = "Dos", .nif = "B12345674"}});
+    QPointer<TkvLDG511> w = card(QStringLiteral("43000001"));
+    TdcLDGCuentas *a = w->Accounts();
+    QStringList shown;
+    w->Card()->OnShowAccounts = [&shown](const QStringList &codes) { shown = codes; };
+    a->Edit();
+    boxes.answer(TfwScriptedMessages::result(mrYes));
+    a->NIF->setText(QStringLiteral(" b-1234 5674 "));
+    EXPECT_EQ(a->NIF->AsString(), "B12345674");
+    EXPECT_EQ(boxes.texts().last(), "Ya Existen otras cuentas con este mismo número de NIF ¿Desea verlas?");
+    EXPECT_EQ(shown, QStringList({"43000003", "43000004"}));
+    // A blank title asks; Cancel keeps the row unsaved.
+    a->Titulo->Clear();
+    boxes.answer(TfwScriptedMessages::result(mrCancel));
+    EXPECT_ANY_THROW(a->Post());
+    EXPECT_TRUE(boxes.texts().last().contains("Esta sin rellenar"));
+    EXPECT_EQ(title("43000001"), "Cuenta 43000001");
+    a->Cancel();
+    w->Free();
+}
+
 TEST_F(AccountWindowsTest, NewAccountBelowProposesTheNextFreeCode)
 {
     test::writeAccounts(*s_db, {{.code = "43000007", .title = "S"}, {.code = "43009995", .title = "S"}});
