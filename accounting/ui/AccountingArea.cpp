@@ -1,10 +1,15 @@
 #include "accounting/ui/AccountingArea.h"
 
 #include "accounting/LedgerCompanyData.h"
+#include "accounting/kvLDGCuentasIE.h"
 #include "accounting/LedgerRegeneration.h"
 #include "accounting/dmBancosMovimientos.h"
 #include "accounting/ui/LedgerBookLookups.h"
+#include "accounting/ui/kvLDG500.h"
+#include "accounting/ui/kvLDG511.h"
+#include "accounting/ui/kvLDG512.h"
 #include "accounting/ui/kvLDG522.h"
+#include "accounting/ui/kvLDGBalanceWindows.h"
 #include "accounting/ui/kvLDGJournalTables.h"
 #include "accounting/ui/kvLDGResultadoAsientos.h"
 
@@ -20,6 +25,11 @@ void RegisterArea()
     RegisterPostedEntriesWindow();
     RegisterDraftDiagnosisWindow();
     RegisterLedgerRegenerations();
+    RegisterModelChartImport();
+    RegisterAccountSearchScreens();
+    RegisterAccountCard();
+    RegisterChartOfAccountsWindow();
+    RegisterBalanceWindows();
 }
 
 } // namespace talvo::accounting

@@ -17,6 +17,7 @@
 #include "framework/data/fwTransaction.h"
 #include "framework/util/fwUtilsDates.h"
 #include "shell/core/CompanyParameters.h"
+#include "platform/sql/SqlSession.h"
 #include "tests/accounting/LedgerTestSupport.h"
 #include "tests/support/LedgerBuildersChecks.h"
 #include "tests/support/MasterDataBuilders.h"

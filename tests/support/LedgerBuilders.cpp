@@ -59,6 +59,36 @@ void writeSmallChart(TestDatabase &db, int company)
     }
 }
 
+void writeAccounts(TestDatabase &db, const std::vector<FxAccount> &accounts)
+{
+    QSqlQuery q(db.connection());
+    const auto orNull = [](const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); };
+    for (const FxAccount &a : accounts) {
+        q.prepare(QStringLiteral("DELETE FROM LDGCuentas WHERE Empresa = ? AND Cuenta = ?"));
+        q.addBindValue(a.company);
+        q.addBindValue(a.code);
+        testsupport::RunQuery(q);
+        q.prepare(QStringLiteral("INSERT INTO LDGCuentas (Empresa, Cuenta, Titulo, Estatus, NIF, NombreComercial, "
+                                 "LibreTexto1) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        for (const QVariant &v : {QVariant(a.company), QVariant(a.code), orNull(a.title), QVariant(a.status),
+                 orNull(a.nif), orNull(a.tradeName), orNull(a.freeText1)})
+            q.addBindValue(v);
+        testsupport::RunQuery(q);
+    }
+}
+
+QStringList accountCodes(TestDatabase &db, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("SELECT Cuenta FROM LDGCuentas WHERE Empresa = ? ORDER BY Cuenta"));
+    q.addBindValue(company);
+    testsupport::RunQuery(q);
+    QStringList codes;
+    while (q.next())
+        codes << q.value(0).toString().trimmed();
+    return codes;
+}
+
 void writeJournalEntry(TestDatabase &db, const FxJournalEntry &entry)
 {
     QSqlQuery q(db.connection());

@@ -30,6 +30,21 @@ QStringList smallChartCodes();
 // Writes the small chart into `company`, titles "Cuenta <code>".
 void writeSmallChart(TestDatabase &db, int company = 1);
 
+// One account of LDGCuentas; empty texts are written as NULL.
+struct FxAccount {
+    int company = 1;
+    QString code {};
+    QString title {};
+    int status = 0; // Estatus: 0 active, 1 withdrawn
+    QString nif {};
+    QString tradeName {}; // NombreComercial
+    QString freeText1 {}; // LibreTexto1
+};
+// Writes the accounts, replacing rows of the same company and code.
+void writeAccounts(TestDatabase &db, const std::vector<FxAccount> &accounts);
+// The codes of a company's accounts in code order.
+QStringList accountCodes(TestDatabase &db, int company = 1);
+
 // One line of a journal entry: the account, "D" or "H", the amount as text
 // ("100.5", so that it reaches the database exactly) and the document
 // (NULL when empty).

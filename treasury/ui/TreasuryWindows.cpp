@@ -15,6 +15,7 @@
 #include "treasury/ui/kvCA701.h"
 #include "treasury/ui/kvCA702.h"
 #include "treasury/ui/kvCX002.h"
+#include "treasury/ui/kvLDG511R.h"
 
 namespace talvo::treasury {
 
@@ -46,6 +47,8 @@ void RegisterTreasuryWindows()
         RegisterModuleClass<TkvCX002>(QStringLiteral("TkvCX002"), menu("CX002"));
         RegisterModuleClass<TkvCX004>(QStringLiteral("TkvCX004"), menu("CX004"));
         RegisterModuleClass<TkvCX005>(QStringLiteral("TkvCX005"), menu("CX005"));
+        // The bills of a ledger account, opened from the account card and the chart.
+        RegisterModuleClass<TkvLDG511R>(QStringLiteral("TkvLDG511R"), menu("LDG500"));
     }
     // The portfolio listings, the risk statistic and payment forecast (and
     // the listings their cells open), the check against the ledger and the

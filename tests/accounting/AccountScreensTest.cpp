@@ -1,0 +1,336 @@
+// The rules of the chart-of-accounts screens without a screen: search texts,
+// the group tree, levels, the card's field rules, the exchange file, the
+// monthly balances and the balance drill-down.
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "accounting/AccountCard.h"
+#include "accounting/AccountSearch.h"
+#include "accounting/dmLDG.h"
+#include "accounting/kvLDGCuentasIE.h"
+#include "accounting/kvLDGSaldosMensuales.h"
+#include "framework/data/fwDB.h"
+#include "framework/data/fwQuery.h"
+#include "framework/data/fwTransaction.h"
+#include "framework/forms/data/fwMemData.h"
+#include "framework/util/fwTxtFil.h"
+#include "platform/dataset/core/Field.h"
+#include "tests/accounting/LedgerTestSupport.h"
+#include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace talvo {
+namespace {
+
+// The lines of an 8-bit file, CR LF ends dropped.
+QStringList readAnsiLines(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringDecoder decode("windows-1252");
+    QString text = decode(f.readAll());
+    if (text.endsWith(QStringLiteral("\r\n")))
+        text.chop(2);
+    return text.split(QStringLiteral("\r\n"));
+}
+
+void writeAnsiFile(const QString &path, const QString &text)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QStringEncoder encode("windows-1252");
+    f.write(encode(text));
+}
+
+class AccountScreensTest : public test::LedgerTest<AccountScreensTest> {
+protected:
+    static void SetUpTestSuite() { OpenDatabase(QStringLiteral("ldg_account_screens")); }
+    void SetUp() override
+    {
+        test::LedgerTest<AccountScreensTest>::SetUp();
+        for (const char *table : {"LDGAsientosLin", "LDGAsientosCab", "LDGEjercicios", "LDGCuentas"})
+            s_db->exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+    }
+    // The codes a search lists, in code order.
+    QStringList search(const QString &text, TAccountSearchMode mode)
+    {
+        TfwQueryMaker maker;
+        auto *accounts = create<TdcLDGCuentas>();
+        maker.SetConnection(m_conn.get());
+        maker.Sources().Add(accounts);
+        maker.Cols().Add(QStringLiteral("LDGCuentas"), QStringLiteral("Cuenta"));
+        maker.Order().Add(QStringLiteral("LDGCuentas"), QStringLiteral("Cuenta"));
+        if (!AddAccountSearchFilters(maker, text, mode, TAccountParameters()))
+            return {QStringLiteral("<nothing>")};
+        maker.Prepare();
+        maker.Open();
+        QStringList codes;
+        for (TfwQuery *q = maker.QueryData(); !q->Eof(); q->Next())
+            codes << q->Fields().at(0)->AsString().trimmed();
+        return codes;
+    }
+};
+
+TEST_F(AccountScreensTest, SearchTextsListTheExpectedAccounts)
+{
+    test::writeAccounts(*s_db,
+        {{.code = "4", .title = "Acreedores y deudores"}, {.code = "43", .title = "Clientes"},
+            {.code = "430", .title = "Clientes"}, {.code = "43000001", .title = "Cliente Bar Pepe"},
+            {.code = "43000002", .title = "Bar cliente", .nif = "B12345678"},
+            {.code = "43100001", .title = "Otro", .tradeName = "O'Hara cliente"},
+            {.code = "57200001", .title = "Banco [x]_1 --;/*", .freeText1 = "100% libre"}});
+    struct Case {
+        const char *text;
+        TAccountSearchMode mode;
+        QStringList codes;
+    };
+    const auto S = TAccountSearchMode::StartsWith;
+    const auto A = TAccountSearchMode::Anywhere;
+    const Case cases[] = {
+        {"43", S, {"43", "430", "43000001", "43000002", "43100001"}},
+        {"43.1", S, {"43000001"}},
+        {"  ", S, {"<nothing>"}},
+        {"cliente bar", A, {"43000001"}},
+        {"cliente bar", S, {"43000001"}},
+        {"bar cli", S, {"43000002"}},
+        {"bar pepe", A, {"43000001"}},
+        {"pepe bar", A, {}}, // the words in their order
+        {"bar", S, {"43000002"}},
+        {"bar", A, {"43000001", "43000002"}},
+        {"B123", S, {"43000002"}},
+        {"O'Hara", S, {"43100001"}},
+        {"o'hara cli", A, {"43100001"}},
+        {"Banco [x]_1", S, {"57200001"}},
+        {"Banco [", S, {"57200001"}},
+        {"x]_", A, {"57200001"}},
+        {"--;/*", A, {"57200001"}},
+        {"'; DROP TABLE LDGCuentas; --", A, {}},
+        {"Cli*Pepe", S, {"43000001"}},
+        {"100% l", S, {"57200001"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(search(QString::fromUtf8(c.text), c.mode), c.codes) << c.text << " mode " << int(c.mode);
+    EXPECT_EQ(test::accountCodes(*s_db).size(), 7); // nothing dropped by the hostile text
+}
+
+TEST_F(AccountScreensTest, TheGroupTreeSkipsACodeWhoseParentLevelIsMissing)
+{
+    const QList<TAccountTreeNode> nodes
+        = BuildAccountGroupTree({{"1", "Financiación"}, {"10", "Capital"}, {"100", "Capital social"},
+            {"2", "Inmovilizado"}, {"210", "Sin padre"}, {"21", "Inmaterial"}, {"2100", "Bajo 21"}, {"4300", "Sin 43"},
+            {"5", "Cuentas financieras"}, {"57", "Tesorería"}, {"700", "Sin 7 ni 70"}, {"7000", "Tampoco"}});
+    const QList<TAccountTreeNode> expected {{"1", "1 Financiación", -1}, {"10", "10 Capital", 0},
+        {"100", "100 Capital social", 1}, {"2", "2 Inmovilizado", -1}, {"21", "21 Inmaterial", 3}};
+    // 210 comes before its parent 21 (missing at that point) and is skipped;
+    // 2100 finds no code of length 3 after 21 emptied the slot; 700 is not
+    // under 57, the last code of length 2.
+    ASSERT_EQ(nodes.size(), 7);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(nodes[i], expected[i]) << i;
+    EXPECT_EQ(nodes[5], (TAccountTreeNode {"5", "5 Cuentas financieras", -1}));
+    EXPECT_EQ(nodes[6], (TAccountTreeNode {"57", "57 Tesorería", 5}));
+    EXPECT_EQ(AccountTreeNodeCode(QStringLiteral("430 Clientes euros")), QStringLiteral("430"));
+}
+
+TEST_F(AccountScreensTest, LevelSelectorTextsAndTicks)
+{
+    struct Case {
+        const char *text;
+        QList<bool> ticked;
+        const char *back;
+    };
+    const Case cases[] = {
+        {"", {true, true, true, true, true}, ""}, {"1;5", {true, false, false, false, true}, "1;5"},
+        {"5;1;9;0;x", {true, false, false, false, true}, "1;5"}, {"1;2;3;4;5", {true, true, true, true, true}, ""},
+        {"9", {false, false, false, false, false}, ""}, // none ticked: all levels
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(TickedLevels(QString::fromLatin1(c.text), 5), c.ticked) << c.text;
+        EXPECT_EQ(LevelsText(TickedLevels(QString::fromLatin1(c.text), 5)), QString::fromLatin1(c.back)) << c.text;
+    }
+}
+
+TEST_F(AccountScreensTest, PyramidTextIndentsByLevel)
+{
+    const TAccountParameters p;
+    EXPECT_EQ(PyramidAccountText("4", "A", p), "4  A");
+    EXPECT_EQ(PyramidAccountText("43", "B", p), "    43  B");
+    EXPECT_EQ(PyramidAccountText("4300", "C", p), QString(12, u' ') + "4300  C");
+    EXPECT_EQ(PyramidAccountText("43000001", "D", p), QString(16, u' ') + "43000001  D");
+}
+
+TEST_F(AccountScreensTest, BankCodesAndMessageBar)
+{
+    struct Case {
+        const char *typed;
+        const char *stored;
+    };
+    const Case cases[] = {
+        {"21000418450200051332", "ES9121000418450200051332"},
+        {" 21000813610123456789 ", "ES7921000813610123456789"},
+        {"21000418460200051332", "21000418460200051332"}, // wrong control digits
+        {"2100041845020005133", "2100041845020005133"},
+        {"ES9121000418450200051332", "ES9121000418450200051332"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(BankAccountStoredText(QString::fromLatin1(c.typed)), QString::fromLatin1(c.stored)) << c.typed;
+    EXPECT_EQ(AccountMessageBarText(1, true), "BAJA BLOQUEADA ");
+    EXPECT_EQ(AccountMessageBarText(0, true), "BLOQUEADA ");
+    EXPECT_EQ(AccountMessageBarText(0, false), "");
+    EXPECT_EQ(TypedAccountCode("43.7", TAccountParameters()), "43000007");
+    EXPECT_EQ(TypedAccountCode("43a", TAccountParameters()), "43a");
+    EXPECT_EQ(TypedAccountCode("430000011", TAccountParameters()), "430000011");
+}
+
+TEST_F(AccountScreensTest, NextFreeCodeBelowAnAccount)
+{
+    test::writeAccounts(*s_db,
+        {{.code = "4", .title = "G"}, {.code = "43", .title = "G"}, {.code = "430", .title = "G"},
+            {.code = "4300", .title = "G"}, {.code = "4301", .title = "G"}, {.code = "43000001", .title = "S"},
+            {.code = "43000007", .title = "S"}, {.code = "43009995", .title = "S"}});
+    auto *accounts = create<TdcLDGCuentas>();
+    TAccountCard card(m_owner.get(), accounts, {});
+    EXPECT_EQ(card.NextFreeCodeBelow("43000001"), "43000008");
+    EXPECT_EQ(card.NextFreeCodeBelow("4300"), "4302");
+}
+
+TEST_F(AccountScreensTest, ExportThenImportIntoAnEmptyCompanyRestoresTheRows)
+{
+    s_db->exec(QStringLiteral(
+        "INSERT INTO LDGCuentas (Empresa, Cuenta, Titulo, Comentario, FechaBloqueo, Estatus, NIF, Poblacion, "
+        "CPostal, EMail1, CuentaBanco, LibreFecha1, LibreEntero1, LibreNumerico1) VALUES "
+        "(1, '4', 'Grupo 4', NULL, NULL, 0, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0),"
+        "(1, '43000001', 'Cliente Ñandú', 'Nota', '2024-03-05', 1, 'B12345678', 'Alcañiz', '44600', 'a@b.es', "
+        "'ES9121000418450200051332', '2023-12-31', 3, 1234.5678)"));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("cuentas.txt"));
+    TkvLDGCuentasIE engine(m_owner.get(), m_conn.get());
+    engine.Export(file);
+    const QStringList lines = readAnsiLines(file);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], "[LDG CUENTAS]\t1.0");
+    EXPECT_TRUE(lines[2].startsWith("[CTA]\t43000001\tCliente Ñandú\tNota\t")) << lines[2].toStdString();
+    EXPECT_EQ(lines[2].split(u'\t').size(), 29);
+
+    CurrentCompany = 2;
+    engine.Import(file);
+    const QString columns = TkvLDGCuentasIE::Columns().join(u',');
+    const auto rows = [&](int company) {
+        QSqlQuery q(s_db->connection());
+        q.exec(
+            QStringLiteral("SELECT %1 FROM LDGCuentas WHERE Empresa = %2 ORDER BY Cuenta").arg(columns).arg(company));
+        QStringList out;
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < TkvLDGCuentasIE::Columns().size(); ++i)
+                values << q.value(i).toString();
+            out << values.join(u'|');
+        }
+        return out;
+    };
+    ASSERT_EQ(rows(2).size(), 2);
+    EXPECT_EQ(rows(2), rows(1));
+}
+
+TEST_F(AccountScreensTest, ImportRefusesAnotherFileAndAddsAndUpdatesOnly)
+{
+    test::writeAccounts(*s_db, {{.code = "4", .title = "Viejo"}, {.code = "5", .title = "Se queda"}});
+    QTemporaryDir dir;
+    const QString other = dir.filePath(QStringLiteral("otro.txt"));
+    writeAnsiFile(other, "[LDG ASIENTOS MODELO]\t1.0\r\n[CTA]\t6\tSeis\r\n");
+    TkvLDGCuentasIE engine(m_owner.get(), m_conn.get());
+    EXPECT_EQ(test::RaisedText([&] { engine.Import(other); }),
+        QStringLiteral("El contenido del fichero %1 es desconocido").arg(other));
+    EXPECT_EQ(test::accountCodes(*s_db), QStringList({"4", "5"}));
+
+    const QString good = dir.filePath(QStringLiteral("bueno.txt"));
+    writeAnsiFile(good, "[ldg cuentas]\t1.0\r\n[CTA]\t4\tNuevo título\r\n[CTA]\t 6 \tSeis\t\t\r\n");
+    engine.Import(good);
+    EXPECT_EQ(test::accountCodes(*s_db), QStringList({"4", "5", "6"}));
+    EXPECT_EQ(value("SELECT Titulo FROM LDGCuentas WHERE Cuenta = '4'").toString(), "Nuevo título");
+    EXPECT_EQ(value("SELECT Titulo FROM LDGCuentas WHERE Cuenta = '5'").toString(), "Se queda");
+}
+
+TEST_F(AccountScreensTest, AnImportFailingHalfWayInsideItsTransactionLeavesTheChart)
+{
+    test::writeAccounts(*s_db, {{.code = "4", .title = "Antes"}});
+    QString text = QStringLiteral("[LDG CUENTAS]\t1.0\r\n");
+    for (int i = 1; i <= 12; ++i)
+        text += QStringLiteral("[CTA]\t%1\tCuenta %1\t\t\t%2\r\n").arg(4000 + i).arg(i == 10 ? 7 : 0);
+    text += QStringLiteral("[CTA]\t4\tDespués\r\n");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("cuentas.txt"));
+    writeAnsiFile(file, text);
+    TkvLDGCuentasIE engine(m_owner.get(), m_conn.get());
+    const QString raised = test::RaisedText([&] {
+        TfwTransaction transaction(*m_conn);
+        engine.Import(file);
+        transaction.Commit();
+    });
+    EXPECT_FALSE(raised.isEmpty());
+    EXPECT_EQ(test::accountCodes(*s_db), QStringList({"4"}));
+    EXPECT_EQ(value("SELECT Titulo FROM LDGCuentas WHERE Cuenta = '4'").toString(), "Antes");
+}
+
+TEST_F(AccountScreensTest, MonthlyBalancesOfAJulyToJuneYear)
+{
+    test::writeFiscalYear(*s_db, {.year = 2024, .opening = QDate(2024, 7, 1), .closing = QDate(2025, 6, 30)});
+    test::writeFiscalYear(*s_db, {.year = 2023, .opening = QDate(2023, 7, 1), .closing = QDate(2024, 6, 30)});
+    test::writeSmallChart(*s_db);
+    const auto entry = [](int year, int number, int month, const char *sign, const char *amount, int state = 1) {
+        return test::FxJournalEntry {.year = year,
+            .number = number,
+            .date = QDate(year, 7, 15),
+            .state = state,
+            .month = month,
+            .lines = {{"43000001", sign, amount}, {"57200001", sign[0] == 'D' ? "H" : "D", amount}}};
+    };
+    for (const test::FxJournalEntry &e : {entry(2024, 1, 0, "D", "10"), entry(2024, 2, 1, "D", "100"),
+             entry(2024, 3, 1, "H", "40"), entry(2024, 4, 3, "D", "120"), entry(2024, 5, 13, "H", "500"),
+             entry(2024, 6, 3, "D", "999", 0), entry(2023, 1, 3, "D", "100")})
+        test::writeJournalEntry(*s_db, e);
+    TLDGSaldosMensuales balances(m_owner.get(), m_conn.get());
+    for (const char *account : {"43000001", "43"}) {
+        balances.Execute(QString::fromLatin1(account), u'S', 2024, 2023, true);
+        TfwMemoryDataSet *t = balances.Table();
+        QStringList rows;
+        for (t->First(); !t->Eof(); t->Next()) {
+            QStringList values;
+            for (const char *f : {"NombreMes", "Importe1", "Importe2", "Diferencia", "Desviacion"}) {
+                const dataset::Field *field = t->FieldByName(QLatin1String(f));
+                values << (field->IsNull()   ? QString()
+                        : field->IsNumeric() ? field->AsCurrency().toString(2)
+                                             : field->AsString());
+            }
+            rows << values.join(u'|');
+        }
+        EXPECT_EQ(rows,
+            QStringList({"Inicial|10.00||10.00|0.00", "||||", "Enero|60.00||60.00|0.00", "Febrero||||",
+                "Marzo|120.00|100.00|20.00|20.00", "Abril||||", "Mayo||||", "Junio||||", "Julio||||", "Agosto||||",
+                "Septiembre||||", "Octubre||||", "Noviembre||||", "Diciembre||||", "||||",
+                "TOTALES|190.00|100.00|90.00|90.00"}))
+            << account;
+        EXPECT_EQ(t->FieldByName("Importe1")->DisplayLabel(), "Saldo 2024");
+    }
+    balances.Execute(QStringLiteral("43000001"), u'H', 2024, 2023, false);
+    balances.Table()->First();
+    for (int i = 0; i < 2; ++i)
+        balances.Table()->Next();
+    EXPECT_EQ(balances.Table()->FieldByName("Importe1")->AsCurrency().toString(2), "40.00");
+    EXPECT_EQ(balances.Table()->FieldByName("Importe2")->DisplayLabel(), "Haber 2023");
+    EXPECT_EQ(balances.Table()->RecordCount(), 14);
+}
+
+TEST_F(AccountScreensTest, PercentDeviationInCurrency)
+{
+    const auto c = [](const char *t) { return Currency::parse(QString::fromLatin1(t)); };
+    EXPECT_EQ(PercentDeviation(c("100"), c("120")), c("20"));
+    EXPECT_EQ(PercentDeviation(c("0"), c("120")), c("0"));
+    EXPECT_EQ(PercentDeviation(c("3"), c("1")), c("-66.6667"));
+    EXPECT_EQ(PercentDeviation(c("-50"), c("25")), c("-150"));
+}
+
+} // namespace
+} // namespace talvo
