@@ -1,9 +1,16 @@
 #include "treasury/PortfolioReportParts.h"
 
+#include "framework/data/fwProcess.h"
 #include "framework/data/fwQuery.h"
 #include "reports/fwQueryReport.h"
 
 namespace talvo::treasury {
+
+bool OptionOn(const TfwInputFields &options, const QString &name)
+{
+    const TfwInputField *f = options.FindField(name);
+    return f && f->GetValue().toBool();
+}
 
 void AddRawFilter(TfwQueryMaker *maker, const QString &condition)
 {

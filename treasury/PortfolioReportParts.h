@@ -9,6 +9,7 @@
 // financial planning share: their fixed conditions, the joins from the bill
 // table and the running money totals per summary level.
 namespace talvo {
+class TfwInputFields;
 class TfwQueryMaker;
 namespace reports {
 class TfwQueryLineReport;
@@ -21,6 +22,8 @@ namespace talvo::treasury {
 // Money shown with up to four decimals, zero as a blank.
 inline const QString kZeroBlankMoney = QStringLiteral("#,##0.00##;; ");
 
+// The report option `name` is there and ticked.
+bool OptionOn(const TfwInputFields &options, const QString &name);
 // A condition of the program's own (no user text in it).
 void AddRawFilter(TfwQueryMaker *maker, const QString &condition);
 // The party table of a side: Clientes for receivables (0), else Proveedores.

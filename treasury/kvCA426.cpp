@@ -1,5 +1,7 @@
 #include "treasury/kvCA426.h"
 
+#include "treasury/PortfolioReportParts.h"
+
 #include "accounting/dmLDG.h"
 #include "accounting/qmLDG.h"
 #include "framework/data/fwDB.h"
@@ -23,12 +25,6 @@ const QString kCartera = QStringLiteral("#CARTERA");
 const QString kCarteraColumn = QStringLiteral("#Cartera_ImportePdte");
 const QString kSoloCuentasConCartera = QStringLiteral("SoloCuentasConCartera");
 const QString kSoloDescuadres = QStringLiteral("SoloDescuadres");
-
-bool optionOn(const TfwInputFields &options, const QString &name)
-{
-    const TfwInputField *f = options.FindField(name);
-    return f && f->GetValue().toBool();
-}
 
 // The pending amount of every account with pending bills of the company.
 QString portfolioByAccount(int company)
@@ -127,7 +123,7 @@ void TqrCACuadre::DoSetupQuery(TfwQueryMaker *maker)
             && f->FieldName.compare(QStringLiteral("Cuenta"), Qt::CaseInsensitive) == 0)
             m_accountFilter = f->Expression;
     TfwQueryJoin *join = maker->Joins().Add(kCuentas, QStringLiteral("Cuenta"), kCartera, QStringLiteral("Cuenta"),
-        optionOn(*Options(), kSoloCuentasConCartera) ? jtRight : jtLeft);
+        OptionOn(*Options(), kSoloCuentasConCartera) ? jtRight : jtLeft);
     join->SubQuery = portfolioByAccount(int(CurrentCompany));
     Saldos->Load(qint16(int(CurrentCompany)), levels, m_accountFilter);
     if (!maker->Cols().Find(kCuentas, QStringLiteral("Cuenta")))
@@ -147,7 +143,7 @@ void TqrCACuadre::FilterRecord(const QVariant &keyValues, bool &reject)
     const TfwQueryCol *pending = SelectColumns()->Find(kCartera, QStringLiteral("ImportePdte"));
     m_pending
         = pending && pending->Field() && !pending->Field()->IsNull() ? pending->Field()->AsCurrency() : Currency();
-    reject = optionOn(*Options(), kSoloDescuadres) && m_balance - m_pending == Currency();
+    reject = OptionOn(*Options(), kSoloDescuadres) && m_balance - m_pending == Currency();
 }
 
 void TqrCACuadre::AccumulateTotals()

@@ -1,5 +1,7 @@
 #include "treasury/kvCA625.h"
 
+#include "treasury/PortfolioReportParts.h"
+
 #include <algorithm>
 
 #include "accounting/dmLDG.h"
@@ -34,12 +36,6 @@ const QString kTotal = QStringLiteral("_TotalImporte");
 const QString kPeriodo = QStringLiteral("Periodo");
 const QString kValor = QStringLiteral("VALOR");
 constexpr int kPeriodTag = 1;
-
-bool optionOn(const TfwInputFields &options, const QString &name)
-{
-    const TfwInputField *f = options.FindField(name);
-    return f && f->GetValue().toBool();
-}
 
 // Year, part and day of a key, 0 where a piece is no number.
 struct KeyParts {
@@ -322,7 +318,7 @@ void TqrEstadistica::DoSetupQuery(TfwQueryMaker *maker)
     maker->Order().Add(QString(), kPeriodo);
 
     AddRawFilter(maker, QStringLiteral("Efectos.Cartera = %1").arg(m_cartera));
-    if (!optionOn(*Options(), kIncluirCancelados))
+    if (!OptionOn(*Options(), kIncluirCancelados))
         AddRawFilter(maker, QStringLiteral("Efectos.Cancelado = 0"));
 }
 
@@ -359,7 +355,7 @@ void TqrEstadistica::DoAfterOpenQuery(TfwQueryMaker *maker)
 
 void TqrEstadistica::DoBeforeGenerate(reports::TLineReport *)
 {
-    SetTotalsOnly(optionOn(*Options(), kSoloTotales));
+    SetTotalsOnly(OptionOn(*Options(), kSoloTotales));
 }
 
 void TqrEstadistica::FilterRecord(const QVariant &keyValues, bool &reject)
@@ -405,7 +401,7 @@ QList<TPresetFilter> TqrEstadistica::DrillDownFilters(const QString &columnName,
             range = DateToStr(from) + QStringLiteral("..") + DateToStr(to);
     out.push_back({kEfectos, QStringLiteral("FechaVto"), range});
     out.push_back({kEfectos, QStringLiteral("Cancelado"),
-        optionOn(*Options(), kIncluirCancelados) ? QString() : QStringLiteral("0")});
+        OptionOn(*Options(), kIncluirCancelados) ? QString() : QStringLiteral("0")});
     return out;
 }
 
