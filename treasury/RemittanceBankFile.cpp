@@ -33,7 +33,10 @@ QDate dateOf(const TfwDateTimeField *field)
     return value.date();
 }
 
-QString joined(const QString &first, const QString &second) { return QString(first + QStringLiteral(" ") + second).trimmed(); }
+QString joined(const QString &first, const QString &second)
+{
+    return QString(first + QStringLiteral(" ") + second).trimmed();
+}
 
 QString upperOrSpain(const QString &code)
 {
@@ -48,11 +51,14 @@ bool acceptIncidences(const QString &incidences, const TRemittanceFileRun &run)
         return true;
     if (run.ShowIncidences)
         run.ShowIncidences(incidences);
-    return ConfirmYes(QStringLiteral("¿Desea generar el archivo a pesar de las Incidencias?"),
-        QStringLiteral("Incidencias"), 2);
+    return ConfirmYes(
+        QStringLiteral("¿Desea generar el archivo a pesar de las Incidencias?"), QStringLiteral("Incidencias"), 2);
 }
 
-void fileWritten(const QString &fileName) { ShowInformation(QStringLiteral("Archivo Generado: ") + fileName); }
+void fileWritten(const QString &fileName)
+{
+    ShowInformation(QStringLiteral("Archivo Generado: ") + fileName);
+}
 
 // The components the files read, on the remittance's connection.
 struct TFileSources {
@@ -151,8 +157,8 @@ QString writeSepa(TFileSources &src, TfwConnection &connection, const QList<int>
         line.Documento = bill.Documento->AsString();
         line.NumeroVto = qint16(bill.NumeroVto->AsInteger());
         line.FechaCobro = BillCollectionDate(fecha, descuento, dateOf(bill.FechaVto));
-        line.Concepto = SepaConcept(run.Company.ConceptoSepa, line.Documento, dateOf(bill.FechaVto), line.NumeroVto,
-            line.Importe);
+        line.Concepto = SepaConcept(
+            run.Company.ConceptoSepa, line.Documento, dateOf(bill.FechaVto), line.NumeroVto, line.Importe);
         line.ReferenciaMandato = bill.SEPA_ReferenciaMandato->AsString();
         const QDate firmado = dateOf(bill.SEPA_FechaFirmaMandato);
         line.FechaFirmaMandato = firmado.isValid() ? firmado : QDate(2009, 10, 31);
@@ -238,7 +244,10 @@ TRemittanceFileCompany RemittanceFileCompany(TfwConnection &connection, const Tf
     return result;
 }
 
-bool IsSepaCollectionType(int tipo) { return (tipo >= 0 && tipo <= 2) || (tipo >= 4 && tipo <= 6); }
+bool IsSepaCollectionType(int tipo)
+{
+    return (tipo >= 0 && tipo <= 2) || (tipo >= 4 && tipo <= 6);
+}
 
 QString SepaCountryCode(TfwConnection &connection, const QString &code)
 {
@@ -280,7 +289,10 @@ QDate BillCollectionDate(const QDate &fecha, const QDate &fechaDescuento, const 
     return fechaVto;
 }
 
-QString AccountCodeOfIban(const QString &code) { return code.length() < 21 ? code : code.mid(4, 20); }
+QString AccountCodeOfIban(const QString &code)
+{
+    return code.length() < 21 ? code : code.mid(4, 20);
+}
 
 QString WriteCollectionBankFile(TfwConnection &connection, const TfwContext &context, const QString &numero,
     const QList<int> &bills, const QString &folder, const TRemittanceFileRun &run)

@@ -21,7 +21,10 @@ namespace talvo {
 
 namespace {
 
-int cartera(TRemittanceSide side) { return static_cast<int>(side); }
+int cartera(TRemittanceSide side)
+{
+    return static_cast<int>(side);
+}
 
 TdcRemesas *createHeader(QObject *owner, TfwConnection &connection, TRemittanceSide side)
 {
@@ -60,11 +63,17 @@ void postBill(TdcEfectos &bill, const QString &name)
     }
 }
 
-bool dateSet(const QDateTime &value) { return value.isValid() && value.date() > QDate(1899, 12, 30); }
+bool dateSet(const QDateTime &value)
+{
+    return value.isValid() && value.date() > QDate(1899, 12, 30);
+}
 
 } // namespace
 
-QString RemittanceSeriesMissingText() { return QStringLiteral("No puede quedarse sin rellenar."); }
+QString RemittanceSeriesMissingText()
+{
+    return QStringLiteral("No puede quedarse sin rellenar.");
+}
 
 QString NextRemittanceNumber(
     TfwConnection &connection, const TfwContext &context, TRemittanceSide side, int serie, const QDate &fecha)

@@ -63,7 +63,8 @@ protected:
     {
         m_messages->messages.clear();
         s_db->exec(QStringLiteral(
-            "DELETE FROM LDGAsientosLin; DELETE FROM LDGAsientosCab; DELETE FROM LDGCuentas; DELETE FROM LDGEjercicios; "
+            "DELETE FROM LDGAsientosLin; DELETE FROM LDGAsientosCab; DELETE FROM LDGCuentas; DELETE FROM "
+            "LDGEjercicios; "
             "DELETE FROM Efectos; DELETE FROM Bancos; DELETE FROM Clientes; DELETE FROM Proveedores; "
             "DELETE FROM RemesasCobros; DELETE FROM RemesasPagos; DELETE FROM Contadores; DELETE FROM Paises"));
         test::FxMasterCompany company;
@@ -240,16 +241,14 @@ TEST_F(RemittancesTest, LifecycleOfCollectionAndPaymentRemittances)
                 "43000001|H|1234.50|COBRO FACTURA VTO: 20-04-26|A-25|900001",
                 "57200001|D|1310.00|REMESA COBRO 25-04-26|R'1|0"}},
         {"collection at discount", kCollection, 7, {2026, 4, 13}, true, {900002},
-            {"|0|0||||0", "R'1|2|1|B1|0||1", "|0|0||||0"},
-            {"|0|0||||0", "R'1|3|1|B1|0|2026-04-25|1", "|0|0||||0"},
+            {"|0|0||||0", "R'1|2|1|B1|0||1", "|0|0||||0"}, {"|0|0||||0", "R'1|3|1|B1|0|2026-04-25|1", "|0|0||||0"},
             {"43000002|H|50.50|COBRO FACTURA VTO: 01-04-26|F-2|900002",
                 "43100001|D|50.50|Cliente Dos         01-04-2026|F-2|0",
                 "52080001|H|50.50|Cliente Dos         01-04-2026|F-2|0",
                 "57200001|D|50.50|REMESA COBRO 13-04-26|R'1|0"}},
         {"payment by cheque", kPayment, 0, {2026, 4, 30}, false, kRemPayables, {"R'1|2|1|B1|1||1", "R'1|2|1|B1|1||1"},
             {"R'1|3|1|B1|1|2026-04-25|1", "R'1|3|1|B1|1|2026-04-25|1"},
-            {"40000001|D|80.00|PAGO FACTURA VTO: 15-04-26|FP-3|900003",
-                "57200001|H|80.00|Proveedor Nueve|FP-3|0",
+            {"40000001|D|80.00|PAGO FACTURA VTO: 15-04-26|FP-3|900003", "57200001|H|80.00|Proveedor Nueve|FP-3|0",
                 "40000001|D|20.00|PAGO FACTURA VTO: 16-04-26|FP-4|900004",
                 "57200001|H|20.00|Proveedor Sin Ficha|FP-4|0"}},
         {"payment by transfer", kPayment, 1, {2026, 4, 30}, false, {900003}, {"R'1|2|1|B1|0||1", "|0|0||||0"},
@@ -280,8 +279,8 @@ TEST_F(RemittancesTest, LifecycleOfCollectionAndPaymentRemittances)
         EXPECT_EQ(billStates(all), processed);
         EXPECT_EQ(test::remittanceState(*s_db, side, QStringLiteral("R'1")), QStringLiteral("1||"));
 
-        const TResultadoAsiento posted = PostRemittance(
-            *m_conn, kRemCompany, c.side, QStringLiteral("R'1"), {.Fecha = {2026, 4, 25}, .AlDescuento = c.alDescuento});
+        const TResultadoAsiento posted = PostRemittance(*m_conn, kRemCompany, c.side, QStringLiteral("R'1"),
+            {.Fecha = {2026, 4, 25}, .AlDescuento = c.alDescuento});
         EXPECT_EQ(posted.Numero, 1);
         EXPECT_EQ(entryLines(1), c.entry);
         QStringList afterPosting = c.posted;
@@ -399,9 +398,8 @@ TEST_F(RemittancesTest, TwoSessionsAddingOneBillLeaveItInOneRemittance)
     EXPECT_EQ(test::billRemittanceState(*s_db, 900001), QStringLiteral("RA|0|0||||0"));
     EXPECT_EQ(test::billRemittanceState(*s_db, 900005), QStringLiteral("|0|0||||0"));
     // Once committed, a later attempt is refused on the read already.
-    EXPECT_EQ(remittanceError([&] {
-        AddBillsToRemittance(*m_conn, kRemCompany, kCollection, QStringLiteral("RB"), {900001});
-    }),
+    EXPECT_EQ(remittanceError(
+                  [&] { AddBillsToRemittance(*m_conn, kRemCompany, kCollection, QStringLiteral("RB"), {900001}); }),
         QStringLiteral("El efecto 900001 (A-25) ya está en la remesa RA. No se ha añadido ningún efecto."));
 }
 
@@ -430,8 +428,7 @@ TEST_F(RemittancesTest, FailuresLeaveHeaderBillsAndJournalAsTheyWere)
             [](TfwConnection &conn) {
                 PostRemittance(conn, kRemCompany, kCollection, QStringLiteral("R1"), {.Fecha = {2031, 1, 1}});
             }},
-        {"posting a draft",
-            [](TfwConnection &) {},
+        {"posting a draft", [](TfwConnection &) {},
             [](TfwConnection &conn) {
                 PostRemittance(conn, kRemCompany, kCollection, QStringLiteral("R1"), {.Fecha = {2026, 4, 25}});
             }},
@@ -458,7 +455,9 @@ TEST_F(RemittancesTest, FailuresLeaveHeaderBillsAndJournalAsTheyWere)
 
 TEST_F(RemittancesTest, NumbersComeFromTheirCounterAndAreNeverShared)
 {
-    EXPECT_EQ(remittanceError([&] { NextRemittanceNumber(*m_conn, kRemCompany, kCollection, 0, {2026, 4, 1}); }),
+    EXPECT_EQ(remittanceError([&] {
+        NextRemittanceNumber(*m_conn, kRemCompany, kCollection, 0, {2026, 4, 1});
+    }),
         RemittanceSeriesMissingText());
     TfwConnection other;
     other.Open();
@@ -468,8 +467,7 @@ TEST_F(RemittancesTest, NumbersComeFromTheirCounterAndAreNeverShared)
         numbers << NextRemittanceNumber(other, kRemCompany, kCollection, 1, {2026, 4, 1});
     }
     numbers << NextRemittanceNumber(*m_conn, kRemCompany, kPayment, 1, {2026, 4, 1});
-    EXPECT_EQ(numbers,
-        (QStringList {"A000001", "A000002", "A000003", "A000004", "A000005", "A000006", "A000001"}));
+    EXPECT_EQ(numbers, (QStringList {"A000001", "A000002", "A000003", "A000004", "A000005", "A000006", "A000001"}));
     EXPECT_EQ(value(QStringLiteral("SELECT string_agg(Codigo::text, ',' ORDER BY Codigo) FROM Contadores")).toString(),
         QStringLiteral("16,17"));
 }
@@ -594,10 +592,11 @@ TEST_F(RemittancesTest, IncidencesDeclinedWriteNoFile)
     run.ShowIncidences = [&shown](const QString &text) { shown = text; };
     m_messages->answer(TfwScriptedMessages::result(mrNo));
     EXPECT_TRUE(WriteCollectionBankFile(*m_conn, kRemCompany, QStringLiteral("R1"), kRemReceivables, folder.path(), run)
-            .isEmpty());
+                    .isEmpty());
     EXPECT_FALSE(shown.isEmpty());
     ASSERT_EQ(m_messages->messages.size(), 1);
-    EXPECT_EQ(m_messages->messages.first().text, QStringLiteral("¿Desea generar el archivo a pesar de las Incidencias?"));
+    EXPECT_EQ(
+        m_messages->messages.first().text, QStringLiteral("¿Desea generar el archivo a pesar de las Incidencias?"));
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
 
@@ -612,7 +611,8 @@ TEST_F(RemittancesTest, PaymentTransferFile)
     s_db->exec(QStringLiteral("UPDATE Efectos SET Documento = NULL WHERE Numero = 900004"));
     QTemporaryDir folder;
     bool asked = false;
-    const QString written = WritePaymentTransferFile(*m_conn, kRemCompany, QStringLiteral("P1"), kRemPayables,
+    const QString written = WritePaymentTransferFile(
+        *m_conn, kRemCompany, QStringLiteral("P1"), kRemPayables,
         [&](QString &chosen) {
             asked = true;
             chosen = folder.path();
@@ -634,7 +634,7 @@ TEST_F(RemittancesTest, PaymentTransferFile)
     m_messages->messages.clear();
     EXPECT_TRUE(WritePaymentTransferFile(
         *m_conn, kRemCompany, QStringLiteral("P1"), kRemPayables, [](QString &) { return false; }, fileRun())
-            .isEmpty());
+                    .isEmpty());
     EXPECT_TRUE(m_messages->messages.isEmpty());
 }
 

@@ -255,8 +255,8 @@ void TkvRemittanceCard::hookEvents()
         if (set.State() == dataset::DataSetState::Insert && m_header->Numero->AsString().trimmed().isEmpty()) {
             if (m_header->Serie->AsInteger() == 0)
                 RaiseFieldError(m_header->Serie, RemittanceSeriesMissingText());
-            m_header->Numero->setAsString(NextRemittanceNumber(*m_connection, SessionContext(),
-                TRemittanceSide(m_side), m_header->Serie->AsInteger(), ca640Date(m_header->Fecha)));
+            m_header->Numero->setAsString(NextRemittanceNumber(*m_connection, SessionContext(), TRemittanceSide(m_side),
+                m_header->Serie->AsInteger(), ca640Date(m_header->Fecha)));
         }
     });
     ds->setEvent(E::BeforeEdit, [this](dataset::DataSet &) {
@@ -398,7 +398,8 @@ void TkvRemittanceCard::GetDeleteConfirmation(dataset::DataSet *ds, QString &tex
         WarningBeep();
         Abort();
     }
-    text = ds == m_lines ? QStringLiteral("¿Desea excluir este efecto de la Remesa?") : QStringLiteral("¿Borrar Remesa?");
+    text = ds == m_lines ? QStringLiteral("¿Desea excluir este efecto de la Remesa?")
+                         : QStringLiteral("¿Borrar Remesa?");
 }
 
 void TkvRemittanceCard::updateActions()
@@ -412,8 +413,8 @@ void TkvRemittanceCard::updateActions()
     m_actProcess->setEnabled(current && estado == kRemittanceDraft);
     m_actList->setEnabled(current && (m_side == 1 || estado != kRemittanceDraft));
     m_actPrint->setEnabled(current && estado != kRemittanceDraft);
-    m_actFile->setEnabled(current && estado == kRemittanceProcessed
-        && (m_side == 0 ? kind() != kPaperCollectionType : kind() > 0));
+    m_actFile->setEnabled(
+        current && estado == kRemittanceProcessed && (m_side == 0 ? kind() != kPaperCollectionType : kind() > 0));
     m_actPost->setEnabled(current && estado == kRemittanceProcessed);
     m_actBack->setEnabled(current && estado != kRemittanceDraft);
 }
@@ -522,9 +523,8 @@ void TkvRemittanceCard::PrintList()
     TfwHourglass hourglass(true);
     TfwModuleForm *listing = CreateModule(m_side == 0 ? QStringLiteral("TkvCA640B") : QStringLiteral("TkvCA340B"));
     if (auto *report = qobject_cast<reports::TfwModuleLinesReport *>(listing))
-        report->FieldFilters()->Add(
-            m_side == 0 ? QStringLiteral("RemesasCobros") : QStringLiteral("RemesasPagos"), QStringLiteral("Numero"),
-            number());
+        report->FieldFilters()->Add(m_side == 0 ? QStringLiteral("RemesasCobros") : QStringLiteral("RemesasPagos"),
+            QStringLiteral("Numero"), number());
     ca640ShowModal(listing);
 }
 

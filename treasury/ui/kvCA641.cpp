@@ -15,7 +15,8 @@ TkvRemittanceFinder::TkvRemittanceFinder(QWidget *owner, bool embedded, QObject 
 
 void TkvRemittanceFinder::SetFinder(int side)
 {
-    SetModuleCaption(side == 0 ? QStringLiteral("Buscar Remesas Cobros") : QStringLiteral("Buscar Relaciones de Pagos"));
+    SetModuleCaption(
+        side == 0 ? QStringLiteral("Buscar Remesas Cobros") : QStringLiteral("Buscar Relaciones de Pagos"));
     m_table = side == 0 ? QStringLiteral("RemesasCobros") : QStringLiteral("RemesasPagos");
     m_cardClass = side == 0 ? QStringLiteral("TkvCA640") : QStringLiteral("TkvCA340");
     m_connection = new TfwConnection(this);

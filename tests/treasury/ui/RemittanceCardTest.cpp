@@ -210,8 +210,7 @@ TEST_F(RemittanceCardTest, PaperRemittanceGoesStraightToPosting)
 // Cheques: the bills are paid by cheque; no transfer file is offered.
 TEST_F(RemittanceCardTest, PaymentRemittanceOfCheques)
 {
-    test::writeRemittance(
-        *s_db, {.side = 1, .number = QStringLiteral("P1"), .secondDate = {2026, 4, 28}, .type = 0});
+    test::writeRemittance(*s_db, {.side = 1, .number = QStringLiteral("P1"), .secondDate = {2026, 4, 28}, .type = 0});
     TkvRemittanceCard *w = card(1, QStringLiteral("P1"));
     EXPECT_TRUE(w->ListAction()->isEnabled());
     addAll(w);
