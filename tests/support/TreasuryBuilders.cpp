@@ -133,11 +133,12 @@ void writeBillAccount(TestDatabase &db, const FxBillAccount &a)
 {
     treasuryRun(db, QStringLiteral("DELETE FROM LDGCuentas WHERE Empresa = ? AND Cuenta = ?"), {a.company, a.account});
     treasuryRun(db,
-        QStringLiteral("INSERT INTO LDGCuentas (Empresa, Cuenta, Titulo, CuentaBanco, Swift, SEPA_ReferenciaMandato, "
-                       "SEPA_FechaFirmaMandato, SEPA_Sufijo) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        QStringLiteral(
+            "INSERT INTO LDGCuentas (Empresa, Cuenta, Titulo, CuentaBanco, Swift, SEPA_ReferenciaMandato, "
+            "SEPA_FechaFirmaMandato, SEPA_Sufijo, DirFiscal1, Poblacion) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {a.company, a.account, a.title, treasuryTextOrNull(a.bankAccount), treasuryTextOrNull(a.swift),
             treasuryTextOrNull(a.mandateReference), a.mandateSigned.isValid() ? QVariant(a.mandateSigned) : QVariant(),
-            treasuryTextOrNull(a.suffix)});
+            treasuryTextOrNull(a.suffix), treasuryTextOrNull(a.fiscalAddress), treasuryTextOrNull(a.town)});
 }
 
 void writeBillParty(TestDatabase &db, const FxBillParty &p)

@@ -71,6 +71,8 @@ struct FxBillAccount {
     QString mandateReference {}; // SEPA_ReferenciaMandato
     QDate mandateSigned {}; // SEPA_FechaFirmaMandato
     QString suffix {}; // SEPA_Sufijo
+    QString fiscalAddress {}; // DirFiscal1
+    QString town {}; // Poblacion
 };
 // Writes the account, replacing a row of the same company and code.
 void writeBillAccount(TestDatabase &db, const FxBillAccount &account);

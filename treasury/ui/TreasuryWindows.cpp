@@ -5,6 +5,7 @@
 #include "treasury/ui/kvCA340A.h"
 #include "treasury/ui/kvCA400.h"
 #include "treasury/ui/kvCA401.h"
+#include "treasury/ui/kvCA621.h"
 #include "treasury/ui/kvCA640.h"
 #include "treasury/ui/kvCA640A.h"
 #include "treasury/ui/kvCA640C.h"
@@ -46,6 +47,10 @@ void RegisterTreasuryWindows()
         RegisterModuleClass<TkvCA640C>(QStringLiteral("TkvCA640C"), free);
         RegisterModuleClass<TkvCA640D>(QStringLiteral("TkvCA640D"), free);
         RegisterModuleClass<TkvCA340D>(QStringLiteral("TkvCA340D"), free);
+        // The receipts and the cheques.
+        RegisterModuleClass<TkvCA621>(QStringLiteral("TkvCA621"), menu("CA621"));
+        RegisterModuleClass<TkvCA630C>(QStringLiteral("TkvCA630C"), free);
+        RegisterModuleClass<TkvCA340E>(QStringLiteral("TkvCA340E"), free);
         RegisterModuleClass<TkvCA702>(QStringLiteral("TkvCA702"), menu("CA702"));
         RegisterModuleClass<TkvCA701>(QStringLiteral("TkvCA701"), menu("CA701"));
     }

@@ -33,6 +33,7 @@
 #include "treasury/dmRemesas.h"
 #include "treasury/ui/kvCA640A.h"
 #include "treasury/ui/kvCA640C.h"
+#include "treasury/ui/kvCA621.h"
 
 namespace talvo {
 
@@ -534,10 +535,12 @@ void TkvRemittanceCard::PrintDocuments()
         return;
     TfwHourglass hourglass(true);
     TfwModuleForm *window = CreateModule(m_side == 0 ? QStringLiteral("TkvCA630C") : QStringLiteral("TkvCA340E"));
-    if (auto *report = qobject_cast<TfwModulePageReport *>(window)) {
-        TfwFieldFilters *presets = report->GetPresetFilters();
+    if (auto *receipts = qobject_cast<TkvCA630C *>(window)) {
+        receipts->NumeroRemesa = number();
+    } else if (auto *cheques = qobject_cast<TfwModulePageReport *>(window)) {
+        TfwFieldFilters *presets = cheques->GetPresetFilters();
         presets->Add(QStringLiteral("Efectos"), QStringLiteral("Remesa"), number());
-        presets->Add(QStringLiteral("Efectos"), QStringLiteral("Cartera"), QString::number(m_side));
+        presets->Add(QStringLiteral("Efectos"), QStringLiteral("Cartera"), QStringLiteral("1"));
     }
     ca640ShowModal(window);
     reloadHeader();
