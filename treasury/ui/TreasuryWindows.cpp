@@ -8,6 +8,7 @@
 #include "treasury/ui/kvCA621.h"
 #include "treasury/ui/kvCA640.h"
 #include "treasury/ui/kvCA640A.h"
+#include "treasury/ui/kvCA640B.h"
 #include "treasury/ui/kvCA640C.h"
 #include "treasury/ui/kvCA642.h"
 #include "treasury/ui/kvCA641.h"
@@ -42,6 +43,8 @@ void RegisterTreasuryWindows()
         // The remittance cards, their finders and dialogs.
         RegisterModuleClass<TkvCA640>(QStringLiteral("TkvCA640"), menu("CA640"));
         RegisterModuleClass<TkvCA340>(QStringLiteral("TkvCA340"), menu("CA340"));
+        RegisterModuleClass<TkvCA640B>(QStringLiteral("TkvCA640B"), free);
+        RegisterModuleClass<TkvCA340B>(QStringLiteral("TkvCA340B"), free);
         RegisterModuleClass<TkvCA641>(QStringLiteral("TkvCA641"), free);
         RegisterModuleClass<TkvCA341>(QStringLiteral("TkvCA341"), free);
         RegisterModuleClass<TkvCA640C>(QStringLiteral("TkvCA640C"), free);

@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 
 #include "framework/data/fwExceptions.h"
+#include "framework/data/fwQuery.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/util/fwClass.h"
 #include "framework/util/fwModuleOpener.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
@@ -19,6 +21,7 @@
 #include "treasury/ui/TreasuryWindows.h"
 #include "treasury/ui/kvCA640.h"
 #include "treasury/ui/kvCA640A.h"
+#include "treasury/ui/kvCA640B.h"
 #include "treasury/ui/kvCA640C.h"
 #include "treasury/ui/kvCA641.h"
 
@@ -287,6 +290,53 @@ TEST_F(RemittanceCardTest, FinderChoosesTheRemittanceForTheCard)
     }
     EXPECT_EQ(w->Header()->Numero->AsString(), QStringLiteral("R2"));
     close(w);
+}
+
+// The listing: on its own the side's bills of every remittance; from the
+// card only those of its remittance.
+TEST_F(RemittanceCardTest, ListingShowsTheSidesRemittedBills)
+{
+    test::writeRemittance(*s_db, {.number = QStringLiteral("R1")});
+    test::writeRemittance(*s_db, {.number = QStringLiteral("R2")});
+    test::writeRemittance(*s_db, {.side = 1, .number = QStringLiteral("R1"), .secondDate = {2026, 4, 28}});
+    test::FxBill bill;
+    for (const auto &[number, side, remittance] :
+        {std::tuple {1, 0, "R1"}, std::tuple {2, 0, "R2"}, std::tuple {4, 1, "R1"}}) {
+        bill.number = number;
+        bill.side = side;
+        bill.document = QStringLiteral("F-%1").arg(number);
+        bill.remittance = QString::fromLatin1(remittance);
+        test::writeBill(*s_db, bill);
+    }
+    const struct {
+        const char *window;
+        const char *preset; // null: none
+        QStringList documents;
+    } cases[] = {
+        {"TkvCA640B", nullptr, {"F-1", "F-2"}},
+        {"TkvCA640B", "R2", {"F-2"}},
+        {"TkvCA340B", nullptr, {"F-4"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        auto *w = static_cast<reports::TfwModuleLinesReport *>(CreateModule(QString::fromLatin1(c.window)));
+        if (c.preset)
+            w->FieldFilters()->Add(
+                QStringLiteral("RemesasCobros"), QStringLiteral("Numero"), QString::fromLatin1(c.preset));
+        w->ShowModule();
+        test::settle();
+        w->StartReport(3);
+        test::settle();
+        QStringList documents;
+        TfwQuery *rows = w->Report()->Maker()->QueryData();
+        ASSERT_NE(rows, nullptr);
+        for (rows->First(); !rows->Eof(); rows->Next())
+            documents << rows->FieldByName(QStringLiteral("Documento"))->AsString();
+        documents.sort();
+        EXPECT_EQ(documents, c.documents);
+        w->Free();
+        test::settle();
+    }
 }
 
 } // namespace
