@@ -44,6 +44,26 @@ QString upperOrSpain(const QString &code)
     return text.isEmpty() ? QStringLiteral("ES") : text;
 }
 
+// The fiscal address of a customer, a supplier or a ledger account (they
+// share its columns) and its country as typed.
+struct TFiscalAddress {
+    QString Domicilio;
+    QString Poblacion;
+    QString CPostal;
+    QString Pais;
+};
+template<class Row> TFiscalAddress fiscalAddressOf(const Row &row)
+{
+    return {joined(row.DirFiscal1->AsString(), row.DirFiscal2->AsString()), row.Poblacion->AsString(),
+        row.CPostal->AsString(), row.Pais->AsString()};
+}
+template<class Line> void setAddress(Line &line, const TFiscalAddress &address)
+{
+    line.Domicilio = address.Domicilio;
+    line.Poblacion = address.Poblacion;
+    line.CPostal = address.CPostal;
+}
+
 // The incidences of a writer: shown, then the question; false when refused.
 bool acceptIncidences(const QString &incidences, const TRemittanceFileRun &run)
 {
@@ -136,22 +156,13 @@ QString writeSepa(TFileSources &src, TfwConnection &connection, const QList<int>
         line.Nombre = bill.Nombre->AsString();
         line.IBAN = bill.CCC->AsString();
         line.BIC = bill.Swift->AsString();
-        if (src.customer()) {
-            const TdcClientes &c = *src.clientes;
-            if (!c.NombreFiscal->AsString().trimmed().isEmpty())
-                line.Nombre = c.NombreFiscal->AsString();
-            line.Domicilio = joined(c.DirFiscal1->AsString(), c.DirFiscal2->AsString());
-            line.Poblacion = c.Poblacion->AsString();
-            line.CPostal = c.CPostal->AsString();
-            line.Pais = c.Pais->AsString().trimmed().isEmpty() ? QStringLiteral("ES")
-                                                               : SepaCountryCode(connection, c.Pais->AsString());
-        } else if (src.account()) {
-            const TdcLDGCuentas &a = *src.cuentas;
-            line.Domicilio = joined(a.DirFiscal1->AsString(), a.DirFiscal2->AsString());
-            line.Poblacion = a.Poblacion->AsString();
-            line.CPostal = a.CPostal->AsString();
-            line.Pais = a.Pais->AsString().trimmed().isEmpty() ? QStringLiteral("ES")
-                                                               : SepaCountryCode(connection, a.Pais->AsString());
+        const bool customer = src.customer();
+        if (customer && !src.clientes->NombreFiscal->AsString().trimmed().isEmpty())
+            line.Nombre = src.clientes->NombreFiscal->AsString();
+        if (customer || src.account()) {
+            const TFiscalAddress address = customer ? fiscalAddressOf(*src.clientes) : fiscalAddressOf(*src.cuentas);
+            setAddress(line, address);
+            line.Pais = SepaCountryCode(connection, address.Pais);
         }
         line.Importe = bill.ImportePdte->AsCurrency();
         line.Documento = bill.Documento->AsString();
@@ -201,19 +212,13 @@ QString writeCsb(TFileSources &src, const QList<int> &bills, const QString &fold
         line.Referencia = bill.Cuenta->AsString();
         line.Nombre = bill.Nombre->AsString();
         line.CCC = AccountCodeOfIban(bill.CCC->AsString());
-        if (src.customer()) {
-            const TdcClientes &c = *src.clientes;
-            if (!c.NombreFiscal->AsString().trimmed().isEmpty())
-                line.Nombre = c.NombreFiscal->AsString();
-            line.Domicilio = joined(c.DirFiscal1->AsString(), c.DirFiscal2->AsString());
-            line.Poblacion = c.Poblacion->AsString();
-            line.CPostal = c.CPostal->AsString();
-        } else if (src.account()) {
-            const TdcLDGCuentas &a = *src.cuentas;
-            line.Domicilio = joined(a.DirFiscal1->AsString(), a.DirFiscal2->AsString());
-            line.Poblacion = a.Poblacion->AsString();
-            line.CPostal = a.CPostal->AsString();
-        }
+        const bool customer = src.customer();
+        if (customer && !src.clientes->NombreFiscal->AsString().trimmed().isEmpty())
+            line.Nombre = src.clientes->NombreFiscal->AsString();
+        if (customer)
+            setAddress(line, fiscalAddressOf(*src.clientes));
+        else if (src.account())
+            setAddress(line, fiscalAddressOf(*src.cuentas));
         line.Importe = bill.ImportePdte->AsCurrency();
         line.Documento = bill.Documento->AsString();
         line.NumeroVto = qint16(bill.NumeroVto->AsInteger());
@@ -336,22 +341,17 @@ QString WritePaymentTransferFile(TfwConnection &connection, const TfwContext &co
         TCSBNorma34SEPALin &line = writer.Add();
         line.Importe = bill.ImportePdte->AsCurrency();
         line.Nombre = bill.Nombre->AsString();
-        if (src.supplier()) {
-            const TdcProveedores &p = *src.proveedores;
-            if (!p.NombreFiscal->AsString().trimmed().isEmpty())
-                line.Nombre = p.NombreFiscal->AsString();
-            line.Domicilio = joined(p.DirFiscal1->AsString(), p.DirFiscal2->AsString());
-            line.Poblacion = p.Poblacion->AsString().trimmed();
-            line.CPostal = p.CPostal->AsString().trimmed();
-            line.Pais = upperOrSpain(p.Pais->AsString());
-        } else {
+        const bool supplier = src.supplier();
+        if (supplier && !src.proveedores->NombreFiscal->AsString().trimmed().isEmpty())
+            line.Nombre = src.proveedores->NombreFiscal->AsString();
+        // Without a supplier the account must exist: it is the payee.
+        if (!supplier)
             src.cuentas->SelectByPKInCompanyOrRaise(context.Company, bill.Cuenta->AsString());
-            const TdcLDGCuentas &a = *src.cuentas;
-            line.Domicilio = joined(a.DirFiscal1->AsString(), a.DirFiscal2->AsString());
-            line.Poblacion = a.Poblacion->AsString().trimmed();
-            line.CPostal = a.CPostal->AsString().trimmed();
-            line.Pais = upperOrSpain(a.Pais->AsString());
-        }
+        TFiscalAddress address = supplier ? fiscalAddressOf(*src.proveedores) : fiscalAddressOf(*src.cuentas);
+        address.Poblacion = address.Poblacion.trimmed();
+        address.CPostal = address.CPostal.trimmed();
+        setAddress(line, address);
+        line.Pais = upperOrSpain(address.Pais);
         line.IBAN = bill.CCC->AsString();
         line.BIC = bill.Swift->AsString();
         const QString documento = bill.Documento->AsString();

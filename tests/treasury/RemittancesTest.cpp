@@ -28,6 +28,7 @@
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/QueryRows.h"
 #include "tests/support/TreasuryBuilders.h"
+#include "tests/treasury/LockWait.h"
 #include "tests/treasury/bankfiles/BankFileTestSupport.h"
 #include "treasury/RemittanceBankFile.h"
 #include "treasury/Remittances.h"
@@ -294,8 +295,9 @@ TEST_F(RemittancesTest, LifecycleOfCollectionAndPaymentRemittances)
         EXPECT_EQ(test::remittanceState(*s_db, side, QStringLiteral("R'1")), QStringLiteral("0||"));
         for (const int bill : c.bills)
             EXPECT_EQ(test::billRemittanceState(*s_db, bill), QStringLiteral("R'1|1|0||||0")) << bill;
-        if (other)
+        if (other) {
             EXPECT_EQ(test::billRemittanceState(*s_db, other), QStringLiteral("R|0|0||||0"));
+        }
     }
 }
 
@@ -382,15 +384,7 @@ TEST_F(RemittancesTest, TwoSessionsAddingOneBillLeaveItInOneRemittance)
         }
         done = true;
     });
-    // Generous: the other session only has to reach the row lock.
-    for (int i = 0; i < 1200 && !done; ++i) {
-        if (value(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
-                                 "AND datname = current_database()"))
-                .toInt()
-            > 0)
-            break;
-        QThread::msleep(50);
-    }
+    test::waitForLockWaiter([] { return value(QString::fromLatin1(test::kLockWaitersQuery)).toInt(); }, done);
     outer->Commit();
     outer.reset();
     other.join();

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QTimer>
 
 #include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
@@ -233,6 +234,29 @@ void TkvRemittanceCard::buildCommands()
         annex->EditModule.clear();
         annex->OnButtonClick = [this](TfwFieldAnnex &) { guarded([this] { Find(); }); };
     }
+    // A number typed over a stored remittance, or the number of an existing
+    // one typed into a new one, moves to that remittance instead of
+    // renaming or duplicating it; the move runs after the edit's event.
+    m_header->Numero->OnSetText = [this](dataset::Field &f, const QString &text) {
+        const QString typed = text.trimmed();
+        const dataset::DataSetState st = m_header->State();
+        const bool stored = st == dataset::DataSetState::Edit && typed != f.AsString();
+        if (stored || (st == dataset::DataSetState::Insert && !typed.isEmpty() && remittanceExists(typed))) {
+            QTimer::singleShot(0, this, [this, typed] { guarded([this, typed] { GoToNumber(typed); }); });
+            return;
+        }
+        f.setAsString(typed);
+    };
+}
+
+bool TkvRemittanceCard::remittanceExists(const QString &numero)
+{
+    if (!m_lookup)
+        m_lookup = m_side == 0
+            ? static_cast<TdcRemesas *>(
+                TfwDataComponent::Create<TdcRemesasCobros>(this, QStringLiteral("RemesasCobrosBuscar"), m_connection))
+            : TfwDataComponent::Create<TdcRemesasPagos>(this, QStringLiteral("RemesasPagosBuscar"), m_connection);
+    return m_lookup->SelectByPK(numero) && !m_lookup->IsEmpty();
 }
 
 void TkvRemittanceCard::hookEvents()

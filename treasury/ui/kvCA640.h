@@ -81,6 +81,7 @@ private:
     void updateActions();
     void saveHeader();
     void reloadHeader();
+    bool remittanceExists(const QString &numero);
     QString number() const;
     int state() const;
     int kind() const;
@@ -90,6 +91,7 @@ private:
     bool m_writingLines = false;
     TfwConnection *m_connection = nullptr;
     TdcRemesas *m_header = nullptr;
+    TdcRemesas *m_lookup = nullptr; // numbers typed into Numero
     TdcEfectos *m_bills = nullptr;
     TdcBancos *m_banks = nullptr;
     TfwMemoryDataSet *m_lines = nullptr;

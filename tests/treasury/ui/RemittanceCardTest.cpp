@@ -265,9 +265,20 @@ TEST_F(RemittanceCardTest, NewRemittanceNumbersAndDates)
             EXPECT_EQ(h->Numero->AsString(), QStringLiteral("A000001"));
         }
     }
+    // Typing over the stored number: an unknown one is refused and the
+    // remittance stays; a known one is loaded, not renamed.
+    test::writeRemittance(*s_db, {.number = QStringLiteral("R7")});
     boxes.answer({TfwScriptedMessages::enter()});
-    EXPECT_FALSE(w->GoToNumber(QStringLiteral("NOHAY")));
+    w->Header()->Edit();
+    w->Header()->Numero->setText(QStringLiteral("NOHAY"));
+    test::settle();
     EXPECT_EQ(boxes.texts().value(0), QStringLiteral("Numero Inexistente: NOHAY"));
+    EXPECT_EQ(w->Header()->Numero->AsString(), QStringLiteral("A000001"));
+    w->Header()->Edit();
+    w->Header()->Numero->setText(QStringLiteral("R7"));
+    test::settle();
+    EXPECT_EQ(w->Header()->Numero->AsString(), QStringLiteral("R7"));
+    EXPECT_EQ(test::remittanceState(*s_db, 0, QStringLiteral("A000001")), QStringLiteral("0||"));
     close(w);
 }
 
