@@ -711,10 +711,11 @@ QString TkvRemittanceCard::BuildDefaultLayout() const
 {
     m_header->ReadColumnSizes();
     QStringList fields;
-    for (const char *name : {"Numero", "Serie", "Banco", "CALNombreBanco", "Fecha"})
+    // Few rows, so that the lines keep the room below.
+    for (const char *name : {"Numero", "Serie", "Banco", "Fecha"})
         fields << QString::fromLatin1(name);
     fields << m_header->SecondDate->FieldName();
-    for (const char *name : {"Tipo", "Estado", "AsientoEjercicio", "AsientoNumero", "Comentario"})
+    for (const char *name : {"Tipo", "Estado"})
         fields << QString::fromLatin1(name);
     return BuildStandardCardLayout(*m_header->DataSet(), fields);
 }
