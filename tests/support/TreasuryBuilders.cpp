@@ -25,8 +25,10 @@ void writeBill(TestDatabase &db, const FxBill &bill)
         "INSERT INTO Efectos (Empresa, Numero, Cartera, Documento, NumeroVto, Serie, Factura, Cuenta, Nombre, "
         "ImportePdte, ImporteInicial, FechaFra, FechaVto, FormaPago, TipoEfecto, Banco, Remesa, Cancelado, "
         "FechaCancel, Situacion, Estado, ImpagoAsientoNumero, IBAN, ImpagoNuevoEfecto, FraContableNumero, "
-        "FraContableIVACajaLinea, ClienteProveedor, CCC) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, CAST(? AS numeric(19,4)), "
-        "CAST(? AS numeric(19,4)), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "FraContableIVACajaLinea, ClienteProveedor, CCC, Swift, SEPA_TipoMandato, SEPA_ReferenciaMandato, "
+        "SEPA_FechaFirmaMandato, SEPA_TipoAdeudo, SEPA_Sufijo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?)"));
     q.addBindValue(bill.company);
     q.addBindValue(bill.number);
     q.addBindValue(bill.side);
@@ -55,6 +57,12 @@ void writeBill(TestDatabase &db, const FxBill &bill)
     q.addBindValue(bill.vatCashLine == 0 ? QVariant() : QVariant(bill.vatCashLine));
     q.addBindValue(bill.partner == 0 ? QVariant() : QVariant(bill.partner));
     q.addBindValue(orNull(bill.ccc));
+    q.addBindValue(orNull(bill.swift));
+    q.addBindValue(bill.mandateType);
+    q.addBindValue(orNull(bill.mandateReference));
+    q.addBindValue(dateOrNull(bill.mandateSigned));
+    q.addBindValue(orNull(bill.debitType));
+    q.addBindValue(orNull(bill.suffix));
     if (!q.exec())
         ADD_FAILURE() << q.lastError().text().toStdString();
 }
@@ -125,11 +133,12 @@ void writeBillAccount(TestDatabase &db, const FxBillAccount &a)
 {
     treasuryRun(db, QStringLiteral("DELETE FROM LDGCuentas WHERE Empresa = ? AND Cuenta = ?"), {a.company, a.account});
     treasuryRun(db,
-        QStringLiteral("INSERT INTO LDGCuentas (Empresa, Cuenta, Titulo, CuentaBanco, Swift, SEPA_ReferenciaMandato, "
-                       "SEPA_FechaFirmaMandato, SEPA_Sufijo) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        QStringLiteral(
+            "INSERT INTO LDGCuentas (Empresa, Cuenta, Titulo, CuentaBanco, Swift, SEPA_ReferenciaMandato, "
+            "SEPA_FechaFirmaMandato, SEPA_Sufijo, DirFiscal1, Poblacion) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {a.company, a.account, a.title, treasuryTextOrNull(a.bankAccount), treasuryTextOrNull(a.swift),
             treasuryTextOrNull(a.mandateReference), a.mandateSigned.isValid() ? QVariant(a.mandateSigned) : QVariant(),
-            treasuryTextOrNull(a.suffix)});
+            treasuryTextOrNull(a.suffix), treasuryTextOrNull(a.fiscalAddress), treasuryTextOrNull(a.town)});
 }
 
 void writeBillParty(TestDatabase &db, const FxBillParty &p)
@@ -179,13 +188,19 @@ void writeBank(TestDatabase &db, const FxBank &bank)
     if (!q.exec())
         ADD_FAILURE() << q.lastError().text().toStdString();
     q.prepare(QStringLiteral("INSERT INTO Bancos (Empresa, Codigo, Nombre, CuentaContable, CuentaEfecDescontados, "
-                             "CuentaDeudasPorEfectos) VALUES (?, ?, ?, ?, ?, ?)"));
+                             "CuentaDeudasPorEfectos, CCC, Swift, RemesaSufijo, CuentaRiesgoCedente, "
+                             "IdentificadorCedente) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(bank.company);
     q.addBindValue(bank.code);
     q.addBindValue(orNull(bank.name));
     q.addBindValue(orNull(bank.account));
     q.addBindValue(orNull(bank.discountedAccount));
     q.addBindValue(orNull(bank.debtAccount));
+    q.addBindValue(orNull(bank.ccc));
+    q.addBindValue(orNull(bank.swift));
+    q.addBindValue(orNull(bank.suffix));
+    q.addBindValue(orNull(bank.riskAccount));
+    q.addBindValue(orNull(bank.creditorId));
     if (!q.exec())
         ADD_FAILURE() << q.lastError().text().toStdString();
 }
@@ -268,6 +283,93 @@ QStringList cashDeskMasterRows(TestDatabase &db, const QString &table)
     while (q.next())
         out << q.value(0).toString() + u'|' + q.value(1).toString();
     return out;
-}
+    namespace {
+
+    QString remittanceTable(int side)
+    {
+        return side == 0 ? QStringLiteral("RemesasCobros") : QStringLiteral("RemesasPagos");
+    }
+
+    QStringList firstRowTexts(QSqlQuery &q)
+    {
+        QStringList values;
+        if (!q.exec()) {
+            ADD_FAILURE() << q.lastError().text().toStdString();
+            return values;
+        }
+        if (!q.next())
+            return values;
+        for (int i = 0; i < q.record().count(); ++i)
+            values << (q.value(i).isNull() ? QString() : q.value(i).toString());
+        return values;
+    }
+
+    } // namespace
+
+    void writeRemittance(TestDatabase & db, const FxRemittance &remittance)
+    {
+        const QString table = remittanceTable(remittance.side);
+        const QString second = remittance.side == 0 ? QStringLiteral("FechaDescuento") : QStringLiteral("FechaPago");
+        const auto dateOrNull = [](const QDate &date) { return date.isValid() ? QVariant(date) : QVariant(); };
+        const auto intOrNull = [](int value) { return value == 0 ? QVariant() : QVariant(value); };
+        QSqlQuery q(db.connection());
+        q.prepare(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE Empresa = ? AND Numero = ?"));
+        q.addBindValue(remittance.company);
+        q.addBindValue(remittance.number);
+        if (!q.exec())
+            ADD_FAILURE() << q.lastError().text().toStdString();
+        q.prepare(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (Empresa, Numero, Serie, Banco, Fecha, ")
+            + second
+            + QStringLiteral(", Tipo, Estado, AsientoEjercicio, AsientoNumero) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        q.addBindValue(remittance.company);
+        q.addBindValue(remittance.number);
+        q.addBindValue(remittance.series);
+        q.addBindValue(remittance.bank);
+        q.addBindValue(dateOrNull(remittance.date));
+        q.addBindValue(dateOrNull(remittance.secondDate));
+        q.addBindValue(remittance.type);
+        q.addBindValue(remittance.state);
+        q.addBindValue(intOrNull(remittance.entryYear));
+        q.addBindValue(intOrNull(remittance.entryNumber));
+        if (!q.exec())
+            ADD_FAILURE() << q.lastError().text().toStdString();
+    }
+
+    QString remittanceState(TestDatabase & db, int side, const QString &number, int company)
+    {
+        QSqlQuery q(db.connection());
+        q.prepare(QStringLiteral("SELECT Estado, AsientoEjercicio, AsientoNumero FROM ") + remittanceTable(side)
+            + QStringLiteral(" WHERE Empresa = ? AND Numero = ?"));
+        q.addBindValue(company);
+        q.addBindValue(number);
+        return firstRowTexts(q).join(QLatin1Char('|'));
+    }
+
+    QString billRemittanceState(TestDatabase & db, int number, int company)
+    {
+        QSqlQuery q(db.connection());
+        q.prepare(
+            QStringLiteral("SELECT Remesa, Estado, Cancelado, Banco, MedioCobroPago, "
+                           "to_char(FechaCobroPago, 'YYYY-MM-DD'), CASE WHEN FechaCancel IS NULL THEN 0 ELSE 1 END "
+                           "FROM Efectos WHERE Empresa = ? AND Numero = ?"));
+        q.addBindValue(company);
+        q.addBindValue(number);
+        return firstRowTexts(q).join(QLatin1Char('|'));
+    }
+
+    void writeCountry(TestDatabase & db, const QString &code, const QString &fiscalCode)
+    {
+        QSqlQuery q(db.connection());
+        q.prepare(QStringLiteral("DELETE FROM Paises WHERE Codigo = ?"));
+        q.addBindValue(code);
+        if (!q.exec())
+            ADD_FAILURE() << q.lastError().text().toStdString();
+        q.prepare(QStringLiteral("INSERT INTO Paises (Codigo, Descripcion, CodigoFiscal) VALUES (?, ?, ?)"));
+        q.addBindValue(code);
+        q.addBindValue(code);
+        q.addBindValue(fiscalCode.isEmpty() ? QVariant() : QVariant(fiscalCode));
+        if (!q.exec())
+            ADD_FAILURE() << q.lastError().text().toStdString();
+    }
 
 } // namespace talvo::test

@@ -39,6 +39,12 @@ struct FxBill {
     int accountingInvoice = 0; // FraContableNumero: 0 none
     int vatCashLine = 0; // FraContableIVACajaLinea: 0 NULL
     int partner = 0; // ClienteProveedor; 0 is written as NULL
+    QString swift {}; // Swift
+    int mandateType = 0; // SEPA_TipoMandato
+    QString mandateReference {}; // SEPA_ReferenciaMandato
+    QDate mandateSigned {}; // SEPA_FechaFirmaMandato
+    QString debitType {}; // SEPA_TipoAdeudo
+    QString suffix {}; // SEPA_Sufijo
 };
 // Writes the bill, replacing a row of the same company and number.
 void writeBill(TestDatabase &db, const FxBill &bill);
@@ -65,6 +71,8 @@ struct FxBillAccount {
     QString mandateReference {}; // SEPA_ReferenciaMandato
     QDate mandateSigned {}; // SEPA_FechaFirmaMandato
     QString suffix {}; // SEPA_Sufijo
+    QString fiscalAddress {}; // DirFiscal1
+    QString town {}; // Poblacion
 };
 // Writes the account, replacing a row of the same company and code.
 void writeBillAccount(TestDatabase &db, const FxBillAccount &account);
@@ -96,6 +104,11 @@ struct FxBank {
     QString account = QStringLiteral("57200001"); // CuentaContable
     QString discountedAccount = {}; // CuentaEfecDescontados
     QString debtAccount = {}; // CuentaDeudasPorEfectos
+    QString ccc = {}; // CCC (an IBAN or a 20-digit account)
+    QString swift = {};
+    QString suffix = {}; // RemesaSufijo
+    QString riskAccount = {}; // CuentaRiesgoCedente
+    QString creditorId = {}; // IdentificadorCedente
 };
 // Writes the bank, replacing a row of the same company and code.
 void writeBank(TestDatabase &db, const FxBank &bank);
@@ -106,5 +119,30 @@ void clearCashDesks(TestDatabase &db);
 // its CuentaCaja, "CajasFormasPago" and "CajasOperaciones" their Cuenta; NULL
 // as ""), in Codigo order.
 QStringList cashDeskMasterRows(TestDatabase &db, const QString &table);
+// One remittance header of RemesasCobros (side 0) or RemesasPagos (side 1);
+// a null date is written as NULL.
+struct FxRemittance {
+    int company = 1;
+    int side = 0;
+    QString number = QStringLiteral("R1"); // Numero
+    int series = 1; // Serie
+    QString bank = QStringLiteral("B1"); // Banco
+    QDate date {2026, 4, 10}; // Fecha
+    QDate secondDate {}; // FechaDescuento or FechaPago
+    int type = 0; // Tipo
+    int state = 0; // Estado
+    int entryYear = 0; // AsientoEjercicio (0: NULL)
+    int entryNumber = 0; // AsientoNumero (0: NULL)
+};
+// Writes the header, replacing a row of the same company and number.
+void writeRemittance(TestDatabase &db, const FxRemittance &remittance);
+// "Estado|AsientoEjercicio|AsientoNumero" of a header, NULL as ""; empty when
+// there is no such header.
+QString remittanceState(TestDatabase &db, int side, const QString &number, int company = 1);
+// "Remesa|Estado|Cancelado|Banco|MedioCobroPago|FechaCobroPago (yyyy-MM-dd)|
+// FechaCancel set (1/0)" of a bill, NULL as "".
+QString billRemittanceState(TestDatabase &db, int number, int company = 1);
+// A country of Paises with its fiscal code (empty: NULL).
+void writeCountry(TestDatabase &db, const QString &code, const QString &fiscalCode);
 
 } // namespace talvo::test

@@ -29,6 +29,7 @@
 #include "tests/support/QueryRows.h"
 #include "tests/support/TreasuryBuilders.h"
 #include "tests/treasury/FakeCashBasisVat.h"
+#include "tests/treasury/LockWait.h"
 #include "treasury/BillRoutines.h"
 #include "treasury/dmEfectos.h"
 #include "treasury/kvAsientosCartera.h"
@@ -585,15 +586,7 @@ TEST_F(PortfolioEntriesTest, SettlementWaitingOnAnotherSessionIsRefused)
         }
         done = true;
     });
-    // Generous: the other session only has to reach the row lock.
-    for (int i = 0; i < 1200 && !done; ++i) {
-        if (value(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
-                                 "AND datname = current_database()"))
-                .toInt()
-            > 0)
-            break;
-        QThread::msleep(50);
-    }
+    test::waitForLockWaiter([] { return value(QString::fromLatin1(test::kLockWaitersQuery)).toInt(); }, done);
     outer->Commit();
     outer.reset();
     other.join();

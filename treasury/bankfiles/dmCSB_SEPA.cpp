@@ -303,11 +303,19 @@ QStringList TCSBRemesaSEPA::XmlFileLines()
             x.Close(8, QStringLiteral("DbtrAgt"));
             x.Open(8, QStringLiteral("Dbtr"));
             x.Element(10, QStringLiteral("Nm"), bankfiles::XmlText(line.Nombre, 70));
-            x.Open(10, QStringLiteral("PstlAdr"));
-            x.Element(12, QStringLiteral("Ctry"), line.Pais.left(2));
-            x.Element(12, QStringLiteral("AdrLine"),
-                bankfiles::XmlText(line.Domicilio + u' ' + line.CPostal + u' ' + line.Poblacion, 70));
-            x.Close(10, QStringLiteral("PstlAdr"));
+            // A debtor known only by name (no customer, an account without
+            // address) has no address: the schema refuses empty elements.
+            const QString country = line.Pais.left(2);
+            const QString address
+                = bankfiles::XmlText(line.Domicilio + u' ' + line.CPostal + u' ' + line.Poblacion, 70);
+            if (!country.isEmpty() || !address.trimmed().isEmpty()) {
+                x.Open(10, QStringLiteral("PstlAdr"));
+                if (!country.isEmpty())
+                    x.Element(12, QStringLiteral("Ctry"), country);
+                if (!address.trimmed().isEmpty())
+                    x.Element(12, QStringLiteral("AdrLine"), address);
+                x.Close(10, QStringLiteral("PstlAdr"));
+            }
             x.Close(8, QStringLiteral("Dbtr"));
             x.Open(8, QStringLiteral("DbtrAcct"));
             x.Open(8, QStringLiteral("Id"));

@@ -9,8 +9,13 @@
 #include "treasury/ui/kvCA426.h"
 #include "treasury/ui/kvCA428.h"
 #include "treasury/ui/kvCA625.h"
+#include "treasury/ui/kvCA621.h"
+#include "treasury/ui/kvCA640.h"
 #include "treasury/ui/kvCA640A.h"
+#include "treasury/ui/kvCA640B.h"
+#include "treasury/ui/kvCA640C.h"
 #include "treasury/ui/kvCA642.h"
+#include "treasury/ui/kvCA641.h"
 #include "treasury/ui/kvCA643.h"
 #include "treasury/ui/kvCA701.h"
 #include "treasury/ui/kvCA702.h"
@@ -41,6 +46,20 @@ void RegisterTreasuryWindows()
         RegisterModuleClass<TkvCA401D>(QStringLiteral("TkvCA401D"), free);
         RegisterModuleClass<TkvCA401I>(QStringLiteral("TkvCA401I"), free);
         RegisterModuleClass<TkvCA643>(QStringLiteral("TkvCA643"), menu("CA643"));
+        // The remittance cards, their finders and dialogs.
+        RegisterModuleClass<TkvCA640>(QStringLiteral("TkvCA640"), menu("CA640"));
+        RegisterModuleClass<TkvCA340>(QStringLiteral("TkvCA340"), menu("CA340"));
+        RegisterModuleClass<TkvCA640B>(QStringLiteral("TkvCA640B"), free);
+        RegisterModuleClass<TkvCA340B>(QStringLiteral("TkvCA340B"), free);
+        RegisterModuleClass<TkvCA641>(QStringLiteral("TkvCA641"), free);
+        RegisterModuleClass<TkvCA341>(QStringLiteral("TkvCA341"), free);
+        RegisterModuleClass<TkvCA640C>(QStringLiteral("TkvCA640C"), free);
+        RegisterModuleClass<TkvCA640D>(QStringLiteral("TkvCA640D"), free);
+        RegisterModuleClass<TkvCA340D>(QStringLiteral("TkvCA340D"), free);
+        // The receipts and the cheques.
+        RegisterModuleClass<TkvCA621>(QStringLiteral("TkvCA621"), menu("CA621"));
+        RegisterModuleClass<TkvCA630C>(QStringLiteral("TkvCA630C"), free);
+        RegisterModuleClass<TkvCA340E>(QStringLiteral("TkvCA340E"), free);
         RegisterModuleClass<TkvCA702>(QStringLiteral("TkvCA702"), menu("CA702"));
         RegisterModuleClass<TkvCA701>(QStringLiteral("TkvCA701"), menu("CA701"));
         // The cash-desk master grids.

@@ -199,6 +199,23 @@ TEST_F(SEPADebitTest, EveryVariantValidatesAgainstTheSchema)
             [](const QByteArray &xml) {
                 EXPECT_TRUE(xml.contains(QByteArray("<Nm>" + QByteArray(67, 'N') + " </Nm>")));
             }},
+        {"debtor without address or country",
+            [](TCSBRemesaSEPA &r) {
+                TCSBRemesaSEPALin &line = addLine(r);
+                line.Domicilio.clear();
+                line.CPostal.clear();
+                line.Poblacion.clear();
+                line.Pais.clear();
+            },
+            [](const QByteArray &xml) { EXPECT_EQ(xml.count("<PstlAdr>"), 1) << "only the creditor's"; }},
+        {"debtor with country only",
+            [](TCSBRemesaSEPA &r) {
+                TCSBRemesaSEPALin &line = addLine(r);
+                line.Domicilio.clear();
+                line.CPostal.clear();
+                line.Poblacion.clear();
+            },
+            [](const QByteArray &xml) { EXPECT_EQ(xml.count("<AdrLine>"), 1) << "only the creditor's"; }},
         {"35-character mandate reference", [](TCSBRemesaSEPA &r) { addLine(r).ReferenciaMandato = QString(35, u'M'); },
             [](const QByteArray &xml) {
                 EXPECT_TRUE(xml.contains(QByteArray("<MndtId>" + QByteArray(35, 'M') + "</MndtId>")));
