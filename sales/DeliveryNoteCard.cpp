@@ -11,6 +11,36 @@ namespace talvo::sales {
 
 const QString DeliveryNotePartnerName = QStringLiteral("Socio");
 
+namespace {
+
+TWebShopOrderPages &installedPages()
+{
+    static TWebShopOrderPages pages;
+    return pages;
+}
+
+} // namespace
+
+TWebShopOrderPages SetWebShopOrderPages(TWebShopOrderPages pages)
+{
+    std::swap(installedPages(), pages);
+    return pages;
+}
+
+const TWebShopOrderPages &WebShopOrderPages()
+{
+    return installedPages();
+}
+
+TSalesWebLink WebShopLinkInUse()
+{
+    if (installedPages().OpenWebShopOrderPage)
+        return TSalesWebLink::PrestaShop;
+    if (installedPages().OpenYlosOrderPage)
+        return TSalesWebLink::Ylos;
+    return TSalesWebLink::None;
+}
+
 QMap<QString, bool> DeliveryNoteCommandStates(const TDeliveryNoteCardState &s)
 {
     const bool editing = s.Estado == 0;

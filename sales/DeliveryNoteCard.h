@@ -3,6 +3,8 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <functional>
 
 #include "sales/SalesCardCommands.h"
 
@@ -26,6 +28,19 @@ struct TDeliveryNoteCardState {
 
 // The enabling of every command whose state changes, by its caption.
 QMap<QString, bool> DeliveryNoteCommandStates(const TDeliveryNoteCardState &state);
+
+// The web-shop pages of a note's order, installed by the e-commerce area:
+// the PrestaShop back office of the order `eCommerceId`, or the ylos page of
+// the order behind a sales order number. None installed: no web-shop link.
+struct TWebShopOrderPages {
+    std::function<void(const QVariant &eCommerceId)> OpenWebShopOrderPage = {};
+    std::function<void(const QString &numPedido)> OpenYlosOrderPage = {};
+};
+// Installs `pages`; returns the ones installed before.
+TWebShopOrderPages SetWebShopOrderPages(TWebShopOrderPages pages);
+const TWebShopOrderPages &WebShopOrderPages();
+// PrestaShop when its page is installed, else ylos when its page is, else none.
+TSalesWebLink WebShopLinkInUse();
 
 // The partner the lines are exported for: its name in the command's
 // caption, the messages, the per-user file value and the default file.
