@@ -6,7 +6,10 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwQuery.h"
 #include "framework/data/fwTransaction.h"
+#include "framework/forms/core/fwMessages.h"
+#include "framework/data/fwExceptions.h"
 #include "framework/util/fwUtilsNumbers.h"
+#include "shell/core/CompanyParameters.h"
 #include "masterdata/dmConta.h"
 #include "platform/core/MessageError.h"
 #include "platform/dataset/core/DataSet.h"
@@ -231,6 +234,112 @@ bool ConfirmPackage(TfwConnection *connection, TdcAlbaranesVentasEmbalajes &pack
         throw;
     }
     return true;
+}
+
+// ---- TDeliveryNotePackages
+
+TDeliveryNotePackages::TDeliveryNotePackages(
+    QObject *owner, TfwConnection *connection, int company, TdcAlbaranesVentasCab *cab)
+    : QObject(owner)
+    , m_connection(connection)
+    , m_company(company)
+    , m_shared(cab != nullptr)
+{
+    Cab = cab ? cab : TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, QString(), connection);
+    Packages = TfwDataComponent::Create<TdcAlbaranesVentasEmbalajes>(this, QString(), connection);
+    Manufacturer = [] { return TCompanyParameter<QString>(QStringLiteral("NumeroEANFabricante"))(); };
+    Packages->OnMasterChange = [this](TfwDataComponent &) { SelectPackages(); };
+    Packages->SetMasterDataSet(Cab->DataSet());
+
+    dataset::DataSet *ds = Packages->DataSet();
+    ds->setEvent(dataset::DataSetEvent::BeforeInsert, [this](dataset::DataSet &) {
+        guardEDI();
+        postHeader();
+        m_insertAfter = Packages->IsEmpty() ? 0 : Packages->Pos->AsInteger();
+    });
+    ds->setEvent(dataset::DataSetEvent::OnNewRecord, [this](dataset::DataSet &) {
+        guardEDI();
+        Packages->Numero->setAsString(Cab->Numero->AsString());
+        Packages->Pos->setAsInteger(NextPackagePosition(m_insertAfter));
+    });
+    ds->setEvent(dataset::DataSetEvent::BeforeEdit, [this](dataset::DataSet &) { guardEDI(); });
+    ds->setEvent(dataset::DataSetEvent::BeforeDelete, [this](dataset::DataSet &) { guardEDI(); });
+    ds->setEvent(dataset::DataSetEvent::BeforePost, [this](dataset::DataSet &) { postHeader(); });
+    Packages->EAN->OnValidate = [](dataset::Field &field) {
+        const QString code = field.AsString();
+        if (!code.trimmed().isEmpty() && !SSCCCheckDigitMatches(code))
+            ConfirmFieldOrAbort(&field, QStringLiteral("Valor Incorrecto"), 2);
+    };
+}
+
+TDeliveryNotePackages::~TDeliveryNotePackages() = default;
+
+QString TDeliveryNotePackages::EDIQuestion()
+{
+    return QStringLiteral("El Albarán ha sido enviado con el sistema EDI. ¿Desea modificarlo?");
+}
+
+QString TDeliveryNotePackages::ReplaceQuestion()
+{
+    return QStringLiteral("¿Desea substituir el número actual?");
+}
+
+QString TDeliveryNotePackages::DistributionQuestion()
+{
+    return QStringLiteral("El reparto de las líneas no se ha completado correctamente. ¿Desea Continuar?");
+}
+
+bool TDeliveryNotePackages::SelectNote(const QString &numero)
+{
+    return Cab->SelectByPKInCompany(m_company, numero);
+}
+
+void TDeliveryNotePackages::SelectPackages()
+{
+    Packages->SelectWhere(m_company, QStringList {QStringLiteral("Numero")}, 0, QStringLiteral("Pos"),
+        QVariantList {Cab->Active() && !Cab->IsEmpty() ? Cab->Numero->AsString() : QString()},
+        QStringList {QStringLiteral("=")});
+}
+
+void TDeliveryNotePackages::guardEDI()
+{
+    if (!Cab->Active() || Cab->IsEmpty() || Cab->EDINumExpedicion->AsInteger() == 0)
+        return;
+    if (!ConfirmYes(EDIQuestion()))
+        Abort();
+    if (Cab->State() == dataset::DataSetState::Browse)
+        Cab->Edit();
+    Cab->EDINumExpedicion->Clear();
+    Cab->EDIFechaExpedicion->Clear();
+    Cab->Post();
+}
+
+void TDeliveryNotePackages::postHeader()
+{
+    const dataset::DataSetState state = Cab->State();
+    if (state == dataset::DataSetState::Edit || state == dataset::DataSetState::Insert)
+        Cab->Post();
+}
+
+QString TDeliveryNotePackages::DrawSSCC()
+{
+    if (!m_counters)
+        m_counters = TfwDataComponent::Create<TdcContadores>(this, QString(), m_connection);
+    return NextSSCC(*m_counters, Manufacturer(), Today ? Today() : QDate::currentDate(), m_company);
+}
+
+void TDeliveryNotePackages::NewSSCC()
+{
+    if (Packages->State() == dataset::DataSetState::Browse)
+        Packages->Edit();
+    if (!Packages->EAN->AsString().trimmed().isEmpty() && !ConfirmYes(ReplaceQuestion()))
+        return;
+    Packages->EAN->setAsString(DrawSSCC());
+}
+
+QList<int> TDeliveryNotePackages::UnpackedLines() const
+{
+    return sales::UnpackedLines(m_connection, m_company, Cab->Numero->AsString());
 }
 
 // ---- labels

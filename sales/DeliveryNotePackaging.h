@@ -107,6 +107,51 @@ QString NoLineSelectedText();
 // The position of a package inserted after `current` (0: none): + 10000.
 int NextPackagePosition(int current);
 
+// The packages of one note as the packaging window keeps them: they follow
+// the note's header (the card's, shared, or one of its own), a new package
+// goes after the current one, a note already sent by EDI asks before any
+// change of its packages (Yes clears its dispatch data), the SSCC field's
+// button draws a new code and a typed code with a wrong check digit is
+// confirmed first.
+class TDeliveryNotePackages final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TDeliveryNotePackages)
+public:
+    // `cab` null: the rules read the note on a header of their own.
+    TDeliveryNotePackages(QObject *owner, TfwConnection *connection, int company, TdcAlbaranesVentasCab *cab);
+    ~TDeliveryNotePackages() override;
+
+    TdcAlbaranesVentasCab *Cab = nullptr;
+    TdcAlbaranesVentasEmbalajes *Packages = nullptr;
+    // The company's manufacturer number; tests fix it.
+    std::function<QString()> Manufacturer;
+    std::function<QDate()> Today;
+
+    bool SharedHeader() const { return m_shared; }
+    // Own header only: selects the note.
+    bool SelectNote(const QString &numero);
+    void SelectPackages();
+    // The SSCC field's button on the current package.
+    void NewSSCC();
+    // A fresh SSCC (counter 28).
+    QString DrawSSCC();
+    // The product lines of the note not fully packed.
+    QList<int> UnpackedLines() const;
+    static QString EDIQuestion();
+    static QString ReplaceQuestion();
+    static QString DistributionQuestion();
+
+private:
+    void guardEDI();
+    void postHeader();
+
+    TfwConnection *m_connection = nullptr;
+    int m_company = 0;
+    bool m_shared = false;
+    int m_insertAfter = 0;
+    TdcContadores *m_counters = nullptr;
+};
+
 // Labels.
 // The labels of a line: its units rounded half to even, negatives none.
 int LineLabelCount(Currency unidades);

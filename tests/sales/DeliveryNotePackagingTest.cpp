@@ -5,6 +5,7 @@
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwFields.h"
+#include "framework/forms/core/fwMessages.h"
 #include "masterdata/dmConta.h"
 #include "platform/core/MessageError.h"
 #include "platform/dataset/core/DataSet.h"
@@ -230,6 +231,74 @@ TEST_F(DeliveryNotePackagingTest, NextSSCCDrawsCounterTwentyEight)
     EXPECT_THROW(NextSSCC(*counters, QStringLiteral("X"), QDate(2026, 8, 3), 1), MessageError);
     EXPECT_EQ(NextSSCC(*counters, QStringLiteral("8412345"), QDate(2026, 8, 3), 1).mid(8, 9).toInt(),
         second.mid(8, 9).toInt() + 1);
+}
+
+TEST_F(DeliveryNotePackagingTest, PackagesFollowTheNoteWithPositionsCodesAndTheEDIGuard)
+{
+    TfwScriptedMessages messages;
+    QStringList confirmations;
+    QList<bool> confirmAnswers;
+    SetFieldConfirmation([&](const QString &text, int defaultButton) {
+        confirmations << text + QStringLiteral("/") + QString::number(defaultButton);
+        return confirmAnswers.isEmpty() ? false : confirmAnswers.takeFirst();
+    });
+    TDeliveryNotePackages rules(nullptr, m_conn.get(), 1, nullptr);
+    rules.Manufacturer = [] { return QStringLiteral("8412345"); };
+    rules.Today = [] { return QDate(2026, 8, 3); };
+    ASSERT_TRUE(rules.SelectNote(QStringLiteral("N'1")));
+    TdcAlbaranesVentasEmbalajes *p = rules.Packages;
+    EXPECT_TRUE(p->IsEmpty());
+
+    // Positions: after the current package.
+    p->Append();
+    rules.NewSSCC();
+    p->Post();
+    p->Append();
+    p->Post();
+    p->First();
+    p->Append();
+    EXPECT_EQ(p->Pos->AsInteger(), 20000);
+    p->Cancel();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Pos, Numero, TipoEmbalaje, TipoCodigoEAN, COALESCE(EAN, '')"
+                                  " FROM AlbaranesVentasEmbalajes ORDER BY Pos")),
+        (QStringList {QStringLiteral("10000|N'1|0|0|184123450000000017"), QStringLiteral("20000|N'1|0|0|")}));
+
+    // A typed code with a wrong check digit: accepted keeps it, cancelled
+    // keeps the previous value.
+    p->First();
+    p->Edit();
+    confirmAnswers = {false};
+    EXPECT_THROW(p->EAN->setAsString(QStringLiteral("184123450000000010")), dataset::Abort);
+    EXPECT_EQ(p->EAN->AsString(), QStringLiteral("184123450000000017"));
+    confirmAnswers = {true};
+    p->EAN->setAsString(QStringLiteral("184123450000000010"));
+    EXPECT_EQ(p->EAN->AsString(), QStringLiteral("184123450000000010"));
+    EXPECT_EQ(confirmations,
+        (QStringList {QStringLiteral("SSCC: Valor Incorrecto/2"), QStringLiteral("SSCC: Valor Incorrecto/2")}));
+    // A right one asks nothing.
+    p->EAN->setAsString(QStringLiteral("184123450000000079"));
+    EXPECT_EQ(confirmations.size(), 2);
+    // The button over a code asks before replacing it; No keeps it.
+    messages.answer(TfwScriptedMessages::result(mrNo));
+    rules.NewSSCC();
+    EXPECT_EQ(p->EAN->AsString(), QStringLiteral("184123450000000079"));
+    EXPECT_TRUE(messages.texts().contains(TDeliveryNotePackages::ReplaceQuestion()));
+    p->Post();
+
+    // A note sent by EDI: No leaves everything; Yes clears the dispatch.
+    s_db->exec(QStringLiteral("UPDATE AlbaranesVentasCab SET EDINumExpedicion = 5, EDIFechaExpedicion = '2026-01-01'"));
+    rules.Cab->Refresh();
+    messages.answer(TfwScriptedMessages::result(mrNo));
+    EXPECT_THROW(p->Delete(), dataset::Abort);
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM AlbaranesVentasEmbalajes")), QStringList {QStringLiteral("2")});
+    messages.answer(TfwScriptedMessages::result(mrYes));
+    p->Delete();
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM AlbaranesVentasEmbalajes")), QStringList {QStringLiteral("1")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT COALESCE(EDINumExpedicion, 0), COALESCE(EDIFechaExpedicion::text, '')"
+                                  " FROM AlbaranesVentasCab")),
+        QStringList {QStringLiteral("0|")});
+    EXPECT_EQ(int(messages.texts().count(TDeliveryNotePackages::EDIQuestion())), 2);
+    SetFieldConfirmation(nullptr);
 }
 
 } // namespace
