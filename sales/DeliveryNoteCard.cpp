@@ -82,8 +82,9 @@ QString PartnerExportQuestion(int count)
 QStringList PartnerExportLines(const TdcAlbaranesVentasCab &cab, TdcAlbaranesVentasLin &lin)
 {
     if (cab.LibreEntero1->AsInteger() == 0)
-        throw EStop(QStringLiteral("Albarán: ") + cab.Numero->AsString() + QStringLiteral(" - Falta el Codigo Cliente de ")
-            + DeliveryNotePartnerName + QStringLiteral(" en el campo ") + cab.LibreEntero1->DisplayLabel());
+        throw EStop(QStringLiteral("Albarán: ") + cab.Numero->AsString()
+            + QStringLiteral(" - Falta el Codigo Cliente de ") + DeliveryNotePartnerName
+            + QStringLiteral(" en el campo ") + cab.LibreEntero1->DisplayLabel());
     QStringList out;
     const QVariant current = lin.Active() && !lin.IsEmpty() ? lin.Linea->Value() : QVariant();
     lin.DisableControls();
@@ -105,7 +106,8 @@ QStringList PartnerExportLines(const TdcAlbaranesVentasCab &cab, TdcAlbaranesVen
                             + needed->DisplayLabel());
                 QStringList fields {lin.LibreTexto1->DisplayText(), lin.Unidades->DisplayText(),
                     lin.Numero->DisplayText(), QString(), lin.Descripcion->DisplayText(),
-                    lin.LibreNumerico1->DisplayText(), lin.LibreEntero1->DisplayText(), cab.LibreEntero1->DisplayText()};
+                    lin.LibreNumerico1->DisplayText(), lin.LibreEntero1->DisplayText(),
+                    cab.LibreEntero1->DisplayText()};
                 QString line;
                 for (const QString &field : fields)
                     line += field + QLatin1Char(';');
@@ -117,8 +119,8 @@ QStringList PartnerExportLines(const TdcAlbaranesVentasCab &cab, TdcAlbaranesVen
     }
     restore();
     if (out.isEmpty())
-        throw EStop(QStringLiteral("No hay ninguna línea a para Exportar a ") + DeliveryNotePartnerName
-            + QStringLiteral(" "));
+        throw EStop(
+            QStringLiteral("No hay ninguna línea a para Exportar a ") + DeliveryNotePartnerName + QStringLiteral(" "));
     return out;
 }
 

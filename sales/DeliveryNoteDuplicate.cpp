@@ -201,8 +201,8 @@ bool TDeliveryNoteDuplicate::duplicate(const TDeliveryNoteDuplicateRequest &requ
             TkvStock *check = stock(target);
             const bool passed = check->Check(m_lin->Producto->AsString(), m_lin->Almacen->AsString(),
                 m_lin->NumeroSerie->AsString(), m_lin->Atributo1->AsString(), m_lin->Atributo2->AsString(),
-                m_lin->Atributo3->AsString(), m_lin->FechaCaducidad->AsDateTime().date(),
-                m_lin->Unidades->AsCurrency(), fecha, m_lin->DimVariantes->AsInteger(), false, true);
+                m_lin->Atributo3->AsString(), m_lin->FechaCaducidad->AsDateTime().date(), m_lin->Unidades->AsCurrency(),
+                fecha, m_lin->DimVariantes->AsInteger(), false, true);
             if (!check->Message().isEmpty())
                 m_incidences->Add(check->Message(), passed ? ikWarning : ikError);
             if (!passed)

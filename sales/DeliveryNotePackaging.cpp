@@ -35,8 +35,8 @@ QString noteLines(int company, const QString &numero)
         .arg(sql::quotedString(numero));
 }
 
-const QString kWithProduct = QStringLiteral(
-    " AND AlbaranesVentasLin.Producto IS NOT NULL AND AlbaranesVentasLin.Producto <> ''");
+const QString kWithProduct
+    = QStringLiteral(" AND AlbaranesVentasLin.Producto IS NOT NULL AND AlbaranesVentasLin.Producto <> ''");
 
 } // namespace
 
@@ -59,8 +59,7 @@ QString ComposeSSCC(const QString &numeroEANFabricante, qint64 counter)
     bool ok = false;
     const qint64 manufacturer = numeroEANFabricante.trimmed().toLongLong(&ok);
     if (!ok)
-        throw MessageError(
-            QStringLiteral("'%1' no es un valor entero válido").arg(numeroEANFabricante.trimmed()));
+        throw MessageError(QStringLiteral("'%1' no es un valor entero válido").arg(numeroEANFabricante.trimmed()));
     return AppendGS1CheckDigit(QStringLiteral("1") + ZeroPadInt(7, manufacturer) + ZeroPadInt(9, counter));
 }
 
@@ -366,7 +365,8 @@ TPackageLabelCode PackageLabelCode(const QString &ean)
 {
     TPackageLabelCode out;
     try {
-        const QString sscc = AppendGS1CheckDigit(QStringLiteral("00") + ean.left(std::max<qsizetype>(0, ean.size() - 1)));
+        const QString sscc
+            = AppendGS1CheckDigit(QStringLiteral("00") + ean.left(std::max<qsizetype>(0, ean.size() - 1)));
         out.SSCC = sscc;
         out.SSCCTexto = QStringLiteral("(") + sscc.left(2) + QStringLiteral(")") + sscc.mid(2);
     } catch (const MessageError &e) {

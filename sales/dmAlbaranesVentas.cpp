@@ -54,10 +54,7 @@ void TdcAlbaranesVentasCab::DefineFields()
         {.field = &VinculoDocumento, .name = "VinculoDocumento"},
         {.field = &ValorarAlbaran, .name = "ValorarAlbaran", .label = "Valorar Albaran", .boolean = true},
         {.field = &eCommerceId, .name = "eCommerceId", .label = "eCommerce Id"},
-        {.field = &ImpresoPackingList,
-            .name = "ImpresoPackingList",
-            .label = "Impreso Packing List",
-            .boolean = true},
+        {.field = &ImpresoPackingList, .name = "ImpresoPackingList", .label = "Impreso Packing List", .boolean = true},
     });
     DefineSharedFields();
 }

@@ -20,7 +20,8 @@ void AddDuplicateNodes(TfwDataSheet *sheet)
     sheet->BeginUpdate();
     sheet->AddNode(QStringLiteral("Nueva Fecha"), QStringLiteral("Fecha"), ntDate)->SetValue(QDate::currentDate());
     TfwDataSheetNode *group = sheet->AddNode(QStringLiteral("Destino (Opcional)"), QStringLiteral("Destino"), ntGroup);
-    TfwDataSheetNode *serie = sheet->AddChildNode(group, QStringLiteral("Serie"), ntList, QStringLiteral("SerieDestino"));
+    TfwDataSheetNode *serie
+        = sheet->AddChildNode(group, QStringLiteral("Serie"), ntList, QStringLiteral("SerieDestino"));
     serie->Items() << QString();
     for (char letter = 'A'; letter <= 'Z'; ++letter)
         serie->Items() << QString(QLatin1Char(letter));
@@ -48,8 +49,10 @@ void LoadDuplicateTarget(TfwDataSheet *sheet, const TfwModuleStoreForm &form)
 
 void SaveDuplicateTarget(const TfwDataSheet *sheet, TfwModuleStoreForm &form)
 {
-    form.WriteString(QStringLiteral("EmpresaDestino"), QString::number(duplicateNode(sheet, "EmpresaDestino")->AsInteger()));
-    form.WriteString(QStringLiteral("SerieDestino"), QString::number(duplicateNode(sheet, "SerieDestino")->AsInteger()));
+    form.WriteString(
+        QStringLiteral("EmpresaDestino"), QString::number(duplicateNode(sheet, "EmpresaDestino")->AsInteger()));
+    form.WriteString(
+        QStringLiteral("SerieDestino"), QString::number(duplicateNode(sheet, "SerieDestino")->AsInteger()));
     form.WriteString(QStringLiteral("Centro"), duplicateNode(sheet, "Centro")->GetValue().toString());
 }
 

@@ -28,6 +28,7 @@
 #include "sales/ui/kvVE302B.h"
 #include "sales/ui/kvVE302DU.h"
 #include "sales/ui/kvVE302L.h"
+#include "sales/ui/kvVE303.h"
 #include "sales/ui/kvVE330.h"
 #include "sales/ui/kvVE402C.h"
 #include "sales/ui/kvVE402I.h"
@@ -77,6 +78,8 @@ void RegisterSalesWindows()
     RegisterModuleClass<TkvVE302>(QStringLiteral("TkvVE302"), menu("VE302"));
     RegisterModuleClass<TkvVE302DU>(QStringLiteral("TkvVE302DU"), menu("VE302"));
     RegisterModuleClass<TkvVE302L>(QStringLiteral("TkvVE302L"), menu("VE302"));
+    RegisterModuleClass<TkvVE303>(QStringLiteral("TkvVE303"), menu("VE302"));
+    RegisterModuleClass<TkvVE303CE>(QStringLiteral("TkvVE303CE"), menu("VE302"));
     // The copy of standing orders.
     RegisterModuleClass<TkvVE240>(QStringLiteral("TkvVE240"), menu("VE240"));
     RegisterModuleClass<TkvVE240A>(QStringLiteral("TkvVE240A"), menu("VE240"));

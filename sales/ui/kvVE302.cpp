@@ -153,8 +153,8 @@ QString TkvVE302::BuildDefaultLayout() const
     TdcAlbaranesVentasCab *cab = m_controller->AlbaranesVentasCab;
     cab->ReadColumnSizes();
     QStringList fields;
-    for (const char *name : {"Numero", "Serie", "Fecha", "Estado", "VenCliente", "VenNombre", "Almacen",
-             "SuReferencia", "NumPedido", "NumFactura", "Comentario"})
+    for (const char *name : {"Numero", "Serie", "Fecha", "Estado", "VenCliente", "VenNombre", "Almacen", "SuReferencia",
+             "NumPedido", "NumFactura", "Comentario"})
         fields << QString::fromLatin1(name);
     return BuildStandardCardLayout(*cab->DataSet(), fields);
 }
@@ -213,8 +213,8 @@ void TkvVE302::buildMenus()
     command(customer, QStringLiteral("Tarjeta Fidelización..."), QString(), [this] {
         SavePendingEdits();
         if (const int cliente = m_controller->Cab->VenCliente->AsInteger(); cliente > 0)
-            OpenModuleWindow(QStringLiteral("TkvTAR010"), QVariantMap {{QStringLiteral("Mode"), QStringLiteral("ALBARAN")},
-                                                                 {QStringLiteral("Key"), cliente}},
+            OpenModuleWindow(QStringLiteral("TkvTAR010"),
+                QVariantMap {{QStringLiteral("Mode"), QStringLiteral("ALBARAN")}, {QStringLiteral("Key"), cliente}},
                 true);
     });
 
@@ -371,8 +371,8 @@ void TkvVE302::ViewWebShopOrder()
 
 void TkvVE302::importFromReader()
 {
-    const std::optional<QString> read
-        = MessageService()->inputText(QStringLiteral("Importar de Lector"), QStringLiteral("Códigos leídos"), QString());
+    const std::optional<QString> read = MessageService()->inputText(
+        QStringLiteral("Importar de Lector"), QStringLiteral("Códigos leídos"), QString());
     if (!read)
         return;
     m_controller->ImportFromReader(read->split(QRegularExpression(QStringLiteral("[\\s;]+")), Qt::SkipEmptyParts));

@@ -30,7 +30,8 @@ TLineImportResult TLineImportResult::Of(const QVariant &value)
 
 QVariant TLineImportResult::ToVariant() const
 {
-    return QVariantMap {{QStringLiteral("Importado"), Importado}, {QStringLiteral("ActualizarTarifas"), ActualizarTarifas}};
+    return QVariantMap {
+        {QStringLiteral("Importado"), Importado}, {QStringLiteral("ActualizarTarifas"), ActualizarTarifas}};
 }
 
 TkvVE302L::TkvVE302L(QWidget *owner, bool embedded, QObject *master)

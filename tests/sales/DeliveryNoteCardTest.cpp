@@ -33,21 +33,19 @@ TEST(DeliveryNoteCommands, EnablingByStateAndLinks)
     for (const Case &c : {Case {0, false, true, true}, Case {0, true, true, false}, Case {1, false, true, true},
              Case {2, false, true, false}, Case {3, false, false, false}}) {
         SCOPED_TRACE(c.estado);
-        const QMap<QString, bool> on
-            = DeliveryNoteCommandStates({.Estado = c.estado, .Inserting = c.inserting});
+        const QMap<QString, bool> on = DeliveryNoteCommandStates({.Estado = c.estado, .Inserting = c.inserting});
         EXPECT_EQ(on.value(QStringLiteral("Retroceder...")), c.rollBack);
         EXPECT_EQ(on.value(QStringLiteral("Cambiar la Serie...")), c.changeSeries);
         for (const QString &caption : editingOnly)
             EXPECT_EQ(on.value(caption), c.estado == 0) << caption.toStdString();
         EXPECT_TRUE(on.value(QStringLiteral("Componentes Conjunto")));
-        for (const char *link : {"Ver Pedido Origen", "Ver Presupuesto Origen", "Ver Factura Destino",
-                 "Ver Pedido eCommerce"})
+        for (const char *link :
+            {"Ver Pedido Origen", "Ver Presupuesto Origen", "Ver Factura Destino", "Ver Pedido eCommerce"})
             EXPECT_FALSE(on.value(QString::fromUtf8(link))) << link;
     }
 
-    const QMap<QString, bool> linked = DeliveryNoteCommandStates({.NumPedido = QStringLiteral("P1"),
-        .NumPresupuesto = QStringLiteral(" "),
-        .NumFactura = QStringLiteral("F1")});
+    const QMap<QString, bool> linked = DeliveryNoteCommandStates(
+        {.NumPedido = QStringLiteral("P1"), .NumPresupuesto = QStringLiteral(" "), .NumFactura = QStringLiteral("F1")});
     EXPECT_TRUE(linked.value(QStringLiteral("Ver Pedido Origen")));
     EXPECT_FALSE(linked.value(QStringLiteral("Ver Presupuesto Origen")));
     EXPECT_TRUE(linked.value(QStringLiteral("Ver Factura Destino")));
@@ -130,8 +128,8 @@ TEST_F(DeliveryNotePartnerExportTest, FileMatchesItsGoldenCopyAndKeepsTheCurrent
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(PartnerDefaultFileName());
     // An older file is replaced.
-    ASSERT_TRUE(WritePartnerExportFile(path, {QStringLiteral("viejo"), QStringLiteral("viejo"),
-                                                 QStringLiteral("viejo")}));
+    ASSERT_TRUE(
+        WritePartnerExportFile(path, {QStringLiteral("viejo"), QStringLiteral("viejo"), QStringLiteral("viejo")}));
     ASSERT_TRUE(WritePartnerExportFile(path, lines));
     EXPECT_EQ(testsupport::readTextFile(path),
         testsupport::readTextFile(
@@ -150,8 +148,8 @@ TEST_F(DeliveryNotePartnerExportTest, StopsInTheirOrder)
 
     // Only text lines: nothing to export.
     s_db->exec(QStringLiteral("UPDATE AlbaranesVentasLin SET LibreTexto1 = ''"));
-    EXPECT_EQ(stopText(), QStringLiteral("No hay ninguna línea a para Exportar a ") + DeliveryNotePartnerName
-            + QStringLiteral(" "));
+    EXPECT_EQ(stopText(),
+        QStringLiteral("No hay ninguna línea a para Exportar a ") + DeliveryNotePartnerName + QStringLiteral(" "));
 
     // The header's partner code is checked before any line.
     s_db->exec(QStringLiteral("UPDATE AlbaranesVentasCab SET LibreEntero1 = 0"));

@@ -59,20 +59,21 @@ protected:
     // Note N1 of customer 1: line 10000 of P001 with pending quantities, a
     // packaging link and a kit component; line 20000 without product; line
     // 30000 of `third`.
-    void writeSource(int estado, const QString &comment = QStringLiteral("Fijo"),
-        const QString &third = QStringLiteral("P002"))
+    void writeSource(
+        int estado, const QString &comment = QStringLiteral("Fijo"), const QString &third = QStringLiteral("P002"))
     {
         test::FxSalesHeader h;
         h.numero = QStringLiteral("N1");
         h.estado = estado;
         test::writeSalesDocument(*s_db, h, {LineOf(10000), LineOf(20000, QString()), LineOf(30000, third)});
-        s_db->exec(QStringLiteral("UPDATE AlbaranesVentasCab SET Comentario = %1, FechaActualizado = '2020-01-01',"
-                                  " Operador = 9, NumFactura = 'F9', NumPedido = 'P7', ImpresoPackingList = 1;"
-                                  "UPDATE AlbaranesVentasLin SET Descripcion = 'Pan', VinculoOrigen = 2,"
-                                  " Envases = 3 WHERE Linea = 10000;"
-                                  "INSERT INTO AlbaranesVentasLinComponentes (Empresa, Numero, Linea,"
-                                  " LineaComponente, Producto, Cantidad) VALUES (1, 'N1', 10000, 10000, 'P003', 2)")
-                       .arg(comment.isNull() ? QStringLiteral("NULL") : QLatin1Char('\'') + comment + QLatin1Char('\'')));
+        s_db->exec(
+            QStringLiteral("UPDATE AlbaranesVentasCab SET Comentario = %1, FechaActualizado = '2020-01-01',"
+                           " Operador = 9, NumFactura = 'F9', NumPedido = 'P7', ImpresoPackingList = 1;"
+                           "UPDATE AlbaranesVentasLin SET Descripcion = 'Pan', VinculoOrigen = 2,"
+                           " Envases = 3 WHERE Linea = 10000;"
+                           "INSERT INTO AlbaranesVentasLinComponentes (Empresa, Numero, Linea,"
+                           " LineaComponente, Producto, Cantidad) VALUES (1, 'N1', 10000, 10000, 'P003', 2)")
+                .arg(comment.isNull() ? QStringLiteral("NULL") : QLatin1Char('\'') + comment + QLatin1Char('\'')));
     }
 
     std::unique_ptr<TDeliveryNoteDuplicate> duplicator()
@@ -247,8 +248,8 @@ TEST_F(DeliveryNoteDuplicateTest, ImportAppendsAfterTheLastLineWithPacksForUnits
                                   " COALESCE(CantPorEnvase, 0) FROM AlbaranesVentasLin WHERE Numero = 'N1'"
                                   " ORDER BY Linea")),
         (QStringList {QStringLiteral("10000|P001|1|3|1"), QStringLiteral("20000||1|0|1"),
-            QStringLiteral("30000|P002|5|0|0"), QStringLiteral("40000|P001|1|3|1"),
-            QStringLiteral("50000||1|1|1"), QStringLiteral("60000|P002|5|5|1")}));
+            QStringLiteral("30000|P002|5|0|0"), QStringLiteral("40000|P001|1|3|1"), QStringLiteral("50000||1|1|1"),
+            QStringLiteral("60000|P002|5|5|1")}));
     EXPECT_EQ(mirror(), QStringList());
 
     // A destination not in "Edición" takes nothing.

@@ -114,8 +114,7 @@ protected:
         // no packs.
         test::FxSalesHeader h;
         h.numero = QStringLiteral("N'1");
-        test::writeSalesDocument(*s_db, h,
-            {LineOf(10000), LineOf(20000), LineOf(30000, QString()), LineOf(40000)});
+        test::writeSalesDocument(*s_db, h, {LineOf(10000), LineOf(20000), LineOf(30000, QString()), LineOf(40000)});
         s_db->exec(QStringLiteral(
             "UPDATE AlbaranesVentasLin SET Envases = 4, CantPorEnvase = 1, UnidadMedida = 'Caja' WHERE Linea = 10000;"
             "UPDATE AlbaranesVentasLin SET Envases = 2, CantPorEnvase = 6, UnidadMedida = 'KG' WHERE Linea = 20000;"
@@ -180,8 +179,8 @@ TEST_F(DeliveryNotePackagingTest, ConfirmMakesOnePackageAfterTheLastWithItsConte
     const auto sscc = [&made] { return QStringLiteral("SSCC%1").arg(++made); };
 
     // Nothing assigned: nothing written.
-    EXPECT_FALSE(ConfirmPackage(m_conn.get(), *packages, *contents, QStringLiteral("N'1"),
-        {{.Linea = 10000, .Envases = 0}}, sscc));
+    EXPECT_FALSE(ConfirmPackage(
+        m_conn.get(), *packages, *contents, QStringLiteral("N'1"), {{.Linea = 10000, .Envases = 0}}, sscc));
     EXPECT_EQ(made, 0);
 
     ASSERT_TRUE(ConfirmPackage(m_conn.get(), *packages, *contents, QStringLiteral("N'1"),
@@ -195,17 +194,18 @@ TEST_F(DeliveryNotePackagingTest, ConfirmMakesOnePackageAfterTheLastWithItsConte
 
     // More packs than the line has: refused, the whole package rolled back.
     try {
-        ConfirmPackage(m_conn.get(), *packages, *contents, QStringLiteral("N'1"), {{.Linea = 10000, .Envases = 9}},
-            sscc);
+        ConfirmPackage(
+            m_conn.get(), *packages, *contents, QStringLiteral("N'1"), {{.Linea = 10000, .Envases = 9}}, sscc);
         ADD_FAILURE();
     } catch (const MessageError &e) {
-        EXPECT_TRUE(e.message().endsWith(QStringLiteral(": El valor no puede ser superior al campo \"Cantidad Total\" ")))
+        EXPECT_TRUE(
+            e.message().endsWith(QStringLiteral(": El valor no puede ser superior al campo \"Cantidad Total\" ")))
             << e.message().toStdString();
     }
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM AlbaranesVentasEmbalajes")), QStringList {QStringLiteral("2")});
     try {
-        ConfirmPackage(m_conn.get(), *packages, *contents, QStringLiteral("N'1"), {{.Linea = 10000, .Envases = -1}},
-            sscc);
+        ConfirmPackage(
+            m_conn.get(), *packages, *contents, QStringLiteral("N'1"), {{.Linea = 10000, .Envases = -1}}, sscc);
         ADD_FAILURE();
     } catch (const MessageError &e) {
         EXPECT_TRUE(e.message().endsWith(QStringLiteral(": El valor no puede ser inferior o igual a 0")))
@@ -225,8 +225,8 @@ TEST_F(DeliveryNotePackagingTest, NextSSCCDrawsCounterTwentyEight)
     EXPECT_TRUE(first.startsWith(QStringLiteral("18412345")));
     EXPECT_TRUE(SSCCCheckDigitMatches(first));
     EXPECT_NE(first, second);
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Contadores WHERE Codigo = 28")),
-        QStringList {QStringLiteral("1")});
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT COUNT(*) FROM Contadores WHERE Codigo = 28")), QStringList {QStringLiteral("1")});
     // A bad manufacturer number draws no number.
     EXPECT_THROW(NextSSCC(*counters, QStringLiteral("X"), QDate(2026, 8, 3), 1), MessageError);
     EXPECT_EQ(NextSSCC(*counters, QStringLiteral("8412345"), QDate(2026, 8, 3), 1).mid(8, 9).toInt(),

@@ -129,8 +129,8 @@ TEST_F(DeliveryNoteCardWindowTest, CommandsFollowTheNotesState)
         EXPECT_EQ(w->Controller()->Cab->Estado->AsInteger(), c.estado);
         EXPECT_EQ(enabled(w, "Retroceder..."), c.rollBack);
         EXPECT_EQ(enabled(w, "Cambiar la Serie..."), c.changeSeries);
-        for (const char *caption : {"Importar de otro Albarán...", "Insertar", "Pegar desde Excel...",
-                 "Subir Línea", "Bajar Línea", "Importar de Lector..."})
+        for (const char *caption : {"Importar de otro Albarán...", "Insertar", "Pegar desde Excel...", "Subir Línea",
+                 "Bajar Línea", "Importar de Lector..."})
             EXPECT_EQ(enabled(w, caption), c.estado == 0) << caption;
         EXPECT_TRUE(enabled(w, "Componentes Conjunto"));
         EXPECT_FALSE(enabled(w, "Ver Factura Destino"));
@@ -202,8 +202,8 @@ TEST_F(DeliveryNoteCardWindowTest, PriceQuestionOnceAndOnlyForAFoundNote)
     test::settle();
     EXPECT_EQ(priceQuestions(), 1);
     for (int linea : {10000, 20000, 30000})
-        test::setSalesDocumentColumns(*s_db, test::FxSalesKind::DeliveryNote, QStringLiteral("N0"), linea,
-            {{QStringLiteral("PrecioVenta"), 7}});
+        test::setSalesDocumentColumns(
+            *s_db, test::FxSalesKind::DeliveryNote, QStringLiteral("N0"), linea, {{QStringLiteral("PrecioVenta"), 7}});
 }
 
 TEST_F(DeliveryNoteCardWindowTest, PendingToInvoiceHandsTheFinderItsPresetFilter)
@@ -343,8 +343,8 @@ TEST_F(DeliveryNoteCardWindowTest, ImportWindowAppendsAndAnswersTheCard)
     EXPECT_TRUE(result.Importado);
     EXPECT_FALSE(result.ActualizarTarifas);
     EXPECT_EQ(lineColumn(QStringLiteral("D1"), "Linea"),
-        (QStringList {QStringLiteral("10000"), QStringLiteral("20000"), QStringLiteral("30000"),
-            QStringLiteral("40000")}));
+        (QStringList {
+            QStringLiteral("10000"), QStringLiteral("20000"), QStringLiteral("30000"), QStringLiteral("40000")}));
     w->CloseModule();
 }
 
