@@ -11,8 +11,9 @@ namespace talvo::sales {
 
 QString FormatPacks(double packs)
 {
+    // Without the company's quantity format, up to four decimals.
     const QString format = kvRegistroEmpresaActiva().FmtCantidad;
-    return format.isEmpty() ? QString::number(packs) : FormatFloat(format, packs);
+    return FormatFloat(format.isEmpty() ? QStringLiteral("#,##0.####") : format, packs);
 }
 
 void ShowPackTotals(QStatusBar *bar, const TTotalEnbalaje &totals, int trailingBlanks)

@@ -80,6 +80,8 @@ void RegisterSalesWindows()
     RegisterModuleClass<TkvVE302L>(QStringLiteral("TkvVE302L"), menu("VE302"));
     RegisterModuleClass<TkvVE303>(QStringLiteral("TkvVE303"), menu("VE302"));
     RegisterModuleClass<TkvVE303CE>(QStringLiteral("TkvVE303CE"), menu("VE302"));
+    RegisterModuleClass<TkvVE303C>(QStringLiteral("TkvVE303C"), menu("VE302"));
+    RegisterModuleClass<TkvVE303L>(QStringLiteral("TkvVE303L"), menu("VE302"));
     // The copy of standing orders.
     RegisterModuleClass<TkvVE240>(QStringLiteral("TkvVE240"), menu("VE240"));
     RegisterModuleClass<TkvVE240A>(QStringLiteral("TkvVE240A"), menu("VE240"));

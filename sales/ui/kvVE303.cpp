@@ -1,6 +1,7 @@
 #include "sales/ui/kvVE303.h"
 
 #include <QMenu>
+#include <QScopedValueRollback>
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
@@ -20,6 +21,7 @@
 #include "sales/DeliveryNotePackaging.h"
 #include "sales/dmAlbaranesVentas.h"
 #include "sales/ui/PackTotalsBar.h"
+#include "sales/ui/SalesDuplicateSheet.h"
 #include "shell/core/CompanyParameters.h"
 
 namespace talvo::sales {
@@ -291,6 +293,201 @@ void TkvVE303CE::Confirm()
     }
     loadRows();
     updateTotals();
+}
+
+// ---- TkvVE303C
+
+TkvVE303C::TkvVE303C(QWidget *owner, bool embedded, QObject *master)
+    : TfwModuleFormGrid(owner, embedded, master)
+{
+}
+
+TkvVE303C::~TkvVE303C() = default;
+
+void TkvVE303C::mfOnCreate()
+{
+    TfwModuleFormGrid::mfOnCreate();
+    SetModuleCaption(QStringLiteral("Contenido Embalajes"));
+    m_packages = qobject_cast<TdcAlbaranesVentasEmbalajes *>(Link()->Master.data());
+    m_shared = m_packages != nullptr;
+    TfwConnection *connection = m_shared ? m_packages->Connection() : SessionConnection;
+    if (!m_shared)
+        m_packages = TfwDataComponent::Create<TdcAlbaranesVentasEmbalajes>(this, QString(), connection);
+    else
+        SetSharedMaster(true);
+    m_contents = TfwDataComponent::Create<TdcAlbaranesVentasEmbalajesContenido>(this, QString(), connection);
+    m_totalsContents = TfwDataComponent::Create<TdcAlbaranesVentasEmbalajesContenido>(this, QString(), connection);
+    m_contents->OnMasterChange = [this](TfwDataComponent &) { selectContents(); };
+    m_contents->SetMasterDataSet(m_packages->DataSet());
+    dataset::DataSet *ds = m_contents->DataSet();
+    ds->setEvent(dataset::DataSetEvent::BeforePost, [this](dataset::DataSet &) {
+        if (m_packages->State() != dataset::DataSetState::Browse)
+            m_packages->Post();
+    });
+    ds->setEvent(dataset::DataSetEvent::OnNewRecord, [this](dataset::DataSet &) {
+        m_contents->Numero->setAsString(m_packages->Numero->AsString());
+        m_contents->Pos->setAsInteger(m_packages->Pos->AsInteger());
+    });
+    ds->setEvent(dataset::DataSetEvent::AfterPost, [this](dataset::DataSet &) { updateTotals(); });
+    ds->setEvent(dataset::DataSetEvent::AfterDelete, [this](dataset::DataSet &) { updateTotals(); });
+    SetMainDataSet(m_packages->DataSet());
+    DataSets()->Add(ds);
+    SetGridDataSet(ds);
+    SetCaptionFields(QStringLiteral("Numero;EAN"));
+    SetDefaultColumns(QStringLiteral("CALDescripcion;CALUnidadMedida;CALCantPorEnvase;CALCantidad;Cantidad;"));
+    ShowTotals(true);
+    if (TfwFieldAnnex *annex = FieldAnnexOf(m_contents->Linea))
+        annex->OnButtonClick = [this](TfwFieldAnnex &) { AddLines(); };
+    QMenu *actions = AddMenu(QStringLiteral("Acciones"), QStringLiteral("MenuAcciones"));
+    AddAction(
+        QStringLiteral("Agregar Líneas..."), actions, 0, -1, QString(), QString(), [this](QAction *) { AddLines(); });
+}
+
+void TkvVE303C::LoadData()
+{
+    TfwModuleFormGrid::LoadData();
+    if (!m_shared)
+        m_packages->SelectByPKInCompany(CurrentCompany, Link()->KeyValue);
+    selectContents();
+}
+
+void TkvVE303C::selectContents()
+{
+    const QVariantList key {m_packages->Active() && !m_packages->IsEmpty() ? m_packages->Numero->AsString() : QString(),
+        m_packages->Active() && !m_packages->IsEmpty() ? m_packages->Pos->AsInteger() : 0};
+    const QStringList fields {QStringLiteral("Numero"), QStringLiteral("Pos")};
+    const QStringList ops {QStringLiteral("="), QStringLiteral("=")};
+    m_contents->SelectWhere(CurrentCompany, fields, 0, QStringLiteral("Linea"), key, ops);
+    m_totalsContents->SelectWhere(CurrentCompany, fields, 0, QStringLiteral("Linea"), key, ops);
+    updateTotals();
+}
+
+void TkvVE303C::updateTotals()
+{
+    if (m_totalsSuspended)
+        return;
+    m_totalsContents->Refresh();
+    TTotalEnbalaje totals;
+    for (m_totalsContents->First(); !m_totalsContents->Eof(); m_totalsContents->Next())
+        totals.Add(m_totalsContents->CALUnidadMedida->AsString(), m_totalsContents->Cantidad->AsFloat());
+    ShowPackTotals(TotalsBar(), totals, 10);
+}
+
+void TkvVE303C::NavigateRecord(int direction)
+{
+    if (!m_packages->Navigate(direction))
+        WarningBeep();
+}
+
+void TkvVE303C::AddLines()
+{
+    if (m_packages->IsEmpty())
+        return;
+    auto *w = static_cast<TkvVE303L *>(CreateModule(QStringLiteral("TkvVE303L"), m_contents));
+    w->Link()->KeyValue = m_packages->Numero->AsString();
+    QList<TPackAssignment> chosen;
+    try {
+        if (w->ShowModuleModal() == mrOk)
+            chosen = w->Chosen();
+    } catch (...) {
+        w->Free();
+        throw;
+    }
+    w->Free();
+    AddChosen(chosen);
+}
+
+void TkvVE303C::AddChosen(const QList<TPackAssignment> &chosen)
+{
+    {
+        const QScopedValueRollback suspended(m_totalsSuspended, true);
+        m_contents->DisableControls();
+        try {
+            for (const TPackAssignment &line : chosen) {
+                m_contents->Append();
+                m_contents->Linea->setAsInteger(line.Linea);
+                m_contents->Cantidad->setAsFloat(line.Envases);
+                m_contents->Post();
+            }
+        } catch (...) {
+            m_contents->EnableControls();
+            throw;
+        }
+        m_contents->EnableControls();
+    }
+    updateTotals();
+}
+
+// ---- TkvVE303L
+
+TkvVE303L::TkvVE303L(QWidget *owner, bool embedded, QObject *master)
+    : TfwModuleFormGridMultiSelect(owner, embedded, master)
+{
+}
+
+TkvVE303L::~TkvVE303L() = default;
+
+void TkvVE303L::mfOnCreate()
+{
+    TfwModuleFormGridMultiSelect::mfOnCreate();
+    SetModuleCaption(QStringLiteral("Lineas Albarán"));
+    auto *contents = qobject_cast<TfwDataComponent *>(Link()->Master.data());
+    m_lines = TfwDataComponent::Create<TdcAlbaranesVentasLinExt>(
+        this, QString(), contents ? contents->Connection() : SessionConnection);
+    // A read-only pick list: the lines' own insert and post rules stay out.
+    m_lines->DataSet()->setEvent(dataset::DataSetEvent::BeforeInsert, [](dataset::DataSet &) {});
+    m_lines->DataSet()->setEvent(dataset::DataSetEvent::BeforePost, [](dataset::DataSet &) {});
+    SetMainDataSet(m_lines->DataSet());
+    SetGridDataSet(m_lines->DataSet());
+    SetCaptionFields(QStringLiteral("Numero"));
+    SetDefaultColumns(QStringLiteral(
+        "Producto;Descripcion;UnidadMedida;CantPorEnvase;Envases;CALEnvasesAsignados;CALEnvasesPendientes;"));
+    SetGridMode(1);
+    ShowTotals(true);
+    AddOkMenu();
+}
+
+void TkvVE303L::LoadData()
+{
+    m_lines->OpenPending(CurrentCompany, Link()->KeyValue.toString());
+    TfwModuleFormGridMultiSelect::LoadData();
+    SelectionChanged();
+}
+
+void TkvVE303L::SelectRow()
+{
+    CloseWithModalResult(this, mrOk);
+}
+
+QList<TPackAssignment> TkvVE303L::Chosen() const
+{
+    QList<TPackAssignment> out;
+    if (!Selection() || !m_lines->Active())
+        return out;
+    dataset::DataSet *ds = m_lines->DataSet();
+    const dataset::Bookmark current = ds->GetBookmark();
+    for (int i = 0; i < Selection()->Count(); ++i) {
+        ds->GotoBookmark(dataset::Bookmark::fromText(Selection()->Items(i)));
+        out << TPackAssignment {
+            .Linea = m_lines->Linea->AsInteger(), .Envases = m_lines->CALEnvasesPendientes->AsFloat()};
+    }
+    ds->GotoBookmark(current);
+    return out;
+}
+
+void TkvVE303L::SelectionChanged()
+{
+    TTotalEnbalaje totals;
+    if (Selection() && m_lines->Active()) {
+        dataset::DataSet *ds = m_lines->DataSet();
+        const dataset::Bookmark current = ds->GetBookmark();
+        for (int i = 0; i < Selection()->Count(); ++i) {
+            ds->GotoBookmark(dataset::Bookmark::fromText(Selection()->Items(i)));
+            totals.Add(m_lines->UnidadMedida->AsString(), m_lines->CALEnvasesPendientes->AsFloat());
+        }
+        ds->GotoBookmark(current);
+    }
+    ShowPackTotals(TotalsBar(), totals, 10);
 }
 
 } // namespace talvo::sales

@@ -17,6 +17,7 @@ class TDeliveryNotePackages;
 class TdcAlbaranesVentasEmbalajes;
 class TdcAlbaranesVentasEmbalajesContenido;
 class TdcAlbaranesVentasLinExt;
+struct TPackAssignment;
 
 // "Embalajes": master the card's header component (shared), else the note
 // number of the key is read on a header of its own.
@@ -76,6 +77,59 @@ private:
     TdcAlbaranesVentasLinExt *m_pending = nullptr;
     TdcContadores *m_counters = nullptr;
     TfwMemoryDataSet *m_rows = nullptr;
+};
+
+// "Contenido Embalajes": key [note, position]; master the packages
+// component of "Embalajes" (shared), else the package is read by the key.
+class TkvVE303C final : public TfwModuleFormGrid {
+    Q_OBJECT
+public:
+    explicit TkvVE303C(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
+    ~TkvVE303C() override;
+
+    TdcAlbaranesVentasEmbalajes *Packages() const { return m_packages; }
+    TdcAlbaranesVentasEmbalajesContenido *Contents() const { return m_contents; }
+    void LoadData() override;
+    // "Agregar Líneas...": the pick list, then one content row per chosen
+    // line with its pending packs.
+    void AddLines();
+    void AddChosen(const QList<TPackAssignment> &chosen);
+
+protected:
+    void mfOnCreate() override;
+    void NavigateRecord(int direction) override;
+
+private:
+    void selectContents();
+    void updateTotals();
+
+    TdcAlbaranesVentasEmbalajes *m_packages = nullptr;
+    TdcAlbaranesVentasEmbalajesContenido *m_contents = nullptr;
+    TdcAlbaranesVentasEmbalajesContenido *m_totalsContents = nullptr;
+    bool m_shared = false;
+    bool m_totalsSuspended = false;
+};
+
+// The lines of a note with packs still to pack (key the note number), to
+// pick several; OK closes with the choice.
+class TkvVE303L final : public TfwModuleFormGridMultiSelect {
+    Q_OBJECT
+public:
+    explicit TkvVE303L(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
+    ~TkvVE303L() override;
+
+    TdcAlbaranesVentasLinExt *Lines() const { return m_lines; }
+    void LoadData() override;
+    void SelectRow() override;
+    void SelectionChanged() override;
+    // The chosen lines with their pending packs, in list order.
+    QList<TPackAssignment> Chosen() const;
+
+protected:
+    void mfOnCreate() override;
+
+private:
+    TdcAlbaranesVentasLinExt *m_lines = nullptr;
 };
 
 } // namespace talvo::sales

@@ -2,6 +2,8 @@
 // header or one of their own, and the assignment of packs into a new
 // package with "Confirmar".
 #include <QAction>
+#include <QLabel>
+#include <QStatusBar>
 
 #include "framework/data/fwFields.h"
 #include "framework/forms/data/fwBookmarkList.h"
@@ -117,6 +119,32 @@ TEST_F(DeliveryNotePackagingWindowTest, AssignedPacksBecomeOnePackage)
     EXPECT_TRUE(made->EAN->AsString().startsWith(QStringLiteral("18412345")));
     EXPECT_TRUE(SSCCCheckDigitMatches(made->EAN->AsString()));
     assign->CloseModule();
+    test::settle();
+
+    // The rest into a second package through its contents window and the
+    // pick list.
+    made->Append();
+    made->Post();
+    EXPECT_EQ(made->Pos->AsInteger(), 20000);
+    auto *contents = open<TkvVE303C>(QStringLiteral("TkvVE303C"), QVariantList {QStringLiteral("E1"), 20000}, made);
+    EXPECT_TRUE(contents->Contents()->IsEmpty());
+    auto *pick = open<TkvVE303L>(QStringLiteral("TkvVE303L"), QStringLiteral("E1"), contents->Contents());
+    ASSERT_EQ(pick->Lines()->DataSet()->RecordCount(), 1);
+    pick->ToggleSelection();
+    const QList<TPackAssignment> chosen = pick->Chosen();
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen[0].Linea, 10000);
+    EXPECT_EQ(chosen[0].Envases, 2.5);
+    pick->CloseModule();
+    test::settle();
+    contents->AddChosen(chosen);
+    EXPECT_EQ(contents->Contents()->DataSet()->RecordCount(), 1);
+    EXPECT_EQ(contents->Contents()->Cantidad->AsFloat(), 2.5);
+    QStringList panels;
+    for (const QLabel *label : contents->TotalsBar()->findChildren<QLabel *>(QStringLiteral("PackTotal")))
+        panels << label->text();
+    EXPECT_EQ(panels, (QStringList {QStringLiteral("Caja: 2,5"), QStringLiteral("TOTAL:   2,5          ")}));
+    contents->CloseModule();
     packages->CloseModule();
 }
 
