@@ -153,8 +153,10 @@ QString TkvVE302::BuildDefaultLayout() const
     TdcAlbaranesVentasCab *cab = m_controller->AlbaranesVentasCab;
     cab->ReadColumnSizes();
     QStringList fields;
-    for (const char *name : {"Numero", "Serie", "Fecha", "Estado", "VenCliente", "VenNombre", "Almacen", "SuReferencia",
-             "NumPedido", "NumFactura", "Comentario"})
+    // The header fields the rules start from; the lines keep the rest of
+    // the window.
+    for (const char *name :
+        {"Numero", "Fecha", "Estado", "VenCliente", "VenNombre", "Almacen", "SuReferencia", "NumPedido", "Comentario"})
         fields << QString::fromLatin1(name);
     return BuildStandardCardLayout(*cab->DataSet(), fields);
 }
