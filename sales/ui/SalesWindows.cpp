@@ -27,6 +27,7 @@
 #include "sales/ui/kvVE302.h"
 #include "sales/ui/kvVE302B.h"
 #include "sales/ui/kvVE302DU.h"
+#include "sales/ui/kvVE302I.h"
 #include "sales/ui/kvVE302L.h"
 #include "sales/ui/kvVE303.h"
 #include "sales/ui/kvVE330.h"
@@ -78,6 +79,8 @@ void RegisterSalesWindows()
     RegisterModuleClass<TkvVE302>(QStringLiteral("TkvVE302"), menu("VE302"));
     RegisterModuleClass<TkvVE302DU>(QStringLiteral("TkvVE302DU"), menu("VE302"));
     RegisterModuleClass<TkvVE302L>(QStringLiteral("TkvVE302L"), menu("VE302"));
+    RegisterModuleClass<TkvVE302I>(QStringLiteral("TkvVE302I"), menu("VE302"));
+    RegisterModuleClass<TkvVE302M>(QStringLiteral("TkvVE302M"), menu("VE302"));
     RegisterModuleClass<TkvVE303>(QStringLiteral("TkvVE303"), menu("VE302"));
     RegisterModuleClass<TkvVE303CE>(QStringLiteral("TkvVE303CE"), menu("VE302"));
     RegisterModuleClass<TkvVE303C>(QStringLiteral("TkvVE303C"), menu("VE302"));

@@ -13,6 +13,7 @@
 #include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/queries/fwPresetFilters.h"
+#include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwClass.h"
 #include "framework/util/fwUtilsNumbers.h"

@@ -15,6 +15,7 @@
 #include "framework/util/fwClass.h"
 #include "framework/forms/queries/fwPresetFilters.h"
 #include "platform/dataset/core/DataSet.h"
+#include "masterdata/dmProductosTarifas.h"
 #include "sales/DeliveryNoteCard.h"
 #include "sales/DeliveryNoteServices.h"
 #include "sales/dmAlbaranesVentas.h"
@@ -23,12 +24,14 @@
 #include "sales/ui/SalesWindows.h"
 #include "sales/ui/kvVE302.h"
 #include "sales/ui/kvVE302DU.h"
+#include "sales/ui/kvVE302I.h"
 #include "sales/ui/kvVE302L.h"
 #include "shell/core/CompanyParameters.h"
 #include "stock/ui/StockWindows.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/support/DeferredSteps.h"
 #include "tests/support/MasterDataBuilders.h"
+#include "tests/support/ProductBuilders.h"
 #include "tests/support/SalesBuilders.h"
 #include "tests/support/TextFile.h"
 
@@ -346,6 +349,42 @@ TEST_F(DeliveryNoteCardWindowTest, ImportWindowAppendsAndAnswersTheCard)
         (QStringList {
             QStringLiteral("10000"), QStringLiteral("20000"), QStringLiteral("30000"), QStringLiteral("40000")}));
     w->CloseModule();
+}
+
+TEST_F(DeliveryNoteCardWindowTest, TariffPickReturnsThePriceOfTheChosenTariff)
+{
+    test::writeProductTariff(*s_db, QStringLiteral("P001"), QStringLiteral("T2"), QStringLiteral("12.5"));
+    test::writeProductTariff(*s_db, QStringLiteral("P001"), QStringLiteral("T1"), QStringLiteral("11"));
+    auto *w = open<TkvVE302I>(QStringLiteral("TkvVE302I"), QStringLiteral("P001"));
+    dataset::DataSet *ds = w->Tariffs()->DataSet();
+    ASSERT_EQ(ds->RecordCount(), 2);
+    ds->First();
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("Tarifa"))->AsString(), QStringLiteral("T1"));
+    ds->Next();
+    w->SelectRow();
+    EXPECT_EQ(w->Link()->ResultValue.value<Currency>(), Currency::fromRaw(125000));
+    test::settle();
+
+    // A product without tariffs closes without a result.
+    auto *none = open<TkvVE302I>(QStringLiteral("TkvVE302I"), QStringLiteral("SIN"));
+    none->SelectRow();
+    EXPECT_FALSE(none->Link()->ResultValue.isValid());
+    test::settle();
+}
+
+TEST_F(DeliveryNoteCardWindowTest, MemoEditsTheLinesMemo)
+{
+    TkvVE302 *card = this->card(QVariantList {QStringLiteral("N0"), 20000});
+    auto *w = open<TkvVE302M>(QStringLiteral("TkvVE302M"), QVariant(), card->Controller()->Lin);
+    EXPECT_EQ(w->Lines(), card->Controller()->AlbaranesVentasLin);
+    EXPECT_EQ(w->GetDataSet(), card->Controller()->Lin->DataSet());
+    w->CloseModule();
+    test::settle();
+    // Any other master: an empty window.
+    auto *empty = open<TkvVE302M>(QStringLiteral("TkvVE302M"), QVariant(), card->Controller()->Cab);
+    EXPECT_EQ(empty->Lines(), nullptr);
+    empty->CloseModule();
+    card->CloseModule();
 }
 
 } // namespace
