@@ -53,6 +53,8 @@ void TdcAlbaranesVentasCab::DefineFields()
         {.field = &VinculoOrigen, .name = "VinculoOrigen"},
         {.field = &VinculoDocumento, .name = "VinculoDocumento"},
         {.field = &ValorarAlbaran, .name = "ValorarAlbaran", .label = "Valorar Albaran", .boolean = true},
+        {.field = &eCommerceId, .name = "eCommerceId", .label = "eCommerce Id"},
+        {.field = &ImpresoPackingList, .name = "ImpresoPackingList", .label = "Impreso Packing List", .boolean = true},
     });
     DefineSharedFields();
 }
@@ -85,6 +87,7 @@ void TdcAlbaranesVentasLin::DefineFields()
         {.field = &NumPedido, .name = "NumPedido", .label = "Nº Pedido"},
         {.field = &LineaPedido, .name = "LineaPedido", .label = "Línea Pedido"},
         {.field = &VinculoOrigen, .name = "VinculoOrigen"},
+        {.field = &Memo, .name = "Memo", .label = "Memo"},
     });
 }
 

@@ -34,6 +34,10 @@ public:
     TfwStringField *VinculoDocumento = nullptr;
     // 1: the printed note shows its amounts.
     TfwSmallintField *ValorarAlbaran = nullptr;
+    // The web-shop order the note came from (null: none).
+    TfwIntegerField *eCommerceId = nullptr;
+    // 1 once its packing list or package labels were printed.
+    TfwSmallintField *ImpresoPackingList = nullptr;
 
 protected:
     void GetParams(TfwDCParams &params) override;
@@ -54,6 +58,7 @@ public:
     TfwStringField *NumPedido = nullptr;
     TfwIntegerField *LineaPedido = nullptr;
     TfwSmallintField *VinculoOrigen = nullptr;
+    TfwMemoField *Memo = nullptr;
 
 protected:
     void GetParams(TfwDCParams &params) override;

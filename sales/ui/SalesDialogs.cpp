@@ -14,6 +14,7 @@
 #include "sales/SalesPurchaseOrders.h"
 #include "sales/SalesTexts.h"
 #include "sales/SalesWebOrders.h"
+#include "sales/ui/SalesDuplicateSheet.h"
 
 namespace talvo::sales {
 
@@ -54,23 +55,7 @@ void TkvVE202DU::mfOnCreate()
     reports::TfwModuleOptionsForm::mfOnCreate();
     SetModuleCaption(QStringLiteral("Duplicar Documento Venta"));
     SetButtonsKind(reports::bkDialog);
-    TfwDataSheet *sheet = DataSheet();
-    sheet->BeginUpdate();
-    sheet->AddNode(QStringLiteral("Nueva Fecha"), QStringLiteral("Fecha"), ntDate)->SetValue(QDate::currentDate());
-    TfwDataSheetNode *group = sheet->AddNode(QStringLiteral("Destino (Opcional)"), QStringLiteral("Destino"), ntGroup);
-    TfwDataSheetNode *serie
-        = sheet->AddChildNode(group, QStringLiteral("Serie"), ntList, QStringLiteral("SerieDestino"));
-    serie->Items() << QString();
-    for (char letter = 'A'; letter <= 'Z'; ++letter)
-        serie->Items() << QString(QLatin1Char(letter));
-    serie->SetValue(0);
-    sheet->AddChildNode(group, QStringLiteral("Centro"), ntString, QStringLiteral("Centro"))->LookupClass
-        = QStringLiteral("TluCentros");
-    TfwDataSheetNode *empresa
-        = sheet->AddChildNode(group, QStringLiteral("Empresa"), ntInteger, QStringLiteral("EmpresaDestino"));
-    empresa->LookupClass = QStringLiteral("TluEmpresa");
-    empresa->SetValue(0);
-    sheet->EndUpdate();
+    AddDuplicateNodes(DataSheet());
     m_duplicate = std::make_unique<TSalesDocumentDuplicate>(
         nullptr, SessionConnection, CurrentCompany, CurrentUserId, CurrentUserRights().groupName);
 }
@@ -78,38 +63,26 @@ void TkvVE202DU::mfOnCreate()
 void TkvVE202DU::LoadUserData()
 {
     reports::TfwModuleOptionsForm::LoadUserData();
-    TfwDataSheet *sheet = DataSheet();
-    const int empresa = ReadString(QStringLiteral("EmpresaDestino"), QStringLiteral("0")).toInt();
-    const int serie = ReadString(QStringLiteral("SerieDestino"), QStringLiteral("0")).toInt();
-    const QString centro = ReadString(QStringLiteral("Centro"), QString());
-    node(sheet, "EmpresaDestino")->SetValue(empresa);
-    node(sheet, "SerieDestino")->SetValue(serie);
-    node(sheet, "Centro")->SetValue(centro);
-    if (empresa != 0 || serie != 0 || !centro.trimmed().isEmpty())
-        sheet->FullExpand();
+    LoadDuplicateTarget(DataSheet(), *this);
 }
 
 void TkvVE202DU::SaveUserData()
 {
     reports::TfwModuleOptionsForm::SaveUserData();
-    TfwDataSheet *sheet = DataSheet();
-    WriteString(QStringLiteral("EmpresaDestino"), QString::number(node(sheet, "EmpresaDestino")->AsInteger()));
-    WriteString(QStringLiteral("SerieDestino"), QString::number(node(sheet, "SerieDestino")->AsInteger()));
-    WriteString(QStringLiteral("Centro"), nodeText(sheet, "Centro"));
+    SaveDuplicateTarget(DataSheet(), *this);
 }
 
 void TkvVE202DU::Execute()
 {
     const QVariantList key = Link()->KeyValue.toList();
-    TfwDataSheet *sheet = DataSheet();
+    const TDuplicateTarget target = ReadDuplicateTarget(DataSheet());
     TSalesDuplicateRequest request;
     request.TipoDoc = key.value(0).toInt();
     request.Numero = key.value(1).toString();
-    const QVariant fecha = node(sheet, "Fecha")->GetValue();
-    request.Fecha = fecha.typeId() == QMetaType::QDate ? fecha.toDate() : fecha.toDateTime().date();
-    request.SerieDestino = node(sheet, "SerieDestino")->AsInteger();
-    request.Centro = nodeText(sheet, "Centro");
-    request.EmpresaDestino = node(sheet, "EmpresaDestino")->AsInteger();
+    request.Fecha = target.Fecha;
+    request.SerieDestino = target.SerieDestino;
+    request.Centro = target.Centro;
+    request.EmpresaDestino = target.EmpresaDestino;
     bool done = false;
     {
         TfwHourglass hourglass;
@@ -117,32 +90,19 @@ void TkvVE202DU::Execute()
     }
     if (!done) {
         m_duplicate->Incidences()->Show();
-        SetModalResult(mrCancel);
-        if (ModalLoop())
-            CloseWithResult(mrCancel);
-        else
-            CloseModule();
+        CloseWithModalResult(this, mrCancel);
         return;
     }
     Link()->ResultValue = m_newNumber;
-    const int target = m_duplicate->TargetCompany(request);
+    const int targetCompany = m_duplicate->TargetCompany(request);
     closeOk(this);
-    if (target != int(CurrentCompany)) {
+    if (targetCompany != int(CurrentCompany)) {
         ShowInformation(QStringLiteral("Se ha creado el Documento: ") + m_newNumber + QStringLiteral(" en la Empresa: ")
-            + QString::number(target));
+            + QString::number(targetCompany));
         return;
     }
-    TfwModuleForm *card
-        = CreateModule(request.TipoDoc == sdkQuote ? QStringLiteral("TkvVE102") : QStringLiteral("TkvVE202"));
-    card->Link()->KeyValue = QVariantList {request.TipoDoc, m_newNumber};
-    card->Link()->SetMode(QStringLiteral("RecalcularTarifas"));
-    try {
-        card->ShowModuleModal();
-    } catch (...) {
-        card->Free();
-        throw;
-    }
-    card->Free();
+    OpenDuplicatedCard(request.TipoDoc == sdkQuote ? QStringLiteral("TkvVE102") : QStringLiteral("TkvVE202"),
+        QVariantList {request.TipoDoc, m_newNumber}, false);
 }
 
 // ---- TkvVE202Y

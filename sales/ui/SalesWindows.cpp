@@ -24,7 +24,12 @@
 #include "sales/ui/kvVE130.h"
 #include "sales/ui/kvVE202B.h"
 #include "sales/ui/kvVE230.h"
+#include "sales/ui/kvVE302.h"
 #include "sales/ui/kvVE302B.h"
+#include "sales/ui/kvVE302DU.h"
+#include "sales/ui/kvVE302I.h"
+#include "sales/ui/kvVE302L.h"
+#include "sales/ui/kvVE303.h"
 #include "sales/ui/kvVE330.h"
 #include "sales/ui/kvVE402C.h"
 #include "sales/ui/kvVE402I.h"
@@ -70,6 +75,16 @@ void RegisterSalesWindows()
     RegisterModuleClass<TkvVE202DU>(QStringLiteral("TkvVE202DU"), free);
     RegisterModuleClass<TkvVE202D>(QStringLiteral("TkvVE202D"), free);
     RegisterModuleClass<TkvVE202L>(QStringLiteral("TkvVE202L"), free);
+    // The delivery-note card and the windows it opens.
+    RegisterModuleClass<TkvVE302>(QStringLiteral("TkvVE302"), menu("VE302"));
+    RegisterModuleClass<TkvVE302DU>(QStringLiteral("TkvVE302DU"), menu("VE302"));
+    RegisterModuleClass<TkvVE302L>(QStringLiteral("TkvVE302L"), menu("VE302"));
+    RegisterModuleClass<TkvVE302I>(QStringLiteral("TkvVE302I"), menu("VE302"));
+    RegisterModuleClass<TkvVE302M>(QStringLiteral("TkvVE302M"), menu("VE302"));
+    RegisterModuleClass<TkvVE303>(QStringLiteral("TkvVE303"), menu("VE302"));
+    RegisterModuleClass<TkvVE303CE>(QStringLiteral("TkvVE303CE"), menu("VE302"));
+    RegisterModuleClass<TkvVE303C>(QStringLiteral("TkvVE303C"), menu("VE302"));
+    RegisterModuleClass<TkvVE303L>(QStringLiteral("TkvVE303L"), menu("VE302"));
     // The copy of standing orders.
     RegisterModuleClass<TkvVE240>(QStringLiteral("TkvVE240"), menu("VE240"));
     RegisterModuleClass<TkvVE240A>(QStringLiteral("TkvVE240A"), menu("VE240"));

@@ -88,6 +88,15 @@ void writeBareProduct(TestDatabase &db, int company, const QString &code, const 
         db, QStringLiteral("INSERT INTO Productos (Empresa, Codigo, Nombre) VALUES (?, ?, ?)"), {company, code, name});
 }
 
+void writeProductTariff(
+    TestDatabase &db, const QString &product, const QString &tarifa, const QString &precio, int company)
+{
+    productRowsWith(db,
+        QStringLiteral("INSERT INTO ProductosTarifas (Empresa, Producto, Tarifa, PrecioVenta)"
+                       " VALUES (?, ?, ?, CAST(? AS NUMERIC))"),
+        {company, product, tarifa, precio});
+}
+
 void writeKit(TestDatabase &db, int company, const QString &kit, const QString &cost, const QString &element,
     const QString &quantity)
 {

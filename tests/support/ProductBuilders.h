@@ -26,6 +26,9 @@ void writeProductCardFixture(TestDatabase &db);
 // A product with only its company, code and name; the rest as the table's
 // defaults give them.
 void writeBareProduct(TestDatabase &db, int company, const QString &code, const QString &name);
+// One tariff price of a product (ProductosTarifas), price as text.
+void writeProductTariff(
+    TestDatabase &db, const QString &product, const QString &tarifa, const QString &precio, int company = 1);
 
 // The kit `kit` "Kit" (VAT type GENERAL, accounting group MERC, standard cost
 // `cost`) holding `quantity` of `element` in its line 10000.

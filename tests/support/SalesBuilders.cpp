@@ -338,6 +338,34 @@ void setSalesDocumentColumns(
     updateColumns(db, table, where, numero, columns, company);
 }
 
+QStringList salesDocumentLineColumn(
+    TestDatabase &db, FxSalesKind kind, const QString &numero, const QString &column, int company)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!identifier.match(column).hasMatch()) {
+        ADD_FAILURE() << "not a column name: " << column.toStdString();
+        return {};
+    }
+    const bool note = kind == FxSalesKind::DeliveryNote;
+    QString sql = QStringLiteral("SELECT COALESCE(") + column + QStringLiteral("::text, '') FROM ")
+        + (note ? QStringLiteral("AlbaranesVentasLin") : QStringLiteral("DocumentosVentasLin"))
+        + QStringLiteral(" WHERE Empresa = ? AND Numero = ?");
+    if (!note)
+        sql += QStringLiteral(" AND TipoDoc = ") + QString::number(kind == FxSalesKind::Quote ? 1 : 2);
+    QSqlQuery q(db.connection());
+    q.prepare(sql + QStringLiteral(" ORDER BY Linea"));
+    q.addBindValue(company);
+    q.addBindValue(numero);
+    if (!q.exec()) {
+        ADD_FAILURE() << q.lastError().text().toStdString();
+        return {};
+    }
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
 void setSalesInvoiceColumns(TestDatabase &db, const QString &numero, const QVariantMap &columns, int company)
 {
     updateColumns(db, QStringLiteral("FacturasVentas"), QString(), numero, columns, company);

@@ -147,6 +147,10 @@ QStringList entryOriginsAndStates(TestDatabase &db, int company = 1);
 // identifiers.
 void setSalesDocumentColumns(
     TestDatabase &db, FxSalesKind kind, const QString &numero, int linea, const QVariantMap &columns, int company = 1);
+// One column of the lines of a written document, in Linea order, as text
+// (NULL as an empty text). The column name must be a plain identifier.
+QStringList salesDocumentLineColumn(
+    TestDatabase &db, FxSalesKind kind, const QString &numero, const QString &column, int company = 1);
 // Columns of a sales invoice header by name, values as given (money as
 // text). Column names must be plain identifiers.
 void setSalesInvoiceColumns(TestDatabase &db, const QString &numero, const QVariantMap &columns, int company = 1);
