@@ -53,6 +53,7 @@ void TdcAlbaranesVentasCab::DefineFields()
         {.field = &VinculoOrigen, .name = "VinculoOrigen"},
         {.field = &VinculoDocumento, .name = "VinculoDocumento"},
         {.field = &ValorarAlbaran, .name = "ValorarAlbaran", .label = "Valorar Albaran", .boolean = true},
+        {.field = &eCommerceId, .name = "eCommerceId", .label = "eCommerce Id"},
     });
     DefineSharedFields();
 }
@@ -85,6 +86,10 @@ void TdcAlbaranesVentasLin::DefineFields()
         {.field = &NumPedido, .name = "NumPedido", .label = "Nº Pedido"},
         {.field = &LineaPedido, .name = "LineaPedido", .label = "Línea Pedido"},
         {.field = &VinculoOrigen, .name = "VinculoOrigen"},
+        {.field = &UnidadesPdtes, .name = "UnidadesPdtes", .label = "Unidades Pdtes."},
+        {.field = &CantPdte, .name = "CantPdte", .label = "Cant. Pdte."},
+        {.field = &EnvasesPdtes, .name = "EnvasesPdtes", .label = "Envases Pdtes."},
+        {.field = &NumPresupuesto, .name = "NumPresupuesto", .label = "Nº Presupuesto"},
     });
 }
 

@@ -34,6 +34,7 @@ public:
     TfwStringField *VinculoDocumento = nullptr;
     // 1: the printed note shows its amounts.
     TfwSmallintField *ValorarAlbaran = nullptr;
+    TfwIntegerField *eCommerceId = nullptr;
 
 protected:
     void GetParams(TfwDCParams &params) override;
@@ -54,6 +55,12 @@ public:
     TfwStringField *NumPedido = nullptr;
     TfwIntegerField *LineaPedido = nullptr;
     TfwSmallintField *VinculoOrigen = nullptr;
+    // What the order line still had pending after this shipment, and the
+    // quote the line came from.
+    TfwBCDField *UnidadesPdtes = nullptr;
+    TfwBCDField *CantPdte = nullptr;
+    TfwFloatField *EnvasesPdtes = nullptr;
+    TfwStringField *NumPresupuesto = nullptr;
 
 protected:
     void GetParams(TfwDCParams &params) override;
