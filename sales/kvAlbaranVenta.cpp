@@ -24,7 +24,8 @@ TpuAlbaranVenta::TpuAlbaranVenta(QObject *owner, TfwConnection *connection)
 {
 }
 
-TpuAlbaranVenta::TpuAlbaranVenta(QObject *owner, TfwConnection *connection, const TSalesDocumentEnvironment &environment)
+TpuAlbaranVenta::TpuAlbaranVenta(
+    QObject *owner, TfwConnection *connection, const TSalesDocumentEnvironment &environment)
     : QObject(owner)
     , m_env(environment)
 {
@@ -67,8 +68,8 @@ TdcAlbaranesVentasCab *TpuAlbaranVenta::CreateHeader(int serie, int cliente, con
     m_contadores->NextNumber(9, m_cab->Serie->AsInteger(), fecha, false, QString(), m_env.Company, number);
     m_cab->Numero->setAsString(number);
     m_cab->Centro->setAsString(m_env.CentroUsuario);
-    m_cab->GrupoContable->setAsString(
-        blankText(m_clientes->GrupoContable) ? m_env.Settings.GrupoContableNego : m_clientes->GrupoContable->AsString());
+    m_cab->GrupoContable->setAsString(blankText(m_clientes->GrupoContable) ? m_env.Settings.GrupoContableNego
+                                                                           : m_clientes->GrupoContable->AsString());
     m_cab->Almacen->setAsString(m_env.Settings.AlmacenCentral);
     return m_cab;
 }

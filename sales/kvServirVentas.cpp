@@ -517,22 +517,20 @@ void TpuServirPedido::createNoteHeader(int serie)
     const QDateTime now = QDateTime::currentDateTime();
     n.FechaCreado->setAsDateTime(now);
     n.FechaActualizado->setAsDateTime(now);
-    copyNamed(o,
-        n, {"Centro", "Proyecto", "VenCliente", "VenNombre", "VenDirec1", "VenDirec2", "VenPoblacion", "VenCPostal",
-               "VenEstado", "VenPais", "VenResponsable", "VenTelefono", "NIF", "TipoNIF", "SuReferencia",
-               "Departamento", "FraCliente", "EnvCodigo", "EnvNombre", "EnvDirec1", "EnvDirec2", "EnvPoblacion",
-               "EnvCPostal", "EnvEstado", "EnvPais", "EnvResponsable", "FormaPago", "CtaPago", "PagoTarjetaTipo",
-               "PagoTarjetaNumero", "PagoTarjetaTitular", "PagoTarjetaCaduca", "TipoIRPF", "Tarifa", "DtoCliente",
-               "GrupoContable", "TipoFra", "AgrupaAlbaranes", "Zona", "Vendedor", "GrupoComision",
-               "ModalidadComision", "Almacen", "Portes", "IncotermsCodigo", "IncotermsPoblacion", "Ruta",
-               "HorarioReparto", "Bultos", "Moneda", "MonedaDecimales", "NumOT", "Comentario", "Peso", "Volumen",
-               "Operador", "PermiteDtoCant", "CentralCompras", "PuntoOperacional", "ReciboACuenta",
-               "PreciosConIVAIncluido", "IntrastatDeclarar", "IntrastatNaturaleza", "IntrastatModoTransporte",
-               "IntrastatPuerto", "CodPalets", "TipoCarnetManipulador", "NoCarnetManipulador", "RecargoEnergetico",
-               "AplicarIPV", "LibreClave1", "LibreClave2", "LibreTexto1", "LibreTexto2", "LibreFecha1",
-               "LibreEntero1", "LibreNumerico1"});
-    n.RegimenIVA->setAsInteger(
-        serie == m_settings.SerieIVAExento ? 2 : o.RegimenIVA->AsInteger());
+    copyNamed(o, n,
+        {"Centro", "Proyecto", "VenCliente", "VenNombre", "VenDirec1", "VenDirec2", "VenPoblacion", "VenCPostal",
+            "VenEstado", "VenPais", "VenResponsable", "VenTelefono", "NIF", "TipoNIF", "SuReferencia", "Departamento",
+            "FraCliente", "EnvCodigo", "EnvNombre", "EnvDirec1", "EnvDirec2", "EnvPoblacion", "EnvCPostal", "EnvEstado",
+            "EnvPais", "EnvResponsable", "FormaPago", "CtaPago", "PagoTarjetaTipo", "PagoTarjetaNumero",
+            "PagoTarjetaTitular", "PagoTarjetaCaduca", "TipoIRPF", "Tarifa", "DtoCliente", "GrupoContable", "TipoFra",
+            "AgrupaAlbaranes", "Zona", "Vendedor", "GrupoComision", "ModalidadComision", "Almacen", "Portes",
+            "IncotermsCodigo", "IncotermsPoblacion", "Ruta", "HorarioReparto", "Bultos", "Moneda", "MonedaDecimales",
+            "NumOT", "Comentario", "Peso", "Volumen", "Operador", "PermiteDtoCant", "CentralCompras",
+            "PuntoOperacional", "ReciboACuenta", "PreciosConIVAIncluido", "IntrastatDeclarar", "IntrastatNaturaleza",
+            "IntrastatModoTransporte", "IntrastatPuerto", "CodPalets", "TipoCarnetManipulador", "NoCarnetManipulador",
+            "RecargoEnergetico", "AplicarIPV", "LibreClave1", "LibreClave2", "LibreTexto1", "LibreTexto2",
+            "LibreFecha1", "LibreEntero1", "LibreNumerico1"});
+    n.RegimenIVA->setAsInteger(serie == m_settings.SerieIVAExento ? 2 : o.RegimenIVA->AsInteger());
     n.Transportista->setAsString(Carrier.isEmpty() ? o.Transportista->AsString() : Carrier);
     n.ValorarAlbaran->setValue(p.clientes->ValorarAlbaran->Value());
     dataset::Field *eCommerce = o.DataSet()->FindField(QStringLiteral("eCommerceId"));
@@ -627,27 +625,27 @@ void TpuServirPedido::serveNoteLine(int linea, int share, int pass, bool lastPas
         {"Producto", "Descripcion", "Atributo1", "Atributo2", "Atributo3", "Atributo4", "Almacen", "UnidadMedida",
             "GrupoContable", "PrecioVenta", "PrecioVentaConIVA", "DtoLinea1", "DtoLinea2", "DtoLinea3", "DtoCantidad",
             "DtoCliente", "IVA", "RE", "IPV", "Comision", "CantPorUnidadMedida", "CantPorEnvase", "CodEAN",
-            "NumeroSerie", "LibreClave1", "LibreClave2", "LibreTexto1", "LibreFecha1", "LibreEntero1",
-            "LibreNumerico1", "Memo", "CodigoClienteProducto", "ToleranciaHumedImpur", "ToleranciaAcidez",
-            "ImporteSuplidos", "IntrastatCodigoNC", "IntrastatPaisOrigen", "IntrastatRegimenEstadistico",
-            "IntrastatMasaNeta", "IntrastatUnidadSuplementaria", "CodPalets", "Fitosanitario", "NumeroOP",
-            "PesoBruto", "PesoNeto", "Volumen", "FacturacionPor", "MedidaAncho", "MedidaAlto", "ManufacturaAncho",
-            "ManufacturaAlto", "DimVariantes"});
+            "NumeroSerie", "LibreClave1", "LibreClave2", "LibreTexto1", "LibreFecha1", "LibreEntero1", "LibreNumerico1",
+            "Memo", "CodigoClienteProducto", "ToleranciaHumedImpur", "ToleranciaAcidez", "ImporteSuplidos",
+            "IntrastatCodigoNC", "IntrastatPaisOrigen", "IntrastatRegimenEstadistico", "IntrastatMasaNeta",
+            "IntrastatUnidadSuplementaria", "CodPalets", "Fitosanitario", "NumeroOP", "PesoBruto", "PesoNeto",
+            "Volumen", "FacturacionPor", "MedidaAncho", "MedidaAlto", "ManufacturaAncho", "ManufacturaAlto",
+            "DimVariantes"});
 
     if (!blankText(nl.Producto)) {
         selectOrRaise(*p.productos, m_env.Company, nl.Producto->AsString());
         const QDate caducidad = nl.FechaCaducidad->IsNull() ? QDate() : nl.FechaCaducidad->AsDateTime().date();
-        const bool accepted = p.stock->Check(nl.Producto->AsString(), nl.Almacen->AsString(),
-            nl.NumeroSerie->AsString(), nl.Atributo1->AsString(), nl.Atributo2->AsString(), nl.Atributo3->AsString(),
-            caducidad, nl.Unidades->AsCurrency(), n.Fecha->AsDateTime().date(), nl.DimVariantes->AsInteger(), false,
-            true);
+        const bool accepted
+            = p.stock->Check(nl.Producto->AsString(), nl.Almacen->AsString(), nl.NumeroSerie->AsString(),
+                nl.Atributo1->AsString(), nl.Atributo2->AsString(), nl.Atributo3->AsString(), caducidad,
+                nl.Unidades->AsCurrency(), n.Fecha->AsDateTime().date(), nl.DimVariantes->AsInteger(), false, true);
         if (!accepted)
             Incidences()->Add(p.stock->Message(), ikError);
         else if (!p.stock->Message().isEmpty())
             Incidences()->Add(p.stock->Message(), ikWarning);
         nl.PrecioCosteManualDL->setAsCurrency(Currency());
-        nl.PrecioCosteDL->setAsCurrency(p.stock->GetCost(
-            nl.Producto->AsString(), nl.Almacen->AsString(), nl.NumeroSerie->AsString(), caducidad));
+        nl.PrecioCosteDL->setAsCurrency(
+            p.stock->GetCost(nl.Producto->AsString(), nl.Almacen->AsString(), nl.NumeroSerie->AsString(), caducidad));
     } else {
         nl.PrecioCosteManualDL->setAsCurrency(ol.PrecioCosteManualDL->AsCurrency());
         nl.PrecioCosteDL->setAsCurrency(ol.PrecioCosteManualDL->AsCurrency());

@@ -66,8 +66,8 @@ protected:
     TpuAlbaranVenta *creator() { return new TpuAlbaranVenta(m_owner.get(), m_conn.get(), environment()); }
 
     // A line of `producto` with the quantity and price given, posted.
-    static void addLine(TpuAlbaranVenta &c, const QString &producto, const QString &descripcion,
-        const char *cantidad, const char *precio, const QString &tipoIVA = QString())
+    static void addLine(TpuAlbaranVenta &c, const QString &producto, const QString &descripcion, const char *cantidad,
+        const char *precio, const QString &tipoIVA = QString())
     {
         c.AddLine(producto, {}, {}, {}, descripcion, {}, C(cantidad), C(cantidad), C(cantidad), C(precio), C("0"),
              C("0"), C("3"), tipoIVA)
