@@ -815,4 +815,43 @@ void TpuServirPedido::cleanUpOrder(const QString &made)
     p.cab->Post();
 }
 
+// ---- the cards' serving
+
+namespace {
+
+TSalesDocumentEnvironment environmentOf(int company)
+{
+    TSalesDocumentEnvironment env = TSalesDocumentEnvironment::OfSession();
+    env.Company = company;
+    return env;
+}
+
+} // namespace
+
+bool TSalesServeProcesses::ServeQuote(int company, const QString &numero, int mode, QString &orderNumber)
+{
+    TpuServirPresupuesto process(nullptr, environmentOf(company));
+    process.QuoteNumber = numero;
+    process.KeepQuote = mode == 1;
+    const bool committed = process.Execute(true);
+    orderNumber = committed ? process.OrderNumber : QString();
+    return committed;
+}
+
+bool TSalesServeProcesses::ServeOrder(
+    int company, const QString &numero, const QDate &fecha, QList<TServedDocument> &documents)
+{
+    TpuServirPedido process(nullptr, environmentOf(company), TServeSettings::Of(kvRegistroEmpresaActiva()));
+    process.OrderNumber = numero;
+    process.DeliveryDate = fecha;
+    documents.clear();
+    if (!process.Execute(true))
+        return false;
+    TfwMemoryDataSet *r = process.Resultado();
+    for (r->First(); !r->Eof(); r->Next())
+        documents << TServedDocument {r->FieldByName(QStringLiteral("Tipo"))->AsString(),
+            r->FieldByName(QStringLiteral("NumAlbaran"))->AsString()};
+    return true;
+}
+
 } // namespace talvo::kvServirVentas

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "framework/forms/core/fwProcessUnit.h"
+#include "sales/SalesDocumentServices.h"
 #include "sales/SalesEditor.h"
 
 // Serving sales documents one step along the cycle: an accepted quote into
@@ -108,6 +109,16 @@ private:
     TServeSettings m_settings;
     TfwMemoryDataSet *m_resultado = nullptr;
     Parts *m_parts = nullptr;
+};
+
+// The quote and order cards' serving through the processes above (each run
+// shows its incidences at the end), for the area's registration to install.
+class TSalesServeProcesses final : public sales::ISalesServeProcesses {
+public:
+    // Mode 1 keeps the quote as "Histórico"; any other deletes it.
+    bool ServeQuote(int company, const QString &numero, int mode, QString &orderNumber) override;
+    bool ServeOrder(
+        int company, const QString &numero, const QDate &fecha, QList<sales::TServedDocument> &documents) override;
 };
 
 } // namespace talvo::kvServirVentas
