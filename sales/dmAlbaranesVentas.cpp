@@ -54,6 +54,8 @@ void TdcAlbaranesVentasCab::DefineFields()
         {.field = &VinculoDocumento, .name = "VinculoDocumento"},
         {.field = &ValorarAlbaran, .name = "ValorarAlbaran", .label = "Valorar Albaran", .boolean = true},
         {.field = &eCommerceId, .name = "eCommerceId", .label = "eCommerce Id"},
+        {.field = &AbonoDeFactura, .name = "AbonoDeFactura", .label = "Abono de Factura"},
+        {.field = &AbonoFechaFra, .name = "AbonoFechaFra", .label = "Fecha Factura Abonada"},
     });
     DefineSharedFields();
 }

@@ -35,6 +35,9 @@ public:
     // 1: the printed note shows its amounts.
     TfwSmallintField *ValorarAlbaran = nullptr;
     TfwIntegerField *eCommerceId = nullptr;
+    // The invoice a corrective or duplicate note was copied from.
+    TfwStringField *AbonoDeFactura = nullptr;
+    TfwDateTimeField *AbonoFechaFra = nullptr;
 
 protected:
     void GetParams(TfwDCParams &params) override;

@@ -7,8 +7,11 @@ ALTER TABLE AlbaranesVentasLin
   ADD COLUMN IF NOT EXISTS EnvasesPdtes double precision,
   ADD COLUMN IF NOT EXISTS NumPresupuesto varchar(20) COLLATE es_ci
 GO
+-- The invoice a corrective or duplicate note was copied from.
 ALTER TABLE AlbaranesVentasCab
-  ADD COLUMN IF NOT EXISTS eCommerceId integer
+  ADD COLUMN IF NOT EXISTS eCommerceId integer,
+  ADD COLUMN IF NOT EXISTS AbonoDeFactura varchar(20) COLLATE es_ci,
+  ADD COLUMN IF NOT EXISTS AbonoFechaFra timestamp(3)
 GO
 -- The last delivery note or transfer made from an order.
 ALTER TABLE DocumentosVentasCab
