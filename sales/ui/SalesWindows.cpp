@@ -81,6 +81,7 @@ void RegisterSalesWindows()
     RegisterModuleClass<TkvVE290>(QStringLiteral("TkvVE290"), menu("VE290"));
     RegisterModuleClass<TkvVE290A>(QStringLiteral("TkvVE290A"), free);
     RegisterModuleClass<TkvVE202c>(QStringLiteral("TkvVE202c"), free);
+    RegisterModuleClass<TkvVE202M>(QStringLiteral("TkvVE202M"), free);
     if (!SalesDocumentServices().Serve) {
         static kvServirVentas::TSalesServeProcesses serve;
         TSalesDocumentServices services = SalesDocumentServices();

@@ -19,6 +19,7 @@
 #include "platform/dataset/core/DataSet.h"
 #include "sales/SalesTexts.h"
 #include "sales/dmDocumentosVentas.h"
+#include "framework/data/fwFields.h"
 #include "sales/kvServirVentas.h"
 #include "sales/kvVE330.h"
 #include "shell/core/CompanyParameters.h"
@@ -328,6 +329,62 @@ void TkvVE202c::Execute()
 {
     Link()->ResultValue = GetDate();
     closeOk(this);
+}
+
+// ---- TkvVE202M
+
+TkvVE202M::TkvVE202M(QWidget *owner, bool embedded, QObject *master)
+    : TfwModuleFormNotes(owner, embedded, master)
+    , m_lines(qobject_cast<TdcDocumentosVentasLin *>(master))
+{
+}
+
+void TkvVE202M::mfOnCreate()
+{
+    TfwModuleFormNotes::mfOnCreate();
+    if (!m_lines)
+        return;
+    SetSharedMaster(true);
+    SetDataField(QStringLiteral("Memo"));
+    SetDataSet(m_lines->DataSet());
+    SetModuleCaption(LineCaption());
+}
+
+QString TkvVE202M::LineCaption() const
+{
+    if (!m_lines || !m_lines->DataSet()->Active())
+        return QStringLiteral("Memo");
+    return QStringLiteral("Memo ") + m_lines->Numero->AsString() + QStringLiteral(" / ") + m_lines->Linea->AsString()
+        + QStringLiteral(" - ") + m_lines->Producto->AsString();
+}
+
+void TkvVE202M::NavigateRecord(int direction)
+{
+    dataset::DataSet *ds = m_lines ? m_lines->DataSet() : nullptr;
+    if (!ds || !ds->Active() || ds->IsEmpty())
+        return;
+    bool moved = true;
+    switch (direction) {
+    case 0:
+        ds->First();
+        break;
+    case 1:
+        ds->Prior();
+        moved = !ds->Bof();
+        break;
+    case 2:
+        ds->Next();
+        moved = !ds->Eof();
+        break;
+    case 3:
+        ds->Last();
+        break;
+    default:
+        return;
+    }
+    if (!moved)
+        WarningBeep();
+    SetModuleCaption(LineCaption());
 }
 
 } // namespace talvo::sales

@@ -5,6 +5,7 @@
 
 #include "framework/forms/queries/fwModuleQueryWizard.h"
 #include "framework/forms/ui/fwModuleFormGrid.h"
+#include "framework/forms/ui/fwModuleFormNotes.h"
 #include "reports/ui/fwModulOptions.h"
 
 // Serving sales orders from windows: "Crear Albaranes" (the pending,
@@ -22,6 +23,7 @@ class TpuServirPedido;
 namespace talvo::sales {
 
 class TdcDocumentosVentasCab;
+class TdcDocumentosVentasLin;
 class TqrAlbaranesVentas;
 
 class TkvVE290 final : public TfwModuleQueryWizard {
@@ -96,6 +98,26 @@ public:
 
 protected:
     void mfOnCreate() override;
+};
+
+// "Memo": the memo of the quote or order line given as master (its data set
+// is the card's, shared); with any other master it builds nothing.
+class TkvVE202M final : public TfwModuleFormNotes {
+    Q_OBJECT
+public:
+    explicit TkvVE202M(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
+
+    // 0 first, 1 prior, 2 next, 3 last line; a beep at either end.
+    void NavigateRecord(int direction) override;
+    TdcDocumentosVentasLin *Lines() const { return m_lines; }
+    // "Memo" with the line's number, line and product.
+    QString LineCaption() const;
+
+protected:
+    void mfOnCreate() override;
+
+private:
+    TdcDocumentosVentasLin *m_lines = nullptr;
 };
 
 } // namespace talvo::sales

@@ -14,6 +14,7 @@
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/pagedevice/PageDevice.h"
+#include "sales/dmDocumentosVentas.h"
 #include "sales/kvServirVentas.h"
 #include "sales/kvVE330.h"
 #include "sales/ui/SalesWindows.h"
@@ -188,6 +189,45 @@ TEST_F(SalesServingWindowsTest, DeliveryDateDialogHandsBackItsDate)
     w->Execute();
     EXPECT_EQ(w->Link()->ResultValue.toDate(), QDate(2026, 7, 1));
     test::settle();
+}
+
+TEST_F(SalesServingWindowsTest, MemoWindowWalksTheCardsLines)
+{
+    test::FxSalesHeader h;
+    h.kind = test::FxSalesKind::Order;
+    h.numero = QStringLiteral("M1");
+    test::FxSalesLine first;
+    first.linea = 10000;
+    test::FxSalesLine second;
+    second.linea = 20000;
+    second.producto = QString();
+    test::writeSalesDocument(*s_db, h, {first, second});
+    auto *lines = TfwDataComponent::Create<TdcDocumentosVentasLin>(m_owner.get(), QString(), m_conn.get());
+    lines->SelectWhere(1, QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0,
+        QStringLiteral("Linea"), QVariantList {2, QStringLiteral("M1")},
+        QVariantList {QStringLiteral("="), QStringLiteral("=")});
+    auto *w = open<TkvVE202M>(QStringLiteral("TkvVE202M"), {}, lines);
+    ASSERT_EQ(w->Lines(), lines);
+    EXPECT_EQ(w->LineCaption(), QStringLiteral("Memo M1 / 10000 - P001"));
+    w->NavigateRecord(2);
+    EXPECT_EQ(w->LineCaption(), QStringLiteral("Memo M1 / 20000 - "));
+    EXPECT_TRUE(boxes.sounds.isEmpty());
+    w->NavigateRecord(2);
+    EXPECT_EQ(boxes.sounds.size(), 1);
+    w->NavigateRecord(0);
+    w->NavigateRecord(1);
+    EXPECT_EQ(boxes.sounds.size(), 2);
+    EXPECT_EQ(w->LineCaption(), QStringLiteral("Memo M1 / 10000 - P001"));
+    // The card's data set stays open after the window goes.
+    w->CloseModule();
+    test::settle();
+    EXPECT_TRUE(lines->DataSet()->Active());
+
+    // Any other master: nothing to show.
+    auto *bare = open<TkvVE202M>(QStringLiteral("TkvVE202M"));
+    EXPECT_EQ(bare->Lines(), nullptr);
+    bare->NavigateRecord(2);
+    bare->CloseModule();
 }
 
 } // namespace
