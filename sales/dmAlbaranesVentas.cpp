@@ -55,6 +55,8 @@ void TdcAlbaranesVentasCab::DefineFields()
         {.field = &ValorarAlbaran, .name = "ValorarAlbaran", .label = "Valorar Albaran", .boolean = true},
         {.field = &eCommerceId, .name = "eCommerceId", .label = "eCommerce Id"},
         {.field = &ImpresoPackingList, .name = "ImpresoPackingList", .label = "Impreso Packing List", .boolean = true},
+        {.field = &AbonoDeFactura, .name = "AbonoDeFactura", .label = "Abono de Factura"},
+        {.field = &AbonoFechaFra, .name = "AbonoFechaFra", .label = "Fecha Factura Abonada"},
     });
     DefineSharedFields();
 }
@@ -88,6 +90,10 @@ void TdcAlbaranesVentasLin::DefineFields()
         {.field = &LineaPedido, .name = "LineaPedido", .label = "Línea Pedido"},
         {.field = &VinculoOrigen, .name = "VinculoOrigen"},
         {.field = &Memo, .name = "Memo", .label = "Memo"},
+        {.field = &UnidadesPdtes, .name = "UnidadesPdtes", .label = "Unidades Pdtes."},
+        {.field = &CantPdte, .name = "CantPdte", .label = "Cant. Pdte."},
+        {.field = &EnvasesPdtes, .name = "EnvasesPdtes", .label = "Envases Pdtes."},
+        {.field = &NumPresupuesto, .name = "NumPresupuesto", .label = "Nº Presupuesto"},
     });
 }
 

@@ -38,6 +38,9 @@ public:
     TfwIntegerField *eCommerceId = nullptr;
     // 1 once its packing list or package labels were printed.
     TfwSmallintField *ImpresoPackingList = nullptr;
+    // The invoice a corrective or duplicate note was copied from.
+    TfwStringField *AbonoDeFactura = nullptr;
+    TfwDateTimeField *AbonoFechaFra = nullptr;
 
 protected:
     void GetParams(TfwDCParams &params) override;
@@ -59,6 +62,12 @@ public:
     TfwIntegerField *LineaPedido = nullptr;
     TfwSmallintField *VinculoOrigen = nullptr;
     TfwMemoField *Memo = nullptr;
+    // What the order line still had pending after this shipment, and the
+    // quote the line came from.
+    TfwBCDField *UnidadesPdtes = nullptr;
+    TfwBCDField *CantPdte = nullptr;
+    TfwFloatField *EnvasesPdtes = nullptr;
+    TfwStringField *NumPresupuesto = nullptr;
 
 protected:
     void GetParams(TfwDCParams &params) override;

@@ -51,6 +51,7 @@ void TdcDocumentosVentasCab::DefineFields()
                 QStringLiteral("Facturado"), QStringLiteral("Cobrado, Pendiente Entrega"), QStringLiteral("Especial")}},
         {.field = &ComentarioCliente, .name = "ComentarioCliente", .label = "Obs. Seguimiento Pedido Web"},
         {.field = &eCommerceId, .name = "eCommerceId", .label = "eCommerce Id"},
+        {.field = &NumAlbaran, .name = "NumAlbaran", .label = "Nº Albarán"},
     });
     DefineSharedFields();
 }

@@ -26,6 +26,8 @@ public:
     TfwSmallintField *WebEstatus = nullptr;
     TfwStringField *ComentarioCliente = nullptr;
     TfwIntegerField *eCommerceId = nullptr;
+    // The last delivery note or transfer served from an order.
+    TfwStringField *NumAlbaran = nullptr;
 
     // The kind the component works on (1 quotes, 2 orders): the labels and
     // find window of its fields, the kind of new rows and the rows it

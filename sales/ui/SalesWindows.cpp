@@ -11,6 +11,9 @@
 #include "sales/ui/kvVE202.h"
 #include "sales/ui/kvVE202D.h"
 #include "sales/ui/kvVE240.h"
+#include "sales/ui/kvVE290.h"
+#include "sales/kvServirVentas.h"
+#include "sales/SalesDocumentServices.h"
 #include "sales/ui/kvVE202K.h"
 #include "sales/ui/kvVE302K.h"
 #include "sales/ui/kvVE413.h"
@@ -88,6 +91,18 @@ void RegisterSalesWindows()
     // The copy of standing orders.
     RegisterModuleClass<TkvVE240>(QStringLiteral("TkvVE240"), menu("VE240"));
     RegisterModuleClass<TkvVE240A>(QStringLiteral("TkvVE240A"), menu("VE240"));
+    // Serving orders: the window of the menu, its result list and the order
+    // card's date dialog; the cards serve through the processes.
+    RegisterModuleClass<TkvVE290>(QStringLiteral("TkvVE290"), menu("VE290"));
+    RegisterModuleClass<TkvVE290A>(QStringLiteral("TkvVE290A"), free);
+    RegisterModuleClass<TkvVE202c>(QStringLiteral("TkvVE202c"), free);
+    RegisterModuleClass<TkvVE202M>(QStringLiteral("TkvVE202M"), free);
+    if (!SalesDocumentServices().Serve) {
+        static kvServirVentas::TSalesServeProcesses serve;
+        TSalesDocumentServices services = SalesDocumentServices();
+        services.Serve = &serve;
+        SetSalesDocumentServices(services);
+    }
 
     // Posting of sales invoices and its accounts.
     RegisterModuleClass<TkvVE413>(QStringLiteral("TkvVE413"), menu("VE413"));

@@ -1,0 +1,107 @@
+#include "sales/InvoiceCardRules.h"
+
+#include <QDateTime>
+
+#include "framework/data/fwDB.h"
+#include "framework/data/fwExceptions.h"
+#include "framework/data/fwFields.h"
+#include "framework/data/fwTransaction.h"
+#include "framework/forms/data/fwDBUtils.h"
+#include "masterdata/dmConta.h"
+#include "masterdata/spAuxiliares.h"
+#include "platform/dataset/core/DataSet.h"
+#include "sales/dmAlbaranesVentas.h"
+#include "sales/dmFacturasVentas.h"
+
+namespace talvo::sales {
+
+namespace {
+
+void setIfPresent(dataset::DataSet *ds, const char *name, const QVariant &value)
+{
+    if (dataset::Field *f = ds->FindField(QString::fromLatin1(name)))
+        f->setValue(value);
+}
+
+} // namespace
+
+QString CopyInvoiceToDeliveryNote(
+    TfwConnection *connection, int company, const QString &numFactura, int serie, bool corrective)
+{
+    QObject parts;
+    auto *facturas = TfwDataComponent::Create<TdcFacturasVentas>(&parts, QString(), connection);
+    facturas->SelectByPKInCompanyOrRaise(company, numFactura);
+    if (facturas->Estado->AsInteger() == 0)
+        throw EStop(QStringLiteral("Factura Retrocedida!"));
+    auto *alba = TfwDataComponent::Create<TdcFacturasVentasAlba>(&parts, QString(), connection);
+    alba->SelectWhere(
+        company, QStringLiteral("Numero"), 0, QStringLiteral("NumAlbaran"), numFactura, QStringLiteral("="));
+    if (alba->IsEmpty())
+        return QString();
+    auto *origen = TfwDataComponent::Create<TdcAlbaranesVentasCab>(&parts, QString(), connection);
+    auto *origenLin = TfwDataComponent::Create<TdcAlbaranesVentasLin>(&parts, QString(), connection);
+    auto *cab = TfwDataComponent::Create<TdcAlbaranesVentasCab>(&parts, QString(), connection);
+    auto *lin = TfwDataComponent::Create<TdcAlbaranesVentasLin>(&parts, QString(), connection);
+    auto *contadores = TfwDataComponent::Create<TdcContadores>(&parts, QString(), connection);
+    alba->First();
+    origen->SelectByPKInCompanyOrRaise(company, alba->NumAlbaran->AsString());
+
+    const QDate today = QDate::currentDate();
+    TfwTransaction transaction(*connection);
+    cab->OpenAndAppend();
+    CopyRecordFields(origen->DataSet(), cab->DataSet(), QStringLiteral("Empresa;Numero;Operador"), true);
+    cab->Serie->setAsInteger(serie);
+    QString numero;
+    contadores->NextNumber(9, serie, today, false, QString(), company, numero);
+    cab->Numero->setAsString(numero);
+    cab->Fecha->setAsDateTime(QDateTime(today, QTime()));
+    const QDateTime now = QDateTime::currentDateTime();
+    cab->FechaCreado->setAsDateTime(now);
+    cab->FechaActualizado->setAsDateTime(now);
+    if (!cab->Moneda->AsString().trimmed().isEmpty()) {
+        TspGetCotizacionMoneda rates(&parts, connection);
+        rates.Moneda = cab->Moneda->AsString();
+        rates.Fecha = QDateTime(today, QTime());
+        if (rates.Execute() && rates.Cotizacion != 0)
+            cab->Cotizacion->setAsFloat(rates.Cotizacion);
+    }
+    dataset::DataSet *h = cab->DataSet();
+    for (const char *name : {"NumOT", "NumPedido", "FechaPedido", "NumFactura"})
+        setIfPresent(h, name, QVariant());
+    for (const char *name : {"ImporteCobrado", "Peso", "Volumen"})
+        setIfPresent(h, name, 0);
+    cab->Estado->setAsInteger(0);
+    cab->AbonoDeFactura->setAsString(numFactura);
+    cab->AbonoFechaFra->setValue(facturas->Fecha->Value());
+    if (corrective)
+        cab->Comentario->setAsString(QStringLiteral("Factura Rectificativa"));
+    cab->Post();
+
+    int linea = 0;
+    for (alba->First(); !alba->Eof(); alba->Next()) {
+        origenLin->SelectWhere(company, QStringLiteral("Numero"), 0, QStringLiteral("Linea"),
+            alba->NumAlbaran->AsString(), QStringLiteral("="));
+        for (origenLin->First(); !origenLin->Eof(); origenLin->Next()) {
+            lin->OpenAndAppend();
+            CopyRecordFields(origenLin->DataSet(), lin->DataSet(), QStringLiteral("Empresa;Numero"), true);
+            linea += 10000;
+            lin->Numero->setAsString(numero);
+            lin->Linea->setAsInteger(linea);
+            lin->CantPdte->setAsCurrency(Currency());
+            lin->UnidadesPdtes->setAsCurrency(Currency());
+            if (corrective) {
+                for (const char *name : {"Unidades", "Cantidad", "CantAFacturar", "Importe", "ImporteConIVA",
+                         "ImporteDtos", "ImporteRecargo", "ImporteSuplidos"}) {
+                    dataset::Field *f = lin->DataSet()->FieldByName(QString::fromLatin1(name));
+                    if (!f->IsNull())
+                        f->setAsCurrency(-f->AsCurrency());
+                }
+            }
+            lin->Post();
+        }
+    }
+    transaction.Commit();
+    return numero;
+}
+
+} // namespace talvo::sales

@@ -1,0 +1,120 @@
+// The invoice card's copy of an invoice into a new delivery note: a
+// corrective copy of notes of 3 and 2 lines negates lines 10000-50000 under
+// the first note's header, a duplicate keeps the signs, a rolled-back
+// invoice is refused, and a failure half-way writes nothing at all.
+#include <gtest/gtest.h>
+
+#include "framework/data/fwExceptions.h"
+#include "sales/InvoiceCardRules.h"
+#include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/MasterDataBuilders.h"
+#include "tests/support/QueryRows.h"
+#include "tests/support/SalesBuilders.h"
+
+namespace talvo::sales {
+namespace {
+
+class InvoiceCardRulesTest : public test::DataConnectionTest<InvoiceCardRulesTest> {
+protected:
+    static void SetUpTestSuite()
+    {
+        OpenDatabase(QStringLiteral("sales_invoice_card_rules"));
+        test::writeCompany(*s_db, test::FxMasterCompany {});
+    }
+
+    void SetUp() override
+    {
+        test::DataConnectionTest<InvoiceCardRulesTest>::SetUp();
+        s_db->clearTables({QStringLiteral("AlbaranesVentasLin"), QStringLiteral("AlbaranesVentasCab"),
+            QStringLiteral("FacturasVentas"), QStringLiteral("FacturasVentasAlba"), QStringLiteral("Contadores")});
+        test::FxSalesInvoice invoice;
+        invoice.numero = QStringLiteral("F-1");
+        invoice.fecha = QDate(2026, 3, 2);
+        test::writeSalesInvoice(*s_db, invoice);
+        test::setSalesInvoiceColumns(*s_db, QStringLiteral("F-1"), {{QStringLiteral("Estado"), 1}});
+        const struct {
+            const char *numero;
+            int lines;
+            const char *comentario;
+        } notes[] = {{"N1", 3, "Primero"}, {"N2", 2, "Segundo"}};
+        for (const auto &n : notes) {
+            test::FxSalesHeader h;
+            h.numero = QString::fromLatin1(n.numero);
+            h.estado = 2;
+            QList<test::FxSalesLine> lines;
+            for (int i = 1; i <= n.lines; ++i) {
+                test::FxSalesLine l;
+                l.linea = i;
+                l.unidades = QString::number(i);
+                lines << l;
+            }
+            test::writeSalesDocument(*s_db, h, lines);
+            test::setSalesDocumentColumns(*s_db, test::FxSalesKind::DeliveryNote, h.numero, 0,
+                {{QStringLiteral("Comentario"), QString::fromLatin1(n.comentario)},
+                    {QStringLiteral("NumFactura"), QStringLiteral("F-1")}});
+            test::linkSalesInvoiceNote(*s_db, QStringLiteral("F-1"), h.numero);
+        }
+    }
+
+    QStringList rows(const QString &sql) { return testsupport::QueryRows(s_db->connection(), sql); }
+    QStringList newNote(const QString &numero)
+    {
+        return rows(QStringLiteral("SELECT Serie, Estado, COALESCE(NumFactura, '-'), Comentario, AbonoDeFactura,"
+                                   " to_char(AbonoFechaFra, 'YYYY-MM-DD'), Fecha::date = CURRENT_DATE"
+                                   " FROM AlbaranesVentasCab WHERE Numero = '%1'")
+                        .arg(numero));
+    }
+    QStringList newLines(const QString &numero)
+    {
+        return rows(QStringLiteral("SELECT Linea, Unidades, Cantidad, Importe, ImporteConIVA FROM AlbaranesVentasLin"
+                                   " WHERE Numero = '%1' ORDER BY Linea")
+                        .arg(numero));
+    }
+};
+
+TEST_F(InvoiceCardRulesTest, CorrectiveCopyNegatesEveryLineUnderTheFirstHeader)
+{
+    const QString made = CopyInvoiceToDeliveryNote(m_conn.get(), 1, QStringLiteral("F-1"), 2, true);
+    EXPECT_EQ(made, QStringLiteral("B000001"));
+    EXPECT_EQ(newNote(made), QStringList {QStringLiteral("2|0|-|Factura Rectificativa|F-1|2026-03-02|true")});
+    EXPECT_EQ(newLines(made),
+        (QStringList {QStringLiteral("10000|-1|-1|-10|-12.1"), QStringLiteral("20000|-2|-2|-10|-12.1"),
+            QStringLiteral("30000|-3|-3|-10|-12.1"), QStringLiteral("40000|-1|-1|-10|-12.1"),
+            QStringLiteral("50000|-2|-2|-10|-12.1")}));
+    // The invoice's own notes are untouched.
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM AlbaranesVentasLin WHERE Numero IN ('N1', 'N2')"
+                                  " AND Unidades > 0")),
+        QStringList {QStringLiteral("5")});
+}
+
+TEST_F(InvoiceCardRulesTest, DuplicateKeepsTheSigns)
+{
+    const QString made = CopyInvoiceToDeliveryNote(m_conn.get(), 1, QStringLiteral("F-1"), 1, false);
+    EXPECT_EQ(newNote(made), QStringList {QStringLiteral("1|0|-|Primero|F-1|2026-03-02|true")});
+    EXPECT_EQ(newLines(made).value(4), QStringLiteral("50000|2|2|10|12.1"));
+}
+
+TEST_F(InvoiceCardRulesTest, RefusalsAndAFailureHalfWayWriteNothing)
+{
+    test::setSalesInvoiceColumns(*s_db, QStringLiteral("F-1"), {{QStringLiteral("Estado"), 0}});
+    try {
+        CopyInvoiceToDeliveryNote(m_conn.get(), 1, QStringLiteral("F-1"), 2, true);
+        ADD_FAILURE() << "no refusal";
+    } catch (const EStop &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Factura Retrocedida!"));
+    }
+    test::setSalesInvoiceColumns(*s_db, QStringLiteral("F-1"), {{QStringLiteral("Estado"), 1}});
+
+    // The third line refused by the database: the header and the two lines
+    // before it go back with it, and the error reaches the caller.
+    s_db->exec(QStringLiteral("ALTER TABLE AlbaranesVentasLin ADD CONSTRAINT sin_tercera CHECK"
+                              " (Numero IN ('N1', 'N2') OR Linea <> 30000)"));
+    EXPECT_ANY_THROW(CopyInvoiceToDeliveryNote(m_conn.get(), 1, QStringLiteral("F-1"), 2, true));
+    s_db->exec(QStringLiteral("ALTER TABLE AlbaranesVentasLin DROP CONSTRAINT sin_tercera"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM AlbaranesVentasCab")), QStringList {QStringLiteral("2")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM AlbaranesVentasLin")), QStringList {QStringLiteral("5")});
+    EXPECT_FALSE(m_conn->InTransaction());
+}
+
+} // namespace
+} // namespace talvo::sales
