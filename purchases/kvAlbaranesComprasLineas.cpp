@@ -711,7 +711,7 @@ void TpcEdicionAlbaranesCompras::linePostingChecks()
         && Productos()->Trazabilidad->AsInteger() == 1) {
         if (blankText(lin.NumeroSerie))
             RaiseFieldError(lin.NumeroSerie, required, lin.Producto);
-        if (lin.FechaCaducidad->IsNull() || lin.FechaCaducidad->AsFloat() == 0)
+        if (blankDate(lin.FechaCaducidad))
             RaiseFieldError(lin.FechaCaducidad, required, lin.Producto);
     }
     const int dims = lin.DimVariantes->IsNull() ? 0 : lin.DimVariantes->AsInteger();
@@ -730,7 +730,7 @@ void TpcEdicionAlbaranesCompras::linePostingChecks()
                     QVariantList {product, QString(a1 + u' ' + a2 + u' ' + a3).trimmed()}),
                 lin.Linea);
     }
-    if (withProduct) {
+    if (withProduct && ValueOf(lin.Unidades) != Currency()) {
         // Goods received enter the warehouse: the check sees them as negative units.
         Stock->Check(product, lin.Almacen->AsString(), lin.NumeroSerie->AsString(), lin.Atributo1->AsString(),
             lin.Atributo2->AsString(), lin.Atributo3->AsString(), lin.FechaCaducidad->AsDateTime().date(),

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "framework/data/fwDataComponent.h"
+#include <QDateTime>
+
 #include "platform/dataset/core/DataSet.h"
 
 // Small helpers the units of the purchase delivery-note controller and the
@@ -26,6 +28,15 @@ inline bool regimeWithoutVAT(const dataset::Field *regime)
 inline double floatOf(const dataset::Field *field)
 {
     return field->IsNull() ? 0.0 : field->AsFloat();
+}
+
+// A date left out: null, or the zero date of the old data (30/12/1899).
+inline bool blankDate(const dataset::Field *field)
+{
+    if (field->IsNull())
+        return true;
+    const QDateTime value = field->AsDateTime();
+    return !value.isValid() || value.date() <= QDate(1899, 12, 30);
 }
 
 inline void selectOrRaise(TfwDataComponent &dc, int company, const QVariant &key)

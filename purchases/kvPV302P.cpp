@@ -427,7 +427,7 @@ void TPendingOrderReceipt::addDeliveryLine()
             to->setValue(from->Value());
     }
     dataset::Field *caducidad = r.FieldByName(QStringLiteral("FechaCaducidad"));
-    if (!caducidad->IsNull() && caducidad->AsDateTime().isValid() && caducidad->AsFloat() != 0)
+    if (!blankDate(caducidad))
         lin.FechaCaducidad->setValue(caducidad->Value());
     lin.PedidoCompraNumero->setValue(r.FieldByName(QStringLiteral("Numero"))->Value());
     lin.PedidoCompraLinea->setValue(r.FieldByName(QStringLiteral("Linea"))->Value());
