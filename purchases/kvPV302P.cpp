@@ -464,9 +464,13 @@ void TPendingOrderReceipt::updateOrderLine()
         ValueOf(lin.TotUnidadesRecibidas) + quantityOf(r.FieldByName(QStringLiteral("UnidadesRecibidas"))));
     lin.TotEnvasesRecibidos->setAsFloat((lin.TotEnvasesRecibidos->IsNull() ? 0.0 : lin.TotEnvasesRecibidos->AsFloat())
         + floatOf(r.FieldByName(QStringLiteral("EnvasesRecibidos"))));
-    lin.Cantidad->setAsCurrency(quantityOf(r.FieldByName(QStringLiteral("TotCantRecibida"))));
-    lin.Unidades->setAsCurrency(quantityOf(r.FieldByName(QStringLiteral("TotUnidadesRecibidas"))));
-    lin.Envases->setAsFloat(floatOf(r.FieldByName(QStringLiteral("TotEnvasesRecibidos"))));
+    const Currency pending = quantityOf(r.FieldByName(QStringLiteral("TotCantRecibida")));
+    // A pending quantity of 0 closes the line: no units or packages stay
+    // pending either (the line's check refuses units without a quantity).
+    const bool closed = pending == Currency();
+    lin.Cantidad->setAsCurrency(pending);
+    lin.Unidades->setAsCurrency(closed ? Currency() : quantityOf(r.FieldByName(QStringLiteral("TotUnidadesRecibidas"))));
+    lin.Envases->setAsFloat(closed ? 0.0 : floatOf(r.FieldByName(QStringLiteral("TotEnvasesRecibidos"))));
     // The next reception is proposed for the whole remainder.
     lin.UnidadesRecibidas->setValue(lin.Unidades->Value());
     lin.CantRecibida->setValue(lin.Cantidad->Value());
