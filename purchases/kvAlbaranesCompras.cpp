@@ -29,7 +29,7 @@
 #include "purchases/dmAlbaranesCompras.h"
 #include "purchases/dmFacturasCompras.h"
 #include "purchases/kvFacturarCompras.h"
-#include "purchases/kvAlbaranesComprasPrivate.h"
+#include "purchases/PurchaseNoteHelpers.h"
 #include "purchases/kvPV302P.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/Routines.h"
@@ -94,10 +94,10 @@ TPurchaseNoteEnvironment TPurchaseNoteEnvironment::OfSession(TfwConnection *conn
     const int company = Session().Values().CurrentCompany;
     return {.Company = company,
         .CentroUsuario = State().UserCentre(),
-        .Settings = TPurchaseNoteSettings::Of(
-            kvRegistroEmpresaActiva(), TPurchaseSettings::OfCompany(connection, company)),
-        .Rights = {.PermisoCambioCentro = rights.mayChangeCentre,
-            .AccesoAreasRestingidas = rights.restrictedAreaAccess}};
+        .Settings
+        = TPurchaseNoteSettings::Of(kvRegistroEmpresaActiva(), TPurchaseSettings::OfCompany(connection, company)),
+        .Rights
+        = {.PermisoCambioCentro = rights.mayChangeCentre, .AccesoAreasRestingidas = rights.restrictedAreaAccess}};
 }
 
 // ---- guards
@@ -308,8 +308,7 @@ void TpcEdicionAlbaranesCompras::OpenLines(const QVariant &numero)
     forgetLineProduct();
     ImporteAnterior = Currency();
     SumLineAmounts();
-    FacturasCompras->SelectByPKInCompany(
-        m_env.Company, Cab->Active() ? Cab->NumFactura->Value() : QVariant(QString()));
+    FacturasCompras->SelectByPKInCompany(m_env.Company, Cab->Active() ? Cab->NumFactura->Value() : QVariant(QString()));
 }
 
 void TpcEdicionAlbaranesCompras::DeleteConfirmText(dataset::DataSet *dataSet, QString &text)
@@ -393,8 +392,9 @@ void TpcEdicionAlbaranesCompras::installHeaderFieldRules()
     };
     cab.Serie->OnValidate = [this](dataset::Field &) {
         if (Cab->State() == DataSetState::Edit)
-            RaiseStop(QStringLiteral("No es posible cambiar el Número de un Documento,  cuando ha sido guardado o se han "
-                                     "introducido líneas."));
+            RaiseStop(
+                QStringLiteral("No es posible cambiar el Número de un Documento,  cuando ha sido guardado o se han "
+                               "introducido líneas."));
         if (!blankText(Cab->Numero))
             RaiseStop(QStringLiteral("No es posible cambiar la Serie si ya ha asignado un número al documento. "));
     };
@@ -560,8 +560,9 @@ void TpcEdicionAlbaranesCompras::checkProvAlbaran()
         return;
     const QString other = finder->Numero->AsString();
     const QString fecha = finder->Fecha->AsDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
-    if (ConfirmYesWarning(QStringLiteral("Ya existe otro albarán de este proveedor con la misma numeración y con fecha ")
-                + fecha + QStringLiteral(". ¿Desea verlo?"),
+    if (ConfirmYesWarning(
+            QStringLiteral("Ya existe otro albarán de este proveedor con la misma numeración y con fecha ") + fecha
+                + QStringLiteral(". ¿Desea verlo?"),
             QString(), 2))
         OpenModuleWindow(QStringLiteral("TkvPV302"), other);
 }
@@ -584,63 +585,6 @@ void TpcEdicionAlbaranesCompras::EditComment()
 }
 
 // ---- supplier
-
-void FillPurchaseDeliveryNoteFromSupplier(
-    TdcAlbaranesComprasCab &cab, const TdcProveedores &proveedor, int serieIVAExento)
-{
-    const TdcProveedores &p = proveedor;
-    cab.ComNombre->setValue(p.Nombre->Value());
-    cab.ComDirec1->setValue(p.DirFiscal1->Value());
-    cab.ComDirec2->setValue(p.DirFiscal2->Value());
-    cab.ComCPostal->setValue(p.CPostal->Value());
-    cab.ComPoblacion->setValue(p.Poblacion->Value());
-    cab.ComEstado->setValue(p.Estado->Value());
-    cab.ComPais->setValue(p.Pais->Value());
-    cab.ComResponsable->setValue(p.Responsable->Value());
-    cab.ComTelefono->setValue(p.Telefono1->Value());
-    cab.Comprador->setValue(p.Comprador->Value());
-    cab.DtoProveedor->setValue(p.Dto->Value());
-    cab.Moneda->setValue(p.Moneda->Value());
-    if (!p.GrupoContable->AsString().trimmed().isEmpty())
-        cab.GrupoContable->setValue(p.GrupoContable->Value());
-    const bool exempt = serieIVAExento != 0 && !cab.Serie->IsNull() && cab.Serie->AsInteger() == serieIVAExento;
-    cab.RegimenIVA->setValue(exempt ? QVariant(kExemptRegime) : p.RegimenIVA->Value());
-    cab.TipoIRPF->setValue(p.TipoIRPF->Value());
-    cab.FormaPago->setValue(p.FormaPago->Value());
-    cab.CtaPago->setValue(p.CtaPago->Value());
-    cab.Transportista->setValue(p.Transportista->Value());
-    cab.Portes->setValue(p.Portes->Value());
-    const std::pair<dataset::Field *, const dataset::Field *> free[] = {{cab.LibreClave1, p.LibreClave1},
-        {cab.LibreClave2, p.LibreClave2}, {cab.LibreTexto1, p.LibreTexto1}, {cab.LibreTexto2, p.LibreTexto2},
-        {cab.LibreFecha1, p.LibreFecha1}, {cab.LibreEntero1, p.LibreEntero1}, {cab.LibreNumerico1, p.LibreNumerico1}};
-    for (const auto &[to, from] : free) {
-        if (!from->IsNull())
-            to->setValue(from->Value());
-    }
-    cab.TipoNIF->setValue(p.TipoNIF->Value());
-    cab.NIF->setValue(p.NIF->Value());
-    cab.EnvNombre->setValue(cab.ComNombre->Value());
-    cab.EnvDirec1->setValue(cab.ComDirec1->Value());
-    cab.EnvDirec2->setValue(cab.ComDirec2->Value());
-    cab.EnvCPostal->setValue(cab.ComCPostal->Value());
-    cab.EnvPoblacion->setValue(cab.ComPoblacion->Value());
-    cab.EnvEstado->setValue(cab.ComEstado->Value());
-    cab.EnvPais->setValue(cab.ComPais->Value());
-    cab.EnvResponsable->setValue(cab.ComResponsable->Value());
-    if (cab.State() == DataSetState::Insert && !p.Serie->IsNull() && p.Serie->AsInteger() != 0) {
-        // The number goes first: a numbered note refuses another series.
-        cab.Numero->Clear();
-        cab.Serie->setValue(p.Serie->Value());
-    }
-    cab.IncotermsCodigo->setValue(p.IncotermsCodigo->Value());
-    cab.IncotermsPoblacion->setValue(p.IncotermsPoblacion->Value());
-    cab.IntrastatNaturaleza->setValue(p.IntrastatNaturaleza->Value());
-    cab.IntrastatModoTransporte->setValue(p.IntrastatModoTransporte->Value());
-    cab.IntrastatPuerto->setValue(p.IntrastatPuerto->Value());
-    const int facturarA = p.FacturarA->IsNull() ? 0 : p.FacturarA->AsInteger();
-    cab.FrarProveedor->setValue(facturarA != 0 ? QVariant(facturarA) : cab.ComProveedor->Value());
-    cab.AplicarIPV->setValue(p.AplicarIPV->Value());
-}
 
 void TpcEdicionAlbaranesCompras::ConfirmSupplierChange()
 {
@@ -713,7 +657,8 @@ QList<TPurchaseMenuItem> TpcEdicionAlbaranesCompras::NumeroMenu()
         {.Caption = QStringLiteral("Contadores..."),
             .Action =
                 [this] {
-                    OpenModuleWindow(QStringLiteral("TkvGN031"), QVariantList {kDeliveryNoteCounter, Cab->Serie->Value()});
+                    OpenModuleWindow(
+                        QStringLiteral("TkvGN031"), QVariantList {kDeliveryNoteCounter, Cab->Serie->Value()});
                 }},
     };
 }
@@ -725,7 +670,8 @@ QList<TPurchaseMenuItem> TpcEdicionAlbaranesCompras::ProveedorMenu()
             .Default = true,
             .Action = [this] { OpenModuleWindow(QStringLiteral("TkvPV002"), Cab->ComProveedor->Value()); }},
         {.Caption = QStringLiteral("Explorar"),
-            .Action = [this] { OpenModuleWindow(QStringLiteral("TkvPV015"), QVariantList {Cab->ComProveedor->Value()}); }},
+            .Action
+            = [this] { OpenModuleWindow(QStringLiteral("TkvPV015"), QVariantList {Cab->ComProveedor->Value()}); }},
         {.Caption = QStringLiteral("Estadísticas"),
             .Action = [this] { OpenModuleWindow(QStringLiteral("TkvPV002E"), Cab->ComProveedor->Value(), true); }},
         {.Caption = QStringLiteral("Histórico"),
@@ -917,7 +863,8 @@ bool CopyPurchaseDeliveryNote(TfwConnection *connection, int company, const QStr
     newCab->Serie->setAsInteger(serie);
     newCab->Post();
     oldLin->SelectWhere(company, QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
-    newLin->SelectWhere(company, QStringLiteral("Numero"), 0, QStringLiteral("Linea"), nuevoNumero, QStringLiteral("="));
+    newLin->SelectWhere(
+        company, QStringLiteral("Numero"), 0, QStringLiteral("Linea"), nuevoNumero, QStringLiteral("="));
     for (oldLin->First(); !oldLin->Eof(); oldLin->Next()) {
         newLin->Append();
         CopyRecordFields(oldLin->DataSet(), newLin->DataSet(), QStringLiteral("Numero"), true);

@@ -9,6 +9,7 @@
 
 #include "framework/data/fwDataComponent.h"
 #include "platform/core/Currency.h"
+#include "purchases/PurchaseNoteSupplierFill.h"
 #include "purchases/kvOCompras.h"
 
 // The editing controller of purchase delivery notes: it owns the note's
@@ -309,11 +310,6 @@ private:
     TkvExisteVariante *m_existeVariante = nullptr;
     TkvBuscarPorEAN *m_buscarPorEAN = nullptr;
 };
-
-// Copies the supplier into the note's header (a new note takes the
-// supplier's series, without a number).
-void FillPurchaseDeliveryNoteFromSupplier(
-    TdcAlbaranesComprasCab &cab, const TdcProveedores &proveedor, int serieIVAExento);
 
 // Copies the note `numero` with its lines as `nuevoNumero` in `serie`, on
 // the caller's connection (and transaction); false when there is no such

@@ -18,7 +18,7 @@
 #include "masterdata/dmVariantes.h"
 #include "platform/dataset/core/DataSet.h"
 #include "purchases/dmAlbaranesCompras.h"
-#include "purchases/kvAlbaranesComprasPrivate.h"
+#include "purchases/PurchaseNoteHelpers.h"
 #include "purchases/kvPV302P.h"
 #include "shell/core/Routines.h"
 #include "stock/StockQueries.h"
@@ -191,7 +191,8 @@ void TpcEdicionAlbaranesCompras::installLineEntryRules()
         if (!Cab->RegimenIVA->IsNull() && Cab->RegimenIVA->AsInteger() == 1)
             Lin->RE->setValue(type->FieldByName(QStringLiteral("RE"))->Value());
     };
-    for (dataset::Field *rate : QList<dataset::Field *> {lin.IVA, lin.RE, lin.IPV, lin.PrecioPortes, lin.ImporteRecargo})
+    for (dataset::Field *rate :
+        QList<dataset::Field *> {lin.IVA, lin.RE, lin.IPV, lin.PrecioPortes, lin.ImporteRecargo})
         rate->OnChange = [this](dataset::Field &) { RecalculateLine(); };
     FieldAnnexOf(lin.PrecioPortes)->OnButtonClick = [this](TfwFieldAnnex &) { ChooseCarrierRate(); };
     lin.CostePortes->OnChange = [this](dataset::Field &field) {
@@ -409,7 +410,8 @@ void TpcEdicionAlbaranesCompras::ApplyProduct()
             }
             const QString unit = lin.UnidadMedida->AsString();
             if (!unit.trimmed().isEmpty()
-                && ProductosUnidadesMed()->SelectByPKInCompany(m_env.Company, QVariantList {lin.Producto->AsString(), unit})) {
+                && ProductosUnidadesMed()->SelectByPKInCompany(
+                    m_env.Company, QVariantList {lin.Producto->AsString(), unit})) {
                 lin.CantPorEnvase->setAsFloat(ProductosUnidadesMed()->GetCantPorEnvase());
                 lin.CantPorUnidadMedida->setAsCurrency(ProductosUnidadesMed()->GetCantidad());
             } else {
@@ -442,8 +444,8 @@ void TpcEdicionAlbaranesCompras::ApplySupplierTariff(bool repricing)
     TdcAlbaranesComprasLin &lin = *Lin;
     TTarifaCompra tarifa;
     Comun->FindSupplierTariff(lin.Producto->AsString(), lin.Atributo1->AsString(), lin.Atributo2->AsString(),
-        lin.Atributo3->AsString(), Cab->ComProveedor->AsInteger(), ValueOf(lin.Cantidad), ValueOf(lin.CantPorUnidadMedida),
-        tarifa);
+        lin.Atributo3->AsString(), Cab->ComProveedor->AsInteger(), ValueOf(lin.Cantidad),
+        ValueOf(lin.CantPorUnidadMedida), tarifa);
     if (!repricing) {
         lin.PrecioCompra->setAsCurrency(tarifa.Precio);
         lin.DtoLinea1->setAsCurrency(tarifa.Dto1);
@@ -497,8 +499,7 @@ void TpcEdicionAlbaranesCompras::changeUnitOfMeasure()
     TdcAlbaranesComprasLin &lin = *Lin;
     const Currency unidades = ValueOf(lin.Unidades);
     const double oldPerPackage = floatOf(lin.CantPorEnvase);
-    const double oldFactor
-        = oldPerPackage != 0 ? oldPerPackage : ValueOf(lin.CantPorUnidadMedida).toDouble();
+    const double oldFactor = oldPerPackage != 0 ? oldPerPackage : ValueOf(lin.CantPorUnidadMedida).toDouble();
     {
         const TPurchaseNoteGuardScope mode(*this, TPurchaseNoteGuard::CambioUnidadMedida);
         ApplyProduct();
@@ -559,7 +560,8 @@ void TpcEdicionAlbaranesCompras::quantityChanged()
     TdcAlbaranesComprasLin &lin = *Lin;
     lin.Unidades->setAsCurrency(lin.UnidadesFromCantidad());
     lin.CantAFacturar->setValue(lin.Cantidad->Value());
-    lin.Envases->setAsFloat(CalcEnvasesFromUnidades(ValueOf(lin.Unidades), floatOf(lin.Envases), floatOf(lin.CantPorEnvase)));
+    lin.Envases->setAsFloat(
+        CalcEnvasesFromUnidades(ValueOf(lin.Unidades), floatOf(lin.Envases), floatOf(lin.CantPorEnvase)));
     ApplySupplierTariff(true);
     setIntrastatQuantities();
 }
@@ -572,7 +574,8 @@ void TpcEdicionAlbaranesCompras::unitsChanged()
     TdcAlbaranesComprasLin &lin = *Lin;
     lin.Cantidad->setAsCurrency(lin.CantidadFromUnidades());
     lin.CantAFacturar->setValue(lin.Cantidad->Value());
-    lin.Envases->setAsFloat(CalcEnvasesFromUnidades(ValueOf(lin.Unidades), floatOf(lin.Envases), floatOf(lin.CantPorEnvase)));
+    lin.Envases->setAsFloat(
+        CalcEnvasesFromUnidades(ValueOf(lin.Unidades), floatOf(lin.Envases), floatOf(lin.CantPorEnvase)));
     setIntrastatQuantities();
 }
 
@@ -582,7 +585,8 @@ void TpcEdicionAlbaranesCompras::packagesChanged()
         return;
     const TPurchaseNoteGuardScope converting(*this, TPurchaseNoteGuard::ConvirtiendoCantidades);
     TdcAlbaranesComprasLin &lin = *Lin;
-    lin.Unidades->setAsCurrency(CalcUnidadesFromEnvases(ValueOf(lin.Unidades), floatOf(lin.Envases), floatOf(lin.CantPorEnvase)));
+    lin.Unidades->setAsCurrency(
+        CalcUnidadesFromEnvases(ValueOf(lin.Unidades), floatOf(lin.Envases), floatOf(lin.CantPorEnvase)));
     lin.Cantidad->setValue(lin.Unidades->Value());
     lin.CantAFacturar->setValue(lin.Cantidad->Value());
 }
@@ -806,14 +810,13 @@ void TpcEdicionAlbaranesCompras::InsertLine()
 
 void TpcEdicionAlbaranesCompras::AssignLotNumber()
 {
-    if (!blankText(Lin->NumeroSerie)
-        && !ConfirmYes(QStringLiteral("¿Desea sustituir el número actual?"), QString(), 2))
+    if (!blankText(Lin->NumeroSerie) && !ConfirmYes(QStringLiteral("¿Desea sustituir el número actual?"), QString(), 2))
         return;
     TfwHourglass hourglass;
     editLines(*Lin);
     QString number;
-    Contadores()->NextNumber(kLotCounter, Cab->Serie->AsInteger(), Cab->Fecha->AsDateTime().date(), false, QString(),
-        m_env.Company, number);
+    Contadores()->NextNumber(
+        kLotCounter, Cab->Serie->AsInteger(), Cab->Fecha->AsDateTime().date(), false, QString(), m_env.Company, number);
     Lin->NumeroSerie->setAsString(number);
 }
 
@@ -850,8 +853,8 @@ QList<TPurchaseMenuItem> TpcEdicionAlbaranesCompras::ProductoMenu()
             .Action =
                 [this, product] {
                     OpenModuleWindow(QStringLiteral("TkvPR030"),
-                        QVariantList {product(), Lin->Almacen->Value(), Lin->NumeroSerie->Value(),
-                            Lin->FechaCaducidad->Value()},
+                        QVariantList {
+                            product(), Lin->Almacen->Value(), Lin->NumeroSerie->Value(), Lin->FechaCaducidad->Value()},
                         true);
                 }},
         {.Caption = QStringLiteral("-")},
@@ -867,12 +870,10 @@ QList<TPurchaseMenuItem> TpcEdicionAlbaranesCompras::ProductoMenu()
 void TpcEdicionAlbaranesCompras::installLineCommands()
 {
     TdcAlbaranesComprasLin &lin = *Lin;
-    FieldAnnexOf(lin.NumeroSerie)->OnButtonClick = [this](TfwFieldAnnex &) {
-        OpenModuleWindow(QStringLiteral("TkvPR002F"), Lin->Producto->Value());
-    };
-    FieldAnnexOf(lin.FechaCaducidad)->OnButtonClick = [this](TfwFieldAnnex &) {
-        OpenModuleWindow(QStringLiteral("TkvPR002F"), Lin->Producto->Value());
-    };
+    FieldAnnexOf(lin.NumeroSerie)->OnButtonClick
+        = [this](TfwFieldAnnex &) { OpenModuleWindow(QStringLiteral("TkvPR002F"), Lin->Producto->Value()); };
+    FieldAnnexOf(lin.FechaCaducidad)->OnButtonClick
+        = [this](TfwFieldAnnex &) { OpenModuleWindow(QStringLiteral("TkvPR002F"), Lin->Producto->Value()); };
     FieldAnnexOf(lin.Cantidad)->OnButtonClick = [this](TfwFieldAnnex &) { SelectVariants(); };
     FieldAnnexOf(lin.Unidades)->OnButtonClick = [this](TfwFieldAnnex &) { SelectVariants(); };
     FieldAnnexOf(lin.PrecioCompra)->OnButtonClick = [this](TfwFieldAnnex &) { ChoosePriceFromHistory(); };
@@ -937,15 +938,16 @@ void TpcEdicionAlbaranesCompras::SelectVariants()
     }
     const bool isNew = Lin->State() == DataSetState::Insert;
     if (!isNew && !IsLastRecord(Lin->DataSet())) {
-        ShowWarning(QStringLiteral("Solo es posible seleccionar Variantes si la línea es nueva o es la última de la lista"));
+        ShowWarning(
+            QStringLiteral("Solo es posible seleccionar Variantes si la línea es nueva o es la última de la lista"));
         return;
     }
     editLines(*Lin);
     const QString product = Lin->Producto->AsString();
     // The selector answers with its rows: [attribute 1, 2, 3, units] each.
     const QVariant chosen = OpenModuleWindow(QStringLiteral("TkvPR002VU"),
-        QVariantList {product, Lin->Atributo1->Value(), Lin->Atributo2->Value(), Lin->Atributo3->Value(),
-            Lin->Cantidad->Value()},
+        QVariantList {
+            product, Lin->Atributo1->Value(), Lin->Atributo2->Value(), Lin->Atributo3->Value(), Lin->Cantidad->Value()},
         true);
     if (chosen.typeId() != QMetaType::QVariantList)
         return;

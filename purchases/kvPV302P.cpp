@@ -16,8 +16,8 @@
 #include "platform/sql/SqlLiteral.h"
 #include "purchases/dmAlbaranesCompras.h"
 #include "purchases/dmDocumentosCompras.h"
-#include "purchases/kvAlbaranesCompras.h"
-#include "purchases/kvAlbaranesComprasPrivate.h"
+#include "purchases/PurchaseNoteSupplierFill.h"
+#include "purchases/PurchaseNoteHelpers.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/SessionState.h"
 #include "stock/kvStock.h"
@@ -70,13 +70,13 @@ Currency nonNegative(Currency value)
 }
 
 // Columns a delivery-note line takes from the order line of the same name.
-const char *const kCopiedColumns[] = {"Producto", "Referencia", "Descripcion", "Atributo1", "Atributo2", "Atributo3",
-    "Atributo4", "UnidadMedida", "TipoIVA", "GrupoContable", "PrecioCompra", "DtoLinea1", "DtoLinea2", "DtoCantidad",
-    "DtoProveedor", "IVA", "RE", "IPV", "CodEAN", "NumeroSerie", "Proyecto", "LibreClave1", "LibreClave2",
-    "LibreTexto1", "LibreFecha1", "LibreEntero1", "LibreNumerico1", "ToleranciaHumedImpur", "ToleranciaAcidez",
-    "NumeroOT", "LineaOT", "NumeroOP", "LineaOP", "PedidoVentaNumero", "PedidoVentaLinea", "CantPorUnidadMedida",
-    "CantAFacturar", "CantPorEnvase", "IntrastatCodigoNC", "IntrastatPaisOrigen", "IntrastatRegimenEstadistico",
-    "PorcRendimientoFS", "DimVariantes"};
+const char *const kCopiedColumns[]
+    = {"Producto", "Referencia", "Descripcion", "Atributo1", "Atributo2", "Atributo3", "Atributo4", "UnidadMedida",
+        "TipoIVA", "GrupoContable", "PrecioCompra", "DtoLinea1", "DtoLinea2", "DtoCantidad", "DtoProveedor", "IVA",
+        "RE", "IPV", "CodEAN", "NumeroSerie", "Proyecto", "LibreClave1", "LibreClave2", "LibreTexto1", "LibreFecha1",
+        "LibreEntero1", "LibreNumerico1", "ToleranciaHumedImpur", "ToleranciaAcidez", "NumeroOT", "LineaOT", "NumeroOP",
+        "LineaOP", "PedidoVentaNumero", "PedidoVentaLinea", "CantPorUnidadMedida", "CantAFacturar", "CantPorEnvase",
+        "IntrastatCodigoNC", "IntrastatPaisOrigen", "IntrastatRegimenEstadistico", "PorcRendimientoFS", "DimVariantes"};
 
 } // namespace
 
@@ -140,8 +140,7 @@ TPendingOrderReceipt::TPendingOrderReceipt(QObject *owner, TfwConnection *connec
 {
     m_orders = TfwDataComponent::Create<TdcDocumentosComprasCab>(this, QStringLiteral("PedidosCab"), m_connection);
     m_orders->SetTipoDoc(pdkOrder);
-    m_orderLines
-        = TfwDataComponent::Create<TdcDocumentosComprasLin>(this, QStringLiteral("PedidosLin"), m_connection);
+    m_orderLines = TfwDataComponent::Create<TdcDocumentosComprasLin>(this, QStringLiteral("PedidosLin"), m_connection);
     m_note = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, QStringLiteral("AlbaranCab"), m_connection);
     m_noteLines = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, QStringLiteral("AlbaranLin"), m_connection);
     m_suppliers = TfwDataComponent::Create<TdcProveedores>(this, QStringLiteral("Proveedores"), m_connection);
@@ -183,8 +182,8 @@ void TPendingOrderReceipt::LoadPendingLines()
     for (dataset::Field *field : m_rows->Fields()) {
         const QString &name = field->FieldName();
         if (name == QLatin1String("UnidadesRecibidas") || name == QLatin1String("TotUnidadesRecibidas")) {
-            field->setDisplayLabel(name == QLatin1String("UnidadesRecibidas") ? field->DisplayLabel()
-                                                                                : QStringLiteral("Unidades Pdtes."));
+            field->setDisplayLabel(
+                name == QLatin1String("UnidadesRecibidas") ? field->DisplayLabel() : QStringLiteral("Unidades Pdtes."));
         } else if (name == QLatin1String("TotCantRecibida")) {
             field->setDisplayLabel(QStringLiteral("Cant. Pdte."));
         } else if (name == QLatin1String("TotEnvasesRecibidos")) {
@@ -204,7 +203,8 @@ void TPendingOrderReceipt::LoadPendingLines()
             m_rows->FieldByName(name)->setValue(source->FieldByName(name)->Value());
         for (const char *name : {"CantRecibida", "UnidadesRecibidas", "EnvasesRecibidos", "CantAFacturar"})
             setQuantity(m_rows->FieldByName(QString::fromLatin1(name)), Currency());
-        m_rows->FieldByName(QStringLiteral("TotCantRecibida"))->setValue(source->FieldByName(QStringLiteral("Cantidad"))->Value());
+        m_rows->FieldByName(QStringLiteral("TotCantRecibida"))
+            ->setValue(source->FieldByName(QStringLiteral("Cantidad"))->Value());
         m_rows->FieldByName(QStringLiteral("TotUnidadesRecibidas"))
             ->setValue(source->FieldByName(QStringLiteral("Unidades"))->Value());
         m_rows->FieldByName(QStringLiteral("TotEnvasesRecibidos"))
@@ -232,8 +232,7 @@ void TPendingOrderReceipt::hookRowEvents()
     });
     m_rows->FieldByName(QStringLiteral("CantRecibida"))->OnChange = [this](dataset::Field &) { receivedChanged(); };
     m_rows->FieldByName(QStringLiteral("UnidadesRecibidas"))->OnChange = [this](dataset::Field &) { unitsChanged(); };
-    m_rows->FieldByName(QStringLiteral("EnvasesRecibidos"))->OnChange
-        = [this](dataset::Field &) { packagesChanged(); };
+    m_rows->FieldByName(QStringLiteral("EnvasesRecibidos"))->OnChange = [this](dataset::Field &) { packagesChanged(); };
 }
 
 void TPendingOrderReceipt::receivedChanged()
@@ -286,7 +285,8 @@ void TPendingOrderReceipt::unitsChanged()
     r.FieldByName(PosField)->setAsInteger(++m_entryCounter);
     const Currency units = quantityOf(r.FieldByName(QStringLiteral("UnidadesRecibidas")));
     const Currency factor = quantityOf(r.FieldByName(QStringLiteral("CantPorUnidadMedida")));
-    setQuantity(r.FieldByName(QStringLiteral("CantRecibida")), factor > Currency() ? Currency::fromDouble(units.toDouble() / factor.toDouble()) : units);
+    setQuantity(r.FieldByName(QStringLiteral("CantRecibida")),
+        factor > Currency() ? Currency::fromDouble(units.toDouble() / factor.toDouble()) : units);
 }
 
 void TPendingOrderReceipt::packagesChanged()
@@ -346,8 +346,8 @@ void TPendingOrderReceipt::generateDeliveryNote()
     if (!Input.Numero.trimmed().isEmpty()) {
         m_note->SelectByPKInCompanyOrRaise(company, Input.Numero);
         checkPeriod(m_note->Fecha->AsDateTime());
-        m_noteLines->SelectWhere(company, QStringLiteral("Numero"), 0, QStringLiteral("Linea"),
-            m_note->Numero->Value(), QStringLiteral("="));
+        m_noteLines->SelectWhere(company, QStringLiteral("Numero"), 0, QStringLiteral("Linea"), m_note->Numero->Value(),
+            QStringLiteral("="));
         m_noteLines->Last();
         m_lineCounter = m_noteLines->IsEmpty() ? 0 : m_noteLines->Linea->AsInteger();
     } else {
@@ -469,7 +469,8 @@ void TPendingOrderReceipt::updateOrderLine()
     // pending either (the line's check refuses units without a quantity).
     const bool closed = pending == Currency();
     lin.Cantidad->setAsCurrency(pending);
-    lin.Unidades->setAsCurrency(closed ? Currency() : quantityOf(r.FieldByName(QStringLiteral("TotUnidadesRecibidas"))));
+    lin.Unidades->setAsCurrency(
+        closed ? Currency() : quantityOf(r.FieldByName(QStringLiteral("TotUnidadesRecibidas"))));
     lin.Envases->setAsFloat(closed ? 0.0 : floatOf(r.FieldByName(QStringLiteral("TotEnvasesRecibidos"))));
     // The next reception is proposed for the whole remainder.
     lin.UnidadesRecibidas->setValue(lin.Unidades->Value());
@@ -496,7 +497,8 @@ void TPendingOrderReceipt::closeReceivedOrders()
     for (const QString &numero : numbers) {
         m_orders->SelectByPKInCompanyOrRaise(m_company, QVariantList {pdkOrder, numero});
         m_orderLines->SelectWhere(m_company, QStringList {QStringLiteral("TipoDoc"), QStringLiteral("Numero")}, 0,
-            QStringLiteral("Linea"), QVariantList {pdkOrder, numero}, QStringList {QStringLiteral("="), QStringLiteral("=")});
+            QStringLiteral("Linea"), QVariantList {pdkOrder, numero},
+            QStringList {QStringLiteral("="), QStringLiteral("=")});
         TdcDocumentosComprasLin &lin = *m_orderLines;
         if (m_settings.PedidosComprasGuardarHistorico) {
             bool pending = false;

@@ -59,7 +59,8 @@ void TkvPV302P::LoadData()
         grid->MaterializeColumns();
         for (int i = 0; i < grid->ColumnCount(); ++i) {
             TColumn *column = grid->ColumnAt(i);
-            column->setReadOnly(!TPendingOrderReceipt::EditableFields.contains(column->FieldName(), Qt::CaseInsensitive));
+            column->setReadOnly(
+                !TPendingOrderReceipt::EditableFields.contains(column->FieldName(), Qt::CaseInsensitive));
         }
     }
 }
@@ -104,7 +105,8 @@ void TkvPV302P::openDocument(const QString &column)
     const dataset::Field *field = m_receipt->Rows()->FindField(column);
     if (!field || field->AsString().trimmed().isEmpty())
         return;
-    const QString window = column == QLatin1String("NumeroOT") ? QStringLiteral("TkvOT002") : QStringLiteral("TkvVE202");
+    const QString window
+        = column == QLatin1String("NumeroOT") ? QStringLiteral("TkvOT002") : QStringLiteral("TkvVE202");
     OpenModuleWindow(window, QVariantList {2, field->AsString()});
 }
 

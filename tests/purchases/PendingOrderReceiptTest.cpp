@@ -68,7 +68,8 @@ protected:
         test::DataConnectionTest<PendingOrderReceiptTest>::TearDown();
     }
 
-    TPendingOrderReceipt *receipt(bool history = false, const QString &numero = QString(), const QString &almacen = QStringLiteral("Central"))
+    TPendingOrderReceipt *receipt(
+        bool history = false, const QString &numero = QString(), const QString &almacen = QStringLiteral("Central"))
     {
         TPendingReceiptInput input {.Numero = numero,
             .Proveedor = 1,
@@ -76,8 +77,8 @@ protected:
             .Fecha = QDateTime(QDate(2024, 7, 1), QTime()),
             .Serie = 1,
             .ProvAlbaran = QStringLiteral("ALB-9")};
-        TPendingReceiptSettings settings {
-            .PedidosComprasGuardarHistorico = history, .GrupoContableNego = QStringLiteral("NAC"),
+        TPendingReceiptSettings settings {.PedidosComprasGuardarHistorico = history,
+            .GrupoContableNego = QStringLiteral("NAC"),
             .CentroUsuario = QStringLiteral("CENTRAL")};
         auto *r = new TPendingOrderReceipt(m_owner.get(), m_conn.get(), 1, input, settings);
         r->LoadPendingLines();
@@ -109,8 +110,10 @@ TEST_F(PendingOrderReceiptTest, GridRowsStartWithNothingReceivedAndEverythingPen
     EXPECT_EQ(grid->FieldByName(QStringLiteral("CantRecibida"))->AsCurrency(), C("0"));
     EXPECT_EQ(grid->FieldByName(QStringLiteral("TotCantRecibida"))->AsCurrency(), C("5"));
     EXPECT_EQ(grid->FieldByName(QStringLiteral("TotCantRecibida"))->DisplayLabel(), QStringLiteral("Cant. Pdte."));
-    EXPECT_EQ(grid->FieldByName(QStringLiteral("TotUnidadesRecibidas"))->DisplayLabel(), QStringLiteral("Unidades Pdtes."));
-    EXPECT_EQ(grid->FieldByName(QStringLiteral("TotEnvasesRecibidos"))->DisplayLabel(), QStringLiteral("Envases Pdtes."));
+    EXPECT_EQ(
+        grid->FieldByName(QStringLiteral("TotUnidadesRecibidas"))->DisplayLabel(), QStringLiteral("Unidades Pdtes."));
+    EXPECT_EQ(
+        grid->FieldByName(QStringLiteral("TotEnvasesRecibidos"))->DisplayLabel(), QStringLiteral("Envases Pdtes."));
     EXPECT_EQ(grid->FieldByName(TPendingOrderReceipt::PosField)->DisplayLabel(), QStringLiteral("Pos"));
     EXPECT_EQ(grid->FieldByName(TPendingOrderReceipt::PosField)->AsInteger(), 0);
 }
@@ -179,7 +182,8 @@ TEST_F(PendingOrderReceiptTest, FullReceiptClosesTheOrderByTheHistorySetting)
                                       " WHERE l.Numero = c.Numero) FROM DocumentosComprasCab c")),
             k.orders)
             << k.name;
-        EXPECT_EQ(rows(QStringLiteral("SELECT Linea, Cantidad, TotCantRecibida FROM DocumentosComprasLin ORDER BY Linea")),
+        EXPECT_EQ(
+            rows(QStringLiteral("SELECT Linea, Cantidad, TotCantRecibida FROM DocumentosComprasLin ORDER BY Linea")),
             k.orderLines)
             << k.name;
         EXPECT_EQ(CountOf(*s_db, QStringLiteral("SELECT COUNT(*) FROM AlbaranesComprasLin")), k.receiveSecond ? 2 : 1)
@@ -270,7 +274,8 @@ TEST_F(PendingOrderReceiptTest, PendingQuantityQuery)
     const Case cases[] = {{"P001", 1, "Central", true}, {"P001", 2, "Central", false}, {"P001", 1, "Norte", false},
         {"P009", 1, "Central", false}};
     for (const Case &k : cases)
-        EXPECT_EQ(query.Execute(1, QString::fromLatin1(k.product), k.supplier, QString::fromLatin1(k.warehouse)), k.pending)
+        EXPECT_EQ(
+            query.Execute(1, QString::fromLatin1(k.product), k.supplier, QString::fromLatin1(k.warehouse)), k.pending)
             << k.product << " " << k.supplier << " " << k.warehouse;
     const int runs = query.Runs();
     EXPECT_FALSE(query.Execute(1, QStringLiteral("P001"), 1, QStringLiteral("  ")));

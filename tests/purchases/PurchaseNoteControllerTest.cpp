@@ -58,8 +58,8 @@ protected:
 
     // The stored note `numero` of supplier 1 with lines of P001 (10 each),
     // in `estado`, opened.
-    TpcEdicionAlbaranesCompras *openNote(const QString &numero, int lines = 1, int estado = 0,
-        const TPurchaseNoteEnvironment &env = NoteEnvironment())
+    TpcEdicionAlbaranesCompras *openNote(
+        const QString &numero, int lines = 1, int estado = 0, const TPurchaseNoteEnvironment &env = NoteEnvironment())
     {
         test::FxPurchaseHeader h;
         h.numero = numero;

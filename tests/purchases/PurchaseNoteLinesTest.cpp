@@ -65,9 +65,10 @@ protected:
             rows << l;
         }
         test::writePurchaseDocument(*s_db, h, rows);
-        s_db->exec(QStringLiteral("UPDATE AlbaranesComprasCab SET Serie = 1, Almacen = 'Central', DtoProveedor = 0,"
-                                  " Centro = 'CENTRAL', FormaPago = 'CONTADO', GrupoContable = 'NAC', FrarProveedor = 1,"
-                                  " RegimenIVA = ")
+        s_db->exec(
+            QStringLiteral("UPDATE AlbaranesComprasCab SET Serie = 1, Almacen = 'Central', DtoProveedor = 0,"
+                           " Centro = 'CENTRAL', FormaPago = 'CONTADO', GrupoContable = 'NAC', FrarProveedor = 1,"
+                           " RegimenIVA = ")
             + QString::number(regime)
             + QStringLiteral("; UPDATE AlbaranesComprasLin SET TipoIVA = 'GENERAL', GrupoContable = 'MERC'"));
         auto *c = new TpcEdicionAlbaranesCompras(m_owner.get(), m_conn.get(), env);
@@ -137,8 +138,8 @@ TEST_F(PurchaseNoteLinesTest, WeightBarcodePostsTheWeighedLineAndAppendsANewOne)
     TpcEdicionAlbaranesCompras *c = newLine(0, env);
     EXPECT_THROW(c->Lin->Producto->setText(QStringLiteral("2112345012506")), EAbort) << "the entry ends silently";
     EXPECT_EQ(c->Lin->State(), DataSetState::Insert) << "a new line is appended";
-    EXPECT_EQ(testsupport::QueryRows(s_db->connection(),
-                  QStringLiteral("SELECT Producto, Cantidad, CodEAN FROM AlbaranesComprasLin")),
+    EXPECT_EQ(testsupport::QueryRows(
+                  s_db->connection(), QStringLiteral("SELECT Producto, Cantidad, CodEAN FROM AlbaranesComprasLin")),
         QStringList {QStringLiteral("12345|1.25|2112345012506")});
     EXPECT_EQ(card.firstColumnSelections, QList<bool> {false});
 }
@@ -161,8 +162,9 @@ TEST_F(PurchaseNoteLinesTest, PurchaseUnitWithoutMeasureIsRefused)
     TpcEdicionAlbaranesCompras *c = newLine();
     EXPECT_FALSE(errorOf([c] { c->Lin->Producto->setAsString(QStringLiteral("P-CAJA")); }).isEmpty());
     EXPECT_TRUE(c->Lin->Producto->AsString().isEmpty());
-    s_db->exec(QStringLiteral("INSERT INTO ProductosUnidadesMed (Empresa, Producto, UnidadMedida, Cantidad, CantPorEnvase)"
-                              " VALUES (1, 'P-CAJA', 'CAJA', 6, 6)"));
+    s_db->exec(
+        QStringLiteral("INSERT INTO ProductosUnidadesMed (Empresa, Producto, UnidadMedida, Cantidad, CantPorEnvase)"
+                       " VALUES (1, 'P-CAJA', 'CAJA', 6, 6)"));
     c->Lin->Producto->setAsString(QStringLiteral("P-CAJA"));
     EXPECT_EQ(c->Lin->UnidadMedida->AsString(), QStringLiteral("CAJA"));
     EXPECT_EQ(c->Lin->CantPorUnidadMedida->AsCurrency(), C("6"));
@@ -185,8 +187,8 @@ TEST_F(PurchaseNoteLinesTest, PackagesUnitsAndQuantitiesFollowEachOther)
                 l.Unidades->setAsCurrency(C("10"));
             },
             "10", "10", "10", 2},
-        {"units give packs", "P-ENV", [](TdcAlbaranesComprasLin &l) { l.Unidades->setAsCurrency(C("24")); }, "24",
-            "24", "24", 2},
+        {"units give packs", "P-ENV", [](TdcAlbaranesComprasLin &l) { l.Unidades->setAsCurrency(C("24")); }, "24", "24",
+            "24", 2},
     };
     for (const Case &k : cases) {
         TpcEdicionAlbaranesCompras *c = newLine();
@@ -206,8 +208,8 @@ TEST_F(PurchaseNoteLinesTest, VatTypeAndSurchargeFollowTheRegime)
         int regime;
         const char *tipo, *iva, *re;
     };
-    const Case cases[] = {{0, "GENERAL", "21", "0"}, {1, "GENERAL", "21", "5.2"}, {2, "", "0", "0"},
-        {4, "", "0", "0"}, {6, "", "0", "0"}};
+    const Case cases[] = {{0, "GENERAL", "21", "0"}, {1, "GENERAL", "21", "5.2"}, {2, "", "0", "0"}, {4, "", "0", "0"},
+        {6, "", "0", "0"}};
     for (const Case &k : cases) {
         TpcEdicionAlbaranesCompras *c = newLine(k.regime);
         c->Lin->Producto->setAsString(QStringLiteral("P001"));
@@ -239,7 +241,8 @@ TEST_F(PurchaseNoteLinesTest, VariantSelectorOnAMiddleLineOnlyWarns)
     c->Lin->First();
     c->SelectVariants();
     EXPECT_EQ(messages.texts(),
-        QStringList {QStringLiteral("Solo es posible seleccionar Variantes si la línea es nueva o es la última de la lista")});
+        QStringList {
+            QStringLiteral("Solo es posible seleccionar Variantes si la línea es nueva o es la última de la lista")});
     EXPECT_EQ(c->Lin->State(), DataSetState::Browse);
 }
 
@@ -343,7 +346,8 @@ TEST_F(PurchaseNoteLinesTest, ChecksBeforePosting)
         const QString error = errorOf([c] { c->Lin->Post(); });
         if (k.refusedField) {
             const QString label = c->Lin->DataSet()->FieldByName(QString::fromLatin1(k.refusedField))->DisplayName();
-            EXPECT_TRUE(error.startsWith(label + QStringLiteral(": ") + required)) << k.name << ": " << error.toStdString();
+            EXPECT_TRUE(error.startsWith(label + QStringLiteral(": ") + required))
+                << k.name << ": " << error.toStdString();
             EXPECT_NE(c->Lin->State(), DataSetState::Browse) << k.name;
             c->Lin->Cancel();
         } else {
@@ -359,8 +363,11 @@ TEST_F(PurchaseNoteLinesTest, VariantProductsNeedAnExistingVariant)
         const char *text;
     };
     const Case cases[] = {
-        {"", "P-VAR es un producto con variantes. Debe rellenar algún atributo o haga clic en el botón del campo cantidad "},
-        {"AZUL", "P-VAR no existe con la variante: AZUL. Asegurese que ha rellenado todos los atributos de este producto"},
+        {"",
+            "P-VAR es un producto con variantes. Debe rellenar algún atributo o haga clic en el botón del campo "
+            "cantidad "},
+        {"AZUL",
+            "P-VAR no existe con la variante: AZUL. Asegurese que ha rellenado todos los atributos de este producto"},
     };
     for (const Case &k : cases) {
         TpcEdicionAlbaranesCompras *c = newLine();
@@ -422,8 +429,9 @@ TEST_F(PurchaseNoteLinesTest, InsertLineTakesTheFreeNumberBeforeTheCurrentLine)
     TpcEdicionAlbaranesCompras *full = openNote(0, {10000, 10001});
     full->Lin->Last();
     EXPECT_EQ(errorOf([full] { full->InsertLine(); }),
-        QStringLiteral("No es posible insertar una nueva línea aquí, porque no hay ningun número de línea libre entre la "
-                       "línea actual y la anterior."));
+        QStringLiteral(
+            "No es posible insertar una nueva línea aquí, porque no hay ningun número de línea libre entre la "
+            "línea actual y la anterior."));
 }
 
 TEST_F(PurchaseNoteLinesTest, RunningTotalEqualsTheLinesAfterEditsDeletesAndReopening)
@@ -449,7 +457,10 @@ TEST_F(PurchaseNoteLinesTest, RunningTotalEqualsTheLinesAfterEditsDeletesAndReop
             c->Lin->Last();
             c->Lin->Delete();
         }
-        const Currency stored = C(TextOf(*s_db, QStringLiteral("SELECT COALESCE(SUM(Importe), 0) FROM AlbaranesComprasLin")).toLatin1().constData());
+        const Currency stored
+            = C(TextOf(*s_db, QStringLiteral("SELECT COALESCE(SUM(Importe), 0) FROM AlbaranesComprasLin"))
+                    .toLatin1()
+                    .constData());
         ASSERT_EQ(c->SumaImportes(), stored) << "step " << step;
     }
     const Currency running = c->SumaImportes();
