@@ -338,17 +338,15 @@ void TpcEdicionAlbaranesCompras::ValidateProduct(const QString &code, bool check
         const bool accepted = result.isValid() && !result.isNull();
         if (accepted) {
             Lin->DataSet()->Locate(QStringLiteral("Linea"), linea);
-        } else {
-            Lin->Append();
-            {
-                const TPurchaseNoteGuardScope again(*this, TPurchaseNoteGuard::ValidandoProducto);
-                const TPurchaseNoteGuardScope quiet(*this, TPurchaseNoteGuard::AplicandoProducto);
-                Lin->Producto->setAsString(code);
-            }
-            Lin->Linea->setAsInteger(linea);
-            SelectProductAndStock(code, Lin->Almacen->AsString());
+            Abort();
         }
-        Abort();
+        // The line comes back under its number with the product typed; the
+        // typing goes on from there (the product's rules then fill it).
+        Lin->Append();
+        Lin->Linea->setAsInteger(linea);
+        Lin->Producto->setAsString(code);
+        SelectProductAndStock(code, Lin->Almacen->AsString());
+        return;
     }
     QString unit;
     if (code.compare(ProductoAnterior, Qt::CaseInsensitive) != 0) {

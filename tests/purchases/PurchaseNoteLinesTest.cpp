@@ -9,6 +9,7 @@
 
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tests/purchases/PurchaseNoteSupport.h"
 #include "tests/support/CurrencyLiteral.h"
@@ -48,7 +49,8 @@ protected:
         test::DataConnectionTest<PurchaseNoteLinesTest>::SetUp();
         s_db->exec(QStringLiteral("DELETE FROM AlbaranesComprasLin; DELETE FROM AlbaranesComprasCab;"
                                   " DELETE FROM Contadores; DELETE FROM Movimientos; DELETE FROM ProductosStocks;"
-                                  " DELETE FROM ProductosProveedores"));
+                                  " DELETE FROM ProductosProveedores; DELETE FROM DocumentosComprasLin;"
+                                  " DELETE FROM DocumentosComprasCab"));
     }
 
     // The stored note C1 of supplier 1 (regime `regime`) with `lines` lines
@@ -244,6 +246,50 @@ TEST_F(PurchaseNoteLinesTest, VariantSelectorOnAMiddleLineOnlyWarns)
         QStringList {
             QStringLiteral("Solo es posible seleccionar Variantes si la línea es nueva o es la última de la lista")});
     EXPECT_EQ(c->Lin->State(), DataSetState::Browse);
+}
+
+TEST_F(PurchaseNoteLinesTest, ProductWithPendingOrdersOffersTheReceivingWindow)
+{
+    test::FxPurchaseHeader order;
+    order.kind = test::FxPurchaseKind::Order;
+    order.numero = QStringLiteral("P-1");
+    test::writePurchaseDocument(*s_db, order, {test::FxPurchaseLine {}});
+    struct Case {
+        const char *name;
+        QVariant answer; // what the window gives back
+        bool appendedAgain;
+    };
+    const Case cases[] = {{"closed without OK", QVariant(), true}, {"accepted", QVariant(QStringLiteral("C1")), false}};
+    for (const Case &k : cases) {
+        QList<QVariant> keys;
+        const QVariant answer = k.answer;
+        const TfwModuleWindowOpener previous
+            = SetModuleWindowOpener([&keys, answer](const QString &name, const QVariant &key, bool modal) {
+                  if (name == QLatin1String("TkvPV302P") && modal)
+                      keys << key;
+                  return answer;
+              });
+        TpcEdicionAlbaranesCompras *c = openNote(0, {10000});
+        c->Lin->Append();
+        const int linea = c->Lin->Linea->AsInteger();
+        const QString error = errorOf([c] { c->Lin->Producto->setAsString(QStringLiteral("P001")); });
+        SetModuleWindowOpener(previous);
+        ASSERT_EQ(keys.size(), 1) << k.name;
+        EXPECT_EQ(keys.first().toList(),
+            (QVariantList {QStringLiteral("C1"), 1, QStringLiteral("Central"), QStringLiteral("P001")}))
+            << k.name;
+        EXPECT_EQ(card.refreshes > 0, true) << k.name;
+        if (k.appendedAgain) {
+            EXPECT_EQ(error, QString()) << k.name;
+            EXPECT_EQ(c->Lin->State(), DataSetState::Insert) << k.name;
+            EXPECT_EQ(c->Lin->Linea->AsInteger(), linea) << k.name;
+            EXPECT_EQ(c->Lin->Producto->AsString(), QStringLiteral("P001")) << k.name;
+            c->Lin->Cancel();
+        } else {
+            EXPECT_EQ(error, QStringLiteral("abort")) << k.name;
+            EXPECT_EQ(c->Lin->State(), DataSetState::Browse) << k.name;
+        }
+    }
 }
 
 // ---- life cycle
