@@ -24,6 +24,7 @@
 #include "masterdata/dmVendedores.h"
 #include "masterdata/qmCentros.h"
 #include "masterdata/spAuxiliares.h"
+#include "platform/core/FormatDateTime.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DataSource.h"
 #include "purchases/dmAlbaranesCompras.h"
@@ -559,7 +560,7 @@ void TpcEdicionAlbaranesCompras::checkProvAlbaran()
     if (finder->IsEmpty())
         return;
     const QString other = finder->Numero->AsString();
-    const QString fecha = finder->Fecha->AsDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString fecha = DateToStr(finder->Fecha->AsDateTime().date());
     if (ConfirmYesWarning(
             QStringLiteral("Ya existe otro albarán de este proveedor con la misma numeración y con fecha ") + fecha
                 + QStringLiteral(". ¿Desea verlo?"),

@@ -275,7 +275,7 @@ private:
     void addToSum(Currency amount);
     bool weightBarcode(const QString &code) const;
     void addWeightLine(const QString &code);
-    void fillFromBarcode();
+    void offerPendingOrders(const QString &code);
     void changeUnitOfMeasure();
     void quantityChanged();
     void unitsChanged();
@@ -294,6 +294,7 @@ private:
     std::array<bool, int(TPurchaseNoteGuard::Count)> m_guards {};
     QString m_releasedNumero; // the invoiced note released for editing
     Currency m_ultimoCoste; // the product's last cost before the post
+    bool m_offerPendingOrders = false; // set by the product check, run once the code is stored
     dataset::DataSource *m_linSource = nullptr;
 
     TdcProveedores *m_proveedores = nullptr;

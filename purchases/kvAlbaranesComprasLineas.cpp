@@ -100,7 +100,11 @@ void TpcEdicionAlbaranesCompras::installLineEntryRules()
         TfwHourglass hourglass;
         ValidateProduct(field.AsString(), true);
     };
-    lin.Producto->OnChange = [this](dataset::Field &) {
+    lin.Producto->OnChange = [this](dataset::Field &field) {
+        if (m_offerPendingOrders) {
+            m_offerPendingOrders = false;
+            offerPendingOrders(field.AsString());
+        }
         {
             TfwHourglass hourglass;
             ApplyProduct();
@@ -322,30 +326,15 @@ void TpcEdicionAlbaranesCompras::ValidateProduct(const QString &code, bool check
         || code.trimmed().isEmpty())
         return;
     const TPurchaseNoteGuardScope validating(*this, TPurchaseNoteGuard::ValidandoProducto);
+    m_offerPendingOrders = false;
     SelectProductAndStock(code, Lin->Almacen->AsString());
     TdcProductos *product = Productos();
     product->CheckUseInDocument();
     if (checkPendingOrders
         && HayStockPdtRecibir->Execute(m_env.Company, code, Cab->ComProveedor->AsInteger(), Lin->Almacen->AsString())) {
-        // The pending order lines are offered instead of this line.
-        const int linea = Lin->Linea->AsInteger();
-        const QString almacen = Lin->Almacen->AsString();
-        Lin->Cancel();
-        const QVariant result = OpenModuleWindow(QStringLiteral("TkvPV302P"),
-            QVariantList {Cab->Numero->AsString(), Cab->ComProveedor->Value(), almacen, code}, true);
-        if (Card)
-            Card->RefreshData();
-        const bool accepted = result.isValid() && !result.isNull();
-        if (accepted) {
-            Lin->DataSet()->Locate(QStringLiteral("Linea"), linea);
-            Abort();
-        }
-        // The line comes back under its number with the product typed; the
-        // typing goes on from there (the product's rules then fill it).
-        Lin->Append();
-        Lin->Linea->setAsInteger(linea);
-        Lin->Producto->setAsString(code);
-        SelectProductAndStock(code, Lin->Almacen->AsString());
+        // The pending order lines are offered once the code is stored (the
+        // line cannot leave its edit from inside the field's check).
+        m_offerPendingOrders = true;
         return;
     }
     QString unit;
@@ -358,6 +347,30 @@ void TpcEdicionAlbaranesCompras::ValidateProduct(const QString &code, bool check
     }
     if (!unit.trimmed().isEmpty() && unit.compare(product->UnidadMedidaBase->AsString(), Qt::CaseInsensitive) != 0)
         ProductosUnidadesMed()->SelectByPKInCompanyOrRaise(m_env.Company, QVariantList {code, unit});
+}
+
+void TpcEdicionAlbaranesCompras::offerPendingOrders(const QString &code)
+{
+    // The entry of this line is abandoned for the supplier's pending order lines.
+    const int linea = Lin->Linea->AsInteger();
+    const QString almacen = Lin->Almacen->AsString();
+    Lin->Cancel();
+    const QVariant result = OpenModuleWindow(QStringLiteral("TkvPV302P"),
+        QVariantList {Cab->Numero->AsString(), Cab->ComProveedor->Value(), almacen, code}, true);
+    if (Card)
+        Card->RefreshData();
+    if (result.isValid() && !result.isNull()) {
+        Lin->DataSet()->Locate(QStringLiteral("Linea"), linea);
+    } else {
+        Lin->Append();
+        Lin->Linea->setAsInteger(linea);
+        {
+            const TPurchaseNoteGuardScope again(*this, TPurchaseNoteGuard::ValidandoProducto);
+            Lin->Producto->setAsString(code);
+        }
+        SelectProductAndStock(code, Lin->Almacen->AsString());
+    }
+    Abort();
 }
 
 void TpcEdicionAlbaranesCompras::ApplyProduct()

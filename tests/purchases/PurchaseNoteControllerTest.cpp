@@ -12,6 +12,8 @@
 #include "tests/support/StockMirror.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/util/fwModuleOpener.h"
+#include "platform/core/FormatDateTime.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tests/purchases/PurchaseNoteSupport.h"
 #include "tests/support/CurrencyLiteral.h"
@@ -22,18 +24,6 @@ namespace {
 
 using dataset::DataSetState;
 using testsupport::C;
-
-// The movements of purchase notes as their lines say they should be.
-const char *const kPurchaseNoteMovements
-    = "SELECT l.Empresa, 4 AS Origen, l.Numero AS Documento, l.Linea AS DocumentoLin,"
-      " NULL::timestamp AS FechaActualizado, c.Fecha, 0 AS Tipo, l.Producto, l.Almacen,"
-      " COALESCE(l.Atributo1, '') AS Atributo1, COALESCE(l.Atributo2, '') AS Atributo2,"
-      " COALESCE(l.Atributo3, '') AS Atributo3, COALESCE(l.UnidadMedida, '') AS UnidadMedida,"
-      " COALESCE(l.NumeroSerie, '') AS NumeroSerie, l.FechaCaducidad, COALESCE(l.Unidades, 0) AS Unidades,"
-      " COALESCE(l.Cantidad, 0) AS Cantidad, COALESCE(l.ImporteDL, l.Importe, 0) AS Importe,"
-      " NULLIF(c.Proyecto, '') AS Proyecto"
-      " FROM AlbaranesComprasLin l JOIN AlbaranesComprasCab c ON c.Empresa = l.Empresa AND c.Numero = l.Numero"
-      " WHERE COALESCE(l.Producto, '') <> '' AND COALESCE(l.Almacen, '') <> ''";
 
 class PurchaseNoteControllerTest : public test::DataConnectionTest<PurchaseNoteControllerTest> {
 protected:
@@ -83,7 +73,7 @@ protected:
     QStringList movementDifferences()
     {
         return test::StockMirrorDifferences(
-            s_db->connection(), QStringLiteral("4"), QString::fromLatin1(kPurchaseNoteMovements));
+            s_db->connection(), QStringLiteral("4"), test::PurchaseNoteMovementMirror());
     }
 
     int countOf(const QString &sql) { return CountOf(*s_db, sql); }
@@ -124,6 +114,24 @@ TEST_F(PurchaseNoteControllerTest, SeriesZeroIsRefusedOnPostWithTheRequiredText)
     }
     EXPECT_EQ(c->Cab->State(), DataSetState::Insert);
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Contadores")), 0);
+}
+
+TEST_F(PurchaseNoteControllerTest, RightsCloseCentreWarehouseAndConformeToTyping)
+{
+    struct Case {
+        bool centre, restricted;
+    };
+    for (const Case &k : {Case {false, true}, Case {true, false}, Case {true, true}}) {
+        TPurchaseNoteEnvironment env = NoteEnvironment();
+        env.Rights = {.PermisoCambioCentro = k.centre, .AccesoAreasRestingidas = k.restricted};
+        TpcEdicionAlbaranesCompras *c = controller(env);
+        const auto closed = [](const dataset::Field *field) {
+            return FieldAnnexOf(field)->EditRestriction == TfwEditRestriction::Never;
+        };
+        EXPECT_EQ(closed(c->Cab->Centro), !k.centre);
+        EXPECT_EQ(closed(c->Lin->Almacen), !k.centre);
+        EXPECT_EQ(closed(c->Cab->Conforme), !k.restricted);
+    }
 }
 
 TEST_F(PurchaseNoteControllerTest, SupplierSeriesClearsATypedNumberAndFillsTheHeader)
@@ -255,6 +263,30 @@ TEST_F(PurchaseNoteControllerTest, CommentIsWrittenOnAnInvoicedNote)
     EXPECT_TRUE(card.messageBar.isEmpty());
 }
 
+TEST_F(PurchaseNoteControllerTest, DuplicateSupplierNoteNumberAsksAndKeepsTheValue)
+{
+    openNote(QStringLiteral("C2"), 0);
+    s_db->exec(QStringLiteral("UPDATE AlbaranesComprasCab SET ProvAlbaran = 'PA-1' WHERE Numero = 'C2'"));
+    TpcEdicionAlbaranesCompras *c = openNote(QStringLiteral("C1"), 0);
+    QStringList opened;
+    const TfwModuleWindowOpener previous
+        = SetModuleWindowOpener([&opened](const QString &name, const QVariant &key, bool) {
+              opened << name + QStringLiteral(" ") + key.toString();
+              return QVariant();
+          });
+    c->Cab->Edit();
+    messages.answer(TfwScriptedMessages::result(mrYes));
+    c->Cab->ProvAlbaran->setAsString(QStringLiteral("PA-1"));
+    c->Cab->ProvAlbaran->setAsString(QStringLiteral("PA-2"));
+    SetModuleWindowOpener(previous);
+    ASSERT_EQ(messages.messages.size(), 1) << "a number of no other note asks nothing";
+    EXPECT_EQ(messages.messages.first().text,
+        QStringLiteral("Ya existe otro albarán de este proveedor con la misma numeración y con fecha ")
+            + DateToStr(QDate(2024, 1, 15)) + QStringLiteral(". ¿Desea verlo?"));
+    EXPECT_EQ(opened, QStringList {QStringLiteral("TkvPV302 C2")});
+    EXPECT_EQ(c->Cab->ProvAlbaran->AsString(), QStringLiteral("PA-2"));
+}
+
 TEST_F(PurchaseNoteControllerTest, OnlyNotesInEditionMayBeDeleted)
 {
     struct Case {
@@ -271,8 +303,9 @@ TEST_F(PurchaseNoteControllerTest, OnlyNotesInEditionMayBeDeleted)
                 c->DeleteConfirmText(ds, text);
             }
         }
-        if (!k.refused)
+        if (!k.refused) {
             EXPECT_EQ(text, QStringLiteral("¿Borrar Línea?"));
+        }
     }
     EXPECT_EQ(messages.sounds.size(), 4) << "each refusal beeps";
 }

@@ -279,14 +279,13 @@ TEST_F(PurchaseNoteLinesTest, ProductWithPendingOrdersOffersTheReceivingWindow)
             (QVariantList {QStringLiteral("C1"), 1, QStringLiteral("Central"), QStringLiteral("P001")}))
             << k.name;
         EXPECT_EQ(card.refreshes > 0, true) << k.name;
+        EXPECT_EQ(error, QStringLiteral("abort")) << k.name << ": the typing ends";
         if (k.appendedAgain) {
-            EXPECT_EQ(error, QString()) << k.name;
             EXPECT_EQ(c->Lin->State(), DataSetState::Insert) << k.name;
             EXPECT_EQ(c->Lin->Linea->AsInteger(), linea) << k.name;
             EXPECT_EQ(c->Lin->Producto->AsString(), QStringLiteral("P001")) << k.name;
             c->Lin->Cancel();
         } else {
-            EXPECT_EQ(error, QStringLiteral("abort")) << k.name;
             EXPECT_EQ(c->Lin->State(), DataSetState::Browse) << k.name;
         }
     }

@@ -5,6 +5,7 @@
 
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwDBGrids.h"
+#include "framework/forms/ui/fwGrids.h"
 #include "platform/dataset/core/DataSet.h"
 #include "purchases/ui/PurchaseWindows.h"
 #include "purchases/ui/kvPV302P.h"
