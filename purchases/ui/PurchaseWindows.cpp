@@ -15,6 +15,7 @@
 #include "purchases/ui/kvPV402.h"
 #include "purchases/ui/kvPV402C.h"
 #include "purchases/ui/kvPV302H.h"
+#include "purchases/ui/kvPV302P.h"
 
 namespace talvo::purchases {
 
@@ -39,6 +40,7 @@ void RegisterPurchaseWindows()
     RegisterModuleClass<TkvPV002E>(QStringLiteral("TkvPV002E"), free);
     RegisterModuleClass<TkvPV302H>(QStringLiteral("TkvPV302H"), free);
     RegisterModuleClass<TkvPV302C>(QStringLiteral("TkvPV302C"), free);
+    RegisterModuleClass<TkvPV302P>(QStringLiteral("TkvPV302P"), free);
     // The invoice card with the finder's right (the menu reaches it through
     // the finder), and the VAT window it opens.
     RegisterModuleClass<TkvPV402>(QStringLiteral("TkvPV402"), menu("PV401"));

@@ -16,6 +16,7 @@
 #include "purchases/kvOCompras.h"
 #include "shell/core/ViewRegeneration.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/PurchaseBuilders.h"
 #include "tests/support/StockMirror.h"
 #include "tests/support/SummaryCheck.h"
 
@@ -64,18 +65,6 @@ const Summary kToReceive {"VistaProductosPdtRecibir",
     nullptr};
 const Summary *const kAll[] = {&kNoteTotals, &kDocumentTotals, &kNoteSuppliers, &kDocumentSuppliers, &kToReceive};
 
-// Delivery-note lines as their movements mirror them: origin 4, entries.
-const char *const kNoteMirror
-    = "SELECT l.Empresa, 4 AS Origen, l.Numero AS Documento, l.Linea AS DocumentoLin,"
-      " NULL::timestamp AS FechaActualizado, c.Fecha, 0 AS Tipo, l.Producto, l.Almacen,"
-      " COALESCE(l.Atributo1, '') AS Atributo1, COALESCE(l.Atributo2, '') AS Atributo2,"
-      " COALESCE(l.Atributo3, '') AS Atributo3, COALESCE(l.UnidadMedida, '') AS UnidadMedida,"
-      " COALESCE(l.NumeroSerie, '') AS NumeroSerie, l.FechaCaducidad, COALESCE(l.Unidades, 0) AS Unidades,"
-      " COALESCE(l.Cantidad, 0) AS Cantidad, COALESCE(l.ImporteDL, l.Importe, 0) AS Importe,"
-      " NULLIF(c.Proyecto, '') AS Proyecto"
-      " FROM AlbaranesComprasLin l JOIN AlbaranesComprasCab c ON c.Empresa = l.Empresa AND c.Numero = l.Numero"
-      " WHERE COALESCE(l.Producto, '') <> '' AND COALESCE(l.Almacen, '') <> ''";
-
 class PurchaseSummariesTest : public test::DataConnectionTest<PurchaseSummariesTest> {
 protected:
     static void SetUpTestSuite() { OpenDatabase(QStringLiteral("purchase_summaries")); }
@@ -94,7 +83,8 @@ protected:
     static QStringList differences()
     {
         QStringList out = test::SummariesDifferences(s_db->connection(), kAll);
-        out << test::StockMirrorDifferences(s_db->connection(), QStringLiteral("4"), QString::fromLatin1(kNoteMirror));
+        out << test::StockMirrorDifferences(
+            s_db->connection(), QStringLiteral("4"), test::PurchaseNoteMovementMirror());
         out << test::StockRowDifferences(s_db->connection());
         return out;
     }

@@ -307,4 +307,18 @@ void writeSupplierExplorerFixture(TestDatabase &db)
     bill(6, "F-9", "40000008", "1.21", {2026, 3, 21});
 }
 
+QString PurchaseNoteMovementMirror()
+{
+    return QStringLiteral(
+        "SELECT l.Empresa, 4 AS Origen, l.Numero AS Documento, l.Linea AS DocumentoLin,"
+        " NULL::timestamp AS FechaActualizado, c.Fecha, 0 AS Tipo, l.Producto, l.Almacen,"
+        " COALESCE(l.Atributo1, '') AS Atributo1, COALESCE(l.Atributo2, '') AS Atributo2,"
+        " COALESCE(l.Atributo3, '') AS Atributo3, COALESCE(l.UnidadMedida, '') AS UnidadMedida,"
+        " COALESCE(l.NumeroSerie, '') AS NumeroSerie, l.FechaCaducidad, COALESCE(l.Unidades, 0) AS Unidades,"
+        " COALESCE(l.Cantidad, 0) AS Cantidad, COALESCE(l.ImporteDL, l.Importe, 0) AS Importe,"
+        " NULLIF(c.Proyecto, '') AS Proyecto"
+        " FROM AlbaranesComprasLin l JOIN AlbaranesComprasCab c ON c.Empresa = l.Empresa AND c.Numero = l.Numero"
+        " WHERE COALESCE(l.Producto, '') <> '' AND COALESCE(l.Almacen, '') <> ''");
+}
+
 } // namespace talvo::test

@@ -135,6 +135,10 @@ QString purchaseInvoiceColumn(TestDatabase &db, const QString &numero, const QSt
 // "Estado|AsientoEjercicio|AsientoNumero" of every purchase invoice, by number.
 QStringList purchaseInvoicePostings(TestDatabase &db, int company = 1);
 
+// The stock movements (origin 4) the purchase delivery-note lines stand for,
+// as a query of the stock mirror's columns (tests/support/StockMirror.h).
+QString PurchaseNoteMovementMirror();
+
 // What the supplier explorer reads, in company 1 (and some noise in 2):
 // supplier 7 "Suministros O'Brien" (account 40000007) and supplier 8
 // without an account. Supplier 7: delivery notes A-100 (lines 100 + 50,

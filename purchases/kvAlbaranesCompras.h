@@ -1,0 +1,321 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <functional>
+
+#include "framework/data/fwDataComponent.h"
+#include "platform/core/Currency.h"
+#include "purchases/PurchaseNoteSupplierFill.h"
+#include "purchases/kvOCompras.h"
+
+// The editing controller of purchase delivery notes: it owns the note's
+// header and lines, carries every field rule, check, numbering step and
+// command of the document, and meets its card through IpcPurchaseNoteCard,
+// so it runs without a screen.
+namespace talvo {
+class TdcContadores;
+class TdcMonedas;
+class TdcProductos;
+class TdcProductosStocks;
+class TdcProductosUnidadesMed;
+class TdcProveedores;
+class TdcProyectos;
+class TdcTiposIRPF;
+class TdcTiposIVA;
+class TdcVendedores;
+class TfwMemoryDataSet;
+class TkvBuscarDatosCentro;
+class TkvBuscarPorEAN;
+class TkvExisteVariante;
+class TkvStock;
+class TspGetCotizacionMoneda;
+struct TkvRegistroEmpresa;
+struct UserSessionRights;
+namespace dataset {
+class DataSet;
+class DataSource;
+class Field;
+} // namespace dataset
+} // namespace talvo
+
+namespace talvo::purchases {
+
+class TdcAlbaranesComprasCab;
+class TdcAlbaranesComprasLin;
+class TdcFacturasCompras;
+class TkvHayStockPdtRecibirProveedor;
+
+// What the controller needs of the card that hosts it.
+class IpcPurchaseNoteCard {
+public:
+    virtual ~IpcPurchaseNoteCard() = default;
+    virtual void ShowMessageBar(const QString &text) = 0;
+    // Writes what the user is typing into the fields.
+    virtual void SavePendingEdits() = 0;
+    virtual void RefreshData() = 0;
+    // The edit control of the header field is the active control.
+    virtual bool HasFocus(const dataset::Field *field) const = 0;
+    // Focus to the edit control of a header field, or to the lines grid
+    // column of a line field.
+    virtual void FocusField(dataset::Field *field) = 0;
+    // The lines grid's first column (with the focus when asked) and its next
+    // column (Tab).
+    virtual void SelectFirstLineColumn(bool /*focus*/) { }
+    virtual void SelectNextLineColumn() { }
+    // The main window's status bar (empty: cleared).
+    virtual void ShowStatus(const QString & /*text*/) { }
+    // "Facturar Albarán Compras": the supplier's invoice number and date,
+    // preset by the caller; true on OK.
+    virtual bool AskInvoiceData(QString &numero, QDate &fecha) = 0;
+    // The purchase invoice card on an invoice just made ("Facturando").
+    virtual void ShowNewInvoice(const QString &numFactura) = 0;
+};
+
+// The company settings the controller reads.
+struct TPurchaseNoteSettings {
+    int SerieIVAExento = 0; // the series whose notes are VAT-exempt (0: none)
+    QString AlmacenCentral = {};
+    QString GrupoContableNego = {};
+    QString GrupoContableProd = {};
+    QString TipoIVA = {}; // the company's default VAT type
+    bool IntrastatCompras = false;
+    QString FmtMoneda = {};
+    int Decimales = 2;
+    // Line entry: the barcode reader's lead character and the weight codes.
+    QString TPVCharLectorOptico = {};
+    QString EANPesoDigitosPrefijo = {};
+    int EANPesoCodigoLong = 0;
+    int EANPesoPesoLong = 0;
+    int EANPesoPesoPosDecimales = 0;
+    TPurchaseSettings Purchase = {};
+
+    static TPurchaseNoteSettings Of(const TkvRegistroEmpresa &company, const TPurchaseSettings &purchase);
+};
+
+struct TPurchaseNoteRights {
+    bool PermisoCambioCentro = false;
+    bool AccesoAreasRestingidas = false;
+};
+
+// Everything the controller takes from the session, made by the card.
+struct TPurchaseNoteEnvironment {
+    int Company = 1;
+    QString CentroUsuario = {};
+    TPurchaseNoteSettings Settings = {};
+    TPurchaseNoteRights Rights = {};
+
+    static TPurchaseNoteEnvironment OfSession(TfwConnection *connection);
+};
+
+// The re-entrancy guards: each is set for its rule and cleared on every exit.
+enum class TPurchaseNoteGuard : int {
+    ReaplicandoLineas, // header values copied to every line: no line checks, no tariff update
+    ValidandoProveedor,
+    AplicandoProveedor,
+    PosteandoCabecera, // the header post after a supplier change
+    EjecutandoComando, // comment, line details, series change: invoiced notes may change
+    AsignandoNumero,
+    AplicandoProducto,
+    AplicandoTarifa,
+    ConvirtiendoCantidades,
+    CalculandoPortes,
+    ValidandoProducto,
+    CambioUnidadMedida,
+    ProductoDesdeCodigoBarras,
+    AplicandoDtoProveedor,
+    Count
+};
+
+// The operation codes of ReapplyToLines.
+enum class TPurchaseLineAction : int {
+    VAT = 1,
+    StandardCost = 2,
+    SupplierDiscount = 3,
+    Warehouse = 6,
+};
+
+// An item of a field's popup menu; the card builds the menu from the list.
+struct TPurchaseMenuItem {
+    QString Caption = {}; // "-": a separator
+    bool Default = false;
+    bool Enabled = true;
+    QString Shortcut = {};
+    std::function<void()> Action = {};
+};
+
+class TpcEdicionAlbaranesCompras;
+
+class TPurchaseNoteGuardScope final {
+public:
+    TPurchaseNoteGuardScope(TpcEdicionAlbaranesCompras &controller, TPurchaseNoteGuard guard);
+    ~TPurchaseNoteGuardScope();
+    TPurchaseNoteGuardScope(const TPurchaseNoteGuardScope &) = delete;
+    TPurchaseNoteGuardScope &operator=(const TPurchaseNoteGuardScope &) = delete;
+
+private:
+    TpcEdicionAlbaranesCompras &m_controller;
+    TPurchaseNoteGuard m_guard;
+};
+
+class TpcEdicionAlbaranesCompras final : public TfwProcedureComponent {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TpcEdicionAlbaranesCompras)
+public:
+    TpcEdicionAlbaranesCompras(QObject *owner, TfwConnection *connection, const TPurchaseNoteEnvironment &environment);
+    ~TpcEdicionAlbaranesCompras() override;
+
+    static const QString FacturadoText;
+    static const QString NoBarcodeText;
+
+    TdcAlbaranesComprasCab *Cab = nullptr;
+    TdcAlbaranesComprasLin *Lin = nullptr;
+    TComunDocumentosCompras *Comun = nullptr;
+    TkvStock *Stock = nullptr;
+    TkvHayStockPdtRecibirProveedor *HayStockPdtRecibir = nullptr;
+    TdcFacturasCompras *FacturasCompras = nullptr;
+    TkvBuscarDatosCentro *BuscarDatosCentro = nullptr;
+    TdcProductosStocks *ProductosStocks = nullptr;
+    TfwMemoryDataSet *Variables = nullptr;
+    IpcPurchaseNoteCard *Card = nullptr;
+
+    // Made when a rule first needs them.
+    TdcProveedores *Proveedores();
+    TdcVendedores *Vendedores();
+    TdcMonedas *Monedas();
+    TdcTiposIVA *TiposIVA();
+    TdcTiposIRPF *TiposIRPF();
+    TdcProductos *Productos();
+    TdcProductosUnidadesMed *ProductosUnidadesMed();
+    TdcContadores *Contadores();
+    TdcProyectos *Proyectos();
+    TdcAlbaranesComprasCab *CabBusqueda();
+    TspGetCotizacionMoneda *CotizacionMoneda();
+    TkvExisteVariante *ExisteVariante();
+    TkvBuscarPorEAN *BuscarPorEAN();
+
+    const TPurchaseNoteEnvironment &Environment() const { return m_env; }
+    bool Guarded(TPurchaseNoteGuard guard) const { return m_guards[int(guard)]; }
+    void SetGuard(TPurchaseNoteGuard guard, bool on) { m_guards[int(guard)] = on; }
+
+    // Values kept while the controller lives.
+    int SerieCentro = 1;
+    QString AlmacenCentro;
+    int ProveedorAnterior = 0;
+    QString ProductoAnterior;
+    Currency ImporteAnterior;
+    QString ProductoEnlazado; // offered on the next new line
+    Currency UnidadesEnlazado;
+    int LineaNueva = 0;
+
+    // Life cycle. The key is Numero, or [Numero, Linea] to stand on a line.
+    void OpenDocument(const QVariant &key);
+    void Refresh();
+    void ReopenLines();
+    // The lines of that number (null: none).
+    void OpenLines(const QVariant &numero);
+    // Refuses (beep, silent abort) any delete of a note not in "Edición";
+    // otherwise the text the card asks with.
+    void DeleteConfirmText(dataset::DataSet *dataSet, QString &text);
+    void AllowEditInvoiced();
+    void InvoiceDeliveryNote();
+    bool ChangeSeries();
+    void InsertLine();
+    void AssignNumber();
+    void EditComment();
+
+    // Header rules.
+    void ConfirmSupplierChange();
+    void ApplySupplier();
+    void UpdateExchangeRate();
+    void ReapplyToLines(const QList<TPurchaseLineAction> &actions);
+    void SumLineAmounts();
+    Currency SumaImportes() const;
+
+    // Line entry and pricing.
+    void EnterProductText(const QString &text);
+    void ValidateProduct(const QString &code, bool checkPendingOrders);
+    void ApplyProduct();
+    void SelectProductAndStock(const QString &code, const QString &warehouse);
+    void ApplySupplierTariff(bool repricing);
+    void ApplyStandardCost();
+    void SetLineTipoIVA();
+    void ReapplyLineTipoIVA();
+    void RecalculateLine();
+    bool LineHasNoProduct() const;
+    void SearchProduct();
+    void SelectVariants();
+    void ChooseCarrierRate();
+    void ChoosePriceFromHistory();
+    void AssignLotNumber();
+
+    // Popup menus of the fields.
+    QList<TPurchaseMenuItem> NumeroMenu();
+    QList<TPurchaseMenuItem> ProveedorMenu();
+    QList<TPurchaseMenuItem> ProductoMenu();
+    QList<TPurchaseMenuItem> NumeroSerieMenu();
+
+private:
+    template<class T> T *lazy(T *&member, const char *name);
+    void createVariables();
+    void applyRights();
+    void installHeaderEvents();
+    void installHeaderFieldRules();
+    void installLineEntryRules();
+    void installLineEvents();
+    void installLineCommands();
+    void moveToTypedNumber();
+    void checkBeforeEdit();
+    void checkProvAlbaran();
+    void applyToLine(TPurchaseLineAction action);
+    void forgetLineProduct();
+    void addToSum(Currency amount);
+    bool weightBarcode(const QString &code) const;
+    void addWeightLine(const QString &code);
+    void offerPendingOrders(const QString &code);
+    void changeUnitOfMeasure();
+    void quantityChanged();
+    void unitsChanged();
+    void packagesChanged();
+    void setIntrastatQuantities();
+    void linePostingChecks();
+    void updateFromLine();
+    void offerLinkedProduct();
+    void qualityHumidity();
+    void qualityAcidity();
+    void qualityToInvoice();
+    void setSupplierDiscount();
+
+    TfwConnection *m_connection = nullptr;
+    TPurchaseNoteEnvironment m_env;
+    std::array<bool, int(TPurchaseNoteGuard::Count)> m_guards {};
+    QString m_releasedNumero; // the invoiced note released for editing
+    Currency m_ultimoCoste; // the product's last cost before the post
+    bool m_offerPendingOrders = false; // set by the product check, run once the code is stored
+    dataset::DataSource *m_linSource = nullptr;
+
+    TdcProveedores *m_proveedores = nullptr;
+    TdcVendedores *m_vendedores = nullptr;
+    TdcMonedas *m_monedas = nullptr;
+    TdcTiposIVA *m_tiposIVA = nullptr;
+    TdcTiposIRPF *m_tiposIRPF = nullptr;
+    TdcProductos *m_productos = nullptr;
+    TdcProductosUnidadesMed *m_productosUnidadesMed = nullptr;
+    TdcContadores *m_contadores = nullptr;
+    TdcProyectos *m_proyectos = nullptr;
+    TdcAlbaranesComprasCab *m_cabBusqueda = nullptr;
+    TspGetCotizacionMoneda *m_cotizacionMoneda = nullptr;
+    TkvExisteVariante *m_existeVariante = nullptr;
+    TkvBuscarPorEAN *m_buscarPorEAN = nullptr;
+};
+
+// Copies the note `numero` with its lines as `nuevoNumero` in `serie`, on
+// the caller's connection (and transaction); false when there is no such
+// note. With `borrarAnterior` the old note goes, its lines with it.
+bool CopyPurchaseDeliveryNote(TfwConnection *connection, int company, const QString &numero, int serie,
+    bool borrarAnterior, const QString &nuevoNumero);
+
+} // namespace talvo::purchases
