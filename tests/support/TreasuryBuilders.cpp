@@ -283,93 +283,94 @@ QStringList cashDeskMasterRows(TestDatabase &db, const QString &table)
     while (q.next())
         out << q.value(0).toString() + u'|' + q.value(1).toString();
     return out;
-    namespace {
+}
 
-    QString remittanceTable(int side)
-    {
-        return side == 0 ? QStringLiteral("RemesasCobros") : QStringLiteral("RemesasPagos");
-    }
+namespace {
 
-    QStringList firstRowTexts(QSqlQuery &q)
-    {
-        QStringList values;
-        if (!q.exec()) {
-            ADD_FAILURE() << q.lastError().text().toStdString();
-            return values;
-        }
-        if (!q.next())
-            return values;
-        for (int i = 0; i < q.record().count(); ++i)
-            values << (q.value(i).isNull() ? QString() : q.value(i).toString());
+QString remittanceTable(int side)
+{
+    return side == 0 ? QStringLiteral("RemesasCobros") : QStringLiteral("RemesasPagos");
+}
+
+QStringList firstRowTexts(QSqlQuery &q)
+{
+    QStringList values;
+    if (!q.exec()) {
+        ADD_FAILURE() << q.lastError().text().toStdString();
         return values;
     }
+    if (!q.next())
+        return values;
+    for (int i = 0; i < q.record().count(); ++i)
+        values << (q.value(i).isNull() ? QString() : q.value(i).toString());
+    return values;
+}
 
-    } // namespace
+} // namespace
 
-    void writeRemittance(TestDatabase & db, const FxRemittance &remittance)
-    {
-        const QString table = remittanceTable(remittance.side);
-        const QString second = remittance.side == 0 ? QStringLiteral("FechaDescuento") : QStringLiteral("FechaPago");
-        const auto dateOrNull = [](const QDate &date) { return date.isValid() ? QVariant(date) : QVariant(); };
-        const auto intOrNull = [](int value) { return value == 0 ? QVariant() : QVariant(value); };
-        QSqlQuery q(db.connection());
-        q.prepare(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE Empresa = ? AND Numero = ?"));
-        q.addBindValue(remittance.company);
-        q.addBindValue(remittance.number);
-        if (!q.exec())
-            ADD_FAILURE() << q.lastError().text().toStdString();
-        q.prepare(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (Empresa, Numero, Serie, Banco, Fecha, ")
-            + second
-            + QStringLiteral(", Tipo, Estado, AsientoEjercicio, AsientoNumero) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        q.addBindValue(remittance.company);
-        q.addBindValue(remittance.number);
-        q.addBindValue(remittance.series);
-        q.addBindValue(remittance.bank);
-        q.addBindValue(dateOrNull(remittance.date));
-        q.addBindValue(dateOrNull(remittance.secondDate));
-        q.addBindValue(remittance.type);
-        q.addBindValue(remittance.state);
-        q.addBindValue(intOrNull(remittance.entryYear));
-        q.addBindValue(intOrNull(remittance.entryNumber));
-        if (!q.exec())
-            ADD_FAILURE() << q.lastError().text().toStdString();
-    }
+void writeRemittance(TestDatabase &db, const FxRemittance &remittance)
+{
+    const QString table = remittanceTable(remittance.side);
+    const QString second = remittance.side == 0 ? QStringLiteral("FechaDescuento") : QStringLiteral("FechaPago");
+    const auto dateOrNull = [](const QDate &date) { return date.isValid() ? QVariant(date) : QVariant(); };
+    const auto intOrNull = [](int value) { return value == 0 ? QVariant() : QVariant(value); };
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE Empresa = ? AND Numero = ?"));
+    q.addBindValue(remittance.company);
+    q.addBindValue(remittance.number);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+    q.prepare(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (Empresa, Numero, Serie, Banco, Fecha, ")
+        + second
+        + QStringLiteral(", Tipo, Estado, AsientoEjercicio, AsientoNumero) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.addBindValue(remittance.company);
+    q.addBindValue(remittance.number);
+    q.addBindValue(remittance.series);
+    q.addBindValue(remittance.bank);
+    q.addBindValue(dateOrNull(remittance.date));
+    q.addBindValue(dateOrNull(remittance.secondDate));
+    q.addBindValue(remittance.type);
+    q.addBindValue(remittance.state);
+    q.addBindValue(intOrNull(remittance.entryYear));
+    q.addBindValue(intOrNull(remittance.entryNumber));
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+}
 
-    QString remittanceState(TestDatabase & db, int side, const QString &number, int company)
-    {
-        QSqlQuery q(db.connection());
-        q.prepare(QStringLiteral("SELECT Estado, AsientoEjercicio, AsientoNumero FROM ") + remittanceTable(side)
-            + QStringLiteral(" WHERE Empresa = ? AND Numero = ?"));
-        q.addBindValue(company);
-        q.addBindValue(number);
-        return firstRowTexts(q).join(QLatin1Char('|'));
-    }
+QString remittanceState(TestDatabase &db, int side, const QString &number, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("SELECT Estado, AsientoEjercicio, AsientoNumero FROM ") + remittanceTable(side)
+        + QStringLiteral(" WHERE Empresa = ? AND Numero = ?"));
+    q.addBindValue(company);
+    q.addBindValue(number);
+    return firstRowTexts(q).join(QLatin1Char('|'));
+}
 
-    QString billRemittanceState(TestDatabase & db, int number, int company)
-    {
-        QSqlQuery q(db.connection());
-        q.prepare(
-            QStringLiteral("SELECT Remesa, Estado, Cancelado, Banco, MedioCobroPago, "
-                           "to_char(FechaCobroPago, 'YYYY-MM-DD'), CASE WHEN FechaCancel IS NULL THEN 0 ELSE 1 END "
-                           "FROM Efectos WHERE Empresa = ? AND Numero = ?"));
-        q.addBindValue(company);
-        q.addBindValue(number);
-        return firstRowTexts(q).join(QLatin1Char('|'));
-    }
+QString billRemittanceState(TestDatabase &db, int number, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("SELECT Remesa, Estado, Cancelado, Banco, MedioCobroPago, "
+                             "to_char(FechaCobroPago, 'YYYY-MM-DD'), CASE WHEN FechaCancel IS NULL THEN 0 ELSE 1 END "
+                             "FROM Efectos WHERE Empresa = ? AND Numero = ?"));
+    q.addBindValue(company);
+    q.addBindValue(number);
+    return firstRowTexts(q).join(QLatin1Char('|'));
+}
 
-    void writeCountry(TestDatabase & db, const QString &code, const QString &fiscalCode)
-    {
-        QSqlQuery q(db.connection());
-        q.prepare(QStringLiteral("DELETE FROM Paises WHERE Codigo = ?"));
-        q.addBindValue(code);
-        if (!q.exec())
-            ADD_FAILURE() << q.lastError().text().toStdString();
-        q.prepare(QStringLiteral("INSERT INTO Paises (Codigo, Descripcion, CodigoFiscal) VALUES (?, ?, ?)"));
-        q.addBindValue(code);
-        q.addBindValue(code);
-        q.addBindValue(fiscalCode.isEmpty() ? QVariant() : QVariant(fiscalCode));
-        if (!q.exec())
-            ADD_FAILURE() << q.lastError().text().toStdString();
-    }
+void writeCountry(TestDatabase &db, const QString &code, const QString &fiscalCode)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("DELETE FROM Paises WHERE Codigo = ?"));
+    q.addBindValue(code);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+    q.prepare(QStringLiteral("INSERT INTO Paises (Codigo, Descripcion, CodigoFiscal) VALUES (?, ?, ?)"));
+    q.addBindValue(code);
+    q.addBindValue(code);
+    q.addBindValue(fiscalCode.isEmpty() ? QVariant() : QVariant(fiscalCode));
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+}
 
 } // namespace talvo::test
