@@ -9,6 +9,7 @@
 
 #include "framework/data/fwDataComponent.h"
 #include "platform/core/Currency.h"
+#include "purchases/PurchaseMenuItem.h"
 #include "purchases/PurchaseNoteSupplierFill.h"
 #include "purchases/kvOCompras.h"
 
@@ -136,15 +137,6 @@ enum class TPurchaseLineAction : int {
     StandardCost = 2,
     SupplierDiscount = 3,
     Warehouse = 6,
-};
-
-// An item of a field's popup menu; the card builds the menu from the list.
-struct TPurchaseMenuItem {
-    QString Caption = {}; // "-": a separator
-    bool Default = false;
-    bool Enabled = true;
-    QString Shortcut = {};
-    std::function<void()> Action = {};
 };
 
 class TpcEdicionAlbaranesCompras;

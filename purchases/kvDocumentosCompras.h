@@ -8,6 +8,7 @@
 
 #include "framework/data/fwDataComponent.h"
 #include "platform/core/Currency.h"
+#include "purchases/PurchaseMenuItem.h"
 
 // The editing controller of purchase quotes and orders: every rule that runs
 // while a user edits one, on its header and lines. The quote and order
@@ -115,14 +116,6 @@ enum class TPurchaseGuard : int {
 
 // The items ReapplyHeaderToLines re-applies, in this order.
 enum class TPurchaseLineItem : int { VatType, SupplierTariff, SupplierDiscount, Warehouse };
-
-// An item of a field's popup menu; the card builds the menu from the list.
-struct TPurchaseMenuItem {
-    QString Caption; // "-": a separator
-    bool Default = false;
-    QString Shortcut = {};
-    std::function<void()> Action = {};
-};
 
 class TpcEdicionDocumentosCompras;
 

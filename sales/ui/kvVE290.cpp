@@ -30,11 +30,11 @@ namespace {
 
 const QString kOrders = QStringLiteral("DocumentosVentasCab");
 const QString kCustomers = QStringLiteral("Clientes");
-const QString kFecha = QStringLiteral("FechaAlbaranes");
+const QString kFechaAlbaranes = QStringLiteral("FechaAlbaranes");
 const QString kTransportista = QStringLiteral("Transportista");
 const QString kFormato = QStringLiteral("Formato");
 
-QVariant optionValue(const TfwInputFields *options, const QString &name)
+QVariant optionOf(const TfwInputFields *options, const QString &name)
 {
     const TfwInputField *field = options->FindField(name);
     return field ? field->GetValue() : QVariant();
@@ -90,7 +90,7 @@ void TkvVE290::mfOnCreate()
         design->Order().Add(kOrders, QStringLiteral("Numero"));
     }
     FinishOptions()
-        ->Add(QStringLiteral("Fecha Albaranes"), kFecha, TfwInputField::vtDate)
+        ->Add(QStringLiteral("Fecha Albaranes"), kFechaAlbaranes, TfwInputField::vtDate)
         ->SetValue(QDate::currentDate());
     FinishOptions()
         ->Add(QStringLiteral("Transportista"), kTransportista, TfwInputField::vtText)
@@ -103,23 +103,23 @@ void TkvVE290::mfOnCreate()
 void TkvVE290::UserValuesRestored()
 {
     // The date is never remembered: every serving proposes today.
-    if (TfwInputField *fecha = FinishOptions()->FindField(kFecha))
+    if (TfwInputField *fecha = FinishOptions()->FindField(kFechaAlbaranes))
         fecha->SetValue(QDate::currentDate());
 }
 
 QDate TkvVE290::DeliveryDate() const
 {
-    return dateOf(optionValue(FinishOptions(), kFecha));
+    return dateOf(optionOf(FinishOptions(), kFechaAlbaranes));
 }
 
 QString TkvVE290::Carrier() const
 {
-    return optionValue(FinishOptions(), kTransportista).toString().trimmed();
+    return optionOf(FinishOptions(), kTransportista).toString().trimmed();
 }
 
 QString TkvVE290::Format() const
 {
-    return optionValue(FinishOptions(), kFormato).toString().trimmed();
+    return optionOf(FinishOptions(), kFormato).toString().trimmed();
 }
 
 void TkvVE290::BuildQuery()

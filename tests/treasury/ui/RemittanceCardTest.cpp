@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "framework/data/fwExceptions.h"
+#include "framework/data/fwDBQuery.h"
 #include "framework/data/fwQuery.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/util/fwClass.h"
