@@ -77,6 +77,13 @@ QVariantList cashInvoiceOps()
 
 } // namespace
 
+Currency ProportionalAmount(Currency amount, Currency numerator, Currency denominator, int decimals)
+{
+    if (denominator.raw() == 0)
+        return Currency();
+    return shareOf(amount, numerator, denominator, decimals);
+}
+
 TCashSplit SplitCashAmount(Currency amount, Currency invoiceTotal, const TInvoiceCashSums &sums, int decimals)
 {
     if (amount.raw() == 0 || invoiceTotal.raw() == 0)
@@ -101,8 +108,8 @@ TInvoiceCashSums ReadInvoiceCashSums(TfwConnection &connection, int company, int
     const QString lines = QStringLiteral("LDGFacturasIVA");
     const QString cash = QStringLiteral("LDGFacturasIVACaja");
     sums.Base = sumOf(connection, QStringLiteral("Base"), lines, company, year, book, number);
-    sums.Quota = sumOf(connection, QStringLiteral("COALESCE(CuotaIVA, 0) + COALESCE(CuotaRE, 0)"), lines, company,
-        year, book, number);
+    sums.Quota = sumOf(
+        connection, QStringLiteral("COALESCE(CuotaIVA, 0) + COALESCE(CuotaRE, 0)"), lines, company, year, book, number);
     sums.CashBase = sumOf(connection, QStringLiteral("Base"), cash, company, year, book, number);
     sums.CashVAT = sumOf(connection, QStringLiteral("IVA"), cash, company, year, book, number);
     return sums;

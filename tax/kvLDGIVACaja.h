@@ -34,6 +34,10 @@ struct TCashSplit {
 // total, or when no quota is left. Rounded to `decimals`.
 TCashSplit SplitCashAmount(Currency amount, Currency invoiceTotal, const TInvoiceCashSums &sums, int decimals);
 
+// `amount` × `numerator` / `denominator`, rounded half away from zero to
+// `decimals` on exact units (0 for a zero denominator).
+Currency ProportionalAmount(Currency amount, Currency numerator, Currency denominator, int decimals);
+
 // The sums of the invoice (company, year, book, number) as stored.
 TInvoiceCashSums ReadInvoiceCashSums(TfwConnection &connection, int company, int year, int book, int number);
 

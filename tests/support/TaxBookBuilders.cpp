@@ -67,10 +67,10 @@ void writeVatInvoice(TestDatabase &db, const FxVatInvoice &invoice)
             "INSERT INTO LDGFacturasIVACaja (Empresa, Ejercicio, Libro, Numero, Lin, Fecha, Importe, Base, IVA, "
             "Medio, Efecto, SII_Estado, FechaCreado, FechaModificado, Operador) VALUES (?, ?, ?, ?, ?, ?, "
             "CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), ?, ?, 0, now(), now(), 1)"));
-        for (const QVariant &v : {QVariant(invoice.company), QVariant(invoice.year), QVariant(invoice.book),
-                 QVariant(invoice.number), QVariant(line.line), QVariant(line.date.startOfDay()),
-                 QVariant(line.amount), QVariant(line.base), QVariant(line.vat), QVariant(line.means),
-                 line.bill == 0 ? QVariant() : QVariant(line.bill)})
+        for (const QVariant &v :
+            {QVariant(invoice.company), QVariant(invoice.year), QVariant(invoice.book), QVariant(invoice.number),
+                QVariant(line.line), QVariant(line.date.startOfDay()), QVariant(line.amount), QVariant(line.base),
+                QVariant(line.vat), QVariant(line.means), line.bill == 0 ? QVariant() : QVariant(line.bill)})
             q.addBindValue(v);
         testsupport::RunQuery(q);
     }

@@ -95,8 +95,8 @@ protected:
         s_db->exec(QStringLiteral("UPDATE Efectos SET FraContableLibro = 1, FraContableEjercicio = 2026, "
                                   "MedioCobroPago = 0, FechaCobroPago = '%1', FechaImpago = '2026-04-02' "
                                   "WHERE Numero = %2")
-                .arg(paid.toString(Qt::ISODate))
-                .arg(number));
+                       .arg(paid.toString(Qt::ISODate))
+                       .arg(number));
     }
     TdcEfectos *bill(int number = 700)
     {
@@ -107,8 +107,8 @@ protected:
     QStringList cashLines() { return test::vatInvoiceCashLines(*s_db, 1, 2026, 1, 5); }
     QVariant billLine(int number = 700)
     {
-        return value(QStringLiteral("SELECT COALESCE(FraContableIVACajaLinea, 0) FROM Efectos WHERE Numero = %1")
-                .arg(number));
+        return value(
+            QStringLiteral("SELECT COALESCE(FraContableIVACajaLinea, 0) FROM Efectos WHERE Numero = %1").arg(number));
     }
 };
 
@@ -163,7 +163,8 @@ TEST_F(CashBasisVatTest, DatesOutsideTheLineWindowAreRefused)
         QString error; // empty: accepted
     } cases[] = {
         {QDate(2027, 12, 31), QString()},
-        {QDate(2028, 1, 1), QStringLiteral("La Fecha del registro del IVA de Caja no puede ser superior a ")
+        {QDate(2028, 1, 1),
+            QStringLiteral("La Fecha del registro del IVA de Caja no puede ser superior a ")
                 + DateToStr(QDate(2027, 12, 31))},
         {QDate(2026, 2, 28),
             QStringLiteral("La Fecha del registro del IVA de Caja no puede ser inferior a la Fecha de Emisión")},

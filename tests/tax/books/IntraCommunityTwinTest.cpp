@@ -114,8 +114,8 @@ TEST_F(IntraCommunityTwinTest, ASecondRunRefreshesTheSameTwin)
     EXPECT_EQ(salesCounter(), 41);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM LDGFacturasCab WHERE Libro = 1")).toInt(), 1);
     EXPECT_EQ(test::vatInvoiceLines(*s_db, 1, 2026, 1, 41),
-        QStringList({QStringLiteral("10000|50.00|21.00|10.50|0.00|0.00"),
-            QStringLiteral("20000|30.00|21.00|6.30|0.00|0.00")}));
+        QStringList(
+            {QStringLiteral("10000|50.00|21.00|10.50|0.00|0.00"), QStringLiteral("20000|30.00|21.00|6.30|0.00|0.00")}));
 }
 
 TEST_F(IntraCommunityTwinTest, ATwinDeletedByHandReturnsUnderItsNumber)
