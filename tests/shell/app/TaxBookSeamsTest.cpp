@@ -7,6 +7,8 @@
 #include "shell/app/Registrations.h"
 #include "tax/kvLDGClonarIntracomunitario.h"
 #include "tax/kvLDGIVACaja.h"
+#include "tests/framework/data/SessionGuard.h"
+#include "tests/support/TestDatabase.h"
 #include "treasury/CashBasisVat.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +20,11 @@ using namespace talvo;
 TEST(TaxBookSeams, TheProgramInstallsTheTaxBooksImplementations)
 {
     RegisterProgramParts();
+    test::TestDatabase db(QStringLiteral("shelltaxseams"));
+    const test::SessionGuard guard;
+    test::PointSessionAt(db);
     TfwConnection connection;
+    connection.Open();
     const std::unique_ptr<TkvClonarIntracomunitario> cloner = CreateIntraCommunityCloner(connection);
     EXPECT_NE(dynamic_cast<TkvLDGClonarIntracomunitario *>(cloner.get()), nullptr);
     const std::unique_ptr<TCashBasisVatRegistrar> registrar = CreateCashBasisVatRegistrar(connection);
