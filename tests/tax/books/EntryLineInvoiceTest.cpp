@@ -138,7 +138,8 @@ TEST_F(EntryLineInvoiceTest, TheSingleVatLineOfANewInvoice)
         TLDGEntryLineInvoice entry = line(c.amount, c.model);
         const TLDGInvoiceTotals totals = edit(entry);
         ASSERT_NE(entry.Numero, 0);
-        EXPECT_TRUE(header(0, entry.Numero).startsWith(c.wantKind + QLatin1Char('|'))) << header(0, entry.Numero).toStdString();
+        EXPECT_TRUE(header(0, entry.Numero).startsWith(c.wantKind + QLatin1Char('|')))
+            << header(0, entry.Numero).toStdString();
         EXPECT_EQ(lines(0, entry.Numero), QStringList {c.wantLine}) << c.amount << " model " << c.model;
         EXPECT_EQ(totals.Base.toString(2), c.wantLine.section(QLatin1Char('|'), 1, 1));
     }
