@@ -140,6 +140,11 @@ void SetIntraCommunityClonerMaker(TIntraCommunityClonerMaker maker)
     clonerMaker() = std::move(maker);
 }
 
+std::unique_ptr<TkvClonarIntracomunitario> CreateIntraCommunityCloner(TfwConnection &connection)
+{
+    return clonerMaker() ? clonerMaker()(connection) : nullptr;
+}
+
 // What a write reads of the company it writes into.
 struct TLDGAsiento::Parameters {
     bool cashBasis = false; // RegimenCriterioIVACaja

@@ -46,6 +46,8 @@ public:
 };
 using TIntraCommunityClonerMaker = std::function<std::unique_ptr<TkvClonarIntracomunitario>(TfwConnection &)>;
 void SetIntraCommunityClonerMaker(TIntraCommunityClonerMaker maker);
+// The installed cloner working on `connection`; null while none is installed.
+std::unique_ptr<TkvClonarIntracomunitario> CreateIntraCommunityCloner(TfwConnection &connection);
 
 // Origen of the entries the posting processes write.
 enum class TOrigenAsiento : quint8 {

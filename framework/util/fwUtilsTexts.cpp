@@ -329,4 +329,14 @@ QString XmlSafeText(const QString &text)
     return s.trimmed();
 }
 
+QString NormalizeAccentedCapitals(const QString &text)
+{
+    return StripForeignAccents(text);
+}
+
+QString NormalizeTaxText(const QString &text)
+{
+    return PlainUpperText(text);
+}
+
 } // namespace talvo

@@ -49,5 +49,9 @@ QString PlainUpperText(const QString &text);
 QString StripForeignAccents(const QString &text);
 QString SepaText(const QString &text);
 QString XmlSafeText(const QString &text);
+// The names the tax books use for the two rules above: StripForeignAccents
+// (names sent to the tax agency) and PlainUpperText (tax-book texts).
+QString NormalizeAccentedCapitals(const QString &text);
+QString NormalizeTaxText(const QString &text);
 
 } // namespace talvo

@@ -22,6 +22,7 @@
 #include "reports/ui/ReportsArea.h"
 #include "stock/ui/StockArea.h"
 #include "treasury/ui/TreasuryArea.h"
+#include "tax/TaxBookServices.h"
 #include "shell/admin/ui/AdminWindows.h"
 #include "platform/sign/DigitalSigner.h"
 #include "shell/core/CompanyCreation.h"
@@ -50,6 +51,8 @@ constexpr void (*kAreas[])() = {
     talvo::sales::RegisterArea,
     talvo::purchases::RegisterArea,
     talvo::customers::RegisterArea,
+    // The tax books fill the ledger's and the portfolio's seams.
+    talvo::tax::InstallTaxBookServices,
 };
 
 } // namespace

@@ -1,0 +1,107 @@
+#include "tests/support/TaxBookBuilders.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+#include "tests/support/QueryRows.h"
+#include "tests/support/TestDatabase.h"
+
+namespace talvo::test {
+
+namespace {
+
+void deleteKey(TestDatabase &db, const QString &table, const FxVatInvoice &invoice)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("DELETE FROM ") + table
+        + QStringLiteral(" WHERE Empresa = ? AND Ejercicio = ? AND Libro = ? AND Numero = ?"));
+    q.addBindValue(invoice.company);
+    q.addBindValue(invoice.year);
+    q.addBindValue(invoice.book);
+    q.addBindValue(invoice.number);
+    testsupport::RunQuery(q);
+}
+
+QString keyFilter(int company, int year, int book, int number)
+{
+    return QStringLiteral(" WHERE Empresa = %1 AND Ejercicio = %2 AND Libro = %3 AND Numero = %4")
+        .arg(company)
+        .arg(year)
+        .arg(book)
+        .arg(number);
+}
+
+} // namespace
+
+void writeVatInvoice(TestDatabase &db, const FxVatInvoice &invoice)
+{
+    for (const char *table : {"LDGFacturasIVACaja", "LDGFacturasIVA", "LDGFacturasCab"})
+        deleteKey(db, QString::fromLatin1(table), invoice);
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral(
+        "INSERT INTO LDGFacturasCab (Empresa, Ejercicio, Libro, Numero, Fecha, FechaEmision, Tipo, Cuenta, Nombre, "
+        "NIF, TipoNIF, Documento, ImporteFactura, NumeroVinculado, SII_Estado, Naturaleza, Pais) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CAST(? AS numeric(19,4)), ?, ?, 0, 'ES')"));
+    for (const QVariant &v : {QVariant(invoice.company), QVariant(invoice.year), QVariant(invoice.book),
+             QVariant(invoice.number), QVariant(invoice.date.startOfDay()), QVariant(invoice.issued.startOfDay()),
+             QVariant(invoice.kind), QVariant(invoice.account), QVariant(invoice.name), QVariant(invoice.taxId),
+             QVariant(invoice.taxIdKind), QVariant(invoice.document), QVariant(invoice.total),
+             invoice.linked == 0 ? QVariant() : QVariant(invoice.linked), QVariant(invoice.siiState)})
+        q.addBindValue(v);
+    testsupport::RunQuery(q);
+    for (const FxVatLine &line : invoice.lines) {
+        q.prepare(QStringLiteral(
+            "INSERT INTO LDGFacturasIVA (Empresa, Ejercicio, Libro, Numero, Lin, Base, PorcIVA, CuotaIVA, PorcRE, "
+            "CuotaRE, CuotaDeducible, PorcDeducible, TipoBase) VALUES (?, ?, ?, ?, ?, CAST(? AS numeric(19,4)), "
+            "CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), "
+            "CAST(? AS numeric(19,4)), 100, 0)"));
+        for (const QVariant &v : {QVariant(invoice.company), QVariant(invoice.year), QVariant(invoice.book),
+                 QVariant(invoice.number), QVariant(line.line), QVariant(line.base), QVariant(line.vatRate),
+                 QVariant(line.vat), QVariant(line.surchargeRate), QVariant(line.surcharge),
+                 QVariant(invoice.book == 1 ? QStringLiteral("0") : line.deductible)})
+            q.addBindValue(v);
+        testsupport::RunQuery(q);
+    }
+    for (const FxCashLine &line : invoice.cashLines) {
+        q.prepare(QStringLiteral(
+            "INSERT INTO LDGFacturasIVACaja (Empresa, Ejercicio, Libro, Numero, Lin, Fecha, Importe, Base, IVA, "
+            "Medio, Efecto, SII_Estado, FechaCreado, FechaModificado, Operador) VALUES (?, ?, ?, ?, ?, ?, "
+            "CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), ?, ?, 0, now(), now(), 1)"));
+        for (const QVariant &v :
+            {QVariant(invoice.company), QVariant(invoice.year), QVariant(invoice.book), QVariant(invoice.number),
+                QVariant(line.line), QVariant(line.date.startOfDay()), QVariant(line.amount), QVariant(line.base),
+                QVariant(line.vat), QVariant(line.means), line.bill == 0 ? QVariant() : QVariant(line.bill)})
+            q.addBindValue(v);
+        testsupport::RunQuery(q);
+    }
+}
+
+QString vatInvoiceHeader(TestDatabase &db, int company, int year, int book, int number)
+{
+    const QStringList rows = testsupport::QueryRows(db.connection(),
+        QStringLiteral("SELECT Tipo, COALESCE(NumeroVinculado, 0), SII_Estado, to_char(Fecha, 'YYYY-MM-DD'), "
+                       "to_char(FechaEmision, 'YYYY-MM-DD'), Documento, to_char(ImporteFactura, 'FM999999990.00') "
+                       "FROM LDGFacturasCab")
+            + keyFilter(company, year, book, number));
+    return rows.isEmpty() ? QString() : rows.first();
+}
+
+QStringList vatInvoiceLines(TestDatabase &db, int company, int year, int book, int number)
+{
+    return testsupport::QueryRows(db.connection(),
+        QStringLiteral("SELECT Lin, to_char(Base, 'FM999999990.00'), to_char(PorcIVA, 'FM990.00'), "
+                       "to_char(CuotaIVA, 'FM999999990.00'), to_char(PorcRE, 'FM990.00'), "
+                       "to_char(CuotaRE, 'FM999999990.00') FROM LDGFacturasIVA")
+            + keyFilter(company, year, book, number) + QStringLiteral(" ORDER BY Lin"));
+}
+
+QStringList vatInvoiceCashLines(TestDatabase &db, int company, int year, int book, int number)
+{
+    return testsupport::QueryRows(db.connection(),
+        QStringLiteral("SELECT Lin, to_char(Fecha, 'YYYY-MM-DD'), to_char(Importe, 'FM999999990.00'), "
+                       "to_char(Base, 'FM999999990.00'), to_char(IVA, 'FM999999990.00'), Medio, "
+                       "COALESCE(Efecto, 0), COALESCE(Comentario, '') FROM LDGFacturasIVACaja")
+            + keyFilter(company, year, book, number) + QStringLiteral(" ORDER BY Lin"));
+}
+
+} // namespace talvo::test

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace talvo::test {
+
+class TestDatabase;
+
+// Builders of VAT-book invoices (LDGFacturasCab) with their VAT lines
+// (LDGFacturasIVA) and cash-basis lines (LDGFacturasIVACaja). Money as text
+// ("21.5") so that it reaches the database exactly.
+struct FxVatLine {
+    int line = 10000; // Lin
+    QString base = QStringLiteral("100");
+    QString vatRate = QStringLiteral("21"); // PorcIVA
+    QString vat = QStringLiteral("21"); // CuotaIVA
+    QString surchargeRate = QStringLiteral("0"); // PorcRE
+    QString surcharge = QStringLiteral("0"); // CuotaRE
+    QString deductible = QStringLiteral("21"); // CuotaDeducible
+};
+struct FxCashLine {
+    int line = 1; // Lin
+    QDate date {2026, 3, 10}; // Fecha
+    QString amount = QStringLiteral("0"); // Importe
+    QString base = QStringLiteral("0");
+    QString vat = QStringLiteral("0"); // IVA
+    int means = 0; // Medio
+    int bill = 0; // Efecto (0: NULL)
+};
+struct FxVatInvoice {
+    int company = 1;
+    int year = 2026; // Ejercicio
+    int book = 0; // Libro: 0 received, 1 issued
+    int number = 1; // Numero
+    QDate date {2026, 3, 1}; // Fecha
+    QDate issued {2026, 3, 1}; // FechaEmision
+    int kind = 0; // Tipo
+    QString account = QStringLiteral("40000001"); // Cuenta
+    QString name = QStringLiteral("Proveedor"); // Nombre
+    QString taxId = QStringLiteral("B12345674"); // NIF
+    int taxIdKind = 1; // TipoNIF
+    QString document = QStringLiteral("F-1"); // Documento
+    QString total = QStringLiteral("121"); // ImporteFactura
+    int linked = 0; // NumeroVinculado
+    int siiState = 0; // SII_Estado
+    std::vector<FxVatLine> lines {FxVatLine {}};
+    std::vector<FxCashLine> cashLines {};
+};
+// Writes the invoice and its lines, replacing rows of the same key.
+void writeVatInvoice(TestDatabase &db, const FxVatInvoice &invoice);
+// The invoice's header as "Tipo|NumeroVinculado|SII_Estado|Fecha|FechaEmision|Documento|ImporteFactura"
+// (dates ISO, money with two decimals); empty when missing.
+QString vatInvoiceHeader(TestDatabase &db, int company, int year, int book, int number);
+// Its VAT lines as "Lin|Base|PorcIVA|CuotaIVA|PorcRE|CuotaRE", by Lin.
+QStringList vatInvoiceLines(TestDatabase &db, int company, int year, int book, int number);
+// Its cash-basis lines as "Lin|Fecha|Importe|Base|IVA|Medio|Efecto|Comentario", by Lin.
+QStringList vatInvoiceCashLines(TestDatabase &db, int company, int year, int book, int number);
+
+} // namespace talvo::test
