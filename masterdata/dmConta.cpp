@@ -262,12 +262,19 @@ void TdcContadores::createMissingCounter(
 
 int TdcContadores::lockCounters(int company, int code, int series)
 {
+    sql::SqlSession &session = Connection()->ADOConnection();
+    if (session.InTransaction() && m_held.scope == session.lockScope() && m_held.company == company
+        && m_held.code == code && m_held.series == series)
+        return 1;
     try {
-        return Connection()->ADOConnection().execute(
-            QStringLiteral("UPDATE Contadores SET Activo = Activo"
-                           " WHERE Empresa = :EMPRESA AND Codigo = :CODIGO AND Serie = :SERIE"),
-            {{QStringLiteral("EMPRESA"), company}, {QStringLiteral("CODIGO"), code},
-                {QStringLiteral("SERIE"), series}});
+        const int locked
+            = session.execute(QStringLiteral("UPDATE Contadores SET Activo = Activo"
+                                             " WHERE Empresa = :EMPRESA AND Codigo = :CODIGO AND Serie = :SERIE"),
+                {{QStringLiteral("EMPRESA"), company}, {QStringLiteral("CODIGO"), code},
+                    {QStringLiteral("SERIE"), series}});
+        if (locked > 0)
+            m_held = {company, code, series, session.lockScope()};
+        return locked;
     } catch (const sql::SqlError &e) {
         if (CounterWaitTimedOut(e))
             throw counterBusyError(code, series);

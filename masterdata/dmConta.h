@@ -79,8 +79,17 @@ private:
     void createMissingCounter(int code, int series, const QDate &date, const QString &defaultMask, int company);
     // Locks the counter rows of the code and series (waiting for a session
     // that holds them) so that what is read next is current; answers how many
-    // rows it locked (none while the series has no counter).
+    // rows it locked (none while the series has no counter). Rows this
+    // object locked earlier in the same transaction, with no rollback since,
+    // are still locked: they are not locked again (each lock would leave one
+    // more row version for every later read in the transaction to pass).
     int lockCounters(int company, int code, int series);
+
+    struct HeldLock {
+        int company = 0, code = 0, series = 0;
+        quint64 scope = 0;
+    };
+    HeldLock m_held;
 };
 
 } // namespace talvo

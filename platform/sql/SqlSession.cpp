@@ -5,9 +5,12 @@
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QTime>
 #include <QTimeZone>
 
+#include <algorithm>
+#include <atomic>
 #include <list>
 
 #include "platform/core/Currency.h"
@@ -75,13 +78,15 @@ QString normalName(QString name)
 // ------------------------------------------------------------------ statement
 
 struct SqlStatement::Data {
-    // One PostgreSQL statement of the text: prepared on first run when it
-    // has markers, else run as it is.
+    // One PostgreSQL statement of the text: prepared on the server on first
+    // run when it has markers (under `name`, on the connection `connection`
+    // of the session), else run as it is.
     struct Part {
         QSqlQuery query;
         QString sql;
         std::vector<int> positions; // marker -> index in names
-        bool prepared = false;
+        QString name;
+        quint64 connection = 0;
     };
     SqlSession *session = nullptr;
     std::vector<Part> parts;
@@ -96,8 +101,30 @@ SqlStatement::SqlStatement(std::unique_ptr<Data> data)
 {
 }
 SqlStatement::SqlStatement(SqlStatement &&) noexcept = default;
-SqlStatement &SqlStatement::operator=(SqlStatement &&) noexcept = default;
-SqlStatement::~SqlStatement() = default;
+
+SqlStatement &SqlStatement::operator=(SqlStatement &&other) noexcept
+{
+    if (this != &other) {
+        forget();
+        d = std::move(other.d);
+    }
+    return *this;
+}
+
+SqlStatement::~SqlStatement()
+{
+    forget();
+}
+
+// The server-side statements go with the object that prepared them.
+void SqlStatement::forget() noexcept
+{
+    if (!d)
+        return;
+    for (Data::Part &part : d->parts)
+        if (!part.name.isEmpty())
+            d->session->deallocate(part.name, part.connection);
+}
 
 void SqlStatement::bind(const QString &name, const QVariant &value)
 {
@@ -120,18 +147,32 @@ void SqlStatement::exec()
     for (size_t i = 0; i < x.parts.size(); ++i) {
         Data::Part &part = x.parts[i];
         const QStringList &prelude = i == 0 ? x.translation.prelude : QStringList();
-        x.session->runGuarded(part.query, x.text, prelude, [&x, &part] {
-            if (part.positions.empty())
-                return part.query.exec(part.sql);
-            if (!part.prepared) {
-                if (!part.query.prepare(part.sql))
-                    return false;
-                part.prepared = true;
+        SqlSession &session = *x.session;
+        if (part.positions.empty()) {
+            session.runGuarded(part.query, x.text, prelude, QString(), part.sql);
+            continue;
+        }
+        std::vector<QVariant> values;
+        values.reserve(part.positions.size());
+        for (const int position : part.positions)
+            values.push_back(toDatabase(x.values[size_t(position)]));
+        QString prepare;
+        if (part.name.isEmpty() || part.connection != session.m_connection) {
+            part.name = session.newStatementName();
+            part.connection = session.m_connection;
+            prepare = SqlSession::prepareText(part.name, part.sql);
+        }
+        try {
+            session.runGuarded(part.query, x.text, prelude, prepare, session.executeText(part.name, values));
+        } catch (...) {
+            if (!prepare.isEmpty()) {
+                // The next run prepares again, under a name of its own.
+                if (session.m_prepared)
+                    session.deallocate(part.name, part.connection);
+                part.name.clear();
             }
-            for (size_t m = 0; m < part.positions.size(); ++m)
-                part.query.bindValue(int(m), toDatabase(x.values[size_t(part.positions[m])]));
-            return part.query.exec();
-        });
+            throw;
+        }
     }
 }
 
@@ -149,10 +190,9 @@ int SqlStatement::rowsAffected() const
 void SqlStatement::releaseResult()
 {
     for (Data::Part &part : d->parts) {
-        if (part.prepared && part.query.size() < 1000)
+        if (!part.positions.empty() && part.query.size() < 1000)
             continue;
         part.query = QSqlQuery(d->session->m_db);
-        part.prepared = false;
     }
 }
 
@@ -174,32 +214,35 @@ QStringList SqlStatement::parameterNames() const
 
 // Parameterised writes keep their server-side prepared statement between
 // runs, so a repeated write costs one round trip instead of three (prepare,
-// execute, deallocate). Only statements without result rows, and the query
-// itself never leaves the cache: a caller holding it would see it run again.
+// execute, deallocate). Only statements without result rows: the cache maps
+// the statement's text to the name it was prepared under.
 struct SqlSession::WriteCache {
     static constexpr size_t capacity = 64;
-    using Entry = std::pair<QString, QSqlQuery>;
+    using Entry = std::pair<QString, QString>;
     std::list<Entry> entries; // most recently used first
     QHash<QString, std::list<Entry>::iterator> index;
 
-    QSqlQuery *find(const QString &sql)
+    QString find(const QString &sql)
     {
         const auto it = index.find(sql);
         if (it == index.end())
-            return nullptr;
+            return QString();
         entries.splice(entries.begin(), entries, it.value());
-        return &it.value()->second;
+        return it.value()->second;
     }
-    void put(const QString &sql, QSqlQuery &&q)
+    // Returns the name of the statement it let go to make room (empty when none).
+    QString put(const QString &sql, const QString &name)
     {
         if (index.contains(sql))
-            return;
-        entries.emplace_front(sql, std::move(q));
+            return QString();
+        entries.emplace_front(sql, name);
         index.insert(sql, entries.begin());
-        if (entries.size() > capacity) {
-            index.remove(entries.back().first);
-            entries.pop_back();
-        }
+        if (entries.size() <= capacity)
+            return QString();
+        QString evicted = entries.back().second;
+        index.remove(entries.back().first);
+        entries.pop_back();
+        return evicted;
     }
     void drop(const QString &sql)
     {
@@ -274,18 +317,107 @@ void SqlSession::close()
 // statement savepoint still to be released.
 void SqlSession::forgetStatementState()
 {
-    m_releasePending = false;
+    m_pending.clear();
     m_writes->clear();
+    ++m_connection;
+    ++m_lockScope;
 }
 
-// The release of the last statement savepoint, to go in front of the next
-// command in the same simple query (empty when none is pending).
-QString SqlSession::takePendingRelease()
+// Unique in the process: sessions may share one physical connection.
+QString SqlSession::newStatementName()
 {
-    if (!m_releasePending)
-        return QString();
-    m_releasePending = false;
-    return QStringLiteral("RELEASE SAVEPOINT talvo_stmt; ");
+    static std::atomic<quint64> names {0};
+    return QStringLiteral("talvo_p%1").arg(++names);
+}
+
+// The translation marks its values with '?'; the server numbers them. A '?'
+// inside a string literal is text.
+QString SqlSession::prepareText(const QString &name, const QString &sql)
+{
+    QString text = QStringLiteral("PREPARE ") + name + QStringLiteral(" AS ");
+    text.reserve(text.size() + sql.size() + 16);
+    bool inString = false;
+    int marker = 0;
+    for (const QChar ch : sql) {
+        if (ch == u'?' && !inString) {
+            text += u'$';
+            text += QString::number(++marker);
+            continue;
+        }
+        if (ch == u'\'')
+            inString = !inString;
+        text += ch;
+    }
+    return text;
+}
+
+// EXECUTE with the values written as literals by the driver, exactly as the
+// driver's own prepared queries send them; a value that is null for the
+// driver (a null string, date...) goes as NULL.
+QString SqlSession::executeText(const QString &name, const std::vector<QVariant> &values) const
+{
+    QString text = QStringLiteral("EXECUTE ") + name;
+    if (values.empty())
+        return text;
+    const QSqlDriver *driver = m_db.driver();
+    text += QStringLiteral(" (");
+    for (size_t i = 0; i < values.size(); ++i) {
+        const QVariant &v = values[i];
+        QSqlField field(QString(), v.metaType());
+        const bool null = v.isNull() || (v.metaType() == QMetaType::fromType<QString>() && v.toString().isNull())
+            || (v.metaType() == QMetaType::fromType<QByteArray>() && v.toByteArray().isNull());
+        if (!null)
+            field.setValue(v);
+        if (i > 0)
+            text += QStringLiteral(", ");
+        text += driver->formatValue(field);
+    }
+    text += u')';
+    return text;
+}
+
+// Lets go of a server-side statement prepared on the connection
+// `connection`; one of an earlier connection went with it.
+void SqlSession::deallocate(const QString &name, quint64 connection) noexcept
+{
+    if (connection != m_connection || !m_db.isOpen())
+        return;
+    QSqlQuery q(m_db);
+    q.exec(QStringLiteral("DEALLOCATE ") + name);
+}
+
+// The control commands not sent yet, to go in front of the next command in
+// the same simple query (empty when none is pending).
+QString SqlSession::takePending()
+{
+    QString text;
+    for (const Pending &p : m_pending) {
+        switch (p.kind) {
+        case Pending::Kind::ReleaseLevel:
+            text += QStringLiteral("RELEASE SAVEPOINT talvo_level_%1; ").arg(p.level);
+            break;
+        case Pending::Kind::ReleaseStatement:
+            text += QStringLiteral("RELEASE SAVEPOINT talvo_stmt; ");
+            break;
+        }
+    }
+    m_pending.clear();
+    return text;
+}
+
+// Runs `head` (the session's own commands, each ended by "; ") and `sql` in
+// one simple query; the driver hands their results one by one. Answers how
+// many of head's commands ran before a failure (all of them and the
+// statement's own result read when it answers -1).
+int SqlSession::runWithHead(QSqlQuery &q, const QString &head, const QString &sql)
+{
+    const int commands = int(head.count(u';'));
+    if (!q.exec(head + sql))
+        return 0;
+    for (int done = 1; done <= commands; ++done)
+        if (!q.nextResult())
+            return done;
+    return -1;
 }
 
 bool SqlSession::isOpen() const
@@ -296,8 +428,11 @@ bool SqlSession::isOpen() const
 void SqlSession::setUp()
 {
     // A connection just (re)opened holds none of the statements prepared on
-    // the one before.
+    // the one before, nor its locks, nor anything still to be sent to it.
+    m_pending.clear();
     m_writes->clear();
+    ++m_connection;
+    ++m_lockScope;
     QString name = m_options.applicationTitle;
     if (!m_options.login.isEmpty())
         name += QStringLiteral(" - ") + m_options.login;
@@ -346,13 +481,15 @@ void SqlSession::setCommandTimeout(int seconds)
         simple(QStringLiteral("SET statement_timeout = %1").arg(qint64(m_options.commandTimeoutSeconds) * 1000));
 }
 
+// A level starts on the server at once: other users of the connection (a
+// script runner's own queries) work inside it from then on.
 int SqlSession::BeginTrans()
 {
     refuseWhenUndone(QStringLiteral("BEGIN"));
     if (m_level == 0)
         simple(QStringLiteral("BEGIN"));
     else
-        simple(takePendingRelease() + QStringLiteral("SAVEPOINT talvo_level_%1").arg(m_level + 1));
+        simple(QStringLiteral("SAVEPOINT talvo_level_%1").arg(m_level + 1));
     return ++m_level;
 }
 
@@ -362,13 +499,15 @@ void SqlSession::CommitTrans()
         throw SqlError(SqlError::Kind::Other, QString(), QStringLiteral("COMMIT"),
             QStringLiteral("No hay ninguna transacción activa"));
     refuseWhenUndone(QStringLiteral("COMMIT"));
-    // COMMIT, and the release of the level's savepoint, end the statement
-    // savepoint made after it too.
-    m_releasePending = false;
-    if (m_level == 1)
+    // What is pending was done inside the level: COMMIT, and the release of
+    // the level's savepoint (sent with the next command), end it too.
+    m_pending.clear();
+    if (m_level == 1) {
+        ++m_lockScope;
         simple(QStringLiteral("COMMIT"));
-    else
-        simple(QStringLiteral("RELEASE SAVEPOINT talvo_level_%1").arg(m_level));
+    } else {
+        m_pending.push_back({Pending::Kind::ReleaseLevel, m_level});
+    }
     --m_level;
 }
 
@@ -378,22 +517,24 @@ void SqlSession::RollbackTrans()
         throw SqlError(SqlError::Kind::Other, QString(), QStringLiteral("ROLLBACK"),
             QStringLiteral("No hay ninguna transacción activa"));
     const int level = m_level--;
-    // Undoing the level undoes the statement savepoint made inside it.
-    m_releasePending = false;
+    // Undoing the level lets go of the locks taken in it.
+    ++m_lockScope;
     if (m_undone) {
         // The server has undone the whole transaction already: the outer
         // levels only end here.
+        m_pending.clear();
         if (m_level == 0)
             m_undone = false;
         return;
     }
+    // What is pending was done inside the level, and is undone with it.
+    m_pending.clear();
     try {
-        if (level == 1) {
+        if (level == 1)
             simple(QStringLiteral("ROLLBACK"));
-        } else {
-            simple(QStringLiteral("ROLLBACK TO SAVEPOINT talvo_level_%1").arg(level));
-            simple(QStringLiteral("RELEASE SAVEPOINT talvo_level_%1").arg(level));
-        }
+        else
+            simple(
+                QStringLiteral("ROLLBACK TO SAVEPOINT talvo_level_%1; RELEASE SAVEPOINT talvo_level_%1").arg(level), 2);
     } catch (const SqlError &error) {
         if (error.kind() != SqlError::Kind::LostConnection)
             undoWholeTransaction();
@@ -410,7 +551,8 @@ void SqlSession::RollbackTrans()
 // connection.
 void SqlSession::undoWholeTransaction()
 {
-    m_releasePending = false;
+    m_pending.clear();
+    ++m_lockScope;
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("ROLLBACK"))) {
         close();
@@ -435,6 +577,11 @@ bool SqlSession::InTransaction() const
 int SqlSession::transactionLevel() const
 {
     return m_level;
+}
+
+quint64 SqlSession::lockScope() const
+{
+    return m_lockScope;
 }
 
 QSqlQuery SqlSession::exec(const QString &tsql, const SqlParams &params)
@@ -471,15 +618,21 @@ QSqlQuery SqlSession::exec(const QString &tsql, const SqlParams &params)
             continue;
         }
         q = QSqlQuery(m_db);
-        runGuarded(q, tsql, prelude, [&] {
-            if (v.empty())
-                return q.exec(sql);
-            if (!q.prepare(sql))
-                return false;
-            for (size_t i = 0; i < v.size(); ++i)
-                q.bindValue(int(i), v[i]);
-            return q.exec();
-        });
+        if (v.empty()) {
+            runGuarded(q, tsql, prelude, QString(), sql);
+            continue;
+        }
+        // A one-off statement; the rows stay with the query when it goes.
+        const QString name = newStatementName();
+        const quint64 connection = m_connection;
+        try {
+            runGuarded(q, tsql, prelude, prepareText(name, sql), executeText(name, v));
+        } catch (...) {
+            if (m_prepared)
+                deallocate(name, connection);
+            throw;
+        }
+        deallocate(name, connection);
     }
     return q;
 }
@@ -490,26 +643,26 @@ QSqlQuery SqlSession::exec(const QString &tsql, const SqlParams &params)
 void SqlSession::runWrite(
     const QString &sql, const std::vector<QVariant> &values, const QString &statementText, const QStringList &prelude)
 {
-    QSqlQuery *cached = m_writes->find(sql);
-    QSqlQuery fresh;
+    QString name = m_writes->find(sql);
+    const bool cached = !name.isEmpty();
     if (!cached)
-        fresh = QSqlQuery(m_db);
-    QSqlQuery &q = cached ? *cached : fresh;
+        name = newStatementName();
+    const quint64 connection = m_connection;
+    QSqlQuery q(m_db);
     try {
-        runGuarded(q, statementText, prelude, [&] {
-            if (!cached && !q.prepare(sql))
-                return false;
-            for (size_t i = 0; i < values.size(); ++i)
-                q.bindValue(int(i), values[i]);
-            return q.exec();
-        });
+        runGuarded(q, statementText, prelude, cached ? QString() : prepareText(name, sql), executeText(name, values));
     } catch (...) {
         if (cached)
             m_writes->drop(sql);
+        if (cached || m_prepared)
+            deallocate(name, connection);
         throw;
     }
-    if (!cached)
-        m_writes->put(sql, std::move(fresh));
+    if (!cached) {
+        const QString evicted = m_writes->put(sql, name);
+        if (!evicted.isEmpty())
+            deallocate(evicted, connection);
+    }
 }
 
 int SqlSession::execute(const QString &tsql, const SqlParams &params)
@@ -572,36 +725,60 @@ QVariant SqlSession::lastIdentity()
     return q.value(0);
 }
 
-// Runs `run` on q; inside a transaction a savepoint around it keeps a failed
-// statement from aborting the transaction, as SQL Server does.
+// Runs `sql` on q, after `prepare` when there is one; inside a transaction a
+// savepoint around it keeps a failed statement from aborting the transaction,
+// as SQL Server does. The savepoint of an EXECUTE of a statement already on
+// the server rides in front of it in the same simple query: that text cannot
+// fail to parse, which would fail the savepoint with it. Any other text, and
+// a statement still to be prepared, get the savepoint in a round trip of
+// its own.
 void SqlSession::runGuarded(
-    QSqlQuery &q, const QString &statementText, const QStringList &prelude, const std::function<bool()> &run)
+    QSqlQuery &q, const QString &statementText, const QStringList &prelude, const QString &prepare, const QString &sql)
 {
+    m_prepared = false;
     refuseWhenUndone(statementText);
     const bool guarded = m_level > 0;
-    if (guarded)
-        simple(takePendingRelease() + QStringLiteral("SAVEPOINT talvo_stmt"));
-    const auto fail = [&](const QSqlError &e) {
+    QString head;
+    if (guarded) {
+        const bool rides = prelude.isEmpty() && prepare.isEmpty() && sql.startsWith(QLatin1String("EXECUTE "));
+        if (rides)
+            head = takePending() + QStringLiteral("SAVEPOINT talvo_stmt; ");
+        else
+            simple(QStringLiteral("SAVEPOINT talvo_stmt"));
+    }
+    // `savepointMade`: the statement's savepoint is there to go back to.
+    const auto fail = [&](const QSqlError &e, bool savepointMade) {
         SqlError error = classify(e, statementText);
         if (error.kind() == SqlError::Kind::LostConnection) {
             m_level = 0;
             forgetStatementState();
-        } else if (guarded) {
+        } else if (guarded && savepointMade) {
             QSqlQuery undo(m_db);
-            undo.exec(QStringLiteral("ROLLBACK TO SAVEPOINT talvo_stmt"));
-            undo.exec(QStringLiteral("RELEASE SAVEPOINT talvo_stmt"));
+            undo.exec(QStringLiteral("ROLLBACK TO SAVEPOINT talvo_stmt; RELEASE SAVEPOINT talvo_stmt"));
+        } else if (guarded) {
+            // One of the session's own commands failed: what the transaction
+            // holds is not known any more.
+            undoWholeTransaction();
         }
         throw error;
     };
-    for (const QString &sql : prelude) {
+    for (const QString &text : prelude) {
         QSqlQuery lock(m_db);
-        if (!lock.exec(sql))
-            fail(lock.lastError());
+        if (!lock.exec(text))
+            fail(lock.lastError(), true);
     }
-    if (!run())
-        fail(q.lastError());
+    if (!prepare.isEmpty()) {
+        QSqlQuery p(m_db);
+        if (!p.exec(prepare))
+            fail(p.lastError(), true);
+        m_prepared = true;
+    }
+    const int ran = runWithHead(q, head, sql);
+    if (ran >= 0)
+        fail(q.lastError(), ran == int(head.count(u';')));
     m_rowsAffected = q.numRowsAffected();
-    m_releasePending = guarded;
+    if (guarded)
+        m_pending.push_back({Pending::Kind::ReleaseStatement, m_level});
 }
 
 SqlError SqlSession::classify(const QSqlError &e, const QString &statementText)
@@ -620,11 +797,17 @@ SqlError SqlSession::classify(const QSqlError &e, const QString &statementText)
     return SqlError(kind, state, statementText, message.trimmed());
 }
 
-// Runs one of the session's own control statements.
-void SqlSession::simple(const QString &sql)
+// Runs one of the session's own control statements (`commands` of them,
+// separated by "; "), after the commands still pending.
+void SqlSession::simple(const QString &sql, int commands)
 {
+    const QString head = takePending();
+    const int results = int(head.count(u';')) + commands;
     QSqlQuery q(m_db);
-    if (!q.exec(sql)) {
+    bool ok = q.exec(head + sql);
+    for (int i = 1; ok && i < results; ++i)
+        ok = q.nextResult();
+    if (!ok) {
         SqlError error = classify(q.lastError(), sql);
         if (error.kind() == SqlError::Kind::LostConnection) {
             m_level = 0;

@@ -4,7 +4,6 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -76,6 +75,7 @@ private:
     friend class SqlSession;
     struct Data;
     explicit SqlStatement(std::unique_ptr<Data> d);
+    void forget() noexcept;
     std::unique_ptr<Data> d;
 };
 
@@ -123,6 +123,11 @@ public:
     void RollbackTrans();
     bool InTransaction() const;
     int transactionLevel() const;
+    // Changes whenever the row locks this session took in its transaction
+    // may have gone: the transaction ended, a level of it was rolled back or
+    // the connection was lost. Code that locked rows may skip locking them
+    // again while it reads the same value inside a transaction.
+    quint64 lockScope() const;
 
     // Runs one statement (or a parameterless batch) with named values; the
     // rows of a SELECT are in the returned query, which for an INSERT, UPDATE
@@ -143,27 +148,43 @@ public:
 
 private:
     friend class SqlStatement;
-    void runGuarded(
-        QSqlQuery &q, const QString &statementText, const QStringList &prelude, const std::function<bool()> &run);
+    void runGuarded(QSqlQuery &q, const QString &statementText, const QStringList &prelude, const QString &prepare,
+        const QString &sql);
     void runWrite(const QString &sql, const std::vector<QVariant> &values, const QString &statementText,
         const QStringList &prelude);
     SqlError classify(const QSqlError &e, const QString &statementText);
-    void simple(const QString &sql);
+    void simple(const QString &sql, int commands = 1);
+    static int runWithHead(QSqlQuery &q, const QString &head, const QString &sql);
     void undoWholeTransaction();
     void refuseWhenUndone(const QString &statementText) const;
-    QString takePendingRelease();
+    QString takePending();
     void forgetStatementState();
+    QString newStatementName();
+    static QString prepareText(const QString &name, const QString &sql);
+    QString executeText(const QString &name, const std::vector<QVariant> &values) const;
+    void deallocate(const QString &name, quint64 connection) noexcept;
 
     QSqlDatabase m_db;
     Options m_options;
     int m_level = 0;
     bool m_undone = false; // the transaction was undone under levels still open
     int m_rowsAffected = 0;
-    // The statement savepoint of the last good statement is released with the
-    // session's next command, in the same round trip. Until then it is only
-    // ever released, or undone together with the level that holds it, so the
-    // work done meanwhile shares the fate it would have had after a release.
-    bool m_releasePending = false;
+    // Releases that go with the session's next command, in the same round
+    // trip: of a committed level's savepoint and of the last good statement's
+    // savepoint. Until a release is sent the savepoint is only ever released,
+    // or undone together with a level that holds it, so the work done
+    // meanwhile shares the fate it would have had after the release.
+    struct Pending {
+        enum class Kind { ReleaseLevel, ReleaseStatement };
+        Kind kind = Kind::ReleaseStatement;
+        int level = 0;
+    };
+    std::vector<Pending> m_pending;
+    // Counts the physical connections the session has been set up on: a
+    // server-side statement lives on the one it was prepared on.
+    quint64 m_connection = 0;
+    quint64 m_lockScope = 0;
+    bool m_prepared = false; // the last runGuarded prepared its statement
     // Prepared parameterised writes (no rows to read), reused by text.
     struct WriteCache;
     std::unique_ptr<WriteCache> m_writes;

@@ -385,11 +385,15 @@ TEST_F(CountersTest, SecondWaitsForAnOpenTransactionThenTakesTheNextNumber)
         bool commit;
         const char *firstNumber;
         const char *secondNumber;
+        // The first session numbered once in an inner level it undid (which
+        // let go of the counter) before numbering again.
+        bool numberedInAnUndoneLevel = false;
     } cases[] = {
         {"committed", true, true, "B000051", "B000052"},
         {"rolled back", true, false, "B000051", "B000051"},
         {"created and committed", false, true, "B000001", "B000002"},
         {"created and rolled back", false, false, "B000001", "B000001"},
+        {"numbered again after an undone level", true, true, "B000051", "B000052", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -397,6 +401,10 @@ TEST_F(CountersTest, SecondWaitsForAnOpenTransactionThenTakesTheNextNumber)
         if (c.counterExists)
             addCounter(9, 2, QStringLiteral("2024-01-01"), QStringLiteral("B000050"));
         CounterHolder first(Session().Snapshot());
+        if (c.numberedInAnUndoneLevel) {
+            TfwTransaction inner(first.connection);
+            EXPECT_EQ(first.next(9, 2, QDate(2024, 5, 1)), QString::fromLatin1(c.firstNumber));
+        }
         EXPECT_EQ(first.next(9, 2, QDate(2024, 5, 1)), QString::fromLatin1(c.firstNumber));
 
         std::atomic<bool> secondDone {false};

@@ -78,6 +78,7 @@ DataSet::~DataSet()
     m_sources.clear();
     const QList<Field *> fields = m_fields;
     m_fields.clear();
+    ++m_fieldsVersion;
     for (Field *f : fields) {
         f->m_host = nullptr;
         if (m_defaultFields)
@@ -251,6 +252,7 @@ void DataSet::releaseDefaultFields()
     if (m_defaultFields) {
         const QList<Field *> fields = m_fields;
         m_fields.clear();
+        ++m_fieldsVersion;
         qDeleteAll(fields);
         m_defaultFields = false;
     }
@@ -260,6 +262,7 @@ void DataSet::releaseDefaultFields()
 void DataSet::bindFields(const QList<FieldDef> &defs)
 {
     m_fieldDefs = defs;
+    ++m_columnsVersion;
     if (m_fields.isEmpty()) {
         for (const FieldDef &d : defs) {
             Field *f = createField(d.type, this);
@@ -278,6 +281,13 @@ void DataSet::bindFields(const QList<FieldDef> &defs)
     for (const Field *f : std::as_const(m_fields))
         kinds.push_back(slotKindOf(f->DataType(), f->Kind()));
     m_store->setLayout(kinds);
+    QHash<QString, int> columns; // the first column of a name
+    columns.reserve(defs.size());
+    for (int i = 0; i < defs.size(); ++i) {
+        const QString key = defs[i].name.toCaseFolded();
+        if (!columns.contains(key))
+            columns.insert(key, i);
+    }
     QList<int> map;
     map.reserve(m_fields.size());
     for (Field *f : std::as_const(m_fields)) {
@@ -285,13 +295,7 @@ void DataSet::bindFields(const QList<FieldDef> &defs)
             map << -1;
             continue;
         }
-        int col = -1;
-        for (int i = 0; i < defs.size(); ++i) {
-            if (defs[i].name.compare(f->FieldName(), Qt::CaseInsensitive) == 0) {
-                col = i;
-                break;
-            }
-        }
+        const int col = columns.value(f->FieldName().toCaseFolded(), -1);
         if (col < 0)
             throw MissingColumnError(QStringLiteral("Field '%1' not found").arg(f->FieldName()));
         if (!fieldTypesCompatible(f->DataType(), defs[col].type))
@@ -325,14 +329,43 @@ void DataSet::reindexFields()
 {
     for (int i = 0; i < m_fields.size(); ++i)
         m_fields[i]->m_index = i;
+    ++m_fieldsVersion;
 }
+
+struct DataSet::FieldIndex {
+    quint64 fieldsVersion = 0;
+    quint64 renames = 0;
+    QHash<QString, Field *> byFoldedName;
+    // Names as written, for the usual lookup that spells the name as its
+    // field does (no folding); only of fields that are the first of their
+    // folded name.
+    QHash<QString, Field *> byName;
+};
 
 Field *DataSet::FindField(const QString &name) const
 {
-    for (Field *f : m_fields)
-        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0)
-            return f;
-    return nullptr;
+    if (!m_fieldIndex || m_fieldIndex->fieldsVersion != m_fieldsVersion
+        || m_fieldIndex->renames != Field::renameCount()) {
+        if (!m_fieldIndex)
+            m_fieldIndex = std::make_unique<FieldIndex>();
+        FieldIndex &index = *m_fieldIndex;
+        index.byFoldedName.clear();
+        index.byName.clear();
+        index.byFoldedName.reserve(m_fields.size());
+        index.byName.reserve(m_fields.size());
+        for (Field *f : m_fields) {
+            const QString key = f->FieldName().toCaseFolded();
+            if (index.byFoldedName.contains(key))
+                continue;
+            index.byFoldedName.insert(key, f);
+            index.byName.insert(f->FieldName(), f);
+        }
+        index.fieldsVersion = m_fieldsVersion;
+        index.renames = Field::renameCount();
+    }
+    if (Field *f = m_fieldIndex->byName.value(name))
+        return f;
+    return m_fieldIndex->byFoldedName.value(name.toCaseFolded());
 }
 
 Field *DataSet::FieldByName(const QString &name) const

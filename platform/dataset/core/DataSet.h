@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -152,6 +153,10 @@ public:
     Field *FieldByName(const QString &name) const;
     QList<Field *> fieldList(const QString &names) const;
     const QList<FieldDef> &FieldDefs() const { return m_fieldDefs; }
+    // Changes whenever a field is added, removed or the fields are remade,
+    // and whenever the data set takes its columns from a new result.
+    quint64 fieldsVersion() const { return m_fieldsVersion; }
+    quint64 columnsVersion() const { return m_columnsVersion; }
     // True when the fields were created by the data set itself.
     bool DefaultFields() const { return m_defaultFields; }
 
@@ -282,6 +287,13 @@ private:
     mutable QList<QVariant> *m_calcTarget = nullptr;
 
     QList<Field *> m_fields;
+    // Fields by case-folded name (the first of a name wins, as in a walk of
+    // the list); rebuilt on demand after any change of the fields or of a
+    // field's name.
+    struct FieldIndex;
+    mutable std::unique_ptr<FieldIndex> m_fieldIndex;
+    quint64 m_fieldsVersion = 0;
+    quint64 m_columnsVersion = 0;
     bool m_defaultFields = false;
     QList<FieldDef> m_fieldDefs;
     QList<int> m_fieldToColumn;

@@ -1,5 +1,7 @@
 #include "platform/dataset/core/Field.h"
 
+#include <atomic>
+
 #include <QCollator>
 #include <QDateTime>
 #include <QLocale>
@@ -213,9 +215,19 @@ void Field::setKind(FieldKind kind)
     m_kind = kind;
 }
 
+namespace {
+std::atomic<quint64> g_fieldRenames {0};
+}
+
+quint64 Field::renameCount()
+{
+    return g_fieldRenames.load(std::memory_order_relaxed);
+}
+
 void Field::setFieldName(const QString &name)
 {
     m_fieldName = name;
+    g_fieldRenames.fetch_add(1, std::memory_order_relaxed);
     if (objectName().isEmpty())
         setObjectName(name);
 }

@@ -1,5 +1,6 @@
 #include "platform/dataset/sql/Resolver.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -45,17 +46,25 @@ QString Resolver::tableName(const DataSet &ds) const
 {
     if (!m_table.isEmpty())
         return m_table;
+    // Worked out again only when the data set's fields or columns change.
+    const auto key = std::make_tuple(&ds, ds.columnsVersion(), ds.fieldsVersion(), Field::renameCount());
+    if (m_derived.valid && m_derived.key == key)
+        return m_derived.table;
+    QHash<QString, QStringList> tablesOfColumn;
+    for (const FieldDef &d : ds.FieldDefs())
+        if (!d.tableName.isEmpty())
+            tablesOfColumn[d.name.toCaseFolded()] << d.tableName.toLower();
     QSet<QString> tables;
     for (Field *f : ds.Fields()) {
         if (f->Kind() != FieldKind::Data)
             continue;
-        for (const FieldDef &d : ds.FieldDefs())
-            if (d.name.compare(f->FieldName(), Qt::CaseInsensitive) == 0 && !d.tableName.isEmpty())
-                tables.insert(d.tableName.toLower());
+        for (const QString &t : tablesOfColumn.value(f->FieldName().toCaseFolded()))
+            tables.insert(t);
     }
     if (tables.size() != 1)
         throw DatabaseError(QStringLiteral("Insufficient base table information for updating or refreshing."));
-    return *tables.begin();
+    m_derived = {true, key, *tables.begin()};
+    return m_derived.table;
 }
 
 const Resolver::TableInfo &Resolver::tableInfo(const QString &table)

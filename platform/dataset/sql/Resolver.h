@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <tuple>
 
 namespace talvo::sql {
 class SqlSession;
@@ -52,6 +53,13 @@ private:
 
     sql::SqlSession &m_session;
     QString m_table;
+    // The table worked out from the last data set's columns.
+    struct DerivedTable {
+        bool valid = false;
+        std::tuple<const DataSet *, quint64, quint64, quint64> key = {};
+        QString table;
+    };
+    mutable DerivedTable m_derived;
     QHash<QString, TableInfo> m_tables;
     QString m_lastStatement;
 };

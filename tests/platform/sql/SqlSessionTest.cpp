@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -216,6 +218,70 @@ TEST_F(Session, RepeatedWriteAfterAnErrorRunsAgain)
     ASSERT_TRUE(again.exec(QStringLiteral("SET search_path = fx, public")));
     EXPECT_EQ(s().execute(add, {{QStringLiteral("N"), QStringLiteral("w")}}), 1);
     EXPECT_EQ(committedNames(), 4);
+}
+
+// A '?' inside a string literal of a statement with values is text, not a
+// value's place.
+TEST_F(Session, QuestionMarkInALiteralIsText)
+{
+    s().BeginTrans();
+    EXPECT_EQ(s().execute(QStringLiteral("INSERT INTO Nombres (Nombre) VALUES ('¿' + :N + '?')"),
+                  {{QStringLiteral("N"), QStringLiteral("y")}}),
+        1);
+    EXPECT_EQ(s().scalar(QStringLiteral("SELECT Nombre FROM Nombres WHERE Nombre <> :N + '?'"),
+                     {{QStringLiteral("N"), QStringLiteral("?")}})
+                  .toString(),
+        QStringLiteral("¿y?"));
+    auto st = s().prepare(QStringLiteral("SELECT COUNT(*) FROM Nombres WHERE Nombre = '¿' + :N + '?'"));
+    st.bind(QStringLiteral("N"), QStringLiteral("y"));
+    st.exec();
+    ASSERT_TRUE(st.query().next());
+    EXPECT_EQ(st.query().value(0).toInt(), 1);
+    s().RollbackTrans();
+}
+
+// Sessions sharing one physical connection (the program's components each
+// wrap the company's connection) keep their server-side statements apart.
+TEST_F(Session, SessionsOnOneConnectionKeepTheirStatementsApart)
+{
+    SqlSession other(s().database());
+    const QString add = QStringLiteral("INSERT INTO Nombres (Nombre) VALUES (:N)");
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM Nombres WHERE Nombre = :N");
+    EXPECT_EQ(s().execute(add, {{QStringLiteral("N"), QStringLiteral("uno")}}), 1);
+    EXPECT_EQ(other.execute(add, {{QStringLiteral("N"), QStringLiteral("dos")}}), 1);
+    auto mine = s().prepare(count);
+    auto theirs = other.prepare(count);
+    mine.bind(QStringLiteral("N"), QStringLiteral("uno"));
+    theirs.bind(QStringLiteral("N"), QStringLiteral("dos"));
+    for (auto *st : {&mine, &theirs}) {
+        st->exec();
+        ASSERT_TRUE(st->query().next());
+        EXPECT_EQ(st->query().value(0).toInt(), 1);
+    }
+}
+
+// The lock scope changes exactly when locks taken in the transaction may
+// have gone.
+TEST_F(Session, LockScopeChangesWhenLocksMayHaveGone)
+{
+    const auto changes = [](const std::function<void()> &step) {
+        const quint64 before = s().lockScope();
+        step();
+        return s().lockScope() != before;
+    };
+    const QString add = QStringLiteral("INSERT INTO Nombres (Nombre) VALUES (:N)");
+    s().BeginTrans();
+    EXPECT_FALSE(changes([&] { s().execute(add, {{QStringLiteral("N"), QStringLiteral("a")}}); }));
+    EXPECT_FALSE(changes([] { s().BeginTrans(); }));
+    EXPECT_FALSE(changes([] { s().CommitTrans(); })); // an inner level's locks pass to the outer one
+    EXPECT_FALSE(changes([&] {
+        EXPECT_THROW(s().execute(add, {{QStringLiteral("N"), QStringLiteral("A")}}), SqlError);
+    }));
+    EXPECT_FALSE(changes([] { s().BeginTrans(); }));
+    EXPECT_TRUE(changes([] { s().RollbackTrans(); }));
+    EXPECT_TRUE(changes([] { s().CommitTrans(); }));
+    s().BeginTrans();
+    EXPECT_TRUE(changes([] { s().RollbackTrans(); }));
 }
 
 TEST_F(Session, ErrorsAreClassifiedBySqlState)
