@@ -2,6 +2,7 @@
 
 #include "accounting/qmLDG.h"
 #include "framework/data/fwDB.h"
+#include "framework/data/fwDBQuery.h"
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwProcess.h"
 #include "framework/data/fwQuery.h"

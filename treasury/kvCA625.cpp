@@ -35,7 +35,7 @@ const QString kPeriodo = QStringLiteral("Periodo");
 const QString kValor = QStringLiteral("VALOR");
 constexpr int kPeriodTag = 1;
 
-bool optionOn(const TfwInputFields &options, const QString &name)
+bool planningOptionOn(const TfwInputFields &options, const QString &name)
 {
     const TfwInputField *f = options.FindField(name);
     return f && f->GetValue().toBool();
@@ -322,7 +322,7 @@ void TqrEstadistica::DoSetupQuery(TfwQueryMaker *maker)
     maker->Order().Add(QString(), kPeriodo);
 
     AddRawFilter(maker, QStringLiteral("Efectos.Cartera = %1").arg(m_cartera));
-    if (!optionOn(*Options(), kIncluirCancelados))
+    if (!planningOptionOn(*Options(), kIncluirCancelados))
         AddRawFilter(maker, QStringLiteral("Efectos.Cancelado = 0"));
 }
 
@@ -359,7 +359,7 @@ void TqrEstadistica::DoAfterOpenQuery(TfwQueryMaker *maker)
 
 void TqrEstadistica::DoBeforeGenerate(reports::TLineReport *)
 {
-    SetTotalsOnly(optionOn(*Options(), kSoloTotales));
+    SetTotalsOnly(planningOptionOn(*Options(), kSoloTotales));
 }
 
 void TqrEstadistica::FilterRecord(const QVariant &keyValues, bool &reject)
@@ -405,7 +405,7 @@ QList<TPresetFilter> TqrEstadistica::DrillDownFilters(const QString &columnName,
             range = DateToStr(from) + QStringLiteral("..") + DateToStr(to);
     out.push_back({kEfectos, QStringLiteral("FechaVto"), range});
     out.push_back({kEfectos, QStringLiteral("Cancelado"),
-        optionOn(*Options(), kIncluirCancelados) ? QString() : QStringLiteral("0")});
+        planningOptionOn(*Options(), kIncluirCancelados) ? QString() : QStringLiteral("0")});
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include "purchases/ui/kvPV015.h"
 #include "purchases/ui/kvPV031.h"
 #include "purchases/ui/kvPV102B.h"
+#include "purchases/ui/kvPV202.h"
 #include "purchases/ui/kvPV202B.h"
 #include "purchases/ui/kvPV202C.h"
 #include "purchases/ui/kvPV202L.h"
@@ -46,6 +47,9 @@ void RegisterPurchaseWindows()
     // The posting dialogs of a purchase invoice, opened by its card.
     RegisterModuleClass<TkvPV402C>(QStringLiteral("TkvPV402C"), free);
     RegisterModuleClass<TkvPV402D>(QStringLiteral("TkvPV402D"), free);
+    // The quote and order cards.
+    RegisterModuleClass<TkvPV102>(QStringLiteral("TkvPV102"), menu("PV102"));
+    RegisterModuleClass<TkvPV202>(QStringLiteral("TkvPV202"), menu("PV202"));
     // The print options the quote and order cards open.
     RegisterModuleClass<TkvPV102B>(QStringLiteral("TkvPV102B"), menu("PV102"));
     RegisterModuleClass<TkvPV202B>(QStringLiteral("TkvPV202B"), menu("PV202"));
