@@ -16,7 +16,8 @@
 
 namespace talvo::purchases {
 
-QString CopyPurchaseOrderToCompany(TfwConnection *connection, const QString &orderNumber, const TPurchaseOrderCopy &copy)
+QString CopyPurchaseOrderToCompany(
+    TfwConnection *connection, const QString &orderNumber, const TPurchaseOrderCopy &copy)
 {
     TfwTransaction transaction(*connection);
     QObject owner;
@@ -36,7 +37,9 @@ QString CopyPurchaseOrderToCompany(TfwConnection *connection, const QString &ord
         builder.BuscarPrecios = true;
         sales::TdcDocumentosVentasCab *cab
             = builder.CreateHeader(sales::sdkOrder, copy.Serie, copy.Fecha, copy.Cliente, true);
-        cab->Centro->setValue(order->Centro->Value());
+        // An order without centre keeps the one the new header took.
+        if (!order->Centro->AsString().trimmed().isEmpty())
+            cab->Centro->setValue(order->Centro->Value());
         cab->FechaEntrega->setValue(order->FechaEntrega->Value());
         cab->Almacen->setAsString(copy.Almacen);
         cab->Moneda->setValue(order->Moneda->Value());

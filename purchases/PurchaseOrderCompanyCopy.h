@@ -25,6 +25,7 @@ struct TPurchaseOrderCopy {
 // transaction on `connection` holds the rows of both companies, and the
 // session's current company is given back on every exit: a refused customer
 // or a failing line leaves nothing written in either company.
-QString CopyPurchaseOrderToCompany(TfwConnection *connection, const QString &orderNumber, const TPurchaseOrderCopy &copy);
+QString CopyPurchaseOrderToCompany(
+    TfwConnection *connection, const QString &orderNumber, const TPurchaseOrderCopy &copy);
 
 } // namespace talvo::purchases

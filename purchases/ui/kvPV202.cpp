@@ -66,8 +66,7 @@ QString TkvPurchaseDocumentCard::numero() const
 void TkvPurchaseDocumentCard::mfOnCreate()
 {
     TfwMFData::mfOnCreate();
-    m_controller
-        = new TpcEdicionDocumentosCompras(this, TPurchaseDocumentEnvironment::OfSession(), SessionConnection);
+    m_controller = new TpcEdicionDocumentosCompras(this, TPurchaseDocumentEnvironment::OfSession(), SessionConnection);
     TdcDocumentosComprasCab *cab = m_controller->Header;
     cab->SetTipoDoc(m_kind);
     m_controller->Card = this;
@@ -207,8 +206,8 @@ void TkvPurchaseDocumentCard::buildMenus()
             m_controller->PrintQuote();
     });
     AddMenuSeparator(doc);
-    command(doc, order ? QStringLiteral("Crear Albarán...") : QStringLiteral("Crear Pedido..."), QStringLiteral("Ctrl+F"),
-        [this] {
+    command(doc, order ? QStringLiteral("Crear Albarán...") : QStringLiteral("Crear Pedido..."),
+        QStringLiteral("Ctrl+F"), [this] {
             SaveChanges();
             if (isOrder())
                 m_controller->CreateDeliveryNote();
@@ -220,8 +219,8 @@ void TkvPurchaseDocumentCard::buildMenus()
     command(doc, QStringLiteral("Retroceder..."), QStringLiteral("Alt+F9"), [c] { c->RollBack(); });
     if (order) {
         AddMenuSeparator(doc);
-        command(doc, QStringLiteral("Crear como Pedido de Venta en Empresa..."), QString(),
-            [this] { copyToCompany(); });
+        command(
+            doc, QStringLiteral("Crear como Pedido de Venta en Empresa..."), QString(), [this] { copyToCompany(); });
     }
 }
 
@@ -234,10 +233,9 @@ void TkvPurchaseDocumentCard::updateCommands()
             action->setEnabled(on);
     };
     enable(QStringLiteral("Retroceder..."), estado > 0);
-    for (const QString &caption :
-        {QStringLiteral("Pasar a Histórico..."), QStringLiteral("Crear como Pedido de Venta en Empresa..."),
-            QStringLiteral("Insertar"), QStringLiteral("Copiar de otro Pedido..."),
-            QStringLiteral("Copiar de Otro Presupuesto...")})
+    for (const QString &caption : {QStringLiteral("Pasar a Histórico..."),
+             QStringLiteral("Crear como Pedido de Venta en Empresa..."), QStringLiteral("Insertar"),
+             QStringLiteral("Copiar de otro Pedido..."), QStringLiteral("Copiar de Otro Presupuesto...")})
         enable(caption, estado < 2);
 }
 

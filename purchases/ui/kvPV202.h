@@ -34,6 +34,7 @@ public:
     // The command of a caption ("Retroceder...", "Insertar" ...).
     QAction *Command(const QString &caption) const { return m_commands.value(caption); }
 
+    void NavigateRecord(int direction) override;
     void Find() override;
     void GoToKey() override;
     QString BuildDefaultLayout() const override;
@@ -50,7 +51,6 @@ protected:
     void mfOnCreate() override;
     void LoadData() override;
     void DataChanged() override;
-    void NavigateRecord(int direction) override;
     void ReloadCardData() override;
     void SetDefaultBounds() override;
     void GetDeleteConfirmation(dataset::DataSet *ds, QString &text) override;

@@ -35,7 +35,8 @@ void TkvPV296::mfOnCreate()
     SetButtonsKind(reports::bkDialog);
     TfwDataSheet *sheet = DataSheet();
     sheet->BeginUpdate();
-    TfwDataSheetNode *empresa = sheet->AddNode(QStringLiteral("Empresa Destino"), QStringLiteral("EmpresaDestino"), ntInteger);
+    TfwDataSheetNode *empresa
+        = sheet->AddNode(QStringLiteral("Empresa Destino"), QStringLiteral("EmpresaDestino"), ntInteger);
     empresa->LookupClass = QStringLiteral("TluEmpresa");
     empresa->SetValue(0);
     sheet->AddNode(QStringLiteral("Cliente"), QStringLiteral("Cliente"), ntInteger)->SetValue(0);
