@@ -9,6 +9,7 @@
 #include "purchases/ui/kvPV102B.h"
 #include "purchases/ui/kvPV202.h"
 #include "purchases/ui/kvPV202B.h"
+#include "purchases/ui/kvPV220.h"
 #include "purchases/ui/kvPV202C.h"
 #include "purchases/ui/kvPV202L.h"
 #include "purchases/ui/kvPV202X.h"
@@ -50,6 +51,9 @@ void RegisterPurchaseWindows()
     // The quote and order cards.
     RegisterModuleClass<TkvPV102>(QStringLiteral("TkvPV102"), menu("PV102"));
     RegisterModuleClass<TkvPV202>(QStringLiteral("TkvPV202"), menu("PV202"));
+    // Their listings.
+    RegisterModuleClass<TkvPV120>(QStringLiteral("TkvPV120"), menu("PV120"));
+    RegisterModuleClass<TkvPV220>(QStringLiteral("TkvPV220"), menu("PV220"));
     // The print options the quote and order cards open.
     RegisterModuleClass<TkvPV102B>(QStringLiteral("TkvPV102B"), menu("PV102"));
     RegisterModuleClass<TkvPV202B>(QStringLiteral("TkvPV202B"), menu("PV202"));

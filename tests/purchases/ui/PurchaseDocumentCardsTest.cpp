@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QPointer>
 
+#include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
+#include "framework/data/fwQuery.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/ui/fwDataSheet.h"
@@ -11,9 +13,12 @@
 #include "platform/dataset/core/DataSet.h"
 #include "purchases/dmDocumentosCompras.h"
 #include "purchases/ui/PurchaseWindows.h"
+#include "purchases/kvPV220.h"
 #include "purchases/ui/kvPV202.h"
+#include "purchases/ui/kvPV220.h"
 #include "purchases/ui/kvPV296.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
+#include "tests/framework/forms/ui/FindWindowTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/PurchaseBuilders.h"
 
@@ -255,6 +260,62 @@ TEST_F(PurchaseDocumentCardsTest, CopyIntoOwnCompanyOpensTheSalesOrder)
             + opened + QStringLiteral(". ¿Desea continuar?")));
     if (again)
         again->Free();
+}
+
+// Each listing holds its own kind's lines; the amount in local currency is
+// the line's times the rate (0 at rate 0), and a line without product
+// weighs nothing. A line opens its card on [kind, number, line].
+TEST_F(PurchaseDocumentCardsTest, ListingsShowTheirKindInLocalCurrency)
+{
+    const struct {
+        FxPurchaseKind kind;
+        const char *numero;
+        double cotizacion;
+    } documents[]
+        = {{FxPurchaseKind::Order, "P-1", 2}, {FxPurchaseKind::Order, "P-0", 0}, {FxPurchaseKind::Quote, "Q-1", 1}};
+    for (const auto &d : documents) {
+        FxPurchaseHeader h;
+        h.kind = d.kind;
+        h.numero = QString::fromLatin1(d.numero);
+        h.cotizacion = d.cotizacion;
+        h.centro = QStringLiteral("Central");
+        FxPurchaseLine l = freeLine(10000, "5");
+        l.importe = QStringLiteral("10");
+        test::writePurchaseDocument(*s_db, h, {l});
+    }
+    const struct {
+        const char *className;
+        const char *caption;
+        QStringList rows; // "Numero|_ImporteDL|_PesoBruto"
+    } listings[] = {{"TkvPV220", "Lista Pedidos Compra", {"P-0|0|0", "P-1|20|0"}},
+        {"TkvPV120", "Listado Presupuestos Compra", {"Q-1|10|0"}}};
+    for (const auto &c : listings) {
+        SCOPED_TRACE(c.className);
+        auto *w = static_cast<reports::TfwModuleLinesReport *>(CreateModule(QString::fromLatin1(c.className)));
+        w->ShowModule();
+        test::settle();
+        EXPECT_EQ(w->ModuleCaption(), QString::fromUtf8(c.caption));
+        w->StartReport(3);
+        test::settle();
+        QStringList out;
+        TfwQuery *rows = w->Report()->Maker()->QueryData();
+        for (rows->First(); !rows->Eof(); rows->Next())
+            out << rows->FieldByName(QStringLiteral("Numero"))->AsString() + u'|'
+                    + QString::number(rows->FieldByName(QStringLiteral("_ImporteDL"))->AsFloat()) + u'|'
+                    + QString::number(rows->FieldByName(QStringLiteral("_PesoBruto"))->AsFloat());
+        out.sort();
+        EXPECT_EQ(out, c.rows);
+        w->Free();
+        test::settle();
+    }
+    test::RecordedWindowOpener recorder;
+    TqrDocumentosCompras report(SessionConnection);
+    report.SetDocumentType(1);
+    report.DoDrillDown(nullptr, nullptr, QVariantList {1, QStringLiteral("Q-1"), 10000});
+    report.DoDrillDown(nullptr, nullptr, QVariant()); // a totals line
+    ASSERT_EQ(recorder.opened.size(), 1);
+    EXPECT_EQ(std::get<0>(recorder.opened[0]), QStringLiteral("TkvPV102"));
+    EXPECT_EQ(std::get<1>(recorder.opened[0]), QVariant(QVariantList {1, QStringLiteral("Q-1"), 10000}));
 }
 
 } // namespace
