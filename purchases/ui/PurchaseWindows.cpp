@@ -10,6 +10,7 @@
 #include "purchases/ui/kvPV202.h"
 #include "purchases/ui/kvPV202B.h"
 #include "purchases/ui/kvPV220.h"
+#include "purchases/ui/kvPV291.h"
 #include "purchases/ui/kvPV202C.h"
 #include "purchases/ui/kvPV202L.h"
 #include "purchases/ui/kvPV202X.h"
@@ -54,6 +55,8 @@ void RegisterPurchaseWindows()
     // Their listings.
     RegisterModuleClass<TkvPV120>(QStringLiteral("TkvPV120"), menu("PV120"));
     RegisterModuleClass<TkvPV220>(QStringLiteral("TkvPV220"), menu("PV220"));
+    // Delivery notes from a supplier's pending orders.
+    RegisterModuleClass<TkvPV291>(QStringLiteral("TkvPV291"), menu("PV291"));
     // The print options the quote and order cards open.
     RegisterModuleClass<TkvPV102B>(QStringLiteral("TkvPV102B"), menu("PV102"));
     RegisterModuleClass<TkvPV202B>(QStringLiteral("TkvPV202B"), menu("PV202"));

@@ -16,6 +16,8 @@
 #include "purchases/kvPV220.h"
 #include "purchases/ui/kvPV202.h"
 #include "purchases/ui/kvPV220.h"
+#include "purchases/ui/kvPV291.h"
+#include "purchases/PurchaseNoteFromOrders.h"
 #include "purchases/ui/kvPV296.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/framework/forms/ui/FindWindowTestSupport.h"
@@ -316,6 +318,116 @@ TEST_F(PurchaseDocumentCardsTest, ListingsShowTheirKindInLocalCurrency)
     ASSERT_EQ(recorder.opened.size(), 1);
     EXPECT_EQ(std::get<0>(recorder.opened[0]), QStringLiteral("TkvPV102"));
     EXPECT_EQ(std::get<1>(recorder.opened[0]), QVariant(QVariantList {1, QStringLiteral("Q-1"), 10000}));
+}
+
+TSupplierNoteInput fullNote()
+{
+    return TSupplierNoteInput {.Proveedor = QStringLiteral("1"),
+        .NumeroAlbaran = QStringLiteral("SUP-7"),
+        .Fecha = QDate(2026, 3, 2),
+        .Almacen = QStringLiteral("Central"),
+        .Serie = 1};
+}
+
+// The values are asked in their order, the first missing one named.
+TEST_F(PurchaseDocumentCardsTest, NoteFromOrdersNeedsEveryValue)
+{
+    const struct {
+        const char *caption;
+        void (*clear)(TSupplierNoteInput &);
+    } cases[] = {
+        {"Fecha Albarán",
+            [](TSupplierNoteInput &v) {
+                v.Fecha = QDate();
+                v.Proveedor.clear();
+            }},
+        {"Proveedor", [](TSupplierNoteInput &v) { v.Proveedor = QStringLiteral("  "); }},
+        {"Nº Albarán Proveedor",
+            [](TSupplierNoteInput &v) {
+                v.NumeroAlbaran.clear();
+                v.Serie = 0;
+            }},
+        {"Serie", [](TSupplierNoteInput &v) { v.Serie = 0; }},
+        {"Almacen", [](TSupplierNoteInput &v) { v.Almacen = QStringLiteral(" "); }},
+    };
+    auto *w = static_cast<TkvPV291 *>(CreateModule(QStringLiteral("TkvPV291")));
+    EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Crear Albarán a partir de Pedidos"));
+    int received = 0;
+    w->ReceiveOrders = [&received](const TSupplierNoteInput &) {
+        ++received;
+        return QString();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caption);
+        TSupplierNoteInput values = fullNote();
+        c.clear(values);
+        w->SetValues(values);
+        try {
+            w->Execute();
+            ADD_FAILURE() << "accepted";
+        } catch (const EStop &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Debe rellenar el campo ") + QString::fromUtf8(c.caption));
+        }
+    }
+    EXPECT_EQ(received, 0);
+    w->Free();
+}
+
+// A note number the supplier already used asks (whatever the date); Yes
+// shows that note and keeps the values, No goes on. The same number of
+// another supplier asks nothing. After each run the number and date go,
+// whether a note was made or not.
+TEST_F(PurchaseDocumentCardsTest, NoteFromOrdersAsksForARepeatedNote)
+{
+    s_db->clearTables({QStringLiteral("AlbaranesComprasCab"), QStringLiteral("AlbaranesComprasLin")});
+    FxPurchaseHeader note;
+    note.numero = QStringLiteral("A-9");
+    note.fecha = QDate(2025, 12, 1);
+    note.provAlbaran = QStringLiteral("SUP-7");
+    test::writePurchaseDocument(*s_db, note, {});
+    note.numero = QStringLiteral("A-10");
+    note.proveedor = 2;
+    note.provAlbaran = QStringLiteral("SUP-8");
+    test::writePurchaseDocument(*s_db, note, {});
+
+    test::RecordedWindowOpener recorder;
+    auto *w = static_cast<TkvPV291 *>(CreateModule(QStringLiteral("TkvPV291")));
+    QStringList received;
+    QString made;
+    w->ReceiveOrders = [&received, &made](const TSupplierNoteInput &v) {
+        received << v.NumeroAlbaran;
+        return made;
+    };
+    w->SetValues(fullNote());
+    boxes.answer(TfwScriptedMessages::result(mrYes));
+    w->Execute();
+    EXPECT_EQ(boxes.texts().value(0),
+        QStringLiteral("Ya existe otro albarán de este proveedor con la misma numeración y con fecha 01/12/2025. "
+                       "¿Desea verlo?"));
+    ASSERT_EQ(recorder.opened.size(), 1);
+    EXPECT_EQ(std::get<1>(recorder.opened[0]), QVariant(QStringLiteral("A-9")));
+    EXPECT_TRUE(received.isEmpty());
+    EXPECT_EQ(w->Values().NumeroAlbaran, QStringLiteral("SUP-7"));
+
+    boxes.answer(TfwScriptedMessages::result(mrNo));
+    w->Execute();
+    EXPECT_EQ(received, QStringList {QStringLiteral("SUP-7")});
+    EXPECT_EQ(recorder.opened.size(), 1);
+    EXPECT_TRUE(w->Values().NumeroAlbaran.isEmpty());
+    EXPECT_FALSE(w->Values().Fecha.isValid());
+    EXPECT_EQ(w->Values().Proveedor, QStringLiteral("1"));
+
+    TSupplierNoteInput other = fullNote();
+    other.NumeroAlbaran = QStringLiteral("SUP-8");
+    w->SetValues(other);
+    made = QStringLiteral("A-11");
+    const int questions = int(boxes.texts().size());
+    w->Execute();
+    EXPECT_EQ(int(boxes.texts().size()), questions);
+    ASSERT_EQ(recorder.opened.size(), 2);
+    EXPECT_EQ(std::get<0>(recorder.opened[1]), QStringLiteral("TkvPV302"));
+    EXPECT_EQ(std::get<1>(recorder.opened[1]), QVariant(QStringLiteral("A-11")));
+    w->Free();
 }
 
 } // namespace
