@@ -116,6 +116,10 @@ template<class T> T *TpcEdicionDocumentosCompras::lazy(T *&member, const char *n
     return member;
 }
 
+// The line rules (kvDocumentosComprasLines.cpp) make the projects component
+// through it; the template lives here.
+template TdcProyectos *TpcEdicionDocumentosCompras::lazy<TdcProyectos>(TdcProyectos *&, const char *);
+
 TpcEdicionDocumentosCompras::TpcEdicionDocumentosCompras(
     QObject *owner, const TPurchaseDocumentEnvironment &environment, TfwConnection *connection)
     : TfwProcedureComponent(owner)

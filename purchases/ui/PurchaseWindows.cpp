@@ -7,7 +7,10 @@
 #include "purchases/ui/kvPV015.h"
 #include "purchases/ui/kvPV031.h"
 #include "purchases/ui/kvPV102B.h"
+#include "purchases/ui/kvPV202.h"
 #include "purchases/ui/kvPV202B.h"
+#include "purchases/ui/kvPV220.h"
+#include "purchases/ui/kvPV291.h"
 #include "purchases/ui/kvPV202C.h"
 #include "purchases/ui/kvPV202L.h"
 #include "purchases/ui/kvPV202X.h"
@@ -48,6 +51,14 @@ void RegisterPurchaseWindows()
     // The posting dialogs of a purchase invoice, opened by its card.
     RegisterModuleClass<TkvPV402C>(QStringLiteral("TkvPV402C"), free);
     RegisterModuleClass<TkvPV402D>(QStringLiteral("TkvPV402D"), free);
+    // The quote and order cards.
+    RegisterModuleClass<TkvPV102>(QStringLiteral("TkvPV102"), menu("PV102"));
+    RegisterModuleClass<TkvPV202>(QStringLiteral("TkvPV202"), menu("PV202"));
+    // Their listings.
+    RegisterModuleClass<TkvPV120>(QStringLiteral("TkvPV120"), menu("PV120"));
+    RegisterModuleClass<TkvPV220>(QStringLiteral("TkvPV220"), menu("PV220"));
+    // Delivery notes from a supplier's pending orders.
+    RegisterModuleClass<TkvPV291>(QStringLiteral("TkvPV291"), menu("PV291"));
     // The print options the quote and order cards open.
     RegisterModuleClass<TkvPV102B>(QStringLiteral("TkvPV102B"), menu("PV102"));
     RegisterModuleClass<TkvPV202B>(QStringLiteral("TkvPV202B"), menu("PV202"));

@@ -8,7 +8,8 @@
 #include <QScreen>
 
 #include "accounting/kvLDGAsiento.h"
-#include "framework/data/fwContext.h"
+#include "framework/data/fwDBNavigator.h"
+#include "framework//data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"

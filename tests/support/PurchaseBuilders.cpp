@@ -61,9 +61,11 @@ void writePurchaseDocument(TestDatabase &db, const FxPurchaseHeader &header, con
             {header.company, kind, header.numero});
         purchaseRowsWith(db,
             QStringLiteral("INSERT INTO DocumentosComprasCab (Empresa, TipoDoc, Numero, Fecha, Estado, ComProveedor,"
-                           " Cotizacion, MonedaDecimales, ComNombre) VALUES (?, ?, ?, ?, ?, ?, ?, 2, ?)"),
+                           " Cotizacion, MonedaDecimales, ComNombre, Centro, FrarProveedor, FormaPago, GrupoContable, "
+                           "Almacen) VALUES (?, ?, ?, ?, ?, ?, ?, 2,"
+                           " ?, ?, ?, 'CONTADO', 'NEGO', 'Central')"),
             {header.company, kind, header.numero, header.fecha, header.estado, header.proveedor, header.cotizacion,
-                purchaseTextOrNull(header.nombre)});
+                purchaseTextOrNull(header.nombre), purchaseTextOrNull(header.centro), header.proveedor});
     }
     for (const FxPurchaseLine &l : lines) {
         const QVariantList common {purchaseTextOrNull(l.producto), purchaseTextOrNull(l.almacen), l.unidades,
@@ -124,6 +126,39 @@ QStringList purchaseLineRows(TestDatabase &db, int kind, const QString &numero, 
                        " COALESCE(NumeroOT, '') FROM DocumentosComprasLin WHERE Empresa = ? AND TipoDoc = ? AND"
                        " Numero = ? ORDER BY Linea"),
         {company, kind, numero});
+}
+
+QString purchaseDocumentColumn(TestDatabase &db, int kind, const QString &numero, const QString &column, int company)
+{
+    return purchaseRowsWith(db,
+        QStringLiteral("SELECT COALESCE((") + column
+            + QStringLiteral(")::text, '') FROM DocumentosComprasCab WHERE Empresa = ? AND TipoDoc = ? AND Numero = ?"),
+        {company, kind, numero})
+        .value(0);
+}
+
+void writeBusinessCentre(TestDatabase &db, int company, const QString &code)
+{
+    purchaseRowsWith(db, QStringLiteral("DELETE FROM Centros WHERE Empresa = ? AND Codigo = ?"), {company, code});
+    purchaseRowsWith(db, QStringLiteral("INSERT INTO Centros (Empresa, Codigo) VALUES (?, ?)"), {company, code});
+}
+
+QStringList salesOrderRows(TestDatabase &db, int company)
+{
+    return purchaseRowsWith(db,
+        QStringLiteral("SELECT Numero || '|' || COALESCE(SuReferencia, '') || '|' || COALESCE(VenCliente::text, '')"
+                       " || '|' || COALESCE(Almacen, '') FROM DocumentosVentasCab WHERE Empresa = ? AND TipoDoc = 2"
+                       " ORDER BY Numero"),
+        {company});
+}
+
+QStringList salesOrderLineRows(TestDatabase &db, int company, const QString &numero)
+{
+    return purchaseRowsWith(db,
+        QStringLiteral("SELECT Linea || '|' || COALESCE(Producto, '') || '|' || COALESCE(Descripcion, '') || '|' ||"
+                       " COALESCE(Cantidad::text, '') || '|' || COALESCE(PrecioVenta::text, '') FROM"
+                       " DocumentosVentasLin WHERE Empresa = ? AND TipoDoc = 2 AND Numero = ? ORDER BY Linea"),
+        {company, numero});
 }
 
 void writePurchaseInvoice(TestDatabase &db, const FxPurchaseInvoice &invoice)

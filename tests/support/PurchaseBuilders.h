@@ -24,6 +24,7 @@ struct FxPurchaseHeader {
     double cotizacion = 1;
     QString nombre = {}; // ComNombre; null when empty
     QString provAlbaran = {}; // the supplier's note number (delivery notes)
+    QString centro = {}; // quotes and orders; null when empty
 };
 
 struct FxPurchaseLine {
@@ -61,6 +62,15 @@ void setPurchaseDeliveryDate(TestDatabase &db, int kind, const QString &numero, 
 // "Linea|Producto|FechaEntrega (yyyy-MM-dd)|TotCantRecibida|PedidoVentaNumero|NumeroOP|NumeroOT" of each line of
 // a quote or order, by Linea (empty texts for nulls).
 QStringList purchaseLineRows(TestDatabase &db, int kind, const QString &numero, int company = 1);
+// A column of a stored quote or order header, as text (empty: null or no row).
+QString purchaseDocumentColumn(
+    TestDatabase &db, int kind, const QString &numero, const QString &column, int company = 1);
+// A business centre of Centros (not the ledger's cost centres).
+void writeBusinessCentre(TestDatabase &db, int company, const QString &code);
+// The company's sales orders, "Numero|SuReferencia|VenCliente|Almacen", and
+// the lines of one, "Linea|Producto|Descripcion|Cantidad|PrecioVenta".
+QStringList salesOrderRows(TestDatabase &db, int company);
+QStringList salesOrderLineRows(TestDatabase &db, int company, const QString &numero);
 
 // A purchase invoice (FacturasCompras), replacing one of the same number.
 struct FxPurchaseInvoice {
