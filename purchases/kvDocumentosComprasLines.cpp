@@ -20,6 +20,7 @@
 #include "masterdata/dmVariantes.h"
 #include "platform/core/FormatFloat.h"
 #include "platform/dataset/core/DataSet.h"
+#include "purchases/PurchaseNoteHelpers.h"
 #include "purchases/PurchaseOrderRules.h"
 #include "purchases/dmDocumentosCompras.h"
 #include "purchases/kvDocumentosCompras.h"
@@ -61,21 +62,7 @@ bool regimeWithoutVat(int regimen)
     return regimen == 2 || regimen == 4 || regimen == 5;
 }
 
-// Disables a data set's controls for the scope.
-class TControlsOff final {
-public:
-    explicit TControlsOff(dataset::DataSet *dataSet)
-        : m_dataSet(dataSet)
-    {
-        m_dataSet->DisableControls();
-    }
-    ~TControlsOff() { m_dataSet->EnableControls(); }
-    TControlsOff(const TControlsOff &) = delete;
-    TControlsOff &operator=(const TControlsOff &) = delete;
-
-private:
-    dataset::DataSet *m_dataSet;
-};
+using noteeditor::TControlsOff;
 
 } // namespace
 

@@ -9,7 +9,7 @@
 
 #include "accounting/kvLDGAsiento.h"
 #include "framework/data/fwDBNavigator.h"
-#include "framework//data/fwContext.h"
+#include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
