@@ -89,6 +89,16 @@ QStringList accountCodes(TestDatabase &db, int company)
     return codes;
 }
 
+QString accountTitle(TestDatabase &db, const QString &code, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("SELECT Titulo FROM LDGCuentas WHERE Empresa = ? AND Cuenta = ?"));
+    q.addBindValue(company);
+    q.addBindValue(code);
+    testsupport::RunQuery(q);
+    return q.next() ? q.value(0).toString() : QString();
+}
+
 void writeJournalEntry(TestDatabase &db, const FxJournalEntry &entry)
 {
     QSqlQuery q(db.connection());

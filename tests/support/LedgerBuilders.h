@@ -44,6 +44,8 @@ struct FxAccount {
 void writeAccounts(TestDatabase &db, const std::vector<FxAccount> &accounts);
 // The codes of a company's accounts in code order.
 QStringList accountCodes(TestDatabase &db, int company = 1);
+// The title of an account (empty when there is no such account).
+QString accountTitle(TestDatabase &db, const QString &code, int company = 1);
 
 // One line of a journal entry: the account, "D" or "H", the amount as text
 // ("100.5", so that it reaches the database exactly) and the document

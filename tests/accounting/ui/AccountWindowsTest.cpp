@@ -103,17 +103,13 @@ protected:
     void SetUp() override
     {
         test::MasterDataWindowTest<AccountWindowsTest>::SetUp();
-        for (const char *table :
-            {"LDGAsientosLin", "LDGAsientosCab", "LDGEjercicios", "LDGCuentas", "LDGCentros", "CodigosPostales"})
-            s_db->exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        s_db->clearTables(
+            {QStringLiteral("LDGAsientosLin"), QStringLiteral("LDGAsientosCab"), QStringLiteral("LDGEjercicios"),
+                QStringLiteral("LDGCuentas"), QStringLiteral("LDGCentros"), QStringLiteral("CodigosPostales")});
         test::writeSmallChart(*s_db);
     }
     TkvLDG511 *card(const QString &code) { return open<TkvLDG511>(QStringLiteral("TkvLDG511"), code); }
-    QString title(const QString &code)
-    {
-        return rows(QStringLiteral("SELECT Titulo FROM LDGCuentas WHERE Empresa = 1 AND Cuenta = '%1'").arg(code))
-            .value(0);
-    }
+    QString title(const QString &code) { return test::accountTitle(*s_db, code); }
 };
 
 TEST_F(AccountWindowsTest, TheCardsCodeFieldMovesAndNeverRenames)
