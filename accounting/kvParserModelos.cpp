@@ -48,8 +48,7 @@ const TfwMathParserVar kMathFunctions[] = {
     {"ATAN", "Devuelve la tangente.", 1},
 };
 
-template <int N>
-constexpr TfwMathParserVarGroup group(const char *caption, const TfwMathParserVar (&vars)[N])
+template<int N> constexpr TfwMathParserVarGroup group(const char *caption, const TfwMathParserVar (&vars)[N])
 {
     return {caption, vars, N};
 }
@@ -110,7 +109,7 @@ public:
         next();
         const long double v = sum();
         if (m_cur.kind != Tok::End)
-            throw Failure{peOperator, m_cur.start};
+            throw Failure {peOperator, m_cur.start};
         return checked(v);
     }
 
@@ -118,14 +117,14 @@ private:
     static long double checked(long double v)
     {
         if (!std::isfinite(v))
-            throw Failure{};
+            throw Failure {};
         return v;
     }
 
     void push()
     {
         if (++m_depth > kStackLimit)
-            throw Failure{peStackOverflow, m_cur.start};
+            throw Failure {peStackOverflow, m_cur.start};
     }
     void pop() { --m_depth; }
 
@@ -134,7 +133,7 @@ private:
         const int n = int(m_text.size());
         while (m_pos < n && m_text.at(m_pos) == QLatin1Char(' '))
             ++m_pos;
-        m_cur = Token{};
+        m_cur = Token {};
         m_cur.start = m_pos + 1;
         if (m_pos >= n) {
             m_cur.kind = Tok::End;
@@ -157,14 +156,30 @@ private:
             return;
         }
         switch (c.unicode()) {
-        case '+': m_cur.kind = Tok::Plus; break;
-        case '-': m_cur.kind = Tok::Minus; break;
-        case '*': m_cur.kind = Tok::Times; break;
-        case '/': m_cur.kind = Tok::Divide; break;
-        case '^': m_cur.kind = Tok::Power; break;
-        case '(': m_cur.kind = Tok::LParen; break;
-        case ')': m_cur.kind = Tok::RParen; break;
-        default: m_cur.kind = Tok::Bad; break;
+        case '+':
+            m_cur.kind = Tok::Plus;
+            break;
+        case '-':
+            m_cur.kind = Tok::Minus;
+            break;
+        case '*':
+            m_cur.kind = Tok::Times;
+            break;
+        case '/':
+            m_cur.kind = Tok::Divide;
+            break;
+        case '^':
+            m_cur.kind = Tok::Power;
+            break;
+        case '(':
+            m_cur.kind = Tok::LParen;
+            break;
+        case ')':
+            m_cur.kind = Tok::RParen;
+            break;
+        default:
+            m_cur.kind = Tok::Bad;
+            break;
         }
         ++m_pos;
         m_cur.end = m_pos + 1;
@@ -188,7 +203,7 @@ private:
             }
         }
         if (digits == 0)
-            throw Failure{peNumber, start + 1};
+            throw Failure {peNumber, start + 1};
         if (p < n && (m_text.at(p) == QLatin1Char('E') || m_text.at(p) == QLatin1Char('e'))) {
             ++p;
             if (p < n && (m_text.at(p) == QLatin1Char('+') || m_text.at(p) == QLatin1Char('-')))
@@ -199,10 +214,10 @@ private:
                 ++exponentDigits;
             }
             if (exponentDigits == 0 || exponentDigits > 4)
-                throw Failure{peNumber, start + 1};
+                throw Failure {peNumber, start + 1};
         }
         if (p - start > kMaxNumberLength)
-            throw Failure{peNumber, start + 1};
+            throw Failure {peNumber, start + 1};
         const QByteArray latin = m_text.mid(start, p - start).toLatin1();
         long double value = 0;
         // from_chars reads "5." and ".5" only with a digit on the point's
@@ -215,9 +230,9 @@ private:
             text.insert(point + 1, '0');
         const auto result = std::from_chars(text.constData(), text.constData() + text.size(), value);
         if (result.ec == std::errc::result_out_of_range)
-            throw Failure{};
+            throw Failure {};
         if (result.ec != std::errc() || result.ptr != text.constData() + text.size())
-            throw Failure{peNumber, start + 1};
+            throw Failure {peNumber, start + 1};
         m_cur.kind = Tok::Number;
         m_cur.number = value;
         m_pos = p;
@@ -250,7 +265,7 @@ private:
             const long double r = modTerm();
             pop();
             if (!times && r == 0)
-                throw Failure{peUndefined, m_cur.start};
+                throw Failure {peUndefined, m_cur.start};
             v = checked(times ? v * r : v / r);
         }
         return v;
@@ -266,7 +281,7 @@ private:
             pop();
             const long double divisor = roundHalfEven(r);
             if (divisor == 0)
-                throw Failure{peUndefined, m_cur.start};
+                throw Failure {peUndefined, m_cur.start};
             v = checked(std::fmod(roundHalfEven(v), divisor));
         }
         return v;
@@ -282,7 +297,7 @@ private:
         const long double exponent = power();
         pop();
         if (base <= 0 || std::fabs(std::log(base) * exponent) > kMaxLnTimesExponent)
-            throw Failure{};
+            throw Failure {};
         return checked(std::pow(base, exponent));
     }
 
@@ -303,7 +318,7 @@ private:
         next();
         const long double v = sum();
         if (m_cur.kind != Tok::RParen)
-            throw Failure{peCloseParen, m_cur.start};
+            throw Failure {peCloseParen, m_cur.start};
         pop();
         next();
         return v;
@@ -313,7 +328,7 @@ private:
     {
         auto within = [](bool ok) {
             if (!ok)
-                throw Failure{};
+                throw Failure {};
         };
         if (function == QLatin1String("ABS"))
             return std::fabs(x);
@@ -348,10 +363,10 @@ private:
 
     static bool isFunction(const QString &name)
     {
-        static const QStringList functions = {QStringLiteral("ABS"), QStringLiteral("ATAN"), QStringLiteral("COS"),
-            QStringLiteral("EXP"), QStringLiteral("LN"), QStringLiteral("ROUND"), QStringLiteral("SIN"),
-            QStringLiteral("SQRT"), QStringLiteral("SQR"), QStringLiteral("TRUNC"), QStringLiteral("IFPOS"),
-            QStringLiteral("IFNEG")};
+        static const QStringList functions
+            = {QStringLiteral("ABS"), QStringLiteral("ATAN"), QStringLiteral("COS"), QStringLiteral("EXP"),
+                QStringLiteral("LN"), QStringLiteral("ROUND"), QStringLiteral("SIN"), QStringLiteral("SQRT"),
+                QStringLiteral("SQR"), QStringLiteral("TRUNC"), QStringLiteral("IFPOS"), QStringLiteral("IFNEG")};
         return functions.contains(name);
     }
 
@@ -367,22 +382,22 @@ private:
             return parenthesised();
         case Tok::Name: {
             if (isMod())
-                throw Failure{peExpression, m_cur.start};
+                throw Failure {peExpression, m_cur.start};
             const QString name = m_cur.text;
             if (isFunction(name)) {
                 next();
                 if (m_cur.kind != Tok::LParen)
-                    throw Failure{peOpenParen, m_cur.start};
+                    throw Failure {peOpenParen, m_cur.start};
                 return checked(apply(name, parenthesised()));
             }
             long double value = 0;
             if (!m_variable(name, value))
-                throw Failure{peExpression, m_cur.end};
+                throw Failure {peExpression, m_cur.end};
             next();
             return value;
         }
         default:
-            throw Failure{peExpression, m_cur.start};
+            throw Failure {peExpression, m_cur.start};
         }
     }
 
@@ -407,14 +422,22 @@ TfwMathParser::~TfwMathParser() = default;
 QString TfwMathParser::ErrorMessage(int code)
 {
     switch (code) {
-    case peStackOverflow: return QStringLiteral("Parser stack overflow.");
-    case peBadRange: return QStringLiteral("Rango de celda invalido.");
-    case peExpression: return QStringLiteral("Se esperaba una expresión.");
-    case peOperator: return QStringLiteral("Se esperaba un operador.");
-    case peOpenParen: return QStringLiteral("Se esperaba abrir parentesis.");
-    case peCloseParen: return QStringLiteral("Se esperaba cerrar parentesis.");
-    case peNumber: return QStringLiteral("Expresion númerica incorrecta.");
-    default: return QStringLiteral("Error indefinido.");
+    case peStackOverflow:
+        return QStringLiteral("Parser stack overflow.");
+    case peBadRange:
+        return QStringLiteral("Rango de celda invalido.");
+    case peExpression:
+        return QStringLiteral("Se esperaba una expresión.");
+    case peOperator:
+        return QStringLiteral("Se esperaba un operador.");
+    case peOpenParen:
+        return QStringLiteral("Se esperaba abrir parentesis.");
+    case peCloseParen:
+        return QStringLiteral("Se esperaba cerrar parentesis.");
+    case peNumber:
+        return QStringLiteral("Expresion númerica incorrecta.");
+    default:
+        return QStringLiteral("Error indefinido.");
     }
 }
 

@@ -21,37 +21,15 @@ struct ValueCase {
 TEST(ParserModelosTest, ComputesTheLanguage)
 {
     const ValueCase cases[] = {
-        {"1 + 2 * 3", 7},
-        {"(1 + 2) * 3", 9},
-        {"10 - 4 - 3", 3}, // left-associative
-        {"24 / 4 / 2", 3},
-        {"2 ^ 3 ^ 2", 512}, // right-associative
-        {"2 ^ -1", 0.5L},
-        {".5 * 4", 2},
-        {"5. + 1", 6},
-        {"1.5E2", 150},
-        {"1e-2 * 100", 1},
-        {"-(-2)", 2},
-        {"-3 + 5", 2},
+        {"1 + 2 * 3", 7}, {"(1 + 2) * 3", 9}, {"10 - 4 - 3", 3}, // left-associative
+        {"24 / 4 / 2", 3}, {"2 ^ 3 ^ 2", 512}, // right-associative
+        {"2 ^ -1", 0.5L}, {".5 * 4", 2}, {"5. + 1", 6}, {"1.5E2", 150}, {"1e-2 * 100", 1}, {"-(-2)", 2}, {"-3 + 5", 2},
         {"ROUND(10.5)", 10}, // a half goes to the even neighbour
-        {"ROUND(11.5)", 12},
-        {"ROUND(-2.5)", -2},
-        {"ROUND(10.6)", 11},
-        {"TRUNC(-10.7)", -10},
-        {"TRUNC(10.7)", 10},
-        {"ABS(-10.5)", 10.5L},
-        {"SQR(3)", 9},
-        {"SQRT(16)", 4},
-        {"LN(1)", 0},
-        {"EXP(0)", 1},
-        {"7 MOD 2.6", 1}, // 7 mod 3
+        {"ROUND(11.5)", 12}, {"ROUND(-2.5)", -2}, {"ROUND(10.6)", 11}, {"TRUNC(-10.7)", -10}, {"TRUNC(10.7)", 10},
+        {"ABS(-10.5)", 10.5L}, {"SQR(3)", 9}, {"SQRT(16)", 4}, {"LN(1)", 0}, {"EXP(0)", 1}, {"7 MOD 2.6", 1}, // 7 mod 3
         {"-7 MOD 2", -1}, // the sign of the dividend
         {"10 mod 4 * 2", 4}, // MOD binds tighter than "*"
-        {"2 * 3 MOD 4", 6},
-        {"IFPOS(10)", 10},
-        {"IFPOS(-10)", 0},
-        {"IFNEG(-10)", -10},
-        {"IfNeg(10)", 0},
+        {"2 * 3 MOD 4", 6}, {"IFPOS(10)", 10}, {"IFPOS(-10)", 0}, {"IFNEG(-10)", -10}, {"IfNeg(10)", 0},
         {"((((((((((((((2))))))))))))))", 2}, // fourteen levels fit
     };
     TfwScriptedMessages messages;
@@ -76,20 +54,12 @@ TEST(ParserModelosTest, ReportsErrorsWithTheirPosition)
         {"10,5", peOperator, 3}, // the decimal separator is the point only
         {"Saldo", peExpression, 6}, // an unknown name: after the name
         {"2 +", peExpression, 4}, // at the end
-        {"(2", peCloseParen, 3},
-        {"(2,5)", peCloseParen, 3},
-        {"ABS 2", peOpenParen, 5},
+        {"(2", peCloseParen, 3}, {"(2,5)", peCloseParen, 3}, {"ABS 2", peOpenParen, 5},
         {"--2", peExpression, 2}, // one minus only
-        {"2 * * 3", peExpression, 5},
-        {"MOD 2", peExpression, 1},
-        {"2 3", peOperator, 3},
-        {"2)", peOperator, 2},
+        {"2 * * 3", peExpression, 5}, {"MOD 2", peExpression, 1}, {"2 3", peOperator, 3}, {"2)", peOperator, 2},
         {"2\t+ 1", peOperator, 2}, // only blanks separate tokens
-        {"1E", peNumber, 1},
-        {"1E12345", peNumber, 1}, // at most four exponent digits
-        {".", peNumber, 1},
-        {"5 / 0", peUndefined, 6},
-        {"5 / (2 - 2)", peUndefined, 12},
+        {"1E", peNumber, 1}, {"1E12345", peNumber, 1}, // at most four exponent digits
+        {".", peNumber, 1}, {"5 / 0", peUndefined, 6}, {"5 / (2 - 2)", peUndefined, 12},
         {"5 MOD 0.4", peUndefined, 10}, // the divisor rounds to 0
         {"((((((((((((((((2))))))))))))))))", peStackOverflow, 16}, // sixteen levels
     };
@@ -104,8 +74,8 @@ TEST(ParserModelosTest, ReportsErrorsWithTheirPosition)
         EXPECT_EQ(reported, c.code) << c.formula;
         EXPECT_EQ(parser.Position, c.position) << c.formula;
         EXPECT_EQ(parser.ParseValue, 0) << c.formula;
-        const QString text = TfwMathParser::ErrorMessage(c.code) + QStringLiteral(" Posición: ")
-            + QString::number(c.position);
+        const QString text
+            = TfwMathParser::ErrorMessage(c.code) + QStringLiteral(" Posición: ") + QString::number(c.position);
         EXPECT_EQ(parser.ErrorText, text) << c.formula;
         ASSERT_EQ(messages.messages.size(), 1) << c.formula;
         EXPECT_EQ(messages.messages.at(0).text, text);
@@ -263,8 +233,8 @@ TEST(ParserModelosTest, TheNameTablesInTheirOrder)
     int count = 0;
     const TfwMathParserVarGroup *groups = MathParserVarGroups(&count);
     ASSERT_EQ(count, 5);
-    const char *captions[] = {"Variables Asiento", "Variables Factura", "Variables Cuenta", "Funciones Especiales",
-        "Funciones Matematicas"};
+    const char *captions[] = {
+        "Variables Asiento", "Variables Factura", "Variables Cuenta", "Funciones Especiales", "Funciones Matematicas"};
     const int sizes[] = {4, 9, 3, 5, 7};
     for (int i = 0; i < count; ++i) {
         EXPECT_STREQ(groups[i].Caption, captions[i]);
