@@ -39,18 +39,17 @@ int number(const TfwQuery *query, const char *name)
 
 TkvBuscarContrapartida::TkvBuscarContrapartida(QObject *owner, TfwConnection *connection)
     : TLDGQueryObject(owner, connection,
-        QStringLiteral(
-            "SELECT L.Modelo, L.ModeloLinea, L.Cuenta, L.Centro FROM LDGAsientosLin L"
-            " INNER JOIN (SELECT TOP 1 A.Empresa, A.Ejercicio, A.Numero, A.Linea FROM LDGAsientosLin A"
-            " INNER JOIN LDGAsientosCab C ON C.Empresa = A.Empresa AND C.Ejercicio = A.Ejercicio"
-            " AND C.Numero = A.Numero"
-            " WHERE A.Empresa = :PARAM_EMPRESA AND A.Cuenta = :PARAM_CUENTA AND A.Modelo = :PARAM_MODELO"
-            " AND NOT (A.Ejercicio = :PARAM_APUNTEACTUALEJERCICIO AND A.Numero = :PARAM_APUNTEACTUALNUMERO"
-            " AND A.Linea = :PARAM_APUNTEACTUALLINEA)"
-            " ORDER BY A.Ejercicio DESC, C.Fecha DESC, A.Linea DESC) X"
-            " ON L.Empresa = X.Empresa AND L.Ejercicio = X.Ejercicio AND L.Numero = X.Numero"
-            " WHERE L.Linea >= X.Linea"
-            " ORDER BY L.Linea, L.ModeloLinea, L.Cuenta, L.Centro"))
+        QStringLiteral("SELECT L.Modelo, L.ModeloLinea, L.Cuenta, L.Centro FROM LDGAsientosLin L"
+                       " INNER JOIN (SELECT TOP 1 A.Empresa, A.Ejercicio, A.Numero, A.Linea FROM LDGAsientosLin A"
+                       " INNER JOIN LDGAsientosCab C ON C.Empresa = A.Empresa AND C.Ejercicio = A.Ejercicio"
+                       " AND C.Numero = A.Numero"
+                       " WHERE A.Empresa = :PARAM_EMPRESA AND A.Cuenta = :PARAM_CUENTA AND A.Modelo = :PARAM_MODELO"
+                       " AND NOT (A.Ejercicio = :PARAM_APUNTEACTUALEJERCICIO AND A.Numero = :PARAM_APUNTEACTUALNUMERO"
+                       " AND A.Linea = :PARAM_APUNTEACTUALLINEA)"
+                       " ORDER BY A.Ejercicio DESC, C.Fecha DESC, A.Linea DESC) X"
+                       " ON L.Empresa = X.Empresa AND L.Ejercicio = X.Ejercicio AND L.Numero = X.Numero"
+                       " WHERE L.Linea >= X.Linea"
+                       " ORDER BY L.Linea, L.ModeloLinea, L.Cuenta, L.Centro"))
 {
 }
 

@@ -40,18 +40,18 @@ protected:
                            .arg(l.year)
                            .arg(l.number)
                            .arg(QLatin1String(l.date)));
-            s_db->exec(QStringLiteral("INSERT INTO LDGAsientosLin (Empresa, Ejercicio, Numero, Linea, Cuenta, "
-                                      "Signo, Modelo, ModeloLinea, Centro) VALUES (%1, %2, %3, %4, '%5', 'D', %6, "
-                                      "%7, %8)")
-                           .arg(company)
-                           .arg(l.year)
-                           .arg(l.number)
-                           .arg(l.line)
-                           .arg(QLatin1String(l.account))
-                           .arg(l.model < 0 ? QStringLiteral("NULL") : QString::number(l.model))
-                           .arg(l.modelLine)
-                           .arg(*l.centre ? QStringLiteral("'%1'").arg(QLatin1String(l.centre))
-                                          : QStringLiteral("NULL")));
+            s_db->exec(
+                QStringLiteral("INSERT INTO LDGAsientosLin (Empresa, Ejercicio, Numero, Linea, Cuenta, "
+                               "Signo, Modelo, ModeloLinea, Centro) VALUES (%1, %2, %3, %4, '%5', 'D', %6, "
+                               "%7, %8)")
+                    .arg(company)
+                    .arg(l.year)
+                    .arg(l.number)
+                    .arg(l.line)
+                    .arg(QLatin1String(l.account))
+                    .arg(l.model < 0 ? QStringLiteral("NULL") : QString::number(l.model))
+                    .arg(l.modelLine)
+                    .arg(*l.centre ? QStringLiteral("'%1'").arg(QLatin1String(l.centre)) : QStringLiteral("NULL")));
         }
     }
 };
@@ -75,8 +75,8 @@ TEST_F(BuscarContrapartidaTest, TheNewestOtherUseOfTheAccountAnchors)
         // Another company and another model never serve.
         {2024, 20, "2024-12-01", 1, "43000001", 6, 1, ""},
     });
-    writeLines({{2024, 30, "2024-12-01", 1, "43000001", 5, 1, ""}, {2024, 30, "2024-12-01", 2, "70000030", 5, 2, ""}},
-        2);
+    writeLines(
+        {{2024, 30, "2024-12-01", 1, "43000001", 5, 1, ""}, {2024, 30, "2024-12-01", 2, "70000030", 5, 2, ""}}, 2);
     TkvBuscarContrapartida search(nullptr);
     ASSERT_TRUE(search.Prepare(1, QStringLiteral("43000001"), 5, 2024, 9, 1));
     QString cuenta, centro, otro;
