@@ -8,6 +8,7 @@
 #include "accounting/ui/kvLDG500.h"
 #include "accounting/ui/kvLDG511.h"
 #include "accounting/ui/kvLDG512.h"
+#include "accounting/ui/kvLDG521.h"
 #include "accounting/ui/kvLDG522.h"
 #include "accounting/ui/kvLDGBalanceWindows.h"
 #include "accounting/ui/kvLDGJournalTables.h"
@@ -30,6 +31,7 @@ void RegisterArea()
     RegisterAccountCard();
     RegisterChartOfAccountsWindow();
     RegisterBalanceWindows();
+    RegisterEntryWindows();
 }
 
 } // namespace talvo::accounting

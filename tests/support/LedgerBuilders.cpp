@@ -89,6 +89,34 @@ QStringList accountCodes(TestDatabase &db, int company)
     return codes;
 }
 
+QStringList journalEntryNumbers(TestDatabase &db, int year, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("SELECT Numero FROM LDGAsientosCab WHERE Empresa = ? AND Ejercicio = ? ORDER BY Numero"));
+    q.addBindValue(company);
+    q.addBindValue(year);
+    testsupport::RunQuery(q);
+    QStringList numbers;
+    while (q.next())
+        numbers << q.value(0).toString();
+    return numbers;
+}
+
+void writeModelEntries(TestDatabase &db, const std::vector<FxModelEntry> &models)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("DELETE FROM LDGModelosAsientoLin"));
+    testsupport::RunQuery(q);
+    q.prepare(QStringLiteral("DELETE FROM LDGModelosAsientoCab"));
+    testsupport::RunQuery(q);
+    for (const FxModelEntry &m : models) {
+        q.prepare(QStringLiteral("INSERT INTO LDGModelosAsientoCab (Codigo, Descripcion) VALUES (?, ?)"));
+        q.addBindValue(m.code);
+        q.addBindValue(m.description);
+        testsupport::RunQuery(q);
+    }
+}
+
 void writeJournalEntry(TestDatabase &db, const FxJournalEntry &entry)
 {
     QSqlQuery q(db.connection());
