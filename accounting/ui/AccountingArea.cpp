@@ -2,6 +2,7 @@
 
 #include "accounting/LedgerCompanyData.h"
 #include "accounting/kvLDGCuentasIE.h"
+#include "accounting/kvLDGModelosAsientoIE.h"
 #include "accounting/LedgerRegeneration.h"
 #include "accounting/dmBancosMovimientos.h"
 #include "accounting/ui/LedgerBookLookups.h"
@@ -27,6 +28,7 @@ void RegisterArea()
     RegisterDraftDiagnosisWindow();
     RegisterLedgerRegenerations();
     RegisterModelChartImport();
+    RegisterEntryModelsLoader();
     RegisterAccountSearchScreens();
     RegisterAccountCard();
     RegisterChartOfAccountsWindow();
