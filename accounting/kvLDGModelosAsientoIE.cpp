@@ -57,18 +57,17 @@ void TkvLDGModelosAsientoIE::Export(const QString &fileName)
     m_models->SelectAllCurrentCompany(QStringLiteral("Codigo"));
     dataset::DataSet *models = m_models->DataSet();
     for (models->First(); !models->Eof(); models->Next()) {
-        file.TextLine = QStringList {kModelTag, m_models->Codigo->AsString(),
-            ExchangeValue(m_models->Descripcion->AsString()), ExchangeValue(m_models->Grupo->AsString()),
-            ExchangeValue(m_models->Comentario->AsString())}
-                            .join(u'\t');
+        file.TextLine
+            = QStringList {kModelTag, m_models->Codigo->AsString(), ExchangeValue(m_models->Descripcion->AsString()),
+                ExchangeValue(m_models->Grupo->AsString()), ExchangeValue(m_models->Comentario->AsString())}
+                  .join(u'\t');
         file.Post();
         m_lines->SelectWhere(-1, QStringLiteral("Codigo"), 0, QStringLiteral("Linea"), m_models->Codigo->AsInteger(),
             QStringLiteral("="));
         dataset::DataSet *lines = m_lines->DataSet();
         for (lines->First(); !lines->Eof(); lines->Next()) {
-            const auto number = [](const dataset::Field *f) {
-                return f->IsNull() ? QString() : QString::number(f->AsInteger());
-            };
+            const auto number
+                = [](const dataset::Field *f) { return f->IsNull() ? QString() : QString::number(f->AsInteger()); };
             file.TextLine = QStringList {kLineTag, number(m_lines->Linea),
                 ExchangeValue(m_lines->Descripcion->AsString()), ExchangeValue(m_lines->Cuenta->AsString()),
                 number(m_lines->Signo), ExchangeValue(m_lines->Importe->AsString()), number(m_lines->LibroFras),

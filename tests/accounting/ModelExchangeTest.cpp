@@ -34,14 +34,16 @@ protected:
     // Every model and line as text, in number order.
     static QString models()
     {
-        return value(QStringLiteral(
-            "SELECT string_agg(x, '|' ORDER BY c, l) FROM ("
-            "SELECT Codigo AS c, -1 AS l, Codigo || ';' || Descripcion || ';' || COALESCE(Grupo, '') || ';' || "
-            "COALESCE(Comentario, '') AS x FROM LDGModelosAsientoCab UNION ALL "
-            "SELECT Codigo, Linea, Linea || ';' || COALESCE(Descripcion, '') || ';' || COALESCE(Cuenta, '') || ';' || "
-            "COALESCE(Signo::text, '') || ';' || COALESCE(Importe, '') || ';' || COALESCE(LibroFras::text, '') || "
-            "';' || COALESCE(TipoIVA::text, '') || ';' || COALESCE(Condicion::text, '') || ';' || "
-            "COALESCE(Cartera::text, '') FROM LDGModelosAsientoLin) t"))
+        return value(
+            QStringLiteral(
+                "SELECT string_agg(x, '|' ORDER BY c, l) FROM ("
+                "SELECT Codigo AS c, -1 AS l, Codigo || ';' || Descripcion || ';' || COALESCE(Grupo, '') || ';' || "
+                "COALESCE(Comentario, '') AS x FROM LDGModelosAsientoCab UNION ALL "
+                "SELECT Codigo, Linea, Linea || ';' || COALESCE(Descripcion, '') || ';' || COALESCE(Cuenta, '') || ';' "
+                "|| "
+                "COALESCE(Signo::text, '') || ';' || COALESCE(Importe, '') || ';' || COALESCE(LibroFras::text, '') || "
+                "';' || COALESCE(TipoIVA::text, '') || ';' || COALESCE(Condicion::text, '') || ';' || "
+                "COALESCE(Cartera::text, '') FROM LDGModelosAsientoLin) t"))
             .toString();
     }
     QTemporaryDir m_dir;
@@ -49,9 +51,8 @@ protected:
 
 TEST_F(ModelExchangeTest, ExportThenImportGivesTheSameModels)
 {
-    s_db->exec(QStringLiteral(
-        "INSERT INTO LDGModelosAsientoCab (Codigo, Descripcion, Grupo, Comentario) VALUES "
-        "(3, 'Compra nacional', 'Compras', 'Con IVA'), (1, 'Venta', NULL, NULL)"));
+    s_db->exec(QStringLiteral("INSERT INTO LDGModelosAsientoCab (Codigo, Descripcion, Grupo, Comentario) VALUES "
+                              "(3, 'Compra nacional', 'Compras', 'Con IVA'), (1, 'Venta', NULL, NULL)"));
     s_db->exec(QStringLiteral(
         "INSERT INTO LDGModelosAsientoLin (Codigo, Linea, Descripcion, Cuenta, Signo, Importe, LibroFras, TipoIVA, "
         "Cartera, Condicion) VALUES "
@@ -80,12 +81,14 @@ TEST_F(ModelExchangeTest, ImportedNumberReplacesItsModel)
     s_db->exec(QStringLiteral("INSERT INTO LDGModelosAsientoLin (Codigo, Linea, Cuenta, Signo, Importe) VALUES "
                               "(5, 10000, '570', 1, 'AstCuadre'), (5, 20000, '430', 2, ''), (6, 10000, '1', 1, '')"));
     // A lower-case header, Windows-1252 text.
-    writeFile("n.txt", QByteArray("[ldg asientos modelo]\t1.0\r\n[CAB]\t5\tN\xf3mina\tPersonal\t\r\n"
-                                  "[lin]\t10000\tSueldo\t640\t1\tFraTotal\t0\t0\t0\t0\r\nbasura\r\n"));
+    writeFile("n.txt",
+        QByteArray("[ldg asientos modelo]\t1.0\r\n[CAB]\t5\tN\xf3mina\tPersonal\t\r\n"
+                   "[lin]\t10000\tSueldo\t640\t1\tFraTotal\t0\t0\t0\t0\r\nbasura\r\n"));
     TkvLDGModelosAsientoIE engine(nullptr, m_conn.get());
     engine.Import(path("n.txt"));
-    EXPECT_EQ(models(), QStringLiteral("5;Nómina;Personal;|10000;Sueldo;640;1;FraTotal;0;0;0;0|6;Otra;;|"
-                                       "10000;;1;1;;0;0;0;0"));
+    EXPECT_EQ(models(),
+        QStringLiteral("5;Nómina;Personal;|10000;Sueldo;640;1;FraTotal;0;0;0;0|6;Otra;;|"
+                       "10000;;1;1;;0;0;0;0"));
 }
 
 TEST_F(ModelExchangeTest, OtherFilesAreRefusedBeforeAnyChange)
