@@ -1,5 +1,6 @@
 #include "accounting/kvParserModelos.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -532,6 +533,30 @@ bool TModeloParser::GetVariable(const QString &name, long double &value)
         return false;
     value = CheckOnly ? 0 : static_cast<long double>(amount.raw()) / Currency::Scale;
     return true;
+}
+
+QString InsertIntoExpression(const QString &text, int &caret, const QString &inserted)
+{
+    const int at = std::clamp(caret, 0, int(text.size()));
+    QString before = text.left(at);
+    if (!before.endsWith(u' '))
+        before += u' ';
+    QString after = text.mid(at, 500);
+    if (!after.startsWith(u' '))
+        after.prepend(u' ');
+    caret = int(before.size() + inserted.size());
+    return before + inserted + after;
+}
+
+bool CheckExpression(const QString &formula, int &errorCaret)
+{
+    TModeloParser parser;
+    parser.CheckOnly = true;
+    parser.ParseString = formula;
+    if (parser.Evaluate())
+        return true;
+    errorCaret = std::max(0, parser.Position - 1);
+    return false;
 }
 
 } // namespace talvo

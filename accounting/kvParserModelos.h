@@ -93,4 +93,13 @@ protected:
     bool GetVariable(const QString &name, long double &value) override;
 };
 
+// The expression editor's insertion of a name or operator at the caret:
+// blanks around it, at most 500 characters of the text after the caret
+// kept; `caret` moves right after the inserted text.
+QString InsertIntoExpression(const QString &text, int &caret, const QString &inserted);
+
+// The editor's check of a formula with every variable 0 (errors shown);
+// on failure `errorCaret` is the error position minus one.
+bool CheckExpression(const QString &formula, int &errorCaret);
+
 } // namespace talvo

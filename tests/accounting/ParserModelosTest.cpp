@@ -256,3 +256,51 @@ TEST(ParserModelosTest, TheNameTablesInTheirOrder)
 
 } // namespace
 } // namespace talvo
+
+namespace talvo {
+namespace {
+
+TEST(ExpressionEditorTest, InsertionKeepsBlanksAroundTheInsertedText)
+{
+    const struct {
+        const char *text;
+        int caret;
+        const char *inserted;
+        const char *result;
+        int newCaret;
+    } cases[] = {
+        {"AstDebeAstHaber", 7, "+", "AstDebe + AstHaber", 9},
+        {"", 0, "AstCuadre", " AstCuadre ", 10},
+        {"AstDebe ", 8, "*", "AstDebe * ", 9},
+        {"2 * 3", 0, "(", " ( 2 * 3", 2},
+        {"FraTotal", 8, "/", "FraTotal / ", 10},
+    };
+    for (const auto &c : cases) {
+        int caret = c.caret;
+        EXPECT_EQ(InsertIntoExpression(QString::fromLatin1(c.text), caret, QString::fromLatin1(c.inserted)),
+            QString::fromLatin1(c.result))
+            << c.text;
+        EXPECT_EQ(caret, c.newCaret) << c.text;
+    }
+    // At most 500 characters after the caret are kept.
+    int caret = 1;
+    EXPECT_EQ(InsertIntoExpression(QStringLiteral("1") + QString(600, u'2'), caret, QStringLiteral("+")).size(),
+        2 + 1 + 1 + 500);
+}
+
+TEST(ExpressionEditorTest, CheckEvaluatesWithEveryVariableZero)
+{
+    TfwScriptedMessages messages;
+    int caret = -1;
+    EXPECT_FALSE(CheckExpression(QStringLiteral("5 / FraTotalBases"), caret));
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages.at(0).text.startsWith(QStringLiteral("Error indefinido. Posición: ")));
+    EXPECT_EQ(caret, 17); // the error position (after the divisor) minus one
+    EXPECT_TRUE(CheckExpression(QStringLiteral("  "), caret)); // blank is accepted
+    EXPECT_TRUE(CheckExpression(QStringLiteral("FraTotalBases * 0.21"), caret));
+    EXPECT_FALSE(CheckExpression(QStringLiteral("(2"), caret));
+    EXPECT_EQ(caret, 2);
+}
+
+} // namespace
+} // namespace talvo
