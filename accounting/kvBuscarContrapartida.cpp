@@ -4,7 +4,6 @@
 
 #include "framework/data/fwDBQuery.h"
 #include "platform/dataset/core/Field.h"
-#include "shell/core/CompanyParameters.h"
 
 namespace talvo {
 
@@ -19,12 +18,6 @@ QString text(const TfwQuery *query, const char *name)
 {
     const dataset::Field *f = query->FieldByName(QString::fromLatin1(name));
     return f->IsNull() ? QString() : f->AsString();
-}
-
-Currency amount(const TfwQuery *query, const char *name)
-{
-    const dataset::Field *f = query->FieldByName(QString::fromLatin1(name));
-    return f->IsNull() ? Currency() : f->AsCurrency();
 }
 
 int number(const TfwQuery *query, const char *name)
@@ -109,66 +102,6 @@ bool TkvBuscarContrapartida::LastLineOfModel(QString &cuenta, QString &centro, Q
         cuenta = text(m_query, "Cuenta");
         centro = text(m_query, "Centro");
     }
-    return true;
-}
-
-// ---- TkvBuscarDatosUltimoEfecto
-
-TkvBuscarDatosUltimoEfecto::TkvBuscarDatosUltimoEfecto(QObject *owner, TfwConnection *connection)
-    : TLDGQueryObject(owner, connection,
-        QStringLiteral("SELECT TOP 1 TipoEfecto, Banco FROM Efectos"
-                       " WHERE Empresa = :PARAM_EMPRESA AND Cuenta = :PARAM_CUENTA ORDER BY Numero DESC"))
-{
-}
-
-bool TkvBuscarDatosUltimoEfecto::Execute(const QString &cuenta, QString &tipoEfecto, QString &banco)
-{
-    tipoEfecto.clear();
-    banco.clear();
-    SetCompanyParam();
-    setParam(m_query, "PARAM_CUENTA", cuenta);
-    Run();
-    if (m_query->IsEmpty())
-        return false;
-    tipoEfecto = text(m_query, "TipoEfecto");
-    banco = text(m_query, "Banco");
-    return true;
-}
-
-// ---- TkvBuscarDatosUltimaFactura
-
-TkvBuscarDatosUltimaFactura::TkvBuscarDatosUltimaFactura(QObject *owner, TfwConnection *connection)
-    : TLDGQueryObject(owner, connection,
-        QStringLiteral("SELECT TOP 1 C.Tipo, C.IRPFPorc, I.PorcIVA, I.PorcRE, I.PorcDeducible,"
-                       " C.DescripcionOperacion FROM LDGFacturasCab C"
-                       " LEFT JOIN LDGFacturasIVA I ON I.Empresa = C.Empresa AND I.Ejercicio = C.Ejercicio"
-                       " AND I.Libro = C.Libro AND I.Numero = C.Numero"
-                       " WHERE C.Empresa = :PARAM_EMPRESA AND C.Cuenta = :PARAM_CUENTA AND C.Libro = :PARAM_LIBRO"
-                       " ORDER BY C.Ejercicio DESC, C.Numero DESC, I.Lin"))
-{
-}
-
-bool TkvBuscarDatosUltimaFactura::Execute(const QString &cuenta, int libro, TDatosUltimaFactura &datos)
-{
-    const bool received = libro == 0;
-    const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
-    datos = TDatosUltimaFactura {};
-    datos.PorcDeducible = Currency::fromInt(100);
-    datos.PorcIVA = received ? company.ContableSoportadoPorcIVA : company.ContableRepercutidoPorcIVA;
-    datos.PorcRE = received ? company.ContableSoportadoPorcRE : company.ContableRepercutidoPorcRE;
-    SetCompanyParam();
-    setParam(m_query, "PARAM_CUENTA", cuenta);
-    setParam(m_query, "PARAM_LIBRO", received ? 0 : 1);
-    Run();
-    if (m_query->IsEmpty())
-        return false;
-    datos.Tipo = number(m_query, "Tipo");
-    datos.IRPFPorc = amount(m_query, "IRPFPorc");
-    datos.PorcIVA = amount(m_query, "PorcIVA");
-    datos.PorcRE = amount(m_query, "PorcRE");
-    datos.DescripcionOperacion = text(m_query, "DescripcionOperacion");
-    if (received && !m_query->FieldByName(QStringLiteral("PorcDeducible"))->IsNull())
-        datos.PorcDeducible = amount(m_query, "PorcDeducible");
     return true;
 }
 

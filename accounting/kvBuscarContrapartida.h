@@ -4,9 +4,8 @@
 
 #include "accounting/qmLDG.h"
 
-// Values proposed from what the company did before: the accounts a model
-// entry was last applied with, and the data of an account's newest bill and
-// VAT-book invoice. Each object prepares its statement once.
+// The accounts a model entry was last applied with, proposed when it is
+// applied again (the last bill and invoice of an account: kvLDGUltimosDatos).
 namespace talvo {
 
 // The lines of the newest entry where an account was posted with a model,
@@ -30,33 +29,6 @@ private:
     QString m_cuenta;
     int m_modelo = 0;
     bool m_found = false;
-};
-
-// The bill type and bank of an account's newest portfolio bill.
-class TkvBuscarDatosUltimoEfecto final : public TLDGQueryObject {
-    Q_OBJECT
-public:
-    explicit TkvBuscarDatosUltimoEfecto(QObject *owner, TfwConnection *connection = nullptr);
-    bool Execute(const QString &cuenta, QString &tipoEfecto, QString &banco);
-};
-
-// The data of an account's newest VAT-book invoice: libro 0 the received
-// book, any other the issued one. Without one, false with the company's
-// percentages of that book.
-struct TDatosUltimaFactura {
-    int Tipo = 0;
-    Currency IRPFPorc;
-    Currency PorcIVA;
-    Currency PorcRE;
-    Currency PorcDeducible;
-    QString DescripcionOperacion;
-};
-
-class TkvBuscarDatosUltimaFactura final : public TLDGQueryObject {
-    Q_OBJECT
-public:
-    explicit TkvBuscarDatosUltimaFactura(QObject *owner, TfwConnection *connection = nullptr);
-    bool Execute(const QString &cuenta, int libro, TDatosUltimaFactura &datos);
 };
 
 } // namespace talvo

@@ -1,9 +1,6 @@
-// The counterpart proposal of model entries and the look-ups of an account's
-// newest bill and VAT-book invoice.
+// The counterpart proposal of model entries.
 #include "accounting/kvBuscarContrapartida.h"
-#include "shell/core/CompanyParameters.h"
 #include "tests/accounting/LedgerTestSupport.h"
-#include "tests/support/MasterDataBuilders.h"
 
 namespace talvo {
 namespace {
@@ -27,7 +24,7 @@ protected:
     void SetUp() override
     {
         test::LedgerTest<BuscarContrapartidaTest>::SetUp();
-        for (const char *table : {"LDGAsientosLin", "LDGAsientosCab", "LDGFacturasIVA", "LDGFacturasCab", "Efectos"})
+        for (const char *table : {"LDGAsientosLin", "LDGAsientosCab"})
             s_db->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     }
     void writeLines(const std::vector<FxModelLine> &lines, int company = 1)
@@ -137,76 +134,6 @@ TEST_F(BuscarContrapartidaTest, LastLineOfAModelAlone)
     EXPECT_EQ(cuenta, QStringLiteral("70000001"));
     EXPECT_EQ(centro, QStringLiteral("C1"));
     EXPECT_TRUE(otro.isEmpty());
-}
-
-TEST_F(BuscarContrapartidaTest, NewestBillOfTheAccount)
-{
-    TkvBuscarDatosUltimoEfecto search(nullptr);
-    QString tipo = QStringLiteral("x"), banco = QStringLiteral("y");
-    EXPECT_FALSE(search.Execute(QStringLiteral("43000001"), tipo, banco));
-    EXPECT_TRUE(tipo.isEmpty());
-    EXPECT_TRUE(banco.isEmpty());
-    s_db->exec(QStringLiteral("INSERT INTO Efectos (Empresa, Numero, Cuenta, TipoEfecto, Banco) VALUES "
-                              "(1, 10, '43000001', 'REC', 'B1'), (1, 12, '43000001', 'PAG', 'B2'), "
-                              "(1, 11, '43000001', 'TAL', 'B3'), (2, 50, '43000001', 'OTR', 'B9'), "
-                              "(1, 60, '43000002', 'OTR', 'B9')"));
-    ASSERT_TRUE(search.Execute(QStringLiteral("43000001"), tipo, banco));
-    EXPECT_EQ(tipo, QStringLiteral("PAG"));
-    EXPECT_EQ(banco, QStringLiteral("B2"));
-}
-
-TEST_F(BuscarContrapartidaTest, NewestInvoiceOfTheAccountByBook)
-{
-    test::FxMasterCompany company;
-    company.parameters = {QStringLiteral("ContableSoportadoPorcIVA=10"), QStringLiteral("ContableSoportadoPorcRE=1"),
-        QStringLiteral("ContableRepercutidoPorcIVA=21"), QStringLiteral("ContableRepercutidoPorcRE=5,2")};
-    test::writeCompany(*s_db, company);
-    ReloadCompanySettings(m_conn.get());
-
-    TkvBuscarDatosUltimaFactura search(nullptr);
-    TDatosUltimaFactura d;
-    EXPECT_FALSE(search.Execute(QStringLiteral("40000001"), 0, d));
-    EXPECT_EQ(d.PorcIVA, Currency::fromInt(10));
-    EXPECT_EQ(d.PorcRE, Currency::fromInt(1));
-    EXPECT_EQ(d.PorcDeducible, Currency::fromInt(100));
-    EXPECT_FALSE(search.Execute(QStringLiteral("40000001"), 3, d)); // any other book is the issued one
-    EXPECT_EQ(d.PorcIVA, Currency::fromInt(21));
-    EXPECT_EQ(d.PorcRE, Currency::parse(QStringLiteral("5.2")));
-
-    s_db->exec(QStringLiteral(
-        "INSERT INTO LDGFacturasCab (Empresa, Ejercicio, Libro, Numero, Fecha, FechaEmision, Tipo, Cuenta, IRPFPorc, "
-        "DescripcionOperacion) VALUES "
-        "(1, 2023, 0, 90, '2023-05-01', '2023-05-01', 1, '40000001', 7, 'vieja'),"
-        "(1, 2024, 0, 3, '2024-05-01', '2024-05-01', 2, '40000001', 15, 'Servicios'),"
-        "(1, 2024, 0, 2, '2024-04-01', '2024-04-01', 1, '40000001', 0, 'anterior'),"
-        "(1, 2024, 1, 8, '2024-05-01', '2024-05-01', 3, '40000001', 0, 'emitida'),"
-        "(1, 2024, 0, 4, '2024-05-01', '2024-05-01', 0, '40000002', NULL, NULL)"));
-    s_db->exec(QStringLiteral("INSERT INTO LDGFacturasIVA (Empresa, Ejercicio, Libro, Numero, Lin, PorcIVA, PorcRE, "
-                              "PorcDeducible) VALUES (1, 2024, 0, 3, 2, 4, 0.5, 30), (1, 2024, 0, 3, 1, 21, 5.2, "
-                              "NULL), (1, 2024, 1, 8, 1, 10, 1.4, 50)"));
-    ASSERT_TRUE(search.Execute(QStringLiteral("40000001"), 0, d));
-    EXPECT_EQ(d.Tipo, 2);
-    EXPECT_EQ(d.IRPFPorc, Currency::fromInt(15));
-    EXPECT_EQ(d.PorcIVA, Currency::fromInt(21)); // the first VAT line
-    EXPECT_EQ(d.PorcRE, Currency::parse(QStringLiteral("5.2")));
-    EXPECT_EQ(d.PorcDeducible, Currency::fromInt(100)); // NULL on that line
-    EXPECT_EQ(d.DescripcionOperacion, QStringLiteral("Servicios"));
-
-    ASSERT_TRUE(search.Execute(QStringLiteral("40000001"), 1, d));
-    EXPECT_EQ(d.Tipo, 3);
-    EXPECT_EQ(d.PorcIVA, Currency::fromInt(10));
-    EXPECT_EQ(d.PorcDeducible, Currency::fromInt(100)); // issued: whatever its line holds
-
-    s_db->exec(QStringLiteral("UPDATE LDGFacturasIVA SET PorcDeducible = 40 WHERE Numero = 3 AND Lin = 1"));
-    ASSERT_TRUE(search.Execute(QStringLiteral("40000001"), 0, d));
-    EXPECT_EQ(d.PorcDeducible, Currency::fromInt(40));
-
-    ASSERT_TRUE(search.Execute(QStringLiteral("40000002"), 0, d)); // no VAT lines
-    EXPECT_EQ(d.PorcIVA, Currency());
-    EXPECT_EQ(d.PorcRE, Currency());
-    EXPECT_EQ(d.IRPFPorc, Currency());
-    EXPECT_EQ(d.PorcDeducible, Currency::fromInt(100));
-    ClearCompanySettings();
 }
 
 } // namespace
