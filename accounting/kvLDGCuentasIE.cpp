@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "accounting/LedgerExchangeFile.h"
 #include "accounting/dmLDG.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/util/fwTxtFil.h"
@@ -11,21 +12,13 @@
 
 namespace talvo {
 
+using ledger::CloseFile;
+using ledger::ExchangeValue;
+
 namespace {
 
 const QString kChartHeader = QStringLiteral("[LDG CUENTAS]");
 const QString kAccountTag = QStringLiteral("[CTA]");
-
-// One value of a line: a TAB or a line break inside it would end the column
-// or the record, so each becomes a blank.
-QString exchangeValue(const QString &value)
-{
-    QString text = value;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    for (const QChar c : {QChar(u'\t'), QChar(u'\r'), QChar(u'\n')})
-        text.replace(c, u' ');
-    return text;
-}
 
 void openChartFile(TfwTextFile &file, const QString &fileName)
 {
@@ -35,19 +28,6 @@ void openChartFile(TfwTextFile &file, const QString &fileName)
     if (file.TextLine.left(kChartHeader.size()).toUpper() != kChartHeader)
         RaiseStop(QStringLiteral("El contenido del fichero %1 es desconocido").arg(fileName));
 }
-
-// Closes the file on every way out.
-struct CloseFile {
-    TfwTextFile &file;
-    ~CloseFile()
-    {
-        try {
-            file.Close();
-        } catch (...) {
-            // Nothing more to do with a file that cannot be closed.
-        }
-    }
-};
 
 } // namespace
 
@@ -86,7 +66,7 @@ void TkvLDGCuentasIE::Export(const QString &fileName)
     for (rows->First(); !rows->Eof(); rows->Next()) {
         QStringList values {kAccountTag};
         for (const QString &column : Columns())
-            values << exchangeValue(rows->FieldByName(column)->AsString());
+            values << ExchangeValue(rows->FieldByName(column)->AsString());
         file.TextLine = values.join(u'\t');
         file.Post();
     }

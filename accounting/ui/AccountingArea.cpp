@@ -2,12 +2,14 @@
 
 #include "accounting/LedgerCompanyData.h"
 #include "accounting/kvLDGCuentasIE.h"
+#include "accounting/kvLDGModelosAsientoIE.h"
 #include "accounting/LedgerRegeneration.h"
 #include "accounting/dmBancosMovimientos.h"
 #include "accounting/ui/LedgerBookLookups.h"
 #include "accounting/ui/kvLDG500.h"
 #include "accounting/ui/kvLDG511.h"
 #include "accounting/ui/kvLDG512.h"
+#include "accounting/ui/kvLDG521.h"
 #include "accounting/ui/kvLDG522.h"
 #include "accounting/ui/kvLDGBalanceWindows.h"
 #include "accounting/ui/kvLDGJournalTables.h"
@@ -26,10 +28,12 @@ void RegisterArea()
     RegisterDraftDiagnosisWindow();
     RegisterLedgerRegenerations();
     RegisterModelChartImport();
+    RegisterEntryModelsLoader();
     RegisterAccountSearchScreens();
     RegisterAccountCard();
     RegisterChartOfAccountsWindow();
     RegisterBalanceWindows();
+    RegisterEntryWindows();
 }
 
 } // namespace talvo::accounting

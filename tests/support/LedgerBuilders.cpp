@@ -99,6 +99,34 @@ QString accountTitle(TestDatabase &db, const QString &code, int company)
     return q.next() ? q.value(0).toString() : QString();
 }
 
+QStringList journalEntryNumbers(TestDatabase &db, int year, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("SELECT Numero FROM LDGAsientosCab WHERE Empresa = ? AND Ejercicio = ? ORDER BY Numero"));
+    q.addBindValue(company);
+    q.addBindValue(year);
+    testsupport::RunQuery(q);
+    QStringList numbers;
+    while (q.next())
+        numbers << q.value(0).toString();
+    return numbers;
+}
+
+void writeModelEntries(TestDatabase &db, const std::vector<FxModelEntry> &models)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("DELETE FROM LDGModelosAsientoLin"));
+    testsupport::RunQuery(q);
+    q.prepare(QStringLiteral("DELETE FROM LDGModelosAsientoCab"));
+    testsupport::RunQuery(q);
+    for (const FxModelEntry &m : models) {
+        q.prepare(QStringLiteral("INSERT INTO LDGModelosAsientoCab (Codigo, Descripcion) VALUES (?, ?)"));
+        q.addBindValue(m.code);
+        q.addBindValue(m.description);
+        testsupport::RunQuery(q);
+    }
+}
+
 void writeJournalEntry(TestDatabase &db, const FxJournalEntry &entry)
 {
     QSqlQuery q(db.connection());

@@ -69,6 +69,16 @@ struct FxJournalEntry {
 };
 // Writes the entry, replacing the header and lines of the same key.
 void writeJournalEntry(TestDatabase &db, const FxJournalEntry &entry);
+// The numbers of a company's entry headers of one year, in number order.
+QStringList journalEntryNumbers(TestDatabase &db, int year = 2024, int company = 1);
+
+// One model-entry header (shared by every company).
+struct FxModelEntry {
+    int code = 1;
+    QString description {};
+};
+// Replaces every model entry (and their lines) with `models`.
+void writeModelEntries(TestDatabase &db, const std::vector<FxModelEntry> &models);
 
 // The journal's two code tables: LDGDiarios (numeric codes) and LDGTablaLibre1.
 enum class FxCodeTable { Journals, FreeTable };

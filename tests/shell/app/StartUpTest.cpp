@@ -134,9 +134,14 @@ TEST_F(StartUpTest, MissingDatabaseIsCreatedAndOpened)
         // reads the new database's policy, whose audit switch is off.
         EXPECT_EQ(loads, 0);
         const QStringList warnings = messages.texts().filter(QStringLiteral("No ha sido posible cargar"));
-        ASSERT_EQ(warnings.size(), 1) << messages.texts().join(u'\n').toStdString();
-        EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("No ha sido posible cargar la tabla de Paises\r\n\r\n")))
+        // The model entries' loader is registered too and no model file is
+        // shipped: its failure is shown and creation goes on.
+        ASSERT_EQ(warnings.size(), 2) << messages.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(warnings[0].startsWith(
+            QStringLiteral("No ha sido posible cargar los Modelos de Asiento Contables Predefinidos\r\n\r\n")))
             << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[1].startsWith(QStringLiteral("No ha sido posible cargar la tabla de Paises\r\n\r\n")))
+            << warnings[1].toStdString();
         const QString logged = talvo::testsupport::readTextFile(m_log);
         EXPECT_TRUE(logged.contains(QStringLiteral("No ha sido posible cargar la tabla de Bancos BIC: no existe")))
             << logged.toStdString();

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+#include "platform/core/Currency.h"
+
+// The copy of a journal entry to a new date with a new concept, document
+// and amount: header and lines written in one transaction of the engine's
+// own connection, so a failure leaves no numbered, partial entry and gives
+// the year's counter back.
+namespace talvo {
+
+class TfwConnection;
+
+struct TEntryDuplicateRequest {
+    int Ejercicio = 0; // the source entry
+    int Numero = 0;
+    QDate NuevaFecha {};
+    QString NuevoConcepto {};
+    QString NuevoDocumento {};
+    Currency NuevoImporte {};
+    int Decimales = 2;
+};
+
+// What the dialog shows first: the concept, document and amount of the
+// source entry's first line.
+struct TEntryFirstLine {
+    QString Concepto;
+    QString Documento;
+    Currency Importe;
+};
+
+class TEntryDuplicator final : public QObject {
+    Q_OBJECT
+public:
+    // Opens a connection of its own when none is given.
+    explicit TEntryDuplicator(QObject *owner, TfwConnection *connection = nullptr);
+
+    // Raises when the source entry is missing; empty values without lines.
+    TEntryFirstLine FirstLine(int ejercicio, int numero);
+    // The new entry's (Ejercicio, Numero).
+    QVariantList Duplicate(const TEntryDuplicateRequest &request);
+
+    // Runs before each copied line is posted (tests force failures here).
+    std::function<void(int linea)> BeforeLinePost;
+
+private:
+    TfwConnection *m_connection = nullptr;
+};
+
+} // namespace talvo

@@ -1,0 +1,468 @@
+#include "accounting/EntryEditing.h"
+
+#include <QVariantList>
+
+#include "accounting/dmLDG.h"
+#include "accounting/dmLDGAsientos.h"
+#include "accounting/kvDiagnosisAsiento.h"
+#include "accounting/qmLDG.h"
+#include "framework/data/fwDBQuery.h"
+#include "framework/data/fwExceptions.h"
+#include "framework/data/fwSession.h"
+#include "framework/forms/core/fwMessages.h"
+#include "framework/util/fwUtilsNumbers.h"
+#include "platform/dataset/core/DataSet.h"
+#include "platform/dataset/core/Field.h"
+
+namespace talvo {
+
+namespace {
+
+constexpr int kLineStep = 10000;
+
+bool isDebit(const QString &sign)
+{
+    return sign.trimmed().toUpper() != QLatin1String("H");
+}
+
+const char *originText(int origen)
+{
+    switch (origen) {
+    case 1:
+        return "Factura Ventas";
+    case 2:
+        return "Factura Compras";
+    default:
+        return "";
+    }
+}
+
+// Switches a flag on for the length of a scope, off on every exit.
+class FlagOn final {
+public:
+    explicit FlagOn(bool &flag)
+        : m_flag(flag)
+        , m_was(flag)
+    {
+        m_flag = true;
+    }
+    ~FlagOn() { m_flag = m_was; }
+    FlagOn(const FlagOn &) = delete;
+    FlagOn &operator=(const FlagOn &) = delete;
+
+private:
+    bool &m_flag;
+    bool m_was;
+};
+
+// Whether a VAT-book invoice has cancelled bills.
+class CancelledInvoiceBills final : public TLDGQueryObject {
+public:
+    CancelledInvoiceBills(QObject *owner, TfwConnection *connection)
+        : TLDGQueryObject(owner, connection,
+            QStringLiteral("SELECT COUNT(*) FROM Efectos WHERE Empresa = :PARAM_EMPRESA"
+                           " AND FraContableEjercicio = :PARAM_EJERCICIO AND FraContableLibro = :PARAM_LIBRO"
+                           " AND FraContableNumero = :PARAM_NUMERO AND Cancelado <> 0"))
+    {
+    }
+    bool Execute(int ejercicio, int libro, int numero)
+    {
+        SetCompanyParam();
+        m_query->ParamByName(QStringLiteral("PARAM_EJERCICIO"))->setValue(ejercicio);
+        m_query->ParamByName(QStringLiteral("PARAM_LIBRO"))->setValue(libro);
+        m_query->ParamByName(QStringLiteral("PARAM_NUMERO"))->setValue(numero);
+        Run();
+        return FirstValue().toInt() > 0;
+    }
+};
+
+} // namespace
+
+QString JournalEntryRefusalText()
+{
+    return QStringLiteral("ASIENTO EN EL DIARIO. Si desea modificarlo debera pasarlo al \"Borrador\"");
+}
+
+TpcEdicionAsientos::TpcEdicionAsientos(QObject *owner, TfwConnection *connection)
+    : QObject(owner)
+    , m_connection(connection)
+{
+    Remembered.Fecha = QDate::currentDate();
+    Cab = TfwDataComponent::Create<TdcLDGAsientosCab>(this, QStringLiteral("Asientos"), connection);
+    Lin = TfwDataComponent::Create<TdcLDGAsientosLin>(this, QStringLiteral("AsientosLin"), connection);
+    Lin->SetCalcDebeHaber(false);
+    m_years = TfwDataComponent::Create<TdcLDGEjercicios>(this, QStringLiteral("Ejercicios"), connection);
+    m_findYear = new TLDGBuscarEjercicio(this, connection);
+    m_totals = new TLDGTotalesAsiento(this, connection);
+    m_diagnosis = new TkvDiagnosisAsiento(this, connection);
+    m_diagnosis->SetEntry(Cab, Lin);
+}
+
+TpcEdicionAsientos::~TpcEdicionAsientos() = default;
+
+void TpcEdicionAsientos::OpenEntry(int ejercicio, int numero)
+{
+    Cab->SelectByPK(QVariantList {ejercicio, numero});
+    ReloadLines();
+}
+
+void TpcEdicionAsientos::ReloadLines()
+{
+    // A missing header loads no lines.
+    const bool found = Cab->DataSet()->Active() && !Cab->IsEmpty();
+    const int year = found ? Cab->Ejercicio->AsInteger() : -1;
+    const int number = found ? Cab->Numero->AsInteger() : -1;
+    Lin->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Numero")}, 0,
+        QStringLiteral("Linea"), QVariantList {year, number}, QVariantList {QStringLiteral("="), QStringLiteral("=")});
+    refreshTotals();
+}
+
+int TpcEdicionAsientos::lineCount() const
+{
+    return Lin->DataSet() && Lin->DataSet()->Active() ? Lin->DataSet()->RecordCount() : 0;
+}
+
+// ---- header
+
+qint16 TpcEdicionAsientos::FiscalYearForDate(const QDate &fecha)
+{
+    qint16 year = m_findYear->Execute(false, fecha);
+    if (year != 0)
+        return year;
+    if (!m_firstOpenYear)
+        m_firstOpenYear = new TLDGBuscarPrimerEjercicioActivo(this, m_connection);
+    const qint16 first = m_firstOpenYear->Execute();
+    if (first != 0 && m_years->SelectByPK(QVariantList {int(first)})) {
+        const QDate opening = m_years->FechaApertura->AsDateTime().date();
+        const QDate closing = m_years->FechaCierre->AsDateTime().date();
+        if (opening.month() == 1 && opening.day() == 1) {
+            const QDate nextOpening = opening.addYears(1);
+            const QDate nextClosing = closing.addYears(1);
+            if (fecha >= nextOpening && fecha <= nextClosing) {
+                m_years->OpenAndAppend();
+                m_years->Ejercicio->setAsInteger(first + 1);
+                m_years->FechaApertura->setAsDateTime(QDateTime(nextOpening, QTime(0, 0)));
+                m_years->FechaCierre->setAsDateTime(QDateTime(nextClosing, QTime(0, 0)));
+                m_years->Post();
+            }
+        }
+    }
+    return m_findYear->Execute(true, fecha);
+}
+
+void TpcEdicionAsientos::SetHeaderDate(const QDate &fecha)
+{
+    const qint16 year = FiscalYearForDate(fecha);
+    m_years->CheckEntryDate(year, Cab->Tipo->AsInteger(), fecha);
+    if (lineCount() > 0 && year != Cab->Ejercicio->AsInteger())
+        RaiseStop(QStringLiteral("No es posible cambiar la fecha de un asiento con líneas, si esta fecha supone un "
+                                 "cambio de ejercicio. \r\n\r\nNOTA: Si desea cambiar un asiento de ejercicio, "
+                                 "duplique el asiento con la acción Asiento-Duplicar (o pulse ctrl+D) "));
+    FlagOn silent(Silent);
+    Cab->Fecha->setAsDateTime(QDateTime(fecha, QTime(0, 0)));
+    Cab->Ejercicio->setAsInteger(year);
+    Remembered.Fecha = fecha;
+    m_years->SelectByPK(QVariantList {int(year)});
+    Cab->Mes->setAsInteger(CalcEntryMonth(Cab->Tipo->AsInteger(), fecha, m_years->FechaApertura->AsDateTime().date(),
+        m_years->FechaCierre->AsDateTime().date()));
+}
+
+bool TpcEdicionAsientos::SetHeaderType(int tipo)
+{
+    if (!Silent && !ConfirmYes(QStringLiteral("¿Confirma el cambio de Tipo de Asiento?"), QString(), 2))
+        return false;
+    FlagOn silent(Silent);
+    Cab->Tipo->setAsInteger(tipo);
+    int year = Cab->Ejercicio->AsInteger();
+    if (year == 0)
+        year = Cab->Fecha->AsDateTime().date().year();
+    if (!m_years->SelectByPK(QVariantList {year}))
+        return true;
+    const QDate opening = m_years->FechaApertura->AsDateTime().date();
+    const QDate closing = m_years->FechaCierre->AsDateTime().date();
+    if (tipo == 0)
+        SetHeaderDate(opening);
+    else if (tipo == 2)
+        SetHeaderDate(closing);
+    else
+        Cab->Mes->setAsInteger(CalcEntryMonth(tipo, Cab->Fecha->AsDateTime().date(), opening, closing));
+    return true;
+}
+
+bool TpcEdicionAsientos::NavigateToNumber(int numero)
+{
+    const int year = Cab->Ejercicio->AsInteger();
+    const bool inserting = Cab->State() == dataset::DataSetState::Insert;
+    if (inserting && numero == 0)
+        return false;
+    if (!m_probe)
+        m_probe = TfwDataComponent::Create<TdcLDGAsientosCab>(this, QStringLiteral("AsientoBuscado"), m_connection);
+    const bool exists = m_probe->SelectByPK(QVariantList {year, numero});
+    if (inserting && !exists)
+        return false; // the new entry keeps the typed number
+    if (exists || !inserting)
+        Cab->Cancel();
+    if (!exists) {
+        ShowWarning(QStringLiteral("Numero Inexistente: ") + QString::number(numero));
+        return false;
+    }
+    OpenEntry(year, numero);
+    return true;
+}
+
+void TpcEdicionAsientos::AssignAutomaticNumber()
+{
+    if (Cab->State() != dataset::DataSetState::Insert)
+        return;
+    FlagOn silent(Silent);
+    if (Cab->Ejercicio->AsInteger() == 0)
+        Cab->Ejercicio->setAsInteger(m_findYear->Execute(true, Cab->Fecha->AsDateTime().date()));
+    m_years->SelectByPKOrRaise(QVariantList {Cab->Ejercicio->AsInteger()});
+    Cab->Numero->setAsInteger(m_years->NextEntryNumber());
+}
+
+void TpcEdicionAsientos::CheckEditable()
+{
+    if (Silent || Cab->Estado->AsInteger() == 0)
+        return;
+    if (ShowStatus)
+        ShowStatus(JournalEntryRefusalText());
+    Abort();
+}
+
+void TpcEdicionAsientos::PostHeader()
+{
+    if (Cab->State() == dataset::DataSetState::Insert) {
+        if (Cab->Numero->AsInteger() == 0)
+            AssignAutomaticNumber();
+        Remembered.Cuenta.clear();
+        Remembered.Concepto.clear();
+        Remembered.Documento.clear();
+        Remembered.Importe = {};
+    }
+    Cab->Post();
+}
+
+// ---- lines
+
+void TpcEdicionAsientos::refreshTotals()
+{
+    TDebeHaber totals;
+    if (Cab->DataSet() && Cab->DataSet()->Active() && !Cab->IsEmpty())
+        m_totals->Execute(qint16(Cab->Ejercicio->AsInteger()), Cab->Numero->AsInteger(), totals);
+    Variables.TotalDebe = totals.Debe;
+    Variables.TotalHaber = totals.Haber;
+    Variables.Diferencia = totals.Debe - totals.Haber;
+}
+
+void TpcEdicionAsientos::AppendLine()
+{
+    CheckEditable();
+    int next = kLineStep;
+    if (lineCount() > 0) {
+        Lin->DataSet()->Last();
+        next = Lin->Linea->AsInteger() + kLineStep;
+    }
+    if (Cab->State() != dataset::DataSetState::Browse)
+        PostHeader();
+    Lin->Append();
+    Lin->Ejercicio->setAsInteger(Cab->Ejercicio->AsInteger());
+    Lin->Numero->setAsInteger(Cab->Numero->AsInteger());
+    Lin->Linea->setAsInteger(next);
+    Lin->Importe->setAsCurrency(Currency());
+    StartLineEdit();
+}
+
+void TpcEdicionAsientos::StartLineEdit()
+{
+    m_debitBase = Variables.TotalDebe;
+    m_creditBase = Variables.TotalHaber;
+    if (Lin->State() == dataset::DataSetState::Edit) {
+        const Currency amount = Lin->Importe->AsCurrency();
+        if (isDebit(Lin->Signo->AsString()))
+            m_debitBase -= amount;
+        else
+            m_creditBase -= amount;
+    }
+}
+
+void TpcEdicionAsientos::PostLine()
+{
+    Lin->Post();
+    refreshTotals();
+    if (ApplyingModel || Variables.Diferencia != Currency()) {
+        if (Lin->Modelo->AsInteger() > 0 && !Lin->Concepto->AsString().isEmpty())
+            Remembered.Concepto = Lin->Concepto->AsString();
+    } else {
+        Remembered.Concepto.clear();
+    }
+    if (!Lin->Documento->AsString().isEmpty())
+        Remembered.Documento = Lin->Documento->AsString();
+}
+
+std::optional<QString> TpcEdicionAsientos::AccountFromText(const QString &text)
+{
+    const QString typed = text.trimmed();
+    if (typed == QLatin1String("."))
+        return Remembered.Cuenta;
+    if (typed.isEmpty())
+        return QString();
+    QString search = typed;
+    if (typed.at(0).isDigit()) {
+        const QString code = ExpandAccountCode(typed, SubaccountLength);
+        if (code.size() >= SubaccountLength) {
+            Remembered.Cuenta = code;
+            return code;
+        }
+        search = code;
+    }
+    if (!SearchSubaccount)
+        return std::nullopt;
+    const std::optional<QString> chosen = SearchSubaccount(search);
+    if (chosen)
+        Remembered.Cuenta = *chosen;
+    return chosen;
+}
+
+void TpcEdicionAsientos::SetAccountText(const QString &text)
+{
+    const std::optional<QString> code = AccountFromText(text);
+    if (!code)
+        Abort();
+    if (!code->isEmpty() && code->size() != SubaccountLength)
+        RaiseStop(QStringLiteral("Cuenta Incorrecta"));
+    Lin->Cuenta->setAsString(*code);
+}
+
+void TpcEdicionAsientos::TypeAmount(int side, const QString &text)
+{
+    Lin->Signo->setAsString(side == 0 ? QStringLiteral("D") : QStringLiteral("H"));
+    const Currency amount = CleanStrToCurr(text);
+    Remembered.Importe = amount;
+    SetImporte(amount);
+}
+
+void TpcEdicionAsientos::SetImporte(Currency amount)
+{
+    if (m_inAmount)
+        return;
+    FlagOn guard(m_inAmount);
+    const Currency rounded = RoundCurrency(Decimales, amount);
+    Lin->Importe->setAsCurrency(rounded);
+    runningTotals();
+}
+
+void TpcEdicionAsientos::runningTotals()
+{
+    const Currency amount = Lin->Importe->AsCurrency();
+    const bool debit = isDebit(Lin->Signo->AsString());
+    Variables.TotalDebe = debit ? m_debitBase + amount : m_debitBase;
+    Variables.TotalHaber = debit ? m_creditBase : m_creditBase + amount;
+    Variables.Diferencia = Variables.TotalDebe - Variables.TotalHaber;
+}
+
+void TpcEdicionAsientos::SetConceptText(const QString &text)
+{
+    if (text.trimmed() == QLatin1String(".")) {
+        Lin->Concepto->setAsString(Remembered.Concepto);
+        return;
+    }
+    Lin->Concepto->setAsString(text);
+    Remembered.Concepto = text;
+}
+
+void TpcEdicionAsientos::SetDocumentText(const QString &text)
+{
+    if (text.trimmed() == QLatin1String(".")) {
+        Lin->Documento->setAsString(Remembered.Documento);
+        return;
+    }
+    Lin->Documento->setAsString(text);
+    Remembered.Documento = text;
+}
+
+bool TpcEdicionAsientos::SignKey(QChar key)
+{
+    const QChar k = key.toUpper();
+    if (k != QLatin1Char('C') && k != QLatin1Char('D') && k != QLatin1Char('H'))
+        return false;
+    if (Lin->State() == dataset::DataSetState::Browse) {
+        CheckEditable();
+        Lin->Edit();
+        StartLineEdit();
+    }
+    if (k != QLatin1Char('C')) {
+        Lin->Signo->setAsString(QString(k));
+        runningTotals();
+        return true;
+    }
+    const Currency d = m_debitBase - m_creditBase;
+    if (d > Currency()) {
+        Lin->Signo->setAsString(QStringLiteral("H"));
+        SetImporte(d);
+    } else {
+        Lin->Signo->setAsString(QStringLiteral("D"));
+        SetImporte(-d);
+    }
+    PostLine();
+    return true;
+}
+
+// ---- deleting
+
+std::optional<QString> TpcEdicionAsientos::GetDeleteConfirmation(bool header)
+{
+    if (Cab->Estado->AsInteger() != 0) {
+        if (ShowStatus)
+            ShowStatus(JournalEntryRefusalText());
+        WarningBeep();
+        return std::nullopt;
+    }
+    return header ? QString() : QStringLiteral("¿Borrar Línea?");
+}
+
+void TpcEdicionAsientos::CheckHeaderDelete()
+{
+    const int origen = Cab->Origen->AsInteger();
+    const QString document = Cab->OrigenDocumento->AsString();
+    if ((origen == 1 || origen == 2) && !document.trimmed().isEmpty())
+        RaiseStop(QStringLiteral("No es posible borrar este asiento porque esta vinculado con: ")
+            + QLatin1String(originText(origen)) + QStringLiteral(": ") + document);
+}
+
+void TpcEdicionAsientos::CheckLineDelete()
+{
+    if (Lin->FacturaNumero->IsNull() || Lin->FacturaNumero->AsInteger() == 0)
+        return;
+    CancelledInvoiceBills cancelled(nullptr, m_connection);
+    if (cancelled.Execute(
+            Cab->Ejercicio->AsInteger(), Lin->FacturaLibro->AsInteger() == 1 ? 0 : 1, Lin->FacturaNumero->AsInteger()))
+        RaiseStop(QStringLiteral("No es posible borrar porque la Factura tiene efectos Cancelados"));
+}
+
+// ---- draft and journal
+
+bool TpcEdicionAsientos::PassToJournal(bool move)
+{
+    if (!m_diagnosis->CheckEntry(true))
+        return false;
+    if (move)
+        m_diagnosis->ToJournal();
+    return true;
+}
+
+bool TpcEdicionAsientos::PassToDraft()
+{
+    // The menu enabling is not the only guard: the right is checked here.
+    if (!RestrictedAreaAccess)
+        RaiseStop(QStringLiteral("No tiene permiso para realizar esta acción"));
+    if (!ConfirmYes(QStringLiteral("¿Confirmar pasar el asiento al Borrador?")))
+        return false;
+    FlagOn silent(Silent);
+    if (!m_diagnosis->CheckLeaveJournal(true))
+        return false;
+    m_diagnosis->ToDraft();
+    return true;
+}
+
+} // namespace talvo

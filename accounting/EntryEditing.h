@@ -1,0 +1,146 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+#include "platform/core/Currency.h"
+#include "shell/core/AccountCodes.h"
+
+// The rules that run while a user types a journal entry by hand: where the
+// header's date places the entry, what typed account, amount, concept and
+// document texts store, the running totals, the sign keys, the refusals of
+// journal entries and the passage between draft and journal.
+namespace talvo {
+
+class TdcLDGAsientosCab;
+class TdcLDGAsientosLin;
+class TdcLDGEjercicios;
+class TfwConnection;
+class TkvDiagnosisAsiento;
+class TLDGBuscarEjercicio;
+class TLDGBuscarPrimerEjercicioActivo;
+class TLDGTotalesAsiento;
+
+// The figures shown beside the entry.
+struct TEntryVariables {
+    QString CuentaTitulo;
+    Currency CuentaDebe;
+    Currency CuentaHaber;
+    Currency CuentaSaldo;
+    Currency TotalDebe;
+    Currency TotalHaber;
+    Currency Diferencia;
+    QString Modelo;
+    QString Centro;
+};
+
+// What the editor remembers from one line to the next.
+struct TEntryRemembered {
+    QDate Fecha;
+    QString Cuenta;
+    QString Concepto;
+    QString Documento;
+    Currency Importe;
+    TImportesFactura Factura = {};
+};
+
+// The shown text of a journal entry's refusal of every change.
+QString JournalEntryRefusalText();
+
+class TpcEdicionAsientos final : public QObject {
+    Q_OBJECT
+public:
+    explicit TpcEdicionAsientos(QObject *owner, TfwConnection *connection = nullptr);
+    ~TpcEdicionAsientos() override;
+
+    TdcLDGAsientosCab *Cab = nullptr;
+    TdcLDGAsientosLin *Lin = nullptr;
+
+    TEntryVariables Variables;
+    TEntryRemembered Remembered;
+    bool ApplyingModel = false;
+    bool Silent = false;
+    int Decimales = 2; // of the company
+    int SubaccountLength = 8; // ContableSubcuentasLong
+    bool RestrictedAreaAccess = false; // AccesoAreasRestingidas of the user
+
+    // The sub-account search: the chosen code, none when cancelled.
+    std::function<std::optional<QString>(const QString &text)> SearchSubaccount;
+    // Where the journal refusal is shown (the card's message bar).
+    std::function<void(const QString &text)> ShowStatus;
+
+    // Selects the header (no error when absent) and loads its lines.
+    void OpenEntry(int ejercicio, int numero);
+    void ReloadLines();
+
+    // The fiscal year of a date, creating the next one when the first open
+    // year starts on 1 January and the date lies in the year after it;
+    // raises the fiscal-year error when there is still none.
+    qint16 FiscalYearForDate(const QDate &fecha);
+    // The header's date rules before the date is stored (year, its checks,
+    // no change of year for an entry with lines), then the year, month and
+    // default date it gives.
+    void SetHeaderDate(const QDate &fecha);
+    // The entry type after confirmation; false when answered No.
+    bool SetHeaderType(int tipo);
+    // A typed number: the entry when it exists (true); while editing a
+    // missing one warns "Numero Inexistente: " and keeps the edited entry.
+    bool NavigateToNumber(int numero);
+    void AssignAutomaticNumber();
+    // Raises (after showing it in the status) when the entry is in the journal.
+    void CheckEditable();
+    void PostHeader();
+
+    // A new line after the current one (10000 steps) with Importe 0.
+    void AppendLine();
+    void StartLineEdit();
+    void PostLine();
+
+    // Typed account text into the stored code: "." the remembered account,
+    // a code expanded from a point, a search for short codes and names.
+    // None when the search is cancelled (nothing changes).
+    std::optional<QString> AccountFromText(const QString &text);
+    void SetAccountText(const QString &text);
+    // A typed debit (side 0) or credit (side 1).
+    void TypeAmount(int side, const QString &text);
+    void SetImporte(Currency amount);
+    void SetConceptText(const QString &text);
+    void SetDocumentText(const QString &text);
+    // The C, D and H keys of the sign column; false for any other key.
+    bool SignKey(QChar key);
+
+    // The confirmation text of a delete; none when refused.
+    std::optional<QString> GetDeleteConfirmation(bool header);
+    // Refuses deleting an entry made by a sales or purchase invoice.
+    void CheckHeaderDelete();
+    // Refuses deleting a line whose invoice has cancelled bills.
+    void CheckLineDelete();
+
+    bool PassToJournal(bool move);
+    bool PassToDraft();
+
+    Currency DebitBase() const { return m_debitBase; }
+    Currency CreditBase() const { return m_creditBase; }
+
+private:
+    void refreshTotals();
+    void runningTotals();
+    int lineCount() const;
+
+    TfwConnection *m_connection = nullptr;
+    TdcLDGAsientosCab *m_probe = nullptr; // an entry by number, not moving the edited one
+    TdcLDGEjercicios *m_years = nullptr;
+    TLDGBuscarEjercicio *m_findYear = nullptr;
+    TLDGBuscarPrimerEjercicioActivo *m_firstOpenYear = nullptr;
+    TLDGTotalesAsiento *m_totals = nullptr;
+    TkvDiagnosisAsiento *m_diagnosis = nullptr;
+    Currency m_debitBase;
+    Currency m_creditBase;
+    bool m_inAmount = false;
+};
+
+} // namespace talvo

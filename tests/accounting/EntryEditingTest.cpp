@@ -1,0 +1,264 @@
+// The rules of the journal-entry editor on the database: fiscal-year
+// placement, typed accounts and amounts, running totals, the sign keys and
+// the refusals of journal entries.
+#include "accounting/EntryEditing.h"
+#include "accounting/dmLDGAsientos.h"
+#include "framework/forms/core/fwMessages.h"
+#include "platform/dataset/core/DatabaseError.h"
+#include "platform/dataset/core/Field.h"
+#include "tests/accounting/LedgerTestSupport.h"
+
+namespace talvo {
+namespace {
+
+class EntryEditingTest : public test::LedgerTest<EntryEditingTest> {
+protected:
+    static void SetUpTestSuite() { OpenDatabase(QStringLiteral("ldg_entry_editing")); }
+    void SetUp() override
+    {
+        test::LedgerTest<EntryEditingTest>::SetUp();
+        for (const char *table : {"LDGAsientosLin", "LDGAsientosCab", "LDGEjercicios", "Efectos"})
+            s_db->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        test::writeSmallChart(*s_db);
+        test::writeFiscalYear(*s_db, {.year = 2024, .entryCounter = 7});
+    }
+    TpcEdicionAsientos *editor()
+    {
+        auto *e = new TpcEdicionAsientos(m_owner.get(), m_conn.get());
+        return e;
+    }
+    // A draft entry 1 of 2024 with a debit and a credit line.
+    void writeEntry(const QString &debit, const QString &credit, int state = 0)
+    {
+        test::FxJournalEntry entry;
+        entry.state = state;
+        entry.lines = {{.account = QStringLiteral("43000001"), .sign = QStringLiteral("D"), .amount = debit},
+            {.account = QStringLiteral("57200001"), .sign = QStringLiteral("H"), .amount = credit}};
+        test::writeJournalEntry(*s_db, entry);
+    }
+};
+
+TEST_F(EntryEditingTest, TypedAccountTexts)
+{
+    TpcEdicionAsientos *e = editor();
+    QStringList searches;
+    std::optional<QString> answer;
+    e->SearchSubaccount = [&](const QString &text) {
+        searches << text;
+        return answer;
+    };
+    EXPECT_EQ(e->AccountFromText(QStringLiteral("43.1")), QStringLiteral("43000001"));
+    EXPECT_EQ(e->Remembered.Cuenta, QStringLiteral("43000001"));
+    EXPECT_EQ(e->AccountFromText(QStringLiteral(" . ")), QStringLiteral("43000001")); // "." repeats
+    EXPECT_EQ(e->AccountFromText(QStringLiteral("57200001")), QStringLiteral("57200001"));
+    EXPECT_EQ(e->AccountFromText(QStringLiteral("")), QString());
+    EXPECT_TRUE(searches.isEmpty());
+
+    answer = QStringLiteral("43000002");
+    EXPECT_EQ(e->AccountFromText(QStringLiteral("43")), QStringLiteral("43000002"));
+    EXPECT_EQ(e->AccountFromText(QStringLiteral(" Caja ")), QStringLiteral("43000002"));
+    EXPECT_EQ(searches, (QStringList {QStringLiteral("43"), QStringLiteral("Caja")}));
+    EXPECT_EQ(e->Remembered.Cuenta, QStringLiteral("43000002"));
+
+    answer.reset(); // a cancelled search changes nothing
+    EXPECT_FALSE(e->AccountFromText(QStringLiteral("40")).has_value());
+    EXPECT_EQ(e->Remembered.Cuenta, QStringLiteral("43000002"));
+}
+
+TEST_F(EntryEditingTest, NextFiscalYearOnlyAfterACalendarYear)
+{
+    TpcEdicionAsientos *e = editor();
+    EXPECT_EQ(e->FiscalYearForDate(QDate(2024, 5, 1)), 2024);
+    EXPECT_EQ(int(value(QStringLiteral("SELECT COUNT(*) FROM LDGEjercicios")).toInt()), 1);
+    EXPECT_FALSE(test::RaisedText([&] { e->FiscalYearForDate(QDate(2026, 3, 1)); }).isEmpty());
+    EXPECT_EQ(int(value(QStringLiteral("SELECT COUNT(*) FROM LDGEjercicios")).toInt()), 1);
+    EXPECT_EQ(e->FiscalYearForDate(QDate(2025, 3, 1)), 2025);
+    EXPECT_EQ(value(QStringLiteral("SELECT FechaCierre::date::text FROM LDGEjercicios WHERE Ejercicio = 2025")),
+        QStringLiteral("2025-12-31"));
+
+    s_db->exec(QStringLiteral("DELETE FROM LDGEjercicios"));
+    test::writeFiscalYear(*s_db, {.year = 2024, .opening = QDate(2024, 7, 1), .closing = QDate(2025, 6, 30)});
+    EXPECT_FALSE(test::RaisedText([&] { e->FiscalYearForDate(QDate(2025, 8, 1)); }).isEmpty());
+    EXPECT_EQ(int(value(QStringLiteral("SELECT COUNT(*) FROM LDGEjercicios")).toInt()), 1);
+}
+
+TEST_F(EntryEditingTest, DateCannotMoveAnEntryWithLinesToAnotherYear)
+{
+    writeEntry(QStringLiteral("100"), QStringLiteral("100"));
+    test::writeFiscalYear(*s_db, {.year = 2025});
+    TpcEdicionAsientos *e = editor();
+    e->OpenEntry(2024, 1);
+    e->Cab->Edit();
+    const QString text = test::RaisedText([&] { e->SetHeaderDate(QDate(2025, 2, 1)); });
+    EXPECT_TRUE(text.startsWith(QStringLiteral("No es posible cambiar la fecha de un asiento con líneas, si esta "
+                                               "fecha supone un cambio de ejercicio. \r\n\r\nNOTA: ")))
+        << text.toStdString();
+    e->SetHeaderDate(QDate(2024, 3, 5));
+    EXPECT_EQ(e->Cab->Mes->AsInteger(), 3);
+    EXPECT_EQ(e->Remembered.Fecha, QDate(2024, 3, 5));
+}
+
+struct SignKeyCase {
+    const char *debit;
+    const char *credit;
+    const char *sign;
+    const char *amount;
+};
+
+TEST_F(EntryEditingTest, BalanceKeyFillsTheMissingSide)
+{
+    const SignKeyCase cases[] = {
+        {"150", "100", "H", "50"},
+        {"100", "150", "D", "50"},
+        {"100", "100", "D", "0"},
+    };
+    for (const SignKeyCase &c : cases) {
+        writeEntry(QString::fromLatin1(c.debit), QString::fromLatin1(c.credit));
+        TpcEdicionAsientos *e = editor();
+        e->OpenEntry(2024, 1);
+        e->AppendLine();
+        EXPECT_EQ(e->Lin->Linea->AsInteger(), 10002); // the last line + 10000
+        e->Lin->Cuenta->setAsString(QStringLiteral("40000001"));
+        ASSERT_TRUE(e->SignKey(QLatin1Char('c')));
+        EXPECT_EQ(value(QStringLiteral("SELECT Signo || ' ' || CAST(Importe AS numeric(19,0)) FROM LDGAsientosLin "
+                                       "WHERE Linea = 10002")),
+            QStringLiteral("%1 %2").arg(QLatin1String(c.sign), QLatin1String(c.amount)))
+            << c.debit << "/" << c.credit;
+        EXPECT_EQ(e->Variables.Diferencia, Currency()) << c.debit << "/" << c.credit;
+        EXPECT_FALSE(e->SignKey(QLatin1Char('x')));
+    }
+}
+
+TEST_F(EntryEditingTest, TypedAmountsSetTheSideRoundAndRunTotals)
+{
+    writeEntry(QStringLiteral("100"), QStringLiteral("100"));
+    TpcEdicionAsientos *e = editor();
+    e->Decimales = 2;
+    e->OpenEntry(2024, 1);
+    EXPECT_EQ(e->Variables.TotalDebe, Currency::fromInt(100));
+    e->Lin->DataSet()->Last(); // the credit line of 100
+    e->Lin->Edit();
+    e->StartLineEdit();
+    EXPECT_EQ(e->CreditBase(), Currency());
+    e->TypeAmount(0, QStringLiteral("100"));
+    EXPECT_EQ(e->Lin->Signo->AsString(), QStringLiteral("D"));
+    EXPECT_EQ(e->Lin->Importe->AsCurrency(), Currency::fromInt(100));
+    EXPECT_EQ(e->Variables.TotalDebe, Currency::fromInt(200));
+    EXPECT_EQ(e->Variables.TotalHaber, Currency());
+    EXPECT_EQ(e->Remembered.Importe, Currency::fromInt(100));
+
+    e->TypeAmount(1, QStringLiteral("10,554"));
+    EXPECT_EQ(e->Lin->Signo->AsString(), QStringLiteral("H"));
+    EXPECT_EQ(e->Lin->Importe->AsCurrency(), Currency::parse(QStringLiteral("10.55")));
+    EXPECT_EQ(e->Variables.TotalHaber, Currency::parse(QStringLiteral("10.55")));
+    EXPECT_EQ(e->Variables.Diferencia, Currency::parse(QStringLiteral("89.45")));
+    e->PostLine();
+    EXPECT_EQ(value(QStringLiteral("SELECT CAST(Importe AS text) FROM LDGAsientosLin WHERE Linea = 2")),
+        QStringLiteral("10.5500"));
+    EXPECT_EQ(e->Variables.TotalHaber, Currency::parse(QStringLiteral("10.55")));
+}
+
+TEST_F(EntryEditingTest, ConceptAndDocumentDotRepeats)
+{
+    writeEntry(QStringLiteral("100"), QStringLiteral("100"));
+    TpcEdicionAsientos *e = editor();
+    e->OpenEntry(2024, 1);
+    e->Lin->Edit();
+    e->SetConceptText(QStringLiteral("Pago alquiler"));
+    e->SetDocumentText(QStringLiteral("F-12"));
+    e->Lin->DataSet()->Cancel();
+    e->Lin->DataSet()->Last();
+    e->Lin->Edit();
+    e->SetConceptText(QStringLiteral(" ."));
+    e->SetDocumentText(QStringLiteral("."));
+    EXPECT_EQ(e->Lin->Concepto->AsString(), QStringLiteral("Pago alquiler"));
+    EXPECT_EQ(e->Lin->Documento->AsString(), QStringLiteral("F-12"));
+}
+
+TEST_F(EntryEditingTest, JournalEntryRefusesEditsButNavigates)
+{
+    writeEntry(QStringLiteral("100"), QStringLiteral("100"), 1);
+    test::FxJournalEntry other;
+    other.number = 2;
+    other.state = 1;
+    test::writeJournalEntry(*s_db, other);
+    TpcEdicionAsientos *e = editor();
+    QStringList status;
+    e->ShowStatus = [&status](const QString &text) { status << text; };
+    e->OpenEntry(2024, 1);
+    EXPECT_THROW(e->AppendLine(), dataset::Abort);
+    EXPECT_EQ(status, QStringList {JournalEntryRefusalText()});
+    EXPECT_EQ(JournalEntryRefusalText(),
+        QStringLiteral("ASIENTO EN EL DIARIO. Si desea modificarlo debera pasarlo al \"Borrador\""));
+    TfwScriptedMessages messages;
+    EXPECT_FALSE(e->GetDeleteConfirmation(false).has_value());
+
+    EXPECT_TRUE(e->NavigateToNumber(2));
+    EXPECT_EQ(e->Cab->Numero->AsInteger(), 2);
+    EXPECT_FALSE(e->NavigateToNumber(9));
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("Numero Inexistente: 9"));
+}
+
+TEST_F(EntryEditingTest, DeleteRules)
+{
+    writeEntry(QStringLiteral("100"), QStringLiteral("100"));
+    TpcEdicionAsientos *e = editor();
+    e->OpenEntry(2024, 1);
+    EXPECT_EQ(e->GetDeleteConfirmation(false), QStringLiteral("¿Borrar Línea?"));
+    EXPECT_TRUE(test::RaisedText([&] { e->CheckHeaderDelete(); }).isEmpty());
+    const struct {
+        int origin;
+        const char *document;
+        const char *text;
+    } cases[] = {
+        {1, "A-15", "No es posible borrar este asiento porque esta vinculado con: Factura Ventas: A-15"},
+        {2, "C-3", "No es posible borrar este asiento porque esta vinculado con: Factura Compras: C-3"}, {1, "", ""},
+        {5, "R-1", ""}, // a remittance's entry goes through the line rules
+    };
+    for (const auto &c : cases) {
+        s_db->exec(QStringLiteral("UPDATE LDGAsientosCab SET Origen = %1, OrigenDocumento = '%2'")
+                       .arg(c.origin)
+                       .arg(QLatin1String(c.document)));
+        e->OpenEntry(2024, 1);
+        EXPECT_EQ(test::RaisedText([&] { e->CheckHeaderDelete(); }), QString::fromUtf8(c.text)) << c.origin;
+    }
+
+    s_db->exec(QStringLiteral("UPDATE LDGAsientosLin SET FacturaLibro = 2, FacturaNumero = 8 WHERE Linea = 1"));
+    s_db->exec(QStringLiteral("INSERT INTO Efectos (Empresa, Numero, FraContableEjercicio, FraContableLibro, "
+                              "FraContableNumero, Cancelado) VALUES (1, 1, 2024, 1, 8, 0)"));
+    e->OpenEntry(2024, 1);
+    EXPECT_TRUE(test::RaisedText([&] { e->CheckLineDelete(); }).isEmpty());
+    s_db->exec(QStringLiteral("UPDATE Efectos SET Cancelado = 1"));
+    EXPECT_EQ(test::RaisedText([&] { e->CheckLineDelete(); }),
+        QStringLiteral("No es posible borrar porque la Factura tiene efectos Cancelados"));
+}
+
+TEST_F(EntryEditingTest, DraftAndJournal)
+{
+    writeEntry(QStringLiteral("100"), QStringLiteral("90"));
+    TpcEdicionAsientos *e = editor();
+    e->OpenEntry(2024, 1);
+    EXPECT_FALSE(test::RaisedText([&] { e->PassToJournal(true); }).isEmpty()); // unbalanced
+    EXPECT_EQ(value(QStringLiteral("SELECT Estado FROM LDGAsientosCab")).toInt(), 0);
+
+    writeEntry(QStringLiteral("100"), QStringLiteral("100"));
+    e->OpenEntry(2024, 1);
+    EXPECT_TRUE(e->PassToJournal(true));
+    EXPECT_EQ(value(QStringLiteral("SELECT Estado FROM LDGAsientosCab")).toInt(), 1);
+
+    TfwScriptedMessages messages;
+    e->RestrictedAreaAccess = false;
+    EXPECT_EQ(
+        test::RaisedText([&] { e->PassToDraft(); }), QStringLiteral("No tiene permiso para realizar esta acción"));
+    EXPECT_TRUE(messages.messages.isEmpty());
+    EXPECT_EQ(value(QStringLiteral("SELECT Estado FROM LDGAsientosCab")).toInt(), 1);
+
+    e->RestrictedAreaAccess = true;
+    messages.answer(TfwScriptedMessages::result(mrYes));
+    EXPECT_TRUE(e->PassToDraft());
+    EXPECT_EQ(messages.texts().first(), QStringLiteral("¿Confirmar pasar el asiento al Borrador?"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Estado FROM LDGAsientosCab")).toInt(), 0);
+}
+
+} // namespace
+} // namespace talvo
