@@ -13,6 +13,7 @@
 #include "framework/data/fwTransaction.h"
 #include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwCursor.h"
+#include "framework/forms/ui/fwModulePick.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
@@ -182,20 +183,8 @@ void TkvLDG511::VerifyTaxId()
 
 void TkvLDG511::PickPostalCode()
 {
-    TfwModuleForm *search = CreateModule(QStringLiteral("TkvGN039B"));
-    QVariantList values;
-    int answer = 0;
-    try {
-        search->Link()->SetKeyKind(QStringLiteral("PK"));
-        search->Link()->KeyValue = m_accounts->CPostal->AsString();
-        answer = search->ShowModuleModal();
-        values = search->Link()->KeyValue.toList();
-    } catch (...) {
-        search->Free();
-        throw;
-    }
-    search->Free();
-    if (answer == mrOk && values.size() >= 4)
+    const QVariantList values = PickModuleKey(QStringLiteral("TkvGN039B"), m_accounts->CPostal->AsString()).toList();
+    if (values.size() >= 4)
         m_card->ApplyPostalCode(values[0].toString(), values[1].toString(), values[2].toString(), values[3].toString());
 }
 

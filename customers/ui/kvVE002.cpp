@@ -18,6 +18,7 @@
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/util/fwClass.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwModulePick.h"
 #include "framework/forms/ui/fwPickers.h"
 #include "framework/util/fwExecut.h"
 #include "masterdata/dmClientes.h"
@@ -341,20 +342,8 @@ void TkvVE002::CopyFromModel()
 
 void TkvVE002::PostalCodeSearch()
 {
-    TfwModuleForm *search = CreateModule(QStringLiteral("TkvGN039B"));
-    QVariantList values;
-    int answer = 0;
-    try {
-        search->Link()->SetKeyKind(QStringLiteral("PK"));
-        search->Link()->KeyValue = m_customers->CPostal->AsString();
-        answer = search->ShowModuleModal();
-        values = search->Link()->KeyValue.toList();
-    } catch (...) {
-        search->Free();
-        throw;
-    }
-    search->Free();
-    if (answer == mrOk && values.size() >= 4)
+    const QVariantList values = PickModuleKey(QStringLiteral("TkvGN039B"), m_customers->CPostal->AsString()).toList();
+    if (values.size() >= 4)
         m_card->ApplyPostalCode(values[0].toString(), values[1].toString(), values[2].toString(), values[3].toString());
 }
 

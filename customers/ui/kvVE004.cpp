@@ -8,6 +8,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwModulePick.h"
 #include "framework/forms/ui/fwMapNet.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwExecut.h"
@@ -62,28 +63,20 @@ void TkvVE004::mfOnCreate()
 
 void TkvVE004::SearchPostalCode()
 {
-    TfwModuleForm *search = CreateModule(QStringLiteral("TkvGN039B"));
-    try {
-        search->Link()->SetKeyKind(QStringLiteral("PK"));
-        search->Link()->KeyValue = m_addresses->CPostal->AsString();
-        if (search->ShowModuleModal() == mrOk) {
-            const QVariantList place = search->Link()->KeyValue.toList();
-            dataset::DataSet *ds = m_addresses->DataSet();
-            if (ds->State() != dataset::DataSetState::Edit && ds->State() != dataset::DataSetState::Insert)
-                m_addresses->Edit();
-            const QScopedValueRollback<bool> writing(m_searchWriting, true);
-            m_addresses->CPostal->setAsString(place.value(0).toString());
-            customers::ApplyPostalPlace(*m_addresses,
-                {.code = place.value(0).toString(),
-                    .town = place.value(1).toString(),
-                    .province = place.value(2).toString(),
-                    .country = place.value(3).toString()});
-        }
-    } catch (...) {
-        search->Free();
-        throw;
-    }
-    search->Free();
+    const QVariant chosen = PickModuleKey(QStringLiteral("TkvGN039B"), m_addresses->CPostal->AsString());
+    if (!chosen.isValid())
+        return;
+    const QVariantList place = chosen.toList();
+    dataset::DataSet *ds = m_addresses->DataSet();
+    if (ds->State() != dataset::DataSetState::Edit && ds->State() != dataset::DataSetState::Insert)
+        m_addresses->Edit();
+    const QScopedValueRollback<bool> writing(m_searchWriting, true);
+    m_addresses->CPostal->setAsString(place.value(0).toString());
+    customers::ApplyPostalPlace(*m_addresses,
+        {.code = place.value(0).toString(),
+            .town = place.value(1).toString(),
+            .province = place.value(2).toString(),
+            .country = place.value(3).toString()});
 }
 
 void TkvVE004::CheckPostalCode()
