@@ -56,7 +56,9 @@ protected:
         }
         m_previousOpener = SetModuleWindowOpener([this](const QString &className, const QVariant &key, bool modal) {
             QStringList parts;
-            for (const QVariant &v : key.toList())
+            // A text key is iterable too: only a list is split.
+            const QVariantList list = key.typeId() == QMetaType::QVariantList ? key.toList() : QVariantList();
+            for (const QVariant &v : list)
                 parts << v.toString();
             opened << className + u' ' + (parts.isEmpty() ? key.toString() : parts.join(u'/'))
                     + (modal ? QStringLiteral(" modal") : QString());
