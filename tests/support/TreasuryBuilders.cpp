@@ -141,8 +141,7 @@ void writeBillAccount(TestDatabase &db, const FxBillAccount &a)
             treasuryTextOrNull(a.suffix), treasuryTextOrNull(a.fiscalAddress), treasuryTextOrNull(a.town)});
 }
 
-void writePartyAddress(
-    TestDatabase &db, int side, int code, const QString &address, const QString &town, int company)
+void writePartyAddress(TestDatabase &db, int side, int code, const QString &address, const QString &town, int company)
 {
     treasuryRun(db,
         QStringLiteral("UPDATE %1 SET DirFiscal1 = ?, Poblacion = ? WHERE Empresa = ? AND Codigo = ?")

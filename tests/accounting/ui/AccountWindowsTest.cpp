@@ -601,8 +601,8 @@ TEST_F(AccountWindowsTest, AccountWindowsHandTheirKeysToTheWindowsTheyOpen)
         {"card bills", [&]() -> QObject * { return account->ShowBills(), account->Accounts(); }, "TkvLDG511R",
             "43000001", ""},
         {"chart statement", [&] { return chart->ShowStatement(), nullptr; }, "TkvLDG531", "43000002", ""},
-        {"chart bills", [&]() -> QObject * { return chart->ShowBills(), chart->Accounts(); }, "TkvLDG511R",
-            "43000002", ""},
+        {"chart bills", [&]() -> QObject * { return chart->ShowBills(), chart->Accounts(); }, "TkvLDG511R", "43000002",
+            ""},
         {"cost centre", [&] { return centres->OpenCostCentre(), nullptr; }, "TkvLDG581", "FAB", "PK"},
     };
     for (const auto &c : cases) {
@@ -629,7 +629,10 @@ TEST_F(AccountWindowsTest, AccountWindowsHandTheirKeysToTheWindowsTheyOpen)
     // line (fiscal year, entry, line).
     test::writeFiscalYear(*s_db, {.year = 2024});
     test::writeJournalEntry(*s_db,
-        {.year = 2024, .number = 2, .date = QDate(2024, 1, 5), .state = 1,
+        {.year = 2024,
+            .number = 2,
+            .date = QDate(2024, 1, 5),
+            .state = 1,
             .lines = {{"43000001", "D", "100"}, {"57200001", "H", "100"}}});
     QStringList opened;
     const TfwModuleWindowOpener previous
@@ -644,8 +647,7 @@ TEST_F(AccountWindowsTest, AccountWindowsHandTheirKeysToTheWindowsTheyOpen)
           });
     TqrLDGListadoCuentas listing(m_owner.get(), m_conn.get());
     TqrLDGBalancesDrillDown balances(m_owner.get(), m_conn.get());
-    balances.Filters()->Add(QStringLiteral("LDGCuentas"), QStringLiteral("Cuenta"))->Expression
-        = QStringLiteral("43*");
+    balances.Filters()->Add(QStringLiteral("LDGCuentas"), QStringLiteral("Cuenta"))->Expression = QStringLiteral("43*");
     const struct {
         const char *name;
         reports::TfwQueryLineReport *report;

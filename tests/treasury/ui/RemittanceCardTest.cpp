@@ -87,32 +87,32 @@ protected:
     static void writeBills()
     {
         const struct {
-                int number;
-                int side;
-                const char *amount;
-                QDate due;
-                const char *iban;
-            } bills[] = {
-                {1, 0, "100", {2026, 4, 20}, "ES7620770024003102575766"},
-                {2, 0, "50.50", {2026, 4, 1}, "ES1000492352082414205416"},
-                {3, 0, "25", {2026, 4, 12}, "ES6621000418401234567891"},
-                {4, 1, "80", {2026, 4, 15}, "ES0700120345030000067890"},
-            };
-            for (const auto &b : bills) {
-                test::FxBill bill;
-                bill.number = b.number;
-                bill.side = b.side;
-                bill.document = QStringLiteral("F-%1").arg(b.number);
-                bill.account = b.side == 0 ? QStringLiteral("43000001") : QStringLiteral("40000001");
-                bill.name = QStringLiteral("Titular %1").arg(b.number);
-                bill.amount = QString::fromLatin1(b.amount);
-                bill.dueDate = b.due;
-                bill.ccc = QString::fromLatin1(b.iban);
-                bill.mandateReference = QStringLiteral("M-%1").arg(b.number);
-                bill.mandateSigned = QDate(2020, 1, 1);
-                bill.suffix = QStringLiteral("001");
-                test::writeBill(*s_db, bill);
-            }
+            int number;
+            int side;
+            const char *amount;
+            QDate due;
+            const char *iban;
+        } bills[] = {
+            {1, 0, "100", {2026, 4, 20}, "ES7620770024003102575766"},
+            {2, 0, "50.50", {2026, 4, 1}, "ES1000492352082414205416"},
+            {3, 0, "25", {2026, 4, 12}, "ES6621000418401234567891"},
+            {4, 1, "80", {2026, 4, 15}, "ES0700120345030000067890"},
+        };
+        for (const auto &b : bills) {
+            test::FxBill bill;
+            bill.number = b.number;
+            bill.side = b.side;
+            bill.document = QStringLiteral("F-%1").arg(b.number);
+            bill.account = b.side == 0 ? QStringLiteral("43000001") : QStringLiteral("40000001");
+            bill.name = QStringLiteral("Titular %1").arg(b.number);
+            bill.amount = QString::fromLatin1(b.amount);
+            bill.dueDate = b.due;
+            bill.ccc = QString::fromLatin1(b.iban);
+            bill.mandateReference = QStringLiteral("M-%1").arg(b.number);
+            bill.mandateSigned = QDate(2020, 1, 1);
+            bill.suffix = QStringLiteral("001");
+            test::writeBill(*s_db, bill);
+        }
     }
 
     TkvRemittanceCard *card(int side, const QString &number)
