@@ -615,8 +615,9 @@ TEST_F(AccountWindowsTest, AccountWindowsHandTheirKeysToTheWindowsTheyOpen)
         EXPECT_EQ(got.master, master);
         ASSERT_FALSE(got.form.isNull());
         EXPECT_EQ(got.form->Link()->KeyValue.toString(), QString::fromLatin1(c.key));
-        if (*c.kind)
+        if (*c.kind) {
             EXPECT_EQ(got.form->Link()->KeyKind(), QString::fromLatin1(c.kind));
+        }
         got.form->Free();
         test::settle();
     }
