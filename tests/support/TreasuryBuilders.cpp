@@ -141,6 +141,14 @@ void writeBillAccount(TestDatabase &db, const FxBillAccount &a)
             treasuryTextOrNull(a.suffix), treasuryTextOrNull(a.fiscalAddress), treasuryTextOrNull(a.town)});
 }
 
+void writePartyAddress(TestDatabase &db, int side, int code, const QString &address, const QString &town, int company)
+{
+    treasuryRun(db,
+        QStringLiteral("UPDATE %1 SET DirFiscal1 = ?, Poblacion = ? WHERE Empresa = ? AND Codigo = ?")
+            .arg(side == 0 ? QStringLiteral("Clientes") : QStringLiteral("Proveedores")),
+        {treasuryTextOrNull(address), treasuryTextOrNull(town), company, code});
+}
+
 void writeBillParty(TestDatabase &db, const FxBillParty &p)
 {
     const QString table = p.side == 0 ? QStringLiteral("Clientes") : QStringLiteral("Proveedores");

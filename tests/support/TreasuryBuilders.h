@@ -91,6 +91,10 @@ struct FxBillParty {
 };
 // Writes the party and its payment account, replacing rows of the same keys.
 void writeBillParty(TestDatabase &db, const FxBillParty &party);
+// Gives a customer (side 0) or supplier (side 1) its fiscal address and
+// town (DirFiscal1, Poblacion), the rest of its row as it was.
+void writePartyAddress(
+    TestDatabase &db, int side, int code, const QString &address, const QString &town, int company = 1);
 
 // A row of the BIC table.
 void writeBankBic(TestDatabase &db, const QString &bic, const QString &entity, const QString &name);

@@ -1,6 +1,7 @@
 #include "treasury/ui/kvCA640.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QGuiApplication>
 #include <QMenu>
@@ -18,6 +19,7 @@
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/queries/fwModulePageReport.h"
 #include "framework/forms/queries/fwModuleQueryWizard.h"
+#include "framework/forms/ui/fwDBCtrls.h"
 #include "framework/forms/ui/fwDesignForm.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwIncidencesForm.h"
@@ -233,6 +235,13 @@ void TkvRemittanceCard::buildCommands()
     if (TfwFieldAnnex *annex = FieldAnnexOf(m_header->Numero)) {
         annex->EditModule.clear();
         annex->OnButtonClick = [this](TfwFieldAnnex &) { guarded([this] { Find(); }); };
+        m_numberMenu = new QMenu(this);
+        QAction *automatic = m_numberMenu->addAction(QStringLiteral("Asignar Automático"));
+        connect(automatic, &QAction::triggered, this, [this] { guarded([this] { AssignNumber(); }); });
+        m_numberMenu->setDefaultAction(automatic);
+        connect(m_numberMenu->addAction(QStringLiteral("Contadores...")), &QAction::triggered, this,
+            [this] { guarded([this] { ShowCounters(); }); });
+        annex->PopupMenu = m_numberMenu;
     }
     // A number typed over a stored remittance, or the number of an existing
     // one typed into a new one, moves to that remittance instead of
@@ -247,6 +256,31 @@ void TkvRemittanceCard::buildCommands()
         }
         f.setAsString(typed);
     };
+}
+
+bool TkvRemittanceCard::numberHasFocus() const
+{
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto *edit = qobject_cast<TfwDBEdit *>(w))
+            return edit->BoundField() == m_header->Numero && isAncestorOf(edit);
+    return false;
+}
+
+void TkvRemittanceCard::AssignNumber()
+{
+    if (m_header->Serie->AsInteger() == 0)
+        RaiseFieldError(m_header->Serie, RemittanceSeriesMissingText());
+    if (m_header->State() != dataset::DataSetState::Insert)
+        return;
+    m_header->Numero->setAsString(NextRemittanceNumber(*m_connection, SessionContext(), TRemittanceSide(m_side),
+        m_header->Serie->AsInteger(), ca640Date(m_header->Fecha)));
+}
+
+void TkvRemittanceCard::ShowCounters()
+{
+    OpenModuleWindow(QStringLiteral("TkvGN031"),
+        QVariantList {m_side == 0 ? kCollectionRemittanceCounter : kPaymentRemittanceCounter,
+            m_header->Active() && !m_header->IsEmpty() ? m_header->Serie->Value() : QVariant()});
 }
 
 bool TkvRemittanceCard::remittanceExists(const QString &numero)
@@ -277,15 +311,19 @@ void TkvRemittanceCard::hookEvents()
                     QStringLiteral("El valor de este campo no puede ser inferior al campo %1")
                         .arg(m_header->Fecha->DisplayLabel()));
         }
-        if (set.State() == dataset::DataSetState::Insert && m_header->Numero->AsString().trimmed().isEmpty()) {
-            if (m_header->Serie->AsInteger() == 0)
-                RaiseFieldError(m_header->Serie, RemittanceSeriesMissingText());
-            m_header->Numero->setAsString(NextRemittanceNumber(*m_connection, SessionContext(), TRemittanceSide(m_side),
-                m_header->Serie->AsInteger(), ca640Date(m_header->Fecha)));
+        if (set.State() == dataset::DataSetState::Insert && m_header->Numero->AsString().trimmed().isEmpty())
+            AssignNumber();
+        // An edit begun in Numero of a processed remittance only moves to
+        // another one; it never saves the remittance.
+        if (set.State() == dataset::DataSetState::Edit && !m_operating
+            && m_header->Estado->OldValue().toInt() != kRemittanceDraft) {
+            WarningBeep();
+            Abort();
         }
     });
     ds->setEvent(E::BeforeEdit, [this](dataset::DataSet &) {
-        if (!m_operating && state() != kRemittanceDraft) {
+        // Numero stays open for typing the number of another remittance.
+        if (!m_operating && state() != kRemittanceDraft && !numberHasFocus()) {
             WarningBeep();
             Abort();
         }
@@ -591,6 +629,7 @@ bool TkvRemittanceCard::GenerateBankFile()
     TRemittanceFileRun run;
     run.Company = RemittanceFileCompany(*m_connection, SessionContext());
     run.ShowIncidences = [](const QString &text) { ShowIncidences(QStringLiteral("Incidencias"), text); };
+    run.Now = FileClock;
     const QList<int> bills = RemittanceBills(*m_connection, SessionContext(), TRemittanceSide(m_side), number());
     if (m_side == 1) {
         // The transfer file never stops the action that called it.

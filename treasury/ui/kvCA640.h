@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+#include <functional>
 
 #include "framework/forms/ui/fwMFData.h"
 #include "platform/core/Currency.h"
 
 class QAction;
+class QMenu;
 
 // The remittance cards: "Remesa Cobros" (receivables, collected through the
 // bank by a direct-debit file) and "Transferencias / Cheques" (payables,
@@ -44,6 +47,8 @@ public:
     QAction *BankFileAction() const { return m_actFile; }
     QAction *PostAction() const { return m_actPost; }
     QAction *BackAction() const { return m_actBack; }
+    // The pop-up of Numero: "Asignar Automático" and "Contadores...".
+    QMenu *NumberMenu() const { return m_numberMenu; }
 
     // The commands.
     void AddBills();
@@ -59,8 +64,17 @@ public:
     // Loads the remittance of that number; false (after "Numero
     // Inexistente: ") when there is none.
     bool GoToNumber(const QString &numero);
+    // "Asignar Automático": the next number of the side's counter for the
+    // header's series and date, on a remittance being inserted; series 0 is
+    // refused on Serie.
+    void AssignNumber();
+    // "Contadores...": the counters window on the side's counter.
+    void ShowCounters();
     void Find() override;
     QString BuildDefaultLayout() const override;
+
+    // The clock of the SEPA files written from the card; tests fix it.
+    std::function<QDateTime()> FileClock;
 
 protected:
     // Builds the card for its side; the subclasses' mfOnCreate call it.
@@ -82,6 +96,7 @@ private:
     void saveHeader();
     void reloadHeader();
     bool remittanceExists(const QString &numero);
+    bool numberHasFocus() const;
     QString number() const;
     int state() const;
     int kind() const;
@@ -106,6 +121,7 @@ private:
     QAction *m_actFile = nullptr;
     QAction *m_actPost = nullptr;
     QAction *m_actBack = nullptr;
+    QMenu *m_numberMenu = nullptr;
 };
 
 // "Remesa Cobros".

@@ -8,6 +8,7 @@
 #include "framework/data/fwDBNavigator.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
 #include "treasury/dmEfectos.h"
 
@@ -94,16 +95,8 @@ void TkvLDG511R::OpenBill()
     if (!m_bills->Active() || m_bills->IsEmpty())
         return;
     const int numero = m_bills->Numero->AsInteger();
-    TfwModuleForm *card
-        = CreateModule(m_bills->Cartera->AsInteger() != 0 ? QStringLiteral("TkvCA401") : QStringLiteral("TkvCA601"));
-    try {
-        card->Link()->KeyValue = m_bills->GetPKValues();
-        card->ShowModuleModal();
-    } catch (...) {
-        card->Free();
-        throw;
-    }
-    card->Free();
+    OpenModuleWindow(m_bills->Cartera->AsInteger() != 0 ? QStringLiteral("TkvCA401") : QStringLiteral("TkvCA601"),
+        m_bills->GetPKValues(), true);
     ApplyFilter();
     dataset::DataSet *rows = m_bills->DataSet();
     rows->DisableControls();

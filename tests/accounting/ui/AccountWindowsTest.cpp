@@ -26,6 +26,7 @@
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwClass.h"
+#include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/MemTable.h"
 #include "reports/ReportEngine.h"
@@ -560,6 +561,124 @@ TEST_F(AccountWindowsTest, ChartListingOfLevelsOneAndFive)
     QFile written(report.ExportFileName);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromLatin1(written.readAll()), QString::fromLatin1(golden.readAll()));
+}
+
+// The windows of other areas the account windows open by class name: the
+// class, the key, its kind and the account component shared as master.
+TEST_F(AccountWindowsTest, AccountWindowsHandTheirKeysToTheWindowsTheyOpen)
+{
+    struct Created {
+        QString window;
+        QObject *master = nullptr;
+        QPointer<TfwModuleForm> form;
+    };
+    auto created = std::make_shared<QList<Created>>();
+    for (const char *name : {"TkvLDG531", "TkvLDG511R", "TkvLDG581"}) {
+        const QString window = QString::fromLatin1(name);
+        RegisterModuleClass(window,
+            [created, window](QWidget *owner, bool embedded, QObject *master) -> TfwModuleForm * {
+                auto *f = new TfwModuleForm(owner, embedded, master);
+                created->append({window, master, f});
+                return f;
+            },
+            {TfwModuleAccess::Free, {}, {}});
+    }
+    test::writeCentre(*s_db, 1, QStringLiteral("FAB"));
+    QPointer<TkvLDG511> account = card(QStringLiteral("43000001"));
+    QPointer<TkvLDG500> chart = open<TkvLDG500>(QStringLiteral("TkvLDG500"));
+    chart->SetSearchText(QStringLiteral("43000002"));
+    ASSERT_EQ(chart->CurrentCode(), "43000002");
+    QPointer<TkvLDG582> centres = open<TkvLDG582>(QStringLiteral("TkvLDG582"), QStringLiteral("fab"));
+
+    const struct {
+        const char *name;
+        std::function<QObject *()> open; // the master the window must get
+        const char *window;
+        const char *key;
+        const char *kind;
+    } cases[] = {
+        {"card statement", [&] { return account->ShowStatement(), nullptr; }, "TkvLDG531", "43000001", ""},
+        {"card bills", [&]() -> QObject * { return account->ShowBills(), account->Accounts(); }, "TkvLDG511R",
+            "43000001", ""},
+        {"chart statement", [&] { return chart->ShowStatement(), nullptr; }, "TkvLDG531", "43000002", ""},
+        {"chart bills", [&]() -> QObject * { return chart->ShowBills(), chart->Accounts(); }, "TkvLDG511R", "43000002",
+            ""},
+        {"cost centre", [&] { return centres->OpenCostCentre(), nullptr; }, "TkvLDG581", "FAB", "PK"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        created->clear();
+        QObject *master = c.open();
+        ASSERT_EQ(created->size(), 1);
+        const Created &got = created->first();
+        EXPECT_EQ(got.window, QString::fromLatin1(c.window));
+        EXPECT_EQ(got.master, master);
+        ASSERT_FALSE(got.form.isNull());
+        EXPECT_EQ(got.form->Link()->KeyValue.toString(), QString::fromLatin1(c.key));
+        if (*c.kind) {
+            EXPECT_EQ(got.form->Link()->KeyKind(), QString::fromLatin1(c.kind));
+        }
+        got.form->Free();
+        test::settle();
+    }
+    account->Free();
+    chart->Free();
+    centres->Free();
+
+    // The reports drill down through the window opener: the chart listing
+    // to the account card, the balance detail to the journal entry of the
+    // line (fiscal year, entry, line).
+    test::writeFiscalYear(*s_db, {.year = 2024});
+    test::writeJournalEntry(*s_db,
+        {.year = 2024,
+            .number = 2,
+            .date = QDate(2024, 1, 5),
+            .state = 1,
+            .lines = {{"43000001", "D", "100"}, {"57200001", "H", "100"}}});
+    QStringList opened;
+    const TfwModuleWindowOpener previous
+        = SetModuleWindowOpener([&opened](const QString &className, const QVariant &key, bool) {
+              QStringList parts;
+              // A text key is iterable too: only a list is split.
+              const QVariantList list = key.typeId() == QMetaType::QVariantList ? key.toList() : QVariantList();
+              for (const QVariant &v : list)
+                  parts << v.toString();
+              opened << className + u' ' + (parts.isEmpty() ? key.toString() : parts.join(u'/'));
+              return QVariant();
+          });
+    TqrLDGListadoCuentas listing(m_owner.get(), m_conn.get());
+    TqrLDGBalancesDrillDown balances(m_owner.get(), m_conn.get());
+    balances.Filters()->Add(QStringLiteral("LDGCuentas"), QStringLiteral("Cuenta"))->Expression = QStringLiteral("43*");
+    const struct {
+        const char *name;
+        reports::TfwQueryLineReport *report;
+        const char *expected;
+    } drills[] = {
+        {"chart listing", &listing, "TkvLDG511 43000001"},
+        {"balance detail", &balances, "TkvLDG521 2024/2/1"},
+    };
+    for (const auto &d : drills) {
+        SCOPED_TRACE(d.name);
+        opened.clear();
+        const reports::TfwQueryReportPreviewHooks hooks = reports::SetQueryReportPreviewHooks(
+            {[](reports::TfwQueryLineReport &, reports::TLineReport &engine) -> QObject * {
+                 engine.SetViewing(true);
+                 return nullptr;
+             },
+                nullptr});
+        d.report->Run();
+        reports::SetQueryReportPreviewHooks(hooks);
+        ASSERT_NE(d.report->LineReport(), nullptr);
+        reports::TLineReport &engine = *d.report->LineReport();
+        dataset::MemTable *t = engine.LineTable();
+        // Every detail line drills; the expected one among them.
+        for (t->First(); !t->Eof(); t->Next())
+            if (t->FieldByName("#LT")->AsInteger() == 0)
+                engine.DrillDown(nullptr, nullptr, t->FieldByName("#DD")->AsString());
+        engine.SetViewing(false);
+        EXPECT_TRUE(opened.contains(QString::fromLatin1(d.expected))) << opened.join(u',').toStdString();
+    }
+    SetModuleWindowOpener(previous);
 }
 
 } // namespace

@@ -1,21 +1,29 @@
 // The remittance cards offscreen: bills added through the wizard, processed
-// into a SEPA file in a temporary folder, posted and moved back; a paper
-// remittance goes straight to its posting; a payment remittance of cheques;
-// the dates and numbers the header refuses; the finder choosing a
-// remittance for the card.
+// into a SEPA file in a temporary folder, posted and moved back; the text
+// files of the older kinds; a paper remittance goes straight to its posting;
+// a payment remittance of cheques and one of transfers; the dates and
+// numbers the header refuses, the number's pop-up and a number typed over a
+// processed remittance; the finder choosing a remittance for the card.
+#include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QTemporaryDir>
 
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwQuery.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/forms/ui/fwDBCtrls.h"
 #include "framework/util/fwClass.h"
 #include "framework/util/fwModuleOpener.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
 #include "tests/support/DeferredSteps.h"
 #include "tests/support/LedgerBuilders.h"
+#include "tests/support/MasterDataBuilders.h"
 #include "tests/support/TreasuryBuilders.h"
 #include "tests/treasury/bankfiles/BankFileTestSupport.h"
 #include "treasury/dmRemesas.h"
@@ -60,6 +68,24 @@ protected:
             {.ccc = QStringLiteral("ES9121000418450200051332"),
                 .swift = QStringLiteral("CAIXESBBXXX"),
                 .suffix = QStringLiteral("001")});
+        writeBills();
+        m_previousOpener = SetModuleWindowOpener([this](const QString &className, const QVariant &key, bool) {
+            QStringList parts;
+            for (const QVariant &v : key.toList())
+                parts << v.toString();
+            opened << className + u' ' + (parts.isEmpty() ? key.toString() : parts.join(u'/'));
+            return QVariant();
+        });
+    }
+    void TearDown() override
+    {
+        SetModuleWindowOpener(m_previousOpener);
+        test::AreaWindowTest<RemittanceCardTest, treasury::RegisterTreasuryWindows>::TearDown();
+    }
+
+    // Receivables 1 to 3 and payable 4, free and pending, with mandates.
+    static void writeBills()
+    {
         const struct {
             int number;
             int side;
@@ -87,18 +113,6 @@ protected:
             bill.suffix = QStringLiteral("001");
             test::writeBill(*s_db, bill);
         }
-        m_previousOpener = SetModuleWindowOpener([this](const QString &className, const QVariant &key, bool) {
-            QStringList parts;
-            for (const QVariant &v : key.toList())
-                parts << v.toString();
-            opened << className + u' ' + (parts.isEmpty() ? key.toString() : parts.join(u'/'));
-            return QVariant();
-        });
-    }
-    void TearDown() override
-    {
-        SetModuleWindowOpener(m_previousOpener);
-        test::AreaWindowTest<RemittanceCardTest, treasury::RegisterTreasuryWindows>::TearDown();
     }
 
     TkvRemittanceCard *card(int side, const QString &number)
@@ -349,6 +363,232 @@ TEST_F(RemittanceCardTest, ListingShowsTheSidesRemittedBills)
         w->Free();
         test::settle();
     }
+}
+
+// The older kinds write text files: SEPA text, norm 19 and norm 58, each
+// processed into its folder, checked against its golden file and posted.
+TEST_F(RemittanceCardTest, TextFilesOfTheOlderKindsProcessedAndPosted)
+{
+    test::writeBank(*s_db,
+        {.ccc = QStringLiteral("ES9121000418450200051332"),
+            .swift = QStringLiteral("CAIXESBBXXX"),
+            .suffix = QStringLiteral("001"),
+            .riskAccount = QStringLiteral("12345678901234567890"),
+            .creditorId = QStringLiteral("ID-1")});
+    test::writeBillAccount(*s_db,
+        {.account = QStringLiteral("43000001"),
+            .title = QStringLiteral("Clientes Varios"),
+            .fiscalAddress = QStringLiteral("Plaza Tres"),
+            .town = QStringLiteral("Bilbao")});
+    const struct {
+        const char *name;
+        int type;
+        const char *golden;
+    } cases[] = {
+        {"SEPA text", 4, "card_sepa19143.txt"},
+        {"norm 19", 7, "card_norma19.txt"},
+        {"norm 58", 8, "card_norma58.txt"},
+    };
+    int entry = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBills();
+        const QString number = QStringLiteral("T%1").arg(c.type);
+        test::writeRemittance(*s_db, {.number = number, .secondDate = {2026, 4, 13}, .type = c.type});
+        TkvRemittanceCard *w = card(0, number);
+        w->FileClock = [] { return test::fixedNow(); };
+        addAll(w);
+        QTemporaryDir folder;
+        boxes.messages.clear();
+        boxes.answer({TfwScriptedMessages::enter(), TfwScriptedMessages::enter()});
+        {
+            const auto folders = test::answerModals<TkvCA640C>({folderStep(folder.path())});
+            const auto posting = test::answerModals<TkvCA640D>({[](TkvCA640D *d) { d->Execute(); }});
+            w->Process();
+        }
+        const QString file = QDir(folder.path()).filePath(QStringLiteral("REMESA_%1.TXT").arg(number));
+        EXPECT_EQ(boxes.texts(), (QStringList {"¿Confirma Remesa?", "Archivo Generado: " + file}));
+        test::expectGolden(file, QString::fromLatin1(c.golden));
+        ++entry;
+        for (int bill : {1, 2, 3})
+            EXPECT_EQ(test::billRemittanceState(*s_db, bill), number + QStringLiteral("|3|1|B1|0|2026-04-13|1"))
+                << bill;
+        EXPECT_EQ(test::remittanceState(*s_db, 0, number), QStringLiteral("2|2026|%1").arg(entry));
+        close(w);
+    }
+}
+
+// Transfers: the file passes its schema, each bill's reference is its
+// document or else its number, a supplier without country is written as
+// "ES" and a bill without supplier takes its account's address; the bills
+// are paid through the bank account. Declining the posting leaves the
+// remittance processed.
+TEST_F(RemittanceCardTest, PaymentRemittanceOfTransfers)
+{
+    test::writeBillAccount(*s_db,
+        {.account = QStringLiteral("40000001"),
+            .title = QStringLiteral("Proveedores Varios"),
+            .fiscalAddress = QStringLiteral("Plaza Tres"),
+            .town = QStringLiteral("Bilbao")});
+    test::FxSupplier supplier;
+    supplier.code = 9;
+    supplier.name = QStringLiteral("Proveedor Nueve");
+    supplier.fiscalName = QStringLiteral("Proveedor Nueve SA");
+    supplier.account = QStringLiteral("40000001");
+    test::writeSupplier(*s_db, supplier);
+    test::writePartyAddress(*s_db, 1, 9, QStringLiteral("Avenida Dos"), QStringLiteral("Sevilla"));
+    test::FxBill bill;
+    bill.number = 5;
+    bill.side = 1;
+    bill.document = QStringLiteral("F-5");
+    bill.account = QStringLiteral("40000001");
+    bill.name = QStringLiteral("Proveedor Nueve");
+    bill.amount = QStringLiteral("20");
+    bill.dueDate = QDate(2026, 4, 16);
+    bill.ccc = QStringLiteral("ES7620770024003102575766");
+    bill.partner = 9;
+    test::writeBill(*s_db, bill);
+    test::writeRemittance(*s_db, {.side = 1, .number = QStringLiteral("P2"), .secondDate = {2026, 4, 28}, .type = 1});
+    TkvRemittanceCard *w = card(1, QStringLiteral("P2"));
+    addAll(w);
+    EXPECT_EQ(lineBills(w), (QStringList {"4|5", "5|6"}));
+    // Invoicing may leave a bill without document number.
+    bill.document = QString();
+    bill.remittance = QStringLiteral("P2");
+    test::writeBill(*s_db, bill);
+    QTemporaryDir folder;
+    boxes.answer({TfwScriptedMessages::enter(), TfwScriptedMessages::enter()});
+    {
+        const auto folders = test::answerModals<TkvCA640C>({folderStep(folder.path())});
+        // The posting declined: the remittance stays processed.
+        const auto posting = test::answerModals<TkvCA340D>({[](TkvCA340D *d) { d->CloseWithResult(mrCancel); }});
+        w->Process();
+    }
+    const QStringList texts = boxes.texts();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[0], QStringLiteral("¿Confirma Remesa?"));
+    ASSERT_TRUE(texts[1].startsWith(QStringLiteral("Archivo Generado: ")));
+    const QString file = texts[1].mid(QStringLiteral("Archivo Generado: ").size());
+    EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
+    QString complaints;
+    EXPECT_TRUE(test::schemaValid(QStringLiteral("pain.001.001.03.xsd"), file, &complaints))
+        << complaints.toStdString();
+    const QString xml = QString::fromUtf8(test::readBytes(file));
+    for (const char *text : {"<EndToEndId>F-4</EndToEndId>", "<EndToEndId>5</EndToEndId>",
+             "<Nm>Proveedor Nueve SA</Nm>", "<Nm>Titular 4</Nm>", "Avenida Dos", "Plaza Tres", "<Ctry>ES</Ctry>"})
+        EXPECT_TRUE(xml.contains(QString::fromUtf8(text))) << text;
+    for (int number : {4, 5})
+        EXPECT_EQ(test::billRemittanceState(*s_db, number), QStringLiteral("P2|2|1|B1|0||1")) << number;
+    EXPECT_EQ(test::remittanceState(*s_db, 1, QStringLiteral("P2")), QStringLiteral("1||"));
+    EXPECT_TRUE(w->PostAction()->isEnabled());
+    close(w);
+}
+
+// The number's pop-up: "Asignar Automático" numbers a new remittance from
+// its side's counter (a series is needed, a stored one keeps its number);
+// "Contadores..." opens the counters on that counter.
+TEST_F(RemittanceCardTest, NumberPopUpAssignsAndOpensTheCounters)
+{
+    for (const int side : {0, 1}) {
+        SCOPED_TRACE(side);
+        TkvRemittanceCard *w = card(side, QString());
+        QMenu *menu = w->NumberMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 2);
+        EXPECT_EQ(menu->defaultAction()->text(), QStringLiteral("Asignar Automático"));
+        EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("Contadores..."));
+
+        w->AppendMainRecord();
+        TdcRemesas *h = w->Header();
+        h->Banco->setAsString(QStringLiteral("B1"));
+        h->Fecha->setAsDateTime(QDateTime(QDate(2026, 4, 10), QTime()));
+        h->Serie->setAsInteger(0);
+        EXPECT_TRUE(remittanceCardStop([w] { w->AssignNumber(); }).contains("No puede quedarse sin rellenar."));
+        EXPECT_EQ(h->Numero->AsString(), QString());
+        h->Serie->setAsInteger(2);
+        menu->defaultAction()->trigger();
+        // Each side counts on its own counter.
+        EXPECT_EQ(h->Numero->AsString(), QStringLiteral("B000001"));
+        h->Post();
+        menu->defaultAction()->trigger();
+        EXPECT_EQ(h->Numero->AsString(), QStringLiteral("B000001"));
+
+        opened.clear();
+        menu->actions()[1]->trigger();
+        EXPECT_EQ(opened, QStringList {side == 0 ? QStringLiteral("TkvGN031 16/2") : QStringLiteral("TkvGN031 17/2")});
+        close(w);
+    }
+}
+
+// A processed remittance refuses edits, but a number typed into Numero
+// moves to that remittance (or warns and stays); nothing of the processed
+// one is saved on the way.
+TEST_F(RemittanceCardTest, ANumberTypedOverAProcessedRemittanceMoves)
+{
+    test::writeRemittance(*s_db, {.number = QStringLiteral("R1"), .state = 1});
+    test::writeRemittance(*s_db, {.number = QStringLiteral("R7")});
+    TkvRemittanceCard *w = card(0, QStringLiteral("R1"));
+    TdcRemesas *h = w->Header();
+    const auto editorOf = [w](const dataset::Field *field) -> TfwDBEdit * {
+        for (TfwDBEdit *edit : w->findChildren<TfwDBEdit *>())
+            if (edit->BoundField() == field)
+                return edit;
+        return nullptr;
+    };
+    const auto focus = [this, w](QWidget *editor) {
+        m_main->activateWindow();
+        if (w->SubWindow())
+            MainMdiArea()->setActiveSubWindow(w->SubWindow());
+        editor->setFocus();
+        test::settle();
+        return QApplication::focusWidget() == editor;
+    };
+    TfwDBEdit *numero = editorOf(h->Numero);
+    TfwDBEdit *banco = editorOf(h->Banco);
+    ASSERT_NE(numero, nullptr);
+    ASSERT_NE(banco, nullptr);
+    const auto refused = [h] {
+        try {
+            h->Edit();
+        } catch (const EAbort &) {
+            return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(focus(banco));
+    EXPECT_TRUE(refused());
+    EXPECT_EQ(h->State(), dataset::DataSetState::Browse);
+    ASSERT_TRUE(focus(numero));
+
+    // Another field changed during that edit is never saved.
+    EXPECT_FALSE(refused());
+    h->Tipo->setAsInteger(3);
+    EXPECT_THROW(h->Post(), EAbort);
+    h->Cancel();
+    EXPECT_EQ(test::remittanceState(*s_db, 0, QStringLiteral("R1")), QStringLiteral("1||"));
+
+    const struct {
+        const char *typed;
+        const char *shown;
+        const char *warning; // null: none
+    } cases[] = {
+        {"NOHAY", "R1", "Numero Inexistente: NOHAY"},
+        {"R7", "R7", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.messages.clear();
+        if (c.warning)
+            boxes.answer({TfwScriptedMessages::enter()});
+        ASSERT_FALSE(refused());
+        h->Numero->setText(QString::fromLatin1(c.typed));
+        test::settle();
+        EXPECT_EQ(h->Numero->AsString(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(h->State(), dataset::DataSetState::Browse);
+        EXPECT_EQ(boxes.texts(), c.warning ? QStringList {QString::fromLatin1(c.warning)} : QStringList());
+    }
+    EXPECT_EQ(test::remittanceState(*s_db, 0, QStringLiteral("R1")), QStringLiteral("1||"));
+    close(w);
 }
 
 } // namespace
