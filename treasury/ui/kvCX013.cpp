@@ -48,6 +48,10 @@ QString CashCardLayoutWithGrid(const QString &standardLayout, const QString &mod
     if (!text.endsWith(tail))
         return text;
     text.chop(tail.size());
+    // The cash cards' longest labels ("Cuenta Contrapartida") need more
+    // room than the standard first column leaves them.
+    text.replace(QStringLiteral("            Left = 120\r\n"), QStringLiteral("            Left = 160\r\n"));
+    text.replace(QStringLiteral("            Left = 130\r\n"), QStringLiteral("            Left = 170\r\n"));
     text += QStringLiteral("    object DockLineas: TfwDockPanel\r\n"
                            "      Align = alBottom\r\n"
                            "      Height = %1\r\n"
