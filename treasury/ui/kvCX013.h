@@ -26,15 +26,6 @@ class TkvHayArqueosRegistrados;
 class TkvHayArqueosSinRegistrar;
 class TkvProcesoCaja;
 class TkvUsuarioConPermisoParaCaja;
-struct TCashDeskBlock;
-
-// The card layout of `card`'s main data set with the embedded window
-// `module` along its bottom.
-QString CashCardLayoutWithGrid(const QString &standardLayout, const QString &module, int height);
-// Asks a desk's block question; Yes opens what blocks it (the count card on
-// the open count or on a new count, the open movement's card).
-void AskCashDeskBlock(const TCashDeskBlock &block);
-
 class TkvCX013E;
 
 class TkvCX013 : public TfwMFData {

@@ -15,6 +15,7 @@
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwCursor.h"
+#include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwModules.h"
@@ -27,7 +28,7 @@
 #include "treasury/CashDeskPosting.h"
 #include "treasury/dmCajas.h"
 #include "treasury/dmCajasMovimientos.h"
-#include "treasury/ui/kvCX013.h"
+#include "treasury/ui/CashDeskCard.h"
 #include "treasury/ui/kvCX020.h"
 
 namespace talvo {

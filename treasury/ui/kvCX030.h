@@ -43,7 +43,7 @@ public:
 
     // "Nuevo": a count numbered, proposed, posted and filled with one line
     // per denomination.
-    void NewCount();
+    Q_INVOKABLE void NewCount();
     void AppendMainRecord() override { NewCount(); }
     void Register();
     void PrintMovements();

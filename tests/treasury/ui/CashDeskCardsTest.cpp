@@ -17,6 +17,7 @@
 #include "treasury/dmCajasMovimientos.h"
 #include "treasury/ui/TreasuryWindows.h"
 #include "treasury/ui/kvCX001.h"
+#include "treasury/ui/kvCX002.h"
 #include "treasury/ui/kvCX013.h"
 #include "treasury/ui/kvCX020.h"
 #include "treasury/ui/kvCX030.h"
@@ -354,6 +355,19 @@ TEST_F(CashDeskCardsTest, TheUsersOfADeskFollowIt)
     EXPECT_EQ(users->Desk()->Codigo->AsString(), QStringLiteral("C1"));
     EXPECT_EQ(rows->DataSet()->RecordCount(), 1);
     EXPECT_EQ(rows->Usuario->AsInteger(), 3);
+    users->CloseModule();
+    test::settle();
+
+    // The desk grid opens them on its own desk.
+    auto *grid = open<TkvCX002>(QStringLiteral("TkvCX002"));
+    grid->Component()->Last();
+    QString shown;
+    const auto answering = test::answerModals<TkvCX003>({[&shown](TkvCX003 *w) {
+        shown = w->Desk()->Codigo->AsString() + u':' + QString::number(w->Users()->DataSet()->RecordCount());
+        w->CloseModule();
+    }});
+    grid->OpenDeskUsers();
+    EXPECT_EQ(shown, QStringLiteral("C2:2"));
 }
 
 } // namespace
