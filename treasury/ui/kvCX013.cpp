@@ -84,9 +84,9 @@ void TkvCX013::mfOnCreate()
     AddMenuSeparator(caja);
     AddAction(QStringLiteral("Abrir Cajón"), caja, 0, -1, QStringLiteral("CajonItem"), QStringLiteral("Alt+F12"),
         [this](QAction *) { guarded([this] { OpenDrawer(); }); });
-    QMenu *top = AddMenu(QStringLiteral("Registrar"), QStringLiteral("maRegistrar"));
-    m_actRegisterTop = top->menuAction();
-    connect(m_actRegisterTop, &QAction::triggered, this, [this] { guarded([this] { Register(); }); });
+    // The top-level item that registers too.
+    AddAction(QStringLiteral("Registrar"), ModuleMenu(), 0, -1, QStringLiteral("RegistrarTopItem"), QString(),
+        [this](QAction *) { guarded([this] { Register(); }); });
     if (actFind)
         actFind->setEnabled(true);
     if (actSaveAndClose)

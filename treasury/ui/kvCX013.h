@@ -72,7 +72,6 @@ private:
     TkvCajaParaUsuario *m_propuesta = nullptr;
     TkvProcesoCaja *m_proceso = nullptr;
     QAction *m_actRegister = nullptr;
-    QAction *m_actRegisterTop = nullptr;
 };
 
 // The payment lines of a movement, one per method; shares the card's

@@ -112,8 +112,9 @@ void TkvCX030::mfOnCreate()
     AddMenuSeparator(menu);
     AddAction(QStringLiteral("Abrir Cajón"), menu, 0, -1, QStringLiteral("CajonItem"), QStringLiteral("Alt+F12"),
         run(&TkvCX030::OpenDrawer));
-    QMenu *top = AddMenu(QStringLiteral("Registrar"), QStringLiteral("maRegistrar"));
-    connect(top->menuAction(), &QAction::triggered, this, [this] { guarded([this] { Register(); }); });
+    // The top-level item that registers too.
+    AddAction(QStringLiteral("Registrar"), ModuleMenu(), 0, -1, QStringLiteral("RegistrarTopItem"), QString(),
+        run(&TkvCX030::Register));
     if (actFind)
         actFind->setEnabled(true);
     if (actSaveAndClose)

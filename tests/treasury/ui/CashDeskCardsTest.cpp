@@ -5,8 +5,11 @@
 // denominations, counted and registered with its questions, its method and
 // open-movement refusals; the desk card's account checks and a desk's users.
 #include <QAction>
+#include <QLabel>
 
 #include "framework/data/fwExceptions.h"
+#include "framework/data/fwDBQuery.h"
+#include "framework/data/fwQuery.h"
 #include "framework/forms/data/fwMemData.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
@@ -319,6 +322,32 @@ TEST_F(CashDeskCardsTest, ACountRefusesANonCashMethodAndAnOpenMovement)
         QStringList {"No es posible continuar con este movimiento de la caja \"C1\" porque tiene el Arqueo: "
                      "000000001 pendiente de registrar. ¿Desea ver el Arqueo?"});
     movement->CancelChanges();
+}
+
+// The count card's Find: the finder as its selection dialog loads the
+// chosen count; a registered count refuses its deletion.
+TEST_F(CashDeskCardsTest, TheFinderChoosesACountForTheCard)
+{
+    firstCount();
+    test::writeCashCount(*s_db, {.numero = QStringLiteral("A1"), .state = 0});
+    auto *card = open<TkvCX030>(QStringLiteral("TkvCX030"), QStringLiteral("A1"));
+    EXPECT_EQ(card->Arqueo()->Numero->AsString(), QStringLiteral("A1"));
+    {
+        const auto finder = test::answerModals<TkvCX031>({[](TkvCX031 *f) {
+            f->RunQuery();
+            dataset::DataSet *rows = f->RunMaker()->QueryData();
+            ASSERT_NE(rows, nullptr);
+            ASSERT_TRUE(rows->Locate(QStringLiteral("Numero"), QStringLiteral("A0")));
+            f->RowChosen();
+        }});
+        card->Find();
+    }
+    EXPECT_EQ(card->Arqueo()->Numero->AsString(), QStringLiteral("A0"));
+    EXPECT_FALSE(card->RegisterAction()->isEnabled());
+    EXPECT_THROW(card->Arqueo()->Edit(), EAbort);
+    EXPECT_EQ(
+        card->MessageLabel()->text().trimmed(), QStringLiteral("No es posible modificar/borrar un Arqueo Registrado"));
+    EXPECT_EQ(test::cashCountRows(*s_db).size(), 2);
 }
 
 // ---- the desk card and its users
