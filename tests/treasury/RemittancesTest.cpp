@@ -25,6 +25,7 @@
 #include "shell/core/CompanyParameters.h"
 #include "tests/accounting/LedgerTestSupport.h"
 #include "tests/support/LedgerBuilders.h"
+#include "tests/support/LedgerBuildersChecks.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/QueryRows.h"
 #include "tests/support/TreasuryBuilders.h"

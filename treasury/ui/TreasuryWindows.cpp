@@ -19,7 +19,11 @@
 #include "treasury/ui/kvCA643.h"
 #include "treasury/ui/kvCA701.h"
 #include "treasury/ui/kvCA702.h"
+#include "treasury/ui/kvCX001.h"
 #include "treasury/ui/kvCX002.h"
+#include "treasury/ui/kvCX013.h"
+#include "treasury/ui/kvCX020.h"
+#include "treasury/ui/kvCX030.h"
 #include "treasury/ui/kvLDG511R.h"
 
 namespace talvo::treasury {
@@ -66,6 +70,18 @@ void RegisterTreasuryWindows()
         RegisterModuleClass<TkvCX002>(QStringLiteral("TkvCX002"), menu("CX002"));
         RegisterModuleClass<TkvCX004>(QStringLiteral("TkvCX004"), menu("CX004"));
         RegisterModuleClass<TkvCX005>(QStringLiteral("TkvCX005"), menu("CX005"));
+        RegisterModuleClass<TkvCX001>(QStringLiteral("TkvCX001"), free);
+        RegisterModuleClass<TkvCX003>(QStringLiteral("TkvCX003"), free);
+        // The manual cash movement, the count and their embedded grids, the
+        // count finder and the movement reports.
+        RegisterModuleClass<TkvCX013>(QStringLiteral("TkvCX013"), menu("CX013"));
+        RegisterModuleClass<TkvCX013E>(QStringLiteral("TkvCX013E"), free);
+        RegisterModuleClass<TkvCX030>(QStringLiteral("TkvCX030"), menu("CX030"));
+        RegisterModuleClass<TkvCX030D>(QStringLiteral("TkvCX030D"), free);
+        RegisterModuleClass<TkvCX031>(QStringLiteral("TkvCX031"), free);
+        RegisterModuleClass<TkvCX020>(QStringLiteral("TkvCX020"), menu("CX020"));
+        RegisterModuleClass<TkvCX020D>(QStringLiteral("TkvCX020D"), free);
+        RegisterModuleClass<TkvCX021>(QStringLiteral("TkvCX021"), menu("CX021"));
         // The bills of a ledger account, opened from the account card and the chart.
         RegisterModuleClass<TkvLDG511R>(QStringLiteral("TkvLDG511R"), menu("LDG500"));
     }

@@ -1,5 +1,8 @@
 #include "treasury/ui/kvCX002.h"
 
+#include <QAction>
+#include <QMenu>
+
 #include "accounting/dmLDG.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
@@ -7,6 +10,7 @@
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwModules.h"
 #include "masterdata/ReferenceRows.h"
 #include "platform/dataset/core/DataSet.h"
 #include "treasury/CashDeskMasters.h"
@@ -81,6 +85,26 @@ void TkvCX002::mfOnCreate()
         warnMissingAccount(dc->CuentaDiferencias->AsString());
     });
     dc->DispositivoCajon->OnChange = [dc](dataset::Field &) { FollowDrawerDevice(*dc); };
+    QMenu *menu = AddMenu(QStringLiteral("&Caja"), QStringLiteral("maCaja"));
+    AddAction(QStringLiteral("Nueva"), menu, 0, -1, QStringLiteral("NuevaItem"), QStringLiteral("F6"),
+        [this](QAction *) { guarded([this] { AppendMainRecord(); }); });
+    AddMenuSeparator(menu);
+    AddAction(QStringLiteral("Usuarios con Permisos para Operar"), menu, 0, -1, QStringLiteral("UsuariosItem"),
+        QString(), [this](QAction *) { guarded([this] { OpenDeskUsers(); }); });
+}
+
+void TkvCX002::OpenDeskUsers()
+{
+    if (!Component()->Active() || Component()->IsEmpty())
+        return;
+    TfwModuleForm *users = CreateModule(QStringLiteral("TkvCX003"), Component());
+    try {
+        users->ShowModuleModal();
+    } catch (...) {
+        users->Free();
+        throw;
+    }
+    users->Free();
 }
 
 void TkvCX002::loadSamples()

@@ -41,6 +41,8 @@ class TkvCX002 : public TkvCXMasterGrid {
     Q_OBJECT
 public:
     explicit TkvCX002(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
+    // "Usuarios con Permisos para Operar": the users of the grid's desk, modally.
+    void OpenDeskUsers();
 
 protected:
     void mfOnCreate() override;

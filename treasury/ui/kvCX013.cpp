@@ -1,0 +1,422 @@
+#include "treasury/ui/kvCX013.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "accounting/dmLDG.h"
+#include "framework/data/fwDB.h"
+#include "framework/data/fwDBNavigator.h"
+#include "framework/data/fwExceptions.h"
+#include "framework/data/fwFields.h"
+#include "framework/data/fwSession.h"
+#include "framework/forms/core/fwCardLayout.h"
+#include "framework/forms/core/fwCursor.h"
+#include "framework/forms/core/fwErrors.h"
+#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwModules.h"
+#include "framework/util/fwModuleOpener.h"
+#include "masterdata/dmConta.h"
+#include "platform/dataset/core/DataSet.h"
+#include "platform/print/RawPrinter.h"
+#include "treasury/CashDeskCards.h"
+#include "treasury/CashDeskPosting.h"
+#include "treasury/dmCajas.h"
+#include "treasury/dmCajasMovimientos.h"
+#include "treasury/ui/CashDeskCard.h"
+
+namespace talvo {
+
+namespace {
+
+bool cx013Editing(const dataset::DataSet *ds)
+{
+    return ds && (ds->State() == dataset::DataSetState::Edit || ds->State() == dataset::DataSetState::Insert);
+}
+
+QVariant firstKey(const QVariant &key)
+{
+    return key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
+}
+
+} // namespace
+
+// ---- TkvCX013
+
+TkvCX013::TkvCX013(QWidget *owner, bool embedded, QObject *master)
+    : TfwMFData(owner, embedded, master)
+{
+}
+
+TkvCX013::~TkvCX013() = default;
+
+void TkvCX013::mfOnCreate()
+{
+    TfwMFData::mfOnCreate();
+    SetModuleCaption(QStringLiteral("Proceso de Caja"));
+    RememberRecord = true;
+    KeyFieldNames = QStringLiteral("Numero");
+    m_connection = new TfwConnection(this);
+    m_connection->Open();
+    m_mov = TfwDataComponent::Create<TdcCajasMovimientos>(this, QStringLiteral("CajasMovimientos"), m_connection);
+    m_mov->SetTipoMovimiento(kMovimientoProceso);
+    m_cajas = TfwDataComponent::Create<TdcCajas>(this, QStringLiteral("Cajas"), m_connection);
+    m_operaciones
+        = TfwDataComponent::Create<TdcCajasOperaciones>(this, QStringLiteral("CajasOperaciones"), m_connection);
+    m_lineas = TfwDataComponent::Create<TdcCajasMovimientosFormasPago>(
+        this, QStringLiteral("CajasMovimientosFormasPagoCaja"), m_connection);
+    m_cuentas = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("LDGCuentas"), m_connection);
+    m_contadores = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), m_connection);
+    m_abiertos = new TkvHayArqueosSinRegistrar(this, m_connection);
+    m_registrados = new TkvHayArqueosRegistrados(this, m_connection);
+    m_permiso = new TkvUsuarioConPermisoParaCaja(this, m_connection);
+    m_proceso = new TkvProcesoCaja(this, *m_connection);
+    DataSets()->Add(m_mov->DataSet());
+    SetMainDataSet(m_mov->DataSet());
+    SetDockMaster(m_mov);
+    SetCaptionFields(QStringLiteral("Numero;Caja"));
+
+    QMenu *caja = AddMenu(QStringLiteral("Caja"), QStringLiteral("maCaja"));
+    AddAction(QStringLiteral("Nuevo Movimiento"), caja, 0, -1, QStringLiteral("NuevoItem"), QStringLiteral("F6"),
+        [this](QAction *) { guarded([this] { AppendMainRecord(); }); });
+    AddMenuSeparator(caja);
+    m_actRegister = AddAction(QStringLiteral("Registar"), caja, 0, -1, QStringLiteral("RegistrarItem"),
+        QStringLiteral("F4"), [this](QAction *) { guarded([this] { Register(); }); });
+    AddMenuSeparator(caja);
+    AddAction(QStringLiteral("Abrir Cajón"), caja, 0, -1, QStringLiteral("CajonItem"), QStringLiteral("Alt+F12"),
+        [this](QAction *) { guarded([this] { OpenDrawer(); }); });
+    // The top-level item that registers too.
+    AddAction(QStringLiteral("Registrar"), ModuleMenu(), 0, -1, QStringLiteral("RegistrarTopItem"), QString(),
+        [this](QAction *) { guarded([this] { Register(); }); });
+    if (actFind)
+        actFind->setEnabled(true);
+    if (actSaveAndClose)
+        actSaveAndClose->setShortcut(QKeySequence());
+    hookFields();
+}
+
+void TkvCX013::hookFields()
+{
+    using E = dataset::DataSetEvent;
+    m_mov->OnNewRecord = [this](TfwDataComponent &) { proposeDesk(); };
+    dataset::DataSet *ds = m_mov->DataSet();
+    const auto refuseRegistered = [this](dataset::DataSet &) {
+        if (m_mov->Estado->AsInteger() != kCajaEdicion) {
+            ShowMessageBar(CashMovementRegisteredText());
+            Abort();
+        }
+    };
+    ds->setEvent(E::BeforeEdit, refuseRegistered);
+    ds->setEvent(E::BeforeDelete, refuseRegistered);
+    ds->setEvent(E::BeforePost, [this](dataset::DataSet &set) {
+        // The desk and its account first: a refused post does not use up a number.
+        if (m_mov->Caja->AsString().trimmed().isEmpty())
+            RaiseFieldError(m_mov->Caja, QStringLiteral("No puede quedarse sin rellenar."), m_mov->Numero);
+        RequireLedgerAccount(*m_cuentas, *m_mov->CuentaCaja, m_mov->Numero);
+        if (set.State() == dataset::DataSetState::Insert && m_mov->Numero->AsString().trimmed().isEmpty()) {
+            TfwHourglass hourglass;
+            m_mov->Numero->setAsString(NextCashNumber(*m_contadores, kContadorCaja, m_mov->Fecha->AsDateTime().date()));
+        }
+    });
+
+    if (TfwFieldAnnex *annex = FieldAnnexOf(m_mov->Numero)) {
+        annex->EditModule.clear();
+        annex->OnButtonClick = [this](TfwFieldAnnex &) { guarded([this] { Find(); }); };
+    }
+    if (TfwFieldAnnex *annex = FieldAnnexOf(m_mov->AsientoNumero))
+        annex->OnButtonClick = [this](TfwFieldAnnex &) {
+            guarded([this] {
+                if (m_mov->AsientoNumero->AsInteger() != 0)
+                    OpenModuleWindow(QStringLiteral("TkvLDG521"),
+                        QVariantList {m_mov->AsientoEjercicio->AsInteger(), m_mov->AsientoNumero->AsInteger()});
+            });
+        };
+
+    m_mov->Caja->OnValidate = [this](dataset::Field &f) {
+        if (hasLines())
+            RaiseStop(QStringLiteral("No es posible modificar la caja una vez se han introducido líneas. Borre las "
+                                     "líneas para poder cambiar la caja"));
+        const QString caja = f.AsString();
+        if (caja.trimmed().isEmpty())
+            return;
+        m_cajas->SelectByPKOrRaise(caja);
+        const int empresa = m_mov->GetCompanyField()->AsInteger();
+        const TCashDeskBlock block = CheckDeskForMovement(*m_abiertos, *m_registrados, empresa, caja);
+        if (block.Blocks()) {
+            AskCashDeskBlock(block);
+            Abort();
+        }
+        m_permiso->Check(empresa, caja, CurrentUserId);
+    };
+    m_mov->Caja->OnChange = [this](dataset::Field &f) {
+        const QString caja = f.AsString();
+        if (!caja.trimmed().isEmpty())
+            m_cajas->SelectByPKOrRaise(caja);
+        FillMovementFromDesk(*m_mov, *m_cajas);
+        const QString printer = CashDrawerPrinter(*m_cajas, caja);
+        if (!printer.isEmpty())
+            OpenCashDrawer(printer);
+    };
+    for (dataset::Field *account :
+        std::initializer_list<dataset::Field *> {m_mov->CuentaCaja, m_mov->CuentaContrapartida})
+        account->OnSetText = [](dataset::Field &f, const QString &text) { SetCashAccountText(f, text); };
+    m_mov->CuentaCaja->OnValidate = [this](dataset::Field &f) { RequireLedgerAccount(*m_cuentas, f, m_mov->Numero); };
+    m_mov->CuentaContrapartida->OnValidate = [this](dataset::Field &f) {
+        const QString text = MissingLedgerAccountText(*m_cuentas, f.AsString());
+        if (!text.isEmpty())
+            ShowWarning(text);
+    };
+    m_mov->CodOperacion->OnValidate = [this](dataset::Field &f) {
+        if (!f.AsString().trimmed().isEmpty())
+            m_operaciones->SelectByPKOrRaise(f.AsString());
+    };
+    m_mov->CodOperacion->OnChange = [this](dataset::Field &) { FillMovementFromOperation(*m_mov, *m_operaciones); };
+}
+
+void TkvCX013::proposeDesk()
+{
+    if (!m_propuesta)
+        m_propuesta = new TkvCajaParaUsuario(this, m_connection);
+    QString caja;
+    m_propuesta->Execute(m_mov->GetCompanyField()->AsInteger(), CurrentUserId, caja);
+    if (caja.isEmpty())
+        return;
+    try {
+        m_mov->Caja->setAsString(caja);
+    } catch (const EAbort &) {
+        // The desk's question was asked: it stays unchosen.
+    } catch (...) {
+        // A desk the user may not operate stays unchosen, saying why.
+        HandleApplicationException(std::current_exception());
+    }
+}
+
+bool TkvCX013::hasLines()
+{
+    const QString numero = m_mov->Numero->AsString();
+    if (numero.trimmed().isEmpty())
+        return false;
+    m_lineas->SelectWhereCurrentCompany(QStringLiteral("Numero"), 1, QString(), numero, QStringLiteral("="));
+    return !m_lineas->IsEmpty();
+}
+
+TkvCX013E *TkvCX013::LinesWindow() const
+{
+    for (TfwModuleForm *m : DockModules())
+        if (auto *grid = qobject_cast<TkvCX013E *>(m))
+            return grid;
+    return nullptr;
+}
+
+QString TkvCX013::BuildDefaultLayout() const
+{
+    m_mov->ReadColumnSizes();
+    QStringList fields;
+    for (const char *name : {"Numero", "Caja", "Estado", "Fecha", "Hora", "CuentaCaja", "CodOperacion",
+             "DescripcionOperacion", "CuentaContrapartida", "TipoOperacion", "Documento", "ImporteMaximo",
+             "CentroContable", "AsientoNumero", "Comentario"})
+        fields << QString::fromLatin1(name);
+    return CashCardLayoutWithGrid(BuildStandardCardLayout(*m_mov->DataSet(), fields), QStringLiteral("TkvCX013E"), 180);
+}
+
+void TkvCX013::LoadData()
+{
+    TfwMFData::LoadData();
+    if (HasLinkKey()) {
+        m_mov->SelectByPK(firstKey(Link()->KeyValue));
+    } else {
+        m_mov->SelectByPK(firstKey(LastKey));
+        // A remembered movement already registered is not shown again.
+        if (!m_mov->IsEmpty() && m_mov->Estado->AsInteger() != kCajaEdicion)
+            m_mov->SelectByPK(QString());
+    }
+    updateActions();
+}
+
+void TkvCX013::DataChanged()
+{
+    TfwMFData::DataChanged();
+    updateActions();
+}
+
+void TkvCX013::updateActions()
+{
+    if (!m_actRegister)
+        return;
+    const bool open = !m_mov->Active() || m_mov->IsEmpty() || m_mov->Estado->AsInteger() <= kCajaEdicion;
+    m_actRegister->setEnabled(open);
+}
+
+void TkvCX013::NavigateRecord(int direction)
+{
+    if (!m_mov->Navigate(direction))
+        WarningBeep();
+}
+
+void TkvCX013::Find()
+{
+    SaveChanges();
+    TfwModuleForm *find = CreateModule(QStringLiteral("TkvCX015"));
+    QVariant chosen;
+    int result = 0;
+    try {
+        find->Link()->SetMode(QStringLiteral("LOOKUP"));
+        find->Link()->KeyValue = kMovimientoProceso;
+        result = find->ShowModuleModal();
+        chosen = find->Link()->ResultValue;
+    } catch (...) {
+        find->Free();
+        throw;
+    }
+    find->Free();
+    if (result == mrOk)
+        m_mov->SelectByPK(firstKey(chosen));
+}
+
+void TkvCX013::OpenDrawer()
+{
+    const QString printer = CashDrawerPrinter(*m_cajas, m_mov->Active() ? m_mov->Caja->AsString() : QString());
+    if (!printer.isEmpty())
+        OpenCashDrawer(printer);
+}
+
+void TkvCX013::Register()
+{
+    if (!m_mov->Active() || (m_mov->IsEmpty() && !cx013Editing(m_mov->DataSet()))
+        || m_mov->Estado->AsInteger() >= kCajaRegistrado)
+        return;
+    SaveChanges();
+    const QString caja = m_mov->Caja->AsString();
+    const int empresa = m_mov->GetCompanyField()->AsInteger();
+    const TCashDeskBlock block = CheckDeskForMovement(*m_abiertos, *m_registrados, empresa, caja);
+    if (block.Blocks()) {
+        AskCashDeskBlock(block);
+        return;
+    }
+    m_permiso->Check(empresa, caja, CurrentUserId);
+    m_proceso->CheckLines(*m_mov);
+    {
+        TfwHourglass hourglass;
+        m_mov->DisableControls();
+        try {
+            m_proceso->Register(*m_mov);
+        } catch (...) {
+            m_mov->EnableControls();
+            throw;
+        }
+        m_mov->EnableControls();
+    }
+    RefreshLinkedModules();
+    AppendMainRecord();
+}
+
+void TkvCX013::GetDeleteConfirmation(dataset::DataSet *ds, QString &text)
+{
+    if (ds != m_mov->DataSet())
+        return;
+    text.clear();
+    if (m_mov->IsEmpty())
+        return;
+    if (m_mov->Estado->AsInteger() != kCajaEdicion) {
+        ShowMessageBar(CashMovementRegisteredText());
+        return;
+    }
+    // The movement goes with its lines, and gives its number back, in one
+    // unit of work.
+    if (!ConfirmYesWarning(QStringLiteral("¿Borrar?"), QString(), 2))
+        return;
+    TfwHourglass hourglass;
+    m_proceso->Delete(*m_mov, *m_contadores);
+    RefreshLinkedModules();
+}
+
+bool TkvCX013::CanClose()
+{
+    if (m_mov && m_mov->Active() && !m_mov->IsEmpty() && m_mov->State() == dataset::DataSetState::Browse
+        && !m_mov->Numero->AsString().trimmed().isEmpty() && m_mov->Estado->AsInteger() == kCajaEdicion
+        && ConfirmYesWarning(CashMovementCloseText(), QString(), 2)) {
+        try {
+            m_proceso->Delete(*m_mov, *m_contadores);
+        } catch (...) {
+            HandleApplicationException(std::current_exception());
+            return false;
+        }
+    }
+    return TfwMFData::CanClose();
+}
+
+// ---- TkvCX013E
+
+TkvCX013E::TkvCX013E(QWidget *owner, bool embedded, QObject *master)
+    : TfwModuleFormGrid(owner, embedded, master)
+{
+}
+
+void TkvCX013E::mfOnCreate()
+{
+    TfwModuleFormGrid::mfOnCreate();
+    SetModuleCaption(QStringLiteral(" "));
+    SetCloseWithCaller(true);
+    auto *connection = new TfwConnection(this);
+    connection->Open();
+    if (auto *given = qobject_cast<TdcCajasMovimientos *>(Link()->Master.data())) {
+        m_mov = given;
+        m_shared = true;
+        SetSharedMaster(true);
+    } else {
+        m_mov = TfwDataComponent::Create<TdcCajasMovimientos>(this, QStringLiteral("CajasMovimientos"), connection);
+        m_mov->SetTipoMovimiento(kMovimientoProceso);
+    }
+    m_lines = TfwDataComponent::Create<TdcCajasMovimientosFormasPago>(
+        this, QStringLiteral("CajasMovimientosFormasPago"), connection);
+    m_formasPago = TfwDataComponent::Create<TdcCajasFormasPago>(this, QStringLiteral("CajasFormasPago"), connection);
+    m_lines->SetMasterDataSet(m_mov->DataSet());
+    m_lines->SetMasterFields(QStringLiteral("Numero"));
+    m_lines->OnMasterChange = [this](TfwDataComponent &dc) {
+        if (!dc.Reposting())
+            selectLines();
+    };
+    m_lines->OnNewRecord
+        = [this](TfwDataComponent &) { m_lines->TipoOperacion->setAsInteger(m_mov->TipoOperacion->AsInteger()); };
+    using E = dataset::DataSetEvent;
+    dataset::DataSet *rows = m_lines->DataSet();
+    for (E before : {E::BeforeInsert, E::BeforeEdit, E::BeforeDelete})
+        rows->setEvent(before, [this](dataset::DataSet &) { m_lines->RepostMaster(); });
+    if (TfwFieldAnnex *annex = FieldAnnexOf(m_lines->FormaPago)) {
+        annex->LookupListClassName.clear();
+        annex->LookupListClass = &TluCajasFormasPagoNoCredito::staticMetaObject;
+    }
+    m_lines->FormaPago->OnValidate = [this](dataset::Field &f) {
+        if (!f.AsString().trimmed().isEmpty())
+            m_formasPago->SelectByPKOrRaise(f.AsString());
+    };
+    m_lines->FormaPago->OnChange
+        = [this](dataset::Field &) { FillLineFromMethod(*m_lines, *m_formasPago, m_mov->CuentaCaja->AsString()); };
+    DataSets()->Add(rows);
+    SetGridDataSet(rows);
+    SetMainDataSet(m_mov->DataSet());
+    SetDefaultColumns(QStringLiteral("FormaPago;TipoOperacion;Importe"));
+    SetEditMode(1);
+    SetGridMode(1);
+}
+
+void TkvCX013E::selectLines()
+{
+    m_lines->SelectWhereCurrentCompany(QStringLiteral("Numero"), 0, QStringLiteral("FormaPago"),
+        m_mov->Active() ? m_mov->Numero->Value() : QVariant(QString()), QStringLiteral("="));
+}
+
+void TkvCX013E::LoadData()
+{
+    TfwModuleFormGrid::LoadData();
+    if (!m_shared)
+        m_mov->SelectByPK(firstKey(Link()->KeyValue));
+    selectLines();
+}
+
+void TkvCX013E::NavigateRecord(int direction)
+{
+    if (!m_mov->Navigate(direction))
+        WarningBeep();
+}
+
+} // namespace talvo

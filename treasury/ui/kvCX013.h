@@ -1,0 +1,101 @@
+#pragma once
+
+#include "framework/forms/ui/fwMFData.h"
+#include "framework/forms/ui/fwModuleFormGrid.h"
+
+class QAction;
+
+// The manual cash movement ("Proceso de Caja"): money put into or taken out
+// of a desk for an operation, or moved between payment methods. The header
+// is the designable card, whose layout embeds the payment-line grid
+// TkvCX013E; the registration and the deletion are TkvProcesoCaja's, on the
+// card's own connection.
+namespace talvo {
+
+class TAsiento;
+class TdcCajas;
+class TdcCajasFormasPago;
+class TdcCajasMovimientos;
+class TdcCajasMovimientosFormasPago;
+class TdcCajasOperaciones;
+class TdcContadores;
+class TdcLDGCuentas;
+class TfwConnection;
+class TkvCajaParaUsuario;
+class TkvHayArqueosRegistrados;
+class TkvHayArqueosSinRegistrar;
+class TkvProcesoCaja;
+class TkvUsuarioConPermisoParaCaja;
+class TkvCX013E;
+
+class TkvCX013 : public TfwMFData {
+    Q_OBJECT
+public:
+    explicit TkvCX013(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
+    ~TkvCX013() override;
+
+    TdcCajasMovimientos *Movimiento() const { return m_mov; }
+    TkvCX013E *LinesWindow() const;
+    QAction *RegisterAction() const { return m_actRegister; }
+
+    // "Registar": checks the desk and the lines, posts, and starts the next
+    // movement.
+    void Register();
+    void OpenDrawer();
+    void Find() override;
+    QString BuildDefaultLayout() const override;
+
+protected:
+    void mfOnCreate() override;
+    void LoadData() override;
+    void DataChanged() override;
+    void NavigateRecord(int direction) override;
+    void GetDeleteConfirmation(dataset::DataSet *ds, QString &text) override;
+    bool CanClose() override;
+
+private:
+    void hookFields();
+    void updateActions();
+    bool hasLines();
+    void proposeDesk();
+
+    TfwConnection *m_connection = nullptr;
+    TdcCajasMovimientos *m_mov = nullptr;
+    TdcCajas *m_cajas = nullptr;
+    TdcCajasOperaciones *m_operaciones = nullptr;
+    TdcCajasMovimientosFormasPago *m_lineas = nullptr;
+    TdcLDGCuentas *m_cuentas = nullptr;
+    TdcContadores *m_contadores = nullptr;
+    TkvHayArqueosSinRegistrar *m_abiertos = nullptr;
+    TkvHayArqueosRegistrados *m_registrados = nullptr;
+    TkvUsuarioConPermisoParaCaja *m_permiso = nullptr;
+    TkvCajaParaUsuario *m_propuesta = nullptr;
+    TkvProcesoCaja *m_proceso = nullptr;
+    QAction *m_actRegister = nullptr;
+};
+
+// The payment lines of a movement, one per method; shares the card's
+// movement as its master (its own when opened alone).
+class TkvCX013E : public TfwModuleFormGrid {
+    Q_OBJECT
+public:
+    explicit TkvCX013E(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
+
+    TdcCajasMovimientosFormasPago *Lines() const { return m_lines; }
+    TdcCajasMovimientos *Master() const { return m_mov; }
+
+protected:
+    void mfOnCreate() override;
+    void LoadData() override;
+    void NavigateRecord(int direction) override;
+
+private:
+    void selectLines();
+
+    bool m_shared = false;
+    TdcCajasMovimientos *m_mov = nullptr;
+    TdcCajasMovimientosFormasPago *m_lines = nullptr;
+    TdcCajasFormasPago *m_formasPago = nullptr;
+};
+
+} // namespace talvo

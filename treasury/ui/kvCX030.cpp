@@ -1,0 +1,601 @@
+#include "treasury/ui/kvCX030.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QScopedValueRollback>
+#include <QTimer>
+
+#include "accounting/dmLDG.h"
+#include "framework/data/fwDB.h"
+#include "framework/data/fwDBNavigator.h"
+#include "framework/data/fwDBQuery.h"
+#include "framework/data/fwExceptions.h"
+#include "framework/data/fwFields.h"
+#include "framework/data/fwQuery.h"
+#include "framework/data/fwSession.h"
+#include "framework/forms/core/fwCardLayout.h"
+#include "framework/forms/core/fwCursor.h"
+#include "framework/forms/core/fwErrors.h"
+#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/data/fwMemData.h"
+#include "framework/forms/ui/fwModules.h"
+#include "framework/util/fwModuleOpener.h"
+#include "masterdata/dmConta.h"
+#include "platform/dataset/core/DataSet.h"
+#include "platform/print/RawPrinter.h"
+#include "treasury/CashDeskCards.h"
+#include "treasury/CashDeskMasters.h"
+#include "treasury/CashDeskPosting.h"
+#include "treasury/dmCajas.h"
+#include "treasury/dmCajasMovimientos.h"
+#include "treasury/ui/CashDeskCard.h"
+#include "treasury/ui/kvCX020.h"
+
+namespace talvo {
+
+namespace {
+
+QVariant cx030Key(const QVariant &key)
+{
+    return key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
+}
+
+bool cx030Editing(const dataset::DataSet *ds)
+{
+    return ds && (ds->State() == dataset::DataSetState::Edit || ds->State() == dataset::DataSetState::Insert);
+}
+
+const char *const kSaldoCuenta = "SaldoCuenta";
+const char *const kTotalCaja = "TotalCaja";
+const char *const kDiferencia = "Diferencia";
+
+} // namespace
+
+// ---- TkvCX030
+
+TkvCX030::TkvCX030(QWidget *owner, bool embedded, QObject *master)
+    : TfwMFData(owner, embedded, master)
+{
+}
+
+TkvCX030::~TkvCX030() = default;
+
+void TkvCX030::mfOnCreate()
+{
+    TfwMFData::mfOnCreate();
+    SetModuleCaption(QStringLiteral("Arqueo Caja"));
+    RememberRecord = true;
+    KeyFieldNames = QStringLiteral("Numero");
+    m_connection = new TfwConnection(this);
+    m_connection->Open();
+    m_arqueo = TfwDataComponent::Create<TdcCajasMovimientosCierre>(
+        this, QStringLiteral("CajasMovimientosCierre"), m_connection);
+    m_cajas = TfwDataComponent::Create<TdcCajas>(this, QStringLiteral("Cajas"), m_connection);
+    m_formasPago = TfwDataComponent::Create<TdcCajasFormasPago>(this, QStringLiteral("CajasFormasPago"), m_connection);
+    m_cuentas = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("LDGCuentas"), m_connection);
+    m_contadores = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), m_connection);
+    m_movimientos = new TkvHayMovimientosSinRegistrar(this, m_connection);
+    m_abiertos = new TkvHayArqueosSinRegistrar(this, m_connection);
+    m_permiso = new TkvUsuarioConPermisoParaCaja(this, m_connection);
+    m_logic = new TkvArqueoCaja(this, *m_connection);
+
+    using T = dataset::FieldType;
+    m_variables = new TfwMemoryDataSet(this);
+    m_variables->setObjectName(QStringLiteral("Variables"));
+    for (const char *name : {kSaldoCuenta, kTotalCaja, kDiferencia})
+        m_variables->addFieldDef(QString::fromLatin1(name), T::BCD);
+    m_variables->CreateTable();
+    m_variables->FieldByName(QString::fromLatin1(kSaldoCuenta))->setDisplayLabel(QStringLiteral("Saldo Cuenta"));
+    m_variables->FieldByName(QString::fromLatin1(kTotalCaja))->setDisplayLabel(QStringLiteral("Total Caja"));
+    m_variables->FieldByName(QString::fromLatin1(kDiferencia))->setDisplayLabel(QStringLiteral("Diferencia"));
+
+    DataSets()->Add(m_arqueo->DataSet());
+    DataSets()->Add(m_variables);
+    SetMainDataSet(m_arqueo->DataSet());
+    SetDockMaster(m_arqueo);
+    SetCaptionFields(QStringLiteral("Numero;Caja"));
+
+    const auto run = [this](void (TkvCX030::*step)()) {
+        return [this, step](QAction *) { guarded([this, step] { (this->*step)(); }); };
+    };
+    QMenu *menu = AddMenu(QStringLiteral("Arqueo"), QStringLiteral("maArqueo"));
+    AddAction(QStringLiteral("Nuevo"), menu, 0, -1, QStringLiteral("NuevoItem"), QStringLiteral("F6"),
+        run(&TkvCX030::NewCount));
+    AddMenuSeparator(menu);
+    m_actRegister = AddAction(QStringLiteral("Registar"), menu, 0, -1, QStringLiteral("RegistrarItem"),
+        QStringLiteral("F4"), run(&TkvCX030::Register));
+    AddMenuSeparator(menu);
+    m_actMovements = AddAction(QStringLiteral("Imprimir Movimientos"), menu, 0, -1, QStringLiteral("MovimientosItem"),
+        QString(), run(&TkvCX030::PrintMovements));
+    m_actPrint = AddAction(QStringLiteral("Imprimir Arqueo"), menu, 0, -1, QStringLiteral("ImprimirItem"), QString(),
+        [this](QAction *) { guarded([this] { PrintWindowImage(); }); });
+    AddMenuSeparator(menu);
+    AddAction(QStringLiteral("Abrir Cajón"), menu, 0, -1, QStringLiteral("CajonItem"), QStringLiteral("Alt+F12"),
+        run(&TkvCX030::OpenDrawer));
+    // The top-level item that registers too.
+    AddAction(QStringLiteral("Registrar"), ModuleMenu(), 0, -1, QStringLiteral("RegistrarTopItem"), QString(),
+        run(&TkvCX030::Register));
+    if (actFind)
+        actFind->setEnabled(true);
+    if (actSaveAndClose)
+        actSaveAndClose->setShortcut(QKeySequence());
+    hookFields();
+}
+
+void TkvCX030::hookFields()
+{
+    using E = dataset::DataSetEvent;
+    m_arqueo->OnNewRecord = [this](TfwDataComponent &) {
+        {
+            TfwHourglass hourglass;
+            m_arqueo->Numero->setAsString(
+                NextCashNumber(*m_contadores, kContadorCierreCaja, m_arqueo->Fecha->AsDateTime().date()));
+        }
+        const QString metodo = FirstCashMethod(*m_formasPago);
+        if (!metodo.isEmpty())
+            m_arqueo->FormaPago->setAsString(metodo);
+        if (!m_propuesta)
+            m_propuesta = new TkvCajaParaUsuario(this, m_connection);
+        QString caja;
+        m_propuesta->Execute(m_arqueo->GetCompanyField()->AsInteger(), CurrentUserId, caja);
+        if (caja.isEmpty())
+            return;
+        try {
+            m_arqueo->Caja->setAsString(caja);
+        } catch (const EAbort &) {
+            // The desk's question was asked: it stays unchosen.
+        } catch (...) {
+            HandleApplicationException(std::current_exception());
+        }
+    };
+    dataset::DataSet *ds = m_arqueo->DataSet();
+    const auto refuseRegistered = [this](dataset::DataSet &) {
+        if (!m_registering && m_arqueo->Estado->AsInteger() != kCajaEdicion) {
+            ShowMessageBar(CashCountRegisteredText());
+            WarningBeep();
+            Abort();
+        }
+    };
+    ds->setEvent(E::BeforeEdit, refuseRegistered);
+    ds->setEvent(E::BeforeDelete, refuseRegistered);
+    ds->setEvent(E::BeforePost, [this](dataset::DataSet &set) {
+        if (set.State() == dataset::DataSetState::Insert && m_arqueo->Numero->AsString().trimmed().isEmpty())
+            m_arqueo->Numero->setAsString(
+                NextCashNumber(*m_contadores, kContadorCierreCaja, m_arqueo->Fecha->AsDateTime().date()));
+    });
+
+    if (TfwFieldAnnex *annex = FieldAnnexOf(m_arqueo->Numero)) {
+        annex->EditModule.clear();
+        annex->OnButtonClick = [this](TfwFieldAnnex &) { guarded([this] { Find(); }); };
+    }
+    if (TfwFieldAnnex *annex = FieldAnnexOf(m_arqueo->AsientoNumero))
+        annex->OnButtonClick = [this](TfwFieldAnnex &) {
+            guarded([this] {
+                if (m_arqueo->AsientoNumero->AsInteger() != 0)
+                    OpenModuleWindow(QStringLiteral("TkvLDG521"),
+                        QVariantList {m_arqueo->AsientoEjercicio->AsInteger(), m_arqueo->AsientoNumero->AsInteger()});
+            });
+        };
+
+    m_arqueo->Caja->OnValidate = [this](dataset::Field &f) {
+        const QString caja = f.AsString();
+        if (caja.trimmed().isEmpty())
+            return;
+        m_cajas->SelectByPKOrRaise(caja);
+        const int empresa = m_arqueo->GetCompanyField()->AsInteger();
+        const TCashDeskBlock block
+            = CheckDeskForCount(*m_movimientos, *m_abiertos, empresa, caja, m_arqueo->Numero->AsString());
+        if (block.kind == TCashDeskBlock::Kind::OpenCount) {
+            if (ConfirmYesWarning(block.question, QString(), 2)) {
+                // The other count replaces this one in the card once the
+                // refused change has left the field.
+                const QString otro = block.numero;
+                QTimer::singleShot(0, this, [this, otro] {
+                    guarded([this, otro] {
+                        CancelChanges();
+                        m_arqueo->SelectByPK(otro);
+                    });
+                });
+            }
+            Abort();
+        }
+        if (block.Blocks()) {
+            AskCashDeskBlock(block);
+            Abort();
+        }
+        m_permiso->Check(empresa, caja, CurrentUserId);
+    };
+    m_arqueo->Caja->OnChange = [this](dataset::Field &f) {
+        const QString caja = f.AsString();
+        if (caja.trimmed().isEmpty()) {
+            m_arqueo->Cuenta->Clear();
+            return;
+        }
+        m_cajas->SelectByPKOrRaise(caja);
+        m_arqueo->Cuenta->setValue(m_cajas->CuentaCaja->Value());
+        const QString printer = CashDrawerPrinter(*m_cajas, caja);
+        if (!printer.isEmpty())
+            OpenCashDrawer(printer);
+    };
+    m_arqueo->Cuenta->OnSetText = [](dataset::Field &f, const QString &text) { SetCashAccountText(f, text); };
+    m_arqueo->Cuenta->OnValidate = [this](dataset::Field &f) {
+        const QString text = MissingLedgerAccountText(*m_cuentas, f.AsString());
+        if (!text.isEmpty())
+            ShowWarning(text);
+    };
+    m_arqueo->FormaPago->OnValidate = [this](dataset::Field &f) {
+        const QString refusal = CashCountMethodRefusal(*m_formasPago, f.AsString());
+        if (!refusal.isEmpty())
+            RaiseFieldError(&f, refusal, m_arqueo->Numero);
+    };
+}
+
+bool TkvCX030::open() const
+{
+    return m_arqueo->Active() && !m_arqueo->IsEmpty() && m_arqueo->Estado->AsInteger() <= kCajaEdicion;
+}
+
+TkvCX030D *TkvCX030::LinesWindow() const
+{
+    for (TfwModuleForm *m : DockModules())
+        if (auto *grid = qobject_cast<TkvCX030D *>(m))
+            return grid;
+    return nullptr;
+}
+
+QString TkvCX030::BuildDefaultLayout() const
+{
+    m_arqueo->ReadColumnSizes();
+    QStringList fields;
+    for (const char *name : {"Numero", "Caja", "Fecha", "Hora", "Estado", "FormaPago", "Cuenta", "SaldoInicial",
+             "SaldoFinal", "SaldoDiferencia", "AsientoNumero", "Comentario"})
+        fields << QString::fromLatin1(name);
+    return CashCardLayoutWithGrid(
+        BuildStandardCardLayout(*m_arqueo->DataSet(), fields), QStringLiteral("TkvCX030D"), 260);
+}
+
+void TkvCX030::AfterShowModule()
+{
+    TfwMFData::AfterShowModule();
+    if (TkvCX030D *grid = LinesWindow())
+        grid->OnLinesChanged = [this] { guarded([this] { RecalculateTotals(); }); };
+}
+
+void TkvCX030::LoadData()
+{
+    TfwMFData::LoadData();
+    if (HasLinkKey()) {
+        m_arqueo->SelectByPK(cx030Key(Link()->KeyValue));
+    } else {
+        m_arqueo->SelectByPK(cx030Key(LastKey));
+        // A remembered count already registered is not shown again.
+        if (!m_arqueo->IsEmpty() && m_arqueo->Estado->AsInteger() != kCajaEdicion)
+            m_arqueo->SelectByPK(QString());
+    }
+    RecalculateTotals();
+}
+
+void TkvCX030::DataChanged()
+{
+    TfwMFData::DataChanged();
+    RecalculateTotals();
+}
+
+void TkvCX030::RecalculateTotals()
+{
+    if (m_totalling || !m_variables)
+        return;
+    const QScopedValueRollback<bool> totalling(m_totalling, true);
+    TCashCountTotals totals;
+    if (m_arqueo->Active() && !m_arqueo->IsEmpty() && m_arqueo->State() == dataset::DataSetState::Browse)
+        totals = m_logic->Totals(*m_arqueo);
+    if (!cx030Editing(m_variables)) {
+        if (m_variables->RecordCount() == 0)
+            m_variables->Append();
+        else
+            m_variables->Edit();
+    }
+    m_variables->FieldByName(QString::fromLatin1(kSaldoCuenta))->setAsCurrency(totals.SaldoCuenta);
+    m_variables->FieldByName(QString::fromLatin1(kTotalCaja))->setAsCurrency(totals.TotalCaja);
+    m_variables->FieldByName(QString::fromLatin1(kDiferencia))->setAsCurrency(totals.Diferencia);
+    m_variables->Post();
+    updateActions();
+}
+
+void TkvCX030::updateActions()
+{
+    if (!m_actRegister)
+        return;
+    const bool current = m_arqueo->Active() && !m_arqueo->IsEmpty();
+    const bool registered = current && m_arqueo->Estado->AsInteger() > kCajaEdicion;
+    m_actRegister->setEnabled(!registered);
+    m_actMovements->setEnabled(registered);
+    m_actPrint->setEnabled(registered);
+}
+
+void TkvCX030::NavigateRecord(int direction)
+{
+    if (!m_arqueo->Navigate(direction))
+        WarningBeep();
+}
+
+void TkvCX030::NewCount()
+{
+    SaveChanges();
+    TfwMFData::AppendMainRecord();
+    if (!cx030Editing(m_arqueo->DataSet()))
+        return;
+    m_arqueo->Post();
+    if (TkvCX030D *grid = LinesWindow()) {
+        grid->RefreshData();
+        grid->FillDenominations();
+    }
+    RecalculateTotals();
+}
+
+void TkvCX030::Register()
+{
+    if (!m_arqueo->Active() || m_arqueo->IsEmpty() || m_arqueo->Estado->AsInteger() >= kCajaRegistrado)
+        return;
+    if (m_arqueo->Caja->AsString().trimmed().isEmpty())
+        RaiseFieldError(m_arqueo->Caja, QStringLiteral("No puede quedarse sin rellenar."), m_arqueo->Numero);
+    if (m_arqueo->FormaPago->AsString().trimmed().isEmpty())
+        RaiseFieldError(m_arqueo->FormaPago, QStringLiteral("No puede quedarse sin rellenar."), m_arqueo->Numero);
+    const QString refusal = CashCountMethodRefusal(*m_formasPago, m_arqueo->FormaPago->AsString());
+    if (!refusal.isEmpty())
+        RaiseFieldError(m_arqueo->FormaPago, refusal, m_arqueo->Numero);
+    SaveChanges();
+    RecalculateTotals();
+    const QString caja = m_arqueo->Caja->AsString();
+    const int empresa = m_arqueo->GetCompanyField()->AsInteger();
+    m_permiso->Check(empresa, caja, CurrentUserId);
+    const TCashDeskBlock block
+        = CheckDeskForCount(*m_movimientos, *m_abiertos, empresa, caja, m_arqueo->Numero->AsString());
+    if (block.Blocks()) {
+        AskCashDeskBlock(block);
+        return;
+    }
+    if (!ConfirmYes(QStringLiteral("¿Confirma el Registro del Arqueo?"), QString(), 1))
+        return;
+    if (m_variables->FieldByName(QString::fromLatin1(kDiferencia))->AsCurrency() != Currency()
+        && !ConfirmYesWarning(
+            QStringLiteral("ATENCIÓN: La caja esta descuadrada! ¿Confirma la diferencia?"), QString(), 2))
+        return;
+    {
+        TfwHourglass hourglass;
+        const QScopedValueRollback<bool> registering(m_registering, true);
+        m_logic->Register(*m_arqueo);
+    }
+    RecalculateTotals();
+    PrintMovements();
+}
+
+void TkvCX030::PrintMovements()
+{
+    if (!m_arqueo->Active() || m_arqueo->IsEmpty())
+        return;
+    auto *report = qobject_cast<TkvCX020 *>(CreateModule(QStringLiteral("TkvCX020D")));
+    if (!report)
+        return;
+    try {
+        report->SetCountFilter(m_arqueo->Numero->AsString());
+        report->ShowModuleModal();
+    } catch (...) {
+        report->Free();
+        throw;
+    }
+    report->Free();
+}
+
+void TkvCX030::OpenDrawer()
+{
+    const QString printer = CashDrawerPrinter(*m_cajas, m_arqueo->Active() ? m_arqueo->Caja->AsString() : QString());
+    if (!printer.isEmpty())
+        OpenCashDrawer(printer);
+}
+
+void TkvCX030::Find()
+{
+    SaveChanges();
+    TfwModuleForm *find = CreateModule(QStringLiteral("TkvCX031"));
+    QVariant chosen;
+    int result = 0;
+    try {
+        find->Link()->SetMode(QStringLiteral("LOOKUP"));
+        result = find->ShowModuleModal();
+        chosen = find->Link()->ResultValue;
+    } catch (...) {
+        find->Free();
+        throw;
+    }
+    find->Free();
+    if (result == mrOk) {
+        m_arqueo->SelectByPK(cx030Key(chosen));
+        RecalculateTotals();
+    }
+}
+
+void TkvCX030::GetDeleteConfirmation(dataset::DataSet *ds, QString &text)
+{
+    if (ds != m_arqueo->DataSet())
+        return;
+    text.clear();
+    if (m_arqueo->IsEmpty())
+        return;
+    if (m_arqueo->Estado->AsInteger() != kCajaEdicion) {
+        ShowMessageBar(CashCountRegisteredText());
+        WarningBeep();
+        return;
+    }
+    // The count goes with its lines, and gives its number back, in one unit
+    // of work.
+    if (!ConfirmYesWarning(QStringLiteral("¿Borrar?"), QString(), 2))
+        return;
+    TfwHourglass hourglass;
+    m_logic->Delete(*m_arqueo);
+    RefreshLinkedModules();
+    RecalculateTotals();
+}
+
+// ---- TkvCX030D
+
+TkvCX030D::TkvCX030D(QWidget *owner, bool embedded, QObject *master)
+    : TfwModuleFormGrid(owner, embedded, master)
+{
+}
+
+void TkvCX030D::mfOnCreate()
+{
+    TfwModuleFormGrid::mfOnCreate();
+    SetModuleCaption(QStringLiteral("Líneas"));
+    SetCloseWithCaller(true);
+    m_connection = new TfwConnection(this);
+    m_connection->Open();
+    if (auto *given = qobject_cast<TdcCajasMovimientosCierre *>(Link()->Master.data())) {
+        m_arqueo = given;
+        m_shared = true;
+        SetSharedMaster(true);
+    } else {
+        m_arqueo = TfwDataComponent::Create<TdcCajasMovimientosCierre>(
+            this, QStringLiteral("CajasMovimientosCierre"), m_connection);
+    }
+    m_lines = TfwDataComponent::Create<TdcCajasMovimientosCierreLineas>(
+        this, QStringLiteral("CajasMovimientosCierreLineas"), m_connection);
+    m_logic = new TkvArqueoCaja(this, *m_connection);
+    m_lines->SetMasterDataSet(m_arqueo->DataSet());
+    m_lines->OnMasterChange = [this](TfwDataComponent &dc) {
+        if (!m_filling && !dc.Reposting())
+            selectLines();
+    };
+    using E = dataset::DataSetEvent;
+    dataset::DataSet *rows = m_lines->DataSet();
+    const auto refuse = [this](dataset::DataSet &) {
+        if (!m_filling)
+            Abort();
+    };
+    rows->setEvent(E::BeforeInsert, refuse);
+    rows->setEvent(E::BeforeDelete, refuse);
+    rows->setEvent(E::BeforeEdit, [this](dataset::DataSet &) {
+        if (!m_filling)
+            m_lines->RepostMaster();
+    });
+    rows->setEvent(E::AfterPost, [this](dataset::DataSet &) { changed(); });
+    rows->setEvent(E::AfterDelete, [this](dataset::DataSet &) { changed(); });
+    m_lines->Cant->OnChange = [this](dataset::Field &) { FollowCountQuantity(*m_lines); };
+    DataSets()->Add(rows);
+    SetGridDataSet(rows);
+    SetMainDataSet(m_arqueo->DataSet());
+    SetDefaultColumns(QStringLiteral("Codigo;Cant;Valor;Importe;"));
+    SetEditMode(1);
+    SetGridMode(1);
+}
+
+void TkvCX030D::changed()
+{
+    if (!m_filling && OnLinesChanged)
+        OnLinesChanged();
+}
+
+void TkvCX030D::selectLines()
+{
+    m_lines->SelectWhereCurrentCompany(QStringLiteral("Numero"), 0, QStringLiteral("Valor"),
+        m_arqueo->Active() ? m_arqueo->Numero->Value() : QVariant(QString()), QStringLiteral("="));
+}
+
+void TkvCX030D::LoadData()
+{
+    TfwModuleFormGrid::LoadData();
+    if (!m_shared)
+        m_arqueo->SelectByPK(cx030Key(Link()->KeyValue));
+    selectLines();
+}
+
+void TkvCX030D::NavigateRecord(int direction)
+{
+    if (!m_arqueo->Navigate(direction))
+        WarningBeep();
+}
+
+void TkvCX030D::FillDenominations()
+{
+    selectLines();
+    if (!m_lines->Active() || !m_lines->IsEmpty() || !m_arqueo->Active() || m_arqueo->IsEmpty())
+        return;
+    const QScopedValueRollback<bool> filling(m_filling, true);
+    m_lines->DisableControls();
+    try {
+        m_logic->FillDenominations(m_arqueo->Numero->AsString(), *m_lines);
+    } catch (...) {
+        m_lines->EnableControls();
+        throw;
+    }
+    m_lines->EnableControls();
+    selectLines();
+}
+
+// ---- TkvCX031
+
+TkvCX031::TkvCX031(QWidget *owner, bool embedded, QObject *master)
+    : TfwModuleQuery(owner, embedded, master)
+{
+}
+
+void TkvCX031::mfOnCreate()
+{
+    TfwModuleQuery::mfOnCreate();
+    SetModuleCaption(QStringLiteral("Buscar Arqueos"));
+    const QString table = QStringLiteral("CajasMovimientosCierre");
+    m_connection = new TfwConnection(this);
+    m_connection->Open();
+    m_counts = TfwDataComponent::Create<TdcCajasMovimientosCierre>(this, table, m_connection);
+    DesignMaker()->Sources().Add(m_counts, table);
+    DesignMaker()->SetConnection(m_connection);
+    RunMaker()->SetConnection(m_connection);
+    // The view until the user designs one.
+    if (DesignMaker()->Cols().Count() == 0) {
+        for (const char *f :
+            {"Numero", "Caja", "Fecha", "Hora", "Estado", "FormaPago", "SaldoFinal", "SaldoDiferencia"})
+            DesignMaker()->Cols().Add(table, QString::fromLatin1(f));
+        for (const char *f : {"Numero", "Caja", "Fecha", "Estado"})
+            DesignMaker()->Filters().Add(table, QString::fromLatin1(f));
+        DesignMaker()->Order().Add(table, QStringLiteral("Numero"), true);
+    }
+}
+
+void TkvCX031::BuildQuery()
+{
+    const QString table = QStringLiteral("CajasMovimientosCierre");
+    TfwQueryMaker *run = RunMaker();
+    run->Close();
+    run->Sources().Add(m_counts, table);
+    run->Filters().AddCopiesOf(DesignMaker()->Filters());
+    run->Cols().AddFieldsOf(DesignMaker()->Cols());
+    if (!run->Cols().Find(table, QStringLiteral("Numero")))
+        run->Cols().Add(table, QStringLiteral("Numero"));
+    run->Order().AddCopiesOf(DesignMaker()->Order());
+    run->KeyCols().AssignKeyFields(m_counts);
+    run->Prepare();
+    run->Open();
+}
+
+void TkvCX031::RowChosen()
+{
+    TfwQuery *rows = RunMaker()->QueryData();
+    if (!rows || !rows->Active() || rows->IsEmpty())
+        return;
+    QVariant key;
+    RunMaker()->KeyCols().GetFieldValues(key);
+    if (Link()->Mode() == QLatin1String("LOOKUP")) {
+        Link()->SetResultKind(QStringLiteral("PK"));
+        Link()->ResultValue = key;
+        SetModalResult(mrOk);
+        CloseWithResult(mrOk);
+        return;
+    }
+    TfwModuleForm *card = CreateModule(QStringLiteral("TkvCX030"));
+    card->Link()->SetKeyKind(QStringLiteral("PK"));
+    card->Link()->KeyValue = key;
+    card->ShowModule();
+}
+
+} // namespace talvo
