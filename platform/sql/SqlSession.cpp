@@ -696,8 +696,8 @@ void SqlSession::runWrite(
 // Runs a cached write under `name`, preparing it first when `prepare`.
 // Whatever goes wrong, the statement is dropped from the cache (after the
 // failed statement has been undone) and the next run prepares it afresh.
-void SqlSession::runPrepared(QSqlQuery &q, const QString &sql, const QString &name,
-    const std::vector<QVariant> &values, const QString &statementText, const QStringList &prelude, bool prepare)
+void SqlSession::runPrepared(QSqlQuery &q, const QString &sql, const QString &name, const std::vector<QVariant> &values,
+    const QString &statementText, const QStringList &prelude, bool prepare)
 {
     const quint64 connection = m_connection;
     try {

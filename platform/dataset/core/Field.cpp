@@ -1,6 +1,5 @@
 #include "platform/dataset/core/Field.h"
 
-
 #include <QCollator>
 #include <QDateTime>
 #include <QLocale>

@@ -286,8 +286,9 @@ TEST_F(Session, PreparedStatementsFollowTheirTablesAsTheyGrow)
     while (raw.next()) {
         const bool update = raw.value(1).toString().contains(QLatin1String("UPDATE"));
         QSqlQuery explain(s().database());
-        ASSERT_TRUE(explain.exec(QStringLiteral("EXPLAIN EXECUTE %1 (%2)")
-                                     .arg(raw.value(0).toString(), update ? QStringLiteral("1, 7") : QStringLiteral("7"))));
+        ASSERT_TRUE(
+            explain.exec(QStringLiteral("EXPLAIN EXECUTE %1 (%2)")
+                             .arg(raw.value(0).toString(), update ? QStringLiteral("1, 7") : QStringLiteral("7"))));
         QString plan;
         while (explain.next())
             plan += explain.value(0).toString() + u'\n';
