@@ -69,13 +69,12 @@ const QStringList &noteNumbers()
     return numbers;
 }
 
-// Takes every invoice away and opens the notes again.
+// Takes every invoice away and opens the notes again. The invoice tables are
+// emptied as they stood before the first run: a DELETE and VACUUM would
+// leave them with pages and no rows, which the planner reads as tables that
+// stay empty however many rows the next run writes.
 const QStringList kUndo {
-    QStringLiteral("DELETE FROM Efectos WHERE Empresa = 1"),
-    QStringLiteral("DELETE FROM FacturasVentasIVA WHERE Empresa = 1"),
-    QStringLiteral("DELETE FROM FacturasVentasComi WHERE Empresa = 1"),
-    QStringLiteral("DELETE FROM FacturasVentasAlba WHERE Empresa = 1"),
-    QStringLiteral("DELETE FROM FacturasVentas WHERE Empresa = 1"),
+    QStringLiteral("TRUNCATE Efectos, FacturasVentasIVA, FacturasVentasComi, FacturasVentasAlba, FacturasVentas"),
     QStringLiteral("UPDATE AlbaranesVentasCab SET Estado = 1, NumFactura = NULL WHERE Empresa = 1"),
     QStringLiteral("UPDATE Contadores SET UltimoUsado = NULL, FechaUltUsado = NULL WHERE Empresa = 1"),
     QStringLiteral("VACUUM ANALYZE Efectos, FacturasVentasIVA, FacturasVentasComi, FacturasVentasAlba,"

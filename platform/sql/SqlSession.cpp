@@ -66,6 +66,25 @@ QVariant toDatabase(const QVariant &v)
     }
 }
 
+// The server keeps the generic plan it made of a prepared statement, made
+// from the table sizes of that moment: a lookup first prepared over a
+// nearly empty table keeps scanning it whole while a long transaction fills
+// it (an invoicing run writes thousands of invoices in one). A statement is
+// prepared again when its runs reach 64, 256, 1 024... so that its plan
+// follows the tables at a cost that stays small however long the run.
+struct ReplanCount {
+    quint64 runs = 0;
+    quint64 next = 64;
+    // Counts one run; true when the statement is to be prepared again first.
+    bool due()
+    {
+        if (++runs < next)
+            return false;
+        next *= 4;
+        return true;
+    }
+};
+
 QString normalName(QString name)
 {
     if (name.startsWith(u':'))
@@ -87,6 +106,7 @@ struct SqlStatement::Data {
         std::vector<int> positions; // marker -> index in names
         QString name;
         quint64 connection = 0;
+        ReplanCount replan;
     };
     SqlSession *session = nullptr;
     std::vector<Part> parts;
@@ -157,7 +177,10 @@ void SqlStatement::exec()
         for (const int position : part.positions)
             values.push_back(toDatabase(x.values[size_t(position)]));
         QString prepare;
-        if (part.name.isEmpty() || part.connection != session.m_connection) {
+        const bool replan = part.replan.due() && !part.name.isEmpty() && part.connection == session.m_connection;
+        if (replan)
+            session.deallocate(part.name, part.connection);
+        if (replan || part.name.isEmpty() || part.connection != session.m_connection) {
             part.name = session.newStatementName();
             part.connection = session.m_connection;
             prepare = SqlSession::prepareText(part.name, part.sql);
@@ -218,29 +241,33 @@ QStringList SqlStatement::parameterNames() const
 // the statement's text to the name it was prepared under.
 struct SqlSession::WriteCache {
     static constexpr size_t capacity = 64;
-    using Entry = std::pair<QString, QString>;
+    struct Entry {
+        QString sql;
+        QString name;
+        ReplanCount replan;
+    };
     std::list<Entry> entries; // most recently used first
     QHash<QString, std::list<Entry>::iterator> index;
 
-    QString find(const QString &sql)
+    Entry *find(const QString &sql)
     {
         const auto it = index.find(sql);
         if (it == index.end())
-            return QString();
+            return nullptr;
         entries.splice(entries.begin(), entries, it.value());
-        return it.value()->second;
+        return &*it.value();
     }
     // Returns the name of the statement it let go to make room (empty when none).
     QString put(const QString &sql, const QString &name)
     {
         if (index.contains(sql))
             return QString();
-        entries.emplace_front(sql, name);
+        entries.push_front({sql, name, {}});
         index.insert(sql, entries.begin());
         if (entries.size() <= capacity)
             return QString();
-        QString evicted = entries.back().second;
-        index.remove(entries.back().first);
+        QString evicted = entries.back().name;
+        index.remove(entries.back().sql);
         entries.pop_back();
         return evicted;
     }
@@ -592,14 +619,18 @@ QSqlQuery SqlSession::exec(const QString &tsql, const SqlParams &params)
         m_rowsAffected = 0;
         return q;
     }
+    // Names folded once (the first of a name wins): a row's write has as
+    // many values as columns.
+    QHash<QString, qsizetype> byName;
+    byName.reserve(qsizetype(params.size()));
+    for (qsizetype i = qsizetype(params.size()) - 1; i >= 0; --i)
+        byName.insert(normalName(params[size_t(i)].first), i);
     const auto valueOf = [&](const QString &marker) {
-        const QString wanted = normalName(marker);
-        const auto it
-            = std::find_if(params.begin(), params.end(), [&](const auto &p) { return normalName(p.first) == wanted; });
-        if (it == params.end())
+        const auto it = byName.constFind(normalName(marker));
+        if (it == byName.cend())
             throw SqlError(
                 SqlError::Kind::Other, QString(), tsql, QStringLiteral("Falta el valor del parámetro %1").arg(marker));
-        return toDatabase(it->second);
+        return toDatabase(params[size_t(*it)].second);
     };
     std::vector<std::vector<QVariant>> values;
     for (const QStringList &markers : t.statementParameters) {
@@ -637,31 +668,45 @@ QSqlQuery SqlSession::exec(const QString &tsql, const SqlParams &params)
     return q;
 }
 
-// A parameterised write through its cached prepared statement. Whatever
-// goes wrong, the statement is dropped (after the failed statement has been
-// undone) and the next run prepares it afresh.
+// A parameterised write through its cached prepared statement.
 void SqlSession::runWrite(
     const QString &sql, const std::vector<QVariant> &values, const QString &statementText, const QStringList &prelude)
 {
-    QString name = m_writes->find(sql);
-    const bool cached = !name.isEmpty();
-    if (!cached)
-        name = newStatementName();
+    WriteCache::Entry *entry = m_writes->find(sql);
     const quint64 connection = m_connection;
-    QSqlQuery q(m_db);
-    try {
-        runGuarded(q, statementText, prelude, cached ? QString() : prepareText(name, sql), executeText(name, values));
-    } catch (...) {
-        if (cached)
-            m_writes->drop(sql);
-        if (cached || m_prepared)
-            deallocate(name, connection);
-        throw;
+    if (entry && entry->replan.due()) {
+        // Prepared again under a new name; the entry keeps its count.
+        deallocate(entry->name, connection);
+        entry->name = newStatementName();
+        QSqlQuery q(m_db);
+        runPrepared(q, sql, entry->name, values, statementText, prelude, true);
+        return;
     }
+    const bool cached = entry != nullptr;
+    const QString name = cached ? entry->name : newStatementName();
+    QSqlQuery q(m_db);
+    runPrepared(q, sql, name, values, statementText, prelude, !cached);
     if (!cached) {
         const QString evicted = m_writes->put(sql, name);
         if (!evicted.isEmpty())
             deallocate(evicted, connection);
+    }
+}
+
+// Runs a cached write under `name`, preparing it first when `prepare`.
+// Whatever goes wrong, the statement is dropped from the cache (after the
+// failed statement has been undone) and the next run prepares it afresh.
+void SqlSession::runPrepared(QSqlQuery &q, const QString &sql, const QString &name, const std::vector<QVariant> &values,
+    const QString &statementText, const QStringList &prelude, bool prepare)
+{
+    const quint64 connection = m_connection;
+    try {
+        runGuarded(q, statementText, prelude, prepare ? prepareText(name, sql) : QString(), executeText(name, values));
+    } catch (...) {
+        m_writes->drop(sql);
+        if (!prepare || m_prepared)
+            deallocate(name, connection);
+        throw;
     }
 }
 

@@ -152,6 +152,8 @@ private:
         const QString &sql);
     void runWrite(const QString &sql, const std::vector<QVariant> &values, const QString &statementText,
         const QStringList &prelude);
+    void runPrepared(QSqlQuery &q, const QString &sql, const QString &name, const std::vector<QVariant> &values,
+        const QString &statementText, const QStringList &prelude, bool prepare);
     SqlError classify(const QSqlError &e, const QString &statementText);
     void simple(const QString &sql, int commands = 1);
     static int runWithHead(QSqlQuery &q, const QString &head, const QString &sql);

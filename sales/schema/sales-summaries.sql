@@ -72,10 +72,13 @@ GO
 
 -- Adds the deltas of delivery notes (TipoDoc null) or of quotes and orders to
 -- the document totals (always) and to the customer summary (`withCustomers`:
--- the rows carry their header's customer and state).
+-- the rows carry their header's customer and state). Its lookups go by the
+-- summaries' keys whatever their size when first planned: a summary of a few
+-- rows at the start of a long transaction grows a row version per change,
+-- and a scan of it would grow with them.
 CREATE FUNCTION talvo_sales_summaries_apply(deltas talvo_sales_delta[], documents boolean, withTotals boolean,
   withCustomers boolean) RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET enable_seqscan = off AS $$
 DECLARE
   k record;
 BEGIN

@@ -334,7 +334,6 @@ void DataSet::reindexFields()
 
 struct DataSet::FieldIndex {
     quint64 fieldsVersion = 0;
-    quint64 renames = 0;
     QHash<QString, Field *> byFoldedName;
     // Names as written, for the usual lookup that spells the name as its
     // field does (no folding); only of fields that are the first of their
@@ -344,8 +343,7 @@ struct DataSet::FieldIndex {
 
 Field *DataSet::FindField(const QString &name) const
 {
-    if (!m_fieldIndex || m_fieldIndex->fieldsVersion != m_fieldsVersion
-        || m_fieldIndex->renames != Field::renameCount()) {
+    if (!m_fieldIndex || m_fieldIndex->fieldsVersion != m_fieldsVersion) {
         if (!m_fieldIndex)
             m_fieldIndex = std::make_unique<FieldIndex>();
         FieldIndex &index = *m_fieldIndex;
@@ -361,7 +359,6 @@ Field *DataSet::FindField(const QString &name) const
             index.byName.insert(f->FieldName(), f);
         }
         index.fieldsVersion = m_fieldsVersion;
-        index.renames = Field::renameCount();
     }
     if (Field *f = m_fieldIndex->byName.value(name))
         return f;

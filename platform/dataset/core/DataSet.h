@@ -153,7 +153,7 @@ public:
     Field *FieldByName(const QString &name) const;
     QList<Field *> fieldList(const QString &names) const;
     const QList<FieldDef> &FieldDefs() const { return m_fieldDefs; }
-    // Changes whenever a field is added, removed or the fields are remade,
+    // Changes whenever a field is added, removed, renamed or the fields are remade,
     // and whenever the data set takes its columns from a new result.
     quint64 fieldsVersion() const { return m_fieldsVersion; }
     quint64 columnsVersion() const { return m_columnsVersion; }
@@ -238,6 +238,7 @@ protected:
 private:
     friend class DataLink;
     friend class DataSource;
+    friend class Field;
 
     // Field storage
     QVariant fieldValue(int index) const override;

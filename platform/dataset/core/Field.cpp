@@ -1,7 +1,5 @@
 #include "platform/dataset/core/Field.h"
 
-#include <atomic>
-
 #include <QCollator>
 #include <QDateTime>
 #include <QLocale>
@@ -215,19 +213,13 @@ void Field::setKind(FieldKind kind)
     m_kind = kind;
 }
 
-namespace {
-std::atomic<quint64> g_fieldRenames {0};
-}
-
-quint64 Field::renameCount()
-{
-    return g_fieldRenames.load(std::memory_order_relaxed);
-}
-
 void Field::setFieldName(const QString &name)
 {
     m_fieldName = name;
-    g_fieldRenames.fetch_add(1, std::memory_order_relaxed);
+    // What the data set found by the old name is found by the new one.
+    if (m_host)
+        if (DataSet *ds = m_host->hostDataSet())
+            ++ds->m_fieldsVersion;
     if (objectName().isEmpty())
         setObjectName(name);
 }

@@ -58,8 +58,6 @@ public:
 
     QString FieldName() const { return m_fieldName; }
     void setFieldName(const QString &name);
-    // Counts every change of any field's name (indexes of names check it).
-    static quint64 renameCount();
     DataSet *dataSet() const { return m_host ? m_host->hostDataSet() : nullptr; }
     // Attaches the field to a closed data set (nullptr detaches it).
     void setDataSet(FieldHost *ds);

@@ -47,7 +47,7 @@ QString Resolver::tableName(const DataSet &ds) const
     if (!m_table.isEmpty())
         return m_table;
     // Worked out again only when the data set's fields or columns change.
-    const auto key = std::make_tuple(&ds, ds.columnsVersion(), ds.fieldsVersion(), Field::renameCount());
+    const auto key = std::make_tuple(&ds, ds.columnsVersion(), ds.fieldsVersion());
     if (m_derived.valid && m_derived.key == key)
         return m_derived.table;
     QHash<QString, QStringList> tablesOfColumn;
@@ -94,6 +94,7 @@ const Resolver::TableInfo &Resolver::tableInfo(const QString &table)
     while (q.next()) {
         const QString col = q.value(0).toString().toLower();
         info.columns << col;
+        info.columnSet.insert(col);
         if (q.value(1).toBool())
             info.identity.insert(col);
         if (const int pos = q.value(2).toInt(); pos > 0)
@@ -144,7 +145,7 @@ void Resolver::post(const DataSet &ds, QList<QVariant> &values, const QList<QVar
         QStringList markers;
         for (int i = 0; i < fields.size(); ++i) {
             const QString col = fields[i]->FieldName().toLower();
-            if (fields[i]->Kind() != FieldKind::Data || !info.columns.contains(col) || info.identity.contains(col)
+            if (fields[i]->Kind() != FieldKind::Data || !info.columnSet.contains(col) || info.identity.contains(col)
                 || !values[i].isValid())
                 continue;
             cols << bracket(col);
@@ -169,7 +170,7 @@ void Resolver::post(const DataSet &ds, QList<QVariant> &values, const QList<QVar
     }
     QList<int> changed;
     for (int i = 0; i < fields.size(); ++i) {
-        if (fields[i]->Kind() != FieldKind::Data || !info.columns.contains(fields[i]->FieldName().toLower()))
+        if (fields[i]->Kind() != FieldKind::Data || !info.columnSet.contains(fields[i]->FieldName().toLower()))
             continue;
         if (!sameValue(values[i], oldValues.value(i)))
             changed << i;

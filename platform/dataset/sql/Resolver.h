@@ -42,6 +42,7 @@ public:
     struct TableInfo {
         QString name;
         QStringList columns; // lower case, table order
+        QSet<QString> columnSet; // the same, to look up
         QStringList keyColumns; // lower case, key order
         QSet<QString> identity;
     };
@@ -56,7 +57,7 @@ private:
     // The table worked out from the last data set's columns.
     struct DerivedTable {
         bool valid = false;
-        std::tuple<const DataSet *, quint64, quint64, quint64> key = {};
+        std::tuple<const DataSet *, quint64, quint64> key = {};
         QString table;
     };
     mutable DerivedTable m_derived;

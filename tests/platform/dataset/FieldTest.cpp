@@ -239,6 +239,11 @@ TEST(FieldBinding, MovesBetweenDataSetsAndOutlivesThem)
     EXPECT_EQ(nombre.dataSet(), &second);
     EXPECT_TRUE(first->Fields().isEmpty());
     EXPECT_EQ(second.FindField("nombre"), &nombre);
+    // Renamed while in the data set: found by its new name only.
+    nombre.setFieldName("Apellido");
+    EXPECT_EQ(second.FindField("apellido"), &nombre);
+    EXPECT_EQ(second.FindField("Nombre"), nullptr);
+    nombre.setFieldName("Nombre");
 
     nombre.setDataSet(first.get());
     EXPECT_TRUE(second.Fields().isEmpty());

@@ -260,6 +260,49 @@ TEST_F(Session, SessionsOnOneConnectionKeepTheirStatementsApart)
     }
 }
 
+// A long transaction fills a table that was empty when its lookups were
+// first prepared; the lookups end up going by the key instead of reading
+// the whole table on every run.
+TEST_F(Session, PreparedStatementsFollowTheirTablesAsTheyGrow)
+{
+    QSqlQuery raw(s().database());
+    ASSERT_TRUE(raw.exec(QStringLiteral("CREATE TEMP TABLE crece (id integer PRIMARY KEY, v integer)")));
+    ASSERT_TRUE(raw.exec(QStringLiteral("ANALYZE crece"))); // known to be empty
+    s().BeginTrans();
+    auto read = s().prepare(QStringLiteral("SELECT v FROM crece WHERE id = :Id"));
+    const QString write = QStringLiteral("UPDATE crece SET v = :V WHERE id = :Id");
+    for (int i = 1; i <= 300; ++i) {
+        s().execute(QStringLiteral("INSERT INTO crece (id, v) SELECT g, 0 FROM generate_series(%1, %2) g")
+                        .arg((i - 1) * 20 + 1)
+                        .arg(i * 20));
+        read.bind(QStringLiteral("Id"), i);
+        read.exec();
+        ASSERT_TRUE(read.query().next());
+        ASSERT_EQ(s().execute(write, {{QStringLiteral("V"), i}, {QStringLiteral("Id"), i}}), 1);
+    }
+    ASSERT_TRUE(raw.exec(QStringLiteral("SELECT name, statement FROM pg_prepared_statements"
+                                        " WHERE statement LIKE '%crece%' ORDER BY statement")));
+    QStringList plans;
+    while (raw.next()) {
+        const bool update = raw.value(1).toString().contains(QLatin1String("UPDATE"));
+        QSqlQuery explain(s().database());
+        ASSERT_TRUE(
+            explain.exec(QStringLiteral("EXPLAIN EXECUTE %1 (%2)")
+                             .arg(raw.value(0).toString(), update ? QStringLiteral("1, 7") : QStringLiteral("7"))));
+        QString plan;
+        while (explain.next())
+            plan += explain.value(0).toString() + u'\n';
+        plans << plan;
+    }
+    ASSERT_EQ(plans.size(), 2);
+    for (const QString &plan : plans) {
+        EXPECT_TRUE(plan.contains(QLatin1String("Index"))) << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QLatin1String("Seq Scan"))) << plan.toStdString();
+    }
+    s().RollbackTrans();
+    raw.exec(QStringLiteral("DROP TABLE crece"));
+}
+
 // The lock scope changes exactly when locks taken in the transaction may
 // have gone.
 TEST_F(Session, LockScopeChangesWhenLocksMayHaveGone)
