@@ -716,6 +716,21 @@ int SqlSession::execute(const QString &tsql, const SqlParams &params)
     return m_rowsAffected < 0 ? 0 : m_rowsAffected;
 }
 
+int SqlSession::execute(const QString &tsql, const SqlParams &params, QVariant &identity)
+{
+    m_identity = QVariant();
+    m_identityWanted = true;
+    try {
+        exec(tsql, params);
+    } catch (...) {
+        m_identityWanted = false;
+        throw;
+    }
+    m_identityWanted = false;
+    identity = m_identity;
+    return m_rowsAffected < 0 ? 0 : m_rowsAffected;
+}
+
 QVariant SqlSession::scalar(const QString &tsql, const SqlParams &params)
 {
     QSqlQuery q = exec(tsql, params);
@@ -818,10 +833,17 @@ void SqlSession::runGuarded(
             fail(p.lastError(), true);
         m_prepared = true;
     }
-    const int ran = runWithHead(q, head, sql);
+    const bool identity = m_identityWanted;
+    const int ran = runWithHead(q, head, identity ? sql + QStringLiteral("; SELECT scope_identity()") : sql);
     if (ran >= 0)
         fail(q.lastError(), ran == int(head.count(u';')));
     m_rowsAffected = q.numRowsAffected();
+    if (identity) {
+        if (!q.nextResult())
+            fail(q.lastError(), true);
+        if (q.next() && !q.value(0).isNull())
+            m_identity = q.value(0);
+    }
     if (guarded)
         m_pending.push_back({Pending::Kind::ReleaseStatement, m_level});
 }

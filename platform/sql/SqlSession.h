@@ -136,6 +136,9 @@ public:
     QSqlQuery exec(const QString &tsql, const SqlParams &params = {});
     // Runs a statement without rows; returns the rows affected (0 when none).
     int execute(const QString &tsql, const SqlParams &params = {});
+    // The same for an insert, handing back in `identity` what lastIdentity()
+    // would answer after it, read in the same round trip.
+    int execute(const QString &tsql, const SqlParams &params, QVariant &identity);
     // First column of the first row, or an invalid QVariant when no row.
     QVariant scalar(const QString &tsql, const SqlParams &params = {});
     // Prepares a statement once for repeated runs (translated through the cache).
@@ -187,6 +190,10 @@ private:
     quint64 m_connection = 0;
     quint64 m_lockScope = 0;
     bool m_prepared = false; // the last runGuarded prepared its statement
+    // Set while a statement is to be followed by SELECT scope_identity(),
+    // whose answer lands in m_identity.
+    bool m_identityWanted = false;
+    QVariant m_identity;
     // Prepared parameterised writes (no rows to read), reused by text.
     struct WriteCache;
     std::unique_ptr<WriteCache> m_writes;

@@ -157,13 +157,15 @@ void Resolver::post(const DataSet &ds, QList<QVariant> &values, const QList<QVar
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(bracket(info.name), cols.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
         sql::SqlParams p(params.begin(), params.end());
-        m_session.execute(m_lastStatement, p);
+        if (info.identity.isEmpty()) {
+            m_session.execute(m_lastStatement, p);
+            return;
+        }
+        QVariant id;
+        m_session.execute(m_lastStatement, p, id);
         for (const QString &col : info.identity) {
             const int idx = fieldIndexOf(ds, col);
-            if (idx < 0)
-                continue;
-            const QVariant id = m_session.lastIdentity();
-            if (id.isValid())
+            if (idx >= 0 && id.isValid())
                 values[idx] = fields[idx]->convert(id);
         }
         return;

@@ -363,6 +363,19 @@ TEST_F(Session, RowsAffectedAndIdentity)
                   .toString(),
         QStringLiteral("12.3456"));
     EXPECT_EQ(id.toInt(), s().scalar(QStringLiteral("SELECT MAX(Id) FROM Facturas")).toInt());
+    // Read with the insert itself: on the run that prepares the statement,
+    // on a cached one and on a statement without values.
+    const QString add = QStringLiteral("INSERT INTO Facturas (Empresa, Cliente, Total) VALUES (1, :C, 1)");
+    QVariant ids[3];
+    EXPECT_EQ(s().execute(add, {{QStringLiteral("C"), QStringLiteral("C4")}}, ids[0]), 1);
+    EXPECT_EQ(s().execute(add, {{QStringLiteral("C"), QStringLiteral("C4")}}, ids[1]), 1);
+    EXPECT_EQ(
+        s().execute(QStringLiteral("INSERT INTO Facturas (Empresa, Cliente, Total) VALUES (1, 'C5', 2)"), {}, ids[2]),
+        1);
+    EXPECT_EQ(ids[0].toInt(), id.toInt() + 1);
+    EXPECT_EQ(ids[1].toInt(), id.toInt() + 2);
+    EXPECT_EQ(ids[2].toInt(), s().scalar(QStringLiteral("SELECT MAX(Id) FROM Facturas")).toInt());
+    EXPECT_EQ(s().lastIdentity().toInt(), ids[2].toInt());
     s().RollbackTrans();
 }
 
