@@ -773,19 +773,22 @@ void TpcEdicionAlbaranesCompras::InvoiceDeliveryNote()
     QDate fecha = Cab->Fecha->AsDateTime().date();
     if (!Card->AskInvoiceData(numero, fecha))
         return;
-    struct ClearStatus {
-        IpcPurchaseNoteCard *card;
-        ~ClearStatus() { card->ShowStatus(QString()); }
-    } clearStatus {Card};
-    Card->ShowStatus(QStringLiteral("Facturando Albarán: ") + Cab->Numero->AsString());
-    kvFacturarCompras::TpuFacturar process;
-    process.Albaranes = QStringList {Cab->Numero->AsString()};
-    process.FraProveedor = numero;
-    process.FechaFra = fecha;
-    const bool done = process.Execute(true);
-    if (done)
-        Card->ShowNewInvoice(process.NumFactura);
-    Card->ShowStatus(QString());
+    bool done = false;
+    {
+        // The status bar is cleared on every exit, before the note is read again.
+        struct ClearStatus {
+            IpcPurchaseNoteCard *card;
+            ~ClearStatus() { card->ShowStatus(QString()); }
+        } clearStatus {Card};
+        Card->ShowStatus(QStringLiteral("Facturando Albarán: ") + Cab->Numero->AsString());
+        kvFacturarCompras::TpuFacturar process;
+        process.Albaranes = QStringList {Cab->Numero->AsString()};
+        process.FraProveedor = numero;
+        process.FechaFra = fecha;
+        done = process.Execute(true);
+        if (done)
+            Card->ShowNewInvoice(process.NumFactura);
+    }
     if (done)
         Refresh();
 }
