@@ -30,6 +30,7 @@
 #include "purchases/dmAlbaranesCompras.h"
 #include "purchases/dmFacturasCompras.h"
 #include "purchases/kvFacturarCompras.h"
+#include "purchases/PurchaseLineWindows.h"
 #include "purchases/PurchaseNoteHelpers.h"
 #include "purchases/kvPV302P.h"
 #include "shell/core/CompanyParameters.h"
@@ -496,14 +497,7 @@ void TpcEdicionAlbaranesCompras::installHeaderFieldRules()
             ReapplyToLines({TPurchaseLineAction::Warehouse});
     };
     cab.NIF->OnSetText = [this](dataset::Field &, const QString &text) {
-        const QString typed = text.trimmed();
-        if (typed.isEmpty()) {
-            Cab->NIF->setAsString(QString());
-            return;
-        }
-        if (!ValidateTaxIdOfType(Cab->TipoNIF->AsInteger(), Cab->ComPais->AsString(), typed))
-            ConfirmFieldOrAbort(Cab->NIF, QStringLiteral("no reconocido"), 1);
-        Cab->NIF->setAsString(NormalizeTaxId(typed));
+        SetTypedTaxId(Cab->NIF, Cab->TipoNIF->AsInteger(), Cab->ComPais->AsString(), text, 1);
     };
     cab.ProvAlbaran->OnValidate = [this](dataset::Field &) {
         if (!Guarded(TPurchaseNoteGuard::EjecutandoComando))
