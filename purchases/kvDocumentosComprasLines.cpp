@@ -299,6 +299,23 @@ void TpcEdicionDocumentosCompras::installLineEntryRules()
     FieldAnnexOf(lin.Cantidad)->OnButtonClick = [this](TfwFieldAnnex &) { ChooseVariants(); };
     FieldAnnexOf(lin.Unidades)->OnButtonClick = [this](TfwFieldAnnex &) { ChooseVariants(); };
     FieldAnnexOf(lin.PrecioCompra)->OnButtonClick = [this](TfwFieldAnnex &) { ChoosePriceFromHistory(); };
+    FieldAnnexOf(lin.Descripcion)->OnButtonClick
+        = [this](TfwFieldAnnex &) { ShowFieldTextForm(Lines->DataSet(), QStringLiteral("Descripcion"), true); };
+    FieldAnnexOf(lin.PedidoVentaNumero)->OnButtonClick = [this](TfwFieldAnnex &) {
+        if (isBlank(Lines->PedidoVentaNumero))
+            return;
+        if (Lines->State() != DataSetState::Browse)
+            Lines->Post();
+        OpenModuleWindow(QStringLiteral("TkvVE202"), QVariantList {2, Lines->PedidoVentaNumero->Value()});
+    };
+    FieldAnnexOf(lin.NumeroOP)->OnButtonClick = [this](TfwFieldAnnex &) {
+        if (!isBlank(Lines->NumeroOP))
+            OpenModuleWindow(QStringLiteral("TkvPR550"), QVariantList {Lines->NumeroOP->Value(), Lines->Producto->Value()});
+    };
+    FieldAnnexOf(lin.NumeroOT)->OnButtonClick = [this](TfwFieldAnnex &) {
+        if (!isBlank(Lines->NumeroOT))
+            OpenModuleWindow(QStringLiteral("TkvOT002"), QVariantList {2, Lines->NumeroOT->Value()});
+    };
     for (TfwStringField *attribute : {lin.Atributo1, lin.Atributo2, lin.Atributo3}) {
         attribute->OnChange = [this](dataset::Field &) {
             if (!Guarded(TPurchaseGuard::AplicandoProducto) && Lines->DimVariantes->AsInteger() > 0)

@@ -872,6 +872,44 @@ TEST_F(PurchaseOrderControllerTest, PriceHistoryFillsPriceAndDiscounts)
     c->Lines->Cancel();
 }
 
+TEST_F(PurchaseOrderControllerTest, LinkButtonsOpenTheirDocuments)
+{
+    struct Link {
+        const char *field;
+        const char *value; // empty: nothing opens
+        QString opened;
+        QVariantList key;
+    };
+    const Link cases[] = {
+        {"PedidoVentaNumero", "V-9", QStringLiteral("TkvVE202"), {2, QStringLiteral("V-9")}},
+        {"PedidoVentaNumero", "", QString(), {}},
+        {"NumeroOP", "OP-3", QStringLiteral("TkvPR550"), {QStringLiteral("OP-3"), QStringLiteral("P001")}},
+        {"NumeroOT", "OT-4", QStringLiteral("TkvOT002"), {2, QStringLiteral("OT-4")}},
+        {"NumeroOT", " ", QString(), {}},
+    };
+    for (const Link &k : cases) {
+        SCOPED_TRACE(std::string(k.field) + " " + k.value);
+        s_db->clearTables({QStringLiteral("DocumentosComprasCab")});
+        TpcEdicionDocumentosCompras *c = newLine(QStringLiteral("P001"));
+        auto *field = static_cast<TfwStringField *>(c->Lines->DataSet()->FieldByName(QLatin1String(k.field)));
+        field->setAsString(QString::fromLatin1(k.value));
+        AnsweringOpener opener;
+        FieldAnnexOf(field)->OnButtonClick(*FieldAnnexOf(field));
+        if (k.opened.isEmpty()) {
+            EXPECT_TRUE(opener.opened.isEmpty());
+        } else {
+            EXPECT_EQ(opener.opened, QStringList {k.opened});
+            EXPECT_EQ(opener.keys.value(0).toList(), k.key);
+        }
+        if (QLatin1String(k.field) == QLatin1String("PedidoVentaNumero") && !k.opened.isEmpty()) {
+            EXPECT_EQ(c->Lines->State(), dataset::DataSetState::Browse) << "the line is stored before the order opens";
+        }
+        if (c->Lines->State() != dataset::DataSetState::Browse)
+            c->Lines->Cancel();
+        delete c;
+    }
+}
+
 TEST_F(PurchaseOrderControllerTest, TypedTaxIdIsNormalisedOrConfirmed)
 {
     struct Typed {
