@@ -97,8 +97,8 @@ void ChoosePurchaseLineVariants(const TPurchaseLineWindowFields &line, const TPu
     }
     EditPurchaseLines(*line.Lines);
     const QList<TVariantChoice> rows = ReadVariantSelectorAnswer(OpenModuleWindow(QStringLiteral("TkvPR002VU"),
-        VariantSelectorKey(product, line.Atributo1->Value(), line.Atributo2->Value(), line.Atributo3->Value(),
-            line.Cantidad->Value()),
+        VariantSelectorKey(
+            product, line.Atributo1->Value(), line.Atributo2->Value(), line.Atributo3->Value(), line.Cantidad->Value()),
         true));
     if (rows.isEmpty())
         return;
@@ -122,8 +122,8 @@ QString CreateProductForSupplierReference(const QString &referencia, int proveed
                 + QStringLiteral("\r\n¿Desea crearlo?"),
             QString(), 2))
         return QString();
-    const QVariant made
-        = OpenModuleWindow(QStringLiteral("TkvPR002"), NewProductForSupplierKey(QString(), referencia, proveedor), true);
+    const QVariant made = OpenModuleWindow(
+        QStringLiteral("TkvPR002"), NewProductForSupplierKey(QString(), referencia, proveedor), true);
     return made.isValid() && !made.isNull() ? made.toString().trimmed() : QString();
 }
 

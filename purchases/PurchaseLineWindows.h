@@ -95,7 +95,6 @@ void ChoosePurchaseLinePriceFromHistory(const TPurchaseLineWindowFields &line, i
 // A tax identifier typed into `nif`: empty stores empty; one that does not
 // pass the checks of its kind and country is confirmed first (Cancel aborts
 // silently); the stored value is normalised.
-void SetTypedTaxId(
-    TfwStringField *nif, int tipoNIF, const QString &pais, const QString &text, int defaultButton);
+void SetTypedTaxId(TfwStringField *nif, int tipoNIF, const QString &pais, const QString &text, int defaultButton);
 
 } // namespace talvo::purchases

@@ -310,7 +310,8 @@ void TpcEdicionDocumentosCompras::installLineEntryRules()
     };
     FieldAnnexOf(lin.NumeroOP)->OnButtonClick = [this](TfwFieldAnnex &) {
         if (!isBlank(Lines->NumeroOP))
-            OpenModuleWindow(QStringLiteral("TkvPR550"), QVariantList {Lines->NumeroOP->Value(), Lines->Producto->Value()});
+            OpenModuleWindow(
+                QStringLiteral("TkvPR550"), QVariantList {Lines->NumeroOP->Value(), Lines->Producto->Value()});
     };
     FieldAnnexOf(lin.NumeroOT)->OnButtonClick = [this](TfwFieldAnnex &) {
         if (!isBlank(Lines->NumeroOT))

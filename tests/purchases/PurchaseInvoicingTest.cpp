@@ -382,7 +382,8 @@ TEST_F(PurchaseInvoicingTest, DeliveryNoteControllerInvoicesItsNoteToTheEnd)
         SCOPED_TRACE(r.name);
         SetUp();
         FxNote note;
-        note.extraSql = QStringLiteral("ProvFactura = 'F-9'") + (r.extraSql.isEmpty() ? QString() : QStringLiteral(", ") + r.extraSql);
+        note.extraSql = QStringLiteral("ProvFactura = 'F-9'")
+            + (r.extraSql.isEmpty() ? QString() : QStringLiteral(", ") + r.extraSql);
         writeNote(note);
         ReloadCompanySettings(m_conn.get());
         purchases::notetest::FakeNoteCard card;

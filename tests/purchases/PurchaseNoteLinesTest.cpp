@@ -473,8 +473,8 @@ TEST_F(PurchaseNoteLinesTest, LotNumbersComeFromTheLotCounterAndAskBeforeReplaci
     const QString first = c->Lin->NumeroSerie->AsString();
     EXPECT_FALSE(first.trimmed().isEmpty());
     EXPECT_TRUE(messages.messages.isEmpty()) << "an empty lot is filled without a question";
-    EXPECT_EQ(TextOf(*s_db, QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Codigo = 23 AND Serie = 1")),
-        first);
+    EXPECT_EQ(
+        TextOf(*s_db, QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Codigo = 23 AND Serie = 1")), first);
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Contadores WHERE Codigo <> 23")), 0)
         << "the note keeps its number until its header is posted";
 
@@ -559,9 +559,11 @@ TEST_F(PurchaseNoteLinesTest, DeletedLineOffersTheSalesTariffOfALastCostProduct)
         c->Lin->Delete();
         EXPECT_EQ(messages.optionRequests.size(), k.questions);
         if (k.questions > 0) {
-            EXPECT_EQ(messages.optionRequests.first().message, QStringLiteral("¿Confirma el cambio de la Tarifa\r\n de Venta?"));
+            EXPECT_EQ(messages.optionRequests.first().message,
+                QStringLiteral("¿Confirma el cambio de la Tarifa\r\n de Venta?"));
         }
-        EXPECT_EQ(TextOf(*s_db, QStringLiteral("SELECT trim_scale(TVTarifaVenta) FROM Productos WHERE Codigo = 'P001'")),
+        EXPECT_EQ(
+            TextOf(*s_db, QStringLiteral("SELECT trim_scale(TVTarifaVenta) FROM Productos WHERE Codigo = 'P001'")),
             QString::fromLatin1(k.tariff));
         EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM AlbaranesComprasLin")), 0);
         delete c;

@@ -768,18 +768,19 @@ TEST_F(PurchaseOrderControllerTest, VariantSelectorAddsALinePerChosenVariant)
     c->Lines->Cantidad->setAsCurrency(Currency::fromInt(4));
     AnsweringOpener opener;
     const auto row = [](const char *attribute, const QVariant &quantity) {
-        return QVariant(QVariantList {QStringLiteral("P-CAJA"), QString::fromLatin1(attribute), QString(), QString(),
-            quantity});
+        return QVariant(
+            QVariantList {QStringLiteral("P-CAJA"), QString::fromLatin1(attribute), QString(), QString(), quantity});
     };
-    opener.answers.insert(QStringLiteral("TkvPR002VU"),
-        QVariantList {row("ROJO", 2), row("AZUL", 0), row("VERDE", QStringLiteral("3"))});
+    opener.answers.insert(
+        QStringLiteral("TkvPR002VU"), QVariantList {row("ROJO", 2), row("AZUL", 0), row("VERDE", QStringLiteral("3"))});
     FieldAnnexOf(c->Lines->Cantidad)->OnButtonClick(*FieldAnnexOf(c->Lines->Cantidad));
     ASSERT_EQ(opener.opened, QStringList {QStringLiteral("TkvPR002VU modal")});
     const QVariantList key = opener.keys.value(0).toList();
     ASSERT_EQ(key.size(), 5);
     EXPECT_EQ(key.at(0).toString(), QStringLiteral("P-CAJA"));
     EXPECT_EQ(key.at(1).toString(), QStringLiteral("ROJO"));
-    EXPECT_EQ(sales::CurrencyOfVariant(key.at(4)), Currency::fromInt(4)) << "the line's quantity is the initial variant";
+    EXPECT_EQ(sales::CurrencyOfVariant(key.at(4)), Currency::fromInt(4))
+        << "the line's quantity is the initial variant";
     EXPECT_EQ(rows(QStringLiteral("SELECT Linea, Producto, Atributo1, Cantidad FROM DocumentosComprasLin"
                                   " ORDER BY Linea")),
         (QStringList {QStringLiteral("10000|P-CAJA|ROJO|2"), QStringLiteral("20000|P-CAJA|VERDE|3")}));
