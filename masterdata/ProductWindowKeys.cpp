@@ -9,7 +9,9 @@ namespace {
 const QString kKind = QStringLiteral("KeyKind");
 const QString kNewForSupplier = QStringLiteral("NEWPRODUCTFORSUPPLIER");
 
-Currency quantityOf(const QVariant &value)
+} // namespace
+
+Currency CurrencyOfAnswer(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return Currency();
@@ -18,8 +20,6 @@ Currency quantityOf(const QVariant &value)
     Currency out;
     return Currency::tryParse(value.toString(), &out) ? out : Currency::fromDouble(value.toDouble());
 }
-
-} // namespace
 
 QVariant NewProductForSupplierKey(const QString &codigo, const QString &referencia, int proveedor)
 {
@@ -78,7 +78,7 @@ QList<TVariantChoice> ReadVariantSelectorAnswer(const QVariant &answer)
         const QVariantList row = rowValue.toList();
         if (row.size() < 5)
             continue;
-        const Currency quantity = quantityOf(row.at(4));
+        const Currency quantity = CurrencyOfAnswer(row.at(4));
         if (quantity == Currency())
             continue;
         rows << TVariantChoice {.Producto = row.at(0).toString(),

@@ -12,6 +12,9 @@
 // ("TkvPR002VU").
 namespace talvo {
 
+// A number a window answered: a Currency, a text or a double (null: 0).
+Currency CurrencyOfAnswer(const QVariant &value);
+
 // The product card's key for a new product with `referencia` and the usual
 // supplier `proveedor` (`codigo` empty: the automatic code). The card answers
 // the code of the product it stored (empty when the user gave up).

@@ -19,16 +19,6 @@ namespace {
 
 using dataset::DataSetState;
 
-Currency currencyOf(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return Currency();
-    if (value.metaType() == QMetaType::fromType<Currency>())
-        return value.value<Currency>();
-    Currency out;
-    return Currency::tryParse(value.toString(), &out) ? out : Currency::fromDouble(value.toDouble());
-}
-
 void setProductUnlessSame(const TPurchaseLineWindowFields &line, const QString &code)
 {
     if (line.Producto->AsString().compare(code, Qt::CaseInsensitive) != 0)
@@ -138,10 +128,10 @@ void ChoosePurchaseLinePriceFromHistory(const TPurchaseLineWindowFields &line, i
         return;
     const QVariantList row = chosen.toList();
     EditPurchaseLines(*line.Lines);
-    line.PrecioCompra->setAsCurrency(currencyOf(row.at(0)));
-    line.DtoLinea1->setAsCurrency(currencyOf(row.at(1)));
-    line.DtoLinea2->setAsCurrency(currencyOf(row.at(2)));
-    line.DtoCantidad->setAsCurrency(currencyOf(row.at(3)));
+    line.PrecioCompra->setAsCurrency(CurrencyOfAnswer(row.at(0)));
+    line.DtoLinea1->setAsCurrency(CurrencyOfAnswer(row.at(1)));
+    line.DtoLinea2->setAsCurrency(CurrencyOfAnswer(row.at(2)));
+    line.DtoCantidad->setAsCurrency(CurrencyOfAnswer(row.at(3)));
 }
 
 void SetTypedTaxId(TfwStringField *nif, int tipoNIF, const QString &pais, const QString &text, int defaultButton)
