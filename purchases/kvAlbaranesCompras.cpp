@@ -30,6 +30,7 @@
 #include "purchases/dmAlbaranesCompras.h"
 #include "purchases/dmFacturasCompras.h"
 #include "purchases/kvFacturarCompras.h"
+#include "purchases/PurchaseLineWindows.h"
 #include "purchases/PurchaseNoteHelpers.h"
 #include "purchases/kvPV302P.h"
 #include "shell/core/CompanyParameters.h"
@@ -496,14 +497,7 @@ void TpcEdicionAlbaranesCompras::installHeaderFieldRules()
             ReapplyToLines({TPurchaseLineAction::Warehouse});
     };
     cab.NIF->OnSetText = [this](dataset::Field &, const QString &text) {
-        const QString typed = text.trimmed();
-        if (typed.isEmpty()) {
-            Cab->NIF->setAsString(QString());
-            return;
-        }
-        if (!ValidateTaxIdOfType(Cab->TipoNIF->AsInteger(), Cab->ComPais->AsString(), typed))
-            ConfirmFieldOrAbort(Cab->NIF, QStringLiteral("no reconocido"), 1);
-        Cab->NIF->setAsString(NormalizeTaxId(typed));
+        SetTypedTaxId(Cab->NIF, Cab->TipoNIF->AsInteger(), Cab->ComPais->AsString(), text, 1);
     };
     cab.ProvAlbaran->OnValidate = [this](dataset::Field &) {
         if (!Guarded(TPurchaseNoteGuard::EjecutandoComando))
@@ -773,19 +767,22 @@ void TpcEdicionAlbaranesCompras::InvoiceDeliveryNote()
     QDate fecha = Cab->Fecha->AsDateTime().date();
     if (!Card->AskInvoiceData(numero, fecha))
         return;
-    struct ClearStatus {
-        IpcPurchaseNoteCard *card;
-        ~ClearStatus() { card->ShowStatus(QString()); }
-    } clearStatus {Card};
-    Card->ShowStatus(QStringLiteral("Facturando Albarán: ") + Cab->Numero->AsString());
-    kvFacturarCompras::TpuFacturar process;
-    process.Albaranes = QStringList {Cab->Numero->AsString()};
-    process.FraProveedor = numero;
-    process.FechaFra = fecha;
-    const bool done = process.Execute(true);
-    if (done)
-        Card->ShowNewInvoice(process.NumFactura);
-    Card->ShowStatus(QString());
+    bool done = false;
+    {
+        // The status bar is cleared on every exit, before the note is read again.
+        struct ClearStatus {
+            IpcPurchaseNoteCard *card;
+            ~ClearStatus() { card->ShowStatus(QString()); }
+        } clearStatus {Card};
+        Card->ShowStatus(QStringLiteral("Facturando Albarán: ") + Cab->Numero->AsString());
+        kvFacturarCompras::TpuFacturar process;
+        process.Albaranes = QStringList {Cab->Numero->AsString()};
+        process.FraProveedor = numero;
+        process.FechaFra = fecha;
+        done = process.Execute(true);
+        if (done)
+            Card->ShowNewInvoice(process.NumFactura);
+    }
     if (done)
         Refresh();
 }

@@ -18,6 +18,7 @@
 #include "masterdata/dmVariantes.h"
 #include "platform/dataset/core/DataSet.h"
 #include "purchases/dmAlbaranesCompras.h"
+#include "purchases/PurchaseLineWindows.h"
 #include "purchases/PurchaseNoteHelpers.h"
 #include "purchases/kvPV302P.h"
 #include "shell/core/Routines.h"
@@ -41,22 +42,19 @@ namespace {
 
 constexpr int kLastCostBase = 3;
 
-Currency currencyOfVariant(const QVariant &value)
-{
-    Currency amount;
-    if (value.isValid() && !value.isNull() && !Currency::tryParse(value.toString(), &amount))
-        amount = Currency();
-    return amount;
-}
-
 void editLines(TdcAlbaranesComprasLin &lin)
 {
-    if (lin.State() == DataSetState::Browse) {
-        if (lin.IsEmpty())
-            lin.Append();
-        else
-            lin.Edit();
-    }
+    EditPurchaseLines(lin);
+}
+
+TPurchaseLineWindowFields lineWindowFields(TdcAlbaranesComprasLin &lin)
+{
+    return PurchaseLineWindowFieldsOf(lin);
+}
+
+TPurchaseLineGrid lineGrid(IpcPurchaseNoteCard *card)
+{
+    return PurchaseLineGridOf(card);
 }
 
 } // namespace
@@ -127,16 +125,9 @@ void TpcEdicionAlbaranesCompras::installLineEntryRules()
     lin.Referencia->OnChange = [this](dataset::Field &field) {
         if (!LineHasNoProduct() || blankText(&field))
             return;
-        const QString reference = field.AsString();
-        if (!ConfirmYes(QStringLiteral("¿No existe ningun producto de este Proveedor con la Referencia: ") + reference
-                    + QStringLiteral("\r\n¿Desea crearlo?"),
-                QString(), 2))
-            return;
-        // The product card on a new product with this reference and usual supplier.
-        const QVariant made = OpenModuleWindow(QStringLiteral("TkvPR002"),
-            QVariantList {QStringLiteral("NewProductForSupplier"), reference, Cab->ComProveedor->Value()}, true);
-        if (made.isValid() && !made.isNull() && !made.toString().trimmed().isEmpty())
-            Lin->Producto->setAsString(made.toString());
+        const QString made = CreateProductForSupplierReference(field.AsString(), Cab->ComProveedor->AsInteger());
+        if (!made.isEmpty())
+            Lin->Producto->setAsString(made);
     };
 
     lin.UnidadMedida->OnValidate = [this](dataset::Field &) {
@@ -914,72 +905,12 @@ void TpcEdicionAlbaranesCompras::installLineCommands()
 
 void TpcEdicionAlbaranesCompras::SearchProduct()
 {
-    const QVariant chosen = OpenModuleWindow(QStringLiteral("TkvPR010"), QStringLiteral("MS"), true);
-    if (!chosen.isValid() || chosen.isNull())
-        return;
-    const QString text = chosen.toString();
-    editLines(*Lin);
-    if (!text.contains(u'|')) {
-        Lin->Producto->setAsString(text);
-        if (Card)
-            Card->SelectNextLineColumn();
-        return;
-    }
-    TfwHourglass hourglass;
-    for (const QString &part : text.split(u'|')) {
-        const QString code = part.trimmed();
-        if (code.isEmpty())
-            continue;
-        if (Lin->Producto->AsString().compare(code, Qt::CaseInsensitive) != 0)
-            Lin->Producto->setAsString(code);
-        Lin->Cantidad->setAsCurrency(Currency::fromInt(1));
-        Lin->Append();
-    }
-    if (Card)
-        Card->SelectFirstLineColumn(true);
+    SelectPurchaseLineProducts(lineWindowFields(*Lin), lineGrid(Card));
 }
 
 void TpcEdicionAlbaranesCompras::SelectVariants()
 {
-    if (LineHasNoProduct())
-        return;
-    if (Lin->DimVariantes->IsNull() || Lin->DimVariantes->AsInteger() < 1) {
-        OpenModuleWindow(QStringLiteral("TkvPR032"), Lin->Producto->Value(), true);
-        return;
-    }
-    const bool isNew = Lin->State() == DataSetState::Insert;
-    if (!isNew && !IsLastRecord(Lin->DataSet())) {
-        ShowWarning(
-            QStringLiteral("Solo es posible seleccionar Variantes si la línea es nueva o es la última de la lista"));
-        return;
-    }
-    editLines(*Lin);
-    const QString product = Lin->Producto->AsString();
-    // The selector answers with its rows: [attribute 1, 2, 3, units] each.
-    const QVariant chosen = OpenModuleWindow(QStringLiteral("TkvPR002VU"),
-        QVariantList {
-            product, Lin->Atributo1->Value(), Lin->Atributo2->Value(), Lin->Atributo3->Value(), Lin->Cantidad->Value()},
-        true);
-    if (chosen.typeId() != QMetaType::QVariantList)
-        return;
-    TfwHourglass hourglass;
-    bool added = false;
-    for (const QVariant &rowValue : chosen.toList()) {
-        const QVariantList row = rowValue.toList();
-        if (row.size() < 4 || currencyOfVariant(row.at(3)) == Currency())
-            continue;
-        editLines(*Lin);
-        if (Lin->Producto->AsString().compare(product, Qt::CaseInsensitive) != 0)
-            Lin->Producto->setAsString(product);
-        Lin->Atributo1->setValue(row.at(0));
-        Lin->Atributo2->setValue(row.at(1));
-        Lin->Atributo3->setValue(row.at(2));
-        Lin->Cantidad->setAsCurrency(currencyOfVariant(row.at(3)));
-        Lin->Append();
-        added = true;
-    }
-    if (added && Card)
-        Card->SelectFirstLineColumn(true);
+    ChoosePurchaseLineVariants(lineWindowFields(*Lin), lineGrid(Card));
 }
 
 void TpcEdicionAlbaranesCompras::ChooseCarrierRate()
@@ -994,16 +925,7 @@ void TpcEdicionAlbaranesCompras::ChooseCarrierRate()
 
 void TpcEdicionAlbaranesCompras::ChoosePriceFromHistory()
 {
-    const QVariant chosen = OpenModuleWindow(
-        QStringLiteral("TkvPV302H"), QVariantList {Cab->ComProveedor->Value(), Lin->Producto->Value()}, true);
-    if (chosen.typeId() != QMetaType::QVariantList || chosen.toList().size() < 4)
-        return;
-    const QVariantList row = chosen.toList();
-    editLines(*Lin);
-    Lin->PrecioCompra->setValue(row.at(0));
-    Lin->DtoLinea1->setValue(row.at(1));
-    Lin->DtoLinea2->setValue(row.at(2));
-    Lin->DtoCantidad->setValue(row.at(3));
+    ChoosePurchaseLinePriceFromHistory(lineWindowFields(*Lin), Cab->ComProveedor->AsInteger());
 }
 
 } // namespace talvo::purchases

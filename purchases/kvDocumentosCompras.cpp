@@ -22,6 +22,7 @@
 #include "masterdata/spAuxiliares.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DataSource.h"
+#include "purchases/PurchaseLineWindows.h"
 #include "purchases/PurchaseOrderRules.h"
 #include "purchases/dmDocumentosCompras.h"
 #include "purchases/kvOCompras.h"
@@ -436,6 +437,9 @@ void TpcEdicionDocumentosCompras::installHeaderFieldRules()
             ReapplyHeaderToLines({TPurchaseLineItem::Warehouse});
     };
     cab.FechaEntrega->OnChange = [this](dataset::Field &) { copyDeliveryDateToLines(); };
+    cab.NIF->OnSetText = [this](dataset::Field &, const QString &text) {
+        SetTypedTaxId(Header->NIF, Header->TipoNIF->AsInteger(), Header->ComPais->AsString(), text, 2);
+    };
 }
 
 void TpcEdicionDocumentosCompras::moveToTypedNumber()

@@ -179,10 +179,17 @@ public:
     void AssignLot();
     // The product finder's codes ("|"-separated), one line each.
     void AddSelectedProducts(const QString &codes);
+    // The line windows: the product finder (button of Producto), the
+    // variant selector (buttons of Cantidad and Unidades) and the price
+    // history ("Históricos" of PrecioCompra).
+    void SelectProducts();
+    void ChooseVariants();
+    void ChoosePriceFromHistory();
 
     QList<TPurchaseMenuItem> NumeroMenu();
     QList<TPurchaseMenuItem> SupplierMenu();
     QList<TPurchaseMenuItem> ProductMenu();
+    QList<TPurchaseMenuItem> PrecioCompraMenu();
 
     // Rules other rules and the tests call.
     void RefreshExchangeRate();

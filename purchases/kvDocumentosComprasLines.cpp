@@ -20,6 +20,7 @@
 #include "masterdata/dmVariantes.h"
 #include "platform/core/FormatFloat.h"
 #include "platform/dataset/core/DataSet.h"
+#include "purchases/PurchaseLineWindows.h"
 #include "purchases/PurchaseNoteHelpers.h"
 #include "purchases/PurchaseOrderRules.h"
 #include "purchases/dmDocumentosCompras.h"
@@ -63,6 +64,16 @@ bool regimeWithoutVat(int regimen)
 }
 
 using noteeditor::TControlsOff;
+
+TPurchaseLineWindowFields lineWindowFields(TdcDocumentosComprasLin &lin)
+{
+    return PurchaseLineWindowFieldsOf(lin);
+}
+
+TPurchaseLineGrid lineGrid(IpcPurchaseDocumentCard *card)
+{
+    return PurchaseLineGridOf(card);
+}
 
 } // namespace
 
@@ -277,6 +288,35 @@ void TpcEdicionDocumentosCompras::installLineEntryRules()
             Abort();
         Lines->Producto->setAsString(found);
     };
+    lin.Referencia->OnChange = [this](dataset::Field &field) {
+        if (!isBlank(Lines->Producto) || isBlank(&field))
+            return;
+        const QString made = CreateProductForSupplierReference(field.AsString(), Header->ComProveedor->AsInteger());
+        if (!made.isEmpty())
+            Lines->Producto->setAsString(made);
+    };
+    FieldAnnexOf(lin.Producto)->OnButtonClick = [this](TfwFieldAnnex &) { SelectProducts(); };
+    FieldAnnexOf(lin.Cantidad)->OnButtonClick = [this](TfwFieldAnnex &) { ChooseVariants(); };
+    FieldAnnexOf(lin.Unidades)->OnButtonClick = [this](TfwFieldAnnex &) { ChooseVariants(); };
+    FieldAnnexOf(lin.PrecioCompra)->OnButtonClick = [this](TfwFieldAnnex &) { ChoosePriceFromHistory(); };
+    FieldAnnexOf(lin.Descripcion)->OnButtonClick
+        = [this](TfwFieldAnnex &) { ShowFieldTextForm(Lines->DataSet(), QStringLiteral("Descripcion"), true); };
+    FieldAnnexOf(lin.PedidoVentaNumero)->OnButtonClick = [this](TfwFieldAnnex &) {
+        if (isBlank(Lines->PedidoVentaNumero))
+            return;
+        if (Lines->State() != DataSetState::Browse)
+            Lines->Post();
+        OpenModuleWindow(QStringLiteral("TkvVE202"), QVariantList {2, Lines->PedidoVentaNumero->Value()});
+    };
+    FieldAnnexOf(lin.NumeroOP)->OnButtonClick = [this](TfwFieldAnnex &) {
+        if (!isBlank(Lines->NumeroOP))
+            OpenModuleWindow(
+                QStringLiteral("TkvPR550"), QVariantList {Lines->NumeroOP->Value(), Lines->Producto->Value()});
+    };
+    FieldAnnexOf(lin.NumeroOT)->OnButtonClick = [this](TfwFieldAnnex &) {
+        if (!isBlank(Lines->NumeroOT))
+            OpenModuleWindow(QStringLiteral("TkvOT002"), QVariantList {2, Lines->NumeroOT->Value()});
+    };
     for (TfwStringField *attribute : {lin.Atributo1, lin.Atributo2, lin.Atributo3}) {
         attribute->OnChange = [this](dataset::Field &) {
             if (!Guarded(TPurchaseGuard::AplicandoProducto) && Lines->DimVariantes->AsInteger() > 0)
@@ -402,22 +442,31 @@ void TpcEdicionDocumentosCompras::offerAssociatedProduct()
 
 void TpcEdicionDocumentosCompras::AddSelectedProducts(const QString &codes)
 {
-    TfwHourglass hourglass;
-    bool used = false;
-    for (const QString &entry : codes.split(u'|')) {
-        const QString code = entry.trimmed();
-        if (code.isEmpty())
-            continue;
-        if (Lines->State() == DataSetState::Browse)
-            Lines->Edit();
-        if (code.compare(Lines->Producto->AsString(), Qt::CaseInsensitive) != 0)
-            Lines->Producto->setAsString(code);
-        Lines->Cantidad->setAsCurrency(Currency::fromInt(1));
-        Lines->OpenAndAppend();
-        used = true;
-    }
-    if (used && Card)
-        Card->SelectFirstLineColumn(true);
+    AddPurchaseLineProducts(lineWindowFields(*Lines), codes.split(u'|'), lineGrid(Card));
+}
+
+void TpcEdicionDocumentosCompras::SelectProducts()
+{
+    SelectPurchaseLineProducts(lineWindowFields(*Lines), lineGrid(Card));
+}
+
+void TpcEdicionDocumentosCompras::ChooseVariants()
+{
+    ChoosePurchaseLineVariants(lineWindowFields(*Lines), lineGrid(Card));
+}
+
+void TpcEdicionDocumentosCompras::ChoosePriceFromHistory()
+{
+    ChoosePurchaseLinePriceFromHistory(lineWindowFields(*Lines), Header->ComProveedor->AsInteger());
+}
+
+QList<TPurchaseMenuItem> TpcEdicionDocumentosCompras::PrecioCompraMenu()
+{
+    return {
+        {.Caption = QStringLiteral("Históricos"), .Default = true, .Action = [this] { ChoosePriceFromHistory(); }},
+        {.Caption = QStringLiteral("Tarifas Proveedores"),
+            .Action = [this] { OpenModuleWindow(QStringLiteral("TkvPR019"), Lines->Producto->Value()); }},
+    };
 }
 
 void TpcEdicionDocumentosCompras::AssignLot()

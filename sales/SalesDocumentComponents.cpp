@@ -6,6 +6,7 @@
 #include "framework/data/fwSession.h"
 #include "framework/util/fwPriceCalc.h"
 #include "framework/util/fwUtilsNumbers.h"
+#include "masterdata/ProductWindowKeys.h"
 #include "masterdata/dmProductosUnidades.h"
 #include "sales/SalesLineAmounts.h"
 #include "sales/SalesTexts.h"
@@ -20,12 +21,7 @@ Currency ValueOf(const TfwBCDField *field)
 
 Currency CurrencyOfVariant(const QVariant &value)
 {
-    if (!value.isValid() || value.isNull())
-        return Currency();
-    if (value.metaType() == QMetaType::fromType<Currency>())
-        return value.value<Currency>();
-    Currency out;
-    return Currency::tryParse(value.toString(), &out) ? out : Currency::fromDouble(value.toDouble());
+    return CurrencyOfAnswer(value);
 }
 
 // ---- TdcSalesHeader

@@ -12,6 +12,7 @@
 #include "framework/util/fwModuleOpener.h"
 #include "framework/util/fwPriceCalc.h"
 #include "framework/util/fwUtilsNumbers.h"
+#include "masterdata/ProductWindowKeys.h"
 #include "masterdata/dmProductos.h"
 #include "masterdata/dmProductosUnidades.h"
 #include "platform/dataset/core/DataSet.h"
@@ -410,23 +411,18 @@ void TpcSalesEditor::chooseVariants()
     TfwHourglass hourglass;
     if (Lin->State() == DataSetState::Browse)
         Lin->Edit();
-    const QVariant chosen = OpenModuleWindow(QString::fromLatin1(kVariantSelector),
-        QVariantList {
-            code, Lin->Atributo1->Value(), Lin->Atributo2->Value(), Lin->Atributo3->Value(), Lin->Cantidad->Value()},
-        true);
+    const QList<TVariantChoice> rows = ReadVariantSelectorAnswer(OpenModuleWindow(QString::fromLatin1(kVariantSelector),
+        VariantSelectorKey(
+            code, Lin->Atributo1->Value(), Lin->Atributo2->Value(), Lin->Atributo3->Value(), Lin->Cantidad->Value()),
+        true));
     int added = 0;
-    for (const QVariant &row : chosen.toList()) {
-        const QVariantList values = row.toList();
-        const Currency quantity = Currency::fromDouble(values.value(4).toDouble());
-        if (values.size() < 5 || quantity == Currency())
-            continue;
-        const QString product = values.at(0).toString();
-        if (Lin->Producto->AsString().compare(product, Qt::CaseInsensitive) != 0)
-            Lin->Producto->setAsString(product);
-        Lin->Atributo1->setValue(values.at(1));
-        Lin->Atributo2->setValue(values.at(2));
-        Lin->Atributo3->setValue(values.at(3));
-        Lin->Cantidad->setAsCurrency(quantity);
+    for (const TVariantChoice &row : rows) {
+        if (Lin->Producto->AsString().compare(row.Producto, Qt::CaseInsensitive) != 0)
+            Lin->Producto->setAsString(row.Producto);
+        Lin->Atributo1->setValue(row.Atributo1);
+        Lin->Atributo2->setValue(row.Atributo2);
+        Lin->Atributo3->setValue(row.Atributo3);
+        Lin->Cantidad->setAsCurrency(row.Cantidad);
         Lin->Append();
         ++added;
     }

@@ -19,6 +19,7 @@
 #include "framework/forms/ui/fwPickers.h"
 #include "framework/util/fwCodeChecks.h"
 #include "framework/util/fwModuleOpener.h"
+#include "masterdata/ProductWindowKeys.h"
 #include "masterdata/dmConta.h"
 #include "masterdata/dmProductos.h"
 #include "masterdata/dmProductosClasificacion.h"
@@ -246,6 +247,9 @@ void TkvPR002::hookEvents()
     ds->setEvent(E::BeforePost, [this](dataset::DataSet &) { checkPlantProtection(); });
     ds->setEvent(E::AfterPost, [this](dataset::DataSet &) {
         m_codeCounter->Settle(m_products->Codigo->AsString());
+        // A card opened for a new product answers the code it stored.
+        if (m_openedForNew)
+            Link()->ResultValue = m_products->Codigo->AsString();
         if (m_tariffsPending)
             RunSpecialTariffRecalculation();
     });
@@ -293,6 +297,12 @@ void TkvPR002::LoadData()
     TfwMFData::LoadData();
     if (m_openedForNew)
         return;
+    // Opened by class name for a new product of a supplier (a purchase line
+    // with an unknown supplier reference).
+    if (const TNewProductForSupplier asked = ReadNewProductForSupplierKey(Link()->KeyValue); asked.Asked) {
+        startNewProduct(asked.Codigo, asked.Referencia, asked.Proveedor);
+        return;
+    }
     const QVariant key = HasLinkKey() ? Link()->KeyValue : LastKey;
     m_products->SelectByPK(key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key);
     if (!m_products->DataSet()->Active() || m_products->IsEmpty())
@@ -301,14 +311,19 @@ void TkvPR002::LoadData()
 
 QString TkvPR002::CreateNewProduct(const QString &codigo, const QString &referencia, int preveedorHabitual)
 {
+    startNewProduct(codigo, referencia, preveedorHabitual);
+    ShowModuleModal();
+    return m_products->Codigo->AsString();
+}
+
+void TkvPR002::startNewProduct(const QString &codigo, const QString &referencia, int preveedorHabitual)
+{
     m_openedForNew = true;
     m_products->OpenAndAppend();
     if (!codigo.isEmpty())
         m_products->Codigo->setAsString(codigo);
     m_products->Referencia->setAsString(referencia);
     m_products->PreveedorHabitual->setAsInteger(preveedorHabitual);
-    ShowModuleModal();
-    return m_products->Codigo->AsString();
 }
 
 // ---- rules

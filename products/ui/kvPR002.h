@@ -110,6 +110,9 @@ private:
     // Opens a window of the product by class name; `withKey` hands over the
     // code, `withMaster` the products component.
     void openProductWindow(const QString &className, bool withMaster, bool withKey, bool modal);
+    // A new row with the code (empty: the automatic one), the reference and
+    // the usual supplier of a purchase line.
+    void startNewProduct(const QString &codigo, const QString &referencia, int preveedorHabitual);
 
     TdcProductos *m_products = nullptr;
     TdcProductosStocks *m_stocks = nullptr;

@@ -10,11 +10,13 @@
 
 #include "framework/data/fwSession.h"
 #include "platform/core/FormatDateTime.h"
+#include "purchases/kvAlbaranesCompras.h"
 #include "purchases/kvAsientoCompras.h"
 #include "purchases/kvFacturarCompras.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/accounting/LedgerTestSupport.h"
 #include "tests/support/LedgerBuilders.h"
+#include "tests/purchases/PurchaseNoteSupport.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/PurchaseBuilders.h"
 #include "tests/support/QueryRows.h"
@@ -359,6 +361,58 @@ TEST_F(PurchaseInvoicingTest, OnlyTheFirstNoteMustBeConformeAndIrpfTypesIgnoreCa
     EXPECT_TRUE(committed);
     EXPECT_EQ(noteRows(), QStringList({"C000001|2|A000001", "C000002|2|A000001"}));
     EXPECT_EQ(vatRows(), QStringList({"A000001|GENERAL|200|21|42"}));
+}
+
+// The delivery-note controller invoices its own note: the dialog's number
+// and date reach the invoice, the card shows it "Facturando", the status
+// bar is cleared and the note is read again in its new state. A refused run
+// shows no invoice and leaves the note as it was.
+TEST_F(PurchaseInvoicingTest, DeliveryNoteControllerInvoicesItsNoteToTheEnd)
+{
+    struct Run {
+        const char *name;
+        QString extraSql;
+        bool invoiced;
+    };
+    const Run runs[] = {
+        {"a conforming note becomes an invoice", QString(), true},
+        {"a refused run leaves the note", QStringLiteral("Conforme = 0"), false},
+    };
+    for (const Run &r : runs) {
+        SCOPED_TRACE(r.name);
+        SetUp();
+        FxNote note;
+        note.extraSql = QStringLiteral("ProvFactura = 'F-9'")
+            + (r.extraSql.isEmpty() ? QString() : QStringLiteral(", ") + r.extraSql);
+        writeNote(note);
+        ReloadCompanySettings(m_conn.get());
+        purchases::notetest::FakeNoteCard card;
+        card.acceptInvoice = true;
+        card.invoiceNumber = QStringLiteral("PRV-90");
+        auto *c = new purchases::TpcEdicionAlbaranesCompras(
+            m_owner.get(), m_conn.get(), purchases::notetest::NoteEnvironment());
+        c->Card = &card;
+        c->OpenDocument(note.numero);
+        c->InvoiceDeliveryNote();
+
+        EXPECT_EQ(card.asked, QStringList {QStringLiteral("F-9|2024-01-20")});
+        EXPECT_EQ(card.statusTexts, QStringList({QStringLiteral("Facturando Albarán: C000001"), QString()}));
+        if (r.invoiced) {
+            ASSERT_EQ(card.shownInvoices, QStringList {QStringLiteral("A000001")});
+            EXPECT_EQ(rows(QStringLiteral("SELECT Numero, FraProveedor, to_char(FechaFra, 'YYYY-MM-DD')"
+                                          " FROM FacturasCompras")),
+                QStringList {QStringLiteral("A000001|PRV-90|2024-01-20")});
+            EXPECT_EQ(noteRows(), QStringList {QStringLiteral("C000001|2|A000001")});
+            EXPECT_EQ(c->Cab->Estado->AsInteger(), 2) << "the controller reads its note again";
+            EXPECT_EQ(c->Cab->NumFactura->AsString(), QStringLiteral("A000001"));
+        } else {
+            EXPECT_TRUE(card.shownInvoices.isEmpty());
+            EXPECT_TRUE(rows(QStringLiteral("SELECT Numero FROM FacturasCompras")).isEmpty());
+            EXPECT_EQ(noteRows(), QStringList {QStringLiteral("C000001|0|")});
+            EXPECT_EQ(c->Cab->Estado->AsInteger(), 0);
+        }
+        delete c;
+    }
 }
 
 TEST_F(PurchaseInvoicingTest, ProposedNumberOfARolledBackInvoice)

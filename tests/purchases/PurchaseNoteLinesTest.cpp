@@ -9,8 +9,10 @@
 
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/util/fwClass.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
+#include "shell/core/CompanyParameters.h"
 #include "tests/purchases/PurchaseNoteSupport.h"
 #include "tests/support/CurrencyLiteral.h"
 #include "tests/support/PurchaseBuilders.h"
@@ -461,6 +463,114 @@ TEST_F(PurchaseNoteLinesTest, LinkedProductIsOfferedOnTheNextLine)
         QStringList({QStringLiteral("P-ENL|5"), QStringLiteral("P002|1")}));
     EXPECT_EQ(c->Lin->State(), DataSetState::Insert);
     EXPECT_TRUE(c->Lin->Producto->AsString().isEmpty());
+}
+
+TEST_F(PurchaseNoteLinesTest, LotNumbersComeFromTheLotCounterAndAskBeforeReplacing)
+{
+    TpcEdicionAlbaranesCompras *c = newLine();
+    c->Lin->Producto->setAsString(QStringLiteral("P-LOTE"));
+    c->AssignLotNumber();
+    const QString first = c->Lin->NumeroSerie->AsString();
+    EXPECT_FALSE(first.trimmed().isEmpty());
+    EXPECT_TRUE(messages.messages.isEmpty()) << "an empty lot is filled without a question";
+    EXPECT_EQ(
+        TextOf(*s_db, QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Codigo = 23 AND Serie = 1")), first);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Contadores WHERE Codigo <> 23")), 0)
+        << "the note keeps its number until its header is posted";
+
+    struct Replace {
+        const char *name;
+        TfwScriptedMessages::Answer answer;
+        bool replaced;
+    };
+    const Replace cases[] = {
+        {"No keeps the lot and the counter", TfwScriptedMessages::result(mrNo), false},
+        {"Yes draws the next number", TfwScriptedMessages::result(mrYes), true},
+    };
+    for (const Replace &k : cases) {
+        SCOPED_TRACE(k.name);
+        const QString before = c->Lin->NumeroSerie->AsString();
+        messages.messages.clear();
+        messages.answer(k.answer);
+        c->AssignLotNumber();
+        ASSERT_EQ(messages.messages.size(), 1);
+        EXPECT_EQ(messages.messages.first().text, QStringLiteral("¿Desea sustituir el número actual?"));
+        const QString counter
+            = TextOf(*s_db, QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Codigo = 23 AND Serie = 1"));
+        EXPECT_EQ(c->Lin->NumeroSerie->AsString() != before, k.replaced);
+        EXPECT_EQ(counter, c->Lin->NumeroSerie->AsString());
+    }
+
+    // A stored line is put in edit by the command.
+    c->Lin->Cantidad->setAsCurrency(C("5"));
+    c->Lin->FechaCaducidad->setAsDateTime(QDateTime(QDate(2025, 6, 30), QTime()));
+    c->Lin->Post();
+    messages.answer(TfwScriptedMessages::result(mrYes));
+    c->AssignLotNumber();
+    EXPECT_EQ(c->Lin->State(), DataSetState::Edit);
+    c->Lin->Cancel();
+
+    QStringList opened;
+    const TfwModuleWindowOpener previous
+        = SetModuleWindowOpener([&opened](const QString &name, const QVariant &key, bool) {
+              opened << name + QStringLiteral(" ") + VariantToText(key, QStringLiteral(","));
+              return QVariant();
+          });
+    const QList<TPurchaseMenuItem> menu = c->NumeroSerieMenu();
+    ASSERT_EQ(menu.size(), 2);
+    EXPECT_EQ(menu.at(0).Caption, QStringLiteral("Asignar Automático"));
+    EXPECT_TRUE(menu.at(0).Default);
+    EXPECT_EQ(menu.at(1).Caption, QStringLiteral("Contadores..."));
+    menu.at(1).Action();
+    SetModuleWindowOpener(previous);
+    EXPECT_EQ(opened, QStringList {QStringLiteral("TkvGN031 23,1")});
+}
+
+// The sales tariff of a product priced on its last cost follows a deleted
+// purchase line; other price bases are left alone.
+TEST_F(PurchaseNoteLinesTest, DeletedLineOffersTheSalesTariffOfALastCostProduct)
+{
+    struct Base {
+        const char *name;
+        int base;
+        TfwScriptedMessages::Answer answer;
+        int questions;
+        const char *tariff; // TVTarifaVenta stored afterwards
+    };
+    const Base cases[] = {
+        {"last cost: asked and accepted", 3, TfwScriptedMessages::option(0), 1, "20"},
+        {"last cost: asked and refused", 3, TfwScriptedMessages::option(1), 1, "7"},
+        {"standard cost: nothing asked", 1, TfwScriptedMessages::option(0), 0, "7"},
+    };
+    PublishCompanySettings([](TkvRegistroEmpresa &record) {
+        record.TipoCalculoMArgen = 1; // margin on cost
+        record.Decimales = 2;
+    });
+    for (const Base &k : cases) {
+        SCOPED_TRACE(k.name);
+        s_db->exec(QStringLiteral("DELETE FROM AlbaranesComprasLin; DELETE FROM AlbaranesComprasCab"));
+        s_db->exec(QStringLiteral("UPDATE Productos SET TVBaseCalculo = %1, TVMargen = 100, TVRedondeo = 0,"
+                                  " TVTarifaVenta = 7, UltimoCoste = 10, TCCosteEstandard = 10 WHERE Codigo = 'P001'")
+                       .arg(k.base));
+        TpcEdicionAlbaranesCompras *c = openNote(0, {10000});
+        messages.optionRequests.clear();
+        if (k.questions > 0)
+            messages.answer(k.answer);
+        c->Lin->Delete();
+        EXPECT_EQ(messages.optionRequests.size(), k.questions);
+        if (k.questions > 0) {
+            EXPECT_EQ(messages.optionRequests.first().message,
+                QStringLiteral("¿Confirma el cambio de la Tarifa\r\n de Venta?"));
+        }
+        EXPECT_EQ(
+            TextOf(*s_db, QStringLiteral("SELECT trim_scale(TVTarifaVenta) FROM Productos WHERE Codigo = 'P001'")),
+            QString::fromLatin1(k.tariff));
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM AlbaranesComprasLin")), 0);
+        delete c;
+    }
+    s_db->exec(QStringLiteral("UPDATE Productos SET TVBaseCalculo = NULL, TVMargen = NULL, TVTarifaVenta = NULL,"
+                              " UltimoCoste = 10, TCCosteEstandard = 10 WHERE Codigo = 'P001'"));
+    ClearCompanySettings();
 }
 
 TEST_F(PurchaseNoteLinesTest, InsertLineTakesTheFreeNumberBeforeTheCurrentLine)

@@ -6,7 +6,9 @@
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwModuleOpener.h"
+#include "masterdata/ProductWindowKeys.h"
 #include "purchases/dmDocumentosCompras.h"
+#include "sales/SalesDocumentComponents.h"
 #include "purchases/kvDocumentosCompras.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -26,6 +28,7 @@ public:
     bool HasFocus(const dataset::Field *field) const override { return field && field == focused; }
     void FocusField(dataset::Field *field) override { focusRequests << field; }
     void SelectFirstLineColumn(bool focus) override { firstColumn << focus; }
+    void SelectNextLineColumn() override { ++nextColumn; }
     void ShowStatus(const QString &text) override { statusTexts << text; }
     QString HeaderDeleteText(int lines) override { return QStringLiteral("borrar %1").arg(lines); }
 
@@ -34,6 +37,7 @@ public:
     const dataset::Field *focused = nullptr;
     QList<const dataset::Field *> focusRequests;
     QList<bool> firstColumn;
+    int nextColumn = 0;
     QStringList statusTexts;
 };
 
@@ -682,6 +686,273 @@ TEST_F(PurchaseOrderControllerTest, AssociatedProductWithOneUnit)
     EXPECT_EQ(rows(QStringLiteral("SELECT Linea, Producto, Cantidad FROM DocumentosComprasLin ORDER BY Linea")),
         (QStringList {QStringLiteral("10000|P001|4"), QStringLiteral("20000|P-CAJA|1")}));
     EXPECT_EQ(c->Lines->State(), dataset::DataSetState::Insert);
+}
+
+// ---- the windows of a line
+
+// The windows the line opens, with their keys; each answers what the test
+// gave for its class.
+struct AnsweringOpener {
+    QStringList opened;
+    QList<QVariant> keys;
+    QHash<QString, QVariant> answers;
+    TfwModuleWindowOpener previous;
+    AnsweringOpener()
+    {
+        previous = SetModuleWindowOpener([this](const QString &className, const QVariant &key, bool modal) {
+            opened << className + (modal ? QStringLiteral(" modal") : QString());
+            keys << key;
+            return answers.value(className);
+        });
+    }
+    ~AnsweringOpener() { SetModuleWindowOpener(previous); }
+};
+
+TEST_F(PurchaseOrderControllerTest, FinderChoicesBecomeLines)
+{
+    struct Choice {
+        const char *name;
+        QVariant answer;
+        QStringList stored; // Linea|Producto|Cantidad after the choice
+        QString current; // the product of the line left current
+        int nextColumn;
+        QList<bool> firstColumn;
+    };
+    const Choice cases[] = {
+        {"nothing chosen", QVariant(), {}, QString(), 0, {}},
+        {"one code", QStringLiteral("P-CAJA"), {}, QStringLiteral("P-CAJA"), 1, {}},
+        {"one row of key columns", QVariantList {QStringLiteral("P-CAJA")}, {}, QStringLiteral("P-CAJA"), 1, {}},
+        {"several codes, blanks skipped", QStringLiteral("P001| |P-CAJA"),
+            {QStringLiteral("10000|P001|1"), QStringLiteral("20000|P-CAJA|1")}, QString(), 0, {true}},
+    };
+    for (const Choice &k : cases) {
+        SCOPED_TRACE(k.name);
+        s_db->clearTables({QStringLiteral("DocumentosComprasCab")});
+        card.firstColumn.clear();
+        card.nextColumn = 0;
+        TpcEdicionDocumentosCompras *c = newLine(QString());
+        AnsweringOpener opener;
+        opener.answers.insert(QStringLiteral("TkvPR010"), k.answer);
+        FieldAnnexOf(c->Lines->Producto)->OnButtonClick(*FieldAnnexOf(c->Lines->Producto));
+        EXPECT_EQ(opener.opened, QStringList {QStringLiteral("TkvPR010 modal")});
+        EXPECT_TRUE(opener.keys.value(0).isNull()) << "the finder opens on no key";
+        EXPECT_EQ(rows(QStringLiteral("SELECT Linea, Producto, Cantidad FROM DocumentosComprasLin ORDER BY Linea")),
+            k.stored);
+        EXPECT_EQ(c->Lines->Producto->AsString(), k.current);
+        EXPECT_EQ(card.nextColumn, k.nextColumn);
+        EXPECT_EQ(card.firstColumn, k.firstColumn);
+        c->Lines->Cancel();
+        delete c;
+    }
+}
+
+TEST_F(PurchaseOrderControllerTest, VariantSelectorAddsALinePerChosenVariant)
+{
+    s_db->exec(QStringLiteral("UPDATE Productos SET DimVariantes = 1 WHERE Codigo = 'P-CAJA';"
+                              " DELETE FROM ProductosVariantes;"
+                              " INSERT INTO ProductosVariantes (Empresa, CodProducto, NumVariante, Atributo) VALUES"
+                              " (1, 'P-CAJA', 1, 'ROJO'), (1, 'P-CAJA', 1, 'AZUL'), (1, 'P-CAJA', 1, 'VERDE')"));
+    // A product without variants shows its stocks instead.
+    {
+        TpcEdicionDocumentosCompras *c = newLine(QStringLiteral("P001"));
+        AnsweringOpener opener;
+        c->ChooseVariants();
+        EXPECT_EQ(opener.opened, QStringList {QStringLiteral("TkvPR032 modal")});
+        EXPECT_EQ(opener.keys.value(0).toString(), QStringLiteral("P001"));
+        c->Lines->Cancel();
+        delete c;
+    }
+    s_db->clearTables({QStringLiteral("DocumentosComprasCab")});
+    TpcEdicionDocumentosCompras *c = newLine(QStringLiteral("P-CAJA"));
+    c->Lines->Atributo1->setAsString(QStringLiteral("ROJO"));
+    c->Lines->Cantidad->setAsCurrency(Currency::fromInt(4));
+    AnsweringOpener opener;
+    const auto row = [](const char *attribute, const QVariant &quantity) {
+        return QVariant(
+            QVariantList {QStringLiteral("P-CAJA"), QString::fromLatin1(attribute), QString(), QString(), quantity});
+    };
+    opener.answers.insert(
+        QStringLiteral("TkvPR002VU"), QVariantList {row("ROJO", 2), row("AZUL", 0), row("VERDE", QStringLiteral("3"))});
+    FieldAnnexOf(c->Lines->Cantidad)->OnButtonClick(*FieldAnnexOf(c->Lines->Cantidad));
+    ASSERT_EQ(opener.opened, QStringList {QStringLiteral("TkvPR002VU modal")});
+    const QVariantList key = opener.keys.value(0).toList();
+    ASSERT_EQ(key.size(), 5);
+    EXPECT_EQ(key.at(0).toString(), QStringLiteral("P-CAJA"));
+    EXPECT_EQ(key.at(1).toString(), QStringLiteral("ROJO"));
+    EXPECT_EQ(sales::CurrencyOfVariant(key.at(4)), Currency::fromInt(4))
+        << "the line's quantity is the initial variant";
+    EXPECT_EQ(rows(QStringLiteral("SELECT Linea, Producto, Atributo1, Cantidad FROM DocumentosComprasLin"
+                                  " ORDER BY Linea")),
+        (QStringList {QStringLiteral("10000|P-CAJA|ROJO|2"), QStringLiteral("20000|P-CAJA|VERDE|3")}));
+    EXPECT_EQ(c->Lines->State(), dataset::DataSetState::Insert);
+    EXPECT_EQ(card.firstColumn, QList<bool> {true});
+
+    // On a line in the middle only the warning.
+    c->Lines->Cancel();
+    c->Lines->First();
+    opener.opened.clear();
+    c->ChooseVariants();
+    EXPECT_TRUE(opener.opened.isEmpty());
+    EXPECT_EQ(messages.texts().value(messages.texts().size() - 1),
+        QStringLiteral("Solo es posible seleccionar Variantes si la línea es nueva o es la última de la lista"));
+    s_db->exec(QStringLiteral("UPDATE Productos SET DimVariantes = 0 WHERE Codigo = 'P-CAJA';"
+                              " DELETE FROM ProductosVariantes"));
+}
+
+TEST_F(PurchaseOrderControllerTest, UnknownSupplierReferenceOffersANewProduct)
+{
+    struct Offer {
+        const char *name;
+        int answer; // to the question
+        QVariant made; // the product card's answer
+        QStringList opened;
+        QString producto;
+    };
+    const Offer cases[] = {
+        {"declined: no card", mrNo, QVariant(), {}, QString()},
+        {"the card stored a product", mrYes, QStringLiteral("P001"), {QStringLiteral("TkvPR002 modal")},
+            QStringLiteral("P001")},
+        {"the user gave up in the card", mrYes, QString(), {QStringLiteral("TkvPR002 modal")}, QString()},
+    };
+    for (const Offer &k : cases) {
+        SCOPED_TRACE(k.name);
+        s_db->clearTables({QStringLiteral("DocumentosComprasCab")});
+        TpcEdicionDocumentosCompras *c = newLine(QString());
+        AnsweringOpener opener;
+        opener.answers.insert(QStringLiteral("TkvPR002"), k.made);
+        messages.messages.clear();
+        messages.answer(TfwScriptedMessages::result(k.answer));
+        c->Lines->Referencia->setAsString(QStringLiteral("REF-X"));
+        ASSERT_EQ(messages.messages.size(), 1);
+        EXPECT_EQ(messages.messages.first().text,
+            QStringLiteral("¿No existe ningun producto de este Proveedor con la Referencia: REF-X\r\n¿Desea crearlo?"));
+        EXPECT_EQ(opener.opened, k.opened);
+        if (!k.opened.isEmpty()) {
+            const TNewProductForSupplier asked = ReadNewProductForSupplierKey(opener.keys.value(0));
+            EXPECT_TRUE(asked.Asked);
+            EXPECT_EQ(asked.Referencia, QStringLiteral("REF-X"));
+            EXPECT_EQ(asked.Proveedor, 7);
+            EXPECT_TRUE(asked.Codigo.isEmpty());
+        }
+        EXPECT_EQ(c->Lines->Producto->AsString(), k.producto);
+        if (!k.producto.isEmpty()) {
+            EXPECT_EQ(c->Lines->Descripcion->AsString(), QStringLiteral("Tornillo")) << "the product's rules ran";
+        }
+        c->Lines->Cancel();
+        delete c;
+    }
+}
+
+TEST_F(PurchaseOrderControllerTest, PriceHistoryFillsPriceAndDiscounts)
+{
+    TpcEdicionDocumentosCompras *c = newLine(QStringLiteral("P001"));
+    AnsweringOpener opener;
+    const QList<TPurchaseMenuItem> menu = c->PrecioCompraMenu();
+    ASSERT_EQ(menu.size(), 2);
+    EXPECT_EQ(menu.at(0).Caption, QStringLiteral("Históricos"));
+    EXPECT_TRUE(menu.at(0).Default);
+    EXPECT_EQ(menu.at(1).Caption, QStringLiteral("Tarifas Proveedores"));
+
+    // Cancelled: the line keeps its price.
+    const Currency before = c->Lines->PrecioCompra->AsCurrency();
+    menu.at(0).Action();
+    EXPECT_EQ(c->Lines->PrecioCompra->AsCurrency(), before);
+    EXPECT_EQ(opener.opened, QStringList {QStringLiteral("TkvPV302H modal")});
+    EXPECT_EQ(opener.keys.value(0).toList(), (QVariantList {7, QStringLiteral("P001")}));
+
+    opener.answers.insert(QStringLiteral("TkvPV302H"),
+        QVariantList {QVariant::fromValue(Currency::fromDouble(3.5)), QVariant::fromValue(Currency::fromInt(10)),
+            QVariant::fromValue(Currency::fromInt(5)), QVariant::fromValue(Currency::fromInt(2))});
+    c->Lines->Post();
+    FieldAnnexOf(c->Lines->PrecioCompra)->OnButtonClick(*FieldAnnexOf(c->Lines->PrecioCompra));
+    EXPECT_EQ(c->Lines->State(), dataset::DataSetState::Edit) << "a stored line is put in edit";
+    EXPECT_EQ(c->Lines->PrecioCompra->AsCurrency(), Currency::fromDouble(3.5));
+    EXPECT_EQ(c->Lines->DtoLinea1->AsCurrency(), Currency::fromInt(10));
+    EXPECT_EQ(c->Lines->DtoLinea2->AsCurrency(), Currency::fromInt(5));
+    EXPECT_EQ(c->Lines->DtoCantidad->AsCurrency(), Currency::fromInt(2));
+    c->Lines->Cancel();
+}
+
+TEST_F(PurchaseOrderControllerTest, LinkButtonsOpenTheirDocuments)
+{
+    struct Link {
+        const char *field;
+        const char *value; // empty: nothing opens
+        QString opened;
+        QVariantList key;
+    };
+    const Link cases[] = {
+        {"PedidoVentaNumero", "V-9", QStringLiteral("TkvVE202"), {2, QStringLiteral("V-9")}},
+        {"PedidoVentaNumero", "", QString(), {}},
+        {"NumeroOP", "OP-3", QStringLiteral("TkvPR550"), {QStringLiteral("OP-3"), QStringLiteral("P001")}},
+        {"NumeroOT", "OT-4", QStringLiteral("TkvOT002"), {2, QStringLiteral("OT-4")}},
+        {"NumeroOT", " ", QString(), {}},
+    };
+    for (const Link &k : cases) {
+        SCOPED_TRACE(std::string(k.field) + " " + k.value);
+        s_db->clearTables({QStringLiteral("DocumentosComprasCab")});
+        TpcEdicionDocumentosCompras *c = newLine(QStringLiteral("P001"));
+        auto *field = static_cast<TfwStringField *>(c->Lines->DataSet()->FieldByName(QLatin1String(k.field)));
+        field->setAsString(QString::fromLatin1(k.value));
+        AnsweringOpener opener;
+        FieldAnnexOf(field)->OnButtonClick(*FieldAnnexOf(field));
+        if (k.opened.isEmpty()) {
+            EXPECT_TRUE(opener.opened.isEmpty());
+        } else {
+            EXPECT_EQ(opener.opened, QStringList {k.opened});
+            EXPECT_EQ(opener.keys.value(0).toList(), k.key);
+        }
+        if (QLatin1String(k.field) == QLatin1String("PedidoVentaNumero") && !k.opened.isEmpty()) {
+            EXPECT_EQ(c->Lines->State(), dataset::DataSetState::Browse) << "the line is stored before the order opens";
+        }
+        if (c->Lines->State() != dataset::DataSetState::Browse)
+            c->Lines->Cancel();
+        delete c;
+    }
+}
+
+TEST_F(PurchaseOrderControllerTest, TypedTaxIdIsNormalisedOrConfirmed)
+{
+    struct Typed {
+        const char *name;
+        const char *text;
+        bool confirm; // the answer to "no reconocido"
+        const char *stored; // after the typing (null: refused, the old value kept)
+        int questions;
+    };
+    const Typed cases[] = {
+        {"blank clears", "   ", false, "", 0},
+        {"a valid identifier is normalised", " 12345678-z ", false, "12345678Z", 0},
+        {"an unknown one confirmed", "x-99", true, "X99", 1},
+        {"an unknown one cancelled", "x-99", false, nullptr, 1},
+    };
+    writeDocument(QStringLiteral("O-1"), {});
+    s_db->exec(QStringLiteral("UPDATE DocumentosComprasCab SET TipoNIF = 1, ComPais = 'ES', NIF = 'B0000000'"));
+    TpcEdicionDocumentosCompras *c = open(QStringLiteral("O-1"));
+    for (const Typed &k : cases) {
+        SCOPED_TRACE(k.name);
+        QStringList asked;
+        const bool answer = k.confirm;
+        SetFieldConfirmation([&asked, answer](const QString &text, int defaultButton) {
+            asked << text + QStringLiteral("|") + QString::number(defaultButton);
+            return answer;
+        });
+        c->Header->Edit();
+        c->Header->NIF->setAsString(QStringLiteral("B0000000"));
+        const QString refused = refusal([&] { c->Header->NIF->setText(QString::fromLatin1(k.text)); });
+        EXPECT_EQ(asked.size(), k.questions);
+        if (k.questions > 0) {
+            EXPECT_EQ(asked.first(), c->Header->NIF->DisplayName() + QStringLiteral(": no reconocido|2"));
+        }
+        if (k.stored) {
+            EXPECT_TRUE(refused.isEmpty()) << refused.toStdString();
+            EXPECT_EQ(c->Header->NIF->AsString(), QString::fromLatin1(k.stored));
+        } else {
+            EXPECT_EQ(refused, QStringLiteral("<abort>"));
+            EXPECT_EQ(c->Header->NIF->AsString(), QStringLiteral("B0000000"));
+        }
+        c->Header->Cancel();
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "masterdata/ProductWindowKeys.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
@@ -347,26 +348,49 @@ TEST_F(ProductCardTest, CopyPreviousSavesTheCopyWithItsTariffsAndVariants)
     closeCard(card);
 }
 
-TEST_F(ProductCardTest, CreateNewProductReturnsTheSavedCode)
+// Once the card runs modally on its new product: names it, stores it and
+// closes the card.
+void storeNewProductOnceModal(TkvPR002 *card, const QString &name, QObject *context)
 {
-    auto *card = static_cast<TkvPR002 *>(CreateModule(QStringLiteral("TkvPR002")));
-    const test::DeferredContext context = test::NewDeferredContext();
-    auto *poll = new QTimer(context.get());
+    auto *poll = new QTimer(context);
     poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, context.get(), [card, poll] {
+    QObject::connect(poll, &QTimer::timeout, context, [card, poll, name] {
         if (!card->Shown() || !card->ModalLoop())
             return;
         poll->stop();
-        card->Products()->Nombre->setAsString(QStringLiteral("Desde compras"));
+        EXPECT_EQ(card->Products()->State(), dataset::DataSetState::Insert);
+        card->Products()->Nombre->setAsString(name);
         card->Products()->TipoIVA->setAsString(QStringLiteral("GENERAL"));
         card->Products()->Post();
         card->CloseModule();
     });
     poll->start();
+}
+
+TEST_F(ProductCardTest, CreateNewProductReturnsTheSavedCode)
+{
+    auto *card = static_cast<TkvPR002 *>(CreateModule(QStringLiteral("TkvPR002")));
+    const test::DeferredContext context = test::NewDeferredContext();
+    storeNewProductOnceModal(card, QStringLiteral("Desde compras"), context.get());
     EXPECT_EQ(card->CreateNewProduct(QString(), QStringLiteral("REF-9"), 3), QStringLiteral("00008"));
     card->Free();
     test::settle();
     EXPECT_EQ(test::productSupplyNamed(*s_db, QStringLiteral("Desde compras")), QStringList {"00008|REF-9|3"});
+}
+
+// Opened by class name with the new-product key of a purchase line, the
+// card answers the code it stored.
+TEST_F(ProductCardTest, NewProductKeyOfASupplierAnswersTheStoredCode)
+{
+    auto *card = static_cast<TkvPR002 *>(CreateModule(QStringLiteral("TkvPR002")));
+    card->Link()->KeyValue = NewProductForSupplierKey(QString(), QStringLiteral("REF-7"), 3);
+    const test::DeferredContext context = test::NewDeferredContext();
+    storeNewProductOnceModal(card, QStringLiteral("Por referencia"), context.get());
+    card->ShowModuleModal();
+    EXPECT_EQ(card->Link()->ResultValue.toString(), QStringLiteral("00008"));
+    card->Free();
+    test::settle();
+    EXPECT_EQ(test::productSupplyNamed(*s_db, QStringLiteral("Por referencia")), QStringList {"00008|REF-7|3"});
 }
 
 TEST_F(ProductCardTest, CalculateCostOfTheKitsAProductIsIn)
