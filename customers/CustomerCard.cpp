@@ -1,7 +1,6 @@
 #include "customers/CustomerCard.h"
 
 #include <QScopedValueRollback>
-#include <QSqlQuery>
 
 #include "accounting/kvLDGAsiento.h"
 #include "framework/data/fwDB.h"
@@ -29,78 +28,21 @@ const QString kCustomerExists
 // ---- automatic code
 
 TCustomerCodeCounter::TCustomerCodeCounter(QObject *owner, TfwConnection *connection, int company)
-    : QObject(owner)
-    , m_connection(connection)
-    , m_company(company)
-    , m_counters(TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), connection))
+    : TMasterCodeCounter(owner, connection, company, QStringLiteral("Clientes"), CustomersCounterCode,
+        [] { return CustomerToday(); })
 {
-    m_counters->TodayProvider = [] { return CustomerToday(); };
-}
-
-bool TCustomerCodeCounter::codeExists(int code)
-{
-    return m_connection->ADOConnection()
-               .scalar(kCustomerExists,
-                   {{QStringLiteral("PARAM_EMPRESA"), m_company}, {QStringLiteral("PARAM_CODIGO"), code}})
-               .toInt()
-        > 0;
 }
 
 int TCustomerCodeCounter::Take(bool prospect)
 {
+    if (!prospect)
+        return TMasterCodeCounter::Take();
     GiveBack();
-    if (prospect) {
-        const QVariant lowest = m_connection->ADOConnection().scalar(
-            QStringLiteral("SELECT MIN(Codigo) FROM Clientes WHERE Empresa = :PARAM_EMPRESA"),
-            {{QStringLiteral("PARAM_EMPRESA"), m_company}});
-        const bool negative = lowest.isValid() && !lowest.isNull() && lowest.toInt() < 0;
-        return negative ? lowest.toInt() - 1 : -1;
-    }
-    // The counter's rows stay locked to the end of this transaction: the
-    // check of the number and the move past the highest code are one step
-    // no other session can interleave with.
-    TfwTransaction transaction(*m_connection);
-    QString number;
-    m_counters->NextNumber(CustomersCounterCode, 0, CustomerToday(), false, QString(), m_company, number);
-    bool numeric = false;
-    int code = number.trimmed().toInt(&numeric);
-    if (!numeric)
-        code = 0;
-    if (codeExists(code)) {
-        const int highest
-            = m_connection->ADOConnection()
-                  .scalar(QStringLiteral("SELECT MAX(Codigo) FROM Clientes WHERE Empresa = :PARAM_EMPRESA"),
-                      {{QStringLiteral("PARAM_EMPRESA"), m_company}})
-                  .toInt();
-        // NextNumber left the component on the counter in force.
-        m_counters->Edit();
-        m_counters->UltimoUsado->setAsString(QString::number(highest));
-        m_counters->Post();
-        number.clear();
-        m_counters->NextNumber(CustomersCounterCode, 0, CustomerToday(), false, QString(), m_company, number);
-        code = number.trimmed().toInt(&numeric);
-        if (!numeric)
-            code = 0;
-    }
-    transaction.Commit();
-    m_number = code;
-    m_pending = true;
-    return code;
-}
-
-void TCustomerCodeCounter::Settle(int savedCode)
-{
-    if (m_pending && savedCode != m_number)
-        GiveBack();
-    m_pending = false;
-}
-
-void TCustomerCodeCounter::GiveBack()
-{
-    if (!m_pending)
-        return;
-    m_pending = false;
-    m_counters->UndoLastNumber(CustomersCounterCode, 0, CustomerToday(), QString::number(m_number), m_company);
+    const QVariant lowest = connection()->ADOConnection().scalar(
+        QStringLiteral("SELECT MIN(Codigo) FROM Clientes WHERE Empresa = :PARAM_EMPRESA"),
+        {{QStringLiteral("PARAM_EMPRESA"), company()}});
+    const bool negative = lowest.isValid() && !lowest.isNull() && lowest.toInt() < 0;
+    return negative ? lowest.toInt() - 1 : -1;
 }
 
 // ---- ledger account
@@ -207,19 +149,7 @@ bool TCustomerCard::codeExists(int code)
 
 void TCustomerCard::Apply(const TCardCheck &check)
 {
-    dataset::DataSet *ds = m_customers->DataSet();
-    const auto field = [ds](const QString &name) { return name.isEmpty() ? nullptr : ds->FindField(name); };
-    switch (check.kind) {
-    case TCardCheck::Kind::None:
-        return;
-    case TCardCheck::Kind::FieldError:
-        RaiseFieldError(field(check.field), check.text, field(check.secondField));
-    case TCardCheck::Kind::FieldConfirm:
-        ConfirmFieldOrAbort(field(check.field), check.text, check.defaultButton);
-        return;
-    case TCardCheck::Kind::Stop:
-        RaiseStop(check.text);
-    }
+    ApplyCardCheck(*m_customers->DataSet(), check);
 }
 
 void TCustomerCard::storeText(dataset::Field &field, const TCardTextRule &rule)
@@ -413,16 +343,9 @@ void TCustomerCard::PostalCodeValidate()
     const QString code = m_customers->CPostal->AsString().trimmed();
     if (code.isEmpty())
         return;
-    QSqlQuery q = m_customers->Connection()->ADOConnection().exec(
-        QStringLiteral("SELECT Pais, Poblacion, Estado FROM CodigosPostales WHERE Codigo = :PARAM_CODIGO"),
-        {{QStringLiteral("PARAM_CODIGO"), code}});
-    QStringList first;
-    int rows = 0;
-    while (q.next() && rows < 2) {
-        if (rows == 0)
-            first = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
-        ++rows;
-    }
+    const QList<QStringList> towns = PostalCodeTowns(*m_customers->Connection(), code);
+    const int rows = int(towns.size());
+    const QStringList first = towns.value(0);
     if (rows == 1) {
         m_customers->Poblacion->setAsString(first[1]);
         m_customers->Estado->setAsString(first[2]);

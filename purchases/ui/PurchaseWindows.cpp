@@ -3,7 +3,9 @@
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
 #include "purchases/ui/PurchaseFinders.h"
+#include "purchases/ui/kvPV002.h"
 #include "purchases/ui/kvPV002E.h"
+#include "purchases/ui/kvPV010.h"
 #include "purchases/ui/kvPV015.h"
 #include "purchases/ui/kvPV031.h"
 #include "purchases/ui/kvPV102B.h"
@@ -38,6 +40,11 @@ void RegisterPurchaseWindows()
     RegisterModuleClass<TkvPV401>(QStringLiteral("TkvPV401"), menu("PV401"));
     RegisterModuleClass<TkvPV031>(QStringLiteral("TkvPV031"), menu("PV031"));
     RegisterModuleClass<TkvPV015>(QStringLiteral("TkvPV015"), menu("PV015"));
+    // The supplier card, its model dialog and its pending bills.
+    RegisterModuleClass<TkvPV002>(QStringLiteral("TkvPV002"), menu("PV002"));
+    RegisterModuleClass<TkvPV002M>(QStringLiteral("TkvPV002M"), free);
+    RegisterModuleClass<TkvPV002T>(QStringLiteral("TkvPV002T"), menu("PV002"));
+    RegisterModuleClass<TkvPV010>(QStringLiteral("TkvPV010"), menu("PV010"));
     // Opened from cards, controllers and other reports on their own data.
     RegisterModuleClass<TkvPV002H>(QStringLiteral("TkvPV002H"), free);
     RegisterModuleClass<TkvPV002E>(QStringLiteral("TkvPV002E"), free);
