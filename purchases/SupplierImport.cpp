@@ -14,6 +14,7 @@
 #include "framework/util/fwTxtFil.h"
 #include "framework/util/fwUtilsTexts.h"
 #include "masterdata/dmProveedores.h"
+#include "platform/core/Convert.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
@@ -81,6 +82,14 @@ void writeColumn(dataset::Field &field, const TfwRecordField &column, const TfwE
             field.setAsDateTime(date);
         return;
     }
+    case T::BCD:
+        if (trimmed.isEmpty())
+            return;
+        // Written in the user's number format only: "12.5" with a decimal
+        // comma is refused, never read as another amount.
+        StrToCurr(trimmed);
+        field.setText(text);
+        return;
     default:
         if (!trimmed.isEmpty())
             field.setText(text);
