@@ -120,6 +120,11 @@ QString ImportBadKeyText(int lineNumber, const QString &label)
         + QStringLiteral("\" está vacío o no es un número. No se ha importado ningún registro.");
 }
 
+QString SupplierImportRefusedText()
+{
+    return QStringLiteral("No tiene permiso para modificar Proveedores: la importación no se ha realizado.");
+}
+
 TSupplierImport::TSupplierImport(TfwConnection &connection, TSupplierImportTarget target)
     : m_connection(connection)
     , m_target(target)

@@ -44,5 +44,7 @@ QString ImportNoFieldsText();
 QString ImportMissingKeyText(const QString &label);
 QString ImportCountText(int count);
 QString ImportBadKeyText(int lineNumber, const QString &label);
+// A user with read-only rights on suppliers (PermisoProveedores 1) runs no import.
+QString SupplierImportRefusedText();
 
 } // namespace talvo::purchases

@@ -430,8 +430,9 @@ QString TkvPV002::BuildDefaultLayout() const
 {
     m_suppliers->ReadColumnSizes();
     QStringList fields;
-    for (const char *name : {"Codigo", "Nombre", "NombreFiscal", "Alias", "Responsable", "Estatus", "Bloqueado",
-             "MensajeAviso", "CuentaContable", "TipoNIF", "NIF", "DirFiscal1", "DirFiscal2", "DireccionPostal",
+    // The columns whose labels fit the standard layout's label column.
+    for (const char *name : {"Codigo", "Nombre", "Alias", "Responsable", "Estatus", "Bloqueado",
+             "MensajeAviso", "CuentaContable", "TipoNIF", "NIF", "DirFiscal1", "DireccionPostal",
              "CPostal", "Poblacion", "Estado", "Pais", "Telefono1", "Telefono2", "Telefono3", "TTelefono3", "Fax",
              "EMail1", "EMail2", "PaginaWeb", "FormaPago", "CtaPago", "DiaPago1", "DiaPago2", "DiaPago3",
              "RegimenIVA", "TipoIRPF"})

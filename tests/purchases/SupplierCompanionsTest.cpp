@@ -1,6 +1,7 @@
 // The supplier companion windows' rules: payment accounts against
 // python3-stdnum, the price stamps, the quick label and the label copies.
 #include <QProcess>
+#include <QSqlQuery>
 
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
@@ -9,6 +10,7 @@
 #include "masterdata/dmProveedores.h"
 #include "platform/dataset/core/DataSet.h"
 #include "purchases/SupplierCompanions.h"
+#include "purchases/SupplierListings.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/SupplierBuilders.h"
@@ -159,6 +161,29 @@ TEST_F(SupplierCompanionsTest, PricesAreStampedOnInsertAndEdit)
     prices->Edit();
     EXPECT_EQ(prices->FechaActualizacion->AsDateTime().date(), QDate(2024, 4, 2));
     prices->Cancel();
+}
+
+// The derived table of the classifications, run on PostgreSQL through the
+// dialect layer: ascending, each followed by ";", nothing without any.
+TEST_F(SupplierCompanionsTest, PhytosanitaryClassificationsConcatenated)
+{
+    s_db->exec(QStringLiteral("DELETE FROM ProductosClasificacionFitosanitarios"));
+    for (const char *code : {"FITO1", "FITO2"}) {
+        test::FxProduct product;
+        product.code = QString::fromLatin1(code);
+        test::writeProduct(*s_db, product);
+    }
+    test::writePhytosanitaryClassifications(*s_db, QStringLiteral("FITO1"), {QStringLiteral("B"), QStringLiteral("A")});
+    test::writePhytosanitaryClassifications(
+        *s_db, QStringLiteral("FITO1"), {QStringLiteral("C")}, 2); // another company's
+    QSqlQuery q = m_conn->ADOConnection().exec(
+        QStringLiteral("SELECT Productos.Codigo, #CF.ClasificacionFitosanitario FROM Productos ")
+        + PhytosanitaryClassificationJoin()
+        + QStringLiteral(" WHERE Productos.Empresa = 1 AND Productos.Codigo IN ('FITO1', 'FITO2') ORDER BY 1"));
+    QStringList rows;
+    while (q.next())
+        rows << q.value(0).toString() + u'=' + q.value(1).toString();
+    EXPECT_EQ(rows, (QStringList {QStringLiteral("FITO1=A;B;"), QStringLiteral("FITO2=")}));
 }
 
 } // namespace

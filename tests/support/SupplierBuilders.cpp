@@ -131,6 +131,20 @@ QList<QStringList> readSupplierPaymentAccounts(TestDatabase &db, int supplier, i
     return rows;
 }
 
+void writePhytosanitaryClassifications(
+    TestDatabase &db, const QString &product, const QStringList &classes, int company)
+{
+    QSqlQuery q(db.connection());
+    for (const QString &c : classes) {
+        q.prepare(QStringLiteral("INSERT INTO ProductosClasificacionFitosanitarios (Empresa, Producto,"
+                                 " ClasificacionFitosanitario) VALUES (?, ?, ?)"));
+        q.addBindValue(company);
+        q.addBindValue(product);
+        q.addBindValue(c);
+        testsupport::RunQuery(q);
+    }
+}
+
 int countCompanyRows(TestDatabase &db, const QString &table, int company)
 {
     QSqlQuery q(db.connection());

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 // Rows the supplier windows' tests start from and read back: the suppliers
@@ -40,6 +41,9 @@ void setSupplierTaxId(TestDatabase &db, int code, const QString &nif, int tipoNI
 void writeBankBIC(TestDatabase &db, const QString &bic, const QString &entity, const QString &name = QString());
 // A supplier's payment accounts [Codigo, NumeroCuenta, Swift], by Codigo.
 QList<QStringList> readSupplierPaymentAccounts(TestDatabase &db, int supplier, int company = 1);
+// The product's phytosanitary classifications (ProductosClasificacionFitosanitarios).
+void writePhytosanitaryClassifications(
+    TestDatabase &db, const QString &product, const QStringList &classes, int company = 1);
 // How many rows the company has in `table` (a program table name).
 int countCompanyRows(TestDatabase &db, const QString &table, int company = 1);
 
