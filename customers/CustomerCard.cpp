@@ -28,8 +28,8 @@ const QString kCustomerExists
 // ---- automatic code
 
 TCustomerCodeCounter::TCustomerCodeCounter(QObject *owner, TfwConnection *connection, int company)
-    : TMasterCodeCounter(owner, connection, company, QStringLiteral("Clientes"), CustomersCounterCode,
-        [] { return CustomerToday(); })
+    : TMasterCodeCounter(
+        owner, connection, company, QStringLiteral("Clientes"), CustomersCounterCode, [] { return CustomerToday(); })
 {
 }
 

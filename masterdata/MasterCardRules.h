@@ -107,8 +107,8 @@ class TMasterCodeCounter : public QObject {
     Q_DISABLE_COPY_MOVE(TMasterCodeCounter)
 public:
     // `table` is a program constant ("Clientes", "Proveedores").
-    TMasterCodeCounter(QObject *owner, TfwConnection *connection, int company, const QString &table,
-        int counterCode, std::function<QDate()> today);
+    TMasterCodeCounter(QObject *owner, TfwConnection *connection, int company, const QString &table, int counterCode,
+        std::function<QDate()> today);
 
     int Take();
     // After a save with `savedCode`: a different code gives the number back.

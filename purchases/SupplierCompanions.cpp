@@ -26,9 +26,8 @@ bool labelBlank(const QString &text)
 void AttachSupplierAccountRules(TdcProveedoresCtaPago &accounts, TfwConnection *bicConnection)
 {
     TdcProveedoresCtaPago *a = &accounts;
-    a->NumeroCuenta->OnSetText = [](dataset::Field &f, const QString &text) {
-        f.setAsString(AccountNumberFromTyped(text.trimmed()));
-    };
+    a->NumeroCuenta->OnSetText
+        = [](dataset::Field &f, const QString &text) { f.setAsString(AccountNumberFromTyped(text.trimmed())); };
     a->NumeroCuenta->OnValidate = [a, bicConnection](dataset::Field &f) {
         const QString account = f.AsString();
         if (!IsValidIBAN(account))

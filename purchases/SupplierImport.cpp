@@ -141,8 +141,8 @@ int TSupplierImport::Run(const QString &fileName, const QString &structureFile)
 
     std::unique_ptr<TfwDataComponent> target;
     if (accounts)
-        target.reset(
-            TfwDataComponent::Create<TdcProveedoresCtaPago>(nullptr, QStringLiteral("ProveedoresCtaPago"), &m_connection));
+        target.reset(TfwDataComponent::Create<TdcProveedoresCtaPago>(
+            nullptr, QStringLiteral("ProveedoresCtaPago"), &m_connection));
     else
         target.reset(TfwDataComponent::Create<TdcProveedores>(nullptr, QStringLiteral("Proveedores"), &m_connection));
     target->SelectByPK(accounts ? QVariant(QVariantList {0, QString()}) : QVariant(0));

@@ -39,8 +39,8 @@ TqrProveedores::TqrProveedores(TfwConnection *connection, QObject *owner)
     : reports::TfwQueryLineReport(owner)
 {
     Proveedores = TfwDataComponent::Create<TdcProveedores>(this, kProveedores, connection);
-    ProveedoresCategorias = TfwDataComponent::Create<TdcProveedoresCategorias>(
-        this, QStringLiteral("ProveedoresCategorias"), connection);
+    ProveedoresCategorias
+        = TfwDataComponent::Create<TdcProveedoresCategorias>(this, QStringLiteral("ProveedoresCategorias"), connection);
     Actividades = TfwDataComponent::Create<TdcActividades>(this, QStringLiteral("Actividades"), connection);
     FormasPago = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("FormasPago"), connection);
     Bancos = TfwDataComponent::Create<TdcBancos>(this, QStringLiteral("Bancos"), connection);
@@ -180,7 +180,8 @@ TqrComprasFitosanitarios::TqrComprasFitosanitarios(TfwConnection *connection, QO
     Proveedores = TfwDataComponent::Create<TdcProveedores>(this, kProveedores, connection);
     Lineas = TfwDataComponent::Create<TdcAlbaranesComprasLin>(this, lines, connection);
     Productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), connection);
-    for (TfwDataComponent *source : std::initializer_list<TfwDataComponent *> {Cabecera, Proveedores, Lineas, Productos})
+    for (TfwDataComponent *source :
+        std::initializer_list<TfwDataComponent *> {Cabecera, Proveedores, Lineas, Productos})
         GetSources().Add(source);
     GetKeyCols().Add(lines, QStringLiteral("Numero"));
     GetKeyCols().Add(lines, QStringLiteral("Linea"));
@@ -192,8 +193,8 @@ TqrComprasFitosanitarios::TqrComprasFitosanitarios(TfwConnection *connection, QO
         DesignColumns()->Add(QLatin1String(f), headers);
     for (const char *f : {"Producto", "Descripcion", "Cantidad"})
         DesignColumns()->Add(QLatin1String(f), lines);
-    reports::AddDesignColumn(*this, QStringLiteral("ClasificacionFitosanitario"),
-        QStringLiteral("Clasificación Fitosanitario"));
+    reports::AddDesignColumn(
+        *this, QStringLiteral("ClasificacionFitosanitario"), QStringLiteral("Clasificación Fitosanitario"));
     for (const char *f : {"ComProveedor", "Fecha"})
         Filters()->Add(headers, QLatin1String(f));
     Filters()->Add(lines, QStringLiteral("Producto"));
@@ -205,7 +206,8 @@ void TqrComprasFitosanitarios::DoSetupQuery(TfwQueryMaker *maker)
     const QString lines = QStringLiteral("AlbaranesComprasLin");
     maker->Joins().Add(headers, QStringLiteral("ComProveedor"), kProveedores, QStringLiteral("Codigo"), jtLeft);
     maker->Joins().Add(headers, QStringLiteral("Numero"), lines, QStringLiteral("Numero"), jtLeft);
-    maker->Joins().Add(lines, QStringLiteral("Producto"), QStringLiteral("Productos"), QStringLiteral("Codigo"), jtLeft);
+    maker->Joins().Add(
+        lines, QStringLiteral("Producto"), QStringLiteral("Productos"), QStringLiteral("Codigo"), jtLeft);
     if (!hasJoin(*maker, PhytosanitaryClassificationJoin()))
         maker->Joins().AddSQLDirect(PhytosanitaryClassificationJoin())->LeftTable = QStringLiteral("Productos");
     if (maker->Order().Count() == 0) {
@@ -218,7 +220,8 @@ void TqrComprasFitosanitarios::DoSetupQuery(TfwQueryMaker *maker)
 void TqrComprasFitosanitarios::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *, const QVariant &key)
 {
     if (key.isValid() && !key.isNull())
-        OpenModuleWindow(QStringLiteral("TkvPV302"), key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key);
+        OpenModuleWindow(
+            QStringLiteral("TkvPV302"), key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key);
 }
 
 } // namespace talvo::purchases

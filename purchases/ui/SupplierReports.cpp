@@ -123,8 +123,8 @@ TkvPV070::TkvPV070(QWidget *owner, bool embedded, QObject *master)
 void TkvPV070::mfOnCreate()
 {
     reports::TfwModuleOptionsForm::mfOnCreate();
-    SetModuleCaption(PaymentAccounts() ? QStringLiteral("Importar Dir. Pago Proveedores")
-                                       : QStringLiteral("Importar Proveedores"));
+    SetModuleCaption(
+        PaymentAccounts() ? QStringLiteral("Importar Dir. Pago Proveedores") : QStringLiteral("Importar Proveedores"));
     if (btnStart())
         btnStart()->setText(QStringLiteral("&Iniciar"));
     m_connection = new TfwConnection(this);
@@ -137,7 +137,8 @@ void TkvPV070::mfOnCreate()
     file->OnButtonClick = [this](TfwDataSheetNode *) {
         chooseFile(kFileNode, QStringLiteral("Archivos de Texto (*.txt)|*.TXT|Todos los Archivos (*.*)|*.*"));
     };
-    TfwDataSheetNode *structure = sheet->AddChildNode(group, QStringLiteral("Estructura"), ntButtonText, kStructureNode);
+    TfwDataSheetNode *structure
+        = sheet->AddChildNode(group, QStringLiteral("Estructura"), ntButtonText, kStructureNode);
     structure->OnButtonClick = [this](TfwDataSheetNode *) {
         chooseFile(kStructureNode,
             QStringLiteral("Estructuras Ficheros Importación (*.edd)|*.EDD|Todos los Archivos (*.*)|*.*"));
@@ -177,8 +178,9 @@ void TkvPV070::Execute()
     TfwHourglass hourglass;
     TSupplierImport import(
         *m_connection, PaymentAccounts() ? TSupplierImportTarget::PaymentAccounts : TSupplierImportTarget::Suppliers);
-    import.OnStatus = [](const QString &text) { TfwModuleStatusBar::Instance().ShowStatus(text); };
-    m_lastCount = import.Run(file, structure);
-}
+    import.OnStatus = [](const QString &text) { TfwModuleStatusBar::Instance().ShowStatus(text);
+};
+m_lastCount = import.Run(file, structure);
+} // namespace talvo::purchases
 
 } // namespace talvo::purchases

@@ -67,8 +67,8 @@ private:
 
 // A popup menu on the field's controls, its first item the default; an
 // item's failure is reported as the program reports errors.
-void SetSupplierFieldPopup(QWidget &owner, dataset::Field *field,
-    std::initializer_list<std::pair<QString, std::function<void()>>> items);
+void SetSupplierFieldPopup(
+    QWidget &owner, dataset::Field *field, std::initializer_list<std::pair<QString, std::function<void()>>> items);
 
 // A companion window with a grid of the companion rows.
 class TkvSupplierSubForm : public TfwModuleFormGrid {

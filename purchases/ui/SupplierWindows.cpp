@@ -143,8 +143,7 @@ void TkvPV006::mfOnCreate()
     SetDefaultColumns(QStringLiteral("Codigo;Descripcion"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_categories
-        = TfwDataComponent::Create<TdcProveedoresCategorias>(this, QStringLiteral("Categorias"), m_connection);
+    m_categories = TfwDataComponent::Create<TdcProveedoresCategorias>(this, QStringLiteral("Categorias"), m_connection);
     DataSets()->Add(m_categories->DataSet());
     SetMainDataSet(m_categories->DataSet());
     SetGridDataSet(m_categories->DataSet());

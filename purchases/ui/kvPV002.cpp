@@ -141,9 +141,8 @@ void TkvPV002::buildMenus()
         w->ShowModule();
     });
     AddMenuSeparator(historic);
-    AddAction(QStringLiteral("Estadísticas"), historic, 0, -1, QString(), QString(), [this](QAction *) {
-        openWindow(QStringLiteral("TkvPV002E"), m_suppliers->Codigo->AsInteger(), true, false);
-    });
+    AddAction(QStringLiteral("Estadísticas"), historic, 0, -1, QString(), QString(),
+        [this](QAction *) { openWindow(QStringLiteral("TkvPV002E"), m_suppliers->Codigo->AsInteger(), true, false); });
 
     QMenu *supplier = AddMenu(QStringLiteral("&Proveedor"), QStringLiteral("MenuAreaProveedores"));
     AddAction(QStringLiteral("Contactos"), supplier, 0, -1, QString(), QString(), window("TkvPV009"));
@@ -431,11 +430,10 @@ QString TkvPV002::BuildDefaultLayout() const
     m_suppliers->ReadColumnSizes();
     QStringList fields;
     // The columns whose labels fit the standard layout's label column.
-    for (const char *name : {"Codigo", "Nombre", "Alias", "Responsable", "Estatus", "Bloqueado",
-             "MensajeAviso", "CuentaContable", "TipoNIF", "NIF", "DirFiscal1", "DireccionPostal",
-             "CPostal", "Poblacion", "Estado", "Pais", "Telefono1", "Telefono2", "Telefono3", "TTelefono3", "Fax",
-             "EMail1", "EMail2", "PaginaWeb", "FormaPago", "CtaPago", "DiaPago1", "DiaPago2", "DiaPago3",
-             "RegimenIVA", "TipoIRPF"})
+    for (const char *name : {"Codigo", "Nombre", "Alias", "Responsable", "Estatus", "Bloqueado", "MensajeAviso",
+             "CuentaContable", "TipoNIF", "NIF", "DirFiscal1", "DireccionPostal", "CPostal", "Poblacion", "Estado",
+             "Pais", "Telefono1", "Telefono2", "Telefono3", "TTelefono3", "Fax", "EMail1", "EMail2", "PaginaWeb",
+             "FormaPago", "CtaPago", "DiaPago1", "DiaPago2", "DiaPago3", "RegimenIVA", "TipoIRPF"})
         fields << QString::fromLatin1(name);
     return BuildStandardCardLayout(*m_suppliers->DataSet(), fields);
 }

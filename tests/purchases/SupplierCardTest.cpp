@@ -57,7 +57,8 @@ TEST(SupplierCardRules, ChecksBeforePostInOrder)
     EXPECT_EQ(checks[0], TCardCheck::confirm(QStringLiteral("Nombre"), QStringLiteral("Esta sin rellenar"), 1));
     EXPECT_EQ(checks[1], TCardCheck::confirm(QStringLiteral("FormaPago"), QStringLiteral("Esta sin rellenar"), 1));
     EXPECT_EQ(checks[2], TCardCheck::stop(missingNif));
-    EXPECT_EQ(SupplierModelCopyExcludedFields(), QStringLiteral("Codigo;FechaAlta;Actualizado;Operador;CuentaContable"));
+    EXPECT_EQ(
+        SupplierModelCopyExcludedFields(), QStringLiteral("Codigo;FechaAlta;Actualizado;Operador;CuentaContable"));
 }
 
 // ---- on the database
@@ -174,8 +175,10 @@ TEST_F(SupplierCardTest, UnusedNumbersGoBackToTheCounter)
     fillNew(s, QStringLiteral("A mano"));
     s->Post();
     EXPECT_EQ(lastUsed(), QStringLiteral("5"));
-    EXPECT_TRUE(test::readSupplierRow(*s_db, 20).value(QStringLiteral("cuentacontable")).toString().endsWith(
-        QStringLiteral("20")));
+    EXPECT_TRUE(test::readSupplierRow(*s_db, 20)
+                    .value(QStringLiteral("cuentacontable"))
+                    .toString()
+                    .endsWith(QStringLiteral("20")));
 
     s->Append();
     EXPECT_EQ(s->Codigo->AsInteger(), 6);
@@ -339,12 +342,12 @@ TEST_F(SupplierCardTest, TaxIdNormalisedAndDuplicatesOffered)
 
 TEST_F(SupplierCardTest, PostalCodeFillsTownOrAsks)
 {
-    test::writePostalCode(*s_db, QStringLiteral("ES"), QStringLiteral("08500"), QStringLiteral("Vic"),
-        QStringLiteral("Barcelona"));
-    test::writePostalCode(*s_db, QStringLiteral("ES"), QStringLiteral("25001"), QStringLiteral("Lleida"),
-        QStringLiteral("Lleida"));
-    test::writePostalCode(*s_db, QStringLiteral("AD"), QStringLiteral("25001"), QStringLiteral("Andorra"),
-        QStringLiteral("Andorra"));
+    test::writePostalCode(
+        *s_db, QStringLiteral("ES"), QStringLiteral("08500"), QStringLiteral("Vic"), QStringLiteral("Barcelona"));
+    test::writePostalCode(
+        *s_db, QStringLiteral("ES"), QStringLiteral("25001"), QStringLiteral("Lleida"), QStringLiteral("Lleida"));
+    test::writePostalCode(
+        *s_db, QStringLiteral("AD"), QStringLiteral("25001"), QStringLiteral("Andorra"), QStringLiteral("Andorra"));
     writeSuppliers(1, 1);
     TSupplierCard *c = card();
     int searches = 0;
@@ -378,8 +381,8 @@ TEST_F(SupplierCardTest, PostalCodeFillsTownOrAsks)
     }
     // The lookup's answer writes the four values without asking again.
     s->SelectByPK(1);
-    c->ApplyPostalCode(QStringLiteral("25001"), QStringLiteral("Andorra"), QStringLiteral("Andorra"),
-        QStringLiteral("AD"));
+    c->ApplyPostalCode(
+        QStringLiteral("25001"), QStringLiteral("Andorra"), QStringLiteral("Andorra"), QStringLiteral("AD"));
     EXPECT_EQ(s->State(), dataset::DataSetState::Edit);
     EXPECT_EQ(s->Pais->AsString(), QStringLiteral("AD"));
     EXPECT_EQ(searches, 0);
@@ -507,8 +510,8 @@ TEST_F(SupplierCardTest, SessionsCreatingSuppliersAtOnceGetDifferentCodes)
             try {
                 TfwConnection connection(values);
                 connection.Open();
-                TMasterCodeCounter counter(nullptr, &connection, 1, QStringLiteral("Proveedores"),
-                    SuppliersCounterCode, [] { return kToday; });
+                TMasterCodeCounter counter(nullptr, &connection, 1, QStringLiteral("Proveedores"), SuppliersCounterCode,
+                    [] { return kToday; });
                 ++ready;
                 while (ready < kSessions)
                     QThread::msleep(1);
@@ -572,9 +575,9 @@ protected:
     QList<int> found(const QString &text)
     {
         QList<int> codes;
-        QSqlQuery q = m_conn->ADOConnection().exec(
-            QStringLiteral("SELECT Codigo FROM Proveedores WHERE Empresa = 1 AND ") + SupplierSearchCondition(text)
-            + QStringLiteral(" ORDER BY Codigo"));
+        QSqlQuery q
+            = m_conn->ADOConnection().exec(QStringLiteral("SELECT Codigo FROM Proveedores WHERE Empresa = 1 AND ")
+                + SupplierSearchCondition(text) + QStringLiteral(" ORDER BY Codigo"));
         while (q.next())
             codes << q.value(0).toInt();
         return codes;

@@ -122,7 +122,7 @@ TEST_F(SupplierCompanionsTest, AccountCodesBecomeIbansWithTheirBic)
         EXPECT_EQ(boxes.messages.size(), valid ? 0 : 1);
         const QString bank = codes[i].left(4);
         // Only a Spanish IBAN names its bank; the invalid code stays as typed.
-        const QString bic = !valid ? QStringLiteral("OLDBICXX")
+        const QString bic = !valid           ? QStringLiteral("OLDBICXX")
             : bank == QStringLiteral("2100") ? QStringLiteral("CAIXESBBXXX")
                                              : QString();
         EXPECT_EQ(accounts->Swift->AsString(), bic);
@@ -149,7 +149,8 @@ TEST_F(SupplierCompanionsTest, PricesAreStampedOnInsertAndEdit)
 {
     QDate today(2024, 3, 1);
     auto *prices = create<TdcProductosProveedores>(QStringLiteral("ProductosProveedores"));
-    AttachSupplierPriceStamps(*prices, [] { return 7; }, [&today] { return today; });
+    AttachSupplierPriceStamps(
+        *prices, [] { return 7; }, [&today] { return today; });
     prices->SelectWhere(1, QStringLiteral("Proveedor"), 0, QStringLiteral("Producto"), 7, QStringLiteral("="));
     prices->Append();
     EXPECT_EQ(prices->Proveedor->AsInteger(), 7);

@@ -60,7 +60,8 @@ TEST(ImportStructure, ReadsWritesAndBuildsTheDateFormat)
         read.LoadFromFile(dir.filePath(QStringLiteral("none.edd")));
         ADD_FAILURE() << "no error";
     } catch (const EfwException &e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), dir.filePath(QStringLiteral("none.edd")) + QStringLiteral(": Fichero Fichero no encontrado."));
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+            dir.filePath(QStringLiteral("none.edd")) + QStringLiteral(": Fichero Fichero no encontrado."));
     }
 }
 
@@ -102,27 +103,33 @@ protected:
         TfwScriptedMessages boxes;
         boxes.answer(TfwScriptedMessages::enter());
         TSupplierImport import(*m_conn, target);
-        import.OnStatus = [this](const QString &text) { statuses << text; };
-        said.clear();
-        int count = -2;
-        try {
-            count = import.Run(data, edd);
-        } catch (...) {
-            for (const auto &m : boxes.messages)
-                said << m.text;
-            throw;
-        }
+        import.OnStatus = [this](const QString &text) { statuses << text;
+    };
+    said.clear();
+    int count = -2;
+    try {
+        count = import.Run(data, edd);
+    } catch (...) {
         for (const auto &m : boxes.messages)
             said << m.text;
-        return count;
+        throw;
     }
-    QString name(int code) { return test::readSupplierRow(*s_db, code).value(QStringLiteral("nombre")).toString(); }
-    int suppliers() { return test::countCompanyRows(*s_db, QStringLiteral("Proveedores")); }
+    for (const auto &m : boxes.messages)
+        said << m.text;
+    return count;
+} QString name(int code)
+{
+    return test::readSupplierRow(*s_db, code).value(QStringLiteral("nombre")).toString();
+}
+int suppliers()
+{
+    return test::countCompanyRows(*s_db, QStringLiteral("Proveedores"));
+}
 
-    QTemporaryDir m_dir;
-    QStringList said;
-    QStringList statuses;
-};
+QTemporaryDir m_dir;
+QStringList said;
+QStringList statuses;
+}; // namespace
 
 using F = TfwExternalDefinitionData::TField;
 
@@ -134,9 +141,8 @@ TEST_F(SupplierImportTest, DelimitedFileFromItsStartRow)
     existing.code = 5;
     existing.name = QStringLiteral("Guardado");
     test::writeSupplier(*s_db, existing);
-    const QString edd = structure({{QStringLiteral("codigo")}, {}, {QStringLiteral("Nombre")},
-                                      {QStringLiteral("FORMAPAGO")}},
-        2);
+    const QString edd
+        = structure({{QStringLiteral("codigo")}, {}, {QStringLiteral("Nombre")}, {QStringLiteral("FORMAPAGO")}}, 2);
     const QString data = file("Codigo\tNada\tNombre\tPago\r\n"
                               "3\tx\tHarinas Sur\tCONTADO\r\n"
                               "5\ty\t\tTRANSF\r\n");
@@ -149,8 +155,8 @@ TEST_F(SupplierImportTest, DelimitedFileFromItsStartRow)
     EXPECT_EQ(suppliers(), 2);
 
     // StartRow 1 reads the header too: its key is no number, so nothing stays.
-    const QString everyLine = structure({{QStringLiteral("Codigo")}, {}, {QStringLiteral("Nombre")},
-                                            {QStringLiteral("FormaPago")}});
+    const QString everyLine
+        = structure({{QStringLiteral("Codigo")}, {}, {QStringLiteral("Nombre")}, {QStringLiteral("FormaPago")}});
     test::deleteSuppliers(*s_db);
     EXPECT_THROW(run(TSupplierImportTarget::Suppliers, data, everyLine), EStop);
     EXPECT_EQ(suppliers(), 0);
@@ -158,11 +164,14 @@ TEST_F(SupplierImportTest, DelimitedFileFromItsStartRow)
 
 TEST_F(SupplierImportTest, FixedWidthAndMsDosLines)
 {
-    const QString fixed
-        = structure({{QStringLiteral("Codigo"), 4}, {QStringLiteral("Nombre"), 12}, {QStringLiteral("FormaPago"), 7}},
-            1, 1, 1);
+    const QString fixed = structure(
+        {{QStringLiteral("Codigo"), 4}, {QStringLiteral("Nombre"), 12}, {QStringLiteral("FormaPago"), 7}}, 1, 1, 1);
     // "PEÑA ÁVILA" in the MS-DOS code page: Ñ 0xA5, Á 0xB5.
-    QByteArray line = QByteArray("  12") + QByteArray("PE\xA5" "A \xB5VILA  ", 12) + QByteArray("CONTADO");
+    QByteArray line = QByteArray("  12")
+        + QByteArray("PE\xA5"
+                     "A \xB5VILA  ",
+            12)
+        + QByteArray("CONTADO");
     EXPECT_EQ(run(TSupplierImportTarget::Suppliers, file(line + "\r\n"), fixed), 1);
     // The column's text as it stands, its padding included.
     EXPECT_EQ(name(12), QStringLiteral("PEÑA ÁVILA  "));
@@ -173,13 +182,14 @@ TEST_F(SupplierImportTest, FixedWidthAndMsDosLines)
 TEST_F(SupplierImportTest, DecimalColumnsAndRollBack)
 {
     ASSERT_EQ(formatSettings().decimalSeparator, u',');
-    const QString edd = structure(
-        {{QStringLiteral("Codigo")}, {QStringLiteral("Nombre")}, {QStringLiteral("FormaPago")}, {QStringLiteral("Dto")}});
+    const QString edd = structure({{QStringLiteral("Codigo")}, {QStringLiteral("Nombre")},
+        {QStringLiteral("FormaPago")}, {QStringLiteral("Dto")}});
     EXPECT_EQ(run(TSupplierImportTarget::Suppliers, file("1\tUno\tCONTADO\t12,5\r\n"), edd), 1);
     EXPECT_EQ(test::readSupplierRow(*s_db, 1).value(QStringLiteral("dto")).toDouble(), 12.5);
 
     test::deleteSuppliers(*s_db);
-    EXPECT_ANY_THROW(run(TSupplierImportTarget::Suppliers, file("1\tUno\tCONTADO\t1\r\n2\tDos\tCONTADO\t12.5\r\n"), edd));
+    EXPECT_ANY_THROW(
+        run(TSupplierImportTarget::Suppliers, file("1\tUno\tCONTADO\t1\r\n2\tDos\tCONTADO\t12.5\r\n"), edd));
     EXPECT_EQ(suppliers(), 0);
 }
 
@@ -187,9 +197,10 @@ TEST_F(SupplierImportTest, DecimalColumnsAndRollBack)
 // whose key is blank names its line.
 TEST_F(SupplierImportTest, RefusedLinesKeepNothing)
 {
-    const QString edd = structure({{QStringLiteral("Codigo")}, {QStringLiteral("Nombre")}, {QStringLiteral("FormaPago")}});
-    EXPECT_ANY_THROW(run(TSupplierImportTarget::Suppliers,
-        file("1\tUno\tCONTADO\r\n2\tDos\tCONTADO\r\n3\t\tCONTADO\r\n"), edd));
+    const QString edd
+        = structure({{QStringLiteral("Codigo")}, {QStringLiteral("Nombre")}, {QStringLiteral("FormaPago")}});
+    EXPECT_ANY_THROW(
+        run(TSupplierImportTarget::Suppliers, file("1\tUno\tCONTADO\r\n2\tDos\tCONTADO\r\n3\t\tCONTADO\r\n"), edd));
     EXPECT_EQ(suppliers(), 0);
     try {
         run(TSupplierImportTarget::Suppliers, file("1\tUno\tCONTADO\r\n \tDos\tCONTADO\r\n"), edd);
@@ -242,10 +253,10 @@ TEST_F(SupplierImportTest, PaymentAccountsByTheirPairKey)
     EXPECT_EQ(statuses.value(0), QStringLiteral("Codigo: 4.A"));
     const QList<QStringList> rows = test::readSupplierPaymentAccounts(*s_db, 4);
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0], (QStringList {QStringLiteral("A"), QStringLiteral("ES7921000813610123456789"),
-                           QStringLiteral("CAIXESBB")}));
+    EXPECT_EQ(rows[0],
+        (QStringList {QStringLiteral("A"), QStringLiteral("ES7921000813610123456789"), QStringLiteral("CAIXESBB")}));
     EXPECT_EQ(rows[1][1], QStringLiteral("ES6000491500051234567892"));
 }
 
-} // namespace
+} // namespace talvo::purchases
 } // namespace talvo::purchases

@@ -150,8 +150,8 @@ TEST_F(SupplierWindowsTest, CompanionWindowsFollowTheCardsSupplier)
     a->NumeroCuenta->setText(QStringLiteral("21000418450200051332"));
     a->Post();
     EXPECT_EQ(test::readSupplierPaymentAccounts(*s_db, 2),
-        (QList<QStringList> {{QStringLiteral("1"), QStringLiteral("ES9121000418450200051332"),
-            QStringLiteral("CAIXESBBXXX")}}));
+        (QList<QStringList> {
+            {QStringLiteral("1"), QStringLiteral("ES9121000418450200051332"), QStringLiteral("CAIXESBBXXX")}}));
     card->Suppliers()->SelectByPK(3);
     test::settle();
     EXPECT_TRUE(a->IsEmpty());
