@@ -127,14 +127,12 @@ void TCustomerCard::Attach()
 
 TCardState TCustomerCard::state() const
 {
-    switch (m_customers->State()) {
-    case dataset::DataSetState::Insert:
-        return TCardState::Inserting;
-    case dataset::DataSetState::Edit:
-        return TCardState::Editing;
-    default:
-        return TCardState::Browsing;
-    }
+    return CardStateOf(*m_customers->DataSet());
+}
+
+TPostalFields TCustomerCard::postalFields() const
+{
+    return {m_customers->CPostal, m_customers->Poblacion, m_customers->Estado, m_customers->Pais};
 }
 
 bool TCustomerCard::codeExists(int code)
@@ -154,23 +152,16 @@ void TCustomerCard::Apply(const TCardCheck &check)
 
 void TCustomerCard::storeText(dataset::Field &field, const TCardTextRule &rule)
 {
-    Apply(rule.check);
-    if (rule.value.isNull())
-        field.Clear();
-    else
-        field.setAsString(rule.value.toString());
+    StoreCardText(*m_customers->DataSet(), field, rule);
 }
 
 void TCustomerCard::hookFields()
 {
     TdcClientes *c = m_customers;
     c->Codigo->OnChange = [this](dataset::Field &) { CodeChanged(); };
-    c->CuentaContable->OnSetText = [this](dataset::Field &f, const QString &text) {
-        storeText(f, AccountTextRule(text, m_customers->Codigo->AsString(), m_context.accounts));
-    };
-    c->NIF->OnSetText = [this](dataset::Field &f, const QString &text) {
-        storeText(f, TaxIdTextRule(text, m_customers->TipoNIF->AsInteger(), m_customers->Pais->AsString()));
-    };
+    HookPartyTextRules(*c->DataSet(),
+        {c->Codigo, c->CuentaContable, c->NIF, c->TipoNIF, c->Pais, c->EMail1, c->EMail2, c->TTelefono3},
+        m_context.accounts);
     c->NIF->OnValidate = [this](dataset::Field &f) {
         const QString nif = f.AsString();
         if (nif.trimmed().isEmpty())
@@ -181,13 +172,9 @@ void TCustomerCard::hookFields()
         m_duplicates->Execute(nif, m_customers->Codigo->AsInteger(), true);
     };
     c->CPostal->OnValidate = [this](dataset::Field &) { PostalCodeValidate(); };
-    for (TfwStringField *mail : {c->EMail1, c->EMail2})
-        mail->OnValidate = [this](dataset::Field &f) { Apply(EMailRule(f.FieldName(), f.AsString())); };
     for (TfwStringField *ean : {c->EDI_Pide, c->EDI_Recibe, c->EDI_Factura})
         ean->OnSetText
             = [this](dataset::Field &f, const QString &text) { storeText(f, EANCodeTextRule(f.FieldName(), text)); };
-    c->TTelefono3->OnGetText
-        = [](dataset::Field &f, QString &text, bool display) { text = PhoneKindText(f.Value(), display); };
     c->RecargoEnergetico->OnSetText = [this](dataset::Field &f, const QString &text) {
         int chosen = -1;
         if (EnergySurchargeAsks(text)) {
@@ -340,20 +327,8 @@ void TCustomerCard::PostalCodeValidate()
 {
     if (m_writingPostalCode)
         return;
-    const QString code = m_customers->CPostal->AsString().trimmed();
-    if (code.isEmpty())
-        return;
-    const QList<QStringList> towns = PostalCodeTowns(*m_customers->Connection(), code);
-    const int rows = int(towns.size());
-    const QStringList first = towns.value(0);
-    if (rows == 1) {
-        m_customers->Poblacion->setAsString(first[1]);
-        m_customers->Estado->setAsString(first[2]);
-        if (m_customers->Pais->AsString().trimmed().isEmpty())
-            m_customers->Pais->setAsString(first[0]);
-    } else if (rows > 1 && OnPostalCodeSearch) {
+    if (FillFromPostalCode(*m_customers->Connection(), postalFields()) && OnPostalCodeSearch)
         OnPostalCodeSearch();
-    }
 }
 
 void TCustomerCard::ApplyPostalCode(
@@ -362,11 +337,7 @@ void TCustomerCard::ApplyPostalCode(
     const QScopedValueRollback<bool> writing(m_writingPostalCode, true);
     if (state() == TCardState::Browsing)
         m_customers->Edit();
-    m_customers->CPostal->setAsString(code);
-    m_customers->Poblacion->setAsString(town);
-    m_customers->Estado->setAsString(province);
-    if (m_customers->Pais->AsString().trimmed().isEmpty())
-        m_customers->Pais->setAsString(country);
+    WritePostalCode(postalFields(), code, town, province, country);
 }
 
 } // namespace talvo::customers

@@ -99,6 +99,7 @@ public:
 
 private:
     TCardState state() const;
+    TPostalFields postalFields() const;
     bool codeExists(int code);
     void hookFields();
     void hookEvents();

@@ -158,6 +158,68 @@ QString UnknownCodeText(qint64 code)
     return QStringLiteral("Codigo Inexistente: ") + QString::number(code);
 }
 
+TCardState CardStateOf(const dataset::DataSet &row)
+{
+    switch (row.State()) {
+    case dataset::DataSetState::Insert:
+        return TCardState::Inserting;
+    case dataset::DataSetState::Edit:
+        return TCardState::Editing;
+    default:
+        return TCardState::Browsing;
+    }
+}
+
+void StoreCardText(dataset::DataSet &row, dataset::Field &field, const TCardTextRule &rule)
+{
+    ApplyCardCheck(row, rule.check);
+    if (rule.value.isNull())
+        field.Clear();
+    else
+        field.setAsString(rule.value.toString());
+}
+
+void HookPartyTextRules(dataset::DataSet &row, const TPartyFields &f, const TAccountParameters &accounts)
+{
+    dataset::DataSet *ds = &row;
+    f.cuentaContable->OnSetText = [ds, f, accounts](dataset::Field &field, const QString &text) {
+        StoreCardText(*ds, field, AccountTextRule(text, f.codigo->AsString(), accounts));
+    };
+    f.nif->OnSetText = [ds, f](dataset::Field &field, const QString &text) {
+        StoreCardText(*ds, field, TaxIdTextRule(text, f.tipoNIF->AsInteger(), f.pais->AsString()));
+    };
+    for (dataset::Field *mail : {f.eMail1, f.eMail2})
+        mail->OnValidate
+            = [ds](dataset::Field &field) { ApplyCardCheck(*ds, EMailRule(field.FieldName(), field.AsString())); };
+    f.tTelefono3->OnGetText
+        = [](dataset::Field &field, QString &text, bool display) { text = PhoneKindText(field.Value(), display); };
+}
+
+bool FillFromPostalCode(TfwConnection &connection, const TPostalFields &f)
+{
+    const QString code = f.cPostal->AsString().trimmed();
+    if (code.isEmpty())
+        return false;
+    const QList<QStringList> towns = PostalCodeTowns(connection, code);
+    if (towns.size() != 1)
+        return towns.size() > 1;
+    f.poblacion->setAsString(towns[0][1]);
+    f.estado->setAsString(towns[0][2]);
+    if (blank(f.pais->AsString()))
+        f.pais->setAsString(towns[0][0]);
+    return false;
+}
+
+void WritePostalCode(
+    const TPostalFields &f, const QString &code, const QString &town, const QString &province, const QString &country)
+{
+    f.cPostal->setAsString(code);
+    f.poblacion->setAsString(town);
+    f.estado->setAsString(province);
+    if (blank(f.pais->AsString()))
+        f.pais->setAsString(country);
+}
+
 QString MasterMailAddress(const QString &eMail1, const QString &eMail2)
 {
     if (eMail2.trimmed().isEmpty())

@@ -21,7 +21,8 @@ class TdcContadores;
 class TfwConnection;
 namespace dataset {
 class DataSet;
-}
+class Field;
+} // namespace dataset
 
 // A refusal or a question about one field of the card's row.
 struct TCardCheck {
@@ -87,6 +88,44 @@ enum class TCodeChangeStep {
 enum class TCardState { Browsing, Editing, Inserting };
 TCodeChangeStep CodeChangeStep(TCardState state, bool codeExists, qint64 code);
 QString UnknownCodeText(qint64 code);
+
+// Browsing, editing or inserting: the state of the card's row.
+TCardState CardStateOf(const dataset::DataSet &row);
+
+// Puts the rule's check to the user, then stores its value (a null value
+// clears the field).
+void StoreCardText(dataset::DataSet &row, dataset::Field &field, const TCardTextRule &rule);
+
+// The fields of a party's row the shared typed-value rules work on.
+struct TPartyFields {
+    dataset::Field *codigo = nullptr;
+    dataset::Field *cuentaContable = nullptr;
+    dataset::Field *nif = nullptr;
+    dataset::Field *tipoNIF = nullptr;
+    dataset::Field *pais = nullptr;
+    dataset::Field *eMail1 = nullptr;
+    dataset::Field *eMail2 = nullptr;
+    dataset::Field *tTelefono3 = nullptr;
+};
+// Hooks AccountTextRule on the account, TaxIdTextRule on the NIF, EMailRule
+// on both mail fields and PhoneKindText on the third phone's kind.
+void HookPartyTextRules(dataset::DataSet &row, const TPartyFields &fields, const TAccountParameters &accounts);
+
+// The postal-code columns of a party's row.
+struct TPostalFields {
+    dataset::Field *cPostal = nullptr;
+    dataset::Field *poblacion = nullptr;
+    dataset::Field *estado = nullptr;
+    dataset::Field *pais = nullptr;
+};
+// A postal code set: one town of CodigosPostales fills town and province,
+// and the country when the row has none; false then or when no town has it.
+// True when two or more towns have it (the caller opens the search).
+bool FillFromPostalCode(TfwConnection &connection, const TPostalFields &fields);
+// A town chosen in the search: the four values, the country only when the
+// row has none.
+void WritePostalCode(const TPostalFields &fields, const QString &code, const QString &town, const QString &province,
+    const QString &country);
 
 // The mail address of "Enviar EMail...": EMail1, with ";" EMail2 when set.
 QString MasterMailAddress(const QString &eMail1, const QString &eMail2);

@@ -151,35 +151,21 @@ void TSupplierCard::Attach()
 
 TCardState TSupplierCard::state() const
 {
-    switch (m_suppliers->State()) {
-    case dataset::DataSetState::Insert:
-        return TCardState::Inserting;
-    case dataset::DataSetState::Edit:
-        return TCardState::Editing;
-    default:
-        return TCardState::Browsing;
-    }
+    return CardStateOf(*m_suppliers->DataSet());
 }
 
-void TSupplierCard::storeText(dataset::Field &field, const TCardTextRule &rule)
+TPostalFields TSupplierCard::postalFields() const
 {
-    ApplyCardCheck(*m_suppliers->DataSet(), rule.check);
-    if (rule.value.isNull())
-        field.Clear();
-    else
-        field.setAsString(rule.value.toString());
+    return {m_suppliers->CPostal, m_suppliers->Poblacion, m_suppliers->Estado, m_suppliers->Pais};
 }
 
 void TSupplierCard::hookFields()
 {
     TdcProveedores *s = m_suppliers;
     s->Codigo->OnChange = [this](dataset::Field &) { CodeChanged(); };
-    s->CuentaContable->OnSetText = [this](dataset::Field &f, const QString &text) {
-        storeText(f, AccountTextRule(text, m_suppliers->Codigo->AsString(), m_context.accounts));
-    };
-    s->NIF->OnSetText = [this](dataset::Field &f, const QString &text) {
-        storeText(f, TaxIdTextRule(text, m_suppliers->TipoNIF->AsInteger(), m_suppliers->Pais->AsString()));
-    };
+    HookPartyTextRules(*s->DataSet(),
+        {s->Codigo, s->CuentaContable, s->NIF, s->TipoNIF, s->Pais, s->EMail1, s->EMail2, s->TTelefono3},
+        m_context.accounts);
     s->NIF->OnValidate = [this](dataset::Field &f) {
         const QString nif = f.AsString();
         if (supplierBlank(nif))
@@ -190,12 +176,6 @@ void TSupplierCard::hookFields()
             OnShowSuppliers(others);
     };
     s->CPostal->OnValidate = [this](dataset::Field &) { PostalCodeValidate(); };
-    for (TfwStringField *mail : {s->EMail1, s->EMail2})
-        mail->OnValidate = [this](dataset::Field &f) {
-            ApplyCardCheck(*m_suppliers->DataSet(), EMailRule(f.FieldName(), f.AsString()));
-        };
-    s->TTelefono3->OnGetText
-        = [](dataset::Field &f, QString &text, bool display) { text = PhoneKindText(f.Value(), display); };
 }
 
 void TSupplierCard::hookEvents()
@@ -315,18 +295,8 @@ void TSupplierCard::PostalCodeValidate()
 {
     if (m_writingPostalCode)
         return;
-    const QString code = m_suppliers->CPostal->AsString().trimmed();
-    if (code.isEmpty())
-        return;
-    const QList<QStringList> towns = PostalCodeTowns(*m_suppliers->Connection(), code);
-    if (towns.size() == 1) {
-        m_suppliers->Poblacion->setAsString(towns[0][1]);
-        m_suppliers->Estado->setAsString(towns[0][2]);
-        if (supplierBlank(m_suppliers->Pais->AsString()))
-            m_suppliers->Pais->setAsString(towns[0][0]);
-    } else if (towns.size() > 1 && OnPostalCodeSearch) {
+    if (FillFromPostalCode(*m_suppliers->Connection(), postalFields()) && OnPostalCodeSearch)
         OnPostalCodeSearch();
-    }
 }
 
 void TSupplierCard::ApplyPostalCode(
@@ -335,11 +305,7 @@ void TSupplierCard::ApplyPostalCode(
     const QScopedValueRollback<bool> writing(m_writingPostalCode, true);
     if (state() == TCardState::Browsing)
         m_suppliers->Edit();
-    m_suppliers->CPostal->setAsString(code);
-    m_suppliers->Poblacion->setAsString(town);
-    m_suppliers->Estado->setAsString(province);
-    if (supplierBlank(m_suppliers->Pais->AsString()))
-        m_suppliers->Pais->setAsString(country);
+    WritePostalCode(postalFields(), code, town, province, country);
 }
 
 QList<int> TSupplierCard::SuppliersWithTaxId(const QString &nif)

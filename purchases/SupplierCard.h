@@ -107,7 +107,7 @@ private:
     TCardState state() const;
     void hookFields();
     void hookEvents();
-    void storeText(dataset::Field &field, const TCardTextRule &rule);
+    TPostalFields postalFields() const;
     QDate today() const;
 
     TdcProveedores *m_suppliers = nullptr;

@@ -98,19 +98,9 @@ void TkvPV008::OpenLink()
 void TkvPV008::AttachDocument()
 {
     TfwHourglass hourglass;
-    TfwFileRequest request;
-    request.kind = TfwFileRequest::Open;
-    request.mustExist = true;
-    const QString current = m_links->DataSet()->Active() ? m_links->Vinculo->AsString().trimmed() : QString();
-    if (!current.isEmpty()) {
-        request.fileName = current;
-    } else {
-        const QString folder = CompanyFolder(QString::fromLatin1(kLinkedFilesFolderParameter));
-        if (!folder.isEmpty())
-            request.fileName = folder + u'/';
-    }
-    const std::optional<QString> chosen = MessageService()->chooseFile(request);
-    if (!chosen || chosen->isEmpty())
+    const std::optional<QString> chosen
+        = ChooseLinkedDocument(m_links->DataSet()->Active() ? m_links->Vinculo->AsString() : QString());
+    if (!chosen)
         return;
     m_links->DataSet()->Edit();
     m_links->Vinculo->setAsString(*chosen);

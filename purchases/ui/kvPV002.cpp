@@ -274,19 +274,8 @@ void TkvPV002::AssignAutomaticCode()
 
 void TkvPV002::CopyFromModel()
 {
-    auto *dialog = static_cast<TkvPV002M *>(CreateModule(QStringLiteral("TkvPV002M"), m_suppliers));
-    int answer = 0;
-    int model = 0;
-    try {
-        answer = dialog->ShowModuleModal();
-        model = dialog->GetModelCode();
-    } catch (...) {
-        dialog->Free();
-        throw;
-    }
-    dialog->Free();
-    if (answer == mrOk)
-        m_card->CopyFromModel(model);
+    if (const std::optional<int> model = AskModelRecord(QStringLiteral("TkvPV002M"), m_suppliers))
+        m_card->CopyFromModel(*model);
 }
 
 void TkvPV002::PostalCodeSearch()
@@ -453,45 +442,12 @@ void TkvPV002::ReloadCardData()
 // ---- model supplier
 
 TkvPV002M::TkvPV002M(QWidget *owner, bool embedded, QObject *master)
-    : reports::TfwModuleOptionsForm(owner, embedded, master)
+    : TfwModelRecordDialog(owner, embedded, master,
+        {.caption = QStringLiteral("Copiar Proveedor Modelo"),
+            .nodeCaption = QStringLiteral("Proveedor Modelo"),
+            .nodeName = kModelNode,
+            .findModule = QStringLiteral("TkvPV010")})
 {
-}
-
-void TkvPV002M::mfOnCreate()
-{
-    reports::TfwModuleOptionsForm::mfOnCreate();
-    SetModuleCaption(QStringLiteral("Copiar Proveedor Modelo"));
-    SetButtonsKind(reports::bkDialog);
-    TfwDataSheet *sheet = DataSheet();
-    sheet->BeginUpdate();
-    sheet->AddNode(QStringLiteral("Proveedor Modelo"), kModelNode, ntInteger)->EditModule = QStringLiteral("TkvPV010");
-    sheet->EndUpdate();
-}
-
-void TkvPV002M::LoadUserData()
-{
-    reports::TfwModuleOptionsForm::LoadUserData();
-    SetModelCode(ReadInteger(kModelNode, 0));
-}
-
-int TkvPV002M::GetModelCode() const
-{
-    return DataSheet()->FindNode(kModelNode)->GetValue().toInt();
-}
-
-void TkvPV002M::SetModelCode(int code)
-{
-    DataSheet()->FindNode(kModelNode)->SetValue(code);
-}
-
-void TkvPV002M::Execute()
-{
-    WriteInteger(kModelNode, GetModelCode());
-    SetModalResult(mrOk);
-    if (ModalLoop())
-        CloseWithResult(mrOk);
-    else
-        CloseModule();
 }
 
 // ---- pending bills

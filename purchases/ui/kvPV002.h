@@ -4,7 +4,7 @@
 
 #include "framework/forms/ui/fwMFData.h"
 #include "framework/forms/ui/fwModuleFormGrid.h"
-#include "reports/ui/fwModulOptions.h"
+#include "masterdata/ui/ModelRecordDialog.h"
 
 class QAction;
 
@@ -75,18 +75,10 @@ private:
 };
 
 // "Copiar Proveedor Modelo": the model supplier for the one being inserted.
-class TkvPV002M : public reports::TfwModuleOptionsForm {
+class TkvPV002M : public TfwModelRecordDialog {
     Q_OBJECT
 public:
     explicit TkvPV002M(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
-
-    int GetModelCode() const;
-    void SetModelCode(int code);
-    void Execute() override;
-    void LoadUserData() override;
-
-protected:
-    void mfOnCreate() override;
 };
 
 // "Efectos Proveedor": the supplier's pending payables by due date,
