@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "framework/forms/ui/fwMFData.h"
-#include "masterdata/ui/ModelRecordDialog.h"
+#include "reports/ui/fwModelRecordDialog.h"
 
 class QAction;
 class QMenu;

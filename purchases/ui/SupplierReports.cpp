@@ -97,7 +97,8 @@ void TkvPV022::FillLabel(int code)
         v.paisDescripcion = m_countries->DataSet()->FieldByName(QStringLiteral("Descripcion"))->AsString();
     v.telefono1 = s->Telefono1->AsString();
     v.responsable = s->Responsable->AsString();
-    memo->setPlainText(SupplierQuickLabelText(v));
+    // The memo keeps its own line breaks; the label prints its text.
+    memo->setPlainText(SupplierQuickLabelText(v).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 bool TkvPV022::RunReport()

@@ -21,6 +21,7 @@
 #include "masterdata/dmProveedores.h"
 #include "platform/dataset/core/DataSet.h"
 #include "purchases/SupplierCard.h"
+#include "purchases/ui/kvPV031.h"
 #include "purchases/ui/kvPV202.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/Routines.h"
@@ -137,7 +138,8 @@ void TkvPV002::buildMenus()
             TfwHourglass hourglass;
             w = CreateModule(QStringLiteral("TkvPV002H"));
         }
-        w->setProperty("Proveedor", m_suppliers->Codigo->AsInteger());
+        if (auto *history = qobject_cast<TkvPV002H *>(w))
+            history->Proveedor = m_suppliers->Codigo->AsString();
         w->ShowModule();
     });
     AddMenuSeparator(historic);

@@ -4,7 +4,7 @@
 
 #include "framework/forms/ui/fwMFData.h"
 #include "framework/forms/ui/fwModuleFormGrid.h"
-#include "masterdata/ui/ModelRecordDialog.h"
+#include "reports/ui/fwModelRecordDialog.h"
 
 class QAction;
 

@@ -3,7 +3,9 @@
 // read-only mode, the companion windows on the card's own row, the search
 // with its status option and the NIF button without the tax area's check.
 #include <QAction>
+#include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <algorithm>
 
@@ -11,10 +13,13 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwProcess.h"
 #include "framework/forms/queries/fwFindForm.h"
+#include "framework/forms/ui/fwDataSheet.h"
+#include "framework/util/fwExternalDefinition.h"
 #include "masterdata/TaxIdVerification.h"
 #include "masterdata/dmProveedores.h"
 #include "platform/dataset/core/DataSet.h"
 #include "purchases/SupplierCard.h"
+#include "purchases/SupplierImport.h"
 #include "purchases/ui/PurchasesArea.h"
 #include "purchases/ui/SupplierReports.h"
 #include "purchases/ui/SupplierWindows.h"
@@ -187,6 +192,63 @@ TEST_F(SupplierWindowsTest, SearchHonoursTheStatusOption)
     EXPECT_EQ(codes(QStringLiteral("proveedor"), 1), (QList<int> {1, 2, 3, 8}));
     EXPECT_EQ(codes(QStringLiteral("de baja"), 1), (QList<int> {8}));
     closeWindow(find);
+}
+
+// The quick label opened from the card's code: the supplier's lines in the
+// memo, which a changed code refills.
+TEST_F(SupplierWindowsTest, QuickLabelFillsItsMemoFromTheCode)
+{
+    test::setSupplierAddress(*s_db, 2, QStringLiteral("C/ Mayor 1"), QStringLiteral("08500"), QStringLiteral("Vic"),
+        QStringLiteral("Barcelona"), QString());
+    auto *label = open<TkvPV022>(QStringLiteral("TkvPV022"), 2);
+    ASSERT_NE(label->MemoLabel(), nullptr);
+    EXPECT_EQ(label->MemoLabel()->toPlainText(), QStringLiteral("Proveedor 2\nC/ Mayor 1\n08500 Vic (Barcelona)"));
+    label->FillLabel(77);
+    EXPECT_TRUE(label->MemoLabel()->toPlainText().isEmpty());
+    closeWindow(label);
+}
+
+// The import window stores its two paths and runs the import; a user who
+// may only look at suppliers is refused before anything is read.
+TEST_F(SupplierWindowsTest, ImportWindowRunsAndRefusesReadOnlyUsers)
+{
+    TfwExternalDefinitionData structure;
+    structure.Fields = {{QStringLiteral("Codigo")}, {QStringLiteral("Nombre")}, {QStringLiteral("FormaPago")}};
+    const QString edd = m_dir.filePath(QStringLiteral("p.edd"));
+    structure.SaveToFile(edd);
+    const QString data = m_dir.filePath(QStringLiteral("p.txt"));
+    {
+        QFile f(data);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("20\tImportado\tCONTADO\r\n");
+    }
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly);
+        UserSessionRights rights = State().UserRights();
+        rights.supplierPermission = readOnly ? 1 : 0;
+        State().SetUserRights(rights);
+        boxes.messages.clear();
+        boxes.answer(TfwScriptedMessages::enter());
+        auto *w = open<TkvPV070>(QStringLiteral("TkvPV070"));
+        EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Importar Proveedores"));
+        w->DataSheet()->FindNode(QStringLiteral("FicheroaImportar"))->SetValue(data);
+        w->DataSheet()->FindNode(QStringLiteral("EstImpor"))->SetValue(edd);
+        if (readOnly) {
+            try {
+                w->Execute();
+                ADD_FAILURE() << "no refusal";
+            } catch (const EStop &e) {
+                EXPECT_EQ(e.message(), SupplierImportRefusedText());
+            }
+            EXPECT_TRUE(test::readSupplierRow(*s_db, 20).isEmpty());
+        } else {
+            w->Execute();
+            EXPECT_EQ(w->LastCount(), 1);
+            EXPECT_EQ(test::readSupplierRow(*s_db, 20).value(QStringLiteral("nombre")).toString(),
+                QStringLiteral("Importado"));
+        }
+        closeWindow(w);
+    }
 }
 
 } // namespace

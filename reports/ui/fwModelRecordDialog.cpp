@@ -1,4 +1,4 @@
-#include "masterdata/ui/ModelRecordDialog.h"
+#include "reports/ui/fwModelRecordDialog.h"
 
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDataSheet.h"
