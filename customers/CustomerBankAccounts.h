@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+#include "masterdata/BankAccountCodes.h"
+
 // The rules of a customer's bank accounts and their direct-debit mandates,
 // without a screen: the account typed as a Spanish CCC, the bank's BIC, the
 // mandate that is lost when its account changes, its expiry and the checks
@@ -27,14 +29,8 @@ QString NewMandateReminder();
 QString CancelledAccountQuestion();
 QString GenerateReferenceQuestion();
 
-// What is stored for a typed account: the IBAN of a valid 20-digit Spanish
-// account code, any other text as typed.
-QString AccountNumberFromTyped(const QString &typed);
-
-// The BIC an account gets: for a Spanish IBAN the first bank of BancosBIC
-// with its bank code (empty when there is none, clearing the BIC); none for
-// other countries, whose BIC stays.
-std::optional<QString> BicForAccount(TfwConnection *connection, const QString &accountNumber);
+using talvo::AccountNumberFromTyped;
+using talvo::BicForAccount;
 
 // A mandate signed after 2013 expires 36 months later (the day clamped to
 // the month's end); none for earlier or missing dates.

@@ -1,7 +1,6 @@
 #include "customers/CustomerCard.h"
 
 #include <QScopedValueRollback>
-#include <QSqlQuery>
 
 #include "accounting/kvLDGAsiento.h"
 #include "framework/data/fwDB.h"
@@ -29,78 +28,21 @@ const QString kCustomerExists
 // ---- automatic code
 
 TCustomerCodeCounter::TCustomerCodeCounter(QObject *owner, TfwConnection *connection, int company)
-    : QObject(owner)
-    , m_connection(connection)
-    , m_company(company)
-    , m_counters(TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), connection))
+    : TMasterCodeCounter(
+        owner, connection, company, QStringLiteral("Clientes"), CustomersCounterCode, [] { return CustomerToday(); })
 {
-    m_counters->TodayProvider = [] { return CustomerToday(); };
-}
-
-bool TCustomerCodeCounter::codeExists(int code)
-{
-    return m_connection->ADOConnection()
-               .scalar(kCustomerExists,
-                   {{QStringLiteral("PARAM_EMPRESA"), m_company}, {QStringLiteral("PARAM_CODIGO"), code}})
-               .toInt()
-        > 0;
 }
 
 int TCustomerCodeCounter::Take(bool prospect)
 {
+    if (!prospect)
+        return TMasterCodeCounter::Take();
     GiveBack();
-    if (prospect) {
-        const QVariant lowest = m_connection->ADOConnection().scalar(
-            QStringLiteral("SELECT MIN(Codigo) FROM Clientes WHERE Empresa = :PARAM_EMPRESA"),
-            {{QStringLiteral("PARAM_EMPRESA"), m_company}});
-        const bool negative = lowest.isValid() && !lowest.isNull() && lowest.toInt() < 0;
-        return negative ? lowest.toInt() - 1 : -1;
-    }
-    // The counter's rows stay locked to the end of this transaction: the
-    // check of the number and the move past the highest code are one step
-    // no other session can interleave with.
-    TfwTransaction transaction(*m_connection);
-    QString number;
-    m_counters->NextNumber(CustomersCounterCode, 0, CustomerToday(), false, QString(), m_company, number);
-    bool numeric = false;
-    int code = number.trimmed().toInt(&numeric);
-    if (!numeric)
-        code = 0;
-    if (codeExists(code)) {
-        const int highest
-            = m_connection->ADOConnection()
-                  .scalar(QStringLiteral("SELECT MAX(Codigo) FROM Clientes WHERE Empresa = :PARAM_EMPRESA"),
-                      {{QStringLiteral("PARAM_EMPRESA"), m_company}})
-                  .toInt();
-        // NextNumber left the component on the counter in force.
-        m_counters->Edit();
-        m_counters->UltimoUsado->setAsString(QString::number(highest));
-        m_counters->Post();
-        number.clear();
-        m_counters->NextNumber(CustomersCounterCode, 0, CustomerToday(), false, QString(), m_company, number);
-        code = number.trimmed().toInt(&numeric);
-        if (!numeric)
-            code = 0;
-    }
-    transaction.Commit();
-    m_number = code;
-    m_pending = true;
-    return code;
-}
-
-void TCustomerCodeCounter::Settle(int savedCode)
-{
-    if (m_pending && savedCode != m_number)
-        GiveBack();
-    m_pending = false;
-}
-
-void TCustomerCodeCounter::GiveBack()
-{
-    if (!m_pending)
-        return;
-    m_pending = false;
-    m_counters->UndoLastNumber(CustomersCounterCode, 0, CustomerToday(), QString::number(m_number), m_company);
+    const QVariant lowest = connection()->ADOConnection().scalar(
+        QStringLiteral("SELECT MIN(Codigo) FROM Clientes WHERE Empresa = :PARAM_EMPRESA"),
+        {{QStringLiteral("PARAM_EMPRESA"), company()}});
+    const bool negative = lowest.isValid() && !lowest.isNull() && lowest.toInt() < 0;
+    return negative ? lowest.toInt() - 1 : -1;
 }
 
 // ---- ledger account
@@ -185,14 +127,12 @@ void TCustomerCard::Attach()
 
 TCardState TCustomerCard::state() const
 {
-    switch (m_customers->State()) {
-    case dataset::DataSetState::Insert:
-        return TCardState::Inserting;
-    case dataset::DataSetState::Edit:
-        return TCardState::Editing;
-    default:
-        return TCardState::Browsing;
-    }
+    return CardStateOf(*m_customers->DataSet());
+}
+
+TPostalFields TCustomerCard::postalFields() const
+{
+    return {m_customers->CPostal, m_customers->Poblacion, m_customers->Estado, m_customers->Pais};
 }
 
 bool TCustomerCard::codeExists(int code)
@@ -207,40 +147,21 @@ bool TCustomerCard::codeExists(int code)
 
 void TCustomerCard::Apply(const TCardCheck &check)
 {
-    dataset::DataSet *ds = m_customers->DataSet();
-    const auto field = [ds](const QString &name) { return name.isEmpty() ? nullptr : ds->FindField(name); };
-    switch (check.kind) {
-    case TCardCheck::Kind::None:
-        return;
-    case TCardCheck::Kind::FieldError:
-        RaiseFieldError(field(check.field), check.text, field(check.secondField));
-    case TCardCheck::Kind::FieldConfirm:
-        ConfirmFieldOrAbort(field(check.field), check.text, check.defaultButton);
-        return;
-    case TCardCheck::Kind::Stop:
-        RaiseStop(check.text);
-    }
+    ApplyCardCheck(*m_customers->DataSet(), check);
 }
 
 void TCustomerCard::storeText(dataset::Field &field, const TCardTextRule &rule)
 {
-    Apply(rule.check);
-    if (rule.value.isNull())
-        field.Clear();
-    else
-        field.setAsString(rule.value.toString());
+    StoreCardText(*m_customers->DataSet(), field, rule);
 }
 
 void TCustomerCard::hookFields()
 {
     TdcClientes *c = m_customers;
     c->Codigo->OnChange = [this](dataset::Field &) { CodeChanged(); };
-    c->CuentaContable->OnSetText = [this](dataset::Field &f, const QString &text) {
-        storeText(f, AccountTextRule(text, m_customers->Codigo->AsString(), m_context.accounts));
-    };
-    c->NIF->OnSetText = [this](dataset::Field &f, const QString &text) {
-        storeText(f, TaxIdTextRule(text, m_customers->TipoNIF->AsInteger(), m_customers->Pais->AsString()));
-    };
+    HookPartyTextRules(*c->DataSet(),
+        {c->Codigo, c->CuentaContable, c->NIF, c->TipoNIF, c->Pais, c->EMail1, c->EMail2, c->TTelefono3},
+        m_context.accounts);
     c->NIF->OnValidate = [this](dataset::Field &f) {
         const QString nif = f.AsString();
         if (nif.trimmed().isEmpty())
@@ -251,13 +172,9 @@ void TCustomerCard::hookFields()
         m_duplicates->Execute(nif, m_customers->Codigo->AsInteger(), true);
     };
     c->CPostal->OnValidate = [this](dataset::Field &) { PostalCodeValidate(); };
-    for (TfwStringField *mail : {c->EMail1, c->EMail2})
-        mail->OnValidate = [this](dataset::Field &f) { Apply(EMailRule(f.FieldName(), f.AsString())); };
     for (TfwStringField *ean : {c->EDI_Pide, c->EDI_Recibe, c->EDI_Factura})
         ean->OnSetText
             = [this](dataset::Field &f, const QString &text) { storeText(f, EANCodeTextRule(f.FieldName(), text)); };
-    c->TTelefono3->OnGetText
-        = [](dataset::Field &f, QString &text, bool display) { text = PhoneKindText(f.Value(), display); };
     c->RecargoEnergetico->OnSetText = [this](dataset::Field &f, const QString &text) {
         int chosen = -1;
         if (EnergySurchargeAsks(text)) {
@@ -410,27 +327,8 @@ void TCustomerCard::PostalCodeValidate()
 {
     if (m_writingPostalCode)
         return;
-    const QString code = m_customers->CPostal->AsString().trimmed();
-    if (code.isEmpty())
-        return;
-    QSqlQuery q = m_customers->Connection()->ADOConnection().exec(
-        QStringLiteral("SELECT Pais, Poblacion, Estado FROM CodigosPostales WHERE Codigo = :PARAM_CODIGO"),
-        {{QStringLiteral("PARAM_CODIGO"), code}});
-    QStringList first;
-    int rows = 0;
-    while (q.next() && rows < 2) {
-        if (rows == 0)
-            first = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
-        ++rows;
-    }
-    if (rows == 1) {
-        m_customers->Poblacion->setAsString(first[1]);
-        m_customers->Estado->setAsString(first[2]);
-        if (m_customers->Pais->AsString().trimmed().isEmpty())
-            m_customers->Pais->setAsString(first[0]);
-    } else if (rows > 1 && OnPostalCodeSearch) {
+    if (FillFromPostalCode(*m_customers->Connection(), postalFields()) && OnPostalCodeSearch)
         OnPostalCodeSearch();
-    }
 }
 
 void TCustomerCard::ApplyPostalCode(
@@ -439,11 +337,7 @@ void TCustomerCard::ApplyPostalCode(
     const QScopedValueRollback<bool> writing(m_writingPostalCode, true);
     if (state() == TCardState::Browsing)
         m_customers->Edit();
-    m_customers->CPostal->setAsString(code);
-    m_customers->Poblacion->setAsString(town);
-    m_customers->Estado->setAsString(province);
-    if (m_customers->Pais->AsString().trimmed().isEmpty())
-        m_customers->Pais->setAsString(country);
+    WritePostalCode(postalFields(), code, town, province, country);
 }
 
 } // namespace talvo::customers

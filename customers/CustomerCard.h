@@ -17,7 +17,6 @@
 namespace talvo {
 class TAsientoCuenta;
 class TdcClientes;
-class TdcContadores;
 class TfwConnection;
 class TkvBuscarNIFDuplicado;
 namespace dataset {
@@ -30,14 +29,8 @@ namespace talvo::customers {
 // The customers counter (document code 1, no series).
 inline constexpr int CustomersCounterCode = 1;
 
-// The automatic customer code. A number is taken from the counter in one
-// transaction that keeps the counter's rows locked, so two sessions never
-// get the same number; a number some customer already has moves the
-// counter's last-used number to the highest customer code and the next one
-// is taken. The number stays pending until the customer is saved with it
-// (kept) or with another code, or cancelled (given back while it is still
-// the counter's last-used number).
-class TCustomerCodeCounter final : public QObject {
+// The automatic customer code (TMasterCodeCounter over Clientes).
+class TCustomerCodeCounter final : public TMasterCodeCounter {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TCustomerCodeCounter)
 public:
@@ -46,23 +39,6 @@ public:
     // The code for a new customer. Prospects take the lowest code - 1 (or
     // -1) without the counter and leave nothing pending.
     int Take(bool prospect);
-    // After a save with `savedCode`: a different code gives the number back.
-    void Settle(int savedCode);
-    // The new customer was cancelled.
-    void GiveBack();
-
-    bool Pending() const { return m_pending; }
-    int PendingNumber() const { return m_number; }
-    TdcContadores *Counters() const { return m_counters; }
-
-private:
-    bool codeExists(int code);
-
-    TfwConnection *m_connection = nullptr;
-    int m_company = 0;
-    TdcContadores *m_counters = nullptr;
-    int m_number = 0;
-    bool m_pending = false;
 };
 
 // The ledger account item of a customer row.
@@ -123,6 +99,7 @@ public:
 
 private:
     TCardState state() const;
+    TPostalFields postalFields() const;
     bool codeExists(int code);
     void hookFields();
     void hookEvents();

@@ -13,81 +13,7 @@ bool blank(const QString &text)
     return text.trimmed().isEmpty();
 }
 
-QString withoutLeadingZeros(const QString &text)
-{
-    qsizetype i = 0;
-    while (i < text.size() - 1 && text.at(i) == u'0')
-        ++i;
-    return text.mid(i);
-}
-
 } // namespace
-
-TCardCheck TCardCheck::error(const QString &field, const QString &text, const QString &secondField)
-{
-    TCardCheck check;
-    check.kind = Kind::FieldError;
-    check.field = field;
-    check.text = text;
-    check.secondField = secondField;
-    return check;
-}
-
-TCardCheck TCardCheck::confirm(const QString &field, const QString &text, int defaultButton)
-{
-    TCardCheck check;
-    check.kind = Kind::FieldConfirm;
-    check.field = field;
-    check.text = text;
-    check.defaultButton = defaultButton;
-    return check;
-}
-
-TCardCheck TCardCheck::stop(const QString &text)
-{
-    TCardCheck check;
-    check.kind = Kind::Stop;
-    check.text = text;
-    return check;
-}
-
-TCardTextRule AccountTextRule(const QString &text, const QString &customerCode, const TAccountParameters &p)
-{
-    TCardTextRule rule;
-    if (blank(text))
-        return rule;
-    const QString account = ExpandAccountCode(text.trimmed(), p.subaccountLength);
-    if (!IsSubaccountCode(account, p)) {
-        rule.check = TCardCheck::error(
-            QStringLiteral("CuentaContable"), QStringLiteral("Valor Incorrecto"), QStringLiteral("Codigo"));
-        return rule;
-    }
-    rule.value = account;
-    const QString code = customerCode.trimmed();
-    const QString tail = withoutLeadingZeros(account.right(code.size()));
-    if (tail != withoutLeadingZeros(code))
-        rule.check = TCardCheck::confirm(QStringLiteral("CuentaContable"),
-            QStringLiteral("La Cuenta contable no coincide con el Codigo de la Ficha."), 1);
-    return rule;
-}
-
-TCardTextRule TaxIdTextRule(const QString &text, int tipoNIF, const QString &pais)
-{
-    TCardTextRule rule;
-    if (blank(text))
-        return rule;
-    rule.value = NormalizeTaxId(text);
-    if (!ValidateTaxIdOfType(tipoNIF, pais, text))
-        rule.check = TCardCheck::confirm(QStringLiteral("NIF"), QStringLiteral("no reconocido"), 2);
-    return rule;
-}
-
-TCardCheck EMailRule(const QString &field, const QString &text)
-{
-    if (blank(text) || IsValidEMail(text))
-        return {};
-    return TCardCheck::error(field, QStringLiteral("eMail incorrecto"));
-}
 
 TCardTextRule EANCodeTextRule(const QString &field, const QString &text)
 {
@@ -134,20 +60,6 @@ bool SalesmanMaySee(bool restricted, const QString &userSalesman, const QString 
     return vendedor.trimmed().compare(userSalesman.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-QString PhoneKindText(const QVariant &value, bool display)
-{
-    if (!value.isValid() || value.isNull())
-        return QString();
-    const int kind = value.toInt();
-    if (!display)
-        return QString::number(kind);
-    if (kind < 0)
-        return QString();
-    if (kind == 0)
-        return QStringLiteral("Teléfono 3");
-    return PhoneTypeName(kind);
-}
-
 QString MissingTaxIdText(const QString &tipoNIFLabel)
 {
     return QStringLiteral(
@@ -178,26 +90,6 @@ QList<TCardCheck> CheckBeforePost(const TCustomerPostValues &v)
     return checks;
 }
 
-TCodeChangeStep CodeChangeStep(TCardState state, bool codeExists, qint64 code)
-{
-    switch (state) {
-    case TCardState::Editing:
-        return codeExists ? TCodeChangeStep::JumpToExisting : TCodeChangeStep::NotFound;
-    case TCardState::Inserting:
-        if (codeExists)
-            return TCodeChangeStep::JumpToExisting;
-        return code >= 0 ? TCodeChangeStep::DeriveAccount : TCodeChangeStep::Nothing;
-    case TCardState::Browsing:
-        break;
-    }
-    return TCodeChangeStep::Nothing;
-}
-
-QString UnknownCodeText(qint64 code)
-{
-    return QStringLiteral("Codigo Inexistente: ") + QString::number(code);
-}
-
 QString CustomerMessageBarText(int estatus, int bloqueado, const QString &mensajeAviso)
 {
     return MasterMessageBarText(estatus, bloqueado, mensajeAviso);
@@ -215,9 +107,7 @@ QString WorkOrderObjectWord(int otTipo)
 
 QString CustomerMailAddress(const QString &eMail1, const QString &eMail2)
 {
-    if (eMail2.trimmed().isEmpty())
-        return eMail1;
-    return eMail1 + u';' + eMail2;
+    return MasterMailAddress(eMail1, eMail2);
 }
 
 QString YlosCustomerAddress(const QString &administration, int codigo)

@@ -74,4 +74,19 @@ QString PurchaseSimpleSearchCondition(TPurchaseFinderKind kind, const QString &t
     return SimpleSearchCondition(columns, trimmed);
 }
 
+QString SupplierSearchCondition(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return QString();
+    // The code is a number: its text is what the pattern matches.
+    QList<TfwSearchColumn> columns {{QStringLiteral("CAST(Proveedores.Codigo AS VARCHAR(12))"), false}};
+    for (const char *f : {"Nombre", "NombreFiscal", "Poblacion", "Responsable", "Alias"})
+        columns << TfwSearchColumn {QStringLiteral("Proveedores.") + QLatin1String(f), false};
+    if (trimmed.size() > 6)
+        for (const char *f : {"NIF", "Telefono1", "Telefono2", "Telefono3"})
+            columns << TfwSearchColumn {QStringLiteral("Proveedores.") + QLatin1String(f), false};
+    return u'(' + SimpleSearchCondition(columns, trimmed, true) + u')';
+}
+
 } // namespace talvo::purchases

@@ -26,4 +26,11 @@ QString PurchaseFinderFrom(TPurchaseFinderKind kind, int company);
 // alone, any other text number or name LIKE it. Empty for a blank text.
 QString PurchaseSimpleSearchCondition(TPurchaseFinderKind kind, const QString &text);
 
+// The supplier search's simple condition ("*" already read as "%"), empty
+// for a blank text: the text trimmed, blanks made "%", wrapped in "%", as one
+// literal matched by code, name, fiscal name, town, contact and alias, and
+// when the trimmed text is longer than 6 characters also by tax identifier
+// and the three phones.
+QString SupplierSearchCondition(const QString &text);
+
 } // namespace talvo::purchases

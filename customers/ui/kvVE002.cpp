@@ -325,19 +325,8 @@ void TkvVE002::AssignAutomaticCode()
 
 void TkvVE002::CopyFromModel()
 {
-    auto *dialog = static_cast<TkvVE002M *>(CreateModule(QStringLiteral("TkvVE002M"), m_customers));
-    int answer = 0;
-    int model = 0;
-    try {
-        answer = dialog->ShowModuleModal();
-        model = dialog->GetModelCode();
-    } catch (...) {
-        dialog->Free();
-        throw;
-    }
-    dialog->Free();
-    if (answer == mrOk)
-        m_card->CopyFromModel(model);
+    if (const std::optional<int> model = AskModelRecord(QStringLiteral("TkvVE002M"), m_customers))
+        m_card->CopyFromModel(*model);
 }
 
 void TkvVE002::PostalCodeSearch()
@@ -547,45 +536,12 @@ void TkvVE002::ReloadCardData()
 // ---- model customer
 
 TkvVE002M::TkvVE002M(QWidget *owner, bool embedded, QObject *master)
-    : reports::TfwModuleOptionsForm(owner, embedded, master)
+    : TfwModelRecordDialog(owner, embedded, master,
+        {.caption = QStringLiteral("Copiar Cliente Modelo"),
+            .nodeCaption = QStringLiteral("Cliente Modelo"),
+            .nodeName = kModelNode,
+            .findModule = QStringLiteral("TkvVE010")})
 {
-}
-
-void TkvVE002M::mfOnCreate()
-{
-    reports::TfwModuleOptionsForm::mfOnCreate();
-    SetModuleCaption(QStringLiteral("Copiar Cliente Modelo"));
-    SetButtonsKind(reports::bkDialog);
-    TfwDataSheet *sheet = DataSheet();
-    sheet->BeginUpdate();
-    sheet->AddNode(QStringLiteral("Cliente Modelo"), kModelNode, ntInteger)->EditModule = QStringLiteral("TkvVE010");
-    sheet->EndUpdate();
-}
-
-void TkvVE002M::LoadUserData()
-{
-    reports::TfwModuleOptionsForm::LoadUserData();
-    SetModelCode(ReadInteger(kModelNode, 0));
-}
-
-int TkvVE002M::GetModelCode() const
-{
-    return DataSheet()->FindNode(kModelNode)->GetValue().toInt();
-}
-
-void TkvVE002M::SetModelCode(int code)
-{
-    DataSheet()->FindNode(kModelNode)->SetValue(code);
-}
-
-void TkvVE002M::Execute()
-{
-    WriteInteger(kModelNode, GetModelCode());
-    SetModalResult(mrOk);
-    if (ModalLoop())
-        CloseWithResult(mrOk);
-    else
-        CloseModule();
 }
 
 } // namespace talvo::customers

@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "framework/forms/ui/fwMFData.h"
-#include "reports/ui/fwModulOptions.h"
+#include "reports/ui/fwModelRecordDialog.h"
 
 class QAction;
 class QMenu;
@@ -88,18 +88,10 @@ private:
 };
 
 // "Copiar Cliente Modelo": the model customer for the one being inserted.
-class TkvVE002M : public reports::TfwModuleOptionsForm {
+class TkvVE002M : public TfwModelRecordDialog {
     Q_OBJECT
 public:
     explicit TkvVE002M(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
-
-    int GetModelCode() const;
-    void SetModelCode(int code);
-    void Execute() override;
-    void LoadUserData() override;
-
-protected:
-    void mfOnCreate() override;
 };
 
 } // namespace talvo::customers

@@ -42,20 +42,9 @@ void TkvVE008::OpenLink()
 void TkvVE008::AttachDocument()
 {
     TfwHourglass hourglass;
-    TfwFileRequest request;
-    request.kind = TfwFileRequest::Open;
-    request.mustExist = true;
-    const QString current = m_links->DataSet()->Active() ? m_links->Vinculo->AsString().trimmed() : QString();
-    if (!current.isEmpty()) {
-        request.fileName = current;
-    } else {
-        // The company folder itself; without one the dialog's own start.
-        const QString folder = CompanyFolder(QString::fromLatin1(kLinkedFilesFolderParameter));
-        if (!folder.isEmpty())
-            request.fileName = folder + u'/';
-    }
-    const std::optional<QString> chosen = MessageService()->chooseFile(request);
-    if (!chosen || chosen->isEmpty())
+    const std::optional<QString> chosen
+        = ChooseLinkedDocument(m_links->DataSet()->Active() ? m_links->Vinculo->AsString() : QString());
+    if (!chosen)
         return;
     m_links->DataSet()->Edit();
     m_links->Vinculo->setAsString(*chosen);

@@ -3,7 +3,11 @@
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
 #include "purchases/ui/PurchaseFinders.h"
+#include "purchases/ui/SupplierReports.h"
+#include "purchases/ui/SupplierWindows.h"
+#include "purchases/ui/kvPV002.h"
 #include "purchases/ui/kvPV002E.h"
+#include "purchases/ui/kvPV010.h"
 #include "purchases/ui/kvPV015.h"
 #include "purchases/ui/kvPV031.h"
 #include "purchases/ui/kvPV102B.h"
@@ -38,6 +42,27 @@ void RegisterPurchaseWindows()
     RegisterModuleClass<TkvPV401>(QStringLiteral("TkvPV401"), menu("PV401"));
     RegisterModuleClass<TkvPV031>(QStringLiteral("TkvPV031"), menu("PV031"));
     RegisterModuleClass<TkvPV015>(QStringLiteral("TkvPV015"), menu("PV015"));
+    // The supplier card, its model dialog and its pending bills.
+    RegisterModuleClass<TkvPV002>(QStringLiteral("TkvPV002"), menu("PV002"));
+    RegisterModuleClass<TkvPV002M>(QStringLiteral("TkvPV002M"), free);
+    RegisterModuleClass<TkvPV002T>(QStringLiteral("TkvPV002T"), menu("PV002"));
+    RegisterModuleClass<TkvPV010>(QStringLiteral("TkvPV010"), menu("PV010"));
+    // The card's companion windows and the supplier categories (lookup
+    // maintenance windows too): whoever may open the card may open them.
+    RegisterModuleClass<TkvPV003>(QStringLiteral("TkvPV003"), menu("PV002"));
+    RegisterModuleClass<TkvPV005>(QStringLiteral("TkvPV005"), menu("PV002"));
+    RegisterModuleClass<TkvPV006>(QStringLiteral("TkvPV006"), menu("PV002"));
+    RegisterModuleClass<TkvPV007>(QStringLiteral("TkvPV007"), menu("PV002"));
+    RegisterModuleClass<TkvPV008>(QStringLiteral("TkvPV008"), menu("PV002"));
+    RegisterModuleClass<TkvPV009>(QStringLiteral("TkvPV009"), menu("PV002"));
+    // The supplier listing, labels and phytosanitary history under their
+    // menu codes; the imports (no menu entry) need the card's right.
+    RegisterModuleClass<TkvPV020>(QStringLiteral("TkvPV020"), menu("PV020"));
+    RegisterModuleClass<TkvPV021>(QStringLiteral("TkvPV021"), menu("PV021"));
+    RegisterModuleClass<TkvPV022>(QStringLiteral("TkvPV022"), menu("PV022"));
+    RegisterModuleClass<TkvPV032>(QStringLiteral("TkvPV032"), menu("PV032"));
+    RegisterModuleClass<TkvPV070>(QStringLiteral("TkvPV070"), menu("PV002"));
+    RegisterModuleClass<TkvPV072>(QStringLiteral("TkvPV072"), menu("PV002"));
     // Opened from cards, controllers and other reports on their own data.
     RegisterModuleClass<TkvPV002H>(QStringLiteral("TkvPV002H"), free);
     RegisterModuleClass<TkvPV002E>(QStringLiteral("TkvPV002E"), free);

@@ -1,6 +1,7 @@
 #include "purchases/ui/kvPV296.h"
 
 #include "framework/data/dmEmpresa.h"
+#include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"

@@ -137,4 +137,23 @@ void RemoveLinkedFilesFolder(const QString &subFolder)
                                  "borrado de este registro de la base de datos"));
 }
 
+std::optional<QString> ChooseLinkedDocument(const QString &current)
+{
+    TfwFileRequest request;
+    request.kind = TfwFileRequest::Open;
+    request.mustExist = true;
+    if (!current.trimmed().isEmpty()) {
+        request.fileName = current.trimmed();
+    } else {
+        // The company folder itself; without one the dialog's own start.
+        const QString folder = CompanyFolder(QString::fromLatin1(kLinkedFilesFolderParameter));
+        if (!folder.isEmpty())
+            request.fileName = folder + u'/';
+    }
+    std::optional<QString> chosen = MessageService()->chooseFile(request);
+    if (!chosen || chosen->isEmpty())
+        return std::nullopt;
+    return chosen;
+}
+
 } // namespace talvo

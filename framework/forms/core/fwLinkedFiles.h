@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 // Where pictures and linked documents of records are kept: the company's
 // folders of product pictures and of linked files, a record's sub-folder of
@@ -46,5 +47,10 @@ void OpenLinkedFilesFolder(const QString &subFolder);
 // stops the record's deletion. A missing folder, or an empty sub-folder name,
 // is no error. Nothing is ever removed recursively.
 void RemoveLinkedFilesFolder(const QString &subFolder);
+
+// The file a link row attaches, chosen in the open dialog (it must exist):
+// it starts on `current` when the row has one, else in the company's
+// linked-files folder. None when the dialog was cancelled.
+std::optional<QString> ChooseLinkedDocument(const QString &current);
 
 } // namespace talvo

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// The import of suppliers or of their payment accounts from an outside text
+// file described by an import structure (".edd"): each line becomes one row,
+// updated when its key exists and appended otherwise, all of the file in
+// one transaction. Only the data component's own rules run.
+namespace talvo {
+class TfwConnection;
+}
+
+namespace talvo::purchases {
+
+enum class TSupplierImportTarget {
+    Suppliers, // Proveedores, key Codigo
+    PaymentAccounts, // ProveedoresCtaPago, key Proveedor;Codigo
+};
+
+class TSupplierImport final {
+public:
+    TSupplierImport(TfwConnection &connection, TSupplierImportTarget target);
+    TSupplierImport(const TSupplierImport &) = delete;
+    TSupplierImport &operator=(const TSupplierImport &) = delete;
+
+    // "Codigo: " and the key of the row being written; an empty text at the end.
+    std::function<void(const QString &)> OnStatus;
+
+    // Imports `fileName` as `structureFile` describes it; the count of rows
+    // written, or -1 when the structure stopped the run with an information
+    // box. A line whose key column is empty or not a number, or a row that
+    // cannot be posted, stops the run with its error and keeps no row.
+    int Run(const QString &fileName, const QString &structureFile);
+
+private:
+    TfwConnection &m_connection;
+    TSupplierImportTarget m_target;
+};
+
+// The texts of the run.
+QString ImportNoFieldsText();
+QString ImportMissingKeyText(const QString &label);
+QString ImportCountText(int count);
+QString ImportBadKeyText(int lineNumber, const QString &label);
+// A user with read-only rights on suppliers (PermisoProveedores 1) runs no import.
+QString SupplierImportRefusedText();
+
+} // namespace talvo::purchases
