@@ -112,7 +112,8 @@ void writeInvoiceableNote(TestDatabase &db, const FxInvoiceableNote &note, int c
 QStringList salesInvoiceLinks(TestDatabase &db, int company)
 {
     return readRows(db,
-        QStringLiteral("SELECT Numero, NumAlbaran FROM FacturasVentasAlba WHERE Empresa = ? ORDER BY Numero, NumAlbaran"),
+        QStringLiteral(
+            "SELECT Numero, NumAlbaran FROM FacturasVentasAlba WHERE Empresa = ? ORDER BY Numero, NumAlbaran"),
         {company});
 }
 
@@ -154,9 +155,9 @@ QStringList copiedNoteLines(TestDatabase &db, const QString &numFactura, int com
 QStringList salesFlowSnapshot(TestDatabase &db, int company)
 {
     QStringList all;
-    for (const char *table : {"DocumentosVentasCab", "DocumentosVentasLin", "AlbaranesVentasCab", "AlbaranesVentasLin",
-             "FacturasVentas", "FacturasVentasIVA", "FacturasVentasAlba", "Efectos", "LDGAsientosCab",
-             "LDGAsientosLin", "Contadores"}) {
+    for (const char *table :
+        {"DocumentosVentasCab", "DocumentosVentasLin", "AlbaranesVentasCab", "AlbaranesVentasLin", "FacturasVentas",
+            "FacturasVentasIVA", "FacturasVentasAlba", "Efectos", "LDGAsientosCab", "LDGAsientosLin", "Contadores"}) {
         all << readRows(db,
             QStringLiteral("SELECT '%1 ' || (to_jsonb(t) - 'fechaactualizado' - 'fechacreado' - 'operador'"
                            " - 'actualizado')::text FROM %1 t WHERE Empresa = ? ORDER BY 1")

@@ -5,6 +5,7 @@
 // questions.
 #include <QAction>
 #include <QPointer>
+#include <QPushButton>
 #include <memory>
 
 #include "framework/data/fwDB.h"
@@ -100,8 +101,7 @@ TEST_F(SalesInvoicingWizardTest, NotesShareAnInvoiceByTheirKey)
         QList<test::FxInvoiceableNote> notes;
         int invoices;
     } cases[] = {
-        {"grouping", {},
-            {{.numero = QStringLiteral("N1")}, {.numero = QStringLiteral("N2")}}, 1},
+        {"grouping", {}, {{.numero = QStringLiteral("N1")}, {.numero = QStringLiteral("N2")}}, 1},
         {"each alone", {},
             {{.numero = QStringLiteral("N1"), .agrupaAlbaranes = 1},
                 {.numero = QStringLiteral("N2"), .agrupaAlbaranes = 1}},
@@ -161,7 +161,8 @@ TEST_F(SalesInvoicingWizardTest, OnlyADateOtherThanTodayIsAskedAbout)
     fecha->SetValue(QDate::currentDate().addDays(-1));
     boxes.answer(TfwScriptedMessages::result(mrNo));
     EXPECT_THROW(w->ProcessSelected(), EAbort);
-    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("¿Confirma que la fecha de la factura sea pasada (1 dias) ?")});
+    EXPECT_EQ(
+        boxes.texts(), QStringList {QStringLiteral("¿Confirma que la fecha de la factura sea pasada (1 dias) ?")});
     EXPECT_TRUE(test::salesInvoiceNumbers(*s_db).isEmpty());
 
     boxes.messages.clear();
@@ -175,7 +176,7 @@ TEST_F(SalesInvoicingWizardTest, OnlyADateOtherThanTodayIsAskedAbout)
 }
 
 // A printer chosen in the dialog; the page services below print nothing.
-class ChosenPrinter final : public TPageDevice {
+class WizardPrinter final : public TPageDevice {
 public:
     QPagedPaintDevice *paintDevice() const override { return nullptr; }
     void setTitle(const QString &) override { }
@@ -200,7 +201,7 @@ TEST_F(SalesInvoicingWizardTest, ActionsOnTheGeneratedList)
         TPrinterDeviceFactory previous;
         ~FactoryGuard() { SetPrinterDeviceFactory(previous); }
     } printers {SetPrinterDeviceFactory(
-        [](const TPrinterRequest &) -> std::unique_ptr<TPageDevice> { return std::make_unique<ChosenPrinter>(); })};
+        [](const TPrinterRequest &) -> std::unique_ptr<TPageDevice> { return std::make_unique<WizardPrinter>(); })};
 
     TkvVE391 *w = wizard();
     auto printed = std::make_shared<QStringList>();
@@ -255,7 +256,8 @@ TEST_F(SalesInvoicingWizardTest, ClosingWithoutActionAsksBothQuestionsInTurn)
     EXPECT_TRUE(*stayed);
     EXPECT_EQ(*texts,
         (QStringList {QStringLiteral("No se han Contabilizado las facturas. ¿Confirma que desea Salir?"),
-            QStringLiteral("No ha efectuado ninguna acción de impresión con las facturas. ¿Confirma que desea Salir?")}));
+            QStringLiteral(
+                "No ha efectuado ninguna acción de impresión con las facturas. ¿Confirma que desea Salir?")}));
     w->CloseModule();
 }
 
