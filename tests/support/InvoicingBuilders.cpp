@@ -52,6 +52,13 @@ void writeInvoicingMasters(TestDatabase &db, const QList<FxInvoicingCustomer> &c
                              " VALUES (?, '30D', 1, 30, 0, 'RECIBO', 0, 0, 0, 0)"));
     q.addBindValue(company);
     run(q);
+    q.prepare(QStringLiteral("DELETE FROM TiposEfecto WHERE Empresa = ? AND Codigo = 'RECIBO'"));
+    q.addBindValue(company);
+    run(q);
+    q.prepare(QStringLiteral("INSERT INTO TiposEfecto (Empresa, Codigo, Descripcion, TipoeFactura)"
+                             " VALUES (?, 'RECIBO', 'Recibo', 1)"));
+    q.addBindValue(company);
+    run(q);
     for (const FxInvoicingCustomer &c : customers) {
         FxMasterCustomer customer;
         customer.company = company;
@@ -61,8 +68,10 @@ void writeInvoicingMasters(TestDatabase &db, const QList<FxInvoicingCustomer> &c
         customer.account = QStringLiteral("4300%1").arg(c.code, 4, 10, QChar(u'0'));
         customer.nif = QStringLiteral("12345678Z");
         writeCustomer(db, customer);
-        q.prepare(QStringLiteral("UPDATE Clientes SET eFacturaTipo = ?, EMail1 = ? WHERE Empresa = ? AND Codigo = ?"));
+        q.prepare(QStringLiteral(
+            "UPDATE Clientes SET eFacturaTipo = ?, TipoFiscal = ?, EMail1 = ? WHERE Empresa = ? AND Codigo = ?"));
         q.addBindValue(c.eFacturaTipo);
+        q.addBindValue(c.tipoFiscal);
         q.addBindValue(c.email.isEmpty() ? QVariant() : QVariant(c.email));
         q.addBindValue(company);
         q.addBindValue(c.code);

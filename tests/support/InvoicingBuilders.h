@@ -19,9 +19,11 @@ struct FxInvoicingCustomer {
     QString name = QStringLiteral("Cliente de Pruebas");
     int eFacturaTipo = 0;
     QString email = {};
+    int tipoFiscal = 0; // 1 natural person, 2 legal entity
 };
 // The VAT type GENERAL (21 %), the payment method "30D" (one receipt at 30
-// days) and the customers, replacing rows of the same keys.
+// days, bill type RECIBO paid as Factura-e means "01") and the customers,
+// replacing rows of the same keys.
 void writeInvoicingMasters(TestDatabase &db, const QList<FxInvoicingCustomer> &customers, int company = 1);
 
 // An accepted delivery note in "Edición" as the invoicing takes it: paid by
