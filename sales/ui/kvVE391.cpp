@@ -28,6 +28,7 @@
 #include "sales/kvFacturarVentas.h"
 #include "sales/kvVE410.h"
 #include "sales/kvVE415.h"
+#include "sales/ui/SalesModalWindows.h"
 #include "sales/ui/kvVE402.h"
 #include "sales/ui/kvVE402I.h"
 #include "shell/core/CompanyParameters.h"
@@ -348,21 +349,11 @@ void TkvVE391A::PrintAll()
     dataset::DataSet *ds = list();
     if (!ds)
         return;
-    QPointer<TfwModuleForm> options = CreateModule(QStringLiteral("TkvVE402I"));
     QString kind;
-    const auto *chooser = qobject_cast<TkvVE402I *>(options.data());
-    int answer = mrCancel;
-    try {
-        answer = options->ShowModuleModal();
-        if (answer == mrOk && chooser)
+    const int answer = RunModalWindow(QStringLiteral("TkvVE402I"), {}, [&kind](TfwModuleForm *form, int result) {
+        if (auto *chooser = qobject_cast<TkvVE402I *>(form); chooser && result == mrOk)
             kind = chooser->InvoiceKind();
-    } catch (...) {
-        if (options)
-            options->Free();
-        throw;
-    }
-    if (options)
-        options->Free();
+    });
     if (answer != mrOk)
         return;
     TqrFacturasVentas &r = report();
@@ -402,19 +393,20 @@ void TkvVE391A::GeneratePDF()
     dataset::DataSet *ds = list();
     if (!ds)
         return;
-    QPointer<TfwModuleForm> form = CreateModule(QStringLiteral("TkvVE402F"));
-    auto *options = qobject_cast<TkvVE402F *>(form.data());
-    try {
-        if (!options || options->ShowModuleModal() != mrOk) {
-            if (form)
-                form->Free();
+    bool chosen = false;
+    bool mail = false;
+    int handled = 0;
+    QString folder;
+    RunModalWindow(QStringLiteral("TkvVE402F"), {}, [&](TfwModuleForm *form, int result) {
+        auto *options = qobject_cast<TkvVE402F *>(form);
+        chosen = options && result == mrOk;
+        if (!chosen)
             return;
-        }
         const QString filter = options->InvoiceKind();
-        const bool mail = options->SendByEmail();
+        mail = options->SendByEmail();
+        folder = options->Folder();
         const int batch = options->BatchSize();
         int inBatch = 0;
-        int handled = 0;
         TfwHourglass hourglass;
         for (ds->First(); !ds->Eof(); ds->Next()) {
             if (!filter.isEmpty() && filter != ve391Text(ds, "TipoEFactura"))
@@ -431,19 +423,15 @@ void TkvVE391A::GeneratePDF()
             ++inBatch;
             ++handled;
         }
-        const QString folder = options->Folder();
-        form->Free();
-        if (!mail) {
-            if (ConfirmYes(QStringLiteral("Las Facturas PDF se han generado en ") + folder
-                    + QStringLiteral("\r\n¿Desea ver su contenido?")))
-                ShellOpen(QStringLiteral("Open"), folder, QString(), QString(), 1, true);
-        } else if (handled > 1) {
-            ShowInformation(QStringLiteral("Proceso envío \"e-mails\" Finalizado"));
-        }
-    } catch (...) {
-        if (form)
-            form->Free();
-        throw;
+    });
+    if (!chosen)
+        return;
+    if (!mail) {
+        if (ConfirmYes(QStringLiteral("Las Facturas PDF se han generado en ") + folder
+                + QStringLiteral("\r\n¿Desea ver su contenido?")))
+            ShellOpen(QStringLiteral("Open"), folder, QString(), QString(), 1, true);
+    } else if (handled > 1) {
+        ShowInformation(QStringLiteral("Proceso envío \"e-mails\" Finalizado"));
     }
 }
 

@@ -29,6 +29,7 @@
 #include "framework/util/fwExecut.h"
 #include "framework/util/fwModuleOpener.h"
 #include "framework/util/fwUtilsTexts.h"
+#include "masterdata/MasterNavigation.h"
 #include "masterdata/TaxIdVerification.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DataSource.h"
@@ -38,6 +39,7 @@
 #include "sales/kvFacturarVentas.h"
 #include "sales/kvVE410.h"
 #include "sales/qcFacturasVentas.h"
+#include "sales/ui/SalesModalWindows.h"
 #include "sales/ui/SalesPrintOptions.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/RestrictedArea.h"
@@ -48,22 +50,6 @@ namespace talvo::sales {
 namespace {
 
 const QString ve402KNoRightText = QStringLiteral("No tiene permiso para realizar esta acción");
-
-int ve402ShowModalAndFree(TfwModuleForm *form)
-{
-    QPointer<TfwModuleForm> guard(form);
-    int result = mrCancel;
-    try {
-        result = form->ShowModuleModal();
-    } catch (...) {
-        if (guard)
-            guard->Free();
-        throw;
-    }
-    if (guard)
-        guard->Free();
-    return result;
-}
 
 bool ve402MayOpenModule(const QString &className)
 {
@@ -251,22 +237,10 @@ void TkvVE402::ReloadCardData()
 
 void TkvVE402::FindInvoice()
 {
-    TfwModuleForm *finder = CreateModule(QStringLiteral("TkvVE401"));
-    finder->Link()->SetMode(QStringLiteral("LOOKUP"));
-    QPointer<TfwModuleForm> guard(finder);
-    int result = mrCancel;
     QVariant chosen;
-    try {
-        result = finder->ShowModuleModal();
-        if (guard)
-            chosen = finder->Link()->ResultValue;
-    } catch (...) {
-        if (guard)
-            guard->Free();
-        throw;
-    }
-    if (guard)
-        guard->Free();
+    const int result = RunModalWindow(
+        QStringLiteral("TkvVE401"), [](TfwModuleForm *finder) { finder->Link()->SetMode(QStringLiteral("LOOKUP")); },
+        [&chosen](TfwModuleForm *finder, int) { chosen = finder->Link()->ResultValue; });
     if (result == mrOk && !chosen.isNull())
         m_invoices->SelectByPK(chosen);
 }
@@ -276,6 +250,13 @@ void TkvVE402::GoToInvoice()
     const QString current = hasInvoice() ? m_invoices->Numero->AsString() : QString();
     if (const std::optional<QString> typed = AskRecordToGoTo(current))
         m_invoices->SelectByPKOrRaise(*typed);
+}
+
+void TkvVE402::NavigateRecord(int direction)
+{
+    if (!NavigateInKeyOrder(*m_invoices, direction))
+        WarningBeep();
+    recordChanged();
 }
 
 void TkvVE402::EditObservaciones()
@@ -318,9 +299,8 @@ void TkvVE402::ShowBills()
 {
     if (!hasInvoice())
         return;
-    TfwModuleForm *bills = CreateModule(QStringLiteral("TkvVE405"));
-    bills->Link()->KeyValue = m_invoices->Numero->AsString();
-    ve402ShowModalAndFree(bills);
+    const QString numero = m_invoices->Numero->AsString();
+    RunModalWindow(QStringLiteral("TkvVE405"), [&numero](TfwModuleForm *bills) { bills->Link()->KeyValue = numero; });
     ReloadCardData();
 }
 
@@ -354,15 +334,12 @@ void TkvVE402::PrintInvoice()
                            "albaran origen de la factura."));
         return;
     }
-    TfwModuleForm *form = nullptr;
-    {
+    RunModalWindow(QStringLiteral("TkvVE402C"), [this](TfwModuleForm *form) {
         TfwHourglass hourglass;
-        form = CreateModule(QStringLiteral("TkvVE402C"));
         if (auto *options = qobject_cast<TkvSalesPrintOptions *>(form))
             options->PrepareDocument(
                 m_invoices->Serie->AsInteger(), m_invoices->Cliente->AsInteger(), m_invoices->Numero->AsString());
-    }
-    ve402ShowModalAndFree(form);
+    });
     ReloadCardData();
 }
 
@@ -399,23 +376,18 @@ void TkvVE402::RollBackInvoice()
 
 int TkvVE402::askSeries(const QString &caption, int preset)
 {
-    TfwModuleForm *form = CreateModule(QStringLiteral("TkvVE402S"));
-    auto *dialog = qobject_cast<TkvVE402S *>(form);
-    QPointer<TfwModuleForm> guard(form);
     int serie = -1;
-    try {
-        form->SetModuleCaption(caption);
-        if (dialog)
-            dialog->SetSerie(preset);
-        if (form->ShowModuleModal() == mrOk && guard && dialog)
-            serie = dialog->Serie();
-    } catch (...) {
-        if (guard)
-            guard->Free();
-        throw;
-    }
-    if (guard)
-        guard->Free();
+    RunModalWindow(
+        QStringLiteral("TkvVE402S"),
+        [&caption, preset](TfwModuleForm *form) {
+            form->SetModuleCaption(caption);
+            if (auto *dialog = qobject_cast<TkvVE402S *>(form))
+                dialog->SetSerie(preset);
+        },
+        [&serie](TfwModuleForm *form, int result) {
+            if (auto *dialog = qobject_cast<TkvVE402S *>(form); dialog && result == mrOk)
+                serie = dialog->Serie();
+        });
     if (serie == 0)
         throw EStop(QStringLiteral("Debe Seleccionar una Serie "));
     return serie;
@@ -496,23 +468,19 @@ void TkvVE402::ChangeFiscalData()
     data.NIF = m_invoices->NIF->AsString();
     data.TipoNIF = m_invoices->TipoNIF->AsInteger();
 
-    TfwModuleForm *form = CreateModule(QStringLiteral("TkvVE402DF"));
-    auto *dialog = qobject_cast<TkvVE402DF *>(form);
-    QPointer<TfwModuleForm> guard(form);
     bool accepted = false;
-    try {
-        if (dialog)
-            dialog->SetData(data);
-        accepted = form->ShowModuleModal() == mrOk && guard && dialog;
-        if (accepted)
-            data = dialog->Data();
-    } catch (...) {
-        if (guard)
-            guard->Free();
-        throw;
-    }
-    if (guard)
-        guard->Free();
+    RunModalWindow(
+        QStringLiteral("TkvVE402DF"),
+        [&data](TfwModuleForm *form) {
+            if (auto *dialog = qobject_cast<TkvVE402DF *>(form))
+                dialog->SetData(data);
+        },
+        [&data, &accepted](TfwModuleForm *form, int result) {
+            auto *dialog = qobject_cast<TkvVE402DF *>(form);
+            accepted = dialog && result == mrOk;
+            if (accepted)
+                data = dialog->Data();
+        });
     if (!accepted)
         return;
 

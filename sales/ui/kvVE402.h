@@ -34,6 +34,8 @@ public:
     QAction *RollBackAction() const { return m_actRollBack; }
 
     void LoadData() override;
+    // In key order; a beep at either end.
+    void NavigateRecord(int direction) override;
 
     void FindInvoice();
     void GoToInvoice();
@@ -60,6 +62,7 @@ protected:
     void AfterConstruction() override;
     void SetDefaultBounds() override;
     void Find() override { FindInvoice(); }
+    void GoToKey() override { GoToInvoice(); }
     void ReloadCardData() override;
 
 private:

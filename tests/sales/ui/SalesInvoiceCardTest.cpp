@@ -11,6 +11,8 @@
 
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
+#include "framework/data/fwQuery.h"
+#include "sales/qcFacturasVentas.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/util/fwExecut.h"
@@ -113,6 +115,26 @@ TEST_F(SalesInvoiceCardTest, EditingIsRefusedWithoutAWord)
     EXPECT_EQ(test::rowColumn(*s_db, QStringLiteral("FacturasVentas"), {{"Empresa", 1}, {"Numero", "F-1"}},
                   QStringLiteral("Observaciones")),
         QStringLiteral("Revisada"));
+    w->CloseModule();
+}
+
+TEST_F(SalesInvoiceCardTest, WalksInvoicesInKeyOrderWithTheirLines)
+{
+    test::FxInvoiced second;
+    second.header.numero = QStringLiteral("F-2");
+    test::writeInvoiced(*s_db, second);
+    TkvVE402 *w = card();
+    EXPECT_EQ(w->Lines()->Query()->RecordCount(), 5);
+    w->NavigateRecord(2);
+    EXPECT_EQ(w->Invoices()->Numero->AsString(), QStringLiteral("F-2"));
+    EXPECT_TRUE(w->Lines()->Query()->IsEmpty());
+    EXPECT_TRUE(boxes.sounds.isEmpty());
+    w->NavigateRecord(2);
+    EXPECT_EQ(w->Invoices()->Numero->AsString(), QStringLiteral("F-2"));
+    EXPECT_EQ(boxes.sounds.size(), 1);
+    w->NavigateRecord(0);
+    EXPECT_EQ(w->Invoices()->Numero->AsString(), QStringLiteral("F-1"));
+    EXPECT_EQ(w->Lines()->Query()->RecordCount(), 5);
     w->CloseModule();
 }
 

@@ -14,11 +14,13 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwDataSheet.h"
+#include "framework/util/fwExecut.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/pagedevice/PageDevice.h"
 #include "reports/fwQueryPageReport.h"
 #include "sales/ui/SalesWindows.h"
 #include "sales/ui/kvVE391.h"
+#include "sales/ui/kvVE402.h"
 #include "sales/ui/kvVE402I.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
@@ -191,12 +193,13 @@ TEST_F(SalesInvoicingWizardTest, ActionsOnTheGeneratedList)
     test::writeDocumentFormat(*s_db, QStringLiteral("Estandard"), 3,
         test::documentFormatText({.groupExpression = QStringLiteral("dcFacturasVentas.Numero"),
             .header = {{QStringLiteral("Numero"), QStringLiteral("dcFacturasVentas"), QStringLiteral("Numero")}}}));
+    reports::TfwPageReportServices pageServices;
+    pageServices.Preview = [](reports::TfwPreparedPages &, const QString &) -> QObject * { return nullptr; };
+    pageServices.Print = [](reports::TfwPreparedPages &, const QString &, int) {};
     struct ServicesGuard {
         reports::TfwPageReportServices previous;
         ~ServicesGuard() { reports::SetPageReportServices(previous); }
-    } services {reports::SetPageReportServices(
-        {.Preview = [](reports::TfwPreparedPages &, const QString &) -> QObject * { return nullptr; },
-            .Print = [](reports::TfwPreparedPages &, const QString &, int) {}})};
+    } services {reports::SetPageReportServices(pageServices)};
     struct FactoryGuard {
         TPrinterDeviceFactory previous;
         ~FactoryGuard() { SetPrinterDeviceFactory(previous); }
@@ -236,6 +239,50 @@ TEST_F(SalesInvoicingWizardTest, ActionsOnTheGeneratedList)
     EXPECT_EQ(states->filter(QStringLiteral("Impresa")).size(), 1);
     EXPECT_EQ(*noFacturaE, QStringList {QStringLiteral("No hay facturas de tipo factura-e")});
     EXPECT_EQ(boxes.texts().last(), QStringLiteral("No se han Contabilizado las facturas. ¿Confirma que desea Salir?"));
+    w->CloseModule();
+}
+
+// The mail program: counts what would have been started.
+class WizardMailDesktop final : public TfwDesktop {
+public:
+    int mails = 0;
+    bool StartDetached(const QString &program, const QStringList &) override
+    {
+        mails += program == QLatin1String("xdg-email") ? 1 : 0;
+        return true;
+    }
+};
+
+TEST_F(SalesInvoicingWizardTest, PdfMailsGoInBatchesAndNoEndsTheAction)
+{
+    for (const char *n : {"N1", "N2"})
+        test::writeInvoiceableNote(*s_db, {.numero = QString::fromLatin1(n), .agrupaAlbaranes = 1});
+    test::writeDocumentFormat(*s_db, QStringLiteral("Estandard"), 3,
+        test::documentFormatText({.groupExpression = QStringLiteral("dcFacturasVentas.Numero"),
+            .header = {{QStringLiteral("Numero"), QStringLiteral("dcFacturasVentas"), QStringLiteral("Numero")}}}));
+    WizardMailDesktop desktop;
+    TfwDesktop *previous = SetDesktop(&desktop);
+    const QString folder = m_dir.path();
+    TkvVE391 *w = wizard();
+    auto states = std::make_shared<QStringList>();
+    auto texts = std::make_shared<QStringList>();
+    invoiceAll(w, [this, states, texts, folder](TkvVE391A *list) {
+        const test::DeferredContext choosing = test::answerModals<TkvVE402F>({[folder](TkvVE402F *options) {
+            options->DataSheet()->NodeByName(QStringLiteral("Carpeta"))->SetValue(folder);
+            options->DataSheet()->NodeByName(QStringLiteral("EmailLotes"))->SetValue(1);
+            options->Execute();
+        }});
+        boxes.messages.clear();
+        boxes.answer(TfwScriptedMessages::result(mrNo));
+        list->GeneratePDF();
+        *texts = boxes.texts();
+        *states = test::ColumnValues(list->MainDataSet(), QStringLiteral("Estado"));
+        closeAnswering(boxes, list);
+    });
+    SetDesktop(previous);
+    EXPECT_EQ(*texts, QStringList {QStringLiteral("¿Generar el siguiente lote de \"e-mails\"?")});
+    EXPECT_EQ(desktop.mails, 1);
+    EXPECT_EQ(states->filter(QStringLiteral("Generada Factura PDF")).size(), 1);
     w->CloseModule();
 }
 
