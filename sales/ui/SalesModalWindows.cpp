@@ -28,4 +28,13 @@ int RunModalWindow(const QString &className, const std::function<void(TfwModuleF
     return result;
 }
 
+void CloseDialogWithOk(TfwModuleForm *form)
+{
+    form->SetModalResult(mrOk);
+    if (form->ModalLoop())
+        form->CloseWithResult(mrOk);
+    else
+        form->CloseModule();
+}
+
 } // namespace talvo::sales

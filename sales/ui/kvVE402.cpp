@@ -61,15 +61,6 @@ bool ve402MayOpenModule(const QString &className)
     }
 }
 
-void ve402CloseOk(TfwModuleForm *form)
-{
-    form->SetModalResult(mrOk);
-    if (form->ModalLoop())
-        form->CloseWithResult(mrOk);
-    else
-        form->CloseModule();
-}
-
 } // namespace
 
 // ---- TkvVE402
@@ -528,7 +519,7 @@ void TkvVE402S::SetSerie(int serie)
 
 void TkvVE402S::Execute()
 {
-    ve402CloseOk(this);
+    CloseDialogWithOk(this);
 }
 
 // ---- TkvVE402DF
@@ -621,7 +612,7 @@ void TkvVE402DF::Execute()
             Abort();
     }
     DataSheet()->NodeByName(QStringLiteral("NIF"))->SetValue(NormalizeFiscalDataNif(d.NIF));
-    ve402CloseOk(this);
+    CloseDialogWithOk(this);
 }
 
 // ---- TkvVE402F
@@ -703,7 +694,7 @@ void TkvVE402F::Execute()
     DataSheet()->NodeByName(ve402KPdfBatch)->SetValue(batch);
     WriteString(ve402KPdfFolder, Folder());
     WriteInteger(ve402KPdfBatch, batch);
-    ve402CloseOk(this);
+    CloseDialogWithOk(this);
 }
 
 void TkvVE402F::GenerateInvoicePDF(
