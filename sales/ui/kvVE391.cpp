@@ -37,13 +37,13 @@ namespace talvo::sales {
 
 namespace {
 
-const QString ve391KNotes = QStringLiteral("AlbaranesVentasCab");
-const QString ve391KCustomers = QStringLiteral("Clientes");
-const QString ve391KLines = QStringLiteral("AlbaranesVentasLin");
-const QString ve391KFechaFras = QStringLiteral("FechaFras");
-const QString ve391KObservaciones = QStringLiteral("Observaciones");
-const QString ve391KFormato = QStringLiteral("Formato");
-const QString ve391KFacturaE = QStringLiteral("Factura-e 3.2");
+const QString k391Notes = QStringLiteral("AlbaranesVentasCab");
+const QString k391Customers = QStringLiteral("Clientes");
+const QString k391Lines = QStringLiteral("AlbaranesVentasLin");
+const QString k391FechaFras = QStringLiteral("FechaFras");
+const QString k391Observaciones = QStringLiteral("Observaciones");
+const QString k391Formato = QStringLiteral("Formato");
+const QString k391FacturaE = QStringLiteral("Factura-e 3.2");
 
 QVariant ve391OptionOf(const TfwInputFields *options, const QString &name)
 {
@@ -85,27 +85,27 @@ void TkvVE391::mfOnCreate()
     HasFinishPage = true;
     ShowTotals = true;
     TfwConnection *connection = SessionConnection;
-    m_notes = TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, ve391KNotes, connection);
-    m_customers = TfwDataComponent::Create<TdcClientes>(this, ve391KCustomers, connection);
-    m_lines = TfwDataComponent::Create<TdcAlbaranesVentasLin>(this, ve391KLines, connection);
+    m_notes = TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, k391Notes, connection);
+    m_customers = TfwDataComponent::Create<TdcClientes>(this, k391Customers, connection);
+    m_lines = TfwDataComponent::Create<TdcAlbaranesVentasLin>(this, k391Lines, connection);
     TfwQueryMaker *design = DesignMaker();
-    design->Sources().Add(m_notes, ve391KNotes);
-    design->Sources().Add(m_customers, ve391KCustomers);
+    design->Sources().Add(m_notes, k391Notes);
+    design->Sources().Add(m_customers, k391Customers);
     design->SetConnection(connection);
     RunMaker()->SetConnection(connection);
     if (design->Cols().Count() == 0) {
         for (const char *f : {"Numero", "Fecha", "FraCliente", "VenNombre", "FormaPago"})
-            design->Cols().Add(ve391KNotes, QString::fromLatin1(f));
+            design->Cols().Add(k391Notes, QString::fromLatin1(f));
         for (const char *f : {"Numero", "Fecha", "Serie", "FraCliente", "VenCliente"})
-            design->Filters().Add(ve391KNotes, QString::fromLatin1(f));
-        design->Order().Add(ve391KNotes, QStringLiteral("Numero"));
+            design->Filters().Add(k391Notes, QString::fromLatin1(f));
+        design->Order().Add(k391Notes, QStringLiteral("Numero"));
     }
     FinishOptions()
-        ->Add(QStringLiteral("Fecha Facturas"), ve391KFechaFras, TfwInputField::vtDate)
+        ->Add(QStringLiteral("Fecha Facturas"), k391FechaFras, TfwInputField::vtDate)
         ->SetValue(QDate::currentDate());
-    FinishOptions()->Add(QStringLiteral("Observaciones"), ve391KObservaciones, TfwInputField::vtText);
+    FinishOptions()->Add(QStringLiteral("Observaciones"), k391Observaciones, TfwInputField::vtText);
     FinishOptions()
-        ->Add(QStringLiteral("Formato Impresión"), ve391KFormato, TfwInputField::vtText)
+        ->Add(QStringLiteral("Formato Impresión"), k391Formato, TfwInputField::vtText)
         ->SetLookupClass(QStringLiteral("TluFormatosDocumentosCab"));
 
     m_lista = new TfwMemoryDataSet(this);
@@ -126,7 +126,7 @@ void TkvVE391::mfOnCreate()
 
 QDate TkvVE391::InvoiceDate() const
 {
-    const QVariant value = ve391OptionOf(FinishOptions(), ve391KFechaFras);
+    const QVariant value = ve391OptionOf(FinishOptions(), k391FechaFras);
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime().date();
     if (value.typeId() == QMetaType::QDate)
@@ -141,20 +141,19 @@ void TkvVE391::BuildQuery()
     run->Clear();
     for (const auto &s : DesignMaker()->Sources())
         run->Sources().Add(s->DataComponent, s->Alias);
-    run->Sources().Add(m_lines, ve391KLines);
+    run->Sources().Add(m_lines, k391Lines);
     run->Filters().AddCopiesOf(DesignMaker()->Filters());
     // Notes neither invoiced nor in history, and accepted.
-    run->Filters().Add(ve391KNotes, QStringLiteral("Estado"))->Expression = QStringLiteral("<2");
-    run->Filters().Add(ve391KNotes, QStringLiteral("Conforme"))->Expression = QStringLiteral("1");
-    run->Joins().Add(ve391KNotes, QStringLiteral("VenCliente"), ve391KCustomers, QStringLiteral("Codigo"), jtLeft);
-    run->Joins().Add(
-        ve391KNotes, QStringLiteral("Empresa;Numero"), ve391KLines, QStringLiteral("Empresa;Numero"), jtLeft);
+    run->Filters().Add(k391Notes, QStringLiteral("Estado"))->Expression = QStringLiteral("<2");
+    run->Filters().Add(k391Notes, QStringLiteral("Conforme"))->Expression = QStringLiteral("1");
+    run->Joins().Add(k391Notes, QStringLiteral("VenCliente"), k391Customers, QStringLiteral("Codigo"), jtLeft);
+    run->Joins().Add(k391Notes, QStringLiteral("Empresa;Numero"), k391Lines, QStringLiteral("Empresa;Numero"), jtLeft);
     run->Cols().AddFieldsOf(DesignMaker()->Cols());
     // What grouping the notes into invoices reads.
     for (const char *f : {"Serie", "Numero", "FraCliente", "FormaPago", "CtaPago", "RegimenIVA", "AgrupaAlbaranes",
              "EnvCodigo", "Moneda", "GrupoContable", "Proyecto", "PreciosConIVAIncluido", "TipoIRPF"})
-        if (!run->Cols().Find(ve391KNotes, QString::fromLatin1(f)))
-            run->Cols().Add(ve391KNotes, QString::fromLatin1(f));
+        if (!run->Cols().Find(k391Notes, QString::fromLatin1(f)))
+            run->Cols().Add(k391Notes, QString::fromLatin1(f));
     run->Cols()
         .AddExpression(QStringLiteral("Importe"), QStringLiteral("Sum(AlbaranesVentasLin.Importe)"),
             QStringLiteral("Suma Importes"), FilterFieldType::Currency)
@@ -219,7 +218,7 @@ bool TkvVE391::RunInvoicing()
     }
     m_lista->EmptyTable();
     m_process->FechaFactura = InvoiceDate();
-    m_process->Observaciones = ve391OptionOf(FinishOptions(), ve391KObservaciones).toString();
+    m_process->Observaciones = ve391OptionOf(FinishOptions(), k391Observaciones).toString();
 
     QList<TInvoicingRow> rows;
     if (TfwQuery *q = RunMaker()->GetQuery(); q && q->Active()) {
@@ -260,7 +259,7 @@ bool TkvVE391::RunInvoicing()
 
 void TkvVE391::invoiceCreated()
 {
-    const QString chosen = ve391OptionOf(FinishOptions(), ve391KFormato).toString().trimmed();
+    const QString chosen = ve391OptionOf(FinishOptions(), k391Formato).toString().trimmed();
     m_lista->Append();
     ve391SetText(m_lista, "NumFactura", m_process->NumFactura);
     ve391SetText(m_lista, "NombreCliente", m_process->Nombre);
@@ -447,7 +446,7 @@ void TkvVE391A::ExportFacturaE()
     const QString folder = values.value(0).toString();
     QStringList invoices;
     for (ds->First(); !ds->Eof(); ds->Next())
-        if (ve391Text(ds, "TipoEFactura") == ve391KFacturaE)
+        if (ve391Text(ds, "TipoEFactura") == k391FacturaE)
             invoices << ve391Text(ds, "NumFactura");
     if (invoices.isEmpty()) {
         ShowInformation(QStringLiteral("No hay facturas de tipo factura-e"));
@@ -465,7 +464,7 @@ void TkvVE391A::ExportFacturaE()
             return;
     }
     for (ds->First(); !ds->Eof(); ds->Next())
-        if (ve391Text(ds, "TipoEFactura") == ve391KFacturaE)
+        if (ve391Text(ds, "TipoEFactura") == k391FacturaE)
             AddEstado(QStringLiteral("Generada Factura-e"));
     if (ConfirmYes(QStringLiteral("Las Facturas-e se han generado en ") + folder
             + QStringLiteral("\r\n¿Desea ver su contenido?")))

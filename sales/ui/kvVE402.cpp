@@ -49,7 +49,7 @@ namespace talvo::sales {
 
 namespace {
 
-const QString ve402KNoRightText = QStringLiteral("No tiene permiso para realizar esta acción");
+const QString k402NoRightText = QStringLiteral("No tiene permiso para realizar esta acción");
 
 bool ve402MayOpenModule(const QString &className)
 {
@@ -345,7 +345,7 @@ void TkvVE402::RollBackInvoice()
         return;
     // The menu item is off without these, but the command checks them itself.
     if (!mayRollBack())
-        throw EStop(ve402KNoRightText);
+        throw EStop(k402NoRightText);
     if (m_invoices->Estado->AsInteger() == 0) {
         ShowWarning(QStringLiteral("Esta factura ya esta retrocedida"));
         return;
@@ -529,7 +529,7 @@ namespace {
 const struct {
     const char *caption;
     const char *name;
-} ve402KFiscalNodes[]
+} k402FiscalNodes[]
     = {{"Nombre Fiscal", "NombreFiscal"}, {"Dirección", "Direccion"}, {"Dirección (Cont.)", "Direccion2"},
         {"Cód. Postal", "CPostal"}, {"Población", "Poblacion"}, {"Provincía", "Provincia"}, {"País", "Pais"}};
 
@@ -542,7 +542,7 @@ void TkvVE402DF::mfOnCreate()
     SetButtonsKind(reports::bkDialog);
     TfwDataSheet *sheet = DataSheet();
     sheet->BeginUpdate();
-    for (const auto &n : ve402KFiscalNodes) {
+    for (const auto &n : k402FiscalNodes) {
         TfwDataSheetNode *node = sheet->AddNode(QString::fromUtf8(n.caption), QString::fromLatin1(n.name), ntString);
         if (QLatin1String(n.name) == QLatin1String("Pais"))
             node->LookupClass = QStringLiteral("TluPaises");
@@ -619,12 +619,12 @@ void TkvVE402DF::Execute()
 
 namespace {
 
-const QString ve402KPdfFolder = QStringLiteral("Carpeta");
-const QString ve402KPdfKind = QStringLiteral("TipoeFactura");
-const QString ve402KPdfSend = QStringLiteral("EnviarPorEmail");
-const QString ve402KPdfBatch = QStringLiteral("EmailLotes");
-const QString ve402KPdfTexts = QStringLiteral("TextoEmail");
-const QString ve402KInvoiceMailCode = QStringLiteral("FacturaV");
+const QString k402PdfFolder = QStringLiteral("Carpeta");
+const QString k402PdfKind = QStringLiteral("TipoeFactura");
+const QString k402PdfSend = QStringLiteral("EnviarPorEmail");
+const QString k402PdfBatch = QStringLiteral("EmailLotes");
+const QString k402PdfTexts = QStringLiteral("TextoEmail");
+const QString k402InvoiceMailCode = QStringLiteral("FacturaV");
 
 } // namespace
 
@@ -635,65 +635,65 @@ void TkvVE402F::mfOnCreate()
     SetButtonsKind(reports::bkDialog);
     TfwDataSheet *sheet = DataSheet();
     sheet->BeginUpdate();
-    TfwDataSheetNode *folder = sheet->AddNode(QStringLiteral("Carpeta Destino"), ve402KPdfFolder, ntButtonText);
+    TfwDataSheetNode *folder = sheet->AddNode(QStringLiteral("Carpeta Destino"), k402PdfFolder, ntButtonText);
     folder->SetValue(GetMyDocumentsFolder());
     folder->OnButtonClick = [this](TfwDataSheetNode *) { PickFolder(); };
     TfwDataSheetNode *filter = sheet->AddNode(QStringLiteral("Filtro"), QStringLiteral("Filtro"), ntGroup);
-    TfwDataSheetNode *kind = sheet->AddChildNode(filter, QStringLiteral("Tipo eFactura"), ntString, ve402KPdfKind);
+    TfwDataSheetNode *kind = sheet->AddChildNode(filter, QStringLiteral("Tipo eFactura"), ntString, k402PdfKind);
     kind->Items() = {QString(), QStringLiteral("PDF"), QStringLiteral("Factura-e 3.2")};
     kind->SetValue(QStringLiteral("PDF"));
     TfwDataSheetNode *mail = sheet->AddNode(QStringLiteral("e-Mail"), QStringLiteral("email"), ntGroup);
-    sheet->AddChildNode(mail, QStringLiteral("Enviar"), ntBoolean, ve402KPdfSend)->SetValue(true);
-    sheet->AddChildNode(mail, QStringLiteral("Generar en Lotes de"), ntInteger, ve402KPdfBatch)->SetValue(10);
-    TfwDataSheetNode *texts = sheet->AddChildNode(mail, QStringLiteral("Parámetros"), ntButtonText, ve402KPdfTexts);
-    texts->OnButtonClick = [](TfwDataSheetNode *) { reports::EditDocumentMailTexts(ve402KInvoiceMailCode); };
+    sheet->AddChildNode(mail, QStringLiteral("Enviar"), ntBoolean, k402PdfSend)->SetValue(true);
+    sheet->AddChildNode(mail, QStringLiteral("Generar en Lotes de"), ntInteger, k402PdfBatch)->SetValue(10);
+    TfwDataSheetNode *texts = sheet->AddChildNode(mail, QStringLiteral("Parámetros"), ntButtonText, k402PdfTexts);
+    texts->OnButtonClick = [](TfwDataSheetNode *) { reports::EditDocumentMailTexts(k402InvoiceMailCode); };
     sheet->EndUpdate();
     sheet->FullExpand();
 }
 
 QString TkvVE402F::Folder() const
 {
-    return DataSheet()->NodeByName(ve402KPdfFolder)->GetValue().toString();
+    return DataSheet()->NodeByName(k402PdfFolder)->GetValue().toString();
 }
 
 QString TkvVE402F::InvoiceKind() const
 {
-    return DataSheet()->NodeByName(ve402KPdfKind)->GetValue().toString();
+    return DataSheet()->NodeByName(k402PdfKind)->GetValue().toString();
 }
 
 bool TkvVE402F::SendByEmail() const
 {
-    return DataSheet()->NodeByName(ve402KPdfSend)->GetValue().toBool();
+    return DataSheet()->NodeByName(k402PdfSend)->GetValue().toBool();
 }
 
 int TkvVE402F::BatchSize() const
 {
-    return std::max(1, DataSheet()->NodeByName(ve402KPdfBatch)->AsInteger());
+    return std::max(1, DataSheet()->NodeByName(k402PdfBatch)->AsInteger());
 }
 
 void TkvVE402F::PickFolder()
 {
     const QString chosen = BrowseForFolder();
     if (!chosen.isEmpty())
-        DataSheet()->NodeByName(ve402KPdfFolder)->SetValue(chosen);
+        DataSheet()->NodeByName(k402PdfFolder)->SetValue(chosen);
 }
 
 void TkvVE402F::LoadUserData()
 {
     TfwModuleOptionsForm::LoadUserData();
-    TfwDataSheetNode *folder = DataSheet()->NodeByName(ve402KPdfFolder);
-    folder->SetValue(ReadString(ve402KPdfFolder, folder->GetValue().toString()));
-    TfwDataSheetNode *batch = DataSheet()->NodeByName(ve402KPdfBatch);
-    batch->SetValue(std::max(1, ReadInteger(ve402KPdfBatch, batch->AsInteger())));
+    TfwDataSheetNode *folder = DataSheet()->NodeByName(k402PdfFolder);
+    folder->SetValue(ReadString(k402PdfFolder, folder->GetValue().toString()));
+    TfwDataSheetNode *batch = DataSheet()->NodeByName(k402PdfBatch);
+    batch->SetValue(std::max(1, ReadInteger(k402PdfBatch, batch->AsInteger())));
 }
 
 void TkvVE402F::Execute()
 {
     DataSheet()->CommitEdit();
     const int batch = BatchSize();
-    DataSheet()->NodeByName(ve402KPdfBatch)->SetValue(batch);
-    WriteString(ve402KPdfFolder, Folder());
-    WriteInteger(ve402KPdfBatch, batch);
+    DataSheet()->NodeByName(k402PdfBatch)->SetValue(batch);
+    WriteString(k402PdfFolder, Folder());
+    WriteInteger(k402PdfBatch, batch);
     CloseDialogWithOk(this);
 }
 
@@ -701,7 +701,7 @@ void TkvVE402F::GenerateInvoicePDF(
     const QString &numero, const QString &eMail, const QString &idioma, const QString &formato)
 {
     const reports::TDocumentMail mail = reports::BuildDocumentMail(
-        Session().Connection(), ve402KInvoiceMailCode, QStringLiteral("Factura"), numero, idioma, CurrentCompanyName());
+        Session().Connection(), k402InvoiceMailCode, QStringLiteral("Factura"), numero, idioma, CurrentCompanyName());
     TqrFacturasVentas report(nullptr, SessionConnection);
     report.SetFormat(formato);
     report.DocumentNumber = numero;
