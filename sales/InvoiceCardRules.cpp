@@ -12,6 +12,7 @@
 #include "platform/dataset/core/DataSet.h"
 #include "sales/dmAlbaranesVentas.h"
 #include "sales/dmFacturasVentas.h"
+#include "treasury/dmEfectos.h"
 
 namespace talvo::sales {
 
@@ -102,6 +103,95 @@ QString CopyInvoiceToDeliveryNote(
     }
     transaction.Commit();
     return numero;
+}
+
+QString CashCustomerOnlyText(int cashCustomer)
+{
+    return QStringLiteral("Solo es posible intoducir los datos fiscales para los clientes de Contado (con el código: ")
+        + QString::number(cashCustomer) + QStringLiteral(")");
+}
+
+QString FiscalDataBlankFieldText(const TInvoiceFiscalData &data)
+{
+    const std::pair<const char *, const QString *> required[]
+        = {{"Nombre Fiscal", &data.Nombre}, {"Dirección", &data.Direc1}, {"Cód. Postal", &data.CPostal},
+            {"Población", &data.Poblacion}, {"NIF", &data.NIF}};
+    for (const auto &[caption, value] : required) {
+        if (value->trimmed().isEmpty())
+            return QString::fromUtf8(caption) + QStringLiteral(": ")
+                + QStringLiteral("No puede quedarse sin rellenar.");
+    }
+    return QString();
+}
+
+QString FiscalDataUnknownNifText()
+{
+    return QStringLiteral("NIF") + QStringLiteral(": ") + QStringLiteral("no reconocido");
+}
+
+QString NormalizeFiscalDataNif(const QString &nif)
+{
+    QString out;
+    for (const QChar c : nif.toUpper()) {
+        if (c.isLetterOrNumber())
+            out += c;
+    }
+    return out;
+}
+
+void ChangeInvoiceFiscalData(TfwConnection *connection, int company, const QString &numFactura,
+    const TInvoiceFiscalData &data, const std::function<bool(int ejercicio, int asiento)> &changeVatRecord)
+{
+    QObject parts;
+    auto *facturas = TfwDataComponent::Create<TdcFacturasVentas>(&parts, QString(), connection);
+    auto *efectos = TfwDataComponent::Create<TdcEfectos>(&parts, QString(), connection);
+    auto *alba = TfwDataComponent::Create<TdcFacturasVentasAlba>(&parts, QString(), connection);
+    auto *notas = TfwDataComponent::Create<TdcAlbaranesVentasCab>(&parts, QString(), connection);
+
+    TfwTransaction transaction(*connection);
+    facturas->SelectByPKInCompanyOrRaise(company, numFactura);
+    dataset::DataSet *f = facturas->DataSet();
+    f->Edit();
+    facturas->Nombre->setAsString(data.Nombre);
+    facturas->NombreFiscal->setAsString(QString());
+    facturas->Direc1->setAsString(data.Direc1);
+    facturas->Direc2->setAsString(data.Direc2);
+    facturas->CPostal->setAsString(data.CPostal);
+    facturas->Poblacion->setAsString(data.Poblacion);
+    facturas->ClienteEstado->setAsString(data.Provincia);
+    facturas->Pais->setAsString(data.Pais);
+    facturas->TipoNIF->setAsInteger(data.TipoNIF);
+    facturas->NIF->setAsString(data.NIF);
+    f->Post();
+
+    if (facturas->AsientoNumero->AsInteger() != 0 && changeVatRecord
+        && !changeVatRecord(facturas->AsientoEjercicio->AsInteger(), facturas->AsientoNumero->AsInteger()))
+        Abort();
+
+    efectos->SelectWhere(company, QVariantList {QStringLiteral("Cartera"), QStringLiteral("Factura")}, 0, QString(),
+        QVariantList {0, numFactura}, QVariantList {QStringLiteral("="), QStringLiteral("=")});
+    for (efectos->First(); !efectos->Eof(); efectos->Next()) {
+        efectos->DataSet()->Edit();
+        efectos->Nombre->setAsString(data.Nombre);
+        efectos->DataSet()->Post();
+    }
+
+    alba->SelectWhere(
+        company, QStringLiteral("Numero"), 0, QStringLiteral("NumAlbaran"), numFactura, QStringLiteral("="));
+    for (alba->First(); !alba->Eof(); alba->Next()) {
+        if (!notas->SelectByPKInCompany(company, alba->NumAlbaran->AsString()))
+            continue;
+        dataset::DataSet *n = notas->DataSet();
+        n->Edit();
+        const std::pair<const char *, dataset::Field *> copied[] = {{"VenNombre", facturas->Nombre},
+            {"VenDirec1", facturas->Direc1}, {"VenDirec2", facturas->Direc2}, {"VenCPostal", facturas->CPostal},
+            {"VenPoblacion", facturas->Poblacion}, {"VenEstado", facturas->ClienteEstado}, {"VenPais", facturas->Pais},
+            {"TipoNIF", facturas->TipoNIF}, {"NIF", facturas->NIF}};
+        for (const auto &[name, from] : copied)
+            n->FieldByName(QString::fromLatin1(name))->setValue(from->Value());
+        n->Post();
+    }
+    transaction.Commit();
 }
 
 } // namespace talvo::sales

@@ -18,7 +18,9 @@
 #include "sales/ui/kvVE302K.h"
 #include "sales/ui/kvVE413.h"
 #include "sales/ui/kvVE415O.h"
+#include "sales/ui/kvVE391.h"
 #include "sales/ui/kvVE392.h"
+#include "sales/ui/kvVE402.h"
 #include "sales/ui/kvVE403.h"
 #include "sales/ui/kvVE404.h"
 #include "sales/ui/kvVE405.h"
@@ -122,7 +124,17 @@ void RegisterSalesWindows()
         RegisterModuleClass<TkvVE404>(QStringLiteral("TkvVE404"), invoice);
         RegisterModuleClass<TkvVE405>(QStringLiteral("TkvVE405"), invoice);
         RegisterModuleClass<TkvVE392>(QStringLiteral("TkvVE392"), menu("VE392"));
+        // The invoice card and its dialogs; the PDF options belong to the
+        // batch invoicing.
+        RegisterModuleClass<TkvVE402>(QStringLiteral("TkvVE402"), invoice);
+        RegisterModuleClass<TkvVE402S>(QStringLiteral("TkvVE402S"), invoice);
+        RegisterModuleClass<TkvVE402DF>(QStringLiteral("TkvVE402DF"), invoice);
+        RegisterModuleClass<TkvVE402F>(QStringLiteral("TkvVE402F"), menu("VE391"));
     }
+
+    // Batch invoicing of delivery notes and the list of its invoices.
+    RegisterModuleClass<TkvVE391>(QStringLiteral("TkvVE391"), menu("VE391"));
+    RegisterModuleClass<TkvVE391A>(QStringLiteral("TkvVE391A"), menu("VE391"));
 
     // Printed documents: the listings of the menu and of the quote and order
     // cards, and the print options each document's window opens.

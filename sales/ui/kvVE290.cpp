@@ -22,6 +22,7 @@
 #include "framework/data/fwFields.h"
 #include "sales/kvServirVentas.h"
 #include "sales/kvVE330.h"
+#include "sales/ui/SalesModalWindows.h"
 #include "shell/core/CompanyParameters.h"
 
 namespace talvo::sales {
@@ -47,15 +48,6 @@ QDate dateOf(const QVariant &value)
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime().date();
     return QDate::fromString(value.toString(), Qt::ISODate);
-}
-
-void closeOk(TfwModuleForm *form)
-{
-    form->SetModalResult(mrOk);
-    if (form->ModalLoop())
-        form->CloseWithResult(mrOk);
-    else
-        form->CloseModule();
 }
 
 } // namespace
@@ -328,7 +320,7 @@ void TkvVE202c::SetDate(const QDate &date)
 void TkvVE202c::Execute()
 {
     Link()->ResultValue = GetDate();
-    closeOk(this);
+    CloseDialogWithOk(this);
 }
 
 // ---- TkvVE202M

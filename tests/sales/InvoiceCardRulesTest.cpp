@@ -1,7 +1,8 @@
 // The invoice card's copy of an invoice into a new delivery note: a
 // corrective copy of notes of 3 and 2 lines negates lines 10000-50000 under
 // the first note's header, a duplicate keeps the signs, a rolled-back
-// invoice is refused, and a failure half-way writes nothing at all.
+// invoice is refused, and a failure half-way writes nothing at all; the
+// fiscal data of a counter sale change everywhere or nowhere.
 #include <gtest/gtest.h>
 
 #include "framework/data/fwExceptions.h"
@@ -114,6 +115,68 @@ TEST_F(InvoiceCardRulesTest, RefusalsAndAFailureHalfWayWriteNothing)
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM AlbaranesVentasCab")), QStringList {QStringLiteral("2")});
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM AlbaranesVentasLin")), QStringList {QStringLiteral("5")});
     EXPECT_FALSE(m_conn->InTransaction());
+}
+
+// The fiscal data of a counter sale: the VAT record is asked only of an
+// invoice with an entry, and its refusal or failure undoes the invoice's
+// change with it.
+TEST_F(InvoiceCardRulesTest, FiscalDataChangeIsAllOrNothing)
+{
+    const TInvoiceFiscalData data {.Nombre = QStringLiteral("Juan"),
+        .Direc1 = QStringLiteral("Calle 1"),
+        .CPostal = QStringLiteral("28001"),
+        .Poblacion = QStringLiteral("Madrid"),
+        .Pais = QStringLiteral("ES"),
+        .TipoNIF = 1,
+        .NIF = QStringLiteral("12345678Z")};
+    const auto name
+        = [this] { return rows(QStringLiteral("SELECT Nombre FROM FacturasVentas WHERE Numero = 'F-1'")).value(0); };
+    const QString before = name();
+    const struct {
+        const char *name;
+        int asiento;
+        int answer; // 1 yes, 0 no, -1 a refusal raised
+        bool written;
+        bool asked;
+    } cases[] = {
+        {"no entry", 0, 0, true, false},
+        {"entry changed", 7, 1, true, true},
+        {"entry refused silently", 7, 0, false, true},
+        {"entry refused with a text", 7, -1, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::setSalesInvoiceColumns(*s_db, QStringLiteral("F-1"),
+            {{QStringLiteral("Nombre"), before}, {QStringLiteral("AsientoEjercicio"), 2026},
+                {QStringLiteral("AsientoNumero"), c.asiento}});
+        bool asked = false;
+        const auto vatRecord = [&](int ejercicio, int asiento) {
+            asked = true;
+            EXPECT_EQ(ejercicio, 2026);
+            EXPECT_EQ(asiento, 7);
+            if (c.answer < 0)
+                throw EStop(QStringLiteral("Registro enviado al SII"));
+            return c.answer == 1;
+        };
+        bool failed = false;
+        try {
+            ChangeInvoiceFiscalData(m_conn.get(), 1, QStringLiteral("F-1"), data, vatRecord);
+        } catch (const dataset::Abort &) {
+            failed = true;
+        } catch (const EStop &) {
+            failed = true;
+        }
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(failed, !c.written);
+        EXPECT_EQ(name(), c.written ? QStringLiteral("Juan") : before);
+        EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM AlbaranesVentasCab WHERE VenNombre = 'Juan'")),
+            QStringList {c.written ? QStringLiteral("2") : QStringLiteral("0")});
+        EXPECT_FALSE(m_conn->InTransaction());
+        test::setSalesDocumentColumns(*s_db, test::FxSalesKind::DeliveryNote, QStringLiteral("N1"), 0,
+            {{QStringLiteral("VenNombre"), QString()}});
+        test::setSalesDocumentColumns(*s_db, test::FxSalesKind::DeliveryNote, QStringLiteral("N2"), 0,
+            {{QStringLiteral("VenNombre"), QString()}});
+    }
 }
 
 } // namespace

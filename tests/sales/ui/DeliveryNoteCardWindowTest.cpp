@@ -322,12 +322,14 @@ TEST_F(DeliveryNoteCardWindowTest, DuplicateIntoAnotherCompanySaysWhereItWent)
     EXPECT_EQ(w->DataSheet()->FindNode(QStringLiteral("Fecha"))->GetValue().toDate(), QDate::currentDate());
     w->DataSheet()->FindNode(QStringLiteral("EmpresaDestino"))->SetValue(2);
     w->Execute();
-    ASSERT_FALSE(w->NewNumber().isEmpty());
+    // Read before settling: the closed dialog is freed then.
+    const QString made = w->NewNumber();
+    ASSERT_FALSE(made.isEmpty());
     EXPECT_TRUE(boxes.texts().contains(
-        QStringLiteral("Se ha creado el Albarán: ") + w->NewNumber() + QStringLiteral(" en la Empresa: 2")))
+        QStringLiteral("Se ha creado el Albarán: ") + made + QStringLiteral(" en la Empresa: 2")))
         << boxes.texts().join(u'|').toStdString();
     test::settle();
-    EXPECT_EQ(lineColumn(w->NewNumber(), "Linea", 2),
+    EXPECT_EQ(lineColumn(made, "Linea", 2),
         (QStringList {QStringLiteral("10000"), QStringLiteral("20000"), QStringLiteral("30000")}));
 }
 
