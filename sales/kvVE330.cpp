@@ -12,7 +12,6 @@
 #include "sales/dmDocumentosVentas.h"
 #include "sales/kvVentasBuscar.h"
 #include "shell/core/dmUsuarios.h"
-#include "stock/StockQueries.h"
 
 namespace talvo::sales {
 
@@ -170,14 +169,7 @@ void TqrAlbaranesVentasBase::LineScrolled(dataset::DataSet &)
             .Moneda = header->Moneda->AsString(),
             .Fecha = header->Fecha->Value().toDateTime().date()});
     vars.FieldByName(QStringLiteral("TarifaProducto"))->setValue(QVariant::fromValue(tariff));
-    const QString lot = line->NumeroSerie->AsString();
-    if (!product.isEmpty() && !lot.isEmpty() && !line->FechaCaducidad->IsNull()) {
-        if (!m_productionDates)
-            m_productionDates = new TkvGetFechaProduccionLote(this, Connection());
-        const QDateTime produced = m_productionDates->Execute(product, line->FechaCaducidad->Value().toDateTime(), lot);
-        if (produced.isValid() && produced.date().year() > 1899)
-            vars.FieldByName(QStringLiteral("FechaProduccion"))->setValue(produced.date());
-    }
+    FillLineProductionDate();
 }
 
 void SetDeliveryNoteValued(TfwConnection *connection, const QString &numero, bool valued)
