@@ -3,9 +3,12 @@
 // labels' numbering and SSCC (read back from the printed bar code), the
 // copies, the single-line print's inspection and the packing list's order,
 // its empty note and its printed flag.
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "framework/data/fwFields.h"
 #include "framework/data/fwProcess.h"
@@ -21,9 +24,12 @@
 #include "sales/PackingListReport.h"
 #include "sales/ui/SalesWindows.h"
 #include "sales/ui/kvVE202E.h"
+#include "sales/ui/kvVE302.h"
 #include "sales/ui/kvVE302ET.h"
+#include "sales/ui/kvVE303.h"
 #include "stock/ui/StockWindows.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
+#include "tests/support/DeferredSteps.h"
 #include "tests/support/DocumentFormats.h"
 #include "tests/support/DocumentPrintBuilders.h"
 #include "tests/support/MasterDataBuilders.h"
@@ -462,6 +468,75 @@ TEST_F(DeliveryNoteLabelsTest, PackingListCopiesZeroTakeTheCustomersAndMarkTheNo
     ASSERT_EQ(pages.size(), 3);
     EXPECT_EQ(pages[2].value(1), QStringLiteral("Copia: 3"));
     EXPECT_EQ(noteColumn(QStringLiteral("AL1"), QStringLiteral("ImpresoPackingList")), QStringLiteral("1"));
+}
+
+TEST_F(DeliveryNoteLabelsTest, PrintCommandsOpenTheirWindowOnTheNote)
+{
+    writeNote();
+    struct Seen {
+        QString className;
+        QString caption;
+        QStringList presets;
+    };
+    QList<Seen> seen;
+    // The print window the command shows, closed once read.
+    const auto readShown = [&seen](const test::DeferredContext &scope) {
+        QTimer::singleShot(0, scope.get(), [&seen] {
+            for (QWidget *widget : QApplication::allWidgets()) {
+                auto *w = qobject_cast<TfwCustomPageReportForm *>(widget);
+                if (!w || !w->isVisible())
+                    continue;
+                Seen s {.className = QString::fromLatin1(w->metaObject()->className()).section(u':', -1),
+                    .caption = w->Report() ? w->Report()->DocumentTitle() : QString(),
+                    .presets = {}};
+                if (TfwFieldFilters *presets = PresetFiltersOf(w))
+                    for (int i = 0; i < presets->Count(); ++i)
+                        s.presets << presets->GetItem(i)->TableName + QLatin1Char('.') + presets->GetItem(i)->FieldName
+                                + QLatin1Char('=') + presets->GetItem(i)->Expression;
+                seen << s;
+                w->CloseWithResult(mrCancel);
+                return;
+            }
+        });
+    };
+    auto *card = open<TkvVE302>(QStringLiteral("TkvVE302"), QStringLiteral("AL1"));
+    {
+        const test::DeferredContext scope = test::NewDeferredContext();
+        readShown(scope);
+        card->Command(QStringLiteral("Etiquetas..."))->trigger();
+        test::settle();
+    }
+    card->CloseModule();
+    test::settle();
+
+    auto *packages = open<TkvVE303>(QStringLiteral("TkvVE303"), QStringLiteral("AL1"));
+    for (const char *command : {"Packing List...", "Etiquetas..."}) {
+        // The lines are not packed: the distribution question comes first.
+        boxes.answer(TfwScriptedMessages::result(mrYes));
+        const test::DeferredContext scope = test::NewDeferredContext();
+        readShown(scope);
+        for (QAction *action : packages->findChildren<QAction *>())
+            if (action->text() == QString::fromLatin1(command))
+                action->trigger();
+        test::settle();
+    }
+    packages->CloseModule();
+    test::settle();
+
+    ASSERT_EQ(seen.size(), 3);
+    const Seen expected[] = {
+        {QStringLiteral("TkvVE302ET"), QStringLiteral("Etiquetas Líneas"),
+            {QStringLiteral("AlbaranesVentasLin.Numero=AL1")}},
+        {QStringLiteral("TkvVE303PL"), QStringLiteral("Impresión Packing List"),
+            {QStringLiteral("AlbaranesVentasCab.Numero=AL1")}},
+        {QStringLiteral("TkvVE303E"), QStringLiteral("Etiquetas Embalajes"),
+            {QStringLiteral("AlbaranesVentasEmbalajes.Numero=AL1")}},
+    };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(seen[i].className, expected[i].className);
+        EXPECT_EQ(seen[i].caption, expected[i].caption) << expected[i].className.toStdString();
+        EXPECT_EQ(seen[i].presets, expected[i].presets) << expected[i].className.toStdString();
+    }
 }
 
 } // namespace
