@@ -97,10 +97,8 @@ void TqrLineLabels::PrepareRecord(const QVariant &keys, quint16 currentCopy, qui
     // Later copies print what the first one read.
     if (currentCopy != 1)
         return;
-    if (!m_lines->SelectByPK(keys) || m_lines->IsEmpty()) {
-        skip = true;
+    if (!SelectItemOrSkip(*m_lines, keys, skip))
         return;
-    }
     m_header->SelectByPKOrRaise(HeaderKey());
     m_customers->SelectByPK(m_header->VenCliente->Value());
     m_products->SelectByPK(m_lines->Producto->Value());
@@ -202,10 +200,8 @@ void TqrEmbalajesEtiquetas::PrepareRecord(const QVariant &keys, quint16 currentC
     skip = false;
     if (currentCopy != 1)
         return;
-    if (!m_packages->SelectByPK(keys) || m_packages->IsEmpty()) {
-        skip = true;
+    if (!SelectItemOrSkip(*m_packages, keys, skip))
         return;
-    }
     ++m_running;
     m_header->SelectByPKOrRaise(m_packages->Numero->Value());
     if (m_header->ImpresoPackingList->AsInteger() != 1) {
@@ -277,10 +273,8 @@ void TqrReport::PrepareRecord(const QVariant &keys, quint16 currentCopy, quint16
     skip = false;
     if (currentCopy != 1)
         return;
-    if (!m_lines->SelectByPK(keys) || m_lines->IsEmpty()) {
-        skip = true;
+    if (!SelectItemOrSkip(*m_lines, keys, skip))
         return;
-    }
     m_header->SelectByPK(m_lines->Numero->Value());
     m_projects->SelectByPK(m_header->Proyecto->Value());
     m_customers->SelectByPK(m_header->VenCliente->Value());

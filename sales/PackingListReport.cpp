@@ -134,12 +134,9 @@ void TqrPackingListBase::LineScrolled(dataset::DataSet &)
 
 void TqrPackingListBase::PrepareRecord(const QVariant &keys, quint16 currentCopy, quint16 &copies, bool &skip)
 {
-    skip = false;
     auto *header = static_cast<TdcAlbaranesVentasCab *>(Header());
-    if (!header->SelectByPK(SingleKey(keys)) || header->IsEmpty()) {
-        skip = true;
+    if (!SelectItemOrSkip(*header, SingleKey(keys), skip))
         return;
-    }
     if (currentCopy == 1) {
         m_customers->SelectByPKOrRaise(header->VenCliente->Value());
         if (copies == 0)

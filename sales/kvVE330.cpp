@@ -115,12 +115,9 @@ void TqrAlbaranesVentasBase::selectPendingOrderLines()
 
 void TqrAlbaranesVentasBase::PrepareRecord(const QVariant &keys, quint16 currentCopy, quint16 &copies, bool &skip)
 {
-    skip = false;
     auto *header = static_cast<TdcAlbaranesVentasCab *>(Header());
-    if (!header->SelectByPK(SingleKey(keys)) || header->IsEmpty()) {
-        skip = true;
+    if (!SelectItemOrSkip(*header, SingleKey(keys), skip))
         return;
-    }
     if (currentCopy == 1) {
         m_customers->SelectByPKOrRaise(header->VenCliente->Value());
         if (Output() == proPrinter)
