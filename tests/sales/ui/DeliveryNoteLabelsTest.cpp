@@ -2,7 +2,7 @@
 // layouts: the label counts the line-label window offers, the package
 // labels' numbering and SSCC (read back from the printed bar code), the
 // copies, the single-line print's inspection and the packing list's order,
-// its empty note and its printed flag.
+// its empty note and its printed flag, and the commands that open them.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -23,6 +23,7 @@
 #include "sales/DeliveryNoteLabelReports.h"
 #include "sales/PackingListReport.h"
 #include "sales/ui/SalesWindows.h"
+#include "sales/ui/kvVE202.h"
 #include "sales/ui/kvVE202E.h"
 #include "sales/ui/kvVE302.h"
 #include "sales/ui/kvVE302ET.h"
@@ -509,6 +510,20 @@ TEST_F(DeliveryNoteLabelsTest, PrintCommandsOpenTheirWindowOnTheNote)
     card->CloseModule();
     test::settle();
 
+    test::FxSalesHeader order;
+    order.kind = test::FxSalesKind::Order;
+    order.numero = QStringLiteral("P1");
+    test::writeSalesDocument(*s_db, order, {lineOf(1, "1")});
+    auto *orderCard = open<TkvSalesDocumentCard>(QStringLiteral("TkvVE202"), QVariantList {2, QStringLiteral("P1")});
+    {
+        const test::DeferredContext scope = test::NewDeferredContext();
+        readShown(scope);
+        orderCard->Command(QStringLiteral("Etiquetas..."))->trigger();
+        test::settle();
+    }
+    orderCard->CloseModule();
+    test::settle();
+
     auto *packages = open<TkvVE303>(QStringLiteral("TkvVE303"), QStringLiteral("AL1"));
     for (const char *command : {"Packing List...", "Etiquetas..."}) {
         // The lines are not packed: the distribution question comes first.
@@ -523,16 +538,18 @@ TEST_F(DeliveryNoteLabelsTest, PrintCommandsOpenTheirWindowOnTheNote)
     packages->CloseModule();
     test::settle();
 
-    ASSERT_EQ(seen.size(), 3);
+    ASSERT_EQ(seen.size(), 4);
     const Seen expected[] = {
         {QStringLiteral("TkvVE302ET"), QStringLiteral("Etiquetas Líneas"),
             {QStringLiteral("AlbaranesVentasLin.Numero=AL1")}},
+        {QStringLiteral("TkvVE202E"), QStringLiteral("Etiquetas Líneas"),
+            {QStringLiteral("DocumentosVentasLin.TipoDoc=2"), QStringLiteral("DocumentosVentasLin.Numero=P1")}},
         {QStringLiteral("TkvVE303PL"), QStringLiteral("Impresión Packing List"),
             {QStringLiteral("AlbaranesVentasCab.Numero=AL1")}},
         {QStringLiteral("TkvVE303E"), QStringLiteral("Etiquetas Embalajes"),
             {QStringLiteral("AlbaranesVentasEmbalajes.Numero=AL1")}},
     };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(seen[i].className, expected[i].className);
         EXPECT_EQ(seen[i].caption, expected[i].caption) << expected[i].className.toStdString();
         EXPECT_EQ(seen[i].presets, expected[i].presets) << expected[i].className.toStdString();
