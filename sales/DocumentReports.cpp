@@ -65,6 +65,12 @@ QVariant SingleKey(const QVariant &keys)
     return keys.typeId() == QMetaType::QVariantList ? keys.toList().value(0) : keys;
 }
 
+bool SelectItemOrSkip(TfwDataComponent &dc, const QVariant &keys, bool &skip)
+{
+    skip = !dc.SelectByPK(keys) || dc.IsEmpty();
+    return !skip;
+}
+
 TReportVarFields InvoiceCalculatedFields(bool withBarCode)
 {
     using dataset::FieldType;

@@ -16,6 +16,7 @@ class QObject;
 namespace talvo {
 
 class TfwConnection;
+class TfwDataComponent;
 class TfwInputFields;
 class TdcFormatosDocumentosLin;
 class TTotalesFra;
@@ -51,6 +52,9 @@ using TReportVarFields = QList<TReportVarField>;
 // The value of a one-column key as a page report hands it over (a list of
 // one, or the value itself).
 QVariant SingleKey(const QVariant &keys);
+// Selects the item of a report's keys on `dc`; false, with `skip` set, when
+// it is gone (the report then skips it).
+bool SelectItemOrSkip(TfwDataComponent &dc, const QVariant &keys, bool &skip);
 
 // "dcCalculados" of a printed invoice, in its order; the sales invoice's
 // ends with TotalEAN13.

@@ -18,6 +18,7 @@
 #include "sales/SalesDocumentComponents.h"
 #include "sales/TotalesFra.h"
 #include "sales/dmDocumentosVentas.h"
+#include "stock/StockQueries.h"
 
 namespace talvo::sales {
 
@@ -33,8 +34,8 @@ void setReportMoney(dataset::MemTable &table, const char *name, Currency value)
 
 } // namespace
 
-TqrSalesDocumentReport::TqrSalesDocumentReport(
-    QObject *owner, TfwConnection *connection, const TReportVarFields &headerVars, const TReportVarFields &lineVars)
+TqrSalesDocumentReport::TqrSalesDocumentReport(QObject *owner, TfwConnection *connection,
+    const TReportVarFields &headerVars, const TReportVarFields &lineVars, bool formatOption)
     : TfwQueryPageReport(owner)
     , m_connection(connection)
 {
@@ -56,7 +57,8 @@ TqrSalesDocumentReport::TqrSalesDocumentReport(
     m_headerVars = NewReportVars(this, QStringLiteral("CabeceraVars"), headerVars);
     m_lineVars = NewReportVars(this, QStringLiteral("LineasVars"), lineVars);
     m_totals = std::make_unique<TTotalesFra>(connection, int(CurrentCompany));
-    AddFormatOption(Options());
+    if (formatOption)
+        AddFormatOption(Options());
 }
 
 TqrSalesDocumentReport::~TqrSalesDocumentReport() = default;
@@ -194,13 +196,27 @@ void TqrSalesDocumentReport::lineAfterScroll(dataset::DataSet &lines)
             = m_translations->Active() && !m_translations->IsEmpty() ? m_translations->Nombre->AsString() : QString();
         if (!translated.trimmed().isEmpty())
             text += QStringLiteral("\r\n") + translated;
-        m_lineVars->FieldByName(QStringLiteral("DescripcionConTraduccion"))->setAsString(text);
+        if (dataset::Field *described = m_lineVars->FindField(QStringLiteral("DescripcionConTraduccion")))
+            described->setAsString(text);
     }
     m_lineVars->FieldByName(QStringLiteral("Clave1Descripcion"))
         ->setAsString(ClassificationText(*m_tables, QStringLiteral("PR01"), m_lines->LibreClave1->AsString()));
     m_lineVars->FieldByName(QStringLiteral("Clave2Descripcion"))
         ->setAsString(ClassificationText(*m_tables, QStringLiteral("PR02"), m_lines->LibreClave2->AsString()));
     LineScrolled(lines);
+}
+
+void TqrSalesDocumentReport::FillLineProductionDate()
+{
+    const QString product = m_lines->Producto->AsString();
+    const QString lot = m_lines->NumeroSerie->AsString();
+    if (product.isEmpty() || lot.isEmpty() || m_lines->FechaCaducidad->IsNull())
+        return;
+    if (!m_productionDates)
+        m_productionDates = new TkvGetFechaProduccionLote(this, m_connection);
+    const QDateTime produced = m_productionDates->Execute(product, m_lines->FechaCaducidad->Value().toDateTime(), lot);
+    if (produced.isValid() && produced.date().year() > 1899)
+        m_lineVars->FieldByName(QStringLiteral("FechaProduccion"))->setValue(produced.date());
 }
 
 TReportVarFields QuoteOrderHeaderVarFields()

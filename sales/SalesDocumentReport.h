@@ -24,6 +24,7 @@ class TdcProyectos;
 class TdcTablasClasificacion;
 class TdcTransportistas;
 class TdcVendedores;
+class TkvGetFechaProduccionLote;
 
 namespace sales {
 
@@ -45,8 +46,9 @@ public:
     TdcClientes *Customers() const { return m_customers; }
 
 protected:
+    // `formatOption` off: the layout is the window's, not a stored format.
     TqrSalesDocumentReport(QObject *owner, TfwConnection *connection, const TReportVarFields &headerVars,
-        const TReportVarFields &lineVars);
+        const TReportVarFields &lineVars, bool formatOption = true);
     // The document's components, made by the descendant (they name the
     // tables); the lines' moves fill the line variables.
     void AttachDocument(TdcSalesHeader *header, TdcSalesLine *lines);
@@ -70,6 +72,9 @@ protected:
     };
     void FillHeaderVars(int copy, const THeaderVarsOptions &options);
     QString LineOrder() const { return m_lineOrder; }
+    // "FechaProduccion" of the line variables: the production date of the
+    // current line's lot when it has product, lot and expiry date.
+    void FillLineProductionDate();
     TfwConnection *Connection() const { return m_connection; }
 
     TdcFormatosDocumentosLin *m_formats = nullptr;
@@ -86,6 +91,7 @@ protected:
     TdcClientes *m_customers = nullptr;
 
 private:
+    TkvGetFechaProduccionLote *m_productionDates = nullptr;
     void computeTotals(bool addGross);
     void lineAfterScroll(dataset::DataSet &lines);
 

@@ -12,7 +12,6 @@
 #include "sales/dmDocumentosVentas.h"
 #include "sales/kvVentasBuscar.h"
 #include "shell/core/dmUsuarios.h"
-#include "stock/StockQueries.h"
 
 namespace talvo::sales {
 
@@ -116,12 +115,9 @@ void TqrAlbaranesVentasBase::selectPendingOrderLines()
 
 void TqrAlbaranesVentasBase::PrepareRecord(const QVariant &keys, quint16 currentCopy, quint16 &copies, bool &skip)
 {
-    skip = false;
     auto *header = static_cast<TdcAlbaranesVentasCab *>(Header());
-    if (!header->SelectByPK(SingleKey(keys)) || header->IsEmpty()) {
-        skip = true;
+    if (!SelectItemOrSkip(*header, SingleKey(keys), skip))
         return;
-    }
     if (currentCopy == 1) {
         m_customers->SelectByPKOrRaise(header->VenCliente->Value());
         if (Output() == proPrinter)
@@ -170,14 +166,7 @@ void TqrAlbaranesVentasBase::LineScrolled(dataset::DataSet &)
             .Moneda = header->Moneda->AsString(),
             .Fecha = header->Fecha->Value().toDateTime().date()});
     vars.FieldByName(QStringLiteral("TarifaProducto"))->setValue(QVariant::fromValue(tariff));
-    const QString lot = line->NumeroSerie->AsString();
-    if (!product.isEmpty() && !lot.isEmpty() && !line->FechaCaducidad->IsNull()) {
-        if (!m_productionDates)
-            m_productionDates = new TkvGetFechaProduccionLote(this, Connection());
-        const QDateTime produced = m_productionDates->Execute(product, line->FechaCaducidad->Value().toDateTime(), lot);
-        if (produced.isValid() && produced.date().year() > 1899)
-            vars.FieldByName(QStringLiteral("FechaProduccion"))->setValue(produced.date());
-    }
+    FillLineProductionDate();
 }
 
 void SetDeliveryNoteValued(TfwConnection *connection, const QString &numero, bool valued)

@@ -9,7 +9,6 @@
 namespace talvo {
 class TdcClientesDirEnvio;
 class TdcUsuarios;
-class TkvGetFechaProduccionLote;
 class TkvVentasBuscarPrecios;
 } // namespace talvo
 
@@ -44,7 +43,6 @@ private:
     TdcDocumentosVentasCab *m_orders = nullptr;
     TdcDocumentosVentasLin *m_pendingLines = nullptr;
     TkvVentasBuscarPrecios *m_prices = nullptr;
-    TkvGetFechaProduccionLote *m_productionDates = nullptr;
     int m_copiesOverride = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "sales/ui/SalesDialogs.h"
 #include "sales/ui/kvVE202.h"
 #include "sales/ui/kvVE202D.h"
+#include "sales/ui/kvVE202E.h"
 #include "sales/ui/kvVE240.h"
 #include "sales/ui/kvVE290.h"
 #include "sales/kvServirVentas.h"
@@ -31,10 +32,14 @@
 #include "sales/ui/kvVE230.h"
 #include "sales/ui/kvVE302.h"
 #include "sales/ui/kvVE302B.h"
+#include "sales/ui/kvVE302DI.h"
 #include "sales/ui/kvVE302DU.h"
+#include "sales/ui/kvVE302ET.h"
 #include "sales/ui/kvVE302I.h"
 #include "sales/ui/kvVE302L.h"
 #include "sales/ui/kvVE303.h"
+#include "sales/ui/kvVE303E.h"
+#include "sales/ui/kvVE303PL.h"
 #include "sales/ui/kvVE330.h"
 #include "sales/ui/kvVE402C.h"
 #include "sales/ui/kvVE402I.h"
@@ -80,6 +85,7 @@ void RegisterSalesWindows()
     RegisterModuleClass<TkvVE202DU>(QStringLiteral("TkvVE202DU"), free);
     RegisterModuleClass<TkvVE202D>(QStringLiteral("TkvVE202D"), free);
     RegisterModuleClass<TkvVE202L>(QStringLiteral("TkvVE202L"), free);
+    RegisterModuleClass<TkvVE202E>(QStringLiteral("TkvVE202E"), menu("VE202"));
     // The delivery-note card and the windows it opens.
     RegisterModuleClass<TkvVE302>(QStringLiteral("TkvVE302"), menu("VE302"));
     RegisterModuleClass<TkvVE302DU>(QStringLiteral("TkvVE302DU"), menu("VE302"));
@@ -90,6 +96,10 @@ void RegisterSalesWindows()
     RegisterModuleClass<TkvVE303CE>(QStringLiteral("TkvVE303CE"), menu("VE302"));
     RegisterModuleClass<TkvVE303C>(QStringLiteral("TkvVE303C"), menu("VE302"));
     RegisterModuleClass<TkvVE303L>(QStringLiteral("TkvVE303L"), menu("VE302"));
+    RegisterModuleClass<TkvVE302ET>(QStringLiteral("TkvVE302ET"), menu("VE302"));
+    RegisterModuleClass<TkvVE302DI>(QStringLiteral("TkvVE302DI"), menu("VE302"));
+    RegisterModuleClass<TkvVE303E>(QStringLiteral("TkvVE303E"), menu("VE302"));
+    RegisterModuleClass<TkvVE303PL>(QStringLiteral("TkvVE303PL"), menu("VE302"));
     // The copy of standing orders.
     RegisterModuleClass<TkvVE240>(QStringLiteral("TkvVE240"), menu("VE240"));
     RegisterModuleClass<TkvVE240A>(QStringLiteral("TkvVE240A"), menu("VE240"));

@@ -31,7 +31,9 @@ bool checked(const QString &table, const QVariantMap &key, const QVariantMap &co
         QStringLiteral("DocumentosComprasCab"), QStringLiteral("DocumentosComprasLin"),
         QStringLiteral("AlbaranesComprasCab"), QStringLiteral("AlbaranesComprasLin"), QStringLiteral("Productos"),
         QStringLiteral("ProductosTraducciones"), QStringLiteral("AlbaranesVentasCab"),
-        QStringLiteral("DocumentosVentasCab")};
+        QStringLiteral("DocumentosVentasCab"), QStringLiteral("AlbaranesVentasEmbalajes"),
+        QStringLiteral("AlbaranesVentasEmbalajesContenido"), QStringLiteral("AlmacenesInspecciones"),
+        QStringLiteral("AlmacenesInspeccionesAnalisis"), QStringLiteral("Transportistas")};
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!tables.contains(table)) {
         ADD_FAILURE() << "not a print test table: " << table.toStdString();

@@ -17,7 +17,9 @@ void writeDocumentFormat(TestDatabase &db, const QString &format, int documentTy
 // values as given (money as text). The table must be one of those the print
 // tests write: Clientes, Proveedores, FacturasVentas, FacturasVentasIVA,
 // FacturasCompras, DocumentosComprasCab, DocumentosComprasLin,
-// AlbaranesComprasLin, Productos, ProductosTraducciones.
+// AlbaranesComprasLin, Productos, ProductosTraducciones, the packages of
+// sales delivery notes and their contents, warehouse inspections and their
+// analyses, Transportistas.
 void setRowColumns(TestDatabase &db, const QString &table, const QVariantMap &key, const QVariantMap &columns);
 // Inserts a row of one of the tables above, replacing one of the same key.
 void insertRow(TestDatabase &db, const QString &table, const QVariantMap &key, const QVariantMap &columns);

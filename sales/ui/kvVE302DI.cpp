@@ -1,0 +1,14 @@
+#include "sales/ui/kvVE302DI.h"
+
+#include "sales/DeliveryNoteLabelReports.h"
+
+namespace talvo::sales {
+
+void TkvVE302DI::mfOnCreate()
+{
+    TfwModulePageReport::mfOnCreate();
+    SetModuleCaption(QStringLiteral("Imprimir Línea"));
+    SetReport(reports::TfwQueryPageReport::Create<kvVE302DI::TqrReport>(nullptr));
+}
+
+} // namespace talvo::sales

@@ -1,0 +1,16 @@
+#include "sales/ui/kvVE302ET.h"
+
+#include "sales/DeliveryNoteLabelReports.h"
+
+namespace talvo::sales {
+
+void TkvVE302ET::mfOnCreate()
+{
+    TfwModulePageLabels::mfOnCreate();
+    SetModuleCaption(QStringLiteral("Etiquetas Líneas"));
+    // The printer is the report's own option.
+    AskPrinter = false;
+    SetReport(reports::TfwQueryPageReport::Create<kvVE302ET::TqrLiniaEtiquetas>(nullptr));
+}
+
+} // namespace talvo::sales
