@@ -4,7 +4,10 @@
 
 #include "accounting/dmLDG.h"
 #include "accounting/dmLDGAsientos.h"
+#include "accounting/dmLDGModelos.h"
+#include "accounting/kvBuscarContrapartida.h"
 #include "accounting/kvDiagnosisAsiento.h"
+#include "accounting/kvParserModelos.h"
 #include "accounting/qmLDG.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
@@ -96,6 +99,12 @@ TpcEdicionAsientos::TpcEdicionAsientos(QObject *owner, TfwConnection *connection
     m_totals = new TLDGTotalesAsiento(this, connection);
     m_diagnosis = new TkvDiagnosisAsiento(this, connection);
     m_diagnosis->SetEntry(Cab, Lin);
+    m_modelCab = TfwDataComponent::Create<TdcLDGModelosAsientoCab>(this, QStringLiteral("Modelo"), connection);
+    m_modelLin = TfwDataComponent::Create<TdcLDGModelosAsientoLin>(this, QStringLiteral("ModeloLin"), connection);
+    m_counterpart = new TkvBuscarContrapartida(this, connection);
+    m_accountBalance = new TLDGSaldoActualSubCuenta(this, connection);
+    m_lastLine = new TLDGBuscarUltimaLineaAsiento(this, connection);
+    m_parser = std::make_unique<TModeloParser>();
 }
 
 TpcEdicionAsientos::~TpcEdicionAsientos() = default;
@@ -298,6 +307,15 @@ void TpcEdicionAsientos::PostLine()
     }
     if (!Lin->Documento->AsString().isEmpty())
         Remembered.Documento = Lin->Documento->AsString();
+    if (Silent)
+        return;
+    const int book = Lin->FacturaLibro->AsInteger();
+    if (book == 1 || book == 2)
+        OpenLineInvoice(book == 2);
+    if (!ApplyingModel && Lin->Modelo->AsInteger() > 0
+        && m_lastLine->Execute(qint16(Cab->Ejercicio->AsInteger()), Cab->Numero->AsInteger())
+            == Lin->Linea->AsInteger())
+        ApplyModel();
 }
 
 std::optional<QString> TpcEdicionAsientos::AccountFromText(const QString &text)
