@@ -105,6 +105,8 @@ TpcEdicionAsientos::TpcEdicionAsientos(QObject *owner, TfwConnection *connection
     m_accountBalance = new TLDGSaldoActualSubCuenta(this, connection);
     m_lastLine = new TLDGBuscarUltimaLineaAsiento(this, connection);
     m_parser = std::make_unique<TModeloParser>();
+    BillSelection = EntryBillSelectionWindow();
+    AccountBills = EntryAccountBillsWindow();
 }
 
 TpcEdicionAsientos::~TpcEdicionAsientos() = default;

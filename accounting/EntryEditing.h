@@ -92,6 +92,17 @@ struct TEntryBillDefaults {
 
 // The window an entry's origin document opens in (empty for none).
 QString OriginDocumentClass(int origen);
+// The entry's sub-folder of linked files: "LDGAsientos\<year>\<number in
+// seven digits>".
+QString EntryLinkedFilesFolder(int ejercicio, int numero);
+
+// The treasury's windows the editor opens with more than a key: they are
+// installed here by the window layer that has them (none: nothing opens).
+using TEntryBillSelectionWindow = std::function<bool(TEntryBillSelection &selection)>;
+using TEntryAccountBillsWindow = std::function<void(const TEntryBillDefaults &defaults)>;
+void SetEntryBillWindows(TEntryBillSelectionWindow selection, TEntryAccountBillsWindow accountBills);
+TEntryBillSelectionWindow EntryBillSelectionWindow();
+TEntryAccountBillsWindow EntryAccountBillsWindow();
 
 // The shown text of a journal entry's refusal of every change.
 QString JournalEntryRefusalText();
@@ -178,6 +189,12 @@ public:
 
     bool PassToJournal(bool move);
     bool PassToDraft();
+
+    // A debit line before the current one, numbered between it and the
+    // previous line; nothing without lines.
+    void InsertLineBefore();
+    void OpenAccountCard();
+    void OpenAccountStatement();
 
     // ---- model entries, VAT-book links and bills
     // The model typed on the current line: refuses a missing one and asks

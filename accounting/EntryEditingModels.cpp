@@ -14,6 +14,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/data/fwDBUtils.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
@@ -34,7 +35,40 @@ Currency parsedAmount(long double value)
     return Currency::fromDouble(double(value));
 }
 
+TEntryBillSelectionWindow &billSelectionWindow()
+{
+    static TEntryBillSelectionWindow window;
+    return window;
+}
+
+TEntryAccountBillsWindow &accountBillsWindow()
+{
+    static TEntryAccountBillsWindow window;
+    return window;
+}
+
 } // namespace
+
+void SetEntryBillWindows(TEntryBillSelectionWindow selection, TEntryAccountBillsWindow accountBills)
+{
+    billSelectionWindow() = std::move(selection);
+    accountBillsWindow() = std::move(accountBills);
+}
+
+TEntryBillSelectionWindow EntryBillSelectionWindow()
+{
+    return billSelectionWindow();
+}
+
+TEntryAccountBillsWindow EntryAccountBillsWindow()
+{
+    return accountBillsWindow();
+}
+
+QString EntryLinkedFilesFolder(int ejercicio, int numero)
+{
+    return QStringLiteral("LDGAsientos\\%1\\%2").arg(ejercicio).arg(numero, 7, 10, QLatin1Char('0'));
+}
 
 QString OriginDocumentClass(int origen)
 {
@@ -385,6 +419,46 @@ void TpcEdicionAsientos::DocumentButton()
         OpenAccountBills();
     else
         SelectBills(0);
+}
+
+// ---- lines and accounts
+
+void TpcEdicionAsientos::InsertLineBefore()
+{
+    if (Lin->IsEmpty())
+        return;
+    CheckEditable();
+    const int number = InsertLineNumber(Lin->Linea, false);
+    Lin->Ejercicio->setAsInteger(Cab->Ejercicio->AsInteger());
+    Lin->Numero->setAsInteger(Cab->Numero->AsInteger());
+    Lin->Importe->setAsCurrency(Currency());
+    Lin->Signo->setAsString(QStringLiteral("D"));
+    Lin->Post();
+    ReloadLines();
+    dataset::DataSet *lines = Lin->DataSet();
+    for (lines->First(); !lines->Eof(); lines->Next())
+        if (Lin->Linea->AsInteger() >= number)
+            break;
+}
+
+void TpcEdicionAsientos::OpenAccountCard()
+{
+    const QString account = Lin->Cuenta->AsString().trimmed();
+    if (!account.isEmpty())
+        OpenModuleWindow(QStringLiteral("TkvLDG511"), account, false);
+}
+
+void TpcEdicionAsientos::OpenAccountStatement()
+{
+    const QString account = Lin->Cuenta->AsString().trimmed();
+    if (account.isEmpty())
+        return;
+    if (Cab->Estado->AsInteger() == 0)
+        OpenModuleWindow(QStringLiteral("TkvLDG531"), account, false);
+    else
+        OpenModuleWindow(QStringLiteral("TkvLDG531"),
+            QVariantList {account, Cab->Ejercicio->AsInteger(), Cab->Numero->AsInteger(), Lin->Linea->AsInteger()},
+            false);
 }
 
 // ---- the origin document

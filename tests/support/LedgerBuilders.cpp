@@ -157,6 +157,16 @@ QStringList modelLines(TestDatabase &db, int code)
     return rows;
 }
 
+void clearJournalEntries(TestDatabase &db, int company)
+{
+    QSqlQuery q(db.connection());
+    for (const char *table : {"LDGAsientosLin", "LDGAsientosCab"}) {
+        q.prepare(QStringLiteral("DELETE FROM %1 WHERE Empresa = ?").arg(QLatin1String(table)));
+        q.addBindValue(company);
+        testsupport::RunQuery(q);
+    }
+}
+
 void writeJournalEntry(TestDatabase &db, const FxJournalEntry &entry)
 {
     QSqlQuery q(db.connection());

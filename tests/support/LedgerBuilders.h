@@ -70,6 +70,8 @@ struct FxJournalEntry {
     int month = 1; // Mes
     std::vector<FxEntryLine> lines {};
 };
+// Deletes every entry header and line of the company.
+void clearJournalEntries(TestDatabase &db, int company = 1);
 // Writes the entry, replacing the header and lines of the same key.
 void writeJournalEntry(TestDatabase &db, const FxJournalEntry &entry);
 // A company's entry lines of one entry as "Linea|Cuenta|Signo|Importe"
