@@ -107,6 +107,24 @@ TpcEdicionAsientos::TpcEdicionAsientos(QObject *owner, TfwConnection *connection
     m_parser = std::make_unique<TModeloParser>();
     BillSelection = EntryBillSelectionWindow();
     AccountBills = EntryAccountBillsWindow();
+    bindLineRules();
+}
+
+void TpcEdicionAsientos::bindLineRules()
+{
+    dataset::DataSet *lines = Lin->DataSet();
+    dataset::DataSet::EventHandler afterPost = lines->event(dataset::DataSetEvent::AfterPost);
+    lines->setEvent(dataset::DataSetEvent::AfterPost, [this, afterPost](dataset::DataSet &ds) {
+        if (afterPost)
+            afterPost(ds);
+        afterLinePosted();
+    });
+    // Typed texts go through the editor's rules ("." repeats, searches).
+    Lin->Cuenta->OnSetText = [this](dataset::Field &, const QString &text) { SetAccountText(text); };
+    Lin->Concepto->OnSetText = [this](dataset::Field &, const QString &text) { SetConceptText(text); };
+    Lin->Documento->OnSetText = [this](dataset::Field &, const QString &text) { SetDocumentText(text); };
+    Lin->Modelo->OnSetText = [this](dataset::Field &, const QString &text) { SetModelo(text.trimmed().toInt()); };
+    Lin->Signo->OnSetText = [](dataset::Field &field, const QString &text) { field.setAsString(text.toUpper()); };
 }
 
 TpcEdicionAsientos::~TpcEdicionAsientos() = default;
@@ -299,7 +317,11 @@ void TpcEdicionAsientos::StartLineEdit()
 
 void TpcEdicionAsientos::PostLine()
 {
-    Lin->Post();
+    Lin->Post(); // the after-post rules run from the line's event
+}
+
+void TpcEdicionAsientos::afterLinePosted()
+{
     refreshTotals();
     if (ApplyingModel || Variables.Diferencia != Currency()) {
         if (Lin->Modelo->AsInteger() > 0 && !Lin->Concepto->AsString().isEmpty())

@@ -220,6 +220,8 @@ public:
 
 private:
     void refreshTotals();
+    void bindLineRules();
+    void afterLinePosted();
     TAccountParameters accountParams() const;
     bool loadModelLines(int modelo);
     bool findModelLine(int modelo, int linea);

@@ -30,20 +30,6 @@ namespace {
 
 constexpr int kModelLineStep = 10000;
 
-// Shows a window modally and frees it on every exit.
-int showModalAndFree(TfwModuleForm *form)
-{
-    int result = mrNone;
-    try {
-        result = form->ShowModuleModal();
-    } catch (...) {
-        form->Free();
-        throw;
-    }
-    form->Free();
-    return result;
-}
-
 std::optional<QString> askModelFile(TfwFileRequest::Kind kind)
 {
     TfwFileRequest request;
@@ -123,7 +109,7 @@ void TkvLDG513::ShowLines()
         return;
     TfwModuleForm *form = CreateModule(QStringLiteral("TkvLDG513L"), m_models);
     form->Link()->KeyValue = QVariantList {m_models->Codigo->AsInteger()};
-    showModalAndFree(form);
+    ShowModuleModalAndFree(form);
 }
 
 // ---- TkvLDG513L

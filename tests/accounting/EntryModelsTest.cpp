@@ -416,5 +416,29 @@ TEST_F(EntryModelsTest, OriginDocumentOpensByOrigin)
     SetModuleWindowOpener(previous);
 }
 
+TEST_F(EntryModelsTest, TypedTextsGoThroughTheRules)
+{
+    test::writeModelEntries(*s_db, {{5, QStringLiteral("Cobro"), {{.line = 10000, .sign = 2}}}});
+    TpcEdicionAsientos *e = editor();
+    e->Remembered.Concepto = QStringLiteral("Alquiler");
+    e->AppendLine();
+    e->Lin->Cuenta->setText(QStringLiteral("43.1"));
+    EXPECT_EQ(e->Lin->Cuenta->AsString(), QStringLiteral("43000001"));
+    e->Lin->Concepto->setText(QStringLiteral("."));
+    EXPECT_EQ(e->Lin->Concepto->AsString(), QStringLiteral("Alquiler"));
+    EXPECT_EQ(test::RaisedText([&] { e->Lin->Modelo->setText(QStringLiteral("9")); }),
+        QStringLiteral("El modelo de asiento: 9 no existe"));
+    e->Lin->Modelo->setText(QStringLiteral("5"));
+    EXPECT_EQ(e->Lin->Signo->AsString(), QStringLiteral("H"));
+    e->Lin->Signo->setText(QStringLiteral("d"));
+    EXPECT_EQ(e->Lin->Signo->AsString(), QStringLiteral("D"));
+}
+
+TEST_F(EntryModelsTest, LinkedFilesFolderOfAnEntry)
+{
+    EXPECT_EQ(EntryLinkedFilesFolder(2024, 15), QStringLiteral("LDGAsientos\\2024\\0000015"));
+    EXPECT_EQ(EntryLinkedFilesFolder(2025, 1234567), QStringLiteral("LDGAsientos\\2025\\1234567"));
+}
+
 } // namespace
 } // namespace talvo

@@ -103,23 +103,6 @@ void TkvLDG521E::relocate(int numero)
     rows->First();
 }
 
-namespace {
-
-int showModalAndFree(TfwModuleForm *form)
-{
-    int result = mrNone;
-    try {
-        result = form->ShowModuleModal();
-    } catch (...) {
-        form->Free();
-        throw;
-    }
-    form->Free();
-    return result;
-}
-
-} // namespace
-
 void InstallEntryBillWindows()
 {
     SetEntryBillWindows(
@@ -127,7 +110,7 @@ void InstallEntryBillWindows()
             auto *window = static_cast<TkvCA642 *>(CreateModule(selection.ClassName));
             window->Link()->KeyValue = selection.Cuenta;
             window->SetEntry(selection.Ejercicio, selection.Numero, selection.Modelo);
-            const int result = showModalAndFree(window);
+            const int result = ShowModuleModalAndFree(window);
             return result == mrOk;
         },
         [](const TEntryBillDefaults &defaults) {
@@ -136,7 +119,7 @@ void InstallEntryBillWindows()
             window->Documento = defaults.Documento;
             window->Fecha = defaults.Fecha;
             window->Importe = defaults.Importe;
-            showModalAndFree(window);
+            ShowModuleModalAndFree(window);
         });
 }
 

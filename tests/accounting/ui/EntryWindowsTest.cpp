@@ -119,8 +119,9 @@ TEST_F(EntryWindowsTest, CommandsFollowTheEntryStateAndTheRight)
         EXPECT_EQ(w->Command(QStringLiteral("BorradorItem"))->isEnabled(), c.toDraft) << c.number << c.right;
         EXPECT_FALSE(w->Command(QStringLiteral("CancelarEfectoItem"))->isEnabled());
         EXPECT_EQ(w->Command(QStringLiteral("DiarioNuevoItem"))->shortcut(), QKeySequence(QStringLiteral("F4")));
-        if (w->actSaveAndClose)
+        if (w->actSaveAndClose) {
             EXPECT_TRUE(w->actSaveAndClose->shortcut().isEmpty());
+        }
         w->close();
     }
 }
