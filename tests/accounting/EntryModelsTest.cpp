@@ -377,7 +377,8 @@ TEST_F(EntryModelsTest, AfterTheBillSelectionTheCounterpartIsAsked)
     EXPECT_EQ(searches, QStringList {QStringLiteral("57")});
     EXPECT_EQ(lines(), (QStringList {"1|43000001|H|60.00", "2|57200001|D|60.00"}));
     EXPECT_EQ(e->Lin->DataSet()->State(), dataset::DataSetState::Insert); // a new line follows
-    EXPECT_EQ(e->Remembered.Concepto, QStringLiteral("Cliente 1"));
+    // The counterpart's post balanced the entry: its totals are read again.
+    EXPECT_EQ(e->Variables.Diferencia, Currency());
     EXPECT_TRUE(e->Remembered.Cuenta.isEmpty());
 
     // A closing line the counterpart cannot be posted on: the user is told.
