@@ -225,6 +225,33 @@ TEST_F(EntryWindowsTest, ModelListCountsLinesAndTheLinesWindowNumbersThem)
     l->close();
 }
 
+TEST_F(EntryWindowsTest, ModelListExportsAndImportsAfterConfirming)
+{
+    test::writeModelEntries(*s_db,
+        {{1, QStringLiteral("Venta"),
+            {{.line = 10000, .account = QStringLiteral("43"), .sign = 1, .formula = QStringLiteral("FraTotal")}}}});
+    const QString file = m_dir.filePath(QStringLiteral("modelos.txt"));
+    QPointer<TkvLDG513> m = open<TkvLDG513>(QStringLiteral("TkvLDG513"));
+    ASSERT_FALSE(m.isNull());
+    boxes.answer(TfwScriptedMessages::file(file));
+    m->ExportModels();
+    ASSERT_EQ(boxes.fileRequests.size(), 1);
+    EXPECT_EQ(boxes.fileRequests.first().defaultExt, QStringLiteral("txt"));
+    EXPECT_EQ(boxes.fileRequests.first().filter, QStringLiteral("(*.txt)|*.txt"));
+
+    test::writeModelEntries(*s_db, {});
+    // Answered No: nothing is imported, the list is read again.
+    boxes.answer({TfwScriptedMessages::file(file), TfwScriptedMessages::result(mrNo)});
+    m->ImportModels();
+    EXPECT_EQ(boxes.texts().last(), QStringLiteral("¿Confirma la Importación?"));
+    EXPECT_EQ(m->Models()->DataSet()->RecordCount(), 0);
+    boxes.answer({TfwScriptedMessages::file(file), TfwScriptedMessages::result(mrYes)});
+    m->ImportModels();
+    EXPECT_EQ(test::ColumnValues(m->Models()->DataSet(), QStringLiteral("Descripcion")), QStringList {"Venta"});
+    EXPECT_EQ(test::modelLines(*s_db, 1), QStringList {"10000|43|1|FraTotal"});
+    m->close();
+}
+
 TEST_F(EntryWindowsTest, ExpressionEditorInsertsAndChecks)
 {
     auto *e = static_cast<TLDG513E *>(CreateModule(QStringLiteral("TLDG513E")));
