@@ -61,6 +61,62 @@ TEntryFirstLine TEntryDuplicator::FirstLine(int ejercicio, int numero)
     return firstLineOf(lines.get());
 }
 
+namespace {
+
+// A new header of the fiscal year of `fecha`, numbered from that year's
+// counter and posted.
+int appendNumberedHeader(TdcLDGAsientosCab *target, TdcLDGEjercicios *years, TLDGBuscarEjercicio &findYear,
+    const QDate &fecha, int tipo, TdcLDGAsientosCab *source)
+{
+    const int year = findYear.Execute(true, fecha);
+    years->SelectByPKOrRaise(QVariantList {year});
+    years->CheckEntryDate(year, tipo, fecha);
+    target->OpenAndAppend();
+    target->Ejercicio->setAsInteger(year);
+    target->Fecha->setAsDateTime(QDateTime(fecha, QTime(0, 0)));
+    target->Tipo->setAsInteger(tipo);
+    target->Mes->setAsInteger(CalcEntryMonth(
+        tipo, fecha, years->FechaApertura->AsDateTime().date(), years->FechaCierre->AsDateTime().date()));
+    if (source) {
+        if (!source->Justificante->IsNull())
+            target->Justificante->setValue(source->Justificante->Value());
+        target->Comentario->setAsString(source->Comentario->AsString());
+    }
+    target->Numero->setAsInteger(years->NextEntryNumber());
+    target->Post();
+    return year;
+}
+
+} // namespace
+
+QVariantList TEntryDuplicator::CreateSingleLineEntry(const QString &cuenta, const QString &concepto, Currency importe,
+    const QString &signo, const QString &documento, const QString &centro, const QDate &fecha)
+{
+    QObject scope;
+    auto *target = TfwDataComponent::Create<TdcLDGAsientosCab>(&scope, QStringLiteral("Destino"), m_connection);
+    auto *lines = TfwDataComponent::Create<TdcLDGAsientosLin>(&scope, QStringLiteral("DestinoLin"), m_connection);
+    auto *years = TfwDataComponent::Create<TdcLDGEjercicios>(&scope, QStringLiteral("Ejercicios"), m_connection);
+    TLDGBuscarEjercicio findYear(&scope, m_connection);
+
+    TfwTransaction transaction(*m_connection);
+    const int year = appendNumberedHeader(target, years, findYear, fecha, 1, nullptr);
+    const int numero = target->Numero->AsInteger();
+    lines->OpenAndAppend();
+    lines->Ejercicio->setAsInteger(year);
+    lines->Numero->setAsInteger(numero);
+    lines->Linea->setAsInteger(10000);
+    lines->Cuenta->setAsString(cuenta);
+    lines->Concepto->setAsString(concepto);
+    if (!centro.isEmpty())
+        lines->Centro->setAsString(centro);
+    lines->Documento->setAsString(documento);
+    lines->Signo->setAsString(signo);
+    lines->Importe->setAsCurrency(importe);
+    lines->Post();
+    transaction.Commit();
+    return {year, numero};
+}
+
 QVariantList TEntryDuplicator::Duplicate(const TEntryDuplicateRequest &r)
 {
     QObject scope;
@@ -79,21 +135,7 @@ QVariantList TEntryDuplicator::Duplicate(const TEntryDuplicateRequest &r)
     const bool newAmount = r.NuevoImporte != first.Importe;
 
     TfwTransaction transaction(*m_connection);
-    const int tipo = source->Tipo->AsInteger();
-    const int year = findYear.Execute(true, r.NuevaFecha);
-    years->SelectByPKOrRaise(QVariantList {year});
-    years->CheckEntryDate(year, tipo, r.NuevaFecha);
-    target->OpenAndAppend();
-    target->Ejercicio->setAsInteger(year);
-    target->Fecha->setAsDateTime(QDateTime(r.NuevaFecha, QTime(0, 0)));
-    target->Tipo->setAsInteger(tipo);
-    target->Mes->setAsInteger(CalcEntryMonth(
-        tipo, r.NuevaFecha, years->FechaApertura->AsDateTime().date(), years->FechaCierre->AsDateTime().date()));
-    if (!source->Justificante->IsNull())
-        target->Justificante->setValue(source->Justificante->Value());
-    target->Comentario->setAsString(source->Comentario->AsString());
-    target->Numero->setAsInteger(years->NextEntryNumber());
-    target->Post();
+    const int year = appendNumberedHeader(target, years, findYear, r.NuevaFecha, source->Tipo->AsInteger(), source);
     const int numero = target->Numero->AsInteger();
 
     dataset::DataSet *from = sourceLines->DataSet();

@@ -45,6 +45,12 @@ public:
     // The new entry's (Ejercicio, Numero).
     QVariantList Duplicate(const TEntryDuplicateRequest &request);
 
+    // A normal entry of one line (line 10000) dated `fecha`, numbered in
+    // the fiscal year of that date; its (Ejercicio, Numero). Header and line
+    // are written together or not at all.
+    QVariantList CreateSingleLineEntry(const QString &cuenta, const QString &concepto, Currency importe,
+        const QString &signo, const QString &documento, const QString &centro, const QDate &fecha);
+
     // Runs before each copied line is posted (tests force failures here).
     std::function<void(int linea)> BeforeLinePost;
 

@@ -4,7 +4,10 @@
 
 #include "accounting/dmLDG.h"
 #include "accounting/dmLDGAsientos.h"
+#include "accounting/dmLDGModelos.h"
+#include "accounting/kvBuscarContrapartida.h"
 #include "accounting/kvDiagnosisAsiento.h"
+#include "accounting/kvParserModelos.h"
 #include "accounting/qmLDG.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
@@ -96,6 +99,32 @@ TpcEdicionAsientos::TpcEdicionAsientos(QObject *owner, TfwConnection *connection
     m_totals = new TLDGTotalesAsiento(this, connection);
     m_diagnosis = new TkvDiagnosisAsiento(this, connection);
     m_diagnosis->SetEntry(Cab, Lin);
+    m_modelCab = TfwDataComponent::Create<TdcLDGModelosAsientoCab>(this, QStringLiteral("Modelo"), connection);
+    m_modelLin = TfwDataComponent::Create<TdcLDGModelosAsientoLin>(this, QStringLiteral("ModeloLin"), connection);
+    m_counterpart = new TkvBuscarContrapartida(this, connection);
+    m_accountBalance = new TLDGSaldoActualSubCuenta(this, connection);
+    m_lastLine = new TLDGBuscarUltimaLineaAsiento(this, connection);
+    m_parser = std::make_unique<TModeloParser>();
+    BillSelection = EntryBillSelectionWindow();
+    AccountBills = EntryAccountBillsWindow();
+    bindLineRules();
+}
+
+void TpcEdicionAsientos::bindLineRules()
+{
+    dataset::DataSet *lines = Lin->DataSet();
+    dataset::DataSet::EventHandler afterPost = lines->event(dataset::DataSetEvent::AfterPost);
+    lines->setEvent(dataset::DataSetEvent::AfterPost, [this, afterPost](dataset::DataSet &ds) {
+        if (afterPost)
+            afterPost(ds);
+        afterLinePosted();
+    });
+    // Typed texts go through the editor's rules ("." repeats, searches).
+    Lin->Cuenta->OnSetText = [this](dataset::Field &, const QString &text) { SetAccountText(text); };
+    Lin->Concepto->OnSetText = [this](dataset::Field &, const QString &text) { SetConceptText(text); };
+    Lin->Documento->OnSetText = [this](dataset::Field &, const QString &text) { SetDocumentText(text); };
+    Lin->Modelo->OnSetText = [this](dataset::Field &, const QString &text) { SetModelo(text.trimmed().toInt()); };
+    Lin->Signo->OnSetText = [](dataset::Field &field, const QString &text) { field.setAsString(text.toUpper()); };
 }
 
 TpcEdicionAsientos::~TpcEdicionAsientos() = default;
@@ -288,7 +317,11 @@ void TpcEdicionAsientos::StartLineEdit()
 
 void TpcEdicionAsientos::PostLine()
 {
-    Lin->Post();
+    Lin->Post(); // the after-post rules run from the line's event
+}
+
+void TpcEdicionAsientos::afterLinePosted()
+{
     refreshTotals();
     if (ApplyingModel || Variables.Diferencia != Currency()) {
         if (Lin->Modelo->AsInteger() > 0 && !Lin->Concepto->AsString().isEmpty())
@@ -298,6 +331,15 @@ void TpcEdicionAsientos::PostLine()
     }
     if (!Lin->Documento->AsString().isEmpty())
         Remembered.Documento = Lin->Documento->AsString();
+    if (Silent)
+        return;
+    const int book = Lin->FacturaLibro->AsInteger();
+    if (book == 1 || book == 2)
+        OpenLineInvoice(book == 2);
+    if (!ApplyingModel && Lin->Modelo->AsInteger() > 0
+        && m_lastLine->Execute(qint16(Cab->Ejercicio->AsInteger()), Cab->Numero->AsInteger())
+            == Lin->Linea->AsInteger())
+        ApplyModel();
 }
 
 std::optional<QString> TpcEdicionAsientos::AccountFromText(const QString &text)

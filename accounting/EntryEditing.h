@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "platform/core/Currency.h"
@@ -24,6 +25,12 @@ class TkvDiagnosisAsiento;
 class TLDGBuscarEjercicio;
 class TLDGBuscarPrimerEjercicioActivo;
 class TLDGTotalesAsiento;
+class TLDGSaldoActualSubCuenta;
+class TLDGBuscarUltimaLineaAsiento;
+class TdcLDGModelosAsientoCab;
+class TdcLDGModelosAsientoLin;
+class TkvBuscarContrapartida;
+class TModeloParser;
 
 // The figures shown beside the entry.
 struct TEntryVariables {
@@ -47,6 +54,55 @@ struct TEntryRemembered {
     Currency Importe;
     TImportesFactura Factura = {};
 };
+
+// What the VAT-book invoice card of a line is handed, and gives back
+// (the invoice amounts and its registration number, 0 for none).
+struct TEntryInvoiceCall {
+    bool Issued = false; // the issued book's card, else the received one
+    int Ejercicio = 0;
+    int Numero = 0;
+    bool CreateBills = false;
+    int Estado = 0;
+    int TipoIVA = 0; // 0: none
+    Currency Importe {};
+    QDate Fecha {};
+    QString Documento {};
+    QString Cuenta {};
+    int FacturaNumero = 0; // in: the line's (0: a new invoice); out: the card's
+    TImportesFactura *Importes = nullptr;
+};
+
+// What a bill-selection window is opened with; it adds to the entry the
+// lines that settle the chosen bills and may number a new entry.
+struct TEntryBillSelection {
+    QString ClassName {}; // TkvCA642, TkvCA642C (to collect) or TkvCA642P (to pay)
+    int Ejercicio = 0; // in and out: the entry the window worked on
+    int Numero = 0;
+    int Modelo = 0;
+    QString Cuenta {}; // the key and the preset filter Efectos.Cuenta
+};
+
+// The defaults of a new bill made from an entry line.
+struct TEntryBillDefaults {
+    QString Cuenta {};
+    QString Documento {};
+    Currency Importe {};
+    QDate Fecha {};
+};
+
+// The window an entry's origin document opens in (empty for none).
+QString OriginDocumentClass(int origen);
+// The entry's sub-folder of linked files: "LDGAsientos\<year>\<number in
+// seven digits>".
+QString EntryLinkedFilesFolder(int ejercicio, int numero);
+
+// The treasury's windows the editor opens with more than a key: they are
+// installed here by the window layer that has them (none: nothing opens).
+using TEntryBillSelectionWindow = std::function<bool(TEntryBillSelection &selection)>;
+using TEntryAccountBillsWindow = std::function<void(const TEntryBillDefaults &defaults)>;
+void SetEntryBillWindows(TEntryBillSelectionWindow selection, TEntryAccountBillsWindow accountBills);
+TEntryBillSelectionWindow EntryBillSelectionWindow();
+TEntryAccountBillsWindow EntryAccountBillsWindow();
 
 // The shown text of a journal entry's refusal of every change.
 QString JournalEntryRefusalText();
@@ -72,6 +128,17 @@ public:
     std::function<std::optional<QString>(const QString &text)> SearchSubaccount;
     // Where the journal refusal is shown (the card's message bar).
     std::function<void(const QString &text)> ShowStatus;
+    // The cost-centre search: the chosen code, none when cancelled.
+    std::function<std::optional<QString>(const QString &text)> SearchCentre;
+    // The VAT-book invoice card shown modally (nothing opens without one).
+    std::function<void(TEntryInvoiceCall &call)> InvoiceCard;
+    // The bill selection shown modally; true when closed with OK.
+    std::function<bool(TEntryBillSelection &selection)> BillSelection;
+    // The bills of an account (modal).
+    std::function<void(const TEntryBillDefaults &defaults)> AccountBills;
+    // Puts the grid's focus on the account column.
+    std::function<void()> FocusAccount;
+    bool AnalyticsOn = false; // ContableAnaliticaActivada
 
     // Selects the header (no error when absent) and loads its lines.
     void OpenEntry(int ejercicio, int numero);
@@ -123,11 +190,42 @@ public:
     bool PassToJournal(bool move);
     bool PassToDraft();
 
+    // A debit line before the current one, numbered between it and the
+    // previous line; nothing without lines.
+    void InsertLineBefore();
+    void OpenAccountCard();
+    void OpenAccountStatement();
+
+    // ---- model entries, VAT-book links and bills
+    // The model typed on the current line: refuses a missing one and asks
+    // before a book mismatch, then takes the model's first line.
+    void SetModelo(int modelo);
+    // Expands the model of the posted current line into the lines after it.
+    void ApplyModel();
+    // The VAT-book invoice card of the current line.
+    void OpenLineInvoice(bool issued);
+    void ShowLineInvoice();
+    // Opens the card of every line with a book and no invoice number.
+    void RegisterPendingInvoices();
+    // Kind: 0 any, 1 collections, 2 payments.
+    void SelectBills(int kind);
+    void OpenAccountBills();
+    // The button of the Documento column.
+    void DocumentButton();
+    void OpenOriginDocument();
+    TdcLDGModelosAsientoLin *ModelLines() const { return m_modelLin; }
+
     Currency DebitBase() const { return m_debitBase; }
     Currency CreditBase() const { return m_creditBase; }
 
 private:
     void refreshTotals();
+    void bindLineRules();
+    void afterLinePosted();
+    TAccountParameters accountParams() const;
+    bool loadModelLines(int modelo);
+    bool findModelLine(int modelo, int linea);
+    bool evaluateModelLine(const QString &formula, bool withAccount);
     void runningTotals();
     int lineCount() const;
 
@@ -138,6 +236,13 @@ private:
     TLDGBuscarPrimerEjercicioActivo *m_firstOpenYear = nullptr;
     TLDGTotalesAsiento *m_totals = nullptr;
     TkvDiagnosisAsiento *m_diagnosis = nullptr;
+    TdcLDGModelosAsientoCab *m_modelCab = nullptr;
+    TdcLDGModelosAsientoLin *m_modelLin = nullptr; // the lines of the model in hand
+    TdcLDGModelosAsientoLin *m_modelLine = nullptr; // one line looked up by key
+    TkvBuscarContrapartida *m_counterpart = nullptr;
+    TLDGSaldoActualSubCuenta *m_accountBalance = nullptr;
+    TLDGBuscarUltimaLineaAsiento *m_lastLine = nullptr;
+    std::unique_ptr<TModeloParser> m_parser;
     Currency m_debitBase;
     Currency m_creditBase;
     bool m_inAmount = false;

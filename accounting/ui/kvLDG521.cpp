@@ -1,11 +1,20 @@
 #include "accounting/ui/kvLDG521.h"
 
+#include <QAction>
 #include <QBoxLayout>
+#include <QPointer>
+#include <QTimer>
 #include <QVariantList>
 
 #include "accounting/EntryEditing.h"
 #include "accounting/dmLDGAsientos.h"
-#include "accounting/dmLDGModelos.h"
+#include "accounting/ui/kvLDG513.h"
+#include "accounting/ui/kvLDG520.h"
+#include "accounting/ui/kvLDG521D.h"
+#include "framework/data/fwFields.h"
+#include "framework/forms/core/fwLinkedFiles.h"
+#include "framework/forms/core/fwMessages.h"
+#include "framework/util/fwModuleOpener.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwDataComponent.h"
@@ -38,7 +47,24 @@ void TkvLDG521::mfOnCreate()
     const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
     m_editor->Decimales = company.Decimales;
     m_editor->SubaccountLength = company.ContableSubcuentasLong;
+    m_editor->AnalyticsOn = company.ContableAnaliticaActivada;
     m_editor->RestrictedAreaAccess = talvo::State().UserRights().restrictedAreaAccess;
+    // A search closed with OK gives the chosen code; anything else cancels.
+    const auto search = [](const char *className) {
+        return [name = QString::fromLatin1(className)](const QString &text) -> std::optional<QString> {
+            const QVariant chosen = OpenModuleWindow(name, text, true);
+            if (chosen.isNull())
+                return std::nullopt;
+            return chosen.typeId() == QMetaType::QVariantList ? chosen.toList().value(0).toString() : chosen.toString();
+        };
+    };
+    m_editor->SearchSubaccount = search("TkvLDG512C");
+    m_editor->SearchCentre = search("TkvLDG582");
+    m_editor->ShowStatus = [this](const QString &text) { ShowMessageBar(text); };
+    m_editor->FocusAccount = [this] {
+        m_grid->setFocus();
+        m_grid->SetSelectedField(m_editor->Lin->Cuenta);
+    };
     DataSets()->Add(m_editor->Cab->DataSet());
     DataSets()->Add(m_editor->Lin->DataSet());
     SetMainDataSet(m_editor->Cab->DataSet());
@@ -52,11 +78,90 @@ void TkvLDG521::mfOnCreate()
     m_grid = new TfwDBGrid(ClientArea());
     m_grid->setObjectName(QStringLiteral("GridLineas"));
     m_grid->SetDataSource(lineSource);
+    if (TfwFieldAnnex *annex = FieldAnnexOf(m_editor->Lin->Documento))
+        annex->OnButtonClick = [this](TfwFieldAnnex &) { m_editor->DocumentButton(); };
+    if (TfwFieldAnnex *annex = FieldAnnexOf(m_editor->Cab->Numero))
+        annex->OnButtonClick = [this](TfwFieldAnnex &) { Find(); };
+    buildMenus();
+}
+
+void TkvLDG521::buildMenus()
+{
+    const auto add
+        = [this](QMenu *menu, const char *caption, const char *name, const char *shortcut, std::function<void()> run) {
+              AddAction(QString::fromUtf8(caption), menu, 0, -1, QString::fromLatin1(name),
+                  QString::fromLatin1(shortcut), [run = std::move(run)](QAction *) { run(); });
+          };
+    QMenu *bills = AddMenu(QStringLiteral("Cartera"), QStringLiteral("CarteraMenu"));
+    add(bills, "Cancelar Cobros Pendientes...", "CobrosItem", "", [this] { CancelPendingBills(1); });
+    add(bills, "Cancelar Pagos Pendientes...", "PagosItem", "", [this] { CancelPendingBills(2); });
+    QMenu *account = AddMenu(QStringLiteral("&Cuenta"), QStringLiteral("CuentaMenu"));
+    add(account, "Ficha", "FichaItem", "", [this] { m_editor->OpenAccountCard(); });
+    add(account, "Extracto", "ExtractoItem", "F3", [this] { m_editor->OpenAccountStatement(); });
+    add(account, "Cartera", "CarteraItem", "F7", [this] { m_editor->OpenAccountBills(); });
+    QMenu *lines = AddMenu(QStringLiteral("&Líneas"), QStringLiteral("LineasMenu"));
+    add(lines, "Insertar Linea...", "InsertarLineaItem", "Ctrl+Insert", [this] { m_editor->InsertLineBefore(); });
+    add(lines, "Ver Registro Factura", "VerFacturaItem", "", [this] { m_editor->ShowLineInvoice(); });
+    add(lines, "Cancelar Efecto ...", "CancelarEfectoItem", "", [this] { m_editor->SelectBills(0); });
+    QMenu *entry = AddMenu(QStringLiteral("&Asiento"), QStringLiteral("AsientoMenu"));
+    add(entry, "Nuevo Asiento", "NuevoAsientoItem", "F6", [this] { NewEntry(); });
+    add(entry, "Buscar...", "BuscarItem", "Ctrl+B", [this] { Find(); });
+    add(entry, "Pasar al Diario y Nuevo Asiento", "DiarioNuevoItem", "F4", [this] { PassToJournalAndNew(); });
+    add(entry, "Pasar al Diario", "DiarioItem", "Alt+F4", [this] { PassToJournal(); });
+    add(entry, "Pasar al Borrador", "BorradorItem", "Alt+F9", [this] { PassToDraft(); });
+    add(entry, "Duplicar...", "DuplicarItem", "Ctrl+D", [this] { DuplicateEntry(); });
+    add(entry, "Archivos Vinculados", "VinculadosItem", "Alt+F6", [this] { OpenLinkedFiles(); });
+    add(entry, "Abrir Documento Origen", "OrigenItem", "", [this] { m_editor->OpenOriginDocument(); });
+}
+
+QAction *TkvLDG521::Command(const QString &name) const
+{
+    for (QAction *action : Actions())
+        if (action->objectName() == name)
+            return action;
+    return nullptr;
+}
+
+void TkvLDG521::UpdateCommands()
+{
+    TdcLDGAsientosCab *cab = m_editor->Cab;
+    const bool loaded = cab->DataSet() && cab->DataSet()->Active() && !cab->IsEmpty();
+    const int state = loaded || cab->DataSet()->State() == dataset::DataSetState::Insert ? cab->Estado->AsInteger() : 0;
+    const bool draft = state == 0;
+    const auto enable = [this](const char *name, bool on) {
+        if (QAction *action = Command(QString::fromLatin1(name)))
+            action->setEnabled(on);
+    };
+    for (const char *name : {"InsertarLineaItem", "DiarioItem", "DiarioNuevoItem", "VerFacturaItem"})
+        enable(name, draft);
+    enable("BorradorItem", state == 1 && m_editor->RestrictedAreaAccess);
+    enable("CancelarEfectoItem", draft && m_editor->Lin->DataSet()->State() == dataset::DataSetState::Insert);
+    enable("OrigenItem", loaded && !cab->OrigenDocumento->AsString().trimmed().isEmpty());
+    if (actGoTo)
+        actGoTo->setEnabled(false);
+}
+
+void TkvLDG521::DataChanged()
+{
+    TfwMFData::DataChanged();
+    UpdateCommands();
+}
+
+void TkvLDG521::RecordChanged()
+{
+    TfwMFData::RecordChanged();
+    UpdateCommands();
 }
 
 void TkvLDG521::AfterConstruction()
 {
     TfwMFData::AfterConstruction();
+    if (actSaveAndClose)
+        actSaveAndClose->setShortcut(QKeySequence()); // F4 passes the entry to the journal
+    if (actFind)
+        actFind->setEnabled(true);
+    if (actGoTo)
+        actGoTo->setEnabled(false);
     // The header keeps the height of its design; the lines take the rest.
     DesignPanel()->setMinimumHeight(DesignForm()->height());
     if (auto *layout = qobject_cast<QBoxLayout *>(ClientArea()->layout()))
@@ -87,79 +192,186 @@ void TkvLDG521::LoadData()
     const QVariantList key = Link()->KeyValue.toList();
     if (key.size() >= 2) {
         m_editor->OpenEntry(key.at(0).toInt(), key.at(1).toInt());
-        if (!m_editor->Cab->IsEmpty())
+        if (!m_editor->Cab->IsEmpty()) {
+            if (key.size() >= 3) {
+                dataset::DataSet *lines = m_editor->Lin->DataSet();
+                for (lines->First(); !lines->Eof(); lines->Next())
+                    if (m_editor->Lin->Linea->AsInteger() == key.at(2).toInt())
+                        break;
+                m_grid->SetSelectedField(m_editor->Lin->Cuenta);
+            }
+            if (FromDuplicate && m_duplicateKey.isEmpty())
+                m_duplicateKey = {key.at(0).toInt(), key.at(1).toInt()};
+            UpdateCommands();
             return;
+        }
     }
     NewEntry();
+    UpdateCommands();
+}
+
+void TkvLDG521::ModuleShown()
+{
+    TfwMFData::ModuleShown();
+    if (!FromDuplicate || m_duplicateShown)
+        return;
+    m_duplicateShown = true;
+    // The card shows first; then the invoices of the copied lines are registered.
+    QPointer<TkvLDG521> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->m_editor->RegisterPendingInvoices();
+    });
 }
 
 bool TkvLDG521::CanClose()
 {
+    TdcLDGAsientosCab *cab = m_editor->Cab;
+    if (FromDuplicate && !m_duplicateKey.isEmpty() && cab->DataSet()->Active() && !cab->IsEmpty()
+        && QVariantList {cab->Ejercicio->AsInteger(), cab->Numero->AsInteger()} == m_duplicateKey
+        && cab->Estado->AsInteger() == 0) {
+        m_duplicateKey.clear(); // asked once
+        if (ConfirmYes(QStringLiteral("¿Desea pasar el asiento al Diario?"))) {
+            if (!m_editor->PassToJournal(true)) {
+                m_duplicateKey = {cab->Ejercicio->AsInteger(), cab->Numero->AsInteger()};
+                return false;
+            }
+        } else {
+            ShowWarning(QStringLiteral("El asiento se ha guardado en el borrador!"));
+        }
+    }
     if (!TfwMFData::CanClose())
         return false;
     // A new entry that was never saved goes without a number.
-    if (m_editor->Cab->DataSet()->State() == dataset::DataSetState::Insert)
-        m_editor->Cab->DataSet()->Cancel();
+    if (cab->DataSet()->State() == dataset::DataSetState::Insert)
+        cab->DataSet()->Cancel();
     return true;
 }
 
-// ---- TkvLDG520
-
-TkvLDG520::TkvLDG520(QWidget *owner, bool embedded, QObject *master)
-    : TfwModuleFormGrid(owner, embedded, master)
+void TkvLDG521::PassToJournalAndNew()
 {
+    PostPendingEdits();
+    if (!m_editor->PassToJournal(true))
+        return;
+    if (FromDuplicate) {
+        m_duplicateKey.clear();
+        CloseModule();
+        return;
+    }
+    NewEntry();
+    UpdateCommands();
 }
 
-void TkvLDG520::mfOnCreate()
+void TkvLDG521::PassToJournal()
 {
-    TfwModuleFormGrid::mfOnCreate();
-    m_connection = new TfwConnection(this);
-    m_connection->Open();
-    m_entries = TfwDataComponent::Create<TdcLDGAsientosCab>(this, QStringLiteral("Asientos"), m_connection);
-    SetModuleCaption(QStringLiteral("Buscar Asientos"));
-    SetDefaultColumns(QStringLiteral("Ejercicio;Numero;Fecha;Estado;Tipo;Origen;OrigenDocumento;Comentario"));
-    DataSets()->Add(m_entries->DataSet());
-    SetMainDataSet(m_entries->DataSet());
-    SetGridDataSet(m_entries->DataSet());
+    PostPendingEdits();
+    if (!m_editor->PassToJournal(true))
+        return;
+    UpdateCommands();
+    ShowInformation(QStringLiteral("Asiento Pasado al Diario"));
 }
 
-void TkvLDG520::LoadData()
+void TkvLDG521::PassToDraft()
 {
-    TfwModuleFormGrid::LoadData();
-    m_entries->SelectAllCurrentCompany(QStringLiteral("Ejercicio DESC, Numero DESC"));
+    if (m_editor->PassToDraft())
+        UpdateCommands();
 }
 
-// ---- TkvLDG513
-
-TkvLDG513::TkvLDG513(QWidget *owner, bool embedded, QObject *master)
-    : TfwModuleFormGrid(owner, embedded, master)
+void TkvLDG521::CancelPendingBills(int kind)
 {
+    TdcLDGAsientosCab *cab = m_editor->Cab;
+    if (cab->DataSet()->State() == dataset::DataSetState::Insert)
+        m_editor->SetHeaderDate(cab->Fecha->AsDateTime().date());
+    PostPendingEdits();
+    m_editor->AppendLine();
+    m_editor->SelectBills(kind);
+    UpdateCommands();
 }
 
-void TkvLDG513::mfOnCreate()
+void TkvLDG521::DuplicateEntry()
 {
-    TfwModuleFormGrid::mfOnCreate();
-    m_connection = new TfwConnection(this);
-    m_connection->Open();
-    m_models = TfwDataComponent::Create<TdcLDGModelosAsientoCab>(this, QStringLiteral("Modelos"), m_connection);
-    SetModuleCaption(QStringLiteral("Asientos Modelo  (Tabla común para todas las empresas)"));
-    SetDefaultColumns(QStringLiteral("Codigo;Descripcion;Grupo;Comentario"));
-    DataSets()->Add(m_models->DataSet());
-    SetMainDataSet(m_models->DataSet());
-    SetGridDataSet(m_models->DataSet());
+    PostPendingEdits();
+    TdcLDGAsientosCab *cab = m_editor->Cab;
+    if (cab->IsEmpty() || m_editor->Lin->IsEmpty())
+        return;
+    auto *dialog = static_cast<TkvLDG521D *>(CreateModule(QStringLiteral("TkvLDG521D")));
+    QVariantList key;
+    try {
+        dialog->LoadSource({cab->Ejercicio->AsInteger(), cab->Numero->AsInteger()});
+        if (dialog->ShowModuleModal() == mrOk)
+            key = dialog->Duplicate();
+    } catch (...) {
+        dialog->Free();
+        throw;
+    }
+    dialog->Free();
+    if (key.isEmpty())
+        return;
+    auto *card = static_cast<TkvLDG521 *>(CreateModule(QStringLiteral("TkvLDG521")));
+    card->FromDuplicate = true;
+    card->Link()->KeyValue = key;
+    card->ShowModule();
 }
 
-void TkvLDG513::LoadData()
+void TkvLDG521::OpenLinkedFiles()
 {
-    TfwModuleFormGrid::LoadData();
-    m_models->SelectAllCurrentCompany(QStringLiteral("Codigo"));
+    PostPendingEdits();
+    TdcLDGAsientosCab *cab = m_editor->Cab;
+    if (cab->IsEmpty())
+        return;
+    OpenLinkedFilesFolder(EntryLinkedFilesFolder(cab->Ejercicio->AsInteger(), cab->Numero->AsInteger()));
+}
+
+void TkvLDG521::Find()
+{
+    PostPendingEdits();
+    TdcLDGAsientosCab *cab = m_editor->Cab;
+    const QVariant current
+        = cab->IsEmpty() ? QVariant() : QVariant(QVariantList {cab->Ejercicio->AsInteger(), cab->Numero->AsInteger()});
+    const QVariantList chosen = OpenModuleWindow(QStringLiteral("TkvLDG520"), current, true).toList();
+    if (chosen.size() < 2)
+        return;
+    m_editor->OpenEntry(chosen.at(0).toInt(), chosen.at(1).toInt());
+    UpdateCommands();
+}
+
+void TkvLDG521::NavigateRecord(int direction)
+{
+    if (!m_editor->Cab->Navigate(direction)) {
+        WarningBeep();
+        return;
+    }
+    m_editor->ReloadLines();
+    UpdateCommands();
+}
+
+void TkvLDG521::GetDeleteConfirmation(dataset::DataSet *ds, QString &text)
+{
+    const bool header = ds == m_editor->Cab->DataSet();
+    const std::optional<QString> confirm = m_editor->GetDeleteConfirmation(header);
+    if (!confirm) {
+        text.clear();
+        return;
+    }
+    if (header) {
+        TdcLDGAsientosCab *cab = m_editor->Cab;
+        // A folder that still holds files keeps the entry.
+        if (!CompanyFolder(QLatin1String(kLinkedFilesFolderParameter)).trimmed().isEmpty())
+            RemoveLinkedFilesFolder(EntryLinkedFilesFolder(cab->Ejercicio->AsInteger(), cab->Numero->AsInteger()));
+        m_editor->CheckHeaderDelete();
+        text = HeaderDeleteConfirmText(m_editor->Lin->DataSet()->RecordCount());
+    } else {
+        m_editor->CheckLineDelete();
+        text = *confirm;
+    }
 }
 
 void RegisterEntryWindows()
 {
     RegisterModuleClass<TkvLDG521>(QStringLiteral("TkvLDG521"));
-    RegisterModuleClass<TkvLDG520>(QStringLiteral("TkvLDG520"));
-    RegisterModuleClass<TkvLDG513>(QStringLiteral("TkvLDG513"));
+    RegisterEntryDuplicateDialog();
+    RegisterEntrySearch();
+    RegisterModelEntryWindows();
 }
 
 } // namespace talvo

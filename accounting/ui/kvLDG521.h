@@ -1,14 +1,14 @@
 #pragma once
 
 #include "framework/forms/ui/fwMFData.h"
-#include "framework/forms/ui/fwModuleFormGrid.h"
+#include <QVariantList>
 
-// The journal-entry card "Asiento" over the entry editor's rules, the entry
-// search "Buscar Asientos" and the model entries' table.
+// The journal-entry card "Asiento" over the entry editor's rules: its
+// commands, the passage between draft and journal, duplicates and linked
+// files.
 namespace talvo {
 
 class TdcLDGAsientosCab;
-class TdcLDGModelosAsientoCab;
 class TfwConnection;
 class TfwDBGrid;
 class TpcEdicionAsientos;
@@ -25,48 +25,40 @@ public:
     void NewEntry();
     QString BuildDefaultLayout() const override;
 
+    // Set by the opener on an entry just made by the duplicate dialog.
+    bool FromDuplicate = false;
+    // The menu commands.
+    void PassToJournalAndNew();
+    void PassToJournal();
+    void PassToDraft();
+    void DuplicateEntry();
+    void OpenLinkedFiles();
+    // The bills to collect (1) or pay (2) from a new line.
+    void CancelPendingBills(int kind);
+    // Re-evaluates which commands the entry allows.
+    void UpdateCommands();
+    QAction *Command(const QString &name) const;
+
 protected:
     void mfOnCreate() override;
     void AfterConstruction() override;
     void LoadData() override;
     bool CanClose() override;
+    void ModuleShown() override;
+    void Find() override;
+    void NavigateRecord(int direction) override;
+    void DataChanged() override;
+    void RecordChanged() override;
+    void GetDeleteConfirmation(dataset::DataSet *ds, QString &text) override;
 
 private:
+    void buildMenus();
+
     TfwConnection *m_connection = nullptr;
     TpcEdicionAsientos *m_editor = nullptr;
     TfwDBGrid *m_grid = nullptr;
-};
-
-// "Buscar Asientos": the company's entry headers, newest first.
-class TkvLDG520 : public TfwModuleFormGrid {
-    Q_OBJECT
-public:
-    explicit TkvLDG520(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
-    TdcLDGAsientosCab *Entries() const { return m_entries; }
-
-protected:
-    void mfOnCreate() override;
-    void LoadData() override;
-
-private:
-    TfwConnection *m_connection = nullptr;
-    TdcLDGAsientosCab *m_entries = nullptr;
-};
-
-// The model entries, one table for every company.
-class TkvLDG513 : public TfwModuleFormGrid {
-    Q_OBJECT
-public:
-    explicit TkvLDG513(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
-    TdcLDGModelosAsientoCab *Models() const { return m_models; }
-
-protected:
-    void mfOnCreate() override;
-    void LoadData() override;
-
-private:
-    TfwConnection *m_connection = nullptr;
-    TdcLDGModelosAsientoCab *m_models = nullptr;
+    QVariantList m_duplicateKey; // the entry the card was opened on as a duplicate
+    bool m_duplicateShown = false;
 };
 
 void RegisterEntryWindows();

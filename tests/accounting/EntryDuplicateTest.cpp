@@ -113,5 +113,28 @@ TEST_F(EntryDuplicateTest, AFailureWhileCopyingLinesLeavesNothing)
     EXPECT_EQ(counter(2025), 3);
 }
 
+TEST_F(EntryDuplicateTest, SingleLineEntryInTheYearOfItsDate)
+{
+    TEntryDuplicator engine(nullptr, m_conn.get());
+    const QVariantList key = engine.CreateSingleLineEntry(QStringLiteral("57200001"), QStringLiteral("Comisión"),
+        Currency::parse(QStringLiteral("12.5")), QStringLiteral("H"), QStringLiteral("EXT-3"), QString(),
+        QDate(2025, 3, 4));
+    EXPECT_EQ(key, (QVariantList {2025, 4}));
+    EXPECT_EQ(counter(2025), 4);
+    EXPECT_EQ(value(QStringLiteral("SELECT Tipo || ' ' || Mes || ' ' || Estado FROM LDGAsientosCab WHERE Ejercicio = "
+                                   "2025")),
+        QStringLiteral("1 3 0"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Linea || ' ' || Cuenta || ' ' || Signo || ' ' || CAST(Importe AS "
+                                   "numeric(19,2)) || ' ' || Concepto || ' ' || Documento FROM LDGAsientosLin WHERE "
+                                   "Ejercicio = 2025")),
+        QStringLiteral("10000 57200001 H 12.50 Comisión EXT-3"));
+    // No fiscal year for the date: nothing is written.
+    EXPECT_FALSE(test::RaisedText([&] {
+        engine.CreateSingleLineEntry(QStringLiteral("57200001"), QString(), Currency::fromInt(1), QStringLiteral("D"),
+            QString(), QString(), QDate(2027, 1, 1));
+    }).isEmpty());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM LDGAsientosCab")).toInt(), 2);
+}
+
 } // namespace
 } // namespace talvo

@@ -124,6 +124,46 @@ void writeModelEntries(TestDatabase &db, const std::vector<FxModelEntry> &models
         q.addBindValue(m.code);
         q.addBindValue(m.description);
         testsupport::RunQuery(q);
+        for (const FxModelLine &l : m.lines) {
+            q.prepare(QStringLiteral("INSERT INTO LDGModelosAsientoLin (Codigo, Linea, Descripcion, Cuenta, Signo, "
+                                     "Importe, LibroFras, TipoIVA, Cartera, Condicion) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                                     "?, ?, ?)"));
+            q.addBindValue(m.code);
+            q.addBindValue(l.line);
+            q.addBindValue(l.description);
+            q.addBindValue(l.account);
+            q.addBindValue(l.sign);
+            q.addBindValue(l.formula);
+            q.addBindValue(l.book);
+            q.addBindValue(l.vatKind);
+            q.addBindValue(l.portfolio);
+            q.addBindValue(l.condition);
+            testsupport::RunQuery(q);
+        }
+    }
+}
+
+QStringList modelLines(TestDatabase &db, int code)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("SELECT Linea, COALESCE(Cuenta, ''), COALESCE(Signo, 0), COALESCE(Importe, '') FROM "
+                             "LDGModelosAsientoLin WHERE Codigo = ? ORDER BY Linea"));
+    q.addBindValue(code);
+    testsupport::RunQuery(q);
+    QStringList rows;
+    while (q.next())
+        rows << QStringLiteral("%1|%2|%3|%4")
+                    .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString());
+    return rows;
+}
+
+void clearJournalEntries(TestDatabase &db, int company)
+{
+    QSqlQuery q(db.connection());
+    for (const char *table : {"LDGAsientosLin", "LDGAsientosCab"}) {
+        q.prepare(QStringLiteral("DELETE FROM %1 WHERE Empresa = ?").arg(QLatin1String(table)));
+        q.addBindValue(company);
+        testsupport::RunQuery(q);
     }
 }
 
@@ -147,13 +187,34 @@ void writeJournalEntry(TestDatabase &db, const FxJournalEntry &entry)
     int line = 0;
     for (const FxEntryLine &l : entry.lines) {
         q.prepare(QStringLiteral("INSERT INTO LDGAsientosLin (Empresa, Ejercicio, Numero, Linea, Cuenta, Signo, "
-                                 "Importe, Documento) VALUES (?, ?, ?, ?, ?, ?, CAST(? AS numeric(19,4)), ?)"));
+                                 "Importe, Documento, Modelo, ModeloLinea, Concepto) VALUES (?, ?, ?, ?, ?, ?, "
+                                 "CAST(? AS numeric(19,4)), ?, ?, ?, ?)"));
+        const auto orNull = [](int n) { return n == 0 ? QVariant() : QVariant(n); };
         for (const QVariant &v : {QVariant(entry.company), QVariant(entry.year), QVariant(entry.number),
                  QVariant(++line), QVariant(l.account), QVariant(l.sign), QVariant(l.amount),
-                 l.document.isEmpty() ? QVariant() : QVariant(l.document)})
+                 l.document.isEmpty() ? QVariant() : QVariant(l.document), orNull(l.model), orNull(l.modelLine),
+                 l.conceptText.isEmpty() ? QVariant() : QVariant(l.conceptText)})
             q.addBindValue(v);
         testsupport::RunQuery(q);
     }
+}
+
+QStringList journalEntryLines(TestDatabase &db, int year, int number, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral(
+        "SELECT Linea, COALESCE(Cuenta, ''), COALESCE(Signo, ''), CAST(CAST(Importe AS numeric(19,2)) AS text) "
+        "FROM LDGAsientosLin WHERE Empresa = ? AND Ejercicio = ? AND Numero = ? "
+        "ORDER BY Linea"));
+    q.addBindValue(company);
+    q.addBindValue(year);
+    q.addBindValue(number);
+    testsupport::RunQuery(q);
+    QStringList rows;
+    while (q.next())
+        rows << QStringLiteral("%1|%2|%3|%4")
+                    .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString());
+    return rows;
 }
 
 void clearCodeTables(TestDatabase &db)

@@ -55,6 +55,9 @@ struct FxEntryLine {
     QString sign {};
     QString amount {};
     QString document {};
+    int model = 0; // Modelo (NULL when 0)
+    int modelLine = 0; // ModeloLinea (NULL when 0)
+    QString conceptText {}; // Concepto (NULL when empty)
 };
 // One journal entry of LDGAsientosCab and its lines (numbered from 1).
 struct FxJournalEntry {
@@ -67,18 +70,38 @@ struct FxJournalEntry {
     int month = 1; // Mes
     std::vector<FxEntryLine> lines {};
 };
+// Deletes every entry header and line of the company.
+void clearJournalEntries(TestDatabase &db, int company = 1);
 // Writes the entry, replacing the header and lines of the same key.
 void writeJournalEntry(TestDatabase &db, const FxJournalEntry &entry);
+// A company's entry lines of one entry as "Linea|Cuenta|Signo|Importe"
+// (the amount with two decimals), in line order.
+QStringList journalEntryLines(TestDatabase &db, int year, int number, int company = 1);
 // The numbers of a company's entry headers of one year, in number order.
 QStringList journalEntryNumbers(TestDatabase &db, int year = 2024, int company = 1);
 
-// One model-entry header (shared by every company).
+// One line of a model entry.
+struct FxModelLine {
+    int line = 10000;
+    QString description {};
+    QString account {}; // a sub-account, a prefix or empty
+    int sign = 0; // 0 none, 1 debit, 2 credit
+    QString formula {}; // Importe; empty: asked when applied
+    int book = 0; // LibroFras
+    int vatKind = 0; // TipoIVA
+    int portfolio = 0; // Cartera: 0 none, 1 payments, 2 collections
+    int condition = 0; // Condicion: 1 only when not zero
+};
+// One model-entry header (shared by every company) and its lines.
 struct FxModelEntry {
     int code = 1;
     QString description {};
+    std::vector<FxModelLine> lines {};
 };
 // Replaces every model entry (and their lines) with `models`.
 void writeModelEntries(TestDatabase &db, const std::vector<FxModelEntry> &models);
+// A model's lines as "line|account|sign|formula", in line order.
+QStringList modelLines(TestDatabase &db, int code);
 
 // The journal's two code tables: LDGDiarios (numeric codes) and LDGTablaLibre1.
 enum class FxCodeTable { Journals, FreeTable };

@@ -25,6 +25,7 @@
 #include "treasury/ui/kvCX020.h"
 #include "treasury/ui/kvCX030.h"
 #include "treasury/ui/kvLDG511R.h"
+#include "treasury/ui/kvLDG521E.h"
 
 namespace talvo::treasury {
 
@@ -84,6 +85,10 @@ void RegisterTreasuryWindows()
         RegisterModuleClass<TkvCX021>(QStringLiteral("TkvCX021"), menu("CX021"));
         // The bills of a ledger account, opened from the account card and the chart.
         RegisterModuleClass<TkvLDG511R>(QStringLiteral("TkvLDG511R"), menu("LDG500"));
+        // The bills of a journal entry line's account, and the entry editor's
+        // bill windows.
+        RegisterModuleClass<TkvLDG521E>(QStringLiteral("TkvLDG521E"), free);
+        InstallEntryBillWindows();
     }
     // The portfolio listings, the risk statistic and payment forecast (and
     // the listings their cells open), the check against the ledger and the

@@ -135,6 +135,19 @@ void InstallModuleWindowOpener()
     });
 }
 
+int ShowModuleModalAndFree(TfwModuleForm *form)
+{
+    int result = 0;
+    try {
+        result = form->ShowModuleModal();
+    } catch (...) {
+        form->Free();
+        throw;
+    }
+    form->Free();
+    return result;
+}
+
 TfwModuleForm *OpenModule(const QString &className, TfwOpenOrigin origin)
 {
     TfwModuleForm *form = CreateModule(className, nullptr, false, origin);

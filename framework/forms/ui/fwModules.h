@@ -57,6 +57,8 @@ void InstallModuleWindowOpener();
 
 // CreateModule then ShowModule.
 TfwModuleForm *OpenModule(const QString &className, TfwOpenOrigin origin = TfwOpenOrigin::Program);
+// Shows a created window modally and frees it on every exit; its modal result.
+int ShowModuleModalAndFree(TfwModuleForm *form);
 
 // The one process-wide object through which modules write the main window's
 // status bar and drive the progress window of long operations.

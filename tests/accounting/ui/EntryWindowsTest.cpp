@@ -1,19 +1,42 @@
-// The journal-entry card, the entry search and the model entries' table
-// offscreen.
+// The journal-entry card, its duplicate dialog, the entry search and the
+// model entries' windows offscreen.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTimer>
 
 #include "accounting/EntryEditing.h"
 #include "accounting/dmLDGAsientos.h"
 #include "accounting/dmLDGModelos.h"
 #include "accounting/ui/AccountingArea.h"
+#include "accounting/ui/kvLDG513.h"
+#include "accounting/ui/kvLDG520.h"
 #include "accounting/ui/kvLDG521.h"
+#include "accounting/ui/kvLDG521D.h"
+#include "framework/data/fwQuery.h"
+#include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwGrids.h"
+#include "framework/forms/ui/fwModules.h"
 #include "platform/dataset/core/DataSet.h"
+#include "shell/core/SessionState.h"
 #include "tests/masterdata/ui/MasterDataWindowTest.h"
+#include "tests/support/DeferredSteps.h"
 #include "tests/support/LedgerBuilders.h"
 
 namespace talvo {
 namespace {
+
+// The first live window of the class (modal dialogs included).
+template<class T> T *liveWindow()
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *found = qobject_cast<T *>(w))
+            return found;
+    return nullptr;
+}
 
 class EntryWindowsTest : public test::MasterDataWindowTest<EntryWindowsTest> {
 protected:
@@ -27,6 +50,7 @@ protected:
         test::MasterDataWindowTest<EntryWindowsTest>::SetUp();
         test::writeSmallChart(*s_db);
         test::writeFiscalYear(*s_db, {.year = 2024});
+        test::clearJournalEntries(*s_db);
         test::FxJournalEntry entry;
         entry.number = 4;
         entry.lines
@@ -37,15 +61,21 @@ protected:
         older.number = 2;
         test::writeJournalEntry(*s_db, older);
     }
+    void TearDown() override
+    {
+        talvo::State().SetUserRights({});
+        test::MasterDataWindowTest<EntryWindowsTest>::TearDown();
+    }
 };
 
 TEST_F(EntryWindowsTest, CardOpensAnEntryWithItsLines)
 {
-    QPointer<TkvLDG521> w = open<TkvLDG521>(QStringLiteral("TkvLDG521"), QVariantList {2024, 4});
+    QPointer<TkvLDG521> w = open<TkvLDG521>(QStringLiteral("TkvLDG521"), QVariantList {2024, 4, 2});
     ASSERT_FALSE(w.isNull());
     EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Asiento"));
     EXPECT_EQ(w->Editor()->Cab->Numero->AsInteger(), 4);
     EXPECT_EQ(w->Editor()->Lin->DataSet()->RecordCount(), 2);
+    EXPECT_EQ(w->Editor()->Lin->Linea->AsInteger(), 2); // the line of the key
     EXPECT_EQ(w->Editor()->Variables.TotalDebe, Currency::fromInt(80));
     w->close();
 }
@@ -62,21 +92,193 @@ TEST_F(EntryWindowsTest, CardWithoutAKeyStartsANewDraft)
     EXPECT_EQ(test::journalEntryNumbers(*s_db), (QStringList {"2", "4"}));
 }
 
-TEST_F(EntryWindowsTest, SearchListsNewestFirstAndModelsTheirTable)
+TEST_F(EntryWindowsTest, CommandsFollowTheEntryStateAndTheRight)
 {
-    QPointer<TkvLDG520> w = open<TkvLDG520>(QStringLiteral("TkvLDG520"));
-    ASSERT_FALSE(w.isNull());
-    EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Buscar Asientos"));
-    EXPECT_EQ(test::ColumnValues(w->Entries()->DataSet(), QStringLiteral("Numero")), (QStringList {"4", "2"}));
-    w->close();
+    test::FxJournalEntry draft;
+    draft.number = 6;
+    draft.state = 0;
+    test::writeJournalEntry(*s_db, draft);
+    const struct {
+        int number;
+        bool right;
+        bool journalCommands; // Pasar al Diario, Insertar Linea...
+        bool toDraft;
+    } cases[] = {
+        {6, true, true, false},
+        {4, false, false, false},
+        {4, true, false, true},
+    };
+    for (const auto &c : cases) {
+        UserSessionRights rights;
+        rights.restrictedAreaAccess = c.right;
+        talvo::State().SetUserRights(rights);
+        QPointer<TkvLDG521> w = open<TkvLDG521>(QStringLiteral("TkvLDG521"), QVariantList {2024, c.number});
+        ASSERT_FALSE(w.isNull());
+        for (const char *name : {"DiarioItem", "DiarioNuevoItem", "InsertarLineaItem", "VerFacturaItem"})
+            EXPECT_EQ(w->Command(QString::fromLatin1(name))->isEnabled(), c.journalCommands) << c.number << name;
+        EXPECT_EQ(w->Command(QStringLiteral("BorradorItem"))->isEnabled(), c.toDraft) << c.number << c.right;
+        EXPECT_FALSE(w->Command(QStringLiteral("CancelarEfectoItem"))->isEnabled());
+        EXPECT_EQ(w->Command(QStringLiteral("DiarioNuevoItem"))->shortcut(), QKeySequence(QStringLiteral("F4")));
+        if (w->actSaveAndClose) {
+            EXPECT_TRUE(w->actSaveAndClose->shortcut().isEmpty());
+        }
+        w->close();
+    }
+}
 
-    test::writeModelEntries(*s_db, {{2, QStringLiteral("Compra")}, {1, QStringLiteral("Venta")}});
+TEST_F(EntryWindowsTest, DuplicateOpensACardThatAsksOnClosing)
+{
+    test::writeFiscalYear(*s_db, {.year = 2025, .entryCounter = 8});
+    QPointer<TkvLDG521> w = open<TkvLDG521>(QStringLiteral("TkvLDG521"), QVariantList {2024, 4});
+    ASSERT_FALSE(w.isNull());
+    const test::DeferredContext answering = test::NewDeferredContext();
+    QTimer::singleShot(0, answering.get(), [] {
+        TkvLDG521D *dialog = liveWindow<TkvLDG521D>();
+        if (!dialog)
+            return;
+        dialog->SetNuevaFecha(QDate(2025, 3, 1));
+        dialog->SetNuevoImporte(Currency::fromInt(200));
+        dialog->CloseWithResult(mrOk);
+    });
+    w->DuplicateEntry();
+    EXPECT_EQ(test::journalEntryLines(*s_db, 2025, 9), (QStringList {"1|43000001|D|200.00", "2|57200001|H|200.00"}));
+
+    QPointer<TkvLDG521> copy;
+    for (QWidget *widget : QApplication::allWidgets())
+        if (auto *card = qobject_cast<TkvLDG521 *>(widget); card && card != w.data())
+            copy = card;
+    ASSERT_FALSE(copy.isNull());
+    EXPECT_TRUE(copy->FromDuplicate);
+    EXPECT_EQ(copy->Editor()->Cab->Numero->AsInteger(), 9);
+    boxes.answer(TfwScriptedMessages::result(mrNo));
+    copy->close();
+    EXPECT_EQ(boxes.texts(),
+        (QStringList {QStringLiteral("¿Desea pasar el asiento al Diario?"),
+            QStringLiteral("El asiento se ha guardado en el borrador!")}));
+    w->close();
+}
+
+TEST_F(EntryWindowsTest, SearchFindsByLineFieldsAndReturnsTheKey)
+{
+    auto *w = static_cast<TkvLDG520 *>(CreateModule(QStringLiteral("TkvLDG520")));
+    const test::DeferredContext choosing = test::NewDeferredContext();
+    QStringList shown;
+    QTimer::singleShot(0, choosing.get(), [guard = QPointer<TkvLDG520>(w), &shown] {
+        if (!guard)
+            return;
+        guard->RunQuery();
+        TfwQuery *q = guard->RunMaker()->GetQuery();
+        for (q->First(); !q->Eof(); q->Next())
+            shown << q->FieldByName(QStringLiteral("Numero"))->AsString() + u'/'
+                    + q->FieldByName(QStringLiteral("Linea"))->AsString() + u'/'
+                    + q->FieldByName(QStringLiteral("Titulo"))->AsString();
+        q->Last();
+        guard->RowChosen();
+        if (guard->ModalResult() != mrOk)
+            guard->CloseWithResult(mrCancel);
+    });
+    EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Buscar Asientos"));
+    EXPECT_EQ(w->ShowModuleModal(), mrOk);
+    // The entry without lines shows once, with empty line columns.
+    EXPECT_EQ(shown, (QStringList {"2//", "4/1/Cuenta 43000001", "4/2/Cuenta 57200001"}));
+    EXPECT_EQ(w->Link()->ResultValue.toList(), (QVariantList {2024, 4, 2}));
+    w->Free();
+}
+
+TEST_F(EntryWindowsTest, ModelListCountsLinesAndTheLinesWindowNumbersThem)
+{
+    test::writeModelEntries(*s_db,
+        {{2, QStringLiteral("Compra")},
+            {1, QStringLiteral("Venta"),
+                {{.line = 10000, .account = QStringLiteral("43"), .sign = 1},
+                    {.line = 20000, .account = QStringLiteral("70000001"), .sign = 2}}}});
     QPointer<TkvLDG513> m = open<TkvLDG513>(QStringLiteral("TkvLDG513"));
     ASSERT_FALSE(m.isNull());
     EXPECT_EQ(m->ModuleCaption(), QStringLiteral("Asientos Modelo  (Tabla común para todas las empresas)"));
     EXPECT_EQ(
         test::ColumnValues(m->Models()->DataSet(), QStringLiteral("Descripcion")), (QStringList {"Venta", "Compra"}));
+    EXPECT_EQ(
+        test::ColumnValues(m->Models()->DataSet(), QStringLiteral("CALLineas")).first(), QStringLiteral("2 Líneas"));
     m->close();
+
+    QPointer<TkvLDG513L> l = open<TkvLDG513L>(QStringLiteral("TkvLDG513L"), QVariantList {1});
+    ASSERT_FALSE(l.isNull());
+    EXPECT_EQ(l->ModuleCaption(), QStringLiteral("Lineas Asiento Modelo"));
+    TdcLDGModelosAsientoLin *lines = l->Lines();
+    EXPECT_EQ(lines->DataSet()->RecordCount(), 2);
+    lines->DataSet()->Last();
+    lines->DataSet()->Append();
+    EXPECT_EQ(lines->Linea->AsInteger(), 30000);
+    lines->Cuenta->setText(QStringLiteral("57.1"));
+    EXPECT_EQ(lines->Cuenta->AsString(), QStringLiteral("57000001"));
+    lines->Cuenta->setText(QStringLiteral("57"));
+    EXPECT_EQ(lines->Cuenta->AsString(), QStringLiteral("57"));
+    lines->Signo->setAsInteger(2);
+    lines->DataSet()->Post();
+    // Before the second line: halfway between the first two.
+    lines->DataSet()->First();
+    lines->DataSet()->Next();
+    l->InsertLineBefore();
+    EXPECT_EQ(lines->Linea->AsInteger(), 15000);
+    EXPECT_EQ(
+        test::modelLines(*s_db, 1), (QStringList {"10000|43|1|", "15000||0|", "20000|70000001|2|", "30000|57|2|"}));
+    l->close();
+}
+
+TEST_F(EntryWindowsTest, ModelListExportsAndImportsAfterConfirming)
+{
+    test::writeModelEntries(*s_db,
+        {{1, QStringLiteral("Venta"),
+            {{.line = 10000, .account = QStringLiteral("43"), .sign = 1, .formula = QStringLiteral("FraTotal")}}}});
+    const QString file = m_dir.filePath(QStringLiteral("modelos.txt"));
+    QPointer<TkvLDG513> m = open<TkvLDG513>(QStringLiteral("TkvLDG513"));
+    ASSERT_FALSE(m.isNull());
+    boxes.answer(TfwScriptedMessages::file(file));
+    m->ExportModels();
+    ASSERT_EQ(boxes.fileRequests.size(), 1);
+    EXPECT_EQ(boxes.fileRequests.first().defaultExt, QStringLiteral("txt"));
+    EXPECT_EQ(boxes.fileRequests.first().filter, QStringLiteral("(*.txt)|*.txt"));
+
+    test::writeModelEntries(*s_db, {});
+    // Answered No: nothing is imported, the list is read again.
+    boxes.answer({TfwScriptedMessages::file(file), TfwScriptedMessages::result(mrNo)});
+    m->ImportModels();
+    EXPECT_EQ(boxes.texts().last(), QStringLiteral("¿Confirma la Importación?"));
+    EXPECT_EQ(m->Models()->DataSet()->RecordCount(), 0);
+    boxes.answer({TfwScriptedMessages::file(file), TfwScriptedMessages::result(mrYes)});
+    m->ImportModels();
+    EXPECT_EQ(test::ColumnValues(m->Models()->DataSet(), QStringLiteral("Descripcion")), QStringList {"Venta"});
+    EXPECT_EQ(test::modelLines(*s_db, 1), QStringList {"10000|43|1|FraTotal"});
+    m->close();
+}
+
+TEST_F(EntryWindowsTest, ExpressionEditorInsertsAndChecks)
+{
+    auto *e = static_cast<TLDG513E *>(CreateModule(QStringLiteral("TLDG513E")));
+    EXPECT_EQ(e->ModuleCaption(), QStringLiteral("Generador de Expresiones"));
+    EXPECT_EQ(e->Groups()->count(), 5);
+    EXPECT_EQ(e->Groups()->item(0)->text(), QStringLiteral("Variables Asiento"));
+    e->Groups()->setCurrentRow(0);
+    EXPECT_GT(e->Names()->count(), 0);
+    e->Names()->setCurrentRow(0);
+    EXPECT_FALSE(e->Description()->text().isEmpty());
+
+    e->SetFormula(QStringLiteral("AstDebeAstHaber"));
+    QTextCursor cursor = e->Expression()->textCursor();
+    cursor.setPosition(7);
+    e->Expression()->setTextCursor(cursor);
+    e->InsertText(QStringLiteral("+"));
+    EXPECT_EQ(e->Formula(), QStringLiteral("AstDebe + AstHaber"));
+    EXPECT_EQ(e->Expression()->textCursor().position(), 9);
+
+    // Checked with every variable 0: a division by a base fails.
+    e->SetFormula(QStringLiteral("5 / FraTotalBases"));
+    EXPECT_FALSE(e->Accept());
+    EXPECT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts().first().startsWith(QStringLiteral("Error indefinido.")))
+        << boxes.texts().first().toStdString();
+    EXPECT_EQ(e->ModalResult(), mrNone);
+    e->Free();
 }
 
 } // namespace
