@@ -145,7 +145,17 @@ void TkvLDGInvoiceCardRules::AssignNumber()
         m_header->Ejercicio->setAsInteger(find.Execute(true, m_header->Fecha->AsDateTime().date()));
     }
     m_years->SelectByPKOrRaise(m_header->Ejercicio->AsInteger());
-    m_header->Numero->setAsInteger(m_issued ? m_years->NextSalesInvoiceNumber() : m_years->NextPurchaseInvoiceNumber());
+    // The number given is no number typed to go to.
+    const bool filling = Filling;
+    Filling = true;
+    try {
+        m_header->Numero->setAsInteger(
+            m_issued ? m_years->NextSalesInvoiceNumber() : m_years->NextPurchaseInvoiceNumber());
+    } catch (...) {
+        Filling = filling;
+        throw;
+    }
+    Filling = filling;
 }
 
 void TkvLDGInvoiceCardRules::GoToNumber(int number)
@@ -473,9 +483,10 @@ void TkvLDGInvoiceCardRules::ApplyLockedFields()
 {
     dataset::DataSet *ds = m_header->DataSet();
     const bool locked = ds->Active() && !ds->IsEmpty() && m_header->IsKnownToSII();
+    // Locked for the user only: the component still trims and fills them.
     for (const QString &name : LockedFields())
-        if (dataset::Field *f = ds->FindField(name))
-            f->setReadOnly(locked);
+        if (TfwFieldAnnex *annex = FieldAnnexOf(ds->FindField(name)))
+            annex->EditRestriction = locked ? TfwEditRestriction::Never : TfwEditRestriction::Always;
 }
 
 void TkvLDGInvoiceCardRules::ResendToSII()

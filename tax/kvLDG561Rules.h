@@ -81,7 +81,7 @@ public:
     void GoToNumber(int number);
     // "Reenviar al Sistema SII": back to pending modification after asking.
     void ResendToSII();
-    // The fields locked while the invoice is known to SII.
+    // The fields the user may not change while the invoice is known to SII.
     QStringList LockedFields() const;
     void ApplyLockedFields();
     // The sums of the invoice as stored.

@@ -15,7 +15,7 @@ namespace talvo::tax {
 namespace {
 const QString kHeaders = QStringLiteral("LDGFacturasCab");
 const QString kLines = QStringLiteral("LDGFacturasIVA");
-const QString kKey = QStringLiteral("Empresa;Ejercicio;Libro;Numero");
+const QString kKey = QStringLiteral("Ejercicio;Libro;Numero");
 } // namespace
 
 void TkvLDGInvoiceFind::SetupFind(bool issued)
@@ -53,7 +53,7 @@ void TkvLDGInvoiceFind::BuildQuery()
     run->Joins().Add(kHeaders, kKey, kLines, kKey, jtLeft);
     run->Distinct = true;
     run->Filters().AddCopiesOf(design->Filters());
-    TfwQueryFilter *book = run->Filters().Add(kHeaders, QStringLiteral("Libro"));
+    TfwQueryFilter *book = run->Filters().Add(QString(), QString());
     book->Raw = true;
     book->Expression = QStringLiteral("LDGFacturasCab.Libro = ") + QString::number(m_issued ? 1 : 0);
     run->Cols().AddFieldsOf(design->Cols());
