@@ -15,8 +15,7 @@ namespace talvo {
 // Spanish NIF, 2 an intra-community VAT number, 3 and above refused);
 // `offerRename` lets the check replace the fiscal name where the company
 // uses the identifier. True only when it did: the caller reloads its record.
-using TaxIdVerifier
-    = std::function<bool(int kind, const QString &taxId, const QString &name, bool offerRename)>;
+using TaxIdVerifier = std::function<bool(int kind, const QString &taxId, const QString &name, bool offerRename)>;
 
 void SetTaxIdVerifier(TaxIdVerifier verifier);
 bool HasTaxIdVerifier();

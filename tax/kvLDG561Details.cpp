@@ -1,6 +1,8 @@
 #include "tax/kvLDG561Details.h"
 
 #include <QDate>
+#include <functional>
+#include <memory>
 
 #include "accounting/dmLDG.h"
 #include "accounting/dmLDGFacturas.h"
@@ -24,26 +26,43 @@ Currency BaseFromEntryAmount(Currency entryAmount, Currency vatRate, Currency su
 
 void HookVatLineFields(TdcLDGFacturasCab &header, TdcLDGFacturasIVA &lines)
 {
-    const auto quotas = [&lines](dataset::Field &) { lines.RecalcQuotas(); };
+    // What a change computes sets other fields: their own hooks stay quiet
+    // meanwhile, so the deductible quota and percentage never go round.
+    auto busy = std::make_shared<bool>(false);
+    const auto guarded = [busy](const std::function<void()> &step) {
+        if (*busy)
+            return;
+        *busy = true;
+        try {
+            step();
+        } catch (...) {
+            *busy = false;
+            throw;
+        }
+        *busy = false;
+    };
+    const auto quotas = [&lines, guarded](dataset::Field &) { guarded([&lines] { lines.RecalcQuotas(); }); };
     lines.Base->OnChange = quotas;
     lines.PorcRE->OnChange = quotas;
-    lines.PorcIVA->OnChange = [&header, &lines](dataset::Field &) {
-        const Currency entry = header.EntryAmount;
-        const Currency rate = lines.PorcIVA->AsCurrency();
-        if (lines.DataSet()->RecordCount() <= 1 && entry.raw() != 0 && rate.raw() != 0
-            && header.Tipo->AsInteger() != 2)
-            lines.Base->setAsCurrency(
-                BaseFromEntryAmount(entry, rate, lines.PorcRE->AsCurrency(), kvRegistroEmpresaActiva().Decimales));
-        else
+    lines.PorcIVA->OnChange = [&header, &lines, guarded](dataset::Field &) {
+        guarded([&header, &lines] {
+            const Currency entry = header.EntryAmount;
+            const Currency rate = lines.PorcIVA->AsCurrency();
+            // The invoice's other lines: the one being added is not counted yet.
+            dataset::DataSet *ds = lines.DataSet();
+            const int others = ds->RecordCount() - (ds->State() == dataset::DataSetState::Insert ? 0 : 1);
+            if (others <= 0 && entry.raw() != 0 && rate.raw() != 0 && header.Tipo->AsInteger() != 2)
+                lines.Base->setAsCurrency(
+                    BaseFromEntryAmount(entry, rate, lines.PorcRE->AsCurrency(), kvRegistroEmpresaActiva().Decimales));
             lines.RecalcQuotas();
+        });
     };
-    // The deductible quota and its percentage follow the quotas; typed, they
-    // give each other without going round.
-    const auto deductible = [&lines](dataset::Field &) { lines.RecalcDeductible(); };
+    const auto deductible = [&lines, guarded](dataset::Field &) { guarded([&lines] { lines.RecalcDeductible(); }); };
     lines.CuotaIVA->OnChange = deductible;
     lines.CuotaRE->OnChange = deductible;
     lines.PorcDeducible->OnChange = deductible;
-    lines.CuotaDeducible->OnChange = [&lines](dataset::Field &) { lines.RecalcDeductiblePercent(); };
+    lines.CuotaDeducible->OnChange
+        = [&lines, guarded](dataset::Field &) { guarded([&lines] { lines.RecalcDeductiblePercent(); }); };
 }
 
 void HookCashLineFields(TdcLDGFacturasCab &header, TdcLDGFacturasIVACaja &cash)

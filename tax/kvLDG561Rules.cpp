@@ -288,8 +288,8 @@ void TkvLDGInvoiceCardRules::validateKind(int kind)
 
 void TkvLDGInvoiceCardRules::kindChanged()
 {
-    for (TfwStringField *f :
-        {m_header->SII_TipoFactura, m_header->SII_ClaveRegimen, m_header->SII_TipoNoExenta, m_header->SII_CausaExencion})
+    for (TfwStringField *f : {m_header->SII_TipoFactura, m_header->SII_ClaveRegimen, m_header->SII_TipoNoExenta,
+             m_header->SII_CausaExencion})
         f->Clear();
     const QString account = m_header->Cuenta->AsString();
     const int kind = m_header->Tipo->AsInteger();
@@ -510,17 +510,18 @@ TInvoiceCardSums TkvLDGInvoiceCardRules::ReadSums()
     const sql::SqlParams key {{QStringLiteral("EMPRESA"), int(CurrentCompany)},
         {QStringLiteral("EJERCICIO"), m_header->Ejercicio->AsInteger()}, {QStringLiteral("LIBRO"), Book()},
         {QStringLiteral("NUMERO"), m_header->Numero->AsInteger()}};
-    const QString where
-        = QStringLiteral(" WHERE Empresa = :EMPRESA AND Ejercicio = :EJERCICIO AND Libro = :LIBRO AND Numero = :NUMERO");
+    const QString where = QStringLiteral(
+        " WHERE Empresa = :EMPRESA AND Ejercicio = :EJERCICIO AND Libro = :LIBRO AND Numero = :NUMERO");
     auto &db = m_connection.ADOConnection();
-    const QVariantList lines = firstRow(db, QStringLiteral("SELECT COALESCE(SUM(Base), 0), COALESCE(SUM(CuotaIVA + CuotaRE), "
-                                                     "0), COALESCE(SUM(CuotaDeducible), 0) FROM LDGFacturasIVA")
+    const QVariantList lines = firstRow(db,
+        QStringLiteral("SELECT COALESCE(SUM(Base), 0), COALESCE(SUM(CuotaIVA + CuotaRE), "
+                       "0), COALESCE(SUM(CuotaDeducible), 0) FROM LDGFacturasIVA")
             + where,
         key);
     sums.Base = currencyOf(lines.value(0));
     sums.Quota = currencyOf(lines.value(1));
     sums.Deductible = currencyOf(lines.value(2));
-    const QVariantList cash = firstRow(db, 
+    const QVariantList cash = firstRow(db,
         QStringLiteral("SELECT COALESCE(SUM(Base), 0), COALESCE(SUM(IVA), 0) FROM LDGFacturasIVACaja") + where, key);
     sums.CashBase = currencyOf(cash.value(0));
     sums.CashVAT = currencyOf(cash.value(1));
@@ -528,11 +529,11 @@ TInvoiceCardSums TkvLDGInvoiceCardRules::ReadSums()
         {QStringLiteral("CARTERA"), m_issued ? 0 : 1}, {QStringLiteral("EJERCICIO"), m_header->Ejercicio->AsInteger()},
         {QStringLiteral("NUMERO"), m_header->Numero->AsInteger()},
         {QStringLiteral("DOCUMENTO"), m_header->Documento->AsString().trimmed()}};
-    const QVariantList bills
-        = firstRow(db, QStringLiteral("SELECT COALESCE(SUM(ImportePdte), 0), COUNT(CASE WHEN LTRIM(RTRIM(COALESCE(Documento, "
-                                "''))) <> :DOCUMENTO THEN 1 END) FROM Efectos WHERE Empresa = :EMPRESA AND Cartera = "
-                                ":CARTERA AND FraContableEjercicio = :EJERCICIO AND FraContableNumero = :NUMERO"),
-            billKey);
+    const QVariantList bills = firstRow(db,
+        QStringLiteral("SELECT COALESCE(SUM(ImportePdte), 0), COUNT(CASE WHEN LTRIM(RTRIM(COALESCE(Documento, "
+                       "''))) <> :DOCUMENTO THEN 1 END) FROM Efectos WHERE Empresa = :EMPRESA AND Cartera = "
+                       ":CARTERA AND FraContableEjercicio = :EJERCICIO AND FraContableNumero = :NUMERO"),
+        billKey);
     sums.Bills = currencyOf(bills.value(0));
     sums.BillDocumentsMatch = bills.value(1).toInt() == 0;
     return sums;
@@ -633,22 +634,22 @@ QString TkvLDGInvoiceCardRules::CheckAgainstEntry()
     f.CountryFiscalCode = QStringLiteral("ES");
     auto &db = m_connection.ADOConnection();
     if (!country.isEmpty()) {
-        const QString fiscal
-            = db.scalar(QStringLiteral("SELECT CodigoFiscal FROM Paises WHERE Codigo = :CODIGO"),
-                    {{QStringLiteral("CODIGO"), country}})
-                  .toString()
-                  .trimmed()
-                  .toUpper();
+        const QString fiscal = db.scalar(QStringLiteral("SELECT CodigoFiscal FROM Paises WHERE Codigo = :CODIGO"),
+                                     {{QStringLiteral("CODIGO"), country}})
+                                   .toString()
+                                   .trimmed()
+                                   .toUpper();
         f.CountryFiscalCode = fiscal.isEmpty() ? country.toUpper() : fiscal;
     }
     if (!f.Documento.trimmed().isEmpty())
-        f.DuplicateNumber = db.scalar(QStringLiteral("SELECT MIN(Numero) FROM LDGFacturasCab WHERE Empresa = :EMPRESA "
-                                                     "AND Ejercicio = :EJERCICIO AND Libro = :LIBRO AND Documento = "
-                                                     ":DOCUMENTO AND Cuenta = :CUENTA AND Numero <> :NUMERO"),
-            {{QStringLiteral("EMPRESA"), int(CurrentCompany)}, {QStringLiteral("EJERCICIO"), f.Ejercicio},
-                {QStringLiteral("LIBRO"), Book()}, {QStringLiteral("DOCUMENTO"), f.Documento.trimmed()},
-                {QStringLiteral("CUENTA"), f.Cuenta}, {QStringLiteral("NUMERO"), h.Numero->AsInteger()}})
-                                .toInt();
+        f.DuplicateNumber
+            = db.scalar(QStringLiteral("SELECT MIN(Numero) FROM LDGFacturasCab WHERE Empresa = :EMPRESA "
+                                       "AND Ejercicio = :EJERCICIO AND Libro = :LIBRO AND Documento = "
+                                       ":DOCUMENTO AND Cuenta = :CUENTA AND Numero <> :NUMERO"),
+                    {{QStringLiteral("EMPRESA"), int(CurrentCompany)}, {QStringLiteral("EJERCICIO"), f.Ejercicio},
+                        {QStringLiteral("LIBRO"), Book()}, {QStringLiteral("DOCUMENTO"), f.Documento.trimmed()},
+                        {QStringLiteral("CUENTA"), f.Cuenta}, {QStringLiteral("NUMERO"), h.Numero->AsInteger()}})
+                  .toInt();
     f.Today = today();
     return CheckInvoiceAgainstEntry(f);
 }

@@ -65,9 +65,8 @@ void RegisterTaxWindows()
     SetEntryLineInvoiceEditor([](TLDGEntryLineInvoice &line, TLDGInvoiceTotals &totals) {
         const int linkedBefore = line.Numero;
         return EditFromEntryLine(*static_cast<TfwConnection *>(SessionConnection), line, totals,
-            [&line, linkedBefore](TfwConnection &, int, int, int number) {
-                showEntryLineCard(line, linkedBefore, number);
-            });
+            [&line, linkedBefore](
+                TfwConnection &, int, int, int number) { showEntryLineCard(line, linkedBefore, number); });
     });
 }
 

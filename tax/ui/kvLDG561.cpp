@@ -202,7 +202,8 @@ QString TkvLDG561::BuildDefaultLayout() const
     if (!layout.endsWith(closing))
         return layout;
     layout.chop(closing.size());
-    layout += dockPage(2, QStringLiteral("Bases"), m_issued ? QStringLiteral("TkvLDG561LE") : QStringLiteral("TkvLDG561LR"));
+    layout += dockPage(
+        2, QStringLiteral("Bases"), m_issued ? QStringLiteral("TkvLDG561LE") : QStringLiteral("TkvLDG561LR"));
     layout += dockPage(3, QStringLiteral("IVA Caja"), QStringLiteral("TkvLDG561CI"));
     layout += dockPage(4, QStringLiteral("Efectos"), QStringLiteral("TkvLDG561C"));
     return layout + closing;

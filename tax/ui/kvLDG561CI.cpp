@@ -49,7 +49,8 @@ void TkvLDG561CI::SelectRows()
         m_cash->Post();
     m_cash->SelectWhereCurrentCompany(
         QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Libro"), QStringLiteral("Numero")}, 0,
-        QStringLiteral("Lin"), InvoiceKey(), QVariantList {QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")});
+        QStringLiteral("Lin"), InvoiceKey(),
+        QVariantList {QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")});
     m_cash->Importe->setDisplayLabel(CashAmountLabel(Header()->IssuedBook() == 1));
 }
 

@@ -5,6 +5,7 @@
 
 #include "accounting/dmLDGFacturas.h"
 #include "framework/data/fwDB.h"
+#include "framework/data/fwFields.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/forms/data/fwDBUtils.h"
 #include "framework/forms/ui/fwGrids.h"
@@ -96,8 +97,11 @@ void TkvLDG561LE::mfOnCreate()
     TkvLDG561L::mfOnCreate();
     SetModuleCaption(QStringLiteral("Bases Factura Emitida"));
     SetDefaultColumns(QStringLiteral("PorcIVA;Base;CuotaIVA;PorcRE;CuotaRE;TipoBase;"));
-    Lines()->CuotaDeducible->setReadOnly(true);
-    Lines()->PorcDeducible->setReadOnly(true);
+    // Issued invoices deduct nothing: the component keeps them at zero.
+    for (dataset::Field *f :
+        {static_cast<dataset::Field *>(Lines()->CuotaDeducible), static_cast<dataset::Field *>(Lines()->PorcDeducible)})
+        if (TfwFieldAnnex *annex = FieldAnnexOf(f))
+            annex->EditRestriction = TfwEditRestriction::Never;
 }
 
 } // namespace talvo::tax

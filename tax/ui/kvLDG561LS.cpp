@@ -43,12 +43,12 @@ void TkvLDG561LS::LoadData()
 void TkvLDG561LS::selectLog()
 {
     const bool any = m_header->Active() && !m_header->IsEmpty();
-    const QVariantList key = any ? QVariantList {m_header->Ejercicio->AsInteger(), m_header->Libro->AsInteger(),
-                                                 m_header->Numero->AsInteger()}
-                                 : QVariantList {0, -1, 0};
-    m_log->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Libro"),
-                                         QStringLiteral("Numero")},
-        0, QStringLiteral("FechaEnvio DESC"), key,
+    const QVariantList key = any
+        ? QVariantList {m_header->Ejercicio->AsInteger(), m_header->Libro->AsInteger(), m_header->Numero->AsInteger()}
+        : QVariantList {0, -1, 0};
+    m_log->SelectWhereCurrentCompany(
+        QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Libro"), QStringLiteral("Numero")}, 0,
+        QStringLiteral("FechaEnvio DESC"), key,
         QVariantList {QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")});
 }
 

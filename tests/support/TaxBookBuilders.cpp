@@ -69,12 +69,14 @@ void writeVatInvoice(TestDatabase &db, const FxVatInvoice &invoice)
     for (const FxCashLine &line : invoice.cashLines) {
         q.prepare(QStringLiteral(
             "INSERT INTO LDGFacturasIVACaja (Empresa, Ejercicio, Libro, Numero, Lin, Fecha, Importe, Base, IVA, "
-            "Medio, Efecto, SII_Estado, FechaCreado, FechaModificado, Operador) VALUES (?, ?, ?, ?, ?, ?, "
-            "CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), ?, ?, 0, now(), now(), 1)"));
+            "Medio, Efecto, SII_Estado, SII_CSV, FechaCreado, FechaModificado, Operador) VALUES (?, ?, ?, ?, ?, ?, "
+            "CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), ?, ?, 0, ?, now(), now(), "
+            "1)"));
         for (const QVariant &v :
             {QVariant(invoice.company), QVariant(invoice.year), QVariant(invoice.book), QVariant(invoice.number),
                 QVariant(line.line), QVariant(line.date.startOfDay()), QVariant(line.amount), QVariant(line.base),
-                QVariant(line.vat), QVariant(line.means), line.bill == 0 ? QVariant() : QVariant(line.bill)})
+                QVariant(line.vat), QVariant(line.means), line.bill == 0 ? QVariant() : QVariant(line.bill),
+                line.csv.isEmpty() ? QVariant() : QVariant(line.csv)})
             q.addBindValue(v);
         testsupport::RunQuery(q);
     }
@@ -163,10 +165,10 @@ void setAccountTaxData(
     TestDatabase &db, int company, const QString &account, int regime, int taxIdKind, const QString &taxId)
 {
     QSqlQuery q(db.connection());
-    q.prepare(QStringLiteral(
-        "UPDATE LDGCuentas SET RegimenIVA = ?, TipoNIF = ?, NIF = ? WHERE Empresa = ? AND Cuenta = ?"));
-    for (const QVariant &v : {QVariant(regime), QVariant(taxIdKind), QVariant(taxId), QVariant(company),
-             QVariant(account)})
+    q.prepare(
+        QStringLiteral("UPDATE LDGCuentas SET RegimenIVA = ?, TipoNIF = ?, NIF = ? WHERE Empresa = ? AND Cuenta = ?"));
+    for (const QVariant &v :
+        {QVariant(regime), QVariant(taxIdKind), QVariant(taxId), QVariant(company), QVariant(account)})
         q.addBindValue(v);
     testsupport::RunQuery(q);
 }

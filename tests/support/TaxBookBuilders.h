@@ -30,6 +30,7 @@ struct FxCashLine {
     QString vat = QStringLiteral("0"); // IVA
     int means = 0; // Medio
     int bill = 0; // Efecto (0: NULL)
+    QString csv {}; // SII_CSV (empty: NULL)
 };
 struct FxVatInvoice {
     int company = 1;
@@ -77,8 +78,8 @@ QStringList namesUnderTaxId(TestDatabase &db, int company, const QString &taxId)
 // Sets a customer's NIF and fiscal name.
 void setCustomerTaxId(TestDatabase &db, int company, int code, const QString &taxId, const QString &fiscalName);
 // Sets the columns of an account the VAT-book card reads (RegimenIVA, TipoNIF, NIF).
-void setAccountTaxData(TestDatabase &db, int company, const QString &account, int regime, int taxIdKind,
-    const QString &taxId);
+void setAccountTaxData(
+    TestDatabase &db, int company, const QString &account, int regime, int taxIdKind, const QString &taxId);
 // An account's RegimenIVA and NIF as "regime|NIF".
 QString accountTaxData(TestDatabase &db, int company, const QString &account);
 // The invoice's header as "Tipo|NumeroVinculado|SII_Estado|Fecha|FechaEmision|Documento|ImporteFactura"

@@ -24,18 +24,6 @@
 namespace talvo {
 namespace {
 
-QString raisedBy(const std::function<void()> &step)
-{
-    try {
-        step();
-    } catch (const MessageError &e) {
-        return e.message();
-    } catch (const dataset::Abort &) {
-        return QStringLiteral("<abort>");
-    }
-    return QString();
-}
-
 class InvoiceCardTest : public test::TaxWindowTest<InvoiceCardTest> {
 protected:
     static void SetUpTestSuite() { OpenAreaDatabase(QStringLiteral("tax_invoice_card")); }
@@ -84,7 +72,7 @@ TEST_F(InvoiceCardTest, TheSIIStateOfAnInvoiceDecidesWhatAnEditMay)
         boxes.messages.clear();
         if (c.asks)
             boxes.answer(TfwScriptedMessages::result(mrYes));
-        EXPECT_EQ(raisedBy([&] { h->Edit(); }), c.refusal);
+        EXPECT_EQ(test::RaisedBy([&] { h->Edit(); }), c.refusal);
         if (c.asks) {
             ASSERT_EQ(boxes.texts().size(), 1);
             EXPECT_EQ(boxes.texts().first(),
@@ -123,7 +111,7 @@ TEST_F(InvoiceCardTest, ARegisteredInvoiceKeepsItsDocumentAndStays)
         for (const char *name : {"Cuenta", "NIF", "Pais", "TipoNIF"})
             EXPECT_EQ(locked(name), c.locked && c.book == 0) << name;
         if (c.locked) {
-            EXPECT_EQ(raisedBy([&] { h->Delete(); }),
+            EXPECT_EQ(test::RaisedBy([&] { h->Delete(); }),
                 QStringLiteral("FACTURA REGISTRADA AL SISTEMA SII \r\n\r\nNo es posible borrar esta factura porque ya "
                                "se ha registrado en el sistema SII"));
             EXPECT_FALSE(header(c.book, 1).isEmpty());
@@ -139,7 +127,7 @@ TEST_F(InvoiceCardTest, AnInvoiceOfAnEntryStillThereIsNotDeleted)
     test::writeVatInvoice(*s_db, invoice);
     test::writeJournalEntry(*s_db, {.company = 1, .year = 2026, .number = 7});
     tax::TkvLDG561 *w = card(0, 1);
-    EXPECT_EQ(raisedBy([&] { w->Header()->Delete(); }),
+    EXPECT_EQ(test::RaisedBy([&] { w->Header()->Delete(); }),
         QStringLiteral("No es posible borrar este registro porque esta vinculado con el asiento 7"));
     close(w);
 }
@@ -181,8 +169,7 @@ TEST_F(InvoiceCardTest, ANewInvoiceTakesTheNextNumberOfItsBook)
     h->Append();
     h->Fecha->setAsDateTime(QDateTime(QDate(2026, 5, 4), QTime()));
     h->Documento->setAsString(QStringLiteral("V-1"));
-    EXPECT_EQ(raisedBy([&] { h->Post(); }),
-        QStringLiteral("Nombre: No puede quedarse sin rellenar. (Número: )"));
+    EXPECT_EQ(test::RaisedBy([&] { h->Post(); }), QStringLiteral("Nombre: No puede quedarse sin rellenar. (Número: )"));
     h->Cuenta->setAsString(QStringLiteral("43000001"));
     EXPECT_EQ(h->Nombre->AsString(), QStringLiteral("Cliente Uno SL"));
     EXPECT_EQ(h->NIF->AsString(), QStringLiteral("B76543214"));
@@ -202,9 +189,9 @@ TEST_F(InvoiceCardTest, TheClosingQuestionListsWhatDoesNotAddUp)
     invoice.total = QStringLiteral("131");
     test::writeVatInvoice(*s_db, invoice);
     QPointer<tax::TkvLDG561> w = card(0, 1);
-    const QString question = QStringLiteral(
-        "- El Total de la Factura no Cuadra con los Importes Introducidos (Diferencia: 10,00)\r\n"
-        "- Debe rellenar el campo \"Descripción Operación\"\r\n\r\n\r\n¿Confirma Registro Factura?");
+    const QString question
+        = QStringLiteral("- El Total de la Factura no Cuadra con los Importes Introducidos (Diferencia: 10,00)\r\n"
+                         "- Debe rellenar el campo \"Descripción Operación\"\r\n\r\n\r\n¿Confirma Registro Factura?");
     boxes.messages.clear();
     boxes.answer(TfwScriptedMessages::result(mrNo));
     w->CloseModule();
@@ -251,14 +238,14 @@ TEST_F(InvoiceCardTest, FromAnEntryLineNoNewInvoiceNorTwinNorFind)
     w->SetEntryLine(line, false);
     boxes.messages.clear();
     w->NewInvoice();
-    EXPECT_EQ(boxes.texts(),
-        QStringList {QStringLiteral("No es posible realizar esta acción desde la Entrada de Asientos")});
+    EXPECT_EQ(
+        boxes.texts(), QStringList {QStringLiteral("No es posible realizar esta acción desde la Entrada de Asientos")});
     EXPECT_EQ(w->Header()->State(), dataset::DataSetState::Browse);
-    EXPECT_EQ(raisedBy([&] { w->OpenTwin(); }), QStringLiteral("No permitido desde la Entrada de Asientos"));
+    EXPECT_EQ(test::RaisedBy([&] { w->OpenTwin(); }), QStringLiteral("No permitido desde la Entrada de Asientos"));
     // An entry in the journal keeps its invoice as it is.
     line.EstadoAsiento = 1;
     w->SetEntryLine(line, false);
-    EXPECT_EQ(raisedBy([&] { w->Header()->Edit(); }),
+    EXPECT_EQ(test::RaisedBy([&] { w->Header()->Edit(); }),
         QStringLiteral("No es posible realizar esta acción si el asiento esta en el Diario. Para poder realizar "
                        "cambios debera pasar el asiento al Borrador"));
     close(w);

@@ -73,8 +73,8 @@ protected:
         m_agency = std::make_unique<FakeAgency>(
             *s_pki, m_dir.filePath(QStringLiteral("agency")), QList<QJsonObject> {Reply(body)}, options);
         EXPECT_GT(m_agency->Port(), 0);
-        testing::WriteTributorIni(m_dir.filePath(QStringLiteral("config")), m_agency->Host(),
-            s_pki->Path(QStringLiteral("ca.crt")), m_store);
+        testing::WriteTributorIni(
+            m_dir.filePath(QStringLiteral("config")), m_agency->Host(), s_pki->Path(QStringLiteral("ca.crt")), m_store);
         return *m_agency;
     }
     // Runs the check from a card: the window is shown modally, "Verificar"
@@ -142,8 +142,8 @@ TEST_F(TaxIdCheckWindowTest, AnotherNameReplacesTheFiscalNameWhereTheCompanyUses
     agency(agencyName, "IDENTIFICADO");
     boxes.answer({TfwScriptedMessages::result(mrYes), TfwScriptedMessages::result(mrYes)});
     EXPECT_TRUE(check(0, QStringLiteral("Proveedor Uno"), true));
-    const QString other = QStringLiteral(
-                              "Nombre aceptado pero no coincide con el nombre que hay en el sistema de Hacienda: ")
+    const QString other
+        = QStringLiteral("Nombre aceptado pero no coincide con el nombre que hay en el sistema de Hacienda: ")
         + agencyName;
     EXPECT_EQ(boxes.texts(),
         (QStringList {other + QStringLiteral("\r\n¿Desea sustituirlo?"),
@@ -160,9 +160,8 @@ TEST_F(TaxIdCheckWindowTest, AnotherNameReplacesTheFiscalNameWhereTheCompanyUses
 TEST_F(TaxIdCheckWindowTest, AnotherNameIsOnlyToldWhenNoRenameIsOffered)
 {
     // An intra-community number goes to the EU service.
-    FakeAgency &fake = agencyAnswering(
-        Envelope(testing::CheckVatAnswer(QStringLiteral("B1"), QStringLiteral("2345674"), true,
-            QStringLiteral("OTRO NOMBRE SA"))),
+    FakeAgency &fake = agencyAnswering(Envelope(testing::CheckVatAnswer(QStringLiteral("B1"), QStringLiteral("2345674"),
+                                           true, QStringLiteral("OTRO NOMBRE SA"))),
         false);
     EXPECT_FALSE(check(2, QStringLiteral("Proveedor Uno"), false));
     ASSERT_EQ(fake.Requests().size(), 1);

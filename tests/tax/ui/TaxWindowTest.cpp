@@ -1,5 +1,8 @@
 #include "tests/tax/ui/TaxWindowTest.h"
 
+#include <QTimer>
+
+#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
 #include "tax/ui/TaxWindows.h"
@@ -30,6 +33,9 @@ protected:
         else
             key << value.toString();
         OpenedStandIns() << QLatin1String(kStandIns[I]) + u'|' + key.join(u';');
+        // Shown modally, it closes as soon as the loop runs.
+        if (ModalLoop())
+            QTimer::singleShot(0, this, [this] { CloseWithResult(mrOk); });
     }
 };
 

@@ -6,6 +6,10 @@
 // 40000001.
 #include <QStringList>
 #include <QVariant>
+#include <functional>
+
+#include "framework/data/fwExceptions.h"
+#include "platform/core/MessageError.h"
 
 #include "framework/forms/ui/fwModuleForm.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
@@ -13,6 +17,20 @@
 #include "tests/support/TaxBookBuilders.h"
 
 namespace talvo::test {
+
+// The text of what `step` raises ("<abort>" for the silent abort); empty
+// when it raises nothing.
+inline QString RaisedBy(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const MessageError &e) {
+        return e.message();
+    } catch (const dataset::Abort &) {
+        return QStringLiteral("<abort>");
+    }
+    return QString();
+}
 
 // What the stand-ins were opened with: "<class>|<key joined by ;>".
 QStringList &OpenedStandIns();
@@ -30,9 +48,11 @@ protected:
             QStringLiteral("LDGAsientosCab")});
         writeFiscalYear(*Base::s_db, {.company = 1, .year = 2026});
         writeAccounts(*Base::s_db,
-            {{.code = QStringLiteral("40000001"), .title = QStringLiteral("Proveedor Uno SL"),
+            {{.code = QStringLiteral("40000001"),
+                 .title = QStringLiteral("Proveedor Uno SL"),
                  .nif = QStringLiteral("B12345674")},
-                {.code = QStringLiteral("43000001"), .title = QStringLiteral("Cliente Uno SL"),
+                {.code = QStringLiteral("43000001"),
+                    .title = QStringLiteral("Cliente Uno SL"),
                     .nif = QStringLiteral("B76543214")}});
         OpenedStandIns().clear();
     }
