@@ -62,6 +62,12 @@ void TkvLDG561C::SelectRows()
         QVariantList {QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")});
 }
 
+void TkvLDG561C::GetDeleteConfirmation(dataset::DataSet *ds, QString &text)
+{
+    if (ds == m_bills->DataSet())
+        text = QStringLiteral("¿Borrar Efecto?");
+}
+
 void TkvLDG561C::OpenBill()
 {
     if (!m_bills->Active() || m_bills->IsEmpty())

@@ -25,6 +25,7 @@ public:
     // The bill's card, modal; the grid stays on the bill afterwards.
     void OpenBill();
     void GridDblClick() override { OpenBill(); }
+    void GetDeleteConfirmation(dataset::DataSet *ds, QString &text) override;
 
 protected:
     void mfOnCreate() override;

@@ -51,6 +51,12 @@ void TkvLDGInvoiceGrid::MainDataChange(dataset::Field *field)
         SelectRows();
 }
 
+void TkvLDGInvoiceGrid::GetDeleteConfirmation(dataset::DataSet *ds, QString &text)
+{
+    if (ds != m_header->DataSet())
+        text = QStringLiteral("¿Borrar Línea?");
+}
+
 void TkvLDGInvoiceGrid::NavigateRecord(int direction)
 {
     if (!m_header->Navigate(direction))

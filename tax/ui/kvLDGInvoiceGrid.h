@@ -21,6 +21,8 @@ public:
     bool OwnHeader() const { return m_ownHeader; }
     void MainDataChange(dataset::Field *field) override;
     void NavigateRecord(int direction) override;
+    // "¿Borrar Línea?" for a detail row.
+    void GetDeleteConfirmation(dataset::DataSet *ds, QString &text) override;
 
 protected:
     void mfOnCreate() override;
