@@ -55,7 +55,7 @@ void writeBill(TestDatabase &db, const FxBill &bill)
     q.addBindValue(orNull(bill.iban));
     q.addBindValue(bill.replacedBy == 0 ? QVariant() : QVariant(bill.replacedBy));
     q.addBindValue(bill.accountingInvoice);
-    q.addBindValue(bill.accountingYear == 0 ? QVariant() : QVariant(bill.accountingYear));
+    q.addBindValue(bill.accountingYear);
     q.addBindValue(bill.vatCashLine == 0 ? QVariant() : QVariant(bill.vatCashLine));
     q.addBindValue(bill.partner == 0 ? QVariant() : QVariant(bill.partner));
     q.addBindValue(orNull(bill.ccc));
