@@ -30,15 +30,6 @@ namespace {
 
 const QString kAmountFormat = QStringLiteral("#,##0.00##;; ");
 
-QVariantList keyFields()
-{
-    return {QStringLiteral("Ejercicio"), QStringLiteral("Libro"), QStringLiteral("Numero")};
-}
-QVariantList keyOperators()
-{
-    return {QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")};
-}
-
 Currency currencyOf(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())

@@ -182,6 +182,71 @@ TEST_F(InvoiceCardTest, ANewInvoiceTakesTheNextNumberOfItsBook)
     close(w);
 }
 
+TEST_F(InvoiceCardTest, AKindChangedOffersItsRegimeToTheAccount)
+{
+    test::writeVatInvoice(*s_db, {});
+    tax::TkvLDG561 *w = card(0, 1);
+    TdcLDGFacturasCab *h = w->Header();
+    const struct {
+        int kind;
+        bool asked;
+        int answer;
+        const char *regime; // of the account afterwards
+    } cases[] = {
+        {5, false, 0, "0|B12345674"},
+        {2, true, mrYes, "4|B12345674"},
+        {3, true, mrNo, "4|B12345674"},
+        {2, false, 0, "4|B12345674"}, // the account has that regime already
+        {7, true, mrYes, "7|B12345674"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        boxes.messages.clear();
+        if (c.asked)
+            boxes.answer(TfwScriptedMessages::result(c.answer));
+        h->Edit();
+        h->Tipo->setAsInteger(c.kind);
+        if (c.asked) {
+            ASSERT_EQ(boxes.texts().size(), 1);
+            EXPECT_EQ(boxes.texts().first(),
+                QStringLiteral("¿Desea guardar el Tipo de IVA: \"") + h->Tipo->DisplayText()
+                    + QStringLiteral("\" a la Cuenta: 40000001"));
+        } else {
+            EXPECT_TRUE(boxes.messages.isEmpty());
+        }
+        h->Post();
+        EXPECT_EQ(test::accountTaxData(*s_db, 1, QStringLiteral("40000001")), QLatin1String(c.regime));
+    }
+    close(w);
+}
+
+TEST_F(InvoiceCardTest, ALinkedInvoiceKeepsToItsIntraCommunityKinds)
+{
+    test::FxVatInvoice received;
+    received.kind = 2;
+    received.linked = 4;
+    test::writeVatInvoice(*s_db, received);
+    test::FxVatInvoice twin;
+    twin.book = 1;
+    twin.number = 4;
+    twin.kind = 2;
+    twin.linked = 1;
+    test::writeVatInvoice(*s_db, twin);
+    tax::TkvLDG561 *w = card(0, 1);
+    w->Header()->Edit();
+    EXPECT_EQ(test::RaisedBy([&] { w->Header()->Tipo->setAsInteger(0); }),
+        QStringLiteral("No es posible cambiar a este tipo de IVA porque la factura esta vinculada con el Libro de IVA "
+                       "Repercutido"));
+    EXPECT_EQ(test::RaisedBy([&] { w->Header()->Tipo->setAsInteger(9); }), QString());
+    close(w);
+    tax::TkvLDG561 *issued = card(1, 4);
+    issued->Header()->Edit();
+    EXPECT_EQ(test::RaisedBy([&] { issued->Header()->Tipo->setAsInteger(4); }),
+        QStringLiteral("No es posible cambiar a este tipo de IVA porque la factura esta vinculada con el Libro de IVA "
+                       "Soportado"));
+    close(issued);
+}
+
 TEST_F(InvoiceCardTest, TheClosingQuestionListsWhatDoesNotAddUp)
 {
     useParameters({QStringLiteral("SII_Activo=1"), QStringLiteral("SII_FechaInicio=01-01-2026")});
