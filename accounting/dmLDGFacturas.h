@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "framework/data/fwDataComponent.h"
+#include "platform/core/Currency.h"
 
 // The VAT books of a company: invoice records of the received (Libro 0) and
 // issued (Libro 1) books, their VAT bases, their cash-basis collections and
@@ -87,6 +88,10 @@ public:
     // rows dated on or before the VAT settlement date are neither written nor
     // deleted.
     bool CheckSettledPeriodOn = false;
+    // The journal-entry amount the invoice card was opened for (0: not from
+    // an entry line): its grids propose the base of a single VAT line and
+    // the bills from it.
+    Currency EntryAmount = {};
 
     // The book this component works on (new rows take it) and its Tipo texts.
     void SetBook(bool issued);

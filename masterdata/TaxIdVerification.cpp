@@ -24,10 +24,11 @@ bool HasTaxIdVerifier()
     return static_cast<bool>(InstalledVerifier());
 }
 
-void VerifyTaxIdWithAgency(const QString &taxId, const QString &name)
+bool VerifyTaxIdWithAgency(int kind, const QString &taxId, const QString &name, bool offerRename)
 {
     if (const TaxIdVerifier &verifier = InstalledVerifier())
-        verifier(taxId, name);
+        return verifier(kind, taxId, name, offerRename);
+    return false;
 }
 
 } // namespace talvo

@@ -176,7 +176,8 @@ void TpcSalesEditor::installHeaderFieldRules()
     if (HasTaxIdVerifier()) {
         FieldAnnexOf(cab.NIF)->OnButtonClick = [this](TfwFieldAnnex &) {
             if (!blankText(Cab->NIF))
-                VerifyTaxIdWithAgency(Cab->NIF->AsString(), Cab->VenNombre->AsString().trimmed());
+                VerifyTaxIdWithAgency(
+                    Cab->TipoNIF->AsInteger(), Cab->NIF->AsString(), Cab->VenNombre->AsString().trimmed(), false);
         };
     }
 }

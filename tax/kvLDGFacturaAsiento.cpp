@@ -15,6 +15,7 @@
 #include "platform/core/MessageError.h"
 #include "platform/sql/SqlSession.h"
 #include "shell/core/CompanyParameters.h"
+#include "tax/kvLDG561Details.h"
 #include "tax/kvLDGClonarIntracomunitario.h"
 #include "tax/kvLDGIVACaja.h"
 #include "treasury/dmEfectos.h"
@@ -215,9 +216,8 @@ void TkvLDGFacturaDesdeAsiento::createInvoice(const TLDGEntryLineInvoice &line)
         } else {
             if (book == 0 && last.PorcDeducible != Currency::fromInt(100))
                 m_lines->PorcDeducible->setAsCurrency(last.PorcDeducible);
-            const Currency rates = last.PorcIVA + last.PorcRE;
-            m_lines->Base->setAsCurrency(ProportionalAmount(
-                line.Importe, Currency::fromInt(100), Currency::fromInt(100) + rates, company.Decimales));
+            m_lines->Base->setAsCurrency(
+                BaseFromEntryAmount(line.Importe, last.PorcIVA, last.PorcRE, company.Decimales));
         }
         m_lines->RecalcQuotas();
         m_lines->Post();

@@ -176,9 +176,10 @@ void TkvLDG511::SendEMail()
 void TkvLDG511::VerifyTaxId()
 {
     SaveChanges();
-    VerifyTaxIdWithAgency(m_accounts->NIF->AsString(), m_accounts->Titulo->AsString());
     // The check may have renamed the account.
-    m_accounts->SelectByPK(m_accounts->Cuenta->AsString());
+    if (VerifyTaxIdWithAgency(
+            m_accounts->TipoNIF->AsInteger(), m_accounts->NIF->AsString(), m_accounts->Titulo->AsString(), true))
+        m_accounts->SelectByPK(m_accounts->Cuenta->AsString());
 }
 
 void TkvLDG511::PickPostalCode()

@@ -342,9 +342,9 @@ void TkvVE002::VerifyTaxId()
     QString name = m_customers->NombreFiscal->AsString().trimmed();
     if (name.isEmpty())
         name = m_customers->Nombre->AsString().trimmed();
-    VerifyTaxIdWithAgency(m_customers->NIF->AsString(), name);
-    // Names the check may have changed show.
-    m_customers->Refresh();
+    // A replaced fiscal name shows.
+    if (VerifyTaxIdWithAgency(m_customers->TipoNIF->AsInteger(), m_customers->NIF->AsString(), name, true))
+        m_customers->Refresh();
 }
 
 void TkvVE002::RefreshPaymentMethod()

@@ -23,6 +23,7 @@
 #include "stock/ui/StockArea.h"
 #include "treasury/ui/TreasuryArea.h"
 #include "tax/TaxBookServices.h"
+#include "tax/ui/TaxWindows.h"
 #include "shell/admin/ui/AdminWindows.h"
 #include "platform/sign/DigitalSigner.h"
 #include "shell/core/CompanyCreation.h"
@@ -51,8 +52,10 @@ constexpr void (*kAreas[])() = {
     talvo::sales::RegisterArea,
     talvo::purchases::RegisterArea,
     talvo::customers::RegisterArea,
-    // The tax books fill the ledger's and the portfolio's seams.
+    // The tax books fill the ledger's and the portfolio's seams, then the
+    // entry editor's and the NIF buttons' with their windows.
     talvo::tax::InstallTaxBookServices,
+    talvo::tax::RegisterTaxWindows,
 };
 
 } // namespace

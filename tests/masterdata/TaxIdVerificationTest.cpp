@@ -9,18 +9,23 @@ using talvo::SetTaxIdVerifier;
 using talvo::VerifyTaxIdWithAgency;
 
 // The card enables its button only while the tax area has installed the
-// check, and hands it the tax identifier and the name as typed.
+// check, and hands it the kind, the tax identifier and the name as typed;
+// the check's answer (a name replaced) comes back.
 TEST(TaxIdVerification, RunsOnlyTheInstalledCheck)
 {
     SetTaxIdVerifier({});
     EXPECT_FALSE(HasTaxIdVerifier());
-    VerifyTaxIdWithAgency(QStringLiteral("B12345674"), QStringLiteral("ACME"));
+    EXPECT_FALSE(VerifyTaxIdWithAgency(1, QStringLiteral("B12345674"), QStringLiteral("ACME"), true));
 
     QStringList calls;
-    SetTaxIdVerifier([&calls](const QString &taxId, const QString &name) { calls << taxId + QLatin1Char('|') + name; });
+    SetTaxIdVerifier([&calls](int kind, const QString &taxId, const QString &name, bool offerRename) {
+        calls << QString::number(kind) + QLatin1Char('|') + taxId + QLatin1Char('|') + name;
+        return offerRename;
+    });
     EXPECT_TRUE(HasTaxIdVerifier());
-    VerifyTaxIdWithAgency(QStringLiteral("B12345674"), QStringLiteral("ACME"));
-    EXPECT_EQ(calls, QStringList {QStringLiteral("B12345674|ACME")});
+    EXPECT_TRUE(VerifyTaxIdWithAgency(2, QStringLiteral("B12345674"), QStringLiteral("ACME"), true));
+    EXPECT_FALSE(VerifyTaxIdWithAgency(0, QStringLiteral("X"), QStringLiteral("Y"), false));
+    EXPECT_EQ(calls, (QStringList {QStringLiteral("2|B12345674|ACME"), QStringLiteral("0|X|Y")}));
     SetTaxIdVerifier({});
 }
 

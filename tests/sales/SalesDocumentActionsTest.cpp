@@ -723,21 +723,28 @@ TEST_F(SalesDocumentActionsTest, TheCustomerMenu)
 TEST_F(SalesDocumentActionsTest, TheTaxIdButtonAsksTheAgencyWhenTheTaxAreaIsThere)
 {
     QStringList checked;
-    SetTaxIdVerifier([&checked](const QString &taxId, const QString &name) { checked << taxId + u'|' + name; });
+    SetTaxIdVerifier([&checked](int kind, const QString &taxId, const QString &name, bool offerRename) {
+        checked << QString::number(kind) + u'|' + taxId + u'|' + name + u'|' + QString::number(offerRename);
+        return false;
+    });
     TpcEdicionDocumentosVentas *c = controller(sdkOrder);
     SetTaxIdVerifier({});
     TpcEdicionDocumentosVentas *without = controller(sdkOrder);
     EXPECT_FALSE(FieldAnnexOf(without->Cab->NIF)->OnButtonClick);
 
-    SetTaxIdVerifier([&checked](const QString &taxId, const QString &name) { checked << taxId + u'|' + name; });
+    SetTaxIdVerifier([&checked](int kind, const QString &taxId, const QString &name, bool offerRename) {
+        checked << QString::number(kind) + u'|' + taxId + u'|' + name + u'|' + QString::number(offerRename);
+        return false;
+    });
     c->Cab->OpenAndAppend();
     FieldAnnexOf(c->Cab->NIF)->ButtonClick();
     EXPECT_TRUE(checked.isEmpty()) << "nothing to check";
     c->Cab->NIF->setAsString(QStringLiteral("B12345674"));
     c->Cab->VenNombre->setAsString(QStringLiteral("ACME "));
+    c->Cab->TipoNIF->setAsInteger(2);
     FieldAnnexOf(c->Cab->NIF)->ButtonClick();
     SetTaxIdVerifier({});
-    EXPECT_EQ(checked, QStringList {QStringLiteral("B12345674|ACME")});
+    EXPECT_EQ(checked, QStringList {QStringLiteral("2|B12345674|ACME|0")});
 }
 
 } // namespace

@@ -40,13 +40,17 @@ void writeVatInvoice(TestDatabase &db, const FxVatInvoice &invoice)
     QSqlQuery q(db.connection());
     q.prepare(QStringLiteral(
         "INSERT INTO LDGFacturasCab (Empresa, Ejercicio, Libro, Numero, Fecha, FechaEmision, Tipo, Cuenta, Nombre, "
-        "NIF, TipoNIF, Documento, ImporteFactura, NumeroVinculado, SII_Estado, Naturaleza, Pais) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CAST(? AS numeric(19,4)), ?, ?, 0, 'ES')"));
+        "NIF, TipoNIF, Documento, ImporteFactura, NumeroVinculado, SII_Estado, Naturaleza, Pais, SII_Anulado, "
+        "SII_CSV, Asiento, DescripcionOperacion) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CAST(? AS numeric(19,4)), ?, ?, 0, ?, ?, ?, ?, ?)"));
     for (const QVariant &v : {QVariant(invoice.company), QVariant(invoice.year), QVariant(invoice.book),
              QVariant(invoice.number), QVariant(invoice.date.startOfDay()), QVariant(invoice.issued.startOfDay()),
              QVariant(invoice.kind), QVariant(invoice.account), QVariant(invoice.name), QVariant(invoice.taxId),
              QVariant(invoice.taxIdKind), QVariant(invoice.document), QVariant(invoice.total),
-             invoice.linked == 0 ? QVariant() : QVariant(invoice.linked), QVariant(invoice.siiState)})
+             invoice.linked == 0 ? QVariant() : QVariant(invoice.linked), QVariant(invoice.siiState),
+             QVariant(invoice.country), QVariant(invoice.siiCancelled),
+             invoice.csv.isEmpty() ? QVariant() : QVariant(invoice.csv), QVariant(invoice.entry),
+             invoice.description.isEmpty() ? QVariant() : QVariant(invoice.description)})
         q.addBindValue(v);
     testsupport::RunQuery(q);
     for (const FxVatLine &line : invoice.lines) {
@@ -65,12 +69,14 @@ void writeVatInvoice(TestDatabase &db, const FxVatInvoice &invoice)
     for (const FxCashLine &line : invoice.cashLines) {
         q.prepare(QStringLiteral(
             "INSERT INTO LDGFacturasIVACaja (Empresa, Ejercicio, Libro, Numero, Lin, Fecha, Importe, Base, IVA, "
-            "Medio, Efecto, SII_Estado, FechaCreado, FechaModificado, Operador) VALUES (?, ?, ?, ?, ?, ?, "
-            "CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), ?, ?, 0, now(), now(), 1)"));
+            "Medio, Efecto, SII_Estado, SII_CSV, FechaCreado, FechaModificado, Operador) VALUES (?, ?, ?, ?, ?, ?, "
+            "CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), ?, ?, 0, ?, now(), now(), "
+            "1)"));
         for (const QVariant &v :
             {QVariant(invoice.company), QVariant(invoice.year), QVariant(invoice.book), QVariant(invoice.number),
                 QVariant(line.line), QVariant(line.date.startOfDay()), QVariant(line.amount), QVariant(line.base),
-                QVariant(line.vat), QVariant(line.means), line.bill == 0 ? QVariant() : QVariant(line.bill)})
+                QVariant(line.vat), QVariant(line.means), line.bill == 0 ? QVariant() : QVariant(line.bill),
+                line.csv.isEmpty() ? QVariant() : QVariant(line.csv)})
             q.addBindValue(v);
         testsupport::RunQuery(q);
     }
@@ -102,6 +108,80 @@ QStringList vatInvoiceCashLines(TestDatabase &db, int company, int year, int boo
                        "to_char(Base, 'FM999999990.00'), to_char(IVA, 'FM999999990.00'), Medio, "
                        "COALESCE(Efecto, 0), COALESCE(Comentario, '') FROM LDGFacturasIVACaja")
             + keyFilter(company, year, book, number) + QStringLiteral(" ORDER BY Lin"));
+}
+
+void writeSiiLog(TestDatabase &db, const FxSiiLog &log)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("INSERT INTO LDGFacturasSIILog (Empresa, Ejercicio, Libro, Numero, FechaEnvio, Accion, "
+                             "Resultado, Usuario) VALUES (?, ?, ?, ?, ?, ?, ?, 1)"));
+    for (const QVariant &v : {QVariant(log.company), QVariant(log.year), QVariant(log.book), QVariant(log.number),
+             QVariant(log.sent), QVariant(log.action), QVariant(log.result)})
+        q.addBindValue(v);
+    testsupport::RunQuery(q);
+}
+
+QStringList siiLogRows(TestDatabase &db, int company, int year, int book, int number)
+{
+    return testsupport::QueryRows(db.connection(),
+        QStringLiteral("SELECT Accion, Resultado FROM LDGFacturasSIILog") + keyFilter(company, year, book, number)
+            + QStringLiteral(" ORDER BY FechaEnvio"));
+}
+
+QStringList namesUnderTaxId(TestDatabase &db, int company, const QString &taxId)
+{
+    QStringList names;
+    const auto add = [&](const QString &prefix, const QString &select) {
+        QSqlQuery q(db.connection());
+        q.prepare(select);
+        q.addBindValue(company);
+        q.addBindValue(taxId);
+        testsupport::RunQuery(q);
+        while (q.next())
+            names << prefix + q.value(0).toString();
+    };
+    add(QStringLiteral("Clientes:"),
+        QStringLiteral("SELECT NombreFiscal FROM Clientes WHERE Empresa = ? AND NIF = ? ORDER BY Codigo"));
+    add(QStringLiteral("Proveedores:"),
+        QStringLiteral("SELECT NombreFiscal FROM Proveedores WHERE Empresa = ? AND NIF = ? ORDER BY Codigo"));
+    add(QStringLiteral("LDGCuentas:"),
+        QStringLiteral("SELECT Titulo FROM LDGCuentas WHERE Empresa = ? AND NIF = ? ORDER BY Cuenta"));
+    add(QStringLiteral("LDGFacturasCab:"),
+        QStringLiteral("SELECT Ejercicio || '/' || Numero || ':' || Nombre FROM LDGFacturasCab WHERE Empresa = ? "
+                       "AND NIF = ? ORDER BY Ejercicio, Libro, Numero"));
+    return names;
+}
+
+void setCustomerTaxId(TestDatabase &db, int company, int code, const QString &taxId, const QString &fiscalName)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("UPDATE Clientes SET NIF = ?, NombreFiscal = ? WHERE Empresa = ? AND Codigo = ?"));
+    for (const QVariant &v : {QVariant(taxId), QVariant(fiscalName), QVariant(company), QVariant(code)})
+        q.addBindValue(v);
+    testsupport::RunQuery(q);
+}
+
+void setAccountTaxData(
+    TestDatabase &db, int company, const QString &account, int regime, int taxIdKind, const QString &taxId)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(
+        QStringLiteral("UPDATE LDGCuentas SET RegimenIVA = ?, TipoNIF = ?, NIF = ? WHERE Empresa = ? AND Cuenta = ?"));
+    for (const QVariant &v :
+        {QVariant(regime), QVariant(taxIdKind), QVariant(taxId), QVariant(company), QVariant(account)})
+        q.addBindValue(v);
+    testsupport::RunQuery(q);
+}
+
+QString accountTaxData(TestDatabase &db, int company, const QString &account)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral(
+        "SELECT COALESCE(RegimenIVA, 0), COALESCE(NIF, '') FROM LDGCuentas WHERE Empresa = ? AND Cuenta = ?"));
+    q.addBindValue(company);
+    q.addBindValue(account);
+    testsupport::RunQuery(q);
+    return q.next() ? q.value(0).toString() + u'|' + q.value(1).toString() : QString();
 }
 
 } // namespace talvo::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -29,6 +30,7 @@ struct FxCashLine {
     QString vat = QStringLiteral("0"); // IVA
     int means = 0; // Medio
     int bill = 0; // Efecto (0: NULL)
+    QString csv {}; // SII_CSV (empty: NULL)
 };
 struct FxVatInvoice {
     int company = 1;
@@ -46,11 +48,40 @@ struct FxVatInvoice {
     QString total = QStringLiteral("121"); // ImporteFactura
     int linked = 0; // NumeroVinculado
     int siiState = 0; // SII_Estado
+    int siiCancelled = 0; // SII_Anulado
+    QString csv {}; // SII_CSV (empty: NULL)
+    int entry = 0; // Asiento
+    QString description {}; // DescripcionOperacion (empty: NULL)
+    QString country = QStringLiteral("ES"); // Pais
     std::vector<FxVatLine> lines {FxVatLine {}};
     std::vector<FxCashLine> cashLines {};
 };
 // Writes the invoice and its lines, replacing rows of the same key.
 void writeVatInvoice(TestDatabase &db, const FxVatInvoice &invoice);
+// One row of an invoice's SII log (LDGFacturasSIILog).
+struct FxSiiLog {
+    int company = 1;
+    int year = 2026;
+    int book = 0;
+    int number = 1;
+    QDateTime sent {}; // FechaEnvio
+    int action = 0; // Accion
+    QString result {}; // Resultado
+};
+void writeSiiLog(TestDatabase &db, const FxSiiLog &log);
+// The log rows of an invoice as "Accion|Resultado", by FechaEnvio.
+QStringList siiLogRows(TestDatabase &db, int company, int year, int book, int number);
+// The names held under a tax identifier, in this order: "Clientes:<NombreFiscal>",
+// "Proveedores:<NombreFiscal>", "LDGCuentas:<Titulo>" and
+// "LDGFacturasCab:<Ejercicio>/<Numero>:<Nombre>" (each table by its key).
+QStringList namesUnderTaxId(TestDatabase &db, int company, const QString &taxId);
+// Sets a customer's NIF and fiscal name.
+void setCustomerTaxId(TestDatabase &db, int company, int code, const QString &taxId, const QString &fiscalName);
+// Sets the columns of an account the VAT-book card reads (RegimenIVA, TipoNIF, NIF).
+void setAccountTaxData(
+    TestDatabase &db, int company, const QString &account, int regime, int taxIdKind, const QString &taxId);
+// An account's RegimenIVA and NIF as "regime|NIF".
+QString accountTaxData(TestDatabase &db, int company, const QString &account);
 // The invoice's header as "Tipo|NumeroVinculado|SII_Estado|Fecha|FechaEmision|Documento|ImporteFactura"
 // (dates ISO, money with two decimals); empty when missing.
 QString vatInvoiceHeader(TestDatabase &db, int company, int year, int book, int number);

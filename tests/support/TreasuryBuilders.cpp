@@ -25,10 +25,11 @@ void writeBill(TestDatabase &db, const FxBill &bill)
         "INSERT INTO Efectos (Empresa, Numero, Cartera, Documento, NumeroVto, Serie, Factura, Cuenta, Nombre, "
         "ImportePdte, ImporteInicial, FechaFra, FechaVto, FormaPago, TipoEfecto, Banco, Remesa, Cancelado, "
         "FechaCancel, Situacion, Estado, ImpagoAsientoNumero, IBAN, ImpagoNuevoEfecto, FraContableNumero, "
+        "FraContableEjercicio, "
         "FraContableIVACajaLinea, ClienteProveedor, CCC, Swift, SEPA_TipoMandato, SEPA_ReferenciaMandato, "
         "SEPA_FechaFirmaMandato, SEPA_TipoAdeudo, SEPA_Sufijo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
         "CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, ?)"));
+        "?, ?, ?, ?, ?)"));
     q.addBindValue(bill.company);
     q.addBindValue(bill.number);
     q.addBindValue(bill.side);
@@ -54,6 +55,7 @@ void writeBill(TestDatabase &db, const FxBill &bill)
     q.addBindValue(orNull(bill.iban));
     q.addBindValue(bill.replacedBy == 0 ? QVariant() : QVariant(bill.replacedBy));
     q.addBindValue(bill.accountingInvoice);
+    q.addBindValue(bill.accountingYear);
     q.addBindValue(bill.vatCashLine == 0 ? QVariant() : QVariant(bill.vatCashLine));
     q.addBindValue(bill.partner == 0 ? QVariant() : QVariant(bill.partner));
     q.addBindValue(orNull(bill.ccc));

@@ -37,6 +37,7 @@ struct FxBill {
     QString ccc {}; // CCC (an IBAN as the invoicing copies it)
     int replacedBy = 0; // ImpagoNuevoEfecto (0: NULL)
     int accountingInvoice = 0; // FraContableNumero: 0 none
+    int accountingYear = 0; // FraContableEjercicio
     int vatCashLine = 0; // FraContableIVACajaLinea: 0 NULL
     int partner = 0; // ClienteProveedor; 0 is written as NULL
     QString swift {}; // Swift

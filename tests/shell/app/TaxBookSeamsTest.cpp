@@ -1,9 +1,10 @@
 // The program's start fills the seams the tax books serve: the ledger
 // writer's intra-community twin, the portfolio's cash-basis VAT and the entry
-// editor's invoice card.
+// editor's invoice card and the cards' tax-identifier check.
 #include "accounting/LedgerInvoiceCard.h"
 #include "accounting/kvLDGAsiento.h"
 #include "framework/data/fwDB.h"
+#include "masterdata/TaxIdVerification.h"
 #include "shell/app/Registrations.h"
 #include "tax/kvLDGClonarIntracomunitario.h"
 #include "tax/kvLDGIVACaja.h"
@@ -30,6 +31,7 @@ TEST(TaxBookSeams, TheProgramInstallsTheTaxBooksImplementations)
     const std::unique_ptr<TCashBasisVatRegistrar> registrar = CreateCashBasisVatRegistrar(connection);
     EXPECT_NE(dynamic_cast<TkvLDGRegistrarMovimientoIVACaja *>(registrar.get()), nullptr);
     EXPECT_TRUE(HasEntryLineInvoiceEditor());
+    EXPECT_TRUE(HasTaxIdVerifier());
 }
 
 } // namespace
