@@ -295,9 +295,9 @@ void TkvPV002::VerifyTaxId()
     QString name = m_suppliers->NombreFiscal->AsString().trimmed();
     if (name.isEmpty())
         name = m_suppliers->Nombre->AsString().trimmed();
-    VerifyTaxIdWithAgency(m_suppliers->NIF->AsString(), name);
-    // Names the check may have changed show.
-    m_suppliers->Refresh();
+    // A replaced fiscal name shows.
+    if (VerifyTaxIdWithAgency(m_suppliers->TipoNIF->AsInteger(), m_suppliers->NIF->AsString(), name, true))
+        m_suppliers->Refresh();
 }
 
 void TkvPV002::ShowStatusBar()

@@ -596,7 +596,8 @@ void TkvVE402DF::VerifyNIF()
 {
     DataSheet()->CommitEdit();
     const TInvoiceFiscalData d = Data();
-    VerifyTaxIdWithAgency(d.NIF, d.Nombre);
+    // The dialog's own values: no record of the company is renamed here.
+    VerifyTaxIdWithAgency(d.TipoNIF, d.NIF, d.Nombre, false);
 }
 
 void TkvVE402DF::Execute()

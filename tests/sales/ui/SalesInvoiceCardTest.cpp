@@ -11,6 +11,7 @@
 
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
+#include "framework/data/fwDBQuery.h"
 #include "framework/data/fwQuery.h"
 #include "sales/qcFacturasVentas.h"
 #include "framework/forms/core/fwMessages.h"
