@@ -54,6 +54,19 @@ void createData()
         " 'Producto ' || (l * 7 + g % 50), 'A1', l, l, l, 12.5, CASE WHEN l = 5 THEN 'REDUCIDO' ELSE 'GENERAL' END,"
         " CASE WHEN l = 5 THEN 10 ELSE 21 END, 0, l * 12.5, l * 12.5 * CASE WHEN l = 5 THEN 1.1 ELSE 1.21 END, 0,"
         " l * 6, 0, 1, 0 FROM generate_series(1, 2000) g, generate_series(1, 5) l",
+        // The month before, invoiced in series 2: the invoice tables hold
+        // rows and the planner knows them, as in a company that has
+        // invoiced before.
+        "INSERT INTO FacturasVentas (Empresa, Numero, Serie, Fecha, Estado, Cliente, Nombre, NIF, TipoNIF, FormaPago,"
+        " RegimenIVA, Moneda, Cotizacion, MonedaDecimales, ImporteNeto, ImporteIVA, TotalFactura)"
+        " SELECT 1, 'H' || lpad(g::text, 6, '0'), 2, timestamp '2024-04-30', 1, g % 100 + 1, 'Cliente ' || (g % 100 + "
+        "1),"
+        " '12345678Z', 1, '2PLAZOS', 0, 'EUR', 1, 2, 187.5, 32.5, 220 FROM generate_series(1, 2000) g",
+        "INSERT INTO FacturasVentasIVA (Empresa, Numero, Tipo, Base, PorcIVA, CuotaIVA)"
+        " SELECT 1, 'H' || lpad(g::text, 6, '0'), t.Tipo, t.Base, t.Porc, t.Cuota FROM generate_series(1, 2000) g,"
+        " (VALUES ('GENERAL', 125.0, 21.0, 26.25), ('REDUCIDO', 62.5, 10.0, 6.25)) t (Tipo, Base, Porc, Cuota)",
+        "INSERT INTO FacturasVentasAlba (Empresa, Numero, NumAlbaran)"
+        " SELECT 1, 'H' || lpad(g::text, 6, '0'), 'M' || lpad(g::text, 6, '0') FROM generate_series(1, 2000) g",
         "VACUUM ANALYZE",
     });
 }
@@ -69,12 +82,13 @@ const QStringList &noteNumbers()
     return numbers;
 }
 
-// Takes every invoice away and opens the notes again. The invoice tables are
-// emptied as they stood before the first run: a DELETE and VACUUM would
-// leave them with pages and no rows, which the planner reads as tables that
-// stay empty however many rows the next run writes.
+// Takes the run's invoices away and opens the notes again; the month
+// before stays.
 const QStringList kUndo {
-    QStringLiteral("TRUNCATE Efectos, FacturasVentasIVA, FacturasVentasComi, FacturasVentasAlba, FacturasVentas"),
+    QStringLiteral("TRUNCATE Efectos, FacturasVentasComi"),
+    QStringLiteral("DELETE FROM FacturasVentasIVA WHERE Empresa = 1 AND Numero COLLATE \"C\" NOT LIKE 'H%'"),
+    QStringLiteral("DELETE FROM FacturasVentasAlba WHERE Empresa = 1 AND Numero COLLATE \"C\" NOT LIKE 'H%'"),
+    QStringLiteral("DELETE FROM FacturasVentas WHERE Empresa = 1 AND Serie = 1"),
     QStringLiteral("UPDATE AlbaranesVentasCab SET Estado = 1, NumFactura = NULL WHERE Empresa = 1"),
     QStringLiteral("UPDATE Contadores SET UltimoUsado = NULL, FechaUltUsado = NULL WHERE Empresa = 1"),
     QStringLiteral("VACUUM ANALYZE Efectos, FacturasVentasIVA, FacturasVentasComi, FacturasVentasAlba,"
@@ -134,7 +148,9 @@ TableRows captureRows(const QString &table, const QString &invoiceColumn)
     rows.insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(table, columns.join(QStringLiteral(", ")),
                           QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-    if (!q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY 1, 2").arg(columns.join(QStringLiteral(", ")), table)))
+    // The run's rows, not the month before.
+    if (!q.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 COLLATE \"C\" NOT LIKE 'H%' ORDER BY 1, 2")
+                    .arg(columns.join(QStringLiteral(", ")), table, invoiceColumn)))
         qFatal("%s", qPrintable(q.lastError().text()));
     while (q.next()) {
         const QSqlRecord r = q.record();
