@@ -52,6 +52,14 @@ void deleteSuppliers(TestDatabase &db, int company)
     }
 }
 
+void deleteCounters(TestDatabase &db, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("DELETE FROM Contadores WHERE Empresa = ?"));
+    q.addBindValue(company);
+    testsupport::RunQuery(q);
+}
+
 QVariantMap readSupplierRow(TestDatabase &db, int code, int company)
 {
     QSqlQuery q(db.connection());

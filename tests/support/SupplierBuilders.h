@@ -20,6 +20,8 @@ void writeSupplierCounter(TestDatabase &db, const QString &lastUsed, bool active
 QString supplierCounterLastUsed(TestDatabase &db, int company = 1);
 // Removes every supplier of the company and their payment accounts.
 void deleteSuppliers(TestDatabase &db, int company = 1);
+// Removes every counter of the company.
+void deleteCounters(TestDatabase &db, int company = 1);
 // The stored columns of a supplier by name (lower case); empty when there is no row.
 QVariantMap readSupplierRow(TestDatabase &db, int code, int company = 1);
 // The supplier's search columns set at once (empty texts: NULL).

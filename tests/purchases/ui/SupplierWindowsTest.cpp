@@ -47,7 +47,7 @@ protected:
         test::writeCompany(*s_db, company);
         ReloadCompanySettings(m_conn.get());
         test::deleteSuppliers(*s_db);
-        s_db->exec(QStringLiteral("DELETE FROM Contadores"));
+        test::deleteCounters(*s_db);
         for (int code = 1; code <= 3; ++code) {
             test::FxSupplier supplier;
             supplier.code = code;
