@@ -18,7 +18,10 @@
 #include "purchases/ui/kvPV202C.h"
 #include "purchases/ui/kvPV202L.h"
 #include "purchases/ui/kvPV202X.h"
+#include "purchases/ui/kvPV302.h"
+#include "purchases/ui/kvPV302A.h"
 #include "purchases/ui/kvPV302C.h"
+#include "purchases/ui/kvPV302D.h"
 #include "purchases/ui/kvPV402.h"
 #include "purchases/ui/kvPV402C.h"
 #include "purchases/ui/kvPV302H.h"
@@ -79,6 +82,10 @@ void RegisterPurchaseWindows()
     // The quote and order cards.
     RegisterModuleClass<TkvPV102>(QStringLiteral("TkvPV102"), menu("PV102"));
     RegisterModuleClass<TkvPV202>(QStringLiteral("TkvPV202"), menu("PV202"));
+    // The delivery-note card, and its line card and line analysis.
+    RegisterModuleClass<TkvPV302>(QStringLiteral("TkvPV302"), menu("PV302"));
+    RegisterModuleClass<TkvPV302D>(QStringLiteral("TkvPV302D"), free);
+    RegisterModuleClass<TkvPV302A>(QStringLiteral("TkvPV302A"), free);
     // Their listings.
     RegisterModuleClass<TkvPV120>(QStringLiteral("TkvPV120"), menu("PV120"));
     RegisterModuleClass<TkvPV220>(QStringLiteral("TkvPV220"), menu("PV220"));

@@ -52,9 +52,10 @@ void writePurchaseDocument(TestDatabase &db, const FxPurchaseHeader &header, con
             {header.company, header.numero});
         purchaseRowsWith(db,
             QStringLiteral("INSERT INTO AlbaranesComprasCab (Empresa, Numero, Fecha, Estado, ComProveedor, Cotizacion,"
-                           " MonedaDecimales, ComNombre, ProvAlbaran) VALUES (?, ?, ?, ?, ?, ?, 2, ?, ?)"),
+                           " MonedaDecimales, ComNombre, ProvAlbaran, Centro) VALUES (?, ?, ?, ?, ?, ?, 2, ?, ?, ?)"),
             {header.company, header.numero, header.fecha, header.estado, header.proveedor, header.cotizacion,
-                purchaseTextOrNull(header.nombre), purchaseTextOrNull(header.provAlbaran)});
+                purchaseTextOrNull(header.nombre), purchaseTextOrNull(header.provAlbaran),
+                purchaseTextOrNull(header.centro)});
     } else {
         purchaseRowsWith(db,
             QStringLiteral("DELETE FROM DocumentosComprasCab WHERE Empresa = ? AND TipoDoc = ? AND Numero = ?"),
@@ -135,6 +136,29 @@ QString purchaseDocumentColumn(TestDatabase &db, int kind, const QString &numero
             + QStringLiteral(")::text, '') FROM DocumentosComprasCab WHERE Empresa = ? AND TipoDoc = ? AND Numero = ?"),
         {company, kind, numero})
         .value(0);
+}
+
+void writeAnalysisCode(TestDatabase &db, const QString &codigo, int orden, int company)
+{
+    purchaseRowsWith(
+        db, QStringLiteral("DELETE FROM CodigosAnalisis WHERE Empresa = ? AND Codigo = ?"), {company, codigo});
+    purchaseRowsWith(db, QStringLiteral("INSERT INTO CodigosAnalisis (Empresa, Codigo, Orden) VALUES (?, ?, ?)"),
+        {company, codigo, orden});
+}
+
+QStringList purchaseLineAnalysisRows(TestDatabase &db, const QString &numero, int linea, int company)
+{
+    return purchaseRowsWith(db,
+        QStringLiteral("SELECT Analisis || '|' || COALESCE(Valor::text, '') FROM AlbaranesComprasLinAnalisis"
+                       " WHERE Empresa = ? AND AlbaranNumero = ? AND AlbaranLinea = ? ORDER BY Analisis"),
+        {company, numero, linea});
+}
+
+QStringList purchaseNoteLineNumbers(TestDatabase &db, const QString &numero, int company)
+{
+    return purchaseRowsWith(db,
+        QStringLiteral("SELECT Linea::text FROM AlbaranesComprasLin WHERE Empresa = ? AND Numero = ? ORDER BY Linea"),
+        {company, numero});
 }
 
 void writeBusinessCentre(TestDatabase &db, int company, const QString &code)

@@ -24,7 +24,7 @@ struct FxPurchaseHeader {
     double cotizacion = 1;
     QString nombre = {}; // ComNombre; null when empty
     QString provAlbaran = {}; // the supplier's note number (delivery notes)
-    QString centro = {}; // quotes and orders; null when empty
+    QString centro = {}; // null when empty
 };
 
 struct FxPurchaseLine {
@@ -144,6 +144,14 @@ QString purchaseProductRow(TestDatabase &db, int company, const QString &product
 QString purchaseInvoiceColumn(TestDatabase &db, const QString &numero, const QString &column, int company = 1);
 // "Estado|AsientoEjercicio|AsientoNumero" of every purchase invoice, by number.
 QStringList purchaseInvoicePostings(TestDatabase &db, int company = 1);
+
+// An analysis code (CodigosAnalisis) with its place in the list.
+void writeAnalysisCode(TestDatabase &db, const QString &codigo, int orden, int company = 1);
+// "Analisis|Valor" (empty for a null value) of the analysis rows of a
+// delivery-note line, by Analisis.
+QStringList purchaseLineAnalysisRows(TestDatabase &db, const QString &numero, int linea, int company = 1);
+// Linea of every line of a delivery note, in order.
+QStringList purchaseNoteLineNumbers(TestDatabase &db, const QString &numero, int company = 1);
 
 // The stock movements (origin 4) the purchase delivery-note lines stand for,
 // as a query of the stock mirror's columns (tests/support/StockMirror.h).
