@@ -35,7 +35,8 @@ int OpenPurchaseLineAnalysis(TdcAlbaranesComprasLinAnalisis &analysis, const Tdc
     const QVariant numero = onLine ? line.Numero->Value() : QVariant(QString());
     const QVariant linea = onLine ? line.Linea->Value() : QVariant(0);
     analysis.SelectWhere(company, QVariantList {QStringLiteral("AlbaranNumero"), QStringLiteral("AlbaranLinea")}, 0,
-        QStringLiteral("Analisis"), QVariantList {numero, linea}, QVariantList {QStringLiteral("="), QStringLiteral("=")});
+        QStringLiteral("Analisis"), QVariantList {numero, linea},
+        QVariantList {QStringLiteral("="), QStringLiteral("=")});
     if (!onLine || !analysis.IsEmpty())
         return 0;
     int added = 0;

@@ -22,7 +22,11 @@
 #include "purchases/ui/kvPV302A.h"
 #include "purchases/ui/kvPV302C.h"
 #include "purchases/ui/kvPV302D.h"
+#include "purchases/ui/kvPV391.h"
 #include "purchases/ui/kvPV402.h"
+#include "purchases/ui/kvPV405.h"
+#include "purchases/ui/kvPV412.h"
+#include "purchases/ui/kvPV413.h"
 #include "purchases/ui/kvPV402C.h"
 #include "purchases/ui/kvPV302H.h"
 #include "purchases/ui/kvPV302P.h"
@@ -76,6 +80,12 @@ void RegisterPurchaseWindows()
     // the finder), and the VAT window it opens.
     RegisterModuleClass<TkvPV402>(QStringLiteral("TkvPV402"), menu("PV401"));
     RegisterModuleClass<TkvPV403>(QStringLiteral("TkvPV403"), free);
+    // The invoice's payables, opened by its card.
+    RegisterModuleClass<TkvPV405>(QStringLiteral("TkvPV405"), free);
+    // Batch invoicing, roll-back and posting under their menu codes.
+    RegisterModuleClass<TkvPV391>(QStringLiteral("TkvPV391"), menu("PV391"));
+    RegisterModuleClass<TkvPV412>(QStringLiteral("TkvPV412"), menu("PV412"));
+    RegisterModuleClass<TkvPV413>(QStringLiteral("TkvPV413"), menu("PV413"));
     // The posting dialogs of a purchase invoice, opened by its card.
     RegisterModuleClass<TkvPV402C>(QStringLiteral("TkvPV402C"), free);
     RegisterModuleClass<TkvPV402D>(QStringLiteral("TkvPV402D"), free);

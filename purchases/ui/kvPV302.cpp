@@ -141,7 +141,8 @@ void TkvPV302::buildMenus()
     TpcEdicionAlbaranesCompras *c = m_controller;
     AddPurchaseMenuItems(
         *this, AddMenu(QStringLiteral("&Proveedor"), QStringLiteral("MenuProveedor")), c->ProveedorMenu());
-    AddPurchaseMenuItems(*this, AddMenu(QStringLiteral("&Producto"), QStringLiteral("MenuProducto")), c->ProductoMenu());
+    AddPurchaseMenuItems(
+        *this, AddMenu(QStringLiteral("&Producto"), QStringLiteral("MenuProducto")), c->ProductoMenu());
 
     QMenu *lines = AddMenu(QStringLiteral("&Líneas"), QStringLiteral("MenuLineas"));
     command(lines, kInsertar, QStringLiteral("Ctrl+Insert"), [c] { c->InsertLine(); });
@@ -149,12 +150,10 @@ void TkvPV302::buildMenus()
     command(lines, kDesdePedidos, QString(), [this] { fromPendingOrders(); });
     AddMenuSeparator(lines);
     AddMenuSeparator(lines);
-    command(lines, QStringLiteral("Pedidos Ventas  Pendientes"), QString(), [c] {
-        OpenPendingSalesOrders(c->Lin->Producto->AsString(), c->Lin->Almacen->AsString());
-    });
-    command(lines, QStringLiteral("Ordenes Trabajo Pendientes"), QString(), [this, c] {
-        OpenPendingWorkOrders(*this, c->Lin->Producto->AsString(), c->Lin->Almacen->AsString());
-    });
+    command(lines, QStringLiteral("Pedidos Ventas  Pendientes"), QString(),
+        [c] { OpenPendingSalesOrders(c->Lin->Producto->AsString(), c->Lin->Almacen->AsString()); });
+    command(lines, QStringLiteral("Ordenes Trabajo Pendientes"), QString(),
+        [this, c] { OpenPendingWorkOrders(*this, c->Lin->Producto->AsString(), c->Lin->Almacen->AsString()); });
 
     QMenu *note = AddMenu(QStringLiteral("Albarán"), QStringLiteral("MenuAlbaran"));
     command(note, QStringLiteral("Nuevo"), QStringLiteral("F6"), [this] { AppendMainRecord(); });
@@ -169,7 +168,8 @@ void TkvPV302::buildMenus()
     AddMenuSeparator(note);
     command(note, QStringLiteral("Crear Albarán de Venta..."), QString(),
         [this] { openConversion(QStringLiteral("TkvPV302AV")); });
-    command(note, QStringLiteral("Crear Traspaso..."), QString(), [this] { openConversion(QStringLiteral("TkvPV302T")); });
+    command(
+        note, QStringLiteral("Crear Traspaso..."), QString(), [this] { openConversion(QStringLiteral("TkvPV302T")); });
     command(note, QStringLiteral("Crear Entrada en Empresa..."), QString(), [this] { CreateEntryInCompany(); });
 }
 
@@ -220,8 +220,8 @@ void TkvPV302::printLabels()
     runWindow([this] {
         TfwModuleForm *w = CreateModule(QStringLiteral("TkvPV302E"), nullptr, false, TfwOpenOrigin::Program, this);
         if (TfwFieldFilters *presets = PresetFiltersOf(w))
-            presets->Add(QStringLiteral("AlbaranesComprasLin"), QStringLiteral("Numero"),
-                m_controller->Lin->Numero->AsString());
+            presets->Add(
+                QStringLiteral("AlbaranesComprasLin"), QStringLiteral("Numero"), m_controller->Lin->Numero->AsString());
         return w;
     });
 }
@@ -393,8 +393,8 @@ void TkvPV302::ShowStatus(const QString &text)
 
 bool TkvPV302::AskInvoiceData(QString &numeroFactura, QDate &fecha)
 {
-    auto *w
-        = static_cast<TkvPV302C *>(CreateModule(QStringLiteral("TkvPV302C"), nullptr, false, TfwOpenOrigin::Program, this));
+    auto *w = static_cast<TkvPV302C *>(
+        CreateModule(QStringLiteral("TkvPV302C"), nullptr, false, TfwOpenOrigin::Program, this));
     w->SetNumeroFactura(numeroFactura);
     w->SetFechaFactura(fecha);
     bool ok = false;

@@ -27,7 +27,8 @@ void TkvPV302A::mfOnCreate()
     SetModuleCaption(QStringLiteral("Análisis Compra"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_analysis = TfwDataComponent::Create<TdcAlbaranesComprasLinAnalisis>(this, QStringLiteral("Analisis"), m_connection);
+    m_analysis
+        = TfwDataComponent::Create<TdcAlbaranesComprasLinAnalisis>(this, QStringLiteral("Analisis"), m_connection);
     if (m_shared)
         SetSharedMaster(true);
     else
@@ -39,8 +40,8 @@ void TkvPV302A::mfOnCreate()
     // and post processing (field rules, checks, audit, scripts) is left out.
     dataset::DataSet *values = m_analysis->DataSet();
     if (auto *query = qobject_cast<TfwDataQuery *>(values)) {
-        query->SetEventHandler(dataset::DataSetEvent::BeforeInsert, [](quint8) { });
-        query->SetEventHandler(dataset::DataSetEvent::BeforePost, [](quint8) { });
+        query->SetEventHandler(dataset::DataSetEvent::BeforeInsert, [](quint8) {});
+        query->SetEventHandler(dataset::DataSetEvent::BeforePost, [](quint8) {});
     }
 
     DataSets()->Add(values);

@@ -106,10 +106,10 @@ TEST_F(PurchaseNoteCardTest, CommandsFollowTheNoteState)
         setUser(user.admin, user.restricted);
         for (int estado : {0, 1, 2, 3}) {
             SCOPED_TRACE(QStringLiteral("admin %1 restricted %2 Estado %3")
-                    .arg(user.admin)
-                    .arg(user.restricted)
-                    .arg(estado)
-                    .toStdString());
+                             .arg(user.admin)
+                             .arg(user.restricted)
+                             .arg(estado)
+                             .toStdString());
             note("A-1", estado);
             TkvPV302 *w = card(QStringLiteral("A-1"));
             ASSERT_EQ(w->Controller()->Cab->Numero->AsString(), QStringLiteral("A-1"));
@@ -118,9 +118,9 @@ TEST_F(PurchaseNoteCardTest, CommandsFollowTheNoteState)
             EXPECT_EQ(enabled(w, "Facturar..."), estado != 2);
             EXPECT_EQ(enabled(w, "Cambiar la Serie..."), estado <= 1);
             EXPECT_EQ(enabled(w, "Modificar Albarán Facturado"), estado == 2 && user.admin && user.restricted);
-            for (const char *always : {"Nuevo", "Impimir Albarán...", "Impimir Etiquetas...", "Crear Albarán de Venta...",
-                     "Crear Traspaso...", "Crear Entrada en Empresa...", "Pedidos Ventas  Pendientes",
-                     "Ordenes Trabajo Pendientes"})
+            for (const char *always : {"Nuevo", "Impimir Albarán...", "Impimir Etiquetas...",
+                     "Crear Albarán de Venta...", "Crear Traspaso...", "Crear Entrada en Empresa...",
+                     "Pedidos Ventas  Pendientes", "Ordenes Trabajo Pendientes"})
                 EXPECT_TRUE(enabled(w, always)) << always;
             w->Free();
         }
@@ -251,10 +251,12 @@ TEST_F(PurchaseNoteCardTest, LineWindowsShareTheCardsLine)
     auto *analysis = static_cast<TkvPV302A *>(CreateModule(QStringLiteral("TkvPV302A"), lin));
     analysis->ShowModule();
     test::settle();
-    EXPECT_EQ(test::purchaseLineAnalysisRows(*s_db, QStringLiteral("A-1"), 20000), QStringList {QStringLiteral("ACIDEZ|")});
+    EXPECT_EQ(
+        test::purchaseLineAnalysisRows(*s_db, QStringLiteral("A-1"), 20000), QStringList {QStringLiteral("ACIDEZ|")});
     lin->DataSet()->First();
     test::settle();
-    EXPECT_EQ(test::purchaseLineAnalysisRows(*s_db, QStringLiteral("A-1"), 10000), QStringList {QStringLiteral("ACIDEZ|")});
+    EXPECT_EQ(
+        test::purchaseLineAnalysisRows(*s_db, QStringLiteral("A-1"), 10000), QStringList {QStringLiteral("ACIDEZ|")});
     EXPECT_EQ(analysis->Analysis()->AlbaranLinea->AsInteger(), 10000);
     analysis->Free();
     w->Free();
