@@ -27,6 +27,7 @@
 #include "purchases/ui/kvPV405.h"
 #include "purchases/ui/kvPV412.h"
 #include "purchases/ui/kvPV413.h"
+#include "purchases/ui/kvPV420.h"
 #include "purchases/ui/kvPV402C.h"
 #include "purchases/ui/kvPV302H.h"
 #include "purchases/ui/kvPV302P.h"
@@ -86,6 +87,9 @@ void RegisterPurchaseWindows()
     RegisterModuleClass<TkvPV391>(QStringLiteral("TkvPV391"), menu("PV391"));
     RegisterModuleClass<TkvPV412>(QStringLiteral("TkvPV412"), menu("PV412"));
     RegisterModuleClass<TkvPV413>(QStringLiteral("TkvPV413"), menu("PV413"));
+    // The invoicing and VAT journals.
+    RegisterModuleClass<TkvPV420>(QStringLiteral("TkvPV420"), menu("PV420"));
+    RegisterModuleClass<TkvPV421>(QStringLiteral("TkvPV421"), menu("PV421"));
     // The posting dialogs of a purchase invoice, opened by its card.
     RegisterModuleClass<TkvPV402C>(QStringLiteral("TkvPV402C"), free);
     RegisterModuleClass<TkvPV402D>(QStringLiteral("TkvPV402D"), free);

@@ -253,12 +253,13 @@ void writePurchaseInvoice(TestDatabase &db, const FxPurchaseInvoice &invoice)
     purchaseRowsWith(db,
         QStringLiteral("INSERT INTO FacturasCompras (Empresa, Numero, FechaFra, FechaRegistro, Estado, Proveedor,"
                        " Nombre, FraProveedor, ImporteNeto, TotalFactura, ImporteIVA, FormaPago, Cotizacion,"
-                       " MonedaDecimales, Serie, CtaPago, Moneda) VALUES (?, ?, ?, ?, ?, ?, ?, ?, CAST(? AS NUMERIC),"
-                       " CAST(? AS NUMERIC), CAST(? AS NUMERIC), ?, 1, 2, ?, ?, ?)"),
+                       " MonedaDecimales, Serie, CtaPago, Moneda, ImporteIRPF) VALUES (?, ?, ?, ?, ?, ?, ?, ?,"
+                       " CAST(? AS NUMERIC), CAST(? AS NUMERIC), CAST(? AS NUMERIC), ?, ?, 2, ?, ?, ?,"
+                       " CAST(? AS NUMERIC))"),
         {invoice.company, invoice.numero, invoice.fechaFra, invoice.fechaFra, invoice.estado, invoice.proveedor,
             purchaseTextOrNull(invoice.nombre), purchaseTextOrNull(invoice.fraProveedor), invoice.importeNeto,
-            invoice.totalFactura, invoice.importeIVA, invoice.formaPago, invoice.serie,
-            purchaseTextOrNull(invoice.ctaPago), purchaseTextOrNull(invoice.moneda)});
+            invoice.totalFactura, invoice.importeIVA, invoice.formaPago, invoice.cotizacion, invoice.serie,
+            purchaseTextOrNull(invoice.ctaPago), purchaseTextOrNull(invoice.moneda), invoice.importeIRPF});
 }
 
 void writePurchaseInvoiceVat(TestDatabase &db, const FxPurchaseInvoiceVat &row)

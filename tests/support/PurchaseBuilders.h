@@ -88,6 +88,8 @@ struct FxPurchaseInvoice {
     int serie = 1;
     QString ctaPago = {}; // the supplier's payment account; null when empty
     QString moneda = {}; // null when empty
+    QString importeIRPF = QStringLiteral("0");
+    double cotizacion = 1;
 };
 void writePurchaseInvoice(TestDatabase &db, const FxPurchaseInvoice &invoice);
 

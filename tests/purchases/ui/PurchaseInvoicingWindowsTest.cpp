@@ -19,6 +19,9 @@
 #include "purchases/ui/kvPV405.h"
 #include "purchases/ui/kvPV412.h"
 #include "purchases/ui/kvPV413.h"
+#include "purchases/kvPV420.h"
+#include "reports/ui/fwModLRep.h"
+#include "tests/framework/forms/ui/FindWindowTestSupport.h"
 #include "shell/core/CompanyParameters.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
@@ -273,6 +276,59 @@ TEST_F(PurchaseInvoicingWindowsTest, NewBillTakesTheInvoicesDefaults)
         bill->Cancel();
         w->Free();
     }
+}
+
+// The journals' rows: an invoice with withholding totals more than its own
+// total by what was withheld, and in local currency to the company's
+// decimals; an invoice of three VAT types is three VAT journal lines.
+TEST_F(PurchaseInvoicingWindowsTest, JournalsTotalWithoutWithholdingAndListEachVatRow)
+{
+    test::writePurchaseInvoice(*s_db,
+        {.numero = QStringLiteral("FC1"),
+            .importeNeto = QStringLiteral("100"),
+            .totalFactura = QStringLiteral("106"),
+            .importeIVA = QStringLiteral("21"),
+            .importeIRPF = QStringLiteral("15"),
+            .cotizacion = 1.33333});
+    for (const auto &[tipo, base, cuota] :
+        {std::tuple {"GENERAL", "100", "21"}, std::tuple {"REDUCIDO", "50", "5"}, std::tuple {"SUPER", "10", "0.4"}})
+        test::writePurchaseInvoiceVat(*s_db,
+            {.numero = QStringLiteral("FC1"),
+                .tipo = QLatin1String(tipo),
+                .base = QLatin1String(base),
+                .cuotaIVA = QLatin1String(cuota)});
+    const auto rows = [](const char *className, const QStringList &columns) {
+        auto *w = static_cast<reports::TfwModuleLinesReport *>(CreateModule(QString::fromLatin1(className)));
+        w->ShowModule();
+        test::settle();
+        w->StartReport(3);
+        test::settle();
+        QStringList out;
+        TfwQuery *q = w->Report()->Maker()->QueryData();
+        for (q->First(); !q->Eof(); q->Next()) {
+            QStringList cells;
+            for (const QString &column : columns)
+                cells << QString::number(q->FieldByName(column)->AsFloat());
+            out << cells.join(u'|');
+        }
+        w->Free();
+        test::settle();
+        return out;
+    };
+    // 121 * 1.33333 = 161.33293, to two decimals.
+    EXPECT_EQ(rows("TkvPV420", {QStringLiteral("_TotalFra"), QStringLiteral("_TotalFraDL")}),
+        QStringList {QStringLiteral("121|161.33")});
+    QStringList vat = rows("TkvPV421", {QStringLiteral("_Total")});
+    vat.sort();
+    EXPECT_EQ(vat, (QStringList {QStringLiteral("10.4"), QStringLiteral("121"), QStringLiteral("55")}));
+
+    test::RecordedWindowOpener recorder;
+    TqrDiarioIVA report(SessionConnection);
+    report.DoDrillDown(nullptr, nullptr, QVariantList {QStringLiteral("FC1")});
+    report.DoDrillDown(nullptr, nullptr, QVariant());
+    ASSERT_EQ(recorder.opened.size(), 1);
+    EXPECT_EQ(std::get<0>(recorder.opened[0]), QStringLiteral("TkvPV402"));
+    EXPECT_EQ(std::get<1>(recorder.opened[0]), QVariant(QStringLiteral("FC1")));
 }
 
 } // namespace
