@@ -12,8 +12,11 @@
 #include "framework/forms/data/fwMemData.h"
 #include "platform/dataset/core/DatabaseError.h"
 #include "platform/dataset/core/DataSet.h"
+#include "purchases/dmAlbaranesCompras.h"
 #include "purchases/dmFacturasCompras.h"
 #include "purchases/ui/PurchaseWindows.h"
+#include "purchases/ui/kvPV302.h"
+#include "purchases/ui/kvPV302C.h"
 #include "purchases/ui/kvPV391.h"
 #include "purchases/ui/kvPV402.h"
 #include "purchases/ui/kvPV405.h"
@@ -194,6 +197,37 @@ TEST_F(PurchaseInvoicingWindowsTest, ThreeNotesBecomeOneInvoiceAndGoBack)
     for (const QString &row : test::purchaseNoteInvoiceRows(*s_db))
         EXPECT_LT(row.section(u'|', 1, 1).toInt(), 2) << row.toStdString();
     back->Free();
+}
+
+// "Facturar..." on the note card asks the supplier's number and date, preset
+// with the note's, invoices the note alone and shows the new invoice; the
+// note is then invoiced and cannot be invoiced again.
+TEST_F(PurchaseInvoicingWindowsTest, NoteCardInvoicesItsNote)
+{
+    note("N1");
+    auto *card = open<TkvPV302>(QStringLiteral("TkvPV302"), QStringLiteral("N1"));
+    ASSERT_TRUE(card->Command(QStringLiteral("Facturar..."))->isEnabled());
+    QString preset;
+    QString shown;
+    const test::DeferredContext asking = test::answerModals<TkvPV302C>({[&preset](TkvPV302C *dialog) {
+        preset = dialog->FechaFactura().toString(Qt::ISODate);
+        dialog->SetNumeroFactura(QStringLiteral("PRV-5"));
+        dialog->Execute();
+    }});
+    const test::DeferredContext showing = test::answerModals<TkvPV402>({[&shown, this](TkvPV402 *invoice) {
+        shown = invoice->Invoices()->Numero->AsString();
+        boxes.answer(TfwScriptedMessages::result(mrNo));
+        invoice->CloseModule();
+    }});
+    card->InvoiceNote();
+    EXPECT_EQ(preset, QStringLiteral("2024-01-20"));
+    const QStringList notes = test::purchaseNoteInvoiceRows(*s_db);
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes.at(0), QStringLiteral("N1|2|") + shown);
+    EXPECT_EQ(test::purchaseInvoiceColumn(*s_db, shown, QStringLiteral("FraProveedor")), QStringLiteral("PRV-5"));
+    EXPECT_EQ(card->Controller()->Cab->Estado->AsInteger(), 2);
+    EXPECT_FALSE(card->Command(QStringLiteral("Facturar..."))->isEnabled());
+    card->Free();
 }
 
 // Roll-back lists invoiced, edited and posted invoices; posting the first two.
