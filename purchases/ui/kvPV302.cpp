@@ -200,8 +200,8 @@ void TkvPV302::runWindow(const std::function<TfwModuleForm *()> &make)
         TfwHourglass hourglass;
         SaveChanges();
         w = make();
-        ShowPurchaseWindowModal(w);
     }
+    ShowPurchaseWindowModal(w);
     TfwModuleDBForm::RefreshData();
 }
 

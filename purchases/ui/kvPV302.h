@@ -73,9 +73,10 @@ private:
     void buildMenus();
     void updateCommands();
     void openNote(const QVariant &key);
-    // The common frame of the windows the card opens: hourglass, pending
-    // edits saved, the window made by `make` (owned by the card) shown
-    // modally and freed, then the card's data refreshed.
+    // The common frame of the windows the card opens: pending edits saved
+    // and the window made by `make` (owned by the card) under the
+    // hourglass, then shown modally and freed, then the card's data
+    // refreshed.
     void runWindow(const std::function<TfwModuleForm *()> &make);
     void printNote();
     void printLabels();
