@@ -9,8 +9,6 @@
 namespace talvo {
 class TfwConnection;
 class TdcActividades;
-class TdcAlbaranesComprasCab;
-class TdcAlbaranesComprasLin;
 class TdcBancos;
 class TdcFormasPago;
 class TdcProductos;
@@ -23,6 +21,9 @@ class MemTable;
 } // namespace talvo
 
 namespace talvo::purchases {
+
+class TdcAlbaranesComprasCab;
+class TdcAlbaranesComprasLin;
 
 // "Listado de Proveedores": suppliers with the data of their category,
 // activity, payment method, bank and default payment account; a line opens

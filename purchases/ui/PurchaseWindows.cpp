@@ -18,8 +18,16 @@
 #include "purchases/ui/kvPV202C.h"
 #include "purchases/ui/kvPV202L.h"
 #include "purchases/ui/kvPV202X.h"
+#include "purchases/ui/kvPV302.h"
+#include "purchases/ui/kvPV302A.h"
 #include "purchases/ui/kvPV302C.h"
+#include "purchases/ui/kvPV302D.h"
+#include "purchases/ui/kvPV391.h"
 #include "purchases/ui/kvPV402.h"
+#include "purchases/ui/kvPV405.h"
+#include "purchases/ui/kvPV412.h"
+#include "purchases/ui/kvPV413.h"
+#include "purchases/ui/kvPV420.h"
 #include "purchases/ui/kvPV402C.h"
 #include "purchases/ui/kvPV302H.h"
 #include "purchases/ui/kvPV302P.h"
@@ -73,12 +81,25 @@ void RegisterPurchaseWindows()
     // the finder), and the VAT window it opens.
     RegisterModuleClass<TkvPV402>(QStringLiteral("TkvPV402"), menu("PV401"));
     RegisterModuleClass<TkvPV403>(QStringLiteral("TkvPV403"), free);
+    // The invoice's payables, opened by its card.
+    RegisterModuleClass<TkvPV405>(QStringLiteral("TkvPV405"), free);
+    // Batch invoicing, roll-back and posting under their menu codes.
+    RegisterModuleClass<TkvPV391>(QStringLiteral("TkvPV391"), menu("PV391"));
+    RegisterModuleClass<TkvPV412>(QStringLiteral("TkvPV412"), menu("PV412"));
+    RegisterModuleClass<TkvPV413>(QStringLiteral("TkvPV413"), menu("PV413"));
+    // The invoicing and VAT journals.
+    RegisterModuleClass<TkvPV420>(QStringLiteral("TkvPV420"), menu("PV420"));
+    RegisterModuleClass<TkvPV421>(QStringLiteral("TkvPV421"), menu("PV421"));
     // The posting dialogs of a purchase invoice, opened by its card.
     RegisterModuleClass<TkvPV402C>(QStringLiteral("TkvPV402C"), free);
     RegisterModuleClass<TkvPV402D>(QStringLiteral("TkvPV402D"), free);
     // The quote and order cards.
     RegisterModuleClass<TkvPV102>(QStringLiteral("TkvPV102"), menu("PV102"));
     RegisterModuleClass<TkvPV202>(QStringLiteral("TkvPV202"), menu("PV202"));
+    // The delivery-note card, and its line card and line analysis.
+    RegisterModuleClass<TkvPV302>(QStringLiteral("TkvPV302"), menu("PV302"));
+    RegisterModuleClass<TkvPV302D>(QStringLiteral("TkvPV302D"), free);
+    RegisterModuleClass<TkvPV302A>(QStringLiteral("TkvPV302A"), free);
     // Their listings.
     RegisterModuleClass<TkvPV120>(QStringLiteral("TkvPV120"), menu("PV120"));
     RegisterModuleClass<TkvPV220>(QStringLiteral("TkvPV220"), menu("PV220"));

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QScopedValueRollback>
 
+#include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwErrors.h"

@@ -2,6 +2,7 @@
 
 #include <QMenu>
 
+#include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwCursor.h"

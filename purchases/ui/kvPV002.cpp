@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "framework/data/fwDB.h"
+#include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwCardLayout.h"

@@ -1,12 +1,8 @@
 #include "purchases/ui/kvPV202.h"
 
-#include <QApplication>
 #include <QBoxLayout>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
-#include <QScreen>
-#include <algorithm>
 
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwDB.h"
@@ -19,8 +15,6 @@
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
-#include "framework/forms/queries/fwPresetFilters.h"
-#include "framework/forms/store/fwFormStore.h"
 #include "framework/forms/ui/fwDBCtrls.h"
 #include "framework/forms/ui/fwDesignForm.h"
 #include "framework/forms/ui/fwGrids.h"
@@ -30,6 +24,7 @@
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DataSource.h"
 #include "purchases/dmDocumentosCompras.h"
+#include "purchases/ui/PurchaseCardSupport.h"
 #include "purchases/ui/kvPV202L.h"
 #include "purchases/ui/kvPV296.h"
 #include "stock/dmMovimientos.h"
@@ -121,17 +116,12 @@ void TkvPurchaseDocumentCard::AfterConstruction()
 void TkvPurchaseDocumentCard::SetDefaultBounds()
 {
     TfwMFData::SetDefaultBounds();
-    QSize size(std::max(width(), 960), height() + 360);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size() * 0.9);
-    resize(size);
+    ResizePurchaseCard(*this);
 }
 
 bool TkvPurchaseDocumentCard::BringsOwnLayout() const
 {
-    TfwDCFormStore *store = LayoutStore();
-    return !store->SelectByPK(QVariantList {ClassName(), QStringLiteral("Form"), int(dkForm)})
-        || store->Object->AsString().isEmpty();
+    return PurchaseCardWithoutStoredLayout(*this);
 }
 
 QString TkvPurchaseDocumentCard::OwnLayoutText() const
@@ -161,27 +151,14 @@ QAction *TkvPurchaseDocumentCard::command(
     return action;
 }
 
-void TkvPurchaseDocumentCard::addItems(QMenu *menu, const QList<TPurchaseMenuItem> &items)
-{
-    for (const TPurchaseMenuItem &item : items) {
-        if (item.Caption == QLatin1String("-")) {
-            AddMenuSeparator(menu);
-            continue;
-        }
-        AddAction(item.Caption, menu, 0, -1, QString(), item.Shortcut, [run = item.Action](QAction *) {
-            if (run)
-                run();
-        });
-    }
-}
-
 void TkvPurchaseDocumentCard::buildMenus()
 {
     TpcEdicionDocumentosCompras *c = m_controller;
     const bool order = isOrder();
 
-    addItems(AddMenu(QStringLiteral("&Proveedor"), QStringLiteral("MenuProveedor")), c->SupplierMenu());
-    addItems(AddMenu(QStringLiteral("&Producto"), QStringLiteral("MenuProducto")), c->ProductMenu());
+    AddPurchaseMenuItems(
+        *this, AddMenu(QStringLiteral("&Proveedor"), QStringLiteral("MenuProveedor")), c->SupplierMenu());
+    AddPurchaseMenuItems(*this, AddMenu(QStringLiteral("&Producto"), QStringLiteral("MenuProducto")), c->ProductMenu());
 
     QMenu *lines = AddMenu(QStringLiteral("&Líneas"), QStringLiteral("MenuLineas"));
     command(lines, QStringLiteral("Insertar"), QStringLiteral("Ctrl+Insert"), [c] { c->InsertLine(); });
@@ -272,33 +249,12 @@ void TkvPurchaseDocumentCard::copyLines()
 
 void TkvPurchaseDocumentCard::pendingSalesOrders()
 {
-    TfwModuleForm *w = nullptr;
-    {
-        TfwHourglass hourglass;
-        w = CreateModule(QStringLiteral("TkvPR002P"));
-        w->Link()->KeyValue
-            = QVariantList {m_controller->Lines->Producto->AsString(), m_controller->Lines->Almacen->AsString()};
-    }
-    w->ShowModule();
+    OpenPendingSalesOrders(m_controller->Lines->Producto->AsString(), m_controller->Lines->Almacen->AsString());
 }
 
 void TkvPurchaseDocumentCard::pendingWorkOrders()
 {
-    TfwModuleForm *w = nullptr;
-    {
-        TfwHourglass hourglass;
-        w = CreateModule(QStringLiteral("TkvOT010Directo"));
-        w->setParent(this, w->windowFlags());
-        if (TfwFieldFilters *presets = PresetFiltersOf(w)) {
-            presets->Add(QStringLiteral("OTOrdenCab"), QStringLiteral("Estado"), QStringLiteral("0"));
-            presets->Add(QStringLiteral("OTOrdenLin"), QStringLiteral("TipoLinea"), QStringLiteral("1"));
-            presets->Add(
-                QStringLiteral("OTOrdenLin"), QStringLiteral("Codigo"), m_controller->Lines->Producto->AsString());
-            presets->Add(
-                QStringLiteral("OTOrdenLin"), QStringLiteral("Almacen"), m_controller->Lines->Almacen->AsString());
-        }
-    }
-    w->ShowModule();
+    OpenPendingWorkOrders(*this, m_controller->Lines->Producto->AsString(), m_controller->Lines->Almacen->AsString());
 }
 
 void TkvPurchaseDocumentCard::copyToCompany()
@@ -413,21 +369,13 @@ void TkvPurchaseDocumentCard::SavePendingEdits()
 
 bool TkvPurchaseDocumentCard::HasFocus(const dataset::Field *field) const
 {
-    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
-        if (auto *edit = qobject_cast<TfwDBEdit *>(w))
-            return field && edit->BoundField() == field && isAncestorOf(edit);
-    return false;
+    return PurchaseCardEditHasFocus(*this, field);
 }
 
 void TkvPurchaseDocumentCard::FocusField(dataset::Field *field)
 {
-    if (!field)
+    if (!field || FocusPurchaseCardEdit(*this, field))
         return;
-    for (TfwDBEdit *edit : findChildren<TfwDBEdit *>())
-        if (edit->BoundField() == field) {
-            edit->setFocus();
-            return;
-        }
     if (field->dataSet() == m_controller->Lines->DataSet()) {
         m_grid->SetSelectedField(field);
         m_grid->setFocus();

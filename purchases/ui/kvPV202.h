@@ -66,7 +66,6 @@ protected:
 
 private:
     void buildMenus();
-    void addItems(QMenu *menu, const QList<TPurchaseMenuItem> &items);
     void copyLines();
     void pendingSalesOrders();
     void pendingWorkOrders();

@@ -43,29 +43,7 @@ protected:
     void SetUp() override
     {
         test::LedgerTest<PurchaseInvoicingTest>::SetUp();
-        s_db->exec(QStringLiteral(
-            "DELETE FROM FacturasCompras; DELETE FROM FacturasComprasIVA; DELETE FROM FacturasComprasAlba;"
-            " DELETE FROM Efectos; DELETE FROM AlbaranesComprasLin; DELETE FROM AlbaranesComprasCab;"
-            " DELETE FROM Contadores; DELETE FROM FormasPago; DELETE FROM TiposIRPF; DELETE FROM TiposIVA;"
-            " DELETE FROM ProveedoresCtaPago;"
-            " INSERT INTO TiposIVA (Empresa, Nombre, IVA, RE, RetencionIRPF, CtaSoportado, CtaRepercutido) VALUES"
-            " (1, 'GENERAL', 21, 0, 1, '47200001', '47700001'), (1, 'REDUCIDO', 10, 0, 1, '47200002', NULL);"
-            " DELETE FROM LDGAsientosLin; DELETE FROM LDGAsientosCab; DELETE FROM LDGFacturasIVA;"
-            " DELETE FROM LDGFacturasCab; DELETE FROM LDGEjercicios; DELETE FROM GruposContablesCtas;"
-            " INSERT INTO GruposContablesCtas (Empresa, GrupoContableNegocio, GrupoContableProducto, CtaCompras)"
-            " VALUES (1, 'NAC', 'MERC', '60000001'), (1, 'NAC', 'SERV', '60200001');"
-
-            " INSERT INTO TiposIRPF (Empresa, Codigo, PorcIRPF, Grupo, CalculoIRPF) VALUES (1, 'PRO15', 15, 1, 0);"
-            " INSERT INTO FormasPago (Empresa, Codigo, NumeroPlazos, PrimerPlazo, RestoPlazos, TipoEfecto,"
-            " Financiacion, ImporteMinimo, SiMinimoCambiarPor) VALUES"
-            " (1, '30D', 1, 30, 0, 'PAGARE', 0, 0, NULL),"
-            " (1, '2PLAZOS', 2, 30, 30, 'PAGARE', 0, 0, NULL),"
-            " (1, 'CONTADO', 0, 0, 0, 'METALICO', 0, 0, NULL),"
-            " (1, 'CAJA', 1, 0, 0, 'METALICO', 0, 0, NULL),"
-            " (1, 'MINA', 1, 0, 0, 'A', 0, 1000, 'MINB'),"
-            " (1, 'MINB', 1, 0, 0, 'B', 0, 1000, 'MINA');"
-            " INSERT INTO ProveedoresCtaPago (Empresa, Proveedor, Codigo, IBAN, NumeroCuenta, Swift) VALUES"
-            " (1, 1, 'BANCO1', 'ES7620770024003102575766', '20770024003102575766', 'CAHMESMMXXX')"));
+        test::writePurchaseInvoicingMasters(*s_db);
         test::writeCompany(*s_db, {});
         ReloadCompanySettings(m_conn.get());
         test::writeSmallChart(*s_db);
@@ -99,11 +77,7 @@ protected:
             lines << l;
         }
         test::writePurchaseDocument(*s_db, h, lines);
-        QString sql = QStringLiteral("UPDATE AlbaranesComprasCab SET Conforme = 1, FrarProveedor = 1, FormaPago = '%1',"
-                                     " Moneda = 'EUR', ComNombre = 'Proveedor de Pruebas', NIF = '12345678Z',"
-                                     " TipoNIF = 1, GrupoContable = 'NAC', Centro = 'CENTRAL', Almacen = 'Central'")
-                          .arg(note.formaPago);
-        s_db->exec(sql + QStringLiteral(" WHERE Numero = '%1';").arg(note.numero));
+        test::readyPurchaseNoteToInvoice(*s_db, note.numero, note.formaPago);
         if (!note.extraSql.isEmpty())
             s_db->exec(QStringLiteral("UPDATE AlbaranesComprasCab SET %1 WHERE Numero = '%2'")
                            .arg(note.extraSql, note.numero));

@@ -57,10 +57,11 @@ void writeSupplier(TestDatabase &db, const FxSupplier &supplier)
     q.addBindValue(supplier.code);
     if (!q.exec())
         ADD_FAILURE() << q.lastError().text().toStdString();
-    q.prepare(QStringLiteral("INSERT INTO Proveedores (Empresa, Codigo, Nombre, NombreFiscal, FormaPago, "
-                             "FormatoDocumentos, EMail1, EMail2, Idioma, MensajeAviso, Estatus, Bloqueado, TipoNIF, "
-                             "TTelefono3, AplicarIPV, CuentaContable) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, "
-                             "6, 0, ?)"));
+    q.prepare(
+        QStringLiteral("INSERT INTO Proveedores (Empresa, Codigo, Nombre, NombreFiscal, FormaPago, "
+                       "FormatoDocumentos, EMail1, EMail2, Idioma, MensajeAviso, Estatus, Bloqueado, TipoNIF, "
+                       "TTelefono3, AplicarIPV, CuentaContable, Banco) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, "
+                       "6, 0, ?, ?)"));
     q.addBindValue(supplier.company);
     q.addBindValue(supplier.code);
     q.addBindValue(supplier.name);
@@ -74,6 +75,7 @@ void writeSupplier(TestDatabase &db, const FxSupplier &supplier)
     q.addBindValue(supplier.status);
     q.addBindValue(supplier.blocked ? 1 : 0);
     q.addBindValue(orNull(supplier.account));
+    q.addBindValue(orNull(supplier.bank));
     if (!q.exec())
         ADD_FAILURE() << q.lastError().text().toStdString();
 }

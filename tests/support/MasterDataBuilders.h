@@ -48,6 +48,7 @@ struct FxSupplier {
     int status = 0; // Estatus: 0 active, 1 withdrawn
     bool blocked = false;
     QString account = {}; // CuentaContable
+    QString bank = {}; // Banco
 };
 // Writes the supplier, replacing a row of the same company and code.
 void writeSupplier(TestDatabase &db, const FxSupplier &supplier);

@@ -52,9 +52,10 @@ void writePurchaseDocument(TestDatabase &db, const FxPurchaseHeader &header, con
             {header.company, header.numero});
         purchaseRowsWith(db,
             QStringLiteral("INSERT INTO AlbaranesComprasCab (Empresa, Numero, Fecha, Estado, ComProveedor, Cotizacion,"
-                           " MonedaDecimales, ComNombre, ProvAlbaran) VALUES (?, ?, ?, ?, ?, ?, 2, ?, ?)"),
+                           " MonedaDecimales, ComNombre, ProvAlbaran, Centro) VALUES (?, ?, ?, ?, ?, ?, 2, ?, ?, ?)"),
             {header.company, header.numero, header.fecha, header.estado, header.proveedor, header.cotizacion,
-                purchaseTextOrNull(header.nombre), purchaseTextOrNull(header.provAlbaran)});
+                purchaseTextOrNull(header.nombre), purchaseTextOrNull(header.provAlbaran),
+                purchaseTextOrNull(header.centro)});
     } else {
         purchaseRowsWith(db,
             QStringLiteral("DELETE FROM DocumentosComprasCab WHERE Empresa = ? AND TipoDoc = ? AND Numero = ?"),
@@ -137,6 +138,90 @@ QString purchaseDocumentColumn(TestDatabase &db, int kind, const QString &numero
         .value(0);
 }
 
+void writePurchaseInvoicingMasters(TestDatabase &db)
+{
+    db.exec(QStringLiteral(
+        "DELETE FROM FacturasCompras; DELETE FROM FacturasComprasIVA; DELETE FROM FacturasComprasAlba;"
+        " DELETE FROM Efectos; DELETE FROM AlbaranesComprasLin; DELETE FROM AlbaranesComprasCab;"
+        " DELETE FROM Contadores; DELETE FROM FormasPago; DELETE FROM TiposIRPF; DELETE FROM TiposIVA;"
+        " DELETE FROM ProveedoresCtaPago;"
+        " INSERT INTO TiposIVA (Empresa, Nombre, IVA, RE, RetencionIRPF, CtaSoportado, CtaRepercutido) VALUES"
+        " (1, 'GENERAL', 21, 0, 1, '47200001', '47700001'), (1, 'REDUCIDO', 10, 0, 1, '47200002', NULL);"
+        " DELETE FROM LDGAsientosLin; DELETE FROM LDGAsientosCab; DELETE FROM LDGFacturasIVA;"
+        " DELETE FROM LDGFacturasCab; DELETE FROM LDGEjercicios; DELETE FROM GruposContablesCtas;"
+        " INSERT INTO GruposContablesCtas (Empresa, GrupoContableNegocio, GrupoContableProducto, CtaCompras)"
+        " VALUES (1, 'NAC', 'MERC', '60000001'), (1, 'NAC', 'SERV', '60200001');"
+
+        " INSERT INTO TiposIRPF (Empresa, Codigo, PorcIRPF, Grupo, CalculoIRPF) VALUES (1, 'PRO15', 15, 1, 0);"
+        " INSERT INTO FormasPago (Empresa, Codigo, NumeroPlazos, PrimerPlazo, RestoPlazos, TipoEfecto,"
+        " Financiacion, ImporteMinimo, SiMinimoCambiarPor) VALUES"
+        " (1, '30D', 1, 30, 0, 'PAGARE', 0, 0, NULL),"
+        " (1, '2PLAZOS', 2, 30, 30, 'PAGARE', 0, 0, NULL),"
+        " (1, 'CONTADO', 0, 0, 0, 'METALICO', 0, 0, NULL),"
+        " (1, 'CAJA', 1, 0, 0, 'METALICO', 0, 0, NULL),"
+        " (1, 'MINA', 1, 0, 0, 'A', 0, 1000, 'MINB'),"
+        " (1, 'MINB', 1, 0, 0, 'B', 0, 1000, 'MINA');"
+        " INSERT INTO ProveedoresCtaPago (Empresa, Proveedor, Codigo, IBAN, NumeroCuenta, Swift) VALUES"
+        " (1, 1, 'BANCO1', 'ES7620770024003102575766', '20770024003102575766', 'CAHMESMMXXX')"));
+}
+
+void readyPurchaseNoteToInvoice(TestDatabase &db, const QString &numero, const QString &formaPago, int frarProveedor)
+{
+    purchaseRowsWith(db,
+        QStringLiteral("UPDATE AlbaranesComprasCab SET Conforme = 1, FrarProveedor = ?, FormaPago = ?,"
+                       " Moneda = 'EUR', ComNombre = 'Proveedor de Pruebas', NIF = '12345678Z',"
+                       " TipoNIF = 1, GrupoContable = 'NAC', Centro = 'CENTRAL', Almacen = 'Central'"
+                       " WHERE Empresa = 1 AND Numero = ?"),
+        {frarProveedor, formaPago, numero});
+}
+
+void readyPurchaseNoteLinesToInvoice(TestDatabase &db, const QString &numero)
+{
+    purchaseRowsWith(db,
+        QStringLiteral("UPDATE AlbaranesComprasLin SET TipoIVA = 'GENERAL', GrupoContable = 'MERC'"
+                       " WHERE Empresa = 1 AND Numero = ?"),
+        {numero});
+}
+
+QStringList purchaseNoteInvoiceRows(TestDatabase &db)
+{
+    return purchaseRowsWith(db,
+        QStringLiteral("SELECT Numero || '|' || COALESCE(Estado::text, '') || '|' || COALESCE(NumFactura, '')"
+                       " FROM AlbaranesComprasCab WHERE Empresa = 1 ORDER BY Numero"),
+        {});
+}
+
+QStringList purchaseInvoiceBillRows(TestDatabase &db, const QString &factura, int company)
+{
+    return purchaseRowsWith(db,
+        QStringLiteral("SELECT Cartera || '|' || COALESCE(Documento, '') || '|' || COALESCE(ImporteInicial::text, '')"
+                       " FROM Efectos WHERE Empresa = ? AND Factura = ? ORDER BY FechaVto, Numero"),
+        {company, factura});
+}
+
+void writeAnalysisCode(TestDatabase &db, const QString &codigo, int orden, int company)
+{
+    purchaseRowsWith(
+        db, QStringLiteral("DELETE FROM CodigosAnalisis WHERE Empresa = ? AND Codigo = ?"), {company, codigo});
+    purchaseRowsWith(db, QStringLiteral("INSERT INTO CodigosAnalisis (Empresa, Codigo, Orden) VALUES (?, ?, ?)"),
+        {company, codigo, orden});
+}
+
+QStringList purchaseLineAnalysisRows(TestDatabase &db, const QString &numero, int linea, int company)
+{
+    return purchaseRowsWith(db,
+        QStringLiteral("SELECT Analisis || '|' || COALESCE(Valor::text, '') FROM AlbaranesComprasLinAnalisis"
+                       " WHERE Empresa = ? AND AlbaranNumero = ? AND AlbaranLinea = ? ORDER BY Analisis"),
+        {company, numero, linea});
+}
+
+QStringList purchaseNoteLineNumbers(TestDatabase &db, const QString &numero, int company)
+{
+    return purchaseRowsWith(db,
+        QStringLiteral("SELECT Linea::text FROM AlbaranesComprasLin WHERE Empresa = ? AND Numero = ? ORDER BY Linea"),
+        {company, numero});
+}
+
 void writeBusinessCentre(TestDatabase &db, int company, const QString &code)
 {
     purchaseRowsWith(db, QStringLiteral("DELETE FROM Centros WHERE Empresa = ? AND Codigo = ?"), {company, code});
@@ -168,11 +253,13 @@ void writePurchaseInvoice(TestDatabase &db, const FxPurchaseInvoice &invoice)
     purchaseRowsWith(db,
         QStringLiteral("INSERT INTO FacturasCompras (Empresa, Numero, FechaFra, FechaRegistro, Estado, Proveedor,"
                        " Nombre, FraProveedor, ImporteNeto, TotalFactura, ImporteIVA, FormaPago, Cotizacion,"
-                       " MonedaDecimales) VALUES (?, ?, ?, ?, ?, ?, ?, ?, CAST(? AS NUMERIC), CAST(? AS NUMERIC),"
-                       " CAST(? AS NUMERIC), ?, 1, 2)"),
+                       " MonedaDecimales, Serie, CtaPago, Moneda, ImporteIRPF) VALUES (?, ?, ?, ?, ?, ?, ?, ?,"
+                       " CAST(? AS NUMERIC), CAST(? AS NUMERIC), CAST(? AS NUMERIC), ?, ?, 2, ?, ?, ?,"
+                       " CAST(? AS NUMERIC))"),
         {invoice.company, invoice.numero, invoice.fechaFra, invoice.fechaFra, invoice.estado, invoice.proveedor,
             purchaseTextOrNull(invoice.nombre), purchaseTextOrNull(invoice.fraProveedor), invoice.importeNeto,
-            invoice.totalFactura, invoice.importeIVA, invoice.formaPago});
+            invoice.totalFactura, invoice.importeIVA, invoice.formaPago, invoice.cotizacion, invoice.serie,
+            purchaseTextOrNull(invoice.ctaPago), purchaseTextOrNull(invoice.moneda), invoice.importeIRPF});
 }
 
 void writePurchaseInvoiceVat(TestDatabase &db, const FxPurchaseInvoiceVat &row)

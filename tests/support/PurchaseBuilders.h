@@ -24,7 +24,7 @@ struct FxPurchaseHeader {
     double cotizacion = 1;
     QString nombre = {}; // ComNombre; null when empty
     QString provAlbaran = {}; // the supplier's note number (delivery notes)
-    QString centro = {}; // quotes and orders; null when empty
+    QString centro = {}; // null when empty
 };
 
 struct FxPurchaseLine {
@@ -85,6 +85,11 @@ struct FxPurchaseInvoice {
     QString totalFactura = QStringLiteral("0");
     QString importeIVA = QStringLiteral("0");
     QString formaPago = QStringLiteral("CONTADO");
+    int serie = 1;
+    QString ctaPago = {}; // the supplier's payment account; null when empty
+    QString moneda = {}; // null when empty
+    QString importeIRPF = QStringLiteral("0");
+    double cotizacion = 1;
 };
 void writePurchaseInvoice(TestDatabase &db, const FxPurchaseInvoice &invoice);
 
@@ -144,6 +149,32 @@ QString purchaseProductRow(TestDatabase &db, int company, const QString &product
 QString purchaseInvoiceColumn(TestDatabase &db, const QString &numero, const QString &column, int company = 1);
 // "Estado|AsientoEjercicio|AsientoNumero" of every purchase invoice, by number.
 QStringList purchaseInvoicePostings(TestDatabase &db, int company = 1);
+
+// What purchase invoicing reads in company 1, the invoicing tables emptied
+// first: VAT types GENERAL (21, account 47200001) and REDUCIDO (10), the
+// purchase accounts of groups NAC/MERC and NAC/SERV, withholding PRO15,
+// payment methods 30D, 2PLAZOS, CONTADO, CAJA, MINA and MINB (each other's
+// replacement under 1000) and supplier 1's payment account BANCO1.
+void writePurchaseInvoicingMasters(TestDatabase &db);
+// A stored delivery note of company 1 made ready to invoice: accepted, to
+// invoice to `frarProveedor`, in EUR, group NAC, centre CENTRAL.
+void readyPurchaseNoteToInvoice(
+    TestDatabase &db, const QString &numero, const QString &formaPago = QStringLiteral("30D"), int frarProveedor = 1);
+// Its lines of VAT type GENERAL and accounting group MERC.
+void readyPurchaseNoteLinesToInvoice(TestDatabase &db, const QString &numero);
+
+// "Numero|Estado|NumFactura" of every delivery note of company 1, by number.
+QStringList purchaseNoteInvoiceRows(TestDatabase &db);
+// "Cartera|Documento|ImporteInicial" of the bills of an invoice, by due date.
+QStringList purchaseInvoiceBillRows(TestDatabase &db, const QString &factura, int company = 1);
+
+// An analysis code (CodigosAnalisis) with its place in the list.
+void writeAnalysisCode(TestDatabase &db, const QString &codigo, int orden, int company = 1);
+// "Analisis|Valor" (empty for a null value) of the analysis rows of a
+// delivery-note line, by Analisis.
+QStringList purchaseLineAnalysisRows(TestDatabase &db, const QString &numero, int linea, int company = 1);
+// Linea of every line of a delivery note, in order.
+QStringList purchaseNoteLineNumbers(TestDatabase &db, const QString &numero, int company = 1);
 
 // The stock movements (origin 4) the purchase delivery-note lines stand for,
 // as a query of the stock mirror's columns (tests/support/StockMirror.h).
