@@ -1,5 +1,6 @@
 #include "customers/ui/CustomerWindows.h"
 
+#include "customers/ui/kvCRM003.h"
 #include "customers/ui/kvPY010.h"
 #include "customers/ui/kvVE002.h"
 #include "customers/ui/kvVE002A.h"
@@ -68,6 +69,9 @@ void RegisterCustomerWindows()
     RegisterModuleClass<TkvVE005SEPA_B2B>(QStringLiteral("TkvVE005SEPA_B2B"), card);
     RegisterModuleClass<TkvVE004>(QStringLiteral("TkvVE004"), card);
     RegisterModuleClass<TkvVE004B>(QStringLiteral("TkvVE004B"), free);
+
+    // CRM: the activity card.
+    RegisterModuleClass<TkvCRM003>(QStringLiteral("TkvCRM003"), menu("CRM003"));
 }
 
 } // namespace talvo::customers
