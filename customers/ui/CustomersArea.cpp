@@ -12,7 +12,10 @@ void RegisterArea()
     RegisterCustomerWindows();
     // Read before any activity component defines its fields.
     SetCRMActividadesPorRuta(ReadCRMActividadesPorRuta(InstallationKey()));
-    InstallCRMOverdueCheck();
+    // Registered again with each main window: a check already installed
+    // (a test's double) stays.
+    if (!CRMOverdueCheck())
+        InstallCRMOverdueCheck();
 }
 
 } // namespace talvo::customers

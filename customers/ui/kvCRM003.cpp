@@ -84,7 +84,23 @@ QString TkvCRM003::BuildDefaultLayout() const
              "TipoProxima", "MedioProxima", "NumActividadAnterior", "NumProximaActividad", "VinculoTipo",
              "VinculoDocumento", "Comentario"})
         fields << QString::fromLatin1(name);
-    return BuildStandardCardLayout(*m_activities->DataSet(), fields);
+    QString layout = BuildStandardCardLayout(*m_activities->DataSet(), fields);
+    // The longer labels, shortened to fit the layout's label column.
+    const std::pair<const dataset::Field *, const char *> shorter[] = {
+        {m_activities->Cliente, "Cliente/Prospecto"},
+        {m_activities->ClienteNombre, "Nombre Cliente"},
+        {m_activities->FechaProximoContacto, "Próximo Contacto"},
+        {m_activities->HoraInicioProximoContacto, "Hora Próx. Cont."},
+        {m_activities->TipoProxima, "Tipo Próxima"},
+        {m_activities->MedioProxima, "Medio Próxima"},
+        {m_activities->NumActividadAnterior, "Act. Anterior"},
+        {m_activities->NumProximaActividad, "Act. Próxima"},
+        {m_activities->VinculoDocumento, "Doc. Vinculado"},
+    };
+    for (const auto &[field, label] : shorter)
+        layout.replace(QStringLiteral("Caption = '") + field->DisplayLabel() + QStringLiteral(":'"),
+            QStringLiteral("Caption = '") + QString::fromUtf8(label) + QStringLiteral(":'"));
+    return layout;
 }
 
 void TkvCRM003::openWithCustomer(const QString &className)
@@ -142,9 +158,9 @@ void TkvCRM003::LoadData()
     TfwMFData::LoadData();
     if (m_newActivityMode || crm003Editing(m_activities->DataSet()))
         return;
+    // Without a key the card shows no activity (an empty selection).
     const QVariant key = crm003Key(HasLinkKey() ? Link()->KeyValue : LastKey);
-    if (key.isValid() && !key.isNull())
-        m_activities->SelectByPK(key);
+    m_activities->SelectByPK(key.isValid() && !key.isNull() ? key : QVariant(0));
 }
 
 void TkvCRM003::ReloadData()

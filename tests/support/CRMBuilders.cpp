@@ -27,4 +27,25 @@ QStringList readCRMActivities(TestDatabase &db)
             "COALESCE(NumProximaActividad::text, '') FROM CRMActividades WHERE Empresa = 1 ORDER BY Numero"));
 }
 
+QStringList readCRMTypes(TestDatabase &db)
+{
+    return testsupport::QueryRows(db.connection(),
+        QStringLiteral("SELECT Codigo, Descripcion FROM CRMTiposActividad WHERE Empresa = 1 ORDER BY Codigo"));
+}
+
+QStringList readCRMResults(TestDatabase &db, const QString &type)
+{
+    return testsupport::QueryRows(db.connection(),
+        QStringLiteral("SELECT CodigoResultado, SiguienteActividad, IntervaloDiasSiguienteActividad FROM "
+                       "CRMTiposActividadResultados WHERE Empresa = 1 AND CodigoActividad = %1 ORDER BY "
+                       "CodigoResultado, SiguienteActividad")
+            .arg(sql::quotedString(type)));
+}
+
+QStringList readCRMMedia(TestDatabase &db)
+{
+    return testsupport::QueryRows(
+        db.connection(), QStringLiteral("SELECT Codigo, Descripcion FROM CRMMedios WHERE Empresa = 1 ORDER BY Codigo"));
+}
+
 } // namespace talvo::test

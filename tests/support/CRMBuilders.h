@@ -15,5 +15,11 @@ void writeCRMTypeWithResult(
 // The activities of company 1 by number: "Estado|Tipo|Cliente|ClienteNombre|VinculoTipo|VinculoDocumento|
 // NumActividadAnterior|NumProximaActividad" (NULL as empty).
 QStringList readCRMActivities(TestDatabase &db);
+// "Codigo|Descripcion" of company 1's types, by code.
+QStringList readCRMTypes(TestDatabase &db);
+// "CodigoResultado|SiguienteActividad|IntervaloDiasSiguienteActividad" of one type of company 1, by result and next.
+QStringList readCRMResults(TestDatabase &db, const QString &type);
+// "Codigo|Descripcion" of company 1's media, by code.
+QStringList readCRMMedia(TestDatabase &db);
 
 } // namespace talvo::test

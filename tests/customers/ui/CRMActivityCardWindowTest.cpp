@@ -4,6 +4,7 @@
 #include "customers/CRMActivityCard.h"
 #include "customers/dmCRM.h"
 #include "customers/ui/kvCRM003.h"
+#include "customers/ui/kvCRM070.h"
 #include "framework/data/fwFields.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tests/customers/ui/CustomerWindowTest.h"
@@ -64,6 +65,67 @@ TEST_F(CRMActivityCardWindowTest, NewActivityFromAnOrderIsSavedWithItsLink)
     EXPECT_EQ(rows[1], QStringLiteral("0|SEGUIMIENTO|1|Cliente 1|2|77|%1|").arg(numero));
     EXPECT_EQ(again->GetMessageBarText().trimmed(), QString()) << "finished: no bar";
     again->Free();
+}
+
+} // namespace
+} // namespace talvo
+
+namespace talvo {
+namespace {
+
+class CRMMasterTablesWindowTest : public test::CustomerWindowTest<CRMMasterTablesWindowTest> {
+protected:
+    static void SetUpTestSuite() { OpenAreaDatabase(QStringLiteral("customers_crm070_ui")); }
+    void SetUp() override
+    {
+        test::CustomerWindowTest<CRMMasterTablesWindowTest>::SetUp();
+        s_db->clearTables({QStringLiteral("CRMTiposActividadResultados"), QStringLiteral("CRMTiposActividad"),
+            QStringLiteral("CRMMedios")});
+    }
+};
+
+TEST_F(CRMMasterTablesWindowTest, EmptyTablesAreOfferedTheirSampleRows)
+{
+    boxes.answer(TfwScriptedMessages::result(mrYes));
+    auto *types = open<TkvCRM070>(QStringLiteral("TkvCRM070"));
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_EQ(boxes.messages[0].text,
+        QStringLiteral("La tabla \"Tipos de Actividad\" esta vacia. ¿Desea cargarla con datos de ejemplo?"));
+    EXPECT_EQ(test::readCRMTypes(*s_db).size(), 11);
+    EXPECT_EQ(types->Types()->DataSet()->RecordCount(), 11);
+    EXPECT_EQ(test::readCRMResults(*s_db, QStringLiteral("SEG. ENTREGA")),
+        (QStringList {QStringLiteral("ENTREGADO|SEG. ANUAL|1"), QStringLiteral("ENTREGADO|SEG. MENSUAL|30"),
+            QStringLiteral("ENTREGADO|SEG. SEMEST.|182"), QStringLiteral("ENTREGADO|SEG. TRIMES.|90"),
+            QStringLiteral("SEG. ENTREGA|SEG. ENTREGA|1")}));
+    types->Free();
+
+    // A company that has types is not asked again.
+    auto *again = open<TkvCRM070>(QStringLiteral("TkvCRM070"));
+    EXPECT_EQ(boxes.messages.size(), 1);
+    again->Free();
+
+    boxes.answer(TfwScriptedMessages::result(mrNo));
+    auto *media = open<TkvCRM072>(QStringLiteral("TkvCRM072"));
+    ASSERT_EQ(boxes.messages.size(), 2);
+    EXPECT_TRUE(test::readCRMMedia(*s_db).isEmpty()) << "declined: nothing added";
+    media->Free();
+    boxes.answer(TfwScriptedMessages::result(mrYes));
+    media = open<TkvCRM072>(QStringLiteral("TkvCRM072"));
+    EXPECT_EQ(test::readCRMMedia(*s_db),
+        (QStringList {QStringLiteral("EMAIL|ENVIO EMAIL"), QStringLiteral("TELEFONO|LLAMADA TELEFONICA"),
+            QStringLiteral("VISITA|VISITA CLIENTE")}));
+    media->Free();
+}
+
+TEST_F(CRMMasterTablesWindowTest, ResultsWindowShowsOneTypesResults)
+{
+    test::writeCRMTypeWithResult(*s_db, QStringLiteral("OFERTAR"), QStringLiteral("PEDIDO"), QString(), 0);
+    test::writeCRMTypeWithResult(*s_db, QStringLiteral("OFERTAR"), QStringLiteral("ANULADO"), QString(), 0);
+    test::writeCRMTypeWithResult(*s_db, QStringLiteral("VENDER"), QStringLiteral("OTRO"), QString(), 0);
+    auto *results = open<TkvCRM071>(QStringLiteral("TkvCRM071"), QStringLiteral("OFERTAR"));
+    EXPECT_EQ(test::ColumnValues(results->Results()->DataSet(), QStringLiteral("CodigoResultado")),
+        (QStringList {QStringLiteral("ANULADO"), QStringLiteral("PEDIDO")}));
+    results->Free();
 }
 
 } // namespace
