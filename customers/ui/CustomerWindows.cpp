@@ -1,5 +1,7 @@
 #include "customers/ui/CustomerWindows.h"
 
+#include "customers/ui/kvCRM003.h"
+#include "customers/ui/kvCRM070.h"
 #include "customers/ui/kvPY010.h"
 #include "customers/ui/kvVE002.h"
 #include "customers/ui/kvVE002A.h"
@@ -68,6 +70,13 @@ void RegisterCustomerWindows()
     RegisterModuleClass<TkvVE005SEPA_B2B>(QStringLiteral("TkvVE005SEPA_B2B"), card);
     RegisterModuleClass<TkvVE004>(QStringLiteral("TkvVE004"), card);
     RegisterModuleClass<TkvVE004B>(QStringLiteral("TkvVE004B"), free);
+
+    // CRM: the activity card and the code tables; a type's results are
+    // opened from the types.
+    RegisterModuleClass<TkvCRM003>(QStringLiteral("TkvCRM003"), menu("CRM003"));
+    RegisterModuleClass<TkvCRM070>(QStringLiteral("TkvCRM070"), menu("CRM070"));
+    RegisterModuleClass<TkvCRM071>(QStringLiteral("TkvCRM071"), menu("CRM070"));
+    RegisterModuleClass<TkvCRM072>(QStringLiteral("TkvCRM072"), menu("CRM072"));
 }
 
 } // namespace talvo::customers

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+// The activity card without its screen: a new activity's defaults, the
+// copies into the activity when its customer, type, result, next type,
+// project or e-mail change, the checks that tell a pending from a finished
+// activity, the guard on finished activities and the follow-up a finished
+// activity with a next contact gets, written with it in one transaction.
+namespace talvo {
+
+class TdcClientes;
+class TdcCRMActividades;
+class TdcCRMTiposActividad;
+class TdcCRMTiposActividadResultados;
+class TdcProyectos;
+class TfwConnection;
+
+// What the card's rules read of the session, fixed when the card opens.
+struct TCRMActivityContext {
+    QString userCentre; // Centro of the user
+    QString userSalesman; // Vendedor of the user
+    bool restrictedAreaAccess = false; // AccesoAreasRestingidas
+    QDate today = {}; // invalid: the current date
+};
+
+// Today + `days`, a Saturday or Sunday moved on to the next Monday.
+QDate CRMNextWorkingDay(const QDate &today, int days);
+
+// The texts the card refuses and asks with.
+QString CRMFinishedNoRightText();
+QString CRMFinishedConfirmText();
+QString CRMPastDateWarningText();
+
+// The card a linked document opens in and the key it is given; no class
+// for a kind without one.
+struct TCRMLinkedDocument {
+    QString className = {};
+    QVariant key = {};
+};
+TCRMLinkedDocument CRMLinkedDocument(int vinculoTipo, const QString &documento);
+
+class TCRMActivityCard final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TCRMActivityCard)
+public:
+    // `activities` is the card's main component; the others are made on
+    // its connection.
+    TCRMActivityCard(QObject *owner, TdcCRMActividades *activities, const TCRMActivityContext &context);
+    ~TCRMActivityCard() override;
+
+    // Hooks the rules on the main component's fields and data-set events
+    // (they run before the component's own).
+    void Attach();
+
+    // Saves the main activity: with a follow-up to make, the activity, the
+    // follow-up and the link between them are one transaction; when any
+    // part fails nothing of it stays (the activity is read back as it was
+    // saved before, a new one stays unsaved in the card) and the error is
+    // raised.
+    void Save();
+
+    // Opens the activity's linked document by class name, not modal;
+    // nothing without a document.
+    void OpenLinkedDocument();
+
+    TdcCRMActividades *Activities() const { return m_activities; }
+    TdcCRMActividades *FollowUps() const { return m_followUps; }
+    TdcClientes *Customers() const { return m_customers; }
+    TdcCRMTiposActividadResultados *Results() const { return m_results; }
+
+    // While on, the guard, the before-post rules and the follow-up are off.
+    bool InternalUpdate() const { return m_internalUpdate; }
+
+private:
+    QDate today() const;
+    void hookFields();
+    void hookEvents();
+    void newActivity();
+    void customerChanged();
+    void startDateChanged();
+    void endHourChanged();
+    void typeValidate();
+    void typeChanged();
+    void resultValidate();
+    void resultChanged();
+    void nextTypeValidate();
+    void nextTypeChanged();
+    void projectValidate();
+    void projectChanged();
+    void emailValidate();
+    void checkBeforePost();
+    void guardFinished();
+    bool followUpDue() const;
+    void createFollowUp();
+    void proposeNextContact();
+
+    TdcCRMActividades *m_activities = nullptr;
+    TdcCRMActividades *m_followUps = nullptr;
+    TdcClientes *m_customers = nullptr;
+    TdcCRMTiposActividad *m_types = nullptr;
+    TdcCRMTiposActividadResultados *m_results = nullptr;
+    TdcProyectos *m_projects = nullptr;
+    TCRMActivityContext m_context;
+    bool m_internalUpdate = false;
+    bool m_saving = false;
+};
+
+} // namespace talvo

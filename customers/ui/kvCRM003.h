@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include "framework/forms/ui/fwMFData.h"
+
+// The activity card "CRM - Actividad" (TkvCRM003): one activity entered,
+// finished and chained to its follow-up; the rules are TCRMActivityCard's.
+namespace talvo {
+
+class TCRMActivityCard;
+class TdcCRMActividades;
+class TfwConnection;
+
+// What a caller knows of a new activity (empty or 0: not given).
+struct TCRMNewActivity {
+    QString vendedor = {};
+    int cliente = 0;
+    QDateTime fechaInicio = {};
+    int vinculoTipo = 0;
+    QString vinculoDocumento = {};
+    QString proyecto = {};
+    QString expediente = {};
+    QString clienteNombre = {};
+    QString contactoNombre = {};
+    QString clienteNIF = {};
+    QString clienteDirec1 = {};
+    QString clienteDirec2 = {};
+    QString clientePoblacion = {};
+    QString clienteCPostal = {};
+    QString clienteEstado = {};
+    QString clientePais = {};
+    QString contactoTelefono1 = {};
+    QString clienteRuta = {};
+    QString clienteDirEnvio = {};
+};
+
+class TkvCRM003 : public TfwMFData {
+    Q_OBJECT
+public:
+    explicit TkvCRM003(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
+
+    // Appends a new activity filled from `values`, shows the card modally
+    // and returns the number of the activity shown when it closes (0 when
+    // none was saved).
+    int NewActivity(const TCRMNewActivity &values);
+    // The same steps without showing the card (NewActivity shows it next).
+    void PrepareNewActivity(const TCRMNewActivity &values);
+
+    TdcCRMActividades *Activities() const { return m_activities; }
+    TCRMActivityCard *Rules() const { return m_rules; }
+    QString BuildDefaultLayout() const override;
+
+protected:
+    void mfOnCreate() override;
+    void LoadData() override;
+    void ReloadData() override;
+    void NavigateRecord(int direction) override;
+    void PostPendingEdits() override;
+    void DataChanged() override;
+
+private:
+    void openWithCustomer(const QString &className);
+
+    TfwConnection *m_connection = nullptr;
+    TdcCRMActividades *m_activities = nullptr;
+    TCRMActivityCard *m_rules = nullptr;
+    bool m_newActivityMode = false;
+};
+
+} // namespace talvo
