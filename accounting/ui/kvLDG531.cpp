@@ -14,11 +14,13 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwDBGrids.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwClass.h"
 #include "platform/core/FormatFloat.h"
+#include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DataSetInterfaces.h"
 #include "platform/dataset/core/Field.h"
 #include "shell/core/AccountCodes.h"
@@ -100,12 +102,7 @@ void TkvLDG531::mfOnCreate()
         [this](QAction *) { ShowEntry(); });
     AddMenuSeparator(lines);
     AddAction(QStringLiteral("Conciliar"), lines, 0, -1, QStringLiteral("ConciliarItem"), QStringLiteral("F10"),
-        [this](QAction *) {
-            std::vector<int> rows;
-            if (m_view->Active() && !m_view->IsEmpty())
-                rows.push_back(m_view->RecNo());
-            ReconcileRows(rows);
-        });
+        [this](QAction *) { ReconcileSelected(); });
 
     QMenu *statement = AddMenu(QStringLiteral("&Extracto"), QStringLiteral("ExtractoItem"));
     m_statementActions << AddAction(QStringLiteral("Conciliar Automáticamente por Documento"), statement, 0, -1,
@@ -114,8 +111,29 @@ void TkvLDG531::mfOnCreate()
         [this](QAction *) { SetTickingMode(!m_ticking); });
     ticking->setCheckable(true);
     enableActions();
-    if (Grid())
+    if (Grid()) {
+        // Lines are chosen for "Conciliar" with Ctrl and a click.
+        Grid()->SetOptions(Grid()->Options() | dgMultiSelect);
         Grid()->installEventFilter(this);
+    }
+}
+
+void TkvLDG531::ReconcileSelected()
+{
+    std::vector<int> rows;
+    TfwBookmarkList *selected = Grid() ? Grid()->SelectedRows() : nullptr;
+    if (selected && m_view->Active()) {
+        for (int i = 0; i < selected->Count(); ++i) {
+            const dataset::Bookmark b = dataset::Bookmark::fromText(selected->Items(i));
+            if (!m_view->BookmarkValid(b))
+                continue;
+            m_view->GotoBookmark(b);
+            rows.push_back(m_view->RecNo());
+        }
+    }
+    ReconcileRows(rows);
+    if (selected)
+        selected->Clear();
 }
 
 void TkvLDG531::enableActions()

@@ -51,7 +51,9 @@ public:
     void SetTickFilter(int mode);
     void SetLinesOrder(int mode);
     const TLDGPunteoTotales &TickTotals() const;
-    // "Conciliar" on the rows chosen (view record numbers).
+    // "Conciliar" [F10] on the rows chosen in the grid.
+    void ReconcileSelected();
+    // "Conciliar" on the rows at these view record numbers.
     void ReconcileRows(const std::vector<int> &rows);
     void ReconcileByDocument();
 

@@ -8,7 +8,9 @@
 #include "accounting/ui/AccountingArea.h"
 #include "accounting/ui/kvLDG531.h"
 #include "accounting/dmLDGTemporal.h"
+#include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/forms/ui/fwDBGrids.h"
 #include "platform/dataset/core/Field.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/SessionState.h"
@@ -150,6 +152,34 @@ TEST_F(StatementWindowTest, TickingFromTheWindowFollowsTheTotals)
     w->ToggleTick();
     EXPECT_EQ(test::lineTicks(*s_db, QStringLiteral("57200001")), (QStringList {"0|", "0|"}));
     EXPECT_EQ(w->TickTotals().HaberCount, 0);
+    w->Free();
+}
+
+TEST_F(StatementWindowTest, ConciliarTicksTheLinesChosenInTheGrid)
+{
+    entry(2024, 1, {{"57200001", "D", "100"}, {"57200001", "H", "100"}, {"57200001", "D", "5"}});
+    QPointer<TkvLDG531> w = open<TkvLDG531>(QStringLiteral("TkvLDG531"), QStringLiteral("57200001"));
+    ASSERT_TRUE(w);
+    ASSERT_NE(w->Grid(), nullptr);
+    TfwBookmarkList *selected = w->Grid()->SelectedRows();
+    ASSERT_NE(selected, nullptr);
+    TfwMemoryDataSet *v = w->LinesView();
+    // One line only: told how to choose two, nothing ticked.
+    boxes.answer(TfwScriptedMessages::enter());
+    w->ReconcileSelected();
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_EQ(boxes.texts(), QStringList {ReconcileTwoLinesText()});
+    EXPECT_EQ(boxes.messages.front().caption, QStringLiteral("CONCILIACIÓN"));
+    for (v->First(); !v->Eof(); v->Next())
+        if (v->FieldByName(QStringLiteral("Linea"))->AsInteger() != 3)
+            selected->setCurrentRowSelected(true);
+    w->ReconcileSelected();
+    const QStringList ticks = test::lineTicks(*s_db, QStringLiteral("57200001"));
+    ASSERT_EQ(ticks.size(), 3);
+    EXPECT_TRUE(ticks[0].startsWith(QStringLiteral("1|")));
+    EXPECT_TRUE(ticks[1].startsWith(QStringLiteral("1|")));
+    EXPECT_EQ(ticks[2], QStringLiteral("0|"));
+    EXPECT_EQ(selected->Count(), 0);
     w->Free();
 }
 
