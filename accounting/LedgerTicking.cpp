@@ -2,13 +2,17 @@
 
 #include <QDateTime>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 #include "accounting/dmLDGAsientos.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
+#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/util/fwUtilsDates.h"
+#include "platform/core/FormatDateTime.h"
 #include "platform/dataset/core/Field.h"
 
 namespace talvo {
@@ -293,6 +297,27 @@ void BulkTickStatement(
         ->setValue(tick ? QVariant(QDateTime(today, QTime(0, 0))) : QVariant(QMetaType(QMetaType::QDateTime)));
     command.ParamByName(QStringLiteral("PARAM_FECHA"))->setValue(QDateTime(upTo, QTime(0, 0)));
     command.ExecSQL();
+}
+
+bool AskAndBulkTickStatement(TfwConnection *connection, const QString &cuenta, bool tick, const QDate &today)
+{
+    const std::optional<QString> text
+        = MessageService()->inputText(tick ? QStringLiteral("Puntear") : QStringLiteral("Despuntear"),
+            tick ? QStringLiteral("Puntear todos los apuntes hasta la Fecha")
+                 : QStringLiteral("Despuntear todos los apuntes hasta la Fecha"),
+            DateToStr(today));
+    if (!text)
+        return false;
+    const QDate date = ParseUserDateOnly(*text);
+    if (!date.isValid())
+        return false;
+    const QString question = (tick ? QStringLiteral("¿Confirma el punteo de todos los apuntes hasta la Fecha ")
+                                   : QStringLiteral("¿Confirma el despunteo de todos los apuntes hasta la Fecha "))
+        + DateToStr(date) + u'?';
+    if (!ConfirmYesWarning(question, QString(), 2))
+        return false;
+    BulkTickStatement(connection, cuenta, date, tick, today);
+    return true;
 }
 
 } // namespace talvo

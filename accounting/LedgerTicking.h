@@ -80,4 +80,10 @@ int ReconcileStatementByDocument(TdcLDGAsientosLin &lines, TfwMemoryDataSet &vie
 void BulkTickStatement(
     TfwConnection *connection, const QString &cuenta, const QDate &upTo, bool tick, const QDate &today);
 
+// "Puntear Todos hasta Fecha" (or "Despuntear todos hasta Fecha"): asks for
+// the date (today preset, the user's short forms read) and a confirmation
+// with No as the default, then runs the bulk statement. False, changing
+// nothing, when either is cancelled.
+bool AskAndBulkTickStatement(TfwConnection *connection, const QString &cuenta, bool tick, const QDate &today);
+
 } // namespace talvo

@@ -107,6 +107,10 @@ void TkvLDG531::mfOnCreate()
     QMenu *statement = AddMenu(QStringLiteral("&Extracto"), QStringLiteral("ExtractoItem"));
     m_statementActions << AddAction(QStringLiteral("Conciliar Automáticamente por Documento"), statement, 0, -1,
         QStringLiteral("ConciliarDocumentoItem"), QString(), [this](QAction *) { ReconcileByDocument(); });
+    m_statementActions << AddAction(QStringLiteral("Puntear Todos hasta Fecha"), statement, 0, -1,
+        QStringLiteral("PuntearTodosItem"), QString(), [this](QAction *) { BulkTick(true); });
+    m_statementActions << AddAction(QStringLiteral("Despuntear todos hasta Fecha"), statement, 0, -1,
+        QStringLiteral("DespuntearTodosItem"), QString(), [this](QAction *) { BulkTick(false); });
     QAction *ticking = AddAction(QStringLiteral("Puntear"), statement, 0, -1, QStringLiteral("PuntearItem"), QString(),
         [this](QAction *) { SetTickingMode(!m_ticking); });
     ticking->setCheckable(true);
@@ -433,6 +437,14 @@ void TkvLDG531::ReconcileByDocument()
         },
         m_ticking ? m_totals : nullptr);
     ShowInformation(QStringLiteral("Conciliación Finalizada"));
+}
+
+void TkvLDG531::BulkTick(bool tick)
+{
+    if (Account().isEmpty())
+        return;
+    if (AskAndBulkTickStatement(m_connection, Account(), tick, QDate::currentDate()))
+        ReloadData();
 }
 
 bool TkvLDG531::eventFilter(QObject *watched, QEvent *event)

@@ -56,6 +56,8 @@ public:
     // "Conciliar" on the rows at these view record numbers.
     void ReconcileRows(const std::vector<int> &rows);
     void ReconcileByDocument();
+    // Ticks (or unticks) every line up to a date the user gives, then reloads.
+    void BulkTick(bool tick);
 
     void NavigateRecord(int direction) override;
     void GridDblClick() override;

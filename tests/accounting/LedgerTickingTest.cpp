@@ -5,6 +5,7 @@
 #include "accounting/LedgerTicking.h"
 #include "accounting/dmLDGAsientos.h"
 #include "framework/data/fwExceptions.h"
+#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
 #include "platform/dataset/core/Field.h"
 #include "shell/core/CompanyParameters.h"
@@ -230,6 +231,39 @@ TEST_F(LedgerTickingTest, BulkTickUpToADateTakesDraftsAndEveryYear)
 
     BulkTickStatement(m_conn.get(), kBank, QDate(2024, 12, 31), false, kToday);
     EXPECT_EQ(ticks(), (QStringList {"0|", "0|", "0|", "0|"}));
+}
+
+TEST_F(LedgerTickingTest, BulkTickAsksForTheDateAndConfirms)
+{
+    bank({{{}, "D", "100"}}, 1, 2024, QDate(2024, 3, 1));
+    bank({{{}, "H", "9"}}, 1, 2024, QDate(2024, 5, 1));
+    using Answer = TfwScriptedMessages;
+    const struct {
+        const char *name;
+        bool tick;
+        std::vector<TfwScriptedMessages::Answer> answers;
+        bool done;
+        QStringList ticks;
+        const char *question;
+    } cases[] = {
+        {"date cancelled", true, {Answer::cancel()}, false, {"0|", "0|"}, ""},
+        {"question refused", true, {Answer::text("01/04/2024"), Answer::result(mrNo)}, false, {"0|", "0|"},
+            "¿Confirma el punteo de todos los apuntes hasta la Fecha 01-04-2024?"},
+        {"ticked", true, {Answer::text("01/04/2024"), Answer::result(mrYes)}, true, {"1|2024-06-30", "0|"},
+            "¿Confirma el punteo de todos los apuntes hasta la Fecha 01-04-2024?"},
+        {"unticked", false, {Answer::text("31/12/2024"), Answer::result(mrYes)}, true, {"0|", "0|"},
+            "¿Confirma el despunteo de todos los apuntes hasta la Fecha 31-12-2024?"},
+    };
+    for (const auto &c : cases) {
+        TfwScriptedMessages boxes;
+        for (const auto &a : c.answers)
+            boxes.answer(a);
+        EXPECT_EQ(AskAndBulkTickStatement(m_conn.get(), kBank, c.tick, kToday), c.done) << c.name;
+        EXPECT_EQ(ticks(), c.ticks) << c.name;
+        EXPECT_EQ(boxes.texts(), *c.question ? QStringList {QString::fromUtf8(c.question)} : QStringList()) << c.name;
+        if (!boxes.messages.isEmpty())
+            EXPECT_EQ(boxes.messages.front().defaultButton, 2) << c.name;
+    }
 }
 
 } // namespace

@@ -183,5 +183,22 @@ TEST_F(StatementWindowTest, ConciliarTicksTheLinesChosenInTheGrid)
     w->Free();
 }
 
+TEST_F(StatementWindowTest, BulkTickReloadsTheLines)
+{
+    entry(2024, 1, {{"57200001", "D", "100"}, {"57200001", "H", "40"}});
+    QPointer<TkvLDG531> w = open<TkvLDG531>(QStringLiteral("TkvLDG531"), QStringLiteral("57200001"));
+    ASSERT_TRUE(w);
+    w->SetTickingMode(true);
+    boxes.answer({TfwScriptedMessages::text(QStringLiteral("31-12-2024")), TfwScriptedMessages::result(mrYes)});
+    w->BulkTick(true);
+    TfwMemoryDataSet *v = w->LinesView();
+    int ticked = 0;
+    for (v->First(); !v->Eof(); v->Next())
+        ticked += v->FieldByName(QStringLiteral("Punteo"))->AsInteger();
+    EXPECT_EQ(ticked, 2);
+    EXPECT_EQ(w->TickTotals().DebeCount + w->TickTotals().HaberCount, 2);
+    w->Free();
+}
+
 } // namespace
 } // namespace talvo
