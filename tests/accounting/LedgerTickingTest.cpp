@@ -261,8 +261,9 @@ TEST_F(LedgerTickingTest, BulkTickAsksForTheDateAndConfirms)
         EXPECT_EQ(AskAndBulkTickStatement(m_conn.get(), kBank, c.tick, kToday), c.done) << c.name;
         EXPECT_EQ(ticks(), c.ticks) << c.name;
         EXPECT_EQ(boxes.texts(), *c.question ? QStringList {QString::fromUtf8(c.question)} : QStringList()) << c.name;
-        if (!boxes.messages.isEmpty())
+        if (!boxes.messages.isEmpty()) {
             EXPECT_EQ(boxes.messages.front().defaultButton, 2) << c.name;
+        }
     }
 }
 
