@@ -11,6 +11,7 @@
 #include "accounting/ui/kvLDG512.h"
 #include "accounting/ui/kvLDG521.h"
 #include "accounting/ui/kvLDG522.h"
+#include "accounting/ui/kvLDG531.h"
 #include "accounting/ui/kvLDGBalanceWindows.h"
 #include "accounting/ui/kvLDGJournalTables.h"
 #include "accounting/ui/kvLDGResultadoAsientos.h"
@@ -33,6 +34,7 @@ void RegisterArea()
     RegisterAccountCard();
     RegisterChartOfAccountsWindow();
     RegisterBalanceWindows();
+    RegisterStatementWindows();
     RegisterEntryWindows();
 }
 

@@ -1,6 +1,7 @@
 // The copy of a journal entry: amounts scaled by the new amount, texts
 // replaced where they equal the first line's, all or nothing.
 #include "accounting/EntryDuplicate.h"
+#include "framework/data/fwExceptions.h"
 #include "tests/accounting/LedgerTestSupport.h"
 
 namespace talvo {

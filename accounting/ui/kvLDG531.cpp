@@ -1,0 +1,482 @@
+#include "accounting/ui/kvLDG531.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+
+#include "accounting/AccountStatement.h"
+#include "accounting/LedgerTicking.h"
+#include "accounting/dmLDG.h"
+#include "accounting/dmLDGAsientos.h"
+#include "accounting/dmLDGTemporal.h"
+#include "accounting/ui/kvLDGBalanceWindows.h"
+#include "framework/data/fwDB.h"
+#include "framework/data/fwExceptions.h"
+#include "framework/forms/core/fwCursor.h"
+#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/data/fwBookmarkList.h"
+#include "framework/forms/data/fwMemData.h"
+#include "framework/forms/ui/fwDBGrids.h"
+#include "framework/forms/ui/fwModules.h"
+#include "framework/util/fwClass.h"
+#include "platform/core/FormatFloat.h"
+#include "platform/dataset/core/DataSet.h"
+#include "platform/dataset/core/DataSetInterfaces.h"
+#include "platform/dataset/core/Field.h"
+#include "shell/core/AccountCodes.h"
+#include "shell/core/SessionState.h"
+
+namespace talvo {
+
+namespace {
+
+const char *const kAmountFormat = "#,##0.00##;; ";
+
+} // namespace
+
+TkvLDG531::~TkvLDG531()
+{
+    delete m_totals;
+}
+
+void TkvLDG531::mfOnCreate()
+{
+    TfwModuleFormGrid::mfOnCreate();
+    SetModuleCaption(QStringLiteral("Extracto"));
+    m_connection = new TfwConnection(this);
+    m_connection->Open();
+    m_totals = new TLDGPunteoTotales();
+    m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("LDGCuentas"), m_connection);
+    m_lines = TfwDataComponent::Create<TdcLDGAsientosLin>(this, QStringLiteral("LDGAsientosLin"), m_connection);
+    m_header = TfwDataComponent::Create<TdcLDGTemporal>(this, QStringLiteral("LDGTemporal"), m_connection);
+    m_statement = new TLDGExtracto(this, m_connection);
+    m_statement->OnProgress = [](const QString &text) {
+        TfwModuleStatusBar::Instance().ShowStatus(text);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    m_statement->ReadFiscalYears();
+
+    m_view = new TfwMemoryDataSet(this);
+    m_view->setObjectName(QStringLiteral("DSExtractoLin"));
+    m_view->setAttachedTo(m_statement->Lines());
+    m_view->setAttachedAutoRefresh(false);
+
+    const struct {
+        int index;
+        bool money;
+        const char *label;
+    } headerFields[] = {{0, false, "Cuenta"}, {1, false, "Titulo"}, {0, true, "Debe"}, {1, true, "Haber"},
+        {2, true, "Saldo"}, {3, true, "Saldo Cartera"}};
+    for (const auto &f : headerFields) {
+        dataset::Field *field = f.money ? static_cast<dataset::Field *>(m_header->Money[size_t(f.index)])
+                                        : static_cast<dataset::Field *>(m_header->Texto[size_t(f.index)]);
+        field->setDisplayLabel(QString::fromLatin1(f.label));
+        if (f.money)
+            field->setDisplayFormat(QString::fromLatin1(kAmountFormat));
+    }
+    DataSets()->Add(m_header->DataSet());
+    DataSets()->Add(m_view);
+    SetMainDataSet(m_header->DataSet());
+    SetGridDataSet(m_view);
+    SetDefaultColumns(QStringLiteral("Fecha;Numero;Concepto;Documento;Debe;Haber;Saldo;Punteo"));
+    SetGridMode(1);
+    SetEditMode(1);
+    SetCaptionFields(QStringLiteral("Texto1;Texto2"));
+    ShowTotals(true);
+
+    QMenu *account = AddMenu(QStringLiteral("&Cuenta"), QStringLiteral("CuentaItem"));
+    AddAction(QStringLiteral("Ficha"), account, 0, -1, QStringLiteral("FichaItem"), QString(),
+        [this](QAction *) { ShowAccountCard(); });
+    AddMenuSeparator(account);
+    AddAction(QStringLiteral("Cartera"), account, 0, -1, QStringLiteral("CarteraItem"), QStringLiteral("F7"),
+        [this](QAction *) { ShowBills(); });
+    AddMenuSeparator(account);
+    AddAction(QStringLiteral("Saldos Mensuales"), account, 0, -1, QStringLiteral("SaldosMensualesItem"),
+        QStringLiteral("Ctrl+S"), [this](QAction *) { ShowMonthlyBalances(); });
+
+    QMenu *lines = AddMenu(QStringLiteral("&Lineas"), QStringLiteral("LineasItem"));
+    m_loadMore = AddAction(QStringLiteral("Cargar más líneas"), lines, 0, -1, QStringLiteral("CargarMasItem"),
+        QStringLiteral("F9"), [this](QAction *) { LoadMoreLines(); });
+    AddMenuSeparator(lines);
+    AddAction(QStringLiteral("Mostrar Asiento"), lines, 0, -1, QStringLiteral("MostrarAsientoItem"), QString(),
+        [this](QAction *) { ShowEntry(); });
+    AddMenuSeparator(lines);
+    AddAction(QStringLiteral("Conciliar"), lines, 0, -1, QStringLiteral("ConciliarItem"), QStringLiteral("F10"),
+        [this](QAction *) { ReconcileSelected(); });
+
+    QMenu *statement = AddMenu(QStringLiteral("&Extracto"), QStringLiteral("ExtractoItem"));
+    m_statementActions << AddAction(QStringLiteral("Conciliar Automáticamente por Documento"), statement, 0, -1,
+        QStringLiteral("ConciliarDocumentoItem"), QString(), [this](QAction *) { ReconcileByDocument(); });
+    m_statementActions << AddAction(QStringLiteral("Puntear Todos hasta Fecha"), statement, 0, -1,
+        QStringLiteral("PuntearTodosItem"), QString(), [this](QAction *) { BulkTick(true); });
+    m_statementActions << AddAction(QStringLiteral("Despuntear todos hasta Fecha"), statement, 0, -1,
+        QStringLiteral("DespuntearTodosItem"), QString(), [this](QAction *) { BulkTick(false); });
+    QAction *ticking = AddAction(QStringLiteral("Puntear"), statement, 0, -1, QStringLiteral("PuntearItem"), QString(),
+        [this](QAction *) { SetTickingMode(!m_ticking); });
+    ticking->setCheckable(true);
+    enableActions();
+    if (Grid()) {
+        // Lines are chosen for "Conciliar" with Ctrl and a click.
+        Grid()->SetOptions(Grid()->Options() | dgMultiSelect);
+        Grid()->installEventFilter(this);
+    }
+}
+
+void TkvLDG531::ReconcileSelected()
+{
+    std::vector<int> rows;
+    TfwBookmarkList *selected = Grid() ? Grid()->SelectedRows() : nullptr;
+    if (selected && m_view->Active()) {
+        for (int i = 0; i < selected->Count(); ++i) {
+            const dataset::Bookmark b = dataset::Bookmark::fromText(selected->Items(i));
+            if (!m_view->BookmarkValid(b))
+                continue;
+            m_view->GotoBookmark(b);
+            rows.push_back(m_view->RecNo());
+        }
+    }
+    ReconcileRows(rows);
+    if (selected)
+        selected->Clear();
+}
+
+void TkvLDG531::enableActions()
+{
+    if (m_loadMore)
+        m_loadMore->setEnabled(m_statement->CanLoadMore());
+    const bool loaded = m_view->Active() && !m_statement->Lines()->IsEmpty();
+    for (QAction *action : m_statementActions)
+        action->setEnabled(loaded);
+}
+
+void TkvLDG531::LoadData()
+{
+    TfwModuleFormGrid::LoadData();
+    m_opening = true;
+    m_header->OpenAndAppend();
+    openView();
+    QString account;
+    QVariantList line;
+    const QVariant key = Link()->KeyValue;
+    if (key.typeId() == QMetaType::QVariantList) {
+        line = key.toList();
+        if (!line.isEmpty())
+            account = line.takeFirst().toString();
+    } else {
+        account = key.toString();
+    }
+    m_openedWithAccount = !account.trimmed().isEmpty();
+    try {
+        if (m_openedWithAccount && m_accounts->SelectByPK(account.trimmed()))
+            SetAccount(account.trimmed());
+        if (line.size() == 3 && line[0].toInt() >= 0 && line[1].toInt() >= 0 && line[2].toInt() >= 0)
+            m_view->Locate(QStringLiteral("Ejercicio;Numero;Linea"), QVariant(line));
+    } catch (...) {
+        m_opening = false;
+        throw;
+    }
+    m_opening = false;
+}
+
+QString TkvLDG531::Account() const
+{
+    return m_header->Active() ? m_header->Texto[0]->AsString() : QString();
+}
+
+void TkvLDG531::CheckRestricted() const
+{
+    CheckStatementRestriction(Restricted(), talvo::State().UserRights().restrictedAreaAccess);
+}
+
+void TkvLDG531::SetAccount(const QString &text)
+{
+    QString code = text.trimmed();
+    if (!code.isEmpty() && code.front().isDigit())
+        code = ExpandAccountCode(code);
+    if (!code.isEmpty() && !IsSubaccountCode(code))
+        RaiseStop(QStringLiteral("Debe indicar una Subcuenta"));
+    if (Restricted()) {
+        if (!code.isEmpty())
+            CheckCustomerSupplierStatementAccount(code);
+        // Without the right, the account the window was opened on is the
+        // only one it shows: typing another is moving to it.
+        if (!m_opening && m_openedWithAccount && code != Account())
+            CheckRestricted();
+    }
+    if (!m_header->Active())
+        m_header->OpenAndAppend();
+    else if (m_header->DataSet()->State() == dataset::DataSetState::Browse)
+        m_header->Edit();
+    m_header->Texto[0]->setAsString(code);
+    accountChanged();
+}
+
+void TkvLDG531::accountChanged()
+{
+    const TfwHourglass hourglass;
+    m_statement->ClearLines();
+    m_view->Close();
+    try {
+        m_statement->Load(Account());
+    } catch (...) {
+        openView();
+        throw;
+    }
+    showHeader();
+    openView();
+    if (m_ticking)
+        m_totals->Read(m_connection, Account(), m_statement->Cabecera().Saldo);
+    if (!m_opening && Grid())
+        Grid()->setFocus();
+}
+
+void TkvLDG531::showHeader()
+{
+    const TLDGExtractoCabecera &h = m_statement->Cabecera();
+    m_header->Texto[1]->setAsString(h.Titulo);
+    m_header->Money[0]->setAsCurrency(h.Debe);
+    m_header->Money[1]->setAsCurrency(h.Haber);
+    m_header->Money[2]->setAsCurrency(h.Saldo);
+    m_header->Money[3]->setAsCurrency(h.Cartera);
+    const auto money = [](const Currency &c) { return FormatCurr(QString::fromLatin1(kAmountFormat), c); };
+    SetTotalsText(QStringLiteral("Debe: %1   Haber: %2   Saldo: %3   Saldo Cartera: %4")
+                      .arg(money(h.Debe), money(h.Haber), money(h.Saldo), money(h.Cartera)));
+    m_message = StatementPortfolioMismatch(h.Saldo, h.Cartera) ? StatementPortfolioMismatchText() : QString();
+    ShowMessageBar(m_message);
+}
+
+void TkvLDG531::openView()
+{
+    if (!m_view->Active())
+        m_view->Open();
+    m_view->Refresh();
+    SetStatementLinesOrder(*m_view, 0);
+    m_view->Last();
+    dataset::Field *saldo = m_view->FieldByName(QStringLiteral("Saldo"));
+    saldo->setDisplayFormat(QStringLiteral("#,##0.00##;;"));
+    for (const char *name : {"Debe", "Haber"})
+        m_view->FieldByName(QLatin1String(name))->setDisplayFormat(QString::fromLatin1(kAmountFormat));
+    m_view->FieldByName(QStringLiteral("Punteo"))->setDisplayWidth(5);
+    enableActions();
+}
+
+void TkvLDG531::LoadMoreLines()
+{
+    if (!m_statement->CanLoadMore())
+        return;
+    const TfwHourglass hourglass;
+    m_statement->LoadMoreLines();
+    m_view->Refresh();
+    enableActions();
+}
+
+void TkvLDG531::ReloadData()
+{
+    TfwModuleFormGrid::ReloadData();
+    accountChanged();
+}
+
+bool TkvLDG531::CanClose()
+{
+    // Lines are being appended: the table must outlive the load.
+    if (m_statement && m_statement->Loading())
+        return false;
+    return TfwModuleFormGrid::CanClose();
+}
+
+void TkvLDG531::NavigateRecord(int direction)
+{
+    CheckRestricted();
+    const QString code = Account();
+    if (code.isEmpty() || !m_accounts->SelectByPK(code))
+        return;
+    if (m_accounts->NavigateSubaccount(direction) && m_accounts->Cuenta->AsString() != code)
+        SetAccount(m_accounts->Cuenta->AsString());
+}
+
+void TkvLDG531::ShowEntry()
+{
+    CheckRestricted();
+    if (!m_view->Active() || m_view->IsEmpty() || m_view->FieldByName(QStringLiteral("Numero"))->AsInteger() == 0)
+        return;
+    const TfwHourglass hourglass;
+    TfwModuleForm *entry = CreateModule(QStringLiteral("TkvLDG521"));
+    entry->Link()->KeyValue = QVariantList {m_view->FieldByName(QStringLiteral("Ejercicio"))->AsInteger(),
+        m_view->FieldByName(QStringLiteral("Numero"))->AsInteger(),
+        m_view->FieldByName(QStringLiteral("Linea"))->AsInteger()};
+    entry->ShowModuleModal();
+}
+
+void TkvLDG531::ShowBills()
+{
+    CheckRestricted();
+    if (Account().isEmpty())
+        return;
+    TfwModuleForm *bills = CreateModule(QStringLiteral("TkvLDG521E"));
+    bills->Link()->KeyValue = Account();
+    bills->ShowModuleModal();
+    ReloadData();
+}
+
+void TkvLDG531::ShowAccountCard()
+{
+    CheckRestricted();
+    if (Account().isEmpty())
+        return;
+    TfwModuleForm *card = CreateModule(QStringLiteral("TkvLDG511"));
+    card->Link()->KeyValue = Account();
+    card->ShowModule();
+}
+
+void TkvLDG531::ShowMonthlyBalances()
+{
+    if (Account().isEmpty())
+        return;
+    const int year = m_statement->FirstOpenYear();
+    OpenMonthlyBalances(Account(), year, year - 1, u'S');
+}
+
+void TkvLDG531::GoToDate(const QDate &date)
+{
+    if (!date.isValid() || !m_view->Active())
+        return;
+    m_view->DisableControls();
+    m_view->First();
+    while (!m_view->Eof()) {
+        const dataset::Field *fecha = m_view->FieldByName(QStringLiteral("Fecha"));
+        if (!fecha->IsNull() && fecha->AsDateTime().date() >= date)
+            break;
+        m_view->Next();
+    }
+    m_view->EnableControls();
+    if (Grid())
+        Grid()->setFocus();
+}
+
+void TkvLDG531::GridDblClick()
+{
+    if (m_statement->CanLoadMore() && m_view->Active() && !m_view->IsEmpty()
+        && m_view->FieldByName(QStringLiteral("Numero"))->AsInteger() == 0)
+        LoadMoreLines();
+    else
+        ShowEntry();
+}
+
+const TLDGPunteoTotales &TkvLDG531::TickTotals() const
+{
+    return *m_totals;
+}
+
+void TkvLDG531::SetTickingMode(bool on)
+{
+    CheckRestricted();
+    m_ticking = on;
+    SetTickFilter(0);
+    if (on)
+        m_totals->Read(m_connection, Account(), m_statement->Cabecera().Saldo);
+    else
+        SetLinesOrder(0);
+}
+
+void TkvLDG531::ToggleTick()
+{
+    ToggleStatementTick(*m_lines, *m_view, QDate::currentDate(), m_ticking ? m_totals : nullptr);
+}
+
+void TkvLDG531::SetTickFilter(int mode)
+{
+    const TfwHourglass hourglass;
+    if (mode != 0) {
+        m_statement->LoadAllChunks();
+        m_view->Refresh();
+    }
+    SetStatementTickFilter(*m_view, mode);
+}
+
+void TkvLDG531::SetLinesOrder(int mode)
+{
+    const TfwHourglass hourglass;
+    if (mode != 0) {
+        m_statement->LoadAllChunks();
+        m_view->Refresh();
+    }
+    SetStatementLinesOrder(*m_view, mode);
+}
+
+void TkvLDG531::ReconcileRows(const std::vector<int> &rows)
+{
+    if (rows.size() < 2) {
+        ShowInformation(ReconcileTwoLinesText(), QStringLiteral("CONCILIACIÓN"));
+        return;
+    }
+    const TfwHourglass hourglass;
+    ReconcileStatementRows(
+        *m_lines, *m_view, rows, QDate::currentDate(), [](const QString &text) { ShowInformation(text); },
+        m_ticking ? m_totals : nullptr);
+}
+
+void TkvLDG531::ReconcileByDocument()
+{
+    m_statement->LoadAllChunks();
+    m_view->Refresh();
+    ReconcileStatementByDocument(
+        *m_lines, *m_view, QDate::currentDate(),
+        [](const QString &) {
+            // 30 pixels from the top, clear of the rows it is about.
+            switch (MessageDialogPosHelp(QStringLiteral("¿Confirma Conciliación?"), mtConfirmation,
+                MsgButtons({mbYes, mbNo, mbCancel, mbYesToAll}), 0, -1, 30, QString())) {
+            case mrNo:
+                return TReconcileAnswer::No;
+            case mrYesToAll:
+                return TReconcileAnswer::YesToAll;
+            case mrYes:
+                return TReconcileAnswer::Yes;
+            default:
+                return TReconcileAnswer::Cancel;
+            }
+        },
+        m_ticking ? m_totals : nullptr);
+    ShowInformation(QStringLiteral("Conciliación Finalizada"));
+}
+
+void TkvLDG531::BulkTick(bool tick)
+{
+    if (Account().isEmpty())
+        return;
+    if (AskAndBulkTickStatement(m_connection, Account(), tick, QDate::currentDate()))
+        ReloadData();
+}
+
+bool TkvLDG531::eventFilter(QObject *watched, QEvent *event)
+{
+    if (Grid() && watched == Grid() && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            ShowEntry();
+            return true;
+        }
+        if (text == QLatin1String("+")) {
+            NavigateRecord(2);
+            return true;
+        }
+        if (text == QLatin1String("-")) {
+            NavigateRecord(1);
+            return true;
+        }
+        if (text == QLatin1String(" ") && m_ticking) {
+            ToggleTick();
+            m_view->Next();
+            return true;
+        }
+    }
+    return TfwModuleFormGrid::eventFilter(watched, event);
+}
+
+void RegisterStatementWindows()
+{
+    RegisterModuleClass<TkvLDG531>(QStringLiteral("TkvLDG531"));
+    RegisterModuleClass<TkvLDG531D>(QStringLiteral("TkvLDG531D"));
+}
+
+} // namespace talvo

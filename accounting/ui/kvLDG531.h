@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+#include "framework/forms/ui/fwModuleFormGrid.h"
+
+// "Extracto": the journal lines of one sub-account with their running
+// balance, loaded newest first in chunks, where lines are ticked and
+// reconciled. TkvLDG531D is the customer and supplier variant.
+namespace talvo {
+
+class TdcLDGAsientosLin;
+class TdcLDGCuentas;
+class TdcLDGTemporal;
+class TfwConnection;
+class TfwMemoryDataSet;
+class TLDGExtracto;
+struct TLDGPunteoTotales;
+
+class TkvLDG531 : public TfwModuleFormGrid {
+    Q_OBJECT
+public:
+    using TfwModuleFormGrid::TfwModuleFormGrid;
+    ~TkvLDG531() override;
+
+    TLDGExtracto *Statement() const { return m_statement; }
+    // DSExtractoLin: the lines in their view order (oldest loaded first).
+    TfwMemoryDataSet *LinesView() const { return m_view; }
+    TdcLDGTemporal *Header() const { return m_header; }
+    // The account typed into the header: expanded when it begins with a
+    // digit; the statement loads on a sub-account.
+    void SetAccount(const QString &text);
+    QString Account() const;
+    // The message bar's text; empty when hidden.
+    QString MessageText() const { return m_message; }
+
+    void LoadMoreLines();
+    void ShowEntry();
+    void ShowBills();
+    void ShowAccountCard();
+    void ShowMonthlyBalances();
+    // The first row dated on or after `date` (the view's end when none).
+    void GoToDate(const QDate &date);
+
+    // Ticking.
+    bool TickingMode() const { return m_ticking; }
+    void SetTickingMode(bool on);
+    void ToggleTick();
+    void SetTickFilter(int mode);
+    void SetLinesOrder(int mode);
+    const TLDGPunteoTotales &TickTotals() const;
+    // "Conciliar" [F10] on the rows chosen in the grid.
+    void ReconcileSelected();
+    // "Conciliar" on the rows at these view record numbers.
+    void ReconcileRows(const std::vector<int> &rows);
+    void ReconcileByDocument();
+    // Ticks (or unticks) every line up to a date the user gives, then reloads.
+    void BulkTick(bool tick);
+
+    void NavigateRecord(int direction) override;
+    void GridDblClick() override;
+    bool CanClose() override;
+    void ReloadData() override;
+
+protected:
+    void mfOnCreate() override;
+    void LoadData() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The customer and supplier restriction.
+    virtual bool Restricted() const { return false; }
+    void CheckRestricted() const;
+
+private:
+    void accountChanged();
+    void showHeader();
+    void openView();
+    void enableActions();
+
+    TfwConnection *m_connection = nullptr;
+    TdcLDGCuentas *m_accounts = nullptr;
+    TdcLDGAsientosLin *m_lines = nullptr;
+    TdcLDGTemporal *m_header = nullptr;
+    TLDGExtracto *m_statement = nullptr;
+    TfwMemoryDataSet *m_view = nullptr;
+    TLDGPunteoTotales *m_totals = nullptr;
+    QAction *m_loadMore = nullptr;
+    QList<QAction *> m_statementActions;
+    QString m_message;
+    bool m_opening = false;
+    bool m_openedWithAccount = false;
+    bool m_ticking = false;
+};
+
+class TkvLDG531D : public TkvLDG531 {
+    Q_OBJECT
+public:
+    using TkvLDG531::TkvLDG531;
+
+protected:
+    bool Restricted() const override { return true; }
+};
+
+void RegisterStatementWindows();
+
+} // namespace talvo

@@ -1,0 +1,204 @@
+// The account statement window offscreen: opening on an account or a line,
+// the header and its message bar, loading more lines, the customer and
+// supplier restriction, ticking from the window.
+#include <QPointer>
+
+#include "accounting/AccountStatement.h"
+#include "accounting/LedgerTicking.h"
+#include "accounting/ui/AccountingArea.h"
+#include "accounting/ui/kvLDG531.h"
+#include "accounting/dmLDGTemporal.h"
+#include "framework/forms/data/fwBookmarkList.h"
+#include "framework/forms/data/fwMemData.h"
+#include "framework/forms/ui/fwDBGrids.h"
+#include "platform/dataset/core/Field.h"
+#include "shell/core/CompanyParameters.h"
+#include "shell/core/SessionState.h"
+#include "tests/masterdata/ui/MasterDataWindowTest.h"
+#include "tests/support/LedgerBuilders.h"
+#include "tests/support/MasterDataBuilders.h"
+#include "tests/support/StatementBuilders.h"
+
+namespace talvo {
+namespace {
+
+QString statementRaised(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const MessageError &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+class StatementWindowTest : public test::MasterDataWindowTest<StatementWindowTest> {
+protected:
+    static void SetUpTestSuite()
+    {
+        accounting::RegisterArea();
+        OpenDatabase(QStringLiteral("ldg_statement_window"));
+    }
+    void SetUp() override
+    {
+        test::MasterDataWindowTest<StatementWindowTest>::SetUp();
+        s_db->clearTables({QStringLiteral("LDGAsientosLin"), QStringLiteral("LDGAsientosCab"),
+            QStringLiteral("LDGEjercicios"), QStringLiteral("LDGCuentas")});
+        test::writeCompany(*s_db, {});
+        ReloadCompanySettings(m_conn.get());
+        test::writeSmallChart(*s_db);
+        test::writeFiscalYear(*s_db, {.year = 2023, .state = 1});
+        test::writeFiscalYear(*s_db, {.year = 2024});
+        State().SetUserRights(UserSessionRights());
+    }
+    void TearDown() override
+    {
+        State().SetUserRights(UserSessionRights());
+        test::MasterDataWindowTest<StatementWindowTest>::TearDown();
+    }
+    void entry(int year, int number, std::vector<test::FxEntryLine> lines)
+    {
+        test::writeJournalEntry(
+            *s_db, {.year = year, .number = number, .date = QDate(year, 3, number), .lines = std::move(lines)});
+    }
+    static int lineRows(TkvLDG531 &w)
+    {
+        int n = 0;
+        TfwMemoryDataSet *v = w.LinesView();
+        for (v->First(); !v->Eof(); v->Next())
+            if (!v->FieldByName(QStringLiteral("Numero"))->IsNull())
+                ++n;
+        return n;
+    }
+};
+
+TEST_F(StatementWindowTest, OpensOnAnAccountWithItsHeaderAndLines)
+{
+    entry(2023, 1, {{"43000001", "D", "50"}});
+    entry(2024, 1, {{"43000001", "D", "100"}, {"57200001", "H", "100"}});
+    entry(2024, 2, {{"43000001", "H", "30"}});
+    QPointer<TkvLDG531> w = open<TkvLDG531>(QStringLiteral("TkvLDG531"), QStringLiteral("43000001"));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->Account(), QStringLiteral("43000001"));
+    EXPECT_EQ(w->Header()->Texto[1]->AsString(), QStringLiteral("Cuenta 43000001"));
+    EXPECT_EQ(w->Header()->Money[2]->AsCurrency(), Currency::fromInt(70));
+    EXPECT_EQ(lineRows(*w), 2);
+    // Oldest first in the view, the newest last and on its balance.
+    TfwMemoryDataSet *v = w->LinesView();
+    v->First();
+    EXPECT_EQ(v->FieldByName(QStringLiteral("Concepto"))->AsString(), StatementYearPromptConcept(2023));
+    v->Last();
+    EXPECT_EQ(v->FieldByName(QStringLiteral("Saldo"))->AsCurrency(), Currency::fromInt(70));
+    EXPECT_TRUE(w->MessageText().isEmpty());
+
+    w->LoadMoreLines();
+    EXPECT_EQ(lineRows(*w), 3);
+    v->First();
+    EXPECT_EQ(v->FieldByName(QStringLiteral("Ejercicio"))->AsInteger(), 2023);
+
+    w->SetAccount(QStringLiteral("572.1"));
+    EXPECT_EQ(w->Account(), QStringLiteral("57200001"));
+    EXPECT_EQ(lineRows(*w), 1);
+    EXPECT_EQ(
+        statementRaised([&] { w->SetAccount(QStringLiteral("430")); }), QStringLiteral("Debe indicar una Subcuenta"));
+    w->Free();
+}
+
+TEST_F(StatementWindowTest, OpensOnOneLine)
+{
+    entry(2024, 1, {{"57200001", "D", "1"}, {"57200001", "D", "2"}});
+    entry(2024, 2, {{"57200001", "D", "3"}});
+    QPointer<TkvLDG531> w
+        = open<TkvLDG531>(QStringLiteral("TkvLDG531"), QVariantList {QStringLiteral("57200001"), 2024, 1, 2});
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->LinesView()->FieldByName(QStringLiteral("Linea"))->AsInteger(), 2);
+    EXPECT_EQ(w->LinesView()->FieldByName(QStringLiteral("Numero"))->AsInteger(), 1);
+    w->Free();
+}
+
+TEST_F(StatementWindowTest, CustomerSupplierVariantKeepsToItsAccount)
+{
+    entry(2024, 1, {{"43000001", "D", "100"}, {"43000002", "H", "100"}});
+    QPointer<TkvLDG531> w = open<TkvLDG531>(QStringLiteral("TkvLDG531D"), QStringLiteral("43000001"));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(lineRows(*w), 1);
+    const QString refused = QStringLiteral("No tiene permisos para realizar esta acción");
+    EXPECT_EQ(statementRaised([&] { w->NavigateRecord(2); }), refused);
+    EXPECT_EQ(statementRaised([&] { w->SetAccount(QStringLiteral("43000002")); }), refused);
+    EXPECT_EQ(statementRaised([&] { w->SetAccount(QStringLiteral("57200001")); }),
+        QStringLiteral("La Cuenta a consultar no pertence a ningun grupo previsto para Clientes o Proveedores"));
+    EXPECT_EQ(w->Account(), QStringLiteral("43000001"));
+
+    UserSessionRights rights;
+    rights.restrictedAreaAccess = true;
+    State().SetUserRights(rights);
+    w->NavigateRecord(2);
+    EXPECT_EQ(w->Account(), QStringLiteral("43000002"));
+    w->Free();
+}
+
+TEST_F(StatementWindowTest, TickingFromTheWindowFollowsTheTotals)
+{
+    entry(2024, 1, {{"57200001", "D", "100"}, {"57200001", "H", "100"}});
+    QPointer<TkvLDG531> w = open<TkvLDG531>(QStringLiteral("TkvLDG531"), QStringLiteral("57200001"));
+    ASSERT_TRUE(w);
+    w->SetTickingMode(true);
+    EXPECT_EQ(w->TickTotals().DebeCountNP, 1);
+    w->LinesView()->Last();
+    w->ToggleTick();
+    EXPECT_EQ(w->TickTotals().HaberCount, 1);
+    EXPECT_EQ(test::lineTicks(*s_db, QStringLiteral("57200001")).at(1).left(2), QStringLiteral("1|"));
+    w->LinesView()->Last();
+    w->ToggleTick();
+    EXPECT_EQ(test::lineTicks(*s_db, QStringLiteral("57200001")), (QStringList {"0|", "0|"}));
+    EXPECT_EQ(w->TickTotals().HaberCount, 0);
+    w->Free();
+}
+
+TEST_F(StatementWindowTest, ConciliarTicksTheLinesChosenInTheGrid)
+{
+    entry(2024, 1, {{"57200001", "D", "100"}, {"57200001", "H", "100"}, {"57200001", "D", "5"}});
+    QPointer<TkvLDG531> w = open<TkvLDG531>(QStringLiteral("TkvLDG531"), QStringLiteral("57200001"));
+    ASSERT_TRUE(w);
+    ASSERT_NE(w->Grid(), nullptr);
+    TfwBookmarkList *selected = w->Grid()->SelectedRows();
+    ASSERT_NE(selected, nullptr);
+    TfwMemoryDataSet *v = w->LinesView();
+    // One line only: told how to choose two, nothing ticked.
+    boxes.answer(TfwScriptedMessages::enter());
+    w->ReconcileSelected();
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_EQ(boxes.texts(), QStringList {ReconcileTwoLinesText()});
+    EXPECT_EQ(boxes.messages.front().caption, QStringLiteral("CONCILIACIÓN"));
+    for (v->First(); !v->Eof(); v->Next())
+        if (v->FieldByName(QStringLiteral("Linea"))->AsInteger() != 3)
+            selected->setCurrentRowSelected(true);
+    w->ReconcileSelected();
+    const QStringList ticks = test::lineTicks(*s_db, QStringLiteral("57200001"));
+    ASSERT_EQ(ticks.size(), 3);
+    EXPECT_TRUE(ticks[0].startsWith(QStringLiteral("1|")));
+    EXPECT_TRUE(ticks[1].startsWith(QStringLiteral("1|")));
+    EXPECT_EQ(ticks[2], QStringLiteral("0|"));
+    EXPECT_EQ(selected->Count(), 0);
+    w->Free();
+}
+
+TEST_F(StatementWindowTest, BulkTickReloadsTheLines)
+{
+    entry(2024, 1, {{"57200001", "D", "100"}, {"57200001", "H", "40"}});
+    QPointer<TkvLDG531> w = open<TkvLDG531>(QStringLiteral("TkvLDG531"), QStringLiteral("57200001"));
+    ASSERT_TRUE(w);
+    w->SetTickingMode(true);
+    boxes.answer({TfwScriptedMessages::text(QStringLiteral("31-12-2024")), TfwScriptedMessages::result(mrYes)});
+    w->BulkTick(true);
+    TfwMemoryDataSet *v = w->LinesView();
+    int ticked = 0;
+    for (v->First(); !v->Eof(); v->Next())
+        ticked += v->FieldByName(QStringLiteral("Punteo"))->AsInteger();
+    EXPECT_EQ(ticked, 2);
+    EXPECT_EQ(w->TickTotals().DebeCount + w->TickTotals().HaberCount, 2);
+    w->Free();
+}
+
+} // namespace
+} // namespace talvo
