@@ -47,6 +47,33 @@ protected:
         e->PostLine();
     }
     QStringList lines() { return test::journalEntryLines(*s_db, 2024, 5); }
+    // Model 5, whose first line takes the user's customer (prefix 43,
+    // debit), followed by `rest`.
+    void writeModel(const QString &name, std::vector<Line> rest)
+    {
+        rest.insert(rest.begin(), Line {.line = 10000, .account = QStringLiteral("43"), .sign = 1});
+        test::writeModelEntries(*s_db, {{5, name, std::move(rest)}});
+    }
+    // A credit line of a model worth `formula`.
+    static Line credit(int line, const char *account, const char *formula, int condition = 0)
+    {
+        return {.line = line,
+            .account = QString::fromLatin1(account),
+            .sign = 2,
+            .formula = QString::fromUtf8(formula),
+            .condition = condition};
+    }
+    // The entry being typed with its one line: the customer's debit of 100.
+    void writeTypedLine(const QString &document = QString())
+    {
+        test::writeJournalEntry(*s_db,
+            {.number = 5,
+                .state = 0,
+                .lines = {{.account = QStringLiteral("43000001"),
+                    .sign = QStringLiteral("D"),
+                    .amount = QStringLiteral("100"),
+                    .document = document}}});
+    }
 
     QStringList searches;
     std::optional<QString> searchAnswer;
@@ -56,18 +83,8 @@ TEST_F(EntryModelsTest, ConditionDecidedOnTheFirstEvaluation)
 {
     // The second line is worth 0 and only wanted when not zero; the third
     // balances the entry.
-    test::writeModelEntries(*s_db,
-        {{5, QStringLiteral("Cobro"),
-            {{.line = 10000, .account = QStringLiteral("43"), .sign = 1},
-                {.line = 20000,
-                    .account = QStringLiteral("40000001"),
-                    .sign = 2,
-                    .formula = QStringLiteral("0"),
-                    .condition = 1},
-                {.line = 30000,
-                    .account = QStringLiteral("57200001"),
-                    .sign = 2,
-                    .formula = QStringLiteral("AstDebe - AstHaber")}}}});
+    writeModel(
+        QStringLiteral("Cobro"), {credit(20000, "40000001", "0", 1), credit(30000, "57200001", "AstDebe - AstHaber")});
     TpcEdicionAsientos *e = editor();
     typeFirstLine(e);
     EXPECT_EQ(lines(), (QStringList {"10000|43000001|D|100.00", "20000|57200001|H|100.00"}));
@@ -120,11 +137,7 @@ TEST_F(EntryModelsTest, ChoosingAModelTakesItsFirstLine)
 
 TEST_F(EntryModelsTest, CancelledSearchStopsTheRestOfTheModel)
 {
-    test::writeModelEntries(*s_db,
-        {{5, QStringLiteral("Cobro"),
-            {{.line = 10000, .account = QStringLiteral("43"), .sign = 1},
-                {.line = 20000, .account = QStringLiteral("57"), .sign = 2, .formula = QStringLiteral("AstDebe")},
-                {.line = 30000, .account = QStringLiteral("40000001"), .sign = 2, .formula = QStringLiteral("1")}}}});
+    writeModel(QStringLiteral("Cobro"), {credit(20000, "57", "AstDebe"), credit(30000, "40000001", "1")});
     TpcEdicionAsientos *e = editor();
     typeFirstLine(e);
     EXPECT_EQ(searches, QStringList {QStringLiteral("57")});
@@ -135,13 +148,7 @@ TEST_F(EntryModelsTest, CancelledSearchStopsTheRestOfTheModel)
 
 TEST_F(EntryModelsTest, CounterpartOfTheLastUseSuggestsTheSearch)
 {
-    test::writeModelEntries(*s_db,
-        {{5, QStringLiteral("Cobro"),
-            {{.line = 10000, .account = QStringLiteral("43"), .sign = 1},
-                {.line = 20000,
-                    .account = QStringLiteral("57"),
-                    .sign = 2,
-                    .formula = QStringLiteral("AstDebe - AstHaber")}}}});
+    writeModel(QStringLiteral("Cobro"), {credit(20000, "57", "AstDebe - AstHaber")});
     // Entry 2 used the model with the same customer and the bank 57200001.
     test::writeJournalEntry(*s_db,
         {.number = 2,
@@ -174,19 +181,10 @@ TEST_F(EntryModelsTest, AccountFiguresOnlyForTheAmount)
                 {.account = QStringLiteral("57200001"),
                     .sign = QStringLiteral("H"),
                     .amount = QStringLiteral("120")}}});
-    test::writeModelEntries(*s_db,
-        {{5, QStringLiteral("Traspaso"),
-            {{.line = 10000, .account = QStringLiteral("43"), .sign = 1},
-                // Tested with the account at 0: left out despite its balance.
-                {.line = 20000,
-                    .account = QStringLiteral("57200001"),
-                    .sign = 2,
-                    .formula = QStringLiteral("CtaSaldo"),
-                    .condition = 1},
-                {.line = 30000,
-                    .account = QStringLiteral("57200001"),
-                    .sign = 1,
-                    .formula = QStringLiteral("ctasaldo")}}}});
+    writeModel(QStringLiteral("Traspaso"),
+        {// Tested with the account at 0: left out despite its balance.
+            credit(20000, "57200001", "CtaSaldo", 1),
+            {.line = 30000, .account = QStringLiteral("57200001"), .sign = 1, .formula = QStringLiteral("ctasaldo")}});
     TpcEdicionAsientos *e = editor();
     typeFirstLine(e);
     EXPECT_EQ(lines(), (QStringList {"10000|43000001|D|100.00", "20000|57200001|D|-120.00"}));
@@ -194,22 +192,14 @@ TEST_F(EntryModelsTest, AccountFiguresOnlyForTheAmount)
 
 TEST_F(EntryModelsTest, AskedAmounts)
 {
-    test::writeModelEntries(*s_db,
-        {{5, QStringLiteral("Gasto"),
-            {{.line = 10000, .account = QStringLiteral("43"), .sign = 1},
-                {.line = 20000,
-                    .description = QStringLiteral("Portes"),
-                    .account = QStringLiteral("40000001"),
-                    .sign = 2},
-                {.line = 30000,
-                    .description = QStringLiteral("Ajuste"),
-                    .account = QStringLiteral("57200001"),
-                    .sign = 2,
-                    .condition = 1},
-                {.line = 40000,
-                    .account = QStringLiteral("57200001"),
-                    .sign = 2,
-                    .formula = QStringLiteral("2,5 * 2")}}}});
+    writeModel(QStringLiteral("Gasto"),
+        {{.line = 20000, .description = QStringLiteral("Portes"), .account = QStringLiteral("40000001"), .sign = 2},
+            {.line = 30000,
+                .description = QStringLiteral("Ajuste"),
+                .account = QStringLiteral("57200001"),
+                .sign = 2,
+                .condition = 1},
+            credit(40000, "57200001", "2,5 * 2")});
     {
         // A decimal comma; an empty answer is 0, left out by the condition.
         TpcEdicionAsientos *e = editor();
@@ -235,17 +225,7 @@ TEST_F(EntryModelsTest, AskedAmounts)
 
 TEST_F(EntryModelsTest, FormulaErrorLeavesOutItsLine)
 {
-    test::writeModelEntries(*s_db,
-        {{5, QStringLiteral("Cobro"),
-            {{.line = 10000, .account = QStringLiteral("43"), .sign = 1},
-                {.line = 20000,
-                    .account = QStringLiteral("40000001"),
-                    .sign = 2,
-                    .formula = QStringLiteral("AstDebe /")},
-                {.line = 30000,
-                    .account = QStringLiteral("57200001"),
-                    .sign = 2,
-                    .formula = QStringLiteral("AstDebe")}}}});
+    writeModel(QStringLiteral("Cobro"), {credit(20000, "40000001", "AstDebe /"), credit(30000, "57200001", "AstDebe")});
     TpcEdicionAsientos *e = editor();
     TfwScriptedMessages messages;
     typeFirstLine(e);
@@ -267,13 +247,7 @@ TEST_F(EntryModelsTest, InvoiceCardAmountAndBook)
         {true, "D", 100, 7, 2}, {true, "H", -100, 7, 2}, {false, "H", 100, 3, 1}, {false, "D", -100, 3, 1},
         {true, "D", 100, 0, 0}, // no invoice: book and number cleared
     };
-    test::writeJournalEntry(*s_db,
-        {.number = 5,
-            .state = 0,
-            .lines = {{.account = QStringLiteral("43000001"),
-                .sign = QStringLiteral("D"),
-                .amount = QStringLiteral("100"),
-                .document = QStringLiteral("F-1")}}});
+    writeTypedLine(QStringLiteral("F-1"));
     for (const InvoiceCase &c : cases) {
         s_db->exec(QStringLiteral("UPDATE LDGAsientosLin SET Signo = '%1', FacturaLibro = 2, FacturaNumero = 9")
                        .arg(QLatin1String(c.sign)));
@@ -299,11 +273,7 @@ TEST_F(EntryModelsTest, InvoiceCardAmountAndBook)
 
 TEST_F(EntryModelsTest, InvoiceCardNeedsAccountAndDocument)
 {
-    test::writeJournalEntry(*s_db,
-        {.number = 5,
-            .state = 0,
-            .lines
-            = {{.account = QStringLiteral("43000001"), .sign = QStringLiteral("D"), .amount = QStringLiteral("100")}}});
+    writeTypedLine();
     TpcEdicionAsientos *e = editor();
     int opened = 0;
     e->InvoiceCard = [&](TEntryInvoiceCall &) { ++opened; };
@@ -321,11 +291,7 @@ TEST_F(EntryModelsTest, BillSelectionWindowByKindAndModel)
 {
     test::writeModelEntries(*s_db,
         {{5, QStringLiteral("Cobro"), {{.line = 10000, .account = QStringLiteral("43"), .sign = 1, .portfolio = 2}}}});
-    test::writeJournalEntry(*s_db,
-        {.number = 5,
-            .state = 0,
-            .lines
-            = {{.account = QStringLiteral("43000001"), .sign = QStringLiteral("D"), .amount = QStringLiteral("100")}}});
+    writeTypedLine();
     const struct {
         int kind;
         int model;

@@ -1,9 +1,24 @@
 #include "treasury/ui/CashDeskCard.h"
 
+#include <QAction>
+#include <QMenu>
+
+#include "accounting/dmLDG.h"
+#include "framework/data/fwDB.h"
+#include "framework/data/fwDataComponent.h"
+#include "framework/data/fwExceptions.h"
+#include "framework/data/fwFields.h"
+#include "framework/data/fwSession.h"
+#include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwModuleOpener.h"
+#include "masterdata/dmConta.h"
+#include "platform/dataset/core/DataSet.h"
+#include "platform/print/RawPrinter.h"
 #include "treasury/CashDeskCards.h"
+#include "treasury/dmCajas.h"
+#include "treasury/dmCajasMovimientos.h"
 
 namespace talvo {
 
@@ -60,6 +75,200 @@ void AskCashDeskBlock(const TCashDeskBlock &block)
     case TCashDeskBlock::Kind::None:
         break;
     }
+}
+
+QVariant CashCardKey(const QVariant &key)
+{
+    return key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
+}
+
+bool CashCardEditing(const dataset::DataSet *ds)
+{
+    return ds && (ds->State() == dataset::DataSetState::Edit || ds->State() == dataset::DataSetState::Insert);
+}
+
+// ---- TCashDeskCard
+
+TCashDeskCard::~TCashDeskCard() = default;
+
+void TCashDeskCard::beginCashCard(const QString &caption)
+{
+    SetModuleCaption(caption);
+    RememberRecord = true;
+    KeyFieldNames = QStringLiteral("Numero");
+    m_connection = new TfwConnection(this);
+    m_connection->Open();
+}
+
+void TCashDeskCard::setCashRow(const TCashCardRow &row)
+{
+    m_row = row;
+    m_cajas = TfwDataComponent::Create<TdcCajas>(this, QStringLiteral("Cajas"), m_connection);
+    m_cuentas = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("LDGCuentas"), m_connection);
+    m_contadores = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), m_connection);
+    m_abiertos = new TkvHayArqueosSinRegistrar(this, m_connection);
+    m_permiso = new TkvUsuarioConPermisoParaCaja(this, m_connection);
+    SetMainDataSet(m_row.row->DataSet());
+    SetDockMaster(m_row.row);
+    SetCaptionFields(QStringLiteral("Numero;Caja"));
+}
+
+QMenu *TCashDeskCard::beginCashMenu(
+    const QString &caption, const QString &name, const QString &newCaption, const std::function<void()> &newStep)
+{
+    QMenu *menu = AddMenu(caption, name);
+    AddAction(newCaption, menu, 0, -1, QStringLiteral("NuevoItem"), QStringLiteral("F6"),
+        [this, newStep](QAction *) { guarded(newStep); });
+    AddMenuSeparator(menu);
+    m_actRegister = AddAction(QStringLiteral("Registar"), menu, 0, -1, QStringLiteral("RegistrarItem"),
+        QStringLiteral("F4"), [this](QAction *) { guarded([this] { Register(); }); });
+    AddMenuSeparator(menu);
+    return menu;
+}
+
+void TCashDeskCard::endCashMenu(QMenu *menu)
+{
+    AddAction(QStringLiteral("Abrir Cajón"), menu, 0, -1, QStringLiteral("CajonItem"), QStringLiteral("Alt+F12"),
+        [this](QAction *) { guarded([this] { OpenDrawer(); }); });
+    // The top-level item that registers too.
+    AddAction(QStringLiteral("Registrar"), ModuleMenu(), 0, -1, QStringLiteral("RegistrarTopItem"), QString(),
+        [this](QAction *) { guarded([this] { Register(); }); });
+    if (actFind)
+        actFind->setEnabled(true);
+    if (actSaveAndClose)
+        actSaveAndClose->setShortcut(QKeySequence());
+}
+
+void TCashDeskCard::hookCashFields(const QString &registeredText, bool beep)
+{
+    using E = dataset::DataSetEvent;
+    dataset::DataSet *ds = m_row.row->DataSet();
+    const auto refuseRegistered = [this, registeredText, beep](dataset::DataSet &) {
+        if (!m_registering && m_row.estado->AsInteger() != kCajaEdicion) {
+            ShowMessageBar(registeredText);
+            if (beep)
+                WarningBeep();
+            Abort();
+        }
+    };
+    ds->setEvent(E::BeforeEdit, refuseRegistered);
+    ds->setEvent(E::BeforeDelete, refuseRegistered);
+
+    if (TfwFieldAnnex *annex = FieldAnnexOf(m_row.numero)) {
+        annex->EditModule.clear();
+        annex->OnButtonClick = [this](TfwFieldAnnex &) { guarded([this] { Find(); }); };
+    }
+    if (TfwFieldAnnex *annex = FieldAnnexOf(m_row.asientoNumero))
+        annex->OnButtonClick = [this](TfwFieldAnnex &) {
+            guarded([this] {
+                if (m_row.asientoNumero->AsInteger() != 0)
+                    OpenModuleWindow(QStringLiteral("TkvLDG521"),
+                        QVariantList {m_row.asientoEjercicio->AsInteger(), m_row.asientoNumero->AsInteger()});
+            });
+        };
+}
+
+void TCashDeskCard::validateDesk(const QString &caja, const std::function<TCashDeskBlock(int empresa)> &check)
+{
+    if (caja.trimmed().isEmpty())
+        return;
+    m_cajas->SelectByPKOrRaise(caja);
+    const int empresa = m_row.row->GetCompanyField()->AsInteger();
+    const TCashDeskBlock block = check(empresa);
+    if (block.Blocks()) {
+        AskCashDeskBlock(block);
+        Abort();
+    }
+    m_permiso->Check(empresa, caja, CurrentUserId);
+}
+
+void TCashDeskCard::openDeskDrawer(const QString &caja)
+{
+    const QString printer = CashDrawerPrinter(*m_cajas, caja);
+    if (!printer.isEmpty())
+        OpenCashDrawer(printer);
+}
+
+void TCashDeskCard::OpenDrawer()
+{
+    openDeskDrawer(m_row.row->Active() ? m_row.caja->AsString() : QString());
+}
+
+void TCashDeskCard::proposeDesk()
+{
+    if (!m_propuesta)
+        m_propuesta = new TkvCajaParaUsuario(this, m_connection);
+    QString caja;
+    m_propuesta->Execute(m_row.row->GetCompanyField()->AsInteger(), CurrentUserId, caja);
+    if (caja.isEmpty())
+        return;
+    try {
+        m_row.caja->setAsString(caja);
+    } catch (const EAbort &) {
+        // The desk's question was asked: it stays unchosen.
+    } catch (...) {
+        // A desk the user may not operate stays unchosen, saying why.
+        HandleApplicationException(std::current_exception());
+    }
+}
+
+void TCashDeskCard::selectOpeningRow()
+{
+    if (HasLinkKey()) {
+        m_row.row->SelectByPK(CashCardKey(Link()->KeyValue));
+    } else {
+        m_row.row->SelectByPK(CashCardKey(LastKey));
+        // A remembered row already registered is not shown again.
+        if (!m_row.row->IsEmpty() && m_row.estado->AsInteger() != kCajaEdicion)
+            m_row.row->SelectByPK(QString());
+    }
+}
+
+bool TCashDeskCard::findRow(const QString &finder, const QVariant &kind)
+{
+    SaveChanges();
+    TfwModuleForm *find = CreateModule(finder);
+    QVariant chosen;
+    int result = 0;
+    try {
+        find->Link()->SetMode(QStringLiteral("LOOKUP"));
+        if (kind.isValid())
+            find->Link()->KeyValue = kind;
+        result = find->ShowModuleModal();
+        chosen = find->Link()->ResultValue;
+    } catch (...) {
+        find->Free();
+        throw;
+    }
+    find->Free();
+    if (result != mrOk)
+        return false;
+    m_row.row->SelectByPK(CashCardKey(chosen));
+    return true;
+}
+
+bool TCashDeskCard::confirmCashDelete(dataset::DataSet *ds, QString &text, const QString &registeredText, bool beep)
+{
+    if (ds != m_row.row->DataSet())
+        return false;
+    text.clear();
+    if (m_row.row->IsEmpty())
+        return false;
+    if (m_row.estado->AsInteger() != kCajaEdicion) {
+        ShowMessageBar(registeredText);
+        if (beep)
+            WarningBeep();
+        return false;
+    }
+    // The row goes with its lines, and gives its number back, in one unit of
+    // work.
+    return ConfirmYesWarning(QStringLiteral("¿Borrar?"), QString(), 2);
+}
+
+void TCashDeskCard::NavigateRecord(int direction)
+{
+    if (!m_row.row->Navigate(direction))
+        WarningBeep();
 }
 
 } // namespace talvo

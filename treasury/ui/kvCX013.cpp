@@ -26,24 +26,10 @@
 
 namespace talvo {
 
-namespace {
-
-bool cx013Editing(const dataset::DataSet *ds)
-{
-    return ds && (ds->State() == dataset::DataSetState::Edit || ds->State() == dataset::DataSetState::Insert);
-}
-
-QVariant firstKey(const QVariant &key)
-{
-    return key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
-}
-
-} // namespace
-
 // ---- TkvCX013
 
 TkvCX013::TkvCX013(QWidget *owner, bool embedded, QObject *master)
-    : TfwMFData(owner, embedded, master)
+    : TCashDeskCard(owner, embedded, master)
 {
 }
 
@@ -52,45 +38,26 @@ TkvCX013::~TkvCX013() = default;
 void TkvCX013::mfOnCreate()
 {
     TfwMFData::mfOnCreate();
-    SetModuleCaption(QStringLiteral("Proceso de Caja"));
-    RememberRecord = true;
-    KeyFieldNames = QStringLiteral("Numero");
-    m_connection = new TfwConnection(this);
-    m_connection->Open();
+    beginCashCard(QStringLiteral("Proceso de Caja"));
     m_mov = TfwDataComponent::Create<TdcCajasMovimientos>(this, QStringLiteral("CajasMovimientos"), m_connection);
     m_mov->SetTipoMovimiento(kMovimientoProceso);
-    m_cajas = TfwDataComponent::Create<TdcCajas>(this, QStringLiteral("Cajas"), m_connection);
     m_operaciones
         = TfwDataComponent::Create<TdcCajasOperaciones>(this, QStringLiteral("CajasOperaciones"), m_connection);
     m_lineas = TfwDataComponent::Create<TdcCajasMovimientosFormasPago>(
         this, QStringLiteral("CajasMovimientosFormasPagoCaja"), m_connection);
-    m_cuentas = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("LDGCuentas"), m_connection);
-    m_contadores = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), m_connection);
-    m_abiertos = new TkvHayArqueosSinRegistrar(this, m_connection);
     m_registrados = new TkvHayArqueosRegistrados(this, m_connection);
-    m_permiso = new TkvUsuarioConPermisoParaCaja(this, m_connection);
     m_proceso = new TkvProcesoCaja(this, *m_connection);
     DataSets()->Add(m_mov->DataSet());
-    SetMainDataSet(m_mov->DataSet());
-    SetDockMaster(m_mov);
-    SetCaptionFields(QStringLiteral("Numero;Caja"));
+    setCashRow({.row = m_mov,
+        .numero = m_mov->Numero,
+        .caja = m_mov->Caja,
+        .estado = m_mov->Estado,
+        .asientoEjercicio = m_mov->AsientoEjercicio,
+        .asientoNumero = m_mov->AsientoNumero});
 
-    QMenu *caja = AddMenu(QStringLiteral("Caja"), QStringLiteral("maCaja"));
-    AddAction(QStringLiteral("Nuevo Movimiento"), caja, 0, -1, QStringLiteral("NuevoItem"), QStringLiteral("F6"),
-        [this](QAction *) { guarded([this] { AppendMainRecord(); }); });
-    AddMenuSeparator(caja);
-    m_actRegister = AddAction(QStringLiteral("Registar"), caja, 0, -1, QStringLiteral("RegistrarItem"),
-        QStringLiteral("F4"), [this](QAction *) { guarded([this] { Register(); }); });
-    AddMenuSeparator(caja);
-    AddAction(QStringLiteral("Abrir Cajón"), caja, 0, -1, QStringLiteral("CajonItem"), QStringLiteral("Alt+F12"),
-        [this](QAction *) { guarded([this] { OpenDrawer(); }); });
-    // The top-level item that registers too.
-    AddAction(QStringLiteral("Registrar"), ModuleMenu(), 0, -1, QStringLiteral("RegistrarTopItem"), QString(),
-        [this](QAction *) { guarded([this] { Register(); }); });
-    if (actFind)
-        actFind->setEnabled(true);
-    if (actSaveAndClose)
-        actSaveAndClose->setShortcut(QKeySequence());
+    QMenu *caja = beginCashMenu(QStringLiteral("Caja"), QStringLiteral("maCaja"), QStringLiteral("Nuevo Movimiento"),
+        [this] { AppendMainRecord(); });
+    endCashMenu(caja);
     hookFields();
 }
 
@@ -98,16 +65,8 @@ void TkvCX013::hookFields()
 {
     using E = dataset::DataSetEvent;
     m_mov->OnNewRecord = [this](TfwDataComponent &) { proposeDesk(); };
-    dataset::DataSet *ds = m_mov->DataSet();
-    const auto refuseRegistered = [this](dataset::DataSet &) {
-        if (m_mov->Estado->AsInteger() != kCajaEdicion) {
-            ShowMessageBar(CashMovementRegisteredText());
-            Abort();
-        }
-    };
-    ds->setEvent(E::BeforeEdit, refuseRegistered);
-    ds->setEvent(E::BeforeDelete, refuseRegistered);
-    ds->setEvent(E::BeforePost, [this](dataset::DataSet &set) {
+    hookCashFields(CashMovementRegisteredText(), false);
+    m_mov->DataSet()->setEvent(E::BeforePost, [this](dataset::DataSet &set) {
         // The desk and its account first: a refused post does not use up a number.
         if (m_mov->Caja->AsString().trimmed().isEmpty())
             RaiseFieldError(m_mov->Caja, QStringLiteral("No puede quedarse sin rellenar."), m_mov->Numero);
@@ -118,43 +77,20 @@ void TkvCX013::hookFields()
         }
     });
 
-    if (TfwFieldAnnex *annex = FieldAnnexOf(m_mov->Numero)) {
-        annex->EditModule.clear();
-        annex->OnButtonClick = [this](TfwFieldAnnex &) { guarded([this] { Find(); }); };
-    }
-    if (TfwFieldAnnex *annex = FieldAnnexOf(m_mov->AsientoNumero))
-        annex->OnButtonClick = [this](TfwFieldAnnex &) {
-            guarded([this] {
-                if (m_mov->AsientoNumero->AsInteger() != 0)
-                    OpenModuleWindow(QStringLiteral("TkvLDG521"),
-                        QVariantList {m_mov->AsientoEjercicio->AsInteger(), m_mov->AsientoNumero->AsInteger()});
-            });
-        };
-
     m_mov->Caja->OnValidate = [this](dataset::Field &f) {
         if (hasLines())
             RaiseStop(QStringLiteral("No es posible modificar la caja una vez se han introducido líneas. Borre las "
                                      "líneas para poder cambiar la caja"));
         const QString caja = f.AsString();
-        if (caja.trimmed().isEmpty())
-            return;
-        m_cajas->SelectByPKOrRaise(caja);
-        const int empresa = m_mov->GetCompanyField()->AsInteger();
-        const TCashDeskBlock block = CheckDeskForMovement(*m_abiertos, *m_registrados, empresa, caja);
-        if (block.Blocks()) {
-            AskCashDeskBlock(block);
-            Abort();
-        }
-        m_permiso->Check(empresa, caja, CurrentUserId);
+        validateDesk(caja,
+            [this, caja](int empresa) { return CheckDeskForMovement(*m_abiertos, *m_registrados, empresa, caja); });
     };
     m_mov->Caja->OnChange = [this](dataset::Field &f) {
         const QString caja = f.AsString();
         if (!caja.trimmed().isEmpty())
             m_cajas->SelectByPKOrRaise(caja);
         FillMovementFromDesk(*m_mov, *m_cajas);
-        const QString printer = CashDrawerPrinter(*m_cajas, caja);
-        if (!printer.isEmpty())
-            OpenCashDrawer(printer);
+        openDeskDrawer(caja);
     };
     for (dataset::Field *account :
         std::initializer_list<dataset::Field *> {m_mov->CuentaCaja, m_mov->CuentaContrapartida})
@@ -170,24 +106,6 @@ void TkvCX013::hookFields()
             m_operaciones->SelectByPKOrRaise(f.AsString());
     };
     m_mov->CodOperacion->OnChange = [this](dataset::Field &) { FillMovementFromOperation(*m_mov, *m_operaciones); };
-}
-
-void TkvCX013::proposeDesk()
-{
-    if (!m_propuesta)
-        m_propuesta = new TkvCajaParaUsuario(this, m_connection);
-    QString caja;
-    m_propuesta->Execute(m_mov->GetCompanyField()->AsInteger(), CurrentUserId, caja);
-    if (caja.isEmpty())
-        return;
-    try {
-        m_mov->Caja->setAsString(caja);
-    } catch (const EAbort &) {
-        // The desk's question was asked: it stays unchosen.
-    } catch (...) {
-        // A desk the user may not operate stays unchosen, saying why.
-        HandleApplicationException(std::current_exception());
-    }
 }
 
 bool TkvCX013::hasLines()
@@ -221,14 +139,7 @@ QString TkvCX013::BuildDefaultLayout() const
 void TkvCX013::LoadData()
 {
     TfwMFData::LoadData();
-    if (HasLinkKey()) {
-        m_mov->SelectByPK(firstKey(Link()->KeyValue));
-    } else {
-        m_mov->SelectByPK(firstKey(LastKey));
-        // A remembered movement already registered is not shown again.
-        if (!m_mov->IsEmpty() && m_mov->Estado->AsInteger() != kCajaEdicion)
-            m_mov->SelectByPK(QString());
-    }
+    selectOpeningRow();
     updateActions();
 }
 
@@ -246,42 +157,14 @@ void TkvCX013::updateActions()
     m_actRegister->setEnabled(open);
 }
 
-void TkvCX013::NavigateRecord(int direction)
-{
-    if (!m_mov->Navigate(direction))
-        WarningBeep();
-}
-
 void TkvCX013::Find()
 {
-    SaveChanges();
-    TfwModuleForm *find = CreateModule(QStringLiteral("TkvCX015"));
-    QVariant chosen;
-    int result = 0;
-    try {
-        find->Link()->SetMode(QStringLiteral("LOOKUP"));
-        find->Link()->KeyValue = kMovimientoProceso;
-        result = find->ShowModuleModal();
-        chosen = find->Link()->ResultValue;
-    } catch (...) {
-        find->Free();
-        throw;
-    }
-    find->Free();
-    if (result == mrOk)
-        m_mov->SelectByPK(firstKey(chosen));
-}
-
-void TkvCX013::OpenDrawer()
-{
-    const QString printer = CashDrawerPrinter(*m_cajas, m_mov->Active() ? m_mov->Caja->AsString() : QString());
-    if (!printer.isEmpty())
-        OpenCashDrawer(printer);
+    findRow(QStringLiteral("TkvCX015"), kMovimientoProceso);
 }
 
 void TkvCX013::Register()
 {
-    if (!m_mov->Active() || (m_mov->IsEmpty() && !cx013Editing(m_mov->DataSet()))
+    if (!m_mov->Active() || (m_mov->IsEmpty() && !CashCardEditing(m_mov->DataSet()))
         || m_mov->Estado->AsInteger() >= kCajaRegistrado)
         return;
     SaveChanges();
@@ -311,18 +194,7 @@ void TkvCX013::Register()
 
 void TkvCX013::GetDeleteConfirmation(dataset::DataSet *ds, QString &text)
 {
-    if (ds != m_mov->DataSet())
-        return;
-    text.clear();
-    if (m_mov->IsEmpty())
-        return;
-    if (m_mov->Estado->AsInteger() != kCajaEdicion) {
-        ShowMessageBar(CashMovementRegisteredText());
-        return;
-    }
-    // The movement goes with its lines, and gives its number back, in one
-    // unit of work.
-    if (!ConfirmYesWarning(QStringLiteral("¿Borrar?"), QString(), 2))
+    if (!confirmCashDelete(ds, text, CashMovementRegisteredText(), false))
         return;
     TfwHourglass hourglass;
     m_proceso->Delete(*m_mov, *m_contadores);
@@ -409,7 +281,7 @@ void TkvCX013E::LoadData()
 {
     TfwModuleFormGrid::LoadData();
     if (!m_shared)
-        m_mov->SelectByPK(firstKey(Link()->KeyValue));
+        m_mov->SelectByPK(CashCardKey(Link()->KeyValue));
     selectLines();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/forms/ui/fwMFData.h"
 #include "framework/forms/ui/fwModuleFormGrid.h"
+#include "treasury/ui/CashDeskCard.h"
 
 class QAction;
 
@@ -12,23 +12,15 @@ class QAction;
 // card's own connection.
 namespace talvo {
 
-class TAsiento;
-class TdcCajas;
 class TdcCajasFormasPago;
 class TdcCajasMovimientos;
 class TdcCajasMovimientosFormasPago;
 class TdcCajasOperaciones;
-class TdcContadores;
-class TdcLDGCuentas;
-class TfwConnection;
-class TkvCajaParaUsuario;
 class TkvHayArqueosRegistrados;
-class TkvHayArqueosSinRegistrar;
 class TkvProcesoCaja;
-class TkvUsuarioConPermisoParaCaja;
 class TkvCX013E;
 
-class TkvCX013 : public TfwMFData {
+class TkvCX013 : public TCashDeskCard {
     Q_OBJECT
 public:
     explicit TkvCX013(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
@@ -36,12 +28,10 @@ public:
 
     TdcCajasMovimientos *Movimiento() const { return m_mov; }
     TkvCX013E *LinesWindow() const;
-    QAction *RegisterAction() const { return m_actRegister; }
 
     // "Registar": checks the desk and the lines, posts, and starts the next
     // movement.
-    void Register();
-    void OpenDrawer();
+    void Register() override;
     void Find() override;
     QString BuildDefaultLayout() const override;
 
@@ -49,7 +39,6 @@ protected:
     void mfOnCreate() override;
     void LoadData() override;
     void DataChanged() override;
-    void NavigateRecord(int direction) override;
     void GetDeleteConfirmation(dataset::DataSet *ds, QString &text) override;
     bool CanClose() override;
 
@@ -57,21 +46,12 @@ private:
     void hookFields();
     void updateActions();
     bool hasLines();
-    void proposeDesk();
 
-    TfwConnection *m_connection = nullptr;
     TdcCajasMovimientos *m_mov = nullptr;
-    TdcCajas *m_cajas = nullptr;
     TdcCajasOperaciones *m_operaciones = nullptr;
     TdcCajasMovimientosFormasPago *m_lineas = nullptr;
-    TdcLDGCuentas *m_cuentas = nullptr;
-    TdcContadores *m_contadores = nullptr;
-    TkvHayArqueosSinRegistrar *m_abiertos = nullptr;
     TkvHayArqueosRegistrados *m_registrados = nullptr;
-    TkvUsuarioConPermisoParaCaja *m_permiso = nullptr;
-    TkvCajaParaUsuario *m_propuesta = nullptr;
     TkvProcesoCaja *m_proceso = nullptr;
-    QAction *m_actRegister = nullptr;
 };
 
 // The payment lines of a movement, one per method; shares the card's

@@ -35,16 +35,6 @@ namespace talvo {
 
 namespace {
 
-QVariant cx030Key(const QVariant &key)
-{
-    return key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
-}
-
-bool cx030Editing(const dataset::DataSet *ds)
-{
-    return ds && (ds->State() == dataset::DataSetState::Edit || ds->State() == dataset::DataSetState::Insert);
-}
-
 const char *const kSaldoCuenta = "SaldoCuenta";
 const char *const kTotalCaja = "TotalCaja";
 const char *const kDiferencia = "Diferencia";
@@ -54,7 +44,7 @@ const char *const kDiferencia = "Diferencia";
 // ---- TkvCX030
 
 TkvCX030::TkvCX030(QWidget *owner, bool embedded, QObject *master)
-    : TfwMFData(owner, embedded, master)
+    : TCashDeskCard(owner, embedded, master)
 {
 }
 
@@ -63,20 +53,11 @@ TkvCX030::~TkvCX030() = default;
 void TkvCX030::mfOnCreate()
 {
     TfwMFData::mfOnCreate();
-    SetModuleCaption(QStringLiteral("Arqueo Caja"));
-    RememberRecord = true;
-    KeyFieldNames = QStringLiteral("Numero");
-    m_connection = new TfwConnection(this);
-    m_connection->Open();
+    beginCashCard(QStringLiteral("Arqueo Caja"));
     m_arqueo = TfwDataComponent::Create<TdcCajasMovimientosCierre>(
         this, QStringLiteral("CajasMovimientosCierre"), m_connection);
-    m_cajas = TfwDataComponent::Create<TdcCajas>(this, QStringLiteral("Cajas"), m_connection);
     m_formasPago = TfwDataComponent::Create<TdcCajasFormasPago>(this, QStringLiteral("CajasFormasPago"), m_connection);
-    m_cuentas = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("LDGCuentas"), m_connection);
-    m_contadores = TfwDataComponent::Create<TdcContadores>(this, QStringLiteral("Contadores"), m_connection);
     m_movimientos = new TkvHayMovimientosSinRegistrar(this, m_connection);
-    m_abiertos = new TkvHayArqueosSinRegistrar(this, m_connection);
-    m_permiso = new TkvUsuarioConPermisoParaCaja(this, m_connection);
     m_logic = new TkvArqueoCaja(this, *m_connection);
 
     using T = dataset::FieldType;
@@ -91,34 +72,21 @@ void TkvCX030::mfOnCreate()
 
     DataSets()->Add(m_arqueo->DataSet());
     DataSets()->Add(m_variables);
-    SetMainDataSet(m_arqueo->DataSet());
-    SetDockMaster(m_arqueo);
-    SetCaptionFields(QStringLiteral("Numero;Caja"));
+    setCashRow({.row = m_arqueo,
+        .numero = m_arqueo->Numero,
+        .caja = m_arqueo->Caja,
+        .estado = m_arqueo->Estado,
+        .asientoEjercicio = m_arqueo->AsientoEjercicio,
+        .asientoNumero = m_arqueo->AsientoNumero});
 
-    const auto run = [this](void (TkvCX030::*step)()) {
-        return [this, step](QAction *) { guarded([this, step] { (this->*step)(); }); };
-    };
-    QMenu *menu = AddMenu(QStringLiteral("Arqueo"), QStringLiteral("maArqueo"));
-    AddAction(QStringLiteral("Nuevo"), menu, 0, -1, QStringLiteral("NuevoItem"), QStringLiteral("F6"),
-        run(&TkvCX030::NewCount));
-    AddMenuSeparator(menu);
-    m_actRegister = AddAction(QStringLiteral("Registar"), menu, 0, -1, QStringLiteral("RegistrarItem"),
-        QStringLiteral("F4"), run(&TkvCX030::Register));
-    AddMenuSeparator(menu);
+    QMenu *menu = beginCashMenu(
+        QStringLiteral("Arqueo"), QStringLiteral("maArqueo"), QStringLiteral("Nuevo"), [this] { NewCount(); });
     m_actMovements = AddAction(QStringLiteral("Imprimir Movimientos"), menu, 0, -1, QStringLiteral("MovimientosItem"),
-        QString(), run(&TkvCX030::PrintMovements));
+        QString(), [this](QAction *) { guarded([this] { PrintMovements(); }); });
     m_actPrint = AddAction(QStringLiteral("Imprimir Arqueo"), menu, 0, -1, QStringLiteral("ImprimirItem"), QString(),
         [this](QAction *) { guarded([this] { PrintWindowImage(); }); });
     AddMenuSeparator(menu);
-    AddAction(QStringLiteral("Abrir Cajón"), menu, 0, -1, QStringLiteral("CajonItem"), QStringLiteral("Alt+F12"),
-        run(&TkvCX030::OpenDrawer));
-    // The top-level item that registers too.
-    AddAction(QStringLiteral("Registrar"), ModuleMenu(), 0, -1, QStringLiteral("RegistrarTopItem"), QString(),
-        run(&TkvCX030::Register));
-    if (actFind)
-        actFind->setEnabled(true);
-    if (actSaveAndClose)
-        actSaveAndClose->setShortcut(QKeySequence());
+    endCashMenu(menu);
     hookFields();
 }
 
@@ -134,76 +102,36 @@ void TkvCX030::hookFields()
         const QString metodo = FirstCashMethod(*m_formasPago);
         if (!metodo.isEmpty())
             m_arqueo->FormaPago->setAsString(metodo);
-        if (!m_propuesta)
-            m_propuesta = new TkvCajaParaUsuario(this, m_connection);
-        QString caja;
-        m_propuesta->Execute(m_arqueo->GetCompanyField()->AsInteger(), CurrentUserId, caja);
-        if (caja.isEmpty())
-            return;
-        try {
-            m_arqueo->Caja->setAsString(caja);
-        } catch (const EAbort &) {
-            // The desk's question was asked: it stays unchosen.
-        } catch (...) {
-            HandleApplicationException(std::current_exception());
-        }
+        proposeDesk();
     };
-    dataset::DataSet *ds = m_arqueo->DataSet();
-    const auto refuseRegistered = [this](dataset::DataSet &) {
-        if (!m_registering && m_arqueo->Estado->AsInteger() != kCajaEdicion) {
-            ShowMessageBar(CashCountRegisteredText());
-            WarningBeep();
-            Abort();
-        }
-    };
-    ds->setEvent(E::BeforeEdit, refuseRegistered);
-    ds->setEvent(E::BeforeDelete, refuseRegistered);
-    ds->setEvent(E::BeforePost, [this](dataset::DataSet &set) {
+    hookCashFields(CashCountRegisteredText(), true);
+    m_arqueo->DataSet()->setEvent(E::BeforePost, [this](dataset::DataSet &set) {
         if (set.State() == dataset::DataSetState::Insert && m_arqueo->Numero->AsString().trimmed().isEmpty())
             m_arqueo->Numero->setAsString(
                 NextCashNumber(*m_contadores, kContadorCierreCaja, m_arqueo->Fecha->AsDateTime().date()));
     });
 
-    if (TfwFieldAnnex *annex = FieldAnnexOf(m_arqueo->Numero)) {
-        annex->EditModule.clear();
-        annex->OnButtonClick = [this](TfwFieldAnnex &) { guarded([this] { Find(); }); };
-    }
-    if (TfwFieldAnnex *annex = FieldAnnexOf(m_arqueo->AsientoNumero))
-        annex->OnButtonClick = [this](TfwFieldAnnex &) {
-            guarded([this] {
-                if (m_arqueo->AsientoNumero->AsInteger() != 0)
-                    OpenModuleWindow(QStringLiteral("TkvLDG521"),
-                        QVariantList {m_arqueo->AsientoEjercicio->AsInteger(), m_arqueo->AsientoNumero->AsInteger()});
-            });
-        };
-
     m_arqueo->Caja->OnValidate = [this](dataset::Field &f) {
         const QString caja = f.AsString();
-        if (caja.trimmed().isEmpty())
-            return;
-        m_cajas->SelectByPKOrRaise(caja);
-        const int empresa = m_arqueo->GetCompanyField()->AsInteger();
-        const TCashDeskBlock block
-            = CheckDeskForCount(*m_movimientos, *m_abiertos, empresa, caja, m_arqueo->Numero->AsString());
-        if (block.kind == TCashDeskBlock::Kind::OpenCount) {
-            if (ConfirmYesWarning(block.question, QString(), 2)) {
-                // The other count replaces this one in the card once the
-                // refused change has left the field.
-                const QString otro = block.numero;
-                QTimer::singleShot(0, this, [this, otro] {
-                    guarded([this, otro] {
-                        CancelChanges();
-                        m_arqueo->SelectByPK(otro);
+        validateDesk(caja, [this, caja](int empresa) {
+            const TCashDeskBlock block
+                = CheckDeskForCount(*m_movimientos, *m_abiertos, empresa, caja, m_arqueo->Numero->AsString());
+            if (block.kind == TCashDeskBlock::Kind::OpenCount) {
+                if (ConfirmYesWarning(block.question, QString(), 2)) {
+                    // The other count replaces this one in the card once the
+                    // refused change has left the field.
+                    const QString otro = block.numero;
+                    QTimer::singleShot(0, this, [this, otro] {
+                        guarded([this, otro] {
+                            CancelChanges();
+                            m_arqueo->SelectByPK(otro);
+                        });
                     });
-                });
+                }
+                Abort();
             }
-            Abort();
-        }
-        if (block.Blocks()) {
-            AskCashDeskBlock(block);
-            Abort();
-        }
-        m_permiso->Check(empresa, caja, CurrentUserId);
+            return block;
+        });
     };
     m_arqueo->Caja->OnChange = [this](dataset::Field &f) {
         const QString caja = f.AsString();
@@ -213,9 +141,7 @@ void TkvCX030::hookFields()
         }
         m_cajas->SelectByPKOrRaise(caja);
         m_arqueo->Cuenta->setValue(m_cajas->CuentaCaja->Value());
-        const QString printer = CashDrawerPrinter(*m_cajas, caja);
-        if (!printer.isEmpty())
-            OpenCashDrawer(printer);
+        openDeskDrawer(caja);
     };
     m_arqueo->Cuenta->OnSetText = [](dataset::Field &f, const QString &text) { SetCashAccountText(f, text); };
     m_arqueo->Cuenta->OnValidate = [this](dataset::Field &f) {
@@ -264,14 +190,7 @@ void TkvCX030::AfterShowModule()
 void TkvCX030::LoadData()
 {
     TfwMFData::LoadData();
-    if (HasLinkKey()) {
-        m_arqueo->SelectByPK(cx030Key(Link()->KeyValue));
-    } else {
-        m_arqueo->SelectByPK(cx030Key(LastKey));
-        // A remembered count already registered is not shown again.
-        if (!m_arqueo->IsEmpty() && m_arqueo->Estado->AsInteger() != kCajaEdicion)
-            m_arqueo->SelectByPK(QString());
-    }
+    selectOpeningRow();
     RecalculateTotals();
 }
 
@@ -289,7 +208,7 @@ void TkvCX030::RecalculateTotals()
     TCashCountTotals totals;
     if (m_arqueo->Active() && !m_arqueo->IsEmpty() && m_arqueo->State() == dataset::DataSetState::Browse)
         totals = m_logic->Totals(*m_arqueo);
-    if (!cx030Editing(m_variables)) {
+    if (!CashCardEditing(m_variables)) {
         if (m_variables->RecordCount() == 0)
             m_variables->Append();
         else
@@ -313,17 +232,11 @@ void TkvCX030::updateActions()
     m_actPrint->setEnabled(registered);
 }
 
-void TkvCX030::NavigateRecord(int direction)
-{
-    if (!m_arqueo->Navigate(direction))
-        WarningBeep();
-}
-
 void TkvCX030::NewCount()
 {
     SaveChanges();
     TfwMFData::AppendMainRecord();
-    if (!cx030Editing(m_arqueo->DataSet()))
+    if (!CashCardEditing(m_arqueo->DataSet()))
         return;
     m_arqueo->Post();
     if (TkvCX030D *grid = LinesWindow()) {
@@ -387,49 +300,15 @@ void TkvCX030::PrintMovements()
     report->Free();
 }
 
-void TkvCX030::OpenDrawer()
-{
-    const QString printer = CashDrawerPrinter(*m_cajas, m_arqueo->Active() ? m_arqueo->Caja->AsString() : QString());
-    if (!printer.isEmpty())
-        OpenCashDrawer(printer);
-}
-
 void TkvCX030::Find()
 {
-    SaveChanges();
-    TfwModuleForm *find = CreateModule(QStringLiteral("TkvCX031"));
-    QVariant chosen;
-    int result = 0;
-    try {
-        find->Link()->SetMode(QStringLiteral("LOOKUP"));
-        result = find->ShowModuleModal();
-        chosen = find->Link()->ResultValue;
-    } catch (...) {
-        find->Free();
-        throw;
-    }
-    find->Free();
-    if (result == mrOk) {
-        m_arqueo->SelectByPK(cx030Key(chosen));
+    if (findRow(QStringLiteral("TkvCX031")))
         RecalculateTotals();
-    }
 }
 
 void TkvCX030::GetDeleteConfirmation(dataset::DataSet *ds, QString &text)
 {
-    if (ds != m_arqueo->DataSet())
-        return;
-    text.clear();
-    if (m_arqueo->IsEmpty())
-        return;
-    if (m_arqueo->Estado->AsInteger() != kCajaEdicion) {
-        ShowMessageBar(CashCountRegisteredText());
-        WarningBeep();
-        return;
-    }
-    // The count goes with its lines, and gives its number back, in one unit
-    // of work.
-    if (!ConfirmYesWarning(QStringLiteral("¿Borrar?"), QString(), 2))
+    if (!confirmCashDelete(ds, text, CashCountRegisteredText(), true))
         return;
     TfwHourglass hourglass;
     m_logic->Delete(*m_arqueo);
@@ -506,7 +385,7 @@ void TkvCX030D::LoadData()
 {
     TfwModuleFormGrid::LoadData();
     if (!m_shared)
-        m_arqueo->SelectByPK(cx030Key(Link()->KeyValue));
+        m_arqueo->SelectByPK(CashCardKey(Link()->KeyValue));
     selectLines();
 }
 

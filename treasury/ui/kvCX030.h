@@ -1,9 +1,9 @@
 #pragma once
 
 #include "framework/forms/queries/fwModuleQuery.h"
-#include "framework/forms/ui/fwMFData.h"
 #include "framework/forms/ui/fwModuleFormGrid.h"
 #include "platform/core/Currency.h"
+#include "treasury/ui/CashDeskCard.h"
 
 class QAction;
 
@@ -14,22 +14,16 @@ class QAction;
 // card's own connection. TkvCX031 finds counts.
 namespace talvo {
 
-class TdcCajas;
 class TdcCajasFormasPago;
 class TdcCajasMovimientosCierre;
 class TdcCajasMovimientosCierreLineas;
-class TdcContadores;
-class TdcLDGCuentas;
 class TfwConnection;
 class TfwMemoryDataSet;
 class TkvArqueoCaja;
-class TkvCajaParaUsuario;
-class TkvHayArqueosSinRegistrar;
 class TkvHayMovimientosSinRegistrar;
-class TkvUsuarioConPermisoParaCaja;
 class TkvCX030D;
 
-class TkvCX030 : public TfwMFData {
+class TkvCX030 : public TCashDeskCard {
     Q_OBJECT
 public:
     explicit TkvCX030(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
@@ -38,16 +32,14 @@ public:
     TdcCajasMovimientosCierre *Arqueo() const { return m_arqueo; }
     TfwMemoryDataSet *Variables() const { return m_variables; }
     TkvCX030D *LinesWindow() const;
-    QAction *RegisterAction() const { return m_actRegister; }
     QAction *PrintMovementsAction() const { return m_actMovements; }
 
     // "Nuevo": a count numbered, proposed, posted and filled with one line
     // per denomination.
     Q_INVOKABLE void NewCount();
     void AppendMainRecord() override { NewCount(); }
-    void Register();
+    void Register() override;
     void PrintMovements();
-    void OpenDrawer();
     // The three totals of "Variables" worked out again.
     void RecalculateTotals();
     void Find() override;
@@ -57,7 +49,6 @@ protected:
     void mfOnCreate() override;
     void LoadData() override;
     void DataChanged() override;
-    void NavigateRecord(int direction) override;
     void GetDeleteConfirmation(dataset::DataSet *ds, QString &text) override;
     void AfterShowModule() override;
 
@@ -66,21 +57,12 @@ private:
     void updateActions();
     bool open() const;
 
-    bool m_registering = false;
     bool m_totalling = false;
-    TfwConnection *m_connection = nullptr;
     TdcCajasMovimientosCierre *m_arqueo = nullptr;
-    TdcCajas *m_cajas = nullptr;
     TdcCajasFormasPago *m_formasPago = nullptr;
-    TdcLDGCuentas *m_cuentas = nullptr;
-    TdcContadores *m_contadores = nullptr;
     TkvHayMovimientosSinRegistrar *m_movimientos = nullptr;
-    TkvHayArqueosSinRegistrar *m_abiertos = nullptr;
-    TkvUsuarioConPermisoParaCaja *m_permiso = nullptr;
-    TkvCajaParaUsuario *m_propuesta = nullptr;
     TkvArqueoCaja *m_logic = nullptr;
     TfwMemoryDataSet *m_variables = nullptr;
-    QAction *m_actRegister = nullptr;
     QAction *m_actMovements = nullptr;
     QAction *m_actPrint = nullptr;
 };
