@@ -6,6 +6,7 @@
 #include "products/ui/kvPR002D.h"
 #include "products/ui/kvPR002E.h"
 #include "products/ui/kvPR010.h"
+#include "products/ui/kvPR040.h"
 #include "products/ui/kvPR011.h"
 
 namespace talvo {
@@ -24,6 +25,9 @@ void RegisterProductWindows()
     RegisterModuleClass<TkvPR010>(QStringLiteral("TkvPR010"), menu("PR010"));
     RegisterModuleClass<TkvPR010E>(QStringLiteral("TkvPR010E"), free);
     RegisterModuleClass<TkvPR011>(QStringLiteral("TkvPR011"), menu("PR011"));
+    RegisterModuleClass<TkvPR040>(QStringLiteral("TkvPR040"), menu("PR040"));
+    RegisterModuleClass<TkvPR041>(QStringLiteral("TkvPR041"), menu("PR041"));
+    RegisterModuleClass<TkvPR042>(QStringLiteral("TkvPR042"), menu("PR042"));
 }
 
 } // namespace talvo
