@@ -5,6 +5,7 @@
 #include "products/ui/kvPR002.h"
 #include "products/ui/kvPR002D.h"
 #include "products/ui/kvPR002E.h"
+#include "products/ui/kvPR006.h"
 #include "products/ui/kvPR010.h"
 #include "products/ui/kvPR040.h"
 #include "products/ui/kvPR011.h"
@@ -16,6 +17,9 @@ void RegisterProductWindows()
     const TfwModuleAccessRule free {TfwModuleAccess::Free, {}, {}};
     RegisterModuleClass<TkvPR002D>(QStringLiteral("TkvPR002D"), free);
     RegisterModuleClass<TkvPR002M>(QStringLiteral("TkvPR002M"), free);
+    // The card's sub-windows, opened by class name.
+    RegisterModuleClass<TkvPR006>(QStringLiteral("TkvPR006"), free);
+    RegisterModuleClass<TkvPR006C>(QStringLiteral("TkvPR006C"), free);
     // Menu windows open under their menu code.
     const auto menu = [](const char *code) {
         return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};

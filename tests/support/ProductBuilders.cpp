@@ -344,4 +344,18 @@ QStringList supplierCostRows(TestDatabase &db)
         {});
 }
 
+void setProductPricing(
+    TestDatabase &db, const QString &code, const QString &cost, int base, const QString &margin, int rounding)
+{
+    productRowsWith(db,
+        QStringLiteral("UPDATE Productos SET TCCosteEstandard = CAST(? AS NUMERIC), TVBaseCalculo = ?,"
+                       " TVMargen = CAST(? AS NUMERIC), TVRedondeo = ? WHERE Codigo = ?"),
+        {cost, base, margin, rounding, code});
+}
+
+void clearCustomerPrices(TestDatabase &db)
+{
+    db.exec(QStringLiteral("DELETE FROM ClientesPrecios"));
+}
+
 } // namespace talvo::test

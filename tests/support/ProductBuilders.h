@@ -118,4 +118,11 @@ QStringList specialTariffRows(TestDatabase &db);
 // "product/supplier=standard cost" of the product-supplier rows, in key order.
 QStringList supplierCostRows(TestDatabase &db);
 
+// The pricing of a product: standard cost, price base (TVBaseCalculo),
+// margin and rounding, amounts as text.
+void setProductPricing(
+    TestDatabase &db, const QString &code, const QString &cost, int base, const QString &margin, int rounding);
+// Empties ClientesPrecios.
+void clearCustomerPrices(TestDatabase &db);
+
 } // namespace talvo::test
