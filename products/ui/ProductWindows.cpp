@@ -5,6 +5,7 @@
 #include "products/ui/kvPR002.h"
 #include "products/ui/kvPR002D.h"
 #include "products/ui/kvPR002E.h"
+#include "products/ui/kvPR003.h"
 #include "products/ui/kvPR006.h"
 #include "products/ui/kvPR010.h"
 #include "products/ui/kvPR040.h"
@@ -18,6 +19,7 @@ void RegisterProductWindows()
     RegisterModuleClass<TkvPR002D>(QStringLiteral("TkvPR002D"), free);
     RegisterModuleClass<TkvPR002M>(QStringLiteral("TkvPR002M"), free);
     // The card's sub-windows, opened by class name.
+    RegisterModuleClass<TkvPR003>(QStringLiteral("TkvPR003"), free);
     RegisterModuleClass<TkvPR006>(QStringLiteral("TkvPR006"), free);
     RegisterModuleClass<TkvPR006C>(QStringLiteral("TkvPR006C"), free);
     // Menu windows open under their menu code.
@@ -29,6 +31,9 @@ void RegisterProductWindows()
     RegisterModuleClass<TkvPR010>(QStringLiteral("TkvPR010"), menu("PR010"));
     RegisterModuleClass<TkvPR010E>(QStringLiteral("TkvPR010E"), free);
     RegisterModuleClass<TkvPR011>(QStringLiteral("TkvPR011"), menu("PR011"));
+    RegisterModuleClass<TkvPR004>(QStringLiteral("TkvPR004"), menu("PR004"));
+    // The seasons are opened from their lookups, not from the menu.
+    RegisterModuleClass<TkvPR036>(QStringLiteral("TkvPR036"), free);
     RegisterModuleClass<TkvPR040>(QStringLiteral("TkvPR040"), menu("PR040"));
     RegisterModuleClass<TkvPR041>(QStringLiteral("TkvPR041"), menu("PR041"));
     RegisterModuleClass<TkvPR042>(QStringLiteral("TkvPR042"), menu("PR042"));

@@ -353,6 +353,41 @@ void setProductPricing(
         {cost, base, margin, rounding, code});
 }
 
+void writeProductTablesFixture(TestDatabase &db, const QString &category)
+{
+    db.exec(QStringLiteral(
+        "DELETE FROM ProductosCategorias; DELETE FROM ProductosTemporadas; DELETE FROM ProductosUnidadesMed"));
+    if (!category.isEmpty())
+        productRowsWith(db,
+            QStringLiteral("INSERT INTO ProductosCategorias (Empresa, Codigo, Descripcion, GrupoContable)"
+                           " VALUES (1, ?, 'Categoria', 'MERC')"),
+            {category});
+}
+
+QStringList categoryRows(TestDatabase &db)
+{
+    return productRowsWith(db,
+        QStringLiteral("SELECT Codigo || '|' || COALESCE(GrupoContable, '-') FROM ProductosCategorias"
+                       " WHERE Empresa = 1 ORDER BY Codigo"),
+        {});
+}
+
+QStringList seasonRows(TestDatabase &db)
+{
+    return productRowsWith(db,
+        QStringLiteral("SELECT Codigo || '|' || Descripcion || '|' || DiaMesInicio || '|' || DiaMesFin"
+                       " FROM ProductosTemporadas WHERE Empresa = 1 ORDER BY Codigo"),
+        {});
+}
+
+QStringList unitBarcodeRows(TestDatabase &db, const QString &product)
+{
+    return productRowsWith(db,
+        QStringLiteral("SELECT UnidadMedida || '=' || COALESCE(EAN, '-') FROM ProductosUnidadesMed"
+                       " WHERE Producto = ? ORDER BY UnidadMedida"),
+        {product});
+}
+
 void clearCustomerPrices(TestDatabase &db)
 {
     db.exec(QStringLiteral("DELETE FROM ClientesPrecios"));
