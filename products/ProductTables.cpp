@@ -90,6 +90,18 @@ const TReferenceRows &DefaultSeasons()
     return rows;
 }
 
+const TReferenceRows &DefaultProductTypes()
+{
+    static const TReferenceRows rows = [] {
+        TReferenceRows r;
+        r.fields = {QStringLiteral("Codigo"), QStringLiteral("Descripcion")};
+        for (const char *type : {"Acabado", "MateriaPrima", "Envase", "Intermedio", "Recurso"})
+            r.rows.append(QVariantList {QString::fromLatin1(type), QString::fromLatin1(type)});
+        return r;
+    }();
+    return rows;
+}
+
 bool AddDefaultSeasons(TdcProductosTemporadas &seasons)
 {
     if (!seasons.DataSet()->Active())

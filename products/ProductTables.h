@@ -37,4 +37,8 @@ const TReferenceRows &DefaultSeasons();
 // Fills an empty season table of the current company; false when it had rows.
 bool AddDefaultSeasons(TdcProductosTemporadas &seasons);
 
+// The product types a new company starts with: Acabado, MateriaPrima,
+// Envase, Intermedio and Recurso, each its own description.
+const TReferenceRows &DefaultProductTypes();
+
 } // namespace talvo

@@ -15,37 +15,31 @@
 
 namespace talvo {
 
-TkvProductSubForm::TkvProductSubForm(QWidget *owner, bool embedded, QObject *master)
-    : TfwModuleFormGrid(owner, embedded, master)
-{
-}
-
-TkvProductSubForm::~TkvProductSubForm() = default;
-
-QVariant TkvProductSubForm::ProductKey(const QVariant &linkKey)
+QVariant TProductSubForm::ProductKey(const QVariant &linkKey)
 {
     return linkKey.typeId() == QMetaType::QVariantList ? linkKey.toList().value(0) : linkKey;
 }
 
-TfwConnection *TkvProductSubForm::prepare(const ProductSubFormSetup &setup)
+TfwConnection *TProductSubForm::prepare(TfwModuleDBForm &form, const ProductSubFormSetup &setup)
 {
+    m_form = &form;
     m_setup = setup;
     if (setup.globalConnection) {
         m_connection = SessionConnection;
     } else {
-        m_connection = new TfwConnection(this);
+        m_connection = new TfwConnection(&form);
         m_connection->Open();
     }
-    if (auto *given = qobject_cast<TdcProductos *>(Link()->Master.data())) {
+    if (auto *given = qobject_cast<TdcProductos *>(form.Link()->Master.data())) {
         m_products = given;
-        SetSharedMaster(true);
+        form.SetSharedMaster(true);
     } else {
-        m_products = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), m_connection);
+        m_products = TfwDataComponent::Create<TdcProductos>(&form, QStringLiteral("Productos"), m_connection);
     }
     return m_connection;
 }
 
-void TkvProductSubForm::attach(TfwDataComponent *child)
+void TProductSubForm::attach(TfwDataComponent *child)
 {
     m_child = child;
     m_child->OnMasterChange = [this](TfwDataComponent &) {
@@ -56,45 +50,68 @@ void TkvProductSubForm::attach(TfwDataComponent *child)
     const auto postProductFirst = [this](dataset::DataSet &) { PostProduct(); };
     m_child->DataSet()->setEvent(dataset::DataSetEvent::BeforeInsert, postProductFirst);
     m_child->DataSet()->setEvent(dataset::DataSetEvent::BeforePost, postProductFirst);
-    DataSets()->Add(m_products->DataSet());
-    DataSets()->Add(m_child->DataSet());
-    SetMainDataSet(m_products->DataSet());
-    SetGridDataSet(m_child->DataSet());
-    if (m_setup.priceRight && !State().UserRights().mayChangePrices) {
-        SetEditMode(1);
-        SetGridMode(1);
-    }
+    m_form->DataSets()->Add(m_products->DataSet());
+    m_form->DataSets()->Add(m_child->DataSet());
+    m_form->SetMainDataSet(m_products->DataSet());
+    if (m_setup.priceRight && !State().UserRights().mayChangePrices)
+        m_form->SetEditMode(1);
 }
 
-void TkvProductSubForm::LoadData()
+void TProductSubForm::Load()
 {
-    TfwModuleFormGrid::LoadData();
-    if (!SharedMaster())
-        m_products->SelectByPK(ProductKey(Link()->KeyValue));
+    if (!m_form->SharedMaster())
+        m_products->SelectByPK(ProductKey(m_form->Link()->KeyValue));
     if (m_products->Active())
         SelectRows();
 }
 
-void TkvProductSubForm::NavigateRecord(int direction)
+void TProductSubForm::Navigate(int direction)
 {
     if (!m_products->Navigate(direction))
         WarningBeep();
 }
 
-void TkvProductSubForm::SelectRows()
+void TProductSubForm::SelectRows()
 {
     const bool found = m_products->Active() && !m_products->IsEmpty();
     m_child->SelectWhereCurrentCompany(QStringLiteral("Producto"), 0, m_setup.order,
         found ? m_products->Codigo->Value() : QVariant(), QStringLiteral("="));
 }
 
-void TkvProductSubForm::PostProduct()
+void TProductSubForm::PostProduct()
 {
     dataset::DataSet *ds = m_products->DataSet();
     if (!dataset::DataSet::isEditState(ds->State()))
         return;
     const QScopedValueRollback<bool> hold(HoldReselection, true);
     ds->Post();
+}
+
+// ---- TkvProductSubForm
+
+TkvProductSubForm::TkvProductSubForm(QWidget *owner, bool embedded, QObject *master)
+    : TfwModuleFormGrid(owner, embedded, master)
+{
+}
+
+TkvProductSubForm::~TkvProductSubForm() = default;
+
+void TkvProductSubForm::childCreated(const ProductSubFormSetup &setup)
+{
+    SetGridDataSet(m_sub.Child()->DataSet());
+    if (setup.priceRight && !State().UserRights().mayChangePrices)
+        SetGridMode(1);
+}
+
+void TkvProductSubForm::LoadData()
+{
+    TfwModuleFormGrid::LoadData();
+    m_sub.Load();
+}
+
+void TkvProductSubForm::NavigateRecord(int direction)
+{
+    m_sub.Navigate(direction);
 }
 
 void TkvProductSubForm::SetFieldPopup(dataset::Field *field, const QString &caption, std::function<void()> run)

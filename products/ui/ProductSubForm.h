@@ -7,8 +7,8 @@
 #include "framework/data/fwDataComponent.h"
 #include "framework/forms/ui/fwModuleFormGrid.h"
 
-// The common build of the grid windows over one child table of Productos
-// (special tariffs, customer prices, units of measure):
+// The common build of the windows over one child table of Productos
+// (special tariffs, customer prices, units of measure, notes, image):
 //
 // - Product: the link's master when it is a TdcProductos (the card passes its
 //   own; shared, so not closed or checked here), else an own TdcProductos on
@@ -25,6 +25,7 @@ namespace talvo {
 
 class TfwConnection;
 class TdcProductos;
+class TfwModuleDBForm;
 
 struct ProductSubFormSetup {
     QString order = {};
@@ -34,11 +35,19 @@ struct ProductSubFormSetup {
     bool priceRight = false;
 };
 
-class TkvProductSubForm : public TfwModuleFormGrid {
-    Q_OBJECT
+class TProductSubForm final {
 public:
-    explicit TkvProductSubForm(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
-    ~TkvProductSubForm() override;
+    TProductSubForm() = default;
+    TProductSubForm(const TProductSubForm &) = delete;
+    TProductSubForm &operator=(const TProductSubForm &) = delete;
+
+    // Creates the child component T and wires the window. Call once.
+    template<class T> T *Create(TfwModuleDBForm &form, const QString &name, const ProductSubFormSetup &setup)
+    {
+        T *child = TfwDataComponent::Create<T>(&form, name, prepare(form, setup));
+        attach(child);
+        return child;
+    }
 
     TdcProductos *Products() const { return m_products; }
     TfwDataComponent *Child() const { return m_child; }
@@ -46,32 +55,53 @@ public:
     // The product code the link key names (its first value when a list).
     static QVariant ProductKey(const QVariant &linkKey);
 
-    void LoadData() override;
-    void NavigateRecord(int direction) override;
+    void Load();
+    void Navigate(int direction);
     // Posts the product when it is being edited or inserted.
     void PostProduct();
     void SelectRows();
     // Skips the reselection on product changes while set.
     bool HoldReselection = false;
 
+private:
+    TfwConnection *prepare(TfwModuleDBForm &form, const ProductSubFormSetup &setup);
+    void attach(TfwDataComponent *child);
+
+    TfwModuleDBForm *m_form = nullptr;
+    TfwConnection *m_connection = nullptr;
+    TdcProductos *m_products = nullptr;
+    TfwDataComponent *m_child = nullptr;
+    ProductSubFormSetup m_setup;
+};
+
+// A product child window with a grid of the child rows.
+class TkvProductSubForm : public TfwModuleFormGrid {
+    Q_OBJECT
+public:
+    explicit TkvProductSubForm(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
+    ~TkvProductSubForm() override;
+
+    TdcProductos *Products() const { return m_sub.Products(); }
+    TfwDataComponent *Child() const { return m_sub.Child(); }
+    TProductSubForm &SubForm() { return m_sub; }
+
+    void LoadData() override;
+    void NavigateRecord(int direction) override;
+
 protected:
     template<class T> T *CreateChild(const QString &name, const ProductSubFormSetup &setup)
     {
-        T *child = TfwDataComponent::Create<T>(this, name, prepare(setup));
-        attach(child);
+        T *child = m_sub.Create<T>(*this, name, setup);
+        childCreated(setup);
         return child;
     }
     // A popup menu on the field's controls with one default item.
     void SetFieldPopup(dataset::Field *field, const QString &caption, std::function<void()> run);
 
 private:
-    TfwConnection *prepare(const ProductSubFormSetup &setup);
-    void attach(TfwDataComponent *child);
+    void childCreated(const ProductSubFormSetup &setup);
 
-    TfwConnection *m_connection = nullptr;
-    TdcProductos *m_products = nullptr;
-    TfwDataComponent *m_child = nullptr;
-    ProductSubFormSetup m_setup;
+    TProductSubForm m_sub;
 };
 
 } // namespace talvo

@@ -10,6 +10,9 @@
 #include "masterdata/dmProductosUnidades.h"
 #include "platform/dataset/core/DataSet.h"
 #include "products/ProductTables.h"
+#include "shell/core/SessionState.h"
+#include "masterdata/ReferenceRows.h"
+#include "framework/forms/core/fwCursor.h"
 
 namespace talvo {
 
@@ -43,36 +46,51 @@ void TkvPR003::mfOnCreate()
     };
 }
 
-// ---- TkvPR004
+// ---- TkvProductTableWindow
 
-TkvPR004::TkvPR004(QWidget *owner, bool embedded, QObject *master)
+TkvProductTableWindow::TkvProductTableWindow(QWidget *owner, bool embedded, QObject *master)
     : TfwModuleFormGrid(owner, embedded, master)
 {
 }
 
-void TkvPR004::mfOnCreate()
+TfwConnection *TkvProductTableWindow::openConnection()
 {
-    TfwModuleFormGrid::mfOnCreate();
     m_connection = new TfwConnection(this);
     m_connection->Open();
-    m_categories = TfwDataComponent::Create<TdcProductosCategorias>(this, QStringLiteral("Categorias"), m_connection);
+    return m_connection;
+}
+
+void TkvProductTableWindow::attach(TfwDataComponent *table, const QString &caption, const QString &columns)
+{
+    m_table = table;
+    DataSets()->Add(table->DataSet());
+    SetMainDataSet(table->DataSet());
+    SetGridDataSet(table->DataSet());
+    SetModuleCaption(caption);
+    SetCaptionFields(QString());
+    SetDefaultColumns(columns);
+}
+
+void TkvProductTableWindow::LoadData()
+{
+    TfwModuleFormGrid::LoadData();
+    m_table->SelectAllCurrentCompany(QStringLiteral("Codigo"));
+    if (AfterLoad())
+        m_table->SelectAllCurrentCompany(QStringLiteral("Codigo"));
+}
+
+// ---- TkvPR004
+
+void TkvPR004::mfOnCreate()
+{
+    TkvProductTableWindow::mfOnCreate();
+    m_categories = CreateTable<TdcProductosCategorias>(
+        QStringLiteral("Categorias Productos"), QStringLiteral("Codigo;Descripcion;GrupoContable"));
     // A category's code is free text: its parts are joined by ":".
     m_categories->Codigo->GetAnnex()->SetIsCode(false);
-    DataSets()->Add(m_categories->DataSet());
-    SetMainDataSet(m_categories->DataSet());
-    SetGridDataSet(m_categories->DataSet());
-    SetModuleCaption(QStringLiteral("Categorias Productos"));
-    SetCaptionFields(QString());
-    SetDefaultColumns(QStringLiteral("Codigo;Descripcion;GrupoContable"));
     QMenu *menu = AddMenu(QStringLiteral("Acciones"));
     AddAction(QStringLiteral("Insertar"), menu, 0, -1, QStringLiteral("actInsertar"), QStringLiteral("Ctrl+Ins"),
         [this](QAction *) { InsertSubCategory(); });
-}
-
-void TkvPR004::LoadData()
-{
-    TfwModuleFormGrid::LoadData();
-    m_categories->SelectAllCurrentCompany(QStringLiteral("Codigo"));
 }
 
 void TkvPR004::InsertSubCategory()
@@ -84,31 +102,72 @@ void TkvPR004::InsertSubCategory()
 
 // ---- TkvPR036
 
-TkvPR036::TkvPR036(QWidget *owner, bool embedded, QObject *master)
-    : TfwModuleFormGrid(owner, embedded, master)
-{
-}
-
 void TkvPR036::mfOnCreate()
 {
-    TfwModuleFormGrid::mfOnCreate();
-    m_connection = new TfwConnection(this);
-    m_connection->Open();
-    m_seasons = TfwDataComponent::Create<TdcProductosTemporadas>(this, QStringLiteral("Temporadas"), m_connection);
-    DataSets()->Add(m_seasons->DataSet());
-    SetMainDataSet(m_seasons->DataSet());
-    SetGridDataSet(m_seasons->DataSet());
-    SetModuleCaption(QStringLiteral("Tabla Temporadas Productos"));
-    SetCaptionFields(QString());
-    SetDefaultColumns(QStringLiteral("Codigo;Descripcion"));
+    TkvProductTableWindow::mfOnCreate();
+    m_seasons = CreateTable<TdcProductosTemporadas>(
+        QStringLiteral("Tabla Temporadas Productos"), QStringLiteral("Codigo;Descripcion"));
 }
 
-void TkvPR036::LoadData()
+bool TkvPR036::AfterLoad()
 {
-    TfwModuleFormGrid::LoadData();
-    m_seasons->SelectAllCurrentCompany(QStringLiteral("Codigo"));
-    if (AddDefaultSeasons(*m_seasons))
-        m_seasons->SelectAllCurrentCompany(QStringLiteral("Codigo"));
+    return AddDefaultSeasons(*m_seasons);
+}
+
+// ---- attributes, manufacturers and types
+
+void TkvPR014::mfOnCreate()
+{
+    TkvProductTableWindow::mfOnCreate();
+    CreateTable<TdcProductosAtributos1>(
+        QStringLiteral("Atributos Productos (1)"), QStringLiteral("Codigo;Descripcion"));
+}
+
+void TkvPR015::mfOnCreate()
+{
+    TkvProductTableWindow::mfOnCreate();
+    CreateTable<TdcProductosAtributos2>(
+        QStringLiteral("Atributos Productos (2)"), QStringLiteral("Codigo;Descripcion"));
+}
+
+void TkvPR016::mfOnCreate()
+{
+    TkvProductTableWindow::mfOnCreate();
+    CreateTable<TdcProductosAtributos3>(
+        QStringLiteral("Atributos Productos (3)"), QStringLiteral("Codigo;Descripcion"));
+}
+
+void TkvPR017::mfOnCreate()
+{
+    TkvProductTableWindow::mfOnCreate();
+    CreateTable<TdcProductosAtributos4>(
+        QStringLiteral("Atributos Productos (4)"), QStringLiteral("Codigo;Descripcion"));
+}
+
+void TkvPR024::mfOnCreate()
+{
+    TkvProductTableWindow::mfOnCreate();
+    CreateTable<TdcProductosFabricantes>(QStringLiteral("Tabla Fabricantes"), QStringLiteral("Codigo;Nombre"));
+}
+
+void TkvPR025::mfOnCreate()
+{
+    TkvProductTableWindow::mfOnCreate();
+    CreateTable<TdcProductosTipos>(QStringLiteral("Tabla Tipos Productos"), QStringLiteral("Codigo;Descripcion"));
+}
+
+bool TkvPR025::AfterLoad()
+{
+    if (!Table()->DataSet()->IsEmpty())
+        return false;
+    CreateDefaultTypes();
+    return true;
+}
+
+void TkvPR025::CreateDefaultTypes()
+{
+    TfwHourglass hourglass;
+    AppendReferenceRows(*Table(), DefaultProductTypes(), int(CurrentCompany));
 }
 
 } // namespace talvo

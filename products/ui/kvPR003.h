@@ -27,40 +27,126 @@ private:
     TdcProductosUnidadesMed *m_units = nullptr;
 };
 
-// "Categorias Productos": "Acciones" > "Insertar" adds the first
-// sub-category of the current row.
-class TkvPR004 : public TfwModuleFormGrid {
+// The family of the product card's small tables: every row of the current
+// company on a connection of the window's own, ordered by code.
+class TkvProductTableWindow : public TfwModuleFormGrid {
     Q_OBJECT
 public:
-    explicit TkvPR004(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
+    explicit TkvProductTableWindow(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
+
+    TfwDataComponent *Table() const { return m_table; }
+
+protected:
+    // Makes the table's component T on the window's connection and wires it.
+    template<class T> T *CreateTable(const QString &caption, const QString &columns)
+    {
+        T *table = TfwDataComponent::Create<T>(this, QStringLiteral("Tabla"), openConnection());
+        attach(table, caption, columns);
+        return table;
+    }
+    void LoadData() override;
+    // Runs after the rows are loaded; true when it changed them (they are
+    // read again).
+    virtual bool AfterLoad() { return false; }
+
+private:
+    TfwConnection *openConnection();
+    void attach(TfwDataComponent *table, const QString &caption, const QString &columns);
+
+    TfwConnection *m_connection = nullptr;
+    TfwDataComponent *m_table = nullptr;
+};
+
+// "Categorias Productos": "Acciones" > "Insertar" adds the first
+// sub-category of the current row.
+class TkvPR004 : public TkvProductTableWindow {
+    Q_OBJECT
+public:
+    using TkvProductTableWindow::TkvProductTableWindow;
 
     TdcProductosCategorias *Categories() const { return m_categories; }
     void InsertSubCategory();
 
 protected:
     void mfOnCreate() override;
-    void LoadData() override;
 
 private:
-    TfwConnection *m_connection = nullptr;
     TdcProductosCategorias *m_categories = nullptr;
 };
 
 // "Tabla Temporadas Productos": an empty table starts with the four seasons.
-class TkvPR036 : public TfwModuleFormGrid {
+class TkvPR036 : public TkvProductTableWindow {
     Q_OBJECT
 public:
-    explicit TkvPR036(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
+    using TkvProductTableWindow::TkvProductTableWindow;
 
     TdcProductosTemporadas *Seasons() const { return m_seasons; }
 
 protected:
     void mfOnCreate() override;
-    void LoadData() override;
+    bool AfterLoad() override;
 
 private:
-    TfwConnection *m_connection = nullptr;
     TdcProductosTemporadas *m_seasons = nullptr;
+};
+
+// The four attribute tables (TkvPR014 to TkvPR017) and the manufacturers.
+class TkvPR014 : public TkvProductTableWindow {
+    Q_OBJECT
+public:
+    using TkvProductTableWindow::TkvProductTableWindow;
+
+protected:
+    void mfOnCreate() override;
+};
+
+class TkvPR015 : public TkvProductTableWindow {
+    Q_OBJECT
+public:
+    using TkvProductTableWindow::TkvProductTableWindow;
+
+protected:
+    void mfOnCreate() override;
+};
+
+class TkvPR016 : public TkvProductTableWindow {
+    Q_OBJECT
+public:
+    using TkvProductTableWindow::TkvProductTableWindow;
+
+protected:
+    void mfOnCreate() override;
+};
+
+class TkvPR017 : public TkvProductTableWindow {
+    Q_OBJECT
+public:
+    using TkvProductTableWindow::TkvProductTableWindow;
+
+protected:
+    void mfOnCreate() override;
+};
+
+class TkvPR024 : public TkvProductTableWindow {
+    Q_OBJECT
+public:
+    using TkvProductTableWindow::TkvProductTableWindow;
+
+protected:
+    void mfOnCreate() override;
+};
+
+// "Tabla Tipos Productos": an empty table starts with the five kinds.
+class TkvPR025 : public TkvProductTableWindow {
+    Q_OBJECT
+public:
+    using TkvProductTableWindow::TkvProductTableWindow;
+
+    void CreateDefaultTypes();
+
+protected:
+    void mfOnCreate() override;
+    bool AfterLoad() override;
 };
 
 } // namespace talvo

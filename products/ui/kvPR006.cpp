@@ -48,7 +48,7 @@ void TkvPR006::mfOnCreate()
     rows->setEvent(dataset::DataSetEvent::BeforeEdit, repost);
     rows->setEvent(dataset::DataSetEvent::BeforeDelete, repost);
     rows->setEvent(dataset::DataSetEvent::BeforePost, [this](dataset::DataSet &) {
-        PostProduct();
+        SubForm().PostProduct();
         // A zero price is allowed, but never by accident.
         if (m_tariffs->PrecioVenta->AsCurrency() == Currency())
             ShowWarning(m_tariffs->PrecioVenta->DisplayLabel() + QStringLiteral(" es cero. "));
@@ -62,10 +62,10 @@ void TkvPR006::repostProduct()
         ~Restore()
         {
             window->Products()->SyncToECommerce = true;
-            window->HoldReselection = false;
+            window->SubForm().HoldReselection = false;
         }
     } restore {this};
-    HoldReselection = true;
+    SubForm().HoldReselection = true;
     // The tariff row tells the web shop itself once it is saved.
     Products()->SyncToECommerce = false;
     m_tariffs->RepostMaster();

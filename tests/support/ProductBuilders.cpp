@@ -355,8 +355,9 @@ void setProductPricing(
 
 void writeProductTablesFixture(TestDatabase &db, const QString &category)
 {
-    db.exec(QStringLiteral(
-        "DELETE FROM ProductosCategorias; DELETE FROM ProductosTemporadas; DELETE FROM ProductosUnidadesMed"));
+    db.exec(
+        QStringLiteral("DELETE FROM ProductosCategorias; DELETE FROM ProductosTemporadas;"
+                       " DELETE FROM ProductosUnidadesMed; DELETE FROM ProductosNotas; DELETE FROM ProductosTipos"));
     if (!category.isEmpty())
         productRowsWith(db,
             QStringLiteral("INSERT INTO ProductosCategorias (Empresa, Codigo, Descripcion, GrupoContable)"
@@ -380,12 +381,35 @@ QStringList seasonRows(TestDatabase &db)
         {});
 }
 
+QStringList productTypeRows(TestDatabase &db)
+{
+    return productRowsWith(db,
+        QStringLiteral("SELECT Codigo || '|' || COALESCE(Descripcion, '-') FROM ProductosTipos WHERE Empresa = 1"
+                       " ORDER BY Codigo"),
+        {});
+}
+
+void writeProductType(TestDatabase &db, const QString &code)
+{
+    productRowsWith(
+        db, QStringLiteral("INSERT INTO ProductosTipos (Empresa, Codigo, Descripcion) VALUES (1, ?, ?)"), {code, code});
+}
+
 QStringList unitBarcodeRows(TestDatabase &db, const QString &product)
 {
     return productRowsWith(db,
         QStringLiteral("SELECT UnidadMedida || '=' || COALESCE(EAN, '-') FROM ProductosUnidadesMed"
                        " WHERE Producto = ? ORDER BY UnidadMedida"),
         {product});
+}
+
+QString productNotes(TestDatabase &db, const QString &product)
+{
+    const QString notes = productValueWith(
+        db, QStringLiteral("SELECT COALESCE(Notas, '') FROM ProductosNotas WHERE Producto = ?"), {product});
+    return productCountWith(db, QStringLiteral("SELECT COUNT(*) FROM ProductosNotas WHERE Producto = ?"), {product})
+        ? notes
+        : QStringLiteral("-");
 }
 
 void clearCustomerPrices(TestDatabase &db)

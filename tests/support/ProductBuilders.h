@@ -122,15 +122,22 @@ QStringList supplierCostRows(TestDatabase &db);
 // margin and rounding, amounts as text.
 void setProductPricing(
     TestDatabase &db, const QString &code, const QString &cost, int base, const QString &margin, int rounding);
-// Empties the categories, seasons and units of measure of the products, and
+// Empties the categories, seasons, product types, units of measure and
+// notes of the products, and
 // writes the category `category` (accounting group MERC) when given.
 void writeProductTablesFixture(TestDatabase &db, const QString &category = QString());
 // "code|accounting group" of the categories of company 1, in code order.
 QStringList categoryRows(TestDatabase &db);
 // "code|description|start|end" of the seasons of company 1, in code order.
 QStringList seasonRows(TestDatabase &db);
+// "code|description" of the product types of company 1, in code order.
+QStringList productTypeRows(TestDatabase &db);
+void writeProductType(TestDatabase &db, const QString &code);
 // "unit=barcode" of the product's units of measure, "-" for no barcode.
 QStringList unitBarcodeRows(TestDatabase &db, const QString &product);
+
+// The product's notes text; "-" without a notes row.
+QString productNotes(TestDatabase &db, const QString &product);
 
 // Empties ClientesPrecios.
 void clearCustomerPrices(TestDatabase &db);

@@ -7,6 +7,7 @@
 #include "masterdata/dmProductosUnidades.h"
 #include "platform/dataset/core/DataSet.h"
 #include "products/ui/kvPR003.h"
+#include "products/ui/kvPR007.h"
 #include "tests/products/ui/ProductWindowTest.h"
 #include "tests/support/ProductBuilders.h"
 
@@ -101,6 +102,44 @@ TEST_F(ProductTableWindowsTest, EmptySeasonTableGetsTheFourSeasonsOnce)
         close(w);
         EXPECT_EQ(test::seasonRows(*s_db), seasons);
     }
+}
+
+TEST_F(ProductTableWindowsTest, EmptyProductTypesGetTheFiveKindsOnlyWhenEmpty)
+{
+    const QStringList defaults {
+        "Acabado|Acabado", "Envase|Envase", "Intermedio|Intermedio", "MateriaPrima|MateriaPrima", "Recurso|Recurso"};
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        auto *w = open<TkvPR025>(QStringLiteral("TkvPR025"));
+        EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Tabla Tipos Productos"));
+        EXPECT_EQ(w->Table()->DataSet()->RecordCount(), 5);
+        close(w);
+        EXPECT_EQ(test::productTypeRows(*s_db), defaults);
+    }
+    test::writeProductTablesFixture(*s_db);
+    test::writeProductType(*s_db, QStringLiteral("PROPIO"));
+    auto *w = open<TkvPR025>(QStringLiteral("TkvPR025"));
+    close(w);
+    EXPECT_EQ(test::productTypeRows(*s_db), QStringList {"PROPIO|PROPIO"});
+}
+
+// The notes follow the product: a new notes row belongs to the product
+// shown, and moving to the next product shows that one's (none).
+TEST_F(ProductTableWindowsTest, NotesBelongToTheProductShown)
+{
+    auto *w = open<TkvPR007>(QStringLiteral("TkvPR007"), QStringLiteral("P1"));
+    EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Notas Productos"));
+    dataset::DataSet *notes = w->Notes()->DataSet();
+    ASSERT_TRUE(notes->Active());
+    EXPECT_TRUE(notes->IsEmpty());
+    notes->Append();
+    w->Notes()->Notas->setAsString(QStringLiteral("Frágil"));
+    notes->Post();
+    EXPECT_EQ(test::productNotes(*s_db, QStringLiteral("P1")), QStringLiteral("Frágil"));
+    w->SubForm().Navigate(2);
+    EXPECT_EQ(w->SubForm().Products()->Codigo->AsString(), QStringLiteral("P2"));
+    EXPECT_TRUE(notes->IsEmpty());
+    close(w);
 }
 
 } // namespace
