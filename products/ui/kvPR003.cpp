@@ -46,6 +46,15 @@ void TkvPR003::mfOnCreate()
     };
 }
 
+void TkvPR003::LoadData()
+{
+    TkvProductSubForm::LoadData();
+    const QVariant key = Link()->KeyValue;
+    const QString unit = key.typeId() == QMetaType::QVariantList ? key.toList().value(1).toString() : QString();
+    if (!unit.isEmpty() && m_units->DataSet()->Active())
+        m_units->DataSet()->Locate(QStringLiteral("UnidadMedida"), unit, dataset::LocateCaseInsensitive);
+}
+
 // ---- TkvProductTableWindow
 
 TkvProductTableWindow::TkvProductTableWindow(QWidget *owner, bool embedded, QObject *master)

@@ -19,6 +19,8 @@ public:
     explicit TkvPR003(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
 
     TdcProductosUnidadesMed *Units() const { return m_units; }
+    // The key [product, unit] also goes to that unit's row.
+    void LoadData() override;
 
 protected:
     void mfOnCreate() override;

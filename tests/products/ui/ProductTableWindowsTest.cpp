@@ -67,6 +67,10 @@ TEST_F(ProductTableWindowsTest, TwelveDigitUnitBarcodeOffersItsCheckDigit)
     EXPECT_EQ(test::unitBarcodeRows(*s_db, QStringLiteral("P1")),
         (QStringList {"CAJA=8412345000072", "PACK=841234500007", "PALE=-"}));
     close(w);
+    // The card opens the window on a product and one of its units.
+    w = open<TkvPR003>(QStringLiteral("TkvPR003"), QVariantList {QStringLiteral("P1"), QStringLiteral("pack")});
+    EXPECT_EQ(w->Units()->UnidadMedida->AsString(), QStringLiteral("PACK"));
+    close(w);
 }
 
 TEST_F(ProductTableWindowsTest, InsertAddsTheFirstSubCategoryOnce)
