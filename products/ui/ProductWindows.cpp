@@ -8,6 +8,7 @@
 #include "products/ui/kvPR003.h"
 #include "products/ui/kvPR006.h"
 #include "products/ui/kvPR007.h"
+#include "products/ui/kvPR026.h"
 #include "products/ui/kvPR010.h"
 #include "products/ui/kvPR040.h"
 #include "products/ui/kvPR011.h"
@@ -43,6 +44,7 @@ void RegisterProductWindows()
     RegisterModuleClass<TkvPR017>(QStringLiteral("TkvPR017"), free);
     RegisterModuleClass<TkvPR024>(QStringLiteral("TkvPR024"), free);
     RegisterModuleClass<TkvPR025>(QStringLiteral("TkvPR025"), free);
+    RegisterModuleClass<TkvPR026>(QStringLiteral("TkvPR026"), free);
     RegisterModuleClass<TkvPR040>(QStringLiteral("TkvPR040"), menu("PR040"));
     RegisterModuleClass<TkvPR041>(QStringLiteral("TkvPR041"), menu("PR041"));
     RegisterModuleClass<TkvPR042>(QStringLiteral("TkvPR042"), menu("PR042"));

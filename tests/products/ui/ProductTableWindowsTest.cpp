@@ -8,6 +8,11 @@
 #include "platform/dataset/core/DataSet.h"
 #include "products/ui/kvPR003.h"
 #include "products/ui/kvPR007.h"
+#include "products/ui/kvPR026.h"
+#include "framework/forms/data/fwBookmarkList.h"
+#include "tests/support/DeferredSteps.h"
+#include <QPointer>
+#include <QTimer>
 #include "tests/products/ui/ProductWindowTest.h"
 #include "tests/support/ProductBuilders.h"
 
@@ -125,6 +130,35 @@ TEST_F(ProductTableWindowsTest, EmptyProductTypesGetTheFiveKindsOnlyWhenEmpty)
     auto *w = open<TkvPR025>(QStringLiteral("TkvPR025"));
     close(w);
     EXPECT_EQ(test::productTypeRows(*s_db), QStringList {"PROPIO|PROPIO"});
+}
+
+TEST_F(ProductTableWindowsTest, TypePickerTicksThePassedCodesAndGivesTheTicked)
+{
+    for (const char *type : {"Acabado", "Envase", "Intermedio"})
+        test::writeProductType(*s_db, QString::fromLatin1(type));
+    auto *w = static_cast<TkvPR026 *>(CreateModule(QStringLiteral("TkvPR026")));
+    w->Link()->KeyValue = QStringLiteral("Envase|acabado");
+    QPointer<TkvPR026> guard(w);
+    int ticked = -1;
+    QString current;
+    const test::DeferredContext scope = test::NewDeferredContext();
+    QTimer::singleShot(0, scope.get(), [guard, &ticked, &current] {
+        if (!guard)
+            return;
+        ticked = guard->Selection()->Count();
+        current = guard->Types()->Codigo->AsString();
+        guard->SelectRow();
+        if (guard && guard->Shown() && guard->ModalResult() != mrOk)
+            guard->CloseWithResult(mrCancel);
+    });
+    EXPECT_EQ(w->ShowModuleModal(), mrOk);
+    ASSERT_TRUE(guard);
+    EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Productos Tipos"));
+    EXPECT_EQ(ticked, 2);
+    EXPECT_EQ(current, QStringLiteral("Envase"));
+    EXPECT_EQ(w->Link()->ResultValue.toString(), QStringLiteral("Acabado|Envase"));
+    w->Free();
+    test::settle();
 }
 
 // The notes follow the product: a new notes row belongs to the product
