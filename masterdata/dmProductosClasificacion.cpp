@@ -168,6 +168,7 @@ void TdcProductosFabricantes::DefineFields()
 
 void TdcProductosNotas::GetParams(TfwDCParams &params)
 {
+    Caption = QStringLiteral("Notas Productos");
     params.TableName = QStringLiteral("ProductosNotas");
     params.PrimaryKeyFields = QStringLiteral("Producto");
 }

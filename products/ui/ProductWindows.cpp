@@ -5,7 +5,12 @@
 #include "products/ui/kvPR002.h"
 #include "products/ui/kvPR002D.h"
 #include "products/ui/kvPR002E.h"
+#include "products/ui/kvPR003.h"
+#include "products/ui/kvPR006.h"
+#include "products/ui/kvPR007.h"
+#include "products/ui/kvPR026.h"
 #include "products/ui/kvPR010.h"
+#include "products/ui/kvPR040.h"
 #include "products/ui/kvPR011.h"
 
 namespace talvo {
@@ -15,6 +20,12 @@ void RegisterProductWindows()
     const TfwModuleAccessRule free {TfwModuleAccess::Free, {}, {}};
     RegisterModuleClass<TkvPR002D>(QStringLiteral("TkvPR002D"), free);
     RegisterModuleClass<TkvPR002M>(QStringLiteral("TkvPR002M"), free);
+    // The card's sub-windows, opened by class name.
+    RegisterModuleClass<TkvPR003>(QStringLiteral("TkvPR003"), free);
+    RegisterModuleClass<TkvPR006>(QStringLiteral("TkvPR006"), free);
+    RegisterModuleClass<TkvPR006C>(QStringLiteral("TkvPR006C"), free);
+    RegisterModuleClass<TkvPR007>(QStringLiteral("TkvPR007"), free);
+    RegisterModuleClass<TkvPR008>(QStringLiteral("TkvPR008"), free);
     // Menu windows open under their menu code.
     const auto menu = [](const char *code) {
         return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
@@ -24,6 +35,19 @@ void RegisterProductWindows()
     RegisterModuleClass<TkvPR010>(QStringLiteral("TkvPR010"), menu("PR010"));
     RegisterModuleClass<TkvPR010E>(QStringLiteral("TkvPR010E"), free);
     RegisterModuleClass<TkvPR011>(QStringLiteral("TkvPR011"), menu("PR011"));
+    RegisterModuleClass<TkvPR004>(QStringLiteral("TkvPR004"), menu("PR004"));
+    // The seasons are opened from their lookups, not from the menu.
+    RegisterModuleClass<TkvPR036>(QStringLiteral("TkvPR036"), free);
+    RegisterModuleClass<TkvPR014>(QStringLiteral("TkvPR014"), free);
+    RegisterModuleClass<TkvPR015>(QStringLiteral("TkvPR015"), menu("PR015"));
+    RegisterModuleClass<TkvPR016>(QStringLiteral("TkvPR016"), free);
+    RegisterModuleClass<TkvPR017>(QStringLiteral("TkvPR017"), free);
+    RegisterModuleClass<TkvPR024>(QStringLiteral("TkvPR024"), free);
+    RegisterModuleClass<TkvPR025>(QStringLiteral("TkvPR025"), free);
+    RegisterModuleClass<TkvPR026>(QStringLiteral("TkvPR026"), free);
+    RegisterModuleClass<TkvPR040>(QStringLiteral("TkvPR040"), menu("PR040"));
+    RegisterModuleClass<TkvPR041>(QStringLiteral("TkvPR041"), menu("PR041"));
+    RegisterModuleClass<TkvPR042>(QStringLiteral("TkvPR042"), menu("PR042"));
 }
 
 } // namespace talvo

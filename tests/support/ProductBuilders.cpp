@@ -289,4 +289,132 @@ int productCountAllCompanies(TestDatabase &db)
     return productCountWith(db, QStringLiteral("SELECT COUNT(*) FROM Productos"), {});
 }
 
+void writePriceToolsFixture(TestDatabase &db)
+{
+    clearProducts(db);
+    db.exec(QStringLiteral(
+        "DELETE FROM ProductosDtosVenta; DELETE FROM ProductosConjuntos; DELETE FROM ProductosProveedores;"
+        " DELETE FROM Tarifas;"
+        " INSERT INTO TiposIVA (Empresa, Nombre, IVA) VALUES (1, 'GENERAL', 21);"
+        " INSERT INTO Productos (Empresa, Codigo, Nombre, CodBarras, TipoIVA, GrupoContable, TCCosteEstandard,"
+        " TVTarifaVenta) VALUES (1, 'A', 'Uno', NULL, 'GENERAL', 'MERC', 10, 20),"
+        " (1, 'B', 'Dos', NULL, 'GENERAL', 'MERC', 4, 8), (1, 'K', 'Kit', NULL, 'GENERAL', 'MERC', 5, 9),"
+        " (1, 'C', 'Con', '8412300000017', 'GENERAL', 'MERC', 1, 2);"
+        " INSERT INTO ProductosConjuntos (Empresa, Conjunto, Linea, Elemento, Cantidad) VALUES (1, 'K', 10000, 'A', 1);"
+        " INSERT INTO Tarifas (Empresa, Codigo, Descripcion) VALUES (1, 'MAYOR', 'Mayorista'), (1, 'PVP', 'Publico');"
+        " INSERT INTO ProductosTarifas (Empresa, Producto, Tarifa, PrecioVenta) VALUES (1, 'A', 'PVP', 10),"
+        " (1, 'A', 'MAYOR', 5), (1, 'B', 'MAYOR', 7);"
+        " INSERT INTO ProductosDtosVenta (Empresa, Producto, CantMinima, PrecioVenta) VALUES (1, 'A', 1, 10),"
+        " (1, 'A', 10, 0), (1, 'B', 5, 3);"
+        " INSERT INTO ProductosProveedores (Empresa, Producto, Proveedor, TCCosteEstandard) VALUES"
+        " (1, 'A', 7, 10), (1, 'A', 8, 2.5);"
+        " INSERT INTO Contadores (Empresa, Codigo, Serie, FechaInicio, UltimoUsado, Incremento, Activo) VALUES"
+        " (1, 34, 0, '2000-01-01', '6', 1, 1)"));
+}
+
+QStringList productPriceRows(TestDatabase &db)
+{
+    return productRowsWith(db,
+        QStringLiteral("SELECT Codigo || '=' || TCCosteEstandard || '/' || TVTarifaVenta || '/'"
+                       " || COALESCE(CodBarras, '-') FROM Productos WHERE Empresa = 1 ORDER BY Codigo"),
+        {});
+}
+
+QStringList quantityPriceRows(TestDatabase &db)
+{
+    return productRowsWith(db,
+        QStringLiteral("SELECT Producto || '/' || CantMinima || '=' || PrecioVenta FROM ProductosDtosVenta"
+                       " ORDER BY Producto, CantMinima"),
+        {});
+}
+
+QStringList specialTariffRows(TestDatabase &db)
+{
+    return productRowsWith(db,
+        QStringLiteral("SELECT Producto || '/' || Tarifa || '=' || PrecioVenta FROM ProductosTarifas"
+                       " ORDER BY Producto, Tarifa"),
+        {});
+}
+
+QStringList supplierCostRows(TestDatabase &db)
+{
+    return productRowsWith(db,
+        QStringLiteral("SELECT Producto || '/' || Proveedor || '=' || TCCosteEstandard FROM ProductosProveedores"
+                       " ORDER BY Producto, Proveedor"),
+        {});
+}
+
+void setProductPricing(
+    TestDatabase &db, const QString &code, const QString &cost, int base, const QString &margin, int rounding)
+{
+    productRowsWith(db,
+        QStringLiteral("UPDATE Productos SET TCCosteEstandard = CAST(? AS NUMERIC), TVBaseCalculo = ?,"
+                       " TVMargen = CAST(? AS NUMERIC), TVRedondeo = ? WHERE Codigo = ?"),
+        {cost, base, margin, rounding, code});
+}
+
+void writeProductTablesFixture(TestDatabase &db, const QString &category)
+{
+    db.exec(
+        QStringLiteral("DELETE FROM ProductosCategorias; DELETE FROM ProductosTemporadas;"
+                       " DELETE FROM ProductosUnidadesMed; DELETE FROM ProductosNotas; DELETE FROM ProductosTipos"));
+    if (!category.isEmpty())
+        productRowsWith(db,
+            QStringLiteral("INSERT INTO ProductosCategorias (Empresa, Codigo, Descripcion, GrupoContable)"
+                           " VALUES (1, ?, 'Categoria', 'MERC')"),
+            {category});
+}
+
+QStringList categoryRows(TestDatabase &db)
+{
+    return productRowsWith(db,
+        QStringLiteral("SELECT Codigo || '|' || COALESCE(GrupoContable, '-') FROM ProductosCategorias"
+                       " WHERE Empresa = 1 ORDER BY Codigo"),
+        {});
+}
+
+QStringList seasonRows(TestDatabase &db)
+{
+    return productRowsWith(db,
+        QStringLiteral("SELECT Codigo || '|' || Descripcion || '|' || DiaMesInicio || '|' || DiaMesFin"
+                       " FROM ProductosTemporadas WHERE Empresa = 1 ORDER BY Codigo"),
+        {});
+}
+
+QStringList productTypeRows(TestDatabase &db)
+{
+    return productRowsWith(db,
+        QStringLiteral("SELECT Codigo || '|' || COALESCE(Descripcion, '-') FROM ProductosTipos WHERE Empresa = 1"
+                       " ORDER BY Codigo"),
+        {});
+}
+
+void writeProductType(TestDatabase &db, const QString &code)
+{
+    productRowsWith(
+        db, QStringLiteral("INSERT INTO ProductosTipos (Empresa, Codigo, Descripcion) VALUES (1, ?, ?)"), {code, code});
+}
+
+QStringList unitBarcodeRows(TestDatabase &db, const QString &product)
+{
+    return productRowsWith(db,
+        QStringLiteral("SELECT UnidadMedida || '=' || COALESCE(EAN, '-') FROM ProductosUnidadesMed"
+                       " WHERE Producto = ? ORDER BY UnidadMedida"),
+        {product});
+}
+
+QString productNotes(TestDatabase &db, const QString &product)
+{
+    const QString notes = productValueWith(
+        db, QStringLiteral("SELECT COALESCE(Notas, '') FROM ProductosNotas WHERE Producto = ?"), {product});
+    return productCountWith(db, QStringLiteral("SELECT COUNT(*) FROM ProductosNotas WHERE Producto = ?"), {product})
+        ? notes
+        : QStringLiteral("-");
+}
+
+void clearCustomerPrices(TestDatabase &db)
+{
+    db.exec(QStringLiteral("DELETE FROM ClientesPrecios"));
+}
+
 } // namespace talvo::test

@@ -101,4 +101,45 @@ void deleteAllProducts(TestDatabase &db);
 // The product rows of every company.
 int productCountAllCompanies(TestDatabase &db);
 
+// The bulk price tools' rows after clearProducts, in company 1: the VAT
+// type GENERAL; A "Uno" (cost 10, tariff 20) with the special tariffs PVP 10
+// and MAYOR 5, the quantity prices 1 -> 10 and 10 -> 0 and the supplier
+// costs 7 -> 10 and 8 -> 2.5; B "Dos" (4, 8) with MAYOR 7 and the quantity
+// price 5 -> 3; the kit K holding A; C "Con" with a barcode; the tariff codes
+// MAYOR and PVP; counter 34 (EAN numbers) at 6.
+void writePriceToolsFixture(TestDatabase &db);
+// "code=standard cost/sales tariff/barcode" of the products of company 1 in
+// code order; "-" for no barcode, amounts as the database writes them.
+QStringList productPriceRows(TestDatabase &db);
+// "product/minimum quantity=price" of the quantity prices, in key order.
+QStringList quantityPriceRows(TestDatabase &db);
+// "product/tariff=price" of the special tariffs, in key order.
+QStringList specialTariffRows(TestDatabase &db);
+// "product/supplier=standard cost" of the product-supplier rows, in key order.
+QStringList supplierCostRows(TestDatabase &db);
+
+// The pricing of a product: standard cost, price base (TVBaseCalculo),
+// margin and rounding, amounts as text.
+void setProductPricing(
+    TestDatabase &db, const QString &code, const QString &cost, int base, const QString &margin, int rounding);
+// Empties the categories, seasons, product types, units of measure and
+// notes of the products, and
+// writes the category `category` (accounting group MERC) when given.
+void writeProductTablesFixture(TestDatabase &db, const QString &category = QString());
+// "code|accounting group" of the categories of company 1, in code order.
+QStringList categoryRows(TestDatabase &db);
+// "code|description|start|end" of the seasons of company 1, in code order.
+QStringList seasonRows(TestDatabase &db);
+// "code|description" of the product types of company 1, in code order.
+QStringList productTypeRows(TestDatabase &db);
+void writeProductType(TestDatabase &db, const QString &code);
+// "unit=barcode" of the product's units of measure, "-" for no barcode.
+QStringList unitBarcodeRows(TestDatabase &db, const QString &product);
+
+// The product's notes text; "-" without a notes row.
+QString productNotes(TestDatabase &db, const QString &product);
+
+// Empties ClientesPrecios.
+void clearCustomerPrices(TestDatabase &db);
+
 } // namespace talvo::test
