@@ -10,6 +10,7 @@
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwDBUtils.h"
+#include "masterdata/PartyCard.h"
 #include "masterdata/dmClientes.h"
 #include "masterdata/dmConta.h"
 #include "platform/dataset/core/DataSet.h"
@@ -98,6 +99,8 @@ TCustomerCard::TCustomerCard(QObject *owner, TdcClientes *customers, const TCust
     : QObject(owner)
     , m_customers(customers)
     , m_context(context)
+    , m_steps(std::make_unique<TPartyCardSteps<TdcClientes>>(
+          this, customers, context.company, QStringLiteral("ClientesModelo"), ModelCopyExcludedFields()))
 {
     AccountSync = LedgerAccountSync(this, customers->Connection());
 }
@@ -127,12 +130,7 @@ void TCustomerCard::Attach()
 
 TCardState TCustomerCard::state() const
 {
-    return CardStateOf(*m_customers->DataSet());
-}
-
-TPostalFields TCustomerCard::postalFields() const
-{
-    return {m_customers->CPostal, m_customers->Poblacion, m_customers->Estado, m_customers->Pais};
+    return m_steps->State();
 }
 
 bool TCustomerCard::codeExists(int code)
@@ -258,14 +256,9 @@ void TCustomerCard::CodeChanged()
         m_customers->DeriveAccountFromCode();
         m_customers->FacturarA->setAsInteger(code);
         return;
-    case TCodeChangeStep::NotFound: {
-        const QScopedValueRollback<bool> moving(m_moving, true);
-        m_customers->Cancel();
-        ShowWarning(UnknownCodeText(code));
-        if (OnUnknownCode)
-            OnUnknownCode();
+    case TCodeChangeStep::NotFound:
+        m_steps->UnknownCode(code, m_moving, OnUnknownCode);
         return;
-    }
     case TCodeChangeStep::JumpToExisting: {
         const QScopedValueRollback<bool> moving(m_moving, true);
         // The card stays where it was when the user may not see that customer.
@@ -311,33 +304,19 @@ void TCustomerCard::AfterPostCustomer()
 
 bool TCustomerCard::CopyFromModel(int modelCode)
 {
-    if (state() != TCardState::Inserting || modelCode == 0)
-        return false;
-    TfwHourglass hourglass;
-    if (!m_model)
-        m_model
-            = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("ClientesModelo"), m_customers->Connection());
-    if (!m_model->SelectByPKInCompany(m_context.company, modelCode))
-        return false;
-    CopyRecordFields(m_model->DataSet(), m_customers->DataSet(), ModelCopyExcludedFields(), true);
-    return true;
+    return m_steps->CopyFromModel(modelCode);
 }
 
 void TCustomerCard::PostalCodeValidate()
 {
-    if (m_writingPostalCode)
-        return;
-    if (FillFromPostalCode(*m_customers->Connection(), postalFields()) && OnPostalCodeSearch)
+    if (m_steps->PostalCodeValidate() && OnPostalCodeSearch)
         OnPostalCodeSearch();
 }
 
 void TCustomerCard::ApplyPostalCode(
     const QString &code, const QString &town, const QString &province, const QString &country)
 {
-    const QScopedValueRollback<bool> writing(m_writingPostalCode, true);
-    if (state() == TCardState::Browsing)
-        m_customers->Edit();
-    WritePostalCode(postalFields(), code, town, province, country);
+    m_steps->ApplyPostalCode(code, town, province, country);
 }
 
 } // namespace talvo::customers

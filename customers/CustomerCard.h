@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 #include "customers/CustomerCardRules.h"
 #include "shell/core/AccountCodes.h"
@@ -18,6 +19,7 @@ namespace talvo {
 class TAsientoCuenta;
 class TdcClientes;
 class TfwConnection;
+template<class TParty> class TPartyCardSteps;
 class TkvBuscarNIFDuplicado;
 namespace dataset {
 class Field;
@@ -99,7 +101,6 @@ public:
 
 private:
     TCardState state() const;
-    TPostalFields postalFields() const;
     bool codeExists(int code);
     void hookFields();
     void hookEvents();
@@ -110,9 +111,8 @@ private:
     TCustomerCardContext m_context;
     TCustomerCodeCounter *m_counter = nullptr;
     TdcClientes *m_aux = nullptr;
-    TdcClientes *m_model = nullptr;
     TkvBuscarNIFDuplicado *m_duplicates = nullptr;
-    bool m_writingPostalCode = false;
+    std::unique_ptr<TPartyCardSteps<TdcClientes>> m_steps;
     bool m_moving = false;
 };
 

@@ -7,6 +7,7 @@
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmAuxiliares.h"
 #include "masterdata/dmClientes.h"
+#include "masterdata/PartyAddressLabels.h"
 #include "masterdata/dmFormasPago.h"
 #include "masterdata/dmVendedores.h"
 #include "platform/dataset/core/Field.h"
@@ -109,10 +110,7 @@ TqrClientesAddressReport::TqrClientesAddressReport(TfwConnection *connection, QO
     Clientes = TfwDataComponent::Create<TdcClientes>(this, kClientes, connection);
     GetSources().Add(Clientes);
     GetKeyCols().Add(kClientes, QStringLiteral("Codigo"));
-    Direcciones = new dataset::MemTable(this);
-    Direcciones->setObjectName(QStringLiteral("Direcciones"));
-    Direcciones->addFieldDef(QStringLiteral("DireccionPostal"), dataset::FieldType::String, 255);
-    Direcciones->addFieldDef(QStringLiteral("DireccionFiscal"), dataset::FieldType::String, 255);
+    Direcciones = CreatePartyAddressTable(this);
     DataSets().Add(Clientes->DataSet());
     DataSets().Add(Direcciones);
     Options().Add(kCopies, kCopies, TfwInputField::vtInteger)->SetValue(1);
@@ -138,16 +136,7 @@ void TqrClientesAddressReport::PrepareRecord(const QVariant &keys, quint16 curre
         skip = true;
         return;
     }
-    QString postal;
-    QString fiscal;
-    Clientes->GetPostalAddressText(postal);
-    Clientes->GetFiscalAddressText(fiscal);
-    Direcciones->Close();
-    Direcciones->Open();
-    Direcciones->Append();
-    Direcciones->FieldByName(QStringLiteral("DireccionPostal"))->setValue(postal);
-    Direcciones->FieldByName(QStringLiteral("DireccionFiscal"))->setValue(fiscal);
-    Direcciones->Post();
+    FillPartyAddressTable(*Direcciones, *Clientes);
 }
 
 // ---- TqrClientesEtiquetas

@@ -126,13 +126,26 @@ template<class Component> void defineDeliveryFields(Component &dc)
 
 } // namespace
 
+namespace {
+
+const char *const kPhoneTypeNames[] = {"Teléfono Principal", "Trabajo", "Particular", "Voz", "Fax", "Mensajes", "Móvil",
+    "Localizador (Pager)", "BBS", "Modem", "Coche", "RDSI", "Video"};
+
+} // namespace
+
 QString PhoneTypeName(int index)
 {
-    static const char *const names[] = {"Teléfono Principal", "Trabajo", "Particular", "Voz", "Fax", "Mensajes",
-        "Móvil", "Localizador (Pager)", "BBS", "Modem", "Coche", "RDSI", "Video"};
-    if (index < 0 || index >= int(std::size(names)))
+    if (index < 0 || index >= int(std::size(kPhoneTypeNames)))
         return QStringLiteral("Teléfono ?");
-    return QString::fromUtf8(names[index]);
+    return QString::fromUtf8(kPhoneTypeNames[index]);
+}
+
+QStringList PhoneTypeNames()
+{
+    QStringList names;
+    for (const char *name : kPhoneTypeNames)
+        names << QString::fromUtf8(name);
+    return names;
 }
 
 ICustomerECommerceLink::~ICustomerECommerceLink() = default;

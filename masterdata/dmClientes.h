@@ -19,6 +19,8 @@ class TfwConnection;
 
 // The text of a phone type (TTelefono3); "Teléfono ?" outside 0..12.
 QString PhoneTypeName(int index);
+// The texts of the phone types 0..12, in order.
+QStringList PhoneTypeNames();
 
 // The e-commerce platform's customer job. The e-commerce area registers it;
 // until then the link counts as not configured and nothing is pushed.

@@ -14,6 +14,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwDBUtils.h"
 #include "masterdata/MasterNavigation.h"
+#include "masterdata/PartyCard.h"
 #include "masterdata/dmProveedores.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/sql/SqlSession.h"
@@ -117,6 +118,8 @@ TSupplierCard::TSupplierCard(QObject *owner, TdcProveedores *suppliers, const TS
     : QObject(owner)
     , m_suppliers(suppliers)
     , m_context(context)
+    , m_steps(std::make_unique<TPartyCardSteps<TdcProveedores>>(
+          this, suppliers, context.company, QStringLiteral("ProveedoresModelo"), SupplierModelCopyExcludedFields()))
 {
     auto synchroniser = std::make_shared<TLDGSincronizacionGestionConCuentas *>(nullptr);
     TfwConnection *connection = suppliers->Connection();
@@ -151,12 +154,7 @@ void TSupplierCard::Attach()
 
 TCardState TSupplierCard::state() const
 {
-    return CardStateOf(*m_suppliers->DataSet());
-}
-
-TPostalFields TSupplierCard::postalFields() const
-{
-    return {m_suppliers->CPostal, m_suppliers->Poblacion, m_suppliers->Estado, m_suppliers->Pais};
+    return m_steps->State();
 }
 
 void TSupplierCard::hookFields()
@@ -235,15 +233,10 @@ void TSupplierCard::CodeChanged()
     case TCodeChangeStep::DeriveAccount:
         m_suppliers->AssignAccountFromCode();
         return;
-    case TCodeChangeStep::NotFound: {
+    case TCodeChangeStep::NotFound:
         // A supplier's code is never changed in the card.
-        const QScopedValueRollback<bool> moving(m_moving, true);
-        m_suppliers->Cancel();
-        ShowWarning(UnknownCodeText(code));
-        if (OnUnknownCode)
-            OnUnknownCode();
+        m_steps->UnknownCode(code, m_moving, OnUnknownCode);
         return;
-    }
     case TCodeChangeStep::JumpToExisting: {
         const QScopedValueRollback<bool> moving(m_moving, true);
         // Cancelling a new row gives its counter number back.
@@ -279,33 +272,19 @@ void TSupplierCard::AfterPostSupplier()
 
 bool TSupplierCard::CopyFromModel(int modelCode)
 {
-    if (state() != TCardState::Inserting || modelCode == 0)
-        return false;
-    TfwHourglass hourglass;
-    if (!m_model)
-        m_model = TfwDataComponent::Create<TdcProveedores>(
-            this, QStringLiteral("ProveedoresModelo"), m_suppliers->Connection());
-    if (!m_model->SelectByPKInCompany(m_context.company, modelCode))
-        return false;
-    CopyRecordFields(m_model->DataSet(), m_suppliers->DataSet(), SupplierModelCopyExcludedFields(), true);
-    return true;
+    return m_steps->CopyFromModel(modelCode);
 }
 
 void TSupplierCard::PostalCodeValidate()
 {
-    if (m_writingPostalCode)
-        return;
-    if (FillFromPostalCode(*m_suppliers->Connection(), postalFields()) && OnPostalCodeSearch)
+    if (m_steps->PostalCodeValidate() && OnPostalCodeSearch)
         OnPostalCodeSearch();
 }
 
 void TSupplierCard::ApplyPostalCode(
     const QString &code, const QString &town, const QString &province, const QString &country)
 {
-    const QScopedValueRollback<bool> writing(m_writingPostalCode, true);
-    if (state() == TCardState::Browsing)
-        m_suppliers->Edit();
-    WritePostalCode(postalFields(), code, town, province, country);
+    m_steps->ApplyPostalCode(code, town, province, country);
 }
 
 QList<int> TSupplierCard::SuppliersWithTaxId(const QString &nif)

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 #include "masterdata/MasterCardRules.h"
 
@@ -19,6 +20,7 @@ namespace talvo {
 class TAsientoCuenta;
 class TdcProveedores;
 class TfwConnection;
+template<class TParty> class TPartyCardSteps;
 namespace dataset {
 class Field;
 }
@@ -107,14 +109,12 @@ private:
     TCardState state() const;
     void hookFields();
     void hookEvents();
-    TPostalFields postalFields() const;
     QDate today() const;
 
     TdcProveedores *m_suppliers = nullptr;
     TSupplierCardContext m_context;
     TMasterCodeCounter *m_counter = nullptr;
-    TdcProveedores *m_model = nullptr;
-    bool m_writingPostalCode = false;
+    std::unique_ptr<TPartyCardSteps<TdcProveedores>> m_steps;
     bool m_moving = false;
 };
 

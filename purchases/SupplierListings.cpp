@@ -6,6 +6,7 @@
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmAuxiliares.h"
 #include "masterdata/dmBancos.h"
+#include "masterdata/PartyAddressLabels.h"
 #include "masterdata/dmFormasPago.h"
 #include "masterdata/dmProductos.h"
 #include "masterdata/dmProveedores.h"
@@ -92,10 +93,7 @@ TqrProveedoresEtiquetas::TqrProveedoresEtiquetas(TfwConnection *connection, QObj
     Proveedores = TfwDataComponent::Create<TdcProveedores>(this, kProveedores, connection);
     GetSources().Add(Proveedores);
     GetKeyCols().Add(kProveedores, QStringLiteral("Codigo"));
-    Direcciones = new dataset::MemTable(this);
-    Direcciones->setObjectName(QStringLiteral("Direcciones"));
-    Direcciones->addFieldDef(QStringLiteral("DireccionPostal"), dataset::FieldType::String, 255);
-    Direcciones->addFieldDef(QStringLiteral("DireccionFiscal"), dataset::FieldType::String, 255);
+    Direcciones = CreatePartyAddressTable(this);
     DataSets().Add(Proveedores->DataSet());
     DataSets().Add(Direcciones);
     Options().Add(kCopies, kCopies, TfwInputField::vtInteger)->SetValue(1);
@@ -116,16 +114,7 @@ void TqrProveedoresEtiquetas::PrepareRecord(const QVariant &keys, quint16 curren
         skip = true;
         return;
     }
-    QString postal;
-    QString fiscal;
-    Proveedores->GetPostalAddressText(postal);
-    Proveedores->GetFiscalAddressText(fiscal);
-    Direcciones->Close();
-    Direcciones->Open();
-    Direcciones->Append();
-    Direcciones->FieldByName(QStringLiteral("DireccionPostal"))->setValue(postal);
-    Direcciones->FieldByName(QStringLiteral("DireccionFiscal"))->setValue(fiscal);
-    Direcciones->Post();
+    FillPartyAddressTable(*Direcciones, *Proveedores);
 }
 
 // ---- quick label

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include "framework/data/fwDataComponent.h"
+#include "framework/forms/ui/fwMasterSubForm.h"
 #include "framework/forms/ui/fwModuleFormGrid.h"
 
 // The common build of the windows over one child table of Clientes (notes,
@@ -30,28 +31,21 @@ struct CustomerSubFormSetup {
 };
 
 // The customer and child components of a customer child window, wired into
-// that window. Use it from a window's mfOnCreate; TkvCustomerSubForm is the
-// grid window that already does.
+// that window as TfwMasterSubForm says. Use it from a window's mfOnCreate;
+// TkvCustomerSubForm is the grid window that already does.
 //
 // - Customer: when the link's master is a TdcClientes (the card passes its
-//   own), that component is used and treated as the caller's (shared master:
-//   not closed, cancelled or checked here; the window closes with the card);
-//   otherwise an own TdcClientes on the window's connection, selected by the
-//   link key in Load().
-// - Child: a detail of the customer data set; every change of customer
-//   selects its rows of Cliente = the customer's Codigo in the setup's order.
-// - Before a child row is inserted or posted, a customer row being edited or
-//   inserted is posted first (an unsaved new customer is saved before its
-//   first child row). These are the child data set's BeforeInsert and
-//   BeforePost handlers: a window that sets its own there calls
-//   PostCustomer() first in it.
-// - The customer data set is the window's main data set (caption fields
-//   "Codigo;Nombre"); both data sets are registered with the window.
-class TCustomerSubForm final {
+//   own), that component is used and treated as the caller's; otherwise an
+//   own TdcClientes on the window's connection, selected by the link key in
+//   Load().
+// - Child: every change of customer selects its rows of Cliente = the
+//   customer's Codigo in the setup's order.
+// - An unsaved new customer is saved before its first child row. That is
+//   done by the child data set's BeforeInsert and BeforePost handlers: a
+//   window that sets its own there calls PostCustomer() first in it.
+class TCustomerSubForm final : public TfwMasterSubForm {
 public:
     TCustomerSubForm() = default;
-    TCustomerSubForm(const TCustomerSubForm &) = delete;
-    TCustomerSubForm &operator=(const TCustomerSubForm &) = delete;
 
     // Creates the child component T (data set name `name`) and wires the
     // window. Call once.
@@ -63,10 +57,8 @@ public:
     }
 
     TdcClientes *Customers() const { return m_customers; }
-    TfwDataComponent *Child() const { return m_child; }
-    // The connection of the window's components: its own, or the session's
-    // for a child on the global connection.
-    TfwConnection *Connection() const { return m_connection; }
+    // Connection(): the window's own, or the session's for a child on the
+    // global connection.
     bool SharedCustomer() const { return m_shared; }
     // The customer code the link key names (its first value when a list).
     static QVariant CustomerKey(const QVariant &linkKey);
@@ -74,44 +66,20 @@ public:
     // The window's LoadData: an own customer is selected by the link key,
     // then the child rows.
     void Load();
-    // Another customer (0 first, 1 prior, 2 next, 3 last); beeps at the ends.
-    void Navigate(int direction);
     // The child rows of the current customer in the setup's order; a
     // window that selects its rows otherwise sets OnSelectRows.
-    void SelectRows();
+    void SelectRows() override;
     std::function<void()> OnSelectRows;
     // Posts the customer row when it is being edited or inserted.
-    void PostCustomer();
+    void PostCustomer() { postMaster(); }
 
 private:
     TfwConnection *prepare(TfwModuleDBForm &form, const CustomerSubFormSetup &setup);
     void attach(TfwDataComponent *child);
 
-    TfwModuleDBForm *m_form = nullptr;
-    TfwConnection *m_connection = nullptr;
     TdcClientes *m_customers = nullptr;
-    TfwDataComponent *m_child = nullptr;
     CustomerSubFormSetup m_setup;
-    bool m_shared = false;
-    // Set while the customer is posted for a child row: its own record
-    // change then must not reselect (and so drop) that child row.
-    bool m_postingCustomer = false;
 };
-
-// One entry of a field's popup menu.
-struct CustomerFieldPopupItem {
-    QString caption;
-    std::function<void()> run;
-};
-// Gives the field's controls a popup menu of the items, the first one the
-// default; an item's failure is reported as the program reports errors.
-void SetCustomerFieldPopup(QWidget &owner, dataset::Field *field, std::initializer_list<CustomerFieldPopupItem> items);
-// Gives a third phone's controls (`phoneField`) the phone-kind popup: the
-// thirteen kinds as checkable items "T0".."T12", the kind stored in
-// `kindField` ticked each time the menu opens; a choice puts the row of
-// `component` in edit and stores the kind there.
-void SetPhoneKindPopup(
-    QWidget &owner, dataset::Field *phoneField, TfwDataComponent &component, dataset::Field *kindField);
 
 // A customer child window with a grid of the child rows.
 //

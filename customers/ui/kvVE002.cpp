@@ -1,6 +1,5 @@
 #include "customers/ui/kvVE002.h"
 
-#include <QActionGroup>
 #include <QMenu>
 
 #include "customers/CustomerCard.h"
@@ -10,6 +9,7 @@
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
+#include "framework/forms/ui/fwFieldPopups.h"
 #include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwLinkedFiles.h"
@@ -255,39 +255,14 @@ void TkvVE002::hookFields()
     if (TfwFieldAnnex *annex = FieldAnnexOf(c->Codigo)) {
         annex->EditModule.clear();
         annex->OnButtonClick = [this](TfwFieldAnnex &) { Find(); };
-        auto *menu = new QMenu(this);
-        QAction *automatic = menu->addAction(QStringLiteral("Asignar Automático"));
-        connect(automatic, &QAction::triggered, m_actAutomaticCode, &QAction::trigger);
-        // The item follows the action's caption and state.
-        connect(m_actAutomaticCode, &QAction::changed, automatic, [this, automatic] {
-            automatic->setText(m_actAutomaticCode->text());
-            automatic->setEnabled(m_actAutomaticCode->isEnabled());
-        });
-        automatic->setText(m_actAutomaticCode->text());
-        automatic->setEnabled(m_actAutomaticCode->isEnabled());
-        menu->setDefaultAction(automatic);
-        menu->addSeparator();
-        connect(menu->addAction(QStringLiteral("Contadores...")), &QAction::triggered, this,
-            [this] { guarded([] { OpenModule(QStringLiteral("TkvGN031")); }); });
-        annex->PopupMenu = menu;
     }
-    SetPhoneKindPopup(*this, c->Telefono3, *m_customers, c->TTelefono3);
+    SetCodeFieldPopup(*this, c->Codigo, m_actAutomaticCode,
+        {{QStringLiteral("Contadores..."), [] { OpenModule(QStringLiteral("TkvGN031")); }}});
+    SetFieldChoicePopup(*this, c->Telefono3, *m_customers, c->TTelefono3, PhoneTypeNames(), QStringLiteral("T"));
     for (TfwStringField *mail : {c->EMail1, c->EMail2})
-        if (TfwFieldAnnex *annex = FieldAnnexOf(mail)) {
-            auto *menu = new QMenu(this);
-            QAction *send = menu->addAction(QStringLiteral("Enviar EMail..."));
-            connect(send, &QAction::triggered, this, [this] { guarded([this] { SendMail(); }); });
-            menu->setDefaultAction(send);
-            annex->PopupMenu = menu;
-        }
-    if (TfwFieldAnnex *annex = FieldAnnexOf(c->PaginaWeb)) {
-        auto *menu = new QMenu(this);
-        QAction *open = menu->addAction(QStringLiteral("Explorar Página WEB..."));
-        connect(open, &QAction::triggered, this,
-            [this] { guarded([this] { OpenWebAddress(m_customers->PaginaWeb->AsString()); }); });
-        menu->setDefaultAction(open);
-        annex->PopupMenu = menu;
-    }
+        SetFieldPopup(*this, mail, {{QStringLiteral("Enviar EMail..."), [this] { SendMail(); }}});
+    SetFieldPopup(*this, c->PaginaWeb,
+        {{QStringLiteral("Explorar Página WEB..."), [this] { OpenWebAddress(m_customers->PaginaWeb->AsString()); }}});
     const auto button = [](dataset::Field *field, std::function<void()> run) {
         if (TfwFieldAnnex *annex = FieldAnnexOf(field))
             annex->OnButtonClick = [run](TfwFieldAnnex &) { run(); };

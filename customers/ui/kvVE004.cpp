@@ -7,6 +7,7 @@
 #include "customers/ShipToAddresses.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwFields.h"
+#include "framework/forms/ui/fwFieldPopups.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModulePick.h"
 #include "framework/forms/ui/fwMapNet.h"
@@ -54,10 +55,11 @@ void TkvVE004::mfOnCreate()
         annex->OnButtonClick = [this](TfwFieldAnnex &) { SearchPostalCode(); };
     }
     m_addresses->CPostal->OnValidate = [this](dataset::Field &) { CheckPostalCode(); };
-    SetPhoneKindPopup(*this, m_addresses->Telefono3, *m_addresses, m_addresses->TTelefono3);
-    SetCustomerFieldPopup(*this, m_addresses->EMail1, {{QStringLiteral("Enviar EMail..."), [this] { SendEmail(); }}});
-    SetCustomerFieldPopup(*this, m_addresses->EMail2, {{QStringLiteral("Enviar EMail..."), [this] { SendEmail(); }}});
-    SetCustomerFieldPopup(
+    SetFieldChoicePopup(
+        *this, m_addresses->Telefono3, *m_addresses, m_addresses->TTelefono3, PhoneTypeNames(), QStringLiteral("T"));
+    SetFieldPopup(*this, m_addresses->EMail1, {{QStringLiteral("Enviar EMail..."), [this] { SendEmail(); }}});
+    SetFieldPopup(*this, m_addresses->EMail2, {{QStringLiteral("Enviar EMail..."), [this] { SendEmail(); }}});
+    SetFieldPopup(
         *this, m_addresses->Poblacion, {{QStringLiteral("Mostrar Mapa Población..."), [this] { ShowTownMap(); }}});
 }
 

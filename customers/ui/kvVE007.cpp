@@ -1,5 +1,6 @@
 #include "customers/ui/kvVE007.h"
 
+#include "framework/forms/ui/fwFieldPopups.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModules.h"
 #include "masterdata/dmClientesPrecios.h"
@@ -19,12 +20,11 @@ void TkvVE007::mfOnCreate()
     m_prices->ShowProductName = true;
     SetModuleCaption(QStringLiteral("Precios/Descuentos por Producto"));
     SetDefaultColumns(QStringLiteral("Producto;CALNombreProducto;Precio;Dto1;Dto2;ReferenciaCliente"));
-    SetCustomerFieldPopup(*this, m_prices->Producto, {{QStringLiteral("Ficha"), [this] {
-                                                           TfwModuleForm *card
-                                                               = CreateModule(QStringLiteral("TkvPR002"));
-                                                           card->Link()->KeyValue = m_prices->Producto->AsString();
-                                                           card->ShowModule();
-                                                       }}});
+    SetFieldPopup(*this, m_prices->Producto, {{QStringLiteral("Ficha"), [this] {
+                                                   TfwModuleForm *card = CreateModule(QStringLiteral("TkvPR002"));
+                                                   card->Link()->KeyValue = m_prices->Producto->AsString();
+                                                   card->ShowModule();
+                                               }}});
 }
 
 void TkvVE007::LoadData()

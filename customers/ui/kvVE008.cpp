@@ -2,6 +2,7 @@
 
 #include <QMenu>
 
+#include "framework/forms/ui/fwFieldPopups.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwLinkedFiles.h"
 #include "framework/forms/core/fwMessages.h"
@@ -26,7 +27,7 @@ void TkvVE008::mfOnCreate()
         [this](QAction *) { OpenLink(); });
     AddAction(QStringLiteral("Adjun&tar Documento..."), menu, 0, -1, QStringLiteral("AdjuntarItem"), QString(),
         [this](QAction *) { AttachDocument(); });
-    SetCustomerFieldPopup(*this, m_links->Vinculo,
+    SetFieldPopup(*this, m_links->Vinculo,
         {{QStringLiteral("&Abrir Vínculo"), [this] { OpenLink(); }},
             {QStringLiteral("Adjun&tar Documento..."), [this] { AttachDocument(); }}});
 }

@@ -1,5 +1,6 @@
 #include "customers/ui/kvVE011.h"
 
+#include "framework/forms/ui/fwFieldPopups.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwExecut.h"
 #include "masterdata/dmClientes.h"
@@ -17,7 +18,7 @@ void TkvVE011::mfOnCreate()
     m_contacts = CreateChild<TdcClientesContactos>(QStringLiteral("Contactos"), {.order = QStringLiteral("Nombre")});
     SetModuleCaption(m_contacts->GetCaption());
     SetDefaultColumns(QStringLiteral("Nombre;Departamento;Telefono1;Telefono2;Email;Fax;Comentario"));
-    SetCustomerFieldPopup(*this, m_contacts->EMail,
+    SetFieldPopup(*this, m_contacts->EMail,
         {{QStringLiteral("Enviar EMail..."), [this] { OpenMailTo(m_contacts->EMail->AsString()); }}});
 }
 

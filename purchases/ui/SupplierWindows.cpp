@@ -5,6 +5,7 @@
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwFields.h"
+#include "framework/forms/ui/fwFieldPopups.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwLinkedFiles.h"
 #include "framework/forms/core/fwMessages.h"
@@ -83,7 +84,7 @@ void TkvPV008::mfOnCreate()
         [this](QAction *) { OpenLink(); });
     AddAction(QStringLiteral("Adjun&tar Documento..."), menu, 0, -1, QStringLiteral("AdjuntarItem"), QString(),
         [this](QAction *) { AttachDocument(); });
-    SetSupplierFieldPopup(*this, m_links->Vinculo,
+    SetFieldPopup(*this, m_links->Vinculo,
         {{QStringLiteral("&Abrir Vínculo"), [this] { OpenLink(); }},
             {QStringLiteral("Adjun&tar Documento..."), [this] { AttachDocument(); }}});
 }
@@ -116,7 +117,7 @@ void TkvPV009::mfOnCreate()
     m_contacts = CreateChild<TdcProveedoresContactos>(QStringLiteral("Contactos"), QStringLiteral("Nombre"));
     SetModuleCaption(m_contacts->GetCaption());
     SetDefaultColumns(QStringLiteral("Nombre;Departamento;Telefono1;Telefono2;Email;Fax;Comentario"));
-    SetSupplierFieldPopup(*this, m_contacts->EMail,
+    SetFieldPopup(*this, m_contacts->EMail,
         {{QStringLiteral("Enviar EMail..."), [this] { OpenMailTo(m_contacts->EMail->AsString()); }}});
 }
 

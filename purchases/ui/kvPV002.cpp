@@ -1,12 +1,12 @@
 #include "purchases/ui/kvPV002.h"
 
-#include <QActionGroup>
 #include <QMenu>
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
+#include "framework/forms/ui/fwFieldPopups.h"
 #include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwErrors.h"
@@ -57,25 +57,6 @@ int pv002ShowModal(TfwModuleForm *form)
 QVariant firstKey(const QVariant &key)
 {
     return key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
-}
-
-// A popup menu of one default item on the field's controls.
-void fieldPopup(QWidget &owner, dataset::Field *field, const QString &caption, std::function<void()> run)
-{
-    TfwFieldAnnex *annex = FieldAnnexOf(field);
-    if (!annex)
-        return;
-    auto *menu = new QMenu(&owner);
-    QAction *item = menu->addAction(caption);
-    QObject::connect(item, &QAction::triggered, &owner, [run] {
-        try {
-            run();
-        } catch (...) {
-            HandleApplicationException(std::current_exception());
-        }
-    });
-    menu->setDefaultAction(item);
-    annex->PopupMenu = menu;
 }
 
 } // namespace
@@ -203,50 +184,14 @@ void TkvPV002::hookFields()
     if (TfwFieldAnnex *annex = FieldAnnexOf(s->Codigo)) {
         annex->EditModule.clear();
         annex->OnButtonClick = [this](TfwFieldAnnex &) { Find(); };
-        auto *menu = new QMenu(this);
-        QAction *automatic = menu->addAction(m_actAutomaticCode->text());
-        connect(automatic, &QAction::triggered, m_actAutomaticCode, &QAction::trigger);
-        // The item follows the action's caption and state.
-        connect(m_actAutomaticCode, &QAction::changed, automatic, [this, automatic] {
-            automatic->setText(m_actAutomaticCode->text());
-            automatic->setEnabled(m_actAutomaticCode->isEnabled());
-        });
-        automatic->setEnabled(m_actAutomaticCode->isEnabled());
-        menu->setDefaultAction(automatic);
-        menu->addSeparator();
-        connect(menu->addAction(QStringLiteral("Contadores...")), &QAction::triggered, this,
-            [this] { guarded([] { OpenModule(QStringLiteral("TkvGN031")); }); });
-        annex->PopupMenu = menu;
     }
-    if (TfwFieldAnnex *annex = FieldAnnexOf(s->Telefono3)) {
-        auto *menu = new QMenu(this);
-        auto *group = new QActionGroup(menu);
-        for (int kind = 0; kind < PhoneKindCount; ++kind) {
-            QAction *item = menu->addAction(PhoneTypeName(kind));
-            item->setObjectName(QStringLiteral("T") + QString::number(kind));
-            item->setCheckable(true);
-            group->addAction(item);
-            connect(item, &QAction::triggered, this, [this, kind] {
-                guarded([this, kind] {
-                    if (!pv002Editing(m_suppliers->DataSet()))
-                        m_suppliers->Edit();
-                    m_suppliers->TTelefono3->setAsInteger(kind);
-                });
-            });
-        }
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-            const bool hasRow = m_suppliers->DataSet()->Active() && !m_suppliers->TTelefono3->IsNull();
-            const int current = hasRow ? m_suppliers->TTelefono3->AsInteger() : -1;
-            const QList<QAction *> items = menu->actions();
-            for (int i = 0; i < items.size(); ++i)
-                items[i]->setChecked(i == current);
-        });
-        annex->PopupMenu = menu;
-    }
+    SetCodeFieldPopup(*this, s->Codigo, m_actAutomaticCode,
+        {{QStringLiteral("Contadores..."), [] { OpenModule(QStringLiteral("TkvGN031")); }}});
+    SetFieldChoicePopup(*this, s->Telefono3, *m_suppliers, s->TTelefono3, PhoneTypeNames(), QStringLiteral("T"));
     for (TfwStringField *mail : {s->EMail1, s->EMail2})
-        fieldPopup(*this, mail, QStringLiteral("Enviar EMail..."), [this] { SendMail(); });
-    fieldPopup(*this, s->PaginaWeb, QStringLiteral("Explorar Página WEB..."),
-        [this] { OpenWebAddress(m_suppliers->PaginaWeb->AsString()); });
+        SetFieldPopup(*this, mail, {{QStringLiteral("Enviar EMail..."), [this] { SendMail(); }}});
+    SetFieldPopup(*this, s->PaginaWeb,
+        {{QStringLiteral("Explorar Página WEB..."), [this] { OpenWebAddress(m_suppliers->PaginaWeb->AsString()); }}});
     const auto button = [](dataset::Field *field, std::function<void()> run) {
         if (TfwFieldAnnex *annex = FieldAnnexOf(field))
             annex->OnButtonClick = [run](TfwFieldAnnex &) { run(); };
