@@ -287,13 +287,19 @@ void TpcEdicionAsientos::refreshTotals()
 void TpcEdicionAsientos::AppendLine()
 {
     CheckEditable();
+    if (Cab->State() != dataset::DataSetState::Browse)
+        PostHeader();
+    appendLineAfterLast();
+}
+
+// A line one step after the last, with the header's key and no amount, in edit.
+void TpcEdicionAsientos::appendLineAfterLast()
+{
     int next = kLineStep;
     if (lineCount() > 0) {
         Lin->DataSet()->Last();
         next = Lin->Linea->AsInteger() + kLineStep;
     }
-    if (Cab->State() != dataset::DataSetState::Browse)
-        PostHeader();
     Lin->Append();
     Lin->Ejercicio->setAsInteger(Cab->Ejercicio->AsInteger());
     Lin->Numero->setAsInteger(Cab->Numero->AsInteger());

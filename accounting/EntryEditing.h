@@ -228,6 +228,7 @@ private:
     bool evaluateModelLine(const QString &formula, bool withAccount);
     void runningTotals();
     int lineCount() const;
+    void appendLineAfterLast();
 
     TfwConnection *m_connection = nullptr;
     TdcLDGAsientosCab *m_probe = nullptr; // an entry by number, not moving the edited one

@@ -23,8 +23,6 @@ namespace talvo {
 
 namespace {
 
-constexpr int kEntryLineStep = 10000;
-
 int lineInt(const dataset::Field *field)
 {
     return field->IsNull() ? 0 : field->AsInteger();
@@ -209,14 +207,7 @@ void TpcEdicionAsientos::ApplyModel()
         if (m_modelLin->Condicion->AsInteger() == 1 && m_parser->ParseValue == 0)
             continue;
 
-        Lin->DataSet()->Last();
-        const int next = Lin->IsEmpty() ? kEntryLineStep : Lin->Linea->AsInteger() + kEntryLineStep;
-        Lin->Append();
-        Lin->Ejercicio->setAsInteger(Cab->Ejercicio->AsInteger());
-        Lin->Numero->setAsInteger(Cab->Numero->AsInteger());
-        Lin->Linea->setAsInteger(next);
-        Lin->Importe->setAsCurrency(Currency());
-        StartLineEdit();
+        appendLineAfterLast();
 
         QString account = m_modelLin->Cuenta->AsString().trimmed();
         if (account.isEmpty())
