@@ -211,6 +211,7 @@ void TdcContadores::DataNewRecord()
 
 bool TdcContadores::selectCounters(int company, int code, int series)
 {
+    m_current = {};
     return SelectWhere(company, QStringList {QStringLiteral("Codigo"), QStringLiteral("Serie")}, 0,
         QStringLiteral("FechaInicio DESC"), QVariantList {code, series},
         QStringList {QStringLiteral("="), QStringLiteral("=")});
@@ -231,6 +232,7 @@ bool TdcContadores::findCounterInForce(int code, int series, const QDate &date)
 void TdcContadores::createCounter(int code, int series, const QDate &date, const QString &defaultMask, int company)
 {
     CancelPendingCounterEdit cancel {this};
+    m_current = {};
     OpenAndAppend();
     if (company != 0)
         GetCompanyField()->setAsInteger(company);
@@ -303,49 +305,84 @@ void TdcContadores::NextNumber(
             createMissingCounter(code, series, date, defaultMask, company);
         lockCounters(selectCompany, code, series);
     }
-    if (!selectCounters(selectCompany, code, series) || IsEmpty())
-        throw EfwException(QStringLiteral("Error Creando contador ") + CounterDescription(code, series));
-    if (!findCounterInForce(code, series, date)) {
-        if (series == 0) {
-            // A counter created above is kept; the number is left unchanged.
-            transaction.Commit();
-            return;
+    // The rows this object read under the lock earlier in the transaction,
+    // with only its own changes since, are what the table holds: a run that
+    // numbers many documents reads them once (each read would pass every row
+    // version the transaction left). Should the counter row have changed
+    // anyway, its update finds nothing and the rows are read afresh.
+    bool read = !rowsStillCurrent(selectCompany, code, series);
+    m_current = {};
+    QString taken;
+    for (;;) {
+        if (read && (!selectCounters(selectCompany, code, series) || IsEmpty()))
+            throw EfwException(QStringLiteral("Error Creando contador ") + CounterDescription(code, series));
+        if (!findCounterInForce(code, series, date)) {
+            if (series == 0) {
+                // A counter created above is kept; the number is left unchanged.
+                transaction.Commit();
+                return;
+            }
+            throw EfwException(QStringLiteral("No hay contador de ") + CounterDescription(code, series)
+                + QStringLiteral(" disponible para esta fecha: ") + DateToStr(date)
+                + QStringLiteral(". Si es necesario puede ampliar el contador o crear uno nuevo."));
         }
-        throw EfwException(QStringLiteral("No hay contador de ") + CounterDescription(code, series)
-            + QStringLiteral(" disponible para esta fecha: ") + DateToStr(date)
-            + QStringLiteral(". Si es necesario puede ampliar el contador o crear uno nuevo."));
+
+        QString base = UltimoUsado->AsString();
+        if (base.isEmpty() && series != 0)
+            base = SeriesLetter(series) + QStringLiteral("000000");
+        QString prefix;
+        int value = 0;
+        int width = 0;
+        bool outOfRange = false;
+        SplitDocumentNumber(base, prefix, value, width, &outOfRange);
+        const qint64 next = qint64(value) + Incremento->AsInteger();
+        // Past the 32-bit range the counter would start again from old numbers.
+        if (outOfRange || next > std::numeric_limits<qint32>::max())
+            throw EfwException(QStringLiteral("El contador de ") + CounterDescription(code, series)
+                + QStringLiteral(" ha llegado a su número máximo (") + base
+                + QStringLiteral(") y no puede dar más números. Cree un contador nuevo."));
+        const QString newNumber = JoinDocumentNumber(prefix, next, width);
+
+        if (checkChronology && !FechaUltUsado->IsNull() && FechaUltUsado->AsDateTime() > counterDay(date))
+            throw EfwException(QStringLiteral("El contador de ") + CounterDescription(code, series)
+                + QStringLiteral(
+                    " no admite ser incrementado con esta fecha, porque se romperia el orden cronologico. "));
+
+        try {
+            CancelPendingCounterEdit cancel {this};
+            Edit();
+            UltimoUsado->setAsString(newNumber);
+            FechaUltUsado->setAsDateTime(counterDay(date));
+            Post();
+        } catch (const dataset::RowNotLocatedError &) {
+            if (read)
+                throw;
+            read = true;
+            continue;
+        }
+        break;
     }
-
-    QString base = UltimoUsado->AsString();
-    if (base.isEmpty() && series != 0)
-        base = SeriesLetter(series) + QStringLiteral("000000");
-    QString prefix;
-    int value = 0;
-    int width = 0;
-    bool outOfRange = false;
-    SplitDocumentNumber(base, prefix, value, width, &outOfRange);
-    const qint64 next = qint64(value) + Incremento->AsInteger();
-    // Past the 32-bit range the counter would start again from old numbers.
-    if (outOfRange || next > std::numeric_limits<qint32>::max())
-        throw EfwException(QStringLiteral("El contador de ") + CounterDescription(code, series)
-            + QStringLiteral(" ha llegado a su número máximo (") + base
-            + QStringLiteral(") y no puede dar más números. Cree un contador nuevo."));
-    const QString newNumber = JoinDocumentNumber(prefix, next, width);
-
-    if (checkChronology && !FechaUltUsado->IsNull() && FechaUltUsado->AsDateTime() > counterDay(date))
-        throw EfwException(QStringLiteral("El contador de ") + CounterDescription(code, series)
-            + QStringLiteral(" no admite ser incrementado con esta fecha, porque se romperia el orden cronologico. "));
-
-    {
-        CancelPendingCounterEdit cancel {this};
-        Edit();
-        UltimoUsado->setAsString(newNumber);
-        FechaUltUsado->setAsDateTime(counterDay(date));
-        Post();
-    }
-    const QString taken = UltimoUsado->AsString();
+    taken = UltimoUsado->AsString();
+    // Taken before the commit: ending the transaction ends the lock, and
+    // the rows are read again in the next one.
+    const HeldLock current {selectCompany, code, series, Connection()->ADOConnection().lockScope()};
     transaction.Commit();
+    m_current = current;
     number = taken;
+}
+
+bool TdcContadores::rowsStillCurrent(int company, int code, int series)
+{
+    const sql::SqlSession &session = Connection()->ADOConnection();
+    if (!Active() || IsEmpty() || !session.InTransaction() || m_current.scope != session.lockScope()
+        || m_current.company != company || m_current.code != code || m_current.series != series)
+        return false;
+    // Still the rows of that counter, whoever moved through them since.
+    for (First(); !Eof(); Next())
+        if (GetCompanyField()->AsInteger() != company || Codigo->AsInteger() != code
+            || Serie->AsInteger() != series)
+            return false;
+    return true;
 }
 
 bool TdcContadores::HasActiveCounter(int code, int series, QDate date)

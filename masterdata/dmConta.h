@@ -90,6 +90,10 @@ private:
         quint64 scope = 0;
     };
     HeldLock m_held;
+    // The rows read under that lock and since changed only by this object
+    // (scope 0: none): NextNumber need not read them again.
+    HeldLock m_current;
+    bool rowsStillCurrent(int company, int code, int series);
 };
 
 } // namespace talvo

@@ -201,6 +201,9 @@ sql::SqlSession &TfwConnection::ADOConnection()
 
 QSqlDatabase TfwConnection::Database() const
 {
+    // Raw commands run inside the levels open on the session.
+    if (m_session)
+        m_session->sendPendingLevels();
     return *m_db;
 }
 

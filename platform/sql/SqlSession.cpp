@@ -426,6 +426,9 @@ QString SqlSession::takePending()
         case Pending::Kind::ReleaseStatement:
             text += QStringLiteral("RELEASE SAVEPOINT talvo_stmt; ");
             break;
+        case Pending::Kind::StartLevel:
+            text += QStringLiteral("SAVEPOINT talvo_level_%1; ").arg(p.level);
+            break;
         }
     }
     m_pending.clear();
@@ -508,16 +511,33 @@ void SqlSession::setCommandTimeout(int seconds)
         simple(QStringLiteral("SET statement_timeout = %1").arg(qint64(m_options.commandTimeoutSeconds) * 1000));
 }
 
-// A level starts on the server at once: other users of the connection (a
-// script runner's own queries) work inside it from then on.
+// The transaction starts on the server at once. An inner level's savepoint
+// goes in front of the level's first command instead, in its round trip: a
+// level in which nothing is sent costs nothing. Whoever works on the
+// connection beside the session asks for it first (sendPendingLevels).
 int SqlSession::BeginTrans()
 {
     refuseWhenUndone(QStringLiteral("BEGIN"));
     if (m_level == 0)
         simple(QStringLiteral("BEGIN"));
     else
-        simple(QStringLiteral("SAVEPOINT talvo_level_%1").arg(m_level + 1));
+        m_pending.push_back({Pending::Kind::StartLevel, m_level + 1});
     return ++m_level;
+}
+
+// The savepoint of level `level` when it is still to be sent; the pending
+// commands after it were done inside that level.
+std::vector<SqlSession::Pending>::iterator SqlSession::pendingStart(int level)
+{
+    return std::find_if(m_pending.begin(), m_pending.end(),
+        [level](const Pending &p) { return p.kind == Pending::Kind::StartLevel && p.level == level; });
+}
+
+void SqlSession::sendPendingLevels()
+{
+    if (std::any_of(m_pending.begin(), m_pending.end(),
+            [](const Pending &p) { return p.kind == Pending::Kind::StartLevel; }))
+        simple(QString(), 0);
 }
 
 void SqlSession::CommitTrans()
@@ -526,8 +546,18 @@ void SqlSession::CommitTrans()
         throw SqlError(SqlError::Kind::Other, QString(), QStringLiteral("COMMIT"),
             QStringLiteral("No hay ninguna transacción activa"));
     refuseWhenUndone(QStringLiteral("COMMIT"));
-    // What is pending was done inside the level: COMMIT, and the release of
-    // the level's savepoint (sent with the next command), end it too.
+    if (m_level > 1) {
+        // A level that never reached the server ends without a trace.
+        if (const auto start = pendingStart(m_level); start != m_pending.end()) {
+            m_pending.erase(start, m_pending.end());
+            --m_level;
+            return;
+        }
+    }
+    // What is pending was done inside the level (no savepoint is pending
+    // any more: the level's own was sent, and those before it with it):
+    // COMMIT, and the release of the level's savepoint (sent with the next
+    // command), end it too.
     m_pending.clear();
     if (m_level == 1) {
         ++m_lockScope;
@@ -553,6 +583,13 @@ void SqlSession::RollbackTrans()
         if (m_level == 0)
             m_undone = false;
         return;
+    }
+    if (level > 1) {
+        // Nothing of a level still to start is on the server.
+        if (const auto start = pendingStart(level); start != m_pending.end()) {
+            m_pending.erase(start, m_pending.end());
+            return;
+        }
     }
     // What is pending was done inside the level, and is undone with it.
     m_pending.clear();

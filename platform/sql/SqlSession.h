@@ -109,8 +109,14 @@ public:
     // New time-out for this and every later statement (0 = no limit).
     void setCommandTimeout(int seconds);
 
-    // Starts a transaction (level 1) or a savepoint inside one; returns the new level.
+    // Starts a transaction (level 1) or a savepoint inside one; returns the
+    // new level. An inner level's savepoint goes with the level's first
+    // command.
     int BeginTrans();
+    // Sends the savepoints of levels begun and not sent yet. Whoever runs
+    // commands on the connection other than through the session calls it
+    // first, so that they run inside the levels open.
+    void sendPendingLevels();
     // Ends the innermost level: releases its savepoint, or commits at level 1.
     void CommitTrans();
     // Undoes the innermost level: back to its savepoint, or rolls back at
@@ -174,17 +180,19 @@ private:
     int m_level = 0;
     bool m_undone = false; // the transaction was undone under levels still open
     int m_rowsAffected = 0;
-    // Releases that go with the session's next command, in the same round
-    // trip: of a committed level's savepoint and of the last good statement's
-    // savepoint. Until a release is sent the savepoint is only ever released,
+    // Commands that go with the session's next command, in the same round
+    // trip: the savepoint of a level begun, the release of a committed
+    // level's savepoint and of the last good statement's savepoint. Until a
+    // release is sent the savepoint is only ever released,
     // or undone together with a level that holds it, so the work done
     // meanwhile shares the fate it would have had after the release.
     struct Pending {
-        enum class Kind { ReleaseLevel, ReleaseStatement };
+        enum class Kind { ReleaseLevel, ReleaseStatement, StartLevel };
         Kind kind = Kind::ReleaseStatement;
         int level = 0;
     };
     std::vector<Pending> m_pending;
+    std::vector<Pending>::iterator pendingStart(int level);
     // Counts the physical connections the session has been set up on: a
     // server-side statement lives on the one it was prepared on.
     quint64 m_connection = 0;

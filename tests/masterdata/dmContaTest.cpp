@@ -238,6 +238,37 @@ TEST_F(CountersTest, UndoLastNumber)
     EXPECT_EQ(stored(7, 1, QStringLiteral("2024-01-01"), QStringLiteral("FechaUltUsado")), lastDate);
 }
 
+// A run numbering many documents in one transaction reads the counter once;
+// what changes the counter meanwhile in the same transaction (another
+// component, a statement, a rolled-back level) is still seen.
+TEST_F(CountersTest, NumbersInOneTransactionFollowEveryChange)
+{
+    addCounter(10, 1, QStringLiteral("2024-01-01"), QStringLiteral("A000010"));
+    sql::SqlSession &session = m_conn->ADOConnection();
+    TfwTransaction run(*m_conn);
+    EXPECT_EQ(next(10, 1, QDate(2024, 5, 1)), QStringLiteral("A000011"));
+    EXPECT_EQ(next(10, 1, QDate(2024, 5, 1)), QStringLiteral("A000012"));
+    // Another component of the same connection gives the number back.
+    TdcContadores *other = counters();
+    EXPECT_TRUE(other->UndoLastNumber(10, 1, QDate(2024, 5, 1), QStringLiteral("A000012")));
+    EXPECT_EQ(next(10, 1, QDate(2024, 5, 1)), QStringLiteral("A000012"));
+    // A statement moves the counter on.
+    session.execute(QStringLiteral("UPDATE Contadores SET UltimoUsado = 'A000040', Actualizado = NULL"
+                                   " WHERE Empresa = 1 AND Codigo = 10"));
+    EXPECT_EQ(next(10, 1, QDate(2024, 5, 1)), QStringLiteral("A000041"));
+    // A level rolled back gives its number back.
+    {
+        TfwTransaction document(*m_conn);
+        EXPECT_EQ(next(10, 1, QDate(2024, 5, 1)), QStringLiteral("A000042"));
+    }
+    EXPECT_EQ(next(10, 1, QDate(2024, 5, 1)), QStringLiteral("A000042"));
+    // Another series in between.
+    EXPECT_EQ(next(10, 2, QDate(2024, 5, 1)), QStringLiteral("B000001"));
+    EXPECT_EQ(next(10, 1, QDate(2024, 5, 1)), QStringLiteral("A000043"));
+    run.Commit();
+    EXPECT_EQ(stored(10, 1, QStringLiteral("2024-01-01")), QStringLiteral("A000043"));
+}
+
 TEST_F(CountersTest, OverflowIsRefusedAndNothingWritten)
 {
     struct Case {

@@ -140,6 +140,51 @@ TEST_F(Session, StatementSavepointsAcrossLevels)
     EXPECT_EQ(committedNames(), 2);
 }
 
+// An inner level's savepoint goes with its first command: levels that send
+// nothing leave nothing on the server, and the others undo exactly their own
+// work, also when several start with one command.
+TEST_F(Session, InnerLevelsStartWithTheirFirstCommand)
+{
+    const QString add = QStringLiteral("INSERT INTO Nombres (Nombre) VALUES (:N)");
+    const auto name = [](const char *n) {
+        return talvo::sql::SqlParams {{QStringLiteral("N"), QString::fromLatin1(n)}};
+    };
+    const auto names = [] {
+        return s().scalar(QStringLiteral("SELECT string_agg(Nombre, ',' ORDER BY Nombre) FROM Nombres")).toString();
+    };
+    // Empty levels, committed or rolled back, around a good statement.
+    s().BeginTrans();
+    s().execute(add, name("a"));
+    s().BeginTrans();
+    s().CommitTrans();
+    s().BeginTrans();
+    s().BeginTrans();
+    s().RollbackTrans();
+    s().RollbackTrans();
+    // Levels 2 and 3 start with "b"; rolling back 3 keeps nothing of it.
+    s().BeginTrans();
+    s().BeginTrans();
+    s().execute(add, name("b"));
+    s().RollbackTrans();
+    s().execute(add, name("c"));
+    s().CommitTrans();
+    // A failed first statement of a level leaves the level usable.
+    s().BeginTrans();
+    EXPECT_EQ(errorOf(add, name("A")).kind(), SqlError::Kind::UniqueViolation);
+    s().execute(add, name("d"));
+    s().RollbackTrans();
+    EXPECT_EQ(names(), QStringLiteral("a,c"));
+    // Raw commands on the connection run inside the levels begun.
+    s().BeginTrans();
+    s().sendPendingLevels();
+    QSqlQuery raw(s().database());
+    EXPECT_TRUE(raw.exec(QStringLiteral("INSERT INTO Nombres (Nombre) VALUES ('e')")));
+    s().RollbackTrans();
+    EXPECT_EQ(names(), QStringLiteral("a,c"));
+    s().CommitTrans();
+    EXPECT_EQ(committedNames(), 2);
+}
+
 // Parameterised writes keep their prepared statement between runs.
 TEST_F(Session, RepeatedWriteRunsWithItsNewValues)
 {
