@@ -91,8 +91,9 @@ QString AllowedCompaniesCondition(const QString &table, const QString &group)
 {
     if (IsAdminGroup(group))
         return QString();
-    return table + QStringLiteral(".Empresa NOT IN (SELECT UsuariosGruposEmpresa.Empresa FROM UsuariosGruposEmpresa "
-                                  "WHERE UsuariosGruposEmpresa.Grupo = ")
+    return table
+        + QStringLiteral(".Empresa NOT IN (SELECT UsuariosGruposEmpresa.Empresa FROM UsuariosGruposEmpresa "
+                         "WHERE UsuariosGruposEmpresa.Grupo = ")
         + sql::quotedString(group) + u')';
 }
 

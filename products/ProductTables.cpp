@@ -116,8 +116,8 @@ bool AddDefaultSeasons(TdcProductosTemporadas &seasons)
 TReferenceRows DefaultManufacturingPhases(const QString &product)
 {
     TReferenceRows r;
-    r.fields = {QStringLiteral("Producto"), QStringLiteral("Orden"), QStringLiteral("Codigo"),
-        QStringLiteral("Nombre"), QStringLiteral("TipoProductos")};
+    r.fields = {QStringLiteral("Producto"), QStringLiteral("Orden"), QStringLiteral("Codigo"), QStringLiteral("Nombre"),
+        QStringLiteral("TipoProductos")};
     const struct {
         int order;
         const char *code, *name, *types;
@@ -125,8 +125,8 @@ TReferenceRows DefaultManufacturingPhases(const QString &product)
         {20, "ELABORACION", "Elaboración", "MateriaPrima|Intermedio"}, {30, "ENVASADO", "Envasado", "Acabado|Envase"},
         {40, " ALMACENAJE", "Almacenaje", "Acabado"}};
     for (const auto &p : phases)
-        r.rows.append(QVariantList {product, p.order, QString::fromLatin1(p.code), QString::fromUtf8(p.name),
-            QString::fromLatin1(p.types)});
+        r.rows.append(QVariantList {
+            product, p.order, QString::fromLatin1(p.code), QString::fromUtf8(p.name), QString::fromLatin1(p.types)});
     return r;
 }
 

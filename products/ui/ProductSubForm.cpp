@@ -77,8 +77,8 @@ void TProductSubForm::Navigate(int direction)
 void TProductSubForm::SelectRows()
 {
     const bool found = m_products->Active() && !m_products->IsEmpty();
-    m_child->SelectWhereCurrentCompany(m_setup.productField, 0, m_setup.order,
-        found ? m_products->Codigo->Value() : QVariant(), QStringLiteral("="));
+    m_child->SelectWhereCurrentCompany(
+        m_setup.productField, 0, m_setup.order, found ? m_products->Codigo->Value() : QVariant(), QStringLiteral("="));
     if (AfterSelectRows)
         AfterSelectRows();
 }

@@ -97,8 +97,8 @@ void TkvPR013::AttachDocument()
 void TkvPR018::mfOnCreate()
 {
     TkvProductSubForm::mfOnCreate();
-    m_translations = CreateChild<TdcProductosTraducciones>(QStringLiteral("Traducciones"),
-        {.order = QStringLiteral("Idioma"), .productField = QStringLiteral("Codigo")});
+    m_translations = CreateChild<TdcProductosTraducciones>(
+        QStringLiteral("Traducciones"), {.order = QStringLiteral("Idioma"), .productField = QStringLiteral("Codigo")});
     SetModuleCaption(QStringLiteral("Traducciones Producto"));
     SetCaptionFields(QStringLiteral("Codigo;Nombre"));
     SetDefaultColumns(QStringLiteral("Idioma;Nombre"));
@@ -212,10 +212,15 @@ void TkvPR027I::mfOnCreate()
     SetModuleCaption(QStringLiteral("Instrucciones Fase Fabricación"));
     SetCaptionFields(QString());
     SetDefaultColumns(QStringLiteral("Descripcion"));
+    // Rows are ordered by line: a new one goes after the last.
+    lines->DataSet()->setEvent(dataset::DataSetEvent::BeforeInsert, [this, lines](dataset::DataSet &ds) {
+        ds.Last();
+        m_nextLine = NextLineNumber(lines->Linea);
+    });
     lines->OnNewRecord = [this, lines](TfwDataComponent &) {
         lines->Producto->setAsString(m_product);
         lines->Fase->setAsString(m_phase);
-        lines->Linea->setAsInteger(NextLineNumber(lines->Linea));
+        lines->Linea->setAsInteger(m_nextLine);
     };
 }
 
@@ -225,8 +230,9 @@ void TkvPR027I::LoadData()
     const QVariantList key = Link()->KeyValue.toList();
     m_product = key.value(0).toString();
     m_phase = key.value(1).toString();
-    m_instructions->SelectWhereCurrentCompany(QStringLiteral("Producto;Fase"), 0, QStringLiteral("Linea"),
-        QVariantList {m_product, m_phase}, QStringLiteral("="));
+    m_instructions->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Producto"), QStringLiteral("Fase")}, 0,
+        QStringLiteral("Linea"), QVariantList {m_product, m_phase},
+        QVariantList {QStringLiteral("="), QStringLiteral("=")});
 }
 
 // ---- TkvPR028

@@ -118,6 +118,7 @@ private:
     TfwDataComponent *m_instructions = nullptr;
     QString m_product;
     QString m_phase;
+    int m_nextLine = 10000;
 };
 
 // Allergens and plant-protection classes: a code typed must exist in its

@@ -174,7 +174,8 @@ void TkvPR010M::BuildQuery()
     run->Cols()
         .AddExpression(QStringLiteral("StockActual"), ProductStockExpression(), QStringLiteral("Stock Actual"),
             FilterFieldType::Currency)
-        ->Aggregate = true;
+        ->Aggregate
+        = true;
     if (!run->Cols().Find(kQueryProducts, QStringLiteral("TVTarifaVenta")))
         run->Cols().Add(kQueryProducts, QStringLiteral("TVTarifaVenta"));
     run->Cols().AddLabeled(

@@ -82,7 +82,9 @@ void TkvPR044::BuildQuery()
     run->Filters().AddCopiesOf(DesignMaker()->Filters());
     run->Order().AddCopiesOf(DesignMaker()->Order());
     const QString text = ProductReviewSql(*run);
-    m_products->Cancel();
+    // Edits left pending are dropped before the list is read again.
+    if (m_products->Active())
+        m_products->Cancel();
     m_products->OpenSQL(text);
     SetResultDataSet(m_products->DataSet());
 }

@@ -45,8 +45,7 @@ TEST(ProductQueries, MultiReferenceTakesTheSupplierFilterFirst)
         filters.Add(QStringLiteral("Productos"), QStringLiteral("Nombre"));
         filters.Add(QStringLiteral("ProductosProveedores"), QStringLiteral("Referencia"))->Expression
             = QString::fromLatin1(c.supplier);
-        filters.Add(QStringLiteral("Productos"), QStringLiteral("Referencia"))->Expression
-            = QString::fromLatin1(c.own);
+        filters.Add(QStringLiteral("Productos"), QStringLiteral("Referencia"))->Expression = QString::fromLatin1(c.own);
         EXPECT_EQ(TakeMultiReferenceText(filters), QString::fromLatin1(c.taken));
         int left = 0;
         for (const auto &f : filters)
@@ -111,8 +110,7 @@ TEST_F(ProductQueriesRunTest, BarredCompaniesAreLeftOut)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.group);
-        const QString condition
-            = AllowedCompaniesCondition(QStringLiteral("Productos"), QString::fromLatin1(c.group));
+        const QString condition = AllowedCompaniesCondition(QStringLiteral("Productos"), QString::fromLatin1(c.group));
         EXPECT_EQ(codes(base + (condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition)
                       + QStringLiteral(" ORDER BY Codigo")),
             c.expected);

@@ -420,28 +420,28 @@ void clearCustomerPrices(TestDatabase &db)
 void writeProductQueryFixture(TestDatabase &db)
 {
     clearProducts(db);
-    db.exec(QStringLiteral(
-        "DELETE FROM ProductosProveedores;"
-        " INSERT INTO TiposIVA (Empresa, Nombre, IVA) VALUES (1, 'GENERAL', 21), (2, 'GENERAL', 21),"
-        " (3, 'GENERAL', 10);"
-        " INSERT INTO Productos (Empresa, Codigo, Nombre, Referencia, TipoIVA, GrupoContable, Estatus,"
-        " AccesoRestringido, TVTarifaVenta) VALUES"
-        " (1, 'S1', 'Uno', NULL, 'GENERAL', 'MERC', 0, 0, 10.005),"
-        " (2, 'S2', 'Dos', NULL, 'GENERAL', 'MERC', 0, 0, 20),"
-        " (3, 'S3', 'Tres', NULL, 'GENERAL', 'MERC', 0, 0, 30),"
-        " (1, 'R1', 'Ref 1', '12A34', 'GENERAL', 'MERC', 0, 0, 1),"
-        " (1, 'R2', 'Ref 2', '1234X', 'GENERAL', 'MERC', 0, 0, 1),"
-        " (1, 'R3', 'Ref 3', 'X', 'GENERAL', 'MERC', 0, 0, 1),"
-        " (1, 'R4', 'Ref 4', '99', 'GENERAL', 'MERC', 0, 0, 1),"
-        " (1, 'R5', 'Ref 5', '1234', 'GENERAL', 'MERC', 0, 0, 1),"
-        " (1, 'R6', 'Ref 6', '12345', 'GENERAL', 'MERC', 0, 0, 1),"
-        " (1, 'R7', 'Ref 7', 'A''B', 'GENERAL', 'MERC', 0, 0, 1);"
-        " INSERT INTO ProductosProveedores (Empresa, Producto, Proveedor, Referencia) VALUES"
-        " (1, 'R3', 1, '12B34'), (1, 'R4', 1, '12C34'), (1, 'R4', 2, '12D34');"
-        " INSERT INTO Movimientos (Empresa, Fecha, Producto, Almacen, Unidades) VALUES"
-        " (1, '2026-01-05', 'S1', 'Central', 4), (2, '2026-01-05', 'S2', 'Central', 7),"
-        " (3, '2026-01-05', 'S3', 'Central', 2);"
-        " INSERT INTO UsuariosGruposEmpresa (Grupo, Empresa) VALUES ('VENTAS', 2)"));
+    db.exec(
+        QStringLiteral("DELETE FROM ProductosProveedores;"
+                       " INSERT INTO TiposIVA (Empresa, Nombre, IVA) VALUES (1, 'GENERAL', 21), (2, 'GENERAL', 21),"
+                       " (3, 'GENERAL', 10);"
+                       " INSERT INTO Productos (Empresa, Codigo, Nombre, Referencia, TipoIVA, GrupoContable, Estatus,"
+                       " AccesoRestringido, TVTarifaVenta) VALUES"
+                       " (1, 'S1', 'Uno', NULL, 'GENERAL', 'MERC', 0, 0, 10.005),"
+                       " (2, 'S2', 'Dos', NULL, 'GENERAL', 'MERC', 0, 0, 20),"
+                       " (3, 'S3', 'Tres', NULL, 'GENERAL', 'MERC', 0, 0, 30),"
+                       " (1, 'R1', 'Ref 1', '12A34', 'GENERAL', 'MERC', 0, 0, 1),"
+                       " (1, 'R2', 'Ref 2', '1234X', 'GENERAL', 'MERC', 0, 0, 1),"
+                       " (1, 'R3', 'Ref 3', 'X', 'GENERAL', 'MERC', 0, 0, 1),"
+                       " (1, 'R4', 'Ref 4', '99', 'GENERAL', 'MERC', 0, 0, 1),"
+                       " (1, 'R5', 'Ref 5', '1234', 'GENERAL', 'MERC', 0, 0, 1),"
+                       " (1, 'R6', 'Ref 6', '12345', 'GENERAL', 'MERC', 0, 0, 1),"
+                       " (1, 'R7', 'Ref 7', 'A''B', 'GENERAL', 'MERC', 0, 0, 1);"
+                       " INSERT INTO ProductosProveedores (Empresa, Producto, Proveedor, Referencia) VALUES"
+                       " (1, 'R3', 1, '12B34'), (1, 'R4', 1, '12C34'), (1, 'R4', 2, '12D34');"
+                       " INSERT INTO Movimientos (Empresa, Fecha, Producto, Almacen, Unidades) VALUES"
+                       " (1, '2026-01-05', 'S1', 'Central', 4), (2, '2026-01-05', 'S2', 'Central', 7),"
+                       " (3, '2026-01-05', 'S3', 'Central', 2);"
+                       " INSERT INTO UsuariosGruposEmpresa (Grupo, Empresa) VALUES ('VENTAS', 2)"));
 }
 
 void clearProductDetails(TestDatabase &db, const QString &allergen)
