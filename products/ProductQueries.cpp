@@ -42,6 +42,14 @@ QString CategorySearchCondition(const QString &searchText)
         + QStringLiteral(" OR ProductosCategorias.Descripcion LIKE ") + pattern;
 }
 
+QString CategoryPyramidExpression(QChar separator)
+{
+    const QString code = QStringLiteral("ProductosCategorias.Codigo");
+    return QStringLiteral("REPLICATE(' ', 1 + 4 * (LEN(") + code + QStringLiteral(") - LEN(REPLACE(") + code
+        + QStringLiteral(", ") + sql::quotedString(QString(separator)) + QStringLiteral(", ''))))")
+        + QStringLiteral(" + ") + code + QStringLiteral(" + '  ' + ISNULL(ProductosCategorias.Descripcion, '')");
+}
+
 QString TakeMultiReferenceText(TfwQueryFilters &filters)
 {
     const QString supplier = takeFilterText(filters, kRefSupplierRows, kRefColumn);

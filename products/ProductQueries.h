@@ -15,6 +15,10 @@ class TfwQueryFilters;
 // blanks of the search text made "%"; empty for a blank text.
 QString CategorySearchCondition(const QString &searchText);
 
+// The category shown with its level, as the categories component draws it
+// (1 + 4 blanks a level, the code, two blanks, the description).
+QString CategoryPyramidExpression(QChar separator);
+
 // The reference searched by the multi-reference window: the text typed for
 // the supplier reference, else the one typed for the product's reference;
 // that filter is taken out of `filters`. Empty when neither was typed.

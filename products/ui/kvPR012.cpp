@@ -1,5 +1,7 @@
 #include "products/ui/kvPR012.h"
 
+#include <QKeyEvent>
+
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwFields.h"
@@ -16,6 +18,8 @@
 #include "platform/dataset/core/DataSet.h"
 #include "products/ProductFindRules.h"
 #include "products/ProductQueries.h"
+#include "products/ProductSettings.h"
+#include "products/ui/kvPR010.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/SessionState.h"
 
@@ -70,17 +74,19 @@ void TkvPR004B::mfOnCreate()
     RunMaker()->Sources().Add(m_categories);
     DesignMaker()->Sources().Add(m_categories);
     RunMaker()->KeyCols().AssignKeyFields(m_categories);
+    // The component draws the pyramid row by row; a query's rows get it from
+    // the same rule written as an expression.
+    DesignMaker()->CalculatedCols().AddExpression(QStringLiteral("CALPiramide"),
+        CategoryPyramidExpression(kvRegistroEmpresaActiva().SepSubCategorias),
+        m_categories->CALPiramide->DisplayLabel());
     AddSelectMenu();
 }
 
 void TkvPR004B::DefineStandardView()
 {
-    // The pyramid text is the component's own calculation, which a query's
-    // rows do not carry: code and description stand for it.
-    for (const char *f : {"Codigo", "Descripcion"}) {
-        DesignMaker()->Cols().Add(kQueryCategories, QString::fromLatin1(f));
+    DesignMaker()->Cols().Add(QString(), QStringLiteral("CALPiramide"));
+    for (const char *f : {"Codigo", "Descripcion"})
         DesignMaker()->Filters().Add(kQueryCategories, QString::fromLatin1(f));
-    }
     DesignMaker()->Order().Add(kQueryCategories, QStringLiteral("Codigo"));
 }
 
@@ -203,6 +209,13 @@ void TkvPR010M::BuildQuery()
     price->OnGetText = [tariff, vat, decimals, format](dataset::Field &, QString &text, bool) {
         text = ProductPriceWithVATText(tariff->AsCurrency(), vat->AsCurrency(), decimals, format);
     };
+}
+
+void TkvPR010M::keyPressEvent(QKeyEvent *event)
+{
+    TfwModuleQuery::keyPressEvent(event);
+    if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier && NameFromMeasuresOnF3())
+        MeasuresIntoNameNode(Sheet(), m_products->Nombre);
 }
 
 void TkvPR010M::RowChosen()

@@ -45,6 +45,8 @@ public:
 
 protected:
     void mfOnCreate() override;
+    // F3 on the name filter offers the measures dialog where the site asks.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     TfwConnection *m_connection = nullptr;

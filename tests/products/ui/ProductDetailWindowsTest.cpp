@@ -5,6 +5,7 @@
 // product, the reference search, the stock query across the companies the
 // group may open, and the manual tariff review.
 #include <QDate>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include "framework/data/fwExceptions.h"
@@ -15,9 +16,11 @@
 #include "framework/forms/ui/fwDataSheet.h"
 #include "masterdata/dmAlergenos.h"
 #include "masterdata/dmProductos.h"
+#include "masterdata/dmProductosClasificacion.h"
 #include "masterdata/dmProductosProveedores.h"
 #include "masterdata/dmProductosTarifas.h"
 #include "platform/dataset/core/DataSet.h"
+#include "products/ProductTables.h"
 #include "products/ui/kvPR009.h"
 #include "products/ui/kvPR012.h"
 #include "products/ui/kvPR044.h"
@@ -252,7 +255,6 @@ TEST_F(ProductDetailWindowsTest, StockQueryListsTheCompaniesTheGroupMayOpen)
 TEST_F(ProductDetailWindowsTest, StockQueryPresetsTheCurrentCompany)
 {
     auto *w = open<TkvPR010M>(QStringLiteral("TkvPR010M"));
-    w->LoadQueryView();
     QString preset;
     for (int i = 0; i < w->Sheet()->ItemCount(); ++i)
         if (TfwDataSheetNode *node = w->Sheet()->GetItem(i); node && node->GetCaption() == QLatin1String("Empresa"))
@@ -274,6 +276,36 @@ TEST_F(ProductDetailWindowsTest, StocksOfABarredCompanyAreRefused)
     EXPECT_TRUE(boxes.texts().isEmpty());
     EXPECT_EQ(w->Stocks()->DataSet()->RecordCount(), 1);
     close(w);
+}
+
+TEST_F(ProductDetailWindowsTest, CategoryFindShowsThePyramidAndReturnsTheKeyOnlyInLookupMode)
+{
+    test::writeProductTablesFixture(*s_db, QStringLiteral("A"));
+    QObject owner;
+    auto *categories
+        = TfwDataComponent::Create<TdcProductosCategorias>(&owner, QStringLiteral("Categorias"), SessionConnection);
+    ASSERT_TRUE(categories->SelectAllCurrentCompany(QStringLiteral("Codigo")));
+    InsertSubCategory(*categories);
+    for (const char *mode : {"", "LOOKUP"}) {
+        SCOPED_TRACE(mode);
+        QPointer<TkvPR004B> w = static_cast<TkvPR004B *>(CreateModule(QStringLiteral("TkvPR004B")));
+        w->Link()->SetMode(QString::fromLatin1(mode));
+        w->Link()->KeyValue = QStringLiteral("a:001");
+        w->ShowModule();
+        test::settle();
+        ASSERT_TRUE(w->ResultOpen());
+        EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Buscar Categorias"));
+        EXPECT_EQ(w->ResultRowCount(), 2);
+        EXPECT_EQ(w->Result()->FieldByName(QStringLiteral("Codigo"))->AsString(), QStringLiteral("A:001"));
+        EXPECT_EQ(w->Result()->FieldByName(QStringLiteral("CALPiramide"))->AsString(), QStringLiteral("     A:001  "));
+        w->AcceptRow();
+        const bool lookup = QLatin1String(mode) == QLatin1String("LOOKUP");
+        EXPECT_EQ(w->ModalResult() == mrOk, lookup);
+        EXPECT_EQ(w->Link()->ResultValue.toString(), lookup ? QStringLiteral("A:001") : QString());
+        test::settle();
+        if (w)
+            close(w);
+    }
 }
 
 TEST_F(ProductDetailWindowsTest, ReviewGridEditsGoStraightToTheProduct)
