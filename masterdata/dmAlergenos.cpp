@@ -155,6 +155,23 @@ void TdcProductosFasesFabricacion::DataCalcFields()
     CALInstrucciones->setAsString(text.left(PhaseInstructionsSize));
 }
 
+void TdcProductosFasesFabricacionInstrucciones::GetParams(TfwDCParams &params)
+{
+    Caption = QStringLiteral("Instrucciones Fase Fabricación");
+    params.TableName = QStringLiteral("ProductosFasesFabricacionInstrucciones");
+    params.PrimaryKeyFields = QStringLiteral("Producto;Fase;Linea");
+}
+
+void TdcProductosFasesFabricacionInstrucciones::DefineFields()
+{
+    AddFields({
+        {.field = &Producto, .name = "Producto", .required = true, .hidden = true},
+        {.field = &Fase, .name = "Fase", .required = true, .hidden = true},
+        {.field = &Linea, .name = "Linea", .label = "Línea", .required = true, .hidden = true},
+        {.field = &Descripcion, .name = "Descripcion", .label = "Instrucción", .width = 60},
+    });
+}
+
 TqpProductosClasficacionFitosanitario::TqpProductosClasficacionFitosanitario(QObject *owner, TfwConnection *connection)
     : QObject(owner)
 {

@@ -75,6 +75,25 @@ private:
     TBuscarInstruccionesFasesFabricacion *m_instructions = nullptr;
 };
 
+// The instruction lines of a product's manufacturing phase
+// (ProductosFasesFabricacionInstrucciones).
+class TdcProductosFasesFabricacionInstrucciones : public TfwDataComponent {
+    Q_OBJECT
+public:
+    explicit TdcProductosFasesFabricacionInstrucciones(QObject *owner)
+        : TfwDataComponent(owner)
+    {
+    }
+    TfwStringField *Producto = nullptr;
+    TfwStringField *Fase = nullptr;
+    TfwIntegerField *Linea = nullptr;
+    TfwStringField *Descripcion = nullptr;
+
+protected:
+    void GetParams(TfwDCParams &params) override;
+    void DefineFields() override;
+};
+
 // A product's phytosanitary classes in code order, joined with "; ".
 class TqpProductosClasficacionFitosanitario : public QObject {
     Q_OBJECT

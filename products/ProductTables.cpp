@@ -2,6 +2,7 @@
 
 #include "framework/util/fwCodeChecks.h"
 #include "masterdata/ReferenceRows.h"
+#include "masterdata/dmAlergenos.h"
 #include "masterdata/dmProductosClasificacion.h"
 #include "platform/dataset/core/DataSet.h"
 #include "shell/core/SessionState.h"
@@ -109,6 +110,32 @@ bool AddDefaultSeasons(TdcProductosTemporadas &seasons)
     if (!seasons.DataSet()->IsEmpty())
         return false;
     AppendReferenceRows(seasons, DefaultSeasons(), int(CurrentCompany));
+    return true;
+}
+
+TReferenceRows DefaultManufacturingPhases(const QString &product)
+{
+    TReferenceRows r;
+    r.fields = {QStringLiteral("Producto"), QStringLiteral("Orden"), QStringLiteral("Codigo"), QStringLiteral("Nombre"),
+        QStringLiteral("TipoProductos")};
+    const struct {
+        int order;
+        const char *code, *name, *types;
+    } phases[] = {{10, "PREPARACION", "Preparación", "MateriaPrima|Intermedio"},
+        {20, "ELABORACION", "Elaboración", "MateriaPrima|Intermedio"}, {30, "ENVASADO", "Envasado", "Acabado|Envase"},
+        {40, " ALMACENAJE", "Almacenaje", "Acabado"}};
+    for (const auto &p : phases)
+        r.rows.append(QVariantList {
+            product, p.order, QString::fromLatin1(p.code), QString::fromUtf8(p.name), QString::fromLatin1(p.types)});
+    return r;
+}
+
+bool AddDefaultPhases(TdcProductosFasesFabricacion &phases, const QString &product)
+{
+    if (product.isEmpty() || !phases.DataSet()->Active() || !phases.DataSet()->IsEmpty())
+        return false;
+    AppendReferenceRows(phases, DefaultManufacturingPhases(product), int(CurrentCompany));
+    phases.DataSet()->First();
     return true;
 }
 

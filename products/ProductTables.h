@@ -9,6 +9,7 @@ namespace talvo {
 
 struct TReferenceRows;
 class TdcProductosCategorias;
+class TdcProductosFasesFabricacion;
 class TdcProductosTemporadas;
 
 // A typed unit barcode of exactly 12 characters offers its check digit.
@@ -40,5 +41,14 @@ bool AddDefaultSeasons(TdcProductosTemporadas &seasons);
 // The product types a new company starts with: Acabado, MateriaPrima,
 // Envase, Intermedio and Recurso, each its own description.
 const TReferenceRows &DefaultProductTypes();
+
+// The manufacturing phases of a product that has none: PREPARACION,
+// ELABORACION, ENVASADO and " ALMACENAJE" (its leading blank kept), ordered
+// 10 to 40, with their names and the product types they apply to.
+TReferenceRows DefaultManufacturingPhases(const QString &product);
+// Appends the default phases to the product when its rows (shown by
+// `phases`) are none, and makes the first one current; false when it had
+// phases.
+bool AddDefaultPhases(TdcProductosFasesFabricacion &phases, const QString &product);
 
 } // namespace talvo

@@ -698,6 +698,13 @@ QString TfwCustomQueryMaker::buildWhere()
     return conditions.join(QStringLiteral(" AND") + CRLF + Indent);
 }
 
+QString TfwCustomQueryMaker::WhereText()
+{
+    if (m_sources.Count() == 0)
+        throw EQueryMakerError(QStringLiteral("No Query Maker Table Sources defined"));
+    return buildWhere();
+}
+
 QString TfwCustomQueryMaker::filterCondition(TfwQueryFilter &filter)
 {
     if (filter.Expression.isEmpty())

@@ -291,6 +291,11 @@ public:
     void PrepareQuery(bool autoGroupBy);
     // The statement text of the last prepare (CR LF line ends).
     QString SQLText() const { return m_sqlText; }
+    // The WHERE and ORDER BY parts the statement would have, without their
+    // keywords, for a caller that writes its own select list; the first
+    // source decides the company condition.
+    QString WhereText();
+    QString OrderByText() const { return buildOrderBy(); }
     bool Prepared() const { return m_prepared; }
     void Open();
     void Close();

@@ -24,7 +24,9 @@ TfwConnection *TProductSubForm::prepare(TfwModuleDBForm &form, const ProductSubF
 {
     m_form = &form;
     m_setup = setup;
-    if (setup.globalConnection) {
+    if (setup.connection) {
+        m_connection = setup.connection;
+    } else if (setup.globalConnection) {
         m_connection = SessionConnection;
     } else {
         m_connection = new TfwConnection(&form);
@@ -48,7 +50,8 @@ void TProductSubForm::attach(TfwDataComponent *child)
     };
     m_child->SetMasterDataSet(m_products->DataSet());
     const auto postProductFirst = [this](dataset::DataSet &) { PostProduct(); };
-    m_child->DataSet()->setEvent(dataset::DataSetEvent::BeforeInsert, postProductFirst);
+    if (m_setup.postBeforeInsert)
+        m_child->DataSet()->setEvent(dataset::DataSetEvent::BeforeInsert, postProductFirst);
     m_child->DataSet()->setEvent(dataset::DataSetEvent::BeforePost, postProductFirst);
     m_form->DataSets()->Add(m_products->DataSet());
     m_form->DataSets()->Add(m_child->DataSet());
@@ -74,8 +77,16 @@ void TProductSubForm::Navigate(int direction)
 void TProductSubForm::SelectRows()
 {
     const bool found = m_products->Active() && !m_products->IsEmpty();
-    m_child->SelectWhereCurrentCompany(QStringLiteral("Producto"), 0, m_setup.order,
-        found ? m_products->Codigo->Value() : QVariant(), QStringLiteral("="));
+    m_child->SelectWhereCurrentCompany(
+        m_setup.productField, 0, m_setup.order, found ? m_products->Codigo->Value() : QVariant(), QStringLiteral("="));
+    if (AfterSelectRows)
+        AfterSelectRows();
+}
+
+void TProductSubForm::RepostProduct()
+{
+    const QScopedValueRollback<bool> hold(HoldReselection, true);
+    m_child->RepostMaster();
 }
 
 void TProductSubForm::PostProduct()

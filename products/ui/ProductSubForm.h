@@ -33,6 +33,13 @@ struct ProductSubFormSetup {
     bool globalConnection = false;
     // Read-only for users without PermisoCambiarPrecios.
     bool priceRight = false;
+    // The child's column that holds the product code.
+    QString productField = QStringLiteral("Producto");
+    // A connection the window already has (its store's) instead of an own one.
+    TfwConnection *connection = nullptr;
+    // A pending product is posted before a child row is inserted, not only
+    // before one is posted.
+    bool postBeforeInsert = true;
 };
 
 class TProductSubForm final {
@@ -59,6 +66,11 @@ public:
     void Navigate(int direction);
     // Posts the product when it is being edited or inserted.
     void PostProduct();
+    // Posts the product again, so that its own rules run with the child rows
+    // as they are; the child rows are not reselected meanwhile.
+    void RepostProduct();
+    // Runs after the child rows of a product are selected.
+    std::function<void()> AfterSelectRows;
     void SelectRows();
     // Skips the reselection on product changes while set.
     bool HoldReselection = false;

@@ -8,6 +8,9 @@
 #include "products/ui/kvPR003.h"
 #include "products/ui/kvPR006.h"
 #include "products/ui/kvPR007.h"
+#include "products/ui/kvPR009.h"
+#include "products/ui/kvPR012.h"
+#include "products/ui/kvPR044.h"
 #include "products/ui/kvPR026.h"
 #include "products/ui/kvPR010.h"
 #include "products/ui/kvPR040.h"
@@ -26,6 +29,19 @@ void RegisterProductWindows()
     RegisterModuleClass<TkvPR006C>(QStringLiteral("TkvPR006C"), free);
     RegisterModuleClass<TkvPR007>(QStringLiteral("TkvPR007"), free);
     RegisterModuleClass<TkvPR008>(QStringLiteral("TkvPR008"), free);
+    RegisterModuleClass<TkvPR008I>(QStringLiteral("TkvPR008I"), free);
+    RegisterModuleClass<TkvPR009>(QStringLiteral("TkvPR009"), free);
+    RegisterModuleClass<TkvPR013>(QStringLiteral("TkvPR013"), free);
+    RegisterModuleClass<TkvPR018>(QStringLiteral("TkvPR018"), free);
+    RegisterModuleClass<TkvPR019>(QStringLiteral("TkvPR019"), free);
+    RegisterModuleClass<TkvPR027>(QStringLiteral("TkvPR027"), free);
+    RegisterModuleClass<TkvPR027I>(QStringLiteral("TkvPR027I"), free);
+    RegisterModuleClass<TkvPR028>(QStringLiteral("TkvPR028"), free);
+    RegisterModuleClass<TkvPR029>(QStringLiteral("TkvPR029"), free);
+    // Opened by the lookups and windows that need them.
+    RegisterModuleClass<TkvPR004B>(QStringLiteral("TkvPR004B"), free);
+    RegisterModuleClass<TkvPR010M>(QStringLiteral("TkvPR010M"), free);
+    RegisterModuleClass<TkvPR012>(QStringLiteral("TkvPR012"), free);
     // Menu windows open under their menu code.
     const auto menu = [](const char *code) {
         return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
@@ -48,6 +64,7 @@ void RegisterProductWindows()
     RegisterModuleClass<TkvPR040>(QStringLiteral("TkvPR040"), menu("PR040"));
     RegisterModuleClass<TkvPR041>(QStringLiteral("TkvPR041"), menu("PR041"));
     RegisterModuleClass<TkvPR042>(QStringLiteral("TkvPR042"), menu("PR042"));
+    RegisterModuleClass<TkvPR044>(QStringLiteral("TkvPR044"), menu("PR044"));
 }
 
 } // namespace talvo

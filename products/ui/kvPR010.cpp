@@ -285,8 +285,12 @@ void TkvPR010Base::keyPressEvent(QKeyEvent *event)
 
 void TkvPR010Base::openMeasuresDialog()
 {
-    TfwDataSheetNode *node = Sheet() ? Sheet()->CurrentNode() : nullptr;
-    dataset::Field *name = m_products->Nombre;
+    MeasuresIntoNameNode(Sheet(), m_products->Nombre);
+}
+
+void MeasuresIntoNameNode(TfwDataSheet *sheet, dataset::Field *name)
+{
+    TfwDataSheetNode *node = sheet ? sheet->CurrentNode() : nullptr;
     if (!node || !name || node->GetCaption() != name->DisplayLabel())
         return;
     auto *dialog = static_cast<TkvPR010E *>(CreateModule(QStringLiteral("TkvPR010E")));

@@ -10,6 +10,10 @@
 // code field, and the measures dialog that builds a name text.
 namespace talvo {
 
+namespace dataset {
+class Field;
+}
+class TfwDataSheet;
 class TdcProductos;
 class TdcProductosCategorias;
 class TdcTiposIVA;
@@ -68,5 +72,9 @@ public:
 protected:
     void mfOnCreate() override;
 };
+
+// F3 on the filter node of the product name (the node captioned as `name`):
+// the measures dialog, modal; on OK the node holds its text with ">=".
+void MeasuresIntoNameNode(TfwDataSheet *sheet, dataset::Field *name);
 
 } // namespace talvo

@@ -7,9 +7,11 @@
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmProductos.h"
+#include "shell/core/CompanyOpening.h"
 #include "platform/dataset/core/DataSet.h"
 #include "stock/dmMovimientos.h"
 
@@ -106,6 +108,13 @@ void TkvPR032E::LoadData()
     if (!SharedMaster()) {
         QString product;
         ReadStockListKey(Link()->KeyValue, m_company, product);
+        // Another company's stock only for a group that may open it, as
+        // the company chooser decides.
+        if (m_company != int(CurrentCompany)
+            && !IsCompanyAllowed(*m_connection, CurrentUserRights().groupName, m_company)) {
+            ShowError(CompanyNotAllowedText());
+            product.clear();
+        }
         m_products->SelectByPKInCompany(m_company, product);
     }
     selectStocks();

@@ -417,4 +417,93 @@ void clearCustomerPrices(TestDatabase &db)
     db.exec(QStringLiteral("DELETE FROM ClientesPrecios"));
 }
 
+void writeProductQueryFixture(TestDatabase &db)
+{
+    clearProducts(db);
+    db.exec(
+        QStringLiteral("DELETE FROM ProductosProveedores;"
+                       " INSERT INTO TiposIVA (Empresa, Nombre, IVA) VALUES (1, 'GENERAL', 21), (2, 'GENERAL', 21),"
+                       " (3, 'GENERAL', 10);"
+                       " INSERT INTO Productos (Empresa, Codigo, Nombre, Referencia, TipoIVA, GrupoContable, Estatus,"
+                       " AccesoRestringido, TVTarifaVenta) VALUES"
+                       " (1, 'S1', 'Uno', NULL, 'GENERAL', 'MERC', 0, 0, 10.005),"
+                       " (2, 'S2', 'Dos', NULL, 'GENERAL', 'MERC', 0, 0, 20),"
+                       " (3, 'S3', 'Tres', NULL, 'GENERAL', 'MERC', 0, 0, 30),"
+                       " (1, 'R1', 'Ref 1', '12A34', 'GENERAL', 'MERC', 0, 0, 1),"
+                       " (1, 'R2', 'Ref 2', '1234X', 'GENERAL', 'MERC', 0, 0, 1),"
+                       " (1, 'R3', 'Ref 3', 'X', 'GENERAL', 'MERC', 0, 0, 1),"
+                       " (1, 'R4', 'Ref 4', '99', 'GENERAL', 'MERC', 0, 0, 1),"
+                       " (1, 'R5', 'Ref 5', '1234', 'GENERAL', 'MERC', 0, 0, 1),"
+                       " (1, 'R6', 'Ref 6', '12345', 'GENERAL', 'MERC', 0, 0, 1),"
+                       " (1, 'R7', 'Ref 7', 'A''B', 'GENERAL', 'MERC', 0, 0, 1);"
+                       " INSERT INTO ProductosProveedores (Empresa, Producto, Proveedor, Referencia) VALUES"
+                       " (1, 'R3', 1, '12B34'), (1, 'R4', 1, '12C34'), (1, 'R4', 2, '12D34');"
+                       " INSERT INTO Movimientos (Empresa, Fecha, Producto, Almacen, Unidades) VALUES"
+                       " (1, '2026-01-05', 'S1', 'Central', 4), (2, '2026-01-05', 'S2', 'Central', 7),"
+                       " (3, '2026-01-05', 'S3', 'Central', 2);"
+                       " INSERT INTO UsuariosGruposEmpresa (Grupo, Empresa) VALUES ('VENTAS', 2)"));
+}
+
+void clearProductDetails(TestDatabase &db, const QString &allergen)
+{
+    db.exec(QStringLiteral("DELETE FROM ProductosFasesFabricacion; DELETE FROM ProductosFasesFabricacionInstrucciones;"
+                           " DELETE FROM ProductosAlergenos; DELETE FROM Alergenos;"
+                           " DELETE FROM ProductosClasificacionFitosanitarios; DELETE FROM ProductosProveedores;"
+                           " DELETE FROM ProductosDtosVenta"));
+    if (!allergen.isEmpty())
+        productRowsWith(db, QStringLiteral("INSERT INTO Alergenos (Nombre) VALUES (?)"), {allergen});
+}
+
+QStringList phaseRows(TestDatabase &db, const QString &product)
+{
+    return productRowsWith(db,
+        QStringLiteral("SELECT Orden, Codigo, Nombre, TipoProductos FROM ProductosFasesFabricacion"
+                       " WHERE Empresa = 1 AND Producto = ? ORDER BY Orden"),
+        {product});
+}
+
+void deletePhases(TestDatabase &db, const QString &product)
+{
+    productRowsWith(db, QStringLiteral("DELETE FROM ProductosFasesFabricacion WHERE Producto = ?"), {product});
+}
+
+QStringList phaseInstructionRows(TestDatabase &db, const QString &product)
+{
+    return productRowsWith(db,
+        QStringLiteral("SELECT Fase, Linea, Descripcion FROM ProductosFasesFabricacionInstrucciones"
+                       " WHERE Empresa = 1 AND Producto = ? ORDER BY Fase, Linea"),
+        {product});
+}
+
+QStringList productAllergenRows(TestDatabase &db, const QString &product)
+{
+    return productRowsWith(db,
+        QStringLiteral("SELECT Alergeno FROM ProductosAlergenos WHERE Empresa = 1 AND Producto = ? ORDER BY Alergeno"),
+        {product});
+}
+
+QStringList supplierPriceDates(TestDatabase &db, const QString &product)
+{
+    return productRowsWith(db,
+        QStringLiteral("SELECT Proveedor, COALESCE(to_char(FechaActualizacion, 'YYYY-MM-DD'), '-')"
+                       " FROM ProductosProveedores WHERE Empresa = 1 AND Producto = ? ORDER BY Proveedor"),
+        {product});
+}
+
+void writeSupplierPrice(TestDatabase &db, const QString &product, int supplier)
+{
+    productRowsWith(db,
+        QStringLiteral("INSERT INTO ProductosProveedores (Empresa, Producto, Proveedor, TCCosteEstandard)"
+                       " VALUES (1, ?, ?, 1)"),
+        {product, supplier});
+}
+
+QStringList productQuantityPrices(TestDatabase &db, const QString &product)
+{
+    return productRowsWith(db,
+        QStringLiteral("SELECT CantMinima || '=' || PrecioVenta FROM ProductosDtosVenta"
+                       " WHERE Empresa = 1 AND Producto = ? ORDER BY CantMinima"),
+        {product});
+}
+
 } // namespace talvo::test

@@ -142,4 +142,32 @@ QString productNotes(TestDatabase &db, const QString &product);
 // Empties ClientesPrecios.
 void clearCustomerPrices(TestDatabase &db);
 
+// The product queries' rows after clearProducts, with VAT type GENERAL in
+// companies 1 (21 %) to 3 (10 %), each with a stock movement of its own
+// product: S1 "Uno" in company 1 (4 in Central, tariff 10.005), S2 "Dos" in
+// company 2 (7) and S3 "Tres" in company 3 (2); the group VENTAS barred from
+// company 2. References in company 1: R1 12A34, R2 1234X, R3 X with the
+// supplier reference 12B34, R4 99 with the supplier references 12C34 and
+// 12D34 (suppliers 1 and 2), R5 1234, R6 12345, R7 A'B.
+void writeProductQueryFixture(TestDatabase &db);
+
+// Empties the manufacturing phases, their instructions, the allergens and
+// the plant-protection classes of products; writes the allergen `allergen`
+// when given.
+void clearProductDetails(TestDatabase &db, const QString &allergen = QString());
+// "order|code|name|types" of the product's phases, by order; the code as
+// stored, its blanks kept.
+QStringList phaseRows(TestDatabase &db, const QString &product);
+void deletePhases(TestDatabase &db, const QString &product);
+// "phase|line|text" of the instructions of the product's phases.
+QStringList phaseInstructionRows(TestDatabase &db, const QString &product);
+// The allergens of the product, in code order.
+QStringList productAllergenRows(TestDatabase &db, const QString &product);
+// "supplier|date" of the product's supplier rows (the date as yyyy-MM-dd,
+// "-" when none); writes one with no date.
+QStringList supplierPriceDates(TestDatabase &db, const QString &product);
+void writeSupplierPrice(TestDatabase &db, const QString &product, int supplier);
+// The quantity prices "minimum=price" of `product`, in key order.
+QStringList productQuantityPrices(TestDatabase &db, const QString &product);
+
 } // namespace talvo::test
