@@ -1,5 +1,7 @@
 #include "platform/dataset/sql/Resolver.h"
 
+#include <array>
+
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -106,101 +108,169 @@ const Resolver::TableInfo &Resolver::tableInfo(const QString &table)
     return *m_tables.insert(key, info);
 }
 
-QString Resolver::whereClause(const DataSet &ds, const TableInfo &info, const QList<QVariant> &original,
-    const QList<int> &alsoCompare, QList<std::pair<QString, QVariant>> &params) const
+namespace {
+
+// The markers of the values, numbered from 1 ("RN1", "RK2"...); the usual
+// ones made once.
+QString marker(char kind, qsizetype n)
 {
-    if (info.keyColumns.isEmpty())
-        throw DatabaseError(QStringLiteral("Insufficient key column information for updating or refreshing."));
-    QStringList conditions;
-    QList<int> keyFields;
-    auto condition = [&](int field, const QString &marker) -> QString {
-        const QString col = bracket(ds.Fields()[field]->FieldName().toLower());
-        const QVariant &v = original.value(field);
-        if (!v.isValid())
-            return col + QStringLiteral(" IS NULL");
-        params.push_back({marker, v});
-        return col + QStringLiteral(" = :") + marker;
-    };
-    for (const QString &k : info.keyColumns) {
-        const int idx = fieldIndexOf(ds, k);
-        if (idx < 0)
-            throw DatabaseError(QStringLiteral("Insufficient key column information for updating or refreshing."));
-        keyFields << idx;
-        conditions << condition(idx, QStringLiteral("RK%1").arg(keyFields.size()));
-    }
-    int n = 0;
-    for (int idx : alsoCompare)
-        if (!keyFields.contains(idx))
-            conditions << condition(idx, QStringLiteral("RO%1").arg(++n));
-    return conditions.join(QStringLiteral(" AND "));
+    static const auto names = [] {
+        std::array<QStringList, 3> out;
+        for (int k = 0; k < 3; ++k)
+            for (int i = 1; i <= 256; ++i)
+                out[size_t(k)] << (QLatin1String(k == 0 ? "RN" : k == 1 ? "RK" : "RO") + QString::number(i));
+        return out;
+    }();
+    const int k = kind == 'N' ? 0 : kind == 'K' ? 1 : 2;
+    if (n >= 1 && n <= 256)
+        return names[size_t(k)].at(n - 1);
+    return QLatin1String(k == 0 ? "RN" : k == 1 ? "RK" : "RO") + QString::number(n);
 }
 
+} // namespace
+
+const Resolver::Layout &Resolver::layout(const DataSet &ds, const TableInfo &info)
+{
+    const auto key = std::make_tuple(&ds, ds.columnsVersion(), ds.fieldsVersion());
+    if (m_layout.valid && m_layout.key == key && m_layout.table == info.name)
+        return m_layout;
+    Layout l;
+    l.valid = true;
+    l.key = key;
+    l.table = info.name;
+    for (Field *f : ds.Fields()) {
+        const QString col = f->FieldName().toLower();
+        const bool column = f->Kind() == FieldKind::Data && info.columnSet.contains(col);
+        l.columns << (column ? bracket(col) : QString());
+        l.identity << (column && info.identity.contains(col));
+    }
+    for (const QString &k : info.keyColumns)
+        l.keyFields << fieldIndexOf(ds, k);
+    m_layout = std::move(l);
+    return m_layout;
+}
+
+// The values of the WHERE clause into `params`; its text into `text` when
+// asked. `shape` gains what makes the text differ: which originals are null.
+void Resolver::where(const Layout &l, const QList<QVariant> &original, const QList<int> &alsoCompare,
+    sql::SqlParams &params, QByteArray &shape, QString *text) const
+{
+    if (l.keyFields.isEmpty() || l.keyFields.contains(-1))
+        throw DatabaseError(QStringLiteral("Insufficient key column information for updating or refreshing."));
+    QStringList conditions;
+    auto condition = [&](int field, const QString &name) {
+        const QVariant &v = original.value(field);
+        shape += v.isValid() ? '=' : '0';
+        if (v.isValid())
+            params.push_back({name, v});
+        if (text)
+            conditions << (v.isValid() ? QString(l.columns[field] + QStringLiteral(" = :") + name)
+                                       : QString(l.columns[field] + QStringLiteral(" IS NULL")));
+    };
+    for (qsizetype k = 0; k < l.keyFields.size(); ++k)
+        condition(l.keyFields[k], marker('K', k + 1));
+    qsizetype n = 0;
+    for (int idx : alsoCompare)
+        if (!l.keyFields.contains(idx))
+            condition(idx, marker('O', ++n));
+    if (text)
+        *text = conditions.join(QStringLiteral(" AND "));
+}
+
+// Statements are built once per shape (which fields go, which originals are
+// null) and kept with the layout; only the values change from row to row.
 void Resolver::post(const DataSet &ds, QList<QVariant> &values, const QList<QVariant> &oldValues, bool inserting)
 {
     const TableInfo &info = tableInfo(tableName(ds));
+    const Layout &l = layout(ds, info);
     const QList<Field *> &fields = ds.Fields();
-    QList<std::pair<QString, QVariant>> params;
+    sql::SqlParams params;
+    QByteArray shape;
+    shape.reserve(fields.size() + 8);
     if (inserting) {
-        QStringList cols;
-        QStringList markers;
-        for (int i = 0; i < fields.size(); ++i) {
-            const QString col = fields[i]->FieldName().toLower();
-            if (fields[i]->Kind() != FieldKind::Data || !info.columnSet.contains(col) || info.identity.contains(col)
-                || !values[i].isValid())
-                continue;
-            cols << bracket(col);
-            markers << QStringLiteral(":RN%1").arg(cols.size());
-            params.push_back({QStringLiteral("RN%1").arg(cols.size()), values[i]});
+        shape += 'I';
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            const bool goes = !l.columns[i].isEmpty() && !l.identity[i] && values[i].isValid();
+            shape += goes ? '1' : '0';
+            if (goes)
+                params.push_back({marker('N', qsizetype(params.size()) + 1), values[i]});
         }
-        m_lastStatement = cols.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(bracket(info.name))
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(bracket(info.name), cols.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
-        sql::SqlParams p(params.begin(), params.end());
+        auto it = m_layout.statements.find(shape);
+        if (it == m_layout.statements.end()) {
+            QStringList cols;
+            QStringList markers;
+            for (qsizetype i = 0; i < fields.size(); ++i)
+                if (shape.at(i + 1) == '1') {
+                    cols << l.columns[i];
+                    markers << QLatin1Char(':') + marker('N', cols.size());
+                }
+            it = m_layout.statements.insert(shape,
+                cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(bracket(info.name))
+                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                     .arg(bracket(info.name), cols.join(QStringLiteral(", ")),
+                                         markers.join(QStringLiteral(", "))));
+        }
+        m_lastStatement = *it;
         if (info.identity.isEmpty()) {
-            m_session.execute(m_lastStatement, p);
+            m_session.execute(m_lastStatement, params);
             return;
         }
         QVariant id;
-        m_session.execute(m_lastStatement, p, id);
-        for (const QString &col : info.identity) {
-            const int idx = fieldIndexOf(ds, col);
-            if (idx >= 0 && id.isValid())
-                values[idx] = fields[idx]->convert(id);
-        }
+        m_session.execute(m_lastStatement, params, id);
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            if (l.identity[i] && id.isValid())
+                values[i] = fields[i]->convert(id);
         return;
     }
     QList<int> changed;
-    for (int i = 0; i < fields.size(); ++i) {
-        if (fields[i]->Kind() != FieldKind::Data || !info.columnSet.contains(fields[i]->FieldName().toLower()))
-            continue;
-        if (!sameValue(values[i], oldValues.value(i)))
-            changed << i;
+    shape += 'U';
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const bool change = !l.columns[i].isEmpty() && !sameValue(values[i], oldValues.value(i));
+        shape += change ? '1' : '0';
+        if (change) {
+            changed << int(i);
+            params.push_back({marker('N', changed.size()), values[i]});
+        }
     }
     if (changed.isEmpty())
         return;
-    QStringList sets;
-    for (int idx : changed) {
-        const QString marker = QStringLiteral("RN%1").arg(sets.size() + 1);
-        sets << bracket(fields[idx]->FieldName().toLower()) + QStringLiteral(" = :") + marker;
-        params.push_back({marker, values[idx]});
+    where(l, oldValues, changed, params, shape, nullptr);
+    auto it = m_layout.statements.find(shape);
+    if (it == m_layout.statements.end()) {
+        sql::SqlParams unused;
+        QByteArray again;
+        QString whereText;
+        where(l, oldValues, changed, unused, again, &whereText);
+        QStringList sets;
+        for (qsizetype n = 0; n < changed.size(); ++n)
+            sets << l.columns[changed[n]] + QStringLiteral(" = :") + marker('N', n + 1);
+        it = m_layout.statements.insert(shape,
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                .arg(bracket(info.name), sets.join(QStringLiteral(", ")), whereText));
     }
-    const QString where = whereClause(ds, info, oldValues, changed, params);
-    m_lastStatement
-        = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(bracket(info.name), sets.join(QStringLiteral(", ")), where);
-    sql::SqlParams p(params.begin(), params.end());
-    if (m_session.execute(m_lastStatement, p) == 0)
+    m_lastStatement = *it;
+    if (m_session.execute(m_lastStatement, params) == 0)
         throw RowNotLocatedError();
 }
 
 void Resolver::remove(const DataSet &ds, const QList<QVariant> &values)
 {
     const TableInfo &info = tableInfo(tableName(ds));
-    QList<std::pair<QString, QVariant>> params;
-    const QString where = whereClause(ds, info, values, {}, params);
-    m_lastStatement = QStringLiteral("DELETE FROM %1 WHERE %2").arg(bracket(info.name), where);
-    sql::SqlParams p(params.begin(), params.end());
-    if (m_session.execute(m_lastStatement, p) == 0)
+    const Layout &l = layout(ds, info);
+    sql::SqlParams params;
+    QByteArray shape("D");
+    where(l, values, {}, params, shape, nullptr);
+    auto it = m_layout.statements.find(shape);
+    if (it == m_layout.statements.end()) {
+        sql::SqlParams unused;
+        QByteArray again;
+        QString whereText;
+        where(l, values, {}, unused, again, &whereText);
+        it = m_layout.statements.insert(
+            shape, QStringLiteral("DELETE FROM %1 WHERE %2").arg(bracket(info.name), whereText));
+    }
+    m_lastStatement = *it;
+    if (m_session.execute(m_lastStatement, params) == 0)
         throw RowNotLocatedError();
 }
 

@@ -6,9 +6,12 @@
 #include <QStringList>
 #include <QVariant>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace talvo::sql {
 class SqlSession;
+using SqlParams = std::vector<std::pair<QString, QVariant>>;
 }
 
 namespace talvo::dataset {
@@ -49,8 +52,22 @@ public:
     const TableInfo &tableInfo(const QString &table);
 
 private:
-    QString whereClause(const DataSet &ds, const TableInfo &info, const QList<QVariant> &original,
-        const QList<int> &alsoCompare, QList<std::pair<QString, QVariant>> &params) const;
+    // What the writes of the data set's fields need, worked out once per
+    // layout of its fields: each field's column (bracketed; empty when the
+    // field is not one of the table's), whether the server gives its value,
+    // the field of each key column (-1: missing) and the statements built.
+    struct Layout {
+        bool valid = false;
+        std::tuple<const DataSet *, quint64, quint64> key = {};
+        QString table;
+        QStringList columns;
+        QList<bool> identity;
+        QList<int> keyFields;
+        QHash<QByteArray, QString> statements;
+    };
+    const Layout &layout(const DataSet &ds, const TableInfo &info);
+    void where(const Layout &l, const QList<QVariant> &original, const QList<int> &alsoCompare,
+        sql::SqlParams &params, QByteArray &shape, QString *text) const;
 
     sql::SqlSession &m_session;
     QString m_table;
@@ -62,6 +79,7 @@ private:
     };
     mutable DerivedTable m_derived;
     QHash<QString, TableInfo> m_tables;
+    Layout m_layout;
     QString m_lastStatement;
 };
 

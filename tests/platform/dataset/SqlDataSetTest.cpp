@@ -220,6 +220,12 @@ TEST_F(SqlDataSetTest, NullOriginalValuesAreComparedAsNull)
     EXPECT_NO_THROW(a->Post());
     EXPECT_FALSE(scalar("SELECT saldo FROM dsclientes WHERE empresa = 1 AND codigo = 2").isValid()
         && !scalar("SELECT saldo FROM dsclientes WHERE empresa = 1 AND codigo = 2").isNull());
+    // Null again: the statement of a null original, built the first time, serves again.
+    a->Edit();
+    a->FieldByName("Saldo")->setAsString("7");
+    EXPECT_NO_THROW(a->Post());
+    EXPECT_TRUE(a->resolver()->lastStatement().contains("[saldo] IS NULL"));
+    EXPECT_EQ(scalar("SELECT saldo::text FROM dsclientes WHERE empresa = 1 AND codigo = 2").toString(), "7.0000");
 }
 
 TEST_F(SqlDataSetTest, RowDeletedByAnotherSessionIsDetected)
