@@ -2,6 +2,9 @@
 
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
+#include "treasury/ui/kvCA001.h"
+#include "treasury/ui/kvCA003.h"
+#include "treasury/ui/kvCA005.h"
 #include "treasury/ui/kvCA340A.h"
 #include "treasury/ui/kvCA400.h"
 #include "treasury/ui/kvCA401.h"
@@ -106,6 +109,16 @@ void RegisterTreasuryWindows()
         RegisterModuleClass<TkvCA425>(QStringLiteral("TkvCA425"), menu("CA425"));
         RegisterModuleClass<TkvCA426>(QStringLiteral("TkvCA426"), menu("CA426"));
         RegisterModuleClass<TkvCA428>(QStringLiteral("TkvCA428"), menu("CA428"));
+    }
+    // The banks: the list (the cards' pick list), the card and the listing.
+    {
+        const auto menu = [](const char *code) {
+            return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
+        };
+        const TfwModuleAccessRule free {TfwModuleAccess::Free, {}, {}};
+        RegisterModuleClass<TkvCA001>(QStringLiteral("TkvCA001"), free);
+        RegisterModuleClass<TkvCA003>(QStringLiteral("TkvCA003"), menu("CA003"));
+        RegisterModuleClass<TkvCA005>(QStringLiteral("TkvCA005"), menu("CA005"));
     }
 }
 
