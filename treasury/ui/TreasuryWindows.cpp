@@ -28,6 +28,7 @@
 #include "treasury/ui/kvCX020.h"
 #include "treasury/ui/kvCX030.h"
 #include "treasury/ui/kvLDG511R.h"
+#include "treasury/ui/kvLDG551I.h"
 #include "treasury/ui/kvLDG521E.h"
 
 namespace talvo::treasury {
@@ -119,6 +120,8 @@ void RegisterTreasuryWindows()
         RegisterModuleClass<TkvCA001>(QStringLiteral("TkvCA001"), free);
         RegisterModuleClass<TkvCA003>(QStringLiteral("TkvCA003"), menu("CA003"));
         RegisterModuleClass<TkvCA005>(QStringLiteral("TkvCA005"), menu("CA005"));
+        // The options of a statement import.
+        RegisterModuleClass<TkvLDG551I>(QStringLiteral("TkvLDG551I"), free);
     }
 }
 
