@@ -52,8 +52,8 @@ TEST(BankLedgerAccount, OnlyASubaccountOfDigitsServesTheCommands)
     const TAccountParameters eight;
     EXPECT_EQ(BankLedgerAccountError(QStringLiteral("57200001"), eight), QString());
     for (const char *wrong : {"5720001", "572000012", "5720000A", ""})
-        EXPECT_EQ(BankLedgerAccountError(QLatin1String(wrong), eight),
-            QStringLiteral("La cuenta contable no es correcta"))
+        EXPECT_EQ(
+            BankLedgerAccountError(QLatin1String(wrong), eight), QStringLiteral("La cuenta contable no es correcta"))
             << wrong;
 }
 
@@ -104,7 +104,8 @@ TEST_F(BankCardTest, ANewBankTakesItsAccountsFromTheCode)
 TEST_F(BankCardTest, AnExistingBanksAccountsNeverChangeWithItsCode)
 {
     test::writeBank(*s_db,
-        {.code = QStringLiteral("12"), .discountedAccount = QStringLiteral("43110099"),
+        {.code = QStringLiteral("12"),
+            .discountedAccount = QStringLiteral("43110099"),
             .debtAccount = QStringLiteral("52080099")});
     ASSERT_TRUE(banks->SelectByPK(QStringLiteral("12")));
     banks->Edit();

@@ -60,8 +60,8 @@ void TkvCA003::buildMenus()
 {
     QMenu *bank = AddMenu(QStringLiteral("&Banco"), QStringLiteral("MenuAreaBanco"));
     AddAction(QStringLiteral("Extracto"), bank, 0, -1, QString(), QString(), [this](QAction *) { OpenStatement(); });
-    AddAction(QStringLiteral("Movimientos Banco"), bank, 0, -1, QString(), QString(),
-        [this](QAction *) { OpenMovements(); });
+    AddAction(
+        QStringLiteral("Movimientos Banco"), bank, 0, -1, QString(), QString(), [this](QAction *) { OpenMovements(); });
 
     QMenu *actions = AddMenu(QStringLiteral("Acci&ones"), QStringLiteral("MenuAreaAcciones"));
     AddAction(QStringLiteral("Nuevo"), actions, 0, -1, QString(), QStringLiteral("F6"),
@@ -69,8 +69,8 @@ void TkvCA003::buildMenus()
     AddMenuSeparator(actions);
     AddAction(QStringLiteral("Enviar EMail..."), actions, 0, -1, QStringLiteral("actEnviarEMail"), QString(),
         [this](QAction *) { SendMail(); });
-    AddAction(QStringLiteral("Mostrar Mapa Población..."), actions, 0, -1, QStringLiteral("actMostrarMapa"),
-        QString(), [this](QAction *) { ShowTownMap(); });
+    AddAction(QStringLiteral("Mostrar Mapa Población..."), actions, 0, -1, QStringLiteral("actMostrarMapa"), QString(),
+        [this](QAction *) { ShowTownMap(); });
 }
 
 void TkvCA003::hookFields()
@@ -182,10 +182,10 @@ QString TkvCA003::BuildDefaultLayout() const
 {
     m_banks->ReadColumnSizes();
     QStringList fields;
-    for (const char *name : {"Codigo", "Nombre", "Estatus", "CuentaContable", "CuentaEfecDescontados",
-             "CuentaDeudasPorEfectos", "CCC", "Swift", "RemesaSufijo", "NIF", "DirFiscal1", "DirFiscal2", "CPostal",
-             "Poblacion", "Estado", "Pais", "Responsable", "Telefono1", "Telefono2", "Fax", "EMail1", "EMail2",
-             "PaginaWeb", "Comentario"})
+    for (const char *name :
+        {"Codigo", "Nombre", "Estatus", "CuentaContable", "CuentaEfecDescontados", "CuentaDeudasPorEfectos", "CCC",
+            "Swift", "RemesaSufijo", "NIF", "DirFiscal1", "DirFiscal2", "CPostal", "Poblacion", "Estado", "Pais",
+            "Responsable", "Telefono1", "Telefono2", "Fax", "EMail1", "EMail2", "PaginaWeb", "Comentario"})
         fields << QString::fromLatin1(name);
     return BuildStandardCardLayout(*m_banks->DataSet(), fields);
 }
