@@ -80,11 +80,7 @@ void TdcBancosEntidadesConceptosN43::GetParams(TfwDCParams &params)
 void TdcBancosEntidadesConceptosN43::DefineFields()
 {
     AddFields({
-        {.field = &Entidad,
-            .name = "Entidad",
-            .label = "Entidad",
-            .required = true,
-            .edit = TfwEditRestriction::Never},
+        {.field = &Entidad, .name = "Entidad", .label = "Entidad", .required = true, .edit = TfwEditRestriction::Never},
         {.field = &Codigo, .name = "Codigo", .label = "Código", .required = true},
         {.field = &Descripcion, .name = "Descripcion", .label = "Descripción Concepto"},
     });

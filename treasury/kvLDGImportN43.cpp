@@ -150,13 +150,13 @@ TkvLDGN43::TkvLDGN43(QObject *owner, TfwConnection *connection)
     m_balance = new TkvSaldoActualBanco(this, connection);
     m_lastLine = new TkvBancoTieneMovimientos(this, connection);
     m_header = makeLayout("Registro11",
-        {{"CodigoRegistro", 2}, {"Entidad", 4}, {"Oficina", 4}, {"Cuenta", 10}, {"FechaInicial", 6},
-            {"FechaFinal", 6}, {"ClaveDebeHaber", 1}, {"ImporteSaldoInicial", 14}, {"ClaveDivisa", 3},
-            {"ModalidadInformacion", 1}, {"NombreAbreviado", 26}, {"Libre", 3}});
+        {{"CodigoRegistro", 2}, {"Entidad", 4}, {"Oficina", 4}, {"Cuenta", 10}, {"FechaInicial", 6}, {"FechaFinal", 6},
+            {"ClaveDebeHaber", 1}, {"ImporteSaldoInicial", 14}, {"ClaveDivisa", 3}, {"ModalidadInformacion", 1},
+            {"NombreAbreviado", 26}, {"Libre", 3}});
     m_movement = makeLayout("Registro22",
         {{"CodigoRegistro", 2}, {"Libre", 4}, {"ClaveOficinaOrigen", 4}, {"FechaOperacion", 6}, {"FechaValor", 6},
-            {"ConceptoComun", 2}, {"ConceptoPropio", 3}, {"ClaveDebeHaber", 1}, {"Importe", 14},
-            {"Documento", 10}, {"Referencia1", 12}, {"Referencia2", 16}});
+            {"ConceptoComun", 2}, {"ConceptoPropio", 3}, {"ClaveDebeHaber", 1}, {"Importe", 14}, {"Documento", 10},
+            {"Referencia1", 12}, {"Referencia2", 16}});
     m_concept = makeLayout("Registro23", {{"CodigoRegistro", 2}, {"CodigoDato", 2}, {"Concepto", 76}});
     m_accountEnd = makeLayout("Registro33",
         {{"CodigoRegistro", 2}, {"Entidad", 4}, {"Oficina", 4}, {"Cuenta", 10}, {"NoApuntesDebe", 5},
@@ -207,11 +207,11 @@ void TkvLDGN43::importFile(const QString &bankCode, bool swap)
         TfwOptionsDialog dialog;
         dialog.Caption = QStringLiteral("Desfase en fichero N43");
         dialog.DlgType = mtConfirmation;
-        dialog.SetMessage(N43MismatchText(
-            continuity, startDate, lastDate, opening, current, kvRegistroEmpresaActiva().FmtMoneda));
+        dialog.SetMessage(
+            N43MismatchText(continuity, startDate, lastDate, opening, current, kvRegistroEmpresaActiva().FmtMoneda));
         dialog.Options = {QStringLiteral("&Cancelar la importación"), QStringLiteral("&Continuar con la importación")};
-        dialog.OptionsDesc = {QString(),
-            continuity == 2 ? QStringLiteral("Se generara un movimiento para cuadrar el Saldo") : QString()};
+        dialog.OptionsDesc = {
+            QString(), continuity == 2 ? QStringLiteral("Se generara un movimiento para cuadrar el Saldo") : QString()};
         dialog.OptionIndex = 0;
         if (!dialog.Execute() || dialog.OptionIndex != 1)
             RaiseStop(QStringLiteral("Importación Cancelada"));

@@ -64,8 +64,8 @@ private:
     void importFile(const QString &bankCode, bool swap);
     void checkAccount(const QString &bankCode);
     int countLines();
-    void appendBalanceRow(const QDate &date, const QString &sign, Currency amount, const QString &text,
-        bool withValueDate);
+    void appendBalanceRow(
+        const QDate &date, const QString &sign, Currency amount, const QString &text, bool withValueDate);
     void appendMovement(bool swap);
     void appendConcept();
     void postPending();

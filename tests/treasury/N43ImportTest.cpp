@@ -257,8 +257,8 @@ TEST_F(N43ImportTest, TheSwapOptionTurnsEverySignRound)
         SCOPED_TRACE(swap);
         s_db->clearTables({QStringLiteral("BancosMovimientos")});
         EXPECT_EQ(import(QStringLiteral("key2"), swap), QString());
-        QList<TRow> wanted {
-            opening(QStringLiteral("2026-02-01"), swap ? QStringLiteral("D") : QStringLiteral("H"), QStringLiteral("1500.00"))};
+        QList<TRow> wanted {opening(
+            QStringLiteral("2026-02-01"), swap ? QStringLiteral("D") : QStringLiteral("H"), QStringLiteral("1500.00"))};
         for (TRow row : expected.movements) {
             if (swap)
                 row.sign = row.sign == QLatin1String("D") ? QStringLiteral("H") : QStringLiteral("D");
@@ -266,9 +266,10 @@ TEST_F(N43ImportTest, TheSwapOptionTurnsEverySignRound)
         }
         EXPECT_EQ(rows(), wanted);
         // Key "2" opens at -1500.00 without the swap, +1500.00 with it.
-        const Currency movementsTotal = swap ? Currency::parse(QStringLiteral("-15.50"))
-                                             : Currency::parse(QStringLiteral("15.50"));
-        EXPECT_EQ(balance(), (swap ? Currency::parse(QStringLiteral("1500")) : Currency::parse(QStringLiteral("-1500")))
+        const Currency movementsTotal
+            = swap ? Currency::parse(QStringLiteral("-15.50")) : Currency::parse(QStringLiteral("15.50"));
+        EXPECT_EQ(balance(),
+            (swap ? Currency::parse(QStringLiteral("1500")) : Currency::parse(QStringLiteral("-1500")))
                 + movementsTotal);
     }
     EXPECT_EQ(N43Sign(QStringLiteral("1"), false), QStringLiteral("D"));
@@ -336,8 +337,7 @@ TEST_F(N43ImportTest, ConceptRecordsAreAppendedTrimmed)
     ASSERT_EQ(stored.size(), 3);
     const TReading expected = readExpected(QStringLiteral("two-concepts"));
     EXPECT_EQ(stored[1], expected.movements.at(0));
-    EXPECT_EQ(stored[1].detail,
-        QStringLiteral("RECIBO LUZ MAYO - CONTRATO 000012345PERIODO 04-05 FACTURA 55"));
+    EXPECT_EQ(stored[1].detail, QStringLiteral("RECIBO LUZ MAYO - CONTRATO 000012345PERIODO 04-05 FACTURA 55"));
     EXPECT_EQ(stored[2], expected.movements.at(1));
 }
 
@@ -357,7 +357,8 @@ TEST_F(N43ImportTest, OnlyTheAccountNumberNotItsCheckDigitsMustMatch)
 {
     // The account's own check digits (characters 13 and 14) differ.
     test::writeBank(*s_db,
-        {.code = QStringLiteral("B1"), .name = QStringLiteral("Caixa"),
+        {.code = QStringLiteral("B1"),
+            .name = QStringLiteral("Caixa"),
             .ccc = QStringLiteral("ES0021000418990200051332")});
     EXPECT_EQ(import(QStringLiteral("opening-zero")), QString());
     EXPECT_EQ(rows().size(), 2);
@@ -406,7 +407,8 @@ sys.exit(1 if bad else 0)
 )");
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral("-c"), script, qEnvironmentVariable("TALVO_SOURCE_DIR") + QStringLiteral("/tests/treasury/n43")});
+        {QStringLiteral("-c"), script,
+            qEnvironmentVariable("TALVO_SOURCE_DIR") + QStringLiteral("/tests/treasury/n43")});
     ASSERT_TRUE(python.waitForFinished(120000));
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardOutput().toStdString()
                                     << python.readAllStandardError().toStdString();
