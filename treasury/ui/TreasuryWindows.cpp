@@ -29,6 +29,7 @@
 #include "treasury/ui/kvCX030.h"
 #include "treasury/ui/kvLDG511R.h"
 #include "treasury/ui/kvLDG551I.h"
+#include "treasury/ui/kvLDG555.h"
 #include "treasury/ui/kvLDG521E.h"
 
 namespace talvo::treasury {
@@ -122,6 +123,9 @@ void RegisterTreasuryWindows()
         RegisterModuleClass<TkvCA005>(QStringLiteral("TkvCA005"), menu("CA005"));
         // The options of a statement import.
         RegisterModuleClass<TkvLDG551I>(QStringLiteral("TkvLDG551I"), free);
+        // The bank entities and their statement concepts.
+        RegisterModuleClass<TkvLDG555>(QStringLiteral("TkvLDG555"), menu("LDG555"));
+        RegisterModuleClass<TkvLDG555C>(QStringLiteral("TkvLDG555C"), free);
     }
 }
 
