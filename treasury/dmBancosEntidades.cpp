@@ -5,6 +5,7 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwFieldTable.h"
 #include "framework/data/fwQuery.h"
+#include "masterdata/MasterNavigation.h"
 #include "platform/dataset/core/DataSet.h"
 
 namespace talvo {
@@ -63,6 +64,11 @@ void TdcBancosEntidades::DataCalcFields()
     if (!m_counter)
         m_counter = new TBuscarEntidadesConceptosN43(this, Connection());
     CALLineas->setAsString(m_counter->CountText(Entidad->AsString()));
+}
+
+bool TdcBancosEntidades::NavigateRecord(int direction)
+{
+    return NavigateInKeyOrder(*this, direction);
 }
 
 // ---- TdcBancosEntidadesConceptosN43

@@ -43,6 +43,9 @@ public:
 
     bool CountConcepts = false;
 
+    // First (0), prior (1), next (2) or last (3) entity by code.
+    bool NavigateRecord(int direction) override;
+
 protected:
     void GetParams(TfwDCParams &params) override;
     void DefineFields() override;
