@@ -11,6 +11,7 @@
 #include "framework/data/fwFields.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/TreasuryBuilders.h"
 #include "treasury/dmBancosEntidades.h"
 #include "treasury/kvEntidadesIE.h"
 
@@ -36,22 +37,10 @@ protected:
 
     QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
 
-    void addEntity(const QString &entidad, const QString &nombre)
-    {
-        auto *entities = create<TdcBancosEntidades>();
-        entities->OpenAndAppend();
-        entities->Entidad->setAsString(entidad);
-        entities->Nombre->setAsString(nombre);
-        entities->Post();
-    }
+    void addEntity(const QString &entidad, const QString &nombre) { test::writeBankEntity(*s_db, entidad, nombre); }
     void addConcept(const QString &entidad, const QString &codigo, const QString &text)
     {
-        auto *concepts = create<TdcBancosEntidadesConceptosN43>();
-        concepts->OpenAndAppend();
-        concepts->Entidad->setAsString(entidad);
-        concepts->Codigo->setAsString(codigo);
-        concepts->Descripcion->setAsString(text);
-        concepts->Post();
+        test::writeBankConcept(*s_db, entidad, codigo, text);
     }
 
     // "Entidad|Nombre" and "Entidad|Codigo|Descripcion" rows in key order.

@@ -18,7 +18,6 @@
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/TreasuryBuilders.h"
-#include "treasury/dmBancosEntidades.h"
 #include "treasury/kvLDGImportN43.h"
 
 namespace talvo {
@@ -146,22 +145,6 @@ protected:
         return saldo.Execute(1, QStringLiteral("B1"));
     }
 
-    void writeConcept(const QString &entidad, const QString &codigo, const QString &text)
-    {
-        auto *entities = create<TdcBancosEntidades>();
-        if (!entities->SelectByPK(entidad)) {
-            entities->OpenAndAppend();
-            entities->Entidad->setAsString(entidad);
-            entities->Post();
-        }
-        auto *concepts = create<TdcBancosEntidadesConceptosN43>();
-        concepts->OpenAndAppend();
-        concepts->Entidad->setAsString(entidad);
-        concepts->Codigo->setAsString(codigo);
-        concepts->Descripcion->setAsString(text);
-        concepts->Post();
-    }
-
     static TRow opening(const QString &date, const QString &sign, const QString &amount)
     {
         return {.date = date, .sign = sign, .amount = amount, .detail = QStringLiteral("SALDO ANTERIOR")};
@@ -172,8 +155,10 @@ protected:
 
 TEST_F(N43ImportTest, AFirstImportStoresTheOpeningBalanceAndWhatCsb43Reads)
 {
-    writeConcept(QStringLiteral("0000"), QStringLiteral("02"), QStringLiteral("ABONARE"));
-    writeConcept(QStringLiteral("2100"), QStringLiteral("015"), QStringLiteral("COMISION PROPIA"));
+    test::writeBankEntity(*s_db, QStringLiteral("0000"), QStringLiteral("Comunes"));
+    test::writeBankEntity(*s_db, QStringLiteral("2100"), QStringLiteral("CaixaBank"));
+    test::writeBankConcept(*s_db, QStringLiteral("0000"), QStringLiteral("02"), QStringLiteral("ABONARE"));
+    test::writeBankConcept(*s_db, QStringLiteral("2100"), QStringLiteral("015"), QStringLiteral("COMISION PROPIA"));
     TfwScriptedMessages messages;
     EXPECT_EQ(import(QStringLiteral("ten-movements")), QString());
     EXPECT_TRUE(messages.optionRequests.isEmpty()) << "a first import asks nothing";

@@ -181,13 +181,33 @@ void TkvCA003::GoToKey()
 QString TkvCA003::BuildDefaultLayout() const
 {
     m_banks->ReadColumnSizes();
-    QStringList fields;
-    for (const char *name :
-        {"Codigo", "Nombre", "Estatus", "CuentaContable", "CuentaEfecDescontados", "CuentaDeudasPorEfectos", "CCC",
-            "Swift", "RemesaSufijo", "NIF", "DirFiscal1", "DirFiscal2", "CPostal", "Poblacion", "Estado", "Pais",
-            "Responsable", "Telefono1", "Telefono2", "Fax", "EMail1", "EMail2", "PaginaWeb", "Comentario"})
-        fields << QString::fromLatin1(name);
-    return BuildStandardCardLayout(*m_banks->DataSet(), fields);
+    // Shorter captions where the field's label is wider than the layout's
+    // label column.
+    const struct {
+        const char *name;
+        const char *label;
+    } fields[] = {{"Codigo", nullptr}, {"Nombre", nullptr}, {"Estatus", nullptr}, {"CuentaContable", nullptr},
+        {"CuentaEfecDescontados", "Cta. Efec. Desc."}, {"CuentaDeudasPorEfectos", "Cta. Deudas Efec."},
+        {"CCC", nullptr}, {"Swift", nullptr}, {"RemesaSufijo", "Sufijo Remesa"}, {"NIF", nullptr},
+        {"DirFiscal1", nullptr}, {"DirFiscal2", nullptr}, {"CPostal", nullptr}, {"Poblacion", nullptr},
+        {"Estado", nullptr}, {"Pais", nullptr}, {"Responsable", nullptr}, {"Telefono1", nullptr},
+        {"Telefono2", nullptr}, {"Fax", nullptr}, {"EMail1", nullptr}, {"EMail2", nullptr}, {"PaginaWeb", nullptr},
+        {"Comentario", nullptr}};
+    const dataset::DataSet *ds = m_banks->DataSet();
+    QList<TfwCardLayoutField> layout;
+    for (const auto &f : fields) {
+        const dataset::Field *field = ds->FindField(QLatin1String(f.name));
+        if (!field)
+            continue;
+        TfwCardLayoutField item;
+        item.FieldName = field->FieldName();
+        item.DisplayLabel = f.label ? QString::fromUtf8(f.label) : field->DisplayLabel();
+        item.DisplayWidth = field->DisplayWidth();
+        item.FieldKind = field->DataType() == dataset::FieldType::String ? TfwCardLayoutField::Kind::String
+                                                                         : TfwCardLayoutField::Kind::Other;
+        layout << item;
+    }
+    return BuildStandardCardLayout(ds->Name(), layout);
 }
 
 void TkvCA003::NavigateRecord(int direction)
