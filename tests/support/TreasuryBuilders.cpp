@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/QueryRows.h"
 #include "tests/support/TestDatabase.h"
 
 namespace talvo::test {
@@ -186,6 +187,35 @@ void writeBankBic(TestDatabase &db, const QString &bic, const QString &entity, c
     q.addBindValue(name);
     if (!q.exec())
         ADD_FAILURE() << q.lastError().text().toStdString();
+}
+
+void writeBankEntity(TestDatabase &db, const QString &entidad, const QString &nombre)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("INSERT INTO BancosEntidades (Entidad, Nombre) VALUES (?, ?)"));
+    q.addBindValue(entidad);
+    q.addBindValue(nombre);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+}
+
+void writeBankConcept(TestDatabase &db, const QString &entidad, const QString &codigo, const QString &descripcion)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(
+        QStringLiteral("INSERT INTO BancosEntidadesConceptosN43 (Entidad, Codigo, Descripcion) VALUES (?, ?, ?)"));
+    q.addBindValue(entidad);
+    q.addBindValue(codigo);
+    q.addBindValue(descripcion);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+}
+
+QStringList bankConceptRows(TestDatabase &db)
+{
+    return testsupport::QueryRows(db.connection(),
+        QStringLiteral("SELECT Entidad, Codigo, COALESCE(Descripcion, '') FROM BancosEntidadesConceptosN43 "
+                       "ORDER BY Entidad, Codigo"));
 }
 
 void writeBank(TestDatabase &db, const FxBank &bank)

@@ -118,6 +118,12 @@ struct FxBank {
 // Writes the bank, replacing a row of the same company and code.
 void writeBank(TestDatabase &db, const FxBank &bank);
 
+// A bank entity and one of its statement concepts (the entity must exist).
+void writeBankEntity(TestDatabase &db, const QString &entidad, const QString &nombre);
+void writeBankConcept(TestDatabase &db, const QString &entidad, const QString &codigo, const QString &descripcion);
+// "Entidad|Codigo|Descripcion" of every statement concept, in key order.
+QStringList bankConceptRows(TestDatabase &db);
+
 // Empties the cash-desk masters, movements and counts of every company.
 void clearCashDesks(TestDatabase &db);
 // "Codigo|Cuenta" of a cash-desk master table of company 1 ("Cajas" gives

@@ -2,6 +2,9 @@
 
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
+#include "treasury/ui/kvCA001.h"
+#include "treasury/ui/kvCA003.h"
+#include "treasury/ui/kvCA005.h"
 #include "treasury/ui/kvCA340A.h"
 #include "treasury/ui/kvCA400.h"
 #include "treasury/ui/kvCA401.h"
@@ -25,6 +28,8 @@
 #include "treasury/ui/kvCX020.h"
 #include "treasury/ui/kvCX030.h"
 #include "treasury/ui/kvLDG511R.h"
+#include "treasury/ui/kvLDG551I.h"
+#include "treasury/ui/kvLDG555.h"
 #include "treasury/ui/kvLDG521E.h"
 
 namespace talvo::treasury {
@@ -106,6 +111,21 @@ void RegisterTreasuryWindows()
         RegisterModuleClass<TkvCA425>(QStringLiteral("TkvCA425"), menu("CA425"));
         RegisterModuleClass<TkvCA426>(QStringLiteral("TkvCA426"), menu("CA426"));
         RegisterModuleClass<TkvCA428>(QStringLiteral("TkvCA428"), menu("CA428"));
+    }
+    // The banks: the list (the cards' pick list), the card and the listing.
+    {
+        const auto menu = [](const char *code) {
+            return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
+        };
+        const TfwModuleAccessRule free {TfwModuleAccess::Free, {}, {}};
+        RegisterModuleClass<TkvCA001>(QStringLiteral("TkvCA001"), free);
+        RegisterModuleClass<TkvCA003>(QStringLiteral("TkvCA003"), menu("CA003"));
+        RegisterModuleClass<TkvCA005>(QStringLiteral("TkvCA005"), menu("CA005"));
+        // The options of a statement import.
+        RegisterModuleClass<TkvLDG551I>(QStringLiteral("TkvLDG551I"), free);
+        // The bank entities and their statement concepts.
+        RegisterModuleClass<TkvLDG555>(QStringLiteral("TkvLDG555"), menu("LDG555"));
+        RegisterModuleClass<TkvLDG555C>(QStringLiteral("TkvLDG555C"), free);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
+#include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwCardLayout.h"

@@ -1,0 +1,167 @@
+// The bank entities and their statement concepts: the count text, the
+// entities file (export, import into an empty and into a filled table) and
+// the concepts file of one entity.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "framework/data/fwDB.h"
+#include "framework/data/fwFields.h"
+#include "platform/dataset/core/DataSet.h"
+#include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/TreasuryBuilders.h"
+#include "treasury/dmBancosEntidades.h"
+#include "treasury/kvEntidadesIE.h"
+
+namespace talvo {
+namespace {
+
+void writeText(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+class BankEntitiesTest : public test::DataConnectionTest<BankEntitiesTest> {
+protected:
+    static void SetUpTestSuite() { OpenDatabase(QStringLiteral("tr_bank_entities")); }
+    void SetUp() override
+    {
+        DataConnectionTest::SetUp();
+        s_db->clearTables({QStringLiteral("BancosEntidadesConceptosN43"), QStringLiteral("BancosEntidades")});
+        ASSERT_TRUE(m_dir.isValid());
+    }
+
+    QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
+
+    void addEntity(const QString &entidad, const QString &nombre) { test::writeBankEntity(*s_db, entidad, nombre); }
+    void addConcept(const QString &entidad, const QString &codigo, const QString &text)
+    {
+        test::writeBankConcept(*s_db, entidad, codigo, text);
+    }
+
+    // "Entidad|Nombre" and "Entidad|Codigo|Descripcion" rows in key order.
+    QStringList stored()
+    {
+        QStringList out;
+        auto *entities = create<TdcBancosEntidades>();
+        entities->SelectAllCurrentCompany(QStringLiteral("Entidad"));
+        for (entities->First(); !entities->Eof(); entities->Next())
+            out << entities->Entidad->AsString() + u'|' + entities->Nombre->AsString();
+        auto *concepts = create<TdcBancosEntidadesConceptosN43>();
+        concepts->SelectAllCurrentCompany(QStringLiteral("Entidad, Codigo"));
+        for (concepts->First(); !concepts->Eof(); concepts->Next())
+            out << concepts->Entidad->AsString() + u'|' + concepts->Codigo->AsString() + u'|'
+                    + concepts->Descripcion->AsString();
+        return out;
+    }
+
+    void fill()
+    {
+        addEntity(QStringLiteral("0000"), QStringLiteral("Conceptos comunes"));
+        addEntity(QStringLiteral("2100"), QStringLiteral("CaixaBank"));
+        addEntity(QStringLiteral("0049"), QStringLiteral("Santander"));
+        addConcept(QStringLiteral("0000"), QStringLiteral("02"), QStringLiteral("ABONARE"));
+        addConcept(QStringLiteral("0000"), QStringLiteral("01"), QStringLiteral("TALONES - REINTEGROS"));
+        addConcept(QStringLiteral("2100"), QStringLiteral("015"), QStringLiteral("COMISION "));
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(BankEntitiesTest, TheCountTextOfAnEntitysConcepts)
+{
+    fill();
+    TBuscarEntidadesConceptosN43 counter(nullptr, m_conn.get());
+    EXPECT_EQ(counter.CountText(QStringLiteral("0000")), QStringLiteral("2 Conceptos"));
+    EXPECT_EQ(counter.CountText(QStringLiteral("0049")), QStringLiteral("0 Conceptos"));
+    EXPECT_EQ(counter.CountText(QString()), QString());
+
+    auto *entities = create<TdcBancosEntidades>();
+    entities->SelectAllCurrentCompany(QStringLiteral("Entidad"));
+    EXPECT_EQ(entities->CALLineas->AsString(), QString()) << "counting is off by default";
+    entities->CountConcepts = true;
+    entities->SelectAllCurrentCompany(QStringLiteral("Entidad"));
+    QStringList texts;
+    for (entities->First(); !entities->Eof(); entities->Next())
+        texts << entities->CALLineas->AsString();
+    EXPECT_EQ(texts,
+        QStringList({QStringLiteral("2 Conceptos"), QStringLiteral("0 Conceptos"), QStringLiteral("1 Conceptos")}));
+}
+
+TEST_F(BankEntitiesTest, TheEntitiesFileGivesTheSameRowsInAnEmptyOrAFilledTable)
+{
+    fill();
+    const QStringList before = stored();
+    TkvLDGEntidadesIE exchange(nullptr, m_conn.get());
+    exchange.Export(path("entidades.txt"));
+    QFile written(path("entidades.txt"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    EXPECT_TRUE(text.startsWith("[LDG ENTIDADES]\t1.0\r\n"));
+    EXPECT_TRUE(text.contains("[ENTIDAD]\t2100\tCaixaBank\r\n[CONCN43]\t015\tCOMISION \r\n"));
+    EXPECT_TRUE(text.contains("[ENTIDAD]\t0000\tConceptos comunes\r\n[CONCN43]\t01\tTALONES - REINTEGROS\r\n"
+                              "[CONCN43]\t02\tABONARE\r\n"));
+
+    // Into a filled table, twice: every entity is replaced with its concepts.
+    exchange.Import(path("entidades.txt"));
+    EXPECT_EQ(stored(), before);
+    exchange.Import(path("entidades.txt"));
+    EXPECT_EQ(stored(), before);
+    s_db->clearTables({QStringLiteral("BancosEntidadesConceptosN43"), QStringLiteral("BancosEntidades")});
+    exchange.Import(path("entidades.txt"));
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_F(BankEntitiesTest, TheFirstLineIsComparedUpperCased)
+{
+    writeText(path("lower.txt"),
+        "[ldg entidades]\t1.0\r\n[entidad]\t0182\tBBVA\r\n[concn43]\t100\tNOMINA\r\n"
+        "una linea cualquiera\r\n");
+    TkvLDGEntidadesIE exchange(nullptr, m_conn.get());
+    exchange.Import(path("lower.txt"));
+    EXPECT_EQ(stored(), QStringList({QStringLiteral("0182|BBVA"), QStringLiteral("0182|100|NOMINA")}));
+
+    writeText(path("other.txt"), "[OTRA COSA]\t1.0\r\n[ENTIDAD]\t0001\tNo\r\n");
+    try {
+        exchange.Import(path("other.txt"));
+        ADD_FAILURE() << "an unknown file was read";
+    } catch (const std::exception &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+            QStringLiteral("El contenido del fichero ") + path("other.txt") + QStringLiteral(" es desconocido"));
+    }
+    EXPECT_EQ(stored().size(), 2) << "nothing of it is written";
+}
+
+TEST_F(BankEntitiesTest, TheConceptsFileOfOneEntity)
+{
+    addEntity(QStringLiteral("2100"), QStringLiteral("CaixaBank"));
+    writeText(path("conceptos.txt"),
+        "015;  COMISION MANTENIMIENTO  ;lo que sigue no cuenta\r\n"
+        ";SIN CODIGO\r\n"
+        "  120 ;TRANSFERENCIA\r\n"
+        "\r\n");
+    TkvLDGEntidadesConceptosN43Importar concepts(nullptr, m_conn.get());
+    concepts.Import(QStringLiteral("2100"), path("conceptos.txt"));
+    const QStringList first {QStringLiteral("2100|CaixaBank"), QStringLiteral("2100|015|COMISION MANTENIMIENTO"),
+        QStringLiteral("2100|120|TRANSFERENCIA")};
+    EXPECT_EQ(stored(), first);
+
+    // A second file: one row per code, with the later descriptions.
+    writeText(path("conceptos2.txt"), "015;COMISION\r\n999;OTROS\r\n");
+    concepts.Import(QStringLiteral("2100"), path("conceptos2.txt"));
+    EXPECT_EQ(stored(),
+        QStringList({QStringLiteral("2100|CaixaBank"), QStringLiteral("2100|015|COMISION"),
+            QStringLiteral("2100|120|TRANSFERENCIA"), QStringLiteral("2100|999|OTROS")}));
+
+    concepts.Export(QStringLiteral("2100"), path("salida.txt"));
+    QFile written(path("salida.txt"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("015;COMISION\r\n120;TRANSFERENCIA\r\n999;OTROS\r\n"));
+}
+
+} // namespace
+} // namespace talvo
