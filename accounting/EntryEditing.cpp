@@ -64,8 +64,8 @@ private:
 
 // Runs `rule` on the data set's event together with the handler already
 // there: before it when `first`, else after it.
-void chainEvent(dataset::DataSet *ds, dataset::DataSetEvent event, std::function<void(dataset::DataSet &)> rule,
-    bool first = false)
+void chainEvent(
+    dataset::DataSet *ds, dataset::DataSetEvent event, std::function<void(dataset::DataSet &)> rule, bool first = false)
 {
     dataset::DataSet::EventHandler own = ds->event(event);
     ds->setEvent(event, [own, rule = std::move(rule), first](dataset::DataSet &d) {
@@ -215,8 +215,8 @@ void TpcEdicionAsientos::bindHeaderRules()
             recomputeMonth();
             return;
         }
-        const QDate date = tipo == 0 ? m_years->FechaApertura->AsDateTime().date()
-                                     : m_years->FechaCierre->AsDateTime().date();
+        const QDate date
+            = tipo == 0 ? m_years->FechaApertura->AsDateTime().date() : m_years->FechaCierre->AsDateTime().date();
         Cab->Fecha->setAsDateTime(QDateTime(date, QTime(0, 0)));
     };
     Cab->Numero->OnSetText = [this](dataset::Field &, const QString &text) { typedHeaderNumber(text); };
@@ -304,7 +304,8 @@ void TpcEdicionAsientos::bindLineRules()
         Variables.Diferencia = m_editTotalDebe - m_editTotalHaber;
         clearAccountFigures();
     });
-    chainEvent(lines, DataSetEvent::BeforeDelete, [this](dataset::DataSet &) { beforeLineDelete(); }, true);
+    chainEvent(
+        lines, DataSetEvent::BeforeDelete, [this](dataset::DataSet &) { beforeLineDelete(); }, true);
     chainEvent(lines, DataSetEvent::AfterDelete, [this](dataset::DataSet &) {
         refreshTotals();
         clearAccountFigures();
@@ -712,9 +713,8 @@ bool TpcEdicionAsientos::ColumnEntered(const QString &fieldName, int from, int t
         return false;
     const bool inserting = Lin->State() == dataset::DataSetState::Insert;
     const bool debit = DebitCreditSide(sign) == 0;
-    const auto is = [&fieldName](const char *name) {
-        return fieldName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-    };
+    const auto is
+        = [&fieldName](const char *name) { return fieldName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
     if (is("Documento")) {
         // A model line that settles bills offers them when the account has any.
         if (inserting && findModelLine(Lin->Modelo->AsInteger(), Lin->ModeloLinea->AsInteger())
@@ -735,7 +735,8 @@ bool TpcEdicionAsientos::ColumnEntered(const QString &fieldName, int from, int t
             || (Lin->FacturaLibro->AsInteger() == 0
                 && (Lin->FacturaNumero->IsNull() || Lin->FacturaNumero->AsInteger() == 0));
     if (is("Centro"))
-        return Lin->Centro->AsString().trimmed().isEmpty() && (!AnalyticsOn || !IsAnalyticAccount(account, accountParams()));
+        return Lin->Centro->AsString().trimmed().isEmpty()
+            && (!AnalyticsOn || !IsAnalyticAccount(account, accountParams()));
     return is("Signo");
 }
 

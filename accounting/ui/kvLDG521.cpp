@@ -188,7 +188,8 @@ void TkvLDG521::mfOnCreate()
     };
     m_editor->NumberBoxEditing = [this] {
         auto *edit = qobject_cast<TfwDBEdit *>(QApplication::focusWidget());
-        return edit && isAncestorOf(edit) && edit->DataField().compare(QLatin1String("Numero"), Qt::CaseInsensitive) == 0;
+        return edit && isAncestorOf(edit)
+            && edit->DataField().compare(QLatin1String("Numero"), Qt::CaseInsensitive) == 0;
     };
     m_editor->FocusNumber = [this] {
         for (TfwDBEdit *edit : findChildren<TfwDBEdit *>())
@@ -227,7 +228,8 @@ void TkvLDG521::buildFieldMenus()
     auto *numberMenu = new QMenu(this);
     QAction *automatic = numberMenu->addAction(QStringLiteral("Asignar Automático"));
     numberMenu->setDefaultAction(automatic);
-    connect(automatic, &QAction::triggered, this, [this] { runGuarded([this] { m_editor->AssignAutomaticNumber(); }); });
+    connect(
+        automatic, &QAction::triggered, this, [this] { runGuarded([this] { m_editor->AssignAutomaticNumber(); }); });
     connect(numberMenu, &QMenu::aboutToShow, this, [this, automatic] {
         automatic->setEnabled(m_editor->Cab->DataSet()->State() == dataset::DataSetState::Insert);
     });
