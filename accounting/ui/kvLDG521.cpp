@@ -278,9 +278,11 @@ void TkvLDG521::buildMenus()
     for (QAction *source : m_linesMenu->actions()) {
         if (source->isSeparator() || source->menu())
             continue;
-        QAction *copy = lines->addAction(source->text(), source, &QAction::trigger);
-        copy->setShortcut(source->shortcut());
-        copy->setObjectName(source->objectName() + QStringLiteral("Copia"));
+        AddAction(source->text(), lines, 0, -1, source->objectName() + QStringLiteral("Copia"),
+            source->shortcut().toString(), [source = QPointer<QAction>(source)](QAction *) {
+                if (source)
+                    source->trigger();
+            });
     }
     QMenu *entry = AddMenu(QStringLiteral("&Asiento"), QStringLiteral("AsientoMenu"));
     add(entry, "Nuevo Asiento", "NuevoAsientoItem", "F6", [this] { NewEntry(); });
