@@ -309,6 +309,50 @@ TEST_F(EntryEditingTest, HeaderRulesRunFromItsFields)
     e->Cab->Cancel();
 }
 
+// Which column the cursor skips when it moves right on a line that has an
+// account and a sign.
+TEST_F(EntryEditingTest, ColumnSkipping)
+{
+    writeEntry(QStringLiteral("100"), QStringLiteral("100"));
+    const struct {
+        const char *field;
+        const char *sign;
+        bool inserting;
+        bool analytics;
+        bool skipped;
+    } cases[] = {
+        {"CALHaber", "D", false, false, true}, {"CALDebe", "D", false, false, false},
+        {"CALDebe", "H", false, false, true}, {"Signo", "H", false, false, true},
+        {"Concepto", "D", false, false, false}, {"FacturaNumero", "D", false, false, true}, // neither book nor invoice
+        {"FacturaNumero", "D", true, false, true}, {"Centro", "D", false, false, true},
+        {"Centro", "D", false, true, true}, // 43000001 is not analytic
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        TpcEdicionAsientos *e = editor();
+        e->AnalyticsOn = c.analytics;
+        e->OpenEntry(2024, 1);
+        if (c.inserting) {
+            e->AppendLine();
+            e->Lin->Cuenta->setAsString(QStringLiteral("43000001"));
+        } else {
+            e->Lin->Edit();
+        }
+        e->Lin->Signo->setAsString(QString::fromLatin1(c.sign));
+        EXPECT_FALSE(e->ColumnEntered(QStringLiteral("Concepto"), 0, 1)); // the line's first column stays
+        EXPECT_EQ(e->ColumnEntered(QString::fromLatin1(c.field), 1, 2), c.skipped);
+        EXPECT_FALSE(e->ColumnEntered(QString::fromLatin1(c.field), 3, 2)); // moving left never skips
+        e->Lin->Cancel();
+    }
+    // A line without a sign yet stops everywhere.
+    TpcEdicionAsientos *e = editor();
+    e->OpenEntry(2024, 1);
+    e->AppendLine();
+    e->Lin->Cuenta->setAsString(QStringLiteral("43000001"));
+    e->ColumnEntered(QStringLiteral("Cuenta"), 1, 0);
+    EXPECT_FALSE(e->ColumnEntered(QStringLiteral("Signo"), 0, 1));
+}
+
 // Deleting a line sets its bill back to pending; an invoice with cancelled
 // bills keeps line and bill; deleting the header does it line by line.
 TEST_F(EntryEditingTest, LineDeletionReleasesItsBill)
