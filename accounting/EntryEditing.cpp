@@ -7,6 +7,7 @@
 
 #include "accounting/dmLDG.h"
 #include "accounting/dmLDGAsientos.h"
+#include "accounting/dmLDGCentros.h"
 #include "accounting/dmLDGModelos.h"
 #include "accounting/kvBuscarContrapartida.h"
 #include "accounting/kvDiagnosisAsiento.h"
@@ -316,6 +317,23 @@ void TpcEdicionAsientos::bindLineRules()
 void TpcEdicionAsientos::lineBecameCurrent()
 {
     m_firstColumn = true;
+    if (ApplyingModel || !Lin->DataSet()->Active())
+        return;
+    if (!m_accountName) {
+        m_accountName = new TLDGGetNombreCuenta(this, m_connection);
+        m_modelName
+            = TfwDataComponent::Create<TdcLDGModelosAsientoCab>(this, QStringLiteral("ModeloLinea"), m_connection);
+        m_centreName = TfwDataComponent::Create<TdcLDGCentros>(this, QStringLiteral("CentroLinea"), m_connection);
+    }
+    m_accountName->Execute(Lin->Cuenta->AsString(), Variables.CuentaTitulo);
+    const int modelo = Lin->Modelo->IsNull() ? 0 : Lin->Modelo->AsInteger();
+    Variables.Modelo = modelo > 0 && m_modelName->SelectByPK(QVariantList {modelo})
+        ? m_modelName->Descripcion->AsString()
+        : QString();
+    const QString centre = Lin->Centro->AsString().trimmed();
+    Variables.Centro = !centre.isEmpty() && m_centreName->SelectByPK(QVariantList {centre})
+        ? m_centreName->Descripcion->AsString()
+        : QString();
 }
 
 void TpcEdicionAsientos::clearAccountFigures()

@@ -33,6 +33,8 @@ class TkvBuscarContrapartida;
 class TModeloParser;
 class TLDGSaldoCartera;
 class TLDGBuscarLineasVinculadasAFacturas;
+class TLDGGetNombreCuenta;
+class TdcLDGCentros;
 
 // The figures shown beside the entry.
 struct TEntryVariables {
@@ -279,6 +281,10 @@ private:
     TLDGBuscarUltimaLineaAsiento *m_lastLine = nullptr;
     TLDGSaldoCartera *m_pendingBills = nullptr;
     TLDGBuscarLineasVinculadasAFacturas *m_linkedInvoices = nullptr;
+    // The names shown for the current line (not moving the model in hand).
+    TLDGGetNombreCuenta *m_accountName = nullptr;
+    TdcLDGModelosAsientoCab *m_modelName = nullptr;
+    TdcLDGCentros *m_centreName = nullptr;
     std::unique_ptr<TModeloParser> m_parser;
     Currency m_debitBase;
     Currency m_creditBase;

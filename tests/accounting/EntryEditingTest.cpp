@@ -137,6 +137,8 @@ TEST_F(EntryEditingTest, TypedAmountsSetTheSideRoundAndRunTotals)
     e->OpenEntry(2024, 1);
     EXPECT_EQ(e->Variables.TotalDebe, Currency::fromInt(100));
     e->Lin->DataSet()->Last(); // the credit line of 100
+    EXPECT_EQ(e->Variables.CuentaTitulo, QStringLiteral("Cuenta 57200001")); // the line's names shown
+    EXPECT_EQ(e->Variables.Modelo, QString());
     e->Lin->Edit();
     e->StartLineEdit();
     EXPECT_EQ(e->CreditBase(), Currency());
