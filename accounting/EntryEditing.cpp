@@ -1,9 +1,13 @@
 #include "accounting/EntryEditing.h"
+#include "accounting/LedgerFieldHelpers.h"
 
 #include <QVariantList>
 
+#include <utility>
+
 #include "accounting/dmLDG.h"
 #include "accounting/dmLDGAsientos.h"
+#include "accounting/dmLDGCentros.h"
 #include "accounting/dmLDGModelos.h"
 #include "accounting/kvBuscarContrapartida.h"
 #include "accounting/kvDiagnosisAsiento.h"
@@ -14,6 +18,7 @@
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwUtilsNumbers.h"
+#include "platform/core/FormatFloat.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
 
@@ -58,6 +63,28 @@ private:
     bool m_was;
 };
 
+// Runs `rule` on the data set's event together with the handler already
+// there: before it when `first`, else after it.
+void chainEvent(
+    dataset::DataSet *ds, dataset::DataSetEvent event, std::function<void(dataset::DataSet &)> rule, bool first = false)
+{
+    dataset::DataSet::EventHandler own = ds->event(event);
+    ds->setEvent(event, [own, rule = std::move(rule), first](dataset::DataSet &d) {
+        if (first)
+            rule(d);
+        if (own)
+            own(d);
+        if (!first)
+            rule(d);
+    });
+}
+
+TEntryBillRelease &billRelease()
+{
+    static TEntryBillRelease release;
+    return release;
+}
+
 // Whether a VAT-book invoice has cancelled bills.
 class CancelledInvoiceBills final : public TLDGQueryObject {
 public:
@@ -80,6 +107,16 @@ public:
 };
 
 } // namespace
+
+void SetEntryBillRelease(TEntryBillRelease release)
+{
+    billRelease() = std::move(release);
+}
+
+TEntryBillRelease EntryBillRelease()
+{
+    return billRelease();
+}
 
 QString JournalEntryRefusalText()
 {
@@ -107,7 +144,98 @@ TpcEdicionAsientos::TpcEdicionAsientos(QObject *owner, TfwConnection *connection
     m_parser = std::make_unique<TModeloParser>();
     BillSelection = EntryBillSelectionWindow();
     AccountBills = EntryAccountBillsWindow();
+    BillRelease = EntryBillRelease();
+    bindHeaderRules();
     bindLineRules();
+}
+
+void TpcEdicionAsientos::bindHeaderRules()
+{
+    using dataset::DataSetEvent;
+    dataset::DataSet *header = Cab->DataSet();
+    chainEvent(header, DataSetEvent::OnNewRecord, [this](dataset::DataSet &) {
+        FlagOn silent(Silent);
+        Cab->Tipo->setAsInteger(1);
+        try {
+            Cab->Fecha->setAsDateTime(QDateTime(Remembered.Fecha, QTime(0, 0)));
+        } catch (...) {
+            // A default date outside every fiscal year is left for the user to type.
+        }
+    });
+    // The grid shows no lines of the entry left while a new one is typed.
+    chainEvent(header, DataSetEvent::BeforeInsert, [this](dataset::DataSet &) { loadLines(-1, -1); });
+    chainEvent(header, DataSetEvent::AfterInsert, [this](dataset::DataSet &) {
+        if (!ApplyingModel)
+            Remembered.Factura = {};
+        loadLines(-1, -1);
+    });
+    chainEvent(header, DataSetEvent::AfterCancel, [this](dataset::DataSet &) { ReloadLines(); });
+    chainEvent(header, DataSetEvent::AfterDelete, [this](dataset::DataSet &) { ReloadLines(); });
+    chainEvent(header, DataSetEvent::BeforeEdit, [this](dataset::DataSet &) {
+        // A number typed into the number box navigates, even from a journal entry.
+        if (NumberBoxEditing && NumberBoxEditing())
+            return;
+        CheckEditable();
+    });
+    chainEvent(
+        header, DataSetEvent::BeforePost,
+        [this](dataset::DataSet &ds) {
+            if (ds.State() != dataset::DataSetState::Insert)
+                return;
+            if (Cab->Numero->AsInteger() == 0)
+                AssignAutomaticNumber();
+            Remembered.Cuenta.clear();
+            Remembered.Concepto.clear();
+            Remembered.Documento.clear();
+            Remembered.Importe = {};
+        },
+        true);
+    Cab->Fecha->OnValidate = [this](dataset::Field &field) {
+        const QDate fecha = field.AsDateTime().date();
+        if (fecha.isValid())
+            validateHeaderDate(fecha);
+    };
+    Cab->Fecha->OnChange = [this](dataset::Field &field) {
+        const QDate fecha = field.AsDateTime().date();
+        if (fecha.isValid())
+            headerDateChanged(fecha);
+    };
+    Cab->Ejercicio->OnChange = [this](dataset::Field &) { recomputeMonth(); };
+    Cab->Tipo->OnValidate = [this](dataset::Field &) {
+        if (!Silent && !ConfirmYes(QStringLiteral("¿Confirma el cambio de Tipo de Asiento?"), QString(), 2))
+            Abort();
+    };
+    Cab->Tipo->OnChange = [this](dataset::Field &) {
+        if (Silent)
+            return;
+        const int tipo = Cab->Tipo->AsInteger();
+        int year = Cab->Ejercicio->AsInteger();
+        if (year == 0)
+            year = Cab->Fecha->AsDateTime().date().year();
+        if (tipo == 1 || !m_years->SelectByPK(QVariantList {year})) {
+            recomputeMonth();
+            return;
+        }
+        const QDate date
+            = tipo == 0 ? m_years->FechaApertura->AsDateTime().date() : m_years->FechaCierre->AsDateTime().date();
+        Cab->Fecha->setAsDateTime(QDateTime(date, QTime(0, 0)));
+    };
+    Cab->Numero->OnSetText = [this](dataset::Field &, const QString &text) { typedHeaderNumber(text); };
+    // The lines go one by one, each through the line rules (a bill is set
+    // back to pending), before their header.
+    chainEvent(
+        header, DataSetEvent::BeforeDelete,
+        [this](dataset::DataSet &) {
+            CheckHeaderDelete();
+            FlagOn deleting(m_deletingHeader);
+            dataset::DataSet *lines = Lin->DataSet();
+            if (!lines->Active())
+                return;
+            lines->First();
+            while (!lines->IsEmpty())
+                lines->Delete();
+        },
+        true);
 }
 
 void TpcEdicionAsientos::bindLineRules()
@@ -125,6 +253,116 @@ void TpcEdicionAsientos::bindLineRules()
     Lin->Documento->OnSetText = [this](dataset::Field &, const QString &text) { SetDocumentText(text); };
     Lin->Modelo->OnSetText = [this](dataset::Field &, const QString &text) { SetModelo(text.trimmed().toInt()); };
     Lin->Signo->OnSetText = [](dataset::Field &field, const QString &text) { field.setAsString(text.toUpper()); };
+    // One amount and a sign, shown and typed in two columns.
+    const auto sideText = [this](int side) {
+        return [this, side](dataset::Field &, QString &text, bool displayText) {
+            text.clear();
+            if (DebitCreditSide(Lin->Signo->AsString()) != side)
+                return;
+            text = displayText ? FormatCurr(ledger::AmountFormat(), Lin->Importe->AsCurrency()) : Lin->Importe->Text();
+        };
+    };
+    Lin->CALDebe->OnGetText = sideText(0);
+    Lin->CALHaber->OnGetText = sideText(1);
+    Lin->CALDebe->OnSetText = [this](dataset::Field &, const QString &text) { TypeAmount(0, text); };
+    Lin->CALHaber->OnSetText = [this](dataset::Field &, const QString &text) { TypeAmount(1, text); };
+
+    using dataset::DataSetEvent;
+    chainEvent(lines, DataSetEvent::BeforeInsert, [this](dataset::DataSet &ds) {
+        CheckEditable();
+        repostHeader();
+        m_nextLine = ds.IsEmpty() ? kLineStep : Lin->Linea->AsInteger() + kLineStep;
+    });
+    chainEvent(lines, DataSetEvent::OnNewRecord, [this](dataset::DataSet &) {
+        Lin->Ejercicio->setAsInteger(Cab->Ejercicio->AsInteger());
+        Lin->Numero->setAsInteger(Cab->Numero->AsInteger());
+        Lin->Linea->setAsInteger(m_nextLine);
+        Lin->Importe->setAsCurrency(Currency());
+    });
+    chainEvent(lines, DataSetEvent::AfterInsert, [this](dataset::DataSet &) {
+        StartLineEdit();
+        clearAccountFigures();
+        m_firstColumn = true;
+    });
+    chainEvent(lines, DataSetEvent::BeforeEdit, [this](dataset::DataSet &) {
+        CheckEditable();
+        repostHeader();
+    });
+    chainEvent(lines, DataSetEvent::AfterEdit, [this](dataset::DataSet &) { StartLineEdit(); });
+    chainEvent(
+        lines, DataSetEvent::BeforePost,
+        [this](dataset::DataSet &) {
+            // A changed line is no longer ticked against the bank.
+            if (Lin->Punteo->AsInteger() > 0) {
+                Lin->Punteo->setAsInteger(0);
+                Lin->FechaValor->Clear();
+            }
+        },
+        true);
+    chainEvent(lines, DataSetEvent::AfterCancel, [this](dataset::DataSet &) {
+        Variables.TotalDebe = m_editTotalDebe;
+        Variables.TotalHaber = m_editTotalHaber;
+        Variables.Diferencia = m_editTotalDebe - m_editTotalHaber;
+        clearAccountFigures();
+    });
+    chainEvent(
+        lines, DataSetEvent::BeforeDelete, [this](dataset::DataSet &) { beforeLineDelete(); }, true);
+    chainEvent(lines, DataSetEvent::AfterDelete, [this](dataset::DataSet &) {
+        refreshTotals();
+        clearAccountFigures();
+    });
+    chainEvent(lines, DataSetEvent::AfterScroll, [this](dataset::DataSet &) { lineBecameCurrent(); });
+}
+
+void TpcEdicionAsientos::lineBecameCurrent()
+{
+    m_firstColumn = true;
+    if (ApplyingModel || !Lin->DataSet()->Active())
+        return;
+    if (!m_accountName) {
+        m_accountName = new TLDGGetNombreCuenta(this, m_connection);
+        m_modelName
+            = TfwDataComponent::Create<TdcLDGModelosAsientoCab>(this, QStringLiteral("ModeloLinea"), m_connection);
+        m_centreName = TfwDataComponent::Create<TdcLDGCentros>(this, QStringLiteral("CentroLinea"), m_connection);
+    }
+    m_accountName->Execute(Lin->Cuenta->AsString(), Variables.CuentaTitulo);
+    const int modelo = Lin->Modelo->IsNull() ? 0 : Lin->Modelo->AsInteger();
+    Variables.Modelo = modelo > 0 && m_modelName->SelectByPK(QVariantList {modelo})
+        ? m_modelName->Descripcion->AsString()
+        : QString();
+    const QString centre = Lin->Centro->AsString().trimmed();
+    Variables.Centro = !centre.isEmpty() && m_centreName->SelectByPK(QVariantList {centre})
+        ? m_centreName->Descripcion->AsString()
+        : QString();
+}
+
+void TpcEdicionAsientos::clearAccountFigures()
+{
+    Variables.CuentaDebe = {};
+    Variables.CuentaHaber = {};
+    Variables.CuentaSaldo = {};
+}
+
+// The header saved (a new one numbered) before its lines change; a journal
+// entry refuses.
+void TpcEdicionAsientos::repostHeader()
+{
+    CheckEditable();
+    if (Cab->State() == dataset::DataSetState::Insert || Cab->State() == dataset::DataSetState::Edit)
+        PostHeader();
+}
+
+void TpcEdicionAsientos::beforeLineDelete()
+{
+    if (!m_deletingHeader)
+        CheckEditable();
+    // The invoice's refusals come first: a refused deletion leaves the bill as it was.
+    CheckLineDelete();
+    const int bill = Lin->Efecto->IsNull() ? 0 : Lin->Efecto->AsInteger();
+    if (bill != 0 && BillRelease)
+        BillRelease(m_connection, bill);
+    if (!m_deletingHeader)
+        repostHeader();
 }
 
 TpcEdicionAsientos::~TpcEdicionAsientos() = default;
@@ -139,8 +377,11 @@ void TpcEdicionAsientos::ReloadLines()
 {
     // A missing header loads no lines.
     const bool found = Cab->DataSet()->Active() && !Cab->IsEmpty();
-    const int year = found ? Cab->Ejercicio->AsInteger() : -1;
-    const int number = found ? Cab->Numero->AsInteger() : -1;
+    loadLines(found ? Cab->Ejercicio->AsInteger() : -1, found ? Cab->Numero->AsInteger() : -1);
+}
+
+void TpcEdicionAsientos::loadLines(int year, int number)
+{
     Lin->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Numero")}, 0,
         QStringLiteral("Linea"), QVariantList {year, number}, QVariantList {QStringLiteral("="), QStringLiteral("=")});
     refreshTotals();
@@ -181,41 +422,74 @@ qint16 TpcEdicionAsientos::FiscalYearForDate(const QDate &fecha)
 
 void TpcEdicionAsientos::SetHeaderDate(const QDate &fecha)
 {
+    Cab->Fecha->setAsDateTime(QDateTime(fecha, QTime(0, 0)));
+}
+
+void TpcEdicionAsientos::validateHeaderDate(const QDate &fecha)
+{
     const qint16 year = FiscalYearForDate(fecha);
     m_years->CheckEntryDate(year, Cab->Tipo->AsInteger(), fecha);
     if (lineCount() > 0 && year != Cab->Ejercicio->AsInteger())
         RaiseStop(QStringLiteral("No es posible cambiar la fecha de un asiento con líneas, si esta fecha supone un "
                                  "cambio de ejercicio. \r\n\r\nNOTA: Si desea cambiar un asiento de ejercicio, "
                                  "duplique el asiento con la acción Asiento-Duplicar (o pulse ctrl+D) "));
-    FlagOn silent(Silent);
-    Cab->Fecha->setAsDateTime(QDateTime(fecha, QTime(0, 0)));
-    Cab->Ejercicio->setAsInteger(year);
+}
+
+void TpcEdicionAsientos::headerDateChanged(const QDate &fecha)
+{
+    const qint16 year = m_findYear->Execute(true, fecha);
     Remembered.Fecha = fecha;
-    m_years->SelectByPK(QVariantList {int(year)});
-    Cab->Mes->setAsInteger(CalcEntryMonth(Cab->Tipo->AsInteger(), fecha, m_years->FechaApertura->AsDateTime().date(),
-        m_years->FechaCierre->AsDateTime().date()));
+    Cab->Ejercicio->setAsInteger(year); // its change computes the month
+    if (lineCount() == 0)
+        return;
+    if (!m_linkedInvoices)
+        m_linkedInvoices = new TLDGBuscarLineasVinculadasAFacturas(this, m_connection);
+    if (m_linkedInvoices->Execute(year, Cab->Numero->AsInteger()) == 0
+        || !ConfirmYes(QStringLiteral(
+            "Este Asiento contiene líneas vinculadas a Facturas. ¿Desea revisar la fecha de las facturas?")))
+        return;
+    dataset::DataSet *lines = Lin->DataSet();
+    for (lines->First(); !lines->Eof(); lines->Next())
+        if (!Lin->FacturaNumero->IsNull() && Lin->FacturaNumero->AsInteger() != 0)
+            ShowLineInvoice();
+}
+
+void TpcEdicionAsientos::recomputeMonth()
+{
+    if (!m_years->SelectByPK(QVariantList {Cab->Ejercicio->AsInteger()})) {
+        Cab->Mes->setAsInteger(99);
+        return;
+    }
+    Cab->Mes->setAsInteger(CalcEntryMonth(Cab->Tipo->AsInteger(), Cab->Fecha->AsDateTime().date(),
+        m_years->FechaApertura->AsDateTime().date(), m_years->FechaCierre->AsDateTime().date()));
 }
 
 bool TpcEdicionAsientos::SetHeaderType(int tipo)
 {
-    if (!Silent && !ConfirmYes(QStringLiteral("¿Confirma el cambio de Tipo de Asiento?"), QString(), 2))
+    try {
+        Cab->Tipo->setAsInteger(tipo);
+    } catch (const dataset::Abort &) {
         return false;
-    FlagOn silent(Silent);
-    Cab->Tipo->setAsInteger(tipo);
-    int year = Cab->Ejercicio->AsInteger();
-    if (year == 0)
-        year = Cab->Fecha->AsDateTime().date().year();
-    if (!m_years->SelectByPK(QVariantList {year}))
-        return true;
-    const QDate opening = m_years->FechaApertura->AsDateTime().date();
-    const QDate closing = m_years->FechaCierre->AsDateTime().date();
-    if (tipo == 0)
-        SetHeaderDate(opening);
-    else if (tipo == 2)
-        SetHeaderDate(closing);
-    else
-        Cab->Mes->setAsInteger(CalcEntryMonth(tipo, Cab->Fecha->AsDateTime().date(), opening, closing));
+    }
     return true;
+}
+
+// A number typed into the header: it moves to that entry, or numbers the
+// new one.
+void TpcEdicionAsientos::typedHeaderNumber(const QString &text)
+{
+    const QString typed = text.trimmed();
+    const int numero = typed.isEmpty() ? 0 : Cab->Numero->convert(typed).toInt();
+    if (Silent) {
+        Cab->Numero->setAsInteger(numero);
+        return;
+    }
+    if (NavigateToNumber(numero))
+        return;
+    if (Cab->State() == dataset::DataSetState::Insert)
+        Cab->Numero->setAsInteger(numero);
+    else if (FocusNumber)
+        FocusNumber();
 }
 
 bool TpcEdicionAsientos::NavigateToNumber(int numero)
@@ -261,15 +535,7 @@ void TpcEdicionAsientos::CheckEditable()
 
 void TpcEdicionAsientos::PostHeader()
 {
-    if (Cab->State() == dataset::DataSetState::Insert) {
-        if (Cab->Numero->AsInteger() == 0)
-            AssignAutomaticNumber();
-        Remembered.Cuenta.clear();
-        Remembered.Concepto.clear();
-        Remembered.Documento.clear();
-        Remembered.Importe = {};
-    }
-    Cab->Post();
+    Cab->Post(); // a new header is numbered before it is posted
 }
 
 // ---- lines
@@ -295,21 +561,15 @@ void TpcEdicionAsientos::AppendLine()
 // A line one step after the last, with the header's key and no amount, in edit.
 void TpcEdicionAsientos::appendLineAfterLast()
 {
-    int next = kLineStep;
-    if (lineCount() > 0) {
+    if (lineCount() > 0)
         Lin->DataSet()->Last();
-        next = Lin->Linea->AsInteger() + kLineStep;
-    }
-    Lin->Append();
-    Lin->Ejercicio->setAsInteger(Cab->Ejercicio->AsInteger());
-    Lin->Numero->setAsInteger(Cab->Numero->AsInteger());
-    Lin->Linea->setAsInteger(next);
-    Lin->Importe->setAsCurrency(Currency());
-    StartLineEdit();
+    Lin->Append(); // keyed and numbered by the insertion rules
 }
 
 void TpcEdicionAsientos::StartLineEdit()
 {
+    m_editTotalDebe = Variables.TotalDebe;
+    m_editTotalHaber = Variables.TotalHaber;
     m_debitBase = Variables.TotalDebe;
     m_creditBase = Variables.TotalHaber;
     if (Lin->State() == dataset::DataSetState::Edit) {
@@ -453,6 +713,60 @@ bool TpcEdicionAsientos::SignKey(QChar key)
         SetImporte(-d);
     }
     PostLine();
+    return true;
+}
+
+// ---- the lines grid's events
+
+bool TpcEdicionAsientos::ColumnEntered(const QString &fieldName, int from, int to)
+{
+    // The column entered first on a line is where the user chose to be.
+    if (std::exchange(m_firstColumn, false))
+        return false;
+    if (to <= from || !Lin->DataSet()->Active())
+        return false;
+    const QString account = Lin->Cuenta->AsString().trimmed();
+    const QString sign = Lin->Signo->AsString().trimmed();
+    if (account.isEmpty() || sign.isEmpty())
+        return false;
+    const bool inserting = Lin->State() == dataset::DataSetState::Insert;
+    const bool debit = DebitCreditSide(sign) == 0;
+    const auto is
+        = [&fieldName](const char *name) { return fieldName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (is("Documento")) {
+        // A model line that settles bills offers them when the account has any.
+        if (inserting && findModelLine(Lin->Modelo->AsInteger(), Lin->ModeloLinea->AsInteger())
+            && m_modelLine->Cartera->AsInteger() > 0 && m_modelLine->LibroFras->AsInteger() == 0) {
+            if (!m_pendingBills)
+                m_pendingBills = new TLDGSaldoCartera(this, m_connection);
+            if (m_pendingBills->Execute(account) != Currency())
+                SelectBills(0);
+        }
+        return false;
+    }
+    if (is("CALHaber"))
+        return debit;
+    if (is("CALDebe"))
+        return !debit;
+    if (is("FacturaNumero"))
+        return inserting
+            || (Lin->FacturaLibro->AsInteger() == 0
+                && (Lin->FacturaNumero->IsNull() || Lin->FacturaNumero->AsInteger() == 0));
+    if (is("Centro"))
+        return Lin->Centro->AsString().trimmed().isEmpty()
+            && (!AnalyticsOn || !IsAnalyticAccount(account, accountParams()));
+    return is("Signo");
+}
+
+bool TpcEdicionAsientos::AccountEnter(const QString &cellText)
+{
+    const dataset::DataSetState state = Lin->State();
+    if ((state != dataset::DataSetState::Edit && state != dataset::DataSetState::Insert)
+        || !cellText.trimmed().isEmpty())
+        return false;
+    Lin->Cuenta->setAsString(Remembered.Cuenta);
+    if (Remembered.Importe != Currency())
+        SetImporte(Remembered.Importe);
     return true;
 }
 

@@ -31,6 +31,10 @@ class TdcLDGModelosAsientoCab;
 class TdcLDGModelosAsientoLin;
 class TkvBuscarContrapartida;
 class TModeloParser;
+class TLDGSaldoCartera;
+class TLDGBuscarLineasVinculadasAFacturas;
+class TLDGGetNombreCuenta;
+class TdcLDGCentros;
 
 // The figures shown beside the entry.
 struct TEntryVariables {
@@ -104,6 +108,13 @@ void SetEntryBillWindows(TEntryBillSelectionWindow selection, TEntryAccountBills
 TEntryBillSelectionWindow EntryBillSelectionWindow();
 TEntryAccountBillsWindow EntryAccountBillsWindow();
 
+// Sets a bill back to pending when the line that settled it is deleted
+// (asking first); false when there is no such bill. Installed by the
+// treasury, which owns the bills (none: nothing is released).
+using TEntryBillRelease = std::function<bool(TfwConnection *connection, int efecto)>;
+void SetEntryBillRelease(TEntryBillRelease release);
+TEntryBillRelease EntryBillRelease();
+
 // The shown text of a journal entry's refusal of every change.
 QString JournalEntryRefusalText();
 
@@ -138,6 +149,13 @@ public:
     std::function<void(const TEntryBillDefaults &defaults)> AccountBills;
     // Puts the grid's focus on the account column.
     std::function<void()> FocusAccount;
+    // Puts the focus back on the header's number.
+    std::function<void()> FocusNumber;
+    // Whether the header edit starting now is the number box's (typing a
+    // number to navigate is allowed on a journal entry).
+    std::function<bool()> NumberBoxEditing;
+    // The bill of a deleted line set back to pending.
+    TEntryBillRelease BillRelease;
     bool AnalyticsOn = false; // ContableAnaliticaActivada
 
     // Selects the header (no error when absent) and loads its lines.
@@ -180,6 +198,14 @@ public:
     // The C, D and H keys of the sign column; false for any other key.
     bool SignKey(QChar key);
 
+    // ---- the lines grid's events (the card hands them over)
+    // The cursor entered the column of `fieldName` (grid column `to`,
+    // coming from column `from`): true when it should move on to the next.
+    bool ColumnEntered(const QString &fieldName, int from, int to);
+    // Enter in the account column with the cell's text: true when taken
+    // (an empty cell gets the remembered account and amount).
+    bool AccountEnter(const QString &cellText);
+
     // The confirmation text of a delete; none when refused.
     std::optional<QString> GetDeleteConfirmation(bool header);
     // Refuses deleting an entry made by a sales or purchase invoice.
@@ -220,7 +246,17 @@ public:
 
 private:
     void refreshTotals();
+    void bindHeaderRules();
     void bindLineRules();
+    void loadLines(int ejercicio, int numero);
+    void validateHeaderDate(const QDate &fecha);
+    void headerDateChanged(const QDate &fecha);
+    void recomputeMonth();
+    void typedHeaderNumber(const QString &text);
+    void repostHeader();
+    void lineBecameCurrent();
+    void clearAccountFigures();
+    void beforeLineDelete();
     void afterLinePosted();
     TAccountParameters accountParams() const;
     bool loadModelLines(int modelo);
@@ -243,10 +279,21 @@ private:
     TkvBuscarContrapartida *m_counterpart = nullptr;
     TLDGSaldoActualSubCuenta *m_accountBalance = nullptr;
     TLDGBuscarUltimaLineaAsiento *m_lastLine = nullptr;
+    TLDGSaldoCartera *m_pendingBills = nullptr;
+    TLDGBuscarLineasVinculadasAFacturas *m_linkedInvoices = nullptr;
+    // The names shown for the current line (not moving the model in hand).
+    TLDGGetNombreCuenta *m_accountName = nullptr;
+    TdcLDGModelosAsientoCab *m_modelName = nullptr;
+    TdcLDGCentros *m_centreName = nullptr;
     std::unique_ptr<TModeloParser> m_parser;
     Currency m_debitBase;
     Currency m_creditBase;
     bool m_inAmount = false;
+    bool m_firstColumn = true; // the first column entered on a line is never skipped
+    bool m_deletingHeader = false;
+    int m_nextLine = 0; // the number of the line being inserted
+    Currency m_editTotalDebe; // the totals when the line edit started
+    Currency m_editTotalHaber;
 };
 
 } // namespace talvo

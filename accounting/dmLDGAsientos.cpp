@@ -215,13 +215,18 @@ void TdcLDGAsientosLin::DefineFields()
             RaiseFieldError(&field, QStringLiteral("Signo Incorrecto"));
         field.setAsString(sign);
     };
-    CALDebe = AddCalcField(QStringLiteral("CALDebe"), dataset::FieldType::BCD);
-    CALHaber = AddCalcField(QStringLiteral("CALHaber"), dataset::FieldType::BCD);
-    for (dataset::Field *f : {CALDebe, CALHaber}) {
-        f->setDisplayFormat(AmountFormat());
-        if (TfwFieldAnnex *annex = FieldAnnexOf(f))
-            annex->CalculatedEditable = true;
-    }
+    // Framework fields, so that an amount can be typed into either column.
+    const auto sideField = [this](const char *name) {
+        auto *field = new TfwBCDField(FieldOwner());
+        field->setFieldName(QString::fromLatin1(name));
+        field->setKind(dataset::FieldKind::Calculated);
+        field->setDataSet(DataSet());
+        field->GetAnnex()->CalculatedEditable = true;
+        field->setDisplayFormat(AmountFormat());
+        return field;
+    };
+    CALDebe = sideField("CALDebe");
+    CALHaber = sideField("CALHaber");
     CALDebe->setDisplayLabel(QStringLiteral("Debe"));
     CALHaber->setDisplayLabel(QStringLiteral("Haber"));
     m_calcDebeHaber = true;

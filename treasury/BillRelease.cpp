@@ -6,6 +6,8 @@
 #include "treasury/CashBasisVat.h"
 #include "treasury/dmEfectos.h"
 
+#include <QVariantList>
+
 namespace talvo {
 
 void TdcEfectos::ReleaseFromJournalLine()
@@ -26,6 +28,16 @@ void TdcEfectos::ReleaseFromJournalLine()
     CancelacionAsientoEjercicio->Clear();
     CancelacionAsientoNumero->Clear();
     Post();
+}
+
+bool ReleaseBillOfDeletedLine(TfwConnection *connection, int numero)
+{
+    QObject owner;
+    auto *bills = TfwDataComponent::Create<TdcEfectos>(&owner, QStringLiteral("EfectoApunte"), connection);
+    if (!bills->SelectByPK(QVariantList {numero}))
+        return false;
+    bills->ReleaseFromJournalLine();
+    return true;
 }
 
 } // namespace talvo

@@ -118,4 +118,9 @@ private:
 // The state text of a bill: settled wins over its situation.
 QString BillStateText(int cancelado, int situacion);
 
+// The bill `numero` of the current company released from its deleted
+// journal line (TdcEfectos::ReleaseFromJournalLine); false when there is no
+// such bill.
+bool ReleaseBillOfDeletedLine(TfwConnection *connection, int numero);
+
 } // namespace talvo

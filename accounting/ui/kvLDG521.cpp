@@ -1,7 +1,11 @@
 #include "accounting/ui/kvLDG521.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 #include <QVariantList>
@@ -19,6 +23,8 @@
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwDataComponent.h"
 #include "framework/forms/core/fwCardLayout.h"
+#include "framework/forms/core/fwErrors.h"
+#include "framework/forms/ui/fwDBCtrls.h"
 #include "framework/forms/ui/fwDesignForm.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
@@ -28,6 +34,121 @@
 #include "shell/core/SessionState.h"
 
 namespace talvo {
+
+namespace {
+
+// Runs a rule of the entry editor from an event of the grid: its refusals
+// are shown there, never thrown through the view.
+template<class F> void runGuarded(F &&rule)
+{
+    try {
+        rule();
+    } catch (...) {
+        HandleApplicationException();
+    }
+}
+
+bool isField(const dataset::Field *field, const char *name)
+{
+    return field && field->FieldName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+// The entry's lines grid: the column it enters, the sign keys and Enter in
+// the account column go to the entry editor first.
+class TLinesGrid final : public TfwDBGrid {
+public:
+    TLinesGrid(QWidget *parent, TpcEdicionAsientos *editor)
+        : TfwDBGrid(parent)
+        , m_editor(editor)
+    {
+    }
+
+protected:
+    QWidget *CreateEditor(QWidget *parent, TColumn *column) override
+    {
+        QWidget *editor = TfwDBGrid::CreateEditor(parent, column);
+        // The typed character reaches the editor's line edit before the grid.
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->installEventFilter(this);
+        for (QLineEdit *line : editor->findChildren<QLineEdit *>())
+            line->installEventFilter(this);
+        return editor;
+    }
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            if (auto *line = qobject_cast<QLineEdit *>(object))
+                if (takeKey(static_cast<QKeyEvent *>(event), line->text()))
+                    return true;
+        return TfwDBGrid::eventFilter(object, event);
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        dataset::Field *field = SelectedField();
+        if (!takeKey(event, field ? field->AsString() : QString()))
+            TfwDBGrid::keyPressEvent(event);
+    }
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override
+    {
+        TfwDBGrid::currentChanged(current, previous);
+        if (!current.isValid() || !previous.isValid() || current.column() == previous.column())
+            return;
+        dataset::Field *field = ColumnField(ColumnAt(current.column()));
+        if (!field)
+            return;
+        bool skip = false;
+        runGuarded([&] { skip = m_editor->ColumnEntered(field->FieldName(), previous.column(), current.column()); });
+        if (skip)
+            SendTabKey(this);
+    }
+
+private:
+    // The key the entry editor takes (then it is not typed).
+    bool takeKey(QKeyEvent *event, const QString &cellText)
+    {
+        dataset::Field *field = SelectedField();
+        const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+        if (isField(field, "Signo") && mods == Qt::NoModifier && event->text().size() == 1) {
+            const QChar key = event->text().at(0).toUpper();
+            if (key != QLatin1Char('C') && key != QLatin1Char('D') && key != QLatin1Char('H'))
+                return false;
+            closeEditorUnwritten();
+            bool taken = false;
+            runGuarded([&] { taken = m_editor->SignKey(key); });
+            viewport()->update();
+            if (taken) {
+                // D and H go on to the amount; C posts the line and starts the next.
+                if (key == QLatin1Char('C'))
+                    SendDownKey(this);
+                else
+                    SendTabKey(this);
+            }
+            return true;
+        }
+        if (isField(field, "Cuenta") && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            && mods == Qt::NoModifier) {
+            bool taken = false;
+            runGuarded([&] { taken = m_editor->AccountEnter(cellText); });
+            if (!taken)
+                return false;
+            closeEditorUnwritten();
+            viewport()->update();
+            SendTabKey(this);
+            return true;
+        }
+        return false;
+    }
+    // The editor's text would overwrite what the editor just stored.
+    void closeEditorUnwritten()
+    {
+        if (QWidget *e = InplaceEditor())
+            closeEditor(e, QAbstractItemDelegate::RevertModelCache);
+    }
+
+    TpcEdicionAsientos *m_editor;
+};
+
+} // namespace
 
 // ---- TkvLDG521
 
@@ -65,6 +186,18 @@ void TkvLDG521::mfOnCreate()
         m_grid->setFocus();
         m_grid->SetSelectedField(m_editor->Lin->Cuenta);
     };
+    m_editor->NumberBoxEditing = [this] {
+        auto *edit = qobject_cast<TfwDBEdit *>(QApplication::focusWidget());
+        return edit && isAncestorOf(edit)
+            && edit->DataField().compare(QLatin1String("Numero"), Qt::CaseInsensitive) == 0;
+    };
+    m_editor->FocusNumber = [this] {
+        for (TfwDBEdit *edit : findChildren<TfwDBEdit *>())
+            if (edit->DataField().compare(QLatin1String("Numero"), Qt::CaseInsensitive) == 0) {
+                edit->setFocus();
+                return;
+            }
+    };
     DataSets()->Add(m_editor->Cab->DataSet());
     DataSets()->Add(m_editor->Lin->DataSet());
     SetMainDataSet(m_editor->Cab->DataSet());
@@ -75,14 +208,51 @@ void TkvLDG521::mfOnCreate()
 
     auto *lineSource = new dataset::DataSource(this);
     lineSource->setDataSet(m_editor->Lin->DataSet());
-    m_grid = new TfwDBGrid(ClientArea());
+    m_grid = new TLinesGrid(ClientArea(), m_editor);
     m_grid->setObjectName(QStringLiteral("GridLineas"));
     m_grid->SetDataSource(lineSource);
+    ApplyDefaultColumns(QStringLiteral("Cuenta;Signo;CALDebe;CALHaber;Concepto;Documento;FacturaLibro;FacturaNumero;"
+                                       "Centro;Modelo"),
+        m_grid);
     if (TfwFieldAnnex *annex = FieldAnnexOf(m_editor->Lin->Documento))
         annex->OnButtonClick = [this](TfwFieldAnnex &) { m_editor->DocumentButton(); };
     if (TfwFieldAnnex *annex = FieldAnnexOf(m_editor->Cab->Numero))
         annex->OnButtonClick = [this](TfwFieldAnnex &) { Find(); };
+    buildFieldMenus();
     buildMenus();
+}
+
+void TkvLDG521::buildFieldMenus()
+{
+    // The number field: a new entry takes the fiscal year's next number.
+    auto *numberMenu = new QMenu(this);
+    QAction *automatic = numberMenu->addAction(QStringLiteral("Asignar Automático"));
+    numberMenu->setDefaultAction(automatic);
+    connect(
+        automatic, &QAction::triggered, this, [this] { runGuarded([this] { m_editor->AssignAutomaticNumber(); }); });
+    connect(numberMenu, &QMenu::aboutToShow, this, [this, automatic] {
+        automatic->setEnabled(m_editor->Cab->DataSet()->State() == dataset::DataSetState::Insert);
+    });
+    if (TfwFieldAnnex *annex = FieldAnnexOf(m_editor->Cab->Numero))
+        annex->PopupMenu = numberMenu;
+
+    // The account column's menu is the lines grid's popup menu.
+    m_linesMenu = new QMenu(this);
+    m_linesMenu->setObjectName(QStringLiteral("MenuLineas"));
+    const auto item = [this](const char *caption, const char *name, std::function<void()> run) {
+        QAction *action = m_linesMenu->addAction(QString::fromUtf8(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, [run = std::move(run)] { runGuarded(run); });
+        return action;
+    };
+    item("Ficha", "FichaLineaItem", [this] { m_editor->OpenAccountCard(); });
+    m_linesMenu->setDefaultAction(item("Extracto", "ExtractoLineaItem", [this] { m_editor->OpenAccountStatement(); }));
+    item("Cartera", "CarteraLineaItem", [this] { m_editor->OpenAccountBills(); });
+    if (TfwFieldAnnex *annex = FieldAnnexOf(m_editor->Lin->Cuenta))
+        annex->PopupMenu = m_linesMenu;
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint &at) { m_linesMenu->popup(m_grid->viewport()->mapToGlobal(at)); });
 }
 
 void TkvLDG521::buildMenus()
@@ -103,6 +273,17 @@ void TkvLDG521::buildMenus()
     add(lines, "Insertar Linea...", "InsertarLineaItem", "Ctrl+Insert", [this] { m_editor->InsertLineBefore(); });
     add(lines, "Ver Registro Factura", "VerFacturaItem", "", [this] { m_editor->ShowLineInvoice(); });
     add(lines, "Cancelar Efecto ...", "CancelarEfectoItem", "", [this] { m_editor->SelectBills(0); });
+    // The lines grid's popup menu is within reach of the keyboard here too
+    // (its items without sub-items).
+    for (QAction *source : m_linesMenu->actions()) {
+        if (source->isSeparator() || source->menu())
+            continue;
+        AddAction(source->text(), lines, 0, -1, source->objectName() + QStringLiteral("Copia"),
+            source->shortcut().toString(), [source = QPointer<QAction>(source)](QAction *) {
+                if (source)
+                    source->trigger();
+            });
+    }
     QMenu *entry = AddMenu(QStringLiteral("&Asiento"), QStringLiteral("AsientoMenu"));
     add(entry, "Nuevo Asiento", "NuevoAsientoItem", "F6", [this] { NewEntry(); });
     add(entry, "Buscar...", "BuscarItem", "Ctrl+B", [this] { Find(); });
@@ -178,13 +359,7 @@ QString TkvLDG521::BuildDefaultLayout() const
 
 void TkvLDG521::NewEntry()
 {
-    TdcLDGAsientosCab *cab = m_editor->Cab;
-    cab->OpenAndAppend();
-    m_editor->Silent = true;
-    cab->Tipo->setAsInteger(1);
-    cab->Fecha->setAsDateTime(QDateTime(m_editor->Remembered.Fecha, QTime(0, 0)));
-    m_editor->Silent = false;
-    m_editor->ReloadLines();
+    m_editor->Cab->OpenAndAppend(); // the editor's rules date and type it
 }
 
 void TkvLDG521::LoadData()

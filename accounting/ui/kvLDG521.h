@@ -6,6 +6,8 @@
 // The journal-entry card "Asiento" over the entry editor's rules: its
 // commands, the passage between draft and journal, duplicates and linked
 // files.
+class QMenu;
+
 namespace talvo {
 
 class TdcLDGAsientosCab;
@@ -53,10 +55,12 @@ protected:
 
 private:
     void buildMenus();
+    void buildFieldMenus();
 
     TfwConnection *m_connection = nullptr;
     TpcEdicionAsientos *m_editor = nullptr;
     TfwDBGrid *m_grid = nullptr;
+    QMenu *m_linesMenu = nullptr; // the lines grid's popup menu
     QVariantList m_duplicateKey; // the entry the card was opened on as a duplicate
     bool m_duplicateShown = false;
 };

@@ -137,6 +137,8 @@ TEST_F(EntryEditingTest, TypedAmountsSetTheSideRoundAndRunTotals)
     e->OpenEntry(2024, 1);
     EXPECT_EQ(e->Variables.TotalDebe, Currency::fromInt(100));
     e->Lin->DataSet()->Last(); // the credit line of 100
+    EXPECT_EQ(e->Variables.CuentaTitulo, QStringLiteral("Cuenta 57200001")); // the line's names shown
+    EXPECT_EQ(e->Variables.Modelo, QString());
     e->Lin->Edit();
     e->StartLineEdit();
     EXPECT_EQ(e->CreditBase(), Currency());
@@ -258,6 +260,135 @@ TEST_F(EntryEditingTest, DraftAndJournal)
     EXPECT_TRUE(e->PassToDraft());
     EXPECT_EQ(messages.texts().first(), QStringLiteral("¿Confirmar pasar el asiento al Borrador?"));
     EXPECT_EQ(value(QStringLiteral("SELECT Estado FROM LDGAsientosCab")).toInt(), 0);
+}
+
+// The header's fields run the editor's rules: a new header's type and
+// date, the type change asked first, the number typed, the numbering.
+TEST_F(EntryEditingTest, HeaderRulesRunFromItsFields)
+{
+    writeEntry(QStringLiteral("100"), QStringLiteral("100"));
+    TpcEdicionAsientos *e = editor();
+    e->Remembered.Fecha = QDate(2024, 3, 5);
+    e->Remembered.Cuenta = QStringLiteral("43000001");
+    e->Cab->OpenAndAppend();
+    EXPECT_EQ(e->Cab->Tipo->AsInteger(), 1);
+    EXPECT_EQ(e->Cab->Fecha->AsDateTime().date(), QDate(2024, 3, 5));
+    EXPECT_EQ(e->Cab->Ejercicio->AsInteger(), 2024);
+    EXPECT_EQ(e->Cab->Mes->AsInteger(), 3);
+    EXPECT_TRUE(e->Lin->IsEmpty());
+
+    TfwScriptedMessages messages;
+    messages.answer(TfwScriptedMessages::result(mrNo));
+    EXPECT_FALSE(e->SetHeaderType(0));
+    EXPECT_EQ(messages.texts(), QStringList {QStringLiteral("¿Confirma el cambio de Tipo de Asiento?")});
+    EXPECT_EQ(e->Cab->Tipo->AsInteger(), 1);
+    messages.answer(TfwScriptedMessages::result(mrYes));
+    EXPECT_TRUE(e->SetHeaderType(0)); // an opening entry goes to the opening date
+    EXPECT_EQ(e->Cab->Fecha->AsDateTime().date(), QDate(2024, 1, 1));
+    messages.answer(TfwScriptedMessages::result(mrYes));
+    EXPECT_TRUE(e->SetHeaderType(1));
+
+    // A date outside every fiscal year keeps the one there was.
+    EXPECT_FALSE(
+        test::RaisedText([&] { e->Cab->Fecha->setAsDateTime(QDateTime(QDate(2027, 3, 1), QTime(0, 0))); }).isEmpty());
+    EXPECT_EQ(e->Cab->Fecha->AsDateTime().date(), QDate(2024, 1, 1));
+
+    // Posting numbers the new entry from the year's counter and forgets the
+    // values carried from the last entry.
+    e->PostHeader();
+    EXPECT_EQ(e->Cab->Numero->AsInteger(), 8);
+    EXPECT_TRUE(e->Remembered.Cuenta.isEmpty());
+
+    // A number typed into a new header moves to that entry when it exists.
+    e->Cab->OpenAndAppend();
+    e->Cab->Numero->setText(QStringLiteral("1"));
+    EXPECT_EQ(e->Cab->DataSet()->State(), dataset::DataSetState::Browse);
+    EXPECT_EQ(e->Cab->Numero->AsInteger(), 1);
+    EXPECT_EQ(e->Lin->DataSet()->RecordCount(), 2);
+    e->Cab->OpenAndAppend();
+    e->Cab->Numero->setText(QStringLiteral("30"));
+    EXPECT_EQ(e->Cab->Numero->AsInteger(), 30); // a free number stays
+    e->Cab->Cancel();
+}
+
+// Which column the cursor skips when it moves right on a line that has an
+// account and a sign.
+TEST_F(EntryEditingTest, ColumnSkipping)
+{
+    writeEntry(QStringLiteral("100"), QStringLiteral("100"));
+    const struct {
+        const char *field;
+        const char *sign;
+        bool inserting;
+        bool analytics;
+        bool skipped;
+    } cases[] = {
+        {"CALHaber", "D", false, false, true}, {"CALDebe", "D", false, false, false},
+        {"CALDebe", "H", false, false, true}, {"Signo", "H", false, false, true},
+        {"Concepto", "D", false, false, false}, {"FacturaNumero", "D", false, false, true}, // neither book nor invoice
+        {"FacturaNumero", "D", true, false, true}, {"Centro", "D", false, false, true},
+        {"Centro", "D", false, true, true}, // 43000001 is not analytic
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        TpcEdicionAsientos *e = editor();
+        e->AnalyticsOn = c.analytics;
+        e->OpenEntry(2024, 1);
+        if (c.inserting) {
+            e->AppendLine();
+            e->Lin->Cuenta->setAsString(QStringLiteral("43000001"));
+        } else {
+            e->Lin->Edit();
+        }
+        e->Lin->Signo->setAsString(QString::fromLatin1(c.sign));
+        EXPECT_FALSE(e->ColumnEntered(QStringLiteral("Concepto"), 0, 1)); // the line's first column stays
+        EXPECT_EQ(e->ColumnEntered(QString::fromLatin1(c.field), 1, 2), c.skipped);
+        EXPECT_FALSE(e->ColumnEntered(QString::fromLatin1(c.field), 3, 2)); // moving left never skips
+        e->Lin->Cancel();
+    }
+    // A line without a sign yet stops everywhere.
+    TpcEdicionAsientos *e = editor();
+    e->OpenEntry(2024, 1);
+    e->AppendLine();
+    e->Lin->Cuenta->setAsString(QStringLiteral("43000001"));
+    e->ColumnEntered(QStringLiteral("Cuenta"), 1, 0);
+    EXPECT_FALSE(e->ColumnEntered(QStringLiteral("Signo"), 0, 1));
+}
+
+// Deleting a line sets its bill back to pending; an invoice with cancelled
+// bills keeps line and bill; deleting the header does it line by line.
+TEST_F(EntryEditingTest, LineDeletionReleasesItsBill)
+{
+    writeEntry(QStringLiteral("100"), QStringLiteral("100"));
+    TpcEdicionAsientos *e = editor();
+    QList<int> released;
+    e->BillRelease = [&released](TfwConnection *, int efecto) {
+        released << efecto;
+        return true;
+    };
+    s_db->exec(QStringLiteral("UPDATE LDGAsientosLin SET Efecto = 5 WHERE Linea = 1"));
+    s_db->exec(QStringLiteral("UPDATE LDGAsientosLin SET Efecto = 7, FacturaLibro = 2, FacturaNumero = 8 "
+                              "WHERE Linea = 2"));
+    s_db->exec(QStringLiteral("INSERT INTO Efectos (Empresa, Numero, FraContableEjercicio, FraContableLibro, "
+                              "FraContableNumero, Cancelado) VALUES (1, 1, 2024, 1, 8, 1)"));
+    e->OpenEntry(2024, 1);
+    e->Lin->DataSet()->First();
+    e->Lin->DataSet()->Delete();
+    EXPECT_EQ(released, QList<int> {5});
+    EXPECT_EQ(e->Variables.TotalDebe, Currency());
+    EXPECT_EQ(e->Variables.TotalHaber, Currency::fromInt(100));
+
+    EXPECT_EQ(test::RaisedText([&] { e->Lin->DataSet()->Delete(); }),
+        QStringLiteral("No es posible borrar porque la Factura tiene efectos Cancelados"));
+    EXPECT_EQ(released, QList<int> {5});
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM LDGAsientosLin")).toInt(), 1);
+
+    s_db->exec(QStringLiteral("UPDATE Efectos SET Cancelado = 0"));
+    e->OpenEntry(2024, 1);
+    e->Cab->DataSet()->Delete();
+    EXPECT_EQ(released, (QList<int> {5, 7}));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM LDGAsientosCab")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM LDGAsientosLin")).toInt(), 0);
 }
 
 } // namespace

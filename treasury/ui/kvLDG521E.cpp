@@ -105,6 +105,7 @@ void TkvLDG521E::relocate(int numero)
 
 void InstallEntryBillWindows()
 {
+    SetEntryBillRelease(ReleaseBillOfDeletedLine);
     SetEntryBillWindows(
         [](TEntryBillSelection &selection) {
             auto *window = static_cast<TkvCA642 *>(CreateModule(selection.ClassName));

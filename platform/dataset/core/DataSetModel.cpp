@@ -189,9 +189,12 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
         if (!m_link->Edit())
             return false;
         f->setText(value.toString());
-    } catch (const DatabaseError &e) {
+    } catch (const MessageError &e) {
+        // A refused text (a field rule's stop included) is shown, never thrown through the view.
         emit editRefused(e.message());
         return false;
+    } catch (const Abort &) {
+        return false; // the rule dropped the text silently (a cancelled search)
     }
     return true;
 }

@@ -5,7 +5,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include "accounting/EntryEditing.h"
@@ -279,6 +282,222 @@ TEST_F(EntryWindowsTest, ExpressionEditorInsertsAndChecks)
         << boxes.texts().first().toStdString();
     EXPECT_EQ(e->ModalResult(), mrNone);
     e->Free();
+}
+
+// ---- the lines grid driven by the keyboard
+
+// Keys reach the grid's open in-place editor when there is one, else the grid.
+QWidget *keyTarget(TfwDBGrid *grid)
+{
+    if (QWidget *editor = grid->InplaceEditor()) {
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            return line;
+        if (auto *line = editor->findChild<QLineEdit *>())
+            return line;
+    }
+    return grid;
+}
+
+void typeInto(TfwDBGrid *grid, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(keyTarget(grid), c.toLatin1());
+}
+
+void press(TfwDBGrid *grid, Qt::Key key)
+{
+    QTest::keyClick(keyTarget(grid), key);
+}
+
+QString selectedFieldName(TfwDBGrid *grid)
+{
+    dataset::Field *field = grid->SelectedField();
+    return field ? field->FieldName() : QString();
+}
+
+class EntryGridTest : public EntryWindowsTest {
+protected:
+    // A draft entry 6 with a debit and a credit line, open in its card with
+    // a new line appended by Down on the last row.
+    TkvLDG521 *openDraftWithNewLine(const QString &debit, const QString &credit)
+    {
+        test::FxJournalEntry draft;
+        draft.number = 6;
+        draft.state = 0;
+        draft.lines = {{.account = QStringLiteral("43000001"), .sign = QStringLiteral("D"), .amount = debit},
+            {.account = QStringLiteral("57200001"), .sign = QStringLiteral("H"), .amount = credit}};
+        test::writeJournalEntry(*s_db, draft);
+        m_card = open<TkvLDG521>(QStringLiteral("TkvLDG521"), QVariantList {2024, 6});
+        if (m_card.isNull())
+            return nullptr;
+        TpcEdicionAsientos *e = m_card->Editor();
+        e->SearchSubaccount = [this](const QString &text) {
+            searches << text;
+            return searchAnswer;
+        };
+        TfwDBGrid *grid = m_card->LinesGrid();
+        grid->setFocus();
+        e->Lin->DataSet()->Last();
+        press(grid, Qt::Key_Down);
+        return m_card;
+    }
+    void TearDown() override
+    {
+        if (m_card) {
+            boxes.answer(TfwScriptedMessages::result(mrNo));
+            m_card->close();
+        }
+        EntryWindowsTest::TearDown();
+    }
+    QPointer<TkvLDG521> m_card;
+    QStringList searches;
+    std::optional<QString> searchAnswer;
+};
+
+TEST_F(EntryGridTest, AccountCellTexts)
+{
+    TkvLDG521 *w = openDraftWithNewLine(QStringLiteral("150"), QStringLiteral("100"));
+    ASSERT_NE(w, nullptr);
+    TpcEdicionAsientos *e = w->Editor();
+    TfwDBGrid *grid = w->LinesGrid();
+    ASSERT_EQ(e->Lin->State(), dataset::DataSetState::Insert);
+    EXPECT_EQ(e->Lin->Linea->AsInteger(), 10002); // the last line + 10000
+    EXPECT_EQ(selectedFieldName(grid), QStringLiteral("Cuenta"));
+    const struct {
+        const char *typed;
+        std::optional<QString> answer;
+        const char *stored;
+        QStringList searched;
+    } cases[] = {
+        {"43.1", std::nullopt, "43000001", {}}, {".", std::nullopt, "43000001", {}}, // the last account typed
+        {"43", QStringLiteral("57200001"), "57200001", {QStringLiteral("43")}},
+        {"40", std::nullopt, "57200001", {QStringLiteral("40")}}, // a cancelled search changes nothing
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        searches.clear();
+        searchAnswer = c.answer;
+        grid->SetSelectedField(e->Lin->Cuenta);
+        grid->ShowEditor();
+        if (auto *line = qobject_cast<QLineEdit *>(keyTarget(grid)))
+            line->clear();
+        typeInto(grid, QString::fromLatin1(c.typed));
+        press(grid, Qt::Key_Tab);
+        EXPECT_EQ(e->Lin->Cuenta->AsString(), QString::fromLatin1(c.stored));
+        EXPECT_EQ(searches, c.searched);
+    }
+    // Enter on the empty account cell of the next line repeats the account
+    // and the amount typed last.
+    grid->SetSelectedField(e->Lin->Signo);
+    typeInto(grid, QStringLiteral("H"));
+    EXPECT_EQ(selectedFieldName(grid), QStringLiteral("CALHaber")); // the debit column is skipped
+    typeInto(grid, QStringLiteral("30"));
+    press(grid, Qt::Key_Tab);
+    EXPECT_EQ(e->Lin->Importe->AsCurrency(), Currency::fromInt(30));
+    e->PostLine();
+    e->Lin->DataSet()->Last();
+    press(grid, Qt::Key_Down);
+    ASSERT_EQ(e->Lin->State(), dataset::DataSetState::Insert);
+    EXPECT_EQ(e->Lin->Linea->AsInteger(), 20002);
+    press(grid, Qt::Key_Return);
+    EXPECT_EQ(e->Lin->Cuenta->AsString(), QStringLiteral("57200001"));
+    EXPECT_EQ(e->Lin->Importe->AsCurrency(), Currency::fromInt(30));
+    EXPECT_EQ(selectedFieldName(grid), QStringLiteral("Signo"));
+}
+
+TEST_F(EntryGridTest, BalanceKeyInTheSignColumn)
+{
+    const struct {
+        const char *debit;
+        const char *credit;
+        const char *line; // Linea|Cuenta|Signo|Importe of the new line
+    } cases[] = {
+        {"150", "100", "10002|40000001|H|50.00"},
+        {"100", "150", "10002|40000001|D|50.00"},
+        {"100", "100", "10002|40000001|D|0.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        TkvLDG521 *w = openDraftWithNewLine(QString::fromLatin1(c.debit), QString::fromLatin1(c.credit));
+        ASSERT_NE(w, nullptr);
+        TpcEdicionAsientos *e = w->Editor();
+        TfwDBGrid *grid = w->LinesGrid();
+        typeInto(grid, QStringLiteral("40000001"));
+        press(grid, Qt::Key_Tab);
+        ASSERT_EQ(selectedFieldName(grid), QStringLiteral("Signo"));
+        typeInto(grid, QStringLiteral("c"));
+        EXPECT_EQ(test::journalEntryLines(*s_db, 2024, 6).value(2), QString::fromLatin1(c.line));
+        EXPECT_EQ(e->Variables.Diferencia, Currency());
+        // The cursor went down: a new line follows the balanced one.
+        EXPECT_EQ(e->Lin->State(), dataset::DataSetState::Insert);
+        EXPECT_EQ(e->Lin->Linea->AsInteger(), 20002);
+        boxes.answer(TfwScriptedMessages::result(mrNo));
+        w->close();
+        test::clearJournalEntries(*s_db);
+    }
+}
+
+TEST_F(EntryGridTest, DebitTypedOnACreditLine)
+{
+    TkvLDG521 *w = openDraftWithNewLine(QStringLiteral("100"), QStringLiteral("100"));
+    ASSERT_NE(w, nullptr);
+    TpcEdicionAsientos *e = w->Editor();
+    TfwDBGrid *grid = w->LinesGrid();
+    press(grid, Qt::Key_Escape); // the new line goes
+    e->Lin->DataSet()->Last(); // the credit line of 100
+    ASSERT_EQ(e->Lin->Signo->AsString(), QStringLiteral("H"));
+    grid->SetSelectedField(e->Lin->CALDebe);
+    EXPECT_EQ(e->Lin->CALDebe->DisplayText(), QString());
+    typeInto(grid, QStringLiteral("100"));
+    press(grid, Qt::Key_Tab);
+    EXPECT_EQ(e->Lin->Signo->AsString(), QStringLiteral("D"));
+    EXPECT_EQ(e->Lin->Importe->AsCurrency(), Currency::fromInt(100));
+    EXPECT_EQ(e->Lin->CALHaber->DisplayText(), QString());
+    EXPECT_EQ(e->Lin->CALDebe->DisplayText(), QStringLiteral("100,00"));
+    EXPECT_EQ(e->Variables.TotalDebe, Currency::fromInt(200));
+    // The credit column of a debit line is skipped.
+    EXPECT_EQ(selectedFieldName(grid), QStringLiteral("Concepto"));
+    // "." in the concept repeats the concept typed last.
+    e->Remembered.Concepto = QStringLiteral("Cobro factura");
+    typeInto(grid, QStringLiteral("."));
+    press(grid, Qt::Key_Tab);
+    EXPECT_EQ(e->Lin->Concepto->AsString(), QStringLiteral("Cobro factura"));
+}
+
+TEST_F(EntryGridTest, JournalEntryRefusesTheSignKeys)
+{
+    QPointer<TkvLDG521> w = open<TkvLDG521>(QStringLiteral("TkvLDG521"), QVariantList {2024, 4});
+    ASSERT_FALSE(w.isNull());
+    TfwDBGrid *grid = w->LinesGrid();
+    grid->setFocus();
+    grid->SetSelectedField(w->Editor()->Lin->Signo);
+    typeInto(grid, QStringLiteral("h"));
+    EXPECT_EQ(w->Editor()->Lin->Signo->AsString(), QStringLiteral("D"));
+    EXPECT_EQ(w->Editor()->Lin->State(), dataset::DataSetState::Browse);
+    EXPECT_EQ(test::journalEntryLines(*s_db, 2024, 4).value(0), QStringLiteral("1|43000001|D|80.00"));
+    w->close();
+}
+
+TEST_F(EntryGridTest, LinesMenuRepeatsTheGridsPopupMenu)
+{
+    TkvLDG521 *w = openDraftWithNewLine(QStringLiteral("100"), QStringLiteral("100"));
+    ASSERT_NE(w, nullptr);
+    auto *gridMenu = w->findChild<QMenu *>(QStringLiteral("MenuLineas"));
+    ASSERT_NE(gridMenu, nullptr);
+    QStringList gridItems;
+    for (QAction *a : gridMenu->actions())
+        gridItems << a->text();
+    EXPECT_EQ(gridItems, (QStringList {"Ficha", "Extracto", "Cartera"}));
+    EXPECT_EQ(gridMenu->defaultAction()->text(), QStringLiteral("Extracto"));
+    QStringList copied;
+    for (QAction *a : w->Actions())
+        if (a->objectName().endsWith(QStringLiteral("LineaItemCopia")))
+            copied << a->text();
+    EXPECT_EQ(copied, gridItems);
+    // The copy runs the grid item: "Ficha" of a line without account opens nothing.
+    w->Editor()->Lin->Cuenta->Clear();
+    w->Command(QStringLiteral("FichaLineaItemCopia"))->trigger();
+    EXPECT_TRUE(boxes.messages.isEmpty());
 }
 
 } // namespace
