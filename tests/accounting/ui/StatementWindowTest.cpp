@@ -1,12 +1,16 @@
 // The account statement window offscreen: opening on an account or a line,
 // the header and its message bar, loading more lines, the customer and
 // supplier restriction, ticking from the window.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
+#include <QToolButton>
 
 #include "accounting/AccountStatement.h"
 #include "accounting/LedgerTicking.h"
 #include "accounting/ui/AccountingArea.h"
 #include "accounting/ui/kvLDG531.h"
+#include "accounting/ui/kvLDG531T.h"
 #include "accounting/dmLDGTemporal.h"
 #include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/data/fwMemData.h"
@@ -198,6 +202,88 @@ TEST_F(StatementWindowTest, BulkTickReloadsTheLines)
     EXPECT_EQ(ticked, 2);
     EXPECT_EQ(w->TickTotals().DebeCount + w->TickTotals().HaberCount, 2);
     w->Free();
+}
+
+TEST_F(StatementWindowTest, TickingWindowShowsTheTotalsAndEndsTickingWhenClosed)
+{
+    entry(2023, 1, {{"57200001", "D", "7"}});
+    entry(2024, 1, {{"57200001", "D", "100"}, {"57200001", "H", "40"}});
+    QPointer<TkvLDG531> w = open<TkvLDG531>(QStringLiteral("TkvLDG531"), QStringLiteral("57200001"));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->TickingWindow(), nullptr);
+    w->SetTickingMode(true);
+    QPointer<TkvLDG531Punteo> t = w->TickingWindow();
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->ModuleCaption(), QStringLiteral("Puntear Extracto"));
+    // Unticked lines of every year; the current balance is the open years'.
+    EXPECT_EQ(t->LabelText(QStringLiteral("lblDebeCountNP")), QStringLiteral("2"));
+    EXPECT_EQ(t->LabelText(QStringLiteral("lblSaldoNP")), QStringLiteral("67,00"));
+    EXPECT_EQ(t->LabelText(QStringLiteral("lblSaldoActual")), QStringLiteral("60,00"));
+    EXPECT_EQ(t->LabelText(QStringLiteral("lblDebeCount")), QStringLiteral("0"));
+    // The grid has its tick column while ticking.
+    bool tickColumn = false;
+    for (int i = 0; i < w->Grid()->ColumnCount(); ++i)
+        tickColumn = tickColumn || w->Grid()->ColumnAt(i)->FieldName() == QLatin1String("Punteo");
+    EXPECT_TRUE(tickColumn);
+
+    // Each tick moves one line between the two blocks.
+    TfwMemoryDataSet *v = w->LinesView();
+    v->Last();
+    ASSERT_EQ(v->FieldByName(QStringLiteral("Haber"))->AsCurrency(), Currency::fromInt(40));
+    w->ToggleTick();
+    EXPECT_EQ(t->LabelText(QStringLiteral("lblHaberCount")), QStringLiteral("1"));
+    EXPECT_EQ(t->LabelText(QStringLiteral("lblSaldo")), QStringLiteral("-40,00"));
+    EXPECT_EQ(t->LabelText(QStringLiteral("lblSaldoDiferencia")), QStringLiteral("-100,00"));
+    EXPECT_EQ(t->LabelText(QStringLiteral("lblHaberCountNP")), QStringLiteral("0"));
+
+    // The options run the statement's filter; "Terminar" leaves ticking.
+    t->ChooseFilter(1);
+    int shown = 0;
+    for (v->First(); !v->Eof(); v->Next())
+        ++shown;
+    EXPECT_EQ(shown, 2); // the ticked line and the year prompt
+    t->FinishButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w->TickingMode());
+    EXPECT_FALSE(t);
+    EXPECT_EQ(w->TickingWindow(), nullptr);
+
+    // Closing the statement closes its ticking window.
+    w->SetTickingMode(true);
+    t = w->TickingWindow();
+    ASSERT_TRUE(t);
+    w->CloseModule();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(t);
+    EXPECT_FALSE(w);
+}
+
+TEST_F(StatementWindowTest, GridKeysMoveBetweenAccountsAndEscEmptiesOrCloses)
+{
+    entry(2024, 1, {{"43000001", "D", "10"}, {"43000002", "H", "10"}});
+    QPointer<TkvLDG531> w = open<TkvLDG531>(QStringLiteral("TkvLDG531"));
+    ASSERT_TRUE(w);
+    w->SetAccount(QStringLiteral("43000001"));
+    const auto press = [&](int key, const QString &text) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(w->Grid(), &event);
+    };
+    press(Qt::Key_Plus, QStringLiteral("+"));
+    EXPECT_EQ(w->Account(), QStringLiteral("43000002"));
+    press(Qt::Key_Minus, QStringLiteral("-"));
+    EXPECT_EQ(w->Account(), QStringLiteral("43000001"));
+    // Opened without an account: Esc empties it and the window stays.
+    press(Qt::Key_Escape, QString());
+    EXPECT_TRUE(w->Account().isEmpty());
+    ASSERT_TRUE(w);
+    w->Free();
+
+    QPointer<TkvLDG531> opened = open<TkvLDG531>(QStringLiteral("TkvLDG531"), QStringLiteral("43000001"));
+    ASSERT_TRUE(opened);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(opened->Grid(), &esc);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(opened);
 }
 
 } // namespace
