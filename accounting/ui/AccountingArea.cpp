@@ -12,6 +12,7 @@
 #include "accounting/ui/kvLDG521.h"
 #include "accounting/ui/kvLDG522.h"
 #include "accounting/ui/kvLDG531.h"
+#include "accounting/ui/kvLDG533.h"
 #include "accounting/ui/kvLDGBalanceWindows.h"
 #include "accounting/ui/kvLDGJournalTables.h"
 #include "accounting/ui/kvLDGResultadoAsientos.h"
@@ -35,6 +36,7 @@ void RegisterArea()
     RegisterChartOfAccountsWindow();
     RegisterBalanceWindows();
     RegisterStatementWindows();
+    RegisterOpenItemsWindow();
     RegisterEntryWindows();
 }
 

@@ -7,10 +7,12 @@
 
 #include "accounting/AccountStatement.h"
 #include "accounting/LedgerTicking.h"
+#include "accounting/OpenItems.h"
 #include "accounting/dmLDG.h"
 #include "accounting/dmLDGAsientos.h"
 #include "accounting/dmLDGTemporal.h"
 #include "accounting/ui/kvLDG531T.h"
+#include "accounting/ui/kvLDG533.h"
 #include "accounting/ui/kvLDGBalanceWindows.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
@@ -128,6 +130,10 @@ void TkvLDG531::mfOnCreate()
     AddMenuSeparator(lines);
     AddAction(QStringLiteral("Conciliar"), lines, 0, -1, QStringLiteral("ConciliarItem"), QStringLiteral("F10"),
         [this](QAction *) { ReconcileSelected(); });
+
+    QMenu *statement = AddMenu(QStringLiteral("&Extracto"), QStringLiteral("ExtractoItem"));
+    m_statementActions << AddAction(QStringLiteral("Documentos Vivos"), statement, 0, -1,
+        QStringLiteral("DocumentosVivosItem"), QStringLiteral("Alt+F6"), [this](QAction *) { ShowOpenItems(); });
 
     // A top-level item: each click switches ticking mode.
     QMenu *ticking = AddMenu(QStringLiteral("Puntear"), QStringLiteral("PuntearItem"));
@@ -287,6 +293,10 @@ void TkvLDG531::openView()
     m_view->Refresh();
     SetStatementLinesOrder(*m_view, 0);
     m_view->Last();
+    // The journal's labels and formats; ticking still writes every field.
+    CopyJournalDisplay(nullptr, m_lines, m_view);
+    for (dataset::Field *field : m_view->Fields())
+        field->setReadOnly(false);
     dataset::Field *saldo = m_view->FieldByName(QStringLiteral("Saldo"));
     saldo->setDisplayFormat(QStringLiteral("#,##0.00##;;"));
     for (const char *name : {"Debe", "Haber"})
@@ -406,6 +416,15 @@ void TkvLDG531::FindInGrid()
 {
     if (GridPanel() && Grid() && (Grid()->hasFocus() || QApplication::focusWidget() == nullptr))
         FindInGridPanel(GridPanel());
+}
+
+void TkvLDG531::ShowOpenItems()
+{
+    if (Account().isEmpty() || !m_accounts->SelectByPK(Account()))
+        return;
+    auto *items = static_cast<TkvLDG533 *>(CreateModule(QStringLiteral("TkvLDG533"), m_accounts));
+    items->SetLines(m_statement->Lines());
+    ShowModuleModalAndFree(items);
 }
 
 void TkvLDG531::GridDblClick()

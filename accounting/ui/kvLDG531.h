@@ -50,6 +50,8 @@ public:
     void ShowBills();
     void ShowAccountCard();
     void ShowMonthlyBalances();
+    // "Documentos Vivos" on the loaded lines, modal.
+    void ShowOpenItems();
     // The first row dated on or after `date` (the view's end when none).
     void GoToDate(const QDate &date);
     // "Ir a Fecha": the date asked, preset with the current row's.

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 
 #include "accounting/AccountStatement.h"
@@ -11,6 +12,7 @@
 #include "accounting/ui/AccountingArea.h"
 #include "accounting/ui/kvLDG531.h"
 #include "accounting/ui/kvLDG531T.h"
+#include "accounting/ui/kvLDG533.h"
 #include "accounting/dmLDGTemporal.h"
 #include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/data/fwMemData.h"
@@ -21,6 +23,7 @@
 #include "tests/masterdata/ui/MasterDataWindowTest.h"
 #include "tests/support/LedgerBuilders.h"
 #include "tests/support/MasterDataBuilders.h"
+#include "tests/support/DeferredSteps.h"
 #include "tests/support/StatementBuilders.h"
 
 namespace talvo {
@@ -284,6 +287,57 @@ TEST_F(StatementWindowTest, GridKeysMoveBetweenAccountsAndEscEmptiesOrCloses)
     QApplication::sendEvent(opened->Grid(), &esc);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(opened);
+}
+
+TEST_F(StatementWindowTest, OpenItemsShowTheLoadedLinesOfUnsettledDocuments)
+{
+    // The invoice of F0 lies in a closed year the statement has not loaded.
+    entry(2023, 1, {{"43000001", "D", "80", "F0"}});
+    entry(2024, 1, {{"43000001", "D", "121", "F1"}, {"43000001", "D", "121", "F2"}});
+    entry(2024, 2, {{"43000001", "H", "121", "F1"}, {"43000001", "H", "100", "F2"}, {"43000001", "H", "80", "F0"}});
+    QPointer<TkvLDG531> w = open<TkvLDG531>(QStringLiteral("TkvLDG531"), QStringLiteral("43000001"));
+    ASSERT_TRUE(w);
+    const test::DeferredContext reading = test::NewDeferredContext();
+    QStringList open;
+    QStringList all;
+    QString caption;
+    QTimer::singleShot(0, reading.get(), [&open, &all, &caption] {
+        TkvLDG533 *items = nullptr;
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *candidate = qobject_cast<TkvLDG533 *>(widget))
+                items = candidate;
+        if (!items)
+            return;
+        caption = items->windowTitle();
+        const auto amount = [](TfwMemoryDataSet *t, const char *name) {
+            const dataset::Field *f = t->FieldByName(QLatin1String(name));
+            return f->IsNull() || f->AsCurrency() == Currency() ? QString() : f->AsCurrency().toString(0);
+        };
+        const auto rows = [items, amount] {
+            QStringList out;
+            TfwMemoryDataSet *t = items->Shown();
+            for (t->First(); !t->Eof(); t->Next())
+                out << t->FieldByName(QStringLiteral("Documento"))->AsString().trimmed() + u':' + amount(t, "Debe")
+                        + u'/' + amount(t, "Haber");
+            return out;
+        };
+        items->SetOrder(1);
+        open = rows();
+        items->SetFilter(false);
+        all = rows();
+        items->CloseWithResult(mrCancel);
+    });
+    w->ShowOpenItems();
+    EXPECT_TRUE(caption.contains(QStringLiteral("Documentos Vivos"))) << caption.toStdString();
+    // By amount: the part-paid F2 with both lines, F0's payment alone.
+    EXPECT_EQ(open.size(), 3) << open.join(u' ').toStdString() << "/" << all.join(u' ').toStdString();
+    EXPECT_TRUE(open.contains(QStringLiteral("F0:/80")));
+    EXPECT_TRUE(open.contains(QStringLiteral("F2:121/")));
+    EXPECT_TRUE(open.contains(QStringLiteral("F2:/100")));
+    // Every loaded line and the year prompt, by document.
+    EXPECT_EQ(all.size(), 6);
+    EXPECT_TRUE(all.first().startsWith(u':'));
+    w->Free();
 }
 
 } // namespace
