@@ -12,6 +12,7 @@
 #include "accounting/ui/kvLDG521.h"
 #include "accounting/ui/kvLDG522.h"
 #include "accounting/ui/kvLDG531.h"
+#include "accounting/ui/kvLDG531P2.h"
 #include "accounting/ui/kvLDG533.h"
 #include "accounting/ui/kvLDGBalanceWindows.h"
 #include "accounting/ui/kvLDGJournalTables.h"
@@ -37,6 +38,7 @@ void RegisterArea()
     RegisterBalanceWindows();
     RegisterStatementWindows();
     RegisterOpenItemsWindow();
+    RegisterStatementPrintWindow();
     RegisterEntryWindows();
 }
 

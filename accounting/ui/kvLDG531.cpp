@@ -4,13 +4,16 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QScopeGuard>
 
 #include "accounting/AccountStatement.h"
 #include "accounting/LedgerTicking.h"
 #include "accounting/OpenItems.h"
+#include "accounting/StatementPrint.h"
 #include "accounting/dmLDG.h"
 #include "accounting/dmLDGAsientos.h"
 #include "accounting/dmLDGTemporal.h"
+#include "accounting/ui/kvLDG531P2.h"
 #include "accounting/ui/kvLDG531T.h"
 #include "accounting/ui/kvLDG533.h"
 #include "accounting/ui/kvLDGBalanceWindows.h"
@@ -31,6 +34,7 @@
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DataSetInterfaces.h"
 #include "platform/dataset/core/Field.h"
+#include "reports/ReportEngine.h"
 #include "shell/core/AccountCodes.h"
 #include "shell/core/SessionState.h"
 
@@ -132,6 +136,11 @@ void TkvLDG531::mfOnCreate()
         [this](QAction *) { ReconcileSelected(); });
 
     QMenu *statement = AddMenu(QStringLiteral("&Extracto"), QStringLiteral("ExtractoItem"));
+    m_statementActions << AddAction(QStringLiteral("Imprimir"), statement, 0, -1, QStringLiteral("ImprimirItem"),
+        QStringLiteral("Ctrl+P"), [this](QAction *) { PrintStatement(false); });
+    m_statementActions << AddAction(QStringLiteral("Exportar a Excel"), statement, 1, -1,
+        QStringLiteral("ExportarExcelItem"), QString(), [this](QAction *) { PrintStatement(true); });
+    AddMenuSeparator(statement);
     m_statementActions << AddAction(QStringLiteral("Documentos Vivos"), statement, 0, -1,
         QStringLiteral("DocumentosVivosItem"), QStringLiteral("Alt+F6"), [this](QAction *) { ShowOpenItems(); });
 
@@ -416,6 +425,31 @@ void TkvLDG531::FindInGrid()
 {
     if (GridPanel() && Grid() && (Grid()->hasFocus() || QApplication::focusWidget() == nullptr))
         FindInGridPanel(GridPanel());
+}
+
+void TkvLDG531::PrintStatement(bool spreadsheet, const std::function<void(TkvLDG531P2 &)> &beforeShow)
+{
+    if (!m_view->Active())
+        return;
+    const dataset::Bookmark back = m_view->GetBookmark();
+    m_view->DisableControls();
+    const auto restore = qScopeGuard([this, back] {
+        try {
+            if (m_view->BookmarkValid(back))
+                m_view->GotoBookmark(back);
+        } catch (...) {
+            // The row may be gone; the view stays where it is.
+        }
+        m_view->EnableControls();
+    });
+    auto *dialog = static_cast<TkvLDG531P2 *>(CreateModule(QStringLiteral("TkvLDG531P2"), this));
+    dialog->SetGrid(Grid(), windowTitle());
+    // The default period: the oldest loaded line's date to the newest's.
+    dialog->SetPeriod(StatementDefaultPeriod(m_view));
+    dialog->SetOutputKind(spreadsheet ? reports::TLineReportOutput::roXLS : reports::TLineReportOutput::roPrinter);
+    if (beforeShow)
+        beforeShow(*dialog);
+    ShowModuleModalAndFree(dialog);
 }
 
 void TkvLDG531::ShowOpenItems()

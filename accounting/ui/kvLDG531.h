@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "framework/forms/ui/fwModuleFormGrid.h"
@@ -23,6 +24,7 @@ class TdcLDGCuentas;
 class TdcLDGTemporal;
 class TFrmETalvoImagenes;
 class TfwConnection;
+class TkvLDG531P2;
 class TkvLDG531Punteo;
 class TfwMemoryDataSet;
 class TLDGExtracto;
@@ -50,6 +52,9 @@ public:
     void ShowBills();
     void ShowAccountCard();
     void ShowMonthlyBalances();
+    // "Imprimir" or "Exportar a Excel": the period dialog on the lines view,
+    // modal; `beforeShow` sees the dialog before it shows.
+    void PrintStatement(bool spreadsheet, const std::function<void(TkvLDG531P2 &)> &beforeShow = {});
     // "Documentos Vivos" on the loaded lines, modal.
     void ShowOpenItems();
     // The first row dated on or after `date` (the view's end when none).

@@ -55,8 +55,8 @@ void TkvLDG533::mfOnCreate()
     SetCaptionFields(QStringLiteral("Cuenta;Titulo"));
 
     QMenu *filter = AddMenu(QStringLiteral("&Filtro"), QStringLiteral("FiltroItem"));
-    m_filterItems << AddAction(QStringLiteral("Solo Documentos Vivos"), filter, 0, -1,
-        QStringLiteral("SoloVivosItem"), QString(), [this](QAction *) { SetFilter(true); });
+    m_filterItems << AddAction(QStringLiteral("Solo Documentos Vivos"), filter, 0, -1, QStringLiteral("SoloVivosItem"),
+        QString(), [this](QAction *) { SetFilter(true); });
     m_filterItems << AddAction(QStringLiteral("Todos"), filter, 1, -1, QStringLiteral("TodosItem"), QString(),
         [this](QAction *) { SetFilter(false); });
     QMenu *order = AddMenu(QStringLiteral("&Orden"), QStringLiteral("OrdenItem"));

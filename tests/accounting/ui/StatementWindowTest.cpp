@@ -4,13 +4,16 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 #include <QToolButton>
 
 #include "accounting/AccountStatement.h"
 #include "accounting/LedgerTicking.h"
 #include "accounting/ui/AccountingArea.h"
 #include "accounting/ui/kvLDG531.h"
+#include "accounting/ui/kvLDG531P2.h"
 #include "accounting/ui/kvLDG531T.h"
 #include "accounting/ui/kvLDG533.h"
 #include "accounting/dmLDGTemporal.h"
@@ -23,7 +26,12 @@
 #include "tests/masterdata/ui/MasterDataWindowTest.h"
 #include "tests/support/LedgerBuilders.h"
 #include "tests/support/MasterDataBuilders.h"
+#include "framework/util/fwExecut.h"
+#include "reports/ReportEngine.h"
+#include "reports/ui/ReportEngineProgressForm.h"
 #include "tests/support/DeferredSteps.h"
+#include "tests/support/PdfTools.h"
+#include "tests/support/Workbook.h"
 #include "tests/support/StatementBuilders.h"
 
 namespace talvo {
@@ -338,6 +346,141 @@ TEST_F(StatementWindowTest, OpenItemsShowTheLoadedLinesOfUnsettledDocuments)
     EXPECT_EQ(all.size(), 6);
     EXPECT_TRUE(all.first().startsWith(u':'));
     w->Free();
+}
+
+// The desktop that would open the files the printouts write.
+class RecordingDesktop final : public TfwDesktop {
+public:
+    bool OpenUrl(const QUrl &url) override
+    {
+        opened << url.toLocalFile();
+        return true;
+    }
+    QStringList opened;
+};
+
+class StatementPrintTest : public StatementWindowTest {
+protected:
+    void SetUp() override
+    {
+        StatementWindowTest::SetUp();
+        reports::InstallReportEngineWindows();
+        m_previousDesktop = SetDesktop(&desktop);
+        // 100 D on 1 March, 30 H on 2 March (ticked), 50 D on 3 March.
+        entry(2024, 1, {{"57200001", "D", "100"}});
+        entry(2024, 2, {{"57200001", "H", "30"}});
+        entry(2024, 3, {{"57200001", "D", "50"}});
+        test::setLineTick(*s_db, 1, 2024, 2, 1, 1, QDate(2024, 3, 9));
+    }
+    void TearDown() override
+    {
+        SetDesktop(m_previousDesktop);
+        StatementWindowTest::TearDown();
+    }
+    // Prints the statement of the bank through the period dialog to `file`.
+    QString print(
+        reports::TLineReportOutput output, const QString &name, const QString &period, QString *defaultPeriod = nullptr)
+    {
+        QPointer<TkvLDG531> w = open<TkvLDG531>(QStringLiteral("TkvLDG531"), QStringLiteral("57200001"));
+        EXPECT_TRUE(w);
+        const QString file = dir.filePath(name);
+        // The user's layout: a concept narrow enough for the page.
+        TfwDBGrid *grid = w->Grid();
+        grid->MaterializeColumns();
+        for (int i = 0; i < grid->ColumnCount(); ++i)
+            if (grid->ColumnAt(i)->FieldName() == QLatin1String("Concepto"))
+                grid->ColumnAt(i)->setWidth(150);
+        const test::DeferredContext printing = test::NewDeferredContext();
+        w->PrintStatement(output == reports::TLineReportOutput::roXLS, [&](TkvLDG531P2 &dialog) {
+            if (defaultPeriod)
+                *defaultPeriod = dialog.Period();
+            caption = dialog.ModuleCaption();
+            dialog.SetOutputKind(output);
+            dialog.SetFileName(file);
+            dialog.SetPeriod(period);
+            QTimer::singleShot(0, printing.get(), [d = QPointer<TkvLDG531P2>(&dialog)] {
+                if (d)
+                    d->Execute();
+            });
+        });
+        w->Free();
+        return file;
+    }
+
+    RecordingDesktop desktop;
+    QTemporaryDir dir;
+    QString caption;
+    TfwDesktop *m_previousDesktop = nullptr;
+};
+
+TEST_F(StatementPrintTest, PdfFramesThePeriodWithThePreviousBalanceAndTotals)
+{
+    QString period;
+    const QString file = print(
+        reports::TLineReportOutput::roPDF, QStringLiteral("extracto.pdf"), QStringLiteral("02-03-2024.."), &period);
+    // The first row is the prompt of the closed year: no first date.
+    EXPECT_EQ(period, QStringLiteral("..03-03-2024"));
+    EXPECT_EQ(caption, QStringLiteral("Imprimir Extracto"));
+    const QString text = testsupport::pdfText(file);
+    const QStringList lines = text.split(u'\n');
+    const auto lineWith = [&](const QString &part) {
+        for (const QString &l : lines)
+            if (l.contains(part))
+                return l.simplified();
+        return QString();
+    };
+    EXPECT_TRUE(lineWith(QStringLiteral("SALDO ANTERIOR .......")).endsWith(QStringLiteral("100,00")))
+        << text.toStdString();
+    EXPECT_TRUE(lineWith(QStringLiteral("TOTAL .......")).contains(QStringLiteral("50,00 30,00")))
+        << text.toStdString();
+    // The period's lines with their balances; the first line lies before it.
+    EXPECT_TRUE(lineWith(QStringLiteral("02-03-2024")).endsWith(QStringLiteral("70,00 ·"))) << text.toStdString();
+    EXPECT_TRUE(lineWith(QStringLiteral("03-03-2024")).endsWith(QStringLiteral("120,00"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("01-03-2024"))) << text.toStdString();
+}
+
+TEST_F(StatementPrintTest, PeriodAfterTheLastLinePrintsTheFramingLinesAlone)
+{
+    const QString file = print(
+        reports::TLineReportOutput::roPDF, QStringLiteral("vacio.pdf"), QStringLiteral("01-04-2024..30-04-2024"));
+    const QString text = testsupport::pdfText(file);
+    EXPECT_TRUE(text.contains(QStringLiteral("SALDO ANTERIOR .......")));
+    EXPECT_TRUE(text.contains(QStringLiteral("120,00")));
+    EXPECT_TRUE(text.contains(QStringLiteral("TOTAL .......")));
+    for (const char *day : {"01-03-2024", "02-03-2024", "03-03-2024"})
+        EXPECT_FALSE(text.contains(QLatin1String(day))) << day;
+}
+
+TEST_F(StatementPrintTest, SpreadsheetHoldsTheSameCellsAndIsOpened)
+{
+    const QString file
+        = print(reports::TLineReportOutput::roXLS, QStringLiteral("extracto.xlsx"), QStringLiteral("02-03-2024.."));
+    EXPECT_EQ(caption, QStringLiteral("Exportar Extracto a Excel"));
+    EXPECT_EQ(desktop.opened, QStringList {file});
+    const QJsonObject sheet
+        = testsupport::readWorkbook(file).value(QStringLiteral("sheets")).toArray().at(0).toObject();
+    // The values of each row, texts trimmed and numbers as they are.
+    QStringList rows;
+    for (const QJsonValue &r : sheet.value(QStringLiteral("rows")).toArray()) {
+        QStringList cells;
+        for (const QJsonValue &c : r.toObject().value(QStringLiteral("cells")).toArray()) {
+            const QJsonValue v = c.isArray() ? c.toArray().at(1) : QJsonValue();
+            cells << (v.isDouble() ? QString::number(v.toDouble()) : v.toString().trimmed());
+        }
+        rows << cells.join(u'|');
+    }
+    const auto rowWith = [&](const QString &part) {
+        for (const QString &r : rows)
+            if (r.contains(part))
+                return r;
+        return QString();
+    };
+    // Columns: Fecha, Numero, Concepto, Documento, Debe, Haber, Saldo, Punteo.
+    EXPECT_EQ(rowWith(QStringLiteral("SALDO ANTERIOR")), QStringLiteral("||SALDO ANTERIOR .......||||100|"))
+        << rows.join(u'\n').toStdString();
+    EXPECT_EQ(rowWith(QStringLiteral("TOTAL .......")), QStringLiteral("||TOTAL .......||50|30||"));
+    EXPECT_TRUE(rowWith(QStringLiteral("|30|70|")).endsWith(QStringLiteral("|·")));
+    EXPECT_FALSE(rowWith(QStringLiteral("|50|0|120")).isEmpty()) << rows.join(u'\n').toStdString();
 }
 
 } // namespace
