@@ -13,6 +13,7 @@
 #include "accounting/ui/kvLDG522.h"
 #include "accounting/ui/kvLDG531.h"
 #include "accounting/ui/kvLDG531P2.h"
+#include "accounting/ui/kvLDG532.h"
 #include "accounting/ui/kvLDG533.h"
 #include "accounting/ui/kvLDGBalanceWindows.h"
 #include "accounting/ui/kvLDGJournalTables.h"
@@ -39,6 +40,7 @@ void RegisterArea()
     RegisterStatementWindows();
     RegisterOpenItemsWindow();
     RegisterStatementPrintWindow();
+    RegisterLedgerBookWindows();
     RegisterEntryWindows();
 }
 

@@ -49,7 +49,7 @@ void TkvLDG531P2::SetOutputKind(reports::TLineReportOutput kind)
 {
     m_output = kind;
     SetModuleCaption(kind == reports::TLineReportOutput::roXLS ? QStringLiteral("Exportar Extracto a Excel")
-                                                                : QStringLiteral("Imprimir Extracto"));
+                                                               : QStringLiteral("Imprimir Extracto"));
 }
 
 void TkvLDG531P2::SetPeriod(const QString &text)
