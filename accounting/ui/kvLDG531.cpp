@@ -491,7 +491,11 @@ void TkvLDG531::SetTickingMode(bool on)
         if (!m_punteo) {
             auto *punteo = static_cast<TkvLDG531Punteo *>(CreateModule(QStringLiteral("TkvLDG531Punteo"), this));
             m_punteo = punteo;
-            punteo->SetStatement(this, m_totals);
+            punteo->SetTotals(m_totals);
+            punteo->OnFilter = [this](int mode) { SetTickFilter(mode); };
+            punteo->OnOrder = [this](int mode) { SetLinesOrder(mode); };
+            punteo->OnReconcileByDocument = [this] { ReconcileByDocument(); };
+            punteo->OnBulkTick = [this](bool tick) { BulkTick(tick); };
             connect(punteo, &TfwModuleForm::closed, this, [this] { SetTickingMode(false); });
             punteo->ShowModule();
         }

@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "accounting/LedgerTicking.h"
-#include "accounting/ui/kvLDG531.h"
 #include "platform/core/FormatFloat.h"
 
 namespace talvo {
@@ -97,17 +96,14 @@ void TkvLDG531Punteo::mfOnCreate()
     QAction *untickAll = m_popup->addAction(QStringLiteral("Despuntear todos hasta Fecha"));
     untickAll->setObjectName(QStringLiteral("DespuntearTodos1"));
     connect(automatic, &QAction::triggered, this, [this] {
-        if (m_statement)
-            m_statement->ReconcileByDocument();
+        if (OnReconcileByDocument)
+            OnReconcileByDocument();
     });
-    connect(tickAll, &QAction::triggered, this, [this] {
-        if (m_statement)
-            m_statement->BulkTick(true);
-    });
-    connect(untickAll, &QAction::triggered, this, [this] {
-        if (m_statement)
-            m_statement->BulkTick(false);
-    });
+    for (const auto &[action, tick] : {std::pair {tickAll, true}, std::pair {untickAll, false}})
+        connect(action, &QAction::triggered, this, [this, tick] {
+            if (OnBulkTick)
+                OnBulkTick(tick);
+        });
 
     auto *buttons = new QHBoxLayout();
     m_reconcile = new QToolButton(client);
@@ -123,12 +119,6 @@ void TkvLDG531Punteo::mfOnCreate()
     buttons->addStretch();
     buttons->addWidget(m_finish);
     layout->addLayout(buttons);
-}
-
-void TkvLDG531Punteo::SetStatement(TkvLDG531 *statement, const TLDGPunteoTotales *totals)
-{
-    m_statement = statement;
-    m_totals = totals;
 }
 
 QRadioButton *TkvLDG531Punteo::radio(const QString &name) const
@@ -175,14 +165,14 @@ QString TkvLDG531Punteo::LabelText(const QString &name) const
 
 void TkvLDG531Punteo::ChooseFilter(int mode)
 {
-    if (m_statement)
-        m_statement->SetTickFilter(mode);
+    if (OnFilter)
+        OnFilter(mode);
 }
 
 void TkvLDG531Punteo::ChooseOrder(int mode)
 {
-    if (m_statement)
-        m_statement->SetLinesOrder(mode);
+    if (OnOrder)
+        OnOrder(mode);
 }
 
 } // namespace talvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "framework/forms/ui/fwModuleStoreForm.h"
 
@@ -14,7 +15,6 @@ class QToolButton;
 // and order of the statement's lines and the reconciliations.
 namespace talvo {
 
-class TkvLDG531;
 struct TLDGPunteoTotales;
 
 class TkvLDG531Punteo : public TfwModuleStoreForm {
@@ -22,8 +22,13 @@ class TkvLDG531Punteo : public TfwModuleStoreForm {
 public:
     using TfwModuleStoreForm::TfwModuleStoreForm;
 
-    // The statement it belongs to and the totals the statement follows.
-    void SetStatement(TkvLDG531 *statement, const TLDGPunteoTotales *totals);
+    // The totals the statement follows.
+    void SetTotals(const TLDGPunteoTotales *totals) { m_totals = totals; }
+    // What the statement does for the options and the pop-up items.
+    std::function<void(int)> OnFilter;
+    std::function<void(int)> OnOrder;
+    std::function<void()> OnReconcileByDocument;
+    std::function<void(bool)> OnBulkTick;
     // The account shown: its totals are shown again and the view options go
     // back to "Todos" and "por Fecha" without running their handlers.
     void ShowAccount(const QString &cuenta);
@@ -47,7 +52,6 @@ protected:
 private:
     QRadioButton *radio(const QString &name) const;
 
-    TkvLDG531 *m_statement = nullptr;
     const TLDGPunteoTotales *m_totals = nullptr;
     QString m_account;
     QMenu *m_popup = nullptr;
