@@ -283,6 +283,13 @@ TEST_F(StatementWindowTest, GridKeysMoveBetweenAccountsAndEscEmptiesOrCloses)
     EXPECT_EQ(w->Account(), QStringLiteral("43000002"));
     press(Qt::Key_Minus, QStringLiteral("-"));
     EXPECT_EQ(w->Account(), QStringLiteral("43000001"));
+    // The current row is coloured only while the grid has the focus.
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(w->Grid(), &out);
+    EXPECT_EQ(w->Grid()->CurrentRowColor, colors::clWhite);
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(w->Grid(), &in);
+    EXPECT_EQ(w->Grid()->CurrentRowColor, TColor(0xC4FFFF));
     // Opened without an account: Esc empties it and the window stays.
     press(Qt::Key_Escape, QString());
     EXPECT_TRUE(w->Account().isEmpty());
