@@ -5,6 +5,8 @@
 #include "accounting/dmLDG.h"
 #include "accounting/dmLDGAsientos.h"
 #include "framework/data/fwDB.h"
+#include "framework/data/fwExceptions.h"
+#include "framework/data/fwFields.h"
 #include "framework/data/fwProcess.h"
 #include "framework/data/fwQuery.h"
 #include "framework/util/fwModuleOpener.h"
@@ -40,7 +42,65 @@ bool hasKey(const QVariant &key)
     return key.isValid() && !key.isNull() && !key.toString().isEmpty();
 }
 
+// The line's Debe and Haber into the accumulators.
+void addLineAmounts(const reports::TfwQueryLineReport &report, TLDGSaldosPorNivel &totals)
+{
+    const auto amount = [&](const char *name) {
+        const TfwQueryCol *col = report.SelectColumns()->Find(kReportLines, QLatin1String(name));
+        return col && col->Field() && !col->Field()->IsNull() ? col->Field()->AsCurrency() : Currency();
+    };
+    totals.Add(amount("Debe"), amount("Haber"));
+}
+
+// The calculated "_Saldo" column of a report.
+void addBalanceColumn(reports::TfwQueryLineReport &report, std::function<Currency(reports::TLineSummaryLevel)> balance)
+{
+    reports::TfwQueryReportCol *column = report.CalculatedColumns()->Add(QStringLiteral("_Saldo"));
+    column->Title()->SetCaption(QStringLiteral("Saldo"));
+    column->ContentsType = reports::TLineContentsType::ctCurrency;
+    column->Alignment = reports::TTextAlignment::taRightJustify;
+    column->Format = ledger::AmountFormat();
+    column->OnCalcValue = [balance](reports::TLineReportCol &col, reports::TLineSummaryLevel level) {
+        col.SetValueAsCurrency(balance(level));
+    };
+}
+
+const QString kListingDateOption = QStringLiteral("FechaListado");
+const QString kPageOption = QStringLiteral("Pagina");
+const QString kPrintGroup = QStringLiteral("Impresion");
+
 } // namespace
+
+// ---- balances per summary level
+
+void TLDGSaldosPorNivel::Clear()
+{
+    for (int i = 0; i < 6; ++i) {
+        Debe[i] = Currency();
+        Haber[i] = Currency();
+    }
+}
+
+void TLDGSaldosPorNivel::Add(const Currency &debe, const Currency &haber)
+{
+    for (int i = 0; i < 6; ++i) {
+        Debe[i] += debe;
+        Haber[i] += haber;
+    }
+}
+
+void TLDGSaldosPorNivel::Reset(reports::TLineSummaryLevel level)
+{
+    const int i = qBound(0, int(level), 5);
+    Debe[i] = Currency();
+    Haber[i] = Currency();
+}
+
+Currency TLDGSaldosPorNivel::Balance(reports::TLineSummaryLevel level) const
+{
+    const int i = qBound(0, int(level), 5);
+    return Debe[i] - Haber[i];
+}
 
 // ---- chart listing
 
@@ -124,14 +184,7 @@ TqrLDGBalancesDrillDown::TqrLDGBalancesDrillDown(QObject *owner, TfwConnection *
     SelectColumns()->Add(kReportLines, QStringLiteral("Haber"));
     DesignTitle << QStringLiteral("Detalle Saldo");
 
-    reports::TfwQueryReportCol *balance = CalculatedColumns()->Add(QStringLiteral("_Saldo"));
-    balance->Title()->SetCaption(QStringLiteral("Saldo"));
-    balance->ContentsType = reports::TLineContentsType::ctCurrency;
-    balance->Alignment = reports::TTextAlignment::taRightJustify;
-    balance->Format = ledger::AmountFormat();
-    balance->OnCalcValue = [this](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
-        column.SetValueAsCurrency(Balance(level));
-    };
+    addBalanceColumn(*this, [this](reports::TLineSummaryLevel level) { return Balance(level); });
     for (const char *f : {"Ejercicio", "Numero", "Fecha"})
         DesignColumns()->Add(QLatin1String(f), kReportHeaders);
     for (const char *f : {"Cuenta", "Concepto", "Debe", "Haber"})
@@ -156,8 +209,7 @@ void TqrLDGBalancesDrillDown::SetSoloTotales(bool value)
 
 Currency TqrLDGBalancesDrillDown::Balance(reports::TLineSummaryLevel level) const
 {
-    const int i = qBound(0, int(level), 5);
-    return m_debe[i] - m_haber[i];
+    return m_totals.Balance(level);
 }
 
 void TqrLDGBalancesDrillDown::DoSetupQuery(TfwQueryMaker *maker)
@@ -173,29 +225,19 @@ void TqrLDGBalancesDrillDown::DoSetupQuery(TfwQueryMaker *maker)
 
 void TqrLDGBalancesDrillDown::DoBeforeGenerate(reports::TLineReport *)
 {
-    for (int i = 0; i < 6; ++i) {
-        m_debe[i] = Currency();
-        m_haber[i] = Currency();
-    }
+    m_totals.Clear();
     if (SoloTotales())
         SetTotalsOnly(true);
 }
 
 void TqrLDGBalancesDrillDown::AccumulateTotals()
 {
-    const Currency debe = SelectColumns()->Find(kReportLines, QStringLiteral("Debe"))->Field()->AsCurrency();
-    const Currency haber = SelectColumns()->Find(kReportLines, QStringLiteral("Haber"))->Field()->AsCurrency();
-    for (int i = 0; i < 6; ++i) {
-        m_debe[i] += debe;
-        m_haber[i] += haber;
-    }
+    addLineAmounts(*this, m_totals);
 }
 
 void TqrLDGBalancesDrillDown::ResetTotals(reports::TLineSummaryLevel level)
 {
-    const int i = qBound(0, int(level), 5);
-    m_debe[i] = Currency();
-    m_haber[i] = Currency();
+    m_totals.Reset(level);
 }
 
 void TqrLDGBalancesDrillDown::DoDrillDown(
@@ -203,6 +245,148 @@ void TqrLDGBalancesDrillDown::DoDrillDown(
 {
     if (!band && hasKey(key))
         OpenModuleWindow(QStringLiteral("TkvLDG521"), key);
+}
+
+// ---- general ledger and journal
+
+TqrLDGAsientosReport::TqrLDGAsientosReport(QObject *owner, TfwConnection *connection)
+    : reports::TfwQueryLineReport(owner)
+{
+    m_connection = reportConnection(this, connection);
+    Cabecera = TfwDataComponent::Create<TdcLDGAsientosCab>(this, kReportHeaders, m_connection);
+    Lineas = TfwDataComponent::Create<TdcLDGAsientosLin>(this, kReportLines, m_connection);
+    Cuentas = TfwDataComponent::Create<TdcLDGCuentas>(this, kReportAccounts, m_connection);
+    for (TfwDataComponent *source : std::initializer_list<TfwDataComponent *> {Cabecera, Lineas, Cuentas})
+        GetSources().Add(source);
+    GetKeyCols().AssignKeyFields(Lineas);
+    DrillDownColumns()->AssignKeyFields(Lineas);
+    Options()->Add(QStringLiteral("Solo Totales"), kTotalsOption, TfwInputField::vtBoolean)->SetValue(false);
+    Options()->Add(
+        QStringLiteral("Fecha "), kListingDateOption, TfwInputField::vtDate, kPrintGroup, QStringLiteral("Impresión"));
+    Options()->Add(
+        QStringLiteral("Nº Página"), kPageOption, TfwInputField::vtInteger, kPrintGroup, QStringLiteral("Impresión"));
+}
+
+bool TqrLDGAsientosReport::SoloTotales() const
+{
+    const TfwInputField *option = Options()->FindField(kTotalsOption);
+    return option && option->GetValue().toBool();
+}
+
+void TqrLDGAsientosReport::SetSoloTotales(bool value)
+{
+    Options()->FindField(kTotalsOption)->SetValue(value);
+}
+
+QDate TqrLDGAsientosReport::FechaListado() const
+{
+    const QVariant value = Options()->FindField(kListingDateOption)->GetValue();
+    return value.typeId() == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate();
+}
+
+void TqrLDGAsientosReport::SetFechaListado(const QDate &date)
+{
+    Options()->FindField(kListingDateOption)->SetValue(date);
+}
+
+int TqrLDGAsientosReport::Pagina() const
+{
+    return Options()->FindField(kPageOption)->GetValue().toInt();
+}
+
+void TqrLDGAsientosReport::SetPagina(int page)
+{
+    Options()->FindField(kPageOption)->SetValue(page);
+}
+
+void TqrLDGAsientosReport::DoSetupQuery(TfwQueryMaker *maker)
+{
+    maker->Joins().Add(
+        kReportHeaders, QStringLiteral("Ejercicio;Numero"), kReportLines, QStringLiteral("Ejercicio;Numero"), jtLeft);
+    maker->Joins().Add(kReportLines, QStringLiteral("Cuenta"), kReportAccounts, QStringLiteral("Cuenta"), jtLeft);
+    // Only entries in the journal are printed, never drafts.
+    TfwQueryFilter *posted = maker->Filters().Add(QString(), QString());
+    posted->Raw = true;
+    posted->Expression = QStringLiteral("LDGAsientosCab.Estado = 1");
+}
+
+void TqrLDGAsientosReport::DoBeforeGenerate(reports::TLineReport *report)
+{
+    if (SoloTotales())
+        SetTotalsOnly(true);
+    if (report) {
+        report->ListingDate = FechaListado();
+        report->PageOffset = Pagina() > 0 ? Pagina() - 1 : 0;
+    }
+}
+
+void TqrLDGAsientosReport::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *band, const QVariant &key)
+{
+    if (!band && hasKey(key))
+        OpenModuleWindow(QStringLiteral("TkvLDG521"), key);
+}
+
+TqrLDGLibroMayor::TqrLDGLibroMayor(QObject *owner, TfwConnection *connection)
+    : TqrLDGAsientosReport(owner, connection)
+{
+    Ejercicios = TfwDataComponent::Create<TdcLDGEjercicios>(this, QStringLiteral("LDGEjercicios"), m_connection);
+    // Group codes are accepted as accounts; several are chosen at once.
+    Cuentas->SetGroupMode(true);
+    for (TfwStringField *account : {Cuentas->Cuenta, Lineas->Cuenta})
+        account->GetAnnex()->EditModule = QStringLiteral("TkvLDG512M");
+    SelectColumns()->Add(kReportLines, QStringLiteral("Debe"));
+    SelectColumns()->Add(kReportLines, QStringLiteral("Haber"));
+    DesignTitle << QStringLiteral("Libro de Mayor");
+    addBalanceColumn(*this, [this](reports::TLineSummaryLevel level) { return RunningBalance(level); });
+}
+
+void TqrLDGLibroMayor::DoBeforeGenerate(reports::TLineReport *report)
+{
+    TqrLDGAsientosReport::DoBeforeGenerate(report);
+    m_totals.Clear();
+    // One fiscal year, given as a plain year: the text is looked up as a key.
+    const TfwQueryFilter *year = Filters()->Find(kReportHeaders, QStringLiteral("Ejercicio"));
+    const QString text = year ? year->Expression.trimmed() : QString();
+    if (text.isEmpty())
+        RaiseStop(QStringLiteral("Debe indicar el ejercicio para sacar el Libro de Mayor"));
+    bool number = false;
+    const int value = text.toInt(&number);
+    if (!number || !Ejercicios->SelectByPK(value))
+        RaiseStop(QStringLiteral("El Ejercicio: ") + year->Expression + QStringLiteral(" no Existe para este empresa"));
+}
+
+void TqrLDGLibroMayor::AccumulateTotals()
+{
+    addLineAmounts(*this, m_totals);
+}
+
+void TqrLDGLibroMayor::ResetTotals(reports::TLineSummaryLevel level)
+{
+    m_totals.Reset(level);
+}
+
+TqrLDGDiario::TqrLDGDiario(QObject *owner, TfwConnection *connection)
+    : TqrLDGAsientosReport(owner, connection)
+{
+    DesignTitle << QStringLiteral("Diario Asientos");
+}
+
+void TqrLDGDiario::DoBeforeGenerate(reports::TLineReport *report)
+{
+    TqrLDGAsientosReport::DoBeforeGenerate(report);
+    m_counter = 0;
+}
+
+void TqrLDGDiario::FillBand(reports::TLineReportBand &band, QString &text)
+{
+    // Entries are numbered in print order, whatever their stored numbers.
+    if (band.Name == QLatin1String("Band1")) {
+        ++m_counter;
+        text = QStringLiteral("ASIENTO: ") + QString::number(m_counter) + QStringLiteral(" - ") + text;
+    } else if (band.Name == QLatin1String("Band2")) {
+        text = QString(14, u' ') + QStringLiteral("ASIENTO: ") + QString::number(m_counter) + QString(2, u' ')
+            + QString(20, u'.');
+    }
 }
 
 } // namespace talvo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+
 #include "platform/core/Currency.h"
 #include "reports/fwQueryReport.h"
 
@@ -10,7 +12,20 @@ namespace talvo {
 class TdcLDGAsientosCab;
 class TdcLDGAsientosLin;
 class TdcLDGCuentas;
+class TdcLDGEjercicios;
 class TfwConnection;
+
+// Debit and credit accumulated per summary level of the engine (detail, end
+// of report, groups 1 to 4): every line adds to all of them, a printed band
+// sets its own level back to zero.
+struct TLDGSaldosPorNivel {
+    Currency Debe[6] = {};
+    Currency Haber[6] = {};
+    void Clear();
+    void Add(const Currency &debe, const Currency &haber);
+    void Reset(reports::TLineSummaryLevel level);
+    Currency Balance(reports::TLineSummaryLevel level) const;
+};
 
 // "Listado Plan Contable": every account and group indented by its level,
 // optionally of some levels only ("Niveles", a ";" list).
@@ -53,8 +68,67 @@ public:
     void DoDrillDown(reports::TLineReportCol *column, reports::TLineReportBand *band, const QVariant &key) override;
 
 private:
-    Currency m_debe[6];
-    Currency m_haber[6];
+    TLDGSaldosPorNivel m_totals;
+};
+
+// The journal printouts' shared part: journal entries only (never drafts),
+// lines with their account, the options "Solo Totales", "Fecha " and
+// "Nº Página", and a detail line opening its entry.
+class TqrLDGAsientosReport : public reports::TfwQueryLineReport {
+    Q_OBJECT
+public:
+    TqrLDGAsientosReport(QObject *owner, TfwConnection *connection);
+
+    TdcLDGCuentas *Cuentas = nullptr;
+    TdcLDGAsientosCab *Cabecera = nullptr;
+    TdcLDGAsientosLin *Lineas = nullptr;
+
+    bool SoloTotales() const;
+    void SetSoloTotales(bool value);
+    QDate FechaListado() const;
+    void SetFechaListado(const QDate &date);
+    int Pagina() const;
+    void SetPagina(int page);
+
+    void DoSetupQuery(TfwQueryMaker *maker) override;
+    void DoBeforeGenerate(reports::TLineReport *report) override;
+    void DoDrillDown(reports::TLineReportCol *column, reports::TLineReportBand *band, const QVariant &key) override;
+
+protected:
+    TfwConnection *m_connection = nullptr;
+};
+
+// "Libro de Mayor": the journal lines of one fiscal year (given as a plain
+// year filter) with a running balance per summary level ("_Saldo").
+class TqrLDGLibroMayor final : public TqrLDGAsientosReport {
+    Q_OBJECT
+public:
+    explicit TqrLDGLibroMayor(QObject *owner = nullptr, TfwConnection *connection = nullptr);
+
+    TdcLDGEjercicios *Ejercicios = nullptr;
+    Currency RunningBalance(reports::TLineSummaryLevel level) const { return m_totals.Balance(level); }
+
+    void DoBeforeGenerate(reports::TLineReport *report) override;
+    void AccumulateTotals() override;
+    void ResetTotals(reports::TLineSummaryLevel level) override;
+
+private:
+    TLDGSaldosPorNivel m_totals;
+};
+
+// "Diario Asientos": the journal entries in print order, numbered 1, 2, 3 on
+// their heading and totals bands.
+class TqrLDGDiario final : public TqrLDGAsientosReport {
+    Q_OBJECT
+public:
+    explicit TqrLDGDiario(QObject *owner = nullptr, TfwConnection *connection = nullptr);
+
+    int Contador() const { return m_counter; }
+    void DoBeforeGenerate(reports::TLineReport *report) override;
+    void FillBand(reports::TLineReportBand &band, QString &text) override;
+
+private:
+    int m_counter = 0;
 };
 
 } // namespace talvo

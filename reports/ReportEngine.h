@@ -474,6 +474,12 @@ public:
     TLineReportOutput Output() const { return m_output; }
     void SetOutput(TLineReportOutput output);
     QString ReportTitle;
+    // The date titles print: none = the moment of printing, with its time;
+    // a given date is printed without time.
+    QDate ListingDate;
+    // Added to the page numbers titles print (a book that goes on from
+    // another one starts at its next page).
+    int PageOffset = 0;
 
     QColor ColumnColor = QColor(255, 255, 255);
     bool Oblong = false;

@@ -437,12 +437,14 @@ void TLineReportPageWriter::printPageHeader()
         p.NewLine();
         p.DrawText(p.LineRect(), 0, false, title.Alignment, title.Caption, 0);
         QString right;
-        if (title.PrintDate) {
+        if (title.PrintDate && report.ListingDate.isValid()) {
+            right = FormatDateTime(QStringLiteral("dd-mm-yyyy"), QDateTime(report.ListingDate, QTime()));
+        } else if (title.PrintDate) {
             const QDateTime now = settings.clock ? settings.clock() : QDateTime::currentDateTime();
             right = FormatDateTime(QStringLiteral("dd-mm-yyyy hh:nn"), now);
         }
         if (title.PrintPageNumber)
-            right += QStringLiteral("  Pág: ") + QString::number(p.PageNumber());
+            right += QStringLiteral("  Pág: ") + QString::number(p.PageNumber() + report.PageOffset);
         if (!right.isEmpty())
             p.DrawText(p.LineRect(), 0, false, TAlignment::taRightJustify, right + QStringLiteral("   "), 0);
     }

@@ -12,6 +12,9 @@
 #include "accounting/ui/kvLDG521.h"
 #include "accounting/ui/kvLDG522.h"
 #include "accounting/ui/kvLDG531.h"
+#include "accounting/ui/kvLDG531P2.h"
+#include "accounting/ui/kvLDG532.h"
+#include "accounting/ui/kvLDG533.h"
 #include "accounting/ui/kvLDGBalanceWindows.h"
 #include "accounting/ui/kvLDGJournalTables.h"
 #include "accounting/ui/kvLDGResultadoAsientos.h"
@@ -35,6 +38,9 @@ void RegisterArea()
     RegisterChartOfAccountsWindow();
     RegisterBalanceWindows();
     RegisterStatementWindows();
+    RegisterOpenItemsWindow();
+    RegisterStatementPrintWindow();
+    RegisterLedgerBookWindows();
     RegisterEntryWindows();
 }
 

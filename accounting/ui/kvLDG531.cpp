@@ -3,12 +3,19 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
+#include <QScopeGuard>
 
 #include "accounting/AccountStatement.h"
 #include "accounting/LedgerTicking.h"
+#include "accounting/OpenItems.h"
+#include "accounting/StatementPrint.h"
 #include "accounting/dmLDG.h"
 #include "accounting/dmLDGAsientos.h"
 #include "accounting/dmLDGTemporal.h"
+#include "accounting/ui/kvLDG531P2.h"
+#include "accounting/ui/kvLDG531T.h"
+#include "accounting/ui/kvLDG533.h"
 #include "accounting/ui/kvLDGBalanceWindows.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
@@ -17,14 +24,17 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/forms/ui/ETalvoImagenes.h"
 #include "framework/forms/ui/fwDBGrids.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwPickers.h"
 #include "framework/util/fwClass.h"
 #include "platform/core/FormatFloat.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DataSetInterfaces.h"
 #include "platform/dataset/core/Field.h"
+#include "reports/ReportEngine.h"
 #include "shell/core/AccountCodes.h"
 #include "shell/core/SessionState.h"
 
@@ -33,11 +43,25 @@ namespace talvo {
 namespace {
 
 const char *const kAmountFormat = "#,##0.00##;; ";
+const QString kTickField = QStringLiteral("Punteo");
+
+// The current row's colour while the grid has the focus, and without it.
+constexpr TColor kFocusedRow {0xC4FFFF};
+
+bool rowHasDate(dataset::DataSet *view)
+{
+    return view->Active() && !view->IsEmpty() && !view->FieldByName(QStringLiteral("Fecha"))->IsNull();
+}
 
 } // namespace
 
 TkvLDG531::~TkvLDG531()
 {
+    // The ticking window goes with its statement.
+    if (m_punteo) {
+        m_closingTicking = true;
+        m_punteo->Free();
+    }
     delete m_totals;
 }
 
@@ -100,6 +124,11 @@ void TkvLDG531::mfOnCreate()
     m_loadMore = AddAction(QStringLiteral("Cargar más líneas"), lines, 0, -1, QStringLiteral("CargarMasItem"),
         QStringLiteral("F9"), [this](QAction *) { LoadMoreLines(); });
     AddMenuSeparator(lines);
+    AddAction(QStringLiteral("Buscar"), lines, 0, -1, QStringLiteral("BuscarItem"), QStringLiteral("Ctrl+B"),
+        [this](QAction *) { FindInGrid(); });
+    AddAction(QStringLiteral("Ir a Fecha"), lines, 0, -1, QStringLiteral("IrAFechaItem"), QStringLiteral("F3"),
+        [this](QAction *) { GoToDateAsked(); });
+    AddMenuSeparator(lines);
     AddAction(QStringLiteral("Mostrar Asiento"), lines, 0, -1, QStringLiteral("MostrarAsientoItem"), QString(),
         [this](QAction *) { ShowEntry(); });
     AddMenuSeparator(lines);
@@ -107,21 +136,37 @@ void TkvLDG531::mfOnCreate()
         [this](QAction *) { ReconcileSelected(); });
 
     QMenu *statement = AddMenu(QStringLiteral("&Extracto"), QStringLiteral("ExtractoItem"));
-    m_statementActions << AddAction(QStringLiteral("Conciliar Automáticamente por Documento"), statement, 0, -1,
-        QStringLiteral("ConciliarDocumentoItem"), QString(), [this](QAction *) { ReconcileByDocument(); });
-    m_statementActions << AddAction(QStringLiteral("Puntear Todos hasta Fecha"), statement, 0, -1,
-        QStringLiteral("PuntearTodosItem"), QString(), [this](QAction *) { BulkTick(true); });
-    m_statementActions << AddAction(QStringLiteral("Despuntear todos hasta Fecha"), statement, 0, -1,
-        QStringLiteral("DespuntearTodosItem"), QString(), [this](QAction *) { BulkTick(false); });
-    QAction *ticking = AddAction(QStringLiteral("Puntear"), statement, 0, -1, QStringLiteral("PuntearItem"), QString(),
-        [this](QAction *) { SetTickingMode(!m_ticking); });
-    ticking->setCheckable(true);
+    m_statementActions << AddAction(QStringLiteral("Imprimir"), statement, 0, -1, QStringLiteral("ImprimirItem"),
+        QStringLiteral("Ctrl+P"), [this](QAction *) { PrintStatement(false); });
+    m_statementActions << AddAction(QStringLiteral("Exportar a Excel"), statement, 1, -1,
+        QStringLiteral("ExportarExcelItem"), QString(), [this](QAction *) { PrintStatement(true); });
+    AddMenuSeparator(statement);
+    m_statementActions << AddAction(QStringLiteral("Documentos Vivos"), statement, 0, -1,
+        QStringLiteral("DocumentosVivosItem"), QStringLiteral("Alt+F6"), [this](QAction *) { ShowOpenItems(); });
+
+    // A top-level item: each click switches ticking mode.
+    QMenu *ticking = AddMenu(QStringLiteral("Puntear"), QStringLiteral("PuntearItem"));
+    connect(ticking->menuAction(), &QAction::triggered, this, [this] { SetTickingMode(!m_ticking); });
     enableActions();
-    if (Grid()) {
+    m_images = new TFrmETalvoImagenes(this);
+    if (TfwDBGrid *grid = Grid()) {
         // Lines are chosen for "Conciliar" with Ctrl and a click.
-        Grid()->SetOptions(Grid()->Options() | dgMultiSelect);
-        Grid()->installEventFilter(this);
+        grid->SetOptions(grid->Options() | dgMultiSelect);
+        grid->installEventFilter(this);
+        grid->viewport()->installEventFilter(this);
+        grid->OnDrawColumnCell = [this](TfwCustomDBGrid &g, QPainter &p, const QRect &r, int, TColumn *column,
+                                     TGridDrawState) { drawCell(g, p, r, column); };
+        grid->DefaultDrawing = false;
+        // The user's layout keeps the tick column centred.
+        std::function<void()> store = grid->OnLayoutChanged;
+        grid->OnLayoutChanged = [this, store] {
+            if (store)
+                store();
+            PrepareTickColumn(false);
+        };
     }
+    // Esc in the grid is the window's own (it empties the account first).
+    EnterAsTab = false;
 }
 
 void TkvLDG531::ReconcileSelected()
@@ -226,8 +271,11 @@ void TkvLDG531::accountChanged()
     }
     showHeader();
     openView();
-    if (m_ticking)
+    if (m_ticking) {
         m_totals->Read(m_connection, Account(), m_statement->Cabecera().Saldo);
+        if (m_punteo)
+            m_punteo->ShowAccount(Account());
+    }
     if (!m_opening && Grid())
         Grid()->setFocus();
 }
@@ -254,6 +302,10 @@ void TkvLDG531::openView()
     m_view->Refresh();
     SetStatementLinesOrder(*m_view, 0);
     m_view->Last();
+    // The journal's labels and formats; ticking still writes every field.
+    CopyJournalDisplay(nullptr, m_lines, m_view);
+    for (dataset::Field *field : m_view->Fields())
+        field->setReadOnly(false);
     dataset::Field *saldo = m_view->FieldByName(QStringLiteral("Saldo"));
     saldo->setDisplayFormat(QStringLiteral("#,##0.00##;;"));
     for (const char *name : {"Debe", "Haber"})
@@ -283,7 +335,11 @@ bool TkvLDG531::CanClose()
     // Lines are being appended: the table must outlive the load.
     if (m_statement && m_statement->Loading())
         return false;
-    return TfwModuleFormGrid::CanClose();
+    if (!TfwModuleFormGrid::CanClose())
+        return false;
+    if (m_ticking)
+        SetTickingMode(false);
+    return true;
 }
 
 void TkvLDG531::NavigateRecord(int direction)
@@ -355,8 +411,62 @@ void TkvLDG531::GoToDate(const QDate &date)
         Grid()->setFocus();
 }
 
+void TkvLDG531::GoToDateAsked()
+{
+    TfwPickDate2Form picker(this);
+    if (rowHasDate(m_view))
+        picker.SetDate(m_view->FieldByName(QStringLiteral("Fecha"))->AsDateTime().date());
+    if (!picker.Execute())
+        return;
+    GoToDate(picker.GetDate());
+}
+
+void TkvLDG531::FindInGrid()
+{
+    if (GridPanel() && Grid() && (Grid()->hasFocus() || QApplication::focusWidget() == nullptr))
+        FindInGridPanel(GridPanel());
+}
+
+void TkvLDG531::PrintStatement(bool spreadsheet, const std::function<void(TkvLDG531P2 &)> &beforeShow)
+{
+    if (!m_view->Active())
+        return;
+    const dataset::Bookmark back = m_view->GetBookmark();
+    m_view->DisableControls();
+    const auto restore = qScopeGuard([this, back] {
+        try {
+            if (m_view->BookmarkValid(back))
+                m_view->GotoBookmark(back);
+        } catch (...) {
+            // The row may be gone; the view stays where it is.
+        }
+        m_view->EnableControls();
+    });
+    auto *dialog = static_cast<TkvLDG531P2 *>(CreateModule(QStringLiteral("TkvLDG531P2"), this));
+    dialog->SetGrid(Grid(), windowTitle());
+    // The default period: the oldest loaded line's date to the newest's.
+    dialog->SetPeriod(StatementDefaultPeriod(m_view));
+    dialog->SetOutputKind(spreadsheet ? reports::TLineReportOutput::roXLS : reports::TLineReportOutput::roPrinter);
+    if (beforeShow)
+        beforeShow(*dialog);
+    ShowModuleModalAndFree(dialog);
+}
+
+void TkvLDG531::ShowOpenItems()
+{
+    if (Account().isEmpty() || !m_accounts->SelectByPK(Account()))
+        return;
+    auto *items = static_cast<TkvLDG533 *>(CreateModule(QStringLiteral("TkvLDG533"), m_accounts));
+    items->SetLines(m_statement->Lines());
+    ShowModuleModalAndFree(items);
+}
+
 void TkvLDG531::GridDblClick()
 {
+    // The click has already ticked.
+    if (m_ticking && Grid() && Grid()->SelectedField()
+        && Grid()->SelectedField()->FieldName().compare(kTickField, Qt::CaseInsensitive) == 0)
+        return;
     if (m_statement->CanLoadMore() && m_view->Active() && !m_view->IsEmpty()
         && m_view->FieldByName(QStringLiteral("Numero"))->AsInteger() == 0)
         LoadMoreLines();
@@ -371,18 +481,109 @@ const TLDGPunteoTotales &TkvLDG531::TickTotals() const
 
 void TkvLDG531::SetTickingMode(bool on)
 {
+    // The ticking window's own close comes back here.
+    if (m_closingTicking)
+        return;
     CheckRestricted();
     m_ticking = on;
     SetTickFilter(0);
-    if (on)
+    if (on) {
+        if (!m_punteo) {
+            auto *punteo = static_cast<TkvLDG531Punteo *>(CreateModule(QStringLiteral("TkvLDG531Punteo"), this));
+            m_punteo = punteo;
+            punteo->SetTotals(m_totals);
+            punteo->OnFilter = [this](int mode) { SetTickFilter(mode); };
+            punteo->OnOrder = [this](int mode) { SetLinesOrder(mode); };
+            punteo->OnReconcileByDocument = [this] { ReconcileByDocument(); };
+            punteo->OnBulkTick = [this](bool tick) { BulkTick(tick); };
+            connect(punteo, &TfwModuleForm::closed, this, [this] { SetTickingMode(false); });
+            punteo->ShowModule();
+        }
         m_totals->Read(m_connection, Account(), m_statement->Cabecera().Saldo);
-    else
+        m_punteo->ShowAccount(Account());
+        PrepareTickColumn(true);
+    } else {
+        if (m_punteo) {
+            m_closingTicking = true;
+            QPointer<TkvLDG531Punteo> punteo = m_punteo;
+            m_punteo = nullptr;
+            try {
+                punteo->CloseModule();
+            } catch (...) {
+                m_closingTicking = false;
+                throw;
+            }
+            m_closingTicking = false;
+        }
+        PrepareTickColumn(false);
         SetLinesOrder(0);
+    }
+    if (Grid()) {
+        Grid()->viewport()->update();
+        Grid()->setFocus();
+    }
+}
+
+TkvLDG531Punteo *TkvLDG531::TickingWindow() const
+{
+    return m_punteo;
+}
+
+void TkvLDG531::refreshTickingWindow()
+{
+    if (m_punteo)
+        m_punteo->ShowTotals();
+}
+
+void TkvLDG531::PrepareTickColumn(bool add)
+{
+    TfwDBGrid *grid = Grid();
+    if (!grid || m_preparingColumn)
+        return;
+    m_preparingColumn = true;
+    TColumn *tick = nullptr;
+    for (int i = 0; i < grid->ColumnCount(); ++i)
+        if (grid->ColumnAt(i)->FieldName().compare(kTickField, Qt::CaseInsensitive) == 0)
+            tick = grid->ColumnAt(i);
+    if (!tick && add) {
+        grid->MaterializeColumns();
+        tick = grid->Columns().add();
+        tick->setFieldName(kTickField);
+    }
+    if (tick) {
+        tick->setAlignment(TColumnTitle::taCenter);
+        tick->Title()->setAlignment(TColumnTitle::taCenter);
+        grid->LayoutChanged();
+    }
+    m_preparingColumn = false;
+}
+
+void TkvLDG531::drawCell(TfwCustomDBGrid &grid, QPainter &painter, const QRect &rect, TColumn *column)
+{
+    if (!column || column->FieldName().compare(kTickField, Qt::CaseInsensitive) != 0) {
+        grid.DrawCellText(painter, rect, column);
+        return;
+    }
+    // The tick cell: a check box while ticking (none on prompt rows), a tick
+    // symbol on ticked lines otherwise.
+    const bool ticked = m_view->FieldByName(kTickField)->AsInteger() > 0;
+    const QPixmap *image = nullptr;
+    if (m_ticking) {
+        if (!m_view->FieldByName(QStringLiteral("Fecha"))->IsNull())
+            image = ticked ? &m_images->imgCheckOn() : &m_images->imgCheckOff();
+    } else if (ticked) {
+        image = &m_images->ImgChek();
+    }
+    if (image && !image->isNull())
+        painter.drawPixmap(QRect(rect.center().x() - 5, rect.center().y() - 5, 12, 12), *image);
 }
 
 void TkvLDG531::ToggleTick()
 {
     ToggleStatementTick(*m_lines, *m_view, QDate::currentDate(), m_ticking ? m_totals : nullptr);
+    refreshTickingWindow();
+    if (Grid())
+        Grid()->viewport()->update();
 }
 
 void TkvLDG531::SetTickFilter(int mode)
@@ -415,6 +616,7 @@ void TkvLDG531::ReconcileRows(const std::vector<int> &rows)
     ReconcileStatementRows(
         *m_lines, *m_view, rows, QDate::currentDate(), [](const QString &text) { ShowInformation(text); },
         m_ticking ? m_totals : nullptr);
+    refreshTickingWindow();
 }
 
 void TkvLDG531::ReconcileByDocument()
@@ -437,7 +639,12 @@ void TkvLDG531::ReconcileByDocument()
                 return TReconcileAnswer::Cancel;
             }
         },
-        m_ticking ? m_totals : nullptr);
+        m_ticking ? m_totals : nullptr,
+        [](int processed, int total) {
+            TfwModuleStatusBar::Instance().ShowStatus(QStringLiteral("Apunte: %1 de %2").arg(processed).arg(total));
+        });
+    TfwModuleStatusBar::Instance().ShowStatus(QString());
+    refreshTickingWindow();
     ShowInformation(QStringLiteral("Conciliación Finalizada"));
 }
 
@@ -449,29 +656,80 @@ void TkvLDG531::BulkTick(bool tick)
         ReloadData();
 }
 
+bool TkvLDG531::gridKey(QKeyEvent *key)
+{
+    const QString text = key->text();
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        ShowEntry();
+        return true;
+    }
+    if (key->key() == Qt::Key_B && key->modifiers() == Qt::ControlModifier) {
+        FindInGrid();
+        return true;
+    }
+    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+        if (m_openedWithAccount) {
+            CloseModule();
+        } else {
+            SetAccount(QString());
+        }
+        return true;
+    }
+    if (text == QLatin1String("+")) {
+        NavigateRecord(2);
+        return true;
+    }
+    if (text == QLatin1String("-")) {
+        NavigateRecord(1);
+        return true;
+    }
+    if (text == QLatin1String(" ") && m_ticking) {
+        ToggleTick();
+        m_view->Next();
+        return true;
+    }
+    if (text.size() == 1 && text.front().isDigit()) {
+        GoToDateAsked();
+        return true;
+    }
+    return false;
+}
+
 bool TkvLDG531::eventFilter(QObject *watched, QEvent *event)
 {
-    if (Grid() && watched == Grid() && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const QString text = key->text();
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            ShowEntry();
-            return true;
+    TfwDBGrid *grid = Grid();
+    if (grid && watched == grid) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (gridKey(static_cast<QKeyEvent *>(event)))
+                return true;
+            break;
+        case QEvent::ShortcutOverride: {
+            // Esc, Enter and the digits belong to the grid, not the window.
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+                event->accept();
+                return true;
+            }
+            break;
         }
-        if (text == QLatin1String("+")) {
-            NavigateRecord(2);
-            return true;
-        }
-        if (text == QLatin1String("-")) {
-            NavigateRecord(1);
-            return true;
-        }
-        if (text == QLatin1String(" ") && m_ticking) {
-            ToggleTick();
-            m_view->Next();
-            return true;
+        case QEvent::FocusIn:
+            grid->CurrentRowColor = kFocusedRow;
+            grid->viewport()->update();
+            break;
+        case QEvent::FocusOut:
+            grid->CurrentRowColor = colors::clWhite;
+            grid->viewport()->update();
+            break;
+        default:
+            break;
         }
     }
+    // A click on the tick cell ticks while ticking.
+    if (grid && watched == grid->viewport() && event->type() == QEvent::MouseButtonRelease && m_ticking
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && grid->SelectedField()
+        && grid->SelectedField()->FieldName().compare(kTickField, Qt::CaseInsensitive) == 0 && rowHasDate(m_view))
+        ToggleTick();
     return TfwModuleFormGrid::eventFilter(watched, event);
 }
 
@@ -479,6 +737,7 @@ void RegisterStatementWindows()
 {
     RegisterModuleClass<TkvLDG531>(QStringLiteral("TkvLDG531"));
     RegisterModuleClass<TkvLDG531D>(QStringLiteral("TkvLDG531D"));
+    RegisterModuleClass<TkvLDG531Punteo>(QStringLiteral("TkvLDG531Punteo"));
 }
 
 } // namespace talvo

@@ -1,20 +1,31 @@
 #pragma once
 
 #include <QDate>
+#include <QPointer>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "framework/forms/ui/fwModuleFormGrid.h"
+
+class QKeyEvent;
+class QPainter;
+class QRect;
 
 // "Extracto": the journal lines of one sub-account with their running
 // balance, loaded newest first in chunks, where lines are ticked and
 // reconciled. TkvLDG531D is the customer and supplier variant.
 namespace talvo {
 
+class TColumn;
 class TdcLDGAsientosLin;
+class TfwCustomDBGrid;
 class TdcLDGCuentas;
 class TdcLDGTemporal;
+class TFrmETalvoImagenes;
 class TfwConnection;
+class TkvLDG531P2;
+class TkvLDG531Punteo;
 class TfwMemoryDataSet;
 class TLDGExtracto;
 struct TLDGPunteoTotales;
@@ -41,8 +52,17 @@ public:
     void ShowBills();
     void ShowAccountCard();
     void ShowMonthlyBalances();
+    // "Imprimir" or "Exportar a Excel": the period dialog on the lines view,
+    // modal; `beforeShow` sees the dialog before it shows.
+    void PrintStatement(bool spreadsheet, const std::function<void(TkvLDG531P2 &)> &beforeShow = {});
+    // "Documentos Vivos" on the loaded lines, modal.
+    void ShowOpenItems();
     // The first row dated on or after `date` (the view's end when none).
     void GoToDate(const QDate &date);
+    // "Ir a Fecha": the date asked, preset with the current row's.
+    void GoToDateAsked();
+    // "Buscar": the find dialog on the grid.
+    void FindInGrid();
 
     // Ticking.
     bool TickingMode() const { return m_ticking; }
@@ -58,6 +78,11 @@ public:
     void ReconcileByDocument();
     // Ticks (or unticks) every line up to a date the user gives, then reloads.
     void BulkTick(bool tick);
+    // The floating "Puntear Extracto" window while ticking.
+    TkvLDG531Punteo *TickingWindow() const;
+    // Makes sure the grid shows a centred Punteo column (adding it at the
+    // end only when asked).
+    void PrepareTickColumn(bool add);
 
     void NavigateRecord(int direction) override;
     void GridDblClick() override;
@@ -77,6 +102,9 @@ private:
     void showHeader();
     void openView();
     void enableActions();
+    void refreshTickingWindow();
+    void drawCell(TfwCustomDBGrid &grid, QPainter &painter, const QRect &rect, TColumn *column);
+    bool gridKey(QKeyEvent *key);
 
     TfwConnection *m_connection = nullptr;
     TdcLDGCuentas *m_accounts = nullptr;
@@ -85,12 +113,16 @@ private:
     TLDGExtracto *m_statement = nullptr;
     TfwMemoryDataSet *m_view = nullptr;
     TLDGPunteoTotales *m_totals = nullptr;
+    QPointer<TkvLDG531Punteo> m_punteo;
+    TFrmETalvoImagenes *m_images = nullptr;
     QAction *m_loadMore = nullptr;
     QList<QAction *> m_statementActions;
     QString m_message;
     bool m_opening = false;
     bool m_openedWithAccount = false;
     bool m_ticking = false;
+    bool m_closingTicking = false;
+    bool m_preparingColumn = false;
 };
 
 class TkvLDG531D : public TkvLDG531 {

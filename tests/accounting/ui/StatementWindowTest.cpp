@@ -1,12 +1,21 @@
 // The account statement window offscreen: opening on an account or a line,
 // the header and its message bar, loading more lines, the customer and
 // supplier restriction, ticking from the window.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <QToolButton>
 
 #include "accounting/AccountStatement.h"
 #include "accounting/LedgerTicking.h"
 #include "accounting/ui/AccountingArea.h"
 #include "accounting/ui/kvLDG531.h"
+#include "accounting/ui/kvLDG531P2.h"
+#include "accounting/ui/kvLDG531T.h"
+#include "accounting/ui/kvLDG533.h"
 #include "accounting/dmLDGTemporal.h"
 #include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/data/fwMemData.h"
@@ -17,6 +26,12 @@
 #include "tests/masterdata/ui/MasterDataWindowTest.h"
 #include "tests/support/LedgerBuilders.h"
 #include "tests/support/MasterDataBuilders.h"
+#include "framework/util/fwExecut.h"
+#include "reports/ReportEngine.h"
+#include "reports/ui/ReportEngineProgressForm.h"
+#include "tests/support/DeferredSteps.h"
+#include "tests/support/PdfTools.h"
+#include "tests/support/Workbook.h"
 #include "tests/support/StatementBuilders.h"
 
 namespace talvo {
@@ -198,6 +213,281 @@ TEST_F(StatementWindowTest, BulkTickReloadsTheLines)
     EXPECT_EQ(ticked, 2);
     EXPECT_EQ(w->TickTotals().DebeCount + w->TickTotals().HaberCount, 2);
     w->Free();
+}
+
+TEST_F(StatementWindowTest, TickingWindowShowsTheTotalsAndEndsTickingWhenClosed)
+{
+    entry(2023, 1, {{"57200001", "D", "7"}});
+    entry(2024, 1, {{"57200001", "D", "100"}, {"57200001", "H", "40"}});
+    QPointer<TkvLDG531> w = open<TkvLDG531>(QStringLiteral("TkvLDG531"), QStringLiteral("57200001"));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->TickingWindow(), nullptr);
+    w->SetTickingMode(true);
+    QPointer<TkvLDG531Punteo> t = w->TickingWindow();
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->ModuleCaption(), QStringLiteral("Puntear Extracto"));
+    // Unticked lines of every year; the current balance is the open years'.
+    EXPECT_EQ(t->LabelText(QStringLiteral("lblDebeCountNP")), QStringLiteral("2"));
+    EXPECT_EQ(t->LabelText(QStringLiteral("lblSaldoNP")), QStringLiteral("67,00"));
+    EXPECT_EQ(t->LabelText(QStringLiteral("lblSaldoActual")), QStringLiteral("60,00"));
+    EXPECT_EQ(t->LabelText(QStringLiteral("lblDebeCount")), QStringLiteral("0"));
+    // The grid has its tick column while ticking.
+    bool tickColumn = false;
+    for (int i = 0; i < w->Grid()->ColumnCount(); ++i)
+        tickColumn = tickColumn || w->Grid()->ColumnAt(i)->FieldName() == QLatin1String("Punteo");
+    EXPECT_TRUE(tickColumn);
+
+    // Each tick moves one line between the two blocks.
+    TfwMemoryDataSet *v = w->LinesView();
+    v->Last();
+    ASSERT_EQ(v->FieldByName(QStringLiteral("Haber"))->AsCurrency(), Currency::fromInt(40));
+    w->ToggleTick();
+    EXPECT_EQ(t->LabelText(QStringLiteral("lblHaberCount")), QStringLiteral("1"));
+    EXPECT_EQ(t->LabelText(QStringLiteral("lblSaldo")), QStringLiteral("-40,00"));
+    EXPECT_EQ(t->LabelText(QStringLiteral("lblSaldoDiferencia")), QStringLiteral("-100,00"));
+    EXPECT_EQ(t->LabelText(QStringLiteral("lblHaberCountNP")), QStringLiteral("0"));
+
+    // The options run the statement's filter; "Terminar" leaves ticking.
+    t->ChooseFilter(1);
+    int shown = 0;
+    for (v->First(); !v->Eof(); v->Next())
+        ++shown;
+    EXPECT_EQ(shown, 2); // the ticked line and the year prompt
+    t->FinishButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w->TickingMode());
+    EXPECT_FALSE(t);
+    EXPECT_EQ(w->TickingWindow(), nullptr);
+
+    // Closing the statement closes its ticking window.
+    w->SetTickingMode(true);
+    t = w->TickingWindow();
+    ASSERT_TRUE(t);
+    w->CloseModule();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(t);
+    EXPECT_FALSE(w);
+}
+
+TEST_F(StatementWindowTest, GridKeysMoveBetweenAccountsAndEscEmptiesOrCloses)
+{
+    entry(2024, 1, {{"43000001", "D", "10"}, {"43000002", "H", "10"}});
+    QPointer<TkvLDG531> w = open<TkvLDG531>(QStringLiteral("TkvLDG531"));
+    ASSERT_TRUE(w);
+    w->SetAccount(QStringLiteral("43000001"));
+    const auto press = [&](int key, const QString &text) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(w->Grid(), &event);
+    };
+    press(Qt::Key_Plus, QStringLiteral("+"));
+    EXPECT_EQ(w->Account(), QStringLiteral("43000002"));
+    press(Qt::Key_Minus, QStringLiteral("-"));
+    EXPECT_EQ(w->Account(), QStringLiteral("43000001"));
+    // The current row is coloured only while the grid has the focus.
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(w->Grid(), &out);
+    EXPECT_EQ(w->Grid()->CurrentRowColor, colors::clWhite);
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(w->Grid(), &in);
+    EXPECT_EQ(w->Grid()->CurrentRowColor, TColor(0xC4FFFF));
+    // Opened without an account: Esc empties it and the window stays.
+    press(Qt::Key_Escape, QString());
+    EXPECT_TRUE(w->Account().isEmpty());
+    ASSERT_TRUE(w);
+    w->Free();
+
+    QPointer<TkvLDG531> opened = open<TkvLDG531>(QStringLiteral("TkvLDG531"), QStringLiteral("43000001"));
+    ASSERT_TRUE(opened);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(opened->Grid(), &esc);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(opened);
+}
+
+TEST_F(StatementWindowTest, OpenItemsShowTheLoadedLinesOfUnsettledDocuments)
+{
+    // The invoice of F0 lies in a closed year the statement has not loaded.
+    entry(2023, 1, {{"43000001", "D", "80", "F0"}});
+    entry(2024, 1, {{"43000001", "D", "121", "F1"}, {"43000001", "D", "121", "F2"}});
+    entry(2024, 2, {{"43000001", "H", "121", "F1"}, {"43000001", "H", "100", "F2"}, {"43000001", "H", "80", "F0"}});
+    QPointer<TkvLDG531> w = open<TkvLDG531>(QStringLiteral("TkvLDG531"), QStringLiteral("43000001"));
+    ASSERT_TRUE(w);
+    const test::DeferredContext reading = test::NewDeferredContext();
+    QStringList open;
+    QStringList all;
+    QString caption;
+    QTimer::singleShot(0, reading.get(), [&open, &all, &caption] {
+        TkvLDG533 *items = nullptr;
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *candidate = qobject_cast<TkvLDG533 *>(widget))
+                items = candidate;
+        if (!items)
+            return;
+        caption = items->windowTitle();
+        const auto amount = [](TfwMemoryDataSet *t, const char *name) {
+            const dataset::Field *f = t->FieldByName(QLatin1String(name));
+            return f->IsNull() || f->AsCurrency() == Currency() ? QString() : f->AsCurrency().toString(0);
+        };
+        const auto rows = [items, amount] {
+            QStringList out;
+            TfwMemoryDataSet *t = items->Shown();
+            for (t->First(); !t->Eof(); t->Next())
+                out << t->FieldByName(QStringLiteral("Documento"))->AsString().trimmed() + u':' + amount(t, "Debe")
+                        + u'/' + amount(t, "Haber");
+            return out;
+        };
+        items->SetOrder(1);
+        open = rows();
+        items->SetFilter(false);
+        all = rows();
+        items->CloseWithResult(mrCancel);
+    });
+    w->ShowOpenItems();
+    EXPECT_TRUE(caption.contains(QStringLiteral("Documentos Vivos"))) << caption.toStdString();
+    // By amount: the part-paid F2 with both lines, F0's payment alone.
+    EXPECT_EQ(open.size(), 3) << open.join(u' ').toStdString() << "/" << all.join(u' ').toStdString();
+    EXPECT_TRUE(open.contains(QStringLiteral("F0:/80")));
+    EXPECT_TRUE(open.contains(QStringLiteral("F2:121/")));
+    EXPECT_TRUE(open.contains(QStringLiteral("F2:/100")));
+    // Every loaded line and the year prompt, by document.
+    EXPECT_EQ(all.size(), 6);
+    EXPECT_TRUE(all.first().startsWith(u':'));
+    w->Free();
+}
+
+// The desktop that would open the files the printouts write.
+class RecordingDesktop final : public TfwDesktop {
+public:
+    bool OpenUrl(const QUrl &url) override
+    {
+        opened << url.toLocalFile();
+        return true;
+    }
+    QStringList opened;
+};
+
+class StatementPrintTest : public StatementWindowTest {
+protected:
+    void SetUp() override
+    {
+        StatementWindowTest::SetUp();
+        reports::InstallReportEngineWindows();
+        m_previousDesktop = SetDesktop(&desktop);
+        // 100 D on 1 March, 30 H on 2 March (ticked), 50 D on 3 March.
+        entry(2024, 1, {{"57200001", "D", "100"}});
+        entry(2024, 2, {{"57200001", "H", "30"}});
+        entry(2024, 3, {{"57200001", "D", "50"}});
+        test::setLineTick(*s_db, 1, 2024, 2, 1, 1, QDate(2024, 3, 9));
+    }
+    void TearDown() override
+    {
+        SetDesktop(m_previousDesktop);
+        StatementWindowTest::TearDown();
+    }
+    // Prints the statement of the bank through the period dialog to `file`.
+    QString print(
+        reports::TLineReportOutput output, const QString &name, const QString &period, QString *defaultPeriod = nullptr)
+    {
+        QPointer<TkvLDG531> w = open<TkvLDG531>(QStringLiteral("TkvLDG531"), QStringLiteral("57200001"));
+        EXPECT_TRUE(w);
+        const QString file = dir.filePath(name);
+        // The user's layout: a concept narrow enough for the page.
+        TfwDBGrid *grid = w->Grid();
+        grid->MaterializeColumns();
+        for (int i = 0; i < grid->ColumnCount(); ++i)
+            if (grid->ColumnAt(i)->FieldName() == QLatin1String("Concepto"))
+                grid->ColumnAt(i)->setWidth(150);
+        const test::DeferredContext printing = test::NewDeferredContext();
+        w->PrintStatement(output == reports::TLineReportOutput::roXLS, [&](TkvLDG531P2 &dialog) {
+            if (defaultPeriod)
+                *defaultPeriod = dialog.Period();
+            caption = dialog.ModuleCaption();
+            dialog.SetOutputKind(output);
+            dialog.SetFileName(file);
+            dialog.SetPeriod(period);
+            QTimer::singleShot(0, printing.get(), [d = QPointer<TkvLDG531P2>(&dialog)] {
+                if (d)
+                    d->Execute();
+            });
+        });
+        w->Free();
+        return file;
+    }
+
+    RecordingDesktop desktop;
+    QTemporaryDir dir;
+    QString caption;
+    TfwDesktop *m_previousDesktop = nullptr;
+};
+
+TEST_F(StatementPrintTest, PdfFramesThePeriodWithThePreviousBalanceAndTotals)
+{
+    QString period;
+    const QString file = print(
+        reports::TLineReportOutput::roPDF, QStringLiteral("extracto.pdf"), QStringLiteral("02-03-2024.."), &period);
+    // The first row is the prompt of the closed year: no first date.
+    EXPECT_EQ(period, QStringLiteral("..03-03-2024"));
+    EXPECT_EQ(caption, QStringLiteral("Imprimir Extracto"));
+    const QString text = testsupport::pdfText(file);
+    const QStringList lines = text.split(u'\n');
+    const auto lineWith = [&](const QString &part) {
+        for (const QString &l : lines)
+            if (l.contains(part))
+                return l.simplified();
+        return QString();
+    };
+    EXPECT_TRUE(lineWith(QStringLiteral("SALDO ANTERIOR .......")).endsWith(QStringLiteral("100,00")))
+        << text.toStdString();
+    EXPECT_TRUE(lineWith(QStringLiteral("TOTAL .......")).contains(QStringLiteral("50,00 30,00")))
+        << text.toStdString();
+    // The period's lines with their balances; the first line lies before it.
+    EXPECT_TRUE(lineWith(QStringLiteral("02-03-2024")).endsWith(QStringLiteral("70,00 ·"))) << text.toStdString();
+    EXPECT_TRUE(lineWith(QStringLiteral("03-03-2024")).endsWith(QStringLiteral("120,00"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("01-03-2024"))) << text.toStdString();
+}
+
+TEST_F(StatementPrintTest, PeriodAfterTheLastLinePrintsTheFramingLinesAlone)
+{
+    const QString file = print(
+        reports::TLineReportOutput::roPDF, QStringLiteral("vacio.pdf"), QStringLiteral("01-04-2024..30-04-2024"));
+    const QString text = testsupport::pdfText(file);
+    EXPECT_TRUE(text.contains(QStringLiteral("SALDO ANTERIOR .......")));
+    EXPECT_TRUE(text.contains(QStringLiteral("120,00")));
+    EXPECT_TRUE(text.contains(QStringLiteral("TOTAL .......")));
+    for (const char *day : {"01-03-2024", "02-03-2024", "03-03-2024"})
+        EXPECT_FALSE(text.contains(QLatin1String(day))) << day;
+}
+
+TEST_F(StatementPrintTest, SpreadsheetHoldsTheSameCellsAndIsOpened)
+{
+    const QString file
+        = print(reports::TLineReportOutput::roXLS, QStringLiteral("extracto.xlsx"), QStringLiteral("02-03-2024.."));
+    EXPECT_EQ(caption, QStringLiteral("Exportar Extracto a Excel"));
+    EXPECT_EQ(desktop.opened, QStringList {file});
+    const QJsonObject sheet
+        = testsupport::readWorkbook(file).value(QStringLiteral("sheets")).toArray().at(0).toObject();
+    // The values of each row, texts trimmed and numbers as they are.
+    QStringList rows;
+    for (const QJsonValue &r : sheet.value(QStringLiteral("rows")).toArray()) {
+        QStringList cells;
+        for (const QJsonValue &c : r.toObject().value(QStringLiteral("cells")).toArray()) {
+            const QJsonValue v = c.isArray() ? c.toArray().at(1) : QJsonValue();
+            cells << (v.isDouble() ? QString::number(v.toDouble()) : v.toString().trimmed());
+        }
+        rows << cells.join(u'|');
+    }
+    const auto rowWith = [&](const QString &part) {
+        for (const QString &r : rows)
+            if (r.contains(part))
+                return r;
+        return QString();
+    };
+    // Columns: Fecha, Numero, Concepto, Documento, Debe, Haber, Saldo, Punteo.
+    EXPECT_EQ(rowWith(QStringLiteral("SALDO ANTERIOR")), QStringLiteral("||SALDO ANTERIOR .......||||100|"))
+        << rows.join(u'\n').toStdString();
+    EXPECT_EQ(rowWith(QStringLiteral("TOTAL .......")), QStringLiteral("||TOTAL .......||50|30||"));
+    EXPECT_TRUE(rowWith(QStringLiteral("|30|70|")).endsWith(QStringLiteral("|·")));
+    EXPECT_FALSE(rowWith(QStringLiteral("|50|0|120")).isEmpty()) << rows.join(u'\n').toStdString();
 }
 
 } // namespace
