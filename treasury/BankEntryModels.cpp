@@ -59,14 +59,16 @@ bool TBankEntryModels::runStep(int step)
     QString conceptParam;
     switch (step) {
     case 1:
-        extra = QLatin1String(kSameAmount) + QStringLiteral(" AND BancosMovimientos.ConceptoOperacion = "
-                                                            ":PARAM_CONCEPTO_OPERACION");
+        extra = QLatin1String(kSameAmount)
+            + QStringLiteral(" AND BancosMovimientos.ConceptoOperacion = "
+                             ":PARAM_CONCEPTO_OPERACION");
         conceptParam = conceptText;
         break;
     case 2:
     case 3:
-        extra = QLatin1String(kSameAmount) + QStringLiteral(" AND BancosMovimientos.ConceptoOperacion LIKE "
-                                                            ":PARAM_CONCEPTO_OPERACION");
+        extra = QLatin1String(kSameAmount)
+            + QStringLiteral(" AND BancosMovimientos.ConceptoOperacion LIKE "
+                             ":PARAM_CONCEPTO_OPERACION");
         conceptParam = conceptText.left(step == 2 ? 20 : 10) + u'%';
         break;
     case 4:
@@ -105,7 +107,7 @@ int TBankEntryModels::Search()
 QString TBankEntryModels::LedgerSign(const QString &statementSign)
 {
     return statementSign.compare(QLatin1String("D"), Qt::CaseInsensitive) == 0 ? QStringLiteral("H")
-                                                                                : QStringLiteral("D");
+                                                                               : QStringLiteral("D");
 }
 
 QVariantList TBankEntryModels::CreateWithoutModel(const QString &bankAccount)

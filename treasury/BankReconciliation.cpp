@@ -57,8 +57,8 @@ std::function<void(TfwConnection &, int)> &TBankReconciliation::BeforePairPost()
     return hook;
 }
 
-void WriteReconciliationPairs(
-    TfwConnection &connection, int empresa, const QList<int> &statementLines, const QList<TJournalLineKey> &journalLines)
+void WriteReconciliationPairs(TfwConnection &connection, int empresa, const QList<int> &statementLines,
+    const QList<TJournalLineKey> &journalLines)
 {
     QObject owner;
     auto *pairs = TfwDataComponent::Create<TdcBancosMovimientosConciliacion>(
@@ -96,8 +96,8 @@ QList<TJournalLineKey> PairsOfStatementLine(TfwConnection &connection, int numOp
     query.Open();
     QList<TJournalLineKey> lines;
     for (query.First(); !query.Eof(); query.Next())
-        lines << TJournalLineKey {query.Fields().at(0)->AsInteger(), query.Fields().at(1)->AsInteger(),
-            query.Fields().at(2)->AsInteger()};
+        lines << TJournalLineKey {
+            query.Fields().at(0)->AsInteger(), query.Fields().at(1)->AsInteger(), query.Fields().at(2)->AsInteger()};
     return lines;
 }
 
@@ -168,8 +168,7 @@ void clickRow(TStatementView &view, int row, bool ctrl)
 }
 
 // The statement lines of a journal line, selected in the bank view.
-bool selectReconciledWithLine(
-    TfwConnection &connection, int empresa, TStatementView &bank, const TJournalLineKey &line)
+bool selectReconciledWithLine(TfwConnection &connection, int empresa, TStatementView &bank, const TJournalLineKey &line)
 {
     bool found = false;
     for (int numOperacion : PairsOfJournalLine(connection, empresa, line)) {
@@ -364,8 +363,8 @@ TReconcileOutcome TBankReconciliation::Undo(Grid focused)
         if (focused == Grid::Bank) {
             undoGroup(m_bank.Rows().at(size_t(m_bank.Current())).NumOperacion);
         } else {
-            const QList<int> statementLines = PairsOfJournalLine(
-                m_connection, m_empresa, m_ledger.Rows().at(size_t(m_ledger.Current())).Line);
+            const QList<int> statementLines
+                = PairsOfJournalLine(m_connection, m_empresa, m_ledger.Rows().at(size_t(m_ledger.Current())).Line);
             if (!statementLines.isEmpty())
                 undoGroup(statementLines.first());
         }

@@ -21,8 +21,8 @@ namespace talvo::treasury {
 // Writes every pair of the statement lines with the journal lines that is
 // not there yet, in one transaction: on any failure nothing of it stays and
 // the error goes on to the caller.
-void WriteReconciliationPairs(
-    TfwConnection &connection, int empresa, const QList<int> &statementLines, const QList<TJournalLineKey> &journalLines);
+void WriteReconciliationPairs(TfwConnection &connection, int empresa, const QList<int> &statementLines,
+    const QList<TJournalLineKey> &journalLines);
 // The journal lines paired with a statement line, in key order.
 QList<TJournalLineKey> PairsOfStatementLine(TfwConnection &connection, int numOperacion);
 // The statement lines paired with a journal line, in number order.
@@ -68,8 +68,7 @@ public:
     TReconcileOutcome ReconcileSelected();
     // "Automática": from the first statement line on or after `from`, each
     // unreconciled line with a matching journal line is offered to `ask`.
-    TReconcileOutcome ReconcileAutomatically(
-        const QDate &from, int days, const std::function<TAutoAnswer()> &ask);
+    TReconcileOutcome ReconcileAutomatically(const QDate &from, int days, const std::function<TAutoAnswer()> &ask);
 
     // F11: a refusal to show, or empty when `Undo` may ask its question.
     enum class Grid { None, Bank, Ledger };

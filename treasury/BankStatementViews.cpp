@@ -75,8 +75,8 @@ QList<TJournalLineKey> reconciledJournalLines(TfwConnection &connection, int emp
     query.Open();
     QList<TJournalLineKey> lines;
     for (query.First(); !query.Eof(); query.Next())
-        lines << TJournalLineKey {query.Fields().at(0)->AsInteger(), query.Fields().at(1)->AsInteger(),
-            query.Fields().at(2)->AsInteger()};
+        lines << TJournalLineKey {
+            query.Fields().at(0)->AsInteger(), query.Fields().at(1)->AsInteger(), query.Fields().at(2)->AsInteger()};
     return lines;
 }
 
@@ -141,9 +141,10 @@ void TStatementView::Load(
             running = filter == TStatementFilter::Reconciled ? balance.Reconciled(empresa, key)
                                                              : balance.Unreconciled(empresa, key);
         }
-        query.SetSQLText(QStringLiteral("SELECT NumOperacion, FechaOperacion, ConceptoOperacion, SignoOperacion, "
-                                        "ImporteOperacion, DocumentoOperacion, CodConceptoComun, CodConceptoPropio "
-                                        "FROM BancosMovimientos WHERE Empresa = :PARAM_EMPRESA AND Banco = :PARAM_CODIGO")
+        query.SetSQLText(
+            QStringLiteral("SELECT NumOperacion, FechaOperacion, ConceptoOperacion, SignoOperacion, "
+                           "ImporteOperacion, DocumentoOperacion, CodConceptoComun, CodConceptoPropio "
+                           "FROM BancosMovimientos WHERE Empresa = :PARAM_EMPRESA AND Banco = :PARAM_CODIGO")
             + (from.isValid() ? QStringLiteral(" AND FechaOperacion >= :PARAM_FECHA") : QString())
             + QStringLiteral(" ORDER BY FechaOperacion DESC, NumOperacion DESC"));
     } else {
@@ -392,8 +393,9 @@ TStatementClick TStatementView::CellClicked()
     if (current.Opening()) {
         Deselect(m_current);
         return {.What = TStatementClick::Refused,
-            .Message = m_side == TStatementSide::Bank ? QStringLiteral("No es posible conciliar este operación bancaria")
-                                                      : QStringLiteral("No es posible conciliar esta línea")};
+            .Message = m_side == TStatementSide::Bank
+                ? QStringLiteral("No es posible conciliar este operación bancaria")
+                : QStringLiteral("No es posible conciliar esta línea")};
     }
     if (current.Reconciled) {
         m_selection = {m_current};

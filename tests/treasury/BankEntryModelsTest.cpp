@@ -38,14 +38,18 @@ protected:
         const QString &commonCode = QStringLiteral("04"))
     {
         const int num = test::writeStatementLine(*s_db,
-            {.date = date, .sign = QStringLiteral("D"), .amount = amount, .conceptText = conceptText,
+            {.date = date,
+                .sign = QStringLiteral("D"),
+                .amount = amount,
+                .conceptText = conceptText,
                 .commonCode = commonCode});
         test::FxJournalEntry entry;
         entry.year = kModelYear;
         entry.number = number;
         entry.date = date;
         entry.month = date.month();
-        entry.lines = {{kBankAccount, QStringLiteral("H"), amount}, {QStringLiteral("40000001"), QStringLiteral("D"), amount}};
+        entry.lines
+            = {{kBankAccount, QStringLiteral("H"), amount}, {QStringLiteral("40000001"), QStringLiteral("D"), amount}};
         test::writeJournalEntry(*s_db, entry);
         test::writeReconciliationPair(*s_db, num, kModelYear, number, 1);
         return num;
@@ -54,7 +58,10 @@ protected:
     static int line(const QString &amount, const QString &conceptText, const QString &commonCode = QStringLiteral("04"))
     {
         return test::writeStatementLine(*s_db,
-            {.date = QDate(2026, 3, 20), .sign = QStringLiteral("D"), .amount = amount, .conceptText = conceptText,
+            {.date = QDate(2026, 3, 20),
+                .sign = QStringLiteral("D"),
+                .amount = amount,
+                .conceptText = conceptText,
                 .commonCode = commonCode});
     }
 
@@ -86,7 +93,8 @@ TEST_F(BankEntryModelsTest, TheClosestSearchWithRowsWins)
         {"same amount, sign and conceptText", QStringLiteral("12.5"), kFee, 1, {QStringLiteral("%1/2").arg(same)}},
         {"the first 20 characters", QStringLiteral("12.5"), kFee.left(20) + QStringLiteral(" MARZO"), 2,
             {QStringLiteral("%1/2").arg(same)}},
-        {"the amount alone", QStringLiteral("12.5"), QStringLiteral("OTRA COSA"), 4, {QStringLiteral("%1/2").arg(same)}},
+        {"the amount alone", QStringLiteral("12.5"), QStringLiteral("OTRA COSA"), 4,
+            {QStringLiteral("%1/2").arg(same)}},
         {"nothing alike: every line of the codes, newest first", QStringLiteral("7"), QStringLiteral("OTRA COSA"), 5,
             {QStringLiteral("%1/2").arg(same), QStringLiteral("%1/1").arg(older)}},
     };

@@ -204,7 +204,8 @@ TEST_F(BankReconciliationTest, ClickRules)
 
     // The "SALDO ANTERIOR" row cannot be picked.
     ASSERT_TRUE(m_card->BankView().Rows().front().Opening());
-    EXPECT_EQ(m_card->ClickBankRow(0, false).Message, QStringLiteral("No es posible conciliar este operación bancaria"));
+    EXPECT_EQ(
+        m_card->ClickBankRow(0, false).Message, QStringLiteral("No es posible conciliar este operación bancaria"));
     EXPECT_TRUE(m_card->BankView().Selection().isEmpty());
 
     // A reconciled line shows its group on both sides.
@@ -297,10 +298,10 @@ TEST_F(BankReconciliationTest, AFailedPairWriteShowsItsErrorAndKeepsNoPair)
         insert.SetSQLText(QStringLiteral("INSERT INTO BancosMovimientosConciliacion (Empresa, NumOperacion, "
                                          "AsientoEjercicio, AsientoNumero, AsientoLinea, FechaCreado, Operador) "
                                          "VALUES (1, %1, %2, %3, %4, GETDATE(), 1)")
-                .arg(b)
-                .arg(line.Ejercicio)
-                .arg(line.Numero)
-                .arg(line.Linea));
+                              .arg(b)
+                              .arg(line.Ejercicio)
+                              .arg(line.Numero)
+                              .arg(line.Linea));
         insert.ExecSQL();
     };
     m_card->BankView().Select(bankRow(a));
@@ -402,7 +403,7 @@ TEST_F(BankReconciliationTest, UndoRefusals)
     const int num = statement(QDate(2026, 3, 5), QStringLiteral("H"), QStringLiteral("150"));
     m_card->Reload();
     EXPECT_TRUE(m_card->CheckUndo(TBankReconciliation::Grid::Bank)
-            .startsWith(QStringLiteral("Debe seleccionar una línea de cialquiera de las dos lista\n\nNOTA: ")));
+                    .startsWith(QStringLiteral("Debe seleccionar una línea de cialquiera de las dos lista\n\nNOTA: ")));
     m_card->ClickBankRow(bankRow(num), false);
     EXPECT_EQ(m_card->CheckUndo(TBankReconciliation::Grid::None),
         QStringLiteral("Debe indicar la línea que desea desconciliar"));
@@ -417,8 +418,8 @@ TEST_F(BankReconciliationTest, DeletingAPeriodDeletesItsLinesAndTheirPairs)
     const int before = statement(QDate(2026, 2, 28), QStringLiteral("H"), QStringLiteral("10"));
     const int inside = statement(QDate(2026, 3, 2), QStringLiteral("H"), QStringLiteral("20"));
     const int last = statement(QDate(2026, 3, 31), QStringLiteral("H"), QStringLiteral("30"));
-    const int otherBank = test::writeStatementLine(*s_db,
-        {.bank = QStringLiteral("B2"), .date = QDate(2026, 3, 2), .sign = QStringLiteral("H"), .amount = "5"});
+    const int otherBank = test::writeStatementLine(
+        *s_db, {.bank = QStringLiteral("B2"), .date = QDate(2026, 3, 2), .sign = QStringLiteral("H"), .amount = "5"});
     const TJournalLineKey line = journal(1, QDate(2026, 3, 2), QStringLiteral("D"), QStringLiteral("20"));
     test::writeReconciliationPair(*s_db, inside, line.Ejercicio, line.Numero, line.Linea);
     test::writeReconciliationPair(*s_db, before, line.Ejercicio, line.Numero, line.Linea);
