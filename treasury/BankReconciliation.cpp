@@ -159,12 +159,10 @@ namespace {
 void clickRow(TStatementView &view, int row, bool ctrl)
 {
     view.SetCurrent(row);
-    if (ctrl) {
+    if (ctrl)
         view.Toggle(row);
-    } else {
+    else
         view.ClearSelection();
-        view.Select(row);
-    }
 }
 
 // The statement lines of a journal line, selected in the bank view.
@@ -200,6 +198,11 @@ bool selectLinesOfMovement(TfwConnection &connection, TStatementView &ledger, in
 TReconcileOutcome TBankReconciliation::ClickBankRow(int row, bool ctrl, bool afterEntry)
 {
     clickRow(m_bank, row, ctrl);
+    return BankSelectionChanged(afterEntry);
+}
+
+TReconcileOutcome TBankReconciliation::BankSelectionChanged(bool afterEntry)
+{
     const TStatementClick click = m_bank.CellClicked();
     switch (click.What) {
     case TStatementClick::Cleared:
@@ -228,6 +231,11 @@ TReconcileOutcome TBankReconciliation::ClickBankRow(int row, bool ctrl, bool aft
 TReconcileOutcome TBankReconciliation::ClickLedgerRow(int row, bool ctrl)
 {
     clickRow(m_ledger, row, ctrl);
+    return LedgerSelectionChanged();
+}
+
+TReconcileOutcome TBankReconciliation::LedgerSelectionChanged()
+{
     const TStatementClick click = m_ledger.CellClicked();
     switch (click.What) {
     case TStatementClick::Cleared:

@@ -58,11 +58,15 @@ public:
     void ReloadLedger();
     void ClearSelections();
 
-    // Runs in place of the grids' click events: the row is made current,
-    // toggled in the selection when `ctrl` (else the only one selected),
-    // and the other view reacts. A non-empty outcome message is shown.
+    // A click on a row as the grids take it: the row becomes current and a
+    // Ctrl + click toggles it in the selection (a plain click empties it);
+    // then the view's selection is read and the other view reacts. A
+    // non-empty outcome message is shown.
     TReconcileOutcome ClickBankRow(int row, bool ctrl, bool afterEntry = false);
     TReconcileOutcome ClickLedgerRow(int row, bool ctrl);
+    // The same once a grid has changed its view's current row and selection.
+    TReconcileOutcome BankSelectionChanged(bool afterEntry = false);
+    TReconcileOutcome LedgerSelectionChanged();
 
     // F10: pairs for the selected lines of both views.
     TReconcileOutcome ReconcileSelected();

@@ -310,6 +310,13 @@ void TStatementView::Select(int row)
         m_selection << row;
 }
 
+void TStatementView::SetSelection(const QList<int> &rows)
+{
+    m_selection.clear();
+    for (int row : rows)
+        Select(row);
+}
+
 void TStatementView::Deselect(int row)
 {
     m_selection.removeAll(row);

@@ -92,6 +92,7 @@ public:
     void Deselect(int row);
     void Toggle(int row);
     void ClearSelection() { m_selection.clear(); }
+    void SetSelection(const QList<int> &rows);
 
     // A row is drawn bold while unreconciled, and a reconciled one only
     // while it is selected; the "SALDO ANTERIOR" row never.

@@ -204,12 +204,11 @@ TEST_F(BankReconciliationTest, ClickRules)
 
     // The "SALDO ANTERIOR" row cannot be picked.
     ASSERT_TRUE(m_card->BankView().Rows().front().Opening());
-    EXPECT_EQ(
-        m_card->ClickBankRow(0, false).Message, QStringLiteral("No es posible conciliar este operación bancaria"));
+    EXPECT_EQ(m_card->ClickBankRow(0, true).Message, QStringLiteral("No es posible conciliar este operación bancaria"));
     EXPECT_TRUE(m_card->BankView().Selection().isEmpty());
 
     // A reconciled line shows its group on both sides.
-    EXPECT_TRUE(m_card->ClickBankRow(bankRow(reconciled), false).Message.isEmpty());
+    EXPECT_TRUE(m_card->ClickBankRow(bankRow(reconciled), true).Message.isEmpty());
     EXPECT_EQ(m_card->BankView().Selection(), QList<int> {bankRow(reconciled)});
     EXPECT_EQ(m_card->LedgerView().Selection(), QList<int> {ledgerRow(line)});
     // Adding an unreconciled line to it is refused and clears both sides.
@@ -219,11 +218,16 @@ TEST_F(BankReconciliationTest, ClickRules)
     EXPECT_TRUE(m_card->LedgerView().Selection().isEmpty());
 
     // An unreconciled line proposes its match on the other side.
-    m_card->ClickBankRow(bankRow(open), false);
+    m_card->ClickBankRow(bankRow(open), true);
     EXPECT_EQ(m_card->LedgerView().Selection(), QList<int> {ledgerRow(match)});
     EXPECT_TRUE(m_card->LedgerView().DrawnBold(ledgerRow(match)));
     // A reconciled line is bold only while selected.
     EXPECT_FALSE(m_card->LedgerView().DrawnBold(ledgerRow(line)));
+    // A plain click empties the selections of both sides.
+    m_card->ClickBankRow(bankRow(reconciled), false);
+    EXPECT_TRUE(m_card->BankView().Selection().isEmpty());
+    EXPECT_TRUE(m_card->LedgerView().Selection().isEmpty());
+    EXPECT_EQ(m_card->BankView().Current(), bankRow(reconciled));
 }
 
 // ---- manual reconciliation
@@ -237,14 +241,14 @@ TEST_F(BankReconciliationTest, ManualReconciliation)
     const QString mismatch = QStringLiteral("No es posible conciliar porque los importes no coinciden");
 
     // One statement line against the 150.00: the amounts differ.
-    m_card->ClickBankRow(bankRow(a), false);
-    m_card->ClickLedgerRow(ledgerRow(line), false);
+    m_card->ClickBankRow(bankRow(a), true);
+    m_card->ClickLedgerRow(ledgerRow(line), true);
     EXPECT_EQ(m_card->ReconcileSelected().Message, mismatch);
     EXPECT_TRUE(test::reconciliationPairs(*s_db).isEmpty());
 
     // Nothing selected on one side.
     m_card->ClearSelections();
-    m_card->ClickBankRow(bankRow(a), false);
+    m_card->ClickBankRow(bankRow(a), true);
     m_card->LedgerView().ClearSelection();
     EXPECT_TRUE(m_card->ReconcileSelected().Message.startsWith(
         QStringLiteral("Debe seleccionar al menos una línea de cada lista\n\nNOTA: ")));
@@ -386,9 +390,9 @@ TEST_F(BankReconciliationTest, UndoRemovesTheGroupFromEitherGrid)
         test::writeReconciliationPair(*s_db, other, c.Ejercicio, c.Numero, c.Linea);
         m_card->Reload();
         if (grid == TBankReconciliation::Grid::Bank)
-            m_card->ClickBankRow(bankRow(num), false);
+            m_card->ClickBankRow(bankRow(num), true);
         else
-            m_card->ClickLedgerRow(ledgerRow(b), false);
+            m_card->ClickLedgerRow(ledgerRow(b), true);
         EXPECT_EQ(m_card->LedgerView().Selection().size(), 2);
         EXPECT_TRUE(m_card->CheckUndo(grid).isEmpty());
         EXPECT_TRUE(m_card->Undo(grid).Written);
@@ -404,7 +408,7 @@ TEST_F(BankReconciliationTest, UndoRefusals)
     m_card->Reload();
     EXPECT_TRUE(m_card->CheckUndo(TBankReconciliation::Grid::Bank)
                     .startsWith(QStringLiteral("Debe seleccionar una línea de cialquiera de las dos lista\n\nNOTA: ")));
-    m_card->ClickBankRow(bankRow(num), false);
+    m_card->ClickBankRow(bankRow(num), true);
     EXPECT_EQ(m_card->CheckUndo(TBankReconciliation::Grid::None),
         QStringLiteral("Debe indicar la línea que desea desconciliar"));
     EXPECT_EQ(m_card->CheckUndo(TBankReconciliation::Grid::Bank),
