@@ -386,6 +386,27 @@ TReconcileOutcome TBankReconciliation::Undo(Grid focused)
     return outcome;
 }
 
+QString TBankReconciliation::EntryRefusal() const
+{
+    const int current = m_bank.Current();
+    if (current < 0 || current >= int(m_bank.Rows().size()))
+        return {};
+    const TStatementRow &row = m_bank.Rows().at(size_t(current));
+    if (row.Opening() || row.CodConceptoComun.isEmpty() || row.CodConceptoPropio.isEmpty())
+        return QStringLiteral("No es posible crear un asiento de esta operación bancaria");
+    return {};
+}
+
+int TBankReconciliation::ReconciledEntryRow()
+{
+    const int current = m_bank.Current();
+    if (current < 0 || current >= int(m_bank.Rows().size()))
+        return -1;
+    const QList<TJournalLineKey> lines
+        = PairsOfStatementLine(m_connection, m_bank.Rows().at(size_t(current)).NumOperacion);
+    return lines.isEmpty() ? -1 : m_ledger.FindJournalLine(lines.first());
+}
+
 QString TBankReconciliation::DeletePeriodQuestion(const QString &period)
 {
     return QStringLiteral("¿Confirma el borrado de los movimientos bancarios C43 del periodo \"") + period

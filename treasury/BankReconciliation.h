@@ -88,6 +88,13 @@ public:
     QString DeletePeriod(const QString &period);
     static QString DeletePeriodQuestion(const QString &period);
 
+    // "Crear Asiento" on the bank view's current row: the refusal of a row
+    // without date or concept codes, or empty.
+    QString EntryRefusal() const;
+    // The ledger view's row of the first journal line paired with the bank
+    // view's current line; -1 when that line is not in the view.
+    int ReconciledEntryRow();
+
     // Run before each pair is posted (tests inject failures).
     static std::function<void(TfwConnection &, int index)> &BeforePairPost();
 

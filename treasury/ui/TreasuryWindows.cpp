@@ -25,6 +25,7 @@
 #include "treasury/ui/kvCX020.h"
 #include "treasury/ui/kvCX030.h"
 #include "treasury/ui/kvLDG511R.h"
+#include "treasury/ui/kvLDG550.h"
 #include "treasury/ui/kvLDG521E.h"
 
 namespace talvo::treasury {
@@ -90,6 +91,8 @@ void RegisterTreasuryWindows()
         RegisterModuleClass<TkvLDG521E>(QStringLiteral("TkvLDG521E"), free);
         InstallEntryBillWindows();
     }
+    // The bank reconciliation card, its views, dialogs and entry window.
+    RegisterBankReconciliationWindows();
     // The portfolio listings, the risk statistic and payment forecast (and
     // the listings their cells open), the check against the ledger and the
     // financial planning.
