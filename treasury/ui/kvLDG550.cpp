@@ -30,35 +30,39 @@ namespace {
 
 constexpr int kDefaultLeftPanelWidth = 615;
 
-QString layoutEdit(int index, int left, int top, int width, const QString &dataSet, const QString &field,
-    const QString &caption, int labelLeft)
+// An edit and its label, right-aligned just left of it, as the standard
+// card lays them out (the label of fwDBEdit<n> is fwLabel<n + 1>).
+QString layoutEdit(
+    int index, int left, int top, int width, const QString &dataSet, const QString &field, const QString &caption)
 {
     return QStringLiteral("      object fwLabel%1: TfwLabel\r\n"
                           "        Left = %2\r\n"
                           "        Top = %3\r\n"
+                          "        Alignment = taRightJustify\r\n"
                           "        Caption = '%4:'\r\n"
                           "        Font.Color = clNavy\r\n"
                           "        Font.Height = -11\r\n"
                           "        Font.Name = 'Verdana'\r\n"
                           "        Font.Style = []\r\n"
-                          "      end\r\n"
-                          "      object fwDBEdit%1: TfwDBEdit\r\n"
-                          "        Left = %5\r\n"
-                          "        Top = %6\r\n"
-                          "        Width = %7\r\n"
-                          "        Height = 17\r\n"
-                          "        DataSource = DS%8\r\n"
-                          "        DataField = '%9'\r\n"
-                          "        TabOrder = %1\r\n"
                           "      end\r\n")
-        .arg(index)
-        .arg(labelLeft)
-        .arg(top + 2)
-        .arg(caption)
-        .arg(left)
-        .arg(top)
-        .arg(width)
-        .arg(dataSet, field);
+               .arg(index + 1)
+               .arg(left - 10)
+               .arg(top + 2)
+               .arg(caption)
+        + QStringLiteral("      object fwDBEdit%1: TfwDBEdit\r\n"
+                         "        Left = %2\r\n"
+                         "        Top = %3\r\n"
+                         "        Width = %4\r\n"
+                         "        Height = 17\r\n"
+                         "        DataSource = DS%5\r\n"
+                         "        DataField = '%6'\r\n"
+                         "        TabOrder = %1\r\n"
+                         "      end\r\n")
+              .arg(index)
+              .arg(left)
+              .arg(top)
+              .arg(width)
+              .arg(dataSet, field);
 }
 
 void closeWithOk(TfwModuleStoreForm *form)
@@ -225,14 +229,14 @@ QString TkvLDG550::BuildDefaultLayout() const
                                   "      Height = 48\r\n"
                                   "      BevelOuter = bvNone\r\n"
                                   "      TabOrder = 0\r\n");
-    text += layoutEdit(1, 70, 6, 100, QStringLiteral("Bancos"), QStringLiteral("Codigo"), QStringLiteral("Banco"), 10);
-    text += layoutEdit(2, 180, 6, 300, QStringLiteral("Bancos"), QStringLiteral("Nombre"), QString(), 175);
+    text += layoutEdit(1, 70, 6, 100, QStringLiteral("Bancos"), QStringLiteral("Codigo"), QStringLiteral("Banco"));
+    text += layoutEdit(2, 260, 6, 300, QStringLiteral("Bancos"), QStringLiteral("Nombre"), QStringLiteral("Nombre"));
     text += layoutEdit(
-        3, 620, 6, 120, QStringLiteral("Bancos"), QStringLiteral("CuentaContable"), QStringLiteral("Cuenta"), 560);
+        3, 660, 6, 120, QStringLiteral("Bancos"), QStringLiteral("CuentaContable"), QStringLiteral("Cuenta"));
     text += layoutEdit(
-        4, 70, 26, 120, QStringLiteral("LDGTemporal"), QStringLiteral("Entero1"), QStringLiteral("Filtro"), 10);
+        4, 70, 26, 120, QStringLiteral("LDGTemporal"), QStringLiteral("Entero1"), QStringLiteral("Filtro"));
     text += layoutEdit(
-        5, 330, 26, 100, QStringLiteral("LDGTemporal"), QStringLiteral("Fecha1"), QStringLiteral("Desde Fecha"), 240);
+        5, 340, 26, 100, QStringLiteral("LDGTemporal"), QStringLiteral("Fecha1"), QStringLiteral("Desde Fecha"));
     text += QStringLiteral("    end\r\n"
                            "    object fwDockPanel2: TfwDockPanel\r\n"
                            "      Align = alLeft\r\n"
@@ -316,7 +320,8 @@ void TkvLDG550::SaveUserData()
 void TkvLDG550::LoadBank(const QString &code)
 {
     m_busy = true;
-    const bool found = !code.trimmed().isEmpty() && m_banks->SelectByPK(code.trimmed());
+    // An empty or unknown code still opens the bank row set, empty.
+    const bool found = m_banks->SelectByPK(code.trimmed());
     m_busy = false;
     m_rec->SetBank(
         found ? m_banks->Codigo->AsString() : QString(), found ? m_banks->CuentaContable->AsString() : QString());

@@ -1,0 +1,180 @@
+// The bank reconciliation card offscreen: both views laid out side by side
+// on the bank of its key, Ctrl + clicks in the grids turned into a match
+// proposal, F10 writing the pairs, a pair write that fails shown as an
+// error, and the entry window's searches.
+#include <QAction>
+#include <QMouseEvent>
+
+#include "framework/data/fwDB.h"
+#include "framework/data/fwDBQuery.h"
+#include "framework/forms/data/fwBookmarkList.h"
+#include "framework/forms/data/fwMemData.h"
+#include "framework/forms/ui/fwGrids.h"
+#include "masterdata/dmBancos.h"
+#include "tests/framework/forms/ui/AreaWindowTest.h"
+#include "tests/support/BankStatementBuilders.h"
+#include "tests/support/LedgerBuilders.h"
+#include "tests/support/TreasuryBuilders.h"
+#include "treasury/BankReconciliation.h"
+#include "treasury/ui/TreasuryWindows.h"
+#include "treasury/ui/kvLDG550.h"
+#include "treasury/ui/kvLDG550M.h"
+
+namespace talvo {
+namespace {
+
+using treasury::TkvLDG550;
+
+class BankReconciliationWindowTest
+    : public test::AreaWindowTest<BankReconciliationWindowTest, treasury::RegisterTreasuryWindows> {
+protected:
+    static void SetUpTestSuite() { OpenAreaDatabase(QStringLiteral("tr_bankrec_windows")); }
+    void SetUp() override
+    {
+        test::AreaWindowTest<BankReconciliationWindowTest, treasury::RegisterTreasuryWindows>::SetUp();
+        test::clearStatementLines(*s_db);
+        test::clearJournalEntries(*s_db);
+        test::writeFiscalYear(*s_db, test::FxFiscalYear {.year = 2026});
+        test::writeSmallChart(*s_db);
+        test::writeBank(*s_db, test::FxBank {});
+        treasury::SetStatementDayWindow(5);
+    }
+    void TearDown() override
+    {
+        treasury::TBankReconciliation::BeforePairPost() = nullptr;
+        test::AreaWindowTest<BankReconciliationWindowTest, treasury::RegisterTreasuryWindows>::TearDown();
+    }
+
+    static void journal(int number, const QDate &date, const QString &sign, const QString &amount)
+    {
+        test::FxJournalEntry entry;
+        entry.year = 2026;
+        entry.number = number;
+        entry.date = date;
+        entry.month = date.month();
+        entry.lines = {{QStringLiteral("57200001"), sign, amount}};
+        test::writeJournalEntry(*s_db, entry);
+    }
+
+    // A Ctrl + click (or a plain one) on a grid row, as the mouse gives it.
+    static void click(TfwDBGrid *grid, int row, bool ctrl)
+    {
+        const QModelIndex index = grid->model()->index(row, 1);
+        const QPoint at = grid->visualRect(index).center();
+        const Qt::KeyboardModifiers mods = ctrl ? Qt::ControlModifier : Qt::NoModifier;
+        QMouseEvent press(
+            QEvent::MouseButtonPress, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, mods);
+        QCoreApplication::sendEvent(grid->viewport(), &press);
+        QMouseEvent release(
+            QEvent::MouseButtonRelease, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, mods);
+        QCoreApplication::sendEvent(grid->viewport(), &release);
+        test::settle();
+    }
+
+    static QAction *action(QWidget *w, const QString &caption)
+    {
+        for (QAction *a : w->findChildren<QAction *>())
+            if (a->text() == caption)
+                return a;
+        return nullptr;
+    }
+};
+
+TEST_F(BankReconciliationWindowTest, ClicksProposeAMatchAndF10WritesThePairs)
+{
+    const int a = test::writeStatementLine(*s_db, {.date = QDate(2026, 3, 5), .amount = QStringLiteral("100")});
+    const int b = test::writeStatementLine(*s_db, {.date = QDate(2026, 3, 5), .amount = QStringLiteral("50")});
+    journal(1, QDate(2026, 3, 6), QStringLiteral("D"), QStringLiteral("150"));
+    auto *card = open<TkvLDG550>(QStringLiteral("TkvLDG550"), QStringLiteral("B1"));
+    ASSERT_NE(card->BankView(), nullptr);
+    ASSERT_NE(card->LedgerView(), nullptr);
+    ASSERT_EQ(card->BankView()->Rows()->RecordCount(), 2);
+    ASSERT_EQ(card->LedgerView()->Rows()->RecordCount(), 1);
+
+    // 100 + 50 selected on the bank side propose the 150 journal line.
+    click(card->BankView()->Grid(), 0, true);
+    click(card->BankView()->Grid(), 1, true);
+    EXPECT_EQ(card->Reconciliation()->BankView().Selection().size(), 2);
+    EXPECT_EQ(card->Reconciliation()->LedgerView().Selection(), QList<int> {0});
+    EXPECT_EQ(card->LedgerView()->Grid()->SelectedRows()->Count(), 1);
+
+    QAction *manual = action(card, QStringLiteral("Manual"));
+    ASSERT_NE(manual, nullptr);
+    EXPECT_EQ(manual->shortcut(), QKeySequence(QStringLiteral("F10")));
+    manual->trigger();
+    test::settle();
+    EXPECT_EQ(test::reconciliationPairs(*s_db),
+        (QStringList {QStringLiteral("%1|2026|1|1").arg(a), QStringLiteral("%1|2026|1|1").arg(b)}));
+    EXPECT_EQ(card->BankView()->Grid()->SelectedRows()->Count(), 0);
+    EXPECT_TRUE(boxes.messages.isEmpty());
+
+    // A plain click on a reconciled line shows nothing selected; a Ctrl +
+    // click selects its whole group.
+    click(card->BankView()->Grid(), 0, true);
+    EXPECT_EQ(card->Reconciliation()->BankView().Selection().size(), 2);
+    EXPECT_EQ(card->Reconciliation()->LedgerView().Selection().size(), 1);
+    card->Free();
+}
+
+TEST_F(BankReconciliationWindowTest, AFailedPairWriteIsShownAsAnError)
+{
+    const int a = test::writeStatementLine(*s_db, {.date = QDate(2026, 3, 5), .amount = QStringLiteral("100")});
+    journal(1, QDate(2026, 3, 5), QStringLiteral("D"), QStringLiteral("100"));
+    auto *card = open<TkvLDG550>(QStringLiteral("TkvLDG550"), QStringLiteral("B1"));
+    treasury::TBankReconciliation::BeforePairPost() = [a](TfwConnection &connection, int) {
+        TfwQuery insert;
+        insert.SetDBConnection(&connection);
+        insert.SetSQLText(QStringLiteral("INSERT INTO BancosMovimientosConciliacion (Empresa, NumOperacion, "
+                                         "AsientoEjercicio, AsientoNumero, AsientoLinea, FechaCreado, Operador) "
+                                         "VALUES (1, %1, 2026, 1, 1, GETDATE(), 1)")
+                              .arg(a));
+        insert.ExecSQL();
+    };
+    click(card->BankView()->Grid(), 0, true);
+    ASSERT_EQ(card->Reconciliation()->LedgerView().Selection().size(), 1);
+    boxes.answer(TfwScriptedMessages::enter());
+    card->ReconcileManual();
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_EQ(boxes.messages.first().type, mtError);
+    EXPECT_TRUE(test::reconciliationPairs(*s_db).isEmpty());
+    card->Free();
+}
+
+TEST_F(BankReconciliationWindowTest, AnUnknownTypedCodeKeepsTheBank)
+{
+    auto *card = open<TkvLDG550>(QStringLiteral("TkvLDG550"), QStringLiteral("B1"));
+    boxes.answer(TfwScriptedMessages::enter());
+    card->Banks()->DataSet()->Edit();
+    card->TypedCode(QStringLiteral("ZZ"));
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_EQ(boxes.messages.first().text, QStringLiteral("Banco Inexistente: ZZ"));
+    EXPECT_EQ(card->Reconciliation()->Bank(), QStringLiteral("B1"));
+    card->Free();
+}
+
+TEST_F(BankReconciliationWindowTest, EntryWindowListsTheModelsOfItsLine)
+{
+    const int model = test::writeStatementLine(*s_db,
+        {.date = QDate(2026, 2, 5),
+            .sign = QStringLiteral("D"),
+            .amount = QStringLiteral("12.5"),
+            .conceptText = QStringLiteral("COMISION MANTENIMIENTO")});
+    journal(1, QDate(2026, 2, 5), QStringLiteral("H"), QStringLiteral("12.5"));
+    test::writeReconciliationPair(*s_db, model, 2026, 1, 1);
+    const int line = test::writeStatementLine(*s_db,
+        {.date = QDate(2026, 3, 5),
+            .sign = QStringLiteral("D"),
+            .amount = QStringLiteral("12.5"),
+            .conceptText = QStringLiteral("COMISION MANTENIMIENTO")});
+    auto *w = open<treasury::TkvLDG550M>(QStringLiteral("TkvLDG550M"), line);
+    EXPECT_EQ(w->FoundStep(), 1);
+    dataset::DataSet *rows = w->GetGridDataSet();
+    ASSERT_EQ(rows->RecordCount(), 1);
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("NumOperacion"))->AsInteger(), model);
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("ConceptoOperacion"))->DisplayLabel(), QStringLiteral("Concepto Banco"));
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("Importe"))->DisplayLabel(), QStringLiteral("Importe Contable"));
+    w->Free();
+}
+
+} // namespace
+} // namespace talvo
