@@ -9,6 +9,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/forms/core/fwCursor.h"
+#include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModules.h"
 #include "platform/dataset/core/DataSet.h"
@@ -53,16 +54,18 @@ void TkvLDG550M::LoadData()
     rows->DisableControls();
     m_step = m_models->Search();
     rows->EnableControls();
-    if (m_step != 0)
+    if (m_step != 0) {
         setCaptions();
-}
-
-void TkvLDG550M::ModuleShown()
-{
-    TfwModuleFormGrid::ModuleShown();
-    // Nothing to copy: the one-line entry at once.
-    if (m_loaded && m_step == 0)
-        QTimer::singleShot(0, this, [this] { Next(); });
+        return;
+    }
+    // Nothing to copy: the one-line entry at once, once the window shows.
+    QTimer::singleShot(0, this, [this] {
+        try {
+            Next();
+        } catch (...) {
+            HandleApplicationException(std::current_exception());
+        }
+    });
 }
 
 void TkvLDG550M::setCaptions()

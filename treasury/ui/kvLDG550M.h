@@ -39,7 +39,6 @@ public:
 protected:
     void mfOnCreate() override;
     void LoadData() override;
-    void ModuleShown() override;
 
 private:
     void setCaptions();

@@ -3,7 +3,12 @@
 // proposal, F10 writing the pairs, a pair write that fails shown as an
 // error, and the entry window's searches.
 #include <QAction>
+#include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
@@ -12,7 +17,10 @@
 #include "framework/forms/ui/fwGrids.h"
 #include "masterdata/dmBancos.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
+#include "accounting/ui/kvLDG521.h"
+#include "accounting/ui/kvLDG521D.h"
 #include "tests/support/BankStatementBuilders.h"
+#include "tests/support/DeferredSteps.h"
 #include "tests/support/LedgerBuilders.h"
 #include "tests/support/TreasuryBuilders.h"
 #include "treasury/BankReconciliation.h"
@@ -28,7 +36,12 @@ using treasury::TkvLDG550;
 class BankReconciliationWindowTest
     : public test::AreaWindowTest<BankReconciliationWindowTest, treasury::RegisterTreasuryWindows> {
 protected:
-    static void SetUpTestSuite() { OpenAreaDatabase(QStringLiteral("tr_bankrec_windows")); }
+    static void SetUpTestSuite()
+    {
+        // The entry card and the duplicate dialog the entry window opens.
+        RegisterEntryWindows();
+        OpenAreaDatabase(QStringLiteral("tr_bankrec_windows"));
+    }
     void SetUp() override
     {
         test::AreaWindowTest<BankReconciliationWindowTest, treasury::RegisterTreasuryWindows>::SetUp();
@@ -69,6 +82,45 @@ protected:
             QEvent::MouseButtonRelease, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, mods);
         QCoreApplication::sendEvent(grid->viewport(), &release);
         test::settle();
+    }
+
+    // Closes the first module window of class W that shows, with `result`;
+    // the names of the windows closed so.
+    template<class W> static std::shared_ptr<QStringList> closeWhenShown(QObject *context, int result)
+    {
+        auto closed = std::make_shared<QStringList>();
+        auto *poll = new QTimer(context);
+        auto ticks = std::make_shared<int>(0);
+        QObject::connect(poll, &QTimer::timeout, context, [closed, poll, ticks, result] {
+            if (++*ticks > 2400) {
+                // Never wait for ever: whatever still runs modally goes.
+                poll->stop();
+                for (QWidget *widget : QApplication::allWidgets())
+                    if (auto *form = qobject_cast<TfwModuleForm *>(widget); form && form->ModalLoop())
+                        form->CloseWithResult(mrCancel);
+                return;
+            }
+            for (QWidget *widget : QApplication::allWidgets()) {
+                auto *w = qobject_cast<W *>(widget);
+                if (!w || !w->isVisible())
+                    continue;
+                if (closed->isEmpty()) {
+                    *closed << QString::fromLatin1(W::staticMetaObject.className());
+                    w->SetModalResult(result);
+                    w->CloseWithResult(result);
+                } else {
+                    // A card that will not close on its own (a question
+                    // answered with Esc) is freed.
+                    poll->stop();
+                    w->Free();
+                }
+                return;
+            }
+            if (!closed->isEmpty())
+                poll->stop();
+        });
+        poll->start(5);
+        return closed;
     }
 
     static QAction *action(QWidget *w, const QString &caption)
@@ -173,6 +225,60 @@ TEST_F(BankReconciliationWindowTest, EntryWindowListsTheModelsOfItsLine)
     EXPECT_EQ(rows->FieldByName(QStringLiteral("NumOperacion"))->AsInteger(), model);
     EXPECT_EQ(rows->FieldByName(QStringLiteral("ConceptoOperacion"))->DisplayLabel(), QStringLiteral("Concepto Banco"));
     EXPECT_EQ(rows->FieldByName(QStringLiteral("Importe"))->DisplayLabel(), QStringLiteral("Importe Contable"));
+    w->Free();
+}
+
+TEST_F(BankReconciliationWindowTest, WithoutModelsTheEntryWindowPostsTheLineAndClosesWithOk)
+{
+    const int line = test::writeStatementLine(*s_db,
+        {.date = QDate(2026, 3, 5),
+            .sign = QStringLiteral("D"),
+            .amount = QStringLiteral("12.5"),
+            .conceptText = QStringLiteral("COMISION"),
+            .commonCode = QStringLiteral("17")});
+    const test::DeferredContext context = test::NewDeferredContext();
+    const auto closed = closeWhenShown<TkvLDG521>(context.get(), mrOk);
+    auto *w = static_cast<treasury::TkvLDG550M *>(CreateModule(QStringLiteral("TkvLDG550M")));
+    w->Link()->KeyValue = line;
+    w->BankAccount = QStringLiteral("57200001");
+    QPointer<treasury::TkvLDG550M> window(w);
+    const int result = w->ShowModuleModal();
+    EXPECT_EQ(result, mrOk) << boxes.texts().join(u'|').toStdString();
+    EXPECT_EQ(*closed, QStringList {QStringLiteral("talvo::TkvLDG521")});
+    const QStringList numbers = test::journalEntryNumbers(*s_db, 2026);
+    ASSERT_EQ(numbers.size(), 1);
+    const QStringList lines = test::journalEntryLines(*s_db, 2026, numbers.first().toInt());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().endsWith(QStringLiteral("|57200001|H|12.50"))) << lines.first().toStdString();
+    if (window)
+        window->Free();
+}
+
+TEST_F(BankReconciliationWindowTest, CancellingTheDuplicateDialogCreatesNothing)
+{
+    const int model = test::writeStatementLine(*s_db,
+        {.date = QDate(2026, 2, 5),
+            .sign = QStringLiteral("D"),
+            .amount = QStringLiteral("12.5"),
+            .conceptText = QStringLiteral("COMISION")});
+    journal(1, QDate(2026, 2, 5), QStringLiteral("H"), QStringLiteral("12.5"));
+    test::writeReconciliationPair(*s_db, model, 2026, 1, 1);
+    const int line = test::writeStatementLine(*s_db,
+        {.date = QDate(2026, 3, 5),
+            .sign = QStringLiteral("D"),
+            .amount = QStringLiteral("12.5"),
+            .conceptText = QStringLiteral("COMISION")});
+    auto *w = open<treasury::TkvLDG550M>(QStringLiteral("TkvLDG550M"), line);
+    ASSERT_EQ(w->FoundStep(), 1);
+    const test::DeferredContext context = test::NewDeferredContext();
+    const auto closed = closeWhenShown<TkvLDG521D>(context.get(), mrCancel);
+    QAction *next = action(w, QStringLiteral("Siguiente >>"));
+    ASSERT_NE(next, nullptr);
+    next->trigger();
+    test::settle();
+    EXPECT_EQ(*closed, QStringList {QStringLiteral("talvo::TkvLDG521D")});
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(test::journalEntryNumbers(*s_db, 2026), QStringList {QStringLiteral("1")});
     w->Free();
 }
 
