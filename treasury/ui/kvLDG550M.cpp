@@ -3,8 +3,6 @@
 #include <QTimer>
 
 #include "accounting/dmBancosMovimientos.h"
-#include "accounting/ui/kvLDG521.h"
-#include "accounting/ui/kvLDG521D.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
@@ -101,8 +99,9 @@ void TkvLDG550M::setCaptions()
 
 void TkvLDG550M::openNewEntry(const QVariantList &key)
 {
-    auto *card = static_cast<TkvLDG521 *>(CreateModule(QStringLiteral("TkvLDG521")));
-    card->FromDuplicate = true;
+    // The entry card as it opens on an entry just copied.
+    TfwModuleForm *card = CreateModule(QStringLiteral("TkvLDG521"));
+    card->Link()->SetMode(QStringLiteral("DUPLICADO"));
     card->Link()->KeyValue = key;
     ShowModuleModalAndFree(card);
 }
@@ -122,16 +121,21 @@ bool TkvLDG550M::CreateFromModel()
     if (!rows->Active() || rows->IsEmpty())
         return false;
     TdcBancosMovimientos *line = m_models->Line();
-    auto *dialog = static_cast<TkvLDG521D *>(CreateModule(QStringLiteral("TkvLDG521D")));
+    // The duplicate dialog copies the model entry with the line's amount
+    // and date and hands back the new entry's key.
+    TfwModuleForm *dialog = CreateModule(QStringLiteral("TkvLDG521D"));
+    dialog->Link()->KeyValue = QVariantMap {
+        {QStringLiteral("Ejercicio"), QVariant(rows->FieldByName(QStringLiteral("Ejercicio"))->AsInteger())},
+        {QStringLiteral("Numero"), QVariant(rows->FieldByName(QStringLiteral("Numero"))->AsInteger())},
+        {QStringLiteral("Importe"), QVariant::fromValue(line->ImporteOperacion->AsCurrency())},
+        {QStringLiteral("Fecha"), QVariant(line->FechaOperacion->AsDateTime().date())},
+        {QStringLiteral("Caption"),
+            QVariant(QStringLiteral("Crear Asiento de: ") + line->ConceptoOperacion->AsString())},
+    };
     QVariantList key;
     try {
-        dialog->LoadSource({rows->FieldByName(QStringLiteral("Ejercicio"))->AsInteger(),
-            rows->FieldByName(QStringLiteral("Numero"))->AsInteger()});
-        dialog->SetNuevoImporte(line->ImporteOperacion->AsCurrency());
-        dialog->SetNuevaFecha(line->FechaOperacion->AsDateTime().date());
-        dialog->SetModuleCaption(QStringLiteral("Crear Asiento de: ") + line->ConceptoOperacion->AsString());
         if (dialog->ShowModuleModal() == mrOk)
-            key = dialog->Duplicate();
+            key = dialog->Link()->ResultValue.toList();
     } catch (...) {
         dialog->Free();
         throw;

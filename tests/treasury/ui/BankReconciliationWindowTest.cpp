@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 #include <memory>
@@ -121,6 +122,22 @@ protected:
         });
         poll->start(5);
         return closed;
+    }
+
+    // Presses "Aceptar" of the first duplicate dialog that shows.
+    static void acceptDuplicateWhenShown(QObject *context)
+    {
+        auto *poll = new QTimer(context);
+        QObject::connect(poll, &QTimer::timeout, context, [poll] {
+            for (QWidget *widget : QApplication::allWidgets())
+                if (auto *dialog = qobject_cast<TkvLDG521D *>(widget); dialog && dialog->isVisible()) {
+                    poll->stop();
+                    if (auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("btnOk")))
+                        ok->click();
+                    return;
+                }
+        });
+        poll->start(5);
     }
 
     static QAction *action(QWidget *w, const QString &caption)
@@ -280,6 +297,42 @@ TEST_F(BankReconciliationWindowTest, CancellingTheDuplicateDialogCreatesNothing)
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(test::journalEntryNumbers(*s_db, 2026), QStringList {QStringLiteral("1")});
     w->Free();
+}
+
+TEST_F(BankReconciliationWindowTest, CreatingFromAModelCopiesItsEntryOnTheLinesDate)
+{
+    const int model = test::writeStatementLine(*s_db,
+        {.date = QDate(2026, 2, 5),
+            .sign = QStringLiteral("D"),
+            .amount = QStringLiteral("12.5"),
+            .conceptText = QStringLiteral("COMISION")});
+    test::FxJournalEntry entry;
+    entry.year = 2026;
+    entry.number = 1;
+    entry.date = QDate(2026, 2, 5);
+    entry.month = 2;
+    entry.lines = {{QStringLiteral("57200001"), QStringLiteral("H"), QStringLiteral("12.5")},
+        {QStringLiteral("40000001"), QStringLiteral("D"), QStringLiteral("12.5")}};
+    test::writeJournalEntry(*s_db, entry);
+    test::writeReconciliationPair(*s_db, model, 2026, 1, 1);
+    const int line = test::writeStatementLine(*s_db,
+        {.date = QDate(2026, 3, 5),
+            .sign = QStringLiteral("D"),
+            .amount = QStringLiteral("12.5"),
+            .conceptText = QStringLiteral("COMISION")});
+    auto *w = open<treasury::TkvLDG550M>(QStringLiteral("TkvLDG550M"), line);
+    ASSERT_EQ(w->FoundStep(), 1);
+    const test::DeferredContext context = test::NewDeferredContext();
+    acceptDuplicateWhenShown(context.get());
+    const auto closed = closeWhenShown<TkvLDG521>(context.get(), mrOk);
+    action(w, QStringLiteral("Siguiente >>"))->trigger();
+    EXPECT_EQ(w->ModalResult(), mrOk) << boxes.texts().join(u'|').toStdString();
+    EXPECT_EQ(*closed, QStringList {QStringLiteral("talvo::TkvLDG521")});
+    const QStringList numbers = test::journalEntryNumbers(*s_db, 2026);
+    ASSERT_EQ(numbers.size(), 2);
+    EXPECT_EQ(test::journalEntryLines(*s_db, 2026, numbers.last().toInt()),
+        (QStringList {QStringLiteral("1|57200001|H|12.50"), QStringLiteral("2|40000001|D|12.50")}));
+    test::settle();
 }
 
 } // namespace
