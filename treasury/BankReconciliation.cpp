@@ -94,11 +94,7 @@ QList<TJournalLineKey> PairsOfStatementLine(TfwConnection &connection, int numOp
                                     "AsientoEjercicio, AsientoNumero, AsientoLinea"));
     query.ParamByName(QStringLiteral("PARAM_NUM"))->setValue(numOperacion);
     query.Open();
-    QList<TJournalLineKey> lines;
-    for (query.First(); !query.Eof(); query.Next())
-        lines << TJournalLineKey {
-            query.Fields().at(0)->AsInteger(), query.Fields().at(1)->AsInteger(), query.Fields().at(2)->AsInteger()};
-    return lines;
+    return ReadJournalLineKeys(query);
 }
 
 QList<int> PairsOfJournalLine(TfwConnection &connection, int empresa, const TJournalLineKey &line)

@@ -73,11 +73,7 @@ QList<TJournalLineKey> reconciledJournalLines(TfwConnection &connection, int emp
     query.ParamByName(QStringLiteral("PARAM_EMPRESA"))->setValue(empresa);
     query.ParamByName(QStringLiteral("PARAM_CUENTA"))->setValue(cuenta);
     query.Open();
-    QList<TJournalLineKey> lines;
-    for (query.First(); !query.Eof(); query.Next())
-        lines << TJournalLineKey {
-            query.Fields().at(0)->AsInteger(), query.Fields().at(1)->AsInteger(), query.Fields().at(2)->AsInteger()};
-    return lines;
+    return ReadJournalLineKeys(query);
 }
 
 bool contains(const QList<TJournalLineKey> &keys, const TJournalLineKey &key)
@@ -86,6 +82,15 @@ bool contains(const QList<TJournalLineKey> &keys, const TJournalLineKey &key)
 }
 
 } // namespace
+
+QList<TJournalLineKey> ReadJournalLineKeys(TfwQuery &query)
+{
+    QList<TJournalLineKey> lines;
+    for (query.First(); !query.Eof(); query.Next())
+        lines << TJournalLineKey {
+            query.Fields().at(0)->AsInteger(), query.Fields().at(1)->AsInteger(), query.Fields().at(2)->AsInteger()};
+    return lines;
+}
 
 int StatementDayWindow()
 {

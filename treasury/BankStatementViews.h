@@ -15,7 +15,8 @@
 // the windows draw these rows.
 namespace talvo {
 class TfwConnection;
-}
+class TfwQuery;
+} // namespace talvo
 
 namespace talvo::treasury {
 
@@ -48,6 +49,10 @@ struct TStatementRow {
     bool Reconciled = false;
     bool Opening() const { return Fecha.isNull(); }
 };
+
+// The journal-line keys of an open query whose first three columns are
+// year, entry number and line.
+QList<TJournalLineKey> ReadJournalLineKeys(TfwQuery &query);
 
 // The days around a date the matching search looks at; one value for the
 // whole program, replaced by each automatic reconciliation.

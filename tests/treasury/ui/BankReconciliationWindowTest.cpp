@@ -70,6 +70,33 @@ protected:
         test::writeJournalEntry(*s_db, entry);
     }
 
+    // A bank charge "D" of 12.50 with the codes 04 and 123 (or `commonCode`).
+    static int fee(const QDate &date, const QString &conceptText, const QString &commonCode = QStringLiteral("04"))
+    {
+        return test::writeStatementLine(*s_db,
+            {.date = date,
+                .sign = QStringLiteral("D"),
+                .amount = QStringLiteral("12.5"),
+                .conceptText = conceptText,
+                .commonCode = commonCode});
+    }
+    // A fee of 5 February reconciled with the bank line (1) of entry 1,
+    // whose line 2 is its counterpart; its NumOperacion.
+    static int reconciledFee(const QString &conceptText)
+    {
+        const int model = fee(QDate(2026, 2, 5), conceptText);
+        test::FxJournalEntry entry;
+        entry.year = 2026;
+        entry.number = 1;
+        entry.date = QDate(2026, 2, 5);
+        entry.month = 2;
+        entry.lines = {{QStringLiteral("57200001"), QStringLiteral("H"), QStringLiteral("12.5")},
+            {QStringLiteral("40000001"), QStringLiteral("D"), QStringLiteral("12.5")}};
+        test::writeJournalEntry(*s_db, entry);
+        test::writeReconciliationPair(*s_db, model, 2026, 1, 1);
+        return model;
+    }
+
     // A Ctrl + click (or a plain one) on a grid row, as the mouse gives it.
     static void click(TfwDBGrid *grid, int row, bool ctrl)
     {
@@ -223,18 +250,8 @@ TEST_F(BankReconciliationWindowTest, AnUnknownTypedCodeKeepsTheBank)
 
 TEST_F(BankReconciliationWindowTest, EntryWindowListsTheModelsOfItsLine)
 {
-    const int model = test::writeStatementLine(*s_db,
-        {.date = QDate(2026, 2, 5),
-            .sign = QStringLiteral("D"),
-            .amount = QStringLiteral("12.5"),
-            .conceptText = QStringLiteral("COMISION MANTENIMIENTO")});
-    journal(1, QDate(2026, 2, 5), QStringLiteral("H"), QStringLiteral("12.5"));
-    test::writeReconciliationPair(*s_db, model, 2026, 1, 1);
-    const int line = test::writeStatementLine(*s_db,
-        {.date = QDate(2026, 3, 5),
-            .sign = QStringLiteral("D"),
-            .amount = QStringLiteral("12.5"),
-            .conceptText = QStringLiteral("COMISION MANTENIMIENTO")});
+    const int model = reconciledFee(QStringLiteral("COMISION MANTENIMIENTO"));
+    const int line = fee(QDate(2026, 3, 5), QStringLiteral("COMISION MANTENIMIENTO"));
     auto *w = open<treasury::TkvLDG550M>(QStringLiteral("TkvLDG550M"), line);
     EXPECT_EQ(w->FoundStep(), 1);
     dataset::DataSet *rows = w->GetGridDataSet();
@@ -247,12 +264,7 @@ TEST_F(BankReconciliationWindowTest, EntryWindowListsTheModelsOfItsLine)
 
 TEST_F(BankReconciliationWindowTest, WithoutModelsTheEntryWindowPostsTheLineAndClosesWithOk)
 {
-    const int line = test::writeStatementLine(*s_db,
-        {.date = QDate(2026, 3, 5),
-            .sign = QStringLiteral("D"),
-            .amount = QStringLiteral("12.5"),
-            .conceptText = QStringLiteral("COMISION"),
-            .commonCode = QStringLiteral("17")});
+    const int line = fee(QDate(2026, 3, 5), QStringLiteral("COMISION"), QStringLiteral("17"));
     const test::DeferredContext context = test::NewDeferredContext();
     const auto closed = closeWhenShown<TkvLDG521>(context.get(), mrOk);
     auto *w = static_cast<treasury::TkvLDG550M *>(CreateModule(QStringLiteral("TkvLDG550M")));
@@ -273,18 +285,8 @@ TEST_F(BankReconciliationWindowTest, WithoutModelsTheEntryWindowPostsTheLineAndC
 
 TEST_F(BankReconciliationWindowTest, CancellingTheDuplicateDialogCreatesNothing)
 {
-    const int model = test::writeStatementLine(*s_db,
-        {.date = QDate(2026, 2, 5),
-            .sign = QStringLiteral("D"),
-            .amount = QStringLiteral("12.5"),
-            .conceptText = QStringLiteral("COMISION")});
-    journal(1, QDate(2026, 2, 5), QStringLiteral("H"), QStringLiteral("12.5"));
-    test::writeReconciliationPair(*s_db, model, 2026, 1, 1);
-    const int line = test::writeStatementLine(*s_db,
-        {.date = QDate(2026, 3, 5),
-            .sign = QStringLiteral("D"),
-            .amount = QStringLiteral("12.5"),
-            .conceptText = QStringLiteral("COMISION")});
+    reconciledFee(QStringLiteral("COMISION"));
+    const int line = fee(QDate(2026, 3, 5), QStringLiteral("COMISION"));
     auto *w = open<treasury::TkvLDG550M>(QStringLiteral("TkvLDG550M"), line);
     ASSERT_EQ(w->FoundStep(), 1);
     const test::DeferredContext context = test::NewDeferredContext();
@@ -301,25 +303,8 @@ TEST_F(BankReconciliationWindowTest, CancellingTheDuplicateDialogCreatesNothing)
 
 TEST_F(BankReconciliationWindowTest, CreatingFromAModelCopiesItsEntryOnTheLinesDate)
 {
-    const int model = test::writeStatementLine(*s_db,
-        {.date = QDate(2026, 2, 5),
-            .sign = QStringLiteral("D"),
-            .amount = QStringLiteral("12.5"),
-            .conceptText = QStringLiteral("COMISION")});
-    test::FxJournalEntry entry;
-    entry.year = 2026;
-    entry.number = 1;
-    entry.date = QDate(2026, 2, 5);
-    entry.month = 2;
-    entry.lines = {{QStringLiteral("57200001"), QStringLiteral("H"), QStringLiteral("12.5")},
-        {QStringLiteral("40000001"), QStringLiteral("D"), QStringLiteral("12.5")}};
-    test::writeJournalEntry(*s_db, entry);
-    test::writeReconciliationPair(*s_db, model, 2026, 1, 1);
-    const int line = test::writeStatementLine(*s_db,
-        {.date = QDate(2026, 3, 5),
-            .sign = QStringLiteral("D"),
-            .amount = QStringLiteral("12.5"),
-            .conceptText = QStringLiteral("COMISION")});
+    reconciledFee(QStringLiteral("COMISION"));
+    const int line = fee(QDate(2026, 3, 5), QStringLiteral("COMISION"));
     auto *w = open<treasury::TkvLDG550M>(QStringLiteral("TkvLDG550M"), line);
     ASSERT_EQ(w->FoundStep(), 1);
     const test::DeferredContext context = test::NewDeferredContext();
