@@ -364,6 +364,8 @@ void TkvLDG521::NewEntry()
 
 void TkvLDG521::LoadData()
 {
+    if (Link()->Mode() == QLatin1String("DUPLICADO"))
+        FromDuplicate = true;
     const QVariantList key = Link()->KeyValue.toList();
     if (key.size() >= 2) {
         m_editor->OpenEntry(key.at(0).toInt(), key.at(1).toInt());

@@ -27,7 +27,8 @@ public:
     void NewEntry();
     QString BuildDefaultLayout() const override;
 
-    // Set by the opener on an entry just made by the duplicate dialog.
+    // Set by the opener on an entry just made by the duplicate dialog (or
+    // by an opener of another area through the link's mode "DUPLICADO").
     bool FromDuplicate = false;
     // The menu commands.
     void PassToJournalAndNew();

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "accounting/EntryDuplicate.h"
+#include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
@@ -47,7 +48,14 @@ TkvLDG521D::TkvLDG521D(QWidget *owner, bool embedded, QObject *master)
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] { CloseWithResult(mrOk); });
+    connect(ok, &QPushButton::clicked, this, [this] {
+        try {
+            Accept();
+        } catch (...) {
+            // The copy failed: the dialog stays open with its values.
+            HandleApplicationException(std::current_exception());
+        }
+    });
     connect(cancel, &QPushButton::clicked, this, [this] { CloseWithResult(mrCancel); });
 }
 
@@ -96,6 +104,28 @@ Currency TkvLDG521D::NuevoImporte() const
 void TkvLDG521D::SetNuevoImporte(Currency importe)
 {
     m_sheet->FindNode(QStringLiteral("NuevoImporte"))->SetValue(QVariant::fromValue(importe));
+}
+
+void TkvLDG521D::PrepareShow()
+{
+    TfwModuleStoreForm::PrepareShow();
+    const QVariantMap presets = Link()->KeyValue.toMap();
+    if (presets.isEmpty())
+        return;
+    LoadSource({presets.value(QStringLiteral("Ejercicio")), presets.value(QStringLiteral("Numero"))});
+    if (presets.contains(QStringLiteral("Importe")))
+        SetNuevoImporte(presets.value(QStringLiteral("Importe")).value<Currency>());
+    if (presets.contains(QStringLiteral("Fecha")))
+        SetNuevaFecha(presets.value(QStringLiteral("Fecha")).toDate());
+    if (presets.contains(QStringLiteral("Caption")))
+        SetModuleCaption(presets.value(QStringLiteral("Caption")).toString());
+}
+
+void TkvLDG521D::Accept()
+{
+    if (!Link()->KeyValue.toMap().isEmpty())
+        Link()->ResultValue = Duplicate();
+    CloseWithResult(mrOk);
 }
 
 void TkvLDG521D::SetTexts(const QString &concepto, const QString &documento)

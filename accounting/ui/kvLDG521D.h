@@ -34,6 +34,15 @@ public:
     void SetNuevoImporte(Currency importe);
     void SetTexts(const QString &concepto, const QString &documento);
 
+    // Opened by class name with a map as the link's key ("Ejercicio",
+    // "Numero": the source; "Importe", "Fecha", "Caption": presets), the
+    // dialog makes the copy on Aceptar itself and hands back the new
+    // entry's (Ejercicio, Numero) as the link's result.
+    void Accept();
+
+protected:
+    void PrepareShow() override;
+
 private:
     TfwDataSheet *m_sheet = nullptr;
     TEntryDuplicator *m_engine = nullptr;

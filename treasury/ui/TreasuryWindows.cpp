@@ -30,6 +30,7 @@
 #include "treasury/ui/kvLDG511R.h"
 #include "treasury/ui/kvLDG551I.h"
 #include "treasury/ui/kvLDG555.h"
+#include "treasury/ui/kvLDG550.h"
 #include "treasury/ui/kvLDG521E.h"
 
 namespace talvo::treasury {
@@ -95,6 +96,8 @@ void RegisterTreasuryWindows()
         RegisterModuleClass<TkvLDG521E>(QStringLiteral("TkvLDG521E"), free);
         InstallEntryBillWindows();
     }
+    // The bank reconciliation card, its views, dialogs and entry window.
+    RegisterBankReconciliationWindows();
     // The portfolio listings, the risk statistic and payment forecast (and
     // the listings their cells open), the check against the ledger and the
     // financial planning.
