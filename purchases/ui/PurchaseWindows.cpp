@@ -3,6 +3,7 @@
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
 #include "purchases/ui/PurchaseFinders.h"
+#include "purchases/ui/PurchaseNoteConversionWindows.h"
 #include "purchases/ui/SupplierReports.h"
 #include "purchases/ui/SupplierWindows.h"
 #include "purchases/ui/kvPV002.h"
@@ -100,6 +101,10 @@ void RegisterPurchaseWindows()
     RegisterModuleClass<TkvPV302>(QStringLiteral("TkvPV302"), menu("PV302"));
     RegisterModuleClass<TkvPV302D>(QStringLiteral("TkvPV302D"), free);
     RegisterModuleClass<TkvPV302A>(QStringLiteral("TkvPV302A"), free);
+    // The card's conversions of its note, under the card's right.
+    RegisterModuleClass<TkvPV302AV>(QStringLiteral("TkvPV302AV"), menu("PV302"));
+    RegisterModuleClass<TkvPV302T>(QStringLiteral("TkvPV302T"), menu("PV302"));
+    RegisterModuleClass<TkvPV302ED>(QStringLiteral("TkvPV302ED"), menu("PV302"));
     // Their listings.
     RegisterModuleClass<TkvPV120>(QStringLiteral("TkvPV120"), menu("PV120"));
     RegisterModuleClass<TkvPV220>(QStringLiteral("TkvPV220"), menu("PV220"));
