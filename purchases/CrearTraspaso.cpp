@@ -65,8 +65,8 @@ TdcTraspasosProductosCab *TpuTraspaso::CreateHeader(
     return m_cab;
 }
 
-TdcTraspasosProductosLin *TpuTraspaso::AddLine(const QString &producto, const QString &descripcion,
-    Currency unidades, Currency cantidad, const QString &almacenDestino, const QString &almacenOrigen)
+TdcTraspasosProductosLin *TpuTraspaso::AddLine(const QString &producto, const QString &descripcion, Currency unidades,
+    Currency cantidad, const QString &almacenDestino, const QString &almacenOrigen)
 {
     m_lin->OpenAndAppend();
     m_linea += 10000;

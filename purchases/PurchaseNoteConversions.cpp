@@ -35,7 +35,8 @@ TSourceNote openSourceNote(QObject &owner, TfwConnection *connection, const QStr
     note.cab = TfwDataComponent::Create<TdcAlbaranesComprasCab>(&owner, QString(), connection);
     note.lin = TfwDataComponent::Create<TdcAlbaranesComprasLin>(&owner, QString(), connection);
     note.cab->SelectByPKOrRaise(QVariantList {numero});
-    note.lin->SelectWhereCurrentCompany(QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
+    note.lin->SelectWhereCurrentCompany(
+        QStringLiteral("Numero"), 0, QStringLiteral("Linea"), numero, QStringLiteral("="));
     return note;
 }
 
@@ -88,11 +89,11 @@ QString CreateSalesNoteFromPurchaseNote(TfwConnection *connection, const QString
         const QString producto = lin.Producto->AsString().trimmed();
         // A product line shows the product's name, whatever the purchase
         // line called it.
-        sales::TdcAlbaranesVentasLin *line = builder.AddLine(producto, lin.Atributo1->AsString(),
-            lin.Atributo2->AsString(), lin.Atributo3->AsString(),
-            producto.isEmpty() ? lin.Descripcion->AsString() : QString(), lin.Almacen->AsString(),
-            ValueOf(lin.Cantidad), ValueOf(lin.CantAFacturar), ValueOf(lin.Unidades), Currency(), Currency(),
-            Currency(), Currency(), QString());
+        sales::TdcAlbaranesVentasLin *line
+            = builder.AddLine(producto, lin.Atributo1->AsString(), lin.Atributo2->AsString(), lin.Atributo3->AsString(),
+                producto.isEmpty() ? lin.Descripcion->AsString() : QString(), lin.Almacen->AsString(),
+                ValueOf(lin.Cantidad), ValueOf(lin.CantAFacturar), ValueOf(lin.Unidades), Currency(), Currency(),
+                Currency(), Currency(), QString());
         line->GrupoContable->setValue(lin.GrupoContable->Value());
         if (producto.isEmpty() && ValueOf(lin.PrecioCompra) > Currency())
             line->SetPrecioVenta(*sales, ValueOf(lin.PrecioCompra));
@@ -126,9 +127,9 @@ int CreateTransferFromPurchaseNote(TfwConnection *connection, const QString &num
     const int transferNumber = transfer->Numero->AsInteger();
 
     for (lin.DataSet()->First(); !lin.DataSet()->Eof(); lin.DataSet()->Next()) {
-        TdcTraspasosProductosLin *line = builder.AddLine(lin.Producto->AsString().trimmed(),
-            lin.Descripcion->AsString(), ValueOf(lin.Unidades), ValueOf(lin.Cantidad), args.AlmacenDestino,
-            lin.Almacen->AsString());
+        TdcTraspasosProductosLin *line
+            = builder.AddLine(lin.Producto->AsString().trimmed(), lin.Descripcion->AsString(), ValueOf(lin.Unidades),
+                ValueOf(lin.Cantidad), args.AlmacenDestino, lin.Almacen->AsString());
         line->Precio->setAsCurrency(ValueOf(lin.PrecioNetoDL));
         line->CalculateAmounts();
         line->Post();
@@ -169,11 +170,11 @@ TPurchaseNoteEntry ExportPurchaseNoteToCompany(
         const QString producto = lin.Producto->AsString().trimmed();
         if (otherCompany) {
             if (!almacen.isEmpty() && !almacenes->SelectByPKInCompany(entry.Empresa, QVariantList {almacen}))
-                RaiseStop(QStringLiteral("No Exiete el Almacen: ") + almacen + QStringLiteral(" en la empresa ")
-                    + destino);
+                RaiseStop(
+                    QStringLiteral("No Exiete el Almacen: ") + almacen + QStringLiteral(" en la empresa ") + destino);
             if (!producto.isEmpty() && !productos->SelectByPKInCompany(entry.Empresa, QVariantList {producto}))
-                RaiseStop(QStringLiteral("No Exiete el Producto: ") + producto + QStringLiteral(" en la empresa ")
-                    + destino);
+                RaiseStop(
+                    QStringLiteral("No Exiete el Producto: ") + producto + QStringLiteral(" en la empresa ") + destino);
         }
         // The journal's rows belong to the destination company.
         const TLedgerCompanySwitch company(entry.Empresa);

@@ -59,8 +59,8 @@ struct TPurchaseNoteEntry {
 // (0: the open company), each line valued at its net purchase price in local
 // currency. Into another company every warehouse and product of the lines
 // must exist there ("No Exiete el Almacen: ...", "No Exiete el Producto: ...").
-TPurchaseNoteEntry ExportPurchaseNoteToCompany(TfwConnection *connection, const QString &numero,
-    int empresaDestino, const TPurchaseNoteEnvironment &environment);
+TPurchaseNoteEntry ExportPurchaseNoteToCompany(
+    TfwConnection *connection, const QString &numero, int empresaDestino, const TPurchaseNoteEnvironment &environment);
 
 // The question asked before converting a note already linked to `destino`
 // (`transfer`: the transfer window's spelling); empty when it has no link.

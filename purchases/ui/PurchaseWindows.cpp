@@ -32,6 +32,7 @@
 #include "purchases/ui/kvPV402C.h"
 #include "purchases/ui/kvPV302H.h"
 #include "purchases/ui/kvPV302P.h"
+#include "purchases/ui/kvPV330.h"
 
 namespace talvo::purchases {
 
@@ -105,6 +106,9 @@ void RegisterPurchaseWindows()
     RegisterModuleClass<TkvPV302AV>(QStringLiteral("TkvPV302AV"), menu("PV302"));
     RegisterModuleClass<TkvPV302T>(QStringLiteral("TkvPV302T"), menu("PV302"));
     RegisterModuleClass<TkvPV302ED>(QStringLiteral("TkvPV302ED"), menu("PV302"));
+    // The copy of another company's sales notes and the notes it made.
+    RegisterModuleClass<TkvPV330>(QStringLiteral("TkvPV330"), menu("PV330"));
+    RegisterModuleClass<TkvPV330A>(QStringLiteral("TkvPV330A"), menu("PV330"));
     // Their listings.
     RegisterModuleClass<TkvPV120>(QStringLiteral("TkvPV120"), menu("PV120"));
     RegisterModuleClass<TkvPV220>(QStringLiteral("TkvPV220"), menu("PV220"));

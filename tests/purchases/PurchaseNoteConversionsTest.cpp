@@ -37,15 +37,16 @@ const char *const kMasters
 // line 20000 of `second` (empty: a text line "Portes" of 1 at 3).
 void writeNote(test::TestDatabase &db, const QString &numero, const QString &second = QString())
 {
-    db.exec(QStringLiteral("DELETE FROM AlbaranesComprasCab WHERE Numero = '%1';"
-                           "INSERT INTO AlbaranesComprasCab (Empresa, Numero, Serie, Fecha, Estado, ComProveedor,"
-                           " FrarProveedor, FormaPago, Almacen, Centro, GrupoContable, Moneda, Cotizacion, MonedaDecimales) VALUES (1,"
-                           " '%1', 1,"
-                           " '2026-04-02', 1, 1, 1, 'CONTADO', 'Central', 'CENTRAL', 'NAC', 'EUR', 1, 2);"
-                           "INSERT INTO AlbaranesComprasLin (Empresa, Numero, Linea, Producto, Descripcion, Almacen,"
-                           " Unidades, Cantidad, CantAFacturar, CantPorEnvase, Envases, PrecioCompra, Importe,"
-                           " PrecioNetoDL, GrupoContable, NumeroSerie) VALUES (1, '%1', 10, 'P001', 'Otro nombre',"
-                           " 'Central', 5, 5, 5, 1, 5, 2, 10, 2, 'MERC', 'L1')")
+    db.exec(QStringLiteral(
+        "DELETE FROM AlbaranesComprasCab WHERE Numero = '%1';"
+        "INSERT INTO AlbaranesComprasCab (Empresa, Numero, Serie, Fecha, Estado, ComProveedor,"
+        " FrarProveedor, FormaPago, Almacen, Centro, GrupoContable, Moneda, Cotizacion, MonedaDecimales) VALUES (1,"
+        " '%1', 1,"
+        " '2026-04-02', 1, 1, 1, 'CONTADO', 'Central', 'CENTRAL', 'NAC', 'EUR', 1, 2);"
+        "INSERT INTO AlbaranesComprasLin (Empresa, Numero, Linea, Producto, Descripcion, Almacen,"
+        " Unidades, Cantidad, CantAFacturar, CantPorEnvase, Envases, PrecioCompra, Importe,"
+        " PrecioNetoDL, GrupoContable, NumeroSerie) VALUES (1, '%1', 10, 'P001', 'Otro nombre',"
+        " 'Central', 5, 5, 5, 1, 5, 2, 10, 2, 'MERC', 'L1')")
                 .arg(numero));
     const bool text = second.isEmpty();
     db.exec(QStringLiteral("INSERT INTO AlbaranesComprasLin (Empresa, Numero, Linea, Producto, Descripcion, Almacen,"
@@ -72,8 +73,8 @@ protected:
         s_db->clearTables({QStringLiteral("AlbaranesComprasCab"), QStringLiteral("AlbaranesVentasLin"),
             QStringLiteral("AlbaranesVentasCab"), QStringLiteral("TraspasosProductosLin"),
             QStringLiteral("TraspasosProductosCab"), QStringLiteral("DiarioMovProductosLin"),
-            QStringLiteral("DiarioMovProductosCab"),
-            QStringLiteral("Contadores"), QStringLiteral("Movimientos"), QStringLiteral("ProductosStocks")});
+            QStringLiteral("DiarioMovProductosCab"), QStringLiteral("Contadores"), QStringLiteral("Movimientos"),
+            QStringLiteral("ProductosStocks")});
         s_db->exec(QStringLiteral("UPDATE Empresa SET PeriodoProtegido = NULL"));
         ReloadCompanySettings(m_conn.get());
         writeNote(*s_db, QStringLiteral("A000001"));
@@ -98,11 +99,14 @@ protected:
         return rows(QStringLiteral("SELECT COALESCE(DestinoEmpresa::text, '') || '|' || COALESCE(DestinoTipoDoc::text,"
                                    " '') || '|' || COALESCE(DestinoNumDoc, '') || '|' || Estado FROM"
                                    " AlbaranesComprasCab WHERE Numero = '%1'")
-                .arg(numero))
+                        .arg(numero))
             .value(0);
     }
     // Movements of anything but the purchase notes themselves.
-    int otherMovements() { return rows(QStringLiteral("SELECT count(*) FROM Movimientos WHERE Origen <> 4")).value(0).toInt(); }
+    int otherMovements()
+    {
+        return rows(QStringLiteral("SELECT count(*) FROM Movimientos WHERE Origen <> 4")).value(0).toInt();
+    }
 };
 
 TEST_F(PurchaseNoteConversionsTest, SalesNoteTakesTheCustomersPricesAndTheProductsName)
@@ -181,7 +185,8 @@ TEST_F(PurchaseNoteConversionsTest, EntryInTheOpenCompanySkipsTheChecksAndANoteW
     const TPurchaseNoteEntry own
         = ExportPurchaseNoteToCompany(m_conn.get(), QStringLiteral("A000002"), 0, NoteEnvironment());
     EXPECT_EQ(own.Empresa, 1);
-    EXPECT_EQ(link(QStringLiteral("A000002")), QStringLiteral("1|0|") + QString::number(own.Numero) + QStringLiteral("|1"));
+    EXPECT_EQ(
+        link(QStringLiteral("A000002")), QStringLiteral("1|0|") + QString::number(own.Numero) + QStringLiteral("|1"));
 
     s_db->exec(QStringLiteral("DELETE FROM AlbaranesComprasLin WHERE Numero = 'A000001'"));
     const TPurchaseNoteEntry none

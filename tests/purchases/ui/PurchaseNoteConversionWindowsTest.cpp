@@ -57,7 +57,9 @@ protected:
     }
     static QVariant value(TfwModuleForm *w, const char *node)
     {
-        return static_cast<reports::TfwModuleOptionsForm *>(w)->DataSheet()->FindNode(QString::fromLatin1(node))
+        return static_cast<reports::TfwModuleOptionsForm *>(w)
+            ->DataSheet()
+            ->FindNode(QString::fromLatin1(node))
             ->GetValue();
     }
 };
@@ -119,8 +121,8 @@ TEST_F(PurchaseNoteConversionWindowsTest, EntryIsAnnouncedOnlyWhenWritten)
     entry->SetDeliveryNote(QStringLiteral("A000001"));
     entry->Execute();
     EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("Se ha creado la Entrada Directa: 1000001 en la empresa 1")});
-    EXPECT_EQ(test::stockEntryJournalRows(*s_db),
-        QStringList {QStringLiteral("1|1000001|Compra de Empresa de Pruebas|2")});
+    EXPECT_EQ(
+        test::stockEntryJournalRows(*s_db), QStringList {QStringLiteral("1|1000001|Compra de Empresa de Pruebas|2")});
 }
 
 } // namespace
