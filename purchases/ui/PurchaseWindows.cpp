@@ -4,6 +4,7 @@
 #include "framework/forms/ui/fwModules.h"
 #include "purchases/ui/PurchaseFinders.h"
 #include "purchases/ui/PurchaseNoteConversionWindows.h"
+#include "purchases/ui/PurchaseNotePrintWindows.h"
 #include "purchases/ui/SupplierReports.h"
 #include "purchases/ui/SupplierWindows.h"
 #include "purchases/ui/kvPV002.h"
@@ -106,6 +107,11 @@ void RegisterPurchaseWindows()
     RegisterModuleClass<TkvPV302AV>(QStringLiteral("TkvPV302AV"), menu("PV302"));
     RegisterModuleClass<TkvPV302T>(QStringLiteral("TkvPV302T"), menu("PV302"));
     RegisterModuleClass<TkvPV302ED>(QStringLiteral("TkvPV302ED"), menu("PV302"));
+    // The note's printouts under the card's right, the line listing its own.
+    RegisterModuleClass<TkvPV302E>(QStringLiteral("TkvPV302E"), menu("PV302"));
+    RegisterModuleClass<TkvPV302I>(QStringLiteral("TkvPV302I"), menu("PV302"));
+    RegisterModuleClass<TkvPV302DI>(QStringLiteral("TkvPV302DI"), menu("PV302"));
+    RegisterModuleClass<TkvPV320>(QStringLiteral("TkvPV320"), menu("PV320"));
     // The copy of another company's sales notes and the notes it made.
     RegisterModuleClass<TkvPV330>(QStringLiteral("TkvPV330"), menu("PV330"));
     RegisterModuleClass<TkvPV330A>(QStringLiteral("TkvPV330A"), menu("PV330"));

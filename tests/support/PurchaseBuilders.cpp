@@ -182,6 +182,13 @@ void linkPurchaseNote(TestDatabase &db, const QString &numero, const QString &de
         {destino.isEmpty() ? QVariant() : QVariant(destino), serie, numero});
 }
 
+void setPurchaseLineDescription(TestDatabase &db, const QString &numero, int linea, const QString &descripcion)
+{
+    purchaseRowsWith(db,
+        QStringLiteral("UPDATE AlbaranesComprasLin SET Descripcion = ? WHERE Empresa = 1 AND Numero = ? AND Linea = ?"),
+        {descripcion.isEmpty() ? QVariant() : QVariant(descripcion), numero, linea});
+}
+
 QStringList stockEntryJournalRows(TestDatabase &db)
 {
     return purchaseRowsWith(db,
