@@ -34,6 +34,7 @@
 #include "purchases/ui/kvPV302H.h"
 #include "purchases/ui/kvPV302P.h"
 #include "purchases/ui/kvPV330.h"
+#include "purchases/ui/kvPV505.h"
 
 namespace talvo::purchases {
 
@@ -112,6 +113,9 @@ void RegisterPurchaseWindows()
     RegisterModuleClass<TkvPV302I>(QStringLiteral("TkvPV302I"), menu("PV302"));
     RegisterModuleClass<TkvPV302DI>(QStringLiteral("TkvPV302DI"), menu("PV302"));
     RegisterModuleClass<TkvPV320>(QStringLiteral("TkvPV320"), menu("PV320"));
+    // The statistics by period, by product and by supplier.
+    RegisterModuleClass<TkvPV505>(QStringLiteral("TkvPV505"), menu("PV505"));
+    RegisterModuleClass<TkvPV506>(QStringLiteral("TkvPV506"), menu("PV506"));
     // The copy of another company's sales notes and the notes it made.
     RegisterModuleClass<TkvPV330>(QStringLiteral("TkvPV330"), menu("PV330"));
     RegisterModuleClass<TkvPV330A>(QStringLiteral("TkvPV330A"), menu("PV330"));
