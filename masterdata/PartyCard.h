@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "framework/data/fwDB.h"
+#include "framework/data/fwDataComponent.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwDBUtils.h"

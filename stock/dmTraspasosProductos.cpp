@@ -52,6 +52,7 @@ void TdcTraspasosProductosCab::DefineFields()
             .code = true,
             .emptyIsNull = true,
             .lookup = "TluAlmacenes"},
+        {.field = &OrigenEmpresa, .name = "OrigenEmpresa"},
         {.field = &OrigenTipoDoc, .name = "OrigenTipoDoc"},
         {.field = &OrigenNumDoc, .name = "OrigenNumDoc"},
         {.field = &EnviadoATPV, .name = "EnviadoATPV", .label = "Enviado a TPV", .boolean = true},
@@ -121,7 +122,12 @@ void TdcTraspasosProductosLin::DefineFields()
         {.field = &Precio, .name = "Precio", .label = "Precio", .width = 10},
         {.field = &Importe, .name = "Importe", .label = "Importe", .width = 10},
         {.field = &PrecioNeto, .name = "PrecioNeto", .label = "Precio Neto", .width = 10},
+        {.field = &LibreClave1, .name = "LibreClave1", .label = "Libre Clave 1"},
+        {.field = &LibreClave2, .name = "LibreClave2", .label = "Libre Clave 2"},
         {.field = &LibreTexto1, .name = "LibreTexto1", .label = "Libre Texto 1"},
+        {.field = &LibreFecha1, .name = "LibreFecha1", .label = "Libre Fecha 1"},
+        {.field = &LibreEntero1, .name = "LibreEntero1"},
+        {.field = &LibreNumerico1, .name = "LibreNumerico1", .label = "Libre Numérico 1", .width = 10},
         {.field = &DimVariantes, .name = "DimVariantes"},
     });
 }

@@ -23,6 +23,7 @@ public:
     TfwStringField *Comentario = nullptr;
     TfwStringField *AlmacenOrigen = nullptr;
     TfwStringField *AlmacenDestino = nullptr;
+    TfwSmallintField *OrigenEmpresa = nullptr;
     TfwSmallintField *OrigenTipoDoc = nullptr;
     TfwIntegerField *OrigenNumDoc = nullptr;
     TfwSmallintField *EnviadoATPV = nullptr;
@@ -70,7 +71,12 @@ public:
     TfwBCDField *Precio = nullptr;
     TfwBCDField *Importe = nullptr;
     TfwBCDField *PrecioNeto = nullptr;
+    TfwStringField *LibreClave1 = nullptr;
+    TfwStringField *LibreClave2 = nullptr;
     TfwStringField *LibreTexto1 = nullptr;
+    TfwDateTimeField *LibreFecha1 = nullptr;
+    TfwIntegerField *LibreEntero1 = nullptr;
+    TfwBCDField *LibreNumerico1 = nullptr;
     TfwSmallintField *DimVariantes = nullptr;
 
     // As a journal line's: Importe = Precio x Cantidad to four decimals,

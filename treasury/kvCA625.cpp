@@ -37,115 +37,11 @@ const QString kPeriodo = QStringLiteral("Periodo");
 const QString kValor = QStringLiteral("VALOR");
 constexpr int kPeriodTag = 1;
 
-// Year, part and day of a key, 0 where a piece is no number.
-struct KeyParts {
-    int year = 0;
-    int part = 0;
-    int day = 0;
-};
-
-KeyParts partsOf(const QString &key)
-{
-    const QStringList pieces = key.split(u'/');
-    const auto number = [&pieces](int i) { return pieces.value(i).trimmed().toInt(); };
-    return {number(0), number(1), number(2)};
-}
-
-QString shortMonth(int month)
-{
-    return formatSettings().shortMonthNames.value(month - 1);
-}
-
-QString dotted(const QDate &date)
-{
-    return date.toString(QStringLiteral("dd.MM.yy"));
-}
-
 } // namespace
 
 QString PeriodExpression(TPeriodInterval interval)
 {
-    const QString year = QStringLiteral("Str(DATEPART (yy , Efectos.FechaVto ), 4) + '/'");
-    switch (interval) {
-    case TPeriodInterval::Days:
-        return year
-            + QStringLiteral(" + Str(DATEPART ( mm , Efectos.FechaVto ), 2) + '/' + Str(DATEPART ( dd , "
-                             "Efectos.FechaVto ), 2)");
-    case TPeriodInterval::Weeks:
-        return year + QStringLiteral(" + Str(DATEPART ( wk , Efectos.FechaVto ), 2)");
-    case TPeriodInterval::Months:
-        return year + QStringLiteral(" + Str(DATEPART ( mm , Efectos.FechaVto ), 2)");
-    case TPeriodInterval::Quarters:
-        return year + QStringLiteral(" + Str(DATEPART ( qq , Efectos.FechaVto ), 2)");
-    case TPeriodInterval::Years:
-        break;
-    }
-    return year;
-}
-
-QString PeriodColumnName(const QString &key, TPeriodInterval interval)
-{
-    const KeyParts p = partsOf(key);
-    if (interval == TPeriodInterval::Years)
-        return QString::number(p.year) + u'/';
-    QString name = QString::number(p.year) + u'/' + QString::asprintf("%2d", p.part);
-    if (interval == TPeriodInterval::Days)
-        name += u'/' + QString::asprintf("%2d", p.day);
-    return name;
-}
-
-QString PeriodTitle(const QString &key, TPeriodInterval interval)
-{
-    const KeyParts p = partsOf(key);
-    const QString year = QString::number(p.year);
-    switch (interval) {
-    case TPeriodInterval::Days: {
-        const QDate date(p.year, p.part, p.day);
-        if (!date.isValid())
-            return PeriodColumnName(key, interval);
-        return formatSettings().longDayNames.value(date.dayOfWeek() % 7) + u'\n' + dotted(date);
-    }
-    case TPeriodInterval::Weeks: {
-        const QDate monday = MondayOfWeek(p.year, p.part);
-        return dotted(monday) + u' ' + dotted(monday.addDays(6));
-    }
-    case TPeriodInterval::Months:
-        return p.part >= 1 && p.part <= 12 ? year + u'\n' + shortMonth(p.part) : QString();
-    case TPeriodInterval::Quarters:
-        if (p.part < 1 || p.part > 4)
-            return year + u'\n';
-        return year + u'\n' + shortMonth(p.part * 3 - 2) + u'-' + shortMonth(p.part * 3);
-    case TPeriodInterval::Years:
-        break;
-    }
-    return year;
-}
-
-bool PeriodDateRange(const QString &key, TPeriodInterval interval, QDate &from, QDate &to)
-{
-    const KeyParts p = partsOf(key);
-    switch (interval) {
-    case TPeriodInterval::Days:
-        from = to = QDate(p.year, p.part, p.day);
-        break;
-    case TPeriodInterval::Weeks:
-        from = MondayOfWeek(p.year, p.part);
-        to = from.addDays(6);
-        break;
-    case TPeriodInterval::Months:
-        from = QDate(p.year, p.part, 1);
-        to = from.isValid() ? LastDayOfMonth(p.year, p.part) : QDate();
-        break;
-    case TPeriodInterval::Quarters:
-        from = p.part >= 1 && p.part <= 4 ? QDate(p.year, p.part * 3 - 2, 1) : QDate();
-        to = from.isValid() ? LastDayOfMonth(p.year, p.part * 3) : QDate();
-        break;
-    case TPeriodInterval::Years:
-        from = QDate(p.year, 1, 1);
-        to = QDate(p.year, 12, 31);
-        break;
-    }
-    return from.isValid() && to.isValid() && p.year > 0;
+    return reports::PeriodExpression(interval, QStringLiteral("Efectos.FechaVto"));
 }
 
 QVariant PresetFiltersKey(const QList<TPresetFilter> &filters)

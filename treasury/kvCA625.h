@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "reports/PeriodColumns.h"
 #include "reports/fwQueryReport.h"
 #include "treasury/PortfolioReportParts.h"
 
@@ -27,19 +28,13 @@ class TdcVendedores;
 
 namespace talvo::treasury {
 
-// "Intervalo Periodos".
-enum class TPeriodInterval { Days = 0, Weeks = 1, Months = 2, Quarters = 3, Years = 4 };
+using reports::PeriodColumnName;
+using reports::PeriodDateRange;
+using reports::PeriodTitle;
+using reports::TPeriodInterval;
 
 // The due period of Efectos.FechaVto as the server writes it ("2014/ 3").
 QString PeriodExpression(TPeriodInterval interval);
-// The column name of a period key: its numbers formatted again ("%2d"), so
-// that it equals the key.
-QString PeriodColumnName(const QString &key, TPeriodInterval interval);
-// The column title of a period key (Spanish month and day names of the
-// program's formats).
-QString PeriodTitle(const QString &key, TPeriodInterval interval);
-// The first and last day of a period key; false for a key of no date.
-bool PeriodDateRange(const QString &key, TPeriodInterval interval, QDate &from, QDate &to);
 
 // A filter handed to the listing a cell opens.
 struct TPresetFilter {

@@ -3,6 +3,8 @@
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
 #include "purchases/ui/PurchaseFinders.h"
+#include "purchases/ui/PurchaseNoteConversionWindows.h"
+#include "purchases/ui/PurchaseNotePrintWindows.h"
 #include "purchases/ui/SupplierReports.h"
 #include "purchases/ui/SupplierWindows.h"
 #include "purchases/ui/kvPV002.h"
@@ -31,6 +33,8 @@
 #include "purchases/ui/kvPV402C.h"
 #include "purchases/ui/kvPV302H.h"
 #include "purchases/ui/kvPV302P.h"
+#include "purchases/ui/kvPV330.h"
+#include "purchases/ui/kvPV505.h"
 
 namespace talvo::purchases {
 
@@ -100,6 +104,21 @@ void RegisterPurchaseWindows()
     RegisterModuleClass<TkvPV302>(QStringLiteral("TkvPV302"), menu("PV302"));
     RegisterModuleClass<TkvPV302D>(QStringLiteral("TkvPV302D"), free);
     RegisterModuleClass<TkvPV302A>(QStringLiteral("TkvPV302A"), free);
+    // The card's conversions of its note, under the card's right.
+    RegisterModuleClass<TkvPV302AV>(QStringLiteral("TkvPV302AV"), menu("PV302"));
+    RegisterModuleClass<TkvPV302T>(QStringLiteral("TkvPV302T"), menu("PV302"));
+    RegisterModuleClass<TkvPV302ED>(QStringLiteral("TkvPV302ED"), menu("PV302"));
+    // The note's printouts under the card's right, the line listing its own.
+    RegisterModuleClass<TkvPV302E>(QStringLiteral("TkvPV302E"), menu("PV302"));
+    RegisterModuleClass<TkvPV302I>(QStringLiteral("TkvPV302I"), menu("PV302"));
+    RegisterModuleClass<TkvPV302DI>(QStringLiteral("TkvPV302DI"), menu("PV302"));
+    RegisterModuleClass<TkvPV320>(QStringLiteral("TkvPV320"), menu("PV320"));
+    // The statistics by period, by product and by supplier.
+    RegisterModuleClass<TkvPV505>(QStringLiteral("TkvPV505"), menu("PV505"));
+    RegisterModuleClass<TkvPV506>(QStringLiteral("TkvPV506"), menu("PV506"));
+    // The copy of another company's sales notes and the notes it made.
+    RegisterModuleClass<TkvPV330>(QStringLiteral("TkvPV330"), menu("PV330"));
+    RegisterModuleClass<TkvPV330A>(QStringLiteral("TkvPV330A"), menu("PV330"));
     // Their listings.
     RegisterModuleClass<TkvPV120>(QStringLiteral("TkvPV120"), menu("PV120"));
     RegisterModuleClass<TkvPV220>(QStringLiteral("TkvPV220"), menu("PV220"));

@@ -22,6 +22,7 @@
 #include "purchases/dmAlbaranesCompras.h"
 #include "purchases/dmFacturasCompras.h"
 #include "purchases/ui/PurchaseCardSupport.h"
+#include "purchases/ui/PurchaseNoteConversionWindows.h"
 #include "purchases/ui/kvPV302C.h"
 #include "purchases/ui/kvPV302P.h"
 #include "shell/core/SessionState.h"
@@ -228,11 +229,30 @@ void TkvPV302::printLabels()
 
 void TkvPV302::openConversion(const QString &className)
 {
-    runWindow([this, className] {
-        TfwModuleForm *w = CreateModule(className, nullptr, false, TfwOpenOrigin::Program, this);
-        w->Link()->KeyValue = numero();
-        return w;
-    });
+    // The sales and transfer windows ask about an existing link and show
+    // themselves; the entry window is shown here, the card asked already.
+    TfwModuleForm *w = nullptr;
+    {
+        TfwHourglass hourglass;
+        SaveChanges();
+        w = CreateModule(className, nullptr, false, TfwOpenOrigin::Program, this);
+    }
+    try {
+        if (auto *sales = qobject_cast<TkvPV302AV *>(w)) {
+            sales->OpenFor(numero());
+        } else if (auto *transfer = qobject_cast<TkvPV302T *>(w)) {
+            transfer->OpenFor(numero());
+        } else {
+            if (auto *entry = qobject_cast<TkvPV302ED *>(w))
+                entry->SetDeliveryNote(numero());
+            w->ShowModuleModal();
+        }
+    } catch (...) {
+        w->Free();
+        throw;
+    }
+    w->Free();
+    TfwModuleDBForm::RefreshData();
 }
 
 void TkvPV302::CreateEntryInCompany()

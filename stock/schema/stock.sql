@@ -244,6 +244,7 @@ CREATE TABLE TraspasosProductosCab (
   Comentario varchar(255) COLLATE es_ci,
   AlmacenOrigen varchar(20) COLLATE es_ci,
   AlmacenDestino varchar(20) COLLATE es_ci,
+  OrigenEmpresa smallint,
   OrigenTipoDoc smallint,
   OrigenNumDoc integer,
   EnviadoATPV smallint,
@@ -281,7 +282,12 @@ CREATE TABLE TraspasosProductosLin (
   Precio numeric(19,4),
   Importe numeric(19,4),
   PrecioNeto numeric(19,4),
+  LibreClave1 varchar(20) COLLATE es_ci,
+  LibreClave2 varchar(20) COLLATE es_ci,
   LibreTexto1 varchar(60) COLLATE es_ci,
+  LibreFecha1 timestamp(3),
+  LibreEntero1 integer,
+  LibreNumerico1 numeric(19,4),
   DimVariantes smallint,
   PRIMARY KEY (Empresa, Numero, Linea)
 )

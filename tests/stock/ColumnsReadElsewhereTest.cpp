@@ -28,11 +28,12 @@ const struct {
         "Almacen, CosteMedio, Producto, StockActual, StockMinimo, StockPdtRecibir, StockPdtServir, Ubicacion"},
     {"TraspasosProductosCab",
         "AlmacenDestino, AlmacenOrigen, Centro, Comentario, DocumentoExterno, Empresa, EnviadoATPV, Fecha, "
-        "FechaActualizado, LibreTexto1, Numero, OrigenNumDoc, OrigenTipoDoc, Serie"},
+        "FechaActualizado, LibreTexto1, Numero, OrigenEmpresa, OrigenNumDoc, OrigenTipoDoc, Serie"},
     {"TraspasosProductosLin",
         "AlmacenDestino, AlmacenOrigen, Atributo1, Atributo2, Atributo3, Atributo4, Cantidad, Descripcion, "
-        "DimVariantes, Empresa, FechaCaducidad, Importe, LibreTexto1, Linea, Numero, NumeroSerie, Precio, PrecioNeto, "
-        "Producto, Unidades, UnidadMedida"},
+        "DimVariantes, Empresa, FechaCaducidad, Importe, LibreClave1, LibreClave2, LibreEntero1, LibreFecha1, "
+        "LibreNumerico1, LibreTexto1, Linea, Numero, NumeroSerie, Precio, PrecioNeto, Producto, Unidades, "
+        "UnidadMedida"},
     {"VistaOrdenesProduccionEnt",
         "Almacen, CantProducida, CantRechazo, Empresa, Numero, NumMovi, UnidadesProducidas, UnidadesRechazo"},
     {"VistaProductosOPLanzadasConsumo", "Almacen, CantConsumida, CantNecesaria, Empresa, NumMovi, Producto"},

@@ -175,6 +175,30 @@ void readyPurchaseNoteToInvoice(TestDatabase &db, const QString &numero, const Q
         {frarProveedor, formaPago, numero});
 }
 
+void linkPurchaseNote(TestDatabase &db, const QString &numero, const QString &destino, int serie)
+{
+    purchaseRowsWith(db,
+        QStringLiteral("UPDATE AlbaranesComprasCab SET DestinoNumDoc = ?, Serie = ? WHERE Empresa = 1 AND Numero = ?"),
+        {destino.isEmpty() ? QVariant() : QVariant(destino), serie, numero});
+}
+
+void setPurchaseLineDescription(TestDatabase &db, const QString &numero, int linea, const QString &descripcion)
+{
+    purchaseRowsWith(db,
+        QStringLiteral("UPDATE AlbaranesComprasLin SET Descripcion = ? WHERE Empresa = 1 AND Numero = ? AND Linea = ?"),
+        {descripcion.isEmpty() ? QVariant() : QVariant(descripcion), numero, linea});
+}
+
+QStringList stockEntryJournalRows(TestDatabase &db)
+{
+    return purchaseRowsWith(db,
+        QStringLiteral("SELECT c.Empresa || '|' || c.Numero || '|' || COALESCE(c.Motivo, '') || '|' || (SELECT count(*)"
+                       " FROM DiarioMovProductosLin l WHERE l.Empresa = c.Empresa AND l.CodDiario = c.CodDiario AND"
+                       " l.Numero = c.Numero) FROM DiarioMovProductosCab c WHERE c.CodDiario = 0 ORDER BY c.Empresa,"
+                       " c.Numero"),
+        {});
+}
+
 void readyPurchaseNoteLinesToInvoice(TestDatabase &db, const QString &numero)
 {
     purchaseRowsWith(db,

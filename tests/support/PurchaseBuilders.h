@@ -163,6 +163,15 @@ void readyPurchaseNoteToInvoice(
 // Its lines of VAT type GENERAL and accounting group MERC.
 void readyPurchaseNoteLinesToInvoice(TestDatabase &db, const QString &numero);
 
+// The link of a stored delivery note of company 1 to the document it was
+// turned into (DestinoNumDoc; empty: none), its series set to `serie`.
+void linkPurchaseNote(TestDatabase &db, const QString &numero, const QString &destino, int serie = 1);
+// The description of a stored delivery-note line of company 1 (empty: null).
+void setPurchaseLineDescription(TestDatabase &db, const QString &numero, int linea, const QString &descripcion);
+// "Empresa|Numero|Motivo|Lineas" of every entries journal (CodDiario 0), by
+// company and number.
+QStringList stockEntryJournalRows(TestDatabase &db);
+
 // "Numero|Estado|NumFactura" of every delivery note of company 1, by number.
 QStringList purchaseNoteInvoiceRows(TestDatabase &db);
 // "Cartera|Documento|ImporteInicial" of the bills of an invoice, by due date.

@@ -1,0 +1,121 @@
+#include "reports/PeriodColumns.h"
+
+#include <QStringList>
+
+#include "framework/util/fwUtilsDates.h"
+#include "platform/core/FormatSettings.h"
+
+namespace talvo::reports {
+
+namespace {
+
+// Year, part and day of a key, 0 where a piece is no number.
+struct PeriodKeyParts {
+    int year = 0;
+    int part = 0;
+    int day = 0;
+};
+
+PeriodKeyParts partsOf(const QString &key)
+{
+    const QStringList pieces = key.split(u'/');
+    const auto number = [&pieces](int i) { return pieces.value(i).trimmed().toInt(); };
+    return {number(0), number(1), number(2)};
+}
+
+QString periodShortMonth(int month)
+{
+    return formatSettings().shortMonthNames.value(month - 1);
+}
+
+QString periodDotted(const QDate &date)
+{
+    return date.toString(QStringLiteral("dd.MM.yy"));
+}
+
+} // namespace
+
+QString PeriodExpression(TPeriodInterval interval, const QString &date)
+{
+    const QString year = QStringLiteral("Str(DATEPART (yy , %1 ), 4) + '/'").arg(date);
+    switch (interval) {
+    case TPeriodInterval::Days:
+        return year + QStringLiteral(" + Str(DATEPART ( mm , %1 ), 2) + '/' + Str(DATEPART ( dd , %1 ), 2)").arg(date);
+    case TPeriodInterval::Weeks:
+        return year + QStringLiteral(" + Str(DATEPART ( wk , %1 ), 2)").arg(date);
+    case TPeriodInterval::Months:
+        return year + QStringLiteral(" + Str(DATEPART ( mm , %1 ), 2)").arg(date);
+    case TPeriodInterval::Quarters:
+        return year + QStringLiteral(" + Str(DATEPART ( qq , %1 ), 2)").arg(date);
+    case TPeriodInterval::Years:
+        break;
+    }
+    return year;
+}
+
+QString PeriodColumnName(const QString &key, TPeriodInterval interval)
+{
+    const PeriodKeyParts p = partsOf(key);
+    if (interval == TPeriodInterval::Years)
+        return QString::number(p.year) + u'/';
+    QString name = QString::number(p.year) + u'/' + QString::asprintf("%2d", p.part);
+    if (interval == TPeriodInterval::Days)
+        name += u'/' + QString::asprintf("%2d", p.day);
+    return name;
+}
+
+QString PeriodTitle(const QString &key, TPeriodInterval interval)
+{
+    const PeriodKeyParts p = partsOf(key);
+    const QString year = QString::number(p.year);
+    switch (interval) {
+    case TPeriodInterval::Days: {
+        const QDate date(p.year, p.part, p.day);
+        if (!date.isValid())
+            return PeriodColumnName(key, interval);
+        return formatSettings().longDayNames.value(date.dayOfWeek() % 7) + u'\n' + periodDotted(date);
+    }
+    case TPeriodInterval::Weeks: {
+        const QDate monday = MondayOfWeek(p.year, p.part);
+        return periodDotted(monday) + u' ' + periodDotted(monday.addDays(6));
+    }
+    case TPeriodInterval::Months:
+        return p.part >= 1 && p.part <= 12 ? year + u'\n' + periodShortMonth(p.part) : QString();
+    case TPeriodInterval::Quarters:
+        if (p.part < 1 || p.part > 4)
+            return year + u'\n';
+        return year + u'\n' + periodShortMonth(p.part * 3 - 2) + u'-' + periodShortMonth(p.part * 3);
+    case TPeriodInterval::Years:
+        break;
+    }
+    return year;
+}
+
+bool PeriodDateRange(const QString &key, TPeriodInterval interval, QDate &from, QDate &to)
+{
+    const PeriodKeyParts p = partsOf(key);
+    switch (interval) {
+    case TPeriodInterval::Days:
+        from = to = QDate(p.year, p.part, p.day);
+        break;
+    case TPeriodInterval::Weeks:
+        from = MondayOfWeek(p.year, p.part);
+        to = from.addDays(6);
+        break;
+    case TPeriodInterval::Months:
+        from = QDate(p.year, p.part, 1);
+        to = from.isValid() ? LastDayOfMonth(p.year, p.part) : QDate();
+        break;
+    case TPeriodInterval::Quarters:
+        from = p.part >= 1 && p.part <= 4 ? QDate(p.year, p.part * 3 - 2, 1) : QDate();
+        to = from.isValid() ? LastDayOfMonth(p.year, p.part * 3) : QDate();
+        break;
+    case TPeriodInterval::Years:
+        from = QDate(p.year, 1, 1);
+        to = QDate(p.year, 12, 31);
+        break;
+    }
+    return from.isValid() && to.isValid() && p.year > 0;
+}
+
+} // namespace talvo::reports
