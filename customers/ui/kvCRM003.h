@@ -12,6 +12,9 @@ namespace talvo {
 class TCRMActivityCard;
 class TdcCRMActividades;
 class TfwConnection;
+namespace dataset {
+class Field;
+} // namespace dataset
 
 // What a caller knows of a new activity (empty or 0: not given).
 struct TCRMNewActivity {
@@ -52,6 +55,13 @@ public:
     TCRMActivityCard *Rules() const { return m_rules; }
     QString BuildDefaultLayout() const override;
 
+    // Commands of the card.
+    void NewProspect();
+    void PickContact();
+    void OpenFileHistory();
+    void OpenChainedActivity(const dataset::Field *number);
+    void Find() override;
+
 protected:
     void mfOnCreate() override;
     void LoadData() override;
@@ -61,7 +71,11 @@ protected:
     void DataChanged() override;
 
 private:
+    void buildMenus();
+    void hookFields();
     void openWithCustomer(const QString &className);
+    void openCustomerReport(const QString &className);
+    void openWithCustomerMaster(const QString &className, bool modal);
 
     TfwConnection *m_connection = nullptr;
     TdcCRMActividades *m_activities = nullptr;
