@@ -1,6 +1,7 @@
 #include "customers/ui/CustomerWindows.h"
 
 #include "customers/ui/kvCRM003.h"
+#include "customers/ui/kvCRM021.h"
 #include "customers/ui/kvCRM070.h"
 #include "customers/ui/kvPY010.h"
 #include "customers/ui/kvVE002.h"
@@ -74,6 +75,7 @@ void RegisterCustomerWindows()
     // CRM: the activity card and the code tables; a type's results are
     // opened from the types.
     RegisterModuleClass<TkvCRM003>(QStringLiteral("TkvCRM003"), menu("CRM003"));
+    RegisterModuleClass<TkvCRM021>(QStringLiteral("TkvCRM021"), menu("CRM021"));
     RegisterModuleClass<TkvCRM070>(QStringLiteral("TkvCRM070"), menu("CRM070"));
     RegisterModuleClass<TkvCRM071>(QStringLiteral("TkvCRM071"), menu("CRM070"));
     RegisterModuleClass<TkvCRM072>(QStringLiteral("TkvCRM072"), menu("CRM072"));

@@ -6,6 +6,7 @@
 #include "customers/CRMActivityCard.h"
 #include "customers/CustomerCardRules.h"
 #include "customers/dmCRM.h"
+#include "customers/ui/kvCRM021.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
@@ -196,6 +197,9 @@ void TkvCRM003::hookFields()
     SetFieldPopup(*this, a->ContactoEMail,
         {{QStringLiteral("Enviar EMail..."), [this] { OpenMailTo(m_activities->ContactoEMail->AsString()); }}});
     crm003Button(a->ContactoNombre, [this] { guarded([this] { PickContact(); }); });
+    for (dataset::Field *date :
+        {static_cast<dataset::Field *>(a->FechaInicio), static_cast<dataset::Field *>(a->FechaProximoContacto)})
+        crm003Button(date, [this, date] { guarded([this, date] { PickDate(date); }); });
     crm003Button(a->VinculoDocumento, [this] { guarded([this] { m_rules->OpenLinkedDocument(); }); });
     for (dataset::Field *number :
         {static_cast<dataset::Field *>(a->NumActividadAnterior), static_cast<dataset::Field *>(a->NumProximaActividad)})
@@ -268,6 +272,30 @@ void TkvCRM003::NewProspect()
     card->Free();
     if (m_rules->OffersProspect(code) && ConfirmYes(CRMProspectQuestionText()))
         m_rules->TakeCustomer(code);
+}
+
+void TkvCRM003::PickDate(dataset::Field *date)
+{
+    if (!m_activities->Active() || m_activities->IsEmpty())
+        return;
+    QDate chosen;
+    TfwModuleForm *form = CreateModule(QStringLiteral("TkvCRM021"));
+    try {
+        auto *calendar = qobject_cast<TkvCRM021 *>(form);
+        if (calendar && !date->IsNull())
+            calendar->SetCalendarDate(date->AsDateTime().date());
+        if (form->ShowModuleModal() == mrOk && calendar)
+            chosen = calendar->SelectedDate();
+    } catch (...) {
+        form->Free();
+        throw;
+    }
+    form->Free();
+    if (!chosen.isValid())
+        return;
+    if (!crm003Editing(m_activities->DataSet()))
+        m_activities->Edit();
+    date->setAsDateTime(QDateTime(chosen, QTime(0, 0)));
 }
 
 void TkvCRM003::OpenFileHistory()

@@ -59,6 +59,8 @@ public:
     void NewProspect();
     void PickContact();
     void OpenFileHistory();
+    // The planning calendar as date picker for `date`.
+    void PickDate(dataset::Field *date);
     void OpenChainedActivity(const dataset::Field *number);
     void Find() override;
 
