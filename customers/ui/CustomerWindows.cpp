@@ -1,6 +1,7 @@
 #include "customers/ui/CustomerWindows.h"
 
 #include "customers/ui/kvCRM003.h"
+#include "customers/ui/kvCRM004.h"
 #include "customers/ui/kvCRM021.h"
 #include "customers/ui/kvCRM070.h"
 #include "customers/ui/kvPY010.h"
@@ -75,6 +76,8 @@ void RegisterCustomerWindows()
     // CRM: the activity card and the code tables; a type's results are
     // opened from the types.
     RegisterModuleClass<TkvCRM003>(QStringLiteral("TkvCRM003"), menu("CRM003"));
+    RegisterModuleClass<TkvCRM004>(QStringLiteral("TkvCRM004"), menu("CRM004"));
+    RegisterModuleClass<TkvCRM010>(QStringLiteral("TkvCRM010"), menu("CRM010"));
     RegisterModuleClass<TkvCRM021>(QStringLiteral("TkvCRM021"), menu("CRM021"));
     RegisterModuleClass<TkvCRM070>(QStringLiteral("TkvCRM070"), menu("CRM070"));
     RegisterModuleClass<TkvCRM071>(QStringLiteral("TkvCRM071"), menu("CRM070"));

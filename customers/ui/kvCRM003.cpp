@@ -8,6 +8,7 @@
 #include "customers/dmCRM.h"
 #include "customers/ui/kvCRM021.h"
 #include "framework/data/fwDB.h"
+#include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwCardLayout.h"
