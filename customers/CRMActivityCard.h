@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -41,6 +42,29 @@ QString CRMFinishedNoRightText();
 QString CRMFinishedConfirmText();
 QString CRMPastDateWarningText();
 QString CRMProspectQuestionText();
+
+// What a caller knows of a new activity (empty or 0: not given).
+struct TCRMNewActivity {
+    QString vendedor = {};
+    int cliente = 0;
+    QDateTime fechaInicio = {};
+    int vinculoTipo = 0;
+    QString vinculoDocumento = {};
+    QString proyecto = {};
+    QString expediente = {};
+    QString clienteNombre = {};
+    QString contactoNombre = {};
+    QString clienteNIF = {};
+    QString clienteDirec1 = {};
+    QString clienteDirec2 = {};
+    QString clientePoblacion = {};
+    QString clienteCPostal = {};
+    QString clienteEstado = {};
+    QString clientePais = {};
+    QString contactoTelefono1 = {};
+    QString clienteRuta = {};
+    QString clienteDirEnvio = {};
+};
 
 // The card a linked document opens in and the key it is given; no class
 // for a kind without one.

@@ -1,5 +1,6 @@
 #include "customers/ui/CustomerWindows.h"
 
+#include "customers/ui/kvCRM002.h"
 #include "customers/ui/kvCRM003.h"
 #include "customers/ui/kvCRM004.h"
 #include "customers/ui/kvCRM021.h"
@@ -76,6 +77,7 @@ void RegisterCustomerWindows()
     // CRM: the activity card and the code tables; a type's results are
     // opened from the types.
     RegisterModuleClass<TkvCRM003>(QStringLiteral("TkvCRM003"), menu("CRM003"));
+    RegisterCRMActivityLists();
     RegisterModuleClass<TkvCRM004>(QStringLiteral("TkvCRM004"), menu("CRM004"));
     RegisterModuleClass<TkvCRM010>(QStringLiteral("TkvCRM010"), menu("CRM010"));
     RegisterModuleClass<TkvCRM021>(QStringLiteral("TkvCRM021"), menu("CRM021"));

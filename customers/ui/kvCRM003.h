@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include "customers/CRMActivityCard.h"
 #include "framework/forms/ui/fwMFData.h"
 
 // The activity card "CRM - Actividad" (TkvCRM003): one activity entered,
@@ -15,29 +16,6 @@ class TfwConnection;
 namespace dataset {
 class Field;
 } // namespace dataset
-
-// What a caller knows of a new activity (empty or 0: not given).
-struct TCRMNewActivity {
-    QString vendedor = {};
-    int cliente = 0;
-    QDateTime fechaInicio = {};
-    int vinculoTipo = 0;
-    QString vinculoDocumento = {};
-    QString proyecto = {};
-    QString expediente = {};
-    QString clienteNombre = {};
-    QString contactoNombre = {};
-    QString clienteNIF = {};
-    QString clienteDirec1 = {};
-    QString clienteDirec2 = {};
-    QString clientePoblacion = {};
-    QString clienteCPostal = {};
-    QString clienteEstado = {};
-    QString clientePais = {};
-    QString contactoTelefono1 = {};
-    QString clienteRuta = {};
-    QString clienteDirEnvio = {};
-};
 
 class TkvCRM003 : public TfwMFData {
     Q_OBJECT

@@ -16,6 +16,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwQuery.h"
 #include "framework/forms/core/fwCursor.h"
+#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwCalendar.h"
 #include "framework/forms/ui/fwDBGrids.h"
 #include "framework/forms/ui/fwDataSheet.h"
