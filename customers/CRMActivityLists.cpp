@@ -8,7 +8,9 @@
 #include "framework/data/fwExceptions.h"
 #include "masterdata/dmClientes.h"
 #include "masterdata/dmProyectos.h"
+#include "framework/data/fwSession.h"
 #include "platform/dataset/core/DataSet.h"
+#include "platform/sql/SqlLiteral.h"
 #include "sales/dmAlbaranesVentas.h"
 #include "sales/dmDocumentosVentas.h"
 #include "treasury/dmEfectos.h"
@@ -257,6 +259,45 @@ bool GoToCRMActivity(TdcCRMActividades &activities, int numero, const QDate &tod
         return true;
     GoToCurrentCRMActivity(activities, today);
     return false;
+}
+
+namespace {
+
+bool selectWorkList(TdcCRMActividades &activities, const QString &salesman, QStringList fields, QVariantList values,
+    QStringList operators)
+{
+    if (!salesman.trimmed().isEmpty()) {
+        fields.prepend(QStringLiteral("Vendedor"));
+        values.prepend(salesman.trimmed());
+        operators.prepend(QStringLiteral("="));
+    }
+    return activities.SelectWhereCurrentCompany(
+        fields, 0, QStringLiteral("FechaInicio, HoraInicio"), values, operators);
+}
+
+} // namespace
+
+bool SelectCRMPendingActivities(TdcCRMActividades &activities, const QString &salesman, const QDate &due)
+{
+    return selectWorkList(activities, salesman, {QStringLiteral("FechaInicio"), QStringLiteral("Estado")},
+        {QDateTime(due, QTime(0, 0)), kActividadPendiente}, {QStringLiteral("<="), QStringLiteral("=")});
+}
+
+bool SelectCRMFinishedActivities(TdcCRMActividades &activities, const QString &salesman, const QDate &due)
+{
+    // The finishing moment has its time of day: the whole day counts, with
+    // a salesman or without. Both ends are the program's own dates; the
+    // salesman goes in as a quoted literal.
+    const auto day
+        = [](const QDate &d) { return sql::quotedString(d.toString(Qt::ISODate) + QStringLiteral("T00:00:00")); };
+    QStringList lines {QStringLiteral("Select *"), QStringLiteral("   From CRMActividades"),
+        QStringLiteral("   Where Empresa = ") + QString::number(CurrentCompany) + QStringLiteral(" AND Estado = ")
+            + QString::number(kActividadFinalizada) + QStringLiteral(" AND FechaFinalizada >= ") + day(due)
+            + QStringLiteral(" AND FechaFinalizada < ") + day(due.addDays(1))};
+    if (!salesman.trimmed().isEmpty())
+        lines << QStringLiteral("     AND Vendedor = ") + sql::quotedString(salesman.trimmed());
+    lines << QStringLiteral("   Order By FechaInicio, HoraInicio");
+    return activities.OpenSQL(lines.join(u'\n'));
 }
 
 void RegisterCRMListMaster(const QString &masterClass, TCRMListMasterFactory factory)

@@ -64,6 +64,12 @@ void GoToCurrentCRMActivity(TdcCRMActividades &activities, const QDate &today);
 // when it is not among them.
 bool GoToCRMActivity(TdcCRMActividades &activities, int numero, const QDate &today);
 
+// The salesman's work list on a due date (no salesman: every salesman's):
+// the activities still pending from before or on that day, and those
+// finished during that day, by start date and hour.
+bool SelectCRMPendingActivities(TdcCRMActividades &activities, const QString &salesman, const QDate &due);
+bool SelectCRMFinishedActivities(TdcCRMActividades &activities, const QString &salesman, const QDate &due);
+
 // The masters' registry: a data component of `masterClass` on `connection`.
 using TCRMListMasterFactory = std::function<TfwDataComponent *(QObject *owner, TfwConnection *connection)>;
 void RegisterCRMListMaster(const QString &masterClass, TCRMListMasterFactory factory);

@@ -3,6 +3,7 @@
 #include "customers/ui/kvCRM002.h"
 #include "customers/ui/kvCRM003.h"
 #include "customers/ui/kvCRM004.h"
+#include "customers/ui/kvCRM020.h"
 #include "customers/ui/kvCRM021.h"
 #include "customers/ui/kvCRM070.h"
 #include "customers/ui/kvPY010.h"
@@ -80,6 +81,9 @@ void RegisterCustomerWindows()
     RegisterCRMActivityLists();
     RegisterModuleClass<TkvCRM004>(QStringLiteral("TkvCRM004"), menu("CRM004"));
     RegisterModuleClass<TkvCRM010>(QStringLiteral("TkvCRM010"), menu("CRM010"));
+    RegisterModuleClass<TkvCRM020>(QStringLiteral("TkvCRM020"), menu("CRM020"));
+    RegisterModuleClass<TkvCRM020A>(QStringLiteral("TkvCRM020A"), menu("CRM020"));
+    RegisterModuleClass<TkvCRM020F>(QStringLiteral("TkvCRM020F"), menu("CRM020"));
     RegisterModuleClass<TkvCRM021>(QStringLiteral("TkvCRM021"), menu("CRM021"));
     RegisterModuleClass<TkvCRM070>(QStringLiteral("TkvCRM070"), menu("CRM070"));
     RegisterModuleClass<TkvCRM071>(QStringLiteral("TkvCRM071"), menu("CRM070"));
