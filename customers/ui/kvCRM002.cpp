@@ -152,21 +152,15 @@ void TkvCRM002Base::OpenActivity(bool isNew)
     if (!isNew && !any)
         return;
     const int current = any ? m_activities->Numero->AsInteger() : 0;
-    TfwModuleForm *form = CreateModule(QStringLiteral("TkvCRM003"));
-    try {
+    WithActivityCard([this, isNew](TkvCRM003 &card) {
         if (isNew) {
-            if (auto *card = qobject_cast<TkvCRM003 *>(form))
-                card->NewActivity(
-                    CRMListNewActivity(*m_list, *m_master, State().UserRights().crmUser, QDate::currentDate()));
+            card.NewActivity(
+                CRMListNewActivity(*m_list, *m_master, State().UserRights().crmUser, QDate::currentDate()));
         } else {
-            form->Link()->KeyValue = m_activities->GetPKValues();
-            form->ShowModuleModal();
+            card.Link()->KeyValue = m_activities->GetPKValues();
+            card.ShowModuleModal();
         }
-    } catch (...) {
-        form->Free();
-        throw;
-    }
-    form->Free();
+    });
     rows->DisableControls();
     try {
         m_activities->Refresh();

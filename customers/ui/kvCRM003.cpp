@@ -6,7 +6,6 @@
 #include "customers/CRMActivityCard.h"
 #include "customers/CustomerCardRules.h"
 #include "customers/dmCRM.h"
-#include "customers/ui/kvCRM021.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwExceptions.h"
@@ -39,20 +38,6 @@ QVariant crm003Key(const QVariant &key)
 bool crm003Editing(const dataset::DataSet *ds)
 {
     return ds && (ds->State() == dataset::DataSetState::Edit || ds->State() == dataset::DataSetState::Insert);
-}
-
-// Runs a modal window and frees it; its result.
-int crm003ShowModal(TfwModuleForm *form)
-{
-    int result = 0;
-    try {
-        result = form->ShowModuleModal();
-    } catch (...) {
-        form->Free();
-        throw;
-    }
-    form->Free();
-    return result;
 }
 
 void crm003Button(dataset::Field *field, std::function<void()> run)
@@ -165,7 +150,7 @@ void TkvCRM003::buildMenus()
             TfwModuleForm *w = CreateModule(QStringLiteral("TkvOT023"));
             w->Link()->SetKeyKind(QStringLiteral("PK"));
             w->Link()->KeyValue = m_activities->Cliente->AsInteger();
-            crm003ShowModal(w);
+            ShowModuleModalAndFree(w);
         }));
     AddMenuSeparator(customer);
     AddAction(QStringLiteral("CRM - Actividades"), customer, 0, -1, QStringLiteral("ActividadesClienteItem"), QString(),
@@ -192,7 +177,7 @@ void TkvCRM003::hookFields()
              [this] {
                  TfwModuleForm *w = CreateModule(QStringLiteral("TkvOT021"));
                  w->Link()->KeyValue = m_activities->Expediente->AsString();
-                 crm003ShowModal(w);
+                 ShowModuleModalAndFree(w);
              }},
             {QStringLiteral("Histórico OT..."), [this] { OpenFileHistory(); }}});
     SetFieldPopup(*this, a->ContactoEMail,
@@ -217,7 +202,7 @@ void TkvCRM003::openWithCustomerMaster(const QString &className, bool modal)
 {
     TfwModuleForm *w = CreateModule(className, m_rules->Customers());
     if (modal)
-        crm003ShowModal(w);
+        ShowModuleModalAndFree(w);
     else
         w->ShowModule();
 }
@@ -279,24 +264,12 @@ void TkvCRM003::PickDate(dataset::Field *date)
 {
     if (!m_activities->Active() || m_activities->IsEmpty())
         return;
-    QDate chosen;
-    TfwModuleForm *form = CreateModule(QStringLiteral("TkvCRM021"));
-    try {
-        auto *calendar = qobject_cast<TkvCRM021 *>(form);
-        if (calendar && !date->IsNull())
-            calendar->SetCalendarDate(date->AsDateTime().date());
-        if (form->ShowModuleModal() == mrOk && calendar)
-            chosen = calendar->SelectedDate();
-    } catch (...) {
-        form->Free();
-        throw;
-    }
-    form->Free();
-    if (!chosen.isValid())
+    const std::optional<QDate> chosen = PickCRMDate(date->IsNull() ? QDate::currentDate() : date->AsDateTime().date());
+    if (!chosen)
         return;
     if (!crm003Editing(m_activities->DataSet()))
         m_activities->Edit();
-    date->setAsDateTime(QDateTime(chosen, QTime(0, 0)));
+    date->setAsDateTime(QDateTime(*chosen, QTime(0, 0)));
 }
 
 void TkvCRM003::OpenFileHistory()
@@ -424,6 +397,36 @@ void TkvCRM003::DataChanged()
     const bool high = m_activities->Active() && !m_activities->IsEmpty()
         && m_activities->Estado->AsInteger() == kActividadPendiente && m_activities->Prioridad->AsInteger() == 2;
     ShowMessageBar(high ? QStringLiteral("ALTA ") : QString());
+}
+
+void WithActivityCard(const std::function<void(TkvCRM003 &card)> &step)
+{
+    TfwModuleForm *form = CreateModule(QStringLiteral("TkvCRM003"));
+    try {
+        if (auto *card = qobject_cast<TkvCRM003 *>(form))
+            step(*card);
+    } catch (...) {
+        form->Free();
+        throw;
+    }
+    form->Free();
+}
+
+std::optional<QDate> PickCRMDate(const QDate &initial)
+{
+    // By class name: the calendar opens this card too.
+    TfwModuleForm *form = CreateModule(QStringLiteral("TkvCRM021"));
+    QDate chosen;
+    try {
+        QMetaObject::invokeMethod(form, "SetCalendarDate", Q_ARG(QDate, initial));
+        if (form->ShowModuleModal() == mrOk)
+            QMetaObject::invokeMethod(form, "SelectedDate", Q_RETURN_ARG(QDate, chosen));
+    } catch (...) {
+        form->Free();
+        throw;
+    }
+    form->Free();
+    return chosen.isValid() ? std::optional<QDate>(chosen) : std::nullopt;
 }
 
 } // namespace talvo

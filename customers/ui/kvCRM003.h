@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <functional>
+#include <optional>
 
 #include "customers/CRMActivityCard.h"
 #include "framework/forms/ui/fwMFData.h"
@@ -62,5 +65,12 @@ private:
     TCRMActivityCard *m_rules = nullptr;
     bool m_newActivityMode = false;
 };
+
+// The activity card made by class name for `step` (the card's own lists,
+// calendar and searches open it so), freed on every exit.
+void WithActivityCard(const std::function<void(TkvCRM003 &card)> &step);
+// The planning calendar shown modally as a date picker, on `initial`; the
+// day chosen, none when it was closed otherwise.
+std::optional<QDate> PickCRMDate(const QDate &initial);
 
 } // namespace talvo

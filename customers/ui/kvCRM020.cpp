@@ -10,7 +10,6 @@
 #include "customers/CRMPlanning.h"
 #include "customers/dmCRM.h"
 #include "customers/ui/kvCRM003.h"
-#include "customers/ui/kvCRM021.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwExceptions.h"
@@ -40,19 +39,6 @@ TfwDateTimeField *dueDateField(TdcLDGTemporal *p)
 TfwIntegerField *refreshField(TdcLDGTemporal *p)
 {
     return p->Entero[11];
-}
-
-// Runs the activity card made by class name and frees it in every case.
-template<class Step> void crm020WithCard(Step step)
-{
-    TfwModuleForm *card = CreateModule(QStringLiteral("TkvCRM003"));
-    try {
-        step(card);
-    } catch (...) {
-        card->Free();
-        throw;
-    }
-    card->Free();
 }
 
 } // namespace
@@ -191,21 +177,8 @@ void TkvCRM020::PrintPending()
 
 void TkvCRM020::ChooseDueDate()
 {
-    TfwModuleForm *form = CreateModule(QStringLiteral("TkvCRM021"));
-    QDate chosen;
-    try {
-        auto *calendar = qobject_cast<TkvCRM021 *>(form);
-        if (calendar)
-            calendar->SetCalendarDate(dueDateField(m_parameters)->AsDateTime().date());
-        if (form->ShowModuleModal() == mrOk && calendar)
-            chosen = calendar->SelectedDate();
-    } catch (...) {
-        form->Free();
-        throw;
-    }
-    form->Free();
-    if (chosen.isValid())
-        dueDateField(m_parameters)->setAsDateTime(QDateTime(chosen, QTime(0, 0)));
+    if (const std::optional<QDate> chosen = PickCRMDate(dueDateField(m_parameters)->AsDateTime().date()))
+        dueDateField(m_parameters)->setAsDateTime(QDateTime(*chosen, QTime(0, 0)));
 }
 
 void TkvCRM020::RelocateLists()
@@ -325,13 +298,12 @@ void TkvCRM020List::OpenActivity(bool isNew)
         counter->setAsInteger(counter->AsInteger() + 1);
     };
     try {
-        crm020WithCard([isNew, &salesman, &key](TfwModuleForm *form) {
+        WithActivityCard([isNew, &salesman, &key](TkvCRM003 &card) {
             if (isNew) {
-                if (auto *card = qobject_cast<TkvCRM003 *>(form))
-                    card->NewActivity({.vendedor = salesman});
+                card.NewActivity({.vendedor = salesman});
             } else {
-                form->Link()->KeyValue = key;
-                form->ShowModuleModal();
+                card.Link()->KeyValue = key;
+                card.ShowModuleModal();
             }
         });
     } catch (...) {

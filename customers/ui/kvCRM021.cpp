@@ -32,19 +32,6 @@ namespace {
 
 const QString kActivitiesTable = QStringLiteral("CRMActividades");
 
-// Runs a card made by class name and frees it in every case.
-template<class Step> void crm021WithCard(const QString &className, Step step)
-{
-    TfwModuleForm *card = CreateModule(className);
-    try {
-        step(card);
-    } catch (...) {
-        card->Free();
-        throw;
-    }
-    card->Free();
-}
-
 } // namespace
 
 // ---- TkvCRM021
@@ -216,9 +203,8 @@ void TkvCRM021::OpenDayList(const QDate &date)
 
 void TkvCRM021::NewActivity()
 {
-    crm021WithCard(QStringLiteral("TkvCRM003"), [this](TfwModuleForm *form) {
-        if (auto *card = qobject_cast<TkvCRM003 *>(form))
-            card->NewActivity({.vendedor = m_salesman, .fechaInicio = QDateTime(SelectedDate(), QTime(0, 0))});
+    WithActivityCard([this](TkvCRM003 &card) {
+        card.NewActivity({.vendedor = m_salesman, .fechaInicio = QDateTime(SelectedDate(), QTime(0, 0))});
     });
     RefreshData();
 }
@@ -363,9 +349,9 @@ void TkvCRM021A::EditRecord()
     const int numero = currentNumber();
     if (numero == 0)
         return;
-    crm021WithCard(QStringLiteral("TkvCRM003"), [numero](TfwModuleForm *card) {
-        card->Link()->KeyValue = numero;
-        card->ShowModuleModal();
+    WithActivityCard([numero](TkvCRM003 &card) {
+        card.Link()->KeyValue = numero;
+        card.ShowModuleModal();
     });
     DoRefresh(QString::number(numero));
 }
@@ -373,9 +359,8 @@ void TkvCRM021A::EditRecord()
 void TkvCRM021A::InsertRecord()
 {
     int numero = 0;
-    crm021WithCard(QStringLiteral("TkvCRM003"), [this, &numero](TfwModuleForm *form) {
-        if (auto *card = qobject_cast<TkvCRM003 *>(form))
-            numero = card->NewActivity({.vendedor = m_salesman, .fechaInicio = QDateTime(m_day, QTime(0, 0))});
+    WithActivityCard([this, &numero](TkvCRM003 &card) {
+        numero = card.NewActivity({.vendedor = m_salesman, .fechaInicio = QDateTime(m_day, QTime(0, 0))});
     });
     ClearSearchText();
     m_settingTab = true;

@@ -29,8 +29,8 @@ public:
     explicit TkvCRM021(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
 
     // The day shown and chosen (date picker use).
-    void SetCalendarDate(const QDate &date);
-    QDate SelectedDate() const;
+    Q_INVOKABLE void SetCalendarDate(const QDate &date);
+    Q_INVOKABLE QDate SelectedDate() const;
     QString SalesmanFilter() const { return m_salesman; }
     QString RouteFilter() const { return m_route; }
     TqpBuscarActividadesDia *Days() const { return m_days; }
