@@ -62,12 +62,13 @@ QString CRMDayFilterText(const QDate &day)
 TCRMRowStyle CRMActivityRowStyle(
     int estado, int prioridad, const QDate &fechaInicio, const QDate &today, const TCRMRowStyleRules &rules)
 {
-    if (estado == kActividadFinalizada)
-        return {.color = rules.greyFinished ? planningColor(colors::clGray) : QColor(), .bold = false};
+    const bool finished = estado == kActividadFinalizada;
+    if (finished && rules.greyFinished)
+        return {.color = planningColor(colors::clGray), .bold = false};
     TCRMRowStyle style;
     if (prioridad == 2)
         style.color = planningColor(colors::clRed);
-    style.bold = rules.boldPastPending && estado == kActividadPendiente && fechaInicio.isValid() && fechaInicio < today;
+    style.bold = rules.boldPastPending && !finished && fechaInicio.isValid() && fechaInicio < today;
     return style;
 }
 

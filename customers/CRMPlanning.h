@@ -38,8 +38,9 @@ TCRMDayCell CRMDayCell(
 QString CRMDayListCaption(const QDate &day, const QString &salesman);
 QString CRMDayFilterText(const QDate &day);
 
-// How an activity row is drawn: grey when finished, red when pending with
-// high priority, bold when pending from before today (where asked for).
+// How an activity row is drawn: grey when finished (where asked for), else
+// red with high priority; bold when pending from before today (where asked
+// for).
 struct TCRMRowStyle {
     QColor color = {}; // invalid: the grid's own
     bool bold = false;

@@ -316,8 +316,8 @@ void TkvCRM020List::OpenActivity(bool isNew)
 void TkvCRM020List::drawCell(TfwCustomDBGrid &grid, QPainter &painter, const QRect &rect, TColumn *column)
 {
     if (m_activities->Active() && !m_activities->IsEmpty()) {
-        const TCRMRowStyle style = CRMActivityRowStyle(kActividadPendiente, m_activities->Prioridad->AsInteger(),
-            QDate(), QDate(), {.greyFinished = false, .boldPastPending = false});
+        const TCRMRowStyle style = CRMActivityRowStyle(m_activities->Estado->AsInteger(),
+            m_activities->Prioridad->AsInteger(), QDate(), QDate(), {.greyFinished = false, .boldPastPending = false});
         if (style.color.isValid())
             painter.setPen(style.color);
     }

@@ -455,3 +455,31 @@ TEST(CRMSalesmanRule, ARestrictedUserSeesOnlyTheOwnSalesman)
     rights.crmUser.clear();
     EXPECT_FALSE(CRMSalesmanRule(rights).restricted) << "a user without salesman code";
 }
+
+TEST(CRMActivityRowStyle, GreyFinishedRedHighPriorityBoldPastPending)
+{
+    const QDate today(2026, 3, 17);
+    const QColor grey(0x80, 0x80, 0x80);
+    const QColor red(0xFF, 0, 0);
+    const TCRMRowStyleRules list {.greyFinished = true, .boldPastPending = true};
+    const TCRMRowStyleRules workList {.greyFinished = false, .boldPastPending = false};
+    const struct {
+        int estado, prioridad, daysAgo;
+        TCRMRowStyleRules rules;
+        QColor color;
+        bool bold;
+    } cases[] = {
+        {kActividadPendiente, 2, 7, list, red, true},
+        {kActividadFinalizada, 2, 7, list, grey, false},
+        {kActividadPendiente, 1, 7, list, QColor(), true},
+        {kActividadPendiente, 1, 0, list, QColor(), false},
+        {kActividadPendiente, 2, 0, workList, red, false},
+        {kActividadFinalizada, 2, 7, workList, red, false},
+    };
+    for (const auto &c : cases) {
+        const TCRMRowStyle style
+            = CRMActivityRowStyle(c.estado, c.prioridad, today.addDays(-c.daysAgo), today, c.rules);
+        EXPECT_EQ(style.color, c.color) << c.estado << c.prioridad << c.daysAgo;
+        EXPECT_EQ(style.bold, c.bold) << c.estado << c.prioridad << c.daysAgo;
+    }
+}
