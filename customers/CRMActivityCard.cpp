@@ -14,6 +14,7 @@
 #include "framework/util/fwUtilsDates.h"
 #include "masterdata/dmClientes.h"
 #include "masterdata/dmProyectos.h"
+#include "masterdata/qmProductos.h"
 
 namespace talvo {
 
@@ -92,6 +93,11 @@ QString CRMPastDateWarningText()
     return QStringLiteral("ATENCION: Fecha Actividad ya pasada");
 }
 
+QString CRMProspectQuestionText()
+{
+    return QStringLiteral("¿Actualizar los datos del cliente, para esta actividad?");
+}
+
 TCRMLinkedDocument CRMLinkedDocument(int vinculoTipo, const QString &documento)
 {
     // Quotes, orders and work orders are keyed by their kind and number.
@@ -130,6 +136,8 @@ TCRMActivityCard::TCRMActivityCard(QObject *owner, TdcCRMActividades *activities
     m_results = TfwDataComponent::Create<TdcCRMTiposActividadResultados>(
         this, QStringLiteral("CRMTiposActividadResultados"), connection);
     m_projects = TfwDataComponent::Create<TdcProyectos>(this, QStringLiteral("Proyectos"), connection);
+    m_contacts = TfwDataComponent::Create<TdcClientesContactos>(this, QStringLiteral("ClientesContactos"), connection);
+    m_product = new TkvGetNombreProducto(this, connection);
 }
 
 TCRMActivityCard::~TCRMActivityCard() = default;
@@ -143,6 +151,10 @@ void TCRMActivityCard::Attach()
 {
     hookFields();
     hookEvents();
+    // The customer is shown, never changed here.
+    using E = dataset::DataSetEvent;
+    for (const E event : {E::BeforeEdit, E::BeforeInsert, E::BeforeDelete})
+        m_customers->DataSet()->setEvent(event, [](dataset::DataSet &) { Abort(); });
 }
 
 void TCRMActivityCard::hookFields()
@@ -160,6 +172,11 @@ void TCRMActivityCard::hookFields()
     a->Proyecto->OnValidate = [this](dataset::Field &) { projectValidate(); };
     a->Proyecto->OnChange = [this](dataset::Field &) { projectChanged(); };
     a->ContactoEMail->OnValidate = [this](dataset::Field &) { emailValidate(); };
+    a->Expediente->OnValidate = [this](dataset::Field &) { fileValidate(); };
+    a->Expediente->OnChange = [this](dataset::Field &) { fileChanged(); };
+    a->ExpedienteMatricula->OnValidate = [this](dataset::Field &) { registrationValidate(); };
+    a->Producto->OnValidate = [this](dataset::Field &) { productValidate(); };
+    a->Producto->OnChange = [this](dataset::Field &) { productChanged(); };
 }
 
 void TCRMActivityCard::hookEvents()
@@ -328,6 +345,166 @@ void TCRMActivityCard::emailValidate()
     const QString address = m_activities->ContactoEMail->AsString();
     if (!address.trimmed().isEmpty() && !IsValidEMail(address))
         ShowWarning(QStringLiteral("eMail incorrecto") + QStringLiteral(": ") + address);
+}
+
+void TCRMActivityCard::fileValidate()
+{
+    const std::shared_ptr<ICRMWorkOrderFiles> files = CRMWorkOrderFiles();
+    if (!files)
+        return;
+    const QString id = m_activities->Expediente->AsString();
+    if (id.trimmed().isEmpty()) {
+        m_file.reset();
+        return;
+    }
+    std::optional<TCRMWorkOrderFile> file = files->Find(id);
+    if (!file)
+        throw EfwDCRecordNotFound::forKey({id}, files->TableCaption());
+    if (!files->Check(*file))
+        Abort();
+    m_file = std::move(file);
+}
+
+void TCRMActivityCard::fileChanged()
+{
+    if (!CRMWorkOrderFiles() || !m_file || blank(m_activities->Expediente))
+        return;
+    TdcCRMActividades *a = m_activities;
+    const TCRMWorkOrderFile &f = *m_file;
+    a->ExpedienteDescripcion->setAsString(f.descripcion);
+    {
+        const FlagOn copying(m_fileCopy);
+        a->ExpedienteMatricula->setAsString(f.matricula);
+    }
+    a->TipoExpediente->setAsString(f.tipo);
+    a->ExpedienteMarca->setAsString(f.marca);
+    a->ExpedienteCodigoModelo->setAsString(f.codigoModelo);
+    a->ExpedienteModelo->setAsString(f.modelo);
+    a->ExpedienteVersion->setAsString(f.version);
+    a->ExpedienteColor->setAsString(f.color);
+    a->Precio->setAsCurrency(f.precioVenta);
+}
+
+void TCRMActivityCard::registrationValidate()
+{
+    const std::shared_ptr<ICRMWorkOrderFiles> files = CRMWorkOrderFiles();
+    if (!files || m_fileCopy)
+        return;
+    TdcCRMActividades *a = m_activities;
+    if (!blank(a->Expediente))
+        RaiseStop(
+            QStringLiteral("No es posible modificar el campo \"%1\" desde aqui.").arg(files->RegistrationLabel()));
+    const QString matricula = a->ExpedienteMatricula->AsString();
+    if (matricula.trimmed().isEmpty())
+        return;
+    if (const std::optional<TCRMWorkOrderFile> file = files->FindByRegistration(matricula))
+        a->Expediente->setAsString(file->id);
+    else
+        ShowWarning(EfwDCRecordNotFound::forKey({matricula}, files->TableCaption()).message());
+}
+
+void TCRMActivityCard::productValidate()
+{
+    m_product->Execute(m_activities->Producto->AsString());
+}
+
+void TCRMActivityCard::productChanged()
+{
+    const TkvGetNombreProducto *p = m_product;
+    const QString text = p->Nombre + QLatin1Char(' ') + p->Atributo1 + QLatin1Char(' ') + p->Atributo2 + p->Atributo3
+        + QLatin1Char(' ') + p->Atributo4;
+    m_activities->DescripcionProducto->setAsString(text.trimmed());
+}
+
+bool TCRMActivityCard::TakeContact(const QVariant &contactKey)
+{
+    const QVariantList key = contactKey.toList();
+    if (key.size() != 2 || !m_contacts->SelectByPK(contactKey))
+        return false;
+    TdcCRMActividades *a = m_activities;
+    const TdcClientesContactos *c = m_contacts;
+    if (!editing(*a))
+        a->Edit();
+    a->ClienteContacto->setAsInteger(c->Contador->AsInteger());
+    const auto take = [](dataset::Field *to, const dataset::Field *from) {
+        if (!blank(from))
+            to->setAsString(from->AsString());
+    };
+    take(a->ContactoNombre, c->Nombre);
+    take(a->ContactoDepartamento, c->Departamento);
+    // An address or a town comes with the fields that belong to it.
+    if (!blank(c->Direccion1)) {
+        a->ClienteDirec1->setAsString(c->Direccion1->AsString());
+        a->ClienteDirec2->setAsString(c->Direccion2->AsString());
+    }
+    if (!blank(c->Poblacion)) {
+        a->ClientePoblacion->setAsString(c->Poblacion->AsString());
+        a->ClienteCPostal->setAsString(c->CPostal->AsString());
+        a->ClienteEstado->setAsString(c->Estado->AsString());
+        a->ClientePais->setAsString(c->Pais->AsString());
+    }
+    take(a->ContactoTelefono1, c->Telefono1);
+    take(a->ContactoTelefono2, c->Telefono2);
+    take(a->ContactoFax, c->Fax);
+    take(a->ContactoEMail, c->EMail);
+    return true;
+}
+
+bool TCRMActivityCard::HasCustomer() const
+{
+    return m_activities->Active() && !m_activities->IsEmpty() && m_activities->Cliente->AsInteger() != 0;
+}
+
+QList<std::pair<QString, QVariant>> TCRMActivityCard::ProspectValues() const
+{
+    QList<std::pair<QString, QVariant>> values;
+    const TdcCRMActividades *a = m_activities;
+    if (HasCustomer() || !a->Active() || a->IsEmpty())
+        return values;
+    const std::pair<const char *, const dataset::Field *> copies[] = {
+        {"Nombre", a->ClienteNombre},
+        {"NombreFiscal", a->ClienteNombreFiscal},
+        {"Responsable", a->ContactoNombre},
+        {"NIF", a->ClienteNIF},
+        {"DirFiscal1", a->ClienteDirec1},
+        {"DirFiscal2", a->ClienteDirec2},
+        {"Poblacion", a->ClientePoblacion},
+        {"CPostal", a->ClienteCPostal},
+        {"Estado", a->ClienteEstado},
+        {"Pais", a->ClientePais},
+        {"Telefono1", a->ContactoTelefono1},
+        {"Telefono2", a->ContactoTelefono2},
+        {"Telefono3", a->ContactoTelefono3},
+        {"Fax", a->ContactoFax},
+        {"EMail1", a->ContactoEMail},
+    };
+    for (const auto &[name, from] : copies)
+        values.append({QString::fromLatin1(name), from->Value()});
+    return values;
+}
+
+bool TCRMActivityCard::OffersProspect(int code) const
+{
+    return code != 0 && m_activities->Active() && !m_activities->IsEmpty() && !HasCustomer();
+}
+
+void TCRMActivityCard::TakeCustomer(int code)
+{
+    if (!editing(*m_activities))
+        m_activities->Edit();
+    m_activities->Cliente->setAsInteger(code);
+}
+
+TCRMActivityCard::TWorkOrderHistoryFilters TCRMActivityCard::WorkOrderHistoryFilters() const
+{
+    const TdcCRMActividades *a = m_activities;
+    if (!a->Active() || a->IsEmpty())
+        return {};
+    if (!blank(a->Expediente))
+        return {.id = a->Expediente->AsString()};
+    if (!blank(a->ExpedienteMatricula))
+        return {.matricula = a->ExpedienteMatricula->AsString()};
+    return {};
 }
 
 void TCRMActivityCard::checkBeforePost()

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <optional>
+#include <utility>
+
+#include "customers/CRMWorkOrderFiles.h"
 
 // The activity card without its screen: a new activity's defaults, the
 // copies into the activity when its customer, type, result, next type,
@@ -13,11 +18,13 @@
 namespace talvo {
 
 class TdcClientes;
+class TdcClientesContactos;
 class TdcCRMActividades;
 class TdcCRMTiposActividad;
 class TdcCRMTiposActividadResultados;
 class TdcProyectos;
 class TfwConnection;
+class TkvGetNombreProducto;
 
 // What the card's rules read of the session, fixed when the card opens.
 struct TCRMActivityContext {
@@ -34,6 +41,30 @@ QDate CRMNextWorkingDay(const QDate &today, int days);
 QString CRMFinishedNoRightText();
 QString CRMFinishedConfirmText();
 QString CRMPastDateWarningText();
+QString CRMProspectQuestionText();
+
+// What a caller knows of a new activity (empty or 0: not given).
+struct TCRMNewActivity {
+    QString vendedor = {};
+    int cliente = 0;
+    QDateTime fechaInicio = {};
+    int vinculoTipo = 0;
+    QString vinculoDocumento = {};
+    QString proyecto = {};
+    QString expediente = {};
+    QString clienteNombre = {};
+    QString contactoNombre = {};
+    QString clienteNIF = {};
+    QString clienteDirec1 = {};
+    QString clienteDirec2 = {};
+    QString clientePoblacion = {};
+    QString clienteCPostal = {};
+    QString clienteEstado = {};
+    QString clientePais = {};
+    QString contactoTelefono1 = {};
+    QString clienteRuta = {};
+    QString clienteDirEnvio = {};
+};
 
 // The card a linked document opens in and the key it is given; no class
 // for a kind without one.
@@ -67,6 +98,31 @@ public:
     // nothing without a document.
     void OpenLinkedDocument();
 
+    // The contact (Cliente, Contador) picked for the activity: false when
+    // it does not exist; else the activity is put in edit and takes the
+    // contact's number and whatever of its name, department, address,
+    // phones and e-mail is filled in.
+    bool TakeContact(const QVariant &contactKey);
+
+    // Whether the activity has a customer (a code other than 0).
+    bool HasCustomer() const;
+    // What a new prospect takes from an activity without customer: the
+    // prospect's column and the value (nothing when it has one).
+    QList<std::pair<QString, QVariant>> ProspectValues() const;
+    // After the prospect card closed with `code`: whether the user is to be
+    // asked to take it as the activity's customer.
+    bool OffersProspect(int code) const;
+    // Puts the activity in edit with that customer (which copies its data).
+    void TakeCustomer(int code);
+
+    // The history report's filters on the work-order files: the file's key
+    // when set, else its registration number, else none.
+    struct TWorkOrderHistoryFilters {
+        QString id = {};
+        QString matricula = {};
+    };
+    TWorkOrderHistoryFilters WorkOrderHistoryFilters() const;
+
     TdcCRMActividades *Activities() const { return m_activities; }
     TdcCRMActividades *FollowUps() const { return m_followUps; }
     TdcClientes *Customers() const { return m_customers; }
@@ -92,6 +148,11 @@ private:
     void projectValidate();
     void projectChanged();
     void emailValidate();
+    void fileValidate();
+    void fileChanged();
+    void registrationValidate();
+    void productValidate();
+    void productChanged();
     void checkBeforePost();
     void guardFinished();
     bool followUpDue() const;
@@ -104,8 +165,12 @@ private:
     TdcCRMTiposActividad *m_types = nullptr;
     TdcCRMTiposActividadResultados *m_results = nullptr;
     TdcProyectos *m_projects = nullptr;
+    TdcClientesContactos *m_contacts = nullptr;
+    TkvGetNombreProducto *m_product = nullptr;
+    std::optional<TCRMWorkOrderFile> m_file;
     TCRMActivityContext m_context;
     bool m_internalUpdate = false;
+    bool m_fileCopy = false;
     bool m_saving = false;
 };
 

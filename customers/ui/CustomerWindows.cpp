@@ -1,6 +1,10 @@
 #include "customers/ui/CustomerWindows.h"
 
+#include "customers/ui/kvCRM002.h"
 #include "customers/ui/kvCRM003.h"
+#include "customers/ui/kvCRM004.h"
+#include "customers/ui/kvCRM020.h"
+#include "customers/ui/kvCRM021.h"
 #include "customers/ui/kvCRM070.h"
 #include "customers/ui/kvPY010.h"
 #include "customers/ui/kvVE002.h"
@@ -74,6 +78,13 @@ void RegisterCustomerWindows()
     // CRM: the activity card and the code tables; a type's results are
     // opened from the types.
     RegisterModuleClass<TkvCRM003>(QStringLiteral("TkvCRM003"), menu("CRM003"));
+    RegisterCRMActivityLists();
+    RegisterModuleClass<TkvCRM004>(QStringLiteral("TkvCRM004"), menu("CRM004"));
+    RegisterModuleClass<TkvCRM010>(QStringLiteral("TkvCRM010"), menu("CRM010"));
+    RegisterModuleClass<TkvCRM020>(QStringLiteral("TkvCRM020"), menu("CRM020"));
+    RegisterModuleClass<TkvCRM020A>(QStringLiteral("TkvCRM020A"), menu("CRM020"));
+    RegisterModuleClass<TkvCRM020F>(QStringLiteral("TkvCRM020F"), menu("CRM020"));
+    RegisterModuleClass<TkvCRM021>(QStringLiteral("TkvCRM021"), menu("CRM021"));
     RegisterModuleClass<TkvCRM070>(QStringLiteral("TkvCRM070"), menu("CRM070"));
     RegisterModuleClass<TkvCRM071>(QStringLiteral("TkvCRM071"), menu("CRM070"));
     RegisterModuleClass<TkvCRM072>(QStringLiteral("TkvCRM072"), menu("CRM072"));

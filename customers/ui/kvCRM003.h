@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <functional>
+#include <optional>
 
+#include "customers/CRMActivityCard.h"
 #include "framework/forms/ui/fwMFData.h"
 
 // The activity card "CRM - Actividad" (TkvCRM003): one activity entered,
@@ -12,29 +16,9 @@ namespace talvo {
 class TCRMActivityCard;
 class TdcCRMActividades;
 class TfwConnection;
-
-// What a caller knows of a new activity (empty or 0: not given).
-struct TCRMNewActivity {
-    QString vendedor = {};
-    int cliente = 0;
-    QDateTime fechaInicio = {};
-    int vinculoTipo = 0;
-    QString vinculoDocumento = {};
-    QString proyecto = {};
-    QString expediente = {};
-    QString clienteNombre = {};
-    QString contactoNombre = {};
-    QString clienteNIF = {};
-    QString clienteDirec1 = {};
-    QString clienteDirec2 = {};
-    QString clientePoblacion = {};
-    QString clienteCPostal = {};
-    QString clienteEstado = {};
-    QString clientePais = {};
-    QString contactoTelefono1 = {};
-    QString clienteRuta = {};
-    QString clienteDirEnvio = {};
-};
+namespace dataset {
+class Field;
+} // namespace dataset
 
 class TkvCRM003 : public TfwMFData {
     Q_OBJECT
@@ -52,6 +36,15 @@ public:
     TCRMActivityCard *Rules() const { return m_rules; }
     QString BuildDefaultLayout() const override;
 
+    // Commands of the card.
+    void NewProspect();
+    void PickContact();
+    void OpenFileHistory();
+    // The planning calendar as date picker for `date`.
+    void PickDate(dataset::Field *date);
+    void OpenChainedActivity(const dataset::Field *number);
+    void Find() override;
+
 protected:
     void mfOnCreate() override;
     void LoadData() override;
@@ -61,12 +54,23 @@ protected:
     void DataChanged() override;
 
 private:
+    void buildMenus();
+    void hookFields();
     void openWithCustomer(const QString &className);
+    void openCustomerReport(const QString &className);
+    void openWithCustomerMaster(const QString &className, bool modal);
 
     TfwConnection *m_connection = nullptr;
     TdcCRMActividades *m_activities = nullptr;
     TCRMActivityCard *m_rules = nullptr;
     bool m_newActivityMode = false;
 };
+
+// The activity card made by class name for `step` (the card's own lists,
+// calendar and searches open it so), freed on every exit.
+void WithActivityCard(const std::function<void(TkvCRM003 &card)> &step);
+// The planning calendar shown modally as a date picker, on `initial`; the
+// day chosen, none when it was closed otherwise.
+std::optional<QDate> PickCRMDate(const QDate &initial);
 
 } // namespace talvo

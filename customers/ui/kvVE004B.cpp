@@ -4,6 +4,7 @@
 #include "customers/ui/CustomerSubForm.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwQuery.h"
+#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModules.h"
 #include "masterdata/dmClientes.h"
 #include "platform/dataset/core/DataSet.h"

@@ -5,6 +5,7 @@
 #include "framework/data/fwQuery.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/data/fwBookmarkList.h"
+#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModules.h"
 #include "masterdata/dmClientes.h"
 

@@ -5,10 +5,12 @@
 #include <QSet>
 #include <QThread>
 
+#include "customers/CRMPlanning.h"
 #include "customers/qmCRM.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
+#include "shell/core/SessionState.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/QueryRows.h"
 
@@ -408,3 +410,76 @@ TEST_F(CRMActivitiesTest, InstalledCheckIsTheShellsHook)
 }
 
 } // namespace
+
+TEST_F(CRMActivitiesTest, DayCellCountsTheRoutesActivitiesAndColoursThePast)
+{
+    add({.tipo = QStringLiteral("OFERTAR")});
+    add({.tipo = QStringLiteral("VENDER")});
+    s_db->exec(QStringLiteral("UPDATE CRMActividades SET ClienteRuta = 'R1' WHERE Tipo = 'OFERTAR'"));
+    TqpBuscarActividadesDia days(nullptr, m_conn.get());
+    EXPECT_EQ(CRMDayCell(days, QStringLiteral("V1"), QStringLiteral("R1"), kToday, kToday).pending,
+        QStringLiteral("1: OFERTAR"));
+    days.Reset();
+    const TCRMDayCell all = CRMDayCell(days, QString(), QString(), kToday, kToday);
+    EXPECT_EQ(all.pending, QStringLiteral("1: OFERTAR\r\n1: VENDER"));
+    EXPECT_EQ(all.background, QColor(255, 255, 128));
+    EXPECT_EQ(all.dayNumber, QColor(0, 0, 128));
+    const TCRMDayCell past = CRMDayCell(days, QString(), QString(), kToday.addDays(-1), kToday);
+    EXPECT_EQ(past.background, QColor(225, 225, 240));
+    EXPECT_FALSE(past.dayNumber.isValid());
+    EXPECT_FALSE(CRMDayCell(days, QString(), QString(), kToday.addDays(1), kToday).background.isValid());
+}
+
+TEST(CRMSalesmanRule, ARestrictedUserSeesOnlyTheOwnSalesman)
+{
+    const struct {
+        bool restricted;
+        const char *typed;
+        bool refused;
+    } cases[] = {{true, "V1", false}, {true, "v1", false}, {true, "V2", true}, {true, "", true}, {false, "V2", false}};
+    for (const auto &c : cases) {
+        const TCRMSalesmanRule rule {.restricted = c.restricted, .salesman = QStringLiteral("V1")};
+        try {
+            CheckCRMSalesman(rule, QString::fromLatin1(c.typed));
+            EXPECT_FALSE(c.refused) << c.typed;
+        } catch (const EStop &e) {
+            EXPECT_TRUE(c.refused) << c.typed;
+            EXPECT_EQ(e.message(), QStringLiteral("Solo puede ver las actividades del vendedor: V1"));
+        }
+    }
+    UserSessionRights rights;
+    rights.crmUser = QStringLiteral("V1");
+    EXPECT_FALSE(CRMSalesmanRule(rights).restricted) << "without the user parameter";
+    rights.crmActivities = true;
+    EXPECT_TRUE(CRMSalesmanRule(rights).restricted);
+    rights.crmUser.clear();
+    EXPECT_FALSE(CRMSalesmanRule(rights).restricted) << "a user without salesman code";
+}
+
+TEST(CRMActivityRowStyle, GreyFinishedRedHighPriorityBoldPastPending)
+{
+    const QDate today(2026, 3, 17);
+    const QColor grey(0x80, 0x80, 0x80);
+    const QColor red(0xFF, 0, 0);
+    const TCRMRowStyleRules list {.greyFinished = true, .boldPastPending = true};
+    const TCRMRowStyleRules workList {.greyFinished = false, .boldPastPending = false};
+    const struct {
+        int estado, prioridad, daysAgo;
+        TCRMRowStyleRules rules;
+        QColor color;
+        bool bold;
+    } cases[] = {
+        {kActividadPendiente, 2, 7, list, red, true},
+        {kActividadFinalizada, 2, 7, list, grey, false},
+        {kActividadPendiente, 1, 7, list, QColor(), true},
+        {kActividadPendiente, 1, 0, list, QColor(), false},
+        {kActividadPendiente, 2, 0, workList, red, false},
+        {kActividadFinalizada, 2, 7, workList, red, false},
+    };
+    for (const auto &c : cases) {
+        const TCRMRowStyle style
+            = CRMActivityRowStyle(c.estado, c.prioridad, today.addDays(-c.daysAgo), today, c.rules);
+        EXPECT_EQ(style.color, c.color) << c.estado << c.prioridad << c.daysAgo;
+        EXPECT_EQ(style.bold, c.bold) << c.estado << c.prioridad << c.daysAgo;
+    }
+}

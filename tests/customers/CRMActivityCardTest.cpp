@@ -378,3 +378,167 @@ TEST_F(CRMActivityCardTest, LinkedDocumentOpensItsCardWithItsKey)
 }
 
 } // namespace
+
+namespace {
+
+// The work-order area's files as the card sees them, with what it was asked.
+class RecordingWorkOrderFiles final : public ICRMWorkOrderFiles {
+public:
+    std::optional<TCRMWorkOrderFile> Find(const QString &id) override
+    {
+        found << id;
+        for (const TCRMWorkOrderFile &f : files)
+            if (f.id == id)
+                return f;
+        return std::nullopt;
+    }
+    std::optional<TCRMWorkOrderFile> FindByRegistration(const QString &matricula) override
+    {
+        for (const TCRMWorkOrderFile &f : files)
+            if (f.matricula == matricula)
+                return f;
+        return std::nullopt;
+    }
+    bool Check(const TCRMWorkOrderFile &file) override
+    {
+        checked << file.id;
+        return !refused.contains(file.id);
+    }
+    QString TableCaption() const override { return QStringLiteral("Expedientes"); }
+    QString RegistrationLabel() const override { return QStringLiteral("Nº Matrícula"); }
+
+    QList<TCRMWorkOrderFile> files;
+    QStringList refused;
+    QStringList found;
+    QStringList checked;
+};
+
+} // namespace
+
+TEST_F(CRMActivityCardTest, PickedContactGivesOnlyWhatItHas)
+{
+    s_db->exec(QStringLiteral(
+        "INSERT INTO ClientesContactos (Empresa, Cliente, Contador, Nombre, Departamento, Direccion1, Direccion2, "
+        "Poblacion, CPostal, Estado, Pais, Telefono1, EMail) VALUES "
+        "(1, 5, 1, 'Luis', 'Compras', 'Calle Mayor 1', 'Bajo', 'Alcañiz', '44600', 'Teruel', 'ES', '978111222', "
+        "'luis@example.com'), "
+        "(1, 5, 2, 'Marta', NULL, NULL, 'Sin calle', NULL, '00000', NULL, NULL, NULL, NULL)"));
+    TCRMActivityCard *c = card();
+    fillNew();
+    activities->Cliente->setAsInteger(5);
+    activities->ClienteDirec1->setAsString(QStringLiteral("Calle del Cliente"));
+    activities->ContactoTelefono1->setAsString(QStringLiteral("600000000"));
+    activities->Post();
+
+    const struct {
+        int contador;
+        const char *name, *department, *direc1, *direc2, *town, *postal, *phone;
+    } cases[] = {
+        {1, "Luis", "Compras", "Calle Mayor 1", "Bajo", "Alcañiz", "44600", "978111222"},
+        // No address and no town: the activity keeps the customer's.
+        {2, "Marta", "Compras", "Calle Mayor 1", "Bajo", "Alcañiz", "44600", "978111222"},
+    };
+    for (const auto &k : cases) {
+        ASSERT_TRUE(c->TakeContact(QVariantList {5, k.contador})) << k.contador;
+        EXPECT_EQ(activities->State(), dataset::DataSetState::Edit);
+        EXPECT_EQ(activities->ClienteContacto->AsInteger(), k.contador);
+        EXPECT_EQ(activities->ContactoNombre->AsString(), QString::fromUtf8(k.name));
+        EXPECT_EQ(activities->ContactoDepartamento->AsString(), QString::fromUtf8(k.department));
+        EXPECT_EQ(activities->ClienteDirec1->AsString(), QString::fromUtf8(k.direc1));
+        EXPECT_EQ(activities->ClienteDirec2->AsString(), QString::fromUtf8(k.direc2));
+        EXPECT_EQ(activities->ClientePoblacion->AsString(), QString::fromUtf8(k.town));
+        EXPECT_EQ(activities->ClienteCPostal->AsString(), QString::fromUtf8(k.postal));
+        EXPECT_EQ(activities->ContactoTelefono1->AsString(), QString::fromUtf8(k.phone));
+        activities->Post();
+    }
+    EXPECT_FALSE(c->TakeContact(QVariantList {5, 9})) << "no such contact";
+    EXPECT_EQ(activities->State(), dataset::DataSetState::Browse);
+}
+
+TEST_F(CRMActivityCardTest, ProspectIsOfferedOnlyForAnActivityWithoutCustomer)
+{
+    TCRMActivityCard *c = card();
+    fillNew();
+    activities->ContactoEMail->setAsString(QStringLiteral("ana@example.com"));
+    const QList<std::pair<QString, QVariant>> values = c->ProspectValues();
+    ASSERT_EQ(values.size(), 15);
+    EXPECT_EQ(values[0], (std::pair<QString, QVariant>(QStringLiteral("Nombre"), QStringLiteral("Prospecto"))));
+    EXPECT_EQ(values[10].first, QStringLiteral("Telefono1"));
+    EXPECT_EQ(values[10].second.toString(), QStringLiteral("600000000"));
+    EXPECT_EQ(values[14].first, QStringLiteral("EMail1"));
+    EXPECT_EQ(values[14].second.toString(), QStringLiteral("ana@example.com"));
+    EXPECT_TRUE(c->OffersProspect(-3));
+    EXPECT_FALSE(c->OffersProspect(0)) << "the prospect card saved nothing";
+    activities->Post();
+
+    c->TakeCustomer(5);
+    EXPECT_EQ(activities->ClienteNombre->AsString(), QStringLiteral("Ferreteria Lopez"));
+    EXPECT_TRUE(c->ProspectValues().isEmpty());
+    EXPECT_FALSE(c->OffersProspect(-3));
+    activities->Cancel();
+}
+
+TEST_F(CRMActivityCardTest, WorkOrderFileIsCheckedAndCopied)
+{
+    auto files = std::make_shared<RecordingWorkOrderFiles>();
+    files->files = {{.id = QStringLiteral("F1"),
+                        .descripcion = QStringLiteral("Tractor"),
+                        .matricula = QStringLiteral("1234ABC"),
+                        .marca = QStringLiteral("JD"),
+                        .modelo = QStringLiteral("6120"),
+                        .precioVenta = Currency::fromDouble(1500)},
+        {.id = QStringLiteral("F2"), .matricula = QStringLiteral("BLOQ")}};
+    files->refused = {QStringLiteral("F2")};
+    const std::shared_ptr<ICRMWorkOrderFiles> before = SetCRMWorkOrderFiles(files);
+    card();
+    fillNew();
+
+    activities->Expediente->setAsString(QStringLiteral("F1"));
+    EXPECT_EQ(activities->ExpedienteDescripcion->AsString(), QStringLiteral("Tractor"));
+    EXPECT_EQ(activities->ExpedienteMatricula->AsString(), QStringLiteral("1234ABC")) << "copied, not refused";
+    EXPECT_EQ(activities->ExpedienteMarca->AsString(), QStringLiteral("JD"));
+    EXPECT_EQ(activities->ExpedienteModelo->AsString(), QStringLiteral("6120"));
+    EXPECT_EQ(activities->Precio->AsCurrency(), Currency::fromDouble(1500));
+    EXPECT_EQ(files->checked, QStringList {QStringLiteral("F1")});
+
+    try {
+        activities->ExpedienteMatricula->setAsString(QStringLiteral("9999ZZZ"));
+        ADD_FAILURE() << "registration changed with a file set";
+    } catch (const EStop &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("No es posible modificar el campo \"Nº Matrícula\" desde aqui."));
+    }
+    try {
+        activities->Expediente->setAsString(QStringLiteral("F9"));
+        ADD_FAILURE() << "unknown file taken";
+    } catch (const MessageError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("La clave \"F9\" no existe en la tabla \"Expedientes\"."));
+    }
+    EXPECT_THROW(activities->Expediente->setAsString(QStringLiteral("F2")), EAbort) << "refused by its check";
+    EXPECT_EQ(activities->Expediente->AsString(), QStringLiteral("F1"));
+
+    // Without a file, a typed registration number finds its file.
+    activities->Expediente->setAsString(QString());
+    activities->ExpedienteMatricula->setAsString(QStringLiteral("1234ABC"));
+    EXPECT_EQ(activities->Expediente->AsString(), QStringLiteral("F1"));
+    activities->Expediente->setAsString(QString());
+    activities->ExpedienteMatricula->setAsString(QStringLiteral("NOHAY"));
+    EXPECT_EQ(activities->ExpedienteMatricula->AsString(), QStringLiteral("NOHAY")) << "the typed number stays";
+    ASSERT_FALSE(messages.messages.isEmpty());
+    EXPECT_EQ(
+        messages.messages.last().text, QStringLiteral("La clave \"NOHAY\" no existe en la tabla \"Expedientes\"."));
+    activities->Cancel();
+    SetCRMWorkOrderFiles(before);
+}
+
+TEST_F(CRMActivityCardTest, WithoutWorkOrderFilesTheFileIsPlainText)
+{
+    const std::shared_ptr<ICRMWorkOrderFiles> before = SetCRMWorkOrderFiles(nullptr);
+    card();
+    fillNew();
+    activities->Expediente->setAsString(QStringLiteral("F1"));
+    activities->ExpedienteMatricula->setAsString(QStringLiteral("1234ABC"));
+    EXPECT_EQ(activities->Expediente->AsString(), QStringLiteral("F1"));
+    EXPECT_TRUE(messages.messages.isEmpty());
+    activities->Cancel();
+    SetCRMWorkOrderFiles(before);
+}

@@ -18,6 +18,32 @@ void writeCRMTypeWithResult(TestDatabase &db, const QString &type, const QString
                 .arg(days));
 }
 
+int writeCRMActivity(TestDatabase &db, const FxCRMActivity &a)
+{
+    const auto text = [](const QString &v) { return v.isEmpty() ? QStringLiteral("NULL") : sql::quotedString(v); };
+    const QString finalizada = a.finalizada.isValid()
+        ? sql::quotedString(a.finalizada.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+        : QStringLiteral("NULL");
+    const QString sql
+        = QStringLiteral("INSERT INTO CRMActividades (Empresa, Estado, Prioridad, FechaInicio, HoraInicio, Vendedor, "
+                         "Tipo, Descripcion, Cliente, ClienteNombre, ContactoTelefono1, ClienteRuta, VinculoTipo, "
+                         "VinculoDocumento, Proyecto, Expediente, FechaFinalizada) VALUES (%1, %2, %3, %4, %5, %6, "
+                         "%7, %7, %8, %9, '600000000', %10, %11, %12, %13, %14, %15) RETURNING Numero")
+              .arg(a.company)
+              .arg(a.estado)
+              .arg(a.prioridad)
+              .arg(sql::quotedString(a.inicio.toString(QStringLiteral("yyyy-MM-dd"))))
+              .arg(a.horaInicio)
+              .arg(sql::quotedString(a.vendedor), sql::quotedString(a.tipo),
+                  a.cliente == 0 ? QStringLiteral("NULL") : QString::number(a.cliente),
+                  sql::quotedString(
+                      a.cliente == 0 ? QStringLiteral("Sin cliente") : QStringLiteral("Cliente %1").arg(a.cliente)),
+                  text(a.ruta))
+              .arg(a.vinculoTipo)
+              .arg(text(a.vinculoDocumento), text(a.proyecto), text(a.expediente), finalizada);
+    return testsupport::QueryRows(db.connection(), sql).value(0).toInt();
+}
+
 QStringList readCRMActivities(TestDatabase &db)
 {
     return testsupport::QueryRows(db.connection(),

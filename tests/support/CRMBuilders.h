@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -8,6 +10,26 @@
 namespace talvo::test {
 
 class TestDatabase;
+
+// One activity as the lists and the calendar read it.
+struct FxCRMActivity {
+    int company = 1;
+    QString vendedor = QStringLiteral("V1");
+    QString tipo = QStringLiteral("OFERTAR");
+    int estado = 0;
+    int prioridad = 1;
+    QDate inicio = QDate::currentDate();
+    int horaInicio = 1000;
+    int cliente = 0; // 0: none
+    QString ruta = {}; // ClienteRuta; empty: NULL
+    int vinculoTipo = 0;
+    QString vinculoDocumento = {};
+    QString proyecto = {};
+    QString expediente = {};
+    QDateTime finalizada = {}; // FechaFinalizada; invalid: NULL
+};
+// Writes it and answers its Numero.
+int writeCRMActivity(TestDatabase &db, const FxCRMActivity &activity);
 
 // An activity type with one result leading to `next` after `days`.
 void writeCRMTypeWithResult(

@@ -26,6 +26,7 @@ void TfwModuleCalendar::mfOnCreate()
     m_splitter = new QSplitter(Qt::Vertical, ClientArea());
     m_splitter->setObjectName(QStringLiteral("Splitter"));
     layout->addWidget(m_splitter);
+    m_splitter->installEventFilter(this);
 
     m_panOptions = new QWidget(m_splitter);
     m_panOptions->setObjectName(QStringLiteral("panOptions"));
@@ -132,6 +133,13 @@ void TfwModuleCalendar::MonthChanged()
 
 bool TfwModuleCalendar::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_splitter && event->type() == QEvent::Resize && m_pendingOptionsHeight > 0) {
+        const int height = m_splitter->height();
+        if (height > m_pendingOptionsHeight) {
+            m_splitter->setSizes({m_pendingOptionsHeight, height - m_pendingOptionsHeight});
+            m_pendingOptionsHeight = 0;
+        }
+    }
     if (watched == m_calendar) {
         if (event->type() == QEvent::MouseButtonDblClick) {
             DayChosen(m_calendar->CalendarDate());
@@ -162,7 +170,13 @@ void TfwModuleCalendar::LoadUserData()
     const int height = std::max(MinOptionsHeight, ReadInteger(QStringLiteral("PanOptionsHeight"), MinOptionsHeight));
     QList<int> sizes = m_splitter->sizes();
     const int total = sizes.value(0) + sizes.value(1);
-    m_splitter->setSizes({height, std::max(0, total - height)});
+    // Before the window is laid out the splitter has no height yet: sizing
+    // it then would leave the calendar none; the first resize sizes it.
+    if (total <= height) {
+        m_pendingOptionsHeight = height;
+        return;
+    }
+    m_splitter->setSizes({height, total - height});
 }
 
 void TfwModuleCalendar::SaveUserData()

@@ -62,6 +62,7 @@ private:
     QWidget *m_panOptions = nullptr;
     QSplitter *m_splitter = nullptr;
     QPainter *m_canvas = nullptr;
+    int m_pendingOptionsHeight = 0;
 };
 
 } // namespace talvo

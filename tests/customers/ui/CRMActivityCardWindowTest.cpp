@@ -1,11 +1,17 @@
 // The activity card offscreen: a new activity from a caller's context, the
 // card on an activity's number, the high-priority bar and the follow-up
 // made on save.
+#include <QApplication>
+#include <QTimer>
+
 #include "customers/CRMActivityCard.h"
 #include "customers/dmCRM.h"
 #include "customers/ui/kvCRM003.h"
 #include "customers/ui/kvCRM070.h"
+#include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwFields.h"
+#include "masterdata/dmClientes.h"
+#include "tests/support/DeferredSteps.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tests/customers/ui/CustomerWindowTest.h"
 #include "tests/support/CRMBuilders.h"
@@ -65,6 +71,91 @@ TEST_F(CRMActivityCardWindowTest, NewActivityFromAnOrderIsSavedWithItsLink)
     EXPECT_EQ(rows[1], QStringLiteral("0|SEGUIMIENTO|1|Cliente 1|2|77|%1|").arg(numero));
     EXPECT_EQ(again->GetMessageBarText().trimmed(), QString()) << "finished: no bar";
     again->Free();
+}
+
+// The prospect card as the card uses it: in its new-record mode it selects
+// nothing and holds the row the caller appends.
+class FxProspectCard final : public TfwMFData {
+public:
+    explicit FxProspectCard(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr)
+        : TfwMFData(owner, embedded, master)
+    {
+    }
+    TdcClientes *prospects = nullptr;
+
+protected:
+    void mfOnCreate() override
+    {
+        TfwMFData::mfOnCreate();
+        prospects = TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), SessionConnection);
+        DataSets()->Add(prospects->DataSet());
+        SetMainDataSet(prospects->DataSet());
+    }
+    void LoadData() override
+    {
+        if (!property("NewRecordMode").toBool())
+            prospects->SelectByPK(0);
+    }
+};
+
+TEST_F(CRMActivityCardWindowTest, NewProspectFromAnActivityWithoutCustomer)
+{
+    RegisterModuleClass<FxProspectCard>(QStringLiteral("TkvCRM001"));
+    auto *w = open<TkvCRM003>(QStringLiteral("TkvCRM003"));
+    TCRMNewActivity values;
+    values.vendedor = QStringLiteral("V1");
+    values.clienteNombre = QStringLiteral("Prospecto Nuevo");
+    values.contactoTelefono1 = QStringLiteral("600111222");
+    w->PrepareNewActivity(values);
+    TdcCRMActividades *a = w->Activities();
+    a->Tipo->setAsString(QStringLiteral("OFERTAR"));
+    a->Medio->setAsString(QStringLiteral("TELEFONO"));
+    w->SaveChanges();
+
+    // The prospect card gets the activity's data; it is saved as -3.
+    QStringList prefilled;
+    const test::DeferredContext saving = test::NewDeferredContext();
+    const auto saveProspect = [&] {
+        QTimer::singleShot(0, saving.get(), [this, &prefilled] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                for (auto *form : top->findChildren<TfwMFData *>()) {
+                    auto *card = dynamic_cast<FxProspectCard *>(form);
+                    if (!card)
+                        continue;
+                    const dataset::DataSet *ds = card->prospects->DataSet();
+                    prefilled << ds->FieldByName(QStringLiteral("Nombre"))->AsString()
+                              << ds->FieldByName(QStringLiteral("Telefono1"))->AsString();
+                    card->prospects->Cancel();
+                    test::writeNamedCustomer(*s_db, -3);
+                    card->prospects->SelectByPK(-3);
+                    card->CloseWithResult(mrOk);
+                }
+        });
+    };
+    saveProspect();
+    boxes.answer(TfwScriptedMessages::result(mrNo));
+    w->NewProspect();
+    EXPECT_EQ(prefilled, (QStringList {QStringLiteral("Prospecto Nuevo"), QStringLiteral("600111222")}));
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_EQ(boxes.messages[0].text, CRMProspectQuestionText());
+    EXPECT_TRUE(a->Cliente->IsNull()) << "answered No";
+
+    prefilled.clear();
+    saveProspect();
+    boxes.answer(TfwScriptedMessages::result(mrYes));
+    w->NewProspect();
+    EXPECT_EQ(a->Cliente->AsInteger(), -3);
+    EXPECT_EQ(a->ClienteNombre->AsString(), QStringLiteral("Cliente -3"));
+    a->ContactoTelefono1->setAsString(QStringLiteral("600111222"));
+    w->SaveChanges();
+
+    // With a customer: nothing is copied and nothing asked.
+    prefilled.clear();
+    saveProspect();
+    w->NewProspect();
+    EXPECT_EQ(prefilled, (QStringList {QString(), QString()}));
+    EXPECT_EQ(boxes.messages.size(), 2);
+    w->Free();
 }
 
 } // namespace

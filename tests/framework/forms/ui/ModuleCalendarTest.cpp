@@ -87,3 +87,12 @@ TEST_F(ModuleCalendarTest, ViewBarMenuAndReadOnlyCommands)
     test::pressKey(cal, Qt::Key_Space);
     EXPECT_EQ(form->chosen, QList<QDate>({QDate(next - 4, 7, 1)}));
 }
+
+TEST_F(ModuleCalendarTest, TheCalendarTakesTheWindowBelowItsOptions)
+{
+    // Shown for the first time: the options keep their height, the month
+    // gets the rest (not none).
+    ASSERT_TRUE(form);
+    EXPECT_GT(form->Calendar()->height(), 200);
+    EXPECT_LE(form->PanOptions()->height(), 2 * TfwModuleCalendar::MinOptionsHeight);
+}
