@@ -11,6 +11,7 @@
 #include "framework/util/fwUtilsTexts.h"
 #include "platform/core/MessageError.h"
 #include "platform/dataset/core/DataSet.h"
+#include "platform/dataset/core/DatabaseError.h"
 #include "tax/SIIRunSupport.h"
 #include "tax/TributorDLL.h"
 #include "tax/dmLDGSII.h"
@@ -47,6 +48,21 @@ void setAmount(TdmSII &set, const QString &name, const Currency &value)
 QVariantList keyOf(const QString &text)
 {
     return TextToVariant(text, u'|').toList();
+}
+
+QString keyText(const QVariant &key)
+{
+    const QVariantList values = key.toList();
+    QStringList parts;
+    for (const QVariant &v : values)
+        parts << QString::number(v.toInt());
+    return parts.join(u'|');
+}
+
+QString keyText(const dataset::DataSet &set)
+{
+    return keyText(QVariantList {set.FieldByName(QStringLiteral("Ejercicio"))->Value(),
+        set.FieldByName(QStringLiteral("Libro"))->Value(), set.FieldByName(QStringLiteral("Numero"))->Value()});
 }
 
 } // namespace
@@ -113,17 +129,32 @@ void TdcFacturasPendientesEnvioSII::Load(int book, int kind, int agencyState, co
     set->Open();
     m_header->SelectPending(book, kind, agencyState, from, to);
     m_header->DataSet()->setSort(QStringLiteral("Ejercicio,Libro,Fecha,Documento,Numero"));
+    m_rows.clear();
     for (m_header->First(); !m_header->Eof(); m_header->Next()) {
         set->Append();
         copyRow(*m_header);
         set->Post();
+        m_rows.insert(keyText(*set), set->GetBookmark());
     }
     m_header->Close();
 }
 
 bool TdcFacturasPendientesEnvioSII::LocateKey(const QVariant &key)
 {
-    return DataSet()->Active() && DataSet()->Locate(kKeyFields, key);
+    dataset::DataSet *set = DataSet();
+    if (!set->Active())
+        return false;
+    const auto found = m_rows.constFind(keyText(key));
+    if (found == m_rows.constEnd())
+        return set->Locate(kKeyFields, key);
+    try {
+        set->GotoBookmark(*found);
+        return true;
+    } catch (const dataset::DatabaseError &) {
+        // Its row was deleted.
+        m_rows.remove(keyText(key));
+        return false;
+    }
 }
 
 QVariantList TdcFacturasPendientesEnvioSII::CurrentKey() const
@@ -222,6 +253,7 @@ void TkvLDGEnvioSII::SendAll()
     }
     m_headers->SelectPending(FilterBook, FilterKind, FilterAgencyState, FilterFrom, FilterTo);
     m_lines->SelectPending(FilterBook, FilterKind, FilterAgencyState, FilterFrom, FilterTo);
+    indexSelections();
     for (int book : {0, 1}) {
         for (int state : {0, 1, 2})
             groupSend(book, state);
@@ -250,10 +282,32 @@ void TkvLDGEnvioSII::SendSelected(const QList<QVariantList> &keys)
         m_lines->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Libro"),
                                                QStringLiteral("Numero")},
             0, QStringLiteral("Lin"), key, QVariantList {QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")});
+        indexSelections();
         const int state = m_headers->SII_Estado->AsInteger();
         if (state >= 0 && state <= 2)
             groupSend(m_headers->Libro->AsInteger(), state);
     }
+}
+
+void TkvLDGEnvioSII::indexSelections()
+{
+    m_headerRows.clear();
+    m_lineRows.clear();
+    dataset::DataSet *headers = m_headers->DataSet();
+    for (headers->First(); !headers->Eof(); headers->Next())
+        m_headerRows.insert(keyText(*headers), headers->RecNo());
+    dataset::DataSet *lines = m_lines->DataSet();
+    for (lines->First(); !lines->Eof(); lines->Next())
+        m_lineRows[keyText(*lines)].append(lines->RecNo());
+}
+
+bool TkvLDGEnvioSII::gotoHeader(const QVariantList &key)
+{
+    const auto found = m_headerRows.constFind(keyText(key));
+    if (found == m_headerRows.constEnd())
+        return false;
+    m_headers->DataSet()->setRecNo(*found);
+    return true;
 }
 
 void TkvLDGEnvioSII::pinOrRethrow(const QString &message, bool rethrowWithoutRow)
@@ -380,7 +434,7 @@ void TkvLDGEnvioSII::writeGroups(TdmFrasSII &set, int book)
 {
     TdcLDGFacturasCabSII &h = *m_headers;
     TdcLDGFacturasIVASII &l = *m_lines;
-    l.FilterInvoice(h.Ejercicio->AsInteger(), h.Libro->AsInteger(), h.Numero->AsInteger());
+    const QList<int> rows = m_lineRows.value(keyText(*h.DataSet()));
     Currency baseRect, quotaRect, deductible;
     const bool travel = book == 1 && h.Tipo->AsInteger() == 8;
     const auto addSums = [&] {
@@ -390,7 +444,8 @@ void TkvLDGEnvioSII::writeGroups(TdmFrasSII &set, int book)
     };
     const auto put = [&set](const QString &name, const Currency &value) { setAmount(set, name, value); };
     int n = 0;
-    for (l.First(); !l.Eof(); l.Next()) {
+    for (int row : rows) {
+        l.DataSet()->setRecNo(row);
         if (book == 1 && l.TipoBase->AsInteger() != 0)
             continue;
         if (isZero(l.Base) && isZero(l.CuotaIVA) && isZero(l.PorcIVA) && isZero(l.CuotaRE))
@@ -413,7 +468,8 @@ void TkvLDGEnvioSII::writeGroups(TdmFrasSII &set, int book)
     }
     if (book == 1) {
         n = 0;
-        for (l.First(); !l.Eof(); l.Next()) {
+        for (int row : rows) {
+            l.DataSet()->setRecNo(row);
             if (l.TipoBase->AsInteger() != 1)
                 continue;
             if (isZero(l.Base) && isZero(l.CuotaIVA) && isZero(l.PorcIVA))
@@ -453,7 +509,7 @@ void TkvLDGEnvioSII::processAnswers(TdmFrasSII &set, int kind)
     for (data->First(); !data->Eof(); data->Next()) {
         const QString claveText = text("ClaveOrigen");
         const QVariantList key = keyOf(claveText);
-        if (!h.DataSet()->Locate(kKeyFields, key)) {
+        if (!gotoHeader(key)) {
             ShowWarning(QStringLiteral("No se ha encontrado la clave: ") + claveText + QStringLiteral(" en ")
                 + QString::fromLatin1(h.metaObject()->className()).section(QStringLiteral("::"), -1));
             continue;

@@ -2,10 +2,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QVariant>
 
 #include "framework/forms/data/fwMemData.h"
+#include "platform/dataset/core/DataSet.h"
 #include "tax/kvLDGBaseComunicacionSII.h"
 
 // The sending of VAT-book invoices to SII: the pending list the user sees
@@ -43,6 +45,8 @@ protected:
 private:
     void copyRow(const TdcLDGFacturasCab &header);
     TdcLDGFacturasCabSII *m_header = nullptr;
+    // The rows by key, so that a long run's answers find theirs at once.
+    QHash<QString, dataset::Bookmark> m_rows;
 };
 
 class TkvLDGEnvioSII : public TkvLDGBaseComunicacionSII {
@@ -75,6 +79,10 @@ private:
     void processAnswers(TdmFrasSII &set, int kind);
     void writeLogRow(int kind, const QString &text);
     void pinOrRethrow(const QString &message, bool rethrowWithoutRow);
+    // Positions (RecNo) of the selected headers and of each invoice's lines:
+    // a run of 10 000 invoices must not scan the selections per invoice.
+    void indexSelections();
+    bool gotoHeader(const QVariantList &key);
 
     TdcFacturasPendientesEnvioSII *m_pending = nullptr;
     TdcLDGFacturasCabSII *m_headers = nullptr;
@@ -83,6 +91,8 @@ private:
     TdmFrasEmitidasSII *m_issued = nullptr;
     TdmFrasRecibidaSII *m_received = nullptr;
     QDateTime m_lastRun;
+    QHash<QString, int> m_headerRows;
+    QHash<QString, QList<int>> m_lineRows;
 };
 
 } // namespace talvo
