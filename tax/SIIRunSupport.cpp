@@ -5,6 +5,8 @@
 #include "platform/core/MessageError.h"
 #include "platform/dataset/client/ClientDataSet.h"
 #include "tax/SIIFiles.h"
+#include "tax/dmLDGSII.h"
+#include "taxlib/exchange/dmSII.h"
 
 namespace talvo {
 
@@ -40,6 +42,45 @@ QDateTime NextSIIRunTimestamp(const QDateTime &previous, const QDateTime &now)
     if (rounded(now) > rounded(previous))
         return now;
     return previous.addSecs(1);
+}
+
+void WriteSIICounterpart(TdmSII &set, int tipoNIF, const QString &nif, const QString &siiCountry)
+{
+    const auto text = [&set](const char *name, const QString &value) {
+        set.FieldByName(QLatin1String(name))->setAsString(value);
+    };
+    const QString id = nif.trimmed();
+    if (tipoNIF == 7 && siiCountry.isEmpty()) {
+        text("ContraPartePais", QStringLiteral("ES"));
+        text("ContraParteTipoID", QStringLiteral("07"));
+        text("ContraParteOtroID", id);
+    } else if (tipoNIF > 1 || !siiCountry.isEmpty()) {
+        text("ContraPartePais", siiCountry);
+        text("ContraParteTipoID", TipoNIFToSIITipoID(tipoNIF));
+        text("ContraParteOtroID", id);
+    } else {
+        text("ContraParteNIF", id);
+    }
+}
+
+QString SIIAnswerText(int code, const QString &description, const QString &error, const QString &csv, bool &failed)
+{
+    failed = code != 0 || !description.isEmpty() || !error.isEmpty();
+    if (failed)
+        return QStringLiteral("Error: ") + QString::number(code) + QStringLiteral(". ") + description + u' ' + error;
+    return QStringLiteral("Coreccto. CSV: ") + csv;
+}
+
+Currency SIIAmount(const dataset::Field *field)
+{
+    return field->IsNull() ? Currency() : field->AsCurrency();
+}
+
+QString SIIErrorText(const std::exception &e)
+{
+    if (const auto *m = dynamic_cast<const MessageError *>(&e))
+        return m->message();
+    return QString::fromUtf8(e.what());
 }
 
 QString WithoutSecret(const QString &text, const QString &secret)

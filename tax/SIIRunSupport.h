@@ -2,6 +2,10 @@
 
 #include <QDateTime>
 #include <QString>
+#include <exception>
+#include <functional>
+
+#include "platform/core/Currency.h"
 
 // What the SII send engines share around one library call: the exchange
 // file's life, the timestamp of each answer run and the scrubbing of the
@@ -11,6 +15,10 @@ namespace talvo {
 namespace dataset {
 class ClientDataSet;
 class DataSet;
+}
+class TdmSII;
+namespace dataset {
+class Field;
 }
 
 // A fresh exchange file (0600, the per-user temporary folder) removed when
@@ -34,6 +42,39 @@ private:
 // The next answer run's timestamp: now, or one second after `previous` when
 // now rounded to whole seconds is not later than it rounded (null: none).
 QDateTime NextSIIRunTimestamp(const QDateTime &previous, const QDateTime &now);
+
+// The counterpart's identity of an exchange record: a "No Censado" (kind 7)
+// without country as "ES"/"07"/NIF; a foreign country or a kind above 1 as
+// country, kind code and NIF; otherwise ContraParteNIF. `siiCountry` is the
+// SII country code (empty: Spain).
+void WriteSIICounterpart(TdmSII &set, int tipoNIF, const QString &nif, const QString &siiCountry);
+
+// The outcome text of one answer: "Error: " + code + ". " + description +
+// " " + error when any of them says something (`failed` true), else
+// "Coreccto. CSV: " + the CSV.
+QString SIIAnswerText(int code, const QString &description, const QString &error, const QString &csv, bool &failed);
+
+// A money field's value, 0 when null.
+Currency SIIAmount(const dataset::Field *field);
+
+// Runs `forget` when the run ends, whichever way: the certificate password
+// lives for one run only.
+class TSIIPasswordScope final {
+public:
+    explicit TSIIPasswordScope(std::function<void()> forget)
+        : m_forget(std::move(forget))
+    {
+    }
+    ~TSIIPasswordScope() { m_forget(); }
+    TSIIPasswordScope(const TSIIPasswordScope &) = delete;
+    TSIIPasswordScope &operator=(const TSIIPasswordScope &) = delete;
+
+private:
+    std::function<void()> m_forget;
+};
+
+// The message of any exception of the data or library layers.
+QString SIIErrorText(const std::exception &e);
 
 // `text` with every occurrence of a non-empty `secret` masked.
 QString WithoutSecret(const QString &text, const QString &secret);

@@ -23,21 +23,9 @@ namespace {
 
 const QString kKeyFields = QStringLiteral("Ejercicio;Libro;Numero");
 
-QString errorText(const std::exception &e)
-{
-    if (const auto *m = dynamic_cast<const MessageError *>(&e))
-        return m->message();
-    return QString::fromUtf8(e.what());
-}
-
-Currency amountOf(const dataset::Field *f)
-{
-    return f->IsNull() ? Currency() : f->AsCurrency();
-}
-
 bool isZero(const dataset::Field *f)
 {
-    return amountOf(f) == Currency();
+    return SIIAmount(f) == Currency();
 }
 
 void setAmount(TdmSII &set, const QString &name, const Currency &value)
@@ -117,7 +105,7 @@ void TdcFacturasPendientesEnvioSII::copyRow(const TdcLDGFacturasCab &header)
         const QString n = QLatin1String(name);
         set->FieldByName(n)->setValue(header.DataSet()->FieldByName(n)->Value());
     }
-    set->FieldByName(QStringLiteral("ImporteFactura"))->setAsCurrency(amountOf(header.ImporteFactura));
+    set->FieldByName(QStringLiteral("ImporteFactura"))->setAsCurrency(SIIAmount(header.ImporteFactura));
 }
 
 void TdcFacturasPendientesEnvioSII::Load(int book, int kind, int agencyState, const QDate &from, const QDate &to)
@@ -225,20 +213,11 @@ void TkvLDGEnvioSII::SearchPending()
     m_pending->Load(FilterBook, FilterKind, FilterAgencyState, FilterFrom, FilterTo);
 }
 
-namespace {
-
-// The password is wiped when the run ends, whichever way.
-struct TPasswordScope {
-    std::function<void()> forget;
-    ~TPasswordScope() { forget(); }
-};
-
-} // namespace
 
 void TkvLDGEnvioSII::SendAll()
 {
     LoadTitular();
-    TPasswordScope password {[this] { ForgetPassword(); }};
+    TSIIPasswordScope password([this] { ForgetPassword(); });
     SelectCountries();
     dataset::DataSet *list = m_pending->DataSet();
     TSIIControlsGuard controls(list);
@@ -265,7 +244,7 @@ void TkvLDGEnvioSII::SendAll()
 void TkvLDGEnvioSII::SendSelected(const QList<QVariantList> &keys)
 {
     LoadTitular();
-    TPasswordScope password {[this] { ForgetPassword(); }};
+    TSIIPasswordScope password([this] { ForgetPassword(); });
     SelectCountries();
     dataset::DataSet *list = m_pending->DataSet();
     TSIIControlsGuard controls(list);
@@ -340,7 +319,7 @@ void TkvLDGEnvioSII::groupSend(int book, int state)
                 } catch (const std::exception &e) {
                     if (dataset::DataSet::isEditState(data->State()))
                         data->Cancel();
-                    pinOrRethrow(WithoutSecret(errorText(e), m_certificatePassword), true);
+                    pinOrRethrow(WithoutSecret(SIIErrorText(e), m_certificatePassword), true);
                 }
             }
             headers->Next();
@@ -361,7 +340,7 @@ void TkvLDGEnvioSII::groupSend(int book, int state)
                     CallLRFacturasRecibidas(uint8_t(state), TitularNIF, TitularNombre, CertificateFile,
                         m_certificatePassword, file.FileName(), IsTestMode());
             } catch (const std::exception &e) {
-                const QString message = WithoutSecret(errorText(e), m_certificatePassword);
+                const QString message = WithoutSecret(SIIErrorText(e), m_certificatePassword);
                 pinOrRethrow(message, false);
                 throw MessageError(message);
             }
@@ -405,20 +384,7 @@ void TkvLDGEnvioSII::writeRecord(TdmFrasSII &set, int book)
         text("NumFraResumenFin", h.HastaDocumento->AsString().trimmed());
     } else {
         text("ContraParteNombre", NormalizeAccentedCapitals(h.Nombre->AsString()));
-        const QString country = GetCountryCode(h.Pais->AsString().trimmed());
-        const int kind = h.TipoNIF->AsInteger();
-        const QString nif = h.NIF->AsString().trimmed();
-        if (kind == 7 && country.isEmpty()) {
-            text("ContraPartePais", QStringLiteral("ES"));
-            text("ContraParteTipoID", QStringLiteral("07"));
-            text("ContraParteOtroID", nif);
-        } else if (kind > 1 || !country.isEmpty()) {
-            text("ContraPartePais", country);
-            text("ContraParteTipoID", TipoNIFToSIITipoID(kind));
-            text("ContraParteOtroID", nif);
-        } else {
-            text("ContraParteNIF", nif);
-        }
+        WriteSIICounterpart(set, h.TipoNIF->AsInteger(), h.NIF->AsString(), GetCountryCode(h.Pais->AsString()));
     }
     const QString description = h.DescripcionOperacion->AsString();
     if (!description.isEmpty())
@@ -438,9 +404,9 @@ void TkvLDGEnvioSII::writeGroups(TdmFrasSII &set, int book)
     Currency baseRect, quotaRect, deductible;
     const bool travel = book == 1 && h.Tipo->AsInteger() == 8;
     const auto addSums = [&] {
-        baseRect = (baseRect + amountOf(l.BaseRectificada));
-        quotaRect = (quotaRect + amountOf(l.CuotaRectificada));
-        deductible = (deductible + amountOf(l.CuotaDeducible));
+        baseRect = (baseRect + SIIAmount(l.BaseRectificada));
+        quotaRect = (quotaRect + SIIAmount(l.CuotaRectificada));
+        deductible = (deductible + SIIAmount(l.CuotaDeducible));
     };
     const auto put = [&set](const QString &name, const Currency &value) { setAmount(set, name, value); };
     int n = 0;
@@ -458,12 +424,12 @@ void TkvLDGEnvioSII::writeGroups(TdmFrasSII &set, int book)
             put(QStringLiteral("Base") + i, Currency());
             continue;
         }
-        put(QStringLiteral("Base") + i, amountOf(l.Base));
-        put(QStringLiteral("Tipo") + i, amountOf(l.PorcIVA));
-        put(QStringLiteral("Cuota") + i, amountOf(l.CuotaIVA));
+        put(QStringLiteral("Base") + i, SIIAmount(l.Base));
+        put(QStringLiteral("Tipo") + i, SIIAmount(l.PorcIVA));
+        put(QStringLiteral("Cuota") + i, SIIAmount(l.CuotaIVA));
         if (!isZero(l.PorcRE) || !isZero(l.CuotaRE)) {
-            put(QStringLiteral("TipoRE") + i, amountOf(l.PorcRE));
-            put(QStringLiteral("CuotaRE") + i, amountOf(l.CuotaRE));
+            put(QStringLiteral("TipoRE") + i, SIIAmount(l.PorcRE));
+            put(QStringLiteral("CuotaRE") + i, SIIAmount(l.CuotaRE));
         }
     }
     if (book == 1) {
@@ -482,9 +448,9 @@ void TkvLDGEnvioSII::writeGroups(TdmFrasSII &set, int book)
                 put(QStringLiteral("BaseServicios") + i, Currency());
                 continue;
             }
-            put(QStringLiteral("BaseServicios") + i, amountOf(l.Base));
-            put(QStringLiteral("TipoServicios") + i, amountOf(l.PorcIVA));
-            put(QStringLiteral("CuotaServicios") + i, amountOf(l.CuotaIVA));
+            put(QStringLiteral("BaseServicios") + i, SIIAmount(l.Base));
+            put(QStringLiteral("TipoServicios") + i, SIIAmount(l.PorcIVA));
+            put(QStringLiteral("CuotaServicios") + i, SIIAmount(l.CuotaIVA));
         }
     }
     if (h.Naturaleza->AsInteger() == 1) {
@@ -556,14 +522,14 @@ void TkvLDGEnvioSII::processAnswers(TdmFrasSII &set, int kind)
                 h.Post();
             } catch (const std::exception &e) {
                 h.Cancel();
-                error = QStringLiteral("Error: ") + errorText(e) + error;
+                error = QStringLiteral("Error: ") + SIIErrorText(e) + error;
             }
             const int code = number("SII_CodigoError");
             const QString description = text("SII_DescripcionError");
             try {
-                if (code != 0 || !description.isEmpty() || !error.isEmpty()) {
-                    result = QStringLiteral("Error: ") + QString::number(code) + QStringLiteral(". ") + description
-                        + u' ' + error;
+                bool failed = false;
+                result = SIIAnswerText(code, description, error, csv, failed);
+                if (failed) {
                     if (m_pending->SetIncidence(key, result) && registro == 1) {
                         dataset::DataSet *list = m_pending->DataSet();
                         list->Edit();
@@ -572,7 +538,6 @@ void TkvLDGEnvioSII::processAnswers(TdmFrasSII &set, int kind)
                         list->Post();
                     }
                 } else {
-                    result = QStringLiteral("Coreccto. CSV: ") + csv;
                     if (m_pending->LocateKey(key))
                         m_pending->DataSet()->Delete();
                 }
@@ -605,7 +570,7 @@ void TkvLDGEnvioSII::writeLogRow(int kind, const QString &text)
     } catch (const std::exception &e) {
         if (m_log->Active() && dataset::DataSet::isEditState(m_log->State()))
             m_log->Cancel();
-        ShowError(errorText(e));
+        ShowError(SIIErrorText(e));
     }
 }
 

@@ -16,6 +16,7 @@
 #include "shell/core/PasswordScrambler.h"
 #include "tax/TributorDLL.h"
 #include "tax/kvLDGEnvioSII.h"
+#include "tax/kvLDGEnvioSIIPagosYCobros.h"
 #include "tests/accounting/LedgerTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/QueryRows.h"
@@ -504,6 +505,96 @@ TEST_F(SIISendTest, RefreshingARowFollowsItsInvoice)
     ASSERT_TRUE(list.LocateKey(QVariantList {2026, 1, 42}));
     list.RefreshCurrent();
     EXPECT_EQ(pendingRows(), QStringList {QStringLiteral("41|")});
+}
+
+// Cash-basis invoices with their collections and payments.
+test::FxVatInvoice cashInvoice(int book, int number, int state, std::vector<test::FxCashLine> lines)
+{
+    auto i = invoice(book, number, 7);
+    i.siiState = state;
+    i.cashLines = std::move(lines);
+    return i;
+}
+
+test::FxCashLine cashLine(int lin, QDate date, const char *amount, int means, const char *iban = "")
+{
+    test::FxCashLine l;
+    l.line = lin;
+    l.date = date;
+    l.amount = QLatin1String(amount);
+    l.means = means;
+    l.iban = QString::fromUtf8(iban);
+    return l;
+}
+
+TEST_F(SIISendTest, CashBasisLinesAreSentOnceTheirInvoiceIsInSII)
+{
+    const QDate d(2026, 3, 10);
+    // One invoice's collections with another's between them (lines go by date).
+    test::writeVatInvoice(*s_db,
+        cashInvoice(1, 51, 3, {cashLine(1, d, "60.5", 1, "Talón 123"), cashLine(2, d.addDays(2), "60.5", -1)}));
+    test::writeVatInvoice(*s_db, cashInvoice(1, 52, 3, {cashLine(1, d.addDays(1), "121", 2)}));
+    // Its invoice goes back to "Pendiente Alta" after the search: the line
+    // waits, without incidence.
+    test::writeVatInvoice(*s_db, cashInvoice(1, 53, 1, {cashLine(1, d, "121", 0)}));
+    test::writeVatInvoice(*s_db, cashInvoice(0, 61, 1, {cashLine(1, d, "121", 3)}));
+    FakeAgency &fake = agency({Respuesta({})});
+    cashbasis::TkvLDGEnvioSII cash(nullptr, m_conn.get());
+    cash.FilterTo = QDate(9999, 12, 31);
+    cash.SearchPending();
+    ASSERT_EQ(cash.Pending()->DataSet()->RecordCount(), 5);
+    s_db->exec(QStringLiteral("UPDATE LDGFacturasCab SET SII_Estado = 0 WHERE Numero = 53"));
+    cash.SendAll();
+    const QList<testing::TRecordedRequest> requests = fake.Requests();
+    ASSERT_EQ(requests.size(), 2);
+    for (const auto &r : requests)
+        expectValid(r.bodyFile);
+    EXPECT_TRUE(requests[0].raw.contains("SuministroLRPagosRecibidas"));
+    EXPECT_TRUE(requests[1].raw.contains("SuministroLRCobrosEmitidas"));
+    const sii::TXmlElement issued = testing::LoadXml(requests[1].bodyFile);
+    QStringList sent;
+    for (const sii::TXmlElement &r : issued.children) {
+        if (r.name == QLatin1String("RegistroLRCobros"))
+            sent << testing::TextAt(r, QStringLiteral("IDFactura/NumSerieFacturaEmisor")) + u'|'
+                    + testing::TextAt(r, QStringLiteral("Cobros/Cobro/Importe")) + u'|'
+                    + testing::TextAt(r, QStringLiteral("Cobros/Cobro/Medio")) + u'|'
+                    + testing::TextAt(r, QStringLiteral("Cobros/Cobro/Cuenta_O_Medio"));
+    }
+    EXPECT_EQ(sent,
+        (QStringList {QStringLiteral("E-51|60.50|02|Talón 123"), QStringLiteral("E-52|121.00|04|<absent>"),
+            QStringLiteral("E-51|60.50|05|<absent>")}));
+    const sii::TXmlElement received = testing::LoadXml(requests[0].bodyFile);
+    EXPECT_EQ(testing::TextAt(received, QStringLiteral("RegistroLRPagos/Pagos/Pago/Medio")), QStringLiteral("03"));
+    // Two log rows for invoice 51, a second apart; no row lost behind a box.
+    EXPECT_EQ(test::siiLogRows(*s_db, 1, 2026, 1, 51),
+        (QStringList {QStringLiteral("0|Cobro/Pago Coreccto. CSV: A-CSV-DEL-ENVIO-0001"),
+            QStringLiteral("0|Cobro/Pago Coreccto. CSV: A-CSV-DEL-ENVIO-0001")}));
+    EXPECT_EQ(m_messages.texts(), QStringList());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM LDGFacturasIVACaja WHERE SII_Estado = 3 AND SII_CSV IS NOT "
+                                   "NULL AND SII_TS_Presentacion IS NOT NULL"))
+                  .toInt(),
+        4);
+    dataset::DataSet *list = cash.Pending()->DataSet();
+    ASSERT_EQ(list->RecordCount(), 1);
+    EXPECT_EQ(list->FieldByName(QStringLiteral("Numero"))->AsInteger(), 53);
+    EXPECT_TRUE(list->FieldByName(QStringLiteral("Incidencia"))->IsNull());
+    EXPECT_EQ(leftoverFiles(), QStringList());
+}
+
+TEST_F(SIISendTest, ACashBasisLineTheAgencyRefusesKeepsItsRow)
+{
+    test::writeVatInvoice(*s_db, cashInvoice(1, 51, 3, {cashLine(1, QDate(2026, 3, 10), "121", 0)}));
+    agency({Respuesta({{QStringLiteral("lineas"), QJsonArray {Linea("Incorrecto", 3000, "Factura no existe")}}})});
+    cashbasis::TkvLDGEnvioSII cash(nullptr, m_conn.get());
+    cash.FilterTo = QDate(9999, 12, 31);
+    cash.SearchPending();
+    cash.SendAll();
+    dataset::DataSet *list = cash.Pending()->DataSet();
+    ASSERT_EQ(list->RecordCount(), 1);
+    EXPECT_EQ(list->FieldByName(QStringLiteral("Incidencia"))->AsString(), QStringLiteral("Error: 3000. Factura no existe "));
+    EXPECT_EQ(test::siiLogRows(*s_db, 1, 2026, 1, 51),
+        QStringList {QStringLiteral("0|Cobro/Pago Error: 3000. Factura no existe ")});
+    EXPECT_EQ(value(QStringLiteral("SELECT SII_Estado FROM LDGFacturasIVACaja")).toInt(), 0);
 }
 
 } // namespace
