@@ -496,8 +496,8 @@ void TpcEdicionAsientos::CheckLineDelete()
     auto *invoice = TfwDataComponent::Create<TdcLDGFacturasCab>(&owner, QString(), m_connection);
     if (!invoice->SelectByPK(Lin->GetInvoiceKey()) || !invoice->IsKnownToSII())
         return;
-    if (!CancelSIIRecordOfLine(*invoice->Connection(), Lin->Ejercicio->AsInteger(), Lin->Numero->AsInteger(),
-            Lin->Linea->AsInteger()))
+    if (!CancelSIIRecordOfLine(
+            *invoice->Connection(), Lin->Ejercicio->AsInteger(), Lin->Numero->AsInteger(), Lin->Linea->AsInteger()))
         Abort();
 }
 

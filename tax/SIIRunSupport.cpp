@@ -46,9 +46,8 @@ QDateTime NextSIIRunTimestamp(const QDateTime &previous, const QDateTime &now)
 
 void WriteSIICounterpart(TdmSII &set, int tipoNIF, const QString &nif, const QString &siiCountry)
 {
-    const auto text = [&set](const char *name, const QString &value) {
-        set.FieldByName(QLatin1String(name))->setAsString(value);
-    };
+    const auto text
+        = [&set](const char *name, const QString &value) { set.FieldByName(QLatin1String(name))->setAsString(value); };
     const QString id = nif.trimmed();
     if (tipoNIF == 7 && siiCountry.isEmpty()) {
         text("ContraPartePais", QStringLiteral("ES"));

@@ -15,7 +15,7 @@ namespace talvo {
 namespace dataset {
 class ClientDataSet;
 class DataSet;
-}
+} // namespace dataset
 class TdmSII;
 namespace dataset {
 class Field;

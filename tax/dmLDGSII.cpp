@@ -69,15 +69,17 @@ const QString kCab = QStringLiteral("LDGFacturasCab.");
 
 QString joinOf(const QString &table)
 {
-    return QStringLiteral("LEFT JOIN LDGFacturasCab ON (") + table + QStringLiteral(".Empresa = LDGFacturasCab.Empresa AND ")
-        + table + QStringLiteral(".Ejercicio = LDGFacturasCab.Ejercicio AND ") + table
+    return QStringLiteral("LEFT JOIN LDGFacturasCab ON (") + table
+        + QStringLiteral(".Empresa = LDGFacturasCab.Empresa AND ") + table
+        + QStringLiteral(".Ejercicio = LDGFacturasCab.Ejercicio AND ") + table
         + QStringLiteral(".Libro = LDGFacturasCab.Libro AND ") + table
         + QStringLiteral(".Numero = LDGFacturasCab.Numero) ");
 }
 
 QString linesSQL(int company, int book, const QDate &from, const QDate &to, const QStringList &states)
 {
-    QStringList lines {QStringLiteral("SELECT LDGFacturasIVA.* FROM LDGFacturasIVA"), joinOf(QStringLiteral("LDGFacturasIVA"))};
+    QStringList lines {
+        QStringLiteral("SELECT LDGFacturasIVA.* FROM LDGFacturasIVA"), joinOf(QStringLiteral("LDGFacturasIVA"))};
     lines << commonLines(kCab, company, book, from, to) << exclusions(kCab) << states;
     lines << QStringLiteral("ORDER BY LDGFacturasIVA.Ejercicio, LDGFacturasIVA.Libro, LDGFacturasIVA.Numero, "
                             "LDGFacturasIVA.Lin");
@@ -329,7 +331,8 @@ void TdcLDGFacturasIVASII::SelectPeriod(int book, const QDate &from, const QDate
 
 void TdcLDGFacturasIVASII::FilterInvoice(int year, int book, int number)
 {
-    DataSet()->setFilter(QStringLiteral("Ejercicio = %1 AND Libro = %2 AND Numero = %3").arg(year).arg(book).arg(number));
+    DataSet()->setFilter(
+        QStringLiteral("Ejercicio = %1 AND Libro = %2 AND Numero = %3").arg(year).arg(book).arg(number));
     DataSet()->setFiltered(true);
 }
 

@@ -10,7 +10,6 @@
 
 namespace talvo {
 
-
 TkvLDGBaseComunicacionSII::TkvLDGBaseComunicacionSII(QObject *owner, TfwConnection *connection)
     : QObject(owner)
     , m_connection(connection ? connection : static_cast<TfwConnection *>(SessionConnection))
@@ -37,8 +36,8 @@ void TkvLDGBaseComunicacionSII::LoadTitular()
         TkvParametrosEmpresa parameters(m_connection);
         QString name;
         if (parameters.GetTipoFiscal() == 1)
-            name = QString(parameters.GetPersonaFisicaApellido2() + u' ' + parameters.GetPersonaFisicaApellido1()
-                + u' ' + parameters.GetPersonaFisicaNombre())
+            name = QString(parameters.GetPersonaFisicaApellido2() + u' ' + parameters.GetPersonaFisicaApellido1() + u' '
+                + parameters.GetPersonaFisicaNombre())
                        .trimmed();
         if (name.isEmpty())
             name = parameters.GetNombreFiscal();
@@ -66,7 +65,8 @@ QString TkvLDGBaseComunicacionSII::GetCountryCode(const QString &code) const
     if (country.isEmpty() || country == QLatin1String("ES"))
         return QString();
     if (m_countries->Active() && m_countries->LocateByPK(country)) {
-        const QString fiscal = m_countries->DataSet()->FieldByName(QStringLiteral("CodigoFiscal"))->AsString().trimmed();
+        const QString fiscal
+            = m_countries->DataSet()->FieldByName(QStringLiteral("CodigoFiscal"))->AsString().trimmed();
         if (!fiscal.isEmpty())
             return fiscal.toUpper();
     }

@@ -100,8 +100,8 @@ void TdcFacturasPendientesEnvioSII::CreateFields()
 void TdcFacturasPendientesEnvioSII::copyRow(const TdcLDGFacturasCab &header)
 {
     dataset::DataSet *set = DataSet();
-    for (const char *name : {"Ejercicio", "Libro", "Numero", "Fecha", "Documento", "NIF", "Nombre", "SII_Estado",
-             "SII_EstadoHacienda"}) {
+    for (const char *name :
+        {"Ejercicio", "Libro", "Numero", "Fecha", "Documento", "NIF", "Nombre", "SII_Estado", "SII_EstadoHacienda"}) {
         const QString n = QLatin1String(name);
         set->FieldByName(n)->setValue(header.DataSet()->FieldByName(n)->Value());
     }
@@ -213,7 +213,6 @@ void TkvLDGEnvioSII::SearchPending()
     m_pending->Load(FilterBook, FilterKind, FilterAgencyState, FilterFrom, FilterTo);
 }
 
-
 void TkvLDGEnvioSII::SendAll()
 {
     LoadTitular();
@@ -258,9 +257,9 @@ void TkvLDGEnvioSII::SendSelected(const QList<QVariantList> &keys)
         }
         m_headers->SelectByPKInCompanyOrRaise(CurrentCompany, key);
         m_lines->DataSet()->setFiltered(false);
-        m_lines->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Libro"),
-                                               QStringLiteral("Numero")},
-            0, QStringLiteral("Lin"), key, QVariantList {QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")});
+        m_lines->SelectWhereCurrentCompany(
+            QVariantList {QStringLiteral("Ejercicio"), QStringLiteral("Libro"), QStringLiteral("Numero")}, 0,
+            QStringLiteral("Lin"), key, QVariantList {QStringLiteral("="), QStringLiteral("="), QStringLiteral("=")});
         indexSelections();
         const int state = m_headers->SII_Estado->AsInteger();
         if (state >= 0 && state <= 2)
@@ -358,9 +357,8 @@ void TkvLDGEnvioSII::writeRecord(TdmFrasSII &set, int book)
     TdcLDGFacturasCabSII &h = *m_headers;
     dataset::ClientDataSet *data = set.Dataset();
     data->Append();
-    const auto text = [&set](const char *name, const QString &value) {
-        set.FieldByName(QLatin1String(name))->setAsString(value);
-    };
+    const auto text
+        = [&set](const char *name, const QString &value) { set.FieldByName(QLatin1String(name))->setAsString(value); };
     text("ClaveOrigen", VariantToText(h.GetPKValues(), QStringLiteral("|")));
     text("TipoFra", h.GetTipoFactura());
     if (book == 1)

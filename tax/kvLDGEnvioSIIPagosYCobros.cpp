@@ -104,11 +104,13 @@ void TdcPagosCobrosPendientesEnvioSII::Load(int book, const QDate &from, const Q
     dataset::DataSet *lines = m_lines->DataSet();
     for (lines->First(); !lines->Eof(); lines->Next()) {
         set->Append();
-        for (const char *field : {"Ejercicio", "Libro", "Numero", "Fecha", "Documento", "Lin", "FechaEmision", "Nombre"}) {
+        for (const char *field :
+            {"Ejercicio", "Libro", "Numero", "Fecha", "Documento", "Lin", "FechaEmision", "Nombre"}) {
             const QString n = QLatin1String(field);
             set->FieldByName(n)->setValue(lines->FieldByName(n)->Value());
         }
-        set->FieldByName(QStringLiteral("Importe"))->setAsCurrency(SIIAmount(lines->FieldByName(QStringLiteral("Importe"))));
+        set->FieldByName(QStringLiteral("Importe"))
+            ->setAsCurrency(SIIAmount(lines->FieldByName(QStringLiteral("Importe"))));
         set->Post();
         m_rows.insert(lineKeyText(lineKey(*set)), set->GetBookmark());
     }
@@ -272,9 +274,8 @@ void TkvLDGEnvioSII::writeRecord(TdmPagosCobrosSII &set)
     TdcLDGFacturasIVACajaSII &l = *m_lines;
     dataset::ClientDataSet *data = set.Dataset();
     data->Append();
-    const auto text = [&set](const char *name, const QString &value) {
-        set.FieldByName(QLatin1String(name))->setAsString(value);
-    };
+    const auto text
+        = [&set](const char *name, const QString &value) { set.FieldByName(QLatin1String(name))->setAsString(value); };
     text("ClaveOrigen", VariantToText(l.GetPKValues(), QStringLiteral("|")));
     text("NumFra", h.Documento->AsString().trimmed());
     set.FieldByName(QStringLiteral("FechaExpedicion"))->setValue(h.FechaEmision->AsDateTime().date());
@@ -352,7 +353,8 @@ void TkvLDGEnvioSII::writeLogRow(const QString &text)
     TdcLDGFacturasIVACajaSII &l = *m_lines;
     const QString invoice = QString::number(l.Ejercicio->AsInteger()) + u'|' + QString::number(l.Libro->AsInteger())
         + u'|' + QString::number(l.Numero->AsInteger());
-    const auto logKey = [&]() -> QString { return invoice + u'@' + QString::number(m_runTimestamp.toMSecsSinceEpoch()); };
+    const auto logKey
+        = [&]() -> QString { return invoice + u'@' + QString::number(m_runTimestamp.toMSecsSinceEpoch()); };
     // Lines come by date, so one invoice's lines may be answered with
     // another's between them: advance while this invoice already has a row
     // at the run's time, not only when it was the last one logged.

@@ -44,8 +44,9 @@ bool TkvLDG_SII_AnularRegistro::confirm() const
     dialog.Caption = caption;
     dialog.DlgType = mtWarning;
     dialog.Kind = fwKdExpert;
-    dialog.SetMessage(caption + QStringLiteral("\r\n") + QStringLiteral("¿Confirma que desea \"Anular\" esta factura en "
-                                                                         "el registro del Sistema SII?"));
+    dialog.SetMessage(caption + QStringLiteral("\r\n")
+        + QStringLiteral("¿Confirma que desea \"Anular\" esta factura en "
+                         "el registro del Sistema SII?"));
     dialog.Options = {QStringLiteral("Marcar como ANULADA en el Sistema SII"), QStringLiteral("Cancelar")};
     dialog.OptionsDesc = {QStringLiteral("ATENCIÓN: Una vez anulada, el sistema SII no permitira volver a presentar "
                                          "otra factura    \r\ncon el Nº: \"")
@@ -66,8 +67,8 @@ bool TkvLDG_SII_AnularRegistro::Execute(int ejercicio, int asiento, int linea)
         RaiseStop(QStringLiteral("La línea no esta vinculada a ningúna factura"));
     // "Emitida" and "Recibida (IVA Pago)" both point into the issued book.
     const int book = m_line->FacturaLibro->AsInteger() == 1 ? 0 : 1;
-    m_invoice->SelectByPKInCompanyOrRaise(CurrentCompany,
-        QVariantList {m_line->Ejercicio->AsInteger(), book, m_line->FacturaNumero->AsInteger()});
+    m_invoice->SelectByPKInCompanyOrRaise(
+        CurrentCompany, QVariantList {m_line->Ejercicio->AsInteger(), book, m_line->FacturaNumero->AsInteger()});
     if (!m_invoice->IsKnownToSII())
         RaiseStop(QStringLiteral("La Factura no esta registrada en el sistema SII"));
     if (m_invoice->Ejercicio->AsInteger() != 0) {

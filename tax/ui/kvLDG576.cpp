@@ -74,13 +74,13 @@ void paintList(TfwModuleFormGrid &list)
     grid->SetFixedColor(TColor(14540253));
     grid->SetColor(TColor(15329769));
     grid->DefaultDrawing = false;
-    grid->OnDrawColumnCell = [](TfwCustomDBGrid &g, QPainter &p, const QRect &r, int, TColumn *column,
-                                 TGridDrawState state) {
-        const dataset::Field *f = g.ColumnField(column);
-        if (f && f->FieldName() == QLatin1String("Incidencia") && !(state & gdSelected))
-            p.setPen(GridQColor(colors::clMaroon));
-        g.DrawCellText(p, r, column);
-    };
+    grid->OnDrawColumnCell
+        = [](TfwCustomDBGrid &g, QPainter &p, const QRect &r, int, TColumn *column, TGridDrawState state) {
+              const dataset::Field *f = g.ColumnField(column);
+              if (f && f->FieldName() == QLatin1String("Incidencia") && !(state & gdSelected))
+                  p.setPen(GridQColor(colors::clMaroon));
+              g.DrawCellText(p, r, column);
+          };
 }
 
 QString captionOf(const QString &text, const QDate &from, const QDate &to)
@@ -108,7 +108,8 @@ void showCard(const QVariantList &key)
 QVariantList rowKey(const dataset::DataSet *set)
 {
     return {set->FieldByName(QStringLiteral("Ejercicio"))->AsInteger(),
-        set->FieldByName(QStringLiteral("Libro"))->AsInteger(), set->FieldByName(QStringLiteral("Numero"))->AsInteger()};
+        set->FieldByName(QStringLiteral("Libro"))->AsInteger(),
+        set->FieldByName(QStringLiteral("Numero"))->AsInteger()};
 }
 
 } // namespace

@@ -76,12 +76,12 @@ void writeVatInvoice(TestDatabase &db, const FxVatInvoice &invoice)
             "Medio, Efecto, SII_Estado, SII_CSV, IBAN, FechaCreado, FechaModificado, Operador) VALUES (?, ?, ?, ?, ?, "
             "?, CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), ?, ?, ?, ?, ?, now(), "
             "now(), 1)"));
-        for (const QVariant &v :
-            {QVariant(invoice.company), QVariant(invoice.year), QVariant(invoice.book), QVariant(invoice.number),
-                QVariant(line.line), QVariant(line.date.startOfDay()), QVariant(line.amount), QVariant(line.base),
-                QVariant(line.vat), line.means < 0 ? QVariant() : QVariant(line.means),
-                line.bill == 0 ? QVariant() : QVariant(line.bill), QVariant(line.siiState),
-                line.csv.isEmpty() ? QVariant() : QVariant(line.csv), line.iban.isEmpty() ? QVariant() : QVariant(line.iban)})
+        for (const QVariant &v : {QVariant(invoice.company), QVariant(invoice.year), QVariant(invoice.book),
+                 QVariant(invoice.number), QVariant(line.line), QVariant(line.date.startOfDay()), QVariant(line.amount),
+                 QVariant(line.base), QVariant(line.vat), line.means < 0 ? QVariant() : QVariant(line.means),
+                 line.bill == 0 ? QVariant() : QVariant(line.bill), QVariant(line.siiState),
+                 line.csv.isEmpty() ? QVariant() : QVariant(line.csv),
+                 line.iban.isEmpty() ? QVariant() : QVariant(line.iban)})
             q.addBindValue(v);
         testsupport::RunQuery(q);
     }

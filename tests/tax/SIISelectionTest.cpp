@@ -43,7 +43,8 @@ TEST(SIISelectionTest, HeaderSelectionLineByLine)
             QStringLiteral("   AND Fecha BETWEEN CONVERT(DATETIME, '2026-01-01 00:00:00:00', 102) AND "
                            "CONVERT(DATETIME, '2026-01-31 23:59:59.99', 102)"));
     }
-    EXPECT_EQ(TdcLDGFacturasCabSII::PeriodSQL(1, 1, QDate(), QDate(9999, 12, 31)).split(QStringLiteral("\r\n")).size(), 8);
+    EXPECT_EQ(
+        TdcLDGFacturasCabSII::PeriodSQL(1, 1, QDate(), QDate(9999, 12, 31)).split(QStringLiteral("\r\n")).size(), 8);
 }
 
 TEST(SIISelectionTest, LineSelectionsJoinTheirHeaders)
@@ -63,9 +64,8 @@ TEST(SIISelectionTest, LineSelectionsJoinTheirHeaders)
                        "LDGFacturasIVA.Lin")};
     EXPECT_EQ(lines, expected);
 
-    const QStringList cash
-        = TdcLDGFacturasIVACajaSII::PendingSQL(1, 0, QDate(1899, 12, 30), QDate(9999, 12, 31), true)
-              .split(QStringLiteral("\r\n"));
+    const QStringList cash = TdcLDGFacturasIVACajaSII::PendingSQL(1, 0, QDate(1899, 12, 30), QDate(9999, 12, 31), true)
+                                 .split(QStringLiteral("\r\n"));
     ASSERT_EQ(cash.size(), 10);
     EXPECT_EQ(cash.at(1),
         QStringLiteral("    , LDGFacturasCab.Documento, LDGFacturasCab.FechaEmision, LDGFacturasCab.Nombre"));
@@ -105,7 +105,8 @@ TEST(SIISelectionTest, RegisterDateFilter)
     }
     // Longer than 252 characters: the defaults stay.
     QDate from, to;
-    ParseSIIDateRange(QStringLiteral("01-01-2026..") + QString(250, u' ') + QStringLiteral("x"), from, to, today, start);
+    ParseSIIDateRange(
+        QStringLiteral("01-01-2026..") + QString(250, u' ') + QStringLiteral("x"), from, to, today, start);
     EXPECT_EQ(from, QDate(1899, 12, 30));
     EXPECT_EQ(to, QDate(9999, 12, 31));
     EXPECT_THROW(ParseSIIDateRange(QStringLiteral("31-02-2026"), from, to, today, start), MessageError);
@@ -123,8 +124,8 @@ TEST(SIISelectionTest, IdentifierKinds)
 
 TEST(SIISelectionTest, KeyInAMessage)
 {
-    EXPECT_EQ(SIIKeyInMessage(QStringLiteral("Mal\r\n Documento: F-1 - X {Clave:2017|1|25}")),
-        QStringLiteral("2017|1|25"));
+    EXPECT_EQ(
+        SIIKeyInMessage(QStringLiteral("Mal\r\n Documento: F-1 - X {Clave:2017|1|25}")), QStringLiteral("2017|1|25"));
     EXPECT_EQ(SIIKeyInMessage(QStringLiteral("Sin clave")), QString());
     EXPECT_EQ(SIIKeyInMessage(QStringLiteral("a {Clave:") + QString(150, u'9') + u'}').size(), 100);
 }

@@ -50,8 +50,9 @@ public:
         entry.date = QDate(2026, 3, 1);
         entry.month = 3;
         entry.state = state;
-        entry.lines = {{.account = QStringLiteral("43000001"), .sign = QStringLiteral("D"), .amount = QStringLiteral("121")},
-            {.account = QStringLiteral("70000000"), .sign = QStringLiteral("H"), .amount = QStringLiteral("121")}};
+        entry.lines
+            = {{.account = QStringLiteral("43000001"), .sign = QStringLiteral("D"), .amount = QStringLiteral("121")},
+                {.account = QStringLiteral("70000000"), .sign = QStringLiteral("H"), .amount = QStringLiteral("121")}};
         test::writeJournalEntry(*s_db, entry);
         s_db->exec(QStringLiteral("UPDATE LDGAsientosLin SET FacturaLibro = %1, FacturaNumero = 5 "
                                   "WHERE Ejercicio = 2026 AND Numero = 7 AND Linea = 1")
@@ -130,8 +131,9 @@ TEST_F(SIICancelTest, CancelChangesNothing)
     ASSERT_EQ(m_messages.optionRequests.size(), 1);
     const TfwOptionsRequest &dialog = m_messages.optionRequests.first();
     EXPECT_EQ(dialog.caption, QStringLiteral("FACTURA REGISTRADA EN EL SISTEMA SII"));
-    EXPECT_EQ(dialog.message, QStringLiteral("FACTURA REGISTRADA EN EL SISTEMA SII\r\n¿Confirma que desea \"Anular\" "
-                                             "esta factura en el registro del Sistema SII?"));
+    EXPECT_EQ(dialog.message,
+        QStringLiteral("FACTURA REGISTRADA EN EL SISTEMA SII\r\n¿Confirma que desea \"Anular\" "
+                       "esta factura en el registro del Sistema SII?"));
     EXPECT_EQ(dialog.options,
         (QStringList {QStringLiteral("Marcar como ANULADA en el Sistema SII"), QStringLiteral("Cancelar")}));
     EXPECT_EQ(dialog.descriptions.value(0),

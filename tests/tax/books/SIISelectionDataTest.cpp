@@ -111,9 +111,8 @@ TEST_F(SIISelectionDataTest, TypeAndClassOfEveryKind)
         SCOPED_TRACE(number);
         ASSERT_TRUE(headers->SelectByPK(QVariantList {2026, c.book, number}));
         EXPECT_EQ(headers->GetTipoFactura(), QLatin1String(c.type));
-        const auto klass = [&] {
-            return c.book == 1 ? headers->GetClaseFacturaEmitida() : headers->GetClaseFacturaRecibida();
-        };
+        const auto klass
+            = [&] { return c.book == 1 ? headers->GetClaseFacturaEmitida() : headers->GetClaseFacturaRecibida(); };
         if (c.klass >= 0) {
             EXPECT_EQ(klass(), c.klass);
         } else {
@@ -178,8 +177,8 @@ TEST_F(SIISelectionDataTest, TitularNameAndTestMode)
 
 TEST_F(SIISelectionDataTest, CountryCodes)
 {
-    s_db->exec(QStringLiteral(
-        "INSERT INTO Paises (Codigo, Descripcion, CodigoFiscal) VALUES ('GR', 'Grecia', 'el'), ('FR', 'Francia', ' ')"));
+    s_db->exec(QStringLiteral("INSERT INTO Paises (Codigo, Descripcion, CodigoFiscal) VALUES ('GR', 'Grecia', 'el'), "
+                              "('FR', 'Francia', ' ')"));
     TkvLDGBaseComunicacionSII base(nullptr, m_conn.get());
     base.SelectCountries();
     const struct {

@@ -74,19 +74,19 @@ protected:
         test::FxMasterCompany company;
         company.id = 1;
         company.nif = QStringLiteral("B12345678");
-        company.parameters = QStringList {QStringLiteral("SII_Activo=1"), QStringLiteral("SII_FechaInicio=01-01-2017"),
-                                 QStringLiteral("NombreFiscal=EMPRESA PRUEBAS SL"),
-                                 QStringLiteral("CertificadoDigital=") + s_pki->Path(QStringLiteral("client.p12")),
-                                 QStringLiteral("CertificadoContrasenya=")
-                                     + ScrambleText(kPassword, CertificatePasswordKey())}
+        company.parameters
+            = QStringList {QStringLiteral("SII_Activo=1"), QStringLiteral("SII_FechaInicio=01-01-2017"),
+                  QStringLiteral("NombreFiscal=EMPRESA PRUEBAS SL"),
+                  QStringLiteral("CertificadoDigital=") + s_pki->Path(QStringLiteral("client.p12")),
+                  QStringLiteral("CertificadoContrasenya=") + ScrambleText(kPassword, CertificatePasswordKey())}
             + extra;
         test::writeCompany(*s_db, company);
         ReloadCompanySettings(m_conn.get());
     }
     FakeAgency &agency(const QList<QJsonObject> &replies)
     {
-        m_agency = std::make_unique<FakeAgency>(*s_pki, m_dir.filePath(QStringLiteral("agency")), replies,
-            FakeAgency::Options {});
+        m_agency = std::make_unique<FakeAgency>(
+            *s_pki, m_dir.filePath(QStringLiteral("agency")), replies, FakeAgency::Options {});
         EXPECT_GT(m_agency->Port(), 0);
         m_store = s_pki->MakeStore(QStringLiteral("store"));
         testing::WriteTributorIni(
@@ -150,8 +150,8 @@ protected:
     static void expectValid(const QString &file)
     {
         QByteArray detail;
-        EXPECT_TRUE(testing::ValidatesAgainst(
-            file, testing::StandardsDir() + QStringLiteral("/sii/SuministroLR.xsd"), &detail))
+        EXPECT_TRUE(
+            testing::ValidatesAgainst(file, testing::StandardsDir() + QStringLiteral("/sii/SuministroLR.xsd"), &detail))
             << detail.toStdString() << testing::ReadFileBytes(file).toStdString();
     }
 
@@ -324,10 +324,12 @@ TEST_F(SIISendTest, EveryKindBecomesItsRecordAndTheFaultyOnesTheirIncidence)
         {"R-4", r + QStringLiteral("ImporteRectificacion/CuotaRectificada"), "42.00"},
         {"R-4", r + QStringLiteral("ImporteTotal"), "-121.00"},
         {"E-11", e + QStringLiteral("TipoFactura"), "F1"},
-        {"E-11", e + QStringLiteral("TipoDesglose/DesgloseTipoOperacion/PrestacionServicios/") + detail
+        {"E-11",
+            e + QStringLiteral("TipoDesglose/DesgloseTipoOperacion/PrestacionServicios/") + detail
                 + QStringLiteral("BaseImponible"),
             "40.00"},
-        {"E-11", e + QStringLiteral("TipoDesglose/DesgloseTipoOperacion/Entrega/") + detail
+        {"E-11",
+            e + QStringLiteral("TipoDesglose/DesgloseTipoOperacion/Entrega/") + detail
                 + QStringLiteral("BaseImponible"),
             "100.00"},
         {"E-11", e + QStringLiteral("ImporteTotal"), "169.40"},
@@ -364,8 +366,9 @@ TEST_F(SIISendTest, EveryKindBecomesItsRecordAndTheFaultyOnesTheirIncidence)
 // Every text the run left for people: log rows, the pending list, boxes.
 void expectNoPassword(test::TestDatabase &db, const QStringList &pending, const TfwScriptedMessages &messages)
 {
-    const QStringList texts = testsupport::QueryRows(db.connection(), QStringLiteral("SELECT Resultado FROM LDGFacturasSIILog"))
-        + pending + messages.texts();
+    const QStringList texts
+        = testsupport::QueryRows(db.connection(), QStringLiteral("SELECT Resultado FROM LDGFacturasSIILog")) + pending
+        + messages.texts();
     for (const QString &text : texts)
         EXPECT_FALSE(text.contains(kPassword)) << text.toStdString();
 }
@@ -501,7 +504,8 @@ TEST_F(SIISendTest, RefreshingARowFollowsItsInvoice)
     ASSERT_TRUE(list.LocateKey(QVariantList {2026, 1, 41}));
     list.RefreshCurrent();
     EXPECT_EQ(list.DataSet()->FieldByName(QStringLiteral("Nombre"))->AsString(), QStringLiteral("Cambiado"));
-    s_db->exec(QStringLiteral("DELETE FROM LDGFacturasIVA WHERE Numero = 42; DELETE FROM LDGFacturasCab WHERE Numero = 42"));
+    s_db->exec(
+        QStringLiteral("DELETE FROM LDGFacturasIVA WHERE Numero = 42; DELETE FROM LDGFacturasCab WHERE Numero = 42"));
     ASSERT_TRUE(list.LocateKey(QVariantList {2026, 1, 42}));
     list.RefreshCurrent();
     EXPECT_EQ(pendingRows(), QStringList {QStringLiteral("41|")});
@@ -531,8 +535,8 @@ TEST_F(SIISendTest, CashBasisLinesAreSentOnceTheirInvoiceIsInSII)
 {
     const QDate d(2026, 3, 10);
     // One invoice's collections with another's between them (lines go by date).
-    test::writeVatInvoice(*s_db,
-        cashInvoice(1, 51, 3, {cashLine(1, d, "60.5", 1, "Talón 123"), cashLine(2, d.addDays(2), "60.5", -1)}));
+    test::writeVatInvoice(
+        *s_db, cashInvoice(1, 51, 3, {cashLine(1, d, "60.5", 1, "Talón 123"), cashLine(2, d.addDays(2), "60.5", -1)}));
     test::writeVatInvoice(*s_db, cashInvoice(1, 52, 3, {cashLine(1, d.addDays(1), "121", 2)}));
     // Its invoice goes back to "Pendiente Alta" after the search: the line
     // waits, without incidence.
@@ -591,7 +595,8 @@ TEST_F(SIISendTest, ACashBasisLineTheAgencyRefusesKeepsItsRow)
     cash.SendAll();
     dataset::DataSet *list = cash.Pending()->DataSet();
     ASSERT_EQ(list->RecordCount(), 1);
-    EXPECT_EQ(list->FieldByName(QStringLiteral("Incidencia"))->AsString(), QStringLiteral("Error: 3000. Factura no existe "));
+    EXPECT_EQ(
+        list->FieldByName(QStringLiteral("Incidencia"))->AsString(), QStringLiteral("Error: 3000. Factura no existe "));
     EXPECT_EQ(test::siiLogRows(*s_db, 1, 2026, 1, 51),
         QStringList {QStringLiteral("0|Cobro/Pago Error: 3000. Factura no existe ")});
     EXPECT_EQ(value(QStringLiteral("SELECT SII_Estado FROM LDGFacturasIVACaja")).toInt(), 0);

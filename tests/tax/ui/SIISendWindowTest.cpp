@@ -117,8 +117,9 @@ TEST_F(SIISendWindowTest, TheThreeSelectedRowsAreSentAndNoOther)
 {
     FakeAgency &fake = agency({QJsonObject {{QStringLiteral("respuesta"), QJsonObject {}}}});
     tax::TkvLDG576L *list = invoices();
-    EXPECT_EQ(documents(list), (QStringList {QStringLiteral("E-1"), QStringLiteral("E-2"), QStringLiteral("E-3"),
-                                   QStringLiteral("E-4"), QStringLiteral("E-5")}));
+    EXPECT_EQ(documents(list),
+        (QStringList {QStringLiteral("E-1"), QStringLiteral("E-2"), QStringLiteral("E-3"), QStringLiteral("E-4"),
+            QStringLiteral("E-5")}));
     dataset::DataSet *set = list->Engine()->Pending()->DataSet();
     TfwBookmarkList *selected = list->Grid()->SelectedRows();
     ASSERT_NE(selected, nullptr);
