@@ -15,6 +15,7 @@
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/PasswordScrambler.h"
 #include "tax/TributorDLL.h"
+#include "tax/kvLDGConciliacionSII.h"
 #include "tax/kvLDGEnvioSII.h"
 #include "tax/kvLDGEnvioSIIPagosYCobros.h"
 #include "tests/accounting/LedgerTestSupport.h"
@@ -600,6 +601,134 @@ TEST_F(SIISendTest, ACashBasisLineTheAgencyRefusesKeepsItsRow)
     EXPECT_EQ(test::siiLogRows(*s_db, 1, 2026, 1, 51),
         QStringList {QStringLiteral("0|Cobro/Pago Error: 3000. Factura no existe ")});
     EXPECT_EQ(value(QStringLiteral("SELECT SII_Estado FROM LDGFacturasIVACaja")).toInt(), 0);
+}
+
+// The agency's record of an issued invoice of March with its VAT groups.
+testing::QueryRecord agencyRecord(const char *document, const QList<QStringList> &groups, const char *error = "")
+{
+    testing::QueryRecord r;
+    r.num = QLatin1String(document);
+    r.fecha = QStringLiteral("01-03-2026");
+    r.contraNIF = QStringLiteral("B12345674");
+    r.nombre = QStringLiteral("CONTRAPARTE");
+    r.error = QString::fromUtf8(error);
+    r.desglose = QStringLiteral("<c:DesgloseFactura><sii:Sujeta><sii:NoExenta><sii:TipoNoExenta>S1</sii:TipoNoExenta>"
+                                "<sii:DesgloseIVA>")
+        + testing::DetallesIVA(groups, "CuotaRepercutida")
+        + QStringLiteral("</sii:DesgloseIVA></sii:NoExenta></sii:Sujeta></c:DesgloseFactura>");
+    return r;
+}
+
+TEST_F(SIISendTest, ReconcilingAMonthOfTheIssuedBook)
+{
+    useParameters({QStringLiteral("SIIModoPruebas=1")});
+    const struct {
+        int number, state;
+        std::vector<test::FxVatLine> lines;
+    } invoices[] = {
+        {71, 3, {line(10001, "100", "21", "21")}},
+        {72, 3, {line(10001, "100", "21", "21")}},
+        {73, 3, {line(10001, "100", "21", "21"), line(10002, "50", "10", "5")}},
+        {74, 0, {line(10001, "100", "21", "21")}},
+        {75, 3, {line(10001, "100", "21", "21")}},
+        {76, 3, {line(10001, "100", "21", "21")}},
+    };
+    for (const auto &i : invoices) {
+        auto x = invoice(1, i.number);
+        x.name = QStringLiteral("Contraparte");
+        x.siiState = i.state;
+        x.lines = i.lines;
+        test::writeVatInvoice(*s_db, x);
+    }
+    s_db->exec(QStringLiteral("UPDATE LDGFacturasCab SET SII_TipoFactura = 'F1', SII_ClaveRegimen = '01', "
+                              "SII_TipoNoExenta = 'S1', SII_EstadoHacienda = 1 WHERE SII_Estado = 3"));
+    agency({testing::Reply(testing::Envelope(testing::QueryPage(false, QStringLiteral("03"), false,
+        {agencyRecord("E-71", {{QStringLiteral("100.00"), QStringLiteral("21.00"), QStringLiteral("21.00")}}),
+            agencyRecord(
+                "E-72", {{QStringLiteral("100.00"), QStringLiteral("21.00"), QStringLiteral("21.00")}}, "Error leve"),
+            // Two rates in the other order.
+            agencyRecord("E-73",
+                {{QStringLiteral("50.00"), QStringLiteral("10.00"), QStringLiteral("5.00")},
+                    {QStringLiteral("100.00"), QStringLiteral("21.00"), QStringLiteral("21.00")}}),
+            agencyRecord("E-76", {{QStringLiteral("90.00"), QStringLiteral("21.00"), QStringLiteral("18.90")}}),
+            agencyRecord("E-99", {{QStringLiteral("10.00"), QStringLiteral("21.00"), QStringLiteral("2.10")}})})))});
+    TkvLDGConciliacionSII reconcile(nullptr, m_conn.get());
+    reconcile.Ejercicio = 2026;
+    reconcile.Mes = 3;
+    reconcile.Libro = 2;
+    reconcile.ReconcileMonth();
+    QStringList rows;
+    dataset::DataSet *results = reconcile.Results()->DataSet();
+    for (results->First(); !results->Eof(); results->Next())
+        rows << results->FieldByName(QStringLiteral("Numero"))->AsString() + u'|'
+                + results->FieldByName(QStringLiteral("Documento"))->AsString() + u'|'
+                + results->FieldByName(QStringLiteral("Conciliada"))->AsString() + u'|'
+                + results->FieldByName(QStringLiteral("Incidencia"))->AsString();
+    EXPECT_EQ(rows,
+        (QStringList {QStringLiteral("71|E-71|1|"),
+            QStringLiteral("72|E-72|0|Error: 1117: Error leve; Estado Incorrecto [Valor TALVO: Registrado en SII] "
+                           "[Valor SII: Aceptada con Errores]; Estado Hacienda no coincide [Valor TALVO: Aceptada] "
+                           "[Valor SII: Aceptada con Errores]"),
+            QStringLiteral("73|E-73|1|"), QStringLiteral("74|E-74|0|Pendiente de Enviar al SII"),
+            QStringLiteral("75|E-75|0|No existe en Sistema SII"),
+            QStringLiteral("76|E-76|0|La suma de las Bases no coincide [Valor TALVO: 100.00] [Valor SII: 90.00]; La "
+                           "suma de las Cuotas no coincide [Valor TALVO: 21.00] [Valor SII: 18.90]; No coincide Base "
+                           "con % IVA; No coincide Base con % IVA"),
+            QStringLiteral("|E-99|0|No existe en TALVO sql")}));
+    EXPECT_EQ(leftoverFiles(), QStringList());
+}
+
+TEST_F(SIISendTest, AQuarterOfBothBooksMakesSixQueriesInOrder)
+{
+    QList<QJsonObject> pages;
+    for (const char *month : {"04", "05", "06"}) {
+        for (bool received : {true, false})
+            pages << testing::Reply(
+                testing::Envelope(testing::QueryPage(received, QLatin1String(month), false, {}, true)));
+    }
+    FakeAgency &fake = agency(pages);
+    TkvLDGConciliacionSII reconcile(nullptr, m_conn.get());
+    auto *all = TfwMemoryDataComponent::Create<TdcFacturasConciliacionSII>(nullptr);
+    const std::unique_ptr<TdcFacturasConciliacionSII> owner(all);
+    EXPECT_EQ(ReconcileMonths(reconcile, 2026, 4, 6, 0, *all->DataSet()), 0);
+    QStringList queries;
+    for (const auto &r : fake.Requests()) {
+        const sii::TXmlElement body = testing::LoadXml(r.bodyFile);
+        queries << body.name + u'|'
+                + testing::TextAt(body, QStringLiteral("FiltroConsulta/PeriodoLiquidacion/Periodo"));
+    }
+    EXPECT_EQ(queries,
+        (QStringList {QStringLiteral("ConsultaLRFacturasRecibidas|04"), QStringLiteral("ConsultaLRFacturasEmitidas|04"),
+            QStringLiteral("ConsultaLRFacturasRecibidas|05"), QStringLiteral("ConsultaLRFacturasEmitidas|05"),
+            QStringLiteral("ConsultaLRFacturasRecibidas|06"), QStringLiteral("ConsultaLRFacturasEmitidas|06")}));
+}
+
+TEST(SIIMonthRangeTest, Texts)
+{
+    const struct {
+        const char *text;
+        int first, last;
+        const char *error;
+    } cases[] = {
+        {"", 1, 12, ""},
+        {"4", 4, 4, ""},
+        {"04.", 0, 0, "Rango Incorrecto. Falta un punto entre los meses"},
+        {"06..04", 0, 0, "El Rango de Meses Incorrecto"},
+        {"13", 0, 0, "El Rango de Meses Incorrecto"},
+        {"10..", 10, 12, ""},
+        {"04..06", 4, 6, ""},
+        {"..03", 1, 3, ""},
+    };
+    for (const auto &c : cases) {
+        int first = -1, last = -1;
+        EXPECT_EQ(
+            test::RaisedText([&] { ParseMonthRange(QLatin1String(c.text), first, last); }), QString::fromUtf8(c.error))
+            << c.text;
+        if (!*c.error) {
+            EXPECT_EQ(first, c.first) << c.text;
+            EXPECT_EQ(last, c.last) << c.text;
+        }
+    }
 }
 
 } // namespace
