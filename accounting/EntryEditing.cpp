@@ -6,8 +6,10 @@
 #include <utility>
 
 #include "accounting/dmLDG.h"
+#include "accounting/LedgerInvoiceCard.h"
 #include "accounting/dmLDGAsientos.h"
 #include "accounting/dmLDGCentros.h"
+#include "accounting/dmLDGFacturas.h"
 #include "accounting/dmLDGModelos.h"
 #include "accounting/kvBuscarContrapartida.h"
 #include "accounting/kvDiagnosisAsiento.h"
@@ -800,6 +802,17 @@ void TpcEdicionAsientos::CheckLineDelete()
     if (cancelled.Execute(
             Cab->Ejercicio->AsInteger(), Lin->FacturaLibro->AsInteger() == 1 ? 0 : 1, Lin->FacturaNumero->AsInteger()))
         RaiseStop(QStringLiteral("No es posible borrar porque la Factura tiene efectos Cancelados"));
+    if (!HasSIIRecordCanceller())
+        return;
+    // An invoice known to SII may not just go: the agency must be told to
+    // cancel it. Declined, the line stays.
+    QObject owner;
+    auto *invoice = TfwDataComponent::Create<TdcLDGFacturasCab>(&owner, QString(), m_connection);
+    if (!invoice->SelectByPK(Lin->GetInvoiceKey()) || !invoice->IsKnownToSII())
+        return;
+    if (!CancelSIIRecordOfLine(
+            *invoice->Connection(), Lin->Ejercicio->AsInteger(), Lin->Numero->AsInteger(), Lin->Linea->AsInteger()))
+        Abort();
 }
 
 // ---- draft and journal

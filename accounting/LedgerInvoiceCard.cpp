@@ -10,7 +10,30 @@ TEntryLineInvoiceEditor &installedEditor()
     return editor;
 }
 
+TSIIRecordCanceller &installedCanceller()
+{
+    static TSIIRecordCanceller canceller;
+    return canceller;
+}
+
 } // namespace
+
+void SetSIIRecordCanceller(TSIIRecordCanceller canceller)
+{
+    installedCanceller() = std::move(canceller);
+}
+
+bool HasSIIRecordCanceller()
+{
+    return static_cast<bool>(installedCanceller());
+}
+
+bool CancelSIIRecordOfLine(TfwConnection &connection, int ejercicio, int asiento, int linea)
+{
+    if (!installedCanceller())
+        return false;
+    return installedCanceller()(connection, ejercicio, asiento, linea);
+}
 
 void SetEntryLineInvoiceEditor(TEntryLineInvoiceEditor editor)
 {

@@ -11,6 +11,8 @@
 // at start.
 namespace talvo {
 
+class TfwConnection;
+
 // The amounts of a VAT-book invoice the entry editor builds or checks its
 // VAT and counterpart lines from.
 struct TLDGInvoiceTotals {
@@ -45,5 +47,15 @@ bool HasEntryLineInvoiceEditor();
 // Runs the installed editor; without one the line keeps no invoice (Numero
 // 0, totals cleared) and the result is false.
 bool EditEntryLineInvoice(TLDGEntryLineInvoice &line, TLDGInvoiceTotals &totals);
+
+// The SII cancellation of the invoice of an entry line being deleted, which
+// the tax books install: true when the invoice became a pending
+// cancellation, false when the user declined (the line is kept); a refusal
+// raises. Asked only when the line's invoice is known to SII.
+using TSIIRecordCanceller = std::function<bool(TfwConnection &connection, int ejercicio, int asiento, int linea)>;
+void SetSIIRecordCanceller(TSIIRecordCanceller canceller);
+bool HasSIIRecordCanceller();
+// Runs the installed canceller; without one the line is kept (false).
+bool CancelSIIRecordOfLine(TfwConnection &connection, int ejercicio, int asiento, int linea);
 
 } // namespace talvo

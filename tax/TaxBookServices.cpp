@@ -2,6 +2,7 @@
 
 #include "tax/kvLDGClonarIntracomunitario.h"
 #include "tax/kvLDGIVACaja.h"
+#include "tax/kvLDGSII.h"
 
 namespace talvo::tax {
 
@@ -9,6 +10,7 @@ void InstallTaxBookServices()
 {
     InstallIntraCommunityCloner();
     InstallCashBasisVatRegistrar();
+    InstallSIIRecordCanceller();
 }
 
 } // namespace talvo::tax

@@ -117,6 +117,7 @@ struct TkvRegistroEmpresa {
     bool SII_Activo = false;
     QDate SII_FechaInicio;
     qint16 SII_DiasPlazoEnvioFacturas = 4;
+    bool SIIModoPruebas = false; // the agency's test service
 
     // Portfolio.
     QString DiasPago;

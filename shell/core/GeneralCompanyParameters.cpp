@@ -458,6 +458,12 @@ std::vector<TCompanyParameterDeclaration> GeneralCompanyParameters()
                 .group = sii,
                 .caption = "Plazo Envío Facturas (Días Laborales)",
                 .field = LoadInto(&R::SII_DiasPlazoEnvioFacturas)},
+            {.key = "SIIModoPruebas",
+                .kind = K::Boolean,
+                .defaultValue = false,
+                .group = sii,
+                .caption = "Servidor de Pruebas",
+                .field = LoadInto(&R::SIIModoPruebas)},
         });
 
     const QString cartera = QStringLiteral("Cartera");

@@ -15,6 +15,8 @@
 #include "tax/ui/kvLDG561LS.h"
 #include "tax/ui/kvLDG561V.h"
 #include "tax/ui/kvLDG562.h"
+#include "tax/ui/kvLDG576.h"
+#include "tax/ui/kvLDG576.h"
 #include "tax/ui/kvLDG590.h"
 
 namespace talvo::tax {
@@ -60,6 +62,8 @@ void RegisterTaxWindows()
     RegisterModuleClass<TkvLDG561V>(QStringLiteral("TkvLDG561V"), free);
     // Every card with a NIF opens the check.
     RegisterModuleClass<TkvLDG590>(QStringLiteral("TkvLDG590"), free);
+    RegisterSIISendWindows();
+    RegisterSIISendWindows();
 
     SetTaxIdVerifier(VerifyTaxIdWithAgencyWindow);
     SetEntryLineInvoiceEditor([](TLDGEntryLineInvoice &line, TLDGInvoiceTotals &totals) {

@@ -41,42 +41,47 @@ void writeVatInvoice(TestDatabase &db, const FxVatInvoice &invoice)
     q.prepare(QStringLiteral(
         "INSERT INTO LDGFacturasCab (Empresa, Ejercicio, Libro, Numero, Fecha, FechaEmision, Tipo, Cuenta, Nombre, "
         "NIF, TipoNIF, Documento, ImporteFactura, NumeroVinculado, SII_Estado, Naturaleza, Pais, SII_Anulado, "
-        "SII_CSV, Asiento, DescripcionOperacion) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CAST(? AS numeric(19,4)), ?, ?, 0, ?, ?, ?, ?, ?)"));
+        "SII_CSV, Asiento, DescripcionOperacion, HastaDocumento, Comentario) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CAST(? AS numeric(19,4)), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const QVariant &v : {QVariant(invoice.company), QVariant(invoice.year), QVariant(invoice.book),
              QVariant(invoice.number), QVariant(invoice.date.startOfDay()), QVariant(invoice.issued.startOfDay()),
              QVariant(invoice.kind), QVariant(invoice.account), QVariant(invoice.name), QVariant(invoice.taxId),
              QVariant(invoice.taxIdKind), QVariant(invoice.document), QVariant(invoice.total),
              invoice.linked == 0 ? QVariant() : QVariant(invoice.linked), QVariant(invoice.siiState),
-             QVariant(invoice.country), QVariant(invoice.siiCancelled),
+             QVariant(invoice.rectifying), QVariant(invoice.country), QVariant(invoice.siiCancelled),
              invoice.csv.isEmpty() ? QVariant() : QVariant(invoice.csv), QVariant(invoice.entry),
-             invoice.description.isEmpty() ? QVariant() : QVariant(invoice.description)})
+             invoice.description.isEmpty() ? QVariant() : QVariant(invoice.description),
+             invoice.lastDocument.isEmpty() ? QVariant() : QVariant(invoice.lastDocument),
+             invoice.comment.isEmpty() ? QVariant() : QVariant(invoice.comment)})
         q.addBindValue(v);
     testsupport::RunQuery(q);
     for (const FxVatLine &line : invoice.lines) {
         q.prepare(QStringLiteral(
             "INSERT INTO LDGFacturasIVA (Empresa, Ejercicio, Libro, Numero, Lin, Base, PorcIVA, CuotaIVA, PorcRE, "
-            "CuotaRE, CuotaDeducible, PorcDeducible, TipoBase) VALUES (?, ?, ?, ?, ?, CAST(? AS numeric(19,4)), "
-            "CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), "
-            "CAST(? AS numeric(19,4)), 100, 0)"));
+            "CuotaRE, CuotaDeducible, PorcDeducible, TipoBase, BaseRectificada, CuotaRectificada) VALUES (?, ?, ?, ?, "
+            "?, CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), "
+            "CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), 100, ?, "
+            "CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)))"));
         for (const QVariant &v : {QVariant(invoice.company), QVariant(invoice.year), QVariant(invoice.book),
                  QVariant(invoice.number), QVariant(line.line), QVariant(line.base), QVariant(line.vatRate),
                  QVariant(line.vat), QVariant(line.surchargeRate), QVariant(line.surcharge),
-                 QVariant(invoice.book == 1 ? QStringLiteral("0") : line.deductible)})
+                 QVariant(invoice.book == 1 ? QStringLiteral("0") : line.deductible), QVariant(line.baseKind),
+                 QVariant(line.rectifiedBase), QVariant(line.rectifiedVat)})
             q.addBindValue(v);
         testsupport::RunQuery(q);
     }
     for (const FxCashLine &line : invoice.cashLines) {
         q.prepare(QStringLiteral(
             "INSERT INTO LDGFacturasIVACaja (Empresa, Ejercicio, Libro, Numero, Lin, Fecha, Importe, Base, IVA, "
-            "Medio, Efecto, SII_Estado, SII_CSV, FechaCreado, FechaModificado, Operador) VALUES (?, ?, ?, ?, ?, ?, "
-            "CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), ?, ?, 0, ?, now(), now(), "
-            "1)"));
-        for (const QVariant &v :
-            {QVariant(invoice.company), QVariant(invoice.year), QVariant(invoice.book), QVariant(invoice.number),
-                QVariant(line.line), QVariant(line.date.startOfDay()), QVariant(line.amount), QVariant(line.base),
-                QVariant(line.vat), QVariant(line.means), line.bill == 0 ? QVariant() : QVariant(line.bill),
-                line.csv.isEmpty() ? QVariant() : QVariant(line.csv)})
+            "Medio, Efecto, SII_Estado, SII_CSV, IBAN, FechaCreado, FechaModificado, Operador) VALUES (?, ?, ?, ?, ?, "
+            "?, CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), CAST(? AS numeric(19,4)), ?, ?, ?, ?, ?, now(), "
+            "now(), 1)"));
+        for (const QVariant &v : {QVariant(invoice.company), QVariant(invoice.year), QVariant(invoice.book),
+                 QVariant(invoice.number), QVariant(line.line), QVariant(line.date.startOfDay()), QVariant(line.amount),
+                 QVariant(line.base), QVariant(line.vat), line.means < 0 ? QVariant() : QVariant(line.means),
+                 line.bill == 0 ? QVariant() : QVariant(line.bill), QVariant(line.siiState),
+                 line.csv.isEmpty() ? QVariant() : QVariant(line.csv),
+                 line.iban.isEmpty() ? QVariant() : QVariant(line.iban)})
             q.addBindValue(v);
         testsupport::RunQuery(q);
     }

@@ -21,6 +21,9 @@ struct FxVatLine {
     QString surchargeRate = QStringLiteral("0"); // PorcRE
     QString surcharge = QStringLiteral("0"); // CuotaRE
     QString deductible = QStringLiteral("21"); // CuotaDeducible
+    int baseKind = 0; // TipoBase: 0 goods, 1 services
+    QString rectifiedBase = QStringLiteral("0"); // BaseRectificada
+    QString rectifiedVat = QStringLiteral("0"); // CuotaRectificada
 };
 struct FxCashLine {
     int line = 1; // Lin
@@ -28,7 +31,9 @@ struct FxCashLine {
     QString amount = QStringLiteral("0"); // Importe
     QString base = QStringLiteral("0");
     QString vat = QStringLiteral("0"); // IVA
-    int means = 0; // Medio
+    int means = 0; // Medio (-1: NULL)
+    QString iban {}; // IBAN (empty: NULL)
+    int siiState = 0; // SII_Estado
     int bill = 0; // Efecto (0: NULL)
     QString csv {}; // SII_CSV (empty: NULL)
 };
@@ -53,6 +58,9 @@ struct FxVatInvoice {
     int entry = 0; // Asiento
     QString description {}; // DescripcionOperacion (empty: NULL)
     QString country = QStringLiteral("ES"); // Pais
+    int rectifying = 0; // Naturaleza
+    QString lastDocument {}; // HastaDocumento (empty: NULL)
+    QString comment {}; // Comentario (empty: NULL)
     std::vector<FxVatLine> lines {FxVatLine {}};
     std::vector<FxCashLine> cashLines {};
 };

@@ -32,6 +32,7 @@ TEST(TaxBookSeams, TheProgramInstallsTheTaxBooksImplementations)
     EXPECT_NE(dynamic_cast<TkvLDGRegistrarMovimientoIVACaja *>(registrar.get()), nullptr);
     EXPECT_TRUE(HasEntryLineInvoiceEditor());
     EXPECT_TRUE(HasTaxIdVerifier());
+    EXPECT_TRUE(HasSIIRecordCanceller());
 }
 
 } // namespace

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// What every SII run tells the library about the reporting company: the
+// titular's identifier and name, the client certificate and its password,
+// and whether the agency's test service is used. Read again at the start of
+// each run, so a change of the company parameters counts at the next one.
+namespace talvo {
+
+class TfwConnection;
+class TdcPaises;
+
+class TkvLDGBaseComunicacionSII : public QObject {
+    Q_OBJECT
+public:
+    // A null connection is the session's.
+    explicit TkvLDGBaseComunicacionSII(QObject *owner, TfwConnection *connection = nullptr);
+    ~TkvLDGBaseComunicacionSII() override;
+
+    // Fills the titular and the certificate; stops with "Es necesario
+    // rellenar el campo NIF en los parámetros de la empresa" when the
+    // company has no NIF.
+    void LoadTitular();
+    // Reads the countries for GetCountryCode (once per run).
+    void SelectCountries();
+    // The SII country of one of the program's codes: empty for none or "ES",
+    // else the country's fiscal code when it has one, else the code itself.
+    QString GetCountryCode(const QString &code) const;
+    // SIIModoPruebas of the current company.
+    static bool IsTestMode();
+    // The text the SII list captions end with in test mode.
+    static QString TestModeCaptionSuffix();
+
+    QString TitularNombre;
+    QString TitularNIF;
+    QString CertificateFile;
+
+    TfwConnection *Connection() const { return m_connection; }
+
+protected:
+    // The password, held for the run only: the engines wipe it when their
+    // call returns.
+    QString m_certificatePassword;
+    void ForgetPassword();
+
+private:
+    TfwConnection *m_connection = nullptr;
+    TdcPaises *m_countries = nullptr;
+};
+
+} // namespace talvo
