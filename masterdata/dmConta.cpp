@@ -379,8 +379,7 @@ bool TdcContadores::rowsStillCurrent(int company, int code, int series)
         return false;
     // Still the rows of that counter, whoever moved through them since.
     for (First(); !Eof(); Next())
-        if (GetCompanyField()->AsInteger() != company || Codigo->AsInteger() != code
-            || Serie->AsInteger() != series)
+        if (GetCompanyField()->AsInteger() != company || Codigo->AsInteger() != code || Serie->AsInteger() != series)
             return false;
     return true;
 }

@@ -535,8 +535,8 @@ std::vector<SqlSession::Pending>::iterator SqlSession::pendingStart(int level)
 
 void SqlSession::sendPendingLevels()
 {
-    if (std::any_of(m_pending.begin(), m_pending.end(),
-            [](const Pending &p) { return p.kind == Pending::Kind::StartLevel; }))
+    if (std::any_of(
+            m_pending.begin(), m_pending.end(), [](const Pending &p) { return p.kind == Pending::Kind::StartLevel; }))
         simple(QString(), 0);
 }
 

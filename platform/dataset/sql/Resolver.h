@@ -12,7 +12,7 @@
 namespace talvo::sql {
 class SqlSession;
 using SqlParams = std::vector<std::pair<QString, QVariant>>;
-}
+} // namespace talvo::sql
 
 namespace talvo::dataset {
 
@@ -66,8 +66,8 @@ private:
         QHash<QByteArray, QString> statements;
     };
     const Layout &layout(const DataSet &ds, const TableInfo &info);
-    void where(const Layout &l, const QList<QVariant> &original, const QList<int> &alsoCompare,
-        sql::SqlParams &params, QByteArray &shape, QString *text) const;
+    void where(const Layout &l, const QList<QVariant> &original, const QList<int> &alsoCompare, sql::SqlParams &params,
+        QByteArray &shape, QString *text) const;
 
     sql::SqlSession &m_session;
     QString m_table;
