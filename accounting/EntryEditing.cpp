@@ -18,6 +18,7 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
+#include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwUtilsNumbers.h"
 #include "platform/core/FormatFloat.h"
@@ -169,6 +170,9 @@ void TpcEdicionAsientos::bindHeaderRules()
     chainEvent(header, DataSetEvent::AfterInsert, [this](dataset::DataSet &) {
         if (!ApplyingModel)
             Remembered.Factura = {};
+        // The default the new header shows is typed over at once.
+        if (SelectFocusedText)
+            SelectFocusedText();
         loadLines(-1, -1);
     });
     chainEvent(header, DataSetEvent::AfterCancel, [this](dataset::DataSet &) { ReloadLines(); });
@@ -251,6 +255,8 @@ void TpcEdicionAsientos::bindLineRules()
     });
     // Typed texts go through the editor's rules ("." repeats, searches).
     Lin->Cuenta->OnSetText = [this](dataset::Field &, const QString &text) { SetAccountText(text); };
+    Lin->Cuenta->OnValidate = [this](dataset::Field &) { validateLineAccount(); };
+    Lin->Cuenta->OnChange = [this](dataset::Field &) { lineAccountChanged(); };
     Lin->Concepto->OnSetText = [this](dataset::Field &, const QString &text) { SetConceptText(text); };
     Lin->Documento->OnSetText = [this](dataset::Field &, const QString &text) { SetDocumentText(text); };
     Lin->Modelo->OnSetText = [this](dataset::Field &, const QString &text) { SetModelo(text.trimmed().toInt()); };
@@ -272,6 +278,7 @@ void TpcEdicionAsientos::bindLineRules()
     using dataset::DataSetEvent;
     chainEvent(lines, DataSetEvent::BeforeInsert, [this](dataset::DataSet &ds) {
         CheckEditable();
+        unsortLines();
         repostHeader();
         m_nextLine = ds.IsEmpty() ? kLineStep : Lin->Linea->AsInteger() + kLineStep;
     });
@@ -343,6 +350,29 @@ void TpcEdicionAsientos::clearAccountFigures()
     Variables.CuentaDebe = {};
     Variables.CuentaHaber = {};
     Variables.CuentaSaldo = {};
+}
+
+void TpcEdicionAsientos::showAccountFigures(const QString &account)
+{
+    TDebeHaber balance;
+    m_accountBalance->Execute(CurrentCompany, account, balance);
+    Variables.CuentaDebe = balance.Debe;
+    Variables.CuentaHaber = balance.Haber;
+    Variables.CuentaSaldo = balance.Debe - balance.Haber;
+}
+
+// A new line is numbered after the current one: with the user's sort on
+// the grid that could be any line, so the lines go back to their order.
+void TpcEdicionAsientos::unsortLines()
+{
+    dataset::DataSet *lines = Lin->DataSet();
+    if (lines->Sort().isEmpty())
+        return;
+    if (ClearLinesSort)
+        ClearLinesSort();
+    if (!lines->Sort().isEmpty())
+        lines->setSort(QString());
+    lines->Last();
 }
 
 // The header saved (a new one numbered) before its lines change; a journal
@@ -580,6 +610,9 @@ void TpcEdicionAsientos::StartLineEdit()
             m_debitBase -= amount;
         else
             m_creditBase -= amount;
+        const QString account = Lin->Cuenta->AsString().trimmed();
+        if (!account.isEmpty())
+            showAccountFigures(account);
     }
 }
 
@@ -639,9 +672,69 @@ void TpcEdicionAsientos::SetAccountText(const QString &text)
     const std::optional<QString> code = AccountFromText(text);
     if (!code)
         Abort();
-    if (!code->isEmpty() && code->size() != SubaccountLength)
-        RaiseStop(QStringLiteral("Cuenta Incorrecta"));
     Lin->Cuenta->setAsString(*code);
+}
+
+// A refused code leaves the line's account as it was.
+void TpcEdicionAsientos::validateLineAccount()
+{
+    const QString account = Lin->Cuenta->AsString().trimmed();
+    // A model's account may be a group the user completes later.
+    if (account.isEmpty() || m_writingModelPrefix)
+        return;
+    if (account.size() != SubaccountLength)
+        RaiseStop(QStringLiteral("Cuenta Incorrecta"));
+    if (!m_accounts)
+        m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("CuentaLinea"), m_connection);
+    m_accounts->SelectByPKOrRaise(QVariantList {account});
+}
+
+void TpcEdicionAsientos::lineAccountChanged()
+{
+    TfwHourglass hourglass;
+    const QString account = Lin->Cuenta->AsString().trimmed();
+    if (account.isEmpty()) {
+        Variables.CuentaTitulo.clear();
+        return;
+    }
+    if (!m_accounts)
+        m_accounts = TfwDataComponent::Create<TdcLDGCuentas>(this, QStringLiteral("CuentaLinea"), m_connection);
+    const bool selected = m_accounts->DataSet()->Active() && !m_accounts->IsEmpty()
+        && m_accounts->Cuenta->AsString().trimmed() == account;
+    if (!selected && !m_accounts->SelectByPK(QVariantList {account})) {
+        if (!m_writingModelPrefix)
+            m_accounts->SelectByPKOrRaise(QVariantList {account});
+        // A model's group that is no account of the chart: nothing to show.
+        Variables.CuentaTitulo.clear();
+        clearAccountFigures();
+        return;
+    }
+    const QString titulo = m_accounts->Titulo->AsString();
+    Variables.CuentaTitulo = AccountDisplayName(titulo, m_accounts->NombreComercial->AsString());
+    if (!ApplyingModel && (Lin->State() == dataset::DataSetState::Insert || lineCount() <= 1))
+        lineTextDefaults(account, titulo, Variables.CuentaTitulo);
+    if (!Lin->Centro->AsString().trimmed().isEmpty() && !IsAnalyticAccount(account, accountParams()))
+        Lin->Centro->Clear();
+    showAccountFigures(account);
+    modelFormulaAmount();
+}
+
+// The concept and document a line gets with its account.
+void TpcEdicionAsientos::lineTextDefaults(const QString &account, const QString &titulo, const QString &name)
+{
+    const QString rememberedConcept = Remembered.Concepto.isEmpty() ? name : Remembered.Concepto;
+    if (Lin->Linea->AsInteger() == kLineStep && !titulo.trimmed().isEmpty()) {
+        Remembered.Cuenta = account;
+        Lin->Concepto->setAsString(name);
+    } else if (account != Remembered.Cuenta) {
+        // An unbalanced entry goes on with the same concept.
+        Lin->Concepto->setAsString(Variables.Diferencia != Currency() ? rememberedConcept : name);
+    } else {
+        Lin->Concepto->setAsString(rememberedConcept);
+        if (!Lin->Modelo->IsNull() && Lin->Modelo->AsInteger() > 0)
+            Remembered.Cuenta = account;
+    }
+    Lin->Documento->setAsString(Remembered.Documento);
 }
 
 void TpcEdicionAsientos::TypeAmount(int side, const QString &text)

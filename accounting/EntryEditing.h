@@ -35,6 +35,7 @@ class TLDGSaldoCartera;
 class TLDGBuscarLineasVinculadasAFacturas;
 class TLDGGetNombreCuenta;
 class TdcLDGCentros;
+class TdcLDGCuentas;
 
 // The figures shown beside the entry.
 struct TEntryVariables {
@@ -156,6 +157,11 @@ public:
     std::function<bool()> NumberBoxEditing;
     // The bill of a deleted line set back to pending.
     TEntryBillRelease BillRelease;
+    // Removes a sort the user put on the lines grid, so that a new line is
+    // numbered after the last one (without a hook the lines' sort goes).
+    std::function<void()> ClearLinesSort;
+    // Selects the text of the focused edit box (a new header was inserted).
+    std::function<void()> SelectFocusedText;
     bool AnalyticsOn = false; // ContableAnaliticaActivada
 
     // Selects the header (no error when absent) and loads its lines.
@@ -256,12 +262,19 @@ private:
     void repostHeader();
     void lineBecameCurrent();
     void clearAccountFigures();
+    void showAccountFigures(const QString &account);
+    void validateLineAccount();
+    void lineAccountChanged();
+    void lineTextDefaults(const QString &account, const QString &titulo, const QString &name);
+    void modelFormulaAmount();
+    void unsortLines();
     void beforeLineDelete();
     void afterLinePosted();
     TAccountParameters accountParams() const;
     bool loadModelLines(int modelo);
     bool findModelLine(int modelo, int linea);
     bool evaluateModelLine(const QString &formula, bool withAccount);
+    bool applyModelLine(const QString &formula, const TAccountParameters &p);
     void runningTotals();
     int lineCount() const;
     void appendLineAfterLast();
@@ -285,12 +298,14 @@ private:
     TLDGGetNombreCuenta *m_accountName = nullptr;
     TdcLDGModelosAsientoCab *m_modelName = nullptr;
     TdcLDGCentros *m_centreName = nullptr;
+    TdcLDGCuentas *m_accounts = nullptr; // the line's account
     std::unique_ptr<TModeloParser> m_parser;
     Currency m_debitBase;
     Currency m_creditBase;
     bool m_inAmount = false;
     bool m_firstColumn = true; // the first column entered on a line is never skipped
     bool m_deletingHeader = false;
+    bool m_writingModelPrefix = false; // a model's account prefix need not be an account
     int m_nextLine = 0; // the number of the line being inserted
     Currency m_editTotalDebe; // the totals when the line edit started
     Currency m_editTotalHaber;

@@ -163,6 +163,7 @@ void TpcEdicionAsientos::SetModelo(int modelo)
             if (Remembered.Importe != Currency())
                 SetImporte(Remembered.Importe);
         } else {
+            QScopedValueRollback<bool> writingPrefix(m_writingModelPrefix, true);
             Lin->Cuenta->setAsString(prefix);
         }
     }
@@ -173,6 +174,23 @@ void TpcEdicionAsientos::SetModelo(int modelo)
         Lin->Signo->setAsString(sign == 1 ? QStringLiteral("D") : QStringLiteral("H"));
         runningTotals();
     }
+}
+
+// A line that carries a model takes the amount its model line's formula
+// gives with the account's figures.
+void TpcEdicionAsientos::modelFormulaAmount()
+{
+    if (!findModelLine(lineInt(Lin->Modelo), lineInt(Lin->ModeloLinea)))
+        return;
+    const QString formula = m_modelLine->Importe->AsString().trimmed();
+    if (formula.isEmpty())
+        return;
+    m_parser->Clear();
+    m_parser->CtaDebe = Variables.CuentaDebe;
+    m_parser->CtaHaber = Variables.CuentaHaber;
+    m_parser->ParseString = formula;
+    if (m_parser->Evaluate() && m_parser->ParseValue != 0)
+        SetImporte(parsedAmount(m_parser->ParseValue));
 }
 
 // ---- applying a model
@@ -208,45 +226,60 @@ void TpcEdicionAsientos::ApplyModel()
             continue;
 
         appendLineAfterLast();
-
-        QString account = m_modelLin->Cuenta->AsString().trimmed();
-        if (account.isEmpty())
-            account = Remembered.Cuenta;
-        QString centre;
-        if (!(IsValidAccountCode(account, p) && IsSubaccountCode(account, p))) {
-            QString suggested, suggestedCentre, otherModel;
-            if (m_counterpart->FindModelLine(m_modelLin->Linea->AsInteger(), suggested, suggestedCentre, otherModel)) {
-                account = suggested;
-                centre = suggestedCentre;
-            }
-            const std::optional<QString> chosen = SearchSubaccount ? SearchSubaccount(account) : std::nullopt;
-            if (!chosen) {
-                Lin->Cancel();
+        try {
+            if (!applyModelLine(formula, p))
                 return;
-            }
-            account = *chosen;
+        } catch (...) {
+            // A line that fails half made is not left in the grid.
+            if (Lin->State() == dataset::DataSetState::Insert)
+                Lin->Cancel();
+            throw;
         }
-        Lin->Cuenta->setAsString(account);
-        if (AnalyticsOn && IsAnalyticAccount(account, p) && SearchCentre) {
-            if (const std::optional<QString> chosen = SearchCentre(centre))
-                Lin->Centro->setAsString(*chosen);
-        }
-        const int sign = m_modelLin->Signo->AsInteger();
-        if (sign == 1 || sign == 2)
-            Lin->Signo->setAsString(sign == 1 ? QStringLiteral("D") : QStringLiteral("H"));
-        TDebeHaber balance;
-        if (!account.isEmpty())
-            m_accountBalance->Execute(CurrentCompany, account, balance);
-        m_parser->CtaDebe = balance.Debe;
-        m_parser->CtaHaber = balance.Haber;
-        evaluateModelLine(formula, true);
-        Lin->Concepto->setAsString(Remembered.Concepto);
-        Lin->Documento->setAsString(Remembered.Documento);
-        Lin->Modelo->Clear();
-        Lin->ModeloLinea->setAsInteger(m_modelLin->Linea->AsInteger());
-        SetImporte(parsedAmount(m_parser->ParseValue));
-        PostLine();
     }
+}
+
+// One further line of the model, appended and in edit: false when its
+// search was cancelled (the line goes and the rest of the model too).
+bool TpcEdicionAsientos::applyModelLine(const QString &formula, const TAccountParameters &p)
+{
+    QString account = m_modelLin->Cuenta->AsString().trimmed();
+    if (account.isEmpty())
+        account = Remembered.Cuenta;
+    QString centre;
+    if (!(IsValidAccountCode(account, p) && IsSubaccountCode(account, p))) {
+        QString suggested, suggestedCentre, otherModel;
+        if (m_counterpart->FindModelLine(m_modelLin->Linea->AsInteger(), suggested, suggestedCentre, otherModel)) {
+            account = suggested;
+            centre = suggestedCentre;
+        }
+        const std::optional<QString> chosen = SearchSubaccount ? SearchSubaccount(account) : std::nullopt;
+        if (!chosen) {
+            Lin->Cancel();
+            return false;
+        }
+        account = *chosen;
+    }
+    Lin->Cuenta->setAsString(account);
+    if (AnalyticsOn && IsAnalyticAccount(account, p) && SearchCentre) {
+        if (const std::optional<QString> chosen = SearchCentre(centre))
+            Lin->Centro->setAsString(*chosen);
+    }
+    const int sign = m_modelLin->Signo->AsInteger();
+    if (sign == 1 || sign == 2)
+        Lin->Signo->setAsString(sign == 1 ? QStringLiteral("D") : QStringLiteral("H"));
+    TDebeHaber balance;
+    if (!account.isEmpty())
+        m_accountBalance->Execute(CurrentCompany, account, balance);
+    m_parser->CtaDebe = balance.Debe;
+    m_parser->CtaHaber = balance.Haber;
+    evaluateModelLine(formula, true);
+    Lin->Concepto->setAsString(Remembered.Concepto);
+    Lin->Documento->setAsString(Remembered.Documento);
+    Lin->Modelo->Clear();
+    Lin->ModeloLinea->setAsInteger(m_modelLin->Linea->AsInteger());
+    SetImporte(parsedAmount(m_parser->ParseValue));
+    PostLine();
+    return true;
 }
 
 // ---- the VAT-book link

@@ -191,6 +191,17 @@ void TkvLDG521::mfOnCreate()
         return edit && isAncestorOf(edit)
             && edit->DataField().compare(QLatin1String("Numero"), Qt::CaseInsensitive) == 0;
     };
+    m_editor->ClearLinesSort = [this] { m_grid->ClearSort(); };
+    m_editor->SelectFocusedText = [this] {
+        // The card's focused edit, also while another window is active; once
+        // the new header's values are shown in it.
+        QPointer<QLineEdit> edit = qobject_cast<QLineEdit *>(focusWidget());
+        if (edit)
+            QTimer::singleShot(0, edit, [edit] {
+                if (edit)
+                    edit->selectAll();
+            });
+    };
     m_editor->FocusNumber = [this] {
         for (TfwDBEdit *edit : findChildren<TfwDBEdit *>())
             if (edit->DataField().compare(QLatin1String("Numero"), Qt::CaseInsensitive) == 0) {

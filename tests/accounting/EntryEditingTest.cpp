@@ -391,5 +391,138 @@ TEST_F(EntryEditingTest, LineDeletionReleasesItsBill)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM LDGAsientosLin")).toInt(), 0);
 }
 
+// The concept and document a line gets with its account: the account's
+// name on the first line, the concept carried while the entry does not
+// balance; lines being edited in an entry of several keep theirs.
+TEST_F(EntryEditingTest, AccountGivesTheLineItsTexts)
+{
+    const struct {
+        const char *name;
+        const char *debit; // the entry's lines (none when empty)
+        const char *credit;
+        bool inserting; // else the first line is edited
+        const char *remembered; // the remembered account
+        const char *rememberedConcept;
+        const char *account;
+        const char *conceptAfter;
+        const char *document;
+        const char *rememberedAfter;
+    } cases[] = {
+        {"first line", "", "", true, "", "Alquiler", "43000001", "Cuenta 43000001", "D-9", "43000001"},
+        {"unbalanced, other account", "100", "60", true, "43000001", "Alquiler", "57200001", "Alquiler", "D-9",
+            "43000001"},
+        {"unbalanced, nothing carried", "100", "60", true, "43000001", "", "57200001", "Cuenta 57200001", "D-9",
+            "43000001"},
+        {"balanced, other account", "100", "100", true, "43000001", "Alquiler", "57200001", "Cuenta 57200001", "D-9",
+            "43000001"},
+        {"balanced, same account", "100", "100", true, "57200001", "Alquiler", "57200001", "Alquiler", "D-9",
+            "57200001"},
+        {"edited line", "100", "100", false, "43000001", "Alquiler", "57200001", "Linea 1", "", "43000001"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FxJournalEntry entry;
+        entry.state = 0;
+        if (*c.debit)
+            entry.lines = {{.account = QStringLiteral("43000001"),
+                               .sign = QStringLiteral("D"),
+                               .amount = QString::fromLatin1(c.debit),
+                               .conceptText = QStringLiteral("Linea 1")},
+                {.account = QStringLiteral("57200001"),
+                    .sign = QStringLiteral("H"),
+                    .amount = QString::fromLatin1(c.credit)}};
+        test::writeJournalEntry(*s_db, entry);
+        TpcEdicionAsientos *e = editor();
+        e->OpenEntry(2024, 1);
+        if (c.inserting) {
+            e->AppendLine();
+        } else {
+            e->Lin->DataSet()->First();
+            e->Lin->Edit();
+        }
+        e->Remembered.Cuenta = QString::fromLatin1(c.remembered);
+        e->Remembered.Concepto = QString::fromLatin1(c.rememberedConcept);
+        e->Remembered.Documento = QStringLiteral("D-9");
+        e->Lin->Cuenta->setAsString(QString::fromLatin1(c.account));
+        EXPECT_EQ(e->Variables.CuentaTitulo, QStringLiteral("Cuenta ") + QString::fromLatin1(c.account));
+        EXPECT_EQ(e->Lin->Concepto->AsString(), QString::fromLatin1(c.conceptAfter));
+        EXPECT_EQ(e->Lin->Documento->AsString(), QString::fromLatin1(c.document));
+        EXPECT_EQ(e->Remembered.Cuenta, QString::fromLatin1(c.rememberedAfter));
+        e->Lin->Cancel();
+    }
+}
+
+// A code that is no sub-account of the chart is refused and the line keeps
+// the account it had; a known one shows its figures and drops a cost
+// centre it cannot carry.
+TEST_F(EntryEditingTest, AccountIsCheckedAndShowsItsFigures)
+{
+    test::writeAccounts(*s_db, {{.code = QStringLiteral("62900001"), .title = QStringLiteral("Gastos")}});
+    writeEntry(QStringLiteral("100"), QStringLiteral("100"));
+    test::FxJournalEntry journal;
+    journal.number = 2;
+    journal.lines
+        = {{.account = QStringLiteral("43000002"), .sign = QStringLiteral("D"), .amount = QStringLiteral("120")},
+            {.account = QStringLiteral("43000002"), .sign = QStringLiteral("H"), .amount = QStringLiteral("20")}};
+    test::writeJournalEntry(*s_db, journal);
+    TpcEdicionAsientos *e = editor();
+    e->OpenEntry(2024, 1);
+    e->AppendLine();
+    e->SetAccountText(QStringLiteral("43.2"));
+    EXPECT_EQ(e->Variables.CuentaDebe, Currency::fromInt(120));
+    EXPECT_EQ(e->Variables.CuentaHaber, Currency::fromInt(20));
+    EXPECT_EQ(e->Variables.CuentaSaldo, Currency::fromInt(100));
+
+    const struct {
+        const char *code;
+        const char *refusal; // a part of the text
+    } refused[] = {{"43000009", "43000009"}, {"4300", "Cuenta Incorrecta"}};
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.code);
+        const QString text = test::RaisedText([&] { e->Lin->Cuenta->setAsString(QString::fromLatin1(c.code)); });
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.refusal))) << text.toStdString();
+        EXPECT_EQ(e->Lin->Cuenta->AsString(), QStringLiteral("43000002"));
+        EXPECT_EQ(e->Variables.CuentaTitulo, QStringLiteral("Cuenta 43000002"));
+    }
+
+    const struct {
+        const char *account;
+        const char *centre; // afterwards
+    } centres[] = {{"62900001", "C1"}, {"57200001", ""}};
+    for (const auto &c : centres) {
+        SCOPED_TRACE(c.account);
+        e->Lin->Centro->setAsString(QStringLiteral("C1"));
+        e->Lin->Cuenta->setAsString(QString::fromLatin1(c.account));
+        EXPECT_EQ(e->Lin->Centro->AsString(), QString::fromLatin1(c.centre));
+    }
+    e->Lin->Cuenta->Clear();
+    EXPECT_TRUE(e->Variables.CuentaTitulo.isEmpty());
+}
+
+// A user's sort of the lines does not decide the new line's number.
+TEST_F(EntryEditingTest, NewLineAfterTheLastDespiteASort)
+{
+    writeEntry(QStringLiteral("100"), QStringLiteral("100"));
+    for (const bool hook : {false, true}) {
+        SCOPED_TRACE(hook);
+        TpcEdicionAsientos *e = editor();
+        int cleared = 0;
+        if (hook)
+            e->ClearLinesSort = [&] {
+                ++cleared;
+                e->Lin->DataSet()->setSort(QString());
+            };
+        e->OpenEntry(2024, 1);
+        e->Lin->DataSet()->setSort(QStringLiteral("Linea DESC"));
+        e->Lin->DataSet()->Last(); // line 1
+        ASSERT_EQ(e->Lin->Linea->AsInteger(), 1);
+        e->AppendLine();
+        EXPECT_EQ(e->Lin->Linea->AsInteger(), 10002);
+        EXPECT_TRUE(e->Lin->DataSet()->Sort().isEmpty());
+        EXPECT_EQ(cleared, hook ? 1 : 0);
+        e->Lin->Cancel();
+    }
+}
+
 } // namespace
 } // namespace talvo

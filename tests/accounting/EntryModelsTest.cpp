@@ -401,6 +401,67 @@ TEST_F(EntryModelsTest, TypedTextsGoThroughTheRules)
     EXPECT_EQ(e->Lin->Signo->AsString(), QStringLiteral("D"));
 }
 
+// Once a model's line knows its account, its formula gives the amount from
+// the account's figures; a result of 0 keeps the amount typed.
+TEST_F(EntryModelsTest, ModelFormulaTakesTheAccountsFigures)
+{
+    // 43000002 owes 120 in the journal.
+    test::writeJournalEntry(*s_db,
+        {.number = 2,
+            .lines
+            = {{.account = QStringLiteral("43000002"), .sign = QStringLiteral("D"), .amount = QStringLiteral("120")},
+                {.account = QStringLiteral("57200001"),
+                    .sign = QStringLiteral("H"),
+                    .amount = QStringLiteral("120")}}});
+    test::writeModelEntries(*s_db,
+        {{5, QStringLiteral("Mitad"),
+             {{.line = 10000, .account = QStringLiteral("43"), .sign = 1, .formula = QStringLiteral("CtaDebe / 2")}}},
+            {7, QStringLiteral("Haber"),
+                {{.line = 10000, .account = QStringLiteral("43"), .sign = 1, .formula = QStringLiteral("CtaHaber")}}}});
+    const struct {
+        int model;
+        const char *typed; // the amount typed before the model
+        const char *amount;
+    } cases[] = {{5, "", "60"}, {5, "30", "60"}, {7, "30", "30"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.model);
+        TpcEdicionAsientos *e = editor();
+        e->AppendLine();
+        if (*c.typed)
+            e->TypeAmount(0, QString::fromLatin1(c.typed));
+        e->SetModelo(c.model);
+        EXPECT_EQ(e->Lin->Cuenta->AsString(), QStringLiteral("43"));
+        e->SetAccountText(QStringLiteral("43000002"));
+        EXPECT_EQ(e->Lin->Importe->AsCurrency(), Currency::parse(QString::fromLatin1(c.amount)));
+        EXPECT_EQ(e->Variables.CuentaDebe, Currency::fromInt(120));
+        e->Lin->Cancel();
+    }
+}
+
+// A model whose account is a group missing from the chart still gives the
+// line its group, book and sign.
+TEST_F(EntryModelsTest, ModelGroupNeedNotBeAnAccount)
+{
+    test::writeModelEntries(*s_db,
+        {{6, QStringLiteral("Compra"),
+            {{.line = 10000,
+                .description = QStringLiteral("Proveedor"),
+                .account = QStringLiteral("41"),
+                .sign = 2,
+                .book = 1}}}});
+    TpcEdicionAsientos *e = editor();
+    e->AppendLine();
+    EXPECT_TRUE(test::RaisedText([&] { e->Lin->Modelo->setText(QStringLiteral("6")); }).isEmpty());
+    EXPECT_EQ(e->Lin->Cuenta->AsString(), QStringLiteral("41"));
+    EXPECT_EQ(e->Lin->Signo->AsString(), QStringLiteral("H"));
+    EXPECT_EQ(e->Lin->FacturaLibro->AsInteger(), 1);
+    EXPECT_EQ(e->Variables.Modelo, QStringLiteral("Compra: Proveedor"));
+    EXPECT_TRUE(e->Variables.CuentaTitulo.isEmpty());
+    // Stored by anyone else, the group is refused.
+    EXPECT_EQ(test::RaisedText([&] { e->Lin->Cuenta->setAsString(QStringLiteral("41")); }),
+        QStringLiteral("Cuenta Incorrecta"));
+}
+
 TEST_F(EntryModelsTest, LinkedFilesFolderOfAnEntry)
 {
     EXPECT_EQ(EntryLinkedFilesFolder(2024, 15), QStringLiteral("LDGAsientos\\2024\\0000015"));

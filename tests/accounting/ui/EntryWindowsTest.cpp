@@ -20,6 +20,7 @@
 #include "accounting/ui/kvLDG521.h"
 #include "accounting/ui/kvLDG521D.h"
 #include "framework/data/fwQuery.h"
+#include "framework/forms/ui/fwDBCtrls.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
@@ -284,6 +285,32 @@ TEST_F(EntryWindowsTest, ExpressionEditorInsertsAndChecks)
     e->Free();
 }
 
+// A new entry selects the text of the edit box in focus, so that typing
+// replaces the default shown there.
+TEST_F(EntryWindowsTest, NewEntrySelectsTheFocusedText)
+{
+    QPointer<TkvLDG521> w = open<TkvLDG521>(QStringLiteral("TkvLDG521"), QVariantList {2024, 4});
+    ASSERT_FALSE(w.isNull());
+    TfwDBEdit *date = nullptr;
+    for (TfwDBEdit *edit : w->findChildren<TfwDBEdit *>()) {
+        edit->deselect();
+        if (edit->DataField().compare(QLatin1String("Fecha"), Qt::CaseInsensitive) == 0)
+            date = edit;
+    }
+    ASSERT_NE(date, nullptr);
+    date->setFocus();
+    w->Editor()->Remembered.Fecha = QDate(2024, 3, 5); // the date a new entry gets
+    w->Command(QStringLiteral("NuevoAsientoItem"))->trigger();
+    EXPECT_EQ(w->Editor()->Cab->DataSet()->State(), dataset::DataSetState::Insert);
+    QCoreApplication::processEvents(); // the selection follows the values shown
+    auto *focused = qobject_cast<TfwDBEdit *>(w->focusWidget());
+    ASSERT_NE(focused, nullptr);
+    EXPECT_FALSE(focused->text().isEmpty()) << focused->DataField().toStdString();
+    EXPECT_EQ(focused->selectedText(), focused->text()) << focused->DataField().toStdString();
+    EXPECT_EQ(date->text(), QStringLiteral("05-03-2024"));
+    w->close();
+}
+
 // ---- the lines grid driven by the keyboard
 
 // Keys reach the grid's open in-place editor when there is one, else the grid.
@@ -462,6 +489,58 @@ TEST_F(EntryGridTest, DebitTypedOnACreditLine)
     typeInto(grid, QStringLiteral("."));
     press(grid, Qt::Key_Tab);
     EXPECT_EQ(e->Lin->Concepto->AsString(), QStringLiteral("Cobro factura"));
+}
+
+// The account typed into a new line names it and gives it its concept; a
+// code missing from the chart is refused and the cell stays empty.
+TEST_F(EntryGridTest, TypedAccountNamesTheLine)
+{
+    TkvLDG521 *w = openDraftWithNewLine(QStringLiteral("100"), QStringLiteral("100"));
+    ASSERT_NE(w, nullptr);
+    TpcEdicionAsientos *e = w->Editor();
+    TfwDBGrid *grid = w->LinesGrid();
+    ASSERT_EQ(e->Lin->State(), dataset::DataSetState::Insert);
+    typeInto(grid, QStringLiteral("43.9"));
+    press(grid, Qt::Key_Tab);
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts().first().contains(QStringLiteral("43000009"))) << boxes.texts().first().toStdString();
+    EXPECT_TRUE(e->Lin->Cuenta->AsString().isEmpty());
+
+    grid->SetSelectedField(e->Lin->Cuenta);
+    grid->ShowEditor();
+    if (auto *line = qobject_cast<QLineEdit *>(keyTarget(grid)))
+        line->clear();
+    typeInto(grid, QStringLiteral("43.1"));
+    press(grid, Qt::Key_Tab);
+    EXPECT_EQ(e->Lin->Cuenta->AsString(), QStringLiteral("43000001"));
+    EXPECT_EQ(e->Variables.CuentaTitulo, QStringLiteral("Cuenta 43000001"));
+    EXPECT_EQ(e->Lin->Concepto->AsString(), QStringLiteral("Cuenta 43000001")); // the entry balances
+    EXPECT_EQ(e->Variables.CuentaDebe, Currency::fromInt(80)); // entry 4 is in the journal
+}
+
+// With the lines sorted by the user, a new line still follows the last one
+// by number, and the grid's sort goes.
+TEST_F(EntryGridTest, SortedLinesGetTheNewLineAfterTheLast)
+{
+    TkvLDG521 *w = openDraftWithNewLine(QStringLiteral("100"), QStringLiteral("100"));
+    ASSERT_NE(w, nullptr);
+    TpcEdicionAsientos *e = w->Editor();
+    TfwDBGrid *grid = w->LinesGrid();
+    press(grid, Qt::Key_Escape); // the new line goes
+    TColumn *account = nullptr;
+    for (int i = 0; i < grid->ColumnCount(); ++i)
+        if (grid->ColumnField(grid->ColumnAt(i)) == e->Lin->Cuenta)
+            account = grid->ColumnAt(i);
+    ASSERT_NE(account, nullptr);
+    grid->Sort(account, 2); // 57200001 (line 2) first
+    ASSERT_EQ(grid->SortColumn(), account);
+    e->Lin->DataSet()->Last();
+    ASSERT_EQ(e->Lin->Linea->AsInteger(), 1);
+    press(grid, Qt::Key_Down);
+    ASSERT_EQ(e->Lin->State(), dataset::DataSetState::Insert);
+    EXPECT_EQ(e->Lin->Linea->AsInteger(), 10002);
+    EXPECT_EQ(grid->SortColumn(), nullptr);
+    EXPECT_TRUE(e->Lin->DataSet()->Sort().isEmpty());
 }
 
 TEST_F(EntryGridTest, JournalEntryRefusesTheSignKeys)
