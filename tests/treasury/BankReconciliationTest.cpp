@@ -7,6 +7,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBQuery.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/data/ConnectionBuilders.h"
 #include "tests/support/BankStatementBuilders.h"
 #include "tests/support/LedgerBuilders.h"
 #include "tests/support/TreasuryBuilders.h"
@@ -295,18 +296,8 @@ TEST_F(BankReconciliationTest, AFailedPairWriteShowsItsErrorAndKeepsNoPair)
     // The second pair meets a row of the same key, written inside the
     // same transaction after the existence check.
     TBankReconciliation::BeforePairPost() = [b, line](TfwConnection &connection, int index) {
-        if (index != 1)
-            return;
-        TfwQuery insert;
-        insert.SetDBConnection(&connection);
-        insert.SetSQLText(QStringLiteral("INSERT INTO BancosMovimientosConciliacion (Empresa, NumOperacion, "
-                                         "AsientoEjercicio, AsientoNumero, AsientoLinea, FechaCreado, Operador) "
-                                         "VALUES (1, %1, %2, %3, %4, GETDATE(), 1)")
-                              .arg(b)
-                              .arg(line.Ejercicio)
-                              .arg(line.Numero)
-                              .arg(line.Linea));
-        insert.ExecSQL();
+        if (index == 1)
+            test::writeReconciliationPairOn(connection, b, line.Ejercicio, line.Numero, line.Linea);
     };
     m_card->BankView().Select(bankRow(a));
     m_card->BankView().Select(bankRow(b));

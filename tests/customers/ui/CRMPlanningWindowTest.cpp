@@ -17,6 +17,7 @@
 #include "framework/forms/ui/fwDataSheet.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tests/customers/ui/CustomerWindowTest.h"
+#include "tests/support/data/ConnectionBuilders.h"
 #include "tests/support/CRMBuilders.h"
 #include "tests/support/DeferredSteps.h"
 
@@ -46,15 +47,7 @@ protected:
         rights.crmActivities = true;
         State().SetUserRights(rights);
     }
-    // The monitor writes a statement's text and then its time.
-    static int groupedStatements()
-    {
-        int n = 0;
-        for (const QString &line : fwTrace()->Lines())
-            if (line.startsWith(QStringLiteral("SELECT FechaInicio, Tipo, Estado")))
-                ++n;
-        return n;
-    }
+    static int groupedStatements() { return test::tracedCRMDayCountStatements(); }
 };
 
 TEST_F(CRMPlanningWindowTest, AMonthIsDrawnFromOneGroupedStatement)

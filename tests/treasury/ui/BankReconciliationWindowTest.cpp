@@ -20,6 +20,7 @@
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "accounting/ui/kvLDG521.h"
 #include "accounting/ui/kvLDG521D.h"
+#include "tests/support/data/ConnectionBuilders.h"
 #include "tests/support/BankStatementBuilders.h"
 #include "tests/support/DeferredSteps.h"
 #include "tests/support/LedgerBuilders.h"
@@ -217,15 +218,8 @@ TEST_F(BankReconciliationWindowTest, AFailedPairWriteIsShownAsAnError)
     const int a = test::writeStatementLine(*s_db, {.date = QDate(2026, 3, 5), .amount = QStringLiteral("100")});
     journal(1, QDate(2026, 3, 5), QStringLiteral("D"), QStringLiteral("100"));
     auto *card = open<TkvLDG550>(QStringLiteral("TkvLDG550"), QStringLiteral("B1"));
-    treasury::TBankReconciliation::BeforePairPost() = [a](TfwConnection &connection, int) {
-        TfwQuery insert;
-        insert.SetDBConnection(&connection);
-        insert.SetSQLText(QStringLiteral("INSERT INTO BancosMovimientosConciliacion (Empresa, NumOperacion, "
-                                         "AsientoEjercicio, AsientoNumero, AsientoLinea, FechaCreado, Operador) "
-                                         "VALUES (1, %1, 2026, 1, 1, GETDATE(), 1)")
-                              .arg(a));
-        insert.ExecSQL();
-    };
+    treasury::TBankReconciliation::BeforePairPost()
+        = [a](TfwConnection &connection, int) { test::writeReconciliationPairOn(connection, a, 2026, 1, 1); };
     click(card->BankView()->Grid(), 0, true);
     ASSERT_EQ(card->Reconciliation()->LedgerView().Selection().size(), 1);
     boxes.answer(TfwScriptedMessages::enter());

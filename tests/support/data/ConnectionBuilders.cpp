@@ -1,0 +1,31 @@
+#include "tests/support/data/ConnectionBuilders.h"
+
+#include "framework/data/fwDBQuery.h"
+#include "framework/data/fwDebug.h"
+
+namespace talvo::test {
+
+void writeReconciliationPairOn(TfwConnection &connection, int numOperacion, int year, int number, int line)
+{
+    TfwQuery insert;
+    insert.SetDBConnection(&connection);
+    insert.SetSQLText(QStringLiteral("INSERT INTO BancosMovimientosConciliacion (Empresa, NumOperacion, "
+                                     "AsientoEjercicio, AsientoNumero, AsientoLinea, FechaCreado, Operador) "
+                                     "VALUES (1, %1, %2, %3, %4, GETDATE(), 1)")
+                          .arg(numOperacion)
+                          .arg(year)
+                          .arg(number)
+                          .arg(line));
+    insert.ExecSQL();
+}
+
+int tracedCRMDayCountStatements()
+{
+    int n = 0;
+    for (const QString &line : fwTrace()->Lines())
+        if (line.startsWith(QStringLiteral("SELECT FechaInicio, Tipo, Estado")))
+            ++n;
+    return n;
+}
+
+} // namespace talvo::test
