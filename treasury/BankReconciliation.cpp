@@ -10,6 +10,7 @@
 #include "framework/data/fwFilterParser.h"
 #include "framework/data/fwTransaction.h"
 #include "platform/dataset/core/DataSet.h"
+#include "treasury/kvLDGImportN43.h"
 
 namespace talvo::treasury {
 
@@ -379,6 +380,31 @@ TReconcileOutcome TBankReconciliation::Undo(Grid focused)
     }
     ClearSelections();
     refreshReconciled();
+    return outcome;
+}
+
+QString TBankReconciliation::ImportRefusal() const
+{
+    return m_banco.isEmpty() ? QStringLiteral("Primero debe seleccionar un Banco") : QString();
+}
+
+TReconcileOutcome TBankReconciliation::ImportStatement(
+    const QString &fileName, bool swapDebitCredit, const TN43Progress &progress)
+{
+    if (const QString refusal = ImportRefusal(); !refusal.isEmpty())
+        return {.Message = refusal};
+    TReconcileOutcome outcome {.Message = QStringLiteral("Importación Finalizada"), .Written = true};
+    try {
+        TfwTransaction transaction(m_connection);
+        TkvLDGN43 importer(nullptr, &m_connection);
+        importer.Progress = progress;
+        importer.Import(m_banco, fileName, swapDebitCredit);
+        transaction.Commit();
+    } catch (const std::exception &error) {
+        // The transaction went back whole: no line of the file stayed.
+        outcome = {.Message = QString::fromUtf8(error.what()), .Failed = true};
+    }
+    Reload();
     return outcome;
 }
 

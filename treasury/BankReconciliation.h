@@ -14,7 +14,8 @@
 // the given connection; the windows only show and ask.
 namespace talvo {
 class TfwConnection;
-}
+struct TN43Progress;
+} // namespace talvo
 
 namespace talvo::treasury {
 
@@ -87,6 +88,14 @@ public:
     // one transaction. A period the filter syntax refuses gives its text.
     QString DeletePeriod(const QString &period);
     static QString DeletePeriodQuestion(const QString &period);
+
+    // "Importar C43": the refusal of a card that shows no bank, or empty.
+    QString ImportRefusal() const;
+    // Reads a Norma 43 file into the bank's statement in one transaction:
+    // committed on success ("Importación Finalizada"); a refused file or any
+    // error rolls it back whole and comes back Failed with its text. Both
+    // views are read again either way.
+    TReconcileOutcome ImportStatement(const QString &fileName, bool swapDebitCredit, const TN43Progress &progress);
 
     // "Crear Asiento" on the bank view's current row: the refusal of a row
     // without date or concept codes, or empty.

@@ -84,4 +84,13 @@ QStringList statementLineNumbers(TestDatabase &db)
     return rows(db, QStringLiteral("SELECT NumOperacion FROM BancosMovimientos ORDER BY 1"), 1);
 }
 
+QStringList statementLines(TestDatabase &db)
+{
+    return rows(db,
+        QStringLiteral("SELECT Banco, to_char(FechaOperacion, 'YYYY-MM-DD'), SignoOperacion, "
+                       "to_char(ImporteOperacion, 'FM999999990.00'), COALESCE(ConceptoOperacion, '') "
+                       "FROM BancosMovimientos ORDER BY NumOperacion"),
+        5);
+}
+
 } // namespace talvo::test

@@ -32,5 +32,8 @@ void writeReconciliationPair(TestDatabase &db, int numOperacion, int year, int n
 QStringList reconciliationPairs(TestDatabase &db);
 // The NumOperacion of every statement line, in number order.
 QStringList statementLineNumbers(TestDatabase &db);
+// Every statement line as "Banco|FechaOperacion (yyyy-MM-dd)|SignoOperacion|
+// ImporteOperacion (two decimals)|ConceptoOperacion", in number order.
+QStringList statementLines(TestDatabase &db);
 
 } // namespace talvo::test

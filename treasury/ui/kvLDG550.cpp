@@ -21,7 +21,9 @@
 #include "masterdata/dmBancos.h"
 #include "platform/dataset/core/DataSet.h"
 #include "treasury/BankReconciliation.h"
+#include "treasury/kvLDGImportN43.h"
 #include "treasury/ui/kvLDG550M.h"
+#include "treasury/ui/kvLDG551I.h"
 #include "treasury/ui/kvLDG552.h"
 
 namespace talvo::treasury {
@@ -139,10 +141,7 @@ void TkvLDG550::buildMenus()
         return AddAction(QString::fromUtf8(caption), menu, 0, -1, QString(), QString::fromLatin1(shortcut),
             [run = std::move(run)](QAction *) { run(); });
     };
-    const auto import = [this] {
-        OpenModuleWindow(QStringLiteral("TkvLDG551I"), m_rec->Bank(), true);
-        RefreshAll();
-    };
+    const auto import = [this] { ImportStatement(); };
     item(ModuleMenu(), "Importar C43", "", import);
     item(ModuleMenu(), "Crear Asiento", "", [this] { CreateEntry(); });
 
@@ -495,6 +494,49 @@ void TkvLDG550::DeletePeriod()
     showViews();
     if (!refusal.isEmpty())
         ShowWarning(refusal);
+}
+
+void TkvLDG550::ImportStatement()
+{
+    if (const QString refusal = m_rec->ImportRefusal(); !refusal.isEmpty()) {
+        ShowInformation(refusal);
+        return;
+    }
+    auto *dialog = qobject_cast<TkvLDG551I *>(CreateModule(QStringLiteral("TkvLDG551I")));
+    if (!dialog)
+        return;
+    QString fileName;
+    bool swap = false;
+    const bool accepted = dialog->ShowModuleModal() == mrOk;
+    if (accepted) {
+        fileName = dialog->GetFichero();
+        swap = dialog->GetIntercambiar();
+    }
+    dialog->Free();
+    if (!accepted)
+        return;
+    TReconcileOutcome outcome;
+    {
+        TfwHourglass hourglass(true);
+        // The progress window is given back on every way out of the import.
+        TN43Progress progress;
+        progress.begin = [](const QString &phase) {
+            TfwModuleStatusBar &bar = TfwModuleStatusBar::Instance();
+            bar.BeginProcess();
+            bar.SetProcessPhase(phase);
+        };
+        progress.total = [](int total) { TfwModuleStatusBar::Instance().BeginProgress(total); };
+        progress.step = [](int line) {
+            // The status text lets the program's pending events through.
+            TfwModuleStatusBar &bar = TfwModuleStatusBar::Instance();
+            bar.ShowStatus(QString::number(line));
+            bar.StepProgress();
+        };
+        progress.end = [] { TfwModuleStatusBar::Instance().EndProcess(); };
+        outcome = m_rec->ImportStatement(fileName, swap, progress);
+        showViews();
+    }
+    showOutcome(outcome);
 }
 
 void TkvLDG550::CreateEntry()

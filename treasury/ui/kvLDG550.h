@@ -48,6 +48,9 @@ public:
     void Undo();
     void DeletePeriod();
     void CreateEntry();
+    // "Importar C43": the file and swap of TkvLDG551I read into the bank's
+    // statement, with the progress window up while it runs.
+    void ImportStatement();
     void RefreshAll();
 
 protected:
