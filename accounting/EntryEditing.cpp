@@ -613,6 +613,9 @@ void TpcEdicionAsientos::StartLineEdit()
         const QString account = Lin->Cuenta->AsString().trimmed();
         if (!account.isEmpty())
             showAccountFigures(account);
+        // The line's model, with its lines, for the rules that follow.
+        if (const int modelo = Lin->Modelo->IsNull() ? 0 : Lin->Modelo->AsInteger(); modelo > 0)
+            loadModelLines(modelo);
     }
 }
 

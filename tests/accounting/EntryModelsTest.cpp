@@ -2,6 +2,7 @@
 // database: which model lines become journal lines and with what account and
 // amount, the invoice card's amount and book, the bill selection's tidy-up.
 #include "accounting/EntryEditing.h"
+#include "accounting/dmLDGModelos.h"
 #include "accounting/dmLDGAsientos.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwModuleOpener.h"
@@ -356,6 +357,20 @@ TEST_F(EntryModelsTest, AfterTheBillSelectionTheCounterpartIsAsked)
     EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("Signo Incorrecto")))
         << messages.texts().first().toStdString();
     EXPECT_EQ(lines(), (QStringList {"1|43000001|H|60.00", "2|||60.00"}));
+}
+
+TEST_F(EntryModelsTest, EditingALineLoadsItsModel)
+{
+    writeModel(QStringLiteral("Venta"), {credit(20000, "70", "AstDebe")});
+    writeTypedLine();
+    s_db->exec(QStringLiteral("UPDATE LDGAsientosLin SET Modelo = 5, ModeloLinea = 10000"));
+    TpcEdicionAsientos *e = editor();
+    e->Lin->DataSet()->First();
+    e->Lin->DataSet()->Edit();
+    ASSERT_FALSE(e->ModelLines()->IsEmpty());
+    EXPECT_EQ(e->ModelLines()->DataSet()->RecordCount(), 2);
+    EXPECT_EQ(e->ModelLines()->Codigo->AsInteger(), 5);
+    e->Lin->DataSet()->Cancel();
 }
 
 TEST_F(EntryModelsTest, OriginDocumentOpensByOrigin)
