@@ -2,10 +2,13 @@
 // the real library: a range of months of both books fills one list in the
 // months-by-books order, the tab of the rows that did not reconcile counts
 // and filters them, and a wrong year or range stops before any list opens.
+#include <QImage>
+#include <QPainter>
 #include <QTabBar>
 #include <QTemporaryDir>
 
 #include "framework/forms/ui/fwDataSheet.h"
+#include "framework/forms/ui/fwGrids.h"
 #include "platform/dataset/core/DataSet.h"
 #include "shell/core/PasswordScrambler.h"
 #include "tax/TributorDLL.h"
@@ -115,6 +118,34 @@ protected:
         set->setRecNo(at);
         return out;
     }
+    // Where the Conciliada cell of the current row, 40 x 20, draws anything
+    // on its background; empty when it draws nothing but the background.
+    static QRect drawnInReconciledCell(tax::TkvLDG577L *list)
+    {
+        TfwDBGrid *grid = list->Grid();
+        TColumn *column = nullptr;
+        for (int i = 0; i < grid->ColumnCount(); ++i) {
+            if (grid->ColumnAt(i)->FieldName() == QLatin1String("Conciliada"))
+                column = grid->ColumnAt(i);
+        }
+        if (!column)
+            return QRect(-1, -1, 1, 1);
+        QImage cell(40, 20, QImage::Format_ARGB32);
+        cell.fill(Qt::black);
+        {
+            QPainter painter(&cell);
+            painter.setBrush(Qt::white);
+            grid->OnDrawColumnCell(*grid, painter, cell.rect(), 0, column, TGridDrawState {});
+        }
+        QRect drawn;
+        for (int y = 0; y < cell.height(); ++y) {
+            for (int x = 0; x < cell.width(); ++x) {
+                if (cell.pixel(x, y) != QColor(Qt::white).rgb())
+                    drawn |= QRect(x, y, 1, 1);
+            }
+        }
+        return drawn;
+    }
     static QString current(tax::TkvLDG577L *list)
     {
         return list->Results()->DataSet()->FieldByName(QStringLiteral("Documento"))->AsString();
@@ -141,6 +172,14 @@ TEST_F(SIIReconciliationWindowTest, ARangeOfBothBooksFillsTheListAndItsPendingTa
         QTabBar *tabs = w->Tabs();
         seen << w->ModuleCaption() << QString::number(tabs->count()) << tabs->tabText(0) << tabs->tabText(1)
              << current(w) << rows(w).join(u',');
+        // The cell is cleared: no text on a row that did not reconcile, the
+        // tick within the centred 12 x 12 square on one that did.
+        const QRect pending = drawnInReconciledCell(w);
+        w->Results()->DataSet()->First();
+        const QRect reconciled = drawnInReconciledCell(w);
+        EXPECT_TRUE(pending.isEmpty());
+        EXPECT_FALSE(reconciled.isEmpty());
+        EXPECT_TRUE(QRect(14, 4, 12, 12).contains(reconciled));
         tabs->setCurrentIndex(1);
         seen << rows(w).join(u',');
         tabs->setCurrentIndex(0);
