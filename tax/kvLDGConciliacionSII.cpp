@@ -450,11 +450,14 @@ int ReconcileMonths(
         }
     }
     int pending = 0;
+    int firstPending = 0;
     for (target.First(); !target.Eof(); target.Next()) {
-        if (field(&target, "Conciliada")->AsInteger() != 1)
-            ++pending;
+        if (field(&target, "Conciliada")->AsInteger() != 1 && ++pending == 1)
+            firstPending = target.RecNo();
     }
     target.First();
+    if (firstPending > 0)
+        target.setRecNo(firstPending);
     return pending;
 }
 

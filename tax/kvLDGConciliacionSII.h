@@ -69,7 +69,8 @@ private:
 // book then the issued one (bookPosition 0), or only one (1 received, 2
 // issued), appending every result row to `target` (emptied first). An error
 // ends the run; the rows gathered so far stay. Returns the rows that did not
-// reconcile.
+// reconcile, leaving `target` on the first of them (on the first row when
+// all did).
 int ReconcileMonths(
     TkvLDGConciliacionSII &engine, int year, int first, int last, int bookPosition, TfwMemoryDataSet &target);
 

@@ -1,11 +1,17 @@
 #include "tax/ui/TaxWindowSupport.h"
 
+#include <QPainter>
 #include <QVariantList>
 
 #include "accounting/dmLDGFacturas.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwSession.h"
+#include "framework/forms/ui/ETalvoImagenes.h"
+#include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModuleDBForm.h"
+#include "framework/forms/ui/fwModuleFormGrid.h"
+#include "framework/forms/ui/fwModules.h"
+#include "platform/dataset/core/DataSet.h"
 
 namespace talvo::tax {
 
@@ -31,6 +37,48 @@ void SelectLinkedInvoice(TfwModuleDBForm *window, TdcLDGFacturasCab *header)
         header->SetBook(key.at(1).toInt() == 1);
         header->SelectByPK(key);
     }
+}
+
+void PaintSIIList(TfwModuleFormGrid &list, const TFrmETalvoImagenes *ticks)
+{
+    TfwDBGrid *grid = list.Grid();
+    grid->SetFixedColor(TColor(14540253));
+    grid->SetColor(TColor(15329769));
+    grid->DefaultDrawing = false;
+    grid->OnDrawColumnCell
+        = [ticks](TfwCustomDBGrid &g, QPainter &p, const QRect &r, int, TColumn *column, TGridDrawState state) {
+              const dataset::Field *f = g.ColumnField(column);
+              if (ticks && f && f->FieldName() == QLatin1String("Conciliada")) {
+                  p.fillRect(r, p.brush());
+                  if (f->AsInteger() == 1)
+                      p.drawPixmap(r.left() + (r.width() - 12) / 2, r.top() + (r.height() - 12) / 2, ticks->ImgChek());
+                  return;
+              }
+              if (f && f->FieldName() == QLatin1String("Incidencia") && !(state & gdSelected))
+                  p.setPen(GridQColor(colors::clMaroon));
+              g.DrawCellText(p, r, column);
+          };
+}
+
+QVariantList SIIRowKey(const dataset::DataSet *set)
+{
+    return {set->FieldByName(QStringLiteral("Ejercicio"))->AsInteger(),
+        set->FieldByName(QStringLiteral("Libro"))->AsInteger(),
+        set->FieldByName(QStringLiteral("Numero"))->AsInteger()};
+}
+
+void ShowSIIInvoiceCard(const QVariantList &key)
+{
+    TfwModuleForm *card
+        = CreateModule(key.value(1).toInt() != 0 ? QStringLiteral("TkvLDG565") : QStringLiteral("TkvLDG561"));
+    try {
+        card->Link()->KeyValue = key;
+        card->ShowModuleModal();
+    } catch (...) {
+        card->Free();
+        throw;
+    }
+    card->Free();
 }
 
 } // namespace talvo::tax

@@ -3,10 +3,16 @@
 #include <QVariant>
 
 // What the windows of the tax books share: the invoice header a grid works
-// on (the card's, or one of its own on the session connection).
+// on (the card's, or one of its own on the session connection), and the look
+// and the invoice card of the SII lists.
 namespace talvo {
 class TdcLDGFacturasCab;
 class TfwModuleDBForm;
+class TfwModuleFormGrid;
+class TFrmETalvoImagenes;
+namespace dataset {
+class DataSet;
+}
 } // namespace talvo
 
 namespace talvo::tax {
@@ -16,5 +22,13 @@ namespace talvo::tax {
 TdcLDGFacturasCab *InvoiceHeaderOf(TfwModuleDBForm *window, bool &own);
 // Selects the invoice of the link's key (Ejercicio, Libro, Numero) on an own header.
 void SelectLinkedInvoice(TfwModuleDBForm *window, TdcLDGFacturasCab *header);
+
+// The colours of the SII lists, `Incidencia` in maroon; with `ticks`, the
+// `Conciliada` column shows no text but the tick, centred, on its rows of 1.
+void PaintSIIList(TfwModuleFormGrid &list, const TFrmETalvoImagenes *ticks = nullptr);
+// The invoice key (Ejercicio, Libro, Numero) of the current row of a list.
+QVariantList SIIRowKey(const dataset::DataSet *set);
+// The card of the key's book (issued when `Libro` is not 0), modal.
+void ShowSIIInvoiceCard(const QVariantList &key);
 
 } // namespace talvo::tax

@@ -16,7 +16,7 @@
 #include "tax/ui/kvLDG561V.h"
 #include "tax/ui/kvLDG562.h"
 #include "tax/ui/kvLDG576.h"
-#include "tax/ui/kvLDG576.h"
+#include "tax/ui/kvLDG577.h"
 #include "tax/ui/kvLDG590.h"
 
 namespace talvo::tax {
@@ -63,7 +63,7 @@ void RegisterTaxWindows()
     // Every card with a NIF opens the check.
     RegisterModuleClass<TkvLDG590>(QStringLiteral("TkvLDG590"), free);
     RegisterSIISendWindows();
-    RegisterSIISendWindows();
+    RegisterSIIReconciliationWindows();
 
     SetTaxIdVerifier(VerifyTaxIdWithAgencyWindow);
     SetEntryLineInvoiceEditor([](TLDGEntryLineInvoice &line, TLDGInvoiceTotals &totals) {

@@ -1,7 +1,6 @@
 #include "tax/ui/kvLDG576.h"
 
 #include <QAction>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 
@@ -21,6 +20,7 @@
 #include "tax/dmLDGSII.h"
 #include "tax/kvLDGEnvioSII.h"
 #include "tax/kvLDGEnvioSIIPagosYCobros.h"
+#include "tax/ui/TaxWindowSupport.h"
 
 namespace talvo::tax {
 
@@ -67,49 +67,12 @@ private:
     QList<QPointer<QAction>> m_actions;
 };
 
-// The colours of the SII lists; Incidencia in maroon.
-void paintList(TfwModuleFormGrid &list)
-{
-    TfwDBGrid *grid = list.Grid();
-    grid->SetFixedColor(TColor(14540253));
-    grid->SetColor(TColor(15329769));
-    grid->DefaultDrawing = false;
-    grid->OnDrawColumnCell
-        = [](TfwCustomDBGrid &g, QPainter &p, const QRect &r, int, TColumn *column, TGridDrawState state) {
-              const dataset::Field *f = g.ColumnField(column);
-              if (f && f->FieldName() == QLatin1String("Incidencia") && !(state & gdSelected))
-                  p.setPen(GridQColor(colors::clMaroon));
-              g.DrawCellText(p, r, column);
-          };
-}
-
 QString captionOf(const QString &text, const QDate &from, const QDate &to)
 {
     QString caption = text + DateToStr(from) + QStringLiteral("..") + DateToStr(to);
     if (TkvLDGBaseComunicacionSII::IsTestMode())
         caption += TkvLDGBaseComunicacionSII::TestModeCaptionSuffix();
     return caption;
-}
-
-void showCard(const QVariantList &key)
-{
-    TfwModuleForm *card
-        = CreateModule(key.value(1).toInt() != 0 ? QStringLiteral("TkvLDG565") : QStringLiteral("TkvLDG561"));
-    try {
-        card->Link()->KeyValue = key;
-        card->ShowModuleModal();
-    } catch (...) {
-        card->Free();
-        throw;
-    }
-    card->Free();
-}
-
-QVariantList rowKey(const dataset::DataSet *set)
-{
-    return {set->FieldByName(QStringLiteral("Ejercicio"))->AsInteger(),
-        set->FieldByName(QStringLiteral("Libro"))->AsInteger(),
-        set->FieldByName(QStringLiteral("Numero"))->AsInteger()};
 }
 
 } // namespace
@@ -130,7 +93,7 @@ void TkvLDG576L::mfOnCreate()
     SetMainDataSet(list);
     SetGridDataSet(list);
     SetDefaultColumns(QStringLiteral("Libro;Fecha;Documento;Nombre;SII_Estado;SII_EstadoHacienda;Incidencia;"));
-    paintList(*this);
+    PaintSIIList(*this);
     QMenu *nif = AddMenu(QStringLiteral("NIF"), QStringLiteral("NIFItem"));
     AddAction(QStringLiteral("Verificar NIF en Agencia Triburaria"), nif, 0, -1, QStringLiteral("VerificarNIFItem"),
         QStringLiteral("Ctrl+N"), [this](QAction *) { VerifyTaxId(); });
@@ -167,7 +130,7 @@ void TkvLDG576L::Send()
         QList<QVariantList> keys;
         for (int i = 0; i < selected->Count(); ++i) {
             list->GotoBookmark(dataset::Bookmark::fromText(selected->Items(i)));
-            keys << rowKey(list);
+            keys << SIIRowKey(list);
         }
         selected->Clear();
         m_engine->SendSelected(keys);
@@ -179,7 +142,7 @@ void TkvLDG576L::Send()
 
 QVariantList TkvLDG576L::currentKey() const
 {
-    return rowKey(m_engine->Pending()->DataSet());
+    return SIIRowKey(m_engine->Pending()->DataSet());
 }
 
 void TkvLDG576L::ViewInvoice()
@@ -187,7 +150,7 @@ void TkvLDG576L::ViewInvoice()
     dataset::DataSet *list = m_engine->Pending()->DataSet();
     if (!list->Active() || list->IsEmpty())
         return;
-    showCard(currentKey());
+    ShowSIIInvoiceCard(currentKey());
     m_engine->Pending()->RefreshCurrent();
 }
 
@@ -238,7 +201,7 @@ void TkvLDG576PCL::mfOnCreate()
     SetMainDataSet(list);
     SetGridDataSet(list);
     SetDefaultColumns(QStringLiteral("Libro;Fecha;Documento;Nombre;Importe;Incidencia;"));
-    paintList(*this);
+    PaintSIIList(*this);
     QMenu *sii = AddMenu(QStringLiteral("SII"), QStringLiteral("SIIItem"));
     AddAction(QStringLiteral("Enviar"), sii, 0, -1, QStringLiteral("EnviarItem"), QStringLiteral("F10"),
         [this](QAction *) { Send(); });
@@ -267,7 +230,7 @@ void TkvLDG576PCL::ViewInvoice()
     dataset::DataSet *list = m_engine->Pending()->DataSet();
     if (!list->Active() || list->IsEmpty())
         return;
-    showCard(rowKey(list));
+    ShowSIIInvoiceCard(SIIRowKey(list));
 }
 
 // ---- the options

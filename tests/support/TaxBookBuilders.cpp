@@ -55,6 +55,19 @@ void writeVatInvoice(TestDatabase &db, const FxVatInvoice &invoice)
              invoice.comment.isEmpty() ? QVariant() : QVariant(invoice.comment)})
         q.addBindValue(v);
     testsupport::RunQuery(q);
+    if (!invoice.siiInvoiceKind.isEmpty() || !invoice.siiRegime.isEmpty() || !invoice.siiNotExempt.isEmpty()
+        || invoice.siiAgencyState >= 0) {
+        q.prepare(QStringLiteral("UPDATE LDGFacturasCab SET SII_TipoFactura = ?, SII_ClaveRegimen = ?, "
+                                 "SII_TipoNoExenta = ?, SII_EstadoHacienda = ? "
+                                 "WHERE Empresa = ? AND Ejercicio = ? AND Libro = ? AND Numero = ?"));
+        const auto orNull = [](const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); };
+        for (const QVariant &v :
+            {orNull(invoice.siiInvoiceKind), orNull(invoice.siiRegime), orNull(invoice.siiNotExempt),
+                invoice.siiAgencyState < 0 ? QVariant() : QVariant(invoice.siiAgencyState), QVariant(invoice.company),
+                QVariant(invoice.year), QVariant(invoice.book), QVariant(invoice.number)})
+            q.addBindValue(v);
+        testsupport::RunQuery(q);
+    }
     for (const FxVatLine &line : invoice.lines) {
         q.prepare(QStringLiteral(
             "INSERT INTO LDGFacturasIVA (Empresa, Ejercicio, Libro, Numero, Lin, Base, PorcIVA, CuotaIVA, PorcRE, "

@@ -61,6 +61,12 @@ struct FxVatInvoice {
     int rectifying = 0; // Naturaleza
     QString lastDocument {}; // HastaDocumento (empty: NULL)
     QString comment {}; // Comentario (empty: NULL)
+    // The SII classification as a registered invoice holds it (all empty /
+    // -1: left as the table has them).
+    QString siiInvoiceKind {}; // SII_TipoFactura
+    QString siiRegime {}; // SII_ClaveRegimen
+    QString siiNotExempt {}; // SII_TipoNoExenta
+    int siiAgencyState = -1; // SII_EstadoHacienda
     std::vector<FxVatLine> lines {FxVatLine {}};
     std::vector<FxCashLine> cashLines {};
 };
