@@ -59,10 +59,7 @@ public:
 };
 
 // The roll-up of the summary to every account prefix of one to six
-// characters, then the summary's own rows. A level leaves out codes shorter
-// than itself and the row that would only repeat a code's own row (a code
-// of that length with nothing else under it), so the levels stack with
-// UNION ALL rather than removing duplicates over every row.
+// characters, then the summary's own rows.
 QString accountBalancesViewSql()
 {
     QString sql = QStringLiteral("CREATE VIEW LDGCuentasSaldos AS ");
@@ -70,12 +67,8 @@ QString accountBalancesViewSql()
         const QString prefix = QStringLiteral("SUBSTRING(Cuenta, 1, %1)").arg(n);
         sql += QStringLiteral("SELECT Empresa, Ejercicio, Estado, %1 AS Cuenta, Centro, Proyecto, Mes, "
                               "Sum(Debe) AS Debe, Sum(Haber) AS Haber FROM LDGSubcuentasSaldos WITH (NOEXPAND) "
-                              "WHERE LEN(Cuenta) >= %2 GROUP BY Empresa, Ejercicio, Estado, %1, Centro, Proyecto, Mes "
-                              "HAVING Sum(CASE WHEN LEN(Cuenta) = %2 THEN 1 ELSE 0 END) = 0 "
-                              "OR Sum(CASE WHEN LEN(Cuenta) > %2 THEN Debe ELSE 0 END) <> 0 "
-                              "OR Sum(CASE WHEN LEN(Cuenta) > %2 THEN Haber ELSE 0 END) <> 0 UNION ALL ")
-                   .arg(prefix)
-                   .arg(n);
+                              "GROUP BY Empresa, Ejercicio, Estado, %1, Centro, Proyecto, Mes UNION ")
+                   .arg(prefix);
     }
     sql += QStringLiteral("SELECT Empresa, Ejercicio, Estado, Cuenta, Centro, Proyecto, Mes, Debe, Haber "
                           "FROM LDGSubcuentasSaldos WITH (NOEXPAND)");

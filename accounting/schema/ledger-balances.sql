@@ -189,53 +189,30 @@ GO
 -- The balances rolled up to every account prefix of one to six characters:
 -- a group account's balance is one more row. A plain view over the summary
 -- (the program re-creates it with the summary's regeneration).
--- A level's row that would repeat a sub-account's own row (an account code
--- of that length with nothing else under it) is left out, and codes shorter
--- than the level are not summed again: the levels are stacked with UNION ALL
--- instead of removing duplicates over every row, which cost more than the
--- sums themselves.
 CREATE VIEW LDGCuentasSaldos AS
 SELECT Empresa, Ejercicio, Estado, substring(Cuenta, 1, 1) AS Cuenta, Centro, Proyecto, Mes,
-  SUM(Debe) AS Debe, SUM(Haber) AS Haber FROM LDGSubcuentasSaldos WHERE len(Cuenta) >= 1
+  SUM(Debe) AS Debe, SUM(Haber) AS Haber FROM LDGSubcuentasSaldos
   GROUP BY Empresa, Ejercicio, Estado, substring(Cuenta, 1, 1), Centro, Proyecto, Mes
-  HAVING SUM(CASE WHEN len(Cuenta) = 1 THEN 1 ELSE 0 END) = 0
-    OR SUM(CASE WHEN len(Cuenta) > 1 THEN Debe ELSE 0 END) <> 0
-    OR SUM(CASE WHEN len(Cuenta) > 1 THEN Haber ELSE 0 END) <> 0
-UNION ALL
+UNION
 SELECT Empresa, Ejercicio, Estado, substring(Cuenta, 1, 2) AS Cuenta, Centro, Proyecto, Mes,
-  SUM(Debe) AS Debe, SUM(Haber) AS Haber FROM LDGSubcuentasSaldos WHERE len(Cuenta) >= 2
+  SUM(Debe) AS Debe, SUM(Haber) AS Haber FROM LDGSubcuentasSaldos
   GROUP BY Empresa, Ejercicio, Estado, substring(Cuenta, 1, 2), Centro, Proyecto, Mes
-  HAVING SUM(CASE WHEN len(Cuenta) = 2 THEN 1 ELSE 0 END) = 0
-    OR SUM(CASE WHEN len(Cuenta) > 2 THEN Debe ELSE 0 END) <> 0
-    OR SUM(CASE WHEN len(Cuenta) > 2 THEN Haber ELSE 0 END) <> 0
-UNION ALL
+UNION
 SELECT Empresa, Ejercicio, Estado, substring(Cuenta, 1, 3) AS Cuenta, Centro, Proyecto, Mes,
-  SUM(Debe) AS Debe, SUM(Haber) AS Haber FROM LDGSubcuentasSaldos WHERE len(Cuenta) >= 3
+  SUM(Debe) AS Debe, SUM(Haber) AS Haber FROM LDGSubcuentasSaldos
   GROUP BY Empresa, Ejercicio, Estado, substring(Cuenta, 1, 3), Centro, Proyecto, Mes
-  HAVING SUM(CASE WHEN len(Cuenta) = 3 THEN 1 ELSE 0 END) = 0
-    OR SUM(CASE WHEN len(Cuenta) > 3 THEN Debe ELSE 0 END) <> 0
-    OR SUM(CASE WHEN len(Cuenta) > 3 THEN Haber ELSE 0 END) <> 0
-UNION ALL
+UNION
 SELECT Empresa, Ejercicio, Estado, substring(Cuenta, 1, 4) AS Cuenta, Centro, Proyecto, Mes,
-  SUM(Debe) AS Debe, SUM(Haber) AS Haber FROM LDGSubcuentasSaldos WHERE len(Cuenta) >= 4
+  SUM(Debe) AS Debe, SUM(Haber) AS Haber FROM LDGSubcuentasSaldos
   GROUP BY Empresa, Ejercicio, Estado, substring(Cuenta, 1, 4), Centro, Proyecto, Mes
-  HAVING SUM(CASE WHEN len(Cuenta) = 4 THEN 1 ELSE 0 END) = 0
-    OR SUM(CASE WHEN len(Cuenta) > 4 THEN Debe ELSE 0 END) <> 0
-    OR SUM(CASE WHEN len(Cuenta) > 4 THEN Haber ELSE 0 END) <> 0
-UNION ALL
+UNION
 SELECT Empresa, Ejercicio, Estado, substring(Cuenta, 1, 5) AS Cuenta, Centro, Proyecto, Mes,
-  SUM(Debe) AS Debe, SUM(Haber) AS Haber FROM LDGSubcuentasSaldos WHERE len(Cuenta) >= 5
+  SUM(Debe) AS Debe, SUM(Haber) AS Haber FROM LDGSubcuentasSaldos
   GROUP BY Empresa, Ejercicio, Estado, substring(Cuenta, 1, 5), Centro, Proyecto, Mes
-  HAVING SUM(CASE WHEN len(Cuenta) = 5 THEN 1 ELSE 0 END) = 0
-    OR SUM(CASE WHEN len(Cuenta) > 5 THEN Debe ELSE 0 END) <> 0
-    OR SUM(CASE WHEN len(Cuenta) > 5 THEN Haber ELSE 0 END) <> 0
-UNION ALL
+UNION
 SELECT Empresa, Ejercicio, Estado, substring(Cuenta, 1, 6) AS Cuenta, Centro, Proyecto, Mes,
-  SUM(Debe) AS Debe, SUM(Haber) AS Haber FROM LDGSubcuentasSaldos WHERE len(Cuenta) >= 6
+  SUM(Debe) AS Debe, SUM(Haber) AS Haber FROM LDGSubcuentasSaldos
   GROUP BY Empresa, Ejercicio, Estado, substring(Cuenta, 1, 6), Centro, Proyecto, Mes
-  HAVING SUM(CASE WHEN len(Cuenta) = 6 THEN 1 ELSE 0 END) = 0
-    OR SUM(CASE WHEN len(Cuenta) > 6 THEN Debe ELSE 0 END) <> 0
-    OR SUM(CASE WHEN len(Cuenta) > 6 THEN Haber ELSE 0 END) <> 0
-UNION ALL
+UNION
 SELECT Empresa, Ejercicio, Estado, Cuenta, Centro, Proyecto, Mes, Debe, Haber FROM LDGSubcuentasSaldos
 GO
