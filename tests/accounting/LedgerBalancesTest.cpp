@@ -348,5 +348,32 @@ TEST_F(LedgerBalancesTest, RegenerationRestoresADriftedSummaryWithoutEmptyingIt)
     EXPECT_EQ(differences(), QStringList());
 }
 
+// Codes of six characters or fewer are levels and sub-accounts at once: a
+// level's row that only repeats a code's own row is counted once, whichever
+// view (the schema's or the program's regenerated one) is read.
+TEST_F(LedgerBalancesTest, ShortCodesAreNotCountedTwiceInTheRollUp)
+{
+    entry(2024, 1, 1, 1, {{"43", "D", "100"}, {"57", "H", "100"}}); // 43 alone under 43
+    entry(2024, 2, 1, 1, {{"6", "D", "30"}, {"62900001", "D", "5"}, {"570001", "H", "35"}});
+    entry(2024, 3, 1, 2, {{"4", "D", "0"}, {"4", "H", "0"}, {"44", "D", "7"}, {"57", "H", "7"}});
+    entry(2024, 4, 1, 3, {{"7", "D", "20"}, {"70000001", "D", "0"}, {"57", "H", "20"}}); // nothing under 7 adds
+    const QString levelSums = QStringLiteral(
+        "SELECT Cuenta || '=' || SUM(Debe - Haber)::numeric(12, 2) FROM LDGCuentasSaldos WHERE Empresa = 1"
+        " AND Ejercicio = 2024 AND Estado = 1 AND Cuenta IN ('4', '43', '44', '5', '57', '570', '5700',"
+        " '570001', '6', '62', '7', '70') GROUP BY Cuenta ORDER BY Cuenta");
+    // Where a code has amounts below it too (57 over 570001, 6 over
+    // 62900001 in month 1), its own row and the level's row are two rows,
+    // as the levels have always been read.
+    const QStringList expected {"4=107.00", "43=100.00", "44=7.00", "5=-162.00", "57=-262.00", "570=-35.00",
+        "5700=-35.00", "570001=-35.00", "6=65.00", "62=5.00", "7=20.00", "70=0.00"};
+    for (int regenerated = 0; regenerated < 2; ++regenerated) {
+        SCOPED_TRACE(regenerated ? "regenerated views" : "schema views");
+        if (regenerated)
+            RegenerateLedgerBalanceViews(*m_conn);
+        EXPECT_EQ(test::FirstColumn(s_db->connection(), levelSums), expected);
+        EXPECT_EQ(differences(), QStringList());
+    }
+}
+
 } // namespace
 } // namespace talvo
