@@ -1,10 +1,12 @@
 #include "bench/BenchDatabase.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include "bench/BenchServer.h"
 #include "framework/data/fwSession.h"
+#include "platform/core/ProcessTimeZone.h"
 #include "platform/sql/LocalServer.h"
 #include "platform/sql/DbScript.h"
 #include "shell/core/fwBDScript.h"
@@ -49,6 +51,19 @@ void BenchDatabase::exec(std::initializer_list<const char *> statements) const
 {
     for (const char *s : statements)
         exec(QString::fromLatin1(s));
+}
+
+int RunOnDatabase(int argc, char **argv, const QString &database, const QString &connectionName,
+    const std::function<void(const BenchDatabase &)> &fill, bool forTheSession)
+{
+    SetProcessTimeZone();
+    QCoreApplication app(argc, argv);
+    BenchServer server;
+    const BenchDatabase db(server, database, connectionName);
+    fill(db);
+    if (forTheSession)
+        UseForTheSession(server, db.name());
+    return runBenchmarks(argc, argv);
 }
 
 void UseForTheSession(BenchServer &server, const QString &database)

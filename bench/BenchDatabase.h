@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <initializer_list>
 
 namespace talvo::bench {
@@ -38,6 +39,13 @@ private:
 // Points the program's session at `database` on the benchmark's server, as
 // its administrator, in company 1.
 void UseForTheSession(BenchServer &server, const QString &database);
+
+// The whole of a benchmark program over a database of its own: starts the
+// private server, makes `database`, hands it to `fill` (which keeps it for
+// the benchmarks and writes their rows) and runs the benchmarks; with
+// `forTheSession` the program's session works on it too.
+int RunOnDatabase(int argc, char **argv, const QString &database, const QString &connectionName,
+    const std::function<void(const BenchDatabase &)> &fill, bool forTheSession = true);
 
 // How a timed write is run without the triggers it is measured against, and
 // put back untimed after each run.

@@ -5,7 +5,6 @@
 // Run: build/bench/bench_invoicing (starts a private cluster in /tmp).
 #include <algorithm>
 
-#include <QCoreApplication>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,9 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchDatabase.h"
-#include "bench/BenchServer.h"
 #include "framework/data/fwDB.h"
-#include "platform/core/ProcessTimeZone.h"
 #include "sales/kvFacturarVentas.h"
 #include "shell/core/CompanyParameters.h"
 
@@ -218,14 +215,9 @@ BENCHMARK(BM_PlainInsertsOfTheSameRows)->Unit(benchmark::kMillisecond)->Iteratio
 
 int main(int argc, char **argv)
 {
-    talvo::SetProcessTimeZone();
-    QCoreApplication app(argc, argv);
-    talvo::bench::BenchServer bench;
-    const talvo::bench::BenchDatabase database(
-        bench, QStringLiteral("talvo_bench_invoicing"), QStringLiteral("binvoicing"));
-    g_db = &database;
-    createData();
-    talvo::bench::UseForTheSession(bench, database.name());
-    talvo::bench::runBenchmarks(argc, argv);
-    return 0;
+    return talvo::bench::RunOnDatabase(argc, argv, QStringLiteral("talvo_bench_invoicing"),
+        QStringLiteral("binvoicing"), [](const talvo::bench::BenchDatabase &database) {
+            g_db = &database;
+            createData();
+        });
 }

@@ -3,7 +3,6 @@
 // lines of a 1 000 000-line journal, and 10 000 three-line entries written
 // with the summary's triggers against the same writes without them.
 // Run: build/bench/bench_ledger (starts a private cluster in /tmp).
-#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -11,9 +10,7 @@
 
 #include "accounting/qmLDG.h"
 #include "bench/BenchDatabase.h"
-#include "bench/BenchServer.h"
 #include "framework/data/fwDB.h"
-#include "platform/core/ProcessTimeZone.h"
 
 namespace {
 
@@ -178,13 +175,9 @@ BENCHMARK(BM_EntriesWithoutSummaryTriggers)
 
 int main(int argc, char **argv)
 {
-    talvo::SetProcessTimeZone();
-    QCoreApplication app(argc, argv);
-    talvo::bench::BenchServer bench;
-    const talvo::bench::BenchDatabase database(bench, QStringLiteral("talvo_bench_ledger"), QStringLiteral("bledger"));
-    g_db = &database;
-    createData();
-    talvo::bench::UseForTheSession(bench, database.name());
-    talvo::bench::runBenchmarks(argc, argv);
-    return 0;
+    return talvo::bench::RunOnDatabase(argc, argv, QStringLiteral("talvo_bench_ledger"), QStringLiteral("bledger"),
+        [](const talvo::bench::BenchDatabase &database) {
+            g_db = &database;
+            createData();
+        });
 }

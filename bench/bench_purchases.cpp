@@ -3,15 +3,12 @@
 // 100 000 delivery-note lines written in one statement with their summary
 // and stock triggers against the same insert without them.
 // Run: build/bench/bench_purchases (starts a private cluster in /tmp).
-#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchDatabase.h"
-#include "bench/BenchServer.h"
-#include "platform/core/ProcessTimeZone.h"
 
 namespace {
 
@@ -125,13 +122,11 @@ BENCHMARK(BM_PurchaseLinesWithoutTriggers)->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char **argv)
 {
-    talvo::SetProcessTimeZone();
-    QCoreApplication app(argc, argv);
-    talvo::bench::BenchServer bench;
-    const talvo::bench::BenchDatabase database(
-        bench, QStringLiteral("talvo_bench_purchases"), QStringLiteral("bpurchases"));
-    g_db = &database;
-    createData();
-    talvo::bench::runBenchmarks(argc, argv);
-    return 0;
+    return talvo::bench::RunOnDatabase(
+        argc, argv, QStringLiteral("talvo_bench_purchases"), QStringLiteral("bpurchases"),
+        [](const talvo::bench::BenchDatabase &database) {
+            g_db = &database;
+            createData();
+        },
+        false);
 }

@@ -7,7 +7,6 @@
 // Targets: the statement within 3x the plain SELECT; the calculator at
 // least 20x faster than the sums.
 // Run: build/bench/bench_statement (starts a private cluster in /tmp).
-#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -16,10 +15,8 @@
 #include "accounting/AccountStatement.h"
 #include "accounting/kvLDGSaldos.h"
 #include "bench/BenchDatabase.h"
-#include "bench/BenchServer.h"
 #include "framework/data/fwDB.h"
 #include "framework/forms/data/fwMemData.h"
-#include "platform/core/ProcessTimeZone.h"
 #include "shell/core/CompanyParameters.h"
 
 namespace {
@@ -141,14 +138,9 @@ BENCHMARK(BM_SumJournalLinesPerAccount)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    talvo::SetProcessTimeZone();
-    QCoreApplication app(argc, argv);
-    talvo::bench::BenchServer bench;
-    const talvo::bench::BenchDatabase database(
-        bench, QStringLiteral("talvo_bench_statement"), QStringLiteral("bstatement"));
-    g_db = &database;
-    createData();
-    talvo::bench::UseForTheSession(bench, database.name());
-    talvo::bench::runBenchmarks(argc, argv);
-    return 0;
+    return talvo::bench::RunOnDatabase(argc, argv, QStringLiteral("talvo_bench_statement"),
+        QStringLiteral("bstatement"), [](const talvo::bench::BenchDatabase &database) {
+            g_db = &database;
+            createData();
+        });
 }
