@@ -213,7 +213,8 @@ TEST_F(SupplierWindowsTest, QuickLabelFillsItsMemoFromTheCode)
 TEST_F(SupplierWindowsTest, ImportWindowRunsAndRefusesReadOnlyUsers)
 {
     TfwExternalDefinitionData structure;
-    structure.Fields = {{QStringLiteral("Codigo")}, {QStringLiteral("Nombre")}, {QStringLiteral("FormaPago")}};
+    for (const char *name : {"Codigo", "Nombre", "FormaPago"})
+        structure.RecordLayout().AddField(QString::fromLatin1(name), TfwRecordField::ftString, 0);
     const QString edd = m_dir.filePath(QStringLiteral("p.edd"));
     structure.SaveToFile(edd);
     const QString data = m_dir.filePath(QStringLiteral("p.txt"));
