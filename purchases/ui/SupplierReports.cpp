@@ -168,8 +168,8 @@ void TkvPV070::OpenStructureWizard(bool modify)
     {
         TfwHourglass hourglass;
         if (!m_target)
-            m_target = CreateSupplierImportTarget(
-                *m_connection, PaymentAccounts() ? TSupplierImportTarget::PaymentAccounts : TSupplierImportTarget::Suppliers);
+            m_target = CreateSupplierImportTarget(*m_connection,
+                PaymentAccounts() ? TSupplierImportTarget::PaymentAccounts : TSupplierImportTarget::Suppliers);
         wizard.DataSet = m_target->DataSet();
         wizard.DataFileName = file;
         if (modify)
@@ -211,8 +211,9 @@ void TkvPV070::Execute()
     TfwHourglass hourglass;
     TSupplierImport import(
         *m_connection, PaymentAccounts() ? TSupplierImportTarget::PaymentAccounts : TSupplierImportTarget::Suppliers);
-    import.OnStatus = [](const QString &text) { TfwModuleStatusBar::Instance().ShowStatus(text); };
-    m_lastCount = import.Run(file, structure);
-}
+    import.OnStatus = [](const QString &text) { TfwModuleStatusBar::Instance().ShowStatus(text);
+};
+m_lastCount = import.Run(file, structure);
+} // namespace talvo::purchases
 
 } // namespace talvo::purchases

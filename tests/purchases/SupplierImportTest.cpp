@@ -83,8 +83,8 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
     }
     // The structure: delimited by tabs (or fixed width), the fields in order.
-    QString structure(const QList<F> &fields, int startRow = 1, int kind = 0,
-        int origin = 0, const QString &decimal = QStringLiteral("."))
+    QString structure(const QList<F> &fields, int startRow = 1, int kind = 0, int origin = 0,
+        const QString &decimal = QStringLiteral("."))
     {
         TfwExternalDefinitionData data;
         for (const F &f : fields)
@@ -138,7 +138,6 @@ QTemporaryDir m_dir;
 QStringList said;
 QStringList statuses;
 }; // namespace
-
 
 // A header line skipped by StartRow 2; an unnamed column read and ignored;
 // a line for an existing supplier with an empty name keeps the stored one.
