@@ -88,9 +88,10 @@ void TfrmImportDlg::buildPages()
     // 1: delimiters.
     auto *delimiters = new QWidget(m_pages);
     auto *dl = new QVBoxLayout(delimiters);
-    dl->addWidget(wrappedLabel(QStringLiteral("¿Que delimitador separa los campos? Seleccione el delimitador adecuado y "
-                                              "vea cómo se ve afectado el texto en la vista previa que aparece abajo."),
-        delimiters));
+    dl->addWidget(
+        wrappedLabel(QStringLiteral("¿Que delimitador separa los campos? Seleccione el delimitador adecuado y "
+                                    "vea cómo se ve afectado el texto en la vista previa que aparece abajo."),
+            delimiters));
     auto *group = new QGroupBox(QStringLiteral(" Elija el delimitador que separa los campos: "), delimiters);
     auto *gl = new QHBoxLayout(group);
     m_tab = new QRadioButton(QStringLiteral("Tabulador"), group);
@@ -596,8 +597,7 @@ bool TfrmImportDlg::eventFilter(QObject *watched, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         m_dragColumn = -1;
         if (onGrid && m_page == 3 && mouse->button() == Qt::LeftButton) {
-            const QPoint at = m_grid->viewport()->mapFrom(
-                static_cast<QWidget *>(watched), mouse->position().toPoint());
+            const QPoint at = m_grid->viewport()->mapFrom(static_cast<QWidget *>(watched), mouse->position().toPoint());
             const int column = m_grid->columnAt(at.x());
             if (column >= 0 && column < m_layout->FieldCount() && !m_layout->Field(column)->Name().isEmpty()) {
                 m_dragColumn = column;

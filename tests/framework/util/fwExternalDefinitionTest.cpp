@@ -129,7 +129,8 @@ TEST_F(ExternalDefinition, ColumnsAreReadByPositionFromTheKeysOfFields)
         d.LoadFromFile(dir.filePath(QStringLiteral("none.edd")));
         ADD_FAILURE() << "no error";
     } catch (const EfwException &e) {
-        EXPECT_EQ(e.message(), dir.filePath(QStringLiteral("none.edd")) + QStringLiteral(": Fichero Fichero no encontrado."));
+        EXPECT_EQ(
+            e.message(), dir.filePath(QStringLiteral("none.edd")) + QStringLiteral(": Fichero Fichero no encontrado."));
     }
 }
 
