@@ -125,6 +125,19 @@ QString SupplierImportRefusedText()
     return QStringLiteral("No tiene permiso para modificar Proveedores: la importación no se ha realizado.");
 }
 
+std::unique_ptr<TfwDataComponent> CreateSupplierImportTarget(TfwConnection &connection, TSupplierImportTarget target)
+{
+    const bool accounts = target == TSupplierImportTarget::PaymentAccounts;
+    std::unique_ptr<TfwDataComponent> component;
+    if (accounts)
+        component.reset(TfwDataComponent::Create<TdcProveedoresCtaPago>(
+            nullptr, QStringLiteral("ProveedoresCtaPago"), &connection));
+    else
+        component.reset(TfwDataComponent::Create<TdcProveedores>(nullptr, QStringLiteral("Proveedores"), &connection));
+    component->SelectByPK(accounts ? QVariant(QVariantList {0, QString()}) : QVariant(0));
+    return component;
+}
+
 TSupplierImport::TSupplierImport(TfwConnection &connection, TSupplierImportTarget target)
     : m_connection(connection)
     , m_target(target)
@@ -139,18 +152,12 @@ int TSupplierImport::Run(const QString &fileName, const QString &structureFile)
     file.Mode = TfwCustomTextFile::fmRead;
     file.Open();
 
-    std::unique_ptr<TfwDataComponent> target;
-    if (accounts)
-        target.reset(TfwDataComponent::Create<TdcProveedoresCtaPago>(
-            nullptr, QStringLiteral("ProveedoresCtaPago"), &m_connection));
-    else
-        target.reset(TfwDataComponent::Create<TdcProveedores>(nullptr, QStringLiteral("Proveedores"), &m_connection));
-    target->SelectByPK(accounts ? QVariant(QVariantList {0, QString()}) : QVariant(0));
+    const std::unique_ptr<TfwDataComponent> target = CreateSupplierImportTarget(m_connection, m_target);
     dataset::DataSet &ds = *target->DataSet();
 
     TfwExternalDefinitionData structure;
     structure.LoadFromFile(structureFile);
-    if (structure.Fields.isEmpty()) {
+    if (structure.RecordLayout().FieldCount() == 0) {
         ShowInformation(ImportNoFieldsText());
         return -1;
     }
@@ -158,8 +165,8 @@ int TSupplierImport::Run(const QString &fileName, const QString &structureFile)
     QList<TImportColumn> columns;
     int codeColumn = -1;
     int supplierColumn = -1;
-    for (int i = 0; i < int(structure.Fields.size()); ++i) {
-        const QString name = structure.Fields[i].name;
+    for (int i = 0; i < structure.RecordLayout().FieldCount(); ++i) {
+        const QString name = structure.RecordLayout().Field(i)->Name();
         if (name.isEmpty())
             continue;
         dataset::Field *field = targetField(ds, name);
@@ -174,7 +181,7 @@ int TSupplierImport::Run(const QString &fileName, const QString &structureFile)
             continue;
         columns << TImportColumn {i, field};
         if (field->DataType() == dataset::FieldType::Date || field->DataType() == dataset::FieldType::DateTime) {
-            TfwRecordField *column = structure.Record().Field(i);
+            TfwRecordField *column = structure.RecordLayout().Field(i);
             column->FieldType = TfwRecordField::ftDateTime;
             column->SetFormat(dateFormat);
         }
@@ -196,7 +203,7 @@ int TSupplierImport::Run(const QString &fileName, const QString &structureFile)
     }
 
     TfwHourglass hourglass;
-    TfwRecord &record = structure.Record();
+    TfwRecord &record = structure.RecordLayout();
     int imported = 0;
     TfwTransaction transaction(m_connection);
     file.First();

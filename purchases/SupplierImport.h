@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 // The import of suppliers or of their payment accounts from an outside text
 // file described by an import structure (".edd"): each line becomes one row,
@@ -10,7 +11,8 @@
 // one transaction. Only the data component's own rules run.
 namespace talvo {
 class TfwConnection;
-}
+class TfwDataComponent;
+} // namespace talvo
 
 namespace talvo::purchases {
 
@@ -18,6 +20,10 @@ enum class TSupplierImportTarget {
     Suppliers, // Proveedores, key Codigo
     PaymentAccounts, // ProveedoresCtaPago, key Proveedor;Codigo
 };
+
+// The component the rows are written through, open on an empty selection:
+// its fields are those a structure's columns may feed.
+std::unique_ptr<TfwDataComponent> CreateSupplierImportTarget(TfwConnection &connection, TSupplierImportTarget target);
 
 class TSupplierImport final {
 public:

@@ -397,9 +397,10 @@ QString TfwRecord::GetLine() const
 void TfwRecord::DetectFields(const QString &line)
 {
     m_fields.clear();
-    if (line.isEmpty())
+    // A line without the separator has no columns to tell apart.
+    if (line.isEmpty() || Separator.isEmpty() || !line.contains(Separator.at(0)))
         return;
-    const qsizetype count = Separator.isEmpty() ? 1 : line.count(Separator.at(0)) + 1;
+    const qsizetype count = line.count(Separator.at(0)) + 1;
     for (qsizetype i = 0; i < count; ++i)
         AddField(QString(), TfwRecordField::ftString, 0);
 }

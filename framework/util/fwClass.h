@@ -88,7 +88,8 @@ public:
     QString GetLine() const;
     void SetLine(const QString &text);
     // Replaces the layout by unnamed free-width text fields, one per piece of
-    // `line` between the separator's first character (none for an empty line).
+    // `line` between the separator's first character (none for a line
+    // without that character).
     void DetectFields(const QString &line);
 
 private:

@@ -1,147 +1,260 @@
 #include "framework/util/fwExternalDefinition.h"
 
 #include <QFile>
+#include <QList>
 #include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
 
-#include <algorithm>
+#include <optional>
 
 #include "framework/util/fwException.h"
+#include "framework/util/fwUtilsNumbers.h"
 
 namespace talvo {
 
 namespace {
 
-int clampedInt(const QString &text, int fallback, int low, int high)
+const QString kStructure = QStringLiteral("Structure");
+const QString kFields = QStringLiteral("Fields");
+
+// The lines of a profile file, kept as written so that a save changes only
+// the keys it owns.
+struct TIniSection {
+    QString name;
+    QStringList lines;
+};
+
+QList<TIniSection> readIni(QFile &file)
 {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? std::clamp(value, low, high) : fallback;
+    QList<TIniSection> sections {TIniSection {}}; // lines before any header
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(u'[') && trimmed.endsWith(u']'))
+            sections.append(TIniSection {trimmed.mid(1, trimmed.size() - 2).trimmed(), {}});
+        else
+            sections.last().lines << line;
+    }
+    return sections;
 }
 
-bool iniBool(const QString &text, bool fallback)
+TIniSection *findSection(QList<TIniSection> &sections, const QString &name)
 {
-    const QString t = text.trimmed().toLower();
-    if (t == QLatin1String("1") || t == QLatin1String("true") || t == QLatin1String("yes"))
-        return true;
-    if (t == QLatin1String("0") || t == QLatin1String("false") || t == QLatin1String("no"))
-        return false;
-    return fallback;
+    for (qsizetype i = 1; i < sections.size(); ++i)
+        if (sections[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return &sections[i];
+    return nullptr;
+}
+
+// The key of a "key=value" line, or none for comments and other lines.
+std::optional<QString> lineKey(const QString &line)
+{
+    const QString trimmed = line.trimmed();
+    if (trimmed.isEmpty() || trimmed.startsWith(u';'))
+        return std::nullopt;
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0)
+        return std::nullopt;
+    return line.left(eq).trimmed();
+}
+
+std::optional<QString> iniValue(const TIniSection *section, const QString &key)
+{
+    if (!section)
+        return std::nullopt;
+    for (const QString &line : section->lines)
+        if (const auto k = lineKey(line); k && k->compare(key, Qt::CaseInsensitive) == 0)
+            return line.mid(line.indexOf(u'=') + 1);
+    return std::nullopt;
+}
+
+int iniInteger(const TIniSection *section, const QString &key, int fallback)
+{
+    const auto value = iniValue(section, key);
+    if (!value)
+        return fallback;
+    bool ok = false;
+    const int number = value->trimmed().toInt(&ok);
+    return ok ? number : fallback;
+}
+
+int iniRanged(const TIniSection *section, const QString &key, int fallback, int low, int high)
+{
+    return InRangeOrDefault(iniInteger(section, key, fallback), low, high, fallback);
+}
+
+QString iniChar(const TIniSection *section, const QString &key, const QString &fallback)
+{
+    const auto value = iniValue(section, key);
+    return value ? value->left(1) : fallback;
+}
+
+// Writes key=value in place of the key's line, or at the end of the section.
+void setIniValue(TIniSection &section, const QString &key, const QString &value)
+{
+    for (QString &line : section.lines)
+        if (const auto k = lineKey(line); k && k->compare(key, Qt::CaseInsensitive) == 0) {
+            line = key + u'=' + value;
+            return;
+        }
+    // Before the blank lines that end the section.
+    qsizetype at = section.lines.size();
+    while (at > 0 && section.lines[at - 1].trimmed().isEmpty())
+        --at;
+    section.lines.insert(at, key + u'=' + value);
 }
 
 } // namespace
 
-void TfwExternalDefinitionData::LoadFromFile(const QString &fileName)
+TfwExternalDefinitionData::TfwExternalDefinitionData()
 {
-    QFile file(fileName);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw EfwException(fileName + QStringLiteral(": Fichero Fichero no encontrado."));
-    QTextStream in(&file);
-    QString section;
-    QList<std::pair<int, TField>> fields;
-    Comment.clear();
-    Origin = orWindows;
-    DelimiterType = TfwRecord::rtDelimited;
-    FieldDelimiter = 9;
-    StartRow = 1;
-    DateOrder = doDMY;
-    DateDelimiter = QStringLiteral("/");
-    TimeDelimiter = QStringLiteral(":");
-    DecimalChar = QStringLiteral(".");
-    LongYear = true;
-    ReadOnly = false;
-    Fields.clear();
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.isEmpty() || line.startsWith(u';'))
-            continue;
-        if (line.startsWith(u'[') && line.endsWith(u']')) {
-            section = line.mid(1, line.size() - 2).trimmed().toLower();
-            continue;
-        }
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0)
-            continue;
-        const QString key = line.left(eq).trimmed();
-        const QString value = line.mid(eq + 1);
-        if (section == QLatin1String("fields")) {
-            bool ok = false;
-            const int index = key.toInt(&ok);
-            if (!ok)
-                continue;
-            const qsizetype comma = value.lastIndexOf(u',');
-            TField field;
-            field.name = (comma < 0 ? value : value.left(comma)).trimmed();
-            field.size = comma < 0 ? 0 : clampedInt(value.mid(comma + 1), 0, 0, 65535);
-            fields.append({index, field});
-            continue;
-        }
-        if (section != QLatin1String("structure"))
-            continue;
-        const QString k = key.toLower();
-        if (k == QLatin1String("comment"))
-            Comment = value;
-        else if (k == QLatin1String("origin"))
-            Origin = clampedInt(value, orWindows, 0, 1);
-        else if (k == QLatin1String("delimitertype"))
-            DelimiterType = clampedInt(value, TfwRecord::rtDelimited, 0, 2);
-        else if (k == QLatin1String("fielddelimiter"))
-            FieldDelimiter = clampedInt(value, 9, 1, 255);
-        else if (k == QLatin1String("startrow"))
-            StartRow = clampedInt(value, 1, 1, 99);
-        else if (k == QLatin1String("dateorder"))
-            DateOrder = clampedInt(value, doDMY, 0, 2);
-        else if (k == QLatin1String("datedelimiter"))
-            DateDelimiter = value.left(1);
-        else if (k == QLatin1String("timedelimiter"))
-            TimeDelimiter = value.left(1);
-        else if (k == QLatin1String("decimalchar"))
-            DecimalChar = value.left(1);
-        else if (k == QLatin1String("longyear"))
-            LongYear = iniBool(value, true);
-        else if (k == QLatin1String("readonly"))
-            ReadOnly = iniBool(value, false);
-    }
-    std::stable_sort(fields.begin(), fields.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (const auto &f : fields)
-        Fields << f.second;
-
-    // A structure of kind 2 cuts its lines as a delimited one.
-    m_record.RecordType = DelimiterType == TfwRecord::rtFixed ? TfwRecord::rtFixed : TfwRecord::rtDelimited;
-    m_record.Separator = QString(QChar(FieldDelimiter));
-    m_record.DecimalChar = DecimalChar.isEmpty() ? QChar() : DecimalChar.at(0);
-    // Text fields by position: the names are the target's columns, which the
-    // importer matches itself.
-    m_record.DetectFields(QString());
-    for (const TField &f : Fields)
-        m_record.AddField(QString(), TfwRecordField::ftString, quint16(f.size));
+    Clear();
 }
 
-void TfwExternalDefinitionData::SaveToFile(const QString &fileName) const
+void TfwExternalDefinitionData::SetDelimiterType(int type)
 {
-    QSaveFile file(fileName);
+    m_layout.RecordType = static_cast<unsigned char>(type);
+}
+
+QChar TfwExternalDefinitionData::FieldDelimiter() const
+{
+    return m_layout.Separator.isEmpty() ? QChar(u'\t') : m_layout.Separator.at(0);
+}
+
+void TfwExternalDefinitionData::SetFieldDelimiter(QChar delimiter)
+{
+    m_layout.Separator = QString(delimiter);
+}
+
+void TfwExternalDefinitionData::Clear()
+{
+    m_layout.DetectFields(QString());
+    m_layout.RecordType = TfwRecord::rtDelimited;
+    m_layout.Separator = QStringLiteral("\t");
+    m_layout.DecimalChar = QChar();
+    Origin = orWindows;
+    DateOrder = doDMY;
+    DateDelimiter = QStringLiteral("/");
+    LongYear = true;
+    TimeDelimiter = QStringLiteral(":");
+    DecimalChar = QStringLiteral(",");
+    StartRow = 1;
+    ReadOnly = false;
+    Comment.clear();
+}
+
+void TfwExternalDefinitionData::LoadFromFile(const QString &fileName)
+{
+    FileName = fileName;
+    LoadFromFile();
+}
+
+void TfwExternalDefinitionData::LoadFromFile()
+{
+    QFile file(FileName);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw EfwException(FileName + QStringLiteral(": Fichero Fichero no encontrado."));
+    QList<TIniSection> sections = readIni(file);
+    Clear();
+    const TIniSection *s = findSection(sections, kStructure);
+    Comment = iniValue(s, QStringLiteral("Comment")).value_or(QString());
+    Origin = iniRanged(s, QStringLiteral("Origin"), orWindows, 0, 1);
+    SetDelimiterType(iniRanged(s, QStringLiteral("DelimiterType"), TfwRecord::rtDelimited, 0, 2));
+    SetFieldDelimiter(QChar(char16_t(iniRanged(s, QStringLiteral("FieldDelimiter"), 9, 1, 255))));
+    StartRow = iniRanged(s, QStringLiteral("StartRow"), 1, 1, 99);
+    DateOrder = iniRanged(s, QStringLiteral("DateOrder"), doDMY, 0, 2);
+    DateDelimiter = iniChar(s, QStringLiteral("DateDelimiter"), QStringLiteral("/"));
+    LongYear = iniInteger(s, QStringLiteral("LongYear"), 1) != 0;
+    TimeDelimiter = iniChar(s, QStringLiteral("TimeDelimiter"), QStringLiteral(":"));
+    DecimalChar = iniChar(s, QStringLiteral("DecimalChar"), QStringLiteral("."));
+    ReadOnly = iniInteger(s, QStringLiteral("ReadOnly"), 0) != 0;
+    m_layout.DecimalChar = DecimalChar.isEmpty() ? QChar() : DecimalChar.at(0);
+
+    // As many columns as the section has keys; column n is read from key n.
+    const TIniSection *f = findSection(sections, kFields);
+    int count = 0;
+    if (f)
+        for (const QString &line : f->lines)
+            count += lineKey(line) ? 1 : 0;
+    for (int n = 0; n < count; ++n)
+        m_layout.AddField(QString(), TfwRecordField::ftString, 0);
+    TfwRecord parser;
+    parser.Separator = QStringLiteral(",");
+    parser.AddField(QStringLiteral("Name"), TfwRecordField::ftString, 0);
+    parser.AddField(QStringLiteral("Size"), TfwRecordField::ftInteger, 0);
+    parser.AddField(QStringLiteral("Format"), TfwRecordField::ftString, 0);
+    for (int n = 0; n < count; ++n) {
+        const QString value = iniValue(f, QString::number(n)).value_or(QString());
+        if (value.isEmpty())
+            continue;
+        parser.SetLine(value);
+        TfwRecordField *column = m_layout.Field(n);
+        column->SetName(parser.Field(0)->Value().trimmed());
+        bool ok = false;
+        const int size = parser.Field(1)->Value().trimmed().toInt(&ok);
+        column->Length = ok && size > 0 ? quint16(qMin(size, 65535)) : 0;
+    }
+}
+
+void TfwExternalDefinitionData::SaveToFile(const QString &fileName)
+{
+    FileName = fileName;
+    SaveToFile();
+}
+
+void TfwExternalDefinitionData::SaveToFile() const
+{
+    QList<TIniSection> sections {TIniSection {}};
+    {
+        QFile existing(FileName);
+        if (existing.exists() && existing.open(QIODevice::ReadOnly | QIODevice::Text))
+            sections = readIni(existing);
+    }
+    TIniSection *s = findSection(sections, kStructure);
+    if (!s) {
+        sections.append(TIniSection {kStructure, {}});
+        s = &sections.last();
+    }
+    setIniValue(*s, QStringLiteral("Comment"), Comment);
+    setIniValue(*s, QStringLiteral("Origin"), QString::number(Origin));
+    setIniValue(*s, QStringLiteral("DelimiterType"), QString::number(DelimiterType()));
+    setIniValue(*s, QStringLiteral("FieldDelimiter"), QString::number(FieldDelimiter().unicode()));
+    setIniValue(*s, QStringLiteral("StartRow"), QString::number(StartRow));
+    setIniValue(*s, QStringLiteral("DateOrder"), QString::number(DateOrder));
+    setIniValue(*s, QStringLiteral("DateDelimiter"), DateDelimiter);
+    setIniValue(*s, QStringLiteral("LongYear"), LongYear ? QStringLiteral("1") : QStringLiteral("0"));
+    setIniValue(*s, QStringLiteral("TimeDelimiter"), TimeDelimiter);
+    setIniValue(*s, QStringLiteral("DecimalChar"), DecimalChar);
+    setIniValue(*s, QStringLiteral("ReadOnly"), ReadOnly ? QStringLiteral("1") : QStringLiteral("0"));
+
+    // The columns replace the whole section, written anew at the end.
+    for (qsizetype i = sections.size() - 1; i >= 1; --i)
+        if (sections[i].name.compare(kFields, Qt::CaseInsensitive) == 0)
+            sections.removeAt(i);
+    TIniSection fields {kFields, {}};
+    const bool delimited = DelimiterType() == TfwRecord::rtDelimited;
+    for (int n = 0; n < m_layout.FieldCount(); ++n) {
+        const TfwRecordField *column = m_layout.Field(n);
+        fields.lines << QString::number(n) + u'=' + column->Name() + u','
+                + QString::number(delimited ? 0 : column->Length);
+    }
+    sections.append(fields);
+
+    QSaveFile file(FileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        throw EfwException(fileName + QStringLiteral(": ") + file.errorString());
+        throw EfwException(FileName + QStringLiteral(": ") + file.errorString());
     QTextStream out(&file);
-    out << "[Structure]\n"
-        << "Comment=" << Comment << '\n'
-        << "Origin=" << Origin << '\n'
-        << "DelimiterType=" << DelimiterType << '\n'
-        << "FieldDelimiter=" << FieldDelimiter << '\n'
-        << "StartRow=" << StartRow << '\n'
-        << "DateOrder=" << DateOrder << '\n'
-        << "DateDelimiter=" << DateDelimiter << '\n'
-        << "TimeDelimiter=" << TimeDelimiter << '\n'
-        << "DecimalChar=" << DecimalChar << '\n'
-        << "LongYear=" << (LongYear ? 1 : 0) << '\n'
-        << "ReadOnly=" << (ReadOnly ? 1 : 0) << '\n'
-        << "[Fields]\n";
-    for (qsizetype i = 0; i < Fields.size(); ++i)
-        out << i << '=' << Fields[i].name << ',' << Fields[i].size << '\n';
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        if (i > 0)
+            out << '[' << sections[i].name << "]\n";
+        for (const QString &line : sections[i].lines)
+            out << line << '\n';
+    }
     out.flush();
     if (!file.commit())
-        throw EfwException(fileName + QStringLiteral(": ") + file.errorString());
+        throw EfwException(FileName + QStringLiteral(": ") + file.errorString());
 }
 
 QString TfwExternalDefinitionData::GetDateFormat() const

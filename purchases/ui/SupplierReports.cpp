@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "framework/data/fwDB.h"
+#include "framework/data/fwDataComponent.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
@@ -11,6 +12,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPageReports.h"
 #include "framework/forms/ui/fwDataSheet.h"
+#include "framework/forms/ui/fwImportDlg.h"
 #include "framework/forms/ui/fwModules.h"
 #include "masterdata/dmAuxiliares.h"
 #include "masterdata/dmProveedores.h"
@@ -121,6 +123,8 @@ TkvPV070::TkvPV070(QWidget *owner, bool embedded, QObject *master)
 {
 }
 
+TkvPV070::~TkvPV070() = default;
+
 void TkvPV070::mfOnCreate()
 {
     reports::TfwModuleOptionsForm::mfOnCreate();
@@ -145,6 +149,34 @@ void TkvPV070::mfOnCreate()
             QStringLiteral("Estructuras Ficheros Importación (*.edd)|*.EDD|Todos los Archivos (*.*)|*.*"));
     };
     sheet->EndUpdate();
+
+    QMenu *menu = AddMenu(QStringLiteral("&Estrucura"), QStringLiteral("EstructuraItem"));
+    AddAction(QStringLiteral("Crear..."), menu, 0, -1, QStringLiteral("CrearItem"), QString(),
+        [this](QAction *) { OpenStructureWizard(false); });
+    AddAction(QStringLiteral("Modificar..."), menu, 0, -1, QStringLiteral("ModificarItem"), QString(),
+        [this](QAction *) { OpenStructureWizard(true); });
+}
+
+void TkvPV070::OpenStructureWizard(bool modify)
+{
+    const QString file = DataSheet()->FindNode(kFileNode)->GetValue().toString();
+    if (file.isEmpty()) {
+        ShowInformation(QStringLiteral("Primero debe indicar que fichero se debe Importar"));
+        return;
+    }
+    TfrmImportDlg wizard(this);
+    {
+        TfwHourglass hourglass;
+        if (!m_target)
+            m_target = CreateSupplierImportTarget(*m_connection,
+                PaymentAccounts() ? TSupplierImportTarget::PaymentAccounts : TSupplierImportTarget::Suppliers);
+        wizard.DataSet = m_target->DataSet();
+        wizard.DataFileName = file;
+        if (modify)
+            wizard.DefinitionFileName = DataSheet()->FindNode(kStructureNode)->GetValue().toString();
+    }
+    // The window keeps its own structure name: the user picks the saved one.
+    wizard.Execute();
 }
 
 void TkvPV070::chooseFile(const QString &node, const QString &filter)

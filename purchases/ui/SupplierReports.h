@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "framework/forms/queries/fwModulePageLabels.h"
 #include "framework/forms/queries/fwModulePageReport.h"
 #include "reports/ui/fwModLRep.h"
@@ -10,6 +12,7 @@
 namespace talvo {
 class TdcPaises;
 class TdcProveedores;
+class TfwDataComponent;
 } // namespace talvo
 
 namespace talvo::purchases {
@@ -65,11 +68,15 @@ class TkvPV070 : public reports::TfwModuleOptionsForm {
     Q_OBJECT
 public:
     explicit TkvPV070(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
+    ~TkvPV070() override;
 
     void Execute() override;
     void LoadUserData() override;
     // The count of the last run (-1: stopped by the structure).
     int LastCount() const { return m_lastCount; }
+    // "&Estrucura" > "Crear..." (modify false) and "Modificar...": the structure
+    // wizard over the import's target and the file to import.
+    void OpenStructureWizard(bool modify);
 
 protected:
     void mfOnCreate() override;
@@ -79,6 +86,7 @@ private:
     void chooseFile(const QString &node, const QString &filter);
 
     TfwConnection *m_connection = nullptr;
+    std::unique_ptr<TfwDataComponent> m_target; // created with the first wizard
     int m_lastCount = 0;
 };
 

@@ -24,26 +24,27 @@ TEST(ImportStructure, ReadsWritesAndBuildsTheDateFormat)
     {
         TfwExternalDefinitionData data;
         data.Origin = 1;
-        data.DelimiterType = 1;
+        data.SetDelimiterType(1);
         data.StartRow = 3;
         data.DateOrder = TfwExternalDefinitionData::doYMD;
         data.DateDelimiter = QStringLiteral("-");
         data.LongYear = false;
         data.DecimalChar = QStringLiteral(",");
-        data.Fields = {{QStringLiteral("Codigo"), 5}, {QString(), 2}, {QStringLiteral("Nombre"), 30}};
+        data.RecordLayout().AddField(QStringLiteral("Codigo"), TfwRecordField::ftString, 5);
+        data.RecordLayout().AddField(QString(), TfwRecordField::ftString, 2);
+        data.RecordLayout().AddField(QStringLiteral("Nombre"), TfwRecordField::ftString, 30);
         data.SaveToFile(path);
     }
     TfwExternalDefinitionData read;
     read.LoadFromFile(path);
     EXPECT_EQ(read.Origin, 1);
-    EXPECT_EQ(read.DelimiterType, 1);
+    EXPECT_EQ(read.DelimiterType(), 1);
     EXPECT_EQ(read.StartRow, 3);
     EXPECT_EQ(read.GetDateFormat(), QStringLiteral("yy-mm-dd"));
     EXPECT_EQ(read.DecimalChar, QStringLiteral(","));
-    ASSERT_EQ(read.Fields.size(), 3);
-    EXPECT_EQ(read.Fields[2].name, QStringLiteral("Nombre"));
-    EXPECT_EQ(read.Fields[2].size, 30);
-    EXPECT_EQ(read.Record().FieldCount(), 3);
+    ASSERT_EQ(read.RecordLayout().FieldCount(), 3);
+    EXPECT_EQ(read.RecordLayout().Field(2)->Name(), QStringLiteral("Nombre"));
+    EXPECT_EQ(read.RecordLayout().Field(2)->Length, 30);
 
     // Values out of range come back into it; the defaults give "dd/mm/yyyy".
     QFile raw(path);
@@ -51,9 +52,9 @@ TEST(ImportStructure, ReadsWritesAndBuildsTheDateFormat)
     raw.write("[Structure]\nOrigin=7\nStartRow=0\nDelimiterType=2\n[Fields]\n0=Codigo,0\n");
     raw.close();
     read.LoadFromFile(path);
-    EXPECT_EQ(read.Origin, 1);
+    EXPECT_EQ(read.Origin, 0);
     EXPECT_EQ(read.StartRow, 1);
-    EXPECT_EQ(read.Record().RecordType, TfwRecord::rtDelimited);
+    EXPECT_EQ(read.RecordLayout().RecordType, TfwRecord::rtDelimitedFixed);
     EXPECT_EQ(read.GetDateFormat(), QStringLiteral("dd/mm/yyyy"));
 
     try {
@@ -64,6 +65,12 @@ TEST(ImportStructure, ReadsWritesAndBuildsTheDateFormat)
             dir.filePath(QStringLiteral("none.edd")) + QStringLiteral(": Fichero Fichero no encontrado."));
     }
 }
+
+// A column of a structure: the target field it feeds and its width.
+struct F {
+    QString name;
+    int size = 0;
+};
 
 class SupplierImportTest : public test::DataConnectionTest<SupplierImportTest> {
 protected:
@@ -76,13 +83,14 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
     }
     // The structure: delimited by tabs (or fixed width), the fields in order.
-    QString structure(const QList<TfwExternalDefinitionData::TField> &fields, int startRow = 1, int kind = 0,
-        int origin = 0, const QString &decimal = QStringLiteral("."))
+    QString structure(const QList<F> &fields, int startRow = 1, int kind = 0, int origin = 0,
+        const QString &decimal = QStringLiteral("."))
     {
         TfwExternalDefinitionData data;
-        data.Fields = fields;
+        for (const F &f : fields)
+            data.RecordLayout().AddField(f.name, TfwRecordField::ftString, quint16(f.size));
         data.StartRow = startRow;
-        data.DelimiterType = kind;
+        data.SetDelimiterType(kind);
         data.Origin = origin;
         data.DecimalChar = decimal;
         const QString path = m_dir.filePath(QStringLiteral("estructura.edd"));
@@ -130,8 +138,6 @@ QTemporaryDir m_dir;
 QStringList said;
 QStringList statuses;
 }; // namespace
-
-using F = TfwExternalDefinitionData::TField;
 
 // A header line skipped by StartRow 2; an unnamed column read and ignored;
 // a line for an existing supplier with an empty name keeps the stored one.

@@ -243,6 +243,8 @@ TEST(TfwRecord, DetectFieldsTakesTheLayoutOfALine)
     EXPECT_EQ(r.Field(3)->Value(), QStringLiteral("c"));
     r.DetectFields(QStringLiteral("abc;"));
     EXPECT_EQ(r.FieldCount(), 2);
+    r.DetectFields(QStringLiteral("abc"));
+    EXPECT_EQ(r.FieldCount(), 0);
     r.DetectFields(QString());
     EXPECT_EQ(r.FieldCount(), 0);
 }

@@ -3,6 +3,10 @@
 // read-only mode, the companion windows on the card's own row, the search
 // with its status option and the NIF button without the tax area's check.
 #include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,6 +18,7 @@
 #include "framework/data/fwProcess.h"
 #include "framework/forms/queries/fwFindForm.h"
 #include "framework/forms/ui/fwDataSheet.h"
+#include "framework/forms/ui/fwImportDlg.h"
 #include "framework/util/fwExternalDefinition.h"
 #include "masterdata/TaxIdVerification.h"
 #include "masterdata/dmProveedores.h"
@@ -30,6 +35,7 @@
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/framework/forms/ui/StandardCardChecks.h"
 #include "tests/support/CustomerCardBuilders.h"
+#include "tests/support/DeferredSteps.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/SupplierBuilders.h"
 
@@ -213,7 +219,8 @@ TEST_F(SupplierWindowsTest, QuickLabelFillsItsMemoFromTheCode)
 TEST_F(SupplierWindowsTest, ImportWindowRunsAndRefusesReadOnlyUsers)
 {
     TfwExternalDefinitionData structure;
-    structure.Fields = {{QStringLiteral("Codigo")}, {QStringLiteral("Nombre")}, {QStringLiteral("FormaPago")}};
+    for (const char *name : {"Codigo", "Nombre", "FormaPago"})
+        structure.RecordLayout().AddField(QString::fromLatin1(name), TfwRecordField::ftString, 0);
     const QString edd = m_dir.filePath(QStringLiteral("p.edd"));
     structure.SaveToFile(edd);
     const QString data = m_dir.filePath(QStringLiteral("p.txt"));
@@ -249,6 +256,51 @@ TEST_F(SupplierWindowsTest, ImportWindowRunsAndRefusesReadOnlyUsers)
         }
         closeWindow(w);
     }
+}
+
+// "&Estrucura" opens the structure wizard over the import's target and the
+// file to import; without a file it only says so.
+TEST_F(SupplierWindowsTest, StructureMenuOpensTheWizardOnTheFileToImport)
+{
+    const QString data = m_dir.filePath(QStringLiteral("w.txt"));
+    {
+        QFile f(data);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("20\tImportado\r\n");
+    }
+    auto *w = open<TkvPV070>(QStringLiteral("TkvPV070"));
+    auto action = [w](const QString &text) {
+        for (QAction *a : w->findChildren<QAction *>())
+            if (a->text() == text)
+                return a;
+        return static_cast<QAction *>(nullptr);
+    };
+    ASSERT_NE(action(QStringLiteral("Crear...")), nullptr);
+    ASSERT_NE(action(QStringLiteral("Modificar...")), nullptr);
+    w->DataSheet()->FindNode(QStringLiteral("FicheroaImportar"))->SetValue(QString());
+    action(QStringLiteral("Crear..."))->trigger();
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("Primero debe indicar que fichero se debe Importar")});
+
+    w->DataSheet()->FindNode(QStringLiteral("FicheroaImportar"))->SetValue(data);
+    const test::DeferredContext context = test::NewDeferredContext();
+    auto seen = std::make_shared<QStringList>();
+    QTimer::singleShot(0, context.get(), [seen] {
+        auto *wizard = qobject_cast<TfrmImportDlg *>(QApplication::activeModalWidget());
+        if (!wizard)
+            return;
+        for (int i = 0; i < wizard->FieldList()->count(); ++i)
+            *seen << wizard->FieldList()->item(i)->data(Qt::UserRole + 1).toString();
+        wizard->CancelButton()->click();
+    });
+    action(QStringLiteral("Crear..."))->trigger();
+    EXPECT_TRUE(seen->contains(QStringLiteral("Codigo")));
+    EXPECT_TRUE(seen->contains(QStringLiteral("Nombre")));
+
+    w->DataSheet()->FindNode(QStringLiteral("EstImpor"))->SetValue(m_dir.filePath(QStringLiteral("no.edd")));
+    action(QStringLiteral("Modificar..."))->trigger();
+    EXPECT_EQ(
+        boxes.texts().last(), m_dir.filePath(QStringLiteral("no.edd")) + QStringLiteral(": Fichero Inexistente."));
+    closeWindow(w);
 }
 
 } // namespace
