@@ -22,6 +22,7 @@
 #include "framework/forms/ui/fwImportDlg.h"
 #include "framework/util/fwExternalDefinition.h"
 #include "platform/dataset/core/MemTable.h"
+#include "tests/framework/forms/ui/FieldTable.h"
 #include "tests/support/DeferredSteps.h"
 
 using namespace talvo;
@@ -30,22 +31,11 @@ using dataset::FieldType;
 namespace {
 
 // Product lines as a target: three visible fields and a hidden one.
-class ImportDlgTest : public ::testing::Test {
+class ImportDlgTest : public ::testing::Test, public test::FieldTable {
 protected:
-    QObject owner;
-    dataset::MemTable table;
     QTemporaryDir dir;
     TfwScriptedMessages messages;
 
-    template<class F> F *add(const QString &name, const QString &label, FieldType type, int size = 0)
-    {
-        auto *f = new F(&owner);
-        f->setFieldName(name);
-        f->setDisplayLabel(label);
-        f->setDataSet(&table);
-        table.addFieldDef(name, type, size);
-        return f;
-    }
     void SetUp() override
     {
         add<TfwStringField>("Producto", "Producto", FieldType::String, 20);

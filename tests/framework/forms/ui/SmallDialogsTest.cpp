@@ -18,6 +18,7 @@
 #include "framework/forms/ui/kwDlgDualList.h"
 #include "platform/dataset/core/MemTable.h"
 #include "tests/framework/forms/ui/DataSheetTestSupport.h"
+#include "tests/framework/forms/ui/FieldTable.h"
 #include "tests/support/DeferredSteps.h"
 
 using namespace talvo;
@@ -36,19 +37,8 @@ template<class T> [[nodiscard]] test::DeferredContext onModal(std::function<void
 }
 
 // Product lines as the document editors paste them.
-class LinesTable : public ::testing::Test {
+class LinesTable : public ::testing::Test, public test::FieldTable {
 protected:
-    QObject owner;
-    dataset::MemTable table;
-    template<class F> F *add(const QString &name, const QString &label, FieldType type, int size = 0)
-    {
-        auto *f = new F(&owner);
-        f->setFieldName(name);
-        f->setDisplayLabel(label);
-        f->setDataSet(&table);
-        table.addFieldDef(name, type, size);
-        return f;
-    }
     void SetUp() override
     {
         add<TfwStringField>("Producto", "Producto", FieldType::String, 20);
