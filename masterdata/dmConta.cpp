@@ -337,11 +337,15 @@ void TdcContadores::NextNumber(
         SplitDocumentNumber(base, prefix, value, width, &outOfRange);
         const qint64 next = qint64(value) + Incremento->AsInteger();
         // Past the 32-bit range the counter would start again from old numbers.
-        if (outOfRange || next > std::numeric_limits<qint32>::max())
+        const QString newNumber = JoinDocumentNumber(prefix, next, width);
+        // A number wider than its column is refused here, before the write
+        // below, which must not fail.
+        const int columnSize = UltimoUsado->Size();
+        if (outOfRange || next > std::numeric_limits<qint32>::max()
+            || (columnSize > 0 && newNumber.size() > columnSize))
             throw EfwException(QStringLiteral("El contador de ") + CounterDescription(code, series)
                 + QStringLiteral(" ha llegado a su número máximo (") + base
                 + QStringLiteral(") y no puede dar más números. Cree un contador nuevo."));
-        const QString newNumber = JoinDocumentNumber(prefix, next, width);
 
         if (checkChronology && !FechaUltUsado->IsNull() && FechaUltUsado->AsDateTime() > counterDay(date))
             throw EfwException(QStringLiteral("El contador de ") + CounterDescription(code, series)
@@ -353,6 +357,11 @@ void TdcContadores::NextNumber(
             Edit();
             UltimoUsado->setAsString(newNumber);
             FechaUltUsado->setAsDateTime(counterDay(date));
+            // The row is locked by this transaction and the values are
+            // checked: the write goes without savepoints, so that the
+            // versions a run of many numbers leaves on the row carry the
+            // transaction's own id and the next update passes them cheaply.
+            sql::SqlSession::Unguarded unguarded(Connection()->ADOConnection());
             Post();
         } catch (const dataset::RowNotLocatedError &) {
             if (read)

@@ -536,8 +536,9 @@ void TpuFacturar::createHeader(const QString &proposed)
         {"ImporteDtos", "ImporteNeto", "ImporteIVA", "PorcFinan", "ImporteFinan", "PorcIRPF", "ImporteIRPF",
             "ImporteIPV", "ImporteSuplidos", "ImporteCobrado", "ImporteCobradoACuenta", "CosteDL", "Comision"})
         fieldOf(fra, name)->setAsCurrency(Currency());
-    fra->Post();
-    fra->Edit();
+    // The header is written once, with its totals, when the invoice is
+    // finished: no reference or trigger reads it before, and a failure
+    // ends the run's transaction.
 
     // Links left by an earlier invoice under this number.
     d->alba->SelectWhereCurrentCompany(QStringLiteral("Numero"), 0, QString(), d->numero, QStringLiteral("="));

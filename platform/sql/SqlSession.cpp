@@ -345,6 +345,7 @@ void SqlSession::close()
 void SqlSession::forgetStatementState()
 {
     m_pending.clear();
+    m_skippedLevels.clear();
     m_writes->clear();
     ++m_connection;
     ++m_lockScope;
@@ -432,6 +433,21 @@ QString SqlSession::takePending()
         }
     }
     m_pending.clear();
+    return text;
+}
+
+QString SqlSession::takePendingBeforeInnermostLevel(bool *levelSkipped)
+{
+    const auto start = pendingStart(m_level);
+    *levelSkipped = start != m_pending.end();
+    if (!*levelSkipped)
+        return takePending();
+    // What follows the innermost level's savepoint was done inside it and
+    // stays pending with it.
+    std::vector<Pending> kept(start, m_pending.end());
+    m_pending.erase(start, m_pending.end());
+    QString text = takePending();
+    m_pending = std::move(kept);
     return text;
 }
 
@@ -546,6 +562,8 @@ void SqlSession::CommitTrans()
         throw SqlError(SqlError::Kind::Other, QString(), QStringLiteral("COMMIT"),
             QStringLiteral("No hay ninguna transacción activa"));
     refuseWhenUndone(QStringLiteral("COMMIT"));
+    // An unguarded write of this level is in its parent already.
+    std::erase(m_skippedLevels, m_level);
     if (m_level > 1) {
         // A level that never reached the server ends without a trace.
         if (const auto start = pendingStart(m_level); start != m_pending.end()) {
@@ -576,6 +594,15 @@ void SqlSession::RollbackTrans()
     const int level = m_level--;
     // Undoing the level lets go of the locks taken in it.
     ++m_lockScope;
+    if (std::find(m_skippedLevels.begin(), m_skippedLevels.end(), level) != m_skippedLevels.end() && !m_undone) {
+        // Part of its work lies outside its savepoint: only the whole
+        // transaction can undo it.
+        std::erase(m_skippedLevels, level);
+        if (level > 1) {
+            undoWholeTransaction();
+            return;
+        }
+    }
     if (m_undone) {
         // The server has undone the whole transaction already: the outer
         // levels only end here.
@@ -616,6 +643,7 @@ void SqlSession::RollbackTrans()
 void SqlSession::undoWholeTransaction()
 {
     m_pending.clear();
+    m_skippedLevels.clear();
     ++m_lockScope;
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("ROLLBACK"))) {
@@ -834,14 +862,38 @@ void SqlSession::runGuarded(
 {
     m_prepared = false;
     refuseWhenUndone(statementText);
-    const bool guarded = m_level > 0;
+    const bool unguarded = m_level > 0 && m_unguarded > 0;
+    const bool guarded = m_level > 0 && !unguarded;
     QString head;
+    const bool rides = prelude.isEmpty() && prepare.isEmpty() && sql.startsWith(QLatin1String("EXECUTE "));
     if (guarded) {
-        const bool rides = prelude.isEmpty() && prepare.isEmpty() && sql.startsWith(QLatin1String("EXECUTE "));
         if (rides)
             head = takePending() + QStringLiteral("SAVEPOINT talvo_stmt; ");
         else
             simple(QStringLiteral("SAVEPOINT talvo_stmt"));
+    } else if (unguarded) {
+        bool skipped = false;
+        head = takePendingBeforeInnermostLevel(&skipped);
+        if (skipped && std::find(m_skippedLevels.begin(), m_skippedLevels.end(), m_level) == m_skippedLevels.end())
+            m_skippedLevels.push_back(m_level);
+        if (!rides && !head.isEmpty()) {
+            // The commands in front go in a round trip of their own.
+            QSqlQuery commands(m_db);
+            bool ok = commands.exec(head);
+            for (qsizetype i = 1; ok && i < head.count(u';'); ++i)
+                ok = commands.nextResult();
+            head.clear();
+            if (!ok) {
+                const SqlError error = classify(commands.lastError(), statementText);
+                if (error.kind() == SqlError::Kind::LostConnection) {
+                    m_level = 0;
+                    forgetStatementState();
+                } else {
+                    undoWholeTransaction();
+                }
+                throw error;
+            }
+        }
     }
     // `savepointMade`: the statement's savepoint is there to go back to.
     const auto fail = [&](const QSqlError &e, bool savepointMade) {
@@ -852,9 +904,10 @@ void SqlSession::runGuarded(
         } else if (guarded && savepointMade) {
             QSqlQuery undo(m_db);
             undo.exec(QStringLiteral("ROLLBACK TO SAVEPOINT talvo_stmt; RELEASE SAVEPOINT talvo_stmt"));
-        } else if (guarded) {
-            // One of the session's own commands failed: what the transaction
-            // holds is not known any more.
+        } else if (guarded || unguarded) {
+            // One of the session's own commands failed, or a statement with
+            // no savepoint to go back to: what the transaction holds is not
+            // known any more.
             undoWholeTransaction();
         }
         throw error;

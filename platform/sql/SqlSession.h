@@ -135,6 +135,32 @@ public:
     // again while it reads the same value inside a transaction.
     quint64 lockScope() const;
 
+    // While one lives, the session's statements run without the savepoint
+    // that keeps a failed statement from undoing the transaction, and
+    // without sending the savepoint of an innermost level that has sent
+    // nothing yet: their row versions then carry the id of the enclosing
+    // level's transaction instead of a subtransaction's each, which every
+    // later statement passing those versions pays for (a row changed
+    // thousands of times in one transaction). Only for writes that cannot
+    // fail but for the server itself (their rows already locked in this
+    // transaction, their values checked): a failure undoes the whole
+    // transaction, and so does rolling back a level whose savepoint such a
+    // write skipped.
+    class Unguarded final {
+    public:
+        explicit Unguarded(SqlSession &session)
+            : m_session(session)
+        {
+            ++m_session.m_unguarded;
+        }
+        ~Unguarded() { --m_session.m_unguarded; }
+        Unguarded(const Unguarded &) = delete;
+        Unguarded &operator=(const Unguarded &) = delete;
+
+    private:
+        SqlSession &m_session;
+    };
+
     // Runs one statement (or a parameterless batch) with named values; the
     // rows of a SELECT are in the returned query, which for an INSERT, UPDATE
     // or DELETE with values is inactive (its count is in rowsAffected()).
@@ -193,6 +219,13 @@ private:
     };
     std::vector<Pending> m_pending;
     std::vector<Pending>::iterator pendingStart(int level);
+    // The pending commands in front of the savepoint of the innermost level,
+    // which stays pending; all of them when that one is not pending.
+    QString takePendingBeforeInnermostLevel(bool *levelSkipped);
+    int m_unguarded = 0; // Unguarded scopes alive
+    // Levels whose savepoint an unguarded write skipped: their work is not
+    // all behind their savepoint.
+    std::vector<int> m_skippedLevels;
     // Counts the physical connections the session has been set up on: a
     // server-side statement lives on the one it was prepared on.
     quint64 m_connection = 0;

@@ -185,6 +185,96 @@ TEST_F(Session, InnerLevelsStartWithTheirFirstCommand)
     EXPECT_EQ(committedNames(), 2);
 }
 
+// Unguarded writes take no savepoint, and skip that of an innermost level
+// that has sent nothing: their row versions carry the enclosing level's
+// transaction id. Whatever cannot then be undone exactly undoes the whole
+// transaction instead of keeping part of it.
+TEST_F(Session, UnguardedWritesLeaveVersionsOfTheEnclosingTransaction)
+{
+    using talvo::sql::SqlSession;
+    const QString add = QStringLiteral("INSERT INTO Nombres (Nombre) VALUES (:N)");
+    const auto name = [](const char *n) {
+        return talvo::sql::SqlParams {{QStringLiteral("N"), QString::fromLatin1(n)}};
+    };
+    const auto names = [] {
+        return s().scalar(QStringLiteral("SELECT string_agg(Nombre, ',' ORDER BY Nombre) FROM Nombres")).toString();
+    };
+    const QString ownVersion = QStringLiteral(
+        "SELECT bool_and(xmin::text = (txid_current() % 4294967296)::text) FROM Nombres WHERE Nombre = :N");
+
+    // A row changed in one level after another: every version is the
+    // transaction's own, where a guarded change leaves a subtransaction's.
+    s().BeginTrans();
+    s().execute(add, name("a"));
+    for (const char *n : {"b", "c", "d"}) {
+        s().BeginTrans();
+        {
+            SqlSession::Unguarded unguarded(s());
+            s().execute(QStringLiteral("UPDATE Nombres SET Nombre = :N"), name(n));
+        }
+        s().CommitTrans();
+    }
+    EXPECT_TRUE(s().scalar(ownVersion, name("d")).toBool());
+    s().BeginTrans();
+    s().execute(QStringLiteral("UPDATE Nombres SET Nombre = :N"), name("e"));
+    s().CommitTrans();
+    EXPECT_FALSE(s().scalar(ownVersion, name("e")).toBool());
+    s().CommitTrans();
+    EXPECT_EQ(names(), QStringLiteral("e"));
+
+    // Outer levels still to start go first: the write is inside level 2,
+    // whose rollback undoes it exactly.
+    s().BeginTrans();
+    s().execute(add, name("f"));
+    s().BeginTrans();
+    s().BeginTrans();
+    {
+        SqlSession::Unguarded unguarded(s());
+        s().execute(add, name("g"));
+    }
+    s().CommitTrans();
+    s().RollbackTrans();
+    s().execute(add, name("h"));
+    s().CommitTrans();
+    EXPECT_EQ(names(), QStringLiteral("e,f,h"));
+
+    // Rolling back the level whose savepoint the write skipped undoes the
+    // whole transaction, and the session says so until it ends.
+    s().BeginTrans();
+    s().execute(add, name("i"));
+    s().BeginTrans();
+    {
+        SqlSession::Unguarded unguarded(s());
+        s().execute(add, name("j"));
+    }
+    s().RollbackTrans();
+    EXPECT_THROW(s().execute(add, name("k")), SqlError);
+    s().RollbackTrans();
+    EXPECT_EQ(names(), QStringLiteral("e,f,h"));
+
+    // So does a failed unguarded write; a level whose savepoint was sent
+    // before is undone exactly.
+    s().BeginTrans();
+    s().execute(add, name("l"));
+    {
+        SqlSession::Unguarded unguarded(s());
+        EXPECT_EQ(errorOf(add, name("L")).kind(), SqlError::Kind::UniqueViolation);
+    }
+    EXPECT_THROW(s().execute(add, name("m")), SqlError);
+    s().RollbackTrans();
+    s().BeginTrans();
+    s().BeginTrans();
+    s().execute(add, name("n"));
+    {
+        SqlSession::Unguarded unguarded(s());
+        s().execute(add, name("o"));
+    }
+    s().RollbackTrans();
+    s().execute(add, name("p"));
+    s().CommitTrans();
+    EXPECT_EQ(names(), QStringLiteral("e,f,h,p"));
+}
+
 // Parameterised writes keep their prepared statement between runs.
 TEST_F(Session, RepeatedWriteRunsWithItsNewValues)
 {
