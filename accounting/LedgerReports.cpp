@@ -374,6 +374,9 @@ TqrLDGDiario::TqrLDGDiario(QObject *owner, TfwConnection *connection)
 void TqrLDGDiario::DoBeforeGenerate(reports::TLineReport *report)
 {
     TqrLDGAsientosReport::DoBeforeGenerate(report);
+    // In totals the journal still names each entry above its totals line.
+    if (report)
+        report->TotalsOnlyHeadings = true;
     m_counter = 0;
 }
 

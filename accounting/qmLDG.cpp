@@ -59,20 +59,19 @@ public:
 };
 
 // The roll-up of the summary to every account prefix of one to six
-// characters, then the summary's own rows.
+// characters: the levels' own summary, then the sub-accounts' rows, where a
+// code of six characters or fewer leaves out its own row when it only
+// repeats its level's row.
 QString accountBalancesViewSql()
 {
-    QString sql = QStringLiteral("CREATE VIEW LDGCuentasSaldos AS ");
-    for (int n = 1; n <= 6; ++n) {
-        const QString prefix = QStringLiteral("SUBSTRING(Cuenta, 1, %1)").arg(n);
-        sql += QStringLiteral("SELECT Empresa, Ejercicio, Estado, %1 AS Cuenta, Centro, Proyecto, Mes, "
-                              "Sum(Debe) AS Debe, Sum(Haber) AS Haber FROM LDGSubcuentasSaldos WITH (NOEXPAND) "
-                              "GROUP BY Empresa, Ejercicio, Estado, %1, Centro, Proyecto, Mes UNION ")
-                   .arg(prefix);
-    }
-    sql += QStringLiteral("SELECT Empresa, Ejercicio, Estado, Cuenta, Centro, Proyecto, Mes, Debe, Haber "
-                          "FROM LDGSubcuentasSaldos WITH (NOEXPAND)");
-    return sql;
+    return QStringLiteral(
+        "CREATE VIEW LDGCuentasSaldos AS SELECT Empresa, Ejercicio, Estado, Cuenta, Centro, Proyecto, Mes, Debe, "
+        "Haber FROM LDGCuentasSaldosNiveles UNION ALL SELECT S.Empresa, S.Ejercicio, S.Estado, S.Cuenta, S.Centro, "
+        "S.Proyecto, S.Mes, S.Debe, S.Haber FROM LDGSubcuentasSaldos S WITH (NOEXPAND) WHERE LEN(S.Cuenta) > 6 OR "
+        "NOT EXISTS (SELECT 1 FROM LDGCuentasSaldosNiveles N WHERE N.Empresa = S.Empresa AND N.Ejercicio = "
+        "S.Ejercicio AND N.Estado = S.Estado AND N.Cuenta = S.Cuenta AND (N.Centro = S.Centro OR (N.Centro IS NULL "
+        "AND S.Centro IS NULL)) AND (N.Proyecto = S.Proyecto OR (N.Proyecto IS NULL AND S.Proyecto IS NULL)) AND "
+        "N.Mes = S.Mes AND N.Debe = S.Debe AND N.Haber = S.Haber)");
 }
 
 } // namespace
@@ -725,6 +724,9 @@ void RegenerateLedgerBalanceViews(TfwConnection &connection)
     // Here the view is a summary table the statements above leave alone:
     // it is rebuilt from its definition.
     run(QStringLiteral("EXEC talvo_summary_rebuild ") + sql::quotedString(QStringLiteral("LDGSubcuentasSaldos")));
+    // The levels follow the sub-accounts' rows as they are rewritten; their
+    // own rebuild mends a level that had drifted by itself.
+    run(QStringLiteral("EXEC talvo_summary_rebuild ") + sql::quotedString(QStringLiteral("LDGCuentasSaldosNiveles")));
     runIgnoringErrors(QStringLiteral("DROP VIEW LDGCuentasSaldos"));
     run(accountBalancesViewSql());
     transaction.Commit();

@@ -295,9 +295,10 @@ public:
 
 // ---- balances
 
-// Rebuilds LDGSubcuentasSaldos and re-creates LDGCuentasSaldos on
-// `connection`, in one transaction (nested in the caller's when there is
-// one) with no time-out: readers see the old rows or the new ones.
+// Rebuilds LDGSubcuentasSaldos and its levels LDGCuentasSaldosNiveles and
+// re-creates LDGCuentasSaldos on `connection`, in one transaction (nested
+// in the caller's when there is one) with no time-out: readers see the old
+// rows or the new ones.
 void RegenerateLedgerBalanceViews(TfwConnection &connection);
 
 // The current balance of one sub-account: its journal lines (drafts left

@@ -611,7 +611,11 @@ bool TCustomLineReport::lineSuppressed(TLineKind kind, TLineBandStyle style) con
         return false;
     if (kind == TLineKind::Detail)
         return true;
-    return kind == TLineKind::Band && style != TLineBandStyle::bsSummary && style != TLineBandStyle::bsSummaryEndReport;
+    if (kind != TLineKind::Band)
+        return false;
+    if (style == TLineBandStyle::bsGroup && TotalsOnlyHeadings)
+        return false;
+    return style != TLineBandStyle::bsSummary && style != TLineBandStyle::bsSummaryEndReport;
 }
 
 void TCustomLineReport::NewLine(TLineKind kind, TLineBandStyle style)

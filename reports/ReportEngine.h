@@ -485,6 +485,9 @@ public:
     bool Oblong = false;
     QColor OblongColor = QColor(0xEE, 0xEE, 0xEE);
     bool TotalsOnly = false;
+    // With TotalsOnly, group heading bands still print above their totals
+    // (a journal in totals names each entry before its totals line).
+    bool TotalsOnlyHeadings = false;
     bool AskPrinter = true;
     bool CloseDataSetAtEnd = true;
     int ViewerRecNo = -1;

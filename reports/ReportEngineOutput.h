@@ -33,7 +33,8 @@ enum class TLineKind : quint8 { Detail = 0, Blank = 1, Band = 2 };
 //     WriteBlank | WriteDetail | WriteBand }
 //   NewPage                           a band with ForceNewPage (paged outputs)
 //   Finish                            also after a cancel or an exception
-// Lines that TotalsOnly hides (detail lines, headings) never reach a writer.
+// Lines that TotalsOnly hides (detail lines, headings unless
+// TotalsOnlyHeadings) never reach a writer.
 // The values of the line are read from the report's visible columns
 // (GetColumn(i): Filled, LineText, SummaryText, the raw value slots).
 class TLineReportWriter {

@@ -524,7 +524,7 @@ void TLineReportPageWriter::WriteBand(TLineReportBand &band)
     TReportEnginePrinterBase &p = *m_printer;
     const bool summaryBand
         = band.Style() == TLineBandStyle::bsSummary || band.Style() == TLineBandStyle::bsSummaryEndReport;
-    if (report.TotalsOnly && !summaryBand)
+    if (report.TotalsOnly && !summaryBand && !(report.TotalsOnlyHeadings && band.Style() == TLineBandStyle::bsGroup))
         return;
     const int topOffset = summaryBand && band.UnderlineStyle == TReportEngineUnderlineStyle::usDouble
             && band.UnderlinePos == TReportEngineUnderlinePos::upBottom

@@ -113,8 +113,8 @@ void TCustomLineReport::writeScreenLine()
     if (!m_lineTable->Active() || !dataset::DataSet::isEditState(m_lineTable->State()))
         return;
     if (TotalsOnly) {
-        const bool groupBand
-            = m_pendingKind == TLineKind::Band && m_currentBand && m_currentBand->Style() == TLineBandStyle::bsGroup;
+        const bool groupBand = m_pendingKind == TLineKind::Band && m_currentBand
+            && m_currentBand->Style() == TLineBandStyle::bsGroup && !TotalsOnlyHeadings;
         if (m_pendingKind == TLineKind::Detail || groupBand) {
             m_lineTable->Cancel();
             return;

@@ -186,33 +186,102 @@ GO
 CREATE TRIGGER LDGSubcuentasSaldos_cab_del AFTER DELETE ON LDGAsientosCab REFERENCING OLD TABLE AS talvo_old_rows
 FOR EACH STATEMENT EXECUTE FUNCTION LDGAsientosCab_Saldos()
 GO
+-- The balances of the group accounts: LDGSubcuentasSaldos summed to each
+-- prefix of one to six characters of its codes, a summary of the summary.
+-- It is kept by triggers on LDGSubcuentasSaldos itself, so whatever writes
+-- that table (the journal's triggers, its rebuild) moves these rows with it
+-- in the same statement; the balance reports read a level's rows instead of
+-- grouping every sub-account's each time.
+SELECT talvo_summary_create('ldgcuentassaldosniveles',
+  ARRAY['empresa', 'ejercicio', 'estado', 'cuenta', 'centro', 'proyecto', 'mes'],
+  'SELECT S.Empresa, S.Ejercicio, S.Estado, CAST(substring(S.Cuenta, 1, n) AS varchar(20)) COLLATE es_ci AS Cuenta,'
+  ' S.Centro, S.Proyecto, S.Mes, SUM(S.Debe) AS Debe, SUM(S.Haber) AS Haber, SUM(S.Apuntes)::bigint AS Apuntes'
+  ' FROM LDGSubcuentasSaldos S CROSS JOIN generate_series(1, 6) n WHERE n <= length(S.Cuenta)'
+  ' GROUP BY S.Empresa, S.Ejercicio, S.Estado, substring(S.Cuenta, 1, n), S.Centro, S.Proyecto, S.Mes',
+  ARRAY[]::text[])
+GO
+DROP INDEX ldgcuentassaldosniveles_key
+GO
+CREATE UNIQUE INDEX ldgcuentassaldosniveles_key ON ldgcuentassaldosniveles (empresa, ejercicio, estado, cuenta,
+  centro, proyecto, mes) NULLS NOT DISTINCT
+GO
+-- Adds changes of sub-account groups to every level above them, in key
+-- order as the sub-accounts' own rows are; a level left without lines goes.
+CREATE FUNCTION talvo_ldg_niveles_apply(deltas talvo_ldg_saldos_delta[]) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  emptied tid[];
+BEGIN
+  WITH changed AS (
+    INSERT INTO LDGCuentasSaldosNiveles AS v (Empresa, Ejercicio, Estado, Cuenta, Centro, Proyecto, Mes, Debe, Haber,
+      Apuntes)
+    SELECT d.Empresa, d.Ejercicio, d.Estado, substring(d.Cuenta, 1, n), d.Centro, d.Proyecto, d.Mes, SUM(d.Debe),
+      SUM(d.Haber), SUM(d.Apuntes)
+    FROM unnest(deltas) d CROSS JOIN generate_series(1, 6) n WHERE n <= length(d.Cuenta)
+    GROUP BY 1, 2, 3, 4, 5, 6, 7
+    HAVING SUM(d.Apuntes) <> 0 OR SUM(d.Debe) <> 0 OR SUM(d.Haber) <> 0
+    ORDER BY 1, 2, 3, 4, 5, 6, 7
+    ON CONFLICT (Empresa, Ejercicio, Estado, Cuenta, Centro, Proyecto, Mes) DO UPDATE SET
+      Debe = v.Debe + EXCLUDED.Debe, Haber = v.Haber + EXCLUDED.Haber, Apuntes = v.Apuntes + EXCLUDED.Apuntes
+    RETURNING v.ctid AS t, v.Apuntes AS n)
+  SELECT array_agg(t) INTO emptied FROM changed WHERE n = 0;
+  IF emptied IS NOT NULL THEN
+    DELETE FROM LDGCuentasSaldosNiveles WHERE ctid = ANY (emptied) AND Apuntes = 0;
+  END IF;
+END
+$$
+GO
+-- A statement on the sub-accounts' rows: the rows it wrote less those it
+-- took away (an upsert fires both the insert and the update trigger, each
+-- with its own rows).
+CREATE FUNCTION LDGSubcuentasSaldos_Niveles() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+  deltas talvo_ldg_saldos_delta[];
+BEGIN
+  IF TG_OP = 'INSERT' THEN
+    deltas := ARRAY(SELECT ROW(n.Empresa, n.Ejercicio, n.Estado, n.Cuenta, n.Centro, n.Proyecto, n.Mes, n.Debe,
+      n.Haber, n.Apuntes)::talvo_ldg_saldos_delta FROM talvo_new_rows n);
+  ELSIF TG_OP = 'DELETE' THEN
+    deltas := ARRAY(SELECT ROW(o.Empresa, o.Ejercicio, o.Estado, o.Cuenta, o.Centro, o.Proyecto, o.Mes, -o.Debe,
+      -o.Haber, -o.Apuntes)::talvo_ldg_saldos_delta FROM talvo_old_rows o);
+  ELSE
+    deltas := ARRAY(
+      SELECT ROW(n.Empresa, n.Ejercicio, n.Estado, n.Cuenta, n.Centro, n.Proyecto, n.Mes, n.Debe, n.Haber,
+        n.Apuntes)::talvo_ldg_saldos_delta FROM talvo_new_rows n
+      UNION ALL
+      SELECT ROW(o.Empresa, o.Ejercicio, o.Estado, o.Cuenta, o.Centro, o.Proyecto, o.Mes, -o.Debe, -o.Haber,
+        -o.Apuntes)::talvo_ldg_saldos_delta FROM talvo_old_rows o);
+  END IF;
+  IF cardinality(deltas) > 0 THEN
+    PERFORM talvo_ldg_niveles_apply(deltas);
+  END IF;
+  RETURN NULL;
+END
+$$
+GO
+CREATE TRIGGER LDGSubcuentasSaldos_niveles_ins AFTER INSERT ON LDGSubcuentasSaldos REFERENCING NEW TABLE AS talvo_new_rows
+FOR EACH STATEMENT EXECUTE FUNCTION LDGSubcuentasSaldos_Niveles()
+GO
+CREATE TRIGGER LDGSubcuentasSaldos_niveles_upd AFTER UPDATE ON LDGSubcuentasSaldos REFERENCING OLD TABLE AS talvo_old_rows
+NEW TABLE AS talvo_new_rows FOR EACH STATEMENT EXECUTE FUNCTION LDGSubcuentasSaldos_Niveles()
+GO
+CREATE TRIGGER LDGSubcuentasSaldos_niveles_del AFTER DELETE ON LDGSubcuentasSaldos REFERENCING OLD TABLE AS talvo_old_rows
+FOR EACH STATEMENT EXECUTE FUNCTION LDGSubcuentasSaldos_Niveles()
+GO
 -- The balances rolled up to every account prefix of one to six characters:
--- a group account's balance is one more row. A plain view over the summary
--- (the program re-creates it with the summary's regeneration).
+-- a group account's balance is one more row. The levels' rows, then the
+-- sub-accounts' own rows; a code of six characters or fewer is a level too,
+-- and its own row is left out where it only repeats its level's row (as a
+-- UNION of the levels and the codes would). A plain view over the two
+-- summaries (the program re-creates it with their regeneration).
 CREATE VIEW LDGCuentasSaldos AS
-SELECT Empresa, Ejercicio, Estado, substring(Cuenta, 1, 1) AS Cuenta, Centro, Proyecto, Mes,
-  SUM(Debe) AS Debe, SUM(Haber) AS Haber FROM LDGSubcuentasSaldos
-  GROUP BY Empresa, Ejercicio, Estado, substring(Cuenta, 1, 1), Centro, Proyecto, Mes
-UNION
-SELECT Empresa, Ejercicio, Estado, substring(Cuenta, 1, 2) AS Cuenta, Centro, Proyecto, Mes,
-  SUM(Debe) AS Debe, SUM(Haber) AS Haber FROM LDGSubcuentasSaldos
-  GROUP BY Empresa, Ejercicio, Estado, substring(Cuenta, 1, 2), Centro, Proyecto, Mes
-UNION
-SELECT Empresa, Ejercicio, Estado, substring(Cuenta, 1, 3) AS Cuenta, Centro, Proyecto, Mes,
-  SUM(Debe) AS Debe, SUM(Haber) AS Haber FROM LDGSubcuentasSaldos
-  GROUP BY Empresa, Ejercicio, Estado, substring(Cuenta, 1, 3), Centro, Proyecto, Mes
-UNION
-SELECT Empresa, Ejercicio, Estado, substring(Cuenta, 1, 4) AS Cuenta, Centro, Proyecto, Mes,
-  SUM(Debe) AS Debe, SUM(Haber) AS Haber FROM LDGSubcuentasSaldos
-  GROUP BY Empresa, Ejercicio, Estado, substring(Cuenta, 1, 4), Centro, Proyecto, Mes
-UNION
-SELECT Empresa, Ejercicio, Estado, substring(Cuenta, 1, 5) AS Cuenta, Centro, Proyecto, Mes,
-  SUM(Debe) AS Debe, SUM(Haber) AS Haber FROM LDGSubcuentasSaldos
-  GROUP BY Empresa, Ejercicio, Estado, substring(Cuenta, 1, 5), Centro, Proyecto, Mes
-UNION
-SELECT Empresa, Ejercicio, Estado, substring(Cuenta, 1, 6) AS Cuenta, Centro, Proyecto, Mes,
-  SUM(Debe) AS Debe, SUM(Haber) AS Haber FROM LDGSubcuentasSaldos
-  GROUP BY Empresa, Ejercicio, Estado, substring(Cuenta, 1, 6), Centro, Proyecto, Mes
-UNION
-SELECT Empresa, Ejercicio, Estado, Cuenta, Centro, Proyecto, Mes, Debe, Haber FROM LDGSubcuentasSaldos
+SELECT Empresa, Ejercicio, Estado, Cuenta, Centro, Proyecto, Mes, Debe, Haber FROM LDGCuentasSaldosNiveles
+UNION ALL
+SELECT S.Empresa, S.Ejercicio, S.Estado, S.Cuenta, S.Centro, S.Proyecto, S.Mes, S.Debe, S.Haber
+FROM LDGSubcuentasSaldos S
+WHERE length(S.Cuenta) > 6 OR NOT EXISTS (SELECT 1 FROM LDGCuentasSaldosNiveles N
+  WHERE N.Empresa = S.Empresa AND N.Ejercicio = S.Ejercicio AND N.Estado = S.Estado AND N.Cuenta = S.Cuenta
+    AND N.Centro IS NOT DISTINCT FROM S.Centro AND N.Proyecto IS NOT DISTINCT FROM S.Proyecto AND N.Mes = S.Mes
+    AND N.Debe = S.Debe AND N.Haber = S.Haber)
 GO

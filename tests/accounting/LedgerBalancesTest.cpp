@@ -36,10 +36,23 @@ QString journalPrefixSums()
               .arg(kJournalGroups);
 }
 
-// Both balance tables against the journal; empty when they agree.
+// What LDGCuentasSaldosNiveles must hold: the journal summed to every
+// prefix of one to six characters of its codes.
+QString journalLevelSums()
+{
+    return QStringLiteral("SELECT Empresa, Ejercicio, Estado, substring(Cuenta, 1, n), Centro, Proyecto, Mes,"
+                          " SUM(Debe), SUM(Haber), SUM(Apuntes) FROM (%1) j CROSS JOIN generate_series(1, 6) n"
+                          " WHERE n <= length(Cuenta) GROUP BY 1, 2, 3, 4, 5, 6, 7")
+        .arg(kJournalGroups);
+}
+
+// The balance tables and the roll-up view against the journal; empty when
+// they agree.
 QStringList balanceDifferences(QSqlDatabase db)
 {
     QStringList out = test::SummaryDifferences(db, QStringLiteral("LDGSubcuentasSaldos"), kJournalGroups);
+    for (const QString &d : test::SummaryDifferences(db, QStringLiteral("LDGCuentasSaldosNiveles"), journalLevelSums()))
+        out << QStringLiteral("levels ") + d;
     for (const QString &d : test::SummaryDifferences(db, QStringLiteral("LDGCuentasSaldos"), journalPrefixSums()))
         out << QStringLiteral("prefix ") + d;
     return out;
@@ -168,6 +181,8 @@ TEST_F(LedgerBalancesTest, SummaryFollowsEveryChangeOfTheJournal)
         "UPDATE LDGAsientosLin SET Cuenta = substring(Cuenta, 1, 4) || '00' || substring(Cuenta, 5)",
         "UPDATE LDGAsientosLin SET Centro = 'C1' WHERE Centro IS NULL AND substring(Cuenta, 1, 1) = '7'",
         "UPDATE LDGAsientosLin SET Proyecto = 'P''1' WHERE Numero = 2",
+        "UPDATE LDGAsientosLin SET Centro = 'c1' WHERE Numero = 1 AND Linea = 2", // one group with C1
+        "UPDATE LDGAsientosLin SET Centro = 'Ç2' WHERE Numero = 2 AND Linea = 1",
         "UPDATE LDGAsientosCab SET Numero = 7 WHERE Numero = 2", // header alone: its lines drop out
         "UPDATE LDGAsientosLin SET Numero = 7 WHERE Numero = 2", // and come back
         "UPDATE LDGAsientosCab SET Ejercicio = 2025 WHERE Numero = 7",
@@ -180,10 +195,11 @@ TEST_F(LedgerBalancesTest, SummaryFollowsEveryChangeOfTheJournal)
         "DELETE FROM LDGAsientosLin WHERE Numero = 7",
     };
     for (const char *step : steps) {
-        s_db->exec(QString::fromLatin1(step));
+        s_db->exec(QString::fromUtf8(step));
         EXPECT_EQ(differences(), QStringList()) << step;
     }
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM LDGSubcuentasSaldos")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM LDGCuentasSaldosNiveles")).toInt(), 0);
 }
 
 // Several sessions change the journal at once, some of their transactions

@@ -158,14 +158,70 @@ TEST_F(LedgerBooksTest, JournalNumbersEntriesInPrintOrder)
                 ++details;
         }
         const QString dots(20, u'.');
-        // Totals only: the totals lines alone, still numbered in print order.
-        const QStringList expected = totalsOnly
-            ? QStringList {"ASIENTO: 1 " + dots, "ASIENTO: 2 " + dots, "ASIENTO: 3 " + dots}
-            : QStringList {"ASIENTO: 1 - 5", "ASIENTO: 1 " + dots, "ASIENTO: 2 - 7", "ASIENTO: 2 " + dots,
-                "ASIENTO: 3 - 9", "ASIENTO: 3 " + dots};
+        // Totals only keeps each entry's heading and totals lines, still
+        // numbered in print order; the lines go.
+        const QStringList expected {"ASIENTO: 1 - 5", "ASIENTO: 1 " + dots, "ASIENTO: 2 - 7", "ASIENTO: 2 " + dots,
+            "ASIENTO: 3 - 9", "ASIENTO: 3 " + dots};
         EXPECT_EQ(bands, expected) << totalsOnly;
         EXPECT_EQ(details, totalsOnly ? 0 : 6);
     }
+}
+
+TEST_F(LedgerBooksTest, JournalInTotalsPrintsEachEntryHeadingAboveItsTotals)
+{
+    TqrLDGDiario report(m_owner.get(), m_conn.get());
+    columns(report, {"Cuenta", "Debe", "Haber"});
+    report.GroupBy()->Add(QStringLiteral("LDGAsientosCab"), QStringLiteral("Numero"));
+    report.GroupByShow()->Add(QStringLiteral("LDGAsientosCab"), QStringLiteral("Numero"));
+    report.GetOrder().Clear();
+    report.GetOrder().Add(QStringLiteral("LDGAsientosCab"), QStringLiteral("Numero"));
+    report.GetOrder().Add(QStringLiteral("LDGAsientosLin"), QStringLiteral("Linea"));
+    report.SetSoloTotales(true);
+    QTemporaryDir dir;
+    report.Output = reports::TfwLineReportOutput::lroPDF;
+    report.ExportFileName = dir.filePath(QStringLiteral("diario.pdf"));
+    reports::InstallReportEngineWindows();
+    report.Run();
+    const QString text = testsupport::pdfText(report.ExportFileName);
+    // The totals line's dots are cut to the first column's width.
+    static const QRegularExpression dots(QStringLiteral("\\.+…?"));
+    QStringList printed;
+    for (const QString &line : text.split(u'\n'))
+        if (line.contains(QLatin1String("ASIENTO: ")))
+            printed << line.simplified().section(u' ', 0, 3).replace(dots, QStringLiteral("..."));
+    EXPECT_EQ(printed,
+        (QStringList {"ASIENTO: 1 - 5", "ASIENTO: 1 ... 100,00", "ASIENTO: 2 - 7", "ASIENTO: 2 ... 60,00",
+            "ASIENTO: 3 - 9", "ASIENTO: 3 ... 10,00"}))
+        << text.toStdString();
+    // No line of an entry is printed.
+    EXPECT_FALSE(text.contains(QStringLiteral("43000001"))) << text.toStdString();
+}
+
+TEST_F(LedgerBooksTest, GeneralLedgerInTotalsPrintsTheTotalsLinesAlone)
+{
+    // The journal's headings in totals are its own: other printouts keep
+    // the engine's totals lines alone.
+    TqrLDGLibroMayor report(m_owner.get(), m_conn.get());
+    columns(report, {"Numero", "Debe", "Haber", "_Saldo"});
+    report.Filters()->Add(QStringLiteral("LDGAsientosCab"), QStringLiteral("Ejercicio"))->Expression
+        = QStringLiteral("2024");
+    report.GroupBy()->Add(QStringLiteral("LDGAsientosLin"), QStringLiteral("Cuenta"));
+    report.GetOrder().Clear();
+    report.GetOrder().Add(QStringLiteral("LDGAsientosLin"), QStringLiteral("Cuenta"));
+    report.SetSoloTotales(true);
+    test::ScreenViewer viewer;
+    report.Run();
+    ASSERT_TRUE(report.LineReport());
+    const QStringList rows = test::screenRows(*report.LineReport());
+    QStringList bands;
+    for (const QString &row : rows) {
+        ASSERT_TRUE(row.startsWith(QLatin1String("B:"))) << row.toStdString();
+        bands << row.section(u'|', 0, 0).mid(2).simplified();
+    }
+    // One totals line per account and the report's total; no heading.
+    ASSERT_EQ(bands.size(), 4) << rows.join(u'\n').toStdString();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(bands[i].endsWith(QString(50, u'.'))) << bands[i].toStdString();
 }
 
 TEST_F(LedgerBooksTest, PageNumberAndListingDateOptionsReachThePages)
