@@ -1,0 +1,21 @@
+#include "customisation/ui/CustomisationWindows.h"
+
+#include "customisation/ui/kvGN060Base.h"
+#include "customisation/ui/kvGN061.h"
+#include "customisation/ui/kvModCustomerProcessRun.h"
+#include "framework/forms/ui/fwModules.h"
+
+namespace talvo {
+
+void RegisterCustomisationWindows()
+{
+    RegisterModuleClass<TkvGN060>(
+        QStringLiteral("TkvGN060"), {TfwModuleAccess::Catalogue, QStringLiteral("GN060"), {}});
+    RegisterModuleClass<TkvGN061>(
+        QStringLiteral("TkvGN061"), {TfwModuleAccess::Catalogue, QStringLiteral("GN061"), {}});
+    // Opened by the processes list and the process editor on a process of theirs.
+    RegisterModuleClass<TkvModCustomerProcessRun>(
+        QStringLiteral("TkvModCustomerProcessRun"), {TfwModuleAccess::Free, {}, {}});
+}
+
+} // namespace talvo
