@@ -2,10 +2,14 @@
 
 #include <QSqlQuery>
 
+#include <QElapsedTimer>
+
+#include "customisation/host/uScriptCompiler.h"
 #include "customisation/modules/kvCustomerModules.h"
 #include "customisation/modules/kvCustomerProcess.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
+#include "framework/data/fwScriptHost.h"
 #include "framework/util/fwException.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -16,7 +20,13 @@ namespace {
 
 class CustomerModulesDb : public test::DataConnectionTest<CustomerModulesDb> {
 protected:
-    static void SetUpTestSuite() { OpenDatabase(QStringLiteral("customermodules")); }
+    static void SetUpTestSuite()
+    {
+        OpenDatabase(QStringLiteral("customermodules"),
+            QStringLiteral(
+                "CREATE TABLE fx_bucle (Empresa smallint NOT NULL, Codigo varchar(10) COLLATE es_ci NOT NULL,"
+                " PRIMARY KEY (Empresa, Codigo))"));
+    }
     void SetUp() override
     {
         DataConnectionTest::SetUp();
@@ -235,4 +245,107 @@ TEST(CustomerProcess, ARunWritesBetweenRunningAndEndUnlessItFails)
     }
 }
 
+// ---- the stop of a run that does not end
+
+// Presses "Detener" once the window has been up for 200 ms.
+class PressStopLater final : public TScriptRunMonitor {
+public:
+    PressStopLater() { m_previous = SetScriptRunMonitor(this); }
+    ~PressStopLater() override { SetScriptRunMonitor(m_previous); }
+    bool Poll(const TScriptCompiler &) override
+    {
+        if (!m_shown.isValid())
+            m_shown.start();
+        ++polls;
+        return m_shown.hasExpired(200);
+    }
+    void RunEnded(const TScriptCompiler &) override { ++ended; }
+    int polls = 0;
+    int ended = 0;
+
+private:
+    QElapsedTimer m_shown;
+    TScriptRunMonitor *m_previous = nullptr;
+};
+
+class TdcFxBucle : public TfwDataComponent {
+    Q_OBJECT
+public:
+    using TfwDataComponent::TfwDataComponent;
+    TfwStringField *Codigo = nullptr;
+
+protected:
+    void GetParams(TfwDCParams &p) override
+    {
+        p.TableName = QStringLiteral("fx_bucle");
+        p.PrimaryKeyFields = QStringLiteral("Codigo");
+    }
+    void DefineFields() override { Codigo = AddStringField(QStringLiteral("Codigo")); }
+};
+
+const QString kStopped = QStringLiteral("Ejecución detenida por el usuario");
+
+TEST(LoopStop, AnEndlessProcessEndsWithTheRunErrorOnceStopped)
+{
+    PressStopLater monitor;
+    TkvCustomerProcess process;
+    process.SourceCode = {QStringLiteral("begin"), QStringLiteral("  WriteLn('antes');"),
+        QStringLiteral("  while True do ;"), QStringLiteral("end.")};
+    QStringList lines;
+    try {
+        RunCustomerProcess(process, [&lines](const QString &line) { lines << line; });
+        FAIL() << "ended by itself";
+    } catch (const EStop &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("[Error de ejecución] (3:"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("): ") + kStopped)) << e.message().toStdString();
+    }
+    EXPECT_EQ(lines, (QStringList {QStringLiteral("Running..."), QStringLiteral("antes")}));
+    EXPECT_GT(monitor.polls, 0);
+    EXPECT_EQ(monitor.ended, 1);
+}
+
+TEST(LoopStop, AStopCannotBeCaughtByTheScript)
+{
+    PressStopLater monitor;
+    TScriptCompiler host;
+    host.Script = QStringLiteral("begin\n  while True do\n    try\n      while True do ;\n    except\n    end;\nend.");
+    EXPECT_FALSE(host.Run(true));
+    ASSERT_FALSE(host.Messages.isEmpty());
+    EXPECT_TRUE(host.Messages.last().endsWith(kStopped)) << host.Messages.join(u'\n').toStdString();
+}
+
+TEST(LoopStop, WithoutAMonitorShortRunsAreNeverAsked)
+{
+    TScriptCompiler host;
+    host.Script = QStringLiteral("var i: Integer;\nbegin\n  for i := 1 to 100000 do ;\nend.");
+    EXPECT_TRUE(host.Run(true)) << host.Messages.join(u'\n').toStdString();
+}
+
+TEST_F(CustomerModulesDb, AnEndlessBeforePostScriptRefusesThePost)
+{
+    ClearCustomerDefinitionsCache();
+    InstallScriptHostFactory();
+    s_db->exec(QStringLiteral("DELETE FROM fx_bucle; DELETE FROM _CustomerDCEvents; INSERT INTO _CustomerDCEvents "
+                              "(TableName, Event, ScriptText) VALUES ('fx_bucle', 6, 'begin while True do ; end.')"));
+    PressStopLater monitor;
+    auto *rows = create<TdcFxBucle>(QStringLiteral("fx_bucle"));
+    rows->OpenAndAppend();
+    rows->Codigo->setAsString(QStringLiteral("A1"));
+    try {
+        rows->Post();
+        FAIL() << "posted";
+    } catch (const EStop &e) {
+        EXPECT_TRUE(e.message().contains(kStopped)) << e.message().toStdString();
+        EXPECT_TRUE(
+            e.message().endsWith(QStringLiteral("\n\n[Script Personalizado en Tabla: fx_bucle y Evento: BeforePost]")))
+            << e.message().toStdString();
+    }
+    rows->Cancel();
+    EXPECT_EQ(s_db->rowCount(QStringLiteral("fx_bucle")), 0);
+    s_db->exec(QStringLiteral("DELETE FROM _CustomerDCEvents"));
+    ClearCustomerDefinitionsCache();
+}
+
 } // namespace
+
+#include "CustomerModulesDbTest.moc"
