@@ -3,6 +3,7 @@
 #include "customisation/ui/kvGN060Base.h"
 #include "customisation/ui/kvGN061.h"
 #include "customisation/ui/kvModCustomerProcessRun.h"
+#include "customisation/ui/kvModuleEditScriptText.h"
 #include "framework/forms/ui/fwModules.h"
 
 namespace talvo {
@@ -16,6 +17,11 @@ void RegisterCustomisationWindows()
     // Opened by the processes list and the process editor on a process of theirs.
     RegisterModuleClass<TkvModCustomerProcessRun>(
         QStringLiteral("TkvModCustomerProcessRun"), {TfwModuleAccess::Free, {}, {}});
+    // The editors open from the lists, which check every right first; on
+    // their own they still ask for the design right.
+    const TfwModuleAccessRule design {TfwModuleAccess::Free, {}, QStringLiteral("PermisoDisenyar")};
+    RegisterModuleClass<TkvMCProcessEditScriptText>(QStringLiteral("TkvMCProcessEditScriptText"), design);
+    RegisterModuleClass<TkvMCDCEventEditScriptText>(QStringLiteral("TkvMCDCEventEditScriptText"), design);
 }
 
 } // namespace talvo

@@ -4,6 +4,7 @@
 
 #include "customisation/modules/kvCustomerModules.h"
 #include "customisation/ui/kvModCustomerProcessRun.h"
+#include "customisation/ui/kvModuleEditScriptText.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/ui/fwModules.h"
 
@@ -27,8 +28,9 @@ void TkvGN061::OpenModule(bool design)
         return;
     const QString name = Modules()->Name->AsString();
     if (design) {
-        TfwModuleForm *editor = CreateModule(QStringLiteral("TkvMCProcessEditScriptText"));
-        editor->Link()->KeyValue = name;
+        QPointer<TkvMCProcessEditScriptText> editor;
+        CreateModuleOfClass<TkvMCProcessEditScriptText>(QStringLiteral("TkvMCProcessEditScriptText"), editor);
+        editor->SetModuleName(name);
         editor->ShowModule();
         return;
     }
