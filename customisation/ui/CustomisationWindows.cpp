@@ -2,6 +2,7 @@
 
 #include "customisation/ui/kvGN060Base.h"
 #include "customisation/ui/kvGN061.h"
+#include "customisation/ui/kvGN062.h"
 #include "customisation/ui/kvModCustomerProcessRun.h"
 #include "customisation/ui/kvModuleEditScriptText.h"
 #include "framework/forms/ui/fwModules.h"
@@ -14,6 +15,12 @@ void RegisterCustomisationWindows()
         QStringLiteral("TkvGN060"), {TfwModuleAccess::Catalogue, QStringLiteral("GN060"), {}});
     RegisterModuleClass<TkvGN061>(
         QStringLiteral("TkvGN061"), {TfwModuleAccess::Catalogue, QStringLiteral("GN061"), {}});
+    RegisterModuleClass<TkvGN062>(
+        QStringLiteral("TkvGN062"), {TfwModuleAccess::Catalogue, QStringLiteral("GN062"), {}});
+    // The fields and events of the table list's current table.
+    const TfwModuleAccessRule tableDesign {TfwModuleAccess::Free, {}, QStringLiteral("PermisoDisenyar")};
+    RegisterModuleClass<TkvGN062F>(QStringLiteral("TkvGN062F"), tableDesign);
+    RegisterModuleClass<TkvGN062E>(QStringLiteral("TkvGN062E"), tableDesign);
     // Opened by the processes list and the process editor on a process of theirs.
     RegisterModuleClass<TkvModCustomerProcessRun>(
         QStringLiteral("TkvModCustomerProcessRun"), {TfwModuleAccess::Free, {}, {}});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,12 @@ void writeCustomerModule(
 QStringList readCustomerModules(TestDatabase &db);
 // The definition text of one module (empty when none).
 QString readCustomerModuleObject(TestDatabase &db, const QString &name);
+// A customised table, last changed long ago, with fields at the positions given.
+void writeCustomerTable(TestDatabase &db, const QString &table, const QList<int> &fieldPositions = {});
+// "Pos|FieldName|Required|PrimaryKey" of a table's fields, by position.
+QStringList readCustomerFields(TestDatabase &db, const QString &table);
+// Whether the table's row was changed within the last hour, and by whom: "recent|UserId".
+QString readCustomerTableStamp(TestDatabase &db, const QString &table);
 // Every module, remembered value and table customisation removed.
 void clearCustomerModules(TestDatabase &db);
 
