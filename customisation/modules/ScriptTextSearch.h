@@ -11,8 +11,8 @@ class QTextDocument;
 namespace talvo {
 
 struct TScriptSearch {
-    QString text;
-    QString replacement;
+    QString text = {};
+    QString replacement = {};
     bool matchCase = false;
     bool wholeWord = false;
     bool backward = false;

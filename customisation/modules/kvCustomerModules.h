@@ -22,9 +22,9 @@ enum TCustomerModuleType : int { cmtReport = 0, cmtProcess = 1, cmtForm = 2 };
 // What each kind shows: the prefix of its automatic names and its list
 // window's captions.
 struct TCustomerModuleKind {
-    QString prefix;
-    QString listCaption;
-    QString menuCaption;
+    QString prefix = {};
+    QString listCaption = {};
+    QString menuCaption = {};
 };
 // The kind of a Type value; a report's for a value outside 0..2.
 TCustomerModuleKind CustomerModuleKind(int type);

@@ -11,9 +11,9 @@ namespace talvo {
 // One module as it travels in a file.
 struct TCustomerModuleFile {
     int type = 0;
-    QString name;
-    QString description;
-    QString definition;
+    QString name = {};
+    QString description = {};
+    QString definition = {};
 };
 
 // The six lines of the file, ending in CR LF: UTF-8 declaration, root
