@@ -187,6 +187,18 @@ TEST_F(CustomerModuleListsTest, TheMenuAndTheMessagesFollowTheRights)
     }
 }
 
+TEST_F(CustomerModuleListsTest, ReopeningReturnsToTheModuleLastCurrent)
+{
+    for (const char *name : {"R0001", "R0002", "R0003"})
+        test::writeCustomerModule(*s_db, QString::fromLatin1(name), 0, QStringLiteral("Informe"));
+    auto *w = open<TkvGN060>(QStringLiteral("TkvGN060"));
+    ASSERT_TRUE(w->Modules()->DataSet()->Locate(QStringLiteral("Name"), QStringLiteral("R0002")));
+    ASSERT_TRUE(w->CloseModule());
+    test::settle();
+    auto *again = open<TkvGN060>(QStringLiteral("TkvGN060"));
+    EXPECT_EQ(again->Modules()->Name->AsString(), QStringLiteral("R0002"));
+}
+
 TEST_F(CustomerModuleListsTest, ImportOverAnExistingNameAsksFirst)
 {
     test::writeCustomerModule(
