@@ -3,12 +3,20 @@
 // and as the same loops in python3, timed inside Python on this machine.
 // Each benchmark reports python_ms and ratio (ours / CPython); the aim is a
 // ratio within 3.
+// StopPoll/<workload> runs each workload with the stop poll the script host
+// installs (asked at backward jumps and calls) and with the loop variant
+// that has no checks, alternately in one run; poll_ratio is polled /
+// unpolled (the best run of each), the aim at most 1.05.
 // Run: build/bench/bench_script
 #include <QProcess>
 #include <QStandardPaths>
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <map>
 
@@ -91,6 +99,50 @@ void runWorkload(benchmark::State &state, const Workload &w)
     }
 }
 
+double runOnce(const std::shared_ptr<const talvo::script::CompiledScript> &code, bool polled, bool &ok)
+{
+    std::atomic<bool> stopRequested {false};
+    QElapsedTimer started;
+    started.start();
+    const auto start = std::chrono::steady_clock::now();
+    talvo::script::Execution ex(code);
+    // What the host asks at each poll: a stop asked for (SIGINT), then the
+    // time run, the monitor being asked only past the first second.
+    if (polled)
+        ex.setStopPoll([&] { return stopRequested.load(std::memory_order_relaxed) || started.hasExpired(3600000); });
+    ok = ex.run();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void runStopPoll(benchmark::State &state, const Workload &w)
+{
+    auto env = std::make_shared<talvo::script::Environment>();
+    const talvo::script::CompileResult compiled = talvo::script::compile(env, QString::fromUtf8(w.script));
+    if (!compiled.ok) {
+        state.SkipWithError(compiled.messages.join(u'\n').toStdString().c_str());
+        return;
+    }
+    // The best of each kind over alternate runs: load on the machine slows
+    // single runs, not the faster of several.
+    double polledMs = 0;
+    double plainMs = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < 3; ++round) {
+            bool ok = false;
+            const double plain = runOnce(compiled.code, false, ok);
+            const double polled = runOnce(compiled.code, true, ok);
+            if (!ok) {
+                state.SkipWithError("run failed");
+                return;
+            }
+            plainMs = plainMs == 0 ? plain : std::min(plainMs, plain);
+            polledMs = polledMs == 0 ? polled : std::min(polledMs, polled);
+        }
+    }
+    if (plainMs > 0)
+        state.counters["poll_ratio"] = polledMs / plainMs;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -98,6 +150,11 @@ int main(int argc, char **argv)
     talvo::SetProcessTimeZone();
     for (const Workload &w : workloads)
         benchmark::RegisterBenchmark(w.name, [&w](benchmark::State &s) { runWorkload(s, w); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    for (const Workload &w : workloads)
+        benchmark::RegisterBenchmark(
+            (std::string("StopPoll/") + w.name).c_str(), [&w](benchmark::State &s) { runStopPoll(s, w); })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     benchmark::Initialize(&argc, argv);

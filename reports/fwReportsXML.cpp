@@ -19,20 +19,6 @@ namespace {
 const QString kReportElement = QStringLiteral("TalvoReport");
 const QString kContentElement = QStringLiteral("Report");
 
-// The layout text in CDATA sections, each carriage return between two of
-// them as a reference, which XML keeps as it is.
-QString reportContent(const QString &text)
-{
-    const QStringList pieces = text.split(u'\r');
-    QString out;
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        if (i > 0)
-            out += QLatin1String("&#13;");
-        out += xmlCdataText(pieces.at(i));
-    }
-    return out;
-}
-
 int reportTypeOf(const QXmlStreamAttributes &attributes)
 {
     bool ok = false;
@@ -57,7 +43,8 @@ QByteArray reportsXmlText(const QList<ReportDefinition> &reports)
         s += QLatin1String("   <TalvoReport ID=\"") + xmlAttributeText(r.id) + QLatin1String("\" Type=\"")
             + QString::number(r.type) + QLatin1String("\" Desc=\"") + xmlAttributeText(DocumentTypeName(r.type))
             + QLatin1String("\">") + crlf;
-        s += QLatin1String("<Report>") + reportContent(trimmedDesignText(r.object)) + QLatin1String("</Report>") + crlf;
+        s += QLatin1String("<Report>") + xmlCdataKeepingLineEnds(trimmedDesignText(r.object))
+            + QLatin1String("</Report>") + crlf;
         s += QLatin1String("   </TalvoReport>") + crlf;
     }
     s += QLatin1String("</TalvoReports>") + crlf;

@@ -1,5 +1,8 @@
 #include "customisation/host/uScriptCompiler.h"
 
+#include <QElapsedTimer>
+#include <atomic>
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -223,6 +226,27 @@ bool TScriptCompiler::Compile()
     }
 }
 
+namespace {
+
+TScriptRunMonitor *g_runMonitor = nullptr;
+std::atomic<bool> g_stopRequested {false};
+// How long a run goes on before the monitor is asked.
+constexpr qint64 kMonitorAfterMs = 1000;
+
+} // namespace
+
+TScriptRunMonitor::~TScriptRunMonitor() = default;
+
+TScriptRunMonitor *SetScriptRunMonitor(TScriptRunMonitor *monitor)
+{
+    return std::exchange(g_runMonitor, monitor);
+}
+
+void RequestScriptStop()
+{
+    g_stopRequested.store(true, std::memory_order_relaxed);
+}
+
 bool TScriptCompiler::Run(bool recompile)
 {
     // A script that sets off its own event again (posting its data set in
@@ -265,9 +289,24 @@ bool TScriptCompiler::Run(bool recompile)
             ex.setGlobal(QStringLiteral("ChangedField"),
                 hostObject(m_changedField.data(), env->findClass(QStringLiteral("TField"))));
         }
+        // An endless loop must not freeze the program: past its first
+        // second the run asks the monitor, whose stop ends it.
+        QElapsedTimer started;
+        started.start();
+        bool monitored = false;
+        ex.setStopPoll([this, &started, &monitored] {
+            if (g_stopRequested.exchange(false, std::memory_order_relaxed))
+                return true;
+            if (!g_runMonitor || !started.hasExpired(kMonitorAfterMs))
+                return false;
+            monitored = true;
+            return g_runMonitor->Poll(*this);
+        });
         m_execution = &ex;
         ++m_runSerial;
         ok = ex.run();
+        if (monitored && g_runMonitor)
+            g_runMonitor->RunEnded(*this);
         if (!ok)
             Messages << ex.errorMessage();
     } catch (const std::exception &e) {

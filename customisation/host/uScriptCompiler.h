@@ -118,6 +118,23 @@ struct TScriptHostServices {
 void SetScriptHostServices(const TScriptHostServices &services);
 const TScriptHostServices &ScriptHostServices();
 
+// What a run that lasts shows the user, installed by the window layer (none
+// in pscript): once a run has gone on for about a second, the host asks Poll
+// at every stop poll of the script engine; true ends the run with the run
+// error "Ejecución detenida por el usuario" at the current line. RunEnded
+// follows the last Poll of a run.
+class TScriptRunMonitor {
+public:
+    virtual ~TScriptRunMonitor();
+    virtual bool Poll(const TScriptCompiler &host) = 0;
+    virtual void RunEnded(const TScriptCompiler &host) = 0;
+};
+// Returns the one it replaces.
+TScriptRunMonitor *SetScriptRunMonitor(TScriptRunMonitor *monitor);
+// Ends the run under way at its next poll, as the monitor's stop would
+// (async-signal-safe: pscript calls it on SIGINT).
+void RequestScriptStop();
+
 // Makes data components create a TScriptCompiler for each customer event script.
 void InstallScriptHostFactory();
 

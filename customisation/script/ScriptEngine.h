@@ -251,6 +251,9 @@ private:
     int m_line = 0;
 };
 
+// The run error of a run its stop poll ended.
+inline constexpr char RunStoppedMessage[] = "Ejecución detenida por el usuario";
+
 class CallContext {
 public:
     virtual ~CallContext() = default;
@@ -391,6 +394,11 @@ public:
     Value global(const QString &name) const;
     // Deepest call nesting before a run error (runaway recursion).
     void setMaxCallDepth(int depth);
+    // Asked every few hundred backward jumps and calls while the code runs;
+    // true ends the run at once with the run error RunStoppedMessage at the
+    // current line, which the script cannot catch. Unset, the code runs
+    // without the checks.
+    void setStopPoll(std::function<bool()> poll);
 
     // Runs the main block. Never throws; false on an unhandled exception.
     bool run();

@@ -121,8 +121,15 @@ struct Execution::Private {
     QString abortMessage;
     int abortLine = 0;
     int stopFrames = 0; // nested calls: leave the loop when frames drop to this
+    // Asked every kPollInterval backward jumps and calls; unset, the loop
+    // runs its variant without the checks.
+    std::function<bool()> stopPoll;
+    int pollBudget = kPollInterval;
+    static constexpr int kPollInterval = 256;
 
-    void loop();
+    void loop() { stopPoll ? loopWith<true>() : loopWith<false>(); }
+    template<bool Poll> void loopWith();
+    void pollStop();
     bool unwind(size_t handlerFloor);
     void makeException(const QString &className, const QString &message);
     [[noreturn]] void fail(const QString &cls, const QString &message) { throw ScriptException(cls, message); }
@@ -388,7 +395,16 @@ static Value variantOp(int op, const Value &a, const Value &b)
     }
 }
 
-void Execution::Private::loop()
+void Execution::Private::pollStop()
+{
+    pollBudget = kPollInterval;
+    if (!stopPoll())
+        return;
+    setError(QString::fromUtf8(RunStoppedMessage), pc);
+    throw RunAborted(error, errorLine);
+}
+
+template<bool Poll> void Execution::Private::loopWith()
 {
     const Instr *code0 = code->code.data();
     const Value *consts = code->consts.data();
@@ -407,6 +423,16 @@ void Execution::Private::loop()
         pcL = pc;                                                                                                      \
         spL = sp;                                                                                                      \
         bpL = bp;                                                                                                      \
+    } while (0)
+    // A loop's back edge: every so often, ask whether the run is to stop.
+#define POLL_BACKWARD(target)                                                                                          \
+    do {                                                                                                               \
+        if constexpr (Poll) {                                                                                          \
+            if ((target) <= pcL && --pollBudget <= 0) {                                                                \
+                SYNC_OUT();                                                                                            \
+                pollStop();                                                                                            \
+            }                                                                                                          \
+        }                                                                                                              \
     } while (0)
     try {
         for (;;) {
@@ -860,11 +886,13 @@ void Execution::Private::loop()
                 spL[-1] = coerceTo(spL[-1], code->types[in.a]);
                 break;
             case OP_JMP:
+                POLL_BACKWARD(in.a);
                 pcL = in.a;
                 continue;
             case OP_JZ:
                 --spL;
                 if (!spL[0].m_i) {
+                    POLL_BACKWARD(in.a);
                     pcL = in.a;
                     continue;
                 }
@@ -872,6 +900,7 @@ void Execution::Private::loop()
             case OP_JNZ:
                 --spL;
                 if (spL[0].m_i) {
+                    POLL_BACKWARD(in.a);
                     pcL = in.a;
                     continue;
                 }
@@ -892,6 +921,10 @@ void Execution::Private::loop()
                 break;
             case OP_CALL:
                 SYNC_OUT();
+                if constexpr (Poll) {
+                    if (--pollBudget <= 0)
+                        pollStop();
+                }
                 call(in.a);
                 SYNC_IN();
                 continue;
@@ -1124,6 +1157,7 @@ void Execution::Private::loop()
         // pc/sp were synchronised before every throwing point
         throw;
     }
+#undef POLL_BACKWARD
 #undef SYNC_OUT
 #undef SYNC_IN
 }
@@ -1203,6 +1237,12 @@ Value Execution::global(const QString &name) const
         return Value();
     auto it = m_d->code->globalIndex.find(name.toLower());
     return it == m_d->code->globalIndex.end() ? Value() : m_d->globals[static_cast<size_t>(*it)];
+}
+
+void Execution::setStopPoll(std::function<bool()> poll)
+{
+    m_d->stopPoll = std::move(poll);
+    m_d->pollBudget = Private::kPollInterval;
 }
 
 void Execution::setMaxCallDepth(int depth)

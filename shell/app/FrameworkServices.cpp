@@ -4,6 +4,7 @@
 #include <QStatusBar>
 
 #include "customisation/host/uScriptCompiler.h"
+#include "customisation/script/ui/ScriptRunMonitor.h"
 #include "customisation/script/ui/ScriptUi.h"
 #include "framework/data/fwFields.h"
 #include "framework/util/fwExecut.h"
@@ -83,6 +84,8 @@ void InstallFrameworkServices(QStatusBar *statusBar, QMdiArea *mdiArea)
     InstallScriptHostFactory();
     // The visual classes of customer scripts, registered before the first compile.
     scriptui::RegisterScriptUiImports();
+    // A script that runs on shows a window whose "Detener" ends it.
+    scriptui::InstallScriptRunMonitor();
     // PDFs are signed with the open company's certificate; mail leaves by the
     // user's mail program.
     InstallDocumentOutputSources();

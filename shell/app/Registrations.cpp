@@ -12,6 +12,7 @@
 #include "framework/forms/ui/kvGN101.h"
 #include "accounting/ui/AccountingArea.h"
 #include "customers/ui/CustomersArea.h"
+#include "customisation/ui/CustomisationWindows.h"
 #include "masterdata/ui/MasterDataArea.h"
 #include "products/ui/ProductsArea.h"
 #include "purchases/kvOCompras.h"
@@ -56,6 +57,8 @@ constexpr void (*kAreas[])() = {
     // entry editor's and the NIF buttons' with their windows.
     talvo::tax::InstallTaxBookServices,
     talvo::tax::RegisterTaxWindows,
+    // The customer modules on top of every area.
+    talvo::RegisterCustomisationWindows,
 };
 
 } // namespace

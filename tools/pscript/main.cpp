@@ -6,7 +6,8 @@
 // error, with exit status 1. The script sees what a customer process sees
 // (the host's routines and classes, the program's Spanish number formats).
 // With --timeout, a compile and run that has not ended after that many
-// seconds is stopped with a message and exit status 3.
+// seconds is stopped with a message and exit status 3. Ctrl+C (SIGINT) ends
+// the run as a run error at the line it was on, with exit status 1.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -51,6 +52,19 @@ void armTimeout(int seconds)
     ::alarm(static_cast<unsigned>(seconds));
 }
 
+extern "C" void onInterrupt(int)
+{
+    talvo::RequestScriptStop();
+}
+
+void stopOnInterrupt()
+{
+    struct sigaction action { };
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -83,6 +97,7 @@ int main(int argc, char **argv)
     }
     if (timeout > 0)
         armTimeout(timeout);
+    stopOnInterrupt();
     talvo::InitFrameworkSettings();
 
     QTextStream out(stdout);

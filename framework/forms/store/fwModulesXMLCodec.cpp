@@ -536,6 +536,18 @@ QString xmlCdataText(const QString &text)
     return cdata(text);
 }
 
+QString xmlCdataKeepingLineEnds(const QString &text)
+{
+    const QStringList pieces = text.split(u'\r');
+    QString out;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            out += QLatin1String("&#13;");
+        out += cdata(pieces.at(i));
+    }
+    return out;
+}
+
 QString trimmedDesignText(const QString &text)
 {
     return trimDesign(text);

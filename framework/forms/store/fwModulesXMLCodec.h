@@ -70,6 +70,10 @@ bool importAllText(const QString &text, const DesignSink &sink);
 QString xmlAttributeText(const QString &value);
 // A CDATA section of the text, a "]]>" in it split over two sections.
 QString xmlCdataText(const QString &text);
+// The text in CDATA sections, each carriage return between two of them as a
+// character reference: readers turn every line end inside a section into a
+// bare line feed, a reference they keep.
+QString xmlCdataKeepingLineEnds(const QString &text);
 // A design text without blanks and control characters at either end.
 QString trimmedDesignText(const QString &text);
 

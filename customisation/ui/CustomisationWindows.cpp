@@ -1,0 +1,34 @@
+#include "customisation/ui/CustomisationWindows.h"
+
+#include "customisation/ui/kvGN060Base.h"
+#include "customisation/ui/kvGN061.h"
+#include "customisation/ui/kvGN062.h"
+#include "customisation/ui/kvModCustomerProcessRun.h"
+#include "customisation/ui/kvModuleEditScriptText.h"
+#include "framework/forms/ui/fwModules.h"
+
+namespace talvo {
+
+void RegisterCustomisationWindows()
+{
+    RegisterModuleClass<TkvGN060>(
+        QStringLiteral("TkvGN060"), {TfwModuleAccess::Catalogue, QStringLiteral("GN060"), {}});
+    RegisterModuleClass<TkvGN061>(
+        QStringLiteral("TkvGN061"), {TfwModuleAccess::Catalogue, QStringLiteral("GN061"), {}});
+    RegisterModuleClass<TkvGN062>(
+        QStringLiteral("TkvGN062"), {TfwModuleAccess::Catalogue, QStringLiteral("GN062"), {}});
+    // The fields and events of the table list's current table.
+    const TfwModuleAccessRule tableDesign {TfwModuleAccess::Free, {}, QStringLiteral("PermisoDisenyar")};
+    RegisterModuleClass<TkvGN062F>(QStringLiteral("TkvGN062F"), tableDesign);
+    RegisterModuleClass<TkvGN062E>(QStringLiteral("TkvGN062E"), tableDesign);
+    // Opened by the processes list and the process editor on a process of theirs.
+    RegisterModuleClass<TkvModCustomerProcessRun>(
+        QStringLiteral("TkvModCustomerProcessRun"), {TfwModuleAccess::Free, {}, {}});
+    // The editors open from the lists, which check every right first; on
+    // their own they still ask for the design right.
+    const TfwModuleAccessRule design {TfwModuleAccess::Free, {}, QStringLiteral("PermisoDisenyar")};
+    RegisterModuleClass<TkvMCProcessEditScriptText>(QStringLiteral("TkvMCProcessEditScriptText"), design);
+    RegisterModuleClass<TkvMCDCEventEditScriptText>(QStringLiteral("TkvMCDCEventEditScriptText"), design);
+}
+
+} // namespace talvo

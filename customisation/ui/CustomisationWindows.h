@@ -1,0 +1,6 @@
+#pragma once
+
+// Registers the windows of the customer modules with the module registry.
+namespace talvo {
+void RegisterCustomisationWindows();
+}

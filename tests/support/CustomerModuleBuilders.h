@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Rows of the customer modules' tables as their windows' tests need them.
+namespace talvo::test {
+
+class TestDatabase;
+
+// A module of _CustomerModules; `object` is its definition text.
+void writeCustomerModule(
+    TestDatabase &db, const QString &name, int type, const QString &description, const QString &object = {});
+// "Name|Type|Description" of every module, by name.
+QStringList readCustomerModules(TestDatabase &db);
+// The definition text of one module (empty when none).
+QString readCustomerModuleObject(TestDatabase &db, const QString &name);
+// A customised table, last changed long ago, with fields at the positions given.
+void writeCustomerTable(TestDatabase &db, const QString &table, const QList<int> &fieldPositions = {});
+// "Pos|FieldName|Required|PrimaryKey" of a table's fields, by position.
+QStringList readCustomerFields(TestDatabase &db, const QString &table);
+// Whether the table's row was changed within the last hour, and by whom: "recent|UserId".
+QString readCustomerTableStamp(TestDatabase &db, const QString &table);
+// Every module, remembered value and table customisation removed.
+void clearCustomerModules(TestDatabase &db);
+
+} // namespace talvo::test
