@@ -147,6 +147,7 @@ public:
         m_case = new QCheckBox(QStringLiteral("Mayúsculas/minúsculas"), this);
         m_whole = new QCheckBox(QStringLiteral("Palabras completas"), this);
         m_backward = new QCheckBox(QStringLiteral("Hacia atrás"), this);
+        m_case->setChecked(last.matchCase);
         m_whole->setChecked(last.wholeWord);
         m_backward->setChecked(last.backward);
         form->addRow(m_case);

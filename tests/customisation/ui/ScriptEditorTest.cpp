@@ -1,7 +1,13 @@
 // The process editor offscreen: the new script's template and what a save
 // stores, the caret on a compile error, find and replace, the parameters tab
 // and closing with unsaved changes.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextBlock>
@@ -12,6 +18,7 @@
 #include "framework/forms/ui/fwDataSheet.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/support/CustomerModuleBuilders.h"
+#include "tests/support/DeferredSteps.h"
 
 namespace talvo {
 namespace {
@@ -114,6 +121,64 @@ TEST_F(ScriptEditorTest, ReplaceAllAsksBeforeEachUntilYesToAll)
     EXPECT_EQ(w->Editor()->toPlainText(), QStringLiteral("dos uno\ndos dos"));
     ASSERT_EQ(boxes.messages.size(), 3) << "none asked after Yes to all";
     EXPECT_EQ(boxes.messages[0].text, QStringLiteral("¿Confirma Reemplazo?"));
+}
+
+// The find and replace dialog hands its search to the editor and shows the
+// last one when it opens again.
+TEST_F(ScriptEditorTest, TheFindDialogRunsItsSearchAndKeepsItForNextTime)
+{
+    TkvMCProcessEditScriptText *w = openEditor();
+    w->Editor()->setPlainText(QStringLiteral("Uno uno\nUNO"));
+    select(w, 0, 0);
+    boxes.answer(TfwScriptedMessages::result(mrYesToAll));
+    const auto onDialog = [](std::function<void(QDialog *)> step) {
+        test::DeferredContext context = test::NewDeferredContext();
+        QTimer::singleShot(0, context.get(), [step] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                step(d);
+        });
+        return context;
+    };
+    const auto button = [](QDialog *d, const QString &text) {
+        for (QPushButton *b : d->findChildren<QPushButton *>())
+            if (b->text() == text)
+                return b;
+        return static_cast<QPushButton *>(nullptr);
+    };
+    {
+        const test::DeferredContext replacing = onDialog([button](QDialog *d) {
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Reemplazar"));
+            const QList<QLineEdit *> edits = d->findChildren<QLineEdit *>();
+            ASSERT_EQ(edits.size(), 2);
+            edits[0]->setText(QStringLiteral("uno"));
+            edits[1]->setText(QStringLiteral("dos"));
+            for (QCheckBox *c : d->findChildren<QCheckBox *>())
+                if (c->text() == QStringLiteral("Mayúsculas/minúsculas"))
+                    c->setChecked(true);
+            ASSERT_NE(button(d, QStringLiteral("Reemplazar Todo")), nullptr);
+            button(d, QStringLiteral("Reemplazar Todo"))->click();
+        });
+        w->ShowFindDialog(true);
+    }
+    EXPECT_EQ(w->Editor()->toPlainText(), QStringLiteral("Uno dos\nUNO"));
+
+    const auto shown = std::make_shared<bool>(false);
+    {
+        const test::DeferredContext finding = onDialog([shown](QDialog *d) {
+            *shown = true;
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Buscar"));
+            const QList<QLineEdit *> edits = d->findChildren<QLineEdit *>();
+            ASSERT_EQ(edits.size(), 1);
+            EXPECT_EQ(edits[0]->text(), QStringLiteral("uno"));
+            for (QCheckBox *c : d->findChildren<QCheckBox *>())
+                if (c->text() == QStringLiteral("Mayúsculas/minúsculas"))
+                    EXPECT_TRUE(c->isChecked());
+            d->reject();
+        });
+        w->ShowFindDialog(false);
+    }
+    EXPECT_TRUE(*shown);
+    EXPECT_EQ(w->Editor()->toPlainText(), QStringLiteral("Uno dos\nUNO"));
 }
 
 TEST_F(ScriptEditorTest, TypingTheFirstNameMakesTheFirstParameter)
