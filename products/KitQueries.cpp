@@ -97,7 +97,7 @@ dataset::DataSet *TKitUsageQuery::DataSet() const
     return m_rows->DataSet();
 }
 
-QString KitFinderSearchCondition(const QString &searchText)
+QString WordsSearchCondition(const QString &searchText, const QStringList &columns)
 {
     QString text = searchText.trimmed();
     if (text.isEmpty())
@@ -105,9 +105,22 @@ QString KitFinderSearchCondition(const QString &searchText)
     text.replace(u' ', u'%');
     const QString pattern = sql::quotedString(u'%' + LikeTextOf(text, LikePercent::Wildcard) + u'%');
     QStringList parts;
-    for (const char *column : {"Codigo", "Nombre", "Alias", "Referencia"})
-        parts << QStringLiteral("Productos.") + QLatin1String(column) + QStringLiteral(" LIKE ") + pattern;
+    for (const QString &column : columns)
+        parts << column + QStringLiteral(" LIKE ") + pattern;
     return parts.join(QStringLiteral(" OR "));
+}
+
+QString TemplateSearchCondition(const QString &searchText)
+{
+    return WordsSearchCondition(searchText,
+        {QStringLiteral("ProductosVariantesPlantillas.Codigo"), QStringLiteral("ProductosVariantesPlantillas.Descripcion")});
+}
+
+QString KitFinderSearchCondition(const QString &searchText)
+{
+    return WordsSearchCondition(searchText,
+        {QStringLiteral("Productos.Codigo"), QStringLiteral("Productos.Nombre"), QStringLiteral("Productos.Alias"),
+            QStringLiteral("Productos.Referencia")});
 }
 
 } // namespace talvo

@@ -37,6 +37,11 @@ private:
     TfwMemoryDataComponent *m_rows;
 };
 
+// A simple search over `columns` (table.column): the trimmed text with its
+// blanks as "%", wrapped in "%", one quoted literal; empty for a blank text.
+QString WordsSearchCondition(const QString &searchText, const QStringList &columns);
+// The simple search of the variant templates: code and description.
+QString TemplateSearchCondition(const QString &searchText);
 // The simple search of the kit finder: the trimmed text with its blanks as
 // "%", wrapped in "%", against the code, name, alias and reference; empty
 // for a blank text.
