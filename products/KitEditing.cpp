@@ -193,25 +193,26 @@ void TpcEdicionConjuntos::GoToKit(const QVariant &key)
     LoadKitLines();
 }
 
-void TpcEdicionConjuntos::LoadKitLines()
+bool SelectVisibleKitLines(TdcProductosConjuntos &lines, const TdcProductos &kit)
 {
-    const bool right = userMaySeeRestricted();
-    const bool kitShown = m_kit->Active() && !m_kit->IsEmpty();
-    const QString code = kitShown ? m_kit->Codigo->AsString() : QString();
-    if (m_kit->AccesoRestringido->AsInteger() != 1 || right) {
-        m_lines->SelectWhereCurrentCompany(
-            QStringLiteral("Conjunto"), 0, QStringLiteral("Linea"), code, QStringLiteral("="));
-    } else {
-        // No line has this code: a restricted kit shows none.
-        m_lines->SelectWhereCurrentCompany(
-            QStringLiteral("Conjunto"), 0, QStringLiteral("Linea"), QStringLiteral("  "), QStringLiteral("="));
-        message(RestrictedProductText());
-    }
+    const bool right = CurrentUserHoldsRestrictedAreaRight();
+    const bool kitShown = kit.Active() && !kit.IsEmpty();
+    const bool withheld = kit.AccesoRestringido->AsInteger() == 1 && !right;
+    // No line has the code "  ": a withheld kit shows none.
+    const QString code = withheld ? QStringLiteral("  ") : kitShown ? kit.Codigo->AsString() : QString();
+    lines.SelectWhereCurrentCompany(QStringLiteral("Conjunto"), 0, QStringLiteral("Linea"), code, QStringLiteral("="));
     if (!right) {
-        DataSet *ds = m_lines->DataSet();
-        ds->setFilter(m_lines->AccesoRestringido->FieldName() + QStringLiteral("<>1"));
+        DataSet *ds = lines.DataSet();
+        ds->setFilter(lines.AccesoRestringido->FieldName() + QStringLiteral("<>1"));
         ds->setFiltered(true);
     }
+    return !withheld;
+}
+
+void TpcEdicionConjuntos::LoadKitLines()
+{
+    if (!SelectVisibleKitLines(*m_lines, *m_kit))
+        message(RestrictedProductText());
     UpdateCostSums();
 }
 

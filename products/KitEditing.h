@@ -62,6 +62,11 @@ struct TKitCostComparison {
 TKitCostComparison CompareKitCost(double kitValue, double componentsTotal);
 
 QString DeleteLineQuestion();
+
+// Selects the kit's lines in line order as the user may see them: none of a
+// restricted kit, and restricted lines filtered out, for a user without the
+// restricted-area right. False when the kit itself was withheld.
+bool SelectVisibleKitLines(TdcProductosConjuntos &lines, const TdcProductos &kit);
 QString UnknownKitCodeText(const QString &code);
 
 struct TKitMenuItem {
