@@ -113,7 +113,8 @@ QString WordsSearchCondition(const QString &searchText, const QStringList &colum
 QString TemplateSearchCondition(const QString &searchText)
 {
     return WordsSearchCondition(searchText,
-        {QStringLiteral("ProductosVariantesPlantillas.Codigo"), QStringLiteral("ProductosVariantesPlantillas.Descripcion")});
+        {QStringLiteral("ProductosVariantesPlantillas.Codigo"),
+            QStringLiteral("ProductosVariantesPlantillas.Descripcion")});
 }
 
 QString KitFinderSearchCondition(const QString &searchText)

@@ -141,8 +141,8 @@ void TkvPR002BaseV::SetVariantMode(VariantGridMode mode, const QString &caption,
               g.DrawCellText(p, r, column);
           };
     if (mode == VariantGridMode::Selector)
-        AddAction(QStringLiteral(" Conforme "), nullptr, 0, -1, QStringLiteral("ConformeItem"), QString(),
-            [this](QAction *) {
+        AddAction(
+            QStringLiteral(" Conforme "), nullptr, 0, -1, QStringLiteral("ConformeItem"), QString(), [this](QAction *) {
                 dataset::DataSet *ds = m_grid->Rows()->DataSet();
                 if (dataset::DataSet::isEditState(ds->State()))
                     ds->Post();
@@ -292,8 +292,8 @@ TkvPR002VU::TkvPR002VU(QWidget *owner, bool embedded, QObject *master)
 void TkvPR002VU::mfOnCreate()
 {
     TkvPR002BaseV::mfOnCreate();
-    SetVariantMode(VariantGridMode::Selector, QStringLiteral("Selector de Variantes"),
-        QStringLiteral("Variante;Unidades"));
+    SetVariantMode(
+        VariantGridMode::Selector, QStringLiteral("Selector de Variantes"), QStringLiteral("Variante;Unidades"));
 }
 
 void TkvPR002VU::SetInitialVariant(const QString &a1, const QString &a2, const QString &a3, double unidades)
@@ -304,7 +304,8 @@ void TkvPR002VU::SetInitialVariant(const QString &a1, const QString &a2, const Q
 void TkvPR002VU::LoadData()
 {
     // A document line opens the selector on [product, attributes, units].
-    const QVariantList key = Link()->KeyValue.toList();
+    const QVariant &link = Link()->KeyValue;
+    const QVariantList key = link.typeId() == QMetaType::QVariantList ? link.toList() : QVariantList();
     if (key.size() >= 5)
         SetInitialVariant(key.at(1).toString(), key.at(2).toString(), key.at(3).toString(), key.at(4).toDouble());
     TkvPR002BaseV::LoadData();

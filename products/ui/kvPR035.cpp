@@ -229,7 +229,8 @@ void TkvPR035A::selectValues()
 {
     const bool shown = m_templates->Active() && !m_templates->IsEmpty();
     m_values->SelectWhere(-1, QVariantList {QStringLiteral("CodPlantilla"), QStringLiteral("NumVariante")}, 0,
-        QStringLiteral("Atributo"), QVariantList {shown ? m_templates->Codigo->Value() : QVariant(QString()), m_dimension},
+        QStringLiteral("Atributo"),
+        QVariantList {shown ? m_templates->Codigo->Value() : QVariant(QString()), m_dimension},
         QVariantList {QStringLiteral("="), QStringLiteral("=")});
 }
 

@@ -74,7 +74,8 @@ void TkvPR101::mfOnCreate()
     addMenu(QStringLiteral("Conjunto"), QStringLiteral("ConjuntoItem"), m_editor->KitCodeMenu());
     addMenu(QStringLiteral("Componente"), QStringLiteral("ComponenteItem"), m_editor->ComponentMenu());
     QMenu *actions = AddMenu(QStringLiteral("Acciones"), QStringLiteral("AccionesItem"));
-    command(actions, QStringLiteral("Insertar Linea..."), QStringLiteral("Ctrl+Insert"), [this] { m_editor->InsertLine(); });
+    command(actions, QStringLiteral("Insertar Linea..."), QStringLiteral("Ctrl+Insert"),
+        [this] { m_editor->InsertLine(); });
     command(actions, QStringLiteral("Subir Línea"), QStringLiteral("Ctrl+1"), [this] { MoveLine(true); });
     command(actions, QStringLiteral("Bajar Línea"), QStringLiteral("Ctrl+9"), [this] { MoveLine(false); });
     AddMenuSeparator(actions);
@@ -122,8 +123,9 @@ void TkvPR101::addMenu(const QString &caption, const QString &name, const std::v
         if (item.isDefault)
             popup->setDefaultAction(a);
     }
-    dataset::Field *field = caption == QLatin1String("Conjunto") ? static_cast<dataset::Field *>(m_editor->Kit()->Codigo)
-                                                                 : m_editor->Lines()->Elemento;
+    dataset::Field *field = caption == QLatin1String("Conjunto")
+        ? static_cast<dataset::Field *>(m_editor->Kit()->Codigo)
+        : m_editor->Lines()->Elemento;
     if (TfwFieldAnnex *annex = FieldAnnexOf(field))
         annex->PopupMenu = popup;
 }
@@ -133,8 +135,8 @@ QString TkvPR101::BuildDefaultLayout() const
     TdcProductos *kit = m_editor->Kit();
     kit->ReadColumnSizes();
     QStringList fields;
-    for (const char *name : {"Codigo", "Nombre", "TCCosteEstandard", "TCDto1", "TCDto2", "UltimoCoste",
-             "TVBaseCalculo", "TVMargen", "TVRedondeo", "TVTarifaVenta"})
+    for (const char *name : {"Codigo", "Nombre", "TCCosteEstandard", "TCDto1", "TCDto2", "UltimoCoste", "TVBaseCalculo",
+             "TVMargen", "TVRedondeo", "TVTarifaVenta"})
         fields << QString::fromLatin1(name);
     return BuildStandardCardLayout(*kit->DataSet(), fields);
 }
@@ -159,8 +161,8 @@ void TkvPR101::DataChanged()
         ShowMessageBar(QString());
         return;
     }
-    ShowMessageBar(MasterMessageBarText(
-        kit->Estatus->AsInteger(), kit->Bloqueado->AsInteger(), kit->MensajeAviso->AsString()));
+    ShowMessageBar(
+        MasterMessageBarText(kit->Estatus->AsInteger(), kit->Bloqueado->AsInteger(), kit->MensajeAviso->AsString()));
 }
 
 void TkvPR101::NavigateRecord(int direction)
@@ -210,8 +212,8 @@ void TkvPR101::PrintAllergens()
     TfwHourglass hourglass;
     TfwModuleForm *w = CreateModule(QStringLiteral("TkvPR121"));
     if (TfwFieldFilters *presets = PresetFiltersOf(w))
-        presets->Add(QStringLiteral("ProductosConjuntos"), QStringLiteral("Conjunto"),
-            m_editor->Lines()->Conjunto->AsString());
+        presets->Add(
+            QStringLiteral("ProductosConjuntos"), QStringLiteral("Conjunto"), m_editor->Lines()->Conjunto->AsString());
     w->ShowModule();
 }
 
@@ -286,7 +288,8 @@ void TkvPR101D::BeforeShowModule()
 {
     reports::TfwModuleOptionsForm::BeforeShowModule();
     // The product duplication passes [source, destination code, company].
-    const QVariantList key = Link()->KeyValue.toList();
+    const QVariant &link = Link()->KeyValue;
+    const QVariantList key = link.typeId() == QMetaType::QVariantList ? link.toList() : QVariantList();
     if (key.size() >= 3) {
         SetTargetCode(key.at(1).toString());
         SetTargetCompany(key.at(2).toInt());

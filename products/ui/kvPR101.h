@@ -26,6 +26,7 @@ public:
     void PrintAllergens();
     QString BuildDefaultLayout() const override;
 
+    void NavigateRecord(int direction) override;
     void ShowKitMessage(const QString &text) override;
     void SaveKitChanges() override;
     void RefreshKitData() override;
@@ -36,7 +37,6 @@ protected:
     void LoadData() override;
     void ReloadData() override;
     void DataChanged() override;
-    void NavigateRecord(int direction) override;
     void GetDeleteConfirmation(dataset::DataSet *ds, QString &text) override;
 
 private:

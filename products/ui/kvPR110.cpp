@@ -282,8 +282,8 @@ void TkvPR002X::ReloadTree()
         m_tree->Close();
         return;
     }
-    dataset::DataSet *rows = m_tree->Open(
-        m_products->GetCompanyField()->AsInteger(), m_products->Codigo->AsString(), m_status);
+    dataset::DataSet *rows
+        = m_tree->Open(m_products->GetCompanyField()->AsInteger(), m_products->Codigo->AsString(), m_status);
     for (const char *name : {"Atributo1", "Atributo2", "Atributo3", "Atributo4"}) {
         const QString field = QString::fromLatin1(name);
         rows->FieldByName(field)->setDisplayLabel(m_products->DataSet()->FieldByName(field)->DisplayLabel());

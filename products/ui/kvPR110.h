@@ -64,6 +64,7 @@ public:
 
     TdcProductos *Products() const { return m_products; }
     KitUsageStatus Status() const { return m_status; }
+    dataset::DataSet *Tree() const { return m_tree->DataSet(); }
     void SetStatusFilter(KitUsageStatus status);
     void ReloadTree();
     void LoadData() override;
