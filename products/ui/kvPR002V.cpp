@@ -142,12 +142,7 @@ void TkvPR002BaseV::SetVariantMode(VariantGridMode mode, const QString &caption,
           };
     if (mode == VariantGridMode::Selector)
         AddAction(
-            QStringLiteral(" Conforme "), nullptr, 0, -1, QStringLiteral("ConformeItem"), QString(), [this](QAction *) {
-                dataset::DataSet *ds = m_grid->Rows()->DataSet();
-                if (dataset::DataSet::isEditState(ds->State()))
-                    ds->Post();
-                AcceptSelection();
-            });
+            QStringLiteral(" Conforme "), nullptr, 0, -1, QStringLiteral("ConformeItem"), QString(), [this](QAction *) { SaveAndClose(); });
 }
 
 void TkvPR002BaseV::LoadData()
@@ -223,6 +218,16 @@ void TkvPR002BaseV::SaveAndClose()
         CloseWithResult(mrOk);
     else
         CloseModule();
+}
+
+void TkvPR002BaseV::HandleAction(QAction *action)
+{
+    // "Guardar y Cerrar" answers like the accept command.
+    if (action && action == actSaveAndClose && m_grid) {
+        SaveAndClose();
+        return;
+    }
+    TfwModuleFormGrid::HandleAction(action);
 }
 
 void TkvPR002BaseV::AddWarehouseColumns()
@@ -332,9 +337,6 @@ void TkvPR002VU::AcceptSelection()
     for (const TChosenVariant &v : Variants()->ChosenVariants())
         answer << QVariant(QVariantList {product, v.Atributo1, v.Atributo2, v.Atributo3, v.Unidades});
     Link()->ResultValue = answer;
-    SetModalResult(mrOk);
-    if (ModalLoop())
-        CloseWithResult(mrOk);
 }
 
 // ---- the variants card

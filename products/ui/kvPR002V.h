@@ -38,12 +38,13 @@ public:
 
     void LoadData() override;
     void DataChanged() override;
+    void HandleAction(QAction *action) override;
+    // Posts the current row, gives the answer and closes with OK.
+    void SaveAndClose();
 
 protected:
     void mfOnCreate() override;
     void SetVariantMode(VariantGridMode mode, const QString &caption, const QString &columns);
-    // Posts the current row and closes with OK.
-    void SaveAndClose();
     void AddWarehouseColumns();
 
 private:
