@@ -141,8 +141,8 @@ void TkvPR002BaseV::SetVariantMode(VariantGridMode mode, const QString &caption,
               g.DrawCellText(p, r, column);
           };
     if (mode == VariantGridMode::Selector)
-        AddAction(
-            QStringLiteral(" Conforme "), nullptr, 0, -1, QStringLiteral("ConformeItem"), QString(), [this](QAction *) { SaveAndClose(); });
+        AddAction(QStringLiteral(" Conforme "), nullptr, 0, -1, QStringLiteral("ConformeItem"), QString(),
+            [this](QAction *) { SaveAndClose(); });
 }
 
 void TkvPR002BaseV::LoadData()
