@@ -146,4 +146,14 @@ int ApplyVariantTemplate(TdcProductos &product)
     return added;
 }
 
+void OpenFirstVariantTemplate(TdcProductosVariantesPlantillas &templates)
+{
+    const QString first = QStringLiteral("SELECT TOP 1 * FROM ProductosVariantesPlantillas");
+    templates.OpenSQL(first);
+    if (!templates.IsEmpty())
+        return;
+    CreateDefaultVariantTemplates(templates.Connection());
+    templates.OpenSQL(first);
+}
+
 } // namespace talvo

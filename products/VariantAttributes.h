@@ -11,6 +11,7 @@ namespace talvo {
 
 class TfwConnection;
 class TdcProductos;
+class TdcProductosVariantesPlantillas;
 class TkvGetStockVariantes;
 class TfwQuery;
 
@@ -44,5 +45,9 @@ private:
 // has values of the template, dimension 3 likewise. Values the product has
 // stay. The number of values added.
 int ApplyVariantTemplate(TdcProductos &product);
+
+// Opens the first template of the table; an empty table first gets the
+// standard templates.
+void OpenFirstVariantTemplate(TdcProductosVariantesPlantillas &templates);
 
 } // namespace talvo

@@ -13,6 +13,7 @@
 #include "masterdata/dmVariantes.h"
 #include "platform/dataset/core/DataSet.h"
 #include "products/KitQueries.h"
+#include "products/VariantAttributes.h"
 #include "products/ui/ProductSubForm.h"
 
 namespace talvo {
@@ -60,12 +61,7 @@ void TkvPR035::LoadData()
     const QVariant key = TProductSubForm::ProductKey(HasLinkKey() ? Link()->KeyValue : LastKey);
     if (!key.toString().isEmpty() && m_templates->SelectByPK(key))
         return;
-    m_templates->OpenSQL(QStringLiteral("SELECT TOP 1 * FROM ProductosVariantesPlantillas"));
-    if (!m_templates->IsEmpty())
-        return;
-    // A new database gets the standard templates on first use.
-    CreateDefaultVariantTemplates(SessionConnection);
-    m_templates->OpenSQL(QStringLiteral("SELECT TOP 1 * FROM ProductosVariantesPlantillas"));
+    OpenFirstVariantTemplate(*m_templates);
 }
 
 void TkvPR035::CodeChange(const QString &code)
