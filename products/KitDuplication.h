@@ -21,18 +21,18 @@ QString KitReplaceComponentsQuestion();
 QString KitCreatedInCompanyText(const QString &code, int company);
 
 struct TKitDuplication {
-    QString group; // the user's group, for the companies it may open
+    QString group = {}; // the user's group, for the companies it may open
     int currentCompany = 0;
     int destinationCompany = 0; // 0: the current one
-    QString source;
-    QString destinationCode;
+    QString source = {};
+    QString destinationCode = {};
 };
 
 struct TKitDuplicationResult {
     int company = 0;
-    QString code;
+    QString code = {};
     // One per component missing in the destination; nothing was written.
-    QStringList incidences;
+    QStringList incidences = {};
     bool Copied() const { return incidences.isEmpty(); }
 };
 

@@ -70,8 +70,8 @@ bool SelectVisibleKitLines(TdcProductosConjuntos &lines, const TdcProductos &kit
 QString UnknownKitCodeText(const QString &code);
 
 struct TKitMenuItem {
-    QString caption;
-    std::function<void()> run;
+    QString caption = {};
+    std::function<void()> run = {};
     bool isDefault = false;
 };
 

@@ -49,7 +49,7 @@ inline constexpr int VariantGroupRowColour = 16380658;
 // One item of the view menu.
 struct TVariantViewItem {
     int view = 1;
-    QString caption;
+    QString caption = {};
 };
 // The view menu of a product whose dimensions are named `names` (1..3) and
 // whose dimensions 2 and 3 have values or not.
@@ -104,9 +104,9 @@ private:
 
 // A variant chosen in the selector: its values in dimension order.
 struct TChosenVariant {
-    QString Atributo1;
-    QString Atributo2;
-    QString Atributo3;
+    QString Atributo1 = {};
+    QString Atributo2 = {};
+    QString Atributo3 = {};
     double Unidades = 0;
 };
 
