@@ -15,6 +15,11 @@
 #include "products/ui/kvPR010.h"
 #include "products/ui/kvPR040.h"
 #include "products/ui/kvPR011.h"
+#include "products/ui/kvPR002V.h"
+#include "products/ui/kvPR002VA.h"
+#include "products/ui/kvPR035.h"
+#include "products/ui/kvPR101.h"
+#include "products/ui/kvPR110.h"
 
 namespace talvo {
 
@@ -65,6 +70,32 @@ void RegisterProductWindows()
     RegisterModuleClass<TkvPR041>(QStringLiteral("TkvPR041"), menu("PR041"));
     RegisterModuleClass<TkvPR042>(QStringLiteral("TkvPR042"), menu("PR042"));
     RegisterModuleClass<TkvPR044>(QStringLiteral("TkvPR044"), menu("PR044"));
+
+    // Variants: the card and the value lists of the product card and of the
+    // templates, opened or embedded by class name.
+    RegisterModuleClass<TkvPR002VD>(QStringLiteral("TkvPR002VD"), free);
+    RegisterModuleClass<TkvPR002VA1>(QStringLiteral("TkvPR002VA1"), free);
+    RegisterModuleClass<TkvPR002VA2>(QStringLiteral("TkvPR002VA2"), free);
+    RegisterModuleClass<TkvPR002VA3>(QStringLiteral("TkvPR002VA3"), free);
+    RegisterModuleClass<TkvPR035>(QStringLiteral("TkvPR035"), free);
+    RegisterModuleClass<TkvPR035B>(QStringLiteral("TkvPR035B"), free);
+    RegisterModuleClass<TkvPR035D1>(QStringLiteral("TkvPR035D1"), free);
+    RegisterModuleClass<TkvPR035D2>(QStringLiteral("TkvPR035D2"), free);
+    RegisterModuleClass<TkvPR035D3>(QStringLiteral("TkvPR035D3"), free);
+    // The document lines open the selector through the window opener, which
+    // knows classes by name only.
+    RegisterModuleClass<TkvPR002VU>(QStringLiteral("TkvPR002VU"), free);
+    // Made by class from the variants card.
+    DeclareModuleAccess(QStringLiteral("TkvPR002VT"), free);
+    DeclareModuleAccess(QStringLiteral("TkvPR002VS"), free);
+
+    // Kits.
+    RegisterModuleClass<TkvPR101>(QStringLiteral("TkvPR101"), menu("PR101"));
+    RegisterModuleClass<TkvPR110>(QStringLiteral("TkvPR110"), menu("PR110"));
+    RegisterModuleClass<TkvPR102>(QStringLiteral("TkvPR102"), free);
+    RegisterModuleClass<TkvPR002X>(QStringLiteral("TkvPR002X"), free);
+    // The kit card and the product duplication open it through the opener.
+    RegisterModuleClass<TkvPR101D>(QStringLiteral("TkvPR101D"), free);
 }
 
 } // namespace talvo

@@ -2,6 +2,7 @@
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
+#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwBookmarkList.h"
 #include "masterdata/dmProductosClasificacion.h"
 #include "platform/dataset/core/DataSet.h"
