@@ -15,8 +15,7 @@
 #include "tax/ui/kvLDG561LS.h"
 #include "tax/ui/kvLDG561V.h"
 #include "tax/ui/kvLDG562.h"
-#include "tax/ui/kvLDG568A.h"
-#include "tax/ui/kvLDG568M3.h"
+#include "tax/ui/kvLDG568.h"
 #include "tax/ui/kvLDG576.h"
 #include "tax/ui/kvLDG577.h"
 #include "tax/ui/kvLDG590.h"
@@ -62,10 +61,9 @@ void RegisterTaxWindows()
     RegisterModuleClass<TkvLDG561C>(QStringLiteral("TkvLDG561C"), free);
     RegisterModuleClass<TkvLDG561LS>(QStringLiteral("TkvLDG561LS"), free);
     RegisterModuleClass<TkvLDG561V>(QStringLiteral("TkvLDG561V"), free);
-    // The settlement's windows open from the VAT check card, with its rights.
-    RegisterModuleClass<TkvLDG568A>(QStringLiteral("TkvLDG568A"), menu("LDG568"));
-    RegisterModuleClass<TkvLDG568C>(QStringLiteral("TkvLDG568C"), menu("LDG568"));
-    RegisterModuleClass<TkvLDG568M3>(QStringLiteral("TkvLDG568M3"), menu("LDG568"));
+    // The check cards; their summaries and the settlement's windows open
+    // from them, with their rights.
+    RegisterVatCheckWindows();
     // Every card with a NIF opens the check.
     RegisterModuleClass<TkvLDG590>(QStringLiteral("TkvLDG590"), free);
     RegisterSIISendWindows();

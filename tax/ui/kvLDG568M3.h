@@ -7,6 +7,7 @@
 // "Generar Modelo 303": the model 303 file of the card's period, then the
 // offer to mail it or open its folder.
 namespace talvo {
+class TfwDataSheetNode;
 class TLDGLiquidacionIVA;
 } // namespace talvo
 
@@ -36,7 +37,7 @@ private:
     void offerFile(const QString &fileName);
 
     TLDGLiquidacionIVA *m_settlement = nullptr;
-    class TfwDataSheetNode *m_carried = nullptr;
+    TfwDataSheetNode *m_carried = nullptr;
     QString m_period;
     QString m_account;
     QString m_written;
