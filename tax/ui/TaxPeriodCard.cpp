@@ -15,6 +15,7 @@
 #include "framework/forms/ui/fwPickers.h"
 #include "framework/util/fwClass.h"
 #include "platform/dataset/core/DataSet.h"
+#include "platform/dataset/core/Field.h"
 #include "reports/ui/fwModLRep.h"
 
 namespace talvo::tax {
@@ -243,6 +244,27 @@ void TkvLDGTotalsGrid::NavigateRecord(int direction)
     if (!m_scratch->Navigate(direction))
         WarningBeep();
 }
+
+QString TkvLDGTotalsGrid::RowAccount() const
+{
+    if (!m_table->Active() || m_table->IsEmpty())
+        return QString();
+    return m_table->FieldByName(QStringLiteral("Cuenta"))->AsString().trimmed();
+}
+
+void TkvLDGTotalsGrid::ShowAccountLines()
+{
+    const QString account = RowAccount();
+    if (account.isEmpty()) {
+        ShowInformation(QString::fromUtf8(kAccountRowHint));
+        return;
+    }
+    ShowLinesReportModal(QStringLiteral("TkvLDG541D"),
+        {{QStringLiteral("LDGAsientosCab"), QStringLiteral("Fecha"), Period()},
+            {QStringLiteral("LDGAsientosLin"), QStringLiteral("Cuenta"), account}});
+}
+
+const char *const kAccountRowHint = "Haga Doble clic sobre una línea con número de cuenta";
 
 void ShowLinesReportModal(const QString &className, const QList<TPresetFilter> &filters)
 {

@@ -74,6 +74,11 @@ protected:
     void LoadData() override;
     void NavigateRecord(int direction) override;
     TfwConnection *OwnConnection() const { return m_connection; }
+    // The current row's account; empty on total, separator and cash rows.
+    QString RowAccount() const;
+    // The journal lines of the row's account in the period (TkvLDG541D), or
+    // the hint when the row has no account.
+    void ShowAccountLines();
 
 private:
     TfwConnection *m_connection = nullptr;
@@ -90,5 +95,8 @@ struct TPresetFilter {
     QString text;
 };
 void ShowLinesReportModal(const QString &className, const QList<TPresetFilter> &filters);
+
+// What a drill-down on a row without an account shows.
+extern const char *const kAccountRowHint;
 
 } // namespace talvo::tax

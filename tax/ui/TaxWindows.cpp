@@ -15,6 +15,7 @@
 #include "tax/ui/kvLDG561LS.h"
 #include "tax/ui/kvLDG561V.h"
 #include "tax/ui/kvLDG562.h"
+#include "tax/ui/kvLDG563.h"
 #include "tax/ui/kvLDG568.h"
 #include "tax/ui/kvLDG576.h"
 #include "tax/ui/kvLDG577.h"
@@ -64,6 +65,7 @@ void RegisterTaxWindows()
     // The check cards; their summaries and the settlement's windows open
     // from them, with their rights.
     RegisterVatCheckWindows();
+    RegisterVatBookListings();
     // Every card with a NIF opens the check.
     RegisterModuleClass<TkvLDG590>(QStringLiteral("TkvLDG590"), free);
     RegisterSIISendWindows();

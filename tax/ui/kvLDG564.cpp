@@ -10,19 +10,6 @@
 
 namespace talvo::tax {
 
-const char *const kAccountRowHint = "Haga Doble clic sobre una línea con número de cuenta";
-
-namespace {
-
-QString rowAccount(TfwMemoryDataSet *table)
-{
-    if (!table->Active() || table->IsEmpty())
-        return QString();
-    return table->FieldByName(QStringLiteral("Cuenta"))->AsString().trimmed();
-}
-
-} // namespace
-
 TkvLDG564::TkvLDG564(QWidget *owner, bool embedded, QObject *master)
     : TkvLDGPeriodCard(owner, embedded, master, QStringLiteral("Cuadre y Resumen IRPF"),
         {QStringLiteral("TkvLDG564F"), QStringLiteral("TkvLDG564C")})
@@ -70,7 +57,7 @@ void TkvLDG564F::mfOnCreate()
 
 void TkvLDG564F::DrillDown()
 {
-    const QString account = rowAccount(Table());
+    const QString account = RowAccount();
     if (account.isEmpty()) {
         ShowInformation(QString::fromUtf8(kAccountRowHint));
         return;
@@ -90,14 +77,7 @@ void TkvLDG564C::mfOnCreate()
 
 void TkvLDG564C::DrillDown()
 {
-    const QString account = rowAccount(Table());
-    if (account.isEmpty()) {
-        ShowInformation(QString::fromUtf8(kAccountRowHint));
-        return;
-    }
-    ShowLinesReportModal(QStringLiteral("TkvLDG541D"),
-        {{QStringLiteral("LDGAsientosCab"), QStringLiteral("Fecha"), Period()},
-            {QStringLiteral("LDGAsientosLin"), QStringLiteral("Cuenta"), account}});
+    ShowAccountLines();
 }
 
 } // namespace talvo::tax

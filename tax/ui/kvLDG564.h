@@ -53,7 +53,4 @@ private:
     TLDGTotalesCuentasIRPFCompra *m_totals = nullptr;
 };
 
-// The information a drill-down on a row without an account shows.
-extern const char *const kAccountRowHint;
-
 } // namespace talvo::tax

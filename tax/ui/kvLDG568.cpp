@@ -249,16 +249,7 @@ void TkvLDG568CBase::mfOnCreate()
 
 void TkvLDG568CBase::DrillDown()
 {
-    TfwMemoryDataSet *t = Table();
-    const QString account
-        = t->Active() && !t->IsEmpty() ? t->FieldByName(QStringLiteral("Cuenta"))->AsString().trimmed() : QString();
-    if (account.isEmpty()) {
-        ShowInformation(QString::fromUtf8(kAccountRowHint));
-        return;
-    }
-    ShowLinesReportModal(QStringLiteral("TkvLDG541D"),
-        {{QStringLiteral("LDGAsientosCab"), QStringLiteral("Fecha"), Period()},
-            {QStringLiteral("LDGAsientosLin"), QStringLiteral("Cuenta"), account}});
+    ShowAccountLines();
 }
 
 // ---- registration
