@@ -15,6 +15,8 @@
 #include "tax/ui/kvLDG561LS.h"
 #include "tax/ui/kvLDG561V.h"
 #include "tax/ui/kvLDG562.h"
+#include "tax/ui/kvLDG563.h"
+#include "tax/ui/kvLDG568.h"
 #include "tax/ui/kvLDG576.h"
 #include "tax/ui/kvLDG577.h"
 #include "tax/ui/kvLDG590.h"
@@ -60,6 +62,10 @@ void RegisterTaxWindows()
     RegisterModuleClass<TkvLDG561C>(QStringLiteral("TkvLDG561C"), free);
     RegisterModuleClass<TkvLDG561LS>(QStringLiteral("TkvLDG561LS"), free);
     RegisterModuleClass<TkvLDG561V>(QStringLiteral("TkvLDG561V"), free);
+    // The check cards; their summaries and the settlement's windows open
+    // from them, with their rights.
+    RegisterVatCheckWindows();
+    RegisterVatBookListings();
     // Every card with a NIF opens the check.
     RegisterModuleClass<TkvLDG590>(QStringLiteral("TkvLDG590"), free);
     RegisterSIISendWindows();

@@ -187,13 +187,14 @@ void writeJournalEntry(TestDatabase &db, const FxJournalEntry &entry)
     int line = 0;
     for (const FxEntryLine &l : entry.lines) {
         q.prepare(QStringLiteral("INSERT INTO LDGAsientosLin (Empresa, Ejercicio, Numero, Linea, Cuenta, Signo, "
-                                 "Importe, Documento, Modelo, ModeloLinea, Concepto) VALUES (?, ?, ?, ?, ?, ?, "
-                                 "CAST(? AS numeric(19,4)), ?, ?, ?, ?)"));
+                                 "Importe, Documento, Modelo, ModeloLinea, Concepto, FacturaLibro, FacturaNumero) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, CAST(? AS numeric(19,4)), ?, ?, ?, ?, ?, ?)"));
         const auto orNull = [](int n) { return n == 0 ? QVariant() : QVariant(n); };
         for (const QVariant &v : {QVariant(entry.company), QVariant(entry.year), QVariant(entry.number),
                  QVariant(++line), QVariant(l.account), QVariant(l.sign), QVariant(l.amount),
                  l.document.isEmpty() ? QVariant() : QVariant(l.document), orNull(l.model), orNull(l.modelLine),
-                 l.conceptText.isEmpty() ? QVariant() : QVariant(l.conceptText)})
+                 l.conceptText.isEmpty() ? QVariant() : QVariant(l.conceptText), orNull(l.invoiceBook),
+                 orNull(l.invoiceNumber)})
             q.addBindValue(v);
         testsupport::RunQuery(q);
     }

@@ -58,6 +58,8 @@ struct FxEntryLine {
     int model = 0; // Modelo (NULL when 0)
     int modelLine = 0; // ModeloLinea (NULL when 0)
     QString conceptText {}; // Concepto (NULL when empty)
+    int invoiceBook = 0; // FacturaLibro (NULL when 0): 1 received, 2 issued
+    int invoiceNumber = 0; // FacturaNumero (NULL when 0)
 };
 // One journal entry of LDGAsientosCab and its lines (numbered from 1).
 struct FxJournalEntry {

@@ -68,6 +68,16 @@ void writeVatInvoice(TestDatabase &db, const FxVatInvoice &invoice)
             q.addBindValue(v);
         testsupport::RunQuery(q);
     }
+    if (!invoice.irpfBase.isEmpty() || !invoice.irpfAmount.isEmpty()) {
+        q.prepare(QStringLiteral("UPDATE LDGFacturasCab SET IRPFBase = CAST(? AS numeric(19,4)), "
+                                 "IRPFImporte = CAST(? AS numeric(19,4)) "
+                                 "WHERE Empresa = ? AND Ejercicio = ? AND Libro = ? AND Numero = ?"));
+        for (const QVariant &v : {QVariant(invoice.irpfBase.isEmpty() ? QStringLiteral("0") : invoice.irpfBase),
+                 QVariant(invoice.irpfAmount.isEmpty() ? QStringLiteral("0") : invoice.irpfAmount),
+                 QVariant(invoice.company), QVariant(invoice.year), QVariant(invoice.book), QVariant(invoice.number)})
+            q.addBindValue(v);
+        testsupport::RunQuery(q);
+    }
     for (const FxVatLine &line : invoice.lines) {
         q.prepare(QStringLiteral(
             "INSERT INTO LDGFacturasIVA (Empresa, Ejercicio, Libro, Numero, Lin, Base, PorcIVA, CuotaIVA, PorcRE, "
@@ -187,6 +197,15 @@ void setAccountTaxData(
         QStringLiteral("UPDATE LDGCuentas SET RegimenIVA = ?, TipoNIF = ?, NIF = ? WHERE Empresa = ? AND Cuenta = ?"));
     for (const QVariant &v :
         {QVariant(regime), QVariant(taxIdKind), QVariant(taxId), QVariant(company), QVariant(account)})
+        q.addBindValue(v);
+    testsupport::RunQuery(q);
+}
+
+void setAccountWithholdingKind(TestDatabase &db, int company, const QString &account, int kind)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("UPDATE LDGCuentas SET LibreEntero1 = ? WHERE Empresa = ? AND Cuenta = ?"));
+    for (const QVariant &v : {kind < 0 ? QVariant() : QVariant(kind), QVariant(company), QVariant(account)})
         q.addBindValue(v);
     testsupport::RunQuery(q);
 }

@@ -67,6 +67,8 @@ struct FxVatInvoice {
     QString siiRegime {}; // SII_ClaveRegimen
     QString siiNotExempt {}; // SII_TipoNoExenta
     int siiAgencyState = -1; // SII_EstadoHacienda
+    QString irpfBase {}; // IRPFBase (empty: left as the table has it)
+    QString irpfAmount {}; // IRPFImporte (empty: left as the table has it)
     std::vector<FxVatLine> lines {FxVatLine {}};
     std::vector<FxCashLine> cashLines {};
 };
@@ -94,6 +96,8 @@ void setCustomerTaxId(TestDatabase &db, int company, int code, const QString &ta
 // Sets the columns of an account the VAT-book card reads (RegimenIVA, TipoNIF, NIF).
 void setAccountTaxData(
     TestDatabase &db, int company, const QString &account, int regime, int taxIdKind, const QString &taxId);
+// Sets an account's withholding type (LibreEntero1; -1: NULL).
+void setAccountWithholdingKind(TestDatabase &db, int company, const QString &account, int kind);
 // An account's RegimenIVA and NIF as "regime|NIF".
 QString accountTaxData(TestDatabase &db, int company, const QString &account);
 // The invoice's header as "Tipo|NumeroVinculado|SII_Estado|Fecha|FechaEmision|Documento|ImporteFactura"
