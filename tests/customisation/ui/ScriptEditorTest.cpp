@@ -170,9 +170,11 @@ TEST_F(ScriptEditorTest, TheFindDialogRunsItsSearchAndKeepsItForNextTime)
             const QList<QLineEdit *> edits = d->findChildren<QLineEdit *>();
             ASSERT_EQ(edits.size(), 1);
             EXPECT_EQ(edits[0]->text(), QStringLiteral("uno"));
-            for (QCheckBox *c : d->findChildren<QCheckBox *>())
-                if (c->text() == QStringLiteral("Mayúsculas/minúsculas"))
+            for (QCheckBox *c : d->findChildren<QCheckBox *>()) {
+                if (c->text() == QStringLiteral("Mayúsculas/minúsculas")) {
                     EXPECT_TRUE(c->isChecked());
+                }
+            }
             d->reject();
         });
         w->ShowFindDialog(false);
