@@ -3,6 +3,7 @@
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
 #include "shell/admin/ui/TGN902.h"
+#include "shell/admin/ui/TGN905.h"
 #include "shell/admin/ui/TMenuAccess.h"
 #include "shell/admin/ui/TfwHelpForm.h"
 #include "shell/admin/ui/TkvGN081.h"
@@ -20,6 +21,9 @@ void RegisterAdministrationWindows()
     // Every administration window is added here, next to its access rule.
     // Opened by the system command "Parámetros Generales".
     RegisterModuleClass<TGN902>(QStringLiteral("TGN902"), {TfwModuleAccess::Catalogue, QStringLiteral("SI115"), {}});
+    // Backup and restore run under their restricted system commands.
+    RegisterModuleClass<TGN905>(QStringLiteral("TGN905"), {TfwModuleAccess::Catalogue, QStringLiteral("SI104"), {}});
+    RegisterModuleClass<TGN906>(QStringLiteral("TGN906"), {TfwModuleAccess::Catalogue, QStringLiteral("SI105"), {}});
     RegisterModuleClass<TkvGN110>(QStringLiteral("TkvGN110")); // catalogue GN110
     RegisterModuleClass<TkvGN110A>(QStringLiteral("TkvGN110A")); // catalogue GN110A
     // The change history every data window opens (Ctrl+F9) shows other users'
