@@ -6,6 +6,7 @@
 #include "shell/admin/ui/TGN905.h"
 #include "shell/admin/ui/TMenuAccess.h"
 #include "shell/admin/ui/TfwHelpForm.h"
+#include "shell/admin/ui/TkvActualizarBD.h"
 #include "shell/admin/ui/TkvGN081.h"
 #include "shell/admin/ui/TkvGN085.h"
 #include "shell/admin/ui/TkvGN091.h"
@@ -24,6 +25,9 @@ void RegisterAdministrationWindows()
     // Backup and restore run under their restricted system commands.
     RegisterModuleClass<TGN905>(QStringLiteral("TGN905"), {TfwModuleAccess::Catalogue, QStringLiteral("SI104"), {}});
     RegisterModuleClass<TGN906>(QStringLiteral("TGN906"), {TfwModuleAccess::Catalogue, QStringLiteral("SI105"), {}});
+    // The update wizard: the version check (administrators only) and "SI054".
+    RegisterModuleClass<TkvActualizarBD>(
+        QStringLiteral("TkvActualizarBD"), {TfwModuleAccess::Catalogue, QStringLiteral("SI054"), {}});
     RegisterModuleClass<TkvGN110>(QStringLiteral("TkvGN110")); // catalogue GN110
     RegisterModuleClass<TkvGN110A>(QStringLiteral("TkvGN110A")); // catalogue GN110A
     // The change history every data window opens (Ctrl+F9) shows other users'
