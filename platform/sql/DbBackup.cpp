@@ -97,8 +97,7 @@ void checkTool(const ToolResult &result, const QString &tool)
 {
     if (result.exitCode == 0)
         return;
-    const QString text
-        = result.output.isEmpty() ? QStringLiteral("%1 terminó con error.").arg(tool) : result.output;
+    const QString text = result.output.isEmpty() ? QStringLiteral("%1 terminó con error.").arg(tool) : result.output;
     throw std::runtime_error(text.toStdString());
 }
 
@@ -153,14 +152,14 @@ void restoreDatabase(const ServerAddress &server, const QString &database, const
         throw std::runtime_error(QStringLiteral("%1: Fichero Inexistente").arg(file).toStdString());
     // A damaged or foreign file stops here, before any database is made.
     archiveContents(file);
-    const QString restored = database.left(40) + QStringLiteral("_restaurando_")
-        + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString restored
+        = database.left(40) + QStringLiteral("_restaurando_") + QUuid::createUuid().toString(QUuid::Id128).left(8);
     createDatabaseFromTemplate(server, restored, QStringLiteral("template0"));
     try {
         const ToolResult result = runTool(QStringLiteral("pg_restore"),
             {QStringLiteral("--exit-on-error"), QStringLiteral("--no-owner"), QStringLiteral("--no-password"),
-                QStringLiteral("--single-transaction"), QStringLiteral("--dbname=") + connectionString(server, restored),
-                file},
+                QStringLiteral("--single-transaction"),
+                QStringLiteral("--dbname=") + connectionString(server, restored), file},
             server.password);
         checkTool(result, QStringLiteral("pg_restore"));
         dropUnusedDatabase(server, database);

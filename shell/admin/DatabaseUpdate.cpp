@@ -16,9 +16,9 @@ namespace talvo {
 namespace {
 
 // Modules whose designs changed in version 25.
-const char *const kModulesChangedIn25[] = {"TkvLDG561", "TkvLDG565", "TkvLDG568", "TkvLDG568L", "TkvLDG568SF",
-    "TkvLDG568SC", "TkvLDG568RF", "TkvLDG568RC", "TkvLDG511", "TkvCA003", "TkvCA640", "TkvCA340", "TkvCA601",
-    "TkvCA401", "TkvVE005", "TkvPR356"};
+const char *const kModulesChangedIn25[]
+    = {"TkvLDG561", "TkvLDG565", "TkvLDG568", "TkvLDG568L", "TkvLDG568SF", "TkvLDG568SC", "TkvLDG568RF", "TkvLDG568RC",
+        "TkvLDG511", "TkvCA003", "TkvCA640", "TkvCA340", "TkvCA601", "TkvCA401", "TkvVE005", "TkvPR356"};
 // And in version 26, after the stored passwords were migrated.
 const char *const kModulesChangedIn26[] = {"TkvVE002", "TkvCRM001"};
 

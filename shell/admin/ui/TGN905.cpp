@@ -55,8 +55,8 @@ TBackupFileLayout LayOutBackupFile(QWidget *client, const QString &label)
     return parts;
 }
 
-std::optional<QString> AskBackupFile(TfwFileRequest::Kind kind, const QString &title, const QString &current,
-    const QString &filter)
+std::optional<QString> AskBackupFile(
+    TfwFileRequest::Kind kind, const QString &title, const QString &current, const QString &filter)
 {
     TfwFileRequest request;
     request.kind = kind;
@@ -87,8 +87,8 @@ void TGN905::mfOnCreate()
 
 void TGN905::ChooseFile()
 {
-    if (const auto chosen = AskBackupFile(
-            TfwFileRequest::Save, ModuleCaption(), m_file->text(), QStringLiteral("Bakcup (*.bak)|*.bak")))
+    if (const auto chosen
+        = AskBackupFile(TfwFileRequest::Save, ModuleCaption(), m_file->text(), QStringLiteral("Bakcup (*.bak)|*.bak")))
         m_file->setText(*chosen);
 }
 
@@ -129,8 +129,8 @@ QString TGN906::FileName() const
 
 void TGN906::ChooseFile()
 {
-    if (const auto chosen = AskBackupFile(TfwFileRequest::Open, ModuleCaption(), m_file->text(),
-            QStringLiteral("Bakcup (*.bak)|*.bak|*.*|*.*")))
+    if (const auto chosen = AskBackupFile(
+            TfwFileRequest::Open, ModuleCaption(), m_file->text(), QStringLiteral("Bakcup (*.bak)|*.bak|*.*|*.*")))
         m_file->setText(*chosen);
 }
 

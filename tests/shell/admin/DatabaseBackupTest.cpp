@@ -156,8 +156,8 @@ TEST_F(DatabaseBackupTest, RefusedRestoreLeavesTheDatabaseAsItWas)
             RestoreDatabase(Session().Values(), c.file, nullptr);
             ADD_FAILURE() << "restored";
         } catch (const MessageError &e) {
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Error Restaurando Copia Seguridad: ") + c.file
-                + QStringLiteral(". ")))
+            EXPECT_TRUE(e.message().startsWith(
+                QStringLiteral("Error Restaurando Copia Seguridad: ") + c.file + QStringLiteral(". ")))
                 << e.message().toStdString();
         }
         EXPECT_EQ(companies(), (QStringList {QStringLiteral("2 Actual")}));

@@ -238,7 +238,7 @@ TEST_F(DatabaseUpdateWizardTest, FailedBlockStopsWithTheLogAndOnlySalir)
     }
     m_window->Script().SetScriptFile(script);
     m_window->Script().OnError = [](const QString &) { return TScriptErrorAction::Abort; };
-    m_window->Script().OnFailure = [](const QString &) { };
+    m_window->Script().OnFailure = [](const QString &) {};
     runToTheEnd();
     EXPECT_EQ(scalar(QStringLiteral("SELECT version || '.' || rev FROM _properties")), QStringLiteral("30.1"));
     EXPECT_TRUE(m_window->CompletedSteps().isEmpty());
