@@ -327,13 +327,6 @@ private:
     TfwScriptProgress *m_progress;
 };
 
-QString ErrorText(const std::exception &e)
-{
-    if (const auto *sqlError = dynamic_cast<const sql::SqlError *>(&e))
-        return sqlError->serverMessage().isEmpty() ? sqlError->message() : sqlError->serverMessage();
-    return QString::fromUtf8(e.what());
-}
-
 int Execute(TfwConnection &connection, const QString &text, const sql::SqlParams &params = {})
 {
     TfwDBCommand command;
@@ -423,6 +416,13 @@ const QStringList &DocumentTablesOfDeletedCompany()
 const QStringList &WholeCompanyTables()
 {
     return kWholeCompanyTables;
+}
+
+QString ServerErrorText(const std::exception &error)
+{
+    if (const auto *sqlError = dynamic_cast<const sql::SqlError *>(&error))
+        return sqlError->serverMessage().isEmpty() ? sqlError->message() : sqlError->serverMessage();
+    return QString::fromUtf8(error.what());
 }
 
 bool TableExists(TfwConnection &connection, const QString &table)
@@ -619,7 +619,8 @@ bool TEmpresaBorrar::DeleteCompany(int company, const TCompanyRunReport &report)
             DeleteCompanyRows(*m_connection, table, company);
         } catch (const std::exception &e) {
             Warn(report,
-                QStringLiteral("ERROR Borrando datos en Tabla: ") + table + QStringLiteral("\n\n") + ErrorText(e));
+                QStringLiteral("ERROR Borrando datos en Tabla: ") + table + QStringLiteral("\n\n")
+                    + ServerErrorText(e));
             refused = true;
         }
     }
@@ -744,8 +745,8 @@ void TLDGEmpresas::ImportCompany(int target, const QString &folder, const TCompa
             AuditImport(target, table);
             LoadTableFile(*m_connection, table, ExportFileOf(folder, table), target, {}, report);
         } catch (const std::exception &e) {
-            Warn(
-                report, QStringLiteral("Problema al Importar la Tabla ") + table + QStringLiteral(": ") + ErrorText(e));
+            Warn(report,
+                QStringLiteral("Problema al Importar la Tabla ") + table + QStringLiteral(": ") + ServerErrorText(e));
         }
         if (table.compare(QLatin1String("LDGFacturasCab"), Qt::CaseInsensitive) == 0) {
             TfwTransaction transaction(*m_connection);
@@ -788,7 +789,8 @@ void TTALVOEmpresas::ExportCompany(int company, const QString &folder, const TCo
             try {
                 ExportTableRows(*m_connection, select, ExportFileOf(folder, table));
             } catch (const std::exception &e) {
-                Warn(report, QStringLiteral("ERROR Exportando Tabla ") + table + QStringLiteral(": ") + ErrorText(e));
+                Warn(report,
+                    QStringLiteral("ERROR Exportando Tabla ") + table + QStringLiteral(": ") + ServerErrorText(e));
             }
         }
         Step(report);
@@ -821,7 +823,8 @@ void TTALVOEmpresas::ImportCompany(int target, const QString &folder, const TCom
                     {.rowsPerCommit = kRowsPerCommit, .emptyFirst = true}, report);
             } catch (const std::exception &e) {
                 Warn(report,
-                    QStringLiteral("Problema al Importar la Tabla ") + table + QStringLiteral(": ") + ErrorText(e));
+                    QStringLiteral("Problema al Importar la Tabla ") + table + QStringLiteral(": ")
+                        + ServerErrorText(e));
             }
         }
         Step(report);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <exception>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -25,6 +26,9 @@ const QStringList &AccountingTablesDeleted(); // 15
 const QStringList &AccountingTablesCopied(); // 17
 const QStringList &DocumentTablesOfDeletedCompany(); // 26
 const QStringList &WholeCompanyTables(); // 227
+
+// The server's own message of a failed statement, else the error's text.
+QString ServerErrorText(const std::exception &error);
 
 // Whether the database holds the table.
 bool TableExists(TfwConnection &connection, const QString &table);
