@@ -10,6 +10,8 @@
 #include "shell/admin/ui/TkvGN081.h"
 #include "shell/admin/ui/TkvGN085.h"
 #include "shell/admin/ui/TkvGN091.h"
+#include "shell/admin/ui/TkvGN903.h"
+#include "shell/admin/ui/TkvGN910.h"
 #include "shell/admin/ui/TkvGN110.h"
 #include "shell/admin/ui/TkvGN111.h"
 #include "shell/admin/ui/TkvGN112.h"
@@ -40,6 +42,12 @@ void RegisterAdministrationWindows()
     RegisterModuleClass<TkvGN112>(QStringLiteral("TkvGN112")); // catalogue GN112
     RegisterModuleClass<TkvGN907>(QStringLiteral("TkvGN907")); // catalogue GN907
     RegisterModuleClass<TkvGN091>(QStringLiteral("TkvGN091")); // catalogue GN091
+    RegisterModuleClass<TkvGN903>(QStringLiteral("TkvGN903")); // catalogue GN903
+    RegisterModuleClass<TkvGN911>(QStringLiteral("TkvGN911")); // catalogue GN911
+    // The export has no menu entry: it is opened by its code and takes the
+    // right of the import (a restricted entry).
+    RegisterModuleClass<TkvGN910>(
+        QStringLiteral("TkvGN910"), {TfwModuleAccess::Catalogue, QStringLiteral("GN911"), {}});
     // Users: the list is a restricted catalogue entry; its dialog shares its
     // right. The plain grid has no entry: administrators only.
     RegisterModuleClass<TkvGN081>(QStringLiteral("TkvGN081"));
