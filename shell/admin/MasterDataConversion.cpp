@@ -164,10 +164,9 @@ int CleanTaxIds(TfwConnection &connection, int company, TfwScriptProgress *progr
             connection, company, QStringLiteral("LDGCuentas"), QStringLiteral("Cuenta"), progress);
 }
 
-QStringList ConvertToSepa(
-    TfwConnection &connection, int company, const TSepaConversionOptions &options, TfwScriptProgress *progress)
+void ConvertToSepa(TfwConnection &connection, int company, const TSepaConversionOptions &options,
+    QStringList &incidences, TfwScriptProgress *progress)
 {
-    QStringList incidences;
     TSepaConverter converter(connection, incidences);
     const QString inCompany = QString::number(company);
 
@@ -281,7 +280,6 @@ QStringList ConvertToSepa(
         }
         bills->Post();
     }
-    return incidences;
 }
 
 } // namespace talvo

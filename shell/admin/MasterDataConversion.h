@@ -23,9 +23,11 @@ struct TSepaConversionOptions {
 };
 // The five passes (customers' and suppliers' accounts, banks, ledger
 // accounts, open bills); the incidences, each "kind - identification -
-// message", in the order met. Accounts already IBANs (21 characters or more)
-// or empty are left alone, so a second run changes nothing.
-QStringList ConvertToSepa(TfwConnection &connection, int company, const TSepaConversionOptions &options,
-    TfwScriptProgress *progress = nullptr);
+// message", added to `incidences` in the order met (an error that stops a
+// pass leaves those gathered before it). Accounts already IBANs (21
+// characters or more) or empty are left alone, so a second run changes
+// nothing.
+void ConvertToSepa(TfwConnection &connection, int company, const TSepaConversionOptions &options,
+    QStringList &incidences, TfwScriptProgress *progress = nullptr);
 
 } // namespace talvo

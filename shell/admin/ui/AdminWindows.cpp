@@ -9,6 +9,7 @@
 #include "shell/admin/ui/TkvActualizarBD.h"
 #include "shell/admin/ui/TkvGN081.h"
 #include "shell/admin/ui/TkvGN085.h"
+#include "shell/admin/ui/TkvGN087.h"
 #include "shell/admin/ui/TkvGN091.h"
 #include "shell/admin/ui/TkvGN903.h"
 #include "shell/admin/ui/TkvGN910.h"
@@ -42,6 +43,8 @@ void RegisterAdministrationWindows()
     RegisterModuleClass<TkvGN112>(QStringLiteral("TkvGN112")); // catalogue GN112
     RegisterModuleClass<TkvGN907>(QStringLiteral("TkvGN907")); // catalogue GN907
     RegisterModuleClass<TkvGN091>(QStringLiteral("TkvGN091")); // catalogue GN091
+    RegisterModuleClass<TkvGN087>(QStringLiteral("TkvGN087")); // catalogue GN087
+    RegisterModuleClass<TkvGN088>(QStringLiteral("TkvGN088")); // catalogue GN088
     RegisterModuleClass<TkvGN903>(QStringLiteral("TkvGN903")); // catalogue GN903
     RegisterModuleClass<TkvGN911>(QStringLiteral("TkvGN911")); // catalogue GN911
     // The export has no menu entry: it is opened by its code and takes the

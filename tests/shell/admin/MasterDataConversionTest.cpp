@@ -128,7 +128,8 @@ TEST_F(MasterDataConversionTest, AccountsBecomeIbansWithTheirBicAndMandates)
     ASSERT_TRUE(IndependentCccCheck(good));
     ASSERT_TRUE(IndependentCccCheck(unknownBank));
     ASSERT_FALSE(IndependentCccCheck(wrong));
-    const QStringList incidences = ConvertToSepa(*m_conn, 1, {});
+    QStringList incidences;
+    ConvertToSepa(*m_conn, 1, {}, incidences);
     const QString iban = account("A");
     EXPECT_TRUE(iban.startsWith(QLatin1String("ES")));
     EXPECT_EQ(iban.mid(4), good);
@@ -171,8 +172,10 @@ TEST_F(MasterDataConversionTest, AccountsBecomeIbansWithTheirBicAndMandates)
 
     // A second run changes nothing and takes no counter number.
     const QString before = dump();
-    ConvertToSepa(*m_conn, 1, {});
+    QStringList again;
+    ConvertToSepa(*m_conn, 1, {}, again);
     EXPECT_EQ(dump(), before);
+    EXPECT_EQ(again.size(), 4) << "the same accounts are reported again";
 }
 
 } // namespace
