@@ -175,7 +175,9 @@ TEST_F(MasterDataConversionTest, AccountsBecomeIbansWithTheirBicAndMandates)
     QStringList again;
     ConvertToSepa(*m_conn, 1, {}, again);
     EXPECT_EQ(dump(), before);
-    EXPECT_EQ(again.size(), 4) << "the same accounts are reported again";
+    // The accounts left unconverted are reported again; the customer's
+    // account converted without a BIC is an IBAN now and is not.
+    EXPECT_EQ(again, incidences.mid(0, 1) + incidences.mid(2));
 }
 
 } // namespace
