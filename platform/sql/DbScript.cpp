@@ -240,6 +240,23 @@ void dropDatabase(const ServerAddress &server, const QString &database)
         throw std::runtime_error(q.lastError().text().toStdString());
 }
 
+void dropUnusedDatabase(const ServerAddress &server, const QString &database)
+{
+    AdminConnection admin(server);
+    QSqlQuery q(admin.db());
+    if (!q.exec(QStringLiteral("DROP DATABASE ") + quoteIdentifier(database)))
+        throw std::runtime_error(q.lastError().databaseText().toStdString());
+}
+
+void renameDatabase(const ServerAddress &server, const QString &from, const QString &to)
+{
+    AdminConnection admin(server);
+    QSqlQuery q(admin.db());
+    if (!q.exec(QStringLiteral("ALTER DATABASE ") + quoteIdentifier(from) + QStringLiteral(" RENAME TO ")
+            + quoteIdentifier(to)))
+        throw std::runtime_error(q.lastError().databaseText().toStdString());
+}
+
 DatabaseState databaseState(const ServerAddress &server, const QString &database)
 {
     if (!databaseExists(server, database))

@@ -44,6 +44,10 @@ bool databaseExists(const ServerAddress &server, const QString &database);
 // default template). True when it had to be created.
 bool createDatabaseFromTemplate(const ServerAddress &server, const QString &database, const QString &templateName);
 void dropDatabase(const ServerAddress &server, const QString &database);
+// Drops `database` only when no session uses it; the server's refusal (other
+// sessions connected) is thrown as its text.
+void dropUnusedDatabase(const ServerAddress &server, const QString &database);
+void renameDatabase(const ServerAddress &server, const QString &from, const QString &to);
 
 // Missing; present without the version the script records last (a creation
 // that was cut short); or complete.

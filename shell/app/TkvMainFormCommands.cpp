@@ -24,6 +24,8 @@
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwClass.h"
 #include "framework/util/fwExecut.h"
+#include "shell/admin/DatabaseBackup.h"
+#include "shell/admin/ui/TGN905.h"
 #include "shell/admin/ui/TfwHelpForm.h"
 #include "shell/app/TkvMainForm.h"
 #include "shell/core/CompanyOpening.h"
@@ -32,6 +34,7 @@
 #include "shell/core/SessionState.h"
 #include "shell/core/dmUsuarios.h"
 #include "shell/ui/TfrmAccessoAreaRestringida.h"
+#include "shell/ui/fwCreateBD.h"
 
 using namespace talvo;
 
@@ -429,8 +432,36 @@ void TkvMainForm::Restore()
 {
     TfwHourglass wait;
     TfwModuleForm *form = CreateModule(QStringLiteral("TGN906"));
-    form->ShowModalWindow();
+    int result = mrCancel;
+    QString file;
+    try {
+        result = form->ShowModalWindow();
+        if (auto *restore = qobject_cast<TGN906 *>(form))
+            file = restore->FileName();
+    } catch (...) {
+        form->Free();
+        throw;
+    }
     form->Free();
+    if (result != mrOk)
+        return;
+    // The restore needs the database free: the company closes and the
+    // session lets its connection go (the audit writer with it).
+    const TfwSessionValues settings = Session().Snapshot();
+    CloseModuleWindows();
+    State().SetCompanyOpen(false);
+    ReleaseConnection();
+    try {
+        TfwProcessWindowProgress progress;
+        RestoreDatabase(settings, file, &progress);
+    } catch (const std::exception &e) {
+        // The program goes on without a connection: the user reconnects.
+        ShowError(QString::fromUtf8(e.what()));
+        return;
+    }
+    ShowInformation(RestoreFinishedText());
+    close();
+    QApplication::quit();
 }
 
 void TkvMainForm::ConnectServer()

@@ -487,6 +487,16 @@ void StoreUserPassword(TfwConnection *connection, int userId, const QString &pas
     }
 }
 
+QString UserLogin(TfwConnection *connection, int userId)
+{
+    TfwQuery q;
+    q.SetDBConnection(connection);
+    q.SetSQLText(QStringLiteral("SELECT Login FROM Usuarios WHERE ID = :@Id"));
+    q.ParamByName(QStringLiteral("@Id"))->setValue(userId);
+    q.Open();
+    return q.Eof() ? QString() : q.FieldByName(QStringLiteral("Login"))->AsString();
+}
+
 void BlockUserByLogin(TfwConnection *connection, const QString &login)
 {
     TfwDBCommand cmd;

@@ -200,6 +200,9 @@ bool IsPasswordStrongEnough(const QString &login, const QString &name, const QSt
 // `stampChange`. Never logged or audited with the value.
 void StoreUserPassword(TfwConnection *connection, int userId, const QString &password, bool stampChange = true);
 
+// The Login of user `userId`; empty when there is no such user.
+QString UserLogin(TfwConnection *connection, int userId);
+
 // Sets Estatus = 1 for the rows of that login (bound as a parameter).
 void BlockUserByLogin(TfwConnection *connection, const QString &login);
 // Whether the user's login is blocked (`Estatus` not 0); false for an

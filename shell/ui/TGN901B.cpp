@@ -24,11 +24,15 @@
 #include "framework/util/fwExecut.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
+#include "shell/admin/CompanyData.h"
 #include "shell/core/CompanyCreation.h"
 #include "shell/core/CompanyParameterDeclarations.h"
 #include "shell/core/PasswordScrambler.h"
 #include "shell/core/ProgramStart.h"
+#include "shell/core/dmUsuarios.h"
+#include "shell/ui/TfrmAccessoAreaRestringida.h"
 #include "shell/ui/TfrmPassword.h"
+#include "shell/ui/fwCreateBD.h"
 
 namespace talvo {
 
@@ -142,7 +146,7 @@ TGN901B::TGN901B(QWidget *parent, TfwConnection *connection)
     auto *buttons = new QHBoxLayout(bottom);
     m_btnDelete = new QPushButton(QStringLiteral("Borrar"), bottom);
     m_btnDelete->setObjectName(QStringLiteral("btnDelete"));
-    // Deleting a company comes with the company maintenance: the button stays hidden.
+    // Deleting is offered in edit mode only.
     m_btnDelete->setVisible(false);
     buttons->addWidget(m_btnDelete);
     buttons->addStretch(1);
@@ -159,6 +163,13 @@ TGN901B::TGN901B(QWidget *parent, TfwConnection *connection)
         accept();
     });
     connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_btnDelete, &QPushButton::clicked, this, [this] {
+        try {
+            btnDeleteClick();
+        } catch (...) {
+            HandleApplicationException();
+        }
+    });
     resize(640, 560);
 }
 
@@ -384,12 +395,40 @@ bool TGN901B::EditCompany()
     BuildSheet();
     LoadSheet();
     RememberInitialValues();
+    m_btnDelete->setVisible(true);
     return RunModal() == QDialog::Accepted;
+}
+
+void TGN901B::btnDeleteClick()
+{
+    ConfirmRestrictedAreaAccess(UserLogin(&Connection(), Session().Values().CurrentUserId));
+    if (!ConfirmYes(QStringLiteral("¿Esta seguro que desea borrar la empresa: ") + m_empresa->Nombre->AsString() + u'?',
+            QStringLiteral("A T E N C I O N"), 2))
+        return;
+    if (!ConfirmYes(
+            QStringLiteral("¿Ha efectuado una copia de seguridad de la Base de Datos antes de borrar la empresa?"),
+            QString(), 2))
+        return;
+    bool deleted = false;
+    {
+        TfwHourglass wait;
+        TfwProcessWindowProgress progress;
+        TCompanyRunReport report;
+        report.progress = &progress;
+        report.warn = [](const QString &text) { ShowWarning(text); };
+        deleted = TEmpresaBorrar().DeleteCompany(Company, report);
+    }
+    // A table that kept rows keeps the company too: the window stays open.
+    if (!deleted)
+        return;
+    m_deleted = true;
+    reject();
 }
 
 bool TGN901B::CreateCompany(bool firstCompany)
 {
     m_creating = true;
+    m_btnDelete->setVisible(false);
     m_firstCompany = firstCompany;
     m_empresa->SelectByPK(Session().Values().CurrentCompany);
     m_empresa->Append();

@@ -68,6 +68,11 @@ public:
     bool FormCloseQuery(int result);
     void done(int result) override;
 
+    // "Borrar": the restricted-area confirmation, two questions (No
+    // preselected), then the company's deletion; the window closes with
+    // Cancel and Deleted() once the company is gone.
+    void btnDeleteClick();
+
     // The node buttons.
     void EnterCertificatePassword();
     void ChooseCertificateFile();

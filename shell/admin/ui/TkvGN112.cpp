@@ -2,28 +2,14 @@
 
 #include <QPushButton>
 
-#include "framework/data/fwDBQuery.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "shell/admin/AuditPurge.h"
+#include "shell/core/dmUsuarios.h"
 #include "shell/ui/TfrmAccessoAreaRestringida.h"
 
 namespace talvo {
-
-namespace {
-
-QString CurrentUserLogin(TfwConnection *connection)
-{
-    TfwQuery q;
-    q.SetDBConnection(connection);
-    q.SetSQLText(QStringLiteral("SELECT Login FROM Usuarios WHERE ID = :@Id"));
-    q.ParamByName(QStringLiteral("@Id"))->setValue(Session().Values().CurrentUserId);
-    q.Open();
-    return q.Eof() ? QString() : q.FieldByName(QStringLiteral("Login"))->AsString();
-}
-
-} // namespace
 
 void TkvGN112::mfOnCreate()
 {
@@ -50,7 +36,7 @@ void TkvGN112::Execute()
         && !ConfirmYesWarning(RecentAuditPurgeQuestion(date), QString(), 2))
         return;
     // The current user confirms the right with their password; cancelling ends the run silently.
-    ConfirmRestrictedAreaAccess(CurrentUserLogin(Session().Connection()));
+    ConfirmRestrictedAreaAccess(UserLogin(Session().Connection(), Session().Values().CurrentUserId));
     RunAuditPurge(Session().Connection(), accesses, changes, date);
     ShowInformation(QStringLiteral("Borrado Finalizado"));
     CloseModule();

@@ -1,6 +1,7 @@
 // The company window offscreen on a test database: what a save writes and
 // keeps, the checks before anything is written, creation with its starting
 // parameters and the other areas' steps in their order, the certificate password.
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSqlError>
@@ -19,7 +20,9 @@
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/PasswordScrambler.h"
 #include "shell/core/ProgramStart.h"
+#include "shell/core/RestrictedArea.h"
 #include "shell/ui/TGN901B.h"
+#include "shell/ui/TfrmAccessoAreaRestringida.h"
 #include "tests/framework/data/DataTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -624,6 +627,108 @@ TEST_F(CompanyWindowTest, CertificatePasswordIsKeptScrambledAndAFailedTestRemove
         EXPECT_EQ(w.Node(QStringLiteral("CertificadoContrasenya"))->GetDisplayText(), QStringLiteral("************"));
     });
     window.EditCompany();
+}
+
+} // namespace
+
+namespace {
+
+using namespace talvo;
+
+// "Borrar": edit mode only; the restricted-area confirmation comes before
+// the two questions (No preselected), and the window closes with Cancel once
+// the company is gone.
+class CompanyDeletionWindowTest : public test::DataConnectionTest<CompanyDeletionWindowTest> {
+protected:
+    static void SetUpTestSuite() { OpenDatabase(QStringLiteral("companydeletion")); }
+    void SetUp() override
+    {
+        DataConnectionTest::SetUp();
+        s_db->exec(QStringLiteral(
+            "DELETE FROM Zonas; DELETE FROM Empresa; INSERT INTO Empresa (ID, Nombre, Parametros) VALUES (1, "
+            "'UNO', ''), (2, 'DOS', ''); INSERT INTO Zonas (Empresa, Codigo) VALUES (2, 'Z');"
+            "DELETE FROM Usuarios WHERE Id = 9; INSERT INTO Usuarios (Id, Login, Grupo) VALUES "
+            "(9, 'borra', 'ADMIN')"));
+        CurrentUserId = 9;
+        SetRestrictedAreaRightReader([] { return true; });
+        m_previousRunner = SetRestrictedAreaDialogRunner([this](TfrmAccessoAreaRestringida &dialog) {
+            order << QStringLiteral("acceso ") + dialog.UserEdit()->text();
+            return confirm ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        messages.onMessage = [this](const TfwMessageRequest &request) { order << request.text; };
+    }
+    void TearDown() override
+    {
+        SetRestrictedAreaDialogRunner(m_previousRunner);
+        SetRestrictedAreaRightReader(nullptr);
+        DataConnectionTest::TearDown();
+    }
+    int companies()
+    {
+        QSqlQuery q(s_db->connection());
+        q.exec(QStringLiteral("SELECT COUNT(*) FROM Empresa WHERE ID = 2"));
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+    bool runDelete()
+    {
+        TGN901B window;
+        window.Company = 2;
+        bool visible = false;
+        window.ModalRunner = [&visible](TGN901B &w) {
+            visible = w.DeleteButton()->isVisibleTo(&w);
+            w.DeleteButton()->click();
+            if (!w.Deleted())
+                w.CancelButton()->click();
+            return w.result();
+        };
+        EXPECT_FALSE(window.EditCompany());
+        EXPECT_TRUE(visible);
+        return window.Deleted();
+    }
+
+    TfwScriptedMessages messages;
+    RestrictedAreaDialogRunner m_previousRunner;
+    QStringList order;
+    bool confirm = true;
+};
+
+TEST_F(CompanyDeletionWindowTest, ConfirmedDeletionRemovesTheCompanyAndItsRows)
+{
+    messages.answer({TfwScriptedMessages::result(mrYes), TfwScriptedMessages::result(mrYes)});
+    EXPECT_TRUE(runDelete());
+    EXPECT_EQ(companies(), 0);
+    ASSERT_EQ(order.size(), 3);
+    EXPECT_EQ(order.at(0), QStringLiteral("acceso borra"));
+    EXPECT_EQ(order.at(1), QStringLiteral("¿Esta seguro que desea borrar la empresa: DOS?"));
+    EXPECT_EQ(messages.messages.at(0).caption, QStringLiteral("A T E N C I O N"));
+    EXPECT_EQ(order.at(2),
+        QStringLiteral("¿Ha efectuado una copia de seguridad de la Base de Datos antes de borrar la empresa?"));
+}
+
+TEST_F(CompanyDeletionWindowTest, NoOrARefusedConfirmationDeletesNothing)
+{
+    // Enter takes the preselected No.
+    messages.answer({TfwScriptedMessages::enter()});
+    EXPECT_FALSE(runDelete());
+    messages.answer({TfwScriptedMessages::result(mrYes), TfwScriptedMessages::enter()});
+    EXPECT_FALSE(runDelete());
+    confirm = false;
+    EXPECT_FALSE(runDelete());
+    EXPECT_EQ(companies(), 1);
+    EXPECT_EQ(messages.unanswered, 0);
+}
+
+TEST_F(CompanyDeletionWindowTest, CreationModeOffersNoDeletion)
+{
+    TGN901B window;
+    bool visible = true;
+    window.ModalRunner = [&visible](TGN901B &w) {
+        visible = w.DeleteButton()->isVisibleTo(&w);
+        w.CancelButton()->click();
+        return w.result();
+    };
+    EXPECT_FALSE(window.CreateCompany(false));
+    EXPECT_FALSE(visible);
 }
 
 } // namespace

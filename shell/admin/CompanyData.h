@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QList>
+#include <exception>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+// Whole groups of a company's rows moved or removed table by table (every
+// row of a table is the company's by its `Empresa` column): the accounting
+// copy, export and import, the whole-company export and import, and the
+// deletion of a company. A listed table the database does not hold yet (its
+// area is not built) is skipped silently.
+namespace talvo {
+
+class TfwConnection;
+class TfwScriptProgress;
+
+namespace dataset {
+class DataSet;
+}
+
+// The fixed table lists, in their order.
+const QStringList &AccountingTablesDeleted(); // 15
+const QStringList &AccountingTablesCopied(); // 17
+const QStringList &DocumentTablesOfDeletedCompany(); // 26
+const QStringList &WholeCompanyTables(); // 227
+
+// The server's own message of a failed statement, else the error's text.
+QString ServerErrorText(const std::exception &error);
+
+// Whether the database holds the table.
+bool TableExists(TfwConnection &connection, const QString &table);
+
+// What a long run tells its window; every member may be left out.
+struct TCompanyRunReport {
+    TfwScriptProgress *progress = nullptr;
+    // A table that failed and was skipped.
+    std::function<void(const QString &text)> warn = {};
+    // Each commit of loaded rows: the table and the rows of that commit.
+    std::function<void(const QString &table, int rows)> committed = {};
+    // Called before each loaded row is written (tests make one fail).
+    std::function<void(const QString &table, int row)> beforeRow = {};
+};
+
+// The fields of a target row set matched by name with a source's: per target
+// field the source field's index, -1 for no value (read-only, unmatched),
+// -2 for a lookup field.
+class TfwCopiarRegistro final {
+public:
+    void MapFields(const dataset::DataSet &source, const dataset::DataSet &target);
+    // The mapped values of the source's current row into the target's.
+    void CopyRecord(const dataset::DataSet &source, dataset::DataSet &target) const;
+    const QList<int> &Map() const { return m_map; }
+
+private:
+    QList<int> m_map;
+};
+
+// The file of a table in an export folder: "TALVO_" + table + ".xml".
+QString ExportFileOf(const QString &folder, const QString &table);
+// The company's name in the folder's "TALVO_Empresa.xml"; false when missing.
+bool ReadExportedCompanyName(const QString &folder, QString &name);
+
+// Deletes a company: its document and stock tables, its accounting data and
+// its `Empresa` row, on a connection of its own.
+class TEmpresaBorrar final {
+public:
+    TEmpresaBorrar();
+    ~TEmpresaBorrar();
+    // False when a table refused its rows: the failure was warned and the
+    // `Empresa` row stays, so a later company with that number does not
+    // inherit what is left. Throws when the company does not exist.
+    bool DeleteCompany(int company, const TCompanyRunReport &report = {});
+    TfwConnection &Connection() { return *m_connection; }
+
+private:
+    std::unique_ptr<TfwConnection> m_connection;
+};
+QString CompanyNotDeletedText();
+
+// Copies, exports and imports a company's accounting data.
+class TLDGEmpresas final {
+public:
+    TLDGEmpresas();
+    ~TLDGEmpresas();
+    void CopyCompany(int source, int target, const QString &targetName, const TCompanyRunReport &report = {});
+    // Empties the accounting tables for the company (no transaction of its own).
+    void DeleteAccountingData(int company, const TCompanyRunReport &report = {});
+    void ExportCompany(int company, const QString &folder, const TCompanyRunReport &report = {});
+    void ImportCompany(int target, const QString &folder, const TCompanyRunReport &report = {});
+    TfwConnection &Connection() { return *m_connection; }
+
+private:
+    std::unique_ptr<TfwConnection> m_connection;
+};
+
+// Saves every table of a company to a folder and loads such a folder into a
+// company, replacing its rows.
+class TTALVOEmpresas final {
+public:
+    TTALVOEmpresas();
+    ~TTALVOEmpresas();
+    // Rows loaded per commit (the file's rows go in groups of this many).
+    static constexpr int kRowsPerCommit = 2001;
+    void ExportCompany(int company, const QString &folder, const TCompanyRunReport &report = {});
+    // Refused (EStop) before anything is deleted when the folder holds no
+    // company file.
+    void ImportCompany(int target, const QString &folder, const TCompanyRunReport &report = {});
+    TfwConnection &Connection() { return *m_connection; }
+
+private:
+    std::unique_ptr<TfwConnection> m_connection;
+};
+QString NoCompanyToImportText(const QString &folder);
+
+// One table's rows of the company into its export file.
+void ExportTableRows(TfwConnection &connection, const QString &select, const QString &file);
+
+struct TLoadOptions {
+    // Rows per commit; 0: one transaction for the whole table.
+    int rowsPerCommit = 0;
+    // The table's rows of the company are deleted in the first transaction.
+    bool emptyFirst = true;
+    // The column that names the company (`ID` for the `Empresa` table).
+    QString companyColumn = QStringLiteral("Empresa");
+};
+// Loads `rows` into `table` for `company`: the columns the table and the rows
+// share by name. Returns the rows loaded. A failure rolls the open group back
+// and goes on to the caller; groups committed before it stay.
+int LoadTableRows(TfwConnection &connection, const QString &table, dataset::DataSet &rows, int company,
+    const TLoadOptions &options, const TCompanyRunReport &report = {});
+// The same from an export file.
+int LoadTableFile(TfwConnection &connection, const QString &table, const QString &file, int company,
+    const TLoadOptions &options, const TCompanyRunReport &report = {});
+
+} // namespace talvo

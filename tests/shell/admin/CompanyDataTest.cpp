@@ -1,0 +1,188 @@
+// A company's rows moved table by table: the whole-company export and
+// import through XML data packets, the accounting copy and the deletion of a
+// company.
+#include "shell/admin/CompanyData.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "framework/data/fwExceptions.h"
+#include "platform/core/MessageError.h"
+#include "tests/framework/data/DataTestSupport.h"
+
+namespace {
+
+using namespace talvo;
+
+class CompanyDataTest : public test::DataDatabaseTest<CompanyDataTest> {
+protected:
+    static void SetUpTestSuite() { OpenDatabase(QStringLiteral("company_data")); }
+    void SetUp() override
+    {
+        DataDatabaseTest::SetUp();
+        ASSERT_TRUE(m_dir.isValid());
+        s_db->exec(QStringLiteral(
+            "DROP TRIGGER IF EXISTS refuse_delete ON Movimientos; DELETE FROM Movimientos;"
+            "DELETE FROM Zonas; DELETE FROM Efectos; DELETE FROM LDGCuentas; DELETE FROM Empresa WHERE ID > 1;"
+            "INSERT INTO Empresa (ID, Nombre, NIF, Parametros) VALUES (2, 'Origen', 'B11111111', 'A=1'),"
+            " (3, 'Destino', 'B22222222', 'A=2');"
+            "INSERT INTO Zonas (Empresa, Codigo, Descripcion) VALUES (2, 'N', 'Norte'), (2, 'S', 'Sur'),"
+            " (2, 'E', NULL), (3, 'VIEJA', 'Se va');"
+            "INSERT INTO Efectos (Empresa, Numero, Cartera, NumeroVto, Cuenta, ImportePdte, ImporteInicial) VALUES"
+            " (2, 10, 0, 1, '43000001', 120.5050, 121), (2, 11, 1, 1, '40000001', 0.0001, NULL);"
+            "INSERT INTO LDGCuentas (Empresa, Cuenta, CuentaBanco) VALUES (2, '57200001', 'ES7620770024003102575766'),"
+            " (2, '43000001', NULL);"));
+    }
+    QString scalar(const QString &sql)
+    {
+        QSqlQuery q(s_db->connection());
+        if (!q.exec(sql) || !q.next())
+            return QStringLiteral("<%1>").arg(q.lastError().text());
+        return q.value(0).toString();
+    }
+    // Rows and the sum of an amount column of a table for a company.
+    QString summary(const QString &table, const QString &amount, int company)
+    {
+        return scalar(QStringLiteral("SELECT count(*) || '/' || coalesce(sum(%1), 0) FROM %2 WHERE Empresa = %3")
+                          .arg(amount, table)
+                          .arg(company));
+    }
+
+    QTemporaryDir m_dir;
+    QStringList m_warnings;
+    QList<std::pair<QString, int>> m_commits;
+    TCompanyRunReport report()
+    {
+        TCompanyRunReport r;
+        r.warn = [this](const QString &text) { m_warnings << text; };
+        r.committed = [this](const QString &table, int rows) { m_commits.append({table, rows}); };
+        return r;
+    }
+};
+
+TEST_F(CompanyDataTest, ExportedCompanyImportsWithTheSameRowsAndAmounts)
+{
+    TTALVOEmpresas().ExportCompany(2, m_dir.path(), report());
+    EXPECT_TRUE(m_warnings.isEmpty()) << m_warnings.join(u'\n').toStdString();
+    const QStringList files = QDir(m_dir.path()).entryList({QStringLiteral("TALVO_*.xml")}, QDir::Files);
+    EXPECT_TRUE(files.contains(QStringLiteral("TALVO_Empresa.xml")));
+    EXPECT_TRUE(files.contains(QStringLiteral("TALVO_Zonas.xml")));
+    for (const QString &file : files)
+        EXPECT_EQ(QProcess::execute(QStringLiteral("xmllint"), {QStringLiteral("--noout"), m_dir.filePath(file)}), 0)
+            << file.toStdString();
+    QString name;
+    ASSERT_TRUE(ReadExportedCompanyName(m_dir.path(), name));
+    EXPECT_EQ(name, QStringLiteral("Origen"));
+
+    TTALVOEmpresas().ImportCompany(3, m_dir.path(), report());
+    EXPECT_TRUE(m_warnings.isEmpty()) << m_warnings.join(u'\n').toStdString();
+    EXPECT_EQ(summary(QStringLiteral("Efectos"), QStringLiteral("ImportePdte"), 3),
+        summary(QStringLiteral("Efectos"), QStringLiteral("ImportePdte"), 2));
+    EXPECT_EQ(summary(QStringLiteral("Efectos"), QStringLiteral("ImporteInicial"), 3), QStringLiteral("2/121.0000"));
+    EXPECT_EQ(summary(QStringLiteral("LDGCuentas"), QStringLiteral("Estatus"), 3), QStringLiteral("2/0"));
+    // Replaced, not added to: the stale zone is gone.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(Codigo || '=' || coalesce(Descripcion, '-'), ',' ORDER BY "
+                                    "Codigo) FROM Zonas WHERE Empresa = 3")),
+        QStringLiteral("E=-,N=Norte,S=Sur"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Nombre || ' ' || NIF || ' ' || Parametros FROM Empresa WHERE ID = 3")),
+        QStringLiteral("Origen B11111111 A=1"));
+    EXPECT_EQ(summary(QStringLiteral("Zonas"), QStringLiteral("0"), 2), QStringLiteral("3/0"));
+}
+
+TEST_F(CompanyDataTest, MissingTableFileIsReportedAndTheRestLoads)
+{
+    TTALVOEmpresas().ExportCompany(2, m_dir.path(), {});
+    ASSERT_TRUE(QFile::remove(ExportFileOf(m_dir.path(), QStringLiteral("Zonas"))));
+    TTALVOEmpresas().ImportCompany(3, m_dir.path(), report());
+    ASSERT_EQ(m_warnings.size(), 1);
+    EXPECT_TRUE(m_warnings.first().startsWith(QStringLiteral("Problema al Importar la Tabla Zonas: ")));
+    EXPECT_EQ(summary(QStringLiteral("Efectos"), QStringLiteral("ImportePdte"), 3), QStringLiteral("2/120.5051"));
+}
+
+TEST_F(CompanyDataTest, ImportWithoutCompanyFileDeletesNothing)
+{
+    TTALVOEmpresas().ExportCompany(2, m_dir.path(), {});
+    ASSERT_TRUE(QFile::remove(ExportFileOf(m_dir.path(), QStringLiteral("Empresa"))));
+    EXPECT_THROW(TTALVOEmpresas().ImportCompany(3, m_dir.path(), {}), EStop);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Zonas WHERE Empresa = 3")), QStringLiteral("1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Nombre FROM Empresa WHERE ID = 3")), QStringLiteral("Destino"));
+}
+
+// Groups of 2 001 rows; a failure rolls back only the open group.
+TEST_F(CompanyDataTest, LargeTableCommitsInGroups)
+{
+    s_db->exec(QStringLiteral("DELETE FROM Zonas; INSERT INTO Zonas (Empresa, Codigo, Descripcion) SELECT 2, 'Z' || "
+                              "g, 'Zona ' || g FROM generate_series(1, 4500) g"));
+    TTALVOEmpresas().ExportCompany(2, m_dir.path(), {});
+    TTALVOEmpresas().ImportCompany(3, m_dir.path(), report());
+    QList<int> zoneCommits;
+    for (const auto &[table, rows] : std::as_const(m_commits)) {
+        if (table == QLatin1String("Zonas"))
+            zoneCommits << rows;
+    }
+    EXPECT_EQ(zoneCommits, (QList<int> {2001, 2001, 498}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Zonas WHERE Empresa = 3")), QStringLiteral("4500"));
+
+    TCompanyRunReport failing = report();
+    failing.beforeRow = [](const QString &table, int row) {
+        if (table == QLatin1String("Zonas") && row == 4100)
+            throw MessageError(QStringLiteral("fallo inyectado"));
+    };
+    TTALVOEmpresas().ImportCompany(3, m_dir.path(), failing);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Zonas WHERE Empresa = 3")), QStringLiteral("4002"));
+    EXPECT_TRUE(m_warnings.join(u'\n').contains(QLatin1String("Problema al Importar la Tabla Zonas: fallo inyectado")));
+}
+
+TEST_F(CompanyDataTest, DeletionKeepsTheCompanyWhenATableRefuses)
+{
+    s_db->exec(QStringLiteral(
+        "CREATE OR REPLACE FUNCTION refuse_delete() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION "
+        "'borrado rechazado'; END $$; CREATE TRIGGER refuse_delete BEFORE DELETE ON Movimientos FOR EACH ROW "
+        "EXECUTE FUNCTION refuse_delete();"
+        "INSERT INTO Movimientos (Empresa, Producto, Almacen) VALUES (2, 'P1', 'Central');"));
+    TEmpresaBorrar deletion;
+    EXPECT_FALSE(deletion.DeleteCompany(2, report()));
+    ASSERT_EQ(m_warnings.size(), 2) << m_warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(m_warnings.first().startsWith(QStringLiteral("ERROR Borrando datos en Tabla: Movimientos\n\n")));
+    EXPECT_TRUE(m_warnings.first().contains(QLatin1String("borrado rechazado")));
+    EXPECT_EQ(m_warnings.last(), CompanyNotDeletedText());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Empresa WHERE ID = 2")), QStringLiteral("1"));
+    // The other tables were emptied all the same.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Efectos WHERE Empresa = 2")), QStringLiteral("0"));
+
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Movimientos WHERE Empresa = 2")), QStringLiteral("1"));
+    s_db->exec(QStringLiteral("DROP TRIGGER refuse_delete ON Movimientos"));
+    m_warnings.clear();
+    EXPECT_TRUE(deletion.DeleteCompany(2, report()));
+    EXPECT_TRUE(m_warnings.isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Empresa WHERE ID = 2")), QStringLiteral("0"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM LDGCuentas WHERE Empresa = 2")), QStringLiteral("0"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Zonas WHERE Empresa = 3")), QStringLiteral("1"));
+}
+
+TEST_F(CompanyDataTest, AccountingCopyAndFolderRoundTrip)
+{
+    EXPECT_THROW(TLDGEmpresas().CopyCompany(2, 2, QStringLiteral("X"), {}), EStop);
+    TLDGEmpresas().CopyCompany(2, 4, QStringLiteral("Nueva"), {});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Nombre || ' ' || NIF || ' ' || Parametros FROM Empresa WHERE ID = 4")),
+        QStringLiteral("Nueva B11111111 A=1"));
+    EXPECT_EQ(summary(QStringLiteral("Efectos"), QStringLiteral("ImportePdte"), 4), QStringLiteral("2/120.5051"));
+    EXPECT_EQ(summary(QStringLiteral("LDGCuentas"), QStringLiteral("0"), 4), QStringLiteral("2/0"));
+    // Zones are no accounting data.
+    EXPECT_EQ(summary(QStringLiteral("Zonas"), QStringLiteral("0"), 4), QStringLiteral("0/0"));
+
+    TLDGEmpresas().ExportCompany(2, m_dir.path(), {});
+    TLDGEmpresas().ImportCompany(3, m_dir.path(), report());
+    EXPECT_TRUE(m_warnings.isEmpty()) << m_warnings.join(u'\n').toStdString();
+    EXPECT_EQ(summary(QStringLiteral("Efectos"), QStringLiteral("ImportePdte"), 3), QStringLiteral("2/120.5051"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Nombre || ' ' || NIF FROM Empresa WHERE ID = 3")),
+        QStringLiteral("Destino B11111111"));
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+// The company tools offscreen: "Puesta a cero" gates the deletion with the
+// typed password; "Importar Empresa" asks twice with No preselected, replaces
+// the open company's rows and writes no audit rows; the restore window
+// confirms an existing file only.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "framework/data/fwAudit.h"
+#include "framework/data/fwRegist.h"
+#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/ui/fwDataSheet.h"
+#include "framework/forms/ui/fwModules.h"
+#include "platform/sql/SqlSession.h"
+#include "shell/admin/CompanyData.h"
+#include "shell/admin/CompanyReset.h"
+#include "shell/admin/DatabaseBackup.h"
+#include "shell/admin/ui/TGN905.h"
+#include "shell/admin/ui/TkvGN903.h"
+#include "shell/admin/ui/TkvGN910.h"
+#include "shell/core/PasswordHash.h"
+#include "shell/core/dmAudit.h"
+#include "tests/framework/data/DataTestSupport.h"
+#include "tests/framework/forms/ui/UiTestSupport.h"
+
+namespace {
+
+using namespace talvo;
+
+class CompanyToolWindowsTest : public test::DataConnectionTest<CompanyToolWindowsTest> {
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterModuleClass<TkvGN903>(QStringLiteral("TkvGN903"), {TfwModuleAccess::Free, {}, {}});
+        RegisterModuleClass<TkvGN911>(QStringLiteral("TkvGN911"), {TfwModuleAccess::Free, {}, {}});
+        RegisterModuleClass<TGN906>(QStringLiteral("TGN906"), {TfwModuleAccess::Free, {}, {}});
+        OpenDatabase(QStringLiteral("company_tools"));
+    }
+    void SetUp() override
+    {
+        DataConnectionTest::SetUp();
+        ASSERT_TRUE(m_dir.isValid());
+        TfwApplicationRegistry::SetStorageFile(m_dir.filePath(QStringLiteral("registry.ini")));
+        m_previousSession = SessionConnection;
+        SessionConnection = m_conn.get();
+        CurrentUserId = 62;
+        CurrentCompany = 3;
+        CurrentCompanyName = QStringLiteral("Destino");
+        s_db->exec(QStringLiteral("DELETE FROM Usuarios WHERE Id = 62; INSERT INTO Usuarios (Id, Login, Password, "
+                                  "Grupo) VALUES (62, 'tools', '%1', 'ADMIN');"
+                                  "DELETE FROM Efectos; DELETE FROM Zonas; DELETE FROM Empresa WHERE ID > 1;"
+                                  "INSERT INTO Empresa (ID, Nombre) VALUES (2, 'Demo'), (3, 'Destino');"
+                                  "INSERT INTO Zonas (Empresa, Codigo) VALUES (2, 'N'), (3, 'VIEJA');"
+                                  "INSERT INTO Efectos (Empresa, Numero, Serie) VALUES (3, 1, 1), (3, 2, 2);")
+                       .arg(HashPassword(QStringLiteral("buena"), 1000)));
+        m_main = test::ShowTestMainWindow(QSize(1280, 800));
+    }
+    void TearDown() override
+    {
+        if (m_window)
+            m_window->CloseModule();
+        test::CloseTestMainWindow(m_main);
+        SessionConnection = m_previousSession;
+        TfwApplicationRegistry::SetStorageFile(QString());
+        DataConnectionTest::TearDown();
+    }
+    template<class T> T *open(const QString &name)
+    {
+        auto *window = static_cast<T *>(CreateModule(name));
+        m_window = window;
+        window->ShowModule();
+        test::settle();
+        return window;
+    }
+    QString scalar(const QString &sql)
+    {
+        QSqlQuery q(s_db->connection());
+        return q.exec(sql) && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+    }
+
+    TfwScriptedMessages boxes;
+    QTemporaryDir m_dir;
+    TfwConnection *m_previousSession = nullptr;
+    QMainWindow *m_main = nullptr;
+    QPointer<TfwModuleForm> m_window;
+};
+
+TEST_F(CompanyToolWindowsTest, ResetNeedsAChoiceAndTheUsersPassword)
+{
+    auto *reset = open<TkvGN903>(QStringLiteral("TkvGN903"));
+    EXPECT_EQ(reset->ModuleCaption(), QStringLiteral("Puesta a cero"));
+    EXPECT_FALSE(reset->btnBorrar()->isEnabled());
+    reset->cbSerie()->setCurrentIndex(2);
+    EXPECT_TRUE(reset->btnBorrar()->isEnabled());
+    reset->edtClau()->setText(QStringLiteral("mala"));
+    boxes.answer(TfwScriptedMessages::enter());
+    reset->btnBorrar()->click();
+    EXPECT_EQ(boxes.texts(), QStringList {ResetConnectionErrorText()});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Efectos WHERE Empresa = 3")), QStringLiteral("2"));
+
+    reset->edtClau()->setText(QStringLiteral("buena"));
+    boxes.answer(
+        {TfwScriptedMessages::result(mrYes), TfwScriptedMessages::result(mrYes), TfwScriptedMessages::enter()});
+    reset->btnBorrar()->click();
+    test::settle();
+    EXPECT_EQ(boxes.texts().mid(1),
+        (QStringList {QStringLiteral("¿Ha efectuado una copia de seguridad?"),
+            QStringLiteral("¿Borrar todos los momimientos de la Serie: B?"), QStringLiteral("Proceso Finalizado.")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(Serie::text, ',') FROM Efectos WHERE Empresa = 3")),
+        QStringLiteral("1"));
+    EXPECT_TRUE(m_window.isNull());
+}
+
+TEST_F(CompanyToolWindowsTest, ImportAsksTwiceReplacesAndAuditsNothing)
+{
+    TTALVOEmpresas().ExportCompany(2, m_dir.path(), {});
+    CreateAuditComponent();
+    sql::SqlSession auditSession(s_db->connection());
+    Session().AuditWriter()->SetConnection(&auditSession);
+    AuditDataChanges = true;
+    const QString audits = scalar(QStringLiteral("SELECT count(*) FROM _Audit"));
+
+    auto *import = open<TkvGN911>(QStringLiteral("TkvGN911"));
+    import->DataSheet()->NodeByName(QStringLiteral("CarpetaDatos"))->SetValue(m_dir.path());
+    // Enter takes the preselected No: nothing is touched.
+    boxes.answer(TfwScriptedMessages::enter());
+    import->Execute();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Zonas WHERE Empresa = 3 AND Codigo = 'VIEJA'")),
+        QStringLiteral("1"));
+    boxes.answer({TfwScriptedMessages::result(mrYes), TfwScriptedMessages::enter()});
+    import->Execute();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Nombre FROM Empresa WHERE ID = 3")), QStringLiteral("Destino"));
+
+    boxes.answer(
+        {TfwScriptedMessages::result(mrYes), TfwScriptedMessages::result(mrYes), TfwScriptedMessages::enter()});
+    import->Execute();
+    test::settle();
+    const QStringList texts = boxes.texts();
+    ASSERT_EQ(texts.size(), 6);
+    EXPECT_EQ(texts.at(0),
+        QStringLiteral("Empresa Origen : Demo\nEmpresa Destino: 3 - Destino\n\n¿Confirma la importación?"));
+    EXPECT_TRUE(texts.at(4).startsWith(QStringLiteral("ATENCIÓN\n\nSi existen datos en la empresa [3 - Destino]")));
+    EXPECT_EQ(texts.at(5), QStringLiteral("Importación Finalizada"));
+    EXPECT_EQ(boxes.messages.at(0).defaultButton, 2);
+    EXPECT_EQ(boxes.messages.at(4).defaultButton, 2);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT string_agg(Codigo, ',') FROM Zonas WHERE Empresa = 3")), QStringLiteral("N"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Nombre FROM Empresa WHERE ID = 3")), QStringLiteral("Demo"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM _Audit")), audits);
+    EXPECT_TRUE(AuditDataChanges);
+    AuditDataChanges = false;
+    FreeAuditComponent();
+}
+
+TEST_F(CompanyToolWindowsTest, RestoreWindowConfirmsAnExistingFileOnly)
+{
+    auto *restore = open<TGN906>(QStringLiteral("TGN906"));
+    restore->edtFichero()->setText(m_dir.filePath(QStringLiteral("no-existe.bak")));
+    boxes.answer(TfwScriptedMessages::enter());
+    restore->btnAceptar()->click();
+    test::settle();
+    EXPECT_EQ(boxes.texts(), QStringList {m_dir.filePath(QStringLiteral("no-existe.bak")) + ": Fichero Inexistente"});
+    EXPECT_TRUE(m_window.isNull());
+
+    restore = open<TGN906>(QStringLiteral("TGN906"));
+    const QString file = m_dir.filePath(QStringLiteral("copia.bak"));
+    QFile(file).open(QIODevice::WriteOnly);
+    restore->edtFichero()->setText(file);
+    boxes.answer(TfwScriptedMessages::enter());
+    restore->btnAceptar()->click();
+    EXPECT_EQ(restore->ModalResult(), mrCancel);
+    test::settle();
+    EXPECT_EQ(boxes.messages.last().text, RestoreQuestionText());
+    EXPECT_EQ(boxes.messages.last().defaultButton, 2);
+    EXPECT_TRUE(boxes.messages.last().beep);
+    EXPECT_TRUE(m_window.isNull());
+}
+
+} // namespace
