@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QThread>
 #include <QUuid>
 
@@ -327,6 +328,28 @@ PrepareResult prepareDatabase(const ServerAddress &server, const QString &databa
     dropDatabase(server, database);
     options.create();
     return PrepareResult::Created;
+}
+
+void advanceIdentitySequences(const QSqlDatabase &db, const QString &table)
+{
+    QSqlQuery columns(db);
+    columns.prepare(QStringLiteral("SELECT a.attname FROM pg_attribute a WHERE a.attrelid = to_regclass(?)"
+                                   " AND a.attidentity <> '' AND NOT a.attisdropped ORDER BY a.attnum"));
+    columns.addBindValue(table);
+    if (!columns.exec())
+        throw std::runtime_error(columns.lastError().databaseText().toStdString());
+    QStringList names;
+    while (columns.next())
+        names << columns.value(0).toString();
+    for (const QString &column : names) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE(MAX(") + quoteIdentifier(column)
+            + QStringLiteral("), 0) + 1, false) FROM ") + quoteIdentifier(table.toLower()));
+        q.addBindValue(table);
+        q.addBindValue(column);
+        if (!q.exec())
+            throw std::runtime_error(q.lastError().databaseText().toStdString());
+    }
 }
 
 } // namespace talvo::sql

@@ -82,4 +82,10 @@ QString incompleteDatabaseMessage(const QString &database);
 // Double-quoted identifier for PostgreSQL's own DDL.
 QString quoteIdentifier(const QString &name);
 
+// Moves the generator of each identity column of `table` past the largest
+// value the table holds, so that rows loaded with their own values (a data
+// import) are not given those values again. Runs on `db` (inside its
+// transaction, if any); throws std::runtime_error with the server's text.
+void advanceIdentitySequences(const QSqlDatabase &db, const QString &table);
+
 } // namespace talvo::sql

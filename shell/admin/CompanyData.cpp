@@ -9,6 +9,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
 #include "framework/data/fwTransaction.h"
+#include "platform/sql/DbScript.h"
 #include "platform/core/MessageError.h"
 #include "platform/dataset/client/ClientDataSet.h"
 #include "platform/dataset/core/Field.h"
@@ -577,6 +578,9 @@ int LoadTableRows(TfwConnection &connection, const QString &table, dataset::Data
     group->Commit();
     if (report.committed && inGroup > 0)
         report.committed(table, inGroup);
+    // The rows came with their identity values: new rows go on after them.
+    if (loaded > 0)
+        sql::advanceIdentitySequences(connection.Database(), table);
     return loaded;
 }
 

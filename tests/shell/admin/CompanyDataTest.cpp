@@ -93,6 +93,10 @@ TEST_F(CompanyDataTest, ExportedCompanyImportsWithTheSameRowsAndAmounts)
     EXPECT_EQ(scalar(QStringLiteral("SELECT Nombre || ' ' || NIF || ' ' || Parametros FROM Empresa WHERE ID = 3")),
         QStringLiteral("Origen B11111111 A=1"));
     EXPECT_EQ(summary(QStringLiteral("Zonas"), QStringLiteral("0"), 2), QStringLiteral("3/0"));
+    // The bills came with their numbers: the next bill is numbered after them.
+    EXPECT_EQ(scalar(QStringLiteral("INSERT INTO Efectos (Empresa, Cartera, NumeroVto, Cuenta) VALUES (3, 0, 1,"
+                                    " '43000001') RETURNING Numero")),
+        QStringLiteral("12"));
 }
 
 TEST_F(CompanyDataTest, MissingTableFileIsReportedAndTheRestLoads)
