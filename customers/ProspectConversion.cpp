@@ -97,13 +97,14 @@ int convertInTransaction(TCustomerCard &card, const sales::TSalesFillSettings &f
     auto quotes = conversionComponent<sales::TdcDocumentosVentasCab>(connection, QStringLiteral("ConversionPresup"));
     const auto selectQuotes = [&] {
         quotes->SelectWhere(company, QVariantList {QStringLiteral("TipoDoc"), QStringLiteral("VenCliente")}, 0,
-            QStringLiteral("Numero"), QVariantList {1, oldCode}, QVariantList {QStringLiteral("="), QStringLiteral("=")});
+            QStringLiteral("Numero"), QVariantList {1, oldCode},
+            QVariantList {QStringLiteral("="), QStringLiteral("=")});
     };
     selectQuotes();
     QHash<QString, bool> refill;
     for (; !quotes->Eof(); quotes->Next())
-        refill.insert(quotes->Numero->AsString(),
-            ConfirmYes(RefillQuoteQuestion(quotes->Numero->DisplayText()), QString(), 1));
+        refill.insert(
+            quotes->Numero->AsString(), ConfirmYes(RefillQuoteQuestion(quotes->Numero->DisplayText()), QString(), 1));
 
     aux->OpenAndAppend();
     CopyRecordFields(customers->DataSet(), aux->DataSet(), QStringLiteral("Codigo"), true);

@@ -1,5 +1,6 @@
 #include "customers/ui/CustomerWindows.h"
 
+#include "customers/ui/kvCRM001.h"
 #include "customers/ui/kvCRM002.h"
 #include "customers/ui/kvCRM003.h"
 #include "customers/ui/kvCRM004.h"
@@ -77,6 +78,7 @@ void RegisterCustomerWindows()
 
     // CRM: the activity card and the code tables; a type's results are
     // opened from the types.
+    RegisterModuleClass<TkvCRM001>(QStringLiteral("TkvCRM001"), menu("CRM001"));
     RegisterModuleClass<TkvCRM003>(QStringLiteral("TkvCRM003"), menu("CRM003"));
     RegisterCRMActivityLists();
     RegisterModuleClass<TkvCRM004>(QStringLiteral("TkvCRM004"), menu("CRM004"));

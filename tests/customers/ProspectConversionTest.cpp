@@ -71,7 +71,8 @@ protected:
         s_db->exec(QStringLiteral("UPDATE DocumentosVentasCab SET FraCliente = 5 WHERE Numero = 'P000002'"));
         test::writeSalesDocument(
             *s_db, {.kind = test::FxSalesKind::Order, .numero = QStringLiteral("O000001"), .cliente = kProspect}, {});
-        s_db->exec(QStringLiteral("INSERT INTO CampanyasLin (Empresa, Codigo, Cliente, Nombre) VALUES (1, 1, -3, 'x')"));
+        s_db->exec(
+            QStringLiteral("INSERT INTO CampanyasLin (Empresa, Codigo, Cliente, Nombre) VALUES (1, 1, -3, 'x')"));
         for (int hour : {900, 1000})
             test::writeCRMActivity(*s_db, {.horaInicio = hour, .cliente = kProspect});
     }
@@ -129,9 +130,10 @@ TEST_F(ProspectConversionTest, EverythingOfTheProspectMovesButOrdersAndCampaigns
     EXPECT_EQ(test::customerCounterLastUsed(*s_db), QStringLiteral("11"));
     EXPECT_EQ(synced, QList<int> {11});
     EXPECT_EQ(rows(QStringLiteral("SELECT Codigo, Nombre, FacturarA, CuentaContable, NIF FROM Clientes ORDER BY 1")),
-        (QStringList {QStringLiteral("5|Cliente de Pruebas|5||"),
-            QStringLiteral("11|Prospecto Nuevo|11|43000011|B12345674")}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT Cliente FROM ClientesDirEnvio")), QStringList {QStringLiteral("11")});
+        (QStringList {
+            QStringLiteral("5|Cliente de Pruebas|5||"), QStringLiteral("11|Prospecto Nuevo|11|43000011|B12345674")}));
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT DISTINCT Cliente FROM ClientesDirEnvio")), QStringList {QStringLiteral("11")});
     EXPECT_EQ(test::customerShipToCodes(*s_db, 1, 11),
         (QStringList {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
     EXPECT_EQ(rows(QStringLiteral("SELECT Cliente, Nombre FROM ClientesContactos ORDER BY 2")),
@@ -222,7 +224,8 @@ TEST_F(ProspectConversionTest, BareProspectAsksOnlyTheCode)
     EXPECT_FALSE(test::customerExists(*s_db, kProspect));
     EXPECT_TRUE(test::customerExists(*s_db, 11));
     // A bill-to customer that is no prospect stays.
-    EXPECT_EQ(rows(QStringLiteral("SELECT FacturarA FROM Clientes WHERE Codigo = 11")), QStringList {QStringLiteral("5")});
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT FacturarA FROM Clientes WHERE Codigo = 11")), QStringList {QStringLiteral("5")});
 }
 
 } // namespace
