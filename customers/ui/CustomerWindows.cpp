@@ -4,6 +4,7 @@
 #include "customers/ui/kvCRM002.h"
 #include "customers/ui/kvCRM003.h"
 #include "customers/ui/kvCRM004.h"
+#include "customers/ui/kvCRM005.h"
 #include "customers/ui/kvCRM020.h"
 #include "customers/ui/kvCRM021.h"
 #include "customers/ui/kvCRM070.h"
@@ -82,6 +83,11 @@ void RegisterCustomerWindows()
     RegisterModuleClass<TkvCRM003>(QStringLiteral("TkvCRM003"), menu("CRM003"));
     RegisterCRMActivityLists();
     RegisterModuleClass<TkvCRM004>(QStringLiteral("TkvCRM004"), menu("CRM004"));
+    // The listings; the analysis's cells open the activity listing.
+    RegisterModuleClass<TkvCRM005>(QStringLiteral("TkvCRM005"), menu("CRM005"));
+    RegisterModuleClass<TkvCRM005D>(QStringLiteral("TkvCRM005D"), menu("CRM030"));
+    RegisterModuleClass<TkvCRM016>(QStringLiteral("TkvCRM016"), menu("CRM016"));
+    RegisterModuleClass<TkvCRM030>(QStringLiteral("TkvCRM030"), menu("CRM030"));
     RegisterModuleClass<TkvCRM010>(QStringLiteral("TkvCRM010"), menu("CRM010"));
     RegisterModuleClass<TkvCRM020>(QStringLiteral("TkvCRM020"), menu("CRM020"));
     RegisterModuleClass<TkvCRM020A>(QStringLiteral("TkvCRM020A"), menu("CRM020"));

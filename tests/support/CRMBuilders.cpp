@@ -25,10 +25,11 @@ int writeCRMActivity(TestDatabase &db, const FxCRMActivity &a)
         ? sql::quotedString(a.finalizada.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
         : QStringLiteral("NULL");
     const QString sql
-        = QStringLiteral("INSERT INTO CRMActividades (Empresa, Estado, Prioridad, FechaInicio, HoraInicio, Vendedor, "
-                         "Tipo, Descripcion, Cliente, ClienteNombre, ContactoTelefono1, ClienteRuta, VinculoTipo, "
-                         "VinculoDocumento, Proyecto, Expediente, FechaFinalizada) VALUES (%1, %2, %3, %4, %5, %6, "
-                         "%7, %7, %8, %9, '600000000', %10, %11, %12, %13, %14, %15) RETURNING Numero")
+        = QStringLiteral(
+            "INSERT INTO CRMActividades (Empresa, Estado, Prioridad, FechaInicio, HoraInicio, Vendedor, "
+            "Tipo, Descripcion, Cliente, ClienteNombre, ContactoTelefono1, ClienteRuta, VinculoTipo, "
+            "VinculoDocumento, Proyecto, Expediente, FechaFinalizada, Resultado) VALUES (%1, %2, %3, %4, %5, "
+            "%6, %7, %7, %8, %9, '600000000', %10, %11, %12, %13, %14, %15, %16) RETURNING Numero")
               .arg(a.company)
               .arg(a.estado)
               .arg(a.prioridad)
@@ -40,7 +41,7 @@ int writeCRMActivity(TestDatabase &db, const FxCRMActivity &a)
                       a.cliente == 0 ? QStringLiteral("Sin cliente") : QStringLiteral("Cliente %1").arg(a.cliente)),
                   text(a.ruta))
               .arg(a.vinculoTipo)
-              .arg(text(a.vinculoDocumento), text(a.proyecto), text(a.expediente), finalizada);
+              .arg(text(a.vinculoDocumento), text(a.proyecto), text(a.expediente), finalizada, text(a.resultado));
     return testsupport::QueryRows(db.connection(), sql).value(0).toInt();
 }
 

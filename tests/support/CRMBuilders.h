@@ -27,6 +27,7 @@ struct FxCRMActivity {
     QString proyecto = {};
     QString expediente = {};
     QDateTime finalizada = {}; // FechaFinalizada; invalid: NULL
+    QString resultado = {}; // empty: NULL
 };
 // Writes it and answers its Numero.
 int writeCRMActivity(TestDatabase &db, const FxCRMActivity &activity);
