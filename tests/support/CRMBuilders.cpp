@@ -45,6 +45,42 @@ int writeCRMActivity(TestDatabase &db, const FxCRMActivity &a)
     return testsupport::QueryRows(db.connection(), sql).value(0).toInt();
 }
 
+void writeCampaign(TestDatabase &db, int code, const QString &description, const QDateTime &modified)
+{
+    testsupport::QueryRows(db.connection(),
+        QStringLiteral("INSERT INTO CampanyasCab (Empresa, Codigo, Descripcion, FechaCreado, FechaModificado, "
+                       "Operador) VALUES (1, %1, %2, %3, %3, 1) RETURNING Codigo")
+            .arg(code)
+            .arg(sql::quotedString(description), sql::quotedString(modified.toString(Qt::ISODate))));
+}
+
+void writeCampaignMember(TestDatabase &db, const FxCampaignMember &m)
+{
+    const auto text = [](const QString &v) { return v.isEmpty() ? QStringLiteral("NULL") : sql::quotedString(v); };
+    testsupport::QueryRows(db.connection(),
+        QStringLiteral("INSERT INTO CampanyasLin (Empresa, Codigo, Cliente, Nombre, Poblacion, EMail1, EMail2, "
+                       "Comentario, FechaModificado, Operador) VALUES (1, %1, %2, %3, %4, %5, %6, %7, %8, 1) "
+                       "RETURNING Cliente")
+            .arg(m.campaign)
+            .arg(m.cliente)
+            .arg(text(m.nombre), text(m.poblacion), text(m.email1), text(m.email2), text(m.comentario),
+                sql::quotedString(m.modified.toString(Qt::ISODate))));
+}
+
+QStringList readCampaigns(TestDatabase &db)
+{
+    return testsupport::QueryRows(db.connection(),
+        QStringLiteral("SELECT Codigo, to_char(FechaModificado, 'YYYY-MM-DD HH24:MI') FROM CampanyasCab WHERE "
+                       "Empresa = 1 ORDER BY Codigo"));
+}
+
+QStringList readCampaignMembers(TestDatabase &db)
+{
+    return testsupport::QueryRows(db.connection(),
+        QStringLiteral("SELECT Codigo, Cliente, COALESCE(Nombre, ''), COALESCE(EMail1, ''), COALESCE(Vendedor, '') "
+                       "FROM CampanyasLin WHERE Empresa = 1 ORDER BY Codigo, Cliente"));
+}
+
 QStringList readCRMActivities(TestDatabase &db)
 {
     return testsupport::QueryRows(db.connection(),
