@@ -8,6 +8,7 @@
 #include "customers/ui/kvCRM020.h"
 #include "customers/ui/kvCRM021.h"
 #include "customers/ui/kvCRM070.h"
+#include "customers/ui/kvOT028.h"
 #include "customers/ui/kvPY010.h"
 #include "customers/ui/kvVE002.h"
 #include "customers/ui/kvVE002A.h"
@@ -94,6 +95,10 @@ void RegisterCustomerWindows()
     RegisterModuleClass<TkvCRM020F>(QStringLiteral("TkvCRM020F"), menu("CRM020"));
     RegisterModuleClass<TkvCRM021>(QStringLiteral("TkvCRM021"), menu("CRM021"));
     RegisterModuleClass<TkvCRM070>(QStringLiteral("TkvCRM070"), menu("CRM070"));
+    // Campaigns: the card embeds its members' list.
+    RegisterModuleClass<TkvOT028>(QStringLiteral("TkvOT028"), menu("OT028"));
+    RegisterModuleClass<TkvOT028L>(QStringLiteral("TkvOT028L"), menu("OT028"));
+    RegisterModuleClass<TkvOT028B>(QStringLiteral("TkvOT028B"), menu("OT028B"));
     RegisterModuleClass<TkvCRM071>(QStringLiteral("TkvCRM071"), menu("CRM070"));
     RegisterModuleClass<TkvCRM072>(QStringLiteral("TkvCRM072"), menu("CRM072"));
 }
