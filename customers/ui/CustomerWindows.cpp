@@ -9,6 +9,7 @@
 #include "customers/ui/kvCRM021.h"
 #include "customers/ui/kvCRM070.h"
 #include "customers/ui/kvOT028.h"
+#include "customers/ui/kvOT028A.h"
 #include "customers/ui/kvPY010.h"
 #include "customers/ui/kvVE002.h"
 #include "customers/ui/kvVE002A.h"
@@ -99,6 +100,9 @@ void RegisterCustomerWindows()
     RegisterModuleClass<TkvOT028>(QStringLiteral("TkvOT028"), menu("OT028"));
     RegisterModuleClass<TkvOT028L>(QStringLiteral("TkvOT028L"), menu("OT028"));
     RegisterModuleClass<TkvOT028B>(QStringLiteral("TkvOT028B"), menu("OT028B"));
+    RegisterModuleClass<TkvOT028A>(QStringLiteral("TkvOT028A"), menu("OT028"));
+    RegisterModuleClass<TkvOT028AE>(QStringLiteral("TkvOT028AE"), menu("OT028"));
+    RegisterModuleClass<TkvOT028E>(QStringLiteral("TkvOT028E"), menu("OT028"));
     RegisterModuleClass<TkvCRM071>(QStringLiteral("TkvCRM071"), menu("CRM070"));
     RegisterModuleClass<TkvCRM072>(QStringLiteral("TkvCRM072"), menu("CRM072"));
 }

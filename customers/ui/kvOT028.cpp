@@ -12,6 +12,8 @@
 #include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/queries/fwPresetFilters.h"
+#include "framework/util/fwClass.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwExecut.h"
 #include "platform/dataset/core/DataSet.h"
@@ -206,7 +208,8 @@ void TkvOT028::PrintLabels()
     if (code <= 0)
         return;
     TfwModuleForm *w = CreateModule(QStringLiteral("TkvOT028E"));
-    w->Link()->KeyValue = code;
+    if (TfwFieldFilters *presets = PresetFiltersOf(w))
+        presets->Add(QStringLiteral("CampanyasLin"), QStringLiteral("Codigo"), QString::number(code));
     ot028ShowModal(w);
 }
 

@@ -67,6 +67,25 @@ void writeCampaignMember(TestDatabase &db, const FxCampaignMember &m)
                 sql::quotedString(m.modified.toString(Qt::ISODate))));
 }
 
+void writeWorkOrderFile(TestDatabase &db, const QString &id, int customer, int estatus)
+{
+    testsupport::QueryRows(db.connection(),
+        QStringLiteral("INSERT INTO OTExpedientes (Empresa, ID, Cliente, Estatus) VALUES (1, %1, %2, %3) RETURNING ID")
+            .arg(sql::quotedString(id))
+            .arg(customer)
+            .arg(estatus));
+}
+
+void writeWorkOrder(TestDatabase &db, int clase, const QString &numero, int customer)
+{
+    testsupport::QueryRows(db.connection(),
+        QStringLiteral("INSERT INTO OTOrdenCab (Empresa, Clase, Numero, VenCliente) VALUES (1, %1, %2, %3) "
+                       "RETURNING Numero")
+            .arg(clase)
+            .arg(sql::quotedString(numero))
+            .arg(customer));
+}
+
 QStringList readCampaigns(TestDatabase &db)
 {
     return testsupport::QueryRows(db.connection(),

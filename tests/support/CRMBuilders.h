@@ -52,6 +52,11 @@ QStringList readCampaigns(TestDatabase &db);
 // "Codigo|Cliente|Nombre|EMail1|Vendedor" of company 1's members, by campaign and customer.
 QStringList readCampaignMembers(TestDatabase &db);
 
+// A work-order file (vehicle or machine) of company 1's customer.
+void writeWorkOrderFile(TestDatabase &db, const QString &id, int customer, int estatus = 0);
+// A work order's header of company 1 (Clase 0 appointment, 1 estimate, 2 order).
+void writeWorkOrder(TestDatabase &db, int clase, const QString &numero, int customer);
+
 // An activity type with one result leading to `next` after `days`.
 void writeCRMTypeWithResult(
     TestDatabase &db, const QString &type, const QString &result, const QString &next, int days);

@@ -2,10 +2,12 @@
 // member count, a new campaign's code and the find window's answer.
 #include <QAction>
 
+#include "customers/CampaignSelection.h"
 #include "customers/Campaigns.h"
 #include "customers/dmCRM.h"
 #include "customers/ui/CustomerWindows.h"
 #include "customers/ui/kvOT028.h"
+#include "masterdata/dmClientes.h"
 #include "framework/data/fwFields.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
@@ -57,6 +59,31 @@ TEST_F(CampaignWindowsTest, FindWindowHandsBackTheChosenCampaign)
     find->RowChosen();
     EXPECT_EQ(find->Link()->ResultValue.toList().value(0, find->Link()->ResultValue).toInt(), 7);
     find->Free();
+}
+
+// "Copias" outside 1..100 prints one label a member, and says so.
+TEST_F(CampaignWindowsTest, LabelCopiesStayWithinOneToAHundred)
+{
+    kvOT028E::TqrClientesEtiquetas labels(m_conn.get());
+    EXPECT_EQ(labels.DocumentTitle(), QStringLiteral("Etiquetas de Campaña"));
+    for (const auto &[typed, copies] : {std::pair {0, 1}, {101, 1}, {3, 3}, {100, 100}}) {
+        labels.Options().FindField(QStringLiteral("Copias"))->SetValue(typed);
+        labels.DoReadOptions();
+        EXPECT_EQ(labels.GetCopies(), copies) << typed;
+        EXPECT_EQ(labels.Options().FindField(QStringLiteral("Copias"))->GetValue().toInt(), copies);
+    }
+    // A member's first copy stands on the member and its customer.
+    test::FxMasterCustomer customer;
+    customer.code = 3;
+    customer.name = QStringLiteral("Cliente Tres");
+    test::writeCustomer(*s_db, customer);
+    quint16 copies = 1;
+    bool skip = true;
+    labels.PrepareRecord(QVariantList {2, 3}, 1, copies, skip);
+    EXPECT_FALSE(skip);
+    EXPECT_EQ(labels.Clientes->Nombre->AsString(), QStringLiteral("Cliente Tres"));
+    labels.PrepareRecord(QVariantList {2, 99}, 1, copies, skip);
+    EXPECT_TRUE(skip);
 }
 
 } // namespace
