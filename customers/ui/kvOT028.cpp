@@ -215,6 +215,8 @@ void TkvOT028::PrintLabels()
 
 QString TkvOT028::BuildDefaultLayout() const
 {
+    // The edits take the widths of the table's columns.
+    m_header->ReadColumnSizes();
     const QString text = BuildStandardCardLayout(*m_header->DataSet(),
         QStringList {QStringLiteral("Codigo"), QStringLiteral("Descripcion"), QStringLiteral("Comentario")});
     return AddBottomDockPanels(

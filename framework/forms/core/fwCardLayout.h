@@ -35,8 +35,8 @@ QString BuildStandardCardLayout(const dataset::DataSet &dataSet, const QStringLi
 
 // A module embedded along the bottom of a card's design area.
 struct TfwDockPanelLayout {
-    QString Name; // the panel's object name
-    QString Module; // the embedded window's class
+    QString Name = {}; // the panel's object name
+    QString Module = {}; // the embedded window's class
     int Height = 0;
 };
 // The standard layout with the panels added along the bottom of its design
