@@ -90,7 +90,8 @@ void TqrClientes::DoSetupQuery(TfwQueryMaker *maker)
         maker->Joins().Add(
             kClientes, QLatin1String(j.fields), QLatin1String(j.table), QLatin1String(j.tableFields), jtLeft);
     // Prospects have codes below 0: the list is of customers.
-    addConditionOnce(*maker, CustomersOnlyCondition());
+    if (!IncludeProspects)
+        addConditionOnce(*maker, CustomersOnlyCondition());
     addConditionOnce(*maker, CustomerAgentCondition(State().UserRights()));
     if (maker->Order().Count() == 0)
         maker->Order().Add(kClientes, QStringLiteral("Codigo"));
@@ -99,7 +100,7 @@ void TqrClientes::DoSetupQuery(TfwQueryMaker *maker)
 void TqrClientes::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *, const QVariant &key)
 {
     if (key.isValid() && !key.isNull())
-        OpenModuleWindow(QStringLiteral("TkvVE002"), key);
+        OpenModuleWindow(CardClass, key);
 }
 
 // ---- TqrClientesAddressReport

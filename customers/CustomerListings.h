@@ -42,6 +42,10 @@ public:
 protected:
     void DoSetupQuery(TfwQueryMaker *maker) override;
     void DoDrillDown(reports::TLineReportCol *column, reports::TLineReportBand *band, const QVariant &key) override;
+
+    // The CRM's listing lists prospects too and opens their card.
+    bool IncludeProspects = false;
+    QString CardClass = QStringLiteral("TkvVE002");
 };
 
 // What the label sheet and the consent letter share: one customer per

@@ -1,11 +1,15 @@
 #include "customers/ui/CustomerWindows.h"
 
+#include "customers/ui/kvCRM001.h"
 #include "customers/ui/kvCRM002.h"
 #include "customers/ui/kvCRM003.h"
 #include "customers/ui/kvCRM004.h"
+#include "customers/ui/kvCRM005.h"
 #include "customers/ui/kvCRM020.h"
 #include "customers/ui/kvCRM021.h"
 #include "customers/ui/kvCRM070.h"
+#include "customers/ui/kvOT028.h"
+#include "customers/ui/kvOT028A.h"
 #include "customers/ui/kvPY010.h"
 #include "customers/ui/kvVE002.h"
 #include "customers/ui/kvVE002A.h"
@@ -77,15 +81,28 @@ void RegisterCustomerWindows()
 
     // CRM: the activity card and the code tables; a type's results are
     // opened from the types.
+    RegisterModuleClass<TkvCRM001>(QStringLiteral("TkvCRM001"), menu("CRM001"));
     RegisterModuleClass<TkvCRM003>(QStringLiteral("TkvCRM003"), menu("CRM003"));
     RegisterCRMActivityLists();
     RegisterModuleClass<TkvCRM004>(QStringLiteral("TkvCRM004"), menu("CRM004"));
+    // The listings; the analysis's cells open the activity listing.
+    RegisterModuleClass<TkvCRM005>(QStringLiteral("TkvCRM005"), menu("CRM005"));
+    RegisterModuleClass<TkvCRM005D>(QStringLiteral("TkvCRM005D"), menu("CRM030"));
+    RegisterModuleClass<TkvCRM016>(QStringLiteral("TkvCRM016"), menu("CRM016"));
+    RegisterModuleClass<TkvCRM030>(QStringLiteral("TkvCRM030"), menu("CRM030"));
     RegisterModuleClass<TkvCRM010>(QStringLiteral("TkvCRM010"), menu("CRM010"));
     RegisterModuleClass<TkvCRM020>(QStringLiteral("TkvCRM020"), menu("CRM020"));
     RegisterModuleClass<TkvCRM020A>(QStringLiteral("TkvCRM020A"), menu("CRM020"));
     RegisterModuleClass<TkvCRM020F>(QStringLiteral("TkvCRM020F"), menu("CRM020"));
     RegisterModuleClass<TkvCRM021>(QStringLiteral("TkvCRM021"), menu("CRM021"));
     RegisterModuleClass<TkvCRM070>(QStringLiteral("TkvCRM070"), menu("CRM070"));
+    // Campaigns: the card embeds its members' list.
+    RegisterModuleClass<TkvOT028>(QStringLiteral("TkvOT028"), menu("OT028"));
+    RegisterModuleClass<TkvOT028L>(QStringLiteral("TkvOT028L"), menu("OT028"));
+    RegisterModuleClass<TkvOT028B>(QStringLiteral("TkvOT028B"), menu("OT028B"));
+    RegisterModuleClass<TkvOT028A>(QStringLiteral("TkvOT028A"), menu("OT028"));
+    RegisterModuleClass<TkvOT028AE>(QStringLiteral("TkvOT028AE"), menu("OT028"));
+    RegisterModuleClass<TkvOT028E>(QStringLiteral("TkvOT028E"), menu("OT028"));
     RegisterModuleClass<TkvCRM071>(QStringLiteral("TkvCRM071"), menu("CRM070"));
     RegisterModuleClass<TkvCRM072>(QStringLiteral("TkvCRM072"), menu("CRM072"));
 }

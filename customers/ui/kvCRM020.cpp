@@ -90,33 +90,13 @@ void TkvCRM020::mfOnCreate()
 
 QString TkvCRM020::BuildDefaultLayout() const
 {
-    QString text = BuildStandardCardLayout(*m_parameters->DataSet(),
+    const QString text = BuildStandardCardLayout(*m_parameters->DataSet(),
         QStringList {salesmanField(m_parameters)->FieldName(), dueDateField(m_parameters)->FieldName()});
     // The two lists go below the parameters, in the design area.
-    const QString tail = QStringLiteral("  end\r\nend\r\n");
-    if (!text.endsWith(tail))
-        return text;
-    text.chop(tail.size());
     const int height = 260;
-    text += QStringLiteral("    object DockFinalizadas: TfwDockPanel\r\n"
-                           "      Align = alBottom\r\n"
-                           "      Height = %1\r\n"
-                           "      Module = 'TkvCRM020F'\r\n"
-                           "    end\r\n"
-                           "    object DockPendientes: TfwDockPanel\r\n"
-                           "      Align = alBottom\r\n"
-                           "      Height = %1\r\n"
-                           "      Module = 'TkvCRM020A'\r\n"
-                           "    end\r\n")
-                .arg(height);
-    text += tail;
-    const QString heightKey = QStringLiteral("\r\n  Height = ");
-    if (const qsizetype at = text.indexOf(heightKey); at >= 0) {
-        const qsizetype from = at + heightKey.size();
-        const qsizetype to = text.indexOf(QStringLiteral("\r\n"), from);
-        text.replace(from, to - from, QString::number(text.mid(from, to - from).toInt() + 2 * height));
-    }
-    return text;
+    return AddBottomDockPanels(text,
+        {{.Name = QStringLiteral("DockFinalizadas"), .Module = QStringLiteral("TkvCRM020F"), .Height = height},
+            {.Name = QStringLiteral("DockPendientes"), .Module = QStringLiteral("TkvCRM020A"), .Height = height}});
 }
 
 TkvCRM020List *TkvCRM020::Pending() const

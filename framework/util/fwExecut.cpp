@@ -351,12 +351,20 @@ void OpenWebAddress(const QString &address)
     ShellOpen(QStringLiteral("Open"), parsed.toString(QUrl::FullyEncoded), QString(), QString(), 5, true);
 }
 
-QString MailToLink(const QString &address, const QString &subject, const QString &body)
+QString MailToLink(const QString &address, const QString &subject, const QString &body, const QString &bcc)
 {
     // Every part is encoded, so an address cannot add headers or attachments.
     QString link = QLatin1String("mailto:") + encodePart(address.trimmed(), "@,+");
+    QStringList query;
     if (!subject.isEmpty() && !body.isEmpty())
-        link += QLatin1String("?subject=") + encodePart(subject) + QLatin1String("&body=") + encodePart(body);
+        query << QLatin1String("subject=") + encodePart(subject) << QLatin1String("body=") + encodePart(body);
+    QStringList blind;
+    for (const QString &r : recipients(bcc))
+        blind << encodePart(r, "@+");
+    if (!blind.isEmpty())
+        query << QLatin1String("bcc=") + blind.join(QLatin1Char(','));
+    if (!query.isEmpty())
+        link += QLatin1Char('?') + query.join(QLatin1Char('&'));
     return link;
 }
 
@@ -373,8 +381,8 @@ void OpenMailTo(const QString &address, const QString &subject, const QString &b
         Desktop()->ShowError(link + QLatin1String(" : ") + statusText(code));
 }
 
-QStringList SendMailArguments(
-    const QString &to, const QString &cc, const QString &subject, const QString &body, const QString &attachment)
+QStringList SendMailArguments(const QString &to, const QString &cc, const QString &subject, const QString &body,
+    const QString &attachment, const QString &bcc)
 {
     const QString attach = attachment.trimmed();
     QString subjectText = subject.trimmed();
@@ -385,6 +393,8 @@ QStringList SendMailArguments(
     QStringList args {QStringLiteral("--utf8")};
     for (const QString &r : recipients(cc))
         args << QStringLiteral("--cc") << r;
+    for (const QString &r : recipients(bcc))
+        args << QStringLiteral("--bcc") << r;
     if (!subjectText.isEmpty())
         args << QStringLiteral("--subject") << subjectText;
     if (!body.trimmed().isEmpty())
@@ -399,9 +409,9 @@ QStringList SendMailArguments(
 }
 
 void SendMail(bool useOutlook, const QString &to, const QString &cc, const QString &subject, const QString &body,
-    const QString &attachment)
+    const QString &attachment, const QString &bcc)
 {
-    const QStringList args = SendMailArguments(to, cc, subject, body, attachment);
+    const QStringList args = SendMailArguments(to, cc, subject, body, attachment, bcc);
     if (Desktop()->StartDetached(QStringLiteral("xdg-email"), args))
         return;
     const QString detail = QStringLiteral("no se pudo iniciar xdg-email");

@@ -64,14 +64,16 @@ void OpenByKind(int kind, const QString &target);
 void OpenWebAddress(const QString &address);
 // "mailto:" + the address, with every part percent-encoded.
 void OpenMailTo(const QString &address, const QString &subject = QString(), const QString &body = QString());
-// The mail link OpenMailTo opens.
-QString MailToLink(const QString &address, const QString &subject = QString(), const QString &body = QString());
-// Prepares a message in the user's mail program for review (xdg-email).
+// The mail link OpenMailTo opens; `bcc` holds ";"-separated blind copies.
+QString MailToLink(const QString &address, const QString &subject = QString(), const QString &body = QString(),
+    const QString &bcc = QString());
+// Prepares a message in the user's mail program for review (xdg-email);
+// `to`, `cc` and `bcc` hold ";"-separated addresses.
 void SendMail(bool useOutlook, const QString &to, const QString &cc, const QString &subject, const QString &body,
-    const QString &attachment);
+    const QString &attachment, const QString &bcc = QString());
 // The xdg-email arguments SendMail passes.
-QStringList SendMailArguments(
-    const QString &to, const QString &cc, const QString &subject, const QString &body, const QString &attachment);
+QStringList SendMailArguments(const QString &to, const QString &cc, const QString &subject, const QString &body,
+    const QString &attachment, const QString &bcc = QString());
 QString GetMyDocumentsFolder();
 // Where a file dialog opens for `fileName`: a name without a folder (or
 // none) in the user's documents folder, never the program's working folder;

@@ -225,4 +225,33 @@ QString BuildStandardCardLayout(const dataset::DataSet &dataSet, const QStringLi
     return BuildStandardCardLayout(dataSet.Name(), fields);
 }
 
+QString AddBottomDockPanels(const QString &standardLayout, const QList<TfwDockPanelLayout> &panels)
+{
+    // The standard layout closes its design area and its form last.
+    const QString tail = QStringLiteral("  end\r\nend\r\n");
+    if (!standardLayout.endsWith(tail))
+        return standardLayout;
+    QString text = standardLayout.chopped(tail.size());
+    int added = 0;
+    for (const TfwDockPanelLayout &panel : panels) {
+        text += QStringLiteral("    object %1: TfwDockPanel\r\n"
+                               "      Align = alBottom\r\n"
+                               "      Height = %2\r\n"
+                               "      Module = '%3'\r\n"
+                               "    end\r\n")
+                    .arg(panel.Name)
+                    .arg(panel.Height)
+                    .arg(panel.Module);
+        added += panel.Height;
+    }
+    text += tail;
+    const QString heightKey = QStringLiteral("\r\n  Height = ");
+    if (const qsizetype at = text.indexOf(heightKey); at >= 0) {
+        const qsizetype from = at + heightKey.size();
+        const qsizetype to = text.indexOf(QStringLiteral("\r\n"), from);
+        text.replace(from, to - from, QString::number(text.mid(from, to - from).toInt() + added));
+    }
+    return text;
+}
+
 } // namespace talvo

@@ -33,6 +33,17 @@ QString BuildStandardCardLayout(const dataset::DataSet &dataSet);
 // name that is no field is left out).
 QString BuildStandardCardLayout(const dataset::DataSet &dataSet, const QStringList &fieldNames);
 
+// A module embedded along the bottom of a card's design area.
+struct TfwDockPanelLayout {
+    QString Name = {}; // the panel's object name
+    QString Module = {}; // the embedded window's class
+    int Height = 0;
+};
+// The standard layout with the panels added along the bottom of its design
+// area, the first one lowest; the form grows by their heights. A text that
+// does not end as the standard layout does is returned unchanged.
+QString AddBottomDockPanels(const QString &standardLayout, const QList<TfwDockPanelLayout> &panels);
+
 // The caption of a generated page by its number.
 QString StandardPageCaption(int number);
 

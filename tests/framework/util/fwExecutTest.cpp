@@ -242,6 +242,23 @@ TEST_F(Shell, SendMailPassesAnArgumentListForReview)
     EXPECT_TRUE(args[attach + 1].startsWith(QLatin1Char('/')));
 }
 
+// Blind copies are an option each, or one encoded part of the link; a
+// hostile address cannot add a header.
+TEST_F(Shell, BlindCopiesReachTheMailProgram)
+{
+    SendMail(false, QString(), QString(), QString(), QStringLiteral("Campaña"), QString(),
+        QStringLiteral("a@x.es; ;b@y.es"));
+    ASSERT_EQ(m_desktop.argumentLists.size(), 1);
+    EXPECT_EQ(m_desktop.argumentLists[0],
+        (QStringList {QStringLiteral("--utf8"), QStringLiteral("--bcc"), QStringLiteral("a@x.es"),
+            QStringLiteral("--bcc"), QStringLiteral("b@y.es"), QStringLiteral("--body"), QStringLiteral("Campaña"),
+            QStringLiteral("mailto:")}));
+    EXPECT_EQ(MailToLink(QString(), QString(), QString(), QStringLiteral("a@x.es;b@y.es&to=z@w.es")),
+        QStringLiteral("mailto:?bcc=a@x.es,b@y.es%26to%3Dz@w.es"));
+    EXPECT_EQ(MailToLink(QStringLiteral("a@b.es"), QStringLiteral("S"), QStringLiteral("B"), QStringLiteral("c@d.es")),
+        QStringLiteral("mailto:a@b.es?subject=S&body=B&bcc=c@d.es"));
+}
+
 TEST_F(Shell, SendMailFailuresRaiseTheMailProgramTexts)
 {
     m_desktop.startResult = false;

@@ -156,5 +156,24 @@ TEST(CardLayoutTest, PageCaptionsAndEmptyLayout)
     EXPECT_EQ(empty.count(QStringLiteral("\r\n")), 16);
 }
 
+// Embedded windows go into the design area, the first lowest, and the
+// form grows by their heights; a text of another shape is left alone.
+TEST(CardLayoutTest, BottomDockPanelsGoIntoTheDesignArea)
+{
+    const QString standard = BuildStandardCardLayout(QStringLiteral("T"), fixtureFields().mid(0, 3));
+    const QString text = AddBottomDockPanels(standard,
+        {{.Name = QStringLiteral("DockA"), .Module = QStringLiteral("TkvA"), .Height = 100},
+            {.Name = QStringLiteral("DockB"), .Module = QStringLiteral("TkvB"), .Height = 50}});
+    EXPECT_TRUE(text.endsWith(QStringLiteral("    object DockA: TfwDockPanel\r\n      Align = alBottom\r\n"
+                                             "      Height = 100\r\n      Module = 'TkvA'\r\n    end\r\n"
+                                             "    object DockB: TfwDockPanel\r\n      Align = alBottom\r\n"
+                                             "      Height = 50\r\n      Module = 'TkvB'\r\n    end\r\n"
+                                             "  end\r\nend\r\n")));
+    const QRegularExpression height(QStringLiteral("\r\n  Height = (\\d+)\r\n"));
+    EXPECT_EQ(height.match(text).captured(1).toInt(), height.match(standard).captured(1).toInt() + 150);
+    EXPECT_EQ(AddBottomDockPanels(QStringLiteral("object X\r\n"), {{.Name = QStringLiteral("D"), .Height = 9}}),
+        QStringLiteral("object X\r\n"));
+}
+
 } // namespace
 } // namespace talvo
