@@ -81,4 +81,56 @@ void ShowSIIInvoiceCard(const QVariantList &key)
     card->Free();
 }
 
+void ShowSIIInvoiceLog(TdcLDGFacturasCab *invoice)
+{
+    TfwModuleForm *log = CreateModule(QStringLiteral("TkvLDG561LS"), invoice);
+    try {
+        log->ShowModuleModal();
+    } catch (...) {
+        log->Free();
+        throw;
+    }
+    log->Free();
+}
+
+void TSIIProcessWindow::Begin(int total)
+{
+    TfwModuleStatusBar &bar = TfwModuleStatusBar::Instance();
+    if (m_depth++ > 0)
+        return;
+    bar.BeginProcess();
+    bar.BeginProgress(total);
+}
+
+void TSIIProcessWindow::SetPhase(const QString &text)
+{
+    TfwModuleStatusBar::Instance().SetProcessPhase(text);
+}
+
+void TSIIProcessWindow::SetTask(const QString &text)
+{
+    TfwModuleStatusBar::Instance().SetProcessTask(text);
+}
+
+void TSIIProcessWindow::Step()
+{
+    TfwModuleStatusBar::Instance().StepProgress();
+}
+
+void TSIIProcessWindow::Begin2(int total)
+{
+    TfwModuleStatusBar::Instance().BeginProgress2(total);
+}
+
+void TSIIProcessWindow::Step2()
+{
+    TfwModuleStatusBar::Instance().StepProgress2();
+}
+
+void TSIIProcessWindow::End()
+{
+    if (m_depth > 0 && --m_depth == 0)
+        TfwModuleStatusBar::Instance().EndProcess();
+}
+
 } // namespace talvo::tax

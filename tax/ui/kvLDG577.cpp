@@ -44,6 +44,7 @@ void TkvLDG577L::mfOnCreate()
     SetEditMode(1);
     SetGridMode(1);
     m_engine = new TkvLDGConciliacionSII(this);
+    m_engine->Progress = &m_progress;
     m_invoice = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QString(), SessionConnection);
     m_results = TfwMemoryDataComponent::Create<TdcFacturasConciliacionSII>(this, QStringLiteral("ConciliacionFrasSII"));
     m_images = new TFrmETalvoImagenes(this);
@@ -118,14 +119,7 @@ void TkvLDG577L::ShowHistory()
     if (!list->Active() || list->IsEmpty())
         return;
     m_invoice->SelectByPKInCompanyOrRaise(CurrentCompany, SIIRowKey(list));
-    TfwModuleForm *log = CreateModule(QStringLiteral("TkvLDG561LS"), m_invoice);
-    try {
-        log->ShowModuleModal();
-    } catch (...) {
-        log->Free();
-        throw;
-    }
-    log->Free();
+    ShowSIIInvoiceLog(m_invoice);
 }
 
 // ---- the options

@@ -165,12 +165,15 @@ TEST_F(SIISendWindowTest, TestModeCaptions)
         const QString caption = QStringLiteral("Facturas Pendientes de Enviar al SII del 01-01-2017..31-12-2026");
         EXPECT_EQ(list->ModuleCaption(), testMode ? caption + kSuffix : caption);
         list->CloseModule();
+        // Gone before the next opens: a window closes with the one active when it was made.
+        test::settle();
         auto *payments = open<tax::TkvLDG576PCL>(QStringLiteral("TkvLDG576PCL"));
         payments->Fill(0, QDate(2017, 1, 1), QDate(2026, 12, 31));
         const QString paymentsCaption
             = QStringLiteral("Pagos / Cobros Pendientes de Enviar al SII del 01-01-2017..31-12-2026");
         EXPECT_EQ(payments->ModuleCaption(), testMode ? paymentsCaption + kSuffix : paymentsCaption);
         payments->CloseModule();
+        test::settle();
     }
 }
 
