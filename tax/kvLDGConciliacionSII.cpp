@@ -281,14 +281,13 @@ void TkvLDGConciliacionSII::compare(TdmFrasSII &set)
         AddIncidence(
             QStringLiteral("No coincide Estados"), h.SII_Anulado->DisplayText(), text("SII_EstadoRegistroSII"));
     if (!(agencyState == 3 && cancelled)) {
-        if (!h.IsIssuedWithoutTaxId()) {
-            const QString nif = h.NIF->AsString().trimmed();
-            compareText(
-                h.NIF->DisplayLabel(), nif, set.EsNacional() ? text("ContraParteNIF") : text("ContraParteOtroID"));
-            if (!text("ContraParteNombre").isEmpty())
-                compareText(h.Nombre->DisplayLabel(), NormalizeAccentedCapitals(h.Nombre->AsString()),
-                    text("ContraParteNombre"));
-        }
+        // An issued invoice without counterpart has no identity to compare.
+        if (!h.IsIssuedWithoutTaxId())
+            compareText(h.NIF->DisplayLabel(), h.NIF->AsString().trimmed(),
+                set.EsNacional() ? text("ContraParteNIF") : text("ContraParteOtroID"));
+        if (!text("ContraParteNombre").isEmpty())
+            compareText(h.Nombre->DisplayLabel(), NormalizeAccentedCapitals(h.Nombre->AsString()),
+                text("ContraParteNombre"));
         const struct {
             dataset::Field *local;
             const char *agency;
@@ -466,6 +465,11 @@ int ReconcileMonths(
             progress.Step();
         }
     }
+    return PositionOnFirstUnreconciled(target);
+}
+
+int PositionOnFirstUnreconciled(TfwMemoryDataSet &target)
+{
     int pending = 0;
     int firstPending = 0;
     for (target.First(); !target.Eof(); target.Next()) {

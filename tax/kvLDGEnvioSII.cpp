@@ -66,8 +66,13 @@ TdcFacturasPendientesEnvioSII::TdcFacturasPendientesEnvioSII(QObject *owner, con
 
 void TdcFacturasPendientesEnvioSII::SetConnection(TfwConnection *connection)
 {
-    if (!m_header)
-        m_header = TfwDataComponent::Create<TdcLDGFacturasCabSII>(this, QString(), connection);
+    if (m_header)
+        return;
+    m_header = TfwDataComponent::Create<TdcLDGFacturasCabSII>(this, QString(), connection);
+    TakeSIIColumnLooks(*DataSet(), *m_header->DataSet(),
+        {QStringLiteral("Ejercicio"), QStringLiteral("Libro"), QStringLiteral("Numero"), QStringLiteral("Fecha"),
+            QStringLiteral("Documento"), QStringLiteral("NIF"), QStringLiteral("Nombre"),
+            QStringLiteral("ImporteFactura")});
 }
 
 void TdcFacturasPendientesEnvioSII::CreateFields()

@@ -68,8 +68,13 @@ TdcPagosCobrosPendientesEnvioSII::TdcPagosCobrosPendientesEnvioSII(QObject *owne
 
 void TdcPagosCobrosPendientesEnvioSII::SetConnection(TfwConnection *connection)
 {
-    if (!m_lines)
-        m_lines = TfwDataComponent::Create<TdcLDGFacturasIVACajaSIIConsulta>(this, QString(), connection);
+    if (m_lines)
+        return;
+    m_lines = TfwDataComponent::Create<TdcLDGFacturasIVACajaSIIConsulta>(this, QString(), connection);
+    TakeSIIColumnLooks(*DataSet(), *m_lines->DataSet(),
+        {QStringLiteral("Ejercicio"), QStringLiteral("Libro"), QStringLiteral("Numero"), QStringLiteral("Fecha"),
+            QStringLiteral("Documento"), QStringLiteral("Lin"), QStringLiteral("FechaEmision"),
+            QStringLiteral("Nombre"), QStringLiteral("Importe")});
 }
 
 void TdcPagosCobrosPendientesEnvioSII::CreateFields()

@@ -137,8 +137,8 @@ void TkvLDG576L::Send()
             list->GotoBookmark(dataset::Bookmark::fromText(selected->Items(i)));
             keys << SIIRowKey(list);
         }
-        selected->Clear();
         m_engine->SendSelected(keys);
+        selected->Clear();
     } else {
         m_engine->SendAll();
         list->First();

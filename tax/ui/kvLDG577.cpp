@@ -11,9 +11,11 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCursor.h"
+#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/ETalvoImagenes.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
+#include "platform/core/MessageError.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tax/kvLDGConciliacionSII.h"
 #include "tax/ui/TaxWindowSupport.h"
@@ -83,7 +85,14 @@ void TkvLDG577L::Run(int year, int first, int bookPosition, int last)
     m_tabs->setCurrentIndex(0);
     while (m_tabs->count() > 1)
         m_tabs->removeTab(1);
-    const int pending = ReconcileMonths(*m_engine, year, first, last, bookPosition, *m_results->DataSet());
+    int pending = 0;
+    try {
+        pending = ReconcileMonths(*m_engine, year, first, last, bookPosition, *m_results->DataSet());
+    } catch (...) {
+        // The rows of the months reconciled before the failure stay listed.
+        showPendingTab(PositionOnFirstUnreconciled(*m_results->DataSet()));
+        throw;
+    }
     showPendingTab(pending);
 }
 
@@ -177,10 +186,19 @@ void TkvLDG577::Execute()
     WriteString(kReconcilePeriodNode, period);
     auto *list = static_cast<TkvLDG577L *>(CreateModule(QStringLiteral("TkvLDG577L")));
     try {
+        QString failure;
         {
             TfwHourglass hourglass;
-            list->Run(year, first, book, last);
+            try {
+                list->Run(year, first, book, last);
+            } catch (const MessageError &e) {
+                // A failed month (the library's text) ends the run; what was
+                // gathered before it is still shown.
+                failure = e.message();
+            }
         }
+        if (!failure.isEmpty())
+            ShowError(failure);
         list->ShowModuleModal();
     } catch (...) {
         list->Free();

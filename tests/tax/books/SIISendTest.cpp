@@ -12,6 +12,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "platform/core/MessageError.h"
 #include "platform/dataset/core/DataSet.h"
+#include "accounting/dmLDGFacturas.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/PasswordScrambler.h"
 #include "tax/TributorDLL.h"
@@ -848,6 +849,14 @@ TEST_F(SIISendTest, TheListsShowTheTextsOfTheirColumns)
     EXPECT_EQ(texts(engine().Pending()->DataSet(), states),
         (QStringList {QStringLiteral("Emitida"), QStringLiteral("Pendiente Modificar en SII"),
             QStringLiteral("Aceptada con Errores")}));
+
+    // Labels and money format are the invoice header's.
+    const dataset::Field *amount = engine().Pending()->DataSet()->FieldByName(QStringLiteral("ImporteFactura"));
+    EXPECT_EQ(amount->DisplayLabel(), QStringLiteral("Importe Total Factura"));
+    const std::unique_ptr<TdcLDGFacturasCab> header(
+        TfwDataComponent::Create<TdcLDGFacturasCab>(nullptr, QString(), m_conn.get()));
+    EXPECT_EQ(amount->DisplayFormat(), header->ImporteFactura->DisplayFormat());
+    EXPECT_FALSE(amount->DisplayFormat().isEmpty());
 
     test::writeVatInvoice(*s_db, cashInvoice(0, 92, 3, {cashLine(1, QDate(2026, 3, 10), "121", 0)}));
     cashbasis::TkvLDGEnvioSII cash(nullptr, m_conn.get());

@@ -226,6 +226,29 @@ TEST_F(SIIReconciliationWindowTest, WhenAllReconcileThePendingTabCountsNone)
     list->CloseModule();
 }
 
+TEST_F(SIIReconciliationWindowTest, AFailedMonthLeavesTheMonthsBeforeItListed)
+{
+    writeIssued(71, 3);
+    agency({page(true, "03", {}), page(false, "03", {issuedRecord("E-71", "01-03-2026")}),
+        testing::Reply(testing::Fault(QStringLiteral("Servicio no disponible")), 500)});
+    auto *options = open<tax::TkvLDG577>(QStringLiteral("TkvLDG577"));
+    TfwDataSheet *sheet = options->DataSheet();
+    sheet->FindNode(QStringLiteral("Ejercicio"))->SetValue(2026);
+    sheet->FindNode(QStringLiteral("Periodo"))->SetValue(QStringLiteral("03..04"));
+    QStringList seen;
+    const test::DeferredContext answering = test::answerModals<tax::TkvLDG577L>({[&seen](tax::TkvLDG577L *w) {
+        seen << rows(w).join(u',') << w->Tabs()->tabText(1);
+        w->CloseModule();
+    }});
+    options->Execute();
+    EXPECT_EQ(seen, (QStringList {QStringLiteral("E-71|1|"), QStringLiteral(" No Conciliadas (0) ")}));
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts().first().contains(QLatin1String("Servicio no disponible")))
+        << boxes.texts().first().toStdString();
+    EXPECT_FALSE(boxes.texts().first().contains(QLatin1String(TestPki::Password)));
+    options->CloseModule();
+}
+
 TEST_F(SIIReconciliationWindowTest, AWrongYearOrRangeStopsBeforeAnyList)
 {
     const struct {
