@@ -286,8 +286,8 @@ void TkvLDGConciliacionSII::compare(TdmFrasSII &set)
             compareText(h.NIF->DisplayLabel(), h.NIF->AsString().trimmed(),
                 set.EsNacional() ? text("ContraParteNIF") : text("ContraParteOtroID"));
         if (!text("ContraParteNombre").isEmpty())
-            compareText(h.Nombre->DisplayLabel(), NormalizeAccentedCapitals(h.Nombre->AsString()),
-                text("ContraParteNombre"));
+            compareText(
+                h.Nombre->DisplayLabel(), NormalizeAccentedCapitals(h.Nombre->AsString()), text("ContraParteNombre"));
         const struct {
             dataset::Field *local;
             const char *agency;
