@@ -71,26 +71,13 @@ void ShowSIIInvoiceCard(const QVariantList &key)
 {
     TfwModuleForm *card
         = CreateModule(key.value(1).toInt() != 0 ? QStringLiteral("TkvLDG565") : QStringLiteral("TkvLDG561"));
-    try {
-        card->Link()->KeyValue = key;
-        card->ShowModuleModal();
-    } catch (...) {
-        card->Free();
-        throw;
-    }
-    card->Free();
+    card->Link()->KeyValue = key;
+    ShowModuleModalAndFree(card);
 }
 
 void ShowSIIInvoiceLog(TdcLDGFacturasCab *invoice)
 {
-    TfwModuleForm *log = CreateModule(QStringLiteral("TkvLDG561LS"), invoice);
-    try {
-        log->ShowModuleModal();
-    } catch (...) {
-        log->Free();
-        throw;
-    }
-    log->Free();
+    ShowModuleModalAndFree(CreateModule(QStringLiteral("TkvLDG561LS"), invoice));
 }
 
 void TSIIProcessWindow::Begin(int total)
