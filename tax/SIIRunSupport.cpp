@@ -104,4 +104,17 @@ TSIIControlsGuard::~TSIIControlsGuard()
         m_set->EnableControls();
 }
 
+void TakeSIIColumnLooks(dataset::DataSet &list, const dataset::DataSet &source, const QStringList &names)
+{
+    for (const QString &name : names) {
+        dataset::Field *to = list.FindField(name);
+        const dataset::Field *from = source.FindField(name);
+        if (!to || !from)
+            continue;
+        to->setDisplayLabel(from->DisplayLabel());
+        if (!from->DisplayFormat().isEmpty())
+            to->setDisplayFormat(from->DisplayFormat());
+    }
+}
+
 } // namespace talvo

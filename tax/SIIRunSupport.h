@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <exception>
 #include <functional>
 
@@ -53,6 +54,10 @@ void WriteSIICounterpart(TdmSII &set, int tipoNIF, const QString &nif, const QSt
 // " " + error when any of them says something (`failed` true), else
 // "Coreccto. CSV: " + the CSV.
 QString SIIAnswerText(int code, const QString &description, const QString &error, const QString &csv, bool &failed);
+
+// Gives the columns `names` of a list the display labels and formats of the
+// same columns of the component the list shows.
+void TakeSIIColumnLooks(dataset::DataSet &list, const dataset::DataSet &source, const QStringList &names);
 
 // A money field's value, 0 when null.
 Currency SIIAmount(const dataset::Field *field);

@@ -12,6 +12,7 @@
 #include "platform/core/MessageError.h"
 #include "platform/dataset/core/DataSet.h"
 #include "shell/core/CompanyParameters.h"
+#include "taxlib/exchange/dmSII.h"
 
 namespace talvo {
 
@@ -140,6 +141,29 @@ QString SIIStateText(int state)
 QString SIIBookText(int book)
 {
     return book == 0 ? QStringLiteral("Recibida") : QStringLiteral("Emitida");
+}
+
+void ShowSIIColumnTexts(dataset::DataSet &set)
+{
+    QStringList states;
+    for (int state = 0; state <= 4; ++state)
+        states << SIIStateText(state);
+    QStringList agency;
+    for (auto state : {TSII_EstadoHacienda::ssehVacio, TSII_EstadoHacienda::ssehAceptada,
+             TSII_EstadoHacienda::ssehAceptadaConErrores, TSII_EstadoHacienda::ssehAnulada})
+        agency << EstadoHaciendaText(state);
+    QStringList match;
+    for (int state = 0; state <= 5; ++state)
+        match << EstadoCuadreText(TEstadoCuadre(state));
+    const struct {
+        const char *name;
+        QStringList texts;
+    } columns[] = {{"Libro", {SIIBookText(0), SIIBookText(1)}}, {"SII_Estado", states}, {"SII_EstadoHacienda", agency},
+        {"EstadoCuadre", match}};
+    for (const auto &c : columns) {
+        if (auto *f = dynamic_cast<TfwEnumCapable *>(set.FindField(QLatin1String(c.name))))
+            f->SetEnumText(MakeEnumText(c.texts));
+    }
 }
 
 void CheckSIIActive()

@@ -23,6 +23,11 @@ const QStringList &SIIAgencyStateChoices(); // "Todos", "Aceptada con Errores", 
 QString SIIStateText(int state);
 QString SIIBookText(int book);
 
+// Makes the SII columns a list has show their texts: the book (`Libro`), the
+// program's and the agency's SII states and the agency's match state
+// (`EstadoCuadre`).
+void ShowSIIColumnTexts(dataset::DataSet &set);
+
 // Stops when the company is not registered in SII or has no start date.
 void CheckSIIActive();
 

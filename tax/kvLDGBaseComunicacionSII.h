@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include "tax/SIIProgress.h"
+
 // What every SII run tells the library about the reporting company: the
 // titular's identifier and name, the client certificate and its password,
 // and whether the agency's test service is used. Read again at the start of
@@ -38,6 +40,12 @@ public:
     QString CertificateFile;
 
     TfwConnection *Connection() const { return m_connection; }
+
+    // Where a run shows its phase, task and bars (not owned; none: nowhere).
+    ISIIProgress *Progress = nullptr;
+
+protected:
+    ISIIProgress &progress() const { return Progress ? *Progress : NoSIIProgress(); }
 
 protected:
     // The password, held for the run only: the engines wipe it when their

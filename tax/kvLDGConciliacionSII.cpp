@@ -1,6 +1,7 @@
 #include "tax/kvLDGConciliacionSII.h"
 
 #include <QVariantList>
+#include <algorithm>
 
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
@@ -71,6 +72,7 @@ void TdcFacturasConciliacionSII::CreateFields()
     incidence->setDisplayLabel(QStringLiteral("Incidencia"));
     AddSmallintField(QStringLiteral("EstadoCuadre"))
         ->setDisplayLabel(QStringLiteral("Estado Cuadre SII con Contraparte"));
+    ShowSIIColumnTexts(*DataSet());
 }
 
 TkvLDGConciliacionSII::TkvLDGConciliacionSII(QObject *owner, TfwConnection *connection)
@@ -135,6 +137,7 @@ void TkvLDGConciliacionSII::DownloadBook(int year, int month)
             }
         }
     }
+    progress().SetTask(QStringLiteral("Descargando Libro Facturas del Sistema SII"));
     TSIIExchangeFile file;
     // The library writes the agency's records into the file.
     data->CreateDataSet();
@@ -167,6 +170,8 @@ void TkvLDGConciliacionSII::ReconcileMonth()
     TSIIPasswordScope password([this] { ForgetPassword(); });
     const QDate from(Ejercicio, Mes, 1);
     const QDate to = from.addMonths(1).addDays(-1);
+    progress().SetTask(QStringLiteral("Buscando Facturas ") + applicationName() + u' '
+        + (Libro == 2 ? QStringLiteral("Emitidas") : QStringLiteral("Recibidas")));
     m_headers->SelectPeriod(Libro, from, to);
     m_lines->SelectPeriod(Libro, from, to);
     m_lineCopy->Close();
@@ -207,6 +212,8 @@ void TkvLDGConciliacionSII::ReconcileMonth()
     TdmFrasSII &set = exchange();
     dataset::ClientDataSet *data = set.Dataset();
     TdcLDGFacturasCabSII &h = *m_headers;
+    progress().Begin2(headers->RecordCount());
+    progress().SetTask(QStringLiteral("Conciliando"));
     for (headers->First(); !headers->Eof(); headers->Next()) {
         const QVariantList key = h.GetPKValues().toList();
         try {
@@ -228,6 +235,7 @@ void TkvLDGConciliacionSII::ReconcileMonth()
             if (locateResult(key))
                 AddIncidence(QStringLiteral("Error Conciliando: ") + SIIErrorText(e));
         }
+        progress().Step2();
     }
     closingPasses(set);
 }
@@ -273,14 +281,13 @@ void TkvLDGConciliacionSII::compare(TdmFrasSII &set)
         AddIncidence(
             QStringLiteral("No coincide Estados"), h.SII_Anulado->DisplayText(), text("SII_EstadoRegistroSII"));
     if (!(agencyState == 3 && cancelled)) {
-        if (!h.IsIssuedWithoutTaxId()) {
-            const QString nif = h.NIF->AsString().trimmed();
+        // An issued invoice without counterpart has no identity to compare.
+        if (!h.IsIssuedWithoutTaxId())
+            compareText(h.NIF->DisplayLabel(), h.NIF->AsString().trimmed(),
+                set.EsNacional() ? text("ContraParteNIF") : text("ContraParteOtroID"));
+        if (!text("ContraParteNombre").isEmpty())
             compareText(
-                h.NIF->DisplayLabel(), nif, set.EsNacional() ? text("ContraParteNIF") : text("ContraParteOtroID"));
-            if (!text("ContraParteNombre").isEmpty())
-                compareText(h.Nombre->DisplayLabel(), NormalizeAccentedCapitals(h.Nombre->AsString()),
-                    text("ContraParteNombre"));
-        }
+                h.Nombre->DisplayLabel(), NormalizeAccentedCapitals(h.Nombre->AsString()), text("ContraParteNombre"));
         const struct {
             dataset::Field *local;
             const char *agency;
@@ -384,12 +391,14 @@ void TkvLDGConciliacionSII::compareGroups(TdmFrasSII &set)
 void TkvLDGConciliacionSII::closingPasses(TdmFrasSII &set)
 {
     TfwMemoryDataSet *results = m_results->DataSet();
+    progress().SetTask(QStringLiteral("Revisando que todas las Registradas estan en Hacienda"));
     for (results->First(); !results->Eof(); results->Next()) {
         if (field(results, "SII_EstadoHacienda")->IsNull() && field(results, "SII_Estado")->AsInteger() != 0)
             AddIncidence(QStringLiteral("No existe en Sistema SII"));
     }
     dataset::ClientDataSet *data = set.Dataset();
     const auto text = [&set](const char *name) { return set.FieldByName(QLatin1String(name))->AsString(); };
+    progress().SetTask(QStringLiteral("Revisando si faltan Facturas de Hacienda"));
     data->setIndexName(QString());
     for (data->First(); !data->Eof(); data->Next()) {
         if (!text("ClaveOrigen").isEmpty())
@@ -432,8 +441,14 @@ int ReconcileMonths(
         books << 1;
     if (bookPosition != 1)
         books << 2;
+    ISIIProgress &progress = engine.Progress ? *engine.Progress : NoSIIProgress();
+    TSIIProgressRun run(progress, std::max(0, last - first + 1) * int(books.size()), QString());
     for (int month = first; month <= last; ++month) {
+        const QString mes = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+        progress.SetPhase(QStringLiteral("Conciliando Facturas  Mes: ") + mes);
         for (int book : books) {
+            progress.SetPhase(QStringLiteral("Conciliando Libro ") + SIIBookText(book == 2 ? 1 : 0)
+                + QStringLiteral("s - Mes: ") + mes);
             engine.Ejercicio = year;
             engine.Mes = month;
             engine.Libro = book;
@@ -447,8 +462,14 @@ int ReconcileMonths(
                 }
                 target.Post();
             }
+            progress.Step();
         }
     }
+    return PositionOnFirstUnreconciled(target);
+}
+
+int PositionOnFirstUnreconciled(TfwMemoryDataSet &target)
+{
     int pending = 0;
     int firstPending = 0;
     for (target.First(); !target.Eof(); target.Next()) {

@@ -74,6 +74,10 @@ private:
 int ReconcileMonths(
     TkvLDGConciliacionSII &engine, int year, int first, int last, int bookPosition, TfwMemoryDataSet &target);
 
+// The rows of `target` that did not reconcile; leaves it on the first of
+// them, or on the first row when all did.
+int PositionOnFirstUnreconciled(TfwMemoryDataSet &target);
+
 // The months of the reconciliation's "Periodo" text: empty 1..12; "n" one
 // month; "a..b" with either side optional. Stops with "Rango Incorrecto.
 // Falta un punto entre los meses" or "El Rango de Meses Incorrecto".

@@ -22,6 +22,7 @@ namespace talvo {
 namespace {
 
 const QString kKeyFields = QStringLiteral("Ejercicio;Libro;Numero");
+const QString kSendingPhase = QStringLiteral("Envinado Datos al sistema SII");
 
 bool isZero(const dataset::Field *f)
 {
@@ -65,8 +66,13 @@ TdcFacturasPendientesEnvioSII::TdcFacturasPendientesEnvioSII(QObject *owner, con
 
 void TdcFacturasPendientesEnvioSII::SetConnection(TfwConnection *connection)
 {
-    if (!m_header)
-        m_header = TfwDataComponent::Create<TdcLDGFacturasCabSII>(this, QString(), connection);
+    if (m_header)
+        return;
+    m_header = TfwDataComponent::Create<TdcLDGFacturasCabSII>(this, QString(), connection);
+    TakeSIIColumnLooks(*DataSet(), *m_header->DataSet(),
+        {QStringLiteral("Ejercicio"), QStringLiteral("Libro"), QStringLiteral("Numero"), QStringLiteral("Fecha"),
+            QStringLiteral("Documento"), QStringLiteral("NIF"), QStringLiteral("Nombre"),
+            QStringLiteral("ImporteFactura")});
 }
 
 void TdcFacturasPendientesEnvioSII::CreateFields()
@@ -95,6 +101,7 @@ void TdcFacturasPendientesEnvioSII::CreateFields()
     dataset::Field *incidence = AddStringField(QStringLiteral("Incidencia"), 500);
     incidence->setDisplayWidth(50);
     incidence->setDisplayLabel(QStringLiteral("Incidencia"));
+    ShowSIIColumnTexts(*DataSet());
 }
 
 void TdcFacturasPendientesEnvioSII::copyRow(const TdcLDGFacturasCab &header)
@@ -215,10 +222,11 @@ void TkvLDGEnvioSII::SearchPending()
 
 void TkvLDGEnvioSII::SendAll()
 {
+    dataset::DataSet *list = m_pending->DataSet();
+    TSIIProgressRun run(progress(), list->Active() ? list->RecordCount() : 0, kSendingPhase);
     LoadTitular();
     TSIIPasswordScope password([this] { ForgetPassword(); });
     SelectCountries();
-    dataset::DataSet *list = m_pending->DataSet();
     TSIIControlsGuard controls(list);
     if (list->Active()) {
         for (list->First(); !list->Eof(); list->Next()) {
@@ -242,6 +250,7 @@ void TkvLDGEnvioSII::SendAll()
 
 void TkvLDGEnvioSII::SendSelected(const QList<QVariantList> &keys)
 {
+    TSIIProgressRun run(progress(), int(keys.size()), kSendingPhase);
     LoadTitular();
     TSIIPasswordScope password([this] { ForgetPassword(); });
     SelectCountries();
@@ -306,12 +315,15 @@ void TkvLDGEnvioSII::groupSend(int book, int state)
         data->Close();
         data->CreateDataSet();
         data->EmptyTable();
+        progress().SetPhase(SIIBookText(book) + QStringLiteral("s - ") + SIIStateText(state));
+        progress().SetTask(QStringLiteral("Generando Paquete XML con Facturas"));
         int records = 0;
         bool more = false;
         dataset::Bookmark next {};
         while (!headers->Eof()) {
             const int headerState = m_headers->SII_Estado->AsInteger();
             if (headerState != 3 && m_headers->Libro->AsInteger() == book && headerState == state) {
+                progress().Step();
                 try {
                     writeRecord(set, book);
                     ++records;
@@ -331,6 +343,7 @@ void TkvLDGEnvioSII::groupSend(int book, int state)
         if (records > 0) {
             TSIIExchangeFile file;
             file.Save(*data);
+            progress().SetTask(QStringLiteral("Enviando Facturas al Sistema SII"));
             try {
                 if (book == 1)
                     CallLRFacturasEmitidas(uint8_t(state), TitularNIF, TitularNombre, CertificateFile,
@@ -343,8 +356,10 @@ void TkvLDGEnvioSII::groupSend(int book, int state)
                 pinOrRethrow(message, false);
                 throw MessageError(message);
             }
+            progress().SetTask(QStringLiteral("Analizando Respuesta del Sistema SII"));
             file.Load(*data);
             processAnswers(set, state);
+            progress().SetTask(QString());
         }
         if (!more)
             break;

@@ -57,7 +57,7 @@ public:
     explicit TkvLDGEnvioSII(QObject *owner, TfwConnection *connection = nullptr);
     ~TkvLDGEnvioSII() override;
 
-    // The filters of the search (Part of the window's options).
+    // The filters of the search, stored by the window before it searches.
     int FilterBook = 0; // 0 all, 1 received, 2 issued
     int FilterKind = 0; // 0 all, 1 altas, 2 modificaciones, 3 anulaciones
     int FilterAgencyState = 0; // 0 all, 1 accepted with errors, 2 without error

@@ -68,8 +68,13 @@ TdcPagosCobrosPendientesEnvioSII::TdcPagosCobrosPendientesEnvioSII(QObject *owne
 
 void TdcPagosCobrosPendientesEnvioSII::SetConnection(TfwConnection *connection)
 {
-    if (!m_lines)
-        m_lines = TfwDataComponent::Create<TdcLDGFacturasIVACajaSIIConsulta>(this, QString(), connection);
+    if (m_lines)
+        return;
+    m_lines = TfwDataComponent::Create<TdcLDGFacturasIVACajaSIIConsulta>(this, QString(), connection);
+    TakeSIIColumnLooks(*DataSet(), *m_lines->DataSet(),
+        {QStringLiteral("Ejercicio"), QStringLiteral("Libro"), QStringLiteral("Numero"), QStringLiteral("Fecha"),
+            QStringLiteral("Documento"), QStringLiteral("Lin"), QStringLiteral("FechaEmision"),
+            QStringLiteral("Nombre"), QStringLiteral("Importe")});
 }
 
 void TdcPagosCobrosPendientesEnvioSII::CreateFields()
@@ -90,6 +95,7 @@ void TdcPagosCobrosPendientesEnvioSII::CreateFields()
     dataset::Field *incidence = AddStringField(QStringLiteral("Incidencia"), 500);
     incidence->setDisplayWidth(50);
     incidence->setDisplayLabel(QStringLiteral("Incidencia"));
+    ShowSIIColumnTexts(*DataSet());
 }
 
 void TdcPagosCobrosPendientesEnvioSII::Load(int book, const QDate &from, const QDate &to)
@@ -182,10 +188,12 @@ void TkvLDGEnvioSII::indexLines()
 
 void TkvLDGEnvioSII::SendAll()
 {
+    dataset::DataSet *list = m_pending->DataSet();
+    TSIIProgressRun run(
+        progress(), list->Active() ? list->RecordCount() : 0, QStringLiteral("Envinado Datos al sistema SII"));
     LoadTitular();
     TSIIPasswordScope password([this] { ForgetPassword(); });
     SelectCountries();
-    dataset::DataSet *list = m_pending->DataSet();
     TSIIControlsGuard controls(list);
     if (list->Active()) {
         for (list->First(); !list->Eof(); list->Next()) {
@@ -213,11 +221,14 @@ void TkvLDGEnvioSII::groupSend(int book)
         data->Close();
         data->CreateDataSet();
         data->EmptyTable();
+        progress().SetPhase(SIIBookText(book) + QStringLiteral("s - ") + SIIStateText(0));
+        progress().SetTask(QStringLiteral("Generando Paquete XML con Cobros/Pagos"));
         int records = 0;
         bool more = false;
         int next = 0;
         while (!lines->Eof()) {
             if (m_lines->SII_Estado->AsInteger() == 0 && m_lines->Libro->AsInteger() == book) {
+                progress().Step();
                 m_header->SelectByPKInCompanyOrRaise(CurrentCompany,
                     QVariantList {m_lines->Ejercicio->Value(), m_lines->Libro->Value(), m_lines->Numero->Value()});
                 // The invoice itself must be in SII first; the line waits.
@@ -245,6 +256,7 @@ void TkvLDGEnvioSII::groupSend(int book)
         if (records > 0) {
             TSIIExchangeFile file;
             file.Save(*data);
+            progress().SetTask(QStringLiteral("Enviando Cobros/Pagos al Sistema SII"));
             try {
                 if (book == 1)
                     CallLRCobrosEmitidas(0, TitularNIF, TitularNombre, CertificateFile, m_certificatePassword,
@@ -259,8 +271,10 @@ void TkvLDGEnvioSII::groupSend(int book)
                     m_pending->SetIncidence(TextToVariant(key, u'|'), message);
                 throw MessageError(message);
             }
+            progress().SetTask(QStringLiteral("Analizando Respuesta del Sistema SII"));
             file.Load(*data);
             processAnswers(*m_exchange);
+            progress().SetTask(QString());
         }
         if (!more)
             break;

@@ -71,14 +71,53 @@ void ShowSIIInvoiceCard(const QVariantList &key)
 {
     TfwModuleForm *card
         = CreateModule(key.value(1).toInt() != 0 ? QStringLiteral("TkvLDG565") : QStringLiteral("TkvLDG561"));
-    try {
-        card->Link()->KeyValue = key;
-        card->ShowModuleModal();
-    } catch (...) {
-        card->Free();
-        throw;
-    }
-    card->Free();
+    card->Link()->KeyValue = key;
+    ShowModuleModalAndFree(card);
+}
+
+void ShowSIIInvoiceLog(TdcLDGFacturasCab *invoice)
+{
+    ShowModuleModalAndFree(CreateModule(QStringLiteral("TkvLDG561LS"), invoice));
+}
+
+void TSIIProcessWindow::Begin(int total)
+{
+    TfwModuleStatusBar &bar = TfwModuleStatusBar::Instance();
+    if (m_depth++ > 0)
+        return;
+    bar.BeginProcess();
+    bar.BeginProgress(total);
+}
+
+void TSIIProcessWindow::SetPhase(const QString &text)
+{
+    TfwModuleStatusBar::Instance().SetProcessPhase(text);
+}
+
+void TSIIProcessWindow::SetTask(const QString &text)
+{
+    TfwModuleStatusBar::Instance().SetProcessTask(text);
+}
+
+void TSIIProcessWindow::Step()
+{
+    TfwModuleStatusBar::Instance().StepProgress();
+}
+
+void TSIIProcessWindow::Begin2(int total)
+{
+    TfwModuleStatusBar::Instance().BeginProgress2(total);
+}
+
+void TSIIProcessWindow::Step2()
+{
+    TfwModuleStatusBar::Instance().StepProgress2();
+}
+
+void TSIIProcessWindow::End()
+{
+    if (m_depth > 0 && --m_depth == 0)
+        TfwModuleStatusBar::Instance().EndProcess();
 }
 
 } // namespace talvo::tax

@@ -2,6 +2,8 @@
 
 #include <QVariant>
 
+#include "tax/SIIProgress.h"
+
 // What the windows of the tax books share: the invoice header a grid works
 // on (the card's, or one of its own on the session connection), and the look
 // and the invoice card of the SII lists.
@@ -30,5 +32,23 @@ void PaintSIIList(TfwModuleFormGrid &list, const TFrmETalvoImagenes *ticks = nul
 QVariantList SIIRowKey(const dataset::DataSet *set);
 // The card of the key's book (issued when `Libro` is not 0), modal.
 void ShowSIIInvoiceCard(const QVariantList &key);
+// The invoice's SII log (TkvLDG561LS) with `invoice` as its master, modal.
+void ShowSIIInvoiceLog(TdcLDGFacturasCab *invoice);
+
+// The program's progress window for the SII engines; a run inside another
+// shares the window the outer one opened.
+class TSIIProcessWindow final : public ISIIProgress {
+public:
+    void Begin(int total) override;
+    void SetPhase(const QString &text) override;
+    void SetTask(const QString &text) override;
+    void Step() override;
+    void Begin2(int total) override;
+    void Step2() override;
+    void End() override;
+
+private:
+    int m_depth = 0;
+};
 
 } // namespace talvo::tax

@@ -17,6 +17,7 @@
 #include "masterdata/TaxIdVerification.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tax/kvLDG561Rules.h"
+#include "tax/ui/TaxWindowSupport.h"
 
 namespace talvo::tax {
 
@@ -224,14 +225,7 @@ void TkvLDG561::OpenAccountWindow(const QString &className)
 void TkvLDG561::ShowSIILog()
 {
     SaveChanges();
-    TfwModuleForm *log = CreateModule(QStringLiteral("TkvLDG561LS"), Header());
-    try {
-        log->ShowModuleModal();
-    } catch (...) {
-        log->Free();
-        throw;
-    }
-    log->Free();
+    ShowSIIInvoiceLog(Header());
 }
 
 void TkvLDG561::ResendToSII()

@@ -31,6 +31,7 @@ const QString kBookNode = QStringLiteral("Libro");
 const QString kKindNode = QStringLiteral("TipoComunicacion");
 const QString kAgencyNode = QStringLiteral("EstadoHacienda");
 const QString kDefaultDates = QStringLiteral("Hasta hace 4 días");
+const QString kSearchPhase = QStringLiteral("Buscando Pendientes de Enviar");
 
 // The list's grid and actions are off while a run talks to the agency and
 // on again however it ends.
@@ -87,6 +88,7 @@ void TkvLDG576L::mfOnCreate()
     SetEditMode(1);
     SetGridMode(1);
     m_engine = new TkvLDGEnvioSII(this);
+    m_engine->Progress = &m_progress;
     m_invoice = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QString(), SessionConnection);
     dataset::DataSet *list = m_engine->Pending()->DataSet();
     SetSharedMaster(true);
@@ -116,7 +118,10 @@ void TkvLDG576L::Fill(int book, int kind, int agencyState, const QDate &from, co
     m_engine->FilterAgencyState = agencyState;
     m_engine->FilterFrom = from;
     m_engine->FilterTo = to;
-    m_engine->SearchPending();
+    {
+        TSIIProgressRun run(m_progress, 0, kSearchPhase);
+        m_engine->SearchPending();
+    }
     m_engine->Pending()->DataSet()->First();
 }
 
@@ -132,8 +137,8 @@ void TkvLDG576L::Send()
             list->GotoBookmark(dataset::Bookmark::fromText(selected->Items(i)));
             keys << SIIRowKey(list);
         }
-        selected->Clear();
         m_engine->SendSelected(keys);
+        selected->Clear();
     } else {
         m_engine->SendAll();
         list->First();
@@ -165,14 +170,7 @@ void TkvLDG576L::ShowHistory()
     if (!list->Active() || list->IsEmpty())
         return;
     selectInvoice();
-    TfwModuleForm *log = CreateModule(QStringLiteral("TkvLDG561LS"), m_invoice);
-    try {
-        log->ShowModuleModal();
-    } catch (...) {
-        log->Free();
-        throw;
-    }
-    log->Free();
+    ShowSIIInvoiceLog(m_invoice);
 }
 
 void TkvLDG576L::VerifyTaxId()
@@ -196,6 +194,7 @@ void TkvLDG576PCL::mfOnCreate()
     SetEditMode(1);
     SetGridMode(1);
     m_engine = new cashbasis::TkvLDGEnvioSII(this);
+    m_engine->Progress = &m_progress;
     dataset::DataSet *list = m_engine->Pending()->DataSet();
     SetSharedMaster(true);
     SetMainDataSet(list);
@@ -213,7 +212,10 @@ void TkvLDG576PCL::Fill(int book, const QDate &from, const QDate &to)
     m_engine->FilterBook = book;
     m_engine->FilterFrom = from;
     m_engine->FilterTo = to;
-    m_engine->SearchPending();
+    {
+        TSIIProgressRun run(m_progress, 0, kSearchPhase);
+        m_engine->SearchPending();
+    }
     m_engine->Pending()->DataSet()->First();
 }
 

@@ -5,6 +5,7 @@
 
 #include "framework/forms/ui/fwModuleFormGrid.h"
 #include "reports/ui/fwModulOptions.h"
+#include "tax/ui/TaxWindowSupport.h"
 
 // The SII send windows: the options "Envío Facturas al SII" (TkvLDG576) and
 // "Envío Pagos/Cobros al SII (Criterio de Caja)" (TkvLDG576PC), and the lists
@@ -49,6 +50,7 @@ private:
 
     TkvLDGEnvioSII *m_engine = nullptr;
     TdcLDGFacturasCab *m_invoice = nullptr;
+    TSIIProcessWindow m_progress;
 };
 
 class TkvLDG576PCL : public TfwModuleFormGrid {
@@ -70,6 +72,7 @@ protected:
 
 private:
     cashbasis::TkvLDGEnvioSII *m_engine = nullptr;
+    TSIIProcessWindow m_progress;
 };
 
 // The options of both: "Fecha Registro" (per user, default "Hasta hace 4

@@ -11,9 +11,11 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCursor.h"
+#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/ETalvoImagenes.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
+#include "platform/core/MessageError.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tax/kvLDGConciliacionSII.h"
 #include "tax/ui/TaxWindowSupport.h"
@@ -44,6 +46,7 @@ void TkvLDG577L::mfOnCreate()
     SetEditMode(1);
     SetGridMode(1);
     m_engine = new TkvLDGConciliacionSII(this);
+    m_engine->Progress = &m_progress;
     m_invoice = TfwDataComponent::Create<TdcLDGFacturasCab>(this, QString(), SessionConnection);
     m_results = TfwMemoryDataComponent::Create<TdcFacturasConciliacionSII>(this, QStringLiteral("ConciliacionFrasSII"));
     m_images = new TFrmETalvoImagenes(this);
@@ -82,7 +85,14 @@ void TkvLDG577L::Run(int year, int first, int bookPosition, int last)
     m_tabs->setCurrentIndex(0);
     while (m_tabs->count() > 1)
         m_tabs->removeTab(1);
-    const int pending = ReconcileMonths(*m_engine, year, first, last, bookPosition, *m_results->DataSet());
+    int pending = 0;
+    try {
+        pending = ReconcileMonths(*m_engine, year, first, last, bookPosition, *m_results->DataSet());
+    } catch (...) {
+        // The rows of the months reconciled before the failure stay listed.
+        showPendingTab(PositionOnFirstUnreconciled(*m_results->DataSet()));
+        throw;
+    }
     showPendingTab(pending);
 }
 
@@ -118,14 +128,7 @@ void TkvLDG577L::ShowHistory()
     if (!list->Active() || list->IsEmpty())
         return;
     m_invoice->SelectByPKInCompanyOrRaise(CurrentCompany, SIIRowKey(list));
-    TfwModuleForm *log = CreateModule(QStringLiteral("TkvLDG561LS"), m_invoice);
-    try {
-        log->ShowModuleModal();
-    } catch (...) {
-        log->Free();
-        throw;
-    }
-    log->Free();
+    ShowSIIInvoiceLog(m_invoice);
 }
 
 // ---- the options
@@ -183,10 +186,19 @@ void TkvLDG577::Execute()
     WriteString(kReconcilePeriodNode, period);
     auto *list = static_cast<TkvLDG577L *>(CreateModule(QStringLiteral("TkvLDG577L")));
     try {
+        QString failure;
         {
             TfwHourglass hourglass;
-            list->Run(year, first, book, last);
+            try {
+                list->Run(year, first, book, last);
+            } catch (const MessageError &e) {
+                // A failed month (the library's text) ends the run; what was
+                // gathered before it is still shown.
+                failure = e.message();
+            }
         }
+        if (!failure.isEmpty())
+            ShowError(failure);
         list->ShowModuleModal();
     } catch (...) {
         list->Free();

@@ -2,6 +2,7 @@
 
 #include "framework/forms/ui/fwModuleFormGrid.h"
 #include "reports/ui/fwModulOptions.h"
+#include "tax/ui/TaxWindowSupport.h"
 
 class QTabBar;
 
@@ -50,6 +51,7 @@ private:
     TdcLDGFacturasCab *m_invoice = nullptr;
     TFrmETalvoImagenes *m_images = nullptr;
     QTabBar *m_tabs = nullptr;
+    TSIIProcessWindow m_progress;
 };
 
 // "Ejercicio", "Periodo" (a month or a range of months) and "Libro", each

@@ -33,6 +33,17 @@ QString keyFilter(int company, int year, int book, int number)
 
 } // namespace
 
+void deleteVatInvoice(TestDatabase &db, int company, int year, int book, int number)
+{
+    FxVatInvoice key;
+    key.company = company;
+    key.year = year;
+    key.book = book;
+    key.number = number;
+    for (const char *table : {"LDGFacturasIVACaja", "LDGFacturasIVA", "LDGFacturasCab"})
+        deleteKey(db, QString::fromLatin1(table), key);
+}
+
 void writeVatInvoice(TestDatabase &db, const FxVatInvoice &invoice)
 {
     for (const char *table : {"LDGFacturasIVACaja", "LDGFacturasIVA", "LDGFacturasCab"})

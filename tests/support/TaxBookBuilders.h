@@ -74,6 +74,8 @@ struct FxVatInvoice {
 };
 // Writes the invoice and its lines, replacing rows of the same key.
 void writeVatInvoice(TestDatabase &db, const FxVatInvoice &invoice);
+// Deletes the invoice of that key with its VAT and cash-basis lines.
+void deleteVatInvoice(TestDatabase &db, int company, int year, int book, int number);
 // One row of an invoice's SII log (LDGFacturasSIILog).
 struct FxSiiLog {
     int company = 1;

@@ -12,11 +12,13 @@
 #include "framework/forms/core/fwMessages.h"
 #include "platform/core/MessageError.h"
 #include "platform/dataset/core/DataSet.h"
+#include "accounting/dmLDGFacturas.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/PasswordScrambler.h"
 #include "tax/TributorDLL.h"
 #include "tax/kvLDGConciliacionSII.h"
 #include "tax/kvLDGEnvioSII.h"
+#include "tax/SIIProgress.h"
 #include "tax/kvLDGEnvioSIIPagosYCobros.h"
 #include "tests/accounting/LedgerTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
@@ -33,6 +35,19 @@ using testing::Respuesta;
 using testing::TestPki;
 
 const QString kPassword = QString::fromLatin1(TestPki::Password);
+
+// What a run shows, one line a call ("phase:..", "task:..", "step", ...).
+class RecordedProgress final : public ISIIProgress {
+public:
+    void Begin(int total) override { lines << QStringLiteral("begin:") + QString::number(total); }
+    void SetPhase(const QString &text) override { lines << QStringLiteral("phase:") + text; }
+    void SetTask(const QString &text) override { lines << QStringLiteral("task:") + text; }
+    void Step() override { lines << QStringLiteral("step"); }
+    void Begin2(int total) override { lines << QStringLiteral("begin2:") + QString::number(total); }
+    void Step2() override { lines << QStringLiteral("step2"); }
+    void End() override { lines << QStringLiteral("end"); }
+    QStringList lines;
+};
 
 class SIISendTest : public test::LedgerTest<SIISendTest> {
 protected:
@@ -728,6 +743,148 @@ TEST(SIIMonthRangeTest, Texts)
             EXPECT_EQ(first, c.first) << c.text;
             EXPECT_EQ(last, c.last) << c.text;
         }
+    }
+}
+
+TEST_F(SIISendTest, AnInvoiceSendShowsEachGroupsPhaseAndTasks)
+{
+    test::writeVatInvoice(*s_db, invoice(0, 1));
+    test::writeVatInvoice(*s_db, invoice(1, 11));
+    agency(
+        {Respuesta({}), Respuesta({}), testing::Reply(testing::Fault(QStringLiteral("Servicio no disponible")), 500)});
+    RecordedProgress progress;
+    engine().Progress = &progress;
+    EXPECT_EQ(sendAll(), QString());
+    const QString making = QStringLiteral("task:Generando Paquete XML con Facturas");
+    const QStringList sending {QStringLiteral("step"), QStringLiteral("task:Enviando Facturas al Sistema SII"),
+        QStringLiteral("task:Analizando Respuesta del Sistema SII"), QStringLiteral("task:")};
+    EXPECT_EQ(progress.lines,
+        (QStringList {QStringLiteral("begin:2"), QStringLiteral("phase:Envinado Datos al sistema SII"),
+             QStringLiteral("phase:Recibidas - Pendiente Alta en SII"), making}
+            + sending
+            + QStringList {QStringLiteral("phase:Recibidas - Pendiente Modificar en SII"), making,
+                QStringLiteral("phase:Recibidas - Pendiente Anular en SII"), making,
+                QStringLiteral("phase:Emitidas - Pendiente Alta en SII"), making}
+            + sending
+            + QStringList {QStringLiteral("phase:Emitidas - Pendiente Modificar en SII"), making,
+                QStringLiteral("phase:Emitidas - Pendiente Anular en SII"), making, QStringLiteral("end")}));
+    // Sending the chosen rows counts them; the window closes after a failure too.
+    s_db->exec(QStringLiteral("UPDATE LDGFacturasCab SET SII_Estado = 1"));
+    engine().SearchPending();
+    progress.lines.clear();
+    EXPECT_THROW(engine().SendSelected({QVariantList {2026, 1, 11}}), MessageError);
+    EXPECT_EQ(progress.lines,
+        (QStringList {QStringLiteral("begin:1"), QStringLiteral("phase:Envinado Datos al sistema SII"),
+            QStringLiteral("phase:Emitidas - Pendiente Modificar en SII"), making, QStringLiteral("step"),
+            QStringLiteral("task:Enviando Facturas al Sistema SII"), QStringLiteral("end")}));
+}
+
+TEST_F(SIISendTest, ACashBasisSendShowsEachBooksPhaseAndTasks)
+{
+    test::writeVatInvoice(*s_db, cashInvoice(1, 51, 3, {cashLine(1, QDate(2026, 3, 10), "121", 0)}));
+    agency({Respuesta({})});
+    RecordedProgress progress;
+    cashbasis::TkvLDGEnvioSII cash(nullptr, m_conn.get());
+    cash.Progress = &progress;
+    cash.FilterTo = QDate(9999, 12, 31);
+    cash.SearchPending();
+    cash.SendAll();
+    const QString making = QStringLiteral("task:Generando Paquete XML con Cobros/Pagos");
+    EXPECT_EQ(progress.lines,
+        (QStringList {QStringLiteral("begin:1"), QStringLiteral("phase:Envinado Datos al sistema SII"),
+            QStringLiteral("phase:Recibidas - Pendiente Alta en SII"), making,
+            QStringLiteral("phase:Emitidas - Pendiente Alta en SII"), making, QStringLiteral("step"),
+            QStringLiteral("task:Enviando Cobros/Pagos al Sistema SII"),
+            QStringLiteral("task:Analizando Respuesta del Sistema SII"), QStringLiteral("task:"),
+            QStringLiteral("end")}));
+}
+
+TEST_F(SIISendTest, AReconciliationShowsItsMonthsBooksAndTasks)
+{
+    auto i = invoice(0, 81);
+    i.siiState = 3;
+    test::writeVatInvoice(*s_db, i);
+    QList<QJsonObject> pages;
+    for (const char *month : {"02", "03"})
+        pages << testing::Reply(testing::Envelope(testing::QueryPage(true, QLatin1String(month), false, {}, true)));
+    agency(pages);
+    RecordedProgress progress;
+    TkvLDGConciliacionSII reconcile(nullptr, m_conn.get());
+    reconcile.Progress = &progress;
+    auto *all = TfwMemoryDataComponent::Create<TdcFacturasConciliacionSII>(nullptr);
+    const std::unique_ptr<TdcFacturasConciliacionSII> owner(all);
+    ReconcileMonths(reconcile, 2026, 2, 3, 1, *all->DataSet());
+    const auto month = [](const char *mes, int invoices) {
+        QStringList lines {QStringLiteral("phase:Conciliando Facturas  Mes: ") + QLatin1String(mes),
+            QStringLiteral("phase:Conciliando Libro Recibidas - Mes: ") + QLatin1String(mes),
+            QStringLiteral("task:Buscando Facturas TALVO sql Recibidas"),
+            QStringLiteral("task:Descargando Libro Facturas del Sistema SII"),
+            QStringLiteral("begin2:") + QString::number(invoices), QStringLiteral("task:Conciliando")};
+        for (int n = 0; n < invoices; ++n)
+            lines << QStringLiteral("step2");
+        return lines
+            + QStringList {QStringLiteral("task:Revisando que todas las Registradas estan en Hacienda"),
+                QStringLiteral("task:Revisando si faltan Facturas de Hacienda"), QStringLiteral("step")};
+    };
+    EXPECT_EQ(progress.lines,
+        (QStringList {QStringLiteral("begin:2"), QStringLiteral("phase:")} + month("02", 0) + month("03", 1)
+            + QStringList {QStringLiteral("end")}));
+}
+
+TEST_F(SIISendTest, TheListsShowTheTextsOfTheirColumns)
+{
+    auto i = invoice(1, 91);
+    i.siiState = 1;
+    i.siiAgencyState = 2;
+    test::writeVatInvoice(*s_db, i);
+    engine().SearchPending();
+    const auto texts = [](const dataset::DataSet *set, const QStringList &names) {
+        QStringList out;
+        for (const QString &name : names)
+            out << set->FieldByName(name)->DisplayText();
+        return out;
+    };
+    const QStringList states {
+        QStringLiteral("Libro"), QStringLiteral("SII_Estado"), QStringLiteral("SII_EstadoHacienda")};
+    EXPECT_EQ(texts(engine().Pending()->DataSet(), states),
+        (QStringList {QStringLiteral("Emitida"), QStringLiteral("Pendiente Modificar en SII"),
+            QStringLiteral("Aceptada con Errores")}));
+
+    // Labels and money format are the invoice header's.
+    const dataset::Field *amount = engine().Pending()->DataSet()->FieldByName(QStringLiteral("ImporteFactura"));
+    EXPECT_EQ(amount->DisplayLabel(), QStringLiteral("Importe Total Factura"));
+    const std::unique_ptr<TdcLDGFacturasCab> header(
+        TfwDataComponent::Create<TdcLDGFacturasCab>(nullptr, QString(), m_conn.get()));
+    EXPECT_EQ(amount->DisplayFormat(), header->ImporteFactura->DisplayFormat());
+    EXPECT_FALSE(amount->DisplayFormat().isEmpty());
+
+    test::writeVatInvoice(*s_db, cashInvoice(0, 92, 3, {cashLine(1, QDate(2026, 3, 10), "121", 0)}));
+    cashbasis::TkvLDGEnvioSII cash(nullptr, m_conn.get());
+    cash.FilterTo = QDate(9999, 12, 31);
+    cash.SearchPending();
+    EXPECT_EQ(texts(cash.Pending()->DataSet(), {QStringLiteral("Libro")}), QStringList {QStringLiteral("Recibida")});
+
+    auto *results = TfwMemoryDataComponent::Create<TdcFacturasConciliacionSII>(nullptr);
+    const std::unique_ptr<TdcFacturasConciliacionSII> owner(results);
+    dataset::DataSet *set = results->DataSet();
+    set->Open();
+    const struct {
+        int book, state, agency, match;
+        const char *texts;
+    } rows[] = {
+        {0, 3, 1, 5, "Recibida|Registrado en SII|Aceptada|Contrastada"},
+        {1, 4, 3, 1, "Emitida|No es necesario Registrar al SII|Anulada|No Contrastable"},
+        {1, 0, 0, 4, "Emitida|Pendiente Alta en SII||Parcialmente Contrastada"},
+    };
+    for (const auto &r : rows) {
+        set->Append();
+        set->FieldByName(QStringLiteral("Libro"))->setAsInteger(r.book);
+        set->FieldByName(QStringLiteral("SII_Estado"))->setAsInteger(r.state);
+        set->FieldByName(QStringLiteral("SII_EstadoHacienda"))->setAsInteger(r.agency);
+        set->FieldByName(QStringLiteral("EstadoCuadre"))->setAsInteger(r.match);
+        set->Post();
+        EXPECT_EQ(
+            texts(set, states + QStringList {QStringLiteral("EstadoCuadre")}).join(u'|'), QString::fromUtf8(r.texts));
     }
 }
 

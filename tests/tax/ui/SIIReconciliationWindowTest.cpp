@@ -13,6 +13,8 @@
 #include "shell/core/PasswordScrambler.h"
 #include "tax/TributorDLL.h"
 #include "tax/kvLDGConciliacionSII.h"
+#include "tax/ui/kvLDG561.h"
+#include "tax/ui/kvLDG561LS.h"
 #include "tax/ui/kvLDG577.h"
 #include "tests/framework/forms/ui/ModalAnswers.h"
 #include "tests/tax/ui/TaxWindowTest.h"
@@ -224,6 +226,59 @@ TEST_F(SIIReconciliationWindowTest, WhenAllReconcileThePendingTabCountsNone)
     list->Tabs()->setCurrentIndex(1);
     EXPECT_TRUE(list->Results()->DataSet()->IsEmpty());
     list->CloseModule();
+}
+
+TEST_F(SIIReconciliationWindowTest, VisualizarAndTheLogOpenFromARowOfTheProgram)
+{
+    writeIssued(71, 3);
+    test::writeSiiLog(*s_db,
+        {.book = 1, .number = 71, .sent = QDateTime(QDate(2026, 3, 2), QTime(10, 0)), .result = QStringLiteral("OK")});
+    agency({page(false, "03", {issuedRecord("E-71", "01-03-2026"), issuedRecord("E-99", "02-03-2026")})});
+    auto *list = open<tax::TkvLDG577L>(QStringLiteral("TkvLDG577L"));
+    list->Run(2026, 3, 2, 3);
+    QStringList seen;
+    const test::DeferredContext cards = test::answerModals<tax::TkvLDG561>({[&](tax::TkvLDG561 *card) {
+        seen << QString::fromLatin1(card->metaObject()->className()) + u'|' + card->Header()->Documento->AsString();
+        boxes.answer(TfwScriptedMessages::result(mrYes));
+        card->CloseModule();
+    }});
+    const test::DeferredContext logs = test::answerModals<tax::TkvLDG561LS>({[&](tax::TkvLDG561LS *log) {
+        seen << log->Header()->Documento->AsString() + u'|' + QString::number(log->Log()->DataSet()->RecordCount());
+        log->CloseModule();
+    }});
+    dataset::DataSet *set = list->Results()->DataSet();
+    set->First();
+    list->ViewInvoice();
+    list->ShowHistory();
+    // A record only the agency holds has no card to show.
+    set->Last();
+    ASSERT_EQ(current(list), QStringLiteral("E-99"));
+    list->ViewInvoice();
+    EXPECT_EQ(seen, (QStringList {QStringLiteral("talvo::tax::TkvLDG565|E-71"), QStringLiteral("E-71|1")}));
+    list->CloseModule();
+}
+
+TEST_F(SIIReconciliationWindowTest, AFailedMonthLeavesTheMonthsBeforeItListed)
+{
+    writeIssued(71, 3);
+    agency({page(true, "03", {}), page(false, "03", {issuedRecord("E-71", "01-03-2026")}),
+        testing::Reply(testing::Fault(QStringLiteral("Servicio no disponible")), 500)});
+    auto *options = open<tax::TkvLDG577>(QStringLiteral("TkvLDG577"));
+    TfwDataSheet *sheet = options->DataSheet();
+    sheet->FindNode(QStringLiteral("Ejercicio"))->SetValue(2026);
+    sheet->FindNode(QStringLiteral("Periodo"))->SetValue(QStringLiteral("03..04"));
+    QStringList seen;
+    const test::DeferredContext answering = test::answerModals<tax::TkvLDG577L>({[&seen](tax::TkvLDG577L *w) {
+        seen << rows(w).join(u',') << w->Tabs()->tabText(1);
+        w->CloseModule();
+    }});
+    options->Execute();
+    EXPECT_EQ(seen, (QStringList {QStringLiteral("E-71|1|"), QStringLiteral(" No Conciliadas (0) ")}));
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts().first().contains(QLatin1String("Servicio no disponible")))
+        << boxes.texts().first().toStdString();
+    EXPECT_FALSE(boxes.texts().first().contains(QLatin1String(TestPki::Password)));
+    options->CloseModule();
 }
 
 TEST_F(SIIReconciliationWindowTest, AWrongYearOrRangeStopsBeforeAnyList)
