@@ -202,10 +202,10 @@ TEST_F(CustomerModuleListsTest, ReopeningReturnsToTheModuleLastCurrent)
 TEST_F(CustomerModuleListsTest, ImportOverAnExistingNameAsksFirst)
 {
     test::writeCustomerModule(
-        *s_db, QStringLiteral("Ventas"), 0, QStringLiteral("Las de siempre"), QStringLiteral("SELECT 1"));
+        *s_db, QStringLiteral("Ventas"), 0, QStringLiteral("Las de siempre"), QStringLiteral("objeto 1"));
     const QString file = m_dir.filePath(QStringLiteral("Ventas.xml"));
     TkvCustomerModulesXML().WriteModule(
-        file, 1, QStringLiteral("Ventas"), QStringLiteral("Nuevas"), QStringLiteral("SELECT 2"));
+        file, 1, QStringLiteral("Ventas"), QStringLiteral("Nuevas"), QStringLiteral("objeto 2"));
 
     auto *w = open<TkvGN060>(QStringLiteral("TkvGN060"));
     boxes.answer({TfwScriptedMessages::file(file), TfwScriptedMessages::result(mrNo)});
@@ -213,13 +213,13 @@ TEST_F(CustomerModuleListsTest, ImportOverAnExistingNameAsksFirst)
     ASSERT_FALSE(boxes.messages.isEmpty());
     EXPECT_EQ(boxes.messages.last().text, QStringLiteral("¿Confirma que desea sobre escribir el Ventas?"));
     EXPECT_EQ(test::readCustomerModules(*s_db), QStringList {QStringLiteral("Ventas|0|Las de siempre")});
-    EXPECT_EQ(test::readCustomerModuleObject(*s_db, QStringLiteral("Ventas")), QStringLiteral("SELECT 1"));
+    EXPECT_EQ(test::readCustomerModuleObject(*s_db, QStringLiteral("Ventas")), QStringLiteral("objeto 1"));
 
     boxes.answer({TfwScriptedMessages::file(file), TfwScriptedMessages::result(mrYes)});
     w->ImportModule();
     EXPECT_EQ(test::readCustomerModules(*s_db), QStringList {QStringLiteral("Ventas|0|Nuevas")})
         << "the list's kind, not the file's";
-    EXPECT_EQ(test::readCustomerModuleObject(*s_db, QStringLiteral("Ventas")), QStringLiteral("SELECT 2"));
+    EXPECT_EQ(test::readCustomerModuleObject(*s_db, QStringLiteral("Ventas")), QStringLiteral("objeto 2"));
 
     // A new name comes in as a new module of the list.
     const QString other = m_dir.filePath(QStringLiteral("Compras.xml"));
