@@ -140,7 +140,7 @@ void BM_InvoicingProcess(benchmark::State &state)
     state.counters["invoices_per_s"]
         = benchmark::Counter(double(Notes) * state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_InvoicingProcess)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_InvoicingProcess)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // The same notes shared out among 16 sessions invoicing at once, each on a
 // thread and connection of its own, for a user of its own.
@@ -168,7 +168,7 @@ void BM_InvoicingSixteenSessions(benchmark::State &state)
     state.counters["invoices_per_s"]
         = benchmark::Counter(double(Notes) * state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_InvoicingSixteenSessions)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_InvoicingSixteenSessions)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // The rows of one table that a run wrote, as a plain writer would send
 // them: multi-row INSERTs over the columns it may write.
