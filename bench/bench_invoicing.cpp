@@ -1,10 +1,19 @@
 // Sales invoicing: one run of the invoicing process (TpuFacturar in loop
-// mode, one transaction) over 2 000 delivery notes of five lines, against
-// plain INSERTs, in one transaction too, of the very invoice, VAT, link and
-// bill rows that run writes.
+// mode, one transaction) over 10 000 delivery notes of five lines, each
+// invoice posted as it is made; the same notes shared among 16 sessions
+// invoicing at once, each on its own connection and thread; and, against
+// them, plain multi-row INSERTs in one transaction of the very invoice, VAT,
+// link, bill, entry and VAT-register rows that run writes. Once before the
+// figures the run is made with the SQL monitor on, and the statements that
+// took most of its time are printed with their share.
 // Run: build/bench/bench_invoicing (starts a private cluster in /tmp).
 #include <algorithm>
+#include <cstdio>
+#include <latch>
+#include <thread>
+#include <vector>
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,43 +23,26 @@
 
 #include "bench/BenchDatabase.h"
 #include "framework/data/fwDB.h"
+#include "framework/data/fwDebug.h"
+#include "framework/data/fwSession.h"
 #include "sales/kvFacturarVentas.h"
 #include "shell/core/CompanyParameters.h"
+#include "tests/endtoend/InvoicingDay.h"
 
 namespace {
 
 const talvo::bench::BenchDatabase *g_db = nullptr;
-constexpr int Notes = 2000;
+constexpr int Notes = 10000;
+constexpr int Sessions = 16;
 
-// 100 customers; 2 000 accepted delivery notes of one series, five lines
-// each of two VAT types, paid in two instalments.
+// 100 customers; 10 000 accepted delivery notes of one series, five lines
+// each of two VAT types, paid in two instalments, in a company that posts
+// its invoices as it makes them.
 void createData()
 {
+    g_db->exec(talvo::endtoend::InvoicingCompanySql(100));
+    g_db->exec(talvo::endtoend::DeliveryNotesSql({.count = Notes, .lines = 5, .customers = 100}));
     g_db->exec({
-        "INSERT INTO Empresa (ID, Nombre, NIF, Decimales) VALUES (1, 'Empresa', 'B00000000', 2)"
-        " ON CONFLICT DO NOTHING",
-        "INSERT INTO Clientes (Empresa, Codigo, Nombre, FacturarA, CuentaContable, TipoNIF, NIF, TTelefono3,"
-        " AplicarIPV, Estatus, Bloqueado, Actualizado) SELECT 1, g, 'Cliente ' || g, g,"
-        " '430' || lpad(g::text, 5, '0'), 1, '12345678Z', 6, 0, 0, 0, LOCALTIMESTAMP(3)"
-        " FROM generate_series(1, 100) g",
-        "INSERT INTO TiposIVA (Empresa, Nombre, IVA, RE) VALUES (1, 'GENERAL', 21, 0), (1, 'REDUCIDO', 10, 0)",
-        "INSERT INTO FormasPago (Empresa, Codigo, NumeroPlazos, PrimerPlazo, RestoPlazos, TipoEfecto)"
-        " VALUES (1, '2PLAZOS', 2, 30, 30, 'RECIBO')",
-        "INSERT INTO Contadores (Empresa, Codigo, Serie, FechaInicio, Incremento, Activo)"
-        " VALUES (1, 10, 1, '2024-01-01', 1, 1)",
-        "INSERT INTO AlbaranesVentasCab (Empresa, Numero, Serie, Fecha, Estado, VenCliente, FraCliente, Almacen,"
-        " RegimenIVA, MonedaDecimales, Cotizacion, PreciosConIVAIncluido, Conforme, FormaPago, Moneda, VenNombre,"
-        " NIF, TipoNIF, FechaCreado, FechaActualizado)"
-        " SELECT 1, 'N' || lpad(g::text, 6, '0'), 1, timestamp '2024-05-01', 1, g % 100 + 1, g % 100 + 1, 'A1', 0,"
-        " 2, 1, 0, 1, '2PLAZOS', 'EUR', 'Cliente ' || (g % 100 + 1), '12345678Z', 1, LOCALTIMESTAMP(3),"
-        " LOCALTIMESTAMP(3) FROM generate_series(1, 2000) g",
-        "INSERT INTO AlbaranesVentasLin (Empresa, Numero, Linea, Producto, Descripcion, Almacen, Unidades, Cantidad,"
-        " CantAFacturar, PrecioVenta, TipoIVA, IVA, RE, Importe, ImporteConIVA, ImporteSuplidos, ImporteCoste,"
-        " ImporteRecargo, CantPorEnvase, DimVariantes)"
-        " SELECT 1, 'N' || lpad(g::text, 6, '0'), l, 'P' || lpad((l * 7 + g % 50)::text, 4, '0'),"
-        " 'Producto ' || (l * 7 + g % 50), 'A1', l, l, l, 12.5, CASE WHEN l = 5 THEN 'REDUCIDO' ELSE 'GENERAL' END,"
-        " CASE WHEN l = 5 THEN 10 ELSE 21 END, 0, l * 12.5, l * 12.5 * CASE WHEN l = 5 THEN 1.1 ELSE 1.21 END, 0,"
-        " l * 6, 0, 1, 0 FROM generate_series(1, 2000) g, generate_series(1, 5) l",
         // The month before, invoiced in series 2: the invoice tables hold
         // rows and the planner knows them, as in a company that has
         // invoiced before.
@@ -73,34 +65,43 @@ const QStringList &noteNumbers()
     static const QStringList numbers = [] {
         QStringList out;
         for (int g = 1; g <= Notes; ++g)
-            out << QStringLiteral("N%1").arg(g, 6, 10, QLatin1Char('0'));
+            out << talvo::endtoend::NoteNumber(QStringLiteral("N"), g);
         return out;
     }();
     return numbers;
 }
 
-// Takes the run's invoices away and opens the notes again; the month
-// before stays.
+// Takes the run's invoices and entries away and opens the notes again; the
+// month before stays.
 const QStringList kUndo {
     QStringLiteral("TRUNCATE Efectos, FacturasVentasComi"),
     QStringLiteral("DELETE FROM FacturasVentasIVA WHERE Empresa = 1 AND Numero COLLATE \"C\" NOT LIKE 'H%'"),
     QStringLiteral("DELETE FROM FacturasVentasAlba WHERE Empresa = 1 AND Numero COLLATE \"C\" NOT LIKE 'H%'"),
     QStringLiteral("DELETE FROM FacturasVentas WHERE Empresa = 1 AND Serie = 1"),
+    QStringLiteral("DELETE FROM LDGFacturasIVA"),
+    QStringLiteral("DELETE FROM LDGFacturasCab"),
+    QStringLiteral("DELETE FROM LDGAsientosLin"),
+    QStringLiteral("DELETE FROM LDGAsientosCab"),
+    QStringLiteral("UPDATE LDGEjercicios SET ContadorAsientos = 0, ContadorFrasVenta = NULL WHERE Empresa = 1"),
     QStringLiteral("UPDATE AlbaranesVentasCab SET Estado = 1, NumFactura = NULL WHERE Empresa = 1"),
     QStringLiteral("UPDATE Contadores SET UltimoUsado = NULL, FechaUltUsado = NULL WHERE Empresa = 1"),
     QStringLiteral("VACUUM ANALYZE Efectos, FacturasVentasIVA, FacturasVentasComi, FacturasVentasAlba,"
-                   " FacturasVentas, AlbaranesVentasCab, Contadores"),
+                   " FacturasVentas, AlbaranesVentasCab, Contadores, LDGFacturasIVA, LDGFacturasCab, LDGAsientosLin,"
+                   " LDGAsientosCab, LDGSubcuentasSaldos, LDGEjercicios"),
 };
 
-// One run over every note, one invoice each.
-void invoiceAll()
+// One run over the notes [first, last), one invoice each, posted; a run
+// refused or not whole ends the benchmark.
+void invoice(const talvo::TfwSessionValues &session, int first, int last)
 {
-    talvo::kvFacturarVentas::TpuFacturar process;
+    talvo::kvFacturarVentas::TpuFacturar process(session);
     process.ShowIncidencesAtEnd = false;
     process.FechaFactura = QDate(2024, 5, 31);
-    int next = 0;
-    process.OnNextItem = [&next](talvo::TfwProcessUnit *sender, bool &done) {
-        done = next == Notes;
+    process.Registro.AutoContabilizarFacturasVentas = true;
+    process.Contabilizar = true;
+    int next = first;
+    process.OnNextItem = [&next, last](talvo::TfwProcessUnit *sender, bool &done) {
+        done = next == last;
         if (!done)
             static_cast<talvo::kvFacturarVentas::TpuFacturar *>(sender)->Albaranes = {noteNumbers().at(next++)};
     };
@@ -112,66 +113,125 @@ void invoiceAll()
     }
 }
 
+// Every note invoiced, and the run's rows as sound as the end-to-end tests
+// want them (untimed).
+void checkRun()
+{
+    const QStringList faults = talvo::endtoend::InvoicingFaults(g_db->db());
+    if (!faults.isEmpty())
+        qFatal("the run broke the invariants:\n%s", qPrintable(faults.mid(0, 20).join(u'\n')));
+    QSqlQuery q(g_db->db());
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM FacturasVentas WHERE Serie = 1")) || !q.next()
+        || q.value(0).toInt() != Notes)
+        qFatal("the run did not invoice every note");
+}
+
 void BM_InvoicingProcess(benchmark::State &state)
 {
+    const talvo::TfwSessionValues session = talvo::Session().Snapshot();
     for (auto _ : state) {
-        invoiceAll();
+        invoice(session, 0, Notes);
         state.PauseTiming();
+        checkRun();
         g_db->exec(kUndo);
         state.ResumeTiming();
     }
     state.counters["invoices"] = Notes;
+    state.counters["invoices_per_s"]
+        = benchmark::Counter(double(Notes) * state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_InvoicingProcess)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_InvoicingProcess)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The same notes shared out among 16 sessions invoicing at once, each on a
+// thread and connection of its own, for a user of its own.
+void BM_InvoicingSixteenSessions(benchmark::State &state)
+{
+    std::vector<talvo::TfwSessionValues> sessions(Sessions, talvo::Session().Snapshot());
+    for (int s = 0; s < Sessions; ++s)
+        sessions[s].CurrentUserId = 101 + s;
+    for (auto _ : state) {
+        std::latch start(Sessions);
+        std::vector<std::thread> threads;
+        for (int s = 0; s < Sessions; ++s)
+            threads.emplace_back([s, &sessions, &start] {
+                start.arrive_and_wait();
+                invoice(sessions[s], Notes * s / Sessions, Notes * (s + 1) / Sessions);
+            });
+        for (std::thread &t : threads)
+            t.join();
+        state.PauseTiming();
+        checkRun();
+        g_db->exec(kUndo);
+        state.ResumeTiming();
+    }
+    state.counters["invoices"] = Notes;
+    state.counters["invoices_per_s"]
+        = benchmark::Counter(double(Notes) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_InvoicingSixteenSessions)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // The rows of one table that a run wrote, as a plain writer would send
-// them: one prepared INSERT per row over the columns it may write.
+// them: multi-row INSERTs over the columns it may write.
 struct TableRows {
-    QString insert;
-    QHash<QString, QList<QSqlRecord>> byInvoice;
+    QString table;
+    QStringList columns;
+    QList<QSqlRecord> rows;
 };
 
-TableRows captureRows(const QString &table, const QString &invoiceColumn)
+TableRows captureRows(const QString &table, const QString &where)
 {
     QSqlQuery q(g_db->db());
     if (!q.exec(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_name = '%1'"
                                " AND is_generated = 'NEVER' AND identity_generation IS NULL ORDER BY ordinal_position")
                     .arg(table.toLower())))
         qFatal("%s", qPrintable(q.lastError().text()));
-    QStringList columns;
-    while (q.next())
-        columns << q.value(0).toString();
     TableRows rows;
-    rows.insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(table, columns.join(QStringLiteral(", ")),
-                          QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    rows.table = table;
+    while (q.next())
+        rows.columns << q.value(0).toString();
     // The run's rows, not the month before.
-    if (!q.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 COLLATE \"C\" NOT LIKE 'H%' ORDER BY 1, 2")
-                    .arg(columns.join(QStringLiteral(", ")), table, invoiceColumn)))
+    if (!q.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY 1, 2, 3")
+                    .arg(rows.columns.join(QStringLiteral(", ")), table, where)))
         qFatal("%s", qPrintable(q.lastError().text()));
-    while (q.next()) {
-        const QSqlRecord r = q.record();
-        rows.byInvoice[r.value(invoiceColumn).toString()] << r;
-    }
+    while (q.next())
+        rows.rows << q.record();
     return rows;
 }
 
-struct Written {
-    QStringList invoices;
-    TableRows headers, vat, links, bills;
-};
-
-const Written &written()
+// Writes the rows in INSERTs of as many rows as 30 000 parameters hold.
+void insertAll(const TableRows &t)
 {
-    static const Written w = [] {
-        invoiceAll();
-        Written out;
-        out.headers = captureRows(QStringLiteral("FacturasVentas"), QStringLiteral("numero"));
-        out.vat = captureRows(QStringLiteral("FacturasVentasIVA"), QStringLiteral("numero"));
-        out.links = captureRows(QStringLiteral("FacturasVentasAlba"), QStringLiteral("numero"));
-        out.bills = captureRows(QStringLiteral("Efectos"), QStringLiteral("factura"));
-        out.invoices = out.headers.byInvoice.keys();
-        std::sort(out.invoices.begin(), out.invoices.end());
+    const qsizetype perStatement = std::max<qsizetype>(1, 30000 / t.columns.size());
+    const QString row = u'(' + QStringList(t.columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
+    QSqlQuery q(g_db->db());
+    for (qsizetype from = 0; from < t.rows.size(); from += perStatement) {
+        const qsizetype n = std::min(perStatement, t.rows.size() - from);
+        q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(t.table, t.columns.join(QStringLiteral(", ")))
+            + QStringList(n, row).join(QStringLiteral(", ")));
+        int p = 0;
+        for (qsizetype r = from; r < from + n; ++r)
+            for (int i = 0; i < t.rows.at(r).count(); ++i)
+                q.bindValue(p++, t.rows.at(r).value(i));
+        if (!q.exec())
+            qFatal("%s", qPrintable(q.lastError().text()));
+    }
+}
+
+const QList<TableRows> &written()
+{
+    static const QList<TableRows> w = [] {
+        invoice(talvo::Session().Snapshot(), 0, Notes);
+        const QString run = QStringLiteral("Numero COLLATE \"C\" NOT LIKE 'H%'");
+        QList<TableRows> out {
+            captureRows(QStringLiteral("FacturasVentas"), run),
+            captureRows(QStringLiteral("FacturasVentasIVA"), run),
+            captureRows(QStringLiteral("FacturasVentasAlba"), run),
+            captureRows(QStringLiteral("Efectos"), QStringLiteral("TRUE")),
+            captureRows(QStringLiteral("LDGAsientosCab"), QStringLiteral("TRUE")),
+            captureRows(QStringLiteral("LDGAsientosLin"), QStringLiteral("TRUE")),
+            captureRows(QStringLiteral("LDGFacturasCab"), QStringLiteral("TRUE")),
+            captureRows(QStringLiteral("LDGFacturasIVA"), QStringLiteral("TRUE")),
+        };
         g_db->exec(kUndo);
         return out;
     }();
@@ -180,36 +240,88 @@ const Written &written()
 
 void BM_PlainInsertsOfTheSameRows(benchmark::State &state)
 {
-    const Written &w = written();
-    QSqlQuery header(g_db->db()), vat(g_db->db()), link(g_db->db()), bill(g_db->db());
-    header.prepare(w.headers.insert);
-    vat.prepare(w.vat.insert);
-    link.prepare(w.links.insert);
-    bill.prepare(w.bills.insert);
-    const auto write = [](QSqlQuery &q, const QList<QSqlRecord> &rows) {
-        for (const QSqlRecord &r : rows) {
-            for (int i = 0; i < r.count(); ++i)
-                q.bindValue(i, r.value(i));
-            if (!q.exec())
-                qFatal("%s", qPrintable(q.lastError().text()));
-        }
-    };
+    const QList<TableRows> &w = written();
     for (auto _ : state) {
         g_db->exec(QStringLiteral("BEGIN"));
-        for (const QString &n : w.invoices) {
-            write(header, w.headers.byInvoice.value(n));
-            write(vat, w.vat.byInvoice.value(n));
-            write(link, w.links.byInvoice.value(n));
-            write(bill, w.bills.byInvoice.value(n));
-        }
+        for (const TableRows &t : w)
+            insertAll(t);
         g_db->exec(QStringLiteral("COMMIT"));
         state.PauseTiming();
         g_db->exec(kUndo);
         state.ResumeTiming();
     }
-    state.counters["invoices"] = double(w.invoices.size());
+    state.counters["invoices"] = double(w.first().rows.size());
+    state.counters["invoices_per_s"]
+        = benchmark::Counter(double(w.first().rows.size()) * state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PlainInsertsOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainInsertsOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The SQL monitor's lines as they come, each statement timed from its
+// text to its elapsed line (the monitor itself counts whole milliseconds).
+class StatementTimes final : public talvo::TfwTraceView {
+public:
+    QHash<QString, double> ms;
+    QHash<QString, int> runs;
+    void AddLine(const QString &line) override
+    {
+        if (line == talvo::TfwTraceStatement::separator()
+            || line.startsWith(talvo::TfwTraceStatement::translatedPrefix()))
+            return;
+        if (line.endsWith(QLatin1String(" ms")) && !m_open.isEmpty()) {
+            const auto [text, started] = m_open.takeLast();
+            ms[text] += double(m_clock.nsecsElapsed() - started) / 1e6;
+            ++runs[text];
+            return;
+        }
+        m_open.append({line.simplified(), m_clock.nsecsElapsed()});
+    }
+    void ShowMinimized() override { }
+
+private:
+    QElapsedTimer m_clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    QList<std::pair<QString, qint64>> m_open;
+};
+
+// One run of 2 000 notes with the SQL monitor on, untimed by the figures
+// that follow: prints the three statements that took most of the time,
+// summed over their runs, with their share of all statements' time.
+void BM_WhereTheTimeGoes(benchmark::State &state)
+{
+    StatementTimes *times = nullptr;
+    talvo::TfwTrace::SetViewFactory([&times](talvo::TfwTrace *) {
+        auto view = std::make_unique<StatementTimes>();
+        times = view.get();
+        return view;
+    });
+    for (auto _ : state) {
+        talvo::fwTrace()->SetActive(true);
+        invoice(talvo::Session().Snapshot(), 0, Notes / 5);
+        state.PauseTiming();
+        QList<QString> order = times->ms.keys();
+        double total = 0;
+        int statements = 0;
+        for (const QString &text : order) {
+            total += times->ms[text];
+            statements += times->runs[text];
+        }
+        std::sort(order.begin(), order.end(),
+            [times](const QString &a, const QString &b) { return times->ms[a] > times->ms[b]; });
+        std::fprintf(stderr, "Statements of a 2 000-note run: %d runs of %lld texts, %.0f ms\n", statements,
+            static_cast<long long>(order.size()), total);
+        for (qsizetype i = 0; i < std::min<qsizetype>(3, order.size()); ++i)
+            std::fprintf(stderr, "  %4.1f %% %7.0f ms %6d runs  %s\n", 100.0 * times->ms[order[i]] / total,
+                times->ms[order[i]], times->runs[order[i]], qPrintable(order[i].left(400)));
+        talvo::fwTrace()->SetActive(false);
+        g_db->exec(kUndo);
+        state.ResumeTiming();
+    }
+    talvo::TfwTrace::SetViewFactory({});
+}
+BENCHMARK(BM_WhereTheTimeGoes)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 

@@ -19,6 +19,7 @@
 // editing controllers show as totals. Purchases have classes of the same
 // names, hence the unit's namespace.
 namespace talvo {
+struct TfwSessionValues;
 class TfwConnection;
 class TfwQuery;
 class TTotalesFra;
@@ -160,6 +161,10 @@ class TpuFacturar : public TfwProcessUnit {
     Q_OBJECT
 public:
     explicit TpuFacturar(QObject *owner = nullptr);
+    // For a run on another thread: its connection is made from `session`, a
+    // copy taken on the user-interface thread, whose company and user it
+    // works for.
+    explicit TpuFacturar(const TfwSessionValues &session, QObject *owner = nullptr);
     ~TpuFacturar() override;
 
     // Inputs.
@@ -195,6 +200,7 @@ protected:
 
 private:
     struct Private;
+    TpuFacturar(QObject *owner, const TfwSessionValues *session);
     void clearResults();
     bool selectPaymentMethod(const QString &code, bool orRaise);
     bool checkDeliveryNoteIntrastat();

@@ -122,14 +122,26 @@ struct TpuFacturar::Private {
 };
 
 TpuFacturar::TpuFacturar(QObject *owner)
+    : TpuFacturar(owner, nullptr)
+{
+}
+
+TpuFacturar::TpuFacturar(const TfwSessionValues &session, QObject *owner)
+    : TpuFacturar(owner, &session)
+{
+}
+
+TpuFacturar::TpuFacturar(QObject *owner, const TfwSessionValues *session)
     : TfwProcessUnit(owner)
     , FechaFactura(QDate::currentDate())
     , Registro(kvRegistroEmpresaActiva())
     , d(std::make_unique<Private>())
 {
-    Context.Company = int(CurrentCompany);
+    Context.Company = session ? session->CurrentCompany : int(CurrentCompany);
+    if (session)
+        Context.User = session->CurrentUserId;
     IncidencesTitle = QStringLiteral("Facturación");
-    m_connection = new TfwConnection(this);
+    m_connection = session ? new TfwConnection(*session, this) : new TfwConnection(this);
     ProcessConnection = m_connection;
     // The components read their tables' design when made.
     m_connection->Open();
@@ -147,7 +159,7 @@ TpuFacturar::TpuFacturar(QObject *owner)
     d->efectos->SetCartera(0);
     d->formasPago = TfwDataComponent::Create<TdcFormasPago>(this, QStringLiteral("FormasPago"), c);
     d->tiposIRPF = TfwDataComponent::Create<TdcTiposIRPF>(this, QStringLiteral("TiposIRPF"), c);
-    d->totales = std::make_unique<TTotalesFra>(c, int(CurrentCompany));
+    d->totales = std::make_unique<TTotalesFra>(c, Context.Company);
     // A VAT type's withholding flag, asked once per run and type.
     d->totales->Bases.SetRetentionLookup([this, lookup = d->totales->Bases.GetRetentionLookup()](const QString &code) {
         const auto found = d->retentionByVatType.constFind(code);

@@ -55,6 +55,11 @@ const TfwSessionValues &TfwConnection::settings() const
     return m_settings ? *m_settings : Session().Values();
 }
 
+int TfwConnection::ProgramUserId() const
+{
+    return settings().CurrentUserId;
+}
+
 void TfwConnection::init()
 {
     const TfwSessionValues &s = settings();

@@ -68,6 +68,9 @@ public:
     QString ServerName() const { return m_serverName; }
     void SetUserId(const QString &userId) { m_userId = userId; }
     QString UserId() const { return m_userId; }
+    // The program user whose work goes through this connection: the copy's
+    // given at creation, else the live session's.
+    int ProgramUserId() const;
     // Empty: the login's own default database.
     void SetDefaultDatabase(const QString &database) { m_defaultDatabase = database; }
     QString GetDefaultDatabase() const { return m_defaultDatabase; }

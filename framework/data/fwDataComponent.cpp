@@ -867,7 +867,8 @@ void TfwDataComponent::applyUpdateStamp()
         return;
     const auto field = [this](const QString &name) { return name.isEmpty() ? nullptr : m_dataSet->FindField(name); };
     const QDateTime now = QDateTime::currentDateTime();
-    const int user = CurrentUserId;
+    // Background work on a copy of the session stamps the copy's user.
+    const int user = m_connection ? m_connection->ProgramUserId() : int(CurrentUserId);
     dataset::Field *createdAt = field(m_stamp.CreatedAt);
     dataset::Field *createdBy = field(m_stamp.CreatedBy);
     if (createdAt && createdAt->IsNull())
@@ -891,7 +892,7 @@ void TfwDataComponent::applyCreationStamp()
     if (dataset::Field *createdAt = m_stamp.CreatedAt.isEmpty() ? nullptr : m_dataSet->FindField(m_stamp.CreatedAt))
         createdAt->setValue(QDateTime::currentDateTime());
     if (dataset::Field *createdBy = m_stamp.CreatedBy.isEmpty() ? nullptr : m_dataSet->FindField(m_stamp.CreatedBy))
-        createdBy->setValue(int(CurrentUserId));
+        createdBy->setValue(m_connection ? m_connection->ProgramUserId() : int(CurrentUserId));
 }
 
 void TfwDataComponent::DispatchDataSetEvent(quint8 event)

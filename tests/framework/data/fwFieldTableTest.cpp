@@ -204,6 +204,20 @@ TEST_F(FieldTableTest, TheStampWritesEveryPostAndKeepsTheFirst)
     dc->Post();
     EXPECT_TRUE(stored("N1", "Actualizado").startsWith("2001-02-03"));
     EXPECT_EQ(stored("N1", "Operador"), "11");
+
+    // Work on a connection made from a copy of the session stamps the copy's
+    // user, whoever the live session holds meanwhile.
+    TfwSessionValues copy = Session().Snapshot();
+    copy.CurrentUserId = 21;
+    TfwConnection background(copy);
+    background.Open();
+    auto *other = TfwDataComponent::Create<TdcFxFichas>(m_owner.get(), QString(), &background);
+    other->SelectByPK("N2");
+    other->Append();
+    other->Codigo->setAsString("N2");
+    other->Post();
+    EXPECT_EQ(stored("N2", "Operador"), "21");
+    EXPECT_EQ(stored("N2", "CreadoPor"), "21");
 }
 
 TEST_F(FieldTableTest, DeclaredListsOfferTheRowsTheirDeclarationNames)

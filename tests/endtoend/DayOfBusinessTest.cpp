@@ -1,0 +1,427 @@
+// A day of business through the real program, offscreen: from an empty
+// folder the first start creates the database on the embedded server, the
+// first administrator sets a password and the first company is saved; then
+// through the windows the menu opens: the company's bank, a customer with
+// its bank account and SEPA mandate, a product kept in stock and a service,
+// the stock's entry, an order of both served into a delivery note, invoiced
+// and posted, its two bills in the portfolio and the customer's statement.
+// Each step checks the rows it leaves in the database.
+#include <QDir>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "accounting/ui/kvLDG522.h"
+#include "accounting/ui/kvLDG531.h"
+#include "customers/ui/kvVE002.h"
+#include "customers/ui/kvVE005.h"
+#include "framework/data/fwDB.h"
+#include "framework/forms/core/fwMessages.h"
+#include "framework/forms/data/fwMemData.h"
+#include "framework/forms/ui/fwDataSheet.h"
+#include "framework/forms/ui/fwModuleForm.h"
+#include "framework/forms/core/fwProcessUnit.h"
+#include "framework/util/fwClass.h"
+#include "framework/util/fwServices.h"
+#include "masterdata/dmBancos.h"
+#include "masterdata/dmClientes.h"
+#include "masterdata/dmProductos.h"
+#include "platform/dataset/core/DataSet.h"
+#include "products/ui/kvPR002.h"
+#include "sales/SalesDocumentComponents.h"
+#include "sales/dmDocumentosVentas.h"
+#include "sales/kvDocumentosVentas.h"
+#include "sales/ui/kvVE202.h"
+#include "sales/ui/kvVE290.h"
+#include "sales/ui/kvVE391.h"
+#include "sales/ui/kvVE402.h"
+#include "shell/core/MenuTree.h"
+#include "stock/dmDiarioMovProductos.h"
+#include "stock/ui/StockDocumentCards.h"
+#include "tests/framework/data/DataTestSupport.h"
+#include "tests/framework/forms/ui/ModalAnswers.h"
+#include "tests/framework/forms/ui/UiTestSupport.h"
+#include "tests/shell/app/FreshInstallation.h"
+#include "tests/treasury/bankfiles/BankFileTestSupport.h"
+#include "treasury/dmEfectos.h"
+#include "treasury/dmRemesas.h"
+#include "treasury/ui/kvCA003.h"
+#include "treasury/ui/kvCA640.h"
+#include "treasury/ui/kvCA640A.h"
+#include "treasury/ui/kvCA640C.h"
+#include "treasury/ui/kvCA641.h"
+
+#include <gtest/gtest.h>
+
+namespace talvo::endtoend {
+namespace {
+
+using namespace talvo::customers;
+
+// Computed once with python3-stdnum: valid Spanish IBANs and NIFs.
+const QString kCompanyIban = QStringLiteral("ES9121000418450200051332");
+const QString kCustomerIban = QStringLiteral("ES7620770024003102575766");
+const QString kCustomerNif = QStringLiteral("B12345674");
+
+class DayOfBusinessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        ASSERT_TRUE(m_folder.isValid());
+        m_messages.answer(TfwScriptedMessages::option(0)); // "&Crear Nueva Base de Datos"
+        m_form.FormCreate({});
+        {
+            const CreateDatabaseAnswer create;
+            ASSERT_TRUE(m_form.StartUp()) << m_messages.texts().join(u'\n').toStdString();
+        }
+        // A process's incidences are kept for the test instead of shown.
+        ReplaceService(
+            &TfwServices::incidencesWindow,
+            [this](const TfwIncidenceCollection &incidences, const QString &title) {
+                for (int i = 0; i < incidences.Count(); ++i)
+                    m_incidences << title + QStringLiteral(": ") + incidences.Items(i)->Text;
+            },
+            "IncidencesWindow");
+        m_form.resize(1280, 800);
+        m_form.show();
+        test::settle();
+        m_db = std::make_unique<TfwConnection>();
+        m_db->Open();
+    }
+    void TearDown() override
+    {
+        m_form.CloseModuleWindows();
+        test::settle();
+        m_db.reset();
+        m_form.Shutdown();
+    }
+
+    // The menu entry `code` run from the main window, and the window it opened.
+    template<class W> W *fromMenu(const QString &code)
+    {
+        const TfwModule *entry = ModuleCatalogue().FindByCode(code);
+        if (!entry) {
+            ADD_FAILURE() << "no menu entry " << code.toStdString();
+            return nullptr;
+        }
+        m_form.ExecuteMenuCommand(*entry);
+        test::settle();
+        const QString className = ModuleClassOfCode(code);
+        for (QMdiSubWindow *sub : m_form.mdiArea()->subWindowList())
+            if (auto *w = qobject_cast<W *>(sub->widget());
+                w && w->ClassName().compare(className, Qt::CaseInsensitive) == 0)
+                return w;
+        ADD_FAILURE() << "the menu entry " << code.toStdString() << " opened no " << className.toStdString();
+        return nullptr;
+    }
+    void close(TfwModuleForm *w)
+    {
+        w->CloseModule();
+        test::settle();
+    }
+    // The rows of a statement on the program's database, columns joined by '|'.
+    QStringList rows(const QString &sql)
+    {
+        QSqlQuery q(m_db->Database());
+        if (!q.exec(sql)) {
+            ADD_FAILURE() << q.lastError().text().toStdString() << " in " << sql.toStdString();
+            return {};
+        }
+        QStringList out;
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < q.record().count(); ++i)
+                values << q.value(i).toString();
+            out << values.join(u'|');
+        }
+        return out;
+    }
+    QString value(const QString &sql) { return rows(sql).value(0); }
+    // No error box since the last look.
+    void noErrors(const char *step)
+    {
+        for (qsizetype i = m_seen; i < m_messages.messages.size(); ++i)
+            if (m_messages.messages.at(i).type == mtError)
+                ADD_FAILURE() << step << ": " << m_messages.messages.at(i).text.toStdString();
+        m_seen = m_messages.messages.size();
+        for (const QString &text : std::as_const(m_incidences))
+            ADD_FAILURE() << step << ": " << text.toStdString();
+        m_incidences.clear();
+    }
+
+    FreshInstallation m_home;
+    QTemporaryDir m_folder;
+    TfwScriptedMessages m_messages;
+    ScriptedMainForm m_form;
+    std::unique_ptr<TfwConnection> m_db;
+    qsizetype m_seen = 0;
+    QStringList m_incidences;
+};
+
+TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
+{
+    const int year = QDate::currentDate().year();
+    // The first start: the company, its fiscal year and VAT types.
+    EXPECT_EQ(rows(QStringLiteral("SELECT ID FROM Empresa")), QStringList {QStringLiteral("1")});
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT count(*) FROM LDGEjercicios WHERE Empresa = 1 AND Ejercicio = %1").arg(year)),
+        QStringLiteral("1"));
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT count(*) FROM Usuarios WHERE Password COLLATE \"C\" LIKE 'pbkdf2-sha256$%'")),
+        QStringLiteral("1"));
+    EXPECT_GE(value(QStringLiteral("SELECT count(*) FROM TiposIVA WHERE Empresa = 1")).toInt(), 2);
+
+    // The company's bank, with a valid IBAN.
+    {
+        auto *w = fromMenu<TkvCA003>(QStringLiteral("CA003"));
+        ASSERT_NE(w, nullptr);
+        w->AppendMainRecord();
+        TdcBancos *b = w->Banks();
+        b->Codigo->setAsString(QStringLiteral("B1"));
+        b->Nombre->setAsString(QStringLiteral("Banco de la Empresa"));
+        b->IBAN->setAsString(kCompanyIban);
+        b->Swift->setAsString(QStringLiteral("CAIXESBBXXX"));
+        w->SaveChanges();
+        noErrors("banco");
+        close(w);
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT Codigo, IBAN FROM Bancos WHERE Empresa = 1")),
+        QStringList {QStringLiteral("B1|") + kCompanyIban});
+
+    // The customer: NIF, payment method of two bills, bank account with its mandate.
+    int customer = 0;
+    {
+        auto *w = fromMenu<TkvVE002>(QStringLiteral("VE002"));
+        ASSERT_NE(w, nullptr);
+        w->AppendMainRecord();
+        TdcClientes *k = w->Customers();
+        customer = k->Codigo->AsInteger();
+        k->Nombre->setAsString(QStringLiteral("Comercial Levante S.L."));
+        k->NIF->setAsString(kCustomerNif);
+        k->FormaPago->setAsString(QStringLiteral("Giro2x30"));
+        k->DataSet()->FieldByName(QStringLiteral("eFacturaTipo"))->setValue(1); // invoices in PDF
+        w->SaveChanges();
+        noErrors("cliente");
+        auto *accounts = test::OpenTestModule<TkvVE005>(QStringLiteral("TkvVE005"), customer, k);
+        TdcClientesCtaPago *a = accounts->Accounts();
+        a->Append();
+        a->Codigo->setAsString(QStringLiteral("1"));
+        a->NumeroCuenta->setText(kCustomerIban);
+        a->SEPA_ReferenciaMandato->setAsString(QStringLiteral("MANDATO-1"));
+        a->SEPA_FechaFirmaMandato->setAsDateTime(QDateTime(QDate(year, 1, 2), QTime()));
+        a->Post();
+        noErrors("domiciliación");
+        accounts->Free();
+        close(w);
+    }
+    ASSERT_GT(customer, 0);
+    const QString account
+        = value(QStringLiteral("SELECT CuentaContable FROM Clientes WHERE Empresa = 1 AND Codigo = %1").arg(customer));
+    EXPECT_EQ(rows(QStringLiteral("SELECT NIF, FormaPago, CtaPago FROM Clientes WHERE Empresa = 1 AND Codigo = %1")
+                       .arg(customer)),
+        QStringList {kCustomerNif + QStringLiteral("|Giro2x30|1")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT NumeroCuenta FROM ClientesCtaPago WHERE Empresa = 1 AND Cliente = %1")
+                       .arg(customer)),
+        QStringList {kCustomerIban});
+    EXPECT_FALSE(account.isEmpty());
+
+    // Two products: one kept in stock, one service.
+    {
+        auto *w = fromMenu<TkvPR002>(QStringLiteral("PR002"));
+        ASSERT_NE(w, nullptr);
+        const struct {
+            const char *code, *name, *vat;
+            int warns;
+        } products[] = {{"TORN", "Tornillo M8", "Normal", 1}, {"MONT", "Montaje", "Reducido", 0}};
+        for (const auto &p : products) {
+            w->AppendMainRecord();
+            TdcProductos *r = w->Products();
+            r->Codigo->setAsString(QString::fromLatin1(p.code));
+            r->Nombre->setAsString(QString::fromLatin1(p.name));
+            r->TipoIVA->setAsString(QString::fromLatin1(p.vat));
+            r->AvisaFaltaStock->setAsInteger(p.warns);
+            r->GrupoContable->setAsString(QStringLiteral("General"));
+            w->SaveChanges();
+            noErrors(p.code);
+        }
+        close(w);
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT Codigo, TipoIVA FROM Productos WHERE Empresa = 1 ORDER BY Codigo")),
+        (QStringList {QStringLiteral("MONT|Reducido"), QStringLiteral("TORN|Normal")}));
+
+    // Fifty screws come in through the stock journal.
+    {
+        auto *w = fromMenu<TkvPR310>(QStringLiteral("PR310"));
+        ASSERT_NE(w, nullptr);
+        w->Header()->Motivo->setAsString(QStringLiteral("Existencias iniciales"));
+        dataset::DataSet *lines = w->Lines()->DataSet();
+        lines->Append();
+        lines->FieldByName(QStringLiteral("Tipo"))->setValue(0);
+        lines->FieldByName(QStringLiteral("Producto"))->setValue(QStringLiteral("TORN"));
+        lines->FieldByName(QStringLiteral("Almacen"))->setValue(QStringLiteral("Central"));
+        lines->FieldByName(QStringLiteral("Unidades"))->setAsCurrency(Currency::fromInt(50));
+        lines->FieldByName(QStringLiteral("Cantidad"))->setAsCurrency(Currency::fromInt(50));
+        w->SaveChanges();
+        noErrors("entrada de stock");
+        close(w);
+    }
+
+    // An order of both, accepted.
+    QString order;
+    {
+        auto *w = fromMenu<sales::TkvSalesDocumentCard>(QStringLiteral("VE202"));
+        ASSERT_NE(w, nullptr);
+        w->NewForCustomer(customer);
+        sales::TpcEdicionDocumentosVentas *c = w->Controller();
+        const struct {
+            const char *product, *units, *price;
+        } lines[] = {{"TORN", "10", "10"}, {"MONT", "1", "40"}};
+        for (const auto &l : lines) {
+            c->Lin->Append();
+            c->Lin->Producto->setAsString(QString::fromLatin1(l.product));
+            c->Lin->Unidades->setAsCurrency(Currency::parse(QString::fromLatin1(l.units)));
+            c->Lin->PrecioVenta->setAsCurrency(Currency::parse(QString::fromLatin1(l.price)));
+            c->Lin->Post();
+        }
+        c->Cab->Edit();
+        c->Cab->Conforme->setAsInteger(1);
+        w->SaveChanges();
+        order = c->Cab->Numero->AsString();
+        noErrors("pedido");
+        close(w);
+    }
+    ASSERT_FALSE(order.isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Producto, trim_scale(Unidades) FROM DocumentosVentasLin WHERE Empresa = 1"
+                                  " AND TipoDoc = 2 AND Numero = '%1' ORDER BY Linea")
+                       .arg(order)),
+        (QStringList {QStringLiteral("TORN|10"), QStringLiteral("MONT|1")}));
+    const auto stockOf = [this](const char *product) {
+        return value(QStringLiteral("SELECT coalesce(trim_scale(sum(StockActual)), 0) FROM ProductosStocks"
+                                    " WHERE Empresa = 1 AND Producto = '%1'")
+                         .arg(QLatin1String(product)));
+    };
+    const QString stockBefore = stockOf("TORN");
+    EXPECT_EQ(stockBefore, QStringLiteral("50"));
+
+    // Served into a delivery note: the stock goes down by the quantity.
+    QString note;
+    {
+        auto *w = fromMenu<sales::TkvVE290>(QStringLiteral("VE290"));
+        ASSERT_NE(w, nullptr);
+        w->Run();
+        test::settle();
+        w->SelectAll();
+        auto notes = std::make_shared<QStringList>();
+        {
+            const test::DeferredContext answering
+                = test::answerModals<sales::TkvVE290A>({[notes](sales::TkvVE290A *list) {
+                      *notes = test::ColumnValues(list->MainDataSet(), QStringLiteral("NumAlbaran"));
+                      list->CloseModule();
+                  }});
+            w->ProcessSelected();
+        }
+        ASSERT_EQ(notes->size(), 1) << m_messages.texts().join(u'\n').toStdString();
+        note = notes->at(0);
+        noErrors("albarán");
+        close(w);
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT Producto, trim_scale(Unidades) FROM AlbaranesVentasLin WHERE Empresa = 1"
+                                  " AND Numero = '%1' ORDER BY Linea")
+                       .arg(note)),
+        (QStringList {QStringLiteral("TORN|10"), QStringLiteral("MONT|1")}));
+    EXPECT_EQ(stockOf("TORN").toDouble(), stockBefore.toDouble() - 10);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT count(*) FROM Movimientos WHERE Empresa = 1 AND Documento = '%1'").arg(note)),
+        QStringLiteral("2"));
+
+    // Invoiced (numbered in its series), printed to PDF and posted.
+    auto invoice = std::make_shared<QString>();
+    {
+        auto *w = fromMenu<sales::TkvVE391>(QStringLiteral("VE391"));
+        ASSERT_NE(w, nullptr);
+        w->NextButton()->click();
+        test::settle();
+        w->SelectAll();
+        const QString folder = m_folder.path();
+        const test::DeferredContext answering
+            = test::answerModals<sales::TkvVE391A>({[this, invoice, folder](sales::TkvVE391A *list) {
+                  *invoice = test::ColumnValues(list->MainDataSet(), QStringLiteral("NumFactura")).value(0);
+                  try {
+                      // The posted entries' draft diagnosis opens after the posting.
+                      const test::DeferredContext drafts
+                          = test::answerModals<TkvLDG522>({[](TkvLDG522 *w) { w->CloseModule(); }});
+                      list->PostAll();
+                  } catch (const std::exception &e) {
+                      m_incidences << QString::fromUtf8(e.what());
+                  }
+                  const qsizetype asked = m_messages.messages.size();
+                  m_messages.answer({TfwScriptedMessages::result(mrYes), TfwScriptedMessages::result(mrYes)});
+                  list->CloseModule();
+                  if (list->isVisible()) {
+                      QStringList questions;
+                      for (qsizetype i = asked; i < m_messages.messages.size(); ++i)
+                          questions << m_messages.messages.at(i).text;
+                      m_incidences << QStringLiteral("la lista de facturas no se cierra: ") + questions.join(u'/');
+                      list->CloseWithResult(mrCancel);
+                  }
+              }});
+        EXPECT_TRUE(w->RunInvoicing()) << m_messages.texts().join(u'\n').toStdString();
+        noErrors("factura");
+        close(w);
+    }
+    ASSERT_FALSE(invoice->isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Numero, Serie, Estado, trim_scale(TotalFactura) FROM FacturasVentas"
+                                  " WHERE Empresa = 1")),
+        QStringList {*invoice + QStringLiteral("|1|3|165")});
+    EXPECT_EQ(value(QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Empresa = 1 AND Codigo = 10")), *invoice);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT Estado FROM AlbaranesVentasCab WHERE Empresa = 1 AND Numero = '%1'").arg(note)),
+        QStringLiteral("2"));
+
+    // One balanced entry: the customer, the sales and the output VAT; the VAT book holds the invoice.
+    const QString entry = value(QStringLiteral("SELECT AsientoNumero FROM FacturasVentas WHERE Empresa = 1"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT left(coalesce(Cuenta, CuentaError), 3), Signo, trim_scale(sum(Importe))"
+                                  " FROM LDGAsientosLin WHERE Empresa = 1 AND Ejercicio = %1 AND Numero = %2"
+                                  " GROUP BY 1, 2 ORDER BY 1")
+                       .arg(year)
+                       .arg(entry)),
+        (QStringList {QStringLiteral("430|D|165"), QStringLiteral("477|H|25"), QStringLiteral("700|H|140")}));
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT c.Documento, trim_scale(i.Base), trim_scale(i.PorcIVA), trim_scale(i.CuotaIVA)"
+                            " FROM LDGFacturasCab c JOIN LDGFacturasIVA i ON i.Empresa = c.Empresa"
+                            " AND i.Ejercicio = c.Ejercicio AND i.Libro = c.Libro AND i.Numero = c.Numero"
+                            " WHERE c.Empresa = 1 AND c.Libro = 1 ORDER BY 2")),
+        (QStringList {*invoice + QStringLiteral("|40|10|4"), *invoice + QStringLiteral("|100|21|21")}));
+
+    // Its two bills in the portfolio.
+    const QStringList bills = rows(QStringLiteral("SELECT Numero FROM Efectos WHERE Empresa = 1 AND Cartera = 0"
+                                                  " AND Factura = '%1' ORDER BY NumeroVto")
+                                       .arg(*invoice));
+    ASSERT_EQ(bills.size(), 2);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT trim_scale(sum(ImportePdte)) FROM Efectos WHERE Factura = '%1'").arg(*invoice)),
+        QStringLiteral("165"));
+
+    // The customer's statement opens on the account, which owes the invoice's total.
+    {
+        auto *w = test::OpenTestModule<TkvLDG531>(QStringLiteral("TkvLDG531"), account);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->Account(), account);
+        noErrors("extracto");
+        w->Free();
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT trim_scale(sum(Debe) - sum(Haber)) FROM LDGAsientosLin"
+                                   " WHERE Empresa = 1 AND Cuenta = '%1'")
+                        .arg(account)),
+        QStringLiteral("165"));
+    const QStringList faults = InvoicingFaults(m_db->Database());
+    EXPECT_TRUE(faults.filter(QStringLiteral("cartera")).isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+} // namespace
+} // namespace talvo::endtoend
