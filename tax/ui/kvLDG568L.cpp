@@ -10,6 +10,13 @@
 
 namespace talvo::tax {
 
+bool ConfirmCarriedCredit(Currency carried)
+{
+    return carried >= Currency()
+        || ConfirmYesWarning(
+            QStringLiteral("¿Confirma la Cuota a Compensar: ") + CurrToStr(carried) + u'?', QString(), 2);
+}
+
 // ---- settlement
 
 void TkvLDG568L::mfOnCreate()
@@ -47,10 +54,7 @@ void TkvLDG568L::SetPeriod(const QString &periodFilter)
 
 bool TkvLDG568L::RunReport()
 {
-    const Currency carried = Settlement()->CuotaACompensar();
-    if (carried < Currency()
-        && !ConfirmYesWarning(
-            QStringLiteral("¿Confirma la Cuota a Compensar: ") + CurrToStr(carried) + u'?', QString(), 2))
+    if (!ConfirmCarriedCredit(Settlement()->CuotaACompensar()))
         return false;
     return TfwModulePageReport::RunReport();
 }

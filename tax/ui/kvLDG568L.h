@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "framework/forms/queries/fwModulePageReport.h"
+#include "platform/core/Currency.h"
 
 // The printouts of "Cuadre y Liquidación IVA": the settlement
 // ("Liquidación IVA", TkvLDG568L) and the VAT summary ("Imprimir Resumen
@@ -12,6 +13,10 @@ namespace talvo::tax {
 
 class TqrLiquidacionIVA;
 class TqrResumenIVA;
+
+// True for a carried credit of 0 or more; a negative one only once the user
+// confirms it (No preselected).
+bool ConfirmCarriedCredit(Currency carried);
 
 class TkvLDG568L : public TfwModulePageReport {
     Q_OBJECT
