@@ -59,6 +59,8 @@ TqrVatPeriodReport::TqrVatPeriodReport(QObject *owner, TfwConnection *connection
     , m_connection(reportConnection(this, connection))
 {
     ReportCaption = caption;
+    // No format is built in: the users design theirs.
+    SetAllowDesign(true);
     m_source = TfwDataComponent::Create<TdcEmpresa>(this, QStringLiteral("EmpresaQR"), m_connection);
     GetSources().Add(m_source);
     GetKeyCols().AssignKeyFields(m_source);

@@ -202,6 +202,7 @@ TEST_F(VatPrintoutsTest, TheSettlementPrintsTheCompanyAndTheSettlementRowOnEachC
         SCOPED_TRACE(c.copies);
         auto report = reports::TfwQueryPageReport::Create<tax::TqrLiquidacionIVA>(nullptr, m_conn.get());
         EXPECT_EQ(report->DocumentTitle(), QStringLiteral("Liquidación IVA"));
+        EXPECT_TRUE(report->AllowDesign());
         report->SetFormatText(format);
         currentCompanyOnly(*report);
         report->SetPeriod(kQuarter, QStringLiteral("47000001"));
@@ -240,6 +241,7 @@ TEST_F(VatPrintoutsTest, TheSummaryPrintsBothBooksWithTheirTotalRowsAndThePeriod
 {
     auto report = reports::TfwQueryPageReport::Create<tax::TqrResumenIVA>(nullptr, m_conn.get());
     EXPECT_EQ(report->DocumentTitle(), QStringLiteral("Resumen IVA"));
+    EXPECT_TRUE(report->AllowDesign());
     const QStringList columns {
         QStringLiteral("TipoNombre"), QStringLiteral("Base"), QStringLiteral("TotalCuotas"), QStringLiteral("Total")};
     report->SetFormatText(
