@@ -56,8 +56,11 @@ void TkvLDGPeriodCard::mfOnCreate()
     TfwStringField *period = periodField(m_scratch);
     period->setDisplayLabel(QStringLiteral("Periodo"));
     period->setVisible(true);
-    if (TfwFieldAnnex *annex = FieldAnnexOf(period))
+    if (TfwFieldAnnex *annex = FieldAnnexOf(period)) {
+        // Typed or picked: the calendar names are offered as a list.
+        ListCalendarPeriodNames(annex->GetEnumItems());
         annex->OnButtonClick = [this](TfwFieldAnnex &) { guarded([this] { ChoosePeriod(); }); };
+    }
     period->OnChange = [this](dataset::Field &field) {
         m_period = field.AsString();
         UpdateCaption();

@@ -42,6 +42,8 @@ protected:
     void ReloadData() override;
     void LoadUserData() override;
     void SaveUserData() override;
+    // The scratch row only carries the period: nothing of the card is written.
+    void PostPendingEdits() override { }
 
 private:
     QString m_caption;

@@ -18,6 +18,7 @@
 #include "tax/kvLDGTotalesFacturas.h"
 #include "tax/ui/kvLDG564.h"
 #include "tax/ui/kvLDG568A.h"
+#include "tax/ui/kvLDG568L.h"
 #include "tax/ui/kvLDG568M3.h"
 
 namespace talvo::tax {
@@ -36,6 +37,10 @@ void handPeriod(TfwModuleForm *form, const QString &period)
         close->SetPeriod(period);
     else if (auto *model = qobject_cast<TkvLDG568M3 *>(form))
         model->SetPeriod(period);
+    else if (auto *settlement = qobject_cast<TkvLDG568L *>(form))
+        settlement->SetPeriod(period);
+    else if (auto *summary = qobject_cast<TkvLDG568R *>(form))
+        summary->SetPeriod(period);
     else
         QMetaObject::invokeMethod(form, "SetPeriod", Q_ARG(QString, period));
 }
@@ -267,6 +272,8 @@ void RegisterVatCheckWindows()
     RegisterModuleClass<TkvLDG568A>(QStringLiteral("TkvLDG568A"), menu("LDG568"));
     RegisterModuleClass<TkvLDG568C>(QStringLiteral("TkvLDG568C"), menu("LDG568"));
     RegisterModuleClass<TkvLDG568M3>(QStringLiteral("TkvLDG568M3"), menu("LDG568"));
+    RegisterModuleClass<TkvLDG568L>(QStringLiteral("TkvLDG568L"), menu("LDG568"));
+    RegisterModuleClass<TkvLDG568R>(QStringLiteral("TkvLDG568R"), menu("LDG568"));
     RegisterModuleClass<TkvLDG564>(QStringLiteral("TkvLDG564"), menu("LDG564"));
     RegisterModuleClass<TkvLDG564F>(QStringLiteral("TkvLDG564F"), menu("LDG564"));
     RegisterModuleClass<TkvLDG564C>(QStringLiteral("TkvLDG564C"), menu("LDG564"));

@@ -18,7 +18,9 @@
 #include "shell/core/CompanyParameters.h"
 #include "tax/kvLDG568M3Rules.h"
 #include "tax/kvLDGTotalesFacturas.h"
+#include "tax/kvLDG568L.h"
 #include "tax/ui/kvLDG568A.h"
+#include "tax/ui/kvLDG568L.h"
 
 namespace talvo::tax {
 
@@ -30,11 +32,6 @@ const QString k303RefundNode = QStringLiteral("DevolucionMensual");
 const QString k303BankNode = QStringLiteral("Banco");
 const QString k303ExemptNode = QStringLiteral("Exonerado390");
 const QString k303FolderNode = QStringLiteral("CarpetaDestino");
-
-QString carried303Caption(const QString &account)
-{
-    return QStringLiteral("Cuota a Compensar (") + account + QStringLiteral(") de Periodos Anteriores");
-}
 
 Currency node303Money(const TfwDataSheetNode *node)
 {
@@ -61,7 +58,7 @@ void TkvLDG568M3::mfOnCreate()
     QStringList codes;
     ListTaxPeriodCodes(codes);
     period->Items() = codes;
-    m_carried = sheet->AddNode(carried303Caption(QString()), QString(), ntCurrency);
+    m_carried = sheet->AddNode(CarriedCreditCaption(QString()), QString(), ntCurrency);
     m_carried->ButtonStyle = 1;
     m_carried->SetValue(QVariant::fromValue(Currency()));
     m_carried->OnButtonClick = [this](TfwDataSheetNode *) {
@@ -107,7 +104,7 @@ void TkvLDG568M3::SetPeriod(const QString &periodFilter)
     DataSheet()->FindNode(k303YearNode)->SetValue(period.Year);
     DataSheet()->FindNode(k303PeriodNode)->SetValue(period.PeriodCode);
     m_account = SettlementDebtorAccount();
-    m_carried->SetCaption(carried303Caption(m_account));
+    m_carried->SetCaption(CarriedCreditCaption(m_account));
     m_carried->SetValue(QVariant::fromValue(m_settlement->GetCuotaACompensar(periodFilter, m_account)));
 }
 
@@ -120,9 +117,7 @@ void TkvLDG568M3::Execute()
 {
     TfwDataSheet *sheet = DataSheet();
     const Currency carried = CarriedCredit();
-    if (carried < Currency()
-        && !ConfirmYesWarning(
-            QStringLiteral("¿Confirma la Cuota a Compensar: ") + CurrToStr(carried) + u'?', QString(), 2))
+    if (!ConfirmCarriedCredit(carried))
         return;
     const QString folder = sheet->FindNode(k303FolderNode)->GetValue().toString().trimmed();
     if (folder.isEmpty())

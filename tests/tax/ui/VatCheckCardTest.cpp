@@ -8,6 +8,7 @@
 #include "accounting/dmLDGTemporal.h"
 #include "framework/data/fwFilterParser.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/forms/ui/fwDBCtrls.h"
 #include "platform/dataset/core/Field.h"
 #include "tax/ui/kvLDG564.h"
 #include "tax/ui/kvLDG568.h"
@@ -106,6 +107,25 @@ TEST_F(VatCheckCardTest, OnlyPeriodsThatAreNoDeclarationPeriodAsk)
                        "¿Confirma la declaración?"));
     boxes.answer(TfwScriptedMessages::result(mrYes));
     EXPECT_EQ(test::RaisedBy([&] { card->CheckPeriod(); }), QString());
+    card->CloseModule();
+}
+
+TEST_F(VatCheckCardTest, ThePeriodFieldOffersTheCalendarNames)
+{
+    auto *card = open<tax::TkvLDG568>(QStringLiteral("TkvLDG568"));
+    TfwDBEdit *period = nullptr;
+    for (TfwDBEdit *edit : card->findChildren<TfwDBEdit *>())
+        if (edit->BoundField() == card->Scratch()->Texto[0])
+            period = edit;
+    ASSERT_NE(period, nullptr);
+    QStringList calendar;
+    ListCalendarPeriodNames(calendar);
+    EXPECT_EQ(calendar.size(), 22);
+    EXPECT_EQ(period->Items(), calendar);
+    EXPECT_TRUE(period->Items().contains(QStringLiteral("Trimestre 1")));
+    EXPECT_TRUE(period->Items().contains(QStringLiteral("Año pasado")));
+    // Its button is still the calendar.
+    EXPECT_TRUE(static_cast<bool>(period->OnButtonClick));
     card->CloseModule();
 }
 
