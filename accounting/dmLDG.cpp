@@ -404,8 +404,7 @@ int TdcLDGEjercicios::nextCounter(TfwIntegerField *counter, const QString &name)
             throw;
         }
         if (locked == 0)
-            throw EfwException(
-                QStringLiteral("El ejercicio ") + QString::number(year) + QStringLiteral(" no existe."));
+            throw EfwException(QStringLiteral("El ejercicio ") + QString::number(year) + QStringLiteral(" no existe."));
         m_held = {company, year, session.lockScope()};
     }
     if (!SelectByPKInCompany(company, year))
