@@ -12,6 +12,7 @@
 #include "masterdata/CounterLock.h"
 #include "masterdata/MasterNavigation.h"
 #include "platform/core/FormatDateTime.h"
+#include "platform/sql/SqlSession.h"
 #include "shell/core/AccountCodes.h"
 #include "shell/core/dmUsuarios.h"
 
@@ -389,24 +390,34 @@ int TdcLDGEjercicios::nextCounter(TfwIntegerField *counter, const QString &name)
     // locked to its end, so what is read next is current and no other
     // session numbers from it meanwhile.
     TfwTransaction transaction(*Connection());
-    int locked = 0;
-    try {
-        locked = Connection()->ADOConnection().execute(
-            QStringLiteral(
-                "UPDATE LDGEjercicios SET Estado = Estado WHERE Empresa = :EMPRESA AND Ejercicio = :EJERCICIO"),
-            {{QStringLiteral("EMPRESA"), company}, {QStringLiteral("EJERCICIO"), year}});
-    } catch (const sql::SqlError &e) {
-        if (CounterWaitTimedOut(e))
-            throw busy();
-        throw;
+    sql::SqlSession &session = Connection()->ADOConnection();
+    if (!(m_held.company == company && m_held.year == year && m_held.scope == session.lockScope())) {
+        int locked = 0;
+        try {
+            locked = session.execute(
+                QStringLiteral(
+                    "UPDATE LDGEjercicios SET Estado = Estado WHERE Empresa = :EMPRESA AND Ejercicio = :EJERCICIO"),
+                {{QStringLiteral("EMPRESA"), company}, {QStringLiteral("EJERCICIO"), year}});
+        } catch (const sql::SqlError &e) {
+            if (CounterWaitTimedOut(e))
+                throw busy();
+            throw;
+        }
+        if (locked == 0)
+            throw EfwException(QStringLiteral("El ejercicio ") + QString::number(year) + QStringLiteral(" no existe."));
+        m_held = {company, year, session.lockScope()};
     }
-    if (locked == 0 || !SelectByPKInCompany(company, year))
+    if (!SelectByPKInCompany(company, year))
         throw EfwException(QStringLiteral("El ejercicio ") + QString::number(year) + QStringLiteral(" no existe."));
     int value = 0;
     {
         CancelPendingYearEdit cancel {this};
         Edit();
         counter->setAsInteger(counter->AsInteger() + 1);
+        // The row is locked by this transaction: the write goes without
+        // savepoints, so that the versions a run of many entries leaves on
+        // it carry the transaction's own id and later reads pass them cheaply.
+        sql::SqlSession::Unguarded unguarded(session);
         Post();
         value = counter->AsInteger();
     }

@@ -161,6 +161,14 @@ private:
     int nextCounter(TfwIntegerField *counter, const QString &name);
     void appendYear(int company, int year);
     int m_stateWhenEditing = 0;
+    // The year row this object locked, and the session's lock scope then:
+    // while the scope holds, the row is not locked again (each lock would
+    // leave one more row version for every later read to pass).
+    struct HeldYear {
+        int company = 0, year = 0;
+        quint64 scope = 0;
+    };
+    HeldYear m_held;
 };
 
 // The fiscal years of the current company, newest first.
