@@ -1,6 +1,6 @@
 // Sales invoicing: one run of the invoicing process (TpuFacturar in loop
 // mode, one transaction) over 10 000 delivery notes of five lines, each
-// invoice posted as it is made; the same notes shared among 16 sessions
+// invoice posted as it is made; 2 000 of them invoiced without posting; the same notes shared among 16 sessions
 // invoicing at once, each on its own connection and thread; and, against
 // them, plain multi-row INSERTs in one transaction of the very invoice, VAT,
 // link, bill, entry and VAT-register rows that run writes. Once before the
@@ -90,15 +90,15 @@ const QStringList kUndo {
                    " LDGAsientosCab, LDGSubcuentasSaldos, LDGEjercicios"),
 };
 
-// One run over the notes [first, last), one invoice each, posted; a run
-// refused or not whole ends the benchmark.
-void invoice(const talvo::TfwSessionValues &session, int first, int last)
+// One run over the notes [first, last), one invoice each, posted unless
+// told otherwise; a run refused or not whole ends the benchmark.
+void invoice(const talvo::TfwSessionValues &session, int first, int last, bool post = true)
 {
     talvo::kvFacturarVentas::TpuFacturar process(session);
     process.ShowIncidencesAtEnd = false;
     process.FechaFactura = QDate(2024, 5, 31);
-    process.Registro.AutoContabilizarFacturasVentas = true;
-    process.Contabilizar = true;
+    process.Registro.AutoContabilizarFacturasVentas = post;
+    process.Contabilizar = post;
     int next = first;
     process.OnNextItem = [&next, last](talvo::TfwProcessUnit *sender, bool &done) {
         done = next == last;
@@ -255,6 +255,52 @@ void BM_PlainInsertsOfTheSameRows(benchmark::State &state)
         = benchmark::Counter(double(w.first().rows.size()) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PlainInsertsOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The invoicing alone, without posting, of the first 2 000 notes, against
+// plain multi-row INSERTs of the invoice, VAT, link and bill rows it writes.
+constexpr int UnpostedNotes = Notes / 5;
+
+void BM_InvoicingUnposted(benchmark::State &state)
+{
+    const talvo::TfwSessionValues session = talvo::Session().Snapshot();
+    for (auto _ : state) {
+        invoice(session, 0, UnpostedNotes, false);
+        state.PauseTiming();
+        g_db->exec(kUndo);
+        state.ResumeTiming();
+    }
+    state.counters["invoices"] = UnpostedNotes;
+    state.counters["invoices_per_s"]
+        = benchmark::Counter(double(UnpostedNotes) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_InvoicingUnposted)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_PlainInsertsOfTheUnpostedRows(benchmark::State &state)
+{
+    static const QList<TableRows> w = [] {
+        invoice(talvo::Session().Snapshot(), 0, UnpostedNotes, false);
+        const QString run = QStringLiteral("Numero COLLATE \"C\" NOT LIKE 'H%'");
+        QList<TableRows> out {
+            captureRows(QStringLiteral("FacturasVentas"), run),
+            captureRows(QStringLiteral("FacturasVentasIVA"), run),
+            captureRows(QStringLiteral("FacturasVentasAlba"), run),
+            captureRows(QStringLiteral("Efectos"), QStringLiteral("TRUE")),
+        };
+        g_db->exec(kUndo);
+        return out;
+    }();
+    for (auto _ : state) {
+        g_db->exec(QStringLiteral("BEGIN"));
+        for (const TableRows &t : w)
+            insertAll(t);
+        g_db->exec(QStringLiteral("COMMIT"));
+        state.PauseTiming();
+        g_db->exec(kUndo);
+        state.ResumeTiming();
+    }
+    state.counters["invoices"] = double(w.first().rows.size());
+}
+BENCHMARK(BM_PlainInsertsOfTheUnpostedRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The SQL monitor's lines as they come, each statement timed from its
 // text to its elapsed line (the monitor itself counts whole milliseconds).
