@@ -9,6 +9,7 @@
 // Run: build/bench/bench_invoicing (starts a private cluster in /tmp).
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <latch>
 #include <thread>
 #include <vector>
@@ -126,19 +127,27 @@ void checkRun()
         qFatal("the run did not invoice every note");
 }
 
-void BM_InvoicingProcess(benchmark::State &state)
+// Times `run` over the state's iterations, each run checked (when asked)
+// and undone untimed, and counts `invoices` per run.
+void timeRuns(benchmark::State &state, int invoices, bool check, const std::function<void()> &run)
 {
-    const talvo::TfwSessionValues session = talvo::Session().Snapshot();
     for (auto _ : state) {
-        invoice(session, 0, Notes);
+        run();
         state.PauseTiming();
-        checkRun();
+        if (check)
+            checkRun();
         g_db->exec(kUndo);
         state.ResumeTiming();
     }
-    state.counters["invoices"] = Notes;
+    state.counters["invoices"] = invoices;
     state.counters["invoices_per_s"]
-        = benchmark::Counter(double(Notes) * state.iterations(), benchmark::Counter::kIsRate);
+        = benchmark::Counter(double(invoices) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+void BM_InvoicingProcess(benchmark::State &state)
+{
+    const talvo::TfwSessionValues session = talvo::Session().Snapshot();
+    timeRuns(state, Notes, true, [&session] { invoice(session, 0, Notes); });
 }
 BENCHMARK(BM_InvoicingProcess)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
@@ -149,7 +158,7 @@ void BM_InvoicingSixteenSessions(benchmark::State &state)
     std::vector<talvo::TfwSessionValues> sessions(Sessions, talvo::Session().Snapshot());
     for (int s = 0; s < Sessions; ++s)
         sessions[s].CurrentUserId = 101 + s;
-    for (auto _ : state) {
+    timeRuns(state, Notes, true, [&sessions] {
         std::latch start(Sessions);
         std::vector<std::thread> threads;
         for (int s = 0; s < Sessions; ++s)
@@ -159,14 +168,7 @@ void BM_InvoicingSixteenSessions(benchmark::State &state)
             });
         for (std::thread &t : threads)
             t.join();
-        state.PauseTiming();
-        checkRun();
-        g_db->exec(kUndo);
-        state.ResumeTiming();
-    }
-    state.counters["invoices"] = Notes;
-    state.counters["invoices_per_s"]
-        = benchmark::Counter(double(Notes) * state.iterations(), benchmark::Counter::kIsRate);
+    });
 }
 BENCHMARK(BM_InvoicingSixteenSessions)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
@@ -217,42 +219,39 @@ void insertAll(const TableRows &t)
     }
 }
 
-const QList<TableRows> &written()
+// The rows a run over the first `notes` notes writes (posted: also its
+// entries and VAT register), taken once and the run undone.
+QList<TableRows> writtenBy(int notes, bool post)
 {
-    static const QList<TableRows> w = [] {
-        invoice(talvo::Session().Snapshot(), 0, Notes);
-        const QString run = QStringLiteral("Numero COLLATE \"C\" NOT LIKE 'H%'");
-        QList<TableRows> out {
-            captureRows(QStringLiteral("FacturasVentas"), run),
-            captureRows(QStringLiteral("FacturasVentasIVA"), run),
-            captureRows(QStringLiteral("FacturasVentasAlba"), run),
-            captureRows(QStringLiteral("Efectos"), QStringLiteral("TRUE")),
-            captureRows(QStringLiteral("LDGAsientosCab"), QStringLiteral("TRUE")),
-            captureRows(QStringLiteral("LDGAsientosLin"), QStringLiteral("TRUE")),
-            captureRows(QStringLiteral("LDGFacturasCab"), QStringLiteral("TRUE")),
-            captureRows(QStringLiteral("LDGFacturasIVA"), QStringLiteral("TRUE")),
-        };
-        g_db->exec(kUndo);
-        return out;
-    }();
-    return w;
+    invoice(talvo::Session().Snapshot(), 0, notes, post);
+    const QString run = QStringLiteral("Numero COLLATE \"C\" NOT LIKE 'H%'");
+    QList<TableRows> out {
+        captureRows(QStringLiteral("FacturasVentas"), run),
+        captureRows(QStringLiteral("FacturasVentasIVA"), run),
+        captureRows(QStringLiteral("FacturasVentasAlba"), run),
+        captureRows(QStringLiteral("Efectos"), QStringLiteral("TRUE")),
+    };
+    if (post)
+        for (const char *table : {"LDGAsientosCab", "LDGAsientosLin", "LDGFacturasCab", "LDGFacturasIVA"})
+            out << captureRows(QString::fromLatin1(table), QStringLiteral("TRUE"));
+    g_db->exec(kUndo);
+    return out;
 }
 
-void BM_PlainInsertsOfTheSameRows(benchmark::State &state)
+void timePlainInserts(benchmark::State &state, const QList<TableRows> &w)
 {
-    const QList<TableRows> &w = written();
-    for (auto _ : state) {
+    timeRuns(state, int(w.first().rows.size()), false, [&w] {
         g_db->exec(QStringLiteral("BEGIN"));
         for (const TableRows &t : w)
             insertAll(t);
         g_db->exec(QStringLiteral("COMMIT"));
-        state.PauseTiming();
-        g_db->exec(kUndo);
-        state.ResumeTiming();
-    }
-    state.counters["invoices"] = double(w.first().rows.size());
-    state.counters["invoices_per_s"]
-        = benchmark::Counter(double(w.first().rows.size()) * state.iterations(), benchmark::Counter::kIsRate);
+    });
+}
+
+void BM_PlainInsertsOfTheSameRows(benchmark::State &state)
+{
+    static const QList<TableRows> w = writtenBy(Notes, true);
+    timePlainInserts(state, w);
 }
 BENCHMARK(BM_PlainInsertsOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -263,42 +262,14 @@ constexpr int UnpostedNotes = Notes / 5;
 void BM_InvoicingUnposted(benchmark::State &state)
 {
     const talvo::TfwSessionValues session = talvo::Session().Snapshot();
-    for (auto _ : state) {
-        invoice(session, 0, UnpostedNotes, false);
-        state.PauseTiming();
-        g_db->exec(kUndo);
-        state.ResumeTiming();
-    }
-    state.counters["invoices"] = UnpostedNotes;
-    state.counters["invoices_per_s"]
-        = benchmark::Counter(double(UnpostedNotes) * state.iterations(), benchmark::Counter::kIsRate);
+    timeRuns(state, UnpostedNotes, false, [&session] { invoice(session, 0, UnpostedNotes, false); });
 }
 BENCHMARK(BM_InvoicingUnposted)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_PlainInsertsOfTheUnpostedRows(benchmark::State &state)
 {
-    static const QList<TableRows> w = [] {
-        invoice(talvo::Session().Snapshot(), 0, UnpostedNotes, false);
-        const QString run = QStringLiteral("Numero COLLATE \"C\" NOT LIKE 'H%'");
-        QList<TableRows> out {
-            captureRows(QStringLiteral("FacturasVentas"), run),
-            captureRows(QStringLiteral("FacturasVentasIVA"), run),
-            captureRows(QStringLiteral("FacturasVentasAlba"), run),
-            captureRows(QStringLiteral("Efectos"), QStringLiteral("TRUE")),
-        };
-        g_db->exec(kUndo);
-        return out;
-    }();
-    for (auto _ : state) {
-        g_db->exec(QStringLiteral("BEGIN"));
-        for (const TableRows &t : w)
-            insertAll(t);
-        g_db->exec(QStringLiteral("COMMIT"));
-        state.PauseTiming();
-        g_db->exec(kUndo);
-        state.ResumeTiming();
-    }
-    state.counters["invoices"] = double(w.first().rows.size());
+    static const QList<TableRows> w = writtenBy(UnpostedNotes, false);
+    timePlainInserts(state, w);
 }
 BENCHMARK(BM_PlainInsertsOfTheUnpostedRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
