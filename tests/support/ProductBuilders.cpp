@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/QueryRows.h"
 #include "tests/support/TestDatabase.h"
 
 namespace talvo::test {
@@ -18,22 +19,7 @@ namespace {
 // the cells as text joined by "|". A failure fails the test and gives no rows.
 QStringList productRowsWith(TestDatabase &db, const QString &sql, std::initializer_list<QVariant> values)
 {
-    QSqlQuery q(db.connection());
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    QStringList out;
-    if (!q.exec()) {
-        ADD_FAILURE() << q.lastError().text().toStdString() << "\n" << sql.toStdString();
-        return out;
-    }
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << q.value(i).toString();
-        out << cells.join(u'|');
-    }
-    return out;
+    return testsupport::QueryRowsWith(db.connection(), sql, QVariantList(values));
 }
 
 // The first cell of the first row; empty when there is none.

@@ -9,6 +9,7 @@
 
 #include "tests/support/LedgerBuilders.h"
 #include "tests/support/MasterDataBuilders.h"
+#include "tests/support/QueryRows.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TreasuryBuilders.h"
 
@@ -18,22 +19,7 @@ namespace {
 
 QStringList purchaseRowsWith(TestDatabase &db, const QString &sql, const QVariantList &values)
 {
-    QSqlQuery q(db.connection());
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    QStringList out;
-    if (!q.exec()) {
-        ADD_FAILURE() << q.lastError().text().toStdString() << "\n" << sql.toStdString();
-        return out;
-    }
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << q.value(i).toString();
-        out << cells.join(u'|');
-    }
-    return out;
+    return testsupport::QueryRowsWith(db.connection(), sql, values);
 }
 
 QVariant purchaseTextOrNull(const QString &text)

@@ -8,6 +8,8 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <QVariantList>
 
 namespace talvo::testsupport {
 
@@ -23,6 +25,29 @@ inline QStringList QueryRows(const QSqlDatabase &db, const QString &sql, QChar s
         for (int i = 0; i < q.record().count(); ++i)
             cells << q.value(i).toString();
         out << cells.join(separator);
+    }
+    return out;
+}
+
+// The same for a statement with positional values; NULL cells read as
+// `null`. A statement that fails is a test failure and gives no rows.
+inline QStringList QueryRowsWith(
+    const QSqlDatabase &db, const QString &sql, const QVariantList &values, const QString &null = QString())
+{
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    QStringList out;
+    if (!q.exec()) {
+        ADD_FAILURE() << q.lastError().text().toStdString() << "\n" << sql.toStdString();
+        return out;
+    }
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i)
+            cells << (q.value(i).isNull() && !null.isNull() ? null : q.value(i).toString());
+        out << cells.join(u'|');
     }
     return out;
 }

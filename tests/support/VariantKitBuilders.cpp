@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/ProductBuilders.h"
+#include "tests/support/QueryRows.h"
 #include "tests/support/TestDatabase.h"
 
 namespace talvo::test {
@@ -17,22 +18,7 @@ namespace {
 
 QStringList variantRowsWith(TestDatabase &db, const QString &sql, std::initializer_list<QVariant> values)
 {
-    QSqlQuery q(db.connection());
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    QStringList out;
-    if (!q.exec()) {
-        ADD_FAILURE() << q.lastError().text().toStdString() << "\n" << sql.toStdString();
-        return out;
-    }
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << (q.value(i).isNull() ? QStringLiteral("-") : q.value(i).toString());
-        out << cells.join(u'|');
-    }
-    return out;
+    return testsupport::QueryRowsWith(db.connection(), sql, QVariantList(values), QStringLiteral("-"));
 }
 
 } // namespace
