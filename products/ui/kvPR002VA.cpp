@@ -12,8 +12,9 @@
 
 namespace talvo {
 
-TkvPR002VA::TkvPR002VA(QWidget *owner, bool embedded, QObject *master)
+TkvPR002VA::TkvPR002VA(QWidget *owner, bool embedded, QObject *master, int dimension)
     : TfwModuleFormGrid(owner, embedded, master)
+    , m_dimension(dimension)
 {
 }
 

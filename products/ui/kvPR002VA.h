@@ -14,7 +14,8 @@ class TVariantAttributeRules;
 class TkvPR002VA : public TfwModuleFormGrid {
     Q_OBJECT
 public:
-    explicit TkvPR002VA(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
+    // `dimension`: the variant dimension (1 to 3) whose values it lists.
+    explicit TkvPR002VA(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr, int dimension = 1);
 
     int Dimension() const { return m_dimension; }
     TdcProductos *Products() const { return m_products; }
@@ -25,7 +26,6 @@ public:
 protected:
     void mfOnCreate() override;
     void LoadData() override;
-    void SetDimension(int dimension) { m_dimension = dimension; }
 
 private:
     void selectValues();
@@ -40,15 +40,8 @@ class TkvPR002VA1 : public TkvPR002VA {
     Q_OBJECT
 public:
     explicit TkvPR002VA1(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr)
-        : TkvPR002VA(owner, embedded, master)
+        : TkvPR002VA(owner, embedded, master, 1)
     {
-    }
-
-protected:
-    void mfOnCreate() override
-    {
-        TkvPR002VA::mfOnCreate();
-        SetDimension(1);
     }
 };
 
@@ -56,15 +49,8 @@ class TkvPR002VA2 : public TkvPR002VA {
     Q_OBJECT
 public:
     explicit TkvPR002VA2(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr)
-        : TkvPR002VA(owner, embedded, master)
+        : TkvPR002VA(owner, embedded, master, 2)
     {
-    }
-
-protected:
-    void mfOnCreate() override
-    {
-        TkvPR002VA::mfOnCreate();
-        SetDimension(2);
     }
 };
 
@@ -72,15 +58,8 @@ class TkvPR002VA3 : public TkvPR002VA {
     Q_OBJECT
 public:
     explicit TkvPR002VA3(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr)
-        : TkvPR002VA(owner, embedded, master)
+        : TkvPR002VA(owner, embedded, master, 3)
     {
-    }
-
-protected:
-    void mfOnCreate() override
-    {
-        TkvPR002VA::mfOnCreate();
-        SetDimension(3);
     }
 };
 

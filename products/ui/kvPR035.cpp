@@ -183,8 +183,9 @@ void TkvPR035B::AcceptRow()
 
 // ---- the dimension lists
 
-TkvPR035A::TkvPR035A(QWidget *owner, bool embedded, QObject *master)
+TkvPR035A::TkvPR035A(QWidget *owner, bool embedded, QObject *master, int dimension)
     : TfwModuleFormGrid(owner, embedded, master)
+    , m_dimension(dimension)
 {
 }
 

@@ -57,7 +57,8 @@ private:
 class TkvPR035A : public TfwModuleFormGrid {
     Q_OBJECT
 public:
-    explicit TkvPR035A(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr);
+    // `dimension`: the variant dimension (1 to 3) whose values it lists.
+    explicit TkvPR035A(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr, int dimension = 1);
 
     int Dimension() const { return m_dimension; }
     TdcProductosVariantesPlantillasAtributos *Values() const { return m_values; }
@@ -65,7 +66,6 @@ public:
 protected:
     void mfOnCreate() override;
     void LoadData() override;
-    void SetDimension(int dimension) { m_dimension = dimension; }
 
 private:
     void selectValues();
@@ -79,15 +79,8 @@ class TkvPR035D1 : public TkvPR035A {
     Q_OBJECT
 public:
     explicit TkvPR035D1(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr)
-        : TkvPR035A(owner, embedded, master)
+        : TkvPR035A(owner, embedded, master, 1)
     {
-    }
-
-protected:
-    void mfOnCreate() override
-    {
-        TkvPR035A::mfOnCreate();
-        SetDimension(1);
     }
 };
 
@@ -95,15 +88,8 @@ class TkvPR035D2 : public TkvPR035A {
     Q_OBJECT
 public:
     explicit TkvPR035D2(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr)
-        : TkvPR035A(owner, embedded, master)
+        : TkvPR035A(owner, embedded, master, 2)
     {
-    }
-
-protected:
-    void mfOnCreate() override
-    {
-        TkvPR035A::mfOnCreate();
-        SetDimension(2);
     }
 };
 
@@ -111,15 +97,8 @@ class TkvPR035D3 : public TkvPR035A {
     Q_OBJECT
 public:
     explicit TkvPR035D3(QWidget *owner = nullptr, bool embedded = false, QObject *master = nullptr)
-        : TkvPR035A(owner, embedded, master)
+        : TkvPR035A(owner, embedded, master, 3)
     {
-    }
-
-protected:
-    void mfOnCreate() override
-    {
-        TkvPR035A::mfOnCreate();
-        SetDimension(3);
     }
 };
 
