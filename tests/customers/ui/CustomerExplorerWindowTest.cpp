@@ -152,7 +152,7 @@ TEST_F(CustomerExplorerWindowTest, ALinkValueFillsTheNodesAndExploresAtOnce)
         (QStringList {"-1| |0|0.00|", "22|     Presupuestos Histórico|0|0.00|",
             "32|     Pedidos Histórico|1|40.00|2026-01-20", "11|     Albaranes Histórico|2|25.00|2026-02-01"}));
     EXPECT_EQ(lines.at(11), QStringLiteral("60| CONTABILIDAD (43000100)|0|0.00|"));
-    EXPECT_EQ(lines.at(19), QStringLiteral("74|     a Cuenta|1|15.00|2026-03-26"));
+    EXPECT_EQ(lines.at(18), QStringLiteral("74|     a Cuenta|1|15.00|2026-03-26"));
     w->Free();
 
     // A value that is not an array only opens the window, on the last customer.
