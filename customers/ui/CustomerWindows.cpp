@@ -28,6 +28,7 @@
 #include "customers/ui/kvVE011.h"
 #include "customers/ui/kvVE012.h"
 #include "customers/ui/kvVE013.h"
+#include "customers/ui/kvVE015.h"
 #include "customers/ui/kvVE020.h"
 #include "customers/ui/kvVE021.h"
 #include "framework/forms/core/fwPermissions.h"
@@ -64,8 +65,9 @@ void RegisterCustomerWindows()
     RegisterModuleClass<TkvVE006>(QStringLiteral("TkvVE006"));
     RegisterModuleClass<TkvVE012>(QStringLiteral("TkvVE012"));
 
-    // Finders and listings: TkvVE010, TkvPY010, TkvVE020, TkvVE021, TkvVE002RGPD.
+    // Finders, the explorer and listings: TkvVE010, TkvVE015, TkvPY010, TkvVE020, TkvVE021, TkvVE002RGPD.
     RegisterModuleClass<TkvVE010>(QStringLiteral("TkvVE010"), menu("VE010"));
+    RegisterModuleClass<TkvVE015>(QStringLiteral("TkvVE015"), menu("VE015"));
     RegisterModuleClass<TkvPY010>(QStringLiteral("TkvPY010"), menu("PY010"));
     RegisterModuleClass<TkvVE020>(QStringLiteral("TkvVE020"), menu("VE020"));
     RegisterModuleClass<TkvVE021>(QStringLiteral("TkvVE021"), menu("VE021"));

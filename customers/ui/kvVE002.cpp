@@ -14,6 +14,7 @@
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwLinkedFiles.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwModuleNavigate.h"
 #include "framework/forms/queries/fwPresetFilters.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/util/fwClass.h"
@@ -384,14 +385,13 @@ void TkvVE002::OpenECommerce()
 
 void TkvVE002::OpenExplorer()
 {
-    TfwModuleForm *w = nullptr;
-    {
-        TfwHourglass hourglass;
-        w = CreateModule(QStringLiteral("TkvVE015"));
-    }
-    w->setProperty("Cliente", m_customers->Codigo->AsString());
-    w->Link()->KeyValue = m_customers->Codigo->AsString();
-    w->ShowModule();
+    TfwHourglass hourglass;
+    auto *explorer = qobject_cast<TfwModuleNavigateForm *>(CreateModule(QStringLiteral("TkvVE015")));
+    if (!explorer)
+        return;
+    QMetaObject::invokeMethod(explorer, "SetCliente", Q_ARG(QString, m_customers->Codigo->AsString()));
+    explorer->ShowModule();
+    explorer->Explore();
 }
 
 void TkvVE002::OpenLinkedFiles()

@@ -322,6 +322,9 @@ void TfwModuleNavigateForm::DrawResultCell(
     case TfwNavigateInk::Red:
         painter.setPen(GridQColor(colors::clRed));
         break;
+    case TfwNavigateInk::Green:
+        painter.setPen(GridQColor(colors::clGreen));
+        break;
     case TfwNavigateInk::Normal:
         break;
     }

@@ -25,9 +25,9 @@ class TfwGridPanel;
 class TfwMemoryDataSet;
 
 // The colour a result line's text is drawn in: headings (and spacers) black
-// and plain, lines without figures grey, a line to look at red, or as the
-// grid draws it.
-enum class TfwNavigateInk { Heading, Grey, Red, Normal };
+// and plain, lines without figures grey, a line to look at red, a good one
+// green, or as the grid draws it.
+enum class TfwNavigateInk { Heading, Grey, Red, Green, Normal };
 
 // The base of the "Explorar" windows: a parameter sheet above, one summary
 // line per kind of related record below. A subclass adds the parameter nodes
