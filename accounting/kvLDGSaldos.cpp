@@ -200,8 +200,8 @@ void TLDGSaldosCuentas::readRows(std::vector<Row> &rows)
         rows.push_back({m_query->Fields().at(0)->AsString(), saldosAmount(m_query->Fields().at(1)),
             saldosAmount(m_query->Fields().at(2))});
     m_query->Close();
-    // Look-ups go by exact code; the statement's binary order is already that
-    // order for codes of digits.
+    // Look-ups go by exact code, in this order; the statement leaves the
+    // order to the database's fastest grouping.
     std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.cuenta < b.cuenta; });
 }
 
@@ -231,7 +231,7 @@ void TLDGSaldosCuentas::Load(qint16 empresa, qint16 ejercicio, quint16 desdeMes,
     // Account codes are digits: grouped and sorted by their code points, not
     // through the case- and accent-blind collation of text columns.
     const QString code = QStringLiteral("LDGCuentasSaldos.Cuenta COLLATE Latin1_General_BIN2");
-    const QString groupBy = QStringLiteral(" GROUP BY ") + code + QStringLiteral(" ORDER BY ") + code;
+    const QString groupBy = QStringLiteral(" GROUP BY ") + code;
 
     QString sql = QStringLiteral("SELECT ") + code
         + QStringLiteral(" AS Cuenta, Sum(Debe) AS DEBE, Sum(Haber) AS HABER FROM LDGCuentasSaldos WHERE ") + common;
