@@ -1,5 +1,6 @@
 #include "accounting/kvLDGSaldos.h"
 
+#include <QStringList>
 #include <QVariant>
 #include <algorithm>
 
@@ -118,6 +119,7 @@ void TLDGAnaliticaRepartoCentrosIndirectos::Execute(int empresa, qint16 ejercici
         QString formula;
     };
     std::vector<Indirect> indirect;
+    m_indirect.clear();
     m_query->Close();
     m_query->SetSQLText(QStringLiteral("SELECT Codigo, Formula FROM LDGCentros WHERE Empresa = %1 AND Tipo = 1 "
                                        "ORDER BY Codigo")
@@ -126,6 +128,8 @@ void TLDGAnaliticaRepartoCentrosIndirectos::Execute(int empresa, qint16 ejercici
     for (m_query->First(); !m_query->Eof(); m_query->Next())
         indirect.push_back({m_query->Fields().at(0)->AsString(), m_query->Fields().at(1)->AsString()});
     m_query->Close();
+    for (const Indirect &centre : indirect)
+        m_indirect.push_back(centre.code);
 
     for (const Indirect &centre : indirect) {
         if (centre.formula.trimmed().isEmpty())
@@ -196,7 +200,8 @@ void TLDGSaldosCuentas::readRows(std::vector<Row> &rows)
         rows.push_back({m_query->Fields().at(0)->AsString(), saldosAmount(m_query->Fields().at(1)),
             saldosAmount(m_query->Fields().at(2))});
     m_query->Close();
-    // The statement orders by the database's collation; look-ups go by exact code.
+    // Look-ups go by exact code, in this order; the statement leaves the
+    // order to the database's fastest grouping.
     std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.cuenta < b.cuenta; });
 }
 
@@ -223,11 +228,13 @@ void TLDGSaldosCuentas::Load(qint16 empresa, qint16 ejercicio, quint16 desdeMes,
         + QStringLiteral(" AND LDGCuentasSaldos.Ejercicio = %1 AND LDGCuentasSaldos.Estado = 1 AND ")
               .arg(int(ejercicio))
         + saldosMonths(desdeMes, hastaMes);
-    const QString groupBy = QStringLiteral(" GROUP BY LDGCuentasSaldos.Cuenta ORDER BY LDGCuentasSaldos.Cuenta");
+    // Account codes are digits: grouped and sorted by their code points, not
+    // through the case- and accent-blind collation of text columns.
+    const QString code = QStringLiteral("LDGCuentasSaldos.Cuenta COLLATE Latin1_General_BIN2");
+    const QString groupBy = QStringLiteral(" GROUP BY ") + code;
 
-    QString sql = QStringLiteral("SELECT LDGCuentasSaldos.Cuenta, Sum(Debe) AS DEBE, Sum(Haber) AS HABER FROM "
-                                 "LDGCuentasSaldos WHERE ")
-        + common;
+    QString sql = QStringLiteral("SELECT ") + code
+        + QStringLiteral(" AS Cuenta, Sum(Debe) AS DEBE, Sum(Haber) AS HABER FROM LDGCuentasSaldos WHERE ") + common;
     saldosAnd(sql, levels);
     saldosAnd(sql, account);
     saldosAnd(sql, centre);
@@ -240,20 +247,27 @@ void TLDGSaldosCuentas::Load(qint16 empresa, qint16 ejercicio, quint16 desdeMes,
         return;
     m_allocation->Execute(empresa, ejercicio, desdeMes, hastaMes);
     m_allocationLoaded = true;
+    const std::vector<QString> &indirect = m_allocation->IndirectCentres();
+    if (indirect.empty())
+        return;
+    // Only the rows of the indirect centres, named in the condition so that
+    // the scan leaves the other centres' rows out; each takes every share of
+    // its centre onto a direct centre of the filter (an indirect centre with
+    // no such share has nothing to give).
+    QStringList codes;
+    for (const QString &centre : indirect)
+        codes << sql::quotedString(centre);
     const QString direct
         = saldosFilter(centro, QStringLiteral("#Reparto.CentroDirecto"), FilterFieldType::String, false);
     QString directCondition;
     saldosAnd(directCondition, direct);
-    sql = QStringLiteral("SELECT LDGCuentasSaldos.Cuenta, Sum(Debe*#Reparto.PorcentajeReparto/100) AS DEBE, "
-                         "Sum(Haber*#Reparto.PorcentajeReparto/100) AS HABER FROM LDGCuentasSaldos LEFT JOIN "
+    sql = QStringLiteral("SELECT ") + code
+        + QStringLiteral(" AS Cuenta, Sum(Debe*#Reparto.PorcentajeReparto/100) AS DEBE, "
+                         "Sum(Haber*#Reparto.PorcentajeReparto/100) AS HABER FROM LDGCuentasSaldos INNER JOIN "
                          "#Reparto ON (LDGCuentasSaldos.Centro COLLATE database_default = #Reparto.CentroIndirecto "
                          "COLLATE database_default")
-        + directCondition + QStringLiteral(") WHERE ") + common
-        + QStringLiteral(" AND LDGCuentasSaldos.Centro IN (SELECT LDGCentros.Codigo FROM LDGCentros LEFT JOIN #Reparto "
-                         "ON (LDGCentros.Codigo COLLATE database_default = #Reparto.CentroIndirecto COLLATE "
-                         "database_default) WHERE ")
-        + saldosCompanies(empresa, empresas, QStringLiteral("LDGCentros")) + QStringLiteral(" AND LDGCentros.Tipo = 1")
-        + directCondition + u')';
+        + directCondition + QStringLiteral(") WHERE ") + common + QStringLiteral(" AND LDGCuentasSaldos.Centro IN (")
+        + codes.join(QStringLiteral(", ")) + u')';
     saldosAnd(sql, levels);
     saldosAnd(sql, account);
     saldosAnd(sql, project);

@@ -30,6 +30,8 @@ public:
     // Raises a stop naming the centre when its weighted balances cancel out
     // (no share can be computed).
     void Execute(int empresa, qint16 ejercicio, quint16 desdeMes, quint16 hastaMes);
+    // The company's indirect centres as the last Execute read them.
+    const std::vector<QString> &IndirectCentres() const { return m_indirect; }
 
 private:
     void addFixedShares(int empresa, const QString &centro);
@@ -38,6 +40,7 @@ private:
 
     TfwConnection *m_connection = nullptr;
     TfwQuery *m_query = nullptr;
+    std::vector<QString> m_indirect;
 };
 
 class TLDGSaldosCuentas final : public QObject {

@@ -2,6 +2,17 @@
 
 namespace talvo::sql::tsql {
 
+namespace {
+
+// SQL Server's binary collations end in _BIN or _BIN2 (Latin1_General_BIN2).
+bool isBinaryCollation(const QString &name)
+{
+    return name.endsWith(QLatin1String("_BIN"), Qt::CaseInsensitive)
+        || name.endsWith(QLatin1String("_BIN2"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
 // ------------------------------------------------ expressions
 // Rewrites an expression list in place: names, functions, parameters,
 // variables, LIKE, blank comparisons, hints, sub-selects.
@@ -26,7 +37,11 @@ void TranslatorEngine::expr(Nodes &s)
             }
         }
         if (n.is("COLLATE") && i + 1 < s.size()) {
-            ++i; // the database's own collation applies
+            // A binary collation compares code points, as PostgreSQL's "C"
+            // does; any other name means the database's own collation.
+            if (isBinaryCollation(s[i + 1].text()))
+                out.push_back(raw(QStringLiteral("COLLATE \"C\"")));
+            ++i;
             continue;
         }
         if (n.k == K::Group) {

@@ -231,6 +231,42 @@ TEST_F(BalanceCalculatorTest, FixedSharesOfAnIndirectCentre)
     EXPECT_EQ(amounts({.centre = "A"}, QStringLiteral("62800001")), QStringLiteral("-"));
 }
 
+TEST_F(BalanceCalculatorTest, OnlyTheSharesOntoTheCentresAskedAreTaken)
+{
+    // X shares onto A and B, Y onto B alone, Z onto no centre; C is direct
+    // and not asked.
+    fixedAllocation();
+    centre(QStringLiteral("C"), 0);
+    centre(QStringLiteral("Y"), 1);
+    centre(QStringLiteral("Z"), 1);
+    share(QStringLiteral("Y"), QStringLiteral("B"), 100);
+    lines({{"62900001", "D", "300", "Y"}, {"62900001", "D", "7", "Z"}, {"62900001", "D", "9", "C"}});
+    const struct {
+        const char *name;
+        Args args;
+        const char *expected;
+    } cases[] = {
+        {"A takes X's share only", {.centre = "A", .allocate = true}, "800.0000/0.0000"},
+        {"B takes X's and Y's", {.centre = "B", .allocate = true}, "750.0000/0.0000"},
+        {"C takes nothing", {.centre = "C", .allocate = true}, "9.0000/0.0000"},
+        {"an indirect centre asked keeps its own lines", {.centre = "Y|A", .allocate = true}, "1100.0000/0.0000"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(amounts(c.args, QStringLiteral("62900001")), QString::fromLatin1(c.expected)) << c.name;
+}
+
+TEST_F(BalanceCalculatorTest, AllocationWithoutIndirectCentresLeavesTheDirectBalances)
+{
+    centre(QStringLiteral("A"), 0);
+    lines({{"62900001", "D", "200", "A"}, {"62900001", "D", "5", "B"}});
+    TLDGSaldosCuentas *calc = load({.centre = "A", .allocate = true});
+    EXPECT_TRUE(calc->AllocationLoaded());
+    ASSERT_TRUE(calc->Locate(QStringLiteral("62900001")));
+    EXPECT_EQ(calc->Debe(), money("200"));
+    EXPECT_FALSE(calc->Locate(QStringLiteral("62800001")));
+    delete calc;
+}
+
 TEST_F(BalanceCalculatorTest, VariableSharesFollowTheFormulaAccounts)
 {
     const struct {
