@@ -187,4 +187,15 @@ void writeVatTypes(TestDatabase &db, const QList<FxVatType> &types, int company)
     }
 }
 
+void writeCompanyToolRows(TestDatabase &db, const QString &passwordHash)
+{
+    db.exec(QStringLiteral("DELETE FROM Usuarios WHERE Id = 62; INSERT INTO Usuarios (Id, Login, Password, "
+                           "Grupo) VALUES (62, 'tools', '%1', 'ADMIN');"
+                           "DELETE FROM Efectos; DELETE FROM Zonas; DELETE FROM Empresa WHERE ID > 1;"
+                           "INSERT INTO Empresa (ID, Nombre) VALUES (2, 'Demo'), (3, 'Destino');"
+                           "INSERT INTO Zonas (Empresa, Codigo) VALUES (2, 'N'), (3, 'VIEJA');"
+                           "INSERT INTO Efectos (Empresa, Numero, Serie) VALUES (3, 1, 1), (3, 2, 2);")
+                .arg(passwordHash));
+}
+
 } // namespace talvo::test

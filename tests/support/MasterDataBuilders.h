@@ -21,6 +21,10 @@ struct FxMasterCompany {
 };
 // Writes the company, replacing a row of the same number.
 void writeCompany(TestDatabase &db, const FxMasterCompany &company);
+// The company tools' fixture: user 62 ("tools", ADMIN, with `passwordHash`),
+// companies 2 "Demo" and 3 "Destino", a zone of each and two bills of 3; the
+// bills, zones and other companies there were are removed first.
+void writeCompanyToolRows(TestDatabase &db, const QString &passwordHash);
 
 // One warehouse of Almacenes; an empty group is written as NULL.
 struct FxWarehouse {

@@ -224,7 +224,7 @@ TEST_F(CustomerModuleListsTest, ImportOverAnExistingNameAsksFirst)
     // A new name comes in as a new module of the list.
     const QString other = m_dir.filePath(QStringLiteral("Compras.xml"));
     TkvCustomerModulesXML().WriteModule(
-        other, 0, QStringLiteral("Compras"), QStringLiteral("C"), QStringLiteral("SELECT 3"));
+        other, 0, QStringLiteral("Compras"), QStringLiteral("C"), QStringLiteral("objeto 3"));
     boxes.answer(TfwScriptedMessages::file(other));
     w->ImportModule();
     EXPECT_EQ(test::readCustomerModules(*s_db),

@@ -28,6 +28,7 @@
 #include "shell/core/dmAudit.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
+#include "tests/support/MasterDataBuilders.h"
 
 namespace {
 
@@ -52,13 +53,7 @@ protected:
         CurrentUserId = 62;
         CurrentCompany = 3;
         CurrentCompanyName = QStringLiteral("Destino");
-        s_db->exec(QStringLiteral("DELETE FROM Usuarios WHERE Id = 62; INSERT INTO Usuarios (Id, Login, Password, "
-                                  "Grupo) VALUES (62, 'tools', '%1', 'ADMIN');"
-                                  "DELETE FROM Efectos; DELETE FROM Zonas; DELETE FROM Empresa WHERE ID > 1;"
-                                  "INSERT INTO Empresa (ID, Nombre) VALUES (2, 'Demo'), (3, 'Destino');"
-                                  "INSERT INTO Zonas (Empresa, Codigo) VALUES (2, 'N'), (3, 'VIEJA');"
-                                  "INSERT INTO Efectos (Empresa, Numero, Serie) VALUES (3, 1, 1), (3, 2, 2);")
-                       .arg(HashPassword(QStringLiteral("buena"), 1000)));
+        test::writeCompanyToolRows(*s_db, HashPassword(QStringLiteral("buena"), 1000));
         m_main = test::ShowTestMainWindow(QSize(1280, 800));
     }
     void TearDown() override
