@@ -198,4 +198,51 @@ void writeCompanyToolRows(TestDatabase &db, const QString &passwordHash)
                 .arg(passwordHash));
 }
 
+namespace {
+
+QString companyToolScalar(TestDatabase &db, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery q(db.connection());
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    return q.exec() && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+}
+
+} // namespace
+
+int countCompanyBills(TestDatabase &db, int company)
+{
+    return companyToolScalar(db, QStringLiteral("SELECT count(*) FROM Efectos WHERE Empresa = ?"), {company}).toInt();
+}
+
+QString readCompanyBillSeries(TestDatabase &db, int company)
+{
+    return companyToolScalar(
+        db, QStringLiteral("SELECT string_agg(Serie::text, ',') FROM Efectos WHERE Empresa = ?"), {company});
+}
+
+QString readCompanyZoneCodes(TestDatabase &db, int company)
+{
+    return companyToolScalar(
+        db, QStringLiteral("SELECT string_agg(Codigo, ',') FROM Zonas WHERE Empresa = ?"), {company});
+}
+
+int countCompanyZone(TestDatabase &db, int company, const QString &code)
+{
+    return companyToolScalar(
+        db, QStringLiteral("SELECT count(*) FROM Zonas WHERE Empresa = ? AND Codigo = ?"), {company, code})
+        .toInt();
+}
+
+QString readCompanyName(TestDatabase &db, int company)
+{
+    return companyToolScalar(db, QStringLiteral("SELECT Nombre FROM Empresa WHERE ID = ?"), {company});
+}
+
+int countAuditRows(TestDatabase &db)
+{
+    return companyToolScalar(db, QStringLiteral("SELECT count(*) FROM _Audit")).toInt();
+}
+
 } // namespace talvo::test

@@ -25,6 +25,15 @@ void writeCompany(TestDatabase &db, const FxMasterCompany &company);
 // companies 2 "Demo" and 3 "Destino", a zone of each and two bills of 3; the
 // bills, zones and other companies there were are removed first.
 void writeCompanyToolRows(TestDatabase &db, const QString &passwordHash);
+// What the company tools leave: a company's bills (count and their series
+// joined by ","), its zone codes joined by ",", the count of one zone, a
+// company's name and the audit rows.
+int countCompanyBills(TestDatabase &db, int company);
+QString readCompanyBillSeries(TestDatabase &db, int company);
+QString readCompanyZoneCodes(TestDatabase &db, int company);
+int countCompanyZone(TestDatabase &db, int company, const QString &code);
+QString readCompanyName(TestDatabase &db, int company);
+int countAuditRows(TestDatabase &db);
 
 // One warehouse of Almacenes; an empty group is written as NULL.
 struct FxWarehouse {

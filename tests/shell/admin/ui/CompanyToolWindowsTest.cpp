@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include "framework/data/fwAudit.h"
@@ -73,11 +72,6 @@ protected:
         test::settle();
         return window;
     }
-    QString scalar(const QString &sql)
-    {
-        QSqlQuery q(s_db->connection());
-        return q.exec(sql) && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
-    }
 
     TfwScriptedMessages boxes;
     QTemporaryDir m_dir;
@@ -97,7 +91,7 @@ TEST_F(CompanyToolWindowsTest, ResetNeedsAChoiceAndTheUsersPassword)
     boxes.answer(TfwScriptedMessages::enter());
     reset->btnBorrar()->click();
     EXPECT_EQ(boxes.texts(), QStringList {ResetConnectionErrorText()});
-    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Efectos WHERE Empresa = 3")), QStringLiteral("2"));
+    EXPECT_EQ(test::countCompanyBills(*s_db, 3), 2);
 
     reset->edtClau()->setText(QStringLiteral("buena"));
     boxes.answer(
@@ -107,8 +101,7 @@ TEST_F(CompanyToolWindowsTest, ResetNeedsAChoiceAndTheUsersPassword)
     EXPECT_EQ(boxes.texts().mid(1),
         (QStringList {QStringLiteral("¿Ha efectuado una copia de seguridad?"),
             QStringLiteral("¿Borrar todos los momimientos de la Serie: B?"), QStringLiteral("Proceso Finalizado.")}));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(Serie::text, ',') FROM Efectos WHERE Empresa = 3")),
-        QStringLiteral("1"));
+    EXPECT_EQ(test::readCompanyBillSeries(*s_db, 3), QStringLiteral("1"));
     EXPECT_TRUE(m_window.isNull());
 }
 
@@ -119,18 +112,17 @@ TEST_F(CompanyToolWindowsTest, ImportAsksTwiceReplacesAndAuditsNothing)
     sql::SqlSession auditSession(s_db->connection());
     Session().AuditWriter()->SetConnection(&auditSession);
     AuditDataChanges = true;
-    const QString audits = scalar(QStringLiteral("SELECT count(*) FROM _Audit"));
+    const int audits = test::countAuditRows(*s_db);
 
     auto *import = open<TkvGN911>(QStringLiteral("TkvGN911"));
     import->DataSheet()->NodeByName(QStringLiteral("CarpetaDatos"))->SetValue(m_dir.path());
     // Enter takes the preselected No: nothing is touched.
     boxes.answer(TfwScriptedMessages::enter());
     import->Execute();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Zonas WHERE Empresa = 3 AND Codigo = 'VIEJA'")),
-        QStringLiteral("1"));
+    EXPECT_EQ(test::countCompanyZone(*s_db, 3, QStringLiteral("VIEJA")), 1);
     boxes.answer({TfwScriptedMessages::result(mrYes), TfwScriptedMessages::enter()});
     import->Execute();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT Nombre FROM Empresa WHERE ID = 3")), QStringLiteral("Destino"));
+    EXPECT_EQ(test::readCompanyName(*s_db, 3), QStringLiteral("Destino"));
 
     boxes.answer(
         {TfwScriptedMessages::result(mrYes), TfwScriptedMessages::result(mrYes), TfwScriptedMessages::enter()});
@@ -144,10 +136,9 @@ TEST_F(CompanyToolWindowsTest, ImportAsksTwiceReplacesAndAuditsNothing)
     EXPECT_EQ(texts.at(5), QStringLiteral("Importación Finalizada"));
     EXPECT_EQ(boxes.messages.at(0).defaultButton, 2);
     EXPECT_EQ(boxes.messages.at(4).defaultButton, 2);
-    EXPECT_EQ(
-        scalar(QStringLiteral("SELECT string_agg(Codigo, ',') FROM Zonas WHERE Empresa = 3")), QStringLiteral("N"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT Nombre FROM Empresa WHERE ID = 3")), QStringLiteral("Demo"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM _Audit")), audits);
+    EXPECT_EQ(test::readCompanyZoneCodes(*s_db, 3), QStringLiteral("N"));
+    EXPECT_EQ(test::readCompanyName(*s_db, 3), QStringLiteral("Demo"));
+    EXPECT_EQ(test::countAuditRows(*s_db), audits);
     EXPECT_TRUE(AuditDataChanges);
     AuditDataChanges = false;
     FreeAuditComponent();
