@@ -245,4 +245,52 @@ int countAuditRows(TestDatabase &db)
     return companyToolScalar(db, QStringLiteral("SELECT count(*) FROM _Audit")).toInt();
 }
 
+void setDatabaseVersion(TestDatabase &db, int version, int revision)
+{
+    db.exec(QStringLiteral("UPDATE _Properties SET Version = %1, Rev = %2").arg(version).arg(revision));
+}
+
+QString readDatabaseVersion(TestDatabase &db)
+{
+    return companyToolScalar(db, QStringLiteral("SELECT version || '.' || rev FROM _properties"));
+}
+
+void writePlainUser(TestDatabase &db, int id, const QString &login, const QString &password, const QString &group)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("DELETE FROM Usuarios WHERE Id = ?"));
+    q.addBindValue(id);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+    q.prepare(QStringLiteral("INSERT INTO Usuarios (Id, Nombre, Login, Password, Grupo) VALUES (?, ?, ?, ?, ?)"));
+    for (const QVariant &v : QVariantList {id, login, login, password, group})
+        q.addBindValue(v);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+}
+
+QString readUserPassword(TestDatabase &db, int id)
+{
+    return companyToolScalar(db, QStringLiteral("SELECT Password FROM Usuarios WHERE Id = ?"), {id});
+}
+
+void deleteCompanyRow(TestDatabase &db, int company)
+{
+    db.exec(QStringLiteral("DELETE FROM Empresa WHERE ID = %1").arg(company));
+}
+
+void writeCompanyDeletionRows(TestDatabase &db)
+{
+    db.exec(
+        QStringLiteral("DELETE FROM Zonas; DELETE FROM Empresa; INSERT INTO Empresa (ID, Nombre, Parametros) VALUES "
+                       "(1, 'UNO', ''), (2, 'DOS', ''); INSERT INTO Zonas (Empresa, Codigo) VALUES (2, 'Z');"
+                       "DELETE FROM Usuarios WHERE Id = 9; INSERT INTO Usuarios (Id, Login, Grupo) VALUES "
+                       "(9, 'borra', 'ADMIN')"));
+}
+
+int countCompanyRows(TestDatabase &db, int company)
+{
+    return companyToolScalar(db, QStringLiteral("SELECT COUNT(*) FROM Empresa WHERE ID = ?"), {company}).toInt();
+}
+
 } // namespace talvo::test

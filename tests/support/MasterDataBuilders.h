@@ -34,6 +34,18 @@ QString readCompanyZoneCodes(TestDatabase &db, int company);
 int countCompanyZone(TestDatabase &db, int company, const QString &code);
 QString readCompanyName(TestDatabase &db, int company);
 int countAuditRows(TestDatabase &db);
+// The database's version row, set and read as "version.revision".
+void setDatabaseVersion(TestDatabase &db, int version, int revision);
+QString readDatabaseVersion(TestDatabase &db);
+// A user written as given (the password stored as it is, not hashed), after
+// any row of that id; and the password column read back.
+void writePlainUser(TestDatabase &db, int id, const QString &login, const QString &password, const QString &group);
+QString readUserPassword(TestDatabase &db, int id);
+// Removes a company's row.
+void deleteCompanyRow(TestDatabase &db, int company);
+// Companies 1 "UNO" and 2 "DOS" alone, a zone of 2 and user 9 ("borra", ADMIN).
+void writeCompanyDeletionRows(TestDatabase &db);
+int countCompanyRows(TestDatabase &db, int company);
 
 // One warehouse of Almacenes; an empty group is written as NULL.
 struct FxWarehouse {

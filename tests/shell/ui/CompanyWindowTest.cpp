@@ -24,6 +24,7 @@
 #include "shell/ui/TGN901B.h"
 #include "shell/ui/TfrmAccessoAreaRestringida.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/MasterDataBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -644,11 +645,7 @@ protected:
     void SetUp() override
     {
         DataConnectionTest::SetUp();
-        s_db->exec(QStringLiteral(
-            "DELETE FROM Zonas; DELETE FROM Empresa; INSERT INTO Empresa (ID, Nombre, Parametros) VALUES (1, "
-            "'UNO', ''), (2, 'DOS', ''); INSERT INTO Zonas (Empresa, Codigo) VALUES (2, 'Z');"
-            "DELETE FROM Usuarios WHERE Id = 9; INSERT INTO Usuarios (Id, Login, Grupo) VALUES "
-            "(9, 'borra', 'ADMIN')"));
+        test::writeCompanyDeletionRows(*s_db);
         CurrentUserId = 9;
         SetRestrictedAreaRightReader([] { return true; });
         m_previousRunner = SetRestrictedAreaDialogRunner([this](TfrmAccessoAreaRestringida &dialog) {
@@ -663,12 +660,7 @@ protected:
         SetRestrictedAreaRightReader(nullptr);
         DataConnectionTest::TearDown();
     }
-    int companies()
-    {
-        QSqlQuery q(s_db->connection());
-        q.exec(QStringLiteral("SELECT COUNT(*) FROM Empresa WHERE ID = 2"));
-        return q.next() ? q.value(0).toInt() : -1;
-    }
+    int companies() { return test::countCompanyRows(*s_db, 2); }
     bool runDelete()
     {
         TGN901B window;

@@ -125,7 +125,7 @@ protected:
     {
         test::TaxWindowTest<VatPrintoutsTest>::SetUp();
         s_db->clearTables({QStringLiteral("_ModulesUser")});
-        s_db->exec(QStringLiteral("DELETE FROM Empresa WHERE ID = 2"));
+        test::deleteCompanyRow(*s_db, 2);
         test::writeCompany(*s_db, {.id = 2, .name = QStringLiteral("Otra Empresa SA"), .nif = QStringLiteral("A1")});
         test::writeAccounts(*s_db,
             {{.code = QStringLiteral("47000001"), .title = QStringLiteral("HP Deudora")},
@@ -149,7 +149,7 @@ protected:
     }
     void TearDown() override
     {
-        s_db->exec(QStringLiteral("DELETE FROM Empresa WHERE ID = 2"));
+        test::deleteCompanyRow(*s_db, 2);
         test::TaxWindowTest<VatPrintoutsTest>::TearDown();
     }
     void issued(int number, std::vector<test::FxVatLine> lines, int rectifying = 0)

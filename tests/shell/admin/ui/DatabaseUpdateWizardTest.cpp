@@ -22,6 +22,7 @@
 #include "shell/core/ViewRegeneration.h"
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
+#include "tests/support/MasterDataBuilders.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ protected:
     // The wizard on a database at `version`.`revision` with a script up to the blocks given.
     void open(int version, int revision, const QList<std::pair<int, int>> &blocks)
     {
-        s_db->exec(QStringLiteral("UPDATE _Properties SET Version = %1, Rev = %2").arg(version).arg(revision));
+        test::setDatabaseVersion(*s_db, version, revision);
         m_window = static_cast<TkvActualizarBD *>(CreateModule(QStringLiteral("TkvActualizarBD")));
         m_window->Script().SetScriptFile(WriteUpdateScript(m_dir, blocks));
         m_window->RunBackup = [this] { ++m_backups; };
@@ -95,11 +96,6 @@ protected:
         m_window->btnNextPage()->click();
         m_window->btnNextPage()->click();
         test::settle();
-    }
-    QString scalar(const QString &sql)
-    {
-        QSqlQuery q(s_db->connection());
-        return q.exec(sql) && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
     }
 
     TfwScriptedMessages boxes;
@@ -135,7 +131,7 @@ TEST_F(DatabaseUpdateWizardTest, PagesGoForwardAndBackAndTheBackupMayBeSkipped)
     EXPECT_EQ(m_window->CurrentPage(), TkvActualizarBD::Copia);
     m_window->btnNextPage()->click();
     EXPECT_EQ(m_backups, 2) << "the backup is offered again, and passed without one";
-    EXPECT_EQ(scalar(QStringLiteral("SELECT version || '.' || rev FROM _properties")), QStringLiteral("30.1"));
+    EXPECT_EQ(test::readDatabaseVersion(*s_db), QStringLiteral("30.1"));
 }
 
 TEST_F(DatabaseUpdateWizardTest, NewVersionRegeneratesSavesTheDesignsAndResets)
@@ -143,7 +139,7 @@ TEST_F(DatabaseUpdateWizardTest, NewVersionRegeneratesSavesTheDesignsAndResets)
     open(30, 1, {{30, 2}, {31, 0}});
     runToTheEnd();
     EXPECT_EQ(m_window->CurrentPage(), TkvActualizarBD::Procesar);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT version || '.' || rev FROM _properties")), QStringLiteral("31.0"));
+    EXPECT_EQ(test::readDatabaseVersion(*s_db), QStringLiteral("31.0"));
     EXPECT_EQ(m_window->OldVersion, 30);
     EXPECT_EQ(m_window->OldRevision, 1);
     EXPECT_EQ(m_regenerated.size(), ViewRegenerationCount);
@@ -164,7 +160,7 @@ TEST_F(DatabaseUpdateWizardTest, RevisionOnlyRunsNoLaterStep)
 {
     open(30, 1, {{30, 2}});
     runToTheEnd();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT version || '.' || rev FROM _properties")), QStringLiteral("30.2"));
+    EXPECT_EQ(test::readDatabaseVersion(*s_db), QStringLiteral("30.2"));
     EXPECT_TRUE(m_window->CompletedSteps().isEmpty());
     EXPECT_TRUE(m_regenerated.isEmpty());
     EXPECT_FALSE(QFile::exists(OldDesignsFile(30)));
@@ -183,8 +179,7 @@ TEST_F(DatabaseUpdateWizardTest, ResetsFollowTheOldVersion)
     const Case cases[] = {{24, 18, true}, {25, 2, true}, {26, 0, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.version);
-        s_db->exec(QStringLiteral("DELETE FROM Usuarios WHERE Id = 77; INSERT INTO Usuarios (Id, Nombre, Login, "
-                                  "Password, Grupo) VALUES (77, 'Plano', 'plano', 'abc', 'ADMIN')"));
+        test::writePlainUser(*s_db, 77, QStringLiteral("plano"), QStringLiteral("abc"), QStringLiteral("ADMIN"));
         m_regenerated.clear();
         open(c.version, 0, {{31, 0}});
         runToTheEnd();
@@ -201,7 +196,7 @@ TEST_F(DatabaseUpdateWizardTest, ResetsFollowTheOldVersion)
             EXPECT_EQ(steps.mid(steps.indexOf(kEncryptPasswordsStep) + 1),
                 (QStringList {QStringLiteral("TkvVE002"), QStringLiteral("TkvCRM001")}));
         }
-        const QString stored = scalar(QStringLiteral("SELECT Password FROM Usuarios WHERE Id = 77"));
+        const QString stored = test::readUserPassword(*s_db, 77);
         EXPECT_EQ(stored.startsWith(QLatin1String("pbkdf2-sha256$")), c.migratesPasswords) << stored.toStdString();
         m_window->CloseModule();
         test::settle();
@@ -240,7 +235,7 @@ TEST_F(DatabaseUpdateWizardTest, FailedBlockStopsWithTheLogAndOnlySalir)
     m_window->Script().OnError = [](const QString &) { return TScriptErrorAction::Abort; };
     m_window->Script().OnFailure = [](const QString &) {};
     runToTheEnd();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT version || '.' || rev FROM _properties")), QStringLiteral("30.1"));
+    EXPECT_EQ(test::readDatabaseVersion(*s_db), QStringLiteral("30.1"));
     EXPECT_TRUE(m_window->CompletedSteps().isEmpty());
     EXPECT_TRUE(m_regenerated.isEmpty());
     EXPECT_FALSE(m_window->btnNextPage()->isEnabled());
