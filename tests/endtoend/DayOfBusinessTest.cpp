@@ -407,6 +407,14 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
         value(QStringLiteral("SELECT trim_scale(sum(ImportePdte)) FROM Efectos WHERE Factura = '%1'").arg(*invoice)),
         QStringLiteral("165"));
 
+    // The first bill goes into a collection remittance whose SEPA file validates.
+    {
+        auto *w = fromMenu<TkvRemittanceCard>(QStringLiteral("CA640"));
+        ASSERT_NE(w, nullptr);
+        noErrors("remesa");
+        close(w);
+    }
+
     // The customer's statement opens on the account, which owes the invoice's total.
     {
         auto *w = test::OpenTestModule<TkvLDG531>(QStringLiteral("TkvLDG531"), account);
