@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTextEdit>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -23,6 +24,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwDataSheet.h"
+#include "framework/forms/ui/fwIncidencesForm.h"
 #include "framework/forms/ui/fwModuleForm.h"
 #include "framework/forms/core/fwProcessUnit.h"
 #include "framework/util/fwClass.h"
@@ -73,6 +75,19 @@ protected:
     {
         ASSERT_TRUE(m_home.isValid());
         ASSERT_TRUE(m_folder.isValid());
+        // The first company is given its tax number and fiscal address, which
+        // the bank file's presenter needs.
+        TGN901B::SetDefaultModalRunner([](TGN901B &w) {
+            const struct {
+                const char *key, *value;
+            } values[] = {{"NIF", "12345678Z"}, {"DomicilioFiscal", "Calle Mayor 1"}, {"CPostal", "46001"},
+                {"Poblacion", "Valencia"}};
+            for (const auto &v : values)
+                if (TfwDataSheetNode *node = w.Node(QString::fromLatin1(v.key)))
+                    node->SetText(QString::fromLatin1(v.value));
+            w.OkButton()->click();
+            return w.result();
+        });
         m_messages.answer(TfwScriptedMessages::option(0)); // "&Crear Nueva Base de Datos"
         m_form.FormCreate({});
         {
@@ -167,7 +182,8 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
 {
     const int year = QDate::currentDate().year();
     // The first start: the company, its fiscal year and VAT types.
-    EXPECT_EQ(rows(QStringLiteral("SELECT ID FROM Empresa")), QStringList {QStringLiteral("1")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT ID, NIF, Decimales FROM Empresa")),
+        QStringList {QStringLiteral("1|12345678Z|2")});
     EXPECT_EQ(
         value(QStringLiteral("SELECT count(*) FROM LDGEjercicios WHERE Empresa = 1 AND Ejercicio = %1").arg(year)),
         QStringLiteral("1"));
@@ -184,13 +200,13 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
         TdcBancos *b = w->Banks();
         b->Codigo->setAsString(QStringLiteral("B1"));
         b->Nombre->setAsString(QStringLiteral("Banco de la Empresa"));
-        b->IBAN->setAsString(kCompanyIban);
+        b->CCC->setAsString(kCompanyIban);
         b->Swift->setAsString(QStringLiteral("CAIXESBBXXX"));
         w->SaveChanges();
         noErrors("banco");
         close(w);
     }
-    EXPECT_EQ(rows(QStringLiteral("SELECT Codigo, IBAN FROM Bancos WHERE Empresa = 1")),
+    EXPECT_EQ(rows(QStringLiteral("SELECT Codigo, CCC FROM Bancos WHERE Empresa = 1")),
         QStringList {QStringLiteral("B1|") + kCompanyIban});
 
     // The customer: NIF, payment method of two bills, bank account with its mandate.
@@ -408,12 +424,66 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
         QStringLiteral("165"));
 
     // The first bill goes into a collection remittance whose SEPA file validates.
+    QString remittance;
     {
         auto *w = fromMenu<TkvRemittanceCard>(QStringLiteral("CA640"));
         ASSERT_NE(w, nullptr);
+        noErrors("remesa abierta");
+        w->AppendMainRecord();
+        TdcRemesas *h = w->Header();
+        h->Serie->setAsInteger(1);
+        h->Banco->setAsString(QStringLiteral("B1"));
+        h->Fecha->setAsDateTime(QDateTime(QDate::currentDate(), QTime()));
+        w->SaveChanges();
+        remittance = h->Numero->AsString();
         noErrors("remesa");
+        {
+            const test::DeferredContext answering
+                = test::answerModals<TkvBillWizardBase>({[](TkvBillWizardBase *wizard) {
+                      wizard->Run();
+                      wizard->ToggleRow();
+                      wizard->SetModalResult(mrOk);
+                      wizard->CloseWithResult(mrOk);
+                  }});
+            w->AddBills();
+        }
+        noErrors("efectos de la remesa");
+        const QString folder = m_folder.path();
+        m_messages.answer({TfwScriptedMessages::enter(), TfwScriptedMessages::enter()});
+        {
+            const test::DeferredContext folders = test::answerModals<TkvCA640C>({[folder](TkvCA640C *d) {
+                d->SetFolder(folder);
+                d->Execute();
+            }});
+            const test::DeferredContext posting = test::answerModals<TkvCA640D>({[](TkvCA640D *d) {
+                d->SetFecha(QDateTime(QDate::currentDate(), QTime()));
+                d->Execute();
+            }});
+            const test::DeferredContext incidences
+                = test::answerModals<TfwIncidencesForm>({[this](TfwIncidencesForm *f) {
+                      m_incidences << QStringLiteral("archivo SEPA: ") + f->Memo()->toPlainText();
+                      f->CloseModule();
+                  }});
+            try {
+                w->Process();
+            } catch (const std::exception &e) {
+                m_incidences << QStringLiteral("procesar: ") + QString::fromUtf8(e.what());
+            }
+        }
+        noErrors("remesa procesada");
         close(w);
     }
+    ASSERT_FALSE(remittance.isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Numero FROM Efectos WHERE Empresa = 1 AND Remesa = '%1'").arg(remittance)),
+        QStringList {bills.at(0)});
+    QString complaints;
+    EXPECT_TRUE(test::schemaValid(QStringLiteral("pain.008.001.02.xsd"),
+        QDir(m_folder.path()).filePath(QStringLiteral("REMESA_%1.xml").arg(remittance)), &complaints))
+        << complaints.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Estado, AsientoNumero IS NOT NULL FROM RemesasCobros WHERE Empresa = 1"
+                                  " AND Numero = '%1'")
+                       .arg(remittance)),
+        QStringList {QStringLiteral("2|true")});
 
     // The customer's statement opens on the account, which owes the invoice's total.
     {
