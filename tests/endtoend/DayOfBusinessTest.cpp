@@ -182,8 +182,8 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
 {
     const int year = QDate::currentDate().year();
     // The first start: the company, its fiscal year and VAT types.
-    EXPECT_EQ(rows(QStringLiteral("SELECT ID, NIF, Decimales FROM Empresa")),
-        QStringList {QStringLiteral("1|12345678Z|2")});
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT ID, NIF, Decimales FROM Empresa")), QStringList {QStringLiteral("1|12345678Z|2")});
     EXPECT_EQ(
         value(QStringLiteral("SELECT count(*) FROM LDGEjercicios WHERE Empresa = 1 AND Ejercicio = %1").arg(year)),
         QStringLiteral("1"));
@@ -191,6 +191,9 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
         value(QStringLiteral("SELECT count(*) FROM Usuarios WHERE Password COLLATE \"C\" LIKE 'pbkdf2-sha256$%'")),
         QStringLiteral("1"));
     EXPECT_GE(value(QStringLiteral("SELECT count(*) FROM TiposIVA WHERE Empresa = 1")).toInt(), 2);
+    // The start-up files are found where the installation keeps them.
+    for (const TfwMessageRequest &m : std::as_const(m_messages.messages))
+        EXPECT_FALSE(m.text.contains(QCoreApplication::applicationDirPath())) << m.text.toStdString();
 
     // The company's bank, with a valid IBAN.
     {
