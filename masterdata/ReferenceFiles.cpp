@@ -82,7 +82,7 @@ bool rfIsDuplicateKey(const sql::SqlError &e)
 
 QString StartupFilePath(const QString &name)
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("LDG/") + name);
+    return QDir(BaseTablesFolder()).filePath(name);
 }
 
 void ImportCountriesFile(TdcPaises &countries, const QString &fileName)

@@ -9,6 +9,7 @@
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
 #include "platform/core/MessageError.h"
+#include "shell/core/fwBDScript.h"
 #include "shell/core/SessionState.h"
 
 namespace talvo {
@@ -73,7 +74,9 @@ BaseTableLoader RegisterBaseTableLoader(BaseTableStep step, BaseTableLoader load
 
 QString BaseTablesFolder()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("LDG"));
+    // Where the database script is: beside the program once installed, the
+    // build's data folder for a program or a test run from the build tree.
+    return QDir(ProgramDataFolder()).filePath(QStringLiteral("LDG"));
 }
 
 void LoadBaseTables(TfwConnection &connection, const BaseTableProgress &progress, const QString &folder)

@@ -65,6 +65,8 @@ void ccWriteCompanyRow(TfwConnection &connection, const TNewCompany &company)
     empresa->ID->setValue(company.code);
     empresa->Nombre->setValue(company.name);
     empresa->NIF->setValue(company.nif);
+    // Left empty the session would round every amount to whole units.
+    empresa->Decimales->setValue(NewCompanyDecimals);
     if (company.protectedPeriod.isValid())
         empresa->PeriodoProtegido->setValue(company.protectedPeriod.startOfDay());
     empresa->Parametros->setValue(company.parameters);

@@ -29,6 +29,9 @@ QString DuplicateCompanyText(int code);
 // Whether the database holds any company yet.
 bool DatabaseHasCompany(TfwConnection &connection);
 
+// The decimals of a new company's amounts: cents, as the euro has.
+constexpr int NewCompanyDecimals = 2;
+
 // What the company window saves as a new company's Empresa row.
 struct TNewCompany {
     int code = 0;

@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTextEdit>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -23,6 +24,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
 #include "framework/forms/ui/fwDataSheet.h"
+#include "framework/forms/ui/fwIncidencesForm.h"
 #include "framework/forms/ui/fwModuleForm.h"
 #include "framework/forms/core/fwProcessUnit.h"
 #include "framework/util/fwClass.h"
@@ -73,6 +75,19 @@ protected:
     {
         ASSERT_TRUE(m_home.isValid());
         ASSERT_TRUE(m_folder.isValid());
+        // The first company is given its tax number and fiscal address, which
+        // the bank file's presenter needs.
+        TGN901B::SetDefaultModalRunner([](TGN901B &w) {
+            const struct {
+                const char *key, *value;
+            } values[] = {{"NIF", "12345678Z"}, {"DomicilioFiscal", "Calle Mayor 1"}, {"CPostal", "46001"},
+                {"Poblacion", "Valencia"}};
+            for (const auto &v : values)
+                if (TfwDataSheetNode *node = w.Node(QString::fromLatin1(v.key)))
+                    node->SetText(QString::fromLatin1(v.value));
+            w.OkButton()->click();
+            return w.result();
+        });
         m_messages.answer(TfwScriptedMessages::option(0)); // "&Crear Nueva Base de Datos"
         m_form.FormCreate({});
         {
@@ -167,7 +182,8 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
 {
     const int year = QDate::currentDate().year();
     // The first start: the company, its fiscal year and VAT types.
-    EXPECT_EQ(rows(QStringLiteral("SELECT ID FROM Empresa")), QStringList {QStringLiteral("1")});
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT ID, NIF, Decimales FROM Empresa")), QStringList {QStringLiteral("1|12345678Z|2")});
     EXPECT_EQ(
         value(QStringLiteral("SELECT count(*) FROM LDGEjercicios WHERE Empresa = 1 AND Ejercicio = %1").arg(year)),
         QStringLiteral("1"));
@@ -175,6 +191,9 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
         value(QStringLiteral("SELECT count(*) FROM Usuarios WHERE Password COLLATE \"C\" LIKE 'pbkdf2-sha256$%'")),
         QStringLiteral("1"));
     EXPECT_GE(value(QStringLiteral("SELECT count(*) FROM TiposIVA WHERE Empresa = 1")).toInt(), 2);
+    // The start-up files are found where the installation keeps them.
+    for (const TfwMessageRequest &m : std::as_const(m_messages.messages))
+        EXPECT_FALSE(m.text.contains(QCoreApplication::applicationDirPath())) << m.text.toStdString();
 
     // The company's bank, with a valid IBAN.
     {
@@ -184,13 +203,13 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
         TdcBancos *b = w->Banks();
         b->Codigo->setAsString(QStringLiteral("B1"));
         b->Nombre->setAsString(QStringLiteral("Banco de la Empresa"));
-        b->IBAN->setAsString(kCompanyIban);
+        b->CCC->setAsString(kCompanyIban);
         b->Swift->setAsString(QStringLiteral("CAIXESBBXXX"));
         w->SaveChanges();
         noErrors("banco");
         close(w);
     }
-    EXPECT_EQ(rows(QStringLiteral("SELECT Codigo, IBAN FROM Bancos WHERE Empresa = 1")),
+    EXPECT_EQ(rows(QStringLiteral("SELECT Codigo, CCC FROM Bancos WHERE Empresa = 1")),
         QStringList {QStringLiteral("B1|") + kCompanyIban});
 
     // The customer: NIF, payment method of two bills, bank account with its mandate.
@@ -280,7 +299,7 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
         sales::TpcEdicionDocumentosVentas *c = w->Controller();
         const struct {
             const char *product, *units, *price;
-        } lines[] = {{"TORN", "10", "10"}, {"MONT", "1", "40"}};
+        } lines[] = {{"TORN", "10", "10.50"}, {"MONT", "1", "52.50"}};
         for (const auto &l : lines) {
             c->Lin->Append();
             c->Lin->Producto->setAsString(QString::fromLatin1(l.product));
@@ -377,7 +396,7 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
     ASSERT_FALSE(invoice->isEmpty());
     EXPECT_EQ(rows(QStringLiteral("SELECT Numero, Serie, Estado, trim_scale(TotalFactura) FROM FacturasVentas"
                                   " WHERE Empresa = 1")),
-        QStringList {*invoice + QStringLiteral("|1|3|165")});
+        QStringList {*invoice + QStringLiteral("|1|3|184.8")});
     EXPECT_EQ(value(QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Empresa = 1 AND Codigo = 10")), *invoice);
     EXPECT_EQ(
         value(QStringLiteral("SELECT Estado FROM AlbaranesVentasCab WHERE Empresa = 1 AND Numero = '%1'").arg(note)),
@@ -390,13 +409,13 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
                                   " GROUP BY 1, 2 ORDER BY 1")
                        .arg(year)
                        .arg(entry)),
-        (QStringList {QStringLiteral("430|D|165"), QStringLiteral("477|H|25"), QStringLiteral("700|H|140")}));
+        (QStringList {QStringLiteral("430|D|184.8"), QStringLiteral("477|H|27.3"), QStringLiteral("700|H|157.5")}));
     EXPECT_EQ(
         rows(QStringLiteral("SELECT c.Documento, trim_scale(i.Base), trim_scale(i.PorcIVA), trim_scale(i.CuotaIVA)"
                             " FROM LDGFacturasCab c JOIN LDGFacturasIVA i ON i.Empresa = c.Empresa"
                             " AND i.Ejercicio = c.Ejercicio AND i.Libro = c.Libro AND i.Numero = c.Numero"
                             " WHERE c.Empresa = 1 AND c.Libro = 1 ORDER BY 2")),
-        (QStringList {*invoice + QStringLiteral("|40|10|4"), *invoice + QStringLiteral("|100|21|21")}));
+        (QStringList {*invoice + QStringLiteral("|52.5|10|5.25"), *invoice + QStringLiteral("|105|21|22.05")}));
 
     // Its two bills in the portfolio.
     const QStringList bills = rows(QStringLiteral("SELECT Numero FROM Efectos WHERE Empresa = 1 AND Cartera = 0"
@@ -405,7 +424,59 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
     ASSERT_EQ(bills.size(), 2);
     EXPECT_EQ(
         value(QStringLiteral("SELECT trim_scale(sum(ImportePdte)) FROM Efectos WHERE Factura = '%1'").arg(*invoice)),
-        QStringLiteral("165"));
+        QStringLiteral("184.8"));
+
+    // The first bill goes into a collection remittance whose SEPA file validates.
+    QString remittance;
+    {
+        auto *w = fromMenu<TkvRemittanceCard>(QStringLiteral("CA640"));
+        ASSERT_NE(w, nullptr);
+        noErrors("remesa abierta");
+        w->AppendMainRecord();
+        TdcRemesas *h = w->Header();
+        h->Serie->setAsInteger(1);
+        h->Banco->setAsString(QStringLiteral("B1"));
+        h->Fecha->setAsDateTime(QDateTime(QDate::currentDate(), QTime()));
+        w->SaveChanges();
+        remittance = h->Numero->AsString();
+        noErrors("remesa");
+        {
+            const test::DeferredContext answering
+                = test::answerModals<TkvBillWizardBase>({[](TkvBillWizardBase *wizard) {
+                      wizard->Run();
+                      wizard->ToggleRow();
+                      wizard->SetModalResult(mrOk);
+                      wizard->CloseWithResult(mrOk);
+                  }});
+            w->AddBills();
+        }
+        noErrors("efectos de la remesa");
+        // The bank file alone: posting the remittance needs the ledger's
+        // accounts, which a fresh installation does not have yet.
+        const QString folder = m_folder.path();
+        m_messages.answer(TfwScriptedMessages::enter()); // "Archivo Generado: ..."
+        {
+            const test::DeferredContext folders = test::answerModals<TkvCA640C>({[folder](TkvCA640C *d) {
+                d->SetFolder(folder);
+                d->Execute();
+            }});
+            const test::DeferredContext incidences
+                = test::answerModals<TfwIncidencesForm>({[this](TfwIncidencesForm *f) {
+                      m_incidences << QStringLiteral("archivo SEPA: ") + f->Memo()->toPlainText();
+                      f->CloseModule();
+                  }});
+            EXPECT_TRUE(w->GenerateBankFile());
+        }
+        noErrors("archivo de la remesa");
+        close(w);
+    }
+    ASSERT_FALSE(remittance.isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Numero FROM Efectos WHERE Empresa = 1 AND Remesa = '%1'").arg(remittance)),
+        QStringList {bills.at(0)});
+    QString complaints;
+    EXPECT_TRUE(test::schemaValid(QStringLiteral("pain.008.001.02.xsd"),
+        QDir(m_folder.path()).filePath(QStringLiteral("REMESA_%1.xml").arg(remittance)), &complaints))
+        << complaints.toStdString();
 
     // The customer's statement opens on the account, which owes the invoice's total.
     {
@@ -418,7 +489,7 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
     EXPECT_EQ(value(QStringLiteral("SELECT trim_scale(sum(Debe) - sum(Haber)) FROM LDGAsientosLin"
                                    " WHERE Empresa = 1 AND Cuenta = '%1'")
                         .arg(account)),
-        QStringLiteral("165"));
+        QStringLiteral("184.8"));
     const QStringList faults = InvoicingFaults(m_db->Database());
     EXPECT_TRUE(faults.filter(QStringLiteral("cartera")).isEmpty()) << faults.join(u'\n').toStdString();
 }

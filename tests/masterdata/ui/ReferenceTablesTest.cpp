@@ -20,6 +20,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
+#include "shell/core/BaseTables.h"
 #include "masterdata/ReferenceRows.h"
 #include "masterdata/ui/kvGN039B.h"
 #include "masterdata/ui/kvGeneralTables.h"
@@ -188,11 +189,11 @@ TEST_F(ReferenceTablesTest, TechnicalSheetMembersAndTheirOffers)
 TEST_F(ReferenceTablesTest, YesToTheCharacteristicsOfferReadsTheStartUpFile)
 {
     s_db->exec(QStringLiteral("DELETE FROM FichaTecnicaCaracteres"));
-    // The file beside this program, as the installation ships it.
-    QDir beside(QCoreApplication::applicationDirPath());
-    const bool made = !beside.exists(QStringLiteral("LDG"));
-    ASSERT_TRUE(beside.mkpath(QStringLiteral("LDG")));
-    const QString path = beside.filePath(QStringLiteral("LDG/TALVOFichaTecnicaCaracteres.txt"));
+    // The file in the program's data folder, as the installation ships it.
+    const QString folder = BaseTablesFolder();
+    const bool made = !QDir(folder).exists();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath(QStringLiteral("TALVOFichaTecnicaCaracteres.txt"));
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -205,7 +206,7 @@ TEST_F(ReferenceTablesTest, YesToTheCharacteristicsOfferReadsTheStartUpFile)
     close(w);
     QFile::remove(path);
     if (made)
-        beside.rmdir(QStringLiteral("LDG"));
+        QDir().rmdir(folder);
     EXPECT_EQ(
         count(QStringLiteral("SELECT count(*) FROM FichaTecnicaCaracteres WHERE Grupo = 7")), QStringLiteral("2"));
 }

@@ -1,5 +1,6 @@
 // The program's start-up in-process, on the test cluster, with scripted answers.
 #include <QDir>
+#include <QFileInfo>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMenu>
@@ -128,20 +129,25 @@ TEST_F(StartUpTest, MissingDatabaseIsCreatedAndOpened)
         EXPECT_EQ(messages.optionRequests[0].optionIndex, 2);
 
         // The loaders of countries, BIC and postal codes are registered and
-        // their files are not beside this test program: the countries' file
-        // comes with every installation and warns; the optional BIC and
-        // postal-code files are lines in the log. Once created, the start
-        // reads the new database's policy, whose audit switch is off.
+        // read the program's data folder (the build's, not this test
+        // program's): the countries' file is made with the build, so only a
+        // build without it warns; the optional BIC and postal-code files are
+        // lines in the log. Once created, the start reads the new database's
+        // policy, whose audit switch is off.
         EXPECT_EQ(loads, 0);
         const QStringList warnings = messages.texts().filter(QStringLiteral("No ha sido posible cargar"));
         // The model entries' loader is registered too and no model file is
         // shipped: its failure is shown and creation goes on.
-        ASSERT_EQ(warnings.size(), 2) << messages.texts().join(u'\n').toStdString();
+        const bool countriesShipped = QFileInfo::exists(talvo::BaseTablesFolder() + QStringLiteral("/Paises.txt"));
+        ASSERT_EQ(warnings.size(), countriesShipped ? 1 : 2) << messages.texts().join(u'\n').toStdString();
         EXPECT_TRUE(warnings[0].startsWith(
             QStringLiteral("No ha sido posible cargar los Modelos de Asiento Contables Predefinidos\r\n\r\n")))
             << warnings[0].toStdString();
-        EXPECT_TRUE(warnings[1].startsWith(QStringLiteral("No ha sido posible cargar la tabla de Paises\r\n\r\n")))
-            << warnings[1].toStdString();
+        if (!countriesShipped) {
+            EXPECT_TRUE(warnings[1].startsWith(QStringLiteral("No ha sido posible cargar la tabla de Paises\r\n\r\n")))
+                << warnings[1].toStdString();
+        }
+        EXPECT_FALSE(messages.texts().join(u'\n').contains(QCoreApplication::applicationDirPath()));
         const QString logged = talvo::testsupport::readTextFile(m_log);
         EXPECT_TRUE(logged.contains(QStringLiteral("No ha sido posible cargar la tabla de Bancos BIC: no existe")))
             << logged.toStdString();

@@ -1,6 +1,6 @@
 // A new company is made in one transaction: a failing step keeps nothing of
 // it, a failing fiscal year is left out alone, a taken code changes nothing;
-// the model chart is kept only when its lengthening succeeds.
+// the company's amounts keep cents; the model chart is kept only when its lengthening succeeds.
 #include <QSqlQuery>
 
 #include "framework/data/fwDB.h"
@@ -114,8 +114,9 @@ TEST_F(CompanyCreationTest, AFailingStepKeepsNothingOfTheCompany)
         EXPECT_EQ(companies(), c.companies);
         EXPECT_EQ(marks(), c.marks);
     }
-    EXPECT_EQ(column(QStringLiteral("SELECT NIF || ' ' || to_char(PeriodoProtegido, 'YYYY-MM-DD') FROM Empresa")),
-        QStringList {QStringLiteral("B00000004 2030-12-31")});
+    EXPECT_EQ(column(QStringLiteral("SELECT NIF || ' ' || to_char(PeriodoProtegido, 'YYYY-MM-DD') || ' ' || Decimales"
+                                    " FROM Empresa")),
+        QStringList {QStringLiteral("B00000004 2030-12-31 2")});
     EXPECT_EQ(column(QStringLiteral("SELECT Parametros FROM Empresa")), QStringList {DefaultCompanyParameters()});
 }
 
