@@ -94,7 +94,8 @@ void writeLabelFixture(TestDatabase &db)
         "INSERT INTO Productos (Empresa, Codigo, Nombre, TipoIVA, PreveedorHabitual) VALUES"
         " (1, 'P', 'Harina', 'GENERAL', 5), (1, 'Q', 'Sal', 'GENERAL', 0), (1, 'R', 'Azucar', 'GENERAL', 0);"
         " INSERT INTO ProductosAlergenos (Empresa, Producto, Alergeno) VALUES (1, 'P', 'Leche'), (1, 'P', 'Gluten');"
-        " INSERT INTO ProductosStocks (Empresa, Producto, Almacen, StockActual) VALUES (1, 'P', 'ALM', 7);"
+        " INSERT INTO Movimientos (Empresa, Fecha, Producto, Almacen, Unidades) VALUES (1, '2026-01-05', 'P', 'ALM', 7);"
+        " INSERT INTO ProductosStocks (Empresa, Producto, Almacen) VALUES (1, 'P', 'ALM') ON CONFLICT DO NOTHING;"
         " UPDATE Productos SET GrupoContable = 'MERC'"));
     writtenAsTheCardDoes(db);
 }
