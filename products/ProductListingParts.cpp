@@ -79,8 +79,8 @@ QStringList kitElements(TfwConnection &connection, int company, const QString &k
 }
 
 // Codes compare without case, as the database does.
-void addAllergensOf(TfwConnection &connection, int company, const QString &product, QStringList &path,
-    QMap<QString, QString> &found)
+void addAllergensOf(
+    TfwConnection &connection, int company, const QString &product, QStringList &path, QMap<QString, QString> &found)
 {
     for (const QString &a : ProductAllergens(connection, company, product))
         found.insert(a.toCaseFolded(), a);

@@ -48,8 +48,7 @@ reports::TfwQueryReportCol *AddListingColumn(reports::TfwQueryLineReport &report
 
 // One sum for detail lines (index 0) and one per summary level, as the line
 // engine numbers them (1 end of report, 2 first grouping ...).
-template <typename T>
-class TLevelSums {
+template<typename T> class TLevelSums {
 public:
     void Add(T value)
     {

@@ -26,7 +26,8 @@ TqrProductos::TqrProductos(TfwConnection *connection, QObject *owner)
     if (!connection)
         connection = SessionConnection;
     Productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), connection);
-    Categorias = TfwDataComponent::Create<TdcProductosCategorias>(this, QStringLiteral("ProductosCategorias"), connection);
+    Categorias
+        = TfwDataComponent::Create<TdcProductosCategorias>(this, QStringLiteral("ProductosCategorias"), connection);
     GetSources().Add(Productos);
     GetSources().Add(Categorias);
     GetKeyCols().AssignKeyFields(Productos);

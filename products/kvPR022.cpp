@@ -53,7 +53,8 @@ TqrListadoTarifas::TqrListadoTarifas(TfwConnection *connection, QObject *owner)
         if (f)
             f->setVisible(false);
     Tarifas = TfwDataComponent::Create<TdcProductosTarifas>(this, kPR022Tariffs, connection);
-    Categorias = TfwDataComponent::Create<TdcProductosCategorias>(this, QStringLiteral("ProductosCategorias"), connection);
+    Categorias
+        = TfwDataComponent::Create<TdcProductosCategorias>(this, QStringLiteral("ProductosCategorias"), connection);
     TiposIVA = TfwDataComponent::Create<TdcTiposIVA>(this, kPR022Vat, connection);
     Traducciones = TfwDataComponent::Create<TdcProductosTraducciones>(this, kPR022Translations, connection);
     GetSources().Add(Productos);
@@ -136,9 +137,8 @@ void TqrListadoTarifas::addColumns()
         });
     detail({.name = "_TarifaCantUnidadMedida", .caption = "Cant. por Und. Medida", .type = CT::ctFloat},
         [this](reports::TLineReportCol &c) {
-            for (const TfwQueryCol *q :
-                {static_cast<const TfwQueryCol *>(m_run.cantidad), select(QString(), kPR022SalesUnit),
-                    select(QString(), kPR022BaseUnit)})
+            for (const TfwQueryCol *q : {static_cast<const TfwQueryCol *>(m_run.cantidad),
+                     select(QString(), kPR022SalesUnit), select(QString(), kPR022BaseUnit)})
                 if (hasValue(q)) {
                     c.SetValueAsFloat(q->Field()->AsFloat());
                     return;
@@ -152,7 +152,8 @@ void TqrListadoTarifas::addColumns()
     detail({.name = "_PrecioVentaNeto", .caption = "Precio Venta Neto", .format = company.FmtPrecioVenta},
         [this](reports::TLineReportCol &c) { c.SetValueAsCurrency(netPrice()); });
     // A unit stored with no quantity leaves the price per unit empty.
-    detail({.name = "_PrecioVentaNetoUnidad", .caption = "Precio Venta Neto (Unidad)", .format = company.FmtPrecioVenta},
+    detail(
+        {.name = "_PrecioVentaNetoUnidad", .caption = "Precio Venta Neto (Unidad)", .format = company.FmtPrecioVenta},
         [this](reports::TLineReportCol &c) {
             if (const double factor = UnitFactor(); factor != 0)
                 c.SetValueAsCurrency(Currency::fromDouble(netPrice().toDouble() / factor));
@@ -193,8 +194,8 @@ void TqrListadoTarifas::DoSetupQuery(TfwQueryMaker *maker)
         m_run.fin = cols.Add(kPR022Tariffs, QStringLiteral("FechaFin"));
         m_run.actualizado = cols.Add(kPR022Tariffs, QStringLiteral("Actualizado"));
         m_run.dto = cols.Add(kPR022Tariffs, QStringLiteral("Dto"));
-        maker->Joins().Add(
-            kPR022Products, QStringLiteral("Empresa;Codigo"), kPR022Tariffs, QStringLiteral("Empresa;Producto"), jtLeft);
+        maker->Joins().Add(kPR022Products, QStringLiteral("Empresa;Codigo"), kPR022Tariffs,
+            QStringLiteral("Empresa;Producto"), jtLeft);
         AddListingCondition(maker,
             QStringLiteral("ProductosTarifas.Tarifa = ") + sql::quotedString(tarifa)
                 + QStringLiteral(" OR ProductosTarifas.Tarifa IS NULL"));
@@ -208,12 +209,12 @@ void TqrListadoTarifas::DoSetupQuery(TfwQueryMaker *maker)
     maker->Joins().Add(kPR022Products, QStringLiteral("Categoria"), QStringLiteral("ProductosCategorias"),
         QStringLiteral("Codigo"), jtLeft);
     maker->Joins().Add(kPR022Products, QStringLiteral("TipoIVA"), kPR022Vat, QStringLiteral("Nombre"), jtLeft);
-    maker->Joins().AddSQLDirect(
-        QStringLiteral("LEFT JOIN ProductosUnidadesMed PUMV ON (Productos.Empresa = PUMV.Empresa) AND (Productos.Codigo "
-                       "= PUMV.Producto) AND (Productos.UnidadMedidaVenta = PUMV.UnidadMedida) "));
-    maker->Joins().AddSQLDirect(
-        QStringLiteral("LEFT JOIN ProductosUnidadesMed PUMB ON (Productos.Empresa = PUMB.Empresa) AND (Productos.Codigo "
-                       "= PUMB.Producto) AND (Productos.UnidadMedidaBase = PUMB.UnidadMedida)"));
+    maker->Joins().AddSQLDirect(QStringLiteral(
+        "LEFT JOIN ProductosUnidadesMed PUMV ON (Productos.Empresa = PUMV.Empresa) AND (Productos.Codigo "
+        "= PUMV.Producto) AND (Productos.UnidadMedidaVenta = PUMV.UnidadMedida) "));
+    maker->Joins().AddSQLDirect(QStringLiteral(
+        "LEFT JOIN ProductosUnidadesMed PUMB ON (Productos.Empresa = PUMB.Empresa) AND (Productos.Codigo "
+        "= PUMB.Producto) AND (Productos.UnidadMedidaBase = PUMB.UnidadMedida)"));
     if (const QString idioma = Idioma(); !idioma.isEmpty()) {
         maker->Joins().Add(kPR022Products, QStringLiteral("Empresa;Codigo"), kPR022Translations,
             QStringLiteral("Empresa;Codigo"), jtLeft);

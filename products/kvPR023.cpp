@@ -37,8 +37,8 @@ TqrProductosEtiquetas::TqrProductosEtiquetas(TfwConnection *connection, QObject 
     GetKeyCols().AssignKeyFields(source);
     Productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("dcProductos"), connection);
     Productos->DataSet()->DisableControls();
-    Traducciones
-        = TfwDataComponent::Create<TdcProductosTraducciones>(this, QStringLiteral("dcProductosTraducciones"), connection);
+    Traducciones = TfwDataComponent::Create<TdcProductosTraducciones>(
+        this, QStringLiteral("dcProductosTraducciones"), connection);
     Stocks = TfwDataComponent::Create<TdcProductosStocks>(this, QStringLiteral("dcProductosStocks"), connection);
     Tarifas = TfwDataComponent::Create<TdcProductosTarifas>(this, QStringLiteral("dcProductosTarifas"), connection);
     Tarifas->SetMasterDataSet(Productos->DataSet());
@@ -82,8 +82,9 @@ void TqrProductosEtiquetas::PrepareRecord(const QVariant &keys, quint16 currentC
     // An empty option selects nothing: its data set stays empty.
     Traducciones->SelectByPK(QVariantList {codigo, option(kPR023Idioma)});
     Stocks->SelectByPK(QVariantList {codigo, option(kPR023Almacen)});
-    Tarifas->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Producto"), QStringLiteral("Tarifa")}, 0, QString(),
-        QVariantList {codigo, option(kPR023Tarifa)}, QVariantList {QStringLiteral("="), QStringLiteral("=")});
+    Tarifas->SelectWhereCurrentCompany(QVariantList {QStringLiteral("Producto"), QStringLiteral("Tarifa")}, 0,
+        QString(), QVariantList {codigo, option(kPR023Tarifa)},
+        QVariantList {QStringLiteral("="), QStringLiteral("=")});
     const int last = Productos->ProveedorUltimo->AsInteger();
     Proveedores->SelectByPK(last != 0 ? last : Productos->PreveedorHabitual->AsInteger());
 }

@@ -146,8 +146,7 @@ void TqrConjuntosEscandallo::addColumns()
         [this](reports::TLineReportCol &c) { c.SetValueAsCurrency(currentLine().tariffAmount()); });
 
     const int kind = company.TipoCalculoMArgen;
-    const auto margin = [this, &company](const char *name, const char *caption,
-                            std::function<Currency(L)> value) {
+    const auto margin = [this, &company](const char *name, const char *caption, std::function<Currency(L)> value) {
         AddListingColumn(*this, {.name = name, .caption = caption, .format = company.FmtMargen, .red = 1})->OnCalcValue
             = [value](reports::TLineReportCol &column, L level) { column.SetValueAsCurrency(value(level)); };
     };

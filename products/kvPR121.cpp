@@ -44,9 +44,10 @@ TqrConjuntosAlergenos::TqrConjuntosAlergenos(TfwConnection *connection, QObject 
             .type = reports::TLineContentsType::ctString,
             .right = false,
             .width = 255})
-        ->OnCalcValue = [this](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
-        column.SetValueAsString(level == reports::TLineSummaryLevel::slNone ? ComponentAllergens() : QString());
-    };
+        ->OnCalcValue
+        = [this](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
+              column.SetValueAsString(level == reports::TLineSummaryLevel::slNone ? ComponentAllergens() : QString());
+          };
     for (const char *f : {"Conjunto", "Elemento"})
         Filters()->Add(kPR121Lines, QLatin1String(f));
 }

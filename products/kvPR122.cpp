@@ -39,9 +39,11 @@ TqrProductos::TqrProductos(TfwConnection *connection, QObject *owner)
             .type = reports::TLineContentsType::ctString,
             .right = false,
             .width = 255})
-        ->OnCalcValue = [this](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
-        column.SetValueAsString(level == reports::TLineSummaryLevel::slNone ? AllergenText(m_allergens) : QString());
-    };
+        ->OnCalcValue
+        = [this](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
+              column.SetValueAsString(
+                  level == reports::TLineSummaryLevel::slNone ? AllergenText(m_allergens) : QString());
+          };
     for (const char *f : {"Codigo", "Nombre"})
         DesignColumns()->Add(QLatin1String(f), QStringLiteral("Productos"));
     DesignColumns()->Add(QStringLiteral("_Alergenos"));
@@ -77,8 +79,8 @@ bool TqrProductos::IsKit(const QString &producto)
 
 void TqrProductos::FilterRecord(const QVariant &keyValues, bool &reject)
 {
-    const QString code = (keyValues.typeId() == QMetaType::QVariantList ? keyValues.toList().value(0) : keyValues)
-                             .toString();
+    const QString code
+        = (keyValues.typeId() == QMetaType::QVariantList ? keyValues.toList().value(0) : keyValues).toString();
     m_allergens.clear();
     reject = !IsKit(code);
     if (reject)

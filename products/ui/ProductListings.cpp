@@ -30,8 +30,7 @@ void TkvProductKeyListing::BeforeShowModule()
 {
     reports::TfwModuleLinesReport::BeforeShowModule();
     const QVariant key = Link()->KeyValue;
-    const QString code
-        = (key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key).toString().trimmed();
+    const QString code = (key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key).toString().trimmed();
     if (!m_keyTable.isEmpty() && !code.isEmpty())
         FieldFilters()->Add(m_keyTable, m_keyField, code);
 }

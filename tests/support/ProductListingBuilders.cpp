@@ -94,7 +94,8 @@ void writeLabelFixture(TestDatabase &db)
         "INSERT INTO Productos (Empresa, Codigo, Nombre, TipoIVA, PreveedorHabitual) VALUES"
         " (1, 'P', 'Harina', 'GENERAL', 5), (1, 'Q', 'Sal', 'GENERAL', 0), (1, 'R', 'Azucar', 'GENERAL', 0);"
         " INSERT INTO ProductosAlergenos (Empresa, Producto, Alergeno) VALUES (1, 'P', 'Leche'), (1, 'P', 'Gluten');"
-        " INSERT INTO Movimientos (Empresa, Fecha, Producto, Almacen, Unidades) VALUES (1, '2026-01-05', 'P', 'ALM', 7);"
+        " INSERT INTO Movimientos (Empresa, Fecha, Producto, Almacen, Unidades) VALUES (1, '2026-01-05', 'P', 'ALM', "
+        "7);"
         " INSERT INTO ProductosStocks (Empresa, Producto, Almacen) VALUES (1, 'P', 'ALM') ON CONFLICT DO NOTHING;"
         " UPDATE Productos SET GrupoContable = 'MERC'"));
     writtenAsTheCardDoes(db);
@@ -103,14 +104,14 @@ void writeLabelFixture(TestDatabase &db)
 void writePurchaseHistoryFixture(TestDatabase &db)
 {
     clearProducts(db);
-    db.exec(QStringLiteral(
-        "DELETE FROM AlbaranesComprasLin; DELETE FROM AlbaranesComprasCab;"
-        " INSERT INTO Productos (Empresa, Codigo, Nombre, AccesoRestringido, GrupoContable) VALUES"
-        " (1, 'P', 'Harina', 0, 'MERC'), (1, 'S', 'Secreto', 1, 'MERC');"
-        " INSERT INTO AlbaranesComprasCab (Empresa, Numero, Fecha, ComProveedor, Cotizacion) VALUES"
-        " (1, 'A1', '2026-02-01', 5, 1.5), (1, 'A2', '2026-02-02', 5, 1);"
-        " INSERT INTO AlbaranesComprasLin (Empresa, Numero, Linea, Producto, Cantidad, Importe) VALUES"
-        " (1, 'A1', 10000, 'P', 1, 100), (1, 'A2', 10000, 'P', 1, 20), (1, 'A2', 20000, 'S', 1, 40)"));
+    db.exec(
+        QStringLiteral("DELETE FROM AlbaranesComprasLin; DELETE FROM AlbaranesComprasCab;"
+                       " INSERT INTO Productos (Empresa, Codigo, Nombre, AccesoRestringido, GrupoContable) VALUES"
+                       " (1, 'P', 'Harina', 0, 'MERC'), (1, 'S', 'Secreto', 1, 'MERC');"
+                       " INSERT INTO AlbaranesComprasCab (Empresa, Numero, Fecha, ComProveedor, Cotizacion) VALUES"
+                       " (1, 'A1', '2026-02-01', 5, 1.5), (1, 'A2', '2026-02-02', 5, 1);"
+                       " INSERT INTO AlbaranesComprasLin (Empresa, Numero, Linea, Producto, Cantidad, Importe) VALUES"
+                       " (1, 'A1', 10000, 'P', 1, 100), (1, 'A2', 10000, 'P', 1, 20), (1, 'A2', 20000, 'S', 1, 40)"));
 }
 
 void setProductAllergens(TestDatabase &db, const QString &product, const QStringList &allergens)

@@ -33,7 +33,8 @@ protected:
         for (const char *f : {"_CosteNeto", "_CosteUltimo", "_ValorCosteNeto", "_ValorCosteUltimo", "_ValorVenta",
                  "_MargenCosteNeto", "_ConjuntoCosteNeto", "DiferenciaCosteNeto", "_ConjuntoUltimoCoste",
                  "DiferenciaUltimoCoste", "_ConjuntoTarifaVentaConIVA"})
-            test::addCalculatedColumn(*r, QLatin1String(f), QByteArray(f) != "_CosteNeto" && QByteArray(f) != "_CosteUltimo");
+            test::addCalculatedColumn(
+                *r, QLatin1String(f), QByteArray(f) != "_CosteNeto" && QByteArray(f) != "_CosteUltimo");
         r->GroupBy()->Add(QStringLiteral("ProductosConjuntos"), QStringLiteral("Conjunto"));
         return r;
     }
@@ -112,7 +113,8 @@ TEST_F(KitListingsTest, AKitMissingFromTheProductsStopsItsPriceWithVat)
         textRun(*report);
         ADD_FAILURE() << "the run went on";
     } catch (const MessageError &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("La clave \"K2\" no existe en la tabla"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("La clave \"K2\" no existe en la tabla")))
+            << e.message().toStdString();
     }
 }
 

@@ -95,7 +95,8 @@ TEST_F(ProductListingWindowsTest, StockLabelSheetFollowsItsRules)
     auto *w = open<TkvPR023E>(QStringLiteral("TkvPR023E"), QVariantList {QStringLiteral("P")});
     TfwDataSheet *sheet = w->Sheet();
     const auto value = [sheet](const char *name) { return sheet->FindNode(QLatin1String(name))->GetValue(); };
-    const auto set = [sheet](const char *name, const QVariant &v) { sheet->FindNode(QLatin1String(name))->SetValue(v); };
+    const auto set
+        = [sheet](const char *name, const QVariant &v) { sheet->FindNode(QLatin1String(name))->SetValue(v); };
     EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Etiqueta Stock Producto"));
     EXPECT_EQ(value("Codigo").toString(), "P");
     EXPECT_EQ(w->MemoLabel()->toPlainText(), "Harina");
