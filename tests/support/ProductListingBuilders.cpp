@@ -114,6 +114,13 @@ void writePurchaseHistoryFixture(TestDatabase &db)
                        " (1, 'A1', 10000, 'P', 1, 100), (1, 'A2', 10000, 'P', 1, 20), (1, 'A2', 20000, 'S', 1, 40)"));
 }
 
+void setProductRestricted(TestDatabase &db, const QString &product, bool restricted)
+{
+    testsupport::QueryRowsWith(db.connection(),
+        QStringLiteral("UPDATE Productos SET AccesoRestringido = ? WHERE Empresa = 1 AND Codigo = ?"),
+        {restricted ? 1 : 0, product});
+}
+
 void setProductAllergens(TestDatabase &db, const QString &product, const QStringList &allergens)
 {
     testsupport::QueryRowsWith(db.connection(),

@@ -43,6 +43,8 @@ void writeLabelFixture(TestDatabase &db);
 // of 20 of P and one of 40 of the restricted product S.
 void writePurchaseHistoryFixture(TestDatabase &db);
 
+// Marks the product of company 1 restricted or not.
+void setProductRestricted(TestDatabase &db, const QString &product, bool restricted);
 // Sets the product's allergens (replacing those it had).
 void setProductAllergens(TestDatabase &db, const QString &product, const QStringList &allergens);
 

@@ -84,16 +84,20 @@ TEST_F(KitListingsTest, RestrictedKitsLinesAndComponentsStayOutWithoutTheRight)
 {
     test::writeKitCostFixture(*s_db, true);
     const struct {
+        const char *name;
         bool right;
+        bool kitRestricted;
         QStringList lines;
     } cases[] = {
-        {true, {"K1|C1", "K1|C2", "K2|C3", "K2|C4"}},
-        // K1 is restricted, C3 too, and K2's line of C4.
-        {false, {}},
+        {"with the right", true, true, {"K1|C1", "K1|C2", "K2|C3", "K2|C4"}},
+        // K2 keeps no line: C3 is restricted and so is its line of C4.
+        {"kit allowed", false, false, {"K1|C1", "K1|C2"}},
+        {"kit restricted", false, true, {}},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.right);
+        SCOPED_TRACE(c.name);
         right = c.right;
+        test::setProductRestricted(*s_db, QStringLiteral("K1"), c.kitRestricted);
         auto *report = new TqrConjuntosEscandallo(m_conn.get(), m_owner.get());
         report->DesignColumns()->clear();
         for (const char *f : {"Conjunto", "Elemento"})

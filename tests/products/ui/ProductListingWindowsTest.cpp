@@ -8,6 +8,7 @@
 #include "framework/forms/queries/fwModulePageReport.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/util/fwClass.h"
+#include "framework/util/fwModuleOpener.h"
 #include "products/kvPR023E.h"
 #include "products/ui/ProductLabels.h"
 #include "products/ui/ProductListings.h"
@@ -123,6 +124,23 @@ TEST_F(ProductListingWindowsTest, StockLabelSheetFollowsItsRules)
     EXPECT_FALSE(value("Stock").isValid() && value("Stock").toDouble() != 0);
     EXPECT_EQ(value("Almacen").toString(), "ALM");
     EXPECT_EQ(w->MemoLabel()->toPlainText(), "Sal");
+
+    // The batch picker's row fills the sheet without running its rules.
+    QVariant asked;
+    const TfwModuleWindowOpener previous = SetModuleWindowOpener([&asked](const QString &cls, const QVariant &key,
+                                                                     bool modal) -> QVariant {
+        asked = QVariantList {cls, key, modal};
+        return QVariantList {QStringLiteral("L7"), QDateTime(QDate(2026, 3, 1), QTime()), QStringLiteral("NORTE"), 3.5};
+    });
+    w->PickLot();
+    SetModuleWindowOpener(previous);
+    EXPECT_EQ(asked,
+        QVariant(QVariantList {
+            QStringLiteral("TkvPR002F"), QVariantList {QStringLiteral("Q"), QStringLiteral("ALM")}, true}));
+    EXPECT_EQ(value("Lote").toString(), "L7");
+    EXPECT_EQ(value("FechaCaducidad").toDateTime().date(), QDate(2026, 3, 1));
+    EXPECT_EQ(value("Almacen").toString(), "NORTE");
+    EXPECT_EQ(value("Stock").toDouble(), 3.5);
     close(w);
 }
 
