@@ -20,6 +20,8 @@
 #include "products/ui/kvPR035.h"
 #include "products/ui/kvPR101.h"
 #include "products/ui/kvPR110.h"
+#include "products/ui/ProductLabels.h"
+#include "products/ui/ProductListings.h"
 
 namespace talvo {
 
@@ -96,6 +98,19 @@ void RegisterProductWindows()
     RegisterModuleClass<TkvPR002X>(QStringLiteral("TkvPR002X"), free);
     // The kit card and the product duplication open it through the opener.
     RegisterModuleClass<TkvPR101D>(QStringLiteral("TkvPR101D"), free);
+
+    // Listings and labels; the cards open the detail ones with their key.
+    RegisterModuleClass<TkvPR020>(QStringLiteral("TkvPR020"), menu("PR020"));
+    RegisterModuleClass<TkvPR021>(QStringLiteral("TkvPR021"), menu("PR021"));
+    RegisterModuleClass<TkvPR022>(QStringLiteral("TkvPR022"), menu("PR022"));
+    RegisterModuleClass<TkvPR023>(QStringLiteral("TkvPR023"), menu("PR023"));
+    RegisterModuleClass<TkvPR023E>(QStringLiteral("TkvPR023E"), menu("PR023E"));
+    RegisterModuleClass<TkvPR034>(QStringLiteral("TkvPR034"), menu("PR034"));
+    RegisterModuleClass<TkvPR120>(QStringLiteral("TkvPR120"), menu("PR120"));
+    RegisterModuleClass<TkvPR122>(QStringLiteral("TkvPR122"), menu("PR122"));
+    RegisterModuleClass<TkvPR101I>(QStringLiteral("TkvPR101I"), free);
+    RegisterModuleClass<TkvPR121>(QStringLiteral("TkvPR121"), free);
+    RegisterModuleClass<TkvPR002HC>(QStringLiteral("TkvPR002HC"), free);
 }
 
 } // namespace talvo

@@ -14,6 +14,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCursor.h"
+#include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDBGrids.h"
 #include "framework/forms/ui/fwGrids.h"

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCursor.h"

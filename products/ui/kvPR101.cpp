@@ -13,7 +13,6 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/core/fwProcessUnit.h"
-#include "framework/forms/queries/fwPresetFilters.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwClass.h"
@@ -210,10 +209,9 @@ void TkvPR101::PrintKit()
 void TkvPR101::PrintAllergens()
 {
     TfwHourglass hourglass;
+    // The listing turns the kit's code into its preset filter.
     TfwModuleForm *w = CreateModule(QStringLiteral("TkvPR121"));
-    if (TfwFieldFilters *presets = PresetFiltersOf(w))
-        presets->Add(
-            QStringLiteral("ProductosConjuntos"), QStringLiteral("Conjunto"), m_editor->Lines()->Conjunto->AsString());
+    w->Link()->KeyValue = m_editor->Kit()->Codigo->Value();
     w->ShowModule();
 }
 

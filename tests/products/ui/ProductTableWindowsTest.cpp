@@ -3,6 +3,7 @@
 // duplicate, and the seasons an empty table starts with, only once.
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwMessages.h"
+#include "masterdata/dmProductos.h"
 #include "masterdata/dmProductosClasificacion.h"
 #include "masterdata/dmProductosUnidades.h"
 #include "platform/dataset/core/DataSet.h"

@@ -2,6 +2,7 @@
 // table and navigating by typed code, the selector's units and answer, the
 // attribute lists' refusals, the kit card's bar and last kit, the kit
 // duplication's incidences, the finder and the where-used list.
+#include <QApplication>
 #include <QMenu>
 #include <QPointer>
 
@@ -9,6 +10,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwProcessUnit.h"
+#include "framework/util/fwClass.h"
 #include "framework/util/fwServices.h"
 #include "masterdata/dmProductos.h"
 #include "masterdata/dmProductosConjuntos.h"
@@ -19,6 +21,7 @@
 #include "products/ui/kvPR035.h"
 #include "products/ui/kvPR101.h"
 #include "products/ui/kvPR110.h"
+#include "reports/ui/fwModLRep.h"
 #include "tests/products/ui/ProductWindowTest.h"
 #include "tests/support/VariantKitBuilders.h"
 
@@ -142,8 +145,21 @@ TEST_F(VariantKitWindowsTest, KitCardShowsTheKitAndReopensOnTheLastOne)
     close(w);
     w = open<TkvPR101>(QStringLiteral("TkvPR101"));
     EXPECT_EQ(w->Editor()->Kit()->Codigo->AsString(), QStringLiteral("K2"));
-    // The print windows come later: their class is not there yet.
-    EXPECT_ANY_THROW(w->PrintKit());
+    // The print windows take the kit's code as their preset filter.
+    for (const auto &print : {&TkvPR101::PrintKit, &TkvPR101::PrintAllergens}) {
+        (w->*print)();
+        test::settle();
+        reports::TfwModuleLinesReport *listing = nullptr;
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *l = qobject_cast<reports::TfwModuleLinesReport *>(widget))
+                listing = l;
+        ASSERT_NE(listing, nullptr);
+        ASSERT_EQ(listing->FieldFilters()->Count(), 1);
+        const TfwFieldFilter *f = listing->FieldFilters()->GetItem(0);
+        EXPECT_EQ(f->TableName + u'.' + f->FieldName + u'=' + f->Expression,
+            QStringLiteral("ProductosConjuntos.Conjunto=K2"));
+        close(listing);
+    }
     close(w);
 }
 
