@@ -207,6 +207,11 @@ bool TLDGAsiento::exists(const QString &table, const QString &column, const QStr
         > 0;
 }
 
+void DeferLedgerBalances(TfwConnection &connection)
+{
+    connection.ADOConnection().execute(QStringLiteral("EXEC talvo_ldg_saldos_diferir"));
+}
+
 void TLDGAsiento::cancelPending()
 {
     for (TfwDataComponent *dc :
