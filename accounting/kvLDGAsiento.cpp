@@ -288,6 +288,7 @@ void TLDGAsiento::writeAccounts(const TAsiento &asiento, const Parameters &param
         // Each account in a level of its own: one that fails is undone alone
         // and leaves the caller's transaction usable.
         try {
+            const sql::SqlSession::Guarded guarded(m_connection->ADOConnection());
             TfwTransaction level(*m_connection);
             writeAccount(item, parameters);
             level.Commit();
