@@ -207,6 +207,11 @@ bool TLDGAsiento::exists(const QString &table, const QString &column, const QStr
         > 0;
 }
 
+void DeferLedgerBalances(TfwConnection &connection)
+{
+    connection.ADOConnection().execute(QStringLiteral("EXEC talvo_ldg_saldos_diferir"));
+}
+
 void TLDGAsiento::cancelPending()
 {
     for (TfwDataComponent *dc :
@@ -283,6 +288,7 @@ void TLDGAsiento::writeAccounts(const TAsiento &asiento, const Parameters &param
         // Each account in a level of its own: one that fails is undone alone
         // and leaves the caller's transaction usable.
         try {
+            const sql::SqlSession::Guarded guarded(m_connection->ADOConnection());
             TfwTransaction level(*m_connection);
             writeAccount(item, parameters);
             level.Commit();

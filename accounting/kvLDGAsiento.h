@@ -49,6 +49,12 @@ void SetIntraCommunityClonerMaker(TIntraCommunityClonerMaker maker);
 // The installed cloner working on `connection`; null while none is installed.
 std::unique_ptr<TkvClonarIntracomunitario> CreateIntraCommunityCloner(TfwConnection &connection);
 
+// For a transaction that writes many entries (an invoicing run): the
+// ledger's balances take its changes once, when it commits, instead of at
+// every statement; they do not show its own entries before then. Runs
+// inside the caller's open transaction and lasts until it ends.
+void DeferLedgerBalances(TfwConnection &connection);
+
 // Origen of the entries the posting processes write.
 enum class TOrigenAsiento : quint8 {
     Ninguno = 0,

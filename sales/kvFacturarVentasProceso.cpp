@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QHash>
 
+#include "accounting/kvLDGAsiento.h"
 #include "framework/data/fwComponentValues.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDataComponent.h"
@@ -143,6 +144,8 @@ TpuFacturar::TpuFacturar(QObject *owner, const TfwSessionValues *session)
     IncidencesTitle = QStringLiteral("Facturación");
     m_connection = session ? new TfwConnection(*session, this) : new TfwConnection(this);
     ProcessConnection = m_connection;
+    // Any error undoes the whole run.
+    UnguardedWrites = true;
     // The components read their tables' design when made.
     m_connection->Open();
     TfwConnection *c = m_connection;
@@ -175,6 +178,9 @@ void TpuFacturar::BeforeProcess()
 {
     d->settlement.reset();
     d->retentionByVatType.clear();
+    // Every invoice's entry moves the same sales and VAT balances.
+    if (Registro.AutoContabilizarFacturasVentas && Contabilizar)
+        DeferLedgerBalances(*m_connection);
 }
 
 // The payment method's row, read only when the component does not hold it

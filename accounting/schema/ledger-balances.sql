@@ -29,10 +29,33 @@ CREATE TYPE talvo_ldg_saldos_delta AS (
   Centro varchar(20) COLLATE es_ci, Proyecto varchar(20) COLLATE es_ci, Mes smallint, Debe numeric,
   Haber numeric, Apuntes bigint)
 GO
+-- A transaction that writes thousands of entries (an invoicing run) may
+-- collect its changes and add them to the balances once, when it commits:
+-- a balance row changed by every entry would otherwise take one version per
+-- statement, and each statement passes all the versions before it, so the
+-- run would slow down as it goes. talvo_ldg_saldos_diferir() switches this
+-- on until the transaction ends; the balances read inside it do not show
+-- its own entries until then (talvo_ldg_saldos_aplicar_pendientes() adds
+-- them at once). The changes wait in a temporary table of the session, and
+-- the first of a transaction inserts the row of talvo_ldg_saldos_aviso whose
+-- deferred trigger applies them at commit; a rollback takes both away.
+CREATE FUNCTION talvo_ldg_saldos_diferidos() RETURNS boolean
+LANGUAGE sql STABLE AS $$
+  SELECT coalesce(current_setting('talvo.ldg_saldos_diferidos', true), '') = 'on'
+$$
+GO
+CREATE FUNCTION talvo_ldg_saldos_anotar(deltas talvo_ldg_saldos_delta[]) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  INSERT INTO talvo_ldg_saldos_pendientes SELECT * FROM unnest(deltas);
+  INSERT INTO talvo_ldg_saldos_aviso VALUES (1) ON CONFLICT DO NOTHING;
+END
+$$
+GO
 -- Applies a statement's changes in key order, so that concurrent statements
 -- take the same rows in the same order; a group left without lines goes.
 -- Groups that differ only in case or accents are merged here.
-CREATE FUNCTION talvo_ldg_saldos_apply(deltas talvo_ldg_saldos_delta[]) RETURNS void
+CREATE FUNCTION talvo_ldg_saldos_escribir(deltas talvo_ldg_saldos_delta[]) RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
   emptied tid[];
@@ -57,6 +80,59 @@ BEGIN
 END
 $$
 GO
+CREATE FUNCTION talvo_ldg_saldos_apply(deltas talvo_ldg_saldos_delta[]) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  IF talvo_ldg_saldos_diferidos() THEN
+    PERFORM talvo_ldg_saldos_anotar(deltas);
+  ELSE
+    PERFORM talvo_ldg_saldos_escribir(deltas);
+  END IF;
+END
+$$
+GO
+-- The changes collected so far, added to the balances in one statement.
+CREATE FUNCTION talvo_ldg_saldos_aplicar_pendientes() RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  deltas talvo_ldg_saldos_delta[];
+BEGIN
+  IF to_regclass('pg_temp.talvo_ldg_saldos_pendientes') IS NULL THEN
+    RETURN;
+  END IF;
+  deltas := ARRAY(SELECT ROW(g.*)::talvo_ldg_saldos_delta FROM (
+    SELECT p.Empresa, p.Ejercicio, p.Estado, p.Cuenta, p.Centro, p.Proyecto, p.Mes, SUM(p.Debe), SUM(p.Haber),
+      SUM(p.Apuntes)
+    FROM talvo_ldg_saldos_pendientes p GROUP BY 1, 2, 3, 4, 5, 6, 7) g);
+  DELETE FROM talvo_ldg_saldos_pendientes;
+  DELETE FROM talvo_ldg_saldos_aviso;
+  IF cardinality(deltas) > 0 THEN
+    PERFORM talvo_ldg_saldos_escribir(deltas);
+  END IF;
+END
+$$
+GO
+CREATE FUNCTION talvo_ldg_saldos_al_confirmar() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM talvo_ldg_saldos_aplicar_pendientes();
+  RETURN NULL;
+END
+$$
+GO
+CREATE FUNCTION talvo_ldg_saldos_diferir() RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  IF to_regclass('pg_temp.talvo_ldg_saldos_pendientes') IS NULL THEN
+    CREATE TEMP TABLE talvo_ldg_saldos_pendientes OF talvo_ldg_saldos_delta;
+    CREATE TEMP TABLE talvo_ldg_saldos_aviso (Aviso smallint PRIMARY KEY);
+    CREATE CONSTRAINT TRIGGER talvo_ldg_saldos_al_confirmar AFTER INSERT ON talvo_ldg_saldos_aviso
+      DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION talvo_ldg_saldos_al_confirmar();
+  END IF;
+  PERFORM set_config('talvo.ldg_saldos_diferidos', 'on', true);
+END
+$$
+GO
 -- A statement on the lines: the lines it took away and those it wrote, each
 -- with the state and month of its header as it stands. Lines whose amounts
 -- and key columns did not change cancel out and cost nothing more.
@@ -65,7 +141,14 @@ LANGUAGE plpgsql AS $$
 DECLARE
   deltas talvo_ldg_saldos_delta[];
 BEGIN
-  IF TG_OP = 'INSERT' THEN
+  IF TG_OP = 'INSERT' AND talvo_ldg_saldos_diferidos() THEN
+    deltas := ARRAY(SELECT ROW(g.*)::talvo_ldg_saldos_delta FROM (
+      SELECT l.Empresa, l.Ejercicio, c.Estado, l.Cuenta COLLATE "C", l.Centro COLLATE "C", l.Proyecto COLLATE "C",
+        c.Mes, SUM(l.Debe), SUM(l.Haber), COUNT(*)
+      FROM talvo_new_rows l JOIN LDGAsientosCab c
+        ON c.Empresa = l.Empresa AND c.Ejercicio = l.Ejercicio AND c.Numero = l.Numero
+      GROUP BY 1, 2, 3, 4, 5, 6, 7) g);
+  ELSIF TG_OP = 'INSERT' THEN
     -- Added lines only add: one statement, no group can empty.
     INSERT INTO LDGSubcuentasSaldos AS v (Empresa, Ejercicio, Estado, Cuenta, Centro, Proyecto, Mes, Debe, Haber,
       Apuntes)
@@ -161,8 +244,18 @@ GO
 CREATE FUNCTION LDGAsientosCab_Saldos_Nuevo() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
-  IF EXISTS (SELECT 1 FROM LDGAsientosLin l
+  IF NOT EXISTS (SELECT 1 FROM LDGAsientosLin l
       WHERE l.Empresa = NEW.Empresa AND l.Ejercicio = NEW.Ejercicio AND l.Numero = NEW.Numero) THEN
+    RETURN NULL;
+  END IF;
+  IF talvo_ldg_saldos_diferidos() THEN
+    PERFORM talvo_ldg_saldos_anotar(ARRAY(SELECT ROW(g.*)::talvo_ldg_saldos_delta FROM (
+      SELECT l.Empresa, l.Ejercicio, NEW.Estado, l.Cuenta COLLATE "C", l.Centro COLLATE "C", l.Proyecto COLLATE "C",
+        NEW.Mes, SUM(l.Debe), SUM(l.Haber), COUNT(*)
+      FROM LDGAsientosLin l
+      WHERE l.Empresa = NEW.Empresa AND l.Ejercicio = NEW.Ejercicio AND l.Numero = NEW.Numero
+      GROUP BY 1, 2, 3, 4, 5, 6, 7) g));
+  ELSE
     INSERT INTO LDGSubcuentasSaldos AS v (Empresa, Ejercicio, Estado, Cuenta, Centro, Proyecto, Mes, Debe, Haber,
       Apuntes)
     SELECT l.Empresa, l.Ejercicio, NEW.Estado, l.Cuenta, l.Centro, l.Proyecto, NEW.Mes, SUM(l.Debe), SUM(l.Haber),

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -766,6 +767,8 @@ void SqlSession::runPrepared(QSqlQuery &q, const QString &sql, const QString &na
 {
     const quint64 connection = m_connection;
     try {
+        m_cachedWrite = true;
+        const auto done = qScopeGuard([this] { m_cachedWrite = false; });
         runGuarded(q, statementText, prelude, prepare ? prepareText(name, sql) : QString(), executeText(name, values));
     } catch (...) {
         m_writes->drop(sql);
@@ -862,7 +865,8 @@ void SqlSession::runGuarded(
 {
     m_prepared = false;
     refuseWhenUndone(statementText);
-    const bool unguarded = m_level > 0 && m_unguarded > 0;
+    const bool unguarded
+        = m_level > 0 && m_guarded == 0 && (m_unguarded > 0 || (m_unguardedWrites > 0 && m_cachedWrite));
     const bool guarded = m_level > 0 && !unguarded;
     QString head;
     const bool rides = prelude.isEmpty() && prepare.isEmpty() && sql.startsWith(QLatin1String("EXECUTE "));

@@ -160,6 +160,40 @@ public:
     private:
         SqlSession &m_session;
     };
+    // The same for the parameterised writes alone (INSERT, UPDATE, DELETE
+    // through the prepared-write cache); reads keep their savepoint, which
+    // costs no subtransaction id. For a run of many documents in one
+    // transaction that any failed write undoes whole.
+    class UnguardedWrites final {
+    public:
+        explicit UnguardedWrites(SqlSession &session)
+            : m_session(session)
+        {
+            ++m_session.m_unguardedWrites;
+        }
+        ~UnguardedWrites() { --m_session.m_unguardedWrites; }
+        UnguardedWrites(const UnguardedWrites &) = delete;
+        UnguardedWrites &operator=(const UnguardedWrites &) = delete;
+
+    private:
+        SqlSession &m_session;
+    };
+    // Inside either of the above: every statement has its savepoint again,
+    // for code that undoes a level of its own on a failure and goes on.
+    class Guarded final {
+    public:
+        explicit Guarded(SqlSession &session)
+            : m_session(session)
+        {
+            ++m_session.m_guarded;
+        }
+        ~Guarded() { --m_session.m_guarded; }
+        Guarded(const Guarded &) = delete;
+        Guarded &operator=(const Guarded &) = delete;
+
+    private:
+        SqlSession &m_session;
+    };
 
     // Runs one statement (or a parameterless batch) with named values; the
     // rows of a SELECT are in the returned query, which for an INSERT, UPDATE
@@ -223,6 +257,9 @@ private:
     // which stays pending; all of them when that one is not pending.
     QString takePendingBeforeInnermostLevel(bool *levelSkipped);
     int m_unguarded = 0; // Unguarded scopes alive
+    int m_unguardedWrites = 0; // UnguardedWrites scopes alive
+    int m_guarded = 0; // Guarded scopes alive
+    bool m_cachedWrite = false; // the statement running is a cached write
     // Levels whose savepoint an unguarded write skipped: their work is not
     // all behind their savepoint.
     std::vector<int> m_skippedLevels;

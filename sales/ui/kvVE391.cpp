@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QPointer>
 
+#include "accounting/kvLDGAsiento.h"
 #include "accounting/PostedEntries.h"
 #include "framework/data/fwContext.h"
 #include "framework/data/fwDB.h"
@@ -485,6 +486,7 @@ void TkvVE391A::PostAll()
         }
         m_entries->EmptyTable();
         TfwTransaction transaction(*connection);
+        DeferLedgerBalances(*connection);
         for (ds->First(); !ds->Eof(); ds->Next()) {
             const QString numero = ve391Text(ds, "NumFactura");
             TfwStatusText status(QStringLiteral("Factura: ") + numero);

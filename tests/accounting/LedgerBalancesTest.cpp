@@ -202,6 +202,58 @@ TEST_F(LedgerBalancesTest, SummaryFollowsEveryChangeOfTheJournal)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM LDGCuentasSaldosNiveles")).toInt(), 0);
 }
 
+// A transaction that defers its balance changes leaves the summaries as they
+// were until it commits, and then as its journal says; a level rolled back
+// takes its changes with it, a rolled back transaction all of them, and the
+// next transaction of the session writes the summaries again as it goes.
+TEST_F(LedgerBalancesTest, DeferredChangesReachTheSummariesAtCommit)
+{
+    entry(2024, 1, 0, 1, {{"43000001", "D", "100"}, {"70000001", "H", "100"}});
+    const auto balancesNow = [] {
+        return value(QStringLiteral("SELECT string_agg(Cuenta || ':' || Debe || '/' || Haber, ' '"
+                                    " ORDER BY Cuenta, Estado) FROM LDGSubcuentasSaldos"))
+            .toString();
+    };
+    const QString before = balancesNow();
+
+    s_db->exec(QStringLiteral("BEGIN"));
+    s_db->exec(QStringLiteral("SELECT talvo_ldg_saldos_diferir()"));
+    entry(2024, 2, 0, 2, {{"43000002", "D", "40"}, {"70000001", "H", "40"}});
+    s_db->exec(QStringLiteral("UPDATE LDGAsientosCab SET Estado = 1 WHERE Numero IN (1, 2)"));
+    s_db->exec(QStringLiteral("SAVEPOINT a"));
+    entry(2024, 3, 0, 2, {{"43000003", "D", "7"}, {"70000001", "H", "7"}});
+    s_db->exec(QStringLiteral("DELETE FROM LDGAsientosLin WHERE Numero = 1 AND Linea = 1"));
+    s_db->exec(QStringLiteral("ROLLBACK TO SAVEPOINT a"));
+    s_db->exec(QStringLiteral("UPDATE LDGAsientosLin SET Cuenta = '43000009' WHERE Numero = 2 AND Linea = 1"));
+    EXPECT_EQ(balancesNow(), before);
+    s_db->exec(QStringLiteral("COMMIT"));
+    EXPECT_EQ(differences(), QStringList());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM LDGSubcuentasSaldos WHERE Estado = 0")).toInt(), 0);
+
+    const QString committed = balancesNow();
+    s_db->exec(QStringLiteral("BEGIN"));
+    s_db->exec(QStringLiteral("SELECT talvo_ldg_saldos_diferir()"));
+    entry(2024, 4, 1, 3, {{"43000004", "D", "5"}, {"70000001", "H", "5"}});
+    s_db->exec(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(balancesNow(), committed);
+
+    // Not deferred: the summaries follow each statement again.
+    s_db->exec(QStringLiteral("BEGIN"));
+    entry(2024, 5, 1, 3, {{"43000005", "D", "5"}, {"70000001", "H", "5"}});
+    EXPECT_EQ(differences(), QStringList());
+    s_db->exec(QStringLiteral("COMMIT"));
+
+    // Applied on demand inside the transaction, and nothing twice at commit.
+    s_db->exec(QStringLiteral("BEGIN"));
+    s_db->exec(QStringLiteral("SELECT talvo_ldg_saldos_diferir()"));
+    entry(2024, 6, 1, 3, {{"43000006", "D", "8"}, {"70000001", "H", "8"}});
+    s_db->exec(QStringLiteral("SELECT talvo_ldg_saldos_aplicar_pendientes()"));
+    EXPECT_EQ(differences(), QStringList());
+    entry(2024, 7, 1, 3, {{"43000007", "D", "9"}, {"70000001", "H", "9"}});
+    s_db->exec(QStringLiteral("COMMIT"));
+    EXPECT_EQ(differences(), QStringList());
+}
+
 // Several sessions change the journal at once, some of their transactions
 // rolled back; after every commit both tables agree with the journal.
 TEST_F(LedgerBalancesTest, SummaryAgreesWithTheJournalUnderConcurrentSessions)

@@ -126,3 +126,6 @@ CREATE INDEX Efectos_Cuenta ON Efectos (Empresa, Cuenta, Cartera, Cancelado)
 GO
 CREATE INDEX Efectos_FraContable ON Efectos (Empresa, FraContableEjercicio, FraContableLibro, FraContableNumero)
 GO
+-- An invoice's bills, read and stamped when it is posted.
+CREATE INDEX Efectos_Factura ON Efectos (Empresa, Factura)
+GO

@@ -7,6 +7,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwTransaction.h"
 #include "framework/util/fwServices.h"
+#include "platform/sql/SqlSession.h"
 #include "platform/core/MessageError.h"
 #include "platform/dataset/core/DatabaseError.h"
 
@@ -90,6 +91,9 @@ bool TfwProcessUnit::Execute(bool single)
     // Ended (either way) as soon as the items are done, so AfterProcess runs
     // outside it and nothing is rolled back after that; AfterProcess runs once.
     std::optional<TfwTransaction> transaction(std::in_place, *connection);
+    std::optional<sql::SqlSession::UnguardedWrites> unguarded;
+    if (UnguardedWrites)
+        unguarded.emplace(connection->ADOConnection());
     bool committed = false;
     bool afterProcessRun = false;
     try {
@@ -105,6 +109,7 @@ bool TfwProcessUnit::Execute(bool single)
                 ProcessItem();
             }
         }
+        unguarded.reset();
         if (m_incidences->ErrorCount() < 1) {
             transaction->Commit();
             committed = true;
@@ -120,6 +125,7 @@ bool TfwProcessUnit::Execute(bool single)
         AfterProcess();
     } catch (...) {
         recordException(std::current_exception());
+        unguarded.reset();
         if (transaction) {
             transaction.reset();
             connection->Close();

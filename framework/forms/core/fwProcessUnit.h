@@ -67,6 +67,10 @@ public:
     QPointer<TfwConnection> ProcessConnection;
     QString IncidencesTitle;
     bool ShowIncidencesAtEnd = true;
+    // The items' parameterised writes go without a savepoint each: for runs
+    // of many documents, which a failed write undoes whole anyway, so that
+    // rows changed by every item do not pile up subtransactions' versions.
+    bool UnguardedWrites = false;
 
     // Runs the process (one item when single, else while OnNextItem gives
     // items); true when its work was committed.

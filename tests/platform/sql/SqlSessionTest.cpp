@@ -275,6 +275,44 @@ TEST_F(Session, UnguardedWritesLeaveVersionsOfTheEnclosingTransaction)
     EXPECT_EQ(names(), QStringLiteral("e,f,h,p"));
 }
 
+// With only the writes unguarded a failed read is undone alone; a guarded
+// scope inside gives a level of its own back its savepoint, so that a failed
+// write in it leaves the transaction usable.
+TEST_F(Session, UnguardedWritesKeepReadsAndGuardedLevelsUndoable)
+{
+    using talvo::sql::SqlSession;
+    const QString add = QStringLiteral("INSERT INTO Nombres (Nombre) VALUES (:N)");
+    const auto name = [](const char *n) {
+        return talvo::sql::SqlParams {{QStringLiteral("N"), QString::fromLatin1(n)}};
+    };
+    const auto names = [] {
+        return s().scalar(QStringLiteral("SELECT string_agg(Nombre, ',' ORDER BY Nombre) FROM Nombres")).toString();
+    };
+    const QString ownVersion = QStringLiteral(
+        "SELECT bool_and(xmin::text = (txid_current() % 4294967296)::text) FROM Nombres WHERE Nombre = :N");
+    s().execute(QStringLiteral("DELETE FROM Nombres"));
+
+    s().BeginTrans();
+    {
+        SqlSession::UnguardedWrites unguarded(s());
+        s().BeginTrans();
+        s().execute(add, name("a"));
+        s().CommitTrans();
+        EXPECT_TRUE(s().scalar(ownVersion, name("a")).toBool());
+        EXPECT_THROW(s().scalar(QStringLiteral("SELECT 1 / (COUNT(*) - 1) FROM Nombres")), SqlError);
+        s().BeginTrans();
+        {
+            SqlSession::Guarded guarded(s());
+            s().execute(add, name("b"));
+            EXPECT_EQ(errorOf(add, name("A")).kind(), SqlError::Kind::UniqueViolation);
+        }
+        s().RollbackTrans();
+        s().execute(add, name("c"));
+    }
+    s().CommitTrans();
+    EXPECT_EQ(names(), QStringLiteral("a,c"));
+}
+
 // Parameterised writes keep their prepared statement between runs.
 TEST_F(Session, RepeatedWriteRunsWithItsNewValues)
 {
