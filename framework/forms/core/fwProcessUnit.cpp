@@ -1,6 +1,7 @@
 #include "framework/forms/core/fwProcessUnit.h"
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -91,9 +92,9 @@ bool TfwProcessUnit::Execute(bool single)
     // Ended (either way) as soon as the items are done, so AfterProcess runs
     // outside it and nothing is rolled back after that; AfterProcess runs once.
     std::optional<TfwTransaction> transaction(std::in_place, *connection);
-    std::optional<sql::SqlSession::UnguardedWrites> unguarded;
+    std::unique_ptr<sql::SqlSession::UnguardedWrites> unguarded;
     if (UnguardedWrites)
-        unguarded.emplace(connection->ADOConnection());
+        unguarded = std::make_unique<sql::SqlSession::UnguardedWrites>(connection->ADOConnection());
     bool committed = false;
     bool afterProcessRun = false;
     try {
