@@ -18,6 +18,7 @@
 #include "tax/ui/kvLDG563.h"
 #include "tax/ui/kvLDG568.h"
 #include "tax/ui/kvLDG568M.h"
+#include "tax/ui/kvLDG571.h"
 #include "tax/ui/kvLDG572.h"
 #include "tax/ui/kvLDG576.h"
 #include "tax/ui/kvLDG577.h"
@@ -73,6 +74,7 @@ void RegisterTaxWindows()
     // Every card with a NIF opens the check.
     RegisterModuleClass<TkvLDG590>(QStringLiteral("TkvLDG590"), free);
     RegisterSIISendWindows();
+    RegisterSIICashCollectionWindows();
     RegisterSIIReconciliationWindows();
 
     SetTaxIdVerifier(VerifyTaxIdWithAgencyWindow);
