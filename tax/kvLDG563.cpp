@@ -43,25 +43,45 @@ void addBookFilter(TfwQueryMaker *maker, bool issued)
     book->Expression = QStringLiteral("LDGFacturasCab.Libro = ") + QString::number(issued ? 1 : 0);
 }
 
-void addTotalsOption(reports::TfwQueryLineReport &report)
+} // namespace
+
+void AddVatListingOptions(reports::TfwQueryLineReport &report, bool printOptions)
 {
     report.Options()
         ->Add(QStringLiteral("Solo Totales"), kListingTotalsOption, TfwInputField::vtBoolean)
         ->SetValue(false);
+    if (!printOptions)
+        return;
+    const QString group = QStringLiteral("Impresion");
+    report.Options()
+        ->Add(QStringLiteral("Fecha Impresión"), kListingDateOption, TfwInputField::vtDate, group,
+            QStringLiteral("Impresión"))
+        ->SetRestoreValue(false);
+    report.Options()
+        ->Add(QStringLiteral("Nº Página"), kListingPageOption, TfwInputField::vtInteger, group,
+            QStringLiteral("Impresión"))
+        ->SetRestoreValue(false);
 }
 
-bool totalsOnly(const reports::TfwQueryLineReport &report)
+void ApplyVatListingOptions(reports::TfwQueryLineReport &report, reports::TLineReport *lines)
 {
-    const TfwInputField *option = report.Options()->FindField(kListingTotalsOption);
-    return option && option->GetValue().toBool();
+    const TfwInputField *totals = report.Options()->FindField(kListingTotalsOption);
+    if (totals && totals->GetValue().toBool())
+        report.SetTotalsOnly(true);
+    const TfwInputField *dateOption = report.Options()->FindField(kListingDateOption);
+    if (!lines || !dateOption)
+        return;
+    const QVariant date = dateOption->GetValue();
+    lines->ListingDate = date.typeId() == QMetaType::QDateTime ? date.toDateTime().date() : date.toDate();
+    const int page = report.Options()->FindField(kListingPageOption)->GetValue().toInt();
+    lines->PageOffset = page > 0 ? page - 1 : 0;
 }
 
-void openInvoiceCard(bool issued, const QVariant &key)
+void OpenVatListingInvoice(bool issued, const QVariant &key)
 {
-    OpenModuleWindow(issued ? QStringLiteral("TkvLDG565") : QStringLiteral("TkvLDG561"), key);
+    if (listingKey(key))
+        OpenModuleWindow(issued ? QStringLiteral("TkvLDG565") : QStringLiteral("TkvLDG561"), key);
 }
-
-} // namespace
 
 namespace kvLDG563 {
 
@@ -103,16 +123,7 @@ TqrListadoLibroIVA::TqrListadoLibroIVA(QObject *owner, TfwConnection *connection
     GetOrder().Add(kInvoices, QStringLiteral("Fecha"));
     GetOrder().Add(kInvoices, QStringLiteral("Ejercicio"));
     GetOrder().Add(kInvoices, QStringLiteral("Numero"));
-    addTotalsOption(*this);
-    const QString group = QStringLiteral("Impresion");
-    Options()
-        ->Add(QStringLiteral("Fecha Impresión"), kListingDateOption, TfwInputField::vtDate, group,
-            QStringLiteral("Impresión"))
-        ->SetRestoreValue(false);
-    Options()
-        ->Add(QStringLiteral("Nº Página"), kListingPageOption, TfwInputField::vtInteger, group,
-            QStringLiteral("Impresión"))
-        ->SetRestoreValue(false);
+    AddVatListingOptions(*this, true);
 }
 
 void TqrListadoLibroIVA::SetBook(bool issued)
@@ -201,14 +212,7 @@ void TqrListadoLibroIVA::DoBeforeGenerate(reports::TLineReport *report)
     m_counter = 0;
     m_lastSeen = {QVariant(-99999), QVariant(-99999)};
     m_firstOfInvoice = false;
-    if (totalsOnly(*this))
-        SetTotalsOnly(true);
-    if (report) {
-        const QVariant date = Options()->FindField(kListingDateOption)->GetValue();
-        report->ListingDate = date.typeId() == QMetaType::QDateTime ? date.toDateTime().date() : date.toDate();
-        const int page = Options()->FindField(kListingPageOption)->GetValue().toInt();
-        report->PageOffset = page > 0 ? page - 1 : 0;
-    }
+    ApplyVatListingOptions(*this, report);
 }
 
 void TqrListadoLibroIVA::AccumulateTotals()
@@ -223,7 +227,7 @@ void TqrListadoLibroIVA::AccumulateTotals()
 void TqrListadoLibroIVA::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *band, const QVariant &key)
 {
     if (!band && listingKey(key))
-        openInvoiceCard(m_issued, key);
+        OpenVatListingInvoice(m_issued, key);
 }
 
 } // namespace kvLDG563
@@ -243,7 +247,7 @@ TqrListadoFacturas::TqrListadoFacturas(QObject *owner, TfwConnection *connection
     for (const char *f : {"Fecha", "Documento", "Cuenta", "Nombre", "IRPFBase", "IRPFImporte", "ImporteFactura"})
         DesignColumns()->Add(QLatin1String(f), kInvoices);
     GetOrder().Add(kInvoices, QStringLiteral("Fecha"));
-    addTotalsOption(*this);
+    AddVatListingOptions(*this, false);
 }
 
 void TqrListadoFacturas::SetBook(bool issued)
@@ -260,14 +264,13 @@ void TqrListadoFacturas::DoSetupQuery(TfwQueryMaker *maker)
 
 void TqrListadoFacturas::DoBeforeGenerate(reports::TLineReport *)
 {
-    if (totalsOnly(*this))
-        SetTotalsOnly(true);
+    ApplyVatListingOptions(*this, nullptr);
 }
 
 void TqrListadoFacturas::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *band, const QVariant &key)
 {
     if (!band && listingKey(key))
-        openInvoiceCard(m_issued, key);
+        OpenVatListingInvoice(m_issued, key);
 }
 
 } // namespace talvo

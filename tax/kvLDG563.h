@@ -13,6 +13,18 @@ class TdcLDGFacturasIVA;
 class TfwConnection;
 } // namespace talvo
 
+namespace talvo {
+
+// The options of the VAT listings: "Solo Totales" and, with the print ones,
+// "Fecha Impresión" and "Nº Página" (neither kept in saved views).
+void AddVatListingOptions(reports::TfwQueryLineReport &report, bool printOptions);
+// Before a run: totals only, the listing date and the first page number.
+void ApplyVatListingOptions(reports::TfwQueryLineReport &report, reports::TLineReport *lines);
+// A detail line's invoice card, for a key that names an invoice.
+void OpenVatListingInvoice(bool issued, const QVariant &key);
+
+} // namespace talvo
+
 namespace talvo::kvLDG563 {
 
 class TqrListadoLibroIVA : public reports::TfwQueryLineReport {

@@ -1,5 +1,7 @@
 #include "tax/ui/TaxWindowSupport.h"
 
+#include <QAction>
+
 #include <QPainter>
 #include <QVariantList>
 
@@ -58,6 +60,31 @@ void PaintSIIList(TfwModuleFormGrid &list, const TFrmETalvoImagenes *ticks)
                   p.setPen(GridQColor(colors::clMaroon));
               g.DrawCellText(p, r, column);
           };
+}
+
+TSendGuard::TSendGuard(TfwModuleFormGrid &list)
+{
+    m_widgets << list.Grid();
+    for (QAction *action : list.findChildren<QAction *>()) {
+        if (action->isEnabled()) {
+            m_actions << action;
+            action->setEnabled(false);
+        }
+    }
+    for (QWidget *w : m_widgets)
+        w->setEnabled(false);
+}
+
+TSendGuard::~TSendGuard()
+{
+    for (QWidget *w : m_widgets) {
+        if (w)
+            w->setEnabled(true);
+    }
+    for (QAction *action : m_actions) {
+        if (action)
+            action->setEnabled(true);
+    }
 }
 
 QVariantList SIIRowKey(const dataset::DataSet *set)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QVariant>
 
 #include "tax/SIIProgress.h"
@@ -7,6 +9,9 @@
 // What the windows of the tax books share: the invoice header a grid works
 // on (the card's, or one of its own on the session connection), and the look
 // and the invoice card of the SII lists.
+class QAction;
+class QWidget;
+
 namespace talvo {
 class TdcLDGFacturasCab;
 class TfwModuleDBForm;
@@ -34,6 +39,20 @@ QVariantList SIIRowKey(const dataset::DataSet *set);
 void ShowSIIInvoiceCard(const QVariantList &key);
 // The invoice's SII log (TkvLDG561LS) with `invoice` as its master, modal.
 void ShowSIIInvoiceLog(TdcLDGFacturasCab *invoice);
+
+// The list's grid and actions are off while a run talks to the agency and
+// on again however it ends.
+class TSendGuard final {
+public:
+    explicit TSendGuard(TfwModuleFormGrid &list);
+    ~TSendGuard();
+    TSendGuard(const TSendGuard &) = delete;
+    TSendGuard &operator=(const TSendGuard &) = delete;
+
+private:
+    QList<QPointer<QWidget>> m_widgets;
+    QList<QPointer<QAction>> m_actions;
+};
 
 // The program's progress window for the SII engines; a run inside another
 // shares the window the outer one opened.

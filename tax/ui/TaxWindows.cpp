@@ -17,6 +17,9 @@
 #include "tax/ui/kvLDG562.h"
 #include "tax/ui/kvLDG563.h"
 #include "tax/ui/kvLDG568.h"
+#include "tax/ui/kvLDG568M.h"
+#include "tax/ui/kvLDG571.h"
+#include "tax/ui/kvLDG572.h"
 #include "tax/ui/kvLDG576.h"
 #include "tax/ui/kvLDG577.h"
 #include "tax/ui/kvLDG590.h"
@@ -65,10 +68,13 @@ void RegisterTaxWindows()
     // The check cards; their summaries and the settlement's windows open
     // from them, with their rights.
     RegisterVatCheckWindows();
+    RegisterModel340Windows();
     RegisterVatBookListings();
+    RegisterCashBookListings();
     // Every card with a NIF opens the check.
     RegisterModuleClass<TkvLDG590>(QStringLiteral("TkvLDG590"), free);
     RegisterSIISendWindows();
+    RegisterSIICashCollectionWindows();
     RegisterSIIReconciliationWindows();
 
     SetTaxIdVerifier(VerifyTaxIdWithAgencyWindow);

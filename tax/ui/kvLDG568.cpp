@@ -19,6 +19,7 @@
 #include "tax/ui/kvLDG564.h"
 #include "tax/ui/kvLDG568A.h"
 #include "tax/ui/kvLDG568L.h"
+#include "tax/ui/kvLDG568M.h"
 #include "tax/ui/kvLDG568M3.h"
 
 namespace talvo::tax {
@@ -37,6 +38,8 @@ void handPeriod(TfwModuleForm *form, const QString &period)
         close->SetPeriod(period);
     else if (auto *model = qobject_cast<TkvLDG568M3 *>(form))
         model->SetPeriod(period);
+    else if (auto *model340 = qobject_cast<TkvLDG568M *>(form))
+        model340->SetPeriod(period);
     else if (auto *settlement = qobject_cast<TkvLDG568L *>(form))
         settlement->SetPeriod(period);
     else if (auto *summary = qobject_cast<TkvLDG568R *>(form))

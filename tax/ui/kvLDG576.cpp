@@ -33,41 +33,6 @@ const QString kAgencyNode = QStringLiteral("EstadoHacienda");
 const QString kDefaultDates = QStringLiteral("Hasta hace 4 días");
 const QString kSearchPhase = QStringLiteral("Buscando Pendientes de Enviar");
 
-// The list's grid and actions are off while a run talks to the agency and
-// on again however it ends.
-class TSendGuard final {
-public:
-    explicit TSendGuard(TfwModuleFormGrid &list)
-    {
-        m_widgets << list.Grid();
-        for (QAction *action : list.findChildren<QAction *>()) {
-            if (action->isEnabled()) {
-                m_actions << action;
-                action->setEnabled(false);
-            }
-        }
-        for (QWidget *w : m_widgets)
-            w->setEnabled(false);
-    }
-    ~TSendGuard()
-    {
-        for (QWidget *w : m_widgets) {
-            if (w)
-                w->setEnabled(true);
-        }
-        for (QAction *action : m_actions) {
-            if (action)
-                action->setEnabled(true);
-        }
-    }
-    TSendGuard(const TSendGuard &) = delete;
-    TSendGuard &operator=(const TSendGuard &) = delete;
-
-private:
-    QList<QPointer<QWidget>> m_widgets;
-    QList<QPointer<QAction>> m_actions;
-};
-
 QString captionOf(const QString &text, const QDate &from, const QDate &to)
 {
     QString caption = text + DateToStr(from) + QStringLiteral("..") + DateToStr(to);

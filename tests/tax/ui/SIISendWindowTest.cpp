@@ -17,6 +17,8 @@
 #include "tax/kvLDGEnvioSIIPagosYCobros.h"
 #include "tax/ui/kvLDG561.h"
 #include "tax/ui/kvLDG561LS.h"
+#include "tax/kvLDGCobrosMetalicoSII.h"
+#include "tax/ui/kvLDG571.h"
 #include "tax/ui/kvLDG576.h"
 #include "tax/ui/kvLDG590.h"
 #include "tests/support/LedgerBuildersChecks.h"
@@ -122,6 +124,34 @@ TEST_F(SIISendWindowTest, ACompanyNotInSIIGetsNoList)
     for (QWidget *w : QApplication::allWidgets())
         EXPECT_EQ(qobject_cast<tax::TkvLDG576L *>(w), nullptr);
     options->CloseModule();
+}
+
+TEST_F(SIISendWindowTest, TheYearlyCashCollectionsWindows)
+{
+    useParameters({});
+    auto *options = open<tax::TkvLDG571>(QStringLiteral("TkvLDG571"));
+    EXPECT_EQ(options->ModuleCaption(), QStringLiteral("Envío Cobros en Metálico SII (Anual)"));
+    EXPECT_TRUE(test::RaisedBy([&] { options->Execute(); }).startsWith(QStringLiteral("Empresa no Inscrita")));
+    useSII({QStringLiteral("SIIModoPruebas=1")});
+    options->DataSheet()->FindNode(QStringLiteral("Ejercicio"))->SetValue(0);
+    EXPECT_EQ(test::RaisedBy([&] { options->Execute(); }), QStringLiteral("Debe Introducir un Ejercicio"));
+    options->CloseModule();
+    test::settle();
+
+    const QString ns = QStringLiteral(" xmlns:c=\"%1\" xmlns:sii=\"%2\"")
+                           .arg(testing::SiiNs("RespuestaConsultaLR.xsd"), testing::SiiNs("SuministroInformacion.xsd"));
+    agency({testing::Reply(testing::Envelope(QStringLiteral("<c:RespuestaConsultaLRCobrosMetalico") + ns
+        + QStringLiteral(
+            "><sii:Cabecera><sii:IDVersionSii>1.1</sii:IDVersionSii><sii:Titular><sii:NombreRazon>E"
+            "</sii:NombreRazon><sii:NIF>B00000000</sii:NIF></sii:Titular></sii:Cabecera>"
+            "<c:PeriodoLiquidacion><c:Ejercicio>2026</c:Ejercicio><c:Periodo>0A</c:Periodo>"
+            "</c:PeriodoLiquidacion><c:IndicadorPaginacion>N</c:IndicadorPaginacion>"
+            "<c:ResultadoConsulta>SinDatos</c:ResultadoConsulta></c:RespuestaConsultaLRCobrosMetalico>")))});
+    auto *list = open<tax::TkvLDG571L>(QStringLiteral("TkvLDG571L"));
+    list->Fill(2026);
+    EXPECT_EQ(list->ModuleCaption(), QStringLiteral("Cobros en Metálico - Sistema SII - 2026") + kSuffix);
+    EXPECT_EQ(list->Engine()->List()->DataSet()->RecordCount(), 0);
+    list->CloseModule();
 }
 
 TEST_F(SIISendWindowTest, TheThreeSelectedRowsAreSentAndNoOther)

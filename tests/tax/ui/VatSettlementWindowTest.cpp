@@ -12,6 +12,7 @@
 #include "shell/core/CompanyParameters.h"
 #include "tax/kvLDGTotalesFacturas.h"
 #include "tax/ui/kvLDG568A.h"
+#include "tax/ui/kvLDG568M.h"
 #include "tax/ui/kvLDG568M3.h"
 #include "tests/tax/ui/TaxWindowTest.h"
 
@@ -160,6 +161,39 @@ TEST_F(VatSettlementWindowTest, Model303AsksForANegativeCarriedCredit)
     EXPECT_EQ(boxes.texts().front(), QStringLiteral("¿Confirma la Cuota a Compensar: -20?"));
     EXPECT_TRUE(QDir(m_dir.path()).entryList({QStringLiteral("IVA 303_*")}).isEmpty());
     model->CloseModule();
+}
+
+TEST_F(VatSettlementWindowTest, Model340NewDeclarationWritesTheFileAndMovesTheSettledDate)
+{
+    useParameters({QStringLiteral("LiquidacionIVAContador=2"), QStringLiteral("LiquidacionIVAHastaFecha=28-02-2026")});
+    auto *model = open<tax::TkvLDG568M>(QStringLiteral("TkvLDG568M"));
+    EXPECT_TRUE(node(model, "CarpetaDestino").toString().endsWith(QStringLiteral("/AEAT/340")));
+    EXPECT_EQ(node(model, "NIFDeclarante").toString(), QStringLiteral("B00000000"));
+    EXPECT_EQ(node(model, "NombreDeclarante").toString(), QStringLiteral("Empresa de Pruebas"));
+    model->SetPeriod(kMarch);
+    EXPECT_EQ(model->Mode(), T340Mode::New);
+    EXPECT_EQ(node(model, "Numero").toInt(), 3);
+    EXPECT_EQ(node(model, "Periodo").toString(), QStringLiteral("03"));
+
+    setNode(model, "CarpetaDestino", m_dir.filePath(QStringLiteral("340")));
+    boxes.answer({TfwScriptedMessages::result(mrYes), TfwScriptedMessages::option(2)});
+    model->Execute();
+    test::settle();
+    const QString file = m_dir.filePath(QStringLiteral("340_2026/B00000000_2026_03.340"));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().size(), 3 * 502);
+    ASSERT_EQ(boxes.optionRequests.size(), 1);
+    EXPECT_EQ(boxes.optionRequests.front().optionIndex, 0);
+    EXPECT_EQ(GetCompanyParameter(m_conn.get(), 1, QStringLiteral("LiquidacionIVAContador")), QStringLiteral("3"));
+    EXPECT_EQ(GetVATSettlementDate(m_conn.get(), 1), QDate(2026, 3, 31));
+
+    // The same period again is a repetition, asked for first.
+    boxes.answer(TfwScriptedMessages::result(mrNo));
+    auto *again = open<tax::TkvLDG568M>(QStringLiteral("TkvLDG568M"));
+    EXPECT_EQ(test::RaisedBy([&] { again->SetPeriod(kMarch); }), QStringLiteral("<abort>"));
+    EXPECT_EQ(node(again, "CarpetaDestino").toString(), m_dir.filePath(QStringLiteral("340")));
+    again->CloseModule();
 }
 
 } // namespace
