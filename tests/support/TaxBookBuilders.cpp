@@ -89,6 +89,23 @@ void writeVatInvoice(TestDatabase &db, const FxVatInvoice &invoice)
             q.addBindValue(v);
         testsupport::RunQuery(q);
     }
+    if (!invoice.cash.isEmpty() || invoice.operation349 >= 0 || invoice.rectified349Kind >= 0
+        || invoice.rectified349Year >= 0 || !invoice.rectified349Period.isEmpty()
+        || !invoice.rectified349Base.isEmpty()) {
+        q.prepare(QStringLiteral("UPDATE LDGFacturasCab SET ImporteMetalico = CAST(? AS numeric(19,4)), "
+                                 "TipoOperacion349 = ?, Rectificativa349TipoOperacion = ?, "
+                                 "Rectificativa349Ejercicio = ?, Rectificativa349Periodo = ?, "
+                                 "Rectificativa349Base = CAST(? AS numeric(19,4)) "
+                                 "WHERE Empresa = ? AND Ejercicio = ? AND Libro = ? AND Numero = ?"));
+        const auto orNull = [](const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); };
+        const auto intOrNull = [](int value) { return value < 0 ? QVariant() : QVariant(value); };
+        for (const QVariant &v : {orNull(invoice.cash), intOrNull(invoice.operation349),
+                 intOrNull(invoice.rectified349Kind), intOrNull(invoice.rectified349Year),
+                 orNull(invoice.rectified349Period), orNull(invoice.rectified349Base), QVariant(invoice.company),
+                 QVariant(invoice.year), QVariant(invoice.book), QVariant(invoice.number)})
+            q.addBindValue(v);
+        testsupport::RunQuery(q);
+    }
     for (const FxVatLine &line : invoice.lines) {
         q.prepare(QStringLiteral(
             "INSERT INTO LDGFacturasIVA (Empresa, Ejercicio, Libro, Numero, Lin, Base, PorcIVA, CuotaIVA, PorcRE, "

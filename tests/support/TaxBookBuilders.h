@@ -69,6 +69,13 @@ struct FxVatInvoice {
     int siiAgencyState = -1; // SII_EstadoHacienda
     QString irpfBase {}; // IRPFBase (empty: left as the table has it)
     QString irpfAmount {}; // IRPFImporte (empty: left as the table has it)
+    // The informative declarations' columns (empty / -1: left as the table has them).
+    QString cash {}; // ImporteMetalico
+    int operation349 = -1; // TipoOperacion349
+    int rectified349Kind = -1; // Rectificativa349TipoOperacion
+    int rectified349Year = -1; // Rectificativa349Ejercicio
+    QString rectified349Period {}; // Rectificativa349Periodo
+    QString rectified349Base {}; // Rectificativa349Base
     std::vector<FxVatLine> lines {FxVatLine {}};
     std::vector<FxCashLine> cashLines {};
 };
