@@ -26,7 +26,7 @@ namespace {
 const QString kCounter = QStringLiteral("LiquidacionIVAContador");
 const QString kSettledDate = QStringLiteral("LiquidacionIVAHastaFecha");
 
-Currency moneyOf(const QVariant &value)
+Currency money340(const QVariant &value)
 {
     return value.isNull() ? Currency() : Currency::parse(value.toString());
 }
@@ -36,7 +36,7 @@ QDate dateOf(const QVariant &value)
     return value.isNull() ? QDate() : value.toDateTime().date();
 }
 
-TfwConnection *ownConnection(QObject *owner, TfwConnection *connection)
+TfwConnection *ownConnection340(QObject *owner, TfwConnection *connection)
 {
     if (connection)
         return connection;
@@ -68,7 +68,7 @@ int storedCounter(TfwConnection *connection)
 
 TLDGModelo340::TLDGModelo340(QObject *owner, TfwConnection *connection)
     : QObject(owner)
-    , m_connection(ownConnection(this, connection))
+    , m_connection(ownConnection340(this, connection))
     , m_structure(new TEstructuraModelo340(this))
     , m_incidences(new TfwMemoryDataSet(this))
 {
@@ -144,21 +144,21 @@ std::vector<TLDGLibroFacturaRow> TLDGModelo340::read(int book, bool cash, const 
         r.NIF = q.value(7).toString().trimmed().toUpper();
         r.Tipo = q.value(8).toInt();
         r.FechaEmision = dateOf(q.value(10));
-        r.ImporteMetalico = moneyOf(q.value(11));
+        r.ImporteMetalico = money340(q.value(11));
         const QString headerCountry = q.value(12).toString();
         r.Pais = headerCountry.trimmed().isEmpty() ? q.value(23).toString() : headerCountry;
         r.Naturaleza = q.value(14).toInt();
         const int tipoNif = q.value(15).toInt();
         r.TipoNIF = tipoNif >= 0 && tipoNif <= 6 ? tipoNif : 0;
-        r.Base = moneyOf(q.value(17));
-        r.PorcIVA = moneyOf(q.value(18));
-        r.CuotaIVA = moneyOf(q.value(19));
-        r.PorcRE = moneyOf(q.value(20));
-        r.CuotaRE = moneyOf(q.value(21));
+        r.Base = money340(q.value(17));
+        r.PorcIVA = money340(q.value(18));
+        r.CuotaIVA = money340(q.value(19));
+        r.PorcRE = money340(q.value(20));
+        r.CuotaRE = money340(q.value(21));
         if (cash) {
             r.Cash = true;
             r.CashFecha = dateOf(q.value(24));
-            r.CashImporte = moneyOf(q.value(25));
+            r.CashImporte = money340(q.value(25));
             r.CashMedio = cashMeans(q.value(26));
             r.CashIBAN = q.value(27).toString();
         }
