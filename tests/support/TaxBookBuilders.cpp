@@ -229,6 +229,18 @@ void setAccountTaxData(
     testsupport::RunQuery(q);
 }
 
+void setAccountAddress(TestDatabase &db, int company, const QString &account, const FxAccountAddress &address)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("UPDATE LDGCuentas SET CPostal = ?, Pais = ?, DirFiscal1 = ?, DirFiscal2 = ?, "
+                             "Poblacion = ?, Estado = ?, EMail1 = ?, Responsable = ? WHERE Empresa = ? AND Cuenta = ?"));
+    for (const QVariant &v : {QVariant(address.postalCode), QVariant(address.country), QVariant(address.street1),
+             QVariant(address.street2), QVariant(address.town), QVariant(address.state), QVariant(address.email),
+             QVariant(address.responsible), QVariant(company), QVariant(account)})
+        q.addBindValue(v);
+    testsupport::RunQuery(q);
+}
+
 void setAccountWithholdingKind(TestDatabase &db, int company, const QString &account, int kind)
 {
     QSqlQuery q(db.connection());

@@ -105,6 +105,18 @@ void setCustomerTaxId(TestDatabase &db, int company, int code, const QString &ta
 // Sets the columns of an account the VAT-book card reads (RegimenIVA, TipoNIF, NIF).
 void setAccountTaxData(
     TestDatabase &db, int company, const QString &account, int regime, int taxIdKind, const QString &taxId);
+// The address and contact columns of an account the model 347 reads.
+struct FxAccountAddress {
+    QString postalCode {}; // CPostal
+    QString country {}; // Pais
+    QString street1 {}; // DirFiscal1
+    QString street2 {}; // DirFiscal2
+    QString town {}; // Poblacion
+    QString state {}; // Estado
+    QString email {}; // EMail1
+    QString responsible {}; // Responsable
+};
+void setAccountAddress(TestDatabase &db, int company, const QString &account, const FxAccountAddress &address);
 // Sets an account's withholding type (LibreEntero1; -1: NULL).
 void setAccountWithholdingKind(TestDatabase &db, int company, const QString &account, int kind);
 // An account's RegimenIVA and NIF as "regime|NIF".
