@@ -17,6 +17,7 @@
 #include "tax/ui/kvLDG562.h"
 #include "tax/ui/kvLDG563.h"
 #include "tax/ui/kvLDG568.h"
+#include "tax/ui/kvLDG569.h"
 #include "tax/ui/kvLDG570.h"
 #include "tax/ui/kvLDG576.h"
 #include "tax/ui/kvLDG577.h"
@@ -71,6 +72,7 @@ void RegisterTaxWindows()
     RegisterModuleClass<TkvLDG590>(QStringLiteral("TkvLDG590"), free);
     RegisterSIISendWindows();
     RegisterSIIReconciliationWindows();
+    RegisterModel347Windows();
     RegisterModel349Windows();
 
     SetTaxIdVerifier(VerifyTaxIdWithAgencyWindow);
