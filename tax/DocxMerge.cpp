@@ -146,7 +146,8 @@ XmlNode ValueRun(const XmlNode *properties, const QString &value)
     XmlNode run = Element(QStringLiteral("w:r"));
     if (properties)
         run.children.push_back(*properties);
-    const QStringList lines = QString(value).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
+    const QStringList lines
+        = QString(value).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
             run.children.push_back(Element(QStringLiteral("w:br")));
@@ -319,8 +320,7 @@ void CollectParagraphTexts(const XmlNode &node, QStringList &out, QString *curre
 QByteArray WithoutMailMergeSettings(const QByteArray &settings)
 {
     QString text = QString::fromUtf8(settings);
-    static const QRegularExpression re(
-        QStringLiteral("<w:mailMerge\\b.*?</w:mailMerge>|<w:mailMerge\\b[^>]*/>"),
+    static const QRegularExpression re(QStringLiteral("<w:mailMerge\\b.*?</w:mailMerge>|<w:mailMerge\\b[^>]*/>"),
         QRegularExpression::DotMatchesEverythingOption);
     text.remove(re);
     return text.toUtf8();
@@ -410,6 +410,11 @@ QStringList DocxParagraphTexts(const QString &path)
     return out;
 }
 
+std::unique_ptr<IMailMergeWord> NewProgramMailMergeWord()
+{
+    return std::make_unique<TDocxMailMerge>();
+}
+
 TDocxMailMerge::TDocxMailMerge(std::function<void(const QString &path)> open)
     : m_open(open ? std::move(open) : std::function<void(const QString &)>(OpenWrittenFile))
 {
@@ -427,7 +432,7 @@ void TDocxMailMerge::OpenTemplate(const QString &documentFile)
         || (!head.startsWith("PK") && documentFile.endsWith(QLatin1String(".doc"), Qt::CaseInsensitive)))
         throw EMailMergeError(QStringLiteral("El modelo de carta \"%1\" es un documento de Word 97-2003 (.doc). "
                                              "Guárdelo desde Word como documento .docx y selecciónelo de nuevo.")
-                .arg(documentFile));
+                                  .arg(documentFile));
     if (!head.startsWith("PK"))
         RaiseBadTemplate(documentFile);
     m_template = ReadZipPackage(documentFile);
@@ -489,7 +494,8 @@ QString TDocxMailMerge::Merge()
             data = WithoutMailMergeSettings(data);
     }
     const QString base = QFileInfo(m_templateFile).completeBaseName();
-    QByteArray path = QFile::encodeName(UserTempFolder() + QLatin1Char('/') + CleanFileName(base) + QStringLiteral("_XXXXXX.docx"));
+    QByteArray path
+        = QFile::encodeName(UserTempFolder() + QLatin1Char('/') + CleanFileName(base) + QStringLiteral("_XXXXXX.docx"));
     const int fd = ::mkstemps(path.data(), 5); // made 0600
     if (fd < 0)
         throw EMailMergeError(QStringLiteral("No se puede crear el documento combinado en %1").arg(UserTempFolder()));

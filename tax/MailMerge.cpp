@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include "framework/util/fwTxtFil.h"
-#include "tax/DocxMerge.h"
 #include "tax/SIIFiles.h"
 
 namespace talvo {
@@ -44,7 +43,7 @@ private:
 
 TMailMerge::TMailMerge(QObject *owner, std::unique_ptr<IMailMergeWord> word)
     : QObject(owner)
-    , m_word(word ? std::move(word) : std::make_unique<TDocxMailMerge>())
+    , m_word(word ? std::move(word) : NewProgramMailMergeWord())
 {
     Clear();
 }

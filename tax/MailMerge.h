@@ -31,6 +31,10 @@ public:
     virtual void Activate(const QString &mergedDocument) = 0;
 };
 
+// The program's word processor: TDocxMailMerge (DocxMerge), opening the
+// result with the desktop's program.
+std::unique_ptr<IMailMergeWord> NewProgramMailMergeWord();
+
 // Letters from records built in memory: the caller names the columns, adds
 // records, gives the template holding the merge fields and runs Execute.
 class TMailMerge final : public QObject {

@@ -332,7 +332,8 @@ void TLDG347::findCash(dataset::DataSet &cash)
             continue;
         m_table->Edit();
         field347(m_table, "ImporteMetalico")
-            ->setAsCurrency(amount347(m_table, "ImporteMetalico") + (amount->IsNull() ? Currency() : amount->AsCurrency()));
+            ->setAsCurrency(
+                amount347(m_table, "ImporteMetalico") + (amount->IsNull() ? Currency() : amount->AsCurrency()));
         m_table->Post();
     }
 }
@@ -406,8 +407,8 @@ void TLDG347::Calculate(dataset::DataSet *parameters, int year, const Currency &
                 g.total += l.total;
                 g.quota += l.quota;
                 if (l.cash.isValid())
-                    g.cash = QVariant::fromValue((g.cash.isValid() ? g.cash.value<Currency>() : Currency())
-                        + l.cash.value<Currency>());
+                    g.cash = QVariant::fromValue(
+                        (g.cash.isValid() ? g.cash.value<Currency>() : Currency()) + l.cash.value<Currency>());
             } else {
                 groups.push_back(l);
             }
@@ -415,11 +416,11 @@ void TLDG347::Calculate(dataset::DataSet *parameters, int year, const Currency &
     }
 
     progress.SetPhase(QStringLiteral("Fase 2 de 4: Agrupando Registros por NIF"));
-    progress.Begin(int(groups.size()));
+    progress.Begin2(int(groups.size()));
     m_table->EmptyTable();
     m_table->setIndexFieldNames(QStringLiteral("Tipo;NIF"));
     for (const T347Line &g : groups) {
-        progress.Step();
+        progress.Step2();
         if (skipped347(g.book, g.kind, g.baseKind))
             continue;
         const QString key = g.book != 0 ? QStringLiteral("B") : QStringLiteral("A");
@@ -450,7 +451,8 @@ void TLDG347::Calculate(dataset::DataSet *parameters, int year, const Currency &
             if (country == QLatin1String("ES"))
                 country.clear();
             field347(m_table, "Pais")->setAsString(country);
-            field347(m_table, "Provincia")->setAsString(country.isEmpty() ? g.postalCode.left(2) : QStringLiteral("99"));
+            field347(m_table, "Provincia")
+                ->setAsString(country.isEmpty() ? g.postalCode.left(2) : QStringLiteral("99"));
             field347(m_table, "Tipo")->setAsString(key);
             QString accounts;
             AddToList(accounts, g.account);
@@ -475,10 +477,10 @@ void TLDG347::Calculate(dataset::DataSet *parameters, int year, const Currency &
     findCash(*m_cashByAccount->Query());
 
     progress.SetPhase(QStringLiteral("Fase 3 de 4: Buscando Registros para Declarar"));
-    progress.Begin(m_table->RecordCount());
+    progress.Begin2(m_table->RecordCount());
     const Currency cashMinimum = Currency::fromInt(kModel347CashMinimum);
     for (m_table->First(); !m_table->Eof();) {
-        progress.Step();
+        progress.Step2();
         if (abs347(quartersOf(m_table)) < minimum) {
             m_table->Delete();
             continue;
@@ -502,9 +504,9 @@ void TLDG347::WriteFile(const QString &fileName, const T347Declaration &declarat
     const Currency total = m_totals[0] + m_totals[1] + m_totals[2];
     QStringList lines;
     lines << Text(QStringLiteral("1347") + year + declarantId + Name(declaration.name, 40) + QStringLiteral("T")
-                + NumberOfText(declaration.telephone, 9) + Name(declaration.contact, 40) + QString(13, u'0')
-                + Blanks(2) + QString(13, u'0') + Number(RowCount(), 9) + Sign(total) + Amount(total, 15)
-                + QString(9, u'0') + Blanks(1) + QString(15, u'0'),
+            + NumberOfText(declaration.telephone, 9) + Name(declaration.contact, 40) + QString(13, u'0') + Blanks(2)
+            + QString(13, u'0') + Number(RowCount(), 9) + Sign(total) + Amount(total, 15) + QString(9, u'0') + Blanks(1)
+            + QString(15, u'0'),
         kRecordLength);
     const int current = m_table->RecNo();
     for (int i = 1; i <= m_table->RecordCount(); ++i) {
@@ -587,8 +589,7 @@ void TLDG347::CreateLetters(const QString &key, const QString &templateFile, std
         if (q.next()) {
             const QString title = q.value(0).toString();
             const QString trade = q.value(1).toString();
-            const bool withTrade = !trade.trimmed().isEmpty()
-                && trade.trimmed().toUpper() != title.trimmed().toUpper();
+            const bool withTrade = !trade.trimmed().isEmpty() && trade.trimmed().toUpper() != title.trimmed().toUpper();
             merge.SetValue(QStringLiteral("Nombre"), withTrade ? trade + u' ' + title : title);
             merge.SetValue(QStringLiteral("Responsable"), q.value(2).toString());
             merge.SetValue(QStringLiteral("Direccion"), q.value(3).toString() + u' ' + q.value(4).toString());

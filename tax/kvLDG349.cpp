@@ -80,26 +80,27 @@ int defaultKey349(int book, int kind)
 
 QString selection349(bool rectifications)
 {
-    QString sql = QStringLiteral(
-        "SELECT LDGFacturasCab.Libro, LDGFacturasCab.NIF, LDGCuentas.NIF AS CuentaNIF, LDGFacturasCab.Tipo, "
-        "LDGFacturasCab.Cuenta, LDGFacturasCab.Nombre, LDGFacturasCab.Pais, %1 AS Base, Paises.CodigoFiscal, "
-        "LDGFacturasCab.TipoOperacion349%2 "
-        "FROM LDGFacturasCab LEFT JOIN LDGFacturasIVA ON (LDGFacturasCab.Empresa = LDGFacturasIVA.Empresa AND "
-        "LDGFacturasCab.Libro = LDGFacturasIVA.Libro AND LDGFacturasCab.Ejercicio = LDGFacturasIVA.Ejercicio AND "
-        "LDGFacturasCab.Numero = LDGFacturasIVA.Numero) "
-        "LEFT JOIN LDGCuentas ON (LDGFacturasCab.Empresa = LDGCuentas.Empresa AND "
-        "LDGFacturasCab.Cuenta = LDGCuentas.Cuenta) "
-        "LEFT JOIN Paises ON (Paises.Codigo = LDGFacturasCab.Pais) "
-        "WHERE LDGFacturasCab.Empresa = :PARAM_EMPRESA AND %3")
-                      .arg(rectifications ? QStringLiteral("LDGFacturasIVA.Base") : QStringLiteral("Sum(LDGFacturasIVA.Base)"),
-                          rectifications ? QStringLiteral(", LDGFacturasCab.Rectificativa349TipoOperacion, "
-                                                          "LDGFacturasCab.Rectificativa349Ejercicio, "
-                                                          "LDGFacturasCab.Rectificativa349Periodo, "
-                                                          "LDGFacturasCab.Rectificativa349Base")
-                                         : QString(),
-                          rectifications ? QStringLiteral("LDGFacturasCab.Naturaleza = 1")
-                                         : QStringLiteral("(LDGFacturasCab.Naturaleza <> 1 OR "
-                                                          "LDGFacturasCab.Naturaleza IS NULL)"));
+    QString sql
+        = QStringLiteral(
+            "SELECT LDGFacturasCab.Libro, LDGFacturasCab.NIF, LDGCuentas.NIF AS CuentaNIF, LDGFacturasCab.Tipo, "
+            "LDGFacturasCab.Cuenta, LDGFacturasCab.Nombre, LDGFacturasCab.Pais, %1 AS Base, Paises.CodigoFiscal, "
+            "LDGFacturasCab.TipoOperacion349%2 "
+            "FROM LDGFacturasCab LEFT JOIN LDGFacturasIVA ON (LDGFacturasCab.Empresa = LDGFacturasIVA.Empresa AND "
+            "LDGFacturasCab.Libro = LDGFacturasIVA.Libro AND LDGFacturasCab.Ejercicio = LDGFacturasIVA.Ejercicio AND "
+            "LDGFacturasCab.Numero = LDGFacturasIVA.Numero) "
+            "LEFT JOIN LDGCuentas ON (LDGFacturasCab.Empresa = LDGCuentas.Empresa AND "
+            "LDGFacturasCab.Cuenta = LDGCuentas.Cuenta) "
+            "LEFT JOIN Paises ON (Paises.Codigo = LDGFacturasCab.Pais) "
+            "WHERE LDGFacturasCab.Empresa = :PARAM_EMPRESA AND %3")
+              .arg(rectifications ? QStringLiteral("LDGFacturasIVA.Base") : QStringLiteral("Sum(LDGFacturasIVA.Base)"),
+                  rectifications ? QStringLiteral(", LDGFacturasCab.Rectificativa349TipoOperacion, "
+                                                  "LDGFacturasCab.Rectificativa349Ejercicio, "
+                                                  "LDGFacturasCab.Rectificativa349Periodo, "
+                                                  "LDGFacturasCab.Rectificativa349Base")
+                                 : QString(),
+                  rectifications ? QStringLiteral("LDGFacturasCab.Naturaleza = 1")
+                                 : QStringLiteral("(LDGFacturasCab.Naturaleza <> 1 OR "
+                                                  "LDGFacturasCab.Naturaleza IS NULL)"));
     return sql;
 }
 
@@ -215,8 +216,8 @@ void TLDG349::Calculate(const QString &periodFilter)
 {
     if (periodFilter.trimmed().isEmpty())
         return;
-    const QString condition = DateFilterCondition(periodFilter, QStringLiteral("LDGFacturasCab"),
-        QStringLiteral("FechaEmision"));
+    const QString condition
+        = DateFilterCondition(periodFilter, QStringLiteral("LDGFacturasCab"), QStringLiteral("FechaEmision"));
     // A text that names no period would select every year.
     if (condition.isEmpty())
         RaiseStop(QStringLiteral("Periodo incorrecto: ") + periodFilter);
@@ -357,7 +358,8 @@ void TLDG349::WriteFile(const QString &fileName, const T349Declaration &declarat
             + Name(textOf349(table, "Nombre"), 40) + Text(keyLetter, 1);
         if (intOf349(table, "Rectificativa") == 1) {
             const Currency before = amountOf349(fieldOf349(table, "RectBase"));
-            record += Blanks(13) + Text(fieldOf349(table, "RectEjercicio")->IsNull() ? QString() : textOf349(table, "RectEjercicio"), 4)
+            record += Blanks(13)
+                + Text(fieldOf349(table, "RectEjercicio")->IsNull() ? QString() : textOf349(table, "RectEjercicio"), 4)
                 + Text(textOf349(table, "RectPeriodo"), 2) + Amount(amount, 13) + Amount(before, 13);
             ++rectificationCount;
             rectificationSum += before;

@@ -46,6 +46,13 @@ QString Blanks(int width)
     return QString(width, QLatin1Char(' '));
 }
 
+QString FileGeneratedText()
+{
+    return QStringLiteral("Fichero Generado Correctamente.\n\nPara proceder a realizar la  presentación de esta "
+                          "declaración deberá de importar el fichero que ahora ha generado a la aplicación de la "
+                          "Agencia Tributaria para la presentación de declaraciones Informativas.");
+}
+
 void AddToList(QString &list, const QString &value)
 {
     if (list.split(QLatin1Char('|')).contains(value))

@@ -24,6 +24,9 @@ QString Amount(const Currency &value, int width);
 QString Sign(const Currency &value);
 QString Blanks(int width);
 
+// What the windows say once a declaration file is written.
+QString FileGeneratedText();
+
 // Grows a "|"-joined list: a value already in it (compared exactly) is not
 // added again; otherwise "|" and the value are appended, so the first value
 // also starts with a bar.

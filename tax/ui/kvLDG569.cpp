@@ -24,6 +24,7 @@
 #include "platform/dataset/core/Field.h"
 #include "shell/core/CompanyParameters.h"
 #include "tax/MailMerge.h"
+#include "tax/kvLDGModelFile.h"
 #include "tax/kvLDG347.h"
 #include "tax/ui/TaxPeriodCard.h"
 
@@ -55,19 +56,6 @@ Currency moneyOf569(const dataset::Field *f)
     return f->IsNull() ? Currency() : f->AsCurrency();
 }
 
-void editRecord(TdcLDGTemporal *record)
-{
-    if (!dataset::DataSet::isEditState(record->DataSet()->State()))
-        record->DataSet()->Edit();
-}
-
-QString fileGenerated347()
-{
-    return QStringLiteral("Fichero Generado Correctamente.\n\nPara proceder a realizar la  presentación de esta "
-                          "declaración deberá de importar el fichero que ahora ha generado a la aplicación de la "
-                          "Agencia Tributaria para la presentación de declaraciones Informativas.");
-}
-
 } // namespace
 
 QString DefaultLetterTemplate()
@@ -85,6 +73,7 @@ void TkvLDG569L::mfOnCreate()
     m_connection = new TfwConnection(this);
     m_connection->Open();
     m_model = new TLDG347(this, m_connection);
+    m_model->Progress = &m_progress;
     if (auto *given = qobject_cast<TdcLDGTemporal *>(Link()->Master.data())) {
         m_record = given;
         SetSharedMaster(true);
@@ -122,8 +111,9 @@ void TkvLDG569L::compute()
 void TkvLDG569L::MainDataChange(dataset::Field *field)
 {
     TfwModuleFormGrid::MainDataChange(field);
-    if (!field || (field != m_record->Entero[kYear] && field != m_record->Money[kMinimum]
-                      && field != m_record->Entero[kLoading]))
+    if (!field
+        || (field != m_record->Entero[kYear] && field != m_record->Money[kMinimum]
+            && field != m_record->Entero[kLoading]))
         return;
     if (intOf569(m_record->Entero[kLoading]) == 1)
         return;
@@ -137,7 +127,8 @@ void TkvLDG569L::SelectRow()
         return;
     const int year = intOf569(m_record->Entero[kYear]);
     const auto text = [t](const char *name) { return t->FieldByName(QLatin1String(name))->AsString(); };
-    ShowLinesReportModal(text("Tipo") == QLatin1String("A") ? QStringLiteral("TkvLDG563D") : QStringLiteral("TkvLDG567D"),
+    ShowLinesReportModal(
+        text("Tipo") == QLatin1String("A") ? QStringLiteral("TkvLDG563D") : QStringLiteral("TkvLDG567D"),
         {{QStringLiteral("LDGFacturasCab"), QStringLiteral("FechaEmision"),
              DateToStr(QDate(year, 1, 1)) + QStringLiteral("..") + DateToStr(QDate(year, 12, 31))},
             {QStringLiteral("LDGFacturasCab"), QStringLiteral("NIF"), text("NIFFactura")},
@@ -237,7 +228,7 @@ void TkvLDG569L::GenerateFile()
         }
         t->EnableControls();
     }
-    ShowInformation(fileGenerated347());
+    ShowInformation(modelfile::FileGeneratedText());
 }
 
 // ---- the card
@@ -312,6 +303,9 @@ QString TkvLDG569::BuildDefaultLayout() const
         if (f->Visible())
             names << f->FieldName();
     QString text = BuildStandardCardLayout(*m_record->DataSet(), names);
+    // The totals' labels are long: the column of fields starts further right.
+    text.replace(QStringLiteral("            Left = 120\r\n"), QStringLiteral("            Left = 220\r\n"));
+    text.replace(QStringLiteral("            Left = 130\r\n"), QStringLiteral("            Left = 230\r\n"));
     const QString tail = QStringLiteral("  end\r\nend\r\n");
     if (!text.endsWith(tail))
         return text;
@@ -369,8 +363,8 @@ void TkvLDG569::LoadData()
     m_record->Money[kMinimum]->setAsCurrency(minimum);
     const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
     m_record->Texto[0]->setAsString(NormalizeTaxId(company.NIF));
-    const QString fiscalName
-        = GetCompanyParameter(static_cast<TfwConnection *>(SessionConnection), CurrentCompany, QStringLiteral("NombreFiscal"));
+    const QString fiscalName = GetCompanyParameter(
+        static_cast<TfwConnection *>(SessionConnection), CurrentCompany, QStringLiteral("NombreFiscal"));
     m_record->Texto[1]->setAsString(fiscalName.isEmpty() ? company.Nombre : fiscalName);
     // Clearing the flag computes the list once with the values loaded.
     m_record->Entero[kLoading]->setAsInteger(0);
@@ -421,7 +415,8 @@ void TkvLDG569C::mfOnCreate()
     TfwDataSheetNode *key = sheet->AddNode(QStringLiteral("Clave"), k347KeyNode, ntList);
     key->Items() = QStringList {QStringLiteral("A - Compras"), QStringLiteral("B - Ventas")};
     key->SetValue(1);
-    TfwDataSheetNode *file = sheet->AddNode(QStringLiteral("Modelo Carta (Documento Word)"), k347TemplateNode, ntButtonText);
+    TfwDataSheetNode *file
+        = sheet->AddNode(QStringLiteral("Modelo Carta (Documento Word)"), k347TemplateNode, ntButtonText);
     file->OnButtonClick = [](TfwDataSheetNode *n) {
         TfwFileRequest request;
         request.kind = TfwFileRequest::Open;

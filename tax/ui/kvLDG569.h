@@ -5,6 +5,7 @@
 #include "framework/forms/ui/fwMFData.h"
 #include "framework/forms/ui/fwModuleFormGrid.h"
 #include "reports/ui/fwModulOptions.h"
+#include "tax/ui/TaxWindowSupport.h"
 
 // Model 347: the declaration card "Declaración Anual (347)" (TkvLDG569) on a
 // parameter record of LDGTemporal that is never saved, the list of declared
@@ -50,6 +51,7 @@ private:
     TLDG347 *m_model = nullptr;
     TdcLDGTemporal *m_record = nullptr;
     int m_computations = 0;
+    TSIIProcessWindow m_progress;
 };
 
 class TkvLDG569 : public TfwMFDataRO {

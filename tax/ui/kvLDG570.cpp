@@ -23,6 +23,7 @@
 #include "platform/dataset/core/Field.h"
 #include "reports/DocumentOutputSources.h"
 #include "shell/core/CompanyParameters.h"
+#include "tax/kvLDGModelFile.h"
 #include "tax/kvLDG349.h"
 #include "tax/kvLDGTotalesFacturas.h"
 #include "tax/ui/TaxPeriodCard.h"
@@ -38,13 +39,6 @@ const QString k349NameNode = QStringLiteral("NombreDeclarante");
 const QString k349ContactNode = QStringLiteral("PersonaContacto");
 const QString k349PhoneNode = QStringLiteral("TelefonoContacto");
 const QString k349FolderSetting = QStringLiteral("CarpetaDestino");
-
-QString fileGeneratedText()
-{
-    return QStringLiteral("Fichero Generado Correctamente.\n\nPara proceder a realizar la  presentación de esta "
-                          "declaración deberá de importar el fichero que ahora ha generado a la aplicación de la "
-                          "Agencia Tributaria para la presentación de declaraciones Informativas.");
-}
 
 } // namespace
 
@@ -64,11 +58,12 @@ T349DrillDown Model349DrillDown(const dataset::DataSet &row, const QString &peri
         return result;
     }
     const auto text = [&row](const char *name) { return row.FieldByName(QLatin1String(name))->AsString(); };
-    result.filters = {{QStringLiteral("LDGFacturasCab"), QStringLiteral("FechaEmision"), ResolvePeriodName(periodFilter)},
-        {QStringLiteral("LDGFacturasCab"), QStringLiteral("NIF"), text("NIFFactura")},
-        {QStringLiteral("LDGCuentas"), QStringLiteral("NIF"), text("NIFCuenta")},
-        {QStringLiteral("LDGFacturasCab"), QStringLiteral("Cuenta"), text("Cuentas")},
-        {QStringLiteral("LDGFacturasCab"), QStringLiteral("Tipo"), kinds}};
+    result.filters
+        = {{QStringLiteral("LDGFacturasCab"), QStringLiteral("FechaEmision"), ResolvePeriodName(periodFilter)},
+            {QStringLiteral("LDGFacturasCab"), QStringLiteral("NIF"), text("NIFFactura")},
+            {QStringLiteral("LDGCuentas"), QStringLiteral("NIF"), text("NIFCuenta")},
+            {QStringLiteral("LDGFacturasCab"), QStringLiteral("Cuenta"), text("Cuentas")},
+            {QStringLiteral("LDGFacturasCab"), QStringLiteral("Tipo"), kinds}};
     return result;
 }
 
@@ -152,7 +147,7 @@ void TkvLDG570L::offerFile(const QString &fileName, const QString &declarantName
     TfwOptionsDialog dialog;
     dialog.Caption = QStringLiteral("Archivo 349");
     dialog.DlgType = mtConfirmation;
-    dialog.SetMessage(fileGeneratedText());
+    dialog.SetMessage(modelfile::FileGeneratedText());
     dialog.Options = {QStringLiteral("Enviar por EMail"), QStringLiteral("Abrir carpeta con el Archivo Generado"),
         QStringLiteral("Salir")};
     dialog.OptionIndex = 0;
@@ -162,8 +157,8 @@ void TkvLDG570L::offerFile(const QString &fileName, const QString &declarantName
         SendMail(reports::MailThroughAccount(), QString(), QString(),
             QStringLiteral("Declaración 349 de ") + declarantName, QString(), fileName);
     else if (dialog.OptionIndex == 1)
-        ShellOpen(QStringLiteral("explore"), IncludeBackslash(QFileInfo(fileName).absolutePath()), QString(),
-            QString(), 1, true);
+        ShellOpen(QStringLiteral("explore"), IncludeBackslash(QFileInfo(fileName).absolutePath()), QString(), QString(),
+            1, true);
 }
 
 // ---- the file dialog

@@ -232,8 +232,9 @@ void setAccountTaxData(
 void setAccountAddress(TestDatabase &db, int company, const QString &account, const FxAccountAddress &address)
 {
     QSqlQuery q(db.connection());
-    q.prepare(QStringLiteral("UPDATE LDGCuentas SET CPostal = ?, Pais = ?, DirFiscal1 = ?, DirFiscal2 = ?, "
-                             "Poblacion = ?, Estado = ?, EMail1 = ?, Responsable = ? WHERE Empresa = ? AND Cuenta = ?"));
+    q.prepare(
+        QStringLiteral("UPDATE LDGCuentas SET CPostal = ?, Pais = ?, DirFiscal1 = ?, DirFiscal2 = ?, "
+                       "Poblacion = ?, Estado = ?, EMail1 = ?, Responsable = ? WHERE Empresa = ? AND Cuenta = ?"));
     for (const QVariant &v : {QVariant(address.postalCode), QVariant(address.country), QVariant(address.street1),
              QVariant(address.street2), QVariant(address.town), QVariant(address.state), QVariant(address.email),
              QVariant(address.responsible), QVariant(company), QVariant(account)})

@@ -30,10 +30,12 @@ void WriteTemplate(const QString &path)
 {
     TZipEntries entries;
     entries.files.emplace_back(QStringLiteral("[Content_Types].xml"),
-        QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="xml" ContentType="application/xml"/><Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>)"));
+        QByteArray(
+            R"(<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="xml" ContentType="application/xml"/><Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>)"));
     entries.files.emplace_back(QStringLiteral("word/document.xml"), kDocumentXml);
     entries.files.emplace_back(QStringLiteral("word/settings.xml"),
-        QByteArray(R"(<?xml version="1.0"?><w:settings xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:mailMerge><w:mainDocumentType w:val="formLetters"/><w:dataType w:val="textFile"/></w:mailMerge></w:settings>)"));
+        QByteArray(
+            R"(<?xml version="1.0"?><w:settings xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:mailMerge><w:mainDocumentType w:val="formLetters"/><w:dataType w:val="textFile"/></w:mailMerge></w:settings>)"));
     WriteZipPackage(path, entries);
 }
 
@@ -197,7 +199,8 @@ TEST_F(MailMergeTest, DataSourceIsPrivateQuotedAndRemovedAfterwards)
     EXPECT_EQ(steps.value(1), QStringLiteral("datasource 600"));
     EXPECT_EQ(steps.value(2), QStringLiteral("Nombre|Direccion"));
     EXPECT_EQ(steps.value(3), QStringLiteral("Bar \"El Rincón\"|Calle 1\nBajo"));
-    EXPECT_EQ(steps.value(4).toLatin1(), QByteArray("\"Nombre\";\"Direccion\";\r\n\"Bar \"\"El Rinc\xF3n\"\"\";\"Calle 1\nBajo\";\r\n"));
+    EXPECT_EQ(steps.value(4).toLatin1(),
+        QByteArray("\"Nombre\";\"Direccion\";\r\n\"Bar \"\"El Rinc\xF3n\"\"\";\"Calle 1\nBajo\";\r\n"));
     EXPECT_EQ(statuses,
         QStringList({QStringLiteral("Creating datasource"), QStringLiteral("Opening template"),
             QStringLiteral("Showing Word"), QStringLiteral("Opening datasource"), QStringLiteral("Merging"),
@@ -248,8 +251,7 @@ TEST_F(MailMergeTest, DocxTemplateMergesOneSectionPerRecord)
     ASSERT_FALSE(merge.MergedDocument().isEmpty());
     EXPECT_EQ(opened, merge.MergedDocument());
     EXPECT_TRUE(merge.MergedDocument().endsWith(QStringLiteral(".docx")));
-    EXPECT_EQ(QFileInfo(merge.MergedDocument()).absolutePath(),
-        QFileInfo(TMailMerge::DataSourcePath()).absolutePath());
+    EXPECT_EQ(QFileInfo(merge.MergedDocument()).absolutePath(), QFileInfo(TMailMerge::DataSourcePath()).absolutePath());
     EXPECT_EQ(QFile::permissions(merge.MergedDocument()) & (QFile::ReadGroup | QFile::ReadOther), 0);
     EXPECT_FALSE(QFileInfo::exists(TMailMerge::DataSourcePath()));
 
@@ -274,7 +276,7 @@ TEST_F(MailMergeTest, BinaryDocTemplateIsRefusedNamingTheFile)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(512, '\0'));
     }
-    TMailMerge merge(nullptr, std::make_unique<TDocxMailMerge>([](const QString &) { }));
+    TMailMerge merge(nullptr, std::make_unique<TDocxMailMerge>([](const QString &) {}));
     merge.SetDocumentFile(doc);
     merge.SetColumns(QStringLiteral("Nombre"));
     merge.NewRecord();

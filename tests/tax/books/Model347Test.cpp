@@ -12,6 +12,7 @@
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
 #include "tax/DocxMerge.h"
+#include "tax/SIIProgress.h"
 #include "tax/kvLDG347.h"
 #include "tests/accounting/LedgerTestSupport.h"
 #include "tests/support/CashDeskBuilders.h"
@@ -53,9 +54,9 @@ public:
         QStringList v;
         for (const char *f : {"Entero4", "Entero5", "Money5", "Entero6", "Money6", "Entero11"}) {
             const dataset::Field *field = m_set.FieldByName(QLatin1String(f));
-            v << (field->IsNull() ? QString()
+            v << (field->IsNull()                                  ? QString()
                     : field->DataType() == dataset::FieldType::BCD ? field->AsCurrency().toString(2)
-                                                                    : field->AsString());
+                                                                   : field->AsString());
         }
         return v.join(u'|');
     }
@@ -82,6 +83,20 @@ QStringList rows347(TfwMemoryDataSet *table)
     return rows;
 }
 
+// The phases a computation shows, and whether its window is left open.
+class TRecordedProgress final : public ISIIProgress {
+public:
+    void Begin(int) override { ++open; }
+    void SetPhase(const QString &text) override { phases << text; }
+    void SetTask(const QString &) override { }
+    void Step() override { }
+    void Begin2(int) override { }
+    void Step2() override { }
+    void End() override { --open; }
+    QStringList phases;
+    int open = 0;
+};
+
 class Model347Test : public test::LedgerTest<Model347Test> {
 protected:
     static void SetUpTestSuite() { OpenDatabase(QStringLiteral("tax_model347")); }
@@ -89,29 +104,47 @@ protected:
     void SetUp() override
     {
         test::LedgerTest<Model347Test>::SetUp();
-        s_db->exec(QStringLiteral(
-            "DELETE FROM LDGFacturasIVA; DELETE FROM LDGFacturasCab; DELETE FROM LDGCuentas; "
-            "DELETE FROM CajasMovimientosFormasPago; DELETE FROM CajasMovimientosDocumentos; "
-            "DELETE FROM CajasMovimientos; DELETE FROM CajasFormasPago; DELETE FROM FacturasVentas"));
+        s_db->exec(
+            QStringLiteral("DELETE FROM LDGFacturasIVA; DELETE FROM LDGFacturasCab; DELETE FROM LDGCuentas; "
+                           "DELETE FROM CajasMovimientosFormasPago; DELETE FROM CajasMovimientosDocumentos; "
+                           "DELETE FROM CajasMovimientos; DELETE FROM CajasFormasPago; DELETE FROM FacturasVentas"));
         test::writeCompany(*s_db, {.id = 1});
         test::writeCountry(*s_db, QStringLiteral("FR"), QStringLiteral("FR"));
         test::writeCountry(*s_db, QStringLiteral("ES"), QStringLiteral("ES"));
         test::writeAccounts(*s_db,
-            {{.code = QStringLiteral("43000001"), .title = QStringLiteral("Cliente Uno"), .nif = QStringLiteral("12345678Z")},
-                {.code = QStringLiteral("40000001"), .title = QStringLiteral("Intra GmbH"), .nif = QStringLiteral("DE1")},
-                {.code = QStringLiteral("40000002"), .title = QStringLiteral("Obras ISP"), .nif = QStringLiteral("11111111H")},
-                {.code = QStringLiteral("43000002"), .title = QStringLiteral("Metálico Justo"), .nif = QStringLiteral("22222222J")},
-                {.code = QStringLiteral("43000003"), .title = QStringLiteral("Metálico Corto"), .nif = QStringLiteral("33333333P")},
-                {.code = QStringLiteral("43000004"), .title = QStringLiteral("Client Paris"), .nif = QStringLiteral("FR123")},
-                {.code = QStringLiteral("43000005"), .title = QStringLiteral("Abonos SL"), .nif = QStringLiteral("44444444A")},
-                {.code = QStringLiteral("43000006"), .title = QStringLiteral("Poca Cosa"), .nif = QStringLiteral("55555555K")},
+            {{.code = QStringLiteral("43000001"),
+                 .title = QStringLiteral("Cliente Uno"),
+                 .nif = QStringLiteral("12345678Z")},
+                {.code = QStringLiteral("40000001"),
+                    .title = QStringLiteral("Intra GmbH"),
+                    .nif = QStringLiteral("DE1")},
+                {.code = QStringLiteral("40000002"),
+                    .title = QStringLiteral("Obras ISP"),
+                    .nif = QStringLiteral("11111111H")},
+                {.code = QStringLiteral("43000002"),
+                    .title = QStringLiteral("Metálico Justo"),
+                    .nif = QStringLiteral("22222222J")},
+                {.code = QStringLiteral("43000003"),
+                    .title = QStringLiteral("Metálico Corto"),
+                    .nif = QStringLiteral("33333333P")},
+                {.code = QStringLiteral("43000004"),
+                    .title = QStringLiteral("Client Paris"),
+                    .nif = QStringLiteral("FR123")},
+                {.code = QStringLiteral("43000005"),
+                    .title = QStringLiteral("Abonos SL"),
+                    .nif = QStringLiteral("44444444A")},
+                {.code = QStringLiteral("43000006"),
+                    .title = QStringLiteral("Poca Cosa"),
+                    .nif = QStringLiteral("55555555K")},
                 {.code = QStringLiteral("43000007"),
                     .title = QStringLiteral("Caja Cliente"),
                     .nif = QStringLiteral("66666666Q"),
                     .tradeName = QStringLiteral("Bar Pepe")}});
         for (const char *account : {"43000001", "40000002", "43000002", "43000003", "43000005", "43000006"})
-            test::setAccountAddress(*s_db, 1, QLatin1String(account), {.postalCode = QStringLiteral("28001"), .country = QStringLiteral("ES")});
-        test::setAccountAddress(*s_db, 1, QStringLiteral("43000004"), {.postalCode = QStringLiteral("75001"), .country = QStringLiteral("FR")});
+            test::setAccountAddress(*s_db, 1, QLatin1String(account),
+                {.postalCode = QStringLiteral("28001"), .country = QStringLiteral("ES")});
+        test::setAccountAddress(*s_db, 1, QStringLiteral("43000004"),
+            {.postalCode = QStringLiteral("75001"), .country = QStringLiteral("FR")});
         test::setAccountAddress(*s_db, 1, QStringLiteral("43000007"),
             {.postalCode = QStringLiteral("46001"),
                 .country = QStringLiteral("ES"),
@@ -142,7 +175,8 @@ protected:
     }
     static FxVatLine base(const char *amount, const char *vat = "0", int line = 10000)
     {
-        return {.line = line, .base = QLatin1String(amount), .vatRate = QStringLiteral("21"), .vat = QLatin1String(vat)};
+        return {
+            .line = line, .base = QLatin1String(amount), .vatRate = QStringLiteral("21"), .vat = QLatin1String(vat)};
     }
 
     // 2,000 in Q1 and 1,500 in Q3 to one customer; a supplier of
@@ -165,7 +199,8 @@ protected:
         invoice(1, 7, "43000006", 0, {2024, 11, 2}, {base("2999.99")});
         invoice(1, 8, "43000007", 0, {2024, 12, 1}, {base("5000")});
         test::writeCashMethod(*s_db, QStringLiteral("EFECTIVO"), 0);
-        test::FxCashMovement m {.numero = QStringLiteral("M1"), .kind = 0, .state = 1, .at = QDateTime(QDate(2024, 12, 2), QTime(10, 0))};
+        test::FxCashMovement m {
+            .numero = QStringLiteral("M1"), .kind = 0, .state = 1, .at = QDateTime(QDate(2024, 12, 2), QTime(10, 0))};
         m.lines.push_back({.method = QStringLiteral("EFECTIVO"), .sign = 0, .amount = QStringLiteral("7000")});
         test::writeCashMovement(*s_db, m);
         s_db->exec(QStringLiteral("UPDATE CajasMovimientos SET Fecha = '2024-12-02 10:00:00' WHERE Numero = 'M1'; "
@@ -179,7 +214,15 @@ TEST_F(Model347Test, DeclaredPartiesOfTheYear)
     writeYear();
     TParameters347 parameters;
     TLDG347 model(nullptr, m_conn.get());
+    TRecordedProgress progress;
+    model.Progress = &progress;
     model.Calculate(parameters.set(), 2024, Currency::fromInt(3000));
+    EXPECT_EQ(progress.phases,
+        QStringList({QStringLiteral("Fase 1 de 4: Calculando Registros"),
+            QStringLiteral("Fase 2 de 4: Agrupando Registros por NIF"),
+            QStringLiteral("Fase 3 de 4: Buscando Importes en metalico de Caja"),
+            QStringLiteral("Fase 3 de 4: Buscando Registros para Declarar")}));
+    EXPECT_EQ(progress.open, 0);
     EXPECT_EQ(rows347(model.Table()),
         QStringList({
             QStringLiteral("A|11111111H|Nombre 40000002||3500.00|||3500.00|0.00|28||X|"),
@@ -256,9 +299,9 @@ TEST_F(Model347Test, FileMatchesTheRecordsLaidOutByHand)
             + QStringLiteral("D") + QStringLiteral("99") + QStringLiteral("FR ") + QStringLiteral("B")
             + QStringLiteral("N") + QStringLiteral("000000000015025") + QStringLiteral("  ") + zeros347(15)
             + QStringLiteral(" ") + zeros347(15) + QStringLiteral("0000") + QStringLiteral("N")
-            + QStringLiteral("000000000015025") + QStringLiteral(" ") + zeros347(15) + noQuarter + noQuarter
-            + noQuarter + cut347(QStringLiteral("FR99999999999"), 18) + QStringLiteral(" ") + QStringLiteral("  ")
-            + zeros347(15) + QString(201, u' '),
+            + QStringLiteral("000000000015025") + QStringLiteral(" ") + zeros347(15) + noQuarter + noQuarter + noQuarter
+            + cut347(QStringLiteral("FR99999999999"), 18) + QStringLiteral(" ") + QStringLiteral("  ") + zeros347(15)
+            + QString(201, u' '),
     };
     for (const QString &line : expected)
         ASSERT_EQ(line.size(), 500) << line.toStdString();
@@ -288,11 +331,12 @@ TEST_F(Model347Test, LettersOfOneKeyReadTheFirstAccount)
     const QString templateFile = dir.filePath(QStringLiteral("CARTA347.docx"));
     TZipEntries entries;
     entries.files.emplace_back(QStringLiteral("word/document.xml"),
-        QByteArray(R"(<?xml version="1.0"?><w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>)"
-                   R"(<w:p><w:fldSimple w:instr=" MERGEFIELD Nombre "><w:r><w:t>x</w:t></w:r></w:fldSimple></w:p>)"
-                   R"(<w:p><w:fldSimple w:instr=" MERGEFIELD Responsable "><w:r><w:t>x</w:t></w:r></w:fldSimple></w:p>)"
-                   R"(<w:p><w:fldSimple w:instr=" MERGEFIELD Importe "><w:r><w:t>x</w:t></w:r></w:fldSimple></w:p>)"
-                   R"(<w:sectPr/></w:body></w:document>)"));
+        QByteArray(
+            R"(<?xml version="1.0"?><w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>)"
+            R"(<w:p><w:fldSimple w:instr=" MERGEFIELD Nombre "><w:r><w:t>x</w:t></w:r></w:fldSimple></w:p>)"
+            R"(<w:p><w:fldSimple w:instr=" MERGEFIELD Responsable "><w:r><w:t>x</w:t></w:r></w:fldSimple></w:p>)"
+            R"(<w:p><w:fldSimple w:instr=" MERGEFIELD Importe "><w:r><w:t>x</w:t></w:r></w:fldSimple></w:p>)"
+            R"(<w:sectPr/></w:body></w:document>)"));
     WriteZipPackage(templateFile, entries);
     QStringList statuses;
     model.OnStatus = [&statuses](const QString &text) { statuses << text; };
@@ -305,7 +349,8 @@ TEST_F(Model347Test, LettersOfOneKeyReadTheFirstAccount)
     ASSERT_EQ(texts.size(), 6 * 3 + 5);
     EXPECT_EQ(texts.mid(0, 3), QStringList({QStringLiteral("Cliente Uno"), QString(), QStringLiteral("3.500,00")}));
     EXPECT_EQ(texts.mid(4 * 4, 3),
-        QStringList({QStringLiteral("Bar Pepe Caja Cliente"), QStringLiteral("José \"Pepe\" Gil"), QStringLiteral("5.000,00")}));
+        QStringList({QStringLiteral("Bar Pepe Caja Cliente"), QStringLiteral("José \"Pepe\" Gil"),
+            QStringLiteral("5.000,00")}));
     EXPECT_EQ(statuses.last(), QString());
     EXPECT_TRUE(statuses.contains(QStringLiteral("Done!")));
 }

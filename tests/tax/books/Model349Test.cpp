@@ -38,9 +38,9 @@ QStringList rows349(TfwMemoryDataSet *table)
         QStringList cells;
         for (const char *c : {"Pais", "NIF", "Tipo", "Importe", "Rectificativa", "RectBase", "Cuentas", "Incidencia"}) {
             const dataset::Field *f = table->FieldByName(QLatin1String(c));
-            cells << (f->IsNull()                                     ? QString()
+            cells << (f->IsNull()                              ? QString()
                     : f->DataType() == dataset::FieldType::BCD ? f->AsCurrency().toString(2)
-                                                                      : f->AsString());
+                                                               : f->AsString());
         }
         rows << cells.join(u'|');
     }
@@ -58,7 +58,9 @@ protected:
         test::writeCompany(*s_db, {.id = 1});
         test::writeAccounts(*s_db,
             {{.code = QStringLiteral("43000001"), .title = QStringLiteral("Müller")},
-                {.code = QStringLiteral("40000001"), .title = QStringLiteral("Dupont"), .nif = QStringLiteral("FR12345678901")}});
+                {.code = QStringLiteral("40000001"),
+                    .title = QStringLiteral("Dupont"),
+                    .nif = QStringLiteral("FR12345678901")}});
         test::writeCountry(*s_db, QStringLiteral("DE"), QStringLiteral("DE"));
     }
 
@@ -75,7 +77,8 @@ protected:
         i.name = book == 1 ? QStringLiteral("Müller GmbH") : QStringLiteral("Société Dupont");
         i.taxId = book == 1 ? QStringLiteral("DE123456789") : QString();
         i.country = book == 1 ? QStringLiteral("DE") : QStringLiteral("FR");
-        i.lines = {FxVatLine {.base = QString::fromLatin1(base), .vatRate = QStringLiteral("0"), .vat = QStringLiteral("0")}};
+        i.lines = {
+            FxVatLine {.base = QString::fromLatin1(base), .vatRate = QStringLiteral("0"), .vat = QStringLiteral("0")}};
         return i;
     }
 
@@ -156,20 +159,23 @@ TEST_F(Model349Test, FileMatchesTheRecordsLaidOutByHand)
     const QString head = QStringLiteral("2349") + QStringLiteral("2024") + QStringLiteral("B12345674") + blanks349(58);
     const QStringList expected {
         QStringLiteral("1349") + QStringLiteral("2024") + QStringLiteral("B12345674")
-            + cut349(QStringLiteral("TALLERES NUÑEZ HIJOS, S.L."), 40) + QStringLiteral("T") + QStringLiteral("912345678")
-            + cut349(QStringLiteral("PEREZ LOPEZ, ANA"), 40) + QStringLiteral("349") + QStringLiteral("0000000000") + blanks349(2)
-            + QStringLiteral("0000000000000") + QStringLiteral("1T") + QStringLiteral("000000003")
-            + QStringLiteral("000000000145025") + QStringLiteral("000000001") + QStringLiteral("000000000080000")
-            + blanks349(315),
-        head + QStringLiteral("FR") + cut349(QStringLiteral("12345678901"), 15) + cut349(QStringLiteral("SOCIETE DUPONT"), 40)
-            + QStringLiteral("A") + QStringLiteral("0000000030000") + blanks349(354),
-        head + QStringLiteral("DE") + cut349(QStringLiteral("123456789"), 15) + cut349(QStringLiteral("MULLER GMBH"), 40)
-            + QStringLiteral("E") + QStringLiteral("0000000150025") + blanks349(354),
-        head + QStringLiteral("DE") + cut349(QStringLiteral("123456789"), 15) + cut349(QStringLiteral("MULLER GMBH"), 40)
-            + QStringLiteral("S") + QStringLiteral("0000000025000") + blanks349(354),
-        head + QStringLiteral("DE") + cut349(QStringLiteral("DE123456789"), 15) + cut349(QStringLiteral("MULLER GMBH"), 40)
-            + QStringLiteral("E") + blanks349(13) + QStringLiteral("2023") + QStringLiteral("4T")
-            + QStringLiteral("0000000010000") + QStringLiteral("0000000080000") + blanks349(322),
+            + cut349(QStringLiteral("TALLERES NUÑEZ HIJOS, S.L."), 40) + QStringLiteral("T")
+            + QStringLiteral("912345678") + cut349(QStringLiteral("PEREZ LOPEZ, ANA"), 40) + QStringLiteral("349")
+            + QStringLiteral("0000000000") + blanks349(2) + QStringLiteral("0000000000000") + QStringLiteral("1T")
+            + QStringLiteral("000000003") + QStringLiteral("000000000145025") + QStringLiteral("000000001")
+            + QStringLiteral("000000000080000") + blanks349(315),
+        head + QStringLiteral("FR") + cut349(QStringLiteral("12345678901"), 15)
+            + cut349(QStringLiteral("SOCIETE DUPONT"), 40) + QStringLiteral("A") + QStringLiteral("0000000030000")
+            + blanks349(354),
+        head + QStringLiteral("DE") + cut349(QStringLiteral("123456789"), 15)
+            + cut349(QStringLiteral("MULLER GMBH"), 40) + QStringLiteral("E") + QStringLiteral("0000000150025")
+            + blanks349(354),
+        head + QStringLiteral("DE") + cut349(QStringLiteral("123456789"), 15)
+            + cut349(QStringLiteral("MULLER GMBH"), 40) + QStringLiteral("S") + QStringLiteral("0000000025000")
+            + blanks349(354),
+        head + QStringLiteral("DE") + cut349(QStringLiteral("DE123456789"), 15)
+            + cut349(QStringLiteral("MULLER GMBH"), 40) + QStringLiteral("E") + blanks349(13) + QStringLiteral("2023")
+            + QStringLiteral("4T") + QStringLiteral("0000000010000") + QStringLiteral("0000000080000") + blanks349(322),
     };
     for (const QString &line : expected)
         ASSERT_EQ(line.size(), 500) << line.toStdString();

@@ -22,7 +22,8 @@ protected:
     {
         test::TaxWindowTest<Model347WindowTest>::SetUp();
         useParameters({QStringLiteral("NombreFiscal=Talleres Núñez SL")});
-        test::setAccountAddress(*s_db, 1, QStringLiteral("43000001"), {.postalCode = QStringLiteral("28001"), .country = QStringLiteral("ES")});
+        test::setAccountAddress(*s_db, 1, QStringLiteral("43000001"),
+            {.postalCode = QStringLiteral("28001"), .country = QStringLiteral("ES")});
         test::FxVatInvoice sale;
         sale.year = 2024;
         sale.book = 1;

@@ -133,7 +133,8 @@ TEST_F(Model349WindowTest, AChosenFileIsWrittenAndAChangedContactSaved)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> records = file.readAll().split('\n');
     ASSERT_EQ(records.size(), 3); // declarant, one operator, and the end of the last line
-    EXPECT_TRUE(records[0].startsWith("13492024B00000000TALLERES NU\xD1" "EZ SL"));
+    EXPECT_TRUE(records[0].startsWith("13492024B00000000TALLERES NU\xD1"
+                                      "EZ SL"));
     EXPECT_TRUE(records[0].mid(67, 40).startsWith("BERTA GIL"));
     ASSERT_EQ(boxes.optionRequests.size(), 1);
     EXPECT_EQ(boxes.optionRequests.first().caption, QStringLiteral("Archivo 349"));
