@@ -54,6 +54,11 @@ QString SIIActionName(int action)
     }
 }
 
+QString UserTempFolder()
+{
+    return QFile::decodeName(PrivateTempFolder());
+}
+
 QString NewSIITempFileName()
 {
     QByteArray name = PrivateTempFolder() + "/SII_XXXXXX";

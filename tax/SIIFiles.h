@@ -13,4 +13,8 @@ QString SIIActionName(int action);
 // Raises "GetTempFileName API failed. " + the system's message.
 QString NewSIITempFileName();
 
+// The user's own folder (mode 0700) of the temporary folder, made when
+// missing; one that is not ours or is open to others is refused.
+QString UserTempFolder();
+
 } // namespace talvo

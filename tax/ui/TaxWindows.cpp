@@ -18,6 +18,8 @@
 #include "tax/ui/kvLDG563.h"
 #include "tax/ui/kvLDG568.h"
 #include "tax/ui/kvLDG568M.h"
+#include "tax/ui/kvLDG569.h"
+#include "tax/ui/kvLDG570.h"
 #include "tax/ui/kvLDG571.h"
 #include "tax/ui/kvLDG572.h"
 #include "tax/ui/kvLDG576.h"
@@ -76,6 +78,8 @@ void RegisterTaxWindows()
     RegisterSIISendWindows();
     RegisterSIICashCollectionWindows();
     RegisterSIIReconciliationWindows();
+    RegisterModel347Windows();
+    RegisterModel349Windows();
 
     SetTaxIdVerifier(VerifyTaxIdWithAgencyWindow);
     SetEntryLineInvoiceEditor([](TLDGEntryLineInvoice &line, TLDGInvoiceTotals &totals) {

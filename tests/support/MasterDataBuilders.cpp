@@ -28,6 +28,16 @@ void writeCompany(TestDatabase &db, const FxMasterCompany &company)
         ADD_FAILURE() << q.lastError().text().toStdString();
 }
 
+QString companyParametersText(TestDatabase &db, int company)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("SELECT Parametros FROM Empresa WHERE ID = ?"));
+    q.addBindValue(company);
+    if (!q.exec())
+        ADD_FAILURE() << q.lastError().text().toStdString();
+    return q.next() ? q.value(0).toString() : QString();
+}
+
 void writeWarehouse(TestDatabase &db, const FxWarehouse &warehouse)
 {
     QSqlQuery q(db.connection());

@@ -21,6 +21,8 @@ struct FxMasterCompany {
 };
 // Writes the company, replacing a row of the same number.
 void writeCompany(TestDatabase &db, const FxMasterCompany &company);
+// The company's Parametros text as stored (empty when NULL or no company).
+QString companyParametersText(TestDatabase &db, int company = 1);
 // The company tools' fixture: user 62 ("tools", ADMIN, with `passwordHash`),
 // companies 2 "Demo" and 3 "Destino", a zone of each and two bills of 3; the
 // bills, zones and other companies there were are removed first.

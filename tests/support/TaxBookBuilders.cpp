@@ -89,6 +89,23 @@ void writeVatInvoice(TestDatabase &db, const FxVatInvoice &invoice)
             q.addBindValue(v);
         testsupport::RunQuery(q);
     }
+    if (!invoice.cash.isEmpty() || invoice.operation349 >= 0 || invoice.rectified349Kind >= 0
+        || invoice.rectified349Year >= 0 || !invoice.rectified349Period.isEmpty()
+        || !invoice.rectified349Base.isEmpty()) {
+        q.prepare(QStringLiteral("UPDATE LDGFacturasCab SET ImporteMetalico = CAST(? AS numeric(19,4)), "
+                                 "TipoOperacion349 = ?, Rectificativa349TipoOperacion = ?, "
+                                 "Rectificativa349Ejercicio = ?, Rectificativa349Periodo = ?, "
+                                 "Rectificativa349Base = CAST(? AS numeric(19,4)) "
+                                 "WHERE Empresa = ? AND Ejercicio = ? AND Libro = ? AND Numero = ?"));
+        const auto orNull = [](const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); };
+        const auto intOrNull = [](int value) { return value < 0 ? QVariant() : QVariant(value); };
+        for (const QVariant &v : {orNull(invoice.cash), intOrNull(invoice.operation349),
+                 intOrNull(invoice.rectified349Kind), intOrNull(invoice.rectified349Year),
+                 orNull(invoice.rectified349Period), orNull(invoice.rectified349Base), QVariant(invoice.company),
+                 QVariant(invoice.year), QVariant(invoice.book), QVariant(invoice.number)})
+            q.addBindValue(v);
+        testsupport::RunQuery(q);
+    }
     for (const FxVatLine &line : invoice.lines) {
         q.prepare(QStringLiteral(
             "INSERT INTO LDGFacturasIVA (Empresa, Ejercicio, Libro, Numero, Lin, Base, PorcIVA, CuotaIVA, PorcRE, "
@@ -208,6 +225,19 @@ void setAccountTaxData(
         QStringLiteral("UPDATE LDGCuentas SET RegimenIVA = ?, TipoNIF = ?, NIF = ? WHERE Empresa = ? AND Cuenta = ?"));
     for (const QVariant &v :
         {QVariant(regime), QVariant(taxIdKind), QVariant(taxId), QVariant(company), QVariant(account)})
+        q.addBindValue(v);
+    testsupport::RunQuery(q);
+}
+
+void setAccountAddress(TestDatabase &db, int company, const QString &account, const FxAccountAddress &address)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(
+        QStringLiteral("UPDATE LDGCuentas SET CPostal = ?, Pais = ?, DirFiscal1 = ?, DirFiscal2 = ?, "
+                       "Poblacion = ?, Estado = ?, EMail1 = ?, Responsable = ? WHERE Empresa = ? AND Cuenta = ?"));
+    for (const QVariant &v : {QVariant(address.postalCode), QVariant(address.country), QVariant(address.street1),
+             QVariant(address.street2), QVariant(address.town), QVariant(address.state), QVariant(address.email),
+             QVariant(address.responsible), QVariant(company), QVariant(account)})
         q.addBindValue(v);
     testsupport::RunQuery(q);
 }

@@ -69,6 +69,13 @@ struct FxVatInvoice {
     int siiAgencyState = -1; // SII_EstadoHacienda
     QString irpfBase {}; // IRPFBase (empty: left as the table has it)
     QString irpfAmount {}; // IRPFImporte (empty: left as the table has it)
+    // The informative declarations' columns (empty / -1: left as the table has them).
+    QString cash {}; // ImporteMetalico
+    int operation349 = -1; // TipoOperacion349
+    int rectified349Kind = -1; // Rectificativa349TipoOperacion
+    int rectified349Year = -1; // Rectificativa349Ejercicio
+    QString rectified349Period {}; // Rectificativa349Periodo
+    QString rectified349Base {}; // Rectificativa349Base
     std::vector<FxVatLine> lines {FxVatLine {}};
     std::vector<FxCashLine> cashLines {};
 };
@@ -98,6 +105,18 @@ void setCustomerTaxId(TestDatabase &db, int company, int code, const QString &ta
 // Sets the columns of an account the VAT-book card reads (RegimenIVA, TipoNIF, NIF).
 void setAccountTaxData(
     TestDatabase &db, int company, const QString &account, int regime, int taxIdKind, const QString &taxId);
+// The address and contact columns of an account the model 347 reads.
+struct FxAccountAddress {
+    QString postalCode {}; // CPostal
+    QString country {}; // Pais
+    QString street1 {}; // DirFiscal1
+    QString street2 {}; // DirFiscal2
+    QString town {}; // Poblacion
+    QString state {}; // Estado
+    QString email {}; // EMail1
+    QString responsible {}; // Responsable
+};
+void setAccountAddress(TestDatabase &db, int company, const QString &account, const FxAccountAddress &address);
 // Sets an account's withholding type (LibreEntero1; -1: NULL).
 void setAccountWithholdingKind(TestDatabase &db, int company, const QString &account, int kind);
 // An account's RegimenIVA and NIF as "regime|NIF".

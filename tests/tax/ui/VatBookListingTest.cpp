@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "framework/data/fwProcess.h"
+#include "framework/data/fwQuery.h"
 #include "reports/ui/ReportEngineProgressForm.h"
 #include "tax/kvLDG563.h"
 #include "tax/ui/kvLDG563.h"
