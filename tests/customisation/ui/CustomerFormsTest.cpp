@@ -118,7 +118,8 @@ TEST_F(CustomerFormsTest, TheCardStoresItsEmptyLayoutRowOnceAndShowsTheStandardL
         EXPECT_EQ(card->ModuleCaption(), QStringLiteral("Ficha"));
         EXPECT_TRUE(card->DesignForm()->LayoutText().contains(QStringLiteral("Nombre")))
             << card->DesignForm()->LayoutText().toStdString();
-        EXPECT_EQ(test::readModuleDesigns(*s_db, QStringLiteral("F0002")), QStringList {QStringLiteral("F0002|Form|1|")});
+        EXPECT_EQ(
+            test::readModuleDesigns(*s_db, QStringLiteral("F0002")), QStringList {QStringLiteral("F0002|Form|1|")});
         // A single key navigates by key within the company.
         card->NavigateRecord(0);
         EXPECT_EQ(card->Generic()->DataSet()->FieldByName(QStringLiteral("Codigo"))->AsInteger(), 3);
@@ -149,8 +150,9 @@ TEST_F(CustomerFormsTest, TheLookupsSimpleSearchComparesTextFieldsAndDigitsOnlyN
         QString condition;
     };
     const Case cases[] = {
-        {QStringLiteral("12"), QStringLiteral("ZArticulos.Codigo = 12 OR ZArticulos.Nombre LIKE '%12%' OR "
-                                              "ZArticulos.Cantidad = 12")},
+        {QStringLiteral("12"),
+            QStringLiteral("ZArticulos.Codigo = 12 OR ZArticulos.Nombre LIKE '%12%' OR "
+                           "ZArticulos.Cantidad = 12")},
         {QStringLiteral("ab cd"), QStringLiteral("ZArticulos.Nombre LIKE '%ab%cd%'")},
         {QStringLiteral(" 12"), QStringLiteral("ZArticulos.Nombre LIKE '%12%'")},
         {QStringLiteral("o'r"), QStringLiteral("ZArticulos.Nombre LIKE '%o''r%'")},
