@@ -129,10 +129,10 @@ void TkvGN097::mfOnCreate()
     QMenu *format = AddMenu(QStringLiteral("&Formato"), QStringLiteral("maFormato"));
     AddAction(QStringLiteral("Diseñar"), format, 0, -1, QStringLiteral("DisenyarItem"), QString(),
         [this](QAction *) { guarded([this] { DesignLayout(); }); });
-    AddAction(QStringLiteral("Importar de archivo..."), format, 0, -1, QStringLiteral("ImportarArchivoItem"),
-        QString(), [this](QAction *) { guarded([this] { ImportLayout(); }); });
-    AddAction(QStringLiteral("Exportar en archivo..."), format, 0, -1, QStringLiteral("ExportarArchivoItem"),
-        QString(), [this](QAction *) { guarded([this] { ExportLayout(); }); });
+    AddAction(QStringLiteral("Importar de archivo..."), format, 0, -1, QStringLiteral("ImportarArchivoItem"), QString(),
+        [this](QAction *) { guarded([this] { ImportLayout(); }); });
+    AddAction(QStringLiteral("Exportar en archivo..."), format, 0, -1, QStringLiteral("ExportarArchivoItem"), QString(),
+        [this](QAction *) { guarded([this] { ExportLayout(); }); });
     AddAction(QStringLiteral("Copiar de..."), format, 0, -1, QStringLiteral("CopiarItem"), QString(),
         [this](QAction *) { guarded([this] { CopyLayout(); }); });
 
