@@ -104,6 +104,48 @@ QStringList readModuleDesigns(TestDatabase &db, const QString &id)
             .arg(sql::quotedString(id)));
 }
 
+void writeModuleDesign(TestDatabase &db, const QString &id, const QString &name, int type, const QString &object)
+{
+    db.exec(QStringLiteral("INSERT INTO _Modules (ID, Name, Type, Object) VALUES (%1, %2, %3, %4)")
+                .arg(sql::quotedString(id), sql::quotedString(name))
+                .arg(type)
+                .arg(sql::quotedString(object)));
+}
+
+QStringList readModuleDesignKeys(TestDatabase &db)
+{
+    // Sorted here: the server's collation may not order by case.
+    QStringList rows = testsupport::QueryRows(db.connection(), QStringLiteral("SELECT ID, Name, Type FROM _Modules"));
+    rows.sort();
+    return rows;
+}
+
+void clearModuleDesigns(TestDatabase &db)
+{
+    db.exec(QStringLiteral("DELETE FROM _Modules"));
+}
+
+void writeHelpModule(
+    TestDatabase &db, const QString &module, const QString &language, const QString &text, const QString &notes)
+{
+    db.exec(QStringLiteral("INSERT INTO HelpModulo (Modulo, Idioma, Texto, Notas) VALUES (%1, %2, %3, %4)")
+                .arg(sql::quotedString(module), sql::quotedString(language), sql::quotedString(text),
+                    sql::quotedString(notes)));
+}
+
+QStringList readHelpModules(TestDatabase &db)
+{
+    return testsupport::QueryRows(db.connection(),
+        QStringLiteral("SELECT Modulo, Idioma, COALESCE(Texto, 'NULL'), COALESCE(Notas, 'NULL') FROM HelpModulo "
+                       "ORDER BY 1, 2"));
+}
+
+void clearHelpTexts(TestDatabase &db)
+{
+    db.exec(QStringLiteral(
+        "DELETE FROM HelpModulo; DELETE FROM HelpModuloTemas; DELETE FROM HelpTabla; DELETE FROM HelpTablaCampos"));
+}
+
 void clearCustomerModules(TestDatabase &db)
 {
     db.exec(QStringLiteral("DELETE FROM _CustomerModules; DELETE FROM _ModulesUser; DELETE FROM _CustomerDCEvents; "

@@ -39,6 +39,20 @@ void writeGenericRows(TestDatabase &db, const QString &table, const QStringList 
 QStringList readGenericRows(TestDatabase &db, const QString &table, const QString &columns);
 // "ID|Name|Type|Object" of the design rows whose ID is `id`.
 QStringList readModuleDesigns(TestDatabase &db, const QString &id);
+// A module design row of _Modules.
+void writeModuleDesign(TestDatabase &db, const QString &id, const QString &name, int type, const QString &object);
+// "ID|Name|Type" of every design row, sorted as texts (case first).
+QStringList readModuleDesignKeys(TestDatabase &db);
+// Every design row removed.
+void clearModuleDesigns(TestDatabase &db);
+// A module's help text and notes in a language (HelpModulo).
+void writeHelpModule(TestDatabase &db, const QString &module, const QString &language, const QString &text,
+    const QString &notes);
+// "Modulo|Idioma|Texto|Notas" of every module's help, by module and language
+// (NULL as "NULL").
+QStringList readHelpModules(TestDatabase &db);
+// Every help text removed.
+void clearHelpTexts(TestDatabase &db);
 // Every module, remembered value and table customisation removed.
 void clearCustomerModules(TestDatabase &db);
 
