@@ -46,8 +46,8 @@ QStringList readModuleDesignKeys(TestDatabase &db);
 // Every design row removed.
 void clearModuleDesigns(TestDatabase &db);
 // A module's help text and notes in a language (HelpModulo).
-void writeHelpModule(TestDatabase &db, const QString &module, const QString &language, const QString &text,
-    const QString &notes);
+void writeHelpModule(
+    TestDatabase &db, const QString &module, const QString &language, const QString &text, const QString &notes);
 // "Modulo|Idioma|Texto|Notas" of every module's help, by module and language
 // (NULL as "NULL").
 QStringList readHelpModules(TestDatabase &db);
