@@ -6,6 +6,8 @@
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwQuery.h"
+#include "framework/forms/core/fwFindRules.h"
+#include "masterdata/MasterNavigation.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/sql/SqlLiteral.h"
 
@@ -81,29 +83,7 @@ QStringList TdcGeneric::KeyFieldNames() const
 
 bool TdcGeneric::NavigateRecord(int direction)
 {
-    const QList<dataset::Field *> keys = GetKeyFieldList();
-    if (keys.size() != 1)
-        return false;
-    TfwSQLNavigator *nav = GetNavigator();
-    const QVariant current = Active() && !IsEmpty() ? GetPKValues() : QVariant();
-    bool found = false;
-    switch (direction) {
-    case 0:
-        found = nav->First(keys, QVariant(), QVariant());
-        break;
-    case 1:
-        found = nav->Prior(keys, current, QStringLiteral("<"));
-        break;
-    case 2:
-        found = nav->Next(keys, current, QStringLiteral(">"));
-        break;
-    case 3:
-        found = nav->Last(keys, QVariant(), QVariant());
-        break;
-    default:
-        return false;
-    }
-    return found && SelectByPK(nav->KeyValues());
+    return GetKeyFieldList().size() == 1 && NavigateInKeyOrder(*this, direction);
 }
 
 namespace {
@@ -120,16 +100,6 @@ bool isWholeNumberField(dataset::FieldType type)
         || type == FieldType::Largeint;
 }
 
-bool digitsOnly(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 } // namespace
 
 QString GenericSimpleSearchCondition(const TdcGeneric &component, const QString &searchText)
@@ -139,7 +109,7 @@ QString GenericSimpleSearchCondition(const TdcGeneric &component, const QString 
         return QString();
     const QString pattern = sql::quotedString(u'%' + QString(text).replace(u' ', u'%') + u'%');
     // A number as typed: a blank before or after it compares no number field.
-    const bool number = digitsOnly(searchText);
+    const bool number = DigitsOnly(searchText);
     QStringList conditions;
     const QString table = component.TableName();
     for (dataset::Field *f : component.DataSet()->Fields()) {

@@ -3,7 +3,6 @@
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QMenu>
 
 #include "framework/data/fwDB.h"
@@ -14,8 +13,8 @@
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwDBUtils.h"
+#include "framework/forms/store/fwDesignFiles.h"
 #include "framework/forms/store/fwFormStore.h"
-#include "framework/forms/store/fwModulesXMLCodec.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwDesignForm.h"
 #include "framework/forms/ui/fwGrids.h"
@@ -36,16 +35,6 @@ const QString kModelNode = QStringLiteral("FormatosDocumentoModelo");
 QString programFile(const QString &name)
 {
     return QDir(QCoreApplication::applicationDirPath()).filePath(name);
-}
-
-TfwFileRequest formatFileRequest(TfwFileRequest::Kind kind)
-{
-    TfwFileRequest r;
-    r.kind = kind;
-    r.fileName = QCoreApplication::applicationDirPath() + u'/';
-    r.defaultExt = QStringLiteral("FMT");
-    r.filter = QStringLiteral("Ficheros Formatos (*.fmt)|*.FMT");
-    return r;
 }
 
 TfwFileRequest reportsFileRequest(TfwFileRequest::Kind kind)
@@ -251,15 +240,10 @@ void TkvGN097::ImportLayout()
     requireLayouts();
     if (!m_layouts->Active() || m_layouts->IsEmpty())
         return;
-    TfwFileRequest request = formatFileRequest(TfwFileRequest::Open);
-    request.mustExist = true;
-    const std::optional<QString> file = MessageService()->chooseFile(request);
+    const std::optional<QString> file = MessageService()->chooseFile(DesignFileRequest(false, QString()));
     if (!file)
         return;
-    QFile f(*file);
-    if (!f.open(QIODevice::ReadOnly))
-        throw EStop(QStringLiteral("No se puede leer el archivo \"%1\": %2").arg(*file, f.errorString()));
-    const QString text = decodeModulesXml(f.readAll());
+    const QString text = ReadDesignFile(*file);
     m_layouts->Edit();
     m_layouts->Objeto->setAsString(text);
 }
@@ -269,14 +253,8 @@ void TkvGN097::ExportLayout()
     requireLayouts();
     if (!m_layouts->Active() || m_layouts->IsEmpty())
         return;
-    TfwFileRequest request = formatFileRequest(TfwFileRequest::Save);
-    request.confirmOverwrite = true;
-    const std::optional<QString> file = MessageService()->chooseFile(request);
-    if (!file)
-        return;
-    QFile f(*file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(m_layouts->Objeto->AsString().toUtf8()) < 0)
-        throw EStop(QStringLiteral("No se puede escribir el archivo \"%1\": %2").arg(*file, f.errorString()));
+    if (const std::optional<QString> file = MessageService()->chooseFile(DesignFileRequest(true, QString())))
+        WriteDesignFile(*file, m_layouts->Objeto->AsString());
 }
 
 void TkvGN097::CopyLayout()

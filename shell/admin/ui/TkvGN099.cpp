@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QMenu>
 #include <QPointer>
 
@@ -11,9 +10,9 @@
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/store/fwDesignFiles.h"
 #include "framework/forms/store/fwFormStore.h"
 #include "framework/forms/store/fwModulesXML.h"
-#include "framework/forms/store/fwModulesXMLCodec.h"
 #include "framework/forms/ui/fwDBCtrls.h"
 #include "framework/forms/ui/fwModules.h"
 #include "platform/dataset/core/DataSet.h"
@@ -29,17 +28,6 @@ const QString kImportAllQuestion
 QString programFile(const QString &name)
 {
     return QDir(QCoreApplication::applicationDirPath()).filePath(name);
-}
-
-TfwFileRequest designFile(TfwFileRequest::Kind kind, const QString &id)
-{
-    TfwFileRequest r;
-    r.kind = kind;
-    r.fileName = programFile(id);
-    r.defaultExt = QStringLiteral("FMT");
-    r.filter = QStringLiteral("Ficheros Formatos (*.fmt)|*.FMT");
-    r.mustExist = kind == TfwFileRequest::Open;
-    return r;
 }
 
 TfwFileRequest xmlFile(TfwFileRequest::Kind kind, const QString &name, const QString &filter)
@@ -126,14 +114,10 @@ void TkvGN099::LoadFromFile()
 {
     if (!m_store->Active() || m_store->IsEmpty())
         return;
-    const std::optional<QString> file
-        = MessageService()->chooseFile(designFile(TfwFileRequest::Open, m_store->ID->AsString()));
+    const std::optional<QString> file = MessageService()->chooseFile(DesignFileRequest(false, m_store->ID->AsString()));
     if (!file)
         return;
-    QFile f(*file);
-    if (!f.open(QIODevice::ReadOnly))
-        throw EStop(QStringLiteral("No se puede leer el archivo \"%1\": %2").arg(*file, f.errorString()));
-    const QString text = decodeModulesXml(f.readAll());
+    const QString text = ReadDesignFile(*file);
     m_store->Edit();
     m_store->Object->setAsString(text);
 }
@@ -142,14 +126,9 @@ void TkvGN099::SaveToFile()
 {
     if (!m_store->Active() || m_store->IsEmpty())
         return;
-    TfwFileRequest request = designFile(TfwFileRequest::Save, m_store->ID->AsString());
-    request.confirmOverwrite = true;
-    const std::optional<QString> file = MessageService()->chooseFile(request);
-    if (!file)
-        return;
-    QFile f(*file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(m_store->Object->AsString().toUtf8()) < 0)
-        throw EStop(QStringLiteral("No se puede escribir el archivo \"%1\": %2").arg(*file, f.errorString()));
+    if (const std::optional<QString> file
+        = MessageService()->chooseFile(DesignFileRequest(true, m_store->ID->AsString())))
+        WriteDesignFile(*file, m_store->Object->AsString());
 }
 
 void TkvGN099::ExportAllDesigns()

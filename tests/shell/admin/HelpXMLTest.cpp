@@ -3,14 +3,13 @@
 // deletes, texts outside their elements are left out, and a broken file
 // keeps what came before the break.
 #include <QFile>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include "framework/data/fwExceptions.h"
 #include "shell/admin/dmHelp.h"
 #include "shell/admin/fwHelpXML.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/QueryRows.h"
 #include "tests/support/TextFile.h"
 #include "tests/support/XmlLint.h"
 
@@ -32,26 +31,14 @@ protected:
         s_db->exec(QStringLiteral(
             "DELETE FROM HelpModulo; DELETE FROM HelpModuloTemas; DELETE FROM HelpTabla; DELETE FROM HelpTablaCampos"));
     }
-    QStringList rows(const QString &sql)
-    {
-        QSqlQuery q(s_db->connection());
-        q.exec(sql);
-        QStringList out;
-        while (q.next()) {
-            QStringList parts;
-            for (int i = 0; i < q.record().count(); ++i)
-                parts << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
-            out << parts.join(u'|');
-        }
-        return out;
-    }
     QStringList everything()
     {
-        return rows(QStringLiteral("SELECT 'M', Modulo, Idioma, Texto, Notas FROM HelpModulo UNION ALL "
-                                   "SELECT 'T', Modulo || '/' || Tema, Idioma, Texto, '' FROM HelpModuloTemas "
-                                   "UNION ALL SELECT 'B', Tabla, Idioma, Texto, '' FROM HelpTabla UNION ALL "
-                                   "SELECT 'C', Tabla || '/' || Campo, Idioma, Texto, '' FROM HelpTablaCampos "
-                                   "ORDER BY 1, 2, 3"));
+        return testsupport::QueryRows(s_db->connection(),
+            QStringLiteral("SELECT 'M', Modulo, Idioma, Texto, COALESCE(Notas, 'NULL') FROM HelpModulo UNION ALL "
+                           "SELECT 'T', Modulo || '/' || Tema, Idioma, Texto, '' FROM HelpModuloTemas "
+                           "UNION ALL SELECT 'B', Tabla, Idioma, Texto, '' FROM HelpTabla UNION ALL "
+                           "SELECT 'C', Tabla || '/' || Campo, Idioma, Texto, '' FROM HelpTablaCampos "
+                           "ORDER BY 1, 2, 3"));
     }
     void writeFile(const QString &path, const QByteArray &bytes)
     {
