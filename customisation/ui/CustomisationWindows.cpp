@@ -1,5 +1,6 @@
 #include "customisation/ui/CustomisationWindows.h"
 
+#include "customisation/ui/kvCustomerForms.h"
 #include "customisation/ui/kvGN060Base.h"
 #include "customisation/ui/kvGN061.h"
 #include "customisation/ui/kvGN062.h"
@@ -17,6 +18,16 @@ void RegisterCustomisationWindows()
         QStringLiteral("TkvGN061"), {TfwModuleAccess::Catalogue, QStringLiteral("GN061"), {}});
     RegisterModuleClass<TkvGN062>(
         QStringLiteral("TkvGN062"), {TfwModuleAccess::Catalogue, QStringLiteral("GN062"), {}});
+    RegisterModuleClass<TkvGN063>(
+        QStringLiteral("TkvGN063"), {TfwModuleAccess::Catalogue, QStringLiteral("GN063"), {}});
+    // The customer forms open from their list (or a field's lookup) by class.
+    RegisterModuleClass<TkvModCustomerFormGrid>(
+        QStringLiteral("TkvModCustomerFormGrid"), {TfwModuleAccess::Free, {}, {}});
+    RegisterModuleClass<TkvModCustomerFormCard>(
+        QStringLiteral("TkvModCustomerFormCard"), {TfwModuleAccess::Free, {}, {}});
+    RegisterModuleClass<TkvLookupGeneric>(QStringLiteral("TkvLookupGeneric"), {TfwModuleAccess::Free, {}, {}});
+    RegisterModuleClass<TkvModulCustomerForm>(
+        QStringLiteral("TkvModulCustomerForm"), {TfwModuleAccess::Free, {}, QStringLiteral("PermisoDisenyar")});
     // The fields and events of the table list's current table.
     const TfwModuleAccessRule tableDesign {TfwModuleAccess::Free, {}, QStringLiteral("PermisoDisenyar")};
     RegisterModuleClass<TkvGN062F>(QStringLiteral("TkvGN062F"), tableDesign);

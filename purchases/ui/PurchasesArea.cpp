@@ -1,5 +1,6 @@
 #include "purchases/ui/PurchasesArea.h"
 
+#include "purchases/PurchaseFormatReports.h"
 #include "purchases/kvPV295.h"
 #include "purchases/ui/PurchaseWindows.h"
 
@@ -7,6 +8,8 @@ namespace talvo::purchases {
 
 void RegisterArea()
 {
+    // The designer of document layouts gets this area's page reports.
+    RegisterPurchaseFormatReports();
     RegisterPurchaseWindows();
     // The sales orders' "Crear Pedido de Compra" writes through the appender.
     static TPurchaseOrderLinesService orderLines;

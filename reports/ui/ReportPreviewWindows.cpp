@@ -9,6 +9,7 @@
 #include "reports/ui/fwModLRep.h"
 #include "reports/ui/fwModulLReport.h"
 #include "reports/ui/fwModulPReport.h"
+#include "reports/ui/kvGN097.h"
 #include "reports/ui/kvGN097C.h"
 
 namespace talvo::reports {
@@ -21,6 +22,9 @@ void RegisterReportPreviewWindows()
         QStringLiteral("TfwModulePReportPreview"), {TfwModuleAccess::Free, {}, {}});
     // The format picker behind the format code's button.
     RegisterModuleClass<TkvGN097C>(QStringLiteral("TkvGN097C"), {TfwModuleAccess::Free, {}, {}});
+    RegisterModuleClass<TkvGN097>(
+        QStringLiteral("TkvGN097"), {TfwModuleAccess::Catalogue, QStringLiteral("GN097"), {}});
+    RegisterModuleClass<TkvGN097M>(QStringLiteral("TkvGN097M"), {TfwModuleAccess::Free, {}, {}});
     // Screen runs of the listings show in the line-report preview, which
     // lives as long as the engine report it shows.
     SetQueryReportPreviewHooks({[](TfwQueryLineReport &, TLineReport &engine) -> QObject * {

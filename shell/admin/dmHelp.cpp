@@ -50,15 +50,15 @@ void ensureRow(TfwDataComponent &dc, const QStringList &fields, const QVariantLi
     dc.DataSet()->Cancel();
 }
 
-void store(TfwDataComponent &dc, const QStringList &fields, const QVariantList &key, const QString &column,
+} // namespace
+
+void StoreHelpRow(TfwDataComponent &dc, const QStringList &fields, const QVariantList &key, const QString &column,
     const QString &text)
 {
     editOrAppend(dc, fields, key);
     dc.DataSet()->FieldByName(column)->setAsString(text);
     dc.DataSet()->Post();
 }
-
-} // namespace
 
 void TdcHelpModulo::GetParams(TfwDCParams &params)
 {
@@ -160,25 +160,26 @@ void SaveHelpText(TfwConnection *connection, THelpText kind, const THelpKey &key
         auto table = component<TdcHelpTabla>(connection);
         ensureRow(*table, tableKey, {key.table, lang});
         auto dc = component<TdcHelpTablaCampos>(connection);
-        store(*dc, tableKey + QStringList {QStringLiteral("Campo")}, {key.table, lang, key.field}, texto, text);
+        StoreHelpRow(*dc, tableKey + QStringList {QStringLiteral("Campo")}, {key.table, lang, key.field}, texto, text);
         break;
     }
     case THelpText::Table: {
         auto dc = component<TdcHelpTabla>(connection);
-        store(*dc, tableKey, {key.table, lang}, texto, text);
+        StoreHelpRow(*dc, tableKey, {key.table, lang}, texto, text);
         break;
     }
     case THelpText::Module:
     case THelpText::Notes: {
         auto dc = component<TdcHelpModulo>(connection);
-        store(*dc, moduleKey, {key.module, lang}, kind == THelpText::Module ? texto : QStringLiteral("Notas"), text);
+        StoreHelpRow(
+            *dc, moduleKey, {key.module, lang}, kind == THelpText::Module ? texto : QStringLiteral("Notas"), text);
         break;
     }
     case THelpText::Topic: {
         auto module = component<TdcHelpModulo>(connection);
         ensureRow(*module, moduleKey, {key.module, lang});
         auto dc = component<TdcHelpModuloTemas>(connection);
-        store(*dc, moduleKey + QStringList {QStringLiteral("Tema")}, {key.module, lang, key.topic}, texto, text);
+        StoreHelpRow(*dc, moduleKey + QStringList {QStringLiteral("Tema")}, {key.module, lang, key.topic}, texto, text);
         break;
     }
     }

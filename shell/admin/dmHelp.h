@@ -67,6 +67,11 @@ QString ReadHelpText(TfwConnection *connection, THelpText kind, const THelpKey &
 // table's row, a topic's text its module's row.
 void SaveHelpText(TfwConnection *connection, THelpText kind, const THelpKey &key, const QString &text);
 
+// Stores `text` in `column` of the help row of `key` (the values of
+// `fields`), appending the row when it is missing.
+void StoreHelpRow(TfwDataComponent &dc, const QStringList &fields, const QVariantList &key, const QString &column,
+    const QString &text);
+
 // The help table name of a data set's component name: without a leading "DC" (any case).
 QString HelpTableNameOf(const QString &componentName);
 // A topic without text starts with a line "[caption]" and two empty lines

@@ -13,11 +13,14 @@
 #include "reports/dmFormatosDocumentos.h"
 #include "reports/fwReportsXML.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/XmlLint.h"
 
 #include <gtest/gtest.h>
 
 namespace talvo {
 namespace {
+
+using testsupport::xmllintAccepts;
 
 // A layout as the designer stores it: form text with CR LF line ends.
 const QString kInvoiceLayout = QStringLiteral("object qrFactura: TfwQueryPageReport\r\n"
@@ -25,17 +28,6 @@ const QString kInvoiceLayout = QStringLiteral("object qrFactura: TfwQueryPageRep
                                               "  Memo = ']]>'\r\n"
                                               "\tTag = ']]]>>'\r\n"
                                               "end");
-
-bool xmllintAccepts(const QString &file, QString *output)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file});
-    if (!p.waitForFinished(60000))
-        return false;
-    *output = QString::fromUtf8(p.readAll());
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
 
 void writeBytes(const QString &path, const QByteArray &bytes)
 {

@@ -59,6 +59,93 @@ QString readCustomerTableStamp(TestDatabase &db, const QString &table)
         .value(0);
 }
 
+void writeGenericTable(TestDatabase &db, const QString &table, const QList<TCustomerFieldRow> &fields)
+{
+    QStringList columns;
+    for (const TCustomerFieldRow &f : fields) {
+        const bool company = f.name.compare(QStringLiteral("Empresa"), Qt::CaseInsensitive) == 0;
+        const QString type = company     ? QStringLiteral("smallint")
+            : f.type == 0                ? QStringLiteral("varchar(40)")
+            : f.type == 7                ? QStringLiteral("timestamp")
+            : f.type == 5 || f.type == 6 ? QStringLiteral("numeric(15,4)")
+                                         : QStringLiteral("integer");
+        columns << f.name + u' ' + type;
+    }
+    db.exec(
+        QStringLiteral("DROP TABLE IF EXISTS %1; CREATE TABLE %1 (%2)").arg(table, columns.join(QStringLiteral(", "))));
+    int pos = 0;
+    for (const TCustomerFieldRow &f : fields)
+        db.exec(QStringLiteral("INSERT INTO _CustomerDCFields (TableName, Pos, FieldName, FieldType, DisplayLabel, "
+                               "PrimaryKey, LookukModule) VALUES (%1, %2, %3, %4, %3, %5, %6)")
+                    .arg(sql::quotedString(table))
+                    .arg(++pos)
+                    .arg(sql::quotedString(f.name))
+                    .arg(f.type)
+                    .arg(f.primaryKey ? 1 : 0)
+                    .arg(f.lookupModule.isEmpty() ? QStringLiteral("NULL") : sql::quotedString(f.lookupModule)));
+}
+
+void writeGenericRows(TestDatabase &db, const QString &table, const QStringList &columns, const QStringList &rows)
+{
+    for (const QString &row : rows)
+        db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QStringLiteral(", ")), row));
+}
+
+QStringList readGenericRows(TestDatabase &db, const QString &table, const QString &columns)
+{
+    return testsupport::QueryRows(
+        db.connection(), QStringLiteral("SELECT %1 FROM %2 ORDER BY 1, 2").arg(columns, table));
+}
+
+QStringList readModuleDesigns(TestDatabase &db, const QString &id)
+{
+    return testsupport::QueryRows(db.connection(),
+        QStringLiteral("SELECT ID, Name, Type, COALESCE(Object, '') FROM _Modules WHERE ID = %1 ORDER BY Name")
+            .arg(sql::quotedString(id)));
+}
+
+void writeModuleDesign(TestDatabase &db, const QString &id, const QString &name, int type, const QString &object)
+{
+    db.exec(QStringLiteral("INSERT INTO _Modules (ID, Name, Type, Object) VALUES (%1, %2, %3, %4)")
+                .arg(sql::quotedString(id), sql::quotedString(name))
+                .arg(type)
+                .arg(sql::quotedString(object)));
+}
+
+QStringList readModuleDesignKeys(TestDatabase &db)
+{
+    // Sorted here: the server's collation may not order by case.
+    QStringList rows = testsupport::QueryRows(db.connection(), QStringLiteral("SELECT ID, Name, Type FROM _Modules"));
+    rows.sort();
+    return rows;
+}
+
+void clearModuleDesigns(TestDatabase &db)
+{
+    db.exec(QStringLiteral("DELETE FROM _Modules"));
+}
+
+void writeHelpModule(
+    TestDatabase &db, const QString &module, const QString &language, const QString &text, const QString &notes)
+{
+    db.exec(QStringLiteral("INSERT INTO HelpModulo (Modulo, Idioma, Texto, Notas) VALUES (%1, %2, %3, %4)")
+                .arg(sql::quotedString(module), sql::quotedString(language), sql::quotedString(text),
+                    sql::quotedString(notes)));
+}
+
+QStringList readHelpModules(TestDatabase &db)
+{
+    return testsupport::QueryRows(db.connection(),
+        QStringLiteral("SELECT Modulo, Idioma, COALESCE(Texto, 'NULL'), COALESCE(Notas, 'NULL') FROM HelpModulo "
+                       "ORDER BY 1, 2"));
+}
+
+void clearHelpTexts(TestDatabase &db)
+{
+    db.exec(QStringLiteral(
+        "DELETE FROM HelpModulo; DELETE FROM HelpModuloTemas; DELETE FROM HelpTabla; DELETE FROM HelpTablaCampos"));
+}
+
 void clearCustomerModules(TestDatabase &db)
 {
     db.exec(QStringLiteral("DELETE FROM _CustomerModules; DELETE FROM _ModulesUser; DELETE FROM _CustomerDCEvents; "

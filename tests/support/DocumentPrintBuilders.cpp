@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/QueryRows.h"
 #include "tests/support/TestDatabase.h"
 
 namespace talvo::test {
@@ -57,6 +58,17 @@ QString whereOf(const QVariantMap &key)
 }
 
 } // namespace
+
+QStringList readDocumentFormats(TestDatabase &db)
+{
+    return testsupport::QueryRows(db.connection(),
+        QStringLiteral("SELECT Formato, TipoDoc, COALESCE(Objeto, '') FROM FormatosDocumentosLin ORDER BY 1, 2"));
+}
+
+void clearDocumentFormats(TestDatabase &db)
+{
+    db.exec(QStringLiteral("DELETE FROM FormatosDocumentosLin; DELETE FROM FormatosDocumentosCab"));
+}
 
 void writeDocumentFormat(TestDatabase &db, const QString &format, int documentType, const QString &design)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 namespace talvo::test {
@@ -13,6 +14,10 @@ class TestDatabase;
 // A format's design of one document type (FormatosDocumentosLin), its
 // header row made when missing.
 void writeDocumentFormat(TestDatabase &db, const QString &format, int documentType, const QString &design);
+// "Formato|TipoDoc|Objeto" of every format layout, by format and type.
+QStringList readDocumentFormats(TestDatabase &db);
+// Every format and layout removed.
+void clearDocumentFormats(TestDatabase &db);
 // Columns of a row found by its key columns, by name (plain identifiers),
 // values as given (money as text). The table must be one of those the print
 // tests write: Clientes, Proveedores, FacturasVentas, FacturasVentasIVA,

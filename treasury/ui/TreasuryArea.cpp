@@ -1,5 +1,6 @@
 #include "treasury/ui/TreasuryArea.h"
 
+#include "treasury/ReceiptFormatReport.h"
 #include "treasury/dmCajas.h"
 #include "treasury/ui/TreasuryWindows.h"
 
@@ -7,6 +8,8 @@ namespace talvo::treasury {
 
 void RegisterArea()
 {
+    // The designer of document layouts gets this area's page reports.
+    RegisterReceiptFormatReport();
     RegisterTreasuryWindows();
     RegisterCashDeskCompanyCreation();
 }

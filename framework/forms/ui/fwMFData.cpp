@@ -71,12 +71,12 @@ QVariant TfwMFData::layoutKey() const
     return QVariantList {m_cardClass, kCardLayoutName, kCardLayoutKind};
 }
 
-QString TfwMFData::storedLayout()
+QString TfwMFData::storedLayout(bool importShipped)
 {
     const QVariant key = layoutKey();
     bool found = m_store->SelectByPK(key);
     bool imported = false;
-    if (!found || m_store->Object->AsString().isEmpty()) {
+    if (importShipped && (!found || m_store->Object->AsString().isEmpty())) {
         try {
             TfwModulesXML xml;
             imported
@@ -124,8 +124,23 @@ void TfwMFData::AfterConstruction()
     TfwModuleDBForm::AfterConstruction();
     BottomBar()->setVisible(true);
     m_store = TfwDataComponent::Create<TfwDCFormStore>(this, QString(), StoreConnection());
+    installLayout(BringsOwnLayout() ? OwnLayoutText() : storedLayout(true));
+}
 
-    const QString text = BringsOwnLayout() ? OwnLayoutText() : storedLayout();
+void TfwMFData::LoadLayoutOf(const QString &layoutId)
+{
+    m_cardClass = layoutId;
+    if (m_designPanel) {
+        delete m_designPanel;
+        m_designPanel = nullptr;
+    }
+    delete m_design;
+    m_design = nullptr;
+    installLayout(storedLayout(false));
+}
+
+void TfwMFData::installLayout(const QString &text)
+{
     m_design = new TfwDesignDBForm(m_cardClass, text, this);
     m_design->hide();
     // A card nobody designed yet shows its fields in the standard layout, so

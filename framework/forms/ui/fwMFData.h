@@ -55,6 +55,11 @@ protected:
     // skips the stored layout.
     virtual bool BringsOwnLayout() const { return false; }
     virtual QString OwnLayoutText() const { return QString(); }
+    // Replaces the layout by the stored one of another identity (the row
+    // ID = layoutId, "Form", 1 of _Modules, appended empty when missing; an
+    // empty one shows the standard layout of the main data set). For cards
+    // whose data set is known only after construction.
+    void LoadLayoutOf(const QString &layoutId);
 
     void PrepareShow() override;
     void HandleAction(QAction *action) override;
@@ -72,7 +77,10 @@ protected:
 
 private:
     QVariant layoutKey() const;
-    QString storedLayout();
+    // The stored layout text; the shipped designs file is read only for the
+    // program's own cards.
+    QString storedLayout(bool importShipped);
+    void installLayout(const QString &text);
     void loadInto(TfwDesignDBForm *form);
     void offerDataSets(TfwDesignDBForm *form, bool flagReadOnly);
 

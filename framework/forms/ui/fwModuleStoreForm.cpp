@@ -40,6 +40,12 @@ void TfwModuleStoreForm::AfterConstruction()
     TfwModuleForm::AfterConstruction();
 }
 
+void TfwModuleStoreForm::SetModuleId(const QString &id)
+{
+    m_moduleId = id;
+    m_userStore = std::make_unique<TfwModuleUserStore>(FormsStoreSession(), m_moduleId, CurrentUserId);
+}
+
 void TfwModuleStoreForm::LoadUserStore()
 {
     try {

@@ -22,6 +22,9 @@ public:
     void AfterConstruction() override;
 
     QString ModuleId() const { return m_moduleId; }
+    // Another identity for the per-user values and stored views (a window
+    // that serves several user-defined modules); LoadUserStore reads them.
+    void SetModuleId(const QString &id);
     void LoadUserStore();
     TfwModuleUserStore *UserStore() const { return m_userStore.get(); }
 

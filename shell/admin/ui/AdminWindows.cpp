@@ -11,6 +11,7 @@
 #include "shell/admin/ui/TkvGN085.h"
 #include "shell/admin/ui/TkvGN087.h"
 #include "shell/admin/ui/TkvGN091.h"
+#include "shell/admin/ui/TkvGN099.h"
 #include "shell/admin/ui/TkvGN903.h"
 #include "shell/admin/ui/TkvGN910.h"
 #include "shell/admin/ui/TkvGN110.h"
@@ -57,6 +58,10 @@ void RegisterAdministrationWindows()
     RegisterModuleClass<TkvGN081A>(
         QStringLiteral("TkvGN081A"), {TfwModuleAccess::Catalogue, QStringLiteral("GN081"), {}});
     RegisterModuleClass<TkvGN080>(QStringLiteral("TkvGN080"));
+    // The module designs (Ctrl+Alt+F) have no catalogue entry: administrators
+    // only, and the text window they open with them.
+    RegisterModuleClass<TkvGN099>(QStringLiteral("TkvGN099"));
+    RegisterModuleClass<TkvGN099A>(QStringLiteral("TkvGN099A"));
     // Groups (a restricted catalogue entry) and the company access they open.
     RegisterModuleClass<TkvGN085>(QStringLiteral("TkvGN085"));
     RegisterModuleClass<TkvGN086>(

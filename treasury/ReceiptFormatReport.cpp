@@ -1,0 +1,16 @@
+#include "treasury/ReceiptFormatReport.h"
+
+#include "reports/DocumentFormatReports.h"
+#include "treasury/RemittanceReports.h"
+
+namespace talvo::treasury {
+
+void RegisterReceiptFormatReport()
+{
+    // The receipts read on the session's connection.
+    reports::RegisterDocumentFormatReport(4, [](TfwConnection *) -> std::unique_ptr<reports::TfwQueryPageReport> {
+        return reports::TfwQueryPageReport::Create<TqrEdicionRecibos>(nullptr);
+    });
+}
+
+} // namespace talvo::treasury
