@@ -580,7 +580,9 @@ void TkvCustomerQueryLineReport::ConfigureReport()
         e.SetColor(reports::ToQColor(c->Color));
         e.SetAlignment(engineAlignment(c->Alignment));
         e.Title().SetAlignment(engineAlignment(c->Alignment));
-        e.Title().SetCaption(c->Title()->Caption);
+        // Without a caption the heading is the engine's own (the field's name).
+        if (!c->Title()->Caption.isEmpty())
+            e.Title().SetCaption(c->Title()->Caption);
         e.SetDisplayFormat(c->Format);
         if (c->QueryField) {
             e.SetFieldName(c->QueryField->FieldName());
