@@ -18,6 +18,7 @@
 #include "framework/util/fwUtilsDates.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/dataset/core/DataSource.h"
+#include "platform/dataset/core/DatabaseError.h"
 #include "platform/dataset/core/Field.h"
 #include "platform/sql/SqlLiteral.h"
 #include "reports/ReportEngine.h"
@@ -497,6 +498,11 @@ void TkvCustomerQueryLineReport::ConfigureReport()
         break;
     case 1:
         r.SetOutput(TLineReportOutput::roPrinter);
+        break;
+    case 2:
+        // A ".txt" chosen in the export dialog: the tab-delimited text file.
+        r.SetOutput(TLineReportOutput::roExport);
+        r.ExportFileSettings().Delimiter = QChar(9);
         break;
     case 5:
         r.SetOutput(TLineReportOutput::roPDF);
@@ -991,8 +997,10 @@ TkvLookupListParts ParseLookupListParameter(const QString &parameter, const QStr
     for (const QString &f : piece(3).split(u';', Qt::SkipEmptyParts))
         parts.ListFields << f.trimmed();
     auto refuse = [&filterLabel](const QString &name) {
-        throw EfwException(QStringLiteral("Filtro ") + filterLabel + QStringLiteral(": la lista de selección tiene un nombre no válido: ")
-            + name);
+        const QString what = QStringLiteral("la lista de selección tiene un nombre no válido: ") + name;
+        const QString prefix = filterLabel.isEmpty() ? QStringLiteral("Lista de selección")
+                                                     : QStringLiteral("Filtro ") + filterLabel;
+        throw EfwException(prefix + QStringLiteral(": ") + what);
     };
     for (const QString &name : QStringList {parts.TableName, parts.KeyField})
         if (!name.isEmpty() && !IsPlainSqlIdentifier(name))
@@ -1011,6 +1019,56 @@ QString LookupListSql(const TkvLookupListParts &parts, bool hasCompany, int comp
         lines << QStringLiteral("WHERE Empresa = ") + QString::number(company);
     lines << QStringLiteral("ORDER BY ") + parts.KeyField;
     return lines.join(kReportLineBreak);
+}
+
+TluCustomerQueryLineReport::TluCustomerQueryLineReport(QObject *owner)
+    : TfwLookUpList(owner)
+{
+}
+
+void TluCustomerQueryLineReport::PrepareList()
+{
+    TfwLookUpList::PrepareList();
+    if (!m_query) {
+        if (!SessionConnection)
+            throw dataset::DatabaseError(QStringLiteral("No hay conexión con la base de datos"));
+        m_query = new TfwQuery(this);
+        m_query->SetSession(&SessionConnection->ADOConnection());
+        m_query->setLockType(dataset::LockType::ReadOnly);
+    }
+    SetListDataSet(m_query);
+}
+
+bool TluCustomerQueryLineReport::OpenList()
+{
+    const QString parameter = GetFilterValue().toString();
+    if (!parameter.startsWith(u'|'))
+        return false;
+    m_query->Close();
+    SetKeyField(QString());
+    SetListField(QString());
+    const TkvLookupListParts parts = ParseLookupListParameter(parameter, QString());
+    if (parts.TableName.isEmpty() || parts.KeyField.isEmpty())
+        return false;
+    bool hasCompany = true;
+    try {
+        TfwQuery probe;
+        probe.SetSession(&SessionConnection->ADOConnection());
+        probe.SetSQLText(QStringLiteral("SELECT TOP 0 Empresa FROM ") + parts.TableName);
+        probe.Open();
+        probe.Close();
+    } catch (const std::exception &) {
+        // No company column (or no such table, which the list query then reports).
+        hasCompany = false;
+    }
+    SetKeyField(parts.KeyField);
+    SetListField(parts.ListFields.isEmpty() ? parts.KeyField : parts.ListFields.join(u';'));
+    m_query->SetSQLText(LookupListSql(parts, hasCompany, CurrentCompany));
+    m_query->Open();
+    for (dataset::Field *f : m_query->Fields())
+        if (f->DisplayWidth() > 50)
+            f->setDisplayWidth(50);
+    return !m_query->IsEmpty();
 }
 
 // ---- the designer's test

@@ -10,6 +10,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/FormText.h"
+#include "framework/data/fwLookUpList.h"
 #include "reports/fwQueryReport.h"
 
 // Customer reports: a listing defined as one SQL SELECT with placeholders
@@ -252,7 +253,7 @@ public:
     TColor OblongColor = TColor(0xEEEEEE);
     int MarginLeft = -1;
     bool ShowFilters = true;
-    // The next run: 0 screen, 1 printer, 3 spreadsheet file, 5 PDF file.
+    // The next run: 0 screen, 1 printer, 2 text file, 3 spreadsheet file, 5 PDF file.
     int Output = 0;
     QString FileName;
     // The company "{Empresa}" stands for (the current one when made).
@@ -455,6 +456,20 @@ bool IsPlainSqlIdentifier(const QString &name);
 // The lookup's statement ("SELECT ...", "FROM ...", the company condition
 // when the table has one, "ORDER BY key").
 QString LookupListSql(const TkvLookupListParts &parts, bool hasCompany, int company);
+
+// The drop-down list of a filter row that names a table: its filter value
+// is the row's "|table|key|fields"; the picked value is the key field's.
+class TluCustomerQueryLineReport : public TfwLookUpList {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TluCustomerQueryLineReport(QObject *owner = nullptr);
+    void PrepareList() override;
+    bool OpenList() override;
+    TfwQuery *Query() const { return m_query; }
+
+private:
+    TfwQuery *m_query = nullptr;
+};
 
 // The designer's test form of a report's SQL.
 struct TkvTestSqlResult {
