@@ -6,11 +6,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 #include <utility>
 
 #include "customisation/modules/kvCustomerModules.h"
 #include "customisation/modules/kvCustomerModulesXML.h"
 #include "customisation/modules/kvCustomerQueryLineReport.h"
+#include "customisation/ui/kvModCustomerQueryLineReportDesign.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
@@ -377,10 +379,16 @@ void TkvModuleCustomerQueryReport::StartRun(int output)
 void TkvModuleCustomerQueryReport::Design()
 {
     CheckCustomisationRights(TCustomisationRights::Current(), false);
-    {
-        TfwHourglass hourglass;
-        if (designerRunner())
-            designerRunner()(*this);
+    if (designerRunner()) {
+        designerRunner()(*this);
+    } else {
+        std::unique_ptr<TkvModuleCustomerQueryLineReportDesign> designer;
+        {
+            TfwHourglass hourglass;
+            designer = std::make_unique<TkvModuleCustomerQueryLineReportDesign>(this, m_report);
+            designer->setWindowTitle(ModuleCaption() + QStringLiteral(" - Diseñar"));
+        }
+        designer->Execute();
     }
     SaveDefinition();
     RebuildSheet();

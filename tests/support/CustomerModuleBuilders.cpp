@@ -34,6 +34,16 @@ QStringList zoneSalesFromLineReportSql()
         QStringLiteral("ORDER BY Linea")};
 }
 
+QString reportSqlWithClienteOption()
+{
+    return QStringLiteral("SELECT Zona, Cliente FROM fx_ventas_zona\nWHERE Cliente = '{Cliente}'");
+}
+
+QString reportSqlWithStrayBrace()
+{
+    return QStringLiteral("SELECT Zona } FROM fx_ventas_zona");
+}
+
 QStringList readCustomerModules(TestDatabase &db)
 {
     return testsupport::QueryRows(

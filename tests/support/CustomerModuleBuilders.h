@@ -29,6 +29,10 @@ QString readCustomerTableStamp(TestDatabase &db, const QString &table);
 QStringList zoneSalesReportSql();
 // The same with a required option {Desde} on Linea.
 QStringList zoneSalesFromLineReportSql();
+// A report statement naming an option {Cliente} inside quotes.
+QString reportSqlWithClienteOption();
+// A report statement with a "}" that opens nothing.
+QString reportSqlWithStrayBrace();
 // Every module, remembered value and table customisation removed.
 void clearCustomerModules(TestDatabase &db);
 
