@@ -6,7 +6,10 @@
 
 #include <QVariantList>
 
+#include "customisation/modules/kvCustomerModules.h"
+#include "customisation/modules/kvCustomerModulesXML.h"
 #include "customisation/modules/kvCustomerQueryLineReport.h"
+#include "framework/data/fwFields.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/forms/core/fwUserStore.h"
 #include "framework/util/fwException.h"
@@ -18,6 +21,7 @@
 #include "platform/dataset/core/MemTable.h"
 #include "reports/ReportEngine.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/CustomerModuleBuilders.h"
 #include "tests/support/FixtureTables.h"
 #include "tests/support/LineReportScreen.h"
 #include "tests/support/PdfTools.h"
@@ -289,6 +293,98 @@ TEST_F(CustomerQueryReportOutput, UserValuesReturnByPositionAndName)
     TkvCustomerQueryLineReport other;
     other.Filters()->Add()->FieldName = QStringLiteral("Zona");
     EXPECT_EQ(TkvCustomerReportUserValues(&m_conn->ADOConnection(), QStringLiteral("R0001"), 6).Restore(other), -1);
+}
+
+// Every property away from its default, over the fixture's columns.
+void fillEverything(TkvCustomerQueryLineReport &r)
+{
+    using T = TkvCustomerQueryReportTypes;
+    r.DesignTitle = QStringList {"Ventas", "por zona"};
+    r.SetDesignFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    r.SetDesignFontTitleCols(QFont(QStringLiteral("DejaVu Serif"), 11));
+    TkvCustomerQueryReportCol *c = r.Columns()->Items(3);
+    c->Alignment = TTextAlignment::taRightJustify;
+    c->Format = QStringLiteral("#,##0.00");
+    c->Title()->Alignment = TTextAlignment::taCenter;
+    c->Title()->Caption = QStringLiteral("Importe €");
+    c->Total = T::lptSum;
+    c->Width = 90;
+    c->Color = colors::clYellow;
+    c->EnumeratedText = QStringLiteral("Cero;Uno");
+    TkvCustomerQueryReportFilter *f = r.Filters()->Add();
+    f->FieldName = QStringLiteral("Zona");
+    f->FilterType = T::qrfString;
+    f->EnumeratedText = QStringLiteral("N;S");
+    f->DisplayLabel = QStringLiteral("Zona");
+    f->Expression = QStringLiteral("N");
+    f->LookupModule = QStringLiteral("TkvZonas");
+    f->LookupList = QStringLiteral("x");
+    f->LookupListTableName = QStringLiteral("fx_ventas_zona");
+    f->LookupListKeyField = QStringLiteral("Zona");
+    f->LookupListListFields = QStringLiteral("Zona;Cliente");
+    f->Visible = false;
+    TkvCustomerQueryReportOption *o = r.Options()->Add();
+    o->Name = QStringLiteral("Nada");
+    o->OptionType = T::qroDateRange;
+    o->EnumeratedText = QStringLiteral("a;b");
+    o->DisplayLabel = QStringLiteral("Período");
+    o->Required = false;
+    TkvCustomerQueryReportGroup *g = r.Groups()->Add();
+    g->FieldNames = QStringList {"Zona"};
+    g->FieldNamesShow = QStringList {"Zona", "Cliente"};
+    g->ForceNewPage = true;
+    TkvCustomerQueryReportDrillDownItem *d = r.DrillDown()->Add();
+    d->FieldNames = QStringList {"Cliente"};
+    d->Module = QStringLiteral("TkvVE002");
+    d->Title = QStringLiteral("Ficha");
+    r.Orientation = T::lpoLandscape;
+    r.Oblong = true;
+    r.OblongColor = colors::clAqua;
+    r.MarginLeft = 30;
+    r.ShowFilters = false;
+}
+
+TEST_F(CustomerQueryReportOutput, ExportedDefinitionReadsBackIntoAnotherDatabaseAndRuns)
+{
+    fillEverything(*m_report);
+    TkvCustomerQueryLineReportStore store;
+    BindReportStore(store, *m_report, false);
+    const QString text = store.ToText();
+    const QByteArray file = customerModuleXmlText({.type = 0, .name = "R0009", .description = "Ventas", .definition = text});
+
+    test::TestDatabase other(QStringLiteral("customerreports_other"));
+    test::createZoneSales(other,
+        {{.line = 1, .zone = "N", .customer = "K1", .product = "P1", .amount = "3"},
+            {.line = 2, .zone = "S", .customer = "K2", .product = "P2", .amount = "4"}});
+    const TCustomerModuleRead read = readCustomerModuleXml(file);
+    ASSERT_TRUE(read.found);
+    test::writeCustomerModule(other, read.module.name, read.module.type, read.module.description, read.module.definition);
+    test::PointSessionAt(other);
+    TfwConnection connection;
+    connection.Open();
+    SessionConnection = &connection;
+    {
+        auto *modules = TfwDataComponent::Create<Tdc_CustomerModules>(m_owner.get(), QStringLiteral("_CustomerModules"), &connection);
+        ASSERT_TRUE(modules->SelectByPK(QStringLiteral("R0009")));
+        TkvCustomerQueryLineReport back;
+        TkvCustomerQueryLineReportStore reader;
+        BindReportStore(reader, back, true);
+        reader.FromText(modules->Object->AsString());
+        reader.CopySettingsToReport();
+        modules->Close();
+        TkvCustomerQueryLineReportStore again;
+        BindReportStore(again, back, false);
+        EXPECT_EQ(again.ToText(), text);
+        RecordingPreview preview;
+        back.Run();
+        ASSERT_NE(back.LineReport(), nullptr);
+        // The invisible filter (Zona N) still applies.
+        const QString rows = test::screenRows(*back.LineReport()).join(u'\n');
+        EXPECT_TRUE(rows.contains(QStringLiteral("K1"))) << rows.toStdString();
+        EXPECT_FALSE(rows.contains(QStringLiteral("K2"))) << rows.toStdString();
+    }
+    SessionConnection = m_conn.get();
+    test::PointSessionAt(*s_db);
 }
 
 TEST_F(CustomerQueryReportOutput, PdfCarriesTheHeadingsAndTheFiltersLine)
