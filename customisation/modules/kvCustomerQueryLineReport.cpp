@@ -467,8 +467,8 @@ QString TkvCustomerQueryLineReport::filterLine() const
         const TkvCustomerQueryReportFilter *f = m_filters->Items(i);
         if (f->Expression.isEmpty())
             continue;
-        const QString value = f->FilterType == TkvCustomerQueryReportTypes::qrfDateTime ? filterDateText(f->Expression)
-                                                                                        : f->Expression;
+        const QString value
+            = f->FilterType == TkvCustomerQueryReportTypes::qrfDateTime ? filterDateText(f->Expression) : f->Expression;
         items << f->DisplayName() + QStringLiteral(": ") + value;
     }
     return items.join(QStringLiteral("; "));
@@ -482,7 +482,8 @@ void TkvCustomerQueryLineReport::ConfigureReport()
     r.OnDrillDown = [this](reports::TCustomLineReport &, TLineReportCol *col, TLineReportBand *band,
                         const QVariant &values) { DoDrillDown(col, band, values); };
     r.OnColumnWidthsChanged = [this](reports::TCustomLineReport &) { DoColumnWidthsChanged(); };
-    r.BeforeGenerate = [this](reports::TCustomLineReport &engine) { DoBeforeGenerate(static_cast<TLineReport *>(&engine)); };
+    r.BeforeGenerate
+        = [this](reports::TCustomLineReport &engine) { DoBeforeGenerate(static_cast<TLineReport *>(&engine)); };
     r.AfterGenerateEvent = [this](reports::TCustomLineReport &) { ReportAfterGenerate(); };
     r.OnShowViewer = [this](reports::TCustomLineReport &) { ShowPreview(); };
     r.OnAccumulateTotals = [this](reports::TCustomLineReport &) { AccumulateTotals(); };
@@ -900,7 +901,8 @@ void CheckRequiredOptions(const TkvCustomerQueryLineReport &report)
     for (int i = 0; i < options->Count(); ++i) {
         const TkvCustomerQueryReportOption *o = options->Items(i);
         if (o->Required && o->Expression.isEmpty())
-            RaiseStop(QStringLiteral("La opción ") + o->DisplayLabel + QStringLiteral(" no puede quedarse sin rellenar"));
+            RaiseStop(
+                QStringLiteral("La opción ") + o->DisplayLabel + QStringLiteral(" no puede quedarse sin rellenar"));
     }
 }
 
@@ -982,8 +984,7 @@ void TkvCustomerReportUserValues::Save(TkvCustomerQueryLineReport &report, int c
 
 bool IsPlainSqlIdentifier(const QString &name)
 {
-    static const QRegularExpression plain(
-        QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
     return plain.match(name).hasMatch();
 }
 
@@ -998,8 +999,8 @@ TkvLookupListParts ParseLookupListParameter(const QString &parameter, const QStr
         parts.ListFields << f.trimmed();
     auto refuse = [&filterLabel](const QString &name) {
         const QString what = QStringLiteral("la lista de selección tiene un nombre no válido: ") + name;
-        const QString prefix = filterLabel.isEmpty() ? QStringLiteral("Lista de selección")
-                                                     : QStringLiteral("Filtro ") + filterLabel;
+        const QString prefix
+            = filterLabel.isEmpty() ? QStringLiteral("Lista de selección") : QStringLiteral("Filtro ") + filterLabel;
         throw EfwException(prefix + QStringLiteral(": ") + what);
     };
     for (const QString &name : QStringList {parts.TableName, parts.KeyField})
@@ -1118,7 +1119,8 @@ TkvTestSqlResult BuildTestSql(const QString &sqlText, const TkvCustomerQueryLine
         return result;
     }
     if (text.contains(u'}')) {
-        result.Error = QStringLiteral("Error en definición de opciones o variables. Se ha encontrado un \"}\" sin \"{\"");
+        result.Error
+            = QStringLiteral("Error en definición de opciones o variables. Se ha encontrado un \"}\" sin \"{\"");
         result.SelStart = 0;
         result.SelLength = 0;
         return result;
@@ -1131,8 +1133,8 @@ QStringList ExampleCustomerReportSql()
 {
     return {QStringLiteral("SELECT"), QStringLiteral("    AlbaranesVentasCab.Numero, Fecha, VenCliente, VenNombre,"),
         QStringLiteral("    Producto, Descripcion, Cantidad, PrecioVenta, DtoLinea1, DtoLinea2, Importe, "),
-        QStringLiteral("    PrecioNeto = Case when Cantidad = 0 then 0 Else Importe / Cantidad end"), QStringLiteral("FROM"),
-        QStringLiteral("    AlbaranesVentasCab"),
+        QStringLiteral("    PrecioNeto = Case when Cantidad = 0 then 0 Else Importe / Cantidad end"),
+        QStringLiteral("FROM"), QStringLiteral("    AlbaranesVentasCab"),
         QStringLiteral("LEFT JOIN AlbaranesVentasLin ON (AlbaranesVentasCab.Empresa = AlbaranesVentasLin.Empresa) AND"),
         QStringLiteral("      (AlbaranesVentasCab.Numero = AlbaranesVentasLin.Numero)"), QStringLiteral("WHERE"),
         QStringLiteral("    AlbaranesVentasCab.Empresa = {Empresa} {FiltrosUsuario}"), QStringLiteral("ORDER BY"),

@@ -208,8 +208,7 @@ class TkvCustomerQueryReportGroups final : public TkvCustomerQueryCollection<Tkv
 public:
     Q_INVOKABLE explicit TkvCustomerQueryReportGroups(QObject *owner = nullptr);
 };
-class TkvCustomerQueryReportDrillDown final
-    : public TkvCustomerQueryCollection<TkvCustomerQueryReportDrillDownItem> {
+class TkvCustomerQueryReportDrillDown final : public TkvCustomerQueryCollection<TkvCustomerQueryReportDrillDownItem> {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TkvCustomerQueryReportDrillDown(QObject *owner = nullptr);

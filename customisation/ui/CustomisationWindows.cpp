@@ -31,7 +31,8 @@ void RegisterCustomisationWindows()
     // commands inside check both design rights.
     RegisterModuleClass<TkvModuleCustomerQueryReport>(
         QStringLiteral("TkvModuleCustomerQueryReport"), {TfwModuleAccess::Free, {}, {}});
-    RegisterLookUpListClass(QStringLiteral("TluCustomerQueryLineReport"), &TluCustomerQueryLineReport::staticMetaObject);
+    RegisterLookUpListClass(
+        QStringLiteral("TluCustomerQueryLineReport"), &TluCustomerQueryLineReport::staticMetaObject);
     InstallCustomerReportPreview();
     // The editors open from the lists, which check every right first; on
     // their own they still ask for the design right.

@@ -133,12 +133,13 @@ TkvModuleCustomerQueryReport::TkvModuleCustomerQueryReport(QWidget *owner, bool 
     m_reportMenu = new QMenu(this);
     m_reportMenu->setObjectName(QStringLiteral("ReportMenu"));
     const bool design = TCustomisationRights::Current().mayDesign && TCustomisationRights::Current().restrictedArea;
-    QAction *designItem = m_reportMenu->addAction(QStringLiteral("Diseñar..."), this, [this] { guarded([this] { Design(); }); });
+    QAction *designItem
+        = m_reportMenu->addAction(QStringLiteral("Diseñar..."), this, [this] { guarded([this] { Design(); }); });
     m_reportMenu->addSeparator();
-    QAction *importItem
-        = m_reportMenu->addAction(QStringLiteral("Importar..."), this, [this] { guarded([this] { ImportDefinition(); }); });
-    QAction *exportItem
-        = m_reportMenu->addAction(QStringLiteral("Exportar..."), this, [this] { guarded([this] { ExportDefinition(); }); });
+    QAction *importItem = m_reportMenu->addAction(
+        QStringLiteral("Importar..."), this, [this] { guarded([this] { ImportDefinition(); }); });
+    QAction *exportItem = m_reportMenu->addAction(
+        QStringLiteral("Exportar..."), this, [this] { guarded([this] { ExportDefinition(); }); });
     m_reportMenu->addSeparator();
     m_reportMenu->addAction(QStringLiteral("Propiedades"), this, [this] { ShowProperties(); });
     for (QAction *item : {designItem, importItem, exportItem})
@@ -260,8 +261,8 @@ void TkvModuleCustomerQueryReport::buildSheet()
         node->Data = static_cast<QObject *>(f);
         node->EditModule = f->LookupModule;
         if (!f->LookupListTableName.isEmpty() && !f->LookupListKeyField.isEmpty()) {
-            const QString parameter = u'|' + f->LookupListTableName + u'|' + f->LookupListKeyField + u'|'
-                + f->LookupListListFields;
+            const QString parameter
+                = u'|' + f->LookupListTableName + u'|' + f->LookupListKeyField + u'|' + f->LookupListListFields;
             try {
                 ParseLookupListParameter(parameter, f->DisplayName());
                 node->LookupClass = QStringLiteral("TluCustomerQueryLineReport");
@@ -285,8 +286,9 @@ void TkvModuleCustomerQueryReport::buildSheet()
             node->OnButtonClick = [this](TfwDataSheetNode *) { m_sheet->PickDate(); };
             break;
         case TkvCustomerQueryReportTypes::qrfBoolean:
-            node->Items() = f->EnumeratedText.trimmed().isEmpty() ? QStringList {QStringLiteral("No"), QStringLiteral("Si")}
-                                                                  : trimmedItems(f->EnumeratedText);
+            node->Items() = f->EnumeratedText.trimmed().isEmpty()
+                ? QStringList {QStringLiteral("No"), QStringLiteral("Si")}
+                : trimmedItems(f->EnumeratedText);
             break;
         default:
             break;
@@ -497,34 +499,33 @@ void TkvModuleCustomerQueryReport::BeforeDestroy()
 
 void InstallCustomerReportPreview()
 {
-    SetCustomerReportPreviewHooks(
-        {[](TkvCustomerQueryLineReport &report, reports::TLineReport &engine) -> QObject * {
-             auto *preview = qobject_cast<reports::TfwModuleLReportPreview *>(
-                 CreateModule(QStringLiteral("TfwModuleLReportPreview")));
-             preview->SetReport(&engine);
-             if (!report.DrillDownMenu().isEmpty()) {
-                 auto *menu = new QMenu(preview);
-                 QPointer<TkvCustomerQueryLineReport> owner(&report);
-                 for (const TkvDrillDownMenuItem &item : report.DrillDownMenu()) {
-                     QAction *action = menu->addAction(item.Caption);
-                     action->setObjectName(item.Name);
-                     const QString name = item.Name;
-                     QObject::connect(action, &QAction::triggered, menu, [owner, name] {
-                         if (owner)
-                             owner->DrillDownMenuClick(name);
-                     });
-                 }
-                 preview->SetDrillDownMenu(menu);
-             }
-             if (!report.DesignTitle.isEmpty())
-                 preview->SetModuleCaption(report.DesignTitle.first());
-             preview->ShowModule();
-             return preview;
-         },
-            [](QObject *preview) {
-                if (auto *form = qobject_cast<reports::TfwModuleLReportPreview *>(preview))
-                    form->CloseModule();
-            }});
+    SetCustomerReportPreviewHooks({[](TkvCustomerQueryLineReport &report, reports::TLineReport &engine) -> QObject * {
+                                       auto *preview = qobject_cast<reports::TfwModuleLReportPreview *>(
+                                           CreateModule(QStringLiteral("TfwModuleLReportPreview")));
+                                       preview->SetReport(&engine);
+                                       if (!report.DrillDownMenu().isEmpty()) {
+                                           auto *menu = new QMenu(preview);
+                                           QPointer<TkvCustomerQueryLineReport> owner(&report);
+                                           for (const TkvDrillDownMenuItem &item : report.DrillDownMenu()) {
+                                               QAction *action = menu->addAction(item.Caption);
+                                               action->setObjectName(item.Name);
+                                               const QString name = item.Name;
+                                               QObject::connect(action, &QAction::triggered, menu, [owner, name] {
+                                                   if (owner)
+                                                       owner->DrillDownMenuClick(name);
+                                               });
+                                           }
+                                           preview->SetDrillDownMenu(menu);
+                                       }
+                                       if (!report.DesignTitle.isEmpty())
+                                           preview->SetModuleCaption(report.DesignTitle.first());
+                                       preview->ShowModule();
+                                       return preview;
+                                   },
+        [](QObject *preview) {
+            if (auto *form = qobject_cast<reports::TfwModuleLReportPreview *>(preview))
+                form->CloseModule();
+        }});
 }
 
 } // namespace talvo

@@ -93,7 +93,8 @@ TColor fromQColor(const QColor &c)
 TfwDataSheetNode *addRow(TfwDataSheet *sheet, TfwDataSheetNode *parent, const QString &caption, const QString &name,
     TfwNodeType type, const QStringList &items = {})
 {
-    TfwDataSheetNode *node = parent ? sheet->AddChildNode(parent, caption, type, name) : sheet->AddNode(caption, name, type);
+    TfwDataSheetNode *node
+        = parent ? sheet->AddChildNode(parent, caption, type, name) : sheet->AddNode(caption, name, type);
     node->Items() = items;
     return node;
 }
@@ -280,8 +281,8 @@ QWidget *TkvModuleCustomerQueryLineReportDesign::collectionTab(Tab tab)
     auto *layout = new QHBoxLayout(page);
     auto *left = new QVBoxLayout;
     auto *buttons = new QHBoxLayout;
-    const QStringList names {QStringLiteral("Añadir"), QStringLiteral("Borrar"), QStringLiteral("Subir"),
-        QStringLiteral("Bajar")};
+    const QStringList names {
+        QStringLiteral("Añadir"), QStringLiteral("Borrar"), QStringLiteral("Subir"), QStringLiteral("Bajar")};
     QList<QPushButton *> made;
     for (const QString &name : names) {
         auto *b = new QPushButton(name, page);
@@ -457,7 +458,8 @@ void TkvModuleCustomerQueryLineReportDesign::loadItem(Tab tab)
     const int i = m_shown[tab];
     const bool has = i >= 0 && i < itemCount(tab);
     m_loading = true;
-    auto set = [this, tab](const char *name, const QString &text) { Row(tab, QString::fromLatin1(name))->SetText(text); };
+    auto set
+        = [this, tab](const char *name, const QString &text) { Row(tab, QString::fromLatin1(name))->SetText(text); };
     auto setIndex = [this, tab](const char *name, int index) { Row(tab, QString::fromLatin1(name))->SetValue(index); };
     auto setBool = [this, tab](const char *name, bool on) {
         Row(tab, QString::fromLatin1(name))->SetText(on ? QStringLiteral("Si") : QStringLiteral("No"));
@@ -532,7 +534,9 @@ void TkvModuleCustomerQueryLineReportDesign::writeItem(Tab tab)
     m_sheets[tab]->CommitEdit();
     auto text = [this, tab](const char *name) { return Row(tab, QString::fromLatin1(name))->GetEditText(); };
     auto index = [this, tab](const char *name) { return Row(tab, QString::fromLatin1(name))->AsInteger(); };
-    auto on = [this, tab](const char *name) { return Row(tab, QString::fromLatin1(name))->GetEditText() == QStringLiteral("Si"); };
+    auto on = [this, tab](const char *name) {
+        return Row(tab, QString::fromLatin1(name))->GetEditText() == QStringLiteral("Si");
+    };
     switch (tab) {
     case tbColumns: {
         TkvCustomerQueryReportCol *c = m_report->Columns()->Items(i);
@@ -740,7 +744,8 @@ void TkvModuleCustomerQueryLineReportDesign::ChooseFields(int which)
     else
         list = &m_report->DrillDown()->Items(i)->FieldNames;
     QStringList chosen = *list;
-    const bool moved = fieldChooser() ? fieldChooser()(m_fieldNames, chosen) : defaultFieldChooser(m_fieldNames, chosen);
+    const bool moved
+        = fieldChooser() ? fieldChooser()(m_fieldNames, chosen) : defaultFieldChooser(m_fieldNames, chosen);
     if (moved)
         *list = chosen;
     if (which == 0)
@@ -768,7 +773,7 @@ void TkvModuleCustomerQueryLineReportDesign::LoadFields()
     } catch (const std::exception &e) {
         m_testQuery->Close();
         const QString message = dynamic_cast<const MessageError *>(&e) ? static_cast<const MessageError &>(e).message()
-                                                                      : QString::fromUtf8(e.what());
+                                                                       : QString::fromUtf8(e.what());
         ShowError(QStringLiteral("Error procesando SQL: ") + message, QStringLiteral("SQL"));
         return;
     }
@@ -896,9 +901,9 @@ void TkvModuleCustomerQueryLineReportDesign::WriteBack()
     for (int t = 0; t < TabCount; ++t)
         writeItem(Tab(t));
     const int orientation = m_orientation->currentIndex();
-    m_report->Orientation = orientation == 1   ? TkvCustomerQueryReportTypes::lpoPortrait
-        : orientation == 2                     ? TkvCustomerQueryReportTypes::lpoLandscape
-                                               : TkvCustomerQueryReportTypes::lpoDefault;
+    m_report->Orientation = orientation == 1 ? TkvCustomerQueryReportTypes::lpoPortrait
+        : orientation == 2                   ? TkvCustomerQueryReportTypes::lpoLandscape
+                                             : TkvCustomerQueryReportTypes::lpoDefault;
     m_report->Oblong = m_oblong->isChecked();
     const QString title = m_title->toPlainText();
     m_report->DesignTitle = title.isEmpty() ? QStringList() : title.split(u'\n');

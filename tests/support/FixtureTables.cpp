@@ -107,8 +107,8 @@ void createZoneSales(TestDatabase &db, const QList<FxZoneSale> &rows)
                            " PRIMARY KEY (Empresa, Linea))"));
     QList<QVariantList> values;
     for (const FxZoneSale &r : rows)
-        values << QVariantList {r.company, r.line, r.zone, r.customer, r.product, textOrNull(r.amount),
-            textOrNull(r.date)};
+        values << QVariantList {
+            r.company, r.line, r.zone, r.customer, r.product, textOrNull(r.amount), textOrNull(r.date)};
     insertRows(db,
         QStringLiteral("INSERT INTO fx_ventas_zona (Empresa, Linea, Zona, Cliente, Producto, Importe, Fecha)"
                        " VALUES (?, ?, ?, ?, ?, CAST(? AS numeric), CAST(? AS timestamp))"),

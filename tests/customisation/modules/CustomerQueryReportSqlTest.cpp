@@ -90,11 +90,12 @@ TEST(CustomerQueryReportSql, PlaceholdersFiltersAndOptions)
         {"boolean No", {"SELECT {b}"}, {}, {{"B", T::qroBoolean, "No"}}, "SELECT 0" + nl},
         {"boolean other", {"SELECT {B}"}, {}, {{"B", T::qroBoolean, "Quizá"}}, {},
             QStringLiteral("Opción O-B: Valor Incorrecto")},
-        {"list position", {"SELECT {Estado}"}, {}, {{"Estado", T::qroInteger, "pendientes", "Abiertos; Pendientes ;Servidos"}},
-            "SELECT 1" + nl},
+        {"list position", {"SELECT {Estado}"}, {},
+            {{"Estado", T::qroInteger, "pendientes", "Abiertos; Pendientes ;Servidos"}}, "SELECT 1" + nl},
         {"list entry missing", {"SELECT {Estado}"}, {}, {{"Estado", T::qroInteger, "Otros", "Abiertos;Servidos"}}, {},
             QStringLiteral("Opción O-Estado: Valor Incorrecto")},
-        {"January 2024", {"SELECT * FROM T WHERE Fecha{Periodo}"}, {}, {{"Periodo", T::qroDateRange, "01-01-2024..31-01-2024"}},
+        {"January 2024", {"SELECT * FROM T WHERE Fecha{Periodo}"}, {},
+            {{"Periodo", T::qroDateRange, "01-01-2024..31-01-2024"}},
             "SELECT * FROM T WHERE Fecha BETWEEN " + jan1 + " AND " + jan31 + nl},
         {"range open at its start", {"SELECT * FROM T WHERE Fecha{Periodo}"}, {},
             {{"Periodo", T::qroDateRange, "..31-01-2024"}}, "SELECT * FROM T WHERE Fecha <= " + jan31 + nl},
@@ -133,9 +134,10 @@ TEST(CustomerQueryReportSql, WhereNeedsAndLooksBackToTheNearestWhere)
     const struct {
         const char *text;
         bool expected;
-    } cases[] = {{"SELECT * FROM T WHERE {FiltrosUsuario}", false}, {"SELECT * FROM T where\r\n  {FiltrosUsuario}", false},
-        {"SELECT * FROM T WHERE A = 1 {FiltrosUsuario}", true}, {"SELECT * FROM T {FiltrosUsuario}", false},
-        {"SELECT * FROM (SELECT * FROM U WHERE B = 2) T WHERE {FiltrosUsuario}", false}};
+    } cases[]
+        = {{"SELECT * FROM T WHERE {FiltrosUsuario}", false}, {"SELECT * FROM T where\r\n  {FiltrosUsuario}", false},
+            {"SELECT * FROM T WHERE A = 1 {FiltrosUsuario}", true}, {"SELECT * FROM T {FiltrosUsuario}", false},
+            {"SELECT * FROM (SELECT * FROM U WHERE B = 2) T WHERE {FiltrosUsuario}", false}};
     for (const auto &c : cases) {
         const QString text = QString::fromUtf8(c.text);
         EXPECT_EQ(WhereNeedsAnd(text, int(text.indexOf(FiltrosUsuarioPlaceholder))), c.expected) << c.text;
@@ -297,10 +299,11 @@ TEST(CustomerQueryReportLookup, OnlyPlainNamesReachTheStatement)
         = ParseLookupListParameter(QStringLiteral("| Clientes | Codigo | Codigo;Nombre"), QStringLiteral("Cliente"));
     EXPECT_EQ(LookupListSql(parts, true, 3),
         QStringLiteral("SELECT Codigo,Nombre\r\nFROM Clientes\r\nWHERE Empresa = 3\r\nORDER BY Codigo"));
-    const TkvLookupListParts keyOnly = ParseLookupListParameter(QStringLiteral("|dbo.Paises|Codigo|"), QStringLiteral("P"));
+    const TkvLookupListParts keyOnly
+        = ParseLookupListParameter(QStringLiteral("|dbo.Paises|Codigo|"), QStringLiteral("P"));
     EXPECT_EQ(LookupListSql(keyOnly, false, 3), QStringLiteral("SELECT Codigo\r\nFROM dbo.Paises\r\nORDER BY Codigo"));
-    for (const char *bad : {"|Clientes; DROP TABLE x|Codigo|", "|Clientes|Codigo--|", "|Clientes|Codigo|Nombre,(SELECT 1)",
-             "|Clientes|Codigo|[Nombre]"}) {
+    for (const char *bad : {"|Clientes; DROP TABLE x|Codigo|", "|Clientes|Codigo--|",
+             "|Clientes|Codigo|Nombre,(SELECT 1)", "|Clientes|Codigo|[Nombre]"}) {
         try {
             ParseLookupListParameter(QString::fromUtf8(bad), QStringLiteral("Cliente"));
             ADD_FAILURE() << bad;
@@ -324,7 +327,8 @@ TEST(CustomerQueryReportTestSql, SamplesAndPlaceholderErrors)
     const TkvTestSqlResult ok = BuildTestSql(
         QStringLiteral("SELECT '{texto}', {Num}, {Dia} FROM T WHERE Empresa = {EMPRESA} {FiltrosUsuario}"), report, 4);
     EXPECT_TRUE(ok.Error.isEmpty());
-    EXPECT_EQ(ok.Sql, QStringLiteral("SELECT '''', 0, ") + SqlDateTimeLiteral(QDate::currentDate())
+    EXPECT_EQ(ok.Sql,
+        QStringLiteral("SELECT '''', 0, ") + SqlDateTimeLiteral(QDate::currentDate())
             + QStringLiteral(" FROM T WHERE Empresa = 4 "));
 
     const QString missing = QStringLiteral("SELECT * FROM T WHERE Codigo = {Cliente}");

@@ -47,7 +47,8 @@ QString definition(const QStringList &sql, const QList<FxReportFilter> &filters,
     option->Name = QStringLiteral("Desde");
     option->DisplayLabel = QStringLiteral("Desde línea");
     // A number row always holds a number: the required one is a text.
-    option->OptionType = requiredOption ? TkvCustomerQueryReportTypes::qroString : TkvCustomerQueryReportTypes::qroInteger;
+    option->OptionType
+        = requiredOption ? TkvCustomerQueryReportTypes::qroString : TkvCustomerQueryReportTypes::qroInteger;
     option->Required = requiredOption;
     TkvCustomerQueryLineReportStore store;
     BindReportStore(store, report, false);
@@ -96,7 +97,8 @@ protected:
     }
     TkvModuleCustomerQueryReport *open(const QString &name)
     {
-        auto *w = AreaWindowTest::open<TkvModuleCustomerQueryReport>(QStringLiteral("TkvModuleCustomerQueryReport"), name);
+        auto *w
+            = AreaWindowTest::open<TkvModuleCustomerQueryReport>(QStringLiteral("TkvModuleCustomerQueryReport"), name);
         m_windows << w;
         return w;
     }
@@ -202,8 +204,8 @@ TEST_F(CustomerReportWindowTest, EnterInTheSheetRunsToTheScreen)
 
 TEST_F(CustomerReportWindowTest, ClosingDuringARunWaitsAndStaysOpen)
 {
-    test::writeCustomerModule(*s_db, QStringLiteral("R0005"), 0, QStringLiteral("Ventas lentas"),
-        definition(test::zoneSalesReportSql(), {}));
+    test::writeCustomerModule(
+        *s_db, QStringLiteral("R0005"), 0, QStringLiteral("Ventas lentas"), definition(test::zoneSalesReportSql(), {}));
     TkvModuleCustomerQueryReport *w = open(QStringLiteral("R0005"));
     QPointer<TkvModuleCustomerQueryReport> guard(w);
     bool closed = true;
@@ -215,17 +217,18 @@ TEST_F(CustomerReportWindowTest, ClosingDuringARunWaitsAndStaysOpen)
     test::settle();
     EXPECT_FALSE(closed);
     ASSERT_TRUE(guard);
-    EXPECT_TRUE(boxes.texts().contains(QStringLiteral("Espere a que Ventas lentas termine."))) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(boxes.texts().contains(QStringLiteral("Espere a que Ventas lentas termine.")))
+        << boxes.texts().join(u'\n').toStdString();
     EXPECT_FALSE(w->Busy());
 }
 
 TEST_F(CustomerReportWindowTest, DesignCommandsNeedBothRights)
 {
-    test::writeCustomerModule(*s_db, QStringLiteral("R0006"), 0, QStringLiteral("Ventas"),
-        definition(test::zoneSalesReportSql(), {}));
+    test::writeCustomerModule(
+        *s_db, QStringLiteral("R0006"), 0, QStringLiteral("Ventas"), definition(test::zoneSalesReportSql(), {}));
     TkvModuleCustomerQueryReport *w = open(QStringLiteral("R0006"));
-    EXPECT_EQ(menuItems(w->ReportMenu(), true),
-        (QStringList {"Diseñar...", "Importar...", "Exportar...", "Propiedades"}));
+    EXPECT_EQ(
+        menuItems(w->ReportMenu(), true), (QStringList {"Diseñar...", "Importar...", "Exportar...", "Propiedades"}));
     EXPECT_EQ(menuItems(w->PrintMenu(), false), (QStringList {"Impresora", "PDF"}));
     close(w);
     setRights(true, false);
@@ -241,8 +244,8 @@ TEST_F(CustomerReportWindowTest, DesignCommandsNeedBothRights)
 
 TEST_F(CustomerReportWindowTest, DesignModeOpensTheDesignerAndStoresTheDefinition)
 {
-    test::writeCustomerModule(*s_db, QStringLiteral("R0007"), 0, QStringLiteral("Ventas"),
-        definition(test::zoneSalesReportSql(), {}));
+    test::writeCustomerModule(
+        *s_db, QStringLiteral("R0007"), 0, QStringLiteral("Ventas"), definition(test::zoneSalesReportSql(), {}));
     int designed = 0;
     const auto previous = TkvModuleCustomerQueryReport::SetDesignerRunner([&designed](TkvModuleCustomerQueryReport &w) {
         ++designed;
@@ -255,7 +258,8 @@ TEST_F(CustomerReportWindowTest, DesignModeOpensTheDesignerAndStoresTheDefinitio
     test::settle();
     TkvModuleCustomerQueryReport::SetDesignerRunner(previous);
     EXPECT_EQ(designed, 1);
-    EXPECT_TRUE(test::readCustomerModuleObject(*s_db, QStringLiteral("R0007")).contains(QStringLiteral("Nuevo titulo")));
+    EXPECT_TRUE(
+        test::readCustomerModuleObject(*s_db, QStringLiteral("R0007")).contains(QStringLiteral("Nuevo titulo")));
     m_windows << qobject_cast<TkvModuleCustomerQueryReport *>(w);
 }
 

@@ -132,8 +132,10 @@ TEST_F(CustomerQueryReportOutput, TwoGroupsAndASumMakeFiveBandsAndTheTotals)
     ASSERT_EQ(preview.shown, 1);
     ASSERT_NE(m_report->LineReport(), nullptr);
     const QString group = QString::number(int(TLineBandStyle::bsGroup)) + QStringLiteral("/0/");
-    const QString sub1 = QString::number(int(TLineBandStyle::bsSummary)) + u'/' + QString::number(int(TLineSummaryLevel::sl1)) + u'/';
-    const QString sub2 = QString::number(int(TLineBandStyle::bsSummary)) + u'/' + QString::number(int(TLineSummaryLevel::sl2)) + u'/';
+    const QString sub1
+        = QString::number(int(TLineBandStyle::bsSummary)) + u'/' + QString::number(int(TLineSummaryLevel::sl1)) + u'/';
+    const QString sub2
+        = QString::number(int(TLineBandStyle::bsSummary)) + u'/' + QString::number(int(TLineSummaryLevel::sl2)) + u'/';
     const QString end = QString::number(int(TLineBandStyle::bsSummaryEndReport)) + u'/'
         + QString::number(int(TLineSummaryLevel::slEndReport)) + QStringLiteral("/TOTALES");
     EXPECT_EQ(bandKinds(), (QStringList {group, sub1, group, sub2, end}));
@@ -164,7 +166,8 @@ TEST_F(CustomerQueryReportOutput, DrillDownEntriesTakeTheirOwnSliceOfTheLine)
     const struct {
         QStringList fields;
         const char *module;
-    } entries[] = {{{"Zona"}, "TkvUno"}, {{"Cliente", "Producto"}, "TkvDos"}, {{}, "TkvSinCampos"}, {{"Linea"}, "TkvTres"}};
+    } entries[]
+        = {{{"Zona"}, "TkvUno"}, {{"Cliente", "Producto"}, "TkvDos"}, {{}, "TkvSinCampos"}, {{"Linea"}, "TkvTres"}};
     for (const auto &e : entries) {
         TkvCustomerQueryReportDrillDownItem *d = m_report->DrillDown()->Add();
         d->FieldNames = e.fields;
@@ -350,7 +353,8 @@ TEST_F(CustomerQueryReportOutput, ExportedDefinitionReadsBackIntoAnotherDatabase
     TkvCustomerQueryLineReportStore store;
     BindReportStore(store, *m_report, false);
     const QString text = store.ToText();
-    const QByteArray file = customerModuleXmlText({.type = 0, .name = "R0009", .description = "Ventas", .definition = text});
+    const QByteArray file
+        = customerModuleXmlText({.type = 0, .name = "R0009", .description = "Ventas", .definition = text});
 
     test::TestDatabase other(QStringLiteral("customerreports_other"));
     test::createZoneSales(other,
@@ -358,13 +362,15 @@ TEST_F(CustomerQueryReportOutput, ExportedDefinitionReadsBackIntoAnotherDatabase
             {.line = 2, .zone = "S", .customer = "K2", .product = "P2", .amount = "4"}});
     const TCustomerModuleRead read = readCustomerModuleXml(file);
     ASSERT_TRUE(read.found);
-    test::writeCustomerModule(other, read.module.name, read.module.type, read.module.description, read.module.definition);
+    test::writeCustomerModule(
+        other, read.module.name, read.module.type, read.module.description, read.module.definition);
     test::PointSessionAt(other);
     TfwConnection connection;
     connection.Open();
     SessionConnection = &connection;
     {
-        auto *modules = TfwDataComponent::Create<Tdc_CustomerModules>(m_owner.get(), QStringLiteral("_CustomerModules"), &connection);
+        auto *modules = TfwDataComponent::Create<Tdc_CustomerModules>(
+            m_owner.get(), QStringLiteral("_CustomerModules"), &connection);
         ASSERT_TRUE(modules->SelectByPK(QStringLiteral("R0009")));
         TkvCustomerQueryLineReport back;
         TkvCustomerQueryLineReportStore reader;
@@ -394,8 +400,8 @@ TEST_F(CustomerQueryReportOutput, PdfCarriesTheHeadingsAndTheFiltersLine)
     CurrentUserName = QStringLiteral("ana.login");
     m_report->Company = 3;
     // No user-filter placeholder: the filter is printed, not applied.
-    m_report->SQL = QStringList {"SELECT Zona, Cliente, Producto, Importe FROM fx_ventas_zona",
-        "WHERE Empresa = {Empresa} ORDER BY Linea"};
+    m_report->SQL = QStringList {
+        "SELECT Zona, Cliente, Producto, Importe FROM fx_ventas_zona", "WHERE Empresa = {Empresa} ORDER BY Linea"};
     m_report->DesignTitle = QStringList {"Ventas por zona"};
     TkvCustomerQueryReportFilter *day = m_report->Filters()->Add();
     day->FieldName = QStringLiteral("Fecha");
@@ -412,7 +418,8 @@ TEST_F(CustomerQueryReportOutput, PdfCarriesTheHeadingsAndTheFiltersLine)
     EXPECT_TRUE(text.contains(QStringLiteral("Pág: 1"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("ana.login"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Ventas por zona"))) << text.toStdString();
-    const QString longDate = FormatDateTime(QStringLiteral("dddd, dd-mmmm-yyyy"), QDateTime(QDate::currentDate(), QTime()));
+    const QString longDate
+        = FormatDateTime(QStringLiteral("dddd, dd-mmmm-yyyy"), QDateTime(QDate::currentDate(), QTime()));
     EXPECT_TRUE(text.contains(QStringLiteral("Día: ") + longDate)) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("C31"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("C1 "))) << text.toStdString();
