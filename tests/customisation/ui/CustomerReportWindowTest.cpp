@@ -5,6 +5,7 @@
 #include <QPointer>
 #include "tests/framework/forms/ui/DataSheetTestSupport.h"
 
+#include "customisation/modules/kvCustomerModulesXML.h"
 #include "customisation/modules/kvCustomerQueryLineReport.h"
 #include "customisation/ui/CustomisationWindows.h"
 #include "customisation/ui/kvModCustomerQueryLineReport.h"
@@ -16,6 +17,7 @@
 #include "tests/support/FixtureTables.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 
 namespace talvo {
@@ -240,6 +242,26 @@ TEST_F(CustomerReportWindowTest, DesignCommandsNeedBothRights)
     } catch (const MessageError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("No tiene permisos para realizar esta acción."));
     }
+}
+
+TEST_F(CustomerReportWindowTest, ImportTakesOnlyTheSameReportsFile)
+{
+    const QString original = definition(test::zoneSalesReportSql(), {});
+    test::writeCustomerModule(*s_db, QStringLiteral("R0008"), 0, QStringLiteral("Ventas"), original);
+    TkvModuleCustomerQueryReport *w = open(QStringLiteral("R0008"));
+    const QString other = m_dir.filePath(QStringLiteral("otro.xml"));
+    QFile file(other);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(customerModuleXmlText({.type = 0, .name = "R0099", .description = "Otro", .definition = original}));
+    file.close();
+    boxes.answer(TfwScriptedMessages::file(other));
+    try {
+        w->ImportDefinition();
+        FAIL() << "imported";
+    } catch (const EStop &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("No es posible importar este fichero porque contiene otro report R0099"));
+    }
+    EXPECT_EQ(test::readCustomerModuleObject(*s_db, QStringLiteral("R0008")), original);
 }
 
 TEST_F(CustomerReportWindowTest, DesignModeOpensTheDesignerAndStoresTheDefinition)

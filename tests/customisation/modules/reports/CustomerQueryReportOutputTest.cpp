@@ -393,6 +393,24 @@ TEST_F(CustomerQueryReportOutput, ExportedDefinitionReadsBackIntoAnotherDatabase
     test::PointSessionAt(*s_db);
 }
 
+TEST_F(CustomerQueryReportOutput, LookupListsTheCompanysRowsOfTheNamedTable)
+{
+    TluCustomerQueryLineReport list;
+    list.SetFilterValue(QStringLiteral("| fx_ventas_zona | Cliente | Cliente;Zona"));
+    list.PrepareList();
+    ASSERT_TRUE(list.OpenList());
+    EXPECT_EQ(list.KeyField(), QStringLiteral("Cliente"));
+    EXPECT_EQ(list.ListField(), QStringLiteral("Cliente;Zona"));
+    EXPECT_TRUE(list.Query()->SQL().Text().contains(QStringLiteral("WHERE Empresa = 1")));
+    EXPECT_EQ(test::ColumnValues(list.Query(), QStringLiteral("Cliente")), (QStringList {"C1", "C1", "C2", "C3"}));
+    for (const dataset::Field *f : list.Query()->Fields())
+        EXPECT_LE(f->DisplayWidth(), 50);
+    // A name that is no plain identifier never reaches the statement.
+    list.SetFilterValue(QStringLiteral("|fx_ventas_zona; DROP TABLE fx_ventas_zona|Cliente|"));
+    EXPECT_THROW(list.OpenList(), EfwException);
+    EXPECT_EQ(s_db->rowCount(QStringLiteral("fx_ventas_zona")), 7);
+}
+
 TEST_F(CustomerQueryReportOutput, PdfCarriesTheHeadingsAndTheFiltersLine)
 {
     CurrentCompany = 3;
