@@ -4,6 +4,7 @@
 // values in _ModulesUser.
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QVariantList>
 
 #include "customisation/modules/kvCustomerModules.h"
@@ -44,9 +45,15 @@ struct RecordingPreview {
         m_previous = SetCustomerReportPreviewHooks({[this](TkvCustomerQueryLineReport &, reports::TLineReport &engine) {
                                                         engine.SetViewing(true);
                                                         ++shown;
+                                                        m_engine = &engine;
                                                         return &m_window;
                                                     },
-            [this](QObject *) { ++closed; }});
+            [this](QObject *) {
+                // Closing the viewer ends the engine's run, as the preview window does.
+                ++closed;
+                if (m_engine)
+                    m_engine->SetViewing(false);
+            }});
     }
     ~RecordingPreview() { SetCustomerReportPreviewHooks(m_previous); }
     int shown = 0;
@@ -54,6 +61,7 @@ struct RecordingPreview {
 
 private:
     QObject m_window;
+    QPointer<reports::TLineReport> m_engine;
     TkvCustomerReportPreviewHooks m_previous;
 };
 
@@ -409,6 +417,23 @@ TEST_F(CustomerQueryReportOutput, LookupListsTheCompanysRowsOfTheNamedTable)
     list.SetFilterValue(QStringLiteral("|fx_ventas_zona; DROP TABLE fx_ventas_zona|Cliente|"));
     EXPECT_THROW(list.OpenList(), EfwException);
     EXPECT_EQ(s_db->rowCount(QStringLiteral("fx_ventas_zona")), 7);
+}
+
+TEST_F(CustomerQueryReportOutput, ARefreshRunsAgainAtTheRememberedLine)
+{
+    RecordingPreview preview;
+    m_report->Run();
+    ASSERT_NE(m_report->LineReport(), nullptr);
+    m_report->LineReport()->RequestRefresh(3, 1);
+    EXPECT_EQ(preview.closed, 1);
+    EXPECT_EQ(preview.shown, 2);
+    ASSERT_NE(m_report->LineReport(), nullptr);
+    EXPECT_EQ(m_report->LineReport()->ViewerRecNo, 3);
+    EXPECT_EQ(m_report->LineReport()->ViewerRowOffset, 1);
+    EXPECT_NE(m_report->Preview(), nullptr) << "the new preview is remembered";
+    // The end of a run closes the query.
+    m_report->LineReport()->SetViewing(false);
+    EXPECT_FALSE(m_report->Query()->Active());
 }
 
 TEST_F(CustomerQueryReportOutput, PdfCarriesTheHeadingsAndTheFiltersLine)
