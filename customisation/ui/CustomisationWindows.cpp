@@ -4,8 +4,11 @@
 #include "customisation/ui/kvGN060Base.h"
 #include "customisation/ui/kvGN061.h"
 #include "customisation/ui/kvGN062.h"
+#include "customisation/modules/kvCustomerQueryLineReport.h"
 #include "customisation/ui/kvModCustomerProcessRun.h"
+#include "customisation/ui/kvModCustomerQueryLineReport.h"
 #include "customisation/ui/kvModuleEditScriptText.h"
+#include "framework/forms/ui/fwGridEditor.h"
 #include "framework/forms/ui/fwModules.h"
 
 namespace talvo {
@@ -35,6 +38,13 @@ void RegisterCustomisationWindows()
     // Opened by the processes list and the process editor on a process of theirs.
     RegisterModuleClass<TkvModCustomerProcessRun>(
         QStringLiteral("TkvModCustomerProcessRun"), {TfwModuleAccess::Free, {}, {}});
+    // Opened by the reports list on a report of its own; the design
+    // commands inside check both design rights.
+    RegisterModuleClass<TkvModuleCustomerQueryReport>(
+        QStringLiteral("TkvModuleCustomerQueryReport"), {TfwModuleAccess::Free, {}, {}});
+    RegisterLookUpListClass(
+        QStringLiteral("TluCustomerQueryLineReport"), &TluCustomerQueryLineReport::staticMetaObject);
+    InstallCustomerReportPreview();
     // The editors open from the lists, which check every right first; on
     // their own they still ask for the design right.
     const TfwModuleAccessRule design {TfwModuleAccess::Free, {}, QStringLiteral("PermisoDisenyar")};

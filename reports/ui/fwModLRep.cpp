@@ -516,6 +516,28 @@ bool AskExcelExportFileName(QString &fileName)
     return true;
 }
 
+bool AskPdfExportFileName(QString &fileName)
+{
+    TfwFileRequest request;
+    {
+        TfwHourglass hourglass;
+        TfwApplicationRegistry registry(kPdfKey);
+        const QString folder = registry.ReadString(QStringLiteral("Carpeta"), QString());
+        request.kind = TfwFileRequest::Save;
+        request.title = QStringLiteral("Guardar Archivo PDF en");
+        request.fileName = folder.isEmpty() ? fileName : QDir(folder).filePath(fileName);
+        request.defaultExt = QStringLiteral("pdf");
+        request.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
+        request.confirmOverwrite = true;
+    }
+    const std::optional<QString> chosen = MessageService()->chooseFile(request);
+    if (!chosen || chosen->isEmpty())
+        return false;
+    TfwApplicationRegistry(kPdfKey).WriteString(QStringLiteral("Carpeta"), QFileInfo(*chosen).absolutePath());
+    fileName = *chosen;
+    return true;
+}
+
 bool TfwModuleLinesReport::askExportFile(bool pdf)
 {
     if (!pdf) {
@@ -527,24 +549,10 @@ bool TfwModuleLinesReport::askExportFile(bool pdf)
         m_report->ExportFileName = file;
         return true;
     }
-    TfwFileRequest request;
-    {
-        TfwHourglass hourglass;
-        TfwApplicationRegistry registry(kPdfKey);
-        const QString folder = registry.ReadString(QStringLiteral("Carpeta"), QString());
-        const QString name = ProposedPdfName(ModuleCaption(), CurrentCompanyName());
-        request.kind = TfwFileRequest::Save;
-        request.title = QStringLiteral("Guardar Archivo PDF en");
-        request.fileName = folder.isEmpty() ? name : QDir(folder).filePath(name);
-        request.defaultExt = QStringLiteral("pdf");
-        request.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
-        request.confirmOverwrite = true;
-    }
-    const std::optional<QString> chosen = MessageService()->chooseFile(request);
-    if (!chosen || chosen->isEmpty())
+    QString file = ProposedPdfName(ModuleCaption(), CurrentCompanyName());
+    if (!AskPdfExportFileName(file))
         return false;
-    TfwApplicationRegistry(kPdfKey).WriteString(QStringLiteral("Carpeta"), QFileInfo(*chosen).absolutePath());
-    m_report->ExportFileName = *chosen;
+    m_report->ExportFileName = file;
     return true;
 }
 

@@ -128,5 +128,8 @@ private:
 // chosen name ends in ".xlsx", or in ".txt" when a text file was chosen; its
 // folder is kept for the next time. False when cancelled.
 bool AskExcelExportFileName(QString &fileName);
+// The save dialog "Guardar Archivo PDF en" on the proposed name, in the
+// folder used last (`\Software\TALVO\PDF`, "Carpeta"). False when cancelled.
+bool AskPdfExportFileName(QString &fileName);
 
 } // namespace talvo::reports

@@ -15,6 +15,35 @@ void writeCustomerModule(
                 .arg(object.isEmpty() ? QStringLiteral("NULL") : sql::quotedString(object)));
 }
 
+void setCustomerModuleObject(TestDatabase &db, const QString &name, const QString &object)
+{
+    db.exec(QStringLiteral("UPDATE _CustomerModules SET Object = %1 WHERE Name = %2")
+                .arg(sql::quotedString(object), sql::quotedString(name)));
+}
+
+QStringList zoneSalesReportSql()
+{
+    return {QStringLiteral("SELECT Zona, Cliente, Producto, Linea, Importe FROM fx_ventas_zona"),
+        QStringLiteral("WHERE Empresa = {Empresa} {FiltrosUsuario}"), QStringLiteral("ORDER BY Zona, Cliente, Linea")};
+}
+
+QStringList zoneSalesFromLineReportSql()
+{
+    return {QStringLiteral("SELECT Zona, Cliente, Producto, Linea, Importe FROM fx_ventas_zona"),
+        QStringLiteral("WHERE Empresa = {Empresa} AND Linea >= {Desde} {FiltrosUsuario}"),
+        QStringLiteral("ORDER BY Linea")};
+}
+
+QString reportSqlWithClienteOption()
+{
+    return QStringLiteral("SELECT Zona, Cliente FROM fx_ventas_zona\nWHERE Cliente = '{Cliente}'");
+}
+
+QString reportSqlWithStrayBrace()
+{
+    return QStringLiteral("SELECT Zona } FROM fx_ventas_zona");
+}
+
 QStringList readCustomerModules(TestDatabase &db)
 {
     return testsupport::QueryRows(

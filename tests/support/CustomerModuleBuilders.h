@@ -12,6 +12,8 @@ class TestDatabase;
 // A module of _CustomerModules; `object` is its definition text.
 void writeCustomerModule(
     TestDatabase &db, const QString &name, int type, const QString &description, const QString &object = {});
+// Replaces the definition text of a module.
+void setCustomerModuleObject(TestDatabase &db, const QString &name, const QString &object);
 // "Name|Type|Description" of every module, by name.
 QStringList readCustomerModules(TestDatabase &db);
 // The definition text of one module (empty when none).
@@ -53,6 +55,15 @@ void writeHelpModule(
 QStringList readHelpModules(TestDatabase &db);
 // Every help text removed.
 void clearHelpTexts(TestDatabase &db);
+// The SQL lines of a customer report over fx_ventas_zona (FixtureTables.h):
+// Zona, Cliente, Producto, Linea, Importe of the company, user filters applied.
+QStringList zoneSalesReportSql();
+// The same with a required option {Desde} on Linea.
+QStringList zoneSalesFromLineReportSql();
+// A report statement naming an option {Cliente} inside quotes.
+QString reportSqlWithClienteOption();
+// A report statement with a "}" that opens nothing.
+QString reportSqlWithStrayBrace();
 // Every module, remembered value and table customisation removed.
 void clearCustomerModules(TestDatabase &db);
 

@@ -99,6 +99,22 @@ void createGridRows(TestDatabase &db, const QList<FxGridRow> &rows)
         values);
 }
 
+void createZoneSales(TestDatabase &db, const QList<FxZoneSale> &rows)
+{
+    db.exec(QStringLiteral("CREATE TABLE fx_ventas_zona (Empresa smallint NOT NULL, Linea int NOT NULL,"
+                           " Zona varchar(10) COLLATE es_ci, Cliente varchar(10) COLLATE es_ci,"
+                           " Producto varchar(10) COLLATE es_ci, Importe numeric(19,4), Fecha timestamp,"
+                           " PRIMARY KEY (Empresa, Linea))"));
+    QList<QVariantList> values;
+    for (const FxZoneSale &r : rows)
+        values << QVariantList {
+            r.company, r.line, r.zone, r.customer, r.product, textOrNull(r.amount), textOrNull(r.date)};
+    insertRows(db,
+        QStringLiteral("INSERT INTO fx_ventas_zona (Empresa, Linea, Zona, Cliente, Producto, Importe, Fecha)"
+                       " VALUES (?, ?, ?, ?, ?, CAST(? AS numeric), CAST(? AS timestamp))"),
+        values);
+}
+
 void createTextLines(TestDatabase &db)
 {
     db.exec(QStringLiteral("CREATE TABLE fx_lineas (id int PRIMARY KEY, txt varchar(20) COLLATE es_ci)"));

@@ -69,6 +69,20 @@ struct FxGridRow {
 };
 void createGridRows(TestDatabase &db, const QList<FxGridRow> &rows = {});
 
+// fx_ventas_zona: sales lines for listings with groups, kept per company
+// (Empresa, Linea key; Zona, Cliente, Producto texts, Importe numeric(19,4),
+// Fecha timestamp).
+struct FxZoneSale {
+    int company = 1;
+    int line = 0;
+    QString zone = {};
+    QString customer = {};
+    QString product = {};
+    QString amount = {};
+    QString date = {}; // "2024-01-31"; empty: NULL
+};
+void createZoneSales(TestDatabase &db, const QList<FxZoneSale> &rows = {});
+
 // fx_lineas (id, txt): plain lines of text for statement and transaction tests.
 void createTextLines(TestDatabase &db);
 

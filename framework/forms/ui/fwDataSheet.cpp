@@ -104,7 +104,8 @@ public:
         if (node->OnButtonClick)
             cell.buttonClick = [node] { node->OnButtonClick(node); };
         cell.popupMenu = node->PopupMenu;
-        cell.filterValue = [node] { return node->GetValue(); };
+        cell.filterValue
+            = [node] { return node->LookupParameter.isEmpty() ? node->GetValue() : QVariant(node->LookupParameter); };
         return cell;
     }
     bool InplaceCanModify() override { return m_sheet->CanEditModify(); }

@@ -139,6 +139,9 @@ public:
     quint8 ButtonStyle = 0; // 0 none, 1 ellipsis, 2 list
     // Lookup list class and the module that maintains the looked-up table.
     QString LookupClass;
+    // Handed to the lookup list as its filter value instead of the node's
+    // own value when set (a list that names its source, "|table|key|fields").
+    QString LookupParameter;
     QString EditModule;
     QString EditModuleField;
     void *Data = nullptr; // what the node stands for; not owned

@@ -1,6 +1,7 @@
 #include "framework/forms/ui/fwModulePick.h"
 
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/ui/fwModuleForm.h"
 #include "framework/forms/ui/fwModules.h"
 
 namespace talvo {

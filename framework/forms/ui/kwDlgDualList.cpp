@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -103,6 +104,14 @@ TDlgDualList::TDlgDualList(QWidget *parent)
     connect(m_dst, &QListWidget::itemDoubleClicked, this, &TDlgDualList::ExcludeSelected);
     m_src->installEventFilter(this);
     m_dst->installEventFilter(this);
+    // Both lists can be dragged from; the drops are this dialog's own moves.
+    for (QListWidget *list : {m_src, m_dst}) {
+        list->setDragEnabled(true);
+        list->setDragDropMode(QAbstractItemView::DragDrop);
+        list->setDefaultDropAction(Qt::MoveAction);
+        list->viewport()->setAcceptDrops(true);
+        list->viewport()->installEventFilter(this);
+    }
     m_dstLabel->installEventFilter(this);
     m_src->setFocus();
 }
@@ -286,6 +295,37 @@ void TDlgDualList::RestoreDefaults()
     updateButtons();
 }
 
+bool TDlgDualList::DropOnChosen(bool fromAvailable, int row)
+{
+    if (fromAvailable) {
+        QList<QListWidgetItem *> moved;
+        for (int i = 0; i < m_src->count(); ++i)
+            if (m_src->item(i)->isSelected())
+                moved << m_src->item(i);
+        if (moved.isEmpty())
+            return false;
+        int at = row < 0 || row > m_dst->count() ? m_dst->count() : row;
+        m_dst->clearSelection();
+        for (QListWidgetItem *item : moved) {
+            m_src->takeItem(m_src->row(item));
+            item->setSelected(false);
+            m_dst->insertItem(at++, item);
+        }
+        m_dst->setCurrentItem(moved.last());
+    } else {
+        const int from = m_dst->currentRow();
+        if (from < 0 || row < 0 || row >= m_dst->count())
+            return false;
+        QListWidgetItem *item = m_dst->takeItem(from);
+        m_dst->insertItem(row, item);
+        m_dst->setCurrentItem(item);
+    }
+    m_changed = true;
+    m_dst->setFocus();
+    updateButtons();
+    return true;
+}
+
 void TDlgDualList::CopyChosenNames()
 {
     QString names;
@@ -313,6 +353,35 @@ bool TDlgDualList::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusOut && (watched == m_src || watched == m_dst)) {
         // Leaving a list clears its selection (the move buttons take no focus).
         static_cast<QListWidget *>(watched)->clearSelection();
+    }
+    const bool onSrc = watched == m_src->viewport();
+    const bool onDst = watched == m_dst->viewport();
+    if ((onSrc || onDst)
+        && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop)) {
+        auto *drop = static_cast<QDropEvent *>(event);
+        QObject *from = drop->source();
+        const QPoint pos = drop->position().toPoint();
+        QListWidget *target = onSrc ? m_src : m_dst;
+        QListWidgetItem *under = target->itemAt(pos);
+        // The available list takes only chosen entries; the chosen list takes
+        // available ones anywhere and its own only over an entry.
+        const bool accepted = onSrc ? from == m_dst : (from == m_src || (from == m_dst && under));
+        if (!accepted) {
+            drop->ignore();
+            return true;
+        }
+        if (event->type() != QEvent::Drop) {
+            drop->acceptProposedAction();
+            return true;
+        }
+        if (onSrc)
+            ExcludeSelected();
+        else
+            DropOnChosen(from == m_src, under ? m_dst->row(under) : -1);
+        // The move is done here: the list's own drop handling stays out.
+        drop->setDropAction(Qt::IgnoreAction);
+        drop->accept();
+        return true;
     }
     if (watched == m_dstLabel && event->type() == QEvent::MouseButtonRelease)
         CopyChosenNames();

@@ -51,6 +51,11 @@ public:
     void MoveUp();
     void MoveDown();
     void RestoreDefaults();
+    // What a drop does: available entries dropped on the chosen list go in at
+    // `row` (the end when below the last entry); a chosen entry dropped within
+    // the chosen list goes to the entry at `row`, accepted only over an entry.
+    // False when the drop is not taken.
+    bool DropOnChosen(bool fromAvailable, int row);
     // Offers the chosen fields' names, each followed by ";", for the clipboard.
     void CopyChosenNames();
 

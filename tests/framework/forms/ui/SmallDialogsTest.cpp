@@ -117,6 +117,45 @@ TEST_F(DualListTest, MovesSetTheChangedFlagAndButtonsFollowTheLists)
     EXPECT_EQ(d.ChosenTexts(), (QStringList {"Producto", "Descripción"}));
 }
 
+TEST_F(DualListTest, DropsInsertUnderTheMouseAndMoveWithinTheChosenList)
+{
+    TDlgDualList d;
+    fill(d); // Cantidad, Descripción, Precio, Producto
+    d.SrcList()->item(3)->setSelected(true);
+    ASSERT_TRUE(d.DropOnChosen(true, -1)); // below the last entry: the end
+    d.SrcList()->item(0)->setSelected(true);
+    ASSERT_TRUE(d.DropOnChosen(true, 0)); // over the first entry
+    EXPECT_EQ(d.ChosenTexts(), (QStringList {"Cantidad", "Producto"}));
+    EXPECT_EQ(d.AvailableTexts(), (QStringList {"Descripción", "Precio"}));
+    EXPECT_EQ(d.DstList()->currentItem()->text(), QStringLiteral("Cantidad"));
+    EXPECT_TRUE(d.Changed());
+    EXPECT_TRUE(d.Button(QStringLiteral("<"))->isEnabled());
+    // Within the chosen list only over an entry.
+    d.DstList()->setCurrentRow(0);
+    EXPECT_FALSE(d.DropOnChosen(false, -1));
+    ASSERT_TRUE(d.DropOnChosen(false, 1));
+    EXPECT_EQ(d.ChosenTexts(), (QStringList {"Producto", "Cantidad"}));
+    EXPECT_EQ(d.DstList()->currentItem()->text(), QStringLiteral("Cantidad"));
+    // Nothing selected in the available list: no drop.
+    d.SrcList()->clearSelection();
+    EXPECT_FALSE(d.DropOnChosen(true, 0));
+}
+
+TEST_F(DualListTest, SpaceMovesTheSelectedEntriesOfTheFocusedList)
+{
+    TDlgDualList d;
+    fill(d);
+    d.show();
+    d.SrcList()->setFocus();
+    d.SrcList()->item(1)->setSelected(true);
+    test::pressKey(d.SrcList(), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    EXPECT_EQ(d.ChosenTexts(), (QStringList {"Descripción"}));
+    d.DstList()->item(0)->setSelected(true);
+    test::pressKey(d.DstList(), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    EXPECT_TRUE(d.ChosenTexts().isEmpty());
+    EXPECT_EQ(d.AvailableTexts().size(), 4);
+}
+
 TEST_F(DualListTest, ChosenFieldNamesGoToTheClipboardWhenConfirmed)
 {
     TfwScriptedMessages messages;
