@@ -378,12 +378,12 @@ void TdcAnalisisTipos::DefineFields()
 
 // ---- Lookups
 
-#define TALVO_SAMPLE_DISTINCT(Class, Column)                                                                         \
+#define TALVO_SAMPLE_DISTINCT(Class, Column)                                                                           \
     Class::Class(QObject *owner)                                                                                       \
         : TfwLookUpListFieldDistinct(owner)                                                                            \
     {                                                                                                                  \
     }                                                                                                                  \
-    void Class::GetDistinctSource(QString &tableName, QString &fieldName) const                                     \
+    void Class::GetDistinctSource(QString &tableName, QString &fieldName) const                                        \
     {                                                                                                                  \
         tableName = QStringLiteral("AnalisisMuestrasCab");                                                             \
         fieldName = QStringLiteral(Column);                                                                            \
@@ -601,8 +601,7 @@ int DuplicateSample(TfwConnection &connection, int numero, const QDateTime &fech
     const int number = NextSampleNumber(connection);
     target->OpenAndAppend();
     CopyRecordFields(source->DataSet(), target->DataSet(),
-        QStringLiteral(
-            "Empresa;Numero;Fecha;Estado;FechaCreado;FechaModificado;CreadoPorUsuario;ModificadoPorUsuario"),
+        QStringLiteral("Empresa;Numero;Fecha;Estado;FechaCreado;FechaModificado;CreadoPorUsuario;ModificadoPorUsuario"),
         false);
     target->Fecha->setAsDateTime(fecha);
     target->Numero->setAsInteger(number);

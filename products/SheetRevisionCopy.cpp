@@ -31,7 +31,8 @@ void copySheetRows(TfwConnection &connection, QObject *owner, const TSheetRevisi
     T *source = TfwDataComponent::Create<T>(owner, QStringLiteral("Origen"), &connection);
     T *target = TfwDataComponent::Create<T>(owner, QStringLiteral("Destino"), &connection);
     source->SelectWhere(originCompany, QStringList {QStringLiteral("CodProducto"), QStringLiteral("Revision")}, 0,
-        order, QVariantList {r.originProduct, r.originRevision}, QStringList {QStringLiteral("="), QStringLiteral("=")});
+        order, QVariantList {r.originProduct, r.originRevision},
+        QStringList {QStringLiteral("="), QStringLiteral("=")});
     target->SelectByPK(QVariant());
     dataset::DataSet *rows = source->DataSet();
     for (rows->First(); !rows->Eof(); rows->Next()) {

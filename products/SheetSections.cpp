@@ -46,8 +46,7 @@ TSheetSection::TSheetSection(QObject *owner, TSheetSectionKind kind, int group, 
             this, QStringLiteral("Caracteres"), connection);
         break;
     case TSheetSectionKind::Standards:
-        m_detail
-            = TfwDataComponent::Create<TdcProductosFichaTecnicaNormas>(this, QStringLiteral("Normas"), connection);
+        m_detail = TfwDataComponent::Create<TdcProductosFichaTecnicaNormas>(this, QStringLiteral("Normas"), connection);
         break;
     case TSheetSectionKind::Nutrients: {
         auto *nutrients = TfwDataComponent::Create<TdcProductosFichaTecnicaAnalisisNutricional>(

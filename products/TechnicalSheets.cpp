@@ -56,8 +56,8 @@ const TSheetSuggestionSource &sheetSuggestionSource(const QString &lookupClass)
 
 QStringList sheetSuggestionLines(const TSheetSuggestionSource &s)
 {
-    QStringList lines {QStringLiteral("SELECT DISTINCT ") + QLatin1String(s.column),
-        QStringLiteral("FROM ") + QLatin1String(s.table)};
+    QStringList lines {
+        QStringLiteral("SELECT DISTINCT ") + QLatin1String(s.column), QStringLiteral("FROM ") + QLatin1String(s.table)};
     if (*s.filter)
         lines << QStringLiteral("WHERE ") + QLatin1String(s.filter);
     lines << QStringLiteral("ORDER BY ") + QLatin1String(s.column);
@@ -82,8 +82,8 @@ QVariantList sheetKeyValues(const QVariant &value)
 
 const QStringList &SheetStateTexts()
 {
-    static const QStringList texts {QStringLiteral("Edición"), QStringLiteral("Elaborada"),
-        QStringLiteral("Aprobada"), QStringLiteral("Vigente"), QStringLiteral("Histórico")};
+    static const QStringList texts {QStringLiteral("Edición"), QStringLiteral("Elaborada"), QStringLiteral("Aprobada"),
+        QStringLiteral("Vigente"), QStringLiteral("Histórico")};
     return texts;
 }
 
@@ -526,12 +526,12 @@ void describeSheetSuggestion(const char *cls, QString &column, QString &table, Q
 }
 } // namespace
 
-#define TALVO_SHEET_SUGGESTION(Class)                                                                                 \
+#define TALVO_SHEET_SUGGESTION(Class)                                                                                  \
     Class::Class(QObject *owner)                                                                                       \
         : TluProductosFichaTecnicaSuggestion(owner)                                                                    \
     {                                                                                                                  \
     }                                                                                                                  \
-    void Class::Describe(QString &column, QString &table, QString &filter, int &keys) const                          \
+    void Class::Describe(QString &column, QString &table, QString &filter, int &keys) const                            \
     {                                                                                                                  \
         describeSheetSuggestion(#Class, column, table, filter, keys);                                                  \
     }
@@ -564,7 +564,8 @@ QStringList SheetSuggestions(TfwConnection &connection, const QString &lookupCla
 TSheetEditing::TSheetEditing(QObject *owner, TdcProductosFichaTecnica *sheet)
     : QObject(owner)
     , m_sheet(sheet)
-    , m_query(TfwDataComponent::Create<TdcProductosFichaTecnica>(this, QStringLiteral("FichaQuery"), sheet->Connection()))
+    , m_query(
+          TfwDataComponent::Create<TdcProductosFichaTecnica>(this, QStringLiteral("FichaQuery"), sheet->Connection()))
 {
     dataset::DataSet *ds = m_sheet->DataSet();
     ds->setEvent(dataset::DataSetEvent::BeforeEdit, [this](dataset::DataSet &) { ensureEditable(); });

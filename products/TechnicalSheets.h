@@ -25,7 +25,13 @@ const QStringList &SheetTextGroupTexts();
 const QStringList &TextStyleTexts();
 const QStringList &SheetUnitTexts();
 
-enum TSheetState : int { SheetEdicion = 0, SheetElaborada = 1, SheetAprobada = 2, SheetVigente = 3, SheetHistorico = 4 };
+enum TSheetState : int {
+    SheetEdicion = 0,
+    SheetElaborada = 1,
+    SheetAprobada = 2,
+    SheetVigente = 3,
+    SheetHistorico = 4
+};
 
 // "Solo es posible modificar/borrar la ficha si el estado es "Edición""
 QString SheetNotEditableText();

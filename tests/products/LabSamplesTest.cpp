@@ -67,13 +67,14 @@ protected:
     }
     void writeLine(int numero, int linea, const QString &product, int facturar = 1)
     {
-        s_db->exec(QStringLiteral("INSERT INTO AnalisisMuestrasLin (Empresa, Numero, Linea, FechaPeticion, CodAnalisis, "
-                                  "DescResultado, FechaResultado, CodProductoFacturar, Facturar, Imprimir) VALUES (1, "
-                                  "%1, %2, '2026-03-01 10:00', 'A%2', 'ok', '2026-03-02 10:00', %3, %4, 1)")
-                       .arg(numero)
-                       .arg(linea)
-                       .arg(product.isEmpty() ? QStringLiteral("NULL") : u'\'' + product + u'\'')
-                       .arg(facturar));
+        s_db->exec(
+            QStringLiteral("INSERT INTO AnalisisMuestrasLin (Empresa, Numero, Linea, FechaPeticion, CodAnalisis, "
+                           "DescResultado, FechaResultado, CodProductoFacturar, Facturar, Imprimir) VALUES (1, "
+                           "%1, %2, '2026-03-01 10:00', 'A%2', 'ok', '2026-03-02 10:00', %3, %4, 1)")
+                .arg(numero)
+                .arg(linea)
+                .arg(product.isEmpty() ? QStringLiteral("NULL") : u'\'' + product + u'\'')
+                .arg(facturar));
     }
     QStringList rows(const QString &sql) { return testsupport::QueryRows(s_db->connection(), sql); }
     bool m_right = true;

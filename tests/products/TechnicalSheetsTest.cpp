@@ -311,8 +311,8 @@ TEST_F(TechnicalSheetTest, DeletingAHeaderTakesItsRowsWithIt)
     editing.DeleteRevision();
     for (const char *table : {"ProductosFichaTecnica", "ProductosFichaTecnicaTextos", "ProductosFichaTecnicaCaracteres",
              "ProductosFichaTecnicaNormas", "ProductosFichaTecnicaAnalisisNutricional"})
-        EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)),
-            QStringList {QStringLiteral("0")})
+        EXPECT_EQ(
+            rows(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)), QStringList {QStringLiteral("0")})
             << table;
 }
 
@@ -342,13 +342,15 @@ TEST_F(TechnicalSheetTest, NewRevisionCopiesTheModelInEdition)
     const QString texts = QStringLiteral("SELECT Posicion, Texto, EstiloTexto FROM ProductosFichaTecnicaTextos "
                                          "WHERE Revision = %1 ORDER BY Posicion");
     EXPECT_EQ(rows(texts.arg(6)), rows(texts.arg(3)));
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ProductosFichaTecnicaTextos a JOIN "
-                                  "ProductosFichaTecnicaTextos b ON a.id = b.id AND a.Revision = 3 AND b.Revision = 6")),
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT COUNT(*) FROM ProductosFichaTecnicaTextos a JOIN "
+                            "ProductosFichaTecnicaTextos b ON a.id = b.id AND a.Revision = 3 AND b.Revision = 6")),
         QStringList {QStringLiteral("0")});
     EXPECT_EQ(rows(QStringLiteral("SELECT Clave, Posicion FROM ProductosFichaTecnicaAnalisisNutricional WHERE "
                                   "Revision = 6 ORDER BY Posicion")),
         (QStringList {QStringLiteral("N1|10"), QStringLiteral("N2|20")}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT ClaveNorma, EstiloTexto FROM ProductosFichaTecnicaNormas WHERE Revision = 6")),
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT ClaveNorma, EstiloTexto FROM ProductosFichaTecnicaNormas WHERE Revision = 6")),
         QStringList {QStringLiteral("ISO|3")});
 }
 
@@ -364,17 +366,30 @@ TEST_F(TechnicalSheetTest, NewRevisionRefusalsStoreNothing)
         TSheetRevisionRequest request;
         QString message;
     } cases[] = {
-        {{.group = QStringLiteral("G"), .productCode = QStringLiteral("P1"), .revision = 3,
-             .originProduct = QStringLiteral("P1"), .originRevision = 3},
+        {{.group = QStringLiteral("G"),
+             .productCode = QStringLiteral("P1"),
+             .revision = 3,
+             .originProduct = QStringLiteral("P1"),
+             .originRevision = 3},
             {}},
-        {{.group = QStringLiteral("G"), .productCode = QStringLiteral("P1"), .revision = 7,
-             .originProduct = QStringLiteral("P1"), .originRevision = 4},
+        {{.group = QStringLiteral("G"),
+             .productCode = QStringLiteral("P1"),
+             .revision = 7,
+             .originProduct = QStringLiteral("P1"),
+             .originRevision = 4},
             SheetModelNotFoundText()},
-        {{.group = QStringLiteral("G"), .productCode = QStringLiteral("P1"), .revision = 7, .copyModel = false,
+        {{.group = QStringLiteral("G"),
+             .productCode = QStringLiteral("P1"),
+             .revision = 7,
+             .copyModel = false,
              .originProduct = QStringLiteral("P1")},
             SheetModelProductWithoutCopyText()},
-        {{.group = QStringLiteral("G"), .productCode = QStringLiteral("P1"), .revision = 7, .originCompany = 2,
-             .originProduct = QStringLiteral("P9"), .originRevision = 1},
+        {{.group = QStringLiteral("G"),
+             .productCode = QStringLiteral("P1"),
+             .revision = 7,
+             .originCompany = 2,
+             .originProduct = QStringLiteral("P9"),
+             .originRevision = 1},
             CompanyNotAllowedText()},
     };
     for (const auto &c : cases) {
@@ -389,8 +404,8 @@ TEST_F(TechnicalSheetTest, NewRevisionRefusalsStoreNothing)
         }
         EXPECT_EQ(count(), before);
     }
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ProductosFichaTecnicaTextos")),
-        QStringList {QStringLiteral("2")});
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT COUNT(*) FROM ProductosFichaTecnicaTextos")), QStringList {QStringLiteral("2")});
 }
 
 TEST_F(TechnicalSheetTest, SuggestionsComeFromEveryCompany)
