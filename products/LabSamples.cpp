@@ -13,6 +13,9 @@
 #include "framework/forms/data/fwDBUtils.h"
 #include "framework/util/fwUtilsDates.h"
 #include "masterdata/MasterNavigation.h"
+#include "masterdata/dmClientes.h"
+#include "masterdata/dmProductos.h"
+#include "masterdata/dmVendedores.h"
 #include "platform/dataset/core/DataSet.h"
 #include "shell/core/RestrictedArea.h"
 #include "shell/core/dmUsuarios.h"
@@ -454,7 +457,13 @@ int NextSampleNumber(TfwConnection &connection)
 TSampleCard::TSampleCard(QObject *owner, TdcAnalisisMuestrasCab *sample)
     : QObject(owner)
     , m_sample(sample)
+    , m_customers(TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), sample->Connection()))
+    , m_products(TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), sample->Connection()))
+    , m_salesmen(TfwDataComponent::Create<TdcVendedores>(this, QStringLiteral("Vendedores"), sample->Connection()))
+    , m_laboratories(
+          TfwDataComponent::Create<TdcAnalisisLaboratorios>(this, QStringLiteral("Laboratorios"), sample->Connection()))
 {
+    wireFieldRules();
     m_sample->OnNewRecord = [this](TfwDataComponent &) { initNewSample(); };
     dataset::DataSet *ds = m_sample->DataSet();
     ds->setEvent(DataSetEvent::BeforeEdit, [this](dataset::DataSet &) { beforeEdit(); });
@@ -462,6 +471,71 @@ TSampleCard::TSampleCard(QObject *owner, TdcAnalisisMuestrasCab *sample)
         beforeEdit();
         RemoveLinkedFilesFolder(SampleFolder(m_sample->Numero->AsInteger()));
     });
+}
+
+// Each code is checked when assigned and, found, brings its data along.
+void TSampleCard::wireFieldRules()
+{
+    const auto blank = [](const dataset::Field &f) { return f.AsString().trimmed().isEmpty(); };
+    m_sample->CodCliente->OnValidate = [this, blank](dataset::Field &f) {
+        if (blank(f))
+            m_customers->Close();
+        else
+            m_customers->SelectByPKOrRaise(f.Value());
+    };
+    m_sample->CodCliente->OnChange = [this](dataset::Field &) {
+        const bool found = m_customers->Active() && !m_customers->IsEmpty();
+        m_sample->ClienteNombre->setValue(found ? m_customers->Nombre->Value() : QVariant());
+        m_sample->ClienteEmail->setValue(found ? m_customers->EMail1->Value() : QVariant());
+    };
+    m_sample->CodProducto->OnValidate = [this, blank](dataset::Field &f) {
+        if (blank(f)) {
+            m_products->Close();
+            return;
+        }
+        // Samples of customer-owned goods may name products this company
+        // does not keep.
+        if (m_sample->OPOrigen->AsInteger() == 0)
+            m_products->SelectByPKOrRaise(f.Value());
+        else
+            m_products->SelectByPK(f.Value());
+    };
+    m_sample->CodProducto->OnChange = [this](dataset::Field &) {
+        const bool found = m_products->Active() && !m_products->IsEmpty();
+        m_sample->NombreProducto->setValue(found ? m_products->Nombre->Value() : QVariant());
+        TfwStringField *from[]
+            = {m_products->Atributo1, m_products->Atributo2, m_products->Atributo3, m_products->Atributo4};
+        TfwStringField *to[] = {m_sample->Atributo1, m_sample->Atributo2, m_sample->Atributo3, m_sample->Atributo4};
+        for (int i = 0; i < 4; ++i)
+            to[i]->setValue(found ? from[i]->Value() : QVariant());
+    };
+    m_sample->CodLaboratorio->OnValidate = [this, blank](dataset::Field &f) {
+        if (blank(f))
+            m_laboratories->Close();
+        else
+            m_laboratories->SelectByPKOrRaise(f.Value());
+    };
+    m_sample->CodLaboratorio->OnChange = [this](dataset::Field &) {
+        const bool found = m_laboratories->Active() && !m_laboratories->IsEmpty();
+        const std::pair<TfwStringField *, TfwStringField *> copies[] = {{m_sample->LabNombre, m_laboratories->Nombre},
+            {m_sample->LabEmail, m_laboratories->Email}, {m_sample->LabDireccionEnvio, m_laboratories->DireccionEnvio},
+            {m_sample->LabPoblacion, m_laboratories->Poblacion}, {m_sample->LabCPostal, m_laboratories->CPostal},
+            {m_sample->LabEstado, m_laboratories->Estado}, {m_sample->LabPais, m_laboratories->Pais},
+            {m_sample->LabResponsable, m_laboratories->Responsable}};
+        for (const auto &[to, from] : copies)
+            to->setValue(found ? from->Value() : QVariant());
+    };
+    m_sample->CodTecnico->OnValidate = [this, blank](dataset::Field &f) {
+        if (blank(f))
+            m_salesmen->Close();
+        else
+            m_salesmen->SelectByPKOrRaise(f.Value());
+    };
+    m_sample->CodTecnico->OnChange = [this](dataset::Field &) {
+        const bool found = m_salesmen->Active() && !m_salesmen->IsEmpty();
+        m_sample->EmailRespuesta->setValue(found ? m_salesmen->EMail1->Value() : QVariant());
+        m_sample->NombreTecnico->setValue(found ? m_salesmen->Nombre->Value() : QVariant());
+    };
 }
 
 void TSampleCard::initNewSample()

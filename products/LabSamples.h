@@ -21,6 +21,10 @@
 namespace talvo {
 
 class TfwConnection;
+class TdcClientes;
+class TdcProductos;
+class TdcVendedores;
+class TdcAnalisisLaboratorios;
 
 const QStringList &SampleStateTexts();
 const QStringList &SampleOriginTexts();
@@ -282,8 +286,13 @@ public:
 private:
     void initNewSample();
     void beforeEdit();
+    void wireFieldRules();
 
     TdcAnalisisMuestrasCab *m_sample;
+    TdcClientes *m_customers;
+    TdcProductos *m_products;
+    TdcVendedores *m_salesmen;
+    TdcAnalisisLaboratorios *m_laboratories;
 };
 
 // The analysis lines of the card's sample.

@@ -20,6 +20,8 @@
 #include "products/ui/kvPR035.h"
 #include "products/ui/kvPR101.h"
 #include "products/ui/kvPR110.h"
+#include "products/ui/kvPR545.h"
+#include "products/ui/kvPR548.h"
 
 namespace talvo {
 
@@ -70,6 +72,13 @@ void RegisterProductWindows()
     RegisterModuleClass<TkvPR041>(QStringLiteral("TkvPR041"), menu("PR041"));
     RegisterModuleClass<TkvPR042>(QStringLiteral("TkvPR042"), menu("PR042"));
     RegisterModuleClass<TkvPR044>(QStringLiteral("TkvPR044"), menu("PR044"));
+    // Laboratory samples: the card and tables from the menu; the lines
+    // embedded by the card's layout, the duplication from the card.
+    RegisterModuleClass<TkvPR545>(QStringLiteral("TkvPR545"), menu("PR545"));
+    RegisterModuleClass<TkvPR545L>(QStringLiteral("TkvPR545L"), free);
+    RegisterModuleClass<TkvPR545D>(QStringLiteral("TkvPR545D"), free);
+    RegisterModuleClass<TkvPR548>(QStringLiteral("TkvPR548"), menu("PR548"));
+    RegisterModuleClass<TkvPR549>(QStringLiteral("TkvPR549"), menu("PR549"));
 
     // Variants: the card and the value lists of the product card and of the
     // templates, opened or embedded by class name.

@@ -100,6 +100,24 @@ TEST_F(LabSampleTest, NumbersAreTheHighestPlusOne)
         (QStringList {QStringLiteral("1"), QStringLiteral("7"), QStringLiteral("8")}));
 }
 
+TEST_F(LabSampleTest, OpeningFromAnotherDocumentAcceptsAProductOutsideTheMaster)
+{
+    auto *sample = create<TdcAnalisisMuestrasCab>();
+    TSampleCard card(m_owner.get(), sample);
+    card.UserCentre = [] { return QStringLiteral("C1"); };
+    card.NewSampleFrom(1,
+        {QStringLiteral("E-5"), QVariant(), QStringLiteral("ZZ9"), QStringLiteral("Aceitunas"), QStringLiteral("L3"),
+            12.5});
+    sample->Post();
+    EXPECT_EQ(rows(QStringLiteral("SELECT OPOrigen, OPNumero, CodProducto, NombreProducto, NombreProductoCliente, "
+                                  "Lote, Cantidad FROM AnalisisMuestrasCab")),
+        QStringList {QStringLiteral("1|E-5|ZZ9|Aceitunas|Aceitunas|L3|12.5")});
+    sample->Edit();
+    sample->OPOrigen->setAsInteger(0);
+    EXPECT_THROW(sample->CodProducto->setAsString(QStringLiteral("ZZ8")), MessageError);
+    EXPECT_THROW(sample->CodLaboratorio->setAsString(QStringLiteral("NOLAB")), MessageError);
+}
+
 TEST_F(LabSampleTest, FiledSampleIsChangedOnlyByAConfirmingHolderOfTheRight)
 {
     writeSample(3, QStringLiteral("Estado"), QStringLiteral("1"));
