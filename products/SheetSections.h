@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -68,7 +67,7 @@ private:
 
     TSheetSectionKind m_kind;
     int m_group;
-    QPointer<TdcProductosFichaTecnica> m_sheet;
+    TdcProductosFichaTecnica *m_sheet = nullptr;
     TfwDataComponent *m_detail = nullptr;
     TdcFichaTecnicaCaracteres *m_classification = nullptr;
     TdcFichaTecnicaTiposAnalisisNutricional *m_types = nullptr;

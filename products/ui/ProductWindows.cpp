@@ -20,6 +20,8 @@
 #include "products/ui/kvPR035.h"
 #include "products/ui/kvPR101.h"
 #include "products/ui/kvPR110.h"
+#include "products/ui/kvPR051.h"
+#include "products/ui/kvPR051Sections.h"
 #include "products/ui/kvPR545.h"
 #include "products/ui/kvPR548.h"
 
@@ -72,6 +74,13 @@ void RegisterProductWindows()
     RegisterModuleClass<TkvPR041>(QStringLiteral("TkvPR041"), menu("PR041"));
     RegisterModuleClass<TkvPR042>(QStringLiteral("TkvPR042"), menu("PR042"));
     RegisterModuleClass<TkvPR044>(QStringLiteral("TkvPR044"), menu("PR044"));
+    // Technical sheets: the revisions of a product from its card, the
+    // sections embedded by the editor's layout, the editor and its dialog
+    // from the list (their permission comes with the product card's).
+    RegisterModuleClass<TkvPR050>(QStringLiteral("TkvPR050"), free);
+    RegisterModuleClass<TkvPR051>(QStringLiteral("TkvPR051"), free);
+    RegisterModuleClass<TkvPR051D>(QStringLiteral("TkvPR051D"), free);
+    RegisterSheetSectionWindows();
     // Laboratory samples: the card and tables from the menu; the lines
     // embedded by the card's layout, the duplication from the card.
     RegisterModuleClass<TkvPR545>(QStringLiteral("TkvPR545"), menu("PR545"));

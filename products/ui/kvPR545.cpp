@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "framework/data/fwDB.h"
+#include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCardLayout.h"
@@ -10,6 +11,7 @@
 #include "framework/forms/core/fwLinkedFiles.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDataSheet.h"
+#include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwUtilsDates.h"
 #include "platform/dataset/core/DataSet.h"
 #include "products/LabSamples.h"
@@ -91,7 +93,14 @@ void TkvPR545::mfOnCreate()
 
 QString TkvPR545::BuildDefaultLayout() const
 {
-    return BuildStandardCardLayout(*Sample()->DataSet());
+    TdcAnalisisMuestrasCab *sample = Sample();
+    sample->ReadColumnSizes();
+    QStringList fields;
+    for (const char *name :
+        {"Numero", "Fecha", "Estado", "CodCliente", "ClienteNombre", "CodProducto", "NombreProducto", "Lote",
+            "FechaCaducidad", "Cantidad", "CodLaboratorio", "LabNombre", "Centro", "Albaran"})
+        fields << QString::fromLatin1(name);
+    return BuildStandardCardLayout(*sample->DataSet(), fields);
 }
 
 void TkvPR545::LoadData()

@@ -1,0 +1,87 @@
+// The technical-sheet windows offscreen: a section under the editor's
+// revision refuses edits outside "Edición" with the message-bar text, the
+// focused section takes "Insertar Linea" before its current line, and the
+// revisions of a product list the newest first on the one in force.
+#include <QApplication>
+
+#include "framework/data/fwExceptions.h"
+#include "framework/data/fwFields.h"
+#include "platform/dataset/core/DataSet.h"
+#include "products/SheetSections.h"
+#include "products/TechnicalSheets.h"
+#include "products/ui/kvPR051.h"
+#include "products/ui/kvPR051Sections.h"
+#include "tests/products/ui/ProductWindowTest.h"
+#include "tests/support/DeferredSteps.h"
+#include "tests/support/ProductBuilders.h"
+#include "tests/support/TechnicalSheetBuilders.h"
+
+namespace talvo {
+namespace {
+
+class SheetWindowsTest : public test::ProductWindowTest<SheetWindowsTest> {
+protected:
+    static void SetUpTestSuite() { OpenProductsDatabase(QStringLiteral("products_sheet_windows")); }
+    void SetUp() override
+    {
+        test::ProductWindowTest<SheetWindowsTest>::SetUp();
+        test::clearSheets(*s_db);
+        test::clearProducts(*s_db);
+        test::writeBareProduct(*s_db, 1, QStringLiteral("P1"), QStringLiteral("Zumo"));
+    }
+    static void close(TfwModuleForm *w)
+    {
+        w->Free();
+        test::settle();
+    }
+};
+
+TEST_F(SheetWindowsTest, SectionsOfARevisionNotInEditionAreLocked)
+{
+    test::writeSheetRevision(*s_db, QStringLiteral("P1"), 3, 0);
+    test::writeSheetRevision(*s_db, QStringLiteral("P1"), 5, 2);
+    test::writeSheetTexts(*s_db, QStringLiteral("P1"), 5, 1, 2);
+    test::writeSheetTexts(*s_db, QStringLiteral("P1"), 3, 1, 5);
+    auto *editor = open<TkvPR051>(QStringLiteral("TkvPR051"), QVariantList {QStringLiteral("P1"), 5});
+    EXPECT_EQ(editor->ModuleCaption(), QStringLiteral("Ficha Técnica Producto"));
+    auto *ingredients = open<TkvPR051IN>(QStringLiteral("TkvPR051IN"), QVariant(), editor->Sheet());
+    EXPECT_EQ(ingredients->ModuleCaption(), QStringLiteral("Ficha Técnica (Ingredientes)"));
+    TfwDataComponent *lines = ingredients->Section()->Detail();
+    EXPECT_EQ(lines->DataSet()->RecordCount(), 2);
+    EXPECT_THROW(lines->Edit(), EAbort);
+    EXPECT_EQ(editor->GetMessageBarText().trimmed(), SheetNotEditableText());
+
+    // Revision 3 is in edition: the focused section takes the new line.
+    editor->Sheet()->SelectByPK(QVariantList {QStringLiteral("P1"), 3});
+    test::settle();
+    EXPECT_EQ(lines->DataSet()->RecordCount(), 5);
+    lines->First();
+    lines->Next();
+    lines->Next();
+    ingredients->InsertLine(true);
+    EXPECT_EQ(test::sheetTextRows(*s_db, QStringLiteral("P1"), 3, 1),
+        (QStringList {QStringLiteral("1|T1"), QStringLiteral("2|T2"), QStringLiteral("3|"), QStringLiteral("4|T3"),
+            QStringLiteral("5|T4"), QStringLiteral("6|T5")}));
+    close(ingredients);
+    close(editor);
+}
+
+TEST_F(SheetWindowsTest, RevisionsListNewestFirstOnTheOneInForce)
+{
+    test::writeSheetRevision(*s_db, QStringLiteral("P1"), 1, 4);
+    test::writeSheetRevision(*s_db, QStringLiteral("P1"), 2, 3);
+    test::writeSheetRevision(*s_db, QStringLiteral("P1"), 3, 0);
+    auto *list = open<TkvPR050>(QStringLiteral("TkvPR050"), QStringLiteral("P1"));
+    EXPECT_EQ(list->ModuleCaption(), QStringLiteral("Ficha Técnica"));
+    dataset::DataSet *ds = list->Revisions()->DataSet();
+    QStringList order;
+    const int current = list->Revisions()->Revision->AsInteger();
+    for (ds->First(); !ds->Eof(); ds->Next())
+        order << ds->FieldByName(QStringLiteral("Revision"))->AsString();
+    EXPECT_EQ(order, (QStringList {QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1")}));
+    EXPECT_EQ(current, 2);
+    close(list);
+}
+
+} // namespace
+} // namespace talvo
