@@ -21,6 +21,7 @@
 #include "products/ui/kvPR101.h"
 #include "products/ui/kvPR110.h"
 #include "products/ui/kvPR051.h"
+#include "products/ui/kvPR051I.h"
 #include "products/ui/kvPR051Sections.h"
 #include "products/ui/kvPR545.h"
 #include "products/ui/kvPR548.h"
@@ -81,6 +82,10 @@ void RegisterProductWindows()
     RegisterModuleClass<TkvPR051>(QStringLiteral("TkvPR051"), free);
     RegisterModuleClass<TkvPR051D>(QStringLiteral("TkvPR051D"), free);
     RegisterSheetSectionWindows();
+    RegisterModuleClass<TkvPR051I>(QStringLiteral("TkvPR051I"), free);
+    RegisterModuleClass<TkvPR051IL>(QStringLiteral("TkvPR051IL"), free);
+    RegisterModuleClass<TkvPR051IP>(QStringLiteral("TkvPR051IP"), free);
+    RegisterModuleClass<TkvPR051IIN>(QStringLiteral("TkvPR051IIN"), free);
     // Laboratory samples: the card and tables from the menu; the lines
     // embedded by the card's layout, the duplication from the card.
     RegisterModuleClass<TkvPR545>(QStringLiteral("TkvPR545"), menu("PR545"));

@@ -3,6 +3,9 @@
 // focused section takes "Insertar Linea" before its current line, and the
 // revisions of a product list the newest first on the one in force.
 #include <QApplication>
+#include <QDir>
+
+#include "framework/forms/core/fwLinkedFiles.h"
 
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
@@ -10,6 +13,7 @@
 #include "products/SheetSections.h"
 #include "products/TechnicalSheets.h"
 #include "products/ui/kvPR051.h"
+#include "products/ui/kvPR051I.h"
 #include "products/ui/kvPR051Sections.h"
 #include "tests/products/ui/ProductWindowTest.h"
 #include "tests/support/DeferredSteps.h"
@@ -81,6 +85,25 @@ TEST_F(SheetWindowsTest, RevisionsListNewestFirstOnTheOneInForce)
     EXPECT_EQ(order, (QStringList {QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1")}));
     EXPECT_EQ(current, 2);
     close(list);
+}
+
+TEST_F(SheetWindowsTest, PicturesFollowTheRevisionAndAreDeletedOnlyInEdition)
+{
+    SetCompanyFolderReader([this](const QString &) { return m_dir.path(); });
+    test::writeSheetRevision(*s_db, QStringLiteral("P1"), 1, 0);
+    test::writeSheetRevision(*s_db, QStringLiteral("P1"), 2, 3);
+    auto *editor = open<TkvPR051>(QStringLiteral("TkvPR051"), QVariantList {QStringLiteral("P1"), 1});
+    auto *logo = open<TkvPR051IL>(QStringLiteral("TkvPR051IL"), QVariant(), editor->Sheet());
+    EXPECT_EQ(logo->FileName(), QStringLiteral("Logo.jpg"));
+    EXPECT_TRUE(QDir(m_dir.filePath(QStringLiteral("Productos/P1/Ficha Tecnica/1"))).exists());
+    EXPECT_TRUE(logo->CanDeletePicture());
+    editor->Sheet()->SelectByPK(QVariantList {QStringLiteral("P1"), 2});
+    test::settle();
+    EXPECT_TRUE(QDir(m_dir.filePath(QStringLiteral("Productos/P1/Ficha Tecnica/2"))).exists());
+    EXPECT_FALSE(logo->CanDeletePicture());
+    close(logo);
+    close(editor);
+    SetCompanyFolderReader(nullptr);
 }
 
 } // namespace
