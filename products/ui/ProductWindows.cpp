@@ -22,6 +22,7 @@
 #include "products/ui/kvPR110.h"
 #include "products/ui/kvPR051.h"
 #include "products/ui/kvPR051I.h"
+#include "products/ui/kvPR051IT.h"
 #include "products/ui/kvPR051Sections.h"
 #include "products/ui/kvPR545.h"
 #include "products/ui/kvPR548.h"
@@ -81,6 +82,7 @@ void RegisterProductWindows()
     RegisterModuleClass<TkvPR050>(QStringLiteral("TkvPR050"), free);
     RegisterModuleClass<TkvPR051>(QStringLiteral("TkvPR051"), free);
     RegisterModuleClass<TkvPR051D>(QStringLiteral("TkvPR051D"), free);
+    RegisterModuleClass<kvPR051IT::TkvPR051IT>(QStringLiteral("TkvPR051IT"), free);
     RegisterSheetSectionWindows();
     RegisterModuleClass<TkvPR051I>(QStringLiteral("TkvPR051I"), free);
     RegisterModuleClass<TkvPR051IL>(QStringLiteral("TkvPR051IL"), free);

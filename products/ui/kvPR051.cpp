@@ -13,13 +13,16 @@
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwLinkedFiles.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/queries/fwPresetFilters.h"
 #include "framework/forms/queries/fwQueryViewUi.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/util/fwClass.h"
 #include "masterdata/dmProductos.h"
 #include "platform/dataset/core/DataSet.h"
 #include "products/SheetRevisionCopy.h"
 #include "products/TechnicalSheets.h"
+#include "products/ui/kvPR051IT.h"
 #include "products/ui/kvPR051Sections.h"
 
 namespace talvo {
@@ -100,6 +103,35 @@ void TkvPR051::mfOnCreate()
     });
     AddMenuSeparator(sheetMenu);
     command(sheetMenu, QStringLiteral("Archivos Vinculados"), QStringLiteral("Alt+F6"), [this] { OpenLinkedFiles(); });
+    AddMenuSeparator(sheetMenu);
+    command(sheetMenu, QStringLiteral("Imprimir Ficha Técnica"), QString(),
+        [this] { print<kvPR051IT::TkvPR051IT>(QStringLiteral("TkvPR051IT")); });
+    command(sheetMenu, QStringLiteral("Imprimir Ficha Comercial"), QString(),
+        [this] { print<kvPR051IT::TkvPR051IC>(QStringLiteral("TkvPR051IC")); });
+}
+
+// The print window on the revision, in the format the header names; the
+// commercial one keeps its formats under its own class name.
+template<class W> void TkvPR051::print(const QString &className)
+{
+    SaveChanges();
+    TfwHourglass hourglass;
+    QPointer<W> slot;
+    W *w = CreateModuleOfClass<W>(className, slot, nullptr, false, this);
+    try {
+        w->SetActiveView(Sheet()->FormatoImpresion->AsString());
+        if (TfwFieldFilters *presets = PresetFiltersOf(w)) {
+            presets->Add(QStringLiteral("ProductosFichaTecnica"), QStringLiteral("CodProducto"),
+                Sheet()->CodProducto->AsString());
+            presets->Add(QStringLiteral("ProductosFichaTecnica"), QStringLiteral("Revision"),
+                QString::number(Sheet()->Revision->AsInteger()));
+        }
+    } catch (...) {
+        w->Free();
+        throw;
+    }
+    hourglass.restore();
+    ShowModuleModalAndFree(w);
 }
 
 QString TkvPR051::BuildDefaultLayout() const

@@ -42,6 +42,7 @@ private:
     void askNewRevision();
     void refreshNutrition();
     template<class F> void eachSection(F f);
+    template<class W> void print(const QString &className);
 
     TdcProductos *m_product = nullptr;
     TSheetEditing *m_editing = nullptr;

@@ -6,6 +6,7 @@
 #include <QDir>
 
 #include "framework/forms/core/fwLinkedFiles.h"
+#include "framework/forms/ui/fwModules.h"
 
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
@@ -14,6 +15,7 @@
 #include "products/TechnicalSheets.h"
 #include "products/ui/kvPR051.h"
 #include "products/ui/kvPR051I.h"
+#include "products/ui/kvPR051IT.h"
 #include "products/ui/kvPR051Sections.h"
 #include "tests/products/ui/ProductWindowTest.h"
 #include "tests/support/DeferredSteps.h"
@@ -104,6 +106,20 @@ TEST_F(SheetWindowsTest, PicturesFollowTheRevisionAndAreDeletedOnlyInEdition)
     close(logo);
     close(editor);
     SetCompanyFolderReader(nullptr);
+}
+
+TEST_F(SheetWindowsTest, TheCommercialPrintKeepsItsFormatsApart)
+{
+    auto *technical = open<kvPR051IT::TkvPR051IT>(QStringLiteral("TkvPR051IT"));
+    EXPECT_EQ(technical->ModuleCaption(), QStringLiteral("Imprimir Ficha Técnica"));
+    EXPECT_EQ(technical->Report()->DocumentTitle(), QStringLiteral("Imprimir Ficha Técnica"));
+    close(technical);
+    QPointer<kvPR051IT::TkvPR051IC> slot;
+    auto *commercial = CreateModuleOfClass<kvPR051IT::TkvPR051IC>(QStringLiteral("TkvPR051IC"), slot);
+    EXPECT_EQ(commercial->ModuleCaption(), QStringLiteral("Imprimir Ficha Comercial"));
+    EXPECT_EQ(commercial->Report()->DocumentTitle(), QStringLiteral("Imprimir Ficha Comercial"));
+    EXPECT_EQ(commercial->ClassName(), QStringLiteral("TkvPR051IC"));
+    close(commercial);
 }
 
 } // namespace
