@@ -93,6 +93,10 @@ void RegisterProductWindows()
     RegisterModuleClass<TkvPR545>(QStringLiteral("TkvPR545"), menu("PR545"));
     RegisterModuleClass<TkvPR545L>(QStringLiteral("TkvPR545L"), free);
     RegisterModuleClass<TkvPR545D>(QStringLiteral("TkvPR545D"), free);
+    RegisterModuleClass<TkvPR545S>(QStringLiteral("TkvPR545S"), free);
+    RegisterModuleClass<TkvPR545EB>(QStringLiteral("TkvPR545EB"), free);
+    RegisterModuleClass<TkvPR545P>(QStringLiteral("TkvPR545P"), free);
+    RegisterModuleClass<TkvPR545E>(QStringLiteral("TkvPR545E"), free);
     RegisterModuleClass<TkvPR548>(QStringLiteral("TkvPR548"), menu("PR548"));
     RegisterModuleClass<TkvPR549>(QStringLiteral("TkvPR549"), menu("PR549"));
 

@@ -11,10 +11,14 @@
 #include "framework/forms/core/fwLinkedFiles.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwDataSheet.h"
+#include "framework/forms/queries/fwPresetFilters.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwUtilsDates.h"
 #include "platform/dataset/core/DataSet.h"
+#include "framework/util/fwClass.h"
+#include "masterdata/dmClientes.h"
 #include "products/LabSamples.h"
+#include "products/SamplePrints.h"
 #include "shell/core/SessionState.h"
 
 namespace talvo {
@@ -75,6 +79,28 @@ void TkvPR545::mfOnCreate()
     command(QStringLiteral("Duplicar"), QStringLiteral("Ctrl+D"), [this] { Duplicate(); });
     AddMenuSeparator(menu);
     command(QStringLiteral("Documentos Adjuntos"), QStringLiteral("Alt+F6"), [this] { OpenAttachments(); });
+    AddMenuSeparator(menu);
+    // The laboratory's language on what goes to it, the customer's on the
+    // certificate.
+    const auto laboratoryLanguage = [this] {
+        QObject owner;
+        auto *lab = TfwDataComponent::Create<TdcAnalisisLaboratorios>(&owner, QStringLiteral("Lab"), SessionConnection);
+        return lab->SelectByPK(Sample()->CodLaboratorio->Value()) && !lab->IsEmpty() ? lab->CodIdioma->AsString()
+                                                                                     : QString();
+    };
+    command(QStringLiteral("Imprimir Solicitud"), QString(),
+        [this, laboratoryLanguage] { print(QStringLiteral("TkvPR545S"), laboratoryLanguage()); });
+    command(QStringLiteral("Imprimir Etiqueta Bulto"), QString(),
+        [this, laboratoryLanguage] { print(QStringLiteral("TkvPR545EB"), laboratoryLanguage()); });
+    command(QStringLiteral("Imprimir Etiqueta Envase"), QString(),
+        [this] { print(QStringLiteral("TkvPR545E"), QString(), true); });
+    AddMenuSeparator(menu);
+    command(QStringLiteral("Imprimir Certificado"), QString(), [this] {
+        QObject owner;
+        auto *customer = TfwDataComponent::Create<TdcClientes>(&owner, QStringLiteral("Cliente"), SessionConnection);
+        const bool found = customer->SelectByPK(Sample()->CodCliente->Value()) && !customer->IsEmpty();
+        print(QStringLiteral("TkvPR545P"), found ? customer->Idioma->AsString() : QString());
+    });
     AddMenuSeparator(menu);
     command(QStringLiteral("Traducciones"), QStringLiteral("Ctrl+T"), [this] {
         TfwModuleForm *w = CreateModule(QStringLiteral("TkvGN029"));
@@ -193,6 +219,28 @@ void TkvPR545::openChild(const QString &className, const QVariant &key)
     w->ShowModule();
 }
 
+void TkvPR545::print(const QString &className, const QString &language, bool labels)
+{
+    SaveChanges();
+    if (!Sample()->Active() || Sample()->IsEmpty())
+        return;
+    TfwHourglass hourglass;
+    TfwModuleForm *w = CreateModule(className, nullptr, false, TfwOpenOrigin::Program, this);
+    try {
+        if (TfwFieldFilters *presets = PresetFiltersOf(w))
+            presets->Add(QStringLiteral("AnalisisMuestrasCab"), QStringLiteral("Numero"),
+                QString::number(Sample()->Numero->AsInteger()));
+        if (!labels)
+            if (auto *report = qobject_cast<TfwModulePageReport *>(w))
+                report->SetLanguage(language);
+    } catch (...) {
+        w->Free();
+        throw;
+    }
+    hourglass.restore();
+    ShowModuleModalAndFree(w);
+}
+
 void TkvPR545::Bill()
 {
     SaveChanges();
@@ -281,6 +329,46 @@ void TkvPR545D::Execute()
         CloseWithResult(mrOk);
     else
         CloseModule();
+}
+
+// ---- prints
+
+namespace {
+
+template<class W> void pr545Report(W *window, const QString &caption, bool certificate)
+{
+    window->SetModuleCaption(caption);
+    auto report = reports::TfwQueryPageReport::Create<kvPR545P::TqrReport>(nullptr, SessionConnection, certificate);
+    report->ReportCaption = caption;
+    report->SetTranslateTexts(true);
+    window->SetReport(std::move(report));
+}
+
+} // namespace
+
+void TkvPR545S::mfOnCreate()
+{
+    TfwModulePageReport::mfOnCreate();
+    pr545Report(this, QStringLiteral("Imprimir Solicitud"), false);
+}
+
+void TkvPR545EB::mfOnCreate()
+{
+    TfwModulePageReport::mfOnCreate();
+    pr545Report(this, QStringLiteral("Imprimir Etiqueta Bulto"), false);
+}
+
+void TkvPR545P::mfOnCreate()
+{
+    TfwModulePageReport::mfOnCreate();
+    pr545Report(this, QStringLiteral("Imprimir Certificado"), true);
+}
+
+void TkvPR545E::mfOnCreate()
+{
+    TfwModulePageLabels::mfOnCreate();
+    SetModuleCaption(QStringLiteral("Etiquetas Envase"));
+    SetReport(reports::TfwQueryPageReport::Create<kvPR545E::TqrLiniaEtiquetas>(nullptr, SessionConnection));
 }
 
 } // namespace talvo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/forms/queries/fwModulePageLabels.h"
+#include "framework/forms/queries/fwModulePageReport.h"
 #include "framework/forms/ui/fwMFData.h"
 #include "framework/forms/ui/fwModuleFormGrid.h"
 #include "reports/ui/fwModulOptions.h"
@@ -37,6 +39,8 @@ protected:
 
 private:
     void openChild(const QString &className, const QVariant &key);
+    // The print window of the class on this sample, in `language`.
+    void print(const QString &className, const QString &language, bool labels = false);
 
     TSampleCard *m_card = nullptr;
     QAction *m_bill = nullptr;
@@ -73,6 +77,44 @@ protected:
 
 private:
     int m_copy = 0;
+};
+
+// The request, package label and certificate of a sample, and its
+// container labels.
+class TkvPR545S : public TfwModulePageReport {
+    Q_OBJECT
+public:
+    using TfwModulePageReport::TfwModulePageReport;
+
+protected:
+    void mfOnCreate() override;
+};
+
+class TkvPR545EB : public TfwModulePageReport {
+    Q_OBJECT
+public:
+    using TfwModulePageReport::TfwModulePageReport;
+
+protected:
+    void mfOnCreate() override;
+};
+
+class TkvPR545P : public TfwModulePageReport {
+    Q_OBJECT
+public:
+    using TfwModulePageReport::TfwModulePageReport;
+
+protected:
+    void mfOnCreate() override;
+};
+
+class TkvPR545E : public TfwModulePageLabels {
+    Q_OBJECT
+public:
+    using TfwModulePageLabels::TfwModulePageLabels;
+
+protected:
+    void mfOnCreate() override;
 };
 
 } // namespace talvo

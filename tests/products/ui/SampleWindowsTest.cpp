@@ -66,5 +66,20 @@ TEST_F(SampleWindowsTest, LaboratoriesAndAnalysisTypesOpen)
     close(types);
 }
 
+TEST_F(SampleWindowsTest, ThePrintWindowsOpen)
+{
+    const struct {
+        const char *cls;
+        const char *caption;
+    } cases[] = {{"TkvPR545S", "Imprimir Solicitud"}, {"TkvPR545EB", "Imprimir Etiqueta Bulto"},
+        {"TkvPR545P", "Imprimir Certificado"}, {"TkvPR545E", "Etiquetas Envase"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.cls);
+        auto *w = open<TfwModuleForm>(QLatin1String(c.cls));
+        EXPECT_EQ(w->ModuleCaption(), QString::fromUtf8(c.caption));
+        close(w);
+    }
+}
+
 } // namespace
 } // namespace talvo
