@@ -24,6 +24,7 @@
 #include "products/ui/kvPR051I.h"
 #include "products/ui/kvPR051IT.h"
 #include "products/ui/kvPR051Sections.h"
+#include "products/ui/kvPR052.h"
 #include "products/ui/kvPR545.h"
 #include "products/ui/kvPR548.h"
 
@@ -84,6 +85,7 @@ void RegisterProductWindows()
     RegisterModuleClass<TkvPR051D>(QStringLiteral("TkvPR051D"), free);
     RegisterModuleClass<kvPR051IT::TkvPR051IT>(QStringLiteral("TkvPR051IT"), free);
     RegisterSheetSectionWindows();
+    RegisterModuleClass<TkvPR052>(QStringLiteral("TkvPR052"), menu("PR052"));
     RegisterModuleClass<TkvPR051I>(QStringLiteral("TkvPR051I"), free);
     RegisterModuleClass<TkvPR051IL>(QStringLiteral("TkvPR051IL"), free);
     RegisterModuleClass<TkvPR051IP>(QStringLiteral("TkvPR051IP"), free);
@@ -97,6 +99,7 @@ void RegisterProductWindows()
     RegisterModuleClass<TkvPR545EB>(QStringLiteral("TkvPR545EB"), free);
     RegisterModuleClass<TkvPR545P>(QStringLiteral("TkvPR545P"), free);
     RegisterModuleClass<TkvPR545E>(QStringLiteral("TkvPR545E"), free);
+    RegisterModuleClass<TkvPR547>(QStringLiteral("TkvPR547"), menu("PR547"));
     RegisterModuleClass<TkvPR548>(QStringLiteral("TkvPR548"), menu("PR548"));
     RegisterModuleClass<TkvPR549>(QStringLiteral("TkvPR549"), menu("PR549"));
 

@@ -4,11 +4,14 @@
 // detail rows that go with a deleted header.
 #include <QSqlQuery>
 
+#include "platform/sql/SqlSession.h"
+
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
 #include "platform/core/MessageError.h"
 #include "platform/dataset/core/DataSet.h"
+#include "products/QualityListings.h"
 #include "products/SheetRevisionCopy.h"
 #include "products/SheetSections.h"
 #include "products/TechnicalSheets.h"
@@ -417,6 +420,20 @@ TEST_F(TechnicalSheetTest, SuggestionsComeFromEveryCompany)
                               "(2, 'P1', 1, 3, 'Bio'), (1, 'P1', 1, 1, 'Agua')"));
     EXPECT_EQ(SheetSuggestions(*m_conn, QStringLiteral("TluProductosFichaTecnicaTextos"), {QStringLiteral("3")}),
         (QStringList {QStringLiteral("Bio"), QStringLiteral("Sin azúcar")}));
+}
+
+TEST_F(TechnicalSheetTest, TheListingTakesTheLatestRevisionWhateverItsState)
+{
+    writeSheet(QStringLiteral("P1"), 1, 3);
+    writeSheet(QStringLiteral("P1"), 2, 0);
+    writeSheet(QStringLiteral("P2"), 4, 4);
+    writeSheet(QStringLiteral("P3"), 9, 0, 2);
+    QSqlQuery q = m_conn->ADOConnection().exec(QStringLiteral("SELECT X.CodProducto, X.Revision, X.Estado FROM (")
+        + TqrListadoFichasTecnicas::LatestRevisionsSql(1) + QStringLiteral(") AS X ORDER BY X.CodProducto"));
+    QStringList latest;
+    while (q.next())
+        latest << q.value(0).toString() + u'|' + q.value(1).toString() + u'|' + q.value(2).toString();
+    EXPECT_EQ(latest, (QStringList {QStringLiteral("P1|2|0"), QStringLiteral("P2|4|4")}));
 }
 
 } // namespace

@@ -66,12 +66,13 @@ TEST_F(SampleWindowsTest, LaboratoriesAndAnalysisTypesOpen)
     close(types);
 }
 
-TEST_F(SampleWindowsTest, ThePrintWindowsOpen)
+TEST_F(SampleWindowsTest, ThePrintAndListingWindowsOpen)
 {
     const struct {
         const char *cls;
         const char *caption;
-    } cases[] = {{"TkvPR545S", "Imprimir Solicitud"}, {"TkvPR545EB", "Imprimir Etiqueta Bulto"},
+    } cases[] = {{"TkvPR547", "Listado Control de Muestras"}, {"TkvPR052", "Listado Fichas Técnicas"},
+        {"TkvPR545S", "Imprimir Solicitud"}, {"TkvPR545EB", "Imprimir Etiqueta Bulto"},
         {"TkvPR545P", "Imprimir Certificado"}, {"TkvPR545E", "Etiquetas Envase"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.cls);
