@@ -99,6 +99,7 @@ void RegisterProductWindows()
     RegisterModuleClass<TkvPR545EB>(QStringLiteral("TkvPR545EB"), free);
     RegisterModuleClass<TkvPR545P>(QStringLiteral("TkvPR545P"), free);
     RegisterModuleClass<TkvPR545E>(QStringLiteral("TkvPR545E"), free);
+    RegisterModuleClass<TkvPR546>(QStringLiteral("TkvPR546"), menu("PR546"));
     RegisterModuleClass<TkvPR547>(QStringLiteral("TkvPR547"), menu("PR547"));
     RegisterModuleClass<TkvPR548>(QStringLiteral("TkvPR548"), menu("PR548"));
     RegisterModuleClass<TkvPR549>(QStringLiteral("TkvPR549"), menu("PR549"));

@@ -71,9 +71,10 @@ TEST_F(SampleWindowsTest, ThePrintAndListingWindowsOpen)
     const struct {
         const char *cls;
         const char *caption;
-    } cases[] = {{"TkvPR547", "Listado Control de Muestras"}, {"TkvPR052", "Listado Fichas Técnicas"},
-        {"TkvPR545S", "Imprimir Solicitud"}, {"TkvPR545EB", "Imprimir Etiqueta Bulto"},
-        {"TkvPR545P", "Imprimir Certificado"}, {"TkvPR545E", "Etiquetas Envase"}};
+    } cases[] = {{"TkvPR546", "Buscar Análisis Muestras"}, {"TkvPR547", "Listado Control de Muestras"},
+        {"TkvPR052", "Listado Fichas Técnicas"}, {"TkvPR545S", "Imprimir Solicitud"},
+        {"TkvPR545EB", "Imprimir Etiqueta Bulto"}, {"TkvPR545P", "Imprimir Certificado"},
+        {"TkvPR545E", "Etiquetas Envase"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.cls);
         auto *w = open<TfwModuleForm>(QLatin1String(c.cls));
