@@ -22,6 +22,8 @@
 #include "platform/dataset/core/DataSet.h"
 #include "products/SheetRevisionCopy.h"
 #include "products/TechnicalSheets.h"
+#include "products/ui/FocusedText.h"
+#include "reports/ui/fwModLRep.h"
 #include "products/ui/kvPR051IT.h"
 #include "products/ui/kvPR051Sections.h"
 
@@ -87,6 +89,8 @@ void TkvPR051::mfOnCreate()
         = [this](QMenu *menu, const QString &caption, const QString &shortcut, std::function<void()> run) {
               AddAction(caption, menu, 0, -1, QString(), shortcut, [run = std::move(run)](QAction *) { run(); });
           };
+    QMenu *product = AddMenu(QStringLiteral("Producto"), QStringLiteral("ProductoItem"));
+    command(product, QStringLiteral("Alérgenos"), QString(), [this] { ShowAllergens(); });
     QMenu *table = AddMenu(QStringLiteral("Tabla"), QStringLiteral("TablaItem"));
     command(table, QStringLiteral("Insertar Linea"), QStringLiteral("Ctrl+Insert"), [this] { InsertLine(); });
     command(table, QStringLiteral("Subir Línea"), QStringLiteral("Ctrl+1"), [this] { MoveLineUp(); });
@@ -98,6 +102,7 @@ void TkvPR051::mfOnCreate()
     AddMenuSeparator(sheetMenu);
     command(sheetMenu, QStringLiteral("Traducciones"), QStringLiteral("Ctrl+T"), [this] {
         TfwModuleForm *w = CreateModule(QStringLiteral("TkvGN029"));
+        w->Link()->KeyValue = FocusedControlText();
         w->ShowModuleModal();
         w->Free();
     });
@@ -260,6 +265,15 @@ void TkvPR051::refreshNutrition()
     for (TfwModuleForm *module : DockModules())
         if (auto *section = qobject_cast<TkvPR051Section *>(module))
             section->RefreshNutrition();
+}
+
+void TkvPR051::ShowAllergens()
+{
+    TfwModuleForm *w = CreateModule(QStringLiteral("TkvPR122"), nullptr, false, TfwOpenOrigin::Program, this);
+    if (auto *listing = qobject_cast<reports::TfwModuleLinesReport *>(w))
+        listing->FieldFilters()->Add(
+            QStringLiteral("Productos"), QStringLiteral("Codigo"), m_product->Codigo->AsString());
+    ShowModuleModalAndFree(w);
 }
 
 void TkvPR051::OpenLinkedFiles()

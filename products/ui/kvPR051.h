@@ -28,6 +28,8 @@ public:
     void MoveLineUp();
     void MoveLineDown();
     void OpenLinkedFiles();
+    // The allergens listing of the product.
+    void ShowAllergens();
     void NavigateRecord(int direction) override;
     QString BuildDefaultLayout() const override;
 

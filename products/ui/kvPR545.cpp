@@ -18,6 +18,7 @@
 #include "framework/util/fwClass.h"
 #include "masterdata/dmClientes.h"
 #include "products/LabSamples.h"
+#include "products/ui/FocusedText.h"
 #include "products/SamplePrints.h"
 #include "shell/core/SessionState.h"
 
@@ -104,6 +105,7 @@ void TkvPR545::mfOnCreate()
     AddMenuSeparator(menu);
     command(QStringLiteral("Traducciones"), QStringLiteral("Ctrl+T"), [this] {
         TfwModuleForm *w = CreateModule(QStringLiteral("TkvGN029"));
+        w->Link()->KeyValue = FocusedControlText();
         pr545ShowModal(w);
     });
     AddMenuSeparator(menu);
@@ -115,6 +117,83 @@ void TkvPR545::mfOnCreate()
         annex->OnButtonClick = [this](TfwFieldAnnex &) { Find(); };
     if (TfwFieldAnnex *annex = FieldAnnexOf(sample->Albaran))
         annex->OnButtonClick = [this](TfwFieldAnnex &) { Bill(); };
+    for (dataset::Field *f : std::initializer_list<dataset::Field *> {sample->Lote, sample->FechaCaducidad})
+        if (TfwFieldAnnex *annex = FieldAnnexOf(f))
+            annex->OnButtonClick = [this](TfwFieldAnnex &) { PickBatch(); };
+    if (TfwFieldAnnex *annex = FieldAnnexOf(sample->OPNumero))
+        annex->OnButtonClick = [this](TfwFieldAnnex &) { OpenOrigin(); };
+}
+
+void TkvPR545::PickBatch()
+{
+    TdcAnalisisMuestrasCab *sample = Sample();
+    if (!sample->Active() || sample->IsEmpty())
+        return;
+    TfwHourglass hourglass;
+    // The stock area's picker, by class name; its choice comes back as properties.
+    TfwModuleForm *picker = CreateModule(QStringLiteral("TkvPR002F"), nullptr, false, TfwOpenOrigin::Program, this);
+    picker->Link()->KeyValue = QVariantList {sample->CodProducto->Value(), sample->Almacen->Value()};
+    hourglass.restore();
+    QString batch;
+    QDateTime expiry;
+    bool chosen = false;
+    try {
+        chosen = picker->ShowModuleModal() == mrOk;
+        batch = picker->property("Lote").toString();
+        expiry = picker->property("FechaCaducidad").toDateTime();
+    } catch (...) {
+        picker->Free();
+        throw;
+    }
+    picker->Free();
+    if (!chosen)
+        return;
+    if (sample->State() == dataset::DataSetState::Browse)
+        sample->Edit();
+    sample->Lote->setAsString(batch);
+    // The picker gives no expiry (null) for a batch without one.
+    if (expiry.isValid() && expiry.date() > QDate(1899, 12, 30))
+        sample->FechaCaducidad->setAsDateTime(expiry);
+    else
+        sample->FechaCaducidad->Clear();
+}
+
+// The document the sample was taken from, or its picker when none is set.
+void TkvPR545::OpenOrigin()
+{
+    TdcAnalisisMuestrasCab *sample = Sample();
+    if (!sample->Active() || sample->IsEmpty())
+        return;
+    const int origin = sample->OPOrigen->AsInteger();
+    if (!sample->OPNumero->AsString().trimmed().isEmpty()) {
+        const QString card = origin == 1 ? QStringLiteral("TkvMF030")
+            : origin == 2                ? QStringLiteral("TkvMF050")
+                                         : QStringLiteral("TkvPR550");
+        openChild(card, sample->OPNumero->Value());
+        return;
+    }
+    const QString picker = origin == 1 ? QStringLiteral("TkvMF031")
+        : origin == 2                  ? QStringLiteral("TkvMF060")
+                                       : QStringLiteral("TkvPR511");
+    TfwModuleForm *w = CreateModule(picker, nullptr, false, TfwOpenOrigin::Program, this);
+    w->Link()->SetMode(QStringLiteral("LOOKUP"));
+    QVariant result;
+    bool chosen = false;
+    try {
+        chosen = w->ShowModuleModal() == mrOk;
+        result = w->Link()->ResultValue;
+    } catch (...) {
+        w->Free();
+        throw;
+    }
+    w->Free();
+    if (!chosen)
+        return;
+    if (result.typeId() == QMetaType::QVariantList)
+        result = result.toList().value(result.toList().size() - 1);
+    if (sample->State() == dataset::DataSetState::Browse)
+        sample->Edit();
+    sample->OPNumero->setValue(result);
 }
 
 QString TkvPR545::BuildDefaultLayout() const

@@ -28,6 +28,8 @@ public:
     void Duplicate();
     void Bill();
     void OpenAttachments();
+    void PickBatch();
+    void OpenOrigin();
     void Find() override;
     void NavigateRecord(int direction) override;
     QString BuildDefaultLayout() const override;
