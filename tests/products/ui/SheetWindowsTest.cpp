@@ -4,6 +4,9 @@
 // revisions of a product list the newest first on the one in force.
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
 
 #include "framework/forms/core/fwLinkedFiles.h"
 #include "framework/forms/ui/fwModules.h"
@@ -69,6 +72,47 @@ TEST_F(SheetWindowsTest, SectionsOfARevisionNotInEditionAreLocked)
         (QStringList {QStringLiteral("1|T1"), QStringLiteral("2|T2"), QStringLiteral("3|"), QStringLiteral("4|T3"),
             QStringLiteral("5|T4"), QStringLiteral("6|T5")}));
     close(ingredients);
+    close(editor);
+}
+
+TEST_F(SheetWindowsTest, NewOnRevisionThreeProposesTheNextNumberWithThreeAsModel)
+{
+    test::writeSheetRevision(*s_db, QStringLiteral("P1"), 3, 0);
+    test::writeSheetRevision(*s_db, QStringLiteral("P1"), 5, 0);
+    test::writeSheetTexts(*s_db, QStringLiteral("P1"), 3, 1, 2);
+    auto *editor = open<TkvPR051>(QStringLiteral("TkvPR051"), QVariantList {QStringLiteral("P1"), 3});
+    struct Seen {
+        int proposed = 0;
+    };
+    auto seen = std::make_shared<Seen>();
+    const test::DeferredContext scope = test::NewDeferredContext();
+    auto *poll = new QTimer(scope.get());
+    QObject::connect(poll, &QTimer::timeout, scope.get(), [seen, poll] {
+        TkvPR051D *dialog = nullptr;
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *d = qobject_cast<TkvPR051D *>(w); d && d->Shown())
+                dialog = d;
+        if (!dialog)
+            return;
+        poll->stop();
+        seen->proposed = dialog->Revision();
+        dialog->Execute();
+    });
+    poll->start(10);
+    // Whatever happens, a dialog left open is closed so that the test ends.
+    QTimer::singleShot(20000, scope.get(), [] {
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *d = qobject_cast<TkvPR051D *>(w); d && d->Shown())
+                d->CloseWithResult(mrCancel);
+    });
+    // The dialog stored the revision: the editor drops its own new row.
+    EXPECT_THROW(editor->NewSheet(), EAbort);
+    test::settle();
+    EXPECT_EQ(seen->proposed, 6);
+    EXPECT_EQ(editor->Sheet()->Revision->AsInteger(), 6);
+    EXPECT_EQ(editor->Sheet()->Estado->AsInteger(), 0);
+    EXPECT_EQ(
+        test::sheetTextRows(*s_db, QStringLiteral("P1"), 6, 1), test::sheetTextRows(*s_db, QStringLiteral("P1"), 3, 1));
     close(editor);
 }
 
