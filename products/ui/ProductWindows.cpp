@@ -22,6 +22,13 @@
 #include "products/ui/kvPR110.h"
 #include "products/ui/ProductLabels.h"
 #include "products/ui/ProductListings.h"
+#include "products/ui/kvPR051.h"
+#include "products/ui/kvPR051I.h"
+#include "products/ui/kvPR051IT.h"
+#include "products/ui/kvPR051Sections.h"
+#include "products/ui/kvPR052.h"
+#include "products/ui/kvPR545.h"
+#include "products/ui/kvPR548.h"
 
 namespace talvo {
 
@@ -72,6 +79,32 @@ void RegisterProductWindows()
     RegisterModuleClass<TkvPR041>(QStringLiteral("TkvPR041"), menu("PR041"));
     RegisterModuleClass<TkvPR042>(QStringLiteral("TkvPR042"), menu("PR042"));
     RegisterModuleClass<TkvPR044>(QStringLiteral("TkvPR044"), menu("PR044"));
+    // Technical sheets: the revisions of a product from its card, the
+    // sections embedded by the editor's layout, the editor and its dialog
+    // from the list (their permission comes with the product card's).
+    RegisterModuleClass<TkvPR050>(QStringLiteral("TkvPR050"), free);
+    RegisterModuleClass<TkvPR051>(QStringLiteral("TkvPR051"), free);
+    RegisterModuleClass<TkvPR051D>(QStringLiteral("TkvPR051D"), free);
+    RegisterModuleClass<kvPR051IT::TkvPR051IT>(QStringLiteral("TkvPR051IT"), free);
+    RegisterSheetSectionWindows();
+    RegisterModuleClass<TkvPR052>(QStringLiteral("TkvPR052"), menu("PR052"));
+    RegisterModuleClass<TkvPR051I>(QStringLiteral("TkvPR051I"), free);
+    RegisterModuleClass<TkvPR051IL>(QStringLiteral("TkvPR051IL"), free);
+    RegisterModuleClass<TkvPR051IP>(QStringLiteral("TkvPR051IP"), free);
+    RegisterModuleClass<TkvPR051IIN>(QStringLiteral("TkvPR051IIN"), free);
+    // Laboratory samples: the card and tables from the menu; the lines
+    // embedded by the card's layout, the duplication from the card.
+    RegisterModuleClass<TkvPR545>(QStringLiteral("TkvPR545"), menu("PR545"));
+    RegisterModuleClass<TkvPR545L>(QStringLiteral("TkvPR545L"), free);
+    RegisterModuleClass<TkvPR545D>(QStringLiteral("TkvPR545D"), free);
+    RegisterModuleClass<TkvPR545S>(QStringLiteral("TkvPR545S"), free);
+    RegisterModuleClass<TkvPR545EB>(QStringLiteral("TkvPR545EB"), free);
+    RegisterModuleClass<TkvPR545P>(QStringLiteral("TkvPR545P"), free);
+    RegisterModuleClass<TkvPR545E>(QStringLiteral("TkvPR545E"), free);
+    RegisterModuleClass<TkvPR546>(QStringLiteral("TkvPR546"), menu("PR546"));
+    RegisterModuleClass<TkvPR547>(QStringLiteral("TkvPR547"), menu("PR547"));
+    RegisterModuleClass<TkvPR548>(QStringLiteral("TkvPR548"), menu("PR548"));
+    RegisterModuleClass<TkvPR549>(QStringLiteral("TkvPR549"), menu("PR549"));
 
     // Variants: the card and the value lists of the product card and of the
     // templates, opened or embedded by class name.

@@ -7,6 +7,7 @@
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwQuery.h"
+#include "framework/data/fwProcess.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"

@@ -1,6 +1,7 @@
 #include "sales/ui/SalesArea.h"
 
 #include "sales/SalesFormatReports.h"
+#include "sales/SampleBilling.h"
 #include "sales/ui/SalesWindows.h"
 
 namespace talvo::sales {
@@ -10,6 +11,8 @@ void RegisterArea()
     // The designer of document layouts gets this area's page reports.
     RegisterSalesFormatReports();
     RegisterSalesWindows();
+    // Laboratory samples bill their analyses through delivery notes.
+    InstallSampleBilling();
 }
 
 } // namespace talvo::sales
