@@ -154,6 +154,12 @@ void clearModuleDesigns(TestDatabase &db)
     db.exec(QStringLiteral("DELETE FROM _Modules"));
 }
 
+void renameCustomerFields(TestDatabase &db, const QString &table, const QString &name)
+{
+    db.exec(QStringLiteral("UPDATE _CustomerDCFields SET FieldName = %1 WHERE TableName = %2")
+                .arg(sql::quotedString(name), sql::quotedString(table)));
+}
+
 void writeHelpModule(
     TestDatabase &db, const QString &module, const QString &language, const QString &text, const QString &notes)
 {

@@ -47,6 +47,9 @@ void writeModuleDesign(TestDatabase &db, const QString &id, const QString &name,
 QStringList readModuleDesignKeys(TestDatabase &db);
 // Every design row removed.
 void clearModuleDesigns(TestDatabase &db);
+// Every field row of a described table renamed to `name` (names no
+// column may have included).
+void renameCustomerFields(TestDatabase &db, const QString &table, const QString &name);
 // A module's help text and notes in a language (HelpModulo).
 void writeHelpModule(
     TestDatabase &db, const QString &module, const QString &language, const QString &text, const QString &notes);

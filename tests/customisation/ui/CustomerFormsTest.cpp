@@ -43,7 +43,7 @@ protected:
     {
         AreaWindowTest::SetUp();
         test::clearCustomerModules(*s_db);
-        s_db->exec(QStringLiteral("DELETE FROM _Modules"));
+        test::clearModuleDesigns(*s_db);
         ClearCustomerDefinitionsCache();
         m_company = CurrentCompany;
         CurrentUserRights().mayDesign = true;
@@ -236,7 +236,7 @@ TEST_F(CustomerFormsTest, ATableWithoutKeyOrWithABadNameOpensNoWindowAndWritesNo
     test::writeCustomerModule(*s_db, QStringLiteral("F0007"), 2, QStringLiteral("Sin clave"),
         formText(TkvCustomerForm::ftGrid, QStringLiteral("ZSinClave")));
     test::writeGenericTable(*s_db, QStringLiteral("ZMalo"), {{QStringLiteral("Codigo"), 2, true}});
-    s_db->exec(QStringLiteral("UPDATE _CustomerDCFields SET FieldName = 'x;DROP' WHERE TableName = 'ZMalo'"));
+    test::renameCustomerFields(*s_db, QStringLiteral("ZMalo"), QStringLiteral("x;DROP"));
     struct Case {
         QString table;
         TkvCustomerForm::TkvCustomerFormType type;
