@@ -1,0 +1,160 @@
+// The sales analyses offscreen on a database: two periods of delivery notes
+// (March 2024 and March 2023) in two currencies, a return, free units and a
+// customer and a product that no longer exist, against figures computed by
+// hand.
+#include <gtest/gtest.h>
+
+#include "customers/SalesHistory.h"
+#include "customers/SalesStatistics.h"
+#include "framework/data/fwProcess.h"
+#include "framework/data/fwQuery.h"
+#include "framework/util/fwModuleOpener.h"
+#include "shell/core/CompanyParameters.h"
+#include "shell/core/SessionState.h"
+#include "tests/customers/ui/CustomerWindowTest.h"
+#include "tests/support/LineReportScreen.h"
+#include "tests/support/MasterDataBuilders.h"
+#include "tests/support/SalesAnalysisBuilders.h"
+
+namespace talvo::customers {
+namespace {
+
+const QString kMarch2024 = QStringLiteral("01/03/2024..31/03/2024");
+const QString kMarch2023 = QStringLiteral("01/03/2023..31/03/2023");
+
+class SalesAnalysisReportTest : public test::CustomerWindowTest<SalesAnalysisReportTest> {
+protected:
+    static void SetUpTestSuite() { OpenAreaDatabase(QStringLiteral("sales_analysis")); }
+    void SetUp() override
+    {
+        test::CustomerWindowTest<SalesAnalysisReportTest>::SetUp();
+        setMarginKind(2);
+        test::clearSalesNotes(*s_db);
+        s_db->clearTables({QStringLiteral("Clientes"), QStringLiteral("Productos")});
+        test::writeNamedCustomer(*s_db, 1);
+        test::writeNamedCustomer(*s_db, 2);
+        test::writeNamedCustomer(*s_db, 3); // never bought
+        for (const char *code : {"P1", "P2", "P3"}) {
+            test::FxProduct p;
+            p.code = QLatin1String(code);
+            p.name = QStringLiteral("Producto ") + QLatin1String(code);
+            test::writeProduct(*s_db, p);
+        }
+        m_previousOpener = SetModuleWindowOpener([this](const QString &className, const QVariant &key, bool modal) {
+            opened << Opened {className, key, modal};
+            return QVariant();
+        });
+    }
+    void TearDown() override
+    {
+        SetModuleWindowOpener(m_previousOpener);
+        test::CustomerWindowTest<SalesAnalysisReportTest>::TearDown();
+    }
+    void setMarginKind(int kind)
+    {
+        test::FxMasterCompany company;
+        company.parameters = {QStringLiteral("AlmacenCentral=Central"), QStringLiteral("TipoCalculoMArgen=%1").arg(kind)};
+        test::writeCompany(*s_db, company);
+        ReloadCompanySettings(m_conn.get());
+    }
+    // March 2024: customer 1 buys 10 P1 (2 of them free) for 100 with 10 of
+    // discounts at cost 6, and 5 P2 for 200 at a rate of 1.1 (220) at cost
+    // 20 plus 10 of freight; customer 2 returns 2 P1 (-20, cost -12);
+    // customer 9, since deleted, buys P9, since deleted, for 30.
+    // March 2023: customer 1 buys 4 P1 for 50 at cost 5.
+    static void writeTwoPeriods()
+    {
+        using test::FxAnalysisLine;
+        test::writeAnalysisNote(*s_db,
+            {.numero = QStringLiteral("A1"),
+                .fecha = QDate(2024, 3, 5),
+                .cliente = 1,
+                .lines = {FxAnalysisLine {.producto = QStringLiteral("P1"),
+                    .unidades = QStringLiteral("10"),
+                    .cantAFacturar = QStringLiteral("8"),
+                    .importe = QStringLiteral("100"),
+                    .importeDtos = QStringLiteral("10"),
+                    .precioCosteDL = QStringLiteral("6")}}});
+        test::writeAnalysisNote(*s_db,
+            {.numero = QStringLiteral("A2"),
+                .fecha = QDate(2024, 3, 10),
+                .cliente = 1,
+                .cotizacion = 1.1,
+                .lines = {FxAnalysisLine {.producto = QStringLiteral("P2"),
+                    .unidades = QStringLiteral("5"),
+                    .importe = QStringLiteral("200"),
+                    .precioCosteDL = QStringLiteral("20"),
+                    .costePortes = QStringLiteral("10")}}});
+        test::writeAnalysisNote(*s_db,
+            {.numero = QStringLiteral("A3"),
+                .fecha = QDate(2024, 3, 15),
+                .cliente = 2,
+                .lines = {FxAnalysisLine {.producto = QStringLiteral("P1"),
+                    .unidades = QStringLiteral("-2"),
+                    .importe = QStringLiteral("-20"),
+                    .precioCosteDL = QStringLiteral("6")}}});
+        test::writeAnalysisNote(*s_db,
+            {.numero = QStringLiteral("A4"),
+                .fecha = QDate(2024, 3, 20),
+                .cliente = 9,
+                .lines = {FxAnalysisLine {.producto = QStringLiteral("P9"), .importe = QStringLiteral("30")}}});
+        test::writeAnalysisNote(*s_db,
+            {.numero = QStringLiteral("B1"),
+                .fecha = QDate(2023, 3, 7),
+                .cliente = 1,
+                .lines = {FxAnalysisLine {.producto = QStringLiteral("P1"),
+                    .unidades = QStringLiteral("4"),
+                    .importe = QStringLiteral("50"),
+                    .precioCosteDL = QStringLiteral("5")}}});
+    }
+    static void view(reports::TfwQueryLineReport &r, const QString &table, const QStringList &columns)
+    {
+        r.DesignColumns()->clear();
+        r.DesignColumns()->Add(QStringLiteral("Codigo"), table);
+        for (const QString &c : columns)
+            r.DesignColumns()->Add(c)->Total = true;
+        r.GetOrder().Clear();
+        r.GetOrder().Add(table, QStringLiteral("Codigo"));
+    }
+    static void setOption(reports::TfwQueryLineReport &r, const char *name, const QVariant &value)
+    {
+        TfwInputField *f = r.Options()->FindField(QLatin1String(name));
+        ASSERT_TRUE(f) << name;
+        f->SetValue(value);
+    }
+    static QStringList run(reports::TfwQueryLineReport &r)
+    {
+        test::ScreenViewer viewer;
+        r.Run();
+        EXPECT_EQ(viewer.shown, 1);
+        return r.LineReport() ? test::screenRows(*r.LineReport()) : QStringList();
+    }
+
+    struct Opened {
+        QString className;
+        QVariant key;
+        bool modal = false;
+    };
+    QList<Opened> opened;
+    TfwModuleWindowOpener m_previousOpener;
+};
+
+// Customer, sales A and B, "% Desv. Ventas", cost A and B, margin A and B.
+// Customer 9 has no row and is left out; customer 2 sold only now (100).
+// The total band's margin is that of the summed sales and cost (142 / 300),
+// not a sum or average of the lines' margins.
+TEST_F(SalesAnalysisReportTest, CustomerStatisticsAgainstTheYearBefore)
+{
+    writeTwoPeriods();
+    TqrEstadisticasClientes r;
+    view(r, QStringLiteral("Clientes"),
+        {"_VentasA", "_VentasB", "_DesvVentas", "_CosteA", "_CosteB", "_MargenA", "_MargenB"});
+    setOption(r, "PeriodoActual", kMarch2024);
+    setOption(r, "PeriodoAnterior", kMarch2023);
+    EXPECT_EQ(run(r),
+        (QStringList {QStringLiteral("1|320|50|540|170|20|46,875|60"), QStringLiteral("2|-20|0|100|-12|0|-40|0"),
+            QStringLiteral("B:TOTALES (2)||300|50|500|158|20|47,3333|60")}));
+}
+
+} // namespace
+} // namespace talvo::customers
