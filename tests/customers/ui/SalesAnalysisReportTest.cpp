@@ -4,6 +4,7 @@
 // hand.
 #include <gtest/gtest.h>
 
+#include "customers/SalesConsumption.h"
 #include "customers/SalesHistory.h"
 #include "customers/SalesStatistics.h"
 #include "framework/data/fwProcess.h"
@@ -154,6 +155,100 @@ TEST_F(SalesAnalysisReportTest, CustomerStatisticsAgainstTheYearBefore)
     EXPECT_EQ(run(r),
         (QStringList {QStringLiteral("1|320|50|540|170|20|46,875|60"), QStringLiteral("2|-20|0|100|-12|0|-40|0"),
             QStringLiteral("B:TOTALES (2)||300|50|500|158|20|47,3333|60")}));
+}
+
+// Customer's name, product, sales A and B, "% Desv. Importe", units A and B,
+// "% Desv. Unidades".
+class ConsumptionTest : public SalesAnalysisReportTest {
+protected:
+    static void consumptionView(TqrAnalisisConsumos &r)
+    {
+        r.DesignColumns()->clear();
+        r.DesignColumns()->Add(QStringLiteral("Nombre"), QStringLiteral("Clientes"));
+        r.DesignColumns()->Add(QStringLiteral("Codigo"), QStringLiteral("Productos"));
+        for (const char *c : {"_VentasA", "_VentasB", "_DesvVentas", "_UnidadesA", "_UnidadesB", "_DesvUnidades"})
+            r.DesignColumns()->Add(QLatin1String(c))->Total = true;
+        r.GetOrder().Clear();
+        r.GetOrder().Add(QStringLiteral("Clientes"), QStringLiteral("Codigo"));
+        r.GetOrder().Add(QStringLiteral("Productos"), QStringLiteral("Codigo"));
+    }
+};
+
+// The same period twice: every B equals its A and the deviations are 0. The
+// deleted customer's row (customer 9, product 9) prints with empty codes.
+TEST_F(ConsumptionTest, TheSamePeriodTwiceGivesNoDeviation)
+{
+    writeTwoPeriods();
+    TqrAnalisisConsumos r;
+    consumptionView(r);
+    setOption(r, "PeriodoA", kMarch2024);
+    setOption(r, "PeriodoB", kMarch2024);
+    EXPECT_EQ(run(r),
+        (QStringList {QStringLiteral("||30|30|0|1|1|0"), QStringLiteral("Cliente 1|P1|100|100|0|10|10|0"),
+            QStringLiteral("Cliente 1|P2|220|220|0|5|5|0"), QStringLiteral("Cliente 2|P1|-20|-20|0|-2|-2|0"),
+            QStringLiteral("B:TOTALES (4)|||330|330|0|14|14|0")}));
+}
+
+// "Solo Abonos" counts only the lines with negative units, in both periods;
+// the comparison base is 0, so the deviations are 100.
+TEST_F(ConsumptionTest, OnlyReturnsCountNegativeUnits)
+{
+    writeTwoPeriods();
+    TqrAnalisisConsumos r;
+    consumptionView(r);
+    setOption(r, "PeriodoA", kMarch2024);
+    setOption(r, "PeriodoB", kMarch2023);
+    setOption(r, "SoloAbonos", true);
+    EXPECT_EQ(run(r),
+        (QStringList {QStringLiteral("Cliente 2|P1|-20|0|100|-2|0|100"), QStringLiteral("B:TOTALES (1)|||-20|0|100|-2|0|100")}));
+}
+
+// A product typed in the sheet narrows the statistics before they are
+// summed: the totals are P1's alone (80 against 50: 60 %).
+TEST_F(ConsumptionTest, AProductFilterNarrowsTheTotals)
+{
+    writeTwoPeriods();
+    TqrAnalisisConsumos r;
+    consumptionView(r);
+    setOption(r, "PeriodoA", kMarch2024);
+    setOption(r, "PeriodoB", kMarch2023);
+    r.Filters()->Find(QStringLiteral("Productos"), QStringLiteral("Codigo"))->Expression = QStringLiteral("P1");
+    EXPECT_EQ(run(r),
+        (QStringList {QStringLiteral("Cliente 1|P1|100|50|100|10|4|150"), QStringLiteral("Cliente 2|P1|-20|0|100|-2|0|100"),
+            QStringLiteral("B:TOTALES (2)|||80|50|60|8|4|100")}));
+}
+
+// A click on a line opens the customer history on the pair, the comparison
+// period for a column ending in "B", and the centre, project and series.
+TEST_F(ConsumptionTest, ADrillDownOpensTheHistoryOfThePair)
+{
+    TqrAnalisisConsumos r;
+    setOption(r, "PeriodoA", kMarch2024);
+    setOption(r, "PeriodoB", kMarch2023);
+    setOption(r, "Centro", QStringLiteral("Central"));
+    reports::TLineReport engine;
+    reports::TLineReportCol &ventasB = engine.AddColumn();
+    ventasB.Name = QStringLiteral("_VentasB");
+    r.DoDrillDown(&ventasB, nullptr, QVariantList {1, QStringLiteral("P1")});
+    r.DoDrillDown(nullptr, nullptr, 2);
+    r.ProductFirst = true;
+    r.DoDrillDown(nullptr, nullptr, QVariantList {1, QStringLiteral("P1")});
+    ASSERT_EQ(opened.size(), 3);
+    const TSalesHistoryKey first = TSalesHistoryKey::FromVariant(opened[0].key, false);
+    EXPECT_EQ(opened[0].className, QStringLiteral("TkvVE002H"));
+    EXPECT_TRUE(opened[0].modal);
+    EXPECT_EQ(first.Cliente, QStringLiteral("1"));
+    EXPECT_EQ(first.Producto, QStringLiteral("P1"));
+    EXPECT_EQ(first.Periodo, kMarch2023);
+    EXPECT_EQ(first.FieldFilters,
+        (QList<QStringList> {{QStringLiteral("AlbaranesVentasCab"), QStringLiteral("Centro"), QStringLiteral("Central")},
+            {QStringLiteral("AlbaranesVentasCab"), QStringLiteral("Proyecto"), QString()},
+            {QStringLiteral("AlbaranesVentasCab"), QStringLiteral("Serie"), QString()}}));
+    const TSalesHistoryKey single = TSalesHistoryKey::FromVariant(opened[1].key, false);
+    EXPECT_EQ(single.Cliente, QStringLiteral("2"));
+    EXPECT_EQ(single.Producto, QStringLiteral("NULO"));
+    EXPECT_EQ(single.Periodo, kMarch2024);
+    EXPECT_EQ(opened[2].className, QStringLiteral("TkvPR002V"));
 }
 
 } // namespace
