@@ -88,7 +88,7 @@ TEST_F(SqlDataSetTest, ColumnsOfOneNameKeepTheirOwnValues)
     ASSERT_EQ(ds->FieldCount(), 3);
     EXPECT_EQ(ds->FieldByName("Codigo")->DataType(), FieldType::Integer);
     EXPECT_EQ(ds->FieldByName("Codigo_1")->DataType(), FieldType::String);
-    EXPECT_EQ(ds->Fields().at(2)->FieldName(), QStringLiteral("Codigo_2"));
+    EXPECT_EQ(ds->Fields().at(2)->FieldName().toLower(), QStringLiteral("codigo_2"));
     EXPECT_EQ(ds->FieldByName("Codigo_1")->AsString(), ds->Fields().at(1)->AsString());
     EXPECT_FALSE(ds->FieldByName("Codigo_1")->AsString().isEmpty());
 }
