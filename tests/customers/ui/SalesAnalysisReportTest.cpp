@@ -7,6 +7,8 @@
 #include "customers/SalesConsumption.h"
 #include "customers/SalesHistory.h"
 #include "customers/SalesStatistics.h"
+#include "customers/ui/kvVE031.h"
+#include "framework/util/fwClass.h"
 #include "framework/data/fwProcess.h"
 #include "framework/data/fwQuery.h"
 #include "framework/util/fwModuleOpener.h"
@@ -155,6 +157,66 @@ TEST_F(SalesAnalysisReportTest, CustomerStatisticsAgainstTheYearBefore)
     EXPECT_EQ(run(r),
         (QStringList {QStringLiteral("1|320|50|540|170|20|46,875|60"), QStringLiteral("2|-20|0|100|-12|0|-40|0"),
             QStringLiteral("B:TOTALES (2)||300|50|500|158|20|47,3333|60")}));
+}
+
+// Note, "Importe (DL)", "Benef. Bruto (DL)", "% Margen" of customer 1's
+// lines: the note at a rate of 1.1 is converted; the product history leaves
+// the freight (10) out of the cost. The total margins are those of the
+// summed sale and cost (180 / 370, 190 / 370).
+TEST_F(SalesAnalysisReportTest, HistoriesByCustomerAndByProduct)
+{
+    writeTwoPeriods();
+    const auto historyView = [](reports::TfwQueryLineReport &r) {
+        r.DesignColumns()->clear();
+        r.DesignColumns()->Add(QStringLiteral("Numero"), QStringLiteral("AlbaranesVentasCab"));
+        for (const char *c : {"_ImporteDL", "_BenefBrutoDL", "_Margen"})
+            r.DesignColumns()->Add(QLatin1String(c))->Total = true;
+        r.Filters()->Add(QStringLiteral("AlbaranesVentasCab"), QStringLiteral("VenCliente"))->Expression
+            = QStringLiteral("1");
+    };
+    kvVE031::TqrLineReport customer;
+    historyView(customer);
+    EXPECT_EQ(run(customer),
+        (QStringList {QStringLiteral("B1|50|30|60"), QStringLiteral("A1|100|40|40"), QStringLiteral("A2|220|110|50"),
+            QStringLiteral("B:TOTALES (3)||370|180|48,6486")}));
+    kvPR033::TqrLineReport product;
+    historyView(product);
+    product.GetOrder().Add(QStringLiteral("AlbaranesVentasCab"), QStringLiteral("Fecha"));
+    EXPECT_EQ(run(product),
+        (QStringList {QStringLiteral("B1|50|30|60"), QStringLiteral("A1|100|40|40"), QStringLiteral("A2|220|120|54,5455"),
+            QStringLiteral("B:TOTALES (3)||370|190|51,3514")}));
+}
+
+// The customer history opened on a customer code holds the five preset
+// filters, the empty ones too; a map key brings its period and filters.
+TEST_F(SalesAnalysisReportTest, TheCustomerHistoryTakesItsPresetFilters)
+{
+    auto *w = open<TkvVE002H>(QStringLiteral("TkvVE002H"), QStringLiteral("7"));
+    ASSERT_TRUE(w);
+    QStringList presets;
+    for (int i = 0; i < w->FieldFilters()->Count(); ++i) {
+        const TfwFieldFilter *f = w->FieldFilters()->GetItem(i);
+        presets << f->TableName + u'.' + f->FieldName + u'=' + f->Expression;
+    }
+    EXPECT_EQ(presets,
+        (QStringList {QStringLiteral("AlbaranesVentasCab.VenCliente=7"), QStringLiteral("AlbaranesVentasCab.Fecha="),
+            QStringLiteral("AlbaranesVentasLin.Producto="), QStringLiteral("AlbaranesVentasCab.Numero="),
+            QStringLiteral("AlbaranesVentasCab.Proyecto=")}));
+    TSalesHistoryKey key;
+    key.Producto = QStringLiteral("P1");
+    key.Periodo = kMarch2023;
+    key.FieldFilters << QStringList {QStringLiteral("AlbaranesVentasCab"), QStringLiteral("Serie"), QStringLiteral("B")};
+    auto *product = open<TkvPR002V>(QStringLiteral("TkvPR002V"), key.ToVariant());
+    ASSERT_TRUE(product);
+    presets.clear();
+    for (int i = 0; i < product->FieldFilters()->Count(); ++i) {
+        const TfwFieldFilter *f = product->FieldFilters()->GetItem(i);
+        presets << f->TableName + u'.' + f->FieldName + u'=' + f->Expression;
+    }
+    EXPECT_EQ(presets,
+        (QStringList {QStringLiteral("AlbaranesVentasCab.VenCliente="),
+            QStringLiteral("AlbaranesVentasCab.Fecha=") + kMarch2023, QStringLiteral("AlbaranesVentasLin.Producto=P1"),
+            QStringLiteral("AlbaranesVentasCab.Serie=B")}));
 }
 
 // Customer's name, product, sales A and B, "% Desv. Importe", units A and B,
