@@ -33,6 +33,7 @@
 #include "customers/ui/kvVE021.h"
 #include "customers/ui/kvVE031.h"
 #include "customers/ui/kvVE501.h"
+#include "customers/ui/kvVE505.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
 
@@ -123,6 +124,10 @@ void RegisterCustomerWindows()
     RegisterModuleClass<TkvVE503>(QStringLiteral("TkvVE503"), menu("VE503"));
     RegisterModuleClass<TkvVE002C>(QStringLiteral("TkvVE002C"), free);
     RegisterModuleClass<TkvPR002C>(QStringLiteral("TkvPR002C"), free);
+    // The statistics by period and the returns.
+    RegisterModuleClass<TkvVE505>(QStringLiteral("TkvVE505"), menu("VE505"));
+    RegisterModuleClass<TkvVE506>(QStringLiteral("TkvVE506"), menu("VE506"));
+    RegisterModuleClass<TkvVE507>(QStringLiteral("TkvVE507"), menu("VE507"));
 }
 
 } // namespace talvo::customers

@@ -6,6 +6,7 @@
 
 #include "customers/SalesConsumption.h"
 #include "customers/SalesHistory.h"
+#include "customers/SalesPeriodStatistics.h"
 #include "customers/SalesStatistics.h"
 #include "customers/ui/kvVE031.h"
 #include "framework/util/fwClass.h"
@@ -18,6 +19,7 @@
 #include "tests/support/LineReportScreen.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/SalesAnalysisBuilders.h"
+#include "tests/support/data/ConnectionBuilders.h"
 
 namespace talvo::customers {
 namespace {
@@ -311,6 +313,143 @@ TEST_F(ConsumptionTest, ADrillDownOpensTheHistoryOfThePair)
     EXPECT_EQ(single.Producto, QStringLiteral("NULO"));
     EXPECT_EQ(single.Periodo, kMarch2024);
     EXPECT_EQ(opened[2].className, QStringLiteral("TkvPR002V"));
+}
+
+class PeriodStatisticsTest : public SalesAnalysisReportTest {
+protected:
+    // One note of `fecha` with one line of P1.
+    static void sale(const QString &numero, const QDate &fecha, const char *unidades, const char *importe = "10")
+    {
+        test::FxAnalysisLine line {.unidades = QLatin1String(unidades), .importe = QLatin1String(importe)};
+        test::writeAnalysisNote(*s_db, {.numero = numero, .fecha = fecha, .lines = {line}});
+    }
+    static void periodView(TqrSalesByPeriodBase &r, int intervalo, const QString &periodo)
+    {
+        setOption(r, "IntervaloPeriodos", intervalo);
+        setOption(r, "PeriodoActual", periodo);
+        r.DesignColumns()->clear();
+        r.DesignColumns()->Add(QStringLiteral("Producto"), QStringLiteral("AlbaranesVentasLin"));
+        r.DesignColumns()->Add(QStringLiteral("_TotalUnidades"))->Total = true;
+    }
+};
+
+// One date in each interval: its label (a blank before a single digit) and
+// the title of its column (weeks from Monday to Sunday).
+TEST_F(PeriodStatisticsTest, LabelsAndTitlesOfEachInterval)
+{
+    const QDate day(2024, 3, 6); // a Wednesday
+    const struct {
+        reports::TPeriodInterval interval;
+        const char *label;
+        const char *title;
+    } cases[] = {
+        {reports::TPeriodInterval::Days, "2024/ 3/ 6", "miércoles\n06.03.24"},
+        {reports::TPeriodInterval::Weeks, "2024/10", "04.03.24 10.03.24"},
+        {reports::TPeriodInterval::Months, "2024/ 3", "2024\nmar"},
+        {reports::TPeriodInterval::Quarters, "2024/ 1", "2024\nene-mar"},
+        {reports::TPeriodInterval::Years, "2024/", "2024"},
+    };
+    for (const auto &c : cases) {
+        const QString label = SalesPeriodLabel(day, c.interval);
+        EXPECT_EQ(label, QLatin1String(c.label));
+        EXPECT_EQ(reports::PeriodTitle(label, c.interval), QString::fromUtf8(c.title)) << c.label;
+    }
+    EXPECT_EQ(SalesComparisonDate(QDate(2024, 2, 29)), QDate(2023, 2, 28));
+    EXPECT_EQ(SalesComparisonDate(QDate()), QDate());
+}
+
+// Months of March and April 2024 against the same months of 2023; the
+// session connection keeps its own week setting (Sunday first: 2 January
+// 2023, a Monday, is still in week 1).
+TEST_F(PeriodStatisticsTest, MonthsAgainstTheYearBefore)
+{
+    sale(QStringLiteral("N1"), QDate(2023, 3, 10), "4");
+    sale(QStringLiteral("N2"), QDate(2024, 3, 2), "6");
+    sale(QStringLiteral("N3"), QDate(2024, 4, 20), "2");
+    sale(QStringLiteral("N4"), QDate(2024, 6, 1), "99"); // outside the range
+    kvVE505::TqrEstadistica r;
+    periodView(r, 2, QStringLiteral("01/03/2024..30/04/2024"));
+    // Product, "Total", "(Ant) Total", "% Desvio", each month and the same
+    // month a year before.
+    EXPECT_EQ(run(r), (QStringList {QStringLiteral("P1|8|4|100|6|4|2|0"), QStringLiteral("B:TOTALES (1)||8|4|100|6|4|2|0")}));
+    EXPECT_EQ(r.PeriodLabels(), (QStringList {QStringLiteral("2024/ 3"), QStringLiteral("2024/ 4")}));
+    EXPECT_EQ(r.ComparisonLabels(), QStringList {QStringLiteral("2023/ 3")});
+    EXPECT_EQ(test::connectionWeekOfDate(*m_conn, 2023, 1, 2), 1);
+}
+
+// "Comparativo" with an empty period: every period is current, the
+// comparison shows 0 and "% Desvio" 100.
+TEST_F(PeriodStatisticsTest, AComparisonWithoutAPeriodPutsEverythingInTheCurrentList)
+{
+    sale(QStringLiteral("N1"), QDate(2023, 3, 10), "4");
+    sale(QStringLiteral("N2"), QDate(2024, 3, 2), "6");
+    kvVE505::TqrEstadistica r;
+    periodView(r, 2, QString());
+    EXPECT_EQ(run(r),
+        (QStringList {QStringLiteral("P1|10|0|100|4|0|6|0"), QStringLiteral("B:TOTALES (1)||10|0|100|4|0|6|0")}));
+    EXPECT_TRUE(r.ComparisonLabels().isEmpty());
+}
+
+TEST_F(PeriodStatisticsTest, MoreThan159PeriodsGive159Columns)
+{
+    int n = 0;
+    for (QDate d(2025, 1, 1); d < QDate(2025, 7, 1); d = d.addDays(1))
+        sale(QStringLiteral("D%1").arg(++n), d, "1");
+    kvVE505::TqrEstadistica r;
+    setOption(r, "Comparativo", 0);
+    periodView(r, 0, QString());
+    const QStringList rows = run(r);
+    ASSERT_EQ(r.PeriodLabels().size(), TqrSalesByPeriodBase::MaxPeriods);
+    EXPECT_EQ(r.PeriodLabels().last(), QStringLiteral("2025/ 6/ 8"));
+    EXPECT_EQ(r.FixedColumns()->Count(), TqrSalesByPeriodBase::MaxPeriods);
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_TRUE(rows.first().startsWith(QStringLiteral("P1|159|")));
+}
+
+// Sales 200 and returns -50 in a month: 25 %; a month with returns only: 0.
+TEST_F(PeriodStatisticsTest, ReturnsAndTheirPercentage)
+{
+    sale(QStringLiteral("N1"), QDate(2024, 3, 2), "200");
+    sale(QStringLiteral("N2"), QDate(2024, 3, 9), "-50");
+    sale(QStringLiteral("N3"), QDate(2024, 4, 9), "-5");
+    kvVE507::TqrEstadistica r;
+    periodView(r, 2, QString());
+    // Product, sales total, returns total, percentage, then each month's
+    // sales, returns and percentage.
+    EXPECT_EQ(run(r),
+        (QStringList {QStringLiteral("P1|200|-55|27,5|200|-50|25|0|-5|0"),
+            QStringLiteral("B:TOTALES (1)||200|-55|27,5|200|-50|25|0|-5|0")}));
+    EXPECT_EQ(ReturnsPercent(Currency::fromInt(200), Currency::fromInt(-50)), Currency::fromInt(25));
+    EXPECT_EQ(ReturnsPercent(Currency(), Currency::fromInt(-5)), Currency());
+}
+
+// A click on a month column opens the product history on that month, with
+// the report's other filters; the customer mode opens the customer history.
+TEST_F(PeriodStatisticsTest, ADrillDownOnAMonthOpensItsHistory)
+{
+    sale(QStringLiteral("N1"), QDate(2024, 3, 2), "6");
+    kvVE505::TqrEstadistica r;
+    periodView(r, 2, QStringLiteral("01/01/2024..31/12/2024"));
+    r.Filters()->Add(QStringLiteral("AlbaranesVentasCab"), QStringLiteral("Serie"))->Expression = QStringLiteral("A");
+    run(r);
+    reports::TLineReport engine;
+    reports::TLineReportCol &march = engine.AddColumn();
+    march.Name = QStringLiteral("2024/ 3");
+    r.DoDrillDown(&march, nullptr, QStringLiteral("P1"));
+    r.SetByCustomer(true);
+    r.DoDrillDown(nullptr, nullptr, QStringLiteral("x"));
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0].className, QStringLiteral("TkvPR002V"));
+    EXPECT_TRUE(opened[0].modal);
+    const TSalesHistoryKey month = TSalesHistoryKey::FromVariant(opened[0].key, true);
+    EXPECT_EQ(month.Producto, QStringLiteral("P1"));
+    EXPECT_EQ(month.Periodo, QStringLiteral("01-03-2024..31-03-2024"));
+    const QList<QStringList> serie {{QStringLiteral("AlbaranesVentasCab"), QStringLiteral("Serie"), QStringLiteral("A")}};
+    EXPECT_EQ(month.FieldFilters, serie);
+    const TSalesHistoryKey customer = TSalesHistoryKey::FromVariant(opened[1].key, false);
+    EXPECT_EQ(opened[1].className, QStringLiteral("TkvVE002H"));
+    EXPECT_EQ(customer.Cliente, QStringLiteral("0"));
+    EXPECT_EQ(customer.Periodo, QStringLiteral("01-01-2024..31-12-2024"));
 }
 
 } // namespace
