@@ -34,6 +34,7 @@
 #include "customers/ui/kvVE031.h"
 #include "customers/ui/kvVE501.h"
 #include "customers/ui/kvVE505.h"
+#include "customers/ui/kvVE511.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
 
@@ -128,6 +129,11 @@ void RegisterCustomerWindows()
     RegisterModuleClass<TkvVE505>(QStringLiteral("TkvVE505"), menu("VE505"));
     RegisterModuleClass<TkvVE506>(QStringLiteral("TkvVE506"), menu("VE506"));
     RegisterModuleClass<TkvVE507>(QStringLiteral("TkvVE507"), menu("VE507"));
+    // The days since the last sale; TkvVE801 is opened by name only.
+    RegisterModuleClass<TkvVE511>(QStringLiteral("TkvVE511"), menu("VE511"));
+    RegisterModuleClass<TkvVE512>(QStringLiteral("TkvVE512"), menu("VE512"));
+    RegisterModuleClass<TkvVE514>(QStringLiteral("TkvVE514"), menu("VE514"));
+    RegisterModuleClass<TkvVE801>(QStringLiteral("TkvVE801"), free);
 }
 
 } // namespace talvo::customers

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "customers/SalesConsumption.h"
+#include "customers/SalesDaysSince.h"
 #include "customers/SalesHistory.h"
 #include "customers/SalesPeriodStatistics.h"
 #include "customers/SalesStatistics.h"
@@ -450,6 +451,63 @@ TEST_F(PeriodStatisticsTest, ADrillDownOnAMonthOpensItsHistory)
     EXPECT_EQ(opened[1].className, QStringLiteral("TkvVE002H"));
     EXPECT_EQ(customer.Cliente, QStringLiteral("0"));
     EXPECT_EQ(customer.Periodo, QStringLiteral("01-01-2024..31-12-2024"));
+}
+
+// Customer, first and last sale, days: today 0 and yesterday 1 by the
+// server's date; with "Solo con Movimiento" off customer 3, who never
+// bought, is listed with empty dates and days.
+TEST_F(SalesAnalysisReportTest, DaysSinceTheLastSale)
+{
+    const QDate today = QDate::currentDate();
+    test::writeAnalysisNote(*s_db, {.numero = QStringLiteral("T1"), .fecha = today.addDays(-10), .cliente = 1});
+    test::writeAnalysisNote(*s_db, {.numero = QStringLiteral("T2"), .fecha = today, .cliente = 1});
+    test::writeAnalysisNote(*s_db, {.numero = QStringLiteral("T3"), .fecha = today.addDays(-1), .cliente = 2});
+    const auto day = [](const QDate &d) { return d.toString(QStringLiteral("dd-MM-yyyy")); };
+    kvVE511::TqrEstadisticasClientes r;
+    r.DesignColumns()->clear();
+    r.DesignColumns()->Add(QStringLiteral("Codigo"), QStringLiteral("Clientes"));
+    for (const char *c : {"PrimeraVenta", "UltimaVenta", "DiasSinComprar"})
+        r.DesignColumns()->Add(QLatin1String(c));
+    r.GetOrder().Add(QStringLiteral("Clientes"), QStringLiteral("Codigo"));
+    const QStringList moving = run(r);
+    ASSERT_EQ(moving.size(), 2);
+    EXPECT_TRUE(moving[0].startsWith(QStringLiteral("1|") + day(today.addDays(-10)))) << moving[0].toStdString();
+    EXPECT_TRUE(moving[0].endsWith(u'|' + day(today) + QStringLiteral("|0"))) << moving[0].toStdString();
+    EXPECT_TRUE(moving[1].endsWith(QStringLiteral("|1"))) << moving[1].toStdString();
+    setOption(r, "SoloConMov", false);
+    const QStringList all = run(r);
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(all[2], QStringLiteral("3|||"));
+}
+
+// A customer who bought products of two categories gets one line for each,
+// with that category's dates; the drill-down filters the category with "*".
+TEST_F(SalesAnalysisReportTest, DaysSinceByCategoryGiveOneLinePerCategory)
+{
+    test::setProductCategory(*s_db, QStringLiteral("P1"), QStringLiteral("FRUTA"));
+    test::setProductCategory(*s_db, QStringLiteral("P2"), QStringLiteral("VERDURA"));
+    using test::FxAnalysisLine;
+    test::writeAnalysisNote(*s_db,
+        {.numero = QStringLiteral("C1"),
+            .fecha = QDate(2024, 3, 5),
+            .lines = {FxAnalysisLine {.producto = QStringLiteral("P1")}, FxAnalysisLine {.producto = QStringLiteral("P2")}}});
+    test::writeAnalysisNote(*s_db,
+        {.numero = QStringLiteral("C2"), .fecha = QDate(2024, 4, 5), .lines = {FxAnalysisLine {.producto = QStringLiteral("P1")}}});
+    kvVE512::TqrEstadisticasClientes r;
+    r.DesignColumns()->clear();
+    r.DesignColumns()->Add(QStringLiteral("Codigo"), QStringLiteral("Clientes"));
+    for (const char *c : {"Categoria", "PrimeraVenta", "UltimaVenta"})
+        r.DesignColumns()->Add(QLatin1String(c));
+    r.GetOrder().Add(QStringLiteral("Clientes"), QStringLiteral("Codigo"));
+    r.GetOrder().Add(QStringLiteral("ProductosCategorias"), QStringLiteral("Codigo"));
+    EXPECT_EQ(run(r),
+        (QStringList {QStringLiteral("1|FRUTA|05-03-2024|05-04-2024"), QStringLiteral("1|VERDURA|05-03-2024|05-03-2024")}));
+    r.DoDrillDown(nullptr, nullptr, QVariantList {1, QStringLiteral("FRUTA")});
+    ASSERT_EQ(opened.size(), 1);
+    const TSalesHistoryKey key = TSalesHistoryKey::FromVariant(opened[0].key, false);
+    EXPECT_EQ(key.Cliente, QStringLiteral("1"));
+    const QList<QStringList> category {{QStringLiteral("Productos"), QStringLiteral("Categoria"), QStringLiteral("FRUTA*")}};
+    EXPECT_EQ(key.FieldFilters, category);
 }
 
 } // namespace
