@@ -34,6 +34,7 @@
 #include "customers/ui/kvVE031.h"
 #include "customers/ui/kvVE501.h"
 #include "customers/ui/kvVE505.h"
+#include "customers/ui/kvVE508.h"
 #include "customers/ui/kvVE511.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
@@ -125,6 +126,8 @@ void RegisterCustomerWindows()
     RegisterModuleClass<TkvVE503>(QStringLiteral("TkvVE503"), menu("VE503"));
     RegisterModuleClass<TkvVE002C>(QStringLiteral("TkvVE002C"), free);
     RegisterModuleClass<TkvPR002C>(QStringLiteral("TkvPR002C"), free);
+    // The products a customer bought, picked into a sales document.
+    RegisterModuleClass<TkvVE508>(QStringLiteral("TkvVE508"), free);
     // The statistics by period and the returns.
     RegisterModuleClass<TkvVE505>(QStringLiteral("TkvVE505"), menu("VE505"));
     RegisterModuleClass<TkvVE506>(QStringLiteral("TkvVE506"), menu("VE506"));

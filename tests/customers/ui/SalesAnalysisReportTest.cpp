@@ -10,6 +10,13 @@
 #include "customers/SalesPeriodStatistics.h"
 #include "customers/SalesStatistics.h"
 #include "customers/ui/kvVE031.h"
+#include "customers/ui/kvVE508.h"
+#include "framework/data/fwExceptions.h"
+#include "framework/forms/data/fwBookmarkList.h"
+#include "framework/forms/ui/fwDBGrids.h"
+#include "framework/forms/ui/fwGrids.h"
+#include "platform/dataset/core/DataSet.h"
+#include "platform/dataset/core/Field.h"
 #include "framework/util/fwClass.h"
 #include "framework/data/fwProcess.h"
 #include "framework/data/fwQuery.h"
@@ -508,6 +515,56 @@ TEST_F(SalesAnalysisReportTest, DaysSinceByCategoryGiveOneLinePerCategory)
     EXPECT_EQ(key.Cliente, QStringLiteral("1"));
     const QList<QStringList> category {{QStringLiteral("Productos"), QStringLiteral("Categoria"), QStringLiteral("FRUTA*")}};
     EXPECT_EQ(key.FieldFilters, category);
+}
+
+// The selector opened as the document editors open it: the document's codes
+// ("P1|P2|P1|") held once, the customer preset; products of the customer by
+// quantity, never the deleted P9. "Conforme" answers "PK" for one selected
+// row and "MS" for several; none selected is refused and the window stays.
+TEST_F(SalesAnalysisReportTest, TheSelectorOfConsumedProducts)
+{
+    writeTwoPeriods();
+    using test::FxAnalysisLine;
+    test::writeAnalysisNote(*s_db,
+        {.numero = QStringLiteral("D1"),
+            .fecha = QDate(2024, 5, 5),
+            .cliente = 1,
+            .lines = {FxAnalysisLine {.producto = QStringLiteral("P3")},
+                FxAnalysisLine {.producto = QStringLiteral("P9"), .unidades = QStringLiteral("50")}}});
+    const QVariantMap input {
+        {QStringLiteral("Filter"), QVariantMap {{QStringLiteral("Clientes.Codigo"), 1}}},
+        {QStringLiteral("Key"), QStringLiteral("P1|P2|P1|")}};
+    auto *w = open<TkvVE508>(QStringLiteral("TkvVE508"), input);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->DocumentProducts(), (QStringList {QStringLiteral("P1"), QStringLiteral("P2")}));
+    EXPECT_EQ(w->CustomerFilter(), QStringLiteral("1"));
+    dataset::DataSet *rows = w->Result();
+    ASSERT_TRUE(rows);
+    QStringList codes;
+    for (rows->First(); !rows->Eof(); rows->Next())
+        codes << rows->FieldByName(QStringLiteral("Codigo"))->AsString();
+    // P1 14 (10 now, 4 the year before), P2 5, P3 1.
+    EXPECT_EQ(codes, (QStringList {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3")}));
+
+    try {
+        w->Accept();
+        ADD_FAILURE() << "nothing selected was accepted";
+    } catch (const EStop &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Debe seleccionar al menos un Producto"));
+    }
+    TfwBookmarkList *selected = w->Grid()->SelectedRows();
+    ASSERT_TRUE(rows->Locate(QStringLiteral("Codigo"), QStringLiteral("P2")));
+    selected->setCurrentRowSelected(true);
+    w->Accept();
+    EXPECT_EQ(w->Link()->ResultKind(), QStringLiteral("PK"));
+    EXPECT_EQ(w->Link()->ResultValue.toString(), QStringLiteral("P2"));
+    for (const char *code : {"P3", "P1"}) {
+        ASSERT_TRUE(rows->Locate(QStringLiteral("Codigo"), QLatin1String(code)));
+        selected->setCurrentRowSelected(true);
+    }
+    w->Accept();
+    EXPECT_EQ(w->Link()->ResultKind(), QStringLiteral("MS"));
+    EXPECT_EQ(w->Link()->ResultValue.toString(), QStringLiteral("P1|P2|P3"));
 }
 
 } // namespace
