@@ -41,9 +41,10 @@ void createData()
                        " FROM generate_series(0, 999) g"),
         QStringLiteral("ALTER TABLE AlbaranesVentasCab DISABLE TRIGGER USER"),
         QStringLiteral("ALTER TABLE AlbaranesVentasLin DISABLE TRIGGER USER"),
-        QStringLiteral("INSERT INTO AlbaranesVentasCab (Empresa, Numero, Serie, Fecha, Estado, VenCliente, Cotizacion)"
-                       " SELECT 1, 'H' || lpad(g::text, 7, '0'), 1, timestamp '2020-01-01' + (g % 730) * interval '1 day',"
-                       " g % 4, g % 500, CASE WHEN g % 10 = 0 THEN 1.1 ELSE 1 END FROM generate_series(1, ")
+        QStringLiteral(
+            "INSERT INTO AlbaranesVentasCab (Empresa, Numero, Serie, Fecha, Estado, VenCliente, Cotizacion)"
+            " SELECT 1, 'H' || lpad(g::text, 7, '0'), 1, timestamp '2020-01-01' + (g % 730) * interval '1 day',"
+            " g % 4, g % 500, CASE WHEN g % 10 = 0 THEN 1.1 ELSE 1 END FROM generate_series(1, ")
             + notes + QStringLiteral(") g"),
         QStringLiteral("INSERT INTO AlbaranesVentasLin (Empresa, Numero, Linea, Producto, Almacen, Unidades, Cantidad,"
                        " CantAFacturar, Importe, ImporteDtos, PrecioCosteDL, CostePortes, IVA, RE, ImporteConIVA,"

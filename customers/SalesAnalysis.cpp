@@ -106,8 +106,8 @@ QString periodSelect(const TSalesStatisticsSpec &spec, const char *label, int co
 
 } // namespace
 
-QString SalesStatisticsText(const TSalesStatisticsSpec &spec, int company, const QString &conditionsA,
-    bool comparing, const QString &conditionsB)
+QString SalesStatisticsText(const TSalesStatisticsSpec &spec, int company, const QString &conditionsA, bool comparing,
+    const QString &conditionsB)
 {
     const QString crlf = QStringLiteral("\r\n");
     QStringList sums;

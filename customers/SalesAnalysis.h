@@ -91,8 +91,8 @@ struct TSalesStatisticsSpec {
 };
 // `conditionsA` and `conditionsB` are the " AND (...)" parts after the
 // company of each period; the 'ANT' select only when `comparing`.
-QString SalesStatisticsText(const TSalesStatisticsSpec &spec, int company, const QString &conditionsA,
-    bool comparing, const QString &conditionsB);
+QString SalesStatisticsText(const TSalesStatisticsSpec &spec, int company, const QString &conditionsA, bool comparing,
+    const QString &conditionsB);
 
 // One sum for the detail line (0) and one per summary level (1 to 5), as the
 // line engine numbers them.

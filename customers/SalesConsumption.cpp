@@ -54,8 +54,8 @@ TSalesStatisticsSpec ConsumptionStatisticsSpec(bool productFirst)
         {coNeto, QStringLiteral("SUM(AlbaranesVentasLin.Importe * AlbaranesVentasCab.Cotizacion)")},
         {coDtos, QStringLiteral("SUM(AlbaranesVentasLin.ImporteDtos * AlbaranesVentasCab.Cotizacion)")},
         {coCoste,
-            QStringLiteral(
-                "SUM((AlbaranesVentasLin.PrecioCosteDL * AlbaranesVentasLin.Cantidad) + AlbaranesVentasLin.CostePortes)")},
+            QStringLiteral("SUM((AlbaranesVentasLin.PrecioCosteDL * AlbaranesVentasLin.Cantidad) + "
+                           "AlbaranesVentasLin.CostePortes)")},
         {coBeneficio,
             QStringLiteral("SUM((AlbaranesVentasLin.Importe * AlbaranesVentasCab.Cotizacion) - "
                            "(AlbaranesVentasLin.PrecioCosteDL * AlbaranesVentasLin.Cantidad) - "
@@ -71,11 +71,11 @@ TqrAnalisisConsumos::TqrAnalisisConsumos(QObject *owner)
     Productos = TfwDataComponent::Create<TdcProductos>(this, QStringLiteral("Productos"), SessionConnection);
     ProductosCategorias = TfwDataComponent::Create<TdcProductosCategorias>(
         this, QStringLiteral("ProductosCategorias"), SessionConnection);
-    ClientesCategorias
-        = TfwDataComponent::Create<TdcClientesCategorias>(this, QStringLiteral("ClientesCategorias"), SessionConnection);
+    ClientesCategorias = TfwDataComponent::Create<TdcClientesCategorias>(
+        this, QStringLiteral("ClientesCategorias"), SessionConnection);
     Zonas = TfwDataComponent::Create<TdcZonas>(this, QStringLiteral("Zonas"), SessionConnection);
-    for (TfwDataComponent *dc : std::initializer_list<TfwDataComponent *> {
-             Clientes, Productos, ProductosCategorias, ClientesCategorias, Zonas})
+    for (TfwDataComponent *dc :
+        std::initializer_list<TfwDataComponent *> {Clientes, Productos, ProductosCategorias, ClientesCategorias, Zonas})
         GetSources().Add(dc);
     GetKeyCols().Add(QStringLiteral("Clientes"), QStringLiteral("Codigo"));
     GetKeyCols().Add(QStringLiteral("Productos"), QStringLiteral("Codigo"));
@@ -83,8 +83,12 @@ TqrAnalisisConsumos::TqrAnalisisConsumos(QObject *owner)
 
     TfwInputField *serie = Options()->Add(QStringLiteral("Serie"), coSerie, TfwInputField::vtText);
     FillSeriesLetters(&serie->GetItems());
-    Options()->Add(QStringLiteral("Centro"), coCentro, TfwInputField::vtText)->SetLookupClass(QStringLiteral("TluCentros"));
-    Options()->Add(QStringLiteral("Proyecto"), coProyecto, TfwInputField::vtText)->SetEditModule(QStringLiteral("TkvPY010"));
+    Options()
+        ->Add(QStringLiteral("Centro"), coCentro, TfwInputField::vtText)
+        ->SetLookupClass(QStringLiteral("TluCentros"));
+    Options()
+        ->Add(QStringLiteral("Proyecto"), coProyecto, TfwInputField::vtText)
+        ->SetEditModule(QStringLiteral("TkvPY010"));
     ListPeriodNames(Options()->Add(QStringLiteral("Periodo"), coPeriodoA, TfwInputField::vtText)->GetItems());
     ListPeriodNames(
         Options()->Add(QStringLiteral("Periodo a Comparar "), coPeriodoB, TfwInputField::vtText)->GetItems());
@@ -103,14 +107,14 @@ TqrAnalisisConsumos::TqrAnalisisConsumos(QObject *owner)
     addColumn(QStringLiteral("_CantidadFraA"), QStringLiteral("Cantidad Facturada"), false, company.FmtCantidad,
         plain(coFacturada));
     addColumn(QStringLiteral("_CantidadSCA"), QStringLiteral("Cantidad Sin Cargo"), false, company.FmtCantidad, free);
-    addColumn(QStringLiteral("_CantidadB"), QStringLiteral("(Ant) Cantidad "), true, company.FmtCantidad,
-        plain(coCantidad));
+    addColumn(
+        QStringLiteral("_CantidadB"), QStringLiteral("(Ant) Cantidad "), true, company.FmtCantidad, plain(coCantidad));
     addColumn(QStringLiteral("_CantidadFraB"), QStringLiteral("(Ant) Cantidad Facturada "), true, company.FmtCantidad,
         plain(coFacturada));
     addColumn(QStringLiteral("_CantidadSCB"), QStringLiteral("(Ant) Cantidad S/C"), true, company.FmtCantidad, free);
     addColumn(QStringLiteral("_UnidadesA"), QStringLiteral("Unidades"), false, company.FmtCantidad, plain(coUnidades));
-    addColumn(QStringLiteral("_UnidadesB"), QStringLiteral("(Ant) Unidades"), true, company.FmtCantidad,
-        plain(coUnidades));
+    addColumn(
+        QStringLiteral("_UnidadesB"), QStringLiteral("(Ant) Unidades"), true, company.FmtCantidad, plain(coUnidades));
     addColumn(QStringLiteral("_VentasA"), QStringLiteral("Ventas"), false, company.FmtMoneda, plain(coNeto));
     addColumn(QStringLiteral("_VentasB"), QStringLiteral("(Ant) Ventas"), true, company.FmtMoneda, plain(coNeto));
     addColumn(QStringLiteral("_DtosA"), QStringLiteral("Dtos."), false, company.FmtMoneda, plain(coDtos));
@@ -149,11 +153,11 @@ void TqrAnalisisConsumos::addColumn(const QString &name, const QString &title, b
     c->Format = format;
     if (comparison)
         c->FontColor = reports::ToQColor(TColor(coTeal));
-    c->OnCalcValue = [value = std::move(value), comparison](
-                         reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
-        if (level == reports::TLineSummaryLevel::slNone)
-            column.SetValueAsCurrency(value(comparison));
-    };
+    c->OnCalcValue
+        = [value = std::move(value), comparison](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
+              if (level == reports::TLineSummaryLevel::slNone)
+                  column.SetValueAsCurrency(value(comparison));
+          };
 }
 
 void TqrAnalisisConsumos::addMargin(const QString &name, const QString &title, bool comparison)
@@ -206,8 +210,10 @@ Currency TqrAnalisisConsumos::figure(const QString &name) const
 void TqrAnalisisConsumos::DoSetupQuery(TfwQueryMaker *maker)
 {
     m_comparing = !SalesOptionText(*Options(), coPeriodoB).isEmpty();
-    const QString products = SalesReportFilterText(maker->Filters(), QStringLiteral("Productos"), QStringLiteral("Codigo"));
-    const QString customers = SalesReportFilterText(maker->Filters(), QStringLiteral("Clientes"), QStringLiteral("Codigo"));
+    const QString products
+        = SalesReportFilterText(maker->Filters(), QStringLiteral("Productos"), QStringLiteral("Codigo"));
+    const QString customers
+        = SalesReportFilterText(maker->Filters(), QStringLiteral("Clientes"), QStringLiteral("Codigo"));
     const auto conditions = [&](const QString &periodOption) -> QString {
         QString text;
         if (SalesOptionOn(*Options(), coSoloAbonos))
@@ -232,10 +238,11 @@ void TqrAnalisisConsumos::DoSetupQuery(TfwQueryMaker *maker)
     m_statistics = SalesStatisticsText(spec, int(CurrentCompany), a, m_comparing, b);
 
     // Statistic rows of a customer code without its row still print.
-    TfwQueryJoin *join
-        = maker->Joins().Add(QStringLiteral("Clientes"), QStringLiteral("Codigo"), coEstad, QStringLiteral("VenCliente"), jtRight);
+    TfwQueryJoin *join = maker->Joins().Add(
+        QStringLiteral("Clientes"), QStringLiteral("Codigo"), coEstad, QStringLiteral("VenCliente"), jtRight);
     join->SubQuery = m_statistics;
-    maker->Joins().Add(coEstad, QStringLiteral("Producto"), QStringLiteral("Productos"), QStringLiteral("Codigo"), jtLeft);
+    maker->Joins().Add(
+        coEstad, QStringLiteral("Producto"), QStringLiteral("Productos"), QStringLiteral("Codigo"), jtLeft);
     maker->Joins().Add(QStringLiteral("Productos"), QStringLiteral("Categoria"), QStringLiteral("ProductosCategorias"),
         QStringLiteral("Codigo"), jtLeft);
     maker->Joins().Add(QStringLiteral("Clientes"), QStringLiteral("Categoria"), QStringLiteral("ClientesCategorias"),
@@ -279,7 +286,8 @@ void TqrAnalisisConsumos::ResetTotals(reports::TLineSummaryLevel level)
             s.Reset(int(level));
 }
 
-void TqrAnalisisConsumos::DoDrillDown(reports::TLineReportCol *column, reports::TLineReportBand *band, const QVariant &key)
+void TqrAnalisisConsumos::DoDrillDown(
+    reports::TLineReportCol *column, reports::TLineReportBand *band, const QVariant &key)
 {
     if (band)
         return;
@@ -296,7 +304,8 @@ void TqrAnalisisConsumos::DoDrillDown(reports::TLineReportCol *column, reports::
     for (const QString &option : {coCentro, coProyecto, coSerie})
         history.FieldFilters << QStringList {kSalesNotes, option, SalesOptionText(*Options(), option)};
     TfwHourglass hourglass;
-    OpenModuleWindow(ProductFirst ? QStringLiteral("TkvPR002V") : QStringLiteral("TkvVE002H"), history.ToVariant(), true);
+    OpenModuleWindow(
+        ProductFirst ? QStringLiteral("TkvPR002V") : QStringLiteral("TkvVE002H"), history.ToVariant(), true);
 }
 
 } // namespace talvo::customers

@@ -32,20 +32,23 @@ QString SalesDatesText(TDaysSinceKind kind, int company, const QString &periodCo
     QString text;
     switch (kind) {
     case TDaysSinceKind::Customers:
-        text = QStringLiteral("      SELECT AlbaranesVentasCab.VenCliente, PrimeraVenta = Min(AlbaranesVentasCab.Fecha),");
+        text = QStringLiteral(
+            "      SELECT AlbaranesVentasCab.VenCliente, PrimeraVenta = Min(AlbaranesVentasCab.Fecha),");
         break;
     case TDaysSinceKind::CustomerCategories:
         text = QStringLiteral("      SELECT AlbaranesVentasCab.VenCliente, Productos.Categoria, PrimeraVenta = "
                               "Min(AlbaranesVentasCab.Fecha),");
         break;
     case TDaysSinceKind::Products:
-        text = QStringLiteral("      SELECT AlbaranesVentasLin.Producto, PrimeraVenta = Min(AlbaranesVentasCab.Fecha),");
+        text
+            = QStringLiteral("      SELECT AlbaranesVentasLin.Producto, PrimeraVenta = Min(AlbaranesVentasCab.Fecha),");
         break;
     }
     text += crlf + QStringLiteral("      UltimaVenta = Max(AlbaranesVentasCab.Fecha)") + crlf;
     text += QStringLiteral("      FROM AlbaranesVentasCab") + crlf;
-    text += QStringLiteral("      LEFT JOIN AlbaranesVentasLin ON (AlbaranesVentasLin.Empresa = AlbaranesVentasCab.Empresa "
-                           "AND AlbaranesVentasLin.Numero = AlbaranesVentasCab.Numero)")
+    text += QStringLiteral(
+                "      LEFT JOIN AlbaranesVentasLin ON (AlbaranesVentasLin.Empresa = AlbaranesVentasCab.Empresa "
+                "AND AlbaranesVentasLin.Numero = AlbaranesVentasCab.Numero)")
         + crlf;
     if (kind == TDaysSinceKind::CustomerCategories)
         text += QStringLiteral("      LEFT JOIN Productos ON (Productos.Empresa = AlbaranesVentasCab.Empresa AND "
@@ -153,16 +156,16 @@ void TqrDaysSinceBase::DoSetupQuery(TfwQueryMaker *maker)
         SalesOptionOn(*Options(), dsSoloConMov) ? jtRight : jtFull);
     join->SubQuery = SalesDatesText(m_kind, int(CurrentCompany), period);
     if (m_kind == TDaysSinceKind::CustomerCategories)
-        maker->Joins().Add(
-            dsFechas, QStringLiteral("Categoria"), QStringLiteral("ProductosCategorias"), QStringLiteral("Codigo"), jtLeft);
+        maker->Joins().Add(dsFechas, QStringLiteral("Categoria"), QStringLiteral("ProductosCategorias"),
+            QStringLiteral("Codigo"), jtLeft);
     if (products) {
-        maker->Joins().Add(QStringLiteral("Productos"), QStringLiteral("Categoria"), QStringLiteral("ProductosCategorias"),
-            QStringLiteral("Codigo"), jtLeft);
+        maker->Joins().Add(QStringLiteral("Productos"), QStringLiteral("Categoria"),
+            QStringLiteral("ProductosCategorias"), QStringLiteral("Codigo"), jtLeft);
     } else {
-        maker->Joins().Add(QStringLiteral("Clientes"), QStringLiteral("Categoria"), QStringLiteral("ClientesCategorias"),
+        maker->Joins().Add(QStringLiteral("Clientes"), QStringLiteral("Categoria"),
+            QStringLiteral("ClientesCategorias"), QStringLiteral("Codigo"), jtLeft);
+        maker->Joins().Add(QStringLiteral("Clientes"), QStringLiteral("Zona"), QStringLiteral("Zonas"),
             QStringLiteral("Codigo"), jtLeft);
-        maker->Joins().Add(
-            QStringLiteral("Clientes"), QStringLiteral("Zona"), QStringLiteral("Zonas"), QStringLiteral("Codigo"), jtLeft);
     }
 }
 

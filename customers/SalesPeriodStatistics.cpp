@@ -296,12 +296,17 @@ void TqrSalesByPeriodBase::DoSetupQuery(TfwQueryMaker *maker)
 
     const int magnitud = optionValue(*Options(), peOptMagnitud).toInt();
     if (m_returns) {
-        maker->Cols().AddExpression(peValor, returnsExpression(magnitud, false), peValor, FilterFieldType::BCD)->Aggregate
+        maker->Cols()
+            .AddExpression(peValor, returnsExpression(magnitud, false), peValor, FilterFieldType::BCD)
+            ->Aggregate
             = true;
-        maker->Cols().AddExpression(peAbono, returnsExpression(magnitud, true), peAbono, FilterFieldType::BCD)->Aggregate
+        maker->Cols()
+            .AddExpression(peAbono, returnsExpression(magnitud, true), peAbono, FilterFieldType::BCD)
+            ->Aggregate
             = true;
     } else {
-        maker->Cols().AddExpression(peValor, valueExpression(magnitud), peValor, FilterFieldType::BCD)->Aggregate = true;
+        maker->Cols().AddExpression(peValor, valueExpression(magnitud), peValor, FilterFieldType::BCD)->Aggregate
+            = true;
     }
     if (!maker->Cols().Find(keyTable(), keyField()))
         maker->Cols().Add(keyTable(), keyField());
@@ -309,8 +314,10 @@ void TqrSalesByPeriodBase::DoSetupQuery(TfwQueryMaker *maker)
     maker->Cols().AddExpression(pePeriodo, period, pePeriodo);
 
     maker->Joins().Add(peCab, QStringLiteral("Numero"), peLin, QStringLiteral("Numero"), jtLeft);
-    maker->Joins().Add(peCab, QStringLiteral("VenCliente"), QStringLiteral("Clientes"), QStringLiteral("Codigo"), jtLeft);
-    maker->Joins().Add(peLin, QStringLiteral("Producto"), QStringLiteral("Productos"), QStringLiteral("Codigo"), jtLeft);
+    maker->Joins().Add(
+        peCab, QStringLiteral("VenCliente"), QStringLiteral("Clientes"), QStringLiteral("Codigo"), jtLeft);
+    maker->Joins().Add(
+        peLin, QStringLiteral("Producto"), QStringLiteral("Productos"), QStringLiteral("Codigo"), jtLeft);
     maker->Joins().Add(QStringLiteral("Productos"), QStringLiteral("Categoria"), QStringLiteral("ProductosCategorias"),
         QStringLiteral("Codigo"), jtLeft);
     maker->Joins().Add(QStringLiteral("Clientes"), QStringLiteral("Categoria"), QStringLiteral("ClientesCategorias"),
@@ -456,8 +463,8 @@ void TqrSalesByPeriodBase::buildComparisonColumns(const ColumnLook &look)
         if (!m_comparing)
             continue;
         const QString previous = reports::PeriodColumnName(previousYearLabel(p.label), m_interval);
-        reports::TfwQueryReportCol *b = modelled(addRunColumn(
-            previous, reports::PeriodTitle(previous, m_interval), width, format, teal, TColor(0xFFFFFF)));
+        reports::TfwQueryReportCol *b = modelled(
+            addRunColumn(previous, reports::PeriodTitle(previous, m_interval), width, format, teal, TColor(0xFFFFFF)));
         b->Tag = 2;
         b->OnCalcValue = [this, previous](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
             if (level != reports::TLineSummaryLevel::slNone)
@@ -483,14 +490,13 @@ void TqrSalesByPeriodBase::buildReturnsColumns(const ColumnLook &look)
                   if (level == reports::TLineSummaryLevel::slNone)
                       column.SetValueAsCurrency(sumOf(m_second));
               };
-        modelled(addRunColumn(peDesv, QStringLiteral(" "), 50, peReturnsFormat, teal, look.color))->OnCalcValue
-            = [this](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
-                  if (level == reports::TLineSummaryLevel::slNone)
-                      column.SetValueAsCurrency(ReturnsPercent(sumOf(m_first), sumOf(m_second)));
-                  else
-                      column.SetValueAsCurrency(
-                          ReturnsPercent(m_firstSums.At(int(level)), m_secondSums.At(int(level))));
-              };
+        modelled(addRunColumn(peDesv, QStringLiteral(" "), 50, peReturnsFormat, teal, look.color))->OnCalcValue =
+            [this](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
+                if (level == reports::TLineSummaryLevel::slNone)
+                    column.SetValueAsCurrency(ReturnsPercent(sumOf(m_first), sumOf(m_second)));
+                else
+                    column.SetValueAsCurrency(ReturnsPercent(m_firstSums.At(int(level)), m_secondSums.At(int(level))));
+            };
     }
     const int width = look.shown ? look.width : 96;
     // The total line's sales and returns of the period, filled left of its
@@ -503,14 +509,15 @@ void TqrSalesByPeriodBase::buildReturnsColumns(const ColumnLook &look)
         reports::TfwQueryReportCol *sales = modelled(
             addRunColumn(name, returnsTitle(label, m_interval), width, format, QColor(Qt::black), background));
         sales->Tag = 1;
-        sales->OnCalcValue = [this, name, lastTotals](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
-            if (level != reports::TLineSummaryLevel::slNone) {
-                lastTotals->first = column.ValueCurrency();
-                return;
-            }
-            const int k = indexOf(m_first, name);
-            column.SetValueAsCurrency(k >= 0 ? m_first.at(k).value : Currency());
-        };
+        sales->OnCalcValue
+            = [this, name, lastTotals](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
+                  if (level != reports::TLineSummaryLevel::slNone) {
+                      lastTotals->first = column.ValueCurrency();
+                      return;
+                  }
+                  const int k = indexOf(m_first, name);
+                  column.SetValueAsCurrency(k >= 0 ? m_first.at(k).value : Currency());
+              };
         reports::TfwQueryReportCol *returns
             = modelled(addRunColumn(name + QStringLiteral("_2"), QStringLiteral(" "), width, format, red, background));
         returns->Tag = 2;
@@ -526,17 +533,17 @@ void TqrSalesByPeriodBase::buildReturnsColumns(const ColumnLook &look)
         reports::TfwQueryReportCol *percent = modelled(
             addRunColumn(name + QStringLiteral("_3"), QStringLiteral(" "), width, peReturnsFormat, teal, background));
         percent->Tag = 3;
-        percent->OnCalcValue
-            = [this, name, lastTotals](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
-                  if (level != reports::TLineSummaryLevel::slNone) {
-                      column.SetValueAsCurrency(ReturnsPercent(lastTotals->first, lastTotals->second));
-                      return;
-                  }
-                  const int s = indexOf(m_first, name);
-                  const int r = indexOf(m_second, name + QStringLiteral("_2"));
-                  column.SetValueAsCurrency(ReturnsPercent(
-                      s >= 0 ? m_first.at(s).value : Currency(), r >= 0 ? m_second.at(r).value : Currency()));
-              };
+        percent->OnCalcValue = [this, name, lastTotals](
+                                   reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
+            if (level != reports::TLineSummaryLevel::slNone) {
+                column.SetValueAsCurrency(ReturnsPercent(lastTotals->first, lastTotals->second));
+                return;
+            }
+            const int s = indexOf(m_first, name);
+            const int r = indexOf(m_second, name + QStringLiteral("_2"));
+            column.SetValueAsCurrency(
+                ReturnsPercent(s >= 0 ? m_first.at(s).value : Currency(), r >= 0 ? m_second.at(r).value : Currency()));
+        };
     }
 }
 
@@ -619,7 +626,8 @@ QString TqrSalesByPeriodBase::DrillDownRange(const QString &columnName) const
     return DateToStr(from) + QStringLiteral("..") + DateToStr(to);
 }
 
-void TqrSalesByPeriodBase::DoDrillDown(reports::TLineReportCol *column, reports::TLineReportBand *band, const QVariant &key)
+void TqrSalesByPeriodBase::DoDrillDown(
+    reports::TLineReportCol *column, reports::TLineReportBand *band, const QVariant &key)
 {
     if (band)
         return;
@@ -644,7 +652,8 @@ void TqrSalesByPeriodBase::DoDrillDown(reports::TLineReportCol *column, reports:
             continue;
         history.FieldFilters << QStringList {f->TableName, f->FieldName, f->Expression};
     }
-    OpenModuleWindow(m_byCustomer ? QStringLiteral("TkvVE002H") : QStringLiteral("TkvPR002V"), history.ToVariant(), true);
+    OpenModuleWindow(
+        m_byCustomer ? QStringLiteral("TkvVE002H") : QStringLiteral("TkvPR002V"), history.ToVariant(), true);
 }
 
 namespace kvVE505 {

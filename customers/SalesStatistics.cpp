@@ -41,8 +41,8 @@ QList<TSalesStatistic> statAmountStatistics()
         {QStringLiteral("CAL_IMPORTE_DTOS_DL"),
             QStringLiteral("SUM(AlbaranesVentasLin.ImporteDtos * AlbaranesVentasCab.Cotizacion)")},
         {stCoste,
-            QStringLiteral(
-                "SUM((AlbaranesVentasLin.PrecioCosteDL * AlbaranesVentasLin.Cantidad) + AlbaranesVentasLin.CostePortes)")},
+            QStringLiteral("SUM((AlbaranesVentasLin.PrecioCosteDL * AlbaranesVentasLin.Cantidad) + "
+                           "AlbaranesVentasLin.CostePortes)")},
         {QStringLiteral("CAL_BENEFICIO_DL"),
             QStringLiteral("SUM((AlbaranesVentasLin.Importe * AlbaranesVentasCab.Cotizacion) - "
                            "(AlbaranesVentasLin.PrecioCosteDL * AlbaranesVentasLin.Cantidad) - "
@@ -92,7 +92,9 @@ TqrSalesStatisticsBase::TqrSalesStatisticsBase(bool products, QObject *owner)
 
     TfwInputField *serie = Options()->Add(QStringLiteral("Serie"), stSerie, TfwInputField::vtText);
     FillSeriesLetters(&serie->GetItems());
-    Options()->Add(QStringLiteral("Centro"), stCentro, TfwInputField::vtText)->SetLookupClass(QStringLiteral("TluCentros"));
+    Options()
+        ->Add(QStringLiteral("Centro"), stCentro, TfwInputField::vtText)
+        ->SetLookupClass(QStringLiteral("TluCentros"));
     TfwInputField *a = Options()->Add(
         products ? QStringLiteral("Periodo Actual") : QStringLiteral("Periodo"), stPeriodoA, TfwInputField::vtText);
     ListPeriodNames(a->GetItems());
@@ -123,8 +125,8 @@ QString TqrSalesStatisticsBase::BuildStatisticsText()
     };
     const QString a = conditions(stPeriodoA);
     const QString b = m_comparing ? conditions(stPeriodoB) : QString();
-    m_statistics = SalesStatisticsText(m_products ? ProductStatisticsSpec() : CustomerStatisticsSpec(),
-        int(CurrentCompany), a, m_comparing, b);
+    m_statistics = SalesStatisticsText(
+        m_products ? ProductStatisticsSpec() : CustomerStatisticsSpec(), int(CurrentCompany), a, m_comparing, b);
     return m_statistics;
 }
 
@@ -144,10 +146,10 @@ void TqrSalesStatisticsBase::DoSetupQuery(TfwQueryMaker *maker)
         maker->Filters().Add(QStringLiteral("Productos"), QStringLiteral("Empresa"))->Expression
             = QString::number(int(CurrentCompany)) + QStringLiteral("|NULO");
     } else {
-        maker->Joins().Add(QStringLiteral("Clientes"), QStringLiteral("Categoria"), QStringLiteral("ClientesCategorias"),
+        maker->Joins().Add(QStringLiteral("Clientes"), QStringLiteral("Categoria"),
+            QStringLiteral("ClientesCategorias"), QStringLiteral("Codigo"), jtLeft);
+        maker->Joins().Add(QStringLiteral("Clientes"), QStringLiteral("Zona"), QStringLiteral("Zonas"),
             QStringLiteral("Codigo"), jtLeft);
-        maker->Joins().Add(
-            QStringLiteral("Clientes"), QStringLiteral("Zona"), QStringLiteral("Zonas"), QStringLiteral("Codigo"), jtLeft);
     }
     m_figures.clear();
     const TSalesStatisticsSpec spec = m_products ? ProductStatisticsSpec() : CustomerStatisticsSpec();
@@ -242,7 +244,8 @@ void TqrSalesStatisticsBase::addMargin(const QString &name, const QString &title
                   const QString suffix = comparison ? QStringLiteral("_B") : QString();
                   column.SetValueAsCurrency(MarginPercent(kind, figure(stCoste + suffix), figure(stNeto + suffix)));
               } else {
-                  column.SetValueAsCurrency(MarginPercent(kind, m_sums[p][1].At(int(level)), m_sums[p][0].At(int(level))));
+                  column.SetValueAsCurrency(
+                      MarginPercent(kind, m_sums[p][1].At(int(level)), m_sums[p][0].At(int(level))));
               }
           };
 }

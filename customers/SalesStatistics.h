@@ -57,8 +57,8 @@ protected:
     reports::TfwQueryReportCol *addFixed(
         const QString &name, const QString &title, const QString &format, bool comparison, bool percent);
     void addValue(const QString &name, const QString &title, const QString &statistic, bool comparison);
-    void addDifference(const QString &name, const QString &title, const QString &minuend, const QString &subtrahend,
-        bool comparison);
+    void addDifference(
+        const QString &name, const QString &title, const QString &minuend, const QString &subtrahend, bool comparison);
     void addMargin(const QString &name, const QString &title, bool comparison);
     void addVariation(const QString &name, const QString &title, bool units);
 

@@ -149,7 +149,8 @@ void TkvVE508::BuildQuery()
         AddRestrictedProductsFilter(run);
     CopyDesignColumns();
 
-    const QString products = SalesReportFilterText(run->Filters(), QStringLiteral("Productos"), QStringLiteral("Codigo"));
+    const QString products
+        = SalesReportFilterText(run->Filters(), QStringLiteral("Productos"), QStringLiteral("Codigo"));
     m_customerFilter = SalesReportFilterText(run->Filters(), QStringLiteral("Clientes"), QStringLiteral("Codigo"));
     const TfwInputField *period = Options().FindField(vePeriodo);
     const QString conditions = ConsumedProductsConditions(
@@ -160,7 +161,8 @@ void TkvVE508::BuildQuery()
     TfwQueryJoin *join = run->Joins().Add(
         QStringLiteral("Clientes"), QStringLiteral("Codigo"), veEstad, QStringLiteral("VenCliente"), jtRight);
     join->SubQuery = m_statistics;
-    run->Joins().Add(veEstad, QStringLiteral("Producto"), QStringLiteral("Productos"), QStringLiteral("Codigo"), jtLeft);
+    run->Joins().Add(
+        veEstad, QStringLiteral("Producto"), QStringLiteral("Productos"), QStringLiteral("Codigo"), jtLeft);
     run->Joins().Add(QStringLiteral("Productos"), QStringLiteral("Categoria"), QStringLiteral("ProductosCategorias"),
         QStringLiteral("Codigo"), jtLeft);
     run->CompanyFilter = false;

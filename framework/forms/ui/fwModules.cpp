@@ -134,7 +134,8 @@ void InstallModuleWindowOpener()
         // Several chosen rows come back with their kind, so that the caller
         // does not take the "|"-joined keys for one key.
         if (form->Link()->ResultKind().compare(QLatin1String("MS"), Qt::CaseInsensitive) == 0)
-            result = QVariantMap {{QStringLiteral("ResultKind"), QStringLiteral("MS")}, {QStringLiteral("Value"), result}};
+            result
+                = QVariantMap {{QStringLiteral("ResultKind"), QStringLiteral("MS")}, {QStringLiteral("Value"), result}};
         form->Free();
         return result;
     });

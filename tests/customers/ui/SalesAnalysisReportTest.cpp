@@ -66,7 +66,8 @@ protected:
     void setMarginKind(int kind)
     {
         test::FxMasterCompany company;
-        company.parameters = {QStringLiteral("AlmacenCentral=Central"), QStringLiteral("TipoCalculoMArgen=%1").arg(kind)};
+        company.parameters
+            = {QStringLiteral("AlmacenCentral=Central"), QStringLiteral("TipoCalculoMArgen=%1").arg(kind)};
         test::writeCompany(*s_db, company);
         ReloadCompanySettings(m_conn.get());
     }
@@ -193,8 +194,8 @@ TEST_F(SalesAnalysisReportTest, HistoriesByCustomerAndByProduct)
     historyView(product);
     product.GetOrder().Add(QStringLiteral("AlbaranesVentasCab"), QStringLiteral("Fecha"));
     EXPECT_EQ(run(product),
-        (QStringList {QStringLiteral("B1|50|30|60"), QStringLiteral("A1|100|40|40"), QStringLiteral("A2|220|120|54,5455"),
-            QStringLiteral("B:TOTALES (3)||370|190|51,3514")}));
+        (QStringList {QStringLiteral("B1|50|30|60"), QStringLiteral("A1|100|40|40"),
+            QStringLiteral("A2|220|120|54,5455"), QStringLiteral("B:TOTALES (3)||370|190|51,3514")}));
 }
 
 // The customer history opened on a customer code holds the five preset
@@ -215,7 +216,8 @@ TEST_F(SalesAnalysisReportTest, TheCustomerHistoryTakesItsPresetFilters)
     TSalesHistoryKey key;
     key.Producto = QStringLiteral("P1");
     key.Periodo = kMarch2023;
-    key.FieldFilters << QStringList {QStringLiteral("AlbaranesVentasCab"), QStringLiteral("Serie"), QStringLiteral("B")};
+    key.FieldFilters << QStringList {
+        QStringLiteral("AlbaranesVentasCab"), QStringLiteral("Serie"), QStringLiteral("B")};
     auto *product = open<TkvPR002V>(QStringLiteral("TkvPR002V"), key.ToVariant());
     ASSERT_TRUE(product);
     presets.clear();
@@ -272,7 +274,8 @@ TEST_F(ConsumptionTest, OnlyReturnsCountNegativeUnits)
     setOption(r, "PeriodoB", kMarch2023);
     setOption(r, "SoloAbonos", true);
     EXPECT_EQ(run(r),
-        (QStringList {QStringLiteral("Cliente 2|P1|-20|0|100|-2|0|100"), QStringLiteral("B:TOTALES (1)|||-20|0|100|-2|0|100")}));
+        (QStringList {
+            QStringLiteral("Cliente 2|P1|-20|0|100|-2|0|100"), QStringLiteral("B:TOTALES (1)|||-20|0|100|-2|0|100")}));
 }
 
 // A product typed in the sheet narrows the statistics before they are
@@ -286,8 +289,8 @@ TEST_F(ConsumptionTest, AProductFilterNarrowsTheTotals)
     setOption(r, "PeriodoB", kMarch2023);
     r.Filters()->Find(QStringLiteral("Productos"), QStringLiteral("Codigo"))->Expression = QStringLiteral("P1");
     EXPECT_EQ(run(r),
-        (QStringList {QStringLiteral("Cliente 1|P1|100|50|100|10|4|150"), QStringLiteral("Cliente 2|P1|-20|0|100|-2|0|100"),
-            QStringLiteral("B:TOTALES (2)|||80|50|60|8|4|100")}));
+        (QStringList {QStringLiteral("Cliente 1|P1|100|50|100|10|4|150"),
+            QStringLiteral("Cliente 2|P1|-20|0|100|-2|0|100"), QStringLiteral("B:TOTALES (2)|||80|50|60|8|4|100")}));
 }
 
 // A click on a line opens the customer history on the pair, the comparison
@@ -313,7 +316,8 @@ TEST_F(ConsumptionTest, ADrillDownOpensTheHistoryOfThePair)
     EXPECT_EQ(first.Producto, QStringLiteral("P1"));
     EXPECT_EQ(first.Periodo, kMarch2023);
     EXPECT_EQ(first.FieldFilters,
-        (QList<QStringList> {{QStringLiteral("AlbaranesVentasCab"), QStringLiteral("Centro"), QStringLiteral("Central")},
+        (QList<QStringList> {
+            {QStringLiteral("AlbaranesVentasCab"), QStringLiteral("Centro"), QStringLiteral("Central")},
             {QStringLiteral("AlbaranesVentasCab"), QStringLiteral("Proyecto"), QString()},
             {QStringLiteral("AlbaranesVentasCab"), QStringLiteral("Serie"), QString()}}));
     const TSalesHistoryKey single = TSalesHistoryKey::FromVariant(opened[1].key, false);
@@ -379,7 +383,8 @@ TEST_F(PeriodStatisticsTest, MonthsAgainstTheYearBefore)
     periodView(r, 2, QStringLiteral("01/03/2024..30/04/2024"));
     // Product, "Total", "(Ant) Total", "% Desvio", each month and the same
     // month a year before.
-    EXPECT_EQ(run(r), (QStringList {QStringLiteral("P1|8|4|100|6|4|2|0"), QStringLiteral("B:TOTALES (1)||8|4|100|6|4|2|0")}));
+    EXPECT_EQ(
+        run(r), (QStringList {QStringLiteral("P1|8|4|100|6|4|2|0"), QStringLiteral("B:TOTALES (1)||8|4|100|6|4|2|0")}));
     EXPECT_EQ(r.PeriodLabels(), (QStringList {QStringLiteral("2024/ 3"), QStringLiteral("2024/ 4")}));
     EXPECT_EQ(r.ComparisonLabels(), QStringList {QStringLiteral("2023/ 3")});
     EXPECT_EQ(test::connectionWeekOfDate(*m_conn, 2023, 1, 2), 1);
@@ -452,7 +457,8 @@ TEST_F(PeriodStatisticsTest, ADrillDownOnAMonthOpensItsHistory)
     const TSalesHistoryKey month = TSalesHistoryKey::FromVariant(opened[0].key, true);
     EXPECT_EQ(month.Producto, QStringLiteral("P1"));
     EXPECT_EQ(month.Periodo, QStringLiteral("01-03-2024..31-03-2024"));
-    const QList<QStringList> serie {{QStringLiteral("AlbaranesVentasCab"), QStringLiteral("Serie"), QStringLiteral("A")}};
+    const QList<QStringList> serie {
+        {QStringLiteral("AlbaranesVentasCab"), QStringLiteral("Serie"), QStringLiteral("A")}};
     EXPECT_EQ(month.FieldFilters, serie);
     const TSalesHistoryKey customer = TSalesHistoryKey::FromVariant(opened[1].key, false);
     EXPECT_EQ(opened[1].className, QStringLiteral("TkvVE002H"));
@@ -497,9 +503,12 @@ TEST_F(SalesAnalysisReportTest, DaysSinceByCategoryGiveOneLinePerCategory)
     test::writeAnalysisNote(*s_db,
         {.numero = QStringLiteral("C1"),
             .fecha = QDate(2024, 3, 5),
-            .lines = {FxAnalysisLine {.producto = QStringLiteral("P1")}, FxAnalysisLine {.producto = QStringLiteral("P2")}}});
+            .lines
+            = {FxAnalysisLine {.producto = QStringLiteral("P1")}, FxAnalysisLine {.producto = QStringLiteral("P2")}}});
     test::writeAnalysisNote(*s_db,
-        {.numero = QStringLiteral("C2"), .fecha = QDate(2024, 4, 5), .lines = {FxAnalysisLine {.producto = QStringLiteral("P1")}}});
+        {.numero = QStringLiteral("C2"),
+            .fecha = QDate(2024, 4, 5),
+            .lines = {FxAnalysisLine {.producto = QStringLiteral("P1")}}});
     kvVE512::TqrEstadisticasClientes r;
     r.DesignColumns()->clear();
     r.DesignColumns()->Add(QStringLiteral("Codigo"), QStringLiteral("Clientes"));
@@ -508,12 +517,14 @@ TEST_F(SalesAnalysisReportTest, DaysSinceByCategoryGiveOneLinePerCategory)
     r.GetOrder().Add(QStringLiteral("Clientes"), QStringLiteral("Codigo"));
     r.GetOrder().Add(QStringLiteral("ProductosCategorias"), QStringLiteral("Codigo"));
     EXPECT_EQ(run(r),
-        (QStringList {QStringLiteral("1|FRUTA|05-03-2024|05-04-2024"), QStringLiteral("1|VERDURA|05-03-2024|05-03-2024")}));
+        (QStringList {
+            QStringLiteral("1|FRUTA|05-03-2024|05-04-2024"), QStringLiteral("1|VERDURA|05-03-2024|05-03-2024")}));
     r.DoDrillDown(nullptr, nullptr, QVariantList {1, QStringLiteral("FRUTA")});
     ASSERT_EQ(opened.size(), 1);
     const TSalesHistoryKey key = TSalesHistoryKey::FromVariant(opened[0].key, false);
     EXPECT_EQ(key.Cliente, QStringLiteral("1"));
-    const QList<QStringList> category {{QStringLiteral("Productos"), QStringLiteral("Categoria"), QStringLiteral("FRUTA*")}};
+    const QList<QStringList> category {
+        {QStringLiteral("Productos"), QStringLiteral("Categoria"), QStringLiteral("FRUTA*")}};
     EXPECT_EQ(key.FieldFilters, category);
 }
 
@@ -531,8 +542,7 @@ TEST_F(SalesAnalysisReportTest, TheSelectorOfConsumedProducts)
             .cliente = 1,
             .lines = {FxAnalysisLine {.producto = QStringLiteral("P3")},
                 FxAnalysisLine {.producto = QStringLiteral("P9"), .unidades = QStringLiteral("50")}}});
-    const QVariantMap input {
-        {QStringLiteral("Filter"), QVariantMap {{QStringLiteral("Clientes.Codigo"), 1}}},
+    const QVariantMap input {{QStringLiteral("Filter"), QVariantMap {{QStringLiteral("Clientes.Codigo"), 1}}},
         {QStringLiteral("Key"), QStringLiteral("P1|P2|P1|")}};
     auto *w = open<TkvVE508>(QStringLiteral("TkvVE508"), input);
     ASSERT_TRUE(w);

@@ -74,7 +74,8 @@ TEST_F(ModuleWindowOpenerTest, ModalWindowGetsTheKeyAndGivesBackItsResult)
 TEST_F(ModuleWindowOpenerTest, AMultipleSelectionKeepsItsKind)
 {
     const QVariant result = OpenModuleWindow(QStringLiteral("TkvFxVarios"), QVariant(), true);
-    const QVariantMap expected {{QStringLiteral("ResultKind"), QStringLiteral("MS")}, {QStringLiteral("Value"), QStringLiteral("A|B")}};
+    const QVariantMap expected {
+        {QStringLiteral("ResultKind"), QStringLiteral("MS")}, {QStringLiteral("Value"), QStringLiteral("A|B")}};
     EXPECT_EQ(result, QVariant(expected));
 }
 
