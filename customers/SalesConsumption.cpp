@@ -77,8 +77,10 @@ TqrAnalisisConsumos::TqrAnalisisConsumos(QObject *owner)
     for (TfwDataComponent *dc :
         std::initializer_list<TfwDataComponent *> {Clientes, Productos, ProductosCategorias, ClientesCategorias, Zonas})
         GetSources().Add(dc);
-    GetKeyCols().Add(QStringLiteral("Clientes"), QStringLiteral("Codigo"));
-    GetKeyCols().Add(QStringLiteral("Productos"), QStringLiteral("Codigo"));
+    for (TfwQueryCols *cols : {&GetKeyCols(), DrillDownColumns()}) {
+        cols->Add(QStringLiteral("Clientes"), QStringLiteral("Codigo"));
+        cols->Add(QStringLiteral("Productos"), QStringLiteral("Codigo"));
+    }
     DesignTitle << QStringLiteral("Consumos");
 
     TfwInputField *serie = Options()->Add(QStringLiteral("Serie"), coSerie, TfwInputField::vtText);

@@ -130,8 +130,10 @@ TqrLineReport::TqrLineReport(QObject *owner)
 {
     for (TfwDataComponent *dc : std::initializer_list<TfwDataComponent *> {Cabecera, Clientes, Lineas, Productos})
         GetSources().Add(dc);
-    GetKeyCols().Add(kSalesNoteLines, QStringLiteral("Numero"));
-    GetKeyCols().Add(kSalesNoteLines, QStringLiteral("Linea"));
+    for (TfwQueryCols *cols : {&GetKeyCols(), DrillDownColumns()}) {
+        cols->Add(kSalesNoteLines, QStringLiteral("Numero"));
+        cols->Add(kSalesNoteLines, QStringLiteral("Linea"));
+    }
     DesignTitle << QStringLiteral("Histórico Clientes");
     for (const char *f : {"Fecha", "Numero", "VenCliente", "VenNombre"})
         DesignColumns()->Add(QLatin1String(f), kSalesNotes);
@@ -172,6 +174,7 @@ TqrLineReport::TqrLineReport(QObject *owner)
     for (TfwDataComponent *dc : std::initializer_list<TfwDataComponent *> {Lineas, Productos, Cabecera})
         GetSources().Add(dc);
     GetKeyCols().Add(kSalesNotes, QStringLiteral("Numero"));
+    DrillDownColumns()->Add(kSalesNotes, QStringLiteral("Numero"));
     DesignTitle << QStringLiteral("Histórico Ventas Productos");
     for (const char *f : {"Producto", "Descripcion"})
         DesignColumns()->Add(QLatin1String(f), kSalesNoteLines);

@@ -170,6 +170,42 @@ TEST_F(SalesAnalysisReportTest, CustomerStatisticsAgainstTheYearBefore)
             QStringLiteral("B:TOTALES (2)||300|50|500|158|20|47,3333|60")}));
 }
 
+// Product, sales A and B, units A and B, "Cantidad Sin Cargo", "Unidades
+// Sin Cargo", "% Desv. Importe", "Margen". The deleted P9 keeps its line
+// with an empty code; with "Solo con Movimiento" off P3, never sold, is
+// listed with zero figures and a margin of 0.
+TEST_F(SalesAnalysisReportTest, ProductStatisticsAgainstTheYearBefore)
+{
+    writeTwoPeriods();
+    TqrEstadisticasProductos r;
+    view(r, QStringLiteral("Productos"),
+        {"_VentasA", "_VentasB", "_UnidadesA", "_UnidadesB", "_CantidadSCA", "_UnidadesSCA", "_DesvVentas",
+            "_MargenA"});
+    setOption(r, "PeriodoActual", kMarch2024);
+    setOption(r, "PeriodoAnterior", kMarch2023);
+    EXPECT_EQ(run(r),
+        (QStringList {QStringLiteral("|30|0|1|0|0|0|100|100"), QStringLiteral("P1|80|50|8|4|2|2|60|40"),
+            QStringLiteral("P2|220|0|5|0|0|0|100|50"), QStringLiteral("B:TOTALES (3)||330|50|14|4|2|2|560|52,1212")}));
+    setOption(r, "SoloConMov", false);
+    const QStringList all = run(r);
+    ASSERT_EQ(all.size(), 5);
+    EXPECT_EQ(all[3], QStringLiteral("P3|0|0|0|0|0|0|0|0"));
+}
+
+// Without a comparison period the (B) columns and the deviation stay empty.
+TEST_F(SalesAnalysisReportTest, WithoutAComparisonTheBColumnsStayEmpty)
+{
+    writeTwoPeriods();
+    TqrEstadisticasClientes r;
+    view(r, QStringLiteral("Clientes"), {"_VentasA", "_VentasB", "_DesvVentas", "_MargenB"});
+    setOption(r, "PeriodoActual", kMarch2024);
+    EXPECT_EQ(run(r),
+        (QStringList {
+            QStringLiteral("1|320|||"), QStringLiteral("2|-20|||"), QStringLiteral("B:TOTALES (2)||300|||")}));
+    EXPECT_FALSE(r.Comparing());
+    EXPECT_FALSE(r.StatisticsText().contains(QStringLiteral("UNION")));
+}
+
 // Note, "Importe (DL)", "Benef. Bruto (DL)", "% Margen" of customer 1's
 // lines: the note at a rate of 1.1 is converted; the product history leaves
 // the freight (10) out of the cost. The total margins are those of the
@@ -261,6 +297,10 @@ TEST_F(ConsumptionTest, TheSamePeriodTwiceGivesNoDeviation)
         (QStringList {QStringLiteral("||30|30|0|1|1|0"), QStringLiteral("Cliente 1|P1|100|100|0|10|10|0"),
             QStringLiteral("Cliente 1|P2|220|220|0|5|5|0"), QStringLiteral("Cliente 2|P1|-20|-20|0|-2|-2|0"),
             QStringLiteral("B:TOTALES (4)|||330|330|0|14|14|0")}));
+    // A line's drill-down key is its pair: the customer's and the product's
+    // own code.
+    ASSERT_TRUE(r.LineReport());
+    EXPECT_EQ(r.LineReport()->DrillDownSettings.Fields.toLower(), QStringLiteral("codigo;codigo_1"));
 }
 
 // "Solo Abonos" counts only the lines with negative units, in both periods;
