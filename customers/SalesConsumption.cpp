@@ -187,8 +187,11 @@ void TqrAnalisisConsumos::addDeviation(const QString &name, const QString &title
     c->Total = true;
     c->FontColor = reports::ToQColor(TColor(coNavy));
     c->OnCalcValue = [this, sum](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
-        if (!m_comparing)
+        // Without a comparison period the deviations stay empty, their totals too.
+        if (!m_comparing) {
+            column.Filled = false;
             return;
+        }
         if (level == reports::TLineSummaryLevel::slNone) {
             const QString f = sum == 2 ? coUnidades : coNeto;
             column.SetValueAsCurrency(CalcVariationPercent(figure(f), figure(f + QStringLiteral("_B"))));

@@ -215,7 +215,10 @@ void TqrSalesStatisticsBase::addValue(
 {
     addFixed(name, title, kvRegistroEmpresaActiva().FmtMoneda, comparison, false)->OnCalcValue
         = [this, statistic, comparison](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
-              if (level == reports::TLineSummaryLevel::slNone && (!comparison || m_comparing))
+              // Without a comparison a (B) column stays empty, its totals too.
+              if (comparison && !m_comparing)
+                  column.Filled = false;
+              else if (level == reports::TLineSummaryLevel::slNone)
                   column.SetValueAsCurrency(figure(statistic + (comparison ? QStringLiteral("_B") : QString())));
           };
 }
@@ -225,6 +228,8 @@ void TqrSalesStatisticsBase::addDifference(
 {
     addFixed(name, title, kvRegistroEmpresaActiva().FmtMoneda, comparison, false)->OnCalcValue
         = [this, minuend, subtrahend, comparison](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
+              if (comparison && !m_comparing)
+                  column.Filled = false;
               if (level != reports::TLineSummaryLevel::slNone || (comparison && !m_comparing))
                   return;
               const QString suffix = comparison ? QStringLiteral("_B") : QString();
@@ -236,8 +241,10 @@ void TqrSalesStatisticsBase::addMargin(const QString &name, const QString &title
 {
     addFixed(name, title, kvRegistroEmpresaActiva().FmtMargen, comparison, true)->OnCalcValue
         = [this, comparison](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
-              if (comparison && !m_comparing)
+              if (comparison && !m_comparing) {
+                  column.Filled = false;
                   return;
+              }
               const int kind = kvRegistroEmpresaActiva().TipoCalculoMArgen;
               const int p = comparison ? 1 : 0;
               if (level == reports::TLineSummaryLevel::slNone) {
@@ -255,8 +262,10 @@ void TqrSalesStatisticsBase::addVariation(const QString &name, const QString &ti
     reports::TfwQueryReportCol *c = addFixed(name, title, kvRegistroEmpresaActiva().FmtMargen, true, true);
     c->FontColor = reports::ToQColor(TColor(stNavy));
     c->OnCalcValue = [this, units](reports::TLineReportCol &column, reports::TLineSummaryLevel level) {
-        if (!m_comparing)
+        if (!m_comparing) {
+            column.Filled = false;
             return;
+        }
         if (level == reports::TLineSummaryLevel::slNone) {
             const QString f = units ? stUnidades : stNeto;
             column.SetValueAsCurrency(CalcVariationPercent(figure(f), figure(f + QStringLiteral("_B"))));

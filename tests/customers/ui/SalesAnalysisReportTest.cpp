@@ -297,10 +297,10 @@ TEST_F(ConsumptionTest, TheSamePeriodTwiceGivesNoDeviation)
         (QStringList {QStringLiteral("||30|30|0|1|1|0"), QStringLiteral("Cliente 1|P1|100|100|0|10|10|0"),
             QStringLiteral("Cliente 1|P2|220|220|0|5|5|0"), QStringLiteral("Cliente 2|P1|-20|-20|0|-2|-2|0"),
             QStringLiteral("B:TOTALES (4)|||330|330|0|14|14|0")}));
-    // A line's drill-down key is its pair: the customer's and the product's
-    // own code.
+    // A line's drill-down key is its pair: the customer's code and the
+    // product's, each its own column (the view shows the product's first).
     ASSERT_TRUE(r.LineReport());
-    EXPECT_EQ(r.LineReport()->DrillDownSettings.Fields.toLower(), QStringLiteral("codigo;codigo_1"));
+    EXPECT_EQ(r.LineReport()->DrillDownSettings.Fields.toLower(), QStringLiteral("codigo_1;codigo"));
 }
 
 // "Solo Abonos" counts only the lines with negative units, in both periods;
