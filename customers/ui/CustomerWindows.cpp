@@ -31,6 +31,11 @@
 #include "customers/ui/kvVE015.h"
 #include "customers/ui/kvVE020.h"
 #include "customers/ui/kvVE021.h"
+#include "customers/ui/kvVE031.h"
+#include "customers/ui/kvVE501.h"
+#include "customers/ui/kvVE505.h"
+#include "customers/ui/kvVE508.h"
+#include "customers/ui/kvVE511.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
 
@@ -107,6 +112,31 @@ void RegisterCustomerWindows()
     RegisterModuleClass<TkvOT028E>(QStringLiteral("TkvOT028E"), menu("OT028"));
     RegisterModuleClass<TkvCRM071>(QStringLiteral("TkvCRM071"), menu("CRM070"));
     RegisterModuleClass<TkvCRM072>(QStringLiteral("TkvCRM072"), menu("CRM072"));
+
+    // Sales analysis: the histories, the statistics and the consumption
+    // under their menu codes; their pre-filtered forms are opened by class
+    // from cards, editors and the analyses' drill-downs.
+    RegisterModuleClass<TkvVE031>(QStringLiteral("TkvVE031"), menu("VE031"));
+    RegisterModuleClass<TkvPR033>(QStringLiteral("TkvPR033"), menu("PR033"));
+    RegisterModuleClass<TkvVE002H>(QStringLiteral("TkvVE002H"), free);
+    RegisterModuleClass<TkvPR002V>(QStringLiteral("TkvPR002V"), free);
+    RegisterModuleClass<TkvVE501>(QStringLiteral("TkvVE501"), menu("VE501"));
+    RegisterModuleClass<TkvVE504>(QStringLiteral("TkvVE504"), menu("VE504"));
+    RegisterModuleClass<TkvVE502>(QStringLiteral("TkvVE502"), menu("VE502"));
+    RegisterModuleClass<TkvVE503>(QStringLiteral("TkvVE503"), menu("VE503"));
+    RegisterModuleClass<TkvVE002C>(QStringLiteral("TkvVE002C"), free);
+    RegisterModuleClass<TkvPR002C>(QStringLiteral("TkvPR002C"), free);
+    // The products a customer bought, picked into a sales document.
+    RegisterModuleClass<TkvVE508>(QStringLiteral("TkvVE508"), free);
+    // The statistics by period and the returns.
+    RegisterModuleClass<TkvVE505>(QStringLiteral("TkvVE505"), menu("VE505"));
+    RegisterModuleClass<TkvVE506>(QStringLiteral("TkvVE506"), menu("VE506"));
+    RegisterModuleClass<TkvVE507>(QStringLiteral("TkvVE507"), menu("VE507"));
+    // The days since the last sale; TkvVE801 is opened by name only.
+    RegisterModuleClass<TkvVE511>(QStringLiteral("TkvVE511"), menu("VE511"));
+    RegisterModuleClass<TkvVE512>(QStringLiteral("TkvVE512"), menu("VE512"));
+    RegisterModuleClass<TkvVE514>(QStringLiteral("TkvVE514"), menu("VE514"));
+    RegisterModuleClass<TkvVE801>(QStringLiteral("TkvVE801"), free);
 }
 
 } // namespace talvo::customers

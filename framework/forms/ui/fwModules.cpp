@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStatusBar>
+#include <QVariantMap>
 
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwErrors.h"
@@ -129,7 +130,12 @@ void InstallModuleWindowOpener()
         form->ShowModuleModal();
         if (!form)
             return QVariant();
-        const QVariant result = form->Link()->ResultValue;
+        QVariant result = form->Link()->ResultValue;
+        // Several chosen rows come back with their kind, so that the caller
+        // does not take the "|"-joined keys for one key.
+        if (form->Link()->ResultKind().compare(QLatin1String("MS"), Qt::CaseInsensitive) == 0)
+            result
+                = QVariantMap {{QStringLiteral("ResultKind"), QStringLiteral("MS")}, {QStringLiteral("Value"), result}};
         form->Free();
         return result;
     });

@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QScopedValueRollback>
+#include <QSet>
 #include <algorithm>
 
 #include "platform/dataset/core/DatabaseError.h"
@@ -263,10 +264,19 @@ void DataSet::bindFields(const QList<FieldDef> &defs)
 {
     m_fieldDefs = defs;
     ++m_columnsVersion;
-    if (m_fields.isEmpty()) {
+    // Fields made here stand for their columns one by one; a second column
+    // of one name (a code of two tables) is named with "_1", "_2"... so
+    // that each keeps its own values and can be found by its name.
+    const bool ownFields = m_fields.isEmpty();
+    if (ownFields) {
+        QSet<QString> taken;
         for (const FieldDef &d : defs) {
             Field *f = createField(d.type, this);
-            f->setFieldName(d.name);
+            QString name = d.name;
+            for (int n = 1; taken.contains(name.toCaseFolded()); ++n)
+                name = d.name + u'_' + QString::number(n);
+            taken.insert(name.toCaseFolded());
+            f->setFieldName(name);
             f->setSize(d.size);
             f->setRequired(d.required);
             f->setReadOnly(d.readOnly);
@@ -295,7 +305,7 @@ void DataSet::bindFields(const QList<FieldDef> &defs)
             map << -1;
             continue;
         }
-        const int col = columns.value(f->FieldName().toCaseFolded(), -1);
+        const int col = ownFields ? int(map.size()) : columns.value(f->FieldName().toCaseFolded(), -1);
         if (col < 0)
             throw MissingColumnError(QStringLiteral("Field '%1' not found").arg(f->FieldName()));
         if (!fieldTypesCompatible(f->DataType(), defs[col].type))

@@ -27,12 +27,26 @@ public:
     }
 };
 
+// Hands back two keys as a multiple selection.
+class TkvFxVarios : public TfwModuleForm {
+public:
+    using TfwModuleForm::TfwModuleForm;
+    void PrepareShow() override
+    {
+        Link()->SetResultKind(QStringLiteral("MS"));
+        Link()->ResultValue = QStringLiteral("A|B");
+        QTimer::singleShot(0, this, [this] { CloseWithResult(mrOk); });
+    }
+};
+
 class ModuleWindowOpenerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         RegisterModuleClass<TkvFxInspecciones>(
             QStringLiteral("TkvFxInspecciones"), TfwModuleAccessRule {TfwModuleAccess::Free, QString(), QString()});
+        RegisterModuleClass<TkvFxVarios>(
+            QStringLiteral("TkvFxVarios"), TfwModuleAccessRule {TfwModuleAccess::Free, QString(), QString()});
     }
     void SetUp() override
     {
@@ -54,6 +68,15 @@ TEST_F(ModuleWindowOpenerTest, ModalWindowGetsTheKeyAndGivesBackItsResult)
     const QVariant result = OpenModuleWindow(QStringLiteral("TkvFxInspecciones"), QStringLiteral("ALM1"), true);
     EXPECT_EQ(TkvFxInspecciones::givenKey, QVariant(QStringLiteral("ALM1")));
     EXPECT_EQ(result, QVariant(QStringLiteral("ALM1-2024")));
+}
+
+// Several keys come back with their kind, never as one "A|B" key.
+TEST_F(ModuleWindowOpenerTest, AMultipleSelectionKeepsItsKind)
+{
+    const QVariant result = OpenModuleWindow(QStringLiteral("TkvFxVarios"), QVariant(), true);
+    const QVariantMap expected {
+        {QStringLiteral("ResultKind"), QStringLiteral("MS")}, {QStringLiteral("Value"), QStringLiteral("A|B")}};
+    EXPECT_EQ(result, QVariant(expected));
 }
 
 TEST(ModuleWindowOpener, WithoutAnOpenerNothingOpens)

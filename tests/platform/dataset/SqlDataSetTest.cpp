@@ -80,6 +80,19 @@ TEST_F(SqlDataSetTest, FieldsTakeThePlatformTypesOfTheColumns)
     EXPECT_TRUE(ds->FieldByName("Saldo")->IsNull());
 }
 
+// Two columns of one name (the code of two joined tables) each keep their
+// own values; the second is found as "Codigo_1".
+TEST_F(SqlDataSetTest, ColumnsOfOneNameKeepTheirOwnValues)
+{
+    auto ds = open(s1, "SELECT Codigo, Nombre AS Codigo, Codigo FROM dsclientes WHERE Empresa = 1");
+    ASSERT_EQ(ds->FieldCount(), 3);
+    EXPECT_EQ(ds->FieldByName("Codigo")->DataType(), FieldType::Integer);
+    EXPECT_EQ(ds->FieldByName("Codigo_1")->DataType(), FieldType::String);
+    EXPECT_EQ(ds->Fields().at(2)->FieldName().toLower(), QStringLiteral("codigo_2"));
+    EXPECT_EQ(ds->FieldByName("Codigo_1")->AsString(), ds->Fields().at(1)->AsString());
+    EXPECT_FALSE(ds->FieldByName("Codigo_1")->AsString().isEmpty());
+}
+
 TEST_F(SqlDataSetTest, PersistentFieldsBindAndFieldInfoOnlyFetchesNothing)
 {
     SqlDataSet ds;

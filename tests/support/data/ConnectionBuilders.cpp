@@ -2,6 +2,7 @@
 
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwDebug.h"
+#include "platform/dataset/core/Field.h"
 
 namespace talvo::test {
 
@@ -26,6 +27,22 @@ int tracedCRMDayCountStatements()
         if (line.startsWith(QStringLiteral("SELECT FechaInicio, Tipo, Estado")))
             ++n;
     return n;
+}
+
+} // namespace talvo::test
+
+namespace talvo::test {
+
+int connectionWeekOfDate(TfwConnection &connection, int year, int month, int day)
+{
+    TfwQuery q;
+    q.SetDBConnection(&connection);
+    q.SetSQLText(QStringLiteral("SELECT DATEPART(wk, CONVERT(DATETIME, '%1.%2.%3', 102)) AS Semana")
+                     .arg(year, 4, 10, QLatin1Char('0'))
+                     .arg(month, 2, 10, QLatin1Char('0'))
+                     .arg(day, 2, 10, QLatin1Char('0')));
+    q.Open();
+    return q.FieldByName(QStringLiteral("Semana"))->AsInteger();
 }
 
 } // namespace talvo::test

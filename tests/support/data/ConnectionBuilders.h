@@ -18,4 +18,8 @@ void writeReconciliationPairOn(TfwConnection &connection, int numOperacion, int 
 // traced (it writes a statement's text, then its time).
 int tracedCRMDayCountStatements();
 
+// The week number the server gives `date` on `connection` (its own week
+// setting, SET DATEFIRST).
+int connectionWeekOfDate(TfwConnection &connection, int year, int month, int day);
+
 } // namespace talvo::test
