@@ -197,7 +197,8 @@ QString TTarbaseArticleChoice::CreateProductByReference(const TTarbaseProductVal
     p.RecalculateSalesTariff(false, false);
     p.Post();
     if (!m_tariffs)
-        m_tariffs = TfwDataComponent::Create<TdcProductosTarifas>(this, QStringLiteral("ProductosTarifas"), m_connection);
+        m_tariffs
+            = TfwDataComponent::Create<TdcProductosTarifas>(this, QStringLiteral("ProductosTarifas"), m_connection);
     m_tariffs->OpenAndAppend();
     m_tariffs->Producto->setAsString(values.codigo);
     m_tariffs->Tarifa->setAsString(QStringLiteral("2"));

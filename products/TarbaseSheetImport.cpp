@@ -244,7 +244,7 @@ int PasteIntoStaging(TdcTarbaseTemp &staging, const QString &text, const TTarbas
             ? cell(columns.descripcion[0])
             : joined({cell(columns.descripcion[0]), cell(columns.descripcion[1]), cell(columns.descripcion[2]),
                          cell(columns.descripcion[3])},
-                  {QStringLiteral(" "), QStringLiteral(" "), QString()});
+                {QStringLiteral(" "), QStringLiteral(" "), QString()});
         if (reference.isEmpty() || description.isEmpty()) {
             heading = cells.value(0);
             continue;
@@ -369,8 +369,8 @@ void TTarbaseSheetImport::UpdateSupplierPrices(const TdcTarbaseCab &brand)
     auto *prices = TfwDataComponent::Create<TdcProductosProveedores>(
         nullptr, QStringLiteral("ProductosProveedores"), m_connection);
     std::unique_ptr<TdcProductosProveedores> owned(prices);
-    prices->SelectWhereCurrentCompany(QStringLiteral("Proveedor"), 0, QStringLiteral("Producto"),
-        brand.Proveedor->AsInteger(), QStringLiteral("="));
+    prices->SelectWhereCurrentCompany(
+        QStringLiteral("Proveedor"), 0, QStringLiteral("Producto"), brand.Proveedor->AsInteger(), QStringLiteral("="));
     for (prices->First(); !prices->Eof(); prices->Next()) {
         const QString reference = prices->Referencia->AsString().trimmed();
         if (reference.isEmpty() || !importedRow(marca, reference) || m_lines->Tarifa->AsCurrency() <= Currency())

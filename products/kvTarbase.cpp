@@ -44,9 +44,8 @@ void call(const std::function<void(const QString &)> &f, const QString &text)
 
 int AgentsDiscountBand(Currency dto1)
 {
-    const auto between = [&](int low, int high) {
-        return dto1 >= Currency::fromInt(low) && dto1 <= Currency::fromInt(high);
-    };
+    const auto between
+        = [&](int low, int high) { return dto1 >= Currency::fromInt(low) && dto1 <= Currency::fromInt(high); };
     if (between(20, 25))
         return 15;
     if (between(26, 34))
@@ -81,7 +80,8 @@ int TTarbaseImportar::CallConverter(const QString &modulo)
     QLibrary library(ConverterLibraryPath(modulo, LibraryFolder));
     if (!library.load()) {
         ShowInformation(QStringLiteral("Error en \"LoadLibrary\": ") + modulo + QStringLiteral("\r\n")
-            + QStringLiteral("Comprobar que el archivo: ") + modulo + QStringLiteral(" este en la carpeta de talvo sql"));
+            + QStringLiteral("Comprobar que el archivo: ") + modulo
+            + QStringLiteral(" este en la carpeta de talvo sql"));
         return 0;
     }
     using ShowFormImportar = int (*)();
@@ -130,7 +130,8 @@ int TTarbaseImportar::ClearBrandLines(const QString &marca)
 {
     sql::SqlSession &session = m_brand->Connection()->ADOConnection();
     const sql::SqlParams params {{QStringLiteral("PARAM_MARCA"), marca}};
-    QSqlQuery count = session.exec(QStringLiteral("SELECT Count(*) FROM TarbaseLin WHERE Marca = :PARAM_MARCA"), params);
+    QSqlQuery count
+        = session.exec(QStringLiteral("SELECT Count(*) FROM TarbaseLin WHERE Marca = :PARAM_MARCA"), params);
     const int old = count.next() ? count.value(0).toInt() : 0;
     session.execute(QStringLiteral("DELETE FROM TarbaseLin WHERE Marca = :PARAM_MARCA"), params);
     return old;
@@ -209,7 +210,8 @@ void TTarbaseImportar::UpdateProducts()
     call(Progress.task, QStringLiteral("Actualizando Productos con Código [") + prefix + u']');
     if (Progress.total)
         Progress.total(0);
-    auto *products = TfwDataComponent::Create<TdcProductos>(nullptr, QStringLiteral("Productos"), m_brand->Connection());
+    auto *products
+        = TfwDataComponent::Create<TdcProductos>(nullptr, QStringLiteral("Productos"), m_brand->Connection());
     std::unique_ptr<TdcProductos> owned(products);
     products->OpenSQL(QStringLiteral("SELECT * FROM PRODUCTOS WHERE EMPRESA = ") + QString::number(int(CurrentCompany))
         + QStringLiteral(" AND Codigo LIKE ") + sql::quotedString(LikeTextOf(prefix, LikePercent::Literal) + u'%'));
