@@ -387,9 +387,8 @@ void TTarbaseSheetImport::UpdateSupplierPrices(const TdcTarbaseCab &brand)
     transaction.Commit();
 }
 
-QStringList TTarbaseSheetImport::UpdateProducts(const TdcTarbaseCab &brand)
+void TTarbaseSheetImport::UpdateProducts(const TdcTarbaseCab &brand, QStringList &changed)
 {
-    QStringList changed;
     TfwTransaction transaction(*m_connection);
     if (Progress.phase)
         Progress.phase(QStringLiteral("Fase 3"));
@@ -433,7 +432,6 @@ QStringList TTarbaseSheetImport::UpdateProducts(const TdcTarbaseCab &brand)
             Progress.step();
     }
     transaction.Commit();
-    return changed;
 }
 
 } // namespace talvo

@@ -86,8 +86,9 @@ public:
 
     void UpdateCatalogue(TdcTarbaseCab &brand, TdcTarbaseTemp &staging);
     void UpdateSupplierPrices(const TdcTarbaseCab &brand);
-    // The products changed, "code - name" each.
-    QStringList UpdateProducts(const TdcTarbaseCab &brand);
+    // Adds the products changed, "code - name" each, to `changed` as it
+    // goes (a failure part-way leaves those already changed there).
+    void UpdateProducts(const TdcTarbaseCab &brand, QStringList &changed);
 
     QDateTime ImportTime;
     TTarbaseProgress Progress;

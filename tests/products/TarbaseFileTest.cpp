@@ -47,7 +47,8 @@ TEST_F(TarbaseFileTest, EmptyAndHeaderOnlyFilesGiveNoArticle)
 TEST_F(TarbaseFileTest, ReadsEachArticleLineAndCountsTheHeader)
 {
     TTarbaseFile file(write("Cabecera\r\n"
-                            "A1\tBuj\xed" "a larga\t1.234,50\t25-\tA9\tNota\r\n"
+                            "A1\tBuj\xed"
+                            "a larga\t1.234,50\t25-\tA9\tNota\r\n"
                             "A2\tTres campos\t12.50\r\n"
                             "\x01 A3 \t\x1a Con control \x1a\t \t\t\t\t despues del sexto\r\n"));
     EXPECT_EQ(file.CountLines(), 4);
@@ -95,8 +96,8 @@ TEST(TarbaseAgentsBand, DiscountBandsAreInclusive)
     const struct {
         const char *dto;
         int band;
-    } cases[] = {{"19.99", 0}, {"20", 15}, {"25", 15}, {"25.5", 0}, {"26", 20}, {"34", 20}, {"34.5", 0},
-        {"35", 25}, {"45", 25}, {"45.01", 0}, {"46", 30}, {"90", 30}, {"-30", 0}};
+    } cases[] = {{"19.99", 0}, {"20", 15}, {"25", 15}, {"25.5", 0}, {"26", 20}, {"34", 20}, {"34.5", 0}, {"35", 25},
+        {"45", 25}, {"45.01", 0}, {"46", 30}, {"90", 30}, {"-30", 0}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.dto);
         EXPECT_EQ(AgentsDiscountBand(Currency::parse(QString::fromLatin1(c.dto))), c.band);

@@ -58,7 +58,7 @@ protected:
         s_db->exec(QStringLiteral("INSERT INTO TarbaseCab (Marca, Nombre, Proveedor, Margen, SiglasCodigo, Modulo,"
                                   " FechaCreado, FechaModificado, Operador) VALUES (%1, 'Marca', 7, 50, %2, %3,"
                                   " now(), now(), 1)")
-                .arg(sql::quotedString(marca), sql::quotedString(prefix), sql::quotedString(modulo)));
+                       .arg(sql::quotedString(marca), sql::quotedString(prefix), sql::quotedString(modulo)));
     }
     TdcTarbaseCab *brand(const QString &marca)
     {
@@ -91,8 +91,7 @@ TEST_F(TarbaseImportTest, LoadsTheFileWithThePrefixAndRepricesTheProducts)
 
     EXPECT_EQ(rows(QStringLiteral("SELECT Referencia, Descripcion, Tarifa, Dto1, PVP, SustituidaPor, Notas FROM"
                                   " TarbaseLin WHERE Marca = 'PIAGGIO' ORDER BY Referencia")),
-        (QStringList {QStringLiteral("PRE-R1|Bujía|10|25.5|10||Nota uno"),
-            QStringLiteral("PRE-R2|Filtro|20|30|20||"),
+        (QStringList {QStringLiteral("PRE-R1|Bujía|10|25.5|10||Nota uno"), QStringLiteral("PRE-R2|Filtro|20|30|20||"),
             QStringLiteral("PRE-R3|Cadena|5|10|5|R9|")}));
     // Four lines read (the repeated one too), one less than the five old rows.
     EXPECT_EQ(m_counts, (std::array<int, 3> {4, -1, 2}));
@@ -105,12 +104,11 @@ TEST_F(TarbaseImportTest, LoadsTheFileWithThePrefixAndRepricesTheProducts)
 
     // The prefix's products with an article take its cost, the brand's margin
     // and a tariff computed from the cost (base 1); the others are left alone.
-    const QStringList products = rows(QStringLiteral(
-        "SELECT Codigo, TCCosteEstandard, TCDto1, TVMargen, TVBaseCalculo FROM"
-        " Productos ORDER BY Codigo"));
+    const QStringList products
+        = rows(QStringLiteral("SELECT Codigo, TCCosteEstandard, TCDto1, TVMargen, TVBaseCalculo FROM"
+                              " Productos ORDER BY Codigo"));
     EXPECT_EQ(products,
-        (QStringList {QStringLiteral("PRE-R1|10|25.5|50|1"),
-            QStringLiteral("PRE-R2|20|30|50|1"),
+        (QStringList {QStringLiteral("PRE-R1|10|25.5|50|1"), QStringLiteral("PRE-R2|20|30|50|1"),
             QStringLiteral("PRE-X|1|0|0|0"), QStringLiteral("R1|1|0|0|0")}));
     // 25.5 falls between bands: the old row goes and none comes; 30 gives 20.
     EXPECT_EQ(rows(QStringLiteral("SELECT Producto, PrecioVenta, Dto FROM ProductosTarifas WHERE Tarifa = 'AGENTS'"

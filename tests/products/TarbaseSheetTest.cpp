@@ -100,8 +100,7 @@ TEST(TarbasePaste, HeadingsGoIntoNotesAndPricesAreDerived)
     EXPECT_EQ(PasteIntoStaging(*staging, text, columns, Currency::fromInt(21)), 3);
     EXPECT_EQ(stagedRows(*staging, {"Referencia", "Descripcion", "PVP_IVA_Incluido", "PVP", "EAN", "Notas"}),
         (QStringList {QStringLiteral("R-1|Filtro de aceitegrande|12,1|10|8414|MODELO X"),
-            QStringLiteral("R-2|Solo||||MODELO X"),
-            QStringLiteral("12345678901234567890|Larga|0|||MODELO X")}));
+            QStringLiteral("R-2|Solo||||MODELO X"), QStringLiteral("12345678901234567890|Larga|0|||MODELO X")}));
 }
 
 TEST(TarbasePaste, ColumnsWithoutReferenceAreRefusedWithInstructions)
@@ -113,9 +112,9 @@ TEST(TarbasePaste, ColumnsWithoutReferenceAreRefusedWithInstructions)
         ADD_FAILURE() << "no stop";
     } catch (const EStop &e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).endsWith(QStringLiteral("INSTRUCCIONES: Para importar las tarifas de la"
-                                                                         " hoja excel debe seleccionar las columnas y "
-                                                                         "las filas coon los datos y copiarlo al "
-                                                                         "Portapapeles")));
+                                                                        " hoja excel debe seleccionar las columnas y "
+                                                                        "las filas coon los datos y copiarlo al "
+                                                                        "Portapapeles")));
     }
 }
 
@@ -156,15 +155,16 @@ TEST_F(TarbaseSheetTest, OnlyRowsOfThisPasteUpdateSupplierPricesAndProducts)
     auto *brand = create<TdcTarbaseCab>(QStringLiteral("TarbaseCab"));
     brand->SelectByPKOrRaise(QStringLiteral("HOJA"));
     auto *staging = TfwMemoryDataComponent::Create<TdcTarbaseTemp>(m_owner.get(), QStringLiteral("Temp"));
-    const TTarbaseColumns columns = TTarbaseColumns::Read(layoutOf(
-        {{"REFERENCIA", "A"}, {"DESCRIPCION", "B"}, {"PRECIO_COMPRA", "C"}, {"PVP", "D"}, {"EAN", "E"}}));
-    ASSERT_EQ(PasteIntoStaging(*staging, QStringLiteral("NUEVA\tArticulo nuevo\t5,5\t9\t\r\n"), columns,
-                  Currency::fromInt(21)),
+    const TTarbaseColumns columns = TTarbaseColumns::Read(
+        layoutOf({{"REFERENCIA", "A"}, {"DESCRIPCION", "B"}, {"PRECIO_COMPRA", "C"}, {"PVP", "D"}, {"EAN", "E"}}));
+    ASSERT_EQ(PasteIntoStaging(
+                  *staging, QStringLiteral("NUEVA\tArticulo nuevo\t5,5\t9\t\r\n"), columns, Currency::fromInt(21)),
         1);
     TTarbaseSheetImport import(m_owner.get(), m_conn.get());
     import.UpdateCatalogue(*brand, *staging);
     import.UpdateSupplierPrices(*brand);
-    const QStringList changed = import.UpdateProducts(*brand);
+    QStringList changed;
+    import.UpdateProducts(*brand, changed);
     EXPECT_EQ(changed, QStringList {QStringLiteral("P1 - Nuevo")});
     EXPECT_EQ(rows(QStringLiteral("SELECT Referencia, Tarifa, PVP, PVP_IVA_Incluido FROM TarbaseLin WHERE"
                                   " Referencia = 'NUEVA'")),
@@ -174,8 +174,7 @@ TEST_F(TarbaseSheetTest, OnlyRowsOfThisPasteUpdateSupplierPricesAndProducts)
     // The paste had no barcode: the product's goes.
     EXPECT_EQ(rows(QStringLiteral("SELECT Codigo, TCCosteEstandard, TVTarifaVenta, COALESCE(CodBarras, '') FROM"
                                   " Productos ORDER BY 1")),
-        (QStringList {QStringLiteral("P1|5.5|9|"), QStringLiteral("P2|1|2|222"),
-            QStringLiteral("P3|1|2|333")}));
+        (QStringList {QStringLiteral("P1|5.5|9|"), QStringLiteral("P2|1|2|222"), QStringLiteral("P3|1|2|333")}));
     EXPECT_EQ(TTarbaseSheetImport::ProductsUpdatedCaption(1),
         QStringLiteral("Número Total de Productos Actualizados en TALVO: 1"));
 }
@@ -241,9 +240,8 @@ TEST_F(TarbaseSheetTest, ArticleChoiceFindsCreatesAndHandsOverTheArticle)
 
 TEST_F(TarbaseSheetTest, ProposedNumberGoesBackWhenReplacedOrCancelled)
 {
-    const auto last = [this] {
-        return rows(QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Codigo = 2")).value(0);
-    };
+    const auto last
+        = [this] { return rows(QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Codigo = 2")).value(0); };
     TTarbaseProductNumber number(m_owner.get(), m_conn.get());
     EXPECT_EQ(number.Propose(), QStringLiteral("00042"));
     EXPECT_EQ(last(), QStringLiteral("00042"));
@@ -287,8 +285,7 @@ TEST_F(TarbaseSheetTest, ReaderFileLinesGroupAndMove)
         read << cells.join(u'|');
     }
     EXPECT_EQ(read,
-        (QStringList {QStringLiteral("3|LECT|L01|8412345678905||2024-12-31|5|0"),
-            QStringLiteral("3|LECT|||||2.5|0"),
+        (QStringList {QStringLiteral("3|LECT|L01|8412345678905||2024-12-31|5|0"), QStringLiteral("3|LECT|||||2.5|0"),
             QStringLiteral("3|LECT|L01|8412345678905||2024-12-31|1|0"),
             QStringLiteral("3|LECT|L2||Fecha Caducidad Incorrecta: 999999 Cantidad = 0||0|0"),
             QStringLiteral("3||||Producto Inexistente: NOHAY||1|0"),
@@ -303,8 +300,9 @@ TEST_F(TarbaseSheetTest, ReaderFileLinesGroupAndMove)
         groups << g->FieldByName(QStringLiteral("CodigoProducto"))->AsString() + u'|'
                 + g->FieldByName(QStringLiteral("Lote"))->AsString() + u'|'
                 + QString::number(g->FieldByName(QStringLiteral("CantidadEntrada"))->AsFloat());
-    EXPECT_EQ(groups, (QStringList {QStringLiteral("||2"), QStringLiteral("LECT||2.5"), QStringLiteral("LECT|L01|6"),
-                          QStringLiteral("LECT|L2|0")}));
+    EXPECT_EQ(groups,
+        (QStringList {QStringLiteral("||2"), QStringLiteral("LECT||2.5"), QStringLiteral("LECT|L01|6"),
+            QStringLiteral("LECT|L2|0")}));
 
     EXPECT_TRUE(MoveToOkFolder(path).isEmpty());
     EXPECT_FALSE(QFile::exists(path));

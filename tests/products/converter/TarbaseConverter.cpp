@@ -20,7 +20,9 @@ extern "C" __attribute__((visibility("default"))) int ShowFormImportar(void)
             std::fprintf(f, "R%05d\tArticulo %d\t1,5\t10\r\n", i, i);
     } else {
         // Windows-1252: "Bujía" with 0xED.
-        std::fputs("R1\tBuj\xed" "a\t10,00\t25,5\t\tNota uno\r\n", f);
+        std::fputs("R1\tBuj\xed"
+                   "a\t10,00\t25,5\t\tNota uno\r\n",
+            f);
         std::fputs("R2\tFiltro\t20,00\t30\r\n", f);
         std::fputs("R3\tCadena\t5,00\t10\tR9\r\n", f);
         std::fputs("R1\tRepetida\t1,00\t0\r\n", f);
