@@ -128,6 +128,13 @@ void TkvPR900::SetNodeValue(const QString &name, const QVariant &value)
         node->SetValue(value);
 }
 
+void TkvPR900::SetNodeCaption(const QString &name, const QString &caption)
+{
+    m_captions.insert(name, caption);
+    if (TfwDataSheetNode *node = DataSheet()->FindNode(name))
+        node->SetCaption(caption);
+}
+
 void TkvPR900::Execute()
 {
     for (const QString &name : {kPR900EntryWarehouse, kPR900Warehouse}) {

@@ -25,6 +25,7 @@ public:
     bool NodeShown(const QString &name) const;
     QVariant NodeValue(const QString &name) const;
     void SetNodeValue(const QString &name, const QVariant &value);
+    void SetNodeCaption(const QString &name, const QString &caption);
 
     void Execute() override;
     bool ShowReaderResult(TfwMemoryDataSet *lines);

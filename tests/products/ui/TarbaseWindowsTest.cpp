@@ -245,5 +245,53 @@ TEST_F(TarbaseWindowsTest, CancelledReaderImportLeavesTheFile)
         guard->Free();
 }
 
+TEST_F(TarbaseWindowsTest, ReaderImportNeedsTheShownWarehouses)
+{
+    auto *w = static_cast<TkvPR900 *>(CreateModule(QStringLiteral("TkvPR900")));
+    w->SetNodeShown(QStringLiteral("AlmacenEntrada"), true);
+    w->SetNodeValue(QStringLiteral("Almacen"), QStringLiteral("Central"));
+    try {
+        w->Execute();
+        ADD_FAILURE() << "no warehouse asked";
+    } catch (const EStop &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Debe Indicar el \"Almacén Entrada\""));
+    }
+    w->Free();
+}
+
+TEST_F(TarbaseWindowsTest, DocumentLineTakesTheArticleWithoutProduct)
+{
+    test::writeTarbaseBrand(*s_db, {.marca = QStringLiteral("HOJA")});
+    test::writeTarbaseArticle(*s_db,
+        {.referencia = QStringLiteral("FA-1"), .descripcion = QStringLiteral("Filtro"), .tarifa = QStringLiteral("4"),
+            .pvp = QStringLiteral("9")});
+    auto *w = static_cast<TkvPR410 *>(CreateModule(QStringLiteral("TkvPR410")));
+    w->Link()->SetKeyKind(QStringLiteral("DOCUMENT"));
+    QPointer<TkvPR410> guard(w);
+    boxes.answer(TfwScriptedMessages::result(mrYes));
+    const test::DeferredContext scope = test::NewDeferredContext();
+    QTimer::singleShot(0, scope.get(), [guard] {
+        if (!guard)
+            return;
+        guard->SearchEdit()->setText(QStringLiteral("FA-1"));
+        guard->Search();
+        guard->AcceptRow();
+        if (guard && guard->Shown() && guard->ModalResult() != mrOk)
+            guard->CloseWithResult(mrCancel);
+    });
+    EXPECT_EQ(w->ShowModuleModal(), mrOk);
+    ASSERT_TRUE(guard);
+    EXPECT_EQ(w->Link()->ResultKind(), QStringLiteral("TARBASE"));
+    const QVariantList row = w->Link()->ResultValue.toList();
+    ASSERT_EQ(row.size(), 7);
+    EXPECT_EQ(row.at(0).toString(), QStringLiteral("FA-1"));
+    EXPECT_EQ(row.at(3).toString(), QStringLiteral("GENERAL"));
+    EXPECT_EQ(row.at(2).value<Currency>(), Currency::fromInt(9));
+    EXPECT_EQ(boxes.texts().value(0), TTarbaseArticleChoice::DocumentQuestion());
+    EXPECT_TRUE(test::catalogueProducts(*s_db).isEmpty());
+    w->Free();
+    test::settle();
+}
+
 } // namespace
 } // namespace talvo
