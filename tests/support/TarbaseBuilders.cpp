@@ -66,12 +66,12 @@ QStringList tarbaseArticles(TestDatabase &db, const QString &marca)
 
 QString tarbaseBrandField(TestDatabase &db, const QString &marca, const QString &column)
 {
-    static const QStringList columns {QStringLiteral("Formato"), QStringLiteral("TipoIVA"),
-        QStringLiteral("Categoria"), QStringLiteral("GrupoContable"), QStringLiteral("FechaUltimaCarga")};
+    static const QStringList columns {QStringLiteral("Formato"), QStringLiteral("TipoIVA"), QStringLiteral("Categoria"),
+        QStringLiteral("GrupoContable"), QStringLiteral("FechaUltimaCarga")};
     if (!columns.contains(column))
         return QString();
-    return tarbaseRows(
-        db, QStringLiteral("SELECT COALESCE(CAST(%1 AS text), '') FROM TarbaseCab WHERE Marca = ?").arg(column), {marca})
+    return tarbaseRows(db,
+        QStringLiteral("SELECT COALESCE(CAST(%1 AS text), '') FROM TarbaseCab WHERE Marca = ?").arg(column), {marca})
         .value(0);
 }
 

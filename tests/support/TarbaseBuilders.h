@@ -39,8 +39,8 @@ struct FxTarbaseArticle {
 void writeTarbaseArticle(TestDatabase &db, const FxTarbaseArticle &article);
 
 // A product of company 1 with its reference, usual supplier and barcode.
-void writeCatalogueProduct(TestDatabase &db, const QString &code, const QString &reference, int supplier,
-    const QString &barcode = QString());
+void writeCatalogueProduct(
+    TestDatabase &db, const QString &code, const QString &reference, int supplier, const QString &barcode = QString());
 
 // "Referencia|Descripcion|Tarifa|PVP|PVP_IVA_Incluido|EAN|Notas" of a brand's
 // articles by reference; amounts as the server writes them.

@@ -263,7 +263,9 @@ TEST_F(TarbaseWindowsTest, DocumentLineTakesTheArticleWithoutProduct)
 {
     test::writeTarbaseBrand(*s_db, {.marca = QStringLiteral("HOJA")});
     test::writeTarbaseArticle(*s_db,
-        {.referencia = QStringLiteral("FA-1"), .descripcion = QStringLiteral("Filtro"), .tarifa = QStringLiteral("4"),
+        {.referencia = QStringLiteral("FA-1"),
+            .descripcion = QStringLiteral("Filtro"),
+            .tarifa = QStringLiteral("4"),
             .pvp = QStringLiteral("9")});
     auto *w = static_cast<TkvPR410 *>(CreateModule(QStringLiteral("TkvPR410")));
     w->Link()->SetKeyKind(QStringLiteral("DOCUMENT"));
