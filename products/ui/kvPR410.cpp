@@ -181,7 +181,8 @@ void TkvPR410P::mfOnCreate()
     TfwDataSheetNode *code = sheet->AddNode(QStringLiteral("Código"), QLatin1String(kPR410CodeNode), ntString);
     code->EditModule = QStringLiteral("TkvPR010");
     sheet->AddNode(QStringLiteral("Descripción"), QLatin1String(kPR410NameNode), ntString);
-    TfwDataSheetNode *category = sheet->AddNode(QStringLiteral("Categoria"), QLatin1String(kPR410CategoryNode), ntString);
+    TfwDataSheetNode *category
+        = sheet->AddNode(QStringLiteral("Categoria"), QLatin1String(kPR410CategoryNode), ntString);
     category->EditModule = QStringLiteral("TkvPR004B");
     sheet->AddNode(QStringLiteral("Grupo Contable"), QLatin1String(kPR410GroupNode), ntString)->LookupClass
         = QStringLiteral("TluGruposContablesProductos");

@@ -29,8 +29,8 @@ struct TPR900Node {
 const QList<TPR900Node> &pr900Nodes()
 {
     static const QList<TPR900Node> nodes {{kPR900Program, "Programa Lector"}, {kPR900File, "Fichero Datos"},
-        {kPR900Warehouse, "Almacén Salida"}, {kPR900EntryWarehouse, "Almacén Entrada"}, {kPR900Seller, "Filtrar Vendedor"},
-        {kPR900Location, "Nueva Ubicación"}};
+        {kPR900Warehouse, "Almacén Salida"}, {kPR900EntryWarehouse, "Almacén Entrada"},
+        {kPR900Seller, "Filtrar Vendedor"}, {kPR900Location, "Nueva Ubicación"}};
     return nodes;
 }
 
@@ -78,8 +78,8 @@ void TkvPR900::rebuildSheet()
             if (file) {
                 node->ButtonStyle = 1;
                 const QString name = n.name;
-                const QString filter
-                    = name == kPR900Program ? QStringLiteral("Programas(*.EXE)|*.exe") : QStringLiteral("Ficheros(*.*)|*.*");
+                const QString filter = name == kPR900Program ? QStringLiteral("Programas(*.EXE)|*.exe")
+                                                             : QStringLiteral("Ficheros(*.*)|*.*");
                 node->OnButtonClick = [this, name, filter](TfwDataSheetNode *) { chooseFile(name, filter); };
             } else if (n.name == kPR900Warehouse || n.name == kPR900EntryWarehouse) {
                 node->LookupClass = QStringLiteral("TluAlmacenes");
