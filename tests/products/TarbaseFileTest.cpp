@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "framework/data/fwRegist.h"
 #include "products/kvTarbase.h"
+#include "shell/core/ProgramStart.h"
 
 namespace talvo {
 namespace {
@@ -89,6 +91,15 @@ TEST_F(TarbaseFileTest, MissingFileRaisesAndDeletingItIsNoError)
     TTarbaseFile file(m_dir.filePath(QStringLiteral("no-such.xls")));
     EXPECT_ANY_THROW(file.CountLines());
     EXPECT_NO_THROW(file.DeleteFile());
+}
+
+TEST_F(TarbaseFileTest, FilePathIsAnInstallationSetting)
+{
+    TfwApplicationRegistry::SetStorageFile(m_dir.filePath(QStringLiteral("TALVOSQL.ini")));
+    EXPECT_TRUE(TarbaseFilePath().endsWith(QStringLiteral("/TALVO/TARBASE/TARBASE.XLS")));
+    TfwApplicationRegistry(InstallationKey()).WriteString(QStringLiteral("TarbaseFile"), QStringLiteral("/srv/t.xls"));
+    EXPECT_EQ(TarbaseFilePath(), QStringLiteral("/srv/t.xls"));
+    TfwApplicationRegistry::SetStorageFile(QString());
 }
 
 TEST(TarbaseAgentsBand, DiscountBandsAreInclusive)

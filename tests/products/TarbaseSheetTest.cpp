@@ -238,6 +238,22 @@ TEST_F(TarbaseSheetTest, ArticleChoiceFindsCreatesAndHandsOverTheArticle)
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Productos WHERE Codigo = 'NUEVO2'")), QStringList {"0"});
 }
 
+TEST_F(TarbaseSheetTest, ProductByReferenceTakesTheTariffTwoFromTheCost)
+{
+    TTarbaseArticleChoice choice(m_owner.get(), m_conn.get());
+    choice.Select(QStringLiteral("HOJA"), QStringLiteral("FA-1"));
+    TTarbaseProductValues values = choice.Proposal(true);
+    EXPECT_EQ(values.codigo, QStringLiteral("FA-1"));
+    values.grupoContable = QStringLiteral("MERC");
+    EXPECT_EQ(choice.CreateProductByReference(values), QStringLiteral("FA-1"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Nombre, PreveedorHabitual, TCCosteEstandard, TVBaseCalculo FROM Productos"
+                                  " WHERE Codigo = 'FA-1'")),
+        QStringList {QStringLiteral("Filtro aceite|7|4|1")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT Tarifa, BaseCalculo, Redondeo, PrecioVenta FROM ProductosTarifas WHERE"
+                                  " Producto = 'FA-1'")),
+        QStringList {QStringLiteral("2|1|3|4")});
+}
+
 TEST_F(TarbaseSheetTest, ProposedNumberGoesBackWhenReplacedOrCancelled)
 {
     const auto last
