@@ -110,6 +110,7 @@ void TdcTarbaseLin::DefineFields()
         {.field = &FechaCreado, .name = "FechaCreado", .label = "Fecha Creado", .required = true},
         {.field = &FechaModificado, .name = "FechaModificado", .label = "Fecha Modificado", .required = true},
     });
+    Descripcion->GetAnnex()->ContainsFilter = true;
 }
 
 void TdcTarbaseLin::DataBeforePost()

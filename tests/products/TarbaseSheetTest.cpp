@@ -194,6 +194,9 @@ TEST_F(TarbaseSheetTest, FinderSearchesReferenceDescriptionAndBarcode)
     EXPECT_EQ(found("x84"), QStringList {QStringLiteral("X8414")});
     EXPECT_EQ(found("o'brien [x"), QStringList {});
     EXPECT_TRUE(TarbaseSearchCondition(QStringLiteral("  ")).isEmpty());
+    // A filter typed for the description matches it anywhere.
+    auto *lines = create<TdcTarbaseLin>(QStringLiteral("TarbaseLin"));
+    EXPECT_TRUE(lines->Descripcion->GetAnnex()->ContainsFilter);
 }
 
 TEST_F(TarbaseSheetTest, ArticleChoiceFindsCreatesAndHandsOverTheArticle)
