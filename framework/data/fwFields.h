@@ -56,6 +56,7 @@ public:
     bool DateOnly = false;
     bool TextEditorButton = false;
     bool WordFilter = false;
+    bool ContainsFilter = false; // a typed filter matches the text anywhere
 
     bool IsCode() const { return m_isCode; }
     void SetIsCode(bool on);

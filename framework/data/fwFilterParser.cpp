@@ -375,13 +375,13 @@ bool TfwFieldFilterParser::Parse(const QString &text, const TfwFilterField &fiel
 {
     const bool asIs = m_useFieldNameAsIs;
     m_useFieldNameAsIs = true;
-    const bool ok = Parse(text, field.sqlName, field.dataType, field.enumText, field.matchWords);
+    const bool ok = Parse(text, field.sqlName, field.dataType, field.enumText, field.matchWords, field.matchAnywhere);
     m_useFieldNameAsIs = asIs;
     return ok;
 }
 
-bool TfwFieldFilterParser::Parse(
-    const QString &text, const QString &fieldName, FilterFieldType fieldType, const QString &enumList, bool matchWords)
+bool TfwFieldFilterParser::Parse(const QString &text, const QString &fieldName, FilterFieldType fieldType,
+    const QString &enumList, bool matchWords, bool matchAnywhere)
 {
     m_errorCode = 0;
     m_errorText.clear();
@@ -393,6 +393,7 @@ bool TfwFieldFilterParser::Parse(
     m_fieldName = fieldName;
     m_fieldType = fieldType;
     m_matchWords = matchWords;
+    m_matchAnywhere = matchAnywhere;
 
     m_text = text;
     if (m_text.endsWith(QLatin1Char('&')) || m_text.endsWith(QLatin1Char('|')))
@@ -715,17 +716,24 @@ QString TfwFieldFilterParser::valueCondition(const QString &value)
     // Text: "*" and, with word matching, blanks make a LIKE pattern.
     const bool operatorAllowsLike = m_noOperator || m_operator == QLatin1String(" <> ");
     bool like = false;
+    bool anywhere = false;
     QString v = value;
     if (value.contains(QLatin1Char('*'))) {
         if (!(m_interval == 0 && value.size() > 1 && operatorAllowsLike))
             fail(4, QStringLiteral("Comodínes (*) colocados incorrectamente"));
         like = true;
-    } else if (m_matchWords && m_interval == 0 && !value.isEmpty() && m_enumItems.isEmpty() && operatorAllowsLike) {
+    } else if ((m_matchWords || m_matchAnywhere) && m_interval == 0 && !value.isEmpty() && m_enumItems.isEmpty()
+        && operatorAllowsLike) {
         like = true;
+        // A contains search: the typed text, blanks included, anywhere in the value.
+        anywhere = m_matchAnywhere && !m_matchWords;
     }
     if (like) {
         v.replace(QLatin1Char('*'), QLatin1Char('%'));
-        v.replace(QLatin1Char(' '), QStringLiteral("% %"));
+        if (anywhere)
+            v.prepend(QLatin1Char('%'));
+        else
+            v.replace(QLatin1Char(' '), QStringLiteral("% %"));
         v += QLatin1Char('%');
     }
     return writeComparison(sql::quotedString(v), like);

@@ -35,6 +35,7 @@ struct TfwFilterField {
     FilterFieldType dataType = FilterFieldType::String;
     QString enumText; // "|No|Si": the item at position n stands for the value n
     bool matchWords = false;
+    bool matchAnywhere = false; // a plain text matches anywhere in the value
 };
 
 constexpr int PeriodCount = 44;
@@ -52,7 +53,7 @@ public:
     TfwFieldFilterParser() = default;
 
     bool Parse(const QString &text, const QString &fieldName, FilterFieldType fieldType,
-        const QString &enumList = QString(), bool matchWords = false);
+        const QString &enumList = QString(), bool matchWords = false, bool matchAnywhere = false);
     // The same, with the field's own description (its SQL name is written as it is).
     bool Parse(const QString &text, const TfwFilterField &field);
 
@@ -103,6 +104,7 @@ private:
     FilterFieldType m_fieldType {};
     QStringList m_enumItems;
     bool m_matchWords = false;
+    bool m_matchAnywhere = false;
     QDate m_today;
 
     QString m_text;

@@ -724,8 +724,10 @@ QString TfwCustomQueryMaker::filterCondition(TfwQueryFilter &filter)
         if (IsEnumField(field))
             info.enumText = field->DisplayFormat();
         if (dynamic_cast<const TfwStringField *>(field)) {
-            if (const TfwFieldAnnex *annex = FieldAnnexOf(field))
+            if (const TfwFieldAnnex *annex = FieldAnnexOf(field)) {
                 info.matchWords = annex->WordFilter;
+                info.matchAnywhere = annex->ContainsFilter;
+            }
         }
         if (!m_parser->Parse(filter.Expression, info))
             throw EfwException(

@@ -1,7 +1,9 @@
 #include "products/ui/ProductWindows.h"
 
 #include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/ui/fwGridEditor.h"
 #include "framework/forms/ui/fwModules.h"
+#include "products/dmTarbase.h"
 #include "products/ui/kvPR002.h"
 #include "products/ui/kvPR002D.h"
 #include "products/ui/kvPR002E.h"
@@ -29,6 +31,9 @@
 #include "products/ui/kvPR052.h"
 #include "products/ui/kvPR545.h"
 #include "products/ui/kvPR548.h"
+#include "products/ui/kvPR401.h"
+#include "products/ui/kvPR410.h"
+#include "products/ui/kvPR900.h"
 
 namespace talvo {
 
@@ -144,6 +149,20 @@ void RegisterProductWindows()
     RegisterModuleClass<TkvPR101I>(QStringLiteral("TkvPR101I"), free);
     RegisterModuleClass<TkvPR121>(QStringLiteral("TkvPR121"), free);
     RegisterModuleClass<TkvPR002HC>(QStringLiteral("TkvPR002HC"), free);
+    // The base-tariff catalogue: its brands and finder from the menu, the
+    // finder also from the product finder and document lines; the
+    // spreadsheet import and the creation dialog are made by class.
+    RegisterModuleClass<TkvPR401>(QStringLiteral("TkvPR401"), menu("PR401"));
+    RegisterLookUpListClass(QStringLiteral("TluTarbaseCab"), &TluTarbaseCab::staticMetaObject);
+    RegisterModuleClass<TkvPR410>(QStringLiteral("TkvPR410"), menu("PR410"));
+    DeclareModuleAccess(QStringLiteral("TkvPR402"), free);
+    DeclareModuleAccess(QStringLiteral("TkvPR402D"), free);
+    DeclareModuleAccess(QStringLiteral("TkvPR402IVA"), free);
+    DeclareModuleAccess(QStringLiteral("TkvPR402R"), free);
+    DeclareModuleAccess(QStringLiteral("TkvPR410P"), free);
+    // Document and stock windows open the reader import by class name.
+    RegisterModuleClass<TkvPR900>(QStringLiteral("TkvPR900"), free);
+    DeclareModuleAccess(QStringLiteral("TkvPR900R"), free);
 }
 
 } // namespace talvo

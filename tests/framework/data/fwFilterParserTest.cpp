@@ -125,6 +125,28 @@ TEST_F(FieldFilterParser, FieldNameIsBracketedUnlessUsedAsIs)
     EXPECT_FALSE(parser.UseFieldNameAsIs());
 }
 
+TEST_F(FieldFilterParser, ContainsFieldsMatchThePlainTextAnywhere)
+{
+    const struct {
+        const char *text;
+        const char *expected;
+    } cases[] = {
+        {"aceite", "T.Descripcion LIKE '%aceite%'"},
+        {"de aceite", "T.Descripcion LIKE '%de aceite%'"},
+        {"filtro*", "T.Descripcion LIKE 'filtro%%'"}, // as any other text field
+        {"<>aceite", "NOT T.Descripcion LIKE '%aceite%'"},
+        {">aceite", "T.Descripcion > 'aceite'"},
+        {"o'brien", "T.Descripcion LIKE '%o''brien%'"},
+    };
+    TfwFieldFilterParser parser;
+    TfwFilterField field {QStringLiteral("T.Descripcion"), ft::String, QString(), false, true};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(parser.Parse(QString::fromUtf8(c.text), field)) << parser.ErrorText();
+        EXPECT_EQ(parser.SQLText(), QString::fromUtf8(c.expected));
+    }
+}
+
 struct FailCase {
     const char *text;
     ft type;

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "platform/core/Currency.h"
+
+// The import of a brand's price list through its converter library: the
+// library writes the base-tariff text file, the brand's articles are
+// replaced by its lines and the company's products of the brand's code
+// prefix take the new prices.
+namespace talvo {
+
+class TfwConnection;
+class TdcTarbaseCab;
+class TdcTarbaseLin;
+class TdcProductosTarifas;
+
+// Where a long run shows its phase and steps; empty members show nothing.
+struct TTarbaseProgress {
+    std::function<void(const QString &)> phase = {};
+    std::function<void(const QString &)> task = {};
+    std::function<void(int)> total = {};
+    std::function<void()> step = {};
+};
+
+// The agents' discount for a supplier discount (percent, inclusive bands).
+int AgentsDiscountBand(Currency dto1);
+
+// The file a brand's Modulo names: a bare name is looked up in
+// `libraryFolder` (the program's folder when empty).
+QString ConverterLibraryPath(const QString &modulo, const QString &libraryFolder = QString());
+
+class TTarbaseImportar : public QObject {
+    Q_OBJECT
+public:
+    // `shared`: the connection of the agents' tariff rows (the session's when
+    // null).
+    explicit TTarbaseImportar(QObject *owner, TfwConnection *shared = nullptr);
+    ~TTarbaseImportar() override;
+
+    // The whole run on the brand the component stands on.
+    void Import(TdcTarbaseCab *brand);
+    // The brand's article count before they are all removed.
+    int ClearBrandLines(const QString &marca);
+    void WriteAgentsTariff(const QString &codigo, const QString &marca, Currency tarifa, Currency dto1);
+
+    int ReadCount = 0;
+    int NewCount = 0;
+    int UpdatedCount = 0;
+
+    // The base-tariff file (the installation's by default) and where bare
+    // library names are found.
+    QString FileName;
+    QString LibraryFolder;
+    TTarbaseProgress Progress;
+
+    static constexpr int BlockLines = 25000;
+
+private:
+    void LoadCatalogue();
+    void UpdateProducts();
+    // The library's answer; 0 when it could not be called (already shown).
+    int CallConverter(const QString &modulo);
+
+    TdcTarbaseCab *m_brand = nullptr;
+    TdcTarbaseLin *m_lines = nullptr;
+    TdcProductosTarifas *m_agents = nullptr;
+    TfwConnection *m_shared = nullptr;
+};
+
+} // namespace talvo
