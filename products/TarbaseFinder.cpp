@@ -104,7 +104,10 @@ QVariantList TTarbaseArticleChoice::DocumentResult()
     const TdcTarbaseLin &a = *m_article;
     return {a.Referencia->AsString(), a.Descripcion->AsString(), QVariant::fromValue(a.PVP->AsCurrency()),
         VatTypeForPercent(a.PorcIVA->AsCurrency()), QVariant::fromValue(a.Tarifa->AsCurrency()),
-        QVariant::fromValue(a.Dto1->AsCurrency()), QVariant::fromValue(a.Dto2->AsCurrency())};
+        QVariant::fromValue(a.Dto1->AsCurrency()), QVariant::fromValue(a.Dto2->AsCurrency()),
+        // The article's brand after the seven: the line's free key takes it,
+        // and the opener has no other way to the article the window stood on.
+        a.Marca->AsString()};
 }
 
 TTarbaseProductValues TTarbaseArticleChoice::Proposal(bool byReference)

@@ -52,7 +52,8 @@ public:
     // The current company's products of the brand's supplier and the
     // article's reference.
     QStringList MatchingProducts();
-    // The seven values a document line takes from the article.
+    // The seven values a document line takes from the article, then its
+    // brand.
     QVariantList DocumentResult();
     // The first VAT type of the current company with exactly that percent.
     QString VatTypeForPercent(Currency percent);

@@ -255,22 +255,18 @@ void TpcEdicionDocumentosVentas::ChooseFromBaseTariff()
         OpenModuleWindow(QStringLiteral("TkvPR410"), finderKey(QVariant(), QStringLiteral("PRESUP")), true));
     if (!result.chosen || result.kind != QLatin1String("TARBASE"))
         return;
-    const QVariantMap row = result.value.toMap();
+    // The finder's article: reference, description, price, VAT type (the
+    // first of the article's percentage), tariff, its two discounts, brand.
+    const QVariantList row = result.value.toList();
     editLine();
-    Lin->Descripcion->setValue(row.value(QStringLiteral("Descripcion")));
-    Lin->PrecioVenta->setAsCurrency(currencyOfVariant(row.value(QStringLiteral("PVP"))));
-    QString vatType;
-    TdcTiposIVA *types = TiposIVA();
-    if (types->SelectWhere(m_env.Company, QStringLiteral("IVA"), 1, QStringLiteral("Nombre"),
-            currencyOfVariant(row.value(QStringLiteral("PorcIVA"))).toString(), QStringLiteral("=")))
-        vatType = types->DataSet()->FieldByName(QStringLiteral("Nombre"))->AsString();
-    Lin->TipoIVA->setAsString(vatType);
-    Lin->LibreTexto1->setValue(row.value(QStringLiteral("Referencia")));
+    Lin->Descripcion->setValue(row.value(1));
+    Lin->PrecioVenta->setAsCurrency(currencyOfVariant(row.value(2)));
+    Lin->TipoIVA->setAsString(row.value(3).toString());
+    Lin->LibreTexto1->setValue(row.value(0));
     Lin->Cantidad->setAsCurrency(Currency::fromInt(1));
     Lin->PrecioCosteManualDL->setAsCurrency(ApplyDiscountChain(
-        {currencyOfVariant(row.value(QStringLiteral("Dto1"))), currencyOfVariant(row.value(QStringLiteral("Dto2")))},
-        currencyOfVariant(row.value(QStringLiteral("Tarifa")))));
-    Lin->LibreClave1->setValue(row.value(QStringLiteral("Marca")));
+        {currencyOfVariant(row.value(5)), currencyOfVariant(row.value(6))}, currencyOfVariant(row.value(4))));
+    Lin->LibreClave1->setValue(row.value(7));
 }
 
 void TpcEdicionDocumentosVentas::ChoosePriceFromHistory()

@@ -207,9 +207,10 @@ TEST_F(TarbaseSheetTest, ArticleChoiceFindsCreatesAndHandsOverTheArticle)
     choice.Select(QStringLiteral("HOJA"), QStringLiteral("FA-1"));
     EXPECT_EQ(choice.MatchingProducts(), (QStringList {QStringLiteral("D1"), QStringLiteral("D2")}));
     const QVariantList result = choice.DocumentResult();
-    ASSERT_EQ(result.size(), 7);
+    ASSERT_EQ(result.size(), 8);
     EXPECT_EQ(result.at(0).toString(), QStringLiteral("FA-1"));
     EXPECT_EQ(result.at(3).toString(), QStringLiteral("GENERAL"));
+    EXPECT_EQ(result.at(7).toString(), QStringLiteral("HOJA"));
 
     choice.Select(QStringLiteral("HOJA"), QStringLiteral("X8414"));
     EXPECT_TRUE(choice.MatchingProducts().isEmpty());

@@ -221,16 +221,14 @@ TEST_F(SalesLineEntryTest, CataloguePricesAndLotsFillTheLine)
 {
     TpcEdicionDocumentosVentas *c = newLine();
     answers << result(QStringLiteral("TARBASE"),
-        QVariantMap {{QStringLiteral("Descripcion"), QStringLiteral("Cerradura")}, {QStringLiteral("PVP"), 30},
-            {QStringLiteral("PorcIVA"), 10}, {QStringLiteral("Referencia"), QStringLiteral("CR-1")},
-            {QStringLiteral("Tarifa"), 20}, {QStringLiteral("Dto1"), 50}, {QStringLiteral("Dto2"), 10},
-            {QStringLiteral("Marca"), QStringLiteral("ACME")}});
+        QVariantList {QStringLiteral("CR-1"), QStringLiteral("Cerradura"), 30, QStringLiteral("REDUCIDO"), 20, 50, 10,
+            QStringLiteral("ACME")});
     c->ChooseFromBaseTariff();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].className, QStringLiteral("TkvPR410"));
     EXPECT_EQ(opened[0].key.toMap().value(QStringLiteral("Mode")).toString(), QStringLiteral("PRESUP"));
     EXPECT_EQ(c->Lin->Descripcion->AsString(), QStringLiteral("Cerradura"));
-    EXPECT_EQ(c->Lin->TipoIVA->AsString(), QStringLiteral("REDUCIDO")) << "the type of that percentage";
+    EXPECT_EQ(c->Lin->TipoIVA->AsString(), QStringLiteral("REDUCIDO"));
     EXPECT_EQ(c->Lin->LibreTexto1->AsString(), QStringLiteral("CR-1"));
     EXPECT_EQ(c->Lin->LibreClave1->AsString(), QStringLiteral("ACME"));
     EXPECT_EQ(ValueOf(c->Lin->PrecioCosteManualDL), Currency::fromInt(9));
