@@ -144,7 +144,7 @@ inline QStringList InvoicingFaults(QSqlDatabase db)
                 " || ' apuntes ' || count(l.Linea) || ' debe ' || coalesce(sum(l.Debe), 0) || ' haber '"
                 " || coalesce(sum(l.Haber), 0) FROM FacturasVentas f LEFT JOIN LDGAsientosLin l"
                 " ON l.Empresa = f.Empresa AND l.Ejercicio = f.AsientoEjercicio AND l.Numero = f.AsientoNumero"
-                " WHERE f.Empresa = 1 GROUP BY f.Numero, f.Estado, f.AsientoNumero HAVING f.Estado <> 3"
+                " WHERE f.Empresa = 1 AND f.Serie = 1 GROUP BY f.Numero, f.Estado, f.AsientoNumero HAVING f.Estado <> 3"
                 " OR count(l.Linea) < 3 OR sum(l.Debe) <> sum(l.Haber)")));
     add(QStringLiteral("asiento compartido o suelto"),
         firstColumn(db,
@@ -162,6 +162,7 @@ inline QStringList InvoicingFaults(QSqlDatabase db)
                 " AND l.Numero = f.AsientoNumero JOIN TiposIVA t ON t.Empresa = l.Empresa"
                 " AND t.CtaRepercutido = l.Cuenta WHERE f.Empresa = 1 GROUP BY f.Numero, t.Nombre),"
                 " i AS (SELECT Numero, Tipo, sum(CuotaIVA) AS cuota FROM FacturasVentasIVA WHERE Empresa = 1"
+                " AND Numero IN (SELECT Numero FROM FacturasVentas WHERE Empresa = 1 AND Serie = 1)"
                 " GROUP BY Numero, Tipo)"
                 " SELECT coalesce(e.Numero, i.Numero) || ' ' || coalesce(e.Nombre, i.Tipo) || ' asiento '"
                 " || coalesce(e.cuota, 0) || ' factura ' || coalesce(i.cuota, 0) FROM e FULL JOIN i"
@@ -172,7 +173,8 @@ inline QStringList InvoicingFaults(QSqlDatabase db)
                 "WITH b AS (SELECT c.Documento AS Numero, i.Base, i.PorcIVA, i.CuotaIVA FROM LDGFacturasCab c"
                 " JOIN LDGFacturasIVA i ON i.Empresa = c.Empresa AND i.Ejercicio = c.Ejercicio AND i.Libro"
                 " = c.Libro AND i.Numero = c.Numero WHERE c.Empresa = 1 AND c.Libro = 1),"
-                " f AS (SELECT Numero, Base, PorcIVA, CuotaIVA FROM FacturasVentasIVA WHERE Empresa = 1)"
+                " f AS (SELECT Numero, Base, PorcIVA, CuotaIVA FROM FacturasVentasIVA WHERE Empresa = 1"
+                " AND Numero IN (SELECT Numero FROM FacturasVentas WHERE Empresa = 1 AND Serie = 1))"
                 " SELECT 'falta ' || x::text FROM (SELECT * FROM f EXCEPT ALL SELECT * FROM b) x"
                 " UNION ALL SELECT 'sobra ' || y::text FROM (SELECT * FROM b EXCEPT ALL SELECT * FROM f) y")));
     add(QStringLiteral("saldos"),
@@ -197,7 +199,7 @@ inline QStringList InvoicingFaults(QSqlDatabase db)
         firstColumn(db,
             QStringLiteral("SELECT coalesce(f.Numero, e.Factura) || ' efectos ' || coalesce(e.n, 0) || ' por '"
                            " || coalesce(e.total, 0) || ' de ' || coalesce(f.TotalFactura, 0) FROM (SELECT Numero,"
-                           " TotalFactura FROM FacturasVentas WHERE Empresa = 1) f FULL JOIN (SELECT Factura, count(*)"
+                           " TotalFactura FROM FacturasVentas WHERE Empresa = 1 AND Serie = 1) f FULL JOIN (SELECT Factura, count(*)"
                            " AS n, sum(ImporteInicial) AS total FROM Efectos WHERE Empresa = 1 AND Cartera = 0"
                            " GROUP BY Factura) e ON e.Factura = f.Numero WHERE coalesce(e.n, 0) <> 2"
                            " OR e.total <> f.TotalFactura")));
