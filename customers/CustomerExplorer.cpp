@@ -22,6 +22,8 @@ const QString kAccountParam = QStringLiteral("PAN_CUENTA");
 const QString kDocumentParam = QStringLiteral("PAM_DOCUMENTO");
 const QString kProjectParam = QStringLiteral("PAM_Proyecto");
 
+constexpr qsizetype kMaxPreparedStatements = 200;
+
 constexpr int kSpacer = -1;
 constexpr int kHistoricNotes = 11;
 constexpr int kPendingQuotes = 21;
@@ -224,19 +226,34 @@ TCustomerExplorer::TCustomerExplorer(QObject *owner, TfwConnection *connection, 
     : QObject(owner)
     , m_connection(connection)
     , m_creditSettings(credit)
-    , m_query(new TfwQuery(this))
     , m_customers(TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), connection))
     , m_balance(new TLDGSaldoActualSubCuenta(this, connection))
 {
-    m_query->SetDBConnection(connection);
-    m_query->SetCursorType(1);
-    m_query->setReadOnly(true);
 }
 
+// Each statement text keeps a query of its own, so the next exploration of
+// the same filters runs the statements already prepared instead of
+// preparing and dropping every one of them again. The texts differ only by
+// company and by which filters are given: a handful.
 void TCustomerExplorer::open(const QString &sql, const ExplorerParams &params)
 {
+    TfwQuery *&query = m_queries[sql];
+    if (!query) {
+        if (m_queries.size() > kMaxPreparedStatements) {
+            qDeleteAll(m_queries);
+            m_queries.clear();
+            m_query = nullptr;
+            open(sql, params);
+            return;
+        }
+        query = new TfwQuery(this);
+        query->SetDBConnection(m_connection);
+        query->SetCursorType(1);
+        query->setReadOnly(true);
+        query->SetSQLText(sql);
+    }
+    m_query = query;
     m_query->Close();
-    m_query->SetSQLText(sql);
     for (const auto &[name, value] : params)
         m_query->ParamByName(name)->setValue(value);
     m_query->Open();
