@@ -168,16 +168,10 @@ struct ExplorerStepFilter {
 };
 
 // The customer of the node: its code is a number, anything else names no customer.
-int selectExplorerCustomer(TdcClientes &customers, int company, const QString &text)
+[[noreturn]] void raiseNoExplorerCustomer(const TdcClientes &customers, int company, const QString &text)
 {
-    bool isNumber = false;
-    const int code = text.toInt(&isNumber);
-    if (!isNumber) {
-        const EfwDCRecordNotFound e = EfwDCRecordNotFound::forKey({text}, customers.GetCaption());
-        throw EfwDCRecordNotFound(e.message() + QStringLiteral(" (De la Empresa: ") + QString::number(company) + u')');
-    }
-    customers.SelectByPKInCompanyOrRaise(company, code);
-    return code;
+    const EfwDCRecordNotFound e = EfwDCRecordNotFound::forKey({text}, customers.GetCaption());
+    throw EfwDCRecordNotFound(e.message() + QStringLiteral(" (De la Empresa: ") + QString::number(company) + u')');
 }
 
 } // namespace
@@ -277,11 +271,22 @@ TCustomerExploration TCustomerExplorer::Explore(int company, int decimales, cons
     int facturarA = 0;
     Currency limite;
     if (hasCustomer) {
-        customer = selectExplorerCustomer(*m_customers, company, f.Cliente);
-        result.Nombre = m_customers->Nombre->AsString();
-        result.CuentaContable = m_customers->CuentaContable->AsString();
-        facturarA = m_customers->FacturarA->AsInteger();
-        limite = m_customers->LimiteCredito->AsCurrency();
+        bool isNumber = false;
+        customer = f.Cliente.toInt(&isNumber);
+        if (!isNumber)
+            raiseNoExplorerCustomer(*m_customers, company, f.Cliente);
+        // Only the columns the exploration uses: a customer row is wide.
+        open(QStringLiteral("SELECT Nombre, CuentaContable, FacturarA, LimiteCredito FROM  Clientes WHERE Empresa = ")
+                + QString::number(company) + QStringLiteral(" AND Codigo = :") + kCustomerParam,
+            {{kCustomerParam, customer}});
+        if (m_query->Eof())
+            raiseNoExplorerCustomer(*m_customers, company, QString::number(customer));
+        const ExplorerFields &r = m_query->Fields();
+        result.Nombre = r.at(0)->AsString();
+        result.CuentaContable = r.at(1)->AsString();
+        facturarA = r.at(2)->IsNull() ? 0 : r.at(2)->AsInteger();
+        limite = explorerCurrency(r.at(3));
+        m_query->Close();
     }
     result.Rows = explorerLines(f, result.CuentaContable);
 
