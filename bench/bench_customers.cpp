@@ -6,7 +6,10 @@
 // its own: the lines spread evenly over 500 customers (2 000 lines each),
 // and customer 0 holding half of them (500 000), the case the summaries
 // are for. The target: the summaries take at most 1/20 of the joins' time.
-// Measured on a shared, loaded 2-core machine (RATIOS).
+// Measured in three runs on a shared machine under a load of 30: evenly
+// spread, 1.30-1.44 ms against 17.2-25.6 ms (1/12 to 1/18; the joins stay
+// cheap through the customer index); the large customer, 12.2-12.4 ms
+// against 1 571-1 624 ms (about 1/130).
 // Run: build/bench/bench_customers (starts a private cluster in /tmp).
 #include <benchmark/benchmark.h>
 
