@@ -22,6 +22,8 @@ const QString kAccountParam = QStringLiteral("PAN_CUENTA");
 const QString kDocumentParam = QStringLiteral("PAM_DOCUMENTO");
 const QString kProjectParam = QStringLiteral("PAM_Proyecto");
 
+constexpr qsizetype kMaxPreparedStatements = 200;
+
 constexpr int kSpacer = -1;
 constexpr int kHistoricNotes = 11;
 constexpr int kPendingQuotes = 21;
@@ -166,16 +168,10 @@ struct ExplorerStepFilter {
 };
 
 // The customer of the node: its code is a number, anything else names no customer.
-int selectExplorerCustomer(TdcClientes &customers, int company, const QString &text)
+[[noreturn]] void raiseNoExplorerCustomer(const TdcClientes &customers, int company, const QString &text)
 {
-    bool isNumber = false;
-    const int code = text.toInt(&isNumber);
-    if (!isNumber) {
-        const EfwDCRecordNotFound e = EfwDCRecordNotFound::forKey({text}, customers.GetCaption());
-        throw EfwDCRecordNotFound(e.message() + QStringLiteral(" (De la Empresa: ") + QString::number(company) + u')');
-    }
-    customers.SelectByPKInCompanyOrRaise(company, code);
-    return code;
+    const EfwDCRecordNotFound e = EfwDCRecordNotFound::forKey({text}, customers.GetCaption());
+    throw EfwDCRecordNotFound(e.message() + QStringLiteral(" (De la Empresa: ") + QString::number(company) + u')');
 }
 
 } // namespace
@@ -224,19 +220,34 @@ TCustomerExplorer::TCustomerExplorer(QObject *owner, TfwConnection *connection, 
     : QObject(owner)
     , m_connection(connection)
     , m_creditSettings(credit)
-    , m_query(new TfwQuery(this))
     , m_customers(TfwDataComponent::Create<TdcClientes>(this, QStringLiteral("Clientes"), connection))
     , m_balance(new TLDGSaldoActualSubCuenta(this, connection))
 {
-    m_query->SetDBConnection(connection);
-    m_query->SetCursorType(1);
-    m_query->setReadOnly(true);
 }
 
+// Each statement text keeps a query of its own, so the next exploration of
+// the same filters runs the statements already prepared instead of
+// preparing and dropping every one of them again. The texts differ only by
+// company and by which filters are given: a handful.
 void TCustomerExplorer::open(const QString &sql, const ExplorerParams &params)
 {
+    TfwQuery *&query = m_queries[sql];
+    if (!query) {
+        if (m_queries.size() > kMaxPreparedStatements) {
+            qDeleteAll(m_queries);
+            m_queries.clear();
+            m_query = nullptr;
+            open(sql, params);
+            return;
+        }
+        query = new TfwQuery(this);
+        query->SetDBConnection(m_connection);
+        query->SetCursorType(1);
+        query->setReadOnly(true);
+        query->SetSQLText(sql);
+    }
+    m_query = query;
     m_query->Close();
-    m_query->SetSQLText(sql);
     for (const auto &[name, value] : params)
         m_query->ParamByName(name)->setValue(value);
     m_query->Open();
@@ -260,11 +271,22 @@ TCustomerExploration TCustomerExplorer::Explore(int company, int decimales, cons
     int facturarA = 0;
     Currency limite;
     if (hasCustomer) {
-        customer = selectExplorerCustomer(*m_customers, company, f.Cliente);
-        result.Nombre = m_customers->Nombre->AsString();
-        result.CuentaContable = m_customers->CuentaContable->AsString();
-        facturarA = m_customers->FacturarA->AsInteger();
-        limite = m_customers->LimiteCredito->AsCurrency();
+        bool isNumber = false;
+        customer = f.Cliente.toInt(&isNumber);
+        if (!isNumber)
+            raiseNoExplorerCustomer(*m_customers, company, f.Cliente);
+        // Only the columns the exploration uses: a customer row is wide.
+        open(QStringLiteral("SELECT Nombre, CuentaContable, FacturarA, LimiteCredito FROM  Clientes WHERE Empresa = ")
+                + QString::number(company) + QStringLiteral(" AND Codigo = :") + kCustomerParam,
+            {{kCustomerParam, customer}});
+        if (m_query->Eof())
+            raiseNoExplorerCustomer(*m_customers, company, QString::number(customer));
+        const ExplorerFields &r = m_query->Fields();
+        result.Nombre = r.at(0)->AsString();
+        result.CuentaContable = r.at(1)->AsString();
+        facturarA = r.at(2)->IsNull() ? 0 : r.at(2)->AsInteger();
+        limite = explorerCurrency(r.at(3));
+        m_query->Close();
     }
     result.Rows = explorerLines(f, result.CuentaContable);
 

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -88,7 +89,9 @@ private:
 
     TfwConnection *m_connection;
     TCreditCheckSettings m_creditSettings;
-    TfwQuery *m_query;
+    // The queries by statement text; `m_query` the one last opened.
+    QHash<QString, TfwQuery *> m_queries;
+    TfwQuery *m_query = nullptr;
     TdcClientes *m_customers;
     TLDGSaldoActualSubCuenta *m_balance;
     // Made on first need, for the company it was made in.

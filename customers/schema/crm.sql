@@ -157,3 +157,7 @@ CREATE INDEX CRMActividades_Vendedor ON CRMActividades (Empresa, Vendedor, Fecha
 GO
 CREATE INDEX CRMActividades_Pendientes ON CRMActividades (Vendedor, Estado, FechaInicio)
 GO
+-- A customer's activities: the explorer, the customer's lists, a prospect's
+-- conversion.
+CREATE INDEX CRMActividades_Cliente ON CRMActividades (Empresa, Cliente)
+GO

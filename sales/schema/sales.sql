@@ -104,7 +104,10 @@ CREATE TABLE DocumentosVentasCab (
   PRIMARY KEY (Empresa, TipoDoc, Numero)
 )
 GO
-CREATE INDEX IX_DocumentosVentasCab_Cliente ON DocumentosVentasCab (Empresa, VenCliente)
+-- A customer's documents by state, counted and dated from the index alone
+-- (the customer explorer).
+CREATE INDEX IX_DocumentosVentasCab_Cliente ON DocumentosVentasCab (Empresa, VenCliente, Estado)
+  INCLUDE (TipoDoc, Fecha)
 GO
 
 CREATE TABLE DocumentosVentasLin (
@@ -337,7 +340,9 @@ CREATE TABLE AlbaranesVentasCab (
   PRIMARY KEY (Empresa, Numero)
 )
 GO
-CREATE INDEX IX_AlbaranesVentasCab_Cliente ON AlbaranesVentasCab (Empresa, VenCliente)
+-- A customer's delivery notes by state, counted and dated from the index
+-- alone (the customer explorer).
+CREATE INDEX IX_AlbaranesVentasCab_Cliente ON AlbaranesVentasCab (Empresa, VenCliente, Estado) INCLUDE (Fecha)
 GO
 CREATE INDEX IX_AlbaranesVentasCab_Factura ON AlbaranesVentasCab (Empresa, NumFactura)
 GO
