@@ -12,13 +12,13 @@
 #include "framework/forms/data/fwMemData.h"
 #include "platform/dataset/core/Field.h"
 #include "shell/core/CompanyParameters.h"
-#include "tax/SIIProgress.h"
 #include "tax/dm340.h"
 #include "tax/kvLDGM340.h"
 #include "tests/accounting/LedgerTestSupport.h"
 #include "tests/support/CashDeskBuilders.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/TaxBookBuilders.h"
+#include "tests/tax/books/RecordedProgress.h"
 
 namespace talvo {
 namespace {
@@ -54,19 +54,6 @@ QStringList lines340(const TM340Facturas &list, int book)
     }
     return rows;
 }
-
-// What a run shows, one line a call ("phase:..", "task:..", "step", ...).
-class TRecorded340Progress final : public ISIIProgress {
-public:
-    void Begin(int total) override { lines << QStringLiteral("begin:") + QString::number(total); }
-    void SetPhase(const QString &text) override { lines << QStringLiteral("phase:") + text; }
-    void SetTask(const QString &text) override { lines << QStringLiteral("task:") + text; }
-    void Step() override { lines << QStringLiteral("step"); }
-    void Begin2(int total) override { lines << QStringLiteral("begin2:") + QString::number(total); }
-    void Step2() override { lines << QStringLiteral("step2"); }
-    void End() override { lines << QStringLiteral("end"); }
-    QStringList lines;
-};
 
 QStringList steps340(int count)
 {
@@ -374,7 +361,7 @@ TEST_F(Model340ModesTest, theGenerationAndTheFileShowTheirPhasesAndRows)
     const T340Period p = Prepare340Period(m_conn.get(), kQuarter340);
 
     TLDGModelo340 model(nullptr, m_conn.get());
-    TRecorded340Progress progress;
+    test::RecordedProgress progress;
     model.Progress = &progress;
     ASSERT_TRUE(Run340Declaration(model, m_conn.get(), declaration(p)).Written);
     ASSERT_EQ(model.Structure()->Records().size(), 6);
