@@ -8,6 +8,7 @@
 #include "framework/util/fwException.h"
 #include "framework/util/fwTxtFil.h"
 #include "framework/util/fwUtilsTexts.h"
+#include "tax/SIIProgress.h"
 
 namespace talvo {
 
@@ -241,7 +242,7 @@ QStringList TEstructuraModelo340::Records() const
     return records;
 }
 
-QString TEstructuraModelo340::WriteFile(const QString &folder) const
+QString TEstructuraModelo340::WriteFile(const QString &folder, ISIIProgress *progress) const
 {
     if (folder.trimmed().isEmpty())
         RaiseStop(QStringLiteral("TEstructuraModelo340: No se ha indicado el la carpeta destino."));
@@ -253,6 +254,9 @@ QString TEstructuraModelo340::WriteFile(const QString &folder) const
     const QString fileName
         = dir + u'/' + NIFDeclarante + u'_' + QString::number(Ejercicio) + u'_' + Periodo + QStringLiteral(".340");
     const QStringList records = Records();
+    ISIIProgress &shown = progress ? *progress : NoSIIProgress();
+    TSIIProgressRun run(shown, int(records.size()), QStringLiteral("Fase 3 de 3"));
+    shown.SetTask(QStringLiteral("Creando Archivo Modelo 340"));
     TfwTextFile file;
     file.FileName = fileName;
     file.Mode = TfwCustomTextFile::fmRewrite;
@@ -261,6 +265,7 @@ QString TEstructuraModelo340::WriteFile(const QString &folder) const
     for (const QString &record : records) {
         file.TextLine = record;
         file.Post();
+        shown.Step();
     }
     file.Close();
     return fileName;

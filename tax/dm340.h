@@ -14,6 +14,8 @@
 // characters each, windows-1252, CR LF.
 namespace talvo {
 
+class ISIIProgress;
+
 // One declared line of a VAT book.
 struct TM340FacturasLin {
     int Ejercicio = 0;
@@ -95,7 +97,8 @@ public:
     QStringList Records() const;
     // Writes folder/NIF_year_period.340, creating the folder when missing;
     // returns the file's name. A blank folder stops with nothing written.
-    QString WriteFile(const QString &folder) const;
+    // The progress, when given, steps once a record.
+    QString WriteFile(const QString &folder, ISIIProgress *progress = nullptr) const;
 };
 
 // The letter of an operation key ("" for 0 or out of range).

@@ -15,6 +15,7 @@
 #include "platform/dataset/core/Field.h"
 #include "platform/sql/SqlSession.h"
 #include "shell/core/CompanyParameters.h"
+#include "tax/SIIProgress.h"
 #include "tax/dm340.h"
 #include "tax/kvLDG347Caja.h"
 #include "tax/kvLDGTotalesFacturas.h"
@@ -329,6 +330,10 @@ void TLDGModelo340::addCash(const TLDGLibroFacturaRow &row, int book, int numero
 void TLDGModelo340::Generate(int numero, int ejercicio, const QString &telefono, const QString &contacto,
     const QString &nombre, const QString &nif, const QString &periodo)
 {
+    // The bar counts the book rows; the cash-basis lines ride along with them.
+    ISIIProgress &progress = Progress ? *Progress : NoSIIProgress();
+    TSIIProgressRun run(progress, int(m_received.size() + m_issued.size()), QStringLiteral("Fase 1 de 3"));
+    progress.SetTask(QStringLiteral("Generando Modelo 340"));
     TEstructuraModelo340 &d = *m_structure;
     d.Clear();
     d.Ejercicio = ejercicio;
@@ -341,12 +346,15 @@ void TLDGModelo340::Generate(int numero, int ejercicio, const QString &telefono,
     d.NumeroDeclaracion = numero;
 
     int registro = 0;
-    for (const TLDGLibroFacturaRow &row : m_received)
+    for (const TLDGLibroFacturaRow &row : m_received) {
         addReceived(row, ++registro);
+        progress.Step();
+    }
     for (const TLDGLibroFacturaRow &row : m_receivedCash)
         addCash(row, 0, ++registro);
     registro = 0;
     for (const TLDGLibroFacturaRow &row : m_issued) {
+        progress.Step();
         // Self-assessed acquisitions are declared in the received book.
         if (row.Tipo == 2 || row.Tipo == 6)
             continue;
@@ -391,7 +399,7 @@ int TLDGModelo340::CheckIncidences()
 
 bool TLDGModelo340::WriteFile(const QString &folder, QString &justificante, QString &fileName)
 {
-    fileName = m_structure->WriteFile(folder);
+    fileName = m_structure->WriteFile(folder, Progress);
     justificante = m_structure->GetJustificante();
     return true;
 }

@@ -14,6 +14,7 @@
 // which for a new one moves the VAT settlement date to the period's end.
 namespace talvo {
 
+class ISIIProgress;
 class TEstructuraModelo340;
 class TfwConnection;
 class TfwMemoryDataSet;
@@ -49,6 +50,9 @@ public:
     ~TLDGModelo340() override;
 
     TEstructuraModelo340 *Structure() const { return m_structure; }
+    // Where the generation and the file writing show their phase and rows;
+    // none: nothing shown.
+    ISIIProgress *Progress = nullptr;
 
     // Reads both books and their cash-basis lines of the period and the
     // cash-desk collections of the period.

@@ -43,6 +43,7 @@ void TkvLDG568M::mfOnCreate()
     SetModuleCaption(QStringLiteral("Generar Modelo 340"));
     SetButtonsKind(reports::bkDialog);
     m_model = new TLDGModelo340(this, static_cast<TfwConnection *>(SessionConnection));
+    m_model->Progress = &m_progress;
     m_model->SetIncidenceViewer([](TfwMemoryDataSet *table) {
         auto *list = qobject_cast<TkvLDG568MR *>(CreateModule(QStringLiteral("TkvLDG568MR")));
         list->SetIncidences(table);

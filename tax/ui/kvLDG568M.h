@@ -3,6 +3,7 @@
 #include "framework/forms/ui/fwModuleFormGrid.h"
 #include "reports/ui/fwModulOptions.h"
 #include "tax/kvLDGM340.h"
+#include "tax/ui/TaxWindowSupport.h"
 
 // "Generar Modelo 340": the declarant data and number of the card's period,
 // then the file, and for a new declaration the counter and settled date; and
@@ -35,6 +36,7 @@ private:
     void offerFile(const T340Result &result, const QString &declarant);
 
     TLDGModelo340 *m_model = nullptr;
+    TSIIProcessWindow m_progress; // the generation's and the file's phases
     T340Period m_period;
     QString m_periodFilter;
     QString m_written;

@@ -18,6 +18,7 @@
 #include "tests/support/CashDeskBuilders.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/TaxBookBuilders.h"
+#include "tests/tax/books/RecordedProgress.h"
 
 namespace talvo {
 namespace {
@@ -52,6 +53,14 @@ QStringList lines340(const TM340Facturas &list, int book)
                     .join(u'|');
     }
     return rows;
+}
+
+QStringList steps340(int count)
+{
+    QStringList steps;
+    for (int i = 0; i < count; ++i)
+        steps << QStringLiteral("step");
+    return steps;
 }
 
 class Model340GenerationTest : public test::LedgerTest<Model340GenerationTest> {
@@ -329,6 +338,54 @@ TEST_F(Model340ModesTest, aNumberTakenMeanwhileByAnotherSessionIsRefusedWithoutA
                        "generar la declaración con el número siguiente."));
     EXPECT_FALSE(QFile::exists(fileOf()));
     EXPECT_EQ(value340(QStringLiteral("LiquidacionIVAContador")), QStringLiteral("5"));
+}
+
+TEST_F(Model340ModesTest, theGenerationAndTheFileShowTheirPhasesAndRows)
+{
+    writeCompanyWith(
+        {QStringLiteral("LiquidacionIVAContador=4"), QStringLiteral("LiquidacionIVAHastaFecha=31-03-2026")});
+    // Received: two rates and a cash-basis invoice with one payment (three
+    // book rows, four declared lines); issued: one declared and the twin of
+    // an acquisition, read but not declared.
+    test::writeVatInvoice(
+        *s_db, invoice340(0, 1, 0, {vatLine340("100", "21", "21"), vatLine340("50", "10", "5", 10001)}));
+    FxVatInvoice cashBasis = invoice340(0, 2, 7);
+    cashBasis.cashLines = {{.date = {2026, 3, 10},
+        .amount = QStringLiteral("121"),
+        .base = QStringLiteral("100"),
+        .vat = QStringLiteral("21")}};
+    test::writeVatInvoice(*s_db, cashBasis);
+    test::writeVatInvoice(*s_db, invoice340(1, 1, 0));
+    test::writeVatInvoice(*s_db, invoice340(1, 2, 2));
+    m_messages.answer(TfwScriptedMessages::result(mrYes));
+    const T340Period p = Prepare340Period(m_conn.get(), kQuarter340);
+
+    TLDGModelo340 model(nullptr, m_conn.get());
+    test::RecordedProgress progress;
+    model.Progress = &progress;
+    ASSERT_TRUE(Run340Declaration(model, m_conn.get(), declaration(p)).Written);
+    ASSERT_EQ(model.Structure()->Records().size(), 6);
+    const QStringList expected = QStringList {QStringLiteral("begin:5"), QStringLiteral("phase:Fase 1 de 3"),
+                                     QStringLiteral("task:Generando Modelo 340")}
+        + steps340(5)
+        + QStringList {QStringLiteral("end"), QStringLiteral("begin:6"), QStringLiteral("phase:Fase 3 de 3"),
+            QStringLiteral("task:Creando Archivo Modelo 340")}
+        + steps340(6) + QStringList {QStringLiteral("end")};
+    EXPECT_EQ(progress.lines, expected);
+
+    // A file that cannot be written still closes what it opened; a blank
+    // folder stops before anything is shown.
+    progress.lines.clear();
+    ASSERT_TRUE(QFile::remove(fileOf()));
+    ASSERT_TRUE(QDir().mkpath(fileOf() + QStringLiteral("/taken")));
+    QString justificante, fileName;
+    EXPECT_ANY_THROW(model.WriteFile(m_dir.path() + QStringLiteral("/AEAT/340_2026"), justificante, fileName));
+    ASSERT_FALSE(progress.lines.isEmpty());
+    EXPECT_EQ(progress.lines.first(), QStringLiteral("begin:6"));
+    EXPECT_EQ(progress.lines.last(), QStringLiteral("end"));
+    progress.lines.clear();
+    EXPECT_ANY_THROW(model.WriteFile(QStringLiteral(" "), justificante, fileName));
+    EXPECT_TRUE(progress.lines.isEmpty());
 }
 
 } // namespace

@@ -18,13 +18,13 @@
 #include "tax/TributorDLL.h"
 #include "tax/kvLDGConciliacionSII.h"
 #include "tax/kvLDGEnvioSII.h"
-#include "tax/SIIProgress.h"
 #include "tax/kvLDGEnvioSIIPagosYCobros.h"
 #include "tests/accounting/LedgerTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/QueryRows.h"
 #include "tests/support/TaxBookBuilders.h"
 #include "tests/taxlib/sii/SIITestSupport.h"
+#include "tests/tax/books/RecordedProgress.h"
 
 namespace talvo {
 namespace {
@@ -35,19 +35,6 @@ using testing::Respuesta;
 using testing::TestPki;
 
 const QString kPassword = QString::fromLatin1(TestPki::Password);
-
-// What a run shows, one line a call ("phase:..", "task:..", "step", ...).
-class RecordedProgress final : public ISIIProgress {
-public:
-    void Begin(int total) override { lines << QStringLiteral("begin:") + QString::number(total); }
-    void SetPhase(const QString &text) override { lines << QStringLiteral("phase:") + text; }
-    void SetTask(const QString &text) override { lines << QStringLiteral("task:") + text; }
-    void Step() override { lines << QStringLiteral("step"); }
-    void Begin2(int total) override { lines << QStringLiteral("begin2:") + QString::number(total); }
-    void Step2() override { lines << QStringLiteral("step2"); }
-    void End() override { lines << QStringLiteral("end"); }
-    QStringList lines;
-};
 
 class SIISendTest : public test::LedgerTest<SIISendTest> {
 protected:
@@ -752,7 +739,7 @@ TEST_F(SIISendTest, AnInvoiceSendShowsEachGroupsPhaseAndTasks)
     test::writeVatInvoice(*s_db, invoice(1, 11));
     agency(
         {Respuesta({}), Respuesta({}), testing::Reply(testing::Fault(QStringLiteral("Servicio no disponible")), 500)});
-    RecordedProgress progress;
+    test::RecordedProgress progress;
     engine().Progress = &progress;
     EXPECT_EQ(sendAll(), QString());
     const QString making = QStringLiteral("task:Generando Paquete XML con Facturas");
@@ -783,7 +770,7 @@ TEST_F(SIISendTest, ACashBasisSendShowsEachBooksPhaseAndTasks)
 {
     test::writeVatInvoice(*s_db, cashInvoice(1, 51, 3, {cashLine(1, QDate(2026, 3, 10), "121", 0)}));
     agency({Respuesta({})});
-    RecordedProgress progress;
+    test::RecordedProgress progress;
     cashbasis::TkvLDGEnvioSII cash(nullptr, m_conn.get());
     cash.Progress = &progress;
     cash.FilterTo = QDate(9999, 12, 31);
@@ -808,7 +795,7 @@ TEST_F(SIISendTest, AReconciliationShowsItsMonthsBooksAndTasks)
     for (const char *month : {"02", "03"})
         pages << testing::Reply(testing::Envelope(testing::QueryPage(true, QLatin1String(month), false, {}, true)));
     agency(pages);
-    RecordedProgress progress;
+    test::RecordedProgress progress;
     TkvLDGConciliacionSII reconcile(nullptr, m_conn.get());
     reconcile.Progress = &progress;
     auto *all = TfwMemoryDataComponent::Create<TdcFacturasConciliacionSII>(nullptr);

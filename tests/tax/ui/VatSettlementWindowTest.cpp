@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include "framework/forms/ui/fwDataSheet.h"
+#include "framework/forms/ui/fwModules.h"
 #include "platform/core/Currency.h"
 #include "shell/core/CompanyParameters.h"
 #include "tax/kvLDGTotalesFacturas.h"
@@ -175,10 +176,13 @@ TEST_F(VatSettlementWindowTest, Model340NewDeclarationWritesTheFileAndMovesTheSe
     EXPECT_EQ(node(model, "Numero").toInt(), 3);
     EXPECT_EQ(node(model, "Periodo").toString(), QStringLiteral("03"));
 
+    // The generation and the file show their phases in the program's progress window.
+    ASSERT_NE(dynamic_cast<tax::TSIIProcessWindow *>(model->Model()->Progress), nullptr);
     setNode(model, "CarpetaDestino", m_dir.filePath(QStringLiteral("340")));
     boxes.answer({TfwScriptedMessages::result(mrYes), TfwScriptedMessages::option(2)});
     model->Execute();
     test::settle();
+    EXPECT_EQ(TfwModuleStatusBar::Instance().ProcessDialog(), nullptr);
     const QString file = m_dir.filePath(QStringLiteral("340_2026/B00000000_2026_03.340"));
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
