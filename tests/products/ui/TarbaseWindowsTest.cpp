@@ -285,7 +285,7 @@ TEST_F(TarbaseWindowsTest, DocumentLineTakesTheArticleWithoutProduct)
     ASSERT_TRUE(guard);
     EXPECT_EQ(w->Link()->ResultKind(), QStringLiteral("TARBASE"));
     const QVariantList row = w->Link()->ResultValue.toList();
-    ASSERT_EQ(row.size(), 7);
+    ASSERT_EQ(row.size(), 8);
     EXPECT_EQ(row.at(0).toString(), QStringLiteral("FA-1"));
     EXPECT_EQ(row.at(3).toString(), QStringLiteral("GENERAL"));
     EXPECT_EQ(row.at(2).value<Currency>(), Currency::fromInt(9));
