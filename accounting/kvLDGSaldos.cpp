@@ -253,7 +253,9 @@ void TLDGSaldosCuentas::Load(qint16 empresa, qint16 ejercicio, quint16 desdeMes,
     // Only the rows of the indirect centres, named in the condition so that
     // the scan leaves the other centres' rows out; each takes every share of
     // its centre onto a direct centre of the filter (an indirect centre with
-    // no such share has nothing to give).
+    // no such share has nothing to give). The rows are summed per account
+    // and centre first, so that they are read once whatever the number of
+    // shares, and each share applies to its centre's exact sums.
     QStringList codes;
     for (const QString &centre : indirect)
         codes << sql::quotedString(centre);
@@ -261,17 +263,21 @@ void TLDGSaldosCuentas::Load(qint16 empresa, qint16 ejercicio, quint16 desdeMes,
         = saldosFilter(centro, QStringLiteral("#Reparto.CentroDirecto"), FilterFieldType::String, false);
     QString directCondition;
     saldosAnd(directCondition, direct);
-    sql = QStringLiteral("SELECT ") + code
-        + QStringLiteral(" AS Cuenta, Sum(Debe*#Reparto.PorcentajeReparto/100) AS DEBE, "
-                         "Sum(Haber*#Reparto.PorcentajeReparto/100) AS HABER FROM LDGCuentasSaldos INNER JOIN "
-                         "#Reparto ON (LDGCuentasSaldos.Centro COLLATE database_default = #Reparto.CentroIndirecto "
+    QString centreSums = QStringLiteral("SELECT ") + code
+        + QStringLiteral(" AS Cuenta, LDGCuentasSaldos.Centro, Sum(Debe) AS Debe, Sum(Haber) AS Haber FROM "
+                         "LDGCuentasSaldos WHERE ")
+        + common + QStringLiteral(" AND LDGCuentasSaldos.Centro IN (") + codes.join(QStringLiteral(", ")) + u')';
+    saldosAnd(centreSums, levels);
+    saldosAnd(centreSums, account);
+    saldosAnd(centreSums, project);
+    centreSums += groupBy + QStringLiteral(", LDGCuentasSaldos.Centro");
+    sql = QStringLiteral("SELECT S.Cuenta, Sum(S.Debe*#Reparto.PorcentajeReparto/100) AS DEBE, "
+                         "Sum(S.Haber*#Reparto.PorcentajeReparto/100) AS HABER FROM (")
+        + centreSums
+        + QStringLiteral(") S INNER JOIN #Reparto ON (S.Centro COLLATE database_default = #Reparto.CentroIndirecto "
                          "COLLATE database_default")
-        + directCondition + QStringLiteral(") WHERE ") + common + QStringLiteral(" AND LDGCuentasSaldos.Centro IN (")
-        + codes.join(QStringLiteral(", ")) + u')';
-    saldosAnd(sql, levels);
-    saldosAnd(sql, account);
-    saldosAnd(sql, project);
-    m_query->SetSQLText(sql + groupBy);
+        + directCondition + QStringLiteral(") GROUP BY S.Cuenta");
+    m_query->SetSQLText(sql);
     readRows(m_allocated);
 }
 

@@ -22,6 +22,13 @@ CREATE UNIQUE INDEX ldgsubcuentassaldos_key ON ldgsubcuentassaldos (empresa, eje
 GO
 CREATE INDEX ldgsubcuentassaldos_cuenta ON ldgsubcuentassaldos (empresa, cuenta)
 GO
+-- The balance reports ask for the rows of some centres: by this index the
+-- scan goes straight to each centre's rows instead of comparing the centre
+-- of every row of the year (a case-blind comparison, far dearer than a
+-- byte one). Only key columns that never change, so that the triggers'
+-- updates of the sums still stay within the row's page.
+CREATE INDEX ldgsubcuentassaldos_centro ON ldgsubcuentassaldos (empresa, ejercicio, estado, centro, mes)
+GO
 -- What one statement changes in one group: the sums and the count (negative
 -- for lines taken away).
 CREATE TYPE talvo_ldg_saldos_delta AS (
@@ -297,6 +304,9 @@ DROP INDEX ldgcuentassaldosniveles_key
 GO
 CREATE UNIQUE INDEX ldgcuentassaldosniveles_key ON ldgcuentassaldosniveles (empresa, ejercicio, estado, cuenta,
   centro, proyecto, mes) NULLS NOT DISTINCT
+GO
+-- A centre's rows of the levels, as for the sub-accounts.
+CREATE INDEX ldgcuentassaldosniveles_centro ON ldgcuentassaldosniveles (empresa, ejercicio, estado, centro, mes)
 GO
 -- Adds changes of sub-account groups to every level above them, in key
 -- order as the sub-accounts' own rows are; a level left without lines goes.

@@ -231,6 +231,28 @@ TEST_F(BalanceCalculatorTest, FixedSharesOfAnIndirectCentre)
     EXPECT_EQ(amounts({.centre = "A"}, QStringLiteral("62800001")), QStringLiteral("-"));
 }
 
+TEST_F(BalanceCalculatorTest, IndirectRowsDifferingInCaseAndMonthShareAsOneCentre)
+{
+    // The indirect centre's rows are summed per account and centre before
+    // the shares apply: rows of "X" and "x" in several months, debit and
+    // credit, are one centre's balance, shared once onto each direct centre.
+    fixedAllocation();
+    lines({{"62900001", "D", "500", "x", 2}, {"62900001", "H", "100", "x", 3}, {"62900001", "D", "250", "X", 12},
+        {"62900001", "D", "999", "X", 13}});
+    const struct {
+        const char *name;
+        Args args;
+        const char *expected;
+    } cases[] = {
+        {"A with its share", {.centre = "A", .allocate = true}, "1250.0000/60.0000"},
+        {"B with its share", {.centre = "b", .allocate = true}, "750.0000/40.0000"},
+        {"A and B take it all", {.centre = "A|B", .allocate = true}, "2000.0000/100.0000"},
+        {"months 2 and 3 only", {.from = 2, .to = 3, .centre = "A", .allocate = true}, "300.0000/60.0000"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(amounts(c.args, QStringLiteral("62900001")), QString::fromLatin1(c.expected)) << c.name;
+}
+
 TEST_F(BalanceCalculatorTest, OnlyTheSharesOntoTheCentresAskedAreTaken)
 {
     // X shares onto A and B, Y onto B alone, Z onto no centre; C is direct
