@@ -298,6 +298,8 @@ public:
         m_font = font;
         m_fontSet = true;
     }
+    // The colour of the band's text on screen and on paper.
+    QColor FontColor = QColor(Qt::black);
     int Tag = 0;
     std::function<void(TLineReportBand &, QString &)> OnFillBand;
     std::function<void(TLineReportBand &, QString &)> OnGetGroupByExpression;

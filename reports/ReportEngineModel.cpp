@@ -521,6 +521,7 @@ void TLineReportBand::Assign(const TLineReportBand &other)
     Name = other.Name;
     m_font = other.m_font;
     m_fontSet = other.m_fontSet;
+    FontColor = other.FontColor;
     Alignment = other.Alignment;
     Text = other.Text;
     Caption = other.Caption;

@@ -536,7 +536,9 @@ void TLineReportPageWriter::WriteBand(TLineReportBand &band)
         rect.setWidth(p.ScaleX(report.WidthBeforeSummaries()));
     else
         rect.setWidth(qMax(p.ScaleX(report.TotalWidth()), p.TextWidth(band.Text)));
+    p.SetTextColor(band.FontColor.isValid() ? band.FontColor : QColor(Qt::black));
     p.DrawText(rect, 0, false, band.Alignment, band.Text, topOffset);
+    p.SetTextColor(Qt::black);
     p.SetFont(report.Font());
     if (summaryBand)
         drawColumns(true, &band, topOffset);

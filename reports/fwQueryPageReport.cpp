@@ -208,7 +208,7 @@ bool TfwQueryPageReport::FormatHasImages() const
 void TfwQueryPageReport::DesignFormat()
 {
     if (formatDesigner())
-        formatDesigner()(m_formatText, m_dataSets, formClassName(metaObject()));
+        formatDesigner()(m_formatText, m_dataSets, formClassName(metaObject()), DesignerFont);
 }
 
 void TfwQueryPageReport::PrepareRecord(const QVariant &, quint16, quint16 &, bool &skip)

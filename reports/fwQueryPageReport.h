@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -147,10 +148,14 @@ public:
     // The PDF path a run writes before the save dialog (folder, name, ".pdf").
     QString ProposedPDFPath() const;
 
+    // The font the designer window is shown in; none: the program's.
+    std::optional<QFont> DesignerFont;
+
     // The format designer of the program (a window): it edits the text with
-    // the report's data sets; ownerName names the report. None leaves the text.
-    using TFormatDesigner
-        = std::function<void(QString &formatText, TfwDataSetCollection &dataSets, const QString &ownerName)>;
+    // the report's data sets; ownerName names the report, font is
+    // DesignerFont. None leaves the text.
+    using TFormatDesigner = std::function<void(QString &formatText, TfwDataSetCollection &dataSets,
+        const QString &ownerName, const std::optional<QFont> &font)>;
     static void SetFormatDesigner(TFormatDesigner designer);
 
 protected:

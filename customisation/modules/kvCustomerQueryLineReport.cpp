@@ -604,7 +604,9 @@ void TkvCustomerQueryLineReport::ConfigureReport()
         e.SetWidth(c->Width >= 1 ? c->Width : AutoColumnWidth(c->QueryField.data(), r.Font()));
     }
 
-    // Only two group levels are printed.
+    // Only two group levels are printed: headings in navy, subtotals in grey.
+    const QColor navy(0, 0, 0x80);
+    const QColor grey(0x80, 0x80, 0x80);
     const QFont lines = m_designFont->toQFont();
     TLineReportBand *group1 = nullptr;
     TLineReportBand *summary1 = nullptr;
@@ -618,6 +620,7 @@ void TkvCustomerQueryLineReport::ConfigureReport()
         QFont f = lines;
         f.setUnderline(true);
         b.SetFont(f);
+        b.FontColor = navy;
         b.AllowDrillDown = true;
         b.OnFillBand = [this](TLineReportBand &band, QString &text) { FillBand(band, text); };
         if (g == 1 && group1)
@@ -637,6 +640,7 @@ void TkvCustomerQueryLineReport::ConfigureReport()
         QFont sf = lines;
         sf.setItalic(g == 0);
         s.SetFont(sf);
+        s.FontColor = grey;
         s.OnFillBand = [this](TLineReportBand &band, QString &text) { FillBand(band, text); };
         b.FooterBand = s.Name;
         if (g == 0) {
@@ -652,6 +656,7 @@ void TkvCustomerQueryLineReport::ConfigureReport()
                 QFont s1 = summary1->Font();
                 s1.setBold(true);
                 summary1->SetFont(s1);
+                summary1->FontColor = navy;
             }
         }
     }
@@ -666,6 +671,7 @@ void TkvCustomerQueryLineReport::ConfigureReport()
         QFont f = m_designFontTitleCols->toQFont();
         f.setBold(false);
         end.SetFont(f);
+        end.FontColor = reports::ToQColor(m_designFontTitleCols->Color);
     }
     DoBindReportData();
 }

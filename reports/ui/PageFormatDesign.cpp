@@ -187,7 +187,8 @@ QString DesignTextToPageFormat(const QString &designText, const QString &ownerNa
     return ComponentToText(holder.GetReport());
 }
 
-void DesignPageFormat(QString &formatText, TfwDataSetCollection &dataSets, const QString &ownerName)
+void DesignPageFormat(
+    QString &formatText, TfwDataSetCollection &dataSets, const QString &ownerName, const std::optional<QFont> &font)
 {
     RegisterPageFormatDesignClasses();
     TPageFormatDesignScope scope;
@@ -196,6 +197,8 @@ void DesignPageFormat(QString &formatText, TfwDataSetCollection &dataSets, const
     // Pages larger than the screen scroll; the holder stays ours.
     QScrollArea window;
     window.setObjectName(QStringLiteral("PageFormatDesignWindow"));
+    if (font)
+        window.setFont(*font);
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     const auto giveBack = qScopeGuard([&window] { window.takeWidget(); });
     TDesignWindowClose closing(&window, [&holder] { return !holder->DesignMode() || holder->DesignerClosing(); });

@@ -34,8 +34,10 @@ QString DesignTextToPageFormat(const QString &designText, const QString &ownerNa
 
 // Designs a format with the report's data sets and takes the resulting text
 // back (saved or not): an empty text starts a new report, an unreadable one
-// is reported and replaced by a new report.
-void DesignPageFormat(QString &formatText, TfwDataSetCollection &dataSets, const QString &ownerName);
+// is reported and replaced by a new report. The design window takes `font`
+// when there is one.
+void DesignPageFormat(QString &formatText, TfwDataSetCollection &dataSets, const QString &ownerName,
+    const std::optional<QFont> &font = std::nullopt);
 
 // Registers the design classes, the expression builder and the page
 // reports' format designer.

@@ -346,7 +346,7 @@ void TLineReportGrid::DrawCell(QPainter &painter, const QRect &rect, int dataCol
     painter.save();
     painter.setClipRect(rect);
     painter.setFont(band->Font());
-    painter.setPen(Qt::black);
+    painter.setPen(band->FontColor.isValid() ? band->FontColor : QColor(Qt::black));
     painter.drawText(row.adjusted(3, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, bandText);
     const bool groupBand = band->Style() == TLineBandStyle::bsGroup || band->Style() == TLineBandStyle::bsLink;
     if (band->UnderlinePos == TReportEngineUnderlinePos::upBottom || groupBand)

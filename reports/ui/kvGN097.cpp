@@ -98,6 +98,11 @@ void TkvGN097::mfOnCreate()
             text = QStringLiteral("Diseñar...");
     };
     FieldAnnexOf(m_layouts->Objeto)->OnButtonClick = [this](TfwFieldAnnex &) { guarded([this] { DesignLayout(); }); };
+    auto *layoutMenu = new QMenu(this);
+    QAction *design = layoutMenu->addAction(QStringLiteral("Diseñar"));
+    layoutMenu->setDefaultAction(design);
+    connect(design, &QAction::triggered, this, [this] { guarded([this] { DesignLayout(); }); });
+    FieldAnnexOf(m_layouts->Objeto)->PopupMenu = layoutMenu;
 
     DataSets()->Add(formats);
     DataSets()->Add(layouts);
@@ -228,6 +233,7 @@ void TkvGN097::DesignLayout()
         if (!report)
             return;
         report->SetFormatText(m_layouts->Objeto->AsString());
+        report->DesignerFont = font();
     }
     report->DesignFormat();
     m_layouts->Edit();

@@ -14,6 +14,7 @@
 #include "framework/forms/core/fwMessages.h"
 #include "masterdata/dmProveedores.h"
 #include "platform/dataset/core/DataSet.h"
+#include "platform/sql/SqlSession.h"
 #include "purchases/PurchaseFindRules.h"
 #include "purchases/SupplierCard.h"
 #include "tests/framework/data/DataTestSupport.h"

@@ -9,6 +9,7 @@
 #include "masterdata/dmProductosProveedores.h"
 #include "masterdata/dmProveedores.h"
 #include "platform/dataset/core/DataSet.h"
+#include "platform/sql/SqlSession.h"
 #include "purchases/SupplierCompanions.h"
 #include "purchases/SupplierListings.h"
 #include "tests/framework/data/DataTestSupport.h"

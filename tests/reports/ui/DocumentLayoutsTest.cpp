@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFont>
+#include <QMenu>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -70,7 +72,8 @@ protected:
             });
         }
         reports::TfwQueryPageReport::SetFormatDesigner(
-            [this](QString &text, TfwDataSetCollection &dataSets, const QString &) {
+            [this](QString &text, TfwDataSetCollection &dataSets, const QString &, const std::optional<QFont> &font) {
+                designerFonts << font;
                 QStringList names;
                 for (int i = 0; i < dataSets.Count(); ++i)
                     names << dataSets.GetItem(i)->DataSet()->objectName();
@@ -106,6 +109,7 @@ protected:
     TfwScriptedMessages boxes;
     QList<int> asked;
     QStringList designed;
+    QList<std::optional<QFont>> designerFonts;
 };
 
 TEST_F(DocumentLayoutsTest, DesignGetsTheDataSetsOfTheLayoutsKindAndStoresTheDesign)
@@ -142,6 +146,39 @@ TEST_F(DocumentLayoutsTest, DesignGetsTheDataSetsOfTheLayoutsKindAndStoresTheDes
     EXPECT_THROW(w->DesignLayout(), EAbort);
     EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("Primero seleccione el documento que desea utilizar")});
     EXPECT_EQ(designed.size(), 2);
+    w->Free();
+}
+
+// The layout cell's pop-up designs as its default item; the designer opens
+// in the window's font.
+TEST_F(DocumentLayoutsTest, TheLayoutCellsPopUpDesignsInTheWindowsFont)
+{
+    test::writeDocumentFormat(*s_db, QStringLiteral("TIENDA"), 2, QStringLiteral("albaran"));
+    TkvGN097 *w = openLayouts(QStringLiteral("TIENDA"));
+    QFont font(QStringLiteral("Courier"), 17);
+    w->setFont(font);
+    auto *menu = qobject_cast<QMenu *>(FieldAnnexOf(w->Layouts()->Objeto)->PopupMenu);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    ASSERT_NE(menu->defaultAction(), nullptr);
+    EXPECT_EQ(menu->defaultAction()->text(), QStringLiteral("Diseñar"));
+
+    focusLayout(w, 2);
+    menu->defaultAction()->trigger();
+    EXPECT_EQ(designed, QStringList {QStringLiteral("VarsDataSet,Albaranes:albaran")});
+    ASSERT_EQ(designerFonts.size(), 1);
+    ASSERT_TRUE(designerFonts.at(0).has_value());
+    EXPECT_EQ(*designerFonts.at(0), w->font());
+    EXPECT_EQ(designerFonts.at(0)->pointSize(), 17);
+    EXPECT_EQ(test::readDocumentFormats(*s_db), QStringList {QStringLiteral("TIENDA|2|diseñado")});
+
+    // On the header the pop-up warns as the menu does, and nothing opens.
+    boxes.messages.clear();
+    w->findChild<QWidget *>(QStringLiteral("DesignPanel"))->setFocus();
+    settle();
+    menu->defaultAction()->trigger();
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("Primero seleccione el documento que desea utilizar")});
+    EXPECT_EQ(designed.size(), 1);
     w->Free();
 }
 

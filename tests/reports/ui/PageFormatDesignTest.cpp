@@ -621,6 +621,22 @@ TEST_F(DesignFormatTest, OpensTheDesignerWithTheReportsDataSetsAndTakesTheTextBa
     }
 }
 
+TEST_F(DesignFormatTest, TheDesignWindowTakesTheReportsDesignerFont)
+{
+    const QFont font(QStringLiteral("Courier"), 17);
+    for (const bool own : {true, false}) {
+        SCOPED_TRACE(own);
+        report->DesignerFont = own ? std::optional<QFont>(font) : std::nullopt;
+        boxes.answer(TfwScriptedMessages::result(mrNo));
+        std::optional<QFont> shown;
+        const talvo::test::DeferredContext designing
+            = whileDesigning([&shown](TfwDesignReport &holder) { shown = holder.window()->font(); });
+        report->DesignFormat();
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_EQ(*shown == font, own);
+    }
+}
+
 TEST_F(DesignFormatTest, AnEmptyOrUnreadableFormatStartsANewReport)
 {
     struct Case {

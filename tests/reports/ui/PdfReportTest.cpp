@@ -278,6 +278,37 @@ TEST_F(PagedReportTest, OblongShadesEverySecondLineAcrossRunsAndNegativesPrintRe
     EXPECT_FALSE(hasRed(firstPage(plain)));
 }
 
+// Ink with a clear blue cast: black and grey text has none.
+bool hasBlue(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() - c.red() > 40 && c.blue() - c.green() > 40)
+                return true;
+        }
+    return false;
+}
+
+TEST_F(PagedReportTest, BandTextsPrintInTheirOwnColour)
+{
+    SalesListing sales(threeZones());
+    TLineReport report;
+    sales.bind(report, true);
+    TReportEngineDocumentSettings settings = ReportEngineDocumentSettings();
+    settings.openPdf = false;
+    const TReportEngineDocumentSettings previous = SetReportEngineDocumentSettings(settings);
+    const QString plain = sales.run(report, TLineReportOutput::roPDF, QStringLiteral("bandasnegras.pdf"));
+    report.FindBand(QStringLiteral("Zona"))->FontColor = QColor(0, 0, 0x80);
+    const QString navy = sales.run(report, TLineReportOutput::roPDF, QStringLiteral("bandasazules.pdf"));
+    SetReportEngineDocumentSettings(previous);
+
+    const QImage coloured = firstPage(navy);
+    ASSERT_FALSE(coloured.isNull());
+    EXPECT_TRUE(hasBlue(coloured));
+    EXPECT_FALSE(hasBlue(firstPage(plain)));
+}
+
 TEST(PageMeasuresTest, MarginsAndScaleFollowTheDeviceResolution)
 {
     TReportEnginePrinterSettings settings;

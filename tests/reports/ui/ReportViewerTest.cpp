@@ -281,6 +281,33 @@ TEST_F(ReportViewerTest, AGroupedReportPaintsBandsAcrossAndNegativeTotalsRed)
     EXPECT_TRUE(inkIn(grid()->visualRect(grid()->model()->index(4, 1))));
 }
 
+TEST_F(ReportViewerTest, BandTextsPaintInTheirOwnColour)
+{
+    SalesTable data({{"Norte", "a", "3"}, {"Sur", "b", "4"}});
+    TLineReport report;
+    data.bindGrouped(report, false, false);
+    report.Bands(0).FontColor = QColor(0, 0, 0x80);
+    run(report);
+    ASSERT_EQ(grid()->RowKind(0), int(TLineKind::Band));
+    ASSERT_EQ(grid()->RowKind(1), int(TLineKind::Detail));
+    ASSERT_EQ(grid()->RowKind(2), int(TLineKind::Band));
+    const QImage image = viewer->grab().toImage();
+    const auto blueIn = [&](QRect cell) {
+        cell.translate(grid()->viewport()->mapTo(viewer.get(), QPoint(0, 0)));
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.blue() - c.red() > 40 && c.blue() - c.green() > 40)
+                    return true;
+            }
+        return false;
+    };
+    // The heading is navy; the footer below keeps the default black.
+    EXPECT_TRUE(blueIn(grid()->visualRect(grid()->model()->index(0, 0))));
+    EXPECT_FALSE(blueIn(grid()->visualRect(grid()->model()->index(1, 0))));
+    EXPECT_FALSE(blueIn(grid()->visualRect(grid()->model()->index(2, 0))));
+}
+
 } // namespace
 
 namespace {

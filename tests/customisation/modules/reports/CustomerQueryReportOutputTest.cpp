@@ -92,6 +92,11 @@ protected:
             m_opened.append({c, key});
             return QVariant();
         });
+        newReport();
+    }
+    // The four columns over the zone sales of the session's company.
+    void newReport()
+    {
         m_report = std::make_unique<TkvCustomerQueryLineReport>();
         m_report->SQL = QStringList {"SELECT Zona, Cliente, Producto, Linea, Importe FROM fx_ventas_zona",
             "WHERE Empresa = {Empresa} {FiltrosUsuario}", "ORDER BY Zona, Cliente, Linea"};
@@ -167,6 +172,52 @@ TEST_F(CustomerQueryReportOutput, WithoutTotalsOnlyTheGroupBands)
     EXPECT_EQ(bandKinds(), (QStringList {group, group}));
     // Screen output carries no company, user or filters line.
     EXPECT_EQ(m_report->LineReport()->TitlesCount(), 0);
+}
+
+// Headings navy, subtotals grey; with a second level the first subtotal
+// turns bold navy and its heading bold italic. "TOTALES" keeps the titles' colour.
+TEST_F(CustomerQueryReportOutput, BandFontsAndColoursFollowTheGroupLevels)
+{
+    const QColor navy(0, 0, 0x80);
+    const QColor grey(0x80, 0x80, 0x80);
+    struct Band {
+        QColor color;
+        bool bold;
+        bool italic;
+        bool underline;
+    };
+    const struct {
+        int groups;
+        QList<Band> bands;
+    } cases[] = {
+        {1, {{navy, false, false, true}, {grey, false, true, false}, {Qt::darkGreen, false, false, false}}},
+        {2,
+            {{navy, true, true, true}, {navy, true, true, false}, {navy, false, false, true},
+                {grey, false, false, false}, {Qt::darkGreen, false, false, false}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.groups);
+        newReport();
+        m_report->DesignFontTitleCols()->Color = reports::FromQColor(Qt::darkGreen);
+        m_report->Columns()->Items(3)->Total = TkvCustomerQueryReportTypes::lptSum;
+        if (c.groups == 1)
+            m_report->Groups()->Add()->FieldNames = QStringList {"Zona"};
+        else
+            twoGroups();
+        RecordingPreview preview;
+        m_report->Run();
+        reports::TLineReport *r = m_report->LineReport();
+        ASSERT_NE(r, nullptr);
+        ASSERT_EQ(r->BandsCount(), c.bands.size());
+        for (int i = 0; i < r->BandsCount(); ++i) {
+            SCOPED_TRACE(i);
+            const reports::TLineReportBand &b = r->Bands(i);
+            EXPECT_EQ(b.FontColor, c.bands.at(i).color);
+            EXPECT_EQ(b.Font().bold(), c.bands.at(i).bold);
+            EXPECT_EQ(b.Font().italic(), c.bands.at(i).italic);
+            EXPECT_EQ(b.Font().underline(), c.bands.at(i).underline);
+        }
+    }
 }
 
 TEST_F(CustomerQueryReportOutput, DrillDownEntriesTakeTheirOwnSliceOfTheLine)
