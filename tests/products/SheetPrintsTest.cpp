@@ -216,29 +216,41 @@ TEST_F(SheetPrintTest, CopiesOutOfRangePrintOnceWithTheStandardsTexts)
     }
 }
 
+namespace pr = talvo::pagereport;
+
+// A sheet's format: a group per sheet copy on a new page, an empty detail;
+// the test adds its controls.
+struct SheetFormat {
+    pr::TfwQuickReport report;
+    pr::TfwQRGroup *group = nullptr;
+    explicit SheetFormat(double groupHeight)
+    {
+        pr::RegisterPageReportClasses();
+        report.setObjectName(QStringLiteral("Report"));
+        report.SetPage(210, 297);
+        report.SetMargins(10, 10, 10, 10);
+        group = new pr::TfwQRGroup(&report);
+        group->setObjectName(QStringLiteral("Grupo"));
+        group->SetBandType(pr::TfwQRBand::rbGroupHeader);
+        group->SetExpression(QStringLiteral("dcProductosFichaTecnica.CodProducto + STR(VarsDataSet.CurrentCopy)"));
+        group->SetForceNewPage(true);
+        group->SetHeight(groupHeight);
+        auto *detail = new pr::TfwQRBand(&report);
+        detail->setObjectName(QStringLiteral("Detalle"));
+        detail->SetHeight(1);
+    }
+    QString text() const { return pr::WritePageFormat(report); }
+};
+
 // A format with the ingredients' paragraph in a rich-text control.
 QString paragraphFormat()
 {
-    namespace pr = talvo::pagereport;
-    pr::RegisterPageReportClasses();
-    pr::TfwQuickReport report;
-    report.setObjectName(QStringLiteral("Report"));
-    report.SetPage(210, 297);
-    report.SetMargins(10, 10, 10, 10);
-    auto *group = new pr::TfwQRGroup(&report);
-    group->setObjectName(QStringLiteral("Grupo"));
-    group->SetBandType(pr::TfwQRBand::rbGroupHeader);
-    group->SetExpression(QStringLiteral("dcProductosFichaTecnica.CodProducto + STR(VarsDataSet.CurrentCopy)"));
-    group->SetForceNewPage(true);
-    group->SetHeight(20);
-    auto *text = new pr::TfwQRDBRichText(group);
+    SheetFormat format(20);
+    auto *text = new pr::TfwQRDBRichText(format.group);
     text->setObjectName(QStringLiteral("Ingredientes"));
     text->SetField(QStringLiteral("dcFT_TextosEnParrafos"), QStringLiteral("Ingredientes"));
     text->SetGeometry(0, 0, 180, 10);
-    auto *detail = new pr::TfwQRBand(&report);
-    detail->setObjectName(QStringLiteral("Detalle"));
-    detail->SetHeight(1);
-    return pr::WritePageFormat(report);
+    return format.text();
 }
 
 TEST_F(SheetPrintTest, TwoCopiesLoadOnceAndPrintTheParagraph)
@@ -258,25 +270,12 @@ TEST_F(SheetPrintTest, TwoCopiesLoadOnceAndPrintTheParagraph)
 // fonts tell which one took the row's style.
 QString characteristicsFormat()
 {
-    namespace pr = talvo::pagereport;
-    pr::RegisterPageReportClasses();
-    pr::TfwQuickReport report;
-    report.setObjectName(QStringLiteral("Report"));
-    report.SetPage(210, 297);
-    report.SetMargins(10, 10, 10, 10);
-    auto *group = new pr::TfwQRGroup(&report);
-    group->setObjectName(QStringLiteral("Grupo"));
-    group->SetBandType(pr::TfwQRBand::rbGroupHeader);
-    group->SetExpression(QStringLiteral("dcProductosFichaTecnica.CodProducto"));
-    group->SetHeight(6);
-    auto *code = new pr::TfwQRDBText(group);
+    SheetFormat format(6);
+    auto *code = new pr::TfwQRDBText(format.group);
     code->setObjectName(QStringLiteral("Producto"));
     code->SetField(QStringLiteral("dcProductosFichaTecnica"), QStringLiteral("CodProducto"));
     code->SetGeometry(0, 0, 60, 5);
-    auto *detail = new pr::TfwQRBand(&report);
-    detail->setObjectName(QStringLiteral("Detalle"));
-    detail->SetHeight(1);
-    auto *sub = new pr::TfwQRSubDetail(&report);
+    auto *sub = new pr::TfwQRSubDetail(&format.report);
     sub->setObjectName(QStringLiteral("Caracteres"));
     sub->SetDataSet(QStringLiteral("dcFT_CaracteresOrganolepticos"));
     sub->SetHeight(6);
@@ -297,7 +296,7 @@ QString characteristicsFormat()
         text->SetGeometry(left, 0, 60, 5);
         left += 62;
     }
-    return pr::WritePageFormat(report);
+    return format.text();
 }
 
 TEST_F(SheetPrintTest, CharacteristicsPrintInTheStyleOfTheirRows)
