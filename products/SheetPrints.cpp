@@ -13,21 +13,19 @@
 #include "masterdata/dmProductos.h"
 #include "platform/core/MessageError.h"
 #include "platform/dataset/core/MemTable.h"
+#include "platform/pagereport/PageReport.h"
 #include "products/TechnicalSheets.h"
 
 namespace talvo {
 
 namespace {
 
-// The font of a text style: the one number a row holds, not a set of bits.
 void applySheetStyle(QTextCharFormat &format, int style)
 {
-    const bool bold = style == 1 || style == 4 || style == 5 || style == 7;
-    const bool underline = style == 2 || style == 4 || style == 6 || style == 7;
-    const bool italic = style == 3 || style == 5 || style == 6 || style == 7;
-    format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
-    format.setFontUnderline(underline);
-    format.setFontItalic(italic);
+    const TSheetFontStyle font = SheetFontStyle(style);
+    format.setFontWeight(font.bold ? QFont::Bold : QFont::Normal);
+    format.setFontUnderline(font.underline);
+    format.setFontItalic(font.italic);
 }
 
 QStringList sheetRevisionFields()
@@ -36,6 +34,13 @@ QStringList sheetRevisionFields()
 }
 
 } // namespace
+
+TSheetFontStyle SheetFontStyle(int style)
+{
+    return {.bold = style == 1 || style == 4 || style == 5 || style == 7,
+        .italic = style == 3 || style == 5 || style == 6 || style == 7,
+        .underline = style == 2 || style == 4 || style == 6 || style == 7};
+}
 
 QString BuildSheetParagraph(
     const QList<TSheetParagraphLine> &lines, const std::function<QString(const QString &)> &translate)
@@ -135,9 +140,30 @@ TqrReport::TqrReport(QObject *owner, TfwConnection *connection)
 
     Options().Add(QStringLiteral("Lote"), QStringLiteral("Lote"), TfwInputField::vtText);
     Options().Add(QStringLiteral("Copias"), QStringLiteral("Copias"), TfwInputField::vtInteger)->SetValue(1);
+    OnPrintControl = [](pagereport::TfwQRElement *control, QString &) { ApplyTextStyle(control); };
 }
 
 TqrReport::~TqrReport() = default;
+
+void TqrReport::ApplyTextStyle(pagereport::TfwQRElement *control)
+{
+    auto *text = qobject_cast<pagereport::TfwQRDBText *>(control);
+    if (!text)
+        return;
+    pagereport::TfwQuickReport *format = text->Report();
+    pagereport::TPageDataSet *rows = format ? format->DataSetByName(text->DataSetName()) : nullptr;
+    if (!rows || rows->Eof())
+        return;
+    static const QStringList styledFields {
+        QStringLiteral("Texto"), QStringLiteral("Valor"), QStringLiteral("Detalles")};
+    if (!styledFields.contains(text->DataField(), Qt::CaseInsensitive) && text->Tag() != 2)
+        return;
+    const std::optional<QVariant> style = rows->FieldValue(QStringLiteral("EstiloTexto"));
+    if (!style)
+        return;
+    const TSheetFontStyle font = SheetFontStyle(style->toInt());
+    text->SetFontStyle(font.bold, font.italic, font.underline);
+}
 
 void TqrReport::resetImages()
 {

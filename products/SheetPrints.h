@@ -38,6 +38,16 @@ QString BuildSheetParagraph(
 // The "Copias" option as the print takes it: outside 1..100 one copy.
 int SheetPrintCopies(int requested);
 
+// The font style of an EstiloTexto: one number a row holds (1 bold,
+// 2 underlined, 3 italic, 4 to 7 their mixes), not a set of bits; any other
+// value is plain.
+struct TSheetFontStyle {
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+};
+TSheetFontStyle SheetFontStyle(int style);
+
 namespace kvPR051IT {
 
 class TqrReport : public reports::TfwQueryPageReport {
@@ -49,6 +59,11 @@ public:
     TdcProductosFichaTecnica *Sheet() const { return m_sheet; }
     // How many documents loaded their data (tests follow the first-copy rule).
     int LoadCount() const { return m_loads; }
+
+    // The print hook of every control: a data text bound to "Texto", "Valor"
+    // or "Detalles" (or tagged 2) whose data set has an EstiloTexto takes
+    // the font style of the current row's style.
+    static void ApplyTextStyle(pagereport::TfwQRElement *control);
 
 protected:
     void BeforeExecute() override;

@@ -426,11 +426,16 @@ void TfwQueryPageReport::LoadFormat()
     m_translationActive = false;
     if (m_translateTexts && m_languageOption && !m_languageOption->GetAsString().trimmed().isEmpty())
         loadTranslation();
-    if (OnTranslateText || m_translationActive) {
+    const bool translate = OnTranslateText || m_translationActive;
+    if (translate || OnPrintControl) {
         for (pagereport::TfwQRElement *e : m_format->findChildren<pagereport::TfwQRElement *>()) {
             if (qobject_cast<pagereport::TfwQRLabel *>(e) || qobject_cast<pagereport::TfwQRDBText *>(e)
                 || qobject_cast<pagereport::TfwQRExpr *>(e)) {
-                e->OnPrint = [this](pagereport::TfwQRElement *, QString &text) {
+                e->OnPrint = [this, translate](pagereport::TfwQRElement *control, QString &text) {
+                    if (OnPrintControl)
+                        OnPrintControl(control, text);
+                    if (!translate)
+                        return;
                     if (OnTranslateText)
                         OnTranslateText(text);
                     text = TranslateText(text.trimmed());

@@ -21,7 +21,8 @@ class MemTable;
 }
 namespace pagereport {
 class TfwQuickReport;
-}
+class TfwQRElement;
+} // namespace pagereport
 } // namespace talvo
 
 namespace talvo::reports {
@@ -144,6 +145,10 @@ public:
     bool OpenPDFAfterRun = true;
     bool UseOutlook = false;
     std::function<void(QString &text)> OnTranslateText;
+    // Runs for every printed label, data text and expression of the format
+    // (rotated ones too) before it is drawn, with the text it prints: the
+    // report may change the element (its font style, say) or the text.
+    std::function<void(pagereport::TfwQRElement *control, QString &text)> OnPrintControl;
 
     // The PDF path a run writes before the save dialog (folder, name, ".pdf").
     QString ProposedPDFPath() const;

@@ -80,12 +80,19 @@ QString TfwQRElement::PrintedText(QString text)
     return text;
 }
 
-void TfwQRElement::PaintText(QPainter &painter, const QRectF &rectMm, const QString &text, double angle)
+QFont TfwQRElement::PageFont() const
 {
     QFont font(m_fontName);
     font.setPixelSize(std::max(1, qRound(m_fontSize * 25.4 / 72.0 * kUnitsPerMm)));
     font.setBold(m_fontBold);
-    painter.setFont(font);
+    font.setItalic(m_fontItalic);
+    font.setUnderline(m_fontUnderline);
+    return font;
+}
+
+void TfwQRElement::PaintText(QPainter &painter, const QRectF &rectMm, const QString &text, double angle)
+{
+    painter.setFont(PageFont());
     painter.setPen(Qt::black);
     const QRectF r = toUnits(rectMm);
     int flags = Qt::AlignVCenter | Qt::TextDontClip;
@@ -181,9 +188,7 @@ void TfwQRDBRichText::Paint(QPainter &painter, const QRectF &rectMm)
     if (!v)
         return;
     QTextDocument doc;
-    QFont font(m_fontName);
-    font.setPixelSize(std::max(1, qRound(m_fontSize * 25.4 / 72.0 * kUnitsPerMm)));
-    doc.setDefaultFont(font);
+    doc.setDefaultFont(PageFont());
     const QString raw = v->toString();
     if (Qt::mightBeRichText(raw))
         doc.setHtml(raw);
@@ -249,9 +254,7 @@ QString TfwQRExprMemo::PrintText()
 
 void TfwQRExprMemo::Paint(QPainter &painter, const QRectF &rectMm)
 {
-    QFont font(m_fontName);
-    font.setPixelSize(std::max(1, qRound(m_fontSize * 25.4 / 72.0 * kUnitsPerMm)));
-    painter.setFont(font);
+    painter.setFont(PageFont());
     painter.setPen(Qt::black);
     painter.drawText(toUnits(rectMm), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, PrintText());
 }

@@ -12,6 +12,7 @@
 
 #include "platform/pagereport/PageExpression.h"
 
+class QFont;
 class QPainter;
 class QPagedPaintDevice;
 
@@ -57,7 +58,10 @@ class TfwQRElement : public QObject {
     Q_PROPERTY(QString FontName MEMBER m_fontName)
     Q_PROPERTY(double FontSize MEMBER m_fontSize)
     Q_PROPERTY(bool FontBold MEMBER m_fontBold)
+    Q_PROPERTY(bool FontItalic MEMBER m_fontItalic)
+    Q_PROPERTY(bool FontUnderline MEMBER m_fontUnderline)
     Q_PROPERTY(TAlignment Alignment MEMBER m_alignment)
+    Q_PROPERTY(int Tag MEMBER m_tag)
 public:
     enum TAlignment { taLeftJustify, taRightJustify, taCenter };
     Q_ENUM(TAlignment)
@@ -72,6 +76,18 @@ public:
     bool Enabled() const { return m_enabled; }
     void SetEnabled(bool on) { m_enabled = on; }
     void SetAlignment(TAlignment a) { m_alignment = a; }
+    bool FontBold() const { return m_fontBold; }
+    bool FontItalic() const { return m_fontItalic; }
+    bool FontUnderline() const { return m_fontUnderline; }
+    void SetFontStyle(bool bold, bool italic, bool underline)
+    {
+        m_fontBold = bold;
+        m_fontItalic = italic;
+        m_fontUnderline = underline;
+    }
+    // Free for the program (a print hook tells elements apart by it).
+    int Tag() const { return m_tag; }
+    void SetTag(int tag) { m_tag = tag; }
     TfwQuickReport *Report() const;
 
     // The element's text for this print (empty for shapes and pictures).
@@ -87,6 +103,8 @@ public:
 
 protected:
     QString PrintedText(QString text);
+    // The element's font at the page's scale (tenths of a millimetre).
+    QFont PageFont() const;
     void PaintText(QPainter &painter, const QRectF &rectMm, const QString &text, double angle = 0);
 
     double m_left = 0;
@@ -97,7 +115,10 @@ protected:
     QString m_fontName = QStringLiteral("DejaVu Sans");
     double m_fontSize = 10;
     bool m_fontBold = false;
+    bool m_fontItalic = false;
+    bool m_fontUnderline = false;
     TAlignment m_alignment = taLeftJustify;
+    int m_tag = 0;
 };
 
 class TfwQRLabel : public TfwQRElement {

@@ -317,6 +317,8 @@ void TfwQRElement::paintCaption(QPainter &painter, const QString &text, std::opt
     QFont font(FontName());
     font.setPixelSize(std::max(1, int(std::lround(FontSize() * 96.0 / 72.0))));
     font.setBold(FontBold());
+    font.setItalic(FontItalic());
+    font.setUnderline(FontUnderline());
     painter.setFont(font);
     painter.setPen(Qt::darkBlue);
     int flags = Qt::AlignVCenter;

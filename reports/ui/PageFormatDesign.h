@@ -102,7 +102,10 @@ class TfwQRElement : public TDesignPart {
     Q_PROPERTY(QString FontName READ FontName WRITE SetFontName)
     Q_PROPERTY(double FontSize READ FontSize WRITE SetFontSize)
     Q_PROPERTY(bool FontBold READ FontBold WRITE SetFontBold)
+    Q_PROPERTY(bool FontItalic READ FontItalic WRITE SetFontItalic)
+    Q_PROPERTY(bool FontUnderline READ FontUnderline WRITE SetFontUnderline)
     Q_PROPERTY(talvo::pagereport::TfwQRElement::TAlignment Alignment READ Alignment WRITE SetAlignment)
+    Q_PROPERTY(int Tag READ Tag WRITE SetTag)
     TALVO_DESIGN_ACCESSORS(double, Left)
     TALVO_DESIGN_ACCESSORS(double, Top)
     TALVO_DESIGN_ACCESSORS(double, Width)
@@ -111,7 +114,10 @@ class TfwQRElement : public TDesignPart {
     TALVO_DESIGN_ACCESSORS(QString, FontName)
     TALVO_DESIGN_ACCESSORS(double, FontSize)
     TALVO_DESIGN_ACCESSORS(bool, FontBold)
+    TALVO_DESIGN_ACCESSORS(bool, FontItalic)
+    TALVO_DESIGN_ACCESSORS(bool, FontUnderline)
     TALVO_DESIGN_ACCESSORS(talvo::pagereport::TfwQRElement::TAlignment, Alignment)
+    TALVO_DESIGN_ACCESSORS(int, Tag)
 public:
     pagereport::TfwQRElement *Element() const { return static_cast<pagereport::TfwQRElement *>(SyncedModel()); }
 

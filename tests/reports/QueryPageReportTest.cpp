@@ -497,3 +497,25 @@ TEST_F(QueryPageReportTest, TheOwnersTranslationComesFirstAndAStartPositionWitho
     EXPECT_EQ(boxes.texts(), QStringList({QString::fromUtf8(kStartPositionFailed)}));
     EXPECT_EQ(pdfPages(m_dir.filePath(QStringLiteral("bare.pdf"))), QList<QStringList>({{"Fin"}}));
 }
+
+TEST_F(QueryPageReportTest, ThePrintHookSeesEveryTextElementBeforeItIsDrawn)
+{
+    QSet<QString> seen;
+    report->OnPrintControl = [&seen](pr::TfwQRElement *control, QString &text) {
+        seen << control->objectName();
+        if (control->objectName() == QStringLiteral("AlwaysLabel")) {
+            text = QStringLiteral("Siempre visible");
+            control->SetFontStyle(true, false, false);
+        }
+    };
+    report->skipped = {"V02", "V03"};
+    report->Execute();
+    const QList<QStringList> pages = pdfPages(m_dir.filePath(QStringLiteral("Ventas.pdf")));
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0].value(3), "Siempre visible");
+    for (const char *name : {"PageText", "DocTitle", "TotalLabel", "AlwaysLabel", "AlwaysText", "LineText"})
+        EXPECT_TRUE(seen.contains(QLatin1String(name))) << name;
+    const QString fonts
+        = talvo::testsupport::runTool(QStringLiteral("pdffonts"), {m_dir.filePath(QStringLiteral("Ventas.pdf"))});
+    EXPECT_TRUE(fonts.contains(QStringLiteral("DejaVuSans-Bold"))) << fonts.toStdString();
+}

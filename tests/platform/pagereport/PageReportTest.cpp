@@ -554,3 +554,116 @@ TEST(PagePicture, AFormatKeepsItsPicturesAndPrintsThem)
     EXPECT_EQ(sizes.value(QStringLiteral("40x20")), 3) << list.toStdString();
     EXPECT_EQ(sizes.value(QStringLiteral("30x15")), 3) << list.toStdString();
 }
+
+namespace {
+
+// One label under the other, each in the style given; the report's text and the PDF.
+struct StyledLabels {
+    struct Style {
+        const char *name;
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+        int tag = 0;
+    };
+    TfwQuickReport report;
+    explicit StyledLabels(const QList<Style> &styles)
+    {
+        RegisterPageReportClasses();
+        report.setObjectName(QStringLiteral("Report"));
+        report.SetPage(100, 60);
+        auto *band = add<TfwQRBand>(&report, QStringLiteral("Titulo"));
+        band->SetBandType(TfwQRBand::rbTitle);
+        band->SetHeight(8.0 * double(styles.size()));
+        double top = 0;
+        for (const Style &s : styles) {
+            auto *label = add<TfwQRLabel>(band, QLatin1String(s.name));
+            label->SetCaption(QLatin1String(s.name));
+            label->SetGeometry(0, top, 60, 6);
+            top += 8;
+            label->SetFontStyle(s.bold, s.italic, s.underline);
+            label->SetTag(s.tag);
+        }
+    }
+    // Pixels darker than mid grey on the first page drawn at 4 pixels a millimetre.
+    int inkOfFirstPage()
+    {
+        report.Prepare();
+        QImage image(400, 240, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            report.PreparedPages().PaintPage(0, painter, QRectF(0, 0, 400, 240));
+        }
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ink += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        return ink;
+    }
+};
+
+} // namespace
+
+TEST(PageReport, ElementsPrintItalicAndBoldItalicFonts)
+{
+    StyledLabels f(
+        {{.name = "Recta"}, {.name = "Cursiva", .italic = true}, {.name = "Ambas", .bold = true, .italic = true}});
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("styles.pdf"));
+    {
+        QPdfWriter writer(file);
+        f.report.PrintTo(writer);
+    }
+    EXPECT_EQ(nonBlankLines(testsupport::pdfText(file)), QStringList({"Recta", "Cursiva", "Ambas"}));
+    const QString fonts = testsupport::runTool(QStringLiteral("pdffonts"), {file});
+    EXPECT_TRUE(fonts.contains(QStringLiteral("DejaVuSans-Oblique"))) << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains(QStringLiteral("DejaVuSans-BoldOblique"))) << fonts.toStdString();
+}
+
+TEST(PageReport, AnUnderlinedElementDrawsItsLine)
+{
+    StyledLabels plain({{.name = "Subrayado"}});
+    StyledLabels underlined({{.name = "Subrayado", .underline = true}});
+    EXPECT_GT(underlined.inkOfFirstPage(), plain.inkOfFirstPage());
+}
+
+TEST(PageReport, FontStylesAndTagAreStoredOnlyWhenSetAndOlderFormatsLoadPlain)
+{
+    StyledLabels f({{.name = "Recta"}, {.name = "Marcada", .italic = true, .underline = true, .tag = 2}});
+    const QString text = WritePageFormat(f.report);
+    EXPECT_EQ(text.count(QStringLiteral("FontItalic = True")), 1) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("FontUnderline = True")), 1) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Tag = 2")), 1) << text.toStdString();
+    TfwQuickReport copy;
+    ReadPageFormat(text, copy);
+    auto *marked = copy.findChild<TfwQRLabel *>(QStringLiteral("Marcada"));
+    ASSERT_TRUE(marked);
+    EXPECT_TRUE(marked->FontItalic());
+    EXPECT_TRUE(marked->FontUnderline());
+    EXPECT_FALSE(marked->FontBold());
+    EXPECT_EQ(marked->Tag(), 2);
+    EXPECT_EQ(WritePageFormat(copy), text);
+
+    // A format stored before the styles existed: plain, untagged, written back as it was.
+    const QString older = QStringLiteral("object Report: TfwQuickReport\r\n"
+                                         "  object Titulo: TfwQRBand\r\n"
+                                         "    object Texto: TfwQRLabel\r\n"
+                                         "      FontBold = True\r\n"
+                                         "      Caption = 'Ficha'\r\n"
+                                         "    end\r\n"
+                                         "  end\r\n"
+                                         "end\r\n");
+    TfwQuickReport old;
+    ReadPageFormat(older, old);
+    auto *label = old.findChild<TfwQRLabel *>(QStringLiteral("Texto"));
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(label->FontBold());
+    EXPECT_FALSE(label->FontItalic());
+    EXPECT_FALSE(label->FontUnderline());
+    EXPECT_EQ(label->Tag(), 0);
+    const QString rewritten = WritePageFormat(old);
+    EXPECT_FALSE(rewritten.contains(QStringLiteral("FontItalic"))) << rewritten.toStdString();
+    EXPECT_FALSE(rewritten.contains(QStringLiteral("FontUnderline"))) << rewritten.toStdString();
+    EXPECT_FALSE(rewritten.contains(QStringLiteral("Tag"))) << rewritten.toStdString();
+}

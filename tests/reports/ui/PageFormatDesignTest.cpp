@@ -79,6 +79,8 @@ QString everyClassFormat()
     auto *number = part<TfwQRDBText>(detail, "Numero");
     number->SetField(QStringLiteral("Cabecera"), QStringLiteral("Numero"));
     number->setProperty("Mask", QStringLiteral("#,##0.00"));
+    number->SetFontStyle(false, true, true);
+    number->SetTag(2);
     part<TfwQRDBRotateText>(detail, "NumeroGirado")->SetField(QStringLiteral("Cabecera"), QStringLiteral("Numero"));
     part<TfwQRDBRichText>(detail, "Notas")->SetField(QStringLiteral("Cabecera"), QStringLiteral("Notas"));
     auto *expr = part<TfwQRExpr>(detail, "Total");
@@ -182,6 +184,8 @@ TEST_F(PageFormatDesignTest, AFormatComesBackFromTheDesignerIdentical)
 {
     const QString format = everyClassFormat();
     ASSERT_TRUE(format.contains(QStringLiteral("Top = 2.22")));
+    ASSERT_TRUE(format.contains(QStringLiteral("FontUnderline = True")));
+    ASSERT_TRUE(format.contains(QStringLiteral("Tag = 2")));
     const QString design = PageFormatToDesignText(format, QStringLiteral("TqrPrueba"));
     EXPECT_TRUE(design.startsWith(QStringLiteral("object TqrPrueba_Form: TfwDesignReport\r\n  object Report: ")));
     EXPECT_EQ(DesignTextToPageFormat(design, QStringLiteral("TqrPrueba")), format);
