@@ -614,7 +614,58 @@ TEST_F(SalesAnalysisReportTest, TheSelectorOfConsumedProducts)
     }
     w->Accept();
     EXPECT_EQ(w->Link()->ResultKind(), QStringLiteral("MS"));
-    EXPECT_EQ(w->Link()->ResultValue.toString(), QStringLiteral("P1|P2|P3"));
+    EXPECT_EQ(w->Link()->ResultValue.toString(), QStringLiteral("P2|P3|P1"));
+}
+
+class ConsumedProductsSelectorTest : public SalesAnalysisReportTest {
+protected:
+    // Customer 1 bought P1 (14), P2 (5) and P3 (1): the rows in that order.
+    TkvVE508 *openSelector(const QString &documentProducts)
+    {
+        writeTwoPeriods();
+        test::writeAnalysisNote(*s_db,
+            {.numero = QStringLiteral("D1"),
+                .fecha = QDate(2024, 5, 5),
+                .cliente = 1,
+                .lines = {test::FxAnalysisLine {.producto = QStringLiteral("P3")}}});
+        const QVariantMap input {{QStringLiteral("Filter"), QVariantMap {{QStringLiteral("Clientes.Codigo"), 1}}},
+            {QStringLiteral("Key"), documentProducts}};
+        return open<TkvVE508>(QStringLiteral("TkvVE508"), input);
+    }
+    // The row (0-based) of the product; the result stays on it.
+    static int rowOf(TkvVE508 *w, const QString &code)
+    {
+        dataset::DataSet *rows = w->Result();
+        int row = 0;
+        for (rows->First(); !rows->Eof(); rows->Next(), ++row)
+            if (rows->FieldByName(QStringLiteral("Codigo"))->AsString() == code)
+                return row;
+        ADD_FAILURE() << "no row of " << code.toStdString();
+        return -1;
+    }
+    static void toggle(TkvVE508 *w, const QString &code, bool selected = true)
+    {
+        ASSERT_GE(rowOf(w, code), 0);
+        w->Grid()->SelectedRows()->setCurrentRowSelected(selected);
+    }
+};
+
+// The editor adds one line per key of "MS" in that order: rows picked 3, 1,
+// 2 come back 3, 1, 2, and a row dropped and picked again counts from then.
+TEST_F(ConsumedProductsSelectorTest, SeveralRowsComeBackInTheOrderTheyWereSelected)
+{
+    TkvVE508 *w = openSelector(QString());
+    ASSERT_TRUE(w && w->Result());
+    for (const char *code : {"P3", "P1", "P2"})
+        toggle(w, QLatin1String(code));
+    w->Accept();
+    EXPECT_EQ(w->Link()->ResultKind(), QStringLiteral("MS"));
+    EXPECT_EQ(w->Link()->ResultValue.toString(), QStringLiteral("P3|P1|P2"));
+
+    toggle(w, QStringLiteral("P1"), false);
+    toggle(w, QStringLiteral("P1"));
+    w->Accept();
+    EXPECT_EQ(w->Link()->ResultValue.toString(), QStringLiteral("P3|P2|P1"));
 }
 
 } // namespace
