@@ -4,6 +4,8 @@
 // hand.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "customers/SalesConsumption.h"
 #include "customers/SalesDaysSince.h"
 #include "customers/SalesHistory.h"
@@ -648,6 +650,22 @@ protected:
         ASSERT_GE(rowOf(w, code), 0);
         w->Grid()->SelectedRows()->setCurrentRowSelected(selected);
     }
+    // The darkest pixel inside the cells of `row` is the colour of its text.
+    static QColor inkOfRow(TkvVE508 *w, int row)
+    {
+        TfwDBGrid *grid = w->Grid();
+        const QImage image = grid->viewport()->grab().toImage();
+        QColor darkest(Qt::white);
+        for (int column = 0; column < grid->model()->columnCount(); ++column) {
+            const QRect cell
+                = grid->visualRect(grid->model()->index(row, column)).adjusted(2, 2, -2, -2) & image.rect();
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x)
+                    if (image.pixelColor(x, y).lightness() < darkest.lightness())
+                        darkest = image.pixelColor(x, y);
+        }
+        return darkest;
+    }
 };
 
 // The editor adds one line per key of "MS" in that order: rows picked 3, 1,
@@ -666,6 +684,29 @@ TEST_F(ConsumedProductsSelectorTest, SeveralRowsComeBackInTheOrderTheyWereSelect
     toggle(w, QStringLiteral("P1"));
     w->Accept();
     EXPECT_EQ(w->Link()->ResultValue.toString(), QStringLiteral("P3|P2|P1"));
+}
+
+// Products already on the document are drawn in grey, the others in the
+// grid's own black.
+TEST_F(ConsumedProductsSelectorTest, ProductsAlreadyOnTheDocumentAreGrey)
+{
+    TkvVE508 *w = openSelector(QStringLiteral("P1|P3|"));
+    ASSERT_TRUE(w && w->Result());
+    w->Result()->First();
+    test::settle();
+    const QColor grey(Qt::gray);
+    for (const char *code : {"P1", "P2", "P3"}) {
+        SCOPED_TRACE(code);
+        const int row = rowOf(w, QLatin1String(code));
+        ASSERT_GE(row, 0);
+        const QColor ink = inkOfRow(w, row);
+        if (QLatin1String(code) == QLatin1String("P2")) {
+            EXPECT_LT(ink.lightness(), 60);
+        } else {
+            EXPECT_GE(ink.lightness(), grey.lightness() - 8);
+            EXPECT_LT(ink.lightness(), 250); // the row shows text
+        }
+    }
 }
 
 } // namespace
