@@ -208,6 +208,75 @@ TEST_F(SalesAnalysisReportTest, WithoutAComparisonTheBColumnsStayEmpty)
     EXPECT_FALSE(r.StatisticsText().contains(QStringLiteral("UNION")));
 }
 
+// The statistics' own figures offered to the view designer as they are, with
+// their labels; chosen beside a report column they give the same figures,
+// summed at the totals (the consumption's "Ventas" keeps the default view's
+// setting: no total). March 2024 against March 2023.
+TEST_F(SalesAnalysisReportTest, TheRawFiguresAreOfferedToTheViewDesigner)
+{
+    using reports::design::TChosenColumn;
+    writeTwoPeriods();
+    const struct {
+        const char *report;
+        std::function<std::unique_ptr<reports::TfwQueryLineReport>()> make;
+        const char *periodA;
+        const char *periodB;
+        QStringList offered;
+        QList<TChosenColumn> view;
+        QStringList orderBy; // by code
+        QStringList rows;
+    } cases[] = {
+        {"TqrAnalisisConsumos", [] { return std::make_unique<TqrAnalisisConsumos>(); }, "PeriodoA", "PeriodoB",
+            {"CAL_CANTIDAD=Cantidad", "CAL_CANTIDAD_FACTURADA=Cantidad Facturada", "CAL_UNIDADES=Unidades",
+                "CAL_IMPORTE_NETO_DL=Importe Ventas", "CAL_COSTE_DL=Importe Coste", "CAL_BENEFICIO_DL=Beneficio"},
+            {{TChosenColumn::SourceField, "Clientes", "Nombre"}, {TChosenColumn::SourceField, "Productos", "Codigo"},
+                {TChosenColumn::Expression, "#ESTAD_A", "CAL_UNIDADES"},
+                {TChosenColumn::Expression, "#ESTAD_A", "CAL_IMPORTE_NETO_DL"},
+                {TChosenColumn::Expression, "#ESTAD_A", "CAL_BENEFICIO_DL"},
+                {TChosenColumn::Calculated, "", "_VentasA"}},
+            {"Clientes", "Productos"},
+            {"||1|30|30|30", "Cliente 1|P1|10|100|40|100", "Cliente 1|P2|5|220|110|220", "Cliente 2|P1|-2|-20|-8|-20",
+                "B:TOTALES (4)|||14|330|172|"}},
+        {"TqrEstadisticasClientes", [] { return std::make_unique<TqrEstadisticasClientes>(); }, "PeriodoActual",
+            "PeriodoAnterior", {"CAL_IMPORTE_NETO_DL=Ventas", "CAL_COSTE_DL=Coste", "CAL_BENEFICIO_DL=Beneficio"},
+            {{TChosenColumn::SourceField, "Clientes", "Codigo"},
+                {TChosenColumn::Expression, "#ESTAD_A", "CAL_IMPORTE_NETO_DL"},
+                {TChosenColumn::Expression, "#ESTAD_A", "CAL_COSTE_DL"},
+                {TChosenColumn::Expression, "#ESTAD_A", "CAL_BENEFICIO_DL"},
+                {TChosenColumn::Calculated, "", "_VentasA"}, {TChosenColumn::Calculated, "", "_MargenA"}},
+            {"Clientes"},
+            {"1|320|170|150|320|46,875", "2|-20|-12|-8|-20|-40", "B:TOTALES (2)||300|158|142|300|47,3333"}},
+        {"TqrEstadisticasProductos", [] { return std::make_unique<TqrEstadisticasProductos>(); }, "PeriodoActual",
+            "PeriodoAnterior",
+            {"CAL_UNIDADES=Unidades", "CAL_CANTIDAD=Cantidad", "CAL_CANTIDAD_FACTURADA=Cantidad Facturada",
+                "CAL_IMPORTE_NETO_DL=Importe", "CAL_COSTE_DL=Coste", "CAL_BENEFICIO_DL=Beneficio"},
+            {{TChosenColumn::SourceField, "Productos", "Codigo"},
+                {TChosenColumn::Expression, "#ESTAD_A", "CAL_CANTIDAD"},
+                {TChosenColumn::Expression, "#ESTAD_A", "CAL_CANTIDAD_FACTURADA"},
+                {TChosenColumn::Expression, "#ESTAD_A", "CAL_BENEFICIO_DL"},
+                {TChosenColumn::Calculated, "", "_UnidadesA"}},
+            {"Productos"}, {"|1|1|30|1", "P1|8|6|32|8", "P2|5|5|110|5", "B:TOTALES (3)||14|12|172|14"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.report);
+        const std::unique_ptr<reports::TfwQueryLineReport> r = c.make();
+        QStringList offered;
+        for (const auto &e : *r->ExpressionColumns()) {
+            EXPECT_EQ(e->TableName, QStringLiteral("#ESTAD_A"));
+            offered << e->FieldName + u'=' + e->DisplayLabel();
+        }
+        EXPECT_EQ(offered, c.offered);
+        reports::design::RebuildDesignColumns(*r, c.view);
+        ASSERT_EQ(r->DesignColumns()->Count(), c.view.size());
+        r->GetOrder().Clear();
+        for (const QString &table : c.orderBy)
+            r->GetOrder().Add(table, QStringLiteral("Codigo"));
+        setOption(*r, c.periodA, kMarch2024);
+        setOption(*r, c.periodB, kMarch2023);
+        EXPECT_EQ(run(*r), c.rows);
+    }
+}
+
 // Note, "Importe (DL)", "Benef. Bruto (DL)", "% Margen" of customer 1's
 // lines: the note at a rate of 1.1 is converted; the product history leaves
 // the freight (10) out of the cost. The total margins are those of the
