@@ -142,4 +142,20 @@ QString SalesKeyText(const QVariant &key, int index)
     return key.toString().trimmed();
 }
 
+void OfferStatisticColumns(TfwQueryCols &columns, const QList<TSalesStatisticColumn> &offered)
+{
+    const QString table = QStringLiteral("#ESTAD_A");
+    for (const TSalesStatisticColumn &c : offered)
+        columns.AddExpression(c.name, table + u'.' + c.name, c.label, FilterFieldType::BCD)->TableName = table;
+}
+
+TfwQueryCol *StatisticQueryColumn(TfwQueryMaker &maker, const QString &name)
+{
+    // A view's column of the figure is its expression under the same name;
+    // a second one would repeat the name in the result.
+    if (TfwQueryCol *selected = maker.Cols().Find(QString(), name))
+        return selected;
+    return maker.Cols().Add(QStringLiteral("#ESTAD_A"), name);
+}
+
 } // namespace talvo::customers

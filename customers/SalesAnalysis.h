@@ -18,6 +18,8 @@
 namespace talvo {
 
 class TfwInputFields;
+class TfwQueryCol;
+class TfwQueryCols;
 class TfwQueryMaker;
 class TfwQueryFilters;
 
@@ -93,6 +95,17 @@ struct TSalesStatisticsSpec {
 // company of each period; the 'ANT' select only when `comparing`.
 QString SalesStatisticsText(const TSalesStatisticsSpec &spec, int company, const QString &conditionsA, bool comparing,
     const QString &conditionsB);
+
+// The statistics table's figures a view may show as they are: columns of
+// "#ESTAD_A" by name and display label, numbers summed at the totals.
+struct TSalesStatisticColumn {
+    QString name; // CAL_...
+    QString label;
+};
+void OfferStatisticColumns(TfwQueryCols &columns, const QList<TSalesStatisticColumn> &offered);
+// The statement's column of the figure `name` of "#ESTAD_A": the one a view
+// already selects under that name, else a new one.
+TfwQueryCol *StatisticQueryColumn(TfwQueryMaker &maker, const QString &name);
 
 // One sum for the detail line (0) and one per summary level (1 to 5), as the
 // line engine numbers them.

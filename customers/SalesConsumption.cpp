@@ -131,6 +131,11 @@ TqrAnalisisConsumos::TqrAnalisisConsumos(QObject *owner)
     addDeviation(QStringLiteral("_DesvVentas"), QStringLiteral("% Desv. Importe"), 0);
     addDeviation(QStringLiteral("_DesvUnidades"), QStringLiteral("% Desv. Unidades"), 2);
 
+    OfferStatisticColumns(*ExpressionColumns(),
+        {{coCantidad, QStringLiteral("Cantidad")}, {coFacturada, QStringLiteral("Cantidad Facturada")},
+            {coUnidades, QStringLiteral("Unidades")}, {coNeto, QStringLiteral("Importe Ventas")},
+            {coCoste, QStringLiteral("Importe Coste")}, {coBeneficio, QStringLiteral("Beneficio")}});
+
     for (const char *f : {"Codigo", "Nombre"})
         DesignColumns()->Add(QLatin1String(f), QStringLiteral("Clientes"));
     for (const char *f : {"Codigo", "Nombre"})
@@ -261,8 +266,8 @@ void TqrAnalisisConsumos::DoSetupQuery(TfwQueryMaker *maker)
 
     m_figures.clear();
     for (const TSalesStatistic &s : spec.statistics) {
-        m_figures << maker->Cols().Add(coEstad, s.name);
-        m_figures << maker->Cols().Add(coEstad, s.name + QStringLiteral("_B"));
+        m_figures << StatisticQueryColumn(*maker, s.name);
+        m_figures << StatisticQueryColumn(*maker, s.name + QStringLiteral("_B"));
     }
 }
 

@@ -154,10 +154,10 @@ void TqrSalesStatisticsBase::DoSetupQuery(TfwQueryMaker *maker)
     m_figures.clear();
     const TSalesStatisticsSpec spec = m_products ? ProductStatisticsSpec() : CustomerStatisticsSpec();
     for (const TSalesStatistic &s : spec.statistics)
-        m_figures << maker->Cols().Add(stEstad, s.name);
+        m_figures << StatisticQueryColumn(*maker, s.name);
     if (m_comparing)
         for (const TSalesStatistic &s : spec.statistics)
-            m_figures << maker->Cols().Add(stEstad, s.name + QStringLiteral("_B"));
+            m_figures << StatisticQueryColumn(*maker, s.name + QStringLiteral("_B"));
 }
 
 Currency TqrSalesStatisticsBase::figure(const QString &name) const
@@ -306,6 +306,9 @@ TqrEstadisticasClientes::TqrEstadisticasClientes(QObject *owner)
         GetSources().Add(dc);
     GetKeyCols().Add(QStringLiteral("Clientes"), QStringLiteral("Codigo"));
     DrillDownColumns()->Add(QStringLiteral("Clientes"), QStringLiteral("Codigo"));
+    OfferStatisticColumns(*ExpressionColumns(),
+        {{stNeto, QStringLiteral("Ventas")}, {stCoste, QStringLiteral("Coste")},
+            {QStringLiteral("CAL_BENEFICIO_DL"), QStringLiteral("Beneficio")}});
     DesignTitle << QStringLiteral("Ventas Clientes");
     DesignColumns()->Add(QStringLiteral("Codigo"), QStringLiteral("Clientes"));
     DesignColumns()->Add(QStringLiteral("Nombre"), QStringLiteral("Clientes"));
@@ -332,6 +335,11 @@ TqrEstadisticasProductos::TqrEstadisticasProductos(QObject *owner)
     GetSources().Add(ProductosCategorias);
     GetKeyCols().Add(QStringLiteral("Productos"), QStringLiteral("Codigo"));
     DrillDownColumns()->Add(QStringLiteral("Productos"), QStringLiteral("Codigo"));
+    OfferStatisticColumns(*ExpressionColumns(),
+        {{stUnidades, QStringLiteral("Unidades")}, {QStringLiteral("CAL_CANTIDAD"), QStringLiteral("Cantidad")},
+            {QStringLiteral("CAL_CANTIDAD_FACTURADA"), QStringLiteral("Cantidad Facturada")},
+            {stNeto, QStringLiteral("Importe")}, {stCoste, QStringLiteral("Coste")},
+            {QStringLiteral("CAL_BENEFICIO_DL"), QStringLiteral("Beneficio")}});
     DesignTitle << QStringLiteral("Ventas Productos");
     DesignColumns()->Add(QStringLiteral("Codigo"), QStringLiteral("Productos"));
     DesignColumns()->Add(QStringLiteral("Nombre"), QStringLiteral("Productos"));

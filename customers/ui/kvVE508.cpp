@@ -187,8 +187,9 @@ void TkvVE508::Accept()
     TfwBookmarkList *selected = Grid()->SelectedRows();
     const int count = ResultOpen() && selected ? selected->Count() : 0;
     QString keys;
+    // The editor adds the lines in the order the user picked the products.
     if (count > 1)
-        GetSelectedKeys(keys);
+        GetSelectedKeysInSelectionOrder(keys);
     const TConsumedProductsAnswer answer = ConsumedProductsAnswer(count, count == 1 ? currentKey() : QString(), keys);
     Link()->SetResultKind(answer.kind);
     Link()->ResultValue = answer.value;

@@ -11,7 +11,7 @@
 // input and the customer as a preset filter (or both in one map: "Filter"
 // {"Clientes.Codigo": code} and "Key"); products already on the document are
 // drawn in grey. "Conforme" answers "PK" with one code or "MS" with the
-// selected codes.
+// selected codes in the order they were selected.
 namespace talvo {
 
 class TColumn;

@@ -74,10 +74,13 @@ void TfwBookmarkList::setCurrentRowSelected(bool selected)
     int pos = 0;
     if (current.isEmpty() || Find(current, &pos) == selected)
         return;
-    if (selected)
+    if (selected) {
         m_items.insert(pos, current);
-    else
+        m_order.append(current);
+    } else {
+        m_order.removeOne(m_items.at(pos));
         m_items.removeAt(pos);
+    }
     changed();
 }
 
@@ -86,6 +89,7 @@ void TfwBookmarkList::Clear()
     if (m_items.isEmpty())
         return;
     m_items.clear();
+    m_order.clear();
     changed();
 }
 

@@ -8,7 +8,8 @@
 namespace talvo {
 
 // A multi-selection of rows of a data set: bookmark texts kept in the data
-// set's bookmark order, so membership is a binary search.
+// set's bookmark order, so membership is a binary search; the order the rows
+// were selected in is kept beside it.
 class TfwBookmarkList final {
 public:
     explicit TfwBookmarkList(dataset::DataSet *dataSet);
@@ -18,6 +19,9 @@ public:
 
     int Count() const { return int(m_items.size()); }
     QString Items(int index) const { return m_items.value(index); }
+    // The same bookmarks in the order they were selected (a row unselected
+    // and selected again counts from the second time).
+    const QStringList &SelectionOrder() const { return m_order; }
     bool CurrentRowSelected() const;
     void setCurrentRowSelected(bool selected);
     void Clear();
@@ -31,6 +35,7 @@ private:
 
     QPointer<dataset::DataSet> m_dataSet;
     QStringList m_items;
+    QStringList m_order;
     mutable QString m_cacheKey;
     mutable int m_cachePos = -1;
     mutable bool m_cacheFound = false;

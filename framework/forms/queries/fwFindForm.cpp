@@ -312,17 +312,31 @@ void TfwModuleFind::SetMultiSelect(bool on)
 
 void TfwModuleFind::GetSelectedKeys(QString &keys)
 {
-    QList<QStringList> rows;
-    dataset::DataSet *ds = Result();
     TfwBookmarkList *selected = Grid()->SelectedRows();
-    if (ds && selected) {
-        for (int i = 0; i < selected->Count(); ++i) {
-            ds->GotoBookmark(dataset::Bookmark::fromText(selected->Items(i)));
+    QStringList bookmarks;
+    for (int i = 0; selected && i < selected->Count(); ++i)
+        bookmarks << selected->Items(i);
+    keys = keysOfRows(bookmarks);
+}
+
+void TfwModuleFind::GetSelectedKeysInSelectionOrder(QString &keys)
+{
+    TfwBookmarkList *selected = Grid()->SelectedRows();
+    keys = keysOfRows(selected ? selected->SelectionOrder() : QStringList());
+}
+
+QString TfwModuleFind::keysOfRows(const QStringList &bookmarks)
+{
+    QList<QStringList> rows;
+    if (dataset::DataSet *ds = Result()) {
+        for (const QString &bookmark : bookmarks) {
+            ds->GotoBookmark(dataset::Bookmark::fromText(bookmark));
             rows.append(VariantToText(m_runMaker->KeyCols().FieldValues(), QStringLiteral("\t")).split(u'\t'));
         }
     }
-    keys = JoinSelectedKeys(rows);
+    const QString keys = JoinSelectedKeys(rows);
     Link()->ResultValue = keys;
+    return keys;
 }
 
 void TfwModuleFind::ReturnSelectedRows()

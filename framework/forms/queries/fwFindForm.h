@@ -74,9 +74,11 @@ public:
     QString GetSearchText() const;
     QAction *AddSelectMenu();
     void ShowBottomBar(bool show);
-    // Key values of the selected rows: TAB inside a row, "|" between rows;
-    // also the link's ResultValue.
+    // Key values of the selected rows in the grid's row order: TAB inside a
+    // row, "|" between rows; also the link's ResultValue.
     void GetSelectedKeys(QString &keys);
+    // The same, in the order the user selected the rows.
+    void GetSelectedKeysInSelectionOrder(QString &keys);
     // Hands the chosen rows back to the caller and closes: several selected
     // rows as "MS" with GetSelectedKeys' text, else the current row's key as
     // "PK".
@@ -177,6 +179,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The keys of the rows of `bookmarks`, in that order; also the link's
+    // ResultValue.
+    QString keysOfRows(const QStringList &bookmarks);
     bool editKeyPress(QKeyEvent *event);
     bool gridKeyPress(QKeyEvent *event);
     void gridDoubleClick(QMouseEvent *event);

@@ -4,6 +4,8 @@
 // hand.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "customers/SalesConsumption.h"
 #include "customers/SalesDaysSince.h"
 #include "customers/SalesHistory.h"
@@ -204,6 +206,75 @@ TEST_F(SalesAnalysisReportTest, WithoutAComparisonTheBColumnsStayEmpty)
             QStringLiteral("1|320|||"), QStringLiteral("2|-20|||"), QStringLiteral("B:TOTALES (2)||300|||")}));
     EXPECT_FALSE(r.Comparing());
     EXPECT_FALSE(r.StatisticsText().contains(QStringLiteral("UNION")));
+}
+
+// The statistics' own figures offered to the view designer as they are, with
+// their labels; chosen beside a report column they give the same figures,
+// summed at the totals (the consumption's "Ventas" keeps the default view's
+// setting: no total). March 2024 against March 2023.
+TEST_F(SalesAnalysisReportTest, TheRawFiguresAreOfferedToTheViewDesigner)
+{
+    using reports::design::TChosenColumn;
+    writeTwoPeriods();
+    const struct {
+        const char *report;
+        std::function<std::unique_ptr<reports::TfwQueryLineReport>()> make;
+        const char *periodA;
+        const char *periodB;
+        QStringList offered;
+        QList<TChosenColumn> view;
+        QStringList orderBy; // by code
+        QStringList rows;
+    } cases[] = {
+        {"TqrAnalisisConsumos", [] { return std::make_unique<TqrAnalisisConsumos>(); }, "PeriodoA", "PeriodoB",
+            {"CAL_CANTIDAD=Cantidad", "CAL_CANTIDAD_FACTURADA=Cantidad Facturada", "CAL_UNIDADES=Unidades",
+                "CAL_IMPORTE_NETO_DL=Importe Ventas", "CAL_COSTE_DL=Importe Coste", "CAL_BENEFICIO_DL=Beneficio"},
+            {{TChosenColumn::SourceField, "Clientes", "Nombre"}, {TChosenColumn::SourceField, "Productos", "Codigo"},
+                {TChosenColumn::Expression, "#ESTAD_A", "CAL_UNIDADES"},
+                {TChosenColumn::Expression, "#ESTAD_A", "CAL_IMPORTE_NETO_DL"},
+                {TChosenColumn::Expression, "#ESTAD_A", "CAL_BENEFICIO_DL"},
+                {TChosenColumn::Calculated, "", "_VentasA"}},
+            {"Clientes", "Productos"},
+            {"||1|30|30|30", "Cliente 1|P1|10|100|40|100", "Cliente 1|P2|5|220|110|220", "Cliente 2|P1|-2|-20|-8|-20",
+                "B:TOTALES (4)|||14|330|172|"}},
+        {"TqrEstadisticasClientes", [] { return std::make_unique<TqrEstadisticasClientes>(); }, "PeriodoActual",
+            "PeriodoAnterior", {"CAL_IMPORTE_NETO_DL=Ventas", "CAL_COSTE_DL=Coste", "CAL_BENEFICIO_DL=Beneficio"},
+            {{TChosenColumn::SourceField, "Clientes", "Codigo"},
+                {TChosenColumn::Expression, "#ESTAD_A", "CAL_IMPORTE_NETO_DL"},
+                {TChosenColumn::Expression, "#ESTAD_A", "CAL_COSTE_DL"},
+                {TChosenColumn::Expression, "#ESTAD_A", "CAL_BENEFICIO_DL"},
+                {TChosenColumn::Calculated, "", "_VentasA"}, {TChosenColumn::Calculated, "", "_MargenA"}},
+            {"Clientes"},
+            {"1|320|170|150|320|46,875", "2|-20|-12|-8|-20|-40", "B:TOTALES (2)||300|158|142|300|47,3333"}},
+        {"TqrEstadisticasProductos", [] { return std::make_unique<TqrEstadisticasProductos>(); }, "PeriodoActual",
+            "PeriodoAnterior",
+            {"CAL_UNIDADES=Unidades", "CAL_CANTIDAD=Cantidad", "CAL_CANTIDAD_FACTURADA=Cantidad Facturada",
+                "CAL_IMPORTE_NETO_DL=Importe", "CAL_COSTE_DL=Coste", "CAL_BENEFICIO_DL=Beneficio"},
+            {{TChosenColumn::SourceField, "Productos", "Codigo"},
+                {TChosenColumn::Expression, "#ESTAD_A", "CAL_CANTIDAD"},
+                {TChosenColumn::Expression, "#ESTAD_A", "CAL_CANTIDAD_FACTURADA"},
+                {TChosenColumn::Expression, "#ESTAD_A", "CAL_BENEFICIO_DL"},
+                {TChosenColumn::Calculated, "", "_UnidadesA"}},
+            {"Productos"}, {"|1|1|30|1", "P1|8|6|32|8", "P2|5|5|110|5", "B:TOTALES (3)||14|12|172|14"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.report);
+        const std::unique_ptr<reports::TfwQueryLineReport> r = c.make();
+        QStringList offered;
+        for (const auto &e : *r->ExpressionColumns()) {
+            EXPECT_EQ(e->TableName, QStringLiteral("#ESTAD_A"));
+            offered << e->FieldName + u'=' + e->DisplayLabel();
+        }
+        EXPECT_EQ(offered, c.offered);
+        reports::design::RebuildDesignColumns(*r, c.view);
+        ASSERT_EQ(r->DesignColumns()->Count(), c.view.size());
+        r->GetOrder().Clear();
+        for (const QString &table : c.orderBy)
+            r->GetOrder().Add(table, QStringLiteral("Codigo"));
+        setOption(*r, c.periodA, kMarch2024);
+        setOption(*r, c.periodB, kMarch2023);
+        EXPECT_EQ(run(*r), c.rows);
+    }
 }
 
 // Note, "Importe (DL)", "Benef. Bruto (DL)", "% Margen" of customer 1's
@@ -614,7 +685,97 @@ TEST_F(SalesAnalysisReportTest, TheSelectorOfConsumedProducts)
     }
     w->Accept();
     EXPECT_EQ(w->Link()->ResultKind(), QStringLiteral("MS"));
-    EXPECT_EQ(w->Link()->ResultValue.toString(), QStringLiteral("P1|P2|P3"));
+    EXPECT_EQ(w->Link()->ResultValue.toString(), QStringLiteral("P2|P3|P1"));
+}
+
+class ConsumedProductsSelectorTest : public SalesAnalysisReportTest {
+protected:
+    // Customer 1 bought P1 (14), P2 (5) and P3 (1): the rows in that order.
+    TkvVE508 *openSelector(const QString &documentProducts)
+    {
+        writeTwoPeriods();
+        test::writeAnalysisNote(*s_db,
+            {.numero = QStringLiteral("D1"),
+                .fecha = QDate(2024, 5, 5),
+                .cliente = 1,
+                .lines = {test::FxAnalysisLine {.producto = QStringLiteral("P3")}}});
+        const QVariantMap input {{QStringLiteral("Filter"), QVariantMap {{QStringLiteral("Clientes.Codigo"), 1}}},
+            {QStringLiteral("Key"), documentProducts}};
+        return open<TkvVE508>(QStringLiteral("TkvVE508"), input);
+    }
+    // The row (0-based) of the product; the result stays on it.
+    static int rowOf(TkvVE508 *w, const QString &code)
+    {
+        dataset::DataSet *rows = w->Result();
+        int row = 0;
+        for (rows->First(); !rows->Eof(); rows->Next(), ++row)
+            if (rows->FieldByName(QStringLiteral("Codigo"))->AsString() == code)
+                return row;
+        ADD_FAILURE() << "no row of " << code.toStdString();
+        return -1;
+    }
+    static void toggle(TkvVE508 *w, const QString &code, bool selected = true)
+    {
+        ASSERT_GE(rowOf(w, code), 0);
+        w->Grid()->SelectedRows()->setCurrentRowSelected(selected);
+    }
+    // The darkest pixel inside the cells of `row` is the colour of its text.
+    static QColor inkOfRow(TkvVE508 *w, int row)
+    {
+        TfwDBGrid *grid = w->Grid();
+        const QImage image = grid->viewport()->grab().toImage();
+        QColor darkest(Qt::white);
+        for (int column = 0; column < grid->model()->columnCount(); ++column) {
+            const QRect cell
+                = grid->visualRect(grid->model()->index(row, column)).adjusted(2, 2, -2, -2) & image.rect();
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x)
+                    if (image.pixelColor(x, y).lightness() < darkest.lightness())
+                        darkest = image.pixelColor(x, y);
+        }
+        return darkest;
+    }
+};
+
+// The editor adds one line per key of "MS" in that order: rows picked 3, 1,
+// 2 come back 3, 1, 2, and a row dropped and picked again counts from then.
+TEST_F(ConsumedProductsSelectorTest, SeveralRowsComeBackInTheOrderTheyWereSelected)
+{
+    TkvVE508 *w = openSelector(QString());
+    ASSERT_TRUE(w && w->Result());
+    for (const char *code : {"P3", "P1", "P2"})
+        toggle(w, QLatin1String(code));
+    w->Accept();
+    EXPECT_EQ(w->Link()->ResultKind(), QStringLiteral("MS"));
+    EXPECT_EQ(w->Link()->ResultValue.toString(), QStringLiteral("P3|P1|P2"));
+
+    toggle(w, QStringLiteral("P1"), false);
+    toggle(w, QStringLiteral("P1"));
+    w->Accept();
+    EXPECT_EQ(w->Link()->ResultValue.toString(), QStringLiteral("P3|P2|P1"));
+}
+
+// Products already on the document are drawn in grey, the others in the
+// grid's own black.
+TEST_F(ConsumedProductsSelectorTest, ProductsAlreadyOnTheDocumentAreGrey)
+{
+    TkvVE508 *w = openSelector(QStringLiteral("P1|P3|"));
+    ASSERT_TRUE(w && w->Result());
+    w->Result()->First();
+    test::settle();
+    const QColor grey(Qt::gray);
+    for (const char *code : {"P1", "P2", "P3"}) {
+        SCOPED_TRACE(code);
+        const int row = rowOf(w, QLatin1String(code));
+        ASSERT_GE(row, 0);
+        const QColor ink = inkOfRow(w, row);
+        if (QLatin1String(code) == QLatin1String("P2")) {
+            EXPECT_LT(ink.lightness(), 60);
+        } else {
+            EXPECT_GE(ink.lightness(), grey.lightness() - 8);
+            EXPECT_LT(ink.lightness(), 250); // the row shows text
+        }
+    }
 }
 
 } // namespace

@@ -359,6 +359,31 @@ TEST(TfwBookmarkList, KeepsTheDataSetsBookmarkOrder)
     list.Clear();
 }
 
+// Beside the bookmark order the list keeps the order of selection: a row
+// unselected leaves it, selected again it goes last, Clear empties both.
+TEST(TfwBookmarkList, KeepsTheOrderOfSelection)
+{
+    auto t = lines({10000, 20000, 30000});
+    TfwBookmarkList list(t.get());
+    const auto select = [&](int rec, bool selected) {
+        t->setRecNo(rec);
+        list.setCurrentRowSelected(selected);
+        return t->GetBookmark().toText();
+    };
+    const QString third = select(3, true);
+    const QString first = select(1, true);
+    const QString second = select(2, true);
+    select(1, true); // twice: one entry, still second
+    EXPECT_EQ(list.SelectionOrder(), (QStringList {third, first, second}));
+    EXPECT_EQ(list.Items(0), first);
+    select(3, false);
+    EXPECT_EQ(list.SelectionOrder(), (QStringList {first, second}));
+    select(3, true);
+    EXPECT_EQ(list.SelectionOrder(), (QStringList {first, second, third}));
+    list.Clear();
+    EXPECT_TRUE(list.SelectionOrder().isEmpty());
+}
+
 TEST(TfwBookmarkList, NewRowIsNeverSelected)
 {
     auto t = lines({10000});
