@@ -55,8 +55,9 @@ TEST_F(PurchasePostingDialogsTest, ParametersDialogShowsAndGivesBackTheAccounts)
     EXPECT_EQ(sheet->FindNode(QStringLiteral("CuentaSuplidos"))->EditModule, QStringLiteral("TkvLDG512C"));
     sheet->FindNode(QStringLiteral("CuentaSuplidos"))->SetValue(QStringLiteral("44000001"));
     dialog->Execute();
-    test::settle();
+    // Read before the closed dialog goes with the queued deletions.
     const kvAsientoCompras::TAsientoParametros chosen = dialog->Parameters();
+    test::settle();
     EXPECT_EQ(chosen.CuentaSuplidos, QStringLiteral("44000001"));
     EXPECT_EQ(chosen.CuentaFinan, QStringLiteral("66900001"));
 }
