@@ -1,5 +1,6 @@
 #include "customers/ui/CustomerWindows.h"
 
+#include "customers/ui/CommissionWindows.h"
 #include "customers/ui/kvCRM001.h"
 #include "customers/ui/kvCRM002.h"
 #include "customers/ui/kvCRM003.h"
@@ -107,6 +108,9 @@ void RegisterCustomerWindows()
     RegisterModuleClass<TkvOT028E>(QStringLiteral("TkvOT028E"), menu("OT028"));
     RegisterModuleClass<TkvCRM071>(QStringLiteral("TkvCRM071"), menu("CRM070"));
     RegisterModuleClass<TkvCRM072>(QStringLiteral("TkvCRM072"), menu("CRM072"));
+
+    // Sales agents and commissions.
+    RegisterCommissionWindows();
 }
 
 } // namespace talvo::customers
