@@ -6,7 +6,6 @@
 #include "framework/data/fwProcess.h"
 #include "framework/data/fwQuery.h"
 #include "framework/forms/core/fwMessages.h"
-#include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmVendedores.h"
 #include "platform/dataset/core/Field.h"
 #include "sales/dmFacturasVentas.h"
@@ -18,7 +17,6 @@ namespace {
 const QString kInvoices = QStringLiteral("FacturasVentas");
 const QString kCommissions = QStringLiteral("FacturasVentasComi");
 const QString kAgents = QStringLiteral("Vendedores");
-const QString kSoloTotales = QStringLiteral("SoloTotales");
 const QString kCopias = QStringLiteral("Copias");
 
 bool isZero(const dataset::Field *factor)
@@ -63,11 +61,9 @@ void AddCommissionJoins(TfwQueryMaker &maker)
 // ---------------------------------------------------------------------------
 
 TqrDiarioComisiones::TqrDiarioComisiones(TfwConnection *connection, QObject *owner)
-    : reports::TfwQueryLineReport(owner)
+    : TqrSalesJournal(connection, owner)
 {
     DesignTitle << QStringLiteral("Diario de Comisiones");
-    Facturas = TfwDataComponent::Create<sales::TdcFacturasVentas>(this, kInvoices, connection);
-    Facturas->Caption = QStringLiteral("Facturas");
     Comisiones = TfwDataComponent::Create<sales::TdcFacturasVentasComi>(this, kCommissions, connection);
     Comisiones->Caption = QStringLiteral("Comisiones");
     Vendedores = TfwDataComponent::Create<TdcVendedores>(this, kAgents, connection);
@@ -75,7 +71,6 @@ TqrDiarioComisiones::TqrDiarioComisiones(TfwConnection *connection, QObject *own
     GetSources().Add(Comisiones);
     GetSources().Add(Facturas);
     GetSources().Add(Vendedores);
-    GetKeyCols().Add(kInvoices, QStringLiteral("Numero"));
     Filters()->Add(kInvoices, QStringLiteral("Fecha"));
     Filters()->Add(kInvoices, QStringLiteral("Numero"));
     Filters()->Add(kCommissions, QStringLiteral("Vendedor"));
@@ -87,37 +82,11 @@ TqrDiarioComisiones::TqrDiarioComisiones(TfwConnection *connection, QObject *own
         reports::TfwQueryReportCol *col = DesignColumns()->Add(QLatin1String(f), kCommissions);
         col->Total = qstrcmp(f, "PorcComision") != 0;
     }
-    Options()->Add(QStringLiteral("Solo Totales"), kSoloTotales, TfwInputField::vtBoolean)->SetValue(false);
-}
-
-bool TqrDiarioComisiones::SoloTotales() const
-{
-    const TfwInputField *option = Options()->FindField(kSoloTotales);
-    return option && option->GetValue().toBool();
-}
-
-void TqrDiarioComisiones::SetSoloTotales(bool value)
-{
-    Options()->FindField(kSoloTotales)->SetValue(value);
 }
 
 void TqrDiarioComisiones::DoSetupQuery(TfwQueryMaker *maker)
 {
     AddCommissionJoins(*maker);
-}
-
-void TqrDiarioComisiones::DoBeforeGenerate(reports::TLineReport *engine)
-{
-    reports::TfwQueryLineReport::DoBeforeGenerate(engine);
-    SetTotalsOnly(SoloTotales());
-}
-
-void TqrDiarioComisiones::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *, const QVariant &key)
-{
-    const QVariant numero = key.typeId() == QMetaType::QVariantList ? key.toList().value(0) : key;
-    if (numero.toString().isEmpty())
-        return;
-    OpenModuleWindow(QStringLiteral("TkvVE402"), numero);
 }
 
 // ---------------------------------------------------------------------------

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "reports/fwQueryPageReport.h"
-#include "reports/fwQueryReport.h"
+#include "customers/SalesJournals.h"
 
 // Sales commissions: the check of the commission table's factors, the
 // commissions journal and the agents' settlement. Both reports only read
@@ -32,21 +32,15 @@ void WarnOnZeroCommissionFactors(const TdcComisiones &row);
 
 // "Diario de Comisiones": one line per commission row of an invoice, with
 // the invoice's and the agent's data. A line opens the invoice card.
-class TqrDiarioComisiones : public reports::TfwQueryLineReport {
+class TqrDiarioComisiones : public TqrSalesJournal {
     Q_OBJECT
 public:
     explicit TqrDiarioComisiones(TfwConnection *connection, QObject *owner = nullptr);
 
-    sales::TdcFacturasVentas *Facturas = nullptr;
     sales::TdcFacturasVentasComi *Comisiones = nullptr;
     TdcVendedores *Vendedores = nullptr;
 
-    bool SoloTotales() const;
-    void SetSoloTotales(bool value);
     void DoSetupQuery(TfwQueryMaker *maker) override;
-    void DoBeforeGenerate(reports::TLineReport *engine) override;
-    // Opens the invoice card on the line's invoice; nothing for a total line.
-    void DoDrillDown(reports::TLineReportCol *column, reports::TLineReportBand *band, const QVariant &key) override;
 };
 
 // The joins both reports share: the invoices to their commission rows

@@ -36,13 +36,31 @@ void warnOnZeroFactors(TkvGeneralTable &window)
 
 } // namespace
 
+// Each journal on a connection of its own.
+template<class Report> void bindJournal(reports::TfwModuleLinesReport &window, const QString &caption)
+{
+    window.SetModuleCaption(caption);
+    auto *connection = new TfwConnection(&window);
+    connection->Open();
+    window.SetReport(new Report(connection, &window));
+}
+
+void TkvVE420::mfOnCreate()
+{
+    reports::TfwModuleLinesReport::mfOnCreate();
+    bindJournal<TqrDiarioFacturacion>(*this, QStringLiteral("Diario de Facturación"));
+}
+
+void TkvVE421::mfOnCreate()
+{
+    reports::TfwModuleLinesReport::mfOnCreate();
+    bindJournal<TqrDiarioIVA>(*this, QStringLiteral("Diario de IVA"));
+}
+
 void TkvVE422::mfOnCreate()
 {
     reports::TfwModuleLinesReport::mfOnCreate();
-    SetModuleCaption(QStringLiteral("Diario de Comisiones"));
-    auto *connection = new TfwConnection(this);
-    connection->Open();
-    SetReport(new TqrDiarioComisiones(connection, this));
+    bindJournal<TqrDiarioComisiones>(*this, QStringLiteral("Diario de Comisiones"));
 }
 
 void TkvVE906::mfOnCreate()
@@ -79,6 +97,8 @@ void RegisterCommissionWindows()
     const auto menu = [](const char *code) {
         return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
     };
+    RegisterModuleClass<TkvVE420>(QStringLiteral("TkvVE420"), menu("VE420"));
+    RegisterModuleClass<TkvVE421>(QStringLiteral("TkvVE421"), menu("VE421"));
     RegisterModuleClass<TkvVE422>(QStringLiteral("TkvVE422"), menu("VE422"));
     // The settlement has no menu entry: whoever may see the journal may print it.
     RegisterModuleClass<TkvVE906>(QStringLiteral("TkvVE906"), menu("VE422"));
