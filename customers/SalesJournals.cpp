@@ -88,18 +88,17 @@ TqrDiarioFacturacion::TqrDiarioFacturacion(TfwConnection *connection, QObject *o
 
     const TkvRegistroEmpresa &company = kvRegistroEmpresaActiva();
     const auto detail = [this, &company](const char *name, const char *caption, Currency (*value)(const Amounts &)) {
-        products::AddListingColumn(*this, {.name = name, .caption = caption, .format = company.FmtMoneda})
-            ->OnCalcValue = [this, value](reports::TLineReportCol &column, L level) {
-            column.SetValueAsCurrency(level == L::slNone ? value(CurrentAmounts()) : Currency());
-        };
+        products::AddListingColumn(*this, {.name = name, .caption = caption, .format = company.FmtMoneda})->OnCalcValue
+            = [this, value](reports::TLineReportCol &column, L level) {
+                  column.SetValueAsCurrency(level == L::slNone ? value(CurrentAmounts()) : Currency());
+              };
         reports::AddDesignColumn(*this, QLatin1String(name), QString::fromUtf8(caption));
     };
     detail("_ImporteNetoDL", "Importe Neto (DL)", [](const Amounts &a) { return a.netDL; });
     detail("_TotalFra", "Total Fra.", [](const Amounts &a) { return a.total; });
     detail("_TotalFraDL", "Total Fra. (DL)", [](const Amounts &a) { return a.totalDL; });
     detail("_BenefBrutoDL", "Benef. Bruto (DL)", [](const Amounts &a) { return a.netDL - a.cost; });
-    products::AddListingColumn(
-        *this, {.name = "_Margen", .caption = "% Margen", .format = company.FmtMargen, .red = 1})
+    products::AddListingColumn(*this, {.name = "_Margen", .caption = "% Margen", .format = company.FmtMargen, .red = 1})
         ->OnCalcValue
         = [this](reports::TLineReportCol &column, L level) {
               const int kind = kvRegistroEmpresaActiva().TipoCalculoMArgen;
@@ -177,8 +176,8 @@ TqrDiarioIVA::TqrDiarioIVA(TfwConnection *connection, QObject *owner)
         DesignColumns()->Add(QLatin1String(f), kInvoices);
     for (const char *f : {"Tipo", "Base", "PorcIVA", "CuotaIVA", "PorcRE", "CuotaRE"})
         DesignColumns()->Add(QLatin1String(f), kVat);
-    products::AddListingColumn(*this,
-        {.name = "_Total", .caption = "Total", .format = kvRegistroEmpresaActiva().FmtMoneda})
+    products::AddListingColumn(
+        *this, {.name = "_Total", .caption = "Total", .format = kvRegistroEmpresaActiva().FmtMoneda})
         ->OnCalcValue
         = [this](reports::TLineReportCol &column, L level) {
               column.SetValueAsCurrency(level == L::slNone ? selected(kVat, QStringLiteral("Base"))

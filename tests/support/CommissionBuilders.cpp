@@ -43,8 +43,9 @@ void writeCommissionRate(TestDatabase &db, const FxCommissionRate &r)
 void writeInvoiceCommission(TestDatabase &db, const FxInvoiceCommission &r)
 {
     QSqlQuery q(db.connection());
-    q.prepare(QStringLiteral("INSERT INTO FacturasVentasComi (Empresa, Numero, Linea, Vendedor, Base, PorcComision,"
-                             " ImporteComision, Pendiente) VALUES (?, ?, ?, ?, ?::numeric, ?::numeric, ?::numeric, ?)"));
+    q.prepare(
+        QStringLiteral("INSERT INTO FacturasVentasComi (Empresa, Numero, Linea, Vendedor, Base, PorcComision,"
+                       " ImporteComision, Pendiente) VALUES (?, ?, ?, ?, ?::numeric, ?::numeric, ?::numeric, ?)"));
     q.addBindValue(r.company);
     q.addBindValue(r.numero);
     q.addBindValue(r.linea);

@@ -107,8 +107,7 @@ TEST_F(SalesJournalsTest, VatJournalGivesALinePerVatRow)
             totals << row.section(u'|', 1, 1) + u'=' + row.section(u'|', -1);
     totals.sort();
     // An invoice without VAT rows is one line with empty VAT columns.
-    EXPECT_EQ(totals,
-        (QStringList {QStringLiteral("FC1=121"), QStringLiteral("FC1=55,7"), QStringLiteral("FC2=0")}))
+    EXPECT_EQ(totals, (QStringList {QStringLiteral("FC1=121"), QStringLiteral("FC1=55,7"), QStringLiteral("FC2=0")}))
         << totals.join(u' ').toStdString();
 }
 
