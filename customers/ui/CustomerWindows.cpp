@@ -1,6 +1,7 @@
 #include "customers/ui/CustomerWindows.h"
 
 #include "customers/ui/CommissionWindows.h"
+#include "customers/ui/PromotionWindows.h"
 #include "customers/ui/kvCRM001.h"
 #include "customers/ui/kvCRM002.h"
 #include "customers/ui/kvCRM003.h"
@@ -109,8 +110,9 @@ void RegisterCustomerWindows()
     RegisterModuleClass<TkvCRM071>(QStringLiteral("TkvCRM071"), menu("CRM070"));
     RegisterModuleClass<TkvCRM072>(QStringLiteral("TkvCRM072"), menu("CRM072"));
 
-    // Sales agents and commissions.
+    // The sales journals, agents and commissions; the promotion listings.
     RegisterCommissionWindows();
+    RegisterPromotionWindows();
 }
 
 } // namespace talvo::customers
