@@ -5,36 +5,23 @@
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
 #include "masterdata/dmVendedores.h"
-#include "masterdata/ui/kvGeneralTables.h"
 #include "platform/dataset/core/DataSet.h"
 
 namespace talvo::customers {
 
 namespace {
 
-template<class T> TGeneralTableComponentMaker maker()
-{
-    return [](QObject *owner, TfwConnection *connection) -> TfwDataComponent * {
-        return TfwDataComponent::Create<T>(owner, QString(), connection);
-    };
-}
-
 // The warnings come before the component's own checks; the row is posted.
-void warnOnZeroFactors(TkvGeneralTable &window)
+void warnOnZeroFactors(TdcComisiones &dc)
 {
-    auto *dc = window.ComponentAs<TdcComisiones>();
-    if (!dc)
-        return;
-    dataset::DataSet *ds = dc->DataSet();
+    dataset::DataSet *ds = dc.DataSet();
     dataset::DataSet::EventHandler previous = ds->event(dataset::DataSetEvent::BeforePost);
-    ds->setEvent(dataset::DataSetEvent::BeforePost, [dc, previous](dataset::DataSet &d) {
+    ds->setEvent(dataset::DataSetEvent::BeforePost, [&dc, previous](dataset::DataSet &d) {
         if (previous)
             previous(d);
-        WarnOnZeroCommissionFactors(*dc);
+        WarnOnZeroCommissionFactors(dc);
     });
 }
-
-} // namespace
 
 // Each journal on a connection of its own.
 template<class Report> void bindJournal(reports::TfwModuleLinesReport &window, const QString &caption)
@@ -43,6 +30,64 @@ template<class Report> void bindJournal(reports::TfwModuleLinesReport &window, c
     auto *connection = new TfwConnection(&window);
     connection->Open();
     window.SetReport(new Report(connection, &window));
+}
+
+} // namespace
+
+TfwConnection *TkvCommissionGrid::openConnection()
+{
+    m_connection = new TfwConnection(this);
+    m_connection->Open();
+    return m_connection;
+}
+
+void TkvCommissionGrid::bind(
+    TfwDataComponent *component, const QString &caption, const QString &columns, const QString &order)
+{
+    m_component = component;
+    m_order = order;
+    SetModuleCaption(caption.isEmpty() ? component->GetCaption() : caption);
+    SetDefaultColumns(columns);
+    DataSets()->Add(component->DataSet());
+    SetMainDataSet(component->DataSet());
+}
+
+void TkvCommissionGrid::LoadData()
+{
+    TfwModuleFormGrid::LoadData();
+    m_component->SelectAllCurrentCompany(m_order);
+}
+
+void TkvVE901::mfOnCreate()
+{
+    TkvCommissionGrid::mfOnCreate();
+    TfwConnection *connection = openConnection();
+    bind(TfwDataComponent::Create<TdcVendedores>(this, QString(), connection), QStringLiteral("Vendedores"),
+        QStringLiteral("Codigo;Nombre;GrupoComis;Email1"), QStringLiteral("Codigo"));
+}
+
+void TkvVE902::mfOnCreate()
+{
+    TkvCommissionGrid::mfOnCreate();
+    TfwConnection *connection = openConnection();
+    bind(TfwDataComponent::Create<TdcComisionesGrupos>(this, QString(), connection), QString(),
+        QStringLiteral("Codigo;Descripcion"), QStringLiteral("Codigo"));
+}
+
+void TkvVE903::mfOnCreate()
+{
+    TkvCommissionGrid::mfOnCreate();
+    TfwConnection *connection = openConnection();
+    auto *dc = TfwDataComponent::Create<TdcComisiones>(this, QString(), connection);
+    // The trailing ";" as the users' layouts know it.
+    bind(dc, QString(), QStringLiteral("CategoriaProducto;GrupoComision;Comision;"),
+        QStringLiteral("CategoriaProducto, GrupoComision"));
+    warnOnZeroFactors(*dc);
+}
+
+TdcComisiones *TkvVE903::Commissions() const
+{
+    return qobject_cast<TdcComisiones *>(Component());
 }
 
 void TkvVE420::mfOnCreate()
@@ -74,29 +119,12 @@ void TkvVE906::mfOnCreate()
 
 void RegisterCommissionWindows()
 {
-    AddGeneralTableMember({.Window = QStringLiteral("VE901"),
-        .Caption = QStringLiteral("Vendedores"),
-        .Component = QStringLiteral("TdcVendedores"),
-        .MakeComponent = maker<TdcVendedores>(),
-        .DefaultColumns = QStringLiteral("Codigo;Nombre;GrupoComis;Email1"),
-        .Order = QStringLiteral("Codigo")});
-    AddGeneralTableMember({.Window = QStringLiteral("VE902"),
-        .Caption = {},
-        .Component = QStringLiteral("TdcComisionesGrupos"),
-        .MakeComponent = maker<TdcComisionesGrupos>(),
-        .DefaultColumns = QStringLiteral("Codigo;Descripcion"),
-        .Order = QStringLiteral("Codigo")});
-    AddGeneralTableMember({.Window = QStringLiteral("VE903"),
-        .Caption = {},
-        .Component = QStringLiteral("TdcComisiones"),
-        .MakeComponent = maker<TdcComisiones>(),
-        .DefaultColumns = QStringLiteral("CategoriaProducto;GrupoComision;Comision;"),
-        .Order = QStringLiteral("CategoriaProducto, GrupoComision")});
-    RegisterGeneralTableAddition(QStringLiteral("VE903"), warnOnZeroFactors);
-
     const auto menu = [](const char *code) {
         return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
     };
+    RegisterModuleClass<TkvVE901>(QStringLiteral("TkvVE901"), menu("VE901"));
+    RegisterModuleClass<TkvVE902>(QStringLiteral("TkvVE902"), menu("VE902"));
+    RegisterModuleClass<TkvVE903>(QStringLiteral("TkvVE903"), menu("VE903"));
     RegisterModuleClass<TkvVE420>(QStringLiteral("TkvVE420"), menu("VE420"));
     RegisterModuleClass<TkvVE421>(QStringLiteral("TkvVE421"), menu("VE421"));
     RegisterModuleClass<TkvVE422>(QStringLiteral("TkvVE422"), menu("VE422"));

@@ -1,9 +1,17 @@
 #include "customers/ui/PromotionWindows.h"
 
 #include "customers/Promotions.h"
+#include "customers/ui/kvVE012.h"
 #include "framework/data/fwDB.h"
+#include "framework/data/fwFields.h"
+#include "framework/data/fwSession.h"
+#include "framework/forms/core/fwCursor.h"
+#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/queries/fwFindForm.h"
 #include "framework/forms/ui/fwModules.h"
+#include "masterdata/dmPromociones.h"
+#include "platform/dataset/core/DataSet.h"
 
 namespace talvo::customers {
 
@@ -21,6 +29,134 @@ void bindListing(reports::TfwModuleLinesReport &window, TqrPromotionListing::Kin
 }
 
 } // namespace
+
+void TkvPromotionRowsGrid::bindRows(TfwDataComponent *rows, std::function<void(const QString &code)> select)
+{
+    SetCaptionFields(QStringLiteral("Codigo;Descripcion"));
+    SetCloseWithCaller(true);
+    m_rows = rows;
+    auto *given = qobject_cast<TdcPromociones *>(Link()->Master.data());
+    m_shared = given != nullptr;
+    if (m_shared) {
+        m_promotion = given;
+        SetSharedMaster(true);
+    } else {
+        m_promotion = TfwDataComponent::Create<TdcPromociones>(this, QStringLiteral("Promociones"), SessionConnection);
+    }
+    rows->SetMasterDataSet(m_promotion->DataSet());
+    rows->OnMasterChange = [this, select](TfwDataComponent &) { select(m_promotion->Codigo->AsString()); };
+    DataSets()->Add(m_promotion->DataSet());
+    DataSets()->Add(rows->DataSet());
+    SetMainDataSet(m_promotion->DataSet());
+    SetGridDataSet(rows->DataSet());
+}
+
+void TkvPromotionRowsGrid::LoadData()
+{
+    TfwModuleFormGrid::LoadData();
+    if (!m_shared) {
+        const QVariant key = Link()->KeyValue;
+        if (key.isValid() && !key.isNull())
+            m_promotion->SelectByPK(key);
+    }
+    m_rows->MasterChanged();
+}
+
+void TkvPromotionRowsGrid::NavigateRecord(int direction)
+{
+    if (!m_promotion->Navigate(direction))
+        WarningBeep();
+}
+
+void TkvVE082::mfOnCreate()
+{
+    TkvPromotionRowsGrid::mfOnCreate();
+    SetModuleCaption(QStringLiteral("Promoción a Clientes"));
+    SetDefaultColumns(QStringLiteral("Cliente;ClienteNombre"));
+    m_customers = new TPromotionCustomers(this, SessionConnection);
+    bindRows(m_customers->Rows(), [this](const QString &code) { m_customers->Select(code); });
+    if (TfwFieldAnnex *annex = FieldAnnexOf(m_customers->Rows()->Cliente))
+        annex->OnButtonClick = [this](TfwFieldAnnex &) { guarded([this] { PickCustomers(); }); };
+    QMenu *menu = AddMenu(QStringLiteral("&Acciones"), QStringLiteral("maAcciones"));
+    AddAction(QStringLiteral("Incluir Grupo de Clientes"), menu, 0, -1, QStringLiteral("IncluirGrupoItem"), QString(),
+        [this](QAction *) { guarded([this] { IncludeCustomerGroup(); }); });
+    AddMenuSeparator(menu);
+    AddAction(QStringLiteral("Excluir todos los Clientes"), menu, 0, -1, QStringLiteral("ExcluirTodosItem"), QString(),
+        [this](QAction *) { guarded([this] { ExcludeAllCustomers(); }); });
+}
+
+void TkvVE082::IncludeCustomerGroup()
+{
+    auto *wizard = static_cast<TkvVE012 *>(CreateModule(QStringLiteral("TkvVE012")));
+    const QPointer<TkvVE012> guard(wizard);
+    const bool ok = wizard->ShowModuleModal() == mrOk;
+    QList<int> chosen;
+    if (guard && ok)
+        for (int i = 0; i < guard->SelectedCount(); ++i)
+            chosen << guard->SelectedCustomer(i);
+    if (guard)
+        guard->Free();
+    if (!ok)
+        return;
+    TfwHourglass hourglass;
+    m_customers->AddGroup(chosen);
+}
+
+void TkvVE082::PickCustomers()
+{
+    auto *finder = static_cast<TfwModuleFind *>(CreateModule(QStringLiteral("TkvVE010")));
+    const QPointer<TfwModuleFind> guard(finder);
+    finder->Link()->SetMode(QStringLiteral("LOOKUP"));
+    finder->SetMultiSelect(true);
+    const bool ok = finder->ShowModuleModal() == mrOk;
+    const QString keys = guard && ok ? guard->Link()->ResultValue.toString() : QString();
+    if (guard)
+        guard->Free();
+    TfwHourglass hourglass;
+    m_customers->AddList(keys);
+}
+
+void TkvVE082::ExcludeAllCustomers()
+{
+    m_customers->ExcludeAll();
+}
+
+void TkvVE083::mfOnCreate()
+{
+    TkvPromotionRowsGrid::mfOnCreate();
+    SetModuleCaption(QStringLiteral("Productos en Promoción"));
+    SetDefaultColumns(QStringLiteral("Producto;NombreProducto;Atributo1;Atributo2;"));
+    m_products = new TPromotionProducts(this, SessionConnection);
+    bindRows(m_products->Rows(), [this](const QString &code) { m_products->Select(code); });
+    // A new promotion is saved before its first product.
+    dataset::DataSet *rows = m_products->Rows()->DataSet();
+    for (const auto event : {dataset::DataSetEvent::BeforeInsert, dataset::DataSetEvent::BeforePost}) {
+        dataset::DataSet::EventHandler previous = rows->event(event);
+        rows->setEvent(event, [this, previous](dataset::DataSet &d) {
+            const dataset::DataSetState state = Promotion()->State();
+            if (state == dataset::DataSetState::Edit || state == dataset::DataSetState::Insert)
+                Promotion()->Post();
+            if (previous)
+                previous(d);
+        });
+    }
+    if (TfwFieldAnnex *annex = FieldAnnexOf(m_products->Rows()->Producto))
+        annex->OnButtonClick = [this](TfwFieldAnnex &) { guarded([this] { PickProducts(); }); };
+}
+
+void TkvVE083::PickProducts()
+{
+    auto *finder = static_cast<TfwModuleFind *>(CreateModule(QStringLiteral("TkvPR010")));
+    const QPointer<TfwModuleFind> guard(finder);
+    finder->Link()->SetMode(QStringLiteral("LOOKUP"));
+    finder->SetMultiSelect(true);
+    const bool ok = finder->ShowModuleModal() == mrOk;
+    const QString keys = guard && ok ? guard->Link()->ResultValue.toString() : QString();
+    if (guard)
+        guard->Free();
+    TfwHourglass hourglass;
+    m_products->AddList(keys);
+}
 
 void TkvVE084::mfOnCreate()
 {
@@ -45,6 +181,9 @@ void RegisterPromotionWindows()
     const auto menu = [](const char *code) {
         return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
     };
+    // Opened from the promotion card: whoever may open the card.
+    RegisterModuleClass<TkvVE082>(QStringLiteral("TkvVE082"), menu("VE081"));
+    RegisterModuleClass<TkvVE083>(QStringLiteral("TkvVE083"), menu("VE081"));
     RegisterModuleClass<TkvVE084>(QStringLiteral("TkvVE084"), menu("VE084"));
     RegisterModuleClass<TkvVE085>(QStringLiteral("TkvVE085"), menu("VE085"));
     RegisterModuleClass<TkvVE086>(QStringLiteral("TkvVE086"), menu("VE086"));

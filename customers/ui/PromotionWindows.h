@@ -1,9 +1,72 @@
 #pragma once
 
+#include <functional>
+
+#include "framework/forms/ui/fwModuleFormGrid.h"
 #include "reports/ui/fwModLRep.h"
 
-// The promotion listings: by promotion, by product and by customer.
+// The customers and products of a promotion and the promotion listings: by
+// promotion, by product and by customer.
+namespace talvo {
+class TdcPromociones;
+} // namespace talvo
+
 namespace talvo::customers {
+
+class TPromotionCustomers;
+class TPromotionProducts;
+
+// What the customers' and products' grids share: the promotion as master
+// (the caller's when it hands one, else its own selected by the link key),
+// its rows as detail, navigation over promotions.
+class TkvPromotionRowsGrid : public TfwModuleFormGrid {
+    Q_OBJECT
+public:
+    using TfwModuleFormGrid::TfwModuleFormGrid;
+
+    TdcPromociones *Promotion() const { return m_promotion; }
+    void LoadData() override;
+    void NavigateRecord(int direction) override;
+
+protected:
+    // Binds the promotion and the grid's rows; `select` picks the rows of a code.
+    void bindRows(TfwDataComponent *rows, std::function<void(const QString &code)> select);
+
+private:
+    TdcPromociones *m_promotion = nullptr;
+    TfwDataComponent *m_rows = nullptr;
+    bool m_shared = false;
+};
+
+// "Promoción a Clientes".
+class TkvVE082 : public TkvPromotionRowsGrid {
+    Q_OBJECT
+public:
+    using TkvPromotionRowsGrid::TkvPromotionRowsGrid;
+    void mfOnCreate() override;
+    TPromotionCustomers *Customers() const { return m_customers; }
+
+    void IncludeCustomerGroup();
+    void PickCustomers();
+    void ExcludeAllCustomers();
+
+private:
+    TPromotionCustomers *m_customers = nullptr;
+};
+
+// "Productos en Promoción".
+class TkvVE083 : public TkvPromotionRowsGrid {
+    Q_OBJECT
+public:
+    using TkvPromotionRowsGrid::TkvPromotionRowsGrid;
+    void mfOnCreate() override;
+    TPromotionProducts *Products() const { return m_products; }
+
+    void PickProducts();
+
+private:
+    TPromotionProducts *m_products = nullptr;
+};
 
 // "Listado de Promociones de Ventas".
 class TkvVE084 : public reports::TfwModuleLinesReport {
@@ -29,7 +92,7 @@ public:
     void mfOnCreate() override;
 };
 
-// TkvVE084, TkvVE085 and TkvVE086.
+// TkvVE082, TkvVE083, TkvVE084, TkvVE085 and TkvVE086.
 void RegisterPromotionWindows();
 
 } // namespace talvo::customers

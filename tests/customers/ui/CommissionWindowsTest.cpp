@@ -5,7 +5,9 @@
 
 #include "framework/data/fwFields.h"
 #include "masterdata/dmVendedores.h"
-#include "masterdata/ui/kvGeneralTables.h"
+#include "customers/Commissions.h"
+#include "customers/ui/CommissionWindows.h"
+#include "framework/data/fwProcess.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tests/customers/ui/CustomerWindowTest.h"
 #include "tests/support/CommissionBuilders.h"
@@ -22,7 +24,7 @@ protected:
         s_db->clearTables({QStringLiteral("Comisiones"), QStringLiteral("ComisionesGrupos"),
             QStringLiteral("Vendedores"), QStringLiteral("_ModulesUser")});
     }
-    static QStringList rows(TkvGeneralTable *w, const QStringList &fields)
+    static QStringList rows(TkvCommissionGrid *w, const QStringList &fields)
     {
         QStringList out;
         dataset::DataSet *ds = w->Component()->DataSet();
@@ -62,7 +64,7 @@ TEST_F(CommissionWindowsTest, WindowsShowTheirCaptionColumnsAndOrder)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.className);
-        auto *w = open<TkvGeneralTable>(QLatin1String(c.className));
+        auto *w = open<TkvCommissionGrid>(QLatin1String(c.className));
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->ModuleCaption(), QString::fromUtf8(c.caption));
         EXPECT_EQ(w->GetDefaultColumns(), QLatin1String(c.columns));
@@ -77,9 +79,9 @@ TEST_F(CommissionWindowsTest, WindowsShowTheirCaptionColumnsAndOrder)
 TEST_F(CommissionWindowsTest, ZeroFactorsWarnTwiceAndTheRowIsSaved)
 {
     test::writeCommissionGroup(*s_db, QStringLiteral("G1"), QStringLiteral("Grupo 1"));
-    auto *w = open<TkvGeneralTable>(QStringLiteral("TkvVE903"));
+    auto *w = open<TkvCommissionGrid>(QStringLiteral("TkvVE903"));
     ASSERT_NE(w, nullptr);
-    auto *dc = w->ComponentAs<TdcComisiones>();
+    auto *dc = qobject_cast<TdcComisiones *>(w->Component());
     ASSERT_NE(dc, nullptr);
     dc->Append();
     dc->GrupoComision->setAsString(QStringLiteral("G1"));
@@ -100,6 +102,29 @@ TEST_F(CommissionWindowsTest, ZeroFactorsWarnTwiceAndTheRowIsSaved)
     dc->FactorIndirecto->setAsFloat(0.5);
     dc->Post();
     EXPECT_TRUE(boxes.texts().isEmpty());
+    w->Free();
+    test::settle();
+}
+
+// The journals and the settlement open on reports of their own.
+TEST_F(CommissionWindowsTest, ReportWindowsOpenWithTheirReports)
+{
+    for (const auto &[className, caption] : {std::pair {"TkvVE420", "Diario de Facturación"},
+             std::pair {"TkvVE421", "Diario de IVA"}, std::pair {"TkvVE422", "Diario de Comisiones"}}) {
+        SCOPED_TRACE(className);
+        auto *w = open<reports::TfwModuleLinesReport>(QLatin1String(className));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->ModuleCaption(), QString::fromUtf8(caption));
+        EXPECT_NE(qobject_cast<TqrSalesJournal *>(w->Report()), nullptr);
+        w->Free();
+        test::settle();
+    }
+    auto *w = open<TkvVE906>(QStringLiteral("TkvVE906"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Liquidación Comisiones"));
+    auto *report = dynamic_cast<kvVE906::TqrReport *>(w->Report());
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->Options().FindField(QStringLiteral("Copias"))->GetValue().toInt(), 1);
     w->Free();
     test::settle();
 }

@@ -4,7 +4,11 @@
 
 #include "customers/Promotions.h"
 #include "customers/ui/PromotionWindows.h"
+#include "framework/data/fwFields.h"
+#include "masterdata/dmPromociones.h"
+#include "platform/dataset/core/DataSet.h"
 #include "tests/customers/ui/CustomerWindowTest.h"
+#include "tests/support/PromotionBuilders.h"
 
 namespace talvo::customers {
 namespace {
@@ -39,6 +43,43 @@ TEST_F(PromotionWindowsTest, ListingsOpenWithTheNoticeOfInactivePromotions)
         w->Free();
         test::settle();
     }
+}
+
+// The grids show the rows of the promotion of the link key; excluding all
+// customers asks first and empties the promotion.
+TEST_F(PromotionWindowsTest, CustomersAndProductsOfAPromotion)
+{
+    s_db->clearTables(
+        {QStringLiteral("PromocionesClientes"), QStringLiteral("PromocionesProductos"), QStringLiteral("Promociones")});
+    for (int code : {1, 2})
+        test::writeNamedCustomer(*s_db, code);
+    test::writeProduct(*s_db, {});
+    test::writePromotion(*s_db, {.codigo = QStringLiteral("P"), .clientes = 1});
+    test::writePromotion(*s_db, {.codigo = QStringLiteral("Q")});
+    test::writePromotionCustomer(*s_db, QStringLiteral("P"), 1);
+    test::writePromotionCustomer(*s_db, QStringLiteral("P"), 2);
+    test::writePromotionCustomer(*s_db, QStringLiteral("Q"), 1);
+
+    auto *w = open<TkvVE082>(QStringLiteral("TkvVE082"), QStringLiteral("P"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Promoción a Clientes"));
+    EXPECT_EQ(w->GetDefaultColumns(), QStringLiteral("Cliente;ClienteNombre"));
+    EXPECT_EQ(w->Customers()->Rows()->DataSet()->RecordCount(), 2);
+    boxes.answer(TfwScriptedMessages::result(mrYes));
+    w->ExcludeAllCustomers();
+    EXPECT_TRUE(test::promotionCustomerCodes(*s_db, QStringLiteral("P")).isEmpty());
+    EXPECT_EQ(test::promotionCustomerCodes(*s_db, QStringLiteral("Q")), QStringList {QStringLiteral("1")});
+    w->Free();
+    test::settle();
+
+    auto *products = open<TkvVE083>(QStringLiteral("TkvVE083"), QStringLiteral("Q"));
+    ASSERT_NE(products, nullptr);
+    EXPECT_EQ(products->ModuleCaption(), QStringLiteral("Productos en Promoción"));
+    products->Products()->AddList(QStringLiteral("P001|P001| "));
+    EXPECT_EQ(products->Products()->Rows()->DataSet()->RecordCount(), 1);
+    EXPECT_EQ(products->Products()->Rows()->NombreProducto->AsString(), QStringLiteral("Producto de Pruebas"));
+    products->Free();
+    test::settle();
 }
 
 } // namespace
