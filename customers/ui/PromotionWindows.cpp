@@ -3,6 +3,8 @@
 #include "customers/Promotions.h"
 #include "customers/ui/kvVE012.h"
 #include "framework/data/fwDB.h"
+#include "framework/data/fwDBQuery.h"
+#include "framework/data/fwQuery.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCursor.h"
@@ -29,6 +31,61 @@ void bindListing(reports::TfwModuleLinesReport &window, TqrPromotionListing::Kin
 }
 
 } // namespace
+
+void TkvVE080::mfOnCreate()
+{
+    SetModuleCaption(QStringLiteral("Buscar Promociones Ventas"));
+    WarnIfPromotionsInactive();
+    m_connection = new TfwConnection(this);
+    m_connection->Open();
+    const QString table = QStringLiteral("Promociones");
+    m_promotions = TfwDataComponent::Create<TdcPromociones>(this, table, m_connection);
+    TfwQueryMaker *design = DesignMaker();
+    design->Sources().Add(m_promotions, table);
+    design->SetConnection(m_connection);
+    if (design->Cols().Count() == 0) {
+        for (const char *f : {"Codigo", "Descripcion", "FechaInicio", "FechaFin", "TipoPromocion", "Estado"})
+            design->Cols().Add(table, QString::fromLatin1(f));
+        for (const char *f : {"Codigo", "Descripcion", "FechaInicio", "Estado"})
+            design->Filters().Add(table, QString::fromLatin1(f));
+        design->Order().Add(table, QStringLiteral("Codigo"));
+    }
+    RunMaker()->SetConnection(m_connection);
+}
+
+void TkvVE080::BuildQuery()
+{
+    TfwQueryMaker *run = RunMaker();
+    TfwQueryMaker *design = DesignMaker();
+    run->Close();
+    for (const auto &s : design->Sources())
+        run->Sources().Add(s->DataComponent, s->Alias);
+    run->Filters().AddCopiesOf(design->Filters());
+    run->Cols().AddFieldsOf(design->Cols());
+    run->Order().AddCopiesOf(design->Order());
+    run->KeyCols().AssignKeyFields(m_promotions);
+    run->Prepare();
+    run->Open();
+}
+
+void TkvVE080::RowChosen()
+{
+    TfwQuery *result = RunMaker()->QueryData();
+    if (!result || !result->Active() || result->IsEmpty())
+        return;
+    QVariant key;
+    RunMaker()->KeyCols().GetFieldValues(key);
+    if (ModalLoop() || Link()->Mode() == QLatin1String("LOOKUP")) {
+        Link()->SetResultKind(QStringLiteral("PK"));
+        Link()->ResultValue = key;
+        CloseWithResult(mrOk);
+        return;
+    }
+    TfwModuleForm *card = CreateModule(QStringLiteral("TkvVE081"));
+    card->Link()->SetKeyKind(QStringLiteral("PK"));
+    card->Link()->KeyValue = key;
+    card->ShowModule();
+}
 
 void TkvPromotionRowsGrid::bindRows(TfwDataComponent *rows, std::function<void(const QString &code)> select)
 {
@@ -181,6 +238,7 @@ void RegisterPromotionWindows()
     const auto menu = [](const char *code) {
         return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
     };
+    RegisterModuleClass<TkvVE080>(QStringLiteral("TkvVE080"), menu("VE080"));
     // Opened from the promotion card: whoever may open the card.
     RegisterModuleClass<TkvVE082>(QStringLiteral("TkvVE082"), menu("VE081"));
     RegisterModuleClass<TkvVE083>(QStringLiteral("TkvVE083"), menu("VE081"));

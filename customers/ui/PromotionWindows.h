@@ -2,12 +2,14 @@
 
 #include <functional>
 
+#include "framework/forms/queries/fwModuleQuery.h"
 #include "framework/forms/ui/fwModuleFormGrid.h"
 #include "reports/ui/fwModLRep.h"
 
 // The customers and products of a promotion and the promotion listings: by
 // promotion, by product and by customer.
 namespace talvo {
+class TfwConnection;
 class TdcPromociones;
 } // namespace talvo
 
@@ -15,6 +17,23 @@ namespace talvo::customers {
 
 class TPromotionCustomers;
 class TPromotionProducts;
+
+// "Buscar Promociones Ventas": also the lookup of every promotion code.
+class TkvVE080 : public TfwModuleQuery {
+    Q_OBJECT
+public:
+    using TfwModuleQuery::TfwModuleQuery;
+
+    void BuildQuery() override;
+    void RowChosen() override;
+
+protected:
+    void mfOnCreate() override;
+
+private:
+    TfwConnection *m_connection = nullptr;
+    TdcPromociones *m_promotions = nullptr;
+};
 
 // What the customers' and products' grids share: the promotion as master
 // (the caller's when it hands one, else its own selected by the link key),
@@ -92,7 +111,7 @@ public:
     void mfOnCreate() override;
 };
 
-// TkvVE082, TkvVE083, TkvVE084, TkvVE085 and TkvVE086.
+// TkvVE080, TkvVE082, TkvVE083, TkvVE084, TkvVE085 and TkvVE086.
 void RegisterPromotionWindows();
 
 } // namespace talvo::customers

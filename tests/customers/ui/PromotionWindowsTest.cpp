@@ -4,7 +4,9 @@
 
 #include "customers/Promotions.h"
 #include "customers/ui/PromotionWindows.h"
+#include "framework/data/fwDBQuery.h"
 #include "framework/data/fwFields.h"
+#include "framework/data/fwQuery.h"
 #include "masterdata/dmPromociones.h"
 #include "platform/dataset/core/DataSet.h"
 #include "tests/customers/ui/CustomerWindowTest.h"
@@ -43,6 +45,30 @@ TEST_F(PromotionWindowsTest, ListingsOpenWithTheNoticeOfInactivePromotions)
         w->Free();
         test::settle();
     }
+}
+
+// The search lists the promotions and, as a lookup, gives back the code.
+TEST_F(PromotionWindowsTest, SearchOpensWithTheNoticeAndListsPromotions)
+{
+    s_db->clearTables(
+        {QStringLiteral("PromocionesClientes"), QStringLiteral("PromocionesProductos"), QStringLiteral("Promociones")});
+    test::writePromotion(*s_db, {.codigo = QStringLiteral("P")});
+    test::writePromotion(*s_db, {.codigo = QStringLiteral("Q")});
+    boxes.messages.clear();
+    auto *w = open<TkvVE080>(QStringLiteral("TkvVE080"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->ModuleCaption(), QStringLiteral("Buscar Promociones Ventas"));
+    EXPECT_EQ(boxes.texts(), QStringList {PromotionsInactiveWarning()});
+    w->BuildQuery();
+    TfwQuery *rows = w->RunMaker()->QueryData();
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->RecordCount(), 2);
+    w->Link()->SetMode(QStringLiteral("LOOKUP"));
+    rows->First();
+    w->RowChosen();
+    EXPECT_EQ(w->Link()->ResultKind(), QStringLiteral("PK"));
+    EXPECT_EQ(w->Link()->ResultValue.toString(), QStringLiteral("P"));
+    test::settle();
 }
 
 // The grids show the rows of the promotion of the link key; excluding all
