@@ -7,11 +7,13 @@
 #include "framework/data/fwQuery.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwSession.h"
+#include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/queries/fwFindForm.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/forms/ui/fwPickers.h"
 #include "masterdata/dmPromociones.h"
 #include "platform/dataset/core/DataSet.h"
 
@@ -31,6 +33,172 @@ void bindListing(reports::TfwModuleLinesReport &window, TqrPromotionListing::Kin
 }
 
 } // namespace
+
+void TkvVE081::mfOnCreate()
+{
+    TfwMFData::mfOnCreate();
+    SetModuleCaption(QStringLiteral("Promociones Ventas"));
+    SetCaptionFields(QStringLiteral("Codigo;Descripcion"));
+    RememberRecord = true;
+    KeyFieldNames = QStringLiteral("Codigo");
+    m_promotions = TfwDataComponent::Create<TdcPromociones>(this, QStringLiteral("Promociones"), SessionConnection);
+    m_rules = new TPromotionCardRules(m_promotions, SessionConnection);
+    m_rules->Attach();
+    m_promotions->Codigo->OnChange = [this](dataset::Field &) { codeChanged(); };
+    if (TfwFieldAnnex *annex = FieldAnnexOf(m_promotions->Codigo))
+        annex->OnButtonClick = [this](TfwFieldAnnex &) { Find(); };
+    if (TfwFieldAnnex *annex = FieldAnnexOf(m_promotions->Clientes))
+        annex->OnButtonClick = [this](TfwFieldAnnex &) { guarded([this] { SelectCustomers(); }); };
+    DataSets()->Add(m_promotions->DataSet());
+    SetMainDataSet(m_promotions->DataSet());
+    SetDockMaster(m_promotions);
+    if (actFind) {
+        actFind->setText(QStringLiteral("Buscar... "));
+        actFind->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
+        actFind->setEnabled(true);
+    }
+    if (actGoTo) {
+        actGoTo->setText(QStringLiteral("Ir a... "));
+        actGoTo->setEnabled(true);
+    }
+    QMenu *menu = AddMenu(QStringLiteral("&Acciones"), QStringLiteral("maAcciones"));
+    AddAction(QStringLiteral("Nueva"), menu, 0, -1, QStringLiteral("NuevaItem"), QStringLiteral("F6"),
+        [this](QAction *) { AppendMainRecord(); });
+    AddMenuSeparator(menu);
+    AddAction(QStringLiteral("Seleccionar Clientes"), menu, 0, -1, QStringLiteral("SeleccionarClientesItem"), QString(),
+        [this](QAction *) { guarded([this] { SelectCustomers(); }); });
+}
+
+void TkvVE081::codeChanged()
+{
+    // Selecting another promotion changes the code again: nothing to move then.
+    if (m_movingCode)
+        return;
+    m_movingCode = true;
+    const QString typed = m_promotions->Codigo->AsString();
+    QString warning;
+    try {
+        warning = m_rules->CodeChanged(typed);
+    } catch (...) {
+        m_movingCode = false;
+        throw;
+    }
+    m_movingCode = false;
+    if (!warning.isEmpty()) {
+        ShowWarning(warning);
+        FocusActiveEditor(this);
+    }
+}
+
+void TkvVE081::LoadData()
+{
+    TfwMFData::LoadData();
+    const QVariant key = HasLinkKey() ? Link()->KeyValue : LastKey;
+    m_rules->SelectPromotion(
+        key.typeId() == QMetaType::QVariantList ? key.toList().value(0).toString() : key.toString());
+}
+
+void TkvVE081::ReloadCardData()
+{
+    TfwMFData::ReloadCardData();
+    if (m_promotions->Active() && !m_promotions->IsEmpty())
+        m_rules->SelectPromotion(m_promotions->Codigo->AsString());
+}
+
+void TkvVE081::NavigateRecord(int direction)
+{
+    if (!m_promotions->Navigate(direction))
+        WarningBeep();
+}
+
+void TkvVE081::DataChanged()
+{
+    TfwMFData::DataChanged();
+    if (!m_promotions->Active() || m_promotions->IsEmpty())
+        return;
+    m_rules->ApplyTypeRules();
+    ShowMessageBar(m_rules->StateBarText());
+}
+
+void TkvVE081::AfterShowModule()
+{
+    TfwMFData::AfterShowModule();
+    WarnIfPromotionsInactive();
+}
+
+void TkvVE081::Find()
+{
+    SaveChanges();
+    TfwModuleForm *find = CreateModule(QStringLiteral("TkvVE080"));
+    find->Link()->SetMode(QStringLiteral("LOOKUP"));
+    QVariant chosen;
+    try {
+        if (find->ShowModuleModal() == mrOk)
+            chosen = find->Link()->ResultValue;
+    } catch (...) {
+        find->Free();
+        throw;
+    }
+    find->Free();
+    if (chosen.isValid())
+        m_rules->SelectPromotion(
+            chosen.typeId() == QMetaType::QVariantList ? chosen.toList().value(0).toString() : chosen.toString());
+    FocusActiveEditor(this);
+}
+
+void TkvVE081::GoToKey()
+{
+    if (const std::optional<QString> code = AskRecordToGoTo(m_promotions->Codigo->AsString()))
+        m_rules->SelectPromotion(*code);
+    FocusActiveEditor(this);
+}
+
+void TkvVE081::SelectCustomers()
+{
+    SaveChanges();
+    if (!m_promotions->Active() || m_promotions->IsEmpty())
+        return;
+    const QString code = m_promotions->Codigo->AsString();
+    TfwModuleForm *w = CreateModule(QStringLiteral("TkvVE082"));
+    w->Link()->KeyValue = code;
+    try {
+        w->ShowModuleModal();
+    } catch (...) {
+        w->Free();
+        throw;
+    }
+    w->Free();
+    m_rules->SyncCustomerScope();
+}
+
+QString TkvVE081::BuildDefaultLayout() const
+{
+    m_promotions->ReadColumnSizes();
+    // The card's labels are shorter than the fields' own where these would
+    // not fit the label column.
+    const std::pair<const char *, const char *> names[] = {{"Codigo", nullptr}, {"Descripcion", "Descripción"},
+        {"FechaInicio", "Fecha Inicio"}, {"FechaFin", "Fecha Fin"}, {"UnidadesPedidoMinimo", nullptr},
+        {"TipoPromocion", nullptr}, {"Precio", nullptr}, {"Dto1", nullptr}, {"Dto2", nullptr}, {"Dto3", nullptr},
+        {"UnidadesCalculoSinCargo", "Unid. Base sin Cargo"}, {"UnidadesSinCargo", nullptr},
+        {"MostrarMensajeAviso", nullptr}, {"Clientes", nullptr}, {"Estado", nullptr}, {"Comentario", nullptr}};
+    QList<TfwCardLayoutField> fields;
+    for (const auto &[name, label] : names) {
+        const dataset::Field *f = m_promotions->DataSet()->FindField(QLatin1String(name));
+        if (!f)
+            continue;
+        TfwCardLayoutField field;
+        field.FieldName = f->FieldName();
+        field.DisplayLabel = label ? QString::fromUtf8(label) : f->DisplayLabel();
+        field.DisplayWidth = f->DisplayWidth();
+        if (f->DataType() == dataset::FieldType::DateTime)
+            field.FieldKind = TfwCardLayoutField::Kind::DateTime;
+        else if (f->DataType() == dataset::FieldType::String)
+            field.FieldKind = TfwCardLayoutField::Kind::String;
+        fields << field;
+    }
+    return AddBottomDockPanels(BuildStandardCardLayout(m_promotions->DataSet()->Name(), fields),
+        {{.Name = QStringLiteral("DockProductos"), .Module = QStringLiteral("TkvVE083"), .Height = 300}});
+}
 
 void TkvVE080::mfOnCreate()
 {
@@ -239,6 +407,7 @@ void RegisterPromotionWindows()
         return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
     };
     RegisterModuleClass<TkvVE080>(QStringLiteral("TkvVE080"), menu("VE080"));
+    RegisterModuleClass<TkvVE081>(QStringLiteral("TkvVE081"), menu("VE081"));
     // Opened from the promotion card: whoever may open the card.
     RegisterModuleClass<TkvVE082>(QStringLiteral("TkvVE082"), menu("VE081"));
     RegisterModuleClass<TkvVE083>(QStringLiteral("TkvVE083"), menu("VE081"));

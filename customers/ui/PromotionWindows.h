@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "framework/forms/queries/fwModuleQuery.h"
+#include "framework/forms/ui/fwMFData.h"
 #include "framework/forms/ui/fwModuleFormGrid.h"
 #include "reports/ui/fwModLRep.h"
 
@@ -15,8 +16,39 @@ class TdcPromociones;
 
 namespace talvo::customers {
 
+class TPromotionCardRules;
 class TPromotionCustomers;
 class TPromotionProducts;
+
+// "Promociones Ventas": the promotion card.
+class TkvVE081 : public TfwMFData {
+    Q_OBJECT
+public:
+    using TfwMFData::TfwMFData;
+
+    TdcPromociones *Promotions() const { return m_promotions; }
+    TPromotionCardRules *Rules() const { return m_rules; }
+
+    void Find() override;
+    void GoToKey() override;
+    void SelectCustomers();
+    QString BuildDefaultLayout() const override;
+
+protected:
+    void mfOnCreate() override;
+    void LoadData() override;
+    void ReloadCardData() override;
+    void NavigateRecord(int direction) override;
+    void DataChanged() override;
+    void AfterShowModule() override;
+
+private:
+    void codeChanged();
+
+    TdcPromociones *m_promotions = nullptr;
+    TPromotionCardRules *m_rules = nullptr;
+    bool m_movingCode = false;
+};
 
 // "Buscar Promociones Ventas": also the lookup of every promotion code.
 class TkvVE080 : public TfwModuleQuery {
@@ -111,7 +143,7 @@ public:
     void mfOnCreate() override;
 };
 
-// TkvVE080, TkvVE082, TkvVE083, TkvVE084, TkvVE085 and TkvVE086.
+// TkvVE080, TkvVE081, TkvVE082, TkvVE083, TkvVE084, TkvVE085 and TkvVE086.
 void RegisterPromotionWindows();
 
 } // namespace talvo::customers

@@ -11,6 +11,7 @@
 #include "platform/dataset/core/DataSet.h"
 #include "tests/customers/ui/CustomerWindowTest.h"
 #include "tests/support/PromotionBuilders.h"
+#include "customers/ui/PromotionWindows.h"
 
 namespace talvo::customers {
 namespace {
@@ -45,6 +46,30 @@ TEST_F(PromotionWindowsTest, ListingsOpenWithTheNoticeOfInactivePromotions)
         w->Free();
         test::settle();
     }
+}
+
+// The card warns of inactive promotions when shown, numbers a new
+// promotion from counter 47 and gives the number back on cancel.
+TEST_F(PromotionWindowsTest, CardWarnsWhenShownAndNumbersNewPromotions)
+{
+    s_db->clearTables({QStringLiteral("PromocionesClientes"), QStringLiteral("PromocionesProductos"),
+        QStringLiteral("Promociones"), QStringLiteral("Contadores")});
+    test::writePromotionCounter(*s_db, QStringLiteral("000003"));
+    test::writePromotion(*s_db, {.codigo = QStringLiteral("000003")});
+    test::writePromotion(*s_db, {.codigo = QStringLiteral("000004")});
+    boxes.messages.clear();
+    auto *w = open<TkvVE081>(QStringLiteral("TkvVE081"), QStringLiteral("000003"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(boxes.texts(), QStringList {PromotionsInactiveWarning()});
+    TdcPromociones *p = w->Promotions();
+    EXPECT_EQ(p->Codigo->AsString(), QStringLiteral("000003"));
+    w->AppendMainRecord();
+    EXPECT_EQ(p->Codigo->AsString(), QStringLiteral("000005"));
+    EXPECT_EQ(test::promotionCounterLastUsed(*s_db), QStringLiteral("000005"));
+    p->Cancel();
+    EXPECT_EQ(test::promotionCounterLastUsed(*s_db), QStringLiteral("000004"));
+    w->Free();
+    test::settle();
 }
 
 // The search lists the promotions and, as a lookup, gives back the code.
