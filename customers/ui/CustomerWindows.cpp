@@ -1,5 +1,7 @@
 #include "customers/ui/CustomerWindows.h"
 
+#include "customers/ui/CommissionWindows.h"
+#include "customers/ui/PromotionWindows.h"
 #include "customers/ui/kvCRM001.h"
 #include "customers/ui/kvCRM002.h"
 #include "customers/ui/kvCRM003.h"
@@ -137,6 +139,9 @@ void RegisterCustomerWindows()
     RegisterModuleClass<TkvVE512>(QStringLiteral("TkvVE512"), menu("VE512"));
     RegisterModuleClass<TkvVE514>(QStringLiteral("TkvVE514"), menu("VE514"));
     RegisterModuleClass<TkvVE801>(QStringLiteral("TkvVE801"), free);
+    // The sales journals, agents and commissions; the promotion listings.
+    RegisterCommissionWindows();
+    RegisterPromotionWindows();
 }
 
 } // namespace talvo::customers
