@@ -4,11 +4,13 @@
 #include <QVariantMap>
 
 #include "customers/ConsumedProducts.h"
+#include "framework/data/fwDB.h"
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwProcess.h"
 #include "framework/data/fwQuery.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCursor.h"
+#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/ui/fwDBGrids.h"
 #include "framework/forms/ui/fwGrids.h"
