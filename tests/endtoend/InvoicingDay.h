@@ -199,7 +199,8 @@ inline QStringList InvoicingFaults(QSqlDatabase db)
         firstColumn(db,
             QStringLiteral("SELECT coalesce(f.Numero, e.Factura) || ' efectos ' || coalesce(e.n, 0) || ' por '"
                            " || coalesce(e.total, 0) || ' de ' || coalesce(f.TotalFactura, 0) FROM (SELECT Numero,"
-                           " TotalFactura FROM FacturasVentas WHERE Empresa = 1 AND Serie = 1) f FULL JOIN (SELECT Factura, count(*)"
+                           " TotalFactura FROM FacturasVentas WHERE Empresa = 1 AND Serie = 1) f FULL JOIN (SELECT "
+                           "Factura, count(*)"
                            " AS n, sum(ImporteInicial) AS total FROM Efectos WHERE Empresa = 1 AND Cartera = 0"
                            " GROUP BY Factura) e ON e.Factura = f.Numero WHERE coalesce(e.n, 0) <> 2"
                            " OR e.total <> f.TotalFactura")));
