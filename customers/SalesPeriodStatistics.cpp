@@ -115,21 +115,7 @@ QString returnsTitle(const QString &label, TPeriodInterval interval)
 
 QString SalesPeriodLabel(const QDate &date, TPeriodInterval interval)
 {
-    const QString year = QString::number(date.year()) + u'/';
-    const auto two = [](int n) { return QString::asprintf("%2d", n); };
-    switch (interval) {
-    case TPeriodInterval::Days:
-        return year + two(date.month()) + u'/' + two(date.day());
-    case TPeriodInterval::Weeks:
-        return year + two(WeekOfYear(date));
-    case TPeriodInterval::Months:
-        return year + two(date.month());
-    case TPeriodInterval::Quarters:
-        return year + two((date.month() - 1) / 3 + 1);
-    case TPeriodInterval::Years:
-        break;
-    }
-    return year;
+    return reports::PeriodKeyOfDate(date, interval);
 }
 
 QDate SalesComparisonDate(const QDate &date)
@@ -382,29 +368,12 @@ void TqrSalesByPeriodBase::DoAfterOpenQuery(TfwQueryMaker *maker)
     if (!periodo || rows->IsEmpty())
         return;
 
-    QStringList current;
-    QStringList comparison;
-    const bool ranged = m_comparing && isDateSet(m_compFrom) && isDateSet(m_compTo);
-    const QString fromA = ranged ? SalesPeriodLabel(m_from, m_interval) : QString();
-    const QString toA = ranged ? SalesPeriodLabel(m_to, m_interval) : QString();
-    const QString fromB = ranged ? SalesPeriodLabel(m_compFrom, m_interval) : QString();
-    const QString toB = ranged ? SalesPeriodLabel(m_compTo, m_interval) : QString();
-    for (rows->First(); !rows->Eof(); rows->Next()) {
-        const QString label = periodo->AsString();
-        if (!ranged) {
-            current << label;
-            continue;
-        }
-        if (label >= fromA && label <= toA)
-            current << label;
-        if (label >= fromB && label <= toB)
-            comparison << label;
-    }
+    QStringList keys;
+    for (rows->First(); !rows->Eof(); rows->Next())
+        keys << periodo->AsString();
     rows->First();
-    for (QStringList *list : {&current, &comparison}) {
-        std::sort(list->begin(), list->end());
-        list->erase(std::unique(list->begin(), list->end()), list->end());
-    }
+    const bool ranged = m_comparing && isDateSet(m_compFrom) && isDateSet(m_compTo);
+    auto [current, comparison] = reports::SplitPeriodKeys(keys, m_interval, ranged, m_from, m_to, m_compFrom, m_compTo);
     if (current.size() > MaxPeriods)
         current.resize(MaxPeriods);
     if (comparison.size() > peSlots)

@@ -98,21 +98,7 @@ QString PurchaseStatisticsValueExpression(int magnitud)
 
 QString PurchasePeriodKeyOfDate(const QDate &date, TPeriodInterval interval)
 {
-    const QString year = QString::number(date.year()) + u'/';
-    const auto two = [](int n) { return QString::asprintf("%2d", n); };
-    switch (interval) {
-    case TPeriodInterval::Days:
-        return year + two(date.month()) + u'/' + two(date.day());
-    case TPeriodInterval::Weeks:
-        return year + two(WeekOfYear(date));
-    case TPeriodInterval::Months:
-        return year + two(date.month());
-    case TPeriodInterval::Quarters:
-        return year + two((date.month() - 1) / 3 + 1);
-    case TPeriodInterval::Years:
-        break;
-    }
-    return year;
+    return reports::PeriodKeyOfDate(date, interval);
 }
 
 QDate PurchaseComparisonDate(const QDate &date)
@@ -320,31 +306,15 @@ void TqrEstadistica::DoAfterOpenQuery(TfwQueryMaker *maker)
     if (!periodo || rows->IsEmpty())
         return;
 
-    QStringList a;
-    QStringList b;
-    const bool ranged = m_comparing && isDate505(m_compFrom) && isDate505(m_compTo);
-    const QString fromA = ranged ? PurchasePeriodKeyOfDate(m_from, m_interval) : QString();
-    const QString toA = ranged ? PurchasePeriodKeyOfDate(m_to, m_interval) : QString();
-    const QString fromB = ranged ? PurchasePeriodKeyOfDate(m_compFrom, m_interval) : QString();
-    const QString toB = ranged ? PurchasePeriodKeyOfDate(m_compTo, m_interval) : QString();
-    for (rows->First(); !rows->Eof(); rows->Next()) {
-        const QString key = periodo->AsString();
-        if (!ranged) {
-            a << key;
-            continue;
-        }
-        if (key >= fromA && key <= toA)
-            a << key;
-        if (key >= fromB && key <= toB)
-            b << key;
-    }
+    QStringList keys;
+    for (rows->First(); !rows->Eof(); rows->Next())
+        keys << periodo->AsString();
     rows->First();
-    for (QStringList *list : {&a, &b}) {
-        std::sort(list->begin(), list->end());
-        list->erase(std::unique(list->begin(), list->end()), list->end());
+    const bool ranged = m_comparing && isDate505(m_compFrom) && isDate505(m_compTo);
+    auto [a, b] = reports::SplitPeriodKeys(keys, m_interval, ranged, m_from, m_to, m_compFrom, m_compTo);
+    for (QStringList *list : {&a, &b})
         if (list->size() > MaxPeriods)
             list->resize(MaxPeriods);
-    }
     for (const QString &k : a)
         m_current.push_back({k, Currency()});
     for (const QString &k : b)

@@ -1,6 +1,7 @@
 #include "reports/PeriodColumns.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include "framework/util/fwUtilsDates.h"
 #include "platform/core/FormatSettings.h"
@@ -116,6 +117,50 @@ bool PeriodDateRange(const QString &key, TPeriodInterval interval, QDate &from, 
         break;
     }
     return from.isValid() && to.isValid() && p.year > 0;
+}
+
+QString PeriodKeyOfDate(const QDate &date, TPeriodInterval interval)
+{
+    const QString year = QString::number(date.year()) + u'/';
+    const auto two = [](int n) { return QString::asprintf("%2d", n); };
+    switch (interval) {
+    case TPeriodInterval::Days:
+        return year + two(date.month()) + u'/' + two(date.day());
+    case TPeriodInterval::Weeks:
+        return year + two(WeekOfYear(date));
+    case TPeriodInterval::Months:
+        return year + two(date.month());
+    case TPeriodInterval::Quarters:
+        return year + two((date.month() - 1) / 3 + 1);
+    case TPeriodInterval::Years:
+        break;
+    }
+    return year;
+}
+
+TPeriodKeyLists SplitPeriodKeys(const QStringList &keys, TPeriodInterval interval, bool ranged, const QDate &from,
+    const QDate &to, const QDate &compFrom, const QDate &compTo)
+{
+    TPeriodKeyLists out;
+    if (!ranged) {
+        out.current = keys;
+    } else {
+        const QString fromA = PeriodKeyOfDate(from, interval);
+        const QString toA = PeriodKeyOfDate(to, interval);
+        const QString fromB = PeriodKeyOfDate(compFrom, interval);
+        const QString toB = PeriodKeyOfDate(compTo, interval);
+        for (const QString &key : keys) {
+            if (key >= fromA && key <= toA)
+                out.current << key;
+            if (key >= fromB && key <= toB)
+                out.comparison << key;
+        }
+    }
+    for (QStringList *list : {&out.current, &out.comparison}) {
+        std::sort(list->begin(), list->end());
+        list->erase(std::unique(list->begin(), list->end()), list->end());
+    }
+    return out;
 }
 
 } // namespace talvo::reports

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 // The period columns of the statistics by period: the server's period key of
 // a date column ("2024/ 3": the year, "/", and two-character parts), the
@@ -22,5 +23,17 @@ QString PeriodColumnName(const QString &key, TPeriodInterval interval);
 QString PeriodTitle(const QString &key, TPeriodInterval interval);
 // The first and last day of a period key; false for a key of no date.
 bool PeriodDateRange(const QString &key, TPeriodInterval interval, QDate &from, QDate &to);
+// The period key of `date` ("2024/ 3"), as the server's expression gives it
+// for that day.
+QString PeriodKeyOfDate(const QDate &date, TPeriodInterval interval);
+// The period keys of a statistic's rows, each sorted and once: those within
+// the current range and those within the comparison range. Not `ranged`,
+// every key is a current one.
+struct TPeriodKeyLists {
+    QStringList current;
+    QStringList comparison;
+};
+TPeriodKeyLists SplitPeriodKeys(const QStringList &keys, TPeriodInterval interval, bool ranged, const QDate &from,
+    const QDate &to, const QDate &compFrom, const QDate &compTo);
 
 } // namespace talvo::reports
