@@ -251,8 +251,8 @@ TEST_F(SalesPageReportsTest, TheShippedInvoiceFormatPrintsEachInvoiceWithItsOwnF
             DeleteReportConstant(QString::fromLatin1(c.key));
     });
     TLineReportsXML xml;
-    ASSERT_TRUE(xml.Import(qEnvironmentVariable("TALVO_SOURCE_DIR") + QStringLiteral("/data/TalvoReports.xml"),
-        m_conn.get()));
+    ASSERT_TRUE(
+        xml.Import(qEnvironmentVariable("TALVO_SOURCE_DIR") + QStringLiteral("/data/TalvoReports.xml"), m_conn.get()));
     EXPECT_TRUE(xml.ReadError().isEmpty()) << xml.ReadError().toStdString();
 
     // F-1: two VAT types and two bills; F-2: one line with a discount.
@@ -285,7 +285,10 @@ TEST_F(SalesPageReportsTest, TheShippedInvoiceFormatPrintsEachInvoiceWithItsOwnF
         {{"Producto", "P3"}, {"Descripcion", "Arandela"}, {"PrecioVenta", "2000"}, {"CantAFacturar", "1"},
             {"DtoLinea1", "10"}});
     test::writeBill(*s_db,
-        {.number = 1, .invoice = QStringLiteral("F-1"), .amount = QStringLiteral("92.4"), .dueDate = QDate(2024, 4, 9)});
+        {.number = 1,
+            .invoice = QStringLiteral("F-1"),
+            .amount = QStringLiteral("92.4"),
+            .dueDate = QDate(2024, 4, 9)});
     test::writeBill(*s_db,
         {.number = 2,
             .instalment = 2,
@@ -310,10 +313,10 @@ TEST_F(SalesPageReportsTest, TheShippedInvoiceFormatPrintsEachInvoiceWithItsOwnF
         << pages[0].join(u'\n').toStdString();
     // The second invoice's own figures, never the first one's.
     EXPECT_EQ(pages[1].mid(5),
-        QStringList({"FACTURA", "Número: F-2 Ferreteria Lopez", "Serie: A", "ES", "Fecha: 10-03-2024",
-            "NIF: B12345674", "Código Descripción Cantidad Precio Dto. % Importe",
-            "P3 Arandela 1 2.000,00 10,00 1.800,00", "Base Imponible % IVA Cuota IVA % R.E. Cuota R.E.",
-            "1.800,00 21,00 378,00", "Vencimientos TOTAL FACTURA 2.178,00"}))
+        QStringList({"FACTURA", "Número: F-2 Ferreteria Lopez", "Serie: A", "ES", "Fecha: 10-03-2024", "NIF: B12345674",
+            "Código Descripción Cantidad Precio Dto. % Importe", "P3 Arandela 1 2.000,00 10,00 1.800,00",
+            "Base Imponible % IVA Cuota IVA % R.E. Cuota R.E.", "1.800,00 21,00 378,00",
+            "Vencimientos TOTAL FACTURA 2.178,00"}))
         << pages[1].join(u'\n').toStdString();
 }
 
