@@ -48,6 +48,7 @@
 #include "tests/framework/forms/ui/ModalAnswers.h"
 #include "tests/framework/forms/ui/UiTestSupport.h"
 #include "tests/shell/app/FreshInstallation.h"
+#include "tests/support/PdfTools.h"
 #include "tests/treasury/bankfiles/BankFileTestSupport.h"
 #include "treasury/dmEfectos.h"
 #include "treasury/dmRemesas.h"
@@ -370,6 +371,17 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
         const test::DeferredContext answering
             = test::answerModals<sales::TkvVE391A>({[this, invoice, folder](sales::TkvVE391A *list) {
                   *invoice = test::ColumnValues(list->MainDataSet(), QStringLiteral("NumFactura")).value(0);
+                  // "Generar PDF" of the invoices made, into the folder, without mail.
+                  {
+                      const test::DeferredContext choosing
+                          = test::answerModals<sales::TkvVE402F>({[folder](sales::TkvVE402F *options) {
+                                options->DataSheet()->NodeByName(QStringLiteral("Carpeta"))->SetValue(folder);
+                                options->DataSheet()->NodeByName(QStringLiteral("EnviarPorEmail"))->SetValue(false);
+                                options->Execute();
+                            }});
+                      m_messages.answer(TfwScriptedMessages::result(mrNo)); // "¿Desea ver su contenido?"
+                      list->GeneratePDF();
+                  }
                   try {
                       // The posted entries' draft diagnosis opens after the posting.
                       const test::DeferredContext drafts
@@ -394,6 +406,14 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
         close(w);
     }
     ASSERT_FALSE(invoice->isEmpty());
+    // Printed to PDF with the installation's own invoice format.
+    {
+        const QStringList pdfs = QDir(m_folder.path()).entryList({QStringLiteral("Factura *.pdf")}, QDir::Files);
+        ASSERT_EQ(pdfs.size(), 1) << m_messages.texts().join(u'\n').toStdString();
+        const QString text = testsupport::pdfText(QDir(m_folder.path()).filePath(pdfs.at(0)));
+        for (const QString &shown : {*invoice, kCustomerNif, QStringLiteral("184,80")})
+            EXPECT_TRUE(text.contains(shown)) << shown.toStdString() << " not in:\n" << text.toStdString();
+    }
     EXPECT_EQ(rows(QStringLiteral("SELECT Numero, Serie, Estado, trim_scale(TotalFactura) FROM FacturasVentas"
                                   " WHERE Empresa = 1")),
         QStringList {*invoice + QStringLiteral("|1|3|184.8")});

@@ -10,6 +10,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwSession.h"
+#include "platform/pagereport/PageReport.h"
 #include "reports/dmFormatosDocumentos.h"
 #include "reports/fwReportsXML.h"
 #include "tests/framework/data/DataTestSupport.h"
@@ -155,6 +156,29 @@ TEST(ReportFormatsXml, MalformedFileKeepsWhatCameBeforeTheFault)
     ASSERT_EQ(read.size(), 1);
     EXPECT_EQ(read[0].id, QStringLiteral("A"));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// The formats a new database is given: each layout is the page-format text
+// the engine writes back unchanged, and the file is what the program's own
+// export writes, so exporting and importing it again changes nothing.
+TEST(ReportFormatsXml, ShippedFormatsAreTheEnginesOwnText)
+{
+    QFile file(qEnvironmentVariable("TALVO_SOURCE_DIR") + QStringLiteral("/data/TalvoReports.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QString error;
+    const QList<ReportDefinition> shipped = readReportsXml(bytes, &error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(reportsXmlText(shipped), bytes);
+    QStringList kinds;
+    for (const ReportDefinition &r : shipped) {
+        kinds << r.id + u'/' + QString::number(r.type);
+        pagereport::TfwQuickReport format;
+        pagereport::ReadPageFormat(r.object, format);
+        EXPECT_EQ(pagereport::WritePageFormat(format).trimmed(), r.object) << kinds.last().toStdString();
+    }
+    // The sales invoice of the default format every series falls back to.
+    EXPECT_TRUE(kinds.contains(QStringLiteral("Estandard/3"))) << kinds.join(u' ').toStdString();
 }
 
 TEST(ReportFormatsXml, DocumentKinds)

@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwException.h"
+#include "framework/util/fwReportConstants.h"
+#include "platform/pagereport/PageExpression.h"
 #include "platform/core/FormatSettings.h"
+#include "reports/PageFormatFunctions.h"
 #include "reports/PreparedPages.h"
+#include "reports/fwReportsXML.h"
 #include "sales/kvVE130.h"
 #include "sales/kvVE230.h"
 #include "sales/kvVE330.h"
@@ -226,6 +231,93 @@ TEST_F(SalesPageReportsTest, InvoiceShowsThreeOfFourVatRowsSixOfSevenBillsAndThe
             "AL0001 P1 Nombre P1 Screw", "Screw", "AL0002 P3 Nombre P3 Arandela"}))
         << pages[0].join(u'\n').toStdString();
     EXPECT_EQ(invoiceState(), "2") << "the first print turns it Impresa";
+}
+
+// The format the installation ships: each invoice of a run on its own page
+// with its company, customer, lines, VAT breakdown, total and due dates,
+// amounts with the decimal comma.
+TEST_F(SalesPageReportsTest, TheShippedInvoiceFormatPrintsEachInvoiceWithItsOwnFigures)
+{
+    const struct {
+        const char *key, *value;
+    } company[] = {{"Empresa_Nombre", "Suministros Turia S.L."}, {"Empresa_NIF", "B46000001"},
+        {"Empresa_Domicilio", "Calle Mayor 1"}, {"Empresa_CPostal", "46001"}, {"Empresa_Poblacion", "Valencia"}};
+    for (const auto &c : company)
+        RegisterReportConstant(QString::fromLatin1(c.key), QString::fromLatin1(c.value));
+    reports::InstallPageFormatGlobals();
+    const auto restore = qScopeGuard([&company] {
+        pagereport::SetEvGlobalResolver(nullptr);
+        for (const auto &c : company)
+            DeleteReportConstant(QString::fromLatin1(c.key));
+    });
+    TLineReportsXML xml;
+    ASSERT_TRUE(
+        xml.Import(qEnvironmentVariable("TALVO_SOURCE_DIR") + QStringLiteral("/data/TalvoReports.xml"), m_conn.get()));
+    EXPECT_TRUE(xml.ReadError().isEmpty()) << xml.ReadError().toStdString();
+
+    // F-1: two VAT types and two bills; F-2: one line with a discount.
+    test::FxPostingInvoice first;
+    first.numero = QStringLiteral("F-1");
+    first.nombre = QStringLiteral("Ferreteria Lopez");
+    first.nif = QStringLiteral("B12345674");
+    first.importeNeto = QStringLiteral("157.5");
+    first.importeIVA = QStringLiteral("28.04");
+    first.vat = {{.tipo = "A", .base = "105", .porcIVA = "21", .cuotaIVA = "22.05"},
+        {.tipo = "B", .base = "52.5", .porcIVA = "10", .cuotaIVA = "5.25", .porcRE = "1.4", .cuotaRE = "0.74"}};
+    first.notes = {{.numero = QStringLiteral("AL0001"), .lines = {{.importe = "105"}, {.importe = "52.5"}}}};
+    test::FxPostingInvoice second;
+    second.numero = QStringLiteral("F-2");
+    second.nombre = QStringLiteral("Ferreteria Lopez");
+    second.nif = QStringLiteral("B12345674");
+    second.importeNeto = QStringLiteral("1800");
+    second.importeIVA = QStringLiteral("378");
+    second.vat = {{.tipo = "A", .base = "1800", .porcIVA = "21", .cuotaIVA = "378"}};
+    second.notes = {{.numero = QStringLiteral("AL0002"), .lines = {{.importe = "1800"}}}};
+    for (const test::FxPostingInvoice &invoice : {first, second})
+        test::writePostingInvoice(*s_db, invoice);
+    setRowColumns(QStringLiteral("FacturasVentas"),
+        {{"Direc1", "Avenida del Puerto 12"}, {"CPostal", "46023"}, {"Poblacion", "Valencia"}});
+    setNoteLine(QStringLiteral("AL0001"), 1,
+        {{"Producto", "P1"}, {"Descripcion", "Tornillo M8"}, {"PrecioVenta", "10.5"}, {"CantAFacturar", "10"}});
+    setNoteLine(QStringLiteral("AL0001"), 2,
+        {{"Producto", "P2"}, {"Descripcion", "Montaje"}, {"PrecioVenta", "52.5"}, {"CantAFacturar", "1"}});
+    setNoteLine(QStringLiteral("AL0002"), 1,
+        {{"Producto", "P3"}, {"Descripcion", "Arandela"}, {"PrecioVenta", "2000"}, {"CantAFacturar", "1"},
+            {"DtoLinea1", "10"}});
+    test::writeBill(*s_db,
+        {.number = 1,
+            .invoice = QStringLiteral("F-1"),
+            .amount = QStringLiteral("92.4"),
+            .dueDate = QDate(2024, 4, 9)});
+    test::writeBill(*s_db,
+        {.number = 2,
+            .instalment = 2,
+            .invoice = QStringLiteral("F-1"),
+            .amount = QStringLiteral("92.4"),
+            .dueDate = QDate(2024, 5, 9)});
+
+    auto report = reports::TfwQueryPageReport::Create<TqrFacturasVentas>(nullptr, m_conn.get());
+    toPdf(*report, QStringLiteral("estandard"));
+    TfwScriptedMessages boxes;
+    report->Execute();
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    const QList<QStringList> pages = pdfPages(QStringLiteral("estandard"));
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(pages[0],
+        QStringList({"Suministros Turia S.L.", "NIF: B46000001", "Calle Mayor 1", "46001 Valencia", "Cliente",
+            "FACTURA", "Ferreteria Lopez", "Número: F-1 Avenida del Puerto 12", "Serie: A 46023 Valencia",
+            "Fecha: 10-03-2024 ES", "NIF: B12345674", "Código Descripción Cantidad Precio Dto. % Importe",
+            "P1 Tornillo M8 10 10,50 105,00", "P2 Montaje 1 52,50 52,50",
+            "Base Imponible % IVA Cuota IVA % R.E. Cuota R.E.", "105,00 21,00 22,05", "52,50 10,00 5,25 1,40 0,74",
+            "Vencimientos TOTAL FACTURA 185,54", "09-04-2024 92,40", "09-05-2024 92,40"}))
+        << pages[0].join(u'\n').toStdString();
+    // The second invoice's own figures, never the first one's.
+    EXPECT_EQ(pages[1].mid(5),
+        QStringList({"FACTURA", "Número: F-2 Ferreteria Lopez", "Serie: A", "ES", "Fecha: 10-03-2024", "NIF: B12345674",
+            "Código Descripción Cantidad Precio Dto. % Importe", "P3 Arandela 1 2.000,00 10,00 1.800,00",
+            "Base Imponible % IVA Cuota IVA % R.E. Cuota R.E.", "1.800,00 21,00 378,00",
+            "Vencimientos TOTAL FACTURA 2.178,00"}))
+        << pages[1].join(u'\n').toStdString();
 }
 
 // The document's number and copy: what the runs below look at.
