@@ -3,6 +3,7 @@
 #include "customers/dmCRM.h"
 #include "customers/qmCRM.h"
 #include "customers/ui/CustomerWindows.h"
+#include "customers/ui/kvVE025.h"
 #include "customers/ui/kvVE032.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
@@ -16,6 +17,7 @@ void RegisterArea()
     const auto menu = [](const char *code) {
         return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
     };
+    RegisterModuleClass<TkvVE025>(QStringLiteral("TkvVE025"), menu("VE025"));
     RegisterModuleClass<TkvVE032>(QStringLiteral("TkvVE032"), menu("VE032"));
     // Read before any activity component defines its fields.
     SetCRMActividadesPorRuta(ReadCRMActividadesPorRuta(InstallationKey()));
