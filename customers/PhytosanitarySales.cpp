@@ -1,9 +1,9 @@
 #include "customers/PhytosanitarySales.h"
 
 #include "customers/SalesAnalysis.h"
+#include "customers/SalesHistory.h"
 #include "framework/data/fwDataComponent.h"
 #include "framework/data/fwQuery.h"
-#include "framework/util/fwModuleOpener.h"
 #include "masterdata/dmAlergenos.h"
 #include "masterdata/dmClientes.h"
 #include "masterdata/dmProductos.h"
@@ -53,25 +53,15 @@ TqrLineReport::TqrLineReport(TfwConnection *connection, QObject *owner)
 
 void TqrLineReport::DoSetupQuery(TfwQueryMaker *maker)
 {
-    maker->Joins().Add(kSalesNotes, QStringLiteral("VenCliente"), fiClientes, QStringLiteral("Codigo"), jtLeft);
-    maker->Joins().Add(kSalesNotes, QStringLiteral("Numero"), kSalesNoteLines, QStringLiteral("Numero"), jtLeft);
-    maker->Joins().Add(kSalesNoteLines, QStringLiteral("Producto"), fiProductos, QStringLiteral("Codigo"), jtLeft);
+    AddSalesNoteLineJoins(*maker);
     maker->Joins().Add(
         fiProductos, QStringLiteral("PreveedorHabitual"), fiProveedores, QStringLiteral("Codigo"), jtLeft);
     maker->Joins().AddSQLDirect(PhytosanitaryClassificationJoin())->LeftTable = fiProductos;
-    if (maker->Order().Count() == 0) {
-        maker->Order().Add(kSalesNotes, QStringLiteral("Fecha"));
-        maker->Order().Add(kSalesNoteLines, QStringLiteral("Numero"));
-        maker->Order().Add(kSalesNoteLines, QStringLiteral("Linea"));
-    }
 }
 
 void TqrLineReport::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *band, const QVariant &key)
 {
-    const QString numero = SalesKeyText(key, 0);
-    if (band || numero.isEmpty())
-        return;
-    OpenModuleWindow(QStringLiteral("TkvVE302"), QVariantList {numero, SalesKeyText(key, 1).toInt()}, true);
+    OpenSalesNoteLine(band, key);
 }
 
 } // namespace talvo::customers::kvVE032
