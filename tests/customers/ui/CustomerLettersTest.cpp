@@ -14,7 +14,7 @@
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/support/CustomerBankBuilders.h"
 #include "tests/support/CustomerListBuilders.h"
-#include "tests/support/PdfTools.h"
+#include "tests/support/PageReportPdf.h"
 
 namespace talvo::customers {
 namespace {
@@ -74,22 +74,7 @@ protected:
         report.SetFormatText(letterFormat());
         report.GetOrder().Add(QStringLiteral("Clientes"), QStringLiteral("Codigo"));
         report.Options().FindField(QStringLiteral("Copias"))->SetValue(copies);
-        report.ReadOptions();
-        report.SetOutput(proPDF);
-        report.ConfirmPDFFileName = false;
-        report.OpenPDFAfterRun = false;
-        report.PDFEmailMode = 0;
-        report.PDFFolder = m_pdfDir.path() + u'/';
-        report.PDFFileName = name;
-        report.Execute();
-        const QString file = m_pdfDir.filePath(name + QStringLiteral(".pdf"));
-        const int pages = testsupport::pdfInfoField(file, QStringLiteral("Pages")).toInt();
-        QStringList texts = testsupport::pdfText(file).split(u'\f');
-        while (texts.size() > pages)
-            texts.removeLast();
-        for (QString &t : texts)
-            t = t.simplified();
-        return texts;
+        return testsupport::printPdfPages(report, m_pdfDir.path(), name);
     }
 
     QTemporaryDir m_pdfDir;
