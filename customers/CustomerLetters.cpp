@@ -30,6 +30,7 @@ TqrClientesEtiquetas::TqrClientesEtiquetas(
     , m_presenterId(CustomerLetterPresenterId(companySuffix, companyTaxId))
 {
     ReportCaption = QStringLiteral("Cartas a Clientes");
+    SetAllowDesign(true);
     Direcciones->addFieldDef(leIDPresentador, dataset::FieldType::String, 35);
     ClientesCtaPago = TfwDataComponent::Create<TdcClientesCtaPago>(this, QStringLiteral("ClientesCtaPago"), connection);
     DataSets().Add(ClientesCtaPago->DataSet());

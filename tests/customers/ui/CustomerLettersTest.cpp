@@ -106,6 +106,7 @@ TEST_F(CustomerLettersTest, LettersCarryTheCompanysCreditorIdentifier)
         auto *report = dynamic_cast<kvVE025::TqrClientesEtiquetas *>(w->Report());
         ASSERT_NE(report, nullptr);
         EXPECT_EQ(report->PresenterId(), QLatin1String(c.expected));
+        EXPECT_TRUE(report->AllowDesign());
         w->Free();
         test::settle();
     }
