@@ -146,22 +146,12 @@ TqrLineReport::TqrLineReport(QObject *owner)
 void TqrLineReport::DoSetupQuery(TfwQueryMaker *maker)
 {
     maker->SetConnection(Connection());
-    maker->Joins().Add(kSalesNotes, QStringLiteral("VenCliente"), hiClientes, QStringLiteral("Codigo"), jtLeft);
-    maker->Joins().Add(kSalesNotes, QStringLiteral("Numero"), kSalesNoteLines, QStringLiteral("Numero"), jtLeft);
-    maker->Joins().Add(kSalesNoteLines, QStringLiteral("Producto"), hiProductos, QStringLiteral("Codigo"), jtLeft);
-    if (maker->Order().Count() == 0) {
-        maker->Order().Add(kSalesNotes, QStringLiteral("Fecha"));
-        maker->Order().Add(kSalesNoteLines, QStringLiteral("Numero"));
-        maker->Order().Add(kSalesNoteLines, QStringLiteral("Linea"));
-    }
+    AddSalesNoteLineJoins(*maker);
 }
 
 void TqrLineReport::DoDrillDown(reports::TLineReportCol *, reports::TLineReportBand *band, const QVariant &key)
 {
-    const QString numero = SalesKeyText(key, 0);
-    if (band || numero.isEmpty())
-        return;
-    OpenModuleWindow(QStringLiteral("TkvVE302"), QVariantList {numero, SalesKeyText(key, 1).toInt()}, true);
+    OpenSalesNoteLine(band, key);
 }
 
 } // namespace kvVE031
@@ -209,6 +199,26 @@ void TqrLineReport::DoDrillDown(reports::TLineReportCol *, reports::TLineReportB
 }
 
 } // namespace kvPR033
+
+void AddSalesNoteLineJoins(TfwQueryMaker &maker)
+{
+    maker.Joins().Add(kSalesNotes, QStringLiteral("VenCliente"), hiClientes, QStringLiteral("Codigo"), jtLeft);
+    maker.Joins().Add(kSalesNotes, QStringLiteral("Numero"), kSalesNoteLines, QStringLiteral("Numero"), jtLeft);
+    maker.Joins().Add(kSalesNoteLines, QStringLiteral("Producto"), hiProductos, QStringLiteral("Codigo"), jtLeft);
+    if (maker.Order().Count() == 0) {
+        maker.Order().Add(kSalesNotes, QStringLiteral("Fecha"));
+        maker.Order().Add(kSalesNoteLines, QStringLiteral("Numero"));
+        maker.Order().Add(kSalesNoteLines, QStringLiteral("Linea"));
+    }
+}
+
+void OpenSalesNoteLine(const reports::TLineReportBand *band, const QVariant &key)
+{
+    const QString numero = SalesKeyText(key, 0);
+    if (band || numero.isEmpty())
+        return;
+    OpenModuleWindow(QStringLiteral("TkvVE302"), QVariantList {numero, SalesKeyText(key, 1).toInt()}, true);
+}
 
 QList<QStringList> SalesHistoryPresets(const TSalesHistoryKey &key, bool productHistory)
 {

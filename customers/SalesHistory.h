@@ -84,6 +84,14 @@ public:
 
 } // namespace kvPR033
 
+// What the listings of delivery-note lines by note share: the note to its
+// customer and to its lines, the lines to their products, and, when the
+// view orders nothing, the order by date, note and line.
+void AddSalesNoteLineJoins(TfwQueryMaker &maker);
+// A detail line's drill-down: the note's card, modally, on the line's
+// number and line (a band or a key without number opens nothing).
+void OpenSalesNoteLine(const reports::TLineReportBand *band, const QVariant &key);
+
 // The preset filters of a pre-filtered history window, in order: (table,
 // field, text) of each public text, empty texts included, then the key's
 // own field filters.

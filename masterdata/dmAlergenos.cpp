@@ -224,4 +224,14 @@ void TBuscarInstruccionesFasesFabricacion::Execute(const QString &producto, cons
     }
 }
 
+QString PhytosanitaryClassificationJoin()
+{
+    return QStringLiteral(
+        "LEFT JOIN (SELECT PCF.Empresa, PCF.Producto, (SELECT C.ClasificacionFitosanitario + ';' "
+        "FROM ProductosClasificacionFitosanitarios C WHERE C.Empresa = PCF.Empresa AND C.Producto = PCF.Producto "
+        "ORDER BY C.ClasificacionFitosanitario FOR XML PATH('')) AS ClasificacionFitosanitario "
+        "FROM ProductosClasificacionFitosanitarios PCF GROUP BY PCF.Empresa, PCF.Producto) #CF "
+        "ON Productos.Empresa = #CF.Empresa AND Productos.Codigo = #CF.Producto");
+}
+
 } // namespace talvo

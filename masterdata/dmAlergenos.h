@@ -126,4 +126,9 @@ private:
 // How many characters of the joined instructions the phase column keeps.
 inline constexpr int PhaseInstructionsSize = 110;
 
+// The listings' LEFT JOIN of the derived table "#CF" to Productos: per
+// company and product its classifications in ascending order, each followed
+// by ";" (NULL for a product without any).
+QString PhytosanitaryClassificationJoin();
+
 } // namespace talvo

@@ -7,6 +7,7 @@
 #include "masterdata/dmAuxiliares.h"
 #include "masterdata/dmBancos.h"
 #include "masterdata/PartyAddressLabels.h"
+#include "masterdata/dmAlergenos.h"
 #include "masterdata/dmFormasPago.h"
 #include "masterdata/dmProductos.h"
 #include "masterdata/dmProveedores.h"
@@ -149,16 +150,6 @@ void TqrProveedorEtiquetaRapida::PrepareRecord(const QVariant &keys, quint16 cur
 }
 
 // ---- phytosanitary products
-
-QString PhytosanitaryClassificationJoin()
-{
-    return QStringLiteral(
-        "LEFT JOIN (SELECT PCF.Empresa, PCF.Producto, (SELECT C.ClasificacionFitosanitario + ';' "
-        "FROM ProductosClasificacionFitosanitarios C WHERE C.Empresa = PCF.Empresa AND C.Producto = PCF.Producto "
-        "ORDER BY C.ClasificacionFitosanitario FOR XML PATH('')) AS ClasificacionFitosanitario "
-        "FROM ProductosClasificacionFitosanitarios PCF GROUP BY PCF.Empresa, PCF.Producto) #CF "
-        "ON Productos.Empresa = #CF.Empresa AND Productos.Codigo = #CF.Producto");
-}
 
 TqrComprasFitosanitarios::TqrComprasFitosanitarios(TfwConnection *connection, QObject *owner)
     : reports::TfwQueryLineReport(owner)

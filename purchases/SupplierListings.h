@@ -95,7 +95,4 @@ protected:
     void DoDrillDown(reports::TLineReportCol *column, reports::TLineReportBand *band, const QVariant &key) override;
 };
 
-// The derived table of the products' classifications joined as "#CF".
-QString PhytosanitaryClassificationJoin();
-
 } // namespace talvo::purchases

@@ -3,6 +3,10 @@
 #include "customers/dmCRM.h"
 #include "customers/qmCRM.h"
 #include "customers/ui/CustomerWindows.h"
+#include "customers/ui/kvVE025.h"
+#include "customers/ui/kvVE032.h"
+#include "framework/forms/core/fwPermissions.h"
+#include "framework/forms/ui/fwModules.h"
 #include "shell/core/ProgramStart.h"
 
 namespace talvo::customers {
@@ -10,6 +14,11 @@ namespace talvo::customers {
 void RegisterArea()
 {
     RegisterCustomerWindows();
+    const auto menu = [](const char *code) {
+        return TfwModuleAccessRule {TfwModuleAccess::Catalogue, QLatin1String(code), {}};
+    };
+    RegisterModuleClass<TkvVE025>(QStringLiteral("TkvVE025"), menu("VE025"));
+    RegisterModuleClass<TkvVE032>(QStringLiteral("TkvVE032"), menu("VE032"));
     // Read before any activity component defines its fields.
     SetCRMActividadesPorRuta(ReadCRMActividadesPorRuta(InstallationKey()));
     // Registered again with each main window: a check already installed

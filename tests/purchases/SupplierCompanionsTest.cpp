@@ -6,6 +6,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
+#include "masterdata/dmAlergenos.h"
 #include "masterdata/dmProductosProveedores.h"
 #include "masterdata/dmProveedores.h"
 #include "platform/dataset/core/DataSet.h"

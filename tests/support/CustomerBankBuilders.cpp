@@ -142,6 +142,16 @@ QString customerDefaultShipTo(TestDatabase &db, int company, int customer)
     return customerColumn(db, company, customer, "DirEnvio");
 }
 
+void setCustomerDefaultAccount(TestDatabase &db, int company, int customer, const QString &code)
+{
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("UPDATE Clientes SET CtaPago = ? WHERE Empresa = ? AND Codigo = ?"));
+    q.addBindValue(orNull(code));
+    q.addBindValue(company);
+    q.addBindValue(customer);
+    testsupport::RunQuery(q);
+}
+
 QStringList customerAccountCodes(TestDatabase &db, int company, int customer)
 {
     return column(db,

@@ -69,6 +69,8 @@ void writePostalCode(TestDatabase &db, const FxPostalCode &place);
 // for NULL.
 QString customerDefaultAccount(TestDatabase &db, int company, int customer);
 QString customerDefaultShipTo(TestDatabase &db, int company, int customer);
+// Makes `code` the customer's default account (empty: none).
+void setCustomerDefaultAccount(TestDatabase &db, int company, int customer, const QString &code);
 
 // The codes of the customer's accounts and addresses, in code order.
 QStringList customerAccountCodes(TestDatabase &db, int company, int customer);

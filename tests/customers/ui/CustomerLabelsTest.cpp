@@ -12,7 +12,7 @@
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/CustomerListBuilders.h"
 #include "tests/support/MasterDataBuilders.h"
-#include "tests/support/PdfTools.h"
+#include "tests/support/PageReportPdf.h"
 
 namespace talvo {
 namespace {
@@ -86,22 +86,7 @@ protected:
     {
         report.SetFormatText(labelFormat());
         report.Options().FindField(QStringLiteral("Copias"))->SetValue(copies);
-        report.ReadOptions();
-        report.SetOutput(proPDF);
-        report.ConfirmPDFFileName = false;
-        report.OpenPDFAfterRun = false;
-        report.PDFEmailMode = 0;
-        report.PDFFolder = m_dir.path() + u'/';
-        report.PDFFileName = name;
-        report.Execute();
-        const QString file = m_dir.filePath(name + QStringLiteral(".pdf"));
-        const int pages = testsupport::pdfInfoField(file, QStringLiteral("Pages")).toInt();
-        QStringList texts = testsupport::pdfText(file).split(u'\f');
-        while (texts.size() > pages)
-            texts.removeLast();
-        for (QString &t : texts)
-            t = t.simplified();
-        return texts;
+        return testsupport::printPdfPages(report, m_dir.path(), name);
     }
 
     QTemporaryDir m_dir;

@@ -11,7 +11,7 @@
 #include "platform/pagereport/PageReport.h"
 #include "tests/products/reports/ListingTestSupport.h"
 #include "tests/support/MasterDataBuilders.h"
-#include "tests/support/PdfTools.h"
+#include "tests/support/PageReportPdf.h"
 #include "tests/support/ProductListingBuilders.h"
 #include "tests/support/TestDatabase.h"
 
@@ -68,22 +68,7 @@ protected:
     QStringList print(reports::TfwQueryPageReport &report, const QString &format, const QString &name)
     {
         report.SetFormatText(format);
-        report.ReadOptions();
-        report.SetOutput(proPDF);
-        report.ConfirmPDFFileName = false;
-        report.OpenPDFAfterRun = false;
-        report.PDFEmailMode = 0;
-        report.PDFFolder = m_dir.path() + u'/';
-        report.PDFFileName = name;
-        report.Execute();
-        const QString file = m_dir.filePath(name + QStringLiteral(".pdf"));
-        const int pages = testsupport::pdfInfoField(file, QStringLiteral("Pages")).toInt();
-        QStringList texts = testsupport::pdfText(file).split(u'\f');
-        while (texts.size() > pages)
-            texts.removeLast();
-        for (QString &t : texts)
-            t = t.simplified();
-        return texts;
+        return testsupport::printPdfPages(report, m_dir.path(), name);
     }
 
     QTemporaryDir m_dir;

@@ -1,0 +1,17 @@
+#include "customers/ui/kvVE032.h"
+
+#include "customers/PhytosanitarySales.h"
+#include "framework/data/fwDB.h"
+
+namespace talvo::customers {
+
+void TkvVE032::mfOnCreate()
+{
+    reports::TfwModuleLinesReport::mfOnCreate();
+    SetModuleCaption(QStringLiteral("Histórico Ventas Fitosanitarios a Clientes"));
+    auto *connection = new TfwConnection(this);
+    connection->Open();
+    SetReport(new kvVE032::TqrLineReport(connection, this));
+}
+
+} // namespace talvo::customers
