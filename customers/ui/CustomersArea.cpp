@@ -3,6 +3,7 @@
 #include "customers/dmCRM.h"
 #include "customers/qmCRM.h"
 #include "customers/ui/CustomerWindows.h"
+#include "customers/ui/DeliveryNoteListingWindows.h"
 #include "shell/core/ProgramStart.h"
 
 namespace talvo::customers {
@@ -10,6 +11,7 @@ namespace talvo::customers {
 void RegisterArea()
 {
     RegisterCustomerWindows();
+    RegisterDeliveryNoteListingWindows();
     // Read before any activity component defines its fields.
     SetCRMActividadesPorRuta(ReadCRMActividadesPorRuta(InstallationKey()));
     // Registered again with each main window: a check already installed
