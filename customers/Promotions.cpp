@@ -209,7 +209,10 @@ void TPromotionCardRules::TypeChanged()
 void TPromotionCardRules::ApplyTypeRules()
 {
     // The fields themselves stay writable: the kind's zeroing and the new
-    // row's defaults write them; only the window's controls are locked.
+    // row's defaults write them. Their controls refuse the user's input
+    // through the field's edit restriction, which the card's edits and the
+    // grid editors ask at every key and choice; unlocking gives back the
+    // restriction each field was defined with.
     QList<dataset::Field *> locked;
     switch (m_promotions->TipoPromocion->AsInteger()) {
     case 0:
@@ -224,6 +227,15 @@ void TPromotionCardRules::ApplyTypeRules()
     m_locked.clear();
     for (dataset::Field *f : locked)
         m_locked << f->FieldName();
+    for (dataset::Field *f :
+        QList<dataset::Field *> {m_promotions->UnidadesCalculoSinCargo, m_promotions->UnidadesSinCargo,
+            m_promotions->Precio, m_promotions->Dto1, m_promotions->Dto2, m_promotions->Dto3}) {
+        TfwFieldAnnex *annex = FieldAnnexOf(f);
+        if (!annex)
+            continue;
+        const auto own = m_ownRestrictions.try_emplace(f, annex->EditRestriction).first->second;
+        annex->EditRestriction = locked.contains(f) ? TfwEditRestriction::Never : own;
+    }
     if (OnLockFields)
         OnLockFields(m_locked);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 
 #include "reports/fwQueryReport.h"
 
@@ -14,6 +15,7 @@
 // customer scope), the batches that fill or empty a promotion's customers
 // and products, and the three promotion listings.
 namespace talvo {
+enum class TfwEditRestriction : quint8;
 class TfwConnection;
 class TdcContadores;
 class TdcPromociones;
@@ -21,6 +23,9 @@ class TdcPromocionesClientes;
 class TdcPromocionesProductos;
 namespace dmClientes {
 class TkvGetNombreCliente;
+}
+namespace dataset {
+class Field;
 }
 class TkvGetNombreProducto;
 } // namespace talvo
@@ -64,6 +69,7 @@ public:
 
     // The kind's values (on a change of kind) and which fields may be typed:
     // kind 0 locks the free units, kind 1 the price and discounts, kind 2 none.
+    // A locked field's controls refuse input (its edit restriction "Never").
     void TypeChanged();
     void ApplyTypeRules();
     QStringList LockedFields() const { return m_locked; }
@@ -88,6 +94,8 @@ private:
     bool m_taken = false;
     QString m_takenCode;
     QStringList m_locked;
+    // The edit restriction each kind field was defined with.
+    std::map<dataset::Field *, TfwEditRestriction> m_ownRestrictions;
 };
 
 // A promotion's customers: the grid's rows, the checks of a typed customer

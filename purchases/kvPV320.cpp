@@ -4,6 +4,7 @@
 #include "framework/data/fwProcess.h"
 #include "framework/data/fwQuery.h"
 #include "framework/util/fwModuleOpener.h"
+#include "framework/util/fwUtilsNumbers.h"
 #include "masterdata/dmProductos.h"
 #include "masterdata/dmProveedores.h"
 #include "platform/dataset/core/Field.h"
@@ -38,9 +39,7 @@ double selectedRate(const reports::TfwQueryLineReport &report)
 
 Currency PurchaseAveragePrice(Currency importe, Currency divisor)
 {
-    if (divisor.raw() == 0)
-        return Currency();
-    return Currency::fromDouble(importe.toDouble() / divisor.toDouble());
+    return QuotientOrZero(importe, divisor);
 }
 
 TqrAlbaranesCompras::TqrAlbaranesCompras(TfwConnection *connection, QObject *owner)

@@ -3,6 +3,7 @@
 #include "customers/dmCRM.h"
 #include "customers/qmCRM.h"
 #include "customers/ui/CustomerWindows.h"
+#include "customers/ui/DeliveryNoteListingWindows.h"
 #include "customers/ui/kvVE025.h"
 #include "customers/ui/kvVE032.h"
 #include "framework/forms/core/fwPermissions.h"
@@ -19,6 +20,7 @@ void RegisterArea()
     };
     RegisterModuleClass<TkvVE025>(QStringLiteral("TkvVE025"), menu("VE025"));
     RegisterModuleClass<TkvVE032>(QStringLiteral("TkvVE032"), menu("VE032"));
+    RegisterDeliveryNoteListingWindows();
     // Read before any activity component defines its fields.
     SetCRMActividadesPorRuta(ReadCRMActividadesPorRuta(InstallationKey()));
     // Registered again with each main window: a check already installed

@@ -66,6 +66,13 @@ QString CurrencyToDigits(Currency amount, int width, int decimals)
     return QString::number(units).rightJustified(width, u'0');
 }
 
+Currency QuotientOrZero(Currency amount, Currency divisor)
+{
+    if (divisor.raw() == 0)
+        return Currency();
+    return Currency::fromDouble(amount.toDouble() / divisor.toDouble());
+}
+
 Currency RoundToFiveCents(Currency amount)
 {
     if (amount.raw() == 0)

@@ -17,6 +17,8 @@ Currency RoundCurrency(int decimals, Currency amount);
 // in `width` positions with leading zeros (1234.56 at 10 and 2: 0000123456).
 // A width of 0 or less gives an empty text; a longer number is not cut.
 QString CurrencyToDigits(Currency amount, int width, int decimals);
+// Amount / divisor to four decimals (an average price); 0 for a 0 divisor.
+Currency QuotientOrZero(Currency amount, Currency divisor);
 // The nearest multiple of 0.05, ties to the even multiple.
 Currency RoundToFiveCents(Currency amount);
 // Tolerant readers: a "-" at either end makes the value negative; only digits

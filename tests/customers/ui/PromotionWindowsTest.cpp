@@ -1,11 +1,16 @@
 // The promotion listings' windows offscreen: captions, their report, and
 // the notice of a company whose promotions are off.
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
 #include <gtest/gtest.h>
 
 #include "customers/Promotions.h"
 #include "customers/ui/PromotionWindows.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwFields.h"
+#include "framework/forms/ui/fwDBCtrls.h"
+#include "framework/forms/ui/fwModuleForm.h"
 #include "framework/data/fwQuery.h"
 #include "masterdata/dmPromociones.h"
 #include "platform/dataset/core/DataSet.h"
@@ -130,6 +135,69 @@ TEST_F(PromotionWindowsTest, CustomersAndProductsOfAPromotion)
     EXPECT_EQ(products->Products()->Rows()->DataSet()->RecordCount(), 1);
     EXPECT_EQ(products->Products()->Rows()->NombreProducto->AsString(), QStringLiteral("Producto de Pruebas"));
     products->Free();
+    test::settle();
+}
+
+// The card's edits of the fields a kind locks refuse what is typed; "Todo"
+// opens them again without bringing the zeroed values back.
+TEST_F(PromotionWindowsTest, KindLocksTheCardsEditsOfItsFields)
+{
+    s_db->clearTables({QStringLiteral("PromocionesClientes"), QStringLiteral("PromocionesProductos"),
+        QStringLiteral("Promociones"), QStringLiteral("Contadores")});
+    test::writePromotion(*s_db, {.codigo = QStringLiteral("000001")});
+    auto *w = open<TkvVE081>(QStringLiteral("TkvVE081"), QStringLiteral("000001"));
+    ASSERT_NE(w, nullptr);
+    TdcPromociones *p = w->Promotions();
+    const auto editOf = [w](const dataset::Field *field) -> TfwDBEdit * {
+        for (TfwDBEdit *edit : w->findChildren<TfwDBEdit *>())
+            if (edit->BoundField() == field)
+                return edit;
+        return nullptr;
+    };
+    // A "7" typed into the field's edit; true when it reached the field.
+    const auto typed = [this, w, &editOf](dataset::Field *field) {
+        TfwDBEdit *edit = editOf(field);
+        if (!edit) {
+            ADD_FAILURE() << "no edit of " << field->FieldName().toStdString();
+            return false;
+        }
+        m_main->activateWindow();
+        if (w->SubWindow())
+            MainMdiArea()->setActiveSubWindow(w->SubWindow());
+        edit->setFocus();
+        edit->selectAll();
+        test::settle();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+        QCoreApplication::sendEvent(edit, &press);
+        const double before = field->AsFloat();
+        const bool changed = edit->Modified();
+        if (changed)
+            edit->UpdateRecord();
+        const bool reached = changed && field->AsFloat() == 7;
+        field->setAsFloat(before);
+        return reached;
+    };
+    struct Step {
+        int kind;
+        bool price; // Precio and the discounts take typing
+        bool freeUnits; // the free-unit fields take typing
+    };
+    const Step steps[] = {{0, true, false}, {1, false, true}, {2, true, true}};
+    // One edit throughout: the kinds' required values are not the point.
+    p->Edit();
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.kind);
+        p->TipoPromocion->setAsInteger(s.kind);
+        test::settle();
+        for (dataset::Field *f : QList<dataset::Field *> {p->Precio, p->Dto1, p->Dto2, p->Dto3})
+            EXPECT_EQ(typed(f), s.price) << f->FieldName().toStdString();
+        for (dataset::Field *f : QList<dataset::Field *> {p->UnidadesCalculoSinCargo, p->UnidadesSinCargo})
+            EXPECT_EQ(typed(f), s.freeUnits) << f->FieldName().toStdString();
+    }
+    // Kind 1 zeroed the price; "Todo" left it so.
+    EXPECT_EQ(p->Precio->AsFloat(), 0);
+    p->Cancel();
+    w->Free();
     test::settle();
 }
 
