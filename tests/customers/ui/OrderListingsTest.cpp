@@ -6,6 +6,10 @@
 // note; and the windows that open them.
 #include "customers/OrderListings.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "customers/ui/OrderListingWindows.h"
@@ -309,6 +313,35 @@ TEST_F(OrderListingsTest, LeadTimesCountFromTheOrdersFreeDate)
     report.DoDrillDown(nullptr, nullptr, QStringLiteral("N2"));
     report.DoDrillDown(nullptr, nullptr, QVariant());
     EXPECT_EQ(opened, QStringList {QStringLiteral("TkvVE302=N2")});
+}
+
+// The views a report starts with run on the server.
+TEST_F(OrderListingsTest, DefaultViewsListTheirRows)
+{
+    customer(1, QStringLiteral("ANA"));
+    product(QStringLiteral("P"));
+    order(QStringLiteral("A1"), 1, QStringLiteral("P"), QStringLiteral("3"));
+    test::writeSalesDocument(
+        *s_db, {.kind = FxSalesKind::Quote, .numero = QStringLiteral("Q1")}, {{.producto = QStringLiteral("P")}});
+    test::writeSalesDocument(*s_db, {.numero = QStringLiteral("N1")}, {});
+    test::setSalesDocumentColumns(*s_db, FxSalesKind::DeliveryNote, QStringLiteral("N1"), 0,
+        {{QStringLiteral("NumPedido"), QStringLiteral("A1")}});
+    std::vector<std::unique_ptr<reports::TfwQueryLineReport>> reports;
+    for (int kind : {1, 2}) {
+        auto list = std::make_unique<kvVE220::TqrDocumentosVentas>(m_conn.get());
+        list->SetDocumentKind(kind);
+        reports.push_back(std::move(list));
+    }
+    reports.push_back(std::make_unique<kvVE260::TqrPrepararPedidos>(m_conn.get()));
+    reports.push_back(std::make_unique<kvVE295::TqrAnalisis>(m_conn.get()));
+    for (const auto &report : reports) {
+        SCOPED_TRACE(report->DesignTitle.value(0).toStdString());
+        report->Run();
+        ASSERT_NE(report->LineReport(), nullptr);
+        const QStringList rows = test::screenRows(*report->LineReport());
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const QString &r) { return !r.startsWith(u'B'); }), 1)
+            << rows.join(u' ').toStdString();
+    }
 }
 
 TEST_F(OrderListingsTest, WindowsOpenOnTheirReports)
