@@ -1,6 +1,7 @@
 #include "customers/ui/CustomerWindows.h"
 
 #include "customers/ui/CommissionWindows.h"
+#include "customers/ui/OrderListingWindows.h"
 #include "customers/ui/PromotionWindows.h"
 #include "customers/ui/kvCRM001.h"
 #include "customers/ui/kvCRM002.h"
@@ -142,6 +143,8 @@ void RegisterCustomerWindows()
     // The sales journals, agents and commissions; the promotion listings.
     RegisterCommissionWindows();
     RegisterPromotionWindows();
+    // The quote and order listings, the route list and the lead times.
+    RegisterOrderListingWindows();
 }
 
 } // namespace talvo::customers
