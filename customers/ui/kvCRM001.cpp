@@ -5,6 +5,7 @@
 #include "customers/ui/kvCRM002.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwCardLayout.h"
+#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModules.h"
 #include "masterdata/dmClientes.h"
 #include "platform/dataset/core/DataSet.h"

@@ -6,6 +6,7 @@
 #include "customers/CustomerCardRules.h"
 #include "customers/dmCRM.h"
 #include "framework/data/fwDB.h"
+#include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwFields.h"
 #include "framework/data/fwQuery.h"
