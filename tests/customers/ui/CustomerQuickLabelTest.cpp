@@ -1,11 +1,13 @@
-// The customer's quick label offscreen: its golden texts (ship-to address
-// with and without its own contact, a country missing from Paises, a fiscal
-// name equal but for case), the sheet's rules and the one record printed
-// with the memo's text.
+// The customer's quick label and the price, discount and credit listing
+// windows offscreen: the label's golden texts (ship-to address with and
+// without its own contact, a country missing from Paises, a fiscal name
+// equal but for case), the sheet's rules, the one record printed with the
+// memo's text, and the listing windows' captions and "Mostrar".
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
 
+#include "customers/CustomerCreditListing.h"
 #include "customers/CustomerQuickLabel.h"
 #include "customers/ui/kvVE021E.h"
 #include "customers/ui/CustomerTermsWindows.h"
@@ -197,6 +199,32 @@ TEST_F(CustomerQuickLabelTest, PrintsTheMemoAsOneRecord)
         const QString expected = customer == 2 ? QStringLiteral("ALIASBELTRAN Texto editado segunda línea")
                                                : QStringLiteral("Texto editado segunda línea");
         EXPECT_EQ(testsupport::pdfText(file).simplified(), expected);
+        w->Free();
+        test::settle();
+    }
+}
+
+TEST_F(CustomerQuickLabelTest, ListingWindowsOpenWithTheirReports)
+{
+    const struct {
+        const char *className;
+        const char *caption;
+    } cases[] = {
+        {"TkvVE022", "Listado Dtos. Clientes/Productos"},
+        {"TkvVE023", "Listado Dtos. Categorias Productos"},
+        {"TkvVE024", "Listado Crédito Disponible Clientes"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.className);
+        auto *w = open<reports::TfwModuleLinesReport>(QLatin1String(c.className));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->ModuleCaption(), QString::fromUtf8(c.caption));
+        ASSERT_NE(w->Report(), nullptr);
+        EXPECT_EQ(w->Report()->DesignTitle.value(0), QString::fromUtf8(c.caption));
+        // The credit listing opens on "Solo con Límite de Crédito".
+        if (auto *credit = qobject_cast<kvVE024::TqrClientes *>(w->Report())) {
+            EXPECT_EQ(credit->Show(), TCreditShow::Limited);
+        }
         w->Free();
         test::settle();
     }
