@@ -60,9 +60,9 @@ TqrClientes::TqrClientes(TfwConnection *connection, QObject *owner)
     for (TfwDataComponent *source :
         std::initializer_list<TfwDataComponent *> {Clientes, ClientesCategorias, Zonas, Vendedores, Actividades})
         GetSources().Add(source);
-    const int company = CurrentCompany;
-    m_toInvoice = new TkvVentasPdteFacturarConIVA(this, connection, company);
-    m_toServe = new TkvVentasPdteServirConIVA(this, connection, company);
+    m_company = CurrentCompany;
+    m_toInvoice = new TkvVentasPdteFacturarConIVA(this, connection, m_company);
+    m_toServe = new TkvVentasPdteServirConIVA(this, connection, m_company);
     m_portfolio = new TkvEstadoCarteraCliente(this, connection);
 
     GetKeyCols().Add(kCreditCustomers, QStringLiteral("Codigo"));
@@ -177,7 +177,7 @@ void TqrClientes::FilterRecord(const QVariant &keyValues, bool &reject)
     m_current.toInvoice = m_toInvoice->Execute();
     m_current.toServe = m_toServe->Execute();
     const dataset::Field *account = value("CuentaContable");
-    m_portfolio->Execute(CurrentCompany, account ? account->AsString() : QString());
+    m_portfolio->Execute(m_company, account ? account->AsString() : QString());
     m_current.toCollect = m_portfolio->PdteCobrar;
     m_current.unpaid = m_portfolio->PdteImpagados;
     m_current.circulating = m_portfolio->Circulante;

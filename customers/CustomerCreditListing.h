@@ -76,6 +76,7 @@ private:
     TkvVentasPdteServirConIVA *m_toServe = nullptr;
     TkvEstadoCarteraCliente *m_portfolio = nullptr;
     TCustomerCredit m_current;
+    int m_company = 0; // the company open when the listing was made
     int m_read = 0;
 };
 
