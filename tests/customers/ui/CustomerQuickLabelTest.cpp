@@ -14,6 +14,7 @@
 #include "framework/data/fwProcess.h"
 #include "framework/forms/core/fwPageReports.h"
 #include "framework/forms/ui/fwDataSheet.h"
+#include "masterdata/dmClientes.h"
 #include "platform/pagereport/PageReport.h"
 #include "reports/fwQueryPageReport.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"
@@ -159,6 +160,15 @@ TEST_F(CustomerQuickLabelTest, SheetComposesTheMemo)
 
     shipTo->SetValue(QStringLiteral("1"));
     EXPECT_TRUE(w->MemoLabel()->toPlainText().startsWith(QStringLiteral("Ferretería Alonso\nNave 3\n")));
+
+    // The address list the node opens: the customer's addresses only.
+    test::writeShipTo(*s_db, {.customer = 2, .code = QStringLiteral("7")});
+    TluClientesDirEnvio addresses;
+    addresses.SetFilterValue(shipTo->LookupParameter);
+    addresses.PrepareList();
+    ASSERT_TRUE(addresses.OpenList());
+    EXPECT_EQ(test::ColumnValues(addresses.Component()->DataSet(), QStringLiteral("Codigo")),
+        (QStringList {QStringLiteral("1"), QStringLiteral("2")}));
 
     code->SetValue(2);
     EXPECT_TRUE(shipTo->GetValue().toString().isEmpty());
