@@ -8,20 +8,12 @@
 #include "framework/forms/core/fwMessages.h"
 #include "framework/util/fwCodeChecks.h"
 #include "masterdata/BankAccountCodes.h"
+#include "masterdata/PartyQuickLabel.h"
 #include "masterdata/dmProductosProveedores.h"
 #include "masterdata/dmProveedores.h"
 #include "platform/dataset/core/DataSet.h"
 
 namespace talvo::purchases {
-
-namespace {
-
-bool labelBlank(const QString &text)
-{
-    return text.trimmed().isEmpty();
-}
-
-} // namespace
 
 void AttachSupplierAccountRules(TdcProveedoresCtaPago &accounts, TfwConnection *bicConnection)
 {
@@ -62,23 +54,18 @@ void AttachSupplierPriceStamps(
 
 QString SupplierQuickLabelText(const TSupplierLabelValues &v)
 {
-    QStringList lines {v.nombre};
-    if (!labelBlank(v.nombreFiscal) && v.nombreFiscal.trimmed().compare(v.nombre.trimmed(), Qt::CaseInsensitive) != 0)
-        lines << v.nombreFiscal;
-    for (const QString *line : {&v.dirFiscal1, &v.dirFiscal2})
-        if (!labelBlank(*line))
-            lines << *line;
-    QString town = v.cPostal.trimmed() + u' ' + v.poblacion;
-    if (!labelBlank(v.estado))
-        town += QStringLiteral(" (") + v.estado + u')';
-    lines << town;
-    if (!labelBlank(v.pais))
-        lines << (v.paisDescripcion.isEmpty() ? v.pais : v.paisDescripcion);
-    if (!labelBlank(v.telefono1))
-        lines << QString() << QStringLiteral("Tel.: ") + v.telefono1;
-    if (!labelBlank(v.responsable))
-        lines << QString() << QStringLiteral("A.A.: ") + v.responsable;
-    return lines.join(QStringLiteral("\r\n"));
+    return PartyQuickLabelLines({.nombre = v.nombre,
+                                    .nombreFiscal = v.nombreFiscal,
+                                    .direccion1 = v.dirFiscal1,
+                                    .direccion2 = v.dirFiscal2,
+                                    .cPostal = v.cPostal,
+                                    .poblacion = v.poblacion,
+                                    .estado = v.estado,
+                                    .pais = v.pais,
+                                    .paisDescripcion = v.paisDescripcion,
+                                    .telefono = v.telefono1,
+                                    .responsable = v.responsable})
+        .join(QStringLiteral("\r\n"));
 }
 
 int SupplierLabelCopies(int copies)

@@ -7,6 +7,7 @@
 #include "masterdata/dmAuxiliares.h"
 #include "masterdata/dmBancos.h"
 #include "masterdata/PartyAddressLabels.h"
+#include "masterdata/PartyQuickLabel.h"
 #include "masterdata/dmAlergenos.h"
 #include "masterdata/dmFormasPago.h"
 #include "masterdata/dmProductos.h"
@@ -127,9 +128,7 @@ TqrProveedorEtiquetaRapida::TqrProveedorEtiquetaRapida(TfwConnection *connection
     Proveedores = TfwDataComponent::Create<TdcProveedores>(this, kProveedores, connection);
     GetSources().Add(Proveedores);
     GetKeyCols().Add(kProveedores, QStringLiteral("Codigo"));
-    Calculados = new dataset::MemTable(this);
-    Calculados->setObjectName(QStringLiteral("Calculados"));
-    Calculados->addFieldDef(QStringLiteral("TextoEtiqueta"), dataset::FieldType::String, 4000);
+    Calculados = CreateLabelTextTable(this);
     DataSets().Add(Proveedores->DataSet());
     DataSets().Add(Calculados);
 }
@@ -140,13 +139,8 @@ void TqrProveedorEtiquetaRapida::PrepareRecord(const QVariant &keys, quint16 cur
     if (currentCopy != 1)
         return;
     Proveedores->SelectByPK(keys);
-    Calculados->Close();
-    Calculados->Open();
-    Calculados->Append();
     const TfwRecordToPrintCollection &records = RecordsToPrint();
-    Calculados->FieldByName(QStringLiteral("TextoEtiqueta"))
-        ->setValue(records.Count() > 0 ? records.GetItem(0)->Description.toString() : QString());
-    Calculados->Post();
+    SetLabelTextRow(*Calculados, records.Count() > 0 ? records.GetItem(0)->Description.toString() : QString());
 }
 
 // ---- phytosanitary products

@@ -1,6 +1,7 @@
 #include "customers/ui/CommissionWindows.h"
 
 #include "customers/Commissions.h"
+#include "customers/ui/OwnConnectionListing.h"
 #include "framework/data/fwDB.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/ui/fwModules.h"
@@ -21,15 +22,6 @@ void warnOnZeroFactors(TdcComisiones &dc)
             previous(d);
         WarnOnZeroCommissionFactors(dc);
     });
-}
-
-// Each journal on a connection of its own.
-template<class Report> void bindJournal(reports::TfwModuleLinesReport &window, const QString &caption)
-{
-    window.SetModuleCaption(caption);
-    auto *connection = new TfwConnection(&window);
-    connection->Open();
-    window.SetReport(new Report(connection, &window));
 }
 
 } // namespace
@@ -93,19 +85,19 @@ TdcComisiones *TkvVE903::Commissions() const
 void TkvVE420::mfOnCreate()
 {
     reports::TfwModuleLinesReport::mfOnCreate();
-    bindJournal<TqrDiarioFacturacion>(*this, QStringLiteral("Diario de Facturación"));
+    BindOwnConnectionListing<TqrDiarioFacturacion>(*this, QStringLiteral("Diario de Facturación"));
 }
 
 void TkvVE421::mfOnCreate()
 {
     reports::TfwModuleLinesReport::mfOnCreate();
-    bindJournal<TqrDiarioIVA>(*this, QStringLiteral("Diario de IVA"));
+    BindOwnConnectionListing<TqrDiarioIVA>(*this, QStringLiteral("Diario de IVA"));
 }
 
 void TkvVE422::mfOnCreate()
 {
     reports::TfwModuleLinesReport::mfOnCreate();
-    bindJournal<TqrDiarioComisiones>(*this, QStringLiteral("Diario de Comisiones"));
+    BindOwnConnectionListing<TqrDiarioComisiones>(*this, QStringLiteral("Diario de Comisiones"));
 }
 
 void TkvVE906::mfOnCreate()

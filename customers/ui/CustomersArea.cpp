@@ -2,6 +2,7 @@
 
 #include "customers/dmCRM.h"
 #include "customers/qmCRM.h"
+#include "customers/ui/CustomerTermsWindows.h"
 #include "customers/ui/CustomerWindows.h"
 #include "customers/ui/DeliveryNoteListingWindows.h"
 #include "customers/ui/kvVE025.h"
@@ -21,6 +22,8 @@ void RegisterArea()
     RegisterModuleClass<TkvVE025>(QStringLiteral("TkvVE025"), menu("VE025"));
     RegisterModuleClass<TkvVE032>(QStringLiteral("TkvVE032"), menu("VE032"));
     RegisterDeliveryNoteListingWindows();
+    // The price, discount and credit listings and the quick label.
+    RegisterCustomerTermsWindows();
     // Read before any activity component defines its fields.
     SetCRMActividadesPorRuta(ReadCRMActividadesPorRuta(InstallationKey()));
     // Registered again with each main window: a check already installed

@@ -6,6 +6,7 @@
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/core/fwCardLayout.h"
+#include "framework/forms/core/fwMessages.h"
 #include "framework/forms/ui/fwModules.h"
 #include "masterdata/dmClientes.h"
 #include "platform/dataset/core/DataSet.h"

@@ -106,13 +106,14 @@ void writeShipTo(TestDatabase &db, const FxShipTo &address)
     testsupport::RunQuery(q);
     q.prepare(QStringLiteral(
         "INSERT INTO ClientesDirEnvio (Empresa, Cliente, Codigo, Nombre, Responsable, Direccion1, Direccion2, "
-        "Poblacion, Transportista, HorarioReparto, Comentario, TTelefono3) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "6)"));
+        "Poblacion, Transportista, HorarioReparto, Comentario, CPostal, Estado, Pais, Telefono1, TTelefono3) VALUES "
+        "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 6)"));
     q.addBindValue(address.company);
     q.addBindValue(address.customer);
     q.addBindValue(address.code);
-    for (const QString *text : {&address.name, &address.manager, &address.address1, &address.address2, &address.town,
-             &address.carrier, &address.hours, &address.comment})
+    for (const QString *text :
+        {&address.name, &address.manager, &address.address1, &address.address2, &address.town, &address.carrier,
+            &address.hours, &address.comment, &address.postalCode, &address.province, &address.country, &address.phone})
         q.addBindValue(orNull(*text));
     testsupport::RunQuery(q);
 }

@@ -51,6 +51,10 @@ struct FxShipTo {
     QString carrier {}; // Transportista
     QString hours {}; // HorarioReparto
     QString comment {}; // Comentario
+    QString postalCode {}; // CPostal
+    QString province {}; // Estado
+    QString country {}; // Pais
+    QString phone {}; // Telefono1
 };
 // Writes the address, replacing one of the same key.
 void writeShipTo(TestDatabase &db, const FxShipTo &address);
