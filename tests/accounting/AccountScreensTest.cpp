@@ -274,6 +274,90 @@ TEST_F(AccountScreensTest, AnImportFailingHalfWayInsideItsTransactionLeavesTheCh
     EXPECT_EQ(value("SELECT Titulo FROM LDGCuentas WHERE Cuenta = '4'").toString(), "Antes");
 }
 
+// The model chart the program ships: every line becomes an account of the
+// new company, every account has its higher levels down to four digits, and
+// the sub-accounts the program's defaults post to are there, titled as the
+// chart writes them. The full import reads the same file to the same chart.
+TEST_F(AccountScreensTest, TheShippedModelChartHoldsTheLevelsAndTheDefaultAccounts)
+{
+    const QStringList lines = readAnsiLines(TkvLDGCuentasIE::GetDefaultFileName());
+    ASSERT_GT(lines.size(), 1) << TkvLDGCuentasIE::GetDefaultFileName().toStdString();
+    TkvLDGCuentasIE engine(m_owner.get(), m_conn.get());
+    engine.ImportModelChart(3);
+    const QStringList codes = test::accountCodes(*s_db, 3);
+    EXPECT_EQ(codes.size(), lines.size() - 1) << "one account a line, none twice";
+    for (const QString &code : codes) {
+        EXPECT_TRUE(code.size() == 8 || code.size() <= 4) << code.toStdString();
+        for (qsizetype level = 1; level < std::min<qsizetype>(code.size(), 5); ++level)
+            EXPECT_TRUE(codes.contains(code.left(level))) << code.toStdString() << " has no " << level << " digits";
+    }
+
+    const struct {
+        const char *code, *title;
+    } accounts[] = {
+        {"1", "FINANCIACIÓN BÁSICA"},
+        {"2", "ACTIVO NO CORRIENTE"},
+        {"3", "EXISTENCIAS"},
+        {"4", "ACREEDORES Y DEUDORES POR OPERACIONES COMERCIALES"},
+        {"5", "CUENTAS FINANCIERAS"},
+        {"6", "COMPRAS Y GASTOS"},
+        {"7", "VENTAS E INGRESOS"},
+        {"4000", "Proveedores (euros)"},
+        {"4300", "Clientes (euros)"},
+        {"4311", "Efectos comerciales descontados"},
+        {"4312", "Efectos comerciales en gestión de cobro"},
+        {"4315", "Efectos comerciales impagados"},
+        {"4751", "Hacienda Pública, acreedora por retenciones practicadas"},
+        {"5208", "Deudas por efectos descontados"},
+        {"32500001", "Materiales diversos"},
+        {"40700001", "Suplidos de proveedores"},
+        {"43800001", "Suplidos a clientes"},
+        {"47000001", "Hacienda Pública, deudora por IVA"},
+        {"47200001", "Hacienda Pública, IVA soportado"},
+        {"47201001", "H.P., IVA soportado pendiente de pago, criterio de caja"},
+        {"47300002", "Hacienda Pública, retenciones IRPF soportadas"},
+        {"47500001", "Hacienda Pública, acreedora por IVA"},
+        {"47510002", "Hacienda Pública, acreedora por retenciones IRPF"},
+        {"47700001", "Hacienda Pública, IVA repercutido"},
+        {"47701001", "H.P., IVA repercutido pendiente de cobro, criterio de caja"},
+        {"57000001", "Caja, euros"},
+        {"57200001", "Bancos e instituciones de crédito c/c vista, euros"},
+        {"57201001", "Bancos c/c vista, cobros con tarjeta de crédito"},
+        {"57201003", "Bancos c/c vista, cheques"},
+        {"60000001", "Compras de mercaderías"},
+        {"60200001", "Compras de otros aprovisionamientos"},
+        {"62600001", "Servicios bancarios y similares"},
+        {"62908000", "Gastos por correos"},
+        {"62910000", "Gastos varios"},
+        {"62910020", "Gastos de mensajería"},
+        {"62910050", "Gastos de gasolina"},
+        {"66530001", "Descuentos sobre ventas por pronto pago"},
+        {"66900001", "Gastos por financiación de compras"},
+        {"70000001", "Ventas de mercaderías"},
+        {"76530001", "Descuentos sobre compras por pronto pago"},
+        {"76900001", "Ingresos por financiación de ventas"},
+    };
+    for (const auto &a : accounts)
+        EXPECT_EQ(value(QStringLiteral("SELECT Titulo FROM LDGCuentas WHERE Empresa = 3 AND Cuenta = '%1'")
+                            .arg(QLatin1String(a.code)))
+                      .toString(),
+            QString::fromUtf8(a.title))
+            << a.code;
+
+    CurrentCompany = 4;
+    engine.Import(TkvLDGCuentasIE::GetDefaultFileName());
+    const auto chart = [](int company) {
+        QSqlQuery q(s_db->connection());
+        q.exec(QStringLiteral("SELECT Cuenta || '|' || Titulo FROM LDGCuentas WHERE Empresa = %1 ORDER BY Cuenta")
+                   .arg(company));
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    };
+    EXPECT_EQ(chart(4), chart(3));
+}
+
 TEST_F(AccountScreensTest, MonthlyBalancesOfAJulyToJuneYear)
 {
     test::writeFiscalYear(*s_db, {.year = 2024, .opening = QDate(2024, 7, 1), .closing = QDate(2025, 6, 30)});

@@ -4,10 +4,12 @@
 // through the windows the menu opens: the company's bank, a customer with
 // its bank account and SEPA mandate, a product kept in stock and a service,
 // the stock's entry, an order of both served into a delivery note, invoiced
-// and posted, its two bills in the portfolio and the customer's statement.
+// and posted, its two bills in the portfolio, the first collected through a
+// remittance that is posted, and the customer's statement.
 // Each step checks the rows it leaves in the database.
 #include <QDir>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "accounting/dmLDGTemporal.h"
 #include "accounting/ui/kvLDG522.h"
 #include "accounting/ui/kvLDG531.h"
 #include "customers/ui/kvVE002.h"
@@ -90,11 +93,17 @@ protected:
             return w.result();
         });
         m_messages.answer(TfwScriptedMessages::option(0)); // "&Crear Nueva Base de Datos"
+        // The new company takes the model chart, whatever boxes come before.
+        m_messages.onMessage = [this](const TfwMessageRequest &box) {
+            if (box.text == QStringLiteral("¿Desea Copiar el Plan Contable Modelo?"))
+                m_messages.answer(TfwScriptedMessages::result(mrYes));
+        };
         m_form.FormCreate({});
         {
             const CreateDatabaseAnswer create;
             ASSERT_TRUE(m_form.StartUp()) << m_messages.texts().join(u'\n').toStdString();
         }
+        m_messages.onMessage = nullptr;
         // A process's incidences are kept for the test instead of shown.
         ReplaceService(
             &TfwServices::incidencesWindow,
@@ -192,6 +201,15 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
         value(QStringLiteral("SELECT count(*) FROM Usuarios WHERE Password COLLATE \"C\" LIKE 'pbkdf2-sha256$%'")),
         QStringLiteral("1"));
     EXPECT_GE(value(QStringLiteral("SELECT count(*) FROM TiposIVA WHERE Empresa = 1")).toInt(), 2);
+    // The model chart, offered and copied: the accounts the defaults post to are there.
+    EXPECT_TRUE(m_messages.texts().contains(QStringLiteral("¿Desea Copiar el Plan Contable Modelo?")))
+        << m_messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Cuenta, Titulo FROM LDGCuentas WHERE Empresa = 1"
+                                  " AND Cuenta IN ('430', '47700001', '57200001', '70000001') ORDER BY Cuenta")),
+        (QStringList {QStringLiteral("430|Clientes"), QStringLiteral("47700001|Hacienda Pública, IVA repercutido"),
+            QStringLiteral("57200001|Bancos e instituciones de crédito c/c vista, euros"),
+            QStringLiteral("70000001|Ventas de mercaderías")}))
+        << m_messages.texts().join(u'\n').toStdString();
     // The start-up files are found where the installation keeps them.
     for (const TfwMessageRequest &m : std::as_const(m_messages.messages))
         EXPECT_FALSE(m.text.contains(QCoreApplication::applicationDirPath())) << m.text.toStdString();
@@ -206,12 +224,13 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
         b->Nombre->setAsString(QStringLiteral("Banco de la Empresa"));
         b->CCC->setAsString(kCompanyIban);
         b->Swift->setAsString(QStringLiteral("CAIXESBBXXX"));
+        b->CuentaContable->setText(QStringLiteral("572.1")); // the model chart's bank account
         w->SaveChanges();
         noErrors("banco");
         close(w);
     }
-    EXPECT_EQ(rows(QStringLiteral("SELECT Codigo, CCC FROM Bancos WHERE Empresa = 1")),
-        QStringList {QStringLiteral("B1|") + kCompanyIban});
+    EXPECT_EQ(rows(QStringLiteral("SELECT Codigo, CCC, CuentaContable FROM Bancos WHERE Empresa = 1")),
+        QStringList {QStringLiteral("B1|") + kCompanyIban + QStringLiteral("|57200001")});
 
     // The customer: NIF, payment method of two bills, bank account with its mandate.
     int customer = 0;
@@ -383,9 +402,20 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
                       list->GeneratePDF();
                   }
                   try {
-                      // The posted entries' draft diagnosis opens after the posting.
-                      const test::DeferredContext drafts
-                          = test::answerModals<TkvLDG522>({[](TkvLDG522 *w) { w->CloseModule(); }});
+                      // The posted entries' draft diagnosis opens after the
+                      // posting: it checks the draft into the journal and closes.
+                      const test::DeferredContext drafts = test::answerModals<TkvLDG522>({[this](TkvLDG522 *w) {
+                          QPointer<TkvLDG522> diagnosis = w;
+                          w->NextButton()->click();
+                          test::settle();
+                          if (diagnosis)
+                              diagnosis->FinishButton()->click();
+                          test::settle();
+                          if (diagnosis && diagnosis->isVisible()) {
+                              m_incidences << QStringLiteral("la diagnosis de borradores no se cierra");
+                              diagnosis->CloseModule();
+                          }
+                      }});
                       list->PostAll();
                   } catch (const std::exception &e) {
                       m_incidences << QString::fromUtf8(e.what());
@@ -430,6 +460,21 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
                        .arg(year)
                        .arg(entry)),
         (QStringList {QStringLiteral("430|D|184.8"), QStringLiteral("477|H|27.3"), QStringLiteral("700|H|157.5")}));
+    // Posted, not a draft: every line on an account of the chart, the entry in the journal.
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT coalesce(CuentaError, '') FROM LDGAsientosLin"
+                                  " WHERE Empresa = 1 AND Ejercicio = %1 AND Numero = %2")
+                       .arg(year)
+                       .arg(entry)),
+        QStringList {QString()});
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT Estado FROM LDGAsientosCab WHERE Empresa = 1 AND Ejercicio = %1 AND Numero = %2")
+                  .arg(year)
+                  .arg(entry)),
+        QStringLiteral("1"));
+    EXPECT_EQ(value(QStringLiteral("SELECT GestionFicha || '|' || GestionCodigo || '|' || NIF FROM LDGCuentas"
+                                   " WHERE Empresa = 1 AND Cuenta = '%1'")
+                        .arg(account)),
+        QStringLiteral("1|%1|%2").arg(customer).arg(kCustomerNif));
     EXPECT_EQ(
         rows(QStringLiteral("SELECT c.Documento, trim_scale(i.Base), trim_scale(i.PorcIVA), trim_scale(i.CuotaIVA)"
                             " FROM LDGFacturasCab c JOIN LDGFacturasIVA i ON i.Empresa = c.Empresa"
@@ -446,7 +491,8 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
         value(QStringLiteral("SELECT trim_scale(sum(ImportePdte)) FROM Efectos WHERE Factura = '%1'").arg(*invoice)),
         QStringLiteral("184.8"));
 
-    // The first bill goes into a collection remittance whose SEPA file validates.
+    // The first bill goes into a collection remittance whose SEPA file
+    // validates; processed, it is posted.
     QString remittance;
     {
         auto *w = fromMenu<TkvRemittanceCard>(QStringLiteral("CA640"));
@@ -471,10 +517,9 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
             w->AddBills();
         }
         noErrors("efectos de la remesa");
-        // The bank file alone: posting the remittance needs the ledger's
-        // accounts, which a fresh installation does not have yet.
         const QString folder = m_folder.path();
-        m_messages.answer(TfwScriptedMessages::enter()); // "Archivo Generado: ..."
+        m_messages.answer({TfwScriptedMessages::result(mrYes), // "¿Confirma Remesa?"
+            TfwScriptedMessages::enter()}); // "Archivo Generado: ..."
         {
             const test::DeferredContext folders = test::answerModals<TkvCA640C>({[folder](TkvCA640C *d) {
                 d->SetFolder(folder);
@@ -485,9 +530,10 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
                       m_incidences << QStringLiteral("archivo SEPA: ") + f->Memo()->toPlainText();
                       f->CloseModule();
                   }});
-            EXPECT_TRUE(w->GenerateBankFile());
+            const test::DeferredContext posting = test::answerModals<TkvCA640D>({[](TkvCA640D *d) { d->Execute(); }});
+            w->Process();
         }
-        noErrors("archivo de la remesa");
+        noErrors("remesa procesada y contabilizada");
         close(w);
     }
     ASSERT_FALSE(remittance.isEmpty());
@@ -497,19 +543,53 @@ TEST_F(DayOfBusinessTest, FromAnEmptyFolderToTheCustomersStatement)
     EXPECT_TRUE(test::schemaValid(QStringLiteral("pain.008.001.02.xsd"),
         QDir(m_folder.path()).filePath(QStringLiteral("REMESA_%1.xml").arg(remittance)), &complaints))
         << complaints.toStdString();
+    // Its entry, in the journal: the bank's debit clears the bill off the customer's account.
+    const QStringList posted = rows(QStringLiteral("SELECT Estado, AsientoEjercicio, AsientoNumero FROM RemesasCobros"
+                                                   " WHERE Empresa = 1 AND Numero = '%1'")
+                                        .arg(remittance))
+                                   .value(0)
+                                   .split(u'|');
+    ASSERT_EQ(posted.size(), 3);
+    EXPECT_EQ(posted.at(0), QStringLiteral("2"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Estado FROM LDGAsientosCab WHERE Empresa = 1 AND Ejercicio = %1"
+                                  " AND Numero = %2")
+                       .arg(posted.at(1), posted.at(2))),
+        QStringList {QStringLiteral("1")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT coalesce(Cuenta, 'error ' || CuentaError), Signo, trim_scale(Importe),"
+                                  " coalesce(Efecto, 0) FROM LDGAsientosLin WHERE Empresa = 1 AND Ejercicio = %1"
+                                  " AND Numero = %2 ORDER BY Signo")
+                       .arg(posted.at(1), posted.at(2))),
+        (QStringList {QStringLiteral("57200001|D|92.8|0"), account + QStringLiteral("|H|92.8|") + bills.at(0)}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Numero, Estado FROM Efectos WHERE Empresa = 1 AND Cartera = 0"
+                                  " AND Factura = '%1' ORDER BY NumeroVto")
+                       .arg(*invoice)),
+        (QStringList {bills.at(0) + QStringLiteral("|3"), bills.at(1) + QStringLiteral("|0")}));
 
-    // The customer's statement opens on the account, which owes the invoice's total.
+    // The customer's statement opens on the account: the invoice's total in
+    // the debit, the collected bill in the credit, and the bill still in the
+    // portfolio is what the customer owes.
     {
         auto *w = test::OpenTestModule<TkvLDG531>(QStringLiteral("TkvLDG531"), account);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->Account(), account);
+        TdcLDGTemporal *h = w->Header();
+        EXPECT_EQ(h->Texto[1]->AsString(), QStringLiteral("Comercial Levante S.L."));
+        const struct {
+            const char *name;
+            int column;
+            const char *amount;
+        } totals[] = {{"Debe", 0, "184.8"}, {"Haber", 1, "92.8"}, {"Saldo", 2, "92"}, {"Saldo Cartera", 3, "92"}};
+        for (const auto &t : totals)
+            EXPECT_EQ(h->Money[t.column]->AsCurrency(), Currency::parse(QString::fromLatin1(t.amount))) << t.name;
+        EXPECT_EQ(w->LinesView()->RecordCount(), 2);
+        EXPECT_EQ(w->MessageText(), QString());
         noErrors("extracto");
         w->Free();
     }
     EXPECT_EQ(value(QStringLiteral("SELECT trim_scale(sum(Debe) - sum(Haber)) FROM LDGAsientosLin"
                                    " WHERE Empresa = 1 AND Cuenta = '%1'")
                         .arg(account)),
-        QStringLiteral("184.8"));
+        QStringLiteral("92"));
     const QStringList faults = InvoicingFaults(m_db->Database());
     EXPECT_TRUE(faults.filter(QStringLiteral("cartera")).isEmpty()) << faults.join(u'\n').toStdString();
 }

@@ -148,7 +148,10 @@ TEST_F(CompanyWindowCommandTest, CreationIsTheFirstCompanyOnlyWhenThereIsNone)
     form.NewCompanyData(false);
     EXPECT_EQ(proposed, 1);
     EXPECT_EQ(name, QStringLiteral("EMPRESA 1"));
-    EXPECT_EQ(messages.texts(), QStringList {QStringLiteral("Debe crear al menos una Empresa")});
+    // The shipped model chart is offered to the new company (declined here).
+    EXPECT_EQ(messages.texts(),
+        (QStringList {QStringLiteral("Debe crear al menos una Empresa"),
+            QStringLiteral("¿Desea Copiar el Plan Contable Modelo?")}));
     // Company 1 was open: its settings are reloaded from the new row.
     EXPECT_EQ(talvo::Session().Values().CurrentCompanyName, QStringLiteral("EMPRESA 1"));
     form.Shutdown();
