@@ -3,6 +3,7 @@
 #include "customers/Promotions.h"
 #include "customers/ui/kvVE012.h"
 #include "framework/data/fwDB.h"
+#include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwDBQuery.h"
 #include "framework/data/fwQuery.h"
 #include "framework/data/fwFields.h"

@@ -12,6 +12,7 @@
 namespace talvo {
 class TfwConnection;
 class TdcPromociones;
+class TfwDataComponent;
 } // namespace talvo
 
 namespace talvo::customers {
