@@ -314,19 +314,38 @@ void TkvDiagnosisAsiento::checkLine(Mode mode, Currency &debit, Currency &credit
 }
 
 // A blank code is never found; the account's lock counts from its lock date
-// on, back to any earlier entry date.
+// on, back to any earlier entry date. Inside a transaction (a run posting
+// many entries, whose every line names the account and its parents) an
+// account found keeps its lock date until the transaction ends, as the run's
+// other settings do; outside one every check reads it again.
 void TkvDiagnosisAsiento::verifyAccount(Mode mode, const QString &code, int missingCode, const QVariant &key)
 {
     bool found = false;
     QDate lockedFrom;
     if (!code.trimmed().isEmpty()) {
-        QSqlQuery row = m_connection->ADOConnection().exec(
-            QStringLiteral(
-                "SELECT FechaBloqueo FROM LDGCuentas WHERE Empresa = :PARAM_EMPRESA AND Cuenta = :PARAM_CUENTA"),
-            {{QStringLiteral("PARAM_EMPRESA"), int(CurrentCompany())}, {QStringLiteral("PARAM_CUENTA"), code}});
-        found = row.next();
-        if (found)
-            lockedFrom = storedDate(row.value(0));
+        sql::SqlSession &session = m_connection->ADOConnection();
+        const int company = CurrentCompany();
+        const bool keep = session.InTransaction();
+        if (!keep || m_accountLocksScope != session.lockScope()) {
+            m_accountLocks.clear();
+            m_accountLocksScope = session.lockScope();
+        }
+        const QString cacheKey = QString::number(company) + u'|' + code;
+        if (const auto known = m_accountLocks.constFind(cacheKey); known != m_accountLocks.constEnd()) {
+            found = true;
+            lockedFrom = *known;
+        } else {
+            QSqlQuery row = session.exec(
+                QStringLiteral(
+                    "SELECT FechaBloqueo FROM LDGCuentas WHERE Empresa = :PARAM_EMPRESA AND Cuenta = :PARAM_CUENTA"),
+                {{QStringLiteral("PARAM_EMPRESA"), company}, {QStringLiteral("PARAM_CUENTA"), code}});
+            found = row.next();
+            if (found) {
+                lockedFrom = storedDate(row.value(0));
+                if (keep)
+                    m_accountLocks.insert(cacheKey, lockedFrom);
+            }
+        }
     }
     if (!found) {
         if (mode == Mode::Entry)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -122,6 +124,11 @@ private:
     std::optional<TEntryCheckParameters> m_fixedParameters;
     std::optional<TEntryCheckParameters> m_readParameters;
     int m_readParametersCompany = -1;
+    // The lock dates (null: none) of the accounts found, by company and
+    // code, read once per transaction of the connection (lockScope); an
+    // account not found is asked again.
+    QHash<QString, QDate> m_accountLocks;
+    quint64 m_accountLocksScope = 0;
 };
 
 // Moves drafts of the current company to the journal one by one: each is

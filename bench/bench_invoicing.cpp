@@ -6,7 +6,8 @@
 // link, bill, entry and VAT-register rows that run writes. Once before the
 // figures the run is made with the SQL monitor on, and the statements that
 // took most of its time are printed with their share.
-// Run: build/bench/bench_invoicing (starts a private cluster in /tmp).
+// Run: build/bench/bench_invoicing (starts a private cluster in /tmp);
+// TALVO_BENCH_NOTES=800 runs over fewer notes, for a quicker look.
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -33,10 +34,15 @@
 namespace {
 
 const talvo::bench::BenchDatabase *g_db = nullptr;
-constexpr int Notes = 10000;
+// The notes of the run: 10 000 unless TALVO_BENCH_NOTES says otherwise.
+const int Notes = [] {
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("TALVO_BENCH_NOTES", &ok);
+    return ok && n >= 16 ? n : 10000;
+}();
 constexpr int Sessions = 16;
 
-// 100 customers; 10 000 accepted delivery notes of one series, five lines
+// 100 customers; 10 000 (Notes) accepted delivery notes of one series, five lines
 // each of two VAT types, paid in two instalments, in a company that posts
 // its invoices as it makes them.
 void createData()
@@ -57,7 +63,33 @@ void createData()
         " (VALUES ('GENERAL', 125.0, 21.0, 26.25), ('REDUCIDO', 62.5, 10.0, 6.25)) t (Tipo, Base, Porc, Cuota)",
         "INSERT INTO FacturasVentasAlba (Empresa, Numero, NumAlbaran)"
         " SELECT 1, 'H' || lpad(g::text, 6, '0'), 'M' || lpad(g::text, 6, '0') FROM generate_series(1, 2000) g",
-        "VACUUM ANALYZE",
+        // Its bills and entries, there while the statistics are taken and
+        // gone before the runs (the run's checks want the portfolio and the
+        // journal to hold the run's alone). Tables last analysed empty leave
+        // the planner guessing that the company's rows are few, and it may
+        // then read a bill or an entry line by an index on the company alone,
+        // a lookup that grows with the run.
+        "INSERT INTO Efectos (Empresa, Cartera, Documento, NumeroVto, Serie, Factura, Cuenta, Nombre, TipoEfecto,"
+        " ImporteInicial, ImportePdte, FechaFra, FechaVto, Conforme, ClienteProveedor)"
+        " SELECT 1, 0, 'H' || lpad(g::text, 6, '0'), v, 2, 'H' || lpad(g::text, 6, '0'),"
+        " '4300' || lpad((g % 100 + 1)::text, 4, '0'), 'Cliente ' || (g % 100 + 1), 'RECIBO', 110, 110,"
+        " timestamp '2024-04-30', timestamp '2024-04-30' + v * interval '30 days', 1, g % 100 + 1"
+        " FROM generate_series(1, 2000) g, generate_series(1, 2) v",
+        "INSERT INTO LDGAsientosCab (Empresa, Ejercicio, Numero, Estado, Tipo, Fecha, Mes, Origen, OrigenDocumento)"
+        " SELECT 1, 2024, g, 1, 1, timestamp '2024-04-30', 4, 1, 'H' || lpad(g::text, 6, '0')"
+        " FROM generate_series(1, 2000) g",
+        "INSERT INTO LDGAsientosLin (Empresa, Ejercicio, Numero, Linea, Cuenta, Concepto, Documento, Signo, Importe)"
+        " SELECT 1, 2024, g, l.n * 10000, CASE l.n WHEN 1 THEN '4300' || lpad((g % 100 + 1)::text, 4, '0')"
+        " ELSE l.c END, 'Cliente ' || (g % 100 + 1), 'H' || lpad(g::text, 6, '0'), l.s, l.i"
+        " FROM generate_series(1, 2000) g, (VALUES (1, '', 'D', 220.0), (2, '70000001', 'H', 187.5),"
+        " (3, '47700001', 'H', 26.25), (4, '47700002', 'H', 6.25)) l (n, c, s, i)",
+        "ANALYZE",
+        "DELETE FROM Efectos",
+        "DELETE FROM LDGAsientosLin",
+        "DELETE FROM LDGAsientosCab",
+        // Not analysed again: the statistics stay those of the tables with rows.
+        "VACUUM Efectos, LDGAsientosLin, LDGAsientosCab, LDGSubcuentasSaldos",
+        "VACUUM ANALYZE FacturasVentas, FacturasVentasIVA, FacturasVentasAlba, AlbaranesVentasCab, AlbaranesVentasLin",
     });
 }
 
@@ -73,7 +105,7 @@ const QStringList &noteNumbers()
 }
 
 // Takes the run's invoices and entries away and opens the notes again; the
-// month before stays.
+// month before's invoices stay.
 const QStringList kUndo {
     QStringLiteral("TRUNCATE Efectos, FacturasVentasComi"),
     QStringLiteral("DELETE FROM FacturasVentasIVA WHERE Empresa = 1 AND Numero COLLATE \"C\" NOT LIKE 'H%'"),
@@ -86,9 +118,10 @@ const QStringList kUndo {
     QStringLiteral("UPDATE LDGEjercicios SET ContadorAsientos = 0, ContadorFrasVenta = NULL WHERE Empresa = 1"),
     QStringLiteral("UPDATE AlbaranesVentasCab SET Estado = 1, NumFactura = NULL WHERE Empresa = 1"),
     QStringLiteral("UPDATE Contadores SET UltimoUsado = NULL, FechaUltUsado = NULL WHERE Empresa = 1"),
-    QStringLiteral("VACUUM ANALYZE Efectos, FacturasVentasIVA, FacturasVentasComi, FacturasVentasAlba,"
-                   " FacturasVentas, AlbaranesVentasCab, Contadores, LDGFacturasIVA, LDGFacturasCab, LDGAsientosLin,"
-                   " LDGAsientosCab, LDGSubcuentasSaldos, LDGEjercicios"),
+    QStringLiteral("VACUUM ANALYZE FacturasVentasIVA, FacturasVentasComi, FacturasVentasAlba, FacturasVentas,"
+                   " AlbaranesVentasCab, Contadores, LDGFacturasIVA, LDGFacturasCab, LDGEjercicios"),
+    // Emptied again: their statistics stay those taken with the month before.
+    QStringLiteral("VACUUM Efectos, LDGAsientosLin, LDGAsientosCab, LDGSubcuentasSaldos"),
 };
 
 // One run over the notes [first, last), one invoice each, posted unless
@@ -257,7 +290,7 @@ BENCHMARK(BM_PlainInsertsOfTheSameRows)->Unit(benchmark::kMillisecond)->Iteratio
 
 // The invoicing alone, without posting, of the first 2 000 notes, against
 // plain multi-row INSERTs of the invoice, VAT, link and bill rows it writes.
-constexpr int UnpostedNotes = Notes / 5;
+const int UnpostedNotes = Notes / 5;
 
 void BM_InvoicingUnposted(benchmark::State &state)
 {
@@ -327,7 +360,7 @@ void BM_WhereTheTimeGoes(benchmark::State &state)
         }
         std::sort(order.begin(), order.end(),
             [times](const QString &a, const QString &b) { return times->ms[a] > times->ms[b]; });
-        std::fprintf(stderr, "Statements of a 2 000-note run: %d runs of %lld texts, %.0f ms\n", statements,
+        std::fprintf(stderr, "Statements of a %d-note run: %d runs of %lld texts, %.0f ms\n", Notes / 5, statements,
             static_cast<long long>(order.size()), total);
         for (qsizetype i = 0; i < std::min<qsizetype>(3, order.size()); ++i)
             std::fprintf(stderr, "  %4.1f %% %7.0f ms %6d runs  %s\n", 100.0 * times->ms[order[i]] / total,

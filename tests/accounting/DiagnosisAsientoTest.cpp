@@ -4,6 +4,7 @@
 #include "accounting/dmLDGAsientos.h"
 #include "accounting/kvDiagnosisAsiento.h"
 #include "framework/data/fwExceptions.h"
+#include "framework/data/fwTransaction.h"
 #include "tests/accounting/LedgerTestSupport.h"
 #include "tests/support/LedgerBuildersChecks.h"
 #include "tests/support/MasterDataBuilders.h"
@@ -272,6 +273,42 @@ TEST_F(DiagnosisTest, ParametersOfTheEntrysCompany)
     CurrentCompany = 2;
     EXPECT_TRUE(diagnosisOf(1)->CheckEntry(false))
         << test::RaisedText([&] { diagnosisOf(1)->CheckEntry(true); }).toStdString();
+}
+
+// A check inside a transaction may keep the lock dates it read until the
+// transaction ends: the next transaction, and a check outside any, see the
+// ledger as it is then; an account missing at first is found once it exists,
+// inside the same transaction.
+TEST_F(DiagnosisTest, AccountLocksAreReadAgainAfterTheTransaction)
+{
+    test::writeJournalEntry(*s_db, {.number = 5, .lines = balanced});
+    TkvDiagnosisAsiento *d = diagnosisOf(5);
+    const QStringList locked {QStringLiteral("Cuenta Bloqueada:  430")};
+    {
+        TfwTransaction run(*m_conn);
+        EXPECT_TRUE(d->CheckEntry(false)) << texts(*d).join(u'\n').toStdString();
+        run.Commit();
+    }
+    test::setAccountLockDate(*s_db, 1, "430", QDate(2024, 2, 1));
+    {
+        TfwTransaction run(*m_conn);
+        EXPECT_FALSE(d->CheckEntry(false));
+        EXPECT_EQ(texts(*d), locked);
+    }
+    test::setAccountLockDate(*s_db, 1, "430", QDate());
+    EXPECT_TRUE(d->CheckEntry(false)) << texts(*d).join(u'\n').toStdString();
+    test::setAccountLockDate(*s_db, 1, "430", QDate(2024, 2, 1));
+    EXPECT_FALSE(d->CheckEntry(false));
+    EXPECT_EQ(texts(*d), locked);
+
+    test::writeJournalEntry(*s_db, {.number = 6, .lines = {{"44000001", "D", "100"}, {"43000001", "H", "100"}}});
+    TkvDiagnosisAsiento *missing = diagnosisOf(6);
+    TfwTransaction run(*m_conn);
+    EXPECT_FALSE(missing->CheckEntry(false));
+    for (const char *code : {"44", "440", "4400", "44000001"})
+        test::writeAccount(*s_db, 1, QString::fromLatin1(code), QStringLiteral("Nueva"));
+    EXPECT_FALSE(missing->CheckEntry(false));
+    EXPECT_EQ(texts(*missing), locked);
 }
 
 } // namespace
