@@ -20,6 +20,7 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwExceptions.h"
+#include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwBookmarkList.h"
@@ -52,6 +53,7 @@ const QString kTickField = QStringLiteral("Punteo");
 // The lines view's name: a design binds its grid to "DS" + this.
 const QString kLinesViewName = QStringLiteral("ExtractoLin");
 const QString kLinesSource = QStringLiteral("DSExtractoLin");
+const QString kHeaderName = QStringLiteral("LDGTemporal");
 const QString kDefaultColumns = QStringLiteral("Fecha;Numero;Concepto;Documento;Debe;Haber;Saldo;Punteo");
 
 // The current row's colour while the grid has the focus, and without it.
@@ -60,39 +62,6 @@ constexpr TColor kFocusedRow {0xC4FFFF};
 bool rowHasDate(dataset::DataSet *view)
 {
     return view->Active() && !view->IsEmpty() && !view->FieldByName(QStringLiteral("Fecha"))->IsNull();
-}
-
-// A header edit and its label, right-aligned just left of it.
-QString headerEdit(int index, int left, int top, int width, const QString &field, const QString &caption)
-{
-    return QStringLiteral("      object fwLabel%1: TfwLabel\r\n"
-                          "        Left = %2\r\n"
-                          "        Top = %3\r\n"
-                          "        Alignment = taRightJustify\r\n"
-                          "        Caption = '%4:'\r\n"
-                          "        Font.Color = clNavy\r\n"
-                          "        Font.Height = -11\r\n"
-                          "        Font.Name = 'Verdana'\r\n"
-                          "        Font.Style = []\r\n"
-                          "      end\r\n"
-                          "      object fwDBEdit%5: TfwDBEdit\r\n"
-                          "        Left = %6\r\n"
-                          "        Top = %7\r\n"
-                          "        Width = %8\r\n"
-                          "        Height = 17\r\n"
-                          "        DataSource = DSLDGTemporal\r\n"
-                          "        DataField = '%9'\r\n"
-                          "        TabOrder = %5\r\n"
-                          "      end\r\n")
-        .arg(index + 1)
-        .arg(left - 10)
-        .arg(top + 2)
-        .arg(caption)
-        .arg(index)
-        .arg(left)
-        .arg(top)
-        .arg(width)
-        .arg(field);
 }
 
 } // namespace
@@ -281,12 +250,12 @@ QString TkvLDG531::BuildDefaultLayout() const
                                   "      Height = 50\r\n"
                                   "      BevelOuter = bvNone\r\n"
                                   "      TabOrder = 0\r\n");
-    text += headerEdit(1, 70, 6, 90, QStringLiteral("Texto1"), QStringLiteral("Cuenta"));
-    text += headerEdit(2, 230, 6, 330, QStringLiteral("Texto2"), QStringLiteral("Titulo"));
-    text += headerEdit(3, 70, 27, 110, QStringLiteral("Money1"), QStringLiteral("Debe"));
-    text += headerEdit(4, 230, 27, 110, QStringLiteral("Money2"), QStringLiteral("Haber"));
-    text += headerEdit(5, 400, 27, 110, QStringLiteral("Money3"), QStringLiteral("Saldo"));
-    text += headerEdit(6, 620, 27, 130, QStringLiteral("Money4"), QStringLiteral("Saldo Cartera"));
+    text += CardLayoutEdit(1, 70, 6, 90, kHeaderName, QStringLiteral("Texto1"), QStringLiteral("Cuenta"));
+    text += CardLayoutEdit(2, 230, 6, 330, kHeaderName, QStringLiteral("Texto2"), QStringLiteral("Titulo"));
+    text += CardLayoutEdit(3, 70, 27, 110, kHeaderName, QStringLiteral("Money1"), QStringLiteral("Debe"));
+    text += CardLayoutEdit(4, 230, 27, 110, kHeaderName, QStringLiteral("Money2"), QStringLiteral("Haber"));
+    text += CardLayoutEdit(5, 400, 27, 110, kHeaderName, QStringLiteral("Money3"), QStringLiteral("Saldo"));
+    text += CardLayoutEdit(6, 620, 27, 130, kHeaderName, QStringLiteral("Money4"), QStringLiteral("Saldo Cartera"));
     text += QStringLiteral("    end\r\n"
                            "    object GridPanel: TfwGridPanel\r\n"
                            "      Align = alClient\r\n"
