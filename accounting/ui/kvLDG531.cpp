@@ -210,7 +210,7 @@ void TkvLDG531::wireGrid()
     grid->CloseEditor();
     grid->SetOptions((grid->Options() | dgMultiSelect) & ~(dgEditing | dgAlwaysShowEditor));
     grid->viewport()->setCursor(Qt::PointingHandCursor);
-    grid->CurrentRowColor = kFocusedRow;
+    grid->CurrentRowColor = grid->hasFocus() ? kFocusedRow : colors::clWhite;
     grid->installEventFilter(this);
     grid->viewport()->installEventFilter(this);
     grid->OnDrawColumnCell = [this](TfwCustomDBGrid &g, QPainter &p, const QRect &r, int, TColumn *column,
@@ -302,16 +302,8 @@ void TkvLDG531::LoadData()
     m_opening = true;
     m_header->OpenAndAppend();
     openView();
-    QString account;
     QVariantList line;
-    const QVariant key = Link()->KeyValue;
-    if (key.typeId() == QMetaType::QVariantList) {
-        line = key.toList();
-        if (!line.isEmpty())
-            account = line.takeFirst().toString();
-    } else {
-        account = key.toString();
-    }
+    const QString account = openingAccount(&line);
     m_openedWithAccount = !account.trimmed().isEmpty();
     try {
         if (m_openedWithAccount && m_accounts->SelectByPK(account.trimmed()))
@@ -323,6 +315,38 @@ void TkvLDG531::LoadData()
         throw;
     }
     m_opening = false;
+    // The header's new row took the focus to the first field.
+    focusOpening();
+}
+
+QString TkvLDG531::openingAccount(QVariantList *line) const
+{
+    const QVariant key = Link()->KeyValue;
+    if (key.typeId() != QMetaType::QVariantList)
+        return key.toString();
+    QVariantList rest = key.toList();
+    const QString account = rest.isEmpty() ? QString() : rest.takeFirst().toString();
+    if (line)
+        *line = rest;
+    return account;
+}
+
+void TkvLDG531::ModuleShown()
+{
+    TfwMFDataRO::ModuleShown();
+    focusOpening();
+}
+
+void TkvLDG531::focusOpening()
+{
+    // Opened on an account, the keys work on its lines; opened empty, the
+    // account is typed first (the card's own focus).
+    TfwDBGrid *grid = Grid();
+    if (!grid || openingAccount(nullptr).trimmed().isEmpty())
+        return;
+    grid->setFocus();
+    if (m_view->Active())
+        grid->SetSelectedField(m_view->FieldByName(QStringLiteral("Fecha")));
 }
 
 QString TkvLDG531::Account() const

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <vector>
 
@@ -114,6 +115,7 @@ protected:
     void mfOnCreate() override;
     void LoadData() override;
     void SaveUserData() override;
+    void ModuleShown() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     // The customer and supplier restriction.
     virtual bool Restricted() const { return false; }
@@ -128,6 +130,9 @@ private:
     void wireGrid();
     void chooseAccount(const QString &text);
     void focusAccountEdit();
+    void focusOpening();
+    // The account of the opening key; `line` gets the rest of a line's key.
+    QString openingAccount(QVariantList *line) const;
     void drawCell(TfwCustomDBGrid &grid, QPainter &painter, const QRect &rect, TColumn *column);
     bool gridKey(QKeyEvent *key);
 

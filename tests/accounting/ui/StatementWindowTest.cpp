@@ -364,6 +364,35 @@ TEST_F(StatementWindowTest, OpenItemsShowTheLoadedLinesOfUnsettledDocuments)
     w->Free();
 }
 
+TEST_F(StatementWindowTest, WindowStaysOpenWhileItsLinesLoad)
+{
+    test::writeManyLines(*s_db, {.count = 5002});
+    QPointer<TkvLDG531> w = open<TkvLDG531>(QStringLiteral("TkvLDG531"));
+    ASSERT_TRUE(w);
+    const std::function<void(const QString &)> shown = w->Statement()->OnProgress;
+    ASSERT_TRUE(shown);
+    QStringList progress;
+    bool closable = true;
+    // Asked to close while the lines are coming in (the last call, once
+    // loaded, only clears the text).
+    w->Statement()->OnProgress = [&](const QString &text) {
+        shown(text);
+        progress << text;
+        if (text.isEmpty())
+            return;
+        closable = w->CanClose();
+        w->CloseModule();
+    };
+    w->SetAccount(QStringLiteral("57200001"));
+    EXPECT_EQ(progress, QStringList({QStringLiteral("Cargando Apuntes: 5000"), QString()}));
+    EXPECT_FALSE(closable);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(lineRows(*w), 5002);
+    EXPECT_TRUE(w->CanClose());
+    w->Free();
+}
+
 // The card's edit bound to a field of the header record.
 TfwDBEdit *headerEdit(TkvLDG531 &w, const char *field)
 {
@@ -403,6 +432,8 @@ TEST_F(StatementWindowTest, CardBindsTheHeaderFieldsAndTheLinesGrid)
     }
     ASSERT_NE(w->Grid(), nullptr);
     EXPECT_EQ(w->Grid()->DataSet(), w->LinesView());
+    // Opened on an account, its lines have the focus.
+    EXPECT_EQ(w->focusWidget(), w->Grid());
     EXPECT_EQ(columnNames(w->Grid()),
         QStringList({"Fecha", "Numero", "Concepto", "Documento", "Debe", "Haber", "Saldo", "Punteo"}));
 
@@ -439,6 +470,19 @@ TEST_F(StatementWindowTest, CardBindsTheHeaderFieldsAndTheLinesGrid)
     EXPECT_TRUE(w->Account().isEmpty());
     EXPECT_EQ(lineRows(*w), 0);
     w->Free();
+
+    // Opened empty, the account is typed first; Esc in the grid empties it
+    // and goes back there.
+    QPointer<TkvLDG531> empty = open<TkvLDG531>(QStringLiteral("TkvLDG531"));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->focusWidget(), headerEdit(*empty, "Texto1"));
+    empty->SetAccount(QStringLiteral("43000001"));
+    empty->Grid()->setFocus();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(empty->Grid(), &esc);
+    EXPECT_TRUE(empty->Account().isEmpty());
+    EXPECT_EQ(empty->focusWidget(), headerEdit(*empty, "Texto1"));
+    empty->Free();
 }
 
 TEST_F(StatementWindowTest, DesignWithoutTheLinesGridStillShowsTheStatement)
