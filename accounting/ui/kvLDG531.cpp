@@ -20,16 +20,22 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwExceptions.h"
+#include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/data/fwFields.h"
 #include "framework/forms/ui/ETalvoImagenes.h"
+#include "framework/forms/ui/fwDBCtrls.h"
 #include "framework/forms/ui/fwDBGrids.h"
+#include "framework/forms/ui/fwDesignClasses.h"
+#include "framework/forms/ui/fwDesignForm.h"
 #include "framework/forms/ui/fwGrids.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwPickers.h"
 #include "framework/util/fwClass.h"
+#include "framework/util/fwModuleOpener.h"
 #include "platform/core/FormatFloat.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DataSetInterfaces.h"
@@ -44,6 +50,11 @@ namespace {
 
 const char *const kAmountFormat = "#,##0.00##;; ";
 const QString kTickField = QStringLiteral("Punteo");
+// The lines view's name: a design binds its grid to "DS" + this.
+const QString kLinesViewName = QStringLiteral("ExtractoLin");
+const QString kLinesSource = QStringLiteral("DSExtractoLin");
+const QString kHeaderName = QStringLiteral("LDGTemporal");
+const QString kDefaultColumns = QStringLiteral("Fecha;Numero;Concepto;Documento;Debe;Haber;Saldo;Punteo");
 
 // The current row's colour while the grid has the focus, and without it.
 constexpr TColor kFocusedRow {0xC4FFFF};
@@ -67,7 +78,7 @@ TkvLDG531::~TkvLDG531()
 
 void TkvLDG531::mfOnCreate()
 {
-    TfwModuleFormGrid::mfOnCreate();
+    TfwMFDataRO::mfOnCreate();
     SetModuleCaption(QStringLiteral("Extracto"));
     m_connection = new TfwConnection(this);
     m_connection->Open();
@@ -83,7 +94,7 @@ void TkvLDG531::mfOnCreate()
     m_statement->ReadFiscalYears();
 
     m_view = new TfwMemoryDataSet(this);
-    m_view->setObjectName(QStringLiteral("DSExtractoLin"));
+    m_view->setObjectName(kLinesViewName);
     m_view->setAttachedTo(m_statement->Lines());
     m_view->setAttachedAutoRefresh(false);
 
@@ -99,16 +110,25 @@ void TkvLDG531::mfOnCreate()
         field->setDisplayLabel(QString::fromLatin1(f.label));
         if (f.money)
             field->setDisplayFormat(QString::fromLatin1(kAmountFormat));
+        // Only the account is typed; the rest is the statement's.
+        field->setReadOnly(f.money || f.index != 0);
     }
+    TfwStringField *cuenta = m_header->Texto[0];
+    cuenta->setDisplayWidth(10);
+    m_header->Texto[1]->setDisplayWidth(30);
+    cuenta->OnSetText = [this](dataset::Field &, const QString &text) { TypedAccount(text); };
+    if (TfwFieldAnnex *annex = FieldAnnexOf(cuenta)) {
+        annex->EmptyMeansNull = true;
+        annex->SetIsCode(true);
+        annex->EditModule.clear();
+        annex->OnButtonClick = [this](TfwFieldAnnex &) { SearchAccount(); };
+    }
+    if (TfwFieldAnnex *annex = FieldAnnexOf(m_header->Money[3]))
+        annex->OnButtonClick = [this](TfwFieldAnnex &) { ShowBills(); };
     DataSets()->Add(m_header->DataSet());
     DataSets()->Add(m_view);
     SetMainDataSet(m_header->DataSet());
-    SetGridDataSet(m_view);
-    SetDefaultColumns(QStringLiteral("Fecha;Numero;Concepto;Documento;Debe;Haber;Saldo;Punteo"));
-    SetGridMode(1);
-    SetEditMode(1);
     SetCaptionFields(QStringLiteral("Texto1;Texto2"));
-    ShowTotals(true);
 
     QMenu *account = AddMenu(QStringLiteral("&Cuenta"), QStringLiteral("CuentaItem"));
     AddAction(QStringLiteral("Ficha"), account, 0, -1, QStringLiteral("FichaItem"), QString(),
@@ -147,26 +167,105 @@ void TkvLDG531::mfOnCreate()
     // A top-level item: each click switches ticking mode.
     QMenu *ticking = AddMenu(QStringLiteral("Puntear"), QStringLiteral("PuntearItem"));
     connect(ticking->menuAction(), &QAction::triggered, this, [this] { SetTickingMode(!m_ticking); });
-    enableActions();
     m_images = new TFrmETalvoImagenes(this);
-    if (TfwDBGrid *grid = Grid()) {
-        // Lines are chosen for "Conciliar" with Ctrl and a click.
-        grid->SetOptions(grid->Options() | dgMultiSelect);
-        grid->installEventFilter(this);
-        grid->viewport()->installEventFilter(this);
-        grid->OnDrawColumnCell = [this](TfwCustomDBGrid &g, QPainter &p, const QRect &r, int, TColumn *column,
-                                     TGridDrawState) { drawCell(g, p, r, column); };
-        grid->DefaultDrawing = false;
-        // The user's layout keeps the tick column centred.
-        std::function<void()> store = grid->OnLayoutChanged;
-        grid->OnLayoutChanged = [this, store] {
-            if (store)
-                store();
-            PrepareTickColumn(false);
-        };
-    }
     // Esc in the grid is the window's own (it empties the account first).
     EnterAsTab = false;
+}
+
+void TkvLDG531::AfterConstruction()
+{
+    // The design, with its grid, is in place once the card is built.
+    TfwMFDataRO::AfterConstruction();
+    wireGrid();
+    enableActions();
+}
+
+TfwGridPanel *TkvLDG531::GridPanel() const
+{
+    // A grid panel the user bound to another data set is not the lines grid.
+    layout::TfwGridPanel *panel = DesignForm() ? DesignForm()->GetGridPanel() : nullptr;
+    if (!panel || panel->DataSourceName().compare(kLinesSource, Qt::CaseInsensitive) != 0)
+        return nullptr;
+    return panel;
+}
+
+TfwDBGrid *TkvLDG531::Grid() const
+{
+    TfwGridPanel *panel = GridPanel();
+    return panel ? panel->Grid() : nullptr;
+}
+
+void TkvLDG531::wireGrid()
+{
+    TfwGridPanel *panel = GridPanel();
+    TfwDBGrid *grid = panel ? panel->Grid() : nullptr;
+    if (!grid)
+        return;
+    panel->DefaultColumns = kDefaultColumns;
+    // Read-only browsing with the hand cursor; lines are chosen for
+    // "Conciliar" with Ctrl and a click.
+    grid->TitleFont()->setColor(colors::clNavy);
+    grid->SetFixedColor(TColor(0xF2F2F2));
+    grid->SetReadOnly(true);
+    grid->CloseEditor();
+    grid->SetOptions((grid->Options() | dgMultiSelect) & ~(dgEditing | dgAlwaysShowEditor));
+    grid->viewport()->setCursor(Qt::PointingHandCursor);
+    grid->CurrentRowColor = grid->hasFocus() ? kFocusedRow : colors::clWhite;
+    grid->installEventFilter(this);
+    grid->viewport()->installEventFilter(this);
+    grid->OnDrawColumnCell = [this](TfwCustomDBGrid &g, QPainter &p, const QRect &r, int, TColumn *column,
+                                 TGridDrawState) { drawCell(g, p, r, column); };
+    grid->DefaultDrawing = false;
+    // No layout of the user's yet: the statement's columns, not stored
+    // until the user changes them.
+    std::function<void()> store = grid->OnLayoutChanged;
+    grid->OnLayoutChanged = nullptr;
+    if (grid->Columns().count() == 1)
+        ApplyDefaultColumns(kDefaultColumns, grid);
+    // The user's layout keeps the tick column centred.
+    grid->OnLayoutChanged = [this, store] {
+        if (store)
+            store();
+        PrepareTickColumn(false);
+    };
+    PrepareTickColumn(false);
+}
+
+QString TkvLDG531::BuildDefaultLayout() const
+{
+    QString text = QStringLiteral("object TkvLDG531_Form: TfwDesignDBForm\r\n"
+                                  "  Left = 16\r\n"
+                                  "  Top = 99\r\n"
+                                  "  Width = 960\r\n"
+                                  "  Height = 560\r\n"
+                                  "  PixelsPerInch = 96\r\n"
+                                  "  TextHeight = 13\r\n"
+                                  "  object DesignerArea: TPanel\r\n"
+                                  "    Align = alClient\r\n"
+                                  "    BevelOuter = bvNone\r\n"
+                                  "    ParentColor = True\r\n"
+                                  "    TabOrder = 0\r\n"
+                                  "    object PanelCabecera: TPanel\r\n"
+                                  "      Align = alTop\r\n"
+                                  "      Height = 50\r\n"
+                                  "      BevelOuter = bvNone\r\n"
+                                  "      TabOrder = 0\r\n");
+    text += CardLayoutEdit(1, 70, 6, 90, kHeaderName, QStringLiteral("Texto1"), QStringLiteral("Cuenta"));
+    text += CardLayoutEdit(2, 230, 6, 330, kHeaderName, QStringLiteral("Texto2"), QStringLiteral("Titulo"));
+    text += CardLayoutEdit(3, 70, 27, 110, kHeaderName, QStringLiteral("Money1"), QStringLiteral("Debe"));
+    text += CardLayoutEdit(4, 230, 27, 110, kHeaderName, QStringLiteral("Money2"), QStringLiteral("Haber"));
+    text += CardLayoutEdit(5, 400, 27, 110, kHeaderName, QStringLiteral("Money3"), QStringLiteral("Saldo"));
+    text += CardLayoutEdit(6, 620, 27, 130, kHeaderName, QStringLiteral("Money4"), QStringLiteral("Saldo Cartera"));
+    text += QStringLiteral("    end\r\n"
+                           "    object GridPanel: TfwGridPanel\r\n"
+                           "      Align = alClient\r\n"
+                           "      DataSource = %1\r\n"
+                           "      TabOrder = 1\r\n"
+                           "    end\r\n"
+                           "  end\r\n"
+                           "end\r\n")
+                .arg(kLinesSource);
+    return text;
 }
 
 void TkvLDG531::ReconcileSelected()
@@ -192,26 +291,19 @@ void TkvLDG531::enableActions()
     if (m_loadMore)
         m_loadMore->setEnabled(m_statement->CanLoadMore());
     const bool loaded = m_view->Active() && !m_statement->Lines()->IsEmpty();
+    // Printing and export copy the grid: without one there is nothing to copy.
     for (QAction *action : m_statementActions)
-        action->setEnabled(loaded);
+        action->setEnabled(loaded && (Grid() || action == m_statementActions.last()));
 }
 
 void TkvLDG531::LoadData()
 {
-    TfwModuleFormGrid::LoadData();
+    TfwMFDataRO::LoadData();
     m_opening = true;
     m_header->OpenAndAppend();
     openView();
-    QString account;
     QVariantList line;
-    const QVariant key = Link()->KeyValue;
-    if (key.typeId() == QMetaType::QVariantList) {
-        line = key.toList();
-        if (!line.isEmpty())
-            account = line.takeFirst().toString();
-    } else {
-        account = key.toString();
-    }
+    const QString account = openingAccount(&line);
     m_openedWithAccount = !account.trimmed().isEmpty();
     try {
         if (m_openedWithAccount && m_accounts->SelectByPK(account.trimmed()))
@@ -223,6 +315,38 @@ void TkvLDG531::LoadData()
         throw;
     }
     m_opening = false;
+    // The header's new row took the focus to the first field.
+    focusOpening();
+}
+
+QString TkvLDG531::openingAccount(QVariantList *line) const
+{
+    const QVariant key = Link()->KeyValue;
+    if (key.typeId() != QMetaType::QVariantList)
+        return key.toString();
+    QVariantList rest = key.toList();
+    const QString account = rest.isEmpty() ? QString() : rest.takeFirst().toString();
+    if (line)
+        *line = rest;
+    return account;
+}
+
+void TkvLDG531::ModuleShown()
+{
+    TfwMFDataRO::ModuleShown();
+    focusOpening();
+}
+
+void TkvLDG531::focusOpening()
+{
+    // Opened on an account, the keys work on its lines; opened empty, the
+    // account is typed first (the card's own focus).
+    TfwDBGrid *grid = Grid();
+    if (!grid || openingAccount(nullptr).trimmed().isEmpty())
+        return;
+    grid->setFocus();
+    if (m_view->Active())
+        grid->SetSelectedField(m_view->FieldByName(QStringLiteral("Fecha")));
 }
 
 QString TkvLDG531::Account() const
@@ -258,6 +382,40 @@ void TkvLDG531::SetAccount(const QString &text)
     accountChanged();
 }
 
+void TkvLDG531::TypedAccount(const QString &text)
+{
+    const QString typed = text.trimmed();
+    if (typed.isEmpty() || (typed.front().isDigit() && IsSubaccountCode(ExpandAccountCode(typed)))) {
+        SetAccount(typed);
+        return;
+    }
+    chooseAccount(typed);
+}
+
+void TkvLDG531::focusAccountEdit()
+{
+    if (!DesignPanel())
+        return;
+    for (auto *edit : DesignPanel()->findChildren<TfwDBEdit *>())
+        if (edit->DataField().compare(QLatin1String("Texto1"), Qt::CaseInsensitive) == 0) {
+            edit->setFocus();
+            return;
+        }
+}
+
+void TkvLDG531::SearchAccount()
+{
+    chooseAccount(Account());
+}
+
+void TkvLDG531::chooseAccount(const QString &text)
+{
+    const QVariant chosen = OpenModuleWindow(QStringLiteral("TkvLDG512C"), text, true);
+    if (chosen.isNull())
+        return;
+    SetAccount(chosen.typeId() == QMetaType::QVariantList ? chosen.toList().value(0).toString() : chosen.toString());
+}
+
 void TkvLDG531::accountChanged()
 {
     const TfwHourglass hourglass;
@@ -283,14 +441,16 @@ void TkvLDG531::accountChanged()
 void TkvLDG531::showHeader()
 {
     const TLDGExtractoCabecera &h = m_statement->Cabecera();
-    m_header->Texto[1]->setAsString(h.Titulo);
-    m_header->Money[0]->setAsCurrency(h.Debe);
-    m_header->Money[1]->setAsCurrency(h.Haber);
-    m_header->Money[2]->setAsCurrency(h.Saldo);
-    m_header->Money[3]->setAsCurrency(h.Cartera);
-    const auto money = [](const Currency &c) { return FormatCurr(QString::fromLatin1(kAmountFormat), c); };
-    SetTotalsText(QStringLiteral("Debe: %1   Haber: %2   Saldo: %3   Saldo Cartera: %4")
-                      .arg(money(h.Debe), money(h.Haber), money(h.Saldo), money(h.Cartera)));
+    // The figures are read-only to the user only.
+    const auto show = [](dataset::Field *field, const std::function<void(dataset::Field *)> &write) {
+        field->setReadOnly(false);
+        const auto back = qScopeGuard([field] { field->setReadOnly(true); });
+        write(field);
+    };
+    show(m_header->Texto[1], [&h](dataset::Field *f) { f->setAsString(h.Titulo); });
+    const Currency figures[] = {h.Debe, h.Haber, h.Saldo, h.Cartera};
+    for (size_t i = 0; i < std::size(figures); ++i)
+        show(m_header->Money[i], [&figures, i](dataset::Field *f) { f->setAsCurrency(figures[i]); });
     m_message = StatementPortfolioMismatch(h.Saldo, h.Cartera) ? StatementPortfolioMismatchText() : QString();
     ShowMessageBar(m_message);
 }
@@ -326,7 +486,7 @@ void TkvLDG531::LoadMoreLines()
 
 void TkvLDG531::ReloadData()
 {
-    TfwModuleFormGrid::ReloadData();
+    TfwMFDataRO::ReloadData();
     accountChanged();
 }
 
@@ -335,11 +495,30 @@ bool TkvLDG531::CanClose()
     // Lines are being appended: the table must outlive the load.
     if (m_statement && m_statement->Loading())
         return false;
-    if (!TfwModuleFormGrid::CanClose())
+    if (!TfwMFDataRO::CanClose())
         return false;
     if (m_ticking)
         SetTickingMode(false);
     return true;
+}
+
+void TkvLDG531::ExecuteCommand(int code)
+{
+    if (code == 0 || code == 1 || code == 2 || code == 5)
+        return;
+    TfwMFDataRO::ExecuteCommand(code);
+}
+
+void TkvLDG531::Find()
+{
+    FindInGrid();
+}
+
+void TkvLDG531::SaveUserData()
+{
+    TfwMFDataRO::SaveUserData();
+    if (Grid())
+        SaveGridLayout();
 }
 
 void TkvLDG531::NavigateRecord(int direction)
@@ -429,7 +608,7 @@ void TkvLDG531::FindInGrid()
 
 void TkvLDG531::PrintStatement(bool spreadsheet, const std::function<void(TkvLDG531P2 &)> &beforeShow)
 {
-    if (!m_view->Active())
+    if (!m_view->Active() || !Grid())
         return;
     const dataset::Bookmark back = m_view->GetBookmark();
     m_view->DisableControls();
@@ -672,6 +851,7 @@ bool TkvLDG531::gridKey(QKeyEvent *key)
             CloseModule();
         } else {
             SetAccount(QString());
+            focusAccountEdit();
         }
         return true;
     }
@@ -725,12 +905,16 @@ bool TkvLDG531::eventFilter(QObject *watched, QEvent *event)
             break;
         }
     }
+    if (grid && watched == grid->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        GridDblClick();
+        return true;
+    }
     // A click on the tick cell ticks while ticking.
     if (grid && watched == grid->viewport() && event->type() == QEvent::MouseButtonRelease && m_ticking
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && grid->SelectedField()
         && grid->SelectedField()->FieldName().compare(kTickField, Qt::CaseInsensitive) == 0 && rowHasDate(m_view))
         ToggleTick();
-    return TfwModuleFormGrid::eventFilter(watched, event);
+    return TfwMFDataRO::eventFilter(watched, event);
 }
 
 void RegisterStatementWindows()

@@ -3,10 +3,11 @@
 #include <QDate>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <vector>
 
-#include "framework/forms/ui/fwModuleFormGrid.h"
+#include "framework/forms/ui/fwMFData.h"
 
 class QKeyEvent;
 class QPainter;
@@ -14,12 +15,16 @@ class QRect;
 
 // "Extracto": the journal lines of one sub-account with their running
 // balance, loaded newest first in chunks, where lines are ticked and
-// reconciled. TkvLDG531D is the customer and supplier variant.
+// reconciled. A read-only card: its stored design places the header
+// record's fields (LDGTemporal) and the grid of the lines view
+// (DSExtractoLin). TkvLDG531D is the customer and supplier variant.
 namespace talvo {
 
 class TColumn;
 class TdcLDGAsientosLin;
 class TfwCustomDBGrid;
+class TfwDBGrid;
+class TfwGridPanel;
 class TdcLDGCuentas;
 class TdcLDGTemporal;
 class TFrmETalvoImagenes;
@@ -30,11 +35,18 @@ class TfwMemoryDataSet;
 class TLDGExtracto;
 struct TLDGPunteoTotales;
 
-class TkvLDG531 : public TfwModuleFormGrid {
+class TkvLDG531 : public TfwMFDataRO {
     Q_OBJECT
 public:
-    using TfwModuleFormGrid::TfwModuleFormGrid;
+    using TfwMFDataRO::TfwMFDataRO;
     ~TkvLDG531() override;
+
+    void AfterConstruction() override;
+    // The design's grid of the lines view; none when the user's design
+    // leaves it out (the statement then shows its header alone, and what
+    // works on grid rows is disabled).
+    TfwGridPanel *GridPanel() const;
+    TfwDBGrid *Grid() const;
 
     TLDGExtracto *Statement() const { return m_statement; }
     // DSExtractoLin: the lines in their view order (oldest loaded first).
@@ -43,6 +55,12 @@ public:
     // The account typed into the header: expanded when it begins with a
     // digit; the statement loads on a sub-account.
     void SetAccount(const QString &text);
+    // Text typed into the account field: blank empties it, a code that
+    // expands to a sub-account is stored, anything else opens the
+    // sub-account search on it (a cancelled search changes nothing).
+    void TypedAccount(const QString &text);
+    // The account field's button: the sub-account search on its text.
+    void SearchAccount();
     QString Account() const;
     // The message bar's text; empty when hidden.
     QString MessageText() const { return m_message; }
@@ -85,13 +103,19 @@ public:
     void PrepareTickColumn(bool add);
 
     void NavigateRecord(int direction) override;
-    void GridDblClick() override;
+    void GridDblClick();
     bool CanClose() override;
     void ReloadData() override;
+    // New, save, delete and cancel do nothing: the header is never stored.
+    void ExecuteCommand(int code) override;
+    void Find() override;
+    QString BuildDefaultLayout() const override;
 
 protected:
     void mfOnCreate() override;
     void LoadData() override;
+    void SaveUserData() override;
+    void ModuleShown() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     // The customer and supplier restriction.
     virtual bool Restricted() const { return false; }
@@ -103,6 +127,12 @@ private:
     void openView();
     void enableActions();
     void refreshTickingWindow();
+    void wireGrid();
+    void chooseAccount(const QString &text);
+    void focusAccountEdit();
+    void focusOpening();
+    // The account of the opening key; `line` gets the rest of a line's key.
+    QString openingAccount(QVariantList *line) const;
     void drawCell(TfwCustomDBGrid &grid, QPainter &painter, const QRect &rect, TColumn *column);
     bool gridKey(QKeyEvent *key);
 

@@ -9,6 +9,7 @@
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwFilterParser.h"
+#include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwPermissions.h"
 #include "framework/forms/core/fwMessages.h"
@@ -31,41 +32,6 @@ namespace talvo::treasury {
 namespace {
 
 constexpr int kDefaultLeftPanelWidth = 615;
-
-// An edit and its label, right-aligned just left of it, as the standard
-// card lays them out (the label of fwDBEdit<n> is fwLabel<n + 1>).
-QString layoutEdit(
-    int index, int left, int top, int width, const QString &dataSet, const QString &field, const QString &caption)
-{
-    return QStringLiteral("      object fwLabel%1: TfwLabel\r\n"
-                          "        Left = %2\r\n"
-                          "        Top = %3\r\n"
-                          "        Alignment = taRightJustify\r\n"
-                          "        Caption = '%4:'\r\n"
-                          "        Font.Color = clNavy\r\n"
-                          "        Font.Height = -11\r\n"
-                          "        Font.Name = 'Verdana'\r\n"
-                          "        Font.Style = []\r\n"
-                          "      end\r\n")
-               .arg(index + 1)
-               .arg(left - 10)
-               .arg(top + 2)
-               .arg(caption)
-        + QStringLiteral("      object fwDBEdit%1: TfwDBEdit\r\n"
-                         "        Left = %2\r\n"
-                         "        Top = %3\r\n"
-                         "        Width = %4\r\n"
-                         "        Height = 17\r\n"
-                         "        DataSource = DS%5\r\n"
-                         "        DataField = '%6'\r\n"
-                         "        TabOrder = %1\r\n"
-                         "      end\r\n")
-              .arg(index)
-              .arg(left)
-              .arg(top)
-              .arg(width)
-              .arg(dataSet, field);
-}
 
 void closeWithOk(TfwModuleStoreForm *form)
 {
@@ -228,13 +194,14 @@ QString TkvLDG550::BuildDefaultLayout() const
                                   "      Height = 48\r\n"
                                   "      BevelOuter = bvNone\r\n"
                                   "      TabOrder = 0\r\n");
-    text += layoutEdit(1, 70, 6, 100, QStringLiteral("Bancos"), QStringLiteral("Codigo"), QStringLiteral("Banco"));
-    text += layoutEdit(2, 260, 6, 300, QStringLiteral("Bancos"), QStringLiteral("Nombre"), QStringLiteral("Nombre"));
-    text += layoutEdit(
+    text += CardLayoutEdit(1, 70, 6, 100, QStringLiteral("Bancos"), QStringLiteral("Codigo"), QStringLiteral("Banco"));
+    text
+        += CardLayoutEdit(2, 260, 6, 300, QStringLiteral("Bancos"), QStringLiteral("Nombre"), QStringLiteral("Nombre"));
+    text += CardLayoutEdit(
         3, 660, 6, 120, QStringLiteral("Bancos"), QStringLiteral("CuentaContable"), QStringLiteral("Cuenta"));
-    text += layoutEdit(
+    text += CardLayoutEdit(
         4, 70, 26, 120, QStringLiteral("LDGTemporal"), QStringLiteral("Entero1"), QStringLiteral("Filtro"));
-    text += layoutEdit(
+    text += CardLayoutEdit(
         5, 340, 26, 100, QStringLiteral("LDGTemporal"), QStringLiteral("Fecha1"), QStringLiteral("Desde Fecha"));
     text += QStringLiteral("    end\r\n"
                            "    object fwDockPanel2: TfwDockPanel\r\n"

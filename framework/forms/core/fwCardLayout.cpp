@@ -34,6 +34,39 @@ QString quoted(const QString &text)
 
 } // namespace
 
+QString CardLayoutEdit(
+    int index, int left, int top, int width, const QString &dataSet, const QString &field, const QString &caption)
+{
+    return QStringLiteral("      object fwLabel%1: TfwLabel\r\n"
+                          "        Left = %2\r\n"
+                          "        Top = %3\r\n"
+                          "        Alignment = taRightJustify\r\n"
+                          "        Caption = '%4:'\r\n"
+                          "        Font.Color = clNavy\r\n"
+                          "        Font.Height = -11\r\n"
+                          "        Font.Name = 'Verdana'\r\n"
+                          "        Font.Style = []\r\n"
+                          "      end\r\n")
+               .arg(index + 1)
+               .arg(left - 10)
+               .arg(top + 2)
+               .arg(quoted(caption))
+        + QStringLiteral("      object fwDBEdit%1: TfwDBEdit\r\n"
+                         "        Left = %2\r\n"
+                         "        Top = %3\r\n"
+                         "        Width = %4\r\n"
+                         "        Height = 17\r\n"
+                         "        DataSource = DS%5\r\n"
+                         "        DataField = '%6'\r\n"
+                         "        TabOrder = %1\r\n"
+                         "      end\r\n")
+              .arg(index)
+              .arg(left)
+              .arg(top)
+              .arg(width)
+              .arg(dataSet, field);
+}
+
 QString EmptyCardLayout()
 {
     static const QStringList lines {

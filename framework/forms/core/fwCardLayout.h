@@ -44,6 +44,12 @@ struct TfwDockPanelLayout {
 // does not end as the standard layout does is returned unchanged.
 QString AddBottomDockPanels(const QString &standardLayout, const QList<TfwDockPanelLayout> &panels);
 
+// One edit of a hand-made card layout with its label, right-aligned just
+// left of it as the standard layout places them (the label of fwDBEdit<n>
+// is fwLabel<n + 1>), at the nesting of a panel inside the design area.
+QString CardLayoutEdit(
+    int index, int left, int top, int width, const QString &dataSet, const QString &field, const QString &caption);
+
 // The caption of a generated page by its number.
 QString StandardPageCaption(int number);
 

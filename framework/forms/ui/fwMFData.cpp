@@ -294,9 +294,8 @@ void TfwMFData::RestoreGridLayout()
     auto *panel = m_design ? m_design->GetGridPanel() : nullptr;
     if (!panel)
         return;
-    const QString text = ReadObjectText(QStringLiteral("Grid"), QString());
-    if (!text.isEmpty())
-        panel->SetLayoutText(text);
+    // An unreadable stored layout is passed over: the grid keeps its columns.
+    panel->ApplyStoredLayout(ReadObjectText(QStringLiteral("Grid"), QString()));
 }
 
 void TfwMFData::SelectGridModel()

@@ -1,9 +1,12 @@
 // The account statement window offscreen: opening on an account or a line,
 // the header and its message bar, loading more lines, the customer and
 // supplier restriction, ticking from the window.
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -17,9 +20,13 @@
 #include "accounting/ui/kvLDG531T.h"
 #include "accounting/ui/kvLDG533.h"
 #include "accounting/dmLDGTemporal.h"
+#include "framework/data/fwSession.h"
+#include "framework/forms/core/fwUserStore.h"
 #include "framework/forms/data/fwBookmarkList.h"
 #include "framework/forms/data/fwMemData.h"
+#include "framework/forms/ui/fwDBCtrls.h"
 #include "framework/forms/ui/fwDBGrids.h"
+#include "framework/forms/ui/fwGrids.h"
 #include "platform/dataset/core/Field.h"
 #include "shell/core/CompanyParameters.h"
 #include "shell/core/SessionState.h"
@@ -27,11 +34,13 @@
 #include "tests/support/LedgerBuilders.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "framework/util/fwExecut.h"
+#include "framework/util/fwModuleOpener.h"
 #include "reports/ReportEngine.h"
 #include "reports/ui/ReportEngineProgressForm.h"
 #include "tests/support/DeferredSteps.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/Workbook.h"
+#include "tests/support/CustomerModuleBuilders.h"
 #include "tests/support/StatementBuilders.h"
 
 namespace talvo {
@@ -353,6 +362,232 @@ TEST_F(StatementWindowTest, OpenItemsShowTheLoadedLinesOfUnsettledDocuments)
     EXPECT_EQ(all.size(), 6);
     EXPECT_TRUE(all.first().startsWith(u':'));
     w->Free();
+}
+
+TEST_F(StatementWindowTest, WindowStaysOpenWhileItsLinesLoad)
+{
+    test::writeManyLines(*s_db, {.count = 5002});
+    QPointer<TkvLDG531> w = open<TkvLDG531>(QStringLiteral("TkvLDG531"));
+    ASSERT_TRUE(w);
+    const std::function<void(const QString &)> shown = w->Statement()->OnProgress;
+    ASSERT_TRUE(shown);
+    QStringList progress;
+    bool closable = true;
+    // Asked to close while the lines are coming in (the last call, once
+    // loaded, only clears the text).
+    w->Statement()->OnProgress = [&](const QString &text) {
+        shown(text);
+        progress << text;
+        if (text.isEmpty())
+            return;
+        closable = w->CanClose();
+        w->CloseModule();
+    };
+    w->SetAccount(QStringLiteral("57200001"));
+    EXPECT_EQ(progress, QStringList({QStringLiteral("Cargando Apuntes: 5000"), QString()}));
+    EXPECT_FALSE(closable);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(lineRows(*w), 5002);
+    EXPECT_TRUE(w->CanClose());
+    w->Free();
+}
+
+// The card's edit bound to a field of the header record.
+TfwDBEdit *headerEdit(TkvLDG531 &w, const char *field)
+{
+    for (auto *edit : w.DesignPanel()->findChildren<TfwDBEdit *>())
+        if (edit->DataField() == QLatin1String(field))
+            return edit;
+    return nullptr;
+}
+
+QStringList columnNames(TfwDBGrid *grid)
+{
+    QStringList names;
+    for (int i = 0; i < grid->ColumnCount(); ++i)
+        names << grid->ColumnAt(i)->FieldName();
+    return names;
+}
+
+TEST_F(StatementWindowTest, CardBindsTheHeaderFieldsAndTheLinesGrid)
+{
+    entry(2024, 1, {{"43000001", "D", "100"}, {"57200001", "H", "100"}});
+    entry(2024, 2, {{"43000001", "H", "30"}});
+    QPointer<TkvLDG531> w = open<TkvLDG531>(QStringLiteral("TkvLDG531"), QStringLiteral("43000001"));
+    ASSERT_TRUE(w);
+    const struct {
+        const char *field;
+        const char *shown;
+        bool typed;
+    } cases[] = {{"Texto1", "43000001", true}, {"Texto2", "Cuenta 43000001", false}, {"Money1", "100,00", false},
+        {"Money2", "30,00", false}, {"Money3", "70,00", false}, {"Money4", "", false}};
+    for (const auto &c : cases) {
+        TfwDBEdit *edit = headerEdit(*w, c.field);
+        ASSERT_NE(edit, nullptr) << c.field;
+        ASSERT_NE(edit->DataSource(), nullptr) << c.field;
+        EXPECT_EQ(edit->DataSource()->dataSet(), w->Header()->DataSet()) << c.field;
+        EXPECT_EQ(edit->text().trimmed(), QLatin1String(c.shown)) << c.field;
+        EXPECT_EQ(edit->isReadOnly(), !c.typed) << c.field;
+    }
+    ASSERT_NE(w->Grid(), nullptr);
+    EXPECT_EQ(w->Grid()->DataSet(), w->LinesView());
+    // Opened on an account, its lines have the focus.
+    EXPECT_EQ(w->focusWidget(), w->Grid());
+    EXPECT_EQ(columnNames(w->Grid()),
+        QStringList({"Fecha", "Numero", "Concepto", "Documento", "Debe", "Haber", "Saldo", "Punteo"}));
+
+    // A code typed into the account field loads its statement.
+    TfwDBEdit *account = headerEdit(*w, "Texto1");
+    account->setFocus();
+    account->selectAll();
+    QTest::keyClicks(account, QStringLiteral("572.1"));
+    account->UpdateRecord();
+    EXPECT_EQ(w->Account(), QStringLiteral("57200001"));
+    EXPECT_EQ(headerEdit(*w, "Money3")->text().trimmed(), QStringLiteral("-100,00"));
+    EXPECT_EQ(lineRows(*w), 1);
+
+    // A group code or a title opens the sub-account search on it, modal;
+    // the chosen one is shown, a cancelled search changes nothing.
+    QStringList opened;
+    QVariant chosen = QStringLiteral("43000002");
+    const TfwModuleWindowOpener previous
+        = SetModuleWindowOpener([&](const QString &className, const QVariant &key, bool modal) {
+              opened << className + u'|' + key.toString() + (modal ? QStringLiteral("|modal") : QString());
+              return chosen;
+          });
+    const auto restore = qScopeGuard([&previous] { SetModuleWindowOpener(previous); });
+    w->TypedAccount(QStringLiteral("430"));
+    EXPECT_EQ(w->Account(), QStringLiteral("43000002"));
+    chosen = QVariant();
+    w->TypedAccount(QStringLiteral("Cuenta"));
+    EXPECT_EQ(w->Account(), QStringLiteral("43000002"));
+    // The field's button searches on the account shown.
+    w->SearchAccount();
+    EXPECT_EQ(opened, QStringList({"TkvLDG512C|430|modal", "TkvLDG512C|Cuenta|modal", "TkvLDG512C|43000002|modal"}));
+    // Blank empties the statement.
+    w->TypedAccount(QStringLiteral("  "));
+    EXPECT_TRUE(w->Account().isEmpty());
+    EXPECT_EQ(lineRows(*w), 0);
+    w->Free();
+
+    // Opened empty, the account is typed first; Esc in the grid empties it
+    // and goes back there.
+    QPointer<TkvLDG531> empty = open<TkvLDG531>(QStringLiteral("TkvLDG531"));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->focusWidget(), headerEdit(*empty, "Texto1"));
+    empty->SetAccount(QStringLiteral("43000001"));
+    empty->Grid()->setFocus();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(empty->Grid(), &esc);
+    EXPECT_TRUE(empty->Account().isEmpty());
+    EXPECT_EQ(empty->focusWidget(), headerEdit(*empty, "Texto1"));
+    empty->Free();
+}
+
+TEST_F(StatementWindowTest, DesignWithoutTheLinesGridStillShowsTheStatement)
+{
+    entry(2024, 1, {{"57200001", "D", "100"}, {"57200001", "H", "30"}});
+    const QString header = QStringLiteral("    object fwDBEdit1: TfwDBEdit\r\n"
+                                          "      DataSource = DSLDGTemporal\r\n"
+                                          "      DataField = 'Money3'\r\n"
+                                          "    end\r\n");
+    const struct {
+        const char *name;
+        QString grid;
+    } designs[] = {{"no grid", QString()},
+        {"a grid of the header",
+            QStringLiteral("    object GridPanel: TfwGridPanel\r\n"
+                           "      Top = 40\r\n"
+                           "      DataSource = DSLDGTemporal\r\n"
+                           "    end\r\n")}};
+    for (const auto &d : designs) {
+        SCOPED_TRACE(d.name);
+        test::clearModuleDesigns(*s_db);
+        test::writeModuleDesign(*s_db, QStringLiteral("TkvLDG531"), QStringLiteral("Form"), 1,
+            QStringLiteral("object TkvLDG531_Form: TfwDesignDBForm\r\n"
+                           "  object DesignerArea: TPanel\r\n"
+                           "    Align = alClient\r\n")
+                + header + d.grid + QStringLiteral("  end\r\nend\r\n"));
+        QPointer<TkvLDG531> w = open<TkvLDG531>(QStringLiteral("TkvLDG531"), QStringLiteral("57200001"));
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->Grid(), nullptr);
+        ASSERT_NE(headerEdit(*w, "Money3"), nullptr);
+        EXPECT_EQ(headerEdit(*w, "Money3")->text().trimmed(), QStringLiteral("70,00"));
+        EXPECT_EQ(lineRows(*w), 2);
+        // Nothing to print the grid's columns from; open items need none.
+        const auto enabled = [&](const char *name) {
+            auto *action = w->findChild<QAction *>(QLatin1String(name));
+            return action && action->isEnabled();
+        };
+        EXPECT_FALSE(enabled("ImprimirItem"));
+        EXPECT_FALSE(enabled("ExportarExcelItem"));
+        EXPECT_TRUE(enabled("DocumentosVivosItem"));
+        bool dialog = false;
+        w->PrintStatement(false, [&dialog](TkvLDG531P2 &) { dialog = true; });
+        EXPECT_FALSE(dialog);
+        // No rows can be chosen: the two-lines notice.
+        boxes.answer(TfwScriptedMessages::enter());
+        w->ReconcileSelected();
+        EXPECT_EQ(boxes.texts(), QStringList {ReconcileTwoLinesText()});
+        boxes.messages.clear();
+        // Ticking still works on the current line.
+        w->SetTickingMode(true);
+        ASSERT_NE(w->TickingWindow(), nullptr);
+        w->LinesView()->Last();
+        w->ToggleTick();
+        EXPECT_EQ(w->TickTotals().HaberCount, 1);
+        w->ToggleTick();
+        w->Find();
+        w->CloseModule();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w);
+    }
+    test::clearModuleDesigns(*s_db);
+}
+
+// The statement's grid layout of the session user, as stored.
+void storeGrid(const QString &text)
+{
+    TfwModuleUserStore store(FormsStoreSession(), QStringLiteral("TkvLDG531"), CurrentUserId);
+    store.Load(false, CurrentCompany);
+    store.WriteObjectText(QStringLiteral("Grid"), text);
+}
+
+TEST_F(StatementWindowTest, UsersGridLayoutIsKeptAndAnUnreadableOneIsPassedOver)
+{
+    entry(2024, 1, {{"57200001", "D", "100"}});
+    // A layout as the statement's list window stored it.
+    TfwGridPanel former;
+    former.setObjectName(QStringLiteral("DBGrid"));
+    former.CreateGrid();
+    ApplyDefaultColumns(QStringLiteral("Fecha;Concepto;Saldo"), former.Grid());
+    const struct {
+        const char *name;
+        QString stored;
+        QStringList columns;
+    } cases[] = {{"stored by the list window", former.LayoutText(), {"Fecha", "Concepto", "Saldo"}},
+        {"unreadable", QStringLiteral("object x: {"),
+            {"Fecha", "Numero", "Concepto", "Documento", "Debe", "Haber", "Saldo", "Punteo"}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        storeGrid(c.stored);
+        QPointer<TkvLDG531> w = open<TkvLDG531>(QStringLiteral("TkvLDG531"), QStringLiteral("57200001"));
+        ASSERT_TRUE(w);
+        ASSERT_NE(w->Grid(), nullptr);
+        EXPECT_EQ(columnNames(w->Grid()), c.columns);
+        w->Free();
+    }
+    // A change of the user's is stored for the next opening.
+    QPointer<TkvLDG531> w = open<TkvLDG531>(QStringLiteral("TkvLDG531"), QStringLiteral("57200001"));
+    ASSERT_TRUE(w);
+    ApplyDefaultColumns(QStringLiteral("Concepto;Debe"), w->Grid());
+    w->Free();
+    w = open<TkvLDG531>(QStringLiteral("TkvLDG531"), QStringLiteral("57200001"));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(columnNames(w->Grid()), QStringList({"Concepto", "Debe"}));
+    w->Free();
+    storeGrid(QString());
 }
 
 // The desktop that would open the files the printouts write.
