@@ -4,6 +4,8 @@
 // rounding and the amount collected for each note.
 #include "customers/DeliveryNoteListings.h"
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "customers/ui/DeliveryNoteListingWindows.h"
@@ -15,6 +17,7 @@
 #include "tests/framework/forms/ui/AreaWindowTest.h"
 #include "tests/support/DeliveryNoteListingBuilders.h"
 #include "tests/support/LineReportScreen.h"
+#include "tests/support/RecordedWindowOpens.h"
 #include "tests/support/SalesBuilders.h"
 
 namespace talvo::customers {
@@ -37,17 +40,11 @@ protected:
         s_db->clearTables({QStringLiteral("AlbaranesVentasLin"), QStringLiteral("AlbaranesVentasCab"),
             QStringLiteral("FacturasVentas"), QStringLiteral("ProductosLotesCostesManuales"),
             QStringLiteral("_ModulesUser")});
-        m_previousOpener = SetModuleWindowOpener([this](const QString &cls, const QVariant &key, bool) {
-            QStringList parts;
-            for (const QVariant &v : key.typeId() == QMetaType::QVariantList ? key.toList() : QVariantList {key})
-                parts << v.toString();
-            opened << cls + u'=' + parts.join(u',');
-            return QVariant();
-        });
+        m_opens.emplace();
     }
     void TearDown() override
     {
-        SetModuleWindowOpener(m_previousOpener);
+        m_opens.reset();
         test::AreaWindowTest<DeliveryNoteListingsTest, RegisterDeliveryNoteListingWindows>::TearDown();
     }
     // The company's margin kind (1 over cost, 2 over the sale).
@@ -86,8 +83,7 @@ protected:
     }
 
     test::ScreenViewer m_viewer;
-    QStringList opened;
-    TfwModuleWindowOpener m_previousOpener;
+    std::optional<test::RecordedWindowOpens> m_opens;
 };
 
 // A note in a foreign currency (rate 2) with a sold line and a gift line.
@@ -120,7 +116,7 @@ TEST_F(DeliveryNoteListingsTest, LineListConvertsAmountsAndAveragesPrices)
 
     report.DoDrillDown(nullptr, nullptr, QVariantList {QStringLiteral("A1"), 2});
     report.DoDrillDown(nullptr, nullptr, QVariant());
-    EXPECT_EQ(opened, QStringList {QStringLiteral("TkvVE302=A1,2")});
+    EXPECT_EQ(m_opens->opened, QStringList {QStringLiteral("TkvVE302=A1,2")});
 }
 
 // The lot-cost lists price the quantity at the line's cost price and add
@@ -194,7 +190,7 @@ TEST_F(DeliveryNoteListingsTest, LotCostListsInQuantitiesAndUnits)
     EXPECT_EQ(run(report),
         (QStringList {QStringLiteral("1|24|0"), QStringLiteral("2|4|0"), QStringLiteral("B:TOTALES (2)||28|0")}));
     report.DoDrillDown(nullptr, nullptr, QVariantList {QStringLiteral("A1")});
-    EXPECT_EQ(opened, QStringList {QStringLiteral("TkvVE302=A1")});
+    EXPECT_EQ(m_opens->opened, QStringList {QStringLiteral("TkvVE302=A1")});
 }
 
 // What each note collected: nothing while in "Edición", else its own

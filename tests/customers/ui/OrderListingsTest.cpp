@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "tests/support/LineReportScreen.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/OrderListingBuilders.h"
+#include "tests/support/RecordedWindowOpens.h"
 #include "tests/support/SalesBuilders.h"
 
 namespace talvo::customers {
@@ -47,17 +49,11 @@ protected:
             QStringLiteral("AlbaranesVentasLin"), QStringLiteral("AlbaranesVentasCab"), QStringLiteral("Movimientos"),
             QStringLiteral("ProductosStocks"), QStringLiteral("Productos"), QStringLiteral("Clientes"),
             QStringLiteral("_ModulesUser")});
-        m_previousOpener = SetModuleWindowOpener([this](const QString &cls, const QVariant &key, bool) {
-            QStringList parts;
-            for (const QVariant &v : key.typeId() == QMetaType::QVariantList ? key.toList() : QVariantList {key})
-                parts << v.toString();
-            opened << cls + u'=' + parts.join(u',');
-            return QVariant();
-        });
+        m_opens.emplace();
     }
     void TearDown() override
     {
-        SetModuleWindowOpener(m_previousOpener);
+        m_opens.reset();
         test::CustomerWindowTest<OrderListingsTest>::TearDown();
     }
 
@@ -105,8 +101,7 @@ protected:
     }
 
     test::ScreenViewer m_viewer;
-    QStringList opened;
-    TfwModuleWindowOpener m_previousOpener;
+    std::optional<test::RecordedWindowOpens> m_opens;
 };
 
 TEST_F(OrderListingsTest, OrderListAmountsInLocalCurrencyWeightsAndMargins)
@@ -156,7 +151,7 @@ TEST_F(OrderListingsTest, OrderListAmountsInLocalCurrencyWeightsAndMargins)
     report.DoDrillDown(nullptr, nullptr, QVariant());
     report.SetDocumentKind(1);
     report.DoDrillDown(nullptr, nullptr, QVariantList {QStringLiteral("1"), QStringLiteral("A1"), QStringLiteral("1")});
-    EXPECT_EQ(opened, (QStringList {QStringLiteral("TkvVE202=2,A2,1"), QStringLiteral("TkvVE102=1,A1,1")}));
+    EXPECT_EQ(m_opens->opened, (QStringList {QStringLiteral("TkvVE202=2,A2,1"), QStringLiteral("TkvVE102=1,A1,1")}));
 
     // The quote list shows the quote alone.
     report.Run();
@@ -312,7 +307,7 @@ TEST_F(OrderListingsTest, LeadTimesCountFromTheOrdersFreeDate)
         (QStringList {QStringLiteral("N1|P1|5"), QStringLiteral("N2|P1|-2"), QStringLiteral("N3|P2|")}));
     report.DoDrillDown(nullptr, nullptr, QStringLiteral("N2"));
     report.DoDrillDown(nullptr, nullptr, QVariant());
-    EXPECT_EQ(opened, QStringList {QStringLiteral("TkvVE302=N2")});
+    EXPECT_EQ(m_opens->opened, QStringList {QStringLiteral("TkvVE302=N2")});
 }
 
 // The views a report starts with run on the server.
