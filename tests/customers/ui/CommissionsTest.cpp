@@ -4,6 +4,8 @@
 // settlement's documents and copies; neither report writes a row.
 #include "customers/Commissions.h"
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -20,6 +22,7 @@
 #include "tests/support/LineReportScreen.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/PdfTools.h"
+#include "tests/support/RecordedWindowOpens.h"
 #include "tests/support/SalesBuilders.h"
 
 namespace talvo::customers {
@@ -35,14 +38,11 @@ protected:
         test::writeCompany(*s_db, test::FxMasterCompany());
         s_db->clearTables({QStringLiteral("FacturasVentasComi"), QStringLiteral("FacturasVentas"),
             QStringLiteral("Vendedores"), QStringLiteral("Comisiones")});
-        m_previousOpener = SetModuleWindowOpener([this](const QString &cls, const QVariant &key, bool) {
-            opened << cls + u'=' + key.toString();
-            return QVariant();
-        });
+        m_opens.emplace();
     }
     void TearDown() override
     {
-        SetModuleWindowOpener(m_previousOpener);
+        m_opens.reset();
         test::DataConnectionTest<CommissionsTest>::TearDown();
     }
     // A1 pays V1 and an agent no longer on file; A2 has no commission rows;
@@ -66,8 +66,7 @@ protected:
     }
 
     test::ScreenViewer m_viewer;
-    QStringList opened;
-    TfwModuleWindowOpener m_previousOpener;
+    std::optional<test::RecordedWindowOpens> m_opens;
 };
 
 TEST_F(CommissionsTest, ZeroFactorsWarnDirectFirstAndEmptyCountsAsZero)
@@ -122,7 +121,7 @@ TEST_F(CommissionsTest, JournalListsEachCommissionRowOfInvoicesThatHaveThem)
 
     report.DoDrillDown(nullptr, nullptr, QVariantList {QStringLiteral("A3")});
     report.DoDrillDown(nullptr, nullptr, QVariant());
-    EXPECT_EQ(opened, QStringList {QStringLiteral("TkvVE402=A3")});
+    EXPECT_EQ(m_opens->opened, QStringList {QStringLiteral("TkvVE402=A3")});
 }
 
 TEST_F(CommissionsTest, JournalSoloTotalesPrintsOnlyTheTotals)

@@ -5,6 +5,8 @@
 #include "customers/CustomerCreditListing.h"
 #include "customers/CustomerDiscountListings.h"
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "framework/data/fwQuery.h"
@@ -17,6 +19,7 @@
 #include "tests/support/CustomerTermsBuilders.h"
 #include "tests/support/LineReportScreen.h"
 #include "tests/support/MasterDataBuilders.h"
+#include "tests/support/RecordedWindowOpens.h"
 #include "tests/support/SalesBuilders.h"
 #include "tests/support/TreasuryBuilders.h"
 
@@ -77,21 +80,17 @@ protected:
         test::DataConnectionTest<CustomerCreditListingTest>::SetUp();
         setFormatSettings(FormatSettings::spanish());
         ReloadCompanySettings(m_conn.get());
-        m_previousOpener = SetModuleWindowOpener([this](const QString &cls, const QVariant &key, bool) {
-            opened << cls + u'=' + key.toString();
-            return QVariant();
-        });
+        m_opens.emplace();
     }
     void TearDown() override
     {
-        SetModuleWindowOpener(m_previousOpener);
+        m_opens.reset();
         ClearCompanySettings();
         test::DataConnectionTest<CustomerCreditListingTest>::TearDown();
     }
 
     test::ScreenViewer m_viewer;
-    QStringList opened;
-    TfwModuleWindowOpener m_previousOpener;
+    std::optional<test::RecordedWindowOpens> m_opens;
 };
 
 const reports::TLineReportCol *columnTitled(reports::TLineReport &engine, const QString &title)
@@ -160,7 +159,7 @@ TEST_F(CustomerCreditListingTest, TotalsRedRulesAndDrillDown)
 
     report.DoDrillDown(nullptr, nullptr, QVariantList {2});
     report.DoDrillDown(nullptr, nullptr, QVariant());
-    EXPECT_EQ(opened, QStringList {QStringLiteral("TkvVE002=2")});
+    EXPECT_EQ(m_opens->opened, QStringList {QStringLiteral("TkvVE002=2")});
 }
 
 // Only customers with special prices or category discounts are listed,
@@ -187,7 +186,7 @@ TEST_F(CustomerCreditListingTest, DiscountListingsListCustomersWithTerms)
     EXPECT_EQ(test::screenRows(*discounts.LineReport()).value(0), QStringLiteral("5|Cliente 5|CAT|Ferretería|7|0|0||"));
     EXPECT_EQ(test::screenRows(*discounts.LineReport()).size(), 1);
     discounts.DoDrillDown(nullptr, nullptr, QVariantList {5});
-    EXPECT_EQ(opened, (QStringList {QStringLiteral("TkvVE007=2"), QStringLiteral("TkvVE009=5")}));
+    EXPECT_EQ(m_opens->opened, (QStringList {QStringLiteral("TkvVE007=2"), QStringLiteral("TkvVE009=5")}));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // transaction) and the three listings' rows.
 #include "customers/Promotions.h"
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "framework/data/fwExceptions.h"
@@ -18,6 +20,7 @@
 #include "tests/support/LineReportScreen.h"
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/PromotionBuilders.h"
+#include "tests/support/RecordedWindowOpens.h"
 
 namespace talvo::customers {
 namespace {
@@ -39,14 +42,11 @@ protected:
             c.name = QStringLiteral("Cliente %1").arg(code);
             test::writeCustomer(*s_db, c);
         }
-        m_previousOpener = SetModuleWindowOpener([this](const QString &cls, const QVariant &key, bool) {
-            opened << cls + u'=' + key.toString();
-            return QVariant();
-        });
+        m_opens.emplace();
     }
     void TearDown() override
     {
-        SetModuleWindowOpener(m_previousOpener);
+        m_opens.reset();
         ClearCompanySettings();
         test::DataConnectionTest<PromotionsTest>::TearDown();
     }
@@ -65,8 +65,7 @@ protected:
         p.Precio->setAsFloat(9.5);
     }
 
-    QStringList opened;
-    TfwModuleWindowOpener m_previousOpener;
+    std::optional<test::RecordedWindowOpens> m_opens;
 };
 
 TEST_F(PromotionsTest, InactiveCompanyIsWarnedOfEveryTime)
@@ -287,7 +286,7 @@ TEST_F(PromotionsTest, ListingsKeepWhatTheirFirstSourceHas)
     TqrPromotionListing report(K::ByPromotion, m_conn.get());
     report.DoDrillDown(nullptr, nullptr, QVariantList {QStringLiteral("A")});
     report.DoDrillDown(nullptr, nullptr, QVariant());
-    EXPECT_EQ(opened, QStringList {QStringLiteral("TkvVE081=A")});
+    EXPECT_EQ(m_opens->opened, QStringList {QStringLiteral("TkvVE081=A")});
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // level's sums, and each VAT row of an invoice is a line of its own.
 #include "customers/SalesJournals.h"
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "framework/data/fwQuery.h"
@@ -14,6 +16,7 @@
 #include "tests/framework/data/DataTestSupport.h"
 #include "tests/support/LineReportScreen.h"
 #include "tests/support/MasterDataBuilders.h"
+#include "tests/support/RecordedWindowOpens.h"
 #include "tests/support/SalesBuilders.h"
 
 namespace talvo::customers {
@@ -31,21 +34,17 @@ protected:
         test::writeCompany(*s_db, company);
         ReloadCompanySettings(m_conn.get());
         s_db->clearTables({QStringLiteral("FacturasVentasIVA"), QStringLiteral("FacturasVentas")});
-        m_previousOpener = SetModuleWindowOpener([this](const QString &cls, const QVariant &key, bool) {
-            opened << cls + u'=' + key.toString();
-            return QVariant();
-        });
+        m_opens.emplace();
     }
     void TearDown() override
     {
-        SetModuleWindowOpener(m_previousOpener);
+        m_opens.reset();
         ClearCompanySettings();
         test::DataConnectionTest<SalesJournalsTest>::TearDown();
     }
 
     test::ScreenViewer m_viewer;
-    QStringList opened;
-    TfwModuleWindowOpener m_previousOpener;
+    std::optional<test::RecordedWindowOpens> m_opens;
 };
 
 TEST_F(SalesJournalsTest, InvoicingJournalAmountsInLocalCurrencyAndMargins)
@@ -83,7 +82,7 @@ TEST_F(SalesJournalsTest, InvoicingJournalAmountsInLocalCurrencyAndMargins)
 
     report.DoDrillDown(nullptr, nullptr, QVariantList {QStringLiteral("FC2")});
     report.DoDrillDown(nullptr, nullptr, QVariant());
-    EXPECT_EQ(opened, QStringList {QStringLiteral("TkvVE402=FC2")});
+    EXPECT_EQ(m_opens->opened, QStringList {QStringLiteral("TkvVE402=FC2")});
 }
 
 TEST_F(SalesJournalsTest, VatJournalGivesALinePerVatRow)
