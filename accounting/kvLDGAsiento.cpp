@@ -399,7 +399,7 @@ void TLDGAsiento::writeInvoice(const TAsientoIVA &register_, const Parameters &p
         invoice.Numero->setAsInteger(m_years->NextPurchaseInvoiceNumber());
     else
         invoice.Numero->setAsInteger(LateNumbers ? LateNumbers->SalesRegister(CurrentCompany(), resultado.Ejercicio)
-                                                  : m_years->NextSalesInvoiceNumber());
+                                                 : m_years->NextSalesInvoiceNumber());
     const int kind = invoiceKind(received, register_.TipoFactura);
     invoice.Tipo->setAsInteger(kind);
     if (register_.TipoFactura == 4)
@@ -453,8 +453,8 @@ TLDGLateNumbers::TLDGLateNumbers()
 
 int TLDGLateNumbers::next(int company, int year, int Range::*counter)
 {
-    auto found = std::find_if(m_ranges.begin(), m_ranges.end(),
-        [&](const Range &r) { return r.company == company && r.year == year; });
+    auto found = std::find_if(
+        m_ranges.begin(), m_ranges.end(), [&](const Range &r) { return r.company == company && r.year == year; });
     if (found == m_ranges.end()) {
         m_ranges.push_back({.company = company, .year = year});
         found = std::prev(m_ranges.end());
@@ -491,7 +491,8 @@ void TLDGLateNumbers::Renumber(TfwConnection &connection)
             throw;
         }
         if (updated == 0)
-            throw EfwException(QStringLiteral("El ejercicio ") + QString::number(r.year) + QStringLiteral(" no existe."));
+            throw EfwException(
+                QStringLiteral("El ejercicio ") + QString::number(r.year) + QStringLiteral(" no existe."));
         QSqlQuery counters = db.exec(QStringLiteral("SELECT ContadorAsientos, ContadorFrasVenta FROM LDGEjercicios "
                                                     "WHERE Empresa = :EMPRESA AND Ejercicio = :EJERCICIO"),
             params({}));

@@ -246,11 +246,11 @@ void TpuFacturar::renumberInvoices()
 {
     // Series by series, each in the order its invoices were made.
     std::vector<std::pair<int, QString>> bySeries = d->provisional;
-    std::stable_sort(bySeries.begin(), bySeries.end(),
-        [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(bySeries.begin(), bySeries.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (const auto &[serie, numero] : bySeries) {
         QString number;
-        d->contadores->NextNumber(10, serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas, QString(), 0, number);
+        d->contadores->NextNumber(
+            10, serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas, QString(), 0, number);
         d->finals.insert(numero, number);
     }
 
@@ -280,6 +280,10 @@ void TpuFacturar::renumberInvoices()
             company);
     db.execute(QStringLiteral("UPDATE t SET t.NumFactura = m.Final FROM AlbaranesVentasCab t JOIN #NumerosFactura m "
                               "ON m.Provisional = t.NumFactura WHERE t.Empresa = :EMPRESA"),
+        company);
+    // A credit invoice made earlier in the run, deducted from a later one.
+    db.execute(QStringLiteral("UPDATE t SET t.FacturaAbonada = m.Final FROM FacturasVentas t JOIN #NumerosFactura m "
+                              "ON m.Provisional = t.FacturaAbonada WHERE t.Empresa = :EMPRESA"),
         company);
     db.execute(QStringLiteral("UPDATE t SET t.Documento = m.Final, t.Factura = m.Final FROM Efectos t JOIN "
                               "#NumerosFactura m ON m.Provisional = t.Documento WHERE t.Empresa = :EMPRESA "
