@@ -33,6 +33,7 @@
 #include "platform/dataset/core/DatabaseError.h"
 #include "platform/sql/SqlLiteral.h"
 #include "platform/sql/SqlSession.h"
+#include "sales/SalesViews.h"
 #include "sales/TotalesFra.h"
 #include "sales/dmAlbaranesVentas.h"
 #include "sales/dmFacturasVentas.h"
@@ -193,6 +194,9 @@ void TpuFacturar::BeforeProcess()
     d->late.reset();
     if (NumbersAtCommit && !RegistroCaja.PasarPorCaja && !AuditDataChanges)
         d->late = std::make_unique<TLDGLateNumbers>();
+    // Runs at once share customers: their notes' summary rows are taken
+    // only when each commits.
+    DeferDeliveryNoteCustomerSummary(*m_connection);
     // Every invoice's entry moves the same sales and VAT balances.
     if (Registro.AutoContabilizarFacturasVentas && Contabilizar)
         DeferLedgerBalances(*m_connection);

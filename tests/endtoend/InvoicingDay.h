@@ -110,7 +110,8 @@ inline QStringList firstColumn(QSqlDatabase db, const QString &sql)
 // - every invoice is posted with one entry of its own, balanced, whose
 //   output-VAT lines match the invoice's VAT rows, and whose issued-invoice
 //   register rows hold the same bases and rates;
-// - the balance summary is the GROUP BY of the journal;
+// - the balance summary is the GROUP BY of the journal, and the delivery
+//   notes' customer summary that of the notes;
 // - stock per product and warehouse is the sum of its movements;
 // - the portfolio holds exactly the invoices' bills, adding up to each total;
 // - a note is invoiced (state 2, linked) exactly when its invoice exists.
@@ -228,6 +229,15 @@ inline QStringList InvoicingFaults(QSqlDatabase db)
                            " SELECT 'falta ' || x::text FROM (SELECT * FROM j EXCEPT ALL SELECT * FROM"
                            " LDGSubcuentasSaldos) x UNION ALL SELECT 'sobra ' || y::text FROM (SELECT * FROM"
                            " LDGSubcuentasSaldos EXCEPT ALL SELECT * FROM j) y")));
+    add(QStringLiteral("resumen de albaranes por cliente"),
+        firstColumn(db,
+            QStringLiteral("WITH g AS (SELECT l.Empresa, COALESCE(c.VenCliente, 0) AS VenCliente, c.Estado,"
+                           " SUM(COALESCE(l.Importe, 0)) AS Importe, COUNT(*) AS NumMovi FROM AlbaranesVentasLin l"
+                           " JOIN AlbaranesVentasCab c ON c.Empresa = l.Empresa AND c.Numero = l.Numero"
+                           " GROUP BY 1, 2, 3)"
+                           " SELECT 'falta ' || x::text FROM (SELECT * FROM g EXCEPT ALL SELECT * FROM"
+                           " VistaAlbaranesVentasClientes) x UNION ALL SELECT 'sobra ' || y::text FROM (SELECT * FROM"
+                           " VistaAlbaranesVentasClientes EXCEPT ALL SELECT * FROM g) y")));
     add(QStringLiteral("stock"),
         firstColumn(db,
             QStringLiteral("SELECT coalesce(p.Producto, m.Producto) || '/' || coalesce(p.Almacen, m.Almacen) || ' '"

@@ -21,6 +21,7 @@
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/QueryRows.h"
 #include "tests/support/SalesBuilders.h"
+#include "tests/support/SummaryCheck.h"
 
 namespace talvo {
 namespace {
@@ -162,6 +163,14 @@ protected:
             "SELECT Documento, NumeroVto, TipoEfecto, Situacion, trim_scale(ImporteInicial), trim_scale(ImportePdte),"
             " to_char(FechaVto, 'YYYY-MM-DD'), COALESCE(FormaPago, ''), COALESCE(SEPA_TipoAdeudo, ''), Cancelado,"
             " COALESCE(VendedorComprador, '') FROM Efectos ORDER BY Documento, NumeroVto"));
+    }
+    // The delivery notes' customer summary against its definition.
+    static QStringList customerSummaryDifferences()
+    {
+        return test::SummaryDifferences(s_db->connection(), QStringLiteral("VistaAlbaranesVentasClientes"),
+            QStringLiteral("SELECT l.Empresa, COALESCE(c.VenCliente, 0), c.Estado, SUM(COALESCE(l.Importe, 0)),"
+                           " COUNT(*) FROM AlbaranesVentasLin l JOIN AlbaranesVentasCab c ON c.Empresa = l.Empresa"
+                           " AND c.Numero = l.Numero GROUP BY 1, 2, 3"));
     }
     // Every table a run writes, and the counters.
     static QStringList dump()
@@ -1033,14 +1042,31 @@ TEST_F(SalesInvoicingTest, RunNumberedAtItsCommit)
         QStringList({"A000003"}));
     for (const QString &row : dump())
         EXPECT_FALSE(row.contains(u'~')) << row.toStdString();
+    // The run's changes of the notes' customer summary wait for its commit.
+    EXPECT_EQ(customerSummaryDifferences(), QStringList());
+    EXPECT_EQ(rows(QStringLiteral("SELECT VenCliente || ' ' || Estado || ' ' || trim_scale(Importe) || ' ' || NumMovi"
+                                  " FROM VistaAlbaranesVentasClientes ORDER BY 1")),
+        QStringList({"1 2 90 3"}));
 
     // An error in the last invoice: the run leaves nothing and takes no number.
     note("N4", "30D", "10", "12.1");
     note("N5", "", "10", "12.1");
     const QStringList before = dump();
+    const QStringList summaryBefore
+        = rows(QStringLiteral("SELECT v::text FROM VistaAlbaranesVentasClientes v ORDER BY 1"));
     made.clear();
     EXPECT_FALSE(run({"N4", "N5"}, &made, &last));
     EXPECT_EQ(dump(), before);
+    EXPECT_EQ(rows(QStringLiteral("SELECT v::text FROM VistaAlbaranesVentasClientes v ORDER BY 1")), summaryBefore);
+    EXPECT_EQ(customerSummaryDifferences(), QStringList());
+
+    // The next run of the same session defers again and commits.
+    s_db->exec(QStringLiteral("UPDATE AlbaranesVentasCab SET FormaPago = '30D' WHERE Numero = 'N5'"));
+    EXPECT_TRUE(run({"N4", "N5"}, &made, &last));
+    EXPECT_EQ(customerSummaryDifferences(), QStringList());
+    EXPECT_EQ(rows(QStringLiteral("SELECT VenCliente || ' ' || Estado || ' ' || trim_scale(Importe) || ' ' || NumMovi"
+                                  " FROM VistaAlbaranesVentasClientes ORDER BY 1")),
+        QStringList({"1 2 110 5"}));
 }
 
 // Posting at once, inside the invoicing's transaction.
