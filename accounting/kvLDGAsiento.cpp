@@ -1,8 +1,13 @@
 #include "accounting/kvLDGAsiento.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 #include <utility>
+
+#include <QRandomGenerator>
+#include <QSqlQuery>
 
 #include "accounting/LedgerCompanySwitch.h"
 #include "accounting/dmLDG.h"
@@ -16,6 +21,7 @@
 #include "framework/data/fwTransaction.h"
 #include "framework/util/fwException.h"
 #include "framework/util/fwUtilsDates.h"
+#include "masterdata/CounterLock.h"
 #include "platform/sql/SqlSession.h"
 #include "shell/core/AccountCodes.h"
 #include "shell/core/CompanyParameters.h"
@@ -239,7 +245,7 @@ void TLDGAsiento::Write(
 
         m_header->OpenAndAppend();
         m_header->Ejercicio->setAsInteger(year);
-        resultado.Numero = m_years->NextEntryNumber();
+        resultado.Numero = LateNumbers ? LateNumbers->Entry(CurrentCompany(), year) : m_years->NextEntryNumber();
         m_header->Numero->setAsInteger(resultado.Numero);
         m_header->Fecha->setAsDateTime(fecha.startOfDay());
         m_header->Tipo->setAsInteger(1);
@@ -389,7 +395,11 @@ void TLDGAsiento::writeInvoice(const TAsientoIVA &register_, const Parameters &p
     invoice.FechaEmision->setAsDateTime(
         (register_.FechaEmision.isValid() ? register_.FechaEmision : register_.Fecha).startOfDay());
     invoice.CheckSettledPeriod();
-    invoice.Numero->setAsInteger(received ? m_years->NextPurchaseInvoiceNumber() : m_years->NextSalesInvoiceNumber());
+    if (received)
+        invoice.Numero->setAsInteger(m_years->NextPurchaseInvoiceNumber());
+    else
+        invoice.Numero->setAsInteger(LateNumbers ? LateNumbers->SalesRegister(CurrentCompany(), resultado.Ejercicio)
+                                                 : m_years->NextSalesInvoiceNumber());
     const int kind = invoiceKind(received, register_.TipoFactura);
     invoice.Tipo->setAsInteger(kind);
     if (register_.TipoFactura == 4)
@@ -433,6 +443,99 @@ void TLDGAsiento::writeInvoice(const TAsientoIVA &register_, const Parameters &p
         m_invoiceLines->PorcRE->setAsCurrency(rate.PorcRE);
         m_invoiceLines->CuotaRE->setAsCurrency(rate.CuotaRE);
         m_invoiceLines->Post();
+    }
+}
+
+TLDGLateNumbers::TLDGLateNumbers()
+    : m_band(int(QRandomGenerator::global()->bounded(1, std::numeric_limits<qint32>::max() / kBandSize)))
+{
+}
+
+int TLDGLateNumbers::next(int company, int year, int Range::*counter)
+{
+    auto found = std::find_if(
+        m_ranges.begin(), m_ranges.end(), [&](const Range &r) { return r.company == company && r.year == year; });
+    if (found == m_ranges.end()) {
+        m_ranges.push_back({.company = company, .year = year});
+        found = std::prev(m_ranges.end());
+    }
+    int &given = (*found).*counter;
+    if (given + 1 >= kBandSize)
+        throw EfwException(QStringLiteral("Demasiados asientos en un mismo proceso: divida la facturación."));
+    return -(m_band * kBandSize + ++given);
+}
+
+void TLDGLateNumbers::Renumber(TfwConnection &connection)
+{
+    sql::SqlSession &db = connection.ADOConnection();
+    for (Range &r : m_ranges) {
+        if (r.entries == 0 && r.registers == 0)
+            continue;
+        const auto params = [&r](std::initializer_list<std::pair<QString, QVariant>> more) {
+            sql::SqlParams out {{QStringLiteral("EMPRESA"), r.company}, {QStringLiteral("EJERCICIO"), r.year}};
+            out.insert(out.end(), more.begin(), more.end());
+            return out;
+        };
+        int updated = 0;
+        try {
+            updated = db.execute(QStringLiteral("UPDATE LDGEjercicios SET ContadorAsientos = "
+                                                "COALESCE(ContadorAsientos, 0) + :ASIENTOS, ContadorFrasVenta = "
+                                                "COALESCE(ContadorFrasVenta, 0) + :REGISTROS "
+                                                "WHERE Empresa = :EMPRESA AND Ejercicio = :EJERCICIO"),
+                params({{QStringLiteral("ASIENTOS"), r.entries}, {QStringLiteral("REGISTROS"), r.registers}}));
+        } catch (const sql::SqlError &e) {
+            if (CounterWaitTimedOut(e))
+                throw EfwException(QStringLiteral("El contador de asientos del ejercicio ") + QString::number(r.year)
+                    + QStringLiteral(" está siendo usado por otro usuario y no se ha podido obtener un número a "
+                                     "tiempo. No se ha guardado nada; inténtelo de nuevo."));
+            throw;
+        }
+        if (updated == 0)
+            throw EfwException(
+                QStringLiteral("El ejercicio ") + QString::number(r.year) + QStringLiteral(" no existe."));
+        QSqlQuery counters = db.exec(QStringLiteral("SELECT ContadorAsientos, ContadorFrasVenta FROM LDGEjercicios "
+                                                    "WHERE Empresa = :EMPRESA AND Ejercicio = :EJERCICIO"),
+            params({}));
+        counters.next();
+        // Provisional -(band + k) becomes first + k - 1, first being the
+        // counter's value before this run's numbers were added.
+        const qint64 band = qint64(m_band) * kBandSize;
+        r.entryShift = int(counters.value(0).toLongLong() - r.entries - band);
+        r.registerShift = int(counters.value(1).toLongLong() - r.registers - band);
+        const sql::SqlParams entries = params({{QStringLiteral("S"), r.entryShift},
+            {QStringLiteral("LO"), Lowest(r.entries)}, {QStringLiteral("HI"), Highest()}});
+        const sql::SqlParams registers = params({{QStringLiteral("RS"), r.registerShift},
+            {QStringLiteral("RLO"), Lowest(r.registers)}, {QStringLiteral("RHI"), Highest()}});
+        sql::SqlParams both = entries;
+        both.insert(both.end(), registers.begin() + 2, registers.end());
+        // Headers first, then their lines: the balance triggers take the
+        // lines out under the old keys and back in under the new ones.
+        if (r.entries > 0) {
+            db.execute(QStringLiteral("UPDATE LDGAsientosCab SET Numero = :S - Numero WHERE Empresa = :EMPRESA "
+                                      "AND Ejercicio = :EJERCICIO AND Numero BETWEEN :LO AND :HI"),
+                entries);
+            db.execute(QStringLiteral("UPDATE LDGAsientosLin SET Numero = :S - Numero, FacturaNumero = CASE WHEN "
+                                      "FacturaLibro = 2 AND FacturaNumero BETWEEN :RLO AND :RHI THEN :RS - "
+                                      "FacturaNumero ELSE FacturaNumero END WHERE Empresa = :EMPRESA "
+                                      "AND Ejercicio = :EJERCICIO AND Numero BETWEEN :LO AND :HI"),
+                both);
+        }
+        if (r.registers > 0) {
+            db.execute(QStringLiteral("UPDATE LDGFacturasCab SET Numero = :RS - Numero, Asiento = CASE WHEN Asiento "
+                                      "BETWEEN :LO AND :HI THEN :S - Asiento ELSE Asiento END WHERE Empresa = "
+                                      ":EMPRESA AND Ejercicio = :EJERCICIO AND Libro = 1 AND Numero BETWEEN :RLO "
+                                      "AND :RHI"),
+                both);
+            db.execute(QStringLiteral("UPDATE LDGFacturasIVA SET Numero = :RS - Numero WHERE Empresa = :EMPRESA "
+                                      "AND Ejercicio = :EJERCICIO AND Libro = 1 AND Numero BETWEEN :RLO AND :RHI"),
+                registers);
+            // The bills' link to the record: a bill's company is the
+            // invoice's, which need not be the one posted into.
+            db.execute(QStringLiteral("UPDATE Efectos SET FraContableNumero = :RS - FraContableNumero WHERE "
+                                      "FraContableEjercicio = :EJERCICIO AND FraContableLibro = 1 AND "
+                                      "FraContableNumero BETWEEN :RLO AND :RHI"),
+                sql::SqlParams(registers.begin() + 1, registers.end()));
+        }
     }
 }
 

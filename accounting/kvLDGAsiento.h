@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "accounting/kvAsiento.h"
 
@@ -55,6 +56,53 @@ std::unique_ptr<TkvClonarIntracomunitario> CreateIntraCommunityCloner(TfwConnect
 // inside the caller's open transaction and lasts until it ends.
 void DeferLedgerBalances(TfwConnection &connection);
 
+// Entry and issued-invoice register numbers for a run that takes the fiscal
+// year's counters once, just before it commits, instead of holding them from
+// its first entry on: its rows are written under negative numbers, which no
+// counter gives, in a band of the run's own (chosen at random, so that runs
+// at once do not wait on each other's keys), and Renumber moves them all to
+// the counters' next numbers in a few statements. The counters stay locked
+// only from then to the commit; a run rolled back leaves no gap.
+class TLDGLateNumbers final {
+public:
+    TLDGLateNumbers();
+
+    // The band's number (1 to 21474): what tells a run's provisional numbers
+    // apart from another's.
+    int Band() const { return m_band; }
+    int Entry(int company, int year) { return next(company, year, &Range::entries); }
+    int SalesRegister(int company, int year) { return next(company, year, &Range::registers); }
+
+    // Per company and year: how many numbers were given and, after Renumber,
+    // what turns a provisional number p into its final one (shift - p).
+    struct Range {
+        int company = 0;
+        int year = 0;
+        int entries = 0;
+        int registers = 0;
+        int entryShift = 0;
+        int registerShift = 0;
+    };
+    const std::vector<Range> &Ranges() const { return m_ranges; }
+    // The lowest and highest provisional number of `count` given.
+    int Lowest(int count) const { return -(m_band * kBandSize + count); }
+    int Highest() const { return -(m_band * kBandSize + 1); }
+
+    // Takes the counters of each company and year used (locking them to the
+    // end of the transaction) and renumbers the entries, their lines, the
+    // issued-invoice register and the bills' register numbers. Inside the
+    // run's transaction.
+    void Renumber(TfwConnection &connection);
+
+    static constexpr int kBandSize = 100000;
+
+private:
+    int next(int company, int year, int Range::*counter);
+
+    int m_band = 0;
+    std::vector<Range> m_ranges;
+};
+
 // Origen of the entries the posting processes write.
 enum class TOrigenAsiento : quint8 {
     Ninguno = 0,
@@ -91,6 +139,9 @@ public:
         TResultadoAsiento &resultado);
 
     TfwConnection *Connection() const { return m_connection; }
+    // Set: entries and issued-invoice records take provisional numbers from
+    // it instead of the fiscal year's counters (not owned).
+    TLDGLateNumbers *LateNumbers = nullptr;
     // After a write: the header row written and exactly its lines.
     TdcLDGAsientosCab *Header() const { return m_header; }
     TdcLDGAsientosLin *Lines() const { return m_lines; }

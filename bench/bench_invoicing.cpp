@@ -133,6 +133,7 @@ void invoice(const talvo::TfwSessionValues &session, int first, int last, bool p
     process.FechaFactura = QDate(2024, 5, 31);
     process.Registro.AutoContabilizarFacturasVentas = post;
     process.Contabilizar = post;
+    process.NumbersAtCommit = true;
     int next = first;
     process.OnNextItem = [&next, last](talvo::TfwProcessUnit *sender, bool &done) {
         done = next == last;

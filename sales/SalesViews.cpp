@@ -157,6 +157,11 @@ void RegenerateSalesDeliveryTotalsView(TfwConnection &connection)
     regenerate(connection, "VistaAlbaranesVentasTotales");
 }
 
+void DeferDeliveryNoteCustomerSummary(TfwConnection &connection)
+{
+    connection.ADOConnection().execute(QStringLiteral("EXEC talvo_sales_clientes_diferir"));
+}
+
 void RegenerateSalesDeliveryCustomerView(TfwConnection &connection)
 {
     regenerate(connection, "VistaAlbaranesVentasClientes");

@@ -31,6 +31,14 @@ QString SalesSummaryViewSelect(const QString &viewName);
 // written. Returns the lines written.
 int RecalcSalesVATInclusiveAmounts(TfwConnection &connection);
 
+// For a transaction that moves many delivery notes between customers'
+// states (an invoicing run): the delivery notes' customer summary takes its
+// changes once, when it commits, instead of at every statement, so that runs
+// at once do not wait on each other's customers; it does not show them
+// before then. Runs inside the caller's open transaction and lasts until it
+// ends; other transactions write the summary as they go.
+void DeferDeliveryNoteCustomerSummary(TfwConnection &connection);
+
 // Registers the four operations and the VAT-inclusive recalculation.
 void RegisterSalesViewRegenerations();
 

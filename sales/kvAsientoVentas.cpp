@@ -161,6 +161,11 @@ TpuAsiento::TpuAsiento(QObject *owner, TfwConnection &connection, const TfwConte
 
 TpuAsiento::~TpuAsiento() = default;
 
+void TpuAsiento::SetLateNumbers(TLDGLateNumbers *numbers)
+{
+    m_writer->LateNumbers = numbers;
+}
+
 TLineaAsiento *TpuAsiento::addLine(
     const Invoice &invoice, const QString &cuenta, char signo, Currency importe, const QString &centro)
 {

@@ -16,6 +16,7 @@
 namespace talvo {
 class TfwConnection;
 class TLDGAsiento;
+class TLDGLateNumbers;
 struct TkvRegistroEmpresa;
 } // namespace talvo
 
@@ -70,6 +71,8 @@ public:
     // Switches.
     QString SerieAsiento = QStringLiteral("A"); // "B": no VAT register
     bool Comprobar = false; // true: checked into the journal when it passes
+    // Set: the entries take provisional numbers from it (not owned).
+    void SetLateNumbers(TLDGLateNumbers *numbers);
     TModoExportacion ModoExportacion = TModoExportacion::Contabilidad;
     QString CarpetaExportacion;
     QString EmpresaA3;

@@ -187,6 +187,16 @@ public:
     QString Idioma;
     QString Formato;
 
+    // Numbers the run's invoices, entries and VAT records only just before
+    // it commits (see BeforeCommit): while it runs they carry provisional
+    // numbers, and runs in one series do not wait for each other. Not for a
+    // run through the cash desk, nor while data changes are audited (the
+    // log would keep the provisional keys).
+    bool NumbersAtCommit = false;
+    // The number an invoice of the last run was given at its commit; any
+    // other number as it is.
+    QString FinalNumber(const QString &numero) const;
+
     TfwConnection *Connection() const { return m_connection; }
 
     // The method a payment method `code` turns into for `amount`: its
@@ -197,6 +207,7 @@ public:
 protected:
     void BeforeProcess() override;
     void ProcessItem() override;
+    void BeforeCommit() override;
 
 private:
     struct Private;
@@ -214,6 +225,7 @@ private:
     void addBill(
         int n, const QString &billType, int situation, Currency amount, const QDate &due, const QDate &invoiceDate);
     void error(const QString &text);
+    void renumberInvoices();
 
     TfwConnection *m_connection = nullptr;
     std::unique_ptr<Private> d;

@@ -2,9 +2,11 @@
 // one invoice with its VAT, commission, link and bill rows.
 #include "sales/kvFacturarVentas.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include <QDateTime>
 #include <QHash>
@@ -29,6 +31,9 @@
 #include "platform/core/FormatDateTime.h"
 #include "platform/core/MessageError.h"
 #include "platform/dataset/core/DatabaseError.h"
+#include "platform/sql/SqlLiteral.h"
+#include "platform/sql/SqlSession.h"
+#include "sales/SalesViews.h"
 #include "sales/TotalesFra.h"
 #include "sales/dmAlbaranesVentas.h"
 #include "sales/dmFacturasVentas.h"
@@ -97,6 +102,12 @@ struct TpuFacturar::Private {
     // for each invoice (the run's date and company do not change).
     std::optional<QDate> settlement;
     QHash<QString, bool> retentionByVatType;
+    // Numbering at the commit: the ledger's provisional numbers, the
+    // invoices numbered provisionally (series, number) in the order made,
+    // and, once numbered, each one's final number.
+    std::unique_ptr<TLDGLateNumbers> late;
+    std::vector<std::pair<int, QString>> provisional;
+    QHash<QString, QString> finals;
 
     // State of the invoice in hand.
     int serie = 0;
@@ -178,6 +189,14 @@ void TpuFacturar::BeforeProcess()
 {
     d->settlement.reset();
     d->retentionByVatType.clear();
+    d->provisional.clear();
+    d->finals.clear();
+    d->late.reset();
+    if (NumbersAtCommit && !RegistroCaja.PasarPorCaja && !AuditDataChanges)
+        d->late = std::make_unique<TLDGLateNumbers>();
+    // Runs at once share customers: their notes' summary rows are taken
+    // only when each commits.
+    DeferDeliveryNoteCustomerSummary(*m_connection);
     // Every invoice's entry moves the same sales and VAT balances.
     if (Registro.AutoContabilizarFacturasVentas && Contabilizar)
         DeferLedgerBalances(*m_connection);
@@ -197,6 +216,112 @@ bool TpuFacturar::selectPaymentMethod(const QString &code, bool orRaise)
 }
 
 TpuFacturar::~TpuFacturar() = default;
+
+QString TpuFacturar::FinalNumber(const QString &numero) const
+{
+    return d->finals.value(numero, numero);
+}
+
+// The run's invoices take their series' next numbers and its entries and
+// VAT records the fiscal year's, all at once: the counters are locked from
+// here to the commit only. The provisional numbers are replaced wherever the
+// run wrote them.
+void TpuFacturar::BeforeCommit()
+{
+    if (!d->late)
+        return;
+    if (!d->provisional.empty())
+        renumberInvoices();
+    d->late->Renumber(*m_connection);
+    sql::SqlSession &db = m_connection->ADOConnection();
+    for (const TLDGLateNumbers::Range &r : d->late->Ranges()) {
+        if (r.entries == 0)
+            continue;
+        db.execute(QStringLiteral("UPDATE FacturasVentas SET AsientoNumero = :S - AsientoNumero WHERE Empresa = "
+                                  ":EMPRESA AND AsientoEjercicio = :EJERCICIO AND AsientoNumero BETWEEN :LO AND :HI"),
+            {{QStringLiteral("S"), r.entryShift}, {QStringLiteral("EMPRESA"), Context.Company},
+                {QStringLiteral("EJERCICIO"), r.year}, {QStringLiteral("LO"), d->late->Lowest(r.entries)},
+                {QStringLiteral("HI"), d->late->Highest()}});
+    }
+    NumFactura = FinalNumber(NumFactura);
+}
+
+void TpuFacturar::renumberInvoices()
+{
+    // Series by series, each in the order its invoices were made.
+    std::vector<std::pair<int, QString>> bySeries = d->provisional;
+    std::stable_sort(bySeries.begin(), bySeries.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &[serie, numero] : bySeries) {
+        QString number;
+        d->contadores->NextNumber(
+            10, serie, FechaFactura, Registro.OrdenCronologicoFacturasVentas, QString(), 0, number);
+        d->finals.insert(numero, number);
+    }
+
+    sql::SqlSession &db = m_connection->ADOConnection();
+    db.execute(QStringLiteral("CREATE TABLE #NumerosFactura (Provisional varchar(20) NOT NULL PRIMARY KEY, "
+                              "Final varchar(20) NOT NULL)"));
+    constexpr qsizetype batch = 500;
+    QStringList rows;
+    const auto flush = [&] {
+        if (rows.isEmpty())
+            return;
+        db.execute(QStringLiteral("INSERT INTO #NumerosFactura (Provisional, Final) VALUES ") + rows.join(u','));
+        rows.clear();
+    };
+    for (const auto &[serie, numero] : d->provisional) {
+        rows << u'(' + sql::quotedString(numero) + u',' + sql::quotedString(d->finals.value(numero)) + u')';
+        if (rows.size() == batch)
+            flush();
+    }
+    flush();
+
+    const sql::SqlParams company {{QStringLiteral("EMPRESA"), Context.Company}};
+    for (const char *table : {"FacturasVentas", "FacturasVentasIVA", "FacturasVentasComi", "FacturasVentasAlba"})
+        db.execute(QStringLiteral("UPDATE t SET t.Numero = m.Final FROM %1 t JOIN #NumerosFactura m ON m.Provisional "
+                                  "= t.Numero WHERE t.Empresa = :EMPRESA")
+                       .arg(QLatin1String(table)),
+            company);
+    db.execute(QStringLiteral("UPDATE t SET t.NumFactura = m.Final FROM AlbaranesVentasCab t JOIN #NumerosFactura m "
+                              "ON m.Provisional = t.NumFactura WHERE t.Empresa = :EMPRESA"),
+        company);
+    // A credit invoice made earlier in the run, deducted from a later one.
+    db.execute(QStringLiteral("UPDATE t SET t.FacturaAbonada = m.Final FROM FacturasVentas t JOIN #NumerosFactura m "
+                              "ON m.Provisional = t.FacturaAbonada WHERE t.Empresa = :EMPRESA"),
+        company);
+    db.execute(QStringLiteral("UPDATE t SET t.Documento = m.Final, t.Factura = m.Final FROM Efectos t JOIN "
+                              "#NumerosFactura m ON m.Provisional = t.Documento WHERE t.Empresa = :EMPRESA "
+                              "AND t.Cartera = 0"),
+        company);
+    // A credit bill taken off by an invoice names it in two places.
+    db.execute(QStringLiteral("UPDATE t SET t.CanceladoEnFactura = m.Final, t.Comentario = REPLACE(t.Comentario, "
+                              "m.Provisional, m.Final) FROM Efectos t JOIN #NumerosFactura m ON m.Provisional = "
+                              "t.CanceladoEnFactura WHERE t.Empresa = :EMPRESA"),
+        company);
+    // The entries and VAT records, still under their provisional numbers.
+    for (const TLDGLateNumbers::Range &r : d->late->Ranges()) {
+        const sql::SqlParams key {{QStringLiteral("EMPRESA"), r.company}, {QStringLiteral("EJERCICIO"), r.year},
+            {QStringLiteral("LO"), d->late->Lowest(std::max(r.entries, r.registers))},
+            {QStringLiteral("HI"), d->late->Highest()}};
+        if (r.entries > 0) {
+            db.execute(QStringLiteral("UPDATE t SET t.OrigenDocumento = m.Final FROM LDGAsientosCab t JOIN "
+                                      "#NumerosFactura m ON m.Provisional = t.OrigenDocumento WHERE t.Empresa = "
+                                      ":EMPRESA AND t.Ejercicio = :EJERCICIO AND t.Numero BETWEEN :LO AND :HI"),
+                key);
+            db.execute(QStringLiteral("UPDATE t SET t.Documento = m.Final FROM LDGAsientosLin t JOIN "
+                                      "#NumerosFactura m ON m.Provisional = t.Documento WHERE t.Empresa = "
+                                      ":EMPRESA AND t.Ejercicio = :EJERCICIO AND t.Numero BETWEEN :LO AND :HI"),
+                key);
+        }
+        if (r.registers > 0)
+            db.execute(QStringLiteral("UPDATE t SET t.Documento = m.Final FROM LDGFacturasCab t JOIN "
+                                      "#NumerosFactura m ON m.Provisional = t.Documento WHERE t.Empresa = "
+                                      ":EMPRESA AND t.Ejercicio = :EJERCICIO AND t.Libro = 1 AND t.Numero BETWEEN "
+                                      ":LO AND :HI"),
+                key);
+    }
+    db.execute(QStringLiteral("DROP TABLE #NumerosFactura"));
+}
 
 void TpuFacturar::error(const QString &text)
 {
@@ -391,6 +516,10 @@ void TpuFacturar::createHeader(const QString &proposed)
     }
     if (reuse || useProposed) {
         d->numero = proposed;
+    } else if (d->late) {
+        // Only a run's own provisional numbers start with "~".
+        d->numero = QStringLiteral("~%1.%2").arg(d->late->Band()).arg(d->provisional.size() + 1);
+        d->provisional.emplace_back(d->serie, d->numero);
     } else {
         QString number;
         d->contadores->NextNumber(
@@ -856,6 +985,7 @@ void TpuFacturar::finishInvoice()
         if (!d->asiento)
             d->asiento = new kvAsientoVentas::TpuAsiento(this, *m_connection, Context);
         d->asiento->Comprobar = true;
+        d->asiento->SetLateNumbers(d->late.get());
         d->asiento->PostInvoice(d->numero);
     }
     if (RegistroCaja.PasarPorCaja) {

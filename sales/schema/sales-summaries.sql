@@ -70,6 +70,90 @@ CREATE TYPE talvo_sales_delta AS (
 )
 GO
 
+-- The delivery notes' customer summary: the groups of a statement's deltas
+-- added in key order, so that concurrent statements take the same rows in
+-- the same order; a group left without lines goes.
+CREATE FUNCTION talvo_sales_clientes_escribir(deltas talvo_sales_delta[]) RETURNS void
+LANGUAGE plpgsql SET enable_seqscan = off AS $$
+DECLARE
+  k record;
+BEGIN
+  INSERT INTO VistaAlbaranesVentasClientes AS v (Empresa, VenCliente, Estado, Importe, NumMovi)
+  SELECT d.Empresa, d.VenCliente, d.Estado, SUM(d.Importe), SUM(d.NumMovi)
+  FROM unnest(deltas) d WHERE d.Estado IS NOT NULL GROUP BY 1, 2, 3
+  HAVING SUM(d.NumMovi) <> 0 OR SUM(d.Importe) <> 0 ORDER BY 1, 2, 3
+  ON CONFLICT (Empresa, VenCliente, Estado) DO UPDATE SET Importe = v.Importe + EXCLUDED.Importe,
+    NumMovi = v.NumMovi + EXCLUDED.NumMovi;
+  FOR k IN SELECT DISTINCT d.Empresa, d.VenCliente, d.Estado FROM unnest(deltas) d
+      WHERE d.NumMovi < 0 AND d.Estado IS NOT NULL ORDER BY 1, 2, 3 LOOP
+    DELETE FROM VistaAlbaranesVentasClientes v WHERE v.Empresa = k.Empresa AND v.VenCliente = k.VenCliente
+      AND v.Estado = k.Estado AND v.NumMovi = 0;
+  END LOOP;
+END
+$$
+GO
+
+-- An invoicing run moves its notes to "Facturado" customer by customer, and
+-- runs at once share customers: written at every statement, the customer
+-- summary's rows would stay locked by one run until it commits and the
+-- others would wait for them. talvo_sales_clientes_diferir() makes the
+-- transaction collect its changes of that summary instead, in a temporary
+-- table of the session, and add them once, when it commits (a deferred
+-- trigger on the row of talvo_sales_clientes_aviso the first change inserts;
+-- a rollback takes both away). Until then the summary read inside the
+-- transaction does not show them (talvo_sales_clientes_aplicar_pendientes()
+-- adds them at once). The ledger's pending balances are added first, so
+-- that every committing run takes the balances' rows before the summary's
+-- and two commits never wait on each other crosswise.
+CREATE FUNCTION talvo_sales_clientes_diferidos() RETURNS boolean
+LANGUAGE sql STABLE AS $$
+  SELECT coalesce(current_setting('talvo.sales_clientes_diferidos', true), '') = 'on'
+$$
+GO
+CREATE FUNCTION talvo_sales_clientes_aplicar_pendientes() RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  deltas talvo_sales_delta[];
+BEGIN
+  IF to_regclass('pg_temp.talvo_sales_clientes_pendientes') IS NULL THEN
+    RETURN;
+  END IF;
+  IF to_regprocedure('talvo_ldg_saldos_aplicar_pendientes()') IS NOT NULL THEN
+    PERFORM talvo_ldg_saldos_aplicar_pendientes();
+  END IF;
+  deltas := ARRAY(SELECT ROW(p.Empresa, NULL, NULL, p.VenCliente, p.Estado, 0, 0, SUM(p.Importe), 0, 0, 0,
+      SUM(p.NumMovi))::talvo_sales_delta
+    FROM talvo_sales_clientes_pendientes p GROUP BY p.Empresa, p.VenCliente, p.Estado);
+  DELETE FROM talvo_sales_clientes_pendientes;
+  DELETE FROM talvo_sales_clientes_aviso;
+  IF cardinality(deltas) > 0 THEN
+    PERFORM talvo_sales_clientes_escribir(deltas);
+  END IF;
+END
+$$
+GO
+CREATE FUNCTION talvo_sales_clientes_al_confirmar() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM talvo_sales_clientes_aplicar_pendientes();
+  RETURN NULL;
+END
+$$
+GO
+CREATE FUNCTION talvo_sales_clientes_diferir() RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  IF to_regclass('pg_temp.talvo_sales_clientes_pendientes') IS NULL THEN
+    CREATE TEMP TABLE talvo_sales_clientes_pendientes OF talvo_sales_delta;
+    CREATE TEMP TABLE talvo_sales_clientes_aviso (Aviso smallint PRIMARY KEY);
+    CREATE CONSTRAINT TRIGGER talvo_sales_clientes_al_confirmar AFTER INSERT ON talvo_sales_clientes_aviso
+      DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION talvo_sales_clientes_al_confirmar();
+  END IF;
+  PERFORM set_config('talvo.sales_clientes_diferidos', 'on', true);
+END
+$$
+GO
+
 -- Adds the deltas of delivery notes (TipoDoc null) or of quotes and orders to
 -- the document totals (always) and to the customer summary (`withCustomers`:
 -- the rows carry their header's customer and state). Its lookups go by the
@@ -117,18 +201,13 @@ BEGIN
         AND v.Numero = k.Numero AND v.IVA = k.IVA AND v.RE = k.RE AND v.NumMovi = 0;
     END LOOP;
   END IF;
-  IF withCustomers AND NOT documents THEN
-    INSERT INTO VistaAlbaranesVentasClientes AS v (Empresa, VenCliente, Estado, Importe, NumMovi)
+  IF withCustomers AND NOT documents AND talvo_sales_clientes_diferidos() THEN
+    INSERT INTO talvo_sales_clientes_pendientes (Empresa, VenCliente, Estado, Importe, NumMovi)
     SELECT d.Empresa, d.VenCliente, d.Estado, SUM(d.Importe), SUM(d.NumMovi)
-    FROM unnest(deltas) d WHERE d.Estado IS NOT NULL GROUP BY 1, 2, 3
-    HAVING SUM(d.NumMovi) <> 0 OR SUM(d.Importe) <> 0 ORDER BY 1, 2, 3
-    ON CONFLICT (Empresa, VenCliente, Estado) DO UPDATE SET Importe = v.Importe + EXCLUDED.Importe,
-      NumMovi = v.NumMovi + EXCLUDED.NumMovi;
-    FOR k IN SELECT DISTINCT d.Empresa, d.VenCliente, d.Estado FROM unnest(deltas) d
-        WHERE d.NumMovi < 0 AND d.Estado IS NOT NULL ORDER BY 1, 2, 3 LOOP
-      DELETE FROM VistaAlbaranesVentasClientes v WHERE v.Empresa = k.Empresa AND v.VenCliente = k.VenCliente
-        AND v.Estado = k.Estado AND v.NumMovi = 0;
-    END LOOP;
+    FROM unnest(deltas) d WHERE d.Estado IS NOT NULL GROUP BY 1, 2, 3;
+    INSERT INTO talvo_sales_clientes_aviso VALUES (1) ON CONFLICT DO NOTHING;
+  ELSIF withCustomers AND NOT documents THEN
+    PERFORM talvo_sales_clientes_escribir(deltas);
   ELSIF withCustomers THEN
     INSERT INTO VistaDocumentosVentasClientes AS v (Empresa, VenCliente, TipoDoc, Estado, Importe, NumMovi)
     SELECT d.Empresa, d.VenCliente, d.TipoDoc, d.Estado, SUM(d.Importe), SUM(d.NumMovi)

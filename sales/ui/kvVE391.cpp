@@ -216,6 +216,7 @@ bool TkvVE391::RunInvoicing()
         m_process->OnNextItem
             = [this](TfwProcessUnit *, bool &done) { done = !m_groups || !m_groups->NextGroup(m_process->Albaranes); };
         m_process->OnItemProcessed = [this](TfwProcessUnit *) { invoiceCreated(); };
+        m_process->NumbersAtCommit = true;
     }
     m_lista->EmptyTable();
     m_process->FechaFactura = InvoiceDate();
@@ -248,6 +249,12 @@ bool TkvVE391::RunInvoicing()
     m_groups.reset();
     if (!committed)
         return false;
+    // The list was made while the invoices had their provisional numbers.
+    for (m_lista->First(); !m_lista->Eof(); m_lista->Next()) {
+        m_lista->Edit();
+        ve391SetText(m_lista, "NumFactura", m_process->FinalNumber(ve391Text(m_lista, "NumFactura")));
+        m_lista->Post();
+    }
     m_lista->First();
     QPointer<TfwModuleForm> form = CreateModule(QStringLiteral("TkvVE391A"));
     if (auto *window = qobject_cast<TkvVE391A *>(form.data()))

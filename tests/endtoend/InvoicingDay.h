@@ -110,7 +110,8 @@ inline QStringList firstColumn(QSqlDatabase db, const QString &sql)
 // - every invoice is posted with one entry of its own, balanced, whose
 //   output-VAT lines match the invoice's VAT rows, and whose issued-invoice
 //   register rows hold the same bases and rates;
-// - the balance summary is the GROUP BY of the journal;
+// - the balance summary is the GROUP BY of the journal, and the delivery
+//   notes' customer summary that of the notes;
 // - stock per product and warehouse is the sum of its movements;
 // - the portfolio holds exactly the invoices' bills, adding up to each total;
 // - a note is invoiced (state 2, linked) exactly when its invoice exists.
@@ -152,6 +153,47 @@ inline QStringList InvoicingFaults(QSqlDatabase db)
                            " LEFT JOIN FacturasVentas f ON f.Empresa = c.Empresa AND f.AsientoEjercicio = c.Ejercicio"
                            " AND f.AsientoNumero = c.Numero WHERE c.Empresa = 1 GROUP BY c.Numero"
                            " HAVING count(f.Numero) <> 1")));
+    // Entries and issued-invoice records numbered without a gap up to
+    // their fiscal year's counter.
+    add(QStringLiteral("numeración del diario"),
+        firstColumn(db,
+            QStringLiteral(
+                "SELECT x.Que || ' ' || x.lo || '..' || x.hi || ' (' || x.n || ') contador ' || coalesce(x.c, 0)"
+                " FROM (SELECT 'asientos' AS Que, min(a.Numero) AS lo, max(a.Numero) AS hi, count(*) AS n,"
+                " max(y.ContadorAsientos) AS c FROM LDGAsientosCab a JOIN LDGEjercicios y ON y.Empresa = a.Empresa"
+                " AND y.Ejercicio = a.Ejercicio WHERE a.Empresa = 1 GROUP BY a.Ejercicio"
+                " UNION ALL SELECT 'registros', min(r.Numero), max(r.Numero), count(*), max(y.ContadorFrasVenta)"
+                " FROM LDGFacturasCab r JOIN LDGEjercicios y ON y.Empresa = r.Empresa AND y.Ejercicio = r.Ejercicio"
+                " WHERE r.Empresa = 1 AND r.Libro = 1 GROUP BY r.Ejercicio) x"
+                " WHERE x.lo < 1 OR x.hi - x.lo + 1 <> x.n OR x.hi IS DISTINCT FROM x.c")));
+    // Each posted invoice's entry, VAT record and bills name one another.
+    add(QStringLiteral("enlaces del asiento"),
+        firstColumn(db,
+            QStringLiteral(
+                "SELECT f.Numero || ' registros ' || count(c.Numero) FROM FacturasVentas f LEFT JOIN LDGFacturasCab c"
+                " ON c.Empresa = f.Empresa AND c.Libro = 1 AND c.Documento = f.Numero AND c.Ejercicio ="
+                " f.AsientoEjercicio AND c.Asiento = f.AsientoNumero WHERE f.Empresa = 1 AND f.Estado = 3"
+                " GROUP BY f.Numero HAVING count(c.Numero) <> 1"
+                " UNION ALL SELECT f.Numero || ' origen ' || coalesce(a.OrigenDocumento, '-') FROM FacturasVentas f"
+                " JOIN LDGAsientosCab a ON a.Empresa = f.Empresa AND a.Ejercicio = f.AsientoEjercicio"
+                " AND a.Numero = f.AsientoNumero WHERE f.Empresa = 1 AND a.OrigenDocumento IS DISTINCT FROM f.Numero"
+                " UNION ALL SELECT f.Numero || ' apunte ' || l.Linea || ' documento ' || coalesce(l.Documento, '-')"
+                " || ' registro ' || coalesce(l.FacturaNumero, 0) FROM FacturasVentas f JOIN LDGAsientosLin l"
+                " ON l.Empresa = f.Empresa AND l.Ejercicio = f.AsientoEjercicio AND l.Numero = f.AsientoNumero"
+                " LEFT JOIN LDGFacturasCab c ON c.Empresa = f.Empresa AND c.Ejercicio = f.AsientoEjercicio"
+                " AND c.Libro = 1 AND c.Documento = f.Numero WHERE f.Empresa = 1 AND (l.Documento IS DISTINCT"
+                " FROM f.Numero OR (l.FacturaLibro = 2 AND l.FacturaNumero IS DISTINCT FROM c.Numero))"
+                " UNION ALL SELECT f.Numero || ' sin apunte del registro' FROM FacturasVentas f WHERE f.Empresa = 1"
+                " AND f.Estado = 3 AND NOT EXISTS (SELECT 1 FROM LDGAsientosLin l JOIN LDGFacturasCab c"
+                " ON c.Empresa = l.Empresa AND c.Ejercicio = l.Ejercicio AND c.Libro = 1 AND c.Numero ="
+                " l.FacturaNumero WHERE l.Empresa = f.Empresa AND l.Ejercicio = f.AsientoEjercicio"
+                " AND l.Numero = f.AsientoNumero AND l.FacturaLibro = 2 AND c.Documento = f.Numero)"
+                " UNION ALL SELECT e.Factura || ' efecto ' || e.Numero || ' registro ' ||"
+                " coalesce(e.FraContableNumero, 0) FROM Efectos e JOIN FacturasVentas f ON f.Empresa = e.Empresa"
+                " AND f.Numero = e.Factura LEFT JOIN LDGFacturasCab c ON c.Empresa = f.Empresa AND c.Libro = 1"
+                " AND c.Documento = f.Numero WHERE e.Empresa = 1 AND e.Cartera = 0 AND f.Estado = 3"
+                " AND (e.FraContableEjercicio IS DISTINCT FROM c.Ejercicio OR e.FraContableLibro IS DISTINCT FROM 1"
+                " OR e.FraContableNumero IS DISTINCT FROM c.Numero)")));
     // The entry's lines on each type's output-VAT account against the
     // invoice's VAT rows.
     add(QStringLiteral("IVA del asiento"),
@@ -187,6 +229,15 @@ inline QStringList InvoicingFaults(QSqlDatabase db)
                            " SELECT 'falta ' || x::text FROM (SELECT * FROM j EXCEPT ALL SELECT * FROM"
                            " LDGSubcuentasSaldos) x UNION ALL SELECT 'sobra ' || y::text FROM (SELECT * FROM"
                            " LDGSubcuentasSaldos EXCEPT ALL SELECT * FROM j) y")));
+    add(QStringLiteral("resumen de albaranes por cliente"),
+        firstColumn(db,
+            QStringLiteral("WITH g AS (SELECT l.Empresa, COALESCE(c.VenCliente, 0) AS VenCliente, c.Estado,"
+                           " SUM(COALESCE(l.Importe, 0)) AS Importe, COUNT(*) AS NumMovi FROM AlbaranesVentasLin l"
+                           " JOIN AlbaranesVentasCab c ON c.Empresa = l.Empresa AND c.Numero = l.Numero"
+                           " GROUP BY 1, 2, 3)"
+                           " SELECT 'falta ' || x::text FROM (SELECT * FROM g EXCEPT ALL SELECT * FROM"
+                           " VistaAlbaranesVentasClientes) x UNION ALL SELECT 'sobra ' || y::text FROM (SELECT * FROM"
+                           " VistaAlbaranesVentasClientes EXCEPT ALL SELECT * FROM g) y")));
     add(QStringLiteral("stock"),
         firstColumn(db,
             QStringLiteral("SELECT coalesce(p.Producto, m.Producto) || '/' || coalesce(p.Almacen, m.Almacen) || ' '"

@@ -29,6 +29,7 @@ InvoicingOutcome RunInvoicing(const FxInvoicingRun &run)
     process.Context.FiscalYear = 2024;
     process.Registro.AutoContabilizarFacturasVentas = true;
     process.Contabilizar = true;
+    process.NumbersAtCommit = true;
     qsizetype next = 0;
     int made = 0;
     process.OnNextItem = [&next, &run](TfwProcessUnit *sender, bool &done) {

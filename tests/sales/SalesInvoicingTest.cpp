@@ -21,6 +21,7 @@
 #include "tests/support/MasterDataBuilders.h"
 #include "tests/support/QueryRows.h"
 #include "tests/support/SalesBuilders.h"
+#include "tests/support/SummaryCheck.h"
 
 namespace talvo {
 namespace {
@@ -162,6 +163,14 @@ protected:
             "SELECT Documento, NumeroVto, TipoEfecto, Situacion, trim_scale(ImporteInicial), trim_scale(ImportePdte),"
             " to_char(FechaVto, 'YYYY-MM-DD'), COALESCE(FormaPago, ''), COALESCE(SEPA_TipoAdeudo, ''), Cancelado,"
             " COALESCE(VendedorComprador, '') FROM Efectos ORDER BY Documento, NumeroVto"));
+    }
+    // The delivery notes' customer summary against its definition.
+    static QStringList customerSummaryDifferences()
+    {
+        return test::SummaryDifferences(s_db->connection(), QStringLiteral("VistaAlbaranesVentasClientes"),
+            QStringLiteral("SELECT l.Empresa, COALESCE(c.VenCliente, 0), c.Estado, SUM(COALESCE(l.Importe, 0)),"
+                           " COUNT(*) FROM AlbaranesVentasLin l JOIN AlbaranesVentasCab c ON c.Empresa = l.Empresa"
+                           " AND c.Numero = l.Numero GROUP BY 1, 2, 3"));
     }
     // Every table a run writes, and the counters.
     static QStringList dump()
@@ -974,6 +983,90 @@ TEST_F(SalesInvoicingTest, OnlyTheFirstNoteMustBeAccepted)
     EXPECT_TRUE(committed);
     EXPECT_EQ(rows(QStringLiteral("SELECT NumAlbaran FROM FacturasVentasAlba ORDER BY 1")),
         QStringList({"A000001", "A000002"}));
+}
+
+// A run numbered at its commit: while it runs its invoices carry provisional
+// numbers, a credit invoice deducted by a later invoice of the same run
+// included; committed, every row names the final numbers, given in the order
+// the invoices were made; rolled back, it leaves nothing, the counter as it
+// was.
+TEST_F(SalesInvoicingTest, RunNumberedAtItsCommit)
+{
+    const auto run = [](const QStringList &notes, QStringList *made, QString *last) {
+        TpuFacturar process;
+        process.ShowIncidencesAtEnd = false;
+        process.FechaFactura = QDate(2024, 1, 31);
+        process.NumbersAtCommit = true;
+        qsizetype next = 0;
+        process.OnNextItem = [&](TfwProcessUnit *, bool &done) {
+            done = next == notes.size();
+            if (!done)
+                process.Albaranes = {notes.at(next++)};
+        };
+        process.OnItemProcessed = [&](TfwProcessUnit *) { *made << process.NumFactura; };
+        const bool committed = process.Execute(false);
+        *last = process.NumFactura;
+        for (QString &numero : *made)
+            numero = process.FinalNumber(numero);
+        return committed;
+    };
+    const auto note = [](const char *numero, const char *method, const QString &importe, const QString &conIVA) {
+        FxNote n;
+        n.numero = QString::fromLatin1(numero);
+        n.formaPago = QString::fromLatin1(method);
+        n.lines = {line(importe, conIVA)};
+        writeNote(n);
+    };
+    note("N1", "30D", "-20", "-24.2");
+    note("N2", "DESC", "100", "121");
+    note("N3", "30D", "10", "12.1");
+
+    QStringList made;
+    QString last;
+    ASSERT_TRUE(run({"N1", "N2", "N3"}, &made, &last));
+    EXPECT_EQ(made, QStringList({"A000001", "A000002", "A000003"}));
+    EXPECT_EQ(last, QStringLiteral("A000003"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Numero, trim_scale(TotalFactura), COALESCE(FacturaAbonada, ''),"
+                                  " trim_scale(ImporteAbonado) FROM FacturasVentas ORDER BY Numero")),
+        QStringList({"A000001|-24.2||0", "A000002|121|A000001|-24.2", "A000003|12.1||0"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Documento, Factura, TipoEfecto, Cancelado, COALESCE(CanceladoEnFactura, ''),"
+                                  " COALESCE(Comentario, '') FROM Efectos ORDER BY Documento, NumeroVto")),
+        QStringList({"A000001|A000001|Abono|1|A000002|Abonado en Factura: A000002", "A000002|A000002|RECIBO|0||",
+            "A000003|A000003|RECIBO|0||"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT c.Numero, c.NumFactura, a.Numero FROM AlbaranesVentasCab c"
+                                  " JOIN FacturasVentasAlba a ON a.NumAlbaran = c.Numero ORDER BY 1")),
+        QStringList({"N1|A000001|A000001", "N2|A000002|A000002", "N3|A000003|A000003"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT Numero FROM FacturasVentasIVA ORDER BY 1")),
+        QStringList({"A000001", "A000002", "A000003"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT UltimoUsado FROM Contadores WHERE Codigo = 10 AND Serie = 1")),
+        QStringList({"A000003"}));
+    for (const QString &row : dump())
+        EXPECT_FALSE(row.contains(u'~')) << row.toStdString();
+    // The run's changes of the notes' customer summary wait for its commit.
+    EXPECT_EQ(customerSummaryDifferences(), QStringList());
+    EXPECT_EQ(rows(QStringLiteral("SELECT VenCliente || ' ' || Estado || ' ' || trim_scale(Importe) || ' ' || NumMovi"
+                                  " FROM VistaAlbaranesVentasClientes ORDER BY 1")),
+        QStringList({"1 2 90 3"}));
+
+    // An error in the last invoice: the run leaves nothing and takes no number.
+    note("N4", "30D", "10", "12.1");
+    note("N5", "", "10", "12.1");
+    const QStringList before = dump();
+    const QStringList summaryBefore
+        = rows(QStringLiteral("SELECT v::text FROM VistaAlbaranesVentasClientes v ORDER BY 1"));
+    made.clear();
+    EXPECT_FALSE(run({"N4", "N5"}, &made, &last));
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(rows(QStringLiteral("SELECT v::text FROM VistaAlbaranesVentasClientes v ORDER BY 1")), summaryBefore);
+    EXPECT_EQ(customerSummaryDifferences(), QStringList());
+
+    // The next run of the same session defers again and commits.
+    s_db->exec(QStringLiteral("UPDATE AlbaranesVentasCab SET FormaPago = '30D' WHERE Numero = 'N5'"));
+    EXPECT_TRUE(run({"N4", "N5"}, &made, &last));
+    EXPECT_EQ(customerSummaryDifferences(), QStringList());
+    EXPECT_EQ(rows(QStringLiteral("SELECT VenCliente || ' ' || Estado || ' ' || trim_scale(Importe) || ' ' || NumMovi"
+                                  " FROM VistaAlbaranesVentasClientes ORDER BY 1")),
+        QStringList({"1 2 110 5"}));
 }
 
 // Posting at once, inside the invoicing's transaction.

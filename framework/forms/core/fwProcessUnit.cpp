@@ -110,6 +110,8 @@ bool TfwProcessUnit::Execute(bool single)
                 ProcessItem();
             }
         }
+        if (m_incidences->ErrorCount() < 1)
+            BeforeCommit();
         unguarded.reset();
         if (m_incidences->ErrorCount() < 1) {
             transaction->Commit();

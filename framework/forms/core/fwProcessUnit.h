@@ -79,6 +79,9 @@ public:
 
 protected:
     virtual void BeforeProcess() { }
+    // Last step inside the transaction, when the items left no error: an
+    // error it records or raises still rolls the whole run back.
+    virtual void BeforeCommit() { }
     virtual void AfterProcess() { }
     virtual void ProcessItem() { }
 
