@@ -3,7 +3,9 @@
 #include "framework/data/fwProcess.h"
 #include "framework/data/fwQuery.h"
 #include "framework/forms/queries/fwFindForm.h"
+#include "framework/forms/queries/fwModuleQuery.h"
 #include "framework/forms/ui/fwModuleForm.h"
+#include "framework/forms/ui/fwModules.h"
 #include "framework/util/fwClass.h"
 
 namespace talvo {
@@ -44,6 +46,40 @@ bool BlankLinkKey(const TfwModuleFind &finder)
 bool PicksValue(TfwModuleFind &finder)
 {
     return finder.ModalLoop() || finder.Link()->Mode() == QLatin1String("LOOKUP");
+}
+
+void RunDesignedQuery(TfwModuleQuery &window, TfwDataComponent *keyOf)
+{
+    TfwQueryMaker *run = window.RunMaker();
+    TfwQueryMaker *design = window.DesignMaker();
+    run->Close();
+    for (const auto &s : design->Sources())
+        run->Sources().Add(s->DataComponent, s->Alias);
+    run->Filters().AddCopiesOf(design->Filters());
+    run->Cols().AddFieldsOf(design->Cols());
+    run->Order().AddCopiesOf(design->Order());
+    run->KeyCols().AssignKeyFields(keyOf);
+    run->Prepare();
+    run->Open();
+}
+
+void PickRowOrOpenCard(TfwModuleQuery &window, const QString &cardClass)
+{
+    TfwQuery *result = window.RunMaker()->QueryData();
+    if (!result || !result->Active() || result->IsEmpty())
+        return;
+    QVariant key;
+    window.RunMaker()->KeyCols().GetFieldValues(key);
+    if (window.ModalLoop() || window.Link()->Mode() == QLatin1String("LOOKUP")) {
+        window.Link()->SetResultKind(QStringLiteral("PK"));
+        window.Link()->ResultValue = key;
+        window.CloseWithResult(mrOk);
+        return;
+    }
+    TfwModuleForm *card = CreateModule(cardClass);
+    card->Link()->SetKeyKind(QStringLiteral("PK"));
+    card->Link()->KeyValue = key;
+    card->ShowModule();
 }
 
 } // namespace talvo

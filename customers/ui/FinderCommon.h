@@ -5,7 +5,9 @@
 // What the customer and project finders share.
 namespace talvo {
 
+class TfwDataComponent;
 class TfwModuleFind;
+class TfwModuleQuery;
 class TfwQueryMaker;
 
 // The "Estatus" option of both finders: "Solo Activos" (0) or "Todos" (1).
@@ -20,5 +22,14 @@ bool BlankLinkKey(const TfwModuleFind &finder);
 
 // Lookup mode: opened to pick a value, or linked in mode "LOOKUP".
 bool PicksValue(TfwModuleFind &finder);
+
+// The search window's designed query run as it stands, its rows keyed on
+// `keyOf`'s key fields.
+void RunDesignedQuery(TfwModuleQuery &window, TfwDataComponent *keyOf);
+
+// A chosen row of a search window: handed back when the window was opened to
+// pick one (modally or linked in mode "LOOKUP"), else the card `cardClass`
+// opened on the row's key.
+void PickRowOrOpenCard(TfwModuleQuery &window, const QString &cardClass);
 
 } // namespace talvo

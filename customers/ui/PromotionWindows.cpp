@@ -1,12 +1,13 @@
 #include "customers/ui/PromotionWindows.h"
 
 #include "customers/Promotions.h"
+#include "customers/ui/FinderCommon.h"
 #include "customers/ui/kvVE012.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwDBQuery.h"
-#include "framework/data/fwQuery.h"
 #include "framework/data/fwFields.h"
+#include "framework/data/fwQuery.h"
 #include "framework/data/fwSession.h"
 #include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwCursor.h"
@@ -224,36 +225,12 @@ void TkvVE080::mfOnCreate()
 
 void TkvVE080::BuildQuery()
 {
-    TfwQueryMaker *run = RunMaker();
-    TfwQueryMaker *design = DesignMaker();
-    run->Close();
-    for (const auto &s : design->Sources())
-        run->Sources().Add(s->DataComponent, s->Alias);
-    run->Filters().AddCopiesOf(design->Filters());
-    run->Cols().AddFieldsOf(design->Cols());
-    run->Order().AddCopiesOf(design->Order());
-    run->KeyCols().AssignKeyFields(m_promotions);
-    run->Prepare();
-    run->Open();
+    RunDesignedQuery(*this, m_promotions);
 }
 
 void TkvVE080::RowChosen()
 {
-    TfwQuery *result = RunMaker()->QueryData();
-    if (!result || !result->Active() || result->IsEmpty())
-        return;
-    QVariant key;
-    RunMaker()->KeyCols().GetFieldValues(key);
-    if (ModalLoop() || Link()->Mode() == QLatin1String("LOOKUP")) {
-        Link()->SetResultKind(QStringLiteral("PK"));
-        Link()->ResultValue = key;
-        CloseWithResult(mrOk);
-        return;
-    }
-    TfwModuleForm *card = CreateModule(QStringLiteral("TkvVE081"));
-    card->Link()->SetKeyKind(QStringLiteral("PK"));
-    card->Link()->KeyValue = key;
-    card->ShowModule();
+    PickRowOrOpenCard(*this, QStringLiteral("TkvVE081"));
 }
 
 void TkvPromotionRowsGrid::bindRows(TfwDataComponent *rows, std::function<void(const QString &code)> select)

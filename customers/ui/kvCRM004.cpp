@@ -71,21 +71,7 @@ void TkvCRM004::BuildQuery()
 
 void TkvCRM004::RowChosen()
 {
-    TfwQuery *result = RunMaker()->QueryData();
-    if (!result || !result->Active() || result->IsEmpty())
-        return;
-    QVariant key;
-    RunMaker()->KeyCols().GetFieldValues(key);
-    if (ModalLoop() || Link()->Mode() == QLatin1String("LOOKUP")) {
-        Link()->SetResultKind(QStringLiteral("PK"));
-        Link()->ResultValue = key;
-        CloseWithResult(mrOk);
-        return;
-    }
-    TfwModuleForm *card = CreateModule(QStringLiteral("TkvCRM003"));
-    card->Link()->SetKeyKind(QStringLiteral("PK"));
-    card->Link()->KeyValue = key;
-    card->ShowModule();
+    PickRowOrOpenCard(*this, QStringLiteral("TkvCRM003"));
 }
 
 // ---- TkvCRM010

@@ -5,6 +5,7 @@
 #include "customers/Campaigns.h"
 #include "customers/CustomerCardRules.h"
 #include "customers/dmCRM.h"
+#include "customers/ui/FinderCommon.h"
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwDBQuery.h"
@@ -14,8 +15,8 @@
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/queries/fwPresetFilters.h"
-#include "framework/util/fwClass.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/util/fwClass.h"
 #include "framework/util/fwExecut.h"
 #include "platform/dataset/core/DataSet.h"
 #include "shell/core/CompanyParameters.h"
@@ -341,36 +342,12 @@ void TkvOT028B::mfOnCreate()
 
 void TkvOT028B::BuildQuery()
 {
-    TfwQueryMaker *run = RunMaker();
-    TfwQueryMaker *design = DesignMaker();
-    run->Close();
-    for (const auto &s : design->Sources())
-        run->Sources().Add(s->DataComponent, s->Alias);
-    run->Filters().AddCopiesOf(design->Filters());
-    run->Cols().AddFieldsOf(design->Cols());
-    run->Order().AddCopiesOf(design->Order());
-    run->KeyCols().AssignKeyFields(m_campaigns);
-    run->Prepare();
-    run->Open();
+    RunDesignedQuery(*this, m_campaigns);
 }
 
 void TkvOT028B::RowChosen()
 {
-    TfwQuery *result = RunMaker()->QueryData();
-    if (!result || !result->Active() || result->IsEmpty())
-        return;
-    QVariant key;
-    RunMaker()->KeyCols().GetFieldValues(key);
-    if (ModalLoop() || Link()->Mode() == QLatin1String("LOOKUP")) {
-        Link()->SetResultKind(QStringLiteral("PK"));
-        Link()->ResultValue = key;
-        CloseWithResult(mrOk);
-        return;
-    }
-    TfwModuleForm *card = CreateModule(QStringLiteral("TkvOT028"));
-    card->Link()->SetKeyKind(QStringLiteral("PK"));
-    card->Link()->KeyValue = key;
-    card->ShowModule();
+    PickRowOrOpenCard(*this, QStringLiteral("TkvOT028"));
 }
 
 } // namespace talvo::customers
