@@ -241,9 +241,13 @@ Nodes TranslatorEngine::set(Nodes s)
             fail(QStringLiteral("SET DATEFIRST"));
         return {raw(QString(QStringLiteral("SET talvo.datefirst = ") + s[2].text()))};
     }
+    // SQL Server's 0 gives up at once and -1 waits for ever; the server's 0
+    // waits for ever, and its shortest wait is a millisecond.
+    if (option == u"LOCK_TIMEOUT" && s.size() == 4 && s[2].op("-") && s[3].k == K::Number)
+        return {raw(QStringLiteral("SET lock_timeout = 0"))};
     if (option == u"LOCK_TIMEOUT" && s.size() == 3 && s[2].k == K::Number) {
         const int ms = s[2].text().toInt();
-        return {raw(QStringLiteral("SET lock_timeout = %1").arg(ms < 0 ? 0 : ms))};
+        return {raw(QStringLiteral("SET lock_timeout = %1").arg(ms == 0 ? 1 : ms))};
     }
     if (option == u"TRANSACTION") {
         QString level;

@@ -160,6 +160,21 @@ TEST(TranslatorLexer, BlockCommentsNestAndBracketsDoubleTheirClose)
 
 namespace {
 
+// SQL Server's lock timeouts: 0 does not wait, -1 waits for ever.
+TEST(TranslatorSessions, LockTimeoutKeepsItsMeaning)
+{
+    const struct {
+        const char *sql;
+        const char *translated;
+    } cases[] = {
+        {"SET LOCK_TIMEOUT 300", "SET lock_timeout = 300"},
+        {"SET LOCK_TIMEOUT 0", "SET lock_timeout = 1"},
+        {"SET LOCK_TIMEOUT -1", "SET lock_timeout = 0"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(translateUncached(QString::fromUtf8(c.sql)).sql, QString::fromUtf8(c.translated)) << c.sql;
+}
+
 // KILL ends a server session; only a session number is taken.
 TEST(TranslatorSessions, KillTakesOnlyASessionNumber)
 {
