@@ -306,15 +306,26 @@ void TLDGAsiento::writeAccounts(const TAsiento &asiento, const Parameters &param
 
 void TLDGAsiento::writeAccount(const TAsientoCuenta &item, const Parameters &parameters)
 {
-    if (selectOrAppendAccount(*m_accounts, item.Cuenta)) {
-        const bool differs = accountTextsDiffer(*m_accounts, item)
-            || (!parameters.cashBasis && !sameNumber(m_accounts->RegimenIVA, item.RegimenIVA));
-        if (!differs)
-            return;
-        m_accounts->Edit();
+    if (!selectOrAppendAccount(*m_accounts, item.Cuenta)) {
+        copyAccountData(*m_accounts, item);
+        m_accounts->Post();
+        return;
     }
+    const bool differs = accountTextsDiffer(*m_accounts, item)
+        || (!parameters.cashBasis && !sameNumber(m_accounts->RegimenIVA, item.RegimenIVA));
+    if (!differs)
+        return;
+    // Another session's run may be bringing the same account up to date,
+    // its row locked until that run ends: waiting for it would queue every
+    // run that posts for the customer behind the first. The texts are the
+    // customer's own, copied again at each posting; a locked account is
+    // left to the run that holds it (the failed write undoes this level).
+    sql::SqlSession &session = m_connection->ADOConnection();
+    session.execute(QStringLiteral("SET LOCK_TIMEOUT 0"));
+    m_accounts->Edit();
     copyAccountData(*m_accounts, item);
     m_accounts->Post();
+    session.execute(QStringLiteral("SET LOCK_TIMEOUT -1"));
 }
 
 void TLDGAsiento::writeLine(

@@ -398,6 +398,40 @@ TEST_F(LedgerEntryWriterTest, AccountsToCreate)
         (QStringList {"43000005|-", "-|43000006"}));
 }
 
+// An account another session's transaction is bringing up to date is left
+// to it: the write neither waits for that transaction nor fails, its lines
+// name the account, and the session's own transaction goes on.
+TEST_F(LedgerEntryWriterTest, AccountLockedByAnotherSessionIsLeftToIt)
+{
+    TfwConnection other(Session().Snapshot());
+    other.Open();
+    other.ADOConnection().BeginTrans();
+    other.ADOConnection().execute(
+        QStringLiteral("UPDATE LDGCuentas SET Titulo = 'Otra sesión' WHERE Empresa = 1 AND Cuenta = '43000001'"));
+
+    TAsiento asiento;
+    asiento.SetFecha(kEntryDate);
+    TAsientoCuenta *item = asiento.GetCuentas()->Add();
+    item->SetCuenta(QStringLiteral("43000001"));
+    item->Titulo = QStringLiteral("Cliente Uno Nuevo");
+    TLineaAsiento *line = asiento.AddLine();
+    line->Cuenta = QStringLiteral("43000001");
+    line->Signo = QLatin1Char('D');
+    line->Importe = money("1");
+    {
+        TfwTransaction caller(*m_conn);
+        TResultadoAsiento result;
+        writer()->Write(0, asiento, 0, QString(), result);
+        caller.Commit();
+    }
+    other.ADOConnection().CommitTrans();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Titulo FROM LDGCuentas WHERE Empresa = 1 AND Cuenta = '43000001'")),
+        QStringList {"Otra sesión"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT coalesce(Cuenta, '-') FROM LDGAsientosLin")), QStringList {"43000001"});
+    // Waits are the session's own again afterwards.
+    EXPECT_EQ(testsupport::QueryRows(m_conn->Database(), QStringLiteral("SHOW lock_timeout")), QStringList {"0"});
+}
+
 // WriteAndCheck: a sound entry reaches the journal; one with a missing
 // account raises the check's first error and stays a complete draft.
 TEST_F(LedgerEntryWriterTest, WriteAndCheck)
