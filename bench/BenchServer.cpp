@@ -49,8 +49,8 @@ BenchServer::BenchServer()
             m_dir.path()});
     if (!m_guardian.waitForStarted())
         throw std::runtime_error("the benchmark server's guardian did not start");
-    m_server
-        = std::make_unique<sql::LocalServer>(m_dir.path() + QStringLiteral("/srv"), sql::LocalServer::Options {false});
+    m_server = std::make_unique<sql::LocalServer>(m_dir.path() + QStringLiteral("/srv"),
+        sql::LocalServer::Options {.durable = false, .statementStatistics = true});
     m_server->start();
 }
 

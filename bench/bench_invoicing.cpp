@@ -3,9 +3,10 @@
 // invoice posted as it is made; 2 000 of them invoiced without posting; the same notes shared among 16 sessions
 // invoicing at once, each on its own connection and thread; and, against
 // them, plain multi-row INSERTs in one transaction of the very invoice, VAT,
-// link, bill, entry and VAT-register rows that run writes. Once before the
-// figures the run is made with the SQL monitor on, and the statements that
-// took most of its time are printed with their share.
+// link, bill, entry and VAT-register rows that run writes. After the
+// figures, a run of 2 000 notes is made with the server's statement
+// statistics reset, and the statements that took most of its time are
+// printed with their share.
 // Run: build/bench/bench_invoicing (starts a private cluster in /tmp);
 // TALVO_BENCH_NOTES=800 runs over fewer notes, for a quicker look.
 #include <algorithm>
@@ -16,7 +17,6 @@
 #include <vector>
 
 #include <QElapsedTimer>
-#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -25,7 +25,6 @@
 
 #include "bench/BenchDatabase.h"
 #include "framework/data/fwDB.h"
-#include "framework/data/fwDebug.h"
 #include "framework/data/fwSession.h"
 #include "sales/kvFacturarVentas.h"
 #include "shell/core/CompanyParameters.h"
@@ -63,32 +62,42 @@ void createData()
         " (VALUES ('GENERAL', 125.0, 21.0, 26.25), ('REDUCIDO', 62.5, 10.0, 6.25)) t (Tipo, Base, Porc, Cuota)",
         "INSERT INTO FacturasVentasAlba (Empresa, Numero, NumAlbaran)"
         " SELECT 1, 'H' || lpad(g::text, 6, '0'), 'M' || lpad(g::text, 6, '0') FROM generate_series(1, 2000) g",
-        // Its bills and entries, there while the statistics are taken and
-        // gone before the runs (the run's checks want the portfolio and the
-        // journal to hold the run's alone). Tables last analysed empty leave
-        // the planner guessing that the company's rows are few, and it may
-        // then read a bill or an entry line by an index on the company alone,
-        // a lookup that grows with the run.
+        // Posted, with their bills, entries and VAT register, there for
+        // good: tables that hold the company's rows, as in any company that
+        // has invoiced before. Emptied tables (a vacuum counts them at
+        // nought), or rows of another company alone, leave the session's
+        // statements planned, at their first runs, for a company of no rows:
+        // a scan of the whole table, or of an index on the company alone,
+        // for what the key finds, a lookup that grows with the run.
+        "UPDATE FacturasVentas SET Estado = 3, AsientoEjercicio = 2024, AsientoNumero = substring(Numero, 2)::int"
+        " WHERE Empresa = 1 AND Serie = 2",
         "INSERT INTO Efectos (Empresa, Cartera, Documento, NumeroVto, Serie, Factura, Cuenta, Nombre, TipoEfecto,"
-        " ImporteInicial, ImportePdte, FechaFra, FechaVto, Conforme, ClienteProveedor)"
+        " ImporteInicial, ImportePdte, FechaFra, FechaVto, Conforme, ClienteProveedor, FraContableEjercicio,"
+        " FraContableLibro, FraContableNumero)"
         " SELECT 1, 0, 'H' || lpad(g::text, 6, '0'), v, 2, 'H' || lpad(g::text, 6, '0'),"
         " '4300' || lpad((g % 100 + 1)::text, 4, '0'), 'Cliente ' || (g % 100 + 1), 'RECIBO', 110, 110,"
-        " timestamp '2024-04-30', timestamp '2024-04-30' + v * interval '30 days', 1, g % 100 + 1"
+        " timestamp '2024-04-30', timestamp '2024-04-30' + v * interval '30 days', 1, g % 100 + 1, 2024, 1, g"
         " FROM generate_series(1, 2000) g, generate_series(1, 2) v",
         "INSERT INTO LDGAsientosCab (Empresa, Ejercicio, Numero, Estado, Tipo, Fecha, Mes, Origen, OrigenDocumento)"
         " SELECT 1, 2024, g, 1, 1, timestamp '2024-04-30', 4, 1, 'H' || lpad(g::text, 6, '0')"
         " FROM generate_series(1, 2000) g",
-        "INSERT INTO LDGAsientosLin (Empresa, Ejercicio, Numero, Linea, Cuenta, Concepto, Documento, Signo, Importe)"
+        "INSERT INTO LDGAsientosLin (Empresa, Ejercicio, Numero, Linea, Cuenta, Concepto, Documento, Signo, Importe,"
+        " FacturaLibro, FacturaNumero)"
         " SELECT 1, 2024, g, l.n * 10000, CASE l.n WHEN 1 THEN '4300' || lpad((g % 100 + 1)::text, 4, '0')"
-        " ELSE l.c END, 'Cliente ' || (g % 100 + 1), 'H' || lpad(g::text, 6, '0'), l.s, l.i"
+        " ELSE l.c END, 'Cliente ' || (g % 100 + 1), 'H' || lpad(g::text, 6, '0'), l.s, l.i,"
+        " CASE l.n WHEN 1 THEN 2 END, CASE l.n WHEN 1 THEN g END"
         " FROM generate_series(1, 2000) g, (VALUES (1, '', 'D', 220.0), (2, '70000001', 'H', 187.5),"
         " (3, '47700001', 'H', 26.25), (4, '47700002', 'H', 6.25)) l (n, c, s, i)",
+        "INSERT INTO LDGFacturasCab (Empresa, Ejercicio, Libro, Numero, Fecha, FechaEmision, Serie, Documento, Tipo,"
+        " Cuenta, Nombre, TipoNIF, NIF, Asiento)"
+        " SELECT 1, 2024, 1, g, timestamp '2024-04-30', timestamp '2024-04-30', 2, 'H' || lpad(g::text, 6, '0'), 0,"
+        " '4300' || lpad((g % 100 + 1)::text, 4, '0'), 'Cliente ' || (g % 100 + 1), 1, '12345678Z', g"
+        " FROM generate_series(1, 2000) g",
+        "INSERT INTO LDGFacturasIVA (Empresa, Ejercicio, Libro, Numero, Lin, Base, PorcIVA, CuotaIVA)"
+        " SELECT 1, 2024, 1, g, t.Lin, t.Base, t.Porc, t.Cuota FROM generate_series(1, 2000) g,"
+        " (VALUES (1, 125.0, 21.0, 26.25), (2, 62.5, 10.0, 6.25)) t (Lin, Base, Porc, Cuota)",
+        "UPDATE LDGEjercicios SET ContadorAsientos = 2000, ContadorFrasVenta = 2000 WHERE Empresa = 1",
         "ANALYZE",
-        "DELETE FROM Efectos",
-        "DELETE FROM LDGAsientosLin",
-        "DELETE FROM LDGAsientosCab",
-        // Not analysed again: the statistics stay those of the tables with rows.
-        "VACUUM Efectos, LDGAsientosLin, LDGAsientosCab, LDGSubcuentasSaldos",
         "VACUUM ANALYZE FacturasVentas, FacturasVentasIVA, FacturasVentasAlba, AlbaranesVentasCab, AlbaranesVentasLin",
     });
 }
@@ -105,23 +114,23 @@ const QStringList &noteNumbers()
 }
 
 // Takes the run's invoices and entries away and opens the notes again; the
-// month before's invoices stay.
+// month before's invoices, bills and entries stay.
 const QStringList kUndo {
-    QStringLiteral("TRUNCATE Efectos, FacturasVentasComi"),
+    QStringLiteral("TRUNCATE FacturasVentasComi"),
+    QStringLiteral("DELETE FROM Efectos WHERE Documento COLLATE \"C\" NOT LIKE 'H%'"),
     QStringLiteral("DELETE FROM FacturasVentasIVA WHERE Empresa = 1 AND Numero COLLATE \"C\" NOT LIKE 'H%'"),
     QStringLiteral("DELETE FROM FacturasVentasAlba WHERE Empresa = 1 AND Numero COLLATE \"C\" NOT LIKE 'H%'"),
     QStringLiteral("DELETE FROM FacturasVentas WHERE Empresa = 1 AND Serie = 1"),
-    QStringLiteral("DELETE FROM LDGFacturasIVA"),
-    QStringLiteral("DELETE FROM LDGFacturasCab"),
-    QStringLiteral("DELETE FROM LDGAsientosLin"),
-    QStringLiteral("DELETE FROM LDGAsientosCab"),
-    QStringLiteral("UPDATE LDGEjercicios SET ContadorAsientos = 0, ContadorFrasVenta = NULL WHERE Empresa = 1"),
+    QStringLiteral("DELETE FROM LDGFacturasIVA WHERE Numero > 2000"),
+    QStringLiteral("DELETE FROM LDGFacturasCab WHERE Numero > 2000"),
+    QStringLiteral("DELETE FROM LDGAsientosLin WHERE Numero > 2000"),
+    QStringLiteral("DELETE FROM LDGAsientosCab WHERE Numero > 2000"),
+    QStringLiteral("UPDATE LDGEjercicios SET ContadorAsientos = 2000, ContadorFrasVenta = 2000 WHERE Empresa = 1"),
     QStringLiteral("UPDATE AlbaranesVentasCab SET Estado = 1, NumFactura = NULL WHERE Empresa = 1"),
     QStringLiteral("UPDATE Contadores SET UltimoUsado = NULL, FechaUltUsado = NULL WHERE Empresa = 1"),
     QStringLiteral("VACUUM ANALYZE FacturasVentasIVA, FacturasVentasComi, FacturasVentasAlba, FacturasVentas,"
-                   " AlbaranesVentasCab, Contadores, LDGFacturasIVA, LDGFacturasCab, LDGEjercicios"),
-    // Emptied again: their statistics stay those taken with the month before.
-    QStringLiteral("VACUUM Efectos, LDGAsientosLin, LDGAsientosCab, LDGSubcuentasSaldos"),
+                   " AlbaranesVentasCab, Contadores, LDGFacturasIVA, LDGFacturasCab, LDGEjercicios, Efectos,"
+                   " LDGAsientosLin, LDGAsientosCab, LDGSubcuentasSaldos"),
 };
 
 // One run over the notes [first, last), one invoice each, posted unless
@@ -152,6 +161,8 @@ void invoice(const talvo::TfwSessionValues &session, int first, int last, bool p
 // want them (untimed).
 void checkRun()
 {
+    // The checks' own plans want the run's rows counted.
+    g_db->exec(QStringLiteral("ANALYZE"));
     const QStringList faults = talvo::endtoend::InvoicingFaults(g_db->db());
     if (!faults.isEmpty())
         qFatal("the run broke the invariants:\n%s", qPrintable(faults.mid(0, 20).join(u'\n')));
@@ -263,11 +274,11 @@ QList<TableRows> writtenBy(int notes, bool post)
         captureRows(QStringLiteral("FacturasVentas"), run),
         captureRows(QStringLiteral("FacturasVentasIVA"), run),
         captureRows(QStringLiteral("FacturasVentasAlba"), run),
-        captureRows(QStringLiteral("Efectos"), QStringLiteral("TRUE")),
+        captureRows(QStringLiteral("Efectos"), QStringLiteral("Documento COLLATE \"C\" NOT LIKE 'H%'")),
     };
     if (post)
         for (const char *table : {"LDGAsientosCab", "LDGAsientosLin", "LDGFacturasCab", "LDGFacturasIVA"})
-            out << captureRows(QString::fromLatin1(table), QStringLiteral("TRUE"));
+            out << captureRows(QString::fromLatin1(table), QStringLiteral("Numero > 2000"));
     g_db->exec(kUndo);
     return out;
 }
@@ -307,70 +318,56 @@ void BM_PlainInsertsOfTheUnpostedRows(benchmark::State &state)
 }
 BENCHMARK(BM_PlainInsertsOfTheUnpostedRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// The SQL monitor's lines as they come, each statement timed from its
-// text to its elapsed line (the monitor itself counts whole milliseconds).
-class StatementTimes final : public talvo::TfwTraceView {
-public:
-    QHash<QString, double> ms;
-    QHash<QString, int> runs;
-    void AddLine(const QString &line) override
-    {
-        if (line == talvo::TfwTraceStatement::separator()
-            || line.startsWith(talvo::TfwTraceStatement::translatedPrefix()))
-            return;
-        if (line.endsWith(QLatin1String(" ms")) && !m_open.isEmpty()) {
-            const auto [text, started] = m_open.takeLast();
-            ms[text] += double(m_clock.nsecsElapsed() - started) / 1e6;
-            ++runs[text];
-            return;
-        }
-        m_open.append({line.simplified(), m_clock.nsecsElapsed()});
+// Prints the `top` statements of one kind (those the program sent, or those
+// the triggers and functions ran inside them) that took most of the
+// server's time, summed over their runs, with their share of the kind's.
+void printTopStatements(bool sent, int top)
+{
+    QSqlQuery q(g_db->db());
+    const QString kind = sent ? QStringLiteral("toplevel") : QStringLiteral("NOT toplevel");
+    if (!q.exec(QStringLiteral("SELECT total_exec_time, calls, regexp_replace(query, '\\s+', ' ', 'g'),"
+                               " sum(total_exec_time) OVER (), sum(calls) OVER () FROM pg_stat_statements"
+                               " WHERE %1 AND dbid = (SELECT oid FROM pg_database WHERE datname = current_database())"
+                               " ORDER BY total_exec_time DESC LIMIT %2")
+                    .arg(kind)
+                    .arg(top)))
+        qFatal("%s", qPrintable(q.lastError().text()));
+    bool first = true;
+    while (q.next()) {
+        if (first)
+            std::fprintf(stderr, "%s: %.0f ms in %lld runs\n", sent ? "Sent by the program" : "Run inside those",
+                q.value(3).toDouble(), q.value(4).toLongLong());
+        first = false;
+        std::fprintf(stderr, "  %4.1f %% %7.0f ms %6lld runs  %s\n",
+            100.0 * q.value(0).toDouble() / q.value(3).toDouble(), q.value(0).toDouble(), q.value(1).toLongLong(),
+            qPrintable(q.value(2).toString().left(300)));
     }
-    void ShowMinimized() override { }
+}
 
-private:
-    QElapsedTimer m_clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    QList<std::pair<QString, qint64>> m_open;
-};
-
-// One run of 2 000 notes with the SQL monitor on, untimed by the figures
-// that follow: prints the three statements that took most of the time,
-// summed over their runs, with their share of all statements' time.
+// One run of 2 000 notes, untimed by the figures that follow, with the
+// server's statement statistics reset before it: prints the statements
+// that took most of the server's time and how much of the run's that is
+// (the rest is the program's own work and the round trips).
 void BM_WhereTheTimeGoes(benchmark::State &state)
 {
-    StatementTimes *times = nullptr;
-    talvo::TfwTrace::SetViewFactory([&times](talvo::TfwTrace *) {
-        auto view = std::make_unique<StatementTimes>();
-        times = view.get();
-        return view;
-    });
+    QSqlQuery q(g_db->db());
+    if (!q.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_stat_statements"))) {
+        state.SkipWithError("the server has no pg_stat_statements");
+        return;
+    }
     for (auto _ : state) {
-        talvo::fwTrace()->SetActive(true);
+        g_db->exec(QStringLiteral("SELECT pg_stat_statements_reset()"));
+        QElapsedTimer wall;
+        wall.start();
         invoice(talvo::Session().Snapshot(), 0, Notes / 5);
+        const qint64 ms = wall.elapsed();
         state.PauseTiming();
-        QList<QString> order = times->ms.keys();
-        double total = 0;
-        int statements = 0;
-        for (const QString &text : order) {
-            total += times->ms[text];
-            statements += times->runs[text];
-        }
-        std::sort(order.begin(), order.end(),
-            [times](const QString &a, const QString &b) { return times->ms[a] > times->ms[b]; });
-        std::fprintf(stderr, "Statements of a %d-note run: %d runs of %lld texts, %.0f ms\n", Notes / 5, statements,
-            static_cast<long long>(order.size()), total);
-        for (qsizetype i = 0; i < std::min<qsizetype>(3, order.size()); ++i)
-            std::fprintf(stderr, "  %4.1f %% %7.0f ms %6d runs  %s\n", 100.0 * times->ms[order[i]] / total,
-                times->ms[order[i]], times->runs[order[i]], qPrintable(order[i].left(400)));
-        talvo::fwTrace()->SetActive(false);
+        std::fprintf(stderr, "A %d-note run took %lld ms.\n", Notes / 5, static_cast<long long>(ms));
+        printTopStatements(true, 3);
+        printTopStatements(false, 3);
         g_db->exec(kUndo);
         state.ResumeTiming();
     }
-    talvo::TfwTrace::SetViewFactory({});
 }
 BENCHMARK(BM_WhereTheTimeGoes)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

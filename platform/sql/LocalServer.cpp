@@ -733,8 +733,9 @@ namespace {
 
 // Settings every start gets on its command line, whatever the configuration
 // files say: no TCP, the private socket only, no statement text in the log.
-QList<QPair<QString, QString>> serverSettings(const LocalServer &server, bool durable)
+QList<QPair<QString, QString>> serverSettings(const LocalServer &server, const LocalServer::Options &options)
 {
+    const bool durable = options.durable;
     QList<QPair<QString, QString>> s {
         {QStringLiteral("listen_addresses"), QString()},
         {QStringLiteral("unix_socket_directories"), u'"' + server.socketDir() + u'"'},
@@ -755,6 +756,11 @@ QList<QPair<QString, QString>> serverSettings(const LocalServer &server, bool du
         s.append({QStringLiteral("synchronous_commit"), QStringLiteral("off")});
         s.append({QStringLiteral("full_page_writes"), QStringLiteral("off")});
         s.append({QStringLiteral("shared_buffers"), QStringLiteral("128MB")});
+    }
+    if (options.statementStatistics
+        && QFileInfo::exists(LocalServer::binDir() + QStringLiteral("/../lib/pg_stat_statements.so"))) {
+        s.append({QStringLiteral("shared_preload_libraries"), QStringLiteral("pg_stat_statements")});
+        s.append({QStringLiteral("pg_stat_statements.track"), QStringLiteral("all")});
     }
     return s;
 }
@@ -817,7 +823,7 @@ void LocalServer::initCluster(Folders &folders)
             QString::fromLocal8Bit(::strerror(ENOENT)));
     // The same settings as the command line, for a server started by hand.
     QByteArray conf = readFileAt(made.get(), "postgresql.auto.conf", 0, 1024 * 1024);
-    for (const auto &[name, value] : serverSettings(*this, m_options.durable))
+    for (const auto &[name, value] : serverSettings(*this, m_options))
         conf += name.toLatin1() + " = " + confQuote(value).toUtf8() + '\n';
     if (!writePrivateFileAt(made.get(), "postgresql.auto.conf", conf, pg))
         fail(QStringLiteral("No se pudo escribir la configuración de la base de datos local."),
@@ -919,7 +925,7 @@ void LocalServer::startServer(const Folders &folders)
             QStringLiteral("No space left on device"));
 
     QStringList options;
-    for (const auto &[name, value] : serverSettings(*this, m_options.durable))
+    for (const auto &[name, value] : serverSettings(*this, m_options))
         options << QStringLiteral("-c") << shellQuote(name + u'=' + value);
     QString out;
     QString detail;

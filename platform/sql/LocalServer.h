@@ -46,6 +46,9 @@ public:
         // gives the start up with LocalServerCancelled.
         std::function<bool()> cancelRequested {};
         int lockWaitSeconds = 600;
+        // Loads pg_stat_statements when the server has it: the benchmarks'
+        // account of where a run's time went, nested statements included.
+        bool statementStatistics = false;
     };
 
     explicit LocalServer(QString baseDir);

@@ -104,7 +104,9 @@ inline QStringList firstColumn(QSqlDatabase db, const QString &sql)
 } // namespace detail
 
 // Everything that breaks the invariants of invoicing in series 1 of company
-// 1 ("A" numbers), one text per fault; empty when all hold:
+// 1 ("A" numbers), one text per fault; empty when all hold (invoices of
+// other series, posted with their bills and register before, may be there;
+// their entries count in the journal's numbering and balances):
 // - the numbers are unique and run A000001.. without a gap, the counter at
 //   the last one;
 // - every invoice is posted with one entry of its own, balanced, whose
@@ -202,7 +204,7 @@ inline QStringList InvoicingFaults(QSqlDatabase db)
                 "WITH e AS (SELECT f.Numero, t.Nombre, sum(l.Haber - l.Debe) AS cuota FROM FacturasVentas f"
                 " JOIN LDGAsientosLin l ON l.Empresa = f.Empresa AND l.Ejercicio = f.AsientoEjercicio"
                 " AND l.Numero = f.AsientoNumero JOIN TiposIVA t ON t.Empresa = l.Empresa"
-                " AND t.CtaRepercutido = l.Cuenta WHERE f.Empresa = 1 GROUP BY f.Numero, t.Nombre),"
+                " AND t.CtaRepercutido = l.Cuenta WHERE f.Empresa = 1 AND f.Serie = 1 GROUP BY f.Numero, t.Nombre),"
                 " i AS (SELECT Numero, Tipo, sum(CuotaIVA) AS cuota FROM FacturasVentasIVA WHERE Empresa = 1"
                 " AND Numero IN (SELECT Numero FROM FacturasVentas WHERE Empresa = 1 AND Serie = 1)"
                 " GROUP BY Numero, Tipo)"
@@ -214,7 +216,8 @@ inline QStringList InvoicingFaults(QSqlDatabase db)
             QStringLiteral(
                 "WITH b AS (SELECT c.Documento AS Numero, i.Base, i.PorcIVA, i.CuotaIVA FROM LDGFacturasCab c"
                 " JOIN LDGFacturasIVA i ON i.Empresa = c.Empresa AND i.Ejercicio = c.Ejercicio AND i.Libro"
-                " = c.Libro AND i.Numero = c.Numero WHERE c.Empresa = 1 AND c.Libro = 1),"
+                " = c.Libro AND i.Numero = c.Numero WHERE c.Empresa = 1 AND c.Libro = 1 AND c.Documento NOT IN"
+                " (SELECT Numero FROM FacturasVentas WHERE Empresa = 1 AND Serie <> 1)),"
                 " f AS (SELECT Numero, Base, PorcIVA, CuotaIVA FROM FacturasVentasIVA WHERE Empresa = 1"
                 " AND Numero IN (SELECT Numero FROM FacturasVentas WHERE Empresa = 1 AND Serie = 1))"
                 " SELECT 'falta ' || x::text FROM (SELECT * FROM f EXCEPT ALL SELECT * FROM b) x"
@@ -253,6 +256,7 @@ inline QStringList InvoicingFaults(QSqlDatabase db)
                            " TotalFactura FROM FacturasVentas WHERE Empresa = 1 AND Serie = 1) f FULL JOIN (SELECT "
                            "Factura, count(*)"
                            " AS n, sum(ImporteInicial) AS total FROM Efectos WHERE Empresa = 1 AND Cartera = 0"
+                           " AND Factura NOT IN (SELECT Numero FROM FacturasVentas WHERE Empresa = 1 AND Serie <> 1)"
                            " GROUP BY Factura) e ON e.Factura = f.Numero WHERE coalesce(e.n, 0) <> 2"
                            " OR e.total <> f.TotalFactura")));
     add(QStringLiteral("albarán"),
