@@ -201,16 +201,27 @@ TdcLDGFacturasCab *TLDGAsiento::invoices(int company)
     return m_invoices;
 }
 
+// A code found stays found for the rest of the transaction: a run that
+// posts thousands of entries asks once per account, not once per line. One
+// not found is asked again (the run itself may create it).
 bool TLDGAsiento::exists(const QString &table, const QString &column, const QString &code)
 {
     if (code.trimmed().isEmpty())
         return false;
-    return m_connection->ADOConnection()
-               .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table
-                       + QStringLiteral(" WHERE Empresa = :EMPRESA AND ") + column + QStringLiteral(" = :CODIGO"),
-                   {{QStringLiteral("EMPRESA"), CurrentCompany()}, {QStringLiteral("CODIGO"), code}})
-               .toInt()
+    sql::SqlSession &session = m_connection->ADOConnection();
+    const QString key = table + u'|' + QString::number(CurrentCompany()) + u'|' + code;
+    if (m_known.find(session, key))
+        return true;
+    const bool found
+        = session
+              .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE Empresa = :EMPRESA AND ")
+                      + column + QStringLiteral(" = :CODIGO"),
+                  {{QStringLiteral("EMPRESA"), CurrentCompany()}, {QStringLiteral("CODIGO"), code}})
+              .toInt()
         > 0;
+    if (found)
+        m_known.insert(session, key, true);
+    return found;
 }
 
 void DeferLedgerBalances(TfwConnection &connection)
@@ -348,16 +359,16 @@ void TLDGAsiento::writeLine(
     m_lines->Importe->setAsCurrency(line.Importe);
     if (line.Efecto != 0)
         m_lines->Efecto->setAsInteger(line.Efecto);
-    m_lines->Post();
-    if (!line.HasIVA())
+    if (!line.HasIVA()) {
+        m_lines->Post();
         return;
+    }
 
+    // The register first: the line is written once, naming it.
     const TAsientoIVA &register_ = *line.IVA();
     writeInvoice(register_, parameters, resultado);
     TdcLDGFacturasCab &invoice = *m_invoices;
     const bool received = invoice.Libro->AsInteger() == 0;
-
-    m_lines->Edit();
     m_lines->FacturaLibro->setAsInteger(received ? 1 : 2);
     m_lines->FacturaNumero->setAsInteger(invoice.Numero->AsInteger());
     m_lines->Post();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "accounting/kvAsiento.h"
+#include "platform/sql/TransactionCache.h"
 
 // The journal-entry writer: turns an in-memory TAsiento into a draft entry
 // with its lines, VAT-book records and bill links; optionally checks it into
@@ -167,6 +168,8 @@ private:
     TLDGBuscarEjercicio *m_findYear = nullptr;
     TkvDiagnosisAsiento *m_diagnosis = nullptr;
     std::unique_ptr<TkvClonarIntracomunitario> m_cloner;
+    // The accounts and centres found in the transaction ("table|company|code").
+    sql::TransactionCache<bool> m_known;
 };
 
 // The company a document of series `serie` is posted into: the exempt-VAT

@@ -425,13 +425,16 @@ void TpuAsiento::addVatRegister(
         if (invoice.RegimenIVA == 7) {
             cuentaIVA = Ajustes.CuentaIVACriterioCaja;
         } else if (!blank(tipo)) {
-            QSqlQuery type = db.exec(QStringLiteral("SELECT CtaRepercutido, CtaRepercutidoRE FROM TiposIVA "
-                                                    "WHERE Empresa = :EMPRESA AND Nombre = :NOMBRE"),
-                {{QStringLiteral("EMPRESA"), company}, {QStringLiteral("NOMBRE"), tipo}});
-            if (!type.next())
-                RaiseStop(tipo + QStringLiteral(" Tipo IVA Inexistente"));
-            cuentaIVA = text(type.value(0));
-            cuentaRE = text(type.value(1));
+            const QStringList accounts = m_vatAccounts.value(db, company.toString() + u'|' + tipo, [&] {
+                QSqlQuery type = db.exec(QStringLiteral("SELECT CtaRepercutido, CtaRepercutidoRE FROM TiposIVA "
+                                                        "WHERE Empresa = :EMPRESA AND Nombre = :NOMBRE"),
+                    {{QStringLiteral("EMPRESA"), company}, {QStringLiteral("NOMBRE"), tipo}});
+                if (!type.next())
+                    RaiseStop(tipo + QStringLiteral(" Tipo IVA Inexistente"));
+                return QStringList {text(type.value(0)), text(type.value(1))};
+            });
+            cuentaIVA = accounts.at(0);
+            cuentaRE = accounts.at(1);
         }
         const Currency cuotaIVA = money(rows.value(3));
         const Currency cuotaRE = money(rows.value(5));
@@ -484,20 +487,27 @@ void TpuAsiento::addSalesLines(const Invoice &invoice)
         const Currency cost = group.Importe2;
         const Currency surcharge = group.Importe3;
         const QString name = group.Clave1 + u'.' + group.Clave2;
-        QSqlQuery q = db.exec(QStringLiteral("SELECT TOP 1 CtaVentas, CtaCostes, CtaExistencias FROM "
+        // Empty when the company has no such group.
+        const QStringList accounts = m_groupAccounts.value(db,
+            QString::number(m_context.Company) + u'|' + group.Clave1.trimmed() + u'|' + group.Clave2.trimmed(), [&] {
+                QSqlQuery q
+                    = db.exec(QStringLiteral("SELECT TOP 1 CtaVentas, CtaCostes, CtaExistencias FROM "
                                              "GruposContablesCtas WHERE Empresa = :EMPRESA "
                                              "AND COALESCE(GrupoContableNegocio, '') = :NEGOCIO "
                                              "AND COALESCE(GrupoContableProducto, '') = :PRODUCTO ORDER BY Contador"),
-            {{QStringLiteral("EMPRESA"), m_context.Company}, {QStringLiteral("NEGOCIO"), group.Clave1.trimmed()},
-                {QStringLiteral("PRODUCTO"), group.Clave2.trimmed()}});
-        if (!q.next()) {
+                        {{QStringLiteral("EMPRESA"), m_context.Company},
+                            {QStringLiteral("NEGOCIO"), group.Clave1.trimmed()},
+                            {QStringLiteral("PRODUCTO"), group.Clave2.trimmed()}});
+                return q.next() ? QStringList {text(q.value(0)), text(q.value(1)), text(q.value(2))} : QStringList();
+            });
+        if (accounts.isEmpty()) {
             if (amount.raw() != 0 || cost.raw() != 0)
                 RaiseStop(QStringLiteral("Grupo de Cuentas no definidas: ") + name);
             continue;
         }
         if (amount.raw() == 0 && cost.raw() == 0 && all.raw() != 0)
             continue;
-        const QString ctaVentas = text(q.value(0));
+        const QString ctaVentas = accounts.at(0);
         if (blank(ctaVentas))
             RaiseStop(QStringLiteral("Cuenta de Ventas no definida para el Grupo de Cuentas: ") + name);
         Currency sales = amount;
@@ -507,8 +517,8 @@ void TpuAsiento::addSalesLines(const Invoice &invoice)
         }
         addLine(invoice, ctaVentas, 'H', sales, group.Clave3);
         if (Parametros.ContabilizarExistencias) {
-            addLine(invoice, text(q.value(1)), 'D', cost, group.Clave3);
-            addLine(invoice, text(q.value(2)), 'H', cost, group.Clave3);
+            addLine(invoice, accounts.at(1), 'D', cost, group.Clave3);
+            addLine(invoice, accounts.at(2), 'H', cost, group.Clave3);
         }
     }
 }

@@ -3,10 +3,12 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include "accounting/kvAsiento.h"
 #include "framework/data/fwContext.h"
 #include "platform/core/Currency.h"
+#include "platform/sql/TransactionCache.h"
 
 // The journal entry of a sales invoice: built in memory from the invoice, its
 // delivery notes, VAT rows and bills, then written to the ledger or appended
@@ -112,6 +114,10 @@ private:
     TContrapartidasGrupos m_grupos;
     TContrapartidas m_contrapartidas;
     TLDGAsiento *m_writer = nullptr;
+    // Read once in a transaction: a VAT type's output accounts, an account
+    // group's sales, cost and stock accounts.
+    sql::TransactionCache<QStringList> m_vatAccounts;
+    sql::TransactionCache<QStringList> m_groupAccounts;
 };
 
 } // namespace talvo::kvAsientoVentas

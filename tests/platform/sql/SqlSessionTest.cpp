@@ -8,6 +8,7 @@
 
 #include "SqlFixture.h"
 #include "platform/core/Currency.h"
+#include "platform/sql/TransactionCache.h"
 
 using talvo::sql::SqlError;
 using talvo::sql::SqlSession;
@@ -474,6 +475,31 @@ TEST_F(Session, PreparedStatementsFollowTheirTablesAsTheyGrow)
     }
     s().RollbackTrans();
     raw.exec(QStringLiteral("DROP TABLE crece"));
+}
+
+// A transaction cache keeps a value for the rest of the transaction it was
+// read in: not outside one, not past its end, not past a rolled-back level.
+TEST_F(Session, TransactionCacheLastsItsTransaction)
+{
+    talvo::sql::TransactionCache<int> cache;
+    int reads = 0;
+    const auto value = [&] { return cache.value(s(), QStringLiteral("k"), [&reads] { return ++reads; }); };
+    EXPECT_EQ(value(), 1);
+    EXPECT_EQ(value(), 2);
+    s().BeginTrans();
+    EXPECT_EQ(value(), 3);
+    EXPECT_EQ(value(), 3);
+    s().BeginTrans();
+    s().CommitTrans();
+    EXPECT_EQ(value(), 3);
+    s().BeginTrans();
+    s().RollbackTrans();
+    EXPECT_EQ(value(), 4);
+    s().CommitTrans();
+    s().BeginTrans();
+    EXPECT_EQ(value(), 5);
+    s().RollbackTrans();
+    EXPECT_EQ(value(), 6);
 }
 
 // The lock scope changes exactly when locks taken in the transaction may
