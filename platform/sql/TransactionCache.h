@@ -11,8 +11,7 @@ namespace talvo::sql {
 // level of it is rolled back (what the level wrote may have been read);
 // outside a transaction nothing is kept. For what a run of thousands of
 // documents in one transaction would otherwise read again for each one.
-template <typename Value>
-class TransactionCache final {
+template<typename Value> class TransactionCache final {
 public:
     const Value *find(const SqlSession &session, const QString &key)
     {
@@ -22,8 +21,7 @@ public:
     }
     // The value of `key`, read by `read` (which may throw) the first time in
     // the transaction.
-    template <typename Read>
-    Value value(const SqlSession &session, const QString &key, Read read)
+    template<typename Read> Value value(const SqlSession &session, const QString &key, Read read)
     {
         if (const Value *known = find(session, key))
             return *known;

@@ -128,6 +128,22 @@ protected:
 
     std::unique_ptr<TLDGAsiento> writer() { return std::make_unique<TLDGAsiento>(nullptr, m_conn.get()); }
 
+    static void addDebitOfOne(TAsiento &asiento, const QString &account)
+    {
+        TLineaAsiento *line = asiento.AddLine();
+        line->Cuenta = account;
+        line->Signo = QLatin1Char('D');
+        line->Importe = money("1");
+    }
+    // Written inside a transaction of the caller's, which commits.
+    void writeInCallersTransaction(const TAsiento &asiento)
+    {
+        TfwTransaction caller(*m_conn);
+        TResultadoAsiento result;
+        writer()->Write(0, asiento, 0, QString(), result);
+        caller.Commit();
+    }
+
     QStringList m_clonerCalls;
 };
 
@@ -378,18 +394,9 @@ TEST_F(LedgerEntryWriterTest, AccountsToCreate)
     // A title longer than its column: the server refuses the row.
     fill(asiento.GetCuentas()->Add(), "43000006", QString(70, u'x').toUtf8().constData(), 0);
     fill(asiento.GetCuentas()->Add(), " ", "Sin código", 0);
-    for (const char *account : {"43000005", "43000006"}) {
-        TLineaAsiento *line = asiento.AddLine();
-        line->Cuenta = QString::fromLatin1(account);
-        line->Signo = QLatin1Char('D');
-        line->Importe = money("1");
-    }
-    {
-        TfwTransaction caller(*m_conn);
-        TResultadoAsiento result;
-        writer()->Write(0, asiento, 0, QString(), result);
-        caller.Commit();
-    }
+    for (const char *account : {"43000005", "43000006"})
+        addDebitOfOne(asiento, QString::fromLatin1(account));
+    writeInCallersTransaction(asiento);
     EXPECT_EQ(rows(QStringLiteral("SELECT Cuenta, Titulo, GestionFicha, GestionCodigo, RegimenIVA FROM LDGCuentas "
                                   "WHERE Empresa = 1 AND Cuenta IN ('43000005', '43000006') ORDER BY 1")),
         QStringList {"43000005|Nueva|1|5|2"});
@@ -414,16 +421,8 @@ TEST_F(LedgerEntryWriterTest, AccountLockedByAnotherSessionIsLeftToIt)
     TAsientoCuenta *item = asiento.GetCuentas()->Add();
     item->SetCuenta(QStringLiteral("43000001"));
     item->Titulo = QStringLiteral("Cliente Uno Nuevo");
-    TLineaAsiento *line = asiento.AddLine();
-    line->Cuenta = QStringLiteral("43000001");
-    line->Signo = QLatin1Char('D');
-    line->Importe = money("1");
-    {
-        TfwTransaction caller(*m_conn);
-        TResultadoAsiento result;
-        writer()->Write(0, asiento, 0, QString(), result);
-        caller.Commit();
-    }
+    addDebitOfOne(asiento, QStringLiteral("43000001"));
+    writeInCallersTransaction(asiento);
     other.ADOConnection().CommitTrans();
     EXPECT_EQ(rows(QStringLiteral("SELECT Titulo FROM LDGCuentas WHERE Empresa = 1 AND Cuenta = '43000001'")),
         QStringList {"Otra sesión"});
