@@ -207,6 +207,13 @@ Nodes TranslatorEngine::statement(Nodes s)
         return {word(QStringLiteral("SELECT")), word(QStringLiteral("pg_terminate_backend")),
             group({s[1], opn(QStringLiteral(",")), raw(QStringLiteral("5000"))})};
     }
+    // DBCC FREEPROCCACHE: the session's statements are planned again at
+    // their next runs, for the tables as they are now.
+    if (f.is("DBCC")) {
+        if (s.size() != 2 || !s[1].is("FREEPROCCACHE"))
+            fail(QStringLiteral("DBCC sin FREEPROCCACHE"));
+        return {raw(QStringLiteral("DISCARD PLANS"))};
+    }
     if (f.is("DROP"))
         return drop(std::move(s));
     if (f.is("CREATE"))

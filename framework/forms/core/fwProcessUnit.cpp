@@ -102,11 +102,18 @@ bool TfwProcessUnit::Execute(bool single)
         if (single) {
             ProcessItem();
         } else if (OnNextItem) {
-            for (;;) {
+            for (int items = 1;; ++items) {
                 bool done = false;
                 OnNextItem(this, done);
                 if (done)
                     break;
+                // The run grows the tables it writes far beyond what they
+                // held when the session planned its statements: a table
+                // then empty is read whole for what its key finds, each
+                // item dearer than the one before. Each time the run has
+                // doubled, from the 128th item on, they are planned again.
+                if (items >= 128 && (items & (items - 1)) == 0)
+                    connection->ADOConnection().execute(QStringLiteral("DBCC FREEPROCCACHE"));
                 ProcessItem();
             }
         }

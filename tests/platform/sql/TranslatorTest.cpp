@@ -160,8 +160,9 @@ TEST(TranslatorLexer, BlockCommentsNestAndBracketsDoubleTheirClose)
 
 namespace {
 
-// SQL Server's lock timeouts: 0 does not wait, -1 waits for ever.
-TEST(TranslatorSessions, LockTimeoutKeepsItsMeaning)
+// SQL Server's lock timeouts (0 does not wait, -1 waits for ever) and the
+// plans made again.
+TEST(TranslatorSessions, LockTimeoutAndPlanCache)
 {
     const struct {
         const char *sql;
@@ -170,6 +171,7 @@ TEST(TranslatorSessions, LockTimeoutKeepsItsMeaning)
         {"SET LOCK_TIMEOUT 300", "SET lock_timeout = 300"},
         {"SET LOCK_TIMEOUT 0", "SET lock_timeout = 1"},
         {"SET LOCK_TIMEOUT -1", "SET lock_timeout = 0"},
+        {"DBCC FREEPROCCACHE", "DISCARD PLANS"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(translateUncached(QString::fromUtf8(c.sql)).sql, QString::fromUtf8(c.translated)) << c.sql;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QSqlQuery>
 #include <QStringList>
 #include <stdexcept>
 
@@ -78,7 +79,16 @@ class ProcessUnitTest : public DataConnectionTest<ProcessUnitTest> {
 protected:
     static void SetUpTestSuite()
     {
-        OpenDatabase(QStringLiteral("process_unit"), QStringLiteral("CREATE TABLE fx_proceso (Texto varchar(40))"));
+        OpenDatabase(QStringLiteral("process_unit"),
+            QStringLiteral("CREATE TABLE fx_proceso (Texto varchar(40)); "
+                           // A row trigger that looks a key up in another table,
+                           // as the ledger's balance triggers do.
+                           "CREATE TABLE fx_lineas (Id int PRIMARY KEY); CREATE TABLE fx_cabeceras (Id int); "
+                           "CREATE FUNCTION fx_cabeceras_busca() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                           "IF EXISTS (SELECT 1 FROM fx_lineas l WHERE l.Id = NEW.Id) THEN RETURN NULL; END IF; "
+                           "RETURN NULL; END $$; "
+                           "CREATE TRIGGER fx_cabeceras_busca AFTER INSERT ON fx_cabeceras FOR EACH ROW "
+                           "EXECUTE FUNCTION fx_cabeceras_busca()"));
     }
     void SetUp() override
     {
@@ -301,6 +311,45 @@ TEST_F(ProcessUnitTest, WithoutAConnectionItRaisesAndDoesNothingElse)
     }
     EXPECT_EQ(m_unit.Incidences()->Count(), 0);
     EXPECT_EQ(m_unit.afterCalls, 1);
+}
+
+// A run of 300 items, each adding 20 rows to a table that was empty when a
+// trigger's lookup by its key was first planned (a scan of the whole
+// table, then right): planned again as the run grows, the lookup goes
+// through the key's index for most of the run.
+TEST_F(ProcessUnitTest, ALongRunPlansItsStatementsForTheTablesAsTheyGrow)
+{
+    m_conn->ADOConnection().execute(QStringLiteral("DELETE FROM fx_lineas"));
+    m_conn->ADOConnection().execute(QStringLiteral("DELETE FROM fx_cabeceras"));
+    QSqlQuery(m_conn->Database()).exec(QStringLiteral("VACUUM ANALYZE fx_lineas, fx_cabeceras"));
+    m_unit.items = QStringList(300, QStringLiteral("x"));
+    int written = 0;
+    m_unit.OnItemProcessed = [&written](TfwProcessUnit *unit) {
+        sql::SqlSession &session = unit->ProcessConnection->ADOConnection();
+        const int from = written;
+        for (; written < from + 20; ++written)
+            session.execute(
+                QStringLiteral("INSERT INTO fx_lineas (Id) VALUES (:ID)"), {{QStringLiteral("ID"), written}});
+        session.execute(QStringLiteral("INSERT INTO fx_cabeceras (Id) VALUES (:ID)"), {{QStringLiteral("ID"), from}});
+    };
+    int next = 0;
+    int scans = -1;
+    m_unit.OnNextItem = [&next, &scans](TfwProcessUnit *unit, bool &done) {
+        done = next++ == 300;
+        if (!done)
+            return;
+        // The run's own reads of the table so far, its transaction still open.
+        QSqlQuery q(unit->ProcessConnection->Database());
+        if (q.exec(QStringLiteral("SELECT seq_scan FROM pg_stat_xact_user_tables WHERE relname = 'fx_lineas'"))
+            && q.next())
+            scans = q.value(0).toInt();
+    };
+
+    EXPECT_TRUE(m_unit.Execute(false));
+
+    EXPECT_EQ(written, 6000);
+    EXPECT_GE(scans, 0);
+    EXPECT_LT(scans, 150) << "the lookup kept reading the whole table";
 }
 
 TEST_F(ProcessUnitTest, WorkOnAnotherConnectionIsNotPartOfTheProcess)
