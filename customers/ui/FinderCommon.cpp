@@ -48,21 +48,6 @@ bool PicksValue(TfwModuleFind &finder)
     return finder.ModalLoop() || finder.Link()->Mode() == QLatin1String("LOOKUP");
 }
 
-void RunDesignedQuery(TfwModuleQuery &window, TfwDataComponent *keyOf)
-{
-    TfwQueryMaker *run = window.RunMaker();
-    TfwQueryMaker *design = window.DesignMaker();
-    run->Close();
-    for (const auto &s : design->Sources())
-        run->Sources().Add(s->DataComponent, s->Alias);
-    run->Filters().AddCopiesOf(design->Filters());
-    run->Cols().AddFieldsOf(design->Cols());
-    run->Order().AddCopiesOf(design->Order());
-    run->KeyCols().AssignKeyFields(keyOf);
-    run->Prepare();
-    run->Open();
-}
-
 void PickRowOrOpenCard(TfwModuleQuery &window, const QString &cardClass)
 {
     TfwQuery *result = window.RunMaker()->QueryData();

@@ -23,10 +23,6 @@ bool BlankLinkKey(const TfwModuleFind &finder);
 // Lookup mode: opened to pick a value, or linked in mode "LOOKUP".
 bool PicksValue(TfwModuleFind &finder);
 
-// The search window's designed query run as it stands, its rows keyed on
-// `keyOf`'s key fields.
-void RunDesignedQuery(TfwModuleQuery &window, TfwDataComponent *keyOf);
-
 // A chosen row of a search window: handed back when the window was opened to
 // pick one (modally or linked in mode "LOOKUP"), else the card `cardClass`
 // opened on the row's key.

@@ -225,7 +225,7 @@ void TkvVE080::mfOnCreate()
 
 void TkvVE080::BuildQuery()
 {
-    RunDesignedQuery(*this, m_promotions);
+    RunDesign(m_promotions);
 }
 
 void TkvVE080::RowChosen()

@@ -342,7 +342,7 @@ void TkvOT028B::mfOnCreate()
 
 void TkvOT028B::BuildQuery()
 {
-    RunDesignedQuery(*this, m_campaigns);
+    RunDesign(m_campaigns);
 }
 
 void TkvOT028B::RowChosen()

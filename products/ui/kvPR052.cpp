@@ -48,17 +48,7 @@ void TkvPR546::mfOnCreate()
 
 void TkvPR546::BuildQuery()
 {
-    TfwQueryMaker *run = RunMaker();
-    TfwQueryMaker *design = DesignMaker();
-    run->Close();
-    for (const auto &s : design->Sources())
-        run->Sources().Add(s->DataComponent, s->Alias);
-    run->Filters().AddCopiesOf(design->Filters());
-    run->Cols().AddFieldsOf(design->Cols());
-    run->Order().AddCopiesOf(design->Order());
-    run->KeyCols().AssignKeyFields(m_samples);
-    run->Prepare();
-    run->Open();
+    RunDesign(m_samples);
 }
 
 void TkvPR546::RowChosen()

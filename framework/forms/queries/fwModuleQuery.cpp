@@ -432,6 +432,21 @@ QString TfwModuleQuery::FirstViewName()
 
 // ---- pages and results
 
+void TfwModuleQuery::RunDesign(TfwDataComponent *keyOf)
+{
+    TfwQueryMaker *run = RunMaker();
+    TfwQueryMaker *design = DesignMaker();
+    run->Close();
+    for (const auto &s : design->Sources())
+        run->Sources().Add(s->DataComponent, s->Alias);
+    run->Filters().AddCopiesOf(design->Filters());
+    run->Cols().AddFieldsOf(design->Cols());
+    run->Order().AddCopiesOf(design->Order());
+    run->KeyCols().AssignKeyFields(keyOf);
+    run->Prepare();
+    run->Open();
+}
+
 void TfwModuleQuery::RunQuery()
 {
     ReadFilterNodes(m_sheet);

@@ -21,6 +21,7 @@ class DataSource;
 class TfwConnection;
 class TfwCustomDBGrid;
 class TfwDataSheet;
+class TfwDataComponent;
 class TfwDCFormStore;
 class TfwDBSearch;
 class TfwFieldFilters;
@@ -80,6 +81,9 @@ public:
     virtual void LoadQueryView();
     // Fills RunMaker from DesignMaker and the window's own conditions and opens it.
     virtual void BuildQuery() { }
+    // The BuildQuery of a window without conditions of its own: the design as
+    // it stands, its rows keyed on `keyOf`'s key fields.
+    void RunDesign(TfwDataComponent *keyOf);
     // A row was picked (double click, Enter on the grid, "Selecciona").
     virtual void RowChosen() { }
 
