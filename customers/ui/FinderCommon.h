@@ -5,7 +5,6 @@
 // What the customer and project finders share.
 namespace talvo {
 
-class TfwDataComponent;
 class TfwModuleFind;
 class TfwModuleQuery;
 class TfwQueryMaker;
