@@ -120,11 +120,14 @@ TEST_F(EntryLineInvoiceTest, TheSingleVatLineOfANewInvoice)
         const char *lastSurcharge; // PorcRE of the account's last invoice; null: none
         QString wantKind;
         QString wantLine;
+        bool lastWithoutVatLines = false; // the account's last invoice has no VAT lines
     } cases[] = {
         {"121", 0, nullptr, QStringLiteral("0"), QStringLiteral("10000|100.00|21.00|21.00|0.00|0.00")},
         {"126.20", 0, "5.2", QStringLiteral("0"), QStringLiteral("10000|100.00|21.00|21.00|5.20|5.20")},
         {"121", 4, nullptr, QStringLiteral("3"), QStringLiteral("10000|121.00|0.00|0.00|0.00|0.00")},
         {"121", 5, nullptr, QStringLiteral("2"), QStringLiteral("10000|121.00|21.00|25.41|0.00|0.00")},
+        // No VAT on the last invoice: none on this one, not the default 21 %.
+        {"121", 0, "0", QStringLiteral("0"), QStringLiteral("10000|121.00|0.00|0.00|0.00|0.00"), true},
     };
     for (const auto &c : cases) {
         s_db->exec(QStringLiteral("DELETE FROM LDGFacturasIVA; DELETE FROM LDGFacturasCab"));
@@ -133,6 +136,8 @@ TEST_F(EntryLineInvoiceTest, TheSingleVatLineOfANewInvoice)
             last.year = 2025;
             last.number = 99;
             last.lines = {{.surchargeRate = QString::fromLatin1(c.lastSurcharge)}};
+            if (c.lastWithoutVatLines)
+                last.lines.clear();
             test::writeVatInvoice(*s_db, last);
         }
         TLDGEntryLineInvoice entry = line(c.amount, c.model);
