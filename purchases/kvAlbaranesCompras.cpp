@@ -314,9 +314,12 @@ void TpcEdicionAlbaranesCompras::DeleteConfirmText(dataset::DataSet *dataSet, QS
         WarningBeep();
         Abort();
     }
-    // The header keeps the card's own text, which counts the lines.
-    if (dataSet == Lin->DataSet())
+    if (dataSet == Cab->DataSet()) {
+        if (Card)
+            text = Card->HeaderDeleteText(Lin->Active() ? Lin->DataSet()->RecordCount() : 0);
+    } else if (dataSet == Lin->DataSet()) {
         text = QStringLiteral("¿Borrar Línea?");
+    }
 }
 
 void TpcEdicionAlbaranesCompras::AllowEditInvoiced()
