@@ -12,8 +12,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
+
 #include <sys/resource.h>
 
+#include "framework/util/fwCodeChecks.h"
 #include "framework/util/fwException.h"
 #include "framework/util/fwServices.h"
 
@@ -111,31 +114,6 @@ bool isWebScheme(const QString &scheme)
         || scheme == QLatin1String("mailto");
 }
 
-// Opens what the target names; the shell's code.
-int openTarget(const QString &target)
-{
-    const QString trimmed = target.trimmed();
-    if (trimmed.isEmpty())
-        return 2;
-    const QUrl url(trimmed, QUrl::StrictMode);
-    QString path = trimmed;
-    // A one-letter scheme is a drive letter of a path.
-    if (url.isValid() && url.scheme().size() > 1) {
-        const QString scheme = url.scheme().toLower();
-        if (isWebScheme(scheme))
-            return Desktop()->OpenUrl(url) ? kShellOk : kNoAssociation;
-        if (scheme != QLatin1String("file"))
-            return kNoAssociation;
-        path = url.toLocalFile();
-    }
-    const QFileInfo info(path);
-    if (!info.exists())
-        return missingFileCode(info);
-    if (!info.isDir() && isProgramFile(info))
-        return kNoAssociation;
-    return Desktop()->OpenUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? kShellOk : kNoAssociation;
-}
-
 QString encodePart(const QString &text, const QByteArray &keep = QByteArray())
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(text, keep));
@@ -149,6 +127,68 @@ QStringList recipients(const QString &text)
             list << r.trimmed();
     }
     return list;
+}
+
+// The subject xdg-email is given: an empty one is the attachment's name.
+QString mailSubject(const QString &subject, const QString &attachment)
+{
+    const QString text = subject.trimmed();
+    if (text.isEmpty() && !attachment.trimmed().isEmpty())
+        return QFileInfo(attachment.trimmed()).completeBaseName();
+    return text;
+}
+
+// Why a message is not handed to the mail program, empty when it may be.
+// The program's handler of mail links decodes what we encode, so every
+// recipient must be a plain address and the subject one line of text.
+QString mailRefusal(const QStringList &addressLists, const QString &subject)
+{
+    for (const QString &list : addressLists) {
+        for (const QString &r : recipients(list)) {
+            if (!IsPlainEMailAddress(r))
+                return QStringLiteral("No se prepara el correo: \"") + r
+                    + QStringLiteral("\" no es una dirección de correo válida (una sola dirección, sin comillas,"
+                                     " comas, puntos y comas, ángulos ni espacios).");
+        }
+    }
+    const bool control = std::any_of(subject.cbegin(), subject.cend(), [](QChar c) {
+        return c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line
+            || c.category() == QChar::Separator_Paragraph;
+    });
+    if (control)
+        return QStringLiteral("No se prepara el correo: el asunto no puede contener saltos de línea ni otros"
+                              " caracteres de control.");
+    return QString();
+}
+
+// Opens what the target names; the shell's code.
+int openTarget(const QString &target)
+{
+    const QString trimmed = target.trimmed();
+    if (trimmed.isEmpty())
+        return 2;
+    const QUrl url(trimmed, QUrl::StrictMode);
+    QString path = trimmed;
+    // A one-letter scheme is a drive letter of a path.
+    if (url.isValid() && url.scheme().size() > 1) {
+        const QString scheme = url.scheme().toLower();
+        // A stored mail link is one or more plain addresses, nothing more.
+        if (scheme == QLatin1String("mailto")
+            && (url.hasQuery() || url.hasFragment()
+                || !mailRefusal({url.path().replace(u',', u';')}, QString()).isEmpty()))
+            return kNoAssociation;
+        if (isWebScheme(scheme))
+            return Desktop()->OpenUrl(url) ? kShellOk : kNoAssociation;
+        if (scheme != QLatin1String("file"))
+            return kNoAssociation;
+        path = url.toLocalFile();
+    }
+    const QFileInfo info(path);
+    if (!info.exists())
+        return missingFileCode(info);
+    if (!info.isDir() && isProgramFile(info))
+        return kNoAssociation;
+    return Desktop()->OpenUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? kShellOk : kNoAssociation;
 }
 
 } // namespace
@@ -354,7 +394,10 @@ void OpenWebAddress(const QString &address)
 QString MailToLink(const QString &address, const QString &subject, const QString &body, const QString &bcc)
 {
     // Every part is encoded, so an address cannot add headers or attachments.
-    QString link = QLatin1String("mailto:") + encodePart(address.trimmed(), "@,+");
+    QStringList to;
+    for (const QString &r : recipients(address))
+        to << encodePart(r, "@+");
+    QString link = QLatin1String("mailto:") + to.join(QLatin1Char(','));
     QStringList query;
     if (!subject.isEmpty() && !body.isEmpty())
         query << QLatin1String("subject=") + encodePart(subject) << QLatin1String("body=") + encodePart(body);
@@ -370,6 +413,10 @@ QString MailToLink(const QString &address, const QString &subject, const QString
 
 void OpenMailTo(const QString &address, const QString &subject, const QString &body)
 {
+    if (const QString refusal = mailRefusal({address}, subject); !refusal.isEmpty()) {
+        Desktop()->ShowError(refusal);
+        return;
+    }
     const QString link = MailToLink(address, subject, body);
     int code = kShellOk;
     {
@@ -385,9 +432,7 @@ QStringList SendMailArguments(const QString &to, const QString &cc, const QStrin
     const QString &attachment, const QString &bcc)
 {
     const QString attach = attachment.trimmed();
-    QString subjectText = subject.trimmed();
-    if (subjectText.isEmpty() && !attach.isEmpty())
-        subjectText = QFileInfo(attach).completeBaseName();
+    const QString subjectText = mailSubject(subject, attachment);
     // Values follow their option, and the recipients travel inside one
     // mailto: link, so no text of a record can be read as an option.
     QStringList args {QStringLiteral("--utf8")};
@@ -411,6 +456,8 @@ QStringList SendMailArguments(const QString &to, const QString &cc, const QStrin
 void SendMail(bool useOutlook, const QString &to, const QString &cc, const QString &subject, const QString &body,
     const QString &attachment, const QString &bcc)
 {
+    if (const QString refusal = mailRefusal({to, cc, bcc}, mailSubject(subject, attachment)); !refusal.isEmpty())
+        throw EfwException(refusal);
     const QStringList args = SendMailArguments(to, cc, subject, body, attachment, bcc);
     if (Desktop()->StartDetached(QStringLiteral("xdg-email"), args))
         return;

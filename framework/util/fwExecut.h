@@ -62,13 +62,17 @@ void OpenWrittenFile(const QString &fileName);
 QString NoProgramForFileText(const QString &fileName);
 void OpenByKind(int kind, const QString &target);
 void OpenWebAddress(const QString &address);
-// "mailto:" + the address, with every part percent-encoded.
+// "mailto:" + the ";"-separated addresses, with every part percent-encoded.
+// A recipient that is no plain address (IsPlainEMailAddress) or a subject
+// with control characters is shown as an error and nothing is opened.
 void OpenMailTo(const QString &address, const QString &subject = QString(), const QString &body = QString());
 // The mail link OpenMailTo opens; `bcc` holds ";"-separated blind copies.
 QString MailToLink(const QString &address, const QString &subject = QString(), const QString &body = QString(),
     const QString &bcc = QString());
 // Prepares a message in the user's mail program for review (xdg-email);
-// `to`, `cc` and `bcc` hold ";"-separated addresses.
+// `to`, `cc` and `bcc` hold ";"-separated addresses. Raises EfwException,
+// before anything starts, for a recipient that is no plain address or a
+// subject with control characters.
 void SendMail(bool useOutlook, const QString &to, const QString &cc, const QString &subject, const QString &body,
     const QString &attachment, const QString &bcc = QString());
 // The xdg-email arguments SendMail passes.
