@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QUrl>
 #include <algorithm>
@@ -49,9 +50,25 @@ private:
     bool m_active;
 };
 
-// Files that would run something when "opened": programs, scripts, installers
-// and launchers. Records and settings name files; such a file is never run.
-bool isProgramFile(const QFileInfo &info)
+// The kinds of file the desktop is asked to open: what the program writes and
+// opens itself (PDF, workbooks, text and CSV, XML) and what records link to
+// (office documents and pictures). Any other kind is refused, whatever the
+// desktop would do with it: launchers, installers and programs above all.
+bool isDocumentSuffix(const QString &suffix)
+{
+    static const QSet<QString> kDocumentSuffixes {QStringLiteral("pdf"), QStringLiteral("xls"), QStringLiteral("xlsx"),
+        QStringLiteral("ods"), QStringLiteral("csv"), QStringLiteral("txt"), QStringLiteral("rtf"),
+        QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("odt"), QStringLiteral("ppt"),
+        QStringLiteral("pptx"), QStringLiteral("odp"), QStringLiteral("xml"), QStringLiteral("jpg"),
+        QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("gif"), QStringLiteral("bmp"),
+        QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("webp")};
+    return kDocumentSuffixes.contains(suffix.toLower());
+}
+
+// A file of a document kind whose content is no program: a desktop may
+// look at the content, so a script or launcher under a document's name is
+// refused too.
+bool isOpenableDocument(const QFileInfo &info)
 {
     static const char *const kProgramTypes[] = {
         "application/x-executable",
@@ -67,6 +84,7 @@ bool isProgramFile(const QFileInfo &info)
         "application/x-bat",
         "application/java-archive",
         "application/x-java-archive",
+        "application/x-java-jnlp-file",
         "application/x-perl",
         "text/x-python",
         "text/x-python3",
@@ -79,21 +97,15 @@ bool isProgramFile(const QFileInfo &info)
         "application/vnd.debian.binary-package",
         "application/x-rpm",
     };
-    static const char *const kProgramSuffixes[]
-        = {"exe", "com", "bat", "cmd", "msi", "vbs", "vbe", "js", "jse", "wsf", "wsh", "ps1", "scr", "pif", "lnk",
-            "hta", "cpl", "desktop", "sh", "run", "bash", "jar", "py", "pl", "rb", "appimage"};
-    const QString suffix = info.suffix().toLower();
-    for (const char *s : kProgramSuffixes) {
-        if (suffix == QLatin1String(s))
-            return true;
-    }
-    const QMimeType mime = QMimeDatabase().mimeTypeForFile(info);
+    if (!isDocumentSuffix(info.suffix()))
+        return false;
+    const QMimeType content = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchContent);
     for (const char *t : kProgramTypes) {
-        if (mime.inherits(QLatin1String(t)))
-            return true;
+        if (content.inherits(QLatin1String(t)))
+            return false;
     }
     // An executable file of no known document type is a program.
-    return info.isExecutable() && (mime.isDefault() || mime.inherits(QStringLiteral("text/plain")));
+    return !(info.isExecutable() && (content.isDefault() || content.inherits(QStringLiteral("text/plain"))));
 }
 
 // The shell's code of a file that is not there: the file, or its folder, is missing.
@@ -186,7 +198,7 @@ int openTarget(const QString &target)
     const QFileInfo info(path);
     if (!info.exists())
         return missingFileCode(info);
-    if (!info.isDir() && isProgramFile(info))
+    if (!info.isDir() && !isOpenableDocument(info))
         return kNoAssociation;
     return Desktop()->OpenUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? kShellOk : kNoAssociation;
 }

@@ -47,10 +47,13 @@ QString MapSearchAddress(TfwMapService service, const QString &town, const QStri
 // Link kinds of OpenByKind.
 enum TfwLinkKind { lkDocument = 1, lkMail = 2, lkWeb = 3 };
 
-// Opens a document, folder or web address by its association. Programs are
-// never run: an executable, a script or a launcher file is refused with code
-// 31. Returns the shell's code (above 32: success). Parameters, directory and
-// show command are not passed on: a document is opened as it is.
+// Opens a document, folder or web address by its association. Only known
+// document kinds are opened (PDF, spreadsheets and CSV, text, office
+// documents, pictures, XML; a program's content under such a name is not):
+// any other file is refused with code 31, so no program, script, launcher or
+// installer is ever run. Returns the shell's code (above 32: success).
+// Parameters, directory and show command are not passed on: a document is
+// opened as it is.
 int ShellOpen(const QString &verb, const QString &fileName, const QString &parameters, const QString &directory,
     int showCommand, bool showError);
 QString ShellErrorText(int code);

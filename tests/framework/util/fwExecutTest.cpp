@@ -142,6 +142,15 @@ TEST_F(Shell, ProgramsNamedInRecordsAreNeverOpened)
         makeFile(QStringLiteral("setup.exe"), "MZ\x90\x00"),
         QStringLiteral("/bin/sh"),
         QStringLiteral("file:///bin/sh"),
+        // Launchers and installers of kinds no deny-list knows.
+        makeFile(QStringLiteral("app.jnlp"), "<jnlp><application-desc main-class=\"X\"/></jnlp>"),
+        makeFile(QStringLiteral("app.flatpakref"), "[Flatpak Ref]\nName=x\n"),
+        makeFile(QStringLiteral("app.snap"), "hsqs"),
+        makeFile(QStringLiteral("app.msix"), "PK"),
+        makeFile(QStringLiteral("Factura"), "%PDF-1.4\n"),
+        // A document's name on a program's content.
+        makeFile(QStringLiteral("leeme.txt"), "#!/bin/sh\ntouch pwned\n"),
+        makeFile(QStringLiteral("Factura.pdf.desktop"), "[Desktop Entry]\nType=Application\nExec=touch pwned\n"),
         // A document link that is a mail link carrying more than addresses.
         QStringLiteral("mailto:a@x.es?attach=/etc/passwd"),
         QStringLiteral("mailto:a@x.es',bcc='spy@evil.example"),
@@ -155,6 +164,31 @@ TEST_F(Shell, ProgramsNamedInRecordsAreNeverOpened)
     EXPECT_TRUE(m_desktop.urls.isEmpty());
 }
 
+// The kinds the program writes and opens, and those records link to, reach
+// the desktop.
+TEST_F(Shell, KnownDocumentKindsAreOpened)
+{
+    const std::pair<const char *, QByteArray> documents[] = {
+        {"Factura 1.PDF", "%PDF-1.4\n"},
+        {"Listado.xlsx", "PK\x03\x04"},
+        {"Listado.xls", "\xd0\xcf\x11\xe0"},
+        {"Exportado.txt", "Codigo\tNombre\r\n1\tUno\r\n"},
+        {"Clientes.csv", "1;Uno\r\n"},
+        {"Carta.docx", "PK\x03\x04"},
+        {"Factura-e.xml", "<?xml version=\"1.0\"?><Facturae/>"},
+        {"Foto.jpg", "\xff\xd8\xff\xe0"},
+        {"Plano.png", "\x89PNG\r\n\x1a\n"},
+    };
+    for (const auto &[name, content] : documents) {
+        m_desktop.urls.clear();
+        const QString path = makeFile(QString::fromUtf8(name), content);
+        EXPECT_EQ(ShellOpen(QStringLiteral("Open"), path, QString(), QString(), 1, true), 42) << name;
+        ASSERT_EQ(m_desktop.urls.size(), 1) << name;
+        EXPECT_EQ(m_desktop.urls[0], QUrl::fromLocalFile(path));
+    }
+    EXPECT_TRUE(m_desktop.errors.isEmpty());
+}
+
 TEST_F(Shell, ShellErrorsAreShownWhenAsked)
 {
     const QString missing = m_dir.filePath(QStringLiteral("none.pdf"));
@@ -166,7 +200,7 @@ TEST_F(Shell, ShellErrorsAreShownWhenAsked)
     EXPECT_EQ(m_desktop.errors.size(), 1); // not shown when not asked
 
     m_desktop.openResult = false; // no program for the file
-    const QString doc = makeFile(QStringLiteral("x.qqq"), "data");
+    const QString doc = makeFile(QStringLiteral("x.pdf"), "%PDF-1.4\n");
     EXPECT_EQ(ShellOpen(QStringLiteral("Open"), doc, QString(), QString(), 1, true), 31);
     EXPECT_EQ(m_desktop.errors.value(1), doc + QStringLiteral(" : No association for specified file. Status (31)"));
 
