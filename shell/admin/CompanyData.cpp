@@ -384,6 +384,25 @@ QString CompanyFile(const QString &folder)
     return ExportFileOf(folder, QStringLiteral("Empresa"));
 }
 
+// The company's row into its export file, without the certificate password:
+// it is a secret of this installation, and the export leaves it.
+void ExportCompanyRow(TfwConnection &connection, int company, const QString &folder)
+{
+    ExportTableRows(connection, QStringLiteral("SELECT * FROM EMPRESA WHERE Id = ") + QString::number(company),
+        CompanyFile(folder), [](dataset::DataSet &rows) {
+            dataset::Field *parameters = rows.FieldByName(QStringLiteral("Parametros"));
+            for (rows.First(); parameters && !rows.Eof(); rows.Next()) {
+                const QString text = parameters->AsString();
+                const QString kept = WithoutCertificatePassword(text);
+                if (kept == text)
+                    continue;
+                rows.Edit();
+                parameters->setAsString(kept);
+                rows.Post();
+            }
+        });
+}
+
 } // namespace
 
 const QStringList &AccountingTablesDeleted()
@@ -497,7 +516,8 @@ bool ReadExportedCompanyName(const QString &folder, QString &name)
     return true;
 }
 
-void ExportTableRows(TfwConnection &connection, const QString &select, const QString &file)
+void ExportTableRows(TfwConnection &connection, const QString &select, const QString &file,
+    const std::function<void(dataset::DataSet &rows)> &adjust)
 {
     TfwQuery q;
     q.SetDBConnection(&connection);
@@ -506,6 +526,8 @@ void ExportTableRows(TfwConnection &connection, const QString &select, const QSt
     q.Open();
     dataset::ClientDataSet rows;
     rows.LoadFromDataSet(&q);
+    if (adjust)
+        adjust(rows);
     rows.SaveToFile(file);
 }
 
@@ -704,8 +726,7 @@ void TLDGEmpresas::ExportCompany(int company, const QString &folder, const TComp
     CompanyRunScope scope(report);
     Phase(report, QStringLiteral("Exportando Datos"));
     Bar(report, int(AccountingTablesCopied().size()));
-    ExportTableRows(*m_connection, QStringLiteral("SELECT * FROM EMPRESA WHERE Id = ") + QString::number(company),
-        CompanyFile(folder));
+    ExportCompanyRow(*m_connection, company, folder);
     for (const QString &table : AccountingTablesCopied()) {
         Step(report);
         if (!TableExists(*m_connection, table))
@@ -781,8 +802,7 @@ void TTALVOEmpresas::ExportCompany(int company, const QString &folder, const TCo
     CompanyRunScope scope(report);
     Phase(report, QStringLiteral("Exportando Datos"));
     Bar(report, int(WholeCompanyTables().size()));
-    ExportTableRows(*m_connection, QStringLiteral("SELECT * FROM EMPRESA WHERE Id = ") + QString::number(company),
-        CompanyFile(folder));
+    ExportCompanyRow(*m_connection, company, folder);
     for (const QString &table : WholeCompanyTables()) {
         if (TableExists(*m_connection, table)) {
             Task(report, table);

@@ -115,8 +115,10 @@ private:
 };
 QString NoCompanyToImportText(const QString &folder);
 
-// One table's rows of the company into its export file.
-void ExportTableRows(TfwConnection &connection, const QString &select, const QString &file);
+// One table's rows of the company into its export file; `adjust`, when
+// given, changes the rows read before they are written.
+void ExportTableRows(TfwConnection &connection, const QString &select, const QString &file,
+    const std::function<void(dataset::DataSet &rows)> &adjust = {});
 
 struct TLoadOptions {
     // Rows per commit; 0: one transaction for the whole table.
