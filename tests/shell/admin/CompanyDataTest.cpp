@@ -15,6 +15,7 @@
 #include "framework/data/fwExceptions.h"
 #include "platform/core/MessageError.h"
 #include "tests/framework/data/DataTestSupport.h"
+#include "tests/support/FileMode.h"
 
 namespace {
 
@@ -73,9 +74,12 @@ TEST_F(CompanyDataTest, ExportedCompanyImportsWithTheSameRowsAndAmounts)
     const QStringList files = QDir(m_dir.path()).entryList({QStringLiteral("TALVO_*.xml")}, QDir::Files);
     EXPECT_TRUE(files.contains(QStringLiteral("TALVO_Empresa.xml")));
     EXPECT_TRUE(files.contains(QStringLiteral("TALVO_Zonas.xml")));
-    for (const QString &file : files)
+    // The files hold IBANs and the company's parameters: the owner's only.
+    for (const QString &file : files) {
         EXPECT_EQ(QProcess::execute(QStringLiteral("xmllint"), {QStringLiteral("--noout"), m_dir.filePath(file)}), 0)
             << file.toStdString();
+        EXPECT_EQ(testsupport::fileMode(m_dir.filePath(file)), 0600) << file.toStdString();
+    }
     QString name;
     ASSERT_TRUE(ReadExportedCompanyName(m_dir.path(), name));
     EXPECT_EQ(name, QStringLiteral("Origen"));
