@@ -39,6 +39,10 @@ QSqlDatabase openConnection(const QString &connectionName, const ServerAddress &
 // the driver's text when no cause is known or the cause is TLS's. `database`
 // empty: not named.
 QString connectionFailureText(const ServerAddress &server, const QString &database, const QString &driverText);
+// Runs `work` on a connection of its own to `database`, closed and removed
+// afterwards whichever way `work` ends.
+void withConnection(
+    const ServerAddress &server, const QString &database, const std::function<void(QSqlDatabase &db)> &work);
 bool databaseExists(const ServerAddress &server, const QString &database);
 // Creates `database` as a copy of `templateName` (empty: the server's
 // default template). True when it had to be created.

@@ -767,19 +767,21 @@ QList<QPair<QString, QString>> serverSettings(const LocalServer &server, const L
 
 } // namespace
 
-// Only the socket's owner may connect, and only as the server's superuser:
-// peer authentication through a user map, no TCP line at all.
+// Only the socket's owner may connect, as the server's superuser or as the
+// restore's role: peer authentication through a user map, no TCP line at all.
 void LocalServer::writeAccessRules(int dirFd) const
 {
     const PgUser pg = postgresUser();
     QByteArray hba = "# Written at every start of the server: only the owner of the private socket.\n"
                      "local all all peer map=talvo\n";
-    QByteArray ident = "# Operating-system users allowed to connect, as the server's superuser.\n";
+    QByteArray ident = "# Operating-system users allowed to connect, and the roles they may use.\n";
     QStringList owners {userName(::geteuid())};
     if (runningAsRoot())
         owners << userName(pg.uid);
-    for (const QString &o : owners)
+    for (const QString &o : owners) {
         ident += "talvo \"" + o.toLocal8Bit() + "\" " + superUser().toLatin1() + '\n';
+        ident += "talvo \"" + o.toLocal8Bit() + "\" " + restoreUser().toLatin1() + '\n';
+    }
     if (!writePrivateFileAt(dirFd, "pg_hba.conf", hba, pg) || !writePrivateFileAt(dirFd, "pg_ident.conf", ident, pg))
         fail(QStringLiteral("No se pudo escribir la configuración de acceso de la base de datos local."),
             QString::fromLocal8Bit(::strerror(errno)));

@@ -81,6 +81,9 @@ public:
     QString lockFile() const;
     QString instancesDir() const;
     static QString superUser() { return QStringLiteral("postgres"); }
+    // The role a restore loads an archive as (DbBackup): not a superuser, so
+    // what the archive holds cannot run programs or reach files on the server.
+    static QString restoreUser() { return QStringLiteral("talvo_restore"); }
 
     // Folder of the embedded server of the program: the user's data folder,
     // or one the postgres user can reach when running as root.
