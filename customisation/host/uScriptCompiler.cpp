@@ -314,11 +314,65 @@ bool TScriptCompiler::Run(bool recompile)
         ok = false;
     }
     m_execution = nullptr;
+    if (rollBackScriptTransactions() > 0 && ok) {
+        Messages << QStringLiteral("[Error de ejecución] : el script terminó con una transacción sin confirmar "
+                                   "(BeginTrans sin CommitTrans); se ha deshecho");
+        ok = false;
+    }
     m_running = false;
     if (!m_pendingWrite.isEmpty())
         writeLine(QString());
     freeRunObjects();
     return ok;
+}
+
+void TScriptCompiler::ScriptBeganTransaction(TfwConnection *connection)
+{
+    for (ScriptTransaction &t : m_scriptTransactions) {
+        if (t.connection == connection) {
+            ++t.levels;
+            return;
+        }
+    }
+    m_scriptTransactions.append({connection, 1});
+}
+
+void TScriptCompiler::CheckScriptTransaction(TfwConnection *connection) const
+{
+    for (const ScriptTransaction &t : m_scriptTransactions)
+        if (t.connection == connection && t.levels > 0)
+            return;
+    throw script::ScriptException(
+        QStringLiteral("EOleException"), QStringLiteral("No hay ninguna transacción abierta por el script"));
+}
+
+void TScriptCompiler::ScriptEndedTransaction(TfwConnection *connection)
+{
+    for (ScriptTransaction &t : m_scriptTransactions) {
+        if (t.connection == connection && t.levels > 0) {
+            --t.levels;
+            return;
+        }
+    }
+}
+
+// Answers how many levels were still open.
+int TScriptCompiler::rollBackScriptTransactions()
+{
+    int undone = 0;
+    for (ScriptTransaction &t : std::exchange(m_scriptTransactions, {})) {
+        for (; t.levels > 0 && t.connection && t.connection->InTransaction(); --t.levels) {
+            ++undone;
+            try {
+                t.connection->RollbackTrans();
+            } catch (const std::exception &) {
+                // The level ends whatever happens, and a lost connection has
+                // ended them all; the session itself refuses to commit what
+                // a failed rollback may have left.
+            }
+        }
+    }
+    return undone;
 }
 
 void TScriptCompiler::AdoptCreated(QObject *object, bool ownedByHost)
