@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <atomic>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -294,14 +295,27 @@ bool TScriptCompiler::Run(bool recompile)
         QElapsedTimer started;
         started.start();
         bool monitored = false;
-        ex.setStopPoll([this, &started, &monitored] {
+        const auto stopPoll = [this, &started, &monitored] {
             if (g_stopRequested.exchange(false, std::memory_order_relaxed))
                 return true;
             if (!g_runMonitor || !started.hasExpired(kMonitorAfterMs))
                 return false;
             monitored = true;
             return g_runMonitor->Poll(*this);
-        });
+        };
+        ex.setStopPoll(stopPoll);
+        // A statement that runs on is asked the same while the session
+        // waits for it: the stop cancels it on the server and ends the run.
+        bool stopped = false;
+        std::optional<sql::SqlSession::StopScope> stoppable;
+        if (TfwConnection *connection = m_session->DBConnection())
+            stoppable.emplace(connection->ADOConnection(), [&ex, &stopped, stopPoll] {
+                if (!stopped && stopPoll()) {
+                    stopped = true;
+                    ex.stopRun();
+                }
+                return stopped;
+            });
         m_execution = &ex;
         ++m_runSerial;
         ok = ex.run();

@@ -1,14 +1,16 @@
 // A customer script's transactions on the session's connection: whatever
 // way the run ends, the levels it opened are rolled back, so no other
-// session waits on its locks.
+// session waits on its locks; "Detener" cancels a statement that runs on.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include "customisation/host/uScriptCompiler.h"
 #include "framework/data/fwSession.h"
 #include "framework/util/fwUtils.h"
+#include "platform/sql/SqlSession.h"
 #include "tests/customisation/host/HostTestSupport.h"
 #include "tests/framework/data/DataTestSupport.h"
 
@@ -27,6 +29,8 @@ protected:
     {
         DataConnectionTest::SetUp();
         SessionConnection = m_conn.get();
+        // A statement the stop failed to reach ends well before its minute.
+        m_conn->SetCommandTimeout(20);
         s_db->exec("DELETE FROM fx_saldos; INSERT INTO fx_saldos VALUES ('A', 0)");
     }
     void TearDown() override
@@ -106,6 +110,57 @@ TEST_F(ScriptTransactions, TheProgramsOwnLevelIsNotTheScriptsToEnd)
         EXPECT_TRUE(m_conn->InTransaction()) << end;
     }
     m_conn->RollbackTrans();
+}
+
+// Presses "Detener" once asked for 200 ms: the run monitor's window,
+// which the host asks once a run has gone on for a second.
+class StopWhenAsked final : public TScriptRunMonitor {
+public:
+    StopWhenAsked() { m_previous = SetScriptRunMonitor(this); }
+    ~StopWhenAsked() override { SetScriptRunMonitor(m_previous); }
+    bool Poll(const TScriptCompiler &) override
+    {
+        if (!m_asked.isValid())
+            m_asked.start();
+        return m_asked.hasExpired(200);
+    }
+    void RunEnded(const TScriptCompiler &) override { ++ended; }
+    int ended = 0;
+
+private:
+    QElapsedTimer m_asked;
+    TScriptRunMonitor *m_previous = nullptr;
+};
+
+TEST_F(ScriptTransactions, DetenerCancelsTheStatementAndEndsTheRun)
+{
+    StopWhenAsked monitor;
+    TScriptCompiler host;
+    host.ProcessMode = true;
+    // The script cannot catch the stop and go on.
+    host.Script = kOpening
+        + "  try\n"
+          "    q.SQL.Text := 'SELECT pg_sleep(60)';\n"
+          "    q.Open;\n"
+          "  except\n"
+          "    WriteLn('sigue');\n"
+          "  end;\n"
+          "  TALVO.DBConnection.CommitTrans;\n"
+          "end.";
+    QStringList lines;
+    host.OnWriteLn = [&lines](const QString &line) { lines << line; };
+    EXPECT_FALSE(host.Run(true));
+    ASSERT_FALSE(host.Messages.isEmpty());
+    EXPECT_TRUE(host.Messages.last().startsWith("[Error de ejecución] (10:")) << host.Messages.last().toStdString();
+    EXPECT_TRUE(host.Messages.last().endsWith("): Ejecución detenida por el usuario"))
+        << host.Messages.last().toStdString();
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_EQ(monitor.ended, 1);
+    EXPECT_FALSE(m_conn->InTransaction());
+    EXPECT_EQ(saldo(), 0);
+    EXPECT_EQ(otherSessionUpdates(), QString());
+    // The connection goes on as before.
+    EXPECT_EQ(m_conn->ADOConnection().scalar("SELECT Saldo FROM fx_saldos").toInt(), 10);
 }
 
 } // namespace
