@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <optional>
 #include <utility>
 
 #include "framework/data/fwDB.h"
@@ -21,6 +22,7 @@
 #include "platform/dataset/core/DatabaseError.h"
 #include "platform/dataset/core/Field.h"
 #include "platform/sql/SqlLiteral.h"
+#include "platform/sql/SqlSession.h"
 #include "reports/ReportEngine.h"
 
 namespace talvo {
@@ -293,7 +295,12 @@ void TkvCustomerQueryLineReport::Execute()
     m_query->SetDBConnection(SessionConnection);
     m_query->SetSQLText(sql);
     DoSetupQuery();
-    m_query->Open();
+    {
+        std::optional<sql::SqlSession::StopScope> stoppable;
+        if (StopRequested && m_query->session())
+            stoppable.emplace(*m_query->session(), StopRequested);
+        m_query->Open();
+    }
     DoAfterOpenQuery();
     DoAfterQuery();
     DoBeforeConfigure();

@@ -259,6 +259,10 @@ public:
     int Company = 0;
     // Run after the column widths were copied back into the definition.
     std::function<void()> OnColumnWidthsSaved;
+    // Asked while the report's statement runs (about every 50 ms); true
+    // stops it with sql::SqlError::stopped. Unset, the statement is not
+    // stoppable.
+    std::function<bool()> StopRequested;
 
     void SetDesignFont(const QFont &font);
     void SetDesignFontTitleCols(const QFont &font);
