@@ -12,7 +12,7 @@ namespace {
 const QString kTaxesField = QStringLiteral("ImporteIVA");
 const QString kTotalField = QStringLiteral("TotalConIVA");
 
-Currency amountOf(const TfwQuery &q, const char *name)
+Currency storedAmount(const TfwQuery &q, const char *name)
 {
     const dataset::Field *field = q.FieldByName(QLatin1String(name));
     return field->IsNull() ? Currency() : field->AsCurrency();
@@ -52,11 +52,11 @@ TPurchaseTaxTotals TPurchaseStoredTotals::Calculate(int company, int tipoDoc, co
         m_query->Open();
         int group = 0;
         for (m_query->First(); !m_query->Eof(); m_query->Next()) {
-            const Currency base = amountOf(*m_query, "Importe");
+            const Currency base = storedAmount(*m_query, "Importe");
             totals.NetAmount += base;
-            totals.OutlaysAmount += amountOf(*m_query, "Suplidos");
-            totals.Bases.AddBase(
-                QString::number(++group), false, base, amountOf(*m_query, "IVA"), amountOf(*m_query, "RE"), Currency());
+            totals.OutlaysAmount += storedAmount(*m_query, "Suplidos");
+            totals.Bases.AddBase(QString::number(++group), false, base, storedAmount(*m_query, "IVA"),
+                storedAmount(*m_query, "RE"), Currency());
         }
         m_query->Close();
         totals.CalculateTaxes();

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <utility>
 
 #include "framework/data/fwFields.h"
 #include "framework/util/fwStringBuilder.h"

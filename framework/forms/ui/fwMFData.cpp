@@ -1,6 +1,7 @@
 #include "framework/forms/ui/fwMFData.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMdiArea>
 #include <QLayout>
