@@ -30,6 +30,7 @@
 #include "purchases/dmAlbaranesCompras.h"
 #include "purchases/dmFacturasCompras.h"
 #include "purchases/kvFacturarCompras.h"
+#include "purchases/PurchaseDocumentTotals.h"
 #include "purchases/PurchaseLineWindows.h"
 #include "purchases/PurchaseNoteHelpers.h"
 #include "purchases/kvPV302P.h"
@@ -179,6 +180,7 @@ void TpcEdicionAlbaranesCompras::createVariables()
     field->setFieldName(QStringLiteral("SumaImportes"));
     field->setSize(4);
     field->setDataSet(Variables);
+    TPurchaseStoredTotals::DefineVariables(*Variables, m_env.Settings.FmtMoneda);
     Variables->Open();
     dataset::Field *suma = Variables->FieldByName(QStringLiteral("SumaImportes"));
     suma->setDisplayLabel(QStringLiteral("Suma Importes"));
@@ -186,6 +188,16 @@ void TpcEdicionAlbaranesCompras::createVariables()
     Variables->Append();
     suma->setAsCurrency(Currency());
     Variables->Post();
+    m_storedTotals = new TPurchaseStoredTotals(this, m_connection, TPurchaseStoredTotals::Kind::DeliveryNotes);
+}
+
+void TpcEdicionAlbaranesCompras::refreshTaxTotals()
+{
+    TPurchaseTaxTotals totals;
+    if (Cab->Active() && !Cab->IsEmpty())
+        totals = m_storedTotals->Calculate(m_env.Company, 0, Cab->Numero->AsString(),
+            Cab->MonedaDecimales->IsNull() ? m_env.Settings.Decimales : Cab->MonedaDecimales->AsInteger());
+    TPurchaseStoredTotals::WriteVariables(*Variables, totals);
 }
 
 void TpcEdicionAlbaranesCompras::applyRights()
@@ -735,6 +747,7 @@ void TpcEdicionAlbaranesCompras::SumLineAmounts()
     Variables->Edit();
     suma->setAsCurrency(sum);
     Variables->Post();
+    refreshTaxTotals();
 }
 
 Currency TpcEdicionAlbaranesCompras::SumaImportes() const
@@ -750,6 +763,7 @@ void TpcEdicionAlbaranesCompras::addToSum(Currency amount)
     Variables->Edit();
     suma->setAsCurrency(current + amount);
     Variables->Post();
+    refreshTaxTotals();
 }
 
 // ---- commands

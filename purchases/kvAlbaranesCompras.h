@@ -47,6 +47,7 @@ namespace talvo::purchases {
 
 class TdcAlbaranesComprasCab;
 class TdcAlbaranesComprasLin;
+class TPurchaseStoredTotals;
 class TdcFacturasCompras;
 class TkvHayStockPdtRecibirProveedor;
 
@@ -255,6 +256,8 @@ public:
 private:
     template<class T> T *lazy(T *&member, const char *name);
     void createVariables();
+    // The VAT and total of the stored note into Variables.
+    void refreshTaxTotals();
     void applyRights();
     void installHeaderEvents();
     void installHeaderFieldRules();
@@ -285,6 +288,7 @@ private:
 
     TfwConnection *m_connection = nullptr;
     TPurchaseNoteEnvironment m_env;
+    TPurchaseStoredTotals *m_storedTotals = nullptr;
     std::array<bool, int(TPurchaseNoteGuard::Count)> m_guards {};
     QString m_releasedNumero; // the invoiced note released for editing
     Currency m_ultimoCoste; // the product's last cost before the post

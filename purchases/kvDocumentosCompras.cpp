@@ -22,6 +22,7 @@
 #include "masterdata/spAuxiliares.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DataSource.h"
+#include "purchases/PurchaseDocumentTotals.h"
 #include "purchases/PurchaseLineWindows.h"
 #include "purchases/PurchaseOrderRules.h"
 #include "purchases/dmDocumentosCompras.h"
@@ -183,6 +184,7 @@ void TpcEdicionDocumentosCompras::createVariables()
     field->setFieldName(QStringLiteral("SumaImportes"));
     field->setSize(4);
     field->setDataSet(Variables);
+    TPurchaseStoredTotals::DefineVariables(*Variables, m_env.FmtMoneda);
     Variables->Open();
     dataset::Field *suma = Variables->FieldByName(QStringLiteral("SumaImportes"));
     suma->setDisplayLabel(QStringLiteral("Suma Importes"));
@@ -190,6 +192,17 @@ void TpcEdicionDocumentosCompras::createVariables()
     Variables->Append();
     suma->setAsCurrency(Currency());
     Variables->Post();
+    m_storedTotals = new TPurchaseStoredTotals(this, m_connection, TPurchaseStoredTotals::Kind::Documents);
+}
+
+void TpcEdicionDocumentosCompras::refreshTaxTotals()
+{
+    const bool shown = Header->Active() && !Header->IsEmpty();
+    TPurchaseTaxTotals totals;
+    if (shown)
+        totals = m_storedTotals->Calculate(m_env.Company, Header->TipoDoc->AsInteger(), Header->Numero->AsString(),
+            Header->MonedaDecimales->IsNull() ? m_env.Decimales : Header->MonedaDecimales->AsInteger());
+    TPurchaseStoredTotals::WriteVariables(*Variables, totals);
 }
 
 Currency TpcEdicionDocumentosCompras::SumaImportes() const
@@ -285,6 +298,7 @@ void TpcEdicionDocumentosCompras::RecalcTotal()
     Variables->Edit();
     Variables->FieldByName(QStringLiteral("SumaImportes"))->setAsCurrency(sum);
     Variables->Post();
+    refreshTaxTotals();
 }
 
 // ---- header events

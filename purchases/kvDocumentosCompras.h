@@ -42,6 +42,7 @@ class Field;
 namespace talvo::purchases {
 
 class TComunDocumentosCompras;
+class TPurchaseStoredTotals;
 class TdcDocumentosComprasCab;
 class TdcDocumentosComprasLin;
 struct TTarifaCompra;
@@ -144,7 +145,8 @@ public:
     TdcDocumentosComprasLin *Lines = nullptr;
     dataset::DataSource *LinesSource = nullptr;
     TdcProductosStocks *ProductStocks = nullptr;
-    TfwMemoryDataSet *Variables = nullptr; // SumaImportes
+    // SumaImportes (the running sum of the lines), ImporteIVA and TotalConIVA.
+    TfwMemoryDataSet *Variables = nullptr;
     TComunDocumentosCompras *Comun = nullptr;
     IpcPurchaseDocumentCard *Card = nullptr;
     TfwConnection *Connection() const { return m_connection; }
@@ -213,6 +215,8 @@ public:
 
 private:
     void createVariables();
+    // The VAT and total of the stored document into Variables.
+    void refreshTaxTotals();
     void installHeaderEvents();
     void installHeaderFieldRules();
     void installLineEvents();
@@ -244,6 +248,7 @@ private:
     template<class T> T *lazy(T *&member, const char *name);
 
     TPurchaseDocumentEnvironment m_env;
+    TPurchaseStoredTotals *m_storedTotals = nullptr;
     TfwConnection *m_connection = nullptr;
     std::array<bool, int(TPurchaseGuard::Count)> m_guards {};
     TkvBuscarDatosCentro *m_centro = nullptr;

@@ -141,6 +141,7 @@ void TpcEdicionDocumentosCompras::installLineEvents()
         Variables->Edit();
         Variables->FieldByName(QStringLiteral("SumaImportes"))->setAsCurrency(SumaImportes() - m_importeAnterior);
         Variables->Post();
+        refreshTaxTotals();
     });
 }
 
@@ -858,6 +859,7 @@ void TpcEdicionDocumentosCompras::afterLinePost()
     Variables->FieldByName(QStringLiteral("SumaImportes"))
         ->setAsCurrency(SumaImportes() - m_importeAnterior + ValueOf(Lines->Importe));
     Variables->Post();
+    refreshTaxTotals();
     m_importeAnterior = ValueOf(Lines->Importe);
     if (Guarded(TPurchaseGuard::RecorriendoLineas) || Guarded(TPurchaseGuard::CambioProveedor))
         return;

@@ -1,10 +1,7 @@
 #include "purchases/ui/PurchaseCardSupport.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QMenu>
-#include <QScreen>
-#include <algorithm>
 
 #include "framework/data/fwDataComponent.h"
 #include "framework/forms/core/fwCursor.h"
@@ -97,14 +94,6 @@ bool PurchaseCardWithoutStoredLayout(const TfwMFData &card)
     TfwDCFormStore *store = card.LayoutStore();
     return !store->SelectByPK(QVariantList {card.ClassName(), QStringLiteral("Form"), int(dkForm)})
         || store->Object->AsString().isEmpty();
-}
-
-void ResizePurchaseCard(QWidget &card)
-{
-    QSize size(std::max(card.width(), 960), card.height() + 360);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size() * 0.9);
-    card.resize(size);
 }
 
 } // namespace talvo::purchases

@@ -8,7 +8,7 @@
 // What the purchase document cards (quotes and orders, delivery notes) share:
 // the controller's pop-up menus as card menus, the focus questions their
 // controllers ask, the two "Pendientes" reports, the modal companion
-// windows, and the layout and size of a card without a stored layout.
+// windows, and whether a card has a stored layout.
 class QMenu;
 class QWidget;
 
@@ -42,7 +42,5 @@ int ShowPurchaseWindowModal(TfwModuleForm *window);
 
 // The card has no stored layout of its own yet.
 bool PurchaseCardWithoutStoredLayout(const TfwMFData &card);
-// Room for the header and the lines grid, within the screen.
-void ResizePurchaseCard(QWidget &card);
 
 } // namespace talvo::purchases

@@ -11,7 +11,6 @@
 #include "framework/forms/core/fwFilterRules.h"
 #include "framework/forms/ui/fwPickers.h"
 #include "framework/util/fwClass.h"
-#include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
@@ -23,6 +22,7 @@
 #include "masterdata/dmProductos.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DataSource.h"
+#include "purchases/PurchaseCardLayouts.h"
 #include "purchases/dmDocumentosCompras.h"
 #include "purchases/ui/PurchaseCardSupport.h"
 #include "purchases/ui/kvPV202L.h"
@@ -103,6 +103,8 @@ void TkvPurchaseDocumentCard::mfOnCreate()
     m_grid = new TfwDBGrid(ClientArea());
     m_grid->setObjectName(QStringLiteral("GridLineas"));
     m_grid->SetDataSource(lineSource);
+    ApplyGridColumnLayout(PurchaseDocumentCardLayout(m_kind).Lines, m_grid);
+    SetRoomBelowDesign(QSize(960, 360));
 }
 
 void TkvPurchaseDocumentCard::AfterConstruction()
@@ -111,12 +113,6 @@ void TkvPurchaseDocumentCard::AfterConstruction()
     DesignPanel()->setMinimumHeight(DesignForm()->height());
     if (auto *layout = qobject_cast<QBoxLayout *>(ClientArea()->layout()))
         layout->addWidget(m_grid, 1);
-}
-
-void TkvPurchaseDocumentCard::SetDefaultBounds()
-{
-    TfwMFData::SetDefaultBounds();
-    ResizePurchaseCard(*this);
 }
 
 bool TkvPurchaseDocumentCard::BringsOwnLayout() const
@@ -131,13 +127,7 @@ QString TkvPurchaseDocumentCard::OwnLayoutText() const
 
 QString TkvPurchaseDocumentCard::BuildDefaultLayout() const
 {
-    TdcDocumentosComprasCab *cab = m_controller->Header;
-    cab->ReadColumnSizes();
-    QStringList fields;
-    for (const char *name : {"Numero", "Fecha", "Estado", "ComProveedor", "ComNombre", "FechaEntrega", "Almacen",
-             "NReferencia", "Comentario"})
-        fields << QString::fromLatin1(name);
-    return BuildStandardCardLayout(*cab->DataSet(), fields);
+    return BuildDescribedLayout(PurchaseDocumentCardLayout(m_kind));
 }
 
 // ---- menus

@@ -6,7 +6,6 @@
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwFields.h"
-#include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/data/fwMemData.h"
@@ -19,6 +18,7 @@
 #include "masterdata/dmProductos.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DataSource.h"
+#include "purchases/PurchaseCardLayouts.h"
 #include "purchases/dmAlbaranesCompras.h"
 #include "purchases/dmFacturasCompras.h"
 #include "purchases/ui/PurchaseCardSupport.h"
@@ -90,6 +90,8 @@ void TkvPV302::mfOnCreate()
     m_grid = new TfwDBGrid(ClientArea());
     m_grid->setObjectName(QStringLiteral("GridLineas"));
     m_grid->SetDataSource(lineSource);
+    ApplyGridColumnLayout(PurchaseNoteCardLayout().Lines, m_grid);
+    SetRoomBelowDesign(QSize(960, 360));
 }
 
 void TkvPV302::AfterConstruction()
@@ -98,12 +100,6 @@ void TkvPV302::AfterConstruction()
     DesignPanel()->setMinimumHeight(DesignForm()->height());
     if (auto *layout = qobject_cast<QBoxLayout *>(ClientArea()->layout()))
         layout->addWidget(m_grid, 1);
-}
-
-void TkvPV302::SetDefaultBounds()
-{
-    TfwMFData::SetDefaultBounds();
-    ResizePurchaseCard(*this);
 }
 
 bool TkvPV302::BringsOwnLayout() const
@@ -118,13 +114,7 @@ QString TkvPV302::OwnLayoutText() const
 
 QString TkvPV302::BuildDefaultLayout() const
 {
-    TdcAlbaranesComprasCab *cab = m_controller->Cab;
-    cab->ReadColumnSizes();
-    QStringList fields;
-    for (const char *name : {"Numero", "Fecha", "Estado", "ComProveedor", "ComNombre", "ProvAlbaran", "Almacen",
-             "NReferencia", "NumFactura", "Comentario"})
-        fields << QString::fromLatin1(name);
-    return BuildStandardCardLayout(*cab->DataSet(), fields);
+    return BuildDescribedLayout(PurchaseNoteCardLayout());
 }
 
 // ---- menus

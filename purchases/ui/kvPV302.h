@@ -63,7 +63,6 @@ protected:
     void LoadData() override;
     void DataChanged() override;
     void ReloadCardData() override;
-    void SetDefaultBounds() override;
     void GetDeleteConfirmation(dataset::DataSet *ds, QString &text) override;
     bool BringsOwnLayout() const override;
     QString OwnLayoutText() const override;

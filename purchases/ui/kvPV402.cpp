@@ -2,10 +2,8 @@
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QScopedValueRollback>
-#include <QScreen>
 
 #include "accounting/kvLDGAsiento.h"
 #include "framework/data/fwDBNavigator.h"
@@ -23,6 +21,8 @@
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/DataSource.h"
+#include "purchases/PurchaseCardLayouts.h"
+#include "purchases/dmAlbaranesCompras.h"
 #include "purchases/dmFacturasCompras.h"
 #include "purchases/kvFacturarCompras.h"
 #include "purchases/ui/kvPV402C.h"
@@ -71,8 +71,11 @@ void TkvPV402::mfOnCreate()
     m_connection->Open();
     m_invoices = TfwDataComponent::Create<TdcFacturasCompras>(this, QStringLiteral("FacturasCompras"), m_connection);
     m_lines = new TqcFacturasComprasLineas(this, m_connection);
+    // The ship-to address shown is that of the note of the invoice's first line.
+    m_shipTo = TfwDataComponent::Create<TdcAlbaranesComprasCab>(this, PurchaseInvoiceShipToDataSet(), m_connection);
     DataSets()->Add(m_invoices->DataSet());
     SetMainDataSet(m_invoices->DataSet());
+    DesignDataSets()->Add(m_shipTo->DataSet());
     SetCaptionFields(QStringLiteral("Numero;FraProveedor;Nombre"));
     buildCommands();
     hookEvents();
@@ -82,6 +85,13 @@ void TkvPV402::mfOnCreate()
     m_grid = new TfwDBGrid(ClientArea());
     m_grid->setObjectName(QStringLiteral("GridLineas"));
     m_grid->SetDataSource(lineSource);
+    ApplyGridColumnLayout(PurchaseInvoiceCardLayout().Lines, m_grid);
+    SetRoomBelowDesign(QSize(960, 300));
+}
+
+QString TkvPV402::BuildDefaultLayout() const
+{
+    return BuildDescribedLayout(PurchaseInvoiceCardLayout());
 }
 
 void TkvPV402::AfterConstruction()
@@ -90,15 +100,6 @@ void TkvPV402::AfterConstruction()
     DesignPanel()->setMinimumHeight(DesignForm()->height());
     if (auto *layout = qobject_cast<QBoxLayout *>(ClientArea()->layout()))
         layout->addWidget(m_grid, 1);
-}
-
-void TkvPV402::SetDefaultBounds()
-{
-    TfwMFData::SetDefaultBounds();
-    QSize size(std::max(width(), 960), height() + 300);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size() * 0.9);
-    resize(size);
 }
 
 void TkvPV402::buildCommands()
@@ -174,8 +175,13 @@ void TkvPV402::hookEvents()
 void TkvPV402::recordChanged()
 {
     const bool any = m_invoices->Active() && !m_invoices->IsEmpty();
-    if (any)
+    QString note;
+    if (any) {
         m_lines->Open(m_invoices->Numero->AsString());
+        if (!m_lines->GetQuery()->IsEmpty())
+            note = m_lines->GetQuery()->FieldByName(QStringLiteral("NumAlbaran"))->AsString();
+    }
+    m_shipTo->SelectByPK(note);
     m_actPost->setEnabled(any && PurchaseInvoiceCanBePosted(m_invoices->Estado->AsInteger()));
 }
 

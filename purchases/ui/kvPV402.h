@@ -19,6 +19,7 @@ class TfwConnection;
 
 namespace talvo::purchases {
 
+class TdcAlbaranesComprasCab;
 class TdcFacturasCompras;
 class TdcFacturasComprasIVA;
 class TqcFacturasComprasLineas;
@@ -36,6 +37,7 @@ public:
 
     void LoadData() override;
     bool CanClose() override;
+    QString BuildDefaultLayout() const override;
 
     void OpenDeliveryNote();
     void OpenBills();
@@ -54,7 +56,6 @@ public:
 protected:
     void mfOnCreate() override;
     void AfterConstruction() override;
-    void SetDefaultBounds() override;
     void Find() override;
     void GetDeleteConfirmation(dataset::DataSet *ds, QString &text) override;
     void ReloadCardData() override;
@@ -68,6 +69,7 @@ private:
     TfwConnection *m_connection = nullptr;
     TdcFacturasCompras *m_invoices = nullptr;
     TqcFacturasComprasLineas *m_lines = nullptr;
+    TdcAlbaranesComprasCab *m_shipTo = nullptr;
     TfwDBGrid *m_grid = nullptr; // the delivery-note lines the invoice covers
     TPurchaseInvoiceEditGuard m_editGuard;
     bool m_savingObservations = false;

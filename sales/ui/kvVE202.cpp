@@ -2,15 +2,11 @@
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QGuiApplication>
 #include <QMenu>
-#include <QScreen>
-#include <algorithm>
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwFields.h"
-#include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwLinkedFiles.h"
 #include "framework/forms/core/fwMessages.h"
@@ -34,6 +30,7 @@
 #include "sales/SalesTexts.h"
 #include "sales/SalesWebOrders.h"
 #include "sales/dmDocumentosVentas.h"
+#include "sales/DocumentCardLayouts.h"
 #include "shell/core/CompanyParameters.h"
 
 namespace talvo::sales {
@@ -143,6 +140,8 @@ void TkvSalesDocumentCard::mfOnCreate()
     m_grid = new TfwDBGrid(ClientArea());
     m_grid->setObjectName(QStringLiteral("GridLineas"));
     m_grid->SetDataSource(lineSource);
+    ApplyGridColumnLayout(SalesDocumentCardLayout(m_kind).Lines, m_grid);
+    SetRoomBelowDesign(QSize(960, 360));
 }
 
 void TkvSalesDocumentCard::AfterConstruction()
@@ -151,15 +150,6 @@ void TkvSalesDocumentCard::AfterConstruction()
     DesignPanel()->setMinimumHeight(DesignForm()->height());
     if (auto *layout = qobject_cast<QBoxLayout *>(ClientArea()->layout()))
         layout->addWidget(m_grid, 1);
-}
-
-void TkvSalesDocumentCard::SetDefaultBounds()
-{
-    TfwMFData::SetDefaultBounds();
-    QSize size(std::max(width(), 960), height() + 360);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size() * 0.9);
-    resize(size);
 }
 
 bool TkvSalesDocumentCard::BringsOwnLayout() const
@@ -176,15 +166,7 @@ QString TkvSalesDocumentCard::OwnLayoutText() const
 
 QString TkvSalesDocumentCard::BuildDefaultLayout() const
 {
-    TdcDocumentosVentasCab *cab = m_controller->Cab;
-    cab->ReadColumnSizes();
-    // The header fields the rules start from; the lines keep the rest of
-    // the window.
-    QStringList fields;
-    for (const char *name : {"Numero", "Fecha", "Estado", "VenCliente", "VenNombre", "FechaEntrega", "Almacen",
-             "SuReferencia", "Comentario"})
-        fields << QString::fromLatin1(name);
-    return BuildStandardCardLayout(*cab->DataSet(), fields);
+    return BuildDescribedLayout(SalesDocumentCardLayout(m_kind));
 }
 
 // ---- menus

@@ -59,7 +59,6 @@ protected:
     void NavigateRecord(int direction) override;
     void ReloadCardData() override;
     void FirstActivate() override;
-    void SetDefaultBounds() override;
     void GetDeleteConfirmation(dataset::DataSet *ds, QString &text) override;
     bool BringsOwnLayout() const override;
     QString OwnLayoutText() const override;

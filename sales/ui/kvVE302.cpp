@@ -3,17 +3,13 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QRegularExpression>
-#include <QScreen>
-#include <algorithm>
 
 #include "framework/data/fwDB.h"
 #include "framework/data/fwDBNavigator.h"
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
-#include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/queries/fwPresetFilters.h"
@@ -34,6 +30,7 @@
 #include "sales/SalesTexts.h"
 #include "sales/dmAlbaranesVentas.h"
 #include "sales/kvAlbaranesVentas.h"
+#include "sales/DocumentCardLayouts.h"
 #include "sales/ui/kvVE302L.h"
 #include "shell/core/CompanyParameters.h"
 #include "stock/dmMovimientos.h"
@@ -117,6 +114,8 @@ void TkvVE302::mfOnCreate()
     m_grid = new TfwDBGrid(ClientArea());
     m_grid->setObjectName(QStringLiteral("GridLineas"));
     m_grid->SetDataSource(lineSource);
+    ApplyGridColumnLayout(DeliveryNoteCardLayout().Lines, m_grid);
+    SetRoomBelowDesign(QSize(960, 360));
 }
 
 void TkvVE302::AfterConstruction()
@@ -125,15 +124,6 @@ void TkvVE302::AfterConstruction()
     DesignPanel()->setMinimumHeight(DesignForm()->height());
     if (auto *layout = qobject_cast<QBoxLayout *>(ClientArea()->layout()))
         layout->addWidget(m_grid, 1);
-}
-
-void TkvVE302::SetDefaultBounds()
-{
-    TfwMFData::SetDefaultBounds();
-    QSize size(std::max(width(), 960), height() + 360);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size() * 0.9);
-    resize(size);
 }
 
 bool TkvVE302::BringsOwnLayout() const
@@ -150,15 +140,7 @@ QString TkvVE302::OwnLayoutText() const
 
 QString TkvVE302::BuildDefaultLayout() const
 {
-    TdcAlbaranesVentasCab *cab = m_controller->AlbaranesVentasCab;
-    cab->ReadColumnSizes();
-    QStringList fields;
-    // The header fields the rules start from; the lines keep the rest of
-    // the window.
-    for (const char *name :
-        {"Numero", "Fecha", "Estado", "VenCliente", "VenNombre", "Almacen", "SuReferencia", "NumPedido", "Comentario"})
-        fields << QString::fromLatin1(name);
-    return BuildStandardCardLayout(*cab->DataSet(), fields);
+    return BuildDescribedLayout(DeliveryNoteCardLayout());
 }
 
 // ---- menus

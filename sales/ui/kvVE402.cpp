@@ -2,11 +2,9 @@
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
 #include <QScopedValueRollback>
-#include <QScreen>
 
 #include "accounting/kvDiagnosisAsiento.h"
 #include "accounting/kvLDGAsiento.h"
@@ -35,10 +33,12 @@
 #include "platform/dataset/core/DataSource.h"
 #include "reports/DocumentOutputSources.h"
 #include "reports/dmTextoEmails.h"
+#include "sales/dmAlbaranesVentas.h"
 #include "sales/dmFacturasVentas.h"
 #include "sales/kvFacturarVentas.h"
 #include "sales/kvVE410.h"
 #include "sales/qcFacturasVentas.h"
+#include "sales/DocumentCardLayouts.h"
 #include "sales/ui/SalesModalWindows.h"
 #include "sales/ui/SalesPrintOptions.h"
 #include "shell/core/CompanyParameters.h"
@@ -81,8 +81,11 @@ void TkvVE402::mfOnCreate()
     m_connection = SessionConnection;
     m_invoices = TfwDataComponent::Create<TdcFacturasVentas>(this, QStringLiteral("FacturasVentas"), m_connection);
     m_lines = new TqcFacturasVentasLineas(this, m_connection, CurrentCompany);
+    // The ship-to address shown is that of the note of the invoice's first line.
+    m_shipTo = TfwDataComponent::Create<TdcAlbaranesVentasCab>(this, InvoiceShipToDataSet(), m_connection);
     DataSets()->Add(m_invoices->DataSet());
     SetMainDataSet(m_invoices->DataSet());
+    DesignDataSets()->Add(m_shipTo->DataSet());
     SetCaptionFields(QStringLiteral("Numero;Nombre"));
     buildCommands();
     hookEvents();
@@ -92,6 +95,13 @@ void TkvVE402::mfOnCreate()
     m_grid = new TfwDBGrid(ClientArea());
     m_grid->setObjectName(QStringLiteral("GridLineas"));
     m_grid->SetDataSource(lineSource);
+    ApplyGridColumnLayout(SalesInvoiceCardLayout().Lines, m_grid);
+    SetRoomBelowDesign(QSize(960, 300));
+}
+
+QString TkvVE402::BuildDefaultLayout() const
+{
+    return BuildDescribedLayout(SalesInvoiceCardLayout());
 }
 
 void TkvVE402::AfterConstruction()
@@ -100,15 +110,6 @@ void TkvVE402::AfterConstruction()
     DesignPanel()->setMinimumHeight(DesignForm()->height());
     if (auto *layout = qobject_cast<QBoxLayout *>(ClientArea()->layout()))
         layout->addWidget(m_grid, 1);
-}
-
-void TkvVE402::SetDefaultBounds()
-{
-    TfwMFData::SetDefaultBounds();
-    QSize size(std::max(width(), 960), height() + 300);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size() * 0.9);
-    resize(size);
 }
 
 void TkvVE402::buildCommands()
@@ -208,8 +209,10 @@ bool TkvVE402::hasInvoice() const
 
 void TkvVE402::recordChanged()
 {
-    if (hasInvoice())
-        m_lines->Open(m_invoices->Numero->AsString());
+    QString note;
+    if (hasInvoice() && m_lines->Open(m_invoices->Numero->AsString()))
+        note = m_lines->Query()->FieldByName(QStringLiteral("NumAlbaran"))->AsString();
+    m_shipTo->SelectByPK(note);
 }
 
 void TkvVE402::LoadData()

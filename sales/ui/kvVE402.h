@@ -21,6 +21,7 @@ class TqcFacturasVentasLineas;
 
 namespace talvo::sales {
 
+class TdcAlbaranesVentasCab;
 class TdcFacturasVentas;
 
 class TkvVE402 final : public TfwMFData {
@@ -34,6 +35,7 @@ public:
     QAction *RollBackAction() const { return m_actRollBack; }
 
     void LoadData() override;
+    QString BuildDefaultLayout() const override;
     // In key order; a beep at either end.
     void NavigateRecord(int direction) override;
 
@@ -60,7 +62,6 @@ public:
 protected:
     void mfOnCreate() override;
     void AfterConstruction() override;
-    void SetDefaultBounds() override;
     void Find() override { FindInvoice(); }
     void GoToKey() override { GoToInvoice(); }
     void ReloadCardData() override;
@@ -78,6 +79,7 @@ private:
     TfwConnection *m_connection = nullptr;
     TdcFacturasVentas *m_invoices = nullptr;
     TqcFacturasVentasLineas *m_lines = nullptr;
+    TdcAlbaranesVentasCab *m_shipTo = nullptr;
     TfwDBGrid *m_grid = nullptr;
     bool m_internalEdit = false;
     QAction *m_actRollBack = nullptr;

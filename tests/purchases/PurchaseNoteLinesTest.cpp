@@ -9,6 +9,7 @@
 
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/data/fwMemData.h"
 #include "framework/util/fwClass.h"
 #include "framework/util/fwModuleOpener.h"
 #include "platform/dataset/core/DataSet.h"
@@ -617,6 +618,10 @@ TEST_F(PurchaseNoteLinesTest, RunningTotalEqualsTheLinesAfterEditsDeletesAndReop
                     .toLatin1()
                     .constData());
         ASSERT_EQ(c->SumaImportes(), stored) << "step " << step;
+        // The VAT and total follow what is stored.
+        const Currency vat = c->Variables->FieldByName(QStringLiteral("ImporteIVA"))->AsCurrency();
+        ASSERT_EQ(c->Variables->FieldByName(QStringLiteral("TotalConIVA"))->AsCurrency(), stored + vat)
+            << "step " << step;
     }
     const Currency running = c->SumaImportes();
     c->Refresh();

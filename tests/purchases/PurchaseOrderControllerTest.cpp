@@ -5,6 +5,7 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/data/fwFields.h"
 #include "framework/forms/core/fwMessages.h"
+#include "framework/forms/data/fwMemData.h"
 #include "framework/util/fwModuleOpener.h"
 #include "masterdata/ProductWindowKeys.h"
 #include "purchases/dmDocumentosCompras.h"
@@ -577,11 +578,18 @@ TEST_F(PurchaseOrderControllerTest, TypedPriceUpdatesTheTariff)
     EXPECT_TRUE(supplierTariffRow(*s_db, 1, QStringLiteral("P001"), 7).isEmpty());
 }
 
+// The card's totals: the running sum of the lines, and the VAT and total of
+// what is stored after each post and delete.
 TEST_F(PurchaseOrderControllerTest, RunningTotalFollowsPostsAndDeletes)
 {
+    const auto variable = [](TpcEdicionDocumentosCompras *c, const char *name) {
+        return c->Variables->FieldByName(QLatin1String(name))->AsCurrency();
+    };
     writeDocument(QStringLiteral("O-1"), {{10000, QStringLiteral("P001"), QStringLiteral("2"), QStringLiteral("5")}});
     TpcEdicionDocumentosCompras *c = open(QStringLiteral("O-1"));
     EXPECT_EQ(c->SumaImportes(), Currency::fromInt(10));
+    EXPECT_EQ(variable(c, "ImporteIVA"), Currency::parse(QStringLiteral("2.1")));
+    EXPECT_EQ(variable(c, "TotalConIVA"), Currency::parse(QStringLiteral("12.1")));
     c->Lines->Append();
     c->Lines->Producto->setAsString(QStringLiteral("P001"));
     c->Lines->Cantidad->setAsCurrency(Currency::fromInt(3));
@@ -595,8 +603,11 @@ TEST_F(PurchaseOrderControllerTest, RunningTotalFollowsPostsAndDeletes)
     c->Lines->Last();
     c->Lines->Delete();
     EXPECT_EQ(c->SumaImportes(), Currency::fromInt(5));
+    EXPECT_EQ(variable(c, "ImporteIVA"), Currency::parse(QStringLiteral("1.05")));
+    EXPECT_EQ(variable(c, "TotalConIVA"), Currency::parse(QStringLiteral("6.05")));
     c->ReopenLines();
     EXPECT_EQ(c->SumaImportes(), Currency::fromInt(5));
+    EXPECT_EQ(variable(c, "TotalConIVA"), Currency::parse(QStringLiteral("6.05")));
 }
 
 // ---- entry

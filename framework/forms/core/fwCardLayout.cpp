@@ -2,7 +2,9 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <utility>
 
+#include "framework/data/fwFields.h"
 #include "framework/util/fwStringBuilder.h"
 #include "platform/dataset/core/DataSet.h"
 #include "platform/dataset/core/Field.h"
@@ -34,8 +36,12 @@ QString quoted(const QString &text)
 
 } // namespace
 
-QString CardLayoutEdit(
-    int index, int left, int top, int width, const QString &dataSet, const QString &field, const QString &caption)
+namespace {
+
+// A label and its edit at the nesting of a panel inside the design area;
+// the label ends ten pixels before the edit, level with its text.
+QString labelledEdit(int index, int left, int top, int width, int height, int labelTop, const QString &dataSet,
+    const QString &field, const QString &caption)
 {
     return QStringLiteral("      object fwLabel%1: TfwLabel\r\n"
                           "        Left = %2\r\n"
@@ -49,22 +55,31 @@ QString CardLayoutEdit(
                           "      end\r\n")
                .arg(index + 1)
                .arg(left - 10)
-               .arg(top + 2)
+               .arg(labelTop)
                .arg(quoted(caption))
         + QStringLiteral("      object fwDBEdit%1: TfwDBEdit\r\n"
                          "        Left = %2\r\n"
                          "        Top = %3\r\n"
                          "        Width = %4\r\n"
-                         "        Height = 17\r\n"
-                         "        DataSource = DS%5\r\n"
-                         "        DataField = '%6'\r\n"
+                         "        Height = %5\r\n"
+                         "        DataSource = DS%6\r\n"
+                         "        DataField = '%7'\r\n"
                          "        TabOrder = %1\r\n"
                          "      end\r\n")
               .arg(index)
               .arg(left)
               .arg(top)
               .arg(width)
-              .arg(dataSet, field);
+              .arg(height)
+              .arg(dataSet, quoted(field));
+}
+
+} // namespace
+
+QString CardLayoutEdit(
+    int index, int left, int top, int width, const QString &dataSet, const QString &field, const QString &caption)
+{
+    return labelledEdit(index, left, top, width, 17, top + 2, dataSet, field, caption);
 }
 
 QString EmptyCardLayout()
@@ -285,6 +300,233 @@ QString AddBottomDockPanels(const QString &standardLayout, const QList<TfwDockPa
         text.replace(from, to - from, QString::number(text.mid(from, to - from).toInt() + added));
     }
     return text;
+}
+
+// ---- described cards
+
+namespace {
+
+constexpr int kDescribedMargin = 8; // the design area's edge
+constexpr int kDescribedLabelGap = 10; // a label's right edge to its edit, as the standard layout
+constexpr int kDescribedItemGap = 16; // an edit to the next label on its row
+constexpr int kDescribedGroupGap = 24;
+constexpr int kDescribedBandGap = 14; // between a band of groups and the next
+constexpr int kDescribedRowGap = 5;
+constexpr int kDescribedMaxChars = 30;
+
+QString sampleOf(const dataset::Field &field, int chars)
+{
+    if (chars > 0)
+        return QString(chars, u'0');
+    switch (field.DataType()) {
+    case dataset::FieldType::Date:
+    case dataset::FieldType::DateTime:
+        return QStringLiteral("00/00/0000");
+    case dataset::FieldType::Time:
+        return QStringLiteral("00:00:00");
+    case dataset::FieldType::Float:
+    case dataset::FieldType::Currency:
+    case dataset::FieldType::BCD:
+        return QStringLiteral("-0.000.000,00");
+    case dataset::FieldType::Smallint:
+    case dataset::FieldType::Integer:
+    case dataset::FieldType::Word:
+    case dataset::FieldType::Largeint:
+    case dataset::FieldType::AutoInc:
+        return QString(std::clamp(field.DisplayWidth(), 4, 8), u'0');
+    case dataset::FieldType::Boolean:
+        return QStringLiteral("No");
+    default:
+        break;
+    }
+    return QString(std::clamp(field.DisplayWidth(), 4, kDescribedMaxChars), u'0');
+}
+
+// An edit placed: its label's caption and where the pair goes.
+struct TDescribedEdit {
+    const dataset::DataSet *dataSet = nullptr;
+    QString field;
+    QString caption;
+    int left = 0;
+    int width = 0;
+    bool fill = false;
+};
+
+struct TDescribedRow {
+    QList<TDescribedEdit> edits;
+    int right = 0; // the last edit's right edge
+};
+
+// Places a row's edits from `firstEditLeft` on.
+TDescribedRow placeRow(const TfwCardLayoutRow &row, int firstEditLeft, const TfwCardLayoutDataSets &dataSets,
+    const TfwCardLayoutMeasures &measures)
+{
+    TDescribedRow placed;
+    int next = firstEditLeft;
+    for (const TfwCardLayoutItem &item : row) {
+        const dataset::DataSet *ds = dataSets(item.DataSet);
+        const dataset::Field *field = ds ? ds->FindField(item.Field) : nullptr;
+        if (!field)
+            continue;
+        TDescribedEdit edit;
+        edit.dataSet = ds;
+        edit.field = field->FieldName();
+        edit.caption = item.Caption.isEmpty() ? field->DisplayLabel() : item.Caption;
+        if (!placed.edits.isEmpty())
+            next = placed.right + kDescribedItemGap + measures.LabelWidth(edit.caption + u':') + kDescribedLabelGap;
+        edit.left = next;
+        edit.width = DescribedEditWidth(*field, item.Chars, measures);
+        edit.fill = item.Fill;
+        placed.right = edit.left + edit.width;
+        placed.edits << edit;
+    }
+    return placed;
+}
+
+// The width the first labels of the rows need.
+int labelColumn(
+    const QList<TfwCardLayoutRow> &rows, const TfwCardLayoutDataSets &dataSets, const TfwCardLayoutMeasures &measures)
+{
+    int widest = 0;
+    for (const TfwCardLayoutRow &row : rows) {
+        for (const TfwCardLayoutItem &item : row) {
+            const dataset::DataSet *ds = dataSets(item.DataSet);
+            const dataset::Field *field = ds ? ds->FindField(item.Field) : nullptr;
+            if (!field)
+                continue;
+            const QString caption = item.Caption.isEmpty() ? field->DisplayLabel() : item.Caption;
+            widest = std::max(widest, measures.LabelWidth(caption + u':'));
+            break;
+        }
+    }
+    return widest;
+}
+
+} // namespace
+
+int DescribedEditWidth(const dataset::Field &field, int chars, const TfwCardLayoutMeasures &measures)
+{
+    // An enumeration shows its texts, read from the field's "|a|b" text.
+    const auto *enumeration = dynamic_cast<const TfwEnumCapable *>(&field);
+    if (chars <= 0 && enumeration && enumeration->EnumMode()) {
+        QStringList items;
+        EnumTextToStrings(enumeration->GetEnumText(), items);
+        int widest = measures.TextWidth(QStringLiteral("0000"));
+        for (const QString &item : std::as_const(items))
+            widest = std::max(widest, measures.TextWidth(item));
+        return widest + measures.EditRoom;
+    }
+    return measures.TextWidth(sampleOf(field, chars)) + measures.EditRoom;
+}
+
+QString BuildDescribedCardLayout(const QString &formName, const TfwCardLayoutDescription &description,
+    const TfwCardLayoutDataSets &dataSets, const TfwCardLayoutMeasures &measures)
+{
+    const int rowStep = measures.EditHeight + kDescribedRowGap;
+    const int titleStep = measures.LabelHeight + 6;
+    QString controls;
+    int index = 0;
+    int titles = 0;
+    const auto emitRow = [&](const TDescribedRow &row, int top, int rightEdge) {
+        for (qsizetype i = 0; i < row.edits.size(); ++i) {
+            const TDescribedEdit &e = row.edits.at(i);
+            const bool last = i == row.edits.size() - 1;
+            const int width = last && e.fill && rightEdge > e.left + e.width ? rightEdge - e.left : e.width;
+            controls += labelledEdit(++index, e.left, top, width, measures.EditHeight,
+                top + (measures.EditHeight - measures.LabelHeight) / 2, e.dataSet->Name(), e.field, e.caption);
+        }
+    };
+
+    // The groups, band by band.
+    int bandTop = kDescribedMargin;
+    int bandLeft = kDescribedMargin;
+    int bandBottom = bandTop;
+    int right = kDescribedMargin;
+    int firstLabelColumn = -1;
+    for (const TfwCardLayoutGroup &group : description.Groups) {
+        const int labels = labelColumn(group.Rows, dataSets, measures);
+        const int editLeft = labels + kDescribedLabelGap;
+        QList<TDescribedRow> rows;
+        int groupRight = measures.TitleWidth(group.Caption);
+        for (const TfwCardLayoutRow &row : group.Rows) {
+            TDescribedRow placed = placeRow(row, editLeft, dataSets, measures);
+            if (placed.edits.isEmpty())
+                continue;
+            groupRight = std::max(groupRight, placed.right);
+            rows << placed;
+        }
+        if (rows.isEmpty())
+            continue;
+        // A group that would pass the widest the header may be starts a new band.
+        if (bandLeft > kDescribedMargin && bandLeft + groupRight > measures.MaxWidth) {
+            bandTop = bandBottom + kDescribedBandGap;
+            bandLeft = kDescribedMargin;
+        }
+        if (firstLabelColumn < 0)
+            firstLabelColumn = labels;
+        controls += QStringLiteral("      object fwLabelGrupo%1: TfwLabel\r\n"
+                                   "        Left = %2\r\n"
+                                   "        Top = %3\r\n"
+                                   "        Caption = '%4'\r\n"
+                                   "        Font.Color = clNavy\r\n"
+                                   "        Font.Height = -11\r\n"
+                                   "        Font.Name = 'Verdana'\r\n"
+                                   "        Font.Style = [fsBold]\r\n"
+                                   "      end\r\n")
+                        .arg(++titles)
+                        .arg(bandLeft)
+                        .arg(bandTop)
+                        .arg(quoted(group.Caption));
+        int top = bandTop + titleStep;
+        for (TDescribedRow &row : rows) {
+            for (TDescribedEdit &e : row.edits)
+                e.left += bandLeft;
+            emitRow(row, top, 0);
+            top += rowStep;
+        }
+        bandBottom = std::max(bandBottom, top - kDescribedRowGap);
+        right = std::max(right, bandLeft + groupRight);
+        bandLeft += groupRight + kDescribedGroupGap;
+    }
+
+    // The full-width rows, their first labels in line with the first group's.
+    int top = description.Groups.isEmpty() ? kDescribedMargin : bandBottom + kDescribedRowGap * 2;
+    const int labels = std::max(firstLabelColumn, labelColumn(description.Rows, dataSets, measures));
+    QList<TDescribedRow> rows;
+    for (const TfwCardLayoutRow &row : description.Rows) {
+        TDescribedRow placed = placeRow(row, kDescribedMargin + labels + kDescribedLabelGap, dataSets, measures);
+        if (placed.edits.isEmpty())
+            continue;
+        right = std::max(right, placed.right);
+        rows << placed;
+    }
+    for (const TDescribedRow &row : rows) {
+        emitRow(row, top, right);
+        top += rowStep;
+    }
+    const int bottom = rows.isEmpty() ? bandBottom : top - kDescribedRowGap;
+
+    QString text = QStringLiteral("object %1: TfwDesignDBForm\r\n"
+                                  "  Left = 16\r\n"
+                                  "  Top = 99\r\n"
+                                  "  Width = %2\r\n"
+                                  "  Height = %3\r\n"
+                                  "  PixelsPerInch = 96\r\n"
+                                  "  TextHeight = 13\r\n"
+                                  "  object DesignerArea: TPanel\r\n"
+                                  "    Align = alClient\r\n"
+                                  "    BevelOuter = bvNone\r\n"
+                                  "    Color = 15921906\r\n"
+                                  "    TabOrder = 0\r\n"
+                                  "    object PanelCabecera: TPanel\r\n"
+                                  "      Align = alClient\r\n"
+                                  "      BevelOuter = bvNone\r\n"
+                                  "      ParentColor = True\r\n"
+                                  "      TabOrder = 0\r\n")
+                       .arg(formName)
+                       .arg(right + kDescribedMargin)
+                       .arg(bottom + kDescribedMargin);
+    return text + controls + QStringLiteral("    end\r\n  end\r\nend\r\n");
 }
 
 } // namespace talvo

@@ -3,12 +3,14 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace talvo {
 
 namespace dataset {
 class DataSet;
-}
+class Field;
+} // namespace dataset
 
 // The layout texts of card windows that need no screen: the built-in empty
 // layout and the standard layout generated from a card's main data set.
@@ -55,5 +57,68 @@ QString StandardPageCaption(int number);
 
 // The width of a field's edit in the standard layout.
 int StandardEditWidth(const TfwCardLayoutField &field);
+
+// ---- A card's default design described
+//
+// What a user would lay out on a document card, said once per card: groups
+// of fields side by side (the document, its customer or supplier, the
+// ship-to address, the totals), each a list of rows; full-width rows under
+// them; and the columns of the card's lines grid. One builder makes the
+// layout text of every described card.
+
+// One edit with its label.
+struct TfwCardLayoutItem {
+    QString Field = {};
+    QString DataSet = {}; // the data set's name; empty: the card's main data set
+    QString Caption = {}; // empty: the field's label
+    int Chars = 0; // room for this many characters; 0: what the field holds
+    bool Fill = false; // the last edit of a full-width row reaches the right edge
+};
+// The edits of one row, left to right.
+using TfwCardLayoutRow = QList<TfwCardLayoutItem>;
+
+struct TfwCardLayoutGroup {
+    QString Caption = {};
+    QList<TfwCardLayoutRow> Rows = {};
+};
+
+// One column of a lines grid.
+struct TfwGridColumnLayout {
+    QString Field = {};
+    QString Caption = {}; // empty: the field's label
+    int Chars = 0; // 0: the field's own width
+    bool ReadOnly = false;
+    bool Visible = true;
+};
+
+struct TfwCardLayoutDescription {
+    QList<TfwCardLayoutGroup> Groups = {}; // side by side; a group that does not fit starts a new band
+    QList<TfwCardLayoutRow> Rows = {}; // under the groups
+    QList<TfwGridColumnLayout> Lines = {}; // the lines grid, in this order
+};
+
+// What the builder measures with: the card's fonts and its edits' height.
+struct TfwCardLayoutMeasures {
+    std::function<int(const QString &)> LabelWidth; // a caption in the labels' font
+    std::function<int(const QString &)> TitleWidth; // a group's caption
+    std::function<int(const QString &)> TextWidth; // a value in the edits' font
+    int EditHeight = 17;
+    int LabelHeight = 13;
+    int EditRoom = 40; // an edit's margins and buttons beside its text
+    int MaxWidth = 1200; // the widest the header may grow
+};
+
+// The data set of a described name (empty: the card's main data set).
+using TfwCardLayoutDataSets = std::function<const dataset::DataSet *(const QString &name)>;
+
+// The layout text of a described card: a title and its rows per group, each
+// edit as wide as its field's values (the longest of its choices, a date, an
+// amount, the characters it holds up to 30) and its label right-aligned
+// before it. An item whose data set or field is missing is left out.
+QString BuildDescribedCardLayout(const QString &formName, const TfwCardLayoutDescription &description,
+    const TfwCardLayoutDataSets &dataSets, const TfwCardLayoutMeasures &measures);
+
+// The width of a field's edit in a described card.
+int DescribedEditWidth(const dataset::Field &field, int chars, const TfwCardLayoutMeasures &measures);
 
 } // namespace talvo

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QFontDialog>
 #include <QHash>
 #include <QHeaderView>
@@ -17,6 +18,7 @@
 
 #include "framework/data/fwDBSear.h"
 #include "framework/data/fwSession.h"
+#include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwCursor.h"
 #include "framework/forms/core/fwErrors.h"
 #include "framework/forms/core/fwGridRules.h"
@@ -1084,6 +1086,25 @@ void ApplyDefaultColumns(const QString &fieldNames, TTalvoCustomDBGrid *grid)
             c->setWidth(grid->DefaultWidth(c));
             Q_UNUSED(f);
         }
+    }
+    grid->LayoutChanged();
+}
+
+void ApplyGridColumnLayout(const QList<TfwGridColumnLayout> &columns, TTalvoCustomDBGrid *grid)
+{
+    if (!grid)
+        return;
+    grid->Columns().clear();
+    for (const TfwGridColumnLayout &described : columns) {
+        TColumn *c = grid->Columns().add();
+        c->setFieldName(described.Field);
+        if (!described.Caption.isEmpty())
+            c->Title()->setCaption(described.Caption);
+        if (described.Chars > 0)
+            c->setWidth(GridDefaultColumnWidth(
+                described.Chars, QFontMetrics(grid->CellFont(c)).horizontalAdvance(QLatin1Char('0'))));
+        c->setReadOnly(described.ReadOnly);
+        c->setVisible(described.Visible);
     }
     grid->LayoutChanged();
 }

@@ -18,6 +18,7 @@ class QAction;
 namespace talvo {
 
 class TfwGridPanel;
+struct TfwGridColumnLayout;
 
 // The framework grid: title sorting, title and corner menus, Ctrl+C of the
 // selected rows, select all, a wheel that keeps the selection and never
@@ -235,6 +236,10 @@ private:
 // Replaces the grid's columns by the ";"-separated field names; an empty
 // list returns to one column per field.
 void ApplyDefaultColumns(const QString &fieldNames, TTalvoCustomDBGrid *grid);
+// Replaces the grid's columns by the described ones, in their order: a
+// column's caption, width (room for its characters), read-only mark and
+// visibility as described, the field's where nothing is said.
+void ApplyGridColumnLayout(const QList<TfwGridColumnLayout> &columns, TTalvoCustomDBGrid *grid);
 // Sends Tab (next column) or Down to the control's key handling.
 // The find-in-data dialog, one shared by every grid panel, on the panel's
 // data set ("Buscar..." of the panel's menu).

@@ -1,6 +1,7 @@
 #include "framework/forms/ui/fwMFData.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMdiArea>
 #include <QLayout>
@@ -13,9 +14,11 @@
 #include "framework/data/fwExceptions.h"
 #include "framework/forms/core/fwCardLayout.h"
 #include "framework/forms/core/fwCursor.h"
+#include "framework/forms/core/fwEditorRules.h"
 #include "framework/forms/core/fwMessages.h"
 #include "framework/forms/store/fwFormStore.h"
 #include "framework/forms/store/fwModulesXML.h"
+#include "framework/forms/ui/fwDBCtrls.h"
 #include "framework/forms/ui/fwDesignForm.h"
 #include "framework/forms/ui/fwModules.h"
 #include "framework/forms/ui/fwSelectGridModel.h"
@@ -232,7 +235,8 @@ void TfwMFData::SetDefaultBounds()
         l->activate();
     const int above = m_designPanel->mapTo(this, QPoint(0, 0)).y();
     const int below = std::max(0, height() - above - m_designPanel->height());
-    const QSize client(m_designWidth, above + m_designHeight + below);
+    const QSize client(
+        std::max(m_designWidth, m_roomBelow.width()), above + m_designHeight + below + m_roomBelow.height());
     QWidget *placed = PlacedWidget();
     const QSize frame = placed && placed != this ? placed->size() - size() : QSize(0, 0);
     QSize outer = client + frame;
@@ -381,6 +385,42 @@ QString TfwMFData::BuildDefaultLayout() const
     if (auto *component = qobject_cast<TfwDataComponent *>(main->parent()))
         component->ReadColumnSizes();
     return BuildStandardCardLayout(*main);
+}
+
+QString TfwMFData::BuildDescribedLayout(const TfwCardLayoutDescription &description) const
+{
+    TfwHourglass hourglass;
+    const auto dataSetOf = [this](const QString &name) -> const dataset::DataSet * {
+        dataset::DataSet *ds = name.isEmpty() ? MainDataSet() : DataSets()->FindDataSet(name);
+        if (!ds && !name.isEmpty())
+            ds = DesignDataSets()->FindDataSet(name);
+        // The edits are as wide as their columns: a data set not read yet
+        // learns the sizes from its table first.
+        if (auto *component = ds ? qobject_cast<TfwDataComponent *>(ds->parent()) : nullptr)
+            component->ReadColumnSizes();
+        return ds;
+    };
+    // The labels' font is the one the layout gives them; the edits take the card's.
+    QFont labelFont = font();
+    labelFont.setFamily(QStringLiteral("Verdana"));
+    labelFont.setPixelSize(11);
+    QFont titleFont = labelFont;
+    titleFont.setBold(true);
+    const QFontMetrics labels(labelFont);
+    const QFontMetrics titles(titleFont);
+    const QFontMetrics texts(font());
+    const TfwDBEdit probe;
+    TfwCardLayoutMeasures measures;
+    measures.LabelWidth = [labels](const QString &text) { return labels.horizontalAdvance(text); };
+    measures.TitleWidth = [titles](const QString &text) { return titles.horizontalAdvance(text); };
+    measures.TextWidth = [texts](const QString &text) { return texts.horizontalAdvance(text); };
+    measures.EditHeight = probe.height();
+    measures.LabelHeight = labels.height();
+    measures.EditRoom = 4 * TfwDBEdit::TextMargin(font()) + 2 * EditorButtonWidth + 4;
+    // The header may be as wide as the main window leaves a card.
+    if (QMdiArea *area = MainMdiArea())
+        measures.MaxWidth = std::max(600, area->viewport()->width() - 40);
+    return BuildDescribedCardLayout(ClassName() + QStringLiteral("_Form"), description, dataSetOf, measures);
 }
 
 void TfwMFData::Redesign()

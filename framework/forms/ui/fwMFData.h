@@ -9,6 +9,7 @@ namespace talvo {
 
 class TfwDCFormStore;
 class TfwDesignDBForm;
+struct TfwCardLayoutDescription;
 
 // The data card: a record window whose controls come from a layout stored
 // in _Modules (ID = class name, Name "Form", Type 1) that a user with the
@@ -40,6 +41,10 @@ public:
     // The standard layout of the main data set; a card whose table has more
     // fields than a window shows names the ones its layout starts with.
     virtual QString BuildDefaultLayout() const;
+    // The layout of a described card, measured in the card's fonts; its
+    // fields are found in the card's data sets by name (an empty name is the
+    // main data set).
+    QString BuildDescribedLayout(const TfwCardLayoutDescription &description) const;
     // Activates every page of the layout's first page control, from the last
     // to the first, so that it ends on the first page.
     void ActivateAllPages();
@@ -60,6 +65,9 @@ protected:
     // empty one shows the standard layout of the main data set). For cards
     // whose data set is known only after construction.
     void LoadLayoutOf(const QString &layoutId);
+    // What the card adds under its design area (a lines grid): its default
+    // bounds make room for it, within the main window.
+    void SetRoomBelowDesign(const QSize &room) { m_roomBelow = room; }
 
     void PrepareShow() override;
     void HandleAction(QAction *action) override;
@@ -90,6 +98,7 @@ private:
     QWidget *m_designPanel = nullptr;
     int m_designHeight = 0;
     int m_designWidth = 0;
+    QSize m_roomBelow;
     QList<QPointer<TfwModuleForm>> m_docked;
     QPointer<QWidget> m_firstControl;
 };

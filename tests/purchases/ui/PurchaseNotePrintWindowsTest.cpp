@@ -4,6 +4,7 @@
 #include "framework/forms/store/fwQueryViews.h"
 #include "framework/forms/ui/fwDataSheet.h"
 #include "framework/forms/ui/fwModules.h"
+#include "framework/util/fwClass.h"
 #include "purchases/ui/PurchaseNotePrintWindows.h"
 #include "purchases/ui/PurchaseWindows.h"
 #include "tests/framework/forms/ui/AreaWindowTest.h"

@@ -4,6 +4,10 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <memory>
+
+#include "platform/dataset/core/Field.h"
+#include "platform/dataset/core/MemTable.h"
 
 namespace talvo {
 namespace {
@@ -173,6 +177,98 @@ TEST(CardLayoutTest, BottomDockPanelsGoIntoTheDesignArea)
     EXPECT_EQ(height.match(text).captured(1).toInt(), height.match(standard).captured(1).toInt() + 150);
     EXPECT_EQ(AddBottomDockPanels(QStringLiteral("object X\r\n"), {{.Name = QStringLiteral("D"), .Height = 9}}),
         QStringLiteral("object X\r\n"));
+}
+
+// A described card, measured with round figures: a caption six pixels a
+// character, a value seven, edits 20 high with 40 of room beside the text.
+TEST(CardLayoutTest, DescribedGroupsSitSideBySideAndOneThatDoesNotFitStartsANewBand)
+{
+    dataset::MemTable header;
+    header.setName(QStringLiteral("Cab"));
+    dataset::MemTable totals;
+    totals.setName(QStringLiteral("Variables"));
+    const auto add = [](dataset::Field *field, dataset::DataSet &ds, const char *name, int size = 0) {
+        field->setFieldName(QString::fromLatin1(name));
+        field->setDisplayLabel(QString::fromLatin1(name));
+        if (size > 0)
+            field->setSize(size);
+        field->setDataSet(&ds);
+    };
+    add(new dataset::StringField(&header), header, "Numero", 10);
+    add(new dataset::DateField(&header), header, "Fecha");
+    add(new dataset::StringField(&header), header, "Nombre", 100);
+    add(new dataset::BCDField(&totals), totals, "Total");
+    const TfwCardLayoutDataSets dataSets = [&](const QString &name) -> const dataset::DataSet * {
+        if (name.isEmpty())
+            return &header;
+        return name == QLatin1String("Variables") ? &totals : nullptr;
+    };
+    TfwCardLayoutMeasures measures;
+    measures.LabelWidth = [](const QString &text) { return 6 * int(text.size()); };
+    measures.TitleWidth = [](const QString &text) { return 7 * int(text.size()); };
+    measures.TextWidth = [](const QString &text) { return 7 * int(text.size()); };
+    measures.EditHeight = 20;
+    measures.LabelHeight = 13;
+    measures.MaxWidth = 600;
+    TfwCardLayoutDescription d;
+    d.Groups = {
+        {QStringLiteral("Documento"), {{{.Field = QStringLiteral("Numero")}}, {{.Field = QStringLiteral("Fecha")}}}},
+        {QStringLiteral("Cliente"),
+            {{{.Field = QStringLiteral("Nombre"), .Chars = 20}, {.Field = QStringLiteral("NoExiste")}}}},
+        {QStringLiteral("Totales"), {{{.Field = QStringLiteral("Total"), .DataSet = QStringLiteral("Variables")}}}}};
+    d.Rows = {{{.Field = QStringLiteral("Nombre"), .Caption = QStringLiteral("Razón"), .Chars = 20, .Fill = true}}};
+    const QString text = BuildDescribedCardLayout(QStringLiteral("TkvX_Form"), d, dataSets, measures);
+
+    const struct {
+        int index;
+        const char *field;
+        const char *source;
+        int left;
+        int top;
+        int width;
+        const char *caption;
+    } edits[] = {
+        {1, "Numero", "DSCab", 60, 27, 110, "'Numero:'"}, // labels 42 wide, ten pixels before the edit
+        {2, "Fecha", "DSCab", 60, 52, 110, "'Fecha:'"},
+        {3, "Nombre", "DSCab", 246, 27, 180, "'Nombre:'"}, // beside the first group, 24 after it
+        {4, "Total", "DSVariables", 54, 105, 131, "'Total:'"}, // 450 + 177 passes 600: a band of its own
+        {5, "Nombre", "DSCab", 60, 135, 366, "'Razón:'"}, // to the right edge of the widest band
+    };
+    for (const auto &e : edits) {
+        SCOPED_TRACE(e.index);
+        const QString edit = QStringLiteral("fwDBEdit%1").arg(e.index);
+        const QString label = QStringLiteral("fwLabel%1").arg(e.index + 1);
+        EXPECT_EQ(
+            blockValue(text, edit, QStringLiteral("DataField")), QStringLiteral("'%1'").arg(QLatin1String(e.field)));
+        EXPECT_EQ(blockValue(text, edit, QStringLiteral("DataSource")), QLatin1String(e.source));
+        EXPECT_EQ(blockValue(text, edit, QStringLiteral("Left")), QString::number(e.left));
+        EXPECT_EQ(blockValue(text, edit, QStringLiteral("Top")), QString::number(e.top));
+        EXPECT_EQ(blockValue(text, edit, QStringLiteral("Width")), QString::number(e.width));
+        EXPECT_EQ(blockValue(text, edit, QStringLiteral("Height")), QStringLiteral("20"));
+        EXPECT_EQ(blockValue(text, edit, QStringLiteral("TabOrder")), QString::number(e.index));
+        EXPECT_EQ(blockValue(text, label, QStringLiteral("Left")), QString::number(e.left - 10));
+        EXPECT_EQ(blockValue(text, label, QStringLiteral("Top")), QString::number(e.top + 3));
+        EXPECT_EQ(blockValue(text, label, QStringLiteral("Caption")), QString::fromUtf8(e.caption));
+    }
+    // The field the data set lacks is left out.
+    EXPECT_FALSE(text.contains(QStringLiteral("fwDBEdit6:")));
+    EXPECT_FALSE(text.contains(QStringLiteral("NoExiste")));
+    const struct {
+        int index;
+        int left;
+        int top;
+        const char *caption;
+    } titles[] = {{1, 8, 8, "'Documento'"}, {2, 194, 8, "'Cliente'"}, {3, 8, 86, "'Totales'"}};
+    for (const auto &t : titles) {
+        const QString title = QStringLiteral("fwLabelGrupo%1").arg(t.index);
+        EXPECT_EQ(blockValue(text, title, QStringLiteral("Left")), QString::number(t.left));
+        EXPECT_EQ(blockValue(text, title, QStringLiteral("Top")), QString::number(t.top));
+        EXPECT_EQ(blockValue(text, title, QStringLiteral("Caption")), QString::fromUtf8(t.caption));
+        EXPECT_EQ(blockValue(text, title, QStringLiteral("Font.Style")), QStringLiteral("[fsBold]"));
+    }
+    EXPECT_TRUE(text.startsWith(QStringLiteral("object TkvX_Form: TfwDesignDBForm\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n  Width = 434\r\n  Height = 163\r\n")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("    end\r\n  end\r\nend\r\n")));
 }
 
 } // namespace
