@@ -505,9 +505,12 @@ void SqlSession::setUp()
         q.exec(QStringLiteral("SET TimeZone = ") + quotedString(QString::fromLatin1(zone)));
     }
     // Errors are classified by SQLSTATE; a fixed language keeps logs alike.
-    // Only privileged logins may choose it, so a refusal is not an error.
+    // Only privileged logins may choose it (the embedded server has it
+    // already), so a refusal is not an error, nor one in the server's log.
     QSqlQuery lang(m_db);
-    lang.exec(QStringLiteral("SET lc_messages = 'C'"));
+    lang.exec(QStringLiteral("DO $talvo$ BEGIN IF current_setting('lc_messages') <> 'C' THEN PERFORM "
+                             "set_config('lc_messages', 'C', false); END IF; EXCEPTION WHEN "
+                             "insufficient_privilege THEN NULL; END $talvo$"));
     setCommandTimeout(m_options.commandTimeoutSeconds);
 }
 
