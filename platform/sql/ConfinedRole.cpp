@@ -124,22 +124,22 @@ bool confinedRoleReady(QSqlDatabase &db)
 {
     // Each condition is one the run relies on; a database without Usuarios
     // (none of the program's) has no password to keep.
-    static const QString check = QStringLiteral(
-        "SELECT COALESCE((SELECT pg_has_role(current_user, r.oid, 'MEMBER')"
-        " AND NOT (r.rolsuper OR r.rolcanlogin OR r.rolcreaterole OR r.rolcreatedb OR r.rolreplication"
-        " OR r.rolbypassrls)"
-        " AND NOT EXISTS (SELECT FROM pg_auth_members m WHERE m.member = r.oid)"
-        " AND NOT EXISTS (SELECT FROM pg_class c WHERE c.relowner = r.oid)"
-        " AND NOT EXISTS (SELECT FROM pg_namespace n WHERE n.nspowner = r.oid)"
-        " AND EXISTS (SELECT FROM pg_proc p WHERE p.oid = to_regprocedure('%1(text)')"
-        " AND p.proowner = r.oid AND p.prosecdef)"
-        " AND NOT EXISTS (SELECT FROM pg_proc p WHERE p.proowner = r.oid"
-        " AND p.oid IS DISTINCT FROM to_regprocedure('%1(text)'))"
-        " AND has_schema_privilege(r.oid, 'public', 'USAGE')"
-        " AND (to_regclass('public.usuarios') IS NULL"
-        " OR (NOT has_column_privilege(r.oid, 'public.usuarios', 'password', 'SELECT')"
-        " AND has_column_privilege(r.oid, 'public.usuarios', 'login', 'SELECT')))"
-        " FROM pg_roles r WHERE r.rolname = '%2'), false)");
+    static const QString check
+        = QStringLiteral("SELECT COALESCE((SELECT pg_has_role(current_user, r.oid, 'MEMBER')"
+                         " AND NOT (r.rolsuper OR r.rolcanlogin OR r.rolcreaterole OR r.rolcreatedb OR r.rolreplication"
+                         " OR r.rolbypassrls)"
+                         " AND NOT EXISTS (SELECT FROM pg_auth_members m WHERE m.member = r.oid)"
+                         " AND NOT EXISTS (SELECT FROM pg_class c WHERE c.relowner = r.oid)"
+                         " AND NOT EXISTS (SELECT FROM pg_namespace n WHERE n.nspowner = r.oid)"
+                         " AND EXISTS (SELECT FROM pg_proc p WHERE p.oid = to_regprocedure('%1(text)')"
+                         " AND p.proowner = r.oid AND p.prosecdef)"
+                         " AND NOT EXISTS (SELECT FROM pg_proc p WHERE p.proowner = r.oid"
+                         " AND p.oid IS DISTINCT FROM to_regprocedure('%1(text)'))"
+                         " AND has_schema_privilege(r.oid, 'public', 'USAGE')"
+                         " AND (to_regclass('public.usuarios') IS NULL"
+                         " OR (NOT has_column_privilege(r.oid, 'public.usuarios', 'password', 'SELECT')"
+                         " AND has_column_privilege(r.oid, 'public.usuarios', 'login', 'SELECT')))"
+                         " FROM pg_roles r WHERE r.rolname = '%2'), false)");
     return answer(db, check.arg(RunFunction, ConfinedRole));
 }
 

@@ -156,8 +156,8 @@ QString ConfinedRun::columnList()
         if (PQresultStatus(described.r) != PGRES_COMMAND_OK)
             refuse(QString::fromUtf8(PQerrorMessage(conn)).trimmed());
         for (int i = 0; i < PQnfields(described.r); ++i)
-            columns.append({QString::fromUtf8(PQfname(described.r, i)), PQftype(described.r, i),
-                PQfmod(described.r, i)});
+            columns.append(
+                {QString::fromUtf8(PQfname(described.r, i)), PQftype(described.r, i), PQfmod(described.r, i)});
     }
     if (columns.isEmpty())
         refuse(QStringLiteral("La consulta solo puede leer datos: debe ser una sola sentencia SELECT que devuelva "

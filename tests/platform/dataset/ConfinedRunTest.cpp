@@ -4,11 +4,15 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include "platform/dataset/core/DatabaseError.h"
 #include "platform/dataset/sql/SqlDataSet.h"
 #include "platform/sql/ConfinedRole.h"
+#include "platform/sql/DbScript.h"
 #include "platform/sql/LocalServer.h"
 #include "platform/sql/SqlSession.h"
 #include "tests/support/TestDatabase.h"
@@ -58,10 +62,7 @@ protected:
         }
         return QStringLiteral("ran");
     }
-    static QVariant scalar(const QString &sql)
-    {
-        return session->scalar(sql);
-    }
+    static QVariant scalar(const QString &sql) { return session->scalar(sql); }
 
     static inline talvo::test::TestDatabase *db = nullptr;
     static inline talvo::sql::SqlSession *session = nullptr;
@@ -97,7 +98,8 @@ TEST_F(ConfinedRunTest, WhatItMayNotDoIsRefusedAndChangesNothing)
         QString refusal;
     } cases[] = {
         {QStringLiteral("UPDATE Usuarios SET Grupo = 'ADMIN' WHERE Login = 'bob'"),
-            QStringLiteral("La consulta solo puede leer datos: debe ser una sola sentencia SELECT que devuelva filas.")},
+            QStringLiteral(
+                "La consulta solo puede leer datos: debe ser una sola sentencia SELECT que devuelva filas.")},
         {QStringLiteral("SELECT Login, Password FROM Usuarios"), QStringLiteral("42501")},
         {QStringLiteral("SELECT * FROM Usuarios"), QStringLiteral("42501")},
         {QStringLiteral("SELECT pg_read_file('/etc/passwd') AS f"), QStringLiteral("42501")},
@@ -163,6 +165,52 @@ TEST_F(ConfinedRunTest, TheOwnersSessionPreparesTheDatabaseAgain)
         EXPECT_TRUE(talvo::sql::confinedRoleReady(raw));
         EXPECT_EQ(refusal(QStringLiteral("SELECT Password FROM Usuarios")), QStringLiteral("42501"));
     }
+}
+
+// A login that may neither take the confined role nor make it (a configured
+// server's, say) gets the run refused with what the administrator must do.
+TEST(ConfinedRunRole, ALoginThatMayNotPrepareTheRoleIsToldWhatToAsk)
+{
+    QTemporaryDir dir(QStringLiteral("/tmp/talvo-cr-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    talvo::sql::LocalServer server(dir.path() + QStringLiteral("/srv"), talvo::sql::LocalServer::Options {false});
+    server.start();
+    talvo::sql::ServerAddress address {server.socketDir(), 5432, talvo::sql::LocalServer::programUser(), QString()};
+    address.creator = talvo::sql::LocalServer::superUser();
+    ASSERT_TRUE(talvo::sql::createDatabaseFromTemplate(address, QStringLiteral("ajena"), QString()));
+    talvo::sql::ServerAddress superuser = address;
+    superuser.user = address.creator;
+    {
+        QSqlDatabase db = talvo::sql::openConnection(QStringLiteral("cr_su"), superuser, QStringLiteral("ajena"));
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(QStringLiteral("REVOKE talvo_report FROM ") + address.user));
+        EXPECT_TRUE(q.exec(QStringLiteral("CREATE TABLE t (a integer)")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("cr_su"));
+    QString message;
+    {
+        talvo::sql::SqlSession session(
+            talvo::sql::openConnection(QStringLiteral("cr_login"), address, QStringLiteral("ajena")));
+        SqlDataSet ds;
+        ds.setSession(&session);
+        ds.setConfined(true);
+        ds.setCommandText(QStringLiteral("SELECT 1 AS uno"));
+        try {
+            ds.Open();
+        } catch (const SqlError &e) {
+            message = e.serverMessage();
+        }
+        EXPECT_FALSE(session.InTransaction());
+        session.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("cr_login"));
+    server.stop();
+    EXPECT_TRUE(message.startsWith(QStringLiteral(
+        "Las consultas de los informes personalizados se ejecutan con el rol de base de datos talvo_report, que no "
+        "está preparado en esta base de datos, y el usuario de conexión talvo no puede prepararlo.")))
+        << message.toStdString();
 }
 
 } // namespace
